@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs the benchmark programs (optionally only benchmarks matching FILTER, a regex) and
+# prints one line per comparison:
+#   NAME ours=<value><unit> floor=<value><unit> ratio=<ours/floor>
+# A benchmark named NAME/ours is paired with NAME/floor from the same program, measured
+# in the same run (the outside baseline or the physical limit). Their real times are
+# compared, and so is every user counter both report (printed as NAME.counter).
+# A NAME/ours without a floor prints floor=- ratio=-.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${ZELVO_BUILD_DIR:-$root/build}
+filter=${1:-.}
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" >/dev/null
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+shopt -s nullglob
+for prog in "$build"/bench/bench_*; do
+  [ -x "$prog" ] || continue
+  "$prog" --benchmark_filter="$filter" --benchmark_format=json --benchmark_out="$out/$(basename "$prog").json" \
+    --benchmark_out_format=json >/dev/null
+done
+python3 - "$out" <<'PY'
+import json, os, sys
+known = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations",
+         "real_time", "cpu_time", "time_unit", "family_index", "per_family_instance_index",
+         "aggregate_name", "aggregate_unit", "label", "error_occurred", "error_message"}
+def fmt(v):
+    return f"{v:.4g}"
+for fn in sorted(os.listdir(sys.argv[1])):
+    with open(os.path.join(sys.argv[1], fn)) as f:
+        runs = [b for b in json.load(f).get("benchmarks", []) if b.get("run_type") == "iteration"]
+    byname = {b["name"]: b for b in runs}
+    for name, ours in byname.items():
+        if not name.endswith("/ours"):
+            continue
+        base = name[: -len("/ours")]
+        floor = byname.get(base + "/floor")
+        unit = ours["time_unit"]
+        if floor is None:
+            print(f"{base} ours={fmt(ours['real_time'])}{unit} floor=- ratio=-")
+        else:
+            ratio = ours["real_time"] / floor["real_time"] if floor["real_time"] else float("inf")
+            print(f"{base} ours={fmt(ours['real_time'])}{unit} floor={fmt(floor['real_time'])}{floor['time_unit']} ratio={ratio:.3f}")
+        for key, value in ours.items():
+            if key in known or not isinstance(value, (int, float)):
+                continue
+            if floor is not None and isinstance(floor.get(key), (int, float)):
+                f2 = floor[key]
+                ratio = f"{value / f2:.3f}" if f2 else "inf"
+                print(f"{base}.{key} ours={fmt(value)} floor={fmt(f2)} ratio={ratio}")
+            else:
+                print(f"{base}.{key} ours={fmt(value)} floor=- ratio=-")
+PY
