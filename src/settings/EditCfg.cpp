@@ -42,9 +42,8 @@ std::optional<std::int64_t> ParseDecimal(std::u16string_view s)
         s.remove_prefix(1);
     if (s.empty())
         return std::nullopt;
-    const std::uint64_t limit =
-        negative ? std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1
-                 : std::uint64_t(std::numeric_limits<std::int64_t>::max());
+    const std::uint64_t limit = negative ? std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1
+                                         : std::uint64_t(std::numeric_limits<std::int64_t>::max());
     std::uint64_t value = 0;
     for (char16_t c : s) {
         if (c < u'0' || c > u'9')
@@ -238,7 +237,7 @@ private:
     static bool MatchBracketClass(const CharClass& cls, char16_t c);
 
     std::u16string_view p_;
-    std::vector<char> escaped_;           // the character follows an escaping "\"
+    std::vector<char> escaped_;             // the character follows an escaping "\"
     std::vector<std::uint32_t> braceClose_; // for an unescaped "{": its closing "}", or kNone
     std::vector<std::uint32_t> classStop_;  // the next unescaped "]" or "/" after a position
     std::vector<Node> nodes_;
@@ -367,7 +366,8 @@ std::uint32_t GlobProgram::CompileSequence(std::size_t b, std::size_t e, std::ui
                 append(Node{Op::Split, 0, 0, kNone, split});
                 const std::uint32_t join = append(Node{Op::Jump});
                 for (std::size_t k = 0; k < brace->ofs.size(); ++k) {
-                    const std::size_t end = k + 1 < brace->ofs.size() ? brace->ofs[k + 1] - 1 : brace->nextIdx - 1;
+                    const std::size_t end =
+                        k + 1 < brace->ofs.size() ? brace->ofs[k + 1] - 1 : brace->nextIdx - 1;
                     todo.items.push_back({brace->ofs[k], end, join, split, std::uint32_t(k)});
                 }
             }
@@ -398,7 +398,8 @@ std::optional<TBraceInfo> GlobProgram::ParseBrace(std::size_t open, std::size_t 
             if (info.commaCount++ == 0)
                 info.ofs.push_back(open + 1);
             info.ofs.push_back(j + 1);
-        } else if (c == u'.' && info.commaCount == 0 && j + 1 < close && p_[j + 1] == u'.' && !escaped_[j + 1]) {
+        } else if (c == u'.' && info.commaCount == 0 && j + 1 < close && p_[j + 1] == u'.' &&
+                   !escaped_[j + 1]) {
             dots = j;
             break;
         }
@@ -626,7 +627,8 @@ bool SectionMatches(std::u16string_view relativePath, std::u16string_view patter
         return true;
     if (pattern.find(u'/') == std::u16string_view::npos) {
         const std::size_t slash = relativePath.rfind(u'/');
-        return GlobMatch(pattern, slash == std::u16string_view::npos ? relativePath : relativePath.substr(slash + 1));
+        return GlobMatch(pattern,
+                         slash == std::u16string_view::npos ? relativePath : relativePath.substr(slash + 1));
     }
     // Both sides start at the folder, so that "**/" may also stand for no folder at all.
     if (pattern.starts_with(u'/'))
@@ -724,7 +726,8 @@ bool TEditorConfigFile::GetProperties(std::u16string_view AFileName, TProperties
             continue;
         }
         if (line.front() == u'[') {
-            const std::u16string_view pattern = line.size() < 2 ? std::u16string_view() : line.substr(1, line.size() - 2);
+            const std::u16string_view pattern =
+                line.size() < 2 ? std::u16string_view() : line.substr(1, line.size() - 2);
             inMatchingSection = zelvo::SectionMatches(relative, Trim(pattern));
             continue;
         }
@@ -732,7 +735,9 @@ bool TEditorConfigFile::GetProperties(std::u16string_view AFileName, TProperties
             continue;
 
         const std::u16string_view key = Trim(line.substr(0, equals));
-        auto trueFalse = [&value] { return value == u"true" || value == u"false" ? std::u16string(value) : std::u16string(); };
+        auto trueFalse = [&value] {
+            return value == u"true" || value == u"false" ? std::u16string(value) : std::u16string();
+        };
         if (key == u"indent_style") {
             AProperties.Indent_style = value;
         } else if (key == u"indent_size") {
@@ -758,8 +763,7 @@ bool TEditorConfigFile::GetProperties(std::u16string_view AFileName, TProperties
 
 // ---------------------------------------------------------------------------
 
-TEditorConfig::TEditorConfig(std::string configFileName)
-    : FConfigFileName(zelvo::Utf8ToUtf16(configFileName))
+TEditorConfig::TEditorConfig(std::string configFileName) : FConfigFileName(zelvo::Utf8ToUtf16(configFileName))
 {
 }
 

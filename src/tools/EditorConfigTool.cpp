@@ -44,7 +44,10 @@ public:
     {
         Add("trim_trailing_whitespace", value);
     }
-    void SetEdCfg_InsertFinalNewline(const std::u16string& value) override { Add("insert_final_newline", value); }
+    void SetEdCfg_InsertFinalNewline(const std::u16string& value) override
+    {
+        Add("insert_final_newline", value);
+    }
 
     const std::string& Lines() const { return lines_; }
 

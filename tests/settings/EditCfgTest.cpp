@@ -73,7 +73,10 @@ public:
     std::vector<std::string> calls;
 
 private:
-    void Record(const char* name, const std::u16string& v) { calls.push_back(name + ("=" + std::string(v.begin(), v.end()))); }
+    void Record(const char* name, const std::u16string& v)
+    {
+        calls.push_back(name + ("=" + std::string(v.begin(), v.end())));
+    }
     void Record(const char* name, int v) { calls.push_back(name + ("=" + std::to_string(v))); }
 
     std::u16string path_;
@@ -119,16 +122,19 @@ TEST(EditorConfigFile, SectionScan)
          "[*]\ntrim_trailing_whitespace = true\ninsert_final_newline = false\n[*.c]\n"
          "trim_trailing_whitespace = yes\ninsert_final_newline = TRUE\n",
          "a.c", Unset()},
-        {"true and false are kept as written", "[*]\ntrim_trailing_whitespace = false\ninsert_final_newline = true\n",
-         "a.c", "style= size=-1 tab=-1 eol= charset= trim=false final=true"},
+        {"true and false are kept as written",
+         "[*]\ntrim_trailing_whitespace = false\ninsert_final_newline = true\n", "a.c",
+         "style= size=-1 tab=-1 eol= charset= trim=false final=true"},
         {"strings are kept as written, sizes read as decimal numbers",
-         "[*]\nindent_style = Space\nend_of_line = native\ncharset = UTF-8\nindent_size = 012\ntab_width = 7\n", "a.c",
-         "style=Space size=12 tab=7 eol=native charset=UTF-8 trim= final="},
+         "[*]\nindent_style = Space\nend_of_line = native\ncharset = UTF-8\nindent_size = 012\ntab_width = "
+         "7\n",
+         "a.c", "style=Space size=12 tab=7 eol=native charset=UTF-8 trim= final="},
         {"indent_size = tab stands for the tab width", "[*]\ntab_width = 5\nindent_size = tab\n", "a.c",
          "style= size=5 tab=5 eol= charset= trim= final="},
         {"indent_size = tab without a tab width sets nothing", "[*]\nindent_size = tab\n", "a.c", Unset()},
         {"other sizes that are not numbers are ignored",
-         "[*]\nindent_size = 4\ntab_width = 6\n[*]\nindent_size = four\ntab_width = 6x\nindent_size = 99999999999\n",
+         "[*]\nindent_size = 4\ntab_width = 6\n[*]\nindent_size = four\ntab_width = 6x\nindent_size = "
+         "99999999999\n",
          "a.c", "style= size=4 tab=6 eol= charset= trim= final="},
         {"keys are compared exactly", "[*]\nIndent_Style = tab\nINDENT_SIZE = 3\nindent style = tab\n", "a.c",
          Unset()},
@@ -355,15 +361,16 @@ TEST(EditorConfig, ReadPropertiesForClearsThenSetsAllSevenInOrder)
     TEditorConfig reader;
     RecordingEditor editor(tree.Document("a.c"));
     reader.ReadPropertiesFor(&editor);
-    EXPECT_EQ(editor.calls, (std::vector<std::string>{"clear", "IndentStyle=tab", "IndentSize=8", "TabWidth=4",
-                                                      "EndOfLine=cr", "Charset=utf-8", "Trim=false",
-                                                      "FinalNewline=true"}));
+    EXPECT_EQ(editor.calls,
+              (std::vector<std::string>{"clear", "IndentStyle=tab", "IndentSize=8", "TabWidth=4",
+                                        "EndOfLine=cr", "Charset=utf-8", "Trim=false", "FinalNewline=true"}));
 
     // Unset values are passed on too, so that a file that no longer applies is forgotten.
     RecordingEditor unsaved(u"");
     reader.ReadPropertiesFor(&unsaved);
-    EXPECT_EQ(unsaved.calls, (std::vector<std::string>{"clear", "IndentStyle=", "IndentSize=-1", "TabWidth=-1",
-                                                       "EndOfLine=", "Charset=", "Trim=", "FinalNewline="}));
+    EXPECT_EQ(unsaved.calls,
+              (std::vector<std::string>{"clear", "IndentStyle=", "IndentSize=-1", "TabWidth=-1",
+                                        "EndOfLine=", "Charset=", "Trim=", "FinalNewline="}));
 
     reader.ReadPropertiesFor(nullptr); // no editor: nothing happens
 }
@@ -448,7 +455,8 @@ TEST(EditorConfigFile, DeeplyNestedBracesAreHarmless)
     for (const auto& c : cases) {
         ScratchTree tree;
         tree.WriteRoot("[" + c.pattern + "]\nindent_size = 3\n");
-        EXPECT_EQ(TEditorConfig().PropertiesFor(tree.Document("a.c")).Indent_size, c.applies ? 3 : -1) << c.what;
+        EXPECT_EQ(TEditorConfig().PropertiesFor(tree.Document("a.c")).Indent_size, c.applies ? 3 : -1)
+            << c.what;
     }
 }
 
