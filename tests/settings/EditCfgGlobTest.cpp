@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace zelvo {
 namespace {
@@ -140,28 +141,31 @@ TEST(GlobMatch, PatternElements)
 
 TEST(SectionMatches, BareNamesAndPathsBelowTheFolder)
 {
-    // pattern, path of the document below the .editorconfig file's folder
-    const GlobCase cases[] = {
-        {u"*", u"a/b/c.txt", true},
-        {u"*", u"", true},
-        {u"*.c", u"src/deep/a.c", true},
-        {u"a.c", u"src/a.c", true},
-        // A pattern with "/" is anchored at the folder of the file that holds it.
-        {u"src/*.c", u"src/a.c", true},
-        {u"src/*.c", u"lib/src/a.c", false},
-        {u"src/*.c", u"src/deep/a.c", false},
-        {u"/src/*.c", u"src/a.c", true},
-        {u"/src/*.c", u"lib/src/a.c", false},
-        {u"src/**.c", u"src/deep/a.c", true},
-        {u"**/a.c", u"a.c", true},
-        {u"**/a.c", u"x/y/a.c", true},
-        {u"{src,lib}/*.c", u"lib/a.c", true},
-        {u"/*.c", u"a.c", true},
-        {u"/*.c", u"d/a.c", false},
-        {u"src/", u"src/a.c", false},
+    // Each pattern with the paths (below the .editorconfig file's folder) it applies to, and those it does
+    // not.
+    struct {
+        std::u16string pattern;
+        std::vector<std::u16string> applies, doesNot;
+    } cases[] = {
+        {u"*", {u"a/b/c.txt", u""}, {}},
+        // Without "/": the bare file name, in any folder.
+        {u"*.c", {u"src/deep/a.c"}, {u"a.c/x"}},
+        {u"a.c", {u"src/a.c"}, {u"src/b.c"}},
+        // With "/": anchored at the folder of the file that holds the pattern.
+        {u"src/*.c", {u"src/a.c"}, {u"lib/src/a.c", u"src/deep/a.c"}},
+        {u"/src/*.c", {u"src/a.c"}, {u"lib/src/a.c"}},
+        {u"src/**.c", {u"src/deep/a.c"}, {u"lib/a.c"}},
+        {u"**/a.c", {u"a.c", u"x/y/a.c"}, {u"x/ya.c"}},
+        {u"{src,lib}/*.c", {u"lib/a.c"}, {u"doc/a.c"}},
+        {u"/*.c", {u"a.c"}, {u"d/a.c"}},
+        {u"src/", {}, {u"src/a.c"}},
     };
-    for (const GlobCase& c : cases)
-        EXPECT_EQ(SectionMatches(c.name, c.pattern), c.matches) << Describe(c);
+    for (const auto& c : cases) {
+        for (const std::u16string& path : c.applies)
+            EXPECT_EQ(SectionMatches(path, c.pattern), true) << Describe({c.pattern, path, true});
+        for (const std::u16string& path : c.doesNot)
+            EXPECT_EQ(SectionMatches(path, c.pattern), false) << Describe({c.pattern, path, false});
+    }
 }
 
 // Patterns that would take exponential time or deep recursion in a backtracking

@@ -218,47 +218,51 @@ TEST(EditorConfigFile, RootLines)
 // ---------------------------------------------------------------------------
 // Several files: the walk up the folders and the merge.
 
-TEST(EditorConfig, NearestFileWinsForEveryValueItSets)
-{
-    ScratchTree tree;
-    tree.WriteRoot("[*]\nindent_style = space\nindent_size = 4\ntab_width = 8\nend_of_line = lf\n"
-                   "charset = latin1\ntrim_trailing_whitespace = true\ninsert_final_newline = true\n");
-    tree.Write("a/.editorconfig", "[*]\nindent_size = 0\ntab_width = -2\nend_of_line = crlf\n"
-                                  "trim_trailing_whitespace = yes\n");
-    tree.Write("a/b/.editorconfig", "[*.c]\nindent_style = tab\ninsert_final_newline = false\n");
-    TEditorConfig reader;
-    EXPECT_EQ(Show(reader.PropertiesFor(tree.Document("a/b/x.c"))),
-              "style=tab size=4 tab=8 eol=crlf charset=latin1 trim=true final=false");
-    // A folder between without a file of its own, and a name the inner sections do not match.
-    EXPECT_EQ(Show(reader.PropertiesFor(tree.Document("a/b/c/x.txt"))),
-              "style=space size=4 tab=8 eol=crlf charset=latin1 trim=true final=true");
-}
+struct WalkCase {
+    const char* what;
+    std::string document; // below the tree
+    std::string expected; // Show() of the merged result
+};
 
-TEST(EditorConfig, IndentSizeTabTakesTheMergedTabWidth)
-{
-    ScratchTree tree;
-    tree.WriteRoot("[*]\nindent_size = 2\ntab_width = 6\n");
-    tree.Write("a/.editorconfig", "[*]\nindent_size = tab\n");
-    tree.Write("b/.editorconfig", "[*]\nindent_size = tab\ntab_width = 3\n");
-    TEditorConfig reader;
-    EXPECT_EQ(reader.PropertiesFor(tree.Document("a/x")).Indent_size, 6);
-    EXPECT_EQ(reader.PropertiesFor(tree.Document("b/x")).Indent_size, 3);
-    EXPECT_EQ(reader.PropertiesFor(tree.Document("x")).Indent_size, 2);
-}
+// Three files along one path, and one beside it.
+const std::vector<std::pair<std::string, std::string>> kWalkTree = {
+    {".editorconfig", "root = true\n[*]\nindent_style = space\nindent_size = 4\ntab_width = 8\n"
+                      "end_of_line = lf\ncharset = latin1\ntrim_trailing_whitespace = true\n"
+                      "insert_final_newline = true\n[src/*.c]\nindent_size = 2\n"},
+    {"a/.editorconfig",
+     "[*]\nindent_size = 0\ntab_width = -2\nend_of_line = crlf\ntrim_trailing_whitespace = yes\n"},
+    {"a/b/.editorconfig",
+     "[*.c]\nindent_style = tab\ninsert_final_newline = false\n[*.tab]\nindent_size = tab\n"},
+    {"src/.editorconfig", "[src/*.c]\nindent_size = 3\n[lib/*.c]\ntab_width = 5\n[*.tab]\nindent_size = tab\n"
+                          "tab_width = 3\n"},
+};
 
-TEST(EditorConfig, PatternsWithSlashAreRelativeToTheirOwnFile)
+TEST(EditorConfig, WalkAndMerge)
 {
+    const WalkCase cases[] = {
+        {"the nearest file wins for every value it sets; sizes of 0 or less and \"yes\" do not override",
+         "a/b/x.c", "style=tab size=4 tab=8 eol=crlf charset=latin1 trim=true final=false"},
+        {"a folder without a file of its own, and a name the inner sections do not match", "a/b/c/x.txt",
+         "style=space size=4 tab=8 eol=crlf charset=latin1 trim=true final=true"},
+        {"indent_size = tab takes the tab width merged from all files", "a/b/x.tab",
+         "style=space size=8 tab=8 eol=crlf charset=latin1 trim=true final=true"},
+        {"... or from its own file", "src/x.tab",
+         "style=space size=3 tab=3 eol=lf charset=latin1 trim=true final=true"},
+        {"a pattern with / is matched below the folder of its own file", "src/a.c",
+         "style=space size=2 tab=8 eol=lf charset=latin1 trim=true final=true"},
+        {"... in each file", "src/src/a.c",
+         "style=space size=3 tab=8 eol=lf charset=latin1 trim=true final=true"},
+        {"... and nowhere else", "src/lib/a.c",
+         "style=space size=4 tab=5 eol=lf charset=latin1 trim=true final=true"},
+        {"... not even in a deeper folder of the same name", "a/src/a.c",
+         "style=space size=4 tab=8 eol=crlf charset=latin1 trim=true final=true"},
+    };
     ScratchTree tree;
-    tree.WriteRoot("[src/*.c]\nindent_size = 2\n[src/**]\ncharset = latin1\n");
-    tree.Write("src/.editorconfig", "[src/*.c]\nindent_size = 3\n[lib/*.c]\ntab_width = 5\n");
+    for (const auto& [path, text] : kWalkTree)
+        tree.Write(path, text);
     TEditorConfig reader;
-    EXPECT_EQ(Show(reader.PropertiesFor(tree.Document("src/a.c"))),
-              "style= size=2 tab=-1 eol= charset=latin1 trim= final=");
-    EXPECT_EQ(Show(reader.PropertiesFor(tree.Document("src/src/a.c"))),
-              "style= size=3 tab=-1 eol= charset=latin1 trim= final=");
-    EXPECT_EQ(Show(reader.PropertiesFor(tree.Document("src/lib/a.c"))),
-              "style= size=-1 tab=5 eol= charset=latin1 trim= final=");
-    EXPECT_EQ(Show(reader.PropertiesFor(tree.Document("lib/a.c"))), Unset());
+    for (const WalkCase& c : cases)
+        EXPECT_EQ(Show(reader.PropertiesFor(tree.Document(c.document))), c.expected) << c.what;
 }
 
 TEST(EditorConfig, UnreadableFilesAreSkippedAndTheWalkGoesOn)
@@ -426,6 +430,15 @@ TEST(EditorConfigFile, TenMegabyteLinesAreHarmless)
     }
 }
 
+// {x,{x,...{x,a.c}...}}, `depth` groups deep.
+std::string NestedAlternatives(int depth)
+{
+    std::string s;
+    for (int i = 0; i < depth; ++i)
+        s += "{x,";
+    return s + "a.c" + std::string(std::size_t(depth), '}');
+}
+
 TEST(EditorConfigFile, DeeplyNestedBracesAreHarmless)
 {
     struct {
@@ -435,22 +448,8 @@ TEST(EditorConfigFile, DeeplyNestedBracesAreHarmless)
     } cases[] = {
         {"unclosed", std::string(1000000, '{'), false},
         {"closed, no commas", std::string(500000, '{') + "a.c" + std::string(500000, '}'), false},
-        {"nested alternatives beyond the length limit",
-         [] {
-             std::string s;
-             for (int i = 0; i < 100000; ++i)
-                 s += "{x,";
-             return s + "a.c" + std::string(100000, '}');
-         }(),
-         false},
-        {"nested alternatives within it",
-         [] {
-             std::string s;
-             for (int i = 0; i < 10000; ++i)
-                 s += "{x,";
-             return s + "a.c" + std::string(10000, '}');
-         }(),
-         true},
+        {"nested alternatives beyond the length limit", NestedAlternatives(100000), false},
+        {"nested alternatives within it", NestedAlternatives(10000), true},
     };
     for (const auto& c : cases) {
         ScratchTree tree;
