@@ -21,11 +21,16 @@ public:
     virtual std::u16string FilePath() const = 0;
     // Forgets the values of an earlier reading (not the options derived from them).
     virtual void ClearEditorConfigProperties() = 0;
+    // Called in this order after the clear, each with the merged value, set or not.
+    // "tab" types tabs and keeps existing ones; any other non-empty style types spaces.
     virtual void SetEdCfg_IndentStyle(const std::u16string& value) = 0;
+    // Each size of 1 or more becomes the tab size; the tab width, set later, wins.
     virtual void SetEdCfg_IndentSize(int value) = 0;
     virtual void SetEdCfg_TabWidth(int value) = 0;
+    // Kept for the host, which applies them to the document (see LineBreakForEndOfLine).
     virtual void SetEdCfg_EndOfLine(const std::u16string& value) = 0;
     virtual void SetEdCfg_Charset(const std::u16string& value) = 0;
+    // "true" switches the option on, any other non-empty value off.
     virtual void SetEdCfg_TrimTrailingWhitespace(const std::u16string& value) = 0;
     virtual void SetEdCfg_InsertFinalNewline(const std::u16string& value) = 0;
 };
