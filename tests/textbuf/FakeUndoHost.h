@@ -197,7 +197,7 @@ public:
             row.append(static_cast<size_t>(curX - len), u' ');
             row += rows[static_cast<size_t>(curY + 1)];
             rows.erase(rows.begin() + curY + 1);
-            removed = u"\r";
+            removed.assign(1, u'\r');
         } else {
             return;
         }
