@@ -104,7 +104,12 @@ public:
     }
     void Repaint() override { ++repaints; }
     bool AutoIndentFlag() const override { return autoIndent; }
-    void SetAutoIndentFlag(bool v) override { autoIndent = v; }
+    void SetAutoIndentFlag(bool v) override
+    {
+        if (failAutoIndent)
+            throw std::runtime_error("no auto-indent");
+        autoIndent = v;
+    }
     bool SmartBackspaceFlag() const override { return smartBackspace; }
     void SetSmartBackspaceFlag(bool v) override { smartBackspace = v; }
     bool ColumnModeFlag() const override { return columnMode; }
@@ -123,8 +128,10 @@ public:
     }
     void SetMultiEditMode(bool v) override { multiEditMode = v; }
     void SetMultiCursorList(const std::vector<TMultiCursorPos>& l) override { cursors = l; }
-    void GetWrappedPos(int&, int&) override {}
-    void GetUnwrappedPos(int&, int&) override {}
+    // Unwrapped columns lie `unwrapShift` further right, so that a position used without
+    // its conversion shows.
+    void GetWrappedPos(int& cx, int&) override { cx -= unwrapShift; }
+    void GetUnwrappedPos(int& cx, int&) override { cx += unwrapShift; }
     bool IsRowHidden(int row) const override { return hidden.count(row) > 0; }
     void OpenNodesOnHiddenLine(int row) override { openedFolds.push_back(row); }
     int GetPrevVisibleLine(int from, int) override
@@ -240,7 +247,8 @@ public:
         friend bool operator==(const Rect&, const Rect&) = default;
     } selection{0, 0, 0, 0};
     TQXUndoList list;
-    bool isQXMemo = true, destroying = false, failUndoChange = false;
+    bool isQXMemo = true, destroying = false, failUndoChange = false, failAutoIndent = false;
+    int unwrapShift = 0;
     bool autoIndent = true, smartBackspace = true, columnMode = false;
     bool changeHistoryUndo = false, changeHistoryRedo = false, multiEditMode = false, linesAttached = true;
     int clipTabs = 0, clipTabIndex = -1, exitClipCalls = 0;

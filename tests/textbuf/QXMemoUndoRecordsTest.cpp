@@ -140,6 +140,53 @@ TEST(ReplayFrame, PrimitivesRunWithReplayStateAndEverythingComesBack)
     EXPECT_EQ(1, host.list.Count());
 }
 
+// A record that keeps a selection; notes the positions it sees while it replays.
+class ProbeSelUndo : public TSelUndo {
+public:
+    std::vector<int> seen;
+
+protected:
+    void PerformUndo() override
+    {
+        seen = {FUndoCurX0, FUndoCurX, FUndoSelStartX, FUndoSelStartY, FUndoSelEndX, FUndoSelEndY};
+    }
+    void PerformRedo() override { PerformUndo(); }
+};
+
+TEST(ReplayFrame, RecordsHoldUnwrappedPositionsAtRestAndWrappedOnesWhileReplaying)
+{
+    FakeUndoHost host(u"abc\nde|f");
+    host.unwrapShift = 1000;
+    host.Type(u"xy");
+    const TUndo* typed = host.list.Get(0);
+    EXPECT_EQ((std::vector<int>{1002, 1, 1004, 1}),
+              (std::vector<int>{typed->FUndoCurX0, typed->FUndoCurY0, typed->FUndoCurX, typed->FUndoCurY}));
+    host.list.Undo();
+    EXPECT_EQ(u"abc\nde|f", host.Picture());
+    EXPECT_EQ(1002, typed->FUndoCurX0);
+    host.list.Redo();
+    EXPECT_EQ(u"abc\ndexy|f", host.Picture());
+    EXPECT_EQ(1004, typed->FUndoCurX);
+
+    auto sel = TUndo::Create<ProbeSelUndo>(&host, 1, 0, 2, 0, u"#", false);
+    sel->SetSelection(&host, 1, 0, 3, 1);
+    ProbeSelUndo* probe = sel.get();
+    host.list.Add(std::move(sel));
+    EXPECT_EQ((std::vector<int>{1001, 0, 1003, 1, 1001, 0, 1003, 1}),
+              (std::vector<int>{probe->FUndoSelStartX, probe->FUndoSelStartY, probe->FUndoSelEndX, probe->FUndoSelEndY,
+                                probe->FOldUndoSelStartX, probe->FOldUndoSelStartY, probe->FOldUndoSelEndX,
+                                probe->FOldUndoSelEndY}));
+    host.list.Undo();
+    EXPECT_EQ((std::vector<int>{1, 2, 1, 0, 3, 1}), probe->seen);
+    EXPECT_EQ(1001, probe->FUndoSelStartX);
+
+    auto bare = TUndo::Create<ProbeSelUndo>(&host, 1, 0, 2, 0, u"#", false); // no selection: stays -1
+    probe = bare.get();
+    host.list.Add(std::move(bare));
+    host.list.Undo();
+    EXPECT_EQ((std::vector<int>{1, 2, -1, -1, -1, -1}), probe->seen);
+}
+
 TEST(ReplayFrame, ARecordOnAHiddenRowOpensItsFoldOrEndsAboveIt)
 {
     FakeUndoHost host(u"top\nab|");

@@ -442,6 +442,18 @@ TEST_F(UndoListTest, AFailingUndoClearsTheListAndLeavesTheDocumentModified)
     }
 }
 
+TEST_F(UndoListTest, AStepThatCannotStartLeavesTheListAsItWas)
+{
+    host.Type(u"ab");
+    host.failAutoIndent = true;
+    list.Undo();
+    EXPECT_EQ(0, list.Pos());
+    EXPECT_EQ(2, list.SavePosIndex());
+    EXPECT_EQ(1, list.Count());
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_FALSE(list.IsPerforming());
+}
+
 TEST_F(UndoListTest, AFailingRedoShowsItsOwnMessageAndClearsTheList)
 {
     AddProbe("bad", [](ProbeUndo& p) { p.onRedo = [] { throw std::runtime_error("redo broke \xC3\xA9"); }; });
