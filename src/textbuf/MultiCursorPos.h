@@ -9,7 +9,7 @@ struct TMultiCursorPos {
     int32_t aOldCurXPos = 0; // carried along with the entry, nothing reads it
     int32_t aSelStartX = 0;  // selection anchor
     int32_t aSelStartY = 0;
-    int32_t aSelEndX = 0;    // selection moving end; anchor and end are not ordered
+    int32_t aSelEndX = 0; // selection moving end; anchor and end are not ordered
     int32_t aSelEndY = 0;
     bool aSelectMode = false;
 

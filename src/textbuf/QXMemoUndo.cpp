@@ -13,8 +13,7 @@ using zelvo::UndoHost;
 
 namespace {
 
-template <class T>
-std::unique_ptr<TUndo> MakeRecord()
+template <class T> std::unique_ptr<TUndo> MakeRecord()
 {
     return std::make_unique<T>();
 }
@@ -138,9 +137,15 @@ const TUndoClass TMultiEditEndUndo::ClassInfo{"TMultiEditEndUndo", "TUndo", u"",
 namespace {
 
 constexpr std::array<const TUndoClass*, 9> kUndoClasses{
-    &TUndo::ClassInfo,           &TSelUndo::ClassInfo,        &TInsertCharUndo::ClassInfo,
-    &TOverwriteCharUndo::ClassInfo, &TDeleteCharUndo::ClassInfo, &TMacroStartUndo::ClassInfo,
-    &TMacroEndUndo::ClassInfo,   &TMultiEditStartUndo::ClassInfo, &TMultiEditEndUndo::ClassInfo,
+    &TUndo::ClassInfo,
+    &TSelUndo::ClassInfo,
+    &TInsertCharUndo::ClassInfo,
+    &TOverwriteCharUndo::ClassInfo,
+    &TDeleteCharUndo::ClassInfo,
+    &TMacroStartUndo::ClassInfo,
+    &TMacroEndUndo::ClassInfo,
+    &TMultiEditStartUndo::ClassInfo,
+    &TMultiEditEndUndo::ClassInfo,
 };
 
 } // namespace
@@ -374,7 +379,8 @@ void TUndo::Replay(bool bUndo)
 
 void TSelUndo::SetSelection(UndoHost* aMemo, int StartX, int StartY, int EndX, int EndY)
 {
-    StoreUnwrapped(aMemo, StartX, StartY, FUndoSelStartX, FUndoSelStartY, FOldUndoSelStartX, FOldUndoSelStartY);
+    StoreUnwrapped(aMemo, StartX, StartY, FUndoSelStartX, FUndoSelStartY, FOldUndoSelStartX,
+                   FOldUndoSelStartY);
     StoreUnwrapped(aMemo, EndX, EndY, FUndoSelEndX, FUndoSelEndY, FOldUndoSelEndX, FOldUndoSelEndY);
 }
 
@@ -417,8 +423,8 @@ void TInsertCharUndo::PerformUndo()
     for (int i = static_cast<int>(FUndoText.size()) - 1; i >= 0; --i) {
         const char16_t c = FUndoText[static_cast<size_t>(i)];
         const int x = memo.CurX();
-        const bool matches = (c == u'\r' && x == 0) ||
-                             (x >= 1 && x <= static_cast<int>(line.size()) && line[static_cast<size_t>(x - 1)] == c);
+        const bool matches = (c == u'\r' && x == 0) || (x >= 1 && x <= static_cast<int>(line.size()) &&
+                                                        line[static_cast<size_t>(x - 1)] == c);
         if (!matches && !memo.WordOrForceWrap())
             continue;
         if (c == u'\r' && memo.CurY() > 0) {

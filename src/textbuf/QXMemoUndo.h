@@ -7,13 +7,13 @@
 // editor's own primitives (zelvo::UndoHost); the records those primitives make while a
 // replay runs are dropped by the list.
 #include <cstdint>
+#include <deque>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <deque>
-#include <exception>
 #include <vector>
 
 #include "textbuf/MultiCursorPos.h"
@@ -26,8 +26,8 @@ class TUndo;
 struct TUndoClass {
     std::string_view Name;
     std::string_view Parent;
-    std::u16string_view Action;              // "" for classes without a key
-    std::unique_ptr<TUndo> (*Create)();      // the parameterless constructor; null when abstract
+    std::u16string_view Action;         // "" for classes without a key
+    std::unique_ptr<TUndo> (*Create)(); // the parameterless constructor; null when abstract
 };
 
 // Every record class, base classes included. Record units add their classes here.

@@ -33,9 +33,9 @@ public:
     virtual TQXUndoList* InternalUndoList() = 0;
 
     // --- services the list calls -----------------------------------------------------
-    virtual void UndoChange() = 0;   // tells the host whether undo and redo are available
-    virtual void Undo() = 0;         // one undo step of the list in use
-    virtual void Redo() = 0;         // one redo step of the list in use
+    virtual void UndoChange() = 0; // tells the host whether undo and redo are available
+    virtual void Undo() = 0;       // one undo step of the list in use
+    virtual void Redo() = 0;       // one redo step of the list in use
     // One trace line of an undo or redo step; ignored unless a debug handler is assigned.
     virtual void DebugWrite(const std::u16string& line) = 0;
     // The host's translation of a user-visible text; `Default` when it has none.
@@ -99,7 +99,7 @@ public:
     virtual void AttachLinesChange() = 0;
 
     // --- editing primitives (each adds its own record, dropped during a replay) --------
-    virtual int InsertChar(char16_t C) = 0; // U+001A types a TAB that never becomes spaces
+    virtual int InsertChar(char16_t C) = 0;          // U+001A types a TAB that never becomes spaces
     virtual void DeleteChar(int OldX, int OldY) = 0; // (-1, -1) for the Delete key
     virtual void Backspace() = 0;
     virtual void EnterPress() = 0;

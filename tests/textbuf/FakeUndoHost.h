@@ -18,10 +18,7 @@ namespace {
 
 class FakeUndoHost : public zelvo::UndoHost {
 public:
-    explicit FakeUndoHost(std::vector<std::u16string> start = {u""}) : rows(std::move(start))
-    {
-        Init();
-    }
+    explicit FakeUndoHost(std::vector<std::u16string> start = {u""}) : rows(std::move(start)) { Init(); }
     // From a picture with one caret: u"ab|c\nd".
     explicit FakeUndoHost(std::u16string_view picture)
     {
@@ -171,8 +168,11 @@ public:
         bool changeHistoryUndo, changeHistoryRedo, autoIndent, smartBackspace, performing, attached;
         friend bool operator==(const Seen&, const Seen&) = default;
     };
-    void Note() { seen.push_back({changeHistoryUndo, changeHistoryRedo, autoIndent, smartBackspace,
-                                  list.IsPerforming(), linesAttached}); }
+    void Note()
+    {
+        seen.push_back({changeHistoryUndo, changeHistoryRedo, autoIndent, smartBackspace, list.IsPerforming(),
+                        linesAttached});
+    }
 
     int InsertChar(char16_t c) override
     {
@@ -237,7 +237,10 @@ public:
     }
     // No typing record calls these; the line and selection records will.
     void InsertText(const std::u16string&, bool) override { throw std::logic_error("InsertText not faked"); }
-    void DeleteSelection(bool, bool, bool, bool) override { throw std::logic_error("DeleteSelection not faked"); }
+    void DeleteSelection(bool, bool, bool, bool) override
+    {
+        throw std::logic_error("DeleteSelection not faked");
+    }
 
     // --- state a test reads or sets --------------------------------------------------
     std::vector<std::u16string> rows;

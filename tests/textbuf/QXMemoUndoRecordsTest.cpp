@@ -21,13 +21,13 @@ std::string Narrow(const std::u16string& s)
 
 struct TypingCase {
     const char* name;
-    std::u16string start;                     // picture with the caret
-    std::function<void(FakeUndoHost&)> edit;  // keystrokes
-    std::u16string edited;                    // picture after the keystrokes
-    std::u16string recordText;                // text of the newest record
-    int records;                              // records made
-    std::u16string undone;                    // picture after one undo
-    std::u16string redone;                    // picture after undo + redo
+    std::u16string start;                    // picture with the caret
+    std::function<void(FakeUndoHost&)> edit; // keystrokes
+    std::u16string edited;                   // picture after the keystrokes
+    std::u16string recordText;               // text of the newest record
+    int records;                             // records made
+    std::u16string undone;                   // picture after one undo
+    std::u16string redone;                   // picture after undo + redo
 };
 
 TEST(TypingRecords, UndoAndRedoRestoreTextAndCaret)
@@ -41,8 +41,8 @@ TEST(TypingRecords, UndoAndRedoRestoreTextAndCaret)
     auto backspace = [](FakeUndoHost& h) { h.Backspace(); };
     auto del = [](FakeUndoHost& h) { h.Delete(); };
     const TypingCase cases[] = {
-        {"three chars at one spot", u"x|y", [](FakeUndoHost& h) { h.Type(u"abc"); }, u"xabc|y", u"abc", 1, u"x|y",
-         u"xabc|y"},
+        {"three chars at one spot", u"x|y", [](FakeUndoHost& h) { h.Type(u"abc"); }, u"xabc|y", u"abc", 1,
+         u"x|y", u"xabc|y"},
         {"caret moved between", u"|xy",
          [](FakeUndoHost& h) {
              h.Type(u"ab");
@@ -63,7 +63,8 @@ TEST(TypingRecords, UndoAndRedoRestoreTextAndCaret)
         {"backspace run over a break", u"ab\nc|", keys(backspace, 2), u"ab|", u"\rc", 1, u"ab\nc|", u"ab|"},
         {"deleted TAB comes back as TAB", u"a|\tb", del, u"a|b", u"\t", 1, u"a|\tb", u"a|b"},
         {"typed TAB", u"a|b", [](FakeUndoHost& h) { h.Type(u"\t"); }, u"a\t|b", u"\t", 1, u"a|b", u"a\t|b"},
-        {"overwrite", u"a|bc", [](FakeUndoHost& h) { h.Overwrite(u'X'); }, u"aX|c", u"b", 1, u"a|bc", u"a|Xc"},
+        {"overwrite", u"a|bc", [](FakeUndoHost& h) { h.Overwrite(u'X'); }, u"aX|c", u"b", 1, u"a|bc",
+         u"a|Xc"},
         {"overwrite at row end types", u"ab|", [](FakeUndoHost& h) { h.Overwrite(u'X'); }, u"abX|", u"X", 1,
          u"ab|", u"abX|"},
     };
@@ -92,8 +93,8 @@ TEST(TypingRecords, RunsRecordDirectionAndCarets)
     const auto* rec = dynamic_cast<const TDeleteCharUndo*>(host.list.Get(0));
     ASSERT_NE(nullptr, rec);
     EXPECT_TRUE(rec->FIsBackspace);
-    EXPECT_EQ((std::vector<int>{7, 0, 4, 0}), (std::vector<int>{rec->FUndoCurX0, rec->FUndoCurY0, rec->FUndoCurX,
-                                                                rec->FUndoCurY}));
+    EXPECT_EQ((std::vector<int>{7, 0, 4, 0}),
+              (std::vector<int>{rec->FUndoCurX0, rec->FUndoCurY0, rec->FUndoCurX, rec->FUndoCurY}));
     EXPECT_EQ(u"two", rec->ActionText());
     EXPECT_EQ(u"005", rec->Action());
 }
@@ -173,9 +174,9 @@ TEST(ReplayFrame, RecordsHoldUnwrappedPositionsAtRestAndWrappedOnesWhileReplayin
     ProbeSelUndo* probe = sel.get();
     host.list.Add(std::move(sel));
     EXPECT_EQ((std::vector<int>{1001, 0, 1003, 1, 1001, 0, 1003, 1}),
-              (std::vector<int>{probe->FUndoSelStartX, probe->FUndoSelStartY, probe->FUndoSelEndX, probe->FUndoSelEndY,
-                                probe->FOldUndoSelStartX, probe->FOldUndoSelStartY, probe->FOldUndoSelEndX,
-                                probe->FOldUndoSelEndY}));
+              (std::vector<int>{probe->FUndoSelStartX, probe->FUndoSelStartY, probe->FUndoSelEndX,
+                                probe->FUndoSelEndY, probe->FOldUndoSelStartX, probe->FOldUndoSelStartY,
+                                probe->FOldUndoSelEndX, probe->FOldUndoSelEndY}));
     host.list.Undo();
     EXPECT_EQ((std::vector<int>{1, 2, 1, 0, 3, 1}), probe->seen);
     EXPECT_EQ(1001, probe->FUndoSelStartX);

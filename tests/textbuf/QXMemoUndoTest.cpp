@@ -89,13 +89,21 @@ TEST(UndoLimit, SettingValues)
         std::optional<int> limit;
     };
     const Case cases[] = {
-        {u"100", 100},          {u"250", 250},         {u" 50 ", 50},     {u"+30", 30},
-        {u"-3", -3},            {u"\u221E", INT_MAX},  {u"\u221E 1", INT_MAX},
-        {u"", std::nullopt},    {u"abc", std::nullopt}, {u"12x", std::nullopt},
+        {u"100", 100},
+        {u"250", 250},
+        {u" 50 ", 50},
+        {u"+30", 30},
+        {u"-3", -3},
+        {u"\u221E", INT_MAX},
+        {u"\u221E 1", INT_MAX},
+        {u"", std::nullopt},
+        {u"abc", std::nullopt},
+        {u"12x", std::nullopt},
         {u"99999999999", std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.limit, zelvo::UndoLimitFromSetting(c.value)) << std::string(c.value.begin(), c.value.end());
+        EXPECT_EQ(c.limit, zelvo::UndoLimitFromSetting(c.value))
+            << std::string(c.value.begin(), c.value.end());
 }
 
 TEST_F(UndoListTest, LimitIsAtLeastTenAndAChangeEmptiesTheList)
@@ -177,10 +185,8 @@ TEST_F(UndoListTest, ActionTextComesFromTheFirstNonEmptyText)
         std::u16string unicode, start, end, undo, expected;
     };
     const Case cases[] = {
-        {u"uni", u"s", u"e", u"t", u"uni"},
-        {u"", u"/*", u"*/", u"t", u"/* ... */"},
-        {u"", u"//", u"", u"t", u"//"},
-        {u"", u"", u"", u"t", u"t"},
+        {u"uni", u"s", u"e", u"t", u"uni"}, {u"", u"/*", u"*/", u"t", u"/* ... */"},
+        {u"", u"//", u"", u"t", u"//"},     {u"", u"", u"", u"t", u"t"},
         {u"", u"", u"", u"", u""},
     };
     for (const Case& c : cases) {
@@ -242,13 +248,13 @@ TEST_F(UndoListTest, SavePointCounterFollowsTheWorkedExample)
     TypeRecords({u"A"});
     EXPECT_EQ(1, list.SavePosIndex());
     const std::pair<std::function<void()>, int> steps[] = {
-        {[&] { list.Undo(); }, 0},          // A undone: saved state again
-        {[&] { list.Undo(); }, -1000},      // B, made before the save
-        {[&] { list.Redo(); }, 0},          // B again
-        {[&] { list.Undo(); }, -1000},      //
+        {[&] { list.Undo(); }, 0},              // A undone: saved state again
+        {[&] { list.Undo(); }, -1000},          // B, made before the save
+        {[&] { list.Redo(); }, 0},              // B again
+        {[&] { list.Undo(); }, -1000},          //
         {[&] { TypeRecords({u"C"}); }, -10000}, // the saved state is gone
-        {[&] { list.Undo(); }, -10001},     //
-        {[&] { list.Redo(); }, -10000},     //
+        {[&] { list.Undo(); }, -10001},         //
+        {[&] { list.Redo(); }, -10000},         //
     };
     for (const auto& [step, counter] : steps) {
         step();
@@ -544,7 +550,8 @@ TEST(UndoClassTable, CloneCopiesEveryFieldAndTheClassOwnFields)
     EXPECT_EQ((std::vector<std::u16string>{u"u", u"z", u"s", u"e", u"005"}),
               (std::vector<std::u16string>{c->FUnicodeText, c->FZipText, c->FStartString, c->FEndString,
                                            c->Action()}));
-    EXPECT_TRUE(c->FColumn && c->FAllColumns && c->FAllLines && c->FExpandAbbreviation && c->FInsideAbbreviation);
+    EXPECT_TRUE(c->FColumn && c->FAllColumns && c->FAllLines && c->FExpandAbbreviation &&
+                c->FInsideAbbreviation);
     EXPECT_EQ(5, c->FAddedLines);
 
     auto marker = std::make_unique<TMultiEditEndUndo>();
