@@ -400,14 +400,23 @@ bool TInsertCharUndo::Append(const TUndo& NewUndo)
     const auto* item = dynamic_cast<const TInsertCharUndo*>(&NewUndo);
     if (item == nullptr || FMasterMemo == nullptr || !Continues(*item))
         return false;
+    ++FKeystrokes;
     Absorb(*item, FUndoText + item->FUndoText);
     return true;
+}
+
+void TInsertCharUndo::Assign(const TUndo& AItem, UndoHost* AMemo)
+{
+    TUndo::Assign(AItem, AMemo);
+    if (const auto* item = dynamic_cast<const TInsertCharUndo*>(&AItem))
+        FKeystrokes = item->FKeystrokes;
 }
 
 void TInsertCharUndo::PerformUndo()
 {
     UndoHost& memo = *FMasterMemo;
     const Finally smart = SmartBackspaceOff(memo);
+    CountExtraKeystrokes(true);
     memo.ClearSelection(false);
     if (memo.CurY() >= memo.RowCount())
         return;
@@ -419,7 +428,6 @@ void TInsertCharUndo::PerformUndo()
     }
     if (memo.CurX() > static_cast<int>(line.size()))
         memo.SetCurX(static_cast<int>(line.size()));
-    TQXUndoList* list = OwnerList();
     for (int i = static_cast<int>(FUndoText.size()) - 1; i >= 0; --i) {
         const char16_t c = FUndoText[static_cast<size_t>(i)];
         const int x = memo.CurX();
@@ -437,8 +445,6 @@ void TInsertCharUndo::PerformUndo()
         AdjustHexCount(memo, false);
         if (c == u'\r' && !pad.empty())
             memo.SetTotalHexCount(memo.TotalHexCount() + static_cast<int>(pad.size()));
-        if (i > 0 && list != nullptr)
-            list->CountUndone();
     }
     memo.ClearLineStylesFrom(memo.CurY());
     memo.Repaint();
@@ -450,14 +456,20 @@ void TInsertCharUndo::PerformRedo()
     memo.ClearSelection(false);
     memo.SetCurY(FUndoCurY0);
     memo.SetCurX(FUndoCurX0);
-    TQXUndoList* list = OwnerList();
-    for (size_t i = 0; i < FUndoText.size(); ++i) {
-        if (i > 0 && list != nullptr)
-            list->CountRedone();
-        Retype(memo, FUndoText[i]);
-    }
+    CountExtraKeystrokes(false);
+    for (char16_t c : FUndoText)
+        Retype(memo, c);
     if (memo.HexView())
         memo.Repaint();
+}
+
+// The list counts the record once per step; a record that merged several keystrokes
+// counts the others here, so that it moves the save point like separate records.
+void TInsertCharUndo::CountExtraKeystrokes(bool bUndo)
+{
+    TQXUndoList* list = OwnerList();
+    for (int i = 1; list != nullptr && i < FKeystrokes; ++i)
+        bUndo ? list->CountUndone() : list->CountRedone();
 }
 
 // --- TOverwriteCharUndo ----------------------------------------------------------------

@@ -157,10 +157,18 @@ public:
     TInsertCharUndo() : TUndo(ClassInfo.Action) {}
     const TUndoClass& ClassType() const override { return ClassInfo; }
     bool Append(const TUndo& NewUndo) override;
+    void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
+
+    // Keystrokes merged into the record. One keystroke can insert several chars (spaces
+    // up to the caret first), so the save-point counter moves by keystrokes, not chars.
+    int FKeystrokes = 1;
 
 protected:
     void PerformUndo() override;
     void PerformRedo() override;
+
+private:
+    void CountExtraKeystrokes(bool bUndo);
 };
 
 // One char typed in overwrite mode over an existing char; the text alternates between

@@ -306,6 +306,31 @@ TEST_F(UndoListTest, MergedKeystrokesCountLikeSeparateOnesAcrossTheSavePoint)
     EXPECT_TRUE(host.Modified());
 }
 
+TEST_F(UndoListTest, OneKeystrokeThatInsertsSeveralCharsCountsOnce)
+{
+    host.rows = {u"ab"};
+    host.Save();
+    for (std::u16string_view c : {u"x", u"y", u"z"}) {
+        host.MoveTo(0, 0);
+        host.Type(c);
+    }
+    // Typing in a one-row column block beyond the row end: spaces up to the caret, then the char.
+    host.rows[0] += u"   w";
+    host.MoveTo(9, 0);
+    list.Add(TUndo::Create<TInsertCharUndo>(&host, 5, 0, 9, 0, u"   w", false));
+    EXPECT_EQ(4, list.SavePosIndex());
+
+    list.Undo();
+    EXPECT_EQ(u"zyxab|", host.Picture());
+    EXPECT_TRUE(host.Modified());
+    list.Redo();
+    EXPECT_EQ(4, list.SavePosIndex());
+    for (int i = 0; i < 4; ++i)
+        list.Undo();
+    EXPECT_EQ(u"|ab", host.Picture());
+    EXPECT_FALSE(host.Modified());
+}
+
 // --- groups and pairs ----------------------------------------------------------------------
 
 TEST_F(UndoListTest, MacroGroupOfFiveUndoesAndRedoesAsOneStep)
@@ -553,6 +578,10 @@ TEST(UndoClassTable, CloneCopiesEveryFieldAndTheClassOwnFields)
     EXPECT_TRUE(c->FColumn && c->FAllColumns && c->FAllLines && c->FExpandAbbreviation &&
                 c->FInsideAbbreviation);
     EXPECT_EQ(5, c->FAddedLines);
+
+    a.Type(u"abc");
+    const auto typed = CloneUndo(*a.list.Get(0), &b);
+    EXPECT_EQ(3, dynamic_cast<const TInsertCharUndo&>(*typed).FKeystrokes);
 
     auto marker = std::make_unique<TMultiEditEndUndo>();
     marker->SetCursorList({{1, 2, 3, 4, 5, 6, 7, true}});
