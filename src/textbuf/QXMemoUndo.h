@@ -6,7 +6,6 @@
 // between an edit and its undo does not invalidate them, and replay an edit through the
 // editor's own primitives (zelvo::UndoHost); the records those primitives make while a
 // replay runs are dropped by the list.
-#include <cstdint>
 #include <deque>
 #include <exception>
 #include <memory>
