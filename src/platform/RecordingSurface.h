@@ -76,6 +76,7 @@ public:
     int TabbedTextWidth(std::u16string_view text, int tabWidth, int tabOrigin) override;
     std::unique_ptr<ShapedRun> AnalyseRun(std::u16string_view text, const RunOptions& options) override;
     void DrawImage(int x, int y, const ImageSurface& src, const TRect& srcRect) override;
+    using Surface::DrawImage;
 
     void Grow(int width, int height) override;
     TColor Pixel(int x, int y) const override;

@@ -477,6 +477,7 @@ public:
         Painter().drawImage(QPoint(x, y), copy);
     }
 
+    using Surface::DrawImage;
     QPainter& Painter() override = 0;
     Surface& Owner() override { return *this; }
 
