@@ -82,25 +82,18 @@ TRect Surface::ClipRect() const
     return state_.clipped ? state_.clip.BoundingRect() : Bounds();
 }
 
-void Surface::IntersectClip(const TRect& rect)
+ClipRegion& Surface::ClipToChange()
 {
     if (!state_.clipped) {
         state_.clip = ClipRegion(Bounds());
         state_.clipped = true;
     }
-    state_.clip.Intersect(rect);
     clipDirty_ = true;
+    return state_.clip;
 }
 
-void Surface::ExcludeClip(const TRect& rect)
-{
-    if (!state_.clipped) {
-        state_.clip = ClipRegion(Bounds());
-        state_.clipped = true;
-    }
-    state_.clip.Subtract(rect);
-    clipDirty_ = true;
-}
+void Surface::IntersectClip(const TRect& rect) { ClipToChange().Intersect(rect); }
+void Surface::ExcludeClip(const TRect& rect) { ClipToChange().Subtract(rect); }
 
 void Surface::SetClip(const TRect& rect)
 {

@@ -147,6 +147,9 @@ protected:
     bool clipDirty_ = true;
 
 private:
+    // The clip about to change; without one it starts as the whole target.
+    ClipRegion& ClipToChange();
+
     SurfaceState state_;
     std::vector<SurfaceState> saved_;
     TPoint penPos_;

@@ -1,5 +1,7 @@
 #include "platform/qt/QtSurface.h"
 
+#include "platform/RecordingSurface.h"
+
 #include <QFont>
 #include <QFontInfo>
 #include <QImage>
@@ -385,6 +387,46 @@ TEST(QtPainterSurface, DrawsThroughTheCallersPainter)
     EXPECT_EQ(image.pixel(4, 4), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(5, 4), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(8, 8), qRgb(0, 0, 255));
+}
+
+void DrawSample(Surface& s)
+{
+    FontSpec font;
+    font.family = u"Courier New";
+    font.pointSize = 10;
+    s.SetFont(font);
+    s.SetBrushColor(kGreen);
+    s.FillRect({0, 0, 20, 10});
+    s.SetPenColor(kBlue);
+    s.MoveTo(0, 20);
+    s.LineTo(50, 20);
+    s.SetFontColor(clBlack);
+    s.SetBrushColor(clWhite);
+    s.TabbedTextOut(60, 0, u"x\ty", 40, 60);
+    auto run = s.AnalyseRun(u"abc", {});
+    run->Draw(0, 30, {0, 30, 100, 60}, {true, true}, {0, 1, clWhite, kRed});
+}
+
+TEST(QtRecordedPage, MeasuresAtThePrinterAndReplaysTheSamePixels)
+{
+    auto printer = CreateQtImageSurface(200, 70, 192);
+    RecordingSurface page(200, 70, {}, printer.get());
+    DrawSample(page);
+    EXPECT_EQ(page.Dpi(), 192);
+    EXPECT_EQ(page.TextWidth(u"W"), printer->TextWidth(u"W"));
+    EXPECT_GT(page.TextWidth(u"W"), 12); // 10 points at 192 dpi
+
+    auto direct = CreateQtImageSurface(200, 70, 192);
+    DrawSample(*direct);
+    auto replayed = CreateQtImageSurface(200, 70, 192);
+    page.Replay(*replayed);
+    int differing = 0;
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 200; ++x)
+            differing += replayed->Pixel(x, y) != direct->Pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(replayed->Pixel(5, 5), kGreen);
+    EXPECT_EQ(replayed->Pixel(10, 20), kBlue);
 }
 
 } // namespace

@@ -36,6 +36,14 @@ QColor ToQColor(TColor color)
 
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 
+QPen FlatPen(const QColor& color, qreal width)
+{
+    QPen pen(color, width);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
 const std::set<QString>& InstalledFamilies()
 {
     static std::set<QString> families;
@@ -259,12 +267,7 @@ public:
         if (rect.IsEmpty())
             return;
         Prepare();
-        QPainter& p = Painter();
-        QColor c = ToQColor(Base::BrushColor());
-        p.fillRect(QRect(rect.Left, rect.Top, rect.Width(), 1), c);
-        p.fillRect(QRect(rect.Left, rect.Bottom - 1, rect.Width(), 1), c);
-        p.fillRect(QRect(rect.Left, rect.Top, 1, rect.Height()), c);
-        p.fillRect(QRect(rect.Right - 1, rect.Top, 1, rect.Height()), c);
+        FillFrame(rect, 1, ToQColor(Base::BrushColor()));
     }
 
     void Rectangle(const TRect& rect) override
@@ -292,11 +295,7 @@ public:
                 PlotLine(corners[i], corners[i + 1]);
             return;
         }
-        QColor c = ToQColor(Base::PenColor());
-        p.fillRect(QRect(rect.Left, rect.Top, rect.Width(), w), c);
-        p.fillRect(QRect(rect.Left, rect.Bottom - w, rect.Width(), w), c);
-        p.fillRect(QRect(rect.Left, rect.Top, w, rect.Height()), c);
-        p.fillRect(QRect(rect.Right - w, rect.Top, w, rect.Height()), c);
+        FillFrame(rect, w, ToQColor(Base::PenColor()));
     }
 
     void RoundRect(const TRect& rect, int ellipseWidth, int ellipseHeight) override
@@ -322,10 +321,7 @@ public:
         QPainter& p = Painter();
         p.save();
         p.setRenderHint(QPainter::Antialiasing, true);
-        QPen pen(ToQColor(color), width);
-        pen.setCapStyle(Qt::FlatCap);
-        pen.setJoinStyle(Qt::MiterJoin);
-        p.setPen(pen);
+        p.setPen(FlatPen(ToQColor(color), width));
         p.setBrush(Qt::NoBrush);
         QPainterPath path(QPointF(points[0].x, points[0].y));
         for (size_t i = 1; i < points.size(); ++i)
@@ -498,6 +494,16 @@ public:
     }
 
 protected:
+    // A frame of the given width inside rect.
+    void FillFrame(const TRect& rect, int w, const QColor& c)
+    {
+        QPainter& p = Painter();
+        p.fillRect(QRect(rect.Left, rect.Top, rect.Width(), w), c);
+        p.fillRect(QRect(rect.Left, rect.Bottom - w, rect.Width(), w), c);
+        p.fillRect(QRect(rect.Left, rect.Top, w, rect.Height()), c);
+        p.fillRect(QRect(rect.Right - w, rect.Top, w, rect.Height()), c);
+    }
+
     void DrawPlain(int x, int y, const QString& s, const QFontMetrics& fm)
     {
         QPainter& p = Painter();
@@ -507,13 +513,7 @@ protected:
         p.drawText(QPointF(x, y + fm.ascent()), s);
     }
 
-    QPen MakePen() const
-    {
-        QPen pen(ToQColor(Base::PenColor()), Base::PenWidth());
-        pen.setCapStyle(Qt::FlatCap);
-        pen.setJoinStyle(Qt::MiterJoin);
-        return pen;
-    }
+    QPen MakePen() const { return FlatPen(ToQColor(Base::PenColor()), Base::PenWidth()); }
 
     // Pixel-exact lines with the end point left out. Thin straight lines are filled spans
     // (every second pixel for a dotted pen); wide straight lines are bands centred on the
