@@ -102,7 +102,7 @@ public:
         if (cp < 0 || clusters_.empty())
             return 0;
         if (cp >= Length())
-            return options_.rightToLeft ? clusters_.back().trail : clusters_.back().trail;
+            return clusters_.back().trail;
         auto it = std::upper_bound(clusters_.begin(), clusters_.end(), cp,
                                    [](int v, const RunCluster& c) { return v < c.cp; });
         const RunCluster& c = *(it - 1);
@@ -218,7 +218,7 @@ void RecordingSurface::SetPenColor(TColor color)
 void RecordingSurface::SetPenWidth(int width)
 {
     Surface::SetPenWidth(width);
-    Record("SetPenWidth " + std::to_string(width), [width](Surface& s) { s.SetPenWidth(width); });
+    Record("SetPenWidth " + std::to_string(PenWidth()), [width](Surface& s) { s.SetPenWidth(width); });
 }
 
 void RecordingSurface::SetPenStyle(PenStyle style)

@@ -100,8 +100,8 @@ private:
     std::vector<std::function<void(Surface&)>> replay_;
 };
 
-// "$RRGGBB"-style text of a colour as the log writes it: "$" and the value in upper-case hex,
-// six digits (eight for values with the high byte set, such as clNone).
+// A colour as the log writes it: "$" and the stored value ($BBGGRR) in upper-case hex, six
+// digits (eight for values with the high byte set, such as clNone).
 std::string ColorText(TColor color);
 
 } // namespace zelvo

@@ -132,9 +132,11 @@ public:
     // Tabs advance to the next stop at tabOrigin + k x tabWidth (absolute x, strictly right of
     // the current position; tabWidth 0 = eight average character widths). Returns the advance.
     virtual int TabbedTextOut(int x, int y, std::u16string_view text, int tabWidth, int tabOrigin) = 0;
+    // The advance of the same text as if it started at x 0.
     virtual int TabbedTextWidth(std::u16string_view text, int tabWidth, int tabOrigin) = 0;
 
-    // Shaped text; null when the text cannot be analysed.
+    // Shaped text; null when the text cannot be analysed. A run draws on the surface that made
+    // it and must not outlive it.
     virtual std::unique_ptr<ShapedRun> AnalyseRun(std::u16string_view text, const RunOptions& options) = 0;
 
     // Copies srcRect of an image with its top-left at (x, y); src may be this surface.
@@ -162,7 +164,7 @@ public:
     int Width() const { return Bounds().Width(); }
     int Height() const { return Bounds().Height(); }
     virtual void Grow(int width, int height) = 0;
-    // clNone outside the image.
+    // Direct pixel access, outside the clip (clNone outside the image).
     virtual TColor Pixel(int x, int y) const = 0;
     virtual void SetPixel(int x, int y, TColor color) = 0;
 };
