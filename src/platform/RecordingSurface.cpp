@@ -40,10 +40,19 @@ std::string RectText(const TRect& r)
            std::to_string(r.Bottom);
 }
 
-std::string PointText(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string PointText(int x, int y)
+{
+    return std::to_string(x) + "," + std::to_string(y);
+}
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
+bool IsHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c < 0xDC00;
+}
+bool IsLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c < 0xE000;
+}
 
 // Every character one cell; a surrogate pair is one character; tabs advance to the next stop
 // at origin + k x tabWidth (absolute x, starting from startX).
@@ -131,11 +140,11 @@ public:
         line += surface_.TextState();
         if (options.opaque)
             surface_.FillPixels(rect, surface_.BrushColor());
-        surface_.Record(std::move(line), [text = text_, runOptions = options_, x, y, rect, options,
-                                          selection](Surface& s) {
-            if (auto run = s.AnalyseRun(text, runOptions))
-                run->Draw(x, y, rect, options, selection);
-        });
+        surface_.Record(std::move(line),
+                        [text = text_, runOptions = options_, x, y, rect, options, selection](Surface& s) {
+                            if (auto run = s.AnalyseRun(text, runOptions))
+                                run->Draw(x, y, rect, options, selection);
+                        });
     }
 
 private:
@@ -166,7 +175,10 @@ RecordingSurface::RecordingSurface(int width, int height, RecordingMetrics metri
 
 RecordingSurface::~RecordingSurface() = default;
 
-int RecordingSurface::Dpi() const { return reference_ ? reference_->Dpi() : metrics_.dpi; }
+int RecordingSurface::Dpi() const
+{
+    return reference_ ? reference_->Dpi() : metrics_.dpi;
+}
 
 std::vector<std::string> RecordingSurface::LogOf(std::string_view op) const
 {
@@ -199,7 +211,8 @@ void RecordingSurface::Record(std::string line, std::function<void(Surface&)> re
 std::string RecordingSurface::TextState() const
 {
     std::string s = " color=" + ColorText(FontColor());
-    s += GetBrushStyle() == BrushStyle::Solid ? " back=" + ColorText(BrushColor()) : std::string(" back=clear");
+    s += GetBrushStyle() == BrushStyle::Solid ? " back=" + ColorText(BrushColor())
+                                              : std::string(" back=clear");
     if (Font().weight != 400)
         s += " weight=" + std::to_string(Font().weight);
     if (Font().italic)
@@ -225,7 +238,8 @@ void RecordingSurface::SetPenStyle(PenStyle style)
 {
     Surface::SetPenStyle(style);
     static const char* names[] = {"solid", "dot", "clear"};
-    Record(std::string("SetPenStyle ") + names[static_cast<int>(style)], [style](Surface& s) { s.SetPenStyle(style); });
+    Record(std::string("SetPenStyle ") + names[static_cast<int>(style)],
+           [style](Surface& s) { s.SetPenStyle(style); });
 }
 
 void RecordingSurface::SetBrushColor(TColor color)
@@ -247,7 +261,8 @@ void RecordingSurface::SetFont(const FontSpec& font)
     if (reference_)
         reference_->SetFont(font);
     std::string line = "SetFont \"" + Utf8(font.family) + "\" ";
-    line += font.pixelHeight > 0 ? std::to_string(font.pixelHeight) + "px" : std::to_string(font.pointSize) + "pt";
+    line += font.pixelHeight > 0 ? std::to_string(font.pixelHeight) + "px"
+                                 : std::to_string(font.pointSize) + "pt";
     line += " weight=" + std::to_string(font.weight);
     if (font.italic)
         line += " italic";
@@ -316,7 +331,8 @@ void RecordingSurface::PlotLine(TPoint from, TPoint to)
     int n = std::max(std::abs(to.X - from.X), std::abs(to.Y - from.Y));
     for (int i = 0; i < n; ++i)
         if (GetPenStyle() == PenStyle::Solid || i % 2 == 0)
-            FillPixels({from.X + i * dx, from.Y + i * dy, from.X + i * dx + 1, from.Y + i * dy + 1}, PenColor());
+            FillPixels({from.X + i * dx, from.Y + i * dy, from.X + i * dx + 1, from.Y + i * dy + 1},
+                       PenColor());
 }
 
 void RecordingSurface::LineTo(int x, int y)
@@ -362,7 +378,8 @@ void RecordingSurface::FillRect(const TRect& rect)
 
 void RecordingSurface::FrameRect(const TRect& rect)
 {
-    Record("FrameRect " + RectText(rect) + " brush=" + ColorText(BrushColor()), [rect](Surface& s) { s.FrameRect(rect); });
+    Record("FrameRect " + RectText(rect) + " brush=" + ColorText(BrushColor()),
+           [rect](Surface& s) { s.FrameRect(rect); });
 }
 
 void RecordingSurface::Rectangle(const TRect& rect)
@@ -376,8 +393,8 @@ void RecordingSurface::Rectangle(const TRect& rect)
 
 void RecordingSurface::RoundRect(const TRect& rect, int ellipseWidth, int ellipseHeight)
 {
-    Record("RoundRect " + RectText(rect) + " " + PointText(ellipseWidth, ellipseHeight) + " pen=" +
-               ColorText(PenColor()) + " brush=" +
+    Record("RoundRect " + RectText(rect) + " " + PointText(ellipseWidth, ellipseHeight) +
+               " pen=" + ColorText(PenColor()) + " brush=" +
                (GetBrushStyle() == BrushStyle::Solid ? ColorText(BrushColor()) : std::string("clear")),
            [=](Surface& s) { s.RoundRect(rect, ellipseWidth, ellipseHeight); });
 }
@@ -395,7 +412,8 @@ std::string PathText(const std::vector<PointF>& points)
 }
 } // namespace
 
-void RecordingSurface::SmoothPolyline(const std::vector<PointF>& points, bool closed, TColor color, double width)
+void RecordingSurface::SmoothPolyline(const std::vector<PointF>& points, bool closed, TColor color,
+                                      double width)
 {
     char buf[32];
     std::snprintf(buf, sizeof buf, " width=%g", width);
@@ -455,7 +473,8 @@ void RecordingSurface::TextOut(int x, int y, std::u16string_view text)
            [x, y, t = std::u16string(text)](Surface& s) { s.TextOut(x, y, t); });
 }
 
-void RecordingSurface::TextRect(const TRect& rect, int x, int y, std::u16string_view text, TextOutOptions options)
+void RecordingSurface::TextRect(const TRect& rect, int x, int y, std::u16string_view text,
+                                TextOutOptions options)
 {
     if (options.opaque)
         FillPixels(rect, BrushColor());
@@ -497,8 +516,8 @@ std::unique_ptr<ShapedRun> RecordingSurface::AnalyseRun(std::u16string_view text
         if (!measured)
             return nullptr;
     }
-    return std::make_unique<RecordingRun>(*this, std::u16string(text), options, std::move(measured), CharWidth(),
-                                          metrics_.cellHeight);
+    return std::make_unique<RecordingRun>(*this, std::u16string(text), options, std::move(measured),
+                                          CharWidth(), metrics_.cellHeight);
 }
 
 void RecordingSurface::DrawImage(int x, int y, const ImageSurface& src, const TRect& srcRect)
@@ -516,7 +535,8 @@ void RecordingSurface::DrawImage(int x, int y, const ImageSurface& src, const TR
             if (Bounds().Contains(tx, ty) && (!HasClip() || State().clip.Contains(tx, ty)))
                 pixels_[static_cast<size_t>(ty) * width_ + tx] = copy[i];
         }
-    Record("DrawImage " + PointText(x, y) + " from " + RectText(srcRect) + (&src == this ? " self" : ""), nullptr);
+    Record("DrawImage " + PointText(x, y) + " from " + RectText(srcRect) + (&src == this ? " self" : ""),
+           nullptr);
 }
 
 void RecordingSurface::Grow(int width, int height)

@@ -63,9 +63,18 @@ RunHit HitTestClusters(const std::vector<RunCluster>& clusters, int x)
     return {best->cp, trailing ? best->length : 0};
 }
 
-void Surface::SetPenColor(TColor color) { state_.penColor = color; }
-void Surface::SetPenWidth(int width) { state_.penWidth = width < 1 ? 1 : width; }
-void Surface::SetPenStyle(PenStyle style) { state_.penStyle = style; }
+void Surface::SetPenColor(TColor color)
+{
+    state_.penColor = color;
+}
+void Surface::SetPenWidth(int width)
+{
+    state_.penWidth = width < 1 ? 1 : width;
+}
+void Surface::SetPenStyle(PenStyle style)
+{
+    state_.penStyle = style;
+}
 
 void Surface::SetBrushColor(TColor color)
 {
@@ -73,9 +82,18 @@ void Surface::SetBrushColor(TColor color)
     state_.brushStyle = BrushStyle::Solid;
 }
 
-void Surface::SetBrushStyle(BrushStyle style) { state_.brushStyle = style; }
-void Surface::SetFont(const FontSpec& font) { state_.font = font; }
-void Surface::SetFontColor(TColor color) { state_.fontColor = color; }
+void Surface::SetBrushStyle(BrushStyle style)
+{
+    state_.brushStyle = style;
+}
+void Surface::SetFont(const FontSpec& font)
+{
+    state_.font = font;
+}
+void Surface::SetFontColor(TColor color)
+{
+    state_.fontColor = color;
+}
 
 TRect Surface::ClipRect() const
 {
@@ -92,8 +110,14 @@ ClipRegion& Surface::ClipToChange()
     return state_.clip;
 }
 
-void Surface::IntersectClip(const TRect& rect) { ClipToChange().Intersect(rect); }
-void Surface::ExcludeClip(const TRect& rect) { ClipToChange().Subtract(rect); }
+void Surface::IntersectClip(const TRect& rect)
+{
+    ClipToChange().Intersect(rect);
+}
+void Surface::ExcludeClip(const TRect& rect)
+{
+    ClipToChange().Subtract(rect);
+}
 
 void Surface::SetClip(const TRect& rect)
 {
@@ -109,7 +133,10 @@ void Surface::ResetClip()
     clipDirty_ = true;
 }
 
-void Surface::Save() { saved_.push_back(state_); }
+void Surface::Save()
+{
+    saved_.push_back(state_);
+}
 
 void Surface::Restore()
 {
@@ -126,7 +153,10 @@ void Surface::Restore()
     }
 }
 
-void Surface::MoveTo(int x, int y) { penPos_ = {x, y}; }
+void Surface::MoveTo(int x, int y)
+{
+    penPos_ = {x, y};
+}
 
 void Surface::Polyline(const std::vector<TPoint>& points)
 {

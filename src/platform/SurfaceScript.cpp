@@ -15,12 +15,28 @@ namespace {
 bool IsComplexScript(UScriptCode script)
 {
     switch (script) {
-    case USCRIPT_ARABIC: case USCRIPT_HEBREW: case USCRIPT_SYRIAC: case USCRIPT_THAANA:
-    case USCRIPT_NKO: case USCRIPT_DEVANAGARI: case USCRIPT_BENGALI: case USCRIPT_GURMUKHI:
-    case USCRIPT_GUJARATI: case USCRIPT_ORIYA: case USCRIPT_TAMIL: case USCRIPT_TELUGU:
-    case USCRIPT_KANNADA: case USCRIPT_MALAYALAM: case USCRIPT_SINHALA: case USCRIPT_THAI:
-    case USCRIPT_LAO: case USCRIPT_TIBETAN: case USCRIPT_MYANMAR: case USCRIPT_KHMER:
-    case USCRIPT_MONGOLIAN: case USCRIPT_HANGUL:
+    case USCRIPT_ARABIC:
+    case USCRIPT_HEBREW:
+    case USCRIPT_SYRIAC:
+    case USCRIPT_THAANA:
+    case USCRIPT_NKO:
+    case USCRIPT_DEVANAGARI:
+    case USCRIPT_BENGALI:
+    case USCRIPT_GURMUKHI:
+    case USCRIPT_GUJARATI:
+    case USCRIPT_ORIYA:
+    case USCRIPT_TAMIL:
+    case USCRIPT_TELUGU:
+    case USCRIPT_KANNADA:
+    case USCRIPT_MALAYALAM:
+    case USCRIPT_SINHALA:
+    case USCRIPT_THAI:
+    case USCRIPT_LAO:
+    case USCRIPT_TIBETAN:
+    case USCRIPT_MYANMAR:
+    case USCRIPT_KHMER:
+    case USCRIPT_MONGOLIAN:
+    case USCRIPT_HANGUL:
         return true;
     default:
         return false;
@@ -34,16 +50,26 @@ bool IsComplexChar(UChar32 c)
     if (c > 0xFFFF)
         return true;
     switch (u_charType(c)) {
-    case U_NON_SPACING_MARK: case U_COMBINING_SPACING_MARK: case U_ENCLOSING_MARK:
+    case U_NON_SPACING_MARK:
+    case U_COMBINING_SPACING_MARK:
+    case U_ENCLOSING_MARK:
         return true;
     default:
         break;
     }
     switch (u_charDirection(c)) {
-    case U_RIGHT_TO_LEFT: case U_RIGHT_TO_LEFT_ARABIC: case U_ARABIC_NUMBER:
-    case U_LEFT_TO_RIGHT_EMBEDDING: case U_LEFT_TO_RIGHT_OVERRIDE: case U_RIGHT_TO_LEFT_EMBEDDING:
-    case U_RIGHT_TO_LEFT_OVERRIDE: case U_POP_DIRECTIONAL_FORMAT: case U_LEFT_TO_RIGHT_ISOLATE:
-    case U_RIGHT_TO_LEFT_ISOLATE: case U_FIRST_STRONG_ISOLATE: case U_POP_DIRECTIONAL_ISOLATE:
+    case U_RIGHT_TO_LEFT:
+    case U_RIGHT_TO_LEFT_ARABIC:
+    case U_ARABIC_NUMBER:
+    case U_LEFT_TO_RIGHT_EMBEDDING:
+    case U_LEFT_TO_RIGHT_OVERRIDE:
+    case U_RIGHT_TO_LEFT_EMBEDDING:
+    case U_RIGHT_TO_LEFT_OVERRIDE:
+    case U_POP_DIRECTIONAL_FORMAT:
+    case U_LEFT_TO_RIGHT_ISOLATE:
+    case U_RIGHT_TO_LEFT_ISOLATE:
+    case U_FIRST_STRONG_ISOLATE:
+    case U_POP_DIRECTIONAL_ISOLATE:
         return true;
     default:
         break;
@@ -80,7 +106,8 @@ bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b)
 
 bool InList(std::u16string_view family, std::initializer_list<std::u16string_view> list)
 {
-    return std::any_of(list.begin(), list.end(), [&](std::u16string_view n) { return EqualsIgnoringCase(family, n); });
+    return std::any_of(list.begin(), list.end(),
+                       [&](std::u16string_view n) { return EqualsIgnoringCase(family, n); });
 }
 
 } // namespace
@@ -101,7 +128,8 @@ std::vector<LogAttr> TextLogAttributes(std::u16string_view text)
     std::vector<LogAttr> attrs(text.size());
     if (text.empty())
         return attrs;
-    icu::UnicodeString u(false, reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()));
+    icu::UnicodeString u(false, reinterpret_cast<const UChar*>(text.data()),
+                         static_cast<int32_t>(text.size()));
     const auto n = static_cast<int32_t>(text.size());
     MarkBoundaries(&icu::BreakIterator::createCharacterInstance, u, [&](int32_t p, int32_t) {
         if (p < n)
@@ -134,7 +162,7 @@ std::u16string ResolveFontFamily(std::u16string_view family, bool preferFixed,
         u"Courier New", u"Courier", u"Consolas", u"Terminal", u"Fixedsys", u"Lucida Console", u"monospace"};
     static constexpr std::initializer_list<std::u16string_view> sansNames = {
         u"Tahoma", u"Segoe UI", u"MS Sans Serif", u"MS Shell Dlg", u"MS Shell Dlg 2", u"Microsoft Sans Serif",
-        u"Arial", u"Verdana", u"sans-serif"};
+        u"Arial",  u"Verdana",  u"sans-serif"};
     static constexpr std::initializer_list<std::u16string_view> fixedFaces = {
         u"DejaVu Sans Mono", u"Liberation Mono", u"Noto Sans Mono", u"FreeMono"};
     static constexpr std::initializer_list<std::u16string_view> sansFaces = {

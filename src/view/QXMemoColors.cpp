@@ -21,7 +21,10 @@ TColor Blend(TColor Color1, TColor Color2, int a)
 }
 
 // Round(value) with halves to the even neighbour, as the blend and gradient tables expect.
-int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundHalfEven(double value)
+{
+    return static_cast<int>(std::nearbyint(value));
+}
 
 } // namespace
 
@@ -37,7 +40,10 @@ TColor BlendColors(TColor Color1, TColor Color2, std::uint8_t Percent)
     return Blend(Color1, Color2, a);
 }
 
-TColor BlendColorsAlpha(TColor Color1, TColor Color2, std::uint8_t Alpha) { return Blend(Color1, Color2, Alpha); }
+TColor BlendColorsAlpha(TColor Color1, TColor Color2, std::uint8_t Alpha)
+{
+    return Blend(Color1, Color2, Alpha);
+}
 
 std::u16string ColorToHtmlColor(TColor Color)
 {
@@ -54,7 +60,8 @@ std::u16string ColorToHtmlColor(TColor Color)
 std::u16string HtmlClassAttribute(std::uint8_t Styles)
 {
     std::u16string words;
-    for (auto [bit, word] : {std::pair{hcaBold, u"bold"}, {hcaItalic, u"italic"}, {hcaUnderline, u"underline"}}) {
+    for (auto [bit, word] :
+         {std::pair{hcaBold, u"bold"}, {hcaItalic, u"italic"}, {hcaUnderline, u"underline"}}) {
         if (!(Styles & bit))
             continue;
         if (!words.empty())
@@ -83,9 +90,11 @@ void GradientFillRect(zelvo::Surface& Canvas, TColor StartColor, TColor EndColor
         int offset = RoundHalfEven(i * band);
         int extent = static_cast<int>(band) + 1;
         if (Horizontal)
-            Canvas.FillRect({Rect.Left + offset, Rect.Top, std::min(Rect.Left + offset + extent, Rect.Right), Rect.Bottom});
+            Canvas.FillRect({Rect.Left + offset, Rect.Top, std::min(Rect.Left + offset + extent, Rect.Right),
+                             Rect.Bottom});
         else
-            Canvas.FillRect({Rect.Left, Rect.Top + offset, Rect.Right, std::min(Rect.Top + offset + extent, Rect.Bottom)});
+            Canvas.FillRect({Rect.Left, Rect.Top + offset, Rect.Right,
+                             std::min(Rect.Top + offset + extent, Rect.Bottom)});
     }
 }
 

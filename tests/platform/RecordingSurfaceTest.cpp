@@ -113,9 +113,10 @@ TEST(RecordingSurface, RunsLogTheirSelection)
     s.SetBrushColor(0xEEEEEE);
     auto run = s.AnalyseRun(u"abcd", {});
     run->Draw(4, 16, {4, 16, 60, 32}, {true, true}, {1, 3, clWhite, 0x800000});
-    EXPECT_EQ(s.LogOf("DrawRun"),
-              Lines{"DrawRun 4,16 \"abcd\" rect=4,16,60,32 clipped opaque sel=1-3 $FFFFFFon$800000 color=$000000 "
-                    "back=$EEEEEE"});
+    EXPECT_EQ(
+        s.LogOf("DrawRun"),
+        Lines{"DrawRun 4,16 \"abcd\" rect=4,16,60,32 clipped opaque sel=1-3 $FFFFFFon$800000 color=$000000 "
+              "back=$EEEEEE"});
     EXPECT_EQ(s.Pixel(59, 31), 0xEEEEEE);
 }
 

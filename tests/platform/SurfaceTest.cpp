@@ -45,9 +45,9 @@ TEST(NextTabStop, FindsTheStopStrictlyRightOfX)
     struct Case {
         int x, width, origin, stop;
     };
-    const Case cases[] = {{0, 32, 0, 32},   {31, 32, 0, 32}, {32, 32, 0, 64}, {8, 32, -3, 29},
-                          {29, 32, -3, 61}, {8, 32, 10, 10}, {-5, 32, 0, 0},  {-40, 32, 0, -32},
-                          {5, 0, 0, 5}};
+    const Case cases[] = {{0, 32, 0, 32},  {31, 32, 0, 32},   {32, 32, 0, 64},
+                          {8, 32, -3, 29}, {29, 32, -3, 61},  {8, 32, 10, 10},
+                          {-5, 32, 0, 0},  {-40, 32, 0, -32}, {5, 0, 0, 5}};
     for (const Case& c : cases)
         EXPECT_EQ(NextTabStop(c.x, c.width, c.origin), c.stop) << c.x << " " << c.width << " " << c.origin;
 }
@@ -122,18 +122,24 @@ TEST(TextLogAttributes, MarksBreaksWhiteSpaceAndStops)
 
 TEST(ResolveFontFamily, MapsTheNamedFacesToInstalledOnes)
 {
-    const std::set<std::u16string> installed = {u"DejaVu Sans Mono", u"DejaVu Sans", u"Liberation Mono", u"Noto Sans"};
+    const std::set<std::u16string> installed = {u"DejaVu Sans Mono", u"DejaVu Sans", u"Liberation Mono",
+                                                u"Noto Sans"};
     auto has = [&](std::u16string_view f) { return installed.count(std::u16string(f)) > 0; };
     struct Case {
         std::u16string family;
         bool preferFixed;
         std::u16string face;
     };
-    const Case cases[] = {{u"Courier New", false, u"DejaVu Sans Mono"}, {u"COURIER NEW", false, u"DejaVu Sans Mono"},
-                          {u"Consolas", false, u"DejaVu Sans Mono"},    {u"Terminal", false, u"DejaVu Sans Mono"},
-                          {u"Tahoma", false, u"DejaVu Sans"},           {u"Tahoma", true, u"DejaVu Sans"},
-                          {u"Liberation Mono", false, u"Liberation Mono"}, {u"Unknown Face", true, u"DejaVu Sans Mono"},
-                          {u"Unknown Face", false, u"DejaVu Sans"},     {u"", false, u"DejaVu Sans"}};
+    const Case cases[] = {{u"Courier New", false, u"DejaVu Sans Mono"},
+                          {u"COURIER NEW", false, u"DejaVu Sans Mono"},
+                          {u"Consolas", false, u"DejaVu Sans Mono"},
+                          {u"Terminal", false, u"DejaVu Sans Mono"},
+                          {u"Tahoma", false, u"DejaVu Sans"},
+                          {u"Tahoma", true, u"DejaVu Sans"},
+                          {u"Liberation Mono", false, u"Liberation Mono"},
+                          {u"Unknown Face", true, u"DejaVu Sans Mono"},
+                          {u"Unknown Face", false, u"DejaVu Sans"},
+                          {u"", false, u"DejaVu Sans"}};
     for (const Case& c : cases)
         EXPECT_EQ(ResolveFontFamily(c.family, c.preferFixed, has), c.face);
 

@@ -47,19 +47,41 @@ TEST(QtImageSurface, FillRectCoversLeftTopButNotRightBottom)
     EXPECT_EQ(s->Pixel(0, 0), clWhite);
 }
 
+struct LineCase {
+    PenStyle style;
+    int width;
+    TPoint from, to;
+    bool across; // probe a row (true) or a column (false)
+    int at, first, last;
+    std::string picture;
+};
+
 TEST(QtImageSurface, LinesLeaveOutTheirEndPoint)
 {
+    const LineCase cases[] = {
+        {PenStyle::Solid, 1, {1, 1}, {6, 1}, true, 1, 0, 8, ".#####.."},
+        {PenStyle::Solid, 1, {9, 9}, {9, 4}, false, 9, 3, 11, "..#####."}, // upwards: 9 to 5
+        {PenStyle::Dot, 1, {1, 2}, {11, 2}, true, 2, 0, 13, ".#.#.#.#.#..."},
+        {PenStyle::Dot, 1, {14, 0}, {14, 7}, false, 14, 0, 8, "#.#.#.#."},
+        {PenStyle::Dot, 3, {5, 2}, {5, 6}, true, 3, 2, 9, "..###.."}, // a wide pen draws solid
+        {PenStyle::Dot, 3, {5, 2}, {5, 6}, false, 5, 0, 8, "..####.."},
+        {PenStyle::Clear, 1, {0, 10}, {10, 10}, true, 10, 0, 12, "............"},
+    };
+    for (const LineCase& c : cases) {
+        auto s = CreateQtImageSurface(16, 12);
+        s->SetPenColor(kRed);
+        s->SetPenStyle(c.style);
+        s->SetPenWidth(c.width);
+        s->MoveTo(c.from.X, c.from.Y);
+        s->LineTo(c.to.X, c.to.Y);
+        EXPECT_EQ(s->PenPos(), c.to);
+        EXPECT_EQ(c.across ? Row(*s, c.at, c.first, c.last, kRed) : Column(*s, c.at, c.first, c.last, kRed),
+                  c.picture)
+            << c.from.X << "," << c.from.Y << " to " << c.to.X << "," << c.to.Y;
+    }
+
     auto s = CreateQtImageSurface(12, 12);
     s->SetPenColor(clBlack);
-    s->MoveTo(1, 1);
-    s->LineTo(6, 1);
-    EXPECT_EQ(Row(*s, 1, 0, 8, clBlack), ".#####..");
-    EXPECT_EQ(s->PenPos(), (TPoint{6, 1}));
-
-    s->MoveTo(9, 9);
-    s->LineTo(9, 4); // upwards: 9 down to 5
-    EXPECT_EQ(Column(*s, 9, 3, 11, clBlack), "..#####.");
-
     s->MoveTo(0, 4);
     s->LineTo(4, 8);
     EXPECT_EQ(s->Pixel(3, 7), clBlack);
@@ -70,35 +92,6 @@ TEST(QtImageSurface, LinesLeaveOutTheirEndPoint)
     p->Polyline({{1, 1}, {5, 1}, {5, 4}});
     EXPECT_EQ(Row(*p, 1, 0, 7, kBlue), ".#####.");
     EXPECT_EQ(Column(*p, 5, 0, 6, kBlue), ".###..");
-}
-
-TEST(QtImageSurface, DottedPenDrawsOnePixelOnOneOff)
-{
-    auto s = CreateQtImageSurface(16, 8);
-    s->SetPenColor(clBlack);
-    s->SetPenStyle(PenStyle::Dot);
-    s->MoveTo(1, 2);
-    s->LineTo(11, 2);
-    EXPECT_EQ(Row(*s, 2, 0, 13, clBlack), ".#.#.#.#.#...");
-    s->MoveTo(14, 0);
-    s->LineTo(14, 7);
-    EXPECT_EQ(Column(*s, 14, 0, 8, clBlack), "#.#.#.#.");
-}
-
-TEST(QtImageSurface, WidePensDrawBandsAndClearPensNothing)
-{
-    auto s = CreateQtImageSurface(12, 12);
-    s->SetPenColor(kRed);
-    s->SetPenWidth(3);
-    s->SetPenStyle(PenStyle::Dot); // a wide pen always draws solid
-    s->MoveTo(5, 2);
-    s->LineTo(5, 6);
-    EXPECT_EQ(Row(*s, 3, 2, 9, kRed), "..###..");
-    EXPECT_EQ(Column(*s, 5, 0, 8, kRed), "..####..");
-    s->SetPenStyle(PenStyle::Clear);
-    s->MoveTo(0, 10);
-    s->LineTo(10, 10);
-    EXPECT_EQ(Row(*s, 10, 0, 12, kRed), "............");
 }
 
 TEST(QtImageSurface, RectangleAndFrameRect)
@@ -131,7 +124,7 @@ TEST(QtImageSurface, RoundRectKeepsItsCornersAndFillsInside)
     EXPECT_EQ(s->Pixel(12, 21), kBlue);   // bottom edge at bottom - 1
     EXPECT_EQ(s->Pixel(22, 12), clWhite); // nothing at the right edge itself
     EXPECT_EQ(s->Pixel(12, 12), kGreen);
-    EXPECT_EQ(s->Pixel(4, 4), kGreen);    // inside the rounded corner
+    EXPECT_EQ(s->Pixel(4, 4), kGreen); // inside the rounded corner
 }
 
 TEST(QtImageSurface, ClipIntersectExcludeSaveRestore)
@@ -179,7 +172,7 @@ TEST(QtImageSurface, ShiftsItselfByWholeRows)
     s->DrawImage(0, -4, *s); // scroll up one row of 4 pixels
     EXPECT_EQ(s->Pixel(1, 0), kGreen);
     EXPECT_EQ(s->Pixel(1, 4), kBlue);
-    EXPECT_EQ(s->Pixel(1, 8), kBlue); // the uncovered row keeps its old pixels
+    EXPECT_EQ(s->Pixel(1, 8), kBlue);     // the uncovered row keeps its old pixels
     s->DrawImage(0, 4, *s, {0, 0, 4, 4}); // and down again, one band only
     EXPECT_EQ(s->Pixel(1, 4), kGreen);
 
@@ -325,9 +318,9 @@ TEST_F(QtSurfaceText, ArabicWordReadsFromTheRight)
         auto run = s->AnalyseRun(word, options);
         int w = run->Width();
         ASSERT_GT(w, 0);
-        EXPECT_EQ(run->CpToX(0, false), w) << rtl;  // the first letter starts at the right
+        EXPECT_EQ(run->CpToX(0, false), w) << rtl; // the first letter starts at the right
         EXPECT_LT(run->CpToX(0, true), w) << rtl;
-        EXPECT_EQ(run->CpToX(3, true), 0) << rtl;   // the last one ends at the left
+        EXPECT_EQ(run->CpToX(3, true), 0) << rtl; // the last one ends at the left
         EXPECT_EQ(run->XToCp(w - 1), (RunHit{0, 0})) << rtl;
         RunHit left = run->XToCp(0);
         EXPECT_EQ(left.cp + left.trailing, 4) << rtl;
@@ -359,8 +352,8 @@ TEST_F(QtSurfaceText, RunDrawsItsSelectionInTheGivenColours)
     RunSelection selection{1, 3, clWhite, kBlue};
     run->Draw(10, 5, {10, 5, 10 + 6 * cell, 5 + run->Height()}, {true, true}, selection);
     int bottom = 5 + run->Height() - 1;
-    EXPECT_EQ(s->Pixel(10 + 2 * cell, bottom), kBlue);       // selected cells
-    EXPECT_EQ(s->Pixel(10 + 5 * cell, bottom), kRed);        // the opaque rectangle past the text
+    EXPECT_EQ(s->Pixel(10 + 2 * cell, bottom), kBlue);              // selected cells
+    EXPECT_EQ(s->Pixel(10 + 5 * cell, bottom), kRed);               // the opaque rectangle past the text
     EXPECT_EQ(s->Pixel(10 + 5 * cell, 5 + run->Height()), clWhite); // clipped below it
     bool ink = false;
     for (int x = 10; x < 10 + cell && !ink; ++x)

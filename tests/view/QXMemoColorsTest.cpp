@@ -24,8 +24,8 @@ TEST(BlendColors, ShareOfTheFirstColourIsTheFloorOfTheScaledDifference)
         {clWhite, clBlack, 50, 0x7F7F7F},  // A = 128 (127.5 to even): 127.5 floors to 127
         {clWhite, clBlack, 30, 0x4B4B4B},  // A = 76 (76.5 to even): 75.7
         {clWhite, clBlack, 0, clBlack},
-        {clBlack, clWhite, 50, 0x7F7F7F},  // negative difference: 255 + floor(-127.5) = 127
-        {clBlack, clWhite, 30, 0xB3B3B3},  // 255 + floor(-75.7) = 179
+        {clBlack, clWhite, 50, 0x7F7F7F}, // negative difference: 255 + floor(-127.5) = 127
+        {clBlack, clWhite, 30, 0xB3B3B3}, // 255 + floor(-75.7) = 179
         {RGBColor(255, 0, 0), RGBColor(0, 0, 255), 50, RGBColor(127, 0, 127)},
         {clWhite, clBlack, 200, 0xFEFEFE}, // beyond 100 counts as 100
     };
@@ -111,9 +111,9 @@ TEST(GradientFillRect, BandsOverlapByOnePixelAndRoundHalvesToEven)
 
     RecordingSurface v(40, 20);
     GradientFillRect(v, clBlack, clWhite, false, {1, 0, 3, 9}, 3);
-    EXPECT_EQ(v.LogOf("FillRect"), (std::vector<std::string>{
-                                       "FillRect 1,0,3,4 brush=$000000", "FillRect 1,3,3,7 brush=$555555",
-                                       "FillRect 1,6,3,9 brush=$AAAAAA"}));
+    EXPECT_EQ(v.LogOf("FillRect"),
+              (std::vector<std::string>{"FillRect 1,0,3,4 brush=$000000", "FillRect 1,3,3,7 brush=$555555",
+                                        "FillRect 1,6,3,9 brush=$AAAAAA"}));
 }
 
 TEST(DrawFrame3D, DrawsTheKindsColoursInOrder)
@@ -121,18 +121,18 @@ TEST(DrawFrame3D, DrawsTheKindsColoursInOrder)
     RecordingSurface sunken;
     DrawFrame3D(sunken, {0, 0, 10, 8}, 1);
     EXPECT_EQ(sunken.LogOf("Polyline"),
-              (std::vector<std::string>{"Polyline 0,7 0,0 10,0 pen=$808080 width=1",
-                                        "Polyline 1,8 1,1 10,1 pen=$000000 width=1",
-                                        "Polyline 1,6 8,6 8,1 pen=$D0D0D0 width=1",
-                                        "Polyline 0,7 9,7 9,0 pen=$FFFFFF width=1"}));
+              (std::vector<std::string>{
+                  "Polyline 0,7 0,0 10,0 pen=$808080 width=1", "Polyline 1,8 1,1 10,1 pen=$000000 width=1",
+                  "Polyline 1,6 8,6 8,1 pen=$D0D0D0 width=1", "Polyline 0,7 9,7 9,0 pen=$FFFFFF width=1"}));
     EXPECT_EQ(sunken.Pixel(0, 0), 0x808080);
     EXPECT_EQ(sunken.Pixel(9, 7), clWhite);
 
     RecordingSurface single;
     single.SetPenWidth(2);
     DrawFrame3D(single, {2, 2, 6, 6}, 2);
-    EXPECT_EQ(single.LogOf("Polyline"), (std::vector<std::string>{"Polyline 2,5 2,2 6,2 pen=$FFFFFF width=2",
-                                                                  "Polyline 2,5 5,5 5,2 pen=$808080 width=2"}));
+    EXPECT_EQ(single.LogOf("Polyline"),
+              (std::vector<std::string>{"Polyline 2,5 2,2 6,2 pen=$FFFFFF width=2",
+                                        "Polyline 2,5 5,5 5,2 pen=$808080 width=2"}));
 
     RecordingSurface none;
     DrawFrame3D(none, {0, 0, 4, 4}, 4);

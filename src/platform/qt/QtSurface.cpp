@@ -34,7 +34,10 @@ QColor ToQColor(TColor color)
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+QRect ToQRect(const TRect& r)
+{
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
 
 QPen FlatPen(const QColor& color, qreal width)
 {
@@ -55,7 +58,10 @@ const std::set<QString>& InstalledFamilies()
     return families;
 }
 
-bool IsInstalled(std::u16string_view family) { return InstalledFamilies().count(ToQString(family).toLower()) > 0; }
+bool IsInstalled(std::u16string_view family)
+{
+    return InstalledFamilies().count(ToQString(family).toLower()) > 0;
+}
 
 // Pieces of a tabbed text: where each run between tabs starts, and where the text ends.
 struct TabPiece {
@@ -63,7 +69,10 @@ struct TabPiece {
     QString text;
 };
 
-int TabWidthOr(int tabWidth, const QFontMetrics& fm) { return tabWidth > 0 ? tabWidth : 8 * fm.averageCharWidth(); }
+int TabWidthOr(int tabWidth, const QFontMetrics& fm)
+{
+    return tabWidth > 0 ? tabWidth : 8 * fm.averageCharWidth();
+}
 
 int LayoutTabs(const QString& text, int x, int tabWidth, int origin, const QFontMetrics& fm,
                std::vector<TabPiece>* pieces)
@@ -189,7 +198,8 @@ public:
         if (options.opaque)
             p.fillRect(ToQRect(rect), ToQColor(s.BrushColor()));
         if (options_.clipWidth > 0 && natural_ > options_.clipWidth)
-            p.setClipRect(QRect(x, y, options_.clipWidth, height_ + 1), p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+            p.setClipRect(QRect(x, y, options_.clipWidth, height_ + 1),
+                          p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
         QList<QTextLayout::FormatRange> ranges;
         int start = std::clamp(selection.start, 0, Length());
         int end = std::clamp(selection.end, 0, Length());
@@ -223,8 +233,7 @@ private:
 };
 
 // Everything both kinds of target draw the same way, over whichever painter they have.
-template <class Base>
-class QtCanvas : public Base, protected QtCanvasAccess {
+template <class Base> class QtCanvas : public Base, protected QtCanvasAccess {
 public:
     explicit QtCanvas(int dpi) : dpi_(dpi) { font_ = QtFontFor(Base::Font(), dpi_); }
 
@@ -307,9 +316,10 @@ public:
         p.save();
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(Base::GetPenStyle() == PenStyle::Clear ? QPen(Qt::NoPen) : MakePen());
-        p.setBrush(Base::GetBrushStyle() == BrushStyle::Solid ? QBrush(ToQColor(Base::BrushColor())) : QBrush());
-        p.drawRoundedRect(QRectF(rect.Left, rect.Top, rect.Width() - 1, rect.Height() - 1), ellipseWidth / 2.0,
-                          ellipseHeight / 2.0, Qt::AbsoluteSize);
+        p.setBrush(Base::GetBrushStyle() == BrushStyle::Solid ? QBrush(ToQColor(Base::BrushColor()))
+                                                              : QBrush());
+        p.drawRoundedRect(QRectF(rect.Left, rect.Top, rect.Width() - 1, rect.Height() - 1),
+                          ellipseWidth / 2.0, ellipseHeight / 2.0, Qt::AbsoluteSize);
         p.restore();
     }
 
@@ -421,7 +431,8 @@ public:
         if (options.opaque)
             p.fillRect(ToQRect(rect), ToQColor(Base::BrushColor()));
         else if (Base::GetBrushStyle() == BrushStyle::Solid)
-            p.fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.ascent() + fm.descent()), ToQColor(Base::BrushColor()));
+            p.fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.ascent() + fm.descent()),
+                       ToQColor(Base::BrushColor()));
         DrawPlain(x, y, s, fm);
         p.restore();
     }
@@ -434,7 +445,8 @@ public:
         int end = LayoutTabs(s, x, TabWidthOr(tabWidth, fm), tabOrigin, fm, &pieces);
         Prepare();
         if (Base::GetBrushStyle() == BrushStyle::Solid && end > x)
-            Painter().fillRect(QRect(x, y, end - x, fm.ascent() + fm.descent()), ToQColor(Base::BrushColor()));
+            Painter().fillRect(QRect(x, y, end - x, fm.ascent() + fm.descent()),
+                               ToQColor(Base::BrushColor()));
         for (const TabPiece& piece : pieces)
             DrawPlain(piece.x, y, piece.text, fm);
         return end - x;
@@ -465,7 +477,8 @@ public:
             return;
         }
         // Drawing an image into itself goes through a copy; other images are read by pixel.
-        QImage copy = image ? image->copy(ToQRect(from)) : QImage(from.Width(), from.Height(), QImage::Format_RGB32);
+        QImage copy =
+            image ? image->copy(ToQRect(from)) : QImage(from.Width(), from.Height(), QImage::Format_RGB32);
         if (!image)
             for (int sy = 0; sy < from.Height(); ++sy)
                 for (int sx = 0; sx < from.Width(); ++sx)
@@ -532,7 +545,8 @@ protected:
             int sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
             // The drawn pixels run from `from` up to the pixel before `to`.
             int x1 = from.X, x2 = to.X - sx, y1 = from.Y, y2 = to.Y - sy;
-            QRect span(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
+            QRect span(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                       QPoint(std::max(x1, x2), std::max(y1, y2)));
             if (w > 1) {
                 if (dx == 0)
                     span.adjust(-w / 2, 0, w - 1 - w / 2, 0);
@@ -652,8 +666,8 @@ private:
 QFont QtFontFor(const FontSpec& spec, int dpi)
 {
     QFont font(ToQString(ResolveFontFamily(spec.family, spec.fixedPitch, IsInstalled)));
-    int pixels = spec.pixelHeight > 0 ? spec.pixelHeight
-                                      : static_cast<int>(std::lround(spec.pointSize * dpi / 72.0));
+    int pixels =
+        spec.pixelHeight > 0 ? spec.pixelHeight : static_cast<int>(std::lround(spec.pointSize * dpi / 72.0));
     font.setPixelSize(std::max(1, pixels));
     font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight, 1, 1000)));
     font.setItalic(spec.italic);
@@ -700,6 +714,9 @@ int QtSurfaceFactory::SystemPpi() const
     return MonitorDpi();
 }
 
-bool QtSurfaceFactory::HasFontFamily(std::u16string_view family) const { return IsInstalled(family); }
+bool QtSurfaceFactory::HasFontFamily(std::u16string_view family) const
+{
+    return IsInstalled(family);
+}
 
 } // namespace zelvo
