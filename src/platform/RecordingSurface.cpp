@@ -570,4 +570,27 @@ void RecordingSurface::SetPixel(int x, int y, TColor color)
     });
 }
 
+RecordingSurfaceFactory::RecordingSurfaceFactory(RecordingMetrics metrics,
+                                                 std::vector<std::u16string> families)
+    : metrics_(metrics), families_(std::move(families))
+{
+}
+
+std::unique_ptr<ImageSurface> RecordingSurfaceFactory::CreateImage(int width, int height, int dpi)
+{
+    RecordingMetrics metrics = metrics_;
+    metrics.dpi = dpi;
+    return std::make_unique<RecordingSurface>(width, height, metrics);
+}
+
+bool RecordingSurfaceFactory::HasFontFamily(std::u16string_view family) const
+{
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+    return std::any_of(families_.begin(), families_.end(), [&](const std::u16string& f) {
+        return f.size() == family.size() &&
+               std::equal(f.begin(), f.end(), family.begin(),
+                          [&](char16_t a, char16_t b) { return lower(a) == lower(b); });
+    });
+}
+
 } // namespace zelvo

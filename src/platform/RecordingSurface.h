@@ -100,6 +100,22 @@ private:
     std::vector<std::function<void(Surface&)>> replay_;
 };
 
+// Makes recording images, for tests of code that creates its own off-screen images. The
+// monitor's resolution is the metrics' dpi; the installed families are the ones given.
+class RecordingSurfaceFactory final : public SurfaceFactory {
+public:
+    explicit RecordingSurfaceFactory(RecordingMetrics metrics = {}, std::vector<std::u16string> families = {
+                                                                        u"DejaVu Sans Mono", u"DejaVu Sans"});
+    std::unique_ptr<ImageSurface> CreateImage(int width, int height, int dpi = 96) override;
+    int MonitorDpi() const override { return metrics_.dpi; }
+    int SystemPpi() const override { return 96; }
+    bool HasFontFamily(std::u16string_view family) const override;
+
+private:
+    RecordingMetrics metrics_;
+    std::vector<std::u16string> families_;
+};
+
 // A colour as the log writes it: "$" and the stored value ($BBGGRR) in upper-case hex, six
 // digits (eight for values with the high byte set, such as clNone).
 std::string ColorText(TColor color);

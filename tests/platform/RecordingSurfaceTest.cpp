@@ -203,5 +203,18 @@ TEST(RecordingSurface, MeasuresOnAReferenceSurface)
     EXPECT_EQ(run->XToCp(45), (RunHit{2, 0}));
 }
 
+TEST(RecordingSurfaceFactory, MakesRecordingImagesAtTheAskedResolution)
+{
+    RecordingSurfaceFactory factory({.cellWidth = 7, .dpi = 144});
+    EXPECT_EQ(factory.MonitorDpi(), 144);
+    EXPECT_EQ(factory.SystemPpi(), 96);
+    auto image = factory.CreateImage(30, 20, 300);
+    EXPECT_EQ(image->Bounds(), (TRect{0, 0, 30, 20}));
+    EXPECT_EQ(image->Dpi(), 300);
+    EXPECT_EQ(image->TextWidth(u"ab"), 14);
+    EXPECT_TRUE(factory.HasFontFamily(u"dejavu sans MONO"));
+    EXPECT_FALSE(factory.HasFontFamily(u"Consolas"));
+}
+
 } // namespace
 } // namespace zelvo
