@@ -275,26 +275,22 @@ public:
 
     std::size_t Decode(const char* src, std::size_t count, std::u16string& out, bool last) override
     {
+        // Converts through a small buffer that stays in the cache and appends, so
+        // the result is written once and never zero-filled first.
         const std::size_t start = out.size();
-        std::size_t used = start;
-        out.resize(start + count + 16);
+        out.reserve(start + count + 16);
+        UChar chunk[16384];
         const char* in = src;
-        const char* inEnd = src + count;
+        const char* const inEnd = src + count;
         for (;;) {
-            UChar* target = reinterpret_cast<UChar*>(out.data()) + used;
-            UChar* const targetBegin = target;
+            UChar* target = chunk;
             UErrorCode err = U_ZERO_ERROR;
-            ucnv_toUnicode(cnv_, &target, reinterpret_cast<UChar*>(out.data()) + out.size(), &in, inEnd,
-                           nullptr, last, &err);
-            used += static_cast<std::size_t>(target - targetBegin);
-            if (err == U_BUFFER_OVERFLOW_ERROR) {
-                out.resize(out.size() + static_cast<std::size_t>(inEnd - in) + 16);
-                continue;
-            }
-            break;
+            ucnv_toUnicode(cnv_, &target, chunk + std::size(chunk), &in, inEnd, nullptr, last, &err);
+            out.append(reinterpret_cast<const char16_t*>(chunk), static_cast<std::size_t>(target - chunk));
+            if (err != U_BUFFER_OVERFLOW_ERROR)
+                break;
         }
-        out.resize(used);
-        return used - start;
+        return out.size() - start;
     }
 
 private:
@@ -383,18 +379,51 @@ std::size_t CodePageDecoder::Decode(const char* src, std::size_t count, std::u16
     return impl_ ? impl_->Decode(src, count, out, last) : 0;
 }
 
+namespace {
+
+// 50001 stands for the page detection finds; 0 when it finds none.
+int ResolveAutoDetect(int codePage, const char* src, std::size_t count)
+{
+    if (codePage != kCodePageAutoDetect)
+        return codePage;
+    const auto found = DetectCodePages(src, count, 1);
+    return found.empty() ? 0 : found.front().codePage;
+}
+
+} // namespace
+
 std::size_t MultiByteToWide(int codePage, const char* src, std::size_t count, std::u16string& out)
 {
     if (count == 0)
         return 0;
-    if (codePage == kCodePageAutoDetect) {
-        const auto found = DetectCodePages(src, count, 1);
-        if (found.empty())
-            return 0;
-        codePage = found.front().codePage;
-    }
-    CodePageDecoder decoder(codePage);
+    CodePageDecoder decoder(ResolveAutoDetect(codePage, src, count));
     return decoder.Decode(src, count, out, true);
+}
+
+std::size_t MultiByteToWide(int codePage, const char* src, std::size_t count, char16_t* dest, std::size_t capacity)
+{
+    if (count == 0)
+        return 0;
+    codePage = ResolveAutoDetect(codePage, src, count);
+    const CodePageEntry* entry = FindCodePage(codePage);
+    if (entry && entry->engine == Icu) {
+        // ICU writes straight into the caller's memory.
+        UErrorCode err = U_ZERO_ERROR;
+        UConverter* cnv = ucnv_open(entry->converterName, &err);
+        if (U_FAILURE(err))
+            return 0;
+        UChar* target = reinterpret_cast<UChar*>(dest);
+        const char* in = src;
+        ucnv_toUnicode(cnv, &target, target + capacity, &in, src + count, nullptr, true, &err);
+        ucnv_close(cnv);
+        return U_FAILURE(err) ? 0 : static_cast<std::size_t>(target - reinterpret_cast<UChar*>(dest));
+    }
+    std::u16string out;
+    CodePageDecoder(codePage).Decode(src, count, out, true);
+    if (out.size() > capacity)
+        return 0;
+    std::copy(out.begin(), out.end(), dest);
+    return out.size();
 }
 
 std::size_t WideToMultiByte(int codePage, const char16_t* src, std::size_t count, std::string& out, bool* lossless)

@@ -49,6 +49,9 @@ int SystemAnsiCodePage();
 // of units appended; 0 when the code page cannot be opened or count is 0.
 // Code page 50001 detects the page first.
 std::size_t MultiByteToWide(int codePage, const char* src, std::size_t count, std::u16string& out);
+// The same into memory the caller owns; returns the units written, 0 when
+// nothing converts or the result does not fit in capacity.
+std::size_t MultiByteToWide(int codePage, const char* src, std::size_t count, char16_t* dest, std::size_t capacity);
 // Converts UTF-16 to a code page, appending to out. A character the page cannot
 // hold becomes "?" and clears *lossless (when given). Returns the bytes appended;
 // 0 when the code page cannot be opened or count is 0.

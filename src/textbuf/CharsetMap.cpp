@@ -314,11 +314,7 @@ std::size_t CodePageToWideBuffer(int CodePage, const char* Src, std::size_t Coun
 {
     if (Count == 0)
         return 0;
-    std::u16string out;
-    MultiByteToWide(Resolve(CodePage == 28591 ? 1252 : CodePage), Src, Count, out);
-    const std::size_t n = std::min(out.size(), 4 * Count);
-    std::copy_n(out.data(), n, Dest);
-    return n;
+    return MultiByteToWide(Resolve(CodePage == 28591 ? 1252 : CodePage), Src, Count, Dest, 4 * Count);
 }
 
 std::size_t WideToCodePageBuffer(int CodePage, const char16_t* Src, std::size_t Count, char* Dest)
