@@ -38,7 +38,8 @@ const std::string& Utf8Text()
 
 const std::string& Cp1252Text()
 {
-    static const std::string text = Repeat("Gr\xFC\xDF" "e aus K\xF6ln \x80 42, \x93quoted\x94 na\xEFve\r\n");
+    static const std::string text = Repeat("Gr\xFC\xDF"
+                                           "e aus K\xF6ln \x80 42, \x93quoted\x94 na\xEFve\r\n");
     return text;
 }
 
@@ -63,7 +64,8 @@ void OursToBuffer(benchmark::State& state, int codePage, const std::string& data
     std::vector<char16_t> out(data.size() + 16);
     zelvo::MultiByteToWide(codePage, data.data(), data.size(), out.data(), out.size());
     for (auto _ : state) {
-        const std::size_t n = zelvo::MultiByteToWide(codePage, data.data(), data.size(), out.data(), out.size());
+        const std::size_t n =
+            zelvo::MultiByteToWide(codePage, data.data(), data.size(), out.data(), out.size());
         benchmark::DoNotOptimize(n);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
@@ -74,8 +76,8 @@ void Floor(benchmark::State& state, const char* converter, const std::string& da
     UErrorCode err = U_ZERO_ERROR;
     UConverter* cnv = ucnv_open(converter, &err);
     std::vector<UChar> out(data.size() + 16);
-    ucnv_toUChars(cnv, out.data(), static_cast<int32_t>(out.size()), data.data(), static_cast<int32_t>(data.size()),
-                  &err);
+    ucnv_toUChars(cnv, out.data(), static_cast<int32_t>(out.size()), data.data(),
+                  static_cast<int32_t>(data.size()), &err);
     for (auto _ : state) {
         err = U_ZERO_ERROR;
         const int32_t n = ucnv_toUChars(cnv, out.data(), static_cast<int32_t>(out.size()), data.data(),
@@ -86,12 +88,30 @@ void Floor(benchmark::State& state, const char* converter, const std::string& da
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }
 
-void Utf8DecodeOurs(benchmark::State& state) { Ours(state, 65001, Utf8Text()); }
-void Utf8DecodeToBufferOurs(benchmark::State& state) { OursToBuffer(state, 65001, Utf8Text()); }
-void Utf8DecodeFloor(benchmark::State& state) { Floor(state, "UTF-8", Utf8Text()); }
-void Cp1252DecodeOurs(benchmark::State& state) { Ours(state, 1252, Cp1252Text()); }
-void Cp1252DecodeToBufferOurs(benchmark::State& state) { OursToBuffer(state, 1252, Cp1252Text()); }
-void Cp1252DecodeFloor(benchmark::State& state) { Floor(state, "windows-1252", Cp1252Text()); }
+void Utf8DecodeOurs(benchmark::State& state)
+{
+    Ours(state, 65001, Utf8Text());
+}
+void Utf8DecodeToBufferOurs(benchmark::State& state)
+{
+    OursToBuffer(state, 65001, Utf8Text());
+}
+void Utf8DecodeFloor(benchmark::State& state)
+{
+    Floor(state, "UTF-8", Utf8Text());
+}
+void Cp1252DecodeOurs(benchmark::State& state)
+{
+    Ours(state, 1252, Cp1252Text());
+}
+void Cp1252DecodeToBufferOurs(benchmark::State& state)
+{
+    OursToBuffer(state, 1252, Cp1252Text());
+}
+void Cp1252DecodeFloor(benchmark::State& state)
+{
+    Floor(state, "windows-1252", Cp1252Text());
+}
 
 #define ZELVO_CODEPAGE_BENCH(fn, name) BENCHMARK(fn)->Name(name)->Unit(benchmark::kMillisecond)
 ZELVO_CODEPAGE_BENCH(Utf8DecodeOurs, "Utf8Decode/ours");
