@@ -3,7 +3,6 @@
 #include "textbuf/MemoServices.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,16 +14,6 @@ constexpr int kScratchChars = 18000;
 constexpr std::uint32_t kSystemAnsiCodePage = 1252; // the code-page layer supplies the locale's page
 constexpr int kHiddenBit = 2;
 constexpr int kWrappedBit = 31;
-
-[[noreturn]] void RowError(const char* format, int value) {
-    char message[96];
-    std::snprintf(message, sizeof message, format, value);
-    throw EStringListError(message);
-}
-
-constexpr const char* kIndexError = "List index out of bounds (%d)";
-constexpr const char* kSortedError = "Operation not allowed on sorted list";
-constexpr const char* kDuplicateError = "String list does not allow duplicates";
 
 } // namespace
 
@@ -122,6 +111,11 @@ void TQXMemoStrings::OpenSlots(int Index, int n) {
     AdjustVisible(n);
 }
 
+void TQXMemoStrings::InsertRow(int Index, const std::u16string& S) {
+    PlaceItem(Index, S, const_cast<TAttribute*>(DefaultAttribute()));
+    AdjustVisible(1);
+}
+
 void TQXMemoStrings::RemoveRows(int first, int last) {
     const int n = last - first + 1;
     int visible = 0;
@@ -162,8 +156,8 @@ TObject* TQXMemoStrings::GetObject(int Index) {
 }
 
 void TQXMemoStrings::Put(int Index, const std::u16string& S) {
-    if (FSorted) RowError(kSortedError, 0);
-    if (!ValidIndex(Index)) RowError(kIndexError, Index);
+    if (FSorted) ListError(kSortedError, 0);
+    if (!ValidIndex(Index)) ListError(kIndexError, Index);
     std::lock_guard lock(FLock);
     FList[Index].FString.Assign(S);
 }
@@ -179,23 +173,14 @@ void TQXMemoStrings::InsertItem(int Index, const std::u16string& S) {
     Changing();
     {
         std::lock_guard lock(FLock);
-        zelvo::WideText text;
-        text.Assign(S);
-        try {
-            if (FCount == FCapacity) Grow();
-        } catch (...) {
-            text.Release();
-            throw;
-        }
-        OpenSlots(Index, 1);
-        FList[Index].FString = text;
+        InsertRow(Index, S);
     }
     Changed();
 }
 
 void TQXMemoStrings::Insert(int Index, const std::u16string& S) {
     // A bad index would open a slot outside the array: refuse it as the list does.
-    if (Index < 0 || Index > FCount) RowError(kIndexError, Index);
+    if (Index < 0 || Index > FCount) ListError(kIndexError, Index);
     InsertItem(Index, S);
 }
 
@@ -206,7 +191,7 @@ int TQXMemoStrings::Add(const std::u16string& S) {
     int index = FCount;
     if (FSorted && Find(text, index)) {
         if (FDuplicates == dupIgnore) return index;
-        if (FDuplicates == dupError) RowError(kDuplicateError, 0);
+        if (FDuplicates == dupError) ListError(kDuplicateError, 0);
     }
     InsertItem(index, text);
     return index;
@@ -221,12 +206,17 @@ void TQXMemoStrings::AddStrings(TElWideStrings* Strings) {
             // A memo source is read without giving its rows attributes of their own.
             const TObject* source = memoSource ? memoSource->PeekAttribute(i) : Strings->GetObject(i);
             const int index = Add(Strings->Get(i));
+            TObject* copy = nullptr;
             if (IsSharedDefault(source)) {
                 // A copy of a fresh row is a fresh row of the same break kind.
-                PutObject(index, const_cast<TObject*>(source));
+                copy = const_cast<TObject*>(source);
+            } else if (!dynamic_cast<const TTextAttribute*>(source)) {
+                // Nothing to copy: the row is a fresh row of this buffer.
+                copy = const_cast<TAttribute*>(DefaultAttribute());
             } else {
-                PutObject(index, CopyAttribute(source).release());
+                copy = CopyAttribute(source).release();
             }
+            PutObject(index, copy);
         }
     } catch (...) {
         EndUpdate();
@@ -302,34 +292,15 @@ int TQXMemoStrings::GetRealCount() {
 
 int TQXMemoStrings::DoAdd(const std::u16string& S) {
     std::lock_guard lock(FLock);
-    zelvo::WideText text;
-    text.Assign(S);
-    try {
-        if (FCount == FCapacity) Grow();
-    } catch (...) {
-        text.Release();
-        throw;
-    }
     const int index = FCount;
-    OpenSlots(index, 1);
-    FList[index].FString = text;
+    InsertRow(index, S);
     return index;
 }
 
 void TQXMemoStrings::DoInsert(int Index, const std::u16string& S) {
     const std::u16string text = TabsExpanded(S, false);
     std::lock_guard lock(FLock);
-    Index = std::clamp(Index, 0, FCount);
-    zelvo::WideText row;
-    row.Assign(text);
-    try {
-        if (FCount == FCapacity) Grow();
-    } catch (...) {
-        row.Release();
-        throw;
-    }
-    OpenSlots(Index, 1);
-    FList[Index].FString = row;
+    InsertRow(std::clamp(Index, 0, FCount), text);
 }
 
 void TQXMemoStrings::DoDelete(int Index) {
@@ -432,8 +403,8 @@ void TQXMemoStrings::SetLineString(int Index, const std::u16string& S) {
         TElWideStringList::Put(Index, S);
         return;
     }
-    if (FSorted) RowError(kSortedError, 0);
-    if (!ValidIndex(Index)) RowError(kIndexError, Index);
+    if (FSorted) ListError(kSortedError, 0);
+    if (!ValidIndex(Index)) ListError(kIndexError, Index);
     SetAt(Index, TabsExpanded(S, false));
 }
 

@@ -289,6 +289,7 @@ private:
     bool ValidIndex(int Index) const { return Index >= 0 && Index < FCount; }
     std::u16string TabsExpanded(const std::u16string& S, bool bBinaryCounts) const;
     void OpenSlots(int Index, int n);
+    void InsertRow(int Index, const std::u16string& S);
     void RemoveRows(int first, int last);
     void AdjustVisible(int delta);
     void RecountVisibleIfNeeded();

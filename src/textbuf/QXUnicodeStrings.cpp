@@ -116,16 +116,6 @@ int CompareTextLocale(std::u16string_view a, std::u16string_view b) {
 
 namespace {
 
-[[noreturn]] void ListError(const char* format, int value) {
-    char message[96];
-    std::snprintf(message, sizeof message, format, value);
-    throw EStringListError(message);
-}
-
-constexpr const char* kIndexError = "List index out of bounds (%d)";
-constexpr const char* kSortedError = "Operation not allowed on sorted list";
-constexpr const char* kDuplicateError = "String list does not allow duplicates";
-
 [[noreturn]] void AssignError(const TObject* source, const TObject* dest) {
     const std::string from = source ? typeid(*source).name() : "nil";
     throw std::invalid_argument("Cannot assign a " + from + " to a " + typeid(*dest).name());
@@ -435,6 +425,12 @@ TElWideStringList::~TElWideStringList() {
     std::free(FList);
 }
 
+void TElWideStringList::ListError(const char* Format, int Data) {
+    char message[96];
+    std::snprintf(message, sizeof message, Format, Data);
+    throw EStringListError(message);
+}
+
 void TElWideStringList::CheckIndex(int Index) const {
     if (Index < 0 || Index >= FCount) ListError(kIndexError, Index);
 }
@@ -572,8 +568,7 @@ void TElWideStringList::Grow() {
     SetCapacity(FCapacity + (FCapacity < 2048 ? 16 : 64));
 }
 
-void TElWideStringList::InsertItem(int Index, const std::u16string& S) {
-    Changing();
+void TElWideStringList::PlaceItem(int Index, std::u16string_view S, TObject* Obj) {
     zelvo::WideText text;
     text.Assign(S);
     try {
@@ -583,8 +578,13 @@ void TElWideStringList::InsertItem(int Index, const std::u16string& S) {
         throw;
     }
     std::memmove(FList + Index + 1, FList + Index, static_cast<std::size_t>(FCount - Index) * sizeof(TWideStringItem));
-    FList[Index] = TWideStringItem{text, nullptr};
+    FList[Index] = TWideStringItem{text, Obj};
     ++FCount;
+}
+
+void TElWideStringList::InsertItem(int Index, const std::u16string& S) {
+    Changing();
+    PlaceItem(Index, S, nullptr);
     Changed();
 }
 

@@ -167,10 +167,17 @@ public:
     TNotifyEvent OnChanging;
 
 protected:
+    static constexpr const char* kIndexError = "List index out of bounds (%d)";
+    static constexpr const char* kSortedError = "Operation not allowed on sorted list";
+    static constexpr const char* kDuplicateError = "String list does not allow duplicates";
+    // Raises the list error with the message Format formatted with Data.
+    [[noreturn]] static void ListError(const char* Format, int Data);
     // Raises "List index out of bounds (%d)" unless 0 <= Index < Count.
     void CheckIndex(int Index) const;
     // Makes room for one more item with the list's growth rule.
     void Grow();
+    // Puts a new item (text S, object Obj) at Index, growing when full; no events, no checks.
+    void PlaceItem(int Index, std::u16string_view S, TObject* Obj);
     // Frees an item's object. A descendant that hands out shared objects overrides it;
     // the list's own destructor frees directly, so such a descendant empties the list first.
     virtual void ReleaseObject(TObject* Obj);

@@ -502,6 +502,20 @@ TEST(TextBuffer, AssignCopiesAttributesAndRefreshesTheControl) {
     EXPECT_EQ("", noControl.CheckInvariants());
 }
 
+TEST(TextBuffer, RowsFromAPlainListBecomeFreshRowsOfTheBuffer) {
+    TElWideStringList plain;
+    plain.AddObject(u"a", nullptr);
+    plain.AddObject(u"b", new TObject);
+    TQXMemoStrings b;
+    b.FSysTextType = sttUnix;
+    b.Assign(&plain);
+    EXPECT_EQ((std::vector<std::u16string>{u"a", u"b"}), Rows(b));
+    EXPECT_TRUE(b.GetLineAttribute(1)->LinefeedLF());
+    EXPECT_FALSE(b.GetLineAttribute(1)->LinefeedCR());
+    EXPECT_EQ(2, b.FVisibleCount);
+    EXPECT_EQ("", b.CheckInvariants());
+}
+
 TEST(TextBuffer, RealCountTreatsALoneCrLfAsNoText) {
     TQXMemoStrings b;
     EXPECT_EQ(0, b.GetRealCount());
