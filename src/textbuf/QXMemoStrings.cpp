@@ -150,7 +150,7 @@ std::u16string TQXMemoStrings::Get(int Index) const {
 
 TObject* TQXMemoStrings::GetObject(int Index) {
     CheckIndex(Index);
-    TObject* obj = FList[Index].FObject;
+    TObject* obj = std::atomic_ref<TObject*>(FList[Index].FObject).load(std::memory_order_acquire);
     if (IsSharedDefault(obj)) return Materialize(Index);
     return obj;
 }

@@ -14,8 +14,10 @@
 //
 // Threads. The user-interface thread owns the buffer; the background thread reads rows
 // through the ...FromThread accessors and stores lexer states with SetLineStyle, all under
-// FLock (a recursive mutex). Every primitive that changes the row array or a row's text
-// takes FLock as well, so a reader never sees a released text. An attribute handed out
+// FLock (a recursive mutex). Every operation of this class that changes the row array or
+// a row's text takes FLock as well, so a reader never sees a released text; the list
+// operations inherited unchanged (Exchange, Move, PutObject, Sort) do not, and run with the
+// background thread halted, as bulk rewrites do. An attribute handed out
 // by an accessor is not protected once the accessor returns: the control halts the
 // background thread around bulk rewrites. The flag words are read and written atomically,
 // so the two threads writing different flags of one row lose nothing.

@@ -227,6 +227,7 @@ TEST(WideStringListSorting, AcceptedDuplicateGoesBeforeTheEqualItems) {
 
 TEST(WideStringListObjects, TheListFreesWhatItOwnsAndKeepsWhatMoves) {
     int freed = 0;
+    EventLog log;
     {
         TElWideStringList list;
         auto* a = new Tracked(&freed);
@@ -248,10 +249,11 @@ TEST(WideStringListObjects, TheListFreesWhatItOwnsAndKeepsWhatMoves) {
         EXPECT_EQ(1, freed);
         list.Delete(1);
         EXPECT_EQ(2, freed);
-        EventLog log;
         log.Attach(list);
-    } // destruction frees the rest and fires nothing (the log is gone by then)
+    } // destruction frees the rest and fires no event
     EXPECT_EQ(4, freed);
+    EXPECT_EQ(0, log.changing);
+    EXPECT_EQ(0, log.changed);
 }
 
 TEST(WideStringListObjects, ClearFreesEveryObject) {
@@ -361,6 +363,9 @@ TEST(WideStringListStreams, FileRoundTripAndMissingFile) {
     EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));
     EXPECT_THROW(back.LoadFromFile((dir / "missing.txt").string()), std::system_error);
     EXPECT_EQ(Items(list), Items(back)) << "a failed load happens before anything is cleared";
+    std::ifstream past(path, std::ios::binary);
+    past.seekg(1000);
+    EXPECT_EQ("Invalid string header read from the stream", ErrorOf([&] { back.LoadFromStream(past); }));
     std::filesystem::remove_all(dir);
 }
 
