@@ -451,6 +451,18 @@ TObject* TElWideStringList::GetObject(int Index) {
     return FList[Index].FObject;
 }
 
+std::u16string TElWideStringList::GetTextStr() const {
+    std::size_t size = 0;
+    for (int i = 0; i < FCount; ++i) size += FList[i].FString.View().size() + 2;
+    std::u16string result;
+    result.reserve(size);
+    for (int i = 0; i < FCount; ++i) {
+        result += FList[i].FString.View();
+        result += u"\r\n";
+    }
+    return result;
+}
+
 void TElWideStringList::Put(int Index, const std::u16string& S) {
     if (FSorted) ListError(kSortedError, 0);
     CheckIndex(Index);

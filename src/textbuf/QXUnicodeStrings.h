@@ -138,6 +138,8 @@ public:
     int GetCapacity() const override;
     int GetCount() const override;
     TObject* GetObject(int Index) override;
+    // As the inherited one, read straight from the items without copying each string.
+    std::u16string GetTextStr() const override;
     void Put(int Index, const std::u16string& S) override;
     void PutObject(int Index, TObject* AObject) override;
     void SetCapacity(int NewCapacity) override;

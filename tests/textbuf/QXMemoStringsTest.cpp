@@ -742,9 +742,11 @@ TEST(TextBufferRows, RandomEditsMatchAPlainModel) {
     };
     for (int step = 0; step < 3000; ++step) {
         const int n = static_cast<int>(model.size());
-        switch (rng() % 7) {
+        switch (rng() % 10) {
         case 0:
-        case 1: {
+        case 1:
+        case 2:
+        case 3: {
             const int at = n ? static_cast<int>(rng() % (n + 1)) : 0;
             const auto s = text();
             b.Insert(at, s);
@@ -752,14 +754,14 @@ TEST(TextBufferRows, RandomEditsMatchAPlainModel) {
             bookmarks.insert(bookmarks.begin() + at, -1);
             break;
         }
-        case 2: {
+        case 4: {
             const auto s = text();
             b.DoAdd(s);
             model.push_back(s);
             bookmarks.push_back(-1);
             break;
         }
-        case 3:
+        case 5:
             if (n) {
                 const int at = static_cast<int>(rng() % n);
                 const auto s = text();
@@ -767,7 +769,7 @@ TEST(TextBufferRows, RandomEditsMatchAPlainModel) {
                 model[at] = s;
             }
             break;
-        case 4:
+        case 6:
             if (n) {
                 const int at = static_cast<int>(rng() % n);
                 b.DoDelete(at);
@@ -775,7 +777,7 @@ TEST(TextBufferRows, RandomEditsMatchAPlainModel) {
                 bookmarks.erase(bookmarks.begin() + at);
             }
             break;
-        case 5:
+        case 7:
             if (n) {
                 const int from = static_cast<int>(rng() % n);
                 const int to = std::min(n - 1, from + static_cast<int>(rng() % 4));
@@ -784,7 +786,7 @@ TEST(TextBufferRows, RandomEditsMatchAPlainModel) {
                 bookmarks.erase(bookmarks.begin() + from, bookmarks.begin() + to + 1);
             }
             break;
-        case 6:
+        case 8:
             if (n) {
                 const int at = static_cast<int>(rng() % n);
                 const int mark = static_cast<int>(rng() % 10);
@@ -792,10 +794,20 @@ TEST(TextBufferRows, RandomEditsMatchAPlainModel) {
                 bookmarks[at] = mark;
             }
             break;
+        case 9:
+            if (n) {
+                const int at = static_cast<int>(rng() % n);
+                b.SetHiddenLine(at, !b.GetHiddenLine(at));
+            }
+            break;
         }
         ASSERT_EQ("", b.CheckInvariants()) << "step " << step;
     }
     ASSERT_EQ(model, Rows(b));
+    int hidden = 0;
+    for (int i = 0; i < b.Count(); ++i) hidden += b.GetHiddenLine(i) ? 1 : 0;
+    EXPECT_GT(hidden, 0) << b.Count();
+    EXPECT_EQ(b.Count() - hidden, b.FVisibleCount);
     for (int i = 0; i < b.Count(); ++i) EXPECT_EQ(bookmarks[i], b.GetLineAttribute(i)->Bookmark) << i;
 }
 
