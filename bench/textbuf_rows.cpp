@@ -40,6 +40,7 @@ std::size_t HeapInUse() {
 // and reports the heap bytes per row that the filled container holds.
 template <class Make, class Fill>
 void Measure(benchmark::State& state, Make make, Fill fill) {
+    Texts(); // built once, outside every measurement
     for (auto _ : state) {
         state.PauseTiming();
         const std::size_t before = HeapInUse();

@@ -1,11 +1,15 @@
 #pragma once
-// The lexer state at the end of a row (TStyle and its parts), stored by value in every
-// row attribute. The text buffer only stores, copies and clears these records; what
-// their flags mean is the highlighter's business.
+// The lexer state at the end of a row (TStyle and its parts), stored in every row
+// attribute. The text buffer only stores, copies and clears these records; what their
+// flags mean is the highlighter's business.
 //
-// Held as plain values: TStyle owns its string and arrays through standard containers,
-// so a copy is a deep copy (a later change to one copy never shows in the other) and
-// clearing or destroying it releases them. Nothing is shared by reference.
+// How a row holds its state: a TStyle is a plain value (its string and arrays are standard
+// containers, so copying it is a deep copy). A row attribute holds it through StyleRef, an
+// immutable value shared by reference count: rows that end in equal states (most
+// neighbouring rows do) share one copy, and a row that was never highlighted holds none.
+// Reading gives a const TStyle; writing (assignment, Edit) never shows in another row,
+// exactly as with a deep copy. One row's state costs eight bytes plus its share of the copy.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -117,3 +121,44 @@ struct TStyle {
     void SetValue(int Index, bool Value) noexcept { zelvo::SetFlagBit(FBooleanArray, Index, Value); }
     friend bool operator==(const TStyle&, const TStyle&) = default;
 };
+
+namespace zelvo {
+
+class StyleRef {
+public:
+    StyleRef() noexcept = default; // the cleared state
+    StyleRef(const TStyle& value);
+    StyleRef(const StyleRef& other) noexcept : node_(other.node_) { Retain(); }
+    StyleRef(StyleRef&& other) noexcept : node_(other.node_) { other.node_ = nullptr; }
+    StyleRef& operator=(const StyleRef& other) noexcept;
+    StyleRef& operator=(StyleRef&& other) noexcept;
+    StyleRef& operator=(const TStyle& value);
+    ~StyleRef() { Release(); }
+
+    // The cleared state: TStyle{} after TTextAttribute::ClearStyle(true).
+    static const TStyle& Cleared() noexcept;
+
+    const TStyle& Get() const noexcept { return node_ ? node_->value : Cleared(); }
+    const TStyle* operator->() const noexcept { return &Get(); }
+    operator const TStyle&() const noexcept { return Get(); }
+    // A writable state of this holder alone (copied first when another holder shares it).
+    TStyle& Edit();
+    // Holds nothing when the state is the cleared one, releasing memory.
+    void Compact();
+    bool SharesWith(const StyleRef& other) const noexcept { return node_ == other.node_; }
+    friend bool operator==(const StyleRef& a, const StyleRef& b) { return a.node_ == b.node_ || a.Get() == b.Get(); }
+
+private:
+    struct Node {
+        std::atomic<int> refs{1};
+        TStyle value;
+    };
+    void Retain() const noexcept {
+        if (node_) node_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    void Release() noexcept;
+
+    Node* node_ = nullptr;
+};
+
+} // namespace zelvo

@@ -92,8 +92,6 @@ const std::array<TAttribute, 3>& SharedDefaults() {
 
 } // namespace
 
-TTextAttribute::TTextAttribute() { ClearStyle(true); }
-
 bool TTextAttribute::GetValue(int Index) const noexcept { return zelvo::GetFlagBit(Flags1(), Index); }
 void TTextAttribute::SetValue(int Index, bool Value) noexcept { WriteBit(FBooleanArray, Index, Value); }
 bool TTextAttribute::GetValue2(int Index) const noexcept { return zelvo::GetFlagBit(Flags2(), Index); }
@@ -104,23 +102,26 @@ void TTextAttribute::SetFlags1(std::uint32_t Value) noexcept { StoreWord(FBoolea
 void TTextAttribute::SetFlags2(std::uint16_t Value) noexcept { StoreWord(FBooleanArray2, Value); }
 
 void TTextAttribute::ClearStyle(bool bFolding) {
-    Style.FBooleanArray = 0;
-    Style.Properties.FBooleanArray = 0;
-    Style.Properties.CommentStyle = 0;
-    Style.Properties.BracketId = -1;
-    Style.Properties.ScriptType = scNone;
-    Style.Properties.ScriptTypeOld = scNone;
-    Style.Properties.ScriptStringId = -1;
-    Style.Properties.Index = -1;
-    Style.NodeSection = -1;
-    Style.Block.Id = -1;
-    Style.Block.Cache.clear();
-    Style.Block.Force = false;
-    Style.Block.IsLine = false;
+    if (&Style.Get() == &zelvo::StyleRef::Cleared()) return; // holds nothing: already clear
+    TStyle& s = Style.Edit();
+    s.FBooleanArray = 0;
+    s.Properties.FBooleanArray = 0;
+    s.Properties.CommentStyle = 0;
+    s.Properties.BracketId = -1;
+    s.Properties.ScriptType = scNone;
+    s.Properties.ScriptTypeOld = scNone;
+    s.Properties.ScriptStringId = -1;
+    s.Properties.Index = -1;
+    s.NodeSection = -1;
+    s.Block.Id = -1;
+    s.Block.Cache.clear();
+    s.Block.Force = false;
+    s.Block.IsLine = false;
     if (bFolding) {
-        Style.NodeStyles.clear();
-        Style.RegionStyles.clear();
+        s.NodeStyles.clear();
+        s.RegionStyles.clear();
     }
+    Style.Compact();
 }
 
 void TQXMemoStrings::ResetAttribute(TTextAttribute* A) const { ResetFor(A, FSysTextType); }

@@ -485,7 +485,14 @@ std::u16string TQXMemoStrings::GetUnwrappedLineFromThread(int index, int& nLines
 void TQXMemoStrings::SetLineStyle(int Index, const TStyle& Value) {
     std::lock_guard lock(FLock);
     if (!ValidIndex(Index)) return;
-    if (TAttribute* a = Materialize(Index)) a->Style = Value;
+    TAttribute* a = Materialize(Index);
+    if (!a) return;
+    // Neighbouring rows mostly end in the same state: share the row above's copy then.
+    if (const TTextAttribute* above = Index > 0 ? PeekAttribute(Index - 1) : nullptr; above && above->Style.Get() == Value) {
+        a->Style = above->Style;
+    } else {
+        a->Style = Value;
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -9,8 +9,11 @@
 // accessor) gives the row its own copy. Reads that must not allocate (GetText, the hidden
 // and wrapped tests, GetSpellList) look at the slot as it is.
 //
-// TStyle. Every attribute holds its TStyle by value (see textbuf/LexerState.h): copies are
-// deep, clearing releases. Nothing in a row's state is shared with another row.
+// TStyle. Every attribute holds its lexer state through a StyleRef (textbuf/LexerState.h):
+// an immutable TStyle shared by reference count, copied on write. A copy behaves as a deep
+// copy (a change to one row's state never shows in another row), while rows that end in
+// equal states share one TStyle: SetLineStyle shares with the row above when the state is
+// the same, and a cleared state holds nothing.
 //
 // Threads. The user-interface thread owns the buffer; the background thread reads rows
 // through the ...FromThread accessors and stores lexer states with SetLineStyle, all under
@@ -53,7 +56,7 @@ using TSpellList = std::vector<TSpellRec>;
 
 class TTextAttribute : public TObject {
 public:
-    TTextAttribute();
+    TTextAttribute() = default;
     TTextAttribute(const TTextAttribute&) = default;
     TTextAttribute& operator=(const TTextAttribute&) = default;
     ~TTextAttribute() override = default;
@@ -128,7 +131,7 @@ public:
     std::int32_t TodoId = 0;
     std::int32_t UndoNr = 0;
     TSpellList SpellList;
-    TStyle Style;
+    zelvo::StyleRef Style; // shared, copy-on-write (textbuf/LexerState.h)
 };
 
 class TAttribute : public TTextAttribute {

@@ -64,11 +64,11 @@ TEST(RowAttribute, NewAttributeHasTheConstructorState) {
     EXPECT_EQ(-1, a.Bookmark);
     EXPECT_EQ(-1, a.BookmarkOffset);
     EXPECT_TRUE(a.Enabled);
-    EXPECT_EQ(-1, a.Style.NodeSection);
-    EXPECT_EQ(-1, a.Style.Block.Id);
-    EXPECT_EQ(-1, a.Style.Properties.BracketId);
-    EXPECT_EQ(-1, a.Style.Properties.Index);
-    EXPECT_EQ(-1, a.Style.Properties.ScriptStringId);
+    EXPECT_EQ(-1, a.Style->NodeSection);
+    EXPECT_EQ(-1, a.Style->Block.Id);
+    EXPECT_EQ(-1, a.Style->Properties.BracketId);
+    EXPECT_EQ(-1, a.Style->Properties.Index);
+    EXPECT_EQ(-1, a.Style->Properties.ScriptStringId);
     EXPECT_EQ(0, a.ChangeLastSavedAt);
     EXPECT_EQ(0, a.NodeLevel);
 }
@@ -134,20 +134,20 @@ TEST(RowAttribute, StyleBitsReadModulo32AndTheShortWordIgnoresHighBits) {
 
 TEST(RowAttribute, ClearStyleKeepsTheFoldPartUnlessAsked) {
     TAttribute a;
-    a.Style.NodeStyles.push_back(TNodeStyle{});
-    a.Style.RegionStyles.push_back(TRegionStyle{});
-    a.Style.Block.Cache = {1, 2};
-    a.Style.Block.Id = 3;
-    a.Style.NodeSection = 7;
+    a.Style.Edit().NodeStyles.push_back(TNodeStyle{});
+    a.Style.Edit().RegionStyles.push_back(TRegionStyle{});
+    a.Style.Edit().Block.Cache = {1, 2};
+    a.Style.Edit().Block.Id = 3;
+    a.Style.Edit().NodeSection = 7;
     a.ClearStyle(false);
-    EXPECT_EQ(1u, a.Style.NodeStyles.size());
-    EXPECT_EQ(1u, a.Style.RegionStyles.size());
-    EXPECT_TRUE(a.Style.Block.Cache.empty());
-    EXPECT_EQ(-1, a.Style.Block.Id);
-    EXPECT_EQ(-1, a.Style.NodeSection);
+    EXPECT_EQ(1u, a.Style->NodeStyles.size());
+    EXPECT_EQ(1u, a.Style->RegionStyles.size());
+    EXPECT_TRUE(a.Style->Block.Cache.empty());
+    EXPECT_EQ(-1, a.Style->Block.Id);
+    EXPECT_EQ(-1, a.Style->NodeSection);
     a.ClearStyle(true);
-    EXPECT_TRUE(a.Style.NodeStyles.empty());
-    EXPECT_TRUE(a.Style.RegionStyles.empty());
+    EXPECT_TRUE(a.Style->NodeStyles.empty());
+    EXPECT_TRUE(a.Style->RegionStyles.empty());
 }
 
 TEST(RowAttribute, NewRowsTakeTheBreakKindOfTheBuffer) {
@@ -185,7 +185,7 @@ TEST(RowAttribute, ResetPutsTheNewRowStateAndLeavesTheRest) {
     a.Indent = 8;
     a.TodoId = 4;
     a.BookmarkOffset = 6;
-    a.Style.NodeSection = 12;
+    a.Style.Edit().NodeSection = 12;
     b.ResetAttribute(&a);
     EXPECT_EQ(0u, a.Flags1());
     EXPECT_EQ(8u, a.Flags2()); // LinefeedLF only
@@ -201,7 +201,7 @@ TEST(RowAttribute, ResetPutsTheNewRowStateAndLeavesTheRest) {
     EXPECT_EQ(8, a.Indent);
     EXPECT_EQ(4, a.TodoId);
     EXPECT_EQ(6, a.BookmarkOffset);
-    EXPECT_EQ(12, a.Style.NodeSection);
+    EXPECT_EQ(12, a.Style->NodeSection);
 }
 
 TEST(RowAttribute, CopyAttributeClearsTheStyleAndKeepsFlagsBookmarkAndHistory) {
@@ -217,8 +217,8 @@ TEST(RowAttribute, CopyAttributeClearsTheStyleAndKeepsFlagsBookmarkAndHistory) {
     source.Braces2 = u"{}";
     source.NodeLevel = 2;
     source.TempNodeTopIdNrList = {5, 6};
-    source.Style.NodeSection = 4;
-    source.Style.Block.Id = 2;
+    source.Style.Edit().NodeSection = 4;
+    source.Style.Edit().Block.Id = 2;
     source.Indent = 4;
     source.TodoId = 7;
     source.SelNodeTopIdNr = 8;
@@ -232,8 +232,8 @@ TEST(RowAttribute, CopyAttributeClearsTheStyleAndKeepsFlagsBookmarkAndHistory) {
     EXPECT_EQ(u"{}", copy->Braces2);
     EXPECT_EQ(2, copy->NodeLevel);
     EXPECT_EQ(source.TempNodeTopIdNrList, copy->TempNodeTopIdNrList);
-    EXPECT_EQ(-1, copy->Style.NodeSection);
-    EXPECT_EQ(-1, copy->Style.Block.Id);
+    EXPECT_EQ(-1, copy->Style->NodeSection);
+    EXPECT_EQ(-1, copy->Style->Block.Id);
     EXPECT_EQ(0, copy->Indent);
     EXPECT_EQ(0, copy->TodoId);
     EXPECT_EQ(0, copy->SelNodeTopIdNr);
@@ -253,7 +253,7 @@ TEST(RowAttribute, SetLineAttributeKeepsTheRowsBreakKind) {
     value.SelNodeTopIdNr = 9;
     value.Braces3 = u"[";
     value.Indent = 3;
-    value.Style.NodeSection = 5;
+    value.Style.Edit().NodeSection = 5;
     b.SetLineAttribute(0, &value);
     const TAttribute* row = b.GetLineAttribute(0);
     EXPECT_TRUE(row->LinefeedCR());
@@ -264,7 +264,7 @@ TEST(RowAttribute, SetLineAttributeKeepsTheRowsBreakKind) {
     EXPECT_EQ(9, row->SelNodeTopIdNr);
     EXPECT_EQ(u"[", row->Braces3);
     EXPECT_EQ(0, row->Indent);
-    EXPECT_EQ(-1, row->Style.NodeSection);
+    EXPECT_EQ(-1, row->Style->NodeSection);
     b.SetLineAttribute(5, &value); // outside: nothing
     EXPECT_EQ("", b.CheckInvariants());
 }
@@ -329,6 +329,38 @@ TEST(RowAttribute, SetLineStyleStoresADeepCopy) {
     EXPECT_EQ((std::vector<std::int8_t>{1, 2, 3}), stored.Block.Cache);
     EXPECT_EQ(u"div", stored.NodeStyles[0].sTag);
     EXPECT_EQ(u"EOF", stored.Block.HereDocString);
+}
+
+TEST(RowAttribute, EqualNeighbouringStatesShareOneCopyThatNoWriteLeaksFrom) {
+    TQXMemoStrings b;
+    Fill(b, {u"a", u"b", u"c"});
+    TStyle style;
+    style.NodeSection = 2;
+    style.NodeStyles.push_back(TNodeStyle{});
+    for (int i = 0; i < 3; ++i) b.SetLineStyle(i, style);
+    TAttribute* a0 = b.GetLineAttribute(0);
+    TAttribute* a1 = b.GetLineAttribute(1);
+    TAttribute* a2 = b.GetLineAttribute(2);
+    EXPECT_TRUE(a1->Style.SharesWith(a0->Style));
+    EXPECT_TRUE(a2->Style.SharesWith(a1->Style));
+
+    a1->Style.Edit().NodeSection = 9;
+    a2->ClearStyle(false);
+    EXPECT_EQ(2, a0->Style->NodeSection);
+    EXPECT_EQ(9, a1->Style->NodeSection);
+    EXPECT_EQ(-1, a2->Style->NodeSection);
+    EXPECT_EQ(1u, a2->Style->NodeStyles.size()) << "ClearStyle(False) keeps the fold part";
+    a2->ClearStyle(true);
+    EXPECT_EQ(&zelvo::StyleRef::Cleared(), &a2->Style.Get()) << "a cleared state holds nothing";
+    EXPECT_EQ(2, a0->Style->NodeSection);
+
+    TStyle other = style;
+    other.NodeSection = 3;
+    b.SetLineStyle(1, other);
+    EXPECT_FALSE(a1->Style.SharesWith(a0->Style));
+    EXPECT_EQ(3, a1->Style->NodeSection);
+    b.SetLineStyle(0, zelvo::StyleRef::Cleared());
+    EXPECT_EQ(&zelvo::StyleRef::Cleared(), &a0->Style.Get());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -474,7 +506,7 @@ TEST(TextBuffer, AssignCopiesAttributesAndRefreshesTheControl) {
     Fill(source, {u"a", u"b", u"c"});
     source.GetLineAttribute(1)->Bookmark = 7;
     source.SetHiddenLine(2, true);
-    source.GetLineAttribute(2)->Style.NodeSection = 3;
+    source.GetLineAttribute(2)->Style.Edit().NodeSection = 3;
 
     FakeMemo memo;
     TQXMemoStrings b(&memo);
@@ -483,7 +515,7 @@ TEST(TextBuffer, AssignCopiesAttributesAndRefreshesTheControl) {
     EXPECT_EQ(Rows(source), Rows(b));
     EXPECT_EQ(7, b.GetLineAttribute(1)->Bookmark);
     EXPECT_NE(source.GetLineAttribute(1), b.GetLineAttribute(1));
-    EXPECT_EQ(-1, b.GetLineAttribute(2)->Style.NodeSection);
+    EXPECT_EQ(-1, b.GetLineAttribute(2)->Style->NodeSection);
     EXPECT_EQ(2, b.FVisibleCount);
     EXPECT_EQ((std::vector<std::string>{"LetRefresh on", "LinesChanged FFT", "Update on", "GetUpStyle 2",
                                         "Update off", "Refresh"}),
