@@ -2,7 +2,8 @@
 // The text of one document: rows of UTF-16 text, each with one row attribute.
 //
 // Memory. A row costs one 16-byte item (its text handle and its attribute pointer) plus
-// its text's heap block (none for an empty row). A row whose attribute was never written
+// its text's heap block (none for an empty row). The attribute's strings and arrays are
+// CompactArrays (eight bytes, nothing allocated while empty). A row whose attribute was never written
 // does not own one: its slot points at one of three immutable shared defaults (one per
 // line-break kind), which are exactly what CreateAttribute makes. The first write access
 // (GetLineAttribute, Objects[], SetHiddenLine, SetLineStyle, SetLineAttribute, the thread
@@ -24,6 +25,7 @@
 // by an accessor is not protected once the accessor returns: the control halts the
 // background thread around bulk rewrites. The flag words are read and written atomically,
 // so the two threads writing different flags of one row lose nothing.
+#include "textbuf/CompactArray.h"
 #include "textbuf/LexerState.h"
 #include "textbuf/QXUnicodeStrings.h"
 
@@ -47,7 +49,7 @@ struct TSpellRec {
     std::int32_t x2 = 0;
     friend bool operator==(const TSpellRec&, const TSpellRec&) = default;
 };
-using TSpellList = std::vector<TSpellRec>;
+using TSpellList = zelvo::CompactArray<TSpellRec>;
 
 // Generates the named accessors of one flag bit: Name() reads it, SetName(v) writes it.
 #define ZELVO_ATTRIBUTE_FLAG(Name, Bit, Getter, Setter)                                    \
@@ -140,11 +142,11 @@ public:
     TAttribute(const TAttribute&) = default;
     TAttribute& operator=(const TAttribute&) = default;
 
-    std::u16string Braces1;
-    std::u16string Braces2;
-    std::u16string Braces3;
-    std::vector<std::int32_t> NodeTopIdNrList;
-    std::vector<std::int32_t> TempNodeTopIdNrList;
+    zelvo::CompactArray<char16_t> Braces1;
+    zelvo::CompactArray<char16_t> Braces2;
+    zelvo::CompactArray<char16_t> Braces3;
+    zelvo::CompactArray<std::int32_t> NodeTopIdNrList;
+    zelvo::CompactArray<std::int32_t> TempNodeTopIdNrList;
     std::int32_t NodeTopIdNr = 0;
     std::int32_t TempNodeTopIdNr = 0;
     std::int32_t TagId = 0;
