@@ -2,13 +2,13 @@
 // The text of one document: rows of UTF-16 text, each with one row attribute.
 //
 // Memory. A row costs one 16-byte item (its text handle and its attribute pointer) plus
-// its text's heap block (none for an empty row). The attribute's strings and arrays are
-// CompactArrays (eight bytes, nothing allocated while empty). A row whose attribute was never written
+// its text's heap block (none for an empty row). A row whose attribute was never written
 // does not own one: its slot points at one of three immutable shared defaults (one per
 // line-break kind), which are exactly what CreateAttribute makes. The first write access
 // (GetLineAttribute, Objects[], SetHiddenLine, SetLineStyle, SetLineAttribute, the thread
 // accessor) gives the row its own copy. Reads that must not allocate (GetText, the hidden
-// and wrapped tests, GetSpellList) look at the slot as it is.
+// and wrapped tests, GetSpellList) look at the slot as it is. An attribute's strings and
+// arrays are CompactArrays: eight bytes each, nothing allocated while empty.
 //
 // TStyle. Every attribute holds its lexer state through a StyleRef (textbuf/LexerState.h):
 // an immutable TStyle shared by reference count, copied on write. A copy behaves as a deep
@@ -19,12 +19,11 @@
 // Threads. The user-interface thread owns the buffer; the background thread reads rows
 // through the ...FromThread accessors and stores lexer states with SetLineStyle, all under
 // FLock (a recursive mutex). Every operation of this class that changes the row array or
-// a row's text takes FLock as well, so a reader never sees a released text; the list
-// operations inherited unchanged (Exchange, Move, PutObject, Sort) do not, and run with the
-// background thread halted, as bulk rewrites do. An attribute handed out
-// by an accessor is not protected once the accessor returns: the control halts the
-// background thread around bulk rewrites. The flag words are read and written atomically,
-// so the two threads writing different flags of one row lose nothing.
+// a row's text takes FLock as well, so a reader never sees a released text. The list
+// operations inherited unchanged (Exchange, Move, PutObject, Sort) do not; they run, as
+// bulk rewrites do, with the background thread halted by the control. An attribute handed
+// out by an accessor is not guarded once the accessor returns. The flag words are read and
+// written atomically, so two threads writing different flags of one row lose nothing.
 #include "textbuf/CompactArray.h"
 #include "textbuf/LexerState.h"
 #include "textbuf/QXUnicodeStrings.h"
