@@ -1,0 +1,60 @@
+#include "textbuf/LexerState.h"
+
+namespace zelvo {
+
+const TStyle& StyleRef::Cleared() noexcept {
+    static const TStyle cleared = [] {
+        TStyle s;
+        s.NodeSection = -1;
+        s.Properties.BracketId = -1;
+        s.Properties.ScriptStringId = -1;
+        s.Properties.Index = -1;
+        s.Block.Id = -1;
+        return s;
+    }();
+    return cleared;
+}
+
+StyleRef::StyleRef(const TStyle& value) {
+    if (!(value == Cleared())) node_ = new Node{1, value};
+}
+
+StyleRef& StyleRef::operator=(const StyleRef& other) noexcept {
+    other.Retain();
+    Release();
+    node_ = other.node_;
+    return *this;
+}
+
+StyleRef& StyleRef::operator=(StyleRef&& other) noexcept {
+    if (this != &other) {
+        Release();
+        node_ = other.node_;
+        other.node_ = nullptr;
+    }
+    return *this;
+}
+
+StyleRef& StyleRef::operator=(const TStyle& value) { return *this = StyleRef(value); }
+
+TStyle& StyleRef::Edit() {
+    if (!node_) {
+        node_ = new Node{1, Cleared()};
+    } else if (node_->refs.load(std::memory_order_acquire) != 1) {
+        Node* own = new Node{1, node_->value};
+        Release();
+        node_ = own;
+    }
+    return node_->value;
+}
+
+void StyleRef::Compact() {
+    if (node_ && node_->value == Cleared()) Release();
+}
+
+void StyleRef::Release() noexcept {
+    if (node_ && node_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete node_;
+    node_ = nullptr;
+}
+
+} // namespace zelvo
