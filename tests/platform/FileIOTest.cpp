@@ -1,0 +1,72 @@
+#include "platform/FileIO.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace zelvo {
+namespace {
+
+class FileIOTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("zelvo-fileio-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(dir_);
+    }
+    std::u16string Path(const std::string& leaf) const { return FileNameFromNative((dir_ / leaf).string()); }
+    size_t EntryCount() const
+    {
+        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir_), {}));
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(FileIOTest, WritesReadsAndKeepsTheMode)
+{
+    auto name = Path("n\u00e4me.ini");
+    std::string bytes("\xFF\xFE" "a\0b", 5);
+    ASSERT_TRUE(WriteFileAtomic(name, bytes));
+    EXPECT_TRUE(FileExists(name));
+    EXPECT_EQ(ReadFileBytes(name), bytes);
+    ::chmod(FileNameToNative(name).c_str(), 0600);
+    ASSERT_TRUE(WriteFileAtomic(name, "new"));
+    EXPECT_EQ(ReadFileBytes(name), "new");
+    struct stat st;
+    ASSERT_EQ(::stat(FileNameToNative(name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(EntryCount(), 1u);  // no temporary file left behind
+}
+
+TEST_F(FileIOTest, FailuresNameTheFileAndKeepTheOriginal)
+{
+    std::string error;
+    EXPECT_EQ(ReadFileBytes(Path("missing.txt"), &error), std::nullopt);
+    EXPECT_NE(error.find("missing.txt"), std::string::npos) << error;
+
+    auto name = Path("keep.txt");
+    ASSERT_TRUE(WriteFileAtomic(name, "original"));
+    if (::geteuid() != 0) {  // root writes into read-only folders anyway
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        EXPECT_FALSE(WriteFileAtomic(name, "replacement", &error));
+        EXPECT_NE(error.find("keep.txt"), std::string::npos) << error;
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+        EXPECT_EQ(ReadFileBytes(name), "original");
+    }
+    EXPECT_FALSE(WriteFileAtomic(Path("no/such/folder/x.txt"), "x", &error));
+    EXPECT_NE(error.find("x.txt"), std::string::npos) << error;
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
+} // namespace
+} // namespace zelvo
