@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <unicode/ustring.h>
+#include "platform/Utf8.h"
 
 namespace zelvo {
 
@@ -34,28 +34,9 @@ bool WriteAll(int fd, std::string_view bytes)
 
 } // namespace
 
-std::string FileNameToNative(std::u16string_view name)
-{
-    std::string out(name.size() * 3, '\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    // Lone surrogates cannot be file names here; they become U+FFFD rather than failing.
-    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, name.data(),
-                       static_cast<int32_t>(name.size()), 0xFFFD, nullptr, &status);
-    out.resize(U_SUCCESS(status) ? static_cast<size_t>(length) : 0);
-    return out;
-}
+std::string FileNameToNative(std::u16string_view name) { return Utf16ToUtf8(name); }
 
-std::u16string FileNameFromNative(std::string_view name)
-{
-    std::u16string out(name.size(), u'\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, name.data(),
-                         static_cast<int32_t>(name.size()), 0xFFFD, nullptr, &status);
-    out.resize(U_SUCCESS(status) ? static_cast<size_t>(length) : 0);
-    return out;
-}
+std::u16string FileNameFromNative(std::string_view name) { return Utf8ToUtf16(name); }
 
 bool FileExists(std::u16string_view name)
 {

@@ -1,4 +1,5 @@
 #include "platform/FileIO.h"
+#include "platform/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,22 @@ TEST_F(FileIOTest, WritesReadsAndKeepsTheMode)
     ASSERT_EQ(::stat(FileNameToNative(name).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(EntryCount(), 1u);  // no temporary file left behind
+}
+
+TEST(FileNames, EveryByteNameRoundTrips)
+{
+    const std::string names[] = {"plain.txt", "n\xC3\xA4me", "emoji-\xF0\x9F\x98\x80", "latin1-\xE4\xFC",
+                                 "cut-\xE2\x82", "overlong-\xC0\xAF", "surrogate-\xED\xA0\x80", "\xFF\xFE"};
+    for (const auto& n : names)
+        EXPECT_EQ(FileNameToNative(FileNameFromNative(n)), n);
+    EXPECT_EQ(FileNameFromNative("n\xC3\xA4me"), u"n\u00e4me");
+    EXPECT_EQ(FileNameFromNative("\xE4"), u"\xDCE4");
+    bool valid = true;
+    Utf8ToUtf16("ok\xE4", &valid);
+    EXPECT_FALSE(valid);
+    Utf8ToUtf16("ok\xC3\xA4", &valid);
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(FileNameToNative(u"\U0001F600"), "\xF0\x9F\x98\x80");
 }
 
 TEST_F(FileIOTest, FailuresNameTheFileAndKeepTheOriginal)
