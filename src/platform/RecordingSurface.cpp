@@ -1,0 +1,596 @@
+#include "platform/RecordingSurface.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace zelvo {
+
+namespace {
+
+std::string Utf8(std::u16string_view text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string RectText(const TRect& r)
+{
+    return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
+           std::to_string(r.Bottom);
+}
+
+std::string PointText(int x, int y)
+{
+    return std::to_string(x) + "," + std::to_string(y);
+}
+
+bool IsHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c < 0xDC00;
+}
+bool IsLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c < 0xE000;
+}
+
+// Every character one cell; a surrogate pair is one character; tabs advance to the next stop
+// at origin + k x tabWidth (absolute x, starting from startX).
+std::vector<RunCluster> LayoutCells(std::u16string_view text, int startX, int cell, int tabWidth, int origin)
+{
+    std::vector<RunCluster> clusters;
+    int x = startX;
+    for (size_t i = 0; i < text.size();) {
+        int length = IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;
+        int next = text[i] == u'\t' ? NextTabStop(x, tabWidth, origin) : x + cell;
+        clusters.push_back({static_cast<int>(i), length, x, next});
+        x = next;
+        i += length;
+    }
+    return clusters;
+}
+
+int LayoutEnd(const std::vector<RunCluster>& clusters, int startX)
+{
+    return clusters.empty() ? startX : clusters.back().trail;
+}
+
+// A run with fixed cells, or measured on a reference surface when the recording has one.
+class RecordingRun final : public ShapedRun {
+public:
+    RecordingRun(RecordingSurface& surface, std::u16string text, RunOptions options,
+                 std::unique_ptr<ShapedRun> measured, int cell, int height)
+        : surface_(surface), text_(std::move(text)), options_(options), measured_(std::move(measured)),
+          height_(height)
+    {
+        if (measured_)
+            return;
+        int tab = options_.tabWidth > 0 ? options_.tabWidth : 8 * cell;
+        clusters_ = LayoutCells(text_, 0, cell, tab, -options_.tabOrigin);
+        width_ = LayoutEnd(clusters_, 0);
+        if (options_.clipWidth > 0)
+            width_ = std::min(width_, options_.clipWidth);
+        if (options_.rightToLeft) {
+            // The whole run reads from the right: mirror every character.
+            int full = LayoutEnd(clusters_, 0);
+            for (RunCluster& c : clusters_) {
+                c.lead = full - c.lead;
+                c.trail = full - c.trail;
+            }
+        }
+    }
+
+    int Length() const override { return static_cast<int>(text_.size()); }
+    int Width() const override { return measured_ ? measured_->Width() : width_; }
+    int Height() const override { return measured_ ? measured_->Height() : height_; }
+
+    int CpToX(int cp, bool trailing) const override
+    {
+        if (measured_)
+            return measured_->CpToX(cp, trailing);
+        if (cp < 0 || clusters_.empty())
+            return 0;
+        if (cp >= Length())
+            return clusters_.back().trail;
+        auto it = std::upper_bound(clusters_.begin(), clusters_.end(), cp,
+                                   [](int v, const RunCluster& c) { return v < c.cp; });
+        const RunCluster& c = *(it - 1);
+        return trailing ? c.trail : c.lead;
+    }
+
+    RunHit XToCp(int x) const override
+    {
+        if (measured_)
+            return measured_->XToCp(x);
+        return HitTestClusters(clusters_, std::clamp(x, 0, std::max(0, width_ - 1)));
+    }
+
+    void Draw(int x, int y, const TRect& rect, TextOutOptions options, const RunSelection& selection) override
+    {
+        std::string line = "DrawRun " + PointText(x, y) + " \"" + Utf8(text_) + "\" rect=" + RectText(rect);
+        if (options.clipped)
+            line += " clipped";
+        if (options.opaque)
+            line += " opaque";
+        if (options_.rightToLeft)
+            line += " rtl";
+        if (selection.start < selection.end)
+            line += " sel=" + std::to_string(selection.start) + "-" + std::to_string(selection.end) + " " +
+                    ColorText(selection.textColor) + "on" + ColorText(selection.backColor);
+        line += surface_.TextState();
+        if (options.opaque)
+            surface_.FillPixels(rect, surface_.BrushColor());
+        surface_.Record(std::move(line),
+                        [text = text_, runOptions = options_, x, y, rect, options, selection](Surface& s) {
+                            if (auto run = s.AnalyseRun(text, runOptions))
+                                run->Draw(x, y, rect, options, selection);
+                        });
+    }
+
+private:
+    RecordingSurface& surface_;
+    std::u16string text_;
+    RunOptions options_;
+    std::unique_ptr<ShapedRun> measured_;
+    std::vector<RunCluster> clusters_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+} // namespace
+
+std::string ColorText(TColor color)
+{
+    char buf[16];
+    auto u = static_cast<std::uint32_t>(color);
+    std::snprintf(buf, sizeof buf, u > 0xFFFFFF ? "$%08X" : "$%06X", u);
+    return buf;
+}
+
+RecordingSurface::RecordingSurface(int width, int height, RecordingMetrics metrics, Surface* reference)
+    : width_(std::max(0, width)), height_(std::max(0, height)), metrics_(metrics), reference_(reference),
+      pixels_(static_cast<size_t>(width_) * height_, clWhite)
+{
+}
+
+RecordingSurface::~RecordingSurface() = default;
+
+int RecordingSurface::Dpi() const
+{
+    return reference_ ? reference_->Dpi() : metrics_.dpi;
+}
+
+std::vector<std::string> RecordingSurface::LogOf(std::string_view op) const
+{
+    std::vector<std::string> lines;
+    for (const std::string& l : log_)
+        if (l.compare(0, op.size(), op) == 0 && (l.size() == op.size() || l[op.size()] == ' '))
+            lines.push_back(l);
+    return lines;
+}
+
+void RecordingSurface::ClearLog()
+{
+    log_.clear();
+    replay_.clear();
+}
+
+void RecordingSurface::Replay(Surface& target) const
+{
+    for (const auto& call : replay_)
+        if (call)
+            call(target);
+}
+
+void RecordingSurface::Record(std::string line, std::function<void(Surface&)> replay)
+{
+    log_.push_back(std::move(line));
+    replay_.push_back(std::move(replay));
+}
+
+std::string RecordingSurface::TextState() const
+{
+    std::string s = " color=" + ColorText(FontColor());
+    s += GetBrushStyle() == BrushStyle::Solid ? " back=" + ColorText(BrushColor())
+                                              : std::string(" back=clear");
+    if (Font().weight != 400)
+        s += " weight=" + std::to_string(Font().weight);
+    if (Font().italic)
+        s += " italic";
+    if (Font().underline)
+        s += " underline";
+    return s;
+}
+
+void RecordingSurface::SetPenColor(TColor color)
+{
+    Surface::SetPenColor(color);
+    Record("SetPenColor " + ColorText(color), [color](Surface& s) { s.SetPenColor(color); });
+}
+
+void RecordingSurface::SetPenWidth(int width)
+{
+    Surface::SetPenWidth(width);
+    Record("SetPenWidth " + std::to_string(PenWidth()), [width](Surface& s) { s.SetPenWidth(width); });
+}
+
+void RecordingSurface::SetPenStyle(PenStyle style)
+{
+    Surface::SetPenStyle(style);
+    static const char* names[] = {"solid", "dot", "clear"};
+    Record(std::string("SetPenStyle ") + names[static_cast<int>(style)],
+           [style](Surface& s) { s.SetPenStyle(style); });
+}
+
+void RecordingSurface::SetBrushColor(TColor color)
+{
+    Surface::SetBrushColor(color);
+    Record("SetBrushColor " + ColorText(color), [color](Surface& s) { s.SetBrushColor(color); });
+}
+
+void RecordingSurface::SetBrushStyle(BrushStyle style)
+{
+    Surface::SetBrushStyle(style);
+    Record(std::string("SetBrushStyle ") + (style == BrushStyle::Solid ? "solid" : "clear"),
+           [style](Surface& s) { s.SetBrushStyle(style); });
+}
+
+void RecordingSurface::SetFont(const FontSpec& font)
+{
+    Surface::SetFont(font);
+    if (reference_)
+        reference_->SetFont(font);
+    std::string line = "SetFont \"" + Utf8(font.family) + "\" ";
+    line += font.pixelHeight > 0 ? std::to_string(font.pixelHeight) + "px"
+                                 : std::to_string(font.pointSize) + "pt";
+    line += " weight=" + std::to_string(font.weight);
+    if (font.italic)
+        line += " italic";
+    if (font.underline)
+        line += " underline";
+    Record(std::move(line), [font](Surface& s) { s.SetFont(font); });
+}
+
+void RecordingSurface::SetFontColor(TColor color)
+{
+    Surface::SetFontColor(color);
+    Record("SetFontColor " + ColorText(color), [color](Surface& s) { s.SetFontColor(color); });
+}
+
+void RecordingSurface::IntersectClip(const TRect& rect)
+{
+    Surface::IntersectClip(rect);
+    Record("IntersectClip " + RectText(rect), [rect](Surface& s) { s.IntersectClip(rect); });
+}
+
+void RecordingSurface::ExcludeClip(const TRect& rect)
+{
+    Surface::ExcludeClip(rect);
+    Record("ExcludeClip " + RectText(rect), [rect](Surface& s) { s.ExcludeClip(rect); });
+}
+
+void RecordingSurface::SetClip(const TRect& rect)
+{
+    Surface::SetClip(rect);
+    Record("SetClip " + RectText(rect), [rect](Surface& s) { s.SetClip(rect); });
+}
+
+void RecordingSurface::ResetClip()
+{
+    Surface::ResetClip();
+    Record("ResetClip", [](Surface& s) { s.ResetClip(); });
+}
+
+void RecordingSurface::Save()
+{
+    Surface::Save();
+    Record("Save", [](Surface& s) { s.Save(); });
+}
+
+void RecordingSurface::Restore()
+{
+    Surface::Restore();
+    Record("Restore", [](Surface& s) { s.Restore(); });
+}
+
+void RecordingSurface::MoveTo(int x, int y)
+{
+    Surface::MoveTo(x, y);
+    Record("MoveTo " + PointText(x, y), [x, y](Surface& s) { s.MoveTo(x, y); });
+}
+
+void RecordingSurface::PlotLine(TPoint from, TPoint to)
+{
+    if (GetPenStyle() == PenStyle::Clear)
+        return;
+    // Straight lines only, end point left out; every second pixel for a dotted pen.
+    int dx = (to.X > from.X) - (to.X < from.X);
+    int dy = (to.Y > from.Y) - (to.Y < from.Y);
+    if (dx != 0 && dy != 0)
+        return;
+    int n = std::max(std::abs(to.X - from.X), std::abs(to.Y - from.Y));
+    for (int i = 0; i < n; ++i)
+        if (GetPenStyle() == PenStyle::Solid || i % 2 == 0)
+            FillPixels({from.X + i * dx, from.Y + i * dy, from.X + i * dx + 1, from.Y + i * dy + 1},
+                       PenColor());
+}
+
+void RecordingSurface::LineTo(int x, int y)
+{
+    TPoint from = PenPos();
+    PlotLine(from, {x, y});
+    Surface::MoveTo(x, y);
+    Record("LineTo " + PointText(from.X, from.Y) + "-" + PointText(x, y) + " pen=" + ColorText(PenColor()) +
+               " width=" + std::to_string(PenWidth()) + (GetPenStyle() == PenStyle::Dot ? " dot" : ""),
+           [x, y](Surface& s) { s.LineTo(x, y); });
+}
+
+void RecordingSurface::Polyline(const std::vector<TPoint>& points)
+{
+    std::string line = "Polyline";
+    for (const TPoint& p : points)
+        line += " " + PointText(p.X, p.Y);
+    for (size_t i = 1; i < points.size(); ++i)
+        PlotLine(points[i - 1], points[i]);
+    if (!points.empty())
+        Surface::MoveTo(points.back().X, points.back().Y);
+    Record(line + " pen=" + ColorText(PenColor()) + " width=" + std::to_string(PenWidth()),
+           [points](Surface& s) { s.Polyline(points); });
+}
+
+void RecordingSurface::FillPixels(const TRect& rect, TColor color)
+{
+    TRect r = IntersectRects(rect, Bounds());
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            if (!HasClip() || State().clip.Contains(x, y))
+                pixels_[static_cast<size_t>(y) * width_ + x] = color;
+}
+
+void RecordingSurface::FillRect(const TRect& rect)
+{
+    if (GetBrushStyle() == BrushStyle::Solid)
+        FillPixels(rect, BrushColor());
+    Record("FillRect " + RectText(rect) + " brush=" +
+               (GetBrushStyle() == BrushStyle::Solid ? ColorText(BrushColor()) : std::string("clear")),
+           [rect](Surface& s) { s.FillRect(rect); });
+}
+
+void RecordingSurface::FrameRect(const TRect& rect)
+{
+    Record("FrameRect " + RectText(rect) + " brush=" + ColorText(BrushColor()),
+           [rect](Surface& s) { s.FrameRect(rect); });
+}
+
+void RecordingSurface::Rectangle(const TRect& rect)
+{
+    if (GetBrushStyle() == BrushStyle::Solid)
+        FillPixels(rect, BrushColor());
+    Record("Rectangle " + RectText(rect) + " pen=" + ColorText(PenColor()) + " brush=" +
+               (GetBrushStyle() == BrushStyle::Solid ? ColorText(BrushColor()) : std::string("clear")),
+           [rect](Surface& s) { s.Rectangle(rect); });
+}
+
+void RecordingSurface::RoundRect(const TRect& rect, int ellipseWidth, int ellipseHeight)
+{
+    Record("RoundRect " + RectText(rect) + " " + PointText(ellipseWidth, ellipseHeight) +
+               " pen=" + ColorText(PenColor()) + " brush=" +
+               (GetBrushStyle() == BrushStyle::Solid ? ColorText(BrushColor()) : std::string("clear")),
+           [=](Surface& s) { s.RoundRect(rect, ellipseWidth, ellipseHeight); });
+}
+
+namespace {
+std::string PathText(const std::vector<PointF>& points)
+{
+    std::string s;
+    char buf[48];
+    for (const PointF& p : points) {
+        std::snprintf(buf, sizeof buf, " %g,%g", p.x, p.y);
+        s += buf;
+    }
+    return s;
+}
+} // namespace
+
+void RecordingSurface::SmoothPolyline(const std::vector<PointF>& points, bool closed, TColor color,
+                                      double width)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, " width=%g", width);
+    Record("SmoothPolyline" + PathText(points) + (closed ? " closed" : "") + " pen=" + ColorText(color) + buf,
+           [=](Surface& s) { s.SmoothPolyline(points, closed, color, width); });
+}
+
+void RecordingSurface::SmoothFillPolygon(const std::vector<PointF>& points, TColor color)
+{
+    Record("SmoothFillPolygon" + PathText(points) + " brush=" + ColorText(color),
+           [=](Surface& s) { s.SmoothFillPolygon(points, color); });
+}
+
+TSize RecordingSurface::TextExtent(std::u16string_view text)
+{
+    if (reference_)
+        return reference_->TextExtent(text);
+    auto cells = LayoutCells(text, 0, CharWidth(), CharWidth(), 0);
+    return {static_cast<int>(cells.size()) * CharWidth(), metrics_.cellHeight};
+}
+
+TextMetric RecordingSurface::GetTextMetrics()
+{
+    if (reference_)
+        return reference_->GetTextMetrics();
+    TextMetric m;
+    m.height = metrics_.cellHeight;
+    m.ascent = metrics_.ascent;
+    m.descent = metrics_.cellHeight - metrics_.ascent;
+    m.internalLeading = metrics_.internalLeading;
+    m.aveCharWidth = m.maxCharWidth = CharWidth();
+    m.weight = Font().weight;
+    m.italic = Font().italic;
+    m.underlined = Font().underline;
+    m.pitchAndFamily = metrics_.fixedPitch ? 0x36 : 0x27;
+    return m;
+}
+
+int RecordingSurface::TextFit(std::u16string_view text, int maxWidth)
+{
+    if (reference_)
+        return reference_->TextFit(text, maxWidth);
+    int fit = 0;
+    for (const RunCluster& c : LayoutCells(text, 0, CharWidth(), CharWidth(), 0)) {
+        if (c.trail > maxWidth)
+            break;
+        fit = c.cp + c.length;
+    }
+    return fit;
+}
+
+void RecordingSurface::TextOut(int x, int y, std::u16string_view text)
+{
+    if (GetBrushStyle() == BrushStyle::Solid)
+        FillPixels({x, y, x + TextWidth(text), y + TextHeight(text)}, BrushColor());
+    Record("TextOut " + PointText(x, y) + " \"" + Utf8(text) + "\"" + TextState(),
+           [x, y, t = std::u16string(text)](Surface& s) { s.TextOut(x, y, t); });
+}
+
+void RecordingSurface::TextRect(const TRect& rect, int x, int y, std::u16string_view text,
+                                TextOutOptions options)
+{
+    if (options.opaque)
+        FillPixels(rect, BrushColor());
+    Record("TextRect " + RectText(rect) + " " + PointText(x, y) + " \"" + Utf8(text) + "\"" +
+               (options.clipped ? " clipped" : "") + (options.opaque ? " opaque" : "") + TextState(),
+           [=, t = std::u16string(text)](Surface& s) { s.TextRect(rect, x, y, t, options); });
+}
+
+int RecordingSurface::TabbedTextWidth(std::u16string_view text, int tabWidth, int tabOrigin)
+{
+    if (reference_)
+        return reference_->TabbedTextWidth(text, tabWidth, tabOrigin);
+    int tab = tabWidth > 0 ? tabWidth : 8 * CharWidth();
+    return LayoutEnd(LayoutCells(text, 0, CharWidth(), tab, tabOrigin), 0);
+}
+
+int RecordingSurface::TabbedTextOut(int x, int y, std::u16string_view text, int tabWidth, int tabOrigin)
+{
+    int width;
+    if (reference_) {
+        width = reference_->TabbedTextWidth(text, tabWidth, tabOrigin - x);
+    } else {
+        int tab = tabWidth > 0 ? tabWidth : 8 * CharWidth();
+        width = LayoutEnd(LayoutCells(text, x, CharWidth(), tab, tabOrigin), x) - x;
+    }
+    if (GetBrushStyle() == BrushStyle::Solid)
+        FillPixels({x, y, x + width, y + metrics_.cellHeight}, BrushColor());
+    Record("TabbedTextOut " + PointText(x, y) + " \"" + Utf8(text) + "\" tab=" + std::to_string(tabWidth) +
+               " origin=" + std::to_string(tabOrigin) + " width=" + std::to_string(width) + TextState(),
+           [=, t = std::u16string(text)](Surface& s) { s.TabbedTextOut(x, y, t, tabWidth, tabOrigin); });
+    return width;
+}
+
+std::unique_ptr<ShapedRun> RecordingSurface::AnalyseRun(std::u16string_view text, const RunOptions& options)
+{
+    std::unique_ptr<ShapedRun> measured;
+    if (reference_) {
+        measured = reference_->AnalyseRun(text, options);
+        if (!measured)
+            return nullptr;
+    }
+    return std::make_unique<RecordingRun>(*this, std::u16string(text), options, std::move(measured),
+                                          CharWidth(), metrics_.cellHeight);
+}
+
+void RecordingSurface::DrawImage(int x, int y, const ImageSurface& src, const TRect& srcRect)
+{
+    TRect from = IntersectRects(srcRect, src.Bounds());
+    std::vector<TColor> copy;
+    for (int sy = from.Top; sy < from.Bottom; ++sy)
+        for (int sx = from.Left; sx < from.Right; ++sx)
+            copy.push_back(src.Pixel(sx, sy));
+    size_t i = 0;
+    for (int sy = from.Top; sy < from.Bottom; ++sy)
+        for (int sx = from.Left; sx < from.Right; ++sx, ++i) {
+            int tx = x + sx - srcRect.Left;
+            int ty = y + sy - srcRect.Top;
+            if (Bounds().Contains(tx, ty) && (!HasClip() || State().clip.Contains(tx, ty)))
+                pixels_[static_cast<size_t>(ty) * width_ + tx] = copy[i];
+        }
+    Record("DrawImage " + PointText(x, y) + " from " + RectText(srcRect) + (&src == this ? " self" : ""),
+           nullptr);
+}
+
+void RecordingSurface::Grow(int width, int height)
+{
+    int w = std::max(width_, width);
+    int h = std::max(height_, height);
+    if (w == width_ && h == height_)
+        return;
+    std::vector<TColor> grown(static_cast<size_t>(w) * h, clWhite);
+    for (int y = 0; y < height_; ++y)
+        std::copy_n(pixels_.begin() + static_cast<ptrdiff_t>(y) * width_, width_,
+                    grown.begin() + static_cast<ptrdiff_t>(y) * w);
+    pixels_.swap(grown);
+    width_ = w;
+    height_ = h;
+    Record("Grow " + PointText(w, h), nullptr);
+}
+
+TColor RecordingSurface::Pixel(int x, int y) const
+{
+    return Bounds().Contains(x, y) ? pixels_[static_cast<size_t>(y) * width_ + x] : clNone;
+}
+
+void RecordingSurface::SetPixel(int x, int y, TColor color)
+{
+    if (Bounds().Contains(x, y))
+        pixels_[static_cast<size_t>(y) * width_ + x] = color;
+    Record("SetPixel " + PointText(x, y) + " " + ColorText(color), [=](Surface& s) {
+        if (auto* image = dynamic_cast<ImageSurface*>(&s))
+            image->SetPixel(x, y, color);
+    });
+}
+
+RecordingSurfaceFactory::RecordingSurfaceFactory(RecordingMetrics metrics,
+                                                 std::vector<std::u16string> families)
+    : metrics_(metrics), families_(std::move(families))
+{
+}
+
+std::unique_ptr<ImageSurface> RecordingSurfaceFactory::CreateImage(int width, int height, int dpi)
+{
+    RecordingMetrics metrics = metrics_;
+    metrics.dpi = dpi;
+    return std::make_unique<RecordingSurface>(width, height, metrics);
+}
+
+bool RecordingSurfaceFactory::HasFontFamily(std::u16string_view family) const
+{
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+    return std::any_of(families_.begin(), families_.end(), [&](const std::u16string& f) {
+        return f.size() == family.size() &&
+               std::equal(f.begin(), f.end(), family.begin(),
+                          [&](char16_t a, char16_t b) { return lower(a) == lower(b); });
+    });
+}
+
+} // namespace zelvo

@@ -1,0 +1,123 @@
+#pragma once
+// A surface without a display: fixed text metrics (every character one cell, every row the
+// same height) and a log of every call, so paint and layout code can be tested exactly.
+// It also keeps a pixel array for what fills write (FillRect, Rectangle, straight lines,
+// SetPixel, DrawImage, opaque text backgrounds), enough for code that reads pixels back.
+// Given a reference surface it measures on that surface instead, which makes it a recorded
+// page: everything drawn can be replayed onto another surface (the printer, a preview).
+#include "platform/Surface.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelvo {
+
+struct RecordingMetrics {
+    int cellWidth = 8;
+    int cellHeight = 16;
+    int ascent = 12;
+    int internalLeading = 2;
+    bool fixedPitch = true;
+    int dpi = 96;
+};
+
+class RecordingSurface : public ImageSurface {
+public:
+    explicit RecordingSurface(int width = 640, int height = 480, RecordingMetrics metrics = {},
+                              Surface* reference = nullptr);
+    ~RecordingSurface() override;
+
+    // One line per call, such as "FillRect 0,0,8,16 brush=$FFFFFF".
+    const std::vector<std::string>& Log() const { return log_; }
+    // The lines of one operation ("FillRect", "TextOut", ...), in order.
+    std::vector<std::string> LogOf(std::string_view op) const;
+    void ClearLog();
+    // Repeats every recorded call on target, in order (images drawn into this surface are
+    // not replayed: a page holds no images).
+    void Replay(Surface& target) const;
+
+    const RecordingMetrics& Metrics() const { return metrics_; }
+
+    TRect Bounds() const override { return {0, 0, width_, height_}; }
+    int Dpi() const override;
+
+    void SetPenColor(TColor color) override;
+    void SetPenWidth(int width) override;
+    void SetPenStyle(PenStyle style) override;
+    void SetBrushColor(TColor color) override;
+    void SetBrushStyle(BrushStyle style) override;
+    void SetFont(const FontSpec& font) override;
+    void SetFontColor(TColor color) override;
+    void IntersectClip(const TRect& rect) override;
+    void ExcludeClip(const TRect& rect) override;
+    void SetClip(const TRect& rect) override;
+    void ResetClip() override;
+    void Save() override;
+    void Restore() override;
+
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void Polyline(const std::vector<TPoint>& points) override;
+    void FillRect(const TRect& rect) override;
+    void FrameRect(const TRect& rect) override;
+    void Rectangle(const TRect& rect) override;
+    void RoundRect(const TRect& rect, int ellipseWidth, int ellipseHeight) override;
+    void SmoothPolyline(const std::vector<PointF>& points, bool closed, TColor color, double width) override;
+    void SmoothFillPolygon(const std::vector<PointF>& points, TColor color) override;
+
+    TSize TextExtent(std::u16string_view text) override;
+    TextMetric GetTextMetrics() override;
+    int TextFit(std::u16string_view text, int maxWidth) override;
+    void TextOut(int x, int y, std::u16string_view text) override;
+    void TextRect(const TRect& rect, int x, int y, std::u16string_view text, TextOutOptions options) override;
+    int TabbedTextOut(int x, int y, std::u16string_view text, int tabWidth, int tabOrigin) override;
+    int TabbedTextWidth(std::u16string_view text, int tabWidth, int tabOrigin) override;
+    std::unique_ptr<ShapedRun> AnalyseRun(std::u16string_view text, const RunOptions& options) override;
+    void DrawImage(int x, int y, const ImageSurface& src, const TRect& srcRect) override;
+    using Surface::DrawImage;
+
+    void Grow(int width, int height) override;
+    TColor Pixel(int x, int y) const override;
+    void SetPixel(int x, int y, TColor color) override;
+
+    // Used by the runs this surface creates.
+    void Record(std::string line, std::function<void(Surface&)> replay);
+    void FillPixels(const TRect& rect, TColor color);
+    std::string TextState() const;
+
+private:
+    int CharWidth() const { return metrics_.cellWidth; }
+    void PlotLine(TPoint from, TPoint to);
+
+    int width_;
+    int height_;
+    RecordingMetrics metrics_;
+    Surface* reference_;
+    std::vector<TColor> pixels_;
+    std::vector<std::string> log_;
+    std::vector<std::function<void(Surface&)>> replay_;
+};
+
+// Makes recording images, for tests of code that creates its own off-screen images. The
+// monitor's resolution is the metrics' dpi; the installed families are the ones given.
+class RecordingSurfaceFactory final : public SurfaceFactory {
+public:
+    explicit RecordingSurfaceFactory(RecordingMetrics metrics = {}, std::vector<std::u16string> families = {
+                                                                        u"DejaVu Sans Mono", u"DejaVu Sans"});
+    std::unique_ptr<ImageSurface> CreateImage(int width, int height, int dpi = 96) override;
+    int MonitorDpi() const override { return metrics_.dpi; }
+    int SystemPpi() const override { return 96; }
+    bool HasFontFamily(std::u16string_view family) const override;
+
+private:
+    RecordingMetrics metrics_;
+    std::vector<std::u16string> families_;
+};
+
+// A colour as the log writes it: "$" and the stored value ($BBGGRR) in upper-case hex, six
+// digits (eight for values with the high byte set, such as clNone).
+std::string ColorText(TColor color);
+
+} // namespace zelvo

@@ -1,0 +1,125 @@
+#pragma once
+// EditorConfig support: finds the .editorconfig files that apply to a document,
+// from its own folder up to the filesystem root (or the first file that says
+// "root = true"), merges their values with the nearest file winning, and hands
+// the seven values to the document's editor.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelvo {
+
+// The EditorConfig side of an editor control: the document it shows and the
+// seven values an .editorconfig file can give it. The editor control implements
+// it; the reader only calls it. Sizes use -1 for "not set", strings stay empty.
+class EditorConfigProperties {
+public:
+    virtual ~EditorConfigProperties() = default;
+    // The full path of the document, with "/" separators; empty when never saved.
+    virtual std::u16string FilePath() const = 0;
+    // Forgets the values of an earlier reading (not the options derived from them).
+    virtual void ClearEditorConfigProperties() = 0;
+    // Called in this order after the clear, each with the merged value, set or not.
+    // "tab" types tabs and keeps existing ones; any other non-empty style types spaces.
+    virtual void SetEdCfg_IndentStyle(const std::u16string& value) = 0;
+    // Each size of 1 or more becomes the tab size; the tab width, set later, wins.
+    virtual void SetEdCfg_IndentSize(int value) = 0;
+    virtual void SetEdCfg_TabWidth(int value) = 0;
+    // Kept for the host, which applies them to the document (see LineBreakForEndOfLine).
+    virtual void SetEdCfg_EndOfLine(const std::u16string& value) = 0;
+    virtual void SetEdCfg_Charset(const std::u16string& value) = 0;
+    // "true" switches the option on, any other non-empty value off.
+    virtual void SetEdCfg_TrimTrailingWhitespace(const std::u16string& value) = 0;
+    virtual void SetEdCfg_InsertFinalNewline(const std::u16string& value) = 0;
+};
+
+// Stands in TProperties::Indent_size for "indent_size = tab" until the merge
+// replaces it with the tab width.
+inline constexpr int kIndentSizeIsTabWidth = -2;
+
+// The line-break kind an end_of_line value asks for. Anything but the three
+// known values leaves the document's line breaks as they are.
+enum class EditorConfigLineBreak { Unchanged, CrLf, Lf, Cr };
+EditorConfigLineBreak LineBreakForEndOfLine(std::u16string_view endOfLine);
+
+// Matches a section pattern against a document. `relativePath` is the document's
+// path relative to the folder of the .editorconfig file. A pattern without "/"
+// is matched against the bare file name; one with "/" against the relative path
+// (a leading "/" only anchors it there, as it is anchored anyway).
+bool SectionMatches(std::u16string_view relativePath, std::u16string_view pattern);
+
+// The whole name against the whole glob pattern ("*", "**", "?", "[...]",
+// "{a,b}", "{n..m}", "{a..z}", "\"). Runs in time proportional to the pattern
+// length times the name length; a pattern longer than kMaxGlobPatternLength
+// matches nothing.
+bool GlobMatch(std::u16string_view pattern, std::u16string_view name);
+inline constexpr std::size_t kMaxGlobPatternLength = 65536;
+
+} // namespace zelvo
+
+// The values collected from one .editorconfig file or merged from several.
+struct TProperties {
+    bool Root = false;
+    std::u16string Indent_style;
+    int Indent_size = -1;
+    int Tab_width = -1;
+    std::u16string End_of_line;
+    std::u16string Charset;
+    std::u16string Trim_trailing_whitespace;
+    std::u16string Insert_final_newline;
+};
+
+void ClearProperties(TProperties& AProperties);
+
+// One .editorconfig file as read into the cache.
+class TEditorConfigFile {
+public:
+    // Reads the file at once; an unreadable file reads as no lines.
+    explicit TEditorConfigFile(std::u16string AFileName);
+
+    // Applies the sections that match the document (its full path) to
+    // AProperties, after reloading the lines when the file changed on disk.
+    // Returns false, and changes nothing, when the file cannot be read.
+    bool GetProperties(std::u16string_view AFileName, TProperties& AProperties);
+
+    const std::u16string& szPath() const { return szPath_; }
+
+private:
+    // Loads when the file's modification time or size differs from the ones
+    // recorded at the last load, or when the last load failed.
+    void Refresh();
+    bool Load();
+
+    std::u16string szPath_;
+    std::vector<std::u16string> FConfigFile;
+    bool FLoaded = false;
+    // The file's modification time in nanoseconds and its size, as last loaded.
+    std::int64_t FileTimeStamp = 0;
+    std::int64_t FFileSize = -1;
+};
+
+// The per-window EditorConfig reader with its cache of files.
+class TEditorConfig {
+public:
+    // `configFileName` (UTF-8) is the name looked for in each folder.
+    explicit TEditorConfig(std::string configFileName = ".editorconfig");
+    ~TEditorConfig();
+
+    // Clears the editor's EditorConfig values and sets them from the files that
+    // apply to its document. Does nothing without an editor; a document without
+    // a full path gets the values cleared only.
+    void ReadPropertiesFor(zelvo::EditorConfigProperties* AMemo);
+
+    // The merged values for a document's full path, "indent_size = tab" already
+    // replaced by the tab width. Not-full paths give the cleared record.
+    TProperties PropertiesFor(std::u16string_view documentPath);
+
+private:
+    TEditorConfigFile& Entry(const std::u16string& path);
+
+    std::u16string FConfigFileName;
+    TEditorConfigFile* FConfigFile = nullptr;
+    std::vector<std::unique_ptr<TEditorConfigFile>> FConfigFileList;
+};

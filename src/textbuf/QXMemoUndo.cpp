@@ -1,0 +1,932 @@
+#include "textbuf/QXMemoUndo.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
+#include <unicode/ustring.h>
+
+using zelvo::UndoHost;
+
+namespace {
+
+template <class T> std::unique_ptr<TUndo> MakeRecord()
+{
+    return std::make_unique<T>();
+}
+
+// Runs a clean-up when the scope ends (or earlier through Run), also when it ends through
+// an exception; a failing clean-up must not replace the failure already on its way.
+class Finally {
+public:
+    explicit Finally(std::function<void()> f) : f_(std::move(f)) {}
+    ~Finally()
+    {
+        try {
+            Run();
+        } catch (...) {
+        }
+    }
+    Finally(const Finally&) = delete;
+    Finally& operator=(const Finally&) = delete;
+
+    void Run()
+    {
+        if (!f_)
+            return;
+        const std::function<void()> f = std::move(f_);
+        f_ = nullptr;
+        f();
+    }
+
+private:
+    std::function<void()> f_;
+};
+
+std::u16string FromUtf8(const char* text)
+{
+    std::u16string out;
+    if (text == nullptr || *text == '\0')
+        return out;
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    u_strFromUTF8WithSub(nullptr, 0, &length, text, -1, 0xFFFD, nullptr, &status);
+    status = U_ZERO_ERROR;
+    out.resize(static_cast<size_t>(length));
+    u_strFromUTF8WithSub(out.data(), length, &length, text, -1, 0xFFFD, nullptr, &status);
+    if (U_FAILURE(status))
+        out.clear();
+    return out;
+}
+
+std::u16string Decimal(int value)
+{
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+void ReplaceAll(std::u16string& text, std::u16string_view what, std::u16string_view with)
+{
+    for (size_t at = text.find(what); at != std::u16string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+bool IsHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+// One step of the hex-unit count while typing records replay.
+void AdjustHexCount(UndoHost& memo, bool bGrow)
+{
+    const int count = memo.TotalHexCount();
+    if (bGrow && count >= 0)
+        memo.SetTotalHexCount(count + 1);
+    else if (!bGrow && count > 0)
+        memo.SetTotalHexCount(count - 1);
+}
+
+// Stores a wrapped position unwrapped, together with its stored copy.
+void StoreUnwrapped(UndoHost* memo, int x, int y, int& fieldX, int& fieldY, int& copyX, int& copyY)
+{
+    if (memo != nullptr)
+        memo->GetUnwrappedPos(x, y);
+    fieldX = copyX = x;
+    fieldY = copyY = y;
+}
+
+// Types one char of a record again through the editor's own primitives. A TAB goes in
+// as U+001A so that it stays a TAB even where typed TABs become spaces.
+void Retype(UndoHost& memo, char16_t c)
+{
+    if (c == u'\r')
+        memo.EnterPress();
+    else
+        memo.InsertChar(c == u'\t' ? char16_t(0x1A) : c);
+    AdjustHexCount(memo, true);
+}
+
+// Switches smart backspace off for a replay, so that each backspace removes one char.
+Finally SmartBackspaceOff(UndoHost& memo)
+{
+    const bool was = memo.SmartBackspaceFlag();
+    memo.SetSmartBackspaceFlag(false);
+    return Finally([&memo, was] { memo.SetSmartBackspaceFlag(was); });
+}
+
+} // namespace
+
+// --- the class table -------------------------------------------------------------------
+
+const TUndoClass TUndo::ClassInfo{"TUndo", "", u"", nullptr};
+const TUndoClass TSelUndo::ClassInfo{"TSelUndo", "TUndo", u"", nullptr};
+const TUndoClass TInsertCharUndo::ClassInfo{"TInsertCharUndo", "TUndo", u"008", &MakeRecord<TInsertCharUndo>};
+const TUndoClass TOverwriteCharUndo::ClassInfo{"TOverwriteCharUndo", "TUndo", u"014",
+                                               &MakeRecord<TOverwriteCharUndo>};
+const TUndoClass TDeleteCharUndo::ClassInfo{"TDeleteCharUndo", "TUndo", u"005", &MakeRecord<TDeleteCharUndo>};
+const TUndoClass TMacroStartUndo::ClassInfo{"TMacroStartUndo", "TUndo", u"032", &MakeRecord<TMacroStartUndo>};
+const TUndoClass TMacroEndUndo::ClassInfo{"TMacroEndUndo", "TUndo", u"033", &MakeRecord<TMacroEndUndo>};
+const TUndoClass TMultiEditStartUndo::ClassInfo{"TMultiEditStartUndo", "TUndo", u"",
+                                                &MakeRecord<TMultiEditStartUndo>};
+const TUndoClass TMultiEditEndUndo::ClassInfo{"TMultiEditEndUndo", "TUndo", u"",
+                                              &MakeRecord<TMultiEditEndUndo>};
+
+namespace {
+
+constexpr std::array<const TUndoClass*, 9> kUndoClasses{
+    &TUndo::ClassInfo,
+    &TSelUndo::ClassInfo,
+    &TInsertCharUndo::ClassInfo,
+    &TOverwriteCharUndo::ClassInfo,
+    &TDeleteCharUndo::ClassInfo,
+    &TMacroStartUndo::ClassInfo,
+    &TMacroEndUndo::ClassInfo,
+    &TMultiEditStartUndo::ClassInfo,
+    &TMultiEditEndUndo::ClassInfo,
+};
+
+} // namespace
+
+std::span<const TUndoClass* const> UndoClassTable()
+{
+    return kUndoClasses;
+}
+
+const TUndoClass* FindUndoClass(std::string_view Name)
+{
+    for (const TUndoClass* cls : kUndoClasses)
+        if (cls->Name == Name)
+            return cls;
+    return nullptr;
+}
+
+std::unique_ptr<TUndo> CloneUndo(const TUndo& AItem, UndoHost* AMemo)
+{
+    const TUndoClass& cls = AItem.ClassType();
+    if (cls.Create == nullptr)
+        throw std::logic_error("undo record class " + std::string(cls.Name) + " cannot be created");
+    std::unique_ptr<TUndo> copy = cls.Create();
+    copy->Assign(AItem, AMemo);
+    return copy;
+}
+
+// --- TUndo -----------------------------------------------------------------------------
+
+void TUndo::FillUndoData(UndoHost* aMemo, int curx0, int cury0, int curx, int cury, std::u16string AText,
+                         bool bColumn)
+{
+    FExpandAbbreviation = false;
+    FInsideAbbreviation = false;
+    SetUndoData(aMemo, curx0, cury0, curx, cury, std::move(AText), bColumn);
+    FUndoSelStartX = FUndoSelStartY = FUndoSelEndX = FUndoSelEndY = -1;
+    FOldUndoSelStartX = FOldUndoSelStartY = FOldUndoSelEndX = FOldUndoSelEndY = -1;
+}
+
+void TUndo::SetUndoData(UndoHost* aMemo, int curx0, int cury0, int curx, int cury, std::u16string AText,
+                        bool bColumn)
+{
+    FMasterMemo = aMemo;
+    FUndoText = std::move(AText);
+    StoreUnwrapped(aMemo, curx0, cury0, FUndoCurX0, FUndoCurY0, FOldUndoCurX0, FOldUndoCurY0);
+    StoreUnwrapped(aMemo, curx, cury, FUndoCurX, FUndoCurY, FOldUndoCurX, FOldUndoCurY);
+    FAddedLines = 0;
+    FColumn = bColumn;
+}
+
+void TUndo::SetActionText(const std::u16string& Value)
+{
+    std::u16string text = Value.substr(0, 16);
+    if (Value.size() > 16) {
+        // Never leave half of a surrogate pair at the cut.
+        if (IsHighSurrogate(text.back()))
+            text.pop_back();
+        text += u"...";
+    }
+    ReplaceAll(text, u"\r\n", u"[CRLF]");
+    ReplaceAll(text, u"\r", u"[CRLF]");
+    FActionText = std::move(text);
+}
+
+bool TUndo::Append(const TUndo&)
+{
+    return false;
+}
+
+void TUndo::Assign(const TUndo& AItem, UndoHost* AMemo)
+{
+    FAction = AItem.FAction;
+    // The text is already shortened; passing it through the setter again would cut it twice.
+    FActionText = AItem.FActionText;
+    FAllColumns = AItem.FAllColumns;
+    FAddedLines = AItem.FAddedLines;
+    FAllLines = AItem.FAllLines;
+    FUndoCurX0 = AItem.FUndoCurX0;
+    FUndoCurY0 = AItem.FUndoCurY0;
+    FUndoCurX = AItem.FUndoCurX;
+    FUndoCurY = AItem.FUndoCurY;
+    FOldUndoCurX0 = AItem.FOldUndoCurX0;
+    FOldUndoCurY0 = AItem.FOldUndoCurY0;
+    FOldUndoCurX = AItem.FOldUndoCurX;
+    FOldUndoCurY = AItem.FOldUndoCurY;
+    FUndoSelStartX = AItem.FUndoSelStartX;
+    FUndoSelStartY = AItem.FUndoSelStartY;
+    FUndoSelEndX = AItem.FUndoSelEndX;
+    FUndoSelEndY = AItem.FUndoSelEndY;
+    FOldUndoSelStartX = AItem.FOldUndoSelStartX;
+    FOldUndoSelStartY = AItem.FOldUndoSelStartY;
+    FOldUndoSelEndX = AItem.FOldUndoSelEndX;
+    FOldUndoSelEndY = AItem.FOldUndoSelEndY;
+    FUndoText = AItem.FUndoText;
+    FColumn = AItem.FColumn;
+    FEndString = AItem.FEndString;
+    FStartString = AItem.FStartString;
+    FExpandAbbreviation = AItem.FExpandAbbreviation;
+    FInsideAbbreviation = AItem.FInsideAbbreviation;
+    FUnicodeText = AItem.FUnicodeText;
+    FZipText = AItem.FZipText;
+    FMasterMemo = AMemo;
+}
+
+bool TUndo::Continues(const TUndo& NewUndo) const
+{
+    return NewUndo.FUndoCurX0 == FUndoCurX && NewUndo.FUndoCurY0 == FUndoCurY;
+}
+
+void TUndo::Absorb(const TUndo& NewUndo, std::u16string Text)
+{
+    FUndoText = std::move(Text);
+    SetActionText(FUndoText);
+    FUndoCurX = FOldUndoCurX = NewUndo.FUndoCurX;
+    FUndoCurY = FOldUndoCurY = NewUndo.FUndoCurY;
+    // The absorbed keystroke still counts as an edit of its own.
+    if (TQXUndoList* list = OwnerList())
+        list->CountAdded();
+}
+
+TQXUndoList* TUndo::OwnerList() const
+{
+    return FMasterMemo != nullptr ? FMasterMemo->InternalUndoList() : nullptr;
+}
+
+void TUndo::RunPerformUndo()
+{
+    UndoHost& memo = *FMasterMemo;
+    memo.SetChangeHistoryUndo(true);
+    Finally reset([&memo] { memo.SetChangeHistoryUndo(false); });
+    PerformUndo();
+}
+
+void TUndo::RunPerformRedo()
+{
+    UndoHost& memo = *FMasterMemo;
+    memo.SetChangeHistoryRedo(true);
+    Finally reset([&memo] { memo.SetChangeHistoryRedo(false); });
+    PerformRedo();
+}
+
+void TUndo::RestorePositionsFromCopies()
+{
+    FUndoCurX0 = FOldUndoCurX0;
+    FUndoCurY0 = FOldUndoCurY0;
+    FUndoCurX = FOldUndoCurX;
+    FUndoCurY = FOldUndoCurY;
+    FUndoSelStartX = FOldUndoSelStartX;
+    FUndoSelStartY = FOldUndoSelStartY;
+    FUndoSelEndX = FOldUndoSelEndX;
+    FUndoSelEndY = FOldUndoSelEndY;
+}
+
+void TUndo::ConvertPositionsToWrapped()
+{
+    UndoHost& memo = *FMasterMemo;
+    memo.GetWrappedPos(FUndoCurX0, FUndoCurY0);
+    memo.GetWrappedPos(FUndoCurX, FUndoCurY);
+    if (FUndoSelStartY >= 0)
+        memo.GetWrappedPos(FUndoSelStartX, FUndoSelStartY);
+    if (FUndoSelEndY >= 0)
+        memo.GetWrappedPos(FUndoSelEndX, FUndoSelEndY);
+}
+
+void TUndo::PlaceCaret(int x, int y)
+{
+    UndoHost& memo = *FMasterMemo;
+    // A column record stores visual columns (TABs expanded).
+    if (FColumn)
+        x = memo.ToRealCursorPos(y, x);
+    memo.SetTextCursor(x, y, false);
+}
+
+void TUndo::Undo()
+{
+    Replay(true);
+}
+
+void TUndo::Redo()
+{
+    Replay(false);
+}
+
+void TUndo::Replay(bool bUndo)
+{
+    UndoHost* memo = FMasterMemo;
+    if (memo == nullptr || !memo->IsQXMemo())
+        return;
+    memo->DetachLinesChange();
+    // At rest a record holds unwrapped positions; whatever happens below, it does again.
+    Finally restore([this, memo, bUndo] {
+        RestorePositionsFromCopies();
+        memo->AttachLinesChange();
+        if (!bUndo || !PlacesCaretItself())
+            memo->ClearSelection(true);
+    });
+    int endX = bUndo ? FUndoCurX0 : FUndoCurX;
+    int endY = bUndo ? FUndoCurY0 : FUndoCurY;
+    ConvertPositionsToWrapped();
+    if (FUndoText != u"\r" && memo->IsRowHidden(FUndoCurY0))
+        memo->OpenNodesOnHiddenLine(FUndoCurY0);
+    if (bUndo)
+        PlaceCaret(FUndoCurX, FUndoCurY);
+    else
+        PlaceCaret(FUndoCurX0, FUndoCurY0);
+    {
+        const bool columnMode = memo->ColumnModeFlag();
+        memo->SetColumnModeFlag(FColumn);
+        Finally back([memo, columnMode] { memo->SetColumnMode(columnMode); });
+        if (bUndo)
+            RunPerformUndo();
+        else
+            RunPerformRedo();
+    }
+    // The replay may have re-wrapped rows: convert the final caret afresh.
+    memo->GetWrappedPos(endX, endY);
+    if (!bUndo) {
+        PlaceCaret(endX, endY);
+    } else if (!PlacesCaretItself()) {
+        if (memo->IsRowHidden(endY)) {
+            const int row = std::max(0, memo->GetPrevVisibleLine(endY, endY - 1));
+            memo->SetCurY(row);
+            memo->SetCurX(static_cast<int>(memo->Row(row).size()));
+        } else {
+            PlaceCaret(endX, endY);
+        }
+    }
+}
+
+// --- TSelUndo --------------------------------------------------------------------------
+
+void TSelUndo::SetSelection(UndoHost* aMemo, int StartX, int StartY, int EndX, int EndY)
+{
+    StoreUnwrapped(aMemo, StartX, StartY, FUndoSelStartX, FUndoSelStartY, FOldUndoSelStartX,
+                   FOldUndoSelStartY);
+    StoreUnwrapped(aMemo, EndX, EndY, FUndoSelEndX, FUndoSelEndY, FOldUndoSelEndX, FOldUndoSelEndY);
+}
+
+void TSelUndo::Assign(const TUndo& AItem, UndoHost* AMemo)
+{
+    TUndo::Assign(AItem, AMemo);
+    if (const auto* item = dynamic_cast<const TSelUndo*>(&AItem)) {
+        FUndoBackspace = item->FUndoBackspace;
+        FUndoDelChar = item->FUndoDelChar;
+    }
+}
+
+// --- TInsertCharUndo -------------------------------------------------------------------
+
+bool TInsertCharUndo::Append(const TUndo& NewUndo)
+{
+    const auto* item = dynamic_cast<const TInsertCharUndo*>(&NewUndo);
+    if (item == nullptr || FMasterMemo == nullptr || !Continues(*item))
+        return false;
+    ++FKeystrokes;
+    Absorb(*item, FUndoText + item->FUndoText);
+    return true;
+}
+
+void TInsertCharUndo::Assign(const TUndo& AItem, UndoHost* AMemo)
+{
+    TUndo::Assign(AItem, AMemo);
+    if (const auto* item = dynamic_cast<const TInsertCharUndo*>(&AItem))
+        FKeystrokes = item->FKeystrokes;
+}
+
+void TInsertCharUndo::PerformUndo()
+{
+    UndoHost& memo = *FMasterMemo;
+    const Finally smart = SmartBackspaceOff(memo);
+    CountExtraKeystrokes(true);
+    memo.ClearSelection(false);
+    if (memo.CurY() >= memo.RowCount())
+        return;
+    const std::u16string line = memo.Row(memo.CurY());
+    std::u16string pad;
+    if (const size_t cr = FUndoText.find(u'\r'); cr != std::u16string::npos) {
+        FUndoText.erase(0, cr);
+        pad.assign(cr, u' ');
+    }
+    if (memo.CurX() > static_cast<int>(line.size()))
+        memo.SetCurX(static_cast<int>(line.size()));
+    for (int i = static_cast<int>(FUndoText.size()) - 1; i >= 0; --i) {
+        const char16_t c = FUndoText[static_cast<size_t>(i)];
+        const int x = memo.CurX();
+        const bool matches = (c == u'\r' && x == 0) || (x >= 1 && x <= static_cast<int>(line.size()) &&
+                                                        line[static_cast<size_t>(x - 1)] == c);
+        if (!matches && !memo.WordOrForceWrap())
+            continue;
+        if (c == u'\r' && memo.CurY() > 0) {
+            const int above = memo.CurY() - 1;
+            memo.Put(above, memo.Row(above) + pad);
+            memo.ChangeLineHistory(above);
+            memo.ChangeLineHistory(above + 1);
+        }
+        memo.Backspace();
+        AdjustHexCount(memo, false);
+        if (c == u'\r' && !pad.empty())
+            memo.SetTotalHexCount(memo.TotalHexCount() + static_cast<int>(pad.size()));
+    }
+    memo.ClearLineStylesFrom(memo.CurY());
+    memo.Repaint();
+}
+
+void TInsertCharUndo::PerformRedo()
+{
+    UndoHost& memo = *FMasterMemo;
+    memo.ClearSelection(false);
+    memo.SetCurY(FUndoCurY0);
+    memo.SetCurX(FUndoCurX0);
+    CountExtraKeystrokes(false);
+    for (char16_t c : FUndoText)
+        Retype(memo, c);
+    if (memo.HexView())
+        memo.Repaint();
+}
+
+// The list counts the record once per step; a record that merged several keystrokes
+// counts the others here, so that it moves the save point like separate records.
+void TInsertCharUndo::CountExtraKeystrokes(bool bUndo)
+{
+    TQXUndoList* list = OwnerList();
+    for (int i = 1; list != nullptr && i < FKeystrokes; ++i)
+        bUndo ? list->CountUndone() : list->CountRedone();
+}
+
+// --- TOverwriteCharUndo ----------------------------------------------------------------
+
+void TOverwriteCharUndo::PerformUndo()
+{
+    Exchange(true);
+}
+
+void TOverwriteCharUndo::PerformRedo()
+{
+    Exchange(false);
+}
+
+// Writes the record's chars into the caret row and keeps the chars they replace, so that
+// the next replay puts those back.
+void TOverwriteCharUndo::Exchange(bool bUndo)
+{
+    UndoHost& memo = *FMasterMemo;
+    memo.ClearSelection(false);
+    const int y = memo.CurY();
+    if (y < 0 || y >= memo.RowCount())
+        return;
+    std::u16string row = memo.Row(y);
+    std::u16string replaced;
+    TQXUndoList* list = OwnerList();
+    const int n = static_cast<int>(FUndoText.size());
+    memo.SetCurX(bUndo ? FUndoCurX : FUndoCurX0);
+    for (int k = 0; k < n; ++k) {
+        // Undo walks the text backwards from the caret after, redo forwards from the caret before.
+        const int i = bUndo ? n - 1 - k : k;
+        const int at = bUndo ? FUndoCurX - k : FUndoCurX0 + k;
+        if (at >= 0 && at < static_cast<int>(row.size())) {
+            replaced += row[static_cast<size_t>(at)];
+            row[static_cast<size_t>(at)] = FUndoText[static_cast<size_t>(i)];
+        }
+        if (bUndo) {
+            if (memo.CurX() > 0)
+                memo.SetCurX(memo.CurX() - 1);
+            if (i > 0 && list != nullptr)
+                list->CountUndone();
+        } else {
+            memo.SetCurX(memo.CurX() + 1);
+            if (i > 0 && list != nullptr)
+                list->CountRedone();
+        }
+    }
+    if (bUndo)
+        std::reverse(replaced.begin(), replaced.end());
+    memo.Put(y, row);
+    memo.ChangeLineHistory(y);
+    FUndoText = std::move(replaced);
+    if (!memo.HexView()) {
+        memo.UpdateRegion(y, false, true);
+        memo.ClearLineStylesFrom(y);
+    }
+    memo.Repaint();
+}
+
+// --- TDeleteCharUndo -------------------------------------------------------------------
+
+bool TDeleteCharUndo::Append(const TUndo& NewUndo)
+{
+    const auto* item = dynamic_cast<const TDeleteCharUndo*>(&NewUndo);
+    if (item == nullptr || item->FIsBackspace != FIsBackspace || !Continues(*item))
+        return false;
+    // A Backspace run grows to the left.
+    Absorb(*item, FIsBackspace ? item->FUndoText + FUndoText : FUndoText + item->FUndoText);
+    return true;
+}
+
+void TDeleteCharUndo::Assign(const TUndo& AItem, UndoHost* AMemo)
+{
+    TUndo::Assign(AItem, AMemo);
+    if (const auto* item = dynamic_cast<const TDeleteCharUndo*>(&AItem))
+        FIsBackspace = item->FIsBackspace;
+}
+
+void TDeleteCharUndo::PerformUndo()
+{
+    UndoHost& memo = *FMasterMemo;
+    const int x = memo.CurX();
+    const int y = memo.CurY();
+    TQXUndoList* list = OwnerList();
+    // Each char goes in at the same spot, in front of those already restored.
+    for (int i = static_cast<int>(FUndoText.size()) - 1; i >= 0; --i) {
+        memo.SetCurY(y);
+        memo.SetCurX(x);
+        Retype(memo, FUndoText[static_cast<size_t>(i)]);
+        if (memo.HexView())
+            memo.Repaint();
+        if (i > 0 && list != nullptr)
+            list->CountUndone();
+    }
+}
+
+void TDeleteCharUndo::PerformRedo()
+{
+    UndoHost& memo = *FMasterMemo;
+    const Finally smart = SmartBackspaceOff(memo);
+    TQXUndoList* list = OwnerList();
+    for (size_t i = 0; i < FUndoText.size(); ++i) {
+        if (i > 0 && list != nullptr)
+            list->CountRedone();
+        if (FIsBackspace)
+            memo.Backspace();
+        else
+            memo.DeleteChar(-1, -1);
+        AdjustHexCount(memo, false);
+    }
+    if (memo.HexView())
+        memo.Repaint();
+}
+
+// --- group markers ---------------------------------------------------------------------
+
+namespace zelvo {
+
+void MultiEditMarkerUndo::RestoreCursorList()
+{
+    UndoHost* memo = FMasterMemo;
+    if (memo == nullptr)
+        return;
+    memo->SetMultiCursorList(FCursorList);
+    if (FCursorList.empty())
+        return;
+    const TMultiCursorPos& last = FCursorList.back();
+    memo->SetSelectionValues(last.aSelStartX, last.aSelStartY, last.aSelEndX, last.aSelEndY);
+    memo->SetCurY(last.aCurY);
+    memo->SetCurX(last.aCurX);
+}
+
+void MultiEditMarkerUndo::Assign(const TUndo& AItem, UndoHost* AMemo)
+{
+    TUndo::Assign(AItem, AMemo);
+    if (const auto* item = dynamic_cast<const MultiEditMarkerUndo*>(&AItem))
+        FCursorList = item->FCursorList;
+}
+
+} // namespace zelvo
+
+// --- TQXUndoList -----------------------------------------------------------------------
+
+// Switches the editor's auto-indent off and marks a replay as running; both come back
+// when the step ends, however it ends.
+// Switches the editor's auto-indent off and marks a replay as running; both come back
+// when the step ends, however it ends.
+class TQXUndoList::PerformScope {
+public:
+    PerformScope(TQXUndoList& list, UndoHost& view)
+        : end_([&list, &view, was = view.AutoIndentFlag()] {
+              list.FIsPerforming = false;
+              view.SetAutoIndentFlag(was);
+          })
+    {
+        view.SetAutoIndentFlag(false);
+        list.FIsPerforming = true;
+    }
+    void End() { end_.Run(); }
+
+private:
+    Finally end_;
+};
+
+TQXUndoList::~TQXUndoList()
+{
+    // No notification may reach a dying editor.
+    FMasterMemo = nullptr;
+    FMemo = nullptr;
+    FItems.clear();
+}
+
+UndoHost* TQXUndoList::Memo()
+{
+    FMemo = FMasterMemo;
+    return FMemo;
+}
+
+void TQXUndoList::CountAdded()
+{
+    // Once the saved state has been dropped with a redo part, nothing leads back to it.
+    FSavePosIndex = FSavePosIndex <= -1000 ? -10000 : FSavePosIndex + 1;
+}
+
+void TQXUndoList::CountUndone()
+{
+    // -1000: the saved state now lies in the redo part.
+    FSavePosIndex = FSavePosIndex == 0 ? -1000 : FSavePosIndex - 1;
+}
+
+void TQXUndoList::CountRedone()
+{
+    FSavePosIndex = FSavePosIndex == -1000 ? 0 : FSavePosIndex + 1;
+}
+
+int TQXUndoList::Add(std::unique_ptr<TUndo> Item)
+{
+    // Records made by the primitives that a replay calls are dropped.
+    if (!Item || FIsPerforming)
+        return -1;
+    if (Item->FMasterMemo == nullptr)
+        Item->FMasterMemo = FMasterMemo;
+    if (FMasterMemo != nullptr && FMasterMemo->ClipTabs() > 0) {
+        if (FMasterMemo->ClipTabIndex() <= FMasterMemo->ClipTabs())
+            Item->FInsideAbbreviation = true;
+        else
+            FMasterMemo->ExitExpandClip();
+    }
+    // A save seals the newest record: merging into it would bury the saved state inside
+    // one record, and undoing it would then jump past the save point.
+    if (!FItems.empty() && FPos == 0 && FSavePosIndex != 0 && FItems.front()->Append(*Item))
+        return -1;
+    while (FPos > 0 && !FItems.empty()) {
+        FItems.pop_front();
+        --FPos;
+    }
+    FPos = 0;
+    if (!Item->FUnicodeText.empty())
+        Item->SetActionText(Item->FUnicodeText);
+    else if (!Item->FEndString.empty())
+        Item->SetActionText(Item->FStartString + u" ... " + Item->FEndString);
+    else if (!Item->FStartString.empty())
+        Item->SetActionText(Item->FStartString);
+    else if (!Item->FUndoText.empty())
+        Item->SetActionText(Item->FUndoText);
+    FItems.push_front(std::move(Item));
+    if (Count() > FLimit)
+        FItems.pop_back();
+    if (FMasterMemo != nullptr)
+        FMasterMemo->UndoChange();
+    CountAdded();
+    ++FSavePos;
+    return 0;
+}
+
+void TQXUndoList::Delete(int Index)
+{
+    if (Index < 0 || Index >= Count())
+        throw std::out_of_range("undo list index " + std::to_string(Index) + " out of range");
+    FItems.erase(FItems.begin() + Index);
+}
+
+void TQXUndoList::Clear()
+{
+    FItems.clear();
+    FPos = 0;
+    FSavePos = 0;
+    FSavePosIndex = 0;
+    if (FMasterMemo == nullptr || FMasterMemo->IsDestroying())
+        return;
+    try {
+        FMasterMemo->UndoChange();
+    } catch (...) {
+        FMasterMemo = nullptr;
+        FMemo = nullptr;
+    }
+}
+
+void TQXUndoList::SetLimit(int Value)
+{
+    if (Value == FLimit)
+        return;
+    FLimit = std::max(Value, LeastLimit);
+    Clear();
+}
+
+void TQXUndoList::CloneFrom(const TQXUndoList& Source, UndoHost* AMemo)
+{
+    // The limit first: a different limit empties the list, which must not take the
+    // copied records with it.
+    SetLimit(Source.FLimit);
+    FItems.clear();
+    for (const auto& item : Source.FItems)
+        FItems.push_back(CloneUndo(*item, AMemo));
+    FPos = Source.FPos;
+    FSavePos = Source.FSavePos;
+    FSavePosIndex = Source.FSavePosIndex;
+}
+
+void TQXUndoList::WriteTrace(UndoHost& View, const char16_t* Heading, const std::u16string& Action,
+                             const std::u16string& ActionText)
+{
+    View.DebugWrite(Heading + Action + u" {x=" + Decimal(View.CurX()) + u", y=" + Decimal(View.CurY()) +
+                    u"} : " + ActionText);
+}
+
+void TQXUndoList::ReportUndoError(UndoHost& View)
+{
+    const std::u16string fallback = u"We have encountered an undo error. The undo buffer has been cleared.";
+    std::u16string text = View.ReadLanguageValue(u"Messages", u"172", fallback);
+    View.ShowMessage(text.empty() ? fallback : text);
+    View.ClearAndSetModified(true, false);
+}
+
+void TQXUndoList::ReportFailure(UndoHost& View, const std::exception& E)
+{
+    View.ShowMessage(FromUtf8(E.what()));
+    Clear();
+}
+
+void TQXUndoList::Undo()
+{
+    UndoHost* view = Memo();
+    if (FPos < 0 || FPos >= Count() || view == nullptr || !view->IsQXMemo())
+        return;
+    const int savePos = FSavePos;
+    const int savePosIndex = FSavePosIndex;
+    const int pos = FPos;
+    bool replaying = false; // a failure now is an undo error, before it only a failed start
+    try {
+        PerformScope scope(*this, *view);
+        TUndo* rec = Get(FPos);
+        rec->FMasterMemo = Memo();
+        replaying = true;
+        const bool macroEnd = dynamic_cast<TMacroEndUndo*>(rec) != nullptr;
+        const bool multiEnd = dynamic_cast<TMultiEditEndUndo*>(rec) != nullptr;
+        if (!macroEnd && !multiEnd)
+            rec->Undo();
+        ++FPos;
+        CountUndone();
+        // A group or a failure below may free the record; the trace keeps what it needs.
+        const std::u16string action = rec->Action();
+        const std::u16string actionText = rec->ActionText();
+        replaying = false;
+        scope.End();
+        replaying = true;
+        if (macroEnd) {
+            ReplayGroup(*view, GroupKind::Macro, *rec, true);
+        } else if (multiEnd) {
+            ReplayGroup(*view, GroupKind::MultiEdit, *rec, true);
+        } else {
+            view->UndoChange();
+            if (rec->UndoesWithOlder())
+                view->Undo();
+        }
+        WriteTrace(*view, u">TUndo.Undo ", action, actionText);
+    } catch (const std::exception&) {
+        if (replaying) {
+            ReportUndoError(*view);
+        } else {
+            FSavePos = savePos;
+            FSavePosIndex = savePosIndex;
+            FPos = pos;
+        }
+    }
+}
+
+void TQXUndoList::Redo()
+{
+    UndoHost* view = Memo();
+    if (FPos <= 0 || view == nullptr)
+        return;
+    try {
+        PerformScope scope(*this, *view);
+        --FPos;
+        CountRedone();
+        TUndo* rec = Get(FPos);
+        rec->FMasterMemo = Memo();
+        if (dynamic_cast<TMacroStartUndo*>(rec) != nullptr) {
+            scope.End();
+            ReplayGroup(*view, GroupKind::Macro, *rec, false);
+        } else if (dynamic_cast<TMultiEditStartUndo*>(rec) != nullptr) {
+            scope.End();
+            ReplayGroup(*view, GroupKind::MultiEdit, *rec, false);
+        } else {
+            WriteTrace(*view, u">TUndo.Redo ", rec->Action(), rec->ActionText());
+            rec->Redo();
+            scope.End();
+            view->UndoChange();
+            if (rec->RedoesWithNewer())
+                view->Redo();
+        }
+    } catch (const std::exception& e) {
+        ReportFailure(*view, e);
+    }
+}
+
+// A macro run or a multi-caret edit, from the marker that Undo or Redo met to the
+// marker at the group's other end; both markers count as steps of their own.
+void TQXUndoList::ReplayGroup(UndoHost& View, GroupKind Kind, TUndo& Marker, bool bUndo)
+{
+    const bool multiEdit = Kind == GroupKind::MultiEdit;
+    try {
+        if (multiEdit) {
+            if (bUndo)
+                View.SetMultiEditMode(true);
+            static_cast<zelvo::MultiEditMarkerUndo&>(Marker).RestoreCursorList();
+        }
+        bool complete = false;
+        while (bUndo ? FPos < Count() : FPos > 0) {
+            PerformScope scope(*this, View);
+            if (!bUndo) {
+                --FPos;
+                CountRedone();
+            }
+            TUndo* rec = Get(FPos);
+            rec->FMasterMemo = Memo();
+            complete = bUndo ? (multiEdit ? dynamic_cast<TMultiEditStartUndo*>(rec) != nullptr
+                                          : dynamic_cast<TMacroStartUndo*>(rec) != nullptr)
+                             : (multiEdit ? dynamic_cast<TMultiEditEndUndo*>(rec) != nullptr
+                                          : dynamic_cast<TMacroEndUndo*>(rec) != nullptr);
+            if (bUndo) {
+                if (!complete)
+                    rec->Undo();
+                ++FPos;
+                CountUndone();
+            } else if (!complete) {
+                rec->Redo();
+            }
+            scope.End();
+            if (bUndo || !complete)
+                View.UndoChange();
+            if (complete) {
+                if (multiEdit)
+                    static_cast<zelvo::MultiEditMarkerUndo*>(rec)->RestoreCursorList();
+                break;
+            }
+            if (rec->IsDragDrop() && bUndo && rec->UndoesWithOlder())
+                View.Undo();
+            else if (rec->IsDragDrop() && !bUndo && rec->RedoesWithNewer())
+                View.Redo();
+        }
+        // The limit may have dropped the start marker: the group ends at the oldest record.
+        if (multiEdit && !complete)
+            View.Repaint();
+    } catch (const std::exception& e) {
+        ReportFailure(View, e);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+
+namespace zelvo {
+
+std::optional<int> UndoLimitFromSetting(std::u16string_view Value)
+{
+    while (!Value.empty() && Value.front() == u' ')
+        Value.remove_prefix(1);
+    while (!Value.empty() && Value.back() == u' ')
+        Value.remove_suffix(1);
+    if (Value.empty())
+        return std::nullopt;
+    if (Value.front() == u'\u221E')
+        return TQXUndoList::NoLimit;
+    std::string ascii;
+    for (char16_t c : Value) {
+        if (c > 0x7F)
+            return std::nullopt;
+        ascii += static_cast<char>(c);
+    }
+    if (!ascii.empty() && ascii.front() == '+')
+        ascii.erase(0, 1);
+    int result = 0;
+    const auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), result);
+    if (ec != std::errc() || end != ascii.data() + ascii.size())
+        return std::nullopt;
+    return result;
+}
+
+} // namespace zelvo
