@@ -1,0 +1,110 @@
+// Memory and time of the text buffer's rows: two million rows, about a 100 MB document.
+// The floor is a plain std::vector<std::u16string> holding the same texts.
+#include "textbuf/QXMemoStrings.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 2'000'000;
+
+// Row texts of 0 to 80 chars (mean about 25), as in source code: some empty, most short.
+const std::vector<std::u16string>& Texts() {
+    static const std::vector<std::u16string> texts = [] {
+        std::mt19937 rng(7);
+        std::vector<std::u16string> t;
+        t.reserve(kRows);
+        for (int i = 0; i < kRows; ++i) {
+            const int len = (rng() % 8 == 0) ? 0 : static_cast<int>(rng() % 50);
+            t.emplace_back(static_cast<std::size_t>(len), static_cast<char16_t>(u'a' + i % 26));
+        }
+        return t;
+    }();
+    return texts;
+}
+
+// Bytes in use on the heap, large blocks served by mmap included.
+std::size_t HeapInUse() {
+    malloc_trim(0);
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// Times fill(container) on a fresh container from make(), excluding setup and teardown,
+// and reports the heap bytes per row that the filled container holds.
+template <class Make, class Fill>
+void Measure(benchmark::State& state, Make make, Fill fill) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::size_t before = HeapInUse();
+        auto container = make();
+        state.ResumeTiming();
+        fill(*container);
+        state.PauseTiming();
+        state.counters["bytes_per_row"] = static_cast<double>(HeapInUse() - before) / kRows;
+        container.reset();
+        state.ResumeTiming();
+    }
+}
+
+using Floor = std::vector<std::u16string>;
+
+// Appending through Add: the list operation with its lock and change events.
+void TextbufAppend2M_ours(benchmark::State& state) {
+    Measure(state, [] { return std::make_unique<TQXMemoStrings>(); },
+            [](TQXMemoStrings& b) {
+                for (const auto& t : Texts()) b.Add(t);
+            });
+}
+
+void TextbufAppend2M_floor(benchmark::State& state) {
+    Measure(state, [] { return std::make_unique<Floor>(); },
+            [](Floor& rows) {
+                for (const auto& t : Texts()) rows.push_back(t);
+                rows.shrink_to_fit();
+            });
+}
+
+// The loading path: capacity set first, rows appended with the primitive.
+void TextbufAppend2MPresized_ours(benchmark::State& state) {
+    Measure(state, [] { return std::make_unique<TQXMemoStrings>(); },
+            [](TQXMemoStrings& b) {
+                b.SetCapacity(kRows);
+                for (const auto& t : Texts()) b.DoAdd(t);
+            });
+}
+
+void TextbufAppend2MPresized_floor(benchmark::State& state) {
+    Measure(state, [] { return std::make_unique<Floor>(); },
+            [](Floor& rows) {
+                rows.reserve(kRows);
+                for (const auto& t : Texts()) rows.push_back(t);
+            });
+}
+
+// Every row highlighted: each row then owns its attribute with a stored lexer state.
+// The time covers storing the states; the bytes cover text and attributes.
+void TextbufHighlightedRows_ours(benchmark::State& state) {
+    Measure(state, [] { return std::make_unique<TQXMemoStrings>(); },
+            [](TQXMemoStrings& b) {
+                b.SetCapacity(kRows);
+                for (const auto& t : Texts()) b.DoAdd(t);
+                TStyle style;
+                style.NodeSection = 1;
+                for (int i = 0; i < kRows; ++i) b.SetLineStyle(i, style);
+            });
+}
+
+} // namespace
+
+BENCHMARK(TextbufAppend2M_ours)->Name("TextbufAppend2M/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(TextbufAppend2M_floor)->Name("TextbufAppend2M/floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(TextbufAppend2MPresized_ours)->Name("TextbufAppend2MPresized/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(TextbufAppend2MPresized_floor)->Name("TextbufAppend2MPresized/floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(TextbufHighlightedRows_ours)->Name("TextbufHighlightedRows/ours")->Unit(benchmark::kMillisecond);

@@ -1,0 +1,39 @@
+#pragma once
+// What the text buffer asks of the editor control that owns it: its TAB and binary-mode
+// options, the caret that a row deletion keeps in place, and the refresh after a whole
+// list is assigned (fold rebuild or highlighter catch-up). The control implements it;
+// tests use a recording fake. A buffer without a control (the re-wrap's temporary buffer,
+// scratch lists) has none.
+#include <string>
+#include <string_view>
+
+namespace zelvo {
+
+class MemoServices {
+public:
+    virtual ~MemoServices() = default;
+
+    // Editing options.
+    virtual bool BinaryMode() const = 0;
+    virtual bool PreserveTabs() const = 0;
+    // s with its TABs expanded to spaces at the control's tab size.
+    virtual std::u16string ExpandTabs(std::u16string_view s) const = 0;
+
+    // The caret (CurX, CurY with their setters' clamping and events).
+    virtual int CurX() const = 0;
+    virtual void SetCurX(int x) = 0;
+    virtual int CurY() const = 0;
+    virtual void SetCurY(int y) = 0;
+
+    // Refresh after the whole text was replaced by Assign.
+    virtual void SetLetRefresh(bool value) = 0;
+    virtual void LinesChanged(bool bFirst, bool bSecond, bool bThird) = 0;
+    virtual void SetUpdate(bool value) = 0;       // the control's FUpdate
+    virtual bool GetRegionNodes() const = 0;     // node and region folding enabled for the syntax
+    virtual bool AllowNodes() const = 0;         // the control's FAllowNodes
+    virtual void CheckForNodes(int nStart) = 0;  // fold data dirty from row nStart
+    virtual void GetUpStyle(int stopat, bool bFolding) = 0; // bring the lexer state up to a row
+    virtual void Refresh() = 0;
+};
+
+} // namespace zelvo

@@ -1,0 +1,585 @@
+#include "textbuf/QXMemoStrings.h"
+
+#include "textbuf/MemoServices.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+
+namespace {
+
+constexpr int kScratchChars = 18000;
+constexpr std::uint32_t kSystemAnsiCodePage = 1252; // the code-page layer supplies the locale's page
+constexpr int kHiddenBit = 2;
+constexpr int kWrappedBit = 31;
+
+} // namespace
+
+TQXMemoStrings::TQXMemoStrings(zelvo::MemoServices* memo)
+    : FWST(kScratchChars, u' '), FCodePage(kSystemAnsiCodePage), FMemo(memo) {
+    SetCapacity(64);
+}
+
+TQXMemoStrings::~TQXMemoStrings() {
+    OnChange = nullptr;
+    OnChanging = nullptr;
+    FVisibleCount = 0;
+    // The list's own destructor cannot tell shared defaults from owned attributes.
+    ReleaseItems(0, FCount);
+    FCount = 0;
+    SetCapacity(0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Attribute slots
+
+void TQXMemoStrings::ReleaseObject(TObject* Obj) {
+    if (!IsSharedDefault(Obj)) delete Obj;
+}
+
+const TTextAttribute* TQXMemoStrings::PeekAttribute(int Index) const {
+    // The background thread may give a row its own attribute while this thread reads.
+    TObject* obj = std::atomic_ref<TObject*>(FList[Index].FObject).load(std::memory_order_acquire);
+    return dynamic_cast<const TTextAttribute*>(obj);
+}
+
+TAttribute* TQXMemoStrings::Materialize(int Index) {
+    std::lock_guard lock(FLock);
+    TObject* obj = FList[Index].FObject;
+    if (IsSharedDefault(obj)) {
+        auto* own = new TAttribute(*static_cast<const TAttribute*>(obj));
+        std::atomic_ref<TObject*>(FList[Index].FObject).store(own, std::memory_order_release);
+        return own;
+    }
+    return dynamic_cast<TAttribute*>(obj);
+}
+
+bool TQXMemoStrings::GetHiddenLine(int index) const {
+    if (!ValidIndex(index)) return false;
+    const TTextAttribute* a = PeekAttribute(index);
+    return a && a->GetValue(kHiddenBit);
+}
+
+bool TQXMemoStrings::GetWrapped(int index) const {
+    if (!ValidIndex(index)) return false;
+    const TTextAttribute* a = PeekAttribute(index);
+    return a && a->GetValue(kWrappedBit);
+}
+
+void TQXMemoStrings::SetHiddenLine(int index, bool value) {
+    if (!ValidIndex(index) || GetHiddenLine(index) == value) return;
+    TAttribute* a = Materialize(index);
+    if (!a) return;
+    a->SetValue(kHiddenBit, value);
+    AdjustVisible(value ? -1 : 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Visible-row count
+
+int TQXMemoStrings::CountVisible() const {
+    int visible = 0;
+    for (int i = 0; i < FCount; ++i)
+        if (!GetHiddenLine(i)) ++visible;
+    return visible;
+}
+
+void TQXMemoStrings::AdjustVisible(int delta) {
+    // A negative count waits for its recount; adding to it would make it look valid.
+    if (FVisibleCount >= 0) FVisibleCount += delta;
+}
+
+void TQXMemoStrings::RecountVisibleIfNeeded() {
+    if (FVisibleCount < 0) FVisibleCount = CountVisible();
+}
+
+int TQXMemoStrings::VisibleCount() {
+    RecountVisibleIfNeeded();
+    return FVisibleCount;
+}
+
+// ---------------------------------------------------------------------------------------
+// Slots
+
+void TQXMemoStrings::OpenSlots(int Index, int n) {
+    std::memmove(FList + Index + n, FList + Index, static_cast<std::size_t>(FCount - Index) * sizeof(TWideStringItem));
+    TObject* def = const_cast<TAttribute*>(DefaultAttribute());
+    for (int i = Index; i < Index + n; ++i) FList[i] = TWideStringItem{zelvo::WideText(), def};
+    FCount += n;
+    AdjustVisible(n);
+}
+
+void TQXMemoStrings::InsertRow(int Index, const std::u16string& S) {
+    PlaceItem(Index, S, const_cast<TAttribute*>(DefaultAttribute()));
+    AdjustVisible(1);
+}
+
+void TQXMemoStrings::RemoveRows(int first, int last) {
+    const int n = last - first + 1;
+    int visible = 0;
+    for (int i = first; i <= last; ++i) {
+        if (!GetHiddenLine(i)) ++visible;
+        FList[i].FString.Release();
+    }
+    // The attributes are freed after the rows have gone.
+    std::vector<TObject*> objects;
+    objects.reserve(static_cast<std::size_t>(n));
+    for (int i = first; i <= last; ++i) objects.push_back(FList[i].FObject);
+    std::memmove(FList + first, FList + last + 1, static_cast<std::size_t>(FCount - last - 1) * sizeof(TWideStringItem));
+    FCount -= n;
+    for (TObject* obj : objects) ReleaseObject(obj);
+    FVisibleCount -= visible;
+    RecountVisibleIfNeeded();
+}
+
+std::u16string TQXMemoStrings::TabsExpanded(const std::u16string& S, bool bBinaryCounts) const {
+    if (!FMemo || FMemo->PreserveTabs() || (bBinaryCounts && FMemo->BinaryMode())) return S;
+    if (S.find(u'\t') == std::u16string::npos) return S;
+    return FMemo->ExpandTabs(S);
+}
+
+// ---------------------------------------------------------------------------------------
+// List overrides
+
+std::u16string TQXMemoStrings::Get(int Index) const {
+    if (!ValidIndex(Index)) return {};
+    return std::u16string(FList[Index].FString.View());
+}
+
+TObject* TQXMemoStrings::GetObject(int Index) {
+    CheckIndex(Index);
+    TObject* obj = std::atomic_ref<TObject*>(FList[Index].FObject).load(std::memory_order_acquire);
+    if (IsSharedDefault(obj)) return Materialize(Index);
+    return obj;
+}
+
+void TQXMemoStrings::Put(int Index, const std::u16string& S) {
+    if (FSorted) ListError(kSortedError, 0);
+    if (!ValidIndex(Index)) ListError(kIndexError, Index);
+    std::lock_guard lock(FLock);
+    FList[Index].FString.Assign(S);
+}
+
+void TQXMemoStrings::SetUpdateState(bool Updating) {
+    if (Updating)
+        ++FLockCount;
+    else if (FLockCount > 0)
+        --FLockCount;
+}
+
+void TQXMemoStrings::InsertItem(int Index, const std::u16string& S) {
+    Changing();
+    {
+        std::lock_guard lock(FLock);
+        InsertRow(Index, S);
+    }
+    Changed();
+}
+
+void TQXMemoStrings::Insert(int Index, const std::u16string& S) {
+    // A bad index would open a slot outside the array: refuse it as the list does.
+    if (Index < 0 || Index > FCount) ListError(kIndexError, Index);
+    InsertItem(Index, S);
+}
+
+int TQXMemoStrings::Add(const std::u16string& S) {
+    if (!FMemo) return TElWideStringList::Add(S);
+    const std::u16string text = TabsExpanded(S, true);
+    std::lock_guard lock(FLock);
+    int index = FCount;
+    if (FSorted && Find(text, index)) {
+        if (FDuplicates == dupIgnore) return index;
+        if (FDuplicates == dupError) ListError(kDuplicateError, 0);
+    }
+    InsertItem(index, text);
+    return index;
+}
+
+void TQXMemoStrings::AddStrings(TElWideStrings* Strings) {
+    auto* memoSource = dynamic_cast<TQXMemoStrings*>(Strings);
+    BeginUpdate();
+    try {
+        const int count = Strings->GetCount();
+        for (int i = 0; i < count; ++i) {
+            // A memo source is read without giving its rows attributes of their own.
+            const TObject* source = memoSource ? memoSource->PeekAttribute(i) : Strings->GetObject(i);
+            const int index = Add(Strings->Get(i));
+            TObject* copy = nullptr;
+            if (IsSharedDefault(source)) {
+                // A copy of a fresh row is a fresh row of the same break kind.
+                copy = const_cast<TObject*>(source);
+            } else if (!dynamic_cast<const TTextAttribute*>(source)) {
+                // Nothing to copy: the row is a fresh row of this buffer.
+                copy = const_cast<TAttribute*>(DefaultAttribute());
+            } else {
+                copy = CopyAttribute(source).release();
+            }
+            PutObject(index, copy);
+        }
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+void TQXMemoStrings::Clear() {
+    std::lock_guard lock(FLock);
+    const bool any = FCount > 0;
+    if (any) Changing();
+    ReleaseItems(0, FCount);
+    FCount = 0;
+    SetCapacity(16);
+    FVisibleCount = 0;
+    if (any) Changed();
+}
+
+void TQXMemoStrings::Delete(int Index) {
+    if (!ValidIndex(Index)) return;
+    if (FMemo) {
+        const int oldX = FMemo->CurX();
+        const int oldY = FMemo->CurY();
+        const bool oneRow = FCount == 1;
+        FMemo->SetCurY(Index);
+        DoDelete(Index);
+        FMemo->SetCurX(oneRow ? 0 : oldX);
+        FMemo->SetCurY(Index < oldY ? oldY - 1 : oldY);
+    } else {
+        std::lock_guard lock(FLock);
+        // The list's Delete does not know the visible-row count.
+        if (!GetHiddenLine(Index)) AdjustVisible(-1);
+        TElWideStringList::Delete(Index);
+    }
+    RecountVisibleIfNeeded();
+}
+
+void TQXMemoStrings::Assign(TObject* Source) {
+    auto* source = dynamic_cast<TElWideStrings*>(Source);
+    if (source && FMemo) {
+        Clear();
+        AddStrings(source);
+        FMemo->SetLetRefresh(true);
+        FMemo->LinesChanged(false, false, true);
+        FMemo->SetUpdate(true);
+        if (FMemo->GetRegionNodes() && FMemo->AllowNodes())
+            FMemo->CheckForNodes(0);
+        else
+            FMemo->GetUpStyle(FCount - 1, false);
+        FMemo->SetUpdate(false);
+        FMemo->Refresh();
+    } else {
+        TElWideStringList::Assign(Source);
+    }
+    // Copied rows keep their Hidden flags, so the count is taken, not assumed.
+    FVisibleCount = CountVisible();
+}
+
+std::u16string TQXMemoStrings::GetText() {
+    const int lastLength = FCount > 0 ? FList[FCount - 1].FString.Length() : 0;
+    return GetText(0, FCount - 1, 1, lastLength, false, true, false, false);
+}
+
+int TQXMemoStrings::GetRealCount() {
+    if (FCount == 0) return 0;
+    if (FCount == 2 && FList[0].FString.Empty() && FList[1].FString.Empty() && GetText() == u"\r\n") return 0;
+    return FCount;
+}
+
+// ---------------------------------------------------------------------------------------
+// Row primitives
+
+int TQXMemoStrings::DoAdd(const std::u16string& S) {
+    std::lock_guard lock(FLock);
+    const int index = FCount;
+    InsertRow(index, S);
+    return index;
+}
+
+void TQXMemoStrings::DoInsert(int Index, const std::u16string& S) {
+    const std::u16string text = TabsExpanded(S, false);
+    std::lock_guard lock(FLock);
+    InsertRow(std::clamp(Index, 0, FCount), text);
+}
+
+void TQXMemoStrings::DoDelete(int Index) {
+    std::lock_guard lock(FLock);
+    if (!ValidIndex(Index)) return;
+    if (!GetHiddenLine(Index)) FVisibleCount -= 1;
+    TObject* obj = FList[Index].FObject;
+    FList[Index].FString.Release();
+    std::memmove(FList + Index, FList + Index + 1, static_cast<std::size_t>(FCount - Index - 1) * sizeof(TWideStringItem));
+    --FCount;
+    ReleaseObject(obj);
+    RecountVisibleIfNeeded();
+}
+
+void TQXMemoStrings::DeleteSilent(int Index, bool IncludeWrapped) {
+    std::lock_guard lock(FLock);
+    if (!ValidIndex(Index)) return;
+    int last = Index;
+    if (IncludeWrapped)
+        while (last + 1 < FCount && GetWrapped(last + 1)) ++last;
+    RemoveRows(Index, last);
+}
+
+void TQXMemoStrings::DeleteLinesSilent(int startLine, int endLine, bool IncludeWrapped) {
+    std::lock_guard lock(FLock);
+    if (startLine < 0 || endLine >= FCount || endLine < startLine) {
+        RecountVisibleIfNeeded();
+        return;
+    }
+    if (IncludeWrapped)
+        while (endLine + 1 < FCount && GetWrapped(endLine + 1)) ++endLine;
+    RemoveRows(startLine, endLine);
+}
+
+void TQXMemoStrings::InsertPaddedLine(int Index, const std::u16string& S) {
+    Index = std::max(Index, 0);
+    std::lock_guard lock(FLock);
+    if (Index > FCount) {
+        if (Index > FCapacity) SetCapacity(Index + 64);
+        OpenSlots(FCount, Index - FCount);
+    }
+    DoInsert(Index, S);
+}
+
+void TQXMemoStrings::AddLine(const std::u16string& s, std::unique_ptr<TAttribute> A) {
+    Changing();
+    {
+        std::lock_guard lock(FLock);
+        if (FCount >= FCapacity - 1) Grow();
+        const int index = FCount;
+        OpenSlots(index, 1);
+        FList[index].FString.Assign(s);
+        if (A) {
+            if (A->Hidden()) AdjustVisible(-1);
+            FList[index].FObject = A.release();
+        }
+    }
+    Changed();
+}
+
+void TQXMemoStrings::PrepareLines(int Index, int nCount) {
+    if (nCount <= 1) return;
+    std::lock_guard lock(FLock);
+    Index = std::clamp(Index, 0, FCount);
+    if (FCount + nCount - 1 > FCapacity) SetCapacity(FCount + nCount + 64);
+    OpenSlots(Index, nCount - 1);
+}
+
+std::unique_ptr<TAttribute> TQXMemoStrings::ClearLine(int index, bool bFreeObject) {
+    std::lock_guard lock(FLock);
+    if (!ValidIndex(index)) return nullptr;
+    FList[index].FString.Release();
+    TObject* obj = FList[index].FObject;
+    std::atomic_ref<TObject*>(FList[index].FObject).store(nullptr, std::memory_order_release);
+    if (bFreeObject || IsSharedDefault(obj)) {
+        ReleaseObject(obj);
+        return nullptr;
+    }
+    if (auto* a = dynamic_cast<TAttribute*>(obj)) return std::unique_ptr<TAttribute>(a);
+    delete obj;
+    return nullptr;
+}
+
+void TQXMemoStrings::ClearQuick() {
+    std::lock_guard lock(FLock);
+    ReleaseItems(0, FCount);
+    FCount = 0;
+    SetCapacity(16);
+    FVisibleCount = 0;
+    FIllegalControlCodes = false;
+}
+
+void TQXMemoStrings::SetAt(int line, const std::u16string& S) {
+    std::lock_guard lock(FLock);
+    if (ValidIndex(line)) FList[line].FString.Assign(S);
+}
+
+void TQXMemoStrings::SetLineString(int Index, const std::u16string& S) {
+    if (!FMemo) {
+        TElWideStringList::Put(Index, S);
+        return;
+    }
+    if (FSorted) ListError(kSortedError, 0);
+    if (!ValidIndex(Index)) ListError(kIndexError, Index);
+    SetAt(Index, TabsExpanded(S, false));
+}
+
+std::u16string TQXMemoStrings::GetLineString(int index) const { return Get(index); }
+
+int TQXMemoStrings::GetLineLength(int Index) const { return ValidIndex(Index) ? FList[Index].FString.Length() : 0; }
+
+int TQXMemoStrings::GetBuffer(int Index, std::u16string& s) const {
+    if (!ValidIndex(Index)) return 0;
+    const std::u16string_view row = FList[Index].FString.View();
+    if (s.size() < row.size()) s.resize(row.size() + 100);
+    std::copy(row.begin(), row.end(), s.begin());
+    return static_cast<int>(row.size());
+}
+
+TWideStringItem* TQXMemoStrings::GetPointerToListItem(int index) { return ValidIndex(index) ? &FList[index] : nullptr; }
+
+void TQXMemoStrings::CopyLineTo(int sourceline, int destline) {
+    std::lock_guard lock(FLock);
+    if (!ValidIndex(sourceline) || !ValidIndex(destline)) return;
+    // Copied first: the destination may be the source, whose block the append moves.
+    const std::u16string source(FList[sourceline].FString.View());
+    FList[destline].FString.Insert(static_cast<std::size_t>(FList[destline].FString.Length()), source);
+}
+
+int TQXMemoStrings::InsertAt(int line, const std::u16string& S, int index) {
+    std::lock_guard lock(FLock);
+    if (!ValidIndex(line)) return 0;
+    zelvo::WideText& text = FList[line].FString;
+    text.Insert(static_cast<std::size_t>(std::max(index, 1) - 1), S);
+    return text.Length();
+}
+
+int TQXMemoStrings::DeleteAt(int line, int index, int len) {
+    std::lock_guard lock(FLock);
+    if (!ValidIndex(line)) return 0;
+    zelvo::WideText& text = FList[line].FString;
+    if (index >= 1 && len > 0) text.Erase(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(len));
+    return text.Length();
+}
+
+void TQXMemoStrings::OverWriteAt(int line, const std::u16string& S, int index) {
+    std::lock_guard lock(FLock);
+    if (!ValidIndex(line)) return;
+    FList[line].FString.Overwrite(static_cast<std::size_t>(std::max(index, 1) - 1), S);
+}
+
+void TQXMemoStrings::SwapLines(int IndexA, int IndexB, bool bTriggerChanged) {
+    if (!ValidIndex(IndexA) || !ValidIndex(IndexB)) return;
+    if (bTriggerChanged) Changing();
+    {
+        std::lock_guard lock(FLock);
+        ExchangeItems(IndexA, IndexB);
+    }
+    if (bTriggerChanged) Changed();
+}
+
+void TQXMemoStrings::InitSetText() {
+    FWrapLine = 0;
+    FRealLine = 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Background-thread accessors
+
+TAttribute* TQXMemoStrings::GetLineAttributeFromThread(int Index) { return GetLineAttribute(Index); }
+
+std::u16string TQXMemoStrings::GetLineStringFromThread(int index) const {
+    std::lock_guard lock(FLock);
+    return Get(index);
+}
+
+std::u16string TQXMemoStrings::GetUnwrappedLineFromThread(int index, int& nLines) const {
+    std::lock_guard lock(FLock);
+    return GetUnwrappedLine(index, nLines);
+}
+
+void TQXMemoStrings::SetLineStyle(int Index, const TStyle& Value) {
+    std::lock_guard lock(FLock);
+    if (!ValidIndex(Index)) return;
+    if (TAttribute* a = Materialize(Index)) a->Style = Value;
+}
+
+// ---------------------------------------------------------------------------------------
+// Reading text
+
+std::u16string TQXMemoStrings::GetUnwrappedLine(int Index, int& nLines) const {
+    if (!ValidIndex(Index)) return {};
+    int first = Index;
+    while (first > 0 && GetWrapped(first)) --first;
+    int last = Index;
+    while (last + 1 < FCount && GetWrapped(last + 1)) ++last;
+    std::size_t size = 0;
+    for (int i = first; i <= last; ++i) size += static_cast<std::size_t>(FList[i].FString.Length());
+    std::u16string line;
+    line.reserve(size);
+    for (int i = first; i <= last; ++i) line += FList[i].FString.View();
+    nLines = last - first + 1;
+    return line;
+}
+
+std::u16string TQXMemoStrings::GetText(int starty, int endy, int startx, int endx, bool bBinaryMode, bool bOnlyCRLF,
+                                       bool bHexTextData, bool bOnlyLF) const {
+    if (FCount == 0 || (starty == endy && endx + 1 == startx)) return {};
+    if (endy < starty) {
+        // A reversed range is read from its other end: both coordinates of the ends swap.
+        std::swap(starty, endy);
+        std::swap(startx, endx);
+    }
+    starty = std::clamp(starty, 0, FCount - 1);
+    endy = std::clamp(endy, 0, FCount - 1);
+    startx = std::max(startx, 0);
+    endx = std::max(endx, 0);
+    const int firstLength = FList[starty].FString.Length();
+    if (startx > firstLength) startx = firstLength + 1;
+    endx = std::min(endx, FList[endy].FString.Length());
+    const int from = std::max(startx, 1) - 1; // 0-based start in the first row
+
+    if (starty == endy) {
+        const std::u16string_view row = FList[starty].FString.View();
+        if (endx <= from) return {};
+        return std::u16string(row.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(endx - from)));
+    }
+
+    // The break after row r (r < endy), empty when the next row continues the line.
+    auto breakAfter = [&](int r) -> std::u16string_view {
+        if (bBinaryMode || GetWrapped(r + 1)) return {};
+        if (bOnlyLF && !bHexTextData) return u"\n";
+        if (bOnlyCRLF && !bHexTextData) return u"\r\n";
+        const TTextAttribute* next = PeekAttribute(r + 1);
+        const bool cr = next && next->LinefeedCR();
+        const bool lf = next && next->LinefeedLF();
+        if (cr && !lf) return u"\r";
+        if (lf && !cr) return u"\n";
+        return bHexTextData ? u"\f" : u"\r\n";
+    };
+    auto piece = [&](int r) -> std::u16string_view {
+        const std::u16string_view row = FList[r].FString.View();
+        if (r == starty) return row.substr(std::min(static_cast<std::size_t>(from), row.size()));
+        if (r == endy) return row.substr(0, static_cast<std::size_t>(endx));
+        return row;
+    };
+
+    std::size_t size = 0;
+    for (int r = starty; r <= endy; ++r) {
+        size += piece(r).size();
+        if (r < endy) size += breakAfter(r).size();
+    }
+    std::u16string result;
+    result.reserve(size);
+    for (int r = starty; r <= endy; ++r) {
+        result += piece(r);
+        if (r < endy) result += breakAfter(r);
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------
+
+std::string TQXMemoStrings::CheckInvariants() const {
+    std::lock_guard lock(FLock);
+    if (FCount < 0 || FCount > FCapacity) return "Count outside 0..Capacity";
+    if (FCapacity > 0 && !FList) return "no item array for a non-zero capacity";
+    std::unordered_set<const TObject*> owned;
+    for (int i = 0; i < FCount; ++i) {
+        const TObject* obj = FList[i].FObject;
+        if (!obj) return "row " + std::to_string(i) + " has no attribute";
+        if (!dynamic_cast<const TAttribute*>(obj)) return "row " + std::to_string(i) + " holds a foreign object";
+        if (!IsSharedDefault(obj) && !owned.insert(obj).second)
+            return "row " + std::to_string(i) + " shares its attribute with another row";
+        if (FList[i].FString.Length() < 0) return "row " + std::to_string(i) + " has a negative length";
+    }
+    if (FVisibleCount >= 0 && FVisibleCount != CountVisible()) {
+        return "visible-row count " + std::to_string(FVisibleCount) + " but " + std::to_string(CountVisible()) +
+               " rows are not hidden";
+    }
+    return {};
+}

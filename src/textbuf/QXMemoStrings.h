@@ -1,0 +1,299 @@
+#pragma once
+// The text of one document: rows of UTF-16 text, each with one row attribute.
+//
+// Memory. A row costs one 16-byte item (its text handle and its attribute pointer) plus
+// its text's heap block (none for an empty row). A row whose attribute was never written
+// does not own one: its slot points at one of three immutable shared defaults (one per
+// line-break kind), which are exactly what CreateAttribute makes. The first write access
+// (GetLineAttribute, Objects[], SetHiddenLine, SetLineStyle, SetLineAttribute, the thread
+// accessor) gives the row its own copy. Reads that must not allocate (GetText, the hidden
+// and wrapped tests, GetSpellList) look at the slot as it is.
+//
+// TStyle. Every attribute holds its TStyle by value (see textbuf/LexerState.h): copies are
+// deep, clearing releases. Nothing in a row's state is shared with another row.
+//
+// Threads. The user-interface thread owns the buffer; the background thread reads rows
+// through the ...FromThread accessors and stores lexer states with SetLineStyle, all under
+// FLock (a recursive mutex). Every operation of this class that changes the row array or
+// a row's text takes FLock as well, so a reader never sees a released text; the list
+// operations inherited unchanged (Exchange, Move, PutObject, Sort) do not, and run with the
+// background thread halted, as bulk rewrites do. An attribute handed out
+// by an accessor is not protected once the accessor returns: the control halts the
+// background thread around bulk rewrites. The flag words are read and written atomically,
+// so the two threads writing different flags of one row lose nothing.
+#include "textbuf/LexerState.h"
+#include "textbuf/QXUnicodeStrings.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelvo {
+class MemoServices;
+}
+
+// One spelling error of a row.
+struct TSpellRec {
+    std::int32_t nl = 0; // length of the word in chars
+    std::int32_t nx = 0; // 1-based char index where it starts
+    std::int32_t x1 = 0; // underline start and end in pixels; negative = not measured
+    std::int32_t x2 = 0;
+    friend bool operator==(const TSpellRec&, const TSpellRec&) = default;
+};
+using TSpellList = std::vector<TSpellRec>;
+
+// Generates the named accessors of one flag bit: Name() reads it, SetName(v) writes it.
+#define ZELVO_ATTRIBUTE_FLAG(Name, Bit, Getter, Setter)                                    \
+    bool Name() const noexcept { return Getter(Bit); }                                     \
+    void Set##Name(bool Value) noexcept { Setter(Bit, Value); }
+
+class TTextAttribute : public TObject {
+public:
+    TTextAttribute();
+    TTextAttribute(const TTextAttribute&) = default;
+    TTextAttribute& operator=(const TTextAttribute&) = default;
+    ~TTextAttribute() override = default;
+
+    // Bit (Index and 31) of flag word 1, and of flag word 2 (only bits 0-15 exist there).
+    bool GetValue(int Index) const noexcept;
+    void SetValue(int Index, bool Value) noexcept;
+    bool GetValue2(int Index) const noexcept;
+    void SetValue2(int Index, bool Value) noexcept;
+    std::uint32_t Flags1() const noexcept;
+    std::uint16_t Flags2() const noexcept;
+    void SetFlags1(std::uint32_t Value) noexcept;
+    void SetFlags2(std::uint16_t Value) noexcept;
+
+    // Resets Style; with bFolding also its fold part (NodeStyles, RegionStyles).
+    void ClearStyle(bool bFolding);
+
+    ZELVO_ATTRIBUTE_FLAG(Changed, 0, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(ChangeSaved, 1, GetValue, SetValue)
+    // Hidden is written only by the buffer's SetHiddenLine, which keeps the visible-row count.
+    bool Hidden() const noexcept { return GetValue(2); }
+    ZELVO_ATTRIBUTE_FLAG(Linemark, 3, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(NodeBegin, 4, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(NodeClosed, 5, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(NodeComment, 6, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(NodeEnd, 7, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(NodeHead, 8, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(Rgn_Begin, 9, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(Rgn_Closed, 10, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(Rgn_End, 11, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(SelNodeClosed, 12, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(SelNodeEnd, 13, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(SelNodeHead, 14, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(SpellCheck, 15, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(Tag, 16, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(TempNodeBegin, 17, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(TempNodeClosed, 18, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(TempNodeComment, 19, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(TempNodeEnd, 20, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(TempNodeHead, 21, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(TempRgn_Begin, 22, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(TempRgn_Closed, 23, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(TempRgn_End, 24, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(TempSelNodeClosed, 25, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(TempSelNodeEnd, 26, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(TempSelNodeHead, 27, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(TempTag, 28, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(TodoItem, 29, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(URL, 30, GetValue, SetValue)
+    ZELVO_ATTRIBUTE_FLAG(Wrapped, 31, GetValue, SetValue)
+
+    ZELVO_ATTRIBUTE_FLAG(NodeEndBefore, 0, GetValue2, SetValue2)
+    ZELVO_ATTRIBUTE_FLAG(TempNodeEndBefore, 1, GetValue2, SetValue2)
+    ZELVO_ATTRIBUTE_FLAG(LinefeedCR, 2, GetValue2, SetValue2)
+    ZELVO_ATTRIBUTE_FLAG(LinefeedLF, 3, GetValue2, SetValue2)
+
+    std::uint32_t FBooleanArray = 0;
+    std::uint16_t FBooleanArray2 = 0;
+    std::int8_t Bookmark = -1;
+    bool Enabled = true;
+    bool ExpandingClip = false;
+    std::int8_t FindId = 0;
+    std::int8_t FindWrapLen = 0;
+    std::int8_t FindWrapPos = 0;
+    std::int8_t TextDiffKind = 0;
+    std::int32_t BookmarkOffset = -1;
+    std::int32_t ChangeHistory = 0;
+    std::int32_t ChangeLastSavedAt = 0;
+    std::int32_t Indent = 0;
+    std::int32_t LineNr = 0;
+    std::int32_t SelNodeTopIdNr = 0;
+    std::int32_t TodoId = 0;
+    std::int32_t UndoNr = 0;
+    TSpellList SpellList;
+    TStyle Style;
+};
+
+class TAttribute : public TTextAttribute {
+public:
+    TAttribute() = default;
+    TAttribute(const TAttribute&) = default;
+    TAttribute& operator=(const TAttribute&) = default;
+
+    std::u16string Braces1;
+    std::u16string Braces2;
+    std::u16string Braces3;
+    std::vector<std::int32_t> NodeTopIdNrList;
+    std::vector<std::int32_t> TempNodeTopIdNrList;
+    std::int32_t NodeTopIdNr = 0;
+    std::int32_t TempNodeTopIdNr = 0;
+    std::int32_t TagId = 0;
+    TCEListItemType ceListItem = ceNone;
+    TCEListItemType ceTempListItem = ceNone;
+    std::int8_t NodeLevel = 0;
+    std::int8_t TempNodeLevel = 0;
+    std::int8_t Rgn_Level = 0;
+    std::int8_t TempRgn_Level = 0;
+};
+
+#undef ZELVO_ATTRIBUTE_FLAG
+
+enum TSysTextType : std::uint8_t { sttWindows, sttUnix, sttMac, sttMixedWindows, sttMixedUnix, sttMixedMac };
+
+using TDateTime = double;
+using TDetectCPEvent =
+    std::function<void(TObject* Sender, std::uint32_t& cp, const TElWideStrings& ls, const std::string& Filename)>;
+using TProgressEvent = std::function<void(int i, int len)>;
+using TRegExMemoFindEvent = std::function<void(const std::u16string& sFind, const std::u16string& sBuf, int lenBuf,
+                                               int index, std::u16string& sFindExpr, int& nFindPos)>;
+
+class TQXMemoStrings : public TElWideStringList {
+public:
+    explicit TQXMemoStrings(zelvo::MemoServices* memo = nullptr);
+    ~TQXMemoStrings() override;
+
+    // List overrides.
+    void Assign(TObject* Source) override;
+    std::u16string Get(int Index) const override;
+    TObject* GetObject(int Index) override;
+    void Put(int Index, const std::u16string& S) override;
+    void SetUpdateState(bool Updating) override;
+    int Add(const std::u16string& S) override;
+    void AddStrings(TElWideStrings* Strings) override;
+    void Clear() override;
+    void Delete(int Index) override;
+    std::u16string GetText() override;
+    void Insert(int Index, const std::u16string& S) override;
+    void InsertItem(int Index, const std::u16string& S) override;
+
+    int GetRealCount();
+    int RealCount() { return GetRealCount(); }
+    // FVisibleCount, recounted first when it is negative.
+    int VisibleCount();
+
+    // Row attributes.
+    void ResetAttribute(TTextAttribute* A) const;
+    std::unique_ptr<TAttribute> CreateAttribute() const;
+    std::unique_ptr<TAttribute> CopyAttribute(const TObject* Source) const;
+    // The row's own attribute; outside the buffer (or on a row without one) a fresh reset
+    // attribute that belongs to no row and that the caller does not free (one per thread,
+    // reset at every such call).
+    TAttribute* GetLineAttribute(int Index);
+    std::unique_ptr<TAttribute> GetLineAttributeObject(int Index);
+    void SetLineAttribute(int Index, const TTextAttribute* Value);
+    int GetSpellList(int Index, TSpellList& aSpellList) const;
+    void ClearSSA();
+
+    // Row primitives: no notification, no undo.
+    int DoAdd(const std::u16string& S);
+    void DoInsert(int Index, const std::u16string& S);
+    void InsertSilent(int Index, const std::u16string& S) { DoInsert(Index, S); }
+    void DoDelete(int Index);
+    void DeleteSilent(int Index, bool IncludeWrapped);
+    void DeleteLinesSilent(int startLine, int endLine, bool IncludeWrapped);
+    void InsertPaddedLine(int Index, const std::u16string& S);
+    void AddLine(const std::u16string& s, std::unique_ptr<TAttribute> A);
+    void PrepareLines(int Index, int nCount);
+    // Empties the row and detaches its attribute; without bFreeObject the attribute is
+    // handed to the caller (null when the row had none of its own).
+    std::unique_ptr<TAttribute> ClearLine(int index, bool bFreeObject);
+    void ClearQuick();
+    void SetAt(int line, const std::u16string& S);
+    void SetLineString(int Index, const std::u16string& S);
+    std::u16string GetLineString(int index) const;
+    int GetLineLength(int Index) const;
+    int GetBuffer(int Index, std::u16string& s) const;
+    TWideStringItem* GetPointerToListItem(int index);
+    void CopyLineTo(int sourceline, int destline);
+    int InsertAt(int line, const std::u16string& S, int index);
+    int DeleteAt(int line, int index, int len);
+    void OverWriteAt(int line, const std::u16string& S, int index);
+    void SwapLines(int IndexA, int IndexB, bool bTriggerChanged);
+    void InitSetText();
+    bool GetHiddenLine(int index) const;
+    void SetHiddenLine(int index, bool value);
+    bool GetWrapped(int index) const;
+
+    // Accessors for the background thread (they take FLock).
+    TAttribute* GetLineAttributeFromThread(int Index);
+    std::u16string GetLineStringFromThread(int index) const;
+    std::u16string GetUnwrappedLineFromThread(int index, int& nLines) const;
+    void SetLineStyle(int Index, const TStyle& Value);
+
+    // Reading text.
+    std::u16string GetUnwrappedLine(int Index, int& nLines) const;
+    std::u16string GetText(int starty, int endy, int startx, int endx, bool bBinaryMode, bool bOnlyCRLF,
+                           bool bHexTextData, bool bOnlyLF) const;
+
+    // Empty when the structure is sound, else what is wrong with it.
+    std::string CheckInvariants() const;
+
+    // Fields.
+    std::u16string FWST;
+    bool FAddToLastLine = false;
+    bool FAddToStringList = false;
+    std::uint32_t FCodePage = 0;
+    std::int32_t FCurrentStreamPos = 0;
+    TDateTime FFileDateTime = 0;
+    std::string FFileName;
+    bool FMonitorLogFile = false;
+    std::int32_t FLockCount = 0;
+    TDetectCPEvent FOnDetectCP;
+    TProgressEvent FOnProgress;
+    // The encoding of the buffer's own loads and saves; distinct from the list's
+    // SaveUnicode, which only steers the list's generic stream reader and writer.
+    bool FSaveUnicode = false;
+    bool FSaveBigUnicode = false;
+    bool FSaveUTF = false;
+    bool FSaveCodePage = false;
+    TSysTextType FSysTextType = sttWindows;
+    bool FUseBOM = false;
+    std::int32_t FVisibleCount = 0;
+    zelvo::MemoServices* FMemo = nullptr;
+    std::int32_t FRealLine = 0;
+    std::int32_t FWrapLine = 0;
+    bool FIllegalControlCodes = false;
+    bool FInString = false;
+    mutable std::recursive_mutex FLock;
+    TRegExMemoFindEvent FOnRegExFind;
+    std::int32_t FSize = 0;
+    TDateTime FTempFileDateTime = 0;
+    std::int32_t FTotalHexCount = 0;
+
+protected:
+    void ReleaseObject(TObject* Obj) override;
+
+private:
+    // The slot's attribute as it is (a row's own or a shared default); null when none.
+    const TTextAttribute* PeekAttribute(int Index) const;
+    // The row's own attribute, made from the shared default on first use. Under FLock.
+    TAttribute* Materialize(int Index);
+    const TAttribute* DefaultAttribute() const;
+    static bool IsSharedDefault(const TObject* Obj);
+    TAttribute* OrphanAttribute() const;
+    bool ValidIndex(int Index) const { return Index >= 0 && Index < FCount; }
+    std::u16string TabsExpanded(const std::u16string& S, bool bBinaryCounts) const;
+    void OpenSlots(int Index, int n);
+    void InsertRow(int Index, const std::u16string& S);
+    void RemoveRows(int first, int last);
+    void AdjustVisible(int delta);
+    void RecountVisibleIfNeeded();
+    int CountVisible() const;
+};

@@ -1,0 +1,802 @@
+#include "textbuf/QXMemoStrings.h"
+
+#include "textbuf/MemoServices.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A control that records what the buffer asks of it.
+class FakeMemo : public zelvo::MemoServices {
+public:
+    bool binary = false;
+    bool preserveTabs = false;
+    bool regionNodes = false;
+    bool allowNodes = false;
+    int x = 0;
+    int y = 0;
+    std::vector<std::string> calls;
+
+    bool BinaryMode() const override { return binary; }
+    bool PreserveTabs() const override { return preserveTabs; }
+    std::u16string ExpandTabs(std::u16string_view s) const override {
+        std::u16string out;
+        for (char16_t c : s) out += c == u'\t' ? std::u16string(4 - out.size() % 4, u' ') : std::u16string(1, c);
+        return out;
+    }
+    int CurX() const override { return x; }
+    void SetCurX(int v) override { x = v; }
+    int CurY() const override { return y; }
+    void SetCurY(int v) override { y = v; }
+    void SetLetRefresh(bool v) override { calls.push_back(std::string("LetRefresh ") + (v ? "on" : "off")); }
+    void LinesChanged(bool a, bool b, bool c) override {
+        calls.push_back(std::string("LinesChanged ") + (a ? "T" : "F") + (b ? "T" : "F") + (c ? "T" : "F"));
+    }
+    void SetUpdate(bool v) override { calls.push_back(std::string("Update ") + (v ? "on" : "off")); }
+    bool GetRegionNodes() const override { return regionNodes; }
+    bool AllowNodes() const override { return allowNodes; }
+    void CheckForNodes(int n) override { calls.push_back("CheckForNodes " + std::to_string(n)); }
+    void GetUpStyle(int stopat, bool) override { calls.push_back("GetUpStyle " + std::to_string(stopat)); }
+    void Refresh() override { calls.push_back("Refresh"); }
+};
+
+std::vector<std::u16string> Rows(const TQXMemoStrings& b) {
+    std::vector<std::u16string> rows;
+    for (int i = 0; i < b.Count(); ++i) rows.push_back(b.Get(i));
+    return rows;
+}
+
+void Fill(TQXMemoStrings& b, std::initializer_list<const char16_t*> rows) {
+    for (const char16_t* r : rows) b.DoAdd(r);
+}
+
+// ---------------------------------------------------------------------------------------
+// Attributes
+
+TEST(RowAttribute, NewAttributeHasTheConstructorState) {
+    TAttribute a;
+    EXPECT_EQ(0u, a.FBooleanArray);
+    EXPECT_EQ(0u, a.FBooleanArray2);
+    EXPECT_EQ(-1, a.Bookmark);
+    EXPECT_EQ(-1, a.BookmarkOffset);
+    EXPECT_TRUE(a.Enabled);
+    EXPECT_EQ(-1, a.Style.NodeSection);
+    EXPECT_EQ(-1, a.Style.Block.Id);
+    EXPECT_EQ(-1, a.Style.Properties.BracketId);
+    EXPECT_EQ(-1, a.Style.Properties.Index);
+    EXPECT_EQ(-1, a.Style.Properties.ScriptStringId);
+    EXPECT_EQ(0, a.ChangeLastSavedAt);
+    EXPECT_EQ(0, a.NodeLevel);
+}
+
+TEST(RowAttribute, EveryNamedFlagSitsOnItsBit) {
+    struct Flag {
+        int bit;
+        bool (TTextAttribute::*get)() const noexcept;
+    };
+    const std::vector<Flag> word1 = {
+        {0, &TTextAttribute::Changed},          {1, &TTextAttribute::ChangeSaved},
+        {2, &TTextAttribute::Hidden},           {3, &TTextAttribute::Linemark},
+        {4, &TTextAttribute::NodeBegin},        {5, &TTextAttribute::NodeClosed},
+        {6, &TTextAttribute::NodeComment},      {7, &TTextAttribute::NodeEnd},
+        {8, &TTextAttribute::NodeHead},         {9, &TTextAttribute::Rgn_Begin},
+        {10, &TTextAttribute::Rgn_Closed},      {11, &TTextAttribute::Rgn_End},
+        {12, &TTextAttribute::SelNodeClosed},   {13, &TTextAttribute::SelNodeEnd},
+        {14, &TTextAttribute::SelNodeHead},     {15, &TTextAttribute::SpellCheck},
+        {16, &TTextAttribute::Tag},             {17, &TTextAttribute::TempNodeBegin},
+        {18, &TTextAttribute::TempNodeClosed},  {19, &TTextAttribute::TempNodeComment},
+        {20, &TTextAttribute::TempNodeEnd},     {21, &TTextAttribute::TempNodeHead},
+        {22, &TTextAttribute::TempRgn_Begin},   {23, &TTextAttribute::TempRgn_Closed},
+        {24, &TTextAttribute::TempRgn_End},     {25, &TTextAttribute::TempSelNodeClosed},
+        {26, &TTextAttribute::TempSelNodeEnd},  {27, &TTextAttribute::TempSelNodeHead},
+        {28, &TTextAttribute::TempTag},         {29, &TTextAttribute::TodoItem},
+        {30, &TTextAttribute::URL},             {31, &TTextAttribute::Wrapped},
+    };
+    for (const auto& f : word1) {
+        TTextAttribute a;
+        a.SetValue(f.bit, true);
+        EXPECT_EQ(1u << f.bit, a.FBooleanArray) << f.bit;
+        EXPECT_TRUE((a.*f.get)()) << f.bit;
+        a.SetValue(f.bit + 32, false); // indexes are taken modulo 32
+        EXPECT_FALSE((a.*f.get)()) << f.bit;
+    }
+    const std::vector<Flag> word2 = {{0, &TTextAttribute::NodeEndBefore},
+                                     {1, &TTextAttribute::TempNodeEndBefore},
+                                     {2, &TTextAttribute::LinefeedCR},
+                                     {3, &TTextAttribute::LinefeedLF}};
+    for (const auto& f : word2) {
+        TTextAttribute a;
+        a.SetValue2(f.bit, true);
+        EXPECT_EQ(1u << f.bit, a.FBooleanArray2) << f.bit;
+        EXPECT_TRUE((a.*f.get)()) << f.bit;
+    }
+    TTextAttribute a;
+    a.SetLinemark(true);
+    EXPECT_TRUE(a.GetValue(35));
+    a.SetValue2(20, true); // beyond the 16-bit word: nothing
+    EXPECT_EQ(0u, a.FBooleanArray2);
+}
+
+TEST(RowAttribute, StyleBitsReadModulo32AndTheShortWordIgnoresHighBits) {
+    TStyle s;
+    s.SetValue(2, true);
+    EXPECT_TRUE(s.GetValue(34));
+    s.SetValue(20, true);
+    EXPECT_FALSE(s.GetValue(20));
+    EXPECT_EQ(4u, s.FBooleanArray);
+    s.Properties.SetValue(20, true);
+    EXPECT_TRUE(s.Properties.GetValue(52));
+}
+
+TEST(RowAttribute, ClearStyleKeepsTheFoldPartUnlessAsked) {
+    TAttribute a;
+    a.Style.NodeStyles.push_back(TNodeStyle{});
+    a.Style.RegionStyles.push_back(TRegionStyle{});
+    a.Style.Block.Cache = {1, 2};
+    a.Style.Block.Id = 3;
+    a.Style.NodeSection = 7;
+    a.ClearStyle(false);
+    EXPECT_EQ(1u, a.Style.NodeStyles.size());
+    EXPECT_EQ(1u, a.Style.RegionStyles.size());
+    EXPECT_TRUE(a.Style.Block.Cache.empty());
+    EXPECT_EQ(-1, a.Style.Block.Id);
+    EXPECT_EQ(-1, a.Style.NodeSection);
+    a.ClearStyle(true);
+    EXPECT_TRUE(a.Style.NodeStyles.empty());
+    EXPECT_TRUE(a.Style.RegionStyles.empty());
+}
+
+TEST(RowAttribute, NewRowsTakeTheBreakKindOfTheBuffer) {
+    struct Case {
+        TSysTextType kind;
+        bool cr;
+        bool lf;
+    };
+    for (const Case c : {Case{sttWindows, true, true}, Case{sttUnix, false, true}, Case{sttMac, true, false},
+                         Case{sttMixedWindows, true, true}, Case{sttMixedUnix, false, true},
+                         Case{sttMixedMac, true, false}}) {
+        TQXMemoStrings b;
+        b.FSysTextType = c.kind;
+        b.DoAdd(u"x");
+        const TAttribute* a = b.GetLineAttribute(0);
+        EXPECT_EQ(c.cr, a->LinefeedCR()) << int(c.kind);
+        EXPECT_EQ(c.lf, a->LinefeedLF()) << int(c.kind);
+        auto made = b.CreateAttribute();
+        EXPECT_EQ(c.cr, made->LinefeedCR());
+        EXPECT_EQ(c.lf, made->LinefeedLF());
+    }
+}
+
+TEST(RowAttribute, ResetPutsTheNewRowStateAndLeavesTheRest) {
+    TQXMemoStrings b;
+    b.FSysTextType = sttUnix;
+    TAttribute a;
+    a.SetFlags1(0xFFFFFFFFu);
+    a.ChangeHistory = 5;
+    a.Bookmark = 3;
+    a.UndoNr = 9;
+    a.SpellList = {TSpellRec{1, 2, 3, 4}};
+    a.Braces1 = u"(";
+    a.NodeTopIdNrList = {1};
+    a.Indent = 8;
+    a.TodoId = 4;
+    a.BookmarkOffset = 6;
+    a.Style.NodeSection = 12;
+    b.ResetAttribute(&a);
+    EXPECT_EQ(0u, a.Flags1());
+    EXPECT_EQ(8u, a.Flags2()); // LinefeedLF only
+    EXPECT_EQ(-100, a.ChangeLastSavedAt);
+    EXPECT_EQ(0, a.ChangeHistory);
+    EXPECT_EQ(-1, a.Bookmark);
+    EXPECT_EQ(-1, a.UndoNr);
+    EXPECT_TRUE(a.SpellList.empty());
+    EXPECT_EQ(u"", a.Braces1);
+    EXPECT_TRUE(a.NodeTopIdNrList.empty());
+    EXPECT_EQ(-1, a.NodeLevel);
+    EXPECT_EQ(-1, a.TempRgn_Level);
+    EXPECT_EQ(8, a.Indent);
+    EXPECT_EQ(4, a.TodoId);
+    EXPECT_EQ(6, a.BookmarkOffset);
+    EXPECT_EQ(12, a.Style.NodeSection);
+}
+
+TEST(RowAttribute, CopyAttributeClearsTheStyleAndKeepsFlagsBookmarkAndHistory) {
+    TQXMemoStrings b;
+    TAttribute source;
+    source.SetChanged(true);
+    source.SetWrapped(true);
+    source.SetLinefeedLF(true);
+    source.Bookmark = 2;
+    source.ChangeHistory = 3;
+    source.ChangeLastSavedAt = 1;
+    source.SpellList = {TSpellRec{4, 1, -1, -1}};
+    source.Braces2 = u"{}";
+    source.NodeLevel = 2;
+    source.TempNodeTopIdNrList = {5, 6};
+    source.Style.NodeSection = 4;
+    source.Style.Block.Id = 2;
+    source.Indent = 4;
+    source.TodoId = 7;
+    source.SelNodeTopIdNr = 8;
+    auto copy = b.CopyAttribute(&source);
+    EXPECT_EQ(source.Flags1(), copy->Flags1());
+    EXPECT_EQ(source.Flags2(), copy->Flags2());
+    EXPECT_EQ(2, copy->Bookmark);
+    EXPECT_EQ(3, copy->ChangeHistory);
+    EXPECT_EQ(1, copy->ChangeLastSavedAt);
+    EXPECT_EQ(source.SpellList, copy->SpellList);
+    EXPECT_EQ(u"{}", copy->Braces2);
+    EXPECT_EQ(2, copy->NodeLevel);
+    EXPECT_EQ(source.TempNodeTopIdNrList, copy->TempNodeTopIdNrList);
+    EXPECT_EQ(-1, copy->Style.NodeSection);
+    EXPECT_EQ(-1, copy->Style.Block.Id);
+    EXPECT_EQ(0, copy->Indent);
+    EXPECT_EQ(0, copy->TodoId);
+    EXPECT_EQ(0, copy->SelNodeTopIdNr);
+    auto fromNothing = b.CopyAttribute(nullptr);
+    EXPECT_EQ(-100, fromNothing->ChangeLastSavedAt);
+}
+
+TEST(RowAttribute, SetLineAttributeKeepsTheRowsBreakKind) {
+    TQXMemoStrings b;
+    b.FSysTextType = sttMac; // rows: CR only
+    b.DoAdd(u"a");
+    TAttribute value;
+    value.SetLinefeedLF(true);
+    value.SetNodeEndBefore(true);
+    value.SetLinemark(true);
+    value.Bookmark = 4;
+    value.SelNodeTopIdNr = 9;
+    value.Braces3 = u"[";
+    value.Indent = 3;
+    value.Style.NodeSection = 5;
+    b.SetLineAttribute(0, &value);
+    const TAttribute* row = b.GetLineAttribute(0);
+    EXPECT_TRUE(row->LinefeedCR());
+    EXPECT_FALSE(row->LinefeedLF());
+    EXPECT_TRUE(row->NodeEndBefore());
+    EXPECT_TRUE(row->Linemark());
+    EXPECT_EQ(4, row->Bookmark);
+    EXPECT_EQ(9, row->SelNodeTopIdNr);
+    EXPECT_EQ(u"[", row->Braces3);
+    EXPECT_EQ(0, row->Indent);
+    EXPECT_EQ(-1, row->Style.NodeSection);
+    b.SetLineAttribute(5, &value); // outside: nothing
+    EXPECT_EQ("", b.CheckInvariants());
+}
+
+TEST(RowAttribute, OutOfRangeReadsHandOutAFreshAttributeOfNoRow) {
+    TQXMemoStrings b;
+    b.DoAdd(u"a");
+    for (int index : {-1, 1, 100}) {
+        TAttribute* a = b.GetLineAttribute(index);
+        ASSERT_NE(nullptr, a);
+        EXPECT_EQ(-100, a->ChangeLastSavedAt);
+        a->SetLinemark(true);
+        a->Bookmark = 1;
+        TAttribute* again = b.GetLineAttributeFromThread(index);
+        EXPECT_FALSE(again->Linemark()) << "each hand-out starts fresh";
+        EXPECT_EQ(-1, again->Bookmark);
+        EXPECT_EQ(-100, b.GetLineAttributeObject(index)->ChangeLastSavedAt);
+    }
+    EXPECT_FALSE(b.GetLineAttribute(0)->Linemark());
+}
+
+TEST(RowAttribute, SpellListsAreCopiedOutAndClearedEverywhere) {
+    TQXMemoStrings b;
+    Fill(b, {u"a", u"b", u"c"});
+    b.GetLineAttribute(1)->SpellList = {TSpellRec{3, 1, 0, 9}, TSpellRec{2, 5, -1, -1}};
+    TSpellList list = {TSpellRec{}};
+    EXPECT_EQ(2, b.GetSpellList(1, list));
+    EXPECT_EQ(2u, list.size());
+    EXPECT_EQ(0, b.GetSpellList(0, list));
+    EXPECT_EQ(0, b.GetSpellList(7, list));
+    EXPECT_TRUE(list.empty());
+    b.ClearSSA();
+    EXPECT_EQ(0, b.GetSpellList(1, list));
+}
+
+TEST(RowAttribute, FreshRowsShareNothingOnceWritten) {
+    TQXMemoStrings b;
+    Fill(b, {u"a", u"b", u"c"});
+    b.GetLineAttribute(1)->SetLinemark(true);
+    b.GetLineAttribute(1)->Bookmark = 5;
+    EXPECT_FALSE(b.GetLineAttribute(0)->Linemark());
+    EXPECT_FALSE(b.GetLineAttribute(2)->Linemark());
+    EXPECT_EQ(-1, b.GetLineAttribute(2)->Bookmark);
+    EXPECT_EQ(b.GetLineAttribute(1), b.GetLineAttribute(1)) << "the row's own object, not a copy";
+    EXPECT_EQ(b.GetLineAttribute(1), b.Objects(1));
+    EXPECT_EQ("", b.CheckInvariants());
+}
+
+TEST(RowAttribute, SetLineStyleStoresADeepCopy) {
+    TQXMemoStrings b;
+    Fill(b, {u"a", u"b"});
+    TStyle style;
+    style.Block.HereDocString = u"EOF";
+    style.Block.Cache = {1, 2, 3};
+    style.NodeStyles.push_back(TNodeStyle{});
+    style.NodeStyles[0].sTag = u"div";
+    b.SetLineStyle(1, style);
+    b.SetLineStyle(9, style); // outside: nothing
+    style.Block.Cache.push_back(4);
+    style.NodeStyles[0].sTag = u"span";
+    const TStyle& stored = b.GetLineAttribute(1)->Style;
+    EXPECT_EQ((std::vector<std::int8_t>{1, 2, 3}), stored.Block.Cache);
+    EXPECT_EQ(u"div", stored.NodeStyles[0].sTag);
+    EXPECT_EQ(u"EOF", stored.Block.HereDocString);
+}
+
+// ---------------------------------------------------------------------------------------
+// The buffer as a list
+
+TEST(TextBuffer, RowsWithAttributesAreAddedInsertedPutAndDeleted) {
+    TQXMemoStrings b;
+    EXPECT_EQ(0, b.Add(u"one"));
+    EXPECT_EQ(1, b.Add(u"three"));
+    b.Insert(1, u"two");
+    b.GetLineAttribute(1)->Bookmark = 2;
+    b.Put(1, u"TWO");
+    EXPECT_EQ((std::vector<std::u16string>{u"one", u"TWO", u"three"}), Rows(b));
+    EXPECT_EQ(2, b.GetLineAttribute(1)->Bookmark) << "Put keeps the attribute";
+    b.Delete(0);
+    EXPECT_EQ((std::vector<std::u16string>{u"TWO", u"three"}), Rows(b));
+    EXPECT_EQ(2, b.GetLineAttribute(0)->Bookmark);
+    EXPECT_EQ(2, b.FVisibleCount);
+    EXPECT_EQ("", b.CheckInvariants());
+    EXPECT_EQ("List index out of bounds (3)", [&] {
+        try {
+            b.Insert(3, u"x");
+        } catch (const EStringListError& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    }());
+    EXPECT_THROW(b.Put(2, u"x"), EStringListError);
+    b.Delete(5); // ignored
+    EXPECT_EQ(2, b.Count());
+}
+
+TEST(TextBuffer, OutOfRangeReadsAreEmpty) {
+    TQXMemoStrings b;
+    Fill(b, {u"ab"});
+    EXPECT_EQ(u"", b.Get(-1));
+    EXPECT_EQ(u"", b.Get(1));
+    EXPECT_EQ(0, b.GetLineLength(1));
+    EXPECT_EQ(2, b.GetLineLength(0));
+    EXPECT_EQ(nullptr, b.GetPointerToListItem(1));
+    EXPECT_EQ(u"ab", b.GetPointerToListItem(0)->FString.View());
+    EXPECT_EQ(u"", b.GetLineStringFromThread(3));
+}
+
+TEST(TextBuffer, SetTextStrSplitsLikeTheListAndStopsAtNul) {
+    TQXMemoStrings b;
+    b.SetTextStr(u"a\nb\rc\r\nd");
+    EXPECT_EQ((std::vector<std::u16string>{u"a", u"b", u"c", u"d"}), Rows(b));
+    b.SetTextStr(std::u16string(u"x\0y", 3));
+    EXPECT_EQ((std::vector<std::u16string>{u"x"}), Rows(b));
+    EXPECT_EQ("", b.CheckInvariants());
+}
+
+TEST(TextBuffer, SortedBufferIgnoresADuplicateInAnotherCaseWithoutEvents) {
+    FakeMemo memo;
+    TQXMemoStrings b(&memo);
+    b.SetSorted(true);
+    b.Add(u"Key");
+    int events = 0;
+    b.OnChange = [&](TObject*) { ++events; };
+    b.OnChanging = [&](TObject*) { ++events; };
+    EXPECT_EQ(0, b.Add(u"kEY"));
+    EXPECT_EQ(0, events);
+    EXPECT_EQ(1, b.Count());
+    b.FDuplicates = dupError;
+    EXPECT_THROW(b.Add(u"KEY"), EStringListError);
+}
+
+TEST(TextBuffer, UpdateStateCountsLocksWithoutEvents) {
+    TQXMemoStrings b;
+    int events = 0;
+    b.OnChange = [&](TObject*) { ++events; };
+    b.BeginUpdate();
+    b.BeginUpdate();
+    EXPECT_EQ(1, b.FLockCount);
+    b.EndUpdate();
+    b.EndUpdate();
+    EXPECT_EQ(0, b.FLockCount);
+    b.SetUpdateState(false);
+    EXPECT_EQ(0, b.FLockCount);
+    EXPECT_EQ(0, events);
+}
+
+TEST(TextBuffer, AddExpandsTabsUnlessBinaryOrPreserved) {
+    FakeMemo memo;
+    TQXMemoStrings b(&memo);
+    b.Add(u"\ta");
+    memo.binary = true;
+    b.Add(u"\tb");
+    b.DoInsert(2, u"\tc"); // the row primitives look only at the TAB option
+    memo.binary = false;
+    memo.preserveTabs = true;
+    b.Add(u"\td");
+    b.DoInsert(4, u"\te");
+    TQXMemoStrings plain;
+    plain.Add(u"\tf");
+    EXPECT_EQ((std::vector<std::u16string>{u"    a", u"\tb", u"    c", u"\td", u"\te"}), Rows(b));
+    EXPECT_EQ(u"\tf", plain.Get(0));
+}
+
+TEST(TextBuffer, DeleteKeepsTheCaretOnItsRow) {
+    struct Case {
+        int deleted;
+        int caretY;
+        int expectY;
+    };
+    for (const Case c : {Case{0, 2, 1}, Case{2, 2, 2}, Case{3, 1, 1}}) {
+        FakeMemo memo;
+        TQXMemoStrings b(&memo);
+        Fill(b, {u"a", u"b", u"c", u"d"});
+        memo.x = 5;
+        memo.y = c.caretY;
+        b.Delete(c.deleted);
+        EXPECT_EQ(c.expectY, memo.y) << c.deleted;
+        EXPECT_EQ(5, memo.x) << c.deleted;
+        EXPECT_EQ(3, b.Count());
+    }
+    FakeMemo memo;
+    TQXMemoStrings one(&memo);
+    one.DoAdd(u"only");
+    memo.x = 3;
+    one.Delete(0);
+    EXPECT_EQ(0, memo.x);
+}
+
+TEST(TextBuffer, ClearEmptiesAndFiresOnlyWhenThereWereRows) {
+    TQXMemoStrings b;
+    int events = 0;
+    b.OnChange = [&](TObject*) { ++events; };
+    b.Clear();
+    EXPECT_EQ(0, events);
+    Fill(b, {u"a", u"b"});
+    b.GetLineAttribute(0)->Bookmark = 1;
+    b.Clear();
+    EXPECT_EQ(1, events);
+    EXPECT_EQ(0, b.Count());
+    EXPECT_EQ(16, b.Capacity());
+    EXPECT_EQ(0, b.FVisibleCount);
+}
+
+TEST(TextBuffer, AssignCopiesAttributesAndRefreshesTheControl) {
+    TQXMemoStrings source;
+    Fill(source, {u"a", u"b", u"c"});
+    source.GetLineAttribute(1)->Bookmark = 7;
+    source.SetHiddenLine(2, true);
+    source.GetLineAttribute(2)->Style.NodeSection = 3;
+
+    FakeMemo memo;
+    TQXMemoStrings b(&memo);
+    b.DoAdd(u"old");
+    b.Assign(&source);
+    EXPECT_EQ(Rows(source), Rows(b));
+    EXPECT_EQ(7, b.GetLineAttribute(1)->Bookmark);
+    EXPECT_NE(source.GetLineAttribute(1), b.GetLineAttribute(1));
+    EXPECT_EQ(-1, b.GetLineAttribute(2)->Style.NodeSection);
+    EXPECT_EQ(2, b.FVisibleCount);
+    EXPECT_EQ((std::vector<std::string>{"LetRefresh on", "LinesChanged FFT", "Update on", "GetUpStyle 2",
+                                        "Update off", "Refresh"}),
+              memo.calls);
+    EXPECT_EQ("", b.CheckInvariants());
+
+    memo.calls.clear();
+    memo.regionNodes = memo.allowNodes = true;
+    b.Assign(&source);
+    EXPECT_EQ("CheckForNodes 0", memo.calls.at(3));
+
+    TQXMemoStrings noControl;
+    noControl.Assign(&source);
+    EXPECT_EQ(Rows(source), Rows(noControl));
+    EXPECT_EQ(7, noControl.GetLineAttribute(1)->Bookmark);
+    EXPECT_EQ("", noControl.CheckInvariants());
+}
+
+TEST(TextBuffer, RowsFromAPlainListBecomeFreshRowsOfTheBuffer) {
+    TElWideStringList plain;
+    plain.AddObject(u"a", nullptr);
+    plain.AddObject(u"b", new TObject);
+    TQXMemoStrings b;
+    b.FSysTextType = sttUnix;
+    b.Assign(&plain);
+    EXPECT_EQ((std::vector<std::u16string>{u"a", u"b"}), Rows(b));
+    EXPECT_TRUE(b.GetLineAttribute(1)->LinefeedLF());
+    EXPECT_FALSE(b.GetLineAttribute(1)->LinefeedCR());
+    EXPECT_EQ(2, b.FVisibleCount);
+    EXPECT_EQ("", b.CheckInvariants());
+}
+
+TEST(TextBuffer, RealCountTreatsALoneCrLfAsNoText) {
+    TQXMemoStrings b;
+    EXPECT_EQ(0, b.GetRealCount());
+    b.DoAdd(u"");
+    EXPECT_EQ(1, b.GetRealCount());
+    b.DoAdd(u"");
+    EXPECT_EQ(0, b.GetRealCount());
+    b.GetLineAttribute(1)->SetWrapped(true);
+    EXPECT_EQ(2, b.GetRealCount());
+}
+
+// ---------------------------------------------------------------------------------------
+// Reading text
+
+struct RangeCase {
+    const char* name;
+    int starty, endy, startx, endx;
+    bool binary, onlyCRLF, hex, onlyLF;
+    std::u16string expected;
+};
+
+TEST(TextBufferGetText, BreaksFollowTheFlagsOfTheNextRow) {
+    // Rows: "ab" | "cd" (LF alone) | "ef" (CR alone) | "gh" (wrapped) | "ij" (CR LF)
+    TQXMemoStrings b;
+    b.FSysTextType = sttUnix;
+    b.DoAdd(u"ab");
+    b.DoAdd(u"cd");
+    b.FSysTextType = sttMac;
+    b.DoAdd(u"ef");
+    b.DoAdd(u"gh");
+    b.GetLineAttribute(3)->SetWrapped(true);
+    b.FSysTextType = sttWindows;
+    b.DoAdd(u"ij");
+    const std::vector<RangeCase> cases = {
+        {"LF alone", 0, 1, 1, 2, false, false, false, false, u"ab\ncd"},
+        {"CR alone", 1, 2, 1, 2, false, false, false, false, u"cd\ref"},
+        {"wrapped row joins", 2, 3, 1, 2, false, false, false, false, u"efgh"},
+        {"CR LF", 3, 4, 1, 2, false, false, false, false, u"gh\r\nij"},
+        {"only LF", 0, 4, 1, 2, false, false, false, true, u"ab\ncd\nefgh\nij"},
+        {"only CR LF", 0, 4, 1, 2, false, true, false, false, u"ab\r\ncd\r\nefgh\r\nij"},
+        {"hex data", 3, 4, 1, 2, false, false, true, false, u"gh\fij"},
+        {"hex ignores only LF", 3, 4, 1, 2, false, false, true, true, u"gh\fij"},
+        {"binary has no breaks", 0, 4, 1, 2, true, false, false, false, u"abcdefghij"},
+        {"columns", 0, 1, 2, 1, false, false, false, false, u"b\nc"},
+        {"one row", 4, 4, 2, 2, false, false, false, false, u"j"},
+        {"empty one-row range", 4, 4, 2, 1, false, false, false, false, u""},
+        {"reversed ends swap as points", 1, 0, 1, 2, false, false, false, false, u"b\nc"},
+        {"clamped rows and columns", -5, 9, -3, 99, false, true, false, false, u"ab\r\ncd\r\nefgh\r\nij"},
+        {"start past the row end", 0, 1, 9, 1, false, false, false, false, u"\nc"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.expected, b.GetText(c.starty, c.endy, c.startx, c.endx, c.binary, c.onlyCRLF, c.hex, c.onlyLF))
+            << c.name;
+    }
+    EXPECT_EQ(u"ab\r\ncd\r\nefgh\r\nij", b.GetText());
+    EXPECT_EQ(u"ab\r\ncd\r\nef\r\ngh\r\nij\r\n", b.GetTextStr());
+}
+
+TEST(TextBufferGetText, EmptyBufferGivesEmptyText) {
+    TQXMemoStrings b;
+    EXPECT_EQ(u"", b.GetText());
+    EXPECT_EQ(u"", b.GetText(0, 3, 1, 1, false, false, false, false));
+}
+
+TEST(TextBufferGetText, UnwrappedLineJoinsTheRowsOfOneLogicalLine) {
+    TQXMemoStrings b;
+    Fill(b, {u"x", u"ab", u"cd", u"ef", u"y"});
+    b.GetLineAttribute(2)->SetWrapped(true);
+    b.GetLineAttribute(3)->SetWrapped(true);
+    int n = -7;
+    EXPECT_EQ(u"abcdef", b.GetUnwrappedLine(2, n));
+    EXPECT_EQ(3, n);
+    EXPECT_EQ(u"abcdef", b.GetUnwrappedLineFromThread(1, n));
+    EXPECT_EQ(u"y", b.GetUnwrappedLine(4, n));
+    EXPECT_EQ(1, n);
+    n = -7;
+    EXPECT_EQ(u"", b.GetUnwrappedLine(5, n));
+    EXPECT_EQ(-7, n);
+}
+
+// ---------------------------------------------------------------------------------------
+// Row primitives and the visible-row count
+
+TEST(TextBufferRows, VisibleCountFollowsHiddenRows) {
+    TQXMemoStrings b;
+    Fill(b, {u"a", u"b", u"c", u"d"});
+    EXPECT_EQ(4, b.FVisibleCount);
+    b.SetHiddenLine(1, true);
+    b.SetHiddenLine(1, true);
+    EXPECT_EQ(3, b.FVisibleCount);
+    EXPECT_TRUE(b.GetHiddenLine(1));
+    b.DoDelete(1); // a hidden row leaves the count alone
+    EXPECT_EQ(3, b.FVisibleCount);
+    b.SetHiddenLine(0, true);
+    b.SetHiddenLine(0, false);
+    EXPECT_EQ(3, b.FVisibleCount);
+    b.InsertSilent(0, u"new");
+    EXPECT_EQ(4, b.FVisibleCount);
+    b.FVisibleCount = -1; // unknown: recounted when next needed
+    b.SetHiddenLine(2, true);
+    EXPECT_EQ(3, b.VisibleCount());
+    b.SetHiddenLine(3, true);
+    b.Delete(3);
+    EXPECT_EQ(2, b.FVisibleCount);
+    EXPECT_EQ("", b.CheckInvariants());
+}
+
+TEST(TextBufferRows, DeleteSilentTakesTheWrappedRowsAlong) {
+    TQXMemoStrings b;
+    Fill(b, {u"a", u"b1", u"b2", u"b3", u"c"});
+    b.GetLineAttribute(2)->SetWrapped(true);
+    b.GetLineAttribute(3)->SetWrapped(true);
+    b.DeleteSilent(1, true);
+    EXPECT_EQ((std::vector<std::u16string>{u"a", u"c"}), Rows(b));
+    EXPECT_EQ(2, b.FVisibleCount);
+    EXPECT_EQ("", b.CheckInvariants());
+}
+
+TEST(TextBufferRows, DeleteLinesSilentRemovesARangeOrNothing) {
+    TQXMemoStrings b;
+    Fill(b, {u"0", u"1", u"2", u"3", u"4", u"5"});
+    b.GetLineAttribute(4)->SetWrapped(true);
+    b.SetHiddenLine(2, true);
+    b.DeleteLinesSilent(2, 6, false); // endLine outside: nothing
+    b.DeleteLinesSilent(-1, 2, false);
+    EXPECT_EQ(6, b.Count());
+    b.DeleteLinesSilent(2, 3, true);
+    EXPECT_EQ((std::vector<std::u16string>{u"0", u"1", u"5"}), Rows(b));
+    EXPECT_EQ(3, b.FVisibleCount);
+    EXPECT_EQ("", b.CheckInvariants());
+}
+
+TEST(TextBufferRows, CharOperationsCountFromOne) {
+    TQXMemoStrings b;
+    Fill(b, {u"hello", u"world"});
+    EXPECT_EQ(7, b.InsertAt(0, u"XY", 1));
+    EXPECT_EQ(u"XYhello", b.Get(0));
+    EXPECT_EQ(9, b.InsertAt(0, u"!!", 99));
+    EXPECT_EQ(u"XYhello!!", b.Get(0));
+    EXPECT_EQ(6, b.DeleteAt(0, 3, 3));
+    EXPECT_EQ(u"XYlo!!", b.Get(0));
+    b.OverWriteAt(1, u"WO", 1);
+    EXPECT_EQ(u"WOrld", b.Get(1));
+    b.CopyLineTo(1, 0);
+    EXPECT_EQ(u"XYlo!!WOrld", b.Get(0));
+    b.CopyLineTo(1, 1);
+    EXPECT_EQ(u"WOrldWOrld", b.Get(1));
+    EXPECT_EQ(0, b.InsertAt(5, u"x", 1));
+    EXPECT_EQ(0, b.DeleteAt(5, 1, 1));
+    b.SetAt(1, u"set");
+    b.SetAt(7, u"ignored");
+    EXPECT_EQ(u"set", b.Get(1));
+    std::u16string buffer;
+    EXPECT_EQ(3, b.GetBuffer(1, buffer));
+    EXPECT_EQ(103u, buffer.size());
+    EXPECT_EQ(u"set", buffer.substr(0, 3));
+    EXPECT_EQ(0, b.GetBuffer(9, buffer));
+}
+
+TEST(TextBufferRows, SwapPadPrepareAddLineAndClearLine) {
+    TQXMemoStrings b;
+    Fill(b, {u"a", u"b"});
+    b.GetLineAttribute(0)->Bookmark = 1;
+    int events = 0;
+    b.OnChange = [&](TObject*) { ++events; };
+    b.SwapLines(0, 1, false);
+    EXPECT_EQ(0, events);
+    b.SwapLines(0, 1, true);
+    b.SwapLines(0, 1, true);
+    EXPECT_EQ(2, events);
+    EXPECT_EQ(u"b", b.Get(0));
+    EXPECT_EQ(1, b.GetLineAttribute(1)->Bookmark);
+
+    b.InsertPaddedLine(4, u"pad");
+    EXPECT_EQ((std::vector<std::u16string>{u"b", u"a", u"", u"", u"pad"}), Rows(b));
+    b.PrepareLines(1, 3);
+    EXPECT_EQ((std::vector<std::u16string>{u"b", u"", u"", u"a", u"", u"", u"pad"}), Rows(b));
+    EXPECT_EQ(7, b.FVisibleCount);
+
+    auto attribute = b.CreateAttribute();
+    attribute->Bookmark = 6;
+    TAttribute* raw = attribute.get();
+    b.AddLine(u"added", std::move(attribute));
+    EXPECT_EQ(raw, b.GetLineAttribute(7));
+    EXPECT_EQ(8, b.FVisibleCount);
+    EXPECT_EQ("", b.CheckInvariants());
+
+    auto detached = b.ClearLine(7, false);
+    EXPECT_EQ(raw, detached.get());
+    EXPECT_EQ(u"", b.Get(7));
+    EXPECT_NE("", b.CheckInvariants()) << "a detached row has no attribute until one is put back";
+    b.PutObject(7, detached.release());
+    EXPECT_EQ("", b.CheckInvariants());
+
+    b.ClearQuick();
+    EXPECT_EQ(0, b.Count());
+    EXPECT_EQ(0, b.FVisibleCount);
+    EXPECT_EQ(16, b.Capacity());
+}
+
+TEST(TextBufferRows, SetLineStringExpandsTabsAndChecksLikePut) {
+    FakeMemo memo;
+    TQXMemoStrings b(&memo);
+    b.DoAdd(u"x");
+    b.SetLineString(0, u"\ty");
+    EXPECT_EQ(u"    y", b.Get(0));
+    EXPECT_THROW(b.SetLineString(1, u"z"), EStringListError);
+    TQXMemoStrings plain;
+    plain.DoAdd(u"x");
+    plain.SetLineString(0, u"\ty");
+    EXPECT_EQ(u"\ty", plain.Get(0));
+}
+
+// A seeded random sequence of row edits checked against a plain model.
+TEST(TextBufferRows, RandomEditsMatchAPlainModel) {
+    std::mt19937 rng(20260512);
+    TQXMemoStrings b;
+    std::vector<std::u16string> model;
+    std::vector<int> bookmarks; // each row's bookmark travels with it
+    auto text = [&] {
+        std::u16string s(rng() % 12, u'a');
+        for (auto& c : s) c = static_cast<char16_t>(u'a' + rng() % 26);
+        return s;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const int n = static_cast<int>(model.size());
+        switch (rng() % 7) {
+        case 0:
+        case 1: {
+            const int at = n ? static_cast<int>(rng() % (n + 1)) : 0;
+            const auto s = text();
+            b.Insert(at, s);
+            model.insert(model.begin() + at, s);
+            bookmarks.insert(bookmarks.begin() + at, -1);
+            break;
+        }
+        case 2: {
+            const auto s = text();
+            b.DoAdd(s);
+            model.push_back(s);
+            bookmarks.push_back(-1);
+            break;
+        }
+        case 3:
+            if (n) {
+                const int at = static_cast<int>(rng() % n);
+                const auto s = text();
+                b.Put(at, s);
+                model[at] = s;
+            }
+            break;
+        case 4:
+            if (n) {
+                const int at = static_cast<int>(rng() % n);
+                b.DoDelete(at);
+                model.erase(model.begin() + at);
+                bookmarks.erase(bookmarks.begin() + at);
+            }
+            break;
+        case 5:
+            if (n) {
+                const int from = static_cast<int>(rng() % n);
+                const int to = std::min(n - 1, from + static_cast<int>(rng() % 4));
+                b.DeleteLinesSilent(from, to, false);
+                model.erase(model.begin() + from, model.begin() + to + 1);
+                bookmarks.erase(bookmarks.begin() + from, bookmarks.begin() + to + 1);
+            }
+            break;
+        case 6:
+            if (n) {
+                const int at = static_cast<int>(rng() % n);
+                const int mark = static_cast<int>(rng() % 10);
+                b.GetLineAttribute(at)->Bookmark = static_cast<std::int8_t>(mark);
+                bookmarks[at] = mark;
+            }
+            break;
+        }
+        ASSERT_EQ("", b.CheckInvariants()) << "step " << step;
+    }
+    ASSERT_EQ(model, Rows(b));
+    for (int i = 0; i < b.Count(); ++i) EXPECT_EQ(bookmarks[i], b.GetLineAttribute(i)->Bookmark) << i;
+}
+
+} // namespace

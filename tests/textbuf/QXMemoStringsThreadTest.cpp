@@ -1,0 +1,85 @@
+// The background reader against the user-interface thread. Run under ThreadSanitizer by
+// scripts/test.sh (the TextBufferThreads cases).
+#include "textbuf/QXMemoStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::u16string RowName(int i) {
+    const std::string s = "row" + std::to_string(i);
+    return std::u16string(s.begin(), s.end());
+}
+
+bool IsRowName(const std::u16string& s) {
+    if (s.size() < 4 || s.compare(0, 3, u"row") != 0) return false;
+    for (std::size_t i = 3; i < s.size(); ++i)
+        if (s[i] < u'0' || s[i] > u'9') return false;
+    return true;
+}
+
+TEST(TextBufferThreads, ReaderSeesWholeRowsWhileTheUiThreadDeletesThem) {
+    constexpr int kRows = 4000;
+    TQXMemoStrings b;
+    for (int i = 0; i < kRows; ++i) b.DoAdd(RowName(i));
+
+    std::atomic<bool> done{false};
+    std::atomic<int> bad{0};
+    std::thread reader([&] {
+        TStyle style;
+        style.Block.HereDocString = u"END";
+        unsigned seed = 1;
+        while (!done.load()) {
+            seed = seed * 1103515245u + 12345u;
+            const int i = static_cast<int>((seed >> 8) % kRows);
+            const std::u16string s = b.GetLineStringFromThread(i);
+            if (!s.empty() && !IsRowName(s)) bad.fetch_add(1);
+            int n = 0;
+            const std::u16string line = b.GetUnwrappedLineFromThread(i, n);
+            if (!line.empty() && !IsRowName(line)) bad.fetch_add(1);
+            style.NodeSection = i;
+            b.SetLineStyle(i, style);
+        }
+    });
+
+    // The user-interface side: deletes from the front, the middle and in ranges, and
+    // inserts, hides and reads, while the reader runs.
+    int next = kRows;
+    while (b.Count() > 10) {
+        const int c = b.Count();
+        b.DeleteLinesSilent(c / 2, c / 2 + 2, false);
+        b.DoDelete(0);
+        b.DoInsert(c / 3, RowName(next++));
+        b.InsertAt(c / 4, u"7", 99);
+        b.SetHiddenLine(c / 5, true);
+        b.DeleteSilent(c / 6, true);
+        EXPECT_FALSE(b.GetText(0, 1, 1, 1, false, false, false, false).empty());
+    }
+    done.store(true);
+    reader.join();
+    EXPECT_EQ(0, bad.load());
+    EXPECT_EQ("", b.CheckInvariants());
+}
+
+TEST(TextBufferThreads, FlagsWrittenFromBothThreadsAreAllKept) {
+    TQXMemoStrings b;
+    for (int i = 0; i < 64; ++i) b.DoAdd(u"x");
+    for (int i = 0; i < 64; ++i) b.GetLineAttribute(i); // every row owns its attribute
+    std::thread scan([&] {
+        for (int round = 0; round < 200; ++round)
+            for (int i = 0; i < 64; ++i) b.GetLineAttributeFromThread(i)->SetTempNodeBegin(round % 2 == 0);
+    });
+    for (int round = 0; round < 200; ++round)
+        for (int i = 0; i < 64; ++i) b.GetLineAttribute(i)->SetLinemark(round % 2 == 1);
+    scan.join();
+    for (int i = 0; i < 64; ++i) {
+        EXPECT_TRUE(b.GetLineAttribute(i)->Linemark()) << i;
+        EXPECT_FALSE(b.GetLineAttribute(i)->TempNodeBegin()) << i;
+    }
+}
+
+} // namespace

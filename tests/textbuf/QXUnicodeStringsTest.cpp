@@ -1,0 +1,372 @@
+#include "textbuf/QXUnicodeStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// An object that counts its destructions, to check what the list frees.
+struct Tracked : TObject {
+    explicit Tracked(int* freed) : freed(freed) {}
+    ~Tracked() override { ++*freed; }
+    int* freed;
+};
+
+std::vector<std::u16string> Items(const TElWideStrings& list) {
+    std::vector<std::u16string> items;
+    for (int i = 0; i < list.Count(); ++i) items.push_back(list.Strings(i));
+    return items;
+}
+
+struct EventLog {
+    int changing = 0;
+    int changed = 0;
+    void Attach(TElWideStringList& list) {
+        list.OnChanging = [this](TObject*) { ++changing; };
+        list.OnChange = [this](TObject*) { ++changed; };
+    }
+};
+
+std::string ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(WideStringListText, GetTextStrEndsEveryItemWithCrLf) {
+    TElWideStringList list;
+    EXPECT_EQ(u"", list.GetTextStr());
+    list.Add(u"a");
+    list.Add(u"b");
+    EXPECT_EQ(u"a\r\nb\r\n", list.GetTextStr());
+    EXPECT_EQ(u"a\r\nb\r\n", list.GetText());
+}
+
+struct SplitCase {
+    std::u16string text;
+    std::vector<std::u16string> items;
+};
+
+TEST(WideStringListText, SetTextStrSplitsAtEveryBreakKindAndStopsAtNul) {
+    const std::vector<SplitCase> cases = {
+        {u"a\r\nb\r\n", {u"a", u"b"}},
+        {u"a\nb\rc", {u"a", u"b", u"c"}},
+        {u"a\n\rb", {u"a", u"", u"b"}}, // LF CR is two breaks
+        {u"a\r\r\nb", {u"a", u"", u"b"}},
+        {std::u16string(u"a\0b", 3), {u"a"}},
+        {std::u16string(u"\0a", 2), {}},
+        {u"a\r\n", {u"a"}}, // a break at the end adds no item
+        {u"\n", {u""}},
+        {u"", {}},
+        {u"no break", {u"no break"}},
+    };
+    for (const auto& c : cases) {
+        TElWideStringList list;
+        list.Add(u"old");
+        list.SetTextStr(c.text);
+        EXPECT_EQ(c.items, Items(list)) << "text of " << c.text.size() << " chars";
+    }
+}
+
+TEST(WideStringListText, SetTextTakesANulTerminatedText) {
+    TElWideStringList list;
+    list.SetText(u"x\ny");
+    EXPECT_EQ((std::vector<std::u16string>{u"x", u"y"}), Items(list));
+    list.SetText(nullptr);
+    EXPECT_EQ(0, list.Count());
+}
+
+TEST(WideStringListErrors, IndexAndSortedErrorsCarryTheirMessagesAndChangeNothing) {
+    TElWideStringList list;
+    list.Add(u"a");
+    list.Insert(1, u"b"); // at Count appends
+    EXPECT_EQ((std::vector<std::u16string>{u"a", u"b"}), Items(list));
+    EXPECT_EQ("List index out of bounds (3)", ErrorOf([&] { list.Insert(3, u"x"); }));
+    EXPECT_EQ("List index out of bounds (-1)", ErrorOf([&] { list.Insert(-1, u"x"); }));
+    EXPECT_EQ("List index out of bounds (2)", ErrorOf([&] { list.Get(2); }));
+    EXPECT_EQ("List index out of bounds (2)", ErrorOf([&] { list.Put(2, u"x"); }));
+    EXPECT_EQ("List index out of bounds (5)", ErrorOf([&] { list.Delete(5); }));
+    EXPECT_EQ("List index out of bounds (7)", ErrorOf([&] { list.Exchange(7, 9); }));
+    EXPECT_EQ("List index out of bounds (9)", ErrorOf([&] { list.Exchange(0, 9); }));
+    EXPECT_EQ("List index out of bounds (4)", ErrorOf([&] { list.PutObject(4, nullptr); }));
+    list.SetSorted(true);
+    EXPECT_EQ("Operation not allowed on sorted list", ErrorOf([&] { list.Insert(0, u"x"); }));
+    EXPECT_EQ("Operation not allowed on sorted list", ErrorOf([&] { list.Put(0, u"x"); }));
+    list.FDuplicates = dupError;
+    EXPECT_EQ("String list does not allow duplicates", ErrorOf([&] { list.Add(u"A"); }));
+    EXPECT_EQ((std::vector<std::u16string>{u"a", u"b"}), Items(list));
+    EXPECT_THROW(list.Get(9), EStringListError);
+}
+
+TEST(WideStringListErrors, CapacityBelowCountIsRefused) {
+    TElWideStringList list;
+    list.Add(u"a");
+    list.Add(u"b");
+    EXPECT_THROW(list.SetCapacity(1), EStringListError);
+    EXPECT_EQ((std::vector<std::u16string>{u"a", u"b"}), Items(list));
+}
+
+TEST(WideStringListGrowth, CapacityGrowsBy16ThenBy64) {
+    TElWideStringList list;
+    list.Add(u"x");
+    EXPECT_EQ(16, list.Capacity());
+    for (int i = 1; i < 2048; ++i) list.Add(u"x");
+    EXPECT_EQ(2048, list.Capacity());
+    list.Add(u"x");
+    EXPECT_EQ(2048 + 64, list.Capacity());
+}
+
+TEST(WideStringListEvents, BatchFiresOneChangingAndOneChange) {
+    TElWideStringList list;
+    EventLog log;
+    log.Attach(list);
+    list.Clear(); // empty: nothing at all
+    EXPECT_EQ(0, log.changing);
+    EXPECT_EQ(0, log.changed);
+    list.BeginUpdate();
+    list.Add(u"a");
+    list.Add(u"b");
+    list.Delete(0);
+    list.EndUpdate();
+    EXPECT_EQ(1, log.changing);
+    EXPECT_EQ(1, log.changed);
+    list.SetTextStr(u"x\ny\nz");
+    EXPECT_EQ(2, log.changing);
+    EXPECT_EQ(2, log.changed);
+    list.Add(u"w");
+    EXPECT_EQ(3, log.changing);
+    EXPECT_EQ(3, log.changed);
+}
+
+TEST(WideStringListSorting, DuplicateInAnotherCaseIsIgnoredSilently) {
+    TElWideStringList list;
+    list.SetSorted(true);
+    list.Add(u"beta");
+    list.Add(u"Alpha");
+    EventLog log;
+    log.Attach(list);
+    EXPECT_EQ(1, list.Add(u"BETA"));
+    EXPECT_EQ(0, log.changing);
+    EXPECT_EQ(0, log.changed);
+    EXPECT_EQ((std::vector<std::u16string>{u"Alpha", u"beta"}), Items(list));
+}
+
+TEST(WideStringListSorting, AddObjectOfAnIgnoredDuplicateHandsTheObjectToTheExistingItem) {
+    int freed = 0;
+    TElWideStringList list;
+    list.SetSorted(true);
+    auto* first = new Tracked(&freed);
+    auto* second = new Tracked(&freed);
+    list.AddObject(u"key", first);
+    EXPECT_EQ(0, list.AddObject(u"KEY", second));
+    EXPECT_EQ(1, freed);
+    EXPECT_EQ(second, list.Objects(0));
+}
+
+TEST(WideStringListSorting, SortingIsCaseInsensitiveAndCustomSortSkipsASortedList) {
+    TElWideStringList list;
+    for (const char16_t* s : {u"pear", u"Apple", u"banana", u"apple2", u"Cherry"}) list.Add(s);
+    list.SetSorted(true);
+    EXPECT_EQ((std::vector<std::u16string>{u"Apple", u"apple2", u"banana", u"Cherry", u"pear"}), Items(list));
+    int calls = 0;
+    list.CustomSort([&](TElWideStringList*, int, int) { return ++calls, 0; });
+    EXPECT_EQ(0, calls);
+    EXPECT_EQ(3, list.IndexOf(u"CHERRY")); // a sorted list finds through Find
+    list.SetSorted(false);
+    EXPECT_EQ(-1, list.IndexOf(u"CHERRY")); // an unsorted list compares exactly
+    EXPECT_EQ(3, list.IndexOf(u"Cherry"));
+}
+
+TEST(WideStringListSorting, CustomSortOrdersByTheCallbackAndKeepsObjectsWithStrings) {
+    int freed = 0;
+    TElWideStringList list;
+    std::vector<Tracked*> objects;
+    for (int i = 0; i < 40; ++i) {
+        objects.push_back(new Tracked(&freed));
+        list.AddObject(std::u16string(1, static_cast<char16_t>(u'a' + (i * 7) % 26)), objects.back());
+    }
+    list.CustomSort([](TElWideStringList* l, int a, int b) { return l->Strings(b).compare(l->Strings(a)); });
+    for (int i = 1; i < list.Count(); ++i) EXPECT_GE(list.Strings(i - 1), list.Strings(i));
+    for (int i = 0; i < 40; ++i) {
+        const int at = list.IndexOfObject(objects[i]);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(std::u16string(1, static_cast<char16_t>(u'a' + (i * 7) % 26)), list.Strings(at));
+    }
+    EXPECT_EQ(0, freed);
+}
+
+TEST(WideStringListSorting, AcceptedDuplicateGoesBeforeTheEqualItems) {
+    int freed = 0;
+    TElWideStringList list;
+    list.FDuplicates = dupAccept;
+    list.SetSorted(true);
+    list.AddObject(u"a", nullptr);
+    list.AddObject(u"m", new Tracked(&freed));
+    list.AddObject(u"m", nullptr);
+    list.AddObject(u"z", nullptr);
+    auto* marker = new Tracked(&freed);
+    EXPECT_EQ(1, list.AddObject(u"M", marker));
+    EXPECT_EQ(marker, list.Objects(1));
+    int index = -1;
+    EXPECT_TRUE(list.Find(u"m", index));
+    EXPECT_EQ(1, index);
+    EXPECT_FALSE(list.Find(u"n", index));
+    EXPECT_EQ(4, index);
+}
+
+TEST(WideStringListObjects, TheListFreesWhatItOwnsAndKeepsWhatMoves) {
+    int freed = 0;
+    EventLog log;
+    {
+        TElWideStringList list;
+        auto* a = new Tracked(&freed);
+        auto* b = new Tracked(&freed);
+        auto* c = new Tracked(&freed);
+        list.AddObject(u"a", a);
+        list.AddObject(u"b", b);
+        list.AddObject(u"c", c);
+        list.Exchange(0, 2);
+        EXPECT_EQ(c, list.Objects(0));
+        EXPECT_EQ(a, list.Objects(2));
+        list.Move(0, 2);
+        EXPECT_EQ((std::vector<std::u16string>{u"b", u"a", u"c"}), Items(list));
+        EXPECT_EQ(c, list.Objects(2));
+        EXPECT_EQ(0, freed);
+        list.PutObject(0, b); // the same object again: kept
+        EXPECT_EQ(0, freed);
+        list.PutObject(0, new Tracked(&freed));
+        EXPECT_EQ(1, freed);
+        list.Delete(1);
+        EXPECT_EQ(2, freed);
+        log.Attach(list);
+    } // destruction frees the rest and fires no event
+    EXPECT_EQ(4, freed);
+    EXPECT_EQ(0, log.changing);
+    EXPECT_EQ(0, log.changed);
+}
+
+TEST(WideStringListObjects, ClearFreesEveryObject) {
+    int freed = 0;
+    TElWideStringList list;
+    for (int i = 0; i < 5; ++i) list.AddObject(u"x", new Tracked(&freed));
+    list.Clear();
+    EXPECT_EQ(5, freed);
+    EXPECT_EQ(0, list.Count());
+    EXPECT_EQ(0, list.Capacity());
+}
+
+TEST(WideStringListSearch, IndexOfNameComparesThePartBeforeTheFirstEquals) {
+    TElWideStringList list;
+    list.SetTextStr(u"plain\nkey=1\nKey=2\nkey=3=4\nkey2=5");
+    EXPECT_EQ(1, list.IndexOfName(u"key"));
+    EXPECT_EQ(2, list.IndexOfName(u"Key"));
+    EXPECT_EQ(-1, list.IndexOfName(u"plain"));
+    EXPECT_EQ(4, list.IndexOfName(u"key2"));
+    EXPECT_EQ(-1, list.IndexOfObject(reinterpret_cast<TObject*>(&list)));
+}
+
+TEST(WideStringListAssign, AssignAndAssignToCopyTheItems) {
+    TElWideStringList source;
+    source.SetTextStr(u"one\ntwo");
+    TElWideStringList target;
+    target.Add(u"old");
+    target.Assign(&source);
+    EXPECT_EQ(Items(source), Items(target));
+    TElWideStringList other;
+    source.AssignTo(&other);
+    EXPECT_EQ(Items(source), Items(other));
+    TObject foreign;
+    EXPECT_THROW(target.Assign(&foreign), std::invalid_argument);
+    EXPECT_EQ(Items(source), Items(target));
+}
+
+struct LoadCase {
+    const char* name;
+    std::string bytes;
+    bool saveUnicode;
+    std::vector<std::u16string> items;
+};
+
+TEST(WideStringListStreams, LoadFromStreamReadsEveryMarkAndEncoding) {
+    using namespace std::string_literals;
+    const std::vector<LoadCase> cases = {
+        {"little-endian with mark", "\xFF\xFE" "a\0\r\0\n\0b\0"s, false, {u"a", u"b"}},
+        {"big-endian with mark", "\xFE\xFF\0a\0\n\0b"s, false, {u"a", u"b"}},
+        {"repeated marks are dropped", "\xFF\xFE\xFF\xFE\xFE\xFFx\0"s, false, {u"x"}},
+        {"no mark, unicode", "h\0i\0"s, true, {u"hi"}},
+        {"no mark, unicode, odd byte", "h\0i\0!"s, true, {u"hi"}},
+        {"ANSI one byte", "\xE9"s, false, {u"\u00E9"}},
+        {"ANSI high page", "\x80\x9F x\r\ny"s, false, {u"\u20AC\u0178 x", u"y"}},
+        {"empty", ""s, false, {}},
+    };
+    for (const auto& c : cases) {
+        TElWideStringList list;
+        list.Add(u"old");
+        list.SetSaveUnicode(c.saveUnicode);
+        std::istringstream in(c.bytes);
+        list.LoadFromStream(in);
+        EXPECT_EQ(c.items, Items(list)) << c.name;
+    }
+}
+
+TEST(WideStringListStreams, LoadStartsAtTheStreamPosition) {
+    TElWideStringList list;
+    std::istringstream in("skipped|kept");
+    in.seekg(8);
+    list.LoadFromStream(in);
+    EXPECT_EQ((std::vector<std::u16string>{u"kept"}), Items(list));
+}
+
+TEST(WideStringListStreams, SaveToStreamWritesMarkAndTextOrAnsi) {
+    using namespace std::string_literals;
+    TElWideStringList list;
+    list.SetSaveUnicode(true);
+    std::ostringstream empty;
+    list.SaveToStream(empty);
+    EXPECT_EQ("\xFF\xFE"s, empty.str());
+    EXPECT_TRUE(list.Saved());
+
+    list.Add(u"\u20ACa");
+    std::ostringstream wide;
+    list.SaveToStream(wide);
+    EXPECT_EQ("\xFF\xFE\xAC\x20" "a\0\r\0\n\0"s, wide.str());
+
+    list.SetSaveUnicode(false);
+    list.Add(u"\u4E00");
+    std::ostringstream ansi;
+    list.SaveToStream(ansi);
+    EXPECT_EQ("\x80" "a\r\n?\r\n"s, ansi.str());
+}
+
+TEST(WideStringListStreams, FileRoundTripAndMissingFile) {
+    const auto dir = std::filesystem::temp_directory_path() / ("zelvo-wsl-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "list.txt").string();
+    TElWideStringList list;
+    list.SetSaveUnicode(true);
+    list.SetTextStr(u"\u00E4\u4E00\nzwei");
+    list.SaveToFile(path);
+    TElWideStringList back;
+    back.LoadFromFile(path);
+    EXPECT_EQ(Items(list), Items(back));
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));
+    EXPECT_THROW(back.LoadFromFile((dir / "missing.txt").string()), std::system_error);
+    EXPECT_EQ(Items(list), Items(back)) << "a failed load happens before anything is cleared";
+    std::ifstream past(path, std::ios::binary);
+    past.seekg(1000);
+    EXPECT_EQ("Invalid string header read from the stream", ErrorOf([&] { back.LoadFromStream(past); }));
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
