@@ -1,0 +1,602 @@
+#include "platform/CodePages.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+#include <unicode/ucsdet.h>
+#include <uchardet.h>
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace zelvo {
+namespace {
+
+constexpr auto Icu = ConverterEngine::Icu;
+constexpr auto Iconv = ConverterEngine::Iconv;
+
+// Windows font character sets carried with each page.
+enum : std::uint8_t {
+    kAnsiCharset = 0,
+    kDefaultCharset = 1,
+    kMacCharset = 77,
+    kShiftJisCharset = 128,
+    kHangeulCharset = 129,
+    kJohabCharset = 130,
+    kGb2312Charset = 134,
+    kBig5Charset = 136,
+    kGreekCharset = 161,
+    kTurkishCharset = 162,
+    kVietnameseCharset = 163,
+    kHebrewCharset = 177,
+    kArabicCharset = 178,
+    kBalticCharset = 186,
+    kRussianCharset = 204,
+    kThaiCharset = 222,
+    kEastEuropeCharset = 238,
+    kOemCharset = 255,
+};
+
+// The number-to-converter table. Windows pages open ICU's "windows-N" tables, which
+// map the bytes Windows leaves undefined to U+0080-U+009F as Windows does (ICU's
+// IBM tables of the same pages differ). The DOS pages go through iconv because
+// ICU's IBM tables swap 1A/1C/7F (and map 437's E6 to U+03BC, not U+00B5);
+// Johab and ISO-8859-16 are missing from ICU.
+const std::vector<CodePageEntry> kCodePages = {
+    {1200, Icu, "UTF-16LE", u"Unicode", "unicode", kDefaultCharset},
+    {1201, Icu, "UTF-16BE", u"Unicode (Big-Endian)", "unicodeFFFE", kDefaultCharset},
+    {65001, Icu, "UTF-8", u"Unicode (UTF-8)", "utf-8", kDefaultCharset},
+    {20127, Icu, "US-ASCII", u"US-ASCII", "us-ascii", kAnsiCharset},
+    {1250, Icu, "windows-1250", u"Central European (Windows)", "windows-1250", kEastEuropeCharset},
+    {1251, Icu, "windows-1251", u"Cyrillic (Windows)", "windows-1251", kRussianCharset},
+    {1252, Icu, "windows-1252", u"Western European (Windows)", "windows-1252", kAnsiCharset},
+    {1253, Icu, "windows-1253", u"Greek (Windows)", "windows-1253", kGreekCharset},
+    {1254, Icu, "windows-1254", u"Turkish (Windows)", "windows-1254", kTurkishCharset},
+    {1255, Icu, "windows-1255", u"Hebrew (Windows)", "windows-1255", kHebrewCharset},
+    {1256, Icu, "windows-1256", u"Arabic (Windows)", "windows-1256", kArabicCharset},
+    {1257, Icu, "windows-1257", u"Baltic (Windows)", "windows-1257", kBalticCharset},
+    {1258, Icu, "windows-1258", u"Vietnamese (Windows)", "windows-1258", kVietnameseCharset},
+    {874, Icu, "windows-874", u"Thai (Windows)", "windows-874", kThaiCharset},
+    {932, Icu, "windows-932", u"Japanese (Shift-JIS)", "shift_jis", kShiftJisCharset},
+    {936, Icu, "windows-936", u"Chinese Simplified (GB2312)", "gb2312", kGb2312Charset},
+    {949, Icu, "windows-949", u"Korean", "ks_c_5601-1987", kHangeulCharset},
+    {950, Icu, "windows-950", u"Chinese Traditional (Big5)", "big5", kBig5Charset},
+    {1361, Iconv, "CP1361", u"Korean (Johab)", "johab", kJohabCharset},
+    {437, Iconv, "IBM437", u"OEM United States", "ibm437", kOemCharset},
+    {737, Iconv, "CP737", u"Greek (DOS)", "ibm737", kOemCharset},
+    {775, Iconv, "CP775", u"Baltic (DOS)", "ibm775", kOemCharset},
+    {850, Iconv, "IBM850", u"Western European (DOS)", "ibm850", kOemCharset},
+    {852, Iconv, "IBM852", u"Central European (DOS)", "ibm852", kOemCharset},
+    {855, Iconv, "IBM855", u"OEM Cyrillic", "ibm855", kOemCharset},
+    {857, Iconv, "IBM857", u"Turkish (DOS)", "ibm857", kOemCharset},
+    {860, Iconv, "IBM860", u"Portuguese (DOS)", "ibm860", kOemCharset},
+    {861, Iconv, "IBM861", u"Icelandic (DOS)", "ibm861", kOemCharset},
+    {862, Iconv, "IBM862", u"Hebrew (DOS)", "dos-862", kOemCharset},
+    {863, Iconv, "IBM863", u"French Canadian (DOS)", "ibm863", kOemCharset},
+    {865, Iconv, "IBM865", u"Nordic (DOS)", "ibm865", kOemCharset},
+    {866, Iconv, "IBM866", u"Cyrillic (DOS)", "cp866", kOemCharset},
+    {869, Iconv, "IBM869", u"Greek, Modern (DOS)", "ibm869", kOemCharset},
+    {20866, Icu, "windows-20866", u"Cyrillic (KOI8-R)", "koi8-r", kRussianCharset},
+    {21866, Icu, "windows-21866", u"Cyrillic (KOI8-U)", "koi8-u", kRussianCharset},
+    {28591, Icu, "ISO-8859-1", u"Western European (ISO)", "iso-8859-1", kAnsiCharset},
+    {28592, Icu, "ISO-8859-2", u"Central European (ISO)", "iso-8859-2", kEastEuropeCharset},
+    {28593, Icu, "ISO-8859-3", u"Latin 3 (ISO)", "iso-8859-3", kTurkishCharset},
+    {28594, Icu, "ISO-8859-4", u"Baltic (ISO)", "iso-8859-4", kBalticCharset},
+    {28595, Icu, "ISO-8859-5", u"Cyrillic (ISO)", "iso-8859-5", kRussianCharset},
+    {28596, Icu, "ISO-8859-6", u"Arabic (ISO)", "iso-8859-6", kArabicCharset},
+    {28597, Icu, "ISO-8859-7", u"Greek (ISO)", "iso-8859-7", kGreekCharset},
+    {28598, Icu, "ISO-8859-8", u"Hebrew (ISO-Visual)", "iso-8859-8", kHebrewCharset},
+    {28599, Icu, "ISO-8859-9", u"Turkish (ISO)", "iso-8859-9", kTurkishCharset},
+    {28603, Icu, "ISO-8859-13", u"Estonian (ISO)", "iso-8859-13", kBalticCharset},
+    {28605, Icu, "ISO-8859-15", u"Latin 9 (ISO)", "iso-8859-15", kAnsiCharset},
+    {28606, Iconv, "ISO-8859-16", u"Latin 10 (ISO)", "iso-8859-16", kEastEuropeCharset},
+    {10000, Icu, "windows-10000", u"Western European (Mac)", "macintosh", kMacCharset},
+    {10006, Icu, "windows-10006", u"Greek (Mac)", "x-mac-greek", kMacCharset},
+    {10007, Icu, "windows-10007", u"Cyrillic (Mac)", "x-mac-cyrillic", kMacCharset},
+    {10029, Icu, "windows-10029", u"Central European (Mac)", "x-mac-ce", kMacCharset},
+    {10081, Icu, "windows-10081", u"Turkish (Mac)", "x-mac-turkish", kMacCharset},
+    {37, Icu, "ibm-37", u"IBM EBCDIC (US-Canada)", "IBM037", kDefaultCharset},
+    {500, Icu, "ibm-500", u"IBM EBCDIC (International)", "IBM500", kDefaultCharset},
+    {875, Icu, "ibm-875", u"IBM EBCDIC (Greek Modern)", "cp875", kDefaultCharset},
+    {1026, Icu, "ibm-1026", u"IBM EBCDIC (Turkish Latin-5)", "IBM1026", kDefaultCharset},
+    {1140, Icu, "ibm-1140", u"IBM EBCDIC (US-Canada-Euro)", "IBM01140", kDefaultCharset},
+    {50220, Icu, "ISO-2022-JP", u"Japanese (JIS)", "iso-2022-jp", kShiftJisCharset},
+    {50225, Icu, "ISO-2022-KR", u"Korean (ISO)", "iso-2022-kr", kHangeulCharset},
+    {51932, Icu, "EUC-JP", u"Japanese (EUC)", "euc-jp", kShiftJisCharset},
+    {51949, Icu, "EUC-KR", u"Korean (EUC)", "euc-kr", kHangeulCharset},
+    {52936, Icu, "HZ", u"Chinese Simplified (HZ)", "hz-gb-2312", kGb2312Charset},
+    {54936, Icu, "gb18030", u"Chinese Simplified (GB18030)", "GB18030", kGb2312Charset},
+};
+
+// Names detectors and documents use that differ from the table's charset names.
+struct CharsetAlias {
+    const char* name;
+    int codePage;
+};
+const CharsetAlias kAliases[] = {
+    {"ascii", 20127},       {"ansi_x3.4-1968", 20127}, {"sjis", 932},          {"windows-31j", 932},
+    {"cp932", 932},         {"gbk", 936},              {"euc-cn", 936},        {"big5-hkscs", 950},
+    {"uhc", 949},           {"cp949", 949},            {"tis-620", 874},       {"iso-8859-11", 874},
+    {"iso-8859-8-i", 28598}, {"mac-cyrillic", 10007},  {"mac-centraleurope", 10029}, {"ibm866", 866},
+    {"ibm855", 855},        {"utf-16le", 1200},        {"utf-16be", 1201},     {"koi8r", 20866},
+};
+
+bool SameAsciiNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+// ICU's own name for a converter alias ("Shift_JIS" and "windows-932" both
+// name ibm-943_P15A-2003); empty when ICU does not know it.
+std::string IcuCanonicalName(const char* name)
+{
+    UErrorCode err = U_ZERO_ERROR;
+    const char* canonical = ucnv_getAlias(name, 0, &err);
+    return U_SUCCESS(err) && canonical ? std::string(canonical) : std::string();
+}
+
+const char* Utf16NativeName()
+{
+    return std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+}
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+// Records that a character could not be held, then substitutes as ICU would.
+struct LossContext {
+    bool lost = false;
+};
+void FromUnicodeRecordingLoss(const void* context, UConverterFromUnicodeArgs* args, const UChar* units,
+                              int32_t length, UChar32 cp, UConverterCallbackReason reason, UErrorCode* err)
+{
+    if (reason <= UCNV_IRREGULAR)
+        static_cast<LossContext*>(const_cast<void*>(context))->lost = true;
+    UCNV_FROM_U_CALLBACK_SUBSTITUTE(nullptr, args, units, length, cp, reason, err);
+}
+
+} // namespace
+
+const std::vector<CodePageEntry>& KnownCodePages()
+{
+    return kCodePages;
+}
+
+const CodePageEntry* FindCodePage(int codePage)
+{
+    for (const auto& e : kCodePages)
+        if (e.codePage == codePage)
+            return &e;
+    return nullptr;
+}
+
+bool IsCodePageSupported(int codePage)
+{
+    return codePage == kCodePageAutoDetect || FindCodePage(codePage) != nullptr;
+}
+
+int AnsiCodePageForLocale(std::string_view localeName)
+{
+    const auto cut = localeName.find_first_of("_.@");
+    const std::string_view language = localeName.substr(0, cut);
+    std::string_view territory;
+    if (cut != std::string_view::npos && localeName[cut] == '_') {
+        territory = localeName.substr(cut + 1);
+        territory = territory.substr(0, territory.find_first_of(".@"));
+    }
+    const bool latinScript = localeName.find("@latin") != std::string_view::npos;
+    struct LanguagePage {
+        const char* languages;
+        int codePage;
+    };
+    // Space-separated language codes per Windows ANSI code page.
+    static const LanguagePage kPages[] = {
+        {"cs pl hu sk sl hr ro sq bs hsb dsb tk", 1250},
+        {"ru uk be bg mk kk ky mn tt ba sah tg cv os", 1251},
+        {"el", 1253},
+        {"tr az uz", 1254},
+        {"he yi", 1255},
+        {"ar fa ur ps sd ug ckb", 1256},
+        {"et lt lv", 1257},
+        {"vi", 1258},
+        {"th lo", 874},
+        {"ja", 932},
+        {"ko", 949},
+    };
+    if (language == "sr")
+        return latinScript ? 1250 : 1251;
+    if (language == "zh")
+        return territory == "TW" || territory == "HK" || territory == "MO" ? 950 : 936;
+    for (const auto& p : kPages) {
+        std::string_view list = p.languages;
+        while (!list.empty()) {
+            const auto space = list.find(' ');
+            if (list.substr(0, space) == language)
+                return p.codePage;
+            list = space == std::string_view::npos ? std::string_view() : list.substr(space + 1);
+        }
+    }
+    return 1252;
+}
+
+int SystemAnsiCodePage()
+{
+    static const int codePage = [] {
+        for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            const char* value = std::getenv(var);
+            if (value && *value)
+                return AnsiCodePageForLocale(value);
+        }
+        return AnsiCodePageForLocale("C");
+    }();
+    return codePage;
+}
+
+int CodePageFromCharsetName(std::string_view name)
+{
+    if (name.empty())
+        return 0;
+    for (const auto& e : kCodePages)
+        if (SameAsciiNoCase(name, e.webCharset))
+            return e.codePage;
+    for (const auto& a : kAliases)
+        if (SameAsciiNoCase(name, a.name))
+            return a.codePage;
+    const std::string canonical = IcuCanonicalName(std::string(name).c_str());
+    if (!canonical.empty())
+        for (const auto& e : kCodePages)
+            if (e.engine == Icu && IcuCanonicalName(e.converterName) == canonical)
+                return e.codePage;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Conversion to UTF-16, shared by the one-shot and the streaming form.
+
+class CodePageDecoder::Impl {
+public:
+    virtual ~Impl() = default;
+    virtual std::size_t Decode(const char* src, std::size_t count, std::u16string& out, bool last) = 0;
+};
+
+namespace {
+
+class IcuDecoder final : public CodePageDecoder::Impl {
+public:
+    explicit IcuDecoder(UConverter* cnv) : cnv_(cnv) {}
+    ~IcuDecoder() override { ucnv_close(cnv_); }
+
+    std::size_t Decode(const char* src, std::size_t count, std::u16string& out, bool last) override
+    {
+        // Converts through a small buffer that stays in the cache and appends, so
+        // the result is written once and never zero-filled first.
+        const std::size_t start = out.size();
+        out.reserve(start + count + 16);
+        UChar chunk[16384];
+        const char* in = src;
+        const char* const inEnd = src + count;
+        for (;;) {
+            UChar* target = chunk;
+            UErrorCode err = U_ZERO_ERROR;
+            ucnv_toUnicode(cnv_, &target, chunk + std::size(chunk), &in, inEnd, nullptr, last, &err);
+            out.append(reinterpret_cast<const char16_t*>(chunk), static_cast<std::size_t>(target - chunk));
+            if (err != U_BUFFER_OVERFLOW_ERROR)
+                break;
+        }
+        return out.size() - start;
+    }
+
+private:
+    UConverter* cnv_;
+};
+
+class IconvDecoder final : public CodePageDecoder::Impl {
+public:
+    explicit IconvDecoder(iconv_t cd) : cd_(cd) {}
+    ~IconvDecoder() override { iconv_close(cd_); }
+
+    std::size_t Decode(const char* src, std::size_t count, std::u16string& out, bool last) override
+    {
+        const std::size_t start = out.size();
+        pending_.append(src, count);
+        std::size_t used = start;
+        out.resize(start + pending_.size() + 16);
+        char* in = pending_.data();
+        std::size_t inLeft = pending_.size();
+        while (inLeft > 0) {
+            char* target = reinterpret_cast<char*>(out.data() + used);
+            std::size_t targetLeft = (out.size() - used) * sizeof(char16_t);
+            const std::size_t before = targetLeft;
+            const std::size_t rc = iconv(cd_, &in, &inLeft, &target, &targetLeft);
+            used += (before - targetLeft) / sizeof(char16_t);
+            if (rc != static_cast<std::size_t>(-1))
+                break;
+            if (errno == E2BIG) {
+                out.resize(out.size() + inLeft + 16);
+            } else if (errno == EINVAL && !last) {
+                break; // a sequence cut at the chunk's end waits for the next chunk
+            } else {
+                // A byte the page does not define (or a sequence cut at the end of
+                // the data) shows as U+FFFD, as the system converter does.
+                if (used == out.size())
+                    out.resize(out.size() + 16);
+                out[used++] = kReplacement;
+                ++in;
+                --inLeft;
+            }
+        }
+        pending_.erase(0, pending_.size() - inLeft);
+        if (last) {
+            pending_.clear();
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        }
+        out.resize(used);
+        return used - start;
+    }
+
+private:
+    iconv_t cd_;
+    std::string pending_;
+};
+
+std::unique_ptr<CodePageDecoder::Impl> OpenDecoder(int codePage)
+{
+    const CodePageEntry* entry = FindCodePage(codePage);
+    if (!entry)
+        return nullptr;
+    if (entry->engine == Iconv) {
+        iconv_t cd = iconv_open(Utf16NativeName(), entry->converterName);
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return nullptr;
+        return std::make_unique<IconvDecoder>(cd);
+    }
+    UErrorCode err = U_ZERO_ERROR;
+    UConverter* cnv = ucnv_open(entry->converterName, &err);
+    if (U_FAILURE(err))
+        return nullptr;
+    return std::make_unique<IcuDecoder>(cnv);
+}
+
+} // namespace
+
+CodePageDecoder::CodePageDecoder(int codePage) : codePage_(codePage), impl_(OpenDecoder(codePage)) {}
+CodePageDecoder::~CodePageDecoder() = default;
+
+bool CodePageDecoder::IsOpen() const
+{
+    return impl_ != nullptr;
+}
+
+std::size_t CodePageDecoder::Decode(const char* src, std::size_t count, std::u16string& out, bool last)
+{
+    return impl_ ? impl_->Decode(src, count, out, last) : 0;
+}
+
+namespace {
+
+// 50001 stands for the page detection finds; 0 when it finds none.
+int ResolveAutoDetect(int codePage, const char* src, std::size_t count)
+{
+    if (codePage != kCodePageAutoDetect)
+        return codePage;
+    const auto found = DetectCodePages(src, count, 1);
+    return found.empty() ? 0 : found.front().codePage;
+}
+
+} // namespace
+
+std::size_t MultiByteToWide(int codePage, const char* src, std::size_t count, std::u16string& out)
+{
+    if (count == 0)
+        return 0;
+    CodePageDecoder decoder(ResolveAutoDetect(codePage, src, count));
+    return decoder.Decode(src, count, out, true);
+}
+
+std::size_t MultiByteToWide(int codePage, const char* src, std::size_t count, char16_t* dest, std::size_t capacity)
+{
+    if (count == 0)
+        return 0;
+    codePage = ResolveAutoDetect(codePage, src, count);
+    const CodePageEntry* entry = FindCodePage(codePage);
+    if (entry && entry->engine == Icu) {
+        // ICU writes straight into the caller's memory.
+        UErrorCode err = U_ZERO_ERROR;
+        UConverter* cnv = ucnv_open(entry->converterName, &err);
+        if (U_FAILURE(err))
+            return 0;
+        UChar* target = reinterpret_cast<UChar*>(dest);
+        const char* in = src;
+        ucnv_toUnicode(cnv, &target, target + capacity, &in, src + count, nullptr, true, &err);
+        ucnv_close(cnv);
+        return U_FAILURE(err) ? 0 : static_cast<std::size_t>(target - reinterpret_cast<UChar*>(dest));
+    }
+    std::u16string out;
+    CodePageDecoder(codePage).Decode(src, count, out, true);
+    if (out.size() > capacity)
+        return 0;
+    std::copy(out.begin(), out.end(), dest);
+    return out.size();
+}
+
+std::size_t WideToMultiByte(int codePage, const char16_t* src, std::size_t count, std::string& out, bool* lossless)
+{
+    if (lossless)
+        *lossless = true;
+    const CodePageEntry* entry = FindCodePage(codePage);
+    if (count == 0 || !entry)
+        return 0;
+    const std::size_t start = out.size();
+    std::size_t used = start;
+    bool lost = false;
+    if (entry->engine == Iconv) {
+        iconv_t cd = iconv_open(entry->converterName, Utf16NativeName());
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return 0;
+        out.resize(start + count * 2 + 16);
+        char* in = reinterpret_cast<char*>(const_cast<char16_t*>(src));
+        std::size_t inLeft = count * sizeof(char16_t);
+        while (inLeft > 0) {
+            char* target = out.data() + used;
+            std::size_t targetLeft = out.size() - used;
+            const std::size_t before = targetLeft;
+            const std::size_t rc = iconv(cd, &in, &inLeft, &target, &targetLeft);
+            used += before - targetLeft;
+            if (rc != static_cast<std::size_t>(-1))
+                break;
+            if (errno == E2BIG) {
+                out.resize(out.size() + inLeft + 16);
+                continue;
+            }
+            // A character the page cannot hold (or a lone surrogate) becomes "?".
+            if (used == out.size())
+                out.resize(out.size() + 16);
+            out[used++] = '?';
+            lost = true;
+            const char16_t unit = *reinterpret_cast<const char16_t*>(in);
+            const std::size_t skip = (unit >= 0xD800 && unit < 0xDC00 && inLeft >= 4) ? 4 : 2;
+            in += std::min(skip, inLeft);
+            inLeft -= std::min(skip, inLeft);
+        }
+        iconv_close(cd);
+    } else {
+        UErrorCode err = U_ZERO_ERROR;
+        UConverter* cnv = ucnv_open(entry->converterName, &err);
+        if (U_FAILURE(err))
+            return 0;
+        if (ucnv_getMinCharSize(cnv) == 1 && codePage != kCodePageUtf8)
+            ucnv_setSubstChars(cnv, "?", 1, &err);
+        LossContext loss;
+        err = U_ZERO_ERROR;
+        ucnv_setFromUCallBack(cnv, FromUnicodeRecordingLoss, &loss, nullptr, nullptr, &err);
+        out.resize(start + count * static_cast<std::size_t>(ucnv_getMaxCharSize(cnv)) + 16);
+        const UChar* in = reinterpret_cast<const UChar*>(src);
+        const UChar* inEnd = in + count;
+        for (;;) {
+            err = U_ZERO_ERROR;
+            char* target = out.data() + used;
+            ucnv_fromUnicode(cnv, &target, out.data() + out.size(), &in, inEnd, nullptr, true, &err);
+            used = static_cast<std::size_t>(target - out.data());
+            if (err != U_BUFFER_OVERFLOW_ERROR)
+                break;
+            out.resize(out.size() + static_cast<std::size_t>(inEnd - in) * 4 + 16);
+        }
+        lost = loss.lost || U_FAILURE(err);
+        ucnv_close(cnv);
+    }
+    out.resize(used);
+    if (lossless)
+        *lossless = !lost;
+    return used - start;
+}
+
+// ---------------------------------------------------------------------------
+// Detection.
+
+namespace {
+
+void AddCandidate(std::vector<DetectedCodePage>& found, int codePage, int share, int confidence)
+{
+    if (codePage == 0)
+        return;
+    for (const auto& f : found)
+        if (f.codePage == codePage)
+            return;
+    found.push_back({codePage, share, confidence});
+}
+
+// UTF-16 without a byte-order mark: text of mostly Latin characters has a zero
+// in every other byte, on the high byte's side.
+int GuessUtf16(const unsigned char* data, std::size_t count)
+{
+    const std::size_t pairs = count / 2;
+    if (pairs < 2)
+        return 0;
+    std::size_t zeroEven = 0, zeroOdd = 0;
+    for (std::size_t i = 0; i + 1 < count; i += 2) {
+        zeroEven += data[i] == 0;
+        zeroOdd += data[i + 1] == 0;
+    }
+    if (zeroOdd * 10 >= pairs * 4 && zeroEven * 20 <= pairs)
+        return kCodePageUtf16LE;
+    if (zeroEven * 10 >= pairs * 4 && zeroOdd * 20 <= pairs)
+        return kCodePageUtf16BE;
+    return 0;
+}
+
+std::vector<DetectedCodePage> IcuOpinion(const char* data, std::size_t count)
+{
+    std::vector<DetectedCodePage> result;
+    UErrorCode err = U_ZERO_ERROR;
+    UCharsetDetector* det = ucsdet_open(&err);
+    if (U_FAILURE(err))
+        return result;
+    ucsdet_setText(det, data, static_cast<int32_t>(std::min<std::size_t>(count, INT32_MAX)), &err);
+    int32_t n = 0;
+    const UCharsetMatch** matches = ucsdet_detectAll(det, &n, &err);
+    if (U_SUCCESS(err))
+        for (int32_t i = 0; i < n; ++i) {
+            UErrorCode e = U_ZERO_ERROR;
+            const char* name = ucsdet_getName(matches[i], &e);
+            const int confidence = ucsdet_getConfidence(matches[i], &e);
+            if (U_SUCCESS(e) && name)
+                AddCandidate(result, CodePageFromCharsetName(name), 100, confidence);
+        }
+    ucsdet_close(det);
+    return result;
+}
+
+std::string UchardetOpinion(const char* data, std::size_t count)
+{
+    uchardet_t ud = uchardet_new();
+    std::string name;
+    if (uchardet_handle_data(ud, data, count) == 0) {
+        uchardet_data_end(ud);
+        name = uchardet_get_charset(ud);
+    }
+    uchardet_delete(ud);
+    return name;
+}
+
+} // namespace
+
+std::vector<DetectedCodePage> DetectCodePages(const char* data, std::size_t count, std::size_t maxResults)
+{
+    std::vector<DetectedCodePage> found;
+    if (count == 0 || maxResults == 0)
+        return found;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    if (count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        AddCandidate(found, kCodePageUtf8, 100, 100);
+    else if (count >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
+        AddCandidate(found, kCodePageUtf16LE, 100, 100);
+    else if (count >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
+        AddCandidate(found, kCodePageUtf16BE, 100, 100);
+    else
+        AddCandidate(found, GuessUtf16(bytes, count), 100, 90);
+
+    const std::vector<DetectedCodePage> icu = IcuOpinion(data, count);
+    const int uchardetPage = CodePageFromCharsetName(UchardetOpinion(data, count));
+    if (uchardetPage != 0) {
+        // uchardet gives no confidence of its own; ICU's, when it agrees, stands in.
+        int confidence = 0;
+        for (const auto& m : icu)
+            if (m.codePage == uchardetPage)
+                confidence = m.confidence;
+        AddCandidate(found, uchardetPage, 100, confidence);
+    }
+    for (const auto& m : icu)
+        AddCandidate(found, m.codePage, m.share, m.confidence);
+    if (found.size() > maxResults)
+        found.resize(maxResults);
+    return found;
+}
+
+} // namespace zelvo

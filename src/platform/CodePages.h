@@ -1,0 +1,99 @@
+#pragma once
+// Code-page conversion, enumeration and detection: our stand-in for the system's
+// code-page functions and its multi-language service. Code pages are named by
+// their Windows numbers throughout the editor; this layer maps each number to an
+// ICU converter (or, for the few pages ICU lacks or maps differently from
+// Windows, to a glibc iconv converter) through one explicit table.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelvo {
+
+constexpr int kCodePageUtf16LE = 1200;
+constexpr int kCodePageUtf16BE = 1201;
+constexpr int kCodePageUtf8 = 65001;
+constexpr int kCodePageAscii = 20127;
+constexpr int kCodePageAutoDetect = 50001;
+
+enum class ConverterEngine { Icu, Iconv };
+
+// One code page the layer knows: how to open it and how the enumeration
+// describes it.
+struct CodePageEntry {
+    int codePage;
+    ConverterEngine engine;
+    const char* converterName; // ICU converter name or iconv charset name
+    const char16_t* description;
+    const char* webCharset; // MIME / HTML charset name
+    std::uint8_t fontCharset;
+};
+
+// Every code page the layer converts, in enumeration order.
+const std::vector<CodePageEntry>& KnownCodePages();
+const CodePageEntry* FindCodePage(int codePage);
+bool IsCodePageSupported(int codePage);
+
+// The Windows code page of a locale's language ("ru_RU.UTF-8" gives 1251);
+// 1252 for "C", "POSIX", an empty name and Western languages.
+int AnsiCodePageForLocale(std::string_view localeName);
+// The system ANSI code page: that of the user's locale (LC_ALL, LC_CTYPE, LANG),
+// read once.
+int SystemAnsiCodePage();
+
+// Converts count bytes of a code page to UTF-16, appending to out. Bytes the page
+// does not define become U+FFFD, as the system converter does. Returns the number
+// of units appended; 0 when the code page cannot be opened or count is 0.
+// Code page 50001 detects the page first.
+std::size_t MultiByteToWide(int codePage, const char* src, std::size_t count, std::u16string& out);
+// The same into memory the caller owns; returns the units written, 0 when
+// nothing converts or the result does not fit in capacity.
+std::size_t MultiByteToWide(int codePage, const char* src, std::size_t count, char16_t* dest, std::size_t capacity);
+// Converts UTF-16 to a code page, appending to out. A character the page cannot
+// hold becomes "?" and clears *lossless (when given). Returns the bytes appended;
+// 0 when the code page cannot be opened or count is 0.
+std::size_t WideToMultiByte(int codePage, const char16_t* src, std::size_t count, std::string& out,
+                            bool* lossless = nullptr);
+
+// Streaming conversion to UTF-16 that keeps its state (a sequence cut between
+// two chunks, an ISO-2022 shift) from one chunk to the next.
+class CodePageDecoder {
+public:
+    explicit CodePageDecoder(int codePage);
+    ~CodePageDecoder();
+    CodePageDecoder(const CodePageDecoder&) = delete;
+    CodePageDecoder& operator=(const CodePageDecoder&) = delete;
+
+    bool IsOpen() const;
+    int CodePage() const { return codePage_; }
+    // Appends the text of one chunk; last = no more chunks follow, so a sequence
+    // still open becomes U+FFFD. Returns the units appended.
+    std::size_t Decode(const char* src, std::size_t count, std::u16string& out, bool last);
+
+    class Impl;
+
+private:
+    int codePage_;
+    std::unique_ptr<Impl> impl_;
+};
+
+// One ranked candidate of a detection.
+struct DetectedCodePage {
+    int codePage;
+    int share;      // percent of the document
+    int confidence; // 1-100; 0 when the detector gives none
+};
+
+// Ranks the likely code pages of a byte string, most likely first (at most
+// maxResults): our own byte-order-mark and UTF-16 checks, then uchardet, then
+// ICU's detector as a second opinion. Empty when nothing could be said.
+std::vector<DetectedCodePage> DetectCodePages(const char* data, std::size_t count, std::size_t maxResults = 8);
+
+// The code page of a charset name as detectors and converters write it
+// ("SHIFT_JIS", "windows-1251", "ISO-8859-1"); 0 when unknown.
+int CodePageFromCharsetName(std::string_view name);
+
+} // namespace zelvo

@@ -1,0 +1,789 @@
+#include "textbuf/QXUniUtils.h"
+
+#include "platform/CodePages.h"
+#include "textbuf/CharsetMap.h"
+
+#include <unicode/uchar.h>
+#include <unicode/ucol.h>
+#include <unicode/uloc.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace zelvo {
+namespace {
+
+// Length-preserving case mapping of one code unit (simple Unicode mapping); a
+// surrogate or a mapping that would leave the BMP keeps the unit as it is.
+char16_t UpperUnit(char16_t c)
+{
+    if (c < 0x80)
+        return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+    const UChar32 u = u_toupper(c);
+    return u <= 0xFFFF ? char16_t(u) : c;
+}
+
+char16_t LowerUnit(char16_t c)
+{
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    const UChar32 u = u_tolower(c);
+    return u <= 0xFFFF ? char16_t(u) : c;
+}
+
+char16_t AsciiUpper(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+}
+
+char16_t AsciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+template <typename Map>
+std::u16string MapUnits(const std::u16string& s, Map map)
+{
+    std::u16string r(s);
+    for (auto& c : r)
+        c = map(c);
+    return r;
+}
+
+// The sought string once as it is, or as an upper-case and a lower-case copy;
+// a text unit matches pattern unit k when it equals unit k of either.
+struct Pattern {
+    std::u16string up, low;
+
+    static Pattern Exact(const std::u16string& s) { return {s, s}; }
+    static Pattern NoCase(const std::u16string& s) { return {MapUnits(s, UpperUnit), MapUnits(s, LowerUnit)}; }
+    static Pattern AsciiNoCase(const std::u16string& s) { return {MapUnits(s, AsciiUpper), MapUnits(s, AsciiLower)}; }
+
+    int Size() const { return static_cast<int>(up.size()); }
+    bool MatchesAt(const char16_t* text, int start, bool wildcards) const
+    {
+        for (int k = 0; k < Size(); ++k) {
+            const char16_t t = text[start + k];
+            if (t != up[k] && t != low[k] && !(wildcards && t == u'?'))
+                return false;
+        }
+        return true;
+    }
+};
+
+// The forward rule behind every forward search: text holds L units; the match
+// must end by limit (<= 0: no limit); returns the 1-based start or 0.
+int Forward(const Pattern& p, const char16_t* text, int L, int offset, int limit, bool wildcards)
+{
+    const int n = p.Size();
+    if (n == 0 || offset < 0)
+        return 0;
+    if (offset == 0)
+        offset = 1;
+    const int last = std::min((limit > 0 ? limit : L) - n + 1, L - n + 1);
+    if (last < offset)
+        return 0;
+    const char16_t first = p.up[0], firstLow = p.low[0];
+    for (int start = offset; start <= last; ++start) {
+        const char16_t t = text[start - 1];
+        if ((t == first || t == firstLow || (wildcards && t == u'?')) && p.MatchesAt(text, start - 1, wildcards))
+            return start;
+    }
+    return 0;
+}
+
+// Buffer forms: only the first len units are text.
+int ForwardBuffer(const Pattern& p, const std::u16string& s, int len, int offset, int limit, bool wildcards)
+{
+    const int n = p.Size();
+    if (len < 0 || static_cast<int>(s.size()) < len || len < n || len < offset + n - 1)
+        return 0;
+    return Forward(p, s.data(), len, offset, limit, wildcards);
+}
+
+// Backward from the start first down to lower, every unit compared.
+int Backward(const Pattern& p, const char16_t* text, int L, int first, int lower)
+{
+    const int n = p.Size();
+    first = std::min(first, L - n + 1);
+    for (int start = first; start >= std::max(lower, 1); --start)
+        if ((text[start - 1] == p.up[0] || text[start - 1] == p.low[0]) && p.MatchesAt(text, start - 1, false))
+            return start;
+    return 0;
+}
+
+// Backward search whose match ends at or before offset.
+int BackwardEndingBy(const Pattern& p, const char16_t* text, int L, int offset, int bound)
+{
+    const int n = p.Size();
+    if (n == 0 || offset < 0 || bound < n)
+        return 0;
+    return Backward(p, text, L, offset - n + 1, 1);
+}
+
+const UCollator* UserCollator()
+{
+    static UCollator* const collator = [] {
+        UErrorCode err = U_ZERO_ERROR;
+        UCollator* c = ucol_open(uloc_getDefault(), &err);
+        if (U_FAILURE(err))
+            return static_cast<UCollator*>(nullptr);
+        ucol_setAttribute(c, UCOL_NORMALIZATION_MODE, UCOL_ON, &err);
+        return c;
+    }();
+    return collator;
+}
+
+bool IsLetter(char16_t c)
+{
+    return u_isalpha(c);
+}
+
+// Tab expansion of text[0, len) into out; column counts output units.
+int ExpandTabsInto(const char16_t* text, int len, int tabSize, char16_t fill, std::u16string& out, bool& found)
+{
+    tabSize = std::max(tabSize, 1);
+    out.clear();
+    for (int i = 0; i < len; ++i) {
+        if (text[i] == u'\t') {
+            const int column = static_cast<int>(out.size());
+            out.append(static_cast<std::size_t>(tabSize - column % tabSize), fill);
+            found = true;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return static_cast<int>(out.size());
+}
+
+constexpr char16_t kControlGlyphs[32] = {
+    0x25AB, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x25CF, 0x25D8, 0x25CB, 0x25D9,
+    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+    0x2584, 0x21A8, 0x2191, 0x2193, 0x25A0, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+};
+
+bool Displayable(char16_t c)
+{
+    return c >= 0x20 && !(c >= 0x7F && c <= 0x9F) && c != 0xFFFD && !(c >= 0xD800 && c <= 0xDFFF);
+}
+
+// What each byte value shows as in a code page. Every byte is converted on its
+// own, so a lead byte of a double-byte page never pairs with the next value;
+// a byte that gives no single visible character shows as ".".
+std::array<char16_t, 256> ByteGlyphs(int codePage)
+{
+    std::array<char16_t, 256> glyphs{};
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        char16_t units[4] = {};
+        const std::size_t n = CodePageToWideBuffer(codePage, &byte, 1, units);
+        glyphs[b] = n == 1 && Displayable(units[0]) ? units[0] : u'.';
+    }
+    return glyphs;
+}
+
+const std::array<char16_t, 256>& CachedByteGlyphs(int codePage)
+{
+    thread_local int cachedPage = -1;
+    thread_local std::array<char16_t, 256> cached{};
+    if (cachedPage != codePage) {
+        cached = ByteGlyphs(codePage);
+        cachedPage = codePage;
+    }
+    return cached;
+}
+
+// Code page 437's glyphs for 127-254, with the editor's own choices for a few.
+const std::array<char16_t, 256>& OemGlyphs()
+{
+    static const std::array<char16_t, 256> glyphs = [] {
+        auto g = ByteGlyphs(437);
+        g[127] = 0x2302;
+        g[225] = 0x03B2;
+        g[230] = 0x03BC;
+        g[248] = 0x25CB;
+        g[249] = 0x25CF;
+        g[250] = 0x2219;
+        return g;
+    }();
+    return glyphs;
+}
+
+void SubstituteControls(char16_t* s, int len, bool viewSpaces, bool ascii, bool viewTab, bool bufferForm)
+{
+    for (int i = 0; i < len; ++i) {
+        const char16_t c = s[i];
+        if (viewSpaces && c == u' ')
+            s[i] = 0x00B7;
+        else if (viewSpaces && c == 0x00A0)
+            s[i] = 0x00A6;
+        else if (!bufferForm && viewTab && c == u'\t')
+            s[i] = 0x00BB;
+        else if (c < 32) {
+            if (ascii || c != u'\t' || (bufferForm && viewTab))
+                s[i] = kControlGlyphs[c];
+        } else if (ascii && c >= 127 && c <= 254)
+            s[i] = OemGlyphs()[c];
+        else if (!ascii && c >= 128 && c <= 159)
+            s[i] = u' ';
+    }
+}
+
+bool ShowBreak(char16_t& c)
+{
+    switch (c) {
+    case u'\n': c = 0x00AC; return true;
+    case u'\r': c = 0x00A4; return true;
+    case u'\f': c = 0x00B6; return true;
+    case u'\t': c = 0x25CB; return true;
+    default: return false;
+    }
+}
+
+bool IsWhiteSpace(char16_t c)
+{
+    if ((c >= 9 && c <= 13) || c == 32 || c == 133 || c == 160)
+        return true;
+    const auto type = u_charType(c);
+    return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
+}
+
+int Size(const std::u16string& s)
+{
+    return static_cast<int>(s.size());
+}
+
+} // namespace
+} // namespace zelvo
+
+using namespace zelvo;
+
+// --- searching -------------------------------------------------------------
+
+int TQXUniUtils::WPosEx(const std::u16string& SubStr, const std::u16string& S, int Offset, bool bWildcards)
+{
+    return Forward(Pattern::Exact(SubStr), S.data(), Size(S), Offset, 0, bWildcards);
+}
+
+int TQXUniUtils::WPosEx(char16_t ch, const std::u16string& S, int Offset, bool)
+{
+    return Forward(Pattern::Exact(std::u16string(1, ch)), S.data(), Size(S), Offset, 0, false);
+}
+
+int PosExWildcards(const std::u16string& SubStr, const std::u16string& S, int Offset, bool bWildcards)
+{
+    return TQXUniUtils::WPosEx(SubStr, S, Offset, bWildcards);
+}
+
+int TQXUniUtils::WTextPos(const std::u16string& sub, const std::u16string& s, int index, int max, bool bLowerCase)
+{
+    const Pattern p = bLowerCase ? Pattern::NoCase(sub) : Pattern::Exact(sub);
+    return Forward(p, s.data(), Size(s), index, max, false);
+}
+
+int WTextPosEx(const std::u16string& SubStr, const std::u16string& S, int Offset, int Max, bool bNoCase)
+{
+    return TQXUniUtils::WTextPos(SubStr, S, Offset, Max, bNoCase);
+}
+
+int TQXUniUtils::WTextPos(const std::u16string& sub, const std::u16string& s, int len, int index, int max,
+                          bool bLowerCase)
+{
+    const Pattern p = bLowerCase ? Pattern::NoCase(sub) : Pattern::Exact(sub);
+    return ForwardBuffer(p, s, len, index, max, false);
+}
+
+int TQXUniUtils::WNCPosEx(const std::u16string& SubStr, const std::u16string& S, int Offset)
+{
+    return Forward(Pattern::NoCase(SubStr), S.data(), Size(S), Offset, 0, false);
+}
+
+int WNCPos(const std::u16string& SubStr, const std::u16string& S, int Offset)
+{
+    return TQXUniUtils::WNCPosEx(SubStr, S, Offset);
+}
+
+int NCPos(const std::u16string& SubStr, const std::u16string& S, int Offset)
+{
+    return Forward(Pattern::AsciiNoCase(SubStr), S.data(), Size(S), Offset, 0, false);
+}
+
+int WNCCharPos(char16_t ch, const std::u16string& S, int Offset)
+{
+    return TQXUniUtils::WNCPosEx(std::u16string(1, ch), S, Offset);
+}
+
+int TQXUniUtils::WPosExBuffer(const std::u16string& SubStr, const std::u16string& s, int len, int Offset,
+                              bool bWildcards)
+{
+    return ForwardBuffer(Pattern::Exact(SubStr), s, len, Offset, 0, bWildcards);
+}
+
+int TQXUniUtils::WPosExBuffer(char16_t ch, const std::u16string& s, int len, int Offset, bool)
+{
+    return ForwardBuffer(Pattern::Exact(std::u16string(1, ch)), s, len, Offset, len, false);
+}
+
+int TQXUniUtils::WNCPosExBuffer(const std::u16string& SubStr, const std::u16string& S, int len, int Offset)
+{
+    return ForwardBuffer(Pattern::NoCase(SubStr), S, len, Offset, 0, false);
+}
+
+int WRPosEx(const std::u16string& SubStr, const std::u16string& S, int Offset, int Min)
+{
+    if (SubStr.empty())
+        return 0;
+    const int lower = Min >= 1 && Min <= Size(S) ? Min : 1;
+    return Backward(Pattern::Exact(SubStr), S.data(), Size(S), Offset, lower);
+}
+
+int WRPos(const std::u16string& SubStr, const std::u16string& S)
+{
+    return WRPosEx(SubStr, S, Size(S), 0);
+}
+
+int WNCRPosEx(const std::u16string& SubStr, const std::u16string& S, int Offset, int Max)
+{
+    return BackwardEndingBy(Pattern::NoCase(SubStr), S.data(), Size(S), Offset, Max > 0 ? Max : Size(S));
+}
+
+int TQXUniUtils::WRPosExBuffer(const std::u16string& SubStr, const std::u16string& S, int len, int Offset)
+{
+    if (Size(S) < len)
+        return 0;
+    return BackwardEndingBy(Pattern::Exact(SubStr), S.data(), len, Offset, len);
+}
+
+int TQXUniUtils::WNCRPosExBuffer(const std::u16string& SubStr, const std::u16string& S, int len, int Offset)
+{
+    if (Size(S) < len)
+        return 0;
+    return BackwardEndingBy(Pattern::NoCase(SubStr), S.data(), len, Offset, len);
+}
+
+int TQXUniUtils::WPosLFCR(const std::u16string& S, int Offset, int& len)
+{
+    len = 0;
+    if (Offset < 0 || Offset > Size(S))
+        return 0;
+    for (int i = std::max(Offset, 1); i <= Size(S); ++i) {
+        const char16_t c = S[i - 1];
+        if (c == u'\r' || c == u'\n') {
+            len = c == u'\r' && i < Size(S) && S[i] == u'\n' ? 2 : 1;
+            return i;
+        }
+    }
+    return 0;
+}
+
+int TQXUniUtils::WCountStringsInString(const std::u16string& sub, const std::u16string& s)
+{
+    if (sub.empty())
+        return 0;
+    int count = 0;
+    for (int pos = WPosEx(sub, s, 1, false); pos > 0; pos = WPosEx(sub, s, pos + Size(sub), false))
+        ++count;
+    return count;
+}
+
+int WIndexOfStr(const std::u16string& S, std::span<const std::u16string> Strings, int High)
+{
+    const int last = std::min(High, static_cast<int>(Strings.size()) - 1);
+    const UCollator* collator = UserCollator();
+    for (int i = 0; i <= last; ++i) {
+        const auto& item = Strings[static_cast<std::size_t>(i)];
+        const bool equal = collator ? ucol_strcoll(collator, reinterpret_cast<const UChar*>(S.data()), Size(S),
+                                                   reinterpret_cast<const UChar*>(item.data()), Size(item)) ==
+                                          UCOL_EQUAL
+                                    : S == item;
+        if (equal)
+            return i;
+    }
+    return -1;
+}
+
+// --- comparing and case ----------------------------------------------------
+
+bool WideStrLComp(const char16_t* P1, const char16_t* P2, int Count, bool bCase)
+{
+    if (!P1 || !P2)
+        return !P1 && !P2;
+    for (int i = 0; i < Count; ++i)
+        if (bCase ? P1[i] != P2[i] : LowerUnit(P1[i]) != LowerUnit(P2[i]))
+            return false;
+    return true;
+}
+
+bool TQXUniUtils::QXWStrLComp(const char16_t* P1, const char16_t* P2, int Len, bool bCase)
+{
+    if (bCase || !P1 || !P2)
+        return WideStrLComp(P1, P2, Len, true);
+    for (int i = 0; i < Len; ++i)
+        if (P2[i] != P1[i] && P2[i] != LowerUnit(P1[i]) && P2[i] != UpperUnit(P1[i]))
+            return false;
+    return true;
+}
+
+bool TQXUniUtils::QXWideStrComp(const std::u16string& s1, const std::u16string& s2)
+{
+    return !s1.empty() && s1 == s2;
+}
+
+bool TQXUniUtils::CompInStrings(const std::u16string& s1, const std::u16string& s2, int Index, int len, bool bCase)
+{
+    // The len units from Index (1-based) must lie inside both strings; a range
+    // that ends on the last unit is inside.
+    if (Index < 1 || len < 0 || Size(s1) < Index + len - 1 || Size(s2) < Index + len - 1)
+        return false;
+    return WideStrLComp(s1.data() + Index - 1, s2.data() + Index - 1, len, bCase);
+}
+
+std::u16string TQXUniUtils::QXWideLowercase(const std::u16string& s)
+{
+    return MapUnits(s, LowerUnit);
+}
+
+std::u16string TQXUniUtils::QXWideUppercase(const std::u16string& s)
+{
+    return MapUnits(s, UpperUnit);
+}
+
+std::u16string TQXUniUtils::QXWideInvertCase(const std::u16string& s)
+{
+    return MapUnits(s, [](char16_t c) { return u_isupper(c) ? LowerUnit(c) : UpperUnit(c); });
+}
+
+void TQXUniUtils::MatchCase(const std::u16string& sFind, std::u16string& sReplace)
+{
+    std::size_t i = 0, j = 0;
+    bool lastUpper = false;
+    while (i < sFind.size() && j < sReplace.size()) {
+        const char16_t f = sFind[i];
+        char16_t& r = sReplace[j];
+        if (!IsLetter(r) && IsLetter(f)) {
+            ++i;
+        } else if (IsLetter(r) && !IsLetter(f)) {
+            r = lastUpper ? UpperUnit(r) : LowerUnit(r);
+            ++j;
+        } else {
+            if (u_isupper(f) && u_islower(r)) {
+                r = UpperUnit(r);
+                lastUpper = true;
+            } else if (u_islower(f) && u_isupper(r)) {
+                r = LowerUnit(r);
+                lastUpper = false;
+            } else {
+                lastUpper = u_isupper(f);
+            }
+            ++i;
+            ++j;
+        }
+    }
+    if (i >= sFind.size())
+        for (; j < sReplace.size() && IsLetter(sReplace[j]); ++j)
+            sReplace[j] = lastUpper ? UpperUnit(sReplace[j]) : LowerUnit(sReplace[j]);
+}
+
+std::u16string TQXUniUtils::WStringReplace(const std::u16string& S, const std::u16string& Search,
+                                           const std::u16string& Replace, TReplaceFlags Flags)
+{
+    // Matching is exact whatever the flags say; the whole string is text, NULs included.
+    if (S.empty() || Search.empty() || Search.size() > S.size())
+        return S;
+    std::u16string out;
+    out.reserve(Replace.size() > Search.size() ? Replace.size() * (S.size() / Search.size() + 1) : S.size());
+    std::size_t from = 0;
+    for (std::size_t at = S.find(Search); at != std::u16string::npos; at = S.find(Search, from)) {
+        out.append(S, from, at - from);
+        out += Replace;
+        from = at + Search.size();
+        if (!(Flags & rfReplaceAll))
+            break;
+    }
+    out.append(S, from, std::u16string::npos);
+    return out;
+}
+
+// --- tabs and spaces -------------------------------------------------------
+
+std::u16string WExpandTabs(const std::u16string& S, int TabSize, bool& bFound, char16_t FillChar)
+{
+    bFound = false;
+    std::u16string out;
+    out.reserve(S.size() + 10);
+    ExpandTabsInto(S.data(), Size(S), TabSize, FillChar, out, bFound);
+    return out;
+}
+
+std::u16string TQXUniUtils::WConvertTabToSpace(const std::u16string& S, int TabSize, bool& bChanged,
+                                               char16_t SpaceChar)
+{
+    return WExpandTabs(S, TabSize, bChanged, SpaceChar);
+}
+
+int TQXUniUtils::WConvertTabToSpaceB(std::u16string& S, std::u16string& ST, int len, int TabSize, bool& bChanged,
+                                     char16_t SpaceChar)
+{
+    bChanged = false;
+    len = std::min(len, Size(S));
+    if (len <= 0)
+        return 0;
+    if (std::find(S.begin(), S.begin() + len, u'\t') == S.begin() + len)
+        return len;
+    // The work string keeps its capacity between calls, so a row expands
+    // without allocating once the buffers have grown.
+    const int newLen = ExpandTabsInto(S.data(), len, TabSize, SpaceChar, ST, bChanged);
+    if (Size(S) <= newLen)
+        S.resize(static_cast<std::size_t>(newLen) + 200);
+    std::copy_n(ST.data(), newLen, S.data());
+    return newLen;
+}
+
+std::u16string TQXUniUtils::WConvertSpaceToTab(const std::u16string& S, int TabSize, bool bLeading, bool& bChanged)
+{
+    bChanged = false;
+    TabSize = std::max(TabSize, 1);
+    if (S.empty())
+        return S;
+    bool expanded = false;
+    const std::u16string E = WConvertTabToSpace(S, TabSize, expanded, u' ');
+    if (Size(E) < TabSize)
+        return S;
+    int end = Size(E);
+    if (bLeading) {
+        end = static_cast<int>(E.find_first_not_of(u' '));
+        if (end < 0)
+            end = Size(E);
+        if (end == 0)
+            return S;
+    }
+    std::u16string out;
+    out.reserve(E.size());
+    int p = 0;
+    bool replaced = false;
+    while (p < end) {
+        if (E[p] != u' ') {
+            out.push_back(E[p++]);
+            continue;
+        }
+        const int d = TabSize - p % TabSize;
+        if (d > 1 && p + d <= end && std::all_of(E.begin() + p, E.begin() + p + d, [](char16_t c) { return c == u' '; })) {
+            out.push_back(u'\t');
+            replaced = true;
+            p += d;
+        } else {
+            out.push_back(u' ');
+            ++p;
+        }
+    }
+    out.append(E, static_cast<std::size_t>(p), std::u16string::npos);
+    if (!replaced)
+        return S;
+    bChanged = !QXWideStrComp(out, S);
+    return out;
+}
+
+int TQXUniUtils::WCalcTabs(const std::u16string& s)
+{
+    return static_cast<int>(std::count(s.begin(), s.end(), u'\t'));
+}
+
+int TQXUniUtils::WCalcLines(const std::u16string& s)
+{
+    int lines = 1;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == u'\r') {
+            ++lines;
+            if (i + 1 < s.size() && s[i + 1] == u'\n')
+                ++i;
+        } else if (s[i] == u'\n') {
+            ++lines;
+        }
+    }
+    return lines;
+}
+
+// --- display substitution --------------------------------------------------
+
+void WSubstituteControlChars(std::u16string& S, bool bViewSpaces, bool bAscii, bool bViewTab)
+{
+    SubstituteControls(S.data(), Size(S), bViewSpaces, bAscii, bViewTab, false);
+}
+
+void TQXUniUtils::WSubstituteControlCharsB(std::u16string& s, int len, bool bViewSpaces, bool bAscii, bool bViewTab)
+{
+    SubstituteControls(s.data(), std::min(len, Size(s)), bViewSpaces, bAscii, bViewTab, true);
+}
+
+void WSubstituteControlCharsCP(std::u16string& S, bool bShowBreaks, int CodePage)
+{
+    const auto& glyphs = CachedByteGlyphs(CodePage);
+    for (auto& c : S) {
+        if (bShowBreaks && ShowBreak(c))
+            continue;
+        if (c == 0 && CodePage == 0)
+            c = u'.';
+        else if (c == 26)
+            c = u'.';
+        else if (c < 32)
+            c = kControlGlyphs[c];
+        else if (c >= 127 && c <= 255)
+            c = glyphs[c];
+    }
+}
+
+void WSubstituteControlChars1252(std::u16string& S, bool bShowBreaks)
+{
+    const auto& glyphs = CachedByteGlyphs(1252);
+    for (auto& c : S) {
+        if (bShowBreaks && ShowBreak(c))
+            continue;
+        if (c < 32 || c == 127)
+            c = u'.';
+        else if (c >= 128 && c <= 159)
+            c = glyphs[c];
+    }
+}
+
+void TQXUniUtils::WSubstituteWhiteSpace(std::u16string& s, int len, char16_t cr)
+{
+    const int n = std::min(len, Size(s));
+    for (int i = 0; i < n; ++i)
+        if (s[i] != u'\t' && IsWhiteSpace(s[i]))
+            s[i] = cr;
+}
+
+void WReplaceChar(std::u16string& S, char16_t From, char16_t To)
+{
+    std::replace(S.begin(), S.end(), From, To);
+}
+
+void WReplaceLeadingChar(std::u16string& S, char16_t From, char16_t To)
+{
+    for (auto& c : S) {
+        if (c != From)
+            break;
+        c = To;
+    }
+}
+
+// --- small helpers ---------------------------------------------------------
+
+std::u16string TQXUniUtils::WRemoveTrailing(const std::u16string& s, bool& bChanged)
+{
+    std::size_t end = s.size();
+    while (end > 0 && (s[end - 1] < 33 || s[end - 1] == 0x00A0))
+        --end;
+    bChanged = end != s.size();
+    return s.substr(0, end);
+}
+
+std::u16string TQXUniUtils::WRemoveZeroWidthSpaces(const std::u16string& S, bool& bChanged)
+{
+    std::u16string out;
+    out.reserve(S.size());
+    for (char16_t c : S)
+        if (c != 0x200B && c != 0x200C && c != 0x200D && c != 0xFEFF)
+            out.push_back(c);
+    bChanged = out.size() != S.size();
+    return out;
+}
+
+bool TQXUniUtils::IsAnsi(const std::u16string& w, int len)
+{
+    const int n = std::min(len, Size(w));
+    return std::all_of(w.begin(), w.begin() + std::max(n, 0), [](char16_t c) { return c < 256; });
+}
+
+bool TQXUniUtils::IsStringAnsi(const std::u16string& w)
+{
+    return std::all_of(w.begin(), w.end(), [](char16_t c) { return c >= 32 && c <= 255; });
+}
+
+bool TQXUniUtils::IsAlphaNumeric(const std::u16string& w)
+{
+    return std::any_of(w.begin(), w.end(), [](char16_t c) {
+        return c == u'\t' || c == u' ' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') ||
+               (c >= u'A' && c <= u'Z');
+    });
+}
+
+std::u16string TQXUniUtils::WBCopy(const std::u16string& S, int index, int len)
+{
+    index = std::max(index, 1);
+    if (Size(S) < index || len <= 0)
+        return {};
+    return S.substr(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(len));
+}
+
+void TQXUniUtils::StrRemoveRight(std::u16string& s, int len)
+{
+    if (len > 0 && len <= Size(s))
+        s.resize(static_cast<std::size_t>(len));
+}
+
+void WSetLength(std::u16string& S, int Count)
+{
+    if (Count > 0)
+        S.resize(static_cast<std::size_t>(Count));
+}
+
+void TQXUniUtils::FillWideChar(char16_t* Buffer, int Count, char16_t Value)
+{
+    if (Count > 0)
+        std::fill_n(Buffer, Count, Value);
+}
+
+void TQXUniUtils::WMove(const char16_t* Source, char16_t* Dest, int Count)
+{
+    if (Count > 0)
+        std::memmove(Dest, Source, static_cast<std::size_t>(Count) * sizeof(char16_t));
+}
+
+void WMoveChars(const char16_t* Source, char16_t* Dest, int Count)
+{
+    TQXUniUtils::WMove(Source, Dest, Count);
+}
+
+// --- the UTF-8 test --------------------------------------------------------
+
+bool IsTextUTF8(const std::string& S, bool& IsAscii)
+{
+    const std::size_t window = std::min<std::size_t>(S.size(), 50000);
+    if (window < 2)
+        return false;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(S[i]); };
+    std::size_t lead = 0, ascii = 0;
+    bool highBit = false;
+    for (std::size_t i = 1; i < window; ++i) {
+        const unsigned char prev = byte(i - 1), cur = byte(i);
+        highBit |= cur >= 0x80;
+        if ((cur & 0xC0) == 0x80) {
+            if ((prev & 0xC0) == 0xC0)
+                ++lead;
+            else if (prev < 0x80)
+                ++ascii;
+        }
+    }
+    IsAscii = lead == ascii && !highBit;
+    if (lead <= ascii)
+        return false;
+    for (std::size_t i = 0; i < window;) {
+        const unsigned char b = byte(i);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        if ((b & 0xC0) == 0x80 || b >= 0xFE)
+            return false;
+        const std::size_t follow = b >= 0xFC ? 5 : b >= 0xF8 ? 4 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+        // A sequence the window limit cuts is judged on the bytes beyond the
+        // window; only the end of the data itself leaves it incomplete.
+        for (std::size_t k = 1; k <= follow; ++k)
+            if (i + k >= S.size() || (byte(i + k) & 0xC0) != 0x80)
+                return false;
+        i += follow + 1;
+    }
+    return true;
+}

@@ -1,0 +1,240 @@
+#include "platform/CodePages.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace zelvo {
+namespace {
+
+std::u16string Decode(int codePage, const std::string& bytes)
+{
+    std::u16string out;
+    MultiByteToWide(codePage, bytes.data(), bytes.size(), out);
+    return out;
+}
+
+std::string Encode(int codePage, const std::u16string& text, bool* lossless = nullptr)
+{
+    std::string out;
+    WideToMultiByte(codePage, text.data(), text.size(), out, lossless);
+    return out;
+}
+
+// Text each page can hold beyond ASCII; pages missing here use the characters of
+// their own upper byte half.
+const std::map<int, std::u16string> kNativeSamples = {
+    {1200, u"Zelvo \u00e9\u4e2d\U0001F600"}, {1201, u"Zelvo \u00e9\u4e2d\U0001F600"},
+    {65001, u"Zelvo \u00e9\u4e2d\U0001F600"}, {932, u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\uff71"},
+    {936, u"\u4e2d\u6587\u6587\u672c"},       {949, u"\ud55c\uad6d\uc5b4 \ud14d\uc2a4\ud2b8"},
+    {950, u"\u7e41\u9ad4\u4e2d\u6587"},       {1361, u"\ud55c\uad6d\uc5b4"},
+    {50220, u"\u65e5\u672c\u8a9e abc \u30c6\u30ad\u30b9\u30c8"}, {50225, u"\ud55c\uad6d\uc5b4 abc"},
+    {51932, u"\u65e5\u672c\u8a9e\u306e"},     {51949, u"\ud55c\uad6d\uc5b4"},
+    {52936, u"\u4e2d\u6587 abc \u6587\u672c"}, {54936, u"\u4e2d\u6587\U0001F600"},
+    {20127, u"plain ASCII ~"},
+};
+
+std::u16string SampleFor(const CodePageEntry& page)
+{
+    const auto it = kNativeSamples.find(page.codePage);
+    if (it != kNativeSamples.end())
+        return it->second;
+    std::string high;
+    for (int b = 0xA0; b <= 0xFF; ++b)
+        high.push_back(static_cast<char>(b));
+    std::u16string sample = u"Zelvo 42 ";
+    for (char16_t c : Decode(page.codePage, high))
+        if (c != 0xFFFD && c >= 0xA0)
+            sample.push_back(c);
+    return sample;
+}
+
+TEST(CodePages, EveryTableEntryOpensAndRoundTripsItsSample)
+{
+    for (const CodePageEntry& page : KnownCodePages()) {
+        SCOPED_TRACE(page.codePage);
+        EXPECT_TRUE(CodePageDecoder(page.codePage).IsOpen()) << page.converterName;
+        const std::u16string sample = SampleFor(page);
+        bool lossless = false;
+        const std::string bytes = Encode(page.codePage, sample, &lossless);
+        EXPECT_TRUE(lossless);
+        EXPECT_FALSE(bytes.empty());
+        EXPECT_EQ(Decode(page.codePage, bytes), sample);
+    }
+}
+
+TEST(CodePages, UnknownCodePageConvertsNothing)
+{
+    std::u16string wide;
+    std::string narrow;
+    EXPECT_EQ(MultiByteToWide(12345, "abc", 3, wide), 0u);
+    EXPECT_EQ(WideToMultiByte(12345, u"abc", 3, narrow), 0u);
+    EXPECT_FALSE(CodePageDecoder(12345).IsOpen());
+    EXPECT_FALSE(IsCodePageSupported(12345));
+    EXPECT_TRUE(IsCodePageSupported(50001));
+}
+
+TEST(CodePages, CharacterThePageCannotHoldBecomesQuestionMarkAndIsReported)
+{
+    struct Case {
+        int codePage;
+        std::u16string text;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {1252, u"a\u0416b", "a?b"},   // ICU engine
+        {437, u"a\u0416b", "a?b"},    // iconv engine
+        {1251, u"a\U0001F600b", "a?b"}, // a surrogate pair is one character
+        {28606, u"x\u4e2d", "x?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        bool lossless = true;
+        EXPECT_EQ(Encode(c.codePage, c.text, &lossless), c.bytes);
+        EXPECT_FALSE(lossless);
+    }
+}
+
+// The converter choices, checked byte by byte against the system's own tables:
+// the Windows pages keep the bytes Windows leaves undefined as C1 controls, and
+// the DOS pages keep 1A/1C/7F in place.
+TEST(CodePages, ConverterChoicesMapBytesAsWindowsDoes)
+{
+    struct Case {
+        int codePage;
+        unsigned char byte;
+        char16_t expected;
+    };
+    const Case cases[] = {
+        {1252, 0x80, 0x20AC}, {1252, 0x81, 0x0081}, {1252, 0x9D, 0x009D}, {1250, 0x83, 0x0083},
+        {1251, 0x98, 0x0098}, {874, 0x81, 0x0081},  {437, 0x1A, 0x001A},  {437, 0x1C, 0x001C},
+        {437, 0x7F, 0x007F},  {437, 0xE6, 0x00B5},  {850, 0x1A, 0x001A},  {866, 0x7F, 0x007F},
+        {866, 0x80, 0x0410},  {852, 0xAA, 0x00AC},  {28591, 0x80, 0x0080}, {28606, 0xA1, 0x0104},
+        {20866, 0xC1, 0x0430}, {10000, 0x80, 0x00C4}, {37, 0xC1, u'A'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.codePage << " byte " << int(c.byte));
+        EXPECT_EQ(Decode(c.codePage, std::string(1, static_cast<char>(c.byte))), std::u16string(1, c.expected));
+    }
+}
+
+TEST(CodePages, UndefinedBytesBecomeReplacementCharacters)
+{
+    EXPECT_EQ(Decode(65001, "a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(Decode(857, "a\xD5" "b"), u"a\uFFFDb"); // iconv engine
+    EXPECT_EQ(Decode(65001, "a\xE2\x82"), u"a\uFFFD");  // cut at the end of the data
+}
+
+TEST(CodePageDecoder, KeepsStateAcrossChunks)
+{
+    struct Case {
+        int codePage;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {65001, u"\u20ac\U0001F600\u00e9"},
+        {932, u"\u65e5\u672c\u8a9e"},
+        {50220, u"a\u65e5\u672c\u8a9eb"}, // shift state of ISO-2022-JP
+        {1361, u"\ud55c\uad6d\uc5b4"},    // iconv engine
+        {1200, u"ab\U0001F600"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        const std::string bytes = Encode(c.codePage, c.text);
+        for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+            CodePageDecoder decoder(c.codePage);
+            std::u16string out;
+            decoder.Decode(bytes.data(), cut, out, false);
+            decoder.Decode(bytes.data() + cut, bytes.size() - cut, out, true);
+            EXPECT_EQ(out, c.text) << "cut at " << cut;
+        }
+    }
+}
+
+TEST(CodePages, AnsiCodePageFollowsTheLocaleLanguage)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"", 1252},           {"C", 1252},          {"POSIX", 1252},      {"C.UTF-8", 1252},
+        {"en_US.UTF-8", 1252}, {"de_DE@euro", 1252}, {"pl_PL.UTF-8", 1250}, {"cs_CZ", 1250},
+        {"ru_RU.UTF-8", 1251}, {"uk_UA", 1251},      {"sr_RS", 1251},      {"sr_RS@latin", 1250},
+        {"el_GR", 1253},      {"tr_TR.UTF-8", 1254}, {"he_IL", 1255},      {"ar_EG", 1256},
+        {"lt_LT", 1257},      {"vi_VN", 1258},      {"th_TH", 874},       {"ja_JP.UTF-8", 932},
+        {"ko_KR.EUC-KR", 949}, {"zh_CN.GB18030", 936}, {"zh_TW.UTF-8", 950}, {"zh_HK", 950},
+    };
+    for (const auto& [locale, codePage] : cases)
+        EXPECT_EQ(AnsiCodePageForLocale(locale), codePage) << locale;
+}
+
+TEST(CodePages, CharsetNamesOfDetectorsAndDocuments)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"SHIFT_JIS", 932}, {"WINDOWS-1251", 1251}, {"windows-1252", 1252}, {"ISO-8859-1", 28591},
+        {"UTF-8", 65001},   {"KOI8-R", 20866},      {"ASCII", 20127},       {"EUC-JP", 51932},
+        {"GB18030", 54936}, {"Big5", 950},          {"UHC", 949},           {"ISO-2022-KR", 50225},
+        {"IBM866", 866},    {"MAC-CYRILLIC", 10007}, {"cp1250", 1250},       {"no-such-charset", 0},
+        {"", 0},
+    };
+    for (const auto& [name, codePage] : cases)
+        EXPECT_EQ(CodePageFromCharsetName(name), codePage) << name;
+}
+
+std::string RussianWindows1251()
+{
+    return Encode(1251, u"\u0412 \u043d\u0430\u0447\u0430\u043b\u0435 \u0431\u044b\u043b\u043e "
+                        u"\u0441\u043b\u043e\u0432\u043e, \u0438 \u0441\u043b\u043e\u0432\u043e "
+                        u"\u0431\u044b\u043b\u043e \u0443 \u0411\u043e\u0433\u0430. \u041c\u043e\u0441\u043a\u0432\u0430 "
+                        u"\u2014 \u0441\u0442\u043e\u043b\u0438\u0446\u0430 \u0420\u043e\u0441\u0441\u0438\u0438, "
+                        u"\u043a\u0440\u0443\u043f\u043d\u0435\u0439\u0448\u0438\u0439 \u0433\u043e\u0440\u043e\u0434 "
+                        u"\u0441\u0442\u0440\u0430\u043d\u044b \u0438 \u0435\u0451 \u043f\u043e\u043b\u0438\u0442\u0438"
+                        u"\u0447\u0435\u0441\u043a\u0438\u0439 \u0446\u0435\u043d\u0442\u0440. "
+                        u"\u041f\u0440\u0438\u0432\u0435\u0442, \u043a\u0430\u043a \u0434\u0435\u043b\u0430? "
+                        u"\u042d\u0442\u043e \u043f\u0440\u043e\u0441\u0442\u043e\u0439 \u0442\u0435\u043a\u0441\u0442 "
+                        u"\u043d\u0430 \u0440\u0443\u0441\u0441\u043a\u043e\u043c \u044f\u0437\u044b\u043a\u0435.");
+}
+
+std::string JapaneseShiftJis()
+{
+    return Encode(932, u"\u65e5\u672c\u8a9e\u306e\u6587\u7ae0\u3067\u3059\u3002\u3053\u308c\u306f"
+                       u"\u6587\u5b57\u30b3\u30fc\u30c9\u306e\u5224\u5b9a\u3092\u78ba\u304b\u3081\u308b"
+                       u"\u305f\u3081\u306e\u30c6\u30b9\u30c8\u3067\u3059\u3002\u6771\u4eac\u306f\u65e5"
+                       u"\u672c\u306e\u9996\u90fd\u3067\u3042\u308a\u3001\u4e16\u754c\u6700\u5927\u306e"
+                       u"\u90fd\u5e02\u570f\u306e\u4e00\u3064\u3067\u3059\u3002\u4eca\u65e5\u306f\u3044"
+                       u"\u3044\u5929\u6c17\u3067\u3059\u306d\u3002\u79c1\u306f\u672c\u3092\u8aad\u3080"
+                       u"\u306e\u304c\u597d\u304d\u3067\u3059\u3002");
+}
+
+TEST(CodePageDetection, RanksEachSampleItsOwnPageFirst)
+{
+    const std::string utf8 = "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln, na\xC3\xAFve caf\xC3\xA9 "
+                             "\xE2\x80\x94 \xE2\x82\xAC 42, \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.";
+    const std::pair<std::string, int> cases[] = {
+        {RussianWindows1251(), 1251},
+        {JapaneseShiftJis(), 932},
+        {utf8, 65001},
+        {"\xEF\xBB\xBFplain", 65001},
+        {std::string("\xFF\xFEh\0i\0", 6), 1200},
+        {std::string("\xFE\xFF\0h\0i", 6), 1201},
+        {std::string("h\0e\0l\0l\0o\0 \0w\0o\0r\0l\0d\0", 22), 1200},
+        {std::string("\0h\0e\0l\0l\0o\0 \0w\0o\0r\0l\0d", 22), 1201},
+        {"just ASCII text", 20127},
+    };
+    for (const auto& [bytes, codePage] : cases) {
+        const auto found = DetectCodePages(bytes.data(), bytes.size());
+        ASSERT_FALSE(found.empty()) << codePage;
+        EXPECT_EQ(found.front().codePage, codePage);
+        EXPECT_LE(found.size(), 8u);
+        for (const auto& f : found)
+            EXPECT_NE(f.codePage, 0);
+    }
+}
+
+TEST(CodePageDetection, AutoDetectPageConvertsThroughDetection)
+{
+    const std::string bytes = RussianWindows1251();
+    EXPECT_EQ(Decode(kCodePageAutoDetect, bytes), Decode(1251, bytes));
+    EXPECT_TRUE(DetectCodePages("", 0).empty());
+}
+
+} // namespace
+} // namespace zelvo

@@ -1,0 +1,456 @@
+#include "textbuf/QXUniUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using U = TQXUniUtils;
+using namespace std::string_literals;
+
+// --- searching --------------------------------------------------------------
+
+struct SearchCase {
+    const char* what;
+    int got;
+    int expected;
+};
+
+void Check(const std::vector<SearchCase>& cases)
+{
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.expected) << c.what;
+}
+
+TEST(QXUniUtilsSearch, ForwardInStrings)
+{
+    Check({
+        {"WPosEx from 4", U::WPosEx(u"abc", u"xxabcabc", 4, false), 6},
+        {"WPosEx from 7", U::WPosEx(u"abc", u"xxabcabc", 7, false), 0},
+        {"WPosEx offset 0 reads as 1", U::WPosEx(u"abc", u"xxabcabc", 0, false), 3},
+        {"WPosEx negative offset", U::WPosEx(u"abc", u"xxabcabc", -1, false), 0},
+        {"WPosEx empty sought", U::WPosEx(u"", u"abc", 1, false), 0},
+        {"WPosEx beyond text", U::WPosEx(u"c", u"abc", 9, false), 0},
+        {"WPosEx wildcard in text", U::WPosEx(u"abc", u"a?c", 1, true), 1},
+        {"WPosEx wildcard in sought", U::WPosEx(u"a?c", u"abc", 1, true), 0},
+        {"WPosEx wildcard off", U::WPosEx(u"abc", u"a?c", 1, false), 0},
+        {"PosExWildcards", PosExWildcards(u"abc", u"x??c", 1, true), 2},
+        {"WPosEx char", U::WPosEx(u'c', u"abcabc", 4, false), 6},
+        {"WPosEx char ignores wildcards", U::WPosEx(u'c', u"a?b", 1, true), 0},
+        {"WTextPos must end by max 4", U::WTextPos(u"abc", u"xxabcabc", 1, 4, false), 0},
+        {"WTextPos max 5", U::WTextPos(u"abc", u"xxabcabc", 1, 5, false), 3},
+        {"WTextPos no case", U::WTextPos(u"ABC", u"xxabc", 1, 0, true), 3},
+        {"WTextPosEx", WTextPosEx(u"Abc", u"xxABCabc", 1, 0, true), 3},
+        {"WTextPosEx exact", WTextPosEx(u"Abc", u"xxABCabc", 1, 0, false), 0},
+        {"WNCPosEx STRASSE", U::WNCPosEx(u"STRASSE", u"die strasse", 1), 5},
+        {"WNCPos umlaut", WNCPos(u"\u00c4", u"\u00e4", 1), 1},
+        {"NCPos umlaut stays apart", NCPos(u"\u00c4", u"\u00e4", 1), 0},
+        {"NCPos ASCII", NCPos(u"ABC", u"xabc", 1), 2},
+        {"WNCCharPos", WNCCharPos(u'A', u"xya", 1), 3},
+    });
+}
+
+TEST(QXUniUtilsSearch, ForwardInRowBuffers)
+{
+    const std::u16string row = u"abcabc"; // capacity beyond len is not text
+    Check({
+        {"bca beyond len 3", U::WPosExBuffer(u"bca", row, 3, 1, false), 0},
+        {"bca within len 6", U::WPosExBuffer(u"bca", row, 6, 1, false), 2},
+        {"string shorter than len", U::WPosExBuffer(u"a", u"ab", 3, 1, false), 0},
+        {"len below offset + n - 1", U::WPosExBuffer(u"bc", row, 4, 4, false), 0},
+        {"wildcard", U::WPosExBuffer(u"xc", u"?cz", 3, 1, true), 1},
+        {"char beyond len", U::WPosExBuffer(u'c', row, 2, 1, false), 0},
+        {"char within len", U::WPosExBuffer(u'c', row, 3, 1, false), 3},
+        {"no case beyond len", U::WNCPosExBuffer(u"BC", u"xabcbc", 3, 1), 0},
+        {"no case within len", U::WNCPosExBuffer(u"BC", u"xabcbc", 4, 1), 3},
+        {"WTextPos buffer", U::WTextPos(u"ABC", u"xxabcabc", 8, 1, 5, true), 3},
+        {"WTextPos buffer max", U::WTextPos(u"ABC", u"xxabcabc", 8, 1, 4, true), 0},
+        {"WTextPos buffer len", U::WTextPos(u"abc", u"xxabcabc", 4, 1, 0, false), 0},
+    });
+}
+
+TEST(QXUniUtilsSearch, Backward)
+{
+    Check({
+        {"WRPos last", WRPos(u"ab", u"abab"), 3},
+        {"WRPos none", WRPos(u"ba", u"aaaa"), 0},
+        {"WRPos empty", WRPos(u"", u"abab"), 0},
+        {"WRPosEx compares every unit", WRPosEx(u"abcd", u"xxabzz", 6, 0), 0},
+        {"WRPosEx last start", WRPosEx(u"ab", u"abab", 2, 0), 1},
+        {"WRPosEx Min", WRPosEx(u"ab", u"abab", 2, 2), 0},
+        {"WRPosEx Min out of range", WRPosEx(u"ab", u"abab", 4, 9), 3},
+        {"WRPosExBuffer ends by 3", U::WRPosExBuffer(u"ab", u"abab", 4, 3), 1},
+        {"WRPosExBuffer ends by 4", U::WRPosExBuffer(u"ab", u"abab", 4, 4), 3},
+        {"WRPosExBuffer len < n", U::WRPosExBuffer(u"abc", u"abab", 2, 2), 0},
+        {"WNCRPosExBuffer", U::WNCRPosExBuffer(u"AB", u"abab", 4, 4), 3},
+        {"WNCRPosExBuffer negative offset", U::WNCRPosExBuffer(u"AB", u"abab", 4, -1), 0},
+        {"WNCRPosEx", WNCRPosEx(u"AB", u"xabab", 5, 0), 4},
+        {"WNCRPosEx ends by 4", WNCRPosEx(u"AB", u"xabab", 4, 0), 2},
+        {"WNCRPosEx Max below n", WNCRPosEx(u"AB", u"xabab", 5, 1), 0},
+    });
+}
+
+TEST(QXUniUtilsSearch, LineBreaksAndCounting)
+{
+    int len = -1;
+    EXPECT_EQ(U::WPosLFCR(u"a\r\nb", 1, len), 2);
+    EXPECT_EQ(len, 2);
+    EXPECT_EQ(U::WPosLFCR(u"a\r", 1, len), 2);
+    EXPECT_EQ(len, 1);
+    EXPECT_EQ(U::WPosLFCR(u"a\nb\r", 3, len), 4);
+    EXPECT_EQ(len, 1);
+    EXPECT_EQ(U::WPosLFCR(u"abc", 1, len), 0);
+    EXPECT_EQ(len, 0);
+    EXPECT_EQ(U::WPosLFCR(u"a\n", 5, len), 0);
+    EXPECT_EQ(U::WPosLFCR(u"a\n", -1, len), 0);
+    EXPECT_EQ(U::WCountStringsInString(u"aa", u"aaaa"), 2);
+    EXPECT_EQ(U::WCountStringsInString(u"aa", u"aaa"), 1);
+    EXPECT_EQ(U::WCountStringsInString(u"", u"aaa"), 0);
+}
+
+TEST(QXUniUtilsSearch, IndexOfStrUsesLocaleAwareCaseSensitiveEquality)
+{
+    const std::vector<std::u16string> items = {u"b", u"a", u"A", u"\u00e9"};
+    EXPECT_EQ(WIndexOfStr(u"A", items, 3), 2);
+    EXPECT_EQ(WIndexOfStr(u"A", items, 1), -1);
+    EXPECT_EQ(WIndexOfStr(u"e\u0301", items, 3), 3); // canonically equal
+    EXPECT_EQ(WIndexOfStr(u"c", items, 3), -1);
+    EXPECT_EQ(WIndexOfStr(u"b", items, 99), 0);
+}
+
+// --- comparing and case -------------------------------------------------------
+
+TEST(QXUniUtilsCompare, BufferComparisons)
+{
+    EXPECT_TRUE(WideStrLComp(nullptr, nullptr, 3, true));
+    EXPECT_FALSE(WideStrLComp(u"a", nullptr, 1, true));
+    EXPECT_TRUE(WideStrLComp(u"ab", u"xy", 0, true));
+    EXPECT_TRUE(WideStrLComp(u"abX", u"abY", 2, true));
+    EXPECT_FALSE(WideStrLComp(u"\u00c4b", u"\u00e4B", 2, true));
+    EXPECT_TRUE(WideStrLComp(u"\u00c4b", u"\u00e4B", 2, false));
+    EXPECT_TRUE(U::QXWStrLComp(u"Ab", u"aB", 2, false));
+    EXPECT_FALSE(U::QXWStrLComp(u"Ab", u"aB", 2, true));
+    EXPECT_FALSE(U::QXWStrLComp(nullptr, u"a", 1, false));
+    EXPECT_FALSE(U::QXWideStrComp(u"", u""));
+    EXPECT_TRUE(U::QXWideStrComp(u"a\0b"s, u"a\0b"s));
+    EXPECT_FALSE(U::QXWideStrComp(u"ab", u"abc"));
+}
+
+TEST(QXUniUtilsCompare, CompInStringsAcceptsARangeEndingOnTheLastUnit)
+{
+    EXPECT_TRUE(U::CompInStrings(u"abc", u"xbc", 2, 2, true));
+    EXPECT_TRUE(U::CompInStrings(u"abc", u"xBC", 2, 2, false));
+    EXPECT_FALSE(U::CompInStrings(u"abc", u"xBC", 2, 2, true));
+    EXPECT_FALSE(U::CompInStrings(u"abc", u"xbc", 2, 3, true));
+    EXPECT_FALSE(U::CompInStrings(u"abc", u"xb", 2, 2, true));
+    EXPECT_FALSE(U::CompInStrings(u"abc", u"abc", 0, 2, true));
+}
+
+TEST(QXUniUtilsCase, MappingKeepsTheLength)
+{
+    EXPECT_EQ(U::QXWideUppercase(u"stra\u00dfe \u01c6 \u00e9"), u"STRA\u00dfE \u01c4 \u00c9");
+    EXPECT_EQ(U::QXWideLowercase(u"ABC \u0130 \u00c9"), u"abc i \u00e9");
+    EXPECT_EQ(U::QXWideLowercase(u""), u"");
+    EXPECT_EQ(U::QXWideUppercase(u"\U00010428"), u"\U00010428"); // surrogates stay as they are
+    EXPECT_EQ(U::QXWideInvertCase(u"aBc 1 \u00e9\u00c9"), u"AbC 1 \u00c9\u00e9");
+}
+
+TEST(QXUniUtilsCase, MatchCase)
+{
+    struct Case {
+        std::u16string find, replace, expected;
+    };
+    const Case cases[] = {
+        {u"Hello", u"world", u"World"},
+        {u"HELLO", u"world", u"WORLD"},
+        {u"hi", u"THERE", u"there"},
+        {u"Hi", u"there", u"There"},
+        {u"A-b", u"x-Y", u"X-y"},
+        {u"AB", u"x1y", u"X1y"}, // a non-letter ends the tail
+        {u"a.b", u"xy", u"xy"},
+        {u"", u"Word", u"word"},
+    };
+    for (const auto& c : cases) {
+        std::u16string r = c.replace;
+        U::MatchCase(c.find, r);
+        EXPECT_EQ(r, c.expected) << std::string(c.find.begin(), c.find.end());
+    }
+}
+
+TEST(QXUniUtilsReplace, WStringReplace)
+{
+    EXPECT_EQ(U::WStringReplace(u"aXbXc", u"X", u"--", 0), u"a--bXc");
+    EXPECT_EQ(U::WStringReplace(u"aXbXc", u"X", u"--", rfReplaceAll), u"a--b--c");
+    EXPECT_EQ(U::WStringReplace(u"aXbxc", u"x", u"-", rfReplaceAll | rfIgnoreCase), u"aXb-c");
+    EXPECT_EQ(U::WStringReplace(u"abab", u"ab", u"", rfReplaceAll), u"");
+    EXPECT_EQ(U::WStringReplace(u"ab", u"abc", u"-", rfReplaceAll), u"ab");
+    EXPECT_EQ(U::WStringReplace(u"", u"a", u"-", rfReplaceAll), u"");
+    EXPECT_EQ(U::WStringReplace(u"abc", u"", u"-", rfReplaceAll), u"abc");
+    // A NUL inside the text is text: nothing after it is lost.
+    EXPECT_EQ(U::WStringReplace(u"aX\0Xb"s, u"X", u"y", rfReplaceAll), u"ay\0yb"s);
+}
+
+// --- the UTF-8 test -----------------------------------------------------------
+
+TEST(QXUniUtilsUtf8, IsTextUTF8)
+{
+    struct Case {
+        std::string bytes;
+        bool utf8;
+        bool ascii;
+    };
+    const Case cases[] = {
+        {"h\xC3\xA9", true, false},
+        {"ab", false, true},
+        {"x\xE2\x82", false, false},         // cut at the end of the data
+        {"\xC3\xA9\xFF", false, false},
+        {"\xE2\x82\xAC and \xF0\x9F\x98\x80", true, false},
+        {"a\x80\x80", false, false},          // continuation without a lead
+        {"caf\xE9 au lait", false, false},    // ANSI
+    };
+    for (const auto& c : cases) {
+        bool ascii = !c.ascii;
+        EXPECT_EQ(IsTextUTF8(c.bytes, ascii), c.utf8) << c.bytes;
+        EXPECT_EQ(ascii, c.ascii) << c.bytes;
+    }
+    bool ascii = true;
+    EXPECT_FALSE(IsTextUTF8("a", ascii));
+    EXPECT_TRUE(ascii); // left as the caller set it
+    ascii = false;
+    EXPECT_FALSE(IsTextUTF8("", ascii));
+    EXPECT_FALSE(ascii);
+}
+
+// A sequence that the 50,000-byte window cuts is judged on the bytes after the
+// window; otherwise a long UTF-8 file loads as ANSI half of the time.
+TEST(QXUniUtilsUtf8, SequenceCutByTheWindowLimitIsJudgedOnTheFollowingBytes)
+{
+    std::string data(60000, 'a');
+    data.replace(49998, 3, "\xE2\x82\xAC"); // bytes 49,999-50,001 (1-based)
+    bool ascii = true;
+    EXPECT_TRUE(IsTextUTF8(data, ascii));
+    EXPECT_FALSE(ascii);
+
+    data[50000] = 'z'; // not a continuation byte: broken UTF-8
+    EXPECT_FALSE(IsTextUTF8(data, ascii));
+
+    std::string cut = data.substr(0, 50000); // the data itself ends inside the sequence
+    EXPECT_FALSE(IsTextUTF8(cut, ascii));
+}
+
+// --- tabs and spaces ----------------------------------------------------------
+
+TEST(QXUniUtilsTabs, Expansion)
+{
+    bool found = false;
+    EXPECT_EQ(U::WConvertTabToSpace(u"a\tb", 4, found), u"a   b");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(WExpandTabs(u"\t\t", 4, found, u'.'), u"........");
+    EXPECT_EQ(WExpandTabs(u"abcd\tx", 4, found, u' '), u"abcd    x");
+    EXPECT_EQ(WExpandTabs(u"ab", 4, found, u' '), u"ab");
+    EXPECT_FALSE(found);
+    EXPECT_EQ(WExpandTabs(u"a\tb", 0, found, u' '), u"a b"); // tab size at least 1
+    // A NUL inside the row is text: the row goes on after it.
+    EXPECT_EQ(WExpandTabs(u"a\0\tb\tc"s, 4, found, u' '), u"a\0  b   c"s);
+}
+
+TEST(QXUniUtilsTabs, ExpansionInARowBufferKeepsTheWorkString)
+{
+    std::u16string row = u"a\tb" + std::u16string(2, u'z');
+    std::u16string work;
+    bool changed = false;
+    const int n = U::WConvertTabToSpaceB(row, work, 3, 4, changed, u' ');
+    EXPECT_EQ(n, 5);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(row.substr(0, 5), u"a   b");
+    EXPECT_GT(row.size(), 5u); // spare capacity after the text
+
+    std::u16string plain = u"abc";
+    EXPECT_EQ(U::WConvertTabToSpaceB(plain, work, 3, 4, changed, u' '), 3);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(plain, u"abc");
+    EXPECT_EQ(U::WConvertTabToSpaceB(plain, work, 0, 4, changed, u' '), 0);
+
+    std::u16string withNul = u"\0\tx"s;
+    EXPECT_EQ(U::WConvertTabToSpaceB(withNul, work, 3, 2, changed, u'.'), 3);
+    EXPECT_EQ(withNul.substr(0, 3), u"\0.x"s);
+}
+
+TEST(QXUniUtilsTabs, SpacesToTabs)
+{
+    struct Case {
+        std::u16string s;
+        int tabSize;
+        bool leading;
+        std::u16string expected;
+        bool changed;
+    };
+    const Case cases[] = {
+        {u"        x", 4, false, u"\t\tx", true},
+        {u"ab  c", 4, false, u"ab\tc", true},
+        {u"a bcd", 4, false, u"a bcd", false},
+        {u"ab", 4, false, u"ab", false},
+        {u"x    ", 4, true, u"x    ", false},
+        {u"    x    y", 4, true, u"\tx    y", true},
+        {u"\tx", 4, false, u"\tx", false},
+        {u"a\tb", 4, false, u"a\tb", false},
+        {u"", 4, false, u"", false},
+    };
+    for (const auto& c : cases) {
+        bool changed = !c.changed;
+        EXPECT_EQ(U::WConvertSpaceToTab(c.s, c.tabSize, c.leading, changed), c.expected)
+            << std::string(c.s.begin(), c.s.end());
+        EXPECT_EQ(changed, c.changed) << std::string(c.s.begin(), c.s.end());
+    }
+}
+
+TEST(QXUniUtilsTabs, Counting)
+{
+    EXPECT_EQ(U::WCalcTabs(u"\ta\t\t"), 3);
+    EXPECT_EQ(U::WCalcLines(u"a\r\nb\rc\n"), 4);
+    EXPECT_EQ(U::WCalcLines(u""), 1);
+    EXPECT_EQ(U::WCalcLines(u"\n\r"), 3);
+}
+
+// --- display substitution -----------------------------------------------------
+
+TEST(QXUniUtilsDisplay, ControlCharsAndSpaces)
+{
+    std::u16string s = u"a\tb";
+    U::WSubstituteControlCharsB(s, 3, false, false, false);
+    EXPECT_EQ(s, u"a\tb");
+    U::WSubstituteControlCharsB(s, 3, false, false, true);
+    EXPECT_EQ(s, u"a\u25cbb");
+    s = u"a\tb";
+    WSubstituteControlChars(s, false, false, true);
+    EXPECT_EQ(s, u"a\u00bbb");
+
+    s = u" \u00a0\x01\0\x1f"s;
+    WSubstituteControlChars(s, true, false, false);
+    EXPECT_EQ(s, u"\u00b7\u00a6\u263a\u25ab\u25bc");
+
+    s = u"\u007f\u0080\u00e1\u00e6\u00f8\u00f9\u00fa\u00ff\u0100\t";
+    WSubstituteControlChars(s, false, true, false);
+    EXPECT_EQ(s, u"\u2302\u00c7\u03b2\u03bc\u25cb\u25cf\u2219\u00ff\u0100\u25cb");
+
+    s = u"\u0085x\u009f\u00a0";
+    WSubstituteControlChars(s, false, false, false);
+    EXPECT_EQ(s, u" x \u00a0");
+
+    s = u"\x01\x01"; // only the first len units are text
+    U::WSubstituteControlCharsB(s, 1, false, false, false);
+    EXPECT_EQ(s, u"\u263a\x01");
+}
+
+std::u16string Bytes(std::initializer_list<int> values)
+{
+    std::u16string s;
+    for (int v : values)
+        s.push_back(static_cast<char16_t>(v));
+    return s;
+}
+
+TEST(QXUniUtilsDisplay, ByteValuesThrough1252)
+{
+    std::u16string s = Bytes({128, 129, 141, 143, 144, 157, 0, 127, 0xE9, 'a', 10, 13});
+    WSubstituteControlChars1252(s, false);
+    EXPECT_EQ(s, u"\u20ac.....\x2e.\u00e9a..");
+    s = Bytes({10, 13, 12, 9});
+    WSubstituteControlChars1252(s, true);
+    EXPECT_EQ(s, u"\u00ac\u00a4\u00b6\u25cb");
+}
+
+TEST(QXUniUtilsDisplay, ByteValuesThroughACodePage)
+{
+    std::u16string s = Bytes({0, 26, 1, 'a', 128, 129, 0xE9});
+    WSubstituteControlCharsCP(s, false, 1252);
+    EXPECT_EQ(s, u"\u25ab.\u263aa\u20ac.\u00e9");
+
+    s = Bytes({0, 0xC0, 10});
+    WSubstituteControlCharsCP(s, true, 1251);
+    EXPECT_EQ(s, u"\u25ab\u0410\u00ac");
+
+    s = Bytes({0});
+    WSubstituteControlCharsCP(s, false, 0);
+    EXPECT_EQ(s, u".");
+
+    // Each byte on its own: a lead byte of Shift-JIS shows as "." and never pairs
+    // with the value after it.
+    s = Bytes({0x81, 0xB1, 0x82, 'A', 0xDF});
+    WSubstituteControlCharsCP(s, false, 932);
+    EXPECT_EQ(s, u".\uff71.A\uff9f");
+}
+
+TEST(QXUniUtilsDisplay, WhiteSpaceAndCharReplacement)
+{
+    std::u16string s = u"a\tb c\u3000d\u2028e\u0085\u00a0f\r";
+    U::WSubstituteWhiteSpace(s, 12, u'_');
+    EXPECT_EQ(s, u"a\tb_c_d_e__f\r");
+
+    s = u"--a-";
+    WReplaceLeadingChar(s, u'-', u'+');
+    EXPECT_EQ(s, u"++a-");
+    WReplaceChar(s, u'-', u'=');
+    EXPECT_EQ(s, u"++a=");
+}
+
+// --- small helpers ------------------------------------------------------------
+
+TEST(QXUniUtilsHelpers, TrimmingAndZeroWidthSpaces)
+{
+    bool changed = false;
+    EXPECT_EQ(U::WRemoveTrailing(u"ab\t\u00a0\r", changed), u"ab");
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(U::WRemoveTrailing(u"ab", changed), u"ab");
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(U::WRemoveTrailing(u" \u0000"s, changed), u"");
+
+    // A NUL inside the text is text: what follows it is kept.
+    EXPECT_EQ(U::WRemoveZeroWidthSpaces(u"a\u200bb\0c\ufeff\u200c\u200d"s, changed), u"ab\0c"s);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(U::WRemoveZeroWidthSpaces(u"abc", changed), u"abc");
+    EXPECT_FALSE(changed);
+}
+
+TEST(QXUniUtilsHelpers, ClassesOfStrings)
+{
+    EXPECT_TRUE(U::IsAnsi(u"ab\u00ff\u0100", 3));
+    EXPECT_FALSE(U::IsAnsi(u"ab\u00ff\u0100", 4));
+    EXPECT_TRUE(U::IsStringAnsi(u""));
+    EXPECT_TRUE(U::IsStringAnsi(u"a \u00ff"));
+    EXPECT_FALSE(U::IsStringAnsi(u"a\tb"));
+    EXPECT_FALSE(U::IsStringAnsi(u"\u0100"));
+    EXPECT_TRUE(U::IsAlphaNumeric(u"--x--"));
+    EXPECT_TRUE(U::IsAlphaNumeric(u"\t"));
+    EXPECT_FALSE(U::IsAlphaNumeric(u"\u00e9-!"));
+}
+
+TEST(QXUniUtilsHelpers, CopyingAndLengths)
+{
+    EXPECT_EQ(U::WBCopy(u"abcdef", 5, 10), u"ef");
+    EXPECT_EQ(U::WBCopy(u"abc", 4, 1), u"");
+    EXPECT_EQ(U::WBCopy(u"abc", 3, 1), u"c");
+    std::u16string s = u"abcdef";
+    U::StrRemoveRight(s, 0);
+    EXPECT_EQ(s, u"abcdef");
+    U::StrRemoveRight(s, 9);
+    EXPECT_EQ(s, u"abcdef");
+    U::StrRemoveRight(s, 4);
+    EXPECT_EQ(s, u"abcd");
+    WSetLength(s, 0);
+    EXPECT_EQ(s, u"abcd");
+    WSetLength(s, 2);
+    EXPECT_EQ(s, u"ab");
+
+    std::u16string buf = u"abcdef";
+    U::FillWideChar(buf.data() + 1, 2, u'x');
+    EXPECT_EQ(buf, u"axxdef");
+    U::WMove(buf.data(), buf.data() + 2, 4); // overlapping
+    EXPECT_EQ(buf, u"axaxxd");
+    WMoveChars(buf.data() + 2, buf.data(), 3);
+    EXPECT_EQ(buf, u"axxxxd");
+}
+
+} // namespace
