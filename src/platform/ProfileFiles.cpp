@@ -75,11 +75,11 @@ bool Modify(std::u16string_view file, std::string* error, Change change)
     return ok;
 }
 
-std::u16string Unquote(std::u16string value)
+std::u16string Unquote(std::u16string_view value)
 {
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
-        return value.substr(1, value.size() - 2);
-    return value;
+        value = value.substr(1, value.size() - 2);
+    return std::u16string(value);
 }
 
 } // namespace
@@ -91,7 +91,7 @@ std::optional<std::u16string> ProfileReadString(std::u16string_view file, std::u
     auto value = Load(file)->doc.Value(section, key);
     if (!value)
         return std::nullopt;
-    return Unquote(std::move(*value));
+    return Unquote(*value);
 }
 
 std::vector<std::u16string> ProfileReadSection(std::u16string_view file, std::u16string_view section)

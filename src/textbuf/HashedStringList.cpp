@@ -78,3 +78,74 @@ void TStringHash::Clear()
         while (head)
             head = std::move(head->Next);
 }
+
+namespace {
+
+std::u16string AsciiLowered(std::u16string_view s)
+{
+    std::u16string out(s);
+    for (auto& c : out)
+        c = AsciiLower(c);
+    return out;
+}
+
+} // namespace
+
+THashedStringList::~THashedStringList() = default;
+
+void THashedStringList::Changed()
+{
+    TElWideStringList::Changed();
+    FValueHashValid = false;
+    FNameHashValid = false;
+}
+
+void THashedStringList::UpdateValueHash()
+{
+    if (FValueHashValid)
+        return;
+    if (FValueHash)
+        FValueHash->Clear();
+    else
+        FValueHash = std::make_unique<TStringHash>(256);
+    for (int i = 0; i < Count(); ++i)
+        FValueHash->Add(FCaseSensitive ? std::u16string(View(i)) : AsciiLowered(View(i)), i);
+    FValueHashValid = true;
+}
+
+void THashedStringList::UpdateNameHash()
+{
+    if (FNameHashValid)
+        return;
+    if (FNameHash)
+        FNameHash->Clear();
+    else
+        FNameHash = std::make_unique<TStringHash>(256);
+    for (int i = 0; i < Count(); ++i) {
+        auto item = View(i);
+        auto sep = item.find(NameValueSeparator);
+        if (sep == std::u16string_view::npos)
+            continue;
+        auto name = item.substr(0, sep);
+        FNameHash->Add(FCaseSensitive ? std::u16string(name) : AsciiLowered(name), i);
+    }
+    FNameHashValid = true;
+}
+
+int THashedStringList::IndexOf(const std::u16string& S)
+{
+    UpdateValueHash();
+    return FValueHash->ValueOf(FCaseSensitive ? S : AsciiLowered(S));
+}
+
+int THashedStringList::IndexOfName(std::u16string_view Name)
+{
+    UpdateNameHash();
+    return FNameHash->ValueOf(FCaseSensitive ? std::u16string(Name) : AsciiLowered(Name));
+}
+
+int THashedStringList::PIndexOf(const char16_t* P, int len)
+{
+    UpdateValueHash();
+    return FValueHash->PValueOf(P, len, FCaseSensitive);
+}

@@ -1,7 +1,9 @@
 #pragma once
-// A bucket hash from strings to integers (for the hashed lists: the item index).
+// A string list with a hash index built on first lookup, and the bucket hash behind it.
 // Lookups by pointer and length let the tokenizer probe a word straight in the row
 // buffer without building a string.
+#include "textbuf/QXUnicodeStrings.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,4 +39,31 @@ private:
     uint32_t HashOfFolded(const char16_t* p, int len) const;
 
     std::vector<std::unique_ptr<THashItem>> Buckets;
+};
+
+// Every change of the list drops both hashes; the next lookup rebuilds the one it needs.
+// Without FCaseSensitive the keys are stored lower-cased in ASCII, so lookups find only
+// items that differ in ASCII letters ('A' finds 'a', 'Ä' does not find 'ä').
+class THashedStringList : public TElWideStringList {
+public:
+    THashedStringList() = default;
+    ~THashedStringList() override;
+
+    // Of equal items the one with the highest index answers; -1 when none.
+    int IndexOf(const std::u16string& S) override;
+    // Over the name parts (before the first NameValueSeparator) of the items.
+    int IndexOfName(std::u16string_view Name) override;
+    int PIndexOf(const char16_t* P, int len);
+    void Changed() override;
+
+    char16_t NameValueSeparator = u'=';
+
+private:
+    void UpdateValueHash();
+    void UpdateNameHash();
+
+    std::unique_ptr<TStringHash> FValueHash;
+    std::unique_ptr<TStringHash> FNameHash;
+    bool FValueHashValid = false;
+    bool FNameHashValid = false;
 };

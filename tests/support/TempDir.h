@@ -40,8 +40,10 @@ public:
         auto s = File(leaf);
         return std::u16string(s.begin(), s.end());
     }
+    // Creates the folders on the way.
     void Write(std::string_view leaf, std::string_view bytes) const
     {
+        std::filesystem::create_directories(std::filesystem::path(File(leaf)).parent_path());
         std::ofstream(File(leaf), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     std::string Read(std::string_view leaf) const

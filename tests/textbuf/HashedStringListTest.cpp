@@ -48,4 +48,58 @@ TEST(TStringHash, LongChainClearsWithoutDeepRecursion)
     EXPECT_EQ(hash.ValueOf(u"k"), -1);
 }
 
+TEST(THashedStringList, LookupsFollowEveryChange)
+{
+    THashedStringList list;
+    EXPECT_EQ(list.IndexOf(u"x"), -1);
+    EXPECT_EQ(list.PIndexOf(u"x", 1), -1);
+    list.Add(u"Begin");
+    list.Add(u"end");
+    const std::u16string row = u"BEGINX";
+    EXPECT_EQ(list.PIndexOf(row.data(), 5), 0);
+    EXPECT_EQ(list.PIndexOf(row.data(), 6), -1);
+    EXPECT_EQ(list.IndexOf(u"begin"), 0);
+    EXPECT_EQ(list.IndexOf(u"END"), 1);
+
+    list.Add(u"added after a lookup");
+    EXPECT_EQ(list.IndexOf(u"Added After A Lookup"), 2);
+    list.Delete(0);
+    EXPECT_EQ(list.IndexOf(u"end"), 0);
+    list.Put(0, u"other");
+    EXPECT_EQ(list.IndexOf(u"end"), -1);
+    list.BeginUpdate();
+    list.Add(u"in a batch");
+    EXPECT_EQ(list.IndexOf(u"in a batch"), 2);  // found inside the update bracket too
+    list.EndUpdate();
+    list.Clear();
+    EXPECT_EQ(list.IndexOf(u"other"), -1);
+
+    list.FCaseSensitive = true;
+    list.Add(u"Begin");
+    EXPECT_EQ(list.IndexOf(u"begin"), -1);
+    EXPECT_EQ(list.PIndexOf(u"Begin", 5), 0);
+}
+
+TEST(THashedStringList, DuplicatesAnswerWithTheHighestIndex)
+{
+    THashedStringList list;
+    list.FDuplicates = dupAccept;
+    for (auto s : {u"a", u"b", u"a"})
+        list.Add(s);
+    EXPECT_EQ(list.IndexOf(u"a"), 2);
+}
+
+TEST(THashedStringList, NamesAreTheTextBeforeTheSeparator)
+{
+    THashedStringList list;
+    for (auto s : {u"Key=1", u"plain", u"other=x=y", u"KEY=2"})
+        list.Add(s);
+    EXPECT_EQ(list.IndexOfName(u"key"), 3);
+    EXPECT_EQ(list.IndexOfName(u"OTHER"), 2);
+    EXPECT_EQ(list.IndexOfName(u"plain"), -1);
+    list.NameValueSeparator = u':';
+    list.Add(u"colon:v");
+    EXPECT_EQ(list.IndexOfName(u"colon"), 4);
+}
+
 } // namespace
