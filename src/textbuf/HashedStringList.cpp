@@ -100,35 +100,35 @@ void THashedStringList::Changed()
     FNameHashValid = false;
 }
 
+void THashedStringList::Rebuild(std::unique_ptr<TStringHash>& hash, bool names)
+{
+    if (hash)
+        hash->Clear();
+    else
+        hash = std::make_unique<TStringHash>(256);
+    for (int i = 0; i < Count(); ++i) {
+        auto key = View(i);
+        if (names) {
+            auto sep = key.find(NameValueSeparator);
+            if (sep == std::u16string_view::npos)
+                continue;
+            key = key.substr(0, sep);
+        }
+        hash->Add(FCaseSensitive ? std::u16string(key) : AsciiLowered(key), i);
+    }
+}
+
 void THashedStringList::UpdateValueHash()
 {
-    if (FValueHashValid)
-        return;
-    if (FValueHash)
-        FValueHash->Clear();
-    else
-        FValueHash = std::make_unique<TStringHash>(256);
-    for (int i = 0; i < Count(); ++i)
-        FValueHash->Add(FCaseSensitive ? std::u16string(View(i)) : AsciiLowered(View(i)), i);
+    if (!FValueHashValid)
+        Rebuild(FValueHash, false);
     FValueHashValid = true;
 }
 
 void THashedStringList::UpdateNameHash()
 {
-    if (FNameHashValid)
-        return;
-    if (FNameHash)
-        FNameHash->Clear();
-    else
-        FNameHash = std::make_unique<TStringHash>(256);
-    for (int i = 0; i < Count(); ++i) {
-        auto item = View(i);
-        auto sep = item.find(NameValueSeparator);
-        if (sep == std::u16string_view::npos)
-            continue;
-        auto name = item.substr(0, sep);
-        FNameHash->Add(FCaseSensitive ? std::u16string(name) : AsciiLowered(name), i);
-    }
+    if (!FNameHashValid)
+        Rebuild(FNameHash, true);
     FNameHashValid = true;
 }
 

@@ -61,6 +61,7 @@ public:
 private:
     void UpdateValueHash();
     void UpdateNameHash();
+    void Rebuild(std::unique_ptr<TStringHash>& hash, bool names);
 
     std::unique_ptr<TStringHash> FValueHash;
     std::unique_ptr<TStringHash> FNameHash;
