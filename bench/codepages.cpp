@@ -38,12 +38,14 @@ const std::string& Utf8Text()
 
 const std::string& Cp1252Text()
 {
-    static const std::string text = Repeat("Gr\xFC\xDF" "e aus K\xF6ln \x80 42, \x93quoted\x94 na\xEFve\r\n");
+    static const std::string text = Repeat("Gr\xFC\xDF"
+                                           "e aus K\xF6ln \x80 42, \x93quoted\x94 na\xEFve\r\n");
     return text;
 }
 
-void Ours(benchmark::State& state, int codePage, const std::string& data)
+void Ours(benchmark::State& state, int codePage, const std::string& (*text)())
 {
+    const std::string& data = text();
     // The caller's string keeps its capacity from one file to the next, as the
     // floor keeps its buffer: both then measure conversion, not fresh pages.
     // One untimed pass first touches the output's pages for every form alike.
@@ -58,24 +60,27 @@ void Ours(benchmark::State& state, int codePage, const std::string& data)
 }
 
 // The layer's form that writes into memory the caller owns, as the floor does.
-void OursToBuffer(benchmark::State& state, int codePage, const std::string& data)
+void OursToBuffer(benchmark::State& state, int codePage, const std::string& (*text)())
 {
+    const std::string& data = text();
     std::vector<char16_t> out(data.size() + 16);
     zelvo::MultiByteToWide(codePage, data.data(), data.size(), out.data(), out.size());
     for (auto _ : state) {
-        const std::size_t n = zelvo::MultiByteToWide(codePage, data.data(), data.size(), out.data(), out.size());
+        const std::size_t n =
+            zelvo::MultiByteToWide(codePage, data.data(), data.size(), out.data(), out.size());
         benchmark::DoNotOptimize(n);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }
 
-void Floor(benchmark::State& state, const char* converter, const std::string& data)
+void Floor(benchmark::State& state, const char* converter, const std::string& (*text)())
 {
+    const std::string& data = text();
     UErrorCode err = U_ZERO_ERROR;
     UConverter* cnv = ucnv_open(converter, &err);
     std::vector<UChar> out(data.size() + 16);
-    ucnv_toUChars(cnv, out.data(), static_cast<int32_t>(out.size()), data.data(), static_cast<int32_t>(data.size()),
-                  &err);
+    ucnv_toUChars(cnv, out.data(), static_cast<int32_t>(out.size()), data.data(),
+                  static_cast<int32_t>(data.size()), &err);
     for (auto _ : state) {
         err = U_ZERO_ERROR;
         const int32_t n = ucnv_toUChars(cnv, out.data(), static_cast<int32_t>(out.size()), data.data(),
@@ -86,21 +91,17 @@ void Floor(benchmark::State& state, const char* converter, const std::string& da
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }
 
-void Utf8DecodeOurs(benchmark::State& state) { Ours(state, 65001, Utf8Text()); }
-void Utf8DecodeToBufferOurs(benchmark::State& state) { OursToBuffer(state, 65001, Utf8Text()); }
-void Utf8DecodeFloor(benchmark::State& state) { Floor(state, "UTF-8", Utf8Text()); }
-void Cp1252DecodeOurs(benchmark::State& state) { Ours(state, 1252, Cp1252Text()); }
-void Cp1252DecodeToBufferOurs(benchmark::State& state) { OursToBuffer(state, 1252, Cp1252Text()); }
-void Cp1252DecodeFloor(benchmark::State& state) { Floor(state, "windows-1252", Cp1252Text()); }
+using Text = const std::string& (*)();
 
-#define ZELVO_CODEPAGE_BENCH(fn, name) BENCHMARK(fn)->Name(name)->Unit(benchmark::kMillisecond)
-ZELVO_CODEPAGE_BENCH(Utf8DecodeOurs, "Utf8Decode/ours");
-ZELVO_CODEPAGE_BENCH(Utf8DecodeFloor, "Utf8Decode/floor");
-ZELVO_CODEPAGE_BENCH(Utf8DecodeToBufferOurs, "Utf8DecodeToBuffer/ours");
-ZELVO_CODEPAGE_BENCH(Utf8DecodeFloor, "Utf8DecodeToBuffer/floor");
-ZELVO_CODEPAGE_BENCH(Cp1252DecodeOurs, "Cp1252Decode/ours");
-ZELVO_CODEPAGE_BENCH(Cp1252DecodeFloor, "Cp1252Decode/floor");
-ZELVO_CODEPAGE_BENCH(Cp1252DecodeToBufferOurs, "Cp1252DecodeToBuffer/ours");
-ZELVO_CODEPAGE_BENCH(Cp1252DecodeFloor, "Cp1252DecodeToBuffer/floor");
+#define ZELVO_CODEPAGE_BENCH(fn, name, ...)                                                                  \
+    BENCHMARK_CAPTURE(fn, name, __VA_ARGS__)->Name(name)->Unit(benchmark::kMillisecond)
+ZELVO_CODEPAGE_BENCH(Ours, "Utf8Decode/ours", 65001, Text(Utf8Text));
+ZELVO_CODEPAGE_BENCH(Floor, "Utf8Decode/floor", "UTF-8", Text(Utf8Text));
+ZELVO_CODEPAGE_BENCH(OursToBuffer, "Utf8DecodeToBuffer/ours", 65001, Text(Utf8Text));
+ZELVO_CODEPAGE_BENCH(Floor, "Utf8DecodeToBuffer/floor", "UTF-8", Text(Utf8Text));
+ZELVO_CODEPAGE_BENCH(Ours, "Cp1252Decode/ours", 1252, Text(Cp1252Text));
+ZELVO_CODEPAGE_BENCH(Floor, "Cp1252Decode/floor", "windows-1252", Text(Cp1252Text));
+ZELVO_CODEPAGE_BENCH(OursToBuffer, "Cp1252DecodeToBuffer/ours", 1252, Text(Cp1252Text));
+ZELVO_CODEPAGE_BENCH(Floor, "Cp1252DecodeToBuffer/floor", "windows-1252", Text(Cp1252Text));
 
 } // namespace

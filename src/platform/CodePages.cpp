@@ -1,9 +1,9 @@
 #include "platform/CodePages.h"
 
+#include <uchardet.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucsdet.h>
-#include <uchardet.h>
 
 #include <iconv.h>
 
@@ -46,7 +46,9 @@ enum : std::uint8_t {
 // map the bytes Windows leaves undefined to U+0080-U+009F as Windows does (ICU's
 // IBM tables of the same pages differ). The DOS pages go through iconv because
 // ICU's IBM tables swap 1A/1C/7F (and map 437's E6 to U+03BC, not U+00B5);
-// Johab and ISO-8859-16 are missing from ICU.
+// Johab and ISO-8859-16 are missing from ICU, and ICU's Mac Cyrillic has the
+// later euro sign at FF where Windows keeps U+00A4. The EBCDIC pages whose ICU
+// and iconv tables both differ from Windows' (875, 1026) are left out.
 const std::vector<CodePageEntry> kCodePages = {
     {1200, Icu, "UTF-16LE", u"Unicode", "unicode", kDefaultCharset},
     {1201, Icu, "UTF-16BE", u"Unicode (Big-Endian)", "unicodeFFFE", kDefaultCharset},
@@ -62,7 +64,7 @@ const std::vector<CodePageEntry> kCodePages = {
     {1257, Icu, "windows-1257", u"Baltic (Windows)", "windows-1257", kBalticCharset},
     {1258, Icu, "windows-1258", u"Vietnamese (Windows)", "windows-1258", kVietnameseCharset},
     {874, Icu, "windows-874", u"Thai (Windows)", "windows-874", kThaiCharset},
-    {932, Icu, "windows-932", u"Japanese (Shift-JIS)", "shift_jis", kShiftJisCharset},
+    {932, Iconv, "CP932", u"Japanese (Shift-JIS)", "shift_jis", kShiftJisCharset},
     {936, Icu, "windows-936", u"Chinese Simplified (GB2312)", "gb2312", kGb2312Charset},
     {949, Icu, "windows-949", u"Korean", "ks_c_5601-1987", kHangeulCharset},
     {950, Icu, "windows-950", u"Chinese Traditional (Big5)", "big5", kBig5Charset},
@@ -97,13 +99,11 @@ const std::vector<CodePageEntry> kCodePages = {
     {28606, Iconv, "ISO-8859-16", u"Latin 10 (ISO)", "iso-8859-16", kEastEuropeCharset},
     {10000, Icu, "windows-10000", u"Western European (Mac)", "macintosh", kMacCharset},
     {10006, Icu, "windows-10006", u"Greek (Mac)", "x-mac-greek", kMacCharset},
-    {10007, Icu, "windows-10007", u"Cyrillic (Mac)", "x-mac-cyrillic", kMacCharset},
+    {10007, Iconv, "MAC-CYRILLIC", u"Cyrillic (Mac)", "x-mac-cyrillic", kMacCharset},
     {10029, Icu, "windows-10029", u"Central European (Mac)", "x-mac-ce", kMacCharset},
     {10081, Icu, "windows-10081", u"Turkish (Mac)", "x-mac-turkish", kMacCharset},
     {37, Icu, "ibm-37", u"IBM EBCDIC (US-Canada)", "IBM037", kDefaultCharset},
     {500, Icu, "ibm-500", u"IBM EBCDIC (International)", "IBM500", kDefaultCharset},
-    {875, Icu, "ibm-875", u"IBM EBCDIC (Greek Modern)", "cp875", kDefaultCharset},
-    {1026, Icu, "ibm-1026", u"IBM EBCDIC (Turkish Latin-5)", "IBM1026", kDefaultCharset},
     {1140, Icu, "ibm-1140", u"IBM EBCDIC (US-Canada-Euro)", "IBM01140", kDefaultCharset},
     {50220, Icu, "ISO-2022-JP", u"Japanese (JIS)", "iso-2022-jp", kShiftJisCharset},
     {50225, Icu, "ISO-2022-KR", u"Korean (ISO)", "iso-2022-kr", kHangeulCharset},
@@ -119,11 +119,26 @@ struct CharsetAlias {
     int codePage;
 };
 const CharsetAlias kAliases[] = {
-    {"ascii", 20127},       {"ansi_x3.4-1968", 20127}, {"sjis", 932},          {"windows-31j", 932},
-    {"cp932", 932},         {"gbk", 936},              {"euc-cn", 936},        {"big5-hkscs", 950},
-    {"uhc", 949},           {"cp949", 949},            {"tis-620", 874},       {"iso-8859-11", 874},
-    {"iso-8859-8-i", 28598}, {"mac-cyrillic", 10007},  {"mac-centraleurope", 10029}, {"ibm866", 866},
-    {"ibm855", 855},        {"utf-16le", 1200},        {"utf-16be", 1201},     {"koi8r", 20866},
+    {"ascii", 20127},
+    {"ansi_x3.4-1968", 20127},
+    {"sjis", 932},
+    {"windows-31j", 932},
+    {"cp932", 932},
+    {"gbk", 936},
+    {"euc-cn", 936},
+    {"big5-hkscs", 950},
+    {"uhc", 949},
+    {"cp949", 949},
+    {"tis-620", 874},
+    {"iso-8859-11", 874},
+    {"iso-8859-8-i", 28598},
+    {"mac-cyrillic", 10007},
+    {"mac-centraleurope", 10029},
+    {"ibm866", 866},
+    {"ibm855", 855},
+    {"utf-16le", 1200},
+    {"utf-16be", 1201},
+    {"koi8r", 20866},
 };
 
 bool SameAsciiNoCase(std::string_view a, std::string_view b)
@@ -160,6 +175,28 @@ void FromUnicodeRecordingLoss(const void* context, UConverterFromUnicodeArgs* ar
     if (reason <= UCNV_IRREGULAR)
         static_cast<LossContext*>(const_cast<void*>(context))->lost = true;
     UCNV_FROM_U_CALLBACK_SUBSTITUTE(nullptr, args, units, length, cp, reason, err);
+}
+
+// A byte the page does not define becomes U+FFFD, never U+001A (which some ICU
+// tables substitute, and which is a real character of the text).
+void ToUnicodeReplacement(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
+                          UConverterCallbackReason reason, UErrorCode* err)
+{
+    if (reason > UCNV_IRREGULAR)
+        return;
+    const UChar replacement = kReplacement;
+    *err = U_ZERO_ERROR;
+    ucnv_cbToUWriteUChars(args, &replacement, 1, 0, err);
+}
+
+UConverter* OpenIcuDecoder(const char* name)
+{
+    UErrorCode err = U_ZERO_ERROR;
+    UConverter* cnv = ucnv_open(name, &err);
+    if (U_FAILURE(err))
+        return nullptr;
+    ucnv_setToUCallBack(cnv, ToUnicodeReplacement, nullptr, nullptr, nullptr, &err);
+    return cnv;
 }
 
 } // namespace
@@ -357,9 +394,8 @@ std::unique_ptr<CodePageDecoder::Impl> OpenDecoder(int codePage)
             return nullptr;
         return std::make_unique<IconvDecoder>(cd);
     }
-    UErrorCode err = U_ZERO_ERROR;
-    UConverter* cnv = ucnv_open(entry->converterName, &err);
-    if (U_FAILURE(err))
+    UConverter* cnv = OpenIcuDecoder(entry->converterName);
+    if (!cnv)
         return nullptr;
     return std::make_unique<IcuDecoder>(cnv);
 }
@@ -400,7 +436,8 @@ std::size_t MultiByteToWide(int codePage, const char* src, std::size_t count, st
     return decoder.Decode(src, count, out, true);
 }
 
-std::size_t MultiByteToWide(int codePage, const char* src, std::size_t count, char16_t* dest, std::size_t capacity)
+std::size_t MultiByteToWide(int codePage, const char* src, std::size_t count, char16_t* dest,
+                            std::size_t capacity)
 {
     if (count == 0)
         return 0;
@@ -408,10 +445,10 @@ std::size_t MultiByteToWide(int codePage, const char* src, std::size_t count, ch
     const CodePageEntry* entry = FindCodePage(codePage);
     if (entry && entry->engine == Icu) {
         // ICU writes straight into the caller's memory.
-        UErrorCode err = U_ZERO_ERROR;
-        UConverter* cnv = ucnv_open(entry->converterName, &err);
-        if (U_FAILURE(err))
+        UConverter* cnv = OpenIcuDecoder(entry->converterName);
+        if (!cnv)
             return 0;
+        UErrorCode err = U_ZERO_ERROR;
         UChar* target = reinterpret_cast<UChar*>(dest);
         const char* in = src;
         ucnv_toUnicode(cnv, &target, target + capacity, &in, src + count, nullptr, true, &err);
@@ -426,7 +463,8 @@ std::size_t MultiByteToWide(int codePage, const char* src, std::size_t count, ch
     return out.size();
 }
 
-std::size_t WideToMultiByte(int codePage, const char16_t* src, std::size_t count, std::string& out, bool* lossless)
+std::size_t WideToMultiByte(int codePage, const char16_t* src, std::size_t count, std::string& out,
+                            bool* lossless)
 {
     if (lossless)
         *lossless = true;

@@ -51,7 +51,8 @@ int SystemAnsiCodePage();
 std::size_t MultiByteToWide(int codePage, const char* src, std::size_t count, std::u16string& out);
 // The same into memory the caller owns; returns the units written, 0 when
 // nothing converts or the result does not fit in capacity.
-std::size_t MultiByteToWide(int codePage, const char* src, std::size_t count, char16_t* dest, std::size_t capacity);
+std::size_t MultiByteToWide(int codePage, const char* src, std::size_t count, char16_t* dest,
+                            std::size_t capacity);
 // Converts UTF-16 to a code page, appending to out. A character the page cannot
 // hold becomes "?" and clears *lossless (when given). Returns the bytes appended;
 // 0 when the code page cannot be opened or count is 0.
@@ -90,7 +91,8 @@ struct DetectedCodePage {
 // Ranks the likely code pages of a byte string, most likely first (at most
 // maxResults): our own byte-order-mark and UTF-16 checks, then uchardet, then
 // ICU's detector as a second opinion. Empty when nothing could be said.
-std::vector<DetectedCodePage> DetectCodePages(const char* data, std::size_t count, std::size_t maxResults = 8);
+std::vector<DetectedCodePage> DetectCodePages(const char* data, std::size_t count,
+                                              std::size_t maxResults = 8);
 
 // The code page of a charset name as detectors and converters write it
 // ("SHIFT_JIS", "windows-1251", "ISO-8859-1"); 0 when unknown.

@@ -63,24 +63,42 @@ const BuiltinRow kBuiltinRows[] = {
 std::u16string FontCharsetName(std::uint8_t charset)
 {
     switch (charset) {
-    case 0: return u"ANSI_CHARSET";
-    case 77: return u"MAC_CHARSET";
-    case 128: return u"SHIFTJIS_CHARSET";
-    case 129: return u"HANGEUL_CHARSET";
-    case 130: return u"JOHAB_CHARSET";
-    case 134: return u"GB2312_CHARSET";
-    case 136: return u"CHINESEBIG5_CHARSET";
-    case 161: return u"GREEK_CHARSET";
-    case 162: return u"TURKISH_CHARSET";
-    case 163: return u"VIETNAMESE_CHARSET";
-    case 177: return u"HEBREW_CHARSET";
-    case 178: return u"ARABIC_CHARSET";
-    case 186: return u"BALTIC_CHARSET";
-    case 204: return u"RUSSIAN_CHARSET";
-    case 222: return u"THAI_CHARSET";
-    case 238: return u"EASTEUROPE_CHARSET";
-    case 255: return u"OEM_CHARSET";
-    default: return u"DEFAULT_CHARSET";
+    case 0:
+        return u"ANSI_CHARSET";
+    case 77:
+        return u"MAC_CHARSET";
+    case 128:
+        return u"SHIFTJIS_CHARSET";
+    case 129:
+        return u"HANGEUL_CHARSET";
+    case 130:
+        return u"JOHAB_CHARSET";
+    case 134:
+        return u"GB2312_CHARSET";
+    case 136:
+        return u"CHINESEBIG5_CHARSET";
+    case 161:
+        return u"GREEK_CHARSET";
+    case 162:
+        return u"TURKISH_CHARSET";
+    case 163:
+        return u"VIETNAMESE_CHARSET";
+    case 177:
+        return u"HEBREW_CHARSET";
+    case 178:
+        return u"ARABIC_CHARSET";
+    case 186:
+        return u"BALTIC_CHARSET";
+    case 204:
+        return u"RUSSIAN_CHARSET";
+    case 222:
+        return u"THAI_CHARSET";
+    case 238:
+        return u"EASTEUROPE_CHARSET";
+    case 255:
+        return u"OEM_CHARSET";
+    default:
+        return u"DEFAULT_CHARSET";
     }
 }
 
@@ -108,8 +126,9 @@ char16_t AsciiLower(char16_t c)
 
 bool SameNoCase(const std::u16string& a, const std::u16string& b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return AsciiLower(x) == AsciiLower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
+               return AsciiLower(x) == AsciiLower(y);
+           });
 }
 
 std::u16string Widen(const char* s)

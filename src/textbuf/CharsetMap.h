@@ -11,10 +11,10 @@
 
 // One row of a code-page table.
 struct TCharsetRec {
-    std::u16string Name;       // display name shown to the user
-    std::u16string URLSuffix;  // country suffix such as ".jp"
+    std::u16string Name;      // display name shown to the user
+    std::u16string URLSuffix; // country suffix such as ".jp"
     std::int32_t CodePage = 0;
-    std::uint8_t CharSet = 0;  // font character-set number
+    std::uint8_t CharSet = 0; // font character-set number
     std::u16string MIMECharsetName;
     std::u16string CharsetName; // name of the font character-set constant
 };
@@ -59,8 +59,8 @@ public:
     // With the service the table holds the two lead rows of the built-in rows,
     // then every code page the platform layer enumerates, then the built-in row of
     // localeAnsi when no row carries it; without, a copy of the built-in rows.
-    CharsetTable(std::span<const TCharsetRec> builtins, std::size_t lead1, std::size_t lead2, bool withService,
-                 int localeAnsi);
+    CharsetTable(std::span<const TCharsetRec> builtins, std::size_t lead1, std::size_t lead2,
+                 bool withService, int localeAnsi);
 
     const std::vector<TCharsetRec>& Rows() const { return rows_; }
     const TCharsetRec* FindByCodePage(int codePage) const;

@@ -42,8 +42,7 @@ char16_t AsciiLower(char16_t c)
     return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
 }
 
-template <typename Map>
-std::u16string MapUnits(const std::u16string& s, Map map)
+template <typename Map> std::u16string MapUnits(const std::u16string& s, Map map)
 {
     std::u16string r(s);
     for (auto& c : r)
@@ -57,8 +56,14 @@ struct Pattern {
     std::u16string up, low;
 
     static Pattern Exact(const std::u16string& s) { return {s, s}; }
-    static Pattern NoCase(const std::u16string& s) { return {MapUnits(s, UpperUnit), MapUnits(s, LowerUnit)}; }
-    static Pattern AsciiNoCase(const std::u16string& s) { return {MapUnits(s, AsciiUpper), MapUnits(s, AsciiLower)}; }
+    static Pattern NoCase(const std::u16string& s)
+    {
+        return {MapUnits(s, UpperUnit), MapUnits(s, LowerUnit)};
+    }
+    static Pattern AsciiNoCase(const std::u16string& s)
+    {
+        return {MapUnits(s, AsciiUpper), MapUnits(s, AsciiLower)};
+    }
 
     int Size() const { return static_cast<int>(up.size()); }
     bool MatchesAt(const char16_t* text, int start, bool wildcards) const
@@ -87,7 +92,8 @@ int Forward(const Pattern& p, const char16_t* text, int L, int offset, int limit
     const char16_t first = p.up[0], firstLow = p.low[0];
     for (int start = offset; start <= last; ++start) {
         const char16_t t = text[start - 1];
-        if ((t == first || t == firstLow || (wildcards && t == u'?')) && p.MatchesAt(text, start - 1, wildcards))
+        if ((t == first || t == firstLow || (wildcards && t == u'?')) &&
+            p.MatchesAt(text, start - 1, wildcards))
             return start;
     }
     return 0;
@@ -108,7 +114,8 @@ int Backward(const Pattern& p, const char16_t* text, int L, int first, int lower
     const int n = p.Size();
     first = std::min(first, L - n + 1);
     for (int start = first; start >= std::max(lower, 1); --start)
-        if ((text[start - 1] == p.up[0] || text[start - 1] == p.low[0]) && p.MatchesAt(text, start - 1, false))
+        if ((text[start - 1] == p.up[0] || text[start - 1] == p.low[0]) &&
+            p.MatchesAt(text, start - 1, false))
             return start;
     return 0;
 }
@@ -141,7 +148,8 @@ bool IsLetter(char16_t c)
 }
 
 // Tab expansion of text[0, len) into out; column counts output units.
-int ExpandTabsInto(const char16_t* text, int len, int tabSize, char16_t fill, std::u16string& out, bool& found)
+int ExpandTabsInto(const char16_t* text, int len, int tabSize, char16_t fill, std::u16string& out,
+                   bool& found)
 {
     tabSize = std::max(tabSize, 1);
     out.clear();
@@ -233,11 +241,20 @@ void SubstituteControls(char16_t* s, int len, bool viewSpaces, bool ascii, bool 
 bool ShowBreak(char16_t& c)
 {
     switch (c) {
-    case u'\n': c = 0x00AC; return true;
-    case u'\r': c = 0x00A4; return true;
-    case u'\f': c = 0x00B6; return true;
-    case u'\t': c = 0x25CB; return true;
-    default: return false;
+    case u'\n':
+        c = 0x00AC;
+        return true;
+    case u'\r':
+        c = 0x00A4;
+        return true;
+    case u'\f':
+        c = 0x00B6;
+        return true;
+    case u'\t':
+        c = 0x25CB;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -276,7 +293,8 @@ int PosExWildcards(const std::u16string& SubStr, const std::u16string& S, int Of
     return TQXUniUtils::WPosEx(SubStr, S, Offset, bWildcards);
 }
 
-int TQXUniUtils::WTextPos(const std::u16string& sub, const std::u16string& s, int index, int max, bool bLowerCase)
+int TQXUniUtils::WTextPos(const std::u16string& sub, const std::u16string& s, int index, int max,
+                          bool bLowerCase)
 {
     const Pattern p = bLowerCase ? Pattern::NoCase(sub) : Pattern::Exact(sub);
     return Forward(p, s.data(), Size(s), index, max, false);
@@ -393,10 +411,10 @@ int WIndexOfStr(const std::u16string& S, std::span<const std::u16string> Strings
     const UCollator* collator = UserCollator();
     for (int i = 0; i <= last; ++i) {
         const auto& item = Strings[static_cast<std::size_t>(i)];
-        const bool equal = collator ? ucol_strcoll(collator, reinterpret_cast<const UChar*>(S.data()), Size(S),
-                                                   reinterpret_cast<const UChar*>(item.data()), Size(item)) ==
-                                          UCOL_EQUAL
-                                    : S == item;
+        const bool equal =
+            collator ? ucol_strcoll(collator, reinterpret_cast<const UChar*>(S.data()), Size(S),
+                                    reinterpret_cast<const UChar*>(item.data()), Size(item)) == UCOL_EQUAL
+                     : S == item;
         if (equal)
             return i;
     }
@@ -430,7 +448,8 @@ bool TQXUniUtils::QXWideStrComp(const std::u16string& s1, const std::u16string& 
     return !s1.empty() && s1 == s2;
 }
 
-bool TQXUniUtils::CompInStrings(const std::u16string& s1, const std::u16string& s2, int Index, int len, bool bCase)
+bool TQXUniUtils::CompInStrings(const std::u16string& s1, const std::u16string& s2, int Index, int len,
+                                bool bCase)
 {
     // The len units from Index (1-based) must lie inside both strings; a range
     // that ends on the last unit is inside.
@@ -522,8 +541,8 @@ std::u16string TQXUniUtils::WConvertTabToSpace(const std::u16string& S, int TabS
     return WExpandTabs(S, TabSize, bChanged, SpaceChar);
 }
 
-int TQXUniUtils::WConvertTabToSpaceB(std::u16string& S, std::u16string& ST, int len, int TabSize, bool& bChanged,
-                                     char16_t SpaceChar)
+int TQXUniUtils::WConvertTabToSpaceB(std::u16string& S, std::u16string& ST, int len, int TabSize,
+                                     bool& bChanged, char16_t SpaceChar)
 {
     bChanged = false;
     len = std::min(len, Size(S));
@@ -540,7 +559,8 @@ int TQXUniUtils::WConvertTabToSpaceB(std::u16string& S, std::u16string& ST, int 
     return newLen;
 }
 
-std::u16string TQXUniUtils::WConvertSpaceToTab(const std::u16string& S, int TabSize, bool bLeading, bool& bChanged)
+std::u16string TQXUniUtils::WConvertSpaceToTab(const std::u16string& S, int TabSize, bool bLeading,
+                                               bool& bChanged)
 {
     bChanged = false;
     TabSize = std::max(TabSize, 1);
@@ -568,7 +588,8 @@ std::u16string TQXUniUtils::WConvertSpaceToTab(const std::u16string& S, int TabS
             continue;
         }
         const int d = TabSize - p % TabSize;
-        if (d > 1 && p + d <= end && std::all_of(E.begin() + p, E.begin() + p + d, [](char16_t c) { return c == u' '; })) {
+        if (d > 1 && p + d <= end &&
+            std::all_of(E.begin() + p, E.begin() + p + d, [](char16_t c) { return c == u' '; })) {
             out.push_back(u'\t');
             replaced = true;
             p += d;
@@ -611,7 +632,8 @@ void WSubstituteControlChars(std::u16string& S, bool bViewSpaces, bool bAscii, b
     SubstituteControls(S.data(), Size(S), bViewSpaces, bAscii, bViewTab, false);
 }
 
-void TQXUniUtils::WSubstituteControlCharsB(std::u16string& s, int len, bool bViewSpaces, bool bAscii, bool bViewTab)
+void TQXUniUtils::WSubstituteControlCharsB(std::u16string& s, int len, bool bViewSpaces, bool bAscii,
+                                           bool bViewTab)
 {
     SubstituteControls(s.data(), std::min(len, Size(s)), bViewSpaces, bAscii, bViewTab, true);
 }

@@ -20,7 +20,8 @@ public:
     static int WPosEx(const std::u16string& SubStr, const std::u16string& S, int Offset, bool bWildcards);
     static int WPosEx(char16_t ch, const std::u16string& S, int Offset, bool bWildcards);
     // A match must end by position max (max <= 0: no limit).
-    static int WTextPos(const std::u16string& sub, const std::u16string& s, int index, int max, bool bLowerCase);
+    static int WTextPos(const std::u16string& sub, const std::u16string& s, int index, int max,
+                        bool bLowerCase);
     static int WTextPos(const std::u16string& sub, const std::u16string& s, int len, int index, int max,
                         bool bLowerCase);
     static int WNCPosEx(const std::u16string& SubStr, const std::u16string& S, int Offset);
@@ -39,7 +40,8 @@ public:
     // --- comparing and case -----------------------------------------------
     static bool QXWStrLComp(const char16_t* P1, const char16_t* P2, int Len, bool bCase);
     static bool QXWideStrComp(const std::u16string& s1, const std::u16string& s2);
-    static bool CompInStrings(const std::u16string& s1, const std::u16string& s2, int Index, int len, bool bCase);
+    static bool CompInStrings(const std::u16string& s1, const std::u16string& s2, int Index, int len,
+                              bool bCase);
     static std::u16string QXWideLowercase(const std::u16string& s);
     static std::u16string QXWideUppercase(const std::u16string& s);
     static std::u16string QXWideInvertCase(const std::u16string& s);
@@ -52,14 +54,16 @@ public:
                                              char16_t SpaceChar = u' ');
     // Expands the first len units of the row buffer S in place through the
     // reusable work string ST; returns the new length.
-    static int WConvertTabToSpaceB(std::u16string& S, std::u16string& ST, int len, int TabSize, bool& bChanged,
-                                   char16_t SpaceChar = u' ');
-    static std::u16string WConvertSpaceToTab(const std::u16string& S, int TabSize, bool bLeading, bool& bChanged);
+    static int WConvertTabToSpaceB(std::u16string& S, std::u16string& ST, int len, int TabSize,
+                                   bool& bChanged, char16_t SpaceChar = u' ');
+    static std::u16string WConvertSpaceToTab(const std::u16string& S, int TabSize, bool bLeading,
+                                             bool& bChanged);
     static int WCalcTabs(const std::u16string& s);
     static int WCalcLines(const std::u16string& s);
 
     // --- display substitution ----------------------------------------------
-    static void WSubstituteControlCharsB(std::u16string& s, int len, bool bViewSpaces, bool bAscii, bool bViewTab);
+    static void WSubstituteControlCharsB(std::u16string& s, int len, bool bViewSpaces, bool bAscii,
+                                         bool bViewTab);
     static void WSubstituteWhiteSpace(std::u16string& s, int len, char16_t cr);
 
     // --- small helpers -----------------------------------------------------

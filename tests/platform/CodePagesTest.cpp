@@ -25,13 +25,20 @@ std::string Encode(int codePage, const std::u16string& text, bool* lossless = nu
 // Text each page can hold beyond ASCII; pages missing here use the characters of
 // their own upper byte half.
 const std::map<int, std::u16string> kNativeSamples = {
-    {1200, u"Zelvo \u00e9\u4e2d\U0001F600"}, {1201, u"Zelvo \u00e9\u4e2d\U0001F600"},
-    {65001, u"Zelvo \u00e9\u4e2d\U0001F600"}, {932, u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\uff71"},
-    {936, u"\u4e2d\u6587\u6587\u672c"},       {949, u"\ud55c\uad6d\uc5b4 \ud14d\uc2a4\ud2b8"},
-    {950, u"\u7e41\u9ad4\u4e2d\u6587"},       {1361, u"\ud55c\uad6d\uc5b4"},
-    {50220, u"\u65e5\u672c\u8a9e abc \u30c6\u30ad\u30b9\u30c8"}, {50225, u"\ud55c\uad6d\uc5b4 abc"},
-    {51932, u"\u65e5\u672c\u8a9e\u306e"},     {51949, u"\ud55c\uad6d\uc5b4"},
-    {52936, u"\u4e2d\u6587 abc \u6587\u672c"}, {54936, u"\u4e2d\u6587\U0001F600"},
+    {1200, u"Zelvo \u00e9\u4e2d\U0001F600"},
+    {1201, u"Zelvo \u00e9\u4e2d\U0001F600"},
+    {65001, u"Zelvo \u00e9\u4e2d\U0001F600"},
+    {932, u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\uff71"},
+    {936, u"\u4e2d\u6587\u6587\u672c"},
+    {949, u"\ud55c\uad6d\uc5b4 \ud14d\uc2a4\ud2b8"},
+    {950, u"\u7e41\u9ad4\u4e2d\u6587"},
+    {1361, u"\ud55c\uad6d\uc5b4"},
+    {50220, u"\u65e5\u672c\u8a9e abc \u30c6\u30ad\u30b9\u30c8"},
+    {50225, u"\ud55c\uad6d\uc5b4 abc"},
+    {51932, u"\u65e5\u672c\u8a9e\u306e"},
+    {51949, u"\ud55c\uad6d\uc5b4"},
+    {52936, u"\u4e2d\u6587 abc \u6587\u672c"},
+    {54936, u"\u4e2d\u6587\U0001F600"},
     {20127, u"plain ASCII ~"},
 };
 
@@ -83,8 +90,8 @@ TEST(CodePages, CharacterThePageCannotHoldBecomesQuestionMarkAndIsReported)
         std::string bytes;
     };
     const Case cases[] = {
-        {1252, u"a\u0416b", "a?b"},   // ICU engine
-        {437, u"a\u0416b", "a?b"},    // iconv engine
+        {1252, u"a\u0416b", "a?b"},     // ICU engine
+        {437, u"a\u0416b", "a?b"},      // iconv engine
         {1251, u"a\U0001F600b", "a?b"}, // a surrogate pair is one character
         {28606, u"x\u4e2d", "x?"},
     };
@@ -107,23 +114,32 @@ TEST(CodePages, ConverterChoicesMapBytesAsWindowsDoes)
         char16_t expected;
     };
     const Case cases[] = {
-        {1252, 0x80, 0x20AC}, {1252, 0x81, 0x0081}, {1252, 0x9D, 0x009D}, {1250, 0x83, 0x0083},
-        {1251, 0x98, 0x0098}, {874, 0x81, 0x0081},  {437, 0x1A, 0x001A},  {437, 0x1C, 0x001C},
-        {437, 0x7F, 0x007F},  {437, 0xE6, 0x00B5},  {850, 0x1A, 0x001A},  {866, 0x7F, 0x007F},
-        {866, 0x80, 0x0410},  {852, 0xAA, 0x00AC},  {28591, 0x80, 0x0080}, {28606, 0xA1, 0x0104},
-        {20866, 0xC1, 0x0430}, {10000, 0x80, 0x00C4}, {37, 0xC1, u'A'},
+        {1252, 0x80, 0x20AC},  {1252, 0x81, 0x0081},  {1252, 0x9D, 0x009D},  {1250, 0x83, 0x0083},
+        {1251, 0x98, 0x0098},  {874, 0x81, 0x0081},   {437, 0x1A, 0x001A},   {437, 0x1C, 0x001C},
+        {437, 0x7F, 0x007F},   {437, 0xE6, 0x00B5},   {850, 0x1A, 0x001A},   {866, 0x7F, 0x007F},
+        {866, 0x80, 0x0410},   {852, 0xAA, 0x00AC},   {28591, 0x80, 0x0080}, {28606, 0xA1, 0x0104},
+        {20866, 0xC1, 0x0430}, {10000, 0x80, 0x00C4}, {10000, 0xC6, 0x2206}, {10007, 0xFF, 0x00A4},
+        {37, 0xC1, u'A'},      {932, 0x1A, 0x001A},   {932, 0x7F, 0x007F},   {932, 0x1C, 0x001C},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.codePage << " byte " << int(c.byte));
-        EXPECT_EQ(Decode(c.codePage, std::string(1, static_cast<char>(c.byte))), std::u16string(1, c.expected));
+        EXPECT_EQ(Decode(c.codePage, std::string(1, static_cast<char>(c.byte))),
+                  std::u16string(1, c.expected));
     }
 }
 
 TEST(CodePages, UndefinedBytesBecomeReplacementCharacters)
 {
-    EXPECT_EQ(Decode(65001, "a\xFF" "b"), u"a\uFFFDb");
-    EXPECT_EQ(Decode(857, "a\xD5" "b"), u"a\uFFFDb"); // iconv engine
-    EXPECT_EQ(Decode(65001, "a\xE2\x82"), u"a\uFFFD");  // cut at the end of the data
+    // "\x62" is the "b" after the undefined byte.
+    const std::pair<int, std::string> cases[] = {
+        {65001, "a\xFF\x62"},
+        {857, "a\xD5\x62"},   // iconv engine
+        {51932, "a\xA0\x62"}, // never U+001A, which is a character of its own
+        {932, "a\xA0\x62"},
+    };
+    for (const auto& [codePage, bytes] : cases)
+        EXPECT_EQ(Decode(codePage, bytes), u"a\uFFFDb") << codePage;
+    EXPECT_EQ(Decode(65001, "a\xE2\x82"), u"a\uFFFD"); // cut at the end of the data
 }
 
 TEST(CodePageDecoder, KeepsStateAcrossChunks)
@@ -152,45 +168,85 @@ TEST(CodePageDecoder, KeepsStateAcrossChunks)
     }
 }
 
+// Checks fn(name) against the code page of each case.
+template <typename Fn>
+void ExpectCodePageOfEachName(std::initializer_list<std::pair<const char*, int>> cases, Fn fn)
+{
+    for (const auto& [name, codePage] : cases)
+        EXPECT_EQ(fn(name), codePage) << name;
+}
+
 TEST(CodePages, AnsiCodePageFollowsTheLocaleLanguage)
 {
-    const std::pair<const char*, int> cases[] = {
-        {"", 1252},           {"C", 1252},          {"POSIX", 1252},      {"C.UTF-8", 1252},
-        {"en_US.UTF-8", 1252}, {"de_DE@euro", 1252}, {"pl_PL.UTF-8", 1250}, {"cs_CZ", 1250},
-        {"ru_RU.UTF-8", 1251}, {"uk_UA", 1251},      {"sr_RS", 1251},      {"sr_RS@latin", 1250},
-        {"el_GR", 1253},      {"tr_TR.UTF-8", 1254}, {"he_IL", 1255},      {"ar_EG", 1256},
-        {"lt_LT", 1257},      {"vi_VN", 1258},      {"th_TH", 874},       {"ja_JP.UTF-8", 932},
-        {"ko_KR.EUC-KR", 949}, {"zh_CN.GB18030", 936}, {"zh_TW.UTF-8", 950}, {"zh_HK", 950},
-    };
-    for (const auto& [locale, codePage] : cases)
-        EXPECT_EQ(AnsiCodePageForLocale(locale), codePage) << locale;
+    ExpectCodePageOfEachName(
+        {
+            {"", 1252},
+            {"C", 1252},
+            {"POSIX", 1252},
+            {"C.UTF-8", 1252},
+            {"en_US.UTF-8", 1252},
+            {"de_DE@euro", 1252},
+            {"pl_PL.UTF-8", 1250},
+            {"cs_CZ", 1250},
+            {"ru_RU.UTF-8", 1251},
+            {"uk_UA", 1251},
+            {"sr_RS", 1251},
+            {"sr_RS@latin", 1250},
+            {"el_GR", 1253},
+            {"tr_TR.UTF-8", 1254},
+            {"he_IL", 1255},
+            {"ar_EG", 1256},
+            {"lt_LT", 1257},
+            {"vi_VN", 1258},
+            {"th_TH", 874},
+            {"ja_JP.UTF-8", 932},
+            {"ko_KR.EUC-KR", 949},
+            {"zh_CN.GB18030", 936},
+            {"zh_TW.UTF-8", 950},
+            {"zh_HK", 950},
+        },
+        AnsiCodePageForLocale);
 }
 
 TEST(CodePages, CharsetNamesOfDetectorsAndDocuments)
 {
-    const std::pair<const char*, int> cases[] = {
-        {"SHIFT_JIS", 932}, {"WINDOWS-1251", 1251}, {"windows-1252", 1252}, {"ISO-8859-1", 28591},
-        {"UTF-8", 65001},   {"KOI8-R", 20866},      {"ASCII", 20127},       {"EUC-JP", 51932},
-        {"GB18030", 54936}, {"Big5", 950},          {"UHC", 949},           {"ISO-2022-KR", 50225},
-        {"IBM866", 866},    {"MAC-CYRILLIC", 10007}, {"cp1250", 1250},       {"no-such-charset", 0},
-        {"", 0},
-    };
-    for (const auto& [name, codePage] : cases)
-        EXPECT_EQ(CodePageFromCharsetName(name), codePage) << name;
+    ExpectCodePageOfEachName(
+        {
+            {"SHIFT_JIS", 932},
+            {"WINDOWS-1251", 1251},
+            {"windows-1252", 1252},
+            {"ISO-8859-1", 28591},
+            {"UTF-8", 65001},
+            {"KOI8-R", 20866},
+            {"ASCII", 20127},
+            {"EUC-JP", 51932},
+            {"GB18030", 54936},
+            {"Big5", 950},
+            {"UHC", 949},
+            {"ISO-2022-KR", 50225},
+            {"IBM866", 866},
+            {"MAC-CYRILLIC", 10007},
+            {"cp1250", 1250},
+            {"no-such-charset", 0},
+            {"", 0},
+        },
+        CodePageFromCharsetName);
 }
 
 std::string RussianWindows1251()
 {
-    return Encode(1251, u"\u0412 \u043d\u0430\u0447\u0430\u043b\u0435 \u0431\u044b\u043b\u043e "
-                        u"\u0441\u043b\u043e\u0432\u043e, \u0438 \u0441\u043b\u043e\u0432\u043e "
-                        u"\u0431\u044b\u043b\u043e \u0443 \u0411\u043e\u0433\u0430. \u041c\u043e\u0441\u043a\u0432\u0430 "
-                        u"\u2014 \u0441\u0442\u043e\u043b\u0438\u0446\u0430 \u0420\u043e\u0441\u0441\u0438\u0438, "
-                        u"\u043a\u0440\u0443\u043f\u043d\u0435\u0439\u0448\u0438\u0439 \u0433\u043e\u0440\u043e\u0434 "
-                        u"\u0441\u0442\u0440\u0430\u043d\u044b \u0438 \u0435\u0451 \u043f\u043e\u043b\u0438\u0442\u0438"
-                        u"\u0447\u0435\u0441\u043a\u0438\u0439 \u0446\u0435\u043d\u0442\u0440. "
-                        u"\u041f\u0440\u0438\u0432\u0435\u0442, \u043a\u0430\u043a \u0434\u0435\u043b\u0430? "
-                        u"\u042d\u0442\u043e \u043f\u0440\u043e\u0441\u0442\u043e\u0439 \u0442\u0435\u043a\u0441\u0442 "
-                        u"\u043d\u0430 \u0440\u0443\u0441\u0441\u043a\u043e\u043c \u044f\u0437\u044b\u043a\u0435.");
+    return Encode(
+        1251,
+        u"\u0412 \u043d\u0430\u0447\u0430\u043b\u0435 \u0431\u044b\u043b\u043e "
+        u"\u0441\u043b\u043e\u0432\u043e, \u0438 \u0441\u043b\u043e\u0432\u043e "
+        u"\u0431\u044b\u043b\u043e \u0443 \u0411\u043e\u0433\u0430. \u041c\u043e\u0441\u043a\u0432\u0430 "
+        u"\u2014 \u0441\u0442\u043e\u043b\u0438\u0446\u0430 \u0420\u043e\u0441\u0441\u0438\u0438, "
+        u"\u043a\u0440\u0443\u043f\u043d\u0435\u0439\u0448\u0438\u0439 \u0433\u043e\u0440\u043e\u0434 "
+        u"\u0441\u0442\u0440\u0430\u043d\u044b \u0438 \u0435\u0451 \u043f\u043e\u043b\u0438\u0442\u0438"
+        u"\u0447\u0435\u0441\u043a\u0438\u0439 \u0446\u0435\u043d\u0442\u0440. "
+        u"\u041f\u0440\u0438\u0432\u0435\u0442, \u043a\u0430\u043a \u0434\u0435\u043b\u0430? "
+        u"\u042d\u0442\u043e \u043f\u0440\u043e\u0441\u0442\u043e\u0439 \u0442\u0435\u043a\u0441\u0442 "
+        u"\u043d\u0430 \u0440\u0443\u0441\u0441\u043a\u043e\u043c \u044f\u0437\u044b\u043a\u0435.");
 }
 
 std::string JapaneseShiftJis()
@@ -206,8 +262,10 @@ std::string JapaneseShiftJis()
 
 TEST(CodePageDetection, RanksEachSampleItsOwnPageFirst)
 {
-    const std::string utf8 = "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln, na\xC3\xAFve caf\xC3\xA9 "
-                             "\xE2\x80\x94 \xE2\x82\xAC 42, \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.";
+    const std::string utf8 =
+        "Gr\xC3\xBC\xC3\x9F"
+        "e aus K\xC3\xB6ln, na\xC3\xAFve caf\xC3\xA9 "
+        "\xE2\x80\x94 \xE2\x82\xAC 42, \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82.";
     const std::pair<std::string, int> cases[] = {
         {RussianWindows1251(), 1251},
         {JapaneseShiftJis(), 932},

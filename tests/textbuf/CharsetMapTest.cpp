@@ -43,7 +43,8 @@ TEST(CharsetMap, LookupsFromSeveralThreadsAgree)
     std::vector<std::u16string> names(4);
     for (std::size_t i = 0; i < names.size(); ++i)
         threads.emplace_back([&names, i] {
-            names[i] = CodePageToDisplayName(1251) + CodePageToEncodingName(1251) + CodePageToCharsetName(1251);
+            names[i] =
+                CodePageToDisplayName(1251) + CodePageToEncodingName(1251) + CodePageToCharsetName(1251);
         });
     for (auto& t : threads)
         t.join();
@@ -85,9 +86,16 @@ TEST(CharsetMap, CorrectedRowsResolveToTheirOwnPages)
 TEST(CharsetMap, CharsetNameToCodePage)
 {
     const std::pair<std::u16string, int> cases[] = {
-        {u"US-ASCII", DefaultCodePage}, {u"windows-1250", 1250}, {u"Windows-abc", 1252}, {u"WINDOWS-", 1252},
-        {u"iso-8859-2", 28592},         {u"no-such-name", DefaultCodePage}, {u"", 50001}, // the row without a MIME name
-        {u"UTF-8", 65001},              {u"Shift_JIS", 932},     {u"windows-0", DefaultCodePage},
+        {u"US-ASCII", DefaultCodePage},
+        {u"windows-1250", 1250},
+        {u"Windows-abc", 1252},
+        {u"WINDOWS-", 1252},
+        {u"iso-8859-2", 28592},
+        {u"no-such-name", DefaultCodePage},
+        {u"", 50001}, // the row without a MIME name
+        {u"UTF-8", 65001},
+        {u"Shift_JIS", 932},
+        {u"windows-0", DefaultCodePage},
     };
     for (const auto& [name, codePage] : cases)
         EXPECT_EQ(CharsetNameToCodePage(name), codePage) << std::string(name.begin(), name.end());
@@ -137,16 +145,37 @@ TEST(CharsetMap, WorkingTableLeadsWithTwoBuiltinRowsThenTheEnumeration)
 TEST(CharsetMap, EveryCodePageOfTheTablesRoundTrips)
 {
     const std::map<int, std::u16string> native = {
-        {1251, u"\u041f\u0440\u0438\u0432\u0435\u0442"}, {932, u"\u65e5\u672c\u8a9e"},
-        {50220, u"\u65e5\u672c"}, {51932, u"\u65e5\u672c"}, {936, u"\u4e2d\u6587"},
-        {52936, u"\u4e2d\u6587"}, {950, u"\u4e2d\u6587"}, {949, u"\ud55c\uad6d"},
-        {50225, u"\ud55c\uad6d"}, {51949, u"\ud55c\uad6d"}, {1361, u"\ud55c\uad6d"},
-        {20866, u"\u043a\u043e\u0442"}, {28595, u"\u043a\u043e\u0442"}, {1253, u"\u03b1\u03b2"},
-        {28597, u"\u03b1\u03b2"}, {1255, u"\u05d0\u05d1"}, {28598, u"\u05d0\u05d1"},
-        {28596, u"\u0639\u0631\u0628"}, {874, u"\u0e44\u0e17\u0e22"}, {1250, u"\u0159\u0161"},
-        {28592, u"\u0159\u0161"}, {28593, u"\u0127"}, {28594, u"\u0101"}, {28599, u"\u011f"},
-        {28605, u"\u20ac"}, {1252, u"\u20ac\u00e9"}, {28591, u"\u20ac\u00e9"}, {65001, u"\u20ac\U0001F600"},
-        {1200, u"\u20ac\U0001F600"}, {1201, u"\u20ac\U0001F600"}, {54936, u"\U0001F600"},
+        {1251, u"\u041f\u0440\u0438\u0432\u0435\u0442"},
+        {932, u"\u65e5\u672c\u8a9e"},
+        {50220, u"\u65e5\u672c"},
+        {51932, u"\u65e5\u672c"},
+        {936, u"\u4e2d\u6587"},
+        {52936, u"\u4e2d\u6587"},
+        {950, u"\u4e2d\u6587"},
+        {949, u"\ud55c\uad6d"},
+        {50225, u"\ud55c\uad6d"},
+        {51949, u"\ud55c\uad6d"},
+        {1361, u"\ud55c\uad6d"},
+        {20866, u"\u043a\u043e\u0442"},
+        {28595, u"\u043a\u043e\u0442"},
+        {1253, u"\u03b1\u03b2"},
+        {28597, u"\u03b1\u03b2"},
+        {1255, u"\u05d0\u05d1"},
+        {28598, u"\u05d0\u05d1"},
+        {28596, u"\u0639\u0631\u0628"},
+        {874, u"\u0e44\u0e17\u0e22"},
+        {1250, u"\u0159\u0161"},
+        {28592, u"\u0159\u0161"},
+        {28593, u"\u0127"},
+        {28594, u"\u0101"},
+        {28599, u"\u011f"},
+        {28605, u"\u20ac"},
+        {1252, u"\u20ac\u00e9"},
+        {28591, u"\u20ac\u00e9"},
+        {65001, u"\u20ac\U0001F600"},
+        {1200, u"\u20ac\U0001F600"},
+        {1201, u"\u20ac\U0001F600"},
+        {54936, u"\U0001F600"},
     };
     const CharsetTable builtin = BuiltinOnly();
     for (const CharsetTable* table : {&builtin, &Charsets(), &EncodingCharsets()})
@@ -163,8 +192,8 @@ TEST(CharsetMap, EveryCodePageOfTheTablesRoundTrips)
             EXPECT_TRUE(CodePageBufferToWide(bytes.data(), bytes.size(), back, codePage));
             EXPECT_EQ(back, sample);
 
-            const bool holdsEverything = codePage == 65001 || codePage == 1200 || codePage == 1201 ||
-                                         codePage == 54936;
+            const bool holdsEverything =
+                codePage == 65001 || codePage == 1200 || codePage == 1201 || codePage == 54936;
             EXPECT_EQ(WideToCodePage(u"x\U00010348", codePage, bytes), holdsEverything);
         }
 }
@@ -225,16 +254,16 @@ TEST(CharsetMap, FillCharsetListOrder)
 {
     std::vector<std::u16string> list{u"stale"};
     FillCharsetList(list, false);
-    EXPECT_EQ(Head(list, 5), (std::vector<std::u16string>{u"Auto Detect", AnsiName(), u"Unicode (UTF-8)", u"Unicode",
-                                                          u"Unicode (Big-Endian)"}));
+    EXPECT_EQ(Head(list, 5), (std::vector<std::u16string>{u"Auto Detect", AnsiName(), u"Unicode (UTF-8)",
+                                                          u"Unicode", u"Unicode (Big-Endian)"}));
     EXPECT_EQ(std::count(list.begin(), list.end(), u"stale"), 0);
     EXPECT_EQ(std::count(list.begin(), list.end(), u"Unicode"), 1);
     EXPECT_EQ(list.size(), Charsets().Rows().size());
 
     FillCharsetList(list, true);
-    EXPECT_EQ(Head(list, 7),
-              (std::vector<std::u16string>{AnsiName(), u"Unicode (UTF-8)", u"Unicode (UTF-8) []", u"Unicode",
-                                           u"Unicode []", u"Unicode (Big-Endian)", u"Unicode (Big-Endian) []"}));
+    EXPECT_EQ(Head(list, 7), (std::vector<std::u16string>{
+                                 AnsiName(), u"Unicode (UTF-8)", u"Unicode (UTF-8) []", u"Unicode",
+                                 u"Unicode []", u"Unicode (Big-Endian)", u"Unicode (Big-Endian) []"}));
 }
 
 TEST(CharsetMap, BuiltinNamesRepeatedInARowAreListedOnce)
@@ -249,23 +278,25 @@ TEST(CharsetMap, BuiltinNamesRepeatedInARowAreListedOnce)
 TEST(CharsetMap, DetectCodePageRanksCandidatesAheadOfThePlainNames)
 {
     std::string russian;
-    WideToCodePage(u"\u041c\u043e\u0441\u043a\u0432\u0430 \u2014 \u0441\u0442\u043e\u043b\u0438\u0446\u0430 "
-                   u"\u0420\u043e\u0441\u0441\u0438\u0438, \u043a\u0440\u0443\u043f\u043d\u0435\u0439\u0448\u0438"
-                   u"\u0439 \u0433\u043e\u0440\u043e\u0434 \u0441\u0442\u0440\u0430\u043d\u044b \u0438 \u0435\u0451 "
-                   u"\u043f\u043e\u043b\u0438\u0442\u0438\u0447\u0435\u0441\u043a\u0438\u0439 \u0446\u0435\u043d"
-                   u"\u0442\u0440. \u042d\u0442\u043e \u043f\u0440\u043e\u0441\u0442\u043e\u0439 \u0442\u0435"
-                   u"\u043a\u0441\u0442 \u043d\u0430 \u0440\u0443\u0441\u0441\u043a\u043e\u043c \u044f\u0437\u044b"
-                   u"\u043a\u0435, \u0438 \u043e\u043d \u0434\u043e\u043b\u0436\u0435\u043d \u0431\u044b\u0442\u044c "
-                   u"\u0443\u0437\u043d\u0430\u043d \u043f\u0440\u0430\u0432\u0438\u043b\u044c\u043d\u043e.",
-                   1251, russian);
+    WideToCodePage(
+        u"\u041c\u043e\u0441\u043a\u0432\u0430 \u2014 \u0441\u0442\u043e\u043b\u0438\u0446\u0430 "
+        u"\u0420\u043e\u0441\u0441\u0438\u0438, \u043a\u0440\u0443\u043f\u043d\u0435\u0439\u0448\u0438"
+        u"\u0439 \u0433\u043e\u0440\u043e\u0434 \u0441\u0442\u0440\u0430\u043d\u044b \u0438 \u0435\u0451 "
+        u"\u043f\u043e\u043b\u0438\u0442\u0438\u0447\u0435\u0441\u043a\u0438\u0439 \u0446\u0435\u043d"
+        u"\u0442\u0440. \u042d\u0442\u043e \u043f\u0440\u043e\u0441\u0442\u043e\u0439 \u0442\u0435"
+        u"\u043a\u0441\u0442 \u043d\u0430 \u0440\u0443\u0441\u0441\u043a\u043e\u043c \u044f\u0437\u044b"
+        u"\u043a\u0435, \u0438 \u043e\u043d \u0434\u043e\u043b\u0436\u0435\u043d \u0431\u044b\u0442\u044c "
+        u"\u0443\u0437\u043d\u0430\u043d \u043f\u0440\u0430\u0432\u0438\u043b\u044c\u043d\u043e.",
+        1251, russian);
     std::vector<std::u16string> list;
     EXPECT_EQ(DetectCodePage(russian, list, 1252), 1251);
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(list[0].rfind(u"Cyrillic (Windows)|100#", 0), 0u);
     EXPECT_EQ(std::count(list.begin(), list.end(), u"Cyrillic (Windows)"), 0);
     // Every ranked entry carries its figures; the plain names follow.
-    const auto firstPlain = std::find_if(list.begin(), list.end(),
-                                         [](const std::u16string& s) { return s.find(u'|') == std::u16string::npos; });
+    const auto firstPlain = std::find_if(list.begin(), list.end(), [](const std::u16string& s) {
+        return s.find(u'|') == std::u16string::npos;
+    });
     EXPECT_TRUE(std::all_of(firstPlain, list.end(),
                             [](const std::u16string& s) { return s.find(u'|') == std::u16string::npos; }));
     EXPECT_EQ(std::count(list.begin(), list.end(), u"Auto Detect"), 1);
@@ -302,14 +333,14 @@ TEST(EncodingList, NamesAndFillOrder)
 
     std::vector<std::u16string> list;
     FillEncodingList(list, false, true);
-    EXPECT_EQ(Head(list, 5), (std::vector<std::u16string>{u"Auto-Detect", AnsiName(), u"Unicode (UTF-8)", u"Unicode",
-                                                          u"Unicode (Big-Endian)"}));
+    EXPECT_EQ(Head(list, 5), (std::vector<std::u16string>{u"Auto-Detect", AnsiName(), u"Unicode (UTF-8)",
+                                                          u"Unicode", u"Unicode (Big-Endian)"}));
     FillEncodingList(list, false, false);
     EXPECT_EQ(list[0], AnsiName());
     FillEncodingList(list, true, true);
-    EXPECT_EQ(Head(list, 7),
-              (std::vector<std::u16string>{AnsiName(), u"Unicode (UTF-8)", u"Unicode (UTF-8) []", u"Unicode",
-                                           u"Unicode []", u"Unicode (Big-Endian)", u"Unicode (Big-Endian) []"}));
+    EXPECT_EQ(Head(list, 7), (std::vector<std::u16string>{
+                                 AnsiName(), u"Unicode (UTF-8)", u"Unicode (UTF-8) []", u"Unicode",
+                                 u"Unicode []", u"Unicode (Big-Endian)", u"Unicode (Big-Endian) []"}));
 }
 
 TEST(EncodingList, EncodingBytesToWideKeepsLatin1AndPassesTheAnsiPage)

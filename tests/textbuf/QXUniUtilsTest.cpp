@@ -163,14 +163,10 @@ TEST(QXUniUtilsCase, MatchCase)
         std::u16string find, replace, expected;
     };
     const Case cases[] = {
-        {u"Hello", u"world", u"World"},
-        {u"HELLO", u"world", u"WORLD"},
-        {u"hi", u"THERE", u"there"},
-        {u"Hi", u"there", u"There"},
-        {u"A-b", u"x-Y", u"X-y"},
-        {u"AB", u"x1y", u"X1y"}, // a non-letter ends the tail
-        {u"a.b", u"xy", u"xy"},
-        {u"", u"Word", u"word"},
+        {u"Hello", u"world", u"World"}, {u"HELLO", u"world", u"WORLD"},
+        {u"hi", u"THERE", u"there"},    {u"Hi", u"there", u"There"},
+        {u"A-b", u"x-Y", u"X-y"},       {u"AB", u"x1y", u"X1y"}, // a non-letter ends the tail
+        {u"a.b", u"xy", u"xy"},         {u"", u"Word", u"word"},
     };
     for (const auto& c : cases) {
         std::u16string r = c.replace;
@@ -202,13 +198,11 @@ TEST(QXUniUtilsUtf8, IsTextUTF8)
         bool ascii;
     };
     const Case cases[] = {
-        {"h\xC3\xA9", true, false},
-        {"ab", false, true},
-        {"x\xE2\x82", false, false},         // cut at the end of the data
-        {"\xC3\xA9\xFF", false, false},
-        {"\xE2\x82\xAC and \xF0\x9F\x98\x80", true, false},
-        {"a\x80\x80", false, false},          // continuation without a lead
-        {"caf\xE9 au lait", false, false},    // ANSI
+        {"h\xC3\xA9", true, false},        {"ab", false, true},
+        {"x\xE2\x82", false, false}, // cut at the end of the data
+        {"\xC3\xA9\xFF", false, false},    {"\xE2\x82\xAC and \xF0\x9F\x98\x80", true, false},
+        {"a\x80\x80", false, false},       // continuation without a lead
+        {"caf\xE9 au lait", false, false}, // ANSI
     };
     for (const auto& c : cases) {
         bool ascii = !c.ascii;
