@@ -1,5 +1,7 @@
 #include "platform/RecordingSurface.h"
 
+#include "platform/Utf8.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -7,32 +9,6 @@
 namespace zelvo {
 
 namespace {
-
-std::string Utf8(std::u16string_view text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 std::string RectText(const TRect& r)
 {
@@ -127,7 +103,7 @@ public:
 
     void Draw(int x, int y, const TRect& rect, TextOutOptions options, const RunSelection& selection) override
     {
-        std::string line = "DrawRun " + PointText(x, y) + " \"" + Utf8(text_) + "\" rect=" + RectText(rect);
+        std::string line = "DrawRun " + PointText(x, y) + " \"" + Utf16ToUtf8(text_) + "\" rect=" + RectText(rect);
         if (options.clipped)
             line += " clipped";
         if (options.opaque)
@@ -260,7 +236,7 @@ void RecordingSurface::SetFont(const FontSpec& font)
     Surface::SetFont(font);
     if (reference_)
         reference_->SetFont(font);
-    std::string line = "SetFont \"" + Utf8(font.family) + "\" ";
+    std::string line = "SetFont \"" + Utf16ToUtf8(font.family) + "\" ";
     line += font.pixelHeight > 0 ? std::to_string(font.pixelHeight) + "px"
                                  : std::to_string(font.pointSize) + "pt";
     line += " weight=" + std::to_string(font.weight);
@@ -469,7 +445,7 @@ void RecordingSurface::TextOut(int x, int y, std::u16string_view text)
 {
     if (GetBrushStyle() == BrushStyle::Solid)
         FillPixels({x, y, x + TextWidth(text), y + TextHeight(text)}, BrushColor());
-    Record("TextOut " + PointText(x, y) + " \"" + Utf8(text) + "\"" + TextState(),
+    Record("TextOut " + PointText(x, y) + " \"" + Utf16ToUtf8(text) + "\"" + TextState(),
            [x, y, t = std::u16string(text)](Surface& s) { s.TextOut(x, y, t); });
 }
 
@@ -478,7 +454,7 @@ void RecordingSurface::TextRect(const TRect& rect, int x, int y, std::u16string_
 {
     if (options.opaque)
         FillPixels(rect, BrushColor());
-    Record("TextRect " + RectText(rect) + " " + PointText(x, y) + " \"" + Utf8(text) + "\"" +
+    Record("TextRect " + RectText(rect) + " " + PointText(x, y) + " \"" + Utf16ToUtf8(text) + "\"" +
                (options.clipped ? " clipped" : "") + (options.opaque ? " opaque" : "") + TextState(),
            [=, t = std::u16string(text)](Surface& s) { s.TextRect(rect, x, y, t, options); });
 }
@@ -502,7 +478,7 @@ int RecordingSurface::TabbedTextOut(int x, int y, std::u16string_view text, int 
     }
     if (GetBrushStyle() == BrushStyle::Solid)
         FillPixels({x, y, x + width, y + metrics_.cellHeight}, BrushColor());
-    Record("TabbedTextOut " + PointText(x, y) + " \"" + Utf8(text) + "\" tab=" + std::to_string(tabWidth) +
+    Record("TabbedTextOut " + PointText(x, y) + " \"" + Utf16ToUtf8(text) + "\" tab=" + std::to_string(tabWidth) +
                " origin=" + std::to_string(tabOrigin) + " width=" + std::to_string(width) + TextState(),
            [=, t = std::u16string(text)](Surface& s) { s.TabbedTextOut(x, y, t, tabWidth, tabOrigin); });
     return width;

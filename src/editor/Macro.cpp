@@ -1,0 +1,208 @@
+#include "editor/Macro.h"
+
+#include "platform/FileIO.h"
+#include "platform/StrToInt.h"
+#include "platform/TextCodec.h"
+#include "textbuf/QXUnicodeStrings.h"
+
+#include <sys/stat.h>
+
+#include <stdexcept>
+
+namespace {
+
+// CR LF is stored as U+0008, as macro files always did. What that cannot carry (a lone CR
+// or LF, U+0008 itself, NUL, the escape char) follows an escape char, so that any value
+// survives the line and file round trip; files without escapes read as before.
+constexpr char16_t kCrLf = u'\x0008';
+constexpr char16_t kEscape = u'\x001B';
+
+std::u16string EscapeValue(std::u16string_view value)
+{
+    std::u16string out;
+    out.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        char16_t c = value[i];
+        if (c == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n') {
+            out += kCrLf;
+            ++i;
+            continue;
+        }
+        char16_t code = c == u'\r' ? u'r' : c == u'\n' ? u'n' : c == kCrLf ? u'b' : c == u'\0' ? u'0' : c == kEscape ? u'e' : 0;
+        if (code) {
+            out += kEscape;
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::u16string UnescapeValue(std::u16string_view line)
+{
+    std::u16string out;
+    out.reserve(line.size());
+    for (size_t i = 0; i < line.size(); ++i) {
+        char16_t c = line[i];
+        if (c == kCrLf) {
+            out += u"\r\n";
+        } else if (c == kEscape && i + 1 < line.size()) {
+            char16_t code = line[++i];
+            out += code == u'r' ? u'\r' : code == u'n' ? u'\n' : code == u'b' ? kCrLf : code == u'0' ? u'\0' : kEscape;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::u16string WithSlash(std::u16string_view path)
+{
+    std::u16string out(path);
+    if (out.empty() || out.back() != u'/')
+        out += u'/';
+    return out;
+}
+
+void MakeFolder(std::u16string_view folder) { ::mkdir(zelvo::FileNameToNative(folder).c_str(), 0777); }
+
+void LoadLines(TElWideStringList& list, std::u16string_view file)
+{
+    list.Clear();
+    if (auto bytes = zelvo::ReadFileBytes(file))
+        list.SetTextStr(zelvo::DecodeText(*bytes).text);
+}
+
+void SaveLines(TElWideStringList& list, std::u16string_view file)
+{
+    std::string error;
+    if (!zelvo::WriteFileAtomic(file, zelvo::EncodeText(list.GetTextStr(), zelvo::TextEncoding::Utf8, true), &error))
+        throw std::runtime_error(error);
+}
+
+std::u16string MacroListFile(std::u16string_view folder) { return WithSlash(folder) + u"_macrolist.txt"; }
+
+} // namespace
+
+TMacroHolder::TMacroHolder(std::u16string_view SavePath)
+    : FItems(std::make_unique<TElWideStringList>()), FSavePath(WithSlash(SavePath))
+{
+    if (!zelvo::DirectoryExists(FSavePath))
+        MakeFolder(FSavePath);
+}
+
+TMacroHolder::~TMacroHolder() = default;
+
+void TMacroHolder::AddItem(TMacroCmd cmd, int32_t nr, std::u16string_view value)
+{
+    auto number = [](long long n) {
+        auto s = std::to_string(n);
+        return std::u16string(s.begin(), s.end());
+    };
+    FItems->Add(number(cmd) + u" " + number(nr) + u" " + EscapeValue(value));
+}
+
+void TMacroHolder::Clear()
+{
+    FItems->Clear();
+    FMacroName.clear();
+}
+
+int TMacroHolder::ItemCount() const { return FItems->Count(); }
+
+std::u16string TMacroHolder::Line(int Index) const { return FItems->Strings(Index); }
+
+bool TMacroHolder::ReadItem(int Index, TMacroCmd& cmd, int32_t& nr, std::u16string& value) const
+{
+    if (Index < 0 || Index >= FItems->Count())
+        return false;
+    std::u16string_view line = FItems->View(Index);
+    if (line.empty() || (line.size() > 1 && line.substr(0, 2) == u"//"))
+        return false;
+    auto report = [this](std::u16string_view text) {
+        if (OnReadError)
+            OnReadError(u"EConvertError : '" + std::u16string(text) + u"' is not a valid integer value");
+    };
+
+    std::u16string_view cmdText = line, rest = line;
+    if (auto space = line.find(u' '); space != std::u16string_view::npos) {
+        cmdText = line.substr(0, space);
+        rest = line.substr(space + 1);
+        if (auto second = rest.find(u' '); second != std::u16string_view::npos) {
+            auto nrText = rest.substr(0, second);
+            if (auto parsed = zelvo::StrToInt(nrText))
+                nr = *parsed;
+            else
+                report(nrText);
+            rest = rest.substr(second + 1);
+        }
+    }
+    // A line whose command cannot be read is skipped: replaying it as whatever command
+    // came before would do something the user never recorded.
+    auto code = zelvo::StrToInt(cmdText);
+    if (!code) {
+        report(cmdText);
+        return false;
+    }
+    int ordinal = static_cast<int>(static_cast<uint32_t>(*code) % 256);
+    if (ordinal >= kMacroCmdCount)
+        return false;
+    cmd = static_cast<TMacroCmd>(ordinal);
+    value = UnescapeValue(rest);
+    return true;
+}
+
+void TMacroHolder::SaveMacro(std::u16string_view Name)
+{
+    SaveLines(*FItems, FSavePath + std::u16string(Name) + u".mcr");
+    FMacroName = Name;
+}
+
+bool TMacroHolder::LoadMacro(std::u16string_view Name)
+{
+    auto file = FSavePath + std::u16string(Name) + u".mcr";
+    if (!zelvo::FileExists(file)) {
+        Clear();
+        return false;
+    }
+    LoadLines(*FItems, file);
+    FMacroName = Name;
+    return true;
+}
+
+namespace zelvo {
+
+void AddMacroToList(std::u16string_view macroFolder, std::u16string_view name, int32_t shortcut)
+{
+    if (!DirectoryExists(macroFolder))
+        MakeFolder(macroFolder);
+    auto file = MacroListFile(macroFolder);
+    TElWideStringList list;
+    LoadLines(list, file);
+    auto entry = std::u16string(name) + u"|";
+    int found = -1;
+    for (int i = 0; i < list.Count() && found < 0; ++i)
+        if (list.View(i).substr(0, entry.size()) == entry)
+            found = i;
+    auto shortcutText = std::to_string(shortcut);
+    if (found < 0)
+        list.Add(entry + u"0");
+    else
+        list.Put(found, entry + std::u16string(shortcutText.begin(), shortcutText.end()));
+    list.Sort();
+    SaveLines(list, file);
+}
+
+std::optional<int32_t> MacroShortcut(std::u16string_view macroFolder, std::u16string_view name)
+{
+    TElWideStringList list;
+    LoadLines(list, MacroListFile(macroFolder));
+    auto entry = std::u16string(name) + u"|";
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.View(i).substr(0, entry.size()) == entry)
+            return StrToIntDef(list.View(i).substr(entry.size()), 0);
+    return std::nullopt;
+}
+
+} // namespace zelvo

@@ -1,0 +1,282 @@
+#include "platform/IniDocument.h"
+
+#include <unicode/uchar.h>
+
+#include <utility>
+
+namespace zelvo {
+
+namespace {
+
+bool IsBlank(char16_t c) { return c <= u' '; }
+
+std::u16string_view Trim(std::u16string_view s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+} // namespace
+
+std::u16string FoldIniName(std::u16string_view name)
+{
+    std::u16string out(name);
+    for (auto& c : out)
+        c = static_cast<char16_t>(u_foldCase(c, U_FOLD_CASE_DEFAULT));
+    return out;
+}
+
+IniDocument::IniDocument(std::u16string_view text) { Parse(text); }
+
+void IniDocument::Clear()
+{
+    sections_.clear();
+    sections_.emplace_back();
+    ReindexSections();
+}
+
+IniDocument::Line IniDocument::ParseLine(std::u16string_view raw, bool& isHeader, std::u16string& headerName)
+{
+    Line line;
+    line.raw = raw;
+    isHeader = false;
+    auto t = Trim(raw);
+    if (t.empty() || t[0] == u';')
+        return line;
+    if (t[0] == u'[') {
+        isHeader = true;
+        auto close = t.find(u']');
+        headerName = Trim(t.substr(1, close == std::u16string_view::npos ? std::u16string_view::npos : close - 1));
+        return line;
+    }
+    auto eq = raw.find(u'=');
+    if (eq == std::u16string_view::npos)
+        return line;
+    auto key = Trim(raw.substr(0, eq));
+    if (key.empty())
+        return line;
+    line.isKey = true;
+    line.key = key;
+    size_t vb = eq + 1, ve = raw.size();
+    while (vb < ve && IsBlank(raw[vb]))
+        ++vb;
+    while (ve > vb && IsBlank(raw[ve - 1]))
+        --ve;
+    line.valueStart = vb;
+    line.valueLength = ve - vb;
+    return line;
+}
+
+IniDocument::Line IniDocument::MakeKeyLine(std::u16string_view key, std::u16string_view value)
+{
+    Line line;
+    line.raw.reserve(key.size() + 1 + value.size());
+    line.raw.append(key).append(u"=").append(value);
+    line.key = key;
+    line.isKey = true;
+    line.valueStart = key.size() + 1;
+    line.valueLength = value.size();
+    return line;
+}
+
+void IniDocument::Parse(std::u16string_view text)
+{
+    sections_.clear();
+    sections_.emplace_back();
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = pos;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        bool isHeader = false;
+        std::u16string name;
+        Line line = ParseLine(text.substr(pos, end - pos), isHeader, name);
+        if (isHeader) {
+            Section s;
+            s.name = std::move(name);
+            s.header = std::move(line);
+            sections_.push_back(std::move(s));
+        } else {
+            sections_.back().lines.push_back(std::move(line));
+        }
+        pos = end;
+        if (pos < text.size() && text[pos] == u'\r')
+            ++pos;
+        if (pos < text.size() && text[pos] == u'\n')
+            ++pos;
+    }
+    for (auto& s : sections_)
+        s.Reindex();
+    ReindexSections();
+}
+
+void IniDocument::Section::Reindex()
+{
+    keyIndex.clear();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].isKey)
+            keyIndex.emplace(FoldIniName(lines[i].key), i);
+}
+
+void IniDocument::ReindexSections()
+{
+    sectionIndex_.clear();
+    // The lines before the first header belong to no section that can be named.
+    for (size_t i = 1; i < sections_.size(); ++i)
+        sectionIndex_.emplace(FoldIniName(sections_[i].name), i);
+}
+
+std::u16string IniDocument::Text() const
+{
+    size_t size = 0;
+    for (const auto& s : sections_) {
+        if (s.header)
+            size += s.header->raw.size() + 2;
+        for (const auto& l : s.lines)
+            size += l.raw.size() + 2;
+    }
+    std::u16string out;
+    out.reserve(size);
+    for (const auto& s : sections_) {
+        if (s.header)
+            out.append(s.header->raw).append(u"\r\n");
+        for (const auto& l : s.lines)
+            out.append(l.raw).append(u"\r\n");
+    }
+    return out;
+}
+
+const IniDocument::Section* IniDocument::Find(std::u16string_view section) const
+{
+    auto it = sectionIndex_.find(FoldIniName(section));
+    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+}
+
+IniDocument::Section* IniDocument::Find(std::u16string_view section)
+{
+    return const_cast<Section*>(std::as_const(*this).Find(section));
+}
+
+std::optional<std::u16string> IniDocument::Value(std::u16string_view section, std::u16string_view key) const
+{
+    const Section* s = Find(section);
+    if (!s)
+        return std::nullopt;
+    auto it = s->keyIndex.find(FoldIniName(key));
+    if (it == s->keyIndex.end())
+        return std::nullopt;
+    const Line& l = s->lines[it->second];
+    return l.raw.substr(l.valueStart, l.valueLength);
+}
+
+void IniDocument::SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value)
+{
+    if (sections_.empty())
+        Clear();
+    Section* s = Find(section);
+    if (!s) {
+        // Keep a blank line between sections, as a hand-written file has.
+        auto& last = sections_.back();
+        bool lastIsBlank = !last.lines.empty() && Trim(last.lines.back().raw).empty();
+        if ((last.header || !last.lines.empty()) && !lastIsBlank)
+            last.lines.emplace_back();
+        Section added;
+        added.name = Trim(section);
+        added.header = Line{};
+        added.header->raw = u"[" + added.name + u"]";
+        sections_.push_back(std::move(added));
+        sectionIndex_.emplace(FoldIniName(sections_.back().name), sections_.size() - 1);
+        s = &sections_.back();
+    }
+    auto folded = FoldIniName(Trim(key));
+    auto it = s->keyIndex.find(folded);
+    if (it != s->keyIndex.end()) {
+        Line& l = s->lines[it->second];
+        l = MakeKeyLine(l.key, value);
+        return;
+    }
+    // After the last key line, so that comments and blank lines closing the section stay
+    // last; in a section without keys, after its last non-blank line.
+    size_t at = s->lines.size();
+    while (at > 0 && !s->lines[at - 1].isKey)
+        --at;
+    if (at == 0) {
+        at = s->lines.size();
+        while (at > 0 && Trim(s->lines[at - 1].raw).empty())
+            --at;
+    }
+    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), MakeKeyLine(Trim(key), value));
+    s->Reindex();
+}
+
+bool IniDocument::DeleteKey(std::u16string_view section, std::u16string_view key)
+{
+    Section* s = Find(section);
+    if (!s)
+        return false;
+    auto it = s->keyIndex.find(FoldIniName(key));
+    if (it == s->keyIndex.end())
+        return false;
+    s->lines.erase(s->lines.begin() + static_cast<std::ptrdiff_t>(it->second));
+    s->Reindex();
+    return true;
+}
+
+bool IniDocument::EraseSection(std::u16string_view section)
+{
+    auto folded = FoldIniName(section);
+    bool erased = false;
+    // Every section of that name goes, so that a duplicate cannot reappear in its place.
+    for (size_t i = sections_.size(); i > 1; --i)
+        if (FoldIniName(sections_[i - 1].name) == folded) {
+            sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(i - 1));
+            erased = true;
+        }
+    if (erased)
+        ReindexSections();
+    return erased;
+}
+
+bool IniDocument::SectionExists(std::u16string_view section) const { return Find(section) != nullptr; }
+
+bool IniDocument::ValueExists(std::u16string_view section, std::u16string_view key) const
+{
+    return Value(section, key).has_value();
+}
+
+std::vector<std::u16string> IniDocument::SectionNames() const
+{
+    std::vector<std::u16string> names;
+    for (size_t i = 1; i < sections_.size(); ++i) {
+        auto it = sectionIndex_.find(FoldIniName(sections_[i].name));
+        if (it != sectionIndex_.end() && it->second == i)
+            names.push_back(sections_[i].name);
+    }
+    return names;
+}
+
+std::vector<std::u16string> IniDocument::Keys(std::u16string_view section) const
+{
+    std::vector<std::u16string> keys;
+    if (const Section* s = Find(section))
+        for (const auto& l : s->lines)
+            if (l.isKey)
+                keys.push_back(l.key);
+    return keys;
+}
+
+std::vector<std::u16string> IniDocument::SectionValues(std::u16string_view section) const
+{
+    std::vector<std::u16string> values;
+    if (const Section* s = Find(section))
+        for (const auto& l : s->lines)
+            if (l.isKey)
+                values.push_back(l.key + u"=" + l.raw.substr(l.valueStart, l.valueLength));
+    return values;
+}
+
+} // namespace zelvo

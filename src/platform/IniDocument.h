@@ -1,0 +1,73 @@
+#pragma once
+// The text of one ini file as sections of key lines, kept line for line so that
+// writing it back changes only what was written: comments, blank lines, malformed
+// lines and the spelling of untouched keys survive a round trip.
+//
+// Sections and keys compare without regard to letter case; the first of several
+// equal sections or keys is the one read and written.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zelvo {
+
+class IniDocument {
+public:
+    IniDocument() = default;
+    // Cuts text at CR LF, CR or LF.
+    explicit IniDocument(std::u16string_view text);
+
+    void Parse(std::u16string_view text);
+    // Every line followed by CR LF.
+    std::u16string Text() const;
+    void Clear();
+
+    // The value as written after the first '=', blanks around it trimmed.
+    std::optional<std::u16string> Value(std::u16string_view section, std::u16string_view key) const;
+    // Adds the section (at the end) and the key (after the section's last key) when missing.
+    void SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value);
+    bool DeleteKey(std::u16string_view section, std::u16string_view key);
+    bool EraseSection(std::u16string_view section);
+
+    bool SectionExists(std::u16string_view section) const;
+    bool ValueExists(std::u16string_view section, std::u16string_view key) const;
+    // Section names in file order, each once.
+    std::vector<std::u16string> SectionNames() const;
+    // Key names of a section in file order.
+    std::vector<std::u16string> Keys(std::u16string_view section) const;
+    // "key=value" of every key line of a section, in file order.
+    std::vector<std::u16string> SectionValues(std::u16string_view section) const;
+
+private:
+    struct Line {
+        std::u16string raw;  // the line as it stands in the file
+        std::u16string key;  // empty for comments, blank and malformed lines
+        size_t valueStart = 0;  // where the trimmed value begins in raw
+        size_t valueLength = 0;
+        bool isKey = false;
+    };
+    struct Section {
+        std::u16string name;
+        std::optional<Line> header;  // none for the lines before the first header
+        std::vector<Line> lines;
+        std::unordered_map<std::u16string, size_t> keyIndex;  // folded key -> first line
+        void Reindex();
+    };
+
+    static Line MakeKeyLine(std::u16string_view key, std::u16string_view value);
+    static Line ParseLine(std::u16string_view raw, bool& isHeader, std::u16string& headerName);
+    const Section* Find(std::u16string_view section) const;
+    Section* Find(std::u16string_view section);
+    void ReindexSections();
+
+    std::vector<Section> sections_;  // sections_[0] holds the lines before the first header
+    std::unordered_map<std::u16string, size_t> sectionIndex_;  // folded name -> first section
+};
+
+// Simple case folding per code unit, as ini names are compared.
+std::u16string FoldIniName(std::u16string_view name);
+
+} // namespace zelvo

@@ -1,0 +1,108 @@
+#include "platform/TextCodec.h"
+
+#include "platform/CodePages.h"
+#include "platform/Utf8.h"
+
+namespace zelvo {
+
+namespace {
+
+std::u16string FromUtf16(std::string_view bytes, bool bigEndian)
+{
+    std::u16string out(bytes.size() / 2, u'\0');  // a final odd byte is no code unit
+    for (size_t i = 0; i < out.size(); ++i) {
+        auto lo = static_cast<unsigned char>(bytes[2 * i + (bigEndian ? 1 : 0)]);
+        auto hi = static_cast<unsigned char>(bytes[2 * i + (bigEndian ? 0 : 1)]);
+        out[i] = static_cast<char16_t>(lo | (hi << 8));
+    }
+    return out;
+}
+
+void AppendUtf16(std::string& out, std::u16string_view text, bool bigEndian)
+{
+    out.reserve(out.size() + text.size() * 2);
+    for (char16_t c : text) {
+        char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+}
+
+} // namespace
+
+DecodedText DecodeText(std::string_view bytes, TextEncoding noBomEncoding)
+{
+    DecodedText out;
+    auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+    if (starts("\xEF\xBB\xBF")) {
+        out.encoding = TextEncoding::Utf8;
+        out.bom = true;
+        bytes.remove_prefix(3);
+    } else if (starts("\xFF\xFE")) {
+        out.encoding = TextEncoding::Utf16LE;
+        out.bom = true;
+        bytes.remove_prefix(2);
+    } else if (starts("\xFE\xFF")) {
+        out.encoding = TextEncoding::Utf16BE;
+        out.bom = true;
+        bytes.remove_prefix(2);
+    } else {
+        out.encoding = noBomEncoding;
+        // UTF-16 without a mark is taken only when it looks like it: text that someone
+        // re-saved as UTF-8 or ANSI must not be read as UTF-16 and then written back garbled.
+        bool utf16 = noBomEncoding == TextEncoding::Utf16LE || noBomEncoding == TextEncoding::Utf16BE;
+        if (utf16 && bytes.find('\0') == std::string_view::npos)
+            out.encoding = TextEncoding::Detect;
+    }
+    switch (out.encoding) {
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+        out.text = FromUtf16(bytes, out.encoding == TextEncoding::Utf16BE);
+        return out;
+    case TextEncoding::Detect: {
+        bool valid = false;
+        out.text = Utf8ToUtf16(bytes, &valid);
+        if (valid) {
+            out.encoding = TextEncoding::Utf8;
+            return out;
+        }
+        out.encoding = TextEncoding::Ansi;
+        out.text.clear();
+        [[fallthrough]];
+    }
+    case TextEncoding::Ansi:
+        MultiByteToWide(SystemAnsiCodePage(), bytes.data(), bytes.size(), out.text);
+        return out;
+    case TextEncoding::Utf8:
+        out.text = Utf8ToUtf16(bytes);
+        return out;
+    }
+    return out;
+}
+
+std::string EncodeText(std::u16string_view text, TextEncoding encoding, bool bom)
+{
+    std::string out;
+    switch (encoding) {
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: {
+        bool be = encoding == TextEncoding::Utf16BE;
+        if (bom)
+            out = be ? "\xFE\xFF" : "\xFF\xFE";
+        AppendUtf16(out, text, be);
+        return out;
+    }
+    case TextEncoding::Ansi:
+        WideToMultiByte(SystemAnsiCodePage(), text.data(), text.size(), out);
+        return out;
+    case TextEncoding::Detect:
+    case TextEncoding::Utf8:
+        if (bom)
+            out = "\xEF\xBB\xBF";
+        out += Utf16ToUtf8(text);
+        return out;
+    }
+    return out;
+}
+
+} // namespace zelvo

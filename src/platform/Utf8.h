@@ -1,0 +1,14 @@
+#pragma once
+// UTF-8 <-> UTF-16 without loss: a byte that is not part of a valid UTF-8 sequence is
+// carried as the lone surrogate U+DC00 + byte and written back as that very byte. File
+// names need this (they are bytes here and need not be UTF-8); so does any text that must
+// survive a round trip whatever it holds. Other lone surrogates are written as U+FFFD.
+#include <string>
+#include <string_view>
+
+namespace zelvo {
+
+std::u16string Utf8ToUtf16(std::string_view bytes, bool* valid = nullptr);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+} // namespace zelvo

@@ -1,0 +1,166 @@
+#include "editor/Macro.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using zelvo::test::TempDir;
+
+struct Read {
+    bool ok;
+    TMacroCmd cmd;
+    int32_t nr;
+    std::u16string value;
+};
+
+Read ReadLine(TMacroHolder& holder, int index, int32_t callerNr = 99)
+{
+    Read r{false, cmdInsertChar, callerNr, u"<unset>"};
+    r.ok = holder.ReadItem(index, r.cmd, r.nr, r.value);
+    return r;
+}
+
+TEST(TMacroCmd, OrdinalsAreTheFileCodes)
+{
+    EXPECT_EQ(cmdInsertChar, 0);
+    EXPECT_EQ(cmdInsertString, 1);
+    EXPECT_EQ(showHtmlButtonDlg, 12);
+    EXPECT_EQ(cmdSelectUp, 27);
+    EXPECT_EQ(cmdCopyToClipboard, 44);
+    EXPECT_EQ(cmdFindNext, 47);
+    EXPECT_EQ(opt_SelectionModeOn, 84);
+    EXPECT_EQ(keyLeft, 93);
+    EXPECT_EQ(var_int, 103);
+    EXPECT_EQ(if_char_equal_to, 111);
+    EXPECT_EQ(_exitMacro, 127);
+    EXPECT_EQ(cmdSortUniqueDesc, 133);
+    EXPECT_EQ(kMacroCmdCount, cmdSortUniqueDesc + 1);
+}
+
+TEST(TMacroHolder, LinesCarryOrdinalNumberAndText)
+{
+    TempDir dir;
+    TMacroHolder holder(dir.File16("Macros"));
+    holder.AddItem(cmdInsertString, 0, u"ab\r\nc");
+    holder.AddItem(cmdDeleteChar, -1, u"");
+    holder.AddItem(cmdFindNext, 0x41, u"two words");
+    EXPECT_EQ(holder.Line(0), u"1 0 ab\x0008" u"c");
+    EXPECT_EQ(holder.Line(1), u"2 -1 ");
+    EXPECT_EQ(holder.ItemCount(), 3);
+
+    auto r = ReadLine(holder, 0);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.cmd, cmdInsertString);
+    EXPECT_EQ(r.nr, 0);
+    EXPECT_EQ(r.value, u"ab\r\nc");
+    r = ReadLine(holder, 1);
+    EXPECT_EQ(r.cmd, cmdDeleteChar);
+    EXPECT_EQ(r.nr, -1);
+    EXPECT_EQ(r.value, u"");
+    r = ReadLine(holder, 2);
+    EXPECT_EQ(r.nr, 0x41);
+    EXPECT_EQ(r.value, u"two words");
+    EXPECT_FALSE(ReadLine(holder, 3).ok);
+    EXPECT_FALSE(ReadLine(holder, -1).ok);
+}
+
+TEST(TMacroHolder, HandWrittenLines)
+{
+    TempDir dir;
+    dir.Write("Macros/hand.mcr", "47 64\r\n// comment\r\n\r\n/\r\n300 0 \r\nabc 5 x\r\n200 0 \r\n0 zz q\r\n");
+    TMacroHolder holder(dir.File16("Macros"));
+    std::vector<std::u16string> errors;
+    holder.OnReadError = [&](const std::u16string& m) { errors.push_back(m); };
+    ASSERT_TRUE(holder.LoadMacro(u"hand"));
+    EXPECT_EQ(holder.MacroName(), u"hand");
+
+    auto r = ReadLine(holder, 0, 7);  // no second space: nr stays, the text is "64"
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.cmd, cmdFindNext);
+    EXPECT_EQ(r.nr, 7);
+    EXPECT_EQ(r.value, u"64");
+    EXPECT_FALSE(ReadLine(holder, 1).ok);  // comment
+    EXPECT_FALSE(ReadLine(holder, 2).ok);  // empty
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(ReadLine(holder, 3).ok);  // "/" is no command: skipped, reported
+    EXPECT_EQ(errors.size(), 1u);
+    r = ReadLine(holder, 4);  // taken modulo 256
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.cmd, cmdCopyToClipboard);
+    EXPECT_FALSE(ReadLine(holder, 5).ok);  // unreadable command: never replayed as another
+    EXPECT_FALSE(ReadLine(holder, 6).ok);  // past the last command
+    r = ReadLine(holder, 7, 3);  // unreadable number: reported, caller's nr kept
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.nr, 3);
+    EXPECT_EQ(r.value, u"q");
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[2], u"EConvertError : 'zz' is not a valid integer value");
+}
+
+TEST(TMacroHolder, AnyValueSurvivesTheFileRoundTrip)
+{
+    TempDir dir;
+    const std::u16string values[] = {u"lone\nLF", u"lone\rCR", u"CR LF\r\n", u"\x0008 literal", u"\x001B esc",
+                                     std::u16string(u"nul\0in", 6), u"\U0001F600 \u00e9", u"LF CR\n\r"};
+    {
+        TMacroHolder holder(dir.File16("Macros"));
+        for (const auto& v : values)
+            holder.AddItem(cmdInsertString, 0, v);
+        holder.SaveMacro(u"all");
+        EXPECT_EQ(holder.MacroName(), u"all");
+    }
+    EXPECT_EQ(dir.Read("Macros/all.mcr").substr(0, 3), "\xEF\xBB\xBF");
+    TMacroHolder holder(dir.File16("Macros"));
+    ASSERT_TRUE(holder.LoadMacro(u"all"));
+    ASSERT_EQ(holder.ItemCount(), static_cast<int>(std::size(values)));
+    for (int i = 0; i < holder.ItemCount(); ++i)
+        EXPECT_EQ(ReadLine(holder, i).value, values[i]) << i;
+}
+
+TEST(TMacroHolder, OldAnsiFilesAndMissingMacros)
+{
+    TempDir dir;
+    dir.Write("Macros/old.mcr", "1 0 caf\xE9\x08x\r\n");  // system ANSI code page, CR LF as U+0008
+    TMacroHolder holder(dir.File16("Macros"));
+    ASSERT_TRUE(holder.LoadMacro(u"old"));
+    EXPECT_EQ(ReadLine(holder, 0).value, u"caf\u00e9\r\nx");
+    EXPECT_FALSE(holder.LoadMacro(u"missing"));
+    EXPECT_EQ(holder.ItemCount(), 0);
+    EXPECT_EQ(holder.MacroName(), u"");
+}
+
+TEST(TMacroHolder, FolderCreatedOneLevelAndSaveFailureNamesTheFile)
+{
+    TempDir dir;
+    TMacroHolder holder(dir.File16("Macros"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("Macros")));
+    EXPECT_EQ(holder.SavePath(), dir.File16("Macros/"));
+    TMacroHolder deep(dir.File16("a/b/Macros"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("a")));
+    deep.AddItem(cmdNewLine, 0, u"");
+    try {
+        deep.SaveMacro(u"m");
+        FAIL() << "saving into a missing folder must fail";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("m.mcr"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(deep.MacroName(), u"");
+}
+
+TEST(MacroList, SortedByNameWithShortcuts)
+{
+    TempDir dir;
+    auto folder = dir.File16("Data/Macros");
+    std::filesystem::create_directories(dir.File("Data"));
+    zelvo::AddMacroToList(folder, u"zeta", 0);
+    zelvo::AddMacroToList(folder, u"Alpha", 0);
+    zelvo::AddMacroToList(folder, u"beta", 0);
+    zelvo::AddMacroToList(folder, u"beta", 0x4000 + 'B');
+    EXPECT_EQ(dir.Read("Data/Macros/_macrolist.txt"), "\xEF\xBB\xBF" "Alpha|0\r\nbeta|16450\r\nzeta|0\r\n");
+    EXPECT_EQ(zelvo::MacroShortcut(folder, u"beta"), 0x4000 + 'B');
+    EXPECT_EQ(zelvo::MacroShortcut(folder, u"gamma"), std::nullopt);
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include "platform/IniDocument.h"
+
+#include <gtest/gtest.h>
+
+namespace zelvo {
+namespace {
+
+const std::u16string kSample =
+    u"; settings\r\n"
+    u"[Customize]\r\n"
+    u"FontName = DejaVu Sans Mono \r\n"
+    u"no equals sign here\r\n"
+    u"=orphan value\r\n"
+    u"TabSize=4\r\n"
+    u"\r\n"
+    u"; trailing comment\r\n"
+    u"[Empty]\r\n"
+    u"[customize]\r\n"
+    u"TabSize=8\r\n";
+
+TEST(IniDocument, UntouchedTextRoundTripsLineForLine)
+{
+    IniDocument doc(kSample);
+    EXPECT_EQ(doc.Text(), kSample);
+    // LF and CR line ends are read too, and written back as CR LF.
+    IniDocument mixed(u"[a]\nk=1\rj=2");
+    EXPECT_EQ(mixed.Text(), u"[a]\r\nk=1\r\nj=2\r\n");
+}
+
+TEST(IniDocument, LookupsIgnoreCaseAndTakeTheFirstOfEqualNames)
+{
+    IniDocument doc(kSample);
+    EXPECT_EQ(doc.Value(u"CUSTOMIZE", u"fontname"), u"DejaVu Sans Mono");
+    EXPECT_EQ(doc.Value(u"Customize", u"TabSize"), u"4");
+    EXPECT_EQ(doc.Value(u"Customize", u"no equals sign here"), std::nullopt);
+    EXPECT_EQ(doc.Value(u"Customize", u""), std::nullopt);
+    EXPECT_EQ(doc.Value(u"Missing", u"TabSize"), std::nullopt);
+    EXPECT_TRUE(doc.SectionExists(u"empty"));
+    EXPECT_FALSE(doc.ValueExists(u"Empty", u"x"));
+    EXPECT_EQ(doc.SectionNames(), (std::vector<std::u16string>{u"Customize", u"Empty"}));
+    EXPECT_EQ(doc.Keys(u"Customize"), (std::vector<std::u16string>{u"FontName", u"TabSize"}));
+    EXPECT_EQ(doc.SectionValues(u"Customize"),
+              (std::vector<std::u16string>{u"FontName=DejaVu Sans Mono", u"TabSize=4"}));
+}
+
+TEST(IniDocument, WritesChangeOnlyTheirOwnLines)
+{
+    IniDocument doc(kSample);
+    doc.SetValue(u"customize", u"tabsize", u"2");
+    doc.SetValue(u"Customize", u"WordWrap", u"1");
+    doc.SetValue(u"New", u"Key", u"v=w");
+    EXPECT_EQ(doc.Text(),
+              u"; settings\r\n"
+              u"[Customize]\r\n"
+              u"FontName = DejaVu Sans Mono \r\n"
+              u"no equals sign here\r\n"
+              u"=orphan value\r\n"
+              u"TabSize=2\r\n"
+              u"WordWrap=1\r\n"
+              u"\r\n"
+              u"; trailing comment\r\n"
+              u"[Empty]\r\n"
+              u"[customize]\r\n"
+              u"TabSize=8\r\n"
+              u"\r\n"
+              u"[New]\r\n"
+              u"Key=v=w\r\n");
+    EXPECT_EQ(doc.Value(u"new", u"KEY"), u"v=w");
+
+    EXPECT_TRUE(doc.DeleteKey(u"Customize", u"FontName"));
+    EXPECT_FALSE(doc.DeleteKey(u"Customize", u"FontName"));
+    EXPECT_TRUE(doc.EraseSection(u"CUSTOMIZE"));
+    EXPECT_FALSE(doc.SectionExists(u"Customize"));
+    // The blank line closing the erased section goes with it.
+    EXPECT_EQ(doc.Text(), u"; settings\r\n[Empty]\r\n[New]\r\nKey=v=w\r\n");
+}
+
+TEST(IniDocument, EmptyDocumentGetsSectionsWithoutLeadingBlankLine)
+{
+    IniDocument doc;
+    doc.SetValue(u"A", u"x", u"1");
+    doc.SetValue(u"B", u"y", u"");
+    EXPECT_EQ(doc.Text(), u"[A]\r\nx=1\r\n\r\n[B]\r\ny=\r\n");
+    EXPECT_EQ(doc.Value(u"B", u"y"), u"");
+}
+
+TEST(IniDocument, MalformedInputIsKeptAndReadSafely)
+{
+    // An unclosed header still opens a section; binary bytes and a huge line survive.
+    std::u16string huge(10'000'000, u'x');
+    std::u16string text = u"[Open\r\nk=1\r\n";
+    text += u'\0';
+    text += u"\x0001\xFFFF=\xD800\r\n";
+    text += u"big=" + huge + u"\r\n";
+    IniDocument doc(text);
+    EXPECT_EQ(doc.Value(u"Open", u"k"), u"1");
+    EXPECT_EQ(doc.Value(u"Open", u"big")->size(), huge.size());
+    EXPECT_EQ(doc.Text(), text);
+}
+
+} // namespace
+} // namespace zelvo
