@@ -1,10 +1,11 @@
 #include "textbuf/QXUnicodeStrings.h"
 
+#include "platform/CodePages.h"
+
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -134,35 +135,15 @@ void WithinUpdate(TElWideStrings& list, F&& f) {
     list.EndUpdate();
 }
 
-// The system ANSI code page of this build is Windows-1252 (the page for C/POSIX and
-// Western locales); the code-page layer takes over these two conversions.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 std::u16string AnsiToWide(std::string_view bytes) {
-    std::u16string out(bytes.size(), u'\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : static_cast<char16_t>(b);
-    }
+    std::u16string out;
+    zelvo::MultiByteToWide(zelvo::SystemAnsiCodePage(), bytes.data(), bytes.size(), out);
     return out;
 }
 
 std::string WideToAnsi(std::u16string_view text) {
-    std::string out(text.size(), '\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        char b = '?';
-        if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
-            b = static_cast<char>(c);
-        } else {
-            const auto it = std::find(kCp1252High.begin(), kCp1252High.end(), c);
-            if (it != kCp1252High.end()) b = static_cast<char>(0x80 + (it - kCp1252High.begin()));
-        }
-        out[i] = b;
-    }
+    std::string out;
+    zelvo::WideToMultiByte(zelvo::SystemAnsiCodePage(), text.data(), text.size(), out);
     return out;
 }
 
