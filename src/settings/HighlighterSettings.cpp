@@ -54,6 +54,22 @@ std::u16string_view HighlighterSettings::EditorHighlighter(std::u16string_view s
     return syntaxName == u"PlainText" ? kTextHighlighter : syntaxName;
 }
 
+HighlighterChoice HighlighterSettings::Choose(int entry, std::span<const std::u16string> highlighterSections)
+{
+    constexpr int kSeparatorEntry = 3;
+    constexpr int kFirstHighlighterEntry = 4;
+    if (entry == kSeparatorEntry)
+        entry = kSeparatorEntry - 1;
+    if (entry == 1)
+        return {entry, std::u16string(kTextHighlighter), false, false, u"223"};
+    if (entry == 2)
+        return {entry, std::u16string(kTerminalHighlighter), false, false, u"224"};
+    auto index = static_cast<size_t>(entry - kFirstHighlighterEntry);
+    if (entry >= kFirstHighlighterEntry && index < highlighterSections.size())
+        return {entry, highlighterSections[index], false, true, u"225"};
+    return {0, std::u16string(kGlobalHighlighter), true, false, u"222"};
+}
+
 bool HighlighterSettings::HasMarker(std::u16string_view section) const
 {
     return settings_.Ini().ReadInteger(section, kThemeColorStyle, 0) == 1;

@@ -7,6 +7,7 @@
 #include "settings/Settings.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,16 @@ inline constexpr std::u16string_view kTerminalHighlighter = u"Terminal";
 inline constexpr std::u16string_view kAnsiHighlighter = u"ANSI";
 inline constexpr std::u16string_view kThemeColorStyle = u"ThemeColorStyle";
 
+// One entry of the options dialog's highlighter chooser: global values, "Text", "Terminal",
+// a separator line, then the highlighters.
+struct HighlighterChoice {
+    int entry = 0;                  // the entry that ends up chosen
+    std::u16string highlighter;     // K
+    bool global = true;             // global mode: no individual boxes at all
+    bool boxesShown = false;        // individual boxes visible (a highlighter), else counted as checked
+    std::u16string_view captionKey; // [Options EditMisc] text of the page's information label
+};
+
 class HighlighterSettings {
 public:
     explicit HighlighterSettings(TCustomIniFile& ini) : settings_(ini) {}
@@ -27,6 +38,11 @@ public:
     // The K under which an editor with the named highlighter finds its values: plain text's
     // "PlainText" highlighter keeps them under "Text".
     static std::u16string_view EditorHighlighter(std::u16string_view syntaxName);
+
+    // The chooser entry's K; `highlighterSections` are the section names of the entries from
+    // the fifth on. The separator line selects the "Terminal" entry before it; an entry
+    // outside the list means the global values.
+    static HighlighterChoice Choose(int entry, std::span<const std::u16string> highlighterSections);
 
     // True when the section carries the individual-settings marker.
     bool HasMarker(std::u16string_view section) const;

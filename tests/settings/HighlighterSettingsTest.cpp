@@ -39,6 +39,35 @@ TEST(HighlighterSections, NamesFollowTheHighlighterKey)
     EXPECT_EQ(u"CSS", HighlighterSettings::EditorHighlighter(u"CSS"));
 }
 
+struct ChooserCase {
+    int entry;
+    int chosen;
+    std::u16string_view highlighter;
+    bool global;
+    bool boxesShown;
+    std::u16string_view captionKey;
+};
+
+TEST(HighlighterChooser, EntriesMapToTheirSectionsAndTheSeparatorLandsOnTerminal)
+{
+    const std::u16string sections[] = {u"CSS", u"HTML"};
+    const ChooserCase cases[] = {
+        {0, 0, u"Default", true, false, u"222"},   {1, 1, u"Text", false, false, u"223"},
+        {2, 2, u"Terminal", false, false, u"224"}, {3, 2, u"Terminal", false, false, u"224"},
+        {4, 4, u"CSS", false, true, u"225"},       {5, 5, u"HTML", false, true, u"225"},
+        {6, 0, u"Default", true, false, u"222"},   {-1, 0, u"Default", true, false, u"222"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        auto choice = HighlighterSettings::Choose(c.entry, sections);
+        EXPECT_EQ(c.chosen, choice.entry);
+        EXPECT_EQ(c.highlighter, choice.highlighter);
+        EXPECT_EQ(c.global, choice.global);
+        EXPECT_EQ(c.boxesShown, choice.boxesShown);
+        EXPECT_EQ(c.captionKey, choice.captionKey);
+    }
+}
+
 struct FallbackCase {
     std::optional<std::u16string_view> own;    // [HTML Gutter] RightMarginPosition
     std::optional<std::u16string_view> global; // [Default Gutter] RightMarginPosition
