@@ -153,11 +153,10 @@ void Settings::WriteBoolIn(std::u16string_view section, const SettingInfo& key, 
 
 void Settings::WriteIntegerIn(std::u16string_view section, const SettingInfo& key, std::int32_t value)
 {
-    value = Checked(key, value, DefaultInteger(key));
-    if (key.form == SettingForm::Spin)
-        ini_.WriteFloat(section, key.key, value);
-    else
-        ini_.WriteInteger(section, key.key, value);
+    // Spin-box numbers are whole, so the plain digits the floating-point writer is meant to
+    // give are the integer's; the library's shortest form would write 100000 as "1e+05",
+    // which no integer reader takes back.
+    ini_.WriteInteger(section, key.key, Checked(key, value, DefaultInteger(key)));
 }
 
 void Settings::WriteTextIn(std::u16string_view section, const SettingInfo& key, std::u16string_view value)

@@ -68,7 +68,7 @@ public:
     // KeepTrailing and the line-break triples) writes false to the others of the group.
     void Write(const SettingKey<bool>& key, bool value);
     // Integers go through the key's rule (a value below the minimum is stored as the minimum,
-    // ...); spin-box numbers are written with the floating-point writer.
+    // ...); spin-box numbers are stored as plain digits too.
     void Write(const SettingKey<std::int32_t>& key, std::int32_t value);
     void Write(const SettingKey<std::u16string>& key, std::u16string_view value);
     // What the user typed into the key's box, stored as the dialog stores it: an emptied

@@ -17,7 +17,7 @@ namespace zelvo {
 enum class SettingForm : std::uint8_t {
     Bool,     // "1" or "0"; read as an integer, any non-zero value is true
     Integer,  // decimal, optionally signed, or hexadecimal after "0x" or "$"
-    Spin,     // a spin box's number, written with the floating-point writer, read as an integer
+    Spin,     // a spin box's number: always whole, stored as plain digits, read as an integer
     Text,     // verbatim; an empty value is the empty text, only an absent key is the default
     Colour,   // an integer in blue-green-red byte order; kColorNone means no colour
     CodePage, // a code-page number; 0 stands for the system ANSI code page

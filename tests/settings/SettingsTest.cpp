@@ -250,6 +250,9 @@ TEST_F(SettingsFile, WritesUseTheStoredForms)
     EXPECT_EQ(u"1", Stored(kEditorMiscWordwrap.info));
     EXPECT_EQ(u"0", Stored(kEditorMiscShowSpaces.info));
     EXPECT_EQ(u"180", Stored(kOptionsEditMiscDocumentmapWidth.info));
+    settings.Write(kEditorMiscAnnotationBarWidth, 100000);
+    EXPECT_EQ(u"100000", Stored(kEditorMiscAnnotationBarWidth.info));
+    EXPECT_EQ(100000, settings.Read(kEditorMiscAnnotationBarWidth));
     EXPECT_EQ(u"512", Stored(kEditorMiscMaxColumnWidth.info));
     EXPECT_EQ(u"536870911", Stored(kCustomizeFoldBorderColor.info));
     EXPECT_EQ(u"$(FileName)", Stored(kPrintingHeaderLeft.info));
