@@ -64,8 +64,12 @@ bool TCustomIniFile::WriteBool(std::u16string_view Section, std::u16string_view 
 
 bool TCustomIniFile::WriteFloat(std::u16string_view Section, std::u16string_view Ident, double Value)
 {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, Value);
+    // Whole numbers as plain digits (100000, not 1e+05), so that integer reads take them
+    // back; other values in the shortest text that reads back the same.
+    char buffer[400];
+    bool whole = std::isfinite(Value) && Value == std::trunc(Value) && std::fabs(Value) < 1e18;
+    auto [end, ec] = whole ? std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::fixed)
+                           : std::to_chars(buffer, buffer + sizeof buffer, Value);
     return WriteString(Section, Ident, std::u16string(buffer, end));
 }
 

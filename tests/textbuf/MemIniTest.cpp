@@ -190,6 +190,17 @@ TEST(TCustomIniFile, TypedReads)
     EXPECT_FALSE(ini.ReadBool(u"S", u"missing", false));
     ini.WriteString(u"S", u"f", u"abc");
     EXPECT_EQ(ini.ReadFloat(u"S", u"f", 2.5), 2.5);
+    struct FloatCase {
+        double value;
+        std::u16string_view text;
+    } floats[] = {{100000, u"100000"}, {-3, u"-3"}, {0, u"0"}, {1.5, u"1.5"}, {0.1, u"0.1"}, {1e20, u"1e+20"}};
+    for (const auto& f : floats) {
+        ini.WriteFloat(u"S", u"f", f.value);
+        EXPECT_EQ(ini.ReadString(u"S", u"f", u""), f.text);
+        EXPECT_EQ(ini.ReadFloat(u"S", u"f", -1), f.value);
+    }
+    ini.WriteFloat(u"S", u"f", 100000);
+    EXPECT_EQ(ini.ReadInteger(u"S", u"f", -1), 100000);
 }
 
 TEST(ProfileIniFiles, LongValuesWholeOrCutByClass)
