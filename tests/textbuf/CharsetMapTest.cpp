@@ -37,7 +37,7 @@ CharsetTable BuiltinOnly()
 
 // The tables are built on first use; the search worker may get there first,
 // from its own thread, while the user-interface thread does too.
-TEST(CharsetMap, LookupsFromSeveralThreadsAgree)
+TEST(CharsetMapThreads, LookupsFromSeveralThreadsAgree)
 {
     std::vector<std::thread> threads;
     std::vector<std::u16string> names(4);

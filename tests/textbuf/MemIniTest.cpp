@@ -155,7 +155,7 @@ TEST(TMemIniFileW, RenameWithReloadReadsTheOtherFile)
     EXPECT_FALSE(lang.SectionExists(u"Main"));
 }
 
-TEST(TMemIniFileW, BackgroundReadsWhileTheUserInterfaceWrites)
+TEST(TMemIniFileWThreads, BackgroundReadsWhileTheUserInterfaceWrites)
 {
     TMemIniFileW ini;
     ini.WriteString(u"Customize", u"SpellUnderline", u"1");
