@@ -81,8 +81,10 @@ inline void FillRows(TQXMemoStrings& b, const std::vector<FixtureRow>& rows) {
     for (const FixtureRow& r : rows) {
         const int i = b.DoAdd(r.text);
         if (r.wrapped) b.GetLineAttribute(i)->SetWrapped(true);
-        if (r.breakBefore == u"\r") b.GetLineAttribute(i)->SetLinefeedCR(true);
-        if (r.breakBefore == u"\n") b.GetLineAttribute(i)->SetLinefeedLF(true);
+        if (r.breakBefore == u"\r" || r.breakBefore == u"\n") {
+            b.GetLineAttribute(i)->SetLinefeedCR(r.breakBefore == u"\r");
+            b.GetLineAttribute(i)->SetLinefeedLF(r.breakBefore == u"\n");
+        }
     }
 }
 
