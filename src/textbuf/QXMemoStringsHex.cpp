@@ -11,63 +11,81 @@ namespace {
 constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
 constexpr int kAddressDigits = 8;
 
-// Writes into a re-used row buffer, growing it when a row needs more than it holds; chars
-// past the row keep what they held.
+// Writes into a re-used row buffer, grown first to the most the row can need; chars past
+// the row keep what they held.
 class RowWriter {
 public:
-    explicit RowWriter(std::u16string& buffer) : buffer_(buffer) {}
-    void Put(char16_t c) {
-        if (at_ >= buffer_.size()) buffer_.resize(std::max<std::size_t>(at_ * 2, 64), u' ');
-        buffer_[at_++] = c;
+    RowWriter(std::u16string& buffer, std::size_t most)
+    {
+        if (buffer.size() < most)
+            buffer.resize(most, u' ');
+        out_ = buffer.data();
     }
-    void Spaces(int n) {
-        for (int i = 0; i < n; ++i) Put(u' ');
+    void Put(char16_t c) { out_[at_++] = c; }
+    void Spaces(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Put(u' ');
     }
     // v in upper-case hex, at least `digits` digits and as many more as it needs.
-    void Hex(unsigned v, int digits) {
+    void Hex(unsigned v, int digits)
+    {
         int needed = 1;
-        for (unsigned rest = v >> 4; rest != 0; rest >>= 4) ++needed;
-        for (int i = std::max(digits, needed) - 1; i >= 0; --i) Put(kHexDigits[(v >> (4 * i)) & 0xF]);
+        for (unsigned rest = v >> 4; rest != 0; rest >>= 4)
+            ++needed;
+        for (int i = std::max(digits, needed) - 1; i >= 0; --i)
+            Put(kHexDigits[(v >> (4 * i)) & 0xF]);
     }
-    void Text(std::u16string_view s) {
-        for (char16_t c : s) Put(c);
+    void Text(std::u16string_view s)
+    {
+        for (char16_t c : s)
+            Put(c);
     }
     int Length() const { return static_cast<int>(at_); }
 
 private:
-    std::u16string& buffer_;
+    char16_t* out_ = nullptr;
     std::size_t at_ = 0;
 };
 
 } // namespace
 
-char16_t TQXMemoStrings::BreakUnitBefore(int row) const {
+char16_t TQXMemoStrings::BreakUnitBefore(int row) const
+{
     const TTextAttribute* a = ValidIndex(row) ? PeekAttribute(row) : nullptr;
     const bool cr = a && a->LinefeedCR();
     const bool lf = a && a->LinefeedLF();
-    if (cr && !lf) return u'\r';
-    if (lf && !cr) return u'\n';
+    if (cr && !lf)
+        return u'\r';
+    if (lf && !cr)
+        return u'\n';
     return u'\f'; // CR LF
 }
 
-int TQXMemoStrings::HexUnitsOfRow(int row) const {
+int TQXMemoStrings::HexUnitsOfRow(int row) const
+{
     return GetLineLength(row) + (!BinaryRows() && LineEndsAfter(row) ? 1 : 0);
 }
 
-int TQXMemoStrings::GetHexCount() {
+int TQXMemoStrings::GetHexCount()
+{
     int units = 0;
-    for (int r = 0; r < FCount; ++r) units += HexUnitsOfRow(r);
+    for (int r = 0; r < FCount; ++r)
+        units += HexUnitsOfRow(r);
     FTotalHexCount = units;
     return units;
 }
 
-int TQXMemoStrings::GetHexPos(int ACurY, int ACurX) const {
+int TQXMemoStrings::GetHexPos(int ACurY, int ACurX) const
+{
     int units = 0;
-    for (int r = 0; r < std::min(ACurY, FCount); ++r) units += HexUnitsOfRow(r);
+    for (int r = 0; r < std::min(ACurY, FCount); ++r)
+        units += HexUnitsOfRow(r);
     return units + ACurX;
 }
 
-int TQXMemoStrings::GetTextPosFromHexPos(int APos, int& APosX, int& APosY, bool bBinaryMode) const {
+int TQXMemoStrings::GetTextPosFromHexPos(int APos, int& APosX, int& APosY, bool bBinaryMode) const
+{
     APos = std::max(APos, 0);
     int before = 0; // units before row r
     for (int r = 0; r < FCount; ++r) {
@@ -92,8 +110,9 @@ int TQXMemoStrings::GetTextPosFromHexPos(int APos, int& APosX, int& APosY, bool 
     return 1;
 }
 
-int TQXMemoStrings::GetHexBuffer(std::u16string& sBuffer, int startByte, int len, int& nStringLength, TPoint& nPos,
-                                 int nHexChars, bool bAscii) const {
+int TQXMemoStrings::GetHexBuffer(std::u16string& sBuffer, int startByte, int len, int& nStringLength,
+                                 TPoint& nPos, int nHexChars, bool bAscii) const
+{
     len = std::max(len, 0);
     const bool binary = BinaryRows();
     const bool pairedBytes = binary && nHexChars == 4;
@@ -107,22 +126,29 @@ int TQXMemoStrings::GetHexBuffer(std::u16string& sBuffer, int startByte, int len
         unit = startByte;
     }
     unit = std::max(unit, 1);
-    while (row < FCount && unit > HexUnitsOfRow(row)) {
-        unit -= HexUnitsOfRow(row);
-        ++row;
-    }
-    if (nPos.Y < 0) nPos = TPoint{unit, row};
+    for (int rowUnits = 0; row < FCount && unit > (rowUnits = HexUnitsOfRow(row)); ++row)
+        unit -= rowUnits;
+    if (nPos.Y < 0)
+        nPos = TPoint{unit, row};
 
-    // Collect the units.
-    std::u16string units;
-    units.reserve(static_cast<std::size_t>(len));
+    // Collect the units (into scratch kept between rows: the hex view builds many).
+    thread_local std::u16string units;
+    thread_local std::u16string shown;
+    units.clear();
     while (static_cast<int>(units.size()) < len && row < FCount) {
-        const int length = GetLineLength(row);
+        const std::u16string_view text = View(row);
+        const int length = static_cast<int>(text.size());
         const int rowUnits = HexUnitsOfRow(row);
-        while (static_cast<int>(units.size()) < len && unit <= rowUnits) {
-            units += unit <= length ? View(row)[static_cast<std::size_t>(unit - 1)] : BreakUnitBefore(row + 1);
-            nPos = TPoint{unit + 1, row};
-            ++unit;
+        const int last = std::min(rowUnits, unit + len - static_cast<int>(units.size()) - 1);
+        if (unit <= last) {
+            const int lastChar = std::min(last, length);
+            if (unit <= lastChar)
+                units.append(text.substr(static_cast<std::size_t>(unit - 1),
+                                         static_cast<std::size_t>(lastChar - unit + 1)));
+            if (last > length)
+                units += BreakUnitBefore(row + 1);
+            nPos = TPoint{last + 1, row};
+            unit = last + 1;
         }
         if (unit > rowUnits) {
             ++row;
@@ -131,7 +157,9 @@ int TQXMemoStrings::GetHexBuffer(std::u16string& sBuffer, int startByte, int len
     }
     const int taken = static_cast<int>(units.size());
 
-    RowWriter out(sBuffer);
+    // A cell holds at most 4 hex digits or a 4-char marker (units are 16-bit), plus a space.
+    const std::size_t cellMost = static_cast<std::size_t>(std::max(nHexChars, 4) + 1);
+    RowWriter out(sBuffer, kAddressDigits + 2 + static_cast<std::size_t>(len) * (cellMost + 2) + 3);
     out.Put(u' ');
     out.Hex(static_cast<unsigned>(std::max(startByte - 1, 0)), kAddressDigits);
     out.Put(u' ');
@@ -141,7 +169,8 @@ int TQXMemoStrings::GetHexBuffer(std::u16string& sBuffer, int startByte, int len
             out.Text(v == u'\r' ? u"<CR>" : v == u'\n' ? u"<LF>" : u"<BR>");
         else
             out.Hex(v, pairedBytes ? 2 : nHexChars);
-        if (j != len && (!pairedBytes || j % 2 == 0)) out.Put(u' ');
+        if (j != len && (!pairedBytes || j % 2 == 0))
+            out.Put(u' ');
     }
     // Blank cells keep the text column where a full row has it.
     for (int j = taken + 1; j <= len; ++j) {
@@ -152,7 +181,7 @@ int TQXMemoStrings::GetHexBuffer(std::u16string& sBuffer, int startByte, int len
     }
     out.Spaces(2);
 
-    std::u16string shown = units;
+    shown = units;
     if (bAscii)
         WSubstituteControlCharsCP(shown, !binary, 0);
     else

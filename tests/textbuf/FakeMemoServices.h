@@ -70,17 +70,21 @@ public:
 // break before it when it starts a line ("\r\n" when empty).
 struct FixtureRow {
     FixtureRow(std::u16string t, bool w = false, std::u16string br = {})
-        : text(std::move(t)), wrapped(w), breakBefore(std::move(br)) {}
+        : text(std::move(t)), wrapped(w), breakBefore(std::move(br))
+    {
+    }
     std::u16string text;
     bool wrapped = false;
     std::u16string breakBefore;
 };
 
-inline void FillRows(TQXMemoStrings& b, const std::vector<FixtureRow>& rows) {
+inline void FillRows(TQXMemoStrings& b, const std::vector<FixtureRow>& rows)
+{
     b.ClearQuick();
     for (const FixtureRow& r : rows) {
         const int i = b.DoAdd(r.text);
-        if (r.wrapped) b.GetLineAttribute(i)->SetWrapped(true);
+        if (r.wrapped)
+            b.GetLineAttribute(i)->SetWrapped(true);
         if (r.breakBefore == u"\r" || r.breakBefore == u"\n") {
             b.GetLineAttribute(i)->SetLinefeedCR(r.breakBefore == u"\r");
             b.GetLineAttribute(i)->SetLinefeedLF(r.breakBefore == u"\n");
@@ -88,9 +92,11 @@ inline void FillRows(TQXMemoStrings& b, const std::vector<FixtureRow>& rows) {
     }
 }
 
-inline std::vector<std::u16string> RowTexts(const TQXMemoStrings& b) {
+inline std::vector<std::u16string> RowTexts(const TQXMemoStrings& b)
+{
     std::vector<std::u16string> rows;
-    for (int i = 0; i < b.Count(); ++i) rows.push_back(b.Get(i));
+    for (int i = 0; i < b.Count(); ++i)
+        rows.push_back(b.Get(i));
     return rows;
 }
 

@@ -17,7 +17,9 @@ struct HexRow {
     TPoint pos;          // nPos afterwards
 };
 
-HexRow BuildRow(const TQXMemoStrings& b, int startByte, int len, int hexChars, bool ascii, TPoint pos = {0, -1}) {
+HexRow BuildRow(const TQXMemoStrings& b, int startByte, int len, int hexChars, bool ascii,
+                TPoint pos = {0, -1})
+{
     std::u16string buffer;
     int length = -1;
     HexRow row;
@@ -28,12 +30,16 @@ HexRow BuildRow(const TQXMemoStrings& b, int startByte, int len, int hexChars, b
     return row;
 }
 
-std::u16string Spaces(int n) { return std::u16string(static_cast<std::size_t>(n), u' '); }
+std::u16string Spaces(int n)
+{
+    return std::u16string(static_cast<std::size_t>(n), u' ');
+}
 
 // ---------------------------------------------------------------------------------------
 // Units
 
-TEST(HexUnits, ABreakIsOneUnitOfItsKind) {
+TEST(HexUnits, ABreakIsOneUnitOfItsKind)
+{
     FakeMemoServices memo;
     TQXMemoStrings b(&memo);
     FillRows(b, {{u"ab"}, {u"cd"}});
@@ -50,7 +56,8 @@ TEST(HexUnits, ABreakIsOneUnitOfItsKind) {
     }
 }
 
-TEST(HexUnits, NoBreakUnitBeforeAContinuationOrInBinaryMode) {
+TEST(HexUnits, NoBreakUnitBeforeAContinuationOrInBinaryMode)
+{
     FakeMemoServices memo;
     TQXMemoStrings b(&memo);
     FillRows(b, {{u"ab"}, {u"cd", true}});
@@ -67,14 +74,20 @@ TEST(HexUnits, NoBreakUnitBeforeAContinuationOrInBinaryMode) {
     EXPECT_EQ(12, b.TotalHexCount());
 }
 
-TEST(HexUnits, PositionsFromUnitOffsets) {
+TEST(HexUnits, PositionsFromUnitOffsets)
+{
     TQXMemoStrings b;
     FillRows(b, {{u"ab"}, {u"cd"}});
     struct Case {
         int apos, x, y, result;
     };
-    for (const Case& c : std::vector<Case>{
-             {0, 0, 0, 1}, {2, 2, 0, 1}, {3, 0, 1, 2}, {4, 1, 1, 1}, {5, 2, 1, 1}, {99, 2, 1, 1}, {-4, 0, 0, 1}}) {
+    for (const Case& c : std::vector<Case>{{0, 0, 0, 1},
+                                           {2, 2, 0, 1},
+                                           {3, 0, 1, 2},
+                                           {4, 1, 1, 1},
+                                           {5, 2, 1, 1},
+                                           {99, 2, 1, 1},
+                                           {-4, 0, 0, 1}}) {
         int x = -1, y = -1;
         const int result = b.GetTextPosFromHexPos(c.apos, x, y, false);
         EXPECT_EQ((std::vector<int>{c.x, c.y, c.result}), (std::vector<int>{x, y, result})) << c.apos;
@@ -90,7 +103,8 @@ TEST(HexUnits, PositionsFromUnitOffsets) {
     EXPECT_EQ(std::make_pair(7, 8), std::make_pair(x, y));
 }
 
-TEST(HexUnits, HexPosAndTextPosAreInverse) {
+TEST(HexUnits, HexPosAndTextPosAreInverse)
+{
     TQXMemoStrings b;
     FillRows(b, {{u"abc"}, {u""}, {u"de", false, u"\n"}, {u"f", true}, {u"gh"}});
     for (int y = 0; y < b.Count(); ++y) {
@@ -110,7 +124,8 @@ TEST(HexUnits, HexPosAndTextPosAreInverse) {
 // ---------------------------------------------------------------------------------------
 // Hex rows
 
-TEST(HexRows, TextModeRowWithBreakMarkersAndBlankCells) {
+TEST(HexRows, TextModeRowWithBreakMarkersAndBlankCells)
+{
     FakeMemoServices memo;
     TQXMemoStrings b(&memo);
     FillRows(b, {{u"ab"}, {u""}});
@@ -124,7 +139,8 @@ TEST(HexRows, TextModeRowWithBreakMarkersAndBlankCells) {
     EXPECT_EQ(u" 00000000 0061 <CR> 0062 <LF> 0063  a\u00a4b\u00acc ", BuildRow(b, 1, 5, 4, false).text);
 }
 
-TEST(HexRows, BinaryBytesPairUpIntoGroups) {
+TEST(HexRows, BinaryBytesPairUpIntoGroups)
+{
     FakeMemoServices memo;
     memo.binary = true;
     TQXMemoStrings b(&memo);
@@ -140,7 +156,8 @@ TEST(HexRows, BinaryBytesPairUpIntoGroups) {
     EXPECT_EQ(u" 0000000B 6263 6465 66" + Spaces(39 - 12) + u"  bcdef" + Spaces(11) + u" ", part.text);
 }
 
-TEST(HexRows, BlankCellsKeepEveryLayoutAligned) {
+TEST(HexRows, BlankCellsKeepEveryLayoutAligned)
+{
     FakeMemoServices memo;
     TQXMemoStrings b(&memo);
     FillRows(b, {{u"abcdefghijklmnop"}});
@@ -148,7 +165,8 @@ TEST(HexRows, BlankCellsKeepEveryLayoutAligned) {
         bool binary;
         int hexChars;
     };
-    for (const Layout& layout : std::vector<Layout>{{false, 4}, {true, 4}, {false, 2}, {true, 2}, {false, 8}}) {
+    for (const Layout& layout :
+         std::vector<Layout>{{false, 4}, {true, 4}, {false, 2}, {true, 2}, {false, 8}}) {
         memo.binary = layout.binary;
         const int fullLength = static_cast<int>(BuildRow(b, 1, 16, layout.hexChars, false).text.size());
         for (int start = 1; start <= 17; ++start) {
@@ -160,7 +178,8 @@ TEST(HexRows, BlankCellsKeepEveryLayoutAligned) {
     }
 }
 
-TEST(HexRows, WideCharsGrowTheirCellsAndTheBuffer) {
+TEST(HexRows, WideCharsGrowTheirCellsAndTheBuffer)
+{
     FakeMemoServices memo;
     TQXMemoStrings b(&memo);
     FillRows(b, {{u"\u0100\uffff"}});
@@ -176,7 +195,8 @@ TEST(HexRows, WideCharsGrowTheirCellsAndTheBuffer) {
     EXPECT_EQ(u'#', buffer[static_cast<std::size_t>(length) + 2]);
 }
 
-TEST(HexRows, KeptPositionBuildsTheNextRowWithoutASearch) {
+TEST(HexRows, KeptPositionBuildsTheNextRowWithoutASearch)
+{
     FakeMemoServices memo;
     TQXMemoStrings b(&memo);
     FillRows(b, {{u"abcde"}, {u""}, {u"fgh", false, u"\n"}, {u"ijklmnopq"}});
@@ -195,7 +215,8 @@ TEST(HexRows, KeptPositionBuildsTheNextRowWithoutASearch) {
     }
 }
 
-TEST(HexRows, TextColumnThroughTheCodePageOrWindows1252) {
+TEST(HexRows, TextColumnThroughTheCodePageOrWindows1252)
+{
     FakeMemoServices memo;
     TQXMemoStrings b(&memo);
     FillRows(b, {{std::u16string(u"\x01\x80")}});

@@ -11,17 +11,21 @@
 namespace {
 
 // The plain model of a wrapped buffer: the first row of every line, scanned afresh.
-std::vector<int> LineStarts(const TQXMemoStrings& b) {
+std::vector<int> LineStarts(const TQXMemoStrings& b)
+{
     std::vector<int> starts;
     for (int r = 0; r < b.Count(); ++r)
-        if (r == 0 || !b.GetWrapped(r)) starts.push_back(r);
+        if (r == 0 || !b.GetWrapped(r))
+            starts.push_back(r);
     return starts;
 }
 
-int ModelLineOfRow(const TQXMemoStrings& b, int row) {
+int ModelLineOfRow(const TQXMemoStrings& b, int row)
+{
     int line = -1;
     for (int r = 0; r <= row && r < b.Count(); ++r)
-        if (r == 0 || !b.GetWrapped(r)) ++line;
+        if (r == 0 || !b.GetWrapped(r))
+            ++line;
     return line + std::max(row - (b.Count() - 1), 0);
 }
 
@@ -39,7 +43,8 @@ const std::vector<FixtureRow> kThreeRowLine = {
 // ---------------------------------------------------------------------------------------
 // Rows and lines
 
-TEST(RowsAndLines, WithoutWrapRowsAreLines) {
+TEST(RowsAndLines, WithoutWrapRowsAreLines)
+{
     FakeMemoServices memo;
     TQXMemoStrings b(&memo);
     FillRows(b, {{u"a"}, {u"b"}});
@@ -52,7 +57,8 @@ TEST(RowsAndLines, WithoutWrapRowsAreLines) {
     EXPECT_EQ(1, b.GetWrappedMainLineNumber(1));
 }
 
-TEST_F(WrappedRows, LineSpreadOverThreeRows) {
+TEST_F(WrappedRows, LineSpreadOverThreeRows)
+{
     FillRows(b, kThreeRowLine);
     EXPECT_EQ(3, b.GetWrapIndex(1));
     EXPECT_EQ(4, b.GetWrapIndex(2));
@@ -68,7 +74,8 @@ TEST_F(WrappedRows, LineSpreadOverThreeRows) {
     EXPECT_FALSE(b.IsLineWrapped(3));
 }
 
-TEST_F(WrappedRows, HexViewAndBinaryModeCountOneRowPerLine) {
+TEST_F(WrappedRows, HexViewAndBinaryModeCountOneRowPerLine)
+{
     FillRows(b, kThreeRowLine);
     memo.hexView = true;
     EXPECT_EQ(1, b.GetWrappedLineCount(0));
@@ -79,7 +86,8 @@ TEST_F(WrappedRows, HexViewAndBinaryModeCountOneRowPerLine) {
     EXPECT_EQ(2, b.GetRealLine(2));
 }
 
-TEST_F(WrappedRows, HardWrapKeepsRowsAsLines) {
+TEST_F(WrappedRows, HardWrapKeepsRowsAsLines)
+{
     FillRows(b, kThreeRowLine);
     memo.hardWrap = true;
     EXPECT_EQ(2, b.GetWrappedMainLineNumber(2));
@@ -90,12 +98,14 @@ TEST_F(WrappedRows, HardWrapKeepsRowsAsLines) {
 
 // The cached pair must never change an answer, whatever order the lines are asked in,
 // and the row-to-line count must agree from every top row.
-TEST_F(WrappedRows, CachedWalkAgreesWithAPlainScan) {
+TEST_F(WrappedRows, CachedWalkAgreesWithAPlainScan)
+{
     std::mt19937 random(7);
     for (int round = 0; round < 40; ++round) {
         std::vector<FixtureRow> rows;
         const int count = 1 + static_cast<int>(random() % 30);
-        for (int r = 0; r < count; ++r) rows.push_back({u"x", r > 0 && random() % 3 == 0});
+        for (int r = 0; r < count; ++r)
+            rows.push_back({u"x", r > 0 && random() % 3 == 0});
         FillRows(b, rows);
         b.InitSetText();
         const std::vector<int> starts = LineStarts(b);
@@ -114,7 +124,8 @@ TEST_F(WrappedRows, CachedWalkAgreesWithAPlainScan) {
     }
 }
 
-TEST_F(WrappedRows, CacheLeftPastTheRowsStartsOver) {
+TEST_F(WrappedRows, CacheLeftPastTheRowsStartsOver)
+{
     FillRows(b, kThreeRowLine);
     EXPECT_EQ(4, b.GetWrapIndex(2));
     FillRows(b, {{u"a"}, {u"b", true}});
@@ -125,7 +136,8 @@ TEST_F(WrappedRows, CacheLeftPastTheRowsStartsOver) {
 // ---------------------------------------------------------------------------------------
 // Logical and row positions
 
-TEST_F(WrappedRows, WrappedPosKeepsColumnsAtRowEndsOnTheirRow) {
+TEST_F(WrappedRows, WrappedPosKeepsColumnsAtRowEndsOnTheirRow)
+{
     FillRows(b, {{u"abc"}, {u"de", true}, {u"fg"}});
     struct Case {
         int cx, cy, wantX, wantY;
@@ -142,7 +154,8 @@ TEST_F(WrappedRows, WrappedPosKeepsColumnsAtRowEndsOnTheirRow) {
     }
 }
 
-TEST_F(WrappedRows, UnwrappedPosCountsTheRowsBefore) {
+TEST_F(WrappedRows, UnwrappedPosCountsTheRowsBefore)
+{
     FillRows(b, {{u"abc"}, {u"de", true}, {u"fg"}});
     struct Case {
         int cx, cy, wantX, wantY;
@@ -154,7 +167,8 @@ TEST_F(WrappedRows, UnwrappedPosCountsTheRowsBefore) {
     }
 }
 
-TEST_F(WrappedRows, PositionsCountFromTheTopRowOrFromRowZeroInHexView) {
+TEST_F(WrappedRows, PositionsCountFromTheTopRowOrFromRowZeroInHexView)
+{
     FillRows(b, {{u"abc"}, {u"de", true}, {u"fg"}, {u"hi"}});
     memo.topLine = 2;
     memo.realTopLine = 1;
@@ -172,7 +186,8 @@ TEST_F(WrappedRows, PositionsCountFromTheTopRowOrFromRowZeroInHexView) {
     EXPECT_EQ(2, cy);
 }
 
-TEST(BinaryPositions, EightyValuesPerRow) {
+TEST(BinaryPositions, EightyValuesPerRow)
+{
     FakeMemoServices memo;
     memo.binary = true;
     TQXMemoStrings b(&memo);
@@ -188,7 +203,8 @@ TEST(BinaryPositions, EightyValuesPerRow) {
 // ---------------------------------------------------------------------------------------
 // Char offsets
 
-TEST(CharOffsets, TwoPerBreakAndNoneBetweenRowsOfALine) {
+TEST(CharOffsets, TwoPerBreakAndNoneBetweenRowsOfALine)
+{
     TQXMemoStrings b;
     FillRows(b, {{u"ab"}, {u"cd", true}, {u"ef"}});
     struct Case {
@@ -202,7 +218,8 @@ TEST(CharOffsets, TwoPerBreakAndNoneBetweenRowsOfALine) {
     }
 }
 
-TEST(CharOffsets, BinaryModeHasNoBreaks) {
+TEST(CharOffsets, BinaryModeHasNoBreaks)
+{
     FakeMemoServices memo;
     memo.binary = true;
     TQXMemoStrings b(&memo);
@@ -215,7 +232,8 @@ TEST(CharOffsets, BinaryModeHasNoBreaks) {
     EXPECT_EQ(std::make_pair(1, 1), std::make_pair(x, y));
 }
 
-TEST(CharOffsets, OffsetsBackToPositions) {
+TEST(CharOffsets, OffsetsBackToPositions)
+{
     TQXMemoStrings b;
     FillRows(b, {{u"ab"}, {u"cd"}, {u"e", true}});
     struct Case {
@@ -235,7 +253,8 @@ TEST(CharOffsets, OffsetsBackToPositions) {
     }
 }
 
-TEST(CharOffsets, PastTheEndGivesTheEndOfTheLastRow) {
+TEST(CharOffsets, PastTheEndGivesTheEndOfTheLastRow)
+{
     TQXMemoStrings b;
     FillRows(b, {{u"ab"}, {u"cd"}});
     int x = -1, y = -1;
@@ -250,7 +269,8 @@ TEST(CharOffsets, PastTheEndGivesTheEndOfTheLastRow) {
     EXPECT_EQ(std::make_pair(0, 0), std::make_pair(x, y));
 }
 
-TEST(CharOffsets, ContinuingFromAPreviousAnswerMatchesAFreshWalk) {
+TEST(CharOffsets, ContinuingFromAPreviousAnswerMatchesAFreshWalk)
+{
     TQXMemoStrings b;
     FillRows(b, {{u"abc"}, {u"de", true}, {u""}, {u"fghij"}, {u"k"}});
     int px = 0, py = 0, prev = 0;
@@ -268,7 +288,8 @@ TEST(CharOffsets, ContinuingFromAPreviousAnswerMatchesAFreshWalk) {
 // ---------------------------------------------------------------------------------------
 // Selection length and indentation
 
-TEST(SelectionLength, StreamColumnAndHexSelections) {
+TEST(SelectionLength, StreamColumnAndHexSelections)
+{
     FakeMemoServices memo;
     TQXMemoStrings b(&memo);
     FillRows(b, {{u"abc"}, {u"de"}, {u"fgh"}, {u"ij", true}});
@@ -302,7 +323,8 @@ TEST(SelectionLength, StreamColumnAndHexSelections) {
     EXPECT_EQ(17, b.SelectionLength(&memo, true, false));
 }
 
-TEST(VisualIndent, LeadingBlanksInColumnsOrPixels) {
+TEST(VisualIndent, LeadingBlanksInColumnsOrPixels)
+{
     FakeMemoServices memo;
     memo.cellWidth = 9;
     TQXMemoStrings b(&memo);
@@ -321,7 +343,8 @@ TEST(VisualIndent, LeadingBlanksInColumnsOrPixels) {
 // ---------------------------------------------------------------------------------------
 // Whole logical lines
 
-TEST_F(WrappedRows, DeleteAndInsertWholeLogicalLines) {
+TEST_F(WrappedRows, DeleteAndInsertWholeLogicalLines)
+{
     FillRows(b, {{u"a0"}, {u"a1", true}, {u"b"}, {u"c0"}, {u"c1", true}, {u"d"}});
     EXPECT_EQ(5, b.GetWrapIndex(3)); // leaves the cache on line 3
     b.DeleteLineFromReal(2);
@@ -336,14 +359,16 @@ TEST_F(WrappedRows, DeleteAndInsertWholeLogicalLines) {
     EXPECT_EQ("", b.CheckInvariants());
 }
 
-TEST_F(WrappedRows, DeletingTheLastSingleRowLineDoesNothing) {
+TEST_F(WrappedRows, DeletingTheLastSingleRowLineDoesNothing)
+{
     FillRows(b, {{u"a"}, {u"b"}});
     b.DeleteLineFromReal(1);
     b.DeleteLineFromReal(7);
     EXPECT_EQ((std::vector<std::u16string>{u"a", u"b"}), RowTexts(b));
 }
 
-TEST_F(WrappedRows, InsertingPastTheEndPadsWithEmptyRows) {
+TEST_F(WrappedRows, InsertingPastTheEndPadsWithEmptyRows)
+{
     FillRows(b, {{u"a"}, {u"a", true}});
     b.InsertLineFromReal(3, u"x");
     EXPECT_EQ((std::vector<std::u16string>{u"a", u"a", u"", u"", u"x"}), RowTexts(b));

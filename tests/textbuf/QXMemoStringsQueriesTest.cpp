@@ -12,7 +12,8 @@ namespace {
 // ---------------------------------------------------------------------------------------
 // Queries
 
-TEST(RowQueries, CharsAndSubstrings) {
+TEST(RowQueries, CharsAndSubstrings)
+{
     TQXMemoStrings b;
     FillRows(b, {{u"abc"}, {u"  ab  "}, {u"\t\u00a0x y \t"}});
     EXPECT_EQ(u'\0', b.GetCharAt(0, 0));
@@ -35,13 +36,17 @@ TEST(RowQueries, CharsAndSubstrings) {
              {1, 1, 2, true, u""},
              {9, 1, 2, false, u""},
          }) {
-        EXPECT_EQ(c.want, b.GetStringAt(c.line, c.index, c.len, c.trim)) << c.line << " " << c.index << " " << c.len;
+        EXPECT_EQ(c.want, b.GetStringAt(c.line, c.index, c.len, c.trim))
+            << c.line << " " << c.index << " " << c.len;
     }
 }
 
-TEST(RowQueries, BlankAnsiAndEqualRows) {
+TEST(RowQueries, BlankAnsiAndEqualRows)
+{
     TQXMemoStrings b;
-    FillRows(b, {{u"\u00a0\u00a0\u00a0"}, {u""}, {u" \t\u2028\u3000"}, {u" x"}, {u"a\tb"}, {u"ab\u0100"}, {u" x"}});
+    FillRows(
+        b,
+        {{u"\u00a0\u00a0\u00a0"}, {u""}, {u" \t\u2028\u3000"}, {u" x"}, {u"a\tb"}, {u"ab\u0100"}, {u" x"}});
     EXPECT_TRUE(b.IsLineBlank(0));
     EXPECT_TRUE(b.IsLineBlank(1));
     EXPECT_TRUE(b.IsLineBlank(2));
@@ -62,7 +67,8 @@ TEST(RowQueries, BlankAnsiAndEqualRows) {
     EXPECT_FALSE(b.CompareLines(3, 42));
 }
 
-TEST(RowQueries, ComplexText) {
+TEST(RowQueries, ComplexText)
+{
     TQXMemoStrings b;
     FillRows(b, {{u"plain"}, {u"\u05e9\u05dc\u05d5\u05dd"}, {u""}});
     EXPECT_FALSE(b.IsTextComplex(0));
@@ -71,7 +77,8 @@ TEST(RowQueries, ComplexText) {
     EXPECT_TRUE(TQXMemoStrings::IsTextComplex(std::u16string(u"\u0645\u0631\u062d\u0628\u0627")));
 }
 
-TEST(RowQueries, RemoveTrailingBlanks) {
+TEST(RowQueries, RemoveTrailingBlanks)
+{
     TQXMemoStrings b;
     FillRows(b, {{u"a\t  "}, {u"a\t  "}, {u"abc"}, {u" \u00a0"}});
     EXPECT_EQ(u"  ", b.RemoveTrailingBlanks(0, true));
@@ -85,7 +92,8 @@ TEST(RowQueries, RemoveTrailingBlanks) {
     EXPECT_EQ(u"", b.RemoveTrailingBlanks(9, true));
 }
 
-TEST(RowQueries, TabExpanded) {
+TEST(RowQueries, TabExpanded)
+{
     FakeMemoServices memo;
     memo.tabSize = 4;
     TQXMemoStrings b(&memo);
@@ -108,7 +116,8 @@ class DisplayForms : public ::testing::Test {
 protected:
     FakeMemoServices memo;
     TQXMemoStrings b{&memo};
-    void SetUp() override {
+    void SetUp() override
+    {
         memo.tabSize = 4;
         FillRows(b, {{u"a b\tc"}, {u"x\u0001y"}, {u"wr", true}, {u""}, {u"end"}});
     }
@@ -129,7 +138,8 @@ const std::vector<VisualCase> kVisualCases = {
     {"row outside", 9, true, true, true, true, u""},
 };
 
-TEST_F(DisplayForms, StringAndBufferFormsAgree) {
+TEST_F(DisplayForms, StringAndBufferFormsAgree)
+{
     memo.wordWrap = true;
     std::u16string buffer(3, u'#');
     for (const VisualCase& c : kVisualCases) {
@@ -139,12 +149,14 @@ TEST_F(DisplayForms, StringAndBufferFormsAgree) {
     }
 }
 
-TEST_F(DisplayForms, WithoutWrapEveryRowButTheLastEndsALine) {
+TEST_F(DisplayForms, WithoutWrapEveryRowButTheLastEndsALine)
+{
     EXPECT_EQ(u"x\u0001y\u00b6", b.GetVisual(1, false, true, false, false, false));
     EXPECT_EQ(u"end", b.GetVisual(4, false, true, false, false, false));
 }
 
-TEST_F(DisplayForms, ByteValuedRows) {
+TEST_F(DisplayForms, ByteValuedRows)
+{
     FillRows(b, {{std::u16string(u"\u0001\u0080 \t")}});
     std::u16string buffer;
     // Shown as byte values through the document's code page.
@@ -167,7 +179,8 @@ TEST_F(DisplayForms, ByteValuedRows) {
     EXPECT_EQ(4, n);
 }
 
-TEST_F(DisplayForms, LongRowsExpandPastTheScratchBuffer) {
+TEST_F(DisplayForms, LongRowsExpandPastTheScratchBuffer)
+{
     const std::u16string tabs(10000, u'\t');
     FillRows(b, {{tabs}});
     std::u16string buffer;
@@ -179,10 +192,11 @@ TEST_F(DisplayForms, LongRowsExpandPastTheScratchBuffer) {
 // ---------------------------------------------------------------------------------------
 // Searches inside a row
 
-TEST(RowSearches, PlainSearches) {
+TEST(RowSearches, PlainSearches)
+{
     TQXMemoStrings b;
     FillRows(b, {{u"xa?c abc ABC"}, {u"xabc"}});
-    EXPECT_EQ(2, b.WPosAt(0, u"abc", 1, true));  // "?" in the text matches any char
+    EXPECT_EQ(2, b.WPosAt(0, u"abc", 1, true)); // "?" in the text matches any char
     EXPECT_EQ(6, b.WPosAt(0, u"abc", 1, false));
     EXPECT_EQ(0, b.WPosAt(0, u"abc", 7, false));
     EXPECT_EQ(0, b.WPosAt(7, u"abc", 1, false));
@@ -195,7 +209,8 @@ TEST(RowSearches, PlainSearches) {
     EXPECT_EQ(0, b.WRPosAt(9, u"a", 1));
 }
 
-TEST(RowSearches, TextPosLooksAtMostMaxCharsFromIndex) {
+TEST(RowSearches, TextPosLooksAtMostMaxCharsFromIndex)
+{
     TQXMemoStrings b;
     FillRows(b, {{u"xxabcABC"}});
     struct Case {
@@ -204,10 +219,10 @@ TEST(RowSearches, TextPosLooksAtMostMaxCharsFromIndex) {
         int want;
     };
     for (const Case& c : std::vector<Case>{
-             {1, 4, false, 0},  // chars 1..4 hold only "xxab"
+             {1, 4, false, 0}, // chars 1..4 hold only "xxab"
              {1, 5, false, 3},
              {4, 5, false, 0},
-             {4, 5, true, 6},   // max passes the row's end: up to the end
+             {4, 5, true, 6}, // max passes the row's end: up to the end
              {1, 0, true, 3},
          }) {
         EXPECT_EQ(c.want, b.WTextPosAt(0, u"abc", c.index, c.max, c.lower)) << c.index << " " << c.max;
@@ -215,7 +230,8 @@ TEST(RowSearches, TextPosLooksAtMostMaxCharsFromIndex) {
     EXPECT_EQ(0, b.WTextPosAt(3, u"abc", 1, 5, false));
 }
 
-TEST(RowSearches, RegexGoesThroughTheHandler) {
+TEST(RowSearches, RegexGoesThroughTheHandler)
+{
     TQXMemoStrings b;
     FillRows(b, {{u"id = 42"}, {u""}});
     std::u16string sx = u"old";
@@ -249,7 +265,8 @@ protected:
     TQXMemoStrings b{&memo};
 };
 
-TEST_F(Conversions, ToByteValuesAndBack) {
+TEST_F(Conversions, ToByteValuesAndBack)
+{
     FillRows(b, {{u"\u00e9t\u00e9"}, {u""}});
     b.GetLineAttribute(0)->SetLinemark(true);
     b.ConvertStringLinesToAscii(1252);
@@ -266,20 +283,23 @@ TEST_F(Conversions, ToByteValuesAndBack) {
     EXPECT_EQ(std::vector<int>{}, memo.historyRows);
 }
 
-TEST_F(Conversions, MultiByteRowsBecomeOneValuePerByte) {
+TEST_F(Conversions, MultiByteRowsBecomeOneValuePerByte)
+{
     FillRows(b, {{u"\u00e9"}});
     b.ConvertStringLinesToAscii(65001);
     EXPECT_EQ(std::u16string({0xC3, 0xA9}), b.Get(0));
 }
 
-TEST_F(Conversions, RoundTripThroughAPageReplacesWhatItCannotHold) {
+TEST_F(Conversions, RoundTripThroughAPageReplacesWhatItCannotHold)
+{
     FillRows(b, {{u"\u00e9\u20ac\u03a9"}});
     b.ConvertStringLinesToAnsi(1252);
     EXPECT_EQ(u"\u00e9\u20ac?", b.Get(0));
     EXPECT_EQ(std::vector<int>{0}, memo.historyRows);
 }
 
-TEST_F(Conversions, ReinterpretingTheDocumentsPage) {
+TEST_F(Conversions, ReinterpretingTheDocumentsPage)
+{
     // Bytes C3 A9 read as Windows-1252 are really UTF-8.
     FillRows(b, {{u"\u00c3\u00a9"}, {u"plain"}});
     b.FCodePage = 1252;
@@ -295,7 +315,8 @@ TEST_F(Conversions, ReinterpretingTheDocumentsPage) {
     EXPECT_EQ(u"\u00e9?", b.Get(0));
 }
 
-TEST_F(Conversions, OneRowBetweenTwoPages) {
+TEST_F(Conversions, OneRowBetweenTwoPages)
+{
     FillRows(b, {{u"\u00c3\u00a9"}, {u"\u00c3\u00a9"}});
     b.FCodePage = 1252;
     b.LineConvertAnsiToAnsi(1, 65001);
