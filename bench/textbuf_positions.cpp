@@ -2,8 +2,8 @@
 // rows (about one line in three wrapped over two to four rows), and the hex rows of the
 // whole document. The floor does the same walks over plain arrays: a vector of the row
 // lengths and of the Wrapped flags, the least any implementation must read.
+#include "../tests/textbuf/FakeMemoServices.h"
 #include "platform/SurfaceTypes.h"
-#include "textbuf/MemoServices.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <benchmark/benchmark.h>
@@ -17,28 +17,8 @@ namespace {
 
 constexpr int kRows = 200'000;
 
-class WrappingMemo : public zelvo::MemoServices {
-public:
-    bool BinaryMode() const override { return false; }
-    bool PreserveTabs() const override { return true; }
-    std::u16string ExpandTabs(std::u16string_view s) const override { return std::u16string(s); }
-    int CurX() const override { return 0; }
-    void SetCurX(int) override {}
-    int CurY() const override { return 0; }
-    void SetCurY(int) override {}
-    void SetLetRefresh(bool) override {}
-    void LinesChanged(bool, bool, bool) override {}
-    void SetUpdate(bool) override {}
-    bool GetRegionNodes() const override { return false; }
-    bool AllowNodes() const override { return false; }
-    void CheckForNodes(int) override {}
-    void GetUpStyle(int, bool) override {}
-    void Refresh() override {}
-    bool WordWrap() const override { return true; }
-};
-
 struct Document {
-    WrappingMemo memo;
+    FakeMemoServices memo;
     TQXMemoStrings buffer{&memo};
     std::vector<int> lengths;
     std::vector<std::uint8_t> wrapped;
@@ -46,6 +26,7 @@ struct Document {
 
     Document()
     {
+        memo.wordWrap = true;
         std::mt19937 rng(11);
         buffer.SetCapacity(kRows);
         for (int r = 0; r < kRows; ++r) {
