@@ -263,6 +263,8 @@ public:
     void GetWrappedPos(int& cx, int& cy) const;
     void GetUnwrappedPos(int& cx, int& cy) const;
     void GetCharPosFromXY(int x, int y, int& pos) const;
+    // With bStartFromXY the walk starts at (x, y), whose offset is nStartPos (so that
+    // increasing offsets convert without walking from the top each time).
     void GetXYFromCharPos(int pos, int& x, int& y, bool bStartFromXY, int nStartPos) const;
     int SelectionLength(const zelvo::MemoServices* aMemo, bool bIncludeCRLF, bool bRealCRLF) const;
     int GetVisualIndent(int Index, int TabSize, bool bInPixels, bool SkipBlankLines) const;
@@ -301,6 +303,7 @@ public:
     int WNCPosAt(int line, const std::u16string& Sub, int index) const;
     int WRPosAt(int line, const std::u16string& SubStr, int index) const;
     int WTextPosAt(int line, const std::u16string& sub, int index, int max, bool bLowerCase) const;
+    // Through FOnRegExFind; -1 (and sx empty) without a handler or for an empty or missing row.
     int WRegexPosAt(int line, const std::u16string& Sub, int index, std::u16string& sx) const;
     void ConvertAnsiLinesToAnsi(std::uint32_t cp);
     void LineConvertAnsiToAnsi(int index, std::uint32_t nCodepage);

@@ -375,4 +375,57 @@ TEST_F(WrappedRows, InsertingPastTheEndPadsWithEmptyRows)
     EXPECT_EQ("", b.CheckInvariants());
 }
 
+// Whole-line deletes and inserts between cached lookups, checked against a list of lines.
+TEST_F(WrappedRows, LineEditsKeepTheCachedLookupRight)
+{
+    std::mt19937 random(3);
+    std::vector<std::vector<std::u16string>> lines; // the rows of each line
+    std::vector<FixtureRow> rows;
+    for (int l = 0; l < 12; ++l) {
+        lines.push_back({});
+        const int n = 1 + static_cast<int>(random() % 3);
+        for (int k = 0; k < n; ++k) {
+            lines.back().push_back(std::u16string(1, char16_t(u'a' + l)) + char16_t(u'0' + k));
+            rows.push_back({lines.back().back(), k > 0});
+        }
+    }
+    FillRows(b, rows);
+    int name = 0;
+    for (int step = 0; step < 300; ++step) {
+        const int line = static_cast<int>(random() % (lines.size() + 2));
+        switch (random() % 3) {
+        case 0: {
+            const bool lastSingleRow = line == static_cast<int>(lines.size()) - 1 && lines.back().size() == 1;
+            if (line < static_cast<int>(lines.size()) && !lastSingleRow)
+                lines.erase(lines.begin() + line);
+            b.DeleteLineFromReal(line);
+            break;
+        }
+        case 1: {
+            const std::u16string text = u"n" + std::u16string(1, char16_t(u'0' + name++ % 10));
+            while (static_cast<int>(lines.size()) < line)
+                lines.push_back({u""});
+            lines.insert(lines.begin() + line, {text});
+            b.InsertLineFromReal(line, text);
+            break;
+        }
+        default: {
+            int start = 0;
+            for (int l = 0; l < std::min(line, static_cast<int>(lines.size())); ++l)
+                start += static_cast<int>(lines[static_cast<std::size_t>(l)].size());
+            if (line >= static_cast<int>(lines.size()))
+                start += line - static_cast<int>(lines.size());
+            ASSERT_EQ(start, b.GetWrapIndex(line)) << "step " << step;
+        }
+        }
+        std::vector<std::u16string> texts;
+        for (const auto& l : lines)
+            texts.insert(texts.end(), l.begin(), l.end());
+        ASSERT_EQ(texts, RowTexts(b)) << "step " << step;
+        if (lines.size() < 3)
+            break;
+    }
+    EXPECT_EQ("", b.CheckInvariants());
+}
+
 } // namespace
