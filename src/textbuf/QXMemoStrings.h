@@ -271,6 +271,9 @@ public:
     // Removing and inserting whole logical lines (no notification, no undo).
     void DeleteLineFromReal(int Index);
     void InsertLineFromReal(int Index, const std::u16string& ws);
+    // The row count when GetWrapIndex cached its pair: rows added or removed since make
+    // the pair start over.
+    std::int32_t FWrapCount = 0;
 
     // === Hex units and hex rows (QXMemoStringsHex.cpp) ==================================
     // Every char is one unit; a line break is one more unit (CR 13, LF 10, CR LF 12), none

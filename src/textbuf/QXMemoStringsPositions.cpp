@@ -119,9 +119,10 @@ int TQXMemoStrings::GetWrapIndex(int Index)
 {
     if (!FMemo || !(FMemo->WordWrap() || FMemo->ForceWrap()) || Index < 0 || FCount == 0)
         return Index;
-    // A cached pair that no longer fits the rows (they changed since) starts over at the top.
-    if (FWrapLine < 0 || FWrapLine >= FCount || FRealLine < 0 || FRealLine > FWrapLine ||
-        GetWrapped(FWrapLine)) {
+    // A cached pair that no longer fits the rows (rows were added or removed since, or it
+    // no longer names a line's first row) starts over at the top.
+    if (FWrapCount != FCount || FWrapLine < 0 || FWrapLine >= FCount || FRealLine < 0 ||
+        FRealLine > FWrapLine || GetWrapped(FWrapLine)) {
         FWrapLine = 0;
         FRealLine = 0;
     }
@@ -130,6 +131,7 @@ int TQXMemoStrings::GetWrapIndex(int Index)
         FRealLine = Index;
         FWrapLine = row;
     }
+    FWrapCount = FCount;
     return row;
 }
 
@@ -305,21 +307,27 @@ void TQXMemoStrings::DeleteLineFromReal(int Index)
     const int before = FCount;
     DeleteSilent(first, true);
     const int rows = before - FCount;
-    // Keep the cached pair on the same text: later lines moved up by one line.
+    // Keep a sound cached pair on the same text: later lines moved up by one line.
+    if (FWrapCount != before)
+        return;
     if (FRealLine > Index) {
         FRealLine -= 1;
         FWrapLine -= rows;
     }
-    if (FWrapLine >= FCount)
-        InitSetText();
+    FWrapCount = FCount;
 }
 
 void TQXMemoStrings::InsertLineFromReal(int Index, const std::u16string& ws)
 {
     const int first = GetWrapIndex(Index);
+    const int before = FCount;
     InsertPaddedLine(first, ws);
-    if (first >= 0 && FRealLine >= Index && FWrapLine >= first) {
+    // Keep a sound cached pair on the same text; padding rows all lie past it.
+    if (FWrapCount != before)
+        return;
+    if (FRealLine >= Index && FWrapLine >= first) {
         FRealLine += 1;
         FWrapLine += 1;
     }
+    FWrapCount = FCount;
 }

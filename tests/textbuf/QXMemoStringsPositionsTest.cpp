@@ -124,6 +124,16 @@ TEST_F(WrappedRows, CachedWalkAgreesWithAPlainScan)
     }
 }
 
+TEST_F(WrappedRows, CacheStartsOverWhenRowsWereAddedOrRemovedBeforeIt)
+{
+    FillRows(b, {{u"a0"}, {u"a1", true}, {u"a2", true}, {u"b"}, {u"c"}, {u"d"}, {u"e"}, {u"f"}, {u"g"}});
+    EXPECT_EQ(4, b.GetWrapIndex(2));
+    b.DeleteSilent(0, true); // line 0's three rows go: row 4 now holds line 4
+    EXPECT_EQ(1, b.GetWrapIndex(1));
+    b.InsertSilent(0, u"new");
+    EXPECT_EQ(3, b.GetWrapIndex(3));
+}
+
 TEST_F(WrappedRows, CacheLeftPastTheRowsStartsOver)
 {
     FillRows(b, kThreeRowLine);
