@@ -283,6 +283,9 @@ public:
     int GetHexCount();
     int GetHexPos(int ACurY, int ACurX) const;
     int GetTextPosFromHexPos(int APos, int& APosX, int& APosY, bool bBinaryMode) const;
+    // One hex-view row of len units from unit startByte (1-based; found from it when nPos.Y
+    // is negative, else nPos is the position the previous row left). sBuffer grows to hold
+    // the row: nStringLength chars of row text, then the raw units. Returns the units shown.
     int GetHexBuffer(std::u16string& sBuffer, int startByte, int len, int& nStringLength, TPoint& nPos,
                      int nHexChars, bool bAscii) const;
 
