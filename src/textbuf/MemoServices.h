@@ -34,6 +34,30 @@ public:
     virtual void CheckForNodes(int nStart) = 0;  // fold data dirty from row nStart
     virtual void GetUpStyle(int stopat, bool bFolding) = 0; // bring the lexer state up to a row
     virtual void Refresh() = 0;
+
+    // --- Rows and lines, hex units, row display forms ---------------------------------
+    // What the buffer's position conversions, hex rows and display forms read of the
+    // control. The defaults describe a plain control: no wrap, no hex view, no selection,
+    // TAB stops every 8 columns, one-pixel cells; a control overrides what it has.
+    virtual bool WordWrap() const { return false; }              // FWordWrap
+    virtual bool ForceWrap() const { return false; }             // FForceWrap
+    virtual bool HardWrapAtRightMargin() const { return false; } // hard wrap makes rows lines
+    virtual bool HexView() const { return false; }               // FHexView
+    virtual int TopLine() const { return 0; }                    // the top visible row
+    virtual int RealTopLine() const { return 0; }                // FRealTopLine: its logical line
+    virtual void SetRealTopLine(int) {}
+    virtual bool ColumnMode() const { return false; }
+    virtual int SelStartX() const { return 0; }
+    virtual int SelStartY() const { return 0; }
+    virtual int SelEndX() const { return 0; }
+    virtual int SelEndY() const { return 0; }
+    virtual int HexSelectionLength() const { return 0; } // units selected in the hex view
+    virtual int TabSize() const { return 8; }            // FTabSize
+    virtual int CellWidth() const { return 1; }          // pixels of one character cell
+    virtual bool IsASCII() const { return false; }       // FIsASCII: rows shown as byte values
+    virtual bool HexTextAsAscii() const { return false; } // FHexTextAsAscii
+    virtual std::u16string FontName() const { return {}; }
+    virtual void ChangeLineHistory(int) {} // a row's text was rewritten in place
 };
 
 } // namespace zelvo

@@ -39,6 +39,7 @@
 namespace zelvo {
 class MemoServices;
 }
+struct TPoint;
 
 // One spelling error of a row.
 struct TSpellRec {
@@ -249,6 +250,73 @@ public:
     // Empty when the structure is sound, else what is wrong with it.
     std::string CheckInvariants() const;
 
+    // === Rows, lines and positions (QXMemoStringsPositions.cpp) =========================
+    // Rows differ from logical lines only under word wrap or forced wrap (without hard
+    // wrap); then every row after a line's first carries Wrapped. Char offsets into the
+    // whole text count 2 per line break and nothing between the rows of one line.
+    bool IsLineWrapped(int Index) const { return GetWrapped(Index); }
+    int GetWrappedLineCount(int line) const;
+    int GetWrappedMainLineNumber(int line) const;
+    // The first row of logical line Index; walks from the cached (FRealLine, FWrapLine).
+    int GetWrapIndex(int Index);
+    int GetRealLine(int line) const;
+    void GetWrappedPos(int& cx, int& cy) const;
+    void GetUnwrappedPos(int& cx, int& cy) const;
+    void GetCharPosFromXY(int x, int y, int& pos) const;
+    // With bStartFromXY the walk starts at (x, y), whose offset is nStartPos (so that
+    // increasing offsets convert without walking from the top each time).
+    void GetXYFromCharPos(int pos, int& x, int& y, bool bStartFromXY, int nStartPos) const;
+    int SelectionLength(const zelvo::MemoServices* aMemo, bool bIncludeCRLF, bool bRealCRLF) const;
+    int GetVisualIndent(int Index, int TabSize, bool bInPixels, bool SkipBlankLines) const;
+    // Removing and inserting whole logical lines (no notification, no undo).
+    void DeleteLineFromReal(int Index);
+    void InsertLineFromReal(int Index, const std::u16string& ws);
+    // The row count when GetWrapIndex cached its pair: rows added or removed since make
+    // the pair start over.
+    std::int32_t FWrapCount = 0;
+
+    // === Hex units and hex rows (QXMemoStringsHex.cpp) ==================================
+    // Every char is one unit; a line break is one more unit (CR 13, LF 10, CR LF 12), none
+    // in binary mode.
+    int TotalHexCount() const { return FTotalHexCount; }
+    void SetTotalHexCount(int Value) { FTotalHexCount = Value; }
+    int GetHexCount();
+    int GetHexPos(int ACurY, int ACurX) const;
+    int GetTextPosFromHexPos(int APos, int& APosX, int& APosY, bool bBinaryMode) const;
+    // One hex-view row of len units from unit startByte (1-based; found from it when nPos.Y
+    // is negative, else nPos is the position the previous row left). sBuffer grows to hold
+    // the row: nStringLength chars of row text, then the raw units. Returns the units shown.
+    int GetHexBuffer(std::u16string& sBuffer, int startByte, int len, int& nStringLength, TPoint& nPos,
+                     int nHexChars, bool bAscii) const;
+
+    // === Row queries, display forms, searches and conversions (QXMemoStringsQueries.cpp,
+    // QXMemoStringsConvert.cpp). Row indexes 0-based, char indexes 1-based.
+    char16_t GetCharAt(int line, int index) const;
+    std::u16string GetStringAt(int line, int index, int len, bool bTrim) const;
+    std::u16string GetTabExpanded(int Index) const;
+    bool IsLineBlank(int line) const;
+    bool IsAnsiBetween(int line, int ns, int ne) const;
+    bool IsTextComplex(int Line) const;
+    static bool IsTextComplex(const std::u16string& s);
+    bool CompareLines(int line1, int line2) const;
+    std::u16string RemoveTrailingBlanks(int line, bool bSpacesOnly);
+    std::u16string GetVisual(int Index, bool bShowTabs, bool bShowLinebreaks, bool bShowSpaces, bool bTabExpanded,
+                             bool bSubCtrl) const;
+    // The display form into the re-used s; returns its length (s is sized to it).
+    int GetVisualBuffer(std::u16string& s, int Index, bool bShowTabs, bool bShowLinebreaks, bool bShowSpaces,
+                        bool bTabExpanded, bool bSubCtrl);
+    int WPosAt(int line, const std::u16string& SubStr, int index, bool bWildcards) const;
+    int WNCPosAt(int line, const std::u16string& Sub, int index) const;
+    int WRPosAt(int line, const std::u16string& SubStr, int index) const;
+    int WTextPosAt(int line, const std::u16string& sub, int index, int max, bool bLowerCase) const;
+    // Through FOnRegExFind; -1 (and sx empty) without a handler or for an empty or missing row.
+    int WRegexPosAt(int line, const std::u16string& Sub, int index, std::u16string& sx) const;
+    void ConvertAnsiLinesToAnsi(std::uint32_t cp);
+    void LineConvertAnsiToAnsi(int index, std::uint32_t nCodepage);
+    void ConvertStringLinesToAnsi(std::uint32_t cp);
+    void ConvertStringLinesToAscii(std::uint32_t cp);
+    void ConvertAsciiLinesToString();
+
     // Fields.
     std::u16string FWST;
     bool FAddToLastLine = false;
@@ -285,6 +353,17 @@ protected:
     void ReleaseObject(TObject* Obj) override;
 
 private:
+    // === Helpers of rows and lines, hex units and row queries ============================
+    bool RowsAreLines() const;       // no wrap, or hard wrap: every row is a line
+    bool BinaryRows() const;         // the control is in binary mode
+    // A line ends after row (the next row exists and is not Wrapped), binary mode aside.
+    bool LineEndsAfter(int row) const;
+    char16_t BreakUnitBefore(int row) const; // the hex unit of the break ending before row
+    int HexUnitsOfRow(int row) const;        // chars plus the break unit, if any
+    bool LineBreakMarked(int Index) const;   // the display form ends in a pilcrow
+    bool SubstituteControls() const;         // control chars get display glyphs
+    int TabStop() const;
+
     // The slot's attribute as it is (a row's own or a shared default); null when none.
     const TTextAttribute* PeekAttribute(int Index) const;
     // The row's own attribute, made from the shared default on first use. Under FLock.

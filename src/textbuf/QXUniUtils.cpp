@@ -676,6 +676,11 @@ void TQXUniUtils::WSubstituteWhiteSpace(std::u16string& s, int len, char16_t cr)
             s[i] = cr;
 }
 
+bool WIsWhiteSpace(char16_t c)
+{
+    return IsWhiteSpace(c);
+}
+
 void WReplaceChar(std::u16string& S, char16_t From, char16_t To)
 {
     std::replace(S.begin(), S.end(), From, To);

@@ -99,6 +99,9 @@ void WSubstituteControlChars(std::u16string& S, bool bViewSpaces, bool bAscii, b
 // Every character of S holds one byte value 0-255 (binary mode, hex view).
 void WSubstituteControlCharsCP(std::u16string& S, bool bShowBreaks, int CodePage);
 void WSubstituteControlChars1252(std::u16string& S, bool bShowBreaks);
+// White space as WSubstituteWhiteSpace sees it: 9-13, 32, 133, 160 and the Unicode
+// space, line and paragraph separators.
+bool WIsWhiteSpace(char16_t c);
 void WReplaceChar(std::u16string& S, char16_t From, char16_t To);
 void WReplaceLeadingChar(std::u16string& S, char16_t From, char16_t To);
 void WSetLength(std::u16string& S, int Count);

@@ -1,0 +1,333 @@
+// Conversions between rows and logical lines, and between positions and char offsets.
+#include "textbuf/MemoServices.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+constexpr int kBinaryRowChars = 80; // binary mode shows 80 byte values per row
+
+// Binary rows are cut every 80 byte values, so a column of a longer run moves down.
+void FoldBinaryColumn(int& cx, int& cy)
+{
+    while (cx >= kBinaryRowChars) {
+        ++cy;
+        cx -= kBinaryRowChars;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Helpers
+
+bool TQXMemoStrings::RowsAreLines() const
+{
+    return !FMemo || FMemo->HardWrapAtRightMargin() || !(FMemo->WordWrap() || FMemo->ForceWrap());
+}
+
+bool TQXMemoStrings::BinaryRows() const
+{
+    return FMemo && FMemo->BinaryMode();
+}
+
+bool TQXMemoStrings::LineEndsAfter(int row) const
+{
+    return row >= 0 && row + 1 < FCount && !GetWrapped(row + 1);
+}
+
+namespace {
+
+// The first row of logical line `line`, walking from `row`, a row of line `rowLine`.
+// A line past the text is one row of its own, as it is without wrap.
+int WalkToLineStart(const TQXMemoStrings& b, int line, int row, int rowLine)
+{
+    const int count = b.Count();
+    if (line > rowLine) {
+        // Stepping onto a row that is not a continuation enters the next line.
+        while (rowLine < line && row + 1 < count) {
+            ++row;
+            if (!b.GetWrapped(row))
+                ++rowLine;
+        }
+        // Lines beyond the text: one row each.
+        return rowLine < line ? count + (line - rowLine - 1) : row;
+    }
+    // Stepping back off a row that is not a continuation leaves its line.
+    while (rowLine > line && row > 0) {
+        if (!b.GetWrapped(row))
+            --rowLine;
+        --row;
+    }
+    while (row > 0 && b.GetWrapped(row))
+        --row;
+    return row;
+}
+
+// The logical line of row `row`, counting from `from`, a row of line `fromLine`.
+int CountLinesTo(const TQXMemoStrings& b, int row, int from, int fromLine)
+{
+    int line = fromLine;
+    for (int r = from + 1; r <= row; ++r)
+        if (!b.GetWrapped(r))
+            ++line;
+    for (int r = from; r > row; --r)
+        if (!b.GetWrapped(r))
+            --line;
+    return line;
+}
+
+// Where row-to-line counting starts: the top row, whose line the view keeps, or row 0,
+// line 0 in hex view and when the top row lies outside the text.
+std::pair<int, int> CountingStart(const TQXMemoStrings& b, const zelvo::MemoServices& memo)
+{
+    const int top = memo.TopLine();
+    if (memo.HexView() || top < 0 || top >= b.Count())
+        return {0, 0};
+    return {top, std::max(memo.RealTopLine(), 0)};
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Rows and lines
+
+int TQXMemoStrings::GetWrappedLineCount(int line) const
+{
+    if ((FMemo && (FMemo->HexView() || FMemo->BinaryMode())) || line < 0)
+        return 1;
+    int rows = 1;
+    while (line + rows < FCount && GetWrapped(line + rows))
+        ++rows;
+    return rows;
+}
+
+int TQXMemoStrings::GetWrappedMainLineNumber(int line) const
+{
+    line = std::clamp(line, 0, std::max(FCount - 1, 0));
+    if (RowsAreLines())
+        return line;
+    while (line > 0 && GetWrapped(line))
+        --line;
+    return line;
+}
+
+int TQXMemoStrings::GetWrapIndex(int Index)
+{
+    if (!FMemo || !(FMemo->WordWrap() || FMemo->ForceWrap()) || Index < 0 || FCount == 0)
+        return Index;
+    // A cached pair that no longer fits the rows (rows were added or removed since, or it
+    // no longer names a line's first row) starts over at the top.
+    if (FWrapCount != FCount || FWrapLine < 0 || FWrapLine >= FCount || FRealLine < 0 ||
+        FRealLine > FWrapLine || GetWrapped(FWrapLine)) {
+        FWrapLine = 0;
+        FRealLine = 0;
+    }
+    const int row = WalkToLineStart(*this, Index, FWrapLine, FRealLine);
+    if (row < FCount) {
+        FRealLine = Index;
+        FWrapLine = row;
+    }
+    FWrapCount = FCount;
+    return row;
+}
+
+int TQXMemoStrings::GetRealLine(int line) const
+{
+    if (line < 0)
+        return 0;
+    if (!FMemo || FMemo->BinaryMode() || FMemo->HexView())
+        return line;
+    if (!(FMemo->WordWrap() || FMemo->ForceWrap())) {
+        FMemo->SetRealTopLine(FMemo->TopLine());
+        return line;
+    }
+    const auto [from, fromLine] = CountingStart(*this, *FMemo);
+    return CountLinesTo(*this, line, from, fromLine);
+}
+
+void TQXMemoStrings::GetWrappedPos(int& cx, int& cy) const
+{
+    if (BinaryRows()) {
+        FoldBinaryColumn(cx, cy);
+        return;
+    }
+    if (RowsAreLines() || FCount == 0)
+        return;
+    const auto [from, fromLine] = CountingStart(*this, *FMemo);
+    cy = WalkToLineStart(*this, std::max(cy, 0), from, fromLine);
+    while (cy + 1 < FCount && GetWrapped(cy + 1) && cx > GetLineLength(cy)) {
+        cx -= GetLineLength(cy);
+        ++cy;
+    }
+}
+
+void TQXMemoStrings::GetUnwrappedPos(int& cx, int& cy) const
+{
+    if (BinaryRows()) {
+        FoldBinaryColumn(cx, cy);
+        return;
+    }
+    if (RowsAreLines() || FCount == 0)
+        return;
+    if (cy >= 0 && cy < FCount) {
+        for (int r = cy; r > 0 && GetWrapped(r); --r)
+            cx += GetLineLength(r - 1);
+    }
+    const auto [from, fromLine] = CountingStart(*this, *FMemo);
+    cy = CountLinesTo(*this, std::max(cy, 0), from, fromLine);
+}
+
+// ---------------------------------------------------------------------------------------
+// Char offsets
+
+void TQXMemoStrings::GetCharPosFromXY(int x, int y, int& pos) const
+{
+    pos = 0;
+    if (FCount == 0)
+        return;
+    y = std::clamp(y, 0, FCount - 1);
+    const bool breaks = !BinaryRows();
+    for (int r = 0; r < y; ++r) {
+        pos += GetLineLength(r);
+        if (breaks && !GetWrapped(r + 1))
+            pos += 2;
+    }
+    pos += std::clamp(x, 0, GetLineLength(y));
+}
+
+void TQXMemoStrings::GetXYFromCharPos(int pos, int& x, int& y, bool bStartFromXY, int nStartPos) const
+{
+    if (FCount == 0) {
+        x = 0;
+        y = 0;
+        return;
+    }
+    pos = std::max(pos, 0);
+    int row = 0;
+    int rowStart = 0; // offset of the row's column 0
+    if (bStartFromXY && y >= 0 && y < FCount && nStartPos - x >= 0 && nStartPos - x <= pos) {
+        row = y;
+        rowStart = nStartPos - x;
+    }
+    const bool breaks = !BinaryRows();
+    for (;; ++row) {
+        const int length = GetLineLength(row);
+        const int end = rowStart + length + (breaks && LineEndsAfter(row) ? 2 : 0);
+        if (row + 1 >= FCount) {
+            // Past the text the caret goes to the end of the last row.
+            y = row;
+            x = std::min(pos - rowStart, length);
+            return;
+        }
+        if (end > pos) {
+            y = row;
+            x = pos - rowStart;
+            if (x > length) {
+                // Inside a line break: the start of the next row.
+                y = row + 1;
+                x = 0;
+            }
+            return;
+        }
+        rowStart = end;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Selection and indentation
+
+int TQXMemoStrings::SelectionLength(const zelvo::MemoServices* aMemo, bool bIncludeCRLF, bool bRealCRLF) const
+{
+    if (!aMemo)
+        return 0;
+    if (aMemo->HexView())
+        return aMemo->HexSelectionLength();
+    int sx = aMemo->SelStartX(), sy = aMemo->SelStartY();
+    int ex = aMemo->SelEndX(), ey = aMemo->SelEndY();
+    if (ey < sy || (ey == sy && ex < sx)) {
+        std::swap(sx, ex);
+        std::swap(sy, ey);
+    }
+    if (sy < 0 || ey >= FCount)
+        return 0;
+    sx = std::clamp(sx, 0, GetLineLength(sy));
+    ex = std::clamp(ex, 0, GetLineLength(ey));
+    const int breakSize = bRealCRLF && (FSysTextType == sttUnix || FSysTextType == sttMac) ? 1 : 2;
+    // A block dragged to the left of where it started is as wide as one dragged right.
+    if (aMemo->ColumnMode())
+        return std::abs(ex - sx) * (ey - sy + 1);
+    if (sy == ey)
+        return ex - sx;
+    const bool breaks = bIncludeCRLF && !aMemo->BinaryMode();
+    int length = ex - sx;
+    for (int r = sy; r < ey; ++r) {
+        length += GetLineLength(r);
+        if (breaks && !GetWrapped(r + 1))
+            length += breakSize;
+    }
+    return length;
+}
+
+int TQXMemoStrings::GetVisualIndent(int Index, int TabSize, bool bInPixels, bool SkipBlankLines) const
+{
+    if (!ValidIndex(Index))
+        return 0;
+    const std::u16string_view row = View(Index);
+    if (row.empty())
+        return -1;
+    TabSize = std::max(TabSize, 1);
+    int columns = 0;
+    std::size_t i = 0;
+    for (; i < row.size(); ++i) {
+        const char16_t c = row[i];
+        if (c == u'\t')
+            columns += TabSize - columns % TabSize;
+        else if (c == u' ' || c == 0x00A0)
+            ++columns;
+        else
+            break;
+    }
+    if (SkipBlankLines && i == row.size())
+        return -1;
+    return bInPixels ? columns * (FMemo ? FMemo->CellWidth() : 1) : columns;
+}
+
+// ---------------------------------------------------------------------------------------
+// Whole logical lines
+
+void TQXMemoStrings::DeleteLineFromReal(int Index)
+{
+    const int first = GetWrapIndex(Index);
+    if (first < 0 || first >= FCount - 1)
+        return;
+    const int before = FCount;
+    DeleteSilent(first, true);
+    const int rows = before - FCount;
+    // Keep a sound cached pair on the same text: later lines moved up by one line.
+    if (FWrapCount != before)
+        return;
+    if (FRealLine > Index) {
+        FRealLine -= 1;
+        FWrapLine -= rows;
+    }
+    FWrapCount = FCount;
+}
+
+void TQXMemoStrings::InsertLineFromReal(int Index, const std::u16string& ws)
+{
+    const int first = GetWrapIndex(Index);
+    const int before = FCount;
+    InsertPaddedLine(first, ws);
+    // Keep a sound cached pair on the same text; padding rows all lie past it.
+    if (FWrapCount != before)
+        return;
+    if (FRealLine >= Index && FWrapLine >= first) {
+        FRealLine += 1;
+        FWrapLine += 1;
+    }
+    FWrapCount = FCount;
+}
