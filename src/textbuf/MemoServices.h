@@ -9,6 +9,8 @@
 
 namespace zelvo {
 
+struct MemoTextHost;
+
 class MemoServices {
 public:
     virtual ~MemoServices() = default;
@@ -34,6 +36,10 @@ public:
     virtual void CheckForNodes(int nStart) = 0;  // fold data dirty from row nStart
     virtual void GetUpStyle(int stopat, bool bFolding) = 0; // bring the lexer state up to a row
     virtual void Refresh() = 0;
+
+    // The fields that wrapping, parsing, loading and saving read and write; null when the
+    // buffer should wrap nothing and load with its defaults.
+    virtual MemoTextHost* TextHost() { return nullptr; }
 };
 
 } // namespace zelvo
