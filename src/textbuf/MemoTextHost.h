@@ -51,6 +51,8 @@ struct MemoTextHost {
     std::u16string FEdCfg_EndOfLine; // EditorConfig end_of_line ("crlf", "lf", "cr" or empty)
     virtual void ClearSelection(bool bRepaint) { (void)bRepaint; }
     virtual void ClearUndo() {}
+    // A save failed (the file could not be written); the control shows the message.
+    virtual void ShowSaveError(const std::string& message) { (void)message; }
 };
 
 } // namespace zelvo

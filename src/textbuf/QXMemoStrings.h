@@ -39,6 +39,7 @@
 namespace zelvo {
 class MemoServices;
 struct MemoTextHost;
+class TextSink;
 } // namespace zelvo
 
 // One spelling error of a row.
@@ -286,6 +287,34 @@ public:
     // Replaces the text without wrapping; line marks and bookmarks stay on their row numbers.
     void SetTextStrSilent(std::u16string_view Value);
 
+    // --- Loading text files (QXMemoStringsLoad.cpp) --------------------------------------
+    // One char per byte with the byte's value; len < 0 takes all of S.
+    static std::u16string BinaryToString(std::string_view S, int len);
+    void LoadFromFile(const std::string& FileName) override;
+    // Loads AStream when given, else the file (nothing when it does not exist); the
+    // encoding comes from FCodePage (50001 = detect) and the control's settings. Failures
+    // to open or read throw with a message naming the file.
+    void LoadFromFile(const std::string& FileName, bool bClearUndo, std::istream* AStream);
+    // From the stream's position to its end, replacing all rows.
+    void LoadFromStream(std::istream& Stream) override;
+
+    // --- Saving text files (QXMemoStringsSave.cpp) ---------------------------------------
+    // Writes AStream when given, else replaces the file through a new file beside it, so
+    // that a failed save leaves the file as it was. False with FLastError on failure.
+    bool SaveToFile(const std::string& FileName, std::ostream* AStream);
+    void SaveToFile(const std::string& FileName) override;      // throws on failure
+    bool SaveTextToStream(std::ostream& Stream);
+    void SaveToStream(std::ostream& Stream) override;           // throws on failure
+    // The line-break kind (an EditorConfig end_of_line wins); SetNewlineType also rewrites
+    // every row's break flags.
+    void SetNewlineType(TSysTextType Value);
+    void SetSysTextType(TSysTextType Value);
+    // Text the code page cannot hold: by default the save stops and reports it (FCharsLost
+    // set, nothing written); the caller may allow the loss ("?" in place of the chars).
+    bool FAllowCharLoss = false;
+    bool FCharsLost = false;
+    std::string FLastError; // why the last save failed
+
     // Fields.
     std::u16string FWST;
     bool FAddToLastLine = false;
@@ -366,4 +395,9 @@ private:
     void ParseWide(std::u16string_view Text, bool bSkipLeadingBreak, std::int64_t Position, bool bClear,
                    bool bSeparators, bool bEveryPiece);
     void ClassifyBreaks();
+
+    // --- Saving text files (QXMemoStringsSave.cpp) ---------------------------------------
+    // Appends text in the save encoding; clears lossless when a char could not be held.
+    void EncodeText(std::u16string_view text, std::string& out, bool& lossless) const;
+    bool WriteText(zelvo::TextSink& sink);
 };

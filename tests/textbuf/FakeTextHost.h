@@ -2,8 +2,7 @@
 // A control for the buffer's wrapping, parsing, loading and saving tests: the host fields as
 // they are, TABs expanded at the host's tab size, and a canvas of fixed cells (every char one
 // cell, the chars of `wide` three cells).
-#include "textbuf/MemoServices.h"
-#include "textbuf/MemoTextHost.h"
+#include "textbuf/HeadlessMemo.h"
 #include "textbuf/TextMeasure.h"
 
 #include <string>
@@ -37,46 +36,17 @@ public:
     }
 };
 
-class FakeTextHost : public zelvo::MemoServices, public zelvo::MemoTextHost {
+class FakeTextHost : public zelvo::HeadlessMemo {
 public:
-    bool binary = false;
-    bool preserveTabs = true;
     int visible = 80;
     bool measured = false; // pixel wrap measures through `canvas`
     CellMeasure canvas;
-    int x = 0;
-    int y = 0;
     std::vector<std::string> calls;
 
     FakeTextHost() { FCellSizeW = canvas.cell; }
 
-    bool BinaryMode() const override { return binary; }
-    bool PreserveTabs() const override { return preserveTabs; }
-    std::u16string ExpandTabs(std::u16string_view s) const override
-    {
-        std::u16string out;
-        for (char16_t c : s)
-            if (c == u'\t')
-                out.append(static_cast<std::size_t>(FTabSize - static_cast<int>(out.size()) % FTabSize),
-                           u' ');
-            else
-                out += c;
-        return out;
-    }
-    int CurX() const override { return x; }
-    void SetCurX(int v) override { x = v; }
-    int CurY() const override { return y; }
-    void SetCurY(int v) override { y = v; }
     void SetLetRefresh(bool v) override { calls.push_back(std::string("LetRefresh ") + (v ? "on" : "off")); }
     void LinesChanged(bool, bool, bool) override { calls.push_back("LinesChanged"); }
-    void SetUpdate(bool) override {}
-    bool GetRegionNodes() const override { return false; }
-    bool AllowNodes() const override { return false; }
-    void CheckForNodes(int) override {}
-    void GetUpStyle(int, bool) override {}
-    void Refresh() override {}
-    zelvo::MemoTextHost* TextHost() override { return this; }
-
     int VisiblePosCount() const override { return visible; }
     const zelvo::TextMeasure* Measure() const override { return measured ? &canvas : nullptr; }
     void SetBookmarkListValue(int n, bool used) override
@@ -85,6 +55,7 @@ public:
     }
     void ClearSelection(bool) override { calls.push_back("ClearSelection"); }
     void ClearUndo() override { calls.push_back("ClearUndo"); }
+    void ShowSaveError(const std::string&) override { calls.push_back("ShowSaveError"); }
 };
 
 // The rows of a buffer, and which of them are continuation rows.
