@@ -49,16 +49,44 @@ public:
                 ++j;
             out.append(s + i, s + j); // ASCII widens unit by unit
             i = j;
-            while (j < usable && static_cast<unsigned char>(s[j]) >= 0x80)
-                ++j;
-            if (j > i)
+            while (i < usable && static_cast<unsigned char>(s[i]) >= 0x80) {
+                const std::size_t n = DecodeTwoOrThree(s + i, usable - i, out);
+                if (n > 0) {
+                    i += n;
+                    continue;
+                }
+                // Four-byte sequences and bytes that are not UTF-8: the rest of the run.
+                j = i;
+                while (j < usable && static_cast<unsigned char>(s[j]) >= 0x80)
+                    ++j;
                 out += zelvo::Utf8ToUtf16(std::string_view(s + i, j - i));
-            i = j;
+                i = j;
+            }
         }
         pending_.erase(0, usable);
     }
 
 private:
+    // A valid two- or three-byte sequence at p appended as one unit; 0 when p holds
+    // anything else.
+    static std::size_t DecodeTwoOrThree(const char* p, std::size_t n, std::u16string& out)
+    {
+        const auto b0 = static_cast<unsigned char>(p[0]);
+        const unsigned b1 = n > 1 ? static_cast<unsigned char>(p[1]) : 0u;
+        if (b0 >= 0xC2 && b0 <= 0xDF && (b1 & 0xC0) == 0x80) {
+            out += static_cast<char16_t>(((b0 & 0x1F) << 6) | (b1 & 0x3F));
+            return 2;
+        }
+        const unsigned b2 = n > 2 ? static_cast<unsigned char>(p[2]) : 0u;
+        if (b0 >= 0xE0 && b0 <= 0xEF && (b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
+            const auto c = static_cast<char16_t>(((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
+            if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))
+                return 0; // overlong, or a surrogate
+            out += c;
+            return 3;
+        }
+        return 0;
+    }
     // The bytes of a sequence at the end of s that the next piece completes.
     static std::size_t IncompleteTail(const std::string& s)
     {

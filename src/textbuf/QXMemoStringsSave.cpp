@@ -31,6 +31,7 @@ namespace {
 constexpr int kBatchRows = 100;
 constexpr int kLargeBatchRows = 300;
 constexpr int kLargeDocumentRows = 10000;
+constexpr std::size_t kWriteBytes = 1 << 20;
 
 using ByteSink = zelvo::TextSink;
 
@@ -199,7 +200,22 @@ void TQXMemoStrings::EncodeText(std::u16string_view text, std::string& out, bool
     } else if (FSaveUnicode || FSaveBigUnicode) {
         AppendUtf16(text, out, FSaveBigUnicode);
     } else if (FSaveUTF) {
-        out += zelvo::Utf16ToUtf8(text);
+        // ASCII runs narrow unit by unit; the rest (surrogate pairs and the bytes a load
+        // could not read as UTF-8 included) goes through the lossless encoder.
+        std::size_t i = 0;
+        while (i < text.size()) {
+            std::size_t j = i;
+            while (j < text.size() && text[j] < 0x80)
+                ++j;
+            out.append(text.begin() + static_cast<std::ptrdiff_t>(i),
+                       text.begin() + static_cast<std::ptrdiff_t>(j));
+            i = j;
+            while (j < text.size() && text[j] >= 0x80)
+                ++j;
+            if (j > i)
+                out += zelvo::Utf16ToUtf8(text.substr(i, j - i));
+            i = j;
+        }
     } else if (host && host->FIsASCII) {
         AppendLow8Bits(text, out, lossless);
     } else {
@@ -258,6 +274,9 @@ bool TQXMemoStrings::WriteText(zelvo::TextSink& sink)
                          ")";
             return false;
         }
+        // Batches are gathered into writes of about a megabyte.
+        if (bytes.size() < kWriteBytes && last < FCount)
+            continue;
         if (!bytes.empty() && !sink.Write(bytes.data(), bytes.size())) {
             FLastError = sink.Error();
             return false;

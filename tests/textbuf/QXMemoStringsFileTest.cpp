@@ -143,6 +143,19 @@ TEST(LoadSave, PieceBoundariesSplitNothing)
     }
 }
 
+TEST(LoadSave, BytesThatAreNotUtf8SurviveARoundTrip)
+{
+    // Overlong, surrogate, stray and cut sequences among valid ones, also across a piece.
+    const std::string odd =
+        "ok \xC3\xA9 \xC0\xAF \xED\xA0\x80 \xFF \x80 \xE2\x82 \xF0\x9F\x98\x80 end\xF0\x9F";
+    for (const std::string& bytes : {odd, std::string(499'990, 'a') + odd}) {
+        Document doc;
+        doc.LoadBytes(bytes, 65001);
+        EXPECT_EQ(65001u, doc.buffer.FCodePage);
+        EXPECT_TRUE(doc.SavedBytes() == bytes);
+    }
+}
+
 TEST(LoadSave, ACrLfCutByAPieceIsOneBreak)
 {
     for (int codePage : {1252, 65001, 1200}) {
