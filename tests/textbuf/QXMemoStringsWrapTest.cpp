@@ -2,6 +2,8 @@
 
 #include "FakeTextHost.h"
 
+#include "platform/SurfaceScript.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -194,6 +196,29 @@ TEST(WrapLine, RowsNeverSplitASurrogatePair)
     for (int i = 0; i < b.Count(); ++i) {
         const std::u16string row = b.Get(i);
         EXPECT_FALSE(row.back() >= 0xD800 && row.back() <= 0xDBFF) << i;
+    }
+}
+
+TEST(WrapLine, ComplexScriptsBreakWhereTheirRulesAllow)
+{
+    // Thai has no spaces between words; its line-break rules find the word ends.
+    FakeTextHost memo;
+    memo.FWordWrap = true;
+    memo.FWrapAtComplexBreakpoints = true;
+    memo.measured = true;
+    memo.visible = 21;
+    TQXMemoStrings b(&memo);
+    std::u16string line;
+    for (int i = 0; i < 12; ++i)
+        line += u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E04\u0E23\u0E31\u0E1A";
+    b.AddQuickLine(line, false);
+    ASSERT_GT(b.Count(), 2);
+    EXPECT_EQ(line, Joined(b));
+    const std::vector<zelvo::LogAttr> attrs = zelvo::TextLogAttributes(line);
+    std::size_t at = 0;
+    for (int i = 0; i + 1 < b.Count(); ++i) {
+        at += b.Get(i).size();
+        EXPECT_TRUE(attrs[at].softBreak) << "row " << i << " ends inside a word";
     }
 }
 
