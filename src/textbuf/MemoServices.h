@@ -9,6 +9,8 @@
 
 namespace zelvo {
 
+struct MemoTextHost;
+
 class MemoServices {
 public:
     virtual ~MemoServices() = default;
@@ -58,6 +60,9 @@ public:
     virtual bool HexTextAsAscii() const { return false; } // FHexTextAsAscii
     virtual std::u16string FontName() const { return {}; }
     virtual void ChangeLineHistory(int) {} // a row's text was rewritten in place
+    // The fields that wrapping, parsing, loading and saving read and write; null when the
+    // buffer should wrap nothing and load with its defaults.
+    virtual MemoTextHost* TextHost() { return nullptr; }
 };
 
 } // namespace zelvo

@@ -78,13 +78,16 @@ void ResetFor(TTextAttribute* A, TSysTextType kind) {
     }
 }
 
-// The state of a new row for each line-break kind: CR LF, LF, CR.
-const std::array<TAttribute, 3>& SharedDefaults() {
-    static const std::array<TAttribute, 3> defaults = [] {
-        std::array<TAttribute, 3> d;
+// The state of a new row for each line-break kind: CR LF, LF, CR, and none (the first row
+// of a text, a row after a Unicode separator).
+const std::array<TAttribute, 4>& SharedDefaults() {
+    static const std::array<TAttribute, 4> defaults = [] {
+        std::array<TAttribute, 4> d;
         ResetFor(&d[0], sttWindows);
         ResetFor(&d[1], sttUnix);
         ResetFor(&d[2], sttMac);
+        ResetFor(&d[3], sttWindows);
+        d[3].SetFlags2(0);
         return d;
     }();
     return defaults;
@@ -143,7 +146,15 @@ const TAttribute* TQXMemoStrings::DefaultAttribute() const {
 
 bool TQXMemoStrings::IsSharedDefault(const TObject* Obj) {
     const auto& d = SharedDefaults();
-    return Obj == &d[0] || Obj == &d[1] || Obj == &d[2];
+    return Obj == &d[0] || Obj == &d[1] || Obj == &d[2] || Obj == &d[3];
+}
+
+const TAttribute* TQXMemoStrings::BreakDefaultAttribute(bool cr, bool lf) {
+    const auto& d = SharedDefaults();
+    if (cr && lf) return &d[0];
+    if (lf) return &d[1];
+    if (cr) return &d[2];
+    return &d[3];
 }
 
 TAttribute* TQXMemoStrings::OrphanAttribute() const {

@@ -38,7 +38,9 @@
 
 namespace zelvo {
 class MemoServices;
-}
+struct MemoTextHost;
+class TextSink;
+} // namespace zelvo
 struct TPoint;
 
 // One spelling error of a row.
@@ -316,6 +318,69 @@ public:
     void ConvertStringLinesToAnsi(std::uint32_t cp);
     void ConvertStringLinesToAscii(std::uint32_t cp);
     void ConvertAsciiLinesToString();
+    // --- Wrapping a line into rows (QXMemoStringsWrap.cpp) --------------------------------
+    // A logical line wider than the wrap width becomes a first row and continuation rows
+    // marked Wrapped; the control's settings come from its MemoTextHost.
+    // Appends ws as one logical line (its first row Wrapped on request); returns Count.
+    int AddQuickLine(const std::u16string& ws, bool bSetFirstLineAsWrapped);
+    // Inserts ws as one logical line whose first row is Index.
+    void InsertQuickLine(int Index, const std::u16string& ws);
+    // Replaces the logical line whose first row is Index, re-using its rows; returns the
+    // row after the line.
+    int PutQuickLine(int Index, const std::u16string& ws);
+    // Row writers of the whole-document re-wrap. x is 1-based.
+    void PutWrapped(int Index, const std::u16string& S, bool bCopy);
+    void PutWrappedFirst(int Index, const std::u16string& S, const TTextAttribute* A);
+    void PutWrappedBuffer(int Index, const std::u16string& S, int x, int len);
+    void PutWrappedFirstBuffer(int Index, const std::u16string& S, int x, int len);
+    // Pixel width and text of the leading blanks of the logical line that row line is in.
+    int GetMainLineIndent(int line) const;
+    std::u16string GetMainLineIndentString(int line) const;
+
+    // --- Parsing text into rows (QXMemoStringsParse.cpp) ---------------------------------
+    // Quoted fields may span lines: CSV handling is on (or there is no control) and the
+    // file is a .csv, .psv or .tsv file.
+    bool IsCSVFile() const;
+    // The main parser: cuts Text at CR LF, CR, LF, U+2028 and U+2029 into lines, wraps
+    // them into rows and classifies the line-break kind. Position feeds progress only.
+    void ParseText(std::u16string_view Text, bool bSkipLeadingBreak, std::int64_t Position);
+    void SetTextStr(std::u16string_view Value) override;
+    // The parsers of the pieces of large files (UTF-16 units; bytes of the system code page).
+    void ParseWideChunk(const char16_t* Text, int CharCount, std::int64_t Position);
+    void ParseByteChunk(const char* Bytes, int ByteCount, std::int64_t Position);
+    // Rewrites the buffer in place, re-using rows; new lines are marked changed.
+    void SetText(const char16_t* Text) override;
+    void SetText(std::u16string_view value);
+    // Replaces the text without wrapping; line marks and bookmarks stay on their row numbers.
+    void SetTextStrSilent(std::u16string_view Value);
+
+    // --- Loading text files (QXMemoStringsLoad.cpp) --------------------------------------
+    // One char per byte with the byte's value; len < 0 takes all of S.
+    static std::u16string BinaryToString(std::string_view S, int len);
+    void LoadFromFile(const std::string& FileName) override;
+    // Loads AStream when given, else the file (nothing when it does not exist); the
+    // encoding comes from FCodePage (50001 = detect) and the control's settings. Failures
+    // to open or read throw with a message naming the file.
+    void LoadFromFile(const std::string& FileName, bool bClearUndo, std::istream* AStream);
+    // From the stream's position to its end, replacing all rows.
+    void LoadFromStream(std::istream& Stream) override;
+
+    // --- Saving text files (QXMemoStringsSave.cpp) ---------------------------------------
+    // Writes AStream when given, else replaces the file through a new file beside it, so
+    // that a failed save leaves the file as it was. False with FLastError on failure.
+    bool SaveToFile(const std::string& FileName, std::ostream* AStream);
+    void SaveToFile(const std::string& FileName) override;      // throws on failure
+    bool SaveTextToStream(std::ostream& Stream);
+    void SaveToStream(std::ostream& Stream) override;           // throws on failure
+    // The line-break kind (an EditorConfig end_of_line wins); SetNewlineType also rewrites
+    // every row's break flags.
+    void SetNewlineType(TSysTextType Value);
+    void SetSysTextType(TSysTextType Value);
+    // Text the code page cannot hold: by default the save stops and reports it (FCharsLost
+    // set, nothing written); the caller may allow the loss ("?" in place of the chars).
+    bool FAllowCharLoss = false;
+    bool FCharsLost = false;
+    std::string FLastError; // why the last save failed
 
     // Fields.
     std::u16string FWST;
@@ -379,4 +444,38 @@ private:
     void AdjustVisible(int delta);
     void RecountVisibleIfNeeded();
     int CountVisible() const;
+
+    // --- Wrapping a line into rows (QXMemoStringsWrap.cpp) --------------------------------
+    zelvo::MemoTextHost* TextHost() const;
+    // The line becomes one row whatever the wrap settings (short, or no wrap needed).
+    bool FitsOneRow(std::u16string_view line) const;
+    // The rows one line is cut into: appended by the loaders (bAppend) or inserted, put over
+    // an existing line (bPut); continuedRow >= 0 when the line continues that row.
+    std::vector<std::u16string> WrapRows(const std::u16string& ws, bool bAppend, bool bPut, int continuedRow) const;
+    // Puts a row of text at Index (empty rows fill any gap up to it), a continuation row
+    // when asked; SpellCheck set on request.
+    void PlaceRow(int Index, std::u16string_view S, bool bWrapped, bool bSpellCheck);
+    // The shared fresh attribute whose break flags are (cr, lf).
+    static const TAttribute* BreakDefaultAttribute(bool cr, bool lf);
+
+    // --- Parsing text into rows (QXMemoStringsParse.cpp) ---------------------------------
+    // The line-break counts and the TAB flag of the text parsed since the buffer was last
+    // cleared by a parser, so that the pieces of one load are judged together.
+    struct TBreakTally {
+        std::int64_t crOnly = 0;
+        std::int64_t lfOnly = 0;
+        std::int64_t crlf = 0;
+        bool tabs = false;
+    };
+    TBreakTally FBreakTally;
+    // The break of the line before row Index: (CR seen, LF seen).
+    void SetBreakFlags(int Index, bool cr, bool lf);
+    void ParseWide(std::u16string_view Text, bool bSkipLeadingBreak, std::int64_t Position, bool bClear,
+                   bool bSeparators, bool bEveryPiece);
+    void ClassifyBreaks();
+
+    // --- Saving text files (QXMemoStringsSave.cpp) ---------------------------------------
+    // Appends text in the save encoding; clears lossless when a char could not be held.
+    void EncodeText(std::u16string_view text, std::string& out, bool& lossless) const;
+    bool WriteText(zelvo::TextSink& sink);
 };

@@ -405,12 +405,13 @@ TEST(TextBuffer, OutOfRangeReadsAreEmpty) {
     EXPECT_EQ(u"", b.GetLineStringFromThread(3));
 }
 
-TEST(TextBuffer, SetTextStrSplitsLikeTheListAndStopsAtNul) {
+TEST(TextBuffer, SetTextStrSplitsLikeTheListAndKeepsNul) {
     TQXMemoStrings b;
     b.SetTextStr(u"a\nb\rc\r\nd");
     EXPECT_EQ((std::vector<std::u16string>{u"a", u"b", u"c", u"d"}), Rows(b));
+    // A document's text may hold NUL chars (a loaded file): the buffer's parser keeps them.
     b.SetTextStr(std::u16string(u"x\0y", 3));
-    EXPECT_EQ((std::vector<std::u16string>{u"x"}), Rows(b));
+    EXPECT_EQ((std::vector<std::u16string>{std::u16string(u"x\0y", 3)}), Rows(b));
     EXPECT_EQ("", b.CheckInvariants());
 }
 

@@ -1,0 +1,382 @@
+// Loading text files: the encoding (byte-order mark, forced code page or detection), the
+// bytes turned into UTF-16 piece by piece, and the pieces handed to the parsers.
+#include "textbuf/CharsetMap.h"
+#include "textbuf/MemoServices.h"
+#include "textbuf/MemoTextHost.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXUniUtils.h"
+
+#include "platform/CodePages.h"
+#include "platform/Utf8.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr std::size_t kPieceBytes = 500000;
+constexpr std::int64_t kProgressAbove = 100000;
+
+// Reads up to n bytes from the stream's position; fewer only at its end.
+std::size_t ReadBytes(std::istream& in, char* dest, std::size_t n)
+{
+    in.read(dest, static_cast<std::streamsize>(n));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got < n)
+        in.clear(in.rdstate() & ~(std::ios::failbit | std::ios::eofbit));
+    return got;
+}
+
+// UTF-8 without loss: bytes that are not UTF-8 survive as U+DC80..U+DCFF (see Utf8.h) and
+// go back out as themselves on save. ASCII runs are copied directly; a sequence cut at the
+// end of a piece waits for the next one.
+class Utf8PieceDecoder {
+public:
+    void Decode(const char* p, std::size_t n, std::u16string& out, bool last)
+    {
+        pending_.append(p, n);
+        std::size_t usable = pending_.size();
+        if (!last)
+            usable -= IncompleteTail(pending_);
+        const char* s = pending_.data();
+        out.reserve(out.size() + usable);
+        std::size_t i = 0;
+        while (i < usable) {
+            std::size_t j = i;
+            while (j < usable && static_cast<unsigned char>(s[j]) < 0x80)
+                ++j;
+            out.append(s + i, s + j); // ASCII widens unit by unit
+            i = j;
+            while (i < usable && static_cast<unsigned char>(s[i]) >= 0x80) {
+                const std::size_t n = DecodeTwoOrThree(s + i, usable - i, out);
+                if (n > 0) {
+                    i += n;
+                    continue;
+                }
+                // Four-byte sequences and bytes that are not UTF-8: the rest of the run.
+                j = i;
+                while (j < usable && static_cast<unsigned char>(s[j]) >= 0x80)
+                    ++j;
+                out += zelvo::Utf8ToUtf16(std::string_view(s + i, j - i));
+                i = j;
+            }
+        }
+        pending_.erase(0, usable);
+    }
+
+private:
+    // A valid two- or three-byte sequence at p appended as one unit; 0 when p holds
+    // anything else.
+    static std::size_t DecodeTwoOrThree(const char* p, std::size_t n, std::u16string& out)
+    {
+        const auto b0 = static_cast<unsigned char>(p[0]);
+        const unsigned b1 = n > 1 ? static_cast<unsigned char>(p[1]) : 0u;
+        if (b0 >= 0xC2 && b0 <= 0xDF && (b1 & 0xC0) == 0x80) {
+            out += static_cast<char16_t>(((b0 & 0x1F) << 6) | (b1 & 0x3F));
+            return 2;
+        }
+        const unsigned b2 = n > 2 ? static_cast<unsigned char>(p[2]) : 0u;
+        if (b0 >= 0xE0 && b0 <= 0xEF && (b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
+            const auto c = static_cast<char16_t>(((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
+            if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))
+                return 0; // overlong, or a surrogate
+            out += c;
+            return 3;
+        }
+        return 0;
+    }
+    // The bytes of a sequence at the end of s that the next piece completes.
+    static std::size_t IncompleteTail(const std::string& s)
+    {
+        const std::size_t n = s.size();
+        for (std::size_t back = 1; back <= std::min<std::size_t>(n, 4); ++back) {
+            const auto b = static_cast<unsigned char>(s[n - back]);
+            if ((b & 0xC0) == 0x80)
+                continue;
+            const std::size_t need = b >= 0xF0 && b <= 0xF7 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+            return need > back && b >= 0xC0 ? back : 0;
+        }
+        return 0;
+    }
+    std::string pending_;
+};
+
+// One char per byte with the byte's value (binary mode, OEM pages shown as bytes).
+void AppendBytesAsChars(const char* p, std::size_t n, std::u16string& out)
+{
+    const std::size_t start = out.size();
+    out.resize(start + n);
+    for (std::size_t i = 0; i < n; ++i)
+        out[start + i] = static_cast<unsigned char>(p[i]);
+}
+
+// How the bytes of one load become text.
+enum class Decoding { Utf16, Utf8, Bytes, CodePage };
+
+} // namespace
+
+std::u16string TQXMemoStrings::BinaryToString(std::string_view S, int len)
+{
+    if (len >= 0)
+        S = S.substr(0, static_cast<std::size_t>(len));
+    std::u16string out;
+    AppendBytesAsChars(S.data(), S.size(), out);
+    return out;
+}
+
+void TQXMemoStrings::LoadFromFile(const std::string& FileName)
+{
+    LoadFromFile(FileName, true, nullptr);
+}
+
+void TQXMemoStrings::LoadFromFile(const std::string& FileName, bool bClearUndo, std::istream* AStream)
+{
+    std::ifstream file;
+    if (!AStream) {
+        struct stat st;
+        if (::stat(FileName.c_str(), &st) != 0)
+            return; // nothing to load
+        file.open(FileName, std::ios::binary);
+        if (!file)
+            throw std::runtime_error("Cannot open the file \"" + FileName + "\"");
+        AStream = &file;
+    }
+    FCurrentStreamPos = 0;
+    FFileName = FileName;
+    FIllegalControlCodes = false;
+    zelvo::MemoTextHost* host = TextHost();
+    // No change notifications while the rows are rebuilt.
+    TNotifyEvent onChange = std::move(OnChange);
+    OnChange = nullptr;
+    struct Restore {
+        TQXMemoStrings* self;
+        TNotifyEvent& onChange;
+        zelvo::MemoTextHost* host;
+        ~Restore()
+        {
+            self->OnChange = std::move(onChange);
+            if (host)
+                host->FOpeningFile = false;
+        }
+    } restore{this, onChange, host};
+    if (host) {
+        host->ClearSelection(true);
+        if (bClearUndo)
+            host->ClearUndo();
+        host->FOpeningFile = true;
+        FUseBOM = host->FUseBOM;
+    }
+    if (FMemo) {
+        FMemo->SetCurX(0);
+        FMemo->SetCurY(0);
+        FMemo->SetLetRefresh(false);
+    }
+    FSaveUnicode = FCodePage == zelvo::kCodePageUtf16LE;
+    FSaveUTF = FCodePage == zelvo::kCodePageUtf8;
+    FSaveBigUnicode = false;
+    FSaveCodePage = !FSaveUnicode && !FSaveUTF && FCodePage != zelvo::kCodePageAutoDetect;
+    LoadFromStream(*AStream);
+    if (FMemo && FMemo->BinaryMode()) {
+        // Every 80-byte row is a line of its own.
+        std::lock_guard lock(FLock);
+        for (int i = 0; i < FCount; ++i)
+            if (GetWrapped(i))
+                Materialize(i)->SetWrapped(false);
+    }
+    if (FMemo) {
+        FMemo->SetCurX(0);
+        FMemo->SetCurY(0);
+        FMemo->SetLetRefresh(true);
+        FMemo->LinesChanged(false, true, true);
+    }
+}
+
+void TQXMemoStrings::LoadFromStream(std::istream& Stream)
+{
+    FInString = false;
+    BeginUpdate();
+    ClearQuick();
+    FBreakTally = {};
+    zelvo::MemoTextHost* host = TextHost();
+    const std::streamoff start = Stream.tellg();
+    Stream.seekg(0, std::ios::end);
+    const std::streamoff end = Stream.tellg();
+    Stream.seekg(start);
+    const std::int64_t size = end - start;
+    FSize = static_cast<std::int32_t>(std::min<std::int64_t>(size, INT32_MAX));
+    const bool progress = FOnProgress && size > kProgressAbove;
+    struct Finally {
+        TQXMemoStrings* self;
+        std::int64_t size;
+        bool progress;
+        ~Finally()
+        {
+            self->FCurrentStreamPos = static_cast<std::int32_t>(std::min<std::int64_t>(size, INT32_MAX));
+            self->FAddToStringList = false;
+            self->FAddToLastLine = false;
+            if (progress)
+                self->FOnProgress(-1, 0);
+            self->EndUpdate();
+        }
+    } finally{this, std::max<std::int64_t>(end, 0), progress};
+    if (start < 0 || size < 0)
+        throw std::runtime_error("Invalid AnsiString header read from the stream");
+    const int defaultCP = host ? host->FDefaultEncoding : zelvo::SystemAnsiCodePage();
+    if (size == 0) {
+        FCodePage = static_cast<std::uint32_t>(defaultCP);
+        return;
+    }
+    if (progress)
+        FOnProgress(0, FSize);
+    if (host)
+        host->FUseBOM = false;
+    const bool binary = FMemo && FMemo->BinaryMode();
+
+    // The first piece decides the encoding.
+    std::string piece(static_cast<std::size_t>(std::min<std::int64_t>(size, kPieceBytes)), '\0');
+    piece.resize(ReadBytes(Stream, piece.data(), piece.size()));
+    std::int64_t consumed = static_cast<std::int64_t>(piece.size());
+    auto markAt = [&](std::string_view mark) {
+        return std::string_view(piece).substr(0, mark.size()) == mark;
+    };
+    Decoding decoding = Decoding::CodePage;
+    bool bigEndian = false;
+    int cp = static_cast<int>(FCodePage);
+    std::size_t skip = 0; // mark bytes that are not text
+    auto foundMark = [&](std::size_t n) {
+        if (host)
+            host->FUseBOM = true;
+        if (!binary)
+            skip = n; // a binary document keeps its mark as data
+    };
+    const bool forcedBigEndian = FSaveCodePage && FCodePage == zelvo::kCodePageUtf16BE;
+    if (FSaveUnicode || forcedBigEndian || markAt("\xFF\xFE") || markAt("\xFE\xFF")) {
+        decoding = Decoding::Utf16;
+        bigEndian = markAt("\xFE\xFF") || (forcedBigEndian && !markAt("\xFF\xFE"));
+        cp = bigEndian ? zelvo::kCodePageUtf16BE : zelvo::kCodePageUtf16LE;
+        if (markAt("\xFF\xFE") || markAt("\xFE\xFF"))
+            foundMark(2);
+    } else if (FSaveUTF || (piece.size() > 2 && markAt("\xEF\xBB\xBF"))) {
+        decoding = Decoding::Utf8;
+        cp = zelvo::kCodePageUtf8;
+        if (markAt("\xEF\xBB\xBF"))
+            foundMark(3);
+    } else if (FSaveCodePage) {
+        decoding = host && host->FIsASCII ? Decoding::Bytes : Decoding::CodePage;
+    } else if (FCodePage == zelvo::kCodePageAutoDetect && host && (host->FDetectUTF8 || host->FDetectAll)) {
+        cp = defaultCP;
+        bool pureAscii = false;
+        const bool utf8 = IsTextUTF8(piece, pureAscii);
+        std::vector<std::u16string> candidates;
+        if (!utf8 && host->FDetectAll)
+            cp = DetectCodePage(piece, candidates, defaultCP);
+        // A declared UTF-8 that the bytes do not bear out gives the default page.
+        auto declared = [&] {
+            return host->FCodePageXML == zelvo::kCodePageUtf8 && !pureAscii ? defaultCP : host->FCodePageXML;
+        };
+        if (utf8 || cp == zelvo::kCodePageUtf8) {
+            cp = zelvo::kCodePageUtf8;
+        } else if (host->FDetectAll) {
+            if (host->FCodePageXML >= 0)
+                cp = declared();
+            if (FOnDetectCP) {
+                TElWideStringList list;
+                for (const auto& c : candidates)
+                    list.Add(c);
+                auto value = static_cast<std::uint32_t>(cp);
+                FOnDetectCP(nullptr, value, list, host->FFilePath);
+                cp = static_cast<int>(value);
+            }
+        } else {
+            cp = host->FCodePageXML >= 0 ? declared() : defaultCP;
+        }
+        decoding = cp == zelvo::kCodePageUtf8 ? Decoding::Utf8 : Decoding::CodePage;
+    } else {
+        cp = defaultCP;
+    }
+    if (binary)
+        decoding = Decoding::Bytes;
+    if (decoding == Decoding::CodePage && !zelvo::IsCodePageSupported(cp)) {
+        // A page this system cannot convert reads as the system ANSI code page.
+        cp = zelvo::SystemAnsiCodePage();
+    }
+    FCodePage = static_cast<std::uint32_t>(cp);
+
+    // Piece by piece: bytes to text, text to rows. The first piece replaces the rows, the
+    // others continue the last line. A CR at the end of a piece waits for the next one, so
+    // that a CR LF cut between two pieces stays one break.
+    zelvo::CodePageDecoder codePage(decoding == Decoding::CodePage ? cp : zelvo::kCodePageAscii);
+    Utf8PieceDecoder utf8;
+    std::string oddByte; // UTF-16: a unit cut between two pieces
+    std::u16string text;
+    std::u16string heldCR;
+    bool firstPiece = true;
+    auto toText = [&](const char* p, std::size_t n, bool last) {
+        switch (decoding) {
+        case Decoding::Utf16: {
+            oddByte.append(p, n);
+            const std::size_t units = oddByte.size() / 2;
+            const std::size_t at = text.size();
+            text.resize(at + units);
+            for (std::size_t i = 0; i < units; ++i) {
+                const auto lo = static_cast<unsigned char>(oddByte[2 * i + (bigEndian ? 1 : 0)]);
+                const auto hi = static_cast<unsigned char>(oddByte[2 * i + (bigEndian ? 0 : 1)]);
+                text[at + i] = static_cast<char16_t>(lo | (hi << 8));
+            }
+            oddByte.erase(0, units * 2); // an odd last byte of the file is no unit and is dropped
+            break;
+        }
+        case Decoding::Utf8:
+            utf8.Decode(p, n, text, last);
+            break;
+        case Decoding::Bytes:
+            AppendBytesAsChars(p, n, text);
+            break;
+        case Decoding::CodePage:
+            codePage.Decode(p, n, text, last);
+            break;
+        }
+    };
+    auto feed = [&](const char* p, std::size_t n, bool last) {
+        text.assign(heldCR);
+        heldCR.clear();
+        toText(p, n, last);
+        if (firstPiece && decoding == Decoding::Utf16 && !binary) {
+            // Marks repeated at the start of a UTF-16 text are not text.
+            const std::size_t marks = text.find_first_not_of(u"\uFEFF\uFFFE");
+            text.erase(0, marks == std::u16string::npos ? text.size() : marks);
+        }
+        if (binary) {
+            // Rows of 80 bytes, pieces of a multiple of 80: every piece starts a new row.
+            if (!text.empty())
+                AddQuickLine(text, false);
+            return;
+        }
+        if (!last && !text.empty() && text.back() == u'\r') {
+            heldCR = u"\r";
+            text.pop_back();
+        }
+        const std::int64_t position = consumed - static_cast<std::int64_t>(n);
+        if (firstPiece) {
+            FAddToStringList = false;
+            ParseText(text, false, position);
+        } else {
+            FAddToStringList = true;
+            FAddToLastLine = true;
+            ParseWideChunk(text.data(), static_cast<int>(text.size()), position);
+        }
+        firstPiece = false;
+    };
+    feed(piece.data() + skip, piece.size() - skip, consumed >= size);
+    while (consumed < size) {
+        piece.resize(static_cast<std::size_t>(std::min<std::int64_t>(size - consumed, kPieceBytes)));
+        const std::size_t got = ReadBytes(Stream, piece.data(), piece.size());
+        consumed += static_cast<std::int64_t>(got);
+        const bool last = got == 0 || consumed >= size; // a stream may end before its size
+        feed(piece.data(), got, last);
+        if (last)
+            break;
+    }
+}

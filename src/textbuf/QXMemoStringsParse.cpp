@@ -1,0 +1,384 @@
+// Parsing text into rows: cutting at line breaks, the break flags of each line, the
+// document's line-break kind, and the in-place and silent text setters.
+#include "textbuf/MemoServices.h"
+#include "textbuf/MemoTextHost.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include "platform/CodePages.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kLongestAtLeast = 80;
+constexpr int kMaxLengthSlack = 100;
+constexpr std::int64_t kProgressAbove = 100000;
+constexpr std::int64_t kProgressStep = 10000;
+constexpr std::size_t kBinaryLineWidth = 80;
+
+enum class Brk { End, CRLF, CR, LF, LineSep, ParaSep };
+
+std::size_t BreakLength(Brk b)
+{
+    switch (b) {
+    case Brk::End:
+        return 0;
+    case Brk::CRLF:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+bool IsCrLfBreak(Brk b)
+{
+    return b == Brk::CRLF || b == Brk::CR || b == Brk::LF;
+}
+
+// Cuts text into lines and calls onLine(start, end, break, lineHasTab) for each; the last line
+// is reported with Brk::End unless the text ends with a break. While csv is set and a double
+// quote has opened a field, break chars belong to the line; every double quote toggles
+// inString, which carries over between calls. Returns whether the text ended with a break.
+template <class OnLine>
+bool SplitLines(std::u16string_view text, bool csv, bool& inString, bool separators, OnLine&& onLine)
+{
+    const char16_t* p = text.data();
+    const std::size_t n = text.size();
+    std::size_t start = 0;
+    std::size_t i = 0;
+    bool lineTab = false;
+    while (i < n) {
+        const char16_t c = p[i];
+        if (c > u'"' && c < 0x2028) {
+            ++i;
+            continue;
+        }
+        Brk b = Brk::End;
+        if (c == u'\r')
+            b = i + 1 < n && p[i + 1] == u'\n' ? Brk::CRLF : Brk::CR;
+        else if (c == u'\n')
+            b = Brk::LF;
+        else if (separators && c == 0x2028)
+            b = Brk::LineSep;
+        else if (separators && c == 0x2029)
+            b = Brk::ParaSep;
+        if (b == Brk::End || (csv && inString)) {
+            if (c == u'"')
+                inString = !inString;
+            else if (c == u'\t')
+                lineTab = true;
+            ++i;
+            continue;
+        }
+        onLine(start, i, b, lineTab);
+        i += BreakLength(b);
+        start = i;
+        lineTab = false;
+    }
+    if (start < n) {
+        onLine(start, n, Brk::End, lineTab);
+        return false;
+    }
+    return n > 0;
+}
+
+// BeginUpdate .. EndUpdate around a parse, also when it throws.
+class UpdateScope {
+public:
+    explicit UpdateScope(TQXMemoStrings& b) : b_(b) { b_.BeginUpdate(); }
+    ~UpdateScope() { b_.EndUpdate(); }
+    UpdateScope(const UpdateScope&) = delete;
+    UpdateScope& operator=(const UpdateScope&) = delete;
+
+private:
+    TQXMemoStrings& b_;
+};
+
+// Counts one break into the tally; returns its flags (CR seen, LF seen).
+template <class Tally> std::pair<bool, bool> CountBreak(Tally& t, Brk b)
+{
+    if (b == Brk::CRLF)
+        ++t.crlf;
+    if (b == Brk::CR)
+        ++t.crOnly;
+    if (b == Brk::LF)
+        ++t.lfOnly;
+    return {b == Brk::CRLF || b == Brk::CR, b == Brk::CRLF || b == Brk::LF};
+}
+
+bool EndsWithCaseless(const std::string& s, const char* ext)
+{
+    const std::size_t m = std::char_traits<char>::length(ext);
+    if (s.size() < m)
+        return false;
+    for (std::size_t i = 0; i < m; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - m + i])) != ext[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool TQXMemoStrings::IsCSVFile() const
+{
+    const zelvo::MemoTextHost* host = TextHost();
+    if (host && !host->FHandleCSV)
+        return false;
+    return EndsWithCaseless(FFileName, ".csv") || EndsWithCaseless(FFileName, ".psv") ||
+           EndsWithCaseless(FFileName, ".tsv");
+}
+
+void TQXMemoStrings::SetBreakFlags(int Index, bool cr, bool lf)
+{
+    if (!ValidIndex(Index))
+        return;
+    TObject*& slot = FList[Index].FObject;
+    if (IsSharedDefault(slot)) {
+        std::atomic_ref<TObject*>(slot).store(const_cast<TAttribute*>(BreakDefaultAttribute(cr, lf)),
+                                              std::memory_order_release);
+    } else if (auto* a = dynamic_cast<TTextAttribute*>(slot)) {
+        a->SetLinefeedCR(cr);
+        a->SetLinefeedLF(lf);
+    }
+}
+
+void TQXMemoStrings::ClassifyBreaks()
+{
+    const TBreakTally& t = FBreakTally;
+    if (t.crOnly + t.lfOnly + t.crlf == 0)
+        return; // only separators (or nothing): kind unchanged
+    if (t.crOnly > t.lfOnly && t.crOnly > t.crlf)
+        FSysTextType = t.lfOnly > 0 ? sttMixedMac : sttMac;
+    else if (t.lfOnly > t.crOnly && t.lfOnly > t.crlf)
+        FSysTextType = t.crOnly > 0 ? sttMixedUnix : sttUnix;
+    else if (t.crOnly > 0 || t.lfOnly > 0)
+        FSysTextType = sttMixedWindows;
+    else
+        FSysTextType = sttWindows;
+}
+
+void TQXMemoStrings::ParseWide(std::u16string_view Text, bool bSkipLeadingBreak, std::int64_t Position,
+                               bool bClear, bool bSeparators, bool bEveryPiece)
+{
+    const bool csv = IsCSVFile();
+    const UpdateScope update(*this);
+    std::lock_guard lock(FLock);
+    if (bClear) {
+        Clear();
+        FBreakTally = {};
+    }
+    if (Text.empty())
+        return;
+
+    zelvo::MemoTextHost* host = TextHost();
+    const bool keepTabs = !FMemo || FMemo->PreserveTabs() || FMemo->BinaryMode();
+    const auto total = static_cast<std::int64_t>(Text.size());
+    const bool progress = FOnProgress && (bEveryPiece || total > kProgressAbove);
+    std::int64_t reported = 0;
+    std::size_t longest = kLongestAtLeast;
+    bool cr = false;
+    bool lf = false;
+
+    // A line that needs no wrapping and no TAB expansion goes straight into its row.
+    auto addLine = [&](std::u16string_view line, bool lineTab) {
+        if (FitsOneRow(line) && (keepTabs || !lineTab)) {
+            PlaceItem(FCount, line, const_cast<TAttribute*>(BreakDefaultAttribute(cr, lf)));
+            AdjustVisible(1);
+            return;
+        }
+        const int first = FCount;
+        AddQuickLine(std::u16string(line), false);
+        SetBreakFlags(first, cr, lf);
+    };
+    // The first line of a piece continues the last row; a row never grows past the forced
+    // width: the rest of the line becomes continuation rows.
+    auto continueLastRow = [&](std::u16string_view line) {
+        const int last = FCount - 1;
+        const int limit = host ? host->FForcewrapLength : std::numeric_limits<int>::max();
+        const int lastLength = FList[last].FString.Length();
+        if (static_cast<std::int64_t>(lastLength) + static_cast<std::int64_t>(line.size()) < limit) {
+            FList[last].FString.Insert(static_cast<std::size_t>(lastLength), line);
+            return;
+        }
+        const std::size_t head = static_cast<std::size_t>(std::max(limit - lastLength, 0));
+        FList[last].FString.Insert(static_cast<std::size_t>(lastLength), line.substr(0, head));
+        if (host && !host->FWordWrap)
+            host->FForceWrap = true; // the line is now forced-wrapped rows
+        if (head < line.size())
+            AddQuickLine(std::u16string(line.substr(head)), true);
+    };
+
+    const bool endedWithBreak = SplitLines(
+        Text, csv, FInString, bSeparators, [&](std::size_t start, std::size_t end, Brk b, bool lineTab) {
+            FBreakTally.tabs = FBreakTally.tabs || lineTab;
+            const std::u16string_view line = Text.substr(start, end - start);
+            if (bSkipLeadingBreak && start == 0 && end == 0 && IsCrLfBreak(b)) {
+                // no line for the empty text before a leading break
+            } else if (FAddToLastLine) {
+                FAddToLastLine = false;
+                if (FCount > 0)
+                    continueLastRow(line);
+                else
+                    addLine(line, lineTab);
+            } else {
+                addLine(line, lineTab);
+            }
+            std::tie(cr, lf) = CountBreak(FBreakTally, b);
+            if (b == Brk::ParaSep)
+                addLine(std::u16string_view(), false);
+            longest = std::max(longest, end - start + BreakLength(b));
+            const auto consumed = static_cast<std::int64_t>(end + BreakLength(b));
+            if (progress && consumed - reported > kProgressStep) {
+                reported = consumed;
+                FOnProgress(static_cast<int>(Position + consumed), static_cast<int>(total));
+            }
+        });
+    // A text that ends with a break ends with an empty line.
+    if (endedWithBreak && (cr || lf))
+        addLine(std::u16string_view(), false);
+
+    ClassifyBreaks();
+    if (host) {
+        host->FMaxLength = std::max(
+            host->FMaxLength, static_cast<int>(std::min<std::size_t>(longest, 1 << 30)) + kMaxLengthSlack);
+        host->FHasTabs = FBreakTally.tabs;
+    }
+}
+
+void TQXMemoStrings::ParseText(std::u16string_view Text, bool bSkipLeadingBreak, std::int64_t Position)
+{
+    ParseWide(Text, bSkipLeadingBreak, Position, !FAddToStringList && !FMonitorLogFile, true, false);
+}
+
+void TQXMemoStrings::SetTextStr(std::u16string_view Value)
+{
+    ParseText(Value, false, 0);
+}
+
+void TQXMemoStrings::ParseWideChunk(const char16_t* Text, int CharCount, std::int64_t Position)
+{
+    const std::u16string_view text = Text && CharCount > 0
+                                         ? std::u16string_view(Text, static_cast<std::size_t>(CharCount))
+                                         : std::u16string_view();
+    ParseWide(text, false, Position, !FAddToStringList, true, true);
+}
+
+void TQXMemoStrings::ParseByteChunk(const char* Bytes, int ByteCount, std::int64_t Position)
+{
+    std::u16string text;
+    if (Bytes && ByteCount > 0)
+        zelvo::MultiByteToWide(zelvo::SystemAnsiCodePage(), Bytes, static_cast<std::size_t>(ByteCount), text);
+    // The system code pages hold no Unicode separators, so only CR and LF break here.
+    ParseWide(text, false, Position, !FAddToStringList, false, true);
+}
+
+// ---------------------------------------------------------------------------------------
+
+void TQXMemoStrings::SetText(const char16_t* Text)
+{
+    SetText(Text ? std::u16string_view(Text) : std::u16string_view());
+}
+
+void TQXMemoStrings::SetText(std::u16string_view value)
+{
+    if (value.empty())
+        return;
+    const bool csv = IsCSVFile();
+    const UpdateScope update(*this);
+    std::lock_guard lock(FLock);
+    int row = 0;
+    std::size_t longest = kLongestAtLeast;
+    auto putLine = [&](std::u16string_view line) {
+        const std::u16string text(line);
+        if (row < FCount) {
+            row = PutQuickLine(row, text);
+            return;
+        }
+        const int first = FCount;
+        row = AddQuickLine(text, false);
+        // A line the text did not have before is a change.
+        TAttribute* a = Materialize(first);
+        a->SetChangeSaved(false);
+        a->SetChanged(true);
+        a->ChangeHistory += 1;
+    };
+    if (FMemo && FMemo->BinaryMode()) {
+        for (std::size_t i = 0; i < value.size(); i += kBinaryLineWidth)
+            putLine(value.substr(i, kBinaryLineWidth));
+    } else {
+        bool inQuote = false;
+        const bool endedWithBreak =
+            SplitLines(value, csv, inQuote, false, [&](std::size_t start, std::size_t end, Brk b, bool) {
+                putLine(value.substr(start, end - start));
+                longest = std::max(longest, end - start + BreakLength(b));
+            });
+        if (endedWithBreak)
+            putLine(std::u16string_view());
+    }
+    if (row < FCount)
+        RemoveRows(row, FCount - 1);
+    if (zelvo::MemoTextHost* host = TextHost())
+        host->FMaxLength = std::max(
+            host->FMaxLength, static_cast<int>(std::min<std::size_t>(longest, 1 << 30)) + kMaxLengthSlack);
+}
+
+void TQXMemoStrings::SetTextStrSilent(std::u16string_view Value)
+{
+    const bool csv = IsCSVFile();
+    const UpdateScope update(*this);
+    std::lock_guard lock(FLock);
+    // The marks by row number: a line mark (-1) wins over a bookmark (its number).
+    std::vector<std::pair<int, int>> marks;
+    for (int i = 0; i < FCount; ++i) {
+        const TTextAttribute* a = PeekAttribute(i);
+        if (!a)
+            continue;
+        if (a->Linemark())
+            marks.emplace_back(i, -1);
+        else if (a->Bookmark >= 0)
+            marks.emplace_back(i, a->Bookmark);
+    }
+    Clear();
+    FBreakTally = {};
+    if (FMemo && FMemo->BinaryMode()) {
+        AddQuickLine(std::u16string(Value), false);
+        for (int i = 0; i < FCount; ++i)
+            if (GetWrapped(i))
+                Materialize(i)->SetWrapped(false);
+        return;
+    }
+    if (Value.empty())
+        return;
+    bool cr = false;
+    bool lf = false;
+    auto addRow = [&](std::u16string_view line) {
+        PlaceItem(FCount, line, const_cast<TAttribute*>(BreakDefaultAttribute(cr, lf)));
+        AdjustVisible(1);
+    };
+    const bool endedWithBreak =
+        SplitLines(Value, csv, FInString, false, [&](std::size_t start, std::size_t end, Brk b, bool) {
+            addRow(Value.substr(start, end - start));
+            std::tie(cr, lf) = CountBreak(FBreakTally, b);
+        });
+    if (endedWithBreak)
+        addRow(std::u16string_view());
+    ClassifyBreaks();
+    zelvo::MemoTextHost* host = TextHost();
+    for (const auto& [row, mark] : marks) {
+        if (row >= FCount)
+            continue;
+        TAttribute* a = Materialize(row);
+        if (mark < 0) {
+            a->SetLinemark(true);
+        } else {
+            a->Bookmark = static_cast<std::int8_t>(mark);
+            if (host)
+                host->SetBookmarkListValue(mark, true);
+        }
+    }
+}

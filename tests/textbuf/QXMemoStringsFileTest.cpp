@@ -1,0 +1,527 @@
+#include "textbuf/QXMemoStrings.h"
+
+#include "FakeTextHost.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using zelvo::test::TempDir;
+
+std::string Fixture(const std::string& name)
+{
+    std::ifstream in(std::string(ZELVO_TEST_DATA) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A control set up as the editor opens files: detection of UTF-8 on, 1252 by default.
+struct Document {
+    FakeTextHost memo;
+    TQXMemoStrings buffer{&memo};
+    Document() { memo.FDefaultEncoding = 1252; }
+
+    void Load(const std::string& path, int codePage = 50001)
+    {
+        buffer.FCodePage = static_cast<std::uint32_t>(codePage);
+        buffer.LoadFromFile(path, true, nullptr);
+    }
+    void LoadBytes(const std::string& bytes, int codePage = 50001)
+    {
+        std::istringstream in(bytes);
+        buffer.FCodePage = static_cast<std::uint32_t>(codePage);
+        buffer.LoadFromFile("memory.txt", true, &in);
+    }
+    std::string SavedBytes()
+    {
+        std::ostringstream out;
+        EXPECT_TRUE(buffer.SaveToFile("memory.txt", &out)) << buffer.FLastError;
+        return out.str();
+    }
+};
+
+// The bytes repeated until they pass min bytes; a mark in front stays single.
+std::string Repeated(const std::string& bytes, std::size_t markSize, std::size_t min)
+{
+    const std::string mark = bytes.substr(0, markSize);
+    const std::string body = bytes.substr(markSize);
+    std::string out = mark;
+    while (out.size() < min)
+        out += body;
+    return out;
+}
+
+struct RoundTrip {
+    const char* fixture;
+    int presetCodePage;
+    std::size_t markSize;
+    std::uint32_t codePage;
+    bool bom;
+    TSysTextType kind;
+};
+
+const RoundTrip kRoundTrips[] = {
+    {"utf16le_bom.txt", 50001, 2, 1200, true, sttWindows}, {"utf16be_bom.txt", 50001, 2, 1201, true, sttUnix},
+    {"utf8_bom.txt", 50001, 3, 65001, true, sttWindows},   {"utf8.txt", 50001, 0, 65001, false, sttUnix},
+    {"cp1252.txt", 50001, 0, 1252, false, sttWindows},     {"shiftjis.txt", 932, 0, 932, false, sttWindows},
+    {"mixed.txt", 50001, 0, 1252, false, sttMixedWindows},
+};
+
+TEST(LoadSave, EveryEncodingRoundTripsByteForByte)
+{
+    for (const RoundTrip& c : kRoundTrips) {
+        for (bool large : {false, true}) {
+            SCOPED_TRACE(std::string(c.fixture) + (large ? " large" : " small"));
+            const std::string small = Fixture(c.fixture);
+            ASSERT_FALSE(small.empty());
+            const std::string bytes = large ? Repeated(small, c.markSize, 1'300'000) : small;
+            TempDir dir;
+            dir.Write("in.txt", bytes);
+            Document doc;
+            doc.Load(dir.File("in.txt"), c.presetCodePage);
+            EXPECT_EQ(c.codePage, doc.buffer.FCodePage);
+            EXPECT_EQ(c.bom, doc.memo.FUseBOM);
+            EXPECT_EQ(c.kind, doc.buffer.FSysTextType);
+            ASSERT_TRUE(doc.buffer.SaveToFile(dir.File("out.txt"), nullptr)) << doc.buffer.FLastError;
+            EXPECT_TRUE(dir.Read("out.txt") == bytes) << "saved bytes differ";
+        }
+    }
+}
+
+TEST(LoadSave, DecodesTheFixturesText)
+{
+    Document doc;
+    doc.LoadBytes(Fixture("utf16be_bom.txt"));
+    EXPECT_EQ(u"Grüße, naïve café", doc.buffer.Get(0));
+    EXPECT_EQ(u"€ and 日本", doc.buffer.Get(2));
+    Document sjis;
+    sjis.LoadBytes(Fixture("shiftjis.txt"), 932);
+    EXPECT_EQ(u"カタカナとひらがな", sjis.buffer.Get(1));
+}
+
+// Characters and breaks cut by the 500,000-byte pieces.
+TEST(LoadSave, PieceBoundariesSplitNothing)
+{
+    struct Case {
+        const char* name;
+        std::string head; // bytes that make the boundary fall inside what follows
+        std::string cut;  // the sequence at byte 499,999
+        int codePage;
+        std::u16string expected;
+    };
+    const std::string filler(499'999, 'a');
+    const Case cases[] = {
+        {"UTF-8 euro", filler, "\xE2\x82\xAC", 65001, u"\u20AC"},
+        {"UTF-8 emoji", std::string(499'998, 'a'), "\xF0\x9F\x98\x80", 65001, u"\U0001F600"},
+        {"Shift_JIS", filler, "\x93\xFA", 932, u"\u65E5"},
+        {"GBK", filler, "\xD6\xD0", 936, u"\u4E2D"},
+        {"Big5", filler, "\xA4\xA4", 950, u"\u4E2D"},
+        {"EUC-KR", filler, "\xB0\xA1", 949, u"\uAC00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = c.head + c.cut + std::string(700'000, 'z');
+        Document doc;
+        doc.LoadBytes(bytes, c.codePage);
+        ASSERT_EQ(1, doc.buffer.GetRealCount() > 0 ? 1 : 0);
+        std::u16string all;
+        for (int i = 0; i < doc.buffer.Count(); ++i)
+            all += doc.buffer.Get(i);
+        EXPECT_EQ(c.expected, all.substr(c.head.size(), c.expected.size()));
+        EXPECT_EQ(bytes.size() - c.cut.size() + c.expected.size(), all.size());
+        EXPECT_TRUE(doc.SavedBytes() == bytes);
+    }
+}
+
+TEST(LoadSave, BytesThatAreNotUtf8SurviveARoundTrip)
+{
+    // Overlong, surrogate, stray and cut sequences among valid ones, also across a piece.
+    const std::string odd =
+        "ok \xC3\xA9 \xC0\xAF \xED\xA0\x80 \xFF \x80 \xE2\x82 \xF0\x9F\x98\x80 end\xF0\x9F";
+    for (const std::string& bytes : {odd, std::string(499'990, 'a') + odd}) {
+        Document doc;
+        doc.LoadBytes(bytes, 65001);
+        EXPECT_EQ(65001u, doc.buffer.FCodePage);
+        EXPECT_TRUE(doc.SavedBytes() == bytes);
+    }
+}
+
+TEST(LoadSave, ACrLfCutByAPieceIsOneBreak)
+{
+    for (int codePage : {1252, 65001, 1200}) {
+        SCOPED_TRACE(codePage);
+        std::string bytes;
+        if (codePage == 1200) {
+            // Unit 249,999 is CR, unit 250,000 is LF: bytes 499,998 .. 500,001.
+            std::u16string text(249'999, u'a');
+            text += u"\r\nnext";
+            bytes = "\xFF\xFE";
+            for (char16_t c : text)
+                bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+        } else {
+            bytes = std::string(499'999, 'a') + "\r\nnext" + std::string(200'000, 'b');
+        }
+        Document doc;
+        doc.LoadBytes(bytes, codePage == 1200 ? 50001 : codePage);
+        EXPECT_EQ(sttWindows, doc.buffer.FSysTextType);
+        std::vector<int> lineStarts;
+        for (int i = 0; i < doc.buffer.Count(); ++i)
+            if (!doc.buffer.GetWrapped(i))
+                lineStarts.push_back(i);
+        ASSERT_EQ(2u, lineStarts.size());
+        EXPECT_EQ(u"next", doc.buffer.Get(lineStarts[1]).substr(0, 4));
+        EXPECT_TRUE(doc.SavedBytes() == bytes);
+    }
+}
+
+TEST(LoadSave, TheKindAndTabsOfALargeFileCountEveryPiece)
+{
+    // 600 KB of LF lines with a TAB early, then a few CR LF lines in the last piece.
+    std::string bytes = "x\ty\n";
+    while (bytes.size() < 600'000)
+        bytes += "some text\n";
+    bytes += "a\r\nb\r\nc\r\n";
+    Document doc;
+    doc.LoadBytes(bytes, 1252);
+    EXPECT_EQ(sttUnix, doc.buffer.FSysTextType);
+    EXPECT_TRUE(doc.memo.FHasTabs);
+}
+
+TEST(LoadSave, EdgeCasesOfTheMarkAndEmptyFiles)
+{
+    Document empty;
+    empty.memo.FUseBOM = true;
+    empty.memo.FDefaultEncoding = 1251;
+    empty.LoadBytes("");
+    EXPECT_EQ(0, empty.buffer.Count());
+    EXPECT_EQ(1251u, empty.buffer.FCodePage);
+    EXPECT_TRUE(empty.memo.FUseBOM); // unchanged
+
+    Document markOnly;
+    markOnly.LoadBytes("\xFF\xFE");
+    EXPECT_EQ(0, markOnly.buffer.Count());
+    EXPECT_EQ(1200u, markOnly.buffer.FCodePage);
+    EXPECT_TRUE(markOnly.memo.FUseBOM);
+    EXPECT_EQ("\xFF\xFE", markOnly.SavedBytes());
+
+    Document utf8Mark;
+    utf8Mark.LoadBytes("\xEF\xBB\xBFok");
+    EXPECT_EQ(u"ok", utf8Mark.buffer.Get(0));
+    utf8Mark.memo.FUseBOM = false;
+    EXPECT_EQ("ok", utf8Mark.SavedBytes());
+}
+
+TEST(LoadSave, ALargeUtf16FileEndingInCrKeepsItsLastBreak)
+{
+    std::string bytes = "\xFF\xFE";
+    while (bytes.size() < 2'000'000)
+        bytes += std::string("l\0i\0n\0e\0\r\0\n\0", 12);
+    bytes += std::string("e\0n\0d\0\r\0", 8);
+    Document doc;
+    doc.LoadBytes(bytes);
+    EXPECT_EQ(u"", doc.buffer.Get(doc.buffer.Count() - 1));
+    EXPECT_EQ(u"end", doc.buffer.Get(doc.buffer.Count() - 2));
+    EXPECT_TRUE(doc.SavedBytes() == bytes);
+}
+
+TEST(LoadSave, TheXmlPrologRule)
+{
+    struct Case {
+        std::string bytes;
+        std::uint32_t codePage;
+    };
+    const Case cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?><a/>", 65001},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?><a>caf\xE9</a>", 1252},
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        doc.memo.FDetectAll = true;
+        doc.memo.FCodePageXML = 65001;
+        doc.LoadBytes(c.bytes);
+        EXPECT_EQ(c.codePage, doc.buffer.FCodePage);
+        EXPECT_TRUE(doc.SavedBytes() == c.bytes);
+    }
+}
+
+TEST(LoadSave, TheDetectionEventMayChooseThePage)
+{
+    Document doc;
+    doc.memo.FDetectAll = true;
+    doc.memo.FFilePath = "/some/file.txt";
+    std::string seenPath;
+    doc.buffer.FOnDetectCP = [&](TObject* sender, std::uint32_t& cp, const TElWideStrings&,
+                                 const std::string& path) {
+        EXPECT_EQ(nullptr, sender);
+        seenPath = path;
+        cp = 1251;
+    };
+    doc.LoadBytes("\xCF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0");
+    EXPECT_EQ(1251u, doc.buffer.FCodePage);
+    EXPECT_EQ("/some/file.txt", seenPath);
+    EXPECT_EQ(u"Привет мир", doc.buffer.Get(0));
+}
+
+TEST(LoadSave, BinaryModeMakesEightyByteLines)
+{
+    Document doc;
+    doc.memo.binary = true;
+    doc.memo.FWordWrap = true;
+    std::string bytes;
+    for (int i = 0; i < 200; ++i)
+        bytes += static_cast<char>(i);
+    doc.LoadBytes(bytes);
+    EXPECT_EQ((std::vector<int>{80, 80, 40}), RowLengths(doc.buffer));
+    EXPECT_EQ("---", WrapMarks(doc.buffer));
+    EXPECT_EQ(u'\x7F', doc.buffer.Get(1)[47]);
+    EXPECT_EQ(u'\xC7', doc.buffer.Get(2)[39]);
+    EXPECT_TRUE(doc.SavedBytes() == bytes);
+}
+
+TEST(LoadSave, ProgressIsReportedForLargeLoads)
+{
+    Document doc;
+    std::vector<std::pair<int, int>> reports;
+    doc.buffer.FOnProgress = [&](int i, int len) { reports.emplace_back(i, len); };
+    const std::string bytes(1'200'000, 'x');
+    doc.LoadBytes(bytes, 1252);
+    ASSERT_GE(reports.size(), 3u);
+    EXPECT_EQ(std::make_pair(0, 1'200'000), reports.front());
+    EXPECT_EQ(std::make_pair(-1, 0), reports.back());
+}
+
+TEST(LoadSave, AMissingFileLoadsNothing)
+{
+    Document doc;
+    doc.buffer.DoAdd(u"kept");
+    doc.buffer.LoadFromFile("/nonexistent/zelvo/file.txt", true, nullptr);
+    EXPECT_EQ(1, doc.buffer.Count());
+}
+
+// ---------------------------------------------------------------------------------------
+// Saving
+
+TEST(Save, BreaksFollowTheKindOrEachLinesFlags)
+{
+    struct Case {
+        TSysTextType kind;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {sttWindows, "1\r\n2\r\n3"},
+        {sttUnix, "1\n2\n3"},
+        {sttMac, "1\r2\r3"},
+        // Line 2 came after LF, line 3 after CR.
+        {sttMixedWindows, "1\n2\r3"},
+        {sttMixedUnix, "1\n2\r3"},
+        {sttMixedMac, "1\n2\r3"},
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        doc.LoadBytes("1\n2\r3", 1252);
+        doc.buffer.FSysTextType = c.kind;
+        EXPECT_EQ(c.bytes, doc.SavedBytes());
+    }
+}
+
+TEST(Save, AWrappedLineIsWrittenAsOneLine)
+{
+    Document doc;
+    doc.memo.FForcewrapLength = 10;
+    doc.LoadBytes(std::string(25, 'w') + "\nend", 1252);
+    EXPECT_EQ("-ww-", WrapMarks(doc.buffer));
+    EXPECT_EQ(std::string(25, 'w') + "\nend", doc.SavedBytes());
+}
+
+TEST(Save, BigEndianBreaksAndMarks)
+{
+    Document doc;
+    doc.LoadBytes(std::string("\xFE\xFF\0a\0\n\0b", 8));
+    EXPECT_EQ(sttUnix, doc.buffer.FSysTextType);
+    EXPECT_EQ(std::string("\xFE\xFF\0a\0\n\0b", 8), doc.SavedBytes());
+    doc.memo.FUseBOM = false;
+    EXPECT_EQ(std::string("\0a\0\n\0b", 6), doc.SavedBytes());
+}
+
+TEST(Save, TenThousandAndOneRowsGiveTheSameBytesAsTenThousand)
+{
+    for (int rows : {10'000, 10'001}) {
+        std::string bytes;
+        for (int i = 0; i < rows; ++i)
+            bytes += (i ? "\r\n" : "") + std::to_string(i);
+        Document doc;
+        doc.LoadBytes(bytes, 1252);
+        EXPECT_EQ(rows, doc.buffer.Count());
+        EXPECT_TRUE(doc.SavedBytes() == bytes) << rows;
+    }
+}
+
+TEST(Save, CharsTheCodePageCannotHoldStopTheSave)
+{
+    TempDir dir;
+    dir.Write("doc.txt", "old content");
+    Document doc;
+    doc.LoadBytes("abc", 1252);
+    doc.buffer.Put(0, u"abc \u4E2D");
+    EXPECT_FALSE(doc.buffer.SaveToFile(dir.File("doc.txt"), nullptr));
+    EXPECT_TRUE(doc.buffer.FCharsLost);
+    EXPECT_NE(std::string::npos, doc.buffer.FLastError.find("1252")) << doc.buffer.FLastError;
+    EXPECT_EQ("old content", dir.Read("doc.txt"));
+    EXPECT_TRUE(doc.memo.calls.empty() || doc.memo.calls.back() != "ShowSaveError");
+    // The caller may accept the loss.
+    doc.buffer.FAllowCharLoss = true;
+    EXPECT_TRUE(doc.buffer.SaveToFile(dir.File("doc.txt"), nullptr));
+    EXPECT_EQ("abc ?", dir.Read("doc.txt"));
+}
+
+TEST(Save, AReadOnlyFileIsWrittenAndStaysReadOnly)
+{
+    TempDir dir;
+    dir.Write("ro.txt", "before");
+    ASSERT_EQ(0, ::chmod(dir.File("ro.txt").c_str(), 0444));
+    Document doc;
+    doc.LoadBytes("after", 1252);
+    ASSERT_TRUE(doc.buffer.SaveToFile(dir.File("ro.txt"), nullptr)) << doc.buffer.FLastError;
+    EXPECT_EQ("after", dir.Read("ro.txt"));
+    struct stat st;
+    ASSERT_EQ(0, ::stat(dir.File("ro.txt").c_str(), &st));
+    EXPECT_EQ(0444u, st.st_mode & 07777);
+}
+
+TEST(Save, ALinkStaysALinkToTheSavedFile)
+{
+    TempDir dir;
+    dir.Write("real.txt", "before");
+    std::filesystem::create_symlink(dir.File("real.txt"), dir.File("link.txt"));
+    Document doc;
+    doc.LoadBytes("after", 1252);
+    ASSERT_TRUE(doc.buffer.SaveToFile(dir.File("link.txt"), nullptr)) << doc.buffer.FLastError;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.txt")));
+    EXPECT_EQ("after", dir.Read("real.txt"));
+}
+
+// Lets a file grow to limit bytes only, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        old_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        struct rlimit r = saved_;
+        r.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, old_);
+    }
+
+private:
+    struct rlimit saved_ {};
+    void (*old_)(int) = nullptr;
+};
+
+TEST(Save, AWriteThatFailsPartWayLeavesTheFileIntact)
+{
+    TempDir dir;
+    const std::string original = "the original text\n";
+    dir.Write("doc.txt", original);
+    std::string text;
+    while (text.size() < 3'000'000)
+        text += "a line of the new document\n";
+    Document doc;
+    doc.LoadBytes(text, 1252);
+    {
+        const FileSizeLimit limit(1'000'000);
+        EXPECT_FALSE(doc.buffer.SaveToFile(dir.File("doc.txt"), nullptr));
+    }
+    EXPECT_FALSE(doc.buffer.FLastError.empty());
+    EXPECT_FALSE(doc.buffer.FCharsLost);
+    EXPECT_EQ(original, dir.Read("doc.txt"));
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.Path()), {})); // no leftovers
+    EXPECT_EQ("ShowSaveError", doc.memo.calls.back());
+}
+
+TEST(Save, AStreamThatFailsPartWayIsReported)
+{
+    // A stream that takes 100 bytes and then fails.
+    class ShortBuf : public std::streambuf {
+    public:
+        int_type overflow(int_type c) override { return ++n_ > 100 ? traits_type::eof() : c; }
+        std::streamsize xsputn(const char*, std::streamsize n) override
+        {
+            const std::streamsize take =
+                std::min<std::streamsize>(n, 100 - std::min<std::streamsize>(n_, 100));
+            n_ += take;
+            return take;
+        }
+
+    private:
+        std::streamsize n_ = 0;
+    };
+    ShortBuf buf;
+    std::ostream out(&buf);
+    Document doc;
+    doc.LoadBytes(std::string(5000, 'x'), 1252);
+    EXPECT_FALSE(doc.buffer.SaveTextToStream(out));
+    EXPECT_FALSE(doc.buffer.FLastError.empty());
+}
+
+TEST(Save, AFolderWithoutWriteAccessFailsCleanly)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    TempDir dir;
+    dir.Write("doc.txt", "kept");
+    ASSERT_EQ(0, ::chmod(dir.Path().c_str(), 0555));
+    Document doc;
+    doc.LoadBytes("new", 1252);
+    EXPECT_FALSE(doc.buffer.SaveToFile(dir.File("doc.txt"), nullptr));
+    EXPECT_NE(std::string::npos, doc.buffer.FLastError.find("doc.txt"));
+    ::chmod(dir.Path().c_str(), 0755);
+    EXPECT_EQ("kept", dir.Read("doc.txt"));
+}
+
+TEST(Save, NewlineTypeAndTheEditorConfigRule)
+{
+    struct Case {
+        const char16_t* endOfLine;
+        TSysTextType value;
+        TSysTextType kind;
+    };
+    const Case cases[] = {{u"", sttUnix, sttUnix},
+                          {u"crlf", sttUnix, sttWindows},
+                          {u"lf", sttMac, sttUnix},
+                          {u"cr", sttWindows, sttMac},
+                          {u"bogus", sttUnix, sttMixedMac}};
+    for (const Case& c : cases) {
+        Document doc;
+        doc.LoadBytes("a\rb\rc\nd", 1252);
+        ASSERT_EQ(sttMixedMac, doc.buffer.FSysTextType);
+        doc.memo.FEdCfg_EndOfLine = c.endOfLine;
+        doc.buffer.SetSysTextType(c.value);
+        EXPECT_EQ(c.kind, doc.buffer.FSysTextType);
+        EXPECT_EQ((std::vector<std::string>{".", "C", "C", "L"}), BreakFlags(doc.buffer)); // rows untouched
+        doc.buffer.SetNewlineType(c.value);
+        EXPECT_EQ(c.kind, doc.buffer.FSysTextType);
+    }
+    Document doc;
+    doc.LoadBytes("a\rb\nc", 1252);
+    doc.memo.FEdCfg_EndOfLine = u"crlf";
+    doc.buffer.SetNewlineType(sttUnix);
+    EXPECT_EQ((std::vector<std::string>{"CL", "CL", "CL"}), BreakFlags(doc.buffer));
+    EXPECT_EQ("a\r\nb\r\nc", doc.SavedBytes());
+}
+
+} // namespace

@@ -1,0 +1,316 @@
+#include "textbuf/QXMemoStrings.h"
+
+#include "FakeTextHost.h"
+
+#include "platform/SurfaceScript.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lengths = std::vector<int>;
+
+// The three ways a line enters the buffer, each on an empty buffer.
+struct Entry {
+    const char* name;
+    std::function<void(TQXMemoStrings&, const std::u16string&)> run;
+};
+
+const std::vector<Entry>& Entries()
+{
+    static const std::vector<Entry> entries = {
+        {"AddQuickLine", [](TQXMemoStrings& b, const std::u16string& s) { b.AddQuickLine(s, false); }},
+        {"InsertQuickLine", [](TQXMemoStrings& b, const std::u16string& s) { b.InsertQuickLine(0, s); }},
+        {"PutQuickLine",
+         [](TQXMemoStrings& b, const std::u16string& s) {
+             b.DoAdd(u"old");
+             b.PutQuickLine(0, s);
+         }},
+    };
+    return entries;
+}
+
+std::u16string Words(int count)
+{
+    std::u16string s;
+    for (int i = 0; i < count; ++i)
+        s += u"word" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u" ";
+    return s;
+}
+
+// The rows joined again give the line back.
+std::u16string Joined(const TQXMemoStrings& b)
+{
+    std::u16string s;
+    for (int i = 0; i < b.Count(); ++i)
+        s += b.Get(i);
+    return s;
+}
+
+TEST(WrapLine, BinaryModeCutsEightyCharRowsAndKeepsTabs)
+{
+    FakeTextHost memo;
+    memo.binary = true;
+    memo.FWordWrap = true;
+    memo.preserveTabs = false;
+    TQXMemoStrings b(&memo);
+    std::u16string line(200, u'b');
+    line[5] = u'\t';
+    EXPECT_EQ(3, b.AddQuickLine(line, false));
+    EXPECT_EQ((Lengths{80, 80, 40}), RowLengths(b));
+    EXPECT_EQ("-ww", WrapMarks(b));
+    EXPECT_EQ(u'\t', b.Get(0)[5]);
+}
+
+TEST(WrapLine, ForcedWrapCutsFixedRowsInEveryEntry)
+{
+    for (const Entry& e : Entries()) {
+        SCOPED_TRACE(e.name);
+        FakeTextHost memo;
+        memo.FForcewrapLength = 100;
+        TQXMemoStrings b(&memo);
+        e.run(b, std::u16string(250, u'f'));
+        EXPECT_EQ((Lengths{100, 100, 50}), RowLengths(b));
+        EXPECT_EQ("-ww", WrapMarks(b));
+        EXPECT_TRUE(memo.FForceWrap); // switched on by the long line
+        EXPECT_EQ("", b.CheckInvariants());
+    }
+}
+
+// Runs check for every entry, with the column method (monospaced) and the pixel method.
+void ForEachWordWrap(int visible, const std::function<void(const Entry&, FakeTextHost&)>& check)
+{
+    for (const Entry& e : Entries()) {
+        for (bool monospaced : {true, false}) {
+            SCOPED_TRACE(std::string(e.name) + (monospaced ? " column" : " pixel"));
+            FakeTextHost memo;
+            memo.FWordWrap = true;
+            memo.FMonospacedFont = monospaced;
+            memo.measured = !monospaced;
+            memo.visible = visible;
+            check(e, memo);
+        }
+    }
+}
+
+TEST(WrapLine, AShortLineNeverWraps)
+{
+    ForEachWordWrap(3, [](const Entry& e, FakeTextHost& memo) {
+        TQXMemoStrings b(&memo);
+        e.run(b, u"12345678");
+        EXPECT_EQ((Lengths{8}), RowLengths(b));
+    });
+}
+
+TEST(WrapLine, WordWrapEndsRowsAtWordBoundaries)
+{
+    ForEachWordWrap(41, [](const Entry& e, FakeTextHost& memo) {
+        TQXMemoStrings b(&memo);
+        const std::u16string line = Words(40);
+        e.run(b, line);
+        ASSERT_GT(b.Count(), 4);
+        EXPECT_EQ(line, Joined(b));
+        for (int i = 0; i + 1 < b.Count(); ++i) {
+            const std::u16string row = b.Get(i);
+            EXPECT_EQ(u' ', row.back()) << i;
+            EXPECT_LE(row.size(), 41u) << i;
+            EXPECT_GE(row.size(), 20u) << i;
+        }
+    });
+}
+
+TEST(WrapLine, IndentedContinuationRowsAreCutEarlier)
+{
+    // Word wrap cut exactly at the width, continuation rows indented like their line.
+    auto setUp = [](FakeTextHost& m, int visible) {
+        m.FWordWrap = true;
+        m.FIndentWrappedLines = true;
+        m.FWrapAtAbsoluteMargin = true;
+        m.visible = visible;
+    };
+    FakeTextHost memo;
+    setUp(memo, 41);
+    TQXMemoStrings b(&memo);
+    b.AddQuickLine(std::u16string(8, u' ') + std::u16string(100, u'x'), false);
+    // 40 columns for the first row, 40 - 7 for the others.
+    EXPECT_EQ((Lengths{41, 34, 33}), RowLengths(b));
+    EXPECT_FALSE(memo.FWordWrapHScroll);
+    EXPECT_EQ(b.GetMainLineIndent(0), b.GetMainLineIndent(2));
+    EXPECT_EQ(8 * memo.FCellSizeW, b.GetMainLineIndent(1));
+    EXPECT_EQ(std::u16string(8, u' '), b.GetMainLineIndentString(2));
+
+    // An indent that leaves fewer than 12 columns: 12 are used and the view scrolls.
+    FakeTextHost narrow;
+    setUp(narrow, 21);
+    TQXMemoStrings c(&narrow);
+    c.AddQuickLine(std::u16string(16, u' ') + std::u16string(40, u'y'), false);
+    EXPECT_EQ((Lengths{21, 13, 13, 9}), RowLengths(c));
+    EXPECT_TRUE(narrow.FWordWrapHScroll);
+}
+
+TEST(WrapLine, EveryRowTakesAtLeastOneChar)
+{
+    // A deep indent in a narrow window leaves no columns for continuation rows.
+    for (const Entry& e : Entries()) {
+        SCOPED_TRACE(e.name);
+        FakeTextHost memo;
+        memo.FWordWrap = true;
+        memo.FIndentWrappedLines = true;
+        memo.visible = 10;
+        TQXMemoStrings b(&memo);
+        const std::u16string line = std::u16string(60, u' ') + u"abcdefghij";
+        e.run(b, line);
+        EXPECT_EQ(line, Joined(b));
+        for (int i = 0; i < b.Count(); ++i)
+            EXPECT_GT(b.GetLineLength(i), 0) << i;
+    }
+    // Glyphs wider than the whole pixel width.
+    for (const Entry& e : Entries()) {
+        SCOPED_TRACE(std::string(e.name) + " wide glyphs");
+        FakeTextHost memo;
+        memo.FWordWrap = true;
+        memo.FMonospacedFont = false;
+        memo.measured = true;
+        memo.canvas.wide = u"W";
+        memo.visible = 3;
+        TQXMemoStrings b(&memo);
+        e.run(b, std::u16string(12, u'W'));
+        EXPECT_EQ(Lengths(12, 1), RowLengths(b));
+    }
+}
+
+TEST(WrapLine, RowsNeverSplitASurrogatePair)
+{
+    FakeTextHost memo;
+    memo.FForcewrapLength = 9;
+    TQXMemoStrings b(&memo);
+    std::u16string line;
+    for (int i = 0; i < 10; ++i)
+        line += u"\U0001F600"; // two units each
+    b.AddQuickLine(line, false);
+    EXPECT_EQ(line, Joined(b));
+    for (int i = 0; i < b.Count(); ++i) {
+        const std::u16string row = b.Get(i);
+        EXPECT_FALSE(row.back() >= 0xD800 && row.back() <= 0xDBFF) << i;
+    }
+}
+
+TEST(WrapLine, ComplexScriptsBreakWhereTheirRulesAllow)
+{
+    // Thai has no spaces between words; its line-break rules find the word ends.
+    FakeTextHost memo;
+    memo.FWordWrap = true;
+    memo.FWrapAtComplexBreakpoints = true;
+    memo.measured = true;
+    memo.visible = 21;
+    TQXMemoStrings b(&memo);
+    std::u16string line;
+    for (int i = 0; i < 12; ++i)
+        line += u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E04\u0E23\u0E31\u0E1A";
+    b.AddQuickLine(line, false);
+    ASSERT_GT(b.Count(), 2);
+    EXPECT_EQ(line, Joined(b));
+    const std::vector<zelvo::LogAttr> attrs = zelvo::TextLogAttributes(line);
+    std::size_t at = 0;
+    for (int i = 0; i + 1 < b.Count(); ++i) {
+        at += b.Get(i).size();
+        EXPECT_TRUE(attrs[at].softBreak) << "row " << i << " ends inside a word";
+    }
+}
+
+TEST(WrapLine, PixelWrapMeasuresTabsAtTheirStops)
+{
+    FakeTextHost memo;
+    memo.FWordWrap = true;
+    memo.FMonospacedFont = false;
+    memo.measured = true;
+    memo.FWrapAtAbsoluteMargin = true;
+    memo.FTabSize = 4;
+    memo.visible = 13; // 12 cells
+    TQXMemoStrings b(&memo);
+    b.AddQuickLine(u"\t\tabcdefghijklmnop", false);
+    // Two TABs fill 8 cells, so 4 letters complete the first row.
+    EXPECT_EQ(u"\t\tabcd", b.Get(0));
+}
+
+TEST(WrapLine, TabsAreExpandedUnlessKept)
+{
+    FakeTextHost memo;
+    memo.preserveTabs = false;
+    memo.FTabSize = 4;
+    TQXMemoStrings b(&memo);
+    b.AddQuickLine(u"a\tb", false);
+    b.InsertQuickLine(0, u"\tc");
+    EXPECT_EQ((std::vector<std::u16string>{u"    c", u"a   b"}), RowTexts(b));
+}
+
+TEST(PutQuickLine, ReusesTheRowsOfTheLineItReplaces)
+{
+    FakeTextHost memo;
+    memo.FForceWrap = true;
+    memo.FForcewrapLength = 10;
+    TQXMemoStrings b(&memo);
+    b.AddQuickLine(std::u16string(30, u'a'), false);
+    b.AddQuickLine(u"next", false);
+    EXPECT_EQ("-ww-", WrapMarks(b));
+
+    EXPECT_EQ(1, b.PutQuickLine(0, u"abc"));
+    EXPECT_EQ((std::vector<std::u16string>{u"abc", u"next"}), RowTexts(b));
+
+    b.PutQuickLine(0, std::u16string(20, u'b'));
+    b.GetLineAttribute(0)->LineNr = 7;
+    b.GetLineAttribute(1)->LineNr = 8;
+    EXPECT_EQ(4, b.PutQuickLine(0, std::u16string(40, u'c')));
+    EXPECT_EQ((Lengths{10, 10, 10, 10, 4}), RowLengths(b));
+    EXPECT_EQ("-www-", WrapMarks(b));
+    EXPECT_EQ(7, b.GetLineAttribute(0)->LineNr);
+    EXPECT_EQ(8, b.GetLineAttribute(1)->LineNr);
+    EXPECT_TRUE(b.GetLineAttribute(3)->SpellCheck());
+    EXPECT_EQ(u"next", b.Get(4));
+    EXPECT_EQ("", b.CheckInvariants());
+}
+
+TEST(PutQuickLine, ReplacingAContinuationFirstRowMakesItALine)
+{
+    FakeTextHost memo;
+    TQXMemoStrings b(&memo);
+    b.DoAdd(u"a");
+    b.DoAdd(u"b");
+    b.GetLineAttribute(1)->SetWrapped(true);
+    EXPECT_EQ(2, b.PutQuickLine(1, u"new"));
+    EXPECT_EQ("--", WrapMarks(b));
+    // Past the end the line is added, empty rows filling the gap.
+    EXPECT_EQ(4, b.PutQuickLine(3, u"far"));
+    EXPECT_EQ((std::vector<std::u16string>{u"a", u"new", u"", u"far"}), RowTexts(b));
+}
+
+TEST(RowWriters, SetTextAndFlagsForTheReWrap)
+{
+    TQXMemoStrings b;
+    for (int i = 0; i < 3; ++i)
+        b.DoAdd(u"");
+    b.PutWrapped(1, u"cont", true);
+    EXPECT_TRUE(b.GetWrapped(1));
+    EXPECT_TRUE(b.GetLineAttribute(1)->SpellCheck());
+
+    TAttribute source;
+    source.SetLinemark(true);
+    b.PutWrappedFirst(0, u"first", &source);
+    EXPECT_TRUE(b.GetLineAttribute(0)->Linemark());
+
+    b.PutWrappedBuffer(2, u"0123456789", 3, 4);
+    EXPECT_EQ(u"2345", b.Get(2));
+    EXPECT_TRUE(b.GetWrapped(2));
+    b.PutWrappedFirstBuffer(2, u"0123456789", 11, 4);
+    EXPECT_EQ(u"", b.Get(2));
+    b.PutWrappedFirstBuffer(2, u"0123456789", 9, 4);
+    EXPECT_EQ(u"89", b.Get(2));
+    b.PutWrappedBuffer(5, u"ignored", 1, 3);
+    EXPECT_EQ(3, b.Count());
+}
+
+} // namespace
