@@ -28,8 +28,12 @@ known = {"name", "run_name", "run_type", "repetitions", "repetition_index", "thr
 def fmt(v):
     return f"{v:.4g}"
 for fn in sorted(os.listdir(sys.argv[1])):
-    with open(os.path.join(sys.argv[1], fn)) as f:
-        runs = [b for b in json.load(f).get("benchmarks", []) if b.get("run_type") == "iteration"]
+    try:
+        with open(os.path.join(sys.argv[1], fn)) as f:
+            report = json.load(f)
+    except (OSError, ValueError):
+        continue  # a program with no benchmark matching the filter writes nothing usable
+    runs = [b for b in report.get("benchmarks", []) if b.get("run_type") == "iteration"]
     byname = {b["name"]: b for b in runs}
     for name, ours in byname.items():
         if not name.endswith("/ours"):
