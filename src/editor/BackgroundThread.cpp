@@ -79,15 +79,16 @@ void TBackgroundThread::WaitParked()
     for (;;) {
         if (!FRunning)
             return;
-        // Blocked in a synchronized call: cancelled while queued, or running on this very
-        // thread (the halt comes from inside it). Either way it reads no rows any more.
+        // Blocked in a synchronized call: a queued one is cancelled, so the thread wakes
+        // and ends its pass; one that runs now runs on this very thread (the halt comes
+        // from inside it), and the thread, blocked until it returns, counts as parked.
         if (FSync) {
             std::lock_guard callLock(FSync->mutex);
             if (FSync->state == SyncCall::Pending) {
                 FSync->state = SyncCall::Cancelled;
                 FSync->changed.notify_all();
             }
-            if (FSync->state != SyncCall::Done)
+            if (FSync->state == SyncCall::Running)
                 return;
         }
         FChanged.wait(lock);

@@ -10,8 +10,9 @@
 //   destructor) wait until it has ended. A job pass polls ShouldYield and returns early.
 // - Synchronized calls cannot deadlock against a waiting UI thread: a call still queued
 //   when the UI thread halts or stops the thread is cancelled and never runs, and
-//   SynchronizeMemo then returns false. A halt requested from inside a synchronized call
-//   counts as parked at once; SynchronizeMemo returns false afterwards too.
+//   SynchronizeMemo then returns false, upon which the job pass ends. A halt requested
+//   from inside a synchronized call counts as parked at once (the thread is blocked until
+//   the call returns); SynchronizeMemo returns false afterwards too.
 // - Nothing queued by the thread runs after the thread object is gone: every queued call
 //   checks a token that the destructor clears on the UI thread.
 #include <atomic>
