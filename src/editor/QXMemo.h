@@ -134,7 +134,8 @@ public:
 
     // --- background thread ----------------------------------------------------------
     // Halts (acknowledged: returns once no job pass runs) or resumes the thread; forced to
-    // halt in binary mode. A resume without a live thread starts a new one.
+    // halt in binary mode. A resume without a live thread starts a new one. Never halt while
+    // holding the buffer's lock: a job pass may be waiting for it.
     void SuspendThread(bool bSuspend);
     void StopBackgroundThread(bool bFree);
     void StopTimersAndThreads(bool bFreeThreads);
@@ -192,6 +193,9 @@ public:
     void ClearEditorConfigProperties();
 
     zelvo::ControlHost& Host() const { return FHost; }
+    // The control the host placed this one in (the document's tab sheet); the Sender of
+    // OnFocused. Set by the host; none by default.
+    TObject* FParent = nullptr;
 
     // ===== owned objects =====================================================================
     std::unique_ptr<TQXMemoStrings> FLines;
@@ -338,6 +342,7 @@ public:
     TColor FDocumentMapBkColor = 0xFFFFFF, FDocumentMapPageColor = 0x808080;
     int FOldDocMapLine = -1;
     bool FMemoActive = false;
+    bool FLetShowDocumentMapHandle = false;
     TTabDef FTabDef;
     int FTabInt = 0;
 

@@ -11,6 +11,24 @@
 #include <algorithm>
 #include <string>
 
+namespace {
+
+TMouseButton ButtonOf(std::uint32_t msg)
+{
+    switch (msg) {
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        return mbRight;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        return mbMiddle;
+    default:
+        return mbLeft;
+    }
+}
+
+} // namespace
+
 // --- host services -----------------------------------------------------------------------
 
 std::u16string TQXCustomMemo::ReadLanguageValue(const std::u16string& Section, const std::u16string& Key,
@@ -155,6 +173,7 @@ void TQXCustomMemo::SetFocus()
 {
     if (FHost.CanFocus() && !FHost.Focused())
         FHost.SetFocus();
+    FLetShowDocumentMapHandle = true;
 }
 
 void TQXCustomMemo::ResizeEditor()
@@ -258,9 +277,7 @@ void TQXCustomMemo::DispatchMouse(TMessage& Message)
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-        const TMouseButton button = Message.Msg == WM_RBUTTONDOWN   ? mbRight
-                                    : Message.Msg == WM_MBUTTONDOWN ? mbMiddle
-                                                                    : mbLeft;
+        const TMouseButton button = ButtonOf(Message.Msg);
         if (Message.Msg == WM_LBUTTONDBLCLK) {
             shift |= ssDouble;
             if (OnDblClick)
@@ -273,9 +290,7 @@ void TQXCustomMemo::DispatchMouse(TMessage& Message)
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP: {
-        const TMouseButton button = Message.Msg == WM_RBUTTONUP   ? mbRight
-                                    : Message.Msg == WM_MBUTTONUP ? mbMiddle
-                                                                  : mbLeft;
+        const TMouseButton button = ButtonOf(Message.Msg);
         if (OnMouseUp)
             OnMouseUp(this, button, shift, x, y);
         if (button == mbLeft && OnClick)
@@ -299,6 +314,8 @@ void TQXCustomMemo::WndProc(TMessage& Message)
         caret.Show();
         FHasCaret = FCaretVisible = true;
         SuspendThread(false);
+        if (OnFocused)
+            OnFocused(FParent, this, FSpellLanguage);
         if (OnEnter)
             OnEnter(this);
         Invalidate();

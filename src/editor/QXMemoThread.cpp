@@ -30,8 +30,8 @@ void TQXCustomMemo::SuspendThread(bool bSuspend)
     }
     if (FClosing)
         return;
-    // A thread that has ended (told to in binary mode, or stopped) counts as none.
-    if (FBkThread && FBkThread->Finished())
+    // A thread told to end (binary mode, a stop) counts as none; freeing it joins it.
+    if (FBkThread && (FBkThread->Terminated() || FBkThread->Finished()))
         FBkThread.reset();
     if (!FBkThread) {
         FBkThread = NewBkThread();

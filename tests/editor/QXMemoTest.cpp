@@ -379,8 +379,18 @@ TEST_F(MemoTest, MouseMessagesRaiseTheMouseEventsAtTheirPoint)
 TEST_F(MemoTest, FocusResumesTheThreadAndShowsTheCaretLosingItHaltsAndHides)
 {
     memo->FLSPHoverHint->Show();
+    TObject sheet;
+    memo->FParent = &sheet;
+    memo->FSpellLanguage = u"en_US";
+    memo->OnFocused = [&](TObject* Sender, TObject* Memo, std::u16string& sSpellLanguage) {
+        EXPECT_EQ(Sender, &sheet);
+        EXPECT_EQ(Memo, memo.get());
+        EXPECT_EQ(sSpellLanguage, u"en_US");
+        sSpellLanguage = u"de_DE";
+    };
     TMessage set{WM_SETFOCUS, 0, 0, 0};
     memo->WndProc(set);
+    EXPECT_EQ(memo->FSpellLanguage, u"de_DE");
     EXPECT_FALSE(memo->FHaltBkThread);
     EXPECT_TRUE(host.GetCaret().Visible());
     TMessage kill{WM_KILLFOCUS, 0, 0, 0};

@@ -125,6 +125,17 @@ TEST_F(EditorThreads, ResumingAfterTheThreadEndedStartsANewOne)
     EXPECT_TRUE(WaitFor([&] { return passes > 0; }));
 }
 
+TEST_F(EditorThreads, ResumingRightAfterAStopStartsAFreshThread)
+{
+    std::atomic<int> passes{0};
+    memo->BkThreadJob = [&](TBackgroundThread&) { ++passes; };
+    memo->StopBackgroundThread(false); // told to end, maybe not ended yet
+    memo->SuspendThread(false);
+    ASSERT_NE(memo->BkThread(), nullptr);
+    EXPECT_FALSE(memo->BkThread()->Terminated());
+    EXPECT_TRUE(WaitFor([&] { return passes > 0; }));
+}
+
 TEST_F(EditorThreads, ClosingWithoutFreeingKeepsTheThreadUntilItEndsItself)
 {
     memo->SuspendThread(false);

@@ -321,30 +321,27 @@ void QtMemoHost::keyReleaseEvent(QKeyEvent* event)
     event->accept();
 }
 
-void QtMemoHost::mousePressEvent(QMouseEvent* event)
+void QtMemoHost::SendButton(QMouseEvent* event, bool down)
 {
     std::uint32_t msg;
     switch (event->button()) {
-    case Qt::LeftButton: msg = WM_LBUTTONDOWN; break;
-    case Qt::RightButton: msg = WM_RBUTTONDOWN; break;
-    case Qt::MiddleButton: msg = WM_MBUTTONDOWN; break;
+    case Qt::LeftButton: msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
+    case Qt::RightButton: msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
+    case Qt::MiddleButton: msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
     default: return;
     }
     TMessage m{msg, MouseKeyFlags(event->buttons(), event->modifiers()), PointParam(event->position()), 0};
     Send(m);
 }
 
+void QtMemoHost::mousePressEvent(QMouseEvent* event)
+{
+    SendButton(event, true);
+}
+
 void QtMemoHost::mouseReleaseEvent(QMouseEvent* event)
 {
-    std::uint32_t msg;
-    switch (event->button()) {
-    case Qt::LeftButton: msg = WM_LBUTTONUP; break;
-    case Qt::RightButton: msg = WM_RBUTTONUP; break;
-    case Qt::MiddleButton: msg = WM_MBUTTONUP; break;
-    default: return;
-    }
-    TMessage m{msg, MouseKeyFlags(event->buttons(), event->modifiers()), PointParam(event->position()), 0};
-    Send(m);
+    SendButton(event, false);
 }
 
 void QtMemoHost::mouseDoubleClickEvent(QMouseEvent* event)

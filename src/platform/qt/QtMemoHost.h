@@ -68,6 +68,8 @@ private:
     friend class QtScrollBar;
 
     void Send(TMessage& message);
+    // A button press or release as the button's message.
+    void SendButton(QMouseEvent* event, bool down);
     void LayoutScrollBars();
 
     std::unique_ptr<QtUiQueue> queue_;
