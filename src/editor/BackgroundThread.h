@@ -31,7 +31,7 @@ class UiQueue;
 
 class TBackgroundThread {
 public:
-    static constexpr int TickMs = 20;  // between job passes while working
+    static constexpr int TickMs = 20;   // between job passes while working
     static constexpr int PauseMs = 100; // between looks at the halt flag while halted
 
     // Created suspended: nothing runs until Start.

@@ -33,8 +33,8 @@ using TGutterClickEvent = std::function<void(TObject* Sender, int LineNo)>;
 using TMemoAnnotationPanelClickEvent = std::function<void(TObject* Sender, int line)>;
 using TReadBooleanSettingEvent = std::function<void(TObject* Sender, const std::u16string& section,
                                                     const std::u16string& key, bool& value, bool bDefault)>;
-using TWriteBooleanSettingEvent =
-    std::function<void(TObject* Sender, const std::u16string& section, const std::u16string& key, bool value)>;
+using TWriteBooleanSettingEvent = std::function<void(TObject* Sender, const std::u16string& section,
+                                                     const std::u16string& key, bool value)>;
 using TReadLanguageSettingEvent = std::function<void(TObject* Sender, const std::u16string& section,
                                                      const std::u16string& key, std::u16string& value)>;
 using TMemoClipEvent = std::function<void(TObject* Sender, std::u16string& ws, bool& bUserClipboard)>;
@@ -54,30 +54,31 @@ using TRegExMatchNextEvent = std::function<void(std::u16string& sFindExpr, int& 
 using TMemoHintEvent = std::function<void(TObject* Sender, int x, int Y, const std::u16string& AValue,
                                           std::u16string& AHint, bool& Show)>;
 using TOnHoverRequest = std::function<void(TObject* Sender, bool& bValue)>;
-using TMemoBeforeCompleteEvent = std::function<void(TObject* Sender, const std::u16string& AToken, bool& Show)>;
+using TMemoBeforeCompleteEvent =
+    std::function<void(TObject* Sender, const std::u16string& AToken, bool& Show)>;
 using TMemoGetCompletionListEvent = std::function<void(TObject* Sender, const std::u16string& AToken,
                                                        TElWideStringList* aList, bool bUserMenu)>;
 using TMemoInsertCompletionEntryEvent = std::function<void(TObject* Sender, std::u16string& AEntry)>;
 using TMemoGetTagCompletionListEvent =
     std::function<void(TObject* Sender, const std::u16string& AToken, TElWideStringList* aList)>;
-using TMemoClassCompletionEntryEvent = std::function<void(TObject* Sender, const std::u16string& AEntry,
-                                                          const std::u16string& sClass, int nStart, int nStop,
-                                                          bool& bDone)>;
+using TMemoClassCompletionEntryEvent =
+    std::function<void(TObject* Sender, const std::u16string& AEntry, const std::u16string& sClass,
+                       int nStart, int nStop, bool& bDone)>;
 using TMemoSortCompletionListEvent =
     std::function<int(TObject* Sender, TElWideStringList* list, int Index1, int Index2)>;
 using TMemoGetParameterHintEvent = std::function<void(TObject* Sender, const std::u16string& AToken,
                                                       std::u16string& AParameterHint, bool& Handled)>;
 using TMemoShowParameterHintEvent =
-    std::function<void(TObject* Sender, std::u16string& sObject, std::u16string& sMethod, std::u16string& sParams,
-                       const std::u16string& sClass, int nStart, int nStop)>;
+    std::function<void(TObject* Sender, std::u16string& sObject, std::u16string& sMethod,
+                       std::u16string& sParams, const std::u16string& sClass, int nStart, int nStop)>;
 using TMemoExpandAbbreviationEvent =
-    std::function<void(TObject* Sender, const std::u16string& Abbrev, std::u16string& Value, std::u16string& Title,
-                       bool bEmmetSnippet, bool& bMultiCursorTabs)>;
+    std::function<void(TObject* Sender, const std::u16string& Abbrev, std::u16string& Value,
+                       std::u16string& Title, bool bEmmetSnippet, bool& bMultiCursorTabs)>;
 using TExpandAbbreviationAtCursorEvent = std::function<void(TObject* Sender, bool& bExpanded)>;
 using TMemoWordEvent =
     std::function<void(TObject* Sender, const std::u16string& CurrentWord, std::u16string& NewWord)>;
-using TMemoAutoMacroEvent = std::function<void(TObject* Sender, const std::u16string& sMacro,
-                                               std::u16string& sResult, bool bOutput)>;
+using TMemoAutoMacroEvent =
+    std::function<void(TObject* Sender, const std::u16string& sMacro, std::u16string& sResult, bool bOutput)>;
 using TMemoUpdateCodeExplorerTagsListEvent =
     std::function<void(TObject* Sender, const TElWideStringList* ls, bool bNew, bool& bReturn)>;
 using TMemoUpdateTodoListEvent = std::function<void(TObject* Sender, const TElWideStringList* ls)>;
@@ -99,7 +100,8 @@ using TMemoGetKeyboardCodePage = std::function<void(TObject* Sender, int& Value)
 // The platform input events the control publishes unchanged.
 using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char16_t& Key)>;
-using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y, bool& Accept)>;
 using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;

@@ -42,8 +42,15 @@ enum TScrollMode : std::uint8_t { smAuto, smStrict };
 enum TTextCoding : std::uint8_t { tcAnsi };
 enum TAutoHintParameters : std::uint8_t { hpNone, hpAuto };
 enum TDocMapDrawType : std::uint8_t { dmrNone, dmrAllow, dmrRepaint, dmrUpdate, dmrForce };
-enum TFontQuality : std::uint8_t { fqDefault, fqDraft, fqProof, fqNonAntialiased, fqAntialiased, fqClearType,
-                                   fqClearTypeNatural };
+enum TFontQuality : std::uint8_t {
+    fqDefault,
+    fqDraft,
+    fqProof,
+    fqNonAntialiased,
+    fqAntialiased,
+    fqClearType,
+    fqClearTypeNatural
+};
 
 // Colours and decoration of a kind of text (links in the text).
 struct TCharStyle {
@@ -116,7 +123,8 @@ public:
     virtual void StatusChanged();
     virtual void ResizeEditor();
 
-    // --- buffer and undo (columns of the row accessors are 1-based) ----------------------------------------------------------------
+    // --- buffer and undo (columns of the row accessors are 1-based)
+    // ----------------------------------------------------------------
     TQXMemoStrings* GetInternalLines() const { return FLines.get(); }
     TQXMemoStrings* Lines() const { return FLines.get(); }
     TQXUndoList* GetInternalUndoList() const { return FUndoList.get(); }
@@ -229,7 +237,7 @@ public:
     zelvo::FontSpec FAltFont;
     zelvo::FontSpec FPrintFont;
     TColor FFontColor = clBlack;
-    int FFontHeight = 0;    // remembered character heights of FFont and FAltFont, in pixels
+    int FFontHeight = 0; // remembered character heights of FFont and FAltFont, in pixels
     int FAltFontHeight = 0;
     TCharStyle FUrlStyle;
 
@@ -361,7 +369,8 @@ public:
     bool FHighlightCurrentNode = false, FHighlightCurrentNodeAll = true;
     int FHighlightCurrentNodeMin = 3;
     bool FShowIndentLineOnActiveNode = false, FBlockShow = true;
-    TColor FBlockLineColor = 0x808080, FNodeColor = 0xF0A080, FRgnColor = 0x808080, FSyncEditBkColor = 0xFFFCE0;
+    TColor FBlockLineColor = 0x808080, FNodeColor = 0xF0A080, FRgnColor = 0x808080,
+           FSyncEditBkColor = 0xFFFCE0;
     TColor FTagHighlightColor = RGBColor(0, 200, 255);
     TColorPair FHighlightFindColor{RGBColor(255, 120, 0), 0xFFFFFF};
     TColorPair FHighlightSelectionColor{RGBColor(80, 180, 80), 0xFFFFFF};
@@ -393,7 +402,8 @@ public:
     // ===== hints and completion =====
     int FAutoHintParameterDelay = 2500;
     TAutoHintParameters FAutoHintParameters = hpAuto;
-    bool FEnableColorHint = false, FEnableCodeHint = false, FEnableImageHint = false, FEnableParamHint = false;
+    bool FEnableColorHint = false, FEnableCodeHint = false, FEnableImageHint = false,
+         FEnableParamHint = false;
     bool FShowCodeHintBelow = false, FShowParamHintBelow = false;
     bool FAutoCompleteDot = false, FAutoCompleteIncludeEmmet = false;
     int FHintLeft = -1;
@@ -461,7 +471,8 @@ public:
     TMemoInsertCompletionEntryEvent OnAutoCompletion, OnInsertAutoCompletionEntry;
     TMemoInsertCompletionEntryEvent OnInsertTagCompletionEntry, OnInsertTagKeyCompletionEntry,
         OnInsertStopTagCompletionEntry;
-    TMemoGetTagCompletionListEvent OnGetTagCompletionList, OnGetTagKeyCompletionList, OnGetStopTagCompletionList;
+    TMemoGetTagCompletionListEvent OnGetTagCompletionList, OnGetTagKeyCompletionList,
+        OnGetStopTagCompletionList;
     TNotifyEvent OnCanceltAutoCompletion;
     TMemoWordEvent OnWordComplete;
     TMemoShowParameterHintEvent OnShowParameterHint;

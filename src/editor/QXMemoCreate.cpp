@@ -233,7 +233,8 @@ TQXMemo::~TQXMemo()
     FCEFavoriteList.reset();
 }
 
-std::unique_ptr<TQXMemo> TQXMemo::CreateAndSetDataFolder(zelvo::ControlHost& host, std::u16string_view szDataFolder)
+std::unique_ptr<TQXMemo> TQXMemo::CreateAndSetDataFolder(zelvo::ControlHost& host,
+                                                         std::u16string_view szDataFolder)
 {
     SetDataFolder(szDataFolder);
     return std::make_unique<TQXMemo>(host);

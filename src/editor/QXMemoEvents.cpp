@@ -87,7 +87,7 @@ void TQXCustomMemo::UndoChange()
     if (!OnUndoChange || !FUndoList)
         return;
     const int undone = FUndoList->Pos();
-    OnUndoChange(this, undone < FUndoList->Count(), undone > 0);
+    OnUndoChange(this, undone<FUndoList->Count(), undone> 0);
 }
 
 void TQXCustomMemo::DebugWrite(const std::u16string& ws, bool bHeading)

@@ -58,7 +58,8 @@ void TQXCustomMemo::StopTimersAndThreads(bool bFreeThreads)
 {
     FClosing = true;
     FHaltBkThread = true;
-    for (auto* timer : {FJSONTimer.get(), FMultiCursorTimer.get(), FColorHintTimer.get(), FAutoCompleteTimer.get()})
+    for (auto* timer :
+         {FJSONTimer.get(), FMultiCursorTimer.get(), FColorHintTimer.get(), FAutoCompleteTimer.get()})
         if (timer)
             timer->SetEnabled(false);
     if (bFreeThreads)
@@ -167,7 +168,8 @@ void TQXCustomMemo::SpellCheckRows(TBackgroundThread& Thread)
                 --end;
             suggestions.Clear();
             if (SpellCheckWord(text.substr(i, end - i), &suggestions))
-                errors.push_back(TSpellRec{static_cast<std::int32_t>(end - i), static_cast<std::int32_t>(i + 1), -1, -1});
+                errors.push_back(
+                    TSpellRec{static_cast<std::int32_t>(end - i), static_cast<std::int32_t>(i + 1), -1, -1});
             i = end;
         }
         // Stored only when the row is still the one checked: the UI thread may have

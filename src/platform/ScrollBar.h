@@ -11,8 +11,15 @@ enum class ScrollBarKind { Horizontal, Vertical };
 
 // The scroll codes of a scroll message.
 enum TScrollCode : int {
-    scLineUp = 0, scLineDown = 1, scPageUp = 2, scPageDown = 3, scPosition = 4, scTrack = 5,
-    scTop = 6, scBottom = 7, scEndScroll = 8,
+    scLineUp = 0,
+    scLineDown = 1,
+    scPageUp = 2,
+    scPageDown = 3,
+    scPosition = 4,
+    scTrack = 5,
+    scTop = 6,
+    scBottom = 7,
+    scEndScroll = 8,
 };
 
 class ScrollBar {

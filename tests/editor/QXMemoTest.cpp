@@ -272,7 +272,8 @@ TEST_F(MemoTest, GutterClickMovesTheCaretToTheLine)
 TEST_F(MemoTest, JobRequestsResetTheirCountersAndTheJsonTimerAsksForTags)
 {
     TBackgroundThread& thread = *memo->BkThread();
-    thread.CodeCounter = thread.TodoCounter = thread.SpellCounter = thread.TagCounter = thread.FoldCounter = 9;
+    thread.CodeCounter = thread.TodoCounter = thread.SpellCounter = thread.TagCounter = thread.FoldCounter =
+        9;
     memo->SetUpdateCodeExplorer(false);
     EXPECT_EQ(thread.CodeCounter, 0);
     EXPECT_EQ(thread.TodoCounter, 0);
@@ -313,7 +314,9 @@ TEST_F(MemoTest, DestroyingRunsNoneOfTheHostsCompletionUrlDragOrMouseUpHandlers)
 {
     int calls = 0;
     std::u16string entry;
-    memo->OnGetAutoCompletionList = [&](TObject*, const std::u16string&, TElWideStringList*, bool) { ++calls; };
+    memo->OnGetAutoCompletionList = [&](TObject*, const std::u16string&, TElWideStringList*, bool) {
+        ++calls;
+    };
     memo->OnInsertAutoCompletionEntry = [&](TObject*, std::u16string&) { ++calls; };
     memo->OnAutoCompletion = [&](TObject*, std::u16string&) { ++calls; };
     memo->OnURLClick = [&](TObject*, const std::u16string&) { ++calls; };
@@ -355,8 +358,8 @@ TEST_F(MemoTest, MouseMessagesRaiseTheMouseEventsAtTheirPoint)
     std::vector<std::string> seen;
     auto name = [](TMouseButton b) { return b == mbLeft ? "left" : b == mbRight ? "right" : "middle"; };
     memo->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState s, int x, int y) {
-        seen.push_back(std::string("down ") + name(b) + " " + std::to_string(s) + " " + std::to_string(x) + "," +
-                       std::to_string(y));
+        seen.push_back(std::string("down ") + name(b) + " " + std::to_string(s) + " " + std::to_string(x) +
+                       "," + std::to_string(y));
     };
     memo->OnMouseUp = [&](TObject*, TMouseButton b, TShiftState, int x, int y) {
         seen.push_back(std::string("up ") + name(b) + " " + std::to_string(x) + "," + std::to_string(y));

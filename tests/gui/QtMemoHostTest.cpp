@@ -1,8 +1,8 @@
 // The Qt host widget of the editor control: it shows the control, forwards input and
 // focus as the control's messages, and gives it working timers and scroll bars.
+#include "platform/qt/QtMemoHost.h"
 #include "app/forms/MainForm.h"
 #include "editor/QXMemo.h"
-#include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,8 @@ TEST(QtMemoHost, MainWindowShowsAnEmptyDocumentPaintedByTheControl)
     ASSERT_GT(image.width(), 100);
     EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(255, 255, 255)); // text area
     const TColor face = ColorToRGB(clBtnFace);
-    EXPECT_EQ(image.pixelColor(4, image.height() / 2), QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
+    EXPECT_EQ(image.pixelColor(4, image.height() / 2),
+              QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
 }
 
 TEST(QtMemoHost, ForwardsKeysMouseAndFocusAsMessages)
@@ -96,11 +97,11 @@ TEST(QtMemoHost, VirtualKeysOfQtKeys)
         int qt;
         int vk;
     };
-    for (const Case& c : {Case{Qt::Key_Q, 'Q'}, Case{Qt::Key_7, '7'}, Case{Qt::Key_F5, VK_F1 + 4},
-                          Case{Qt::Key_Return, VK_RETURN}, Case{Qt::Key_Enter, VK_RETURN},
-                          Case{Qt::Key_Backtab, VK_TAB}, Case{Qt::Key_PageDown, VK_NEXT},
-                          Case{Qt::Key_Delete, VK_DELETE}, Case{Qt::Key_BracketLeft, VK_OEM_4},
-                          Case{Qt::Key_unknown, 0}})
+    for (const Case& c :
+         {Case{Qt::Key_Q, 'Q'}, Case{Qt::Key_7, '7'}, Case{Qt::Key_F5, VK_F1 + 4},
+          Case{Qt::Key_Return, VK_RETURN}, Case{Qt::Key_Enter, VK_RETURN}, Case{Qt::Key_Backtab, VK_TAB},
+          Case{Qt::Key_PageDown, VK_NEXT}, Case{Qt::Key_Delete, VK_DELETE},
+          Case{Qt::Key_BracketLeft, VK_OEM_4}, Case{Qt::Key_unknown, 0}})
         EXPECT_EQ(zelvo::VirtualKeyForQtKey(c.qt), c.vk) << c.qt;
 }
 

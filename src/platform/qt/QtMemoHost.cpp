@@ -23,7 +23,10 @@ namespace {
 
 class QtTimer final : public Timer {
 public:
-    QtTimer() { QObject::connect(&timer_, &QTimer::timeout, [this] { Fire(); }); }
+    QtTimer()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Fire(); });
+    }
 
 protected:
     void Apply() override
@@ -150,14 +153,29 @@ private:
     {
         TScrollCode code;
         switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd: code = scLineDown; break;
-        case QAbstractSlider::SliderSingleStepSub: code = scLineUp; break;
-        case QAbstractSlider::SliderPageStepAdd: code = scPageDown; break;
-        case QAbstractSlider::SliderPageStepSub: code = scPageUp; break;
-        case QAbstractSlider::SliderToMinimum: code = scTop; break;
-        case QAbstractSlider::SliderToMaximum: code = scBottom; break;
-        case QAbstractSlider::SliderMove: code = scTrack; break;
-        default: return;
+        case QAbstractSlider::SliderSingleStepAdd:
+            code = scLineDown;
+            break;
+        case QAbstractSlider::SliderSingleStepSub:
+            code = scLineUp;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            code = scPageDown;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            code = scPageUp;
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            code = scTop;
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            code = scBottom;
+            break;
+        case QAbstractSlider::SliderMove:
+            code = scTrack;
+            break;
+        default:
+            return;
         }
         UserScroll(code, bar_->sliderPosition());
     }
@@ -201,13 +219,23 @@ Caret& QtMemoHost::GetCaret()
 void QtMemoHost::SetCursorShape(CursorShape shape)
 {
     switch (shape) {
-    case CursorShape::IBeam: setCursor(Qt::IBeamCursor); break;
-    case CursorShape::HandPoint: setCursor(Qt::PointingHandCursor); break;
-    case CursorShape::Drag: setCursor(Qt::DragMoveCursor); break;
-    case CursorShape::SizeWE: setCursor(Qt::SizeHorCursor); break;
+    case CursorShape::IBeam:
+        setCursor(Qt::IBeamCursor);
+        break;
+    case CursorShape::HandPoint:
+        setCursor(Qt::PointingHandCursor);
+        break;
+    case CursorShape::Drag:
+        setCursor(Qt::DragMoveCursor);
+        break;
+    case CursorShape::SizeWE:
+        setCursor(Qt::SizeHorCursor);
+        break;
     case CursorShape::Default:
     case CursorShape::Arrow:
-    case CursorShape::Gutter: setCursor(Qt::ArrowCursor); break;
+    case CursorShape::Gutter:
+        setCursor(Qt::ArrowCursor);
+        break;
     }
 }
 
@@ -249,10 +277,14 @@ bool QtMemoHost::KeyPressed(int vk) const
 {
     const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
     switch (vk) {
-    case VK_SHIFT: return m & Qt::ShiftModifier;
-    case VK_CONTROL: return m & Qt::ControlModifier;
-    case VK_MENU: return m & Qt::AltModifier;
-    default: return false;
+    case VK_SHIFT:
+        return m & Qt::ShiftModifier;
+    case VK_CONTROL:
+        return m & Qt::ControlModifier;
+    case VK_MENU:
+        return m & Qt::AltModifier;
+    default:
+        return false;
     }
 }
 
@@ -315,7 +347,8 @@ void QtMemoHost::keyReleaseEvent(QKeyEvent* event)
 {
     if (const int vk = VirtualKeyForQtKey(event->key())) {
         const bool alt = event->modifiers() & Qt::AltModifier;
-        TMessage up{alt ? WM_SYSKEYUP : WM_KEYUP, static_cast<std::uintptr_t>(vk), alt ? KF_ALTDOWN_LPARAM : 0, 0};
+        TMessage up{alt ? WM_SYSKEYUP : WM_KEYUP, static_cast<std::uintptr_t>(vk),
+                    alt ? KF_ALTDOWN_LPARAM : 0, 0};
         Send(up);
     }
     event->accept();
@@ -325,10 +358,17 @@ void QtMemoHost::SendButton(QMouseEvent* event, bool down)
 {
     std::uint32_t msg;
     switch (event->button()) {
-    case Qt::LeftButton: msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
-    case Qt::RightButton: msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
-    case Qt::MiddleButton: msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
-    default: return;
+    case Qt::LeftButton:
+        msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+        break;
+    case Qt::RightButton:
+        msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+        break;
+    case Qt::MiddleButton:
+        msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+        break;
+    default:
+        return;
     }
     TMessage m{msg, MouseKeyFlags(event->buttons(), event->modifiers()), PointParam(event->position()), 0};
     Send(m);
@@ -350,14 +390,15 @@ void QtMemoHost::mouseDoubleClickEvent(QMouseEvent* event)
         mousePressEvent(event);
         return;
     }
-    TMessage m{WM_LBUTTONDBLCLK, MouseKeyFlags(event->buttons(), event->modifiers()), PointParam(event->position()),
-               0};
+    TMessage m{WM_LBUTTONDBLCLK, MouseKeyFlags(event->buttons(), event->modifiers()),
+               PointParam(event->position()), 0};
     Send(m);
 }
 
 void QtMemoHost::mouseMoveEvent(QMouseEvent* event)
 {
-    TMessage m{WM_MOUSEMOVE, MouseKeyFlags(event->buttons(), event->modifiers()), PointParam(event->position()), 0};
+    TMessage m{WM_MOUSEMOVE, MouseKeyFlags(event->buttons(), event->modifiers()),
+               PointParam(event->position()), 0};
     Send(m);
 }
 
@@ -401,58 +442,98 @@ int VirtualKeyForQtKey(int qtKey)
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
         return VK_F1 + (qtKey - Qt::Key_F1);
     switch (qtKey) {
-    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Backspace:
+        return VK_BACK;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return VK_TAB;
-    case Qt::Key_Clear: return VK_CLEAR;
+    case Qt::Key_Backtab:
+        return VK_TAB;
+    case Qt::Key_Clear:
+        return VK_CLEAR;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: return VK_MENU;
-    case Qt::Key_Pause: return VK_PAUSE;
-    case Qt::Key_CapsLock: return VK_CAPITAL;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Print: return VK_SNAPSHOT;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Meta: return VK_LWIN;
-    case Qt::Key_Menu: return VK_APPS;
-    case Qt::Key_NumLock: return VK_NUMLOCK;
-    case Qt::Key_ScrollLock: return VK_SCROLL;
-    case Qt::Key_Asterisk: return VK_MULTIPLY;
-    case Qt::Key_Plus: return VK_OEM_PLUS;
-    case Qt::Key_Equal: return VK_OEM_PLUS;
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Shift:
+        return VK_SHIFT;
+    case Qt::Key_Control:
+        return VK_CONTROL;
+    case Qt::Key_Alt:
+        return VK_MENU;
+    case Qt::Key_Pause:
+        return VK_PAUSE;
+    case Qt::Key_CapsLock:
+        return VK_CAPITAL;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_End:
+        return VK_END;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Print:
+        return VK_SNAPSHOT;
+    case Qt::Key_Insert:
+        return VK_INSERT;
+    case Qt::Key_Delete:
+        return VK_DELETE;
+    case Qt::Key_Meta:
+        return VK_LWIN;
+    case Qt::Key_Menu:
+        return VK_APPS;
+    case Qt::Key_NumLock:
+        return VK_NUMLOCK;
+    case Qt::Key_ScrollLock:
+        return VK_SCROLL;
+    case Qt::Key_Asterisk:
+        return VK_MULTIPLY;
+    case Qt::Key_Plus:
+        return VK_OEM_PLUS;
+    case Qt::Key_Equal:
+        return VK_OEM_PLUS;
     case Qt::Key_Comma:
-    case Qt::Key_Less: return VK_OEM_COMMA;
+    case Qt::Key_Less:
+        return VK_OEM_COMMA;
     case Qt::Key_Minus:
-    case Qt::Key_Underscore: return VK_OEM_MINUS;
+    case Qt::Key_Underscore:
+        return VK_OEM_MINUS;
     case Qt::Key_Period:
-    case Qt::Key_Greater: return VK_OEM_PERIOD;
+    case Qt::Key_Greater:
+        return VK_OEM_PERIOD;
     case Qt::Key_Slash:
-    case Qt::Key_Question: return VK_OEM_2;
+    case Qt::Key_Question:
+        return VK_OEM_2;
     case Qt::Key_Semicolon:
-    case Qt::Key_Colon: return VK_OEM_1;
+    case Qt::Key_Colon:
+        return VK_OEM_1;
     case Qt::Key_QuoteLeft:
-    case Qt::Key_AsciiTilde: return VK_OEM_3;
+    case Qt::Key_AsciiTilde:
+        return VK_OEM_3;
     case Qt::Key_BracketLeft:
-    case Qt::Key_BraceLeft: return VK_OEM_4;
+    case Qt::Key_BraceLeft:
+        return VK_OEM_4;
     case Qt::Key_Backslash:
-    case Qt::Key_Bar: return VK_OEM_5;
+    case Qt::Key_Bar:
+        return VK_OEM_5;
     case Qt::Key_BracketRight:
-    case Qt::Key_BraceRight: return VK_OEM_6;
+    case Qt::Key_BraceRight:
+        return VK_OEM_6;
     case Qt::Key_Apostrophe:
-    case Qt::Key_QuoteDbl: return VK_OEM_7;
-    default: return 0;
+    case Qt::Key_QuoteDbl:
+        return VK_OEM_7;
+    default:
+        return 0;
     }
 }
 
