@@ -159,6 +159,8 @@ public:
     void RunBackgroundJobs(TBackgroundThread& Thread);
     // Extra analysis run after the built-in jobs of every pass, on the thread; the syntax
     // subsystem's analysis plugs in here. It must return soon after Thread.ShouldYield().
+    // Assign it, and the handlers the thread raises (OnSpellCheck, OnAllowSpellCheck),
+    // while the thread is halted.
     std::function<void(TBackgroundThread& Thread)> BkThreadJob;
 
     // --- host services -----------------------------------------------------------------
@@ -171,6 +173,14 @@ public:
     // The prefix of the line panel shown while the scroll thumb is dragged, and its caption.
     std::u16string LinePanelPrefix();
     std::u16string LinePanelCaption(int LineNo);
+    // The quick-find bar's three requests, passed on to the host unchanged with the bar as
+    // Sender; a boolean read offers the bar's preset value as the default.
+    void ForwardReadBooleanSetting(TObject* Bar, const std::u16string& section, const std::u16string& key,
+                                   bool& value);
+    void ForwardWriteBooleanSetting(TObject* Bar, const std::u16string& section, const std::u16string& key,
+                                    bool value);
+    void ForwardReadLanguageValue(TObject* Bar, const std::u16string& section, const std::u16string& key,
+                                  std::u16string& value);
     // Asks the host through OnAllowSpellCheck; False without a handler. Any thread.
     bool AllowSpellCheck();
     // Asks the host whether aWord is misspelt; on the background thread.

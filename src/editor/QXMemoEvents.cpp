@@ -66,6 +66,27 @@ std::u16string TQXCustomMemo::LinePanelCaption(int LineNo)
     return LinePanelPrefix() + std::u16string(number.begin(), number.end());
 }
 
+void TQXCustomMemo::ForwardReadBooleanSetting(TObject* Bar, const std::u16string& section,
+                                              const std::u16string& key, bool& value)
+{
+    if (OnMemoReadBooleanSetting)
+        OnMemoReadBooleanSetting(Bar, section, key, value, value);
+}
+
+void TQXCustomMemo::ForwardWriteBooleanSetting(TObject* Bar, const std::u16string& section,
+                                               const std::u16string& key, bool value)
+{
+    if (OnMemoWriteBooleanSetting)
+        OnMemoWriteBooleanSetting(Bar, section, key, value);
+}
+
+void TQXCustomMemo::ForwardReadLanguageValue(TObject* Bar, const std::u16string& section,
+                                             const std::u16string& key, std::u16string& value)
+{
+    if (OnMemoReadLanguageValue)
+        OnMemoReadLanguageValue(Bar, section, key, value);
+}
+
 bool TQXCustomMemo::AllowSpellCheck()
 {
     bool bAllow = false;

@@ -28,8 +28,10 @@ void TQXCustomMemo::SuspendThread(bool bSuspend)
             FBkThread->WaitParked();
         return;
     }
-    if (FClosing)
+    if (FClosing) {
+        FHaltBkThread = true; // a closing editor's thread only ends
         return;
+    }
     // A thread told to end (binary mode, a stop) counts as none; freeing it joins it.
     if (FBkThread && (FBkThread->Terminated() || FBkThread->Finished()))
         FBkThread.reset();
@@ -99,8 +101,10 @@ void TQXCustomMemo::SetUpdateSpelling(bool Value)
 
 void TQXCustomMemo::SetUpdateCodeExplorerTags(bool Value)
 {
-    if (FClosing)
+    if (FClosing) {
+        FHaltBkThread = true; // a closing editor's thread only ends
         return;
+    }
     FUpdateCodeExplorerTags = Value;
     if (FBkThread)
         FBkThread->TagCounter = 0;

@@ -232,6 +232,41 @@ TEST_F(MemoTest, NotificationsCarryTheSenderAndTheirArguments)
     EXPECT_EQ(memo->CurY(), 0); // one line only
 }
 
+TEST_F(MemoTest, QuickFindBarRequestsReachTheHostWithTheBarAsSender)
+{
+    TObject bar;
+    bool value = true;
+    memo->ForwardReadBooleanSetting(&bar, u"QuickFind", u"Case", value); // no handler: kept
+    EXPECT_TRUE(value);
+
+    std::vector<std::u16string> seen;
+    memo->OnMemoReadBooleanSetting = [&](TObject* Sender, const std::u16string& section,
+                                         const std::u16string& key, bool& v, bool bDefault) {
+        EXPECT_EQ(Sender, &bar);
+        seen.push_back(section + u"/" + key + (bDefault ? u" default on" : u" default off"));
+        v = !bDefault;
+    };
+    memo->OnMemoWriteBooleanSetting = [&](TObject* Sender, const std::u16string&, const std::u16string& key,
+                                          bool v) {
+        EXPECT_EQ(Sender, &bar);
+        seen.push_back(u"write " + key + (v ? u"=1" : u"=0"));
+    };
+    memo->OnMemoReadLanguageValue = [&](TObject* Sender, const std::u16string&, const std::u16string& key,
+                                        std::u16string& v) {
+        EXPECT_EQ(Sender, &bar);
+        seen.push_back(u"language " + key + u" " + v);
+        v = u"Suchen";
+    };
+    memo->ForwardReadBooleanSetting(&bar, u"QuickFind", u"Case", value);
+    EXPECT_FALSE(value);
+    memo->ForwardWriteBooleanSetting(&bar, u"QuickFind", u"Word", true);
+    std::u16string caption = u"Find";
+    memo->ForwardReadLanguageValue(&bar, u"QuickFind", u"001", caption);
+    EXPECT_EQ(caption, u"Suchen");
+    EXPECT_EQ(seen, (std::vector<std::u16string>{u"QuickFind/Case default on", u"write Word=1",
+                                                 u"language 001 Find"}));
+}
+
 TEST_F(MemoTest, SpellingServicesAnswerFalseWithoutAHandler)
 {
     EXPECT_FALSE(memo->AllowSpellCheck());
