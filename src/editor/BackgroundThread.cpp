@@ -107,6 +107,13 @@ bool TBackgroundThread::ShouldYield() const
 
 bool TBackgroundThread::SynchronizeMemo(std::function<void()> Method)
 {
+    if (FThread.get_id() != std::this_thread::get_id()) {
+        // Asked on the UI thread itself: queueing would wait for this very thread.
+        if (!FRunning)
+            return false;
+        Method();
+        return true;
+    }
     auto call = std::make_shared<SyncCall>();
     call->method = std::move(Method);
     {

@@ -63,7 +63,7 @@ public:
     // From the thread: runs Method on the UI thread and returns when it has run. False, with
     // Method not run, when the thread is not in a job pass, is halted or is stopping; false
     // also when the editor halted the thread while Method ran. The job pass must return
-    // at once on false.
+    // at once on false. Asked on the UI thread while a pass runs, Method runs at once.
     bool SynchronizeMemo(std::function<void()> Method);
     // From the thread: Method runs later on the UI thread, unless this thread object is
     // gone by then.

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -46,13 +47,21 @@ protected:
             memo->Lines()->DoAdd(u"row " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)));
     }
 
+    // What the jobs and handlers write. Members declared before the editor, so they
+    // outlive its thread, which runs until the fixture destroys the editor.
+    std::atomic<int> passes{0}, queuedRan{0}, results{0}, result{0}, ran{0};
+    std::atomic<bool> inJob{false}, started{false}, posted{false}, askedOnThread{false},
+        checkedOnThread{false};
+    std::thread::id ranOn; // written on the UI thread
+    const std::thread::id ui = std::this_thread::get_id();
+    std::vector<std::u16string> words; // written by the thread, read after a halt
+
     HeadlessControlHost host;
     std::unique_ptr<TQXMemo> memo;
 };
 
 TEST_F(EditorThreads, HaltedFreshThreadWorksOnceResumedWithoutASecondThread)
 {
-    std::atomic<int> passes{0};
     memo->BkThreadJob = [&](TBackgroundThread&) { ++passes; };
     TBackgroundThread* first = memo->BkThread();
     std::this_thread::sleep_for(60ms);
@@ -65,8 +74,6 @@ TEST_F(EditorThreads, HaltedFreshThreadWorksOnceResumedWithoutASecondThread)
 TEST_F(EditorThreads, HaltReturnsOnlyOnceNoJobRuns)
 {
     AddRows(200);
-    std::atomic<bool> inJob{false};
-    std::atomic<int> passes{0};
     memo->BkThreadJob = [&](TBackgroundThread& thread) {
         inJob = true;
         ++passes;
@@ -99,7 +106,6 @@ TEST_F(EditorThreads, BinaryModeNeverRecreatesTheThread)
     EXPECT_EQ(memo->BkThread(), nullptr);
 
     memo->FBinaryMode = false;
-    std::atomic<int> passes{0};
     memo->BkThreadJob = [&](TBackgroundThread&) { ++passes; };
     memo->SuspendThread(false);
     ASSERT_NE(memo->BkThread(), nullptr);
@@ -116,7 +122,6 @@ TEST_F(EditorThreads, ResumingAfterTheThreadEndedStartsANewOne)
     ASSERT_NE(old, nullptr);
     ASSERT_TRUE(WaitFor([&] { return old->Finished(); }));
     memo->FBinaryMode = false;
-    std::atomic<int> passes{0};
     memo->BkThreadJob = [&](TBackgroundThread&) { ++passes; };
     memo->SuspendThread(false);
     ASSERT_NE(memo->BkThread(), nullptr);
@@ -127,7 +132,6 @@ TEST_F(EditorThreads, ResumingAfterTheThreadEndedStartsANewOne)
 
 TEST_F(EditorThreads, ResumingRightAfterAStopStartsAFreshThread)
 {
-    std::atomic<int> passes{0};
     memo->BkThreadJob = [&](TBackgroundThread&) { ++passes; };
     memo->StopBackgroundThread(false); // told to end, maybe not ended yet
     memo->SuspendThread(false);
@@ -149,16 +153,14 @@ TEST_F(EditorThreads, ClosingWithoutFreeingKeepsTheThreadUntilItEndsItself)
 TEST_F(EditorThreads, DestroyingTheEditorInTheMiddleOfAJob)
 {
     AddRows(500);
-    std::atomic<bool> started{false};
-    std::atomic<int> queuedRan{0};
     TQXMemo* self = memo.get(); // the job must not read `memo` while the test resets it
     memo->BkThreadJob = [&, self](TBackgroundThread& thread) {
         started = true;
         for (int i = 0; !thread.ShouldYield(); i = (i + 1) % 500) {
             self->Lines()->GetLineAttributeFromThread(i)->SetTodoItem(true);
             (void)self->Lines()->GetLineStringFromThread(i);
-            thread.QueueMemo([self, &queuedRan] {
-                ++queuedRan;
+            thread.QueueMemo([self, count = &queuedRan] {
+                ++*count;
                 self->FVersion++; // touches the editor: must never run once it is gone
             });
         }
@@ -173,8 +175,6 @@ TEST_F(EditorThreads, DestroyingTheEditorInTheMiddleOfAJob)
 
 TEST_F(EditorThreads, SynchronizedCallRunsOnTheUiThread)
 {
-    std::atomic<int> results{0};
-    std::thread::id ranOn;
     memo->BkThreadJob = [&](TBackgroundThread&) {
         if (results > 0)
             return;
@@ -187,11 +187,23 @@ TEST_F(EditorThreads, SynchronizedCallRunsOnTheUiThread)
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
+TEST_F(EditorThreads, SynchronizeOnTheUiThreadRunsOnlyWhileTheThreadWorks)
+{
+    memo->BkThreadJob = [&](TBackgroundThread& thread) {
+        inJob = true;
+        while (!thread.ShouldYield())
+            std::this_thread::yield();
+        inJob = false;
+    };
+    EXPECT_FALSE(memo->Synchronize([&] { ++ran; })); // halted
+    memo->SuspendThread(false);
+    ASSERT_TRUE(WaitFor([&] { return inJob.load(); }));
+    EXPECT_TRUE(memo->Synchronize([&] { ++ran; })); // at once, no wait on itself
+    EXPECT_EQ(ran, 1);
+}
+
 TEST_F(EditorThreads, HaltingWhileTheThreadWaitsForTheUiCancelsTheCall)
 {
-    std::atomic<bool> posted{false};
-    std::atomic<int> result{0};
-    std::atomic<int> ran{0};
     memo->BkThreadJob = [&](TBackgroundThread& thread) {
         if (result != 0)
             return;
@@ -210,8 +222,6 @@ TEST_F(EditorThreads, HaltingWhileTheThreadWaitsForTheUiCancelsTheCall)
 
 TEST_F(EditorThreads, DestroyingWhileTheThreadWaitsForTheUi)
 {
-    std::atomic<bool> posted{false};
-    std::atomic<int> ran{0};
     memo->BkThreadJob = [&](TBackgroundThread& thread) {
         posted = true;
         thread.SynchronizeMemo([&] { ++ran; });
@@ -226,7 +236,6 @@ TEST_F(EditorThreads, DestroyingWhileTheThreadWaitsForTheUi)
 
 TEST_F(EditorThreads, HaltingFromInsideASynchronizedCall)
 {
-    std::atomic<int> result{0};
     memo->BkThreadJob = [&](TBackgroundThread& thread) {
         if (result != 0)
             return;
@@ -240,7 +249,6 @@ TEST_F(EditorThreads, HaltingFromInsideASynchronizedCall)
 
 TEST_F(EditorThreads, DestroyingFromInsideASynchronizedCall)
 {
-    std::atomic<int> result{0};
     TQXMemo* raw = memo.get();
     raw->BkThreadJob = [&, raw](TBackgroundThread& thread) {
         if (result != 0)
@@ -257,10 +265,6 @@ TEST_F(EditorThreads, SpellCheckRunsOnTheThreadAndMarksTheRow)
 {
     memo->Lines()->Put(0, u"hello wrold, it's fine");
     memo->Lines()->GetLineAttribute(0)->SetSpellCheck(true);
-    std::atomic<bool> askedOnThread{false};
-    std::atomic<bool> checkedOnThread{false};
-    const auto ui = std::this_thread::get_id();
-    std::vector<std::u16string> words; // written by the thread only, read after the halt
     memo->OnAllowSpellCheck = [&](TObject* Sender, bool& bAllow) {
         EXPECT_EQ(Sender, memo.get());
         askedOnThread = std::this_thread::get_id() != ui;
