@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite through ctest; then
-# builds the text-buffer tests with ThreadSanitizer and runs their threading cases.
+# builds the text-buffer and editor tests with ThreadSanitizer and runs their threading cases.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -8,12 +8,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZELVO_BUILD_DIR:-$root/build}
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
 
-# ThreadSanitizer: only the test binary that holds the threading cases, and only those.
+# ThreadSanitizer: only the test binaries that hold the threading cases, and only those.
 tsan=${ZELVO_TSAN_BUILD_DIR:-$root/build-tsan}
 if [ ! -f "$tsan/build.ninja" ]; then
   cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZELVO_SANITIZE=thread -DZELVO_BUILD_GUI=OFF -DZELVO_BUILD_BENCH=OFF >/dev/null
 fi
-cmake --build "$tsan" --target zelvo_tests_textbuf
+cmake --build "$tsan" --target zelvo_tests_textbuf zelvo_tests_editor
 GTEST_FILTER='*Threads*' TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir "$tsan" --output-on-failure -R '^textbuf$'
+  ctest --test-dir "$tsan" --output-on-failure -R '^(textbuf|editor)$'

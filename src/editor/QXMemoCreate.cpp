@@ -1,0 +1,318 @@
+// Construction, field defaults, destruction and the small row accessors of the editor.
+#include "editor/QXMemo.h"
+
+#include "editor/LSPHoverHint.h"
+#include "editor/Macro.h"
+#include "platform/Surface.h"
+#include "textbuf/CharsetMap.h"
+#include "textbuf/HashedStringList.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
+
+namespace {
+
+// The process-wide data folder; set and read on the user-interface thread.
+std::u16string& DataFolder()
+{
+    static std::u16string folder;
+    return folder;
+}
+
+} // namespace
+
+void TQXCustomMemo::SetDataFolder(std::u16string_view szDataFolder)
+{
+    DataFolder() = std::u16string(szDataFolder);
+}
+
+std::u16string TQXCustomMemo::GetDataFolder()
+{
+    return DataFolder();
+}
+
+std::unique_ptr<zelvo::Timer> TQXCustomMemo::NewTimer(int Interval, std::function<void()> Handler)
+{
+    auto timer = FHost.CreateTimer();
+    timer->SetEnabled(false);
+    if (Interval > 0)
+        timer->SetInterval(Interval);
+    timer->OnTimer = std::move(Handler);
+    return timer;
+}
+
+std::unique_ptr<TBackgroundThread> TQXCustomMemo::NewBkThread()
+{
+    auto thread = std::make_unique<TBackgroundThread>(this, FCodeExplorerTagsList.get(), FHost.Queue());
+    thread->FOnTerminate = [this](TBackgroundThread* Sender) { OnBkThreadTerminate(Sender); };
+    return thread;
+}
+
+void TQXCustomMemo::SetFieldDefaults()
+{
+    // The brackets that auto-close and the delimiters of words and selections.
+    FLeftBraces = u"({[\"'";
+    FRightBraces = u")}]\"'";
+    FCachedDelimiters = u"!\"#\u00A4%&/()=?@\u00A3${}[]*;:,.<>|\\-+~'";
+    FSelectDelimiters = FCachedDelimiters + u" \t";
+    FSelectDelimitersAlt = u"{}[]<>.,;: \t";
+    FTaglines.fill(-1);
+    FBookmarkList.fill(false);
+    FDefaultEncoding = LocaleAnsiCodePage();
+    FDoubleClickTime = FHost.DoubleClickTime();
+    FTabInt = FTabSize;
+    // Scratch strings sized for the longest forced-wrap row.
+    FBuffer.assign(static_cast<std::size_t>(FForcewrapLength + 10), u' ');
+    FFindBuf.assign(static_cast<std::size_t>(FForcewrapLength + 100), u' ');
+}
+
+TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
+{
+    FoldNodeFadeTimer = NewTimer(0);
+    SetFieldDefaults();
+
+    MonitorLogFileOptions = std::make_unique<TElWideStringList>();
+
+    // The thread exists from here on but starts only at the end, halted.
+    FCodeExplorerTagsList = std::make_unique<TElWideStringList>();
+    FBkThread = NewBkThread();
+
+    ClearEditorConfigProperties();
+    FLSPHoverHint = std::make_unique<TLSPHoverHintForm>();
+    FLSPDiagnostics = std::make_unique<TElWideStringList>();
+    FFolderList = std::make_unique<TElWideStringList>();
+
+    FDocumentMapPreviewTimer = NewTimer(300);
+    FAbbreviationHintTimer = NewTimer(300);
+    FAutoCompletionHintTimer = NewTimer(400);
+    FJSONTimer = NewTimer(5000, [this] { OnJSONTimer(); });
+    FMultiCursorTimer = NewTimer(500);
+
+    FHighlightExpressionList = std::make_unique<TElWideStringList>();
+    TodoList = std::make_unique<TElWideStringList>();
+    auto& surfaces = FHost.Surfaces();
+    FBmpOut = surfaces.CreateImage(1, 1);
+    FBmpOutTemp = surfaces.CreateImage(1, 1);
+    FBmpDocMapOut = surfaces.CreateImage(1, 1);
+
+    FHost.SetCursorShape(zelvo::CursorShape::IBeam);
+
+    FMacroHolder = std::make_unique<TMacroHolder>(GetDataFolder() + u"/Data/Macros/");
+
+    FHighlightSelections = std::make_unique<THashedStringList>();
+    FHighlightWords = std::make_unique<THashedStringList>();
+    FHighlightFinds = std::make_unique<THashedStringList>();
+    FScrollTimer = NewTimer(0);
+    FUrlStyle = TCharStyle{0xFF0000, 0xFFFFFF, true, false, false};
+    const TRect bounds = FHost.BoundsRect();
+    FHost.SetBoundsRect({bounds.Left, bounds.Top, bounds.Left + 100, bounds.Top + 40});
+
+    FFont = zelvo::FontSpec{};
+    FFont.family = u"Courier New";
+    FFont.pointSize = 10;
+    FAltFont = FFont;
+    FPrintFont = FFont;
+    FPrintFont.pointSize = 0;
+    FFontHeight = FAltFontHeight = static_cast<int>(FFont.pointSize * surfaces.MonitorDpi() / 72.0 + 0.5);
+
+    Html = std::make_unique<TQXMemoStrings>();
+    FLines = std::make_unique<TQXMemoStrings>(this);
+    FLines->Add(u"");
+    FLines->OnChange = [this](TObject* Sender) { OnLinesChanged(Sender); };
+
+    FColorHintTimer = NewTimer(800);
+    sbVert = FHost.CreateScrollBar(zelvo::ScrollBarKind::Vertical);
+    sbHorz = FHost.CreateScrollBar(zelvo::ScrollBarKind::Horizontal);
+    for (auto* bar : {sbVert.get(), sbHorz.get()}) {
+        bar->SetVisible(false);
+        bar->SetThickness(17);
+        bar->SetSmallChange(1);
+    }
+    FScrollVTimerOff = NewTimer(3000);
+    FScrollHTimerOff = NewTimer(3000);
+
+    FLineBitmap = surfaces.CreateImage(1, 1);
+    FUndoList = std::make_unique<TQXUndoList>();
+    // The completion popup's stored height; the host connects its handler only after
+    // construction, so this is 220 unless a subclass answers.
+    FAutoCompletionHeight = 220;
+    if (OnGetAutoCompletionHeight)
+        OnGetAutoCompletionHeight(this, FAutoCompletionHeight);
+    FAutoCompleteTimer = NewTimer(1000);
+    FAutoCompleteList = std::make_unique<TElWideStringList>();
+
+    // Started and at once halted: the host resumes it after loading the document.
+    FBkThread->Start();
+    SuspendThread(true);
+}
+
+TQXCustomMemo::~TQXCustomMemo()
+{
+    FClosing = true;
+    StopTimersAndThreads(true);
+    FBkThread.reset(); // a never-started or self-ended thread is reaped here
+
+    MonitorLogFileOptions.reset();
+    FMultiCursorList.clear();
+    FFolderList.reset();
+
+    // No host handler may run while the control comes apart.
+    OnGetAutoCompletionList = nullptr;
+    OnInsertAutoCompletionEntry = nullptr;
+    OnGetTagCompletionList = nullptr;
+    OnGetTagKeyCompletionList = nullptr;
+    OnGetStopTagCompletionList = nullptr;
+    OnInsertTagCompletionEntry = nullptr;
+    OnInsertTagKeyCompletionEntry = nullptr;
+    OnInsertStopTagCompletionEntry = nullptr;
+    OnMouseUp = nullptr;
+    OnURLClick = nullptr;
+    OnDragOver = nullptr;
+    OnDragDrop = nullptr;
+    OnAutoCompletion = nullptr;
+
+    FSyncPositions.clear();
+    if (FLines)
+        FLines->OnChange = nullptr;
+
+    FScrollVTimerOff.reset();
+    FScrollHTimerOff.reset();
+    FCodeExplorerTagsList.reset();
+    TodoList.reset();
+    FAutoCompleteList.reset();
+    FHighlightSelections.reset();
+    FHighlightWords.reset();
+    FHighlightFinds.reset();
+    FLSPDiagnostics.reset();
+    FLSPHighlightList.clear();
+    FMemoChanges.clear();
+    FMacroHolder.reset();
+    FHighlightExpressionList.reset();
+    FLines.reset();
+    Html.reset();
+    FUndoList.reset();
+    FWWList.clear();
+    FLineBitmap.reset();
+    if (FScrollTimer)
+        FScrollTimer->SetEnabled(false);
+
+    FLetRefresh = false;
+    FBmpOut.reset();
+    FBmpOutTemp.reset();
+    FBmpDocMapOut.reset();
+    FHost.GetCaret().Destroy();
+}
+
+TQXMemo::TQXMemo(zelvo::ControlHost& host) : TQXCustomMemo(host)
+{
+    FCurrentDPI = host.Surfaces().MonitorDpi();
+    FHost.SetBoundsRect({0, 0, 250, 350});
+    SetBkColor(0xFFFFFF);
+    SetReadOnly(false);
+    FFont.family = u"COURIER NEW";
+    FFont.pixelHeight = 13;
+    FFontColor = clBlack;
+    FFont.weight = 400;
+    FFont.italic = FFont.underline = FFont.strikeOut = false;
+    FFontHeight = 13;
+    OnGutterClick = [this](TObject* Sender, int LineNo) { GutterClick(Sender, LineNo); };
+    OnChange = [this](TObject* Sender) { BufferChanged(Sender); };
+    FCEList1 = std::make_unique<TElWideStringList>();
+    FCEList2 = std::make_unique<TElWideStringList>();
+    FCEFavoriteList = std::make_unique<TElWideStringList>();
+    FClipboardCaptureTimer = NewTimer(100);
+}
+
+TQXMemo::~TQXMemo()
+{
+    OnGutterClick = nullptr;
+    OnChange = nullptr;
+    // The thread goes first: it must not see the code-explorer lists go.
+    StopTimersAndThreads(true);
+    FCEList1.reset();
+    FCEList2.reset();
+    FCEFavoriteList.reset();
+}
+
+std::unique_ptr<TQXMemo> TQXMemo::CreateAndSetDataFolder(zelvo::ControlHost& host,
+                                                         std::u16string_view szDataFolder)
+{
+    SetDataFolder(szDataFolder);
+    return std::make_unique<TQXMemo>(host);
+}
+
+void TQXMemo::SetBkColor(TColor Value)
+{
+    if (FBkColor == Value)
+        return;
+    FBkColor = Value;
+    Invalidate();
+}
+
+void TQXMemo::GutterClick(TObject*, int LineNo)
+{
+    SetCurY(LineNo);
+}
+
+void TQXMemo::BufferChanged(TObject*)
+{
+    Invalidate();
+}
+
+void TQXCustomMemo::SetReadOnly(bool Value)
+{
+    FReadOnly = Value;
+}
+
+void TQXCustomMemo::ClearEditorConfigProperties()
+{
+    FEdCfg_IndentStyle.clear();
+    FEdCfg_EndOfLine.clear();
+    FEdCfg_Charset.clear();
+    FEdCfg_TrimTrailingWhitespace.clear();
+    FEdCfg_InsertFinalNewline.clear();
+    FEdCfg_IndentSize = -1;
+    FEdCfg_TabWidth = -1;
+}
+
+// --- row accessors -------------------------------------------------------------------------
+
+TAttribute* TQXCustomMemo::GetLineAttributes(int Index)
+{
+    return FLines->GetLineAttribute(Index);
+}
+
+char16_t TQXCustomMemo::GetCharAt(int line, int index)
+{
+    if (line < 0 || line >= FLines->Count())
+        return 0;
+    const std::u16string_view row = FLines->View(line);
+    return index >= 1 && index <= static_cast<int>(row.size()) ? row[static_cast<std::size_t>(index - 1)] : 0;
+}
+
+std::u16string TQXCustomMemo::GetStringAt(int line, int index, int len, bool bTrim)
+{
+    if (line < 0 || line >= FLines->Count() || index < 1 || len <= 0)
+        return {};
+    const std::u16string_view row = FLines->View(line);
+    if (index > static_cast<int>(row.size()))
+        return {};
+    std::u16string_view part = row.substr(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(len));
+    if (bTrim) {
+        auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\u00A0'; };
+        while (!part.empty() && blank(part.front()))
+            part.remove_prefix(1);
+        while (!part.empty() && blank(part.back()))
+            part.remove_suffix(1);
+    }
+    return std::u16string(part);
+}
+
+int TQXCustomMemo::DeleteAt(int line, int index, int len)
+{
+    return FLines->DeleteAt(line, index, len);
+}
+
+int TQXCustomMemo::GetLineLength(int Index) const
+{
+    return FLines->GetLineLength(Index);
+}

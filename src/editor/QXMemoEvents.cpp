@@ -1,0 +1,378 @@
+// Events and host services of the editor, what the buffer asks of it, its messages and the
+// least painting that shows the document until the view is built.
+#include "editor/QXMemo.h"
+
+#include "editor/LSPHoverHint.h"
+#include "platform/Surface.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
+#include "textbuf/QXUniUtils.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+TMouseButton ButtonOf(std::uint32_t msg)
+{
+    switch (msg) {
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        return mbRight;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        return mbMiddle;
+    default:
+        return mbLeft;
+    }
+}
+
+} // namespace
+
+// --- host services -----------------------------------------------------------------------
+
+std::u16string TQXCustomMemo::ReadLanguageValue(const std::u16string& Section, const std::u16string& Key,
+                                                const std::u16string& Default)
+{
+    std::u16string value = Default;
+    if (OnMemoReadLanguageValue)
+        OnMemoReadLanguageValue(this, Section, Key, value);
+    return value;
+}
+
+std::u16string TQXCustomMemo::CompletionHintExpandText()
+{
+    return ReadLanguageValue(u"Misc", u"476", u"Press Shift+Enter to expand");
+}
+
+std::u16string TQXCustomMemo::CompletionHintFoundText()
+{
+    return ReadLanguageValue(u"Misc", u"477", u"Word found in document");
+}
+
+std::u16string TQXCustomMemo::LinePanelPrefix()
+{
+    // Asked only when the host translates; without a translation the number stands alone.
+    if (!OnMemoReadLanguageValue)
+        return {};
+    std::u16string value;
+    OnMemoReadLanguageValue(this, u"Macro", u"018", value);
+    return value.empty() ? u"Line: " : value + u" ";
+}
+
+std::u16string TQXCustomMemo::LinePanelCaption(int LineNo)
+{
+    const std::string number = std::to_string(LineNo);
+    return LinePanelPrefix() + std::u16string(number.begin(), number.end());
+}
+
+void TQXCustomMemo::ForwardReadBooleanSetting(TObject* Bar, const std::u16string& section,
+                                              const std::u16string& key, bool& value)
+{
+    if (OnMemoReadBooleanSetting)
+        OnMemoReadBooleanSetting(Bar, section, key, value, value);
+}
+
+void TQXCustomMemo::ForwardWriteBooleanSetting(TObject* Bar, const std::u16string& section,
+                                               const std::u16string& key, bool value)
+{
+    if (OnMemoWriteBooleanSetting)
+        OnMemoWriteBooleanSetting(Bar, section, key, value);
+}
+
+void TQXCustomMemo::ForwardReadLanguageValue(TObject* Bar, const std::u16string& section,
+                                             const std::u16string& key, std::u16string& value)
+{
+    if (OnMemoReadLanguageValue)
+        OnMemoReadLanguageValue(Bar, section, key, value);
+}
+
+bool TQXCustomMemo::AllowSpellCheck()
+{
+    bool bAllow = false;
+    if (OnAllowSpellCheck)
+        OnAllowSpellCheck(this, bAllow);
+    return bAllow;
+}
+
+bool TQXCustomMemo::SpellCheckWord(const std::u16string& aWord, TElWideStringList* aList)
+{
+    bool bMissSpelled = false;
+    if (OnSpellCheck)
+        OnSpellCheck(this, aWord, aList, bMissSpelled);
+    return bMissSpelled;
+}
+
+void TQXCustomMemo::UndoChange()
+{
+    if (!OnUndoChange || !FUndoList)
+        return;
+    const int undone = FUndoList->Pos();
+    OnUndoChange(this, undone<FUndoList->Count(), undone> 0);
+}
+
+void TQXCustomMemo::DebugWrite(const std::u16string& ws, bool bHeading)
+{
+    if (OnDebugWrite)
+        OnDebugWrite(this, ws, bHeading);
+}
+
+void TQXCustomMemo::SelectionChanged()
+{
+    if (OnSelectionChange)
+        OnSelectionChange(this, false);
+}
+
+void TQXCustomMemo::StatusChanged()
+{
+    if (OnStatusChange)
+        OnStatusChange(this);
+}
+
+bool TQXCustomMemo::IsWhiteSpaceChar(char16_t c)
+{
+    return c == u'\t' || c == u' ' || c == u'\u00A0' || c == u'\u00B7';
+}
+
+// --- caret -------------------------------------------------------------------------------
+
+void TQXCustomMemo::SetCurX(int x)
+{
+    FCurX = std::max(x, 0);
+    if (OnCursorChange)
+        OnCursorChange(this);
+}
+
+void TQXCustomMemo::SetCurY(int y)
+{
+    FCurY = std::clamp(y, 0, std::max(FLines->Count() - 1, 0));
+    if (OnCursorChange)
+        OnCursorChange(this);
+}
+
+// --- what the buffer asks ----------------------------------------------------------------
+
+std::u16string TQXCustomMemo::ExpandTabs(std::u16string_view s) const
+{
+    bool changed = false;
+    return TQXUniUtils::WConvertTabToSpace(std::u16string(s), FTabSize, changed);
+}
+
+void TQXCustomMemo::LinesChanged(bool, bool, bool)
+{
+    Invalidate();
+}
+
+void TQXCustomMemo::CheckForNodes(int)
+{
+    // Folding is not built yet: there is no fold data to refresh.
+}
+
+void TQXCustomMemo::GetUpStyle(int, bool)
+{
+    // No highlighter yet: rows carry no lexer states to catch up.
+}
+
+void TQXCustomMemo::OnLinesChanged(TObject*)
+{
+    if (FClosing || !FLetRefresh || FSuspendPainting)
+        return;
+    if (OnChange)
+        OnChange(this);
+}
+
+// --- platform operations ------------------------------------------------------------------
+
+void TQXCustomMemo::Invalidate()
+{
+    if (FClosing || !FLetRefresh)
+        return;
+    FHost.InvalidateRect(nullptr);
+}
+
+void TQXCustomMemo::SetFocus()
+{
+    if (FHost.CanFocus() && !FHost.Focused())
+        FHost.SetFocus();
+    FLetShowDocumentMapHandle = true;
+}
+
+void TQXCustomMemo::ResizeEditor()
+{
+    Invalidate();
+}
+
+void TQXMemo::ResizeEditor()
+{
+    TQXCustomMemo::ResizeEditor();
+    if (!FWordWrap) {
+        const TRect bounds = FHost.BoundsRect();
+        FClientRectNoWrap = {0, 0, bounds.Width(), bounds.Height()};
+    }
+}
+
+void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
+{
+    if (FClosing)
+        return;
+    const TRect bounds = FHost.BoundsRect();
+    const TRect client{0, 0, bounds.Width(), bounds.Height()};
+    Canvas.SetBrushColor(ColorToRGB(FBkColor));
+    Canvas.FillRect(client);
+    Canvas.SetBrushColor(ColorToRGB(FGutterColor));
+    Canvas.FillRect({0, 0, std::min(FGutterWidth, client.Right), client.Bottom});
+
+    Canvas.SetFont(FFont);
+    Canvas.SetFontColor(ColorToRGB(FFontColor));
+    Canvas.SetBrushStyle(zelvo::BrushStyle::Clear);
+    const zelvo::TextMetric metric = Canvas.GetTextMetrics();
+    const int rowHeight = std::max(metric.height, 1);
+    const int left = FGutterWidth + FMargin;
+    const int tabWidth = FTabSize * std::max(metric.aveCharWidth, 1);
+    int y = 0;
+    for (int row = FTopLine; row < FLines->Count() && y < client.Bottom; ++row, y += rowHeight)
+        Canvas.TabbedTextOut(left, y, FLines->View(row), tabWidth, left);
+
+    zelvo::Caret& caret = FHost.GetCaret();
+    if (caret.Exists())
+        caret.SetPos(left + (FCurX - FLeftCol) * metric.aveCharWidth, (FCurY - FTopLine) * rowHeight);
+}
+
+void TQXCustomMemo::DispatchKey(TMessage& Message)
+{
+    TShiftState shift = 0;
+    if (FHost.KeyPressed(VK_SHIFT))
+        shift |= ssShift;
+    if (FHost.KeyPressed(VK_CONTROL))
+        shift |= ssCtrl;
+    if (FHost.KeyPressed(VK_MENU) || (Message.LParam & KF_ALTDOWN_LPARAM))
+        shift |= ssAlt;
+    switch (Message.Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+        auto key = static_cast<std::uint16_t>(Message.WParam);
+        const bool down = Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN;
+        if (auto& handler = down ? OnKeyDown : OnKeyUp)
+            handler(this, key, shift);
+        Message.WParam = key;
+        break;
+    }
+    case WM_CHAR:
+    case WM_SYSCHAR: {
+        auto ch = static_cast<char16_t>(Message.WParam);
+        if (OnKeyPress)
+            OnKeyPress(this, ch);
+        Message.WParam = ch;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TQXCustomMemo::DispatchMouse(TMessage& Message)
+{
+    TShiftState shift = 0;
+    if (Message.WParam & MK_SHIFT)
+        shift |= ssShift;
+    if (Message.WParam & MK_CONTROL)
+        shift |= ssCtrl;
+    if (Message.WParam & MK_LBUTTON)
+        shift |= ssLeft;
+    if (Message.WParam & MK_RBUTTON)
+        shift |= ssRight;
+    if (Message.WParam & MK_MBUTTON)
+        shift |= ssMiddle;
+    if (FHost.KeyPressed(VK_MENU))
+        shift |= ssAlt;
+    const int x = GET_X_LPARAM(Message.LParam);
+    const int y = GET_Y_LPARAM(Message.LParam);
+    switch (Message.Msg) {
+    case WM_MOUSEMOVE:
+        if (OnMouseMove)
+            OnMouseMove(this, shift, x, y);
+        return;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        const TMouseButton button = ButtonOf(Message.Msg);
+        if (Message.Msg == WM_LBUTTONDBLCLK) {
+            shift |= ssDouble;
+            if (OnDblClick)
+                OnDblClick(this);
+        }
+        if (OnMouseDown)
+            OnMouseDown(this, button, shift, x, y);
+        return;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+        const TMouseButton button = ButtonOf(Message.Msg);
+        if (OnMouseUp)
+            OnMouseUp(this, button, shift, x, y);
+        if (button == mbLeft && OnClick)
+            OnClick(this);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void TQXCustomMemo::WndProc(TMessage& Message)
+{
+    if (FClosing)
+        return;
+    switch (Message.Msg) {
+    case WM_SETFOCUS: {
+        FMemoActive = true;
+        zelvo::Caret& caret = FHost.GetCaret();
+        caret.Create(FCaretWidth, std::max(FFontHeight, 1));
+        caret.Show();
+        FHasCaret = FCaretVisible = true;
+        SuspendThread(false);
+        if (OnFocused)
+            OnFocused(FParent, this, FSpellLanguage);
+        if (OnEnter)
+            OnEnter(this);
+        Invalidate();
+        break;
+    }
+    case WM_KILLFOCUS:
+        FMemoActive = false;
+        SuspendThread(true);
+        FLSPHoverHint->Hide();
+        FHost.GetCaret().Destroy();
+        FHasCaret = FCaretVisible = false;
+        if (OnExit)
+            OnExit(this);
+        break;
+    case WM_SIZE:
+        ResizeEditor();
+        break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        DispatchKey(Message);
+        break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        DispatchMouse(Message);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,57 @@
+// The small helpers the editor's units share.
+#include "editor/QXMemo.h"
+
+#include "textbuf/CharsetMap.h"
+
+#include <utility>
+
+void SwapInt(int& A, int& B)
+{
+    std::swap(A, B);
+}
+
+void OrderPoints(int& X1, int& Y1, int& X2, int& Y2, bool bColumn)
+{
+    if (Y2 < Y1 || (Y2 == Y1 && X2 < X1)) {
+        SwapInt(X1, X2);
+        SwapInt(Y1, Y2);
+    }
+    if (bColumn && X2 < X1)
+        SwapInt(X1, X2);
+}
+
+bool PointInRectIncl(const TPoint& P, const TRect& R)
+{
+    return P.X >= R.Left && P.X <= R.Right && P.Y >= R.Top && P.Y <= R.Bottom;
+}
+
+std::u16string TrimLeftBlanks(const std::u16string& S, bool bTabs)
+{
+    std::size_t i = 0;
+    while (i < S.size() && (S[i] == u' ' || S[i] == u'\u00A0' || (bTabs && S[i] == u'\t')))
+        ++i;
+    return S.substr(i);
+}
+
+std::u16string TrimRightBlanks(const std::u16string& S)
+{
+    std::size_t n = S.size();
+    while (n > 0 && (S[n - 1] == u' ' || S[n - 1] == u'\u00A0'))
+        --n;
+    return S.substr(0, n);
+}
+
+std::string WideToAnsiCP(const std::u16string& S, int CodePage)
+{
+    std::string bytes;
+    if (!S.empty())
+        WideToCodePage(S, CodePage, bytes);
+    return bytes;
+}
+
+bool AnsiToWideCP(const std::string& Bytes, int CodePage, std::u16string& Result)
+{
+    if (Bytes.empty())
+        return false;
+    return CodePageBufferToWide(Bytes.data(), Bytes.size(), Result, CodePage);
+}

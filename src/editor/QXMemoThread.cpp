@@ -1,0 +1,191 @@
+// The editor's side of its background analysis thread: halting and resuming it, stopping
+// it, the job requests, the editor's lock, and the built-in job pass.
+#include "editor/QXMemo.h"
+
+#include "textbuf/QXMemoStrings.h"
+
+#include <unicode/uchar.h>
+
+#include <mutex>
+
+namespace {
+
+// Quiet ticks before a requested spelling pass runs (about 100 ms at 20 ms a tick).
+constexpr int kSpellQuietTicks = 5;
+
+bool IsWordUnit(char16_t c)
+{
+    return u_isalpha(c) || U16_IS_SURROGATE(c) || c == u'\'';
+}
+
+} // namespace
+
+void TQXCustomMemo::SuspendThread(bool bSuspend)
+{
+    FHaltBkThread = bSuspend || FBinaryMode;
+    if (FHaltBkThread) {
+        if (FBkThread)
+            FBkThread->WaitParked();
+        return;
+    }
+    if (FClosing) {
+        FHaltBkThread = true; // a closing editor's thread only ends
+        return;
+    }
+    // A thread told to end (binary mode, a stop) counts as none; freeing it joins it.
+    if (FBkThread && (FBkThread->Terminated() || FBkThread->Finished()))
+        FBkThread.reset();
+    if (!FBkThread) {
+        FBkThread = NewBkThread();
+        FBkThread->Start();
+    } else {
+        FBkThread->Wake();
+    }
+}
+
+void TQXCustomMemo::StopBackgroundThread(bool bFree)
+{
+    if (!FBkThread || !FBkThread->Started())
+        return;
+    FHaltBkThread = true;
+    FBkThread->Stop();
+    FBkThread->FOnTerminate = nullptr;
+    if (bFree) {
+        FBkThread->Join();
+        FBkThread.reset();
+    }
+}
+
+void TQXCustomMemo::StopTimersAndThreads(bool bFreeThreads)
+{
+    FClosing = true;
+    FHaltBkThread = true;
+    for (auto* timer :
+         {FJSONTimer.get(), FMultiCursorTimer.get(), FColorHintTimer.get(), FAutoCompleteTimer.get()})
+        if (timer)
+            timer->SetEnabled(false);
+    if (bFreeThreads)
+        StopBackgroundThread(true);
+    else if (FBkThread)
+        FBkThread->WaitParked();
+}
+
+void TQXCustomMemo::OnBkThreadTerminate(TBackgroundThread* Sender)
+{
+    if (FBkThread.get() == Sender)
+        FBkThread.reset(); // joins: the thread has left its loop already
+}
+
+void TQXCustomMemo::OnJSONTimer()
+{
+    FJSONTimer->SetEnabled(false);
+    SetUpdateCodeExplorerTags(true);
+}
+
+void TQXCustomMemo::SetUpdateCodeExplorer(bool Value)
+{
+    std::lock_guard lock(FLock);
+    FUpdateCodeExplorer = Value;
+    if (FBkThread) {
+        FBkThread->CodeCounter = 0;
+        FBkThread->TodoCounter = 0;
+    }
+}
+
+void TQXCustomMemo::SetUpdateSpelling(bool Value)
+{
+    FUpdateSpelling = Value;
+    if (FBkThread)
+        FBkThread->SpellCounter = 0;
+}
+
+void TQXCustomMemo::SetUpdateCodeExplorerTags(bool Value)
+{
+    if (FClosing) {
+        FHaltBkThread = true; // a closing editor's thread only ends
+        return;
+    }
+    FUpdateCodeExplorerTags = Value;
+    if (FBkThread)
+        FBkThread->TagCounter = 0;
+}
+
+void TQXCustomMemo::SetUpdateFolding(bool Value)
+{
+    FUpdateFolding = Value;
+    if (FBkThread)
+        FBkThread->FoldCounter = 0;
+}
+
+void TQXMemo::RefreshNodes()
+{
+    FDoThreadInvalidate = true;
+    SetUpdateFolding(true);
+}
+
+bool TQXMemo::Synchronize(std::function<void()> Method)
+{
+    TBackgroundThread* thread = FBkThread.get();
+    if (!thread || !thread->Running())
+        return false;
+    return thread->SynchronizeMemo(std::move(Method));
+}
+
+void TQXCustomMemo::RunBackgroundJobs(TBackgroundThread& Thread)
+{
+    for (auto* counter : {&Thread.CodeCounter, &Thread.TodoCounter, &Thread.SpellCounter, &Thread.TagCounter,
+                          &Thread.FoldCounter})
+        ++*counter;
+    if (FUpdateSpelling && Thread.SpellCounter >= kSpellQuietTicks && AllowSpellCheck())
+        SpellCheckRows(Thread);
+    if (BkThreadJob && !Thread.ShouldYield())
+        BkThreadJob(Thread);
+}
+
+void TQXCustomMemo::SpellCheckRows(TBackgroundThread& Thread)
+{
+    int count;
+    {
+        std::lock_guard lock(FLines->FLock);
+        count = FLines->Count();
+    }
+    for (int row = 0; row < count; ++row) {
+        if (Thread.ShouldYield())
+            return; // the request stays: the pass starts over when the thread resumes
+        {
+            std::lock_guard lock(FLines->FLock);
+            if (row >= FLines->Count() || !FLines->GetLineAttributeFromThread(row)->SpellCheck())
+                continue;
+        }
+        const std::u16string text = FLines->GetLineStringFromThread(row);
+        TSpellList errors;
+        TElWideStringList suggestions;
+        for (std::size_t i = 0; i < text.size();) {
+            if (!IsWordUnit(text[i]) || text[i] == u'\'') {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < text.size() && IsWordUnit(text[end]))
+                ++end;
+            while (end > i && text[end - 1] == u'\'')
+                --end;
+            suggestions.Clear();
+            if (SpellCheckWord(text.substr(i, end - i), &suggestions))
+                errors.push_back(
+                    TSpellRec{static_cast<std::int32_t>(end - i), static_cast<std::int32_t>(i + 1), -1, -1});
+            i = end;
+        }
+        // Stored only when the row is still the one checked: the UI thread may have
+        // edited it meanwhile, and then it is checked again on the next pass.
+        std::lock_guard lock(FLines->FLock);
+        if (row < FLines->Count() && FLines->View(row) == text) {
+            TAttribute* attribute = FLines->GetLineAttributeFromThread(row);
+            attribute->SpellList = std::move(errors);
+            attribute->SetSpellCheck(false);
+        }
+    }
+    // A request made during the pass reset the count: it stays for the next pass.
+    if (Thread.SpellCounter >= kSpellQuietTicks)
+        FUpdateSpelling = false;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// What a self-painted control asks of the window that shows it: timers and scroll bars it
+// owns, the caret, the mouse pointer, repaint requests, its size and focus, the queue to
+// the user-interface thread and the drawing services. The control stays free of any
+// toolkit: the Qt host widget implements this, and HeadlessControlHost serves tests and
+// controls without a window.
+#include "platform/Caret.h"
+#include "platform/ScrollBar.h"
+#include "platform/SurfaceTypes.h"
+#include "platform/Timer.h"
+
+#include <memory>
+
+namespace zelvo {
+
+class SurfaceFactory;
+class UiQueue;
+
+class ControlHost {
+public:
+    virtual ~ControlHost() = default;
+
+    // New objects owned by the control; timers start disabled, scroll bars hidden.
+    virtual std::unique_ptr<Timer> CreateTimer() = 0;
+    virtual std::unique_ptr<ScrollBar> CreateScrollBar(ScrollBarKind kind) = 0;
+    virtual Caret& GetCaret() = 0;
+    virtual void SetCursorShape(CursorShape shape) = 0;
+
+    // Asks for a paint of the rectangle, or of the whole control when rect is null.
+    virtual void InvalidateRect(const TRect* rect) = 0;
+    // The control's position in its parent and its size, in pixels.
+    virtual TRect BoundsRect() const = 0;
+    virtual void SetBoundsRect(const TRect& bounds) = 0;
+
+    virtual bool CanFocus() const = 0;
+    virtual bool Focused() const = 0;
+    virtual void SetFocus() = 0;
+
+    // Whether a key is held now (the keyboard state behind key messages: VK_SHIFT,
+    // VK_CONTROL and VK_MENU are asked).
+    virtual bool KeyPressed(int vk) const = 0;
+
+    virtual UiQueue& Queue() = 0;
+    virtual SurfaceFactory& Surfaces() = 0;
+    // The system's double-click time in milliseconds.
+    virtual int DoubleClickTime() const = 0;
+};
+
+} // namespace zelvo

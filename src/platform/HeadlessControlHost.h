@@ -1,0 +1,60 @@
+#pragma once
+// A control host without a window: timers that tick when a test fires them, scroll bars and
+// a caret that only keep their state, a recording surface factory and a manual UI queue.
+// It remembers what the control asked for (repaints, pointer shape, focus) so tests can
+// check it.
+#include "platform/ControlHost.h"
+#include "platform/RecordingSurface.h"
+#include "platform/UiQueue.h"
+
+#include <set>
+#include <vector>
+
+namespace zelvo {
+
+class HeadlessControlHost final : public ControlHost {
+public:
+    HeadlessControlHost() = default;
+
+    std::unique_ptr<Timer> CreateTimer() override;
+    std::unique_ptr<ScrollBar> CreateScrollBar(ScrollBarKind kind) override;
+    Caret& GetCaret() override { return caret_; }
+    void SetCursorShape(CursorShape shape) override { cursor_ = shape; }
+    void InvalidateRect(const TRect* rect) override;
+    TRect BoundsRect() const override { return bounds_; }
+    void SetBoundsRect(const TRect& bounds) override { bounds_ = bounds; }
+    bool CanFocus() const override { return canFocus_; }
+    bool Focused() const override { return focused_; }
+    void SetFocus() override;
+    bool KeyPressed(int vk) const override;
+    UiQueue& Queue() override { return queue_; }
+    SurfaceFactory& Surfaces() override { return surfaces_; }
+    int DoubleClickTime() const override { return 500; }
+
+    ManualUiQueue& ManualQueue() { return queue_; }
+    CursorShape Cursor() const { return cursor_; }
+    // Rectangles asked to be repainted since the last clear; a whole-control request is
+    // recorded as the control's client rectangle.
+    const std::vector<TRect>& Invalidated() const { return invalidated_; }
+    void ClearInvalidated() { invalidated_.clear(); }
+    void SetCanFocus(bool value) { canFocus_ = value; }
+    // Keys reported as held until released.
+    void PressKey(int vk) { keys_.insert(vk); }
+    void ReleaseKey(int vk) { keys_.erase(vk); }
+    // How often SetFocus moved the focus here.
+    int FocusRequests() const { return focusRequests_; }
+
+private:
+    HeadlessCaret caret_;
+    CursorShape cursor_ = CursorShape::Default;
+    TRect bounds_;
+    bool canFocus_ = true;
+    bool focused_ = false;
+    int focusRequests_ = 0;
+    std::vector<TRect> invalidated_;
+    std::set<int> keys_;
+    ManualUiQueue queue_;
+    RecordingSurfaceFactory surfaces_;
+};
+
+} // namespace zelvo

@@ -1,0 +1,540 @@
+#include "platform/qt/QtMemoHost.h"
+
+#include "editor/EditorMessages.h"
+#include "editor/QXMemo.h"
+#include "platform/qt/QtUiQueue.h"
+
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <vector>
+
+namespace zelvo {
+
+namespace {
+
+class QtTimer final : public Timer {
+public:
+    QtTimer()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Fire(); });
+    }
+
+protected:
+    void Apply() override
+    {
+        timer_.setInterval(Interval());
+        if (Enabled())
+            timer_.start();
+        else
+            timer_.stop();
+    }
+
+private:
+    QTimer timer_;
+};
+
+QRect ToQRect(const TRect& r)
+{
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+std::uintptr_t MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    std::uintptr_t flags = 0;
+    if (buttons & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        flags |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+std::intptr_t PointParam(const QPointF& p)
+{
+    return MAKELPARAM(static_cast<int>(p.x()), static_cast<int>(p.y()));
+}
+
+} // namespace
+
+// Draws a blinking bar over the painted control; the blink restarts whenever it moves.
+class QtMemoHost::QtCaret final : public Caret {
+public:
+    explicit QtCaret(QWidget* widget) : widget_(widget)
+    {
+        QObject::connect(&blink_, &QTimer::timeout, [this] {
+            on_ = !on_;
+            widget_->update(ToQRect(Rect()));
+        });
+    }
+    bool Lit() const { return Visible() && on_; }
+
+protected:
+    void Apply() override
+    {
+        widget_->update(ToQRect(shown_));
+        shown_ = Rect();
+        on_ = true;
+        const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+        if (Visible() && flash > 0)
+            blink_.start(flash / 2);
+        else
+            blink_.stop();
+        widget_->update(ToQRect(shown_));
+    }
+
+private:
+    QWidget* widget_;
+    QTimer blink_;
+    TRect shown_;
+    bool on_ = true;
+};
+
+// A QScrollBar child of the host at its right or bottom edge.
+class QtMemoHost::QtScrollBar final : public ScrollBar {
+public:
+    QtScrollBar(QtMemoHost* host, ScrollBarKind kind)
+        : ScrollBar(kind), host_(host),
+          bar_(new QScrollBar(kind == ScrollBarKind::Vertical ? Qt::Vertical : Qt::Horizontal, host))
+    {
+        bar_->hide();
+        bar_->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(bar_, &QScrollBar::actionTriggered, [this](int action) { Action(action); });
+        QObject::connect(bar_, &QScrollBar::sliderReleased,
+                         [this] { UserScroll(scPosition, bar_->sliderPosition()); });
+        host_->bars_.push_back(this);
+    }
+    ~QtScrollBar() override
+    {
+        std::erase(host_->bars_, this);
+        delete bar_.data();
+    }
+    // Places the bar along its edge of the host.
+    void Place()
+    {
+        if (!bar_)
+            return;
+        const int t = Thickness();
+        if (Kind() == ScrollBarKind::Vertical)
+            bar_->setGeometry(host_->width() - t, 0, t, host_->height());
+        else
+            bar_->setGeometry(0, host_->height() - t, host_->width(), t);
+    }
+
+protected:
+    void Apply() override
+    {
+        if (!bar_)
+            return;
+        const QSignalBlocker quiet(bar_);
+        bar_->setRange(Min(), std::max(Min(), Max() - std::max(PageSize() - 1, 0)));
+        bar_->setPageStep(std::max(PageSize(), 1));
+        bar_->setSingleStep(SmallChange());
+        bar_->setValue(Position());
+        Place();
+        bar_->setVisible(Visible());
+    }
+
+private:
+    void Action(int action)
+    {
+        TScrollCode code;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd:
+            code = scLineDown;
+            break;
+        case QAbstractSlider::SliderSingleStepSub:
+            code = scLineUp;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            code = scPageDown;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            code = scPageUp;
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            code = scTop;
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            code = scBottom;
+            break;
+        case QAbstractSlider::SliderMove:
+            code = scTrack;
+            break;
+        default:
+            return;
+        }
+        UserScroll(code, bar_->sliderPosition());
+    }
+
+    QtMemoHost* host_;
+    QPointer<QScrollBar> bar_;
+};
+
+QtMemoHost::QtMemoHost(std::u16string_view dataFolder, QWidget* parent)
+    : QWidget(parent), queue_(std::make_unique<QtUiQueue>(this)), caret_(std::make_unique<QtCaret>(this))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setMouseTracking(true);
+    memo_ = TQXMemo::CreateAndSetDataFolder(*this, dataFolder);
+}
+
+QtMemoHost::~QtMemoHost()
+{
+    // The control goes first: it stops its thread and frees its timers and scroll bars
+    // while the widget they live on still exists.
+    memo_.reset();
+}
+
+std::unique_ptr<Timer> QtMemoHost::CreateTimer()
+{
+    return std::make_unique<QtTimer>();
+}
+
+std::unique_ptr<ScrollBar> QtMemoHost::CreateScrollBar(ScrollBarKind kind)
+{
+    return std::make_unique<QtScrollBar>(this, kind);
+}
+
+Caret& QtMemoHost::GetCaret()
+{
+    return *caret_;
+}
+
+void QtMemoHost::SetCursorShape(CursorShape shape)
+{
+    switch (shape) {
+    case CursorShape::IBeam:
+        setCursor(Qt::IBeamCursor);
+        break;
+    case CursorShape::HandPoint:
+        setCursor(Qt::PointingHandCursor);
+        break;
+    case CursorShape::Drag:
+        setCursor(Qt::DragMoveCursor);
+        break;
+    case CursorShape::SizeWE:
+        setCursor(Qt::SizeHorCursor);
+        break;
+    case CursorShape::Default:
+    case CursorShape::Arrow:
+    case CursorShape::Gutter:
+        setCursor(Qt::ArrowCursor);
+        break;
+    }
+}
+
+void QtMemoHost::InvalidateRect(const TRect* rect)
+{
+    if (rect)
+        update(ToQRect(*rect));
+    else
+        update();
+}
+
+TRect QtMemoHost::BoundsRect() const
+{
+    const QRect g = geometry();
+    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+void QtMemoHost::SetBoundsRect(const TRect& bounds)
+{
+    setGeometry(ToQRect(bounds));
+}
+
+bool QtMemoHost::CanFocus() const
+{
+    return isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus;
+}
+
+bool QtMemoHost::Focused() const
+{
+    return hasFocus();
+}
+
+void QtMemoHost::SetFocus()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool QtMemoHost::KeyPressed(int vk) const
+{
+    const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+    switch (vk) {
+    case VK_SHIFT:
+        return m & Qt::ShiftModifier;
+    case VK_CONTROL:
+        return m & Qt::ControlModifier;
+    case VK_MENU:
+        return m & Qt::AltModifier;
+    default:
+        return false;
+    }
+}
+
+UiQueue& QtMemoHost::Queue()
+{
+    return *queue_;
+}
+
+int QtMemoHost::DoubleClickTime() const
+{
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
+
+void QtMemoHost::Send(TMessage& message)
+{
+    if (memo_)
+        memo_->WndProc(message);
+}
+
+void QtMemoHost::LayoutScrollBars()
+{
+    for (QtScrollBar* bar : bars_)
+        bar->Place();
+}
+
+void QtMemoHost::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (memo_) {
+        auto surface = CreatePainterSurface(painter, {0, 0, width(), height()}, logicalDpiY());
+        memo_->Paint(*surface);
+    }
+    if (caret_->Lit())
+        painter.fillRect(ToQRect(caret_->Rect()), Qt::black);
+}
+
+void QtMemoHost::resizeEvent(QResizeEvent*)
+{
+    LayoutScrollBars();
+    TMessage m{WM_SIZE, 0, MAKELPARAM(width(), height()), 0};
+    Send(m);
+}
+
+void QtMemoHost::keyPressEvent(QKeyEvent* event)
+{
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    const std::intptr_t flags = alt ? KF_ALTDOWN_LPARAM : 0;
+    if (const int vk = VirtualKeyForQtKey(event->key())) {
+        TMessage down{alt ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<std::uintptr_t>(vk), flags, 0};
+        Send(down);
+    }
+    for (const QChar c : event->text()) {
+        TMessage ch{alt ? WM_SYSCHAR : WM_CHAR, c.unicode(), flags, 0};
+        Send(ch);
+    }
+    event->accept();
+}
+
+void QtMemoHost::keyReleaseEvent(QKeyEvent* event)
+{
+    if (const int vk = VirtualKeyForQtKey(event->key())) {
+        const bool alt = event->modifiers() & Qt::AltModifier;
+        TMessage up{alt ? WM_SYSKEYUP : WM_KEYUP, static_cast<std::uintptr_t>(vk),
+                    alt ? KF_ALTDOWN_LPARAM : 0, 0};
+        Send(up);
+    }
+    event->accept();
+}
+
+void QtMemoHost::SendButton(QMouseEvent* event, bool down)
+{
+    std::uint32_t msg;
+    switch (event->button()) {
+    case Qt::LeftButton:
+        msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+        break;
+    case Qt::RightButton:
+        msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+        break;
+    case Qt::MiddleButton:
+        msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+        break;
+    default:
+        return;
+    }
+    TMessage m{msg, MouseKeyFlags(event->buttons(), event->modifiers()), PointParam(event->position()), 0};
+    Send(m);
+}
+
+void QtMemoHost::mousePressEvent(QMouseEvent* event)
+{
+    SendButton(event, true);
+}
+
+void QtMemoHost::mouseReleaseEvent(QMouseEvent* event)
+{
+    SendButton(event, false);
+}
+
+void QtMemoHost::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
+    TMessage m{WM_LBUTTONDBLCLK, MouseKeyFlags(event->buttons(), event->modifiers()),
+               PointParam(event->position()), 0};
+    Send(m);
+}
+
+void QtMemoHost::mouseMoveEvent(QMouseEvent* event)
+{
+    TMessage m{WM_MOUSEMOVE, MouseKeyFlags(event->buttons(), event->modifiers()),
+               PointParam(event->position()), 0};
+    Send(m);
+}
+
+void QtMemoHost::wheelEvent(QWheelEvent* event)
+{
+    const QPoint delta = event->angleDelta();
+    const bool horizontal = delta.y() == 0 && delta.x() != 0;
+    const int amount = horizontal ? delta.x() : delta.y();
+    const std::uintptr_t wparam = MouseKeyFlags(event->buttons(), event->modifiers()) |
+                                  (static_cast<std::uintptr_t>(static_cast<std::uint16_t>(amount)) << 16);
+    TMessage m{horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, wparam, PointParam(event->position()), 0};
+    Send(m);
+    event->accept();
+}
+
+void QtMemoHost::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    TMessage m{WM_SETFOCUS, 0, 0, 0};
+    Send(m);
+}
+
+void QtMemoHost::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    TMessage m{WM_KILLFOCUS, 0, 0, 0};
+    Send(m);
+}
+
+bool QtMemoHost::focusNextPrevChild(bool)
+{
+    return false;
+}
+
+int VirtualKeyForQtKey(int qtKey)
+{
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        return 'A' + (qtKey - Qt::Key_A);
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return '0' + (qtKey - Qt::Key_0);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return VK_F1 + (qtKey - Qt::Key_F1);
+    switch (qtKey) {
+    case Qt::Key_Backspace:
+        return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return VK_TAB;
+    case Qt::Key_Clear:
+        return VK_CLEAR;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Shift:
+        return VK_SHIFT;
+    case Qt::Key_Control:
+        return VK_CONTROL;
+    case Qt::Key_Alt:
+        return VK_MENU;
+    case Qt::Key_Pause:
+        return VK_PAUSE;
+    case Qt::Key_CapsLock:
+        return VK_CAPITAL;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_End:
+        return VK_END;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Print:
+        return VK_SNAPSHOT;
+    case Qt::Key_Insert:
+        return VK_INSERT;
+    case Qt::Key_Delete:
+        return VK_DELETE;
+    case Qt::Key_Meta:
+        return VK_LWIN;
+    case Qt::Key_Menu:
+        return VK_APPS;
+    case Qt::Key_NumLock:
+        return VK_NUMLOCK;
+    case Qt::Key_ScrollLock:
+        return VK_SCROLL;
+    case Qt::Key_Asterisk:
+        return VK_MULTIPLY;
+    case Qt::Key_Plus:
+        return VK_OEM_PLUS;
+    case Qt::Key_Equal:
+        return VK_OEM_PLUS;
+    case Qt::Key_Comma:
+    case Qt::Key_Less:
+        return VK_OEM_COMMA;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+        return VK_OEM_MINUS;
+    case Qt::Key_Period:
+    case Qt::Key_Greater:
+        return VK_OEM_PERIOD;
+    case Qt::Key_Slash:
+    case Qt::Key_Question:
+        return VK_OEM_2;
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon:
+        return VK_OEM_1;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde:
+        return VK_OEM_3;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft:
+        return VK_OEM_4;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar:
+        return VK_OEM_5;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight:
+        return VK_OEM_6;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl:
+        return VK_OEM_7;
+    default:
+        return 0;
+    }
+}
+
+} // namespace zelvo

@@ -1,0 +1,82 @@
+#pragma once
+// The Qt widget that shows one editor control. It owns the control, forwards Qt's input,
+// focus and size events to it as the control's messages, paints the control's Surface,
+// and provides the control's timers, scroll bars, caret and pointer over Qt. It makes no
+// decision of its own: the control decides.
+#include "platform/ControlHost.h"
+#include "platform/qt/QtSurface.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class TQXMemo;
+class QTimer;
+struct TMessage;
+
+namespace zelvo {
+
+class QtUiQueue;
+
+// The virtual key code of a Qt key (Qt::Key), 0 for keys the control has no code for.
+int VirtualKeyForQtKey(int qtKey);
+
+class QtMemoHost final : public QWidget, public ControlHost {
+    Q_OBJECT
+public:
+    // Creates the control with the data folder its paths are built on.
+    explicit QtMemoHost(std::u16string_view dataFolder, QWidget* parent = nullptr);
+    ~QtMemoHost() override;
+
+    TQXMemo* Memo() const { return memo_.get(); }
+
+    std::unique_ptr<Timer> CreateTimer() override;
+    std::unique_ptr<ScrollBar> CreateScrollBar(ScrollBarKind kind) override;
+    Caret& GetCaret() override;
+    void SetCursorShape(CursorShape shape) override;
+    void InvalidateRect(const TRect* rect) override;
+    TRect BoundsRect() const override;
+    void SetBoundsRect(const TRect& bounds) override;
+    bool CanFocus() const override;
+    bool Focused() const override;
+    void SetFocus() override;
+    bool KeyPressed(int vk) const override;
+    UiQueue& Queue() override;
+    SurfaceFactory& Surfaces() override { return surfaces_; }
+    int DoubleClickTime() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // Tab and Shift+Tab are keys of the editor, not focus moves.
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    class QtCaret;
+    class QtScrollBar;
+    friend class QtScrollBar;
+
+    void Send(TMessage& message);
+    // A button press or release as the button's message.
+    void SendButton(QMouseEvent* event, bool down);
+    void LayoutScrollBars();
+
+    std::unique_ptr<QtUiQueue> queue_;
+    QtSurfaceFactory surfaces_;
+    std::unique_ptr<QtCaret> caret_;
+    std::vector<QtScrollBar*> bars_; // the control's scroll bars, for the layout
+    std::unique_ptr<TQXMemo> memo_;
+};
+
+} // namespace zelvo

@@ -1,0 +1,157 @@
+// The Qt host widget of the editor control: it shows the control, forwards input and
+// focus as the control's messages, and gives it working timers and scroll bars.
+#include "platform/qt/QtMemoHost.h"
+#include "app/forms/MainForm.h"
+#include "editor/QXMemo.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScrollBar>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zelvo::QtMemoHost;
+
+bool ProcessUntil(const std::function<bool()>& pred, int ms = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!pred()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+TEST(QtMemoHost, MainWindowShowsAnEmptyDocumentPaintedByTheControl)
+{
+    TMainForm form;
+    form.show();
+    QCoreApplication::processEvents();
+    QtMemoHost* host = form.MemoHost();
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(form.centralWidget(), host);
+    ASSERT_NE(host->Memo(), nullptr);
+    EXPECT_EQ(host->Memo()->Lines()->Count(), 1);
+    EXPECT_TRUE(host->Memo()->FHaltBkThread || host->hasFocus());
+
+    const QImage image = host->grab().toImage();
+    ASSERT_GT(image.width(), 100);
+    EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(255, 255, 255)); // text area
+    const TColor face = ColorToRGB(clBtnFace);
+    EXPECT_EQ(image.pixelColor(4, image.height() / 2),
+              QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
+}
+
+TEST(QtMemoHost, ForwardsKeysMouseAndFocusAsMessages)
+{
+    QtMemoHost host(u"");
+    host.resize(300, 200);
+    host.show();
+    TQXMemo& memo = *host.Memo();
+    std::vector<std::string> seen;
+    memo.OnKeyDown = [&](TObject* Sender, std::uint16_t& Key, TShiftState) {
+        EXPECT_EQ(Sender, &memo);
+        seen.push_back("down " + std::to_string(Key));
+    };
+    memo.OnKeyPress = [&](TObject*, char16_t& Key) { seen.push_back("press " + std::to_string(Key)); };
+    memo.OnMouseDown = [&](TObject*, TMouseButton b, TShiftState, int x, int y) {
+        seen.push_back("mouse " + std::to_string(b) + " " + std::to_string(x) + "," + std::to_string(y));
+    };
+
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(&host, &left);
+    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(&host, &a);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(40, 25), host.mapToGlobal(QPointF(40, 25)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&host, &press);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 37", "down 65", "press 97", "mouse 1 40,25"}));
+
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(&host, &in);
+    EXPECT_FALSE(memo.FHaltBkThread);
+    EXPECT_TRUE(host.GetCaret().Visible());
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(&host, &out);
+    EXPECT_TRUE(memo.FHaltBkThread);
+    EXPECT_FALSE(host.GetCaret().Exists());
+}
+
+TEST(QtMemoHost, VirtualKeysOfQtKeys)
+{
+    struct Case {
+        int qt;
+        int vk;
+    };
+    for (const Case& c :
+         {Case{Qt::Key_Q, 'Q'}, Case{Qt::Key_7, '7'}, Case{Qt::Key_F5, VK_F1 + 4},
+          Case{Qt::Key_Return, VK_RETURN}, Case{Qt::Key_Enter, VK_RETURN}, Case{Qt::Key_Backtab, VK_TAB},
+          Case{Qt::Key_PageDown, VK_NEXT}, Case{Qt::Key_Delete, VK_DELETE},
+          Case{Qt::Key_BracketLeft, VK_OEM_4}, Case{Qt::Key_unknown, 0}})
+        EXPECT_EQ(zelvo::VirtualKeyForQtKey(c.qt), c.vk) << c.qt;
+}
+
+TEST(QtMemoHost, TimersTickAndScrollBarsShowAtTheirEdge)
+{
+    QtMemoHost host(u"");
+    host.resize(300, 200);
+    host.show();
+    TQXMemo& memo = *host.Memo();
+    memo.FJSONTimer->SetInterval(1);
+    memo.FJSONTimer->SetEnabled(true);
+    EXPECT_TRUE(ProcessUntil([&] { return !memo.FJSONTimer->Enabled(); }));
+    EXPECT_TRUE(memo.FUpdateCodeExplorerTags);
+
+    memo.sbVert->SetParams(0, 100, 10);
+    memo.sbVert->SetVisible(true);
+    const auto bars = host.findChildren<QScrollBar*>();
+    QScrollBar* shown = nullptr;
+    for (QScrollBar* bar : bars)
+        if (bar->isVisible())
+            shown = bar;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->orientation(), Qt::Vertical);
+    EXPECT_EQ(shown->geometry(), QRect(300 - 17, 0, 17, 200));
+
+    int scrolled = -1;
+    memo.sbVert->OnScroll = [&](zelvo::TScrollCode code, int& pos) {
+        EXPECT_EQ(code, zelvo::scLineDown);
+        scrolled = pos;
+    };
+    shown->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(scrolled, 1);
+    EXPECT_EQ(memo.sbVert->Position(), 1);
+}
+
+TEST(QtMemoHost, ClosingTheWidgetWhileTheThreadHandsWorkBack)
+{
+    std::atomic<int> queued{0};
+    auto host = std::make_unique<QtMemoHost>(u"");
+    TQXMemo* memo = host->Memo();
+    memo->BkThreadJob = [memo, &queued](TBackgroundThread& thread) {
+        thread.QueueMemo([memo] { memo->FVersion++; });
+        thread.SynchronizeMemo([memo] { memo->FVersion++; });
+        ++queued;
+    };
+    memo->SuspendThread(false);
+    ASSERT_TRUE(ProcessUntil([&] { return queued > 3; }));
+    host.reset();
+    QCoreApplication::processEvents(); // what is still queued must not touch the editor
+    SUCCEED();
+}
+
+} // namespace
