@@ -37,7 +37,11 @@ namespace zelvo {
 class Surface;
 class ImageSurface;
 class HexViewLayout;
+template <class T>
+class CompactArray;
 } // namespace zelvo
+struct TSpellRec;
+using TSpellList = zelvo::CompactArray<TSpellRec>; // a row's spelling errors (textbuf/QXMemoStrings.h)
 
 enum TScrollStyle : std::uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TScrollMode : std::uint8_t { smAuto, smStrict };
@@ -247,6 +251,10 @@ public:
     void CharXYToPos(int X, int Y, TPoint& Result, bool bClamp, bool bPrinter);
     // Client rectangle of the character cell at column, line.
     TRect CharRect(int column, int line);
+    // The underline extents (x1, x2) of a row's misspelt words, from one analysis of the row.
+    void SpellWordExtents(int ALine, TSpellList& List);
+    // The spelling wave from x1 to x2 two pixels above the row's bottom.
+    void DrawSpellWave(zelvo::Surface& Canvas, int x1, int x2, int RowBottom);
     // String index of visual column vx (tabs expanded) in a row, or in sv when given.
     int ToRealCursorPos(int line, int vx, const std::u16string* sv = nullptr);
     // How many characters of W from the zero-based offset indx fit in vx visual columns;

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 int MulDivRound(int Number, int Numerator, int Denominator)
 {
@@ -34,10 +35,12 @@ bool SameFace(const zelvo::FontSpec& a, const zelvo::FontSpec& b)
     return a.family == b.family && a.pointSize == b.pointSize;
 }
 
-// The cluster edge of column c in a run, or the run's full width for a column outside it,
-// then whole cells for the part past the row's end.
+// The leading edge of column c in a row's run, or the run's full width for a column outside
+// it, then whole cells for the part past the row's end; an empty row is all whole cells.
 int ColumnX(const zelvo::ShapedRun* run, int c, int length, int unit)
 {
+    if (length == 0)
+        return c * unit;
     int x = 0;
     if (run)
         x = c >= 0 && c < length ? run->CpToX(c, false) : run->Width();
@@ -45,6 +48,9 @@ int ColumnX(const zelvo::ShapedRun* run, int c, int length, int unit)
         x += (c - length) * unit;
     return x;
 }
+
+// The wave under a misspelt word: up one pixel, back, down one, back, every four pixels.
+constexpr int kSpellWave[4] = {0, -1, 0, 1};
 
 // The text index reached after vx visual columns, walking text from `from`; characters at or
 // past `bound` count one column each. A tab ends the walk before itself when vx lies in the
@@ -238,17 +244,44 @@ void TQXCustomMemo::TextPoints(int ALine, int& x1, int& x2, int& x3, bool bDocum
     const int unit = bDocumentMap ? FDocumentMapInfo.CharWidth : FCellSize.W;
     const std::u16string text = DisplayText(ALine);
     const int length = static_cast<int>(text.size());
-    if (length == 0) {
-        for (int* x : {&x1, &x2, &x3})
-            *x *= unit;
-        return;
-    }
     zelvo::Surface* canvas = Canvas         ? Canvas
                              : bDocumentMap ? static_cast<zelvo::Surface*>(FBmpDocMapOut.get())
                                             : FBmpOut.get();
-    const auto run = canvas->AnalyseRun(text, ScreenRunOptions());
+    const auto run = length > 0 ? canvas->AnalyseRun(text, ScreenRunOptions()) : nullptr;
     for (int* x : {&x1, &x2, &x3})
         *x = ColumnX(run.get(), *x, length, unit);
+}
+
+void TQXCustomMemo::SpellWordExtents(int ALine, TSpellList& List)
+{
+    const std::u16string text = DisplayText(ALine);
+    const int length = static_cast<int>(text.size());
+    const auto run = length > 0 ? FBmpOut->AnalyseRun(text, ScreenRunOptions()) : nullptr;
+    for (TSpellRec& word : List) {
+        const int start = word.nx - 1;
+        const int end = word.nx + word.nl - 1;
+        const int x1 = ColumnX(run.get(), start, length, FCellSize.W);
+        int x2 = ColumnX(run.get(), end, length, FCellSize.W);
+        // Right-to-left: the last character's leading edge lies left of both ends.
+        const int last = ColumnX(run.get(), end - 1, length, FCellSize.W);
+        if (last < x1 && last < x2)
+            x2 = last;
+        word.x1 = x1;
+        word.x2 = x2;
+    }
+}
+
+void TQXCustomMemo::DrawSpellWave(zelvo::Surface& Canvas, int x1, int x2, int RowBottom)
+{
+    const int y = RowBottom - 2;
+    Canvas.SetPenStyle(zelvo::PenStyle::Solid);
+    Canvas.SetPenColor(FSpellLineColor);
+    Canvas.SetPenWidth(FSpellLineWidth);
+    Canvas.MoveTo(x1, y);
+    std::vector<TPoint> points;
+    for (int x = x1; x <= x2; ++x)
+        points.push_back({x, y + kSpellWave[(x - x1) % 4]});
+    Canvas.Polyline(points);
 }
 
 // --- pixels to positions ---------------------------------------------------------------------
