@@ -625,6 +625,7 @@ public:
     zelvo::FontSpec FCanvasFont;         // the font the control's own canvas paints with
     zelvo::Surface* FPrinterCanvas = nullptr; // set while printing
     int FCurrentDPI = 96;                // the monitor's pixels per inch
+    std::u16string FMeasureBuffer;       // scratch row text of the measuring operations
 
     // ===== layout and scrolling: fields =====
     int FPrevTopLine = 0;                // vertical bar position before the current scroll
@@ -671,7 +672,8 @@ private:
     // Cell, tab width and measuring fonts from one font (the main or the alternate one).
     void ComputeCell(zelvo::FontSpec& Font, int Height96, bool bAltFont);
     // The row's text as it is displayed and measured (control characters as symbols).
-    std::u16string DisplayText(int line);
+    // Filled into FMeasureBuffer, which the next measuring call reuses.
+    std::u16string& DisplayText(int line);
     void SubstituteForDisplay(std::u16string& s);
     zelvo::RunOptions ScreenRunOptions() const;
     // Re-applies the main font when no cell was measured yet; False when there is still none.

@@ -9,6 +9,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXUniUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -29,6 +30,15 @@ constexpr char16_t kMonospacedFallback[] = u"Consolas";
 // The pitch-and-family byte of a proportional sans face: its average width runs one pixel
 // short of its real advances.
 constexpr int kSwissVariablePitch = 0x27;
+
+bool IsTerminalFace(std::u16string_view family)
+{
+    constexpr std::u16string_view terminal = u"terminal";
+    return family.size() == terminal.size() &&
+           std::equal(family.begin(), family.end(), terminal.begin(), [](char16_t a, char16_t b) {
+               return (a >= u'A' && a <= u'Z' ? static_cast<char16_t>(a + 32) : a) == b;
+           });
+}
 
 bool SameFace(const zelvo::FontSpec& a, const zelvo::FontSpec& b)
 {
@@ -79,21 +89,20 @@ int WalkVisualColumns(std::u16string_view text, int from, int bound, int vx, int
 void TQXCustomMemo::SubstituteForDisplay(std::u16string& s)
 {
     // A "Terminal" font in ASCII display mode has glyphs for the control codes themselves.
-    if (FIsASCII && TQXUniUtils::QXWideLowercase(FFont.family) == u"terminal")
+    if (FIsASCII && IsTerminalFace(FFont.family))
         return;
     TQXUniUtils::WSubstituteControlCharsB(s, static_cast<int>(s.size()), FShowSpaces, FIsASCII,
                                           FBinaryMode || FIsASCII);
 }
 
-std::u16string TQXCustomMemo::DisplayText(int line)
+std::u16string& TQXCustomMemo::DisplayText(int line)
 {
-    if (line < 0 || line >= FLines->Count())
-        return {};
-    std::u16string s = FLines->Get(line);
-    if (static_cast<int>(s.size()) > ScratchCapacity())
-        s.resize(static_cast<std::size_t>(ScratchCapacity()));
-    SubstituteForDisplay(s);
-    return s;
+    FMeasureBuffer.reserve(static_cast<std::size_t>(ScratchCapacity()));
+    FMeasureBuffer.clear();
+    if (line >= 0 && line < FLines->Count())
+        FMeasureBuffer.assign(FLines->View(line).substr(0, static_cast<std::size_t>(ScratchCapacity())));
+    SubstituteForDisplay(FMeasureBuffer);
+    return FMeasureBuffer;
 }
 
 zelvo::RunOptions TQXCustomMemo::ScreenRunOptions() const
@@ -227,7 +236,7 @@ int TQXCustomMemo::TextLength(int ALine, int CharX, bool bPrinter, bool bDocumen
     const bool plainCells = (bPrinter || FMonospacedFont) && !FUseRTL && IsAnsiBetweenStandIn(ALine);
     if (plainCells && !bPrinter && !bDocumentMap)
         return CharX * unit;
-    std::u16string text = DisplayText(ALine);
+    std::u16string& text = DisplayText(ALine);
     if (static_cast<int>(text.size()) < CharX)
         text.resize(static_cast<std::size_t>(std::min(CharX, ScratchCapacity())), u' ');
     if (plainCells)
@@ -242,7 +251,7 @@ void TQXCustomMemo::TextPoints(int ALine, int& x1, int& x2, int& x3, bool bDocum
     if (std::max({x1, x2, x3}) <= 0)
         return;
     const int unit = bDocumentMap ? FDocumentMapInfo.CharWidth : FCellSize.W;
-    const std::u16string text = DisplayText(ALine);
+    const std::u16string& text = DisplayText(ALine);
     const int length = static_cast<int>(text.size());
     zelvo::Surface* canvas = Canvas         ? Canvas
                              : bDocumentMap ? static_cast<zelvo::Surface*>(FBmpDocMapOut.get())
@@ -254,7 +263,7 @@ void TQXCustomMemo::TextPoints(int ALine, int& x1, int& x2, int& x3, bool bDocum
 
 void TQXCustomMemo::SpellWordExtents(int ALine, TSpellList& List)
 {
-    const std::u16string text = DisplayText(ALine);
+    const std::u16string& text = DisplayText(ALine);
     const int length = static_cast<int>(text.size());
     const auto run = length > 0 ? FBmpOut->AnalyseRun(text, ScreenRunOptions()) : nullptr;
     for (TSpellRec& word : List) {
@@ -294,14 +303,17 @@ TFullPos TQXCustomMemo::CharXYFromPos(int x, int Y, bool bPrinter, const std::u1
     const int line = bPrinter ? row : GetLineFromRow(row, true);
     const auto padding = static_cast<std::size_t>(std::clamp(x / FCellSize.W, 0, ScratchCapacity()));
 
-    std::u16string text;
+    std::u16string& text = FMeasureBuffer;
+    text.clear();
     if (line < 0 || line >= FLines->Count()) {
         text.assign(padding, u' ');
     } else if (ws) {
-        text = ws->substr(0, static_cast<std::size_t>(ScratchCapacity())) + u"     ";
+        text.assign(*ws, 0, static_cast<std::size_t>(ScratchCapacity()));
+        text.append(5, u' ');
     } else {
         // Spaces past the end make clicks beyond the text land on virtual columns.
-        text = FLines->Get(line) + std::u16string(padding, u' ');
+        text.assign(FLines->View(line));
+        text.append(padding, u' ');
     }
     if (static_cast<int>(text.size()) > ScratchCapacity())
         text.resize(static_cast<std::size_t>(ScratchCapacity()));
@@ -330,7 +342,7 @@ void TQXCustomMemo::CharXYToPos(int X, int Y, TPoint& Result, bool bClamp, bool 
         return;
     const int W = FCellSize.W;
     const int line = std::max(GetLineFromRow((Y - area.Top) / FCellSize.H, bClamp), 0);
-    const std::u16string text = DisplayText(line);
+    const std::u16string& text = DisplayText(line);
     area = EditorRect(true, line); // a continuation row's wrap indent moves its text
     const int d = FLeftCol * W + X - area.Left;
 
@@ -377,7 +389,7 @@ int TQXCustomMemo::ToRealCursorPos(int line, int vx, const std::u16string* sv)
         return vx;
     if (!sv && (line < 0 || line >= FLines->Count()))
         return vx;
-    const std::u16string text = sv ? *sv : FLines->Get(line);
+    const std::u16string_view text = sv ? std::u16string_view(*sv) : FLines->View(line);
     return WalkVisualColumns(text, 0, static_cast<int>(text.size()), vx, FTabSize);
 }
 

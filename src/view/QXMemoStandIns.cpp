@@ -62,7 +62,7 @@ int TQXCustomMemo::GetMainLineIndentStandIn(int row)
     const int space = FMonospacedFont ? FCellSize.W : FBmpOut->TextWidth(u" ");
     int pixels = 0;
     int column = 0;
-    for (char16_t c : FLines->Get(main)) {
+    for (char16_t c : FLines->View(main)) {
         if (c == u' ') {
             pixels += space;
             ++column;
@@ -81,7 +81,7 @@ bool TQXCustomMemo::IsAnsiBetweenStandIn(int row)
 {
     if (row < 0 || row >= FLines->Count())
         return true;
-    for (char16_t c : FLines->Get(row))
+    for (char16_t c : FLines->View(row))
         if (c == u'\t' || c >= 0x100)
             return false;
     return true;
