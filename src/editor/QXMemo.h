@@ -15,9 +15,11 @@
 #include "textbuf/MemoServices.h"
 #include "textbuf/MultiCursorPos.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,7 +36,12 @@ class TAttribute;
 namespace zelvo {
 class Surface;
 class ImageSurface;
+class HexViewLayout;
+template <class T>
+class CompactArray;
 } // namespace zelvo
+struct TSpellRec;
+using TSpellList = zelvo::CompactArray<TSpellRec>; // a row's spelling errors (textbuf/QXMemoStrings.h)
 
 enum TScrollStyle : std::uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TScrollMode : std::uint8_t { smAuto, smStrict };
@@ -90,6 +97,39 @@ struct TTabDef {
     int iScale = 4;
     int iTabOrigin = 0;
 };
+
+// ===== text metrics and layout: types =====
+// The character cell of an editor in pixels.
+struct TCellSize {
+    int W = 0;
+    int H = 0;
+    friend bool operator==(const TCellSize&, const TCellSize&) = default;
+};
+
+// A text position: column x, row or line Y.
+struct TFullPos {
+    int x = 0;
+    int Y = 0;
+    friend bool operator==(const TFullPos&, const TFullPos&) = default;
+};
+
+// The document map's geometry: its column width and line height, the editor's page in it,
+// and the strip width that the layout computes.
+struct DocumentMapRecord {
+    int CharWidth = 0;
+    int LineHeight = 0;
+    int PageDragLine = 0;
+    int PageStartLine = 0;
+    int PageStartTop = 0;
+    int PageEndLine = 0;
+    int TopLine = 0;
+    int Width = 0;
+    int Y = 0;
+};
+
+// How the host's main window stands, for the relayout: minimised windows are not laid out,
+// and a maximise still in progress (maximised but narrower than its monitor) is not re-wrapped.
+enum TMainFormState : std::uint8_t { mfsNormal, mfsMinimized, mfsMaximizing };
 
 class TQXCustomMemo : public TObject, public zelvo::MemoServices {
 public:
@@ -214,6 +254,91 @@ public:
     // The control the host placed this one in (the document's tab sheet); the Sender of
     // OnFocused. Set by the host; none by default.
     TObject* FParent = nullptr;
+
+    // ===== text metrics and position mapping (view/QXMemoMetrics.cpp) =====
+    // Recompute the cell and the measuring fonts from the main or the alternate font; the
+    // host calls them after it assigned the fonts, and on zoom, quality, spacing, column-mode
+    // and DPI changes.
+    void FontChanged();
+    void AltFontChanged();
+    // Pixel width of the first CharX characters of a row.
+    int TextLength(int ALine, int CharX, bool bPrinter, bool bDocumentMap);
+    // Pixel x of three columns of one row (columns in, pixels out), measured in one analysis.
+    void TextPoints(int ALine, int& x1, int& x2, int& x3, bool bDocumentMap, zelvo::Surface* Canvas = nullptr);
+    // Column and line under x pixels from the row text's start and Y pixels from the first
+    // visible row; ws replaces the row's text when given.
+    TFullPos CharXYFromPos(int x, int Y, bool bPrinter, const std::u16string* ws = nullptr);
+    int CharXFromPos(int line, int x, const std::u16string* ws = nullptr);
+    // The text position (X column, Y row) under a client pixel.
+    void CharXYToPos(int X, int Y, TPoint& Result, bool bClamp, bool bPrinter);
+    // Client rectangle of the character cell at column, line.
+    TRect CharRect(int column, int line);
+    // The underline extents (x1, x2) of a row's misspelt words, from one analysis of the row.
+    void SpellWordExtents(int ALine, TSpellList& List);
+    // The spelling wave from x1 to x2 two pixels above the row's bottom.
+    void DrawSpellWave(zelvo::Surface& Canvas, int x1, int x2, int RowBottom);
+    // String index of visual column vx (tabs expanded) in a row, or in sv when given.
+    int ToRealCursorPos(int line, int vx, const std::u16string* sv = nullptr);
+    // How many characters of W from the zero-based offset indx fit in vx visual columns;
+    // ALen bounds the string (negative: the whole string).
+    int ToRealStringPos(int vx, const std::u16string& W, int indx, int ALen);
+    const TCellSize& CellSize() const { return FCellSize; }
+
+    // ===== layout and scrolling (view/QXMemoLayout.cpp) =====
+    // The text area: the control less gutter, margin, ruler, map strip and visible bars; with
+    // bMemoWindow False the gutter and ruler are ignored. line (a continuation row) adds the
+    // wrap indent.
+    TRect EditorRect(bool bMemoWindow, int line);
+    // Indexes of GetVisibleCount.
+    enum TVisibleCountIndex : int { vcVisiblePosCount = 0, vcVisibleRowMax = 1, vcLastVisiblePos = 2,
+                                    vcLastVisibleLine = 3 };
+    int GetVisibleCount(int Index);
+    int VisiblePosCount() { return GetVisibleCount(vcVisiblePosCount); }
+    int VisibleRowMax() { return GetVisibleCount(vcVisibleRowMax); }
+    int LastVisiblePos() { return GetVisibleCount(vcLastVisiblePos); }
+    int LastVisibleLine() { return GetVisibleCount(vcLastVisibleLine); }
+    int GetMaxTopLine();
+    int GetTopLine() const { return std::max(FTopLine, 0); }
+    void SetTopLine(int Value);
+    void SetTopRow(int Value);
+    void ResetTopLine();
+    int LeftCol() const { return FLeftCol; }
+    void SetLeftCol(int Value);
+    void ResizeScrollBars(bool bRedraw, int AMaxLen);
+    void CheckMaxLength(int Index);
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle Value);
+    void SetAutoHideHorzScrollBar(bool Value);
+    void SetAutoHideVertScrollBar(bool Value);
+    // The change handlers of the bars, their mouse enter and leave, and their hide timers.
+    void ScrollBarVertChange();
+    void ScrollBarHorzChange();
+    void ScrollBarMouseEnter(zelvo::ScrollBar& Bar);
+    void ScrollBarMouseLeave(zelvo::ScrollBar& Bar);
+    void ScrollVTimerOffTimer();
+    void ScrollHTimerOffTimer();
+
+    // ===== stand-ins for operations of the folding, wrap, ruler, caret and buffer code =====
+    // Least forms of operations other parts of the view and the buffer own; replace them
+    // with those when they arrive. Row mapping without folds in force (view/QXMemoStandIns.cpp).
+    int GetLineFromRow(int row, bool bClamp);
+    int GetRowFromLine(int line);
+    int GetPrevVisibleLine(int from, int line);
+    int GetVisibleLines(int nFrom, int nTo);
+    int GetShownLineCount();
+    // The line number of a row: main rows counted from the top.
+    int GetRealLineStandIn(int row);
+    // Pixel width of the leading white space of the row group's main row.
+    int GetMainLineIndentStandIn(int row);
+    // True when the row holds no tab and no character from U+0100 up.
+    bool IsAnsiBetweenStandIn(int row);
+    // Re-wraps the document to the window width (nothing until word wrap exists).
+    virtual void RefreshWrap() {}
+    // Places the ruler strip (the ruler keeps no bounds of its own yet).
+    void UpdateRulerBoundsStandIn() {}
+    int RulerHeight() const { return FShowRuler ? FRulerHeight : 0; }
+    // Re-creates a visible caret at the current cell height.
+    void RecreateCaretStandIn();
 
     // ===== owned objects =====================================================================
     std::unique_ptr<TQXMemoStrings> FLines;
@@ -513,6 +638,45 @@ public:
     TEndDragEvent OnEndDock, OnEndDrag;
     TStartDragEvent OnStartDock, OnStartDrag;
 
+    // ===== text metrics and position mapping: fields =====
+    TCellSize FCellSize;                 // 0 x 0 until a font was measured
+    bool FMonospacedFont = false;        // the cell width is exact for every character
+    bool FDisableBoldItalic = false;     // bold would change the advance: paint without it
+    bool FInternalFontLeading = false;
+    int FDocMapTabInt = 0;               // tab width of rows drawn in the document map
+    int FTextLead = 0;                   // vertical text offset inside a row taller by FCharSpaceEx
+    int FFontIncreaseValue = 0;          // zoom offset in points for the screen fonts
+    bool FUseRTL = false;                // right-to-left reading order
+    bool FShowSpaces = false;
+    zelvo::FontSpec FCanvasFont;         // the font the control's own canvas paints with
+    zelvo::Surface* FPrinterCanvas = nullptr; // set while printing
+    int FCurrentDPI = 96;                // the monitor's pixels per inch
+    std::u16string FMeasureBuffer;       // scratch row text of the measuring operations
+
+    // ===== layout and scrolling: fields =====
+    int FPrevTopLine = 0;                // vertical bar position before the current scroll
+    TAttribute* FTopLineObject = nullptr; // attribute of the top row
+    bool FUpdateDraw = false;            // a scroll is being drawn (the painter clears it)
+    int FLineWrapIndent = 0;             // indent of the continuation row asked about last
+    DocumentMapRecord FDocumentMapInfo;
+    int FMaxTextWidth = 0;               // widest painted text, scrolled-off part included
+    bool FGreedyVerticalScroll = false;  // the last row may be scrolled to the top
+    bool FCanShowVScrollbar = false;
+    bool FDocumentmapHideScrollbar = false;
+    bool FWordWrapHScroll = false;       // wrapped text may still scroll sideways
+    bool FNoResize = false;
+    bool FSizeMove = false;              // a window move/size loop is running
+    bool FRepositionCaret = false;
+    TRect FLastSize;                     // client rectangle at the last re-wrap
+    TRect FGutterBounds;                 // where the gutter strip stands
+    // The host's main window state; without an answer it is taken as normal.
+    std::function<TMainFormState()> OnGetMainFormState;
+    zelvo::HexViewLayout* FHexViewer = nullptr; // the hex view, when it exists
+
+    // ===== stand-ins: ruler fields =====
+    bool FShowRuler = false;
+    int FRulerHeight = 14;
+
 protected:
     // The buffer's change event.
     void OnLinesChanged(TObject* Sender);
@@ -529,6 +693,34 @@ private:
     void SpellCheckRows(TBackgroundThread& Thread);
     void DispatchKey(TMessage& Message);
     void DispatchMouse(TMessage& Message);
+
+    // ===== text metrics and position mapping: helpers =====
+    // Cell, tab width and measuring fonts from one font (the main or the alternate one).
+    void ComputeCell(zelvo::FontSpec& Font, int Height96, bool bAltFont);
+    // The row's text as it is displayed and measured (control characters as symbols).
+    // Filled into FMeasureBuffer, which the next measuring call reuses.
+    std::u16string& DisplayText(int line);
+    void SubstituteForDisplay(std::u16string& s);
+    zelvo::RunOptions ScreenRunOptions() const;
+    // Re-applies the main font when no cell was measured yet; False when there is still none.
+    bool EnsureCell();
+    int ScratchCapacity() const { return FForcewrapLength + 100; }
+
+    // ===== layout and scrolling: helpers =====
+    // The range of the vertical bar: rows, plus a page less two rows when greedy.
+    int VerticalRange();
+    // Stores the top row with its line and attribute.
+    void StoreTopLine(int Value);
+    bool HasVerticalBar() const { return FScrollBars == ssVertical || FScrollBars == ssBoth; }
+    bool HasHorizontalBar() const { return FScrollBars == ssHorizontal || FScrollBars == ssBoth; }
+    void LayoutParts();
+    void ResizeVerticalBar(const TRect& R);
+    void ResizeHorizontalBar(int AMaxLen);
+    void AttachScrollBarHandlers();
+    void AttachMouseHandlers(zelvo::ScrollBar& Bar, bool bAttach);
+    TMainFormState MainFormState() const { return OnGetMainFormState ? OnGetMainFormState() : mfsNormal; }
+    int ClientWidth() const { return FHost.BoundsRect().Width(); }
+    int ClientHeight() const { return FHost.BoundsRect().Height(); }
 };
 
 class TQXMemo : public TQXCustomMemo {
@@ -553,7 +745,6 @@ public:
 
     std::unique_ptr<zelvo::Timer> FClipboardCaptureTimer;
     std::unique_ptr<TElWideStringList> FCEList1, FCEList2, FCEFavoriteList;
-    int FCurrentDPI = 96;
     bool FMonitorLogFileFollowTail = true, FMonitorLogFileMode = false;
     bool FTabShouldExpandAbbreviations = true, FSpaceShouldExpandAbbreviations = false;
     bool FUpdateAnnotationBar = false;
@@ -562,7 +753,7 @@ public:
     bool FHomeEndKeysIgnoreSoftBreaks = false, FInitClipboardCapture = false;
     int FCodeExplorerView = -1;
     int FLocalRemoteID = 0;
-    bool FDelErase = true, FSizeMove = false, FNumEveryLine = false;
+    bool FDelErase = true, FNumEveryLine = false;
     TColor FBookmarkColor = RGBColor(200, 220, 255), FLineChangedSavedColor = 0x00FF00,
            FLineChangedColor = 0x00FFFF;
     int FClipStartLine = -1, FClipEndLine = -1, FClipTabIndex = -1;
@@ -576,8 +767,12 @@ public:
     bool FTextModeEncodingBOM = false;
     double FTextModeFileTimeStamp = 0;
     bool FTextModeWordWrap = false;
-    TRect FClientRectNoWrap; // the client rectangle remembered while word wrap is off
 };
+
+// ===== text metrics: shared helper =====
+// Number x Numerator / Denominator rounded to the nearest integer (0 for a zero denominator):
+// DPI scaling and point-to-pixel conversions.
+int MulDivRound(int Number, int Numerator, int Denominator);
 
 // --- helpers the editor's units share -----------------------------------------------------
 // Orders two positions so that the start comes first (by line, then column); with bColumn

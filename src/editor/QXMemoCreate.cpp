@@ -129,6 +129,7 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
     }
     FScrollVTimerOff = NewTimer(3000);
     FScrollHTimerOff = NewTimer(3000);
+    AttachScrollBarHandlers();
 
     FLineBitmap = surfaces.CreateImage(1, 1);
     FUndoList = std::make_unique<TQXUndoList>();

@@ -197,17 +197,12 @@ void TQXCustomMemo::SetFocus()
     FLetShowDocumentMapHandle = true;
 }
 
-void TQXCustomMemo::ResizeEditor()
-{
-    Invalidate();
-}
-
 void TQXMemo::ResizeEditor()
 {
     TQXCustomMemo::ResizeEditor();
     if (!FWordWrap) {
         const TRect bounds = FHost.BoundsRect();
-        FClientRectNoWrap = {0, 0, bounds.Width(), bounds.Height()};
+        FLastSize = {0, 0, bounds.Width(), bounds.Height()};
     }
 }
 

@@ -53,6 +53,14 @@ void ScrollBar::SetThickness(int pixels)
     Apply();
 }
 
+void ScrollBar::SetBounds(const TRect& bounds)
+{
+    if (bounds == bounds_)
+        return;
+    bounds_ = bounds;
+    Apply();
+}
+
 void ScrollBar::UserScroll(TScrollCode code, int position)
 {
     if (OnScroll)

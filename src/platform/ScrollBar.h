@@ -3,6 +3,8 @@
 // the user did through OnScroll (the scroll code and the thumb position, as the bar's
 // messages carry them) and OnChange (the position changed). An implementation shows the
 // state and reports the user's moves.
+#include "platform/SurfaceTypes.h"
+
 #include <functional>
 
 namespace zelvo {
@@ -38,6 +40,8 @@ public:
     int SmallChange() const { return smallChange_; }
     // Thickness in pixels: the width of a vertical bar, the height of a horizontal one.
     int Thickness() const { return thickness_; }
+    // Where the control placed the bar, in its client pixels.
+    const TRect& Bounds() const { return bounds_; }
 
     void SetVisible(bool visible);
     // Sets the range and page; the position is kept inside the new range.
@@ -46,11 +50,15 @@ public:
     void SetPosition(int position);
     void SetSmallChange(int value);
     void SetThickness(int pixels);
+    void SetBounds(const TRect& bounds);
 
     // The user moved the bar: code and the position the move asks for, which the handler
     // may change (the bar then shows the handler's value).
     std::function<void(TScrollCode code, int& position)> OnScroll;
     std::function<void()> OnChange;
+    // The mouse pointer entered or left the bar (auto-hidden bars show and hide on these).
+    std::function<void()> OnMouseEnter;
+    std::function<void()> OnMouseLeave;
 
     // For implementations: the user's move, reported through OnScroll and then applied.
     void UserScroll(TScrollCode code, int position);
@@ -69,6 +77,7 @@ private:
     int position_ = 0;
     int smallChange_ = 1;
     int thickness_ = 17;
+    TRect bounds_;
 };
 
 // A scroll bar that shows nothing: for tests and controls without a window.

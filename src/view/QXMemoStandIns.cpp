@@ -1,0 +1,97 @@
+// Least forms of operations that the metrics and the layout call but that belong to other
+// parts of the editor: the row mapping of folding (here without folds in force), the line of
+// a wrapped row, the main line's indent and plain-row test of the buffer, and the caret's
+// re-creation. Each keeps the contract its callers rely on; replace them with the owners'
+// versions when those exist.
+#include "editor/QXMemo.h"
+
+#include "platform/Surface.h"
+#include "textbuf/QXMemoStrings.h"
+
+int TQXCustomMemo::GetLineFromRow(int row, bool bClamp)
+{
+    int line = FTopLine + row;
+    if (bClamp)
+        line = std::max(std::min(line, FLines->Count() - 1), 0);
+    return line;
+}
+
+int TQXCustomMemo::GetRowFromLine(int line)
+{
+    if (FLines->Count() == 0)
+        return 0;
+    return FHexView ? line : line - FTopLine;
+}
+
+int TQXCustomMemo::GetPrevVisibleLine(int from, int line)
+{
+    if (FHexView || line >= from)
+        return line;
+    return std::max(line, 0);
+}
+
+int TQXCustomMemo::GetVisibleLines(int nFrom, int nTo)
+{
+    return nTo - nFrom;
+}
+
+int TQXCustomMemo::GetShownLineCount()
+{
+    return FAllowNodes && FRegionNodes ? FLines->VisibleCount() : FLines->Count();
+}
+
+int TQXCustomMemo::GetRealLineStandIn(int row)
+{
+    if (!FWordWrap && !FForceWrap)
+        return row;
+    int line = 0;
+    for (int r = 1; r <= row && r < FLines->Count(); ++r)
+        if (!FLines->GetWrapped(r))
+            ++line;
+    return line;
+}
+
+int TQXCustomMemo::GetMainLineIndentStandIn(int row)
+{
+    if (row < 0 || row >= FLines->Count())
+        return 0;
+    int main = row;
+    while (main > 0 && FLines->GetWrapped(main))
+        --main;
+    const int tabSize = std::max(FTabSize, 1);
+    const int space = FMonospacedFont ? FCellSize.W : FBmpOut->TextWidth(u" ");
+    int pixels = 0;
+    int column = 0;
+    for (char16_t c : FLines->View(main)) {
+        if (c == u' ') {
+            pixels += space;
+            ++column;
+        } else if (c == u'\t' || c == u'\u00A0') {
+            const int advance = tabSize - column % tabSize;
+            pixels += advance * FCellSize.W;
+            column += advance;
+        } else {
+            break;
+        }
+    }
+    return pixels;
+}
+
+bool TQXCustomMemo::IsAnsiBetweenStandIn(int row)
+{
+    if (row < 0 || row >= FLines->Count())
+        return true;
+    for (char16_t c : FLines->View(row))
+        if (c == u'\t' || c >= 0x100)
+            return false;
+    return true;
+}
+
+void TQXCustomMemo::RecreateCaretStandIn()
+{
+    zelvo::Caret& caret = FHost.GetCaret();
+    if (!caret.Visible())
+        return;
+    caret.Create(FCaretWidth, FCellSize.H);
+    caret.Show();
+}

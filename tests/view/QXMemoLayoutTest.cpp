@@ -1,0 +1,461 @@
+// The editor's text area, visible counts, top row, left column and scroll bars.
+#include "ViewMemoFixture.h"
+
+#include "platform/Surface.h"
+#include "view/HexViewLayout.h"
+
+#include <vector>
+
+namespace {
+
+class LayoutTest : public ViewMemoTest {
+protected:
+    // The fixture's control: 250 x 350 pixels, gutter 32, margin 1, cells 8 x 16, so the text
+    // area starts at x 33 and holds 21 rows.
+    static constexpr int kLeft = 33;
+    static constexpr int kRows = 21;
+
+    zelvo::ScrollBar& vbar() { return *memo->sbVert; }
+    zelvo::ScrollBar& hbar() { return *memo->sbHorz; }
+};
+
+// --- the text area ------------------------------------------------------------------------------
+
+TEST_F(LayoutTest, DocumentMapStripIsClampedAndScaledWithTheMonitor)
+{
+    SetClientSize(1200, 400);
+    memo->FShowDocumentMap = true;
+    struct Case {
+        int dpi;
+        int width;
+        int expected;
+    };
+    const std::vector<Case> cases = {{96, 50, 100},    {96, 800, 500},  {96, 180, 180}, {192, 50, 200},
+                                     {192, 800, 1000}, {192, 180, 360}, {144, 180, 270}};
+    for (const Case& c : cases) {
+        memo->FCurrentDPI = c.dpi;
+        memo->FDocumentMapWidth = c.width;
+        const TRect r = memo->EditorRect(false, -1);
+        EXPECT_EQ(memo->FDocumentMapInfo.Width, c.expected) << c.width << " at " << c.dpi;
+        EXPECT_EQ(r.Right, 1200 - c.expected);
+    }
+}
+
+TEST_F(LayoutTest, EditorRectLeavesOutGutterRulerAndVisibleBars)
+{
+    EXPECT_EQ(memo->EditorRect(true, -1), (TRect{kLeft, 0, 250, 350}));
+    EXPECT_EQ(memo->EditorRect(false, -1), (TRect{1, 0, 250, 350})); // gutter ignored
+
+    memo->FShowRuler = true;
+    EXPECT_EQ(memo->EditorRect(true, -1).Top, 15);
+    EXPECT_EQ(memo->EditorRect(false, -1).Top, 0);
+    memo->FShowRuler = false;
+
+    memo->FGutterWidth = 2; // too narrow to count
+    EXPECT_EQ(memo->EditorRect(true, -1).Left, 1);
+    memo->FGutterWidth = 32;
+
+    vbar().SetVisible(true);
+    hbar().SetVisible(true);
+    EXPECT_EQ(memo->EditorRect(true, -1), (TRect{kLeft, 0, 233, 333}));
+    memo->FShowDocumentMap = true;
+    // The window rectangle runs under the strip; the plain one ends at the strip, which
+    // already holds the vertical bar.
+    EXPECT_EQ(memo->EditorRect(true, -1), (TRect{kLeft, 0, 233, 333}));
+    EXPECT_EQ(memo->EditorRect(false, -1), (TRect{1, 0, 250 - 180 - 17, 333}));
+    memo->FShowDocumentMap = false;
+
+    memo->FScrollBars = ssNone; // bars of a style without them take no room
+    EXPECT_EQ(memo->EditorRect(true, -1), (TRect{kLeft, 0, 250, 350}));
+
+    memo->FClosing = true;
+    EXPECT_EQ(memo->EditorRect(true, -1), (TRect{0, 0, 250, 350}));
+    memo->FClosing = false;
+}
+
+TEST_F(LayoutTest, ContinuationRowsAreIndentedLikeTheirMainLineAtMostEightCells)
+{
+    memo->FTabSize = 4;
+    SetRows({u"            twelve", u"wrapped", u"    four", u"wrapped", u"\ttab", u"wrapped", u"plain"});
+    for (int row : {1, 3, 5})
+        memo->Lines()->GetLineAttribute(row)->SetWrapped(true);
+    struct Case {
+        int row;
+        int indent;
+    };
+    const std::vector<Case> cases = {{1, 64}, {3, 31}, {5, 31}, {0, 0}, {6, 0}, {-1, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(memo->EditorRect(true, c.row).Left, kLeft + c.indent) << "row " << c.row;
+        EXPECT_EQ(memo->FLineWrapIndent, c.indent);
+    }
+    memo->FIndentWrappedLines = false;
+    EXPECT_EQ(memo->EditorRect(true, 1).Left, kLeft);
+    memo->FIndentWrappedLines = true;
+    memo->FBinaryMode = true;
+    EXPECT_EQ(memo->EditorRect(true, 1).Left, kLeft);
+}
+
+TEST_F(LayoutTest, ContinuationRowIndentFollowsTheWrapIndentWhenMappingPixels)
+{
+    SetRows({u"    abc", u"defg"});
+    memo->Lines()->GetLineAttribute(1)->SetWrapped(true);
+    TPoint p;
+    memo->CharXYToPos(kLeft + 31 + 8 + 5, 16, p, true, false); // right half of "e"
+    EXPECT_EQ(p, (TPoint{2, 1}));
+    EXPECT_EQ(memo->CharRect(1, 1).Left, kLeft + 31 + 8);
+}
+
+// --- visible counts and the top row ----------------------------------------------------------------
+
+TEST_F(LayoutTest, VisibleCountsComeFromTheTextArea)
+{
+    SetRowCount(100);
+    EXPECT_EQ(memo->VisiblePosCount(), (250 - kLeft) / 8 - 1);
+    EXPECT_EQ(memo->VisibleRowMax(), kRows);
+    EXPECT_EQ(memo->LastVisibleLine(), kRows - 1);
+    EXPECT_EQ(memo->LastVisiblePos(), 3 + (249 - kLeft - 24) / 8 - 1);
+    memo->FShowDocumentMap = true;
+    EXPECT_EQ(memo->VisiblePosCount(), (250 - kLeft + 32 - 180) / 8);
+    memo->FShowDocumentMap = false;
+    SetRowCount(5);
+    EXPECT_EQ(memo->LastVisibleLine(), 4);
+    memo->FCellSize = {};
+    memo->FFont.family = u"";
+    EXPECT_EQ(memo->VisiblePosCount(), 0);
+}
+
+TEST_F(LayoutTest, GreedyScrollLetsTheLastRowReachTheTop)
+{
+    struct Case {
+        int rows;
+        bool greedy;
+        int maxTop;
+    };
+    const std::vector<Case> cases = {
+        {100, false, 100 + 1 - kRows}, {100, true, 99}, {5, false, 0}, {5, true, 4}, {1, true, 0}};
+    for (const Case& c : cases) {
+        SetRowCount(c.rows);
+        memo->FGreedyVerticalScroll = c.greedy;
+        EXPECT_EQ(memo->GetMaxTopLine(), c.maxTop) << c.rows << (c.greedy ? " greedy" : "");
+        memo->SetTopLine(1000);
+        EXPECT_EQ(memo->GetTopLine(), c.maxTop);
+    }
+}
+
+TEST_F(LayoutTest, ShortDocumentHidesTheVerticalBarAndReturnsToTheTop)
+{
+    SetRowCount(100);
+    memo->ResizeScrollBars(false, 0);
+    EXPECT_TRUE(vbar().Visible());
+    EXPECT_TRUE(memo->FCanShowVScrollbar);
+    EXPECT_EQ(vbar().Max(), 100);
+    EXPECT_EQ(vbar().PageSize(), kRows);
+    memo->SetTopLine(50);
+    EXPECT_EQ(memo->GetTopLine(), 50);
+    EXPECT_EQ(vbar().Position(), 50);
+
+    SetRowCount(5);
+    memo->ResizeScrollBars(false, 0);
+    EXPECT_FALSE(vbar().Visible());
+    EXPECT_FALSE(memo->FCanShowVScrollbar);
+    EXPECT_EQ(memo->GetTopLine(), 0);
+}
+
+TEST_F(LayoutTest, BarsWaitForTheDocumentToLoad)
+{
+    memo->FHasLoaded = false;
+    SetRowCount(100);
+    memo->ResizeScrollBars(false, 0);
+    EXPECT_FALSE(vbar().Visible());
+    memo->FHasLoaded = true;
+    memo->FNoResize = true;
+    memo->ResizeScrollBars(false, 0);
+    EXPECT_FALSE(vbar().Visible());
+}
+
+TEST_F(LayoutTest, GreedyRangeAddsAPageAndTheBarLowersTheTopRow)
+{
+    SetRowCount(100);
+    memo->FGreedyVerticalScroll = true;
+    memo->ResizeScrollBars(false, 0);
+    EXPECT_EQ(vbar().Max(), kRows + 100 - 2);
+    memo->SetTopLine(99);
+    EXPECT_EQ(memo->GetTopLine(), 99);
+
+    memo->FGreedyVerticalScroll = false;
+    memo->ResizeScrollBars(false, 0);
+    EXPECT_EQ(vbar().Max(), 100);
+    EXPECT_EQ(memo->GetTopLine(), 100 + 1 - kRows);
+}
+
+TEST_F(LayoutTest, HiddenBarBesideTheDocumentMapStillScrolls)
+{
+    SetRowCount(100);
+    memo->FShowDocumentMap = true;
+    memo->FDocumentmapHideScrollbar = true;
+    memo->ResizeScrollBars(false, 0);
+    EXPECT_FALSE(vbar().Visible());
+    EXPECT_TRUE(memo->FCanShowVScrollbar);
+    memo->SetTopLine(10);
+    EXPECT_EQ(memo->GetTopLine(), 10);
+    EXPECT_EQ(vbar().Position(), 10);
+    memo->FDocumentmapHideScrollbar = false;
+    memo->ResizeScrollBars(false, 0);
+    EXPECT_TRUE(vbar().Visible());
+}
+
+TEST_F(LayoutTest, SetTopLineClampsMovesTheBarAndRemembersWhereItWas)
+{
+    SetRowCount(100);
+    memo->ResizeScrollBars(false, 0);
+    memo->SetTopLine(30);
+    EXPECT_EQ(memo->FPrevTopLine, 0);
+    EXPECT_EQ(memo->FRealTopLine, 30);
+    EXPECT_EQ(memo->FTopLineObject, memo->Lines()->GetLineAttribute(30));
+    memo->FUpdateDraw = false; // the painter drew the scroll
+    memo->SetTopLine(-5);
+    EXPECT_EQ(memo->FPrevTopLine, 30);
+    EXPECT_EQ(memo->GetTopLine(), 0);
+    EXPECT_EQ(vbar().Position(), 0);
+    EXPECT_EQ(memo->FRealTopLine, 0);
+}
+
+TEST_F(LayoutTest, SetTopRowWalksFromTheBarPositionAndIgnoresRowsPastTheRange)
+{
+    SetRowCount(100);
+    memo->ResizeScrollBars(false, 0);
+    memo->SetTopRow(12);
+    EXPECT_EQ(memo->GetTopLine(), 12);
+    memo->SetTopRow(4);
+    EXPECT_EQ(memo->GetTopLine(), 4);
+    memo->SetTopRow(vbar().Max() + 1);
+    EXPECT_EQ(memo->GetTopLine(), 4);
+}
+
+TEST_F(LayoutTest, ResetTopLineClampsAfterTheRowCountShrank)
+{
+    SetRowCount(100);
+    memo->ResizeScrollBars(false, 0);
+    memo->SetTopLine(70);
+    SetRowCount(30);
+    memo->ResetTopLine();
+    EXPECT_EQ(memo->GetTopLine(), 30 + 1 - kRows);
+    EXPECT_EQ(vbar().Position(), 30 + 1 - kRows);
+    EXPECT_EQ(memo->FPrevTopLine, 0);
+}
+
+TEST_F(LayoutTest, NegativeLeftColumnChangesNothing)
+{
+    memo->FMaxTextWidth = 2000;
+    memo->ResizeScrollBars(false, 0);
+    memo->SetLeftCol(5);
+    EXPECT_EQ(memo->LeftCol(), 5);
+    EXPECT_EQ(hbar().Position(), 5);
+    memo->SetLeftCol(-1);
+    EXPECT_EQ(memo->LeftCol(), 5);
+    EXPECT_EQ(hbar().Position(), 5);
+}
+
+// --- the horizontal bar ---------------------------------------------------------------------------
+
+TEST_F(LayoutTest, HorizontalBarCoversTheWidestTextOrTheGivenLength)
+{
+    const int visible = (250 - kLeft) / 8 - 1;
+    memo->FMaxTextWidth = 800;
+    memo->ResizeScrollBars(false, 0);
+    EXPECT_TRUE(hbar().Visible());
+    EXPECT_EQ(hbar().Max(), (800 + 32) / 8);
+    EXPECT_EQ(hbar().PageSize(), visible + 1);
+    EXPECT_EQ(hbar().Bounds(), (TRect{2, 350 - 17, 250 - 17, 350}));
+    EXPECT_EQ(vbar().Bounds().Left, 250 - 17);
+
+    memo->ResizeScrollBars(false, 200);
+    EXPECT_EQ(hbar().Max(), 200);
+
+    memo->FWordWrap = true; // wrapped to the window: nothing to scroll sideways
+    memo->ResizeScrollBars(false, 0);
+    EXPECT_FALSE(hbar().Visible());
+    memo->FWordWrapHScroll = true;
+    memo->ResizeScrollBars(false, 0);
+    EXPECT_TRUE(hbar().Visible());
+    memo->FWordWrap = false;
+
+    memo->FMaxTextWidth = 0;
+    memo->FLeftCol = 3;
+    memo->ResizeScrollBars(false, 0);
+    EXPECT_FALSE(hbar().Visible());
+    EXPECT_EQ(memo->LeftCol(), 0);
+}
+
+TEST_F(LayoutTest, ScrollStyleDecidesWhichBarsExist)
+{
+    SetRowCount(100);
+    memo->FMaxTextWidth = 2000;
+    memo->ResizeScrollBars(false, 0);
+    EXPECT_TRUE(vbar().Visible());
+    EXPECT_TRUE(hbar().Visible());
+    memo->SetScrollBars(ssVertical);
+    EXPECT_TRUE(vbar().Visible());
+    EXPECT_FALSE(hbar().Visible());
+    memo->SetScrollBars(ssNone);
+    EXPECT_FALSE(vbar().Visible());
+    EXPECT_FALSE(hbar().Visible());
+}
+
+// --- auto-hidden bars: timers and mouse enter and leave through the platform ----------------------------
+
+TEST_F(LayoutTest, AutoHiddenVerticalBarShowsOnUseAndHidesOnItsTimer)
+{
+    SetRowCount(100);
+    memo->SetAutoHideVertScrollBar(true);
+    ASSERT_TRUE(vbar().OnMouseEnter);
+    ASSERT_TRUE(vbar().OnMouseLeave);
+    memo->ResizeScrollBars(false, 0);
+    // The relayout counts as use: shown, with its hide timer running.
+    EXPECT_TRUE(vbar().Visible());
+    EXPECT_TRUE(memo->FScrollVTimerOff->Enabled());
+    memo->FScrollVTimerOff->Fire();
+    EXPECT_FALSE(vbar().Visible());
+    EXPECT_FALSE(memo->FScrollVTimerOff->Enabled());
+
+    vbar().OnMouseEnter();
+    EXPECT_TRUE(vbar().Visible());
+    vbar().OnMouseLeave();
+    EXPECT_TRUE(memo->FScrollVTimerOff->Enabled());
+    memo->FScrollVTimerOff->Fire();
+    EXPECT_FALSE(vbar().Visible());
+
+    memo->FShowDocumentMap = true; // beside the map the bar does not auto-show
+    vbar().OnMouseEnter();
+    EXPECT_FALSE(vbar().Visible());
+    memo->FShowDocumentMap = false;
+
+    memo->SetAutoHideVertScrollBar(false);
+    EXPECT_FALSE(vbar().OnMouseEnter);
+    EXPECT_FALSE(vbar().OnMouseLeave);
+}
+
+TEST_F(LayoutTest, AutoHiddenVerticalBarStaysHiddenWithNothingToScroll)
+{
+    SetRowCount(5);
+    memo->SetAutoHideVertScrollBar(true);
+    memo->ResizeScrollBars(false, 0);
+    EXPECT_FALSE(vbar().Visible());
+    EXPECT_FALSE(memo->FScrollVTimerOff->Enabled());
+}
+
+TEST_F(LayoutTest, AutoHiddenHorizontalBarHidesOnlyAtTheFirstColumn)
+{
+    memo->FMaxTextWidth = 2000;
+    memo->SetAutoHideHorzScrollBar(true);
+    memo->ResizeScrollBars(false, 0);
+    hbar().SetVisible(false);
+    hbar().OnMouseEnter();
+    EXPECT_TRUE(hbar().Visible());
+    memo->SetLeftCol(3);
+    hbar().OnMouseLeave();
+    EXPECT_TRUE(memo->FScrollHTimerOff->Enabled());
+    memo->FScrollHTimerOff->Fire();
+    EXPECT_TRUE(hbar().Visible()); // scrolled away from column 0: stays
+    EXPECT_FALSE(memo->FScrollHTimerOff->Enabled());
+    memo->SetLeftCol(0);
+    hbar().OnMouseLeave();
+    memo->FScrollHTimerOff->Fire();
+    EXPECT_FALSE(hbar().Visible());
+    memo->SetAutoHideHorzScrollBar(false);
+    EXPECT_FALSE(hbar().OnMouseEnter);
+}
+
+// --- relayout -------------------------------------------------------------------------------------------
+
+TEST_F(LayoutTest, RelayoutGrowsTheImagesPlacesTheGutterAndRemembersTheClient)
+{
+    SetClientSize(400, 300);
+    memo->FShowRuler = true;
+    host->inner.ClearInvalidated();
+    memo->ResizeEditor();
+    EXPECT_GE(memo->FBmpOut->Width(), 400);
+    EXPECT_GE(memo->FBmpOut->Height(), 300);
+    EXPECT_EQ(memo->FGutterBounds, (TRect{0, 15, 32, 300}));
+    EXPECT_TRUE(memo->FRepositionCaret);
+    EXPECT_FALSE(host->inner.Invalidated().empty());
+    EXPECT_EQ(memo->FLastSize, (TRect{0, 0, 400, 300}));
+
+    memo->FSizeMove = true; // inside a move/size loop the repaint waits
+    host->inner.ClearInvalidated();
+    memo->ResizeEditor();
+    EXPECT_TRUE(host->inner.Invalidated().empty());
+}
+
+TEST_F(LayoutTest, WrappedEditorReWrapsOnlyAfterAWidthChangeOfMoreThanTwelvePixels)
+{
+    memo->FWordWrap = true;
+    memo->FLastSize = {0, 0, 250, 350};
+    SetClientSize(262, 350);
+    memo->ResizeEditor();
+    EXPECT_EQ(memo->refreshWraps, 0);
+    SetClientSize(263, 350);
+    memo->ResizeEditor();
+    EXPECT_EQ(memo->refreshWraps, 1);
+    EXPECT_EQ(memo->FLastSize.Right, 263);
+
+    SetClientSize(400, 350);
+    memo->FSizeMove = true;
+    memo->ResizeEditor();
+    EXPECT_EQ(memo->refreshWraps, 1);
+    memo->FSizeMove = false;
+
+    TMainFormState state = mfsMaximizing;
+    memo->OnGetMainFormState = [&state] { return state; };
+    memo->ResizeEditor();
+    EXPECT_EQ(memo->refreshWraps, 1);
+    state = mfsMinimized;
+    memo->ResizeEditor();
+    EXPECT_EQ(memo->refreshWraps, 1);
+    state = mfsNormal;
+    memo->ResizeEditor();
+    EXPECT_EQ(memo->refreshWraps, 2);
+}
+
+TEST_F(LayoutTest, LongestLineGrowsWithHeadroomAndNeverShrinks)
+{
+    SetRows({std::u16string(30, u'a'), std::u16string(10, u'b'), std::u16string(200, u'c')});
+    memo->CheckMaxLength(0);
+    EXPECT_EQ(memo->FMaxLength, 80);
+    memo->CheckMaxLength(1);
+    EXPECT_EQ(memo->FMaxLength, 80);
+    memo->CheckMaxLength(2);
+    EXPECT_EQ(memo->FMaxLength, 250);
+    memo->CheckMaxLength(7);
+    EXPECT_EQ(memo->FMaxLength, 250);
+}
+
+// --- the hex view ---------------------------------------------------------------------------------------
+
+class FakeHexView final : public zelvo::HexViewLayout {
+public:
+    int CharWidth() const override { return 10; }
+    int CharHeight() const override { return 20; }
+    TRect TextRect() const override { return {0, 0, 200, 200}; }
+    int BytesPerRow() const override { return 16; }
+    int GetMaxLineLength() const override { return 70; }
+};
+
+TEST_F(LayoutTest, HexViewLaysOutItsOwnRowsAndColumns)
+{
+    FakeHexView hex;
+    memo->FHexView = true;
+    memo->FHexViewer = &hex;
+    memo->Lines()->FTotalHexCount = 1600; // 100 rows of 16 bytes
+    EXPECT_EQ(memo->VisibleRowMax(), 10);
+    EXPECT_EQ(memo->VisiblePosCount(), 25);
+    EXPECT_EQ(memo->GetMaxTopLine(), 101 - 10);
+    memo->ResizeScrollBars(false, 0);
+    EXPECT_TRUE(vbar().Visible());
+    EXPECT_EQ(vbar().Max(), 101);
+    EXPECT_EQ(hbar().Max(), 70);
+    memo->FHexView = false;
+    memo->FHexViewer = nullptr;
+}
+
+} // namespace
