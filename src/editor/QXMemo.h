@@ -10,6 +10,8 @@
 //   QXMemoCaret.cpp   the caret setters, caret stops and visual columns
 //   QXMemoSelection.cpp  the selection: set, clear, extend, read
 //   CharClasses.cpp   delimiter sets and the character tests built on them
+//   QXMemoMove.cpp    caret movement: character, word, row, home/end and page steps
+//   QXMemoScroll.cpp  keeping the caret visible, scrolling, the wheel and the scroll bars
 //   QXMemoStandIns.cpp  least stand-ins for what other areas build (see there)
 #include "editor/BackgroundThread.h"
 #include "editor/EditorMessages.h"
@@ -266,9 +268,47 @@ public:
     const std::u16string& SelectDelimitersAlt() const { return FSelectDelimitersAlt; }
     void SetSelectDelimitersAlt(std::u16string_view Value);
 
+    // ===== caret movement =====
+    // dx columns (one word step with Ctrl), dY rows; ends by extending or clearing the
+    // selection.
+    void MoveCursor(int dx, int dY, TShiftState Shift, bool bSkipWordSymbols, bool bOnlyBeginningOfWord,
+                    bool bDeleteWord);
+    void GoHome(TShiftState Shift, bool bHandleWrappedLines);
+    void GoEnd(TShiftState Shift, bool bHandleWrappedLines);
+    void MovePage(int dP, TShiftState Shift);
+    // The word movers of Ctrl+Right and Ctrl+Left and their variants.
+    void WordRight(bool bSkipWordSymbols);
+    void WordEndRightForDelete(bool bSkipWordSymbols);
+    void WordLeft(bool bSkipWordSymbols);
+    void WordStartLeft(bool bSkipWordSymbols);
+    void WordStartRight(bool bSkipWordSymbols);
+
+    // ===== scrolling and caret visibility =====
+    void ScrollCaretIntoView(bool bHorizontal, bool bVertical);
+    // By rows on the vertical bar, by columns on the horizontal one.
+    void ScrollBy(zelvo::ScrollBar* Bar, int Value);
+    void ScrollByPages(zelvo::ScrollBar* Bar, int Value);
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
+    void DoMouseWheelLeft(TShiftState Shift, TPoint MousePos);
+    void DoMouseWheelRight(TShiftState Shift, TPoint MousePos);
+    void WMMouseWheel(TMessage& Message);
+    void WMMouseHWheel(TMessage& Message);
+    // The OnScroll handler of both scroll bars.
+    void ScrollBarScroll(zelvo::ScrollBar* Sender, zelvo::TScrollCode ScrollCode, int& ScrollPos);
+
     // ===== stand-ins for operations other areas build (replaced when they land) =====
     // View (text metrics, layout, folding, painting requests).
     void FontChanged(TObject* Sender);
+    int CharXFromPos(int line, int x);
+    TRect EditorRect(bool bMemoWindow, int line);
+    int VisiblePosCount();
+    int VisibleRowMax();
+    int LastVisibleLine();
+    int GetMaxTopLine();
+    void SetTopLine(int Value);
+    void SetLeftCol(int Value);
+    int GetVisibleLineCount(int a, int b);
     int TextLength(int ALine, int CharX, bool bPrinter, bool bDocumentMap);
     int ToRealCursorPos(int line, int vx);
     int GetPrevVisibleLine(int from, int a);
@@ -276,7 +316,6 @@ public:
     virtual void UpdateLineAndBraces(int oldline, int newline, bool bChange);
     virtual void InvalidateLines(int First, int Last);
     void ShowCaret(bool bShow);
-    void ScrollCaretIntoView(bool bHorizontal, bool bVertical);
     // Edit-state query, line command and character-offset query.
     bool CanCopy();
     void RemoveTrailing(int line);
@@ -288,6 +327,7 @@ public:
     void StandInGetXYFromCharPos(int pos, int& x, int& y, bool bStartFromXY, int nStartPos) const;
     int StandInSelectionLength(bool bIncludeCRLF, bool bRealCRLF) const;
     std::u16string StandInRemoveTrailingBlanks(int line, bool bSpacesOnly);
+    int StandInGetMainLineIndent(int line);
 
     // ===== owned objects =====================================================================
     std::unique_ptr<TQXMemoStrings> FLines;
@@ -521,6 +561,12 @@ public:
     bool FUseRTL = false;
     std::u16string FCaretStopBuffer; // the row a caret-stop query analyses
     std::u16string FUserDelimiters;
+
+    // ===== caret movement and scrolling: fields =====
+    bool FBackSpace = false;
+    bool FReplaceAll = false;
+    bool FDocumentMapScroll = false;
+    int FMaxTextWidth = 0;
 
     // ===== stand-in fields for other areas (replaced when they land) =====
     TCellSize FCellSize;

@@ -21,6 +21,84 @@ void TQXCustomMemo::FontChanged(TObject*)
     FTabInt = FTabSize * FCellSize.W;
 }
 
+int TQXCustomMemo::CharXFromPos(int line, int x)
+{
+    if (FCellSize.W <= 0)
+        return 0;
+    // The nearer edge of the cell under x, as a visual column, then as a char column.
+    const int vx = std::max(x, 0) / FCellSize.W + (std::max(x, 0) % FCellSize.W > FCellSize.W / 2 ? 1 : 0);
+    return ToRealCursorPos(line, vx);
+}
+
+TRect TQXCustomMemo::EditorRect(bool, int)
+{
+    const TRect bounds = FHost.BoundsRect();
+    TRect r{(FGutterWidth < 3 ? 0 : FGutterWidth) + FMargin, 0, bounds.Width(), bounds.Height()};
+    if (sbVert->Visible())
+        r.Right -= sbVert->Thickness();
+    if (sbHorz->Visible())
+        r.Bottom -= sbHorz->Thickness();
+    return r;
+}
+
+int TQXCustomMemo::VisiblePosCount()
+{
+    if (FCellSize.W <= 0 || FCellSize.H <= 0)
+        return 0;
+    const TRect r = EditorRect(true, -1);
+    return r.Width() / FCellSize.W - 1;
+}
+
+int TQXCustomMemo::VisibleRowMax()
+{
+    if (FCellSize.W <= 0 || FCellSize.H <= 0)
+        return 0;
+    const TRect r = EditorRect(true, -1);
+    return r.Height() / FCellSize.H;
+}
+
+int TQXCustomMemo::LastVisibleLine()
+{
+    if (FCellSize.W <= 0 || FCellSize.H <= 0)
+        return 0;
+    return GetNextVisibleLine(FTopLine, FTopLine + std::max(VisibleRowMax() - 1, 0));
+}
+
+int TQXCustomMemo::GetMaxTopLine()
+{
+    return std::max(FLines->Count() + 1 - VisibleRowMax(), 0);
+}
+
+void TQXCustomMemo::SetTopLine(int Value)
+{
+    FTopLine = std::clamp(Value, 0, GetMaxTopLine());
+    FRealTopLine = FTopLine;
+    sbVert->SetPosition(FTopLine);
+    Invalidate();
+}
+
+void TQXCustomMemo::SetLeftCol(int Value)
+{
+    if (Value < 0)
+        return;
+    FLeftCol = Value;
+    sbHorz->SetPosition(Value);
+    Invalidate();
+}
+
+int TQXCustomMemo::GetVisibleLineCount(int a, int b)
+{
+    if (a > b)
+        std::swap(a, b);
+    if (!(FAllowNodes && FRegionNodes) || a >= FLines->Count())
+        return b - a;
+    int n = 0;
+    for (int r = a + 1; r <= b && r < FLines->Count(); ++r)
+        if (!FLines->GetHiddenLine(r))
+            ++n;
+    return n;
+}
+
 int TQXCustomMemo::TextLength(int ALine, int CharX, bool, bool)
 {
     if (ALine < 0 || ALine >= FLines->Count() || CharX <= 0)
@@ -91,8 +169,6 @@ void TQXCustomMemo::ShowCaret(bool bShow)
         FCaretVisible = true;
     }
 }
-
-void TQXCustomMemo::ScrollCaretIntoView(bool, bool) {}
 
 // --- edit state, line commands, queries ----------------------------------------------------
 
@@ -237,4 +313,24 @@ std::u16string TQXCustomMemo::StandInRemoveTrailingBlanks(int line, bool bSpaces
     if (!removed.empty())
         FLines->SetLineString(line, row.substr(0, keep));
     return removed;
+}
+
+int TQXCustomMemo::StandInGetMainLineIndent(int line)
+{
+    if (line < 0 || line >= FLines->Count())
+        return 0;
+    while (line > 0 && FLines->GetWrapped(line))
+        --line;
+    const std::u16string_view row = FLines->View(line);
+    const int tab = std::max(FTabSize, 1);
+    int column = 0;
+    for (char16_t c : row) {
+        if (c == u' ')
+            ++column;
+        else if (c == u'\t' || c == u'\u00A0')
+            column = (column / tab + 1) * tab;
+        else
+            break;
+    }
+    return column * FCellSize.W;
 }

@@ -29,6 +29,13 @@ protected:
         return std::u16string(s.begin(), s.end());
     }
 
+    // A fresh editor with every option at its default.
+    void Recreate()
+    {
+        memo.reset();
+        memo = TQXMemo::CreateAndSetDataFolder(host, Folder(dir));
+    }
+
     // Replaces the text and places caret and selection as the picture shows; no events.
     void Load(std::u16string_view picture)
     {
