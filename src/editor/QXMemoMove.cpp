@@ -191,53 +191,48 @@ void TQXCustomMemo::MoveCursor(int dx, int dY, TShiftState Shift, bool bSkipWord
 
 // --- word movers -----------------------------------------------------------------------------
 
-void TQXCustomMemo::WordRight(bool bSkipWordSymbols)
+namespace {
+
+// The rightward word scan: from one column right of the caret over the trimmed row until
+// stop(char left, char right) holds; from the trimmed end on to the next row's text.
+template <typename Stop>
+void ScanWordRight(TQXCustomMemo& memo, Stop stop)
 {
-    const std::u16string row = FLines->Get(FCurY);
+    const std::u16string row = memo.Lines()->Get(memo.FCurY);
     const std::u16string_view s = TrimRight(row);
     const auto n = static_cast<int>(s.size());
-    int p = FCurX + 1;
-    if (FColumnMode && p > n)
+    int p = memo.FCurX + 1;
+    if (memo.FColumnMode && p > n)
         return;
-    auto at = [&](int i) { return s[static_cast<std::size_t>(i)]; };
-    auto delimOrWhite = [&](char16_t c) { return IsCachedDelimiter(c) || IsUnicodeWhiteSpace(c); };
-    while (p < n) {
-        const char16_t l = at(p - 1), r = at(p);
-        if (IsWordChar(l) && delimOrWhite(r))
-            break;
-        if (!bSkipWordSymbols &&
-            ((IsCachedDelimiter(l) && IsUnicodeWhiteSpace(r)) || IsOneOf(l, u")]}") || IsOneOf(r, u")]}")))
-            break;
+    while (p < n && !stop(s[static_cast<std::size_t>(p - 1)], s[static_cast<std::size_t>(p)]))
         ++p;
-    }
-    if (p > n && ToNextRowText(*this))
+    if (p > n && ToNextRowText(memo))
         return;
-    SetCurX(p);
+    memo.SetCurX(p);
+}
+
+} // namespace
+
+void TQXCustomMemo::WordRight(bool bSkipWordSymbols)
+{
+    auto delimOrWhite = [this](char16_t c) { return IsCachedDelimiter(c) || IsUnicodeWhiteSpace(c); };
+    ScanWordRight(*this, [&](char16_t l, char16_t r) {
+        if (IsWordChar(l) && delimOrWhite(r))
+            return true;
+        return !bSkipWordSymbols &&
+               ((IsCachedDelimiter(l) && IsUnicodeWhiteSpace(r)) || IsOneOf(l, u")]}") || IsOneOf(r, u")]}"));
+    });
 }
 
 void TQXCustomMemo::WordEndRightForDelete(bool bSkipWordSymbols)
 {
-    const std::u16string row = FLines->Get(FCurY);
-    const std::u16string_view s = TrimRight(row);
-    const auto n = static_cast<int>(s.size());
-    int p = FCurX + 1;
-    if (FColumnMode && p > n)
-        return;
-    auto at = [&](int i) { return s[static_cast<std::size_t>(i)]; };
-    auto delimOrWhite = [&](char16_t c) { return IsCachedDelimiter(c) || IsUnicodeWhiteSpace(c); };
-    while (p < n) {
-        const char16_t l = at(p - 1), r = at(p);
-        const bool stop = bSkipWordSymbols
-                              ? IsLetterOrDigit(l) && delimOrWhite(r)
-                              : (IsWordChar(l) && delimOrWhite(r)) ||
-                                    (IsCachedDelimiter(l) && (IsLetterOrDigit(r) || IsUnicodeWhiteSpace(r)));
-        if (stop)
-            break;
-        ++p;
-    }
-    if (p > n && ToNextRowText(*this))
-        return;
-    SetCurX(p);
+    auto delimOrWhite = [this](char16_t c) { return IsCachedDelimiter(c) || IsUnicodeWhiteSpace(c); };
+    ScanWordRight(*this, [&](char16_t l, char16_t r) {
+        if (bSkipWordSymbols)
+            return IsLetterOrDigit(l) && delimOrWhite(r);
+        return (IsWordChar(l) && delimOrWhite(r)) ||
+               (IsCachedDelimiter(l) && (IsLetterOrDigit(r) || IsUnicodeWhiteSpace(r)));
+    });
 }
 
 void TQXCustomMemo::WordLeft(bool bSkipWordSymbols)
@@ -367,14 +362,28 @@ void TQXCustomMemo::WordStartRight(bool bSkipWordSymbols)
 
 // --- row start and end, pages ----------------------------------------------------------------
 
+namespace {
+
+// The common start of Home and End: Ctrl+Shift forbids scrolling the bitmap by an offset,
+// Ctrl asks for a document-map repaint. Returns whether the move extends the selection.
+bool StartRowEndMove(TQXCustomMemo& memo, TShiftState Shift)
+{
+    const bool extend = ExtendsSelection(memo, Shift);
+    if ((Shift & ssCtrl) != 0) {
+        if ((Shift & ssShift) != 0)
+            memo.FOffsetScrollMode = osmNotAllow;
+        memo.FDocMapDrawType = dmrRepaint;
+    }
+    return extend;
+}
+
+} // namespace
+
 void TQXCustomMemo::GoHome(TShiftState Shift, bool)
 {
     const bool ctrl = (Shift & ssCtrl) != 0;
-    const bool extend = ExtendsSelection(*this, Shift);
-    if (ctrl && (Shift & ssShift) != 0)
-        FOffsetScrollMode = osmNotAllow;
+    const bool extend = StartRowEndMove(*this, Shift);
     if (ctrl) {
-        FDocMapDrawType = dmrRepaint;
         if (!(FColumnMode && extend && SelectionExists()))
             SetCurX(0);
         SetCurY(0);
@@ -405,11 +414,8 @@ void TQXCustomMemo::GoHome(TShiftState Shift, bool)
 void TQXCustomMemo::GoEnd(TShiftState Shift, bool)
 {
     const bool ctrl = (Shift & ssCtrl) != 0;
-    const bool extend = ExtendsSelection(*this, Shift);
-    if (ctrl && (Shift & ssShift) != 0)
-        FOffsetScrollMode = osmNotAllow;
+    const bool extend = StartRowEndMove(*this, Shift);
     if (ctrl) {
-        FDocMapDrawType = dmrRepaint;
         SetCurY(FLines->Count() - 1);
         if (!(FColumnMode && extend && SelectionExists()))
             SetCurX(GetLineLength(FCurY));
