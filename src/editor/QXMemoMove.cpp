@@ -66,14 +66,15 @@ bool ToNextRowText(TQXCustomMemo& memo)
     const std::u16string_view nextRow = memo.Lines()->View(next);
     const auto first = nextRow.find_first_not_of(u" \t");
     memo.SetCurY(next);
-    memo.SetCurX(first == std::u16string_view::npos ? static_cast<int>(nextRow.size()) : static_cast<int>(first));
+    memo.SetCurX(first == std::u16string_view::npos ? static_cast<int>(nextRow.size())
+                                                    : static_cast<int>(first));
     return true;
 }
 
 } // namespace
 
-void TQXCustomMemo::MoveCursor(int dx, int dY, TShiftState Shift, bool bSkipWordSymbols, bool bOnlyBeginningOfWord,
-                               bool bDeleteWord)
+void TQXCustomMemo::MoveCursor(int dx, int dY, TShiftState Shift, bool bSkipWordSymbols,
+                               bool bOnlyBeginningOfWord, bool bDeleteWord)
 {
     const bool shift = (Shift & ssShift) != 0;
     const bool ctrl = (Shift & ssCtrl) != 0;
@@ -150,7 +151,8 @@ void TQXCustomMemo::MoveCursor(int dx, int dY, TShiftState Shift, bool bSkipWord
             } else {
                 if (dY != 0) {
                     const int from = FCurY;
-                    const int to = dY > 0 ? GetNextVisibleLine(from, from + dY) : GetPrevVisibleLine(from, from + dY);
+                    const int to =
+                        dY > 0 ? GetNextVisibleLine(from, from + dY) : GetPrevVisibleLine(from, from + dY);
                     if (FNotepadCursor && FIndentWrappedLines) {
                         const bool fromWrapped = FLines->GetWrapped(from), toWrapped = FLines->GetWrapped(to);
                         if (!fromWrapped && toWrapped)
@@ -195,8 +197,7 @@ namespace {
 
 // The rightward word scan: from one column right of the caret over the trimmed row until
 // stop(char left, char right) holds; from the trimmed end on to the next row's text.
-template <typename Stop>
-void ScanWordRight(TQXCustomMemo& memo, Stop stop)
+template <typename Stop> void ScanWordRight(TQXCustomMemo& memo, Stop stop)
 {
     const std::u16string row = memo.Lines()->Get(memo.FCurY);
     const std::u16string_view s = TrimRight(row);
@@ -300,7 +301,9 @@ void TQXCustomMemo::WordStartLeft(bool bSkipWordSymbols)
         return;
     }
     // Beyond the row end there are only blanks.
-    auto cls = [&](int i) { return i >= n ? 1 : WordClass(*this, s[static_cast<std::size_t>(i)], bSkipWordSymbols); };
+    auto cls = [&](int i) {
+        return i >= n ? 1 : WordClass(*this, s[static_cast<std::size_t>(i)], bSkipWordSymbols);
+    };
     while (p > 0 && cls(p) == 1)
         --p;
     if (p > 0) {
@@ -393,7 +396,8 @@ void TQXCustomMemo::GoHome(TShiftState Shift, bool)
                 --FCurY;
         const std::u16string_view row = FLines->View(FCurY);
         const auto blank = row.find_first_not_of(u" \t");
-        const int f = blank == std::u16string_view::npos ? static_cast<int>(row.size()) : static_cast<int>(blank);
+        const int f =
+            blank == std::u16string_view::npos ? static_cast<int>(row.size()) : static_cast<int>(blank);
         if (FHomeKeyToLineStart) {
             if (row.empty() || FCurX == f) {
                 FLeftCol = 0;

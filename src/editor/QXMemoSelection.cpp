@@ -58,7 +58,8 @@ void TQXCustomMemo::ExpandSelection(bool bInvalidateAll, bool bSetOldCurX, bool 
             const auto n = static_cast<int>(row.size());
             const int lo = std::clamp(std::min(FSelStartX, FSelEndX), 0, n);
             const int hi = std::clamp(std::max(FSelStartX, FSelEndX), 0, n);
-            const std::u16string_view text = row.substr(static_cast<std::size_t>(lo), static_cast<std::size_t>(hi - lo));
+            const std::u16string_view text =
+                row.substr(static_cast<std::size_t>(lo), static_cast<std::size_t>(hi - lo));
             auto at = [&](int i) { return row[static_cast<std::size_t>(i)]; };
             bool take = !FSmartHighlightOptions.OnlyWholeWords;
             if (!take && !text.empty()) {
@@ -83,7 +84,8 @@ void TQXCustomMemo::ExpandSelection(bool bInvalidateAll, bool bSetOldCurX, bool 
                 FOffsetScrollMode = osmNotAllow;
                 Invalidate();
             } else if (FColumnMode) {
-                InvalidateLines(std::min({FSelStartY, FSelEndY, FPrevSelY}), std::max({FSelStartY, FSelEndY, FPrevSelY}));
+                InvalidateLines(std::min({FSelStartY, FSelEndY, FPrevSelY}),
+                                std::max({FSelStartY, FSelEndY, FPrevSelY}));
             } else {
                 InvalidateLines(FPrevSelY, FSelEndY);
             }

@@ -22,8 +22,7 @@ std::vector<char16_t> ProbeChars()
 }
 
 // The probe chars for which the test holds, in probe order.
-template <typename Test>
-std::u16string Members(Test test)
+template <typename Test> std::u16string Members(Test test)
 {
     std::u16string members;
     for (char16_t c : ProbeChars())
@@ -85,12 +84,14 @@ TEST_F(CharClassesTest, SelectDelimitersAddUnicodeWhiteSpaceWhateverTheSet)
     memo->SetSelectDelimitersAlt(u"{}[]<>.,;:");
     EXPECT_EQ(Members([&](char16_t c) { return memo->IsSelectDelimiter(c); }),
               Sorted(std::u16string(zelvo::kBuiltInDelimiters) + white));
-    EXPECT_EQ(Members([&](char16_t c) { return memo->IsSelectDelimiterAlt(c); }), Sorted(u"{}[]<>.,;:" + white));
+    EXPECT_EQ(Members([&](char16_t c) { return memo->IsSelectDelimiterAlt(c); }),
+              Sorted(u"{}[]<>.,;:" + white));
 }
 
 TEST_F(CharClassesTest, CachedDelimitersAreTheBuiltInAndUserSetsWithoutBlanks)
 {
-    EXPECT_EQ(Members([&](char16_t c) { return memo->IsCachedDelimiter(c); }), Sorted(zelvo::kBuiltInDelimiters));
+    EXPECT_EQ(Members([&](char16_t c) { return memo->IsCachedDelimiter(c); }),
+              Sorted(zelvo::kBuiltInDelimiters));
     EXPECT_FALSE(memo->IsCachedDelimiter(u' '));
     EXPECT_FALSE(memo->IsCachedDelimiter(u'\t'));
     memo->SetUserDelimiters(u"\u2013\u00AB");
@@ -138,14 +139,10 @@ TEST_F(CharClassesTest, WholeWordTestsUseTheirEdgeSetAndCountTheEdgesAsDelimiter
         bool whole;
     };
     const std::vector<Case> cases = {
-        {"the whole string", u"foo", 1, 3, true},
-        {"at the start", u"foo bar", 1, 3, true},
-        {"at the end", u"bar foo", 5, 3, true},
-        {"inside a word", u"xfooy", 2, 3, false},
-        {"before a letter", u"foox", 1, 3, false},
-        {"after a letter", u"xfoo", 2, 3, false},
-        {"between brackets", u"(foo)", 2, 3, true},
-        {"after a TAB, before a CR", u"\tfoo\r", 2, 3, true},
+        {"the whole string", u"foo", 1, 3, true},   {"at the start", u"foo bar", 1, 3, true},
+        {"at the end", u"bar foo", 5, 3, true},     {"inside a word", u"xfooy", 2, 3, false},
+        {"before a letter", u"foox", 1, 3, false},  {"after a letter", u"xfoo", 2, 3, false},
+        {"between brackets", u"(foo)", 2, 3, true}, {"after a TAB, before a CR", u"\tfoo\r", 2, 3, true},
     };
     Load(u"|");
     for (const auto& c : cases) {
@@ -164,8 +161,8 @@ TEST_F(CharClassesTest, TagNameStartScansBackToTheFirstEdge)
         int col;
         bool expected;
     };
-    for (const Case c : std::vector<Case>{{1, true}, {2, true}, {4, true}, {6, false}, {0, false}, {-1, false},
-                                         {17, false}, {99, false}})
+    for (const Case c : std::vector<Case>{
+             {1, true}, {2, true}, {4, true}, {6, false}, {0, false}, {-1, false}, {17, false}, {99, false}})
         EXPECT_EQ(memo->IsTagNameStart(0, c.col), c.expected) << "column " << c.col;
     // "<" + c + "a": at column 3 the scan meets c first, and decides there when c is an edge.
     EXPECT_EQ(Members([&](char16_t c) {

@@ -44,7 +44,8 @@ protected:
         lines.Clear();
         for (const auto& row : marked.rows)
             lines.Add(row);
-        zelvo::test::MarkedPos caret = marked.carets.empty() ? zelvo::test::MarkedPos{} : marked.carets.front();
+        zelvo::test::MarkedPos caret =
+            marked.carets.empty() ? zelvo::test::MarkedPos{} : marked.carets.front();
         memo->FCurX = caret.col;
         memo->FCurY = caret.row;
         memo->ClearSelection(false);
@@ -74,7 +75,8 @@ protected:
         for (int i = 0; i < memo->Lines()->Count(); ++i)
             rows.push_back(memo->Lines()->Get(i));
         auto pos = [&](int col, int row) {
-            const int len = row >= 0 && row < static_cast<int>(rows.size()) ? static_cast<int>(rows[row].size()) : 0;
+            const int len =
+                row >= 0 && row < static_cast<int>(rows.size()) ? static_cast<int>(rows[row].size()) : 0;
             return zelvo::test::MarkedPos{row, std::min(col, len), 0};
         };
         std::vector<zelvo::test::MarkedRange> selections;

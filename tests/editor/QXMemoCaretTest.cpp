@@ -192,7 +192,8 @@ TEST_F(CaretTest, LeavingAnEditedRowStripsItsTrailingBlanksUnlessConfinedOrKept)
     const std::vector<Case> cases = {
         {"edited row loses trailing spaces", u"ab  ", true, false, false, false, false, false, u"ab"},
         {"other white space goes too", u"ab \u00A0\u3000", true, false, false, false, false, false, u"ab"},
-        {"the last TAB stays with what precedes it", u"a \t  ", true, false, false, false, false, false, u"a \t"},
+        {"the last TAB stays with what precedes it", u"a \t  ", true, false, false, false, false, false,
+         u"a \t"},
         {"a row not edited stays", u"ab  ", false, false, false, false, false, false, u"ab  "},
         {"a row saved since its edit stays", u"ab  ", true, true, false, false, false, false, u"ab  "},
         {"notepad caret keeps blanks", u"ab  ", true, false, true, false, false, false, u"ab  "},

@@ -204,7 +204,8 @@ TEST_F(ScrollTest, WheelMessagesNeedTheFocusAndGoByTheSignOfTheDelta)
     memo->WMMouseHWheel(right);
     EXPECT_EQ(memo->FLeftCol, 3);
     EXPECT_EQ(memo->sbHorz->Position(), 3);
-    TMessage left{WM_MOUSEHWHEEL, static_cast<std::uintptr_t>(static_cast<std::uint16_t>(-WHEEL_DELTA)) << 16, 0, 0};
+    TMessage left{WM_MOUSEHWHEEL, static_cast<std::uintptr_t>(static_cast<std::uint16_t>(-WHEEL_DELTA)) << 16,
+                  0, 0};
     memo->WMMouseHWheel(left);
     EXPECT_EQ(memo->FLeftCol, 0);
 }
