@@ -86,7 +86,7 @@ struct TSmartHighlightOptions {
 // The painter's permission to scroll the bitmap by an offset instead of repainting.
 enum TOffsetScrollMode : std::uint8_t { osmNone, osmAllow, osmNotAllow };
 
-// The size of one character cell in pixels.
+// The size of one character cell in pixels (a stand-in until the view's text metrics land).
 struct TCellSize {
     int W = 0;
     int H = 0;
