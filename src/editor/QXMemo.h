@@ -7,6 +7,12 @@
 //   QXMemoCreate.cpp  construction, defaults, destruction, row accessors, unit helpers
 //   QXMemoEvents.cpp  events and host services, buffer services, messages, least painting
 //   QXMemoThread.cpp  background-thread control, job requests and the editor's lock
+//   QXMemoCaret.cpp   the caret setters, caret stops and visual columns
+//   QXMemoSelection.cpp  the selection: set, clear, extend, read
+//   CharClasses.cpp   delimiter sets and the character tests built on them
+//   QXMemoMove.cpp    caret movement: character, word, row, home/end and page steps
+//   QXMemoScroll.cpp  keeping the caret visible, scrolling, the wheel and the scroll bars
+//   QXMemoStandIns.cpp  least stand-ins for what other areas build (see there)
 #include "editor/BackgroundThread.h"
 #include "editor/EditorMessages.h"
 #include "editor/MemoEvents.h"
@@ -88,8 +94,11 @@ struct TTagPosData {
 struct TSmartHighlightOptions {
     bool Enabled = false;
     bool CaseSensitive = false;
-    bool WholeWords = true;
+    bool OnlyWholeWords = true;
 };
+
+// The painter's permission to scroll the bitmap by an offset instead of repainting.
+enum TOffsetScrollMode : std::uint8_t { osmNone, osmAllow, osmNotAllow };
 
 // The complex-script tab definition the painter uses: stops every FTabInt pixels.
 struct TTabDef {
@@ -229,11 +238,11 @@ public:
     void UndoChange();
     void DebugWrite(const std::u16string& ws, bool bHeading);
 
-    // --- caret (the least: clamped and announced) ----------------------------------------
+    // --- caret (setters: see the caret and selection model below) --------------------------
     int CurX() const override { return FCurX; }
     int CurY() const override { return FCurY; }
-    void SetCurX(int x) override;
-    void SetCurY(int y) override;
+    void SetCurX(int Value) override;
+    void SetCurY(int Value) override;
 
     // --- what the buffer asks of its control -----------------------------------------------
     bool PreserveTabs() const override { return FPreserveTab; }
@@ -246,6 +255,22 @@ public:
     void CheckForNodes(int nStart) override;
     void GetUpStyle(int stopat, bool bFolding) override;
     void Refresh() override { Invalidate(); }
+    bool WordWrap() const override { return FWordWrap; }
+    bool ForceWrap() const override { return FForceWrap; }
+    bool HardWrapAtRightMargin() const override { return FHardWrapAtRightMargin; }
+    bool HexView() const override { return FHexView; }
+    int TopLine() const override { return FTopLine; }
+    int RealTopLine() const override { return FRealTopLine; }
+    void SetRealTopLine(int line) override { FRealTopLine = line; }
+    bool ColumnMode() const override { return FColumnMode; }
+    int SelStartX() const override { return FSelStartX; }
+    int SelStartY() const override { return FSelStartY; }
+    int SelEndX() const override { return FSelEndX; }
+    int SelEndY() const override { return FSelEndY; }
+    int TabSize() const override { return FTabSize; }
+    int CellWidth() const override { return FCellSize.W; }
+    bool IsASCII() const override { return FIsASCII; }
+    std::u16string FontName() const override { return FFont.family; }
 
     // Forgets the values an .editorconfig file gave (not the options set from them).
     void ClearEditorConfigProperties();
@@ -339,6 +364,108 @@ public:
     int RulerHeight() const { return FShowRuler ? FRulerHeight : 0; }
     // Re-creates a visible caret at the current cell height.
     void RecreateCaretStandIn();
+
+    // ===== caret and selection model =====
+    // Places the caret through the setters (FMoveCaretXY set), optionally clearing the
+    // selection, and shows it: the usual way to put the caret somewhere.
+    void SetTextCursor(int cx, int cy, bool bClearSelection);
+    // Stores the two caret fields and nothing else.
+    void SetTextCursorValues(int aCurX, int aCurY);
+    // Nothing for a row past the end; through the setters with bRefresh, else stored; then
+    // the selection is cleared.
+    void SetCursor(int aCurX, int aCurY, bool bRefresh);
+    // Anchor, moving end and the last selection update all go to the caret.
+    virtual void ClearSelection(bool bRedraw);
+    void UpdateSelection(bool bRedraw);
+    // The moving end follows the caret (with smart highlighting of a one-row selection).
+    virtual void ExpandSelection(bool bInvalidateAll, bool bSetOldCurX, bool bInvalidateOnly,
+                                 bool bAllowSmartHighlight);
+    void SelectAll(bool Silent);
+    void SetLineSelection(int line, int ax, int ALen);
+    // Selection by character offsets into the whole text; the caret stays.
+    void SetSelection(int Start, int len, bool bSilent);
+    // Selection by positions; the caret goes to the moving end (centred with bFind).
+    void SetSelection2(int StartX, int StartY, int EndX, int EndY, bool bRedraw, bool bFind);
+    int SelStart();
+    void SetSelStart(int Value);
+    int SelLength();
+    void SetSelLength(int Value);
+    int GetSelectionLength(bool bIncludeCRLF, bool bRealCRLF);
+    // The selected text (rows joined by CR LF).
+    std::u16string Selection();
+    // The selected row ranges as "first=last" entries; returns the number of rows.
+    int GetSelectionRanges(TElWideStringList& List);
+    void SelectCaretLine();
+    // A zero-width column block at visual column vx over rows StartLine..EndLine.
+    void SetEmptyColumnBlock(int vx, int StartLine, int EndLine);
+    // The visual column (TABs expanded to the tab size) of char column x on a row.
+    int FromRealCursorPos(int line, int x);
+    // The caret (or word) stop at or after Column on a row (the caret row when Row < 0),
+    // else the row length; and the one at or before Column on the caret row, else 0.
+    int NextCaretStop(int Column, bool bWordStop, int Row = -1);
+    int PrevCaretStop(int Column, bool bWordStop);
+    // Anchor and moving end exist apart (the stored fields, whatever the mode).
+    bool SelectionExists() const { return FSelStartX != FSelEndX || FSelStartY != FSelEndY; }
+
+    // ===== character classes and delimiter sets =====
+    bool IsSelectDelimiter(char16_t ch) const;
+    bool IsSelectDelimiterAlt(char16_t ch) const;
+    bool IsCachedDelimiter(char16_t ch) const;
+    bool IsSymbolBoundary(char16_t ch) const;
+    virtual bool IsDelimiterChar(char16_t ch);
+    virtual bool IsWordDelimiter(char16_t ch);
+    // Index is 1-based into S; Col is a 1-based column of row Line.
+    bool IsWholeWordInString(std::u16string_view S, int Index, int Len) const;
+    bool IsWholeWordAt(int Line, int Col, int Len);
+    bool IsTagNameStart(int Line, int Col);
+    const std::u16string& UserDelimiters() const { return FUserDelimiters; }
+    void SetUserDelimiters(std::u16string_view Value) { FUserDelimiters = std::u16string(Value); }
+    const std::u16string& SelectDelimiters() const { return FSelectDelimiters; }
+    void SetSelectDelimiters(std::u16string_view Value);
+    const std::u16string& SelectDelimitersAlt() const { return FSelectDelimitersAlt; }
+    void SetSelectDelimitersAlt(std::u16string_view Value);
+
+    // ===== caret movement =====
+    // dx columns (one word step with Ctrl), dY rows; ends by extending or clearing the
+    // selection.
+    void MoveCursor(int dx, int dY, TShiftState Shift, bool bSkipWordSymbols, bool bOnlyBeginningOfWord,
+                    bool bDeleteWord);
+    void GoHome(TShiftState Shift, bool bHandleWrappedLines);
+    void GoEnd(TShiftState Shift, bool bHandleWrappedLines);
+    void MovePage(int dP, TShiftState Shift);
+    // The word movers of Ctrl+Right and Ctrl+Left and their variants.
+    void WordRight(bool bSkipWordSymbols);
+    void WordEndRightForDelete(bool bSkipWordSymbols);
+    void WordLeft(bool bSkipWordSymbols);
+    void WordStartLeft(bool bSkipWordSymbols);
+    void WordStartRight(bool bSkipWordSymbols);
+
+    // ===== scrolling and caret visibility =====
+    void ScrollCaretIntoView(bool bHorizontal, bool bVertical);
+    // By rows on the vertical bar, by columns on the horizontal one.
+    void ScrollBy(zelvo::ScrollBar* Bar, int Value);
+    void ScrollByPages(zelvo::ScrollBar* Bar, int Value);
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
+    void DoMouseWheelLeft(TShiftState Shift, TPoint MousePos);
+    void DoMouseWheelRight(TShiftState Shift, TPoint MousePos);
+    void WMMouseWheel(TMessage& Message);
+    void WMMouseHWheel(TMessage& Message);
+    // The OnScroll handler of both scroll bars.
+    void ScrollBarScroll(zelvo::ScrollBar* Sender, zelvo::TScrollCode ScrollCode, int& ScrollPos);
+
+    // ===== stand-ins for operations other areas build (replaced when they land) =====
+    // Folding (visible-row stepping over hidden rows), painting requests and the caret.
+    int GetVisibleLineCount(int a, int b);
+    int GetNextVisibleLine(int from, int a);
+    virtual void UpdateLineAndBraces(int oldline, int newline, bool bChange);
+    virtual void InvalidateLines(int First, int Last);
+    void ShowCaret(bool bShow);
+    // Edit-state query, line command and character-offset query.
+    bool CanCopy();
+    void RemoveTrailing(int line);
+    void PosFromText(int TextPos, int& x, int& y);
+    std::u16string GetColumnSelText();
 
     // ===== owned objects =====================================================================
     std::unique_ptr<TQXMemoStrings> FLines;
@@ -560,6 +687,31 @@ public:
         FEdCfg_InsertFinalNewline;
     int FEdCfg_IndentSize = -1, FEdCfg_TabWidth = -1;
 
+    // ===== caret and selection model: fields =====
+    int FPrevSelX = 0, FPrevSelY = 0;
+    bool FColumnModeRelease = false;
+    bool FNotepadCursor = false;
+    std::u16string FAutoHighlightWordString;
+    // Transient flags the caret setters read.
+    bool FMoveCaretXY = false, FDoNotScroll = false, FFindScroll = false, FSelectionDrag = false;
+    bool FKeyUp = false, FKeyDown = false;
+    int InvalidateCounter = 0;
+    bool UpdateInvalidate = false, FUpdateDocumentMapInvalidate = false;
+    bool FCanUpdatePreviewFile = false, FUpdatePreviewFile = false;
+    TOffsetScrollMode FOffsetScrollMode = osmNone;
+    std::u16string FCaretStopBuffer; // the row a caret-stop query analyses
+    std::u16string FUserDelimiters;
+
+    // ===== caret movement and scrolling: fields =====
+    bool FBackSpace = false;
+    bool FReplaceAll = false;
+    bool FDocumentMapScroll = false;
+
+    // ===== stand-in fields for other areas (replaced when they land) =====
+    bool FSyncEdit = false;
+    bool FHighlightHTMLTags = false, FHighlightXMLTags = false;
+    std::u16string FStyleSymbols; // the current syntax's symbol string (FStyles.FSymbols)
+
     // ===== events =====
     TNotifyEvent OnChange, OnCursorChange, OnStatusChange;
     TMemoSelectionChangeEvent OnSelectionChange;
@@ -767,6 +919,11 @@ public:
     bool FTextModeEncodingBOM = false;
     double FTextModeFileTimeStamp = 0;
     bool FTextModeWordWrap = false;
+    TRect FClientRectNoWrap; // the client rectangle remembered while word wrap is off
+
+    // ===== caret and selection model =====
+    // Puts anchor and moving end in text order and the caret on the moving end.
+    void OrderSelection();
 };
 
 // ===== text metrics: shared helper =====

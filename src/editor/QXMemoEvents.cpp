@@ -134,22 +134,6 @@ bool TQXCustomMemo::IsWhiteSpaceChar(char16_t c)
     return c == u'\t' || c == u' ' || c == u'\u00A0' || c == u'\u00B7';
 }
 
-// --- caret -------------------------------------------------------------------------------
-
-void TQXCustomMemo::SetCurX(int x)
-{
-    FCurX = std::max(x, 0);
-    if (OnCursorChange)
-        OnCursorChange(this);
-}
-
-void TQXCustomMemo::SetCurY(int y)
-{
-    FCurY = std::clamp(y, 0, std::max(FLines->Count() - 1, 0));
-    if (OnCursorChange)
-        OnCursorChange(this);
-}
-
 // --- what the buffer asks ----------------------------------------------------------------
 
 std::u16string TQXCustomMemo::ExpandTabs(std::u16string_view s) const

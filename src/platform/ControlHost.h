@@ -44,6 +44,8 @@ public:
     virtual SurfaceFactory& Surfaces() = 0;
     // The system's double-click time in milliseconds.
     virtual int DoubleClickTime() const = 0;
+    // Rows one wheel notch scrolls; -1 means a page per notch.
+    virtual int WheelScrollLines() const { return 3; }
 };
 
 } // namespace zelvo

@@ -30,6 +30,8 @@ public:
     UiQueue& Queue() override { return queue_; }
     SurfaceFactory& Surfaces() override { return surfaces_; }
     int DoubleClickTime() const override { return 500; }
+    int WheelScrollLines() const override { return wheelLines_; }
+    void SetWheelScrollLines(int lines) { wheelLines_ = lines; }
 
     ManualUiQueue& ManualQueue() { return queue_; }
     CursorShape Cursor() const { return cursor_; }
@@ -51,6 +53,7 @@ private:
     bool canFocus_ = true;
     bool focused_ = false;
     int focusRequests_ = 0;
+    int wheelLines_ = 3;
     std::vector<TRect> invalidated_;
     std::set<int> keys_;
     ManualUiQueue queue_;

@@ -23,13 +23,6 @@ int TQXCustomMemo::GetRowFromLine(int line)
     return FHexView ? line : line - FTopLine;
 }
 
-int TQXCustomMemo::GetPrevVisibleLine(int from, int line)
-{
-    if (FHexView || line >= from)
-        return line;
-    return std::max(line, 0);
-}
-
 int TQXCustomMemo::GetVisibleLines(int nFrom, int nTo)
 {
     return nTo - nFrom;

@@ -227,8 +227,9 @@ TEST_F(MemoTest, NotificationsCarryTheSenderAndTheirArguments)
     memo->UndoChange();
     memo->DebugWrite(u"step", true);
     memo->SetCurY(5);
+    // The caret setter reports the status before the cursor.
     EXPECT_EQ(seen, (std::vector<std::string>{"selection single", "status", "undo 00", "debug step heading",
-                                              "cursor"}));
+                                              "status", "cursor"}));
     EXPECT_EQ(memo->CurY(), 0); // one line only
 }
 

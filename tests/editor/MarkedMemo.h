@@ -1,0 +1,100 @@
+#pragma once
+// A headless editor loaded from a marked-text picture (u"a[bc|]d"), and the picture of
+// its rows, caret and selection drawn back, so caret and selection tests read as tables.
+// The caret of the picture becomes the editor's caret; a selection's end at the caret is
+// the moving end, the other its anchor.
+#include "editor/QXMemo.h"
+
+#include "platform/HeadlessControlHost.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include "MarkedText.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MarkedMemo : public ::testing::Test {
+protected:
+    // The host measures the font once it is assigned, as the window does.
+    MarkedMemo() : memo(TQXMemo::CreateAndSetDataFolder(host, Folder(dir))) { memo->FontChanged(); }
+    ~MarkedMemo() override { memo.reset(); }
+
+    static std::u16string Folder(const zelvo::test::TempDir& d)
+    {
+        const std::string s = d.Path().string();
+        return std::u16string(s.begin(), s.end());
+    }
+
+    // A fresh editor with every option at its default.
+    void Recreate()
+    {
+        memo.reset();
+        memo = TQXMemo::CreateAndSetDataFolder(host, Folder(dir));
+        memo->FontChanged();
+    }
+
+    // Replaces the text and places caret and selection as the picture shows; no events.
+    void Load(std::u16string_view picture)
+    {
+        const auto marked = zelvo::test::MarkedText::Parse(picture);
+        auto& lines = *memo->Lines();
+        lines.Clear();
+        for (const auto& row : marked.rows)
+            lines.Add(row);
+        zelvo::test::MarkedPos caret =
+            marked.carets.empty() ? zelvo::test::MarkedPos{} : marked.carets.front();
+        memo->FCurX = caret.col;
+        memo->FCurY = caret.row;
+        memo->ClearSelection(false);
+        if (!marked.selections.empty()) {
+            const auto& sel = marked.selections.front();
+            const bool backwards = marked.carets.empty() ? false : sel.start == caret;
+            const auto& anchor = backwards ? sel.end : sel.start;
+            const auto& moving = backwards ? sel.start : sel.end;
+            memo->FSelStartX = anchor.col;
+            memo->FSelStartY = anchor.row;
+            memo->FSelEndX = moving.col;
+            memo->FSelEndY = moving.row;
+            if (marked.carets.empty()) {
+                memo->FCurX = moving.col;
+                memo->FCurY = moving.row;
+            }
+            memo->FPrevSelX = memo->FCurX;
+            memo->FPrevSelY = memo->FCurY;
+        }
+    }
+
+    // The rows with the caret and the selection drawn in (columns past a row's end are
+    // drawn at the end: check CurX for virtual space).
+    std::u16string Picture() const
+    {
+        std::vector<std::u16string> rows;
+        for (int i = 0; i < memo->Lines()->Count(); ++i)
+            rows.push_back(memo->Lines()->Get(i));
+        auto pos = [&](int col, int row) {
+            const int len =
+                row >= 0 && row < static_cast<int>(rows.size()) ? static_cast<int>(rows[row].size()) : 0;
+            return zelvo::test::MarkedPos{row, std::min(col, len), 0};
+        };
+        std::vector<zelvo::test::MarkedRange> selections;
+        if (memo->SelectionExists()) {
+            int x1 = memo->FSelStartX, y1 = memo->FSelStartY, x2 = memo->FSelEndX, y2 = memo->FSelEndY;
+            OrderPoints(x1, y1, x2, y2, false);
+            selections.push_back({pos(x1, y1), pos(x2, y2)});
+        }
+        return zelvo::test::Render(rows, {pos(memo->FCurX, memo->FCurY)}, selections);
+    }
+
+    zelvo::test::TempDir dir;
+    zelvo::HeadlessControlHost host;
+    std::unique_ptr<TQXMemo> memo;
+};
+
+} // namespace
