@@ -223,9 +223,9 @@ TEST_F(QtSurfaceText, NamedFamiliesFallBackToInstalledFaces)
                                                         {u"Terminal", "DejaVu Sans Mono"},
                                                         {u"Tahoma", "DejaVu Sans"}};
     for (const auto& [family, face] : cases) {
-        FontSpec spec;
-        spec.family = family;
-        EXPECT_EQ(QFontInfo(QtFontFor(spec, 96)).family(), face);
+        FontSpec request;
+        request.family = family;
+        EXPECT_EQ(QFontInfo(QtFontFor(request, 96)).family(), face);
     }
     EXPECT_EQ(s->GetTextMetrics().pitchAndFamily, 0x36);
     EXPECT_EQ(s->GetTextMetrics().aveCharWidth, cell);

@@ -663,20 +663,20 @@ private:
 
 } // namespace
 
-QFont QtFontFor(const FontSpec& spec, int dpi)
+QFont QtFontFor(const FontSpec& request, int dpi)
 {
-    QFont font(ToQString(ResolveFontFamily(spec.family, spec.fixedPitch, IsInstalled)));
+    QFont font(ToQString(ResolveFontFamily(request.family, request.fixedPitch, IsInstalled)));
     int pixels =
-        spec.pixelHeight > 0 ? spec.pixelHeight : static_cast<int>(std::lround(spec.pointSize * dpi / 72.0));
+        request.pixelHeight > 0 ? request.pixelHeight : static_cast<int>(std::lround(request.pointSize * dpi / 72.0));
     font.setPixelSize(std::max(1, pixels));
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight, 1, 1000)));
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeOut);
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(request.weight, 1, 1000)));
+    font.setItalic(request.italic);
+    font.setUnderline(request.underline);
+    font.setStrikeOut(request.strikeOut);
     font.setKerning(false);
-    if (spec.fixedPitch)
+    if (request.fixedPitch)
         font.setFixedPitch(true);
-    font.setStyleStrategy(spec.antialiased ? QFont::NoSubpixelAntialias : QFont::NoAntialias);
+    font.setStyleStrategy(request.antialiased ? QFont::NoSubpixelAntialias : QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }

@@ -23,7 +23,7 @@ const QImage* QtImageOf(const ImageSurface& surface);
 
 // The Qt font a surface uses for a request at a resolution: the family resolved to an
 // installed one, the size in whole pixels, kerning off so widths add up as on a grid.
-QFont QtFontFor(const FontSpec& spec, int dpi);
+QFont QtFontFor(const FontSpec& request, int dpi);
 
 class QtSurfaceFactory final : public SurfaceFactory {
 public:
