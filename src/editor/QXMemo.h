@@ -673,7 +673,8 @@ public:
     bool DocumentUseBOM() const override;
     void SetDocumentUseBOM(bool Value) override;
     bool DocumentIsASCII() const override { return FIsASCII; }
-    void SetDocumentIsASCII(bool Value) override { FIsASCII = Value; }
+    // The OEM flag with the matching kind: OEM text shows as "Terminal", other plain text as "Text".
+    void SetDocumentIsASCII(bool Value) override;
     void MarkDocumentModified() override;
     void ConvertDocumentToCodePage(int cp) override { UpdateForCodePage(cp); }
     void DocumentRowsChanged() override { LinesChanged(true, false, true); }

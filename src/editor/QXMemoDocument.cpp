@@ -469,20 +469,14 @@ void TQXMemo::UpdateForCodePage(int cp)
     if (!oemNow && !oemTarget) {
         if (!FBinaryMode)
             ConvertAnsiLinesToAnsiStub(cp);
-        FIsASCII = false;
-        if (FSyntaxType == u"Terminal")
-            FSyntaxType = u"Text";
+        SetDocumentIsASCII(false);
     } else if (!oemNow && oemTarget) {
         ConvertStringLinesToAsciiStub(cp);
-        FIsASCII = true;
-        if (FSyntaxType == u"Text")
-            FSyntaxType = u"Terminal";
+        SetDocumentIsASCII(true);
     } else if (oemNow && !oemTarget) {
         ConvertAsciiLinesToStringStub();
         ConvertStringLinesToAnsiStub(cp);
-        FIsASCII = false;
-        if (FSyntaxType == u"Terminal")
-            FSyntaxType = u"Text";
+        SetDocumentIsASCII(false);
     }
     record->FasciiTo = FIsASCII;
     FUndoList->Add(std::move(record));
@@ -508,6 +502,15 @@ void TQXMemo::SetDocumentUseBOM(bool Value)
     SetUseBOM(Value);
 }
 
+void TQXMemo::SetDocumentIsASCII(bool Value)
+{
+    FIsASCII = Value;
+    if (Value && FSyntaxType == u"Text")
+        FSyntaxType = u"Terminal";
+    else if (!Value && FSyntaxType == u"Terminal")
+        FSyntaxType = u"Text";
+}
+
 void TQXMemo::MarkDocumentModified()
 {
     SetModified(true);
@@ -516,7 +519,14 @@ void TQXMemo::MarkDocumentModified()
 
 void TQXCustomMemo::CloneFromMemo(TQXCustomMemo& AMemo)
 {
-    FLines->Assign(AMemo.FLines.get());
+    {
+        // Assign empties the buffer first; the change handler would refill it with an empty
+        // line before the copied rows arrive. Assign refreshes the control itself.
+        auto onChange = std::move(FLines->OnChange);
+        FLines->OnChange = nullptr;
+        FLines->Assign(AMemo.FLines.get());
+        FLines->OnChange = std::move(onChange);
+    }
     // The copy's records replay on this editor; CloneFrom takes the source's limit first,
     // so the copied history survives whatever limit this editor had.
     FUndoList->CloneFrom(*AMemo.FUndoList, FUndoList->MasterMemo());
