@@ -74,8 +74,9 @@ void TQXCustomMemo::DeleteSelection(bool bRepaint, bool, bool, bool)
     OrderPoints(sx, sy, ex, ey, false);
     const std::u16string first = FLines->Get(sy);
     const std::u16string last = FLines->Get(ey);
-    const std::u16string joined = first.substr(0, std::min<std::size_t>(static_cast<std::size_t>(sx), first.size())) +
-                                  last.substr(std::min<std::size_t>(static_cast<std::size_t>(ex), last.size()));
+    const std::u16string joined =
+        first.substr(0, std::min<std::size_t>(static_cast<std::size_t>(sx), first.size())) +
+        last.substr(std::min<std::size_t>(static_cast<std::size_t>(ex), last.size()));
     for (int r = ey; r > sy; --r)
         FLines->Delete(r);
     FLines->Put(sy, joined);

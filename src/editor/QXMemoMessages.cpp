@@ -73,7 +73,8 @@ bool TQXCustomMemo::HandleControlMessage(TMessage& Message)
         return true;
     }
     case WM_SYSCHAR:
-        if (LowWord(Message.WParam) == VK_BACK && (FHost.KeyPressed(VK_MENU) || (Message.LParam & KF_ALTDOWN_LPARAM))) {
+        if (LowWord(Message.WParam) == VK_BACK &&
+            (FHost.KeyPressed(VK_MENU) || (Message.LParam & KF_ALTDOWN_LPARAM))) {
             Message.WParam = 0; // Alt+Backspace: no character and no beep
             Message.Result = 0;
             return true;
@@ -94,7 +95,8 @@ bool TQXCustomMemo::HandleControlMessage(TMessage& Message)
             KeyPress(ch);
         } else {
             const std::uintptr_t v = cp - 0x10000;
-            std::u16string pair{static_cast<char16_t>(0xD800 + (v >> 10)), static_cast<char16_t>(0xDC00 + (v & 0x3FF))};
+            std::u16string pair{static_cast<char16_t>(0xD800 + (v >> 10)),
+                                static_cast<char16_t>(0xDC00 + (v & 0x3FF))};
             InsertText(pair, false);
         }
         return true;
@@ -172,7 +174,8 @@ bool TQXCustomMemo::HandleControlMessage(TMessage& Message)
         int x = 0;
         if (FLineBitmap && FCurY >= 0 && FCurY < FLines->Count()) {
             const std::u16string_view row = FLines->View(FCurY);
-            x = FLineBitmap->TextWidth(row.substr(0, std::min<std::size_t>(static_cast<std::size_t>(FCurX), row.size())));
+            x = FLineBitmap->TextWidth(
+                row.substr(0, std::min<std::size_t>(static_cast<std::size_t>(FCurX), row.size())));
             if (FCurX > static_cast<int>(row.size()))
                 x += (FCurX - static_cast<int>(row.size())) * cell.cx;
         }
@@ -282,25 +285,50 @@ bool TQXCustomMemo::HandleScrollMessage(TMessage& Message)
     if (Message.Msg == WM_HSCROLL) {
         const int page = std::max((bounds.Width() - FGutterWidth) / cell.cx, 1);
         switch (code) {
-        case SB_LINELEFT: FLeftCol = std::max(FLeftCol - 1, 0); break;
-        case SB_LINERIGHT: ++FLeftCol; break;
-        case SB_PAGELEFT: FLeftCol = std::max(FLeftCol - page, 0); break;
-        case SB_PAGERIGHT: FLeftCol += page; break;
-        case SB_LEFT: FLeftCol = 0; break;
-        case SB_RIGHT: FLeftCol = std::max(sbHorz->Max(), 0); break;
-        default: return false; // thumb and end codes: the bar reports its position
+        case SB_LINELEFT:
+            FLeftCol = std::max(FLeftCol - 1, 0);
+            break;
+        case SB_LINERIGHT:
+            ++FLeftCol;
+            break;
+        case SB_PAGELEFT:
+            FLeftCol = std::max(FLeftCol - page, 0);
+            break;
+        case SB_PAGERIGHT:
+            FLeftCol += page;
+            break;
+        case SB_LEFT:
+            FLeftCol = 0;
+            break;
+        case SB_RIGHT:
+            FLeftCol = std::max(sbHorz->Max(), 0);
+            break;
+        default:
+            return false; // thumb and end codes: the bar reports its position
         }
         Invalidate();
         return true;
     }
     const int page = std::max(bounds.Height() / cell.cy, 1);
     switch (code) {
-    case SB_LINEUP: SetTopLine(FTopLine - 1); break;
-    case SB_LINEDOWN: SetTopLine(FTopLine + 1); break;
-    case SB_PAGEUP: SetTopLine(FTopLine - page); break;
-    case SB_PAGEDOWN: SetTopLine(FTopLine + page); break;
-    case SB_TOP: SetTopLine(0); break;
-    case SB_BOTTOM: SetTopLine(sbVert->Max()); break;
+    case SB_LINEUP:
+        SetTopLine(FTopLine - 1);
+        break;
+    case SB_LINEDOWN:
+        SetTopLine(FTopLine + 1);
+        break;
+    case SB_PAGEUP:
+        SetTopLine(FTopLine - page);
+        break;
+    case SB_PAGEDOWN:
+        SetTopLine(FTopLine + page);
+        break;
+    case SB_TOP:
+        SetTopLine(0);
+        break;
+    case SB_BOTTOM:
+        SetTopLine(sbVert->Max());
+        break;
     case SB_THUMBPOSITION:
         if (FShowDocumentMap && FHost.KeyPressed(VK_CONTROL))
             DoInvalidate();
@@ -531,7 +559,8 @@ void TQXMemo::MsgKeyDown(std::uint16_t& Key, TShiftState Shift)
     switch (Key) {
     case VK_PRIOR:
     case VK_NEXT: {
-        TMessage scroll{WM_VSCROLL, static_cast<std::uintptr_t>(Key == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN), 0, 0};
+        TMessage scroll{WM_VSCROLL, static_cast<std::uintptr_t>(Key == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN), 0,
+                        0};
         HandleScrollMessage(scroll);
         return;
     }

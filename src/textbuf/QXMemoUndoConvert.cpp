@@ -11,7 +11,8 @@ std::unique_ptr<TUndo> MakeConvertCodepageUndo()
 
 } // namespace
 
-const TUndoClass TConvertCodepageUndo::ClassInfo{"TConvertCodepageUndo", "TUndo", u"039", &MakeConvertCodepageUndo};
+const TUndoClass TConvertCodepageUndo::ClassInfo{"TConvertCodepageUndo", "TUndo", u"039",
+                                                 &MakeConvertCodepageUndo};
 
 void TConvertCodepageUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
 {

@@ -36,7 +36,10 @@ public:
         return Default;
     }
     void ShowMessage(const std::u16string& Text) override { messages.push_back(Text); }
-    void ClearAndSetModified(bool bClear, bool bOnlyIfModified) override { m.ClearAndSetModified(bClear, bOnlyIfModified); }
+    void ClearAndSetModified(bool bClear, bool bOnlyIfModified) override
+    {
+        m.ClearAndSetModified(bClear, bOnlyIfModified);
+    }
     void Repaint() override { m.Invalidate(); }
     bool AutoIndentFlag() const override { return m.FAutoIndent; }
     void SetAutoIndentFlag(bool Value) override { m.FAutoIndent = Value; }
@@ -97,7 +100,10 @@ public:
     void DeleteChar(int, int) override {}
     void Backspace() override {}
     void EnterPress() override { m.InsertText(u"\r\n", false); }
-    void InsertText(const std::u16string& AValue, bool bInsertAtBOL) override { m.InsertText(AValue, bInsertAtBOL); }
+    void InsertText(const std::u16string& AValue, bool bInsertAtBOL) override
+    {
+        m.InsertText(AValue, bInsertAtBOL);
+    }
     void DeleteSelection(bool bRepaint, bool bUndo, bool bSilent, bool bMultiDelete) override
     {
         m.DeleteSelection(bRepaint, bUndo, bSilent, bMultiDelete);

@@ -204,8 +204,9 @@ TEST_F(DocumentMemoTest, StringToVisualExpandsOnlyTheLeadingTabs)
         std::u16string in, out;
     };
     memo->FTabSize = 4;
-    for (const Case& c : {Case{u"\tab\t", u"    ab\t"}, Case{u" \tx", u"    x"}, Case{u"\u00A0 \t\tx", u"\u00A0       x"},
-                          Case{u"ab\tc", u"ab\tc"}, Case{u"", u""}, Case{u"\t", u"    "}}) {
+    for (const Case& c :
+         {Case{u"\tab\t", u"    ab\t"}, Case{u" \tx", u"    x"}, Case{u"\u00A0 \t\tx", u"\u00A0       x"},
+          Case{u"ab\tc", u"ab\tc"}, Case{u"", u""}, Case{u"\t", u"    "}}) {
         EXPECT_EQ(memo->StringToVisual(c.in), c.out);
     }
 }

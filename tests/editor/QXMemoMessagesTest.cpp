@@ -49,10 +49,10 @@ TEST_F(MessageTest, UnicharInsertsScalarValuesAndRejectsTheRest)
         std::intptr_t result;
         std::u16string after;
     };
-    for (const Case& c : {Case{UNICODE_NOCHAR, 1, u"ab|"}, Case{'x', 0, u"abx|"}, Case{0x00E9, 0, u"ab\u00E9|"},
-                          Case{0x1F600, 0, u"ab\U0001F600|"}, Case{0x10FFFF, 0, u"ab\U0010FFFF|"},
-                          Case{0x110000, 0, u"ab|"}, Case{0xFFFFFFFF, 0, u"ab|"}, Case{0xD83D, 0, u"ab|"},
-                          Case{0xDE00, 0, u"ab|"}}) {
+    for (const Case& c :
+         {Case{UNICODE_NOCHAR, 1, u"ab|"}, Case{'x', 0, u"abx|"}, Case{0x00E9, 0, u"ab\u00E9|"},
+          Case{0x1F600, 0, u"ab\U0001F600|"}, Case{0x10FFFF, 0, u"ab\U0010FFFF|"}, Case{0x110000, 0, u"ab|"},
+          Case{0xFFFFFFFF, 0, u"ab|"}, Case{0xD83D, 0, u"ab|"}, Case{0xDE00, 0, u"ab|"}}) {
         Load(u"ab|");
         const TMessage m = Send(WM_UNICHAR, c.codePoint);
         EXPECT_EQ(m.Result, c.result) << c.codePoint;
@@ -136,9 +136,9 @@ TEST_F(MessageTest, ClearDeletesOnlyTheSelection)
         std::uintptr_t wParam;
         std::u16string_view before, after;
     };
-    for (const Case& c : {Case{WM_CLEAR, 0, u"a[bc|]d\nxyz", u"a|d\nxyz"}, Case{WM_CLEAR, 0, u"ab|c\nd", u"ab|c\nd"},
-                          Case{WM_CLEAR, 0, u"a[b\nxy|]z", u"a|z"}, Case{WM_COMMAND, 771, u"[|ab]c", u"|c"},
-                          Case{WM_COMMAND, 771, u"ab|c", u"ab|c"}}) {
+    for (const Case& c : {Case{WM_CLEAR, 0, u"a[bc|]d\nxyz", u"a|d\nxyz"},
+                          Case{WM_CLEAR, 0, u"ab|c\nd", u"ab|c\nd"}, Case{WM_CLEAR, 0, u"a[b\nxy|]z", u"a|z"},
+                          Case{WM_COMMAND, 771, u"[|ab]c", u"|c"}, Case{WM_COMMAND, 771, u"ab|c", u"ab|c"}}) {
         Load(c.before);
         Send(c.msg, c.wParam);
         EXPECT_EQ(Drawn(), c.after) << std::string(c.before.begin(), c.before.end());
@@ -175,7 +175,8 @@ TEST_F(MessageTest, GetSelAnswersStartAndEndInOrder)
                           Case{u"a[b\nc|]d", 1, 5}, Case{u"a[|b\nc]d", 1, 5}}) {
         Load(c.picture);
         std::uint32_t start = 99, end = 99;
-        const TMessage m = Send(EM_GETSEL, reinterpret_cast<std::uintptr_t>(&start), reinterpret_cast<std::intptr_t>(&end));
+        const TMessage m =
+            Send(EM_GETSEL, reinterpret_cast<std::uintptr_t>(&start), reinterpret_cast<std::intptr_t>(&end));
         EXPECT_EQ(start, c.start) << std::string(c.picture.begin(), c.picture.end());
         EXPECT_EQ(end, c.end);
         EXPECT_EQ(m.Result, MAKELPARAM(static_cast<int>(c.start), static_cast<int>(c.end)));
@@ -233,10 +234,11 @@ TEST_F(MessageTest, LineCountAndCharOffsetsCountRowsAndTwoPerBreak)
     struct Case {
         int offset, col, row;
     };
-    for (const Case& c : {Case{0, 0, 0}, Case{2, 2, 0}, Case{3, 1, 1}, Case{4, 2, 1}, Case{6, 0, 2}, Case{7, 1, 2},
-                          Case{50, 1, 2}}) {
+    for (const Case& c : {Case{0, 0, 0}, Case{2, 2, 0}, Case{3, 1, 1}, Case{4, 2, 1}, Case{6, 0, 2},
+                          Case{7, 1, 2}, Case{50, 1, 2}}) {
         EXPECT_EQ(Send(EM_LINEFROMCHAR, static_cast<std::uintptr_t>(c.offset)).Result, c.row) << c.offset;
-        EXPECT_EQ(Send(EM_POSFROMCHAR, static_cast<std::uintptr_t>(c.offset)).Result, MAKELPARAM(c.col, c.row))
+        EXPECT_EQ(Send(EM_POSFROMCHAR, static_cast<std::uintptr_t>(c.offset)).Result,
+                  MAKELPARAM(c.col, c.row))
             << c.offset;
     }
 }
@@ -298,7 +300,8 @@ TEST_F(MessageTest, HintShowAsksForTheWordUnderTheMouse)
     SetRows({u"hello world"});
     const TSize cell{memo->FLineBitmap->GetTextMetrics().aveCharWidth, memo->FFontHeight};
     std::vector<std::u16string> asked;
-    memo->OnHintForWord = [&](TObject*, int, int, const std::u16string& AValue, std::u16string& AHint, bool&) {
+    memo->OnHintForWord = [&](TObject*, int, int, const std::u16string& AValue, std::u16string& AHint,
+                              bool&) {
         asked.push_back(AValue);
         AHint = u"about " + AValue;
     };
@@ -312,8 +315,11 @@ TEST_F(MessageTest, HintShowAsksForTheWordUnderTheMouse)
     EXPECT_EQ(memo->FLastHintPos, (TPoint{7, 0}));
 
     // A handler that declines, and a handler for tokens that accepts.
-    memo->OnHintForWord = [&](TObject*, int, int, const std::u16string&, std::u16string&, bool& Show) { Show = false; };
-    memo->OnHintForToken = [&](TObject*, int, int, const std::u16string& AValue, std::u16string& AHint, bool& Show) {
+    memo->OnHintForWord = [&](TObject*, int, int, const std::u16string&, std::u16string&, bool& Show) {
+        Show = false;
+    };
+    memo->OnHintForToken = [&](TObject*, int, int, const std::u16string& AValue, std::u16string& AHint,
+                               bool& Show) {
         Show = true;
         AHint = u"token " + AValue;
     };
