@@ -18,6 +18,7 @@
 #include "editor/MemoEvents.h"
 #include "platform/ControlHost.h"
 #include "platform/SurfaceTypes.h"
+#include "textbuf/CodePageUndoHost.h"
 #include "textbuf/MemoServices.h"
 #include "textbuf/MultiCursorPos.h"
 
@@ -184,7 +185,6 @@ public:
     int GetLineLength(int Index) const;
     TMacroHolder* MacroHolder() const { return FMacroHolder.get(); }
 
-    bool Modified() const { return FModified; }
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value);
     bool BinaryMode() const override { return FBinaryMode; }
@@ -459,13 +459,90 @@ public:
     int GetVisibleLineCount(int a, int b);
     int GetNextVisibleLine(int from, int a);
     virtual void UpdateLineAndBraces(int oldline, int newline, bool bChange);
-    virtual void InvalidateLines(int First, int Last);
     void ShowCaret(bool bShow);
     // Edit-state query, line command and character-offset query.
     bool CanCopy();
     void RemoveTrailing(int line);
     void PosFromText(int TextPos, int& x, int& y);
     std::u16string GetColumnSelText();
+
+    // ===== document text and state =====
+    TAttribute* GetLineAttributesFromThread(int Index);
+    void SetLineAttributes(int Index, const TAttribute* Value);
+    TMacroHolder* GetMacroHolder() const { return FMacroHolder.get(); }
+    void ConvertAsciiLinesToString();
+    // The whole text with CR LF (MemoText) or LF (MemoTextLF) between lines; the setters
+    // replace the whole buffer with the background thread halted.
+    std::u16string MemoText() const;
+    std::u16string MemoTextLF() const;
+    void SetMemoText(std::u16string_view Value);
+    void SetMemoTextLF(std::u16string_view Value);
+    std::u16string StringToVisual(const std::u16string& S) const;
+    // Derived from the undo list's save point: True exactly away from it.
+    bool Modified();
+    void SetModified(bool Value);
+    bool ModifiedAndSaved() const { return FModifiedAndSaved; }
+    void SetModifiedAndSaved(bool Value) { FModifiedAndSaved = Value; }
+    void Saved(bool bSilent);
+    void ClearAndSetModified(bool bClear, bool bOnlyIfModified);
+    void ClearUndoList();
+    void SetUndoSize(int Value);
+    void Clear(bool bAddFirstLine, bool bInvalidate);
+    // Reloads from FFilePath (or the crash-recovery copy) keeping caret, top line,
+    // bookmarks and line marks where they still fit. Load errors propagate.
+    void ReloadFile(bool bTempFile);
+    void SetBinaryMode(bool Value);
+    void CloneFromMemo(TQXCustomMemo& AMemo);
+    void SetDefaultEncoding(int Value);
+    int DefaultEncoding() const { return FDefaultEncoding; }
+    void SetFilePath(const std::u16string& Value);
+    const std::u16string& FilePath() const { return FFilePath; }
+    void SetUseBOM(bool Value);
+    bool UseBOM() const { return FUseBOM; }
+    void SetHasLoaded(bool Value) { FHasLoaded = Value; }
+    bool HasLoaded() const { return FHasLoaded; }
+    bool LetRefresh() const { return FLetRefresh; }
+    void SetCaseSensitive(bool Value);
+
+    // ===== window messages, repaint requests and focus =====
+    // The control's own message handlers; False for a message they leave to the default
+    // handling (WndProc's dispatch).
+    bool HandleControlMessage(TMessage& Message);
+    void DoInvalidate();
+    virtual void InvalidateLines(int ay, int by);
+    void RedrawLine(int line);
+    void InvalidateLine(int LineNo);
+    bool HasFocus() const;
+    bool IsValid() const;
+    zelvo::CursorShape Cursor() const { return FCursor; }
+    void SetCursor(zelvo::CursorShape Value);
+    bool MemoActive() const { return FMemoActive; }
+    void SetMemoActive(bool Value);
+    // Where the input method shows its composition: the caret in client pixels.
+    TPoint ImeCompositionPos() const { return FImeCompositionPos; }
+    bool HandleScrollMessage(TMessage& Message);
+    // The pointer shape over a client point; the tool-tip text for a mouse position.
+    zelvo::CursorShape CursorAt(int x, int y) const;
+    void ShowHintAt(THintInfo& Info);
+
+    // ===== stand-ins for what other parts of the control provide (replaced on merge) =====
+    virtual void KeyPress(char16_t& Key);
+    bool EncloseSelection(char16_t Key);
+    void InsertText(const std::u16string& AValue, bool bInsertAtBOL);
+    void SetSelection(const std::u16string& Value);
+    void DeleteSelection(bool bRepaint, bool bUndo, bool bSilent, bool bMultiDelete);
+    bool SelAvail() const;
+    TPoint PosFromText(int Offset) const;
+    int TextFromPos(int x, int y) const;
+    void CutToClipboard();
+    void CopyToClipboard();
+    void PasteFromClipboard(bool bAddLineBreak);
+    void Undo();
+    void DoWrap(bool bRepaint);
+    void UnWrap(bool bRepaint);
+    void SetWordWrap(bool Value);
+    void ClearLineStylesFrom(int Row);
+    void OpenAllFoldsSilentStub();
 
     // ===== owned objects =====================================================================
     std::unique_ptr<TQXMemoStrings> FLines;
@@ -712,6 +789,19 @@ public:
     bool FHighlightHTMLTags = false, FHighlightXMLTags = false;
     std::u16string FStyleSymbols; // the current syntax's symbol string (FStyles.FSymbols)
 
+    // ===== document text and state: fields =====
+    bool FHasAnnotationPanel = false;
+
+    // ===== window messages and focus: fields =====
+    bool FDocumentMapHandleVisible = false;
+    bool FLeftButtonDown = false;
+    bool FCompletionPopupShowing = false; // a completion popup for a dot is open
+    zelvo::CursorShape FCursor = zelvo::CursorShape::IBeam;
+    zelvo::CursorShape FOldCursor = zelvo::CursorShape::IBeam;
+    TPoint FLastHintPos{-1, -1};
+    TPoint FRememberedCaretPos{-1, -1}; // where the caret was last placed; $FFFF forces a move
+    TPoint FImeCompositionPos{0, 0};
+
     // ===== events =====
     TNotifyEvent OnChange, OnCursorChange, OnStatusChange;
     TMemoSelectionChangeEvent OnSelectionChange;
@@ -875,7 +965,7 @@ private:
     int ClientHeight() const { return FHost.BoundsRect().Height(); }
 };
 
-class TQXMemo : public TQXCustomMemo {
+class TQXMemo : public TQXCustomMemo, public zelvo::CodePageUndoHost {
 public:
     explicit TQXMemo(zelvo::ControlHost& host);
     ~TQXMemo() override;
@@ -924,6 +1014,37 @@ public:
     // ===== caret and selection model =====
     // Puts anchor and moving end in text order and the caret on the moving end.
     void OrderSelection();
+
+    // ===== document text and state (TQXMemo) =====
+    void UpdateForCodePage(int cp);
+    void InvalidateSearchDone(int x, int y, int sx, int sy, int ex, int ey);
+    void ClearUndoRedoAndLineHistory();
+    double FileTimeStamp() const;
+    void SetFileTimeStamp(double Value);
+    double TempFileTimeStamp() const;
+    void SetTempFileTimeStamp(double Value);
+    std::u16string FSyntaxType = u"Text"; // the highlighter in use: "Text", "Terminal" for OEM text
+    // What a code-page record replays.
+    int DocumentCodePage() const override;
+    void SetDocumentCodePage(int cp) override;
+    bool DocumentUseBOM() const override;
+    void SetDocumentUseBOM(bool Value) override;
+    bool DocumentIsASCII() const override { return FIsASCII; }
+    // The OEM flag with the matching kind: OEM text shows as "Terminal", other plain text as "Text".
+    void SetDocumentIsASCII(bool Value) override;
+    void MarkDocumentModified() override;
+    void ConvertDocumentToCodePage(int cp) override { UpdateForCodePage(cp); }
+    void DocumentRowsChanged() override { LinesChanged(true, false, true); }
+
+    // ===== window messages and focus (TQXMemo) =====
+    void EnterSizeMove();
+    void ExitSizeMove();
+    void UpdateDPI(int newDPI, int oldDPI);
+    void ResetButtons() { FLeftButtonDown = false; }
+    void MsgKeyDown(std::uint16_t& Key, TShiftState Shift);
+    void MsgKeyPress(char16_t& Key);
+    void MsgKeyUp(std::uint16_t& Key, TShiftState Shift);
+    bool FCreating = false;
 };
 
 // ===== text metrics: shared helper =====

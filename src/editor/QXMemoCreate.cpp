@@ -277,11 +277,6 @@ void TQXCustomMemo::ClearEditorConfigProperties()
 
 // --- row accessors -------------------------------------------------------------------------
 
-TAttribute* TQXCustomMemo::GetLineAttributes(int Index)
-{
-    return FLines->GetLineAttribute(Index);
-}
-
 char16_t TQXCustomMemo::GetCharAt(int line, int index)
 {
     if (line < 0 || line >= FLines->Count())

@@ -51,11 +51,6 @@ int TQXCustomMemo::GetNextVisibleLine(int from, int a)
 
 void TQXCustomMemo::UpdateLineAndBraces(int, int, bool) {}
 
-void TQXCustomMemo::InvalidateLines(int, int)
-{
-    Invalidate();
-}
-
 void TQXCustomMemo::ShowCaret(bool bShow)
 {
     zelvo::Caret& caret = FHost.GetCaret();

@@ -1,4 +1,5 @@
 #include "textbuf/QXMemoUndo.h"
+#include "textbuf/QXMemoUndoConvert.h"
 
 #include <algorithm>
 #include <array>
@@ -136,7 +137,7 @@ const TUndoClass TMultiEditEndUndo::ClassInfo{"TMultiEditEndUndo", "TUndo", u"",
 
 namespace {
 
-constexpr std::array<const TUndoClass*, 9> kUndoClasses{
+constexpr std::array<const TUndoClass*, 10> kUndoClasses{
     &TUndo::ClassInfo,
     &TSelUndo::ClassInfo,
     &TInsertCharUndo::ClassInfo,
@@ -146,6 +147,7 @@ constexpr std::array<const TUndoClass*, 9> kUndoClasses{
     &TMacroEndUndo::ClassInfo,
     &TMultiEditStartUndo::ClassInfo,
     &TMultiEditEndUndo::ClassInfo,
+    &TConvertCodepageUndo::ClassInfo,
 };
 
 } // namespace

@@ -45,9 +45,13 @@ protected:
     {
         const auto marked = zelvo::test::MarkedText::Parse(picture);
         auto& lines = *memo->Lines();
-        lines.Clear();
-        for (const auto& row : marked.rows)
-            lines.Add(row);
+        lines.Clear();  // the control may keep one empty row in an emptied buffer
+        for (size_t i = 0; i < marked.rows.size(); ++i) {
+            if (static_cast<int>(i) < lines.Count())
+                lines.Put(static_cast<int>(i), marked.rows[i]);
+            else
+                lines.Add(marked.rows[i]);
+        }
         zelvo::test::MarkedPos caret =
             marked.carets.empty() ? zelvo::test::MarkedPos{} : marked.carets.front();
         memo->FCurX = caret.col;
