@@ -166,14 +166,7 @@ bool TQXCustomMemo::HandleControlMessage(TMessage& Message)
     case WM_IME_STARTCOMPOSITION: {
         // The composition shows at the caret in the control's font.
         const TSize cell = CellOf(*this);
-        int x = 0;
-        if (FLineBitmap && FCurY >= 0 && FCurY < FLines->Count()) {
-            const std::u16string_view row = FLines->View(FCurY);
-            x = FLineBitmap->TextWidth(
-                row.substr(0, std::min<std::size_t>(static_cast<std::size_t>(FCurX), row.size())));
-            if (FCurX > static_cast<int>(row.size()))
-                x += (FCurX - static_cast<int>(row.size())) * cell.cx;
-        }
+        const int x = FCurY >= 0 && FCurY < FLines->Count() ? TextLength(FCurY, FCurX, false, false) : 0;
         FImeCompositionPos = {x + FGutterWidth - cell.cx * FLeftCol, (FCurY - FTopLine) * cell.cy + 1};
         return false;
     }
@@ -193,11 +186,11 @@ bool TQXCustomMemo::HandleControlMessage(TMessage& Message)
     case WM_SETFOCUS: {
         if (FClosing)
             return true;
-        if (OnFocused)
-            OnFocused(this, this, FSpellLanguage);
+        // OnFocused (with the parent as sender), the caret and the thread's resume follow
+        // in the default handling.
         if (auto* self = dynamic_cast<zelvo::UndoHost*>(this))
             FUndoList->SetMasterMemo(self);
-        return false; // the caret and the thread's resume follow in the default handling
+        return false;
     }
     case WM_SETCURSOR:
         Message.Result = 1;
@@ -358,10 +351,10 @@ void TQXCustomMemo::ShowHintAt(THintInfo& Info)
 {
     Info.Show = true;
     Info.HintStr.clear();
-    const TSize cell = CellOf(*this);
-    const int line = FTopLine + Info.CursorY / cell.cy;
-    const int column = FLeftCol + std::max(Info.CursorX - FGutterWidth - FMargin, 0) / cell.cx;
-    FLastHintPos = {column, line};
+    TPoint pos;
+    CharXYToPos(Info.CursorX, Info.CursorY, pos, false, false);
+    const int column = pos.X, line = pos.Y;
+    FLastHintPos = pos;
     std::u16string word;
     if (line >= 0 && line < FLines->Count()) {
         const std::u16string_view row = FLines->View(line);
