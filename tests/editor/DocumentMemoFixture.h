@@ -135,6 +135,7 @@ protected:
     DocumentMemoTest()
     {
         memo = TQXMemo::CreateAndSetDataFolder(host, Ascii16(dir.Path().string()));
+        memo->FontChanged(); // the window measures the font once it is assigned
         undoHost = std::make_unique<MemoUndoHost>(*memo);
         memo->GetInternalUndoList()->SetMasterMemo(undoHost.get());
     }

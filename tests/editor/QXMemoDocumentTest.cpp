@@ -17,11 +17,12 @@ void WriteFile(const std::string& path, const std::string& bytes)
     out << bytes;
 }
 
+// n rows "line 0" ... with no break after the last one (a final break adds an empty row).
 std::string NumberedLines(int n)
 {
     std::string text;
     for (int i = 0; i < n; ++i)
-        text += "line " + std::to_string(i) + "\r\n";
+        text += (i ? "\r\n" : "") + ("line " + std::to_string(i));
     return text;
 }
 
@@ -333,9 +334,10 @@ TEST_F(ReloadTest, ALongerFileKeepsCaretAndTopLine)
     memo->SetCurX(3);
     memo->FTopLine = 4;
     memo->UpdateForCodePage(1251);
-    WriteFile(path, NumberedLines(20));
+    // Long enough that top line 4 is a valid scroll position in the view.
+    WriteFile(path, NumberedLines(100));
     memo->ReloadFile(false);
-    EXPECT_EQ(memo->Lines()->Count(), 20);
+    EXPECT_EQ(memo->Lines()->Count(), 100);
     EXPECT_EQ(memo->CurY(), 5);
     EXPECT_EQ(memo->CurX(), 3);
     EXPECT_EQ(memo->FTopLine, 4);

@@ -121,7 +121,7 @@ TEST_F(MessageTest, CompositionStartsAtTheCaret)
     Send(WM_IME_STARTCOMPOSITION);
     const TPoint pos = memo->ImeCompositionPos();
     EXPECT_GT(pos.X, memo->FGutterWidth);
-    EXPECT_EQ(pos.Y, memo->FFontHeight + 1);
+    EXPECT_EQ(pos.Y, memo->CellSize().H + 1);
     memo->FCurX = 0;
     Send(WM_IME_STARTCOMPOSITION);
     EXPECT_EQ(memo->ImeCompositionPos().X, memo->FGutterWidth);
@@ -187,14 +187,20 @@ TEST_F(MessageTest, GetSelAnswersStartAndEndInOrder)
 
 TEST_F(MessageTest, SetSelAnchorsAtTheLargerOffset)
 {
+    // The anchor goes to the larger offset and the moving end back to the smaller one;
+    // SelStart and SelLength read the selection in text order. The caret stays.
     Load(u"0123456789");
     Send(EM_SETSEL, 2, 5);
-    EXPECT_EQ(memo->SelStart(), 5);
-    EXPECT_EQ(memo->SelLength(), -3);
-    EXPECT_EQ(memo->CurX(), 2);
+    EXPECT_EQ((TPoint{memo->FSelStartX, memo->FSelStartY}), (TPoint{5, 0}));
+    EXPECT_EQ((TPoint{memo->FSelEndX, memo->FSelEndY}), (TPoint{2, 0}));
+    EXPECT_EQ(memo->SelStart(), 2);
+    EXPECT_EQ(memo->SelLength(), 3);
+    EXPECT_EQ(memo->CurX(), 0);
     Send(EM_SETSEL, 7, 1);
-    EXPECT_EQ(memo->SelStart(), 7);
-    EXPECT_EQ(memo->SelLength(), -6);
+    EXPECT_EQ((TPoint{memo->FSelStartX, memo->FSelStartY}), (TPoint{7, 0}));
+    EXPECT_EQ((TPoint{memo->FSelEndX, memo->FSelEndY}), (TPoint{1, 0}));
+    EXPECT_EQ(memo->SelStart(), 1);
+    EXPECT_EQ(memo->SelLength(), 6);
     Send(EM_SETSEL, 0, -1);
     EXPECT_EQ(memo->SelStart(), 0);
     EXPECT_EQ(memo->SelLength(), 10);
@@ -234,7 +240,8 @@ TEST_F(MessageTest, LineCountAndCharOffsetsCountRowsAndTwoPerBreak)
     struct Case {
         int offset, col, row;
     };
-    for (const Case& c : {Case{0, 0, 0}, Case{2, 2, 0}, Case{3, 1, 1}, Case{4, 2, 1}, Case{6, 0, 2},
+    // An offset at the end of a row that a continuation follows is the continuation's start.
+    for (const Case& c : {Case{0, 0, 0}, Case{1, 1, 0}, Case{2, 0, 1}, Case{3, 1, 1}, Case{4, 2, 1}, Case{6, 0, 2},
                           Case{7, 1, 2}, Case{50, 1, 2}}) {
         EXPECT_EQ(Send(EM_LINEFROMCHAR, static_cast<std::uintptr_t>(c.offset)).Result, c.row) << c.offset;
         EXPECT_EQ(Send(EM_POSFROMCHAR, static_cast<std::uintptr_t>(c.offset)).Result,
@@ -298,7 +305,7 @@ TEST_F(MessageTest, PointerShapeFollowsTheAreaUnderTheMouse)
 TEST_F(MessageTest, HintShowAsksForTheWordUnderTheMouse)
 {
     SetRows({u"hello world"});
-    const TSize cell{memo->FLineBitmap->GetTextMetrics().aveCharWidth, memo->FFontHeight};
+    const TRect area = memo->EditorRect(true, -1);
     std::vector<std::u16string> asked;
     memo->OnHintForWord = [&](TObject*, int, int, const std::u16string& AValue, std::u16string& AHint,
                               bool&) {
@@ -306,8 +313,8 @@ TEST_F(MessageTest, HintShowAsksForTheWordUnderTheMouse)
         AHint = u"about " + AValue;
     };
     THintInfo info;
-    info.CursorX = memo->FGutterWidth + memo->FMargin + cell.cx * 7;
-    info.CursorY = 1;
+    info.CursorX = area.Left + memo->CellSize().W * 7 + 1; // just inside the "w"
+    info.CursorY = area.Top + 1;
     Send(CM_HINTSHOW, 0, reinterpret_cast<std::intptr_t>(&info));
     EXPECT_EQ(asked, std::vector<std::u16string>{u"world"});
     EXPECT_TRUE(info.Show);
@@ -378,7 +385,7 @@ TEST_F(MessageTest, DpiChangeScalesScrollBarsAndListFont)
 TEST_F(MessageTest, RepaintRequestsCoverTheirRows)
 {
     SetRows({u"a", u"b", u"c", u"d"});
-    const int h = memo->FFontHeight;
+    const int h = memo->CellSize().H;
     const int width = host.BoundsRect().Width();
     host.ClearInvalidated();
     memo->InvalidateLines(2, 1);
