@@ -32,10 +32,12 @@ class TLSPHoverHintForm;
 class TAttribute;
 
 namespace zelvo {
+class LineUndoHost;
 class Surface;
 class ImageSurface;
 } // namespace zelvo
 
+enum TOffsetScrollMode : std::uint8_t { osmNone, osmAllow, osmNotAllow };
 enum TScrollStyle : std::uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TScrollMode : std::uint8_t { smAuto, smStrict };
 // The document's text kind; the other kinds come with the loading and saving code.
@@ -191,7 +193,92 @@ public:
     // Forgets the values an .editorconfig file gave (not the options set from them).
     void ClearEditorConfigProperties();
 
+
     zelvo::ControlHost& Host() const { return FHost; }
+
+    // ===== inserting text and typing one char =====
+    // Types C at the caret, replacing the selection; the chars put on the row (0 when the
+    // char went through InsertSelection, 1 for a column block).
+    int InsertChar(char16_t C);
+    void OverwriteChar(char16_t C);
+    void SetOverwrite(bool Value);
+    bool Overwrite() const { return FOverwrite; }
+    // Unicode white space; TAB counts only with bIncludeTab.
+    static bool CharIsWhiteSpace(char16_t ch, bool bIncludeTab);
+    // Inserts AText at the caret or over the selection (the primitive behind Enter, paste,
+    // drop and most commands).
+    void InsertSelection(const std::u16string& AText, bool bEnter = false, bool bSelect = false,
+                         bool bInsertAtBOL = false, bool bDragDrop = false, bool bMoveCaret = false);
+    // Replaces the selection by AValue (splitting rows only at CR LF): no record, no caret
+    // move, no repaint; the caller (replace-all and its undo) does those.
+    void InsertSelectionSilent(const std::u16string& AValue);
+    void InsertText(const std::u16string& AValue, bool bInsertAtBOL = false);
+    void OverwriteWithString(const std::u16string& AString);
+    // Records an edit of one row: modified state, spelling and the change marks.
+    virtual void ChangeLineHistory(int line);
+    // Moves a row's fold data, marks and bookmark to another row (a split inside the
+    // leading blanks moves them down with the text).
+    void MoveLineAttributes(int from, int to);
+    // The view of this control that the undo records replay through.
+    zelvo::LineUndoHost* UndoView();
+    // Attaches the buffer's change event to OnLinesChanged again.
+    void AttachLinesChanged();
+    // The ordered selection; negative coordinates read as 0.
+    void OrderedSelection(int& sx, int& sy, int& ex, int& ey) const;
+    bool SelectionEmpty() const { return FSelStartX == FSelEndX && FSelStartY == FSelEndY; }
+    // The text between two positions (rows joined by CR LF, continuation rows without).
+    std::u16string TextBetween(int sx, int sy, int ex, int ey) const;
+    // The width of a row's leading blanks in columns; -1 for an empty row.
+    int LeadingBlankColumns(int row) const;
+
+    // ===== deleting text =====
+    void DeleteChar(int OldX, int OldY);
+    void Backspace();
+    void DeleteWordLeft();
+    void DeleteWordRight();
+    void DeleteSelection(bool bRepaint, bool bUndo, bool bSilent = false, bool bMultiDelete = false);
+    void DeleteSelectionSilent();
+    bool DeleteLine(int index);
+    bool DeleteCurrentLine();
+    std::u16string CutToClipboard();
+
+    // ===== undo, redo and edit-state queries =====
+    void Undo();
+    void Redo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool CanCopy() const;
+    bool CanPaste();
+
+    // ===== stand-ins until the caret, view, syntax and command units land =====
+    // Each is the least that the editing primitives need; the full versions replace them.
+    virtual void SetTextCursor(int cx, int cy, bool bClearSelection);
+    virtual void ClearSelection(bool bRepaint);
+    virtual void ClearLineStylesFrom(int row);
+    virtual void UpdateRegion(int line, bool bForce, bool bInvalidate);
+    virtual void InvalidateWrap(int from, int last, bool bRepaint, bool bAllowHardWrap, bool bWrapAll = false);
+    virtual void InvalidateLine(int row);
+    virtual void InvalidateLines(int from, int last);
+    virtual void ToggleNode(int row);
+    virtual void ToggleRegion(int row);
+    virtual void OpenNearestNode(int row);
+    virtual int GetNextVisibleLine(int from, int a);
+    virtual void GetWrappedPos(int& cx, int& cy);
+    virtual void GetUnwrappedPos(int& cx, int& cy);
+    virtual void CheckMaxLength(int row);
+    virtual bool UpdateTagPosData(int Delta);
+    virtual void ResizeScrollBars() {}
+    virtual void ClipLinesAdded(int) {}
+    virtual void ClipLinesRemoved(int) {}
+    virtual void SetColSelText(const std::u16string& AText, bool bAllColumns, bool bUndo);
+    virtual void DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, bool bBackSpace);
+    virtual void SyncEditInsert(char16_t) {}
+    virtual void EnterPress();
+    virtual void InsertLine(int row, const std::u16string& text);
+    virtual void MoveCursor(int dx, int dy);
+    virtual int NextCaretStop(int row, int x);
+    virtual std::u16string CopyToClipboard();
+    int FStyleInvalidFrom = 0x7FFFFFFF; // first row whose cached lexer state is stale
 
     // ===== owned objects =====================================================================
     std::unique_ptr<TQXMemoStrings> FLines;
@@ -486,6 +573,21 @@ public:
     TDragDropEvent OnDragDrop;
     TEndDragEvent OnEndDock, OnEndDrag;
     TStartDragEvent OnStartDock, OnStartDrag;
+
+    // ===== inserting, typing and deleting =====
+    bool FSyncEdit = false, FNotepadCursor = false, FReplaceAll = false;
+    TOffsetScrollMode FOffsetScrollMode = osmNone;
+    bool FRepositionCaret = false, FUpdateSyntax = false, FSelectionDrag = false;
+    int InvalidateCounter = 0;
+    bool UpdateInvalidate = false;
+    char16_t FStringSymbol = 0; // the loaded syntax's string delimiter; 0 = none
+    bool FSmartBackspace = true, FBackSpace = false, FHideCaret = false, FMoveCaretXY = false;
+    bool FSetDropUndo = false, FNoUpdate = false, FCopyLineToClipboard = true;
+    std::shared_ptr<zelvo::LineUndoHost> FUndoView; // made on first use (UndoView)
+    // The clipboard the cut and copy commands write to; a fake in tests.
+    std::function<void(const std::u16string&)> ClipboardWriter;
+    // Stand-in for the plain message box the undo list shows on a failed step.
+    std::function<void(const std::u16string&)> ShowMessageStub;
 
 protected:
     // The buffer's change event.

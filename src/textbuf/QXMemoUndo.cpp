@@ -1,4 +1,5 @@
 #include "textbuf/QXMemoUndo.h"
+#include "textbuf/QXMemoUndoLines.h"
 
 #include <algorithm>
 #include <array>
@@ -136,12 +137,17 @@ const TUndoClass TMultiEditEndUndo::ClassInfo{"TMultiEditEndUndo", "TUndo", u"",
 
 namespace {
 
-constexpr std::array<const TUndoClass*, 9> kUndoClasses{
+constexpr std::array<const TUndoClass*, 14> kUndoClasses{
     &TUndo::ClassInfo,
     &TSelUndo::ClassInfo,
     &TInsertCharUndo::ClassInfo,
     &TOverwriteCharUndo::ClassInfo,
     &TDeleteCharUndo::ClassInfo,
+    &TDeleteLineUndo::ClassInfo,
+    &TInsertLineUndo::ClassInfo,
+    &TDeleteBufUndo::ClassInfo,
+    &TPasteUndo::ClassInfo,
+    &TReplaceUndo::ClassInfo,
     &TMacroStartUndo::ClassInfo,
     &TMacroEndUndo::ClassInfo,
     &TMultiEditStartUndo::ClassInfo,

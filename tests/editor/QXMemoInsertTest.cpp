@@ -1,0 +1,607 @@
+// Typing and inserting text in the editor control, each edit undone and redone through the
+// control's undo list.
+#include "editor/QXMemo.h"
+
+#include "platform/HeadlessControlHost.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
+#include "textbuf/QXMemoUndoLines.h"
+
+#include "MarkedText.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zelvo::test::MarkedPos;
+using zelvo::test::MarkedRange;
+using zelvo::test::MarkedText;
+
+std::string Narrow(const std::u16string& s)
+{
+    std::string out;
+    for (char16_t c : s)
+        out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+// A control whose fold opening is recorded instead of done.
+class FoldRecordingMemo : public TQXMemo {
+public:
+    using TQXMemo::TQXMemo;
+    void ToggleNode(int row) override
+    {
+        toggled.push_back(row);
+        TQXMemo::ToggleNode(row);
+    }
+    std::vector<int> toggled;
+};
+
+class EditTest : public ::testing::Test {
+protected:
+    EditTest() : memo(std::make_unique<FoldRecordingMemo>(host)) {}
+
+    // Rows, caret and selection from a picture; an empty history.
+    void Load(std::u16string_view picture)
+    {
+        const MarkedText marked = MarkedText::Parse(picture);
+        TQXMemoStrings& lines = *memo->Lines();
+        lines.Clear();
+        for (const auto& row : marked.rows)
+            lines.Add(row);
+        memo->FCurX = memo->FCurY = 0;
+        if (!marked.carets.empty()) {
+            memo->FCurX = marked.carets.front().col;
+            memo->FCurY = marked.carets.front().row;
+        }
+        memo->FSelStartX = memo->FSelEndX = memo->FCurX;
+        memo->FSelStartY = memo->FSelEndY = memo->FCurY;
+        if (!marked.selections.empty()) {
+            const MarkedRange& s = marked.selections.front();
+            memo->FSelStartX = s.start.col;
+            memo->FSelStartY = s.start.row;
+            memo->FSelEndX = s.end.col;
+            memo->FSelEndY = s.end.row;
+        }
+        memo->GetInternalUndoList()->Clear();
+        memo->GetInternalUndoList()->SetLimit(TQXUndoList::NoLimit);
+    }
+
+    std::vector<std::u16string> Rows() const
+    {
+        std::vector<std::u16string> rows;
+        for (int i = 0; i < memo->Lines()->Count(); ++i)
+            rows.push_back(memo->Lines()->Get(i));
+        return rows;
+    }
+
+    // Rows with the caret drawn in (and the selection when there is one).
+    std::u16string Picture() const
+    {
+        std::vector<MarkedRange> selections;
+        if (!memo->SelectionEmpty()) {
+            int sx, sy, ex, ey;
+            memo->OrderedSelection(sx, sy, ex, ey);
+            selections.push_back({{sy, sx, 0}, {ey, ex, 0}});
+        }
+        return zelvo::test::Render(Rows(), {{memo->FCurY, memo->FCurX, 0}}, selections);
+    }
+
+    std::u16string Text() const { return zelvo::test::Render(Rows(), {}); }
+
+    TAttribute& Row(int i) { return *memo->Lines()->GetLineAttribute(i); }
+    TQXUndoList& List() { return *memo->GetInternalUndoList(); }
+    std::string NewestClass() { return std::string(List().Get(List().Pos())->ClassType().Name); }
+
+    // Undoes the one step, compares with `before`, redoes and compares with `after`.
+    void ExpectUndoRedo(const std::u16string& before, const std::u16string& after)
+    {
+        memo->Undo();
+        EXPECT_EQ(Narrow(before), Narrow(Text())) << "after undo";
+        memo->Redo();
+        EXPECT_EQ(Narrow(after), Narrow(Text())) << "after redo";
+    }
+
+    zelvo::HeadlessControlHost host;
+    std::unique_ptr<FoldRecordingMemo> memo;
+};
+
+// --- typing one char -----------------------------------------------------------------------
+
+struct TypingCase {
+    const char* name;
+    std::u16string before;
+    char16_t c;
+    bool overwrite;
+    std::u16string after;
+    const char* record;
+};
+
+TEST_F(EditTest, TypingPutsTheCharAtTheCaretAndUndoesAndRedoesExactly)
+{
+    const std::vector<TypingCase> cases = {
+        {"insert", u"ab|c", u'x', false, u"abx|c", "TInsertCharUndo"},
+        {"insert at row end", u"abc|\nd", u'x', false, u"abcx|\nd", "TInsertCharUndo"},
+        {"insert in empty row", u"|", u'x', false, u"x|", "TInsertCharUndo"},
+        {"over a selection", u"a[bc|]d", u'x', false, u"ax|d", "TReplaceUndo"},
+        {"over a multi-row selection", u"a[b\nc|]d\ne", u'x', false, u"ax|d\ne", "TReplaceUndo"},
+        {"literal tab", u"a|b", char16_t(0x1A), false, u"a\t|b", "TInsertCharUndo"},
+        {"overwrite", u"a|bc", u'x', true, u"ax|c", "TOverwriteCharUndo"},
+        {"overwrite at row end appends", u"ab|", u'x', true, u"abx|", "TInsertCharUndo"},
+        {"overwrite surrogate half", u"a|\U0001F600", u'x', true, u"ax|\xDE00", "TOverwriteCharUndo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.before);
+        const std::u16string textBefore = Text();
+        if (c.overwrite)
+            memo->OverwriteChar(c.c);
+        else
+            memo->InsertChar(c.c);
+        EXPECT_EQ(Narrow(c.after), Narrow(Picture()));
+        ASSERT_EQ(List().Count(), 1);
+        EXPECT_EQ(c.record, NewestClass());
+        const std::u16string textAfter = Text();
+        memo->Undo();
+        EXPECT_EQ(Narrow(textBefore), Narrow(Text()));
+        EXPECT_EQ(Narrow(MarkedText::Parse(c.before).text), Narrow(MarkedText::Parse(Picture()).text));
+        memo->Redo();
+        EXPECT_EQ(Narrow(textAfter), Narrow(Text()));
+        // An overwrite record keeps the overwritten char's column as its caret after.
+        if (std::string(c.record) != "TOverwriteCharUndo") {
+            EXPECT_EQ(Narrow(c.after), Narrow(Picture()));
+        }
+    }
+}
+
+TEST_F(EditTest, TypingRunMergesIntoOneRecordAndUndoesToTheFirstCaret)
+{
+    Load(u"ab|");
+    for (char16_t c : std::u16string(u"xyz"))
+        memo->InsertChar(c);
+    EXPECT_EQ(List().Count(), 1);
+    EXPECT_EQ(List().Get(0)->FUndoText, u"xyz");
+    memo->Undo();
+    EXPECT_EQ(Narrow(u"ab|"), Narrow(Picture()));
+    memo->Redo();
+    EXPECT_EQ(Narrow(u"abxyz|"), Narrow(Picture()));
+}
+
+TEST_F(EditTest, TypingBeyondTheRowEndPadsAndTheSpacesAreInTheRecord)
+{
+    // Without column mode the char goes through InsertSelection (a paste record); a
+    // one-row column block types it directly.
+    struct Row {
+        bool columnMode;
+        int result;
+        const char* record;
+    };
+    for (const Row& r : {Row{false, 0, "TPasteUndo"}, Row{true, 7, "TInsertCharUndo"}}) {
+        SCOPED_TRACE(r.record);
+        Load(u"abcd");
+        memo->FColumnMode = r.columnMode;
+        memo->FCurX = memo->FSelStartX = memo->FSelEndX = 10;
+        EXPECT_EQ(memo->InsertChar(u'x'), r.result);
+        EXPECT_EQ(memo->Lines()->Get(0), u"abcd      x");
+        EXPECT_EQ(memo->FCurX, 11);
+        ASSERT_EQ(List().Count(), 1);
+        EXPECT_EQ(r.record, NewestClass());
+        const TUndo& record = *List().Get(0);
+        EXPECT_EQ(r.columnMode ? record.FUndoText : record.FUnicodeText, u"      x");
+        ExpectUndoRedo(u"abcd", u"abcd      x");
+    }
+}
+
+TEST_F(EditTest, TabWithTabAsSpacesTypesSpacesToTheNextStopAsAPaste)
+{
+    Load(u"abcde|");
+    memo->FTabAsSpaces = true;
+    memo->FTabSize = 4;
+    EXPECT_EQ(memo->InsertChar(u'\t'), 3);
+    EXPECT_EQ(Narrow(u"abcde   |"), Narrow(Picture()));
+    EXPECT_EQ("TPasteUndo", NewestClass());
+    EXPECT_EQ(List().Get(0)->FUnicodeText, u"   ");
+    ExpectUndoRedo(u"abcde", u"abcde   ");
+}
+
+TEST_F(EditTest, LiteralTabStaysATabWithTabAsSpaces)
+{
+    Load(u"ab|");
+    memo->FTabAsSpaces = true;
+    memo->InsertChar(char16_t(0x1A));
+    EXPECT_EQ(memo->Lines()->Get(0), u"ab\t");
+    ExpectUndoRedo(u"ab", u"ab\t");
+}
+
+TEST_F(EditTest, OverwriteBeyondTheRowEndFillsAndUndoesToTheShortRow)
+{
+    Load(u"ab");
+    memo->FCurX = 5;
+    memo->OverwriteChar(u'x');
+    EXPECT_EQ(memo->Lines()->Get(0), u"ab   x");
+    EXPECT_EQ(memo->FCurX, 6);
+    ExpectUndoRedo(u"ab", u"ab   x");
+}
+
+TEST_F(EditTest, OverwriteTabWithTabAsSpacesOnlyMovesTheCaret)
+{
+    Load(u"a|bcdefgh");
+    memo->FTabAsSpaces = true;
+    memo->OverwriteChar(u'\t');
+    EXPECT_EQ(Narrow(u"abcd|efgh"), Narrow(Picture()));
+}
+
+TEST_F(EditTest, SyntaxCharsAskForARepaintPassLettersDoNot)
+{
+    struct Row {
+        char16_t c;
+        bool invalidates;
+    };
+    for (const Row& r : {Row{u';', true}, Row{u'(', true}, Row{u'a', false}, Row{u'7', false},
+                         Row{u'\u00E9', false}, Row{u'\u00BF', true}}) {
+        Load(u"|");
+        memo->UpdateInvalidate = false;
+        memo->InvalidateCounter = 9;
+        memo->InsertChar(r.c);
+        EXPECT_EQ(memo->UpdateInvalidate, r.invalidates) << int(r.c);
+    }
+}
+
+TEST_F(EditTest, ReadOnlyRefusesEveryInsertion)
+{
+    Load(u"ab|c");
+    memo->SetReadOnly(true);
+    EXPECT_EQ(memo->InsertChar(u'x'), 0);
+    memo->OverwriteChar(u'x');
+    memo->InsertText(u"yy");
+    memo->InsertSelectionSilent(u"zz");
+    EXPECT_EQ(Narrow(u"ab|c"), Narrow(Picture()));
+    EXPECT_EQ(List().Count(), 0);
+}
+
+TEST_F(EditTest, CharIsWhiteSpaceFollowsUnicode)
+{
+    EXPECT_TRUE(TQXCustomMemo::CharIsWhiteSpace(u' ', false));
+    EXPECT_TRUE(TQXCustomMemo::CharIsWhiteSpace(u'\u00A0', false));
+    EXPECT_TRUE(TQXCustomMemo::CharIsWhiteSpace(u'\u2028', false));
+    EXPECT_TRUE(TQXCustomMemo::CharIsWhiteSpace(u'\u3000', false));
+    EXPECT_FALSE(TQXCustomMemo::CharIsWhiteSpace(u'\t', false));
+    EXPECT_TRUE(TQXCustomMemo::CharIsWhiteSpace(u'\t', true));
+    EXPECT_FALSE(TQXCustomMemo::CharIsWhiteSpace(u'x', true));
+    EXPECT_FALSE(TQXCustomMemo::CharIsWhiteSpace(u'\u200B', true));
+}
+
+// --- inserting text --------------------------------------------------------------------------
+
+struct InsertCase {
+    const char* name;
+    std::u16string before;
+    std::u16string text;
+    std::u16string after;
+    const char* record;
+};
+
+TEST_F(EditTest, InsertTextSplitsRowsAtEveryBreakKindAndUndoesExactly)
+{
+    const std::vector<InsertCase> cases = {
+        {"one line", u"ab|c", u"xy", u"abxy|c", "TPasteUndo"},
+        {"CR LF", u"xy|z", u"a\r\nb", u"xya\nb|z", "TPasteUndo"},
+        {"CR only", u"xy|z", u"a\rb", u"xya\nb|z", "TPasteUndo"},
+        {"LF only", u"xy|z", u"a\nb", u"xya\nb|z", "TPasteUndo"},
+        {"three lines", u"x|y\nq", u"1\r\n2\r\n3", u"x1\n2\n3|y\nq", "TPasteUndo"},
+        {"trailing break", u"x|y", u"1\r\n", u"x1\n|y", "TPasteUndo"},
+        {"over a selection", u"a[bc|]d", u"X\r\nY", u"aX\nY|d", "TReplaceUndo"},
+        {"over rows", u"a[b\nc\nd|]e", u"Z", u"aZ|e", "TReplaceUndo"},
+        {"empty text over a selection", u"a[bc|]d", u"", u"a|d", "TReplaceUndo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.before);
+        const std::u16string textBefore = Text();
+        memo->InsertText(c.text);
+        EXPECT_EQ(Narrow(c.after), Narrow(Picture()));
+        ASSERT_EQ(List().Count(), 1);
+        EXPECT_EQ(c.record, NewestClass());
+        const std::u16string textAfter = Text();
+        for (int round = 0; round < 2; ++round) {
+            memo->Undo();
+            EXPECT_EQ(Narrow(textBefore), Narrow(Text()));
+            memo->Redo();
+            EXPECT_EQ(Narrow(textAfter), Narrow(Text()));
+        }
+    }
+}
+
+TEST_F(EditTest, PasteAtColumnTwoLeavesTheCaretAtColumnOneOfTheSecondRow)
+{
+    Load(u"xy|z");
+    memo->InsertText(u"a\r\nb");
+    EXPECT_EQ(memo->Lines()->Get(0), u"xya");
+    EXPECT_EQ(memo->Lines()->Get(1), u"bz");
+    EXPECT_EQ(memo->FCurX, 1);
+    EXPECT_EQ(memo->FCurY, 1);
+}
+
+TEST_F(EditTest, UndoOfAReplacementSelectsTheOldTextAndTheSlotAlternates)
+{
+    Load(u"a[bc|]d");
+    memo->InsertChar(u'x');
+    memo->Undo();
+    EXPECT_EQ(Narrow(u"a[bc|]d"), Narrow(Picture()));
+    memo->Redo();
+    EXPECT_EQ(Narrow(u"axd"), Narrow(Text()));
+    memo->Undo();
+    EXPECT_EQ(Narrow(u"a[bc|]d"), Narrow(Picture()));
+}
+
+TEST_F(EditTest, PasteDoNotMoveCursorKeepsTheCaretOnOneLineButNotOnSeveral)
+{
+    Load(u"a|b");
+    memo->FPasteDoNotMoveCursor = true;
+    memo->InsertText(u"xy");
+    EXPECT_EQ(Narrow(u"a|xyb"), Narrow(Picture()));
+    memo->InsertText(u"1\r\n2");
+    EXPECT_EQ(Narrow(u"a1\n2|xyb"), Narrow(Picture()));
+}
+
+TEST_F(EditTest, InsertAtBeginningOfLineGoesToColumnZero)
+{
+    Load(u"ab|c");
+    memo->InsertText(u"new\r\n", true);
+    EXPECT_EQ(Narrow(u"new\nabc"), Narrow(Text()));
+    ExpectUndoRedo(u"abc", u"new\nabc");
+}
+
+TEST_F(EditTest, TabsInPastedTextExpandUnlessTabsArePreserved)
+{
+    Load(u"|");
+    memo->FPreserveTab = false;
+    memo->FTabSize = 4;
+    memo->InsertText(u"a\tb");
+    EXPECT_EQ(memo->Lines()->Get(0), u"a   b");
+    EXPECT_EQ(List().Get(0)->FUnicodeText, u"a   b");
+    Load(u"|");
+    memo->FPreserveTab = true;
+    memo->InsertText(u"a\tb");
+    EXPECT_EQ(memo->Lines()->Get(0), u"a\tb");
+}
+
+TEST_F(EditTest, OverwriteWithStringReplacesAsManyCharsAsItBrings)
+{
+    Load(u"a|bcdef");
+    memo->OverwriteWithString(u"XY");
+    EXPECT_EQ(Narrow(u"aXY|def"), Narrow(Picture()));
+    ExpectUndoRedo(u"abcdef", u"aXYdef");
+    Load(u"a|bc");
+    memo->OverwriteWithString(u"WXYZ");
+    EXPECT_EQ(Narrow(u"aWXYZ|"), Narrow(Picture()));
+}
+
+TEST_F(EditTest, InsertSelectionSilentSplitsOnlyAtCrLfAndRecordsNothing)
+{
+    Load(u"a[bc|]d");
+    memo->InsertSelectionSilent(u"1\r2\n3\r\n4");
+    EXPECT_EQ(Narrow(u"a1\r2\n3\n4d"), Narrow(Text()));
+    EXPECT_EQ(List().Count(), 0);
+    Load(u"x|y");
+    memo->InsertSelectionSilent(u"A\r\nB\r\nC\r\n");
+    EXPECT_EQ(Narrow(u"xA\nB\nC\ny"), Narrow(Text()));
+}
+
+TEST_F(EditTest, SelectFlagLeavesTheInsertedTextSelected)
+{
+    Load(u"a|b");
+    memo->InsertSelection(u"xy\r\nz", false, true);
+    EXPECT_EQ(Narrow(u"a[xy\nz|]b"), Narrow(Picture()));
+}
+
+// --- rows, marks and folds -----------------------------------------------------------------
+
+TEST_F(EditTest, EnterInsideLeadingBlanksMovesTheBookmarkAndLinemarkDown)
+{
+    Load(u"  |  abc\nnext");
+    Row(0).Bookmark = 3;
+    Row(0).SetLinemark(true);
+    memo->EnterPress();
+    EXPECT_EQ(Narrow(u"  \n|  abc\nnext"), Narrow(Picture()));
+    EXPECT_EQ(Row(0).Bookmark, -1);
+    EXPECT_FALSE(Row(0).Linemark());
+    EXPECT_EQ(Row(1).Bookmark, 3);
+    EXPECT_TRUE(Row(1).Linemark());
+    memo->Undo();
+    EXPECT_EQ(Narrow(u"    abc\nnext"), Narrow(Text()));
+    EXPECT_EQ(Row(0).Bookmark, 3);
+    memo->Redo();
+    EXPECT_EQ(Row(1).Bookmark, 3);
+}
+
+TEST_F(EditTest, EnterAfterTheTextKeepsTheBookmarkOnItsRow)
+{
+    Load(u"ab|c");
+    Row(0).Bookmark = 1;
+    memo->EnterPress();
+    EXPECT_EQ(Row(0).Bookmark, 1);
+    EXPECT_EQ(Row(1).Bookmark, -1);
+}
+
+TEST_F(EditTest, MoveLineAttributesCarriesFoldsAndMarksButNotTheChangeHistory)
+{
+    Load(u"a\nb");
+    TAttribute& from = Row(0);
+    from.SetNodeHead(true);
+    from.SetNodeClosed(true);
+    from.NodeLevel = 2;
+    from.Bookmark = 4;
+    from.SetURL(true);
+    from.ChangeHistory = 7;
+    from.SetTodoItem(true);
+    memo->MoveLineAttributes(0, 1);
+    TAttribute& to = Row(1);
+    EXPECT_TRUE(to.NodeHead());
+    EXPECT_TRUE(to.NodeClosed());
+    EXPECT_EQ(to.NodeLevel, 2);
+    EXPECT_EQ(to.Bookmark, 4);
+    EXPECT_TRUE(to.URL());
+    EXPECT_EQ(to.ChangeHistory, 0);
+    EXPECT_FALSE(to.TodoItem());
+    // The source keeps no fold data.
+    EXPECT_FALSE(Row(0).NodeHead());
+    EXPECT_EQ(Row(0).NodeLevel, 0);
+}
+
+TEST_F(EditTest, TypingInAClosedFoldHeadOpensTheFold)
+{
+    Load(u"a|bc {\n  x\n}");
+    memo->FAllowNodes = true;
+    Row(0).SetNodeHead(true);
+    Row(0).SetNodeClosed(true);
+    memo->Lines()->SetHiddenLine(1, true);
+    memo->InsertText(u"Z");
+    EXPECT_EQ(memo->toggled, std::vector<int>{0});
+    EXPECT_FALSE(memo->Lines()->GetHiddenLine(1));
+    EXPECT_EQ(Narrow(u"aZ|bc {\n  x\n}"), Narrow(Picture()));
+}
+
+TEST_F(EditTest, EnterAtTheEndOfAClosedFoldHeadBreaksBehindTheFold)
+{
+    Load(u"f {|\n  x\n}\nafter");
+    memo->FAllowNodes = true;
+    Row(0).SetNodeHead(true);
+    Row(0).SetNodeClosed(true);
+    memo->Lines()->SetHiddenLine(1, true);
+    memo->EnterPress();
+    EXPECT_TRUE(memo->toggled.empty());
+    EXPECT_EQ(Narrow(u"f {\n  x\n}\n|\nafter"), Narrow(Picture()));
+    EXPECT_TRUE(memo->Lines()->GetHiddenLine(1));
+}
+
+TEST_F(EditTest, NewRowsTakeTheDocumentsBreakKind)
+{
+    Load(u"a|b");
+    memo->Lines()->FSysTextType = sttUnix;
+    memo->InsertText(u"1\r\n2");
+    EXPECT_TRUE(Row(1).LinefeedLF());
+    EXPECT_FALSE(Row(1).LinefeedCR());
+}
+
+// --- change history ---------------------------------------------------------------------------
+
+// What the control's save does to the rows and the list.
+void MarkSaved(TQXCustomMemo& memo)
+{
+    for (int i = 0; i < memo.Lines()->Count(); ++i) {
+        TAttribute* a = memo.Lines()->GetLineAttribute(i);
+        a->ChangeLastSavedAt = a->ChangeHistory;
+    }
+    memo.GetInternalUndoList()->SetSavePosIndex(0);
+}
+
+TEST_F(EditTest, UndoBackToTheSavePointShowsTheRowAsSaved)
+{
+    Load(u"ab|");
+    memo->InsertChar(u'x');
+    EXPECT_TRUE(Row(0).Changed());
+    EXPECT_TRUE(memo->Modified());
+    MarkSaved(*memo);
+    memo->FCurX = 1; // a new run of typing
+    memo->InsertChar(u'y');
+    EXPECT_TRUE(Row(0).Changed());
+    EXPECT_FALSE(Row(0).ChangeSaved());
+    memo->Undo();
+    EXPECT_TRUE(Row(0).ChangeSaved()); // the saved colour
+    memo->Undo();                      // past the save point
+    EXPECT_TRUE(Row(0).Changed());
+    EXPECT_FALSE(Row(0).ChangeSaved());
+    memo->Redo();
+    EXPECT_TRUE(Row(0).ChangeSaved());
+}
+
+TEST_F(EditTest, UndoingEveryEditOfANeverSavedRowClearsBothMarks)
+{
+    Load(u"ab|");
+    memo->InsertChar(u'x');
+    memo->Undo();
+    EXPECT_FALSE(Row(0).Changed());
+    EXPECT_FALSE(Row(0).ChangeSaved());
+    EXPECT_EQ(Row(0).ChangeHistory, 0);
+}
+
+TEST_F(EditTest, ChangeLineHistoryIgnoresBadRowsAndAsksForSpelling)
+{
+    Load(u"ab");
+    memo->ChangeLineHistory(-1);
+    memo->ChangeLineHistory(5);
+    EXPECT_FALSE(memo->Modified());
+    Row(0).SpellList.push_back(TSpellRec{1, 1, 0, 0});
+    memo->ChangeLineHistory(0);
+    EXPECT_TRUE(memo->Modified());
+    EXPECT_TRUE(Row(0).SpellList.empty());
+    EXPECT_TRUE(Row(0).SpellCheck());
+    EXPECT_TRUE(memo->FUpdateSpelling);
+    EXPECT_EQ(Row(0).ChangeHistory, 1);
+}
+
+// --- a random sequence against a plain model -------------------------------------------------
+
+struct Model {
+    std::vector<std::u16string> rows{u""};
+    void Insert(int x, int y, const std::u16string& text)
+    {
+        std::u16string& row = rows[static_cast<size_t>(y)];
+        if (static_cast<int>(row.size()) < x)
+            row.append(static_cast<size_t>(x) - row.size(), u' ');
+        const std::u16string tail = row.substr(static_cast<size_t>(x));
+        row.resize(static_cast<size_t>(x));
+        size_t from = 0;
+        int r = y;
+        for (size_t at = text.find(u"\r\n"); at != std::u16string::npos; at = text.find(u"\r\n", from)) {
+            rows[static_cast<size_t>(r)] += text.substr(from, at - from);
+            rows.insert(rows.begin() + r + 1, u"");
+            ++r;
+            from = at + 2;
+        }
+        rows[static_cast<size_t>(r)] += text.substr(from) + tail;
+    }
+};
+
+TEST_F(EditTest, RandomTypingAndInsertingMatchesAPlainModelAndUndoesToTheStart)
+{
+    std::mt19937 rng(1234);
+    Load(u"start\nof the\ntext");
+    Model model;
+    model.rows = Rows();
+    const std::vector<std::u16string> start = model.rows;
+    const std::u16string pieces[] = {u"a", u"xyz", u"1\r\n2", u"\r\n", u"p\r\nq\r\nr", u" "};
+    int steps = 0;
+    for (int i = 0; i < 300; ++i) {
+        const int y = static_cast<int>(rng() % model.rows.size());
+        const int len = static_cast<int>(model.rows[static_cast<size_t>(y)].size());
+        const int x = static_cast<int>(rng() % static_cast<unsigned>(len + 3));
+        memo->FCurX = memo->FSelStartX = memo->FSelEndX = x;
+        memo->FCurY = memo->FSelStartY = memo->FSelEndY = y;
+        if (rng() % 2 == 0) {
+            const char16_t c = u"abc ;("[rng() % 6];
+            memo->InsertChar(c);
+            model.Insert(x, y, std::u16string(1, c));
+        } else {
+            const std::u16string& p = pieces[rng() % 6];
+            memo->InsertText(p);
+            model.Insert(x, y, p);
+        }
+        ++steps;
+        ASSERT_EQ(model.rows, Rows()) << "step " << i;
+        ASSERT_EQ(memo->Lines()->CheckInvariants(), "");
+    }
+    while (List().Pos() < List().Count())
+        memo->Undo();
+    EXPECT_EQ(start, Rows());
+    while (List().Pos() > 0)
+        memo->Redo();
+    EXPECT_EQ(model.rows, Rows());
+}
+
+} // namespace
