@@ -32,6 +32,7 @@ class TLSPHoverHintForm;
 class TAttribute;
 
 namespace zelvo {
+class EditorClipboard;
 class LineUndoHost;
 class Surface;
 class ImageSurface;
@@ -233,7 +234,10 @@ public:
 
     // ===== deleting text =====
     void DeleteChar(int OldX, int OldY);
+    bool JoinClosedFold(int row, int OldX, int OldY, bool fromBackspace);
     void Backspace();
+    int SmartBackspaceTarget();
+    void DeleteRangeOnRow(int row, int from, int to, int caretX);
     void DeleteWordLeft();
     void DeleteWordRight();
     void DeleteSelection(bool bRepaint, bool bUndo, bool bSilent = false, bool bMultiDelete = false);
@@ -584,8 +588,8 @@ public:
     bool FSmartBackspace = true, FBackSpace = false, FHideCaret = false, FMoveCaretXY = false;
     bool FSetDropUndo = false, FNoUpdate = false, FCopyLineToClipboard = true;
     std::shared_ptr<zelvo::LineUndoHost> FUndoView; // made on first use (UndoView)
-    // The clipboard the cut and copy commands write to; a fake in tests.
-    std::function<void(const std::u16string&)> ClipboardWriter;
+    // The clipboard the cut and copy commands use (not owned); none: nothing is copied.
+    zelvo::EditorClipboard* FClipboard = nullptr;
     // Stand-in for the plain message box the undo list shows on a failed step.
     std::function<void(const std::u16string&)> ShowMessageStub;
 

@@ -1,24 +1,56 @@
 // Deleting text: the Delete and Backspace keys, words, the selection, whole lines and cut.
 #include "editor/QXMemo.h"
 
+#include "editor/EditorClipboard.h"
 #include "editor/QXMemoEditScope.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndoLines.h"
+#include "textbuf/QXUniUtils.h"
+
+#include <unicode/utf16.h>
 
 #include <algorithm>
 
 namespace {
 
+bool IsClosedNode(const TAttribute& a)
+{
+    return (a.NodeHead() && a.NodeClosed()) || (a.SelNodeHead() && a.SelNodeClosed());
+}
+
+bool IsClosedRegion(const TAttribute& a)
+{
+    return a.Rgn_Begin() && a.Rgn_Closed();
+}
+
 bool IsClosedFoldHead(const TAttribute& a)
 {
-    return (a.NodeHead() && a.NodeClosed()) || (a.SelNodeHead() && a.SelNodeClosed()) ||
-           (a.Rgn_Begin() && a.Rgn_Closed());
+    return IsClosedNode(a) || IsClosedRegion(a);
 }
 
 bool IsBlankRow(std::u16string_view row)
 {
     return std::all_of(row.begin(), row.end(),
                        [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\u00A0'; });
+}
+
+// Row `to` takes the attributes of row `from` but keeps its own place in the line
+// structure: its continuation flag and the kind of the break in front of it.
+void TakeAttributes(TQXMemoStrings& lines, int to, int from)
+{
+    // Its own place in the line structure (continuation flag, the kind of the break in
+    // front of it), its fold visibility and its change marks stay.
+    const TAttribute keep = *lines.GetLineAttribute(to);
+    lines.SetLineAttribute(to, lines.GetLineAttribute(from));
+    TAttribute* a = lines.GetLineAttribute(to);
+    a->SetWrapped(keep.Wrapped());
+    a->SetLinefeedCR(keep.LinefeedCR());
+    a->SetLinefeedLF(keep.LinefeedLF());
+    a->SetValue(2, keep.Hidden()); // the count of visible rows still holds for it
+    a->SetChanged(keep.Changed());
+    a->SetChangeSaved(keep.ChangeSaved());
+    a->ChangeHistory = keep.ChangeHistory;
+    a->ChangeLastSavedAt = keep.ChangeLastSavedAt;
 }
 
 } // namespace
@@ -36,22 +68,35 @@ void TQXCustomMemo::DeleteSelection(bool bRepaint, bool bUndo, bool bSilent, boo
     OrderedSelection(sx, sy, ex, ey);
     sx = std::min(sx, FLines->GetLineLength(sy));
     ex = std::min(ex, FLines->GetLineLength(ey));
-    // Only the first bookmark or line mark of the range survives, on the joined row.
+    // Only the marks of the first marked row of the range survive, on the joined row.
     int bookmark = -1;
     bool linemark = false;
     for (int y = sy; y <= ey; ++y) {
         TAttribute* a = FLines->GetLineAttribute(y);
-        if (a->Bookmark >= 0) {
+        if (a->Bookmark >= 0 || a->Linemark()) {
             bookmark = a->Bookmark;
-            break;
-        }
-        if (a->Linemark()) {
-            linemark = true;
+            linemark = a->Linemark();
             break;
         }
     }
     zelvo::HaltThreadScope halt(*this);
     if (FAllowNodes && FRegionNodes) {
+        // A selection that starts at the end of a closed fold head starts behind the fold.
+        if (IsClosedFoldHead(*FLines->GetLineAttribute(sy)) && sx >= FLines->GetLineLength(sy)) {
+            sy = GetNextVisibleLine(sy, sy + 1);
+            sx = 0;
+            ey = std::max(ey, sy);
+            OrderPoints(FSelStartX, FSelStartY, FSelEndX, FSelEndY, false);
+            FSelStartX = sx;
+            FSelStartY = sy;
+            FSelEndY = ey;
+            ex = std::min(std::max(ex, FSelEndX), FLines->GetLineLength(ey));
+        }
+        TAttribute* last = FLines->GetLineAttribute(ey);
+        if (IsClosedNode(*last) && ex > 0)
+            ToggleNode(ey);
+        else if (IsClosedRegion(*last) && ex > 0)
+            ToggleRegion(ey);
         for (int y = sy; y <= ey; ++y) {
             TAttribute* a = FLines->GetLineAttribute(y);
             if (a->NodeHead() || a->SelNodeHead() || a->Rgn_Begin() || a->Hidden())
@@ -90,6 +135,10 @@ void TQXCustomMemo::DeleteSelection(bool bRepaint, bool bUndo, bool bSilent, boo
         zelvo::DetachLinesScope detached(*this);
         ClearSelection(bRepaint);
         FOldCurX = FCurX;
+        // Joined from within its leading blanks, the row is the last row's text: it takes
+        // that row's folds and marks (the reverse of a split inside the indentation).
+        if (ey > sy && IsBlankRow(FLines->View(sy).substr(0, static_cast<size_t>(sx))))
+            TakeAttributes(*FLines, sy, ey);
         if (ey > sy)
             FLines->DeleteLinesSilent(sy + 1, ey, false);
     }
@@ -99,8 +148,7 @@ void TQXCustomMemo::DeleteSelection(bool bRepaint, bool bUndo, bool bSilent, boo
         SelectionChanged();
     TAttribute* joined = FLines->GetLineAttribute(sy);
     joined->Bookmark = static_cast<std::int8_t>(bookmark);
-    if (linemark)
-        joined->SetLinemark(true);
+    joined->SetLinemark(linemark);
     if (bMultiDelete) {
         FLetRefresh = letRefresh;
         return;
@@ -165,70 +213,85 @@ void TQXCustomMemo::DeleteChar(int OldX, int OldY)
     const int row = FCurY;
     if (row < 0 || row >= FLines->Count())
         return;
+    const bool wrapMode = FWordWrap || FForceWrap;
     int x = FCurX;
     FLetRefresh = false;
     ClearSelection(true);
     const int len = FLines->GetLineLength(row);
+    auto addRecord = [&](int afterX, int afterY, const std::u16string& text) {
+        auto record = TUndo::Create<TDeleteCharUndo>(UndoView(), OldX, OldY, afterX, afterY, text, false);
+        record->FIsBackspace = fromBackspace;
+        FUndoList->Add(std::move(record));
+    };
     if (x < len) {
-        const int e = NextCaretStop(row, x);
-        if (e - x > 1) {
-            FSelStartX = x;
-            FSelEndX = e;
-            FSelStartY = FSelEndY = row;
-            DeleteSelection(false, true, false, false);
-            FLetRefresh = true;
-            InvalidateLine(row);
+        // A cluster (a surrogate pair, a char with combining marks) goes as a whole, also
+        // from inside it, as a deleted selection.
+        const std::u16string_view text = FLines->View(row);
+        int start = x;
+        if (start > 0 && U16_IS_TRAIL(text[static_cast<size_t>(start)]) &&
+            U16_IS_LEAD(text[static_cast<size_t>(start - 1)]))
+            --start;
+        const int e = NextCaretStop(row, start);
+        if (e - start > 1) {
+            DeleteRangeOnRow(row, start, e, x);
             return;
         }
-        const std::u16string removed(1, FLines->View(row)[static_cast<size_t>(x)]);
+        const std::u16string removed(1, text[static_cast<size_t>(x)]);
         FLines->DeleteAt(row, x + 1, 1);
         ChangeLineHistory(row);
-        auto record = TUndo::Create<TDeleteCharUndo>(UndoView(), OldX, OldY, x, row, removed, false);
-        record->FIsBackspace = fromBackspace;
-        FUndoList->Add(std::move(record));
+        addRecord(x, row, removed);
     } else if ((OldX == 0 || (!fromBackspace && OldX >= len)) && row + 1 < FLines->Count()) {
-        // Join the next row.
-        std::u16string text = FLines->Get(row);
-        if (OldX > len && !fromBackspace) {
-            text.append(static_cast<size_t>(OldX - len), u' ');
-            x = OldX;
+        if (JoinClosedFold(row, OldX, OldY, fromBackspace))
+            return;
+        if (wrapMode && FLines->GetWrapped(row + 1)) {
+            // A soft break: the char on the far side of it goes, and the line is re-wrapped.
+            if (fromBackspace && len > 0) {
+                const std::u16string removed(1, FLines->View(row)[static_cast<size_t>(len - 1)]);
+                FLines->SetAt(row, FLines->Get(row).substr(0, static_cast<size_t>(len - 1)) +
+                                       FLines->Get(row + 1));
+                FLines->DeleteSilent(row + 1, false);
+                x = len - 1;
+                ChangeLineHistory(row);
+                addRecord(x, row, removed);
+            } else if (FLines->GetLineLength(row + 1) > 0) {
+                const std::u16string removed(1, FLines->View(row + 1)[0]);
+                FLines->DeleteAt(row + 1, 1, 1);
+                ChangeLineHistory(row + 1);
+                addRecord(0, row + 1, removed);
+            }
+            InvalidateWrap(row, row + 1, true, true);
+            FLetRefresh = true;
+        } else {
+            // A plain join; from virtual space the row is filled up to the caret first.
+            if (!fromBackspace && OldX > len) {
+                FLines->SetAt(row, FLines->Get(row) + std::u16string(static_cast<size_t>(OldX - len), u' '));
+                x = OldX;
+            }
+            TAttribute* own = FLines->GetLineAttribute(row);
+            TAttribute* next = FLines->GetLineAttribute(row + 1);
+            if (next->Bookmark < 0 && own->Bookmark >= 0)
+                next->Bookmark = own->Bookmark;
+            const bool blank = IsBlankRow(FLines->View(row));
+            FLines->CopyLineTo(row + 1, row);
+            if (blank)
+                TakeAttributes(*FLines, row, row + 1);
+            FLines->DeleteSilent(row + 1, false);
+            ChangeLineHistory(row);
+            addRecord(x, row, u"\r");
+            ClearLineStylesFrom(OldY - 1);
+            if (wrapMode)
+                InvalidateWrap(row, row, true, true);
+            FLetRefresh = true;
+            InvalidateCounter = 0;
+            UpdateInvalidate = true;
+            LinesChanged(false, false, true);
         }
-        TAttribute* own = FLines->GetLineAttribute(row);
-        TAttribute* next = FLines->GetLineAttribute(row + 1);
-        if (next->Bookmark < 0 && own->Bookmark >= 0)
-            next->Bookmark = own->Bookmark;
-        FLines->SetAt(row, text + FLines->Get(row + 1));
-        if (IsBlankRow(text)) {
-            // The blank row takes the next row's marks and folds, keeping its own place
-            // in the line structure (continuation flag and the break before it).
-            TAttribute* a = FLines->GetLineAttribute(row);
-            const bool wrapped = a->Wrapped(), cr = a->LinefeedCR(), lf = a->LinefeedLF();
-            FLines->SetLineAttribute(row, next);
-            a = FLines->GetLineAttribute(row);
-            a->SetWrapped(wrapped);
-            a->SetLinefeedCR(cr);
-            a->SetLinefeedLF(lf);
-        }
-        if (!fromBackspace && IsClosedFoldHead(*FLines->GetLineAttribute(row + 1)))
-            ToggleNode(row + 1);
-        FLines->DeleteSilent(row + 1, false);
-        ChangeLineHistory(row);
-        auto record = TUndo::Create<TDeleteCharUndo>(UndoView(), OldX, OldY, x, row, u"\r", false);
-        record->FIsBackspace = fromBackspace;
-        FUndoList->Add(std::move(record));
-        ClearLineStylesFrom(OldY - 1);
-        if (FWordWrap || FForceWrap)
-            InvalidateWrap(row, row, true, true);
-        FLetRefresh = true;
-        InvalidateCounter = 0;
-        UpdateInvalidate = true;
-        LinesChanged(false, false, true);
         FSkipLine = -1;
         UpdateRegion(-1, true, false);
     }
     UpdateTagPosData(x - OldX);
     FCurX = x;
-    if (!(FWordWrap || FForceWrap))
+    if (!wrapMode)
         InvalidateLine(row);
     else
         InvalidateWrap(row, row, true, true);
@@ -236,44 +299,140 @@ void TQXCustomMemo::DeleteChar(int OldX, int OldY)
     FLetRefresh = true;
 }
 
+// The Delete key at the end of a closed fold head (or Backspace into it) treats the folded
+// block as one line: the row after the block joins the block's last row. True when done.
+bool TQXCustomMemo::JoinClosedFold(int row, int OldX, int OldY, bool fromBackspace)
+{
+    TAttribute* head = FLines->GetLineAttribute(row);
+    if (fromBackspace) {
+        // Backspace from column 0 of a fold head joins it to the row above: open the fold.
+        TAttribute* below = FLines->GetLineAttribute(row + 1);
+        if (FLines->GetLineLength(row) > 0 && IsClosedNode(*below))
+            ToggleNode(row + 1);
+        else if (FLines->GetLineLength(row) > 0 && IsClosedRegion(*below))
+            ToggleRegion(row + 1);
+        return false;
+    }
+    if (!IsClosedFoldHead(*head) || FLines->GetLineLength(row) == 0)
+        return false;
+    const int b = GetNextVisibleLine(row, row + 1);
+    if (b <= row)
+        return false;
+    const int last = FLines->Count() - 1;
+    int joinX = 0, joinY = b;
+    bool opened = false;
+    if (FLines->GetLineLength(b) == 0 && b == last) {
+        joinX = FLines->GetLineLength(b - 1);
+        joinY = b - 1;
+        FLines->DeleteSilent(b, false);
+        ChangeLineHistory(b - 1);
+    } else if (FLines->GetLineLength(b) == 0) {
+        FLines->CopyLineTo(b + 1, b);
+        TakeAttributes(*FLines, b, b + 1);
+        FLines->DeleteSilent(b + 1, false);
+        ChangeLineHistory(b);
+    } else {
+        if (IsClosedFoldHead(*FLines->GetLineAttribute(b)))
+            ToggleNode(b);
+        ToggleNode(row);
+        opened = true;
+        joinY = b - 1;
+        joinX = FLines->GetLineLength(joinY);
+        FLines->CopyLineTo(b, joinY);
+        FLines->DeleteSilent(b, false);
+        ChangeLineHistory(joinY);
+        FCurY = joinY;
+        FCurX = joinX;
+    }
+    UpdateTagPosData(0);
+    auto record = TUndo::Create<TDeleteCharUndo>(UndoView(), OldX, OldY, joinX, joinY, u"\r", false);
+    FUndoList->Add(std::move(record));
+    if (FWordWrap || FForceWrap)
+        Invalidate();
+    InvalidateCounter = 0;
+    UpdateInvalidate = true;
+    FLetRefresh = true;
+    LinesChanged(false, false, true);
+    if (opened)
+        UpdateRegion(FCurY, true, false);
+    FSkipLine = -1;
+    ClearLineStylesFrom(joinY + 1);
+    return true;
+}
+
+// Deletes from..to of a row as a selection (one record), the caret at caretX before.
+void TQXCustomMemo::DeleteRangeOnRow(int row, int from, int to, int caretX)
+{
+    FSelStartX = from;
+    FSelEndX = to;
+    FSelStartY = FSelEndY = row;
+    FCurX = caretX;
+    FLetRefresh = false;
+    DeleteSelection(false, true, false, false);
+    FLetRefresh = true;
+    InvalidateLine(row);
+}
+
+// Smart backspace: at the end of a row's leading white space, the column of the nearest
+// less indented row above (0 when there is none); -1 when the caret is elsewhere.
+int TQXCustomMemo::SmartBackspaceTarget()
+{
+    const std::u16string_view row = FLines->View(FCurY);
+    const int x = FCurX;
+    if (x <= 0 || x > static_cast<int>(row.size()))
+        return -1;
+    const int tab = std::max(FTabSize, 1);
+    int vx = 0;
+    for (int i = 0; i < x; ++i) {
+        const char16_t c = row[static_cast<size_t>(i)];
+        if (c != u' ' && c != u'\t')
+            return -1;
+        vx = c == u'\t' ? (vx / tab + 1) * tab : vx + 1;
+    }
+    if (x < static_cast<int>(row.size()) &&
+        (row[static_cast<size_t>(x)] == u' ' || row[static_cast<size_t>(x)] == u'\t'))
+        return -1;
+    int target = 0;
+    for (int y = FCurY - 1; y >= 0; --y) {
+        bool changed = false;
+        const std::u16string above = TQXUniUtils::WConvertTabToSpace(FLines->Get(y), tab, changed);
+        if (above.empty())
+            continue;
+        const int lead = static_cast<int>(std::min(above.find_first_not_of(u' '), above.size()));
+        if (lead < vx) {
+            target = lead;
+            break;
+        }
+    }
+    // The visual column as a char index of the caret row.
+    int col = 0, i = 0;
+    while (i < x && col < target) {
+        col = row[static_cast<size_t>(i)] == u'\t' ? (col / tab + 1) * tab : col + 1;
+        ++i;
+    }
+    return i;
+}
+
 void TQXCustomMemo::Backspace()
 {
     if (FSmartBackspace && !FWordWrap && FCurY < FLines->Count()) {
-        const std::u16string_view row = FLines->View(FCurY);
-        const int x = FCurX;
-        bool atIndentEnd = x > 0 && x <= static_cast<int>(row.size());
-        for (int i = 0; atIndentEnd && i < x; ++i)
-            atIndentEnd = row[static_cast<size_t>(i)] == u' ';
-        if (atIndentEnd && x < static_cast<int>(row.size()) && row[static_cast<size_t>(x)] == u' ')
-            atIndentEnd = false;
-        if (atIndentEnd) {
-            int target = 0;
-            for (int y = FCurY - 1; y >= 0; --y) {
-                const std::u16string_view above = FLines->View(y);
-                if (above.empty())
-                    continue;
-                int lead = 0;
-                while (lead < static_cast<int>(above.size()) && above[static_cast<size_t>(lead)] == u' ')
-                    ++lead;
-                if (lead < x) {
-                    target = lead;
-                    break;
-                }
-            }
-            if (target < x) {
-                FSelStartX = target;
-                FSelEndX = x;
-                FSelStartY = FSelEndY = FCurY;
-                FLetRefresh = false;
-                DeleteSelection(false, true, false, false);
-                FLetRefresh = true;
-                InvalidateLine(FCurY);
-                return;
-            }
+        const int target = SmartBackspaceTarget();
+        if (target >= 0 && target < FCurX) {
+            DeleteRangeOnRow(FCurY, target, FCurX, FCurX);
+            return;
         }
     }
-    const int oldX = FCurX, oldY = FCurY;
     FBackSpace = true;
+    // At column 0 below a folded block: a text row opens the fold; an empty row is
+    // deleted as a Delete at the end of the fold head.
+    bool asDelete = false;
+    if (FCurX == 0 && FCurY > 0 && FLines->GetHiddenLine(FCurY - 1)) {
+        if (FLines->GetLineLength(FCurY) > 0)
+            OpenNearestNode(FCurY - 1);
+        else
+            asDelete = true;
+    }
+    const int oldX = FCurX, oldY = FCurY;
     FHideCaret = FMoveCaretXY = true;
     MoveCursor(-1, 0);
     FBackSpace = false;
@@ -281,16 +440,12 @@ void TQXCustomMemo::Backspace()
     if (FCurX == oldX && FCurY == oldY)
         return;
     if (FCurY != oldY || oldX - FCurX < 2) {
-        DeleteChar(oldX, oldY);
+        if (asDelete)
+            DeleteChar(-1, -1);
+        else
+            DeleteChar(oldX, oldY);
     } else {
-        FSelStartX = FCurX;
-        FSelStartY = FSelEndY = FCurY;
-        FSelEndX = oldX;
-        FCurX = oldX;
-        FLetRefresh = false;
-        DeleteSelection(false, true, false, false);
-        FLetRefresh = true;
-        InvalidateLine(FCurY);
+        DeleteRangeOnRow(FCurY, FCurX, oldX, oldX);
     }
     ClearSelection(false);
 }
@@ -344,7 +499,7 @@ bool TQXCustomMemo::DeleteLine(int index)
         index = FCurY;
         FCurX = 0;
     }
-    if (index < 0 || index >= FLines->Count())
+    if (!selected && index >= FLines->Count())
         return false;
     const int caretX = FCurX;
     zelvo::HaltThreadScope halt(*this);
@@ -375,8 +530,8 @@ bool TQXCustomMemo::DeleteLine(int index)
         text = FLines->GetUnwrappedLine(first, rows);
         index = first + std::max(rows, 1) - 1;
     }
-    // The break that ended the removed lines now ends the line above: keep its kind.
     if (index - first + 1 >= FLines->Count()) {
+        record->FEmptiedDocument = true;
         FLines->DeleteLinesSilent(1, FLines->Count() - 1, false);
         FLines->SetAt(0, u"");
         ChangeLineHistory(0);

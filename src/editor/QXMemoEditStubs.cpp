@@ -4,6 +4,7 @@
 // replace this file.
 #include "editor/QXMemo.h"
 
+#include "editor/EditorClipboard.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <unicode/uchar.h>
@@ -55,7 +56,11 @@ void TQXCustomMemo::MoveCursor(int dx, int)
         }
         SetCurX(x);
     } else if (FCurY > 0) {
-        SetCurY(FCurY - 1);
+        // To the end of the nearest visible row above.
+        int y = FCurY - 1;
+        while (y > 0 && FLines->GetHiddenLine(y))
+            --y;
+        SetCurY(y);
         SetCurX(FLines->GetLineLength(FCurY));
     }
 }
@@ -240,7 +245,7 @@ std::u16string TQXCustomMemo::CopyToClipboard()
         int rows = 0;
         text = FLines->GetUnwrappedLine(FCurY, rows) + std::u16string(u"\0\0\0\x01", 4);
     }
-    if (ClipboardWriter && !text.empty())
-        ClipboardWriter(text);
+    if (FClipboard != nullptr && !text.empty())
+        FClipboard->SetText(text);
     return text;
 }

@@ -79,14 +79,25 @@ const TUndoClass TReplaceUndo::ClassInfo{"TReplaceUndo", "TSelUndo", u"028",
 
 // --- TDeleteLineUndo -------------------------------------------------------------------
 
+void TDeleteLineUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
+{
+    TSelUndo::Assign(AItem, AMemo);
+    if (const auto* item = dynamic_cast<const TDeleteLineUndo*>(&AItem))
+        FEmptiedDocument = item->FEmptiedDocument;
+}
+
 void TDeleteLineUndo::PerformUndo()
 {
     LineUndoHost& view = ViewOf(FMasterMemo);
     view.ClearSelection(false);
-    if (FUndoText.find(u"\r\n") != std::u16string::npos) {
-        view.InsertText(FUndoText + u"\r\n", false);
-    } else if (FUndoCurY0 == 0 && view.RowCount() == 1 && view.Row(0).empty()) {
+    const bool intoEmptyDocument = FUndoCurY0 == 0 && view.RowCount() == 1 && view.Row(0).empty();
+    // Lines that were the whole document go back without a break after them: the empty
+    // row left behind was their last row.
+    if (intoEmptyDocument && FEmptiedDocument) {
+        view.SetTextCursor(0, 0, false);
         view.InsertText(FUndoText, false);
+    } else if (FUndoText.find(u"\r\n") != std::u16string::npos) {
+        view.InsertText(FUndoText + u"\r\n", false);
     } else {
         view.InsertLine(FUndoCurY0, FUndoText);
     }
@@ -196,7 +207,8 @@ void TPasteUndo::PerformUndo()
     view.DeleteSelection(true, true, false, false);
     if (FExpandAbbreviation)
         view.ExitExpandClip();
-    CutFill(view, len);
+    if (len < sx)
+        CutFill(view, len);
 }
 
 void TPasteUndo::PerformRedo()

@@ -33,6 +33,10 @@ public:
     static const TUndoClass ClassInfo;
     TDeleteLineUndo() { FAction = ClassInfo.Action; }
     const TUndoClass& ClassType() const override { return ClassInfo; }
+    void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
+
+    // The lines were the whole document, which was left as one empty row.
+    bool FEmptiedDocument = false;
 
 protected:
     void PerformUndo() override;

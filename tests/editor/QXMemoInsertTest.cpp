@@ -1,114 +1,12 @@
 // Typing and inserting text in the editor control, each edit undone and redone through the
 // control's undo list.
-#include "editor/QXMemo.h"
-
-#include "platform/HeadlessControlHost.h"
-#include "textbuf/QXMemoStrings.h"
-#include "textbuf/QXMemoUndo.h"
-#include "textbuf/QXMemoUndoLines.h"
-
-#include "MarkedText.h"
-
-#include <gtest/gtest.h>
+#include "MemoEditFixture.h"
 
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
-
-using zelvo::test::MarkedPos;
-using zelvo::test::MarkedRange;
-using zelvo::test::MarkedText;
-
-std::string Narrow(const std::u16string& s)
-{
-    std::string out;
-    for (char16_t c : s)
-        out += c < 0x80 ? static_cast<char>(c) : '?';
-    return out;
-}
-
-// A control whose fold opening is recorded instead of done.
-class FoldRecordingMemo : public TQXMemo {
-public:
-    using TQXMemo::TQXMemo;
-    void ToggleNode(int row) override
-    {
-        toggled.push_back(row);
-        TQXMemo::ToggleNode(row);
-    }
-    std::vector<int> toggled;
-};
-
-class EditTest : public ::testing::Test {
-protected:
-    EditTest() : memo(std::make_unique<FoldRecordingMemo>(host)) {}
-
-    // Rows, caret and selection from a picture; an empty history.
-    void Load(std::u16string_view picture)
-    {
-        const MarkedText marked = MarkedText::Parse(picture);
-        TQXMemoStrings& lines = *memo->Lines();
-        lines.Clear();
-        for (const auto& row : marked.rows)
-            lines.Add(row);
-        memo->FCurX = memo->FCurY = 0;
-        if (!marked.carets.empty()) {
-            memo->FCurX = marked.carets.front().col;
-            memo->FCurY = marked.carets.front().row;
-        }
-        memo->FSelStartX = memo->FSelEndX = memo->FCurX;
-        memo->FSelStartY = memo->FSelEndY = memo->FCurY;
-        if (!marked.selections.empty()) {
-            const MarkedRange& s = marked.selections.front();
-            memo->FSelStartX = s.start.col;
-            memo->FSelStartY = s.start.row;
-            memo->FSelEndX = s.end.col;
-            memo->FSelEndY = s.end.row;
-        }
-        memo->GetInternalUndoList()->Clear();
-        memo->GetInternalUndoList()->SetLimit(TQXUndoList::NoLimit);
-    }
-
-    std::vector<std::u16string> Rows() const
-    {
-        std::vector<std::u16string> rows;
-        for (int i = 0; i < memo->Lines()->Count(); ++i)
-            rows.push_back(memo->Lines()->Get(i));
-        return rows;
-    }
-
-    // Rows with the caret drawn in (and the selection when there is one).
-    std::u16string Picture() const
-    {
-        std::vector<MarkedRange> selections;
-        if (!memo->SelectionEmpty()) {
-            int sx, sy, ex, ey;
-            memo->OrderedSelection(sx, sy, ex, ey);
-            selections.push_back({{sy, sx, 0}, {ey, ex, 0}});
-        }
-        return zelvo::test::Render(Rows(), {{memo->FCurY, memo->FCurX, 0}}, selections);
-    }
-
-    std::u16string Text() const { return zelvo::test::Render(Rows(), {}); }
-
-    TAttribute& Row(int i) { return *memo->Lines()->GetLineAttribute(i); }
-    TQXUndoList& List() { return *memo->GetInternalUndoList(); }
-    std::string NewestClass() { return std::string(List().Get(List().Pos())->ClassType().Name); }
-
-    // Undoes the one step, compares with `before`, redoes and compares with `after`.
-    void ExpectUndoRedo(const std::u16string& before, const std::u16string& after)
-    {
-        memo->Undo();
-        EXPECT_EQ(Narrow(before), Narrow(Text())) << "after undo";
-        memo->Redo();
-        EXPECT_EQ(Narrow(after), Narrow(Text())) << "after redo";
-    }
-
-    zelvo::HeadlessControlHost host;
-    std::unique_ptr<FoldRecordingMemo> memo;
-};
 
 // --- typing one char -----------------------------------------------------------------------
 
@@ -136,25 +34,11 @@ TEST_F(EditTest, TypingPutsTheCharAtTheCaretAndUndoesAndRedoesExactly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Load(c.before);
-        const std::u16string textBefore = Text();
-        if (c.overwrite)
-            memo->OverwriteChar(c.c);
-        else
-            memo->InsertChar(c.c);
-        EXPECT_EQ(Narrow(c.after), Narrow(Picture()));
-        ASSERT_EQ(List().Count(), 1);
-        EXPECT_EQ(c.record, NewestClass());
-        const std::u16string textAfter = Text();
-        memo->Undo();
-        EXPECT_EQ(Narrow(textBefore), Narrow(Text()));
-        EXPECT_EQ(Narrow(MarkedText::Parse(c.before).text), Narrow(MarkedText::Parse(Picture()).text));
-        memo->Redo();
-        EXPECT_EQ(Narrow(textAfter), Narrow(Text()));
         // An overwrite record keeps the overwritten char's column as its caret after.
-        if (std::string(c.record) != "TOverwriteCharUndo") {
-            EXPECT_EQ(Narrow(c.after), Narrow(Picture()));
-        }
+        const bool redoCaret = std::string(c.record) != "TOverwriteCharUndo";
+        ExpectEdit(
+            c.before, [&] { c.overwrite ? memo->OverwriteChar(c.c) : void(memo->InsertChar(c.c)); }, c.after,
+            c.record, redoCaret);
     }
 }
 
@@ -300,19 +184,8 @@ TEST_F(EditTest, InsertTextSplitsRowsAtEveryBreakKindAndUndoesExactly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Load(c.before);
-        const std::u16string textBefore = Text();
-        memo->InsertText(c.text);
-        EXPECT_EQ(Narrow(c.after), Narrow(Picture()));
-        ASSERT_EQ(List().Count(), 1);
-        EXPECT_EQ(c.record, NewestClass());
-        const std::u16string textAfter = Text();
-        for (int round = 0; round < 2; ++round) {
-            memo->Undo();
-            EXPECT_EQ(Narrow(textBefore), Narrow(Text()));
-            memo->Redo();
-            EXPECT_EQ(Narrow(textAfter), Narrow(Text()));
-        }
+        ExpectEdit(
+            c.before, [&] { memo->InsertText(c.text); }, c.after, c.record);
     }
 }
 
@@ -406,17 +279,23 @@ TEST_F(EditTest, EnterInsideLeadingBlanksMovesTheBookmarkAndLinemarkDown)
     Load(u"  |  abc\nnext");
     Row(0).Bookmark = 3;
     Row(0).SetLinemark(true);
+    Row(0).SetNodeHead(true);
     memo->EnterPress();
     EXPECT_EQ(Narrow(u"  \n|  abc\nnext"), Narrow(Picture()));
     EXPECT_EQ(Row(0).Bookmark, -1);
     EXPECT_FALSE(Row(0).Linemark());
     EXPECT_EQ(Row(1).Bookmark, 3);
     EXPECT_TRUE(Row(1).Linemark());
+    EXPECT_TRUE(Row(1).NodeHead());
+    EXPECT_FALSE(Row(0).NodeHead());
     memo->Undo();
     EXPECT_EQ(Narrow(u"    abc\nnext"), Narrow(Text()));
     EXPECT_EQ(Row(0).Bookmark, 3);
+    EXPECT_TRUE(Row(0).Linemark());
+    EXPECT_TRUE(Row(0).NodeHead());
     memo->Redo();
     EXPECT_EQ(Row(1).Bookmark, 3);
+    EXPECT_TRUE(Row(1).Linemark());
 }
 
 TEST_F(EditTest, EnterAfterTheTextKeepsTheBookmarkOnItsRow)
@@ -456,10 +335,7 @@ TEST_F(EditTest, MoveLineAttributesCarriesFoldsAndMarksButNotTheChangeHistory)
 TEST_F(EditTest, TypingInAClosedFoldHeadOpensTheFold)
 {
     Load(u"a|bc {\n  x\n}");
-    memo->FAllowNodes = true;
-    Row(0).SetNodeHead(true);
-    Row(0).SetNodeClosed(true);
-    memo->Lines()->SetHiddenLine(1, true);
+    CloseFold(0, 1, 1);
     memo->InsertText(u"Z");
     EXPECT_EQ(memo->toggled, std::vector<int>{0});
     EXPECT_FALSE(memo->Lines()->GetHiddenLine(1));
@@ -469,10 +345,7 @@ TEST_F(EditTest, TypingInAClosedFoldHeadOpensTheFold)
 TEST_F(EditTest, EnterAtTheEndOfAClosedFoldHeadBreaksBehindTheFold)
 {
     Load(u"f {|\n  x\n}\nafter");
-    memo->FAllowNodes = true;
-    Row(0).SetNodeHead(true);
-    Row(0).SetNodeClosed(true);
-    memo->Lines()->SetHiddenLine(1, true);
+    CloseFold(0, 1, 1);
     memo->EnterPress();
     EXPECT_TRUE(memo->toggled.empty());
     EXPECT_EQ(Narrow(u"f {\n  x\n}\n|\nafter"), Narrow(Picture()));

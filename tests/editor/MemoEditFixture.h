@@ -1,0 +1,150 @@
+#pragma once
+// A headless editor control for editing tests: rows, caret and selection loaded from a
+// picture, drawn back as a picture, and undo/redo checks. Included by one test file at a
+// time per binary unit; everything sits in an anonymous namespace.
+#include "editor/QXMemo.h"
+
+#include "platform/HeadlessControlHost.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
+#include "textbuf/QXMemoUndoLines.h"
+
+#include "MarkedText.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zelvo::test::MarkedPos;
+using zelvo::test::MarkedRange;
+using zelvo::test::MarkedText;
+
+std::string Narrow(const std::u16string& s)
+{
+    std::string out;
+    for (char16_t c : s)
+        out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+// A control whose fold opening is recorded instead of done.
+class FoldRecordingMemo : public TQXMemo {
+public:
+    using TQXMemo::TQXMemo;
+    void ToggleNode(int row) override
+    {
+        toggled.push_back(row);
+        TQXMemo::ToggleNode(row);
+    }
+    std::vector<int> toggled;
+};
+
+class EditTest : public ::testing::Test {
+protected:
+    EditTest() : memo(std::make_unique<FoldRecordingMemo>(host)) {}
+
+    // Rows, caret and selection from a picture; an empty history.
+    void Load(std::u16string_view picture)
+    {
+        const MarkedText marked = MarkedText::Parse(picture);
+        TQXMemoStrings& lines = *memo->Lines();
+        lines.Clear();
+        for (const auto& row : marked.rows)
+            lines.Add(row);
+        memo->FCurX = memo->FCurY = 0;
+        if (!marked.carets.empty()) {
+            memo->FCurX = marked.carets.front().col;
+            memo->FCurY = marked.carets.front().row;
+        }
+        memo->FSelStartX = memo->FSelEndX = memo->FCurX;
+        memo->FSelStartY = memo->FSelEndY = memo->FCurY;
+        if (!marked.selections.empty()) {
+            const MarkedRange& s = marked.selections.front();
+            memo->FSelStartX = s.start.col;
+            memo->FSelStartY = s.start.row;
+            memo->FSelEndX = s.end.col;
+            memo->FSelEndY = s.end.row;
+        }
+        memo->GetInternalUndoList()->Clear();
+        memo->GetInternalUndoList()->SetLimit(TQXUndoList::NoLimit);
+    }
+
+    std::vector<std::u16string> Rows() const
+    {
+        std::vector<std::u16string> rows;
+        for (int i = 0; i < memo->Lines()->Count(); ++i)
+            rows.push_back(memo->Lines()->Get(i));
+        return rows;
+    }
+
+    // Rows with the caret drawn in (and the selection when there is one).
+    std::u16string Picture() const
+    {
+        std::vector<MarkedRange> selections;
+        if (!memo->SelectionEmpty()) {
+            int sx, sy, ex, ey;
+            memo->OrderedSelection(sx, sy, ex, ey);
+            selections.push_back({{sy, sx, 0}, {ey, ex, 0}});
+        }
+        return zelvo::test::Render(Rows(), {{memo->FCurY, memo->FCurX, 0}}, selections);
+    }
+
+    std::u16string Text() const { return zelvo::test::Render(Rows(), {}); }
+
+    TAttribute& Row(int i) { return *memo->Lines()->GetLineAttribute(i); }
+    TQXUndoList& List() { return *memo->GetInternalUndoList(); }
+    std::string NewestClass() { return std::string(List().Get(List().Pos())->ClassType().Name); }
+
+    // Undoes the one step, compares with `before`, redoes and compares with `after`.
+    void ExpectUndoRedo(const std::u16string& before, const std::u16string& after)
+    {
+        memo->Undo();
+        EXPECT_EQ(Narrow(before), Narrow(Text())) << "after undo";
+        memo->Redo();
+        EXPECT_EQ(Narrow(after), Narrow(Text())) << "after redo";
+    }
+
+    // Loads `before`, runs `edit`, expects the picture `after` and one record of class
+    // `record`; then undoes and redoes twice, comparing the text each time (and with
+    // bRedoCaret the whole picture after each redo).
+    void ExpectEdit(std::u16string_view before, const std::function<void()>& edit,
+                    const std::u16string& after, const char* record, bool bRedoCaret = false)
+    {
+        Load(before);
+        const std::u16string textBefore = Text();
+        edit();
+        EXPECT_EQ(Narrow(after), Narrow(Picture()));
+        ASSERT_EQ(List().Count(), 1);
+        EXPECT_EQ(record, NewestClass());
+        const std::u16string textAfter = Text();
+        for (int round = 0; round < 2; ++round) {
+            memo->Undo();
+            EXPECT_EQ(Narrow(textBefore), Narrow(Text())) << "after undo";
+            memo->Redo();
+            EXPECT_EQ(Narrow(textAfter), Narrow(Text())) << "after redo";
+            if (bRedoCaret) {
+                EXPECT_EQ(Narrow(after), Narrow(Picture()));
+            }
+        }
+    }
+
+    // Row `head` becomes the head of a closed fold that hides rows first..last.
+    void CloseFold(int head, int first, int last)
+    {
+        memo->FAllowNodes = true;
+        Row(head).SetNodeHead(true);
+        Row(head).SetNodeClosed(true);
+        for (int r = first; r <= last; ++r)
+            memo->Lines()->SetHiddenLine(r, true);
+    }
+
+    zelvo::HeadlessControlHost host;
+    std::unique_ptr<FoldRecordingMemo> memo;
+};
+
+} // namespace
