@@ -2,6 +2,7 @@
 #include "editor/QXMemo.h"
 
 #include "editor/EditorClipboard.h"
+#include "editor/Macro.h"
 #include "editor/QXMemoEditScope.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndoLines.h"
@@ -169,6 +170,8 @@ void TQXCustomMemo::DeleteSelection(bool bRepaint, bool bUndo, bool bSilent, boo
     }
     FLetRefresh = letRefresh;
     LinesChanged(bRepaint, false, true);
+    if (FRecordMacro)
+        FMacroHolder->AddItem(cmdDeleteSelection, 0, u"");
 }
 
 void TQXCustomMemo::DeleteSelectionSilent()
@@ -564,7 +567,10 @@ bool TQXCustomMemo::DeleteCurrentLine()
         return false;
     if (IsClosedFoldHead(*FLines->GetLineAttribute(FCurY)))
         return false;
-    return DeleteLine(-1);
+    const bool deleted = DeleteLine(-1);
+    if (FRecordMacro)
+        FMacroHolder->AddItem(cmdDeleteLine, 0, u"");
+    return deleted;
 }
 
 std::u16string TQXCustomMemo::CutToClipboard()

@@ -110,11 +110,15 @@ protected:
     }
 
     // Loads `before`, runs `edit`, expects the picture `after` and one record of class
-    // `record`; then undoes and redoes twice, comparing the text each time (and with
-    // bRedoCaret the whole picture after each redo).
+    // `record`; then undoes and redoes twice, comparing the picture after each undo with
+    // `undone` (`before` when empty), the text after each redo (and with bRedoCaret the
+    // whole picture).
     void ExpectEdit(std::u16string_view before, const std::function<void()>& edit,
-                    const std::u16string& after, const char* record, bool bRedoCaret = false)
+                    const std::u16string& after, const char* record, bool bRedoCaret = false,
+                    std::u16string_view undone = {})
     {
+        const std::u16string undonePicture =
+            zelvo::test::Render(MarkedText::Parse(undone.empty() ? before : undone));
         Load(before);
         const std::u16string textBefore = Text();
         edit();
@@ -125,6 +129,7 @@ protected:
         for (int round = 0; round < 2; ++round) {
             memo->Undo();
             EXPECT_EQ(Narrow(textBefore), Narrow(Text())) << "after undo";
+            EXPECT_EQ(Narrow(undonePicture), Narrow(Picture())) << "picture after undo";
             memo->Redo();
             EXPECT_EQ(Narrow(textAfter), Narrow(Text())) << "after redo";
             if (bRedoCaret) {

@@ -3,6 +3,7 @@
 #include "MemoEditFixture.h"
 
 #include "editor/EditorClipboard.h"
+#include "editor/Macro.h"
 
 #include <random>
 #include <string>
@@ -38,6 +39,9 @@ struct DeleteCase {
     Action key;
     std::u16string after;
     const char* record;
+    // After undo, when it differs from `before`: a deleted selection or cluster comes
+    // back selected; a deleted line puts the caret at its start.
+    std::u16string undone = {};
 };
 
 TEST_F(DeleteTest, EveryDeletionUndoesAndRedoesToTheSameTextAndCaret)
@@ -47,31 +51,33 @@ TEST_F(DeleteTest, EveryDeletionUndoesAndRedoesToTheSameTextAndCaret)
         {"delete joins", u"ab|\ncd", Key::Delete, u"ab|cd", "TDeleteCharUndo"},
         {"backspace", u"ab|c", Key::Backspace, u"a|c", "TDeleteCharUndo"},
         {"backspace joins", u"ab\n|cd", Key::Backspace, u"ab|cd", "TDeleteCharUndo"},
-        {"backspace over a surrogate pair", u"a\U0001F600|b", Key::Backspace, u"a|b", "TDeleteBufUndo"},
-        {"delete a combining cluster", u"a|e\u0301b", Key::Delete, u"a|b", "TDeleteBufUndo"},
+        {"backspace over a surrogate pair", u"a\U0001F600|b", Key::Backspace, u"a|b", "TDeleteBufUndo",
+         u"a[\U0001F600|]b"},
+        {"delete a combining cluster", u"a|e\u0301b", Key::Delete, u"a|b", "TDeleteBufUndo", u"a[e\u0301|]b"},
         {"delete inside a surrogate pair",
          u"a\xD83D|\xDE00"
          u"b",
-         Key::Delete, u"a|b", "TDeleteBufUndo"},
-        {"word left", u"one two|", Key::WordLeft, u"one |", "TDeleteBufUndo"},
-        {"word right", u"|one two", Key::WordRight, u"|two", "TDeleteBufUndo"},
+         Key::Delete, u"a|b", "TDeleteBufUndo", u"a[\U0001F600|]b"},
+        {"word left", u"one two|", Key::WordLeft, u"one |", "TDeleteBufUndo", u"one [two|]"},
+        {"word right", u"|one two", Key::WordRight, u"|two", "TDeleteBufUndo", u"[one |]two"},
         {"selection", u"a[bc\nde|]f", Key::Selection, u"a|f", "TDeleteBufUndo"},
-        {"line", u"one\ntw|o\nthree", Key::Line, u"one\n|three", "TDeleteLineUndo"},
-        {"last line", u"one\ntw|o", Key::CurrentLine, u"|one", "TDeleteLineUndo"},
-        {"only line", u"on|ly", Key::Line, u"|", "TDeleteLineUndo"},
-        {"selected lines", u"a\nb[b\nc|]c\nd", Key::Line, u"a\n|d", "TDeleteLineUndo"},
-        {"whole document", u"[a\nb|]", Key::Line, u"|", "TDeleteLineUndo"},
+        {"line", u"one\ntw|o\nthree", Key::Line, u"one\n|three", "TDeleteLineUndo", u"one\n|two\nthree"},
+        {"last line", u"one\ntw|o", Key::CurrentLine, u"|one", "TDeleteLineUndo", u"one\n|two"},
+        {"only line", u"on|ly", Key::Line, u"|", "TDeleteLineUndo", u"|only"},
+        {"selected lines", u"a\nb[b\nc|]c\nd", Key::Line, u"a\n|d", "TDeleteLineUndo", u"a\nb|b\ncc\nd"},
+        {"whole document", u"[a\nb|]", Key::Line, u"|", "TDeleteLineUndo", u"a|\nb"},
         {"cut a selection", u"a[bc|]d", Key::Cut, u"a|d", "TDeleteBufUndo"},
-        {"cut a line", u"one\ntw|o\nthree", Key::Cut, u"one\n|three", "TDeleteBufUndo"},
-        {"cut the last line", u"one\ntw|o", Key::Cut, u"one|", "TDeleteBufUndo"},
-        {"cut the only line", u"on|ly", Key::Cut, u"|", "TDeleteBufUndo"},
+        {"cut a line", u"one\ntw|o\nthree", Key::Cut, u"one\n|three", "TDeleteBufUndo",
+         u"one\n[two\n|]three"},
+        {"cut the last line", u"one\ntw|o", Key::Cut, u"one|", "TDeleteBufUndo", u"one[\ntwo|]"},
+        {"cut the only line", u"on|ly", Key::Cut, u"|", "TDeleteBufUndo", u"[only|]"},
     };
     FakeClipboard clipboard;
     memo->FClipboard = &clipboard;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectEdit(
-            c.before, [&] { c.key(*memo); }, c.after, c.record);
+            c.before, [&] { c.key(*memo); }, c.after, c.record, false, c.undone);
     }
 }
 
@@ -387,6 +393,28 @@ TEST_F(DeleteTest, RandomEditingUndoAndRedoMatchesAPlainModel)
         ASSERT_EQ(memo->Lines()->CheckInvariants(), "");
         ASSERT_EQ(history[at], Rows()) << "step " << i << " op " << op;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DeleteTest, RecordingAMacroNotesSelectionAndLineDeletions)
+{
+    Load(u"a[b|]c\nd");
+    memo->MacroHolder()->Clear();
+    memo->FRecordMacro = true;
+    memo->DeleteSelection(true, true);
+    memo->DeleteCurrentLine();
+    memo->FRecordMacro = false;
+    ASSERT_EQ(memo->MacroHolder()->ItemCount(), 2);
+    TMacroCmd cmd{};
+    int32_t nr = 0;
+    std::u16string value;
+    ASSERT_TRUE(memo->MacroHolder()->ReadItem(0, cmd, nr, value));
+    EXPECT_EQ(cmd, cmdDeleteSelection);
+    ASSERT_TRUE(memo->MacroHolder()->ReadItem(1, cmd, nr, value));
+    EXPECT_EQ(cmd, cmdDeleteLine);
 }
 
 } // namespace
