@@ -257,6 +257,7 @@ public:
     // ===== stand-ins until the caret, view, syntax and command units land =====
     // Each is the least that the editing primitives need; the full versions replace them.
     virtual void SetTextCursor(int cx, int cy, bool bClearSelection);
+    virtual void MakeCaret();
     virtual void ClearSelection(bool bRepaint);
     virtual void ClearLineStylesFrom(int row);
     virtual void UpdateRegion(int line, bool bForce, bool bInvalidate);

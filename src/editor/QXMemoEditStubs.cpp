@@ -5,12 +5,14 @@
 #include "editor/QXMemo.h"
 
 #include "editor/EditorClipboard.h"
+#include "platform/Caret.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <mutex>
 
 // --- caret and selection -------------------------------------------------------------------
 
@@ -79,6 +81,18 @@ int TQXCustomMemo::NextCaretStop(int row, int x)
     return e;
 }
 
+// The system caret: a line in insert mode, a block one cell wide in overwrite mode.
+void TQXCustomMemo::MakeCaret()
+{
+    zelvo::Caret& caret = FHost.GetCaret();
+    const int width = FOverwrite ? std::max(FFontHeight / 2, 1) : FCaretWidth;
+    caret.Create(width, std::max(FFontHeight, 1));
+    if (FMemoActive)
+        caret.Show();
+    FHasCaret = true;
+    FCaretVisible = FMemoActive;
+}
+
 // --- positions: without a wrap mode rows are logical lines ------------------------------
 
 void TQXCustomMemo::GetUnwrappedPos(int& cx, int& cy)
@@ -120,6 +134,8 @@ void TQXCustomMemo::ClearLineStylesFrom(int row)
 {
     row = std::max(row, 0);
     FStyleInvalidFrom = std::min(FStyleInvalidFrom, row);
+    // The background thread stores row states under the buffer's lock.
+    std::lock_guard lock(FLines->FLock);
     if (row < FLines->Count())
         FLines->GetLineAttribute(row)->ClearStyle(false);
 }

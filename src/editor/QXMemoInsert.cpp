@@ -9,6 +9,7 @@
 #include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -129,9 +130,13 @@ void TQXCustomMemo::ChangeLineHistory(int line)
     if (line < 0 || line >= FLines->Count())
         return;
     FModified = true;
-    TAttribute* own = FLines->GetLineAttribute(line);
-    own->SpellList.clear();
-    own->SetSpellCheck(true);
+    {
+        // The background thread stores a row's spelling errors under the buffer's lock.
+        std::lock_guard lock(FLines->FLock);
+        TAttribute* own = FLines->GetLineAttribute(line);
+        own->SpellList.clear();
+        own->SetSpellCheck(true);
+    }
     int target = line;
     if (FWordWrap)
         while (target > 0 && FLines->GetWrapped(target))

@@ -1,7 +1,6 @@
 // Typing one char: insert and overwrite mode, the overwrite switch and the white-space test.
 #include "editor/QXMemo.h"
 
-#include "platform/Caret.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndoLines.h"
 
@@ -38,16 +37,12 @@ bool TQXCustomMemo::CharIsWhiteSpace(char16_t ch, bool bIncludeTab)
 void TQXCustomMemo::SetOverwrite(bool Value)
 {
     FOverwrite = Value;
-    zelvo::Caret& caret = FHost.GetCaret();
     if (FHasCaret && !FAutoCompleteDot) {
-        caret.Destroy();
+        FHost.GetCaret().Destroy();
         FCaretVisible = false;
         FHasCaret = false;
     }
-    // Overwrite mode shows a block caret one cell wide.
-    const int width = FOverwrite ? std::max(FFontHeight / 2, 1) : FCaretWidth;
-    caret.Create(width, std::max(FFontHeight, 1));
-    FHasCaret = true;
+    MakeCaret();
 }
 
 int TQXCustomMemo::InsertChar(char16_t C)

@@ -478,3 +478,44 @@ TEST_F(EditTest, RandomTypingAndInsertingMatchesAPlainModelAndUndoesToTheStart)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditTest, OverwriteModeMakesABlockCaret)
+{
+    memo->FMemoActive = true;
+    memo->SetOverwrite(true);
+    EXPECT_TRUE(memo->Overwrite());
+    ASSERT_TRUE(host.GetCaret().Exists());
+    EXPECT_GT(host.GetCaret().Rect().Width(), memo->FCaretWidth);
+    memo->SetOverwrite(false);
+    EXPECT_FALSE(memo->Overwrite());
+    EXPECT_EQ(host.GetCaret().Rect().Width(), memo->FCaretWidth);
+    EXPECT_TRUE(host.GetCaret().Visible());
+}
+
+} // namespace
+
+namespace {
+
+// The background thread checks spelling while the rows are typed into and split; the
+// row operations and the spelling marks must not race (run under ThreadSanitizer).
+TEST_F(EditTest, TypingWhileTheBackgroundThreadChecksSpelling)
+{
+    Load(u"some words here\nmore words|");
+    memo->OnAllowSpellCheck = [](TObject*, bool& allow) { allow = true; };
+    memo->OnSpellCheck = [](TObject*, const std::u16string& word, TElWideStringList*, bool& bad) {
+        bad = word == u"bad";
+    };
+    memo->SuspendThread(false);
+    for (int i = 0; i < 3000; ++i) {
+        memo->InsertChar(u"bad "[i % 4]);
+        if (i % 200 == 199)
+            memo->InsertText(u"\r\n");
+    }
+    memo->SuspendThread(true);
+    EXPECT_EQ(memo->Lines()->CheckInvariants(), "");
+    EXPECT_GT(memo->Lines()->Count(), 10);
+}
+
+} // namespace
