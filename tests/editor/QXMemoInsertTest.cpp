@@ -2,7 +2,9 @@
 // control's undo list.
 #include "MemoEditFixture.h"
 
+#include <chrono>
 #include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -512,6 +514,10 @@ TEST_F(EditTest, TypingWhileTheBackgroundThreadChecksSpelling)
         memo->InsertChar(u"bad "[i % 4]);
         if (i % 200 == 199)
             memo->InsertText(u"\r\n");
+        // A pause lets a spelling pass start (it waits for quiet ticks), then typing goes on
+        // while it runs.
+        if (i % 600 == 599)
+            std::this_thread::sleep_for(std::chrono::milliseconds(130));
     }
     memo->SuspendThread(true);
     EXPECT_EQ(memo->Lines()->CheckInvariants(), "");
