@@ -33,6 +33,8 @@ std::string Narrow(const std::u16string& s)
 }
 
 // A control whose fold opening is recorded instead of done.
+// A control that records the fold openings and the steps of the edit pattern it takes
+// (style resets, re-wraps, repaints of rows, fold checks, LinesChanged) as short words.
 class FoldRecordingMemo : public TQXMemo {
 public:
     using TQXMemo::TQXMemo;
@@ -41,7 +43,45 @@ public:
         toggled.push_back(row);
         TQXMemo::ToggleNode(row);
     }
+    void ClearLineStylesFrom(int row) override
+    {
+        Note("styles", row);
+        TQXMemo::ClearLineStylesFrom(row);
+    }
+    void UpdateRegion(int line, bool bForce, bool bInvalidate) override
+    {
+        Note("region", line);
+        TQXMemo::UpdateRegion(line, bForce, bInvalidate);
+    }
+    void InvalidateWrap(int from, int last, bool bRepaint, bool bAllowHardWrap, bool bWrapAll) override
+    {
+        Note("wrap", from);
+        TQXMemo::InvalidateWrap(from, last, bRepaint, bAllowHardWrap, bWrapAll);
+    }
+    void InvalidateLine(int row) override
+    {
+        Note("line", row);
+        TQXMemo::InvalidateLine(row);
+    }
+    void LinesChanged(bool bFirst, bool bSecond, bool bThird) override
+    {
+        Note(FHaltBkThread ? "changed(halted)" : "changed", -1);
+        TQXMemo::LinesChanged(bFirst, bSecond, bThird);
+    }
+    void Note(const char* what, int row)
+    {
+        steps.push_back(row < 0 ? std::string(what) : std::string(what) + " " + std::to_string(row));
+    }
+    bool Took(const std::string& step) const
+    {
+        for (const auto& s : steps)
+            if (s == step)
+                return true;
+        return false;
+    }
+
     std::vector<int> toggled;
+    std::vector<std::string> steps;
 };
 
 class EditTest : public ::testing::Test {

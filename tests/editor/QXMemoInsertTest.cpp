@@ -3,9 +3,10 @@
 #include "MemoEditFixture.h"
 
 #include <chrono>
+#include <functional>
 #include <random>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -522,6 +523,80 @@ TEST_F(EditTest, TypingWhileTheBackgroundThreadChecksSpelling)
     memo->SuspendThread(true);
     EXPECT_EQ(memo->Lines()->CheckInvariants(), "");
     EXPECT_GT(memo->Lines()->Count(), 10);
+}
+
+} // namespace
+
+namespace {
+
+// The edit pattern: which row's styles are dropped, whether the row is re-wrapped or only
+// repainted, where folds are checked and whether the rest of the control hears of it.
+TEST_F(EditTest, EveryPrimitiveTakesTheStepsOfTheEditPattern)
+{
+    struct Case {
+        const char* name;
+        std::u16string before;
+        bool wordWrap, forceWrap;
+        std::function<void(TQXCustomMemo&)> edit;
+        std::vector<std::string> taken, notTaken;
+    };
+    const auto type = [](TQXCustomMemo& m) { m.InsertChar(u'x'); };
+    const std::vector<Case> cases = {
+        {"typing repaints its row",
+         u"a\nb|c",
+         false,
+         false,
+         type,
+         {"line 1", "region 1"},
+         {"wrap 1", "styles 1"}},
+        {"typing with word wrap re-wraps", u"a\nb|c", true, false, type, {"wrap 1", "region 1"}, {"line 1"}},
+        {"typing with forced wrap in a short row", u"a\nb|c", false, true, type, {"line 1"}, {"wrap 1"}},
+        {"typing over rows", u"a\nb[c\nd|]", false, false, type, {"styles 0", "region 1", "changed"}, {}},
+        {"paste of lines",
+         u"a\nb|c",
+         false,
+         false,
+         [](TQXCustomMemo& m) { m.InsertText(u"1\r\n2"); },
+         {"styles 1", "region 1", "changed(halted)"},
+         {}},
+        {"enter at a row end",
+         u"a\nbc|\nd",
+         false,
+         false,
+         [](TQXCustomMemo& m) { m.EnterPress(); },
+         {"styles 1", "region 1"},
+         {}},
+        {"join",
+         u"a\nb|\nc",
+         false,
+         false,
+         [](TQXCustomMemo& m) { m.DeleteChar(-1, -1); },
+         {"styles 0", "changed"},
+         {}},
+        {"delete a char",
+         u"a\nb|c",
+         false,
+         false,
+         [](TQXCustomMemo& m) { m.DeleteChar(-1, -1); },
+         {"line 1", "region 1"},
+         {"styles 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.before);
+        memo->FWordWrap = c.wordWrap;
+        memo->FForceWrap = c.forceWrap;
+        memo->SuspendThread(false);
+        memo->steps.clear();
+        c.edit(*memo);
+        for (const auto& step : c.taken)
+            EXPECT_TRUE(memo->Took(step)) << step;
+        for (const auto& step : c.notTaken)
+            EXPECT_FALSE(memo->Took(step)) << step;
+        // A halted thread runs again afterwards.
+        EXPECT_FALSE(memo->FHaltBkThread);
+        memo->SuspendThread(true);
+    }
 }
 
 } // namespace
