@@ -194,7 +194,6 @@ public:
     // Forgets the values an .editorconfig file gave (not the options set from them).
     void ClearEditorConfigProperties();
 
-
     zelvo::ControlHost& Host() const { return FHost; }
 
     // ===== inserting text and typing one char =====
@@ -283,7 +282,6 @@ public:
     virtual void MoveCursor(int dx, int dy);
     virtual int NextCaretStop(int row, int x);
     virtual std::u16string CopyToClipboard();
-    int FStyleInvalidFrom = 0x7FFFFFFF; // first row whose cached lexer state is stale
 
     // ===== owned objects =====================================================================
     std::unique_ptr<TQXMemoStrings> FLines;
@@ -586,6 +584,7 @@ public:
     int InvalidateCounter = 0;
     bool UpdateInvalidate = false;
     char16_t FStringSymbol = 0; // the loaded syntax's string delimiter; 0 = none
+    int FStyleInvalidFrom = 0x7FFFFFFF; // stand-in: first row whose cached lexer state is stale
     bool FSmartBackspace = true, FBackSpace = false, FHideCaret = false, FMoveCaretXY = false;
     bool FSetDropUndo = false, FNoUpdate = false, FCopyLineToClipboard = true;
     std::shared_ptr<zelvo::LineUndoHost> FUndoView; // made on first use (UndoView)

@@ -418,3 +418,47 @@ TEST_F(DeleteTest, RecordingAMacroNotesSelectionAndLineDeletions)
 }
 
 } // namespace
+
+namespace {
+
+// A copied history (another editor's clone) keeps each record's class and own fields.
+TEST_F(DeleteTest, LineAndSelectionRecordsCopyTheirOwnFields)
+{
+    Load(u"a[b|]c\nd\ne");
+    memo->FOverwrite = memo->FOverwritePasteMode = true;
+    memo->InsertText(u"X");           // TReplaceUndo, made in overwrite mode
+    memo->InsertText(u"L\r\n", true); // TPasteUndo at the line start
+    memo->FSelStartX = 0;
+    memo->FSelEndX = 1;
+    memo->FSetDropUndo = true;
+    memo->DeleteSelection(true, true); // TDeleteBufUndo, half of a drag move
+    memo->FSetDropUndo = false;
+    memo->FSelStartY = 0;
+    memo->FSelEndY = memo->Lines()->Count() - 1;
+    memo->FSelEndX = 1;
+    memo->DeleteLine(-1); // TDeleteLineUndo over the whole document
+    ASSERT_EQ(List().Count(), 4);
+    for (int i = 0; i < List().Count(); ++i) {
+        const TUndo& rec = *List().Get(i);
+        const std::unique_ptr<TUndo> copy = CloneUndo(rec, memo->UndoView());
+        SCOPED_TRACE(std::string(rec.ClassType().Name));
+        EXPECT_EQ(&copy->ClassType(), &rec.ClassType());
+        EXPECT_EQ(copy->FUnicodeText, rec.FUnicodeText);
+        EXPECT_EQ(copy->FUndoText, rec.FUndoText);
+        EXPECT_EQ(copy->IsDragDrop(), rec.IsDragDrop());
+    }
+    EXPECT_TRUE(dynamic_cast<TDeleteLineUndo&>(*CloneUndo(*List().Get(0), nullptr)).FEmptiedDocument);
+    EXPECT_TRUE(dynamic_cast<TDeleteBufUndo&>(*CloneUndo(*List().Get(1), nullptr)).FDragDrop);
+    EXPECT_TRUE(dynamic_cast<TPasteUndo&>(*CloneUndo(*List().Get(2), nullptr)).FInsertAtBOL);
+    EXPECT_TRUE(dynamic_cast<TReplaceUndo&>(*CloneUndo(*List().Get(3), nullptr)).FOverwriteReplace);
+    // Every record class can be created from the class table.
+    for (const char* name :
+         {"TDeleteLineUndo", "TInsertLineUndo", "TDeleteBufUndo", "TPasteUndo", "TReplaceUndo"}) {
+        const TUndoClass* cls = FindUndoClass(name);
+        ASSERT_NE(cls, nullptr) << name;
+        ASSERT_NE(cls->Create, nullptr) << name;
+        EXPECT_EQ(cls->Create()->ClassType().Name, name);
+    }
+}
+
+} // namespace
