@@ -68,6 +68,11 @@ public:
         Note(FHaltBkThread ? "changed(halted)" : "changed", -1);
         TQXMemo::LinesChanged(bFirst, bSecond, bThird);
     }
+    void SetColSelText(const std::u16string& AText, bool bAllColumns, bool bUndo) override
+    {
+        steps.push_back("column " + Narrow(AText) + (bAllColumns && bUndo ? " all" : ""));
+    }
+    void SyncEditInsert(char16_t c) override { steps.push_back("sync " + Narrow(std::u16string(1, c))); }
     void Note(const char* what, int row)
     {
         steps.push_back(row < 0 ? std::string(what) : std::string(what) + " " + std::to_string(row));

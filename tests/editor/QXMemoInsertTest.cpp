@@ -600,3 +600,25 @@ TEST_F(EditTest, EveryPrimitiveTakesTheStepsOfTheEditPattern)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditTest, TypingInABlockOrInSyncEditGoesToThoseModes)
+{
+    Load(u"ab\ncd\nef");
+    memo->FColumnMode = true;
+    memo->FSelStartX = memo->FSelEndX = 1;
+    memo->FSelStartY = 0;
+    memo->FSelEndY = 2;
+    memo->steps.clear();
+    EXPECT_EQ(memo->InsertChar(u'x'), 1);
+    EXPECT_EQ(memo->steps, std::vector<std::string>{"column x\r\nx\r\nx all"});
+    memo->FColumnMode = false;
+    memo->FSyncEdit = true;
+    memo->steps.clear();
+    EXPECT_EQ(memo->InsertChar(u'y'), 0);
+    EXPECT_EQ(memo->steps, std::vector<std::string>{"sync y"});
+    EXPECT_EQ(Narrow(u"ab\ncd\nef"), Narrow(Text()));
+}
+
+} // namespace
