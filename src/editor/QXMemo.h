@@ -277,6 +277,9 @@ public:
     virtual void SetColSelText(const std::u16string& AText, bool bAllColumns, bool bUndo);
     virtual void DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, bool bBackSpace);
     virtual void SyncEditInsert(char16_t) {}
+    virtual void SyncEditDelete(bool /*bBackspace*/) {}
+    virtual void SyncEditDeleteSelection() {}
+    virtual void MultiCaretDeleteSelection() {}
     virtual void EnterPress();
     virtual void InsertLine(int row, const std::u16string& text);
     virtual void MoveCursor(int dx, int dy);

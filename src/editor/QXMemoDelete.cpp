@@ -176,7 +176,7 @@ void TQXCustomMemo::DeleteSelection(bool bRepaint, bool bUndo, bool bSilent, boo
 
 void TQXCustomMemo::DeleteSelectionSilent()
 {
-    if (!CanEdit() || FSyncEdit || SelectionEmpty())
+    if (FReadOnly || !CanEdit() || FSyncEdit || SelectionEmpty())
         return;
     int sx, sy, ex, ey;
     OrderedSelection(sx, sy, ex, ey);
@@ -198,15 +198,18 @@ void TQXCustomMemo::DeleteSelectionSilent()
 
 void TQXCustomMemo::DeleteChar(int OldX, int OldY)
 {
-    if (!CanEdit())
+    // Read-only refuses here too: the control's CanEdit may not know of it.
+    if (FReadOnly || !CanEdit())
         return;
     const bool fromBackspace = OldX >= 0;
     if (!fromBackspace) {
         OldX = FCurX;
         OldY = FCurY;
     }
-    if (FSyncEdit)
+    if (FSyncEdit) {
+        SyncEditDelete(fromBackspace);
         return;
+    }
     int sx, sy, ex, ey;
     OrderedSelection(sx, sy, ex, ey);
     if (FColumnMode && sy != ey) {
@@ -418,6 +421,8 @@ int TQXCustomMemo::SmartBackspaceTarget()
 
 void TQXCustomMemo::Backspace()
 {
+    if (FReadOnly || !CanEdit())
+        return;
     if (FSmartBackspace && !FWordWrap && FCurY < FLines->Count()) {
         const int target = SmartBackspaceTarget();
         if (target >= 0 && target < FCurX) {
@@ -578,6 +583,14 @@ std::u16string TQXCustomMemo::CutToClipboard()
     if (FReadOnly || !CanEdit())
         return {};
     const std::u16string text = CopyToClipboard();
+    if (FMultiEditMode && CanCopy()) {
+        MultiCaretDeleteSelection();
+        return text;
+    }
+    if (FSyncEdit) {
+        SyncEditDeleteSelection();
+        return text;
+    }
     if (FColumnMode) {
         DeleteColSelection(true, true, false, false);
         return text;

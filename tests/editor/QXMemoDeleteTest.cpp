@@ -236,7 +236,7 @@ TEST_F(DeleteTest, ReadOnlyRefusesDeletions)
 {
     Load(u"a[b|]c\nd");
     memo->SetReadOnly(true);
-    for (Action key : {Key::Selection, Key::Line, Key::CurrentLine, Key::Cut})
+    for (Action key : {Key::Delete, Key::Backspace, Key::Selection, Key::Line, Key::CurrentLine, Key::Cut})
         key(*memo);
     EXPECT_EQ(Narrow(u"abc\nd"), Narrow(Text()));
     EXPECT_EQ(List().Count(), 0);
