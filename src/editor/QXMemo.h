@@ -41,6 +41,8 @@ class TLSPHoverHintForm;
 class TAttribute;
 
 namespace zelvo {
+class EditorClipboard;
+class LineUndoHost;
 class Surface;
 class ImageSurface;
 class HexViewLayout;
@@ -393,6 +395,9 @@ public:
     int GetSelectionLength(bool bIncludeCRLF, bool bRealCRLF);
     // The selected text (rows joined by CR LF).
     std::u16string Selection();
+    // Replaces the selection by Value (inserts at the caret without one); a column block
+    // takes it row by row.
+    void SetSelection(const std::u16string& Value);
     // The selected row ranges as "first=last" entries; returns the number of rows.
     int GetSelectionRanges(TElWideStringList& List);
     void SelectCaretLine();
@@ -460,8 +465,7 @@ public:
     int GetNextVisibleLine(int from, int a);
     virtual void UpdateLineAndBraces(int oldline, int newline, bool bChange);
     void ShowCaret(bool bShow);
-    // Edit-state query, line command and character-offset query.
-    bool CanCopy();
+    // Line command, character-offset query and the column block's text.
     void RemoveTrailing(int line);
     void PosFromText(int TextPos, int& x, int& y);
     std::u16string GetColumnSelText();
@@ -511,7 +515,7 @@ public:
     void DoInvalidate();
     virtual void InvalidateLines(int ay, int by);
     void RedrawLine(int line);
-    void InvalidateLine(int LineNo);
+    virtual void InvalidateLine(int LineNo);
     bool HasFocus() const;
     bool IsValid() const;
     zelvo::CursorShape Cursor() const { return FCursor; }
@@ -526,23 +530,93 @@ public:
     void ShowHintAt(THintInfo& Info);
 
     // ===== stand-ins for what other parts of the control provide (replaced on merge) =====
+    // Keyboard input, bracket enclosing, pasting, wrapping and folding.
     virtual void KeyPress(char16_t& Key);
     bool EncloseSelection(char16_t Key);
-    void InsertText(const std::u16string& AValue, bool bInsertAtBOL);
-    void SetSelection(const std::u16string& Value);
-    void DeleteSelection(bool bRepaint, bool bUndo, bool bSilent, bool bMultiDelete);
-    bool SelAvail() const;
-    TPoint PosFromText(int Offset) const;
-    int TextFromPos(int x, int y) const;
-    void CutToClipboard();
-    void CopyToClipboard();
     void PasteFromClipboard(bool bAddLineBreak);
-    void Undo();
     void DoWrap(bool bRepaint);
     void UnWrap(bool bRepaint);
     void SetWordWrap(bool Value);
-    void ClearLineStylesFrom(int Row);
     void OpenAllFoldsSilentStub();
+
+    // ===== inserting text and typing one char =====
+    // Types C at the caret, replacing the selection; the chars put on the row (0 when the
+    // char went through InsertSelection, 1 for a column block).
+    int InsertChar(char16_t C);
+    void OverwriteChar(char16_t C);
+    void SetOverwrite(bool Value);
+    bool Overwrite() const { return FOverwrite; }
+    // Unicode white space; TAB counts only with bIncludeTab.
+    static bool CharIsWhiteSpace(char16_t ch, bool bIncludeTab);
+    // Inserts AText at the caret or over the selection (the primitive behind Enter, paste,
+    // drop and most commands).
+    void InsertSelection(const std::u16string& AText, bool bEnter = false, bool bSelect = false,
+                         bool bInsertAtBOL = false, bool bDragDrop = false, bool bMoveCaret = false);
+    // Replaces the selection by AValue (splitting rows only at CR LF): no record, no caret
+    // move, no repaint; the caller (replace-all and its undo) does those.
+    void InsertSelectionSilent(const std::u16string& AValue);
+    void InsertText(const std::u16string& AValue, bool bInsertAtBOL = false);
+    void OverwriteWithString(const std::u16string& AString);
+    // Records an edit of one row: modified state, spelling and the change marks.
+    virtual void ChangeLineHistory(int line);
+    // Moves a row's fold data, marks and bookmark to another row (a split inside the
+    // leading blanks moves them down with the text).
+    void MoveLineAttributes(int from, int to);
+    // The view of this control that the undo records replay through.
+    zelvo::LineUndoHost* UndoView();
+    // Attaches the buffer's change event to OnLinesChanged again.
+    void AttachLinesChanged();
+    // The ordered selection; negative coordinates read as 0.
+    void OrderedSelection(int& sx, int& sy, int& ex, int& ey) const;
+    // The text between two positions (rows joined by CR LF, continuation rows without).
+    std::u16string TextBetween(int sx, int sy, int ex, int ey) const;
+    // The width of a row's leading blanks in columns; -1 for an empty row.
+    int LeadingBlankColumns(int row) const;
+
+    // ===== deleting text =====
+    void DeleteChar(int OldX, int OldY);
+    bool JoinClosedFold(int row, int OldX, int OldY, bool fromBackspace);
+    void Backspace();
+    int SmartBackspaceTarget();
+    void DeleteRangeOnRow(int row, int from, int to, int caretX);
+    void DeleteWordLeft();
+    void DeleteWordRight();
+    void DeleteSelection(bool bRepaint, bool bUndo, bool bSilent = false, bool bMultiDelete = false);
+    void DeleteSelectionSilent();
+    bool DeleteLine(int index);
+    bool DeleteCurrentLine();
+    std::u16string CutToClipboard();
+
+    // ===== undo, redo and edit-state queries =====
+    void Undo();
+    void Redo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool CanCopy() const;
+    bool CanPaste();
+
+    // ===== stand-ins until the overwrite caret, syntax, folding, wrap, column-block,
+    // sync-edit, multi-caret, Enter and clipboard units land =====
+    // Each is the least that the editing primitives need; the full versions replace them.
+    virtual void MakeCaret();
+    virtual void ClearLineStylesFrom(int row);
+    virtual void UpdateRegion(int line, bool bForce, bool bInvalidate);
+    virtual void InvalidateWrap(int from, int last, bool bRepaint, bool bAllowHardWrap, bool bWrapAll = false);
+    virtual void ToggleNode(int row);
+    virtual void ToggleRegion(int row);
+    virtual void OpenNearestNode(int row);
+    virtual bool UpdateTagPosData(int Delta);
+    virtual void ClipLinesAdded(int) {}
+    virtual void ClipLinesRemoved(int) {}
+    virtual void SetColSelText(const std::u16string& AText, bool bAllColumns, bool bUndo);
+    virtual void DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, bool bBackSpace);
+    virtual void SyncEditInsert(char16_t) {}
+    virtual void SyncEditDelete(bool /*bBackspace*/) {}
+    virtual void SyncEditDeleteSelection() {}
+    virtual void MultiCaretDeleteSelection() {}
+    virtual void EnterPress();
+    virtual void InsertLine(int row, const std::u16string& text);
+    virtual std::u16string CopyToClipboard();
 
     // ===== owned objects =====================================================================
     std::unique_ptr<TQXMemoStrings> FLines;
@@ -918,6 +992,18 @@ public:
     // ===== stand-ins: ruler fields =====
     bool FShowRuler = false;
     int FRulerHeight = 14;
+
+    // ===== inserting, typing and deleting =====
+    bool FUpdateSyntax = false;
+    char16_t FStringSymbol = 0; // the loaded syntax's string delimiter; 0 = none
+    int FStyleInvalidFrom = 0x7FFFFFFF; // stand-in: first row whose cached lexer state is stale
+    bool FSmartBackspace = true, FHideCaret = false;
+    bool FSetDropUndo = false, FNoUpdate = false, FCopyLineToClipboard = true;
+    std::shared_ptr<zelvo::LineUndoHost> FUndoView; // made on first use (UndoView)
+    // The clipboard the cut and copy commands use (not owned); none: nothing is copied.
+    zelvo::EditorClipboard* FClipboard = nullptr;
+    // Stand-in for the plain message box the undo list shows on a failed step.
+    std::function<void(const std::u16string&)> ShowMessageStub;
 
 protected:
     // The buffer's change event.

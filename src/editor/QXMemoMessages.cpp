@@ -108,7 +108,7 @@ bool TQXCustomMemo::HandleControlMessage(TMessage& Message)
     case WM_CLEAR:
         // Deletes the selection, undoably, as the context menu's Delete does; the rest of the
         // document stays.
-        if (SelAvail())
+        if (SelectionExists())
             DeleteSelection(true, true, false, false);
         Message.Result = 0;
         return true;
@@ -127,7 +127,7 @@ bool TQXCustomMemo::HandleControlMessage(TMessage& Message)
             PasteFromClipboard(false);
             break;
         case kCmdClear:
-            if (SelAvail())
+            if (SelectionExists())
                 DeleteSelection(true, true, false, false);
             break;
         case kCmdUndo:
@@ -240,11 +240,10 @@ bool TQXCustomMemo::HandleControlMessage(TMessage& Message)
         return true;
     }
     case EM_LINEFROMCHAR:
-        Message.Result = PosFromText(SignedParam(Message.WParam)).Y;
-        return true;
     case EM_POSFROMCHAR: {
-        const TPoint p = PosFromText(SignedParam(Message.WParam));
-        Message.Result = MAKELPARAM(p.X, p.Y);
+        TPoint p;
+        PosFromText(SignedParam(Message.WParam), p.X, p.Y);
+        Message.Result = Message.Msg == EM_LINEFROMCHAR ? p.Y : MAKELPARAM(p.X, p.Y);
         return true;
     }
     case EM_SETSEL: {

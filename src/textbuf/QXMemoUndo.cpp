@@ -1,5 +1,6 @@
 #include "textbuf/QXMemoUndo.h"
 #include "textbuf/QXMemoUndoConvert.h"
+#include "textbuf/QXMemoUndoLines.h"
 
 #include <algorithm>
 #include <array>
@@ -137,12 +138,17 @@ const TUndoClass TMultiEditEndUndo::ClassInfo{"TMultiEditEndUndo", "TUndo", u"",
 
 namespace {
 
-constexpr std::array<const TUndoClass*, 10> kUndoClasses{
+constexpr std::array<const TUndoClass*, 15> kUndoClasses{
     &TUndo::ClassInfo,
     &TSelUndo::ClassInfo,
     &TInsertCharUndo::ClassInfo,
     &TOverwriteCharUndo::ClassInfo,
     &TDeleteCharUndo::ClassInfo,
+    &TDeleteLineUndo::ClassInfo,
+    &TInsertLineUndo::ClassInfo,
+    &TDeleteBufUndo::ClassInfo,
+    &TPasteUndo::ClassInfo,
+    &TReplaceUndo::ClassInfo,
     &TMacroStartUndo::ClassInfo,
     &TMacroEndUndo::ClassInfo,
     &TMultiEditStartUndo::ClassInfo,

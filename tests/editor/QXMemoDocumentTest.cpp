@@ -75,10 +75,10 @@ TEST_F(DocumentMemoTest, ClearAndSetModifiedOnlyIfModifiedKeepsAnUnmodifiedDocum
 
 TEST_F(DocumentMemoTest, ClearAndSetModifiedOnlyIfModifiedKeepsAnEditedDocumentModified)
 {
-    // Nobody has read Modified since the edit: the cached flag still says False, the save
-    // point says modified. Emptying the list must not lose the change.
+    // The cached flag lags (it says False), the save point says modified. Emptying the list
+    // must not lose the change.
     memo->UpdateForCodePage(1251);
-    ASSERT_FALSE(memo->FModified);
+    memo->FModified = false;
     memo->ClearAndSetModified(true, true);
     EXPECT_EQ(memo->GetInternalUndoList()->Count(), 0);
     EXPECT_TRUE(memo->Modified());
@@ -90,7 +90,7 @@ TEST_F(DocumentMemoTest, SavedMarksChangedRowsSavedAndSetsTheSavePoint)
     TAttribute* changed = memo->GetLineAttributes(1);
     changed->SetChanged(true);
     changed->ChangeHistory = 4;
-    memo->UpdateForCodePage(1251);
+    memo->ClearAndSetModified(false, false); // modified without touching the rows
     memo->FNewDocument = true;
     ASSERT_TRUE(memo->Modified());
 
@@ -283,7 +283,7 @@ TEST_F(DocumentMemoTest, ClearWithRepaintLeavesOneEmptyLineAndTheCaretHome)
     EXPECT_EQ(Rows(), std::vector<std::u16string>{u""});
     EXPECT_EQ(memo->CurX(), 0);
     EXPECT_EQ(memo->CurY(), 0);
-    EXPECT_FALSE(memo->SelAvail());
+    EXPECT_FALSE(memo->SelectionExists());
     EXPECT_FALSE(memo->FBookmarkList[3]);
     EXPECT_EQ(memo->FTopLine, 0);
     EXPECT_FALSE(memo->FWordWrap);

@@ -142,7 +142,7 @@ TEST_F(MessageTest, ClearDeletesOnlyTheSelection)
         Load(c.before);
         Send(c.msg, c.wParam);
         EXPECT_EQ(Drawn(), c.after) << std::string(c.before.begin(), c.before.end());
-        EXPECT_FALSE(memo->SelAvail());
+        EXPECT_FALSE(memo->SelectionExists());
     }
 }
 
@@ -205,7 +205,7 @@ TEST_F(MessageTest, SetSelAnchorsAtTheLargerOffset)
     EXPECT_EQ(memo->SelStart(), 0);
     EXPECT_EQ(memo->SelLength(), 10);
     Send(EM_SETSEL, 4, 4);
-    EXPECT_FALSE(memo->SelAvail());
+    EXPECT_FALSE(memo->SelectionExists());
 }
 
 TEST_F(MessageTest, GetLineCopiesAtMostTheCapacityWithoutTerminator)
