@@ -999,7 +999,7 @@ public:
     int FStyleInvalidFrom = 0x7FFFFFFF; // stand-in: first row whose cached lexer state is stale
     bool FSmartBackspace = true, FHideCaret = false;
     bool FSetDropUndo = false, FNoUpdate = false, FCopyLineToClipboard = true;
-    std::shared_ptr<zelvo::LineUndoHost> FUndoView; // made on first use (UndoView)
+    std::shared_ptr<zelvo::LineUndoHost> FUndoView; // made by the constructor (UndoView)
     // The clipboard the cut and copy commands use (not owned); none: nothing is copied.
     zelvo::EditorClipboard* FClipboard = nullptr;
     // Stand-in for the plain message box the undo list shows on a failed step.

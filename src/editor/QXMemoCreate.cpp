@@ -3,6 +3,7 @@
 
 #include "editor/LSPHoverHint.h"
 #include "editor/Macro.h"
+#include "editor/QXMemoUndoView.h"
 #include "platform/Surface.h"
 #include "textbuf/CharsetMap.h"
 #include "textbuf/HashedStringList.h"
@@ -133,6 +134,9 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
 
     FLineBitmap = surfaces.CreateImage(1, 1);
     FUndoList = std::make_unique<TQXUndoList>();
+    // The undo records replay through the control's view of itself.
+    FUndoView = std::make_shared<zelvo::MemoUndoView>(*this);
+    FUndoList->SetMasterMemo(FUndoView.get());
     // The completion popup's stored height; the host connects its handler only after
     // construction, so this is 220 unless a subclass answers.
     FAutoCompletionHeight = 220;

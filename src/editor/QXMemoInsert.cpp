@@ -77,10 +77,6 @@ void ClearFoldData(TAttribute& a)
 
 zelvo::LineUndoHost* TQXCustomMemo::UndoView()
 {
-    if (!FUndoView) {
-        FUndoView = std::make_shared<zelvo::MemoUndoView>(*this);
-        FUndoList->SetMasterMemo(FUndoView.get());
-    }
     return FUndoView.get();
 }
 

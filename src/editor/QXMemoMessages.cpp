@@ -7,6 +7,7 @@
 #include "platform/Surface.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
+#include "textbuf/QXMemoUndoLines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,8 +189,7 @@ bool TQXCustomMemo::HandleControlMessage(TMessage& Message)
             return true;
         // OnFocused (with the parent as sender), the caret and the thread's resume follow
         // in the default handling.
-        if (auto* self = dynamic_cast<zelvo::UndoHost*>(this))
-            FUndoList->SetMasterMemo(self);
+        FUndoList->SetMasterMemo(UndoView());
         return false;
     }
     case WM_SETCURSOR:

@@ -5,13 +5,11 @@
 
 void TQXCustomMemo::Undo()
 {
-    UndoView();
     FUndoList->Undo();
 }
 
 void TQXCustomMemo::Redo()
 {
-    UndoView();
     FUndoList->Redo();
 }
 

@@ -54,12 +54,9 @@ void MemoUndoView::ShowMessage(const std::u16string& Text)
         memo_.ShowMessageStub(Text);
 }
 
-void MemoUndoView::ClearAndSetModified(bool bClear, bool)
+void MemoUndoView::ClearAndSetModified(bool bClear, bool bOnlyIfModified)
 {
-    if (bClear)
-        memo_.FUndoList->Clear();
-    memo_.FUndoList->SetSavePosIndex(100);
-    memo_.FModified = true;
+    memo_.ClearAndSetModified(bClear, bOnlyIfModified);
 }
 
 void MemoUndoView::Repaint()
@@ -329,6 +326,64 @@ void MemoUndoView::InsertLine(int Row, const std::u16string& Text)
 void MemoUndoView::DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, bool bBackSpace)
 {
     memo_.DeleteColSelection(bRepaint, bUndo, bDelChar, bBackSpace);
+}
+
+// --- code-page records ------------------------------------------------------------------------
+
+CodePageUndoHost* MemoUndoView::Document() const
+{
+    return dynamic_cast<TQXMemo*>(&memo_);
+}
+
+int MemoUndoView::DocumentCodePage() const
+{
+    return Document() ? Document()->DocumentCodePage() : 0;
+}
+
+void MemoUndoView::SetDocumentCodePage(int cp)
+{
+    if (auto* d = Document())
+        d->SetDocumentCodePage(cp);
+}
+
+bool MemoUndoView::DocumentUseBOM() const
+{
+    return Document() && Document()->DocumentUseBOM();
+}
+
+void MemoUndoView::SetDocumentUseBOM(bool Value)
+{
+    if (auto* d = Document())
+        d->SetDocumentUseBOM(Value);
+}
+
+bool MemoUndoView::DocumentIsASCII() const
+{
+    return Document() && Document()->DocumentIsASCII();
+}
+
+void MemoUndoView::SetDocumentIsASCII(bool Value)
+{
+    if (auto* d = Document())
+        d->SetDocumentIsASCII(Value);
+}
+
+void MemoUndoView::MarkDocumentModified()
+{
+    if (auto* d = Document())
+        d->MarkDocumentModified();
+}
+
+void MemoUndoView::ConvertDocumentToCodePage(int cp)
+{
+    if (auto* d = Document())
+        d->ConvertDocumentToCodePage(cp);
+}
+
+void MemoUndoView::DocumentRowsChanged()
+{
+    if (auto* d = Document())
+        d->DocumentRowsChanged();
 }
 
 } // namespace zelvo

@@ -1,14 +1,16 @@
 #pragma once
 // The editor control as its undo records see it: the replay interface (zelvo::UndoHost and
-// zelvo::LineUndoHost) forwarded to the control's own fields and primitives. The control
-// owns one and hands it to its undo list as the list's editor.
+// zelvo::LineUndoHost) forwarded to the control's own fields and primitives, and the document
+// services of code-page records (zelvo::CodePageUndoHost) forwarded to a TQXMemo. The control
+// makes one when it is created and hands it to its undo list as the list's editor.
+#include "textbuf/CodePageUndoHost.h"
 #include "textbuf/QXMemoUndoLines.h"
 
 class TQXCustomMemo;
 
 namespace zelvo {
 
-class MemoUndoView final : public LineUndoHost {
+class MemoUndoView final : public LineUndoHost, public CodePageUndoHost {
 public:
     explicit MemoUndoView(TQXCustomMemo& memo) : memo_(memo) {}
 
@@ -87,7 +89,20 @@ public:
     void InsertLine(int Row, const std::u16string& Text) override;
     void DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, bool bBackSpace) override;
 
+    // Only a TQXMemo keeps code pages: for the base control these do nothing.
+    int DocumentCodePage() const override;
+    void SetDocumentCodePage(int cp) override;
+    bool DocumentUseBOM() const override;
+    void SetDocumentUseBOM(bool Value) override;
+    bool DocumentIsASCII() const override;
+    void SetDocumentIsASCII(bool Value) override;
+    void MarkDocumentModified() override;
+    void ConvertDocumentToCodePage(int cp) override;
+    void DocumentRowsChanged() override;
+
 private:
+    CodePageUndoHost* Document() const;
+
     TQXCustomMemo& memo_;
 };
 

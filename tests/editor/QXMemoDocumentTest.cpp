@@ -478,7 +478,7 @@ TEST_F(CodePageTest, TheRefreshIsBackAndTheChangeHandlerBoundAfterTheConversion)
 
 TEST_F(CodePageTest, UndoingALabelChangeRestoresLabelAndMarkAndLeavesTheDocumentModified)
 {
-    auto record = TUndo::Create<TConvertCodepageUndo>(undoHost.get(), 0, 0, 0, 0, u"", false);
+    auto record = TUndo::Create<TConvertCodepageUndo>(memo->UndoView(), 0, 0, 0, 0, u"", false);
     record->FcpFrom = 1252;
     record->FcpTo = 65001;
     record->FbomFrom = false;
@@ -505,7 +505,7 @@ TEST_F(CodePageTest, TheRecordIsInTheClassTableAndCopiesItsRows)
     ASSERT_NE(cls, nullptr);
     EXPECT_EQ(cls->Action, u"039");
     memo->UpdateForCodePage(437);
-    const auto copy = CloneUndo(*Newest(), undoHost.get());
+    const auto copy = CloneUndo(*Newest(), memo->UndoView());
     const auto* converted = dynamic_cast<const TConvertCodepageUndo*>(copy.get());
     ASSERT_NE(converted, nullptr);
     ASSERT_NE(converted->wList, nullptr);
@@ -521,8 +521,6 @@ TEST_F(DocumentMemoTest, CloneFromMemoCopiesTextHistoryMarksAndEncodingAndIsModi
 {
     zelvo::HeadlessControlHost otherHost;
     auto source = TQXMemo::CreateAndSetDataFolder(otherHost, Ascii16(dir.Path().string()));
-    MemoUndoHost sourceUndo(*source);
-    source->GetInternalUndoList()->SetMasterMemo(&sourceUndo);
     source->SetMemoText(u"one\r\ntwo");
     source->Lines()->FCodePage = 1252;
     source->UpdateForCodePage(437);
@@ -537,7 +535,7 @@ TEST_F(DocumentMemoTest, CloneFromMemoCopiesTextHistoryMarksAndEncodingAndIsModi
     EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"one", u"two"}));
     EXPECT_EQ(memo->GetInternalUndoList()->Count(), 1);
     EXPECT_NE(dynamic_cast<TConvertCodepageUndo*>(memo->GetInternalUndoList()->Get(0)), nullptr);
-    EXPECT_EQ(memo->GetInternalUndoList()->Get(0)->Memo(), undoHost.get());
+    EXPECT_EQ(memo->GetInternalUndoList()->Get(0)->Memo(), memo->UndoView());
     EXPECT_TRUE(memo->FBookmarkList[4]);
     EXPECT_TRUE(memo->FWordWrap);
     EXPECT_TRUE(memo->FHasAnnotationPanel);
@@ -545,7 +543,6 @@ TEST_F(DocumentMemoTest, CloneFromMemoCopiesTextHistoryMarksAndEncodingAndIsModi
     EXPECT_TRUE(memo->Lines()->FUseBOM);
     EXPECT_EQ(memo->Lines()->FCodePage, 437u);
     EXPECT_TRUE(memo->Modified());
-    source->GetInternalUndoList()->SetMasterMemo(nullptr);
 }
 
 TEST_F(DocumentMemoTest, InvalidateSearchDonePlacesCaretAndSelection)
