@@ -235,6 +235,10 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
 {
     if (FReadOnly || FSyncEdit)
         return;
+    // A buffer emptied without the change reaction has no row to take the text: give it
+    // its one empty row, as the caret setter does, rather than lose the insertion.
+    if (FLines->Count() == 0)
+        FLines->DoAdd(u"");
     FOffsetScrollMode = osmNotAllow;
     const bool wrapMode = FWordWrap || FForceWrap;
     const bool binary = FBinaryMode;
