@@ -125,7 +125,7 @@ void TQXCustomMemo::ChangeLineHistory(int line)
 {
     if (line < 0 || line >= FLines->Count())
         return;
-    FModified = true;
+    SetModified(true);
     {
         // The background thread stores a row's spelling errors under the buffer's lock.
         std::lock_guard lock(FLines->FLock);
