@@ -118,7 +118,7 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
     Html = std::make_unique<TQXMemoStrings>();
     FLines = std::make_unique<TQXMemoStrings>(this);
     FLines->Add(u"");
-    FLines->OnChange = [this](TObject* Sender) { OnLinesChanged(Sender); };
+    AttachLinesChanged();
 
     FColorHintTimer = NewTimer(800);
     sbVert = FHost.CreateScrollBar(zelvo::ScrollBarKind::Vertical);

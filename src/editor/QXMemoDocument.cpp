@@ -4,6 +4,7 @@
 #include "editor/QXMemo.h"
 
 #include "editor/Macro.h"
+#include "editor/QXMemoEditScope.h"
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
 #include "textbuf/CharsetMap.h"
@@ -33,27 +34,6 @@ TAttribute* DetachedAttribute()
 }
 
 } // namespace
-
-// Halts the background thread for a bulk rewrite and resumes it afterwards, unless it was
-// halted already. SuspendThread(True) returns once no job pass runs.
-class ThreadHalt {
-public:
-    explicit ThreadHalt(TQXCustomMemo& memo) : memo_(memo), wasHalted_(memo.FHaltBkThread)
-    {
-        memo_.SuspendThread(true);
-    }
-    ~ThreadHalt()
-    {
-        if (!wasHalted_ && !memo_.FClosing)
-            memo_.SuspendThread(false);
-    }
-    ThreadHalt(const ThreadHalt&) = delete;
-    ThreadHalt& operator=(const ThreadHalt&) = delete;
-
-private:
-    TQXCustomMemo& memo_;
-    bool wasHalted_;
-};
 
 // --- attribute access ----------------------------------------------------------------------
 
@@ -110,7 +90,7 @@ std::u16string TQXCustomMemo::MemoTextLF() const
 
 void TQXCustomMemo::SetMemoText(std::u16string_view Value)
 {
-    const ThreadHalt halt(*this);
+    const zelvo::HaltThreadScope halt(*this);
     FLines->SetTextStr(Value);
 }
 
@@ -285,7 +265,7 @@ void TQXCustomMemo::LinesChanged(bool bRedraw, bool bNew, bool SetCaret)
         OnChange(this);
     FUpdate = true;
     {
-        const ThreadHalt halt(*this);
+        const zelvo::HaltThreadScope halt(*this);
         if (FLines->Count() == 0)
             FLines->DoAdd(u"");
         // Forced wrap of very long lines. FMaxLength counts chars (the loader and the edit
@@ -362,7 +342,7 @@ void TQXCustomMemo::ReloadFile(bool bTempFile)
         ~Cleanup() { memo.FTempFilePath.clear(); }
     };
     const Cleanup cleanup{*this};
-    const ThreadHalt halt(*this);
+    const zelvo::HaltThreadScope halt(*this);
     OpenAllFoldsSilentStub();
     for (int i = 0; i < FLines->Count(); ++i) {
         const TAttribute* attribute = FLines->GetLineAttribute(i);
@@ -446,7 +426,7 @@ void TQXMemo::UpdateForCodePage(int cp)
         ~Finish()
         {
             memo.FLines->FCodePage = static_cast<std::uint32_t>(cp);
-            memo.FLines->OnChange = [m = &memo](TObject* Sender) { m->OnLinesChanged(Sender); };
+            memo.AttachLinesChanged();
             memo.FLetRefresh = true;
             memo.LinesChanged(false, true, true);
             memo.Refresh();

@@ -1,7 +1,7 @@
 #pragma once
-// The guards of a multi-row edit: the background thread halted (resumed afterwards only
-// when it was running before) and the buffer's change event detached (attached again),
-// both restored however the edit ends.
+// The guards of a multi-row edit or rewrite: the background thread halted (resumed
+// afterwards only when it was running before and the editor is not closing) and the
+// buffer's change event detached (attached again), both restored however the edit ends.
 #include "editor/QXMemo.h"
 #include "textbuf/QXMemoStrings.h"
 
@@ -15,7 +15,8 @@ public:
     }
     ~HaltThreadScope()
     {
-        if (!wasHalted_)
+        // A closing editor gets no thread back.
+        if (!wasHalted_ && !memo_.FClosing)
             memo_.SuspendThread(false);
     }
     HaltThreadScope(const HaltThreadScope&) = delete;
