@@ -414,9 +414,11 @@ TEST_F(EditTest, ChangeLineHistoryIgnoresBadRowsAndAsksForSpelling)
     memo->ChangeLineHistory(5);
     EXPECT_FALSE(memo->FModified);
     Row(0).SpellList.push_back(TSpellRec{1, 1, 0, 0});
+    memo->FNewAtStartup = true;
     memo->ChangeLineHistory(0);
     // The cached flag; a read of Modified derives the state from the undo list's save point.
     EXPECT_TRUE(memo->FModified);
+    EXPECT_FALSE(memo->FNewAtStartup) << "an edited start-up document is no longer new";
     EXPECT_TRUE(Row(0).SpellList.empty());
     EXPECT_TRUE(Row(0).SpellCheck());
     EXPECT_TRUE(memo->FUpdateSpelling);
