@@ -345,7 +345,7 @@ public:
     void ScrollVTimerOffTimer();
     void ScrollHTimerOffTimer();
 
-    // ===== stand-ins for operations of the folding, wrap, ruler, caret and buffer code =====
+    // ===== stand-ins for operations of the folding, wrap, ruler and caret code =====
     // Least forms of operations other parts of the view and the buffer own; replace them
     // with those when they arrive. Row mapping without folds in force (view/QXMemoStandIns.cpp).
     int GetLineFromRow(int row, bool bClamp);
@@ -353,12 +353,9 @@ public:
     int GetPrevVisibleLine(int from, int line);
     int GetVisibleLines(int nFrom, int nTo);
     int GetShownLineCount();
-    // The line number of a row: main rows counted from the top.
-    int GetRealLineStandIn(int row);
-    // Pixel width of the leading white space of the row group's main row.
+    // Pixel width of the leading white space of the row group's main row (the buffer's
+    // GetMainLineIndent measures only once the control hands the buffer its text host).
     int GetMainLineIndentStandIn(int row);
-    // True when the row holds no tab and no character from U+0100 up.
-    bool IsAnsiBetweenStandIn(int row);
     // Re-wraps the document to the window width (nothing until word wrap exists).
     virtual void RefreshWrap() {}
     // Places the ruler strip (the ruler keeps no bounds of its own yet).
