@@ -3,6 +3,7 @@
 // and values of the classic window messages so that the control's handlers read as they
 // were designed. The host translates its toolkit's events into these.
 #include <cstdint>
+#include <string>
 
 // One message: its code, two parameters and the handler's answer.
 struct TMessage {
@@ -154,3 +155,39 @@ constexpr TShiftState ssMiddle = 0x20;
 constexpr TShiftState ssDouble = 0x40;
 
 enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
+
+// ===== messages and codes of the control's own handlers =====
+constexpr std::uint32_t WM_ENABLE = 0x000A;
+constexpr std::uint32_t WM_UNICHAR = 0x0109;
+constexpr std::uint32_t WM_COMMAND = 0x0111;
+// WM_UNICHAR's test value: a control that answers 1 accepts UTF-32 characters.
+constexpr std::uintptr_t UNICODE_NOCHAR = 0xFFFF;
+// WM_IME_COMPOSITION: LParam carries GCS_RESULTSTR when a composition finished; WParam then
+// points to the result text, a std::u16string that the host owns for the call.
+constexpr std::intptr_t GCS_RESULTSTR = 0x0800;
+// WM_GETDLGCODE answers.
+constexpr std::intptr_t DLGC_WANTARROWS = 0x0001;
+constexpr std::intptr_t DLGC_WANTTAB = 0x0002;
+constexpr std::intptr_t DLGC_WANTCHARS = 0x0080;
+// Scroll-bar request codes (low word of WParam of WM_HSCROLL and WM_VSCROLL).
+constexpr int SB_LINEUP = 0, SB_LINELEFT = 0;
+constexpr int SB_LINEDOWN = 1, SB_LINERIGHT = 1;
+constexpr int SB_PAGEUP = 2, SB_PAGELEFT = 2;
+constexpr int SB_PAGEDOWN = 3, SB_PAGERIGHT = 3;
+constexpr int SB_THUMBPOSITION = 4;
+constexpr int SB_THUMBTRACK = 5;
+constexpr int SB_TOP = 6, SB_LEFT = 6;
+constexpr int SB_BOTTOM = 7, SB_RIGHT = 7;
+constexpr int SB_ENDSCROLL = 8;
+// Control messages of the platform layer.
+constexpr std::uint32_t CM_ENABLEDCHANGED = 0xB000;
+constexpr std::uint32_t CM_MOUSELEAVE = 0xB014;
+constexpr std::uint32_t CM_HINTSHOW = 0xB030;
+// CM_HINTSHOW: LParam points to this. The host fills the mouse position (client pixels);
+// the control sets the text and whether a hint shows.
+struct THintInfo {
+    int CursorX = 0;
+    int CursorY = 0;
+    std::u16string HintStr;
+    bool Show = true;
+};

@@ -18,6 +18,7 @@
 #include "editor/MemoEvents.h"
 #include "platform/ControlHost.h"
 #include "platform/SurfaceTypes.h"
+#include "textbuf/CodePageUndoHost.h"
 #include "textbuf/MemoServices.h"
 #include "textbuf/MultiCursorPos.h"
 
@@ -40,6 +41,8 @@ class TLSPHoverHintForm;
 class TAttribute;
 
 namespace zelvo {
+class EditorClipboard;
+class LineUndoHost;
 class Surface;
 class ImageSurface;
 class HexViewLayout;
@@ -184,7 +187,6 @@ public:
     int GetLineLength(int Index) const;
     TMacroHolder* MacroHolder() const { return FMacroHolder.get(); }
 
-    bool Modified() const { return FModified; }
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value);
     bool BinaryMode() const override { return FBinaryMode; }
@@ -343,7 +345,7 @@ public:
     void ScrollVTimerOffTimer();
     void ScrollHTimerOffTimer();
 
-    // ===== stand-ins for operations of the folding, wrap, ruler, caret and buffer code =====
+    // ===== stand-ins for operations of the folding, wrap, ruler and caret code =====
     // Least forms of operations other parts of the view and the buffer own; replace them
     // with those when they arrive. Row mapping without folds in force (view/QXMemoStandIns.cpp).
     int GetLineFromRow(int row, bool bClamp);
@@ -351,12 +353,9 @@ public:
     int GetPrevVisibleLine(int from, int line);
     int GetVisibleLines(int nFrom, int nTo);
     int GetShownLineCount();
-    // The line number of a row: main rows counted from the top.
-    int GetRealLineStandIn(int row);
-    // Pixel width of the leading white space of the row group's main row.
+    // Pixel width of the leading white space of the row group's main row (the buffer's
+    // GetMainLineIndent measures only once the control hands the buffer its text host).
     int GetMainLineIndentStandIn(int row);
-    // True when the row holds no tab and no character from U+0100 up.
-    bool IsAnsiBetweenStandIn(int row);
     // Re-wraps the document to the window width (nothing until word wrap exists).
     virtual void RefreshWrap() {}
     // Places the ruler strip (the ruler keeps no bounds of its own yet).
@@ -393,6 +392,9 @@ public:
     int GetSelectionLength(bool bIncludeCRLF, bool bRealCRLF);
     // The selected text (rows joined by CR LF).
     std::u16string Selection();
+    // Replaces the selection by Value (inserts at the caret without one); a column block
+    // takes it row by row.
+    void SetSelection(const std::u16string& Value);
     // The selected row ranges as "first=last" entries; returns the number of rows.
     int GetSelectionRanges(TElWideStringList& List);
     void SelectCaretLine();
@@ -459,13 +461,159 @@ public:
     int GetVisibleLineCount(int a, int b);
     int GetNextVisibleLine(int from, int a);
     virtual void UpdateLineAndBraces(int oldline, int newline, bool bChange);
-    virtual void InvalidateLines(int First, int Last);
     void ShowCaret(bool bShow);
-    // Edit-state query, line command and character-offset query.
-    bool CanCopy();
+    // Line command, character-offset query and the column block's text.
     void RemoveTrailing(int line);
     void PosFromText(int TextPos, int& x, int& y);
     std::u16string GetColumnSelText();
+
+    // ===== document text and state =====
+    TAttribute* GetLineAttributesFromThread(int Index);
+    void SetLineAttributes(int Index, const TAttribute* Value);
+    TMacroHolder* GetMacroHolder() const { return FMacroHolder.get(); }
+    void ConvertAsciiLinesToString();
+    // The whole text with CR LF (MemoText) or LF (MemoTextLF) between lines; the setters
+    // replace the whole buffer with the background thread halted.
+    std::u16string MemoText() const;
+    std::u16string MemoTextLF() const;
+    void SetMemoText(std::u16string_view Value);
+    void SetMemoTextLF(std::u16string_view Value);
+    std::u16string StringToVisual(const std::u16string& S) const;
+    // Derived from the undo list's save point: True exactly away from it.
+    bool Modified();
+    void SetModified(bool Value);
+    bool ModifiedAndSaved() const { return FModifiedAndSaved; }
+    void SetModifiedAndSaved(bool Value) { FModifiedAndSaved = Value; }
+    void Saved(bool bSilent);
+    void ClearAndSetModified(bool bClear, bool bOnlyIfModified);
+    void ClearUndoList();
+    void SetUndoSize(int Value);
+    void Clear(bool bAddFirstLine, bool bInvalidate);
+    // Reloads from FFilePath (or the crash-recovery copy) keeping caret, top line,
+    // bookmarks and line marks where they still fit. Load errors propagate.
+    void ReloadFile(bool bTempFile);
+    void SetBinaryMode(bool Value);
+    void CloneFromMemo(TQXCustomMemo& AMemo);
+    void SetDefaultEncoding(int Value);
+    int DefaultEncoding() const { return FDefaultEncoding; }
+    void SetFilePath(const std::u16string& Value);
+    const std::u16string& FilePath() const { return FFilePath; }
+    void SetUseBOM(bool Value);
+    bool UseBOM() const { return FUseBOM; }
+    void SetHasLoaded(bool Value) { FHasLoaded = Value; }
+    bool HasLoaded() const { return FHasLoaded; }
+    bool LetRefresh() const { return FLetRefresh; }
+    void SetCaseSensitive(bool Value);
+
+    // ===== window messages, repaint requests and focus =====
+    // The control's own message handlers; False for a message they leave to the default
+    // handling (WndProc's dispatch).
+    bool HandleControlMessage(TMessage& Message);
+    void DoInvalidate();
+    virtual void InvalidateLines(int ay, int by);
+    void RedrawLine(int line);
+    virtual void InvalidateLine(int LineNo);
+    bool HasFocus() const;
+    bool IsValid() const;
+    zelvo::CursorShape Cursor() const { return FCursor; }
+    void SetCursor(zelvo::CursorShape Value);
+    bool MemoActive() const { return FMemoActive; }
+    void SetMemoActive(bool Value);
+    // Where the input method shows its composition: the caret in client pixels.
+    TPoint ImeCompositionPos() const { return FImeCompositionPos; }
+    bool HandleScrollMessage(TMessage& Message);
+    // The pointer shape over a client point; the tool-tip text for a mouse position.
+    zelvo::CursorShape CursorAt(int x, int y) const;
+    void ShowHintAt(THintInfo& Info);
+
+    // ===== stand-ins for what other parts of the control provide (replaced on merge) =====
+    // Keyboard input, bracket enclosing, pasting, wrapping and folding.
+    virtual void KeyPress(char16_t& Key);
+    bool EncloseSelection(char16_t Key);
+    void PasteFromClipboard(bool bAddLineBreak);
+    void DoWrap(bool bRepaint);
+    void UnWrap(bool bRepaint);
+    void SetWordWrap(bool Value);
+    void OpenAllFoldsSilentStub();
+
+    // ===== inserting text and typing one char =====
+    // Types C at the caret, replacing the selection; the chars put on the row (0 when the
+    // char went through InsertSelection, 1 for a column block).
+    int InsertChar(char16_t C);
+    void OverwriteChar(char16_t C);
+    void SetOverwrite(bool Value);
+    bool Overwrite() const { return FOverwrite; }
+    // Unicode white space; TAB counts only with bIncludeTab.
+    static bool CharIsWhiteSpace(char16_t ch, bool bIncludeTab);
+    // Inserts AText at the caret or over the selection (the primitive behind Enter, paste,
+    // drop and most commands).
+    void InsertSelection(const std::u16string& AText, bool bEnter = false, bool bSelect = false,
+                         bool bInsertAtBOL = false, bool bDragDrop = false, bool bMoveCaret = false);
+    // Replaces the selection by AValue (splitting rows only at CR LF): no record, no caret
+    // move, no repaint; the caller (replace-all and its undo) does those.
+    void InsertSelectionSilent(const std::u16string& AValue);
+    void InsertText(const std::u16string& AValue, bool bInsertAtBOL = false);
+    void OverwriteWithString(const std::u16string& AString);
+    // Records an edit of one row: modified state, spelling and the change marks.
+    virtual void ChangeLineHistory(int line);
+    // Moves a row's fold data, marks and bookmark to another row (a split inside the
+    // leading blanks moves them down with the text).
+    void MoveLineAttributes(int from, int to);
+    // The view of this control that the undo records replay through.
+    zelvo::LineUndoHost* UndoView();
+    // Attaches the buffer's change event to OnLinesChanged again.
+    void AttachLinesChanged();
+    // The ordered selection; negative coordinates read as 0.
+    void OrderedSelection(int& sx, int& sy, int& ex, int& ey) const;
+    // The text between two positions (rows joined by CR LF, continuation rows without).
+    std::u16string TextBetween(int sx, int sy, int ex, int ey) const;
+    // The width of a row's leading blanks in columns; -1 for an empty row.
+    int LeadingBlankColumns(int row) const;
+
+    // ===== deleting text =====
+    void DeleteChar(int OldX, int OldY);
+    bool JoinClosedFold(int row, int OldX, int OldY, bool fromBackspace);
+    void Backspace();
+    int SmartBackspaceTarget();
+    void DeleteRangeOnRow(int row, int from, int to, int caretX);
+    void DeleteWordLeft();
+    void DeleteWordRight();
+    void DeleteSelection(bool bRepaint, bool bUndo, bool bSilent = false, bool bMultiDelete = false);
+    void DeleteSelectionSilent();
+    bool DeleteLine(int index);
+    bool DeleteCurrentLine();
+    std::u16string CutToClipboard();
+
+    // ===== undo, redo and edit-state queries =====
+    void Undo();
+    void Redo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool CanCopy() const;
+    bool CanPaste();
+
+    // ===== stand-ins until the overwrite caret, syntax, folding, wrap, column-block,
+    // sync-edit, multi-caret, Enter and clipboard units land =====
+    // Each is the least that the editing primitives need; the full versions replace them.
+    virtual void MakeCaret();
+    virtual void ClearLineStylesFrom(int row);
+    virtual void UpdateRegion(int line, bool bForce, bool bInvalidate);
+    virtual void InvalidateWrap(int from, int last, bool bRepaint, bool bAllowHardWrap, bool bWrapAll = false);
+    virtual void ToggleNode(int row);
+    virtual void ToggleRegion(int row);
+    virtual void OpenNearestNode(int row);
+    virtual bool UpdateTagPosData(int Delta);
+    virtual void ClipLinesAdded(int) {}
+    virtual void ClipLinesRemoved(int) {}
+    virtual void SetColSelText(const std::u16string& AText, bool bAllColumns, bool bUndo);
+    virtual void DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, bool bBackSpace);
+    virtual void SyncEditInsert(char16_t) {}
+    virtual void SyncEditDelete(bool /*bBackspace*/) {}
+    virtual void SyncEditDeleteSelection() {}
+    virtual void MultiCaretDeleteSelection() {}
+    virtual void EnterPress();
+    virtual void InsertLine(int row, const std::u16string& text);
+    virtual std::u16string CopyToClipboard();
 
     // ===== owned objects =====================================================================
     std::unique_ptr<TQXMemoStrings> FLines;
@@ -712,6 +860,19 @@ public:
     bool FHighlightHTMLTags = false, FHighlightXMLTags = false;
     std::u16string FStyleSymbols; // the current syntax's symbol string (FStyles.FSymbols)
 
+    // ===== document text and state: fields =====
+    bool FHasAnnotationPanel = false;
+
+    // ===== window messages and focus: fields =====
+    bool FDocumentMapHandleVisible = false;
+    bool FLeftButtonDown = false;
+    bool FCompletionPopupShowing = false; // a completion popup for a dot is open
+    zelvo::CursorShape FCursor = zelvo::CursorShape::IBeam;
+    zelvo::CursorShape FOldCursor = zelvo::CursorShape::IBeam;
+    TPoint FLastHintPos{-1, -1};
+    TPoint FRememberedCaretPos{-1, -1}; // where the caret was last placed; $FFFF forces a move
+    TPoint FImeCompositionPos{0, 0};
+
     // ===== events =====
     TNotifyEvent OnChange, OnCursorChange, OnStatusChange;
     TMemoSelectionChangeEvent OnSelectionChange;
@@ -829,6 +990,18 @@ public:
     bool FShowRuler = false;
     int FRulerHeight = 14;
 
+    // ===== inserting, typing and deleting =====
+    bool FUpdateSyntax = false;
+    char16_t FStringSymbol = 0; // the loaded syntax's string delimiter; 0 = none
+    int FStyleInvalidFrom = 0x7FFFFFFF; // stand-in: first row whose cached lexer state is stale
+    bool FSmartBackspace = true, FHideCaret = false;
+    bool FSetDropUndo = false, FNoUpdate = false, FCopyLineToClipboard = true;
+    std::shared_ptr<zelvo::LineUndoHost> FUndoView; // made by the constructor (UndoView)
+    // The clipboard the cut and copy commands use (not owned); none: nothing is copied.
+    zelvo::EditorClipboard* FClipboard = nullptr;
+    // Stand-in for the plain message box the undo list shows on a failed step.
+    std::function<void(const std::u16string&)> ShowMessageStub;
+
 protected:
     // The buffer's change event.
     void OnLinesChanged(TObject* Sender);
@@ -875,7 +1048,7 @@ private:
     int ClientHeight() const { return FHost.BoundsRect().Height(); }
 };
 
-class TQXMemo : public TQXCustomMemo {
+class TQXMemo : public TQXCustomMemo, public zelvo::CodePageUndoHost {
 public:
     explicit TQXMemo(zelvo::ControlHost& host);
     ~TQXMemo() override;
@@ -924,6 +1097,37 @@ public:
     // ===== caret and selection model =====
     // Puts anchor and moving end in text order and the caret on the moving end.
     void OrderSelection();
+
+    // ===== document text and state (TQXMemo) =====
+    void UpdateForCodePage(int cp);
+    void InvalidateSearchDone(int x, int y, int sx, int sy, int ex, int ey);
+    void ClearUndoRedoAndLineHistory();
+    double FileTimeStamp() const;
+    void SetFileTimeStamp(double Value);
+    double TempFileTimeStamp() const;
+    void SetTempFileTimeStamp(double Value);
+    std::u16string FSyntaxType = u"Text"; // the highlighter in use: "Text", "Terminal" for OEM text
+    // What a code-page record replays.
+    int DocumentCodePage() const override;
+    void SetDocumentCodePage(int cp) override;
+    bool DocumentUseBOM() const override;
+    void SetDocumentUseBOM(bool Value) override;
+    bool DocumentIsASCII() const override { return FIsASCII; }
+    // The OEM flag with the matching kind: OEM text shows as "Terminal", other plain text as "Text".
+    void SetDocumentIsASCII(bool Value) override;
+    void MarkDocumentModified() override;
+    void ConvertDocumentToCodePage(int cp) override { UpdateForCodePage(cp); }
+    void DocumentRowsChanged() override { LinesChanged(true, false, true); }
+
+    // ===== window messages and focus (TQXMemo) =====
+    void EnterSizeMove();
+    void ExitSizeMove();
+    void UpdateDPI(int newDPI, int oldDPI);
+    void ResetButtons() { FLeftButtonDown = false; }
+    void MsgKeyDown(std::uint16_t& Key, TShiftState Shift);
+    void MsgKeyPress(char16_t& Key);
+    void MsgKeyUp(std::uint16_t& Key, TShiftState Shift);
+    bool FCreating = false;
 };
 
 // ===== text metrics: shared helper =====

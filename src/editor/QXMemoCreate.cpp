@@ -3,6 +3,7 @@
 
 #include "editor/LSPHoverHint.h"
 #include "editor/Macro.h"
+#include "editor/QXMemoUndoView.h"
 #include "platform/Surface.h"
 #include "textbuf/CharsetMap.h"
 #include "textbuf/HashedStringList.h"
@@ -117,7 +118,7 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
     Html = std::make_unique<TQXMemoStrings>();
     FLines = std::make_unique<TQXMemoStrings>(this);
     FLines->Add(u"");
-    FLines->OnChange = [this](TObject* Sender) { OnLinesChanged(Sender); };
+    AttachLinesChanged();
 
     FColorHintTimer = NewTimer(800);
     sbVert = FHost.CreateScrollBar(zelvo::ScrollBarKind::Vertical);
@@ -133,6 +134,9 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
 
     FLineBitmap = surfaces.CreateImage(1, 1);
     FUndoList = std::make_unique<TQXUndoList>();
+    // The undo records replay through the control's view of itself.
+    FUndoView = std::make_shared<zelvo::MemoUndoView>(*this);
+    FUndoList->SetMasterMemo(FUndoView.get());
     // The completion popup's stored height; the host connects its handler only after
     // construction, so this is 220 unless a subclass answers.
     FAutoCompletionHeight = 220;
@@ -276,11 +280,6 @@ void TQXCustomMemo::ClearEditorConfigProperties()
 }
 
 // --- row accessors -------------------------------------------------------------------------
-
-TAttribute* TQXCustomMemo::GetLineAttributes(int Index)
-{
-    return FLines->GetLineAttribute(Index);
-}
 
 char16_t TQXCustomMemo::GetCharAt(int line, int index)
 {

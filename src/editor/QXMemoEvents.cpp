@@ -142,11 +142,6 @@ std::u16string TQXCustomMemo::ExpandTabs(std::u16string_view s) const
     return TQXUniUtils::WConvertTabToSpace(std::u16string(s), FTabSize, changed);
 }
 
-void TQXCustomMemo::LinesChanged(bool, bool, bool)
-{
-    Invalidate();
-}
-
 void TQXCustomMemo::CheckForNodes(int)
 {
     // Folding is not built yet: there is no fold data to refresh.
@@ -155,14 +150,6 @@ void TQXCustomMemo::CheckForNodes(int)
 void TQXCustomMemo::GetUpStyle(int, bool)
 {
     // No highlighter yet: rows carry no lexer states to catch up.
-}
-
-void TQXCustomMemo::OnLinesChanged(TObject*)
-{
-    if (FClosing || !FLetRefresh || FSuspendPainting)
-        return;
-    if (OnChange)
-        OnChange(this);
 }
 
 // --- platform operations ------------------------------------------------------------------
@@ -305,6 +292,8 @@ void TQXCustomMemo::DispatchMouse(TMessage& Message)
 void TQXCustomMemo::WndProc(TMessage& Message)
 {
     if (FClosing)
+        return;
+    if (HandleControlMessage(Message))
         return;
     switch (Message.Msg) {
     case WM_SETFOCUS: {

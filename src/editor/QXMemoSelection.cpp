@@ -229,6 +229,12 @@ std::u16string TQXCustomMemo::Selection()
     return FLines->GetText(y1, y2, x1 + 1, x2, FBinaryMode, true, false, false);
 }
 
+void TQXCustomMemo::SetSelection(const std::u16string& Value)
+{
+    // Multi-caret pasting does not exist yet: with cursors the main selection takes the text.
+    InsertText(Value, false);
+}
+
 int TQXCustomMemo::GetSelectionRanges(TElWideStringList& List)
 {
     List.Clear();

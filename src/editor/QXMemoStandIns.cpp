@@ -1,17 +1,19 @@
-// Least stand-ins for operations that other areas of the control and the text buffer
-// build: cell metrics, pixel x and visual columns of a row, visible-row stepping over
-// folds, repaint and caret requests, the edit-state query, the trailing-blank line command,
-// column-block text and the buffer's offset and length conversions. Each does only what
-// the caret and selection code needs, and goes when the full version lands.
-#include "editor/CharClasses.h"
+// Least stand-ins for operations that other areas of the control build and that the
+// caret, selection, document, message and editing code already call: visible-row stepping
+// over folds, fold opening, repaint and caret requests, the keyboard's character handler,
+// bracket enclosing, pasting, wrapping, the highlighter's row states, column blocks, Enter,
+// whole-line insertion, copying, the trailing-blank line command and the offset query.
+// Each does only what its callers need and goes when the full version lands.
 #include "editor/QXMemo.h"
 
-#include "platform/Surface.h"
+#include "editor/EditorClipboard.h"
+#include "platform/Caret.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <algorithm>
+#include <mutex>
 
-// --- view ------------------------------------------------------------------------------------
+// --- folding: visible rows and opening folds ------------------------------------------------
 
 int TQXCustomMemo::GetVisibleLineCount(int a, int b)
 {
@@ -49,12 +51,42 @@ int TQXCustomMemo::GetNextVisibleLine(int from, int a)
     return row;
 }
 
-void TQXCustomMemo::UpdateLineAndBraces(int, int, bool) {}
-
-void TQXCustomMemo::InvalidateLines(int, int)
+// Opening a fold shows the rows it hides: the rows below the head up to the next row
+// that is not hidden.
+void TQXCustomMemo::ToggleNode(int row)
 {
-    Invalidate();
+    if (row < 0 || row >= FLines->Count())
+        return;
+    TAttribute* a = FLines->GetLineAttribute(row);
+    a->SetNodeClosed(false);
+    a->SetSelNodeClosed(false);
+    for (int r = row + 1; r < FLines->Count() && FLines->GetHiddenLine(r); ++r)
+        FLines->SetHiddenLine(r, false);
 }
+
+void TQXCustomMemo::ToggleRegion(int row)
+{
+    if (row < 0 || row >= FLines->Count())
+        return;
+    FLines->GetLineAttribute(row)->SetRgn_Closed(false);
+    for (int r = row + 1; r < FLines->Count() && FLines->GetHiddenLine(r); ++r)
+        FLines->SetHiddenLine(r, false);
+}
+
+void TQXCustomMemo::OpenNearestNode(int row)
+{
+    int head = row;
+    while (head > 0 && FLines->GetHiddenLine(head))
+        --head;
+    ToggleNode(head);
+    ToggleRegion(head);
+}
+
+void TQXCustomMemo::OpenAllFoldsSilentStub() {}
+
+// --- repaint, caret, syntax states and wrap -------------------------------------------------
+
+void TQXCustomMemo::UpdateLineAndBraces(int, int, bool) {}
 
 void TQXCustomMemo::ShowCaret(bool bShow)
 {
@@ -68,20 +100,122 @@ void TQXCustomMemo::ShowCaret(bool bShow)
     }
 }
 
-// --- edit state, line commands, queries ----------------------------------------------------
-
-bool TQXCustomMemo::CanCopy()
+// The system caret: a line in insert mode, a block one cell wide in overwrite mode.
+void TQXCustomMemo::MakeCaret()
 {
-    if (FClosing)
-        return false;
-    if (FColumnMode)
-        return FromRealCursorPos(FSelStartY, FSelStartX) != FromRealCursorPos(FSelEndY, FSelEndX);
-    if (SelectionExists() || FMultiCursorList.empty())
-        return SelectionExists();
-    return std::any_of(FMultiCursorList.begin(), FMultiCursorList.end(), [](const TMultiCursorPos& c) {
-        return c.aSelectMode || c.aSelStartX != c.aSelEndX || c.aSelStartY != c.aSelEndY;
-    });
+    zelvo::Caret& caret = FHost.GetCaret();
+    const int width = FOverwrite ? std::max(FCellSize.W, 1) : FCaretWidth;
+    caret.Create(width, std::max(FCellSize.H, 1));
+    if (FMemoActive)
+        caret.Show();
+    FHasCaret = true;
+    FCaretVisible = FMemoActive;
 }
+
+void TQXCustomMemo::ClearLineStylesFrom(int row)
+{
+    row = std::max(row, 0);
+    FStyleInvalidFrom = std::min(FStyleInvalidFrom, row);
+    // The background thread stores row states under the buffer's lock.
+    std::lock_guard lock(FLines->FLock);
+    if (row < FLines->Count())
+        FLines->GetLineAttribute(row)->ClearStyle(false);
+}
+
+void TQXCustomMemo::UpdateRegion(int, bool, bool)
+{
+    SetUpdateFolding(true);
+}
+
+bool TQXCustomMemo::UpdateTagPosData(int)
+{
+    return false;
+}
+
+void TQXCustomMemo::InvalidateWrap(int, int, bool bRepaint, bool, bool)
+{
+    if (bRepaint)
+        Invalidate();
+}
+
+void TQXCustomMemo::DoWrap(bool) {}
+void TQXCustomMemo::UnWrap(bool) {}
+
+void TQXCustomMemo::SetWordWrap(bool Value)
+{
+    FWordWrap = Value;
+}
+
+// --- keyboard, enclosing, column blocks, Enter, whole lines and the clipboard -----------------
+
+// Printable characters are typed (overwriting without a selection in overwrite mode); the
+// key commands, completion and auto-closing come with the keyboard handler.
+void TQXCustomMemo::KeyPress(char16_t& Key)
+{
+    if (FReadOnly || !CanEdit())
+        return;
+    if (OnKeyPress)
+        OnKeyPress(this, Key);
+    if (Key < u' ' || Key == 0x7F)
+        return;
+    if (FOverwrite && !SelectionExists())
+        OverwriteChar(Key);
+    else
+        InsertChar(Key);
+}
+
+bool TQXCustomMemo::EncloseSelection(char16_t)
+{
+    return false;
+}
+
+// A column block becomes one insertion per block row at the block's left column.
+void TQXCustomMemo::SetColSelText(const std::u16string& AText, bool, bool)
+{
+    InsertSelection(AText);
+}
+
+void TQXCustomMemo::DeleteColSelection(bool bRepaint, bool bUndo, bool, bool)
+{
+    DeleteSelection(bRepaint, bUndo);
+}
+
+void TQXCustomMemo::EnterPress()
+{
+    InsertSelection(u"\r\n", true);
+}
+
+// Inserts Text as a new line in front of row `row` (behind the last row when past it).
+void TQXCustomMemo::InsertLine(int row, const std::u16string& text)
+{
+    ClearSelection(false);
+    if (row >= FLines->Count()) {
+        const int last = FLines->Count() - 1;
+        SetTextCursor(FLines->GetLineLength(last), last, true);
+        InsertText(u"\r\n" + text);
+    } else {
+        SetTextCursor(0, std::max(row, 0), true);
+        InsertText(text + u"\r\n");
+    }
+}
+
+std::u16string TQXCustomMemo::CopyToClipboard()
+{
+    int sx, sy, ex, ey;
+    OrderedSelection(sx, sy, ex, ey);
+    std::u16string text = TextBetween(sx, sy, ex, ey);
+    if (text.empty() && FCopyLineToClipboard && FCurY < FLines->Count()) {
+        int rows = 0;
+        text = FLines->GetUnwrappedLine(FCurY, rows) + std::u16string(u"\0\0\0\x01", 4);
+    }
+    if (FClipboard != nullptr && !text.empty())
+        FClipboard->SetText(text);
+    return text;
+}
+
+void TQXCustomMemo::PasteFromClipboard(bool) {}
+
+// --- line command and queries -----------------------------------------------------------------
 
 void TQXCustomMemo::RemoveTrailing(int line)
 {
@@ -113,4 +247,3 @@ std::u16string TQXCustomMemo::GetColumnSelText()
     }
     return text;
 }
-

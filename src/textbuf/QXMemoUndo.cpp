@@ -1,4 +1,6 @@
 #include "textbuf/QXMemoUndo.h"
+#include "textbuf/QXMemoUndoConvert.h"
+#include "textbuf/QXMemoUndoLines.h"
 
 #include <algorithm>
 #include <array>
@@ -136,16 +138,22 @@ const TUndoClass TMultiEditEndUndo::ClassInfo{"TMultiEditEndUndo", "TUndo", u"",
 
 namespace {
 
-constexpr std::array<const TUndoClass*, 9> kUndoClasses{
+constexpr std::array<const TUndoClass*, 15> kUndoClasses{
     &TUndo::ClassInfo,
     &TSelUndo::ClassInfo,
     &TInsertCharUndo::ClassInfo,
     &TOverwriteCharUndo::ClassInfo,
     &TDeleteCharUndo::ClassInfo,
+    &TDeleteLineUndo::ClassInfo,
+    &TInsertLineUndo::ClassInfo,
+    &TDeleteBufUndo::ClassInfo,
+    &TPasteUndo::ClassInfo,
+    &TReplaceUndo::ClassInfo,
     &TMacroStartUndo::ClassInfo,
     &TMacroEndUndo::ClassInfo,
     &TMultiEditStartUndo::ClassInfo,
     &TMultiEditEndUndo::ClassInfo,
+    &TConvertCodepageUndo::ClassInfo,
 };
 
 } // namespace

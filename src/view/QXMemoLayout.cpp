@@ -153,7 +153,7 @@ int TQXCustomMemo::GetMaxTopLine()
 
 void TQXCustomMemo::StoreTopLine(int Value)
 {
-    FRealTopLine = Value <= 0 ? Value : GetRealLineStandIn(Value);
+    FRealTopLine = Value <= 0 ? Value : FLines->GetRealLine(Value);
     FTopLine = Value;
     FTopLineObject = FHexView || FLines->Count() == 0 ? nullptr : GetLineAttributes(Value);
 }

@@ -233,7 +233,7 @@ int TQXCustomMemo::TextLength(int ALine, int CharX, bool bPrinter, bool bDocumen
     }
 
     // Plain cells need no shaping; on the screen they need no measuring at all.
-    const bool plainCells = (bPrinter || FMonospacedFont) && !FUseRTL && IsAnsiBetweenStandIn(ALine);
+    const bool plainCells = (bPrinter || FMonospacedFont) && !FUseRTL && FLines->IsAnsiBetween(ALine, 1, 0);
     if (plainCells && !bPrinter && !bDocumentMap)
         return CharX * unit;
     std::u16string& text = DisplayText(ALine);

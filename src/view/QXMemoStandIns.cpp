@@ -1,8 +1,7 @@
 // Least forms of operations that the metrics and the layout call but that belong to other
-// parts of the editor: the row mapping of folding (here without folds in force), the line of
-// a wrapped row, the main line's indent and plain-row test of the buffer, and the caret's
-// re-creation. Each keeps the contract its callers rely on; replace them with the owners'
-// versions when those exist.
+// parts of the editor: the row mapping of folding (here without folds in force), the main
+// line's indent and the caret's re-creation. Each keeps the contract its callers rely on; replace them with the
+// owners' versions when those exist.
 #include "editor/QXMemo.h"
 
 #include "platform/Surface.h"
@@ -33,17 +32,6 @@ int TQXCustomMemo::GetShownLineCount()
     return FAllowNodes && FRegionNodes ? FLines->VisibleCount() : FLines->Count();
 }
 
-int TQXCustomMemo::GetRealLineStandIn(int row)
-{
-    if (!FWordWrap && !FForceWrap)
-        return row;
-    int line = 0;
-    for (int r = 1; r <= row && r < FLines->Count(); ++r)
-        if (!FLines->GetWrapped(r))
-            ++line;
-    return line;
-}
-
 int TQXCustomMemo::GetMainLineIndentStandIn(int row)
 {
     if (row < 0 || row >= FLines->Count())
@@ -68,16 +56,6 @@ int TQXCustomMemo::GetMainLineIndentStandIn(int row)
         }
     }
     return pixels;
-}
-
-bool TQXCustomMemo::IsAnsiBetweenStandIn(int row)
-{
-    if (row < 0 || row >= FLines->Count())
-        return true;
-    for (char16_t c : FLines->View(row))
-        if (c == u'\t' || c >= 0x100)
-            return false;
-    return true;
 }
 
 void TQXCustomMemo::RecreateCaretStandIn()

@@ -40,14 +40,19 @@ protected:
         memo->FontChanged();
     }
 
-    // Replaces the text and places caret and selection as the picture shows; no events.
+    // Replaces the text and places caret and selection as the picture shows; no events:
+    // the control's reaction to buffer changes (which re-places the caret and announces it)
+    // is held off while the rows are written.
     void Load(std::u16string_view picture)
     {
         const auto marked = zelvo::test::MarkedText::Parse(picture);
         auto& lines = *memo->Lines();
+        const bool letRefresh = memo->LetRefresh();
+        memo->SetLetRefresh(false);
         lines.Clear();
         for (const auto& row : marked.rows)
             lines.Add(row);
+        memo->SetLetRefresh(letRefresh);
         zelvo::test::MarkedPos caret =
             marked.carets.empty() ? zelvo::test::MarkedPos{} : marked.carets.front();
         memo->FCurX = caret.col;

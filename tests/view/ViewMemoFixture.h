@@ -72,20 +72,26 @@ protected:
         memo->FHasLoaded = true;
     }
 
+    // The rows are written with the control's reaction to buffer changes held off: it would
+    // give the emptied buffer a row of its own and re-place (and scroll to) the caret.
     void SetRows(std::initializer_list<std::u16string> rows)
     {
         TQXMemoStrings* lines = memo->Lines();
+        memo->SetLetRefresh(false);
         lines->Clear();
         for (const std::u16string& row : rows)
             lines->Add(row);
+        memo->SetLetRefresh(true);
     }
 
     void SetRowCount(int count)
     {
         TQXMemoStrings* lines = memo->Lines();
+        memo->SetLetRefresh(false);
         lines->Clear();
         for (int i = 0; i < count; ++i)
             lines->Add(u"row");
+        memo->SetLetRefresh(true);
     }
 
     void SetClientSize(int width, int height) { host->SetBoundsRect({0, 0, width, height}); }

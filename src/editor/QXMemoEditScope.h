@@ -1,0 +1,55 @@
+#pragma once
+// The guards of a multi-row edit or rewrite: the background thread halted (resumed
+// afterwards only when it was running before and the editor is not closing) and the
+// buffer's change event detached (attached again), both restored however the edit ends.
+#include "editor/QXMemo.h"
+#include "textbuf/QXMemoStrings.h"
+
+namespace zelvo {
+
+class HaltThreadScope {
+public:
+    explicit HaltThreadScope(TQXCustomMemo& memo) : memo_(memo), wasHalted_(memo.FHaltBkThread)
+    {
+        memo_.SuspendThread(true);
+    }
+    ~HaltThreadScope()
+    {
+        // A closing editor gets no thread back.
+        if (!wasHalted_ && !memo_.FClosing)
+            memo_.SuspendThread(false);
+    }
+    HaltThreadScope(const HaltThreadScope&) = delete;
+    HaltThreadScope& operator=(const HaltThreadScope&) = delete;
+
+private:
+    TQXCustomMemo& memo_;
+    bool wasHalted_;
+};
+
+class DetachLinesScope {
+public:
+    explicit DetachLinesScope(TQXCustomMemo& memo) : memo_(memo) { Detach(); }
+    ~DetachLinesScope() { Attach(); }
+    DetachLinesScope(const DetachLinesScope&) = delete;
+    DetachLinesScope& operator=(const DetachLinesScope&) = delete;
+
+    void Detach()
+    {
+        memo_.FLines->OnChange = nullptr;
+        detached_ = true;
+    }
+    void Attach()
+    {
+        if (!detached_)
+            return;
+        detached_ = false;
+        memo_.AttachLinesChanged();
+    }
+
+private:
+    TQXCustomMemo& memo_;
+    bool detached_ = false;
+};
+
+} // namespace zelvo

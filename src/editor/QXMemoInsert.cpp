@@ -1,0 +1,522 @@
+// Inserting text: InsertSelection and its quiet twin, the public wrappers, the move of row
+// attributes when a row is split, and the change-history bookkeeping of every edit.
+#include "editor/QXMemo.h"
+
+#include "editor/QXMemoEditScope.h"
+#include "editor/QXMemoUndoView.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndoLines.h"
+#include "textbuf/QXUniUtils.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+bool IsBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\u00A0';
+}
+
+// Splits at CR LF, CR or LF (every kind a break).
+std::vector<std::u16string> SplitAtBreaks(const std::u16string& text)
+{
+    std::vector<std::u16string> parts;
+    int from = 1;
+    for (;;) {
+        int len = 0;
+        const int at = TQXUniUtils::WPosLFCR(text, from, len);
+        if (at == 0) {
+            parts.push_back(text.substr(static_cast<size_t>(from - 1)));
+            return parts;
+        }
+        parts.push_back(text.substr(static_cast<size_t>(from - 1), static_cast<size_t>(at - from)));
+        from = at + len;
+    }
+}
+
+// Splits at CR LF only.
+std::vector<std::u16string> SplitAtCrLf(const std::u16string& text)
+{
+    std::vector<std::u16string> parts;
+    size_t from = 0;
+    for (size_t at = text.find(u"\r\n"); at != std::u16string::npos; at = text.find(u"\r\n", from)) {
+        parts.push_back(text.substr(from, at - from));
+        from = at + 2;
+    }
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+// Clears a row's fold data: node, region and selection-fold flags and levels.
+void ClearFoldData(TAttribute& a)
+{
+    a.SetNodeBegin(false);
+    a.SetNodeComment(false);
+    a.SetNodeHead(false);
+    a.SetNodeEnd(false);
+    a.SetNodeClosed(false);
+    a.SetSelNodeHead(false);
+    a.SetSelNodeEnd(false);
+    a.SetSelNodeClosed(false);
+    a.SetRgn_Begin(false);
+    a.SetRgn_Closed(false);
+    a.SetRgn_End(false);
+    a.SetNodeEndBefore(false);
+    a.NodeLevel = a.TempNodeLevel = 0;
+    a.Rgn_Level = a.TempRgn_Level = 0;
+    a.NodeTopIdNr = a.TempNodeTopIdNr = 0;
+    a.NodeTopIdNrList.clear();
+    a.TempNodeTopIdNrList.clear();
+}
+
+} // namespace
+
+// --- shared helpers of the editing units -------------------------------------------------
+
+zelvo::LineUndoHost* TQXCustomMemo::UndoView()
+{
+    return FUndoView.get();
+}
+
+void TQXCustomMemo::AttachLinesChanged()
+{
+    FLines->OnChange = [this](TObject* Sender) { OnLinesChanged(Sender); };
+}
+
+void TQXCustomMemo::OrderedSelection(int& sx, int& sy, int& ex, int& ey) const
+{
+    sx = std::max(FSelStartX, 0);
+    sy = std::max(FSelStartY, 0);
+    ex = std::max(FSelEndX, 0);
+    ey = std::max(FSelEndY, 0);
+    OrderPoints(sx, sy, ex, ey, false);
+    const int last = std::max(FLines->Count() - 1, 0);
+    sy = std::min(sy, last);
+    ey = std::min(ey, last);
+}
+
+std::u16string TQXCustomMemo::TextBetween(int sx, int sy, int ex, int ey) const
+{
+    if (FLines->Count() == 0)
+        return {};
+    return FLines->GetText(sy, ey, sx + 1, ex, FBinaryMode, true, false, false);
+}
+
+int TQXCustomMemo::LeadingBlankColumns(int row) const
+{
+    const std::u16string_view text = FLines->View(row);
+    if (text.empty())
+        return -1;
+    const int tab = std::max(FTabSize, 1);
+    int col = 0;
+    for (char16_t c : text) {
+        if (!IsBlank(c))
+            break;
+        col = c == u'\t' ? (col / tab + 1) * tab : col + 1;
+    }
+    return col;
+}
+
+// --- change history ----------------------------------------------------------------------
+
+void TQXCustomMemo::ChangeLineHistory(int line)
+{
+    if (line < 0 || line >= FLines->Count())
+        return;
+    SetModified(true);
+    {
+        // The background thread stores a row's spelling errors under the buffer's lock.
+        std::lock_guard lock(FLines->FLock);
+        TAttribute* own = FLines->GetLineAttribute(line);
+        own->SpellList.clear();
+        own->SetSpellCheck(true);
+    }
+    int target = line;
+    if (FWordWrap)
+        while (target > 0 && FLines->GetWrapped(target))
+            --target;
+    TAttribute* a = FLines->GetLineAttribute(target);
+    const int next = FChangeHistoryUndo ? a->ChangeHistory - 1 : a->ChangeHistory + 1;
+    const bool replaying = FChangeHistoryUndo || FChangeHistoryRedo;
+    if (next > 0) {
+        a->SetChangeSaved(replaying && next == a->ChangeLastSavedAt);
+        a->SetChanged(true);
+        a->ChangeHistory = next;
+        if (!replaying && next <= a->ChangeLastSavedAt)
+            a->ChangeLastSavedAt = 0;
+    } else if (next < a->ChangeLastSavedAt) {
+        a->SetChanged(true);
+        a->SetChangeSaved(false);
+        a->ChangeHistory = next;
+    } else if (next == a->ChangeLastSavedAt) {
+        a->SetChanged(false);
+        a->SetChangeSaved(true);
+        a->ChangeHistory = next;
+    } else {
+        a->SetChanged(false);
+        a->SetChangeSaved(false);
+        a->ChangeHistory = 0;
+    }
+    SetUpdateSpelling(true);
+}
+
+// --- attribute move ----------------------------------------------------------------------
+
+void TQXCustomMemo::MoveLineAttributes(int from, int to)
+{
+    const int count = FLines->Count();
+    if (from < 0 || from >= count || to < 0 || to >= count || from == to)
+        return;
+    TAttribute* s = FLines->GetLineAttribute(from);
+    TAttribute* d = FLines->GetLineAttribute(to);
+    d->NodeTopIdNr = s->NodeTopIdNr;
+    d->TempNodeTopIdNr = s->TempNodeTopIdNr;
+    d->NodeLevel = s->NodeLevel;
+    d->TempNodeLevel = s->TempNodeLevel;
+    d->Rgn_Level = s->Rgn_Level;
+    d->TempRgn_Level = s->TempRgn_Level;
+    d->NodeTopIdNrList = s->NodeTopIdNrList;
+    d->TempNodeTopIdNrList = s->TempNodeTopIdNrList;
+    d->Braces1 = s->Braces1;
+    d->Braces2 = s->Braces2;
+    d->Braces3 = s->Braces3;
+    d->TagId = s->TagId;
+    d->ceListItem = s->ceListItem;
+    d->ceTempListItem = s->ceTempListItem;
+    // Flag pairs (each with its Temp twin) that travel with the text.
+    static constexpr int kMovedFlags[] = {15 /*SpellCheck*/,
+                                          3 /*Linemark*/,
+                                          4 /*NodeBegin*/,
+                                          6 /*NodeComment*/,
+                                          8 /*NodeHead*/,
+                                          7 /*NodeEnd*/,
+                                          5 /*NodeClosed*/,
+                                          14 /*SelNodeHead*/,
+                                          13 /*SelNodeEnd*/,
+                                          12 /*SelNodeClosed*/,
+                                          9 /*Rgn_Begin*/,
+                                          10 /*Rgn_Closed*/,
+                                          11 /*Rgn_End*/,
+                                          30 /*URL*/,
+                                          16 /*Tag*/,
+                                          17 /*TempNodeBegin*/,
+                                          18,
+                                          19,
+                                          20,
+                                          21,
+                                          22,
+                                          23,
+                                          24,
+                                          25,
+                                          26,
+                                          27,
+                                          28 /*TempTag*/,
+                                          31 /*Wrapped*/};
+    for (int bit : kMovedFlags)
+        d->SetValue(bit, s->GetValue(bit));
+    d->SetNodeEndBefore(s->NodeEndBefore());
+    d->SetTempNodeEndBefore(s->TempNodeEndBefore());
+    d->Bookmark = s->Bookmark;
+    d->FindId = s->FindId;
+    d->FindWrapPos = s->FindWrapPos;
+    d->FindWrapLen = s->FindWrapLen;
+    d->LineNr = s->LineNr;
+    d->SpellList = s->SpellList;
+    FLines->SetHiddenLine(to, s->Hidden());
+    ClearFoldData(*s);
+}
+
+// --- InsertSelection ---------------------------------------------------------------------
+
+void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bool bSelect, bool bInsertAtBOL,
+                                    bool bDragDrop, bool bMoveCaret)
+{
+    if (FReadOnly || FSyncEdit)
+        return;
+    // A buffer emptied without the change reaction has no row to take the text: give it
+    // its one empty row, as the caret setter does, rather than lose the insertion.
+    if (FLines->Count() == 0)
+        FLines->DoAdd(u"");
+    FOffsetScrollMode = osmNotAllow;
+    const bool wrapMode = FWordWrap || FForceWrap;
+    const bool binary = FBinaryMode;
+    zelvo::LineUndoHost* view = UndoView();
+    const int last = std::max(FLines->Count() - 1, 0);
+
+    int sx, sy, ex, ey;
+    OrderedSelection(sx, sy, ex, ey);
+    zelvo::HaltThreadScope halt(*this);
+    const std::u16string selText = TextBetween(sx, sy, ex, ey);
+    const bool replacement = !selText.empty() || FReplaceAll;
+    std::unique_ptr<TReplaceUndo> replaceRecord;
+    if (replacement && !FReplaceAll) {
+        replaceRecord = std::make_unique<TReplaceUndo>();
+        replaceRecord->SetSelection(view, sx, sy, ex, ey);
+    }
+
+    // The insertion point.
+    const bool selEmpty = sx == ex && sy == ey;
+    int x0 = sx, y0 = sy;
+    if (FReplaceAll && selEmpty) {
+        FCurY = ey;
+    } else if (selEmpty && !bDragDrop) {
+        x0 = std::max(FCurX, 0);
+        y0 = std::clamp(FCurY, 0, last);
+    }
+
+    // Folds at the insertion row.
+    if (y0 < FLines->Count()) {
+        TAttribute* a = FLines->GetLineAttribute(y0);
+        const bool nodeClosed =
+            (a->NodeHead() && a->NodeClosed()) || (a->SelNodeHead() && a->SelNodeClosed());
+        const bool regionClosed = a->Rgn_Begin() && a->Rgn_Closed();
+        const int len = FLines->GetLineLength(y0);
+        if (bEnter && (nodeClosed || regionClosed) && x0 >= len) {
+            // The break goes behind the folded block, which stays closed.
+            int row = GetNextVisibleLine(y0, y0 + 1) - 1;
+            while (row < last && FLines->GetHiddenLine(row))
+                ++row;
+            if (row <= y0)
+                row = last;
+            ey = std::max(ey, row);
+            y0 = row;
+            x0 = FLines->GetLineLength(row);
+            FCurX = x0;
+            FCurY = y0;
+        } else if (!bEnter && x0 < len && (nodeClosed || regionClosed)) {
+            const int keep[6] = {FSelStartX, FSelStartY, FSelEndX, FSelEndY, FCurX, FCurY};
+            if (nodeClosed)
+                ToggleNode(y0);
+            else
+                ToggleRegion(y0);
+            FSelStartX = keep[0];
+            FSelStartY = keep[1];
+            FSelEndX = keep[2];
+            FSelEndY = keep[3];
+            FCurX = keep[4];
+            FCurY = keep[5];
+        }
+    }
+    if (wrapMode) {
+        x0 = std::min(x0, FLines->GetLineLength(y0));
+        if (!FLetRefresh || replacement)
+            FCurX = x0;
+        else
+            SetCurX(x0);
+    }
+    const bool styleFromNextRow = (bEnter && selEmpty && x0 == 0) || FReplaceAll;
+    int styleFrom = styleFromNextRow ? y0 + 1 : y0;
+
+    DeleteSelection(false, !replacement);
+    if (bInsertAtBOL && !replacement)
+        x0 = 0;
+    zelvo::DetachLinesScope detached(*this);
+
+    auto expand = [this, binary](std::u16string s) {
+        if (!FPreserveTab && !binary && s.find(u'\t') != std::u16string::npos) {
+            bool changed = false;
+            s = TQXUniUtils::WConvertTabToSpace(s, FTabSize, changed);
+        }
+        return s;
+    };
+    // Typing, pasting or joining beyond the row end first fills the row up to the caret.
+    auto fill = [&](std::u16string& segment) {
+        const int rowLen = FLines->GetLineLength(y0);
+        if (!bEnter && !wrapMode && !FNotepadCursor && x0 > 0 && rowLen < x0) {
+            segment.insert(0, static_cast<size_t>(x0 - rowLen), u' ');
+            x0 = rowLen;
+        }
+        x0 = std::min(x0, rowLen);
+    };
+
+    std::u16string inserted; // the text exactly as it went into the rows
+    int newX = 0, newY = y0;
+    bool caretSet = false;
+    int breakLen = 0;
+    if (binary || TQXUniUtils::WPosLFCR(AText, 1, breakLen) == 0) {
+        std::u16string segment = binary ? AText : expand(AText);
+        fill(segment);
+        FLines->InsertAt(y0, segment, x0 + 1);
+        CheckMaxLength(y0);
+        ChangeLineHistory(y0);
+        UpdateTagPosData(static_cast<int>(segment.size()));
+        ResizeScrollBars(false, 0);
+        if (FForcewrapLength < FMaxLength) {
+            FLetRefresh = true;
+            detached.Attach();
+            LinesChanged(true, false, true);
+        }
+        newX = x0 + static_cast<int>(segment.size());
+        inserted = std::move(segment);
+    } else {
+        const std::vector<std::u16string> parts = SplitAtBreaks(AText);
+        const int n = static_cast<int>(parts.size()) - 1; // lines after the first break
+        std::u16string first = expand(parts.front());
+        fill(first);
+        const std::u16string row = FLines->Get(y0);
+        const std::u16string tail = row.substr(static_cast<size_t>(x0));
+        FLines->SetAt(y0, row.substr(0, static_cast<size_t>(x0)) + first);
+        CheckMaxLength(y0);
+        FLines->DoInsert(y0 + 1, tail);
+        CheckMaxLength(y0 + 1);
+        // A split inside the leading blanks takes the row's marks and folds down with the
+        // text. An emptied row counts as such a split too: its bookmark and fold head
+        // belong to the text that moved.
+        if (x0 <= LeadingBlankColumns(y0) || FLines->GetLineLength(y0) == 0) {
+            MoveLineAttributes(y0, y0 + 1);
+            styleFrom = std::min(styleFrom, y0);
+            FLines->GetLineAttribute(y0 + 1)->SetWrapped(false);
+            TAttribute* a = FLines->GetLineAttribute(y0);
+            a->Bookmark = -1;
+            a->SetLinemark(false);
+        }
+        ChangeLineHistory(y0);
+        inserted = first;
+        if (n >= 2) {
+            FLines->PrepareLines(y0 + 1, n);
+            for (int i = 1; i < n; ++i) {
+                const std::u16string middle = expand(parts[static_cast<size_t>(i)]);
+                FLines->SetAt(y0 + i, middle);
+                CheckMaxLength(y0 + i);
+                ChangeLineHistory(y0 + i);
+                inserted += u"\r\n" + middle;
+            }
+        }
+        const int tailRow = y0 + n;
+        const std::u16string lastPart = expand(parts.back());
+        FLines->InsertAt(tailRow, lastPart, 1);
+        ChangeLineHistory(tailRow);
+        inserted += u"\r\n" + lastPart;
+        newX = static_cast<int>(lastPart.size());
+        newY = tailRow;
+        detached.Attach();
+        if (!wrapMode) {
+            SetTextCursor(newX, newY, false);
+            caretSet = true;
+            LinesChanged(false, false, true);
+        }
+    }
+    detached.Attach();
+    if (!caretSet && (bEnter || bMoveCaret || !FPasteDoNotMoveCursor))
+        SetTextCursor(newX, newY, false);
+
+    if (!FReplaceAll) {
+        if (replaceRecord) {
+            replaceRecord->SetUndoData(view, x0, y0, newX, newY, u"#", false);
+            replaceRecord->FUnicodeText = selText;
+            replaceRecord->FInsertAtBOL = bInsertAtBOL;
+            replaceRecord->FOverwriteReplace = FOverwrite && FOverwritePasteMode;
+            FUndoList->Add(std::move(replaceRecord));
+        } else {
+            auto record = TUndo::Create<TPasteUndo>(view, x0, y0, newX, newY, u"#", false);
+            record->FDragDrop = bDragDrop;
+            record->FInsertAtBOL = bInsertAtBOL;
+            if (bInsertAtBOL)
+                record->FUndoSelStartX = record->FOldUndoSelStartX = 0;
+            record->FUnicodeText = inserted;
+            FUndoList->Add(std::move(record));
+        }
+    }
+    if (bSelect) {
+        FSelStartX = x0;
+        FSelStartY = y0;
+        FSelEndX = newX;
+        FSelEndY = newY;
+    }
+    ClipLinesAdded(newY - y0);
+    if (wrapMode && FLetRefresh) {
+        if (newY > y0)
+            FLines->GetLineAttribute(newY)->SetWrapped(false);
+        if (FForceWrap && !replacement && static_cast<int>(inserted.size()) + x0 < FForcewrapLength)
+            Invalidate();
+        else
+            InvalidateWrap(y0, FCurY, true, true);
+        LinesChanged(false, false, true);
+        if (FWordWrap)
+            FLeftCol = 0;
+    }
+    if (!FSelectionDrag && !bSelect)
+        ClearSelection(false);
+    FOldCurX = FCurX;
+    if (!binary)
+        ClearLineStylesFrom(styleFrom);
+    if (!styleFromNextRow && !binary && !FHexView) {
+        UpdateRegion(y0, true, !bEnter);
+        FUpdateSyntax = true;
+        SetUpdateFolding(true);
+    } else if (FXML) {
+        SetUpdateCodeExplorerTags(true);
+    }
+    if (!FWordWrap && FLetRefresh) {
+        FRepositionCaret = true;
+        if (bEnter && !FHexView)
+            InvalidateLines(y0, -1);
+        else
+            Invalidate();
+    }
+}
+
+// --- InsertSelectionSilent ---------------------------------------------------------------
+
+void TQXCustomMemo::InsertSelectionSilent(const std::u16string& AValue)
+{
+    if (FReadOnly || FSyncEdit)
+        return;
+    int sx, sy, ex, ey;
+    OrderedSelection(sx, sy, ex, ey);
+    zelvo::HaltThreadScope halt(*this);
+    zelvo::DetachLinesScope detached(*this);
+    DeleteSelectionSilent();
+    if (sy >= FLines->Count()) {
+        FLines->DoAdd(u"");
+        sy = FLines->Count() - 1;
+        sx = 0;
+    }
+    const std::u16string row = FLines->Get(sy);
+    sx = std::min(sx, static_cast<int>(row.size()));
+    const std::u16string head = row.substr(0, static_cast<size_t>(sx));
+    const std::u16string tail = row.substr(static_cast<size_t>(sx));
+    if (AValue.find(u"\r\n") == std::u16string::npos) {
+        FLines->SetLineString(sy, head + AValue + tail);
+        ChangeLineHistory(sy);
+        return;
+    }
+    const std::vector<std::u16string> parts = SplitAtCrLf(AValue);
+    const int n = static_cast<int>(parts.size()) - 1;
+    FLines->SetLineString(sy, head + parts.front());
+    FLines->DoInsert(sy + 1, tail);
+    if (sx <= LeadingBlankColumns(sy)) {
+        FLines->SetLineAttribute(sy + 1, FLines->GetLineAttribute(sy));
+        TAttribute* a = FLines->GetLineAttribute(sy);
+        FLines->GetLineAttribute(sy + 1)->SetWrapped(false);
+        ClearFoldData(*a);
+        a->Bookmark = -1;
+    }
+    ChangeLineHistory(sy);
+    for (int i = 1; i < n; ++i) {
+        FLines->DoInsert(sy + i, parts[static_cast<size_t>(i)]);
+        ChangeLineHistory(sy + i);
+    }
+    FLines->InsertAt(sy + n, parts.back(), 1);
+    ChangeLineHistory(sy + n);
+}
+
+// --- wrappers ------------------------------------------------------------------------------
+
+void TQXCustomMemo::InsertText(const std::u16string& AValue, bool bInsertAtBOL)
+{
+    if (FColumnMode)
+        SetColSelText(AValue, false, true);
+    else
+        InsertSelection(AValue, false, false, bInsertAtBOL, false, false);
+}
+
+void TQXCustomMemo::OverwriteWithString(const std::u16string& AString)
+{
+    const size_t cr = AString.find(u'\r');
+    const int wanted = static_cast<int>(cr == std::u16string::npos ? AString.size() : cr);
+    FSelEndX = FSelStartX + std::min(FLines->GetLineLength(FCurY), wanted);
+    InsertSelection(AString);
+}

@@ -1,0 +1,389 @@
+// The editor control's side of undo replay: each call forwards to the control.
+#include "editor/QXMemoUndoView.h"
+
+#include "editor/QXMemo.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
+
+namespace zelvo {
+
+bool MemoUndoView::IsQXMemo() const
+{
+    return dynamic_cast<const TQXMemo*>(&memo_) != nullptr;
+}
+
+bool MemoUndoView::IsDestroying() const
+{
+    return memo_.FClosing;
+}
+
+TQXUndoList* MemoUndoView::InternalUndoList()
+{
+    return memo_.GetInternalUndoList();
+}
+
+void MemoUndoView::UndoChange()
+{
+    memo_.UndoChange();
+}
+
+void MemoUndoView::Undo()
+{
+    memo_.Undo();
+}
+
+void MemoUndoView::Redo()
+{
+    memo_.Redo();
+}
+
+void MemoUndoView::DebugWrite(const std::u16string& line)
+{
+    memo_.DebugWrite(line, false);
+}
+
+std::u16string MemoUndoView::ReadLanguageValue(const std::u16string& Section, const std::u16string& Key,
+                                               const std::u16string& Default)
+{
+    return memo_.ReadLanguageValue(Section, Key, Default);
+}
+
+void MemoUndoView::ShowMessage(const std::u16string& Text)
+{
+    if (memo_.ShowMessageStub)
+        memo_.ShowMessageStub(Text);
+}
+
+void MemoUndoView::ClearAndSetModified(bool bClear, bool bOnlyIfModified)
+{
+    memo_.ClearAndSetModified(bClear, bOnlyIfModified);
+}
+
+void MemoUndoView::Repaint()
+{
+    memo_.Invalidate();
+}
+
+bool MemoUndoView::AutoIndentFlag() const
+{
+    return memo_.FAutoIndent;
+}
+
+void MemoUndoView::SetAutoIndentFlag(bool Value)
+{
+    memo_.FAutoIndent = Value;
+}
+
+bool MemoUndoView::SmartBackspaceFlag() const
+{
+    return memo_.FSmartBackspace;
+}
+
+void MemoUndoView::SetSmartBackspaceFlag(bool Value)
+{
+    memo_.FSmartBackspace = Value;
+}
+
+bool MemoUndoView::ColumnModeFlag() const
+{
+    return memo_.FColumnMode;
+}
+
+void MemoUndoView::SetColumnModeFlag(bool Value)
+{
+    memo_.FColumnMode = Value;
+}
+
+void MemoUndoView::SetColumnMode(bool Value)
+{
+    memo_.FColumnMode = Value;
+}
+
+void MemoUndoView::SetChangeHistoryUndo(bool Value)
+{
+    memo_.FChangeHistoryUndo = Value;
+}
+
+void MemoUndoView::SetChangeHistoryRedo(bool Value)
+{
+    memo_.FChangeHistoryRedo = Value;
+}
+
+bool MemoUndoView::WordOrForceWrap() const
+{
+    return memo_.FWordWrap || memo_.FForceWrap;
+}
+
+bool MemoUndoView::HexView() const
+{
+    return memo_.FHexView;
+}
+
+void MemoUndoView::SetMultiEditMode(bool Value)
+{
+    memo_.FMultiEditMode = Value;
+}
+
+void MemoUndoView::SetMultiCursorList(const std::vector<TMultiCursorPos>& List)
+{
+    memo_.FMultiCursorList = List;
+}
+
+void MemoUndoView::GetWrappedPos(int& cx, int& cy)
+{
+    memo_.Lines()->GetWrappedPos(cx, cy);
+}
+
+void MemoUndoView::GetUnwrappedPos(int& cx, int& cy)
+{
+    memo_.Lines()->GetUnwrappedPos(cx, cy);
+}
+
+bool MemoUndoView::IsRowHidden(int Row) const
+{
+    return memo_.FLines->GetHiddenLine(Row);
+}
+
+void MemoUndoView::OpenNodesOnHiddenLine(int Row)
+{
+    memo_.OpenNearestNode(Row);
+}
+
+int MemoUndoView::GetPrevVisibleLine(int From, int)
+{
+    int row = From - 1;
+    while (row > 0 && memo_.FLines->GetHiddenLine(row))
+        --row;
+    return row;
+}
+
+int MemoUndoView::ToRealCursorPos(int, int VisualColumn)
+{
+    return VisualColumn;
+}
+
+int MemoUndoView::CurX() const
+{
+    return memo_.FCurX;
+}
+
+int MemoUndoView::CurY() const
+{
+    return memo_.FCurY;
+}
+
+void MemoUndoView::SetCurX(int Value)
+{
+    memo_.SetCurX(Value);
+}
+
+void MemoUndoView::SetCurY(int Value)
+{
+    memo_.SetCurY(Value);
+}
+
+void MemoUndoView::SetTextCursor(int cx, int cy, bool bClearSelection)
+{
+    memo_.SetTextCursor(cx, cy, bClearSelection);
+}
+
+void MemoUndoView::ClearSelection(bool bRedraw)
+{
+    memo_.ClearSelection(bRedraw);
+}
+
+void MemoUndoView::SetSelectionValues(int StartX, int StartY, int EndX, int EndY)
+{
+    memo_.FSelStartX = StartX;
+    memo_.FSelStartY = StartY;
+    memo_.FSelEndX = EndX;
+    memo_.FSelEndY = EndY;
+}
+
+int MemoUndoView::RowCount() const
+{
+    return memo_.FLines->Count();
+}
+
+std::u16string MemoUndoView::Row(int Index) const
+{
+    return memo_.FLines->Get(Index);
+}
+
+void MemoUndoView::Put(int Index, const std::u16string& Value)
+{
+    memo_.FLines->SetAt(Index, Value);
+}
+
+void MemoUndoView::ChangeLineHistory(int Row)
+{
+    memo_.ChangeLineHistory(Row);
+}
+
+void MemoUndoView::ClearLineStylesFrom(int Row)
+{
+    memo_.ClearLineStylesFrom(Row);
+}
+
+void MemoUndoView::UpdateRegion(int Line, bool bForce, bool bInvalidate)
+{
+    memo_.UpdateRegion(Line, bForce, bInvalidate);
+}
+
+int MemoUndoView::TotalHexCount() const
+{
+    return memo_.FLines->FTotalHexCount;
+}
+
+void MemoUndoView::SetTotalHexCount(int Value)
+{
+    memo_.FLines->FTotalHexCount = Value;
+}
+
+void MemoUndoView::DetachLinesChange()
+{
+    memo_.FLines->OnChange = nullptr;
+}
+
+void MemoUndoView::AttachLinesChange()
+{
+    memo_.AttachLinesChanged();
+}
+
+int MemoUndoView::InsertChar(char16_t C)
+{
+    return memo_.InsertChar(C);
+}
+
+void MemoUndoView::DeleteChar(int OldX, int OldY)
+{
+    memo_.DeleteChar(OldX, OldY);
+}
+
+void MemoUndoView::Backspace()
+{
+    memo_.Backspace();
+}
+
+void MemoUndoView::EnterPress()
+{
+    memo_.EnterPress();
+}
+
+void MemoUndoView::InsertText(const std::u16string& AValue, bool bInsertAtBOL)
+{
+    memo_.InsertText(AValue, bInsertAtBOL);
+}
+
+void MemoUndoView::DeleteSelection(bool bRepaint, bool bUndo, bool bSilent, bool bMultiDelete)
+{
+    memo_.DeleteSelection(bRepaint, bUndo, bSilent, bMultiDelete);
+}
+
+std::u16string MemoUndoView::SelText()
+{
+    int sx, sy, ex, ey;
+    memo_.OrderedSelection(sx, sy, ex, ey);
+    return memo_.TextBetween(sx, sy, ex, ey);
+}
+
+void MemoUndoView::DeleteSelectionSilent()
+{
+    memo_.DeleteSelectionSilent();
+}
+
+std::u16string MemoUndoView::LogicalLine(int Row)
+{
+    int rows = 0;
+    return memo_.FLines->GetUnwrappedLine(Row, rows);
+}
+
+void MemoUndoView::DeleteLogicalLineSilent(int Row)
+{
+    memo_.FLines->DeleteSilent(Row, true);
+}
+
+bool MemoUndoView::NotepadCursor() const
+{
+    return memo_.FNotepadCursor;
+}
+
+bool MemoUndoView::DeleteLine(int Index)
+{
+    return memo_.DeleteLine(Index);
+}
+
+bool MemoUndoView::DeleteCurrentLine()
+{
+    return memo_.DeleteCurrentLine();
+}
+
+void MemoUndoView::InsertLine(int Row, const std::u16string& Text)
+{
+    memo_.InsertLine(Row, Text);
+}
+
+void MemoUndoView::DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, bool bBackSpace)
+{
+    memo_.DeleteColSelection(bRepaint, bUndo, bDelChar, bBackSpace);
+}
+
+// --- code-page records ------------------------------------------------------------------------
+
+CodePageUndoHost* MemoUndoView::Document() const
+{
+    return dynamic_cast<TQXMemo*>(&memo_);
+}
+
+int MemoUndoView::DocumentCodePage() const
+{
+    return Document() ? Document()->DocumentCodePage() : 0;
+}
+
+void MemoUndoView::SetDocumentCodePage(int cp)
+{
+    if (auto* d = Document())
+        d->SetDocumentCodePage(cp);
+}
+
+bool MemoUndoView::DocumentUseBOM() const
+{
+    return Document() && Document()->DocumentUseBOM();
+}
+
+void MemoUndoView::SetDocumentUseBOM(bool Value)
+{
+    if (auto* d = Document())
+        d->SetDocumentUseBOM(Value);
+}
+
+bool MemoUndoView::DocumentIsASCII() const
+{
+    return Document() && Document()->DocumentIsASCII();
+}
+
+void MemoUndoView::SetDocumentIsASCII(bool Value)
+{
+    if (auto* d = Document())
+        d->SetDocumentIsASCII(Value);
+}
+
+void MemoUndoView::MarkDocumentModified()
+{
+    if (auto* d = Document())
+        d->MarkDocumentModified();
+}
+
+void MemoUndoView::ConvertDocumentToCodePage(int cp)
+{
+    if (auto* d = Document())
+        d->ConvertDocumentToCodePage(cp);
+}
+
+void MemoUndoView::DocumentRowsChanged()
+{
+    if (auto* d = Document())
+        d->DocumentRowsChanged();
+}
+
+} // namespace zelvo

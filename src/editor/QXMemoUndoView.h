@@ -1,0 +1,109 @@
+#pragma once
+// The editor control as its undo records see it: the replay interface (zelvo::UndoHost and
+// zelvo::LineUndoHost) forwarded to the control's own fields and primitives, and the document
+// services of code-page records (zelvo::CodePageUndoHost) forwarded to a TQXMemo. The control
+// makes one when it is created and hands it to its undo list as the list's editor.
+#include "textbuf/CodePageUndoHost.h"
+#include "textbuf/QXMemoUndoLines.h"
+
+class TQXCustomMemo;
+
+namespace zelvo {
+
+class MemoUndoView final : public LineUndoHost, public CodePageUndoHost {
+public:
+    explicit MemoUndoView(TQXCustomMemo& memo) : memo_(memo) {}
+
+    bool IsQXMemo() const override;
+    bool IsDestroying() const override;
+    TQXUndoList* InternalUndoList() override;
+    void UndoChange() override;
+    void Undo() override;
+    void Redo() override;
+    void DebugWrite(const std::u16string& line) override;
+    std::u16string ReadLanguageValue(const std::u16string& Section, const std::u16string& Key,
+                                     const std::u16string& Default) override;
+    void ShowMessage(const std::u16string& Text) override;
+    void ClearAndSetModified(bool bClear, bool bOnlyIfModified) override;
+    void Repaint() override;
+
+    bool AutoIndentFlag() const override;
+    void SetAutoIndentFlag(bool Value) override;
+    bool SmartBackspaceFlag() const override;
+    void SetSmartBackspaceFlag(bool Value) override;
+    bool ColumnModeFlag() const override;
+    void SetColumnModeFlag(bool Value) override;
+    void SetColumnMode(bool Value) override;
+    void SetChangeHistoryUndo(bool Value) override;
+    void SetChangeHistoryRedo(bool Value) override;
+    bool WordOrForceWrap() const override;
+    bool HexView() const override;
+
+    int ClipTabs() const override { return 0; }
+    int ClipTabIndex() const override { return 0; }
+    void ExitExpandClip() override {}
+
+    void SetMultiEditMode(bool Value) override;
+    void SetMultiCursorList(const std::vector<TMultiCursorPos>& List) override;
+
+    void GetWrappedPos(int& cx, int& cy) override;
+    void GetUnwrappedPos(int& cx, int& cy) override;
+    bool IsRowHidden(int Row) const override;
+    void OpenNodesOnHiddenLine(int Row) override;
+    int GetPrevVisibleLine(int From, int A) override;
+    int ToRealCursorPos(int Row, int VisualColumn) override;
+
+    int CurX() const override;
+    int CurY() const override;
+    void SetCurX(int Value) override;
+    void SetCurY(int Value) override;
+    void SetTextCursor(int cx, int cy, bool bClearSelection) override;
+    void ClearSelection(bool bRedraw) override;
+    void SetSelectionValues(int StartX, int StartY, int EndX, int EndY) override;
+
+    int RowCount() const override;
+    std::u16string Row(int Index) const override;
+    void Put(int Index, const std::u16string& Value) override;
+    void ChangeLineHistory(int Row) override;
+    void ClearLineStylesFrom(int Row) override;
+    void UpdateRegion(int Line, bool bForce, bool bInvalidate) override;
+    int TotalHexCount() const override;
+    void SetTotalHexCount(int Value) override;
+    void DetachLinesChange() override;
+    void AttachLinesChange() override;
+
+    int InsertChar(char16_t C) override;
+    void DeleteChar(int OldX, int OldY) override;
+    void Backspace() override;
+    void EnterPress() override;
+    void InsertText(const std::u16string& AValue, bool bInsertAtBOL) override;
+    void DeleteSelection(bool bRepaint, bool bUndo, bool bSilent, bool bMultiDelete) override;
+
+    std::u16string SelText() override;
+    void DeleteSelectionSilent() override;
+    std::u16string LogicalLine(int Row) override;
+    void DeleteLogicalLineSilent(int Row) override;
+    bool NotepadCursor() const override;
+    bool DeleteLine(int Index) override;
+    bool DeleteCurrentLine() override;
+    void InsertLine(int Row, const std::u16string& Text) override;
+    void DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, bool bBackSpace) override;
+
+    // Only a TQXMemo keeps code pages: for the base control these do nothing.
+    int DocumentCodePage() const override;
+    void SetDocumentCodePage(int cp) override;
+    bool DocumentUseBOM() const override;
+    void SetDocumentUseBOM(bool Value) override;
+    bool DocumentIsASCII() const override;
+    void SetDocumentIsASCII(bool Value) override;
+    void MarkDocumentModified() override;
+    void ConvertDocumentToCodePage(int cp) override;
+    void DocumentRowsChanged() override;
+
+private:
+    CodePageUndoHost* Document() const;
+
+    TQXCustomMemo& memo_;
+};
+
+} // namespace zelvo

@@ -1,0 +1,284 @@
+#include "textbuf/QXMemoUndoLines.h"
+
+#include <stdexcept>
+
+using zelvo::LineUndoHost;
+
+namespace {
+
+LineUndoHost& ViewOf(zelvo::UndoHost* memo)
+{
+    auto* view = dynamic_cast<LineUndoHost*>(memo);
+    if (view == nullptr)
+        throw std::logic_error("the editor cannot replay line and selection records");
+    return *view;
+}
+
+// Fills row `y` with spaces up to column `x`; the row's length before the fill.
+int FillRowTo(LineUndoHost& view, int x, int y)
+{
+    if (y < 0 || y >= view.RowCount())
+        return 0;
+    const std::u16string row = view.Row(y);
+    const int len = static_cast<int>(row.size());
+    if (len < x)
+        view.Put(y, row + std::u16string(static_cast<size_t>(x - len), u' '));
+    return len;
+}
+
+// A paste undo or redo never leaves behind the spaces its own fill put on the caret row:
+// the trailing blanks beyond `keep` chars go (blanks that were there before stay).
+void CutFill(LineUndoHost& view, int keep)
+{
+    if (view.WordOrForceWrap() || view.NotepadCursor())
+        return;
+    const int y = view.CurY();
+    if (y < 0 || y >= view.RowCount())
+        return;
+    std::u16string row = view.Row(y);
+    size_t n = row.size();
+    while (n > static_cast<size_t>(std::max(keep, 0)) && row[n - 1] <= u' ')
+        --n;
+    if (n == row.size())
+        return;
+    row.resize(n);
+    view.Put(y, row);
+    if (view.CurX() > static_cast<int>(n))
+        view.SetCurX(static_cast<int>(n));
+}
+
+// A selection rectangle from the record's stored copies, converted to rows afresh (the
+// replay may have re-wrapped rows).
+void WrappedRect(const TUndo& rec, LineUndoHost& view, int& sx, int& sy, int& ex, int& ey)
+{
+    sx = rec.FOldUndoSelStartX;
+    sy = rec.FOldUndoSelStartY;
+    ex = rec.FOldUndoSelEndX;
+    ey = rec.FOldUndoSelEndY;
+    view.GetWrappedPos(sx, sy);
+    view.GetWrappedPos(ex, ey);
+}
+
+bool IsBlockText(const std::u16string& text)
+{
+    return text.find(u"\n\n") != std::u16string::npos;
+}
+
+} // namespace
+
+const TUndoClass TDeleteLineUndo::ClassInfo{"TDeleteLineUndo", "TSelUndo", u"006",
+                                            [] { return std::unique_ptr<TUndo>(new TDeleteLineUndo); }};
+const TUndoClass TInsertLineUndo::ClassInfo{"TInsertLineUndo", "TUndo", u"009",
+                                            [] { return std::unique_ptr<TUndo>(new TInsertLineUndo); }};
+const TUndoClass TDeleteBufUndo::ClassInfo{"TDeleteBufUndo", "TSelUndo", u"023",
+                                           [] { return std::unique_ptr<TUndo>(new TDeleteBufUndo); }};
+const TUndoClass TPasteUndo::ClassInfo{"TPasteUndo", "TUndo", u"015",
+                                       [] { return std::unique_ptr<TUndo>(new TPasteUndo); }};
+const TUndoClass TReplaceUndo::ClassInfo{"TReplaceUndo", "TSelUndo", u"028",
+                                         [] { return std::unique_ptr<TUndo>(new TReplaceUndo); }};
+
+// --- TDeleteLineUndo -------------------------------------------------------------------
+
+void TDeleteLineUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
+{
+    TSelUndo::Assign(AItem, AMemo);
+    if (const auto* item = dynamic_cast<const TDeleteLineUndo*>(&AItem))
+        FEmptiedDocument = item->FEmptiedDocument;
+}
+
+void TDeleteLineUndo::PerformUndo()
+{
+    LineUndoHost& view = ViewOf(FMasterMemo);
+    view.ClearSelection(false);
+    const bool intoEmptyDocument = FUndoCurY0 == 0 && view.RowCount() == 1 && view.Row(0).empty();
+    // Lines that were the whole document go back without a break after them: the empty
+    // row left behind was their last row.
+    if (intoEmptyDocument && FEmptiedDocument) {
+        view.SetTextCursor(0, 0, false);
+        view.InsertText(FUndoText, false);
+    } else if (FUndoText.find(u"\r\n") != std::u16string::npos) {
+        view.InsertText(FUndoText + u"\r\n", false);
+    } else {
+        view.InsertLine(FUndoCurY0, FUndoText);
+    }
+}
+
+void TDeleteLineUndo::PerformRedo()
+{
+    LineUndoHost& view = ViewOf(FMasterMemo);
+    if (FUndoSelStartY >= 0)
+        view.SetSelectionValues(FUndoSelStartX, FUndoSelStartY, FUndoSelEndX, FUndoSelEndY);
+    else
+        view.ClearSelection(false);
+    view.DeleteLine(-1);
+}
+
+// --- TInsertLineUndo -------------------------------------------------------------------
+
+void TInsertLineUndo::PerformUndo()
+{
+    LineUndoHost& view = ViewOf(FMasterMemo);
+    view.SetCurY(FUndoCurY);
+    view.ClearSelection(false);
+    view.DeleteCurrentLine();
+}
+
+void TInsertLineUndo::PerformRedo()
+{
+    LineUndoHost& view = ViewOf(FMasterMemo);
+    view.ClearSelection(false);
+    view.InsertLine(FUndoCurY, FUndoText);
+}
+
+// --- TDeleteBufUndo --------------------------------------------------------------------
+
+void TDeleteBufUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
+{
+    TSelUndo::Assign(AItem, AMemo);
+    if (const auto* item = dynamic_cast<const TDeleteBufUndo*>(&AItem))
+        FDragDrop = item->FDragDrop;
+}
+
+void TDeleteBufUndo::PerformUndo()
+{
+    LineUndoHost& view = ViewOf(FMasterMemo);
+    view.ClearSelection(false);
+    view.SetSelectionValues(FUndoCurX, FUndoCurY, FUndoCurX, FUndoCurY);
+    view.SetTextCursor(FUndoCurX, FUndoCurY, false);
+    if (!IsBlockText(FUnicodeText)) {
+        if (!view.WordOrForceWrap())
+            FillRowTo(view, FUndoSelStartX, FUndoSelStartY);
+        view.InsertText(FUnicodeText, false);
+    } else {
+        // One segment per row, from the caret-after row down.
+        size_t from = 0;
+        for (int y = FUndoCurY; y <= FUndoCurY0 && from <= FUnicodeText.size(); ++y) {
+            size_t at = FUnicodeText.find(u"\n\n", from);
+            if (at == std::u16string::npos)
+                at = FUnicodeText.size();
+            const std::u16string segment = FUnicodeText.substr(from, at - from);
+            from = at + 2;
+            if (segment.empty() || y >= view.RowCount())
+                continue;
+            FillRowTo(view, FUndoSelStartX, y);
+            std::u16string row = view.Row(y);
+            row.insert(static_cast<size_t>(FUndoSelStartX), segment);
+            view.Put(y, row);
+            view.ChangeLineHistory(y);
+        }
+    }
+    int sx, sy, ex, ey;
+    WrappedRect(*this, view, sx, sy, ex, ey);
+    view.SetSelectionValues(sx, sy, ex, ey);
+    view.SetTextCursor(ex, ey, false);
+}
+
+void TDeleteBufUndo::PerformRedo()
+{
+    LineUndoHost& view = ViewOf(FMasterMemo);
+    view.SetSelectionValues(FUndoSelStartX, FUndoSelStartY, FUndoSelEndX, FUndoSelEndY);
+    if (IsBlockText(FUnicodeText))
+        view.DeleteColSelection(true, true, false, false);
+    else
+        view.DeleteSelection(true, true, false, false);
+}
+
+// --- TPasteUndo ------------------------------------------------------------------------
+
+void TPasteUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
+{
+    TUndo::Assign(AItem, AMemo);
+    if (const auto* item = dynamic_cast<const TPasteUndo*>(&AItem)) {
+        FDragDrop = item->FDragDrop;
+        FInsertAtBOL = item->FInsertAtBOL;
+    }
+}
+
+void TPasteUndo::PerformUndo()
+{
+    LineUndoHost& view = ViewOf(FMasterMemo);
+    const int sx = FInsertAtBOL ? 0 : FUndoCurX0;
+    if (FUnicodeText.empty()) {
+        view.SetTextCursor(sx, FUndoCurY0, false);
+        return;
+    }
+    const int len = FillRowTo(view, sx, FUndoCurY0);
+    view.SetSelectionValues(sx, FUndoCurY0, FUndoCurX, FUndoCurY);
+    view.DeleteSelection(true, true, false, false);
+    if (FExpandAbbreviation)
+        view.ExitExpandClip();
+    if (len < sx)
+        CutFill(view, len);
+}
+
+void TPasteUndo::PerformRedo()
+{
+    LineUndoHost& view = ViewOf(FMasterMemo);
+    view.ClearSelection(false);
+    const int sx = FInsertAtBOL ? 0 : FUndoCurX0;
+    view.SetSelectionValues(sx, FUndoCurY0, sx, FUndoCurY0);
+    view.SetTextCursor(sx, FUndoCurY0, false);
+    view.InsertText(FUnicodeText, FInsertAtBOL);
+}
+
+// --- TReplaceUndo ----------------------------------------------------------------------
+
+void TReplaceUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
+{
+    TSelUndo::Assign(AItem, AMemo);
+    if (const auto* item = dynamic_cast<const TReplaceUndo*>(&AItem)) {
+        FInsertAtBOL = item->FInsertAtBOL;
+        FOverwriteReplace = item->FOverwriteReplace;
+    }
+}
+
+// The inserted text (caret before .. caret after) is exchanged with the slot. The record
+// keeps the exact span it inserted, so a replacement made at the start of the line is
+// undone the same way: taking back the whole line would lose what followed the insertion.
+void TReplaceUndo::PerformUndo()
+{
+    LineUndoHost& view = ViewOf(FMasterMemo);
+    std::u16string& slot = Slot();
+    if (slot.empty()) {
+        view.SetTextCursor(FUndoSelStartX, FUndoSelStartY, false);
+        return;
+    }
+    const std::u16string text = slot;
+    FillRowTo(view, FUndoCurX0, FUndoCurY0);
+    view.SetSelectionValues(FUndoCurX0, FUndoCurY0, FUndoCurX, FUndoCurY);
+    std::u16string removed = view.SelText();
+    view.InsertText(text, false);
+    if (FExpandAbbreviation)
+        view.ExitExpandClip();
+    slot = std::move(removed);
+    SelectRectangle(FInsertAtBOL);
+}
+
+void TReplaceUndo::PerformRedo()
+{
+    LineUndoHost& view = ViewOf(FMasterMemo);
+    view.ClearSelection(false);
+    std::u16string& slot = Slot();
+    const std::u16string text = slot;
+    view.SetSelectionValues(FUndoSelStartX, FUndoSelStartY, FUndoSelEndX, FUndoSelEndY);
+    std::u16string replaced = view.SelText();
+    view.InsertText(text, false);
+    slot = std::move(replaced);
+}
+
+void TReplaceUndo::SelectRectangle(bool bCaretAtStart)
+{
+    LineUndoHost& view = ViewOf(FMasterMemo);
+    int sx, sy, ex, ey;
+    WrappedRect(*this, view, sx, sy, ex, ey);
+    if (FOverwriteReplace) {
+        view.SetTextCursor(sx, sy, false);
+        view.ClearSelection(true);
+        return;
+    }
+    view.SetSelectionValues(sx, sy, ex, ey);
+    if (bCaretAtStart)
+        view.SetTextCursor(sx, sy, false);
+    else
+        view.SetTextCursor(ex, ey, false);
+}
