@@ -163,7 +163,8 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
     if (!FSyncEdit && FColumnMode && !bInRect && line >= S.SelY1 && line <= S.SelY2) {
         const int SX = S.SelX1;
         const int EX = S.SelX2;
-        const int t = FromRealCursorPos(line, std::min(S.Column, static_cast<int>(FLines->View(line).size())));
+        // The columns drawn, a shown line-end mark included: L lies past it too.
+        const int t = FromRealCursorPos(line, S.Column);
         const int L = S.TextRect.Left;
         const int C = FLeftCol;
         if (SX < EX && EX > t) {

@@ -241,6 +241,11 @@ TEST_F(PaintTest, AColumnBlockPastShortRowsFillsItsCellsWithTheSelectionColour)
         ASSERT_EQ(fills.size(), 1u) << c.line;
         EXPECT_TRUE(Has(fills[0], c.fill)) << c.line << ": " << fills[0];
     }
+    // With line ends shown the block still starts at its column, past the marks.
+    memo->FShowCRLF = true;
+    EXPECT_EQ(With(DrawRow(1), "FillRect 25,16,49,32 brush=$800000").size(), 1u);
+    EXPECT_EQ(With(DrawRow(2), "FillRect 25,32,50,48 brush=$800000").size(), 1u);
+    memo->FShowCRLF = false;
     // A full row draws the block as a selected piece of its text and nothing past it.
     const Log full = DrawRow(0);
     const Log text = With(full, "TabbedTextOut");
