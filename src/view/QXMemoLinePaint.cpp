@@ -238,6 +238,11 @@ template <class Emit>
 void CutPlainRun(std::u16string_view run, Emit&& emit)
 {
     const int n = static_cast<int>(run.size());
+    if (!HasNonAnsi(run)) { // the common case: one segment, one scan
+        if (n > 0)
+            emit(0, n);
+        return;
+    }
     int start = 0;
     int i = 0;
     while (i < n) {
