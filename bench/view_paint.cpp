@@ -47,7 +47,10 @@ public:
     {
         return std::min(static_cast<int>(text.size()), maxWidth / kCellW);
     }
-    void TextOut(int, int, std::u16string_view text) override { benchmark::DoNotOptimize(Advance(text, 0, 0, 0)); }
+    void TextOut(int, int, std::u16string_view text) override
+    {
+        benchmark::DoNotOptimize(Advance(text, 0, 0, 0));
+    }
     void TextRect(const TRect&, int, int, std::u16string_view, zelvo::TextOutOptions) override {}
     int TabbedTextOut(int x, int, std::u16string_view text, int tabWidth, int tabOrigin) override
     {
@@ -79,7 +82,10 @@ private:
         int Length() const override { return length_; }
         int Width() const override { return length_ * kCellW; }
         int Height() const override { return kCellH; }
-        int CpToX(int cp, bool trailing) const override { return std::clamp(cp + (trailing ? 1 : 0), 0, length_) * kCellW; }
+        int CpToX(int cp, bool trailing) const override
+        {
+            return std::clamp(cp + (trailing ? 1 : 0), 0, length_) * kCellW;
+        }
         zelvo::RunHit XToCp(int x) const override { return {std::clamp(x / kCellW, 0, length_), 0}; }
         void Draw(int, int, const TRect&, zelvo::TextOutOptions, const zelvo::RunSelection&) override {}
         int length_;
@@ -173,10 +179,22 @@ void PaintScreenFloor(benchmark::State& state, long long bytes)
 
 constexpr long long kMB = 1000 * 1000;
 
-void ViewPaintScreen1MB_ours(benchmark::State& state) { PaintScreen(state, kMB); }
-void ViewPaintScreen1MB_floor(benchmark::State& state) { PaintScreenFloor(state, kMB); }
-void ViewPaintScreen100MB_ours(benchmark::State& state) { PaintScreen(state, 100 * kMB); }
-void ViewPaintScreen100MB_floor(benchmark::State& state) { PaintScreenFloor(state, 100 * kMB); }
+void ViewPaintScreen1MB_ours(benchmark::State& state)
+{
+    PaintScreen(state, kMB);
+}
+void ViewPaintScreen1MB_floor(benchmark::State& state)
+{
+    PaintScreenFloor(state, kMB);
+}
+void ViewPaintScreen100MB_ours(benchmark::State& state)
+{
+    PaintScreen(state, 100 * kMB);
+}
+void ViewPaintScreen100MB_floor(benchmark::State& state)
+{
+    PaintScreenFloor(state, 100 * kMB);
+}
 
 } // namespace
 

@@ -45,7 +45,8 @@ bool TQXCustomMemo::IsBlankPrefix(std::u16string_view Text, int Position, int Li
     for (int i = 0; i < Position; ++i)
         if (!IsBlankChar(Text[static_cast<std::size_t>(i)]))
             return false;
-    return Position == Limit + 1 || Position >= length || !IsBlankChar(Text[static_cast<std::size_t>(Position)]);
+    return Position == Limit + 1 || Position >= length ||
+           !IsBlankChar(Text[static_cast<std::size_t>(Position)]);
 }
 
 void TQXCustomMemo::DrawDiagnosticErrors(int, const TRect&)
@@ -53,8 +54,8 @@ void TQXCustomMemo::DrawDiagnosticErrors(int, const TRect&)
     // The language-server diagnostics are kept empty: nothing to underline.
 }
 
-int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDrawMode mode, const TRect& Rect,
-                            bool bInRect, int /*WrapPart*/)
+int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDrawMode mode,
+                            const TRect& Rect, bool bInRect, int /*WrapPart*/)
 {
     if (FClosing)
         return 1;
@@ -100,8 +101,8 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
     }
 
     // The row's display text.
-    const int n = FLines->GetVisualBuffer(FS, line, FShowTabs, FShowCRLF, FShowSpaces && FCtrlColorFollowSyntax,
-                                          false, true);
+    const int n = FLines->GetVisualBuffer(FS, line, FShowTabs, FShowCRLF,
+                                          FShowSpaces && FCtrlColorFollowSyntax, false, true);
     S.RowLength = n;
     if (static_cast<int>(FST.size()) < n) {
         FST.resize(static_cast<std::size_t>(n) + 100);
@@ -192,7 +193,8 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
     if (!bInRect) {
         // Current-line border: dotted, and only while nothing is selected.
         if (line == FCurY && FHighlightLineBorder && !FSyncEdit && !CanCopy()) {
-            Canvas.SetPenColor(FLineHighlightBorderColor == clNone ? clGray : ColorToRGB(FLineHighlightBorderColor));
+            Canvas.SetPenColor(FLineHighlightBorderColor == clNone ? clGray
+                                                                   : ColorToRGB(FLineHighlightBorderColor));
             Canvas.SetPenWidth(1);
             Canvas.SetPenStyle(zelvo::PenStyle::Dot);
             const int from = S.RowRect.Left - (wrapIndent > 0 ? wrapIndent : scroll);
@@ -234,8 +236,7 @@ namespace {
 // the two output paths allow. Words holding characters beyond the ANSI range get segments of
 // their own (they may need shaping); everything else stays together, so a Latin row is one
 // tabbed-text call.
-template <class Emit>
-void CutPlainRun(std::u16string_view run, Emit&& emit)
+template <class Emit> void CutPlainRun(std::u16string_view run, Emit&& emit)
 {
     const int n = static_cast<int>(run.size());
     if (!HasNonAnsi(run)) { // the common case: one segment, one scan
@@ -251,7 +252,8 @@ void CutPlainRun(std::u16string_view run, Emit&& emit)
             continue;
         }
         int end = i;
-        while (end < n && !IsBlankChar(run[static_cast<std::size_t>(end)]) && run[static_cast<std::size_t>(end)] != 0x00A0)
+        while (end < n && !IsBlankChar(run[static_cast<std::size_t>(end)]) &&
+               run[static_cast<std::size_t>(end)] != 0x00A0)
             ++end;
         if (HasNonAnsi(run.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(end - i)))) {
             if (i > start)

@@ -67,8 +67,8 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
     }
 
     // The matching-word colour follows the background's brightness.
-    FHighlightMatchingWordColor =
-        BlendColors(ColorToRGB(FBkColor), RGBColor(120, 140, 180), GetBValue(ColorToRGB(FBkColor)) >= 128 ? 80 : 50);
+    FHighlightMatchingWordColor = BlendColors(ColorToRGB(FBkColor), RGBColor(120, 140, 180),
+                                              GetBValue(ColorToRGB(FBkColor)) >= 128 ? 80 : 50);
 
     R.Bottom = std::min(R.Bottom, A.Bottom);
     FLastLeftCol = FLeftCol;

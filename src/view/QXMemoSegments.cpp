@@ -107,7 +107,8 @@ void TQXCustomMemo::OutputSegment(zelvo::LineDrawState& S)
             }
         }
         const bool selected = inside > 0;
-        if (length == 1 && text[0] == u'\t' && (FShowTabs || (selected && FShowControlCharactersInSelection))) {
+        if (length == 1 && text[0] == u'\t' &&
+            (FShowTabs || (selected && FShowControlCharactersInSelection))) {
             canvas.SetBrushStyle(zelvo::BrushStyle::Clear);
             SetFontColorIfChanged(canvas, selected ? ColorToRGB(FSelColor) : S.SegColor);
             canvas.TextOut(S.PenX, top, std::u16string_view(&kTabMark, 1));
@@ -144,7 +145,8 @@ int TQXCustomMemo::OutputTextRun(zelvo::LineDrawState& S, int First, int Count, 
     // Stops count from where the row's text starts, as on the shaped path, so a tab and the
     // same columns of spaces end at the same pixel.
     const int tabOrigin = S.InRect ? S.RowRect.Left : S.RowRect.Left - FLeftCol * FCellSize.W + 1;
-    const TColor textColor = bSelected ? (FTransparentSelection ? S.SegColor : ColorToRGB(FSelColor)) : S.SegColor;
+    const TColor textColor =
+        bSelected ? (FTransparentSelection ? S.SegColor : ColorToRGB(FSelColor)) : S.SegColor;
     const TColor back = bSelected ? ColorToRGB(FSelBkColor) : S.SegBk;
     const TColor ctrlColor = ColorToRGB(FCtrlColor);
     // Marks shown in the selection even where their options are off.

@@ -6,6 +6,7 @@
 #include "view/QXMemoColors.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,20 @@ bool Has(const std::string& line, const std::string& part)
 Log With(const Log& log, const std::string& part)
 {
     Log out;
-    std::copy_if(log.begin(), log.end(), std::back_inserter(out), [&](const std::string& l) { return Has(l, part); });
+    std::copy_if(log.begin(), log.end(), std::back_inserter(out),
+                 [&](const std::string& l) { return Has(l, part); });
     return out;
+}
+
+// Exactly one line per part, each holding its part, in order.
+void ExpectLines(const Log& lines, std::initializer_list<std::string> parts)
+{
+    ASSERT_EQ(lines.size(), parts.size());
+    std::size_t i = 0;
+    for (const std::string& part : parts) {
+        EXPECT_TRUE(Has(lines[i], part)) << lines[i];
+        ++i;
+    }
 }
 
 class PaintTest : public ViewMemoTest {
@@ -83,30 +96,30 @@ TEST_F(PaintTest, OnlyTheSegmentHoldingAnArabicWordIsShaped)
 {
     SetRows({u"hello \u0645\u0631\u062D\u0628\u0627 world", u"x"});
     const Log log = DrawRow(0);
-    const Log shaped = With(log, "DrawRun");
-    ASSERT_EQ(shaped.size(), 1u);
-    EXPECT_TRUE(Has(shaped[0], "DrawRun 49,0 \"\u0645\u0631\u062D\u0628\u0627\"")) << shaped[0];
-    const Log plain = With(log, "TabbedTextOut");
-    ASSERT_EQ(plain.size(), 2u);
-    EXPECT_TRUE(Has(plain[0], "TabbedTextOut 1,0 \"hello \"")) << plain[0];
-    EXPECT_TRUE(Has(plain[1], "TabbedTextOut 89,0 \" world\"")) << plain[1];
+    ExpectLines(With(log, "DrawRun"), {"DrawRun 49,0 \"\u0645\u0631\u062D\u0628\u0627\""});
+    ExpectLines(With(log, "TabbedTextOut"),
+                {"TabbedTextOut 1,0 \"hello \"", "TabbedTextOut 89,0 \" world\""});
 }
 
-TEST_F(PaintTest, ALatinRowWithAccentsIsOneTabbedTextCall)
+TEST_F(PaintTest, TheOutputPathFollowsTheFontAndTheScript)
 {
-    SetRows({u"caf\u00E9 na\u00EFve \u00FCber", u"x"});
-    const Log log = DrawRow(0);
-    EXPECT_TRUE(With(log, "DrawRun").empty());
-    EXPECT_EQ(With(log, "TabbedTextOut").size(), 1u);
-}
-
-TEST_F(PaintTest, ProportionalFontsTakeTheShapedPath)
-{
-    SetRows({u"abc", u"x"});
-    memo->FMonospacedFont = false;
-    const Log log = DrawRow(0);
-    EXPECT_TRUE(With(log, "TabbedTextOut").empty());
-    ASSERT_EQ(With(log, "DrawRun").size(), 1u);
+    struct Case {
+        std::u16string row;
+        bool monospaced;
+        std::size_t shaped, tabbed; // calls of each path
+    };
+    const std::vector<Case> cases = {
+        {u"caf\u00E9 na\u00EFve \u00FCber", true, 0, 1}, // Latin-1 letters need no shaping
+        {u"\u0416\u0443\u043A", true, 0, 1},             // Cyrillic is not complex either
+        {u"abc", false, 1, 0},                           // proportional text is always shaped
+    };
+    for (const Case& c : cases) {
+        SetRows({c.row, u"x"});
+        memo->FMonospacedFont = c.monospaced;
+        const Log log = DrawRow(0);
+        EXPECT_EQ(With(log, "DrawRun").size(), c.shaped);
+        EXPECT_EQ(With(log, "TabbedTextOut").size(), c.tabbed);
+    }
 }
 
 TEST_F(PaintTest, ASelectionStartingInsideAWordIsDrawnInThreeAdjacentPieces)
@@ -124,9 +137,7 @@ TEST_F(PaintTest, ASelectionStartingInsideAWordIsDrawnInThreeAdjacentPieces)
     EXPECT_TRUE(Has(text[2], "TabbedTextOut 57,0 \" rest\"")) << text[2];
     EXPECT_TRUE(Has(text[2], "color=$000000")) << text[2];
     // The selected piece's background runs from one pixel before it to one pixel past it.
-    const Log selFill = With(log, "brush=$800000");
-    ASSERT_EQ(selFill.size(), 1u);
-    EXPECT_TRUE(Has(selFill[0], "FillRect 24,0,58,16")) << selFill[0];
+    ExpectLines(With(log, "brush=$800000"), {"FillRect 24,0,58,16"});
 }
 
 TEST_F(PaintTest, ATransparentSelectionKeepsTheTextColour)
@@ -164,10 +175,8 @@ TEST_F(PaintTest, ShownSpacesTakeTheMarkColourOrFollowTheSegment)
     EXPECT_TRUE(Has(dots[0], "color=$808080")) << dots[0];
 
     memo->FCtrlColorFollowSyntax = true; // the display text already holds the dot
-    log = DrawRow(0);
-    const Log text = With(log, "TabbedTextOut");
-    ASSERT_EQ(text.size(), 1u);
-    EXPECT_TRUE(Has(text[0], "\"a\u00B7b\" ")) << text[0];
+    const Log text = With(DrawRow(0), "TabbedTextOut");
+    ExpectLines(text, {"\"a\u00B7b\" "});
     EXPECT_TRUE(Has(text[0], "color=$000000")) << text[0];
 }
 
@@ -205,8 +214,10 @@ TEST_F(PaintTest, AMultiLineSelectionShowsOneSelectedCellAfterEveryRowButTheLast
         std::string fill; // the selection fill past the row's text, empty for none
     };
     const std::vector<Case> cases = {
-        {0, false, "FillRect 25,0,33,16 brush=$800000"},   {1, false, "FillRect 17,16,25,32 brush=$800000"},
-        {2, false, ""},                                   {0, true, "FillRect 25,0,400,16 brush=$800000"},
+        {0, false, "FillRect 25,0,33,16 brush=$800000"},
+        {1, false, "FillRect 17,16,25,32 brush=$800000"},
+        {2, false, ""},
+        {0, true, "FillRect 25,0,400,16 brush=$800000"},
         {1, true, "FillRect 17,16,400,32 brush=$800000"},
     };
     for (const Case& c : cases) {
@@ -247,10 +258,7 @@ TEST_F(PaintTest, AColumnBlockPastShortRowsFillsItsCellsWithTheSelectionColour)
     EXPECT_EQ(With(DrawRow(2), "FillRect 25,32,50,48 brush=$800000").size(), 1u);
     memo->FShowCRLF = false;
     // A full row draws the block as a selected piece of its text and nothing past it.
-    const Log full = DrawRow(0);
-    const Log text = With(full, "TabbedTextOut");
-    ASSERT_EQ(text.size(), 3u);
-    EXPECT_TRUE(Has(text[1], "\"def\"")) << text[1];
+    ExpectLines(With(DrawRow(0), "TabbedTextOut"), {"\"abc\"", "\"def\"", "\"gh\""});
 }
 
 TEST_F(PaintTest, TheCaretRowGetsItsColourAndADottedBorderOnlyWithoutASelection)
@@ -375,7 +383,8 @@ TEST_F(PaintPassTest, BelowAShortDocumentTheBackgroundIsFilledAndTheMarginLineGo
     memo->FRightMargin = 10;
     PaintPass();
     const int bottom = memo->EditorRect(false, -1).Bottom;
-    EXPECT_EQ(With(Image().Log(), "FillRect 0,32,400," + std::to_string(bottom) + " brush=$FFFFFF").size(), 1u);
+    EXPECT_EQ(With(Image().Log(), "FillRect 0,32,400," + std::to_string(bottom) + " brush=$FFFFFF").size(),
+              1u);
     EXPECT_EQ(With(Image().Log(), "LineTo 79,32-79," + std::to_string(bottom)).size(), 1u);
 }
 
@@ -385,7 +394,8 @@ TEST_F(PaintPassTest, TheMatchingWordColourFollowsTheBackgroundsBrightness)
     EXPECT_EQ(memo->FHighlightMatchingWordColor, BlendColors(0xFFFFFF, RGBColor(120, 140, 180), 80));
     memo->FBkColor = RGBColor(30, 30, 30);
     PaintPass();
-    EXPECT_EQ(memo->FHighlightMatchingWordColor, BlendColors(RGBColor(30, 30, 30), RGBColor(120, 140, 180), 50));
+    EXPECT_EQ(memo->FHighlightMatchingWordColor,
+              BlendColors(RGBColor(30, 30, 30), RGBColor(120, 140, 180), 50));
 }
 
 TEST_F(PaintPassTest, NothingIsDrawnWhileClosingOrSuspended)
