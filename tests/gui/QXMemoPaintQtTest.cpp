@@ -58,7 +58,7 @@ TEST_F(PaintQtTest, TheWindowLoadsTheFirstFileOfTheCommandLine)
     EXPECT_EQ(memo->Lines()->Count(), 10); // what was loaded stays
 }
 
-TEST_F(PaintQtTest, AOneRowScrollThroughThePixelCopyLooksLikeAFullRepaint)
+TEST_F(PaintQtTest, ScrollsThroughThePixelCopyLookLikeAFullRepaint)
 {
     TQXMemoStrings* lines = memo->Lines();
     lines->Clear();
@@ -68,26 +68,28 @@ TEST_F(PaintQtTest, AOneRowScrollThroughThePixelCopyLooksLikeAFullRepaint)
     memo->FHasLoaded = true;
     memo->ResizeScrollBars(false, 0);
     ASSERT_TRUE(memo->sbVert->Visible());
+    memo->SetTopLine(10);
     PaintPass();
 
-    // A pixel the rows never draw on (under the vertical bar), to see the image shift.
     zelvo::ImageSurface& image = *memo->FBmpOut;
     const int H = memo->CellSize().H;
-    const int x = image.Width() - 3;
-    image.SetPixel(x, 5 * H + 3, 0xFF00FF);
+    const int x = image.Width() - 3; // under the vertical bar: no row draws there
+    for (int d : {1, -1, 3, -2}) {
+        // A marked pixel shows whether the image was shifted rather than redrawn.
+        image.SetPixel(x, 5 * H + 3, 0xFF00FF);
+        memo->FOffsetScrollMode = osmAllow;
+        memo->SetTopLine(memo->TopLine() + d);
+        const QImage shortcut = PaintPass();
+        EXPECT_EQ(image.Pixel(x, (5 - d) * H + 3), 0xFF00FF) << d;
+        image.SetPixel(x, (5 - d) * H + 3, clWhite);
 
-    memo->FOffsetScrollMode = osmAllow;
-    memo->SetTopLine(1);
-    const QImage shortcut = PaintPass();
-    EXPECT_EQ(image.Pixel(x, 4 * H + 3), 0xFF00FF); // moved up a row: the shortcut was taken
-
-    // The same view painted from scratch, into an image wiped first.
-    image.SetBrushColor(0x0000FF);
-    image.FillRect(image.Bounds());
-    memo->FPrevTopLine = memo->sbVert->Position();
-    const QImage full = PaintPass();
-    ASSERT_EQ(shortcut.size(), full.size());
-    EXPECT_TRUE(shortcut == full);
+        // The same view painted from scratch, into an image wiped first.
+        image.SetBrushColor(0x0000FF);
+        image.FillRect(image.Bounds());
+        const QImage full = PaintPass();
+        ASSERT_EQ(shortcut.size(), full.size());
+        EXPECT_TRUE(shortcut == full) << d;
+    }
 }
 
 // The picture the issue asks for: three states of the sample stacked in one image. Saved as a
