@@ -15,6 +15,7 @@
 namespace {
 
 constexpr char16_t kMiddleDot = 0x00B7;
+constexpr int kLinkBit = 12; // of the state's property flags: the piece is a link
 
 bool IsBlankChar(char16_t c)
 {
@@ -267,6 +268,42 @@ template <class Emit> void CutPlainRun(std::u16string_view run, Emit&& emit)
         emit(start, n - start);
 }
 
+// Links start at one of these prefixes (in any case) and end before a link-ending character.
+constexpr std::u16string_view kLinkPrefixes[] = {u"http://", u"mailto:", u"ftp://", u"https://", u"file://"};
+
+bool IsLinkEnd(char16_t c)
+{
+    return std::u16string_view(u"\u00B7'\t\" <>(){}[]").find(c) != std::u16string_view::npos;
+}
+
+char16_t AsciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+}
+
+// The earliest link prefix at or after from, or npos.
+std::size_t FindLinkStart(std::u16string_view run, std::size_t from)
+{
+    for (std::size_t i = from; i < run.size(); ++i)
+        for (std::u16string_view prefix : kLinkPrefixes) {
+            if (run.size() - i < prefix.size())
+                continue;
+            std::size_t k = 0;
+            while (k < prefix.size() && AsciiLower(run[i + k]) == prefix[k])
+                ++k;
+            if (k == prefix.size())
+                return i;
+        }
+    return std::u16string_view::npos;
+}
+
+std::size_t FindLinkEnd(std::u16string_view run, std::size_t from)
+{
+    while (from < run.size() && !IsLinkEnd(run[from]))
+        ++from;
+    return from;
+}
+
 } // namespace
 
 void TQXCustomMemo::DrawTextRuns(zelvo::LineDrawState& S)
@@ -286,6 +323,43 @@ void TQXCustomMemo::DrawTextRuns(zelvo::LineDrawState& S)
         FBufferLength = count;
         OutputSegment(S);
     };
+    auto plain = [&](std::size_t from, std::size_t to) {
+        if (to > from)
+            CutPlainRun(text.substr(from, to - from),
+                        [&](int f, int count) { segment(static_cast<int>(from) + f, count); });
+    };
+    // A link is one segment drawn with the link bit of the state set.
+    auto link = [&](std::size_t from, std::size_t to) {
+        S.State->Properties.SetValue(kLinkBit, true);
+        segment(static_cast<int>(from), static_cast<int>(to - from));
+        S.State->Properties.SetValue(kLinkBit, false);
+    };
+    // A row that begins inside a link: its first characters are the link's end; after them
+    // the row is searched no further.
+    bool linkAtStart = FAllowURLClick && FLines->GetLineAttribute(S.Line)->URL();
+    bool searchLinks = FAllowURLClick && !linkAtStart;
+    auto run = [&](std::size_t from, std::size_t to) {
+        if (linkAtStart) {
+            linkAtStart = false;
+            const std::size_t end = FindLinkEnd(text.substr(0, to), from);
+            if (end > from)
+                link(from, end);
+            plain(end, to);
+            return;
+        }
+        const std::u16string_view r = text.substr(0, to);
+        while (searchLinks && from < to) {
+            const std::size_t start = FindLinkStart(r, from);
+            if (start == std::u16string_view::npos)
+                break;
+            plain(from, start);
+            const std::size_t end = FindLinkEnd(r, start);
+            link(start, end);
+            from = end;
+        }
+        plain(from, to);
+    };
+
     int i = 0;
     while (i < textEnd) {
         int end = textEnd;
@@ -294,8 +368,7 @@ void TQXCustomMemo::DrawTextRuns(zelvo::LineDrawState& S)
             end = tab == std::u16string_view::npos ? textEnd : static_cast<int>(tab);
         }
         if (end > i)
-            CutPlainRun(text.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(end - i)),
-                        [&](int from, int count) { segment(i + from, count); });
+            run(static_cast<std::size_t>(i), static_cast<std::size_t>(end));
         if (end < textEnd) {
             segment(end, 1); // the tab that ended the run
             ++end;

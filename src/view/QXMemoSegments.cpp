@@ -6,14 +6,18 @@
 
 #include "platform/Surface.h"
 #include "platform/SurfaceScript.h"
+#include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/LineDrawState.h"
+
+#include <optional>
 
 namespace {
 
 constexpr char16_t kMiddleDot = 0x00B7;
 constexpr char16_t kTabMark = 0x00BB;
 constexpr char16_t kNoBreakSpace = 0x00A0;
+constexpr int kLinkBit = 12; // of the state's property flags: the segment is a link
 
 bool IsSpaceChar(char16_t c)
 {
@@ -36,9 +40,17 @@ void TQXCustomMemo::OutputSegment(zelvo::LineDrawState& S)
     zelvo::Surface& canvas = *S.Canvas;
     const std::u16string_view text(FBuffer.data(), static_cast<std::size_t>(length));
 
-    // Colours: the default style until syntax colours exist.
-    S.SegColor = ColorToRGB(FFontColor);
+    // Colours: the default style until syntax colours exist; links in the link style.
+    const bool isLink = S.State && S.State->Properties.GetValue(kLinkBit);
+    S.SegColor = ColorToRGB(isLink ? FUrlStyle.TextColor : FFontColor);
     S.SegBk = S.RowBk;
+    std::optional<zelvo::FontSpec> plainFont; // the font to return to after an underlined link
+    if (isLink && FUrlStyle.Underline && !canvas.Font().underline) {
+        plainFont = canvas.Font();
+        zelvo::FontSpec underlined = *plainFont;
+        underlined.underline = true;
+        canvas.SetFont(underlined);
+    }
 
     // Selection split: characters before, inside and after the selection.
     int before = length;
@@ -133,6 +145,8 @@ void TQXCustomMemo::OutputSegment(zelvo::LineDrawState& S)
         SetFontColorIfChanged(canvas, S.SegColor);
         canvas.SetBrushColor(S.SegBk);
     }
+    if (plainFont)
+        canvas.SetFont(*plainFont);
     S.PenX += width;
     S.Column += length;
 }

@@ -192,6 +192,49 @@ TEST_F(PaintTest, TheLineEndMarkIsDrawnLastInTheMarkColour)
     EXPECT_TRUE(With(DrawRow(1), "\u00B6").empty()); // the last row has no line end
 }
 
+// --- links ------------------------------------------------------------------------------
+
+TEST_F(PaintTest, LinksAreCutOutOfTheirRunsAndDrawnInTheLinkStyle)
+{
+    memo->FAllowURLClick = true;
+    memo->FShowTabs = true; // tabs end runs
+    struct Case {
+        std::u16string row;
+        std::vector<std::string> links; // the link segments, in order
+    };
+    const std::vector<Case> cases = {
+        {u"see http://a.b/c here", {"\"http://a.b/c\""}},
+        {u"HTTPS://X.Y(z)", {"\"HTTPS://X.Y\""}},
+        // Two links with plain text between them: the text between is plain.
+        {u"ftp://one and mailto:two", {"\"ftp://one\"", "\"mailto:two\""}},
+        // Split by a tab: the part after the tab is no link unless it has a prefix of its own.
+        {u"file://x\ty", {"\"file://x\""}},
+        {u"nothing to see", {}},
+    };
+    for (const Case& c : cases) {
+        SetRows({c.row, u"x"});
+        const Log log = DrawRow(0);
+        const Log links = With(With(log, "TabbedTextOut"), "underline");
+        ASSERT_EQ(links.size(), c.links.size()) << ::testing::PrintToString(log);
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            EXPECT_TRUE(Has(links[i], c.links[i])) << links[i];
+            EXPECT_TRUE(Has(links[i], "color=$FF0000")) << links[i];
+        }
+    }
+}
+
+TEST_F(PaintTest, ARowThatBeginsInsideALinkEndsItAtTheFirstLinkEnd)
+{
+    memo->FAllowURLClick = true;
+    SetRows({u"rest/of/link more http://not.searched", u"x"});
+    memo->Lines()->GetLineAttribute(0)->SetURL(true);
+    const Log links = With(With(DrawRow(0), "TabbedTextOut"), "underline");
+    ExpectLines(links, {"TabbedTextOut 1,0 \"rest/of/link\""});
+
+    memo->FAllowURLClick = false;
+    EXPECT_TRUE(With(DrawRow(0), "underline").empty());
+}
+
 // --- rows -------------------------------------------------------------------------------
 
 TEST_F(PaintTest, ARowPastTheEndIsFilledAndNothingElse)
