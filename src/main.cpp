@@ -7,6 +7,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelvo"));
     TMainForm mainForm;
+    mainForm.OpenCommandLineFile(QApplication::arguments());
     mainForm.show();
     return QApplication::exec();
 }

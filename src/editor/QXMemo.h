@@ -5,7 +5,7 @@
 // (EditorMessages.h), paints on a Surface, and reaches timers, scroll bars, the caret and
 // the pointer through its ControlHost. Its member functions are spread over several files:
 //   QXMemoCreate.cpp  construction, defaults, destruction, row accessors, unit helpers
-//   QXMemoEvents.cpp  events and host services, buffer services, messages, least painting
+//   QXMemoEvents.cpp  events and host services, buffer services, messages
 //   QXMemoThread.cpp  background-thread control, job requests and the editor's lock
 //   QXMemoCaret.cpp   the caret setters, caret stops and visual columns
 //   QXMemoSelection.cpp  the selection: set, clear, extend, read
@@ -143,6 +143,14 @@ struct DocumentMapRecord {
 // and a maximise still in progress (maximised but narrower than its monitor) is not re-wrapped.
 enum TMainFormState : std::uint8_t { mfsNormal, mfsMinimized, mfsMaximizing };
 
+// ===== paint cycle, line drawing and segment output: types =====
+// The target a row is drawn for: the screen, HTML export, the printer, RTF export.
+enum TDrawMode : std::uint8_t { dmScreen, dmHTML, dmPrinter, dmRTF };
+struct TStyle;
+namespace zelvo {
+struct LineDrawState; // the state one DrawLine call shares with its segments (view/LineDrawState.h)
+}
+
 class TQXCustomMemo : public TObject, public zelvo::MemoServices {
 public:
     // Creates the control on its host. Everything the Parts' constructor creates exists when
@@ -161,7 +169,8 @@ public:
     virtual void Invalidate();
     // Takes the focus when the control can and has not got it.
     virtual void SetFocus();
-    // The least painting: background, gutter band and the visible rows' text.
+    // One paint pass: the visible rows through the off-screen text image onto Canvas, whose
+    // clip is the area to repaint (view/QXMemoPaint.cpp).
     virtual void Paint(zelvo::Surface& Canvas);
     // One message from the host; Result carries the answer.
     virtual void WndProc(TMessage& Message);
@@ -615,6 +624,34 @@ public:
     virtual void InsertLine(int row, const std::u16string& text);
     virtual std::u16string CopyToClipboard();
 
+    // ===== paint cycle, line drawing and segment output (view/QXMemoPaint.cpp,
+    // view/QXMemoLinePaint.cpp, view/QXMemoSegments.cpp) =====
+    // Draws one row for a target; state enters as the lexer state before the row and leaves as
+    // the state after it. Rect and bInRect draw into a given rectangle (document-map rows).
+    // Returns 1.
+    int DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDrawMode mode, const TRect& Rect = {},
+                 bool bInRect = false, int WrapPart = 0);
+    // The row's text split into runs at shown tabs, each run handed to the segment cutter, then
+    // the line-end mark.
+    void DrawTextRuns(zelvo::LineDrawState& S);
+    // Draws the segment held in FBuffer/FBufferLength and advances pen x, the text rectangle's
+    // left edge and the column.
+    void OutputSegment(zelvo::LineDrawState& S);
+    // One piece of a segment on the tabbed-text path; returns its width.
+    int OutputTextRun(zelvo::LineDrawState& S, int First, int Count, bool bSelected);
+    // The gutter (all of it), the left text margin, and the right-margin line from Left to Right
+    // over Top..Bottom of the text image.
+    void PaintGutter(zelvo::Surface* Canvas);
+    void PaintLeftMargin(zelvo::Surface* Canvas);
+    void DrawRightMarginLine(zelvo::Surface& Canvas, int Bottom, int Top, int Left, int Right);
+    // The language-server diagnostics of a row: the list stays empty, so nothing is drawn.
+    void DrawDiagnosticErrors(int line, const TRect& RowRect);
+    // True when every character of Text before Position is a tab, a space or a middle dot and
+    // the one at Position is not (or Position is just past Limit).
+    static bool IsBlankPrefix(std::u16string_view Text, int Position, int Limit);
+    // Stand-in for the caret placement of the caret code: the caret to its cell.
+    void PlaceCaretStandIn();
+
     // ===== owned objects =====================================================================
     std::unique_ptr<TQXMemoStrings> FLines;
     std::unique_ptr<TQXMemoStrings> Html; // output list of the HTML and RTF export
@@ -626,6 +663,7 @@ public:
     std::unique_ptr<zelvo::ScrollBar> sbHorz;
     std::unique_ptr<zelvo::ImageSurface> FBmpOut;
     std::unique_ptr<zelvo::ImageSurface> FBmpOutTemp;
+    bool FBmpOutComplete = false; // FBmpOut holds every row of a whole pass (it can be shifted)
     std::unique_ptr<zelvo::ImageSurface> FBmpDocMapOut;
     std::unique_ptr<zelvo::ImageSurface> FLineBitmap;
     std::unique_ptr<TElWideStringList> MonitorLogFileOptions;
@@ -1001,6 +1039,22 @@ public:
     zelvo::EditorClipboard* FClipboard = nullptr;
     // Stand-in for the plain message box the undo list shows on a failed step.
     std::function<void(const std::u16string&)> ShowMessageStub;
+
+    // ===== paint cycle, line drawing and segment output: fields =====
+    int FKeyScroll = 0;                  // passes that scrolled while a key was held (0..2)
+    bool FKeyIsDown = false;             // a key is held (set by the key handling)
+    TColor FHighlightMatchingWordColor = clNone; // recomputed by every paint pass
+    std::u16string FtmpNoStart, FtmpNo, FtmpNoHex, FTempdelimiters; // tokenizer character sets
+    bool FCanSaveFileInfo = false, FUpdateDocumentMap = false;
+    bool UpdateMemo = false;
+    bool FCtl3D = false;                 // the control draws a sunken frame
+    int FOffset = 0;
+    std::u16string FS, FST, FWT;         // the row's visual text and its run buffers (only grow)
+    int FBufferLength = 0;               // length of the current segment in FBuffer
+    std::u16string FSymbolBuffer;
+    TColor FCtrlColor = 0x808080, FCtrlColorBk = clNone; // marks of spaces, tabs and line ends
+    bool FCtrlColorFollowSyntax = false; // marks take the colours of their segment
+    bool FShowControlCharactersInSelection = false;
 
 protected:
     // The buffer's change event.

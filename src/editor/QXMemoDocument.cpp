@@ -259,6 +259,9 @@ void TQXCustomMemo::LinesChanged(bool bRedraw, bool bNew, bool SetCaret)
 {
     if (!FLetRefresh || FClosing)
         return;
+    // Rows changed since the last paint: the painted image no longer shows them, so the next
+    // paint must not shift it as a scroll would.
+    FOffsetScrollMode = osmNotAllow;
     if (FDocMapDrawType != dmrForce)
         FDocMapDrawType = dmrUpdate;
     if (OnChange)

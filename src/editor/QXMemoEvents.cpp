@@ -1,5 +1,4 @@
-// Events and host services of the editor, what the buffer asks of it, its messages and the
-// least painting that shows the document until the view is built.
+// Events and host services of the editor, what the buffer asks of it and its messages.
 #include "editor/QXMemo.h"
 
 #include "editor/LSPHoverHint.h"
@@ -175,33 +174,6 @@ void TQXMemo::ResizeEditor()
         const TRect bounds = FHost.BoundsRect();
         FLastSize = {0, 0, bounds.Width(), bounds.Height()};
     }
-}
-
-void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
-{
-    if (FClosing)
-        return;
-    const TRect bounds = FHost.BoundsRect();
-    const TRect client{0, 0, bounds.Width(), bounds.Height()};
-    Canvas.SetBrushColor(ColorToRGB(FBkColor));
-    Canvas.FillRect(client);
-    Canvas.SetBrushColor(ColorToRGB(FGutterColor));
-    Canvas.FillRect({0, 0, std::min(FGutterWidth, client.Right), client.Bottom});
-
-    Canvas.SetFont(FFont);
-    Canvas.SetFontColor(ColorToRGB(FFontColor));
-    Canvas.SetBrushStyle(zelvo::BrushStyle::Clear);
-    const zelvo::TextMetric metric = Canvas.GetTextMetrics();
-    const int rowHeight = std::max(metric.height, 1);
-    const int left = FGutterWidth + FMargin;
-    const int tabWidth = FTabSize * std::max(metric.aveCharWidth, 1);
-    int y = 0;
-    for (int row = FTopLine; row < FLines->Count() && y < client.Bottom; ++row, y += rowHeight)
-        Canvas.TabbedTextOut(left, y, FLines->View(row), tabWidth, left);
-
-    zelvo::Caret& caret = FHost.GetCaret();
-    if (caret.Exists())
-        caret.SetPos(left + (FCurX - FLeftCol) * metric.aveCharWidth, (FCurY - FTopLine) * rowHeight);
 }
 
 void TQXCustomMemo::DispatchKey(TMessage& Message)

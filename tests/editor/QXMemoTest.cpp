@@ -450,21 +450,24 @@ TEST_F(MemoTest, SetFocusAsksOnlyWhenTheControlCanTakeItAndHasNotGotIt)
     EXPECT_EQ(host.FocusRequests(), 1);
 }
 
-TEST_F(MemoTest, LeastPaintingFillsTheBackgroundAndGutterAndWritesTheRows)
+TEST_F(MemoTest, PaintDrawsTheRowsIntoTheTextImageAndCopiesItBesideTheGutter)
 {
     memo->Lines()->Put(0, u"first");
     memo->Lines()->Add(u"a\tb");
     zelvo::RecordingSurface surface(250, 350);
     memo->Paint(surface);
     const auto fills = surface.LogOf("FillRect");
-    ASSERT_EQ(fills.size(), 2u);
-    EXPECT_EQ(fills[0].rfind("FillRect 0,0,250,350 brush=$FFFFFF", 0), 0u) << fills[0];
-    EXPECT_EQ(fills[1].rfind("FillRect 0,0,32,350", 0), 0u) << fills[1];
-    const auto text = surface.LogOf("TabbedTextOut");
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].rfind("FillRect 0,0,32,350", 0), 0u) << fills[0]; // the gutter
+    const auto copies = surface.LogOf("DrawImage");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].rfind("DrawImage 32,0", 0), 0u) << copies[0];
+    const auto* image = dynamic_cast<const zelvo::RecordingSurface*>(memo->FBmpOut.get());
+    ASSERT_NE(image, nullptr);
+    const auto text = image->LogOf("TabbedTextOut");
     ASSERT_EQ(text.size(), 2u);
-    EXPECT_NE(text[0].find("33,0"), std::string::npos) << text[0];
-    EXPECT_NE(text[0].find("first"), std::string::npos) << text[0];
-    EXPECT_NE(text[1].find("33,16"), std::string::npos) << text[1];
+    EXPECT_NE(text[0].find("1,0 \"first\""), std::string::npos) << text[0];
+    EXPECT_NE(text[1].find("\"a\tb\""), std::string::npos) << text[1];
 }
 
 TEST_F(MemoTest, RowAccessorsCountColumnsFromOne)

@@ -1,9 +1,15 @@
 #include "app/forms/MainForm.h"
 
+#include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
+#include "textbuf/QXMemoStrings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QStatusBar>
+
+#include <exception>
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
@@ -14,4 +20,46 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     FMemoHost = new zelvo::QtMemoHost(settings.toStdU16String(), this);
     setCentralWidget(FMemoHost);
     FMemoHost->setFocus();
+}
+
+bool TMainForm::OpenCommandLineFile(const QStringList& arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument.startsWith(QLatin1Char('-')))
+            continue; // options belong to the command-line handling of the application
+        QString error;
+        if (LoadFile(argument, &error))
+            return true;
+        statusBar()->showMessage(error);
+        return false;
+    }
+    return false;
+}
+
+bool TMainForm::LoadFile(const QString& path, QString* error)
+{
+    const QFileInfo info(path);
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = QStringLiteral("Cannot open \"%1\": %2").arg(QDir::toNativeSeparators(path), why);
+        return false;
+    };
+    if (!info.exists())
+        return fail(QStringLiteral("the file does not exist"));
+    if (!info.isFile())
+        return fail(QStringLiteral("it is not a file"));
+    TQXMemo* memo = FMemoHost->Memo();
+    try {
+        memo->Lines()->LoadFromFile(QFile::encodeName(info.absoluteFilePath()).toStdString());
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+    memo->FHasLoaded = true;
+    memo->FFilePath = info.absoluteFilePath().toStdU16String();
+    memo->SetTextCursor(0, 0, true);
+    memo->ResizeScrollBars(false, 0);
+    memo->Invalidate();
+    setWindowTitle(QStringLiteral("Zelvo - %1").arg(info.fileName()));
+    return true;
 }

@@ -1,0 +1,204 @@
+// One full paint pass of the editor (1000 x 700 pixels, every visible row redrawn into the text
+// image and copied to the window) with the view scrolled to the middle of a large document.
+// The time must not depend on the document's size: the 1 MB and 100 MB cases should match.
+// The floor is the bare output on the same surfaces: each visible row's background and text
+// in one call, and one copy of the image. The surfaces only measure (fixed 8 x 16 cells, the
+// text walked once per call) and draw nothing, so the painter's own work is what is timed.
+#include "editor/QXMemo.h"
+#include "platform/HeadlessControlHost.h"
+#include "platform/Surface.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Measures like a fixed-pitch font and draws nothing.
+class MeasuringImage final : public zelvo::ImageSurface {
+public:
+    MeasuringImage(int width, int height) : width_(width), height_(height) {}
+
+    TRect Bounds() const override { return {0, 0, width_, height_}; }
+    int Dpi() const override { return 96; }
+    void LineTo(int x, int y) override { MoveTo(x, y); }
+    void FillRect(const TRect& rect) override { benchmark::DoNotOptimize(rect); }
+    void FrameRect(const TRect&) override {}
+    void Rectangle(const TRect&) override {}
+    void RoundRect(const TRect&, int, int) override {}
+    void SmoothPolyline(const std::vector<zelvo::PointF>&, bool, TColor, double) override {}
+    void SmoothFillPolygon(const std::vector<zelvo::PointF>&, TColor) override {}
+    TSize TextExtent(std::u16string_view text) override { return {Advance(text, 0, 0, 0), kCellH}; }
+    zelvo::TextMetric GetTextMetrics() override
+    {
+        zelvo::TextMetric m;
+        m.height = kCellH;
+        m.ascent = 12;
+        m.descent = 4;
+        m.aveCharWidth = m.maxCharWidth = kCellW;
+        m.pitchAndFamily = 0x36;
+        return m;
+    }
+    int TextFit(std::u16string_view text, int maxWidth) override
+    {
+        return std::min(static_cast<int>(text.size()), maxWidth / kCellW);
+    }
+    void TextOut(int, int, std::u16string_view text) override
+    {
+        benchmark::DoNotOptimize(Advance(text, 0, 0, 0));
+    }
+    void TextRect(const TRect&, int, int, std::u16string_view, zelvo::TextOutOptions) override {}
+    int TabbedTextOut(int x, int, std::u16string_view text, int tabWidth, int tabOrigin) override
+    {
+        return Advance(text, x, tabWidth, tabOrigin);
+    }
+    int TabbedTextWidth(std::u16string_view text, int tabWidth, int tabOrigin) override
+    {
+        return Advance(text, 0, tabWidth, tabOrigin);
+    }
+    std::unique_ptr<zelvo::ShapedRun> AnalyseRun(std::u16string_view text, const zelvo::RunOptions&) override
+    {
+        return std::make_unique<Run>(static_cast<int>(text.size()));
+    }
+    void DrawImage(int, int, const zelvo::ImageSurface&, const TRect&) override {}
+    void Grow(int width, int height) override
+    {
+        width_ = std::max(width_, width);
+        height_ = std::max(height_, height);
+    }
+    TColor Pixel(int, int) const override { return clWhite; }
+    void SetPixel(int, int, TColor) override {}
+
+private:
+    static constexpr int kCellW = 8;
+    static constexpr int kCellH = 16;
+
+    struct Run final : zelvo::ShapedRun {
+        explicit Run(int length) : length_(length) {}
+        int Length() const override { return length_; }
+        int Width() const override { return length_ * kCellW; }
+        int Height() const override { return kCellH; }
+        int CpToX(int cp, bool trailing) const override
+        {
+            return std::clamp(cp + (trailing ? 1 : 0), 0, length_) * kCellW;
+        }
+        zelvo::RunHit XToCp(int x) const override { return {std::clamp(x / kCellW, 0, length_), 0}; }
+        void Draw(int, int, const TRect&, zelvo::TextOutOptions, const zelvo::RunSelection&) override {}
+        int length_;
+    };
+
+    // The advance of text starting at x, tabs to the next stop at origin + k x tabWidth.
+    static int Advance(std::u16string_view text, int x, int tabWidth, int origin)
+    {
+        const int tab = tabWidth > 0 ? tabWidth : 8 * kCellW;
+        int pos = x;
+        for (char16_t c : text)
+            pos = c == u'\t' ? zelvo::NextTabStop(pos, tab, origin) : pos + kCellW;
+        return pos - x;
+    }
+
+    int width_;
+    int height_;
+};
+
+constexpr int kWidth = 1000;
+constexpr int kHeight = 700;
+
+// A row of about 100 characters: words, spaces and one tab, varying with the row.
+std::u16string SampleRow(int i)
+{
+    std::u16string row = u"\tint value" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
+                         u" = compute(first, second) + offset; // a comment that runs on to the right ";
+    row.append(static_cast<std::size_t>(i % 13), u'x');
+    return row;
+}
+
+struct PaintedDocument {
+    explicit PaintedDocument(long long bytes)
+    {
+        const std::string folder = (std::filesystem::temp_directory_path() / "zelvo-bench-paint").string();
+        TQXCustomMemo::SetDataFolder(std::u16string(folder.begin(), folder.end()));
+        memo = std::make_unique<TQXMemo>(host);
+        host.SetBoundsRect({0, 0, kWidth, kHeight}); // the control takes a default size when created
+        memo->FBmpOut = std::make_unique<MeasuringImage>(1, 1);
+        memo->FBmpOutTemp = std::make_unique<MeasuringImage>(1, 1);
+        memo->FontChanged();
+        TQXMemoStrings* lines = memo->Lines();
+        lines->Clear();
+        long long total = 0;
+        for (int i = 0; total < bytes; ++i) {
+            const std::u16string row = SampleRow(i);
+            lines->Add(row);
+            total += static_cast<long long>(row.size()) + 2;
+        }
+        memo->FHasLoaded = true;
+        memo->ResizeScrollBars(false, 0);
+        memo->SetTopLine(lines->Count() / 2);
+        screen = std::make_unique<MeasuringImage>(kWidth, kHeight);
+        memo->Paint(*screen); // the first pass measures and lays out
+    }
+
+    zelvo::HeadlessControlHost host;
+    std::unique_ptr<TQXMemo> memo;
+    std::unique_ptr<MeasuringImage> screen;
+};
+
+void PaintScreen(benchmark::State& state, long long bytes)
+{
+    PaintedDocument doc(bytes);
+    for (auto _ : state) {
+        doc.memo->Paint(*doc.screen);
+    }
+    state.counters["rows"] = doc.memo->VisibleRowMax();
+}
+
+void PaintScreenFloor(benchmark::State& state, long long bytes)
+{
+    PaintedDocument doc(bytes);
+    TQXCustomMemo& memo = *doc.memo;
+    zelvo::ImageSurface& image = *memo.FBmpOut;
+    const int H = memo.CellSize().H;
+    const int rows = memo.VisibleRowMax() + 1;
+    for (auto _ : state) {
+        for (int r = 0; r < rows; ++r) {
+            const int line = memo.TopLine() + r;
+            image.SetBrushColor(0xFFFFFF);
+            image.FillRect({0, r * H, kWidth, (r + 1) * H});
+            image.SetBrushStyle(zelvo::BrushStyle::Clear);
+            image.TabbedTextOut(1, r * H, memo.Lines()->View(line), memo.FTabInt, 1);
+            image.SetBrushStyle(zelvo::BrushStyle::Solid);
+        }
+        doc.screen->DrawImage(memo.FGutterWidth, 0, image, {0, 0, kWidth - memo.FGutterWidth, kHeight});
+    }
+    state.counters["rows"] = memo.VisibleRowMax();
+}
+
+constexpr long long kMB = 1000 * 1000;
+
+void ViewPaintScreen1MB_ours(benchmark::State& state)
+{
+    PaintScreen(state, kMB);
+}
+void ViewPaintScreen1MB_floor(benchmark::State& state)
+{
+    PaintScreenFloor(state, kMB);
+}
+void ViewPaintScreen100MB_ours(benchmark::State& state)
+{
+    PaintScreen(state, 100 * kMB);
+}
+void ViewPaintScreen100MB_floor(benchmark::State& state)
+{
+    PaintScreenFloor(state, 100 * kMB);
+}
+
+} // namespace
+
+BENCHMARK(ViewPaintScreen1MB_ours)->Name("ViewPaintScreen1MB/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(ViewPaintScreen1MB_floor)->Name("ViewPaintScreen1MB/floor")->Unit(benchmark::kMicrosecond);
+BENCHMARK(ViewPaintScreen100MB_ours)->Name("ViewPaintScreen100MB/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(ViewPaintScreen100MB_floor)->Name("ViewPaintScreen100MB/floor")->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,410 @@
+// Drawing one row of the editor: its background, its text cut into runs at shown tabs and
+// into segments, the selection cells past its end, the current-line border and the
+// right-margin line. Only the screen target exists so far; the printer and the exporters
+// bring their own rows.
+#include "editor/QXMemo.h"
+
+#include "platform/Surface.h"
+#include "platform/SurfaceScript.h"
+#include "textbuf/LexerState.h"
+#include "textbuf/QXMemoStrings.h"
+#include "view/LineDrawState.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr char16_t kMiddleDot = 0x00B7;
+constexpr int kLinkBit = 12; // of the state's property flags: the piece is a link
+
+bool IsBlankChar(char16_t c)
+{
+    return c == u'\t' || c == u' ' || c == kMiddleDot;
+}
+
+bool IsLineEndMark(char16_t c)
+{
+    return c == 0x00B6 || c == 0x00A4 || c == 0x00AC; // the marks of CR LF, CR and LF
+}
+
+// Characters outside the ANSI range make a segment a candidate for the complex-script path.
+bool HasNonAnsi(std::u16string_view text)
+{
+    for (char16_t c : text)
+        if (c > 0xFF)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool TQXCustomMemo::IsBlankPrefix(std::u16string_view Text, int Position, int Limit)
+{
+    const int length = static_cast<int>(Text.size());
+    if (Position < 0 || Position > length)
+        return false;
+    for (int i = 0; i < Position; ++i)
+        if (!IsBlankChar(Text[static_cast<std::size_t>(i)]))
+            return false;
+    return Position == Limit + 1 || Position >= length ||
+           !IsBlankChar(Text[static_cast<std::size_t>(Position)]);
+}
+
+void TQXCustomMemo::DrawDiagnosticErrors(int, const TRect&)
+{
+    // The language-server diagnostics are kept empty: nothing to underline.
+}
+
+int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDrawMode mode,
+                            const TRect& Rect, bool bInRect, int /*WrapPart*/)
+{
+    if (FClosing)
+        return 1;
+    FSymbolBuffer.clear();
+    if (mode != dmScreen)
+        return 1; // the printer and export rows are drawn by their own code
+
+    const int W = FCellSize.W;
+    const int H = FCellSize.H;
+    zelvo::LineDrawState S;
+    S.Canvas = &Canvas;
+    S.State = &state;
+    S.Mode = mode;
+    S.Line = line;
+    S.InRect = bInRect;
+    FOffset = 0;
+
+    // Rectangles.
+    if (!bInRect) {
+        const TRect area = EditorRect(false, std::max(line, 0));
+        const int top = EditorRect(false, -1).Top + GetRowFromLine(line) * H;
+        S.RowRect = {area.Left < 2 ? 0 : area.Left, top, area.Right, top + H};
+    } else {
+        S.RowRect = Rect;
+        FLineWrapIndent = 0;
+    }
+    const int wrapIndent = FLineWrapIndent;
+
+    // Line background; FBkColor stands for the row's background until the row is done.
+    const TColor savedBk = FBkColor;
+    if (line == FCurY && FHighlightLine && !FSyncEdit && FLineHighlightColor != FBkColor) {
+        FBkColor = FLineHighlightColor;
+        S.CurrentLine = true;
+    }
+    S.RowBk = FBkColor;
+    Canvas.SetBrushColor(ColorToRGB(FBkColor));
+    if (FMonospacedFont)
+        Canvas.FillRect(S.RowRect);
+    if (line < 0 || line >= FLines->Count()) {
+        Canvas.FillRect(S.RowRect);
+        FBkColor = savedBk;
+        return 1;
+    }
+
+    // The row's display text.
+    const int n = FLines->GetVisualBuffer(FS, line, FShowTabs, FShowCRLF,
+                                          FShowSpaces && FCtrlColorFollowSyntax, false, true);
+    S.RowLength = n;
+    if (static_cast<int>(FST.size()) < n) {
+        FST.resize(static_cast<std::size_t>(n) + 100);
+        FWT.resize(static_cast<std::size_t>(n) + 100);
+    }
+    if (n > FMaxLength - 40) {
+        FMaxLength = n + 100;
+        ResizeScrollBars(false, 0);
+    }
+
+    // Selection corners in visual columns.
+    S.SelX1 = FromRealCursorPos(FColumnMode ? FSelStartY : line, FSelStartX);
+    S.SelY1 = FSelStartY;
+    S.SelX2 = FromRealCursorPos(FColumnMode ? FSelEndY : line, FSelEndX);
+    S.SelY2 = FSelEndY;
+    OrderPoints(S.SelX1, S.SelY1, S.SelX2, S.SelY2, FColumnMode);
+    S.HasSelection = S.SelX1 != S.SelX2 || S.SelY1 != S.SelY2;
+
+    // Text start.
+    int X = S.RowRect.Left;
+    const int scroll = FLeftCol * W;
+    if (!bInRect) {
+        if (wrapIndent > 0 && scroll <= X) {
+            const bool inSelection = S.HasSelection && !FColumnMode && line > S.SelY1 && line <= S.SelY2;
+            Canvas.SetBrushColor(ColorToRGB(inSelection ? FSelBkColor : S.RowBk));
+            Canvas.FillRect({0, S.RowRect.Top, X, S.RowRect.Bottom});
+            Canvas.SetBrushColor(ColorToRGB(S.RowBk));
+            X -= scroll;
+            S.PenX = X;
+        } else if (wrapIndent > 0) {
+            X = X - wrapIndent - 1;
+            S.PenX = X - scroll + wrapIndent + 1;
+        } else {
+            S.PenX = X - scroll + 1;
+        }
+    } else {
+        S.PenX = X;
+    }
+    S.TextRect = {X, S.RowRect.Top, S.RowRect.Right, S.RowRect.Bottom};
+
+    if (FLines->GetLineAttribute(line)->Enabled)
+        DrawTextRuns(S);
+
+    // The rest of the row.
+    Canvas.SetBrushColor(ColorToRGB(S.RowBk));
+    const bool lastLine = line == FLines->Count() - 1;
+    if (!FSyncEdit && !FColumnMode && !lastLine && S.HasSelection && line >= S.SelY1 && line < S.SelY2) {
+        int left = S.PenX;
+        if (left <= 2)
+            left = FMonospacedFont ? 0 : 1;
+        const int right = FExtendedSelection ? S.RowRect.Right : S.PenX + W;
+        Canvas.SetBrushColor(ColorToRGB(FSelBkColor));
+        Canvas.FillRect({left, S.RowRect.Top, right, S.RowRect.Bottom});
+        Canvas.SetBrushColor(ColorToRGB(S.RowBk));
+        S.TextRect.Left = right;
+    }
+    if (!FMonospacedFont && S.TextRect.Left < S.RowRect.Right)
+        Canvas.FillRect({S.TextRect.Left, S.RowRect.Top, S.RowRect.Right, S.RowRect.Bottom});
+    if (!FSyncEdit && FColumnMode && !bInRect && line >= S.SelY1 && line <= S.SelY2) {
+        const int SX = S.SelX1;
+        const int EX = S.SelX2;
+        // The columns drawn, a shown line-end mark included: L lies past it too.
+        const int t = FromRealCursorPos(line, S.Column);
+        const int L = S.TextRect.Left;
+        const int C = FLeftCol;
+        if (SX < EX && EX > t) {
+            TRect block{0, S.RowRect.Top, 0, S.RowRect.Bottom};
+            if (SX > t && C > t)
+                block.Left = L + (SX - C) * W + 1, block.Right = L + (EX - C) * W + 2;
+            else if (SX > t && t > 0)
+                block.Left = L + (SX - t) * W, block.Right = L + (EX - t) * W + 1;
+            else if (SX > t)
+                block.Left = L + (SX - t) * W + 1, block.Right = L + (EX - t) * W + 2;
+            else
+                block.Left = L, block.Right = L + (EX - (C > t ? C : t)) * W;
+            Canvas.SetBrushColor(ColorToRGB(FSelBkColor));
+            Canvas.FillRect(block);
+            Canvas.SetBrushColor(ColorToRGB(S.RowBk));
+        } else if (SX == EX && S.SelY1 != S.SelY2) {
+            const int x = S.RowRect.Left - scroll + SX * W + 1;
+            Canvas.SetPenColor(ColorToRGB(FSelBkColor));
+            Canvas.SetPenWidth(1);
+            Canvas.MoveTo(x, S.RowRect.Top);
+            Canvas.LineTo(x, S.RowRect.Bottom);
+        }
+    }
+
+    if (!bInRect) {
+        // Current-line border: dotted, and only while nothing is selected.
+        if (line == FCurY && FHighlightLineBorder && !FSyncEdit && !CanCopy()) {
+            Canvas.SetPenColor(FLineHighlightBorderColor == clNone ? clGray
+                                                                   : ColorToRGB(FLineHighlightBorderColor));
+            Canvas.SetPenWidth(1);
+            Canvas.SetPenStyle(zelvo::PenStyle::Dot);
+            const int from = S.RowRect.Left - (wrapIndent > 0 ? wrapIndent : scroll);
+            Canvas.MoveTo(from, S.RowRect.Top);
+            Canvas.LineTo(S.RowRect.Right, S.RowRect.Top);
+            Canvas.MoveTo(from, S.RowRect.Bottom - 1);
+            Canvas.LineTo(S.RowRect.Right, S.RowRect.Bottom - 1);
+            Canvas.SetPenStyle(zelvo::PenStyle::Solid);
+            Canvas.SetPenColor(clGray);
+        }
+        if (FRightMargin > 0) {
+            const int x = EditorRect(false, -1).Left + (FRightMargin - FLeftCol) * W - 1;
+            const int w = std::max(static_cast<int>(std::lround(FCurrentDPI / 96.0)), 1);
+            Canvas.SetPenColor(ColorToRGB(FRightMarginColor));
+            DrawRightMarginLine(Canvas, S.RowRect.Bottom, S.RowRect.Top, x, x + w - 1);
+            Canvas.SetPenColor(clGray);
+            Canvas.SetPenWidth(1);
+        }
+        DrawDiagnosticErrors(line, S.RowRect);
+    }
+    FBkColor = savedBk;
+    return 1;
+}
+
+void TQXCustomMemo::DrawRightMarginLine(zelvo::Surface& Canvas, int Bottom, int Top, int Left, int Right)
+{
+    if (Bottom <= Top)
+        return;
+    Canvas.SetPenWidth(1);
+    for (int x = Left; x <= Right; ++x) {
+        Canvas.MoveTo(x, Top);
+        Canvas.LineTo(x, Bottom);
+    }
+}
+
+namespace {
+
+// Stand-in for the paint tokenizer while there is no syntax: a run becomes as few segments as
+// the two output paths allow. Words holding characters beyond the ANSI range get segments of
+// their own (they may need shaping); everything else stays together, so a Latin row is one
+// tabbed-text call.
+template <class Emit> void CutPlainRun(std::u16string_view run, Emit&& emit)
+{
+    const int n = static_cast<int>(run.size());
+    if (!HasNonAnsi(run)) { // the common case: one segment, one scan
+        if (n > 0)
+            emit(0, n);
+        return;
+    }
+    int start = 0;
+    int i = 0;
+    while (i < n) {
+        if (IsBlankChar(run[static_cast<std::size_t>(i)]) || run[static_cast<std::size_t>(i)] == 0x00A0) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < n && !IsBlankChar(run[static_cast<std::size_t>(end)]) &&
+               run[static_cast<std::size_t>(end)] != 0x00A0)
+            ++end;
+        if (HasNonAnsi(run.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(end - i)))) {
+            if (i > start)
+                emit(start, i - start);
+            emit(i, end - i);
+            start = end;
+        }
+        i = end;
+    }
+    if (n > start)
+        emit(start, n - start);
+}
+
+// Links start at one of these prefixes (in any case) and end before a link-ending character.
+constexpr std::u16string_view kLinkPrefixes[] = {u"http://", u"mailto:", u"ftp://", u"https://", u"file://"};
+
+bool IsLinkEnd(char16_t c)
+{
+    return std::u16string_view(u"\u00B7'\t\" <>(){}[]").find(c) != std::u16string_view::npos;
+}
+
+char16_t AsciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+}
+
+// The earliest link prefix at or after from, or npos.
+std::size_t FindLinkStart(std::u16string_view run, std::size_t from)
+{
+    for (std::size_t i = from; i < run.size(); ++i)
+        for (std::u16string_view prefix : kLinkPrefixes) {
+            if (run.size() - i < prefix.size())
+                continue;
+            std::size_t k = 0;
+            while (k < prefix.size() && AsciiLower(run[i + k]) == prefix[k])
+                ++k;
+            if (k == prefix.size())
+                return i;
+        }
+    return std::u16string_view::npos;
+}
+
+std::size_t FindLinkEnd(std::u16string_view run, std::size_t from)
+{
+    while (from < run.size() && !IsLinkEnd(run[from]))
+        ++from;
+    return from;
+}
+
+} // namespace
+
+void TQXCustomMemo::DrawTextRuns(zelvo::LineDrawState& S)
+{
+    const int n = S.RowLength;
+    const bool lastLine = S.Line >= FLines->Count() - 1;
+    // The display text is one longer than the row when the buffer appended the mark.
+    const bool markInText = FShowCRLF && !lastLine && n > static_cast<int>(FLines->View(S.Line).size()) &&
+                            IsLineEndMark(FS[static_cast<std::size_t>(n) - 1]);
+    const int textEnd = markInText ? n - 1 : n;
+    const std::u16string_view text(FS.data(), static_cast<std::size_t>(textEnd));
+    // Tabs end runs when they are shown, or when selected ones show their marks.
+    const bool tabsSplit = FShowTabs || (FShowControlCharactersInSelection && S.HasSelection);
+
+    auto segment = [&](int from, int count) {
+        FBuffer.assign(text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(count)));
+        FBufferLength = count;
+        OutputSegment(S);
+    };
+    auto plain = [&](std::size_t from, std::size_t to) {
+        if (to > from)
+            CutPlainRun(text.substr(from, to - from),
+                        [&](int f, int count) { segment(static_cast<int>(from) + f, count); });
+    };
+    // A link is one segment drawn with the link bit of the state set.
+    auto link = [&](std::size_t from, std::size_t to) {
+        S.State->Properties.SetValue(kLinkBit, true);
+        segment(static_cast<int>(from), static_cast<int>(to - from));
+        S.State->Properties.SetValue(kLinkBit, false);
+    };
+    // A row that begins inside a link: its first characters are the link's end; after them
+    // the row is searched no further.
+    bool linkAtStart = FAllowURLClick && FLines->GetLineAttribute(S.Line)->URL();
+    bool searchLinks = FAllowURLClick && !linkAtStart;
+    auto run = [&](std::size_t from, std::size_t to) {
+        if (linkAtStart) {
+            linkAtStart = false;
+            const std::size_t end = FindLinkEnd(text.substr(0, to), from);
+            if (end > from)
+                link(from, end);
+            plain(end, to);
+            return;
+        }
+        const std::u16string_view r = text.substr(0, to);
+        while (searchLinks && from < to) {
+            const std::size_t start = FindLinkStart(r, from);
+            if (start == std::u16string_view::npos)
+                break;
+            plain(from, start);
+            const std::size_t end = FindLinkEnd(r, start);
+            link(start, end);
+            from = end;
+        }
+        plain(from, to);
+    };
+
+    int i = 0;
+    while (i < textEnd) {
+        int end = textEnd;
+        if (tabsSplit) {
+            const auto tab = text.find(u'\t', static_cast<std::size_t>(i));
+            end = tab == std::u16string_view::npos ? textEnd : static_cast<int>(tab);
+        }
+        if (end > i)
+            run(static_cast<std::size_t>(i), static_cast<std::size_t>(end));
+        if (end < textEnd) {
+            segment(end, 1); // the tab that ended the run
+            ++end;
+        }
+        i = end;
+    }
+
+    // Line end: the shown mark, or a mark for a selected line end.
+    if (markInText) {
+        S.LineEnd = true;
+        FBuffer.assign(1, FS[static_cast<std::size_t>(n) - 1]);
+        FBufferLength = 1;
+        OutputSegment(S);
+        S.LineEnd = false;
+    } else if (!lastLine && FShowControlCharactersInSelection && FExtendedSelection && !FColumnMode &&
+               S.HasSelection && S.Line >= S.SelY1 && S.Line < S.SelY2) {
+        const TAttribute* next = FLines->GetLineAttribute(S.Line + 1);
+        char16_t mark = 0;
+        if (next->LinefeedCR() && next->LinefeedLF())
+            mark = 0x00B6;
+        else if (next->LinefeedCR())
+            mark = 0x00A4;
+        else if (next->LinefeedLF())
+            mark = 0x00AC;
+        if (mark) {
+            S.LineEnd = S.AddedMark = true;
+            FBuffer.assign(1, mark);
+            FBufferLength = 1;
+            OutputSegment(S);
+            S.LineEnd = S.AddedMark = false;
+        }
+    }
+
+    const int scroll = FLeftCol * FCellSize.W;
+    if (scroll + S.TextRect.Left > FMaxTextWidth) {
+        FMaxTextWidth = scroll + S.TextRect.Left;
+        FMaxLength = FMaxTextWidth;
+    }
+}

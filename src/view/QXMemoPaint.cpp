@@ -1,0 +1,204 @@
+// One paint pass of the editor: every visible row is drawn into the off-screen text image,
+// which reaches the window in one copy, so the window never shows a half-drawn row. A scroll
+// by a few rows shifts the image already painted and redraws only the rows it uncovered.
+#include "editor/QXMemo.h"
+
+#include "platform/Surface.h"
+#include "textbuf/LexerState.h"
+#include "textbuf/QXMemoStrings.h"
+#include "view/QXMemoColors.h"
+
+#include <cstdlib>
+
+void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
+{
+    // Guards.
+    if (FClosing || !FBmpOut || FSuspendPainting)
+        return;
+    if (FHexView)
+        return; // the hex view paints itself
+    // The font is measured on first use; without a cell there is nothing to lay out.
+    if (!EnsureCell())
+        return;
+    const int H = FCellSize.H;
+    const int W = FCellSize.W;
+    FUpdateDraw = false;
+    TRect R = Canvas.ClipRect();
+    const TRect A = EditorRect(false, -1);
+    if (A.Height() <= 0 || A.Width() <= 0)
+        return;
+    const TRect client{0, 0, ClientWidth(), ClientHeight()};
+
+    zelvo::ImageSurface& bmp = *FBmpOut;
+    bmp.SetBrushColor(Canvas.BrushColor());
+    bmp.SetPenColor(Canvas.PenColor());
+    try {
+        const int oldWidth = bmp.Width(), oldHeight = bmp.Height();
+        bmp.Grow(client.Width(), client.Height());
+        if (bmp.Width() != oldWidth || bmp.Height() != oldHeight)
+            FBmpOutComplete = false;
+        if (FBmpOutTemp)
+            FBmpOutTemp->Grow(client.Width(), client.Height());
+    } catch (...) {
+        // Painting goes on with the old sizes.
+    }
+
+    // Scroll bars that no longer touch the control's edges are laid out again.
+    if ((sbHorz->Visible() && sbHorz->Bounds().Bottom < client.Bottom - 1) ||
+        (sbVert->Visible() && sbVert->Bounds().Right < client.Right - 1))
+        ResizeScrollBars(false, 0);
+
+    // Scroll shortcut: shift the painted rows and redraw only the uncovered ones.
+    bool scrollingDown = false;
+    // Only rows painted before can be shifted: until one pass has painted the whole image, a
+    // shift would move blank pixels into view, so that pass repaints everything.
+    if (!FBmpOutComplete)
+        R = client;
+    if (FBmpOutComplete && FOffsetScrollMode == osmAllow && FBmpOutTemp &&
+        (sbVert->Visible() || FCanShowVScrollbar) &&
+        sbVert->Position() != FPrevTopLine && FLastLeftCol == FLeftCol) {
+        if (FKeyIsDown && FKeyScroll < 2)
+            ++FKeyScroll;
+        const int d = sbVert->Position() - FPrevTopLine;
+        if (std::abs(d) < VisibleRowMax() - 1) {
+            R = client;
+            FBmpOutTemp->DrawImage(0, -d * H, bmp);
+            bmp.DrawImage(0, 0, *FBmpOutTemp);
+            const int e = FCaretScrollVDistance > 1 ? 1 : 0;
+            if (d > 0) {
+                scrollingDown = true;
+                R.Top = (A.Bottom - A.Height() % H) - (d + 1 + e) * H;
+            } else {
+                R.Bottom = A.Top + (std::abs(d) + e) * H;
+            }
+        }
+    }
+
+    // The matching-word colour follows the background's brightness.
+    FHighlightMatchingWordColor = BlendColors(ColorToRGB(FBkColor), RGBColor(120, 140, 180),
+                                              GetBValue(ColorToRGB(FBkColor)) >= 128 ? 80 : 50);
+
+    const bool paintsWholeImage = R.Left <= client.Left && R.Top <= client.Top && R.Right >= client.Right &&
+                                  R.Bottom >= client.Bottom;
+    R.Bottom = std::min(R.Bottom, A.Bottom);
+    FLastLeftCol = FLeftCol;
+    FOffsetScrollMode = osmNone;
+    bmp.SetBrushColor(ColorToRGB(FBkColor));
+    bmp.SetPenColor(ColorToRGB(FBkColor));
+    if (R.IsEmpty())
+        R = client;
+
+    const bool reachesText = FGutterWidth + A.Left <= R.Right && R.Bottom >= A.Top;
+    if (reachesText) {
+        const int lastVisible = LastVisibleLine();
+        int first = GetLineFromRow(std::max((R.Top - A.Top) / H - 1, 0), true);
+        if (scrollingDown && first >= lastVisible - FCaretScrollVDistance + 1)
+            first -= FCaretScrollVDistance;
+        first = std::max(first, 0);
+        const int last =
+            std::min({GetLineFromRow((R.Bottom - A.Top) / H, true), lastVisible + 1, FLines->Count()});
+        if (FCtl3D)
+            DrawFrame3D(Canvas, {-10, -10, client.Right, client.Bottom}, 1);
+
+        // The lexer state before the first drawn row: no highlighter keeps states yet, so every
+        // row starts from the cleared state.
+        FLetRefresh = false;
+        GetUpStyle(first - 1, false);
+        TStyle state = zelvo::StyleRef::Cleared();
+        FLetRefresh = true;
+        FTempdelimiters.clear();
+        FtmpNoStart.clear();
+        FtmpNo.clear();
+
+        int line = first;
+        while (line <= last && line < FLines->Count()) {
+            DrawLine(bmp, line, state, dmScreen);
+            ++line;
+            if (FRegionNodes && FAllowNodes) {
+                const int from = line;
+                while (line < FLines->Count() && FLines->GetHiddenLine(line))
+                    ++line;
+                if (line != from) {
+                    GetUpStyle(line - 1, false);
+                    state = zelvo::StyleRef::Cleared();
+                }
+            }
+        }
+        bmp.SetBrushColor(ColorToRGB(FBkColor));
+        bmp.SetPenColor(ColorToRGB(FBkColor));
+
+        // The area below the last row, and the margin line continued there.
+        if (line >= FLines->Count() || !sbVert->Visible() ||
+            sbVert->Position() > sbVert->Max() - 2 * sbVert->PageSize() - 3) {
+            const int y = A.Top + GetVisibleLines(FTopLine, FLines->Count()) * H;
+            if (y < A.Bottom) {
+                bmp.FillRect({0, y, R.Right, A.Bottom});
+                if (FRightMargin > 0) {
+                    const int x = A.Left + (FRightMargin - FLeftCol) * W - 1;
+                    bmp.SetPenColor(ColorToRGB(FRightMarginColor));
+                    DrawRightMarginLine(bmp, A.Bottom, y, x, x);
+                    bmp.SetPenColor(clGray);
+                    bmp.SetPenWidth(1);
+                }
+            }
+        }
+    }
+    FDocMapDrawType = dmrAllow;
+
+    PaintGutter(&Canvas);
+    if (FGutterWidth + A.Left <= R.Right) {
+        PaintLeftMargin(&Canvas);
+        const int top = A.Top + (FShowRuler ? RulerHeight() + 1 : 0);
+        const int left = FGutterWidth + FMargin;
+        Canvas.DrawImage(left, top, bmp, {0, 0, std::max(A.Right - left, 0), A.Bottom - A.Top});
+    }
+
+    // Horizontal scroll range.
+    if (!FWordWrap && W > 0) {
+        const int needed = FMaxTextWidth + FGutterWidth + FMargin;
+        if (!sbHorz->Visible() && A.Width() - 3 * W < needed)
+            ResizeScrollBars(false, needed);
+        else if (sbHorz->Visible() && (FMaxTextWidth + 3 * W) / W > sbHorz->Max())
+            ResizeScrollBars(false, 0);
+    }
+
+    PlaceCaretStandIn();
+    if (FRepositionCaret) {
+        ShowCaret(false);
+        ShowCaret(true);
+        FRepositionCaret = false;
+        FHideCaret = false;
+    }
+    UpdateMemo = false;
+    if (paintsWholeImage)
+        FBmpOutComplete = true;
+    FPrevTopLine = sbVert->Position();
+    FCanSaveFileInfo = true; // there is no style set yet
+}
+
+void TQXCustomMemo::PaintGutter(zelvo::Surface* Canvas)
+{
+    // Stand-in until the gutter is built: its strip in the gutter colour.
+    if (FClosing || !Canvas || FGutterWidth <= 0)
+        return;
+    Canvas->SetBrushColor(ColorToRGB(FGutterColor));
+    Canvas->FillRect({0, 0, FGutterWidth, ClientHeight()});
+}
+
+void TQXCustomMemo::PaintLeftMargin(zelvo::Surface* Canvas)
+{
+    if (FClosing || !Canvas)
+        return;
+    FMargin = 0;
+    // Each margin column would be a line in the background colour; with no margin left there
+    // is nothing to paint.
+}
+
+void TQXCustomMemo::PlaceCaretStandIn()
+{
+    zelvo::Caret& caret = FHost.GetCaret();
+    if (!caret.Exists())
+        return;
+    const TRect cell = CharRect(FCurX, FCurY);
+    caret.SetPos(cell.Left, cell.Top - 1);
+}

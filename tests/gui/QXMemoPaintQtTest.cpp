@@ -1,0 +1,174 @@
+// Painting the editor with real fonts and pixels: the scroll shortcut against a full repaint,
+// the main window loading the file the command line names, and a picture of the marks,
+// selections and current line.
+#include "app/forms/MainForm.h"
+#include "editor/QXMemo.h"
+#include "platform/qt/QtMemoHost.h"
+#include "platform/qt/QtSurface.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QStatusBar>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const QString kSample = QDir::cleanPath(QStringLiteral(ZELVO_TEST_DATA "/../../view/data/paint-sample.txt"));
+
+// A main window of a fixed size with the sample loaded and laid out.
+class PaintQtTest : public ::testing::Test {
+protected:
+    PaintQtTest()
+    {
+        form.resize(640, 360);
+        form.show();
+        QCoreApplication::processEvents();
+        memo = form.MemoHost()->Memo();
+    }
+
+    // One pass of the control into an image of the host's size.
+    QImage PaintPass()
+    {
+        auto surface = zelvo::CreateQtImageSurface(form.MemoHost()->width(), form.MemoHost()->height());
+        memo->Paint(*surface);
+        return *zelvo::QtImageOf(*surface);
+    }
+
+    TMainForm form;
+    TQXMemo* memo = nullptr;
+};
+
+TEST_F(PaintQtTest, TheWindowLoadsTheFirstFileOfTheCommandLine)
+{
+    EXPECT_TRUE(form.OpenCommandLineFile({QStringLiteral("zelvo"), QStringLiteral("--flag"), kSample}));
+    EXPECT_EQ(memo->Lines()->Count(), 10);
+    EXPECT_EQ(std::u16string(memo->Lines()->View(0)), u"Zelvo paints plain text");
+    EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("paint-sample.txt")));
+
+    EXPECT_FALSE(form.OpenCommandLineFile({QStringLiteral("zelvo"), QStringLiteral("/no/such/file.txt")}));
+    EXPECT_TRUE(form.statusBar()->currentMessage().contains(QStringLiteral("/no/such/file.txt")));
+    EXPECT_EQ(memo->Lines()->Count(), 10); // what was loaded stays
+}
+
+TEST_F(PaintQtTest, ScrollsThroughThePixelCopyLookLikeAFullRepaint)
+{
+    TQXMemoStrings* lines = memo->Lines();
+    lines->Clear();
+    for (int i = 0; i < 200; ++i)
+        lines->Add(u"row " + std::u16string(static_cast<std::size_t>(i % 37), u'x') + u"\tend " +
+                   std::u16string(1, static_cast<char16_t>(u'a' + i % 26)));
+    memo->FHasLoaded = true;
+    memo->ResizeScrollBars(false, 0);
+    ASSERT_TRUE(memo->sbVert->Visible());
+    memo->SetTopLine(10);
+    PaintPass();
+
+    zelvo::ImageSurface& image = *memo->FBmpOut;
+    const int H = memo->CellSize().H;
+    const int x = image.Width() - 3; // under the vertical bar: no row draws there
+    for (int d : {1, -1, 3, -2}) {
+        // A marked pixel shows whether the image was shifted rather than redrawn.
+        image.SetPixel(x, 5 * H + 3, 0xFF00FF);
+        memo->FOffsetScrollMode = osmAllow;
+        memo->SetTopLine(memo->TopLine() + d);
+        const QImage shortcut = PaintPass();
+        EXPECT_EQ(image.Pixel(x, (5 - d) * H + 3), 0xFF00FF) << d;
+        image.SetPixel(x, (5 - d) * H + 3, clWhite);
+
+        // The same view painted from scratch, into an image wiped first.
+        image.SetBrushColor(0x0000FF);
+        image.FillRect(image.Bounds());
+        const QImage full = PaintPass();
+        ASSERT_EQ(shortcut.size(), full.size());
+        EXPECT_TRUE(shortcut == full) << d;
+    }
+}
+
+// A scroll asked for before the image was ever painted whole, or after rows changed behind the
+// painted image, must not shift stale pixels into view: that pass paints every row.
+TEST_F(PaintQtTest, AScrollBeforeAWholePaintOrAfterAnEditPaintsEverything)
+{
+    TQXMemoStrings* lines = memo->Lines();
+    lines->Clear();
+    for (int i = 0; i < 200; ++i)
+        lines->Add(u"line " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)));
+    memo->FHasLoaded = true;
+    memo->ResizeScrollBars(false, 0);
+    memo->SetTopLine(10);
+    PaintPass();
+    auto wholeRepaint = [&] {
+        memo->FBmpOutComplete = false;
+        return PaintPass();
+    };
+
+    lines->Put(12, u"changed behind the painted image");
+    memo->LinesChanged(false, false, false);  // as every edit ends
+    memo->ScrollBy(memo->sbVert.get(), 1);
+    const QImage afterEdit = PaintPass();
+    EXPECT_TRUE(afterEdit == wholeRepaint());
+
+    // A fresh image: the scroll bookkeeping says "shift", but nothing was painted yet.
+    memo->FBmpOutComplete = false;
+    memo->FOffsetScrollMode = osmAllow;
+    memo->SetTopLine(12);
+    memo->FBmpOut->SetBrushColor(0x0000FF);
+    memo->FBmpOut->FillRect(memo->FBmpOut->Bounds());
+    const QImage fresh = PaintPass();
+    EXPECT_TRUE(fresh == wholeRepaint());
+}
+
+// The picture the issue asks for: three states of the sample stacked in one image. Saved as a
+// PNG when ZELVO_PAINT_SHOT names a file.
+TEST_F(PaintQtTest, MarksSelectionsAndTheCurrentLineAsAPicture)
+{
+    ASSERT_TRUE(form.LoadFile(kSample));
+    memo->FShowTabs = memo->FShowSpaces = memo->FShowCRLF = true;
+    memo->FRightMargin = 40;
+    zelvo::QtMemoHost* host = form.MemoHost();
+    auto grab = [&] {
+        memo->Invalidate();
+        return host->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+
+    // 1: marks, the current line with its dotted border, the margin line.
+    memo->SetTextCursor(3, 2, true);
+    const QImage current = grab();
+    // 2: a stream selection over three rows, one selected cell after each line end.
+    memo->SetSelection2(6, 1, 3, 3, false, false);
+    const QImage stream = grab();
+    // 3: a column block from column 2 to 9 over short and empty rows.
+    memo->FColumnMode = true;
+    memo->SetSelection2(2, 3, 9, 7, false, false);
+    const QImage column = grab();
+
+    const int H = memo->CellSize().H;
+    const int gutter = memo->FGutterWidth;
+    const QColor selection(0, 0, 128);
+    // The current line's background and the dotted border along its top.
+    EXPECT_EQ(current.pixelColor(gutter + 300, 2 * H + 5), QColor(0xFF, 0xFB, 0xF0));
+    // The selected cell after the line-end mark of "\tindented by one tab" (row 1).
+    const int afterRow1 = gutter + memo->TextLength(1, 20, false, false) + memo->CellSize().W + 3;
+    EXPECT_EQ(stream.pixelColor(afterRow1, H + H / 2), selection);
+    // The block over the empty row 4 lies in virtual space and is filled all the same.
+    EXPECT_EQ(column.pixelColor(gutter + 5 * memo->CellSize().W, 4 * H + H / 2), selection);
+
+    QImage picture(current.width(), current.height() * 3, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, current);
+    painter.drawImage(0, current.height(), stream);
+    painter.drawImage(0, 2 * current.height(), column);
+    painter.end();
+    if (const char* path = std::getenv("ZELVO_PAINT_SHOT")) {
+        EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path)));
+    }
+}
+
+} // namespace

@@ -1,0 +1,452 @@
+// Painting on the recording surface (cells 8 x 16): rows with their segments, selection and
+// marks, and the paint pass with its scroll shortcut.
+#include "ViewMemoFixture.h"
+
+#include "textbuf/LexerState.h"
+#include "view/QXMemoColors.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+bool Has(const std::string& line, const std::string& part)
+{
+    return line.find(part) != std::string::npos;
+}
+
+// The lines of a log that contain part.
+Log With(const Log& log, const std::string& part)
+{
+    Log out;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(out),
+                 [&](const std::string& l) { return Has(l, part); });
+    return out;
+}
+
+// Exactly one line per part, each holding its part, in order.
+void ExpectLines(const Log& lines, std::initializer_list<std::string> parts)
+{
+    ASSERT_EQ(lines.size(), parts.size());
+    std::size_t i = 0;
+    for (const std::string& part : parts) {
+        EXPECT_TRUE(Has(lines[i], part)) << lines[i];
+        ++i;
+    }
+}
+
+class PaintTest : public ViewMemoTest {
+protected:
+    // 400 x 200 pixels: the text image's rows are 16 pixels high and start at x 1.
+    PaintTest()
+    {
+        SetClientSize(400, 200);
+        memo->FRightMargin = 0;
+        memo->FHighlightLine = false;
+        memo->FHighlightLineBorder = false;
+        memo->FMargin = 0; // as after the first paint pass
+    }
+
+    // The log of one row drawn on its own canvas.
+    Log DrawRow(int line)
+    {
+        canvas = std::make_unique<zelvo::RecordingSurface>(400, 200);
+        TStyle state;
+        memo->DrawLine(*canvas, line, state, dmScreen);
+        return canvas->Log();
+    }
+
+    void Select(int x1, int y1, int x2, int y2)
+    {
+        memo->FSelStartX = x1;
+        memo->FSelStartY = y1;
+        memo->FSelEndX = x2;
+        memo->FSelEndY = y2;
+    }
+
+    zelvo::RecordingSurface& Image() { return static_cast<zelvo::RecordingSurface&>(*memo->FBmpOut); }
+
+    // The rows (by their top y) the last paint pass wrote text into.
+    std::vector<int> PaintedRowTops()
+    {
+        std::vector<int> tops;
+        for (const std::string& l : Image().LogOf("TabbedTextOut")) {
+            const auto comma = l.find(',');
+            tops.push_back(std::stoi(l.substr(comma + 1)));
+        }
+        return tops;
+    }
+
+    std::unique_ptr<zelvo::RecordingSurface> canvas;
+};
+
+TEST_F(PaintTest, RecordingCellsAreMonospaced)
+{
+    EXPECT_TRUE(memo->FMonospacedFont);
+    EXPECT_EQ(memo->CellSize(), (TCellSize{8, 16}));
+}
+
+// --- segments ---------------------------------------------------------------------------
+
+TEST_F(PaintTest, OnlyTheSegmentHoldingAnArabicWordIsShaped)
+{
+    SetRows({u"hello \u0645\u0631\u062D\u0628\u0627 world", u"x"});
+    const Log log = DrawRow(0);
+    ExpectLines(With(log, "DrawRun"), {"DrawRun 49,0 \"\u0645\u0631\u062D\u0628\u0627\""});
+    ExpectLines(With(log, "TabbedTextOut"),
+                {"TabbedTextOut 1,0 \"hello \"", "TabbedTextOut 89,0 \" world\""});
+}
+
+TEST_F(PaintTest, TheOutputPathFollowsTheFontAndTheScript)
+{
+    struct Case {
+        std::u16string row;
+        bool monospaced;
+        std::size_t shaped, tabbed; // calls of each path
+    };
+    const std::vector<Case> cases = {
+        {u"caf\u00E9 na\u00EFve \u00FCber", true, 0, 1}, // Latin-1 letters need no shaping
+        {u"\u0416\u0443\u043A", true, 0, 1},             // Cyrillic is not complex either
+        {u"abc", false, 1, 0},                           // proportional text is always shaped
+    };
+    for (const Case& c : cases) {
+        SetRows({c.row, u"x"});
+        memo->FMonospacedFont = c.monospaced;
+        const Log log = DrawRow(0);
+        EXPECT_EQ(With(log, "DrawRun").size(), c.shaped);
+        EXPECT_EQ(With(log, "TabbedTextOut").size(), c.tabbed);
+    }
+}
+
+TEST_F(PaintTest, ASelectionStartingInsideAWordIsDrawnInThreeAdjacentPieces)
+{
+    SetRows({u"keyword rest", u"x"});
+    memo->FTransparentSelection = false;
+    Select(3, 0, 7, 0);
+    const Log log = DrawRow(0);
+    const Log text = With(log, "TabbedTextOut");
+    ASSERT_EQ(text.size(), 3u);
+    // Each piece starts where the previous one ended: 3 cells, 4 cells, then the rest.
+    EXPECT_TRUE(Has(text[0], "TabbedTextOut 1,0 \"key\"")) << text[0];
+    EXPECT_TRUE(Has(text[1], "TabbedTextOut 25,0 \"word\"")) << text[1];
+    EXPECT_TRUE(Has(text[1], "color=$FFFFFF")) << text[1];
+    EXPECT_TRUE(Has(text[2], "TabbedTextOut 57,0 \" rest\"")) << text[2];
+    EXPECT_TRUE(Has(text[2], "color=$000000")) << text[2];
+    // The selected piece's background runs from one pixel before it to one pixel past it.
+    ExpectLines(With(log, "brush=$800000"), {"FillRect 24,0,58,16"});
+}
+
+TEST_F(PaintTest, ATransparentSelectionKeepsTheTextColour)
+{
+    SetRows({u"keyword", u"x"});
+    memo->FTransparentSelection = true;
+    Select(0, 0, 3, 0);
+    const Log text = With(DrawRow(0), "TabbedTextOut");
+    ASSERT_EQ(text.size(), 2u);
+    EXPECT_TRUE(Has(text[0], "color=$000000")) << text[0];
+}
+
+TEST_F(PaintTest, AShownTabAdvancesToTheNextStopWithItsMarkAtItsStart)
+{
+    SetRows({u"\t", u"ab\tc", u"x"});
+    memo->FShowTabs = true;
+    Log log = DrawRow(0);
+    Log marks = With(log, "TextOut 1,0 \"\u00BB\"");
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_TRUE(Has(marks[0], "color=$808080")) << marks[0];
+    log = DrawRow(1);
+    // "ab" then the tab from x 17 to the stop at 33, its mark at 17, then "c" at 33.
+    EXPECT_EQ(With(log, "TextOut 17,16 \"\u00BB\"").size(), 1u);
+    EXPECT_EQ(With(log, "TabbedTextOut 33,16 \"c\"").size(), 1u);
+}
+
+TEST_F(PaintTest, ShownSpacesTakeTheMarkColourOrFollowTheSegment)
+{
+    SetRows({u"a b", u"x"});
+    memo->FShowSpaces = true;
+    Log log = DrawRow(0);
+    Log dots = With(log, "\"\u00B7\"");
+    ASSERT_EQ(dots.size(), 1u);
+    EXPECT_TRUE(Has(dots[0], "TextOut 9,0")) << dots[0];
+    EXPECT_TRUE(Has(dots[0], "color=$808080")) << dots[0];
+
+    memo->FCtrlColorFollowSyntax = true; // the display text already holds the dot
+    const Log text = With(DrawRow(0), "TabbedTextOut");
+    ExpectLines(text, {"\"a\u00B7b\" "});
+    EXPECT_TRUE(Has(text[0], "color=$000000")) << text[0];
+}
+
+TEST_F(PaintTest, TheLineEndMarkIsDrawnLastInTheMarkColour)
+{
+    SetRows({u"ab", u"x"});
+    memo->FShowCRLF = true;
+    const Log log = DrawRow(0);
+    const Log mark = With(log, "\"\u00B6\"");
+    ASSERT_EQ(mark.size(), 1u);
+    EXPECT_TRUE(Has(mark[0], "TextOut 17,0")) << mark[0];
+    EXPECT_TRUE(Has(mark[0], "color=$808080")) << mark[0];
+    EXPECT_TRUE(With(DrawRow(1), "\u00B6").empty()); // the last row has no line end
+}
+
+// --- links ------------------------------------------------------------------------------
+
+TEST_F(PaintTest, LinksAreCutOutOfTheirRunsAndDrawnInTheLinkStyle)
+{
+    memo->FAllowURLClick = true;
+    memo->FShowTabs = true; // tabs end runs
+    struct Case {
+        std::u16string row;
+        std::vector<std::string> links; // the link segments, in order
+    };
+    const std::vector<Case> cases = {
+        {u"see http://a.b/c here", {"\"http://a.b/c\""}},
+        {u"HTTPS://X.Y(z)", {"\"HTTPS://X.Y\""}},
+        // Two links with plain text between them: the text between is plain.
+        {u"ftp://one and mailto:two", {"\"ftp://one\"", "\"mailto:two\""}},
+        // Split by a tab: the part after the tab is no link unless it has a prefix of its own.
+        {u"file://x\ty", {"\"file://x\""}},
+        {u"nothing to see", {}},
+    };
+    for (const Case& c : cases) {
+        SetRows({c.row, u"x"});
+        const Log log = DrawRow(0);
+        const Log links = With(With(log, "TabbedTextOut"), "underline");
+        ASSERT_EQ(links.size(), c.links.size()) << ::testing::PrintToString(log);
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            EXPECT_TRUE(Has(links[i], c.links[i])) << links[i];
+            EXPECT_TRUE(Has(links[i], "color=$FF0000")) << links[i];
+        }
+    }
+}
+
+TEST_F(PaintTest, ARowThatBeginsInsideALinkEndsItAtTheFirstLinkEnd)
+{
+    memo->FAllowURLClick = true;
+    SetRows({u"rest/of/link more http://not.searched", u"x"});
+    memo->Lines()->GetLineAttribute(0)->SetURL(true);
+    const Log links = With(With(DrawRow(0), "TabbedTextOut"), "underline");
+    ExpectLines(links, {"TabbedTextOut 1,0 \"rest/of/link\""});
+
+    memo->FAllowURLClick = false;
+    EXPECT_TRUE(With(DrawRow(0), "underline").empty());
+}
+
+// --- rows -------------------------------------------------------------------------------
+
+TEST_F(PaintTest, ARowPastTheEndIsFilledAndNothingElse)
+{
+    SetRows({u"one", u"two"});
+    memo->FRightMargin = 10;
+    const Log log = DrawRow(2);
+    ASSERT_FALSE(log.empty());
+    for (const std::string& l : log)
+        EXPECT_TRUE(Has(l, "FillRect 0,32,400,48 brush=$FFFFFF") || Has(l, "SetBrush")) << l;
+}
+
+TEST_F(PaintTest, AMultiLineSelectionShowsOneSelectedCellAfterEveryRowButTheLast)
+{
+    SetRows({u"abc", u"de", u"fghij", u"k"});
+    Select(1, 0, 2, 2);
+    struct Case {
+        int line;
+        bool extended;
+        std::string fill; // the selection fill past the row's text, empty for none
+    };
+    const std::vector<Case> cases = {
+        {0, false, "FillRect 25,0,33,16 brush=$800000"},
+        {1, false, "FillRect 17,16,25,32 brush=$800000"},
+        {2, false, ""},
+        {0, true, "FillRect 25,0,400,16 brush=$800000"},
+        {1, true, "FillRect 17,16,400,32 brush=$800000"},
+    };
+    for (const Case& c : cases) {
+        memo->FExtendedSelection = c.extended;
+        const Log log = DrawRow(c.line);
+        const Log after = With(log, "brush=$800000");
+        if (c.fill.empty()) {
+            // The last row: only its selected text piece "fg", nothing past it.
+            ASSERT_EQ(after.size(), 1u);
+            EXPECT_TRUE(Has(after[0], "FillRect -1,32,18,48")) << after[0];
+            continue;
+        }
+        ASSERT_FALSE(after.empty()) << c.line;
+        EXPECT_TRUE(Has(after.back(), c.fill)) << c.line << ": " << after.back();
+    }
+}
+
+TEST_F(PaintTest, AColumnBlockPastShortRowsFillsItsCellsWithTheSelectionColour)
+{
+    SetRows({u"abcdefgh", u"ab", u"", u"abcdefgh"});
+    memo->FColumnMode = true;
+    Select(3, 0, 6, 3); // columns 3..6 of every row
+    struct Case {
+        int line;
+        std::string fill;
+    };
+    // Row "ab": text ends at column 2, the block's cells 3..6 lie in virtual space.
+    const std::vector<Case> cases = {{1, "FillRect 25,16,50,32 brush=$800000"},
+                                     {2, "FillRect 25,32,50,48 brush=$800000"}};
+    for (const Case& c : cases) {
+        const Log fills = With(DrawRow(c.line), "brush=$800000");
+        ASSERT_EQ(fills.size(), 1u) << c.line;
+        EXPECT_TRUE(Has(fills[0], c.fill)) << c.line << ": " << fills[0];
+    }
+    // With line ends shown the block still starts at its column, past the marks.
+    memo->FShowCRLF = true;
+    EXPECT_EQ(With(DrawRow(1), "FillRect 25,16,49,32 brush=$800000").size(), 1u);
+    EXPECT_EQ(With(DrawRow(2), "FillRect 25,32,50,48 brush=$800000").size(), 1u);
+    memo->FShowCRLF = false;
+    // A full row draws the block as a selected piece of its text and nothing past it.
+    ExpectLines(With(DrawRow(0), "TabbedTextOut"), {"\"abc\"", "\"def\"", "\"gh\""});
+}
+
+TEST_F(PaintTest, TheCaretRowGetsItsColourAndADottedBorderOnlyWithoutASelection)
+{
+    SetRows({u"one", u"two"});
+    memo->FHighlightLine = true;
+    memo->FHighlightLineBorder = true;
+    memo->FCurY = 1;
+    Log log = DrawRow(1);
+    EXPECT_EQ(With(log, "FillRect 0,16,400,32 brush=$F0FBFF").size(), 1u);
+    Log dotted = With(log, " dot");
+    dotted = With(dotted, "LineTo");
+    ASSERT_EQ(dotted.size(), 2u);
+    EXPECT_TRUE(Has(dotted[0], "LineTo 0,16-400,16 pen=$808080")) << dotted[0];
+    EXPECT_TRUE(Has(dotted[1], "LineTo 0,31-400,31 pen=$808080")) << dotted[1];
+    EXPECT_TRUE(With(DrawRow(0), "LineTo").empty()); // other rows: none
+
+    Select(0, 1, 2, 1);
+    EXPECT_TRUE(With(DrawRow(1), "LineTo").empty());
+    EXPECT_EQ(memo->FBkColor, 0xFFFFFF); // restored after the row
+}
+
+TEST_F(PaintTest, TheRightMarginLineCrossesEveryRowAtItsColumn)
+{
+    SetRows({u"one", u"two"});
+    memo->FRightMargin = 10;
+    const Log lines = With(DrawRow(0), "LineTo");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(Has(lines[0], "LineTo 79,0-79,16 pen=$E2E2E2")) << lines[0];
+}
+
+TEST_F(PaintTest, HorizontalScrollMovesTheTextLeftAndKeepsTabStops)
+{
+    SetRows({u"abcdef\tg", u"x"});
+    memo->FMaxLength = 1000; // a wide document: the scroll range keeps the column
+    memo->FLeftCol = 2;
+    const Log text = With(DrawRow(0), "TabbedTextOut");
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_TRUE(Has(text[0], "TabbedTextOut -15,0")) << text[0];
+    EXPECT_TRUE(Has(text[0], "origin=-15")) << text[0];
+}
+
+TEST_F(PaintTest, IsBlankPrefixLooksOnlyAtTheLeadingBlanks)
+{
+    EXPECT_TRUE(TQXCustomMemo::IsBlankPrefix(u" \t\u00B7x", 3, 3));
+    EXPECT_FALSE(TQXCustomMemo::IsBlankPrefix(u" a x", 3, 3));
+    EXPECT_FALSE(TQXCustomMemo::IsBlankPrefix(u"  x", 1, 2));
+    EXPECT_TRUE(TQXCustomMemo::IsBlankPrefix(u"  ", 2, 1));
+}
+
+// --- the paint pass ---------------------------------------------------------------------
+
+class PaintPassTest : public PaintTest {
+protected:
+    PaintPassTest()
+    {
+        SetRowCount(100);
+        memo->ResizeScrollBars(false, 0);
+    }
+
+    void PaintPass()
+    {
+        screen = std::make_unique<zelvo::RecordingSurface>(400, 200);
+        Image().ClearLog();
+        memo->Paint(*screen);
+    }
+
+    // Scrolls by rows the way the scrolling code does: permission for the shortcut first.
+    void ScrollRows(int rows)
+    {
+        memo->FOffsetScrollMode = osmAllow;
+        memo->SetTopLine(memo->TopLine() + rows);
+    }
+
+    std::unique_ptr<zelvo::RecordingSurface> screen;
+};
+
+TEST_F(PaintPassTest, AFullPassDrawsEveryVisibleRowAndCopiesTheImageOnce)
+{
+    PaintPass();
+    const std::vector<int> tops = PaintedRowTops();
+    ASSERT_FALSE(tops.empty());
+    EXPECT_EQ(tops.front(), 0);
+    EXPECT_GE(tops.back(), 200 - 16 - 16); // down to the partly visible row
+    EXPECT_EQ(screen->LogOf("DrawImage").size(), 1u);
+    EXPECT_EQ(memo->FPrevTopLine, memo->sbVert->Position());
+    EXPECT_EQ(memo->FOffsetScrollMode, osmNone);
+}
+
+TEST_F(PaintPassTest, ScrollingDownOneRowShiftsTheImageAndRedrawsOnlyTheBottomRows)
+{
+    PaintPass();
+    ScrollRows(1);
+    PaintPass();
+    const Log copies = Image().LogOf("DrawImage");
+    EXPECT_TRUE(With(copies, "DrawImage 0,-16").empty()); // the image is shifted through the scratch
+    const std::vector<int> tops = PaintedRowTops();
+    ASSERT_FALSE(tops.empty());
+    // Uncovered row, one row of overlap, the row above the area and the partly visible row.
+    const int areaBottom = memo->EditorRect(false, -1).Bottom;
+    EXPECT_GE(tops.front(), areaBottom - areaBottom % 16 - 4 * 16);
+    EXPECT_LE(tops.size(), 5u);
+}
+
+TEST_F(PaintPassTest, LargeOrSidewaysScrollsRepaintEverything)
+{
+    PaintPass();
+    ScrollRows(memo->VisibleRowMax() - 1);
+    PaintPass();
+    EXPECT_EQ(PaintedRowTops().front(), 0);
+
+    ScrollRows(1);
+    memo->FLeftCol = 1;
+    PaintPass();
+    EXPECT_EQ(PaintedRowTops().front(), 0);
+}
+
+TEST_F(PaintPassTest, BelowAShortDocumentTheBackgroundIsFilledAndTheMarginLineGoesOn)
+{
+    SetRows({u"one", u"two"});
+    memo->ResizeScrollBars(false, 0);
+    memo->FRightMargin = 10;
+    PaintPass();
+    const int bottom = memo->EditorRect(false, -1).Bottom;
+    EXPECT_EQ(With(Image().Log(), "FillRect 0,32,400," + std::to_string(bottom) + " brush=$FFFFFF").size(),
+              1u);
+    EXPECT_EQ(With(Image().Log(), "LineTo 79,32-79," + std::to_string(bottom)).size(), 1u);
+}
+
+TEST_F(PaintPassTest, TheMatchingWordColourFollowsTheBackgroundsBrightness)
+{
+    PaintPass();
+    EXPECT_EQ(memo->FHighlightMatchingWordColor, BlendColors(0xFFFFFF, RGBColor(120, 140, 180), 80));
+    memo->FBkColor = RGBColor(30, 30, 30);
+    PaintPass();
+    EXPECT_EQ(memo->FHighlightMatchingWordColor,
+              BlendColors(RGBColor(30, 30, 30), RGBColor(120, 140, 180), 50));
+}
+
+TEST_F(PaintPassTest, NothingIsDrawnWhileClosingOrSuspended)
+{
+    memo->FSuspendPainting = true;
+    PaintPass();
+    EXPECT_TRUE(screen->Log().empty());
+    EXPECT_TRUE(Image().Log().empty());
+}
+
+} // namespace
