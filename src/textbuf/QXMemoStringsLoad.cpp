@@ -199,7 +199,11 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     BeginUpdate();
     ClearQuick();
     FBreakTally = {};
-    zelvo::MemoTextHost* host = TextHost();
+    // A buffer whose control hands it no settings decodes with the settings' defaults
+    // (UTF-8 detection on, the system code page otherwise), not with no detection at all.
+    zelvo::MemoTextHost defaults;
+    defaults.FDefaultEncoding = zelvo::SystemAnsiCodePage();
+    zelvo::MemoTextHost* host = TextHost() ? TextHost() : &defaults;
     const std::streamoff start = Stream.tellg();
     Stream.seekg(0, std::ios::end);
     const std::streamoff end = Stream.tellg();
@@ -223,7 +227,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     } finally{this, std::max<std::int64_t>(end, 0), progress};
     if (start < 0 || size < 0)
         throw std::runtime_error("Invalid AnsiString header read from the stream");
-    const int defaultCP = host ? host->FDefaultEncoding : zelvo::SystemAnsiCodePage();
+    const int defaultCP = host->FDefaultEncoding;
     if (size == 0) {
         FCodePage = static_cast<std::uint32_t>(defaultCP);
         return;

@@ -1,5 +1,7 @@
 #include "textbuf/QXMemoStrings.h"
 
+#include "platform/CodePages.h"
+
 #include "FakeTextHost.h"
 #include "TempDir.h"
 
@@ -232,6 +234,29 @@ TEST(LoadSave, ALargeUtf16FileEndingInCrKeepsItsLastBreak)
     EXPECT_EQ(u"", doc.buffer.Get(doc.buffer.Count() - 1));
     EXPECT_EQ(u"end", doc.buffer.Get(doc.buffer.Count() - 2));
     EXPECT_TRUE(doc.SavedBytes() == bytes);
+}
+
+TEST(LoadSave, ABufferWithoutSettingsStillDetectsUtf8)
+{
+    // A control that hands its buffer no settings must not show UTF-8 files as mojibake.
+    struct Case {
+        std::string bytes;
+        std::uint32_t codePage;
+        std::u16string firstRow;
+    } cases[] = {
+        {"caf\xC3\xA9 \xE2\x82\xAC\nx", 65001, u"caf\u00e9 \u20ac"},
+        {"plain ascii\n", static_cast<std::uint32_t>(zelvo::SystemAnsiCodePage()), u"plain ascii"},
+    };
+    for (const auto& c : cases) {
+        TQXMemoStrings buffer;
+        std::istringstream in(c.bytes);
+        buffer.FCodePage = 50001;
+        buffer.LoadFromFile("memory.txt", true, &in);
+        ASSERT_GT(buffer.Count(), 0);
+        EXPECT_EQ(std::u16string(buffer.View(0)), c.firstRow);
+        if (c.codePage == 65001)
+            EXPECT_EQ(buffer.FCodePage, c.codePage);
+    }
 }
 
 TEST(LoadSave, TheXmlPrologRule)
