@@ -6,33 +6,39 @@
 
 namespace {
 
-class EnterTabTest : public EditTest {};
-
-struct EnterCase {
+struct PictureCase {
     const char* name;
     std::u16string_view before;
-    bool tabAsSpaces;
     std::u16string_view after;
+};
+
+class EnterTabTest : public EditTest {
+protected:
+    // Each case loaded, edited, and compared with its picture.
+    void ExpectPictures(std::initializer_list<PictureCase> cases, const std::function<void()>& edit)
+    {
+        for (const PictureCase& c : cases) {
+            Load(c.before);
+            edit();
+            EXPECT_EQ(Narrow(std::u16string(c.after)), Narrow(Picture())) << c.name;
+        }
+    }
 };
 
 TEST_F(EnterTabTest, EnterIndentsTheNewRowLikeTheCurrentOne)
 {
-    const EnterCase cases[] = {
-        {"spaces", u"    ab|cd", false, u"    ab\n    |cd"},
-        {"a TAB stays a TAB", u"\tab|cd", false, u"\tab\n\t|cd"},
-        {"a TAB becomes spaces of its width", u"\tab|cd", true, u"\tab\n    |cd"},
-        {"TABs after spaces to the next tab stop", u"  \tab|", true, u"  \tab\n    |"},
-        {"inside the leading blanks only those left of the caret", u"  |  ab", false, u"\n  |  ab"},
-        {"at the row end", u"  ab|", false, u"  ab\n  |"},
-        {"over a selection: the caret row's indent", u"  a[b\nc|]d", false, u"  a\n|d"},
-    };
-    for (const EnterCase& c : cases) {
-        Load(c.before);
-        memo->FTabAsSpaces = c.tabAsSpaces;
-        memo->EnterPress();
-        EXPECT_EQ(Narrow(std::u16string(c.after)), Narrow(Picture())) << c.name;
-    }
+    const auto enter = [&] { memo->EnterPress(); };
+    memo->FTabAsSpaces = false;
+    ExpectPictures({{"spaces", u"    ab|cd", u"    ab\n    |cd"},
+                    {"a TAB stays a TAB", u"\tab|cd", u"\tab\n\t|cd"},
+                    {"inside the leading blanks only those left of the caret", u"  |  ab", u"\n  |  ab"},
+                    {"at the row end", u"  ab|", u"  ab\n  |"},
+                    {"over a selection: the caret row's indent", u"  a[b\nc|]d", u"  a\n|d"}},
+                   enter);
     memo->FTabAsSpaces = true;
+    ExpectPictures({{"a TAB becomes spaces of its width", u"\tab|cd", u"\tab\n    |cd"},
+                    {"TABs after spaces to the next tab stop", u"  \tab|", u"  \tab\n    |"}},
+                   enter);
 }
 
 TEST_F(EnterTabTest, EnterIsOneUndoStepAndWithoutAutoIndentOnlySplits)
@@ -117,30 +123,19 @@ TEST_F(EnterTabTest, EnterInBinaryModeTypesCarriageReturnAndLineFeed)
 
 // --- Tab -----------------------------------------------------------------------------------------
 
-struct TabCase {
-    const char* name;
-    std::u16string_view before;
-    std::u16string_view after;
-};
-
 TEST_F(EnterTabTest, SmartTabGoesToTheNextWordStartOfTheRowAbove)
 {
-    const TabCase cases[] = {
-        {"column 0 to the start of value: 5 spaces", u"int  value = 1\n|x", u"int  value = 1\n     |x"},
-        {"column 5 to the =: 6 spaces", u"int  value = 1\n12345|", u"int  value = 1\n12345      |"},
-        {"blank rows above are skipped", u"int  v\n   \n\n|", u"int  v\n   \n\n     |"},
-        {"the row above ends before the caret: a TAB", u"ab\nabcdef|", u"ab\nabcdef\t|"},
-        {"no next word: a TAB", u"int\n|", u"int\n\t|"},
-        {"the first row: a TAB", u"a|b", u"a\t|b"},
-        {"TABs above count by their width", u"\tx  y\n    |", u"\tx  y\n       |"},
-    };
-    for (const TabCase& c : cases) {
-        Load(c.before);
-        memo->FSmartTab = true;
-        memo->FTabAsSpaces = false;
-        memo->InsertTab();
-        EXPECT_EQ(Narrow(std::u16string(c.after)), Narrow(Picture())) << c.name;
-    }
+    memo->FSmartTab = true;
+    memo->FTabAsSpaces = false;
+    ExpectPictures(
+        {{"column 0 to the start of value: 5 spaces", u"int  value = 1\n|x", u"int  value = 1\n     |x"},
+         {"column 5 to the =: 6 spaces", u"int  value = 1\n12345|", u"int  value = 1\n12345      |"},
+         {"blank rows above are skipped", u"int  v\n   \n\n|", u"int  v\n   \n\n     |"},
+         {"the row above ends before the caret: a TAB", u"ab\nabcdef|", u"ab\nabcdef\t|"},
+         {"no next word: a TAB", u"int\n|", u"int\n\t|"},
+         {"the first row: a TAB", u"a|b", u"a\t|b"},
+         {"TABs above count by their width", u"\tx  y\n    |", u"\tx  y\n       |"}},
+        [&] { memo->InsertTab(); });
 }
 
 TEST_F(EnterTabTest, TabTypesATabOrSpacesAndOverwritesInOverwriteMode)
@@ -168,19 +163,13 @@ TEST_F(EnterTabTest, SmartTabPositionAsACharIndexOfTheCaretRow)
 
 TEST_F(EnterTabTest, ShiftTabRemovesBlanksUpToOneTabWidth)
 {
-    const TabCase cases[] = {
-        {"6 spaces: 4 go", u"      |ab", u"  |ab"},
-        {"exactly 4", u"    |ab", u"|ab"},
-        {"3 spaces: not a full width, nothing goes", u"   |ab", u"   |ab"},
-        {"2 spaces after a letter: nothing", u"a  |b", u"a  |b"},
-        {"never a non-blank", u"ab|", u"ab|"},
-        {"a TAB of full width", u"\t|ab", u"|ab"},
-    };
-    for (const TabCase& c : cases) {
-        Load(c.before);
-        memo->UnIndentFromCursor();
-        EXPECT_EQ(Narrow(std::u16string(c.after)), Narrow(Picture())) << c.name;
-    }
+    ExpectPictures({{"6 spaces: 4 go", u"      |ab", u"  |ab"},
+                    {"exactly 4", u"    |ab", u"|ab"},
+                    {"3 spaces: not a full width, nothing goes", u"   |ab", u"   |ab"},
+                    {"2 spaces after a letter: nothing", u"a  |b", u"a  |b"},
+                    {"never a non-blank", u"ab|", u"ab|"},
+                    {"a TAB of full width", u"\t|ab", u"|ab"}},
+                   [&] { memo->UnIndentFromCursor(); });
 }
 
 TEST_F(EnterTabTest, ShiftTabIsOneDeleteStep)

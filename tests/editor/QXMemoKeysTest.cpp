@@ -38,24 +38,15 @@ protected:
         TMessage m{msg, w, l, 0};
         memo->WndProc(m);
     }
-    void Hold(TShiftState shift)
+    // Presses (or releases) the modifier keys of a shift state.
+    void Hold(TShiftState shift, bool down = true)
     {
-        if (shift & ssShift)
-            host.PressKey(VK_SHIFT);
-        if (shift & ssCtrl)
-            host.PressKey(VK_CONTROL);
-        if (shift & ssAlt)
-            host.PressKey(VK_MENU);
+        const std::pair<TShiftState, int> keys[] = {{ssShift, VK_SHIFT}, {ssCtrl, VK_CONTROL}, {ssAlt, VK_MENU}};
+        for (const auto& [bit, vk] : keys)
+            if (shift & bit)
+                down ? host.PressKey(vk) : host.ReleaseKey(vk);
     }
-    void Release(TShiftState shift)
-    {
-        if (shift & ssShift)
-            host.ReleaseKey(VK_SHIFT);
-        if (shift & ssCtrl)
-            host.ReleaseKey(VK_CONTROL);
-        if (shift & ssAlt)
-            host.ReleaseKey(VK_MENU);
-    }
+    void Release(TShiftState shift) { Hold(shift, false); }
     // A key as the keyboard sends it: key-down, the character it types (if any), key-up.
     void Key(int vk, TShiftState shift = 0, char16_t ch = 0)
     {
