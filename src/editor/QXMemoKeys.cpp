@@ -425,8 +425,9 @@ void TQXMemo::KeyDown(std::uint16_t& Key, TShiftState Shift)
             TQXCustomMemo::KeyDown(Key, Shift);
         }
     };
+    const bool clipEnding = FClipTabs > 0 && FClipTabs < FClipTabIndex;
     if (Key == VK_TAB && Shift == 0) {
-        if (FClipTabs > 0 && FClipTabs < FClipTabIndex)
+        if (clipEnding)
             FClipTabs = 0; // the clip expansion ends
         if (!FTabShouldExpandAbbreviations || FClipTabs != 0 || SelectionExists())
             TQXCustomMemo::KeyDown(Key, Shift);
@@ -434,9 +435,8 @@ void TQXMemo::KeyDown(std::uint16_t& Key, TShiftState Shift)
             expand();
         return;
     }
-    if (Key == VK_SPACE && Shift == 0 && FSpaceShouldExpandAbbreviations &&
-        (FClipTabs == 0 || FClipTabs < FClipTabIndex)) {
-        FClipTabs = 0;
+    if (Key == VK_SPACE && Shift == 0 && FSpaceShouldExpandAbbreviations && (FClipTabs == 0 || clipEnding)) {
+        FClipTabs = 0; // a clip expansion whose last tab stop was reached ends
         if (SelectionExists())
             TQXCustomMemo::KeyDown(Key, Shift);
         else

@@ -82,6 +82,8 @@ TEST_F(QtKeysTest, CtrlLettersAreCommandsWithTheirShiftState)
     Key(Qt::Key_Right);
     Key(Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(u"xy\nxy", Text());
+    Key(Qt::Key_Return, Qt::ControlModifier, QStringLiteral("\r")); // a line feed: no line break
+    EXPECT_EQ(u"xy\nxy", Text());
 }
 
 TEST_F(QtKeysTest, AltAndNumberPadDigitsTypeTheirCode)

@@ -357,8 +357,8 @@ int VirtualKeyOf(const QKeyEvent* event)
 }
 
 // The characters a key types. Ctrl with a letter types the letter's control character
-// (Ctrl+A is 1, Ctrl+Z is 26), and Ctrl types no other printable character; Alt+Ctrl is
-// left as the keyboard gives it.
+// (Ctrl+A is 1, Ctrl+Z is 26), Ctrl+Enter a line feed (no line break), and Ctrl types no
+// other printable character; Alt+Ctrl is left as the keyboard gives it.
 QString TypedText(const QKeyEvent* event, int vk)
 {
     const Qt::KeyboardModifiers m = event->modifiers();
@@ -366,6 +366,8 @@ QString TypedText(const QKeyEvent* event, int vk)
         return event->text();
     if (vk >= 'A' && vk <= 'Z')
         return QString(QChar(static_cast<char16_t>(vk - 'A' + 1)));
+    if (vk == VK_RETURN)
+        return QStringLiteral("\n");
     QString text;
     for (const QChar c : event->text())
         if (c.unicode() < 0x20)
