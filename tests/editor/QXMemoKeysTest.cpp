@@ -6,6 +6,7 @@
 #include "editor/EditorClipboard.h"
 #include "editor/EditorMessages.h"
 #include "editor/Macro.h"
+#include "textbuf/HashedStringList.h"
 
 namespace {
 
@@ -229,6 +230,39 @@ TEST_F(KeysTest, AHandlerThatZeroesTheKeySuppressesTheControlsHandling)
     Key(VK_LEFT);
     Key(VK_RIGHT);
     EXPECT_EQ(Narrow(u"abc|"), Narrow(Picture()));
+}
+
+TEST_F(KeysTest, ShiftAltArrowsSwitchOnATemporaryColumnModeThatTheNextMoveLeaves)
+{
+    Load(u"ab|cd\nefgh");
+    std::vector<bool> modes;
+    memo->OnColumnModeChange = [&](TObject*, bool Value) { modes.push_back(Value); };
+    Key(VK_RIGHT, ssShift | ssAlt);
+    EXPECT_TRUE(memo->ColumnMode());
+    EXPECT_TRUE(memo->SelectionExists());
+    Key(VK_DOWN);
+    EXPECT_FALSE(memo->ColumnMode());
+    EXPECT_EQ(std::vector<bool>({true, false}), modes);
+    // A column mode switched on otherwise stays.
+    memo->FColumnMode = true;
+    Key(VK_LEFT);
+    Key(VK_RETURN, 0, 13);
+    EXPECT_TRUE(memo->ColumnMode());
+    memo->FColumnMode = false;
+    // Without the shortcuts Shift+Alt moves nothing.
+    memo->FProcessShortcuts = false;
+    Load(u"ab|cd");
+    Key(VK_RIGHT, ssShift | ssAlt);
+    EXPECT_FALSE(memo->ColumnMode());
+    EXPECT_EQ(Narrow(u"ab|cd"), Narrow(Picture()));
+}
+
+TEST_F(KeysTest, EscapeRemovesTheFindHighlights)
+{
+    Load(u"ab|c");
+    memo->FHighlightFinds->Add(u"1=2");
+    Key(VK_ESCAPE, 0, 27);
+    EXPECT_EQ(0, memo->FHighlightFinds->Count());
 }
 
 TEST_F(KeysTest, TypingAndKeysAreRecordedInAMacro)
