@@ -10,7 +10,7 @@ packages=(
   libicu-dev libpcre2-dev libhunspell-dev hunspell-en-us libuchardet-dev
   libpugixml-dev nlohmann-json3-dev zlib1g-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils imagemagick fonts-dejavu-core
+  xvfb xauth x11-utils imagemagick fonts-dejavu-core xdotool
 )
 
 missing=()

@@ -536,8 +536,7 @@ public:
     void ShowHintAt(THintInfo& Info);
 
     // ===== stand-ins for what other parts of the control provide (replaced on merge) =====
-    // Keyboard input, bracket enclosing, pasting, wrapping and folding.
-    virtual void KeyPress(char16_t& Key);
+    // Bracket enclosing, pasting, wrapping and folding.
     bool EncloseSelection(char16_t Key);
     void PasteFromClipboard(bool bAddLineBreak);
     void DoWrap(bool bRepaint);
@@ -620,8 +619,6 @@ public:
     virtual void SyncEditDelete(bool /*bBackspace*/) {}
     virtual void SyncEditDeleteSelection() {}
     virtual void MultiCaretDeleteSelection() {}
-    virtual void EnterPress();
-    virtual void InsertLine(int row, const std::u16string& text);
     virtual std::u16string CopyToClipboard();
 
     // ===== paint cycle, line drawing and segment output (view/QXMemoPaint.cpp,
@@ -651,6 +648,40 @@ public:
     static bool IsBlankPrefix(std::u16string_view Text, int Position, int Limit);
     // Stand-in for the caret placement of the caret code: the caret to its cell.
     void PlaceCaretStandIn();
+
+    // ===== keyboard input and key commands =====
+    // The key-down, character and key-up handlers (each raises its public event first; a
+    // handler that zeroes Key suppresses the control's own handling) and the dispatcher of
+    // the editing and paging keys, fed with virtual keys and with control characters.
+    virtual void KeyDown(std::uint16_t& Key, TShiftState Shift);
+    virtual void KeyPress(char16_t& Key);
+    virtual void KeyUp(std::uint16_t& Key, TShiftState Shift);
+    void DoKeyCommand(std::uint16_t Key, TShiftState Shift);
+    // S is non-empty and stands immediately left of the caret.
+    bool TextBeforeCaretIs(std::u16string_view S);
+    // Leaves a temporary column mode (one switched on by Shift+Alt+arrow).
+    void ReleaseTemporaryColumnMode();
+    // Stand-ins for the multi-caret, block-indent, line-duplication, completion and
+    // auto-close units; each does the least the key handlers need until its unit lands.
+    virtual void ExitMultiEditMode();
+    virtual void IndentSelectedBlock(bool bFullLines);
+    virtual void UnIndentSelectedBlock(bool bFullLines);
+    virtual void DuplicateCurrentLine();
+    virtual bool AutoCloseBracesStub(char16_t) { return false; }
+    virtual void AutoCloseAfterTypingStub(char16_t) {}
+    virtual void AutoCorrectStub(char16_t) {}
+    bool CompletionActiveStub() const { return false; }
+
+    // ===== Enter, auto-indent and the Tab key =====
+    virtual void EnterPress();
+    std::u16string GetAutoIndentString();
+    void InsertTab();
+    // The next word start (visual column, or with bVisual False a char index of the caret
+    // row) in the nearest non-blank row at or above Index, right of vx; -1 when none.
+    int GetSmartTabPosition(int Index, int vx, bool bVisual);
+    void UnIndentFromCursor();
+    virtual void InsertLine(int line, const std::u16string& Text);
+    void InsertIndentedText(const std::u16string& s);
 
     // ===== owned objects =====================================================================
     std::unique_ptr<TQXMemoStrings> FLines;
@@ -1056,6 +1087,18 @@ public:
     bool FCtrlColorFollowSyntax = false; // marks take the colours of their segment
     bool FShowControlCharactersInSelection = false;
 
+    // ===== keyboard input and key commands: fields =====
+    std::u16string FAltCode; // number-pad digits typed while only Alt is held
+    bool FLetShowAutoCompletion = true;
+    // Backspace and Delete with a selection delete it (the editor control's default).
+    bool FDelErase = true;
+    // A find-and-replace highlight that the next key command removes.
+    bool FFindReplaceHighlight = false;
+
+    // ===== Enter, auto-indent and the Tab key: fields =====
+    bool FSmartTab = false;        // Tab types spaces up to the next word start of the row above
+    bool FShowIndentLines = false; // indent guides shown (Enter then re-reads the folds)
+
 protected:
     // The buffer's change event.
     void OnLinesChanged(TObject* Sender);
@@ -1132,7 +1175,7 @@ public:
     bool FHomeEndKeysIgnoreSoftBreaks = false, FInitClipboardCapture = false;
     int FCodeExplorerView = -1;
     int FLocalRemoteID = 0;
-    bool FDelErase = true, FNumEveryLine = false;
+    bool FNumEveryLine = false;
     TColor FBookmarkColor = RGBColor(200, 220, 255), FLineChangedSavedColor = 0x00FF00,
            FLineChangedColor = 0x00FFFF;
     int FClipStartLine = -1, FClipEndLine = -1, FClipTabIndex = -1;
@@ -1182,6 +1225,15 @@ public:
     void MsgKeyPress(char16_t& Key);
     void MsgKeyUp(std::uint16_t& Key, TShiftState Shift);
     bool FCreating = false;
+
+    // ===== keyboard input: abbreviations and clips (TQXMemo) =====
+    void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
+    void KeyPress(char16_t& Key) override;
+    // The abbreviation left of the caret may be expanded here (white space before the caret
+    // ends it; after the caret only white space or nothing may follow).
+    bool CanExpandAbbreviationHere();
+    bool FAbbreviationExpanded = false;
+    int FClipTabs = 0;
 };
 
 // ===== text metrics: shared helper =====

@@ -191,9 +191,11 @@ void TQXCustomMemo::DispatchKey(TMessage& Message)
     case WM_KEYUP:
     case WM_SYSKEYUP: {
         auto key = static_cast<std::uint16_t>(Message.WParam);
-        const bool down = Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN;
-        if (auto& handler = down ? OnKeyDown : OnKeyUp)
-            handler(this, key, shift);
+        // The control's key handlers raise OnKeyDown and OnKeyUp themselves.
+        if (Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN)
+            KeyDown(key, shift);
+        else
+            KeyUp(key, shift);
         Message.WParam = key;
         break;
     }

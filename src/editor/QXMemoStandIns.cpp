@@ -1,8 +1,8 @@
 // Least stand-ins for operations that other areas of the control build and that the
 // caret, selection, document, message and editing code already call: visible-row stepping
-// over folds, fold opening, repaint and caret requests, the keyboard's character handler,
-// bracket enclosing, pasting, wrapping, the highlighter's row states, column blocks, Enter,
-// whole-line insertion, copying, the trailing-blank line command and the offset query.
+// over folds, fold opening, repaint and caret requests,
+// bracket enclosing, pasting, wrapping, the highlighter's row states, column blocks,
+// copying, the trailing-blank line command and the offset query.
 // Each does only what its callers need and goes when the full version lands.
 #include "editor/QXMemo.h"
 
@@ -146,23 +146,7 @@ void TQXCustomMemo::SetWordWrap(bool Value)
     FWordWrap = Value;
 }
 
-// --- keyboard, enclosing, column blocks, Enter, whole lines and the clipboard -----------------
-
-// Printable characters are typed (overwriting without a selection in overwrite mode); the
-// key commands, completion and auto-closing come with the keyboard handler.
-void TQXCustomMemo::KeyPress(char16_t& Key)
-{
-    if (FReadOnly || !CanEdit())
-        return;
-    if (OnKeyPress)
-        OnKeyPress(this, Key);
-    if (Key < u' ' || Key == 0x7F)
-        return;
-    if (FOverwrite && !SelectionExists())
-        OverwriteChar(Key);
-    else
-        InsertChar(Key);
-}
+// --- enclosing, column blocks and the clipboard ---------------------------------------------
 
 bool TQXCustomMemo::EncloseSelection(char16_t)
 {
@@ -178,25 +162,6 @@ void TQXCustomMemo::SetColSelText(const std::u16string& AText, bool, bool)
 void TQXCustomMemo::DeleteColSelection(bool bRepaint, bool bUndo, bool, bool)
 {
     DeleteSelection(bRepaint, bUndo);
-}
-
-void TQXCustomMemo::EnterPress()
-{
-    InsertSelection(u"\r\n", true);
-}
-
-// Inserts Text as a new line in front of row `row` (behind the last row when past it).
-void TQXCustomMemo::InsertLine(int row, const std::u16string& text)
-{
-    ClearSelection(false);
-    if (row >= FLines->Count()) {
-        const int last = FLines->Count() - 1;
-        SetTextCursor(FLines->GetLineLength(last), last, true);
-        InsertText(u"\r\n" + text);
-    } else {
-        SetTextCursor(0, std::max(row, 0), true);
-        InsertText(text + u"\r\n");
-    }
 }
 
 std::u16string TQXCustomMemo::CopyToClipboard()

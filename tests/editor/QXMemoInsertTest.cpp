@@ -280,6 +280,7 @@ TEST_F(EditTest, SelectFlagLeavesTheInsertedTextSelected)
 TEST_F(EditTest, EnterInsideLeadingBlanksMovesTheBookmarkAndLinemarkDown)
 {
     Load(u"  |  abc\nnext");
+    memo->FAutoIndent = false; // the split itself, without indenting the new row
     Row(0).Bookmark = 3;
     Row(0).SetLinemark(true);
     Row(0).SetNodeHead(true);

@@ -275,7 +275,7 @@ void QtMemoHost::SetFocus()
 
 bool QtMemoHost::KeyPressed(int vk) const
 {
-    const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+    const Qt::KeyboardModifiers m = inKeyEvent_ ? keyModifiers_ : QGuiApplication::queryKeyboardModifiers();
     switch (vk) {
     case VK_SHIFT:
         return m & Qt::ShiftModifier;
@@ -328,15 +328,66 @@ void QtMemoHost::resizeEvent(QResizeEvent*)
     Send(m);
 }
 
+// ===== key translation =====
+namespace {
+
+// Marks a key event as being forwarded, with its shift state.
+class KeyEventScope {
+public:
+    KeyEventScope(bool& flag, Qt::KeyboardModifiers& stored, Qt::KeyboardModifiers modifiers) : flag_(flag)
+    {
+        stored = modifiers;
+        flag_ = true;
+    }
+    ~KeyEventScope() { flag_ = false; }
+    KeyEventScope(const KeyEventScope&) = delete;
+    KeyEventScope& operator=(const KeyEventScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+// The virtual key of a key event: digits of the number pad have codes of their own.
+int VirtualKeyOf(const QKeyEvent* event)
+{
+    const int vk = VirtualKeyForQtKey(event->key());
+    if ((event->modifiers() & Qt::KeypadModifier) && vk >= '0' && vk <= '9')
+        return VK_NUMPAD0 + (vk - '0');
+    return vk;
+}
+
+// The characters a key types. Ctrl with a letter types the letter's control character
+// (Ctrl+A is 1, Ctrl+Z is 26), Ctrl+Enter a line feed (no line break), and Ctrl types no
+// other printable character; Alt+Ctrl is left as the keyboard gives it.
+QString TypedText(const QKeyEvent* event, int vk)
+{
+    const Qt::KeyboardModifiers m = event->modifiers();
+    if (!(m & Qt::ControlModifier) || (m & Qt::AltModifier))
+        return event->text();
+    if (vk >= 'A' && vk <= 'Z')
+        return QString(QChar(static_cast<char16_t>(vk - 'A' + 1)));
+    if (vk == VK_RETURN)
+        return QStringLiteral("\n");
+    QString text;
+    for (const QChar c : event->text())
+        if (c.unicode() < 0x20)
+            text += c;
+    return text;
+}
+
+} // namespace
+
 void QtMemoHost::keyPressEvent(QKeyEvent* event)
 {
+    const KeyEventScope scope(inKeyEvent_, keyModifiers_, event->modifiers());
     const bool alt = event->modifiers() & Qt::AltModifier;
     const std::intptr_t flags = alt ? KF_ALTDOWN_LPARAM : 0;
-    if (const int vk = VirtualKeyForQtKey(event->key())) {
+    const int vk = VirtualKeyOf(event);
+    if (vk) {
         TMessage down{alt ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<std::uintptr_t>(vk), flags, 0};
         Send(down);
     }
-    for (const QChar c : event->text()) {
+    for (const QChar c : TypedText(event, vk)) {
         TMessage ch{alt ? WM_SYSCHAR : WM_CHAR, c.unicode(), flags, 0};
         Send(ch);
     }
@@ -345,7 +396,8 @@ void QtMemoHost::keyPressEvent(QKeyEvent* event)
 
 void QtMemoHost::keyReleaseEvent(QKeyEvent* event)
 {
-    if (const int vk = VirtualKeyForQtKey(event->key())) {
+    const KeyEventScope scope(inKeyEvent_, keyModifiers_, event->modifiers());
+    if (const int vk = VirtualKeyOf(event)) {
         const bool alt = event->modifiers() & Qt::AltModifier;
         TMessage up{alt ? WM_SYSKEYUP : WM_KEYUP, static_cast<std::uintptr_t>(vk),
                     alt ? KF_ALTDOWN_LPARAM : 0, 0};
@@ -353,6 +405,7 @@ void QtMemoHost::keyReleaseEvent(QKeyEvent* event)
     }
     event->accept();
 }
+// ===== end of key translation =====
 
 void QtMemoHost::SendButton(QMouseEvent* event, bool down)
 {

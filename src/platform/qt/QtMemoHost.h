@@ -77,6 +77,12 @@ private:
     std::unique_ptr<QtCaret> caret_;
     std::vector<QtScrollBar*> bars_; // the control's scroll bars, for the layout
     std::unique_ptr<TQXMemo> memo_;
+
+    // ===== key translation =====
+    // While a key event is forwarded, the control reads the shift state that came with it
+    // (as it would the state recorded with a key message), not the keyboard's state now.
+    Qt::KeyboardModifiers keyModifiers_;
+    bool inKeyEvent_ = false;
 };
 
 } // namespace zelvo

@@ -1,0 +1,460 @@
+// Keyboard input of the editor control: the key-down, character and key-up handlers, the
+// dispatcher of the editing and paging keys, and the characters typed as Alt+number-pad codes.
+#include "editor/QXMemo.h"
+
+#include "editor/AltCode.h"
+#include "editor/LSPHoverHint.h"
+#include "editor/Macro.h"
+#include "platform/ControlHost.h"
+#include "platform/Timer.h"
+#include "textbuf/HashedStringList.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Has(TShiftState Shift, TShiftState Keys)
+{
+    return (Shift & Keys) == Keys;
+}
+
+// The white space that ends an abbreviation.
+bool IsAbbreviationWhiteSpace(char16_t c)
+{
+    switch (c) {
+    case 0x0009: case 0x0020: case 0x00A0: case 0x180E: case 0x200B: case 0x202F: case 0x205F:
+    case 0x3000: case 0xFEFF: case 0x000D: case 0x000A:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+} // namespace
+
+// --- text test ----------------------------------------------------------------------------
+
+bool TQXCustomMemo::TextBeforeCaretIs(std::u16string_view S)
+{
+    if (S.empty() || FCurX < static_cast<int>(S.size()) || FCurY >= FLines->Count())
+        return false;
+    const std::u16string_view row = FLines->View(FCurY);
+    if (FCurX > static_cast<int>(row.size()))
+        return false;
+    return row.substr(FCurX - S.size(), S.size()) == S;
+}
+
+void TQXCustomMemo::ReleaseTemporaryColumnMode()
+{
+    if (FColumnMode && FColumnModeRelease) {
+        FColumnMode = false;
+        FColumnModeRelease = false;
+        if (OnColumnModeChange)
+            OnColumnModeChange(this, false);
+    }
+}
+
+// --- key down -----------------------------------------------------------------------------
+
+void TQXCustomMemo::KeyDown(std::uint16_t& Key, TShiftState Shift)
+{
+    if (FHexView)
+        return;
+    if (OnKeyDown)
+        OnKeyDown(this, Key, Shift);
+    FKeyIsDown = true;
+    FAutoCompleteTimer->SetEnabled(false);
+    FLetShowAutoCompletion = true;
+    if (!(Shift == ssAlt && Key != VK_MENU))
+        FAltCode.clear();
+
+    const bool multiRowStream = FSelStartY != FSelEndY && !FColumnMode && !FBinaryMode;
+    auto record = [this](TMacroCmd cmd, int nr) {
+        if (FRecordMacro && FMacroHolder)
+            FMacroHolder->AddItem(cmd, nr, u"");
+    };
+
+    switch (Key) {
+    case VK_BACK:
+        if (!(Shift & ssAlt))
+            DoKeyCommand(Key, Shift);
+        else if (!FReadOnly && FProcessShortcuts)
+            Has(Shift, ssShift) ? Redo() : Undo();
+        break;
+    case VK_TAB:
+        if (FReadOnly || (Shift & ssCtrl))
+            break;
+        if (!(Shift & ssShift) || FBinaryMode) {
+            if (multiRowStream)
+                IndentSelectedBlock(true);
+            else
+                InsertTab();
+            record(cmdInsertTab, 0);
+        } else if (multiRowStream) {
+            UnIndentSelectedBlock(true);
+        } else if (FCurX > 0) {
+            UnIndentFromCursor();
+        } else {
+            SetCurX(0);
+        }
+        break;
+    case VK_ESCAPE:
+        if (FMultiEditMode)
+            ExitMultiEditMode();
+        else if (FHighlightFinds->Count() > 0) {
+            FHighlightFinds->Clear();
+            Invalidate();
+        }
+        break;
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_INSERT:
+        ExitMultiEditMode();
+        DoKeyCommand(Key, Shift);
+        break;
+    case VK_HOME:
+    case VK_END:
+    case VK_DELETE:
+        DoKeyCommand(Key, Shift);
+        break;
+    case 'L':
+        if (Shift & ssCtrl)
+            DoKeyCommand(Key, Shift);
+        break;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN: {
+        const bool horizontal = Key == VK_LEFT || Key == VK_RIGHT;
+        const int step = Key == VK_LEFT || Key == VK_UP ? -1 : 1;
+        if (Key == VK_LEFT)
+            FKeyUp = FKeyDown = false;
+        if (FFindReplaceHighlight) {
+            FFindReplaceHighlight = false;
+            Invalidate();
+        }
+        auto move = [&](TShiftState how) {
+            if (horizontal) {
+                MoveCursor(step, 0, how, false, false, false);
+                record(cmdCaretMoveX, step);
+            } else if (step < 0 && FCurY == 0) {
+                GoHome(how, true);
+                record(cmdCaretMoveY, step);
+            } else if (step > 0 && FCurY >= FLines->Count() - 1) {
+                GoEnd(how, true);
+                record(cmdCaretMoveY, step);
+            } else {
+                MoveCursor(0, step, how, false, false, false);
+                record(cmdCaretMoveY, step);
+            }
+        };
+        if (FProcessShortcuts || Shift == 0 || Shift == ssShift) {
+            ReleaseTemporaryColumnMode();
+            move(Shift);
+        }
+        if (FProcessShortcuts && Has(Shift, ssShift | ssAlt)) {
+            if (!FColumnMode) {
+                FColumnMode = true;
+                FColumnModeRelease = true;
+                if (OnColumnModeChange)
+                    OnColumnModeChange(this, true);
+            }
+            move(ssShift);
+        }
+        if (Key == VK_UP)
+            FKeyUp = true;
+        else if (Key == VK_DOWN)
+            FKeyDown = true;
+        break;
+    }
+    default:
+        if (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD9 && Shift == ssAlt) {
+            FAltCode += static_cast<char16_t>(u'0' + (Key - VK_NUMPAD0));
+            Key = 0;
+        }
+        break;
+    }
+}
+
+// --- the dispatcher -------------------------------------------------------------------------
+
+void TQXCustomMemo::DoKeyCommand(std::uint16_t Key, TShiftState Shift)
+{
+    if (FFindReplaceHighlight) {
+        FFindReplaceHighlight = false;
+        Invalidate();
+    }
+    const bool multiCarets = FMultiEditMode && !FMultiCursorList.empty();
+    const bool hoverShowing = FLSPHoverHint->Visible();
+    auto record = [this](TMacroCmd cmd, int nr) {
+        if (FRecordMacro && FMacroHolder)
+            FMacroHolder->AddItem(cmd, nr, u"");
+    };
+    // A column block of zero width: deleting it deletes a char on each of its rows.
+    auto zeroWidthBlock = [this] { return FSelStartX == FSelEndX; };
+
+    switch (Key) {
+    case 1: // Ctrl+A
+        if (FProcessShortcuts)
+            SelectAll(false);
+        break;
+    case 3: // Ctrl+C
+        if (FProcessShortcuts)
+            CopyToClipboard();
+        break;
+    case VK_BACK:
+        if (!CanEdit() || FReadOnly)
+            break;
+        if ((Shift & ssCtrl) && !SelectionExists()) {
+            if (FProcessShortcuts)
+                DeleteWordLeft();
+        } else if (multiCarets) {
+            Backspace(); // the multi-caret backspace comes with multiple carets
+        } else if (!SelectionExists() || !FDelErase) {
+            Backspace();
+            record(cmdDeleteChar, -1);
+        } else if (FColumnMode) {
+            DeleteColSelection(true, true, zeroWidthBlock(), true);
+        } else {
+            DeleteSelection(true, true, false, false);
+        }
+        break;
+    case VK_RETURN:
+        if (FReadOnly)
+            break;
+        ReleaseTemporaryColumnMode();
+        EnterPress(); // the multi-caret Enter comes with multiple carets
+        record(cmdNewLine, 0);
+        break;
+    case 22: // Ctrl+V
+        if (!FReadOnly && FProcessShortcuts)
+            PasteFromClipboard(false);
+        break;
+    case 24: // Ctrl+X
+        if (!FReadOnly && FProcessShortcuts)
+            CutToClipboard();
+        break;
+    case 25: // Ctrl+Y
+        if (FReadOnly)
+            break;
+        ReleaseTemporaryColumnMode();
+        if (FProcessShortcuts)
+            Redo();
+        break;
+    case 26: // Ctrl+Z, with Shift held at this moment Ctrl+Shift+Z
+        if (FReadOnly)
+            break;
+        ReleaseTemporaryColumnMode();
+        if (FProcessShortcuts)
+            FHost.KeyPressed(VK_SHIFT) ? Redo() : Undo();
+        break;
+    case VK_PRIOR:
+    case VK_NEXT:
+        if (FProcessShortcuts || hoverShowing)
+            MovePage(Key == VK_PRIOR ? -1 : 1, Shift);
+        break;
+    case VK_END:
+        ReleaseTemporaryColumnMode();
+        if (FProcessShortcuts || hoverShowing)
+            GoEnd(Shift, true);
+        break;
+    case VK_HOME:
+        ReleaseTemporaryColumnMode();
+        if (FProcessShortcuts)
+            GoHome(Shift, true);
+        break;
+    case VK_INSERT:
+        if (hoverShowing || (FProcessShortcuts && !(Shift & (ssShift | ssCtrl)))) {
+            SetOverwrite(!FOverwrite);
+            if (OnOverwriteToggle) {
+                const bool before = FOverwrite;
+                OnOverwriteToggle(this, FOverwrite);
+                if (FOverwrite != before)
+                    SetOverwrite(FOverwrite); // the caret's shape follows the handler's choice
+            }
+        } else if (FProcessShortcuts && (Shift & ssShift)) {
+            if (!FReadOnly)
+                PasteFromClipboard(false);
+        } else if (FProcessShortcuts && (Shift & ssCtrl)) {
+            CopyToClipboard();
+        }
+        break;
+    case VK_DELETE:
+        if (FReadOnly)
+            break;
+        if (Shift & ssShift) {
+            if (FProcessShortcuts)
+                CutToClipboard();
+        } else if (multiCarets) {
+            DeleteChar(-1, -1); // the multi-caret delete comes with multiple carets
+        } else if (!SelectionExists() || !FDelErase) {
+            if (Shift & ssCtrl) {
+                if (FProcessShortcuts)
+                    DeleteWordRight();
+            } else {
+                DeleteChar(-1, -1);
+                record(cmdDeleteChar, 1);
+            }
+        } else if (FColumnMode) {
+            DeleteColSelection(true, true, zeroWidthBlock(), false);
+        } else {
+            DeleteSelection(true, true, false, false);
+        }
+        break;
+    case 'L':
+        if (!FProcessShortcuts || FReadOnly)
+            break;
+        if (Has(Shift, ssCtrl | ssShift))
+            DeleteCurrentLine();
+        else if (Shift & ssCtrl)
+            DuplicateCurrentLine();
+        break;
+    default:
+        break;
+    }
+}
+
+// --- characters -----------------------------------------------------------------------------
+
+void TQXCustomMemo::KeyPress(char16_t& Key)
+{
+    if (FHexView || FReadOnly || !CanEdit() || (CompletionActiveStub() && !FLetShowAutoCompletion))
+        return;
+    if (OnKeyPress)
+        OnKeyPress(this, Key);
+    if (!FAltCode.empty()) {
+        // The control inserts the Alt code's character itself when Alt is released.
+        Key = 0;
+        return;
+    }
+    FKeyIsDown = true;
+    const bool selected = SelectionExists();
+    if ((Key == u'\t' || Key == u'\r' || Key == u' ') && !FRecordMacro)
+        AutoCorrectStub(Key);
+    if (Key >= 32 && Key != 127) {
+        if (FFindReplaceHighlight) {
+            FFindReplaceHighlight = false;
+            Invalidate();
+        }
+        ClearLineStylesFrom(FCurY + 1);
+        if (FRecordMacro && FMacroHolder)
+            FMacroHolder->AddItem(FOverwrite ? cmdOverwriteChar : cmdInsertChar, 0, std::u16string(1, Key));
+        if (FRecordMacro || selected || FColumnMode || !AutoCloseBracesStub(Key)) {
+            const bool columnRows = FColumnMode && FSelStartY != FSelEndY;
+            if (selected || !FOverwrite || columnRows)
+                InsertChar(Key);
+            else
+                OverwriteChar(Key);
+            if (!FRecordMacro && !selected)
+                AutoCloseAfterTypingStub(Key);
+        }
+    } else if (Key != VK_BACK && Key != 0) {
+        DoKeyCommand(Key, 0);
+    }
+    Key = 0;
+}
+
+// --- key up ---------------------------------------------------------------------------------
+
+void TQXCustomMemo::KeyUp(std::uint16_t& Key, TShiftState Shift)
+{
+    if (FHexView)
+        return;
+    FKeyIsDown = FKeyUp = FKeyDown = false;
+    FKeyScroll = 0;
+    if (Key == VK_MENU && !FAltCode.empty()) {
+        const std::u16string text = zelvo::AltCodeText(FAltCode, FBinaryMode, FIsASCII);
+        if (!text.empty() && !FReadOnly && CanEdit() && !(text.size() == 1 && EncloseSelection(text[0])))
+            InsertText(text, false);
+    }
+    FDocumentMapScroll = false;
+    if (OnKeyUp)
+        OnKeyUp(this, Key, Shift);
+}
+
+// --- stand-ins for the units that own these commands ----------------------------------------
+
+void TQXCustomMemo::ExitMultiEditMode()
+{
+    FMultiEditMode = false;
+    FMultiCursorList.clear();
+}
+
+void TQXCustomMemo::IndentSelectedBlock(bool) {}
+void TQXCustomMemo::UnIndentSelectedBlock(bool) {}
+
+// Without a selection and without wrap the caret line is copied below itself; the rest of
+// the command comes with the line commands.
+void TQXCustomMemo::DuplicateCurrentLine()
+{
+    if (FReadOnly || SelectionExists() || FWordWrap || FCurY >= FLines->Count())
+        return;
+    InsertLine(FCurY + 1, FLines->Get(FCurY));
+}
+
+// --- TQXMemo: abbreviations and clips ---------------------------------------------------------
+
+bool TQXMemo::CanExpandAbbreviationHere()
+{
+    // Without the highlighter's styles every position reads as plain text.
+    if (FCurY >= FLines->Count())
+        return false;
+    const std::u16string_view row = FLines->View(FCurY);
+    if (FCurX > 0 && FCurX <= static_cast<int>(row.size()) && IsAbbreviationWhiteSpace(row[FCurX - 1]))
+        return false;
+    return FCurX >= static_cast<int>(row.size()) || IsAbbreviationWhiteSpace(row[FCurX]);
+}
+
+void TQXMemo::KeyDown(std::uint16_t& Key, TShiftState Shift)
+{
+    auto expand = [&] {
+        FAbbreviationExpanded = false;
+        if (!CanExpandAbbreviationHere()) {
+            TQXCustomMemo::KeyDown(Key, Shift);
+            return;
+        }
+        bool expanded = false;
+        if (OnExpandAbbreviationAtCursor)
+            OnExpandAbbreviationAtCursor(this, expanded);
+        if (expanded) {
+            FAbbreviationExpanded = false;
+            Key = 0;
+        } else {
+            FSelStartX = FSelEndX;
+            TQXCustomMemo::KeyDown(Key, Shift);
+        }
+    };
+    const bool clipEnding = FClipTabs > 0 && FClipTabs < FClipTabIndex;
+    if (Key == VK_TAB && Shift == 0) {
+        if (clipEnding)
+            FClipTabs = 0; // the clip expansion ends
+        if (!FTabShouldExpandAbbreviations || FClipTabs != 0 || SelectionExists())
+            TQXCustomMemo::KeyDown(Key, Shift);
+        else
+            expand();
+        return;
+    }
+    if (Key == VK_SPACE && Shift == 0 && FSpaceShouldExpandAbbreviations && (FClipTabs == 0 || clipEnding)) {
+        FClipTabs = 0; // a clip expansion whose last tab stop was reached ends
+        if (SelectionExists())
+            TQXCustomMemo::KeyDown(Key, Shift);
+        else
+            expand();
+        return;
+    }
+    if (Key == VK_ESCAPE && FClipTabs >= 1)
+        FClipTabs = 0;
+    TQXCustomMemo::KeyDown(Key, Shift);
+}
+
+void TQXMemo::KeyPress(char16_t& Key)
+{
+    if ((Key == u'\r' && FAbbreviationExpanded) ||
+        (Key == u' ' && FSpaceShouldExpandAbbreviations && FAbbreviationExpanded)) {
+        Key = 0;
+        FAbbreviationExpanded = false;
+        return;
+    }
+    TQXCustomMemo::KeyPress(Key);
+}
