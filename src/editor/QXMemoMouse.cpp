@@ -13,6 +13,14 @@ namespace {
 
 constexpr int kDragInterval = 50; // the auto-scroll timer's first interval, ms
 
+// The left button is down over the text or the gutter: the moves drag from here on.
+void BeginDrag(TQXCustomMemo& memo)
+{
+    memo.FLeftButtonDown = true;
+    memo.FTimerInterval = kDragInterval;
+    memo.FScrollTimer->SetInterval(kDragInterval);
+}
+
 } // namespace
 
 TShiftState TQXCustomMemo::MouseShiftState(const TMessage& Message) const
@@ -223,11 +231,8 @@ bool TQXCustomMemo::MouseSelect(TMouseButton Button, TShiftState Shift, bool bAl
         }
         if (Shift & ssCtrl)
             return false;
-        if (bAllowDrag) {
-            FLeftButtonDown = true;
-            FTimerInterval = kDragInterval;
-            FScrollTimer->SetInterval(kDragInterval);
-        }
+        if (bAllowDrag)
+            BeginDrag(*this);
     } else {
         const int band = GutterLineAt(X, Y);
         if ((Shift & ssAlt) && band >= 0) {
@@ -311,9 +316,7 @@ void TQXCustomMemo::SelectGutterRows(int v, TShiftState Shift)
         FPrevSelX = FCurX;
         FPrevSelY = FCurY;
     }
-    FLeftButtonDown = true;
-    FTimerInterval = kDragInterval;
-    FScrollTimer->SetInterval(kDragInterval);
+    BeginDrag(*this);
     if (OnSelectionChange)
         OnSelectionChange(this, false);
     Invalidate();
@@ -380,6 +383,8 @@ void TQXCustomMemo::WMLButtonDblClk(TMessage& Message)
     const TRect area = EditorRect(true, -1);
     if (X < FGutterWidth || Y < area.Top || Y > area.Bottom || X > ClientWidth())
         return;
+    // The second press may have landed on the selection: a double click is no text drag.
+    FDragPending = false;
     FLastDblClick = FHost.TickCount();
     FDoubleX = X;
     FDoubleY = Y;
