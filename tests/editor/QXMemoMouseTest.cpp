@@ -134,6 +134,15 @@ TEST_F(MouseTest, DoubleClickDragExtendsByWordsAndReturnsToTheWord)
     EXPECT_EQ(Picture(), u"|[alpha beta] gamma, delta");
 }
 
+TEST_F(MouseTest, WordDragTakesARunOfDelimitersWhole)
+{
+    Load(u"|ab), cd");
+    DoubleClick(5, 0, 0, false);
+    ASSERT_EQ(Picture(), u"ab), [cd|]");
+    MoveTo(XOf(3), YOf(0));
+    EXPECT_EQ(Picture(), u"ab|[), cd]") << "never between ) and ,";
+}
+
 TEST_F(MouseTest, WordDragStopsAtTheNextRowsTextPastTrailingBlanks)
 {
     Load(u"|ab cd   \n  ef gh\nxy");
