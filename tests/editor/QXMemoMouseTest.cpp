@@ -123,12 +123,14 @@ TEST_F(MouseTest, DoubleClickDragExtendsByWordsAndReturnsToTheWord)
     EXPECT_TRUE(memo->FLeftButtonDown);
     EXPECT_TRUE(memo->FDoubleClick);
 
-    MoveTo(XOf(13), YOf(0));
-    EXPECT_EQ(Picture(), u"alpha [beta gamma|], delta");
-    MoveTo(XOf(8), YOf(0));
-    EXPECT_EQ(Picture(), u"alpha [beta|] gamma, delta");
-    MoveTo(XOf(2), YOf(0));
-    EXPECT_EQ(Picture(), u"|[alpha beta] gamma, delta") << "leftwards the anchor is the word's end";
+    // Right into gamma, back into beta, left into alpha (the anchor is then the word's end).
+    const std::pair<int, std::u16string_view> steps[] = {{13, u"alpha [beta gamma|], delta"},
+                                                         {8, u"alpha [beta|] gamma, delta"},
+                                                         {2, u"|[alpha beta] gamma, delta"}};
+    for (const auto& [col, expected] : steps) {
+        MoveTo(XOf(col), YOf(0));
+        EXPECT_EQ(Picture(), expected) << col;
+    }
     ReleaseAt(XOf(2), YOf(0));
     EXPECT_FALSE(memo->FDoubleClick);
     EXPECT_EQ(Picture(), u"|[alpha beta] gamma, delta");

@@ -54,11 +54,15 @@ protected:
     {
         Send(QEvent::MouseMove, p, Qt::NoButton, buttons, m);
     }
-    // The toolkit's order: press, release, press, double click.
-    void DoubleClickHeld(QPointF p)
+    void Click(QPointF p)
     {
         Press(p);
         Release(p);
+    }
+    // The toolkit's order: press, release, press, double click.
+    void DoubleClickHeld(QPointF p)
+    {
+        Click(p);
         Press(p);
         Send(QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
     }
@@ -75,8 +79,7 @@ TEST_F(QtMemoMouse, ADragSelectsTheTextBetweenPressAndRelease)
     Move(At(8, 1));
     Release(At(8, 1));
     EXPECT_EQ(Selected(), u"lpha beta gamma\r\nsecond r");
-    EXPECT_EQ(memo().CurY(), 1);
-    EXPECT_EQ(memo().CurX(), 8);
+    EXPECT_EQ((TPoint{memo().CurX(), memo().CurY()}), (TPoint{8, 1})) << "the caret at the moving end";
     EXPECT_FALSE(memo().FLeftButtonDown);
 }
 
@@ -95,8 +98,7 @@ TEST_F(QtMemoMouse, AThirdClickInTimeSelectsTheRow)
 {
     DoubleClickHeld(At(7, 0));
     Release(At(7, 0));
-    Press(At(7, 0));
-    Release(At(7, 0));
+    Click(At(7, 0));
     EXPECT_EQ(Selected(), u"alpha beta gamma\r\n");
 }
 
