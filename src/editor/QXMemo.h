@@ -637,6 +637,8 @@ public:
     // Stand-in for the word and character queries: the position lies inside the selection
     // (both ends included).
     bool IsPosInSelection(int x, int row);
+    // Stand-in for the multi-caret unit: a Ctrl+click's caret or selection becomes a cursor.
+    void AddSelectionAsMultiSelectionStub();
 
     // ===== mouse moves, drag selection and auto-scroll =====
     virtual void MouseMove(TShiftState Shift, int X, int Y);

@@ -172,6 +172,20 @@ void TQXCustomMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
             }
         }
         FDocumentMapInfo.Y = -1;
+        if ((Shift & ssCtrl) && FAllowMultiEditMode && FMultiCursorList.empty()) {
+            // The first Ctrl+click keeps the current caret and selection as the first cursor.
+            TMultiCursorPos first;
+            first.aCurY = FCurY;
+            first.aCurX = FCurX;
+            first.aSelStartX = FSelStartX;
+            first.aSelStartY = FSelStartY;
+            first.aSelEndX = FSelEndX;
+            first.aSelEndY = FSelEndY;
+            first.aSelectMode = CanCopy();
+            FMultiCursorList.push_back(first);
+            FMultiEditMode = true;
+            ShowCaret(false);
+        }
         if (MouseSelect(Button, Shift, true, X, Y) || (FAllowMultiEditMode && (Shift & ssCtrl)))
             FLeftButtonDown = true;
     } else if (Button == mbRight) {
@@ -362,12 +376,21 @@ void TQXCustomMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
         }
         ShowCaret(true);
     }
-    // A plain left release leaves multi-cursor mode.
-    if (Button == mbLeft && !(Shift & ssCtrl) && FMultiEditMode) {
+    if (Button == mbLeft && (Shift & ssCtrl) && FAllowMultiEditMode) {
+        AddSelectionAsMultiSelectionStub();
+        if (FMultiEditMode)
+            ShowCaret(false);
+        Invalidate();
+    } else if (Button == mbLeft && !(Shift & ssCtrl) && FMultiEditMode) {
+        // A plain left release leaves multi-cursor mode.
         FMultiEditMode = false;
         FMultiCursorList.clear();
+        FMultiCursorTimer->SetEnabled(false);
+        ShowCaret(true);
         Invalidate();
     }
+    if (FMultiEditMode)
+        FMultiCursorTimer->SetEnabled(true);
     FColorHintTimer->SetEnabled(true);
 }
 
@@ -440,4 +463,37 @@ void TQXCustomMemo::WMLButtonDblClk(TMessage& Message)
     // word just selected).
     if (Message.WParam & MK_LBUTTON)
         FLeftButtonDown = true;
+}
+
+// --- stand-in for the multi-caret unit ------------------------------------------------------------
+
+// The caret (without a selection) or the selection becomes a cursor; a whole-row selection
+// removes the cursor on its first row instead (a second Ctrl+click on a row block toggles it
+// off), and a second Ctrl+click on a caret removes that caret. The multi-caret unit's adding
+// (merging of overlapping selections, the order of the list) replaces this.
+void TQXCustomMemo::AddSelectionAsMultiSelectionStub()
+{
+    int sx = FSelStartX, sy = FSelStartY, ex = FSelEndX, ey = FSelEndY;
+    OrderPoints(sx, sy, ex, ey, false);
+    auto& list = FMultiCursorList;
+    if (sx == 0 && ex == 0 && sy != ey) {
+        const auto it = std::find_if(list.begin(), list.end(), [&](const TMultiCursorPos& c) {
+            return c.aSelStartY == sy || (c.aSelStartY <= sy && sy < c.aSelEndY);
+        });
+        if (it != list.end())
+            list.erase(it);
+    } else if (!SelectionExists()) {
+        const auto it = std::find_if(list.begin(), list.end(),
+                                     [&](const TMultiCursorPos& c) { return c.aCurX == FCurX && c.aCurY == FCurY; });
+        if (it != list.end())
+            list.erase(it);
+        else
+            list.push_back({FCurY, FCurX, 0, FCurX, FCurY, FCurX, FCurY, false});
+    } else {
+        list.push_back({ey, ex, 0, sx, sy, ex, ey, true});
+    }
+    ClearSelection(false);
+    FMultiEditMode = !list.empty();
+    if (OnSelectionChange)
+        OnSelectionChange(this, true);
 }

@@ -212,6 +212,30 @@ TEST_F(MouseTest, RightClickMovesTheCaretOutsideTheSelectionAndKeepsItInside)
     EXPECT_EQ(Picture(), u"a|bcdefg");
 }
 
+TEST_F(MouseTest, CtrlClicksAddAndRemoveCursorsAPlainClickLeavesTheMode)
+{
+    Load(u"a|bc\ndef");
+    memo->FAllowMultiEditMode = true;
+    Click(2, 1, MK_CONTROL);
+    ASSERT_EQ(memo->FMultiCursorList.size(), 2u) << "the old caret first, then the click";
+    EXPECT_EQ(memo->FMultiCursorList[0].aCurX, 1);
+    EXPECT_EQ((TPoint{memo->FMultiCursorList[1].aCurX, memo->FMultiCursorList[1].aCurY}), (TPoint{2, 1}));
+    EXPECT_TRUE(memo->FMultiEditMode);
+    EXPECT_FALSE(host.GetCaret().Visible());
+    EXPECT_TRUE(memo->FMultiCursorTimer->Enabled());
+
+    Click(2, 1, MK_CONTROL);
+    EXPECT_EQ(memo->FMultiCursorList.size(), 1u) << "a second Ctrl+click on a cursor removes it";
+    Click(0, 0);
+    EXPECT_FALSE(memo->FMultiEditMode);
+    EXPECT_TRUE(memo->FMultiCursorList.empty());
+
+    memo->FAllowMultiEditMode = false;
+    Click(2, 1, MK_CONTROL);
+    EXPECT_TRUE(memo->FMultiCursorList.empty()) << "only with multi-cursor editing allowed";
+    EXPECT_EQ(Picture(), u"abc\nde|f");
+}
+
 // --- the gutter -----------------------------------------------------------------------------------
 
 TEST_F(MouseTest, GutterPressSelectsRowsAndDragExtendsByRows)
