@@ -13,6 +13,8 @@
 //   QXMemoMove.cpp    caret movement: character, word, row, home/end and page steps
 //   QXMemoScroll.cpp  keeping the caret visible, scrolling, the wheel and the scroll bars
 //   QXMemoStandIns.cpp  least stand-ins for what other areas build (see there)
+//   QXMemoMouse.cpp   mouse press, release and double click, the gutter hit tests
+//   QXMemoDrag.cpp    mouse moves: hover, drag selection, auto-scroll, word stops
 #include "editor/BackgroundThread.h"
 #include "editor/EditorMessages.h"
 #include "editor/MemoEvents.h"

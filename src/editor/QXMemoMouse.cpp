@@ -371,8 +371,8 @@ void TQXCustomMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
                 FMacroHolder->AddItem(cmdCaretMoveY, FSelEndY - FSelStartY, u"");
                 FMacroHolder->AddItem(cmdCaretMoveX, FSelEndX - FSelStartX, u"");
             }
-            FCurX = FSelEndX;
-            FCurY = FSelEndY;
+            // The drag moved the caret fields only: place it for real (and announce it).
+            SetTextCursor(FSelEndX, FSelEndY, false);
         }
         ShowCaret(true);
     }
