@@ -663,6 +663,7 @@ public:
     void DragWords(const DragGeometry& g);
     void DragRows(const DragGeometry& g);
     void DragChars(const DragGeometry& g);
+    void ShowAutoHiddenBars();
     // (Re)starts the auto-scroll timer at Interval ms.
     void StartScrollTimer(int Interval);
 

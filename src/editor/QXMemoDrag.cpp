@@ -77,6 +77,7 @@ void TQXCustomMemo::MouseMove(TShiftState Shift, int X, int Y)
         return;
     if (FHintShowing && std::abs(X - FX) < 2 * FCellSize.W && std::abs(Y - FY) < FCellSize.H)
         return;
+    ShowAutoHiddenBars();
     FX = X;
     FY = Y;
     if (FLines->Count() == 0)
@@ -120,6 +121,21 @@ void TQXCustomMemo::MouseMove(TShiftState Shift, int X, int Y)
             DragChars(g);
     }
     UpdateMouseCursor(X, Y);
+}
+
+// A mouse move shows auto-hidden scroll bars again (where there is something to scroll) and
+// starts their hide timers anew.
+void TQXCustomMemo::ShowAutoHiddenBars()
+{
+    auto show = [](zelvo::ScrollBar& bar, zelvo::Timer& timer) {
+        bar.SetVisible(true);
+        timer.SetEnabled(false);
+        timer.SetEnabled(true);
+    };
+    if (FAutoHideVertScrollBar && !FShowDocumentMap && FCanShowVScrollbar)
+        show(*sbVert, *FScrollVTimerOff);
+    if (FAutoHideHorzScrollBar && sbHorz->Max() > sbHorz->PageSize())
+        show(*sbHorz, *FScrollHTimerOff);
 }
 
 void TQXCustomMemo::DragWords(const DragGeometry& g)

@@ -416,6 +416,17 @@ TEST_F(MouseTest, HoverPointerShapes)
     EXPECT_EQ(memo->Cursor(), zelvo::CursorShape::IBeam) << "a word-wise drag keeps the I-beam";
 }
 
+TEST_F(MouseTest, AMoveShowsAnAutoHiddenVerticalBarAgain)
+{
+    Load(u"|abc");
+    memo->FAutoHideVertScrollBar = true;
+    memo->FCanShowVScrollbar = true;
+    memo->sbVert->SetVisible(false);
+    MoveTo(XOf(1), YOf(0), 0);
+    EXPECT_TRUE(memo->sbVert->Visible());
+    EXPECT_TRUE(memo->FScrollVTimerOff->Enabled()) << "its hide timer runs again";
+}
+
 TEST_F(MouseTest, HoverOverACollapsedFoldsMarkShowsItsHint)
 {
     Load(u"|head\n x\nopen\n y");
