@@ -236,6 +236,21 @@ TEST_F(MouseTest, CtrlClicksAddAndRemoveCursorsAPlainClickLeavesTheMode)
     EXPECT_EQ(Picture(), u"abc\nde|f");
 }
 
+TEST_F(MouseTest, APressOnTheRulerSetsTheRightMarginAndGoesOn)
+{
+    Load(u"|abcdef\nabc");
+    memo->FShowRuler = true;
+    PressAt(kTextLeft + 10 * kCellW + 2, 5);
+    ReleaseAt(kTextLeft + 10 * kCellW + 2, 5);
+    EXPECT_EQ(memo->FRightMargin, 10);
+    EXPECT_EQ(Picture(), u"abcdef|\nabc") << "the press also places the caret on the top row";
+
+    memo->FWordWrap = true;
+    PressAt(kTextLeft + 3 * kCellW, 5);
+    EXPECT_EQ(memo->FRightMargin, 16) << "at least 16 with word wrap";
+    EXPECT_TRUE(memo->FWrapAtRightMargin);
+}
+
 // --- the gutter -----------------------------------------------------------------------------------
 
 TEST_F(MouseTest, GutterPressSelectsRowsAndDragExtendsByRows)
