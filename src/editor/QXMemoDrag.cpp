@@ -28,11 +28,11 @@ int FloorDiv(int a, int b)
 } // namespace
 
 // The view's edges and the mouse point in text pixels (column 0 of the rows at x = 0, row 0
-// at y = 0; the point's y snapped to its row).
+// at y = 0; the point's y snapped to its row, which lies in the document).
 struct TQXCustomMemo::DragGeometry {
     int left = 0, right = 0, top = 0, bottom = 0;
     int x = 0, y = 0;
-    int line = 0; // the row under the point, capped at the last row
+    int line = 0; // the row under the point, held to the document's rows
 };
 
 TQXCustomMemo::DragGeometry TQXCustomMemo::DragGeometryAt(int X, int Y)
@@ -40,7 +40,7 @@ TQXCustomMemo::DragGeometry TQXCustomMemo::DragGeometryAt(int X, int Y)
     const int W = std::max(FCellSize.W, 1), H = std::max(FCellSize.H, 1);
     const TRect area = EditorRect(true, -1);
     DragGeometry g;
-    g.line = std::min(GetLineFromRow(FloorDiv(Y - area.Top, H), false), FLines->Count() - 1);
+    g.line = std::clamp(GetLineFromRow(FloorDiv(Y - area.Top, H), false), 0, FLines->Count() - 1);
     g.x = FLeftCol * W + X - area.Left;
     g.y = g.line * H;
     g.left = FLeftCol * W;

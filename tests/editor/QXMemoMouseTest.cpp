@@ -332,6 +332,27 @@ TEST_F(MouseTest, CharDragFollowsTheMouseBeyondATwoPixelThreshold)
     EXPECT_FALSE(memo->FScrollTimer->Enabled());
 }
 
+// Above and left of the first row there is nothing to scroll to: every kind of drag ends
+// at the document's start.
+TEST_F(MouseTest, DragsAboveTheFirstRowEndAtTheStart)
+{
+    for (const int kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        Load(u"ab cd\nef gh");
+        if (kind == 0)
+            PressAt(XOf(4), YOf(1));
+        else if (kind == 1)
+            DoubleClick(4, 1, 0, false);
+        else
+            PressAt(5, YOf(1));
+        MoveTo(-30, -40);
+        memo->FScrollTimer->Fire();
+        EXPECT_EQ((TPoint{memo->CurX(), memo->CurY()}), (TPoint{0, 0}));
+        EXPECT_EQ(memo->FTopLine, 0);
+        ReleaseAt(-30, -40);
+    }
+}
+
 TEST_F(MouseTest, AltDragMakesATemporaryColumnBlock)
 {
     Load(u"|abcdef\nabcdef");
