@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
@@ -109,6 +110,26 @@ TEST_F(QtMemoMouse, AltTravelsWithTheMouseEvent)
     EXPECT_TRUE(memo().FColumnMode) << "Alt+Shift+click starts a column block";
     Release(At(4, 1));
     EXPECT_FALSE(memo().FColumnMode) << "a release without Alt ends it";
+}
+
+TEST_F(QtMemoMouse, HoldingTheDragBelowTheWindowScrollsOnItsTimer)
+{
+    std::u16string text;
+    for (int i = 0; i < 100; ++i)
+        text += u"row " + std::u16string(1, char16_t(u'a' + i % 26)) + u"\r\n";
+    memo().SetMemoText(text);
+    memo().SetTextCursor(0, 0, true);
+    Press(At(1, 2));
+    Move(QPointF(At(1, 2).x(), host.height() + 50));
+    QElapsedTimer clock;
+    clock.start();
+    while (memo().FTopLine == 0 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_GT(memo().FTopLine, 0);
+    EXPECT_GT(memo().CurY(), 2);
+    Release(QPointF(At(1, 2).x(), host.height() + 50));
+    EXPECT_FALSE(memo().FScrollTimer->Enabled());
+    EXPECT_EQ(memo().FSelStartY, 2) << "the selection runs from the press";
 }
 
 TEST_F(QtMemoMouse, TheDoubleClickTimeIsThePlatforms)
