@@ -88,6 +88,8 @@ constexpr std::uintptr_t MK_RBUTTON = 0x0002;
 constexpr std::uintptr_t MK_SHIFT = 0x0004;
 constexpr std::uintptr_t MK_CONTROL = 0x0008;
 constexpr std::uintptr_t MK_MBUTTON = 0x0010;
+// Our own flag: the Alt key was down (the host reads it from the event, not the keyboard).
+constexpr std::uintptr_t MK_ALT = 0x1000;
 
 // Key-message flag in LParam: the Alt key was down.
 constexpr std::intptr_t KF_ALTDOWN_LPARAM = 0x20000000;

@@ -13,6 +13,8 @@
 //   QXMemoMove.cpp    caret movement: character, word, row, home/end and page steps
 //   QXMemoScroll.cpp  keeping the caret visible, scrolling, the wheel and the scroll bars
 //   QXMemoStandIns.cpp  least stand-ins for what other areas build (see there)
+//   QXMemoMouse.cpp   mouse press, release and double click, the gutter hit tests
+//   QXMemoDrag.cpp    mouse moves: hover, drag selection, auto-scroll, word stops
 #include "editor/BackgroundThread.h"
 #include "editor/EditorMessages.h"
 #include "editor/MemoEvents.h"
@@ -683,6 +685,56 @@ public:
     virtual void InsertLine(int line, const std::u16string& Text);
     void InsertIndentedText(const std::u16string& s);
 
+    // ===== mouse input =====
+    // The press, release and double click (the public mouse events are raised first, by the
+    // message dispatch). Shift carries ssLeft/ssRight/ssMiddle for the buttons held.
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The press worker: caret placement, selection, gutter actions. False when Ctrl was held
+    // over the text.
+    bool MouseSelect(TMouseButton Button, TShiftState Shift, bool bAllowDrag, int X, int Y);
+    // The press on the gutter band: row selection (with Shift extended by rows).
+    void SelectGutterRows(int v, TShiftState Shift);
+    void WMLButtonDblClk(TMessage& Message);
+    // The shift state of a mouse message: its key and button flags (MK_ALT included, or the
+    // keyboard's Alt when the host does not report it).
+    TShiftState MouseShiftState(const TMessage& Message) const;
+    // The row whose gutter band, fold-node square or region square lies under a client
+    // point, else -1.
+    int GutterLineAt(int X, int Y);
+    int NodeMarkAt(int X, int Y);
+    int RegionMarkAt(int X, int Y);
+    // Stand-in for the word and character queries: the position lies inside the selection
+    // (both ends included).
+    bool IsPosInSelection(int x, int row);
+    // Stand-in for the multi-caret unit: a Ctrl+click's caret or selection becomes a cursor.
+    void AddSelectionAsMultiSelectionStub();
+
+    // ===== mouse moves, drag selection and auto-scroll =====
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    // The OnTimer handler of FScrollTimer.
+    void ScrollTimerTick();
+    // The previous and the next word stop from the caret for the word-wise drag (column, row).
+    TPoint WordStopLeft();
+    TPoint WordStopRight();
+    // The row whose fold mark lies under the last mouse point, or -1.
+    int FoldMarkUnderMouse();
+    // Sets the pointer shape for a client point (the hover and the end of a drag step).
+    void UpdateMouseCursor(int X, int Y);
+    // Stand-in for the view's fold hint: remembers the collapsed fold's row the hint is for
+    // (-1: hidden).
+    void ShowFoldHintStandIn(int row);
+    // The drag steps: the view's edges and the point in text pixels, and the three kinds of
+    // selection that follow the mouse.
+    struct DragGeometry;
+    DragGeometry DragGeometryAt(int X, int Y);
+    void DragWords(const DragGeometry& g);
+    void DragRows(const DragGeometry& g);
+    void DragChars(const DragGeometry& g);
+    void ShowAutoHiddenBars();
+    // (Re)starts the auto-scroll timer at Interval ms.
+    void StartScrollTimer(int Interval);
+
     // ===== owned objects =====================================================================
     std::unique_ptr<TQXMemoStrings> FLines;
     std::unique_ptr<TQXMemoStrings> Html; // output list of the HTML and RTF export
@@ -1098,6 +1150,19 @@ public:
     // ===== Enter, auto-indent and the Tab key: fields =====
     bool FSmartTab = false;        // Tab types spaces up to the next word start of the row above
     bool FShowIndentLines = false; // indent guides shown (Enter then re-reads the folds)
+
+    // ===== mouse input: fields =====
+    int FX = 0, FY = 0;                    // the last mouse point the control acted on
+    bool FGutterSelection = false;         // the drag selects whole rows
+    std::uint32_t FLastDblClick = 0;       // tick count of the last double click
+    int FDoubleX = -1, FDoubleY = -1;      // its client point
+    bool FFileDrag = false, FDocumentHandleDrag = false, FPanning = false;
+    int FTimerInterval = 50;               // the auto-scroll timer's last interval
+    bool FAllowMultiEditMode = false;
+    // A press on the selection waits for the drag threshold: a move past it starts a text
+    // drag, a release places the caret.
+    bool FDragPending = false;
+    int FFoldHintRow = -1;                 // stand-in: the row the fold hint shows for
 
 protected:
     // The buffer's change event.

@@ -214,25 +214,15 @@ void TQXCustomMemo::DispatchKey(TMessage& Message)
 
 void TQXCustomMemo::DispatchMouse(TMessage& Message)
 {
-    TShiftState shift = 0;
-    if (Message.WParam & MK_SHIFT)
-        shift |= ssShift;
-    if (Message.WParam & MK_CONTROL)
-        shift |= ssCtrl;
-    if (Message.WParam & MK_LBUTTON)
-        shift |= ssLeft;
-    if (Message.WParam & MK_RBUTTON)
-        shift |= ssRight;
-    if (Message.WParam & MK_MBUTTON)
-        shift |= ssMiddle;
-    if (FHost.KeyPressed(VK_MENU))
-        shift |= ssAlt;
+    TShiftState shift = MouseShiftState(Message);
     const int x = GET_X_LPARAM(Message.LParam);
     const int y = GET_Y_LPARAM(Message.LParam);
+    // The public events first, then the control's own handling (QXMemoMouse.cpp).
     switch (Message.Msg) {
     case WM_MOUSEMOVE:
         if (OnMouseMove)
             OnMouseMove(this, shift, x, y);
+        MouseMove(shift, x, y);
         return;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -246,6 +236,10 @@ void TQXCustomMemo::DispatchMouse(TMessage& Message)
         }
         if (OnMouseDown)
             OnMouseDown(this, button, shift, x, y);
+        if (Message.Msg == WM_LBUTTONDBLCLK)
+            WMLButtonDblClk(Message);
+        else
+            MouseDown(button, shift, x, y);
         return;
     }
     case WM_LBUTTONUP:
@@ -254,6 +248,7 @@ void TQXCustomMemo::DispatchMouse(TMessage& Message)
         const TMouseButton button = ButtonOf(Message.Msg);
         if (OnMouseUp)
             OnMouseUp(this, button, shift, x, y);
+        MouseUp(button, shift, x, y);
         if (button == mbLeft && OnClick)
             OnClick(this);
         return;

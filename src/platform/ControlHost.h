@@ -9,6 +9,7 @@
 #include "platform/SurfaceTypes.h"
 #include "platform/Timer.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace zelvo {
@@ -46,6 +47,9 @@ public:
     virtual int DoubleClickTime() const = 0;
     // Rows one wheel notch scrolls; -1 means a page per notch.
     virtual int WheelScrollLines() const { return 3; }
+    // ===== mouse input =====
+    // Milliseconds from an arbitrary start (wrapping), for timing double and triple clicks.
+    virtual std::uint32_t TickCount() const;
 };
 
 } // namespace zelvo

@@ -32,6 +32,9 @@ public:
     int DoubleClickTime() const override { return 500; }
     int WheelScrollLines() const override { return wheelLines_; }
     void SetWheelScrollLines(int lines) { wheelLines_ = lines; }
+    // ===== mouse input: a clock the test advances =====
+    std::uint32_t TickCount() const override { return ticks_; }
+    void AdvanceTicks(std::uint32_t ms) { ticks_ += ms; }
 
     ManualUiQueue& ManualQueue() { return queue_; }
     CursorShape Cursor() const { return cursor_; }
@@ -54,6 +57,7 @@ private:
     bool focused_ = false;
     int focusRequests_ = 0;
     int wheelLines_ = 3;
+    std::uint32_t ticks_ = 1000;
     std::vector<TRect> invalidated_;
     std::set<int> keys_;
     ManualUiQueue queue_;

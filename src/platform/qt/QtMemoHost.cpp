@@ -60,6 +60,10 @@ std::uintptr_t MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mod
         flags |= MK_SHIFT;
     if (modifiers & Qt::ControlModifier)
         flags |= MK_CONTROL;
+    // ===== mouse input: Alt travels with the event (a synthetic or remote event does not
+    // show in the keyboard state) =====
+    if (modifiers & Qt::AltModifier)
+        flags |= MK_ALT;
     return flags;
 }
 

@@ -1,0 +1,499 @@
+// Mouse input: the press (caret placement, stream, column and row selection, gutter actions,
+// the ruler), the release and the double click (word, run and brace-pair selection), and the
+// gutter hit tests they share. The moves and the auto-scroll of a drag are in QXMemoDrag.cpp.
+#include "editor/QXMemo.h"
+
+#include "editor/Macro.h"
+#include "platform/Caret.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kDragInterval = 50; // the auto-scroll timer's first interval, ms
+
+// The left button is down over the text or the gutter: the moves drag from here on.
+void BeginDrag(TQXCustomMemo& memo)
+{
+    memo.FLeftButtonDown = true;
+    memo.FTimerInterval = kDragInterval;
+    memo.FScrollTimer->SetInterval(kDragInterval);
+}
+
+} // namespace
+
+TShiftState TQXCustomMemo::MouseShiftState(const TMessage& Message) const
+{
+    TShiftState shift = 0;
+    if (Message.WParam & MK_SHIFT)
+        shift |= ssShift;
+    if (Message.WParam & MK_CONTROL)
+        shift |= ssCtrl;
+    if (Message.WParam & MK_LBUTTON)
+        shift |= ssLeft;
+    if (Message.WParam & MK_RBUTTON)
+        shift |= ssRight;
+    if (Message.WParam & MK_MBUTTON)
+        shift |= ssMiddle;
+    if ((Message.WParam & MK_ALT) || FHost.KeyPressed(VK_MENU))
+        shift |= ssAlt;
+    return shift;
+}
+
+// --- hit tests ------------------------------------------------------------------------------------
+
+namespace {
+
+// The row under a client y and the top of its rectangle; a point above the rows counts as
+// the first row.
+struct RowHit {
+    int line = -1;
+    int top = 0;
+};
+
+} // namespace
+
+static RowHit RowUnder(TQXCustomMemo& memo, int Y)
+{
+    const TRect area = memo.EditorRect(true, -1);
+    const int h = std::max(memo.CellSize().H, 1);
+    const int row = std::max(Y - area.Top, 0) / h;
+    RowHit hit;
+    hit.top = area.Top + row * h;
+    const int line = memo.GetLineFromRow(row, false);
+    if (line >= 0 && line < memo.Lines()->Count())
+        hit.line = line;
+    return hit;
+}
+
+int TQXCustomMemo::GutterLineAt(int X, int Y)
+{
+    const RowHit hit = RowUnder(*this, Y);
+    if (hit.line < 0)
+        return -1;
+    const TRect band{0, hit.top, FGutterWidth - FCellSize.H + 2, hit.top + FCellSize.H};
+    return PointInRectIncl({X, Y}, band) ? hit.line : -1;
+}
+
+// The fold squares stand at the gutter's right end, cell height - 2 pixels high, one pixel
+// below the row's top.
+static int FoldSquareAt(TQXCustomMemo& memo, int X, int Y, bool bRegion)
+{
+    if (!memo.FAllowNodes)
+        return -1;
+    const RowHit hit = RowUnder(memo, Y);
+    if (hit.line < 0)
+        return -1;
+    const TAttribute* a = memo.Lines()->GetLineAttribute(hit.line);
+    if (bRegion ? !a->Rgn_Begin() : !(a->NodeHead() || a->SelNodeHead()))
+        return -1;
+    const int h = memo.CellSize().H;
+    const TRect square{memo.FGutterWidth - h + 2, hit.top + 1, memo.FGutterWidth, hit.top + h - 1};
+    return PointInRectIncl({X, Y}, square) ? hit.line : -1;
+}
+
+int TQXCustomMemo::NodeMarkAt(int X, int Y)
+{
+    return FoldSquareAt(*this, X, Y, false);
+}
+
+int TQXCustomMemo::RegionMarkAt(int X, int Y)
+{
+    return FoldSquareAt(*this, X, Y, true);
+}
+
+bool TQXCustomMemo::IsPosInSelection(int x, int row)
+{
+    if (!SelectionExists())
+        return false;
+    int sx = FSelStartX, sy = FSelStartY, ex = FSelEndX, ey = FSelEndY;
+    OrderPoints(sx, sy, ex, ey, false);
+    if (row < sy || row > ey || x < 0 || row >= FLines->Count() || x > GetLineLength(row))
+        return false;
+    if (sy == ey)
+        return sx <= x && x <= ex;
+    return (row == sy && x >= sx) || (row == ey && x <= ex) || (row > sy && row < ey);
+}
+
+// --- press ----------------------------------------------------------------------------------------
+
+void TQXCustomMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (FClosing)
+        return;
+    // The hex view handles its own mouse.
+    if (FHexView && FHexViewer)
+        return;
+    FColorHintTimer->SetEnabled(false);
+    FFileDrag = false;
+    FSelectionDrag = false;
+    FDragPending = false;
+    FX = X;
+    FY = Y;
+    FHintLeft = -1;
+    FAutoCompleteDot = false;
+    if (!HasFocus())
+        SetFocus();
+
+    if (Button == mbRight && SelectionExists()) {
+        // The selection stays for the context menu; a click elsewhere moves the caret.
+        TPoint p;
+        CharXYToPos(X, Y, p, false, false);
+        if (IsPosInSelection(p.X, p.Y) || X < EditorRect(true, -1).Left - 3)
+            return;
+        MouseSelect(Button, Shift, false, X, Y);
+        ClearSelection(true);
+        return;
+    }
+
+    if (Button == mbLeft) {
+        // A third click at the double click's point within the double-click time.
+        if (!FTripleClickToSelectLine) {
+            FLastDblClick = 0;
+        } else if (Shift == ssLeft && FLastDblClick != 0) {
+            if (FHost.TickCount() - FLastDblClick < static_cast<std::uint32_t>(FDoubleClickTime) &&
+                X == FDoubleX && Y == FDoubleY) {
+                SelectCaretLine();
+                return;
+            }
+            FLastDblClick = 0;
+        }
+        // A press on the ruler sets the right margin there and goes on.
+        if (FShowRuler && Y >= 0 && Y <= RulerHeight() && X >= FGutterWidth && FCellSize.W > 0) {
+            FRightMargin = (X + FCellSize.W * FLeftCol - FGutterWidth - FMargin) / FCellSize.W;
+            if (FWordWrap) {
+                FRightMargin = std::max(FRightMargin, 16);
+                FWrapAtRightMargin = true;
+                OpenAllFoldsSilentStub();
+                InvalidateWrap(0, -1, true, true, true);
+            } else {
+                Invalidate();
+            }
+        }
+        FDocumentMapInfo.Y = -1;
+        if ((Shift & ssCtrl) && FAllowMultiEditMode && FMultiCursorList.empty()) {
+            // The first Ctrl+click keeps the current caret and selection as the first cursor.
+            TMultiCursorPos first;
+            first.aCurY = FCurY;
+            first.aCurX = FCurX;
+            first.aSelStartX = FSelStartX;
+            first.aSelStartY = FSelStartY;
+            first.aSelEndX = FSelEndX;
+            first.aSelEndY = FSelEndY;
+            first.aSelectMode = CanCopy();
+            FMultiCursorList.push_back(first);
+            FMultiEditMode = true;
+            ShowCaret(false);
+        }
+        if (MouseSelect(Button, Shift, true, X, Y) || (FAllowMultiEditMode && (Shift & ssCtrl)))
+            FLeftButtonDown = true;
+    } else if (Button == mbRight) {
+        MouseSelect(Button, Shift, false, X, Y);
+    } else {
+        // Panning itself is the platform's; the control only marks it.
+        FPanning = true;
+    }
+}
+
+bool TQXCustomMemo::MouseSelect(TMouseButton Button, TShiftState Shift, bool bAllowDrag, int X, int Y)
+{
+    FOffsetScrollMode = osmNotAllow;
+    if (OnFocused) {
+        const std::u16string old = FSpellLanguage;
+        OnFocused(FParent, this, FSpellLanguage);
+        if (!old.empty() && old != FSpellLanguage) {
+            CheckForNodes(0);
+            Invalidate();
+        }
+    }
+    const int last = FLines->Count() - 1;
+    if (last < 0)
+        return true;
+
+    if (X >= EditorRect(true, -1).Left - 3) {
+        TPoint p;
+        CharXYToPos(X, Y, p, false, false);
+        if (bAllowDrag && IsPosInSelection(p.X, p.Y)) {
+            // A text drag starts once the mouse moves past the threshold (MouseMove).
+            FDragPending = true;
+            return true;
+        }
+        const int column = std::max(p.X, 0);
+        const int row = std::clamp(p.Y, 0, last);
+        if (FRecordMacro && FMacroHolder) {
+            FMacroHolder->AddItem(cmdCaretMoveY, row - FCurY, u"");
+            FMacroHolder->AddItem(cmdCaretMoveX, column - FCurX, u"");
+        }
+        SetTextCursor(column, row, false);
+        FOldCurX = TextLength(FCurY, FCurX, false, false);
+        if (Button == mbLeft) {
+            if ((Shift & ssShift) && (Shift & ssAlt) && !SelectionExists() && !FColumnMode && !FColumnModeRelease) {
+                // Alt+Shift+click: a column block from the caret to the click.
+                FColumnMode = true;
+                FColumnModeRelease = true;
+                if (OnColumnModeChange)
+                    OnColumnModeChange(this, FColumnMode);
+                ExpandSelection(true, true, false, true);
+            } else if (!(Shift & ssShift) || (Shift & ssAlt)) {
+                ClearSelection(true);
+                if (FHighlightBraces || FHighlightHTMLTags || FHighlightXMLTags)
+                    UpdateLineAndBraces(FCurY, FCurY, false);
+            } else {
+                ExpandSelection(true, true, false, true);
+            }
+        }
+        if (Shift & ssCtrl)
+            return false;
+        if (bAllowDrag)
+            BeginDrag(*this);
+    } else {
+        const int band = GutterLineAt(X, Y);
+        if ((Shift & ssAlt) && band >= 0) {
+            // Alt+click on the gutter toggles the row's line mark.
+            FCurY = band;
+            TAttribute* a = FLines->GetLineAttribute(band);
+            a->SetLinemark(!a->Linemark());
+            InvalidateNodes();
+            Invalidate();
+        } else if (Button == mbRight || (Shift & ssAlt) || band < 0) {
+            if (const int node = NodeMarkAt(X, Y); node >= 0) {
+                ShowFoldHintStandIn(-1);
+                ToggleNode(node);
+                Invalidate();
+            } else if (const int region = RegionMarkAt(X, Y); region >= 0) {
+                ShowFoldHintStandIn(-1);
+                ToggleRegion(region);
+                Invalidate();
+            }
+        } else {
+            SelectGutterRows(band, Shift);
+        }
+    }
+
+    zelvo::Caret& caret = FHost.GetCaret();
+    if (!caret.Exists() || !caret.Visible()) {
+        MakeCaret();
+        const TRect cell = CharRect(FCurX, FCurY);
+        if (cell.Left >= 0) {
+            caret.SetPos(cell.Left - (FCaretWidth > 1 ? 1 : 0), cell.Top - 1);
+            ShowCaret(true);
+        }
+    }
+    return true;
+}
+
+// A left press on the gutter band selects the clicked row with its line break (the whole
+// logical line under word wrap); with Shift it extends the selection by rows.
+void TQXCustomMemo::SelectGutterRows(int v, TShiftState Shift)
+{
+    FGutterSelection = true;
+    const int last = FLines->Count() - 1;
+    int endX = GetLineLength(v), endY = v;
+    if (v != last) {
+        if ((Shift & ssShift) && SelectionExists() && v < FSelStartY) {
+            // Turn the selection so that it extends upwards from its lower end.
+            const int oldEndX = FSelEndX;
+            FSelStartY = std::max(FSelStartY, FSelEndY);
+            FSelStartX = oldEndX;
+            if (FSelStartX > 0) {
+                FSelStartX = 0;
+                FSelStartY = GetNextVisibleLine(FSelStartY, FSelStartY + 1);
+            }
+            endX = 0;
+            endY = v;
+        } else {
+            FSelStartX = 0;
+            FSelEndX = 0;
+            int w = v;
+            if (FWordWrap || FForceWrap)
+                while (w < last && FLines->GetWrapped(w + 1))
+                    ++w;
+            const int next = GetNextVisibleLine(w, w + 1);
+            if (next > w) {
+                endX = 0;
+                endY = next;
+            } else {
+                endX = GetLineLength(w);
+                endY = w;
+            }
+        }
+    }
+    SetTextCursor(endX, endY, false);
+    FSelEndX = FCurX;
+    FSelEndY = FCurY;
+    if (Shift & ssShift) {
+        ExpandSelection(true, true, false, true);
+    } else {
+        FSelStartX = 0;
+        FSelStartY = v;
+        FPrevSelX = FCurX;
+        FPrevSelY = FCurY;
+    }
+    BeginDrag(*this);
+    if (OnSelectionChange)
+        OnSelectionChange(this, false);
+    Invalidate();
+}
+
+// --- release --------------------------------------------------------------------------------------
+
+void TQXCustomMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (FClosing)
+        return;
+    FDocumentHandleDrag = false;
+    if (FHexView && FHexViewer)
+        return;
+    if (FDragPending) {
+        // Pressed on the selection and released without a drag: the caret goes there.
+        FDragPending = false;
+        MouseSelect(Button, Shift, false, X, Y);
+    }
+    if (Button == mbLeft && !(Shift & ssAlt) && FColumnModeRelease) {
+        FColumnModeRelease = false;
+        FColumnMode = false;
+        if (OnColumnModeChange)
+            OnColumnModeChange(this, FColumnMode);
+    }
+    FDoubleClickStart = FDoubleClickEnd = {-1, -1};
+    FDoubleClick = false;
+    FFileDrag = false;
+    FLeftButtonDown = false;
+    FGutterSelection = false;
+    FSelectionDrag = false;
+    FPanning = false;
+    FScrollTimer->SetEnabled(false);
+
+    if (!FHost.GetCaret().Visible()) {
+        if (SelectionExists()) {
+            if (FRecordMacro && FMacroHolder) {
+                FMacroHolder->AddItem(cmdCaretMoveY, FSelEndY - FSelStartY, u"");
+                FMacroHolder->AddItem(cmdCaretMoveX, FSelEndX - FSelStartX, u"");
+            }
+            // The drag moved the caret fields only: place it for real (and announce it).
+            SetTextCursor(FSelEndX, FSelEndY, false);
+        }
+        ShowCaret(true);
+    }
+    if (Button == mbLeft && (Shift & ssCtrl) && FAllowMultiEditMode) {
+        AddSelectionAsMultiSelectionStub();
+        if (FMultiEditMode)
+            ShowCaret(false);
+        Invalidate();
+    } else if (Button == mbLeft && !(Shift & ssCtrl) && FMultiEditMode) {
+        // A plain left release leaves multi-cursor mode.
+        FMultiEditMode = false;
+        FMultiCursorList.clear();
+        FMultiCursorTimer->SetEnabled(false);
+        ShowCaret(true);
+        Invalidate();
+    }
+    if (FMultiEditMode)
+        FMultiCursorTimer->SetEnabled(true);
+    FColorHintTimer->SetEnabled(true);
+}
+
+// --- double click ---------------------------------------------------------------------------------
+
+void TQXCustomMemo::WMLButtonDblClk(TMessage& Message)
+{
+    if (FClosing || FSyncEdit || (FHexView && FHexViewer))
+        return;
+    const int X = GET_X_LPARAM(Message.LParam);
+    const int Y = GET_Y_LPARAM(Message.LParam);
+    const TShiftState Shift = MouseShiftState(Message);
+    const TRect area = EditorRect(true, -1);
+    if (X < FGutterWidth || Y < area.Top || Y > area.Bottom || X > ClientWidth())
+        return;
+    // The second press may have landed on the selection: a double click is no text drag.
+    FDragPending = false;
+    FLastDblClick = FHost.TickCount();
+    FDoubleX = X;
+    FDoubleY = Y;
+    if (FCurY < 0 || FCurY >= FLines->Count() || FCurX >= GetLineLength(FCurY))
+        return;
+
+    const std::u16string_view row = FLines->View(FCurY);
+    int sx = FCurX, sy = FCurY, ex = FCurX, ey = FCurY;
+    const bool onBrace = FLeftBrace.Pos.Y >= 0 && FRightBrace.Pos.Y >= 0 &&
+                         (FCurY == FLeftBrace.Pos.Y || FCurY == FRightBrace.Pos.Y) &&
+                         (FCurX == FLeftBrace.Pos.X || FCurX == FRightBrace.Pos.X) &&
+                         !(FLeftBrace.Pos == FRightBrace.Pos);
+    if (onBrace) {
+        // The brace positions are 1-based: both braces, or with Alt the text between them.
+        const bool inner = Shift & ssAlt;
+        sx = inner ? FLeftBrace.Pos.X : FLeftBrace.Pos.X - 1;
+        sy = FLeftBrace.Pos.Y;
+        ex = inner ? FRightBrace.Pos.X - 1 : FRightBrace.Pos.X;
+        ey = FRightBrace.Pos.Y;
+    } else {
+        const bool alt = Shift & (ssShift | ssAlt);
+        auto delimiter = [&](char16_t c) { return alt ? IsSelectDelimiterAlt(c) : IsSelectDelimiter(c); };
+        const char16_t c = row[static_cast<std::size_t>(FCurX)];
+        const bool ws = CharIsWhiteSpace(c, true);
+        auto grows = [&](char16_t d) { return ws ? CharIsWhiteSpace(d, true) : !delimiter(d); };
+        const int n = static_cast<int>(row.size());
+        if (delimiter(c) && !ws) {
+            ex = sx + 1;
+        } else {
+            while (ex < n && grows(row[static_cast<std::size_t>(ex)]))
+                ++ex;
+            while (sx > 0 && grows(row[static_cast<std::size_t>(sx - 1)]))
+                --sx;
+        }
+    }
+
+    ClearSelection(false);
+    if (sx != ex || sy != ey) {
+        FSelStartX = sx;
+        FSelStartY = sy;
+        SetTextCursor(ex, ey, false);
+        FSelEndX = FCurX;
+        FSelEndY = FCurY;
+        FOldCurX = TextLength(FCurY, FCurX, false, false);
+        FPrevSelX = FCurX;
+        FPrevSelY = FCurY;
+    }
+    SelectionChanged();
+    ExpandSelection(false, true, true, true);
+    FDoubleClick = true;
+    // The button still down goes on as a word-wise drag. The host keeps the mouse captured
+    // while a button is held, so no press of our own is needed (a press would replace the
+    // word just selected).
+    if (Message.WParam & MK_LBUTTON)
+        FLeftButtonDown = true;
+}
+
+// --- stand-in for the multi-caret unit ------------------------------------------------------------
+
+// The caret (without a selection) or the selection becomes a cursor; a whole-row selection
+// removes the cursor on its first row instead (a second Ctrl+click on a row block toggles it
+// off), and a second Ctrl+click on a caret removes that caret. The multi-caret unit's adding
+// (merging of overlapping selections, the order of the list) replaces this.
+void TQXCustomMemo::AddSelectionAsMultiSelectionStub()
+{
+    int sx = FSelStartX, sy = FSelStartY, ex = FSelEndX, ey = FSelEndY;
+    OrderPoints(sx, sy, ex, ey, false);
+    auto& list = FMultiCursorList;
+    if (sx == 0 && ex == 0 && sy != ey) {
+        const auto it = std::find_if(list.begin(), list.end(), [&](const TMultiCursorPos& c) {
+            return c.aSelStartY == sy || (c.aSelStartY <= sy && sy < c.aSelEndY);
+        });
+        if (it != list.end())
+            list.erase(it);
+    } else if (!SelectionExists()) {
+        const auto it = std::find_if(list.begin(), list.end(),
+                                     [&](const TMultiCursorPos& c) { return c.aCurX == FCurX && c.aCurY == FCurY; });
+        if (it != list.end())
+            list.erase(it);
+        else
+            list.push_back({FCurY, FCurX, 0, FCurX, FCurY, FCurX, FCurY, false});
+    } else {
+        list.push_back({ey, ex, 0, sx, sy, ex, ey, true});
+    }
+    ClearSelection(false);
+    FMultiEditMode = !list.empty();
+    if (OnSelectionChange)
+        OnSelectionChange(this, true);
+}

@@ -1,0 +1,488 @@
+// Mouse input through the control's mouse messages, as the host sends them: clicks, double
+// and triple clicks, gutter presses, drags by chars, words and rows, the auto-scroll timer
+// and the hover. The view: cells of 8 x 16 pixels, text from x = 33 (gutter 32, margin 1),
+// 26 visible columns and 21 rows.
+#include "MarkedMemo.h"
+
+#include "textbuf/QXMemoStrings.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class MouseTest : public MarkedMemo {
+protected:
+    static constexpr int kTextLeft = 33;
+    static constexpr int kCellW = 8;
+    static constexpr int kCellH = 16;
+
+    // The client point a little inside the left half of a character cell.
+    static int XOf(int col) { return kTextLeft + col * kCellW + 2; }
+    static int YOf(int row) { return row * kCellH + 8; }
+
+    void Send(std::uint32_t msg, int x, int y, std::uintptr_t flags)
+    {
+        TMessage m{msg, flags, MAKELPARAM(x, y), 0};
+        memo->WndProc(m);
+    }
+    void PressAt(int x, int y, std::uintptr_t flags = 0) { Send(WM_LBUTTONDOWN, x, y, MK_LBUTTON | flags); }
+    void MoveTo(int x, int y, std::uintptr_t flags = MK_LBUTTON) { Send(WM_MOUSEMOVE, x, y, flags); }
+    void ReleaseAt(int x, int y, std::uintptr_t flags = 0) { Send(WM_LBUTTONUP, x, y, flags); }
+    void Click(int col, int row, std::uintptr_t flags = 0)
+    {
+        PressAt(XOf(col), YOf(row), flags);
+        ReleaseAt(XOf(col), YOf(row), flags);
+    }
+    // As the toolkit delivers it: press, release, press, the double click, and (unless the
+    // button stays down) the release.
+    void DoubleClick(int col, int row, std::uintptr_t flags = 0, bool bRelease = true)
+    {
+        host.AdvanceTicks(1000); // a pause: no third click of an earlier double click
+        Click(col, row, flags);
+        PressAt(XOf(col), YOf(row), flags);
+        Send(WM_LBUTTONDBLCLK, XOf(col), YOf(row), MK_LBUTTON | flags);
+        if (bRelease)
+            ReleaseAt(XOf(col), YOf(row), flags);
+    }
+};
+
+// --- double and triple clicks ---------------------------------------------------------------------
+
+struct DoubleClickCase {
+    const char* name;
+    std::u16string_view text;
+    int col;
+    std::uintptr_t flags;
+    std::u16string_view expected;
+};
+
+TEST_F(MouseTest, DoubleClickSelectsWordsRunsAndSingleDelimiters)
+{
+    const DoubleClickCase cases[] = {
+        {"word", u"|alpha beta gamma", 7, 0, u"alpha [beta|] gamma"},
+        {"space run", u"|x   y", 2, 0, u"x[   |]y"},
+        {"comma alone", u"|a, b", 1, 0, u"a[,|] b"},
+        {"shift: dot splits", u"|foo.bar", 1, MK_SHIFT, u"[foo|].bar"},
+        {"shift: hyphen joins", u"|foo-bar", 1, MK_SHIFT, u"[foo-bar|]"},
+        {"alt: like shift", u"|foo-bar", 5, MK_ALT, u"[foo-bar|]"},
+        {"past the row end: nothing", u"|ab", 5, 0, u"ab|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.text);
+        DoubleClick(c.col, 0, c.flags);
+        EXPECT_EQ(Picture(), c.expected);
+    }
+}
+
+TEST_F(MouseTest, DoubleClickOnAHighlightedBraceSelectsThePair)
+{
+    // The brace highlighting keeps 1-based positions: '(' at 2, ')' at 7.
+    for (const auto& [flags, expected] :
+         {std::pair<std::uintptr_t, std::u16string_view>{0, u"f[(a, b)|] x"}, {MK_ALT, u"f([a, b|]) x"}}) {
+        Load(u"|f(a, b) x");
+        memo->FLeftBrace = {{2, 0}, 1};
+        memo->FRightBrace = {{7, 0}, 1};
+        DoubleClick(2, 0, flags);
+        EXPECT_EQ(Picture(), expected);
+    }
+}
+
+TEST_F(MouseTest, TripleClickSelectsTheRowWithItsBreakOnlyInTimeAndInPlace)
+{
+    Load(u"|alpha beta\ngamma");
+    DoubleClick(7, 0);
+    ASSERT_EQ(Picture(), u"alpha [beta|]\ngamma");
+    host.AdvanceTicks(200);
+    Click(7, 0);
+    EXPECT_EQ(Picture(), u"[alpha beta\n|]gamma");
+
+    DoubleClick(7, 0);
+    host.AdvanceTicks(600); // past the double-click time
+    Click(7, 0);
+    EXPECT_EQ(Picture(), u"alpha b|eta\ngamma");
+
+    DoubleClick(7, 0);
+    Click(2, 1); // elsewhere
+    EXPECT_EQ(Picture(), u"alpha beta\nga|mma");
+
+    memo->FTripleClickToSelectLine = false;
+    DoubleClick(7, 0);
+    Click(7, 0);
+    EXPECT_EQ(Picture(), u"alpha b|eta\ngamma");
+}
+
+// After a double click with the button still down, the word stays selected and the moves
+// extend it word by word.
+TEST_F(MouseTest, DoubleClickDragExtendsByWordsAndReturnsToTheWord)
+{
+    Load(u"|alpha beta gamma, delta");
+    DoubleClick(7, 0, 0, false);
+    EXPECT_EQ(Picture(), u"alpha [beta|] gamma, delta");
+    EXPECT_TRUE(memo->FLeftButtonDown);
+    EXPECT_TRUE(memo->FDoubleClick);
+
+    // Right into gamma, back into beta, left into alpha (the anchor is then the word's end).
+    const std::pair<int, std::u16string_view> steps[] = {{13, u"alpha [beta gamma|], delta"},
+                                                         {8, u"alpha [beta|] gamma, delta"},
+                                                         {2, u"|[alpha beta] gamma, delta"}};
+    for (const auto& [col, expected] : steps) {
+        MoveTo(XOf(col), YOf(0));
+        EXPECT_EQ(Picture(), expected) << col;
+    }
+    ReleaseAt(XOf(2), YOf(0));
+    EXPECT_FALSE(memo->FDoubleClick);
+    EXPECT_EQ(Picture(), u"|[alpha beta] gamma, delta");
+}
+
+TEST_F(MouseTest, WordDragTakesARunOfDelimitersWhole)
+{
+    Load(u"|ab), cd");
+    DoubleClick(5, 0, 0, false);
+    ASSERT_EQ(Picture(), u"ab), [cd|]");
+    MoveTo(XOf(3), YOf(0));
+    EXPECT_EQ(Picture(), u"ab|[), cd]") << "never between ) and ,";
+}
+
+TEST_F(MouseTest, WordDragStopsAtTheNextRowsTextPastTrailingBlanks)
+{
+    Load(u"|ab cd   \n  ef gh\nxy");
+    DoubleClick(0, 0, 0, false);
+    MoveTo(XOf(8), YOf(0));
+    EXPECT_EQ(Picture(), u"[ab cd   \n  |]ef gh\nxy");
+    ReleaseAt(XOf(8), YOf(0));
+
+    Load(u"|ab cd\nef");
+    DoubleClick(0, 0, 0, false);
+    MoveTo(XOf(9), YOf(0));
+    EXPECT_EQ(Picture(), u"[ab cd|]\nef") << "without trailing blanks the row end";
+}
+
+// --- presses --------------------------------------------------------------------------------------
+
+TEST_F(MouseTest, ClicksPlaceTheCaretShiftExtendsAltShiftStartsAColumnBlock)
+{
+    Load(u"abc|def\nabcdef\nabcdef");
+    Click(1, 1);
+    EXPECT_EQ(Picture(), u"abcdef\na|bcdef\nabcdef");
+    Click(4, 2, MK_SHIFT);
+    EXPECT_EQ(Picture(), u"abcdef\na[bcdef\nabcd|]ef");
+
+    Load(u"a|bcdef\nabcdef\nabcdef");
+    PressAt(XOf(4), YOf(2), MK_SHIFT | MK_ALT);
+    EXPECT_TRUE(memo->FColumnMode);
+    EXPECT_TRUE(memo->FColumnModeRelease);
+    EXPECT_EQ((TPoint{memo->FSelStartX, memo->FSelStartY}), (TPoint{1, 0}));
+    EXPECT_EQ((TPoint{memo->FSelEndX, memo->FSelEndY}), (TPoint{4, 2}));
+    ReleaseAt(XOf(4), YOf(2), MK_SHIFT | MK_ALT);
+    EXPECT_TRUE(memo->FColumnMode) << "a release with Alt keeps the block";
+    PressAt(XOf(5), YOf(2), MK_SHIFT);
+    ReleaseAt(XOf(5), YOf(2));
+    EXPECT_FALSE(memo->FColumnMode) << "the next release without Alt ends the temporary mode";
+}
+
+TEST_F(MouseTest, PressOnTheSelectionStartsATextDragOnlyWhenMoved)
+{
+    Load(u"ab[cde|]fg");
+    int drags = 0;
+    memo->OnStartDrag = [&](TObject*, TObject*&) { ++drags; };
+    Click(3, 0);
+    EXPECT_EQ(Picture(), u"abc|defg") << "a press and release places the caret";
+    EXPECT_EQ(drags, 0);
+
+    Load(u"ab[cde|]fg");
+    PressAt(XOf(3), YOf(0));
+    MoveTo(XOf(3) + 3, YOf(0));
+    EXPECT_EQ(drags, 0) << "within the drag threshold";
+    MoveTo(XOf(5), YOf(0));
+    EXPECT_EQ(drags, 1);
+    EXPECT_TRUE(memo->FSelectionDrag);
+    EXPECT_EQ(Picture(), u"ab[cde|]fg") << "the dragged text stays selected";
+}
+
+TEST_F(MouseTest, RightClickMovesTheCaretOutsideTheSelectionAndKeepsItInside)
+{
+    Load(u"ab[cde|]fg");
+    Send(WM_RBUTTONDOWN, XOf(4), YOf(0), MK_RBUTTON);
+    Send(WM_RBUTTONUP, XOf(4), YOf(0), 0);
+    EXPECT_EQ(Picture(), u"ab[cde|]fg");
+    Send(WM_RBUTTONDOWN, XOf(1), YOf(0), MK_RBUTTON);
+    Send(WM_RBUTTONUP, XOf(1), YOf(0), 0);
+    EXPECT_EQ(Picture(), u"a|bcdefg");
+}
+
+TEST_F(MouseTest, CtrlClicksAddAndRemoveCursorsAPlainClickLeavesTheMode)
+{
+    Load(u"a|bc\ndef");
+    memo->FAllowMultiEditMode = true;
+    Click(2, 1, MK_CONTROL);
+    ASSERT_EQ(memo->FMultiCursorList.size(), 2u) << "the old caret first, then the click";
+    EXPECT_EQ(memo->FMultiCursorList[0].aCurX, 1);
+    EXPECT_EQ((TPoint{memo->FMultiCursorList[1].aCurX, memo->FMultiCursorList[1].aCurY}), (TPoint{2, 1}));
+    EXPECT_TRUE(memo->FMultiEditMode);
+    EXPECT_FALSE(host.GetCaret().Visible());
+    EXPECT_TRUE(memo->FMultiCursorTimer->Enabled());
+
+    Click(2, 1, MK_CONTROL);
+    EXPECT_EQ(memo->FMultiCursorList.size(), 1u) << "a second Ctrl+click on a cursor removes it";
+    Click(0, 0);
+    EXPECT_FALSE(memo->FMultiEditMode);
+    EXPECT_TRUE(memo->FMultiCursorList.empty());
+
+    memo->FAllowMultiEditMode = false;
+    Click(2, 1, MK_CONTROL);
+    EXPECT_TRUE(memo->FMultiCursorList.empty()) << "only with multi-cursor editing allowed";
+    EXPECT_EQ(Picture(), u"abc\nde|f");
+}
+
+TEST_F(MouseTest, APressOnTheRulerSetsTheRightMarginAndGoesOn)
+{
+    Load(u"|abcdef\nabc");
+    memo->FShowRuler = true;
+    PressAt(kTextLeft + 10 * kCellW + 2, 5);
+    ReleaseAt(kTextLeft + 10 * kCellW + 2, 5);
+    EXPECT_EQ(memo->FRightMargin, 10);
+    EXPECT_EQ(Picture(), u"abcdef|\nabc") << "the press also places the caret on the top row";
+
+    memo->FWordWrap = true;
+    PressAt(kTextLeft + 3 * kCellW, 5);
+    EXPECT_EQ(memo->FRightMargin, 16) << "at least 16 with word wrap";
+    EXPECT_TRUE(memo->FWrapAtRightMargin);
+}
+
+// --- the gutter -----------------------------------------------------------------------------------
+
+TEST_F(MouseTest, GutterPressSelectsRowsAndDragExtendsByRows)
+{
+    Load(u"|a\nbb\nc\ndd");
+    PressAt(5, YOf(1));
+    EXPECT_EQ(Picture(), u"a\n[bb\n|]c\ndd");
+    MoveTo(5, YOf(2));
+    EXPECT_EQ(Picture(), u"a\n[bb\nc\n|]dd");
+    MoveTo(5, YOf(0));
+    EXPECT_EQ(Picture(), u"|[a\nbb]\nc\ndd") << "upwards the clicked row keeps its text";
+    ReleaseAt(5, YOf(0));
+    EXPECT_FALSE(memo->FGutterSelection);
+
+    PressAt(5, YOf(3));
+    ReleaseAt(5, YOf(3));
+    EXPECT_EQ(Picture(), u"a\nbb\nc\n[dd|]") << "the last row has no break";
+
+    PressAt(5, YOf(0));
+    ReleaseAt(5, YOf(0));
+    PressAt(5, YOf(2), MK_SHIFT);
+    ReleaseAt(5, YOf(2), MK_SHIFT);
+    EXPECT_EQ(Picture(), u"[a\nbb\nc\n|]dd") << "Shift extends by rows";
+}
+
+TEST_F(MouseTest, AltGutterClickTogglesTheLineMark)
+{
+    Load(u"|a\nb");
+    PressAt(5, YOf(1), MK_ALT);
+    ReleaseAt(5, YOf(1), MK_ALT);
+    EXPECT_TRUE(memo->Lines()->GetLineAttribute(1)->Linemark());
+    EXPECT_EQ(memo->CurY(), 1);
+    EXPECT_FALSE(memo->SelectionExists());
+    PressAt(5, YOf(1), MK_ALT);
+    EXPECT_FALSE(memo->Lines()->GetLineAttribute(1)->Linemark());
+}
+
+TEST_F(MouseTest, PressOnAFoldSquareTogglesTheFold)
+{
+    // Fake folds: a closed node on row 0 and a closed region on row 3, their rows hidden.
+    Load(u"|head\n x\n y\nregion\n z");
+    memo->FAllowNodes = true;
+    auto& lines = *memo->Lines();
+    lines.GetLineAttribute(0)->SetNodeHead(true);
+    lines.GetLineAttribute(0)->SetNodeClosed(true);
+    lines.GetLineAttribute(3)->SetRgn_Begin(true);
+    lines.GetLineAttribute(3)->SetRgn_Closed(true);
+
+    const int square = memo->FGutterWidth - kCellH + 2 + 4;
+    EXPECT_EQ(memo->NodeMarkAt(square, YOf(0)), 0);
+    EXPECT_EQ(memo->NodeMarkAt(5, YOf(0)), -1) << "the band left of the square";
+    EXPECT_EQ(memo->RegionMarkAt(square, YOf(3)), 3);
+    EXPECT_EQ(memo->GutterLineAt(5, YOf(3)), 3);
+
+    PressAt(square, YOf(0));
+    ReleaseAt(square, YOf(0));
+    EXPECT_FALSE(lines.GetLineAttribute(0)->NodeClosed());
+    EXPECT_FALSE(memo->SelectionExists()) << "a square press selects nothing";
+    Send(WM_RBUTTONDOWN, square, YOf(3), MK_RBUTTON);
+    EXPECT_FALSE(lines.GetLineAttribute(3)->Rgn_Closed());
+}
+
+// --- drags and auto-scroll ------------------------------------------------------------------------
+
+TEST_F(MouseTest, CharDragFollowsTheMouseBeyondATwoPixelThreshold)
+{
+    Load(u"|abcdef\nabcdef\nabc");
+    PressAt(XOf(1), YOf(0));
+    MoveTo(XOf(1) + 2, YOf(0) + 2);
+    EXPECT_EQ(memo->FX, XOf(1)) << "1 or 2 pixels are not acted on";
+    MoveTo(XOf(1), YOf(0) + 3);
+    EXPECT_EQ(memo->FY, YOf(0) + 3) << "3 pixels are";
+    MoveTo(XOf(4), YOf(1));
+    EXPECT_EQ(Picture(), u"a[bcdef\nabcd|]ef\nabc");
+    MoveTo(XOf(9), YOf(2));
+    EXPECT_EQ(Picture(), u"a[bcdef\nabcdef\nabc|]") << "capped at the row's end";
+    ReleaseAt(XOf(9), YOf(2));
+    EXPECT_FALSE(memo->FLeftButtonDown);
+    EXPECT_FALSE(memo->FScrollTimer->Enabled());
+}
+
+// Above and left of the first row there is nothing to scroll to: every kind of drag ends
+// at the document's start.
+TEST_F(MouseTest, DragsAboveTheFirstRowEndAtTheStart)
+{
+    for (const int kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        Load(u"ab cd\nef gh");
+        if (kind == 0)
+            PressAt(XOf(4), YOf(1));
+        else if (kind == 1)
+            DoubleClick(4, 1, 0, false);
+        else
+            PressAt(5, YOf(1));
+        MoveTo(-30, -40);
+        memo->FScrollTimer->Fire();
+        EXPECT_EQ((TPoint{memo->CurX(), memo->CurY()}), (TPoint{0, 0}));
+        EXPECT_EQ(memo->FTopLine, 0);
+        ReleaseAt(-30, -40);
+    }
+}
+
+TEST_F(MouseTest, AltDragMakesATemporaryColumnBlock)
+{
+    Load(u"|abcdef\nabcdef");
+    PressAt(XOf(1), YOf(0));
+    MoveTo(XOf(3), YOf(1), MK_LBUTTON | MK_ALT);
+    EXPECT_TRUE(memo->FColumnMode);
+    EXPECT_EQ((TPoint{memo->FSelEndX, memo->FSelEndY}), (TPoint{3, 1}));
+    ReleaseAt(XOf(3), YOf(1));
+    EXPECT_FALSE(memo->FColumnMode);
+}
+
+class AutoScrollTest : public MouseTest {
+protected:
+    AutoScrollTest()
+    {
+        std::u16string rows;
+        for (int i = 0; i < 60; ++i)
+            rows += (i ? u"\n" : u"|") + std::u16string(40, u'x');
+        Load(rows);
+    }
+};
+
+struct ScrollCase {
+    int rowsBelow; // mouse rows below the last visible row (20)
+    int step;
+    int interval;
+};
+
+TEST_F(AutoScrollTest, RowsBelowTheViewSetStepAndInterval)
+{
+    const ScrollCase cases[] = {{1, 1, 100}, {2, 1, 100}, {3, 2, 80}, {4, 4, 40}, {7, 4, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rowsBelow);
+        memo->SetTopLine(0);
+        memo->SetTextCursor(0, 20, true);
+        PressAt(XOf(2), YOf(20));
+        MoveTo(XOf(2), YOf(20 + c.rowsBelow));
+        EXPECT_TRUE(memo->FScrollTimer->Enabled());
+        EXPECT_EQ(memo->FScrollTimer->Interval(), 50) << "the press's interval until the first tick";
+        EXPECT_EQ(memo->CurY(), 20) << "outside the view only the timer moves the caret";
+        memo->FScrollTimer->Fire();
+        EXPECT_EQ(memo->CurY(), 20 + c.step);
+        EXPECT_EQ(memo->FScrollTimer->Interval(), c.interval);
+        EXPECT_EQ(memo->FTimerInterval, c.interval);
+        EXPECT_GT(memo->FTopLine, 0) << "the caret is kept in view";
+        EXPECT_EQ(memo->FSelEndY, memo->CurY()) << "the selection follows";
+        ReleaseAt(XOf(2), YOf(20 + c.rowsBelow));
+        EXPECT_FALSE(memo->FScrollTimer->Enabled());
+    }
+}
+
+TEST_F(AutoScrollTest, PixelsRightOfTheTextSetStepAndInterval)
+{
+    const int right = kTextLeft + 26 * kCellW; // the view's right edge, client pixels
+    const ScrollCase cases[] = {{10, 1, 20}, {25, 2, 40}, {45, 4, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rowsBelow);
+        memo->SetLeftCol(0);
+        memo->SetTextCursor(20, 0, true);
+        PressAt(XOf(20), YOf(0));
+        MoveTo(right + c.rowsBelow, YOf(0));
+        memo->FScrollTimer->Fire();
+        EXPECT_EQ(memo->CurX(), 26 + c.step) << "the step-th column past the right edge";
+        EXPECT_EQ(memo->FScrollTimer->Interval(), c.interval);
+        EXPECT_GT(memo->FLeftCol, 0);
+        ReleaseAt(right + c.rowsBelow, YOf(0));
+    }
+}
+
+TEST_F(AutoScrollTest, TimerStopsWhenTheMouseComesBackAndAfterTheRelease)
+{
+    PressAt(XOf(2), YOf(10));
+    MoveTo(XOf(2), YOf(25));
+    EXPECT_TRUE(memo->FScrollTimer->Enabled());
+    MoveTo(XOf(3), YOf(12));
+    EXPECT_FALSE(memo->FScrollTimer->Enabled());
+    ReleaseAt(XOf(3), YOf(12));
+    memo->FScrollTimer->Fire();
+    EXPECT_EQ(memo->CurY(), 12) << "a late tick after the release does nothing";
+}
+
+// --- hover ----------------------------------------------------------------------------------------
+
+TEST_F(MouseTest, HoverPointerShapes)
+{
+    Load(u"ab[cde|]fg\nxyz");
+    MoveTo(XOf(3), YOf(0), 0);
+    EXPECT_EQ(memo->Cursor(), zelvo::CursorShape::Arrow) << "over the selection";
+    MoveTo(XOf(1), YOf(1), 0);
+    EXPECT_EQ(memo->Cursor(), zelvo::CursorShape::IBeam) << "over text";
+    MoveTo(XOf(1), YOf(5), 0);
+    EXPECT_EQ(memo->Cursor(), zelvo::CursorShape::IBeam) << "below the rows";
+
+    Load(u"|alpha beta");
+    DoubleClick(7, 0, 0, false);
+    MoveTo(XOf(8), YOf(0) + 4);
+    EXPECT_EQ(memo->Cursor(), zelvo::CursorShape::IBeam) << "a word-wise drag keeps the I-beam";
+}
+
+TEST_F(MouseTest, AMoveShowsAnAutoHiddenVerticalBarAgain)
+{
+    Load(u"|abc");
+    memo->FAutoHideVertScrollBar = true;
+    memo->FCanShowVScrollbar = true;
+    memo->sbVert->SetVisible(false);
+    MoveTo(XOf(1), YOf(0), 0);
+    EXPECT_TRUE(memo->sbVert->Visible());
+    EXPECT_TRUE(memo->FScrollVTimerOff->Enabled()) << "its hide timer runs again";
+}
+
+TEST_F(MouseTest, HoverOverACollapsedFoldsMarkShowsItsHint)
+{
+    Load(u"|head\n x\nopen\n y");
+    auto& lines = *memo->Lines();
+    lines.GetLineAttribute(0)->SetNodeHead(true);
+    lines.GetLineAttribute(0)->SetNodeClosed(true);
+    lines.GetLineAttribute(2)->SetNodeHead(true);
+
+    MoveTo(25, YOf(0), 0);
+    EXPECT_EQ(memo->FoldMarkUnderMouse(), 0);
+    EXPECT_EQ(memo->FFoldHintRow, 0);
+    MoveTo(XOf(2), YOf(0), 0);
+    EXPECT_EQ(memo->FFoldHintRow, -1) << "over the text the hint hides";
+    MoveTo(5, YOf(0), 0);
+    EXPECT_EQ(memo->FFoldHintRow, 0) << "the band left of the mark counts";
+    MoveTo(25, YOf(2), 0);
+    EXPECT_EQ(memo->FFoldHintRow, -1) << "an open fold has no hint";
+    memo->FAllowFoldHint = false;
+    MoveTo(25, YOf(0) + 4, 0);
+    EXPECT_EQ(memo->FFoldHintRow, -1);
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+// The Qt host's mouse translation: Qt's presses, moves, releases and double clicks reach the
+// editor control as its mouse messages (with Alt among the key flags), and the control's
+// selection follows them; the double-click time is the platform's.
+#include "platform/qt/QtMemoHost.h"
+#include "editor/QXMemo.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QStyleHints>
+
+namespace {
+
+using zelvo::QtMemoHost;
+
+class QtMemoMouse : public ::testing::Test {
+protected:
+    QtMemoMouse() : host(u"")
+    {
+        host.resize(400, 200);
+        host.show();
+        memo().FontChanged();
+        memo().SetMemoText(u"alpha beta gamma\nsecond row here");
+        memo().SetTextCursor(0, 0, true);
+    }
+
+    TQXMemo& memo() { return *host.Memo(); }
+
+    // A point inside the left half of the character cell at (col, row).
+    QPointF At(int col, int row)
+    {
+        const TRect r = memo().CharRect(col, row);
+        return QPointF(r.Left + 1, r.Top + r.Height() / 2);
+    }
+
+    void Send(QEvent::Type type, QPointF p, Qt::MouseButton button, Qt::MouseButtons buttons,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QMouseEvent e(type, p, host.mapToGlobal(p), button, buttons, modifiers);
+        QCoreApplication::sendEvent(&host, &e);
+    }
+    void Press(QPointF p, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        Send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, m);
+    }
+    void Release(QPointF p, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        Send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, m);
+    }
+    void Move(QPointF p, Qt::MouseButtons buttons = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        Send(QEvent::MouseMove, p, Qt::NoButton, buttons, m);
+    }
+    void Click(QPointF p)
+    {
+        Press(p);
+        Release(p);
+    }
+    // The toolkit's order: press, release, press, double click.
+    void DoubleClickHeld(QPointF p)
+    {
+        Click(p);
+        Press(p);
+        Send(QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
+    }
+
+    std::u16string Selected() { return memo().Selection(); }
+
+    QtMemoHost host;
+};
+
+TEST_F(QtMemoMouse, ADragSelectsTheTextBetweenPressAndRelease)
+{
+    Press(At(1, 0));
+    Move(At(4, 0));
+    Move(At(8, 1));
+    Release(At(8, 1));
+    EXPECT_EQ(Selected(), u"lpha beta gamma\r\nsecond r");
+    EXPECT_EQ((TPoint{memo().CurX(), memo().CurY()}), (TPoint{8, 1})) << "the caret at the moving end";
+    EXPECT_FALSE(memo().FLeftButtonDown);
+}
+
+TEST_F(QtMemoMouse, ADoubleClickSelectsTheWordAndAHeldDragExtendsItByWords)
+{
+    DoubleClickHeld(At(7, 0));
+    EXPECT_EQ(Selected(), u"beta") << "no press at (0,0) replaces the word";
+    EXPECT_TRUE(memo().FLeftButtonDown);
+    Move(At(13, 0));
+    EXPECT_EQ(Selected(), u"beta gamma");
+    Release(At(13, 0));
+    EXPECT_EQ(Selected(), u"beta gamma");
+}
+
+TEST_F(QtMemoMouse, AThirdClickInTimeSelectsTheRow)
+{
+    DoubleClickHeld(At(7, 0));
+    Release(At(7, 0));
+    Click(At(7, 0));
+    EXPECT_EQ(Selected(), u"alpha beta gamma\r\n");
+}
+
+TEST_F(QtMemoMouse, AltTravelsWithTheMouseEvent)
+{
+    memo().SetTextCursor(1, 0, true);
+    Press(At(4, 1), Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_TRUE(memo().FColumnMode) << "Alt+Shift+click starts a column block";
+    Release(At(4, 1));
+    EXPECT_FALSE(memo().FColumnMode) << "a release without Alt ends it";
+}
+
+TEST_F(QtMemoMouse, HoldingTheDragBelowTheWindowScrollsOnItsTimer)
+{
+    std::u16string text;
+    for (int i = 0; i < 100; ++i)
+        text += u"row " + std::u16string(1, char16_t(u'a' + i % 26)) + u"\r\n";
+    memo().SetMemoText(text);
+    memo().SetTextCursor(0, 0, true);
+    Press(At(1, 2));
+    Move(QPointF(At(1, 2).x(), host.height() + 50));
+    QElapsedTimer clock;
+    clock.start();
+    while (memo().FTopLine == 0 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_GT(memo().FTopLine, 0);
+    EXPECT_GT(memo().CurY(), 2);
+    Release(QPointF(At(1, 2).x(), host.height() + 50));
+    EXPECT_FALSE(memo().FScrollTimer->Enabled());
+    EXPECT_EQ(memo().FSelStartY, 2) << "the selection runs from the press";
+}
+
+TEST_F(QtMemoMouse, TheDoubleClickTimeIsThePlatforms)
+{
+    EXPECT_EQ(host.DoubleClickTime(), QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    EXPECT_EQ(memo().FDoubleClickTime, host.DoubleClickTime());
+    const std::uint32_t t0 = host.TickCount();
+    EXPECT_GE(host.TickCount(), t0);
+}
+
+} // namespace
