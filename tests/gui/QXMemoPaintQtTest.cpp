@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -56,6 +57,17 @@ TEST_F(PaintQtTest, TheWindowLoadsTheFirstFileOfTheCommandLine)
     EXPECT_FALSE(form.OpenCommandLineFile({QStringLiteral("zelvo"), QStringLiteral("/no/such/file.txt")}));
     EXPECT_TRUE(form.statusBar()->currentMessage().contains(QStringLiteral("/no/such/file.txt")));
     EXPECT_EQ(memo->Lines()->Count(), 10); // what was loaded stays
+
+    // A UTF-8 file without a byte-order mark opens as UTF-8.
+    const QString plain = QDir::temp().filePath(QStringLiteral("zelvo-utf8-%1.txt").arg(QCoreApplication::applicationPid()));
+    {
+        QFile file(plain);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("caf\xC3\xA9 \xE2\x82\xAC\n");
+    }
+    EXPECT_TRUE(form.OpenCommandLineFile({QStringLiteral("zelvo"), plain}));
+    EXPECT_EQ(std::u16string(memo->Lines()->View(0)), u"caf\u00e9 \u20ac");
+    QFile::remove(plain);
 }
 
 TEST_F(PaintQtTest, ScrollsThroughThePixelCopyLookLikeAFullRepaint)

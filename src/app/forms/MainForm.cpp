@@ -1,6 +1,7 @@
 #include "app/forms/MainForm.h"
 
 #include "editor/QXMemo.h"
+#include "platform/CodePages.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
 
@@ -51,6 +52,8 @@ bool TMainForm::LoadFile(const QString& path, QString* error)
         return fail(QStringLiteral("it is not a file"));
     TQXMemo* memo = FMemoHost->Memo();
     try {
+        // No encoding is remembered or declared for the file yet: the loader detects it.
+        memo->Lines()->FCodePage = zelvo::kCodePageAutoDetect;
         memo->Lines()->LoadFromFile(QFile::encodeName(info.absoluteFilePath()).toStdString());
     } catch (const std::exception& e) {
         return fail(QString::fromUtf8(e.what()));
