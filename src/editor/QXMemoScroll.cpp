@@ -16,13 +16,6 @@ int CeilDiv(int a, int b)
     return (a + b - 1) / b;
 }
 
-// Restarts a running timer (stop, start) so that its interval counts from now.
-void Restart(zelvo::Timer& timer)
-{
-    timer.SetEnabled(false);
-    timer.SetEnabled(true);
-}
-
 } // namespace
 
 void TQXCustomMemo::ScrollCaretIntoView(bool bHorizontal, bool bVertical)
@@ -78,7 +71,7 @@ void TQXCustomMemo::ScrollCaretIntoView(bool bHorizontal, bool bVertical)
             if (!FScrollHTimerOff->Enabled())
                 FScrollHTimerOff->SetEnabled(true);
         } else if (FScrollHTimerOff->Enabled() || (sbVert->Visible() && FLeftCol == 0)) {
-            Restart(*FScrollHTimerOff);
+            FScrollHTimerOff->Restart();
         }
     }
 
@@ -117,7 +110,7 @@ void TQXCustomMemo::ScrollCaretIntoView(bool bHorizontal, bool bVertical)
         if (OnVScrollChange)
             OnVScrollChange(this, sbVert->Position());
         if (FScrollVTimerOff->Enabled())
-            Restart(*FScrollVTimerOff);
+            FScrollVTimerOff->Restart();
     }
 
     if (FLeftCol != oldLeftCol) {

@@ -20,6 +20,12 @@ public:
     bool Enabled() const { return enabled_; }
     void SetInterval(int ms);
     void SetEnabled(bool enabled);
+    // Stops and starts again, so that the interval counts from now.
+    void Restart()
+    {
+        SetEnabled(false);
+        SetEnabled(true);
+    }
 
     // Runs OnTimer when the timer is enabled; a disabled timer's late tick does nothing.
     void Fire();

@@ -20,12 +20,6 @@ constexpr int kMinGutterWidth = 3;
 // Width changes up to this many pixels keep the wrap as it is.
 constexpr int kRewrapThreshold = 12;
 
-void RestartTimer(zelvo::Timer& timer)
-{
-    timer.SetEnabled(false);
-    timer.SetEnabled(true);
-}
-
 // Hides a bar and takes its page away.
 void HideBar(zelvo::ScrollBar& bar)
 {
@@ -343,7 +337,7 @@ void TQXCustomMemo::ScrollBarVertChange()
     // An auto-hidden bar shows while it is used, but not when there is nothing to scroll.
     if (FAutoHideVertScrollBar && !FShowDocumentMap && FCanShowVScrollbar) {
         bar.SetVisible(true);
-        RestartTimer(*FScrollVTimerOff);
+        FScrollVTimerOff->Restart();
     }
     if (!FAutoHideVertScrollBar && !bar.Visible())
         return;
