@@ -7,7 +7,6 @@
 #include "editor/QXMemo.h"
 
 #include "editor/EditorClipboard.h"
-#include "platform/Caret.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <algorithm>
@@ -87,30 +86,6 @@ void TQXCustomMemo::OpenAllFoldsSilentStub() {}
 // --- repaint, caret, syntax states and wrap -------------------------------------------------
 
 void TQXCustomMemo::UpdateLineAndBraces(int, int, bool) {}
-
-void TQXCustomMemo::ShowCaret(bool bShow)
-{
-    zelvo::Caret& caret = FHost.GetCaret();
-    if (!bShow) {
-        caret.Hide();
-        FCaretVisible = false;
-    } else if (!(FMultiEditMode && !FMultiCursorList.empty()) && caret.Exists()) {
-        caret.Show();
-        FCaretVisible = true;
-    }
-}
-
-// The system caret: a line in insert mode, a block one cell wide in overwrite mode.
-void TQXCustomMemo::MakeCaret()
-{
-    zelvo::Caret& caret = FHost.GetCaret();
-    const int width = FOverwrite ? std::max(FCellSize.W, 1) : FCaretWidth;
-    caret.Create(width, std::max(FCellSize.H, 1));
-    if (FMemoActive)
-        caret.Show();
-    FHasCaret = true;
-    FCaretVisible = FMemoActive;
-}
 
 void TQXCustomMemo::ClearLineStylesFrom(int row)
 {
