@@ -749,8 +749,13 @@ public:
     void ShowLinePanel();
     void UpdateLinePanel();
     void HideLinePanel();
-    // The cursor line and the line panel stand over the text; the paint pass draws them last.
+    // The cursor line, the extra carets and the line panel stand over the text; the paint
+    // pass draws them last.
     void PaintCaretOverlays(zelvo::Surface& Canvas);
+    // Blinks the extra carets of multi-caret editing.
+    void OnMultiCursorBlinkTimer();
+    // (column, line) under the last mouse position; (0, 0) outside the text.
+    TPoint GetCaretXYAtCursor();
 
     // ===== fonts, named weights and zoom (view/QXMemoFonts.cpp) =====
     void SetFont(const zelvo::FontSpec& Font);
@@ -765,6 +770,19 @@ public:
     // Extra row spacing in pixels at 96 dpi.
     void SetCharSpaceEx(int Value);
     void acnToggleFont();
+    // Step the font height by one pixel at 96 dpi (the decrease stops below 5 points).
+    void acnIncreaseFontSize(bool bAltFont);
+    void acnDecreaseFontSize(bool bAltFont);
+    // Simple view properties: each stores and repaints.
+    void SetColor(int Index, TColor Value); // 0 background, 1 selection text, 2 selection
+    void SetRightMargin(int Value);
+    void SetRightMarginColor(TColor Value);
+    void SetActiveLine(int Value);
+    void SetHighlightLine(bool Value) { FHighlightLine = Value; }
+    void SetIndentLineWidth(int Value) { FIndentLineWidth = Value; }
+    void SetThemeDark(TColor Value) { FThemeDark = Value; }
+    void SetThemeFace(TColor Value) { FThemeFace = Value; }
+    void SetThemeLight(TColor Value) { FThemeLight = Value; }
     // Recomputes the metrics from the font in use (the alternate one while it is switched on).
     void RecomputeFontInUse();
     // The named-weight sets of the main and the alternate font (rebuilt with the metrics).

@@ -206,8 +206,66 @@ void TQXCustomMemo::HideLinePanel()
     FHost.InvalidateRect(&FLinePanel.Bounds);
 }
 
+// --- extra carets and the position under the mouse ------------------------------------------
+
+namespace {
+
+// The one-pixel bar of an extra caret, or an empty rectangle when it is left of the text.
+TRect ExtraCaretBar(TQXCustomMemo& m, const TMultiCursorPos& p)
+{
+    const TRect area = m.EditorRect(true, p.aCurY);
+    const int H = m.CellSize().H;
+    const int y = m.GetRowFromLine(p.aCurY) * H + area.Top + 1;
+    const int x = area.Left + m.TextLength(p.aCurY, p.aCurX, false, false) - m.LeftCol() * m.CellSize().W;
+    if (x < area.Left)
+        return {};
+    return {x, y, x + 1, y + H - 2};
+}
+
+} // namespace
+
+void TQXCustomMemo::OnMultiCursorBlinkTimer()
+{
+    if (FMultiCursorList.empty())
+        return;
+    FMultiCursorSolid = !FMultiCursorSolid;
+    // The bars are drawn by the paint pass over the text; the blank phase shows what is under
+    // them (the current-line highlight or the background).
+    for (const TMultiCursorPos& p : FMultiCursorList) {
+        const TRect bar = ExtraCaretBar(*this, p);
+        if (!bar.IsEmpty())
+            FHost.InvalidateRect(&bar);
+    }
+}
+
+TPoint TQXCustomMemo::GetCaretXYAtCursor()
+{
+    const int H = FCellSize.H;
+    if (H <= 0)
+        return {0, 0};
+    const int row = (FY - EditorRect(true, 0).Top) / H;
+    if (row > FLines->Count())
+        return {0, 0};
+    const int line = GetLineFromRow(row, true);
+    if (line >= FLines->Count())
+        return {0, 0};
+    const int c = FLeftCol * FCellSize.W + FX - EditorRect(true, line).Left;
+    if (c < 0)
+        return {0, 0};
+    return {CharXFromPos(line, c), line};
+}
+
 void TQXCustomMemo::PaintCaretOverlays(zelvo::Surface& Canvas)
 {
+    if (FMultiCursorSolid && FMultiEditMode) {
+        Canvas.Save();
+        Canvas.SetBrushStyle(zelvo::BrushStyle::Solid);
+        Canvas.SetBrushColor(FFontColor);
+        for (const TMultiCursorPos& p : FMultiCursorList)
+            if (const TRect bar = ExtraCaretBar(*this, p); !bar.IsEmpty())
+                Canvas.FillRect(bar);
+        Canvas.Restore();
+    }
     if (FCursorLine.Visible) {
         Canvas.Save();
         Canvas.SetPenColor(FCursorLine.Color);

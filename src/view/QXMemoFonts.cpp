@@ -90,3 +90,63 @@ void TQXCustomMemo::RebuildFontWeights(bool bAltFont)
                                              points > 0 ? points : font.pointSize);
     (bAltFont ? FFontWeightAlt : FFontWeight) = std::move(set);
 }
+
+void TQXCustomMemo::acnIncreaseFontSize(bool bAltFont)
+{
+    int& height = bAltFont ? FAltFontHeight : FFontHeight;
+    (bAltFont ? FOldAltFontHeight : FOldFontHeight) = height;
+    height = height < 0 ? height - 1 : height + 1;
+    RecomputeFontInUse();
+}
+
+void TQXCustomMemo::acnDecreaseFontSize(bool bAltFont)
+{
+    int& height = bAltFont ? FAltFontHeight : FFontHeight;
+    if (MulDivRound(std::abs(height), 72, 96) < 5)
+        return;
+    (bAltFont ? FOldAltFontHeight : FOldFontHeight) = height;
+    height = height < 0 ? height + 1 : height - 1;
+    RecomputeFontInUse();
+}
+
+// --- view properties ------------------------------------------------------------------------
+
+namespace {
+
+// Stores a changed value; False when it was already set (nothing to repaint).
+template <class T>
+bool StoreChanged(T& field, T value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
+void TQXCustomMemo::SetColor(int Index, TColor Value)
+{
+    TColor* colors[] = {&FBkColor, &FSelColor, &FSelBkColor};
+    if (Index >= 0 && Index <= 2 && StoreChanged(*colors[Index], Value))
+        Invalidate();
+}
+
+void TQXCustomMemo::SetRightMargin(int Value)
+{
+    // (A running wrap would ignore the change; wrapping has no running state of its own yet.)
+    if (StoreChanged(FRightMargin, Value))
+        Invalidate();
+}
+
+void TQXCustomMemo::SetRightMarginColor(TColor Value)
+{
+    if (StoreChanged(FRightMarginColor, Value))
+        Invalidate();
+}
+
+void TQXCustomMemo::SetActiveLine(int Value)
+{
+    FActiveLine = Value;
+    Invalidate();
+}

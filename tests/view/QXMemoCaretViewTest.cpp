@@ -183,6 +183,62 @@ TEST_F(CaretViewTest, LinePanelNamesTheTopLineWithTheTranslatedPrefix)
     EXPECT_EQ(memo->FLinePanel.Caption, u"Zeile 41");
 }
 
+TEST_F(CaretViewTest, PositionUnderTheMouseIsAColumnAndLineOrTheOrigin)
+{
+    const TRect area = memo->EditorRect(true, 0);
+    struct Case {
+        int x, y;
+        TPoint expected;
+    };
+    const std::vector<Case> cases{
+        {area.Left + 3 * 8 + 2, area.Top + 1, {3, 0}},   // inside the fourth cell of row 0
+        {area.Left + 1, area.Top + 16 + 3, {0, 1}},       // row 1
+        {area.Left + 4 * 8 + 6, area.Top + 2 * 16, {5, 2}}, // right half of a cell: the next column
+        {area.Left - 5, area.Top + 1, {0, 0}},            // left of the text
+        {area.Left + 8, area.Top + 20 * 16, {0, 0}},      // below the rows
+    };
+    for (const Case& c : cases) {
+        memo->FX = c.x;
+        memo->FY = c.y;
+        SCOPED_TRACE(c.x * 1000 + c.y);
+        const TPoint p = memo->GetCaretXYAtCursor();
+        EXPECT_EQ(p.X, c.expected.X);
+        EXPECT_EQ(p.Y, c.expected.Y);
+    }
+}
+
+TEST_F(CaretViewTest, ExtraCaretsBlinkAsOnePixelBarsInTheTextColour)
+{
+    memo->OnMultiCursorBlinkTimer();
+    EXPECT_FALSE(memo->FMultiCursorSolid) << "no extra carets: nothing blinks";
+
+    memo->FMultiEditMode = true;
+    memo->FMultiCursorList = {TMultiCursorPos{0, 2}, TMultiCursorPos{2, 1}};
+    memo->FFontColor = 0x00AA00;
+    auto canvas = host->Surfaces().CreateImage(400, 200);
+    auto& recording = static_cast<zelvo::RecordingSurface&>(*canvas);
+    auto bars = [&] {
+        recording.ClearLog();
+        memo->PaintCaretOverlays(*canvas);
+        return recording.LogOf("FillRect");
+    };
+    memo->OnMultiCursorBlinkTimer();
+    ASSERT_TRUE(memo->FMultiCursorSolid);
+    const std::vector<std::string> solid = bars();
+    ASSERT_EQ(solid.size(), 2u);
+    const TRect area = memo->EditorRect(true, 0);
+    const std::string x0 = std::to_string(area.Left + 2 * 8);
+    EXPECT_EQ(solid[0].rfind("FillRect " + x0 + "," + std::to_string(area.Top + 1), 0), 0u) << solid[0];
+    EXPECT_NE(solid[0].find("$00AA00"), std::string::npos) << solid[0];
+
+    memo->OnMultiCursorBlinkTimer();
+    EXPECT_TRUE(bars().empty()) << "the blank phase shows what lies under the bars";
+
+    memo->OnMultiCursorBlinkTimer();
+    memo->FLeftCol = 2; // the caret at column 1 is scrolled out on the left
+    EXPECT_EQ(bars().size(), 1u);
+}
+
 // --- fonts -------------------------------------------------------------------------------------
 
 TEST(FontWeightTest, MissingWeightsFallBackToTheNearestInstalledCut)
@@ -241,6 +297,38 @@ TEST_F(FontsTest, ZoomToTheSameValueRecomputesNothing)
     memo->FCellSize = {1, 1};
     memo->SetFontIncreaseValue(2);
     EXPECT_EQ(memo->FCellSize.W, 1);
+}
+
+TEST_F(FontsTest, FontSizeStepsByOnePixelAndStopsShrinkingBelowFivePoints)
+{
+    memo->SetFontHeight(-13);
+    memo->acnIncreaseFontSize(false);
+    EXPECT_EQ(memo->FFontHeight, -14);
+    EXPECT_EQ(memo->FOldFontHeight, -13);
+    memo->acnDecreaseFontSize(false);
+    EXPECT_EQ(memo->FFontHeight, -13);
+    memo->SetAltFontHeight(-6); // 4.5 points: rounds to 5, may still shrink
+    memo->acnDecreaseFontSize(true);
+    EXPECT_EQ(memo->FAltFontHeight, -5);
+    memo->acnDecreaseFontSize(true);
+    EXPECT_EQ(memo->FAltFontHeight, -5) << "below 5 points it stays";
+}
+
+TEST_F(FontsTest, ViewColoursAndMarginRepaintOnlyWhenChanged)
+{
+    auto changed = [&](auto set) {
+        host->inner.ClearInvalidated();
+        set();
+        return !host->inner.Invalidated().empty();
+    };
+    EXPECT_TRUE(changed([&] { memo->SetColor(2, 0x112233); }));
+    EXPECT_EQ(memo->FSelBkColor, 0x112233u);
+    EXPECT_FALSE(changed([&] { memo->SetColor(2, 0x112233); }));
+    EXPECT_FALSE(changed([&] { memo->SetColor(3, 0x112233); })) << "no such colour";
+    EXPECT_TRUE(changed([&] { memo->SetRightMargin(100); }));
+    EXPECT_FALSE(changed([&] { memo->SetRightMargin(100); }));
+    EXPECT_TRUE(changed([&] { memo->SetRightMarginColor(0x0000FF); }));
+    EXPECT_EQ(memo->FRightMarginColor, 0x0000FFu);
 }
 
 TEST_F(FontsTest, RowSpacingIsScaledToTheMonitor)
