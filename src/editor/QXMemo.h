@@ -604,10 +604,9 @@ public:
     bool CanCopy() const;
     bool CanPaste();
 
-    // ===== stand-ins until the overwrite caret, syntax, folding, wrap, column-block,
+    // ===== stand-ins until the syntax, folding, wrap, column-block,
     // sync-edit, multi-caret, Enter and clipboard units land =====
     // Each is the least that the editing primitives need; the full versions replace them.
-    virtual void MakeCaret();
     virtual void ClearLineStylesFrom(int row);
     virtual void UpdateRegion(int line, bool bForce, bool bInvalidate);
     virtual void InvalidateWrap(int from, int last, bool bRepaint, bool bAllowHardWrap, bool bWrapAll = false);
@@ -737,6 +736,8 @@ public:
     void StartScrollTimer(int Interval);
 
     // ===== caret, cursor line and line panel (view/QXMemoCaretView.cpp) =====
+    // Creates the system caret from the cell and the caret width, and shows it when it can.
+    virtual void MakeCaret();
     // Destroys and re-creates the system caret (after font, width or mode changes).
     void RefreshCaret();
     // Width at 96 dpi, scaled to the monitor in steps of 1/15; 0 = automatic.

@@ -1,6 +1,6 @@
 // Least stand-ins for operations that other areas of the control build and that the
 // caret, selection, document, message and editing code already call: visible-row stepping
-// over folds, fold opening, repaint and caret requests,
+// over folds, fold opening, repaint requests,
 // bracket enclosing, pasting, wrapping, the highlighter's row states, column blocks,
 // copying, the trailing-blank line command and the offset query.
 // Each does only what its callers need and goes when the full version lands.
@@ -83,7 +83,7 @@ void TQXCustomMemo::OpenNearestNode(int row)
 
 void TQXCustomMemo::OpenAllFoldsSilentStub() {}
 
-// --- repaint, caret, syntax states and wrap -------------------------------------------------
+// --- repaint, syntax states and wrap ---------------------------------------------------------
 
 void TQXCustomMemo::UpdateLineAndBraces(int, int, bool) {}
 
