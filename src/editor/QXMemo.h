@@ -23,6 +23,7 @@
 #include "textbuf/CodePageUndoHost.h"
 #include "textbuf/MemoServices.h"
 #include "textbuf/MultiCursorPos.h"
+#include "view/FontWeight.h"
 
 #include <algorithm>
 #include <array>
@@ -60,6 +61,8 @@ enum TScrollMode : std::uint8_t { smAuto, smStrict };
 enum TTextCoding : std::uint8_t { tcAnsi };
 enum TAutoHintParameters : std::uint8_t { hpNone, hpAuto };
 enum TDocMapDrawType : std::uint8_t { dmrNone, dmrAllow, dmrRepaint, dmrUpdate, dmrForce };
+// ===== caret, cursor line and line panel: types =====
+enum TMarginLineType : std::uint8_t { mNone, mDotted, mSolid, m3d };
 enum TFontQuality : std::uint8_t {
     fqDefault,
     fqDraft,
@@ -373,7 +376,6 @@ public:
     void UpdateRulerBoundsStandIn() {}
     int RulerHeight() const { return FShowRuler ? FRulerHeight : 0; }
     // Re-creates a visible caret at the current cell height.
-    void RecreateCaretStandIn();
 
     // ===== caret and selection model =====
     // Places the caret through the setters (FMoveCaretXY set), optionally clearing the
@@ -602,10 +604,9 @@ public:
     bool CanCopy() const;
     bool CanPaste();
 
-    // ===== stand-ins until the overwrite caret, syntax, folding, wrap, column-block,
+    // ===== stand-ins until the syntax, folding, wrap, column-block,
     // sync-edit, multi-caret, Enter and clipboard units land =====
     // Each is the least that the editing primitives need; the full versions replace them.
-    virtual void MakeCaret();
     virtual void ClearLineStylesFrom(int row);
     virtual void UpdateRegion(int line, bool bForce, bool bInvalidate);
     virtual void InvalidateWrap(int from, int last, bool bRepaint, bool bAllowHardWrap, bool bWrapAll = false);
@@ -649,7 +650,6 @@ public:
     // the one at Position is not (or Position is just past Limit).
     static bool IsBlankPrefix(std::u16string_view Text, int Position, int Limit);
     // Stand-in for the caret placement of the caret code: the caret to its cell.
-    void PlaceCaretStandIn();
 
     // ===== keyboard input and key commands =====
     // The key-down, character and key-up handlers (each raises its public event first; a
@@ -734,6 +734,61 @@ public:
     void ShowAutoHiddenBars();
     // (Re)starts the auto-scroll timer at Interval ms.
     void StartScrollTimer(int Interval);
+
+    // ===== caret, cursor line and line panel (view/QXMemoCaretView.cpp) =====
+    // Creates the system caret from the cell and the caret width, and shows it when it can.
+    virtual void MakeCaret();
+    // Destroys and re-creates the system caret (after font, width or mode changes).
+    void RefreshCaret();
+    // Width at 96 dpi, scaled to the monitor in steps of 1/15; 0 = automatic.
+    void SetCaretWidth(int Value);
+    int CaretWidth() const { return FCaretWidth; }
+    void SetShowCursorLine(bool Value);
+    void SetCursorLineColor(TColor Value);
+    void SetCursorLineType(TMarginLineType Value);
+    // The panel at the right edge that names the top line while the view is dragged.
+    void ShowLinePanel();
+    void UpdateLinePanel();
+    void HideLinePanel();
+    // The cursor line, the extra carets and the line panel stand over the text; the paint
+    // pass draws them last.
+    void PaintCaretOverlays(zelvo::Surface& Canvas);
+    // Blinks the extra carets of multi-caret editing.
+    void OnMultiCursorBlinkTimer();
+    // (column, line) under the last mouse position; (0, 0) outside the text.
+    TPoint GetCaretXYAtCursor();
+
+    // ===== fonts, named weights and zoom (view/QXMemoFonts.cpp) =====
+    void SetFont(const zelvo::FontSpec& Font);
+    void SetAltFont(const zelvo::FontSpec& Font);
+    void SetFontHeight(int Value);
+    void SetAltFontHeight(int Value);
+    void SetOldFontHeight(int Value) { FOldFontHeight = Value; }
+    void SetFontQuality(TFontQuality Value);
+    // Zoom offset in points added to the screen fonts.
+    void SetFontIncreaseValue(int Value);
+    int FontIncreaseValue() const { return FFontIncreaseValue; }
+    // Extra row spacing in pixels at 96 dpi.
+    void SetCharSpaceEx(int Value);
+    void acnToggleFont();
+    // Step the font height by one pixel at 96 dpi (the decrease stops below 5 points).
+    void acnIncreaseFontSize(bool bAltFont);
+    void acnDecreaseFontSize(bool bAltFont);
+    // Simple view properties: each stores and repaints.
+    void SetColor(int Index, TColor Value); // 0 background, 1 selection text, 2 selection
+    void SetRightMargin(int Value);
+    void SetRightMarginColor(TColor Value);
+    void SetActiveLine(int Value);
+    void SetHighlightLine(bool Value) { FHighlightLine = Value; }
+    void SetIndentLineWidth(int Value) { FIndentLineWidth = Value; }
+    void SetThemeDark(TColor Value) { FThemeDark = Value; }
+    void SetThemeFace(TColor Value) { FThemeFace = Value; }
+    void SetThemeLight(TColor Value) { FThemeLight = Value; }
+    // Recomputes the metrics from the font in use (the alternate one while it is switched on).
+    void RecomputeFontInUse();
+    // The named-weight sets of the main and the alternate font (rebuilt with the metrics).
+    void RebuildFontWeights(bool bAltFont);
+    TFontWeight* FontWeight(bool bAltFont) const { return bAltFont ? FFontWeightAlt.get() : FFontWeight.get(); }
 
     // ===== owned objects =====================================================================
     std::unique_ptr<TQXMemoStrings> FLines;
@@ -1163,6 +1218,31 @@ public:
     // drag, a release places the caret.
     bool FDragPending = false;
     int FFoldHintRow = -1;                 // stand-in: the row the fold hint shows for
+
+    // ===== caret, cursor line and line panel: fields =====
+    int FCaretX = 0xFFFF, FCaretY = 0xFFFF; // client position of the caret last set
+    bool FMultiCursorSolid = false;
+    // The one-pixel vertical line through the caret column.
+    struct TCursorLineShape {
+        TRect Bounds;
+        bool Visible = false;
+        TColor Color = 0x808080;
+        bool Dotted = false;
+    } FCursorLine;
+    bool FShowCursorLine = false;
+    TColor FCursorLineColor = 0x808080;
+    TMarginLineType FCursorLineType = mSolid;
+    struct TLinePanelShape {
+        TRect Bounds{0, 0, 100, 26};
+        bool Visible = false;
+        std::u16string Caption;
+    } FLinePanel;
+    std::u16string FLinePanelString = u"Line: ";
+
+    // ===== fonts, named weights and zoom: fields =====
+    std::unique_ptr<TFontWeight> FFontWeight, FFontWeightAlt;
+    int FOldFontHeight = 0, FOldAltFontHeight = 0;
+    int FCharSpaceExTemp = 0; // the row spacing as configured, at 96 dpi
 
 protected:
     // The buffer's change event.

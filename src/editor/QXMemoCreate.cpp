@@ -86,7 +86,7 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
     FAbbreviationHintTimer = NewTimer(300);
     FAutoCompletionHintTimer = NewTimer(400);
     FJSONTimer = NewTimer(5000, [this] { OnJSONTimer(); });
-    FMultiCursorTimer = NewTimer(500);
+    FMultiCursorTimer = NewTimer(500, [this] { OnMultiCursorBlinkTimer(); });
 
     FHighlightExpressionList = std::make_unique<TElWideStringList>();
     TodoList = std::make_unique<TElWideStringList>();

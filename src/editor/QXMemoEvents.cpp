@@ -267,10 +267,7 @@ void TQXCustomMemo::WndProc(TMessage& Message)
     switch (Message.Msg) {
     case WM_SETFOCUS: {
         FMemoActive = true;
-        zelvo::Caret& caret = FHost.GetCaret();
-        caret.Create(FCaretWidth, std::max(FFontHeight, 1));
-        caret.Show();
-        FHasCaret = FCaretVisible = true;
+        MakeCaret();
         SuspendThread(false);
         if (OnFocused)
             OnFocused(FParent, this, FSpellLanguage);

@@ -274,11 +274,7 @@ bool TQXCustomMemo::MouseSelect(TMouseButton Button, TShiftState Shift, bool bAl
     zelvo::Caret& caret = FHost.GetCaret();
     if (!caret.Exists() || !caret.Visible()) {
         MakeCaret();
-        const TRect cell = CharRect(FCurX, FCurY);
-        if (cell.Left >= 0) {
-            caret.SetPos(cell.Left - (FCaretWidth > 1 ? 1 : 0), cell.Top - 1);
-            ShowCaret(true);
-        }
+        ShowCaret(true);
     }
     return true;
 }

@@ -1,13 +1,12 @@
 // Least stand-ins for operations that other areas of the control build and that the
 // caret, selection, document, message and editing code already call: visible-row stepping
-// over folds, fold opening, repaint and caret requests,
+// over folds, fold opening, repaint requests,
 // bracket enclosing, pasting, wrapping, the highlighter's row states, column blocks,
 // copying, the trailing-blank line command and the offset query.
 // Each does only what its callers need and goes when the full version lands.
 #include "editor/QXMemo.h"
 
 #include "editor/EditorClipboard.h"
-#include "platform/Caret.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <algorithm>
@@ -84,33 +83,9 @@ void TQXCustomMemo::OpenNearestNode(int row)
 
 void TQXCustomMemo::OpenAllFoldsSilentStub() {}
 
-// --- repaint, caret, syntax states and wrap -------------------------------------------------
+// --- repaint, syntax states and wrap ---------------------------------------------------------
 
 void TQXCustomMemo::UpdateLineAndBraces(int, int, bool) {}
-
-void TQXCustomMemo::ShowCaret(bool bShow)
-{
-    zelvo::Caret& caret = FHost.GetCaret();
-    if (!bShow) {
-        caret.Hide();
-        FCaretVisible = false;
-    } else if (!(FMultiEditMode && !FMultiCursorList.empty()) && caret.Exists()) {
-        caret.Show();
-        FCaretVisible = true;
-    }
-}
-
-// The system caret: a line in insert mode, a block one cell wide in overwrite mode.
-void TQXCustomMemo::MakeCaret()
-{
-    zelvo::Caret& caret = FHost.GetCaret();
-    const int width = FOverwrite ? std::max(FCellSize.W, 1) : FCaretWidth;
-    caret.Create(width, std::max(FCellSize.H, 1));
-    if (FMemoActive)
-        caret.Show();
-    FHasCaret = true;
-    FCaretVisible = FMemoActive;
-}
 
 void TQXCustomMemo::ClearLineStylesFrom(int row)
 {

@@ -195,6 +195,7 @@ void TQXCustomMemo::ComputeCell(zelvo::FontSpec& Font, int Height96, bool bAltFo
     cell.H += FCharSpaceEx;
     FInternalFontLeading = plain.internalLeading > 0;
     FCellSize = cell;
+    RebuildFontWeights(bAltFont);
 
     if (SameFace(before, FCanvasFont))
         return;
@@ -205,7 +206,7 @@ void TQXCustomMemo::ComputeCell(zelvo::FontSpec& Font, int Height96, bool bAltFo
     if (FLetRefresh) {
         ResizeScrollBars(false, 0);
         Invalidate();
-        RecreateCaretStandIn();
+        RefreshCaret();
     }
 }
 

@@ -162,13 +162,15 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
             ResizeScrollBars(false, 0);
     }
 
-    PlaceCaretStandIn();
+    // The caret follows rows that moved under it; the cursor line and line panel stand on top.
+    ShowCaret(FCaretVisible);
     if (FRepositionCaret) {
         ShowCaret(false);
         ShowCaret(true);
         FRepositionCaret = false;
         FHideCaret = false;
     }
+    PaintCaretOverlays(Canvas);
     UpdateMemo = false;
     if (paintsWholeImage)
         FBmpOutComplete = true;
@@ -192,13 +194,4 @@ void TQXCustomMemo::PaintLeftMargin(zelvo::Surface* Canvas)
     FMargin = 0;
     // Each margin column would be a line in the background colour; with no margin left there
     // is nothing to paint.
-}
-
-void TQXCustomMemo::PlaceCaretStandIn()
-{
-    zelvo::Caret& caret = FHost.GetCaret();
-    if (!caret.Exists())
-        return;
-    const TRect cell = CharRect(FCurX, FCurY);
-    caret.SetPos(cell.Left, cell.Top - 1);
 }

@@ -1,6 +1,6 @@
 // Least forms of operations that the metrics and the layout call but that belong to other
 // parts of the editor: the row mapping of folding (here without folds in force), the main
-// line's indent and the caret's re-creation. Each keeps the contract its callers rely on; replace them with the
+// line's indent. Each keeps the contract its callers rely on; replace them with the
 // owners' versions when those exist.
 #include "editor/QXMemo.h"
 
@@ -56,13 +56,4 @@ int TQXCustomMemo::GetMainLineIndentStandIn(int row)
         }
     }
     return pixels;
-}
-
-void TQXCustomMemo::RecreateCaretStandIn()
-{
-    zelvo::Caret& caret = FHost.GetCaret();
-    if (!caret.Visible())
-        return;
-    caret.Create(FCaretWidth, FCellSize.H);
-    caret.Show();
 }

@@ -114,6 +114,7 @@ TEST_F(ScrollTest, NothingScrollsDuringReplaceAllOrADrag)
 TEST_F(ScrollTest, ScrollByMovesTheViewAndHidesACaretScrolledOut)
 {
     auto& caret = host.GetCaret();
+    memo->FMemoActive = true; // only a focused control shows its caret
     caret.Create(1, 16);
     caret.Show();
     memo->ScrollBy(memo->sbVert.get(), 5);

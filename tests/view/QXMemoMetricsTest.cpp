@@ -154,7 +154,7 @@ TEST_F(MetricsTest, NewFaceDropsCachedAnalysesAndAsksForAFoldRescanSameFaceDoesN
     memo->FontChanged();
     EXPECT_TRUE(memo->FUpdateFolding);
     EXPECT_TRUE(memo->FDoThreadInvalidate);
-    EXPECT_EQ(host->inner.GetCaret().Rect().Height(), 16); // re-created at the new cell height
+    EXPECT_EQ(host->inner.GetCaret().Rect().Height(), 14); // re-created at the new cell height less 2
 }
 
 TEST_F(MetricsTest, MeasuringWithoutACellMeasuresTheMainFontFirst)

@@ -1,0 +1,152 @@
+// The control's main and alternate fonts, their quality, zoom offset and extra row spacing,
+// and the named-weight sets built from them. Every change recomputes the cell metrics.
+#include "editor/QXMemo.h"
+
+#include "platform/Surface.h"
+
+#include <cmath>
+
+namespace {
+
+// A font's height as the control keeps it: negative, the character height in pixels at 96 dpi.
+int HeightOf(const zelvo::FontSpec& Font)
+{
+    if (Font.pixelHeight > 0)
+        return -Font.pixelHeight;
+    return -static_cast<int>(std::lround(Font.pointSize * 96 / 72));
+}
+
+} // namespace
+
+void TQXCustomMemo::SetFont(const zelvo::FontSpec& Font)
+{
+    FFontHeight = HeightOf(Font);
+    FUseAltFont = false;
+    FFont = Font;
+    FontChanged();
+}
+
+void TQXCustomMemo::SetAltFont(const zelvo::FontSpec& Font)
+{
+    FAltFontHeight = HeightOf(Font);
+    FUseAltFont = true;
+    FAltFont = Font;
+    AltFontChanged();
+}
+
+void TQXCustomMemo::SetFontHeight(int Value)
+{
+    FFontHeight = Value;
+    FOldFontHeight = Value;
+}
+
+void TQXCustomMemo::SetAltFontHeight(int Value)
+{
+    FAltFontHeight = Value;
+    FOldAltFontHeight = Value;
+}
+
+void TQXCustomMemo::SetFontQuality(TFontQuality Value)
+{
+    FFontQuality = Value;
+    FontChanged();
+}
+
+void TQXCustomMemo::SetFontIncreaseValue(int Value)
+{
+    // Zooming to the current value would re-measure, re-wrap and repaint for nothing.
+    if (Value == FFontIncreaseValue)
+        return;
+    FFontIncreaseValue = Value;
+    RecomputeFontInUse();
+}
+
+void TQXCustomMemo::SetCharSpaceEx(int Value)
+{
+    FCharSpaceExTemp = Value;
+    FCharSpaceEx = MulDivRound(Value, FCurrentDPI, 96);
+    RecomputeFontInUse();
+}
+
+void TQXCustomMemo::RecomputeFontInUse()
+{
+    if (FUseAltFont)
+        AltFontChanged();
+    else
+        FontChanged();
+}
+
+void TQXCustomMemo::acnToggleFont()
+{
+    FLetRefresh = true;
+    RecomputeFontInUse();
+}
+
+void TQXCustomMemo::RebuildFontWeights(bool bAltFont)
+{
+    const zelvo::FontSpec& font = bAltFont ? FAltFont : FFont;
+    const int points = MulDivRound(std::abs(bAltFont ? FAltFontHeight : FFontHeight), 72, 96);
+    auto set = std::make_unique<TFontWeight>(FHost.Surfaces(), font.family, FFontQuality != fqNonAntialiased,
+                                             points > 0 ? points : font.pointSize);
+    (bAltFont ? FFontWeightAlt : FFontWeight) = std::move(set);
+}
+
+void TQXCustomMemo::acnIncreaseFontSize(bool bAltFont)
+{
+    int& height = bAltFont ? FAltFontHeight : FFontHeight;
+    (bAltFont ? FOldAltFontHeight : FOldFontHeight) = height;
+    height = height < 0 ? height - 1 : height + 1;
+    RecomputeFontInUse();
+}
+
+void TQXCustomMemo::acnDecreaseFontSize(bool bAltFont)
+{
+    int& height = bAltFont ? FAltFontHeight : FFontHeight;
+    if (MulDivRound(std::abs(height), 72, 96) < 5)
+        return;
+    (bAltFont ? FOldAltFontHeight : FOldFontHeight) = height;
+    height = height < 0 ? height + 1 : height - 1;
+    RecomputeFontInUse();
+}
+
+// --- view properties ------------------------------------------------------------------------
+
+namespace {
+
+// Stores a changed value; False when it was already set (nothing to repaint).
+template <class T>
+bool StoreChanged(T& field, T value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
+void TQXCustomMemo::SetColor(int Index, TColor Value)
+{
+    TColor* colors[] = {&FBkColor, &FSelColor, &FSelBkColor};
+    if (Index >= 0 && Index <= 2 && StoreChanged(*colors[Index], Value))
+        Invalidate();
+}
+
+void TQXCustomMemo::SetRightMargin(int Value)
+{
+    // (A running wrap would ignore the change; wrapping has no running state of its own yet.)
+    if (StoreChanged(FRightMargin, Value))
+        Invalidate();
+}
+
+void TQXCustomMemo::SetRightMarginColor(TColor Value)
+{
+    if (StoreChanged(FRightMarginColor, Value))
+        Invalidate();
+}
+
+void TQXCustomMemo::SetActiveLine(int Value)
+{
+    FActiveLine = Value;
+    Invalidate();
+}
