@@ -134,6 +134,8 @@ void TQXCustomMemo::ScrollBy(zelvo::ScrollBar* Bar, int Value)
             SetTopLine(std::max(GetPrevVisibleLine(FTopLine, FTopLine + Value), 0));
         else
             SetTopLine(0);
+        if (FLinePanel.Visible)
+            UpdateLinePanel();
         if (OnVScrollChange)
             OnVScrollChange(this, sbVert->Position());
         ShowCaret(FCurX >= FLeftCol && FCurY >= FTopLine);
@@ -284,5 +286,10 @@ void TQXCustomMemo::ScrollBarScroll(zelvo::ScrollBar* Sender, zelvo::TScrollCode
         ScrollPos -= page;
     else if (ScrollCode == zelvo::scPageDown)
         ScrollPos += page;
+    // The line panel shows the top line beside the thumb while it is dragged.
+    if (Sender == sbVert.get() && ScrollCode == zelvo::scTrack)
+        ShowLinePanel();
     ScrollBy(Sender, ScrollPos - Sender->Position());
+    if (Sender == sbVert.get() && ScrollCode == zelvo::scEndScroll)
+        HideLinePanel();
 }

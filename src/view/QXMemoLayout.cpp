@@ -407,6 +407,8 @@ void TQXCustomMemo::AttachScrollBarHandlers()
 {
     sbVert->OnChange = [this] { ScrollBarVertChange(); };
     sbHorz->OnChange = [this] { ScrollBarHorzChange(); };
+    sbVert->OnScroll = [this](zelvo::TScrollCode code, int& position) { ScrollBarScroll(sbVert.get(), code, position); };
+    sbHorz->OnScroll = [this](zelvo::TScrollCode code, int& position) { ScrollBarScroll(sbHorz.get(), code, position); };
     FScrollVTimerOff->OnTimer = [this] { ScrollVTimerOffTimer(); };
     FScrollHTimerOff->OnTimer = [this] { ScrollHTimerOffTimer(); };
     AttachMouseHandlers(*sbVert, FAutoHideVertScrollBar);

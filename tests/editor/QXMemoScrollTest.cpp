@@ -227,3 +227,23 @@ TEST_F(ScrollTest, ScrollBarHandlerScrollsToTheAskedPositionAndPagesFurther)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScrollTest, DraggingTheVerticalThumbScrollsAndShowsTheLinePanel)
+{
+    memo->FHasLoaded = true;
+    memo->ResizeScrollBars(false, 0);
+    ASSERT_TRUE(memo->sbVert->Visible());
+    memo->sbVert->UserScroll(zelvo::scTrack, 7);
+    EXPECT_EQ(memo->TopLine(), 7);
+    EXPECT_TRUE(memo->FLinePanel.Visible);
+    EXPECT_EQ(memo->FLinePanel.Caption, u"Line: 8");
+    memo->sbVert->UserScroll(zelvo::scTrack, 12);
+    EXPECT_EQ(memo->FLinePanel.Caption, u"Line: 13");
+    memo->sbVert->UserScroll(zelvo::scEndScroll, 12);
+    EXPECT_FALSE(memo->FLinePanel.Visible);
+    EXPECT_EQ(memo->TopLine(), 12);
+}
+
+} // namespace
