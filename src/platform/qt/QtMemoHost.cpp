@@ -117,8 +117,11 @@ public:
         bar_->hide();
         bar_->setFocusPolicy(Qt::NoFocus);
         QObject::connect(bar_, &QScrollBar::actionTriggered, [this](int action) { Action(action); });
-        QObject::connect(bar_, &QScrollBar::sliderReleased,
-                         [this] { UserScroll(scPosition, bar_->sliderPosition()); });
+        // A released thumb reports its place and then the end of the drag.
+        QObject::connect(bar_, &QScrollBar::sliderReleased, [this] {
+            UserScroll(scPosition, bar_->sliderPosition());
+            UserScroll(scEndScroll, bar_->sliderPosition());
+        });
         host_->bars_.push_back(this);
     }
     ~QtScrollBar() override
