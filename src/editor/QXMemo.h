@@ -22,6 +22,7 @@
 #include "platform/SurfaceTypes.h"
 #include "textbuf/CodePageUndoHost.h"
 #include "textbuf/MemoServices.h"
+#include "textbuf/MemoTextHost.h"
 #include "textbuf/MultiCursorPos.h"
 #include "view/FontWeight.h"
 
@@ -156,7 +157,7 @@ namespace zelvo {
 struct LineDrawState; // the state one DrawLine call shares with its segments (view/LineDrawState.h)
 }
 
-class TQXCustomMemo : public TObject, public zelvo::MemoServices {
+class TQXCustomMemo : public TObject, public zelvo::MemoServices, public zelvo::MemoTextHost {
 public:
     // Creates the control on its host. Everything the Parts' constructor creates exists when
     // it returns; the background thread is started and halted.
@@ -287,6 +288,10 @@ public:
     int CellWidth() const override { return FCellSize.W; }
     bool IsASCII() const override { return FIsASCII; }
     std::u16string FontName() const override { return FFont.family; }
+    // The control is its buffer's text host: wrap, parse, load and save read its fields.
+    zelvo::MemoTextHost* TextHost() override { return this; }
+    int VisibleTextColumns() const override;
+    void ClearUndo() override { ClearUndoList(); }
 
     // Forgets the values an .editorconfig file gave (not the options set from them).
     void ClearEditorConfigProperties();
@@ -841,13 +846,11 @@ public:
     std::unique_ptr<zelvo::Timer> FAutoCompleteTimer;
 
     // ===== document and text =====
-    std::u16string FFilePath, FTempFilePath, FServerPath;
-    int FDefaultEncoding = 0;
-    int FCodePageXML = -1;
+    // The document file, the default code page, the declared code page, the mark, OEM bytes,
+    // forced wrap and detection live in the zelvo::MemoTextHost base (the buffer reads them).
+    std::u16string FTempFilePath, FServerPath;
     TTextCoding FTextCoding = tcAnsi;
-    bool FUseBOM = false;
     std::atomic<bool> FBinaryMode{false};
-    bool FIsASCII = false;
     bool FIsOpenedAsBinaryFile = false;
     bool FHasLoaded = false;
     bool FNewDocument = false, FNewAtStartup = false;
@@ -855,10 +858,6 @@ public:
     bool FModifiedAndSaved = false;
     bool FResetUndoBuffer = false;
     bool FReadOnly = false;
-    int FForcewrapLength = 4096;
-    bool FForceWrap = false;
-    int FMaxLength = 0;
-    bool FDetectAll = false, FDetectUTF8 = false, FHandleCSV = false;
     std::atomic<bool> FClosing{false};
     bool FLetRefresh = true;
     bool FSuspendPainting = false;
@@ -897,7 +896,6 @@ public:
 
     // ===== typing and editing =====
     bool FAutoIndent = true;
-    int FTabSize = 4;
     bool FTabAsSpaces = true, FPreserveTab = true, FWantTab = true, FOverwrite = false;
     bool FEncloseSelectionWithParenthesis = true, FEncloseSelectionWithQuotes = true;
     bool FOverwritePasteMode = false, FPasteDoNotMoveCursor = false;
@@ -912,11 +910,8 @@ public:
     std::u16string FSpellLanguage;
 
     // ===== wrap and layout =====
-    bool FWordWrap = false, FWrapAtRightMargin = false, FHardWrapAtRightMargin = false;
-    bool FWrapAtComplexBreakpoints = false, FWrapAtColumn = false;
-    int FWrapAtColumnValue = 80;
-    bool FWrapAtAbsoluteMargin = false, FIndentWrappedLines = true;
-    int FRightMargin = 80;
+    // Word wrap, its margins and the tab size live in the zelvo::MemoTextHost base.
+    bool FHardWrapAtRightMargin = false;
     TColor FRightMarginColor = 0xE2E2E2;
     int FGutterWidth = 32;
     int FMargin = 1;
@@ -1007,7 +1002,7 @@ public:
     std::recursive_mutex FLock;
 
     // ===== EditorConfig values =====
-    std::u16string FEdCfg_IndentStyle, FEdCfg_EndOfLine, FEdCfg_Charset, FEdCfg_TrimTrailingWhitespace,
+    std::u16string FEdCfg_IndentStyle, FEdCfg_Charset, FEdCfg_TrimTrailingWhitespace,
         FEdCfg_InsertFinalNewline;
     int FEdCfg_IndentSize = -1, FEdCfg_TabWidth = -1;
 
@@ -1129,7 +1124,6 @@ public:
 
     // ===== text metrics and position mapping: fields =====
     TCellSize FCellSize;                 // 0 x 0 until a font was measured
-    bool FMonospacedFont = false;        // the cell width is exact for every character
     bool FDisableBoldItalic = false;     // bold would change the advance: paint without it
     bool FInternalFontLeading = false;
     int FDocMapTabInt = 0;               // tab width of rows drawn in the document map
@@ -1152,7 +1146,6 @@ public:
     bool FGreedyVerticalScroll = false;  // the last row may be scrolled to the top
     bool FCanShowVScrollbar = false;
     bool FDocumentmapHideScrollbar = false;
-    bool FWordWrapHScroll = false;       // wrapped text may still scroll sideways
     bool FNoResize = false;
     bool FSizeMove = false;              // a window move/size loop is running
     bool FRepositionCaret = false;

@@ -58,6 +58,11 @@ void TQXCustomMemo::SetFieldDefaults()
     FSelectDelimitersAlt = u"{}[]<>.,;: \t";
     FTaglines.fill(-1);
     FBookmarkList.fill(false);
+    // The control's own defaults of the fields its text host base shares with the buffer.
+    FTabSize = 4;
+    FIndentWrappedLines = true;
+    FMonospacedFont = false;
+    FDetectUTF8 = false;
     FDefaultEncoding = LocaleAnsiCodePage();
     FDoubleClickTime = FHost.DoubleClickTime();
     FTabInt = FTabSize;

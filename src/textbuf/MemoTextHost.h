@@ -29,7 +29,7 @@ struct MemoTextHost {
     bool FOpeningFile = false;     // a load is running: the wrap width is a little narrower
     bool FWordWrapHScroll = false; // written: too little width was left for continuation rows
     // Char columns visible in the text area.
-    virtual int VisiblePosCount() const { return 80; }
+    virtual int VisibleTextColumns() const { return 80; }
     // The canvas the pixel wrap measures on; null measures every char as one cell.
     virtual const TextMeasure* Measure() const { return nullptr; }
 
@@ -46,7 +46,7 @@ struct MemoTextHost {
     bool FDetectUTF8 = true;
     bool FDetectAll = false;
     bool FIsASCII = false;           // bytes are shown as chars 0-255
-    std::string FFilePath;           // passed to the detection event
+    std::u16string FFilePath;        // the document's file; passed to the detection event
     bool FUseBOM = false;            // the property UseBOM: the file has a byte-order mark
     std::u16string FEdCfg_EndOfLine; // EditorConfig end_of_line ("crlf", "lf", "cr" or empty)
     virtual void ClearSelection(bool bRepaint) { (void)bRepaint; }

@@ -4,6 +4,8 @@
 #include "textbuf/MemoServices.h"
 #include "textbuf/MemoTextHost.h"
 #include "textbuf/QXMemoStrings.h"
+
+#include "platform/FileIO.h"
 #include "textbuf/QXUniUtils.h"
 
 #include "platform/CodePages.h"
@@ -290,7 +292,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
                 for (const auto& c : candidates)
                     list.Add(c);
                 auto value = static_cast<std::uint32_t>(cp);
-                FOnDetectCP(nullptr, value, list, host->FFilePath);
+                FOnDetectCP(nullptr, value, list, zelvo::FileNameToNative(host->FFilePath));
                 cp = static_cast<int>(value);
             }
         } else {

@@ -210,7 +210,7 @@ struct RowPlanner {
     {
         std::vector<std::pair<int, int>> rows;
         const int cellW = CellW();
-        const int visible = host.VisiblePosCount();
+        const int visible = host.VisibleTextColumns();
         int px = 0;
         int n = 0;
         if (path == WrapPath::Append) {
@@ -344,7 +344,7 @@ WrapChoice ChooseWrap(zelvo::MemoTextHost* host, std::u16string_view ws, WrapPat
         host->FWrapAtComplexBreakpoints || !host->FMonospacedFont || (!put && zelvo::IsComplexText(ws));
     if (pixel)
         return {WrapMethod::Pixel, 0, false};
-    int width = host->VisiblePosCount();
+    int width = host->VisibleTextColumns();
     if (path == WrapPath::Append && host->FOpeningFile)
         width -= 2;
     return {WrapMethod::Column, std::max(width, 1), false};

@@ -195,6 +195,7 @@ void TQXCustomMemo::ComputeCell(zelvo::FontSpec& Font, int Height96, bool bAltFo
     cell.H += FCharSpaceEx;
     FInternalFontLeading = plain.internalLeading > 0;
     FCellSize = cell;
+    FCellSizeW = cell.W; // what the buffer's column wrap measures with
     RebuildFontWeights(bAltFont);
 
     if (SameFace(before, FCanvasFont))
@@ -401,4 +402,10 @@ int TQXCustomMemo::ToRealStringPos(int vx, const std::u16string& W, int indx, in
     if (vx <= 0 || W.empty() || bound <= 0 || bound < indx + 1 || indx < 0)
         return vx;
     return WalkVisualColumns(W, indx, bound, vx, FTabSize) - indx;
+}
+
+int TQXCustomMemo::VisibleTextColumns() const
+{
+    // The layout queries are not const; the count itself changes nothing.
+    return const_cast<TQXCustomMemo*>(this)->VisiblePosCount();
 }

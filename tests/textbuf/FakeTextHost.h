@@ -47,7 +47,7 @@ public:
 
     void SetLetRefresh(bool v) override { calls.push_back(std::string("LetRefresh ") + (v ? "on" : "off")); }
     void LinesChanged(bool, bool, bool) override { calls.push_back("LinesChanged"); }
-    int VisiblePosCount() const override { return visible; }
+    int VisibleTextColumns() const override { return visible; }
     const zelvo::TextMeasure* Measure() const override { return measured ? &canvas : nullptr; }
     void SetBookmarkListValue(int n, bool used) override
     {

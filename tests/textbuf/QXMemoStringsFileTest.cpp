@@ -254,8 +254,9 @@ TEST(LoadSave, ABufferWithoutSettingsStillDetectsUtf8)
         buffer.LoadFromFile("memory.txt", true, &in);
         ASSERT_GT(buffer.Count(), 0);
         EXPECT_EQ(std::u16string(buffer.View(0)), c.firstRow);
-        if (c.codePage == 65001)
+        if (c.codePage == 65001) {
             EXPECT_EQ(buffer.FCodePage, c.codePage);
+        }
     }
 }
 
@@ -283,7 +284,7 @@ TEST(LoadSave, TheDetectionEventMayChooseThePage)
 {
     Document doc;
     doc.memo.FDetectAll = true;
-    doc.memo.FFilePath = "/some/file.txt";
+    doc.memo.FFilePath = u"/some/file.txt";
     std::string seenPath;
     doc.buffer.FOnDetectCP = [&](TObject* sender, std::uint32_t& cp, const TElWideStrings&,
                                  const std::string& path) {

@@ -3,6 +3,8 @@
 #include "editor/QXMemo.h"
 #include "platform/CodePages.h"
 #include "platform/qt/QtMemoHost.h"
+#include "settings/Settings.h"
+#include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <QDir>
@@ -52,7 +54,12 @@ bool TMainForm::LoadFile(const QString& path, QString* error)
         return fail(QStringLiteral("it is not a file"));
     TQXMemo* memo = FMemoHost->Memo();
     try {
-        // No encoding is remembered or declared for the file yet: the loader detects it.
+        // No encoding is remembered or declared for the file yet: the loader detects it, with
+        // the detection settings at their defaults until the settings file is applied.
+        TMemIniFileW noSettingsFile;
+        const zelvo::Settings settings(noSettingsFile);
+        memo->FDetectUTF8 = settings.Read(zelvo::kEditorMiscDetectUTF8);
+        memo->FDetectAll = settings.Read(zelvo::kEditorMiscDetectAll);
         memo->Lines()->FCodePage = zelvo::kCodePageAutoDetect;
         memo->Lines()->LoadFromFile(QFile::encodeName(info.absoluteFilePath()).toStdString());
     } catch (const std::exception& e) {
