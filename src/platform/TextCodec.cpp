@@ -5,30 +5,26 @@
 
 namespace zelvo {
 
-namespace {
-
-std::u16string FromUtf16(std::string_view bytes, bool bigEndian)
+void AppendUtf16Units(std::u16string& out, std::string_view bytes, bool bigEndian)
 {
-    std::u16string out(bytes.size() / 2, u'\0');  // a final odd byte is no code unit
-    for (size_t i = 0; i < out.size(); ++i) {
+    const size_t at = out.size();
+    out.resize(at + bytes.size() / 2);
+    for (size_t i = 0; i < bytes.size() / 2; ++i) {
         auto lo = static_cast<unsigned char>(bytes[2 * i + (bigEndian ? 1 : 0)]);
         auto hi = static_cast<unsigned char>(bytes[2 * i + (bigEndian ? 0 : 1)]);
-        out[i] = static_cast<char16_t>(lo | (hi << 8));
+        out[at + i] = static_cast<char16_t>(lo | (hi << 8));
     }
-    return out;
 }
 
-void AppendUtf16(std::string& out, std::u16string_view text, bool bigEndian)
+void AppendUtf16Bytes(std::string& out, std::u16string_view text, bool bigEndian)
 {
-    out.reserve(out.size() + text.size() * 2);
-    for (char16_t c : text) {
-        char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
-        out += bigEndian ? hi : lo;
-        out += bigEndian ? lo : hi;
+    const size_t at = out.size();
+    out.resize(at + text.size() * 2);
+    for (size_t i = 0; i < text.size(); ++i) {
+        out[at + 2 * i + (bigEndian ? 1 : 0)] = static_cast<char>(text[i] & 0xFF);
+        out[at + 2 * i + (bigEndian ? 0 : 1)] = static_cast<char>(text[i] >> 8);
     }
 }
-
-} // namespace
 
 DecodedText DecodeText(std::string_view bytes, TextEncoding noBomEncoding)
 {
@@ -57,7 +53,7 @@ DecodedText DecodeText(std::string_view bytes, TextEncoding noBomEncoding)
     switch (out.encoding) {
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE:
-        out.text = FromUtf16(bytes, out.encoding == TextEncoding::Utf16BE);
+        AppendUtf16Units(out.text, bytes, out.encoding == TextEncoding::Utf16BE);
         return out;
     case TextEncoding::Detect: {
         bool valid = false;
@@ -89,7 +85,7 @@ std::string EncodeText(std::u16string_view text, TextEncoding encoding, bool bom
         bool be = encoding == TextEncoding::Utf16BE;
         if (bom)
             out = be ? "\xFE\xFF" : "\xFF\xFE";
-        AppendUtf16(out, text, be);
+        AppendUtf16Bytes(out, text, be);
         return out;
     }
     case TextEncoding::Ansi:

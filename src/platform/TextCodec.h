@@ -19,4 +19,10 @@ DecodedText DecodeText(std::string_view bytes, TextEncoding noBomEncoding = Text
 // Detect writes UTF-8. UTF-8 is written without loss (see Utf8.h).
 std::string EncodeText(std::u16string_view text, TextEncoding encoding, bool bom);
 
+// UTF-16 code units of bytes in either byte order, appended to out; a final odd byte is no unit
+// and is left out.
+void AppendUtf16Units(std::u16string& out, std::string_view bytes, bool bigEndian);
+// The code units of text as bytes in either byte order, appended to out.
+void AppendUtf16Bytes(std::string& out, std::u16string_view text, bool bigEndian);
+
 } // namespace zelvo

@@ -4,11 +4,11 @@
 #include "textbuf/MemoServices.h"
 #include "textbuf/MemoTextHost.h"
 #include "textbuf/QXMemoStrings.h"
-
-#include "platform/FileIO.h"
 #include "textbuf/QXUniUtils.h"
 
 #include "platform/CodePages.h"
+#include "platform/FileIO.h"
+#include "platform/TextCodec.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
@@ -323,15 +323,8 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         switch (decoding) {
         case Decoding::Utf16: {
             oddByte.append(p, n);
-            const std::size_t units = oddByte.size() / 2;
-            const std::size_t at = text.size();
-            text.resize(at + units);
-            for (std::size_t i = 0; i < units; ++i) {
-                const auto lo = static_cast<unsigned char>(oddByte[2 * i + (bigEndian ? 1 : 0)]);
-                const auto hi = static_cast<unsigned char>(oddByte[2 * i + (bigEndian ? 0 : 1)]);
-                text[at + i] = static_cast<char16_t>(lo | (hi << 8));
-            }
-            oddByte.erase(0, units * 2); // an odd last byte of the file is no unit and is dropped
+            zelvo::AppendUtf16Units(text, oddByte, bigEndian);
+            oddByte.erase(0, oddByte.size() / 2 * 2); // an odd last byte of the file is no unit and is dropped
             break;
         }
         case Decoding::Utf8:

@@ -6,6 +6,7 @@
 #include "textbuf/QXMemoStrings.h"
 
 #include "platform/CodePages.h"
+#include "platform/TextCodec.h"
 #include "platform/Utf8.h"
 
 #include <cerrno>
@@ -165,17 +166,6 @@ void AppendLow8Bits(std::u16string_view text, std::string& out, bool& lossless)
     }
 }
 
-void AppendUtf16(std::u16string_view text, std::string& out, bool bigEndian)
-{
-    const std::size_t start = out.size();
-    out.resize(start + text.size() * 2);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        out[start + 2 * i + (bigEndian ? 1 : 0)] = static_cast<char>(c & 0xFF);
-        out[start + 2 * i + (bigEndian ? 0 : 1)] = static_cast<char>(c >> 8);
-    }
-}
-
 // The kind an EditorConfig end_of_line value asks for; current when the value is unknown.
 TSysTextType EditorConfigKind(const std::u16string& endOfLine, TSysTextType value, TSysTextType current)
 {
@@ -198,7 +188,7 @@ void TQXMemoStrings::EncodeText(std::u16string_view text, std::string& out, bool
     if (FMemo && FMemo->BinaryMode()) {
         AppendLow8Bits(text, out, lossless);
     } else if (FSaveUnicode || FSaveBigUnicode) {
-        AppendUtf16(text, out, FSaveBigUnicode);
+        zelvo::AppendUtf16Bytes(out, text, FSaveBigUnicode);
     } else if (FSaveUTF) {
         // ASCII runs narrow unit by unit; the rest (surrogate pairs and the bytes a load
         // could not read as UTF-8 included) goes through the lossless encoder.

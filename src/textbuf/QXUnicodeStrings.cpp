@@ -1,6 +1,7 @@
 #include "textbuf/QXUnicodeStrings.h"
 
 #include "platform/CodePages.h"
+#include "platform/TextCodec.h"
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -300,13 +301,8 @@ void TElWideStrings::LoadFromStream(std::istream& Stream) {
             return;
         }
         const std::size_t skip = (littleMark || bigMark) ? 2 : 0;
-        const std::size_t units = (bytes.size() - skip) / 2; // a final odd byte is no text
-        std::u16string text(units, u'\0');
-        for (std::size_t i = 0; i < units; ++i) {
-            const auto b0 = static_cast<unsigned char>(bytes[skip + 2 * i]);
-            const auto b1 = static_cast<unsigned char>(bytes[skip + 2 * i + 1]);
-            text[i] = bigMark ? static_cast<char16_t>(b0 << 8 | b1) : static_cast<char16_t>(b1 << 8 | b0);
-        }
+        std::u16string text; // a final odd byte is no text
+        zelvo::AppendUtf16Units(text, std::string_view(bytes).substr(skip), bigMark);
         std::size_t marks = 0;
         while (marks < text.size() && (text[marks] == 0xFEFF || text[marks] == 0xFFFE)) ++marks;
         SetTextStr(std::u16string_view(text).substr(marks));
@@ -354,10 +350,7 @@ void TElWideStrings::SaveToStream(std::ostream& Stream) {
     if (FSaveUnicode) {
         bytes.reserve(2 + text.size() * 2);
         bytes += "\xFF\xFE";
-        for (const char16_t c : text) {
-            bytes += static_cast<char>(c & 0xFF);
-            bytes += static_cast<char>(c >> 8);
-        }
+        zelvo::AppendUtf16Bytes(bytes, text, false);
     } else {
         bytes = WideToAnsi(text);
     }
