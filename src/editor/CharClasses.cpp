@@ -3,6 +3,7 @@
 
 #include "editor/QXMemo.h"
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXUniUtils.h"
 
 #include <unicode/uchar.h>
 
@@ -12,10 +13,7 @@ namespace zelvo {
 
 bool IsUnicodeWhiteSpace(char16_t ch)
 {
-    if ((ch >= 0x09 && ch <= 0x0D) || ch == 0x20 || ch == 0x85 || ch == 0xA0)
-        return true;
-    const auto type = u_charType(ch);
-    return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
+    return WIsWhiteSpace(ch);
 }
 
 bool IsLetterOrDigit(char16_t ch)
