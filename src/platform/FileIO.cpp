@@ -1,12 +1,13 @@
 #include "platform/FileIO.h"
 
+#include "platform/Utf8.h"
+
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "platform/Utf8.h"
 
 namespace zelvo {
 
@@ -16,20 +17,6 @@ void SetError(std::string* error, std::u16string_view name, const char* what, in
 {
     if (error)
         *error = std::string(what) + " \"" + FileNameToNative(name) + "\": " + std::strerror(err);
-}
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
 }
 
 } // namespace
@@ -81,37 +68,99 @@ std::optional<std::string> ReadFileBytes(std::u16string_view name, std::string* 
 
 bool WriteFileAtomic(std::u16string_view name, std::string_view bytes, std::string* error)
 {
-    std::string target = FileNameToNative(name);
-    std::string temp = target + ".zelvo-tmp-XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        SetError(error, name, "Cannot create a temporary file beside", errno);
-        return false;
-    }
-    struct stat st;
-    mode_t mode = 0644;
-    if (::stat(target.c_str(), &st) == 0)
-        mode = st.st_mode & 07777;
-    else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        SetError(error, name, "Cannot write", err);
-    }
+    ReplacingFile file(FileNameToNative(name));
+    const bool ok = file.Write(bytes.data(), bytes.size()) && file.Commit();
+    if (!ok && error)
+        *error = file.Error();
     return ok;
+}
+
+ReplacingFile::ReplacingFile(const std::string& nativeTarget)
+{
+    char resolved[PATH_MAX];
+    target_ = ::realpath(nativeTarget.c_str(), resolved) ? std::string(resolved) : nativeTarget;
+    temp_ = target_ + ".zelvo-save-XXXXXX";
+    fd_ = ::mkstemp(temp_.data());
+    if (fd_ < 0)
+        Fail("Cannot create a file in the folder of", errno);
+}
+
+ReplacingFile::~ReplacingFile() { Discard(); }
+
+bool ReplacingFile::Write(const char* p, std::size_t n)
+{
+    if (!Ok())
+        return false;
+    while (n > 0) {
+        const ssize_t w = ::write(fd_, p, n);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return Fail("Cannot write", errno);
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+bool ReplacingFile::Commit()
+{
+    if (!Ok())
+        return false;
+    struct stat st;
+    if (::stat(target_.c_str(), &st) == 0) {
+        if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
+            // Another owner cannot be kept by an ordinary user; the file is still saved.
+        }
+        if (::fchmod(fd_, st.st_mode & 07777) != 0)
+            return Fail("Cannot set the permissions of", errno);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        if (::fchmod(fd_, 0666 & ~mask) != 0)
+            return Fail("Cannot set the permissions of", errno);
+    }
+    if (::fsync(fd_) != 0)
+        return Fail("Cannot flush", errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        return Fail("Cannot close", errno);
+    if (::rename(temp_.c_str(), target_.c_str()) != 0)
+        return Fail("Cannot replace", errno);
+    temp_.clear();
+    SyncFolder();
+    return true;
+}
+
+bool ReplacingFile::Fail(const char* what, int err)
+{
+    if (error_.empty())
+        error_ = std::string(what) + " \"" + target_ + "\": " + std::strerror(err);
+    return false;
+}
+
+void ReplacingFile::Discard()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty())
+        ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+// The rename itself reaches the disk with the folder's entry.
+void ReplacingFile::SyncFolder() const
+{
+    const std::size_t slash = target_.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return;
+    (void)::fsync(dir);
+    ::close(dir);
 }
 
 } // namespace zelvo

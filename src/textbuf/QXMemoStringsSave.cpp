@@ -6,18 +6,13 @@
 #include "textbuf/QXMemoStrings.h"
 
 #include "platform/CodePages.h"
+#include "platform/FileIO.h"
 #include "platform/TextCodec.h"
 #include "platform/Utf8.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
+#include <cstddef>
 #include <ostream>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // Where the encoded text goes: a caller's stream or a file being replaced.
 class zelvo::TextSink {
@@ -50,109 +45,16 @@ private:
     std::ostream& out_;
 };
 
-// A file replaced as a whole: the text goes to a new file beside the target, which is
-// flushed to disk and then renamed over the target, so that a failed write at any point
-// leaves the target as it was. The new file takes the target's permission bits (and,
-// where allowed, its owner); a symbolic link is followed so that the link stays a link.
-class ReplacingFile final : public ByteSink {
+// A file replaced as a whole through a new file beside it (see zelvo::ReplacingFile).
+class FileSink final : public ByteSink {
 public:
-    explicit ReplacingFile(const std::string& target)
-    {
-        char resolved[PATH_MAX];
-        target_ = ::realpath(target.c_str(), resolved) ? std::string(resolved) : target;
-        temp_ = target_ + ".zelvo-save-XXXXXX";
-        fd_ = ::mkstemp(temp_.data());
-        if (fd_ < 0)
-            Fail("Cannot create a file in the folder of", errno);
-    }
-    ~ReplacingFile() override { Discard(); }
-    ReplacingFile(const ReplacingFile&) = delete;
-    ReplacingFile& operator=(const ReplacingFile&) = delete;
-
-    bool Ok() const { return fd_ >= 0 && error_.empty(); }
-    std::string Error() const override { return error_; }
-
-    bool Write(const char* p, std::size_t n) override
-    {
-        if (!Ok())
-            return false;
-        while (n > 0) {
-            const ssize_t w = ::write(fd_, p, n);
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                return Fail("Cannot write", errno);
-            }
-            p += w;
-            n -= static_cast<std::size_t>(w);
-        }
-        return true;
-    }
-
-    bool Commit()
-    {
-        if (!Ok())
-            return false;
-        struct stat st;
-        if (::stat(target_.c_str(), &st) == 0) {
-            if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
-                // Another owner cannot be kept by an ordinary user; the file is still saved.
-            }
-            if (::fchmod(fd_, st.st_mode & 07777) != 0)
-                return Fail("Cannot set the permissions of", errno);
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            if (::fchmod(fd_, 0666 & ~mask) != 0)
-                return Fail("Cannot set the permissions of", errno);
-        }
-        if (::fsync(fd_) != 0)
-            return Fail("Cannot flush", errno);
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0)
-            return Fail("Cannot close", errno);
-        if (::rename(temp_.c_str(), target_.c_str()) != 0)
-            return Fail("Cannot replace", errno);
-        temp_.clear();
-        SyncFolder();
-        return true;
-    }
+    explicit FileSink(const std::string& target) : file_(target) {}
+    bool Write(const char* p, std::size_t n) override { return file_.Write(p, n); }
+    std::string Error() const override { return file_.Error(); }
+    bool Commit() { return file_.Commit(); }
 
 private:
-    bool Fail(const char* what, int err)
-    {
-        if (error_.empty())
-            error_ = std::string(what) + " \"" + target_ + "\": " + std::strerror(err);
-        return false;
-    }
-    void Discard()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-        if (!temp_.empty())
-            ::unlink(temp_.c_str());
-        temp_.clear();
-    }
-    // The rename itself reaches the disk with the folder's entry.
-    void SyncFolder() const
-    {
-        const std::size_t slash = target_.rfind('/');
-        const std::string folder = slash == std::string::npos ? "."
-                                   : slash == 0               ? "/"
-                                                              : target_.substr(0, slash);
-        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir < 0)
-            return;
-        (void)::fsync(dir);
-        ::close(dir);
-    }
-
-    std::string target_;
-    std::string temp_;
-    int fd_ = -1;
-    std::string error_;
+    zelvo::ReplacingFile file_;
 };
 
 void AppendLow8Bits(std::u16string_view text, std::string& out, bool& lossless)
@@ -315,7 +217,7 @@ bool TQXMemoStrings::SaveToFile(const std::string& FileName, std::ostream* AStre
     if (AStream)
         return SaveTextToStream(*AStream);
     FCharsLost = false;
-    ReplacingFile file(FileName);
+    FileSink file(FileName);
     bool ok = WriteText(file) && file.Commit();
     if (!ok && FLastError.empty())
         FLastError = file.Error();

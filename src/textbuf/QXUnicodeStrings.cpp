@@ -1,6 +1,7 @@
 #include "textbuf/QXUnicodeStrings.h"
 
 #include "platform/CodePages.h"
+#include "platform/FileIO.h"
 #include "platform/TextCodec.h"
 
 #include <unicode/coll.h>
@@ -11,12 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <memory>
 #include <new>
 #include <ostream>
+#include <sstream>
 #include <system_error>
 #include <typeinfo>
 #include <vector>
@@ -324,23 +325,11 @@ void TElWideStrings::DetachObject(int Index) { PutObject(Index, nullptr); }
 
 void TElWideStrings::SaveToFile(const std::string& FileName) {
     // Written beside the target and renamed over it, so that a failure leaves the old file.
-    const std::string temp = FileName + ".zelvo-tmp";
-    try {
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            if (!out) {
-                throw std::system_error(errno, std::generic_category(), "Cannot create file \"" + FileName + "\"");
-            }
-            SaveToStream(out);
-            out.flush();
-            if (!out) throw std::runtime_error("Cannot write file \"" + FileName + "\"");
-        }
-        std::filesystem::rename(temp, FileName);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        throw;
-    }
+    std::ostringstream out;
+    SaveToStream(out);
+    const std::string bytes = out.str();
+    zelvo::ReplacingFile file(FileName);
+    if (!file.Write(bytes.data(), bytes.size()) || !file.Commit()) throw std::runtime_error(file.Error());
 }
 
 void TElWideStrings::SaveToStream(std::ostream& Stream) {
