@@ -1,6 +1,8 @@
 #include "platform/FileIO.h"
 #include "platform/Utf8.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -12,25 +14,15 @@ namespace {
 
 class FileIOTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("zelvo-fileio-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
-        std::filesystem::remove_all(dir_);
-    }
-    std::u16string Path(const std::string& leaf) const { return FileNameFromNative((dir_ / leaf).string()); }
+    // A test may take the write permission away; the folder must still be removable.
+    void TearDown() override { std::filesystem::permissions(dir_, std::filesystem::perms::owner_all); }
+    std::u16string Path(const std::string& leaf) const { return FileNameFromNative(temp_.File(leaf)); }
     size_t EntryCount() const
     {
         return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir_), {}));
     }
-    std::filesystem::path dir_;
+    test::TempDir temp_;
+    const std::filesystem::path dir_ = temp_.Path();
 };
 
 TEST_F(FileIOTest, WritesReadsAndKeepsTheMode)

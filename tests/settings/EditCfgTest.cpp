@@ -1,5 +1,7 @@
 #include "settings/EditCfg.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -23,36 +25,13 @@ std::u16string U16(const std::string& ascii)
 }
 
 // A scratch folder tree under the temporary folder, removed afterwards.
-class ScratchTree {
+class ScratchTree : public zelvo::test::TempDir {
 public:
-    ScratchTree()
-    {
-        std::string pattern = (fs::temp_directory_path() / "zelvo-editcfg-XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~ScratchTree()
-    {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    ScratchTree(const ScratchTree&) = delete;
-    ScratchTree& operator=(const ScratchTree&) = delete;
-
-    std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
+    std::string Path(const std::string& relative) const { return File(relative); }
     std::u16string Document(const std::string& relative) const { return U16(Path(relative)); }
-
-    void Write(const std::string& relative, const std::string& bytes) const
-    {
-        const fs::path path = Path(relative);
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    }
 
     // The tree's top .editorconfig, which keeps files above the tree out of the tests.
     void WriteRoot(const std::string& rest = "") const { Write(".editorconfig", "root = true\n" + rest); }
-
-private:
-    std::string root_;
 };
 
 // The editor as the reader sees it: records every call in order.

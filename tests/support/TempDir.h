@@ -4,25 +4,28 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unistd.h>
+#include <stdlib.h>
 
 namespace zelvo::test {
 
 class TempDir {
 public:
+    // A new folder each time, so that several in one test never share one.
     TempDir()
     {
         auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string leaf = "zelvo-test-" + std::to_string(::getpid()) + "-" +
-                           (info ? std::string(info->test_suite_name()) + "." + info->name() : "any");
+        std::string leaf = "zelvo-test-" +
+                           (info ? std::string(info->test_suite_name()) + "." + info->name() : "any") + "-XXXXXX";
         for (auto& c : leaf)
             if (c == '/')
                 c = '_';
-        path_ = std::filesystem::temp_directory_path() / leaf;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        std::string pattern = (std::filesystem::temp_directory_path() / leaf).string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create a temporary folder from " + pattern);
+        path_ = pattern;
     }
     ~TempDir()
     {

@@ -1,5 +1,7 @@
 #include "textbuf/QXUnicodeStrings.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -350,9 +352,9 @@ TEST(WideStringListStreams, SaveToStreamWritesMarkAndTextOrAnsi) {
 }
 
 TEST(WideStringListStreams, FileRoundTripAndMissingFile) {
-    const auto dir = std::filesystem::temp_directory_path() / ("zelvo-wsl-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "list.txt").string();
+    const zelvo::test::TempDir temp;
+    const std::filesystem::path& dir = temp.Path();
+    const std::string path = temp.File("list.txt");
     TElWideStringList list;
     list.SetSaveUnicode(true);
     list.SetTextStr(u"\u00E4\u4E00\nzwei");
@@ -366,7 +368,6 @@ TEST(WideStringListStreams, FileRoundTripAndMissingFile) {
     std::ifstream past(path, std::ios::binary);
     past.seekg(1000);
     EXPECT_EQ("Invalid string header read from the stream", ErrorOf([&] { back.LoadFromStream(past); }));
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace
