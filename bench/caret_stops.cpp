@@ -30,7 +30,7 @@ void CaretStep_ours(benchmark::State& state)
     const std::u16string row = Row();
     memo.Lines()->Clear();
     memo.Lines()->Add(row);
-    memo.FNotepadCursor = true;
+    memo.Options().FNotepadCursor = true;
     const int n = static_cast<int>(row.size());
     for (auto _ : state) {
         memo.SetCurX(0);

@@ -48,8 +48,8 @@ struct Document {
     void Reset()
     {
         memo->Lines()->SetAt(kMiddleRow, kTypedRow);
-        memo->FCurY = memo->FSelStartY = memo->FSelEndY = kMiddleRow;
-        memo->FCurX = memo->FSelStartX = memo->FSelEndX = static_cast<int>(kTypedRow.size()) / 2;
+        const int x = static_cast<int>(kTypedRow.size()) / 2;
+        memo->PlaceCaretAndSelection(x, kMiddleRow, x, kMiddleRow, x, kMiddleRow);
         memo->GetInternalUndoList()->Clear();
         host.ClearInvalidated();
     }

@@ -32,7 +32,7 @@ void ThreadHaltOurs(benchmark::State& state)
     TQXCustomMemo::SetDataFolder(u"");
     zelvo::HeadlessControlHost host;
     TQXMemo memo(host);
-    memo.BkThreadJob = BusyJob;
+    memo.Events().BkThreadJob = BusyJob;
     for (auto _ : state) {
         state.PauseTiming();
         memo.SuspendThread(false);
@@ -94,7 +94,7 @@ void CloseMidJobOurs(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto memo = std::make_unique<TQXMemo>(host);
-        memo->BkThreadJob = BusyJob;
+        memo->Events().BkThreadJob = BusyJob;
         memo->SuspendThread(false);
         WaitUntilBusy(*memo->BkThread());
         state.ResumeTiming();

@@ -125,7 +125,7 @@ void TextbufLoad100MB_ours(benchmark::State& state)
         malloc_trim(0);
         PeakHeap peak;
         zelvo::HeadlessMemo memo;
-        memo.FDefaultEncoding = 1252;
+        memo.TextHost()->FDefaultEncoding = 1252;
         TQXMemoStrings b(&memo);
         b.FCodePage = 50001;
         b.LoadFromFile(path, true, nullptr);

@@ -105,6 +105,18 @@ private:
     int height_;
 };
 
+// Every image of the control measures and draws nothing.
+class MeasuringSurfaces final : public zelvo::SurfaceFactory {
+public:
+    std::unique_ptr<zelvo::ImageSurface> CreateImage(int width, int height, int) override
+    {
+        return std::make_unique<MeasuringImage>(width, height);
+    }
+    int MonitorDpi() const override { return 96; }
+    int SystemPpi() const override { return 96; }
+    bool HasFontFamily(std::u16string_view) const override { return true; }
+};
+
 constexpr int kWidth = 1000;
 constexpr int kHeight = 700;
 
@@ -124,8 +136,6 @@ struct PaintedDocument {
         TQXCustomMemo::SetDataFolder(std::u16string(folder.begin(), folder.end()));
         memo = std::make_unique<TQXMemo>(host);
         host.SetBoundsRect({0, 0, kWidth, kHeight}); // the control takes a default size when created
-        memo->FBmpOut = std::make_unique<MeasuringImage>(1, 1);
-        memo->FBmpOutTemp = std::make_unique<MeasuringImage>(1, 1);
         memo->FontChanged();
         TQXMemoStrings* lines = memo->Lines();
         lines->Clear();
@@ -135,14 +145,15 @@ struct PaintedDocument {
             lines->Add(row);
             total += static_cast<long long>(row.size()) + 2;
         }
-        memo->FHasLoaded = true;
+        memo->SetHasLoaded(true);
         memo->ResizeScrollBars(false, 0);
         memo->SetTopLine(lines->Count() / 2);
         screen = std::make_unique<MeasuringImage>(kWidth, kHeight);
         memo->Paint(*screen); // the first pass measures and lays out
     }
 
-    zelvo::HeadlessControlHost host;
+    MeasuringSurfaces surfaces;
+    zelvo::HeadlessControlHost host{&surfaces};
     std::unique_ptr<TQXMemo> memo;
     std::unique_ptr<MeasuringImage> screen;
 };
@@ -160,7 +171,7 @@ void PaintScreenFloor(benchmark::State& state, long long bytes)
 {
     PaintedDocument doc(bytes);
     TQXCustomMemo& memo = *doc.memo;
-    zelvo::ImageSurface& image = *memo.FBmpOut;
+    zelvo::ImageSurface& image = *memo.ViewState().FBmpOut;
     const int H = memo.CellSize().H;
     const int rows = memo.VisibleRowMax() + 1;
     for (auto _ : state) {
@@ -169,10 +180,11 @@ void PaintScreenFloor(benchmark::State& state, long long bytes)
             image.SetBrushColor(0xFFFFFF);
             image.FillRect({0, r * H, kWidth, (r + 1) * H});
             image.SetBrushStyle(zelvo::BrushStyle::Clear);
-            image.TabbedTextOut(1, r * H, memo.Lines()->View(line), memo.FTabInt, 1);
+            image.TabbedTextOut(1, r * H, memo.Lines()->View(line), memo.ViewState().FTabInt, 1);
             image.SetBrushStyle(zelvo::BrushStyle::Solid);
         }
-        doc.screen->DrawImage(memo.FGutterWidth, 0, image, {0, 0, kWidth - memo.FGutterWidth, kHeight});
+        doc.screen->DrawImage(memo.ViewState().FGutterWidth, 0, image,
+                              {0, 0, kWidth - memo.ViewState().FGutterWidth, kHeight});
     }
     state.counters["rows"] = memo.VisibleRowMax();
 }

@@ -97,12 +97,12 @@ void TBackgroundThread::WaitParked()
 
 bool TBackgroundThread::Paused() const
 {
-    return FMemo->FHaltBkThread.load() || FMemo->FBinaryMode.load();
+    return FMemo->ThreadState().FHaltBkThread.load() || FMemo->DocumentState().FBinaryMode.load();
 }
 
 bool TBackgroundThread::ShouldYield() const
 {
-    return FTerminated.load() || FMemo->FClosing.load() || Paused();
+    return FTerminated.load() || FMemo->DocumentState().FClosing.load() || Paused();
 }
 
 bool TBackgroundThread::SynchronizeMemo(std::function<void()> Method)
@@ -170,7 +170,7 @@ void TBackgroundThread::Execute()
     using std::chrono::milliseconds;
     std::unique_lock lock(FMutex);
     while (!FTerminated) {
-        if (FMemo->FClosing) {
+        if (FMemo->DocumentState().FClosing) {
             FTerminated = true;
             break;
         }

@@ -17,7 +17,15 @@
 //   QXMemoDrag.cpp    mouse moves: hover, drag selection, auto-scroll, word stops
 #include "editor/BackgroundThread.h"
 #include "editor/EditorMessages.h"
+#include "editor/MemoCaretState.h"
+#include "editor/MemoDocumentState.h"
+#include "editor/MemoEventHandlers.h"
 #include "editor/MemoEvents.h"
+#include "editor/MemoInputState.h"
+#include "editor/MemoOptions.h"
+#include "editor/MemoThreadState.h"
+#include "editor/MemoTimers.h"
+#include "editor/MemoTypes.h"
 #include "platform/ControlHost.h"
 #include "platform/SurfaceTypes.h"
 #include "textbuf/CodePageUndoHost.h"
@@ -25,6 +33,8 @@
 #include "textbuf/MemoTextHost.h"
 #include "textbuf/MultiCursorPos.h"
 #include "view/FontWeight.h"
+#include "view/MemoScrollState.h"
+#include "view/MemoViewState.h"
 
 #include <algorithm>
 #include <array>
@@ -46,121 +56,40 @@ class TAttribute;
 
 namespace zelvo {
 class EditorClipboard;
+class MemoUndoView;
 class LineUndoHost;
 class Surface;
 class ImageSurface;
 class HexViewLayout;
-template <class T>
-class CompactArray;
+template <class T> class CompactArray;
 } // namespace zelvo
 struct TSpellRec;
 using TSpellList = zelvo::CompactArray<TSpellRec>; // a row's spelling errors (textbuf/QXMemoStrings.h)
 
-enum TScrollStyle : std::uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
-enum TScrollMode : std::uint8_t { smAuto, smStrict };
-// The document's text kind; the other kinds come with the loading and saving code.
-enum TTextCoding : std::uint8_t { tcAnsi };
-enum TAutoHintParameters : std::uint8_t { hpNone, hpAuto };
-enum TDocMapDrawType : std::uint8_t { dmrNone, dmrAllow, dmrRepaint, dmrUpdate, dmrForce };
-// ===== caret, cursor line and line panel: types =====
-enum TMarginLineType : std::uint8_t { mNone, mDotted, mSolid, m3d };
-enum TFontQuality : std::uint8_t {
-    fqDefault,
-    fqDraft,
-    fqProof,
-    fqNonAntialiased,
-    fqAntialiased,
-    fqClearType,
-    fqClearTypeNatural
-};
-
-// Colours and decoration of a kind of text (links in the text).
-struct TCharStyle {
-    TColor TextColor = clBlack;
-    TColor BkColor = clWhite;
-    bool Underline = false;
-    bool Bold = false;
-    bool Italic = false;
-};
-
-// A highlight colour with its text colour.
-struct TColorPair {
-    TColor Color = clNone;
-    TColor TextColor = clNone;
-};
-
-// A position with a length (bracket and tag positions).
-struct TPosLen {
-    TPoint Pos{-1, -1};
-    int Len = 0;
-};
-
-struct TTagPosData {
-    TPosLen Start;
-    TPosLen End;
-};
-
-struct TSmartHighlightOptions {
-    bool Enabled = false;
-    bool CaseSensitive = false;
-    bool OnlyWholeWords = true;
-};
-
-// The painter's permission to scroll the bitmap by an offset instead of repainting.
-enum TOffsetScrollMode : std::uint8_t { osmNone, osmAllow, osmNotAllow };
-
-// The complex-script tab definition the painter uses: stops every FTabInt pixels.
-struct TTabDef {
-    int cTabStops = 1;
-    int iScale = 4;
-    int iTabOrigin = 0;
-};
-
-// ===== text metrics and layout: types =====
-// The character cell of an editor in pixels.
-struct TCellSize {
-    int W = 0;
-    int H = 0;
-    friend bool operator==(const TCellSize&, const TCellSize&) = default;
-};
-
-// A text position: column x, row or line Y.
-struct TFullPos {
-    int x = 0;
-    int Y = 0;
-    friend bool operator==(const TFullPos&, const TFullPos&) = default;
-};
-
-// The document map's geometry: its column width and line height, the editor's page in it,
-// and the strip width that the layout computes.
-struct DocumentMapRecord {
-    int CharWidth = 0;
-    int LineHeight = 0;
-    int PageDragLine = 0;
-    int PageStartLine = 0;
-    int PageStartTop = 0;
-    int PageEndLine = 0;
-    int TopLine = 0;
-    int Width = 0;
-    int Y = 0;
-};
-
-// How the host's main window stands, for the relayout: minimised windows are not laid out,
-// and a maximise still in progress (maximised but narrower than its monitor) is not re-wrapped.
-enum TMainFormState : std::uint8_t { mfsNormal, mfsMinimized, mfsMaximizing };
-
-// ===== paint cycle, line drawing and segment output: types =====
-// The target a row is drawn for: the screen, HTML export, the printer, RTF export.
-enum TDrawMode : std::uint8_t { dmScreen, dmHTML, dmPrinter, dmRTF };
 struct TStyle;
 namespace zelvo {
 struct LineDrawState; // the state one DrawLine call shares with its segments (view/LineDrawState.h)
 }
 
-class TQXCustomMemo : public TObject, public zelvo::MemoServices, public zelvo::MemoTextHost {
+// The control's state lives in the parts it inherits, one per concern; member code names
+// their fields directly. Callers read a part through its const view (CaretState(), ...),
+// write options through Options() and assign handlers through Events(); everything else
+// changes through the setters, which keep the control's other state in step.
+class TQXCustomMemo : public TObject,
+                      public zelvo::MemoServices,
+                      protected zelvo::MemoTextHost,
+                      protected MemoCaretState,
+                      protected MemoOptions,
+                      protected MemoInputState,
+                      protected MemoDocumentState,
+                      protected MemoThreadState,
+                      protected MemoTimers,
+                      protected MemoEventHandlers,
+                      protected MemoViewState,
+                      protected MemoScrollState {
 public:
-    // Creates the control on its host. Everything the Parts' constructor creates exists when
-    // it returns; the background thread is started and halted.
+    // Creates the control on its host with every owned object in place; the background
+    // thread is started and halted.
     explicit TQXCustomMemo(zelvo::ControlHost& host);
     ~TQXCustomMemo() override;
     TQXCustomMemo(const TQXCustomMemo&) = delete;
@@ -192,9 +121,15 @@ public:
 
     // --- buffer and undo (columns of the row accessors are 1-based)
     // ----------------------------------------------------------------
-    TQXMemoStrings* GetInternalLines() const { return FLines.get(); }
     TQXMemoStrings* Lines() const { return FLines.get(); }
     TQXUndoList* GetInternalUndoList() const { return FUndoList.get(); }
+    TLSPHoverHintForm* LSPHoverHint() const { return FLSPHoverHint.get(); }
+    // The find highlights that the next key command removes.
+    THashedStringList* HighlightFinds() const { return FHighlightFinds.get(); }
+    // The clipboard the cut and copy commands use (not owned); none: nothing is copied.
+    void SetClipboard(zelvo::EditorClipboard* Value) { FClipboard = Value; }
+    // Key, caret, selection and clipboard commands are recorded into the macro holder.
+    void SetRecordMacro(bool Value) { FRecordMacro = Value; }
     TAttribute* GetLineAttributes(int Index);
     char16_t GetCharAt(int line, int index);
     std::u16string GetStringAt(int line, int index, int len, bool bTrim = false);
@@ -214,20 +149,16 @@ public:
     void StopBackgroundThread(bool bFree);
     void StopTimersAndThreads(bool bFreeThreads);
     TBackgroundThread* BkThread() const { return FBkThread.get(); }
-    void Lock() { FLock.lock(); }
-    void Unlock() { FLock.unlock(); }
+    // The editor's lock, held for the guard's lifetime.
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> LockGuard() { return std::unique_lock(FLock); }
     void SetUpdateCodeExplorer(bool Value);
     void SetUpdateSpelling(bool Value);
     void SetUpdateCodeExplorerTags(bool Value);
     void SetUpdateFolding(bool Value);
     void SetUpdateMemo(bool Value) { FUpdate = Value; }
-    // One job pass of the background thread, on that thread (see BackgroundThread.h).
+    // One job pass of the background thread, on that thread (see BackgroundThread.h); the
+    // BkThreadJob handler runs after the built-in jobs.
     void RunBackgroundJobs(TBackgroundThread& Thread);
-    // Extra analysis run after the built-in jobs of every pass, on the thread; the syntax
-    // subsystem's analysis plugs in here. It must return soon after Thread.ShouldYield().
-    // Assign it, and the handlers the thread raises (OnSpellCheck, OnAllowSpellCheck),
-    // while the thread is halted.
-    std::function<void(TBackgroundThread& Thread)> BkThreadJob;
 
     // --- host services -----------------------------------------------------------------
     // The host's text for a section and key; Default without a handler.
@@ -299,7 +230,8 @@ public:
     zelvo::ControlHost& Host() const { return FHost; }
     // The control the host placed this one in (the document's tab sheet); the Sender of
     // OnFocused. Set by the host; none by default.
-    TObject* FParent = nullptr;
+    TObject* Parent() const { return FParent; }
+    void SetParent(TObject* Value) { FParent = Value; }
 
     // ===== text metrics and position mapping (view/QXMemoMetrics.cpp) =====
     // Recompute the cell and the measuring fonts from the main or the alternate font; the
@@ -310,7 +242,8 @@ public:
     // Pixel width of the first CharX characters of a row.
     int TextLength(int ALine, int CharX, bool bPrinter, bool bDocumentMap);
     // Pixel x of three columns of one row (columns in, pixels out), measured in one analysis.
-    void TextPoints(int ALine, int& x1, int& x2, int& x3, bool bDocumentMap, zelvo::Surface* Canvas = nullptr);
+    void TextPoints(int ALine, int& x1, int& x2, int& x3, bool bDocumentMap,
+                    zelvo::Surface* Canvas = nullptr);
     // Column and line under x pixels from the row text's start and Y pixels from the first
     // visible row; ws replaces the row's text when given.
     TFullPos CharXYFromPos(int x, int Y, bool bPrinter, const std::u16string* ws = nullptr);
@@ -336,8 +269,12 @@ public:
     // wrap indent.
     TRect EditorRect(bool bMemoWindow, int line);
     // Indexes of GetVisibleCount.
-    enum TVisibleCountIndex : int { vcVisiblePosCount = 0, vcVisibleRowMax = 1, vcLastVisiblePos = 2,
-                                    vcLastVisibleLine = 3 };
+    enum TVisibleCountIndex : int {
+        vcVisiblePosCount = 0,
+        vcVisibleRowMax = 1,
+        vcLastVisiblePos = 2,
+        vcLastVisibleLine = 3
+    };
     int GetVisibleCount(int Index);
     int VisiblePosCount() { return GetVisibleCount(vcVisiblePosCount); }
     int VisibleRowMax() { return GetVisibleCount(vcVisibleRowMax); }
@@ -388,6 +325,14 @@ public:
     void SetTextCursor(int cx, int cy, bool bClearSelection);
     // Stores the two caret fields and nothing else.
     void SetTextCursorValues(int aCurX, int aCurY);
+    // Stores caret, anchor and moving end as given, with no clamping, scrolling, repaint or
+    // event, and takes the caret as the last selection update: for restoring a saved state
+    // in one step (the setters would announce and scroll to every intermediate position).
+    void PlaceCaretAndSelection(int aCurX, int aCurY, int aSelStartX, int aSelStartY, int aSelEndX,
+                                int aSelEndY);
+    // Column (block) selection on or off: announces the mode, measures the fonts again and
+    // brings the caret into view.
+    void SetColumnMode(bool Value);
     // Nothing for a row past the end; through the setters with bRefresh, else stored; then
     // the selection is cleared.
     void SetCursor(int aCurX, int aCurY, bool bRefresh);
@@ -398,6 +343,8 @@ public:
     virtual void ExpandSelection(bool bInvalidateAll, bool bSetOldCurX, bool bInvalidateOnly,
                                  bool bAllowSmartHighlight);
     void SelectAll(bool Silent);
+    // Sticky selection: caret moves extend the selection without Shift.
+    void SetSelectionMode(bool Value) { FSelectionMode = Value; }
     void SetLineSelection(int line, int ax, int ALen);
     // Selection by character offsets into the whole text; the caret stays.
     void SetSelection(int Start, int len, bool bSilent);
@@ -479,6 +426,12 @@ public:
     int GetVisibleLineCount(int a, int b);
     int GetNextVisibleLine(int from, int a);
     virtual void UpdateLineAndBraces(int oldline, int newline, bool bChange);
+    // The braces highlighted at the caret (1-based columns), as the brace matcher finds them.
+    void SetMatchingBraces(const TPosLen& Left, const TPosLen& Right)
+    {
+        FLeftBrace = Left;
+        FRightBrace = Right;
+    }
     void ShowCaret(bool bShow);
     // Line command, character-offset query and the column block's text.
     void RemoveTrailing(int line);
@@ -488,7 +441,6 @@ public:
     // ===== document text and state =====
     TAttribute* GetLineAttributesFromThread(int Index);
     void SetLineAttributes(int Index, const TAttribute* Value);
-    TMacroHolder* GetMacroHolder() const { return FMacroHolder.get(); }
     void ConvertAsciiLinesToString();
     // The whole text with CR LF (MemoText) or LF (MemoTextLF) between lines; the setters
     // replace the whole buffer with the background thread halted.
@@ -519,8 +471,25 @@ public:
     void SetUseBOM(bool Value);
     bool UseBOM() const { return FUseBOM; }
     void SetHasLoaded(bool Value) { FHasLoaded = Value; }
+    // A new document (never saved), and one the program made at start-up.
+    void SetNewDocument(bool Value) { FNewDocument = Value; }
+    void SetNewAtStartup(bool Value) { FNewAtStartup = Value; }
+    // The crash-recovery copy ReloadFile(True) reads.
+    void SetTempFilePath(const std::u16string& Value) { FTempFilePath = Value; }
+    // The highlighter in use ("Text", "Terminal" for OEM text ...).
+    void SetSyntaxType(const std::u16string& Value) { FSyntaxType = Value; }
+    void SetHasAnnotationPanel(bool Value) { FHasAnnotationPanel = Value; }
+    // Bookmark n (0..9) is in use; the buffer reports bookmarks a silent text replacement put
+    // back on their rows.
+    void SetBookmarkListValue(int n, bool used) override;
     bool HasLoaded() const { return FHasLoaded; }
     bool LetRefresh() const { return FLetRefresh; }
+    // Holds painting and the change announcements off (while the host rebuilds its window).
+    void SetSuspendPainting(bool Value) { FSuspendPainting = Value; }
+    // Modes other units switch on around an edit they make: the deletion is the source half
+    // of a text drop; the insertion belongs to a replace-all.
+    void SetDropUndo(bool Value) { FSetDropUndo = Value; }
+    void SetReplaceAll(bool Value) { FReplaceAll = Value; }
     void SetCaseSensitive(bool Value);
 
     // ===== window messages, repaint requests and focus =====
@@ -614,7 +583,8 @@ public:
     // Each is the least that the editing primitives need; the full versions replace them.
     virtual void ClearLineStylesFrom(int row);
     virtual void UpdateRegion(int line, bool bForce, bool bInvalidate);
-    virtual void InvalidateWrap(int from, int last, bool bRepaint, bool bAllowHardWrap, bool bWrapAll = false);
+    virtual void InvalidateWrap(int from, int last, bool bRepaint, bool bAllowHardWrap,
+                                bool bWrapAll = false);
     virtual void ToggleNode(int row);
     virtual void ToggleRegion(int row);
     virtual void OpenNearestNode(int row);
@@ -623,6 +593,8 @@ public:
     virtual void ClipLinesRemoved(int) {}
     virtual void SetColSelText(const std::u16string& AText, bool bAllColumns, bool bUndo);
     virtual void DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, bool bBackSpace);
+    // Sync edit on or off (stored; the sync-edit unit does the rest).
+    void SetSyncEdit(bool Value) { FSyncEdit = Value; }
     virtual void SyncEditInsert(char16_t) {}
     virtual void SyncEditDelete(bool /*bBackspace*/) {}
     virtual void SyncEditDeleteSelection() {}
@@ -714,6 +686,10 @@ public:
     bool IsPosInSelection(int x, int row);
     // Stand-in for the multi-caret unit: a Ctrl+click's caret or selection becomes a cursor.
     void AddSelectionAsMultiSelectionStub();
+    // Stand-ins for the multi-caret unit: the mode and the carets as an undo record restores
+    // them, stored without repaint.
+    void SetMultiEditMode(bool Value) { FMultiEditMode = Value; }
+    void SetMultiCursorList(const std::vector<TMultiCursorPos>& List) { FMultiCursorList = List; }
 
     // ===== mouse moves, drag selection and auto-scroll =====
     virtual void MouseMove(TShiftState Shift, int X, int Y);
@@ -784,7 +760,34 @@ public:
     void SetRightMargin(int Value);
     void SetRightMarginColor(TColor Value);
     void SetActiveLine(int Value);
-    void SetHighlightLine(bool Value) { FHighlightLine = Value; }
+    void SetHighlightLine(bool Value);
+    void SetHighlightLineBorder(bool Value);
+    void SetTransparentSelection(bool Value);
+    void SetFontColor(TColor Value);
+    void SetSpellLineColor(TColor Value);
+    void SetSpellLineWidth(int Value);
+    // Marks of spaces, tabs and line ends, and whether they take their segment's colours.
+    void SetCtrlColorFollowSyntax(bool Value);
+    void SetShowSpaces(bool Value);
+    void SetShowTabs(bool Value);
+    void SetShowCRLF(bool Value);
+    void SetGutterWidth(int Value);
+    // The strips beside the text: each stores and, once the document is loaded, lays the
+    // control out again. The document map is not shown in binary mode.
+    void SetShowRuler(bool Value);
+    void SetShowDocumentMap(bool Value);
+    void SetDocumentMapWidth(int Value);
+    // The vertical bar beside the document map is hidden (the map scrolls).
+    void SetDocumentMapHideScrollbar(bool Value);
+    // The canvas of the print job in progress; none when not printing.
+    void SetPrinterCanvas(zelvo::Surface* Canvas) { FPrinterCanvas = Canvas; }
+    // Stand-in until the hex view exists: the document is shown through Layout (none: as
+    // text).
+    void SetHexViewLayout(zelvo::HexViewLayout* Layout)
+    {
+        FHexViewer = Layout;
+        FHexView = Layout != nullptr;
+    }
     void SetIndentLineWidth(int Value) { FIndentLineWidth = Value; }
     void SetThemeDark(TColor Value) { FThemeDark = Value; }
     void SetThemeFace(TColor Value) { FThemeFace = Value; }
@@ -793,451 +796,41 @@ public:
     void RecomputeFontInUse();
     // The named-weight sets of the main and the alternate font (rebuilt with the metrics).
     void RebuildFontWeights(bool bAltFont);
-    TFontWeight* FontWeight(bool bAltFont) const { return bAltFont ? FFontWeightAlt.get() : FFontWeight.get(); }
+    TFontWeight* FontWeight(bool bAltFont) const
+    {
+        return bAltFont ? FFontWeightAlt.get() : FFontWeight.get();
+    }
 
-    // ===== owned objects =====================================================================
+    // ===== the state parts =====================================================================
+    const MemoCaretState& CaretState() const { return *this; }
+    const MemoOptions& Options() const { return *this; }
+    MemoOptions& Options() { return *this; }
+    const MemoInputState& InputState() const { return *this; }
+    const MemoDocumentState& DocumentState() const { return *this; }
+    const MemoThreadState& ThreadState() const { return *this; }
+    const MemoTimers& Timers() const { return *this; }
+    MemoEventHandlers& Events() { return *this; }
+    const MemoViewState& ViewState() const { return *this; }
+    const MemoScrollState& ScrollState() const { return *this; }
+
+protected:
+    // The undo records replay through the control's own view of itself, which works on the
+    // same state as the control's members do.
+    friend class zelvo::MemoUndoView;
+
+    // ===== owned objects =========================================================================
     std::unique_ptr<TQXMemoStrings> FLines;
-    std::unique_ptr<TQXMemoStrings> Html; // output list of the HTML and RTF export
     std::unique_ptr<TQXUndoList> FUndoList;
     std::unique_ptr<TMacroHolder> FMacroHolder;
     std::unique_ptr<TBackgroundThread> FBkThread;
+    std::unique_ptr<TElWideStringList> FCodeExplorerTagsList; // the tags the thread collects
     std::unique_ptr<TLSPHoverHintForm> FLSPHoverHint;
-    std::unique_ptr<zelvo::ScrollBar> sbVert;
-    std::unique_ptr<zelvo::ScrollBar> sbHorz;
-    std::unique_ptr<zelvo::ImageSurface> FBmpOut;
-    std::unique_ptr<zelvo::ImageSurface> FBmpOutTemp;
-    bool FBmpOutComplete = false; // FBmpOut holds every row of a whole pass (it can be shifted)
-    std::unique_ptr<zelvo::ImageSurface> FBmpDocMapOut;
-    std::unique_ptr<zelvo::ImageSurface> FLineBitmap;
-    std::unique_ptr<TElWideStringList> MonitorLogFileOptions;
-    std::unique_ptr<TElWideStringList> FCodeExplorerTagsList;
-    std::unique_ptr<TElWideStringList> FFolderList;
-    std::unique_ptr<TElWideStringList> FLSPDiagnostics;
-    std::unique_ptr<TElWideStringList> FHighlightExpressionList;
-    std::unique_ptr<TElWideStringList> TodoList;
-    std::unique_ptr<TElWideStringList> FAutoCompleteList;
-    std::unique_ptr<THashedStringList> FHighlightSelections;
-    std::unique_ptr<THashedStringList> FHighlightWords;
     std::unique_ptr<THashedStringList> FHighlightFinds;
-    std::vector<TMultiCursorPos> FMultiCursorList;
-    std::vector<TPoint> FSyncPositions; // the sync-edit position list
-    std::vector<int> FWWList;
-    std::vector<std::u16string> FLSPHighlightList; // language-server lists: kept empty
-    std::vector<std::u16string> FMemoChanges;
-    zelvo::FontSpec FFont;
-    zelvo::FontSpec FAltFont;
-    zelvo::FontSpec FPrintFont;
-    TColor FFontColor = clBlack;
-    int FFontHeight = 0; // remembered character heights of FFont and FAltFont, in pixels
-    int FAltFontHeight = 0;
-    TCharStyle FUrlStyle;
-
-    // Timers, owned, created disabled.
-    std::unique_ptr<zelvo::Timer> FoldNodeFadeTimer;
-    std::unique_ptr<zelvo::Timer> FDocumentMapPreviewTimer;
-    std::unique_ptr<zelvo::Timer> FAbbreviationHintTimer;
-    std::unique_ptr<zelvo::Timer> FAutoCompletionHintTimer;
-    std::unique_ptr<zelvo::Timer> FJSONTimer;
-    std::unique_ptr<zelvo::Timer> FMultiCursorTimer;
-    std::unique_ptr<zelvo::Timer> FScrollTimer;
-    std::unique_ptr<zelvo::Timer> FColorHintTimer;
-    std::unique_ptr<zelvo::Timer> FScrollVTimerOff;
-    std::unique_ptr<zelvo::Timer> FScrollHTimerOff;
-    std::unique_ptr<zelvo::Timer> FAutoCompleteTimer;
-
-    // ===== document and text =====
-    // The document file, the default code page, the declared code page, the mark, OEM bytes,
-    // forced wrap and detection live in the zelvo::MemoTextHost base (the buffer reads them).
-    std::u16string FTempFilePath, FServerPath;
-    TTextCoding FTextCoding = tcAnsi;
-    std::atomic<bool> FBinaryMode{false};
-    bool FIsOpenedAsBinaryFile = false;
-    bool FHasLoaded = false;
-    bool FNewDocument = false, FNewAtStartup = false;
-    bool FModified = false;
-    bool FModifiedAndSaved = false;
-    bool FResetUndoBuffer = false;
-    bool FReadOnly = false;
-    std::atomic<bool> FClosing{false};
-    bool FLetRefresh = true;
-    bool FSuspendPainting = false;
-    bool FUpdate = false;
-    int FVersion = 0;
-    std::u16string FBuffer, FFindBuf; // scratch strings
-    std::array<std::u16string, 9> FPaintScratch;
-
-    // ===== caret, selection and scrolling =====
-    int FCurX = 0, FCurY = 0, FOldCurX = 0, FPreviousCurY = 0, FLeftCol = 0, FLastLeftCol = 0;
-    int FTopLine = 0, FRealTopLine = 0;
-    int FSelStartX = 0, FSelStartY = 0, FSelEndX = 0, FSelEndY = 0;
-    TPoint FSelCharPos{-1, -1};
-    bool FColumnMode = false, FSelectionMode = false, FExtendedSelection = false;
-    int FCaretWidth = 1;
-    int FCaretScrollDistance = 10;
-    int FCaretScrollVDistance = 1;
-    bool FHasCaret = false, FCaretVisible = false, FletgetCaretTime = true;
-    int FDoubleClickTime = 500;
-    TPoint FDoubleClickStart{-1, -1}, FDoubleClickEnd{-1, -1};
-    bool FDoubleClick = false;
-    bool FTripleClickToSelectLine = true;
-    bool FHomeKeyToLineStart = false;
-    TScrollMode FScrollMode = smAuto;
-    bool FKeepTrailing = false;
-    bool FAllowDragText = true;
-    bool FSelectionMoveCaret = false;
-    int FActiveLine = -1;
-    int FCurrentNavigateY = -1000, FPrevNavigateY = -1000;
-    int FNavigationHistoryOffset = 0;
-    int BSelLine = -1, BSelStart = -1, BSelLen = -1;
-    TPosLen FLeftBrace, FRightBrace;
-    TTagPosData FTagPosData;
-    int FSkipLine = -1;
-    bool FHasCursorMoved = true;
-
-    // ===== typing and editing =====
-    bool FAutoIndent = true;
-    bool FTabAsSpaces = true, FPreserveTab = true, FWantTab = true, FOverwrite = false;
-    bool FEncloseSelectionWithParenthesis = true, FEncloseSelectionWithQuotes = true;
-    bool FOverwritePasteMode = false, FPasteDoNotMoveCursor = false;
-    bool FProcessShortcuts = false;
-    bool FCaseSensitive = false;
-    std::u16string FLeftBraces, FRightBraces;
-    std::u16string FCachedDelimiters, FSelectDelimiters, FSelectDelimitersAlt;
-    bool FEndTagsAtCompletion = false;
-    int KeyboardCodePage = -1;
-    bool FMultiEditMode = false, FRecordMacro = false;
-    bool FChangeHistoryUndo = false, FChangeHistoryRedo = false;
-    std::u16string FSpellLanguage;
-
-    // ===== wrap and layout =====
-    // Word wrap, its margins and the tab size live in the zelvo::MemoTextHost base.
-    bool FHardWrapAtRightMargin = false;
-    TColor FRightMarginColor = 0xE2E2E2;
-    int FGutterWidth = 32;
-    int FMargin = 1;
-    bool FEnableLeftMargin = true, FLineNumbers = false;
-    int FLineNumberStart = 1;
-    int FZoomValue = 100;
-    int FCharSpaceEx = 0;
-    TFontQuality FFontQuality = fqClearTypeNatural;
-    bool FUseAltFont = false;
-    std::u16string FListFontName = u"Tahoma";
-    int FListFontSize = 10;
-    TScrollStyle FScrollBars = ssBoth;
-    bool FAutoHideHorzScrollBar = false, FAutoHideVertScrollBar = false;
-    bool FShowDocumentMap = false;
-    int FDocumentMapWidth = 180;
-    TDocMapDrawType FDocMapDrawType = dmrForce;
-    TColor FDocumentMapBkColor = 0xFFFFFF, FDocumentMapPageColor = 0x808080;
-    int FOldDocMapLine = -1;
-    bool FMemoActive = false;
-    bool FLetShowDocumentMapHandle = false;
-    TTabDef FTabDef;
-    int FTabInt = 0;
-
-    // ===== marks and colours =====
-    TColor FBkColor = 0xFFFFFF, FSelColor = 0xFFFFFF, FSelBkColor = 0x800000;
-    TColor FSelectionColor = clHighlight;
-    bool FSystemSelectionColors = false, FTransparentSelection = true;
-    TColor FThemeLight = 0xFFFFFF, FThemeDark = clGradientActiveCaption, FThemeFace = clBtnFace;
-    TColor FLineHighlightColor = 0xF0FBFF;
-    bool FHighlightLine = true, FHighlightLineBorder = true;
-    TColor FLineHighlightBorderColor = clNone;
-    bool FHighlightBraces = true, FHighlightBracesWhenInside = true, FHighlightWordInsideMethod = true;
-    bool FAlternateLineBackgroundColor = true;
-    bool FShowTabs = false, FShowCRLF = false, FShowIndentLinesDotted = true;
-    int FIndentLineWidth = 1, FIndentGuideWidth = 1;
-    bool FHighlightCurrentNode = false, FHighlightCurrentNodeAll = true;
-    int FHighlightCurrentNodeMin = 3;
-    bool FShowIndentLineOnActiveNode = false, FBlockShow = true;
-    TColor FBlockLineColor = 0x808080, FNodeColor = 0xF0A080, FRgnColor = 0x808080,
-           FSyncEditBkColor = 0xFFFCE0;
-    TColor FTagHighlightColor = RGBColor(0, 200, 255);
-    TColorPair FHighlightFindColor{RGBColor(255, 120, 0), 0xFFFFFF};
-    TColorPair FHighlightSelectionColor{RGBColor(80, 180, 80), 0xFFFFFF};
-    TColorPair FHighlightWordsColor{0x0000FF, 0x00FFFF};
-    TColorPair FAutoHighlightWordsColor{0x008000, 0xFFFFFF};
-    TColor FErrorLineColor = RGBColor(220, 80, 120), FWarningLineColor = RGBColor(250, 180, 80);
-    TColor FInformationLineColor = RGBColor(80, 120, 250), FHintLineColor = RGBColor(80, 250, 120);
-    TColor FSpellLineColor = 0x0000FF;
-    int FSpellLineWidth = 1;
-    TColor FHexGutterColor = 0xFFFFFF, FHexGutterTextColor = 0x800000, FHexAnsiColor = 0x808080,
-           FHexGutterCurrentLineColor = 0x808080;
-    bool FHexView = false, FUrlAware = false, FAllowURLClick = false, FHighlightColorValues = true;
-    TSmartHighlightOptions FSmartHighlightOptions;
-    TColor FGutterColor = clBtnFace, FGutterColorTo = 0xFFFFFF, FGutterTextColor = clBlack;
-
-    // ===== folding =====
-    bool FAllowNodes = false, FRegionNodes = true, FAlwaysShowFoldNodes = true, FFoldNodesVisible = true;
-    bool FAllowFoldHint = true, FFoldComments = false, FHighlightFoldBlock = true;
-    int FFoldHighlightCurrent = -1, FFoldHighlightMatching = -1;
-    int FCurFoldStart = -1, FCurFoldEnd = -1, FOldFoldLine = -1;
-    bool FIgnoreSmallFolds = false;
-    int FIgnoreSmallFoldsNr = 5;
-    bool FOnlyDisplayNamedFolds = false, FOpenAndFoldAll = false, FOpenAndFoldNested = false;
-    int NodeIndex = 2;
-    std::array<int, 21> FTaglines{};
-    std::array<bool, 10> FBookmarkList{};
-    bool FBookmarksModified = true;
-
-    // ===== hints and completion =====
-    int FAutoHintParameterDelay = 2500;
-    TAutoHintParameters FAutoHintParameters = hpAuto;
-    bool FEnableColorHint = false, FEnableCodeHint = false, FEnableImageHint = false,
-         FEnableParamHint = false;
-    bool FShowCodeHintBelow = false, FShowParamHintBelow = false;
-    bool FAutoCompleteDot = false, FAutoCompleteIncludeEmmet = false;
-    int FHintLeft = -1;
-    bool FHintShowing = false, FShowMiniToolbar = false;
-    int FAutoCompletionHeight = 0;
-    bool FXML = false;
-
-    // ===== background work =====
-    std::atomic<bool> FHaltBkThread{true};
-    std::atomic<bool> FUpdateCodeExplorer{true};
-    std::atomic<bool> FUpdateSpelling{false};
-    std::atomic<bool> FUpdateCodeExplorerTags{false};
-    std::atomic<bool> FUpdateFolding{false};
-    std::atomic<bool> FDoThreadInvalidate{false};
-    std::recursive_mutex FLock;
-
-    // ===== EditorConfig values =====
-    std::u16string FEdCfg_IndentStyle, FEdCfg_Charset, FEdCfg_TrimTrailingWhitespace,
-        FEdCfg_InsertFinalNewline;
-    int FEdCfg_IndentSize = -1, FEdCfg_TabWidth = -1;
-
-    // ===== caret and selection model: fields =====
-    int FPrevSelX = 0, FPrevSelY = 0;
-    bool FColumnModeRelease = false;
-    bool FNotepadCursor = false;
-    std::u16string FAutoHighlightWordString;
-    // Transient flags the caret setters read.
-    bool FMoveCaretXY = false, FDoNotScroll = false, FFindScroll = false, FSelectionDrag = false;
-    bool FKeyUp = false, FKeyDown = false;
-    int InvalidateCounter = 0;
-    bool UpdateInvalidate = false, FUpdateDocumentMapInvalidate = false;
-    bool FCanUpdatePreviewFile = false, FUpdatePreviewFile = false;
-    TOffsetScrollMode FOffsetScrollMode = osmNone;
-    std::u16string FCaretStopBuffer; // the row a caret-stop query analyses
-    std::u16string FUserDelimiters;
-
-    // ===== caret movement and scrolling: fields =====
-    bool FBackSpace = false;
-    bool FReplaceAll = false;
-    bool FDocumentMapScroll = false;
-
-    // ===== stand-in fields for other areas (replaced when they land) =====
-    bool FSyncEdit = false;
-    bool FHighlightHTMLTags = false, FHighlightXMLTags = false;
-    std::u16string FStyleSymbols; // the current syntax's symbol string (FStyles.FSymbols)
-
-    // ===== document text and state: fields =====
-    bool FHasAnnotationPanel = false;
-
-    // ===== window messages and focus: fields =====
-    bool FDocumentMapHandleVisible = false;
-    bool FLeftButtonDown = false;
-    bool FCompletionPopupShowing = false; // a completion popup for a dot is open
-    zelvo::CursorShape FCursor = zelvo::CursorShape::IBeam;
-    zelvo::CursorShape FOldCursor = zelvo::CursorShape::IBeam;
-    TPoint FLastHintPos{-1, -1};
-    TPoint FRememberedCaretPos{-1, -1}; // where the caret was last placed; $FFFF forces a move
-    TPoint FImeCompositionPos{0, 0};
-
-    // ===== events =====
-    TNotifyEvent OnChange, OnCursorChange, OnStatusChange;
-    TMemoSelectionChangeEvent OnSelectionChange;
-    TUndoChangeEvent OnUndoChange;
-    TMemoColumnModeChange OnColumnModeChange;
-    TAllowEvent OnOverwriteToggle;
-    TMemoHexEditEvent OnHexEditChange;
-    TMemoFocusedEvent OnFocused;
-    TMemoMonitorLogFileEvent OnFollowTail;
-    TGetMonitorLogFileOptionsEvent OnGetFollowTailOptions;
-    TMemoBackupErrorEvent OnBackupError;
-    TMemoScrollEvent OnVScrollChange, OnHScrollChange;
-    TMemoMouseWheelDownEvent OnMouseWheelDown;
-    TMemoMouseWheelUpEvent OnMouseWheelUp;
-    TMemoClickEvent OnMemoClickEvent;
-    TURLClick OnURLClick;
-    TMemoDebugWrite OnDebugWrite;
-    TMemoUpdateCodeExplorerTagsListEvent OnUpdateCodeExplorerTagsList;
-    TMemoUpdateTodoListEvent OnUpdateTodoList;
-    TMemoCodeExplorerUpdateEvent OnCodeExplorerUpdate;
-    TMemoAnnotationPanelClickEvent OnAnnotationClickEvent;
-    TReadLanguageSettingEvent OnMemoReadLanguageValue;
-    TReadBooleanSettingEvent OnMemoReadBooleanSetting;
-    TWriteBooleanSettingEvent OnMemoWriteBooleanSetting;
-    TMemoClipEvent OnClipboard;
-    TGetImageListEvent OnGetToolbarImages, OnGetAutoCompleteImages, OnGetNodeImages;
-    TMemoGetAutoCompletionHeight OnGetAutoCompletionHeight;
-    TMemoSaveAutoCompletionHeight OnSaveAutoCompletionHeight;
-    TMemoGetHTMLColor OnGetHTMLColor;
-    TShowColorDialogEvent OnShowColorDialog;
-    TMemoSpellCheckEvent OnSpellCheck;
-    TMemoAllowSpellCheckEvent OnAllowSpellCheck;
-    TRegExSubjectEvent OnRegExSubject, OnRegExSubjectThread;
-    TRegExMatchEvent OnRegExMatch, OnRegExMatchThread;
-    TRegExMatchNextEvent OnRegExMatchNext, OnRegExMatchNextThread;
-    TMemoHintEvent OnHintForWord, OnHintForToken;
-    TOnHoverRequest OnHoverRequest;
-    TMemoExpandAbbreviationEvent OnExpandAbbreviation;
-    TExpandAbbreviationAtCursorEvent OnExpandAbbreviationAtCursor;
-    TNotifyEvent OnStartAutoCompletion;
-    TMemoBeforeCompleteEvent OnBeforeAutoCompletion;
-    TMemoGetCompletionListEvent OnGetAutoCompletionList;
-    TMemoClassCompletionEntryEvent OnClassCompletionEntry;
-    TMemoInsertCompletionEntryEvent OnAutoCompletion, OnInsertAutoCompletionEntry;
-    TMemoInsertCompletionEntryEvent OnInsertTagCompletionEntry, OnInsertTagKeyCompletionEntry,
-        OnInsertStopTagCompletionEntry;
-    TMemoGetTagCompletionListEvent OnGetTagCompletionList, OnGetTagKeyCompletionList,
-        OnGetStopTagCompletionList;
-    TNotifyEvent OnCanceltAutoCompletion;
-    TMemoWordEvent OnWordComplete;
-    TMemoShowParameterHintEvent OnShowParameterHint;
-    TMemoGetParameterHintEvent OnGetParameterHint;
-    TMemoAutoMacroEvent OnAutoMacroExecute;
-    TMemoSortCompletionListEvent OnSortAutoCompletionList;
-    TMemoChangeEvent OnMemoChange;
-    TMemoCompletionLSPEvent OnMemoCompletionLSP;
-    TMemoCompletionResolveLSPEvent OnMemoCompletionResolveLSP;
-    TMemoSignatureHintLSPEvent OnLSPSignatureHint;
-    TLSPHoverLinkActionEvent OnMemoLSPHoverLinkAction;
-    TMemoDiffUpdateEvent OnTextDiffUpdate;
-    TMemoGotoDeclarationLSPEvent OnGotoDeclarationLSP;
-    TNotifyEvent OnFind, OnReplace;
-    TMemoIncrementalChange OnIncrementalChange;
-    TGutterClickEvent OnGutterClick, OnGutterRightClick;
-    TMemoGetKeyboardCodePage OnGetKeyboardCodePage;
-    TLogOutputEvent OnLogOutputEvent;
-    TMemoProgressEvent OnMemoWorkProgress;
-    // Platform input events, published unchanged.
-    TNotifyEvent OnClick, OnDblClick, OnEnter, OnExit;
-    TKeyEvent OnKeyDown, OnKeyUp;
-    TKeyPressEvent OnKeyPress;
-    TMouseEvent OnMouseDown, OnMouseUp;
-    TMouseMoveEvent OnMouseMove;
-    TDragOverEvent OnDragOver;
-    TDragDropEvent OnDragDrop;
-    TEndDragEvent OnEndDock, OnEndDrag;
-    TStartDragEvent OnStartDock, OnStartDrag;
-
-    // ===== text metrics and position mapping: fields =====
-    TCellSize FCellSize;                 // 0 x 0 until a font was measured
-    bool FDisableBoldItalic = false;     // bold would change the advance: paint without it
-    bool FInternalFontLeading = false;
-    int FDocMapTabInt = 0;               // tab width of rows drawn in the document map
-    int FTextLead = 0;                   // vertical text offset inside a row taller by FCharSpaceEx
-    int FFontIncreaseValue = 0;          // zoom offset in points for the screen fonts
-    bool FUseRTL = false;                // right-to-left reading order
-    bool FShowSpaces = false;
-    zelvo::FontSpec FCanvasFont;         // the font the control's own canvas paints with
-    zelvo::Surface* FPrinterCanvas = nullptr; // set while printing
-    int FCurrentDPI = 96;                // the monitor's pixels per inch
-    std::u16string FMeasureBuffer;       // scratch row text of the measuring operations
-
-    // ===== layout and scrolling: fields =====
-    int FPrevTopLine = 0;                // vertical bar position before the current scroll
-    TAttribute* FTopLineObject = nullptr; // attribute of the top row
-    bool FUpdateDraw = false;            // a scroll is being drawn (the painter clears it)
-    int FLineWrapIndent = 0;             // indent of the continuation row asked about last
-    DocumentMapRecord FDocumentMapInfo;
-    int FMaxTextWidth = 0;               // widest painted text, scrolled-off part included
-    bool FGreedyVerticalScroll = false;  // the last row may be scrolled to the top
-    bool FCanShowVScrollbar = false;
-    bool FDocumentmapHideScrollbar = false;
-    bool FNoResize = false;
-    bool FSizeMove = false;              // a window move/size loop is running
-    bool FRepositionCaret = false;
-    TRect FLastSize;                     // client rectangle at the last re-wrap
-    TRect FGutterBounds;                 // where the gutter strip stands
-    // The host's main window state; without an answer it is taken as normal.
-    std::function<TMainFormState()> OnGetMainFormState;
-    zelvo::HexViewLayout* FHexViewer = nullptr; // the hex view, when it exists
-
-    // ===== stand-ins: ruler fields =====
-    bool FShowRuler = false;
-    int FRulerHeight = 14;
-
-    // ===== inserting, typing and deleting =====
-    bool FUpdateSyntax = false;
-    char16_t FStringSymbol = 0; // the loaded syntax's string delimiter; 0 = none
-    int FStyleInvalidFrom = 0x7FFFFFFF; // stand-in: first row whose cached lexer state is stale
-    bool FSmartBackspace = true, FHideCaret = false;
-    bool FSetDropUndo = false, FNoUpdate = false, FCopyLineToClipboard = true;
     std::shared_ptr<zelvo::LineUndoHost> FUndoView; // made by the constructor (UndoView)
     // The clipboard the cut and copy commands use (not owned); none: nothing is copied.
     zelvo::EditorClipboard* FClipboard = nullptr;
-    // Stand-in for the plain message box the undo list shows on a failed step.
-    std::function<void(const std::u16string&)> ShowMessageStub;
+    TObject* FParent = nullptr;
 
-    // ===== paint cycle, line drawing and segment output: fields =====
-    int FKeyScroll = 0;                  // passes that scrolled while a key was held (0..2)
-    bool FKeyIsDown = false;             // a key is held (set by the key handling)
-    TColor FHighlightMatchingWordColor = clNone; // recomputed by every paint pass
-    std::u16string FtmpNoStart, FtmpNo, FtmpNoHex, FTempdelimiters; // tokenizer character sets
-    bool FCanSaveFileInfo = false, FUpdateDocumentMap = false;
-    bool UpdateMemo = false;
-    bool FCtl3D = false;                 // the control draws a sunken frame
-    int FOffset = 0;
-    std::u16string FS, FST, FWT;         // the row's visual text and its run buffers (only grow)
-    int FBufferLength = 0;               // length of the current segment in FBuffer
-    std::u16string FSymbolBuffer;
-    TColor FCtrlColor = 0x808080, FCtrlColorBk = clNone; // marks of spaces, tabs and line ends
-    bool FCtrlColorFollowSyntax = false; // marks take the colours of their segment
-    bool FShowControlCharactersInSelection = false;
-
-    // ===== keyboard input and key commands: fields =====
-    std::u16string FAltCode; // number-pad digits typed while only Alt is held
-    bool FLetShowAutoCompletion = true;
-    // Backspace and Delete with a selection delete it (the editor control's default).
-    bool FDelErase = true;
-    // A find-and-replace highlight that the next key command removes.
-    bool FFindReplaceHighlight = false;
-
-    // ===== Enter, auto-indent and the Tab key: fields =====
-    bool FSmartTab = false;        // Tab types spaces up to the next word start of the row above
-    bool FShowIndentLines = false; // indent guides shown (Enter then re-reads the folds)
-
-    // ===== mouse input: fields =====
-    int FX = 0, FY = 0;                    // the last mouse point the control acted on
-    bool FGutterSelection = false;         // the drag selects whole rows
-    std::uint32_t FLastDblClick = 0;       // tick count of the last double click
-    int FDoubleX = -1, FDoubleY = -1;      // its client point
-    bool FFileDrag = false, FDocumentHandleDrag = false, FPanning = false;
-    int FTimerInterval = 50;               // the auto-scroll timer's last interval
-    bool FAllowMultiEditMode = false;
-    // A press on the selection waits for the drag threshold: a move past it starts a text
-    // drag, a release places the caret.
-    bool FDragPending = false;
-    int FFoldHintRow = -1;                 // stand-in: the row the fold hint shows for
-
-    // ===== caret, cursor line and line panel: fields =====
-    int FCaretX = 0xFFFF, FCaretY = 0xFFFF; // client position of the caret last set
-    bool FMultiCursorSolid = false;
-    // The one-pixel vertical line through the caret column.
-    struct TCursorLineShape {
-        TRect Bounds;
-        bool Visible = false;
-        TColor Color = 0x808080;
-        bool Dotted = false;
-    } FCursorLine;
-    bool FShowCursorLine = false;
-    TColor FCursorLineColor = 0x808080;
-    TMarginLineType FCursorLineType = mSolid;
-    struct TLinePanelShape {
-        TRect Bounds{0, 0, 100, 26};
-        bool Visible = false;
-        std::u16string Caption;
-    } FLinePanel;
-    std::u16string FLinePanelString = u"Line: ";
-
-    // ===== fonts, named weights and zoom: fields =====
-    std::unique_ptr<TFontWeight> FFontWeight, FFontWeightAlt;
-    int FOldFontHeight = 0, FOldAltFontHeight = 0;
-    int FCharSpaceExTemp = 0; // the row spacing as configured, at 96 dpi
-
-protected:
     // The buffer's change event.
     void OnLinesChanged(TObject* Sender);
     void OnBkThreadTerminate(TBackgroundThread* Sender);
@@ -1265,6 +858,27 @@ private:
     // Re-applies the main font when no cell was measured yet; False when there is still none.
     bool EnsureCell();
     int ScratchCapacity() const { return FForcewrapLength + 100; }
+
+    // ===== caret movement: helpers =====
+    // A move about to happen extends the selection (Shift or selection mode, with the caret
+    // still at the selection's moving end).
+    bool ExtendsSelection(TShiftState Shift) const;
+    // Extends the selection after a home, end or page move, or clears it and takes the new
+    // goal x.
+    void ExtendOrClear(bool extend, bool bInvalidateAll);
+    // From the trimmed end of the caret row to the first char of the next visible row that
+    // is neither space nor TAB; False when there is no such row.
+    bool ToNextRowText();
+    // The rightward word scan until stop(char left, char right) holds.
+    template <typename Stop> void ScanWordRight(Stop stop);
+    // The common start of Home and End; whether the move extends the selection.
+    bool StartRowEndMove(TShiftState Shift);
+
+    // ===== mouse and wheel: helpers =====
+    // The left button is down over the text or the gutter: the moves drag from here on.
+    void BeginDrag();
+    // The vertical wheel, bDown turned towards the user.
+    bool WheelVertical(bool bDown, TShiftState Shift, TPoint MousePos);
 
     // ===== layout and scrolling: helpers =====
     // The range of the vertical bar: rows, plus a page less two rows when greedy.
@@ -1303,32 +917,6 @@ public:
     void BufferChanged(TObject* Sender);
     void GutterClick(TObject* Sender, int LineNo);
 
-    std::unique_ptr<zelvo::Timer> FClipboardCaptureTimer;
-    std::unique_ptr<TElWideStringList> FCEList1, FCEList2, FCEFavoriteList;
-    bool FMonitorLogFileFollowTail = true, FMonitorLogFileMode = false;
-    bool FTabShouldExpandAbbreviations = true, FSpaceShouldExpandAbbreviations = false;
-    bool FUpdateAnnotationBar = false;
-    bool FHaveSelNodes = false;
-    int FMaxBackupFiles = 3;
-    bool FHomeEndKeysIgnoreSoftBreaks = false, FInitClipboardCapture = false;
-    int FCodeExplorerView = -1;
-    int FLocalRemoteID = 0;
-    bool FNumEveryLine = false;
-    TColor FBookmarkColor = RGBColor(200, 220, 255), FLineChangedSavedColor = 0x00FF00,
-           FLineChangedColor = 0x00FFFF;
-    int FClipStartLine = -1, FClipEndLine = -1, FClipTabIndex = -1;
-    int FInBrackets = -1;
-    bool FInComment = false, FAddToMRU = true;
-    int FTabCharsReplaced = 0, FTabCharsChangedLines = 0;
-    bool FAllwaysCloseNestedNodes = false, FShowLineChanges = true;
-    bool FSaveTabsAsSpaces = false, FSaveWithoutTrailingBlankLines = false, FSaveAndRemoveCharacters = false;
-    std::u16string FRemoveCharsString;
-    int FTextModeEncoding = 0;
-    bool FTextModeEncodingBOM = false;
-    double FTextModeFileTimeStamp = 0;
-    bool FTextModeWordWrap = false;
-    TRect FClientRectNoWrap; // the client rectangle remembered while word wrap is off
-
     // ===== caret and selection model =====
     // Puts anchor and moving end in text order and the caret on the moving end.
     void OrderSelection();
@@ -1341,7 +929,6 @@ public:
     void SetFileTimeStamp(double Value);
     double TempFileTimeStamp() const;
     void SetTempFileTimeStamp(double Value);
-    std::u16string FSyntaxType = u"Text"; // the highlighter in use: "Text", "Terminal" for OEM text
     // What a code-page record replays.
     int DocumentCodePage() const override;
     void SetDocumentCodePage(int cp) override;
@@ -1362,7 +949,6 @@ public:
     void MsgKeyDown(std::uint16_t& Key, TShiftState Shift);
     void MsgKeyPress(char16_t& Key);
     void MsgKeyUp(std::uint16_t& Key, TShiftState Shift);
-    bool FCreating = false;
 
     // ===== keyboard input: abbreviations and clips (TQXMemo) =====
     void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
@@ -1370,8 +956,6 @@ public:
     // The abbreviation left of the caret may be expanded here (white space before the caret
     // ends it; after the caret only white space or nothing may follow).
     bool CanExpandAbbreviationHere();
-    bool FAbbreviationExpanded = false;
-    int FClipTabs = 0;
 };
 
 // ===== text metrics: shared helper =====

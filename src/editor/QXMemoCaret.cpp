@@ -86,10 +86,6 @@ void TQXCustomMemo::SetCurY(int Value)
         FLines->Add(u"");
     if (FCellSize.H <= 0)
         FontChanged();
-    if (FCanUpdatePreviewFile) {
-        FUpdatePreviewFile = true;
-        FCanUpdatePreviewFile = false;
-    }
 
     const int count = FLines->Count();
     Value = std::min(Value, count - 1);
@@ -135,8 +131,6 @@ void TQXCustomMemo::SetCurY(int Value)
         };
         if (nodeEdge(FCurY) || nodeEdge(oldY))
             UpdateInvalidate = true;
-        else if (FShowDocumentMap && FCurY != oldY)
-            FUpdateDocumentMapInvalidate = true;
     }
 
     if (OnCursorChange)
@@ -164,6 +158,19 @@ void TQXCustomMemo::SetTextCursorValues(int aCurX, int aCurY)
 {
     FCurX = aCurX;
     FCurY = aCurY;
+}
+
+void TQXCustomMemo::PlaceCaretAndSelection(int aCurX, int aCurY, int aSelStartX, int aSelStartY, int aSelEndX,
+                                           int aSelEndY)
+{
+    FCurX = aCurX;
+    FCurY = aCurY;
+    FSelStartX = aSelStartX;
+    FSelStartY = aSelStartY;
+    FSelEndX = aSelEndX;
+    FSelEndY = aSelEndY;
+    FPrevSelX = aCurX;
+    FPrevSelY = aCurY;
 }
 
 void TQXCustomMemo::SetCursor(int aCurX, int aCurY, bool bRefresh)
@@ -214,9 +221,9 @@ std::vector<bool> StopFlags(const std::u16string& row, bool bWordStop)
 const std::u16string& DisplayRow(const TQXCustomMemo& memo, int row, std::u16string& buffer)
 {
     buffer = memo.Lines()->Get(row);
-    if (!(memo.FIsASCII && memo.FFont.family != u"Terminal"))
-        TQXUniUtils::WSubstituteControlCharsB(buffer, static_cast<int>(buffer.size()), false, memo.FIsASCII,
-                                              false);
+    const bool ascii = memo.IsASCII();
+    if (!(ascii && memo.ViewState().FFont.family != u"Terminal"))
+        TQXUniUtils::WSubstituteControlCharsB(buffer, static_cast<int>(buffer.size()), false, ascii, false);
     return buffer;
 }
 

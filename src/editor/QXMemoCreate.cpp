@@ -50,13 +50,9 @@ std::unique_ptr<TBackgroundThread> TQXCustomMemo::NewBkThread()
 
 void TQXCustomMemo::SetFieldDefaults()
 {
-    // The brackets that auto-close and the delimiters of words and selections.
-    FLeftBraces = u"({[\"'";
-    FRightBraces = u")}]\"'";
     FCachedDelimiters = u"!\"#\u00A4%&/()=?@\u00A3${}[]*;:,.<>|\\-+~'";
     FSelectDelimiters = FCachedDelimiters + u" \t";
     FSelectDelimitersAlt = u"{}[]<>.,;: \t";
-    FTaglines.fill(-1);
     FBookmarkList.fill(false);
     // The control's own defaults of the fields its text host base shares with the buffer.
     FTabSize = 4;
@@ -73,10 +69,7 @@ void TQXCustomMemo::SetFieldDefaults()
 
 TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
 {
-    FoldNodeFadeTimer = NewTimer(0);
     SetFieldDefaults();
-
-    MonitorLogFileOptions = std::make_unique<TElWideStringList>();
 
     // The thread exists from here on but starts only at the end, halted.
     FCodeExplorerTagsList = std::make_unique<TElWideStringList>();
@@ -84,17 +77,10 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
 
     ClearEditorConfigProperties();
     FLSPHoverHint = std::make_unique<TLSPHoverHintForm>();
-    FLSPDiagnostics = std::make_unique<TElWideStringList>();
-    FFolderList = std::make_unique<TElWideStringList>();
 
-    FDocumentMapPreviewTimer = NewTimer(300);
-    FAbbreviationHintTimer = NewTimer(300);
-    FAutoCompletionHintTimer = NewTimer(400);
     FJSONTimer = NewTimer(5000, [this] { OnJSONTimer(); });
     FMultiCursorTimer = NewTimer(500, [this] { OnMultiCursorBlinkTimer(); });
 
-    FHighlightExpressionList = std::make_unique<TElWideStringList>();
-    TodoList = std::make_unique<TElWideStringList>();
     auto& surfaces = FHost.Surfaces();
     FBmpOut = surfaces.CreateImage(1, 1);
     FBmpOutTemp = surfaces.CreateImage(1, 1);
@@ -104,8 +90,6 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
 
     FMacroHolder = std::make_unique<TMacroHolder>(GetDataFolder() + u"/Data/Macros/");
 
-    FHighlightSelections = std::make_unique<THashedStringList>();
-    FHighlightWords = std::make_unique<THashedStringList>();
     FHighlightFinds = std::make_unique<THashedStringList>();
     FScrollTimer = NewTimer(0);
     FUrlStyle = TCharStyle{0xFF0000, 0xFFFFFF, true, false, false};
@@ -120,7 +104,6 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
     FPrintFont.pointSize = 0;
     FFontHeight = FAltFontHeight = static_cast<int>(FFont.pointSize * surfaces.MonitorDpi() / 72.0 + 0.5);
 
-    Html = std::make_unique<TQXMemoStrings>();
     FLines = std::make_unique<TQXMemoStrings>(this);
     FLines->Add(u"");
     AttachLinesChanged();
@@ -137,18 +120,11 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
     FScrollHTimerOff = NewTimer(3000);
     AttachScrollBarHandlers();
 
-    FLineBitmap = surfaces.CreateImage(1, 1);
     FUndoList = std::make_unique<TQXUndoList>();
     // The undo records replay through the control's view of itself.
     FUndoView = std::make_shared<zelvo::MemoUndoView>(*this);
     FUndoList->SetMasterMemo(FUndoView.get());
-    // The completion popup's stored height; the host connects its handler only after
-    // construction, so this is 220 unless a subclass answers.
-    FAutoCompletionHeight = 220;
-    if (OnGetAutoCompletionHeight)
-        OnGetAutoCompletionHeight(this, FAutoCompletionHeight);
     FAutoCompleteTimer = NewTimer(1000);
-    FAutoCompleteList = std::make_unique<TElWideStringList>();
 
     // Started and at once halted: the host resumes it after loading the document.
     FBkThread->Start();
@@ -161,9 +137,7 @@ TQXCustomMemo::~TQXCustomMemo()
     StopTimersAndThreads(true);
     FBkThread.reset(); // a never-started or self-ended thread is reaped here
 
-    MonitorLogFileOptions.reset();
     FMultiCursorList.clear();
-    FFolderList.reset();
 
     // No host handler may run while the control comes apart.
     OnGetAutoCompletionList = nullptr;
@@ -187,21 +161,10 @@ TQXCustomMemo::~TQXCustomMemo()
     FScrollVTimerOff.reset();
     FScrollHTimerOff.reset();
     FCodeExplorerTagsList.reset();
-    TodoList.reset();
-    FAutoCompleteList.reset();
-    FHighlightSelections.reset();
-    FHighlightWords.reset();
     FHighlightFinds.reset();
-    FLSPDiagnostics.reset();
-    FLSPHighlightList.clear();
-    FMemoChanges.clear();
     FMacroHolder.reset();
-    FHighlightExpressionList.reset();
     FLines.reset();
-    Html.reset();
     FUndoList.reset();
-    FWWList.clear();
-    FLineBitmap.reset();
     if (FScrollTimer)
         FScrollTimer->SetEnabled(false);
 
@@ -226,10 +189,6 @@ TQXMemo::TQXMemo(zelvo::ControlHost& host) : TQXCustomMemo(host)
     FFontHeight = 13;
     OnGutterClick = [this](TObject* Sender, int LineNo) { GutterClick(Sender, LineNo); };
     OnChange = [this](TObject* Sender) { BufferChanged(Sender); };
-    FCEList1 = std::make_unique<TElWideStringList>();
-    FCEList2 = std::make_unique<TElWideStringList>();
-    FCEFavoriteList = std::make_unique<TElWideStringList>();
-    FClipboardCaptureTimer = NewTimer(100);
 }
 
 TQXMemo::~TQXMemo()
@@ -238,9 +197,6 @@ TQXMemo::~TQXMemo()
     OnChange = nullptr;
     // The thread goes first: it must not see the code-explorer lists go.
     StopTimersAndThreads(true);
-    FCEList1.reset();
-    FCEList2.reset();
-    FCEFavoriteList.reset();
 }
 
 std::unique_ptr<TQXMemo> TQXMemo::CreateAndSetDataFolder(zelvo::ControlHost& host,

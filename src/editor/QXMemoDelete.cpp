@@ -292,7 +292,6 @@ void TQXCustomMemo::DeleteChar(int OldX, int OldY)
             UpdateInvalidate = true;
             LinesChanged(false, false, true);
         }
-        FSkipLine = -1;
         UpdateRegion(-1, true, false);
     }
     UpdateTagPosData(x - OldX);
@@ -361,7 +360,6 @@ bool TQXCustomMemo::JoinClosedFold(int row, int OldX, int OldY, bool fromBackspa
     LinesChanged(false, false, true);
     if (opened)
         UpdateRegion(FCurY, true, false);
-    FSkipLine = -1;
     ClearLineStylesFrom(joinY + 1);
     return true;
 }

@@ -214,6 +214,12 @@ void TQXCustomMemo::SetFilePath(const std::u16string& Value)
     FLines->FFileName = zelvo::FileNameToNative(Value);
 }
 
+void TQXCustomMemo::SetBookmarkListValue(int n, bool used)
+{
+    if (n >= 0 && n < static_cast<int>(FBookmarkList.size()))
+        FBookmarkList[static_cast<std::size_t>(n)] = used;
+}
+
 void TQXCustomMemo::SetUseBOM(bool Value)
 {
     FUseBOM = Value;

@@ -9,14 +9,14 @@ namespace zelvo {
 
 class HaltThreadScope {
 public:
-    explicit HaltThreadScope(TQXCustomMemo& memo) : memo_(memo), wasHalted_(memo.FHaltBkThread)
+    explicit HaltThreadScope(TQXCustomMemo& memo) : memo_(memo), wasHalted_(memo.ThreadState().FHaltBkThread)
     {
         memo_.SuspendThread(true);
     }
     ~HaltThreadScope()
     {
         // A closing editor gets no thread back.
-        if (!wasHalted_ && !memo_.FClosing)
+        if (!wasHalted_ && !memo_.DocumentState().FClosing)
             memo_.SuspendThread(false);
     }
     HaltThreadScope(const HaltThreadScope&) = delete;
@@ -36,7 +36,7 @@ public:
 
     void Detach()
     {
-        memo_.FLines->OnChange = nullptr;
+        memo_.Lines()->OnChange = nullptr;
         detached_ = true;
     }
     void Attach()

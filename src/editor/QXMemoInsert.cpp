@@ -444,7 +444,6 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
         ClearLineStylesFrom(styleFrom);
     if (!styleFromNextRow && !binary && !FHexView) {
         UpdateRegion(y0, true, !bEnter);
-        FUpdateSyntax = true;
         SetUpdateFolding(true);
     } else if (FXML) {
         SetUpdateCodeExplorerTags(true);

@@ -13,15 +13,15 @@ namespace {
 
 constexpr int kDragInterval = 50; // the auto-scroll timer's first interval, ms
 
-// The left button is down over the text or the gutter: the moves drag from here on.
-void BeginDrag(TQXCustomMemo& memo)
-{
-    memo.FLeftButtonDown = true;
-    memo.FTimerInterval = kDragInterval;
-    memo.FScrollTimer->SetInterval(kDragInterval);
-}
-
 } // namespace
+
+// The left button is down over the text or the gutter: the moves drag from here on.
+void TQXCustomMemo::BeginDrag()
+{
+    FLeftButtonDown = true;
+    FTimerInterval = kDragInterval;
+    FScrollTimer->SetInterval(kDragInterval);
+}
 
 TShiftState TQXCustomMemo::MouseShiftState(const TMessage& Message) const
 {
@@ -80,7 +80,7 @@ int TQXCustomMemo::GutterLineAt(int X, int Y)
 // below the row's top.
 static int FoldSquareAt(TQXCustomMemo& memo, int X, int Y, bool bRegion)
 {
-    if (!memo.FAllowNodes)
+    if (!memo.Options().FAllowNodes)
         return -1;
     const RowHit hit = RowUnder(memo, Y);
     if (hit.line < 0)
@@ -89,7 +89,8 @@ static int FoldSquareAt(TQXCustomMemo& memo, int X, int Y, bool bRegion)
     if (bRegion ? !a->Rgn_Begin() : !(a->NodeHead() || a->SelNodeHead()))
         return -1;
     const int h = memo.CellSize().H;
-    const TRect square{memo.FGutterWidth - h + 2, hit.top + 1, memo.FGutterWidth, hit.top + h - 1};
+    const int gutter = memo.ViewState().FGutterWidth;
+    const TRect square{gutter - h + 2, hit.top + 1, gutter, hit.top + h - 1};
     return PointInRectIncl({X, Y}, square) ? hit.line : -1;
 }
 
@@ -131,7 +132,6 @@ void TQXCustomMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     FDragPending = false;
     FX = X;
     FY = Y;
-    FHintLeft = -1;
     FAutoCompleteDot = false;
     if (!HasFocus())
         SetFocus();
@@ -190,10 +190,8 @@ void TQXCustomMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
             FLeftButtonDown = true;
     } else if (Button == mbRight) {
         MouseSelect(Button, Shift, false, X, Y);
-    } else {
-        // Panning itself is the platform's; the control only marks it.
-        FPanning = true;
     }
+    // A middle press pans, which is the platform's business.
 }
 
 bool TQXCustomMemo::MouseSelect(TMouseButton Button, TShiftState Shift, bool bAllowDrag, int X, int Y)
@@ -228,7 +226,8 @@ bool TQXCustomMemo::MouseSelect(TMouseButton Button, TShiftState Shift, bool bAl
         SetTextCursor(column, row, false);
         FOldCurX = TextLength(FCurY, FCurX, false, false);
         if (Button == mbLeft) {
-            if ((Shift & ssShift) && (Shift & ssAlt) && !SelectionExists() && !FColumnMode && !FColumnModeRelease) {
+            if ((Shift & ssShift) && (Shift & ssAlt) && !SelectionExists() && !FColumnMode &&
+                !FColumnModeRelease) {
                 // Alt+Shift+click: a column block from the caret to the click.
                 FColumnMode = true;
                 FColumnModeRelease = true;
@@ -246,7 +245,7 @@ bool TQXCustomMemo::MouseSelect(TMouseButton Button, TShiftState Shift, bool bAl
         if (Shift & ssCtrl)
             return false;
         if (bAllowDrag)
-            BeginDrag(*this);
+            BeginDrag();
     } else {
         const int band = GutterLineAt(X, Y);
         if ((Shift & ssAlt) && band >= 0) {
@@ -326,7 +325,7 @@ void TQXCustomMemo::SelectGutterRows(int v, TShiftState Shift)
         FPrevSelX = FCurX;
         FPrevSelY = FCurY;
     }
-    BeginDrag(*this);
+    BeginDrag();
     if (OnSelectionChange)
         OnSelectionChange(this, false);
     Invalidate();
@@ -338,7 +337,6 @@ void TQXCustomMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
 {
     if (FClosing)
         return;
-    FDocumentHandleDrag = false;
     if (FHexView && FHexViewer)
         return;
     if (FDragPending) {
@@ -358,7 +356,6 @@ void TQXCustomMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
     FLeftButtonDown = false;
     FGutterSelection = false;
     FSelectionDrag = false;
-    FPanning = false;
     FScrollTimer->SetEnabled(false);
 
     if (!FHost.GetCaret().Visible()) {
@@ -479,8 +476,9 @@ void TQXCustomMemo::AddSelectionAsMultiSelectionStub()
         if (it != list.end())
             list.erase(it);
     } else if (!SelectionExists()) {
-        const auto it = std::find_if(list.begin(), list.end(),
-                                     [&](const TMultiCursorPos& c) { return c.aCurX == FCurX && c.aCurY == FCurY; });
+        const auto it = std::find_if(list.begin(), list.end(), [&](const TMultiCursorPos& c) {
+            return c.aCurX == FCurX && c.aCurY == FCurY;
+        });
         if (it != list.end())
             list.erase(it);
         else

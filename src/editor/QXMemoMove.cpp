@@ -37,48 +37,46 @@ bool IsOneOf(char16_t c, std::u16string_view set)
 // The run class of the begin-of-word movers that no char has.
 constexpr int kNoClass = -1;
 
+} // namespace
+
 // Whether a move that is about to happen extends the selection.
-bool ExtendsSelection(const TQXCustomMemo& memo, TShiftState Shift)
+bool TQXCustomMemo::ExtendsSelection(TShiftState Shift) const
 {
-    return ((Shift & ssShift) != 0 || memo.FSelectionMode) && memo.FCurX == memo.FPrevSelX &&
-           memo.FCurY == memo.FPrevSelY;
+    return ((Shift & ssShift) != 0 || FSelectionMode) && FCurX == FPrevSelX && FCurY == FPrevSelY;
 }
 
 // Extends the selection after a home, end or page move, or clears it and takes the new
 // goal x.
-void ExtendOrClear(TQXCustomMemo& memo, bool extend, bool bInvalidateAll)
+void TQXCustomMemo::ExtendOrClear(bool extend, bool bInvalidateAll)
 {
     if (extend) {
-        memo.ExpandSelection(bInvalidateAll, true, false, true);
+        ExpandSelection(bInvalidateAll, true, false, true);
     } else {
-        memo.ClearSelection(true);
-        memo.FOldCurX = memo.TextLength(memo.FCurY, memo.FCurX, false, false);
+        ClearSelection(true);
+        FOldCurX = TextLength(FCurY, FCurX, false, false);
     }
 }
 
 // From the trimmed end of the caret row: the first char of the next visible row that is
 // neither space nor TAB. False when there is no such row.
-bool ToNextRowText(TQXCustomMemo& memo)
+bool TQXCustomMemo::ToNextRowText()
 {
-    const int next = memo.GetNextVisibleLine(memo.FCurY, memo.FCurY + 1);
-    if (next <= memo.FCurY || memo.Lines()->GetHiddenLine(next))
+    const int next = GetNextVisibleLine(FCurY, FCurY + 1);
+    if (next <= FCurY || Lines()->GetHiddenLine(next))
         return false;
-    const std::u16string_view nextRow = memo.Lines()->View(next);
+    const std::u16string_view nextRow = Lines()->View(next);
     const auto first = nextRow.find_first_not_of(u" \t");
-    memo.SetCurY(next);
-    memo.SetCurX(first == std::u16string_view::npos ? static_cast<int>(nextRow.size())
-                                                    : static_cast<int>(first));
+    SetCurY(next);
+    SetCurX(first == std::u16string_view::npos ? static_cast<int>(nextRow.size()) : static_cast<int>(first));
     return true;
 }
-
-} // namespace
 
 void TQXCustomMemo::MoveCursor(int dx, int dY, TShiftState Shift, bool bSkipWordSymbols,
                                bool bOnlyBeginningOfWord, bool bDeleteWord)
 {
     const bool shift = (Shift & ssShift) != 0;
     const bool ctrl = (Shift & ssCtrl) != 0;
-    const bool extend = ExtendsSelection(*this, Shift);
+    const bool extend = ExtendsSelection(Shift);
 
     if (ctrl) {
         if (dx > 0) {
@@ -193,31 +191,27 @@ void TQXCustomMemo::MoveCursor(int dx, int dY, TShiftState Shift, bool bSkipWord
 
 // --- word movers -----------------------------------------------------------------------------
 
-namespace {
-
 // The rightward word scan: from one column right of the caret over the trimmed row until
 // stop(char left, char right) holds; from the trimmed end on to the next row's text.
-template <typename Stop> void ScanWordRight(TQXCustomMemo& memo, Stop stop)
+template <typename Stop> void TQXCustomMemo::ScanWordRight(Stop stop)
 {
-    const std::u16string row = memo.Lines()->Get(memo.FCurY);
+    const std::u16string row = Lines()->Get(FCurY);
     const std::u16string_view s = TrimRight(row);
     const auto n = static_cast<int>(s.size());
-    int p = memo.FCurX + 1;
-    if (memo.FColumnMode && p > n)
+    int p = FCurX + 1;
+    if (FColumnMode && p > n)
         return;
     while (p < n && !stop(s[static_cast<std::size_t>(p - 1)], s[static_cast<std::size_t>(p)]))
         ++p;
-    if (p > n && ToNextRowText(memo))
+    if (p > n && ToNextRowText())
         return;
-    memo.SetCurX(p);
+    SetCurX(p);
 }
-
-} // namespace
 
 void TQXCustomMemo::WordRight(bool bSkipWordSymbols)
 {
     auto delimOrWhite = [this](char16_t c) { return IsCachedDelimiter(c) || IsUnicodeWhiteSpace(c); };
-    ScanWordRight(*this, [&](char16_t l, char16_t r) {
+    ScanWordRight([&](char16_t l, char16_t r) {
         if (IsWordChar(l) && delimOrWhite(r))
             return true;
         return !bSkipWordSymbols &&
@@ -228,7 +222,7 @@ void TQXCustomMemo::WordRight(bool bSkipWordSymbols)
 void TQXCustomMemo::WordEndRightForDelete(bool bSkipWordSymbols)
 {
     auto delimOrWhite = [this](char16_t c) { return IsCachedDelimiter(c) || IsUnicodeWhiteSpace(c); };
-    ScanWordRight(*this, [&](char16_t l, char16_t r) {
+    ScanWordRight([&](char16_t l, char16_t r) {
         if (bSkipWordSymbols)
             return IsLetterOrDigit(l) && delimOrWhite(r);
         return (IsWordChar(l) && delimOrWhite(r)) ||
@@ -365,27 +359,23 @@ void TQXCustomMemo::WordStartRight(bool bSkipWordSymbols)
 
 // --- row start and end, pages ----------------------------------------------------------------
 
-namespace {
-
 // The common start of Home and End: Ctrl+Shift forbids scrolling the bitmap by an offset,
 // Ctrl asks for a document-map repaint. Returns whether the move extends the selection.
-bool StartRowEndMove(TQXCustomMemo& memo, TShiftState Shift)
+bool TQXCustomMemo::StartRowEndMove(TShiftState Shift)
 {
-    const bool extend = ExtendsSelection(memo, Shift);
+    const bool extend = ExtendsSelection(Shift);
     if ((Shift & ssCtrl) != 0) {
         if ((Shift & ssShift) != 0)
-            memo.FOffsetScrollMode = osmNotAllow;
-        memo.FDocMapDrawType = dmrRepaint;
+            FOffsetScrollMode = osmNotAllow;
+        FDocMapDrawType = dmrRepaint;
     }
     return extend;
 }
 
-} // namespace
-
 void TQXCustomMemo::GoHome(TShiftState Shift, bool)
 {
     const bool ctrl = (Shift & ssCtrl) != 0;
-    const bool extend = StartRowEndMove(*this, Shift);
+    const bool extend = StartRowEndMove(Shift);
     if (ctrl) {
         if (!(FColumnMode && extend && SelectionExists()))
             SetCurX(0);
@@ -412,13 +402,13 @@ void TQXCustomMemo::GoHome(TShiftState Shift, bool)
             SetCurX(f);
         }
     }
-    ExtendOrClear(*this, extend, true);
+    ExtendOrClear(extend, true);
 }
 
 void TQXCustomMemo::GoEnd(TShiftState Shift, bool)
 {
     const bool ctrl = (Shift & ssCtrl) != 0;
-    const bool extend = StartRowEndMove(*this, Shift);
+    const bool extend = StartRowEndMove(Shift);
     if (ctrl) {
         SetCurY(FLines->Count() - 1);
         if (!(FColumnMode && extend && SelectionExists()))
@@ -429,14 +419,14 @@ void TQXCustomMemo::GoEnd(TShiftState Shift, bool)
                 ++FCurY;
         SetCurX(GetLineLength(FCurY));
     }
-    ExtendOrClear(*this, extend, true);
+    ExtendOrClear(extend, true);
 }
 
 void TQXCustomMemo::MovePage(int dP, TShiftState Shift)
 {
     if (FCellSize.H == 0)
         return;
-    const bool extend = ExtendsSelection(*this, Shift);
+    const bool extend = ExtendsSelection(Shift);
     if ((Shift & ssCtrl) != 0) {
         const int target = dP <= 0 ? FTopLine : FTopLine + EditorRect(true, -1).Height() / FCellSize.H - 1;
         MoveCursor(0, target - FCurY, 0, false, false, false);

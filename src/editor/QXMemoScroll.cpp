@@ -160,62 +160,55 @@ void TQXCustomMemo::ScrollByPages(zelvo::ScrollBar* Bar, int Value)
         ScrollBy(Bar, Value * VisiblePosCount());
 }
 
-namespace {
-
-// Down: the wheel turned towards the user (rows further down come into view).
-enum class WheelWay { Down, Up };
-
 // The vertical wheel: over the document map three times as far (with Ctrl only the map
 // scrolls); over the text the host hears it first and owns Ctrl+wheel.
-bool WheelVertical(TQXCustomMemo& memo, WheelWay way, TShiftState Shift, TPoint MousePos)
+bool TQXCustomMemo::WheelVertical(bool bDown, TShiftState Shift, TPoint MousePos)
 {
-    memo.FDocumentMapScroll = false;
-    int n = memo.Host().WheelScrollLines();
-    const TRect bounds = memo.Host().BoundsRect();
-    const bool overMap = memo.FShowDocumentMap && MousePos.X >= bounds.Width() - memo.FDocumentMapWidth &&
-                         MousePos.X < bounds.Width();
+    FDocumentMapScroll = false;
+    int n = Host().WheelScrollLines();
+    const TRect bounds = Host().BoundsRect();
+    const bool overMap =
+        FShowDocumentMap && MousePos.X >= bounds.Width() - FDocumentMapWidth && MousePos.X < bounds.Width();
     const bool ctrl = (Shift & ssCtrl) != 0;
     if (overMap) {
         n *= 3;
         if (ctrl)
-            memo.FDocumentMapScroll = true;
+            FDocumentMapScroll = true;
     } else {
-        auto& handler = way == WheelWay::Down ? memo.OnMouseWheelDown : memo.OnMouseWheelUp;
+        auto& handler = bDown ? OnMouseWheelDown : OnMouseWheelUp;
         if (handler)
             handler(nullptr, Shift, n);
         if (ctrl)
             return true;
     }
     if (n > 0) {
-        if (memo.FOffsetScrollMode == osmNone)
-            memo.FOffsetScrollMode = osmAllow;
-        if (way == WheelWay::Down) {
-            if (memo.FTopLine < memo.GetMaxTopLine())
-                memo.SetTopLine(memo.GetNextVisibleLine(memo.FTopLine, memo.FTopLine + n));
-        } else if (memo.FTopLine < 2) {
-            memo.SetTopLine(0);
+        if (FOffsetScrollMode == osmNone)
+            FOffsetScrollMode = osmAllow;
+        if (bDown) {
+            if (FTopLine < GetMaxTopLine())
+                SetTopLine(GetNextVisibleLine(FTopLine, FTopLine + n));
+        } else if (FTopLine < 2) {
+            SetTopLine(0);
         } else {
-            memo.SetTopLine(std::max(memo.GetPrevVisibleLine(memo.FTopLine, memo.FTopLine - n), 0));
+            SetTopLine(std::max(GetPrevVisibleLine(FTopLine, FTopLine - n), 0));
         }
     } else if (n == -1) {
-        memo.ScrollByPages(memo.sbVert.get(), way == WheelWay::Down ? 1 : -1);
+        ScrollByPages(sbVert.get(), bDown ? 1 : -1);
     }
-    memo.ShowCaret(!memo.FDocumentMapScroll && memo.FCurY >= memo.FTopLine);
-    if (memo.OnVScrollChange)
-        memo.OnVScrollChange(&memo, memo.sbVert->Position());
+    ShowCaret(!FDocumentMapScroll && FCurY >= FTopLine);
+    if (OnVScrollChange)
+        OnVScrollChange(this, sbVert->Position());
     return true;
 }
 
-} // namespace
-
 bool TQXCustomMemo::DoMouseWheelDown(TShiftState Shift, TPoint MousePos)
 {
-    return WheelVertical(*this, WheelWay::Down, Shift, MousePos);
+    return WheelVertical(true, Shift, MousePos);
 }
 
 bool TQXCustomMemo::DoMouseWheelUp(TShiftState Shift, TPoint MousePos)
 {
-    return WheelVertical(*this, WheelWay::Up, Shift, MousePos);
+    return WheelVertical(false, Shift, MousePos);
 }
 
 void TQXCustomMemo::DoMouseWheelLeft(TShiftState, TPoint)

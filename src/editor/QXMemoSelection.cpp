@@ -175,6 +175,28 @@ void TQXCustomMemo::SetSelection2(int StartX, int StartY, int EndX, int EndY, bo
     SelectionChanged();
 }
 
+void TQXCustomMemo::SetColumnMode(bool Value)
+{
+    if (FColumnMode == Value)
+        return;
+    FColumnMode = Value;
+    FColumnModeRelease = false;
+    if (OnColumnModeChange)
+        OnColumnModeChange(nullptr, Value);
+    // The cell depends on the mode; the font in use is measured last.
+    if (FUseAltFont) {
+        FontChanged();
+        AltFontChanged();
+    } else {
+        AltFontChanged();
+        FontChanged();
+    }
+    ResizeScrollBars(false, 0);
+    Invalidate();
+    ScrollCaretIntoView(true, true);
+    ShowCaret(true);
+}
+
 int TQXCustomMemo::SelStart()
 {
     if (FClosing)

@@ -90,7 +90,6 @@ void TQXCustomMemo::UpdateLineAndBraces(int, int, bool) {}
 void TQXCustomMemo::ClearLineStylesFrom(int row)
 {
     row = std::max(row, 0);
-    FStyleInvalidFrom = std::min(FStyleInvalidFrom, row);
     // The background thread stores row states under the buffer's lock.
     std::lock_guard lock(FLines->FLock);
     if (row < FLines->Count())

@@ -14,7 +14,9 @@ namespace zelvo {
 
 class HeadlessControlHost final : public ControlHost {
 public:
-    HeadlessControlHost() = default;
+    // Images come from surfaces when given (it must outlive the host), else from a recording
+    // factory of the host's own.
+    explicit HeadlessControlHost(SurfaceFactory* surfaces = nullptr) : external_(surfaces) {}
 
     std::unique_ptr<Timer> CreateTimer() override;
     std::unique_ptr<ScrollBar> CreateScrollBar(ScrollBarKind kind) override;
@@ -28,7 +30,7 @@ public:
     void SetFocus() override;
     bool KeyPressed(int vk) const override;
     UiQueue& Queue() override { return queue_; }
-    SurfaceFactory& Surfaces() override { return surfaces_; }
+    SurfaceFactory& Surfaces() override { return external_ ? *external_ : surfaces_; }
     int DoubleClickTime() const override { return 500; }
     int WheelScrollLines() const override { return wheelLines_; }
     void SetWheelScrollLines(int lines) { wheelLines_ = lines; }
@@ -62,6 +64,7 @@ private:
     std::set<int> keys_;
     ManualUiQueue queue_;
     RecordingSurfaceFactory surfaces_;
+    SurfaceFactory* external_;
 };
 
 } // namespace zelvo

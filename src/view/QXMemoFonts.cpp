@@ -114,8 +114,7 @@ void TQXCustomMemo::acnDecreaseFontSize(bool bAltFont)
 namespace {
 
 // Stores a changed value; False when it was already set (nothing to repaint).
-template <class T>
-bool StoreChanged(T& field, T value)
+template <class T> bool StoreChanged(T& field, T value)
 {
     if (field == value)
         return false;
@@ -149,4 +148,64 @@ void TQXCustomMemo::SetActiveLine(int Value)
 {
     FActiveLine = Value;
     Invalidate();
+}
+
+void TQXCustomMemo::SetHighlightLine(bool Value)
+{
+    if (StoreChanged(FHighlightLine, Value))
+        Invalidate();
+}
+
+void TQXCustomMemo::SetHighlightLineBorder(bool Value)
+{
+    if (StoreChanged(FHighlightLineBorder, Value))
+        Invalidate();
+}
+
+void TQXCustomMemo::SetTransparentSelection(bool Value)
+{
+    if (StoreChanged(FTransparentSelection, Value))
+        Invalidate();
+}
+
+void TQXCustomMemo::SetShowSpaces(bool Value)
+{
+    if (StoreChanged(FShowSpaces, Value))
+        Invalidate();
+}
+
+void TQXCustomMemo::SetShowTabs(bool Value)
+{
+    if (StoreChanged(FShowTabs, Value))
+        Invalidate();
+}
+
+void TQXCustomMemo::SetShowCRLF(bool Value)
+{
+    if (StoreChanged(FShowCRLF, Value))
+        Invalidate();
+}
+
+void TQXCustomMemo::SetCtrlColorFollowSyntax(bool Value)
+{
+    if (StoreChanged(FCtrlColorFollowSyntax, Value))
+        Invalidate();
+}
+
+void TQXCustomMemo::SetFontColor(TColor Value)
+{
+    if (StoreChanged(FFontColor, Value))
+        Invalidate();
+}
+
+void TQXCustomMemo::SetSpellLineColor(TColor Value)
+{
+    if (StoreChanged(FSpellLineColor, Value))
+        Invalidate();
+}
+
+void TQXCustomMemo::SetSpellLineWidth(int Value)
+{
+    if (StoreChanged(FSpellLineWidth, Value))
+        Invalidate();
 }

@@ -407,8 +407,12 @@ void TQXCustomMemo::AttachScrollBarHandlers()
 {
     sbVert->OnChange = [this] { ScrollBarVertChange(); };
     sbHorz->OnChange = [this] { ScrollBarHorzChange(); };
-    sbVert->OnScroll = [this](zelvo::TScrollCode code, int& position) { ScrollBarScroll(sbVert.get(), code, position); };
-    sbHorz->OnScroll = [this](zelvo::TScrollCode code, int& position) { ScrollBarScroll(sbHorz.get(), code, position); };
+    sbVert->OnScroll = [this](zelvo::TScrollCode code, int& position) {
+        ScrollBarScroll(sbVert.get(), code, position);
+    };
+    sbHorz->OnScroll = [this](zelvo::TScrollCode code, int& position) {
+        ScrollBarScroll(sbHorz.get(), code, position);
+    };
     FScrollVTimerOff->OnTimer = [this] { ScrollVTimerOffTimer(); };
     FScrollHTimerOff->OnTimer = [this] { ScrollHTimerOffTimer(); };
     AttachMouseHandlers(*sbVert, FAutoHideVertScrollBar);
@@ -446,4 +450,52 @@ void TQXCustomMemo::SetScrollBars(TScrollStyle Value)
     FScrollBars = Value;
     ResizeEditor();
     Invalidate();
+}
+
+void TQXCustomMemo::SetGutterWidth(int Value)
+{
+    if (Value == FGutterWidth)
+        return;
+    FGutterWidth = Value;
+    ResizeEditor();
+}
+
+void TQXCustomMemo::SetShowRuler(bool Value)
+{
+    FShowRuler = Value;
+    if (FOpeningFile || FHexView)
+        return;
+    FSuspendPainting = false;
+    ResizeEditor();
+}
+
+void TQXCustomMemo::SetShowDocumentMap(bool Value)
+{
+    if (FBinaryMode)
+        return;
+    FShowDocumentMap = Value;
+    if (!Value || FHexView)
+        FDocumentMapHandleVisible = false;
+    SetFocus();
+    if (FOpeningFile)
+        return;
+    FSuspendPainting = false;
+    ResizeEditor();
+}
+
+void TQXCustomMemo::SetDocumentMapWidth(int Value)
+{
+    if (Value == FDocumentMapWidth)
+        return;
+    FDocumentMapWidth = Value;
+    if (FShowDocumentMap && !FOpeningFile)
+        ResizeEditor();
+}
+
+void TQXCustomMemo::SetDocumentMapHideScrollbar(bool Value)
+{
+    if (Value == FDocumentmapHideScrollbar)
+        return;
+    FDocumentmapHideScrollbar = Value;
+    ResizeScrollBars(false, 0);
 }

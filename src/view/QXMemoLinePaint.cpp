@@ -72,7 +72,6 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
     S.Mode = mode;
     S.Line = line;
     S.InRect = bInRect;
-    FOffset = 0;
 
     // Rectangles.
     if (!bInRect) {

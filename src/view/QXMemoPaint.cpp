@@ -55,8 +55,8 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
     if (!FBmpOutComplete)
         R = client;
     if (FBmpOutComplete && FOffsetScrollMode == osmAllow && FBmpOutTemp &&
-        (sbVert->Visible() || FCanShowVScrollbar) &&
-        sbVert->Position() != FPrevTopLine && FLastLeftCol == FLeftCol) {
+        (sbVert->Visible() || FCanShowVScrollbar) && sbVert->Position() != FPrevTopLine &&
+        FLastLeftCol == FLeftCol) {
         if (FKeyIsDown && FKeyScroll < 2)
             ++FKeyScroll;
         const int d = sbVert->Position() - FPrevTopLine;
@@ -78,8 +78,8 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
     FHighlightMatchingWordColor = BlendColors(ColorToRGB(FBkColor), RGBColor(120, 140, 180),
                                               GetBValue(ColorToRGB(FBkColor)) >= 128 ? 80 : 50);
 
-    const bool paintsWholeImage = R.Left <= client.Left && R.Top <= client.Top && R.Right >= client.Right &&
-                                  R.Bottom >= client.Bottom;
+    const bool paintsWholeImage =
+        R.Left <= client.Left && R.Top <= client.Top && R.Right >= client.Right && R.Bottom >= client.Bottom;
     R.Bottom = std::min(R.Bottom, A.Bottom);
     FLastLeftCol = FLeftCol;
     FOffsetScrollMode = osmNone;
@@ -175,7 +175,6 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
     if (paintsWholeImage)
         FBmpOutComplete = true;
     FPrevTopLine = sbVert->Position();
-    FCanSaveFileInfo = true; // there is no style set yet
 }
 
 void TQXCustomMemo::PaintGutter(zelvo::Surface* Canvas)

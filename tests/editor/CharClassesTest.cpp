@@ -39,10 +39,10 @@ std::u16string Sorted(std::u16string_view set)
 
 TEST_F(CharClassesTest, SetsHoldExactlyTheirCharsInOrder)
 {
-    EXPECT_EQ(memo->FCachedDelimiters, u"!\"#\u00A4%&/()=?@\u00A3${}[]*;:,.<>|\\-+~'");
-    EXPECT_EQ(memo->FCachedDelimiters.size(), 31u);
-    EXPECT_EQ(memo->FCachedDelimiters, zelvo::kBuiltInDelimiters);
-    EXPECT_EQ(memo->SelectDelimiters(), memo->FCachedDelimiters + u" \t");
+    EXPECT_EQ(memo->CaretState().FCachedDelimiters, u"!\"#\u00A4%&/()=?@\u00A3${}[]*;:,.<>|\\-+~'");
+    EXPECT_EQ(memo->CaretState().FCachedDelimiters.size(), 31u);
+    EXPECT_EQ(memo->CaretState().FCachedDelimiters, zelvo::kBuiltInDelimiters);
+    EXPECT_EQ(memo->SelectDelimiters(), memo->CaretState().FCachedDelimiters + u" \t");
     EXPECT_EQ(memo->SelectDelimitersAlt(), u"{}[]<>.,;: \t");
     EXPECT_EQ(memo->UserDelimiters(), u"");
     EXPECT_EQ(zelvo::kWordEdgesA, u" ()[]{},.:;\"<>=+-/\\?!\u00A4%&*\u00B4`^'\t");
@@ -110,7 +110,7 @@ TEST_F(CharClassesTest, SymbolBoundaryAndWordDelimiterFollowTheSyntaxSymbols)
     EXPECT_EQ(Members(boundary), Sorted(builtIn + u"\u2013 \t\u00A0\u00B7"));
     EXPECT_EQ(Members(word), Sorted(builtIn + u"\u2013 \t\u00A0\u00B7"));
 
-    memo->FStyleSymbols = u"+-^";
+    memo->Options().FStyleSymbols = u"+-^";
     EXPECT_EQ(Members(boundary), Sorted(u"+-^ '\t\u00B7"));
     EXPECT_EQ(Members(word), Sorted(builtIn + u"^\u2013 \t\u00A0\u00B7"));
     EXPECT_FALSE(memo->IsSymbolBoundary(u'#')) << "a built-in delimiter that is no symbol";

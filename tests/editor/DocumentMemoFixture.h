@@ -47,13 +47,7 @@ protected:
             text += (i ? u"\r\n" : u"") + rows[i];
         memo->SetMemoText(text);
     }
-    void Select(int ax, int ay, int ex, int ey)
-    {
-        memo->FSelStartX = ax;
-        memo->FSelStartY = ay;
-        memo->FSelEndX = memo->FCurX = ex;
-        memo->FSelEndY = memo->FCurY = ey;
-    }
+    void Select(int ax, int ay, int ex, int ey) { memo->PlaceCaretAndSelection(ex, ey, ax, ay, ex, ey); }
     TMessage Send(std::uint32_t msg, std::uintptr_t wParam = 0, std::intptr_t lParam = 0)
     {
         TMessage message{msg, wParam, lParam, 0};

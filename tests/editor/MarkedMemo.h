@@ -55,24 +55,17 @@ protected:
         memo->SetLetRefresh(letRefresh);
         zelvo::test::MarkedPos caret =
             marked.carets.empty() ? zelvo::test::MarkedPos{} : marked.carets.front();
-        memo->FCurX = caret.col;
-        memo->FCurY = caret.row;
+        memo->SetTextCursorValues(caret.col, caret.row);
         memo->ClearSelection(false);
         if (!marked.selections.empty()) {
             const auto& sel = marked.selections.front();
             const bool backwards = marked.carets.empty() ? false : sel.start == caret;
             const auto& anchor = backwards ? sel.end : sel.start;
             const auto& moving = backwards ? sel.start : sel.end;
-            memo->FSelStartX = anchor.col;
-            memo->FSelStartY = anchor.row;
-            memo->FSelEndX = moving.col;
-            memo->FSelEndY = moving.row;
-            if (marked.carets.empty()) {
-                memo->FCurX = moving.col;
-                memo->FCurY = moving.row;
-            }
-            memo->FPrevSelX = memo->FCurX;
-            memo->FPrevSelY = memo->FCurY;
+            if (marked.carets.empty())
+                caret = moving;
+            memo->PlaceCaretAndSelection(caret.col, caret.row, anchor.col, anchor.row, moving.col,
+                                         moving.row);
         }
     }
 
@@ -90,11 +83,13 @@ protected:
         };
         std::vector<zelvo::test::MarkedRange> selections;
         if (memo->SelectionExists()) {
-            int x1 = memo->FSelStartX, y1 = memo->FSelStartY, x2 = memo->FSelEndX, y2 = memo->FSelEndY;
+            int x1 = memo->CaretState().FSelStartX, y1 = memo->CaretState().FSelStartY,
+                x2 = memo->CaretState().FSelEndX, y2 = memo->CaretState().FSelEndY;
             OrderPoints(x1, y1, x2, y2, false);
             selections.push_back({pos(x1, y1), pos(x2, y2)});
         }
-        return zelvo::test::Render(rows, {pos(memo->FCurX, memo->FCurY)}, selections);
+        return zelvo::test::Render(rows, {pos(memo->CaretState().FCurX, memo->CaretState().FCurY)},
+                                   selections);
     }
 
     zelvo::test::TempDir dir;

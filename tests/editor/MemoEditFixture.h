@@ -94,6 +94,14 @@ protected:
     // The window measures the font once it is assigned.
     EditTest() : memo(std::make_unique<FoldRecordingMemo>(host)) { memo->FontChanged(); }
 
+    // A fresh control with every option at its default.
+    void Recreate()
+    {
+        memo.reset();
+        memo = std::make_unique<FoldRecordingMemo>(host);
+        memo->FontChanged();
+    }
+
     // Rows, caret and selection from a picture; an empty history.
     void Load(std::u16string_view picture)
     {
@@ -106,23 +114,23 @@ protected:
         for (const auto& row : marked.rows)
             lines.Add(row);
         memo->SetLetRefresh(true);
-        memo->FCurX = memo->FCurY = 0;
+        int x = 0, y = 0;
         if (!marked.carets.empty()) {
-            memo->FCurX = marked.carets.front().col;
-            memo->FCurY = marked.carets.front().row;
+            x = marked.carets.front().col;
+            y = marked.carets.front().row;
         }
-        memo->FSelStartX = memo->FSelEndX = memo->FCurX;
-        memo->FSelStartY = memo->FSelEndY = memo->FCurY;
-        if (!marked.selections.empty()) {
+        if (marked.selections.empty()) {
+            memo->PlaceCaretAndSelection(x, y, x, y, x, y);
+        } else {
             const MarkedRange& s = marked.selections.front();
-            memo->FSelStartX = s.start.col;
-            memo->FSelStartY = s.start.row;
-            memo->FSelEndX = s.end.col;
-            memo->FSelEndY = s.end.row;
+            memo->PlaceCaretAndSelection(x, y, s.start.col, s.start.row, s.end.col, s.end.row);
         }
         memo->GetInternalUndoList()->Clear();
         memo->GetInternalUndoList()->SetLimit(TQXUndoList::NoLimit);
     }
+
+    // The caret at (x, y) with no selection, stored as a loaded picture places it.
+    void PlaceCaret(int x, int y) { memo->PlaceCaretAndSelection(x, y, x, y, x, y); }
 
     std::vector<std::u16string> Rows() const
     {
@@ -141,7 +149,8 @@ protected:
             memo->OrderedSelection(sx, sy, ex, ey);
             selections.push_back({{sy, sx, 0}, {ey, ex, 0}});
         }
-        return zelvo::test::Render(Rows(), {{memo->FCurY, memo->FCurX, 0}}, selections);
+        return zelvo::test::Render(Rows(), {{memo->CaretState().FCurY, memo->CaretState().FCurX, 0}},
+                                   selections);
     }
 
     std::u16string Text() const { return zelvo::test::Render(Rows(), {}); }
@@ -191,7 +200,7 @@ protected:
     // Row `head` becomes the head of a closed fold that hides rows first..last.
     void CloseFold(int head, int first, int last)
     {
-        memo->FAllowNodes = true;
+        memo->Options().FAllowNodes = true;
         Row(head).SetNodeHead(true);
         Row(head).SetNodeClosed(true);
         for (int r = first; r <= last; ++r)

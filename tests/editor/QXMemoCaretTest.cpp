@@ -13,7 +13,7 @@ class CaretTest : public MarkedMemo {
 protected:
     CaretTest()
     {
-        memo->OnCursorChange = [this](TObject* Sender) {
+        memo->Events().OnCursorChange = [this](TObject* Sender) {
             EXPECT_EQ(Sender, memo.get());
             ++cursorEvents;
         };
@@ -46,7 +46,7 @@ TEST_F(CaretTest, CurXClampsAndSnapsToCaretStops)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Load(c.before);
-        memo->FNotepadCursor = c.notepad;
+        memo->Options().FNotepadCursor = c.notepad;
         memo->SetCurX(c.value);
         EXPECT_EQ(Picture(), c.after);
     }
@@ -70,10 +70,10 @@ TEST_F(CaretTest, VirtualSpaceKeepsAColumnPastTheRowEndWhileConfiningModesClampI
     for (const auto& m : modes) {
         SCOPED_TRACE(m.name);
         Load(u"|0123456789");
-        memo->FNotepadCursor = m.notepad;
-        memo->FWordWrap = m.wordWrap;
-        memo->FForceWrap = m.forceWrap;
-        memo->FColumnMode = m.columnMode;
+        memo->Options().FNotepadCursor = m.notepad;
+        memo->TextHost()->FWordWrap = m.wordWrap;
+        memo->TextHost()->FForceWrap = m.forceWrap;
+        memo->SetColumnMode(m.columnMode);
         memo->SetCurX(100);
         EXPECT_EQ(memo->CurX(), m.expected);
         EXPECT_EQ(memo->CurY(), 0);
@@ -87,14 +87,14 @@ TEST_F(CaretTest, CurXAnnouncesEveryAssignmentExceptTheSameColumnInVirtualSpace)
     EXPECT_EQ(cursorEvents, 0) << "the same column in virtual space does nothing";
     memo->SetCurX(1);
     EXPECT_EQ(cursorEvents, 1);
-    EXPECT_TRUE(memo->FHasCursorMoved);
+    EXPECT_TRUE(memo->CaretState().FHasCursorMoved);
 
-    memo->FNotepadCursor = true;
+    memo->Options().FNotepadCursor = true;
     memo->SetCurX(1);
     EXPECT_EQ(cursorEvents, 2) << "a confined caret announces even the same column";
 
     Load(u"[ab|]c");
-    memo->FNotepadCursor = true;
+    memo->Options().FNotepadCursor = true;
     memo->SetCurX(2);
     EXPECT_EQ(cursorEvents, 2) << "no cursor event while something is selected";
     EXPECT_EQ(Picture(), u"[ab|]c") << "the selection stays";
@@ -103,13 +103,14 @@ TEST_F(CaretTest, CurXAnnouncesEveryAssignmentExceptTheSameColumnInVirtualSpace)
 TEST_F(CaretTest, CurXShowsAHiddenCaretUnlessTheCallerPlacesBothCoordinates)
 {
     Load(u"|abc");
-    memo->FHighlightBraces = false;
+    memo->Options().FHighlightBraces = false;
     auto& caret = host.GetCaret();
     caret.Create(1, 16);
-    memo->FMoveCaretXY = true;
-    memo->SetCurX(1);
-    EXPECT_FALSE(caret.Visible());
-    memo->FMoveCaretXY = false;
+    // SetTextCursor sets the row first: the caret stays hidden until the column is set too.
+    std::vector<bool> visibleAtEvents;
+    memo->Events().OnCursorChange = [&](TObject*) { visibleAtEvents.push_back(caret.Visible()); };
+    memo->SetTextCursor(1, 0, false);
+    EXPECT_EQ(visibleAtEvents, (std::vector<bool>{false, false}));
     memo->SetCurX(2);
     EXPECT_TRUE(caret.Visible());
 }
@@ -121,11 +122,11 @@ TEST_F(CaretTest, CurYClampsToTheRowsAndCreatesARowInAnEmptyBuffer)
     EXPECT_EQ(memo->CurY(), 2);
     memo->SetCurY(-4);
     EXPECT_EQ(memo->CurY(), 0);
-    EXPECT_EQ(memo->FPreviousCurY, 2);
+    EXPECT_EQ(memo->CaretState().FPreviousCurY, 2);
     EXPECT_EQ(cursorEvents, 2);
 
     memo->Lines()->Clear();
-    memo->FCurY = 0;
+    memo->SetTextCursorValues(0, 0);
     memo->SetCurY(3);
     ASSERT_EQ(memo->Lines()->Count(), 1);
     EXPECT_EQ(memo->Lines()->Get(0), u"");
@@ -135,18 +136,22 @@ TEST_F(CaretTest, CurYClampsToTheRowsAndCreatesARowInAnEmptyBuffer)
 TEST_F(CaretTest, CurYAnnouncesAlsoWithASelectionAndFetchesCellMetrics)
 {
     Load(u"[ab\nc|]d");
-    memo->FCellSize = {};
     memo->SetCurY(0);
     EXPECT_EQ(cursorEvents, 1);
-    EXPECT_GT(memo->FCellSize.H, 0);
-    EXPECT_GT(memo->FCellSize.W, 0);
+    // A control whose font was never measured measures it when the caret moves.
+    zelvo::HeadlessControlHost otherHost;
+    TQXMemo fresh(otherHost);
+    ASSERT_EQ(fresh.CellSize().H, 0);
+    fresh.SetCurY(0);
+    EXPECT_GT(fresh.CellSize().H, 0);
+    EXPECT_GT(fresh.CellSize().W, 0);
 }
 
 TEST_F(CaretTest, CurYOnAHiddenRowGoesToTheNearestVisibleRowAbove)
 {
     Load(u"|r0\nr1\nr2\nr3\nr4");
-    memo->FAllowNodes = true;
-    memo->FRegionNodes = true;
+    memo->Options().FAllowNodes = true;
+    memo->Options().FRegionNodes = true;
     memo->Lines()->SetHiddenLine(2, true);
     memo->Lines()->SetHiddenLine(3, true);
     memo->SetCurY(3);
@@ -208,13 +213,13 @@ TEST_F(CaretTest, LeavingAnEditedRowStripsItsTrailingBlanksUnlessConfinedOrKept)
         TAttribute* a = memo->GetLineAttributes(0);
         a->SetChanged(c.changed);
         a->SetChangeSaved(c.saved);
-        memo->FNotepadCursor = c.notepad;
-        memo->FWordWrap = c.wordWrap;
-        memo->FForceWrap = c.forceWrap;
-        memo->FKeepTrailing = c.keep;
+        memo->Options().FNotepadCursor = c.notepad;
+        memo->TextHost()->FWordWrap = c.wordWrap;
+        memo->TextHost()->FForceWrap = c.forceWrap;
+        memo->Options().FKeepTrailing = c.keep;
         memo->SetCurY(1);
         EXPECT_EQ(memo->Lines()->Get(0), c.expected);
-        EXPECT_TRUE(memo->FLetRefresh) << "refresh is allowed again afterwards";
+        EXPECT_TRUE(memo->DocumentState().FLetRefresh) << "refresh is allowed again afterwards";
     }
     Load(u"ab  |\ncd");
     memo->GetLineAttributes(0)->SetChanged(true);
@@ -225,18 +230,25 @@ TEST_F(CaretTest, LeavingAnEditedRowStripsItsTrailingBlanksUnlessConfinedOrKept)
 TEST_F(CaretTest, HeldUpAndDownKeysJumpByTheVerticalDistance)
 {
     Load(u"|0\n1\n2\n3\n4\n5\n6\n7\n8\n9");
-    memo->FCaretScrollVDistance = 3;
-    memo->FKeyDown = true;
-    memo->SetCurY(1);
-    EXPECT_EQ(memo->CurY(), 3);
-    memo->SetCurY(9);
+    memo->Options().FCaretScrollVDistance = 3;
+    auto press = [&](std::uint16_t key) { memo->KeyDown(key, 0); };
+    auto release = [&](std::uint16_t key) { memo->KeyUp(key, 0); };
+    press(VK_DOWN);
+    EXPECT_EQ(memo->CurY(), 1) << "the first press moves one row";
+    press(VK_DOWN);
+    EXPECT_EQ(memo->CurY(), 4) << "held, each step goes three rows";
+    press(VK_DOWN);
+    press(VK_DOWN);
     EXPECT_EQ(memo->CurY(), 9) << "clamped to the last row";
-    memo->FKeyDown = false;
-    memo->FKeyUp = true;
-    memo->SetCurY(8);
-    EXPECT_EQ(memo->CurY(), 6);
-    memo->SetCurY(0);
+    release(VK_DOWN);
+    press(VK_UP);
+    EXPECT_EQ(memo->CurY(), 8);
+    press(VK_UP);
+    EXPECT_EQ(memo->CurY(), 5);
+    press(VK_UP);
+    press(VK_UP);
     EXPECT_EQ(memo->CurY(), 0);
+    release(VK_UP);
 }
 
 TEST_F(CaretTest, TextCursorAndCursorPlaceTheCaretAndClearTheSelection)
@@ -246,7 +258,7 @@ TEST_F(CaretTest, TextCursorAndCursorPlaceTheCaretAndClearTheSelection)
     EXPECT_EQ(memo->CurX(), 3) << "the column is taken as given, not re-derived from the visual column";
     EXPECT_EQ(memo->CurY(), 0);
     EXPECT_TRUE(memo->SelectionExists());
-    EXPECT_FALSE(memo->FMoveCaretXY);
+    EXPECT_FALSE(memo->CaretState().FMoveCaretXY);
     memo->SetTextCursor(1, 1, true);
     EXPECT_EQ(Picture(), u"\tabc\nd|ef");
 

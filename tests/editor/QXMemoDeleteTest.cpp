@@ -73,7 +73,7 @@ TEST_F(DeleteTest, EveryDeletionUndoesAndRedoesToTheSameTextAndCaret)
         {"cut the only line", u"on|ly", Key::Cut, u"|", "TDeleteBufUndo", u"[only|]"},
     };
     FakeClipboard clipboard;
-    memo->FClipboard = &clipboard;
+    memo->SetClipboard(&clipboard);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectEdit(
@@ -108,7 +108,7 @@ TEST_F(DeleteTest, DeleteRunsMergeIntoOneRecordPerDirection)
 TEST_F(DeleteTest, JoinFromVirtualSpaceFillsTheRowFirst)
 {
     Load(u"ab\ncd");
-    memo->FCurX = memo->FSelStartX = memo->FSelEndX = 4;
+    PlaceCaret(4, 0);
     memo->DeleteChar(-1, -1);
     EXPECT_EQ(memo->Lines()->Get(0), u"ab  cd");
     EXPECT_EQ(memo->Lines()->Count(), 1);
@@ -156,7 +156,7 @@ TEST_F(DeleteTest, SmartBackspaceGoesBackToTheIndentationOfTheRowsAbove)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Load(c.before);
-        memo->FSmartBackspace = true;
+        memo->Options().FSmartBackspace = true;
         memo->Backspace();
         EXPECT_EQ(Narrow(c.after), Narrow(Picture()));
         memo->Undo();
@@ -187,14 +187,14 @@ TEST_F(DeleteTest, SoftBreaksJoinWithinTheLogicalLine)
 {
     // One logical line "abcdef" on two rows, then a second line.
     Load(u"abc\ndef\nxy");
-    memo->FWordWrap = true;
+    memo->TextHost()->FWordWrap = true;
     Row(1).SetWrapped(true);
     auto logical = [this] {
         const int last = memo->Lines()->Count() - 1;
         return Narrow(memo->TextBetween(0, 0, memo->Lines()->GetLineLength(last), last));
     };
     // Delete at the end of the first row takes the first char of the continuation row.
-    memo->FCurX = memo->FSelStartX = memo->FSelEndX = 3;
+    PlaceCaret(3, 0);
     memo->DeleteChar(-1, -1);
     EXPECT_EQ("abcef\r\nxy", logical());
     memo->Undo();
@@ -202,9 +202,8 @@ TEST_F(DeleteTest, SoftBreaksJoinWithinTheLogicalLine)
     // Backspace at column 0 of the continuation row takes the char before the soft break.
     Load(u"abc\ndef\nxy");
     Row(1).SetWrapped(true);
-    memo->FCurY = memo->FSelStartY = memo->FSelEndY = 1;
-    memo->FCurX = memo->FSelStartX = memo->FSelEndX = 0;
-    memo->FSmartBackspace = false;
+    PlaceCaret(0, 1);
+    memo->Options().FSmartBackspace = false;
     memo->Backspace();
     EXPECT_EQ("abdef\r\nxy", logical());
     memo->Undo();
@@ -214,7 +213,7 @@ TEST_F(DeleteTest, SoftBreaksJoinWithinTheLogicalLine)
 TEST_F(DeleteTest, CutCopiesWhatItRemoves)
 {
     FakeClipboard clipboard;
-    memo->FClipboard = &clipboard;
+    memo->SetClipboard(&clipboard);
     Load(u"a[bc|]d");
     EXPECT_EQ(memo->CutToClipboard(), u"bc");
     EXPECT_EQ(clipboard.text, u"bc");
@@ -225,7 +224,7 @@ TEST_F(DeleteTest, CutCopiesWhatItRemoves)
     EXPECT_EQ(Narrow(u"one"), Narrow(Text()));
     // Without the whole-line option nothing is removed.
     Load(u"on|e");
-    memo->FCopyLineToClipboard = false;
+    memo->Options().FCopyLineToClipboard = false;
     clipboard.text.clear();
     memo->CutToClipboard();
     EXPECT_EQ(Narrow(u"one"), Narrow(Text()));
@@ -286,7 +285,9 @@ TEST_F(DeleteTest, CanUndoAndCanRedoFollowTheListAndReadOnly)
 TEST_F(DeleteTest, UndoChangeTellsTheHost)
 {
     std::vector<std::pair<bool, bool>> seen;
-    memo->OnUndoChange = [&](TObject*, bool canUndo, bool canRedo) { seen.emplace_back(canUndo, canRedo); };
+    memo->Events().OnUndoChange = [&](TObject*, bool canUndo, bool canRedo) {
+        seen.emplace_back(canUndo, canRedo);
+    };
     Load(u"|");
     seen.clear();
     memo->InsertChar(u'x');
@@ -304,25 +305,22 @@ TEST_F(DeleteTest, CanCopyAndCanPaste)
     EXPECT_TRUE(memo->CanCopy());
     // A zero-width column block over several rows selects nothing.
     Load(u"abc\nabc");
-    memo->FColumnMode = true;
-    memo->FSelStartX = memo->FSelEndX = 1;
-    memo->FSelStartY = 0;
-    memo->FSelEndY = 1;
+    memo->SetColumnMode(true);
+    memo->PlaceCaretAndSelection(1, 1, 1, 0, 1, 1);
     EXPECT_FALSE(memo->CanCopy());
-    memo->FColumnMode = false;
+    memo->SetColumnMode(false);
     // With several carets one selecting caret is enough.
     Load(u"a|bc");
-    memo->FMultiEditMode = true;
+    memo->SetMultiEditMode(true);
     TMultiCursorPos p;
     p.aSelStartX = 0;
     p.aSelEndX = 2;
-    memo->FMultiCursorList.push_back(p);
+    memo->SetMultiCursorList({p});
     EXPECT_TRUE(memo->CanCopy());
     EXPECT_TRUE(memo->CanPaste());
-    memo->FClosing = true;
+    memo->StopTimersAndThreads(false); // the editor is closing
     EXPECT_FALSE(memo->CanCopy());
     EXPECT_FALSE(memo->CanPaste());
-    memo->FClosing = false;
 }
 
 // --- a random sequence against a plain model -------------------------------------------------
@@ -331,8 +329,8 @@ TEST_F(DeleteTest, RandomEditingUndoAndRedoMatchesAPlainModel)
 {
     std::mt19937 rng(99);
     Load(u"alpha beta\n    gamma\n\ndelta");
-    memo->FSmartBackspace = false;
-    memo->FKeepTrailing = true; // the plain model keeps the blanks of the rows the caret leaves
+    memo->Options().FSmartBackspace = false;
+    memo->Options().FKeepTrailing = true; // the plain model keeps the blanks of the rows the caret leaves
     std::vector<std::vector<std::u16string>> history{Rows()}; // states reached by edits
     size_t at = 0;                                            // the state shown
     for (int i = 0; i < 400; ++i) {
@@ -348,8 +346,7 @@ TEST_F(DeleteTest, RandomEditingUndoAndRedoMatchesAPlainModel)
             const int y = static_cast<int>(rng() % rows.size());
             const int len = static_cast<int>(rows[static_cast<size_t>(y)].size());
             const int x = static_cast<int>(rng() % static_cast<unsigned>(len + 1));
-            memo->FCurX = memo->FSelStartX = memo->FSelEndX = x;
-            memo->FCurY = memo->FSelStartY = memo->FSelEndY = y;
+            PlaceCaret(x, y);
             std::vector<std::u16string> model = rows;
             std::u16string& row = model[static_cast<size_t>(y)];
             const int before = List().Count() - List().Pos();
@@ -404,10 +401,10 @@ TEST_F(DeleteTest, RecordingAMacroNotesSelectionAndLineDeletions)
 {
     Load(u"a[b|]c\nd");
     memo->MacroHolder()->Clear();
-    memo->FRecordMacro = true;
+    memo->SetRecordMacro(true);
     memo->DeleteSelection(true, true);
     memo->DeleteCurrentLine();
-    memo->FRecordMacro = false;
+    memo->SetRecordMacro(false);
     ASSERT_EQ(memo->MacroHolder()->ItemCount(), 2);
     TMacroCmd cmd{};
     int32_t nr = 0;
@@ -426,17 +423,16 @@ namespace {
 TEST_F(DeleteTest, LineAndSelectionRecordsCopyTheirOwnFields)
 {
     Load(u"a[b|]c\nd\ne");
-    memo->FOverwrite = memo->FOverwritePasteMode = true;
+    memo->SetOverwrite(true);
+    memo->Options().FOverwritePasteMode = true;
     memo->InsertText(u"X");           // TReplaceUndo, made in overwrite mode
     memo->InsertText(u"L\r\n", true); // TPasteUndo at the line start
-    memo->FSelStartX = 0;
-    memo->FSelEndX = 1;
-    memo->FSetDropUndo = true;
+    const MemoCaretState& c = memo->CaretState();
+    memo->PlaceCaretAndSelection(c.FCurX, c.FCurY, 0, c.FSelStartY, 1, c.FSelEndY);
+    memo->SetDropUndo(true);
     memo->DeleteSelection(true, true); // TDeleteBufUndo, half of a drag move
-    memo->FSetDropUndo = false;
-    memo->FSelStartY = 0;
-    memo->FSelEndY = memo->Lines()->Count() - 1;
-    memo->FSelEndX = 1;
+    memo->SetDropUndo(false);
+    memo->PlaceCaretAndSelection(c.FCurX, c.FCurY, c.FSelStartX, 0, 1, memo->Lines()->Count() - 1);
     memo->DeleteLine(-1); // TDeleteLineUndo over the whole document
     ASSERT_EQ(List().Count(), 4);
     for (int i = 0; i < List().Count(); ++i) {

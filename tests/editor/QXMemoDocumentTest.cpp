@@ -49,7 +49,7 @@ TEST_F(DocumentMemoTest, ModifiedFalseEmptiesTheUndoListOnlyWhenAskedTo)
     memo->SetModified(false);
     EXPECT_EQ(memo->GetInternalUndoList()->Count(), 1);
     memo->UpdateForCodePage(1252);
-    memo->FResetUndoBuffer = true;
+    memo->Options().FResetUndoBuffer = true;
     memo->SetModified(false);
     EXPECT_EQ(memo->GetInternalUndoList()->Count(), 0);
     EXPECT_FALSE(memo->Modified());
@@ -57,11 +57,11 @@ TEST_F(DocumentMemoTest, ModifiedFalseEmptiesTheUndoListOnlyWhenAskedTo)
 
 TEST_F(DocumentMemoTest, ANewStartupDocumentStopsBeingOneOnceModified)
 {
-    memo->FNewAtStartup = true;
+    memo->SetNewAtStartup(true);
     memo->SetModified(false);
-    EXPECT_TRUE(memo->FNewAtStartup);
+    EXPECT_TRUE(memo->DocumentState().FNewAtStartup);
     memo->SetModified(true);
-    EXPECT_FALSE(memo->FNewAtStartup);
+    EXPECT_FALSE(memo->DocumentState().FNewAtStartup);
 }
 
 TEST_F(DocumentMemoTest, ClearAndSetModifiedOnlyIfModifiedKeepsAnUnmodifiedDocumentUnmodified)
@@ -75,10 +75,9 @@ TEST_F(DocumentMemoTest, ClearAndSetModifiedOnlyIfModifiedKeepsAnUnmodifiedDocum
 
 TEST_F(DocumentMemoTest, ClearAndSetModifiedOnlyIfModifiedKeepsAnEditedDocumentModified)
 {
-    // The cached flag lags (it says False), the save point says modified. Emptying the list
-    // must not lose the change.
+    // The save point says modified: emptying the list must not lose the change, whatever the
+    // cached flag says.
     memo->UpdateForCodePage(1251);
-    memo->FModified = false;
     memo->ClearAndSetModified(true, true);
     EXPECT_EQ(memo->GetInternalUndoList()->Count(), 0);
     EXPECT_TRUE(memo->Modified());
@@ -91,7 +90,7 @@ TEST_F(DocumentMemoTest, SavedMarksChangedRowsSavedAndSetsTheSavePoint)
     changed->SetChanged(true);
     changed->ChangeHistory = 4;
     memo->ClearAndSetModified(false, false); // modified without touching the rows
-    memo->FNewDocument = true;
+    memo->SetNewDocument(true);
     ASSERT_TRUE(memo->Modified());
 
     host.ClearInvalidated();
@@ -102,7 +101,7 @@ TEST_F(DocumentMemoTest, SavedMarksChangedRowsSavedAndSetsTheSavePoint)
     EXPECT_FALSE(memo->GetLineAttributes(0)->ChangeSaved());
     EXPECT_FALSE(memo->Modified());
     EXPECT_TRUE(memo->ModifiedAndSaved());
-    EXPECT_FALSE(memo->FNewDocument);
+    EXPECT_FALSE(memo->DocumentState().FNewDocument);
     EXPECT_EQ(memo->GetInternalUndoList()->SavePos(), memo->GetInternalUndoList()->Pos());
 
     memo->Saved(false);
@@ -136,11 +135,11 @@ TEST_F(DocumentMemoTest, AttributeAccessOutsideTheRowsGivesADetachedDefault)
     }
     // The thread's accessor gives the default while the thread is halted.
     memo->GetLineAttributes(0)->Bookmark = 2;
-    ASSERT_TRUE(memo->FHaltBkThread);
+    ASSERT_TRUE(memo->ThreadState().FHaltBkThread);
     EXPECT_EQ(memo->GetLineAttributesFromThread(0)->Bookmark, -1);
-    memo->FHaltBkThread = false;
+    memo->SuspendThread(false);
     EXPECT_EQ(memo->GetLineAttributesFromThread(0)->Bookmark, 2);
-    memo->FHaltBkThread = true;
+    memo->SuspendThread(true);
 }
 
 TEST_F(DocumentMemoTest, DefaultEncodingZeroOrAutoDetectStoresTheSystemAnsiPage)
@@ -182,21 +181,21 @@ TEST_F(DocumentMemoTest, MemoTextJoinsLinesWithCrLfAndMemoTextLfWithLf)
 TEST_F(DocumentMemoTest, MemoTextInBinaryModeHasNoBreaks)
 {
     SetRows({u"ab", u"cd"});
-    memo->FBinaryMode = true;
+    memo->SetBinaryMode(true);
     EXPECT_EQ(memo->MemoText(), u"abcd");
 }
 
 TEST_F(DocumentMemoTest, ReplacingTheTextResumesTheThreadOnlyWhenItRan)
 {
     memo->SuspendThread(false);
-    ASSERT_FALSE(memo->FHaltBkThread);
+    ASSERT_FALSE(memo->ThreadState().FHaltBkThread);
     memo->SetMemoText(u"a\r\nb");
-    EXPECT_FALSE(memo->FHaltBkThread);
+    EXPECT_FALSE(memo->ThreadState().FHaltBkThread);
     EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"a", u"b"}));
 
     memo->SuspendThread(true);
     memo->SetMemoText(u"c");
-    EXPECT_TRUE(memo->FHaltBkThread);
+    EXPECT_TRUE(memo->ThreadState().FHaltBkThread);
 }
 
 TEST_F(DocumentMemoTest, StringToVisualExpandsOnlyTheLeadingTabs)
@@ -204,7 +203,7 @@ TEST_F(DocumentMemoTest, StringToVisualExpandsOnlyTheLeadingTabs)
     struct Case {
         std::u16string in, out;
     };
-    memo->FTabSize = 4;
+    memo->TextHost()->FTabSize = 4;
     for (const Case& c :
          {Case{u"\tab\t", u"    ab\t"}, Case{u" \tx", u"    x"}, Case{u"\u00A0 \t\tx", u"\u00A0       x"},
           Case{u"ab\tc", u"ab\tc"}, Case{u"", u""}, Case{u"\t", u"    "}}) {
@@ -217,7 +216,7 @@ TEST_F(DocumentMemoTest, StringToVisualExpandsOnlyTheLeadingTabs)
 TEST_F(DocumentMemoTest, LinesChangedDoesNothingWhileRefreshIsOff)
 {
     int changes = 0;
-    memo->OnChange = [&](TObject*) { ++changes; };
+    memo->Events().OnChange = [&](TObject*) { ++changes; };
     memo->Clear(false, false);
     ASSERT_EQ(memo->Lines()->Count(), 0);
     memo->LinesChanged(false, false, true);
@@ -233,18 +232,18 @@ TEST_F(DocumentMemoTest, LinesChangedDoesNothingWhileRefreshIsOff)
 TEST_F(DocumentMemoTest, LinesChangedReplacesTheCaretOrRepaintsANewText)
 {
     SetRows({u"abc", u"de"});
-    memo->FCurY = 7;
+    memo->SetTextCursorValues(memo->CurX(), 7);
     memo->LinesChanged(false, false, true);
     EXPECT_EQ(memo->CurY(), 1);
-    EXPECT_FALSE(memo->FUpdate);
+    EXPECT_FALSE(memo->DocumentState().FUpdate);
 
-    memo->FRepositionCaret = false;
-    memo->FUpdateCodeExplorerTags = false;
+    ASSERT_FALSE(memo->ScrollState().FRepositionCaret);
+    memo->SetUpdateCodeExplorerTags(false);
     memo->LinesChanged(false, true, true);
-    EXPECT_TRUE(memo->FRepositionCaret);
-    EXPECT_TRUE(memo->FDoThreadInvalidate);
-    EXPECT_TRUE(memo->FUpdateCodeExplorerTags);
-    EXPECT_TRUE(memo->FUpdate);
+    EXPECT_TRUE(memo->ScrollState().FRepositionCaret);
+    EXPECT_TRUE(memo->ThreadState().FDoThreadInvalidate);
+    EXPECT_TRUE(memo->ThreadState().FUpdateCodeExplorerTags);
+    EXPECT_TRUE(memo->DocumentState().FUpdate);
 }
 
 TEST_F(DocumentMemoTest, ForcedWrapComparesTheLongestLineInCharsWithTheForcedWrapLength)
@@ -256,16 +255,16 @@ TEST_F(DocumentMemoTest, ForcedWrapComparesTheLongestLineInCharsWithTheForcedWra
         bool forceWrapAfter;
         int maxLengthAfter;
     };
-    memo->FForcewrapLength = 4096;
+    memo->TextHost()->FForcewrapLength = 4096;
     for (const Case& c : {Case{4097, false, false, true, 4196}, Case{4096, false, false, false, 4096},
                           Case{4097, false, true, false, 4097}, Case{3000, true, false, false, 3000},
                           Case{5000, true, false, true, 5000}}) {
-        memo->FMaxLength = c.maxLength;
-        memo->FForceWrap = c.forceWrapBefore;
-        memo->FWordWrap = c.wordWrap;
+        memo->TextHost()->FMaxLength = c.maxLength;
+        memo->TextHost()->FForceWrap = c.forceWrapBefore;
+        memo->TextHost()->FWordWrap = c.wordWrap;
         memo->LinesChanged(false, false, true);
-        EXPECT_EQ(memo->FForceWrap, c.forceWrapAfter) << c.maxLength;
-        EXPECT_EQ(memo->FMaxLength, c.maxLengthAfter) << c.maxLength;
+        EXPECT_EQ(memo->TextHost()->FForceWrap, c.forceWrapAfter) << c.maxLength;
+        EXPECT_EQ(memo->TextHost()->FMaxLength, c.maxLengthAfter) << c.maxLength;
     }
 }
 
@@ -275,18 +274,20 @@ TEST_F(DocumentMemoTest, ClearWithRepaintLeavesOneEmptyLineAndTheCaretHome)
 {
     SetRows({u"abc", u"def", u"ghi"});
     memo->GetLineAttributes(1)->Bookmark = 3;
-    memo->FBookmarkList[3] = true;
+    memo->SetBookmarkListValue(3, true);
     Select(1, 0, 2, 2);
-    memo->FTopLine = 1;
-    memo->FWordWrap = true;
+    memo->Options().FGreedyVerticalScroll = true; // three rows scroll only when greedy
+    memo->SetTopLine(1);
+    ASSERT_EQ(memo->ScrollState().FTopLine, 1);
+    memo->TextHost()->FWordWrap = true;
     memo->Clear(true, true);
     EXPECT_EQ(Rows(), std::vector<std::u16string>{u""});
     EXPECT_EQ(memo->CurX(), 0);
     EXPECT_EQ(memo->CurY(), 0);
     EXPECT_FALSE(memo->SelectionExists());
-    EXPECT_FALSE(memo->FBookmarkList[3]);
-    EXPECT_EQ(memo->FTopLine, 0);
-    EXPECT_FALSE(memo->FWordWrap);
+    EXPECT_FALSE(memo->DocumentState().FBookmarkList[3]);
+    EXPECT_EQ(memo->ScrollState().FTopLine, 0);
+    EXPECT_FALSE(memo->TextHost()->FWordWrap);
     EXPECT_TRUE(memo->LetRefresh());
 }
 
@@ -298,6 +299,7 @@ protected:
         WriteFile(path, NumberedLines(10));
         memo->SetFilePath(Ascii16(path));
         memo->ReloadFile(false);
+        memo->Options().FGreedyVerticalScroll = true; // ten rows fill no page: scroll them greedily
     }
     std::string path;
 };
@@ -309,20 +311,22 @@ TEST_F(ReloadTest, AShorterFilePutsTheCaretHomeAndDropsMarksBeyondItsEnd)
     memo->GetLineAttributes(2)->Bookmark = 1;
     memo->GetLineAttributes(1)->SetLinemark(true);
     memo->GetLineAttributes(9)->SetLinemark(true);
-    memo->FBookmarkList[3] = memo->FBookmarkList[1] = true;
+    memo->SetBookmarkListValue(3, true);
+    memo->SetBookmarkListValue(1, true);
     memo->SetCurY(8);
     memo->SetCurX(2);
-    memo->FTopLine = 7;
+    memo->SetTopLine(7);
+    ASSERT_EQ(memo->ScrollState().FTopLine, 7);
 
     WriteFile(path, NumberedLines(4));
     memo->ReloadFile(false);
     EXPECT_EQ(memo->Lines()->Count(), 4);
     EXPECT_EQ(memo->CurX(), 0);
     EXPECT_EQ(memo->CurY(), 0);
-    EXPECT_EQ(memo->FTopLine, 0);
+    EXPECT_EQ(memo->ScrollState().FTopLine, 0);
     EXPECT_EQ(memo->GetLineAttributes(2)->Bookmark, 1);
-    EXPECT_TRUE(memo->FBookmarkList[1]);
-    EXPECT_FALSE(memo->FBookmarkList[3]);
+    EXPECT_TRUE(memo->DocumentState().FBookmarkList[1]);
+    EXPECT_FALSE(memo->DocumentState().FBookmarkList[3]);
     EXPECT_TRUE(memo->GetLineAttributes(1)->Linemark());
     EXPECT_FALSE(memo->Modified());
     EXPECT_FALSE(memo->ModifiedAndSaved());
@@ -332,7 +336,8 @@ TEST_F(ReloadTest, ALongerFileKeepsCaretAndTopLine)
 {
     memo->SetCurY(5);
     memo->SetCurX(3);
-    memo->FTopLine = 4;
+    memo->SetTopLine(4);
+    ASSERT_EQ(memo->ScrollState().FTopLine, 4);
     memo->UpdateForCodePage(1251);
     // Long enough that top line 4 is a valid scroll position in the view.
     WriteFile(path, NumberedLines(100));
@@ -340,7 +345,7 @@ TEST_F(ReloadTest, ALongerFileKeepsCaretAndTopLine)
     EXPECT_EQ(memo->Lines()->Count(), 100);
     EXPECT_EQ(memo->CurY(), 5);
     EXPECT_EQ(memo->CurX(), 3);
-    EXPECT_EQ(memo->FTopLine, 4);
+    EXPECT_EQ(memo->ScrollState().FTopLine, 4);
     EXPECT_EQ(memo->GetInternalUndoList()->Count(), 0);
 }
 
@@ -348,11 +353,11 @@ TEST_F(ReloadTest, AReloadFromTheRecoveryCopyStaysModifiedAndForgetsTheCopy)
 {
     const std::string copy = dir.File("copy.txt");
     WriteFile(copy, "recovered\r\n");
-    memo->FTempFilePath = Ascii16(copy);
+    memo->SetTempFilePath(Ascii16(copy));
     memo->ReloadFile(true);
     EXPECT_EQ(memo->Lines()->Get(0), u"recovered");
     EXPECT_TRUE(memo->Modified());
-    EXPECT_TRUE(memo->FTempFilePath.empty());
+    EXPECT_TRUE(memo->DocumentState().FTempFilePath.empty());
 }
 
 TEST_F(ReloadTest, AMissingFileChangesNothing)
@@ -375,24 +380,24 @@ TEST_F(ReloadTest, TheFilesReadOnlyAttributeBecomesTheEditorsState)
 
 TEST_F(DocumentMemoTest, BinaryModeShowsBytesAsAnsiCharsWrappedAtEightyColumns)
 {
-    memo->FOverwrite = true;
-    memo->FRightMargin = 120;
-    memo->FHardWrapAtRightMargin = true;
+    memo->SetOverwrite(true);
+    memo->TextHost()->FRightMargin = 120;
+    memo->Options().FHardWrapAtRightMargin = true;
     memo->Lines()->FCodePage = 437;
     memo->SetBinaryMode(true);
     EXPECT_TRUE(memo->BinaryMode());
-    EXPECT_FALSE(memo->FOverwrite);
-    EXPECT_FALSE(memo->FIndentWrappedLines);
-    EXPECT_EQ(memo->FRightMargin, 80);
-    EXPECT_TRUE(memo->FWrapAtRightMargin);
-    EXPECT_FALSE(memo->FHardWrapAtRightMargin);
-    EXPECT_TRUE(memo->FWordWrap);
+    EXPECT_FALSE(memo->CaretState().FOverwrite);
+    EXPECT_FALSE(memo->TextHost()->FIndentWrappedLines);
+    EXPECT_EQ(memo->TextHost()->FRightMargin, 80);
+    EXPECT_TRUE(memo->TextHost()->FWrapAtRightMargin);
+    EXPECT_FALSE(memo->Options().FHardWrapAtRightMargin);
+    EXPECT_TRUE(memo->TextHost()->FWordWrap);
     EXPECT_EQ(memo->Lines()->FCodePage, static_cast<std::uint32_t>(LocaleAnsiCodePage()));
-    EXPECT_TRUE(memo->FHaltBkThread);
+    EXPECT_TRUE(memo->ThreadState().FHaltBkThread);
 
     memo->SetBinaryMode(false);
     EXPECT_FALSE(memo->BinaryMode());
-    EXPECT_TRUE(memo->FWordWrap); // switching off changes nothing more
+    EXPECT_TRUE(memo->TextHost()->FWordWrap); // switching off changes nothing more
 }
 
 // --- code-page conversion --------------------------------------------------------------------------
@@ -403,7 +408,7 @@ protected:
     {
         SetRows({u"caf\u00E9", u"plain"});
         memo->Lines()->FCodePage = 1252;
-        memo->FSyntaxType = u"Text";
+        memo->SetSyntaxType(u"Text");
     }
     TConvertCodepageUndo* Newest() const
     {
@@ -415,8 +420,8 @@ TEST_F(CodePageTest, ToAnOemPageStoresBytesSwitchesToTerminalAndUndoRestores)
 {
     memo->UpdateForCodePage(437);
     EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"caf\u0082", u"plain"}));
-    EXPECT_TRUE(memo->FIsASCII);
-    EXPECT_EQ(memo->FSyntaxType, u"Terminal");
+    EXPECT_TRUE(memo->TextHost()->FIsASCII);
+    EXPECT_EQ(memo->DocumentState().FSyntaxType, u"Terminal");
     EXPECT_EQ(memo->Lines()->FCodePage, 437u);
     ASSERT_EQ(memo->GetInternalUndoList()->Count(), 1);
     const TConvertCodepageUndo* record = Newest();
@@ -430,14 +435,14 @@ TEST_F(CodePageTest, ToAnOemPageStoresBytesSwitchesToTerminalAndUndoRestores)
     memo->GetInternalUndoList()->Undo();
     EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"caf\u00E9", u"plain"}));
     EXPECT_EQ(memo->Lines()->FCodePage, 1252u);
-    EXPECT_FALSE(memo->FIsASCII);
-    EXPECT_EQ(memo->FSyntaxType, u"Text");
+    EXPECT_FALSE(memo->TextHost()->FIsASCII);
+    EXPECT_EQ(memo->DocumentState().FSyntaxType, u"Text");
     EXPECT_FALSE(memo->Modified());
 
     memo->GetInternalUndoList()->Redo();
     EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"caf\u0082", u"plain"}));
-    EXPECT_EQ(memo->FSyntaxType, u"Terminal");
-    EXPECT_TRUE(memo->FIsASCII);
+    EXPECT_EQ(memo->DocumentState().FSyntaxType, u"Terminal");
+    EXPECT_TRUE(memo->TextHost()->FIsASCII);
     EXPECT_EQ(memo->GetInternalUndoList()->Count(), 1); // the redo made no record of its own
 }
 
@@ -446,14 +451,14 @@ TEST_F(CodePageTest, BackFromTheOemPageRestoresTheTextAndTheTextKind)
     memo->UpdateForCodePage(437);
     memo->UpdateForCodePage(1252);
     EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"caf\u00E9", u"plain"}));
-    EXPECT_FALSE(memo->FIsASCII);
-    EXPECT_EQ(memo->FSyntaxType, u"Text");
+    EXPECT_FALSE(memo->TextHost()->FIsASCII);
+    EXPECT_EQ(memo->DocumentState().FSyntaxType, u"Text");
     EXPECT_EQ(memo->GetInternalUndoList()->Count(), 2);
 
     memo->GetInternalUndoList()->Undo();
     EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"caf\u0082", u"plain"}));
-    EXPECT_TRUE(memo->FIsASCII);
-    EXPECT_EQ(memo->FSyntaxType, u"Terminal");
+    EXPECT_TRUE(memo->TextHost()->FIsASCII);
+    EXPECT_EQ(memo->DocumentState().FSyntaxType, u"Terminal");
     EXPECT_EQ(memo->Lines()->FCodePage, 437u);
 }
 
@@ -461,7 +466,7 @@ TEST_F(CodePageTest, BetweenAnsiPagesTheBytesAreReadAgain)
 {
     memo->UpdateForCodePage(1251); // e-acute's byte E9 reads as U+0439 in 1251
     EXPECT_EQ(memo->Lines()->Get(0), u"caf\u0439");
-    EXPECT_FALSE(memo->FIsASCII);
+    EXPECT_FALSE(memo->TextHost()->FIsASCII);
     memo->GetInternalUndoList()->Undo();
     EXPECT_EQ(memo->Lines()->Get(0), u"caf\u00E9");
 }
@@ -471,7 +476,7 @@ TEST_F(CodePageTest, TheRefreshIsBackAndTheChangeHandlerBoundAfterTheConversion)
     memo->UpdateForCodePage(437);
     EXPECT_TRUE(memo->LetRefresh());
     int changes = 0;
-    memo->OnChange = [&](TObject*) { ++changes; };
+    memo->Events().OnChange = [&](TObject*) { ++changes; };
     memo->Lines()->Add(u"x");
     EXPECT_GT(changes, 0);
 }
@@ -525,9 +530,9 @@ TEST_F(DocumentMemoTest, CloneFromMemoCopiesTextHistoryMarksAndEncodingAndIsModi
     source->Lines()->FCodePage = 1252;
     source->UpdateForCodePage(437);
     source->Saved(true); // the source reads unmodified: the copy must still be modified
-    source->FBookmarkList[4] = true;
-    source->FWordWrap = true;
-    source->FHasAnnotationPanel = true;
+    source->SetBookmarkListValue(4, true);
+    source->TextHost()->FWordWrap = true;
+    source->SetHasAnnotationPanel(true);
     source->SetUseBOM(true);
     memo->SetUndoSize(50); // a limit other than the source's
 
@@ -536,9 +541,9 @@ TEST_F(DocumentMemoTest, CloneFromMemoCopiesTextHistoryMarksAndEncodingAndIsModi
     EXPECT_EQ(memo->GetInternalUndoList()->Count(), 1);
     EXPECT_NE(dynamic_cast<TConvertCodepageUndo*>(memo->GetInternalUndoList()->Get(0)), nullptr);
     EXPECT_EQ(memo->GetInternalUndoList()->Get(0)->Memo(), memo->UndoView());
-    EXPECT_TRUE(memo->FBookmarkList[4]);
-    EXPECT_TRUE(memo->FWordWrap);
-    EXPECT_TRUE(memo->FHasAnnotationPanel);
+    EXPECT_TRUE(memo->DocumentState().FBookmarkList[4]);
+    EXPECT_TRUE(memo->TextHost()->FWordWrap);
+    EXPECT_TRUE(memo->DocumentState().FHasAnnotationPanel);
     EXPECT_TRUE(memo->UseBOM());
     EXPECT_TRUE(memo->Lines()->FUseBOM);
     EXPECT_EQ(memo->Lines()->FCodePage, 437u);
@@ -552,8 +557,8 @@ TEST_F(DocumentMemoTest, InvalidateSearchDonePlacesCaretAndSelection)
     memo->InvalidateSearchDone(2, 1, 0, 1, 2, 1);
     EXPECT_EQ(memo->CurX(), 2);
     EXPECT_EQ(memo->CurY(), 1);
-    EXPECT_EQ(memo->FSelStartX, 0);
-    EXPECT_EQ(memo->FSelEndX, 2);
+    EXPECT_EQ(memo->CaretState().FSelStartX, 0);
+    EXPECT_EQ(memo->CaretState().FSelEndX, 2);
     EXPECT_TRUE(memo->LetRefresh());
 }
 

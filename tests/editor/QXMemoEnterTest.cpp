@@ -28,14 +28,14 @@ protected:
 TEST_F(EnterTabTest, EnterIndentsTheNewRowLikeTheCurrentOne)
 {
     const auto enter = [&] { memo->EnterPress(); };
-    memo->FTabAsSpaces = false;
+    memo->Options().FTabAsSpaces = false;
     ExpectPictures({{"spaces", u"    ab|cd", u"    ab\n    |cd"},
                     {"a TAB stays a TAB", u"\tab|cd", u"\tab\n\t|cd"},
                     {"inside the leading blanks only those left of the caret", u"  |  ab", u"\n  |  ab"},
                     {"at the row end", u"  ab|", u"  ab\n  |"},
                     {"over a selection: the caret row's indent", u"  a[b\nc|]d", u"  a\n|d"}},
                    enter);
-    memo->FTabAsSpaces = true;
+    memo->Options().FTabAsSpaces = true;
     ExpectPictures({{"a TAB becomes spaces of its width", u"\tab|cd", u"\tab\n    |cd"},
                     {"TABs after spaces to the next tab stop", u"  \tab|", u"  \tab\n    |"}},
                    enter);
@@ -43,9 +43,10 @@ TEST_F(EnterTabTest, EnterIndentsTheNewRowLikeTheCurrentOne)
 
 TEST_F(EnterTabTest, EnterIsOneUndoStepAndWithoutAutoIndentOnlySplits)
 {
-    ExpectEdit(u"  ab|cd", [&] { memo->EnterPress(); }, u"  ab\n  |cd", "TPasteUndo", true);
+    ExpectEdit(
+        u"  ab|cd", [&] { memo->EnterPress(); }, u"  ab\n  |cd", "TPasteUndo", true);
     Load(u"  ab|cd");
-    memo->FAutoIndent = false;
+    memo->Options().FAutoIndent = false;
     memo->EnterPress();
     EXPECT_EQ(Narrow(u"  ab\n|cd"), Narrow(Picture()));
 }
@@ -60,16 +61,16 @@ TEST_F(EnterTabTest, EnterOnAContinuationRowTakesTheFirstRowsIndent)
 TEST_F(EnterTabTest, EnterInOverwriteModeMovesDownUnlessAnUndoReplays)
 {
     Load(u"ab|c\nxyz");
-    memo->FOverwrite = true;
+    memo->SetOverwrite(true);
     memo->EnterPress();
     EXPECT_EQ(Narrow(u"abc\nxy|z"), Narrow(Picture()));
     EXPECT_EQ(0, List().Count());
 
     Load(u"ab|c\nxyz");
-    memo->FChangeHistoryUndo = true;
+    memo->UndoView()->SetChangeHistoryUndo(true); // as an undo replaying its record does
     memo->EnterPress();
-    memo->FChangeHistoryUndo = false;
-    memo->FOverwrite = false;
+    memo->UndoView()->SetChangeHistoryUndo(false);
+    memo->SetOverwrite(false);
     EXPECT_EQ("ab\nc\nxyz", Narrow(Text()));
 }
 
@@ -79,15 +80,15 @@ TEST_F(EnterTabTest, EnterRefusesInReadOnlySyncEditAndMultiRowColumnBlocks)
     memo->SetReadOnly(true);
     memo->EnterPress();
     memo->SetReadOnly(false);
-    memo->FSyncEdit = true;
+    memo->SetSyncEdit(true);
     memo->EnterPress();
-    memo->FSyncEdit = false;
+    memo->SetSyncEdit(false);
     EXPECT_EQ("ab", Narrow(Text()));
 
     Load(u"a[b\nc|]d");
-    memo->FColumnMode = true;
+    memo->SetColumnMode(true);
     memo->EnterPress();
-    memo->FColumnMode = false;
+    memo->SetColumnMode(false);
     EXPECT_EQ("ab\ncd", Narrow(Text()));
 }
 
@@ -95,8 +96,8 @@ TEST_F(EnterTabTest, EnterInsideAClosedFoldHeadOpensItAndSplits)
 {
     Load(u"hea|d {\n  body\n}");
     CloseFold(0, 1, 1);
-    memo->FRegionNodes = true;
-    memo->FAutoIndent = false;
+    memo->Options().FRegionNodes = true;
+    memo->Options().FAutoIndent = false;
     memo->EnterPress();
     EXPECT_EQ(std::vector<int>({0}), memo->toggled);
     EXPECT_EQ(Narrow(u"hea\n|d {\n  body\n}"), Narrow(Picture()));
@@ -106,7 +107,7 @@ TEST_F(EnterTabTest, EnterWithASelectionStartingOnAClosedFoldOnlyDeletesIt)
 {
     Load(u"head[\n  body\n}|]");
     CloseFold(0, 1, 1);
-    memo->FRegionNodes = true;
+    memo->Options().FRegionNodes = true;
     memo->EnterPress();
     // No line break: the deletion alone (which keeps the fold's hidden rows).
     EXPECT_EQ("head\n  body\n", Narrow(Text()));
@@ -115,9 +116,9 @@ TEST_F(EnterTabTest, EnterWithASelectionStartingOnAClosedFoldOnlyDeletesIt)
 TEST_F(EnterTabTest, EnterInBinaryModeTypesCarriageReturnAndLineFeed)
 {
     Load(u"a|b");
-    memo->FBinaryMode = true;
+    memo->SetBinaryMode(true);
     memo->EnterPress();
-    memo->FBinaryMode = false;
+    memo->SetBinaryMode(false);
     EXPECT_EQ(Narrow(u"a\r\n|b"), Narrow(Picture()));
 }
 
@@ -125,8 +126,8 @@ TEST_F(EnterTabTest, EnterInBinaryModeTypesCarriageReturnAndLineFeed)
 
 TEST_F(EnterTabTest, SmartTabGoesToTheNextWordStartOfTheRowAbove)
 {
-    memo->FSmartTab = true;
-    memo->FTabAsSpaces = false;
+    memo->Options().FSmartTab = true;
+    memo->Options().FTabAsSpaces = false;
     ExpectPictures(
         {{"column 0 to the start of value: 5 spaces", u"int  value = 1\n|x", u"int  value = 1\n     |x"},
          {"column 5 to the =: 6 spaces", u"int  value = 1\n12345|", u"int  value = 1\n12345      |"},
@@ -141,21 +142,21 @@ TEST_F(EnterTabTest, SmartTabGoesToTheNextWordStartOfTheRowAbove)
 TEST_F(EnterTabTest, TabTypesATabOrSpacesAndOverwritesInOverwriteMode)
 {
     Load(u"a|bcdef");
-    memo->FTabAsSpaces = true;
+    memo->Options().FTabAsSpaces = true;
     memo->InsertTab();
     EXPECT_EQ(Narrow(u"a   |bcdef"), Narrow(Picture()));
     Load(u"a|bcdef");
-    memo->FTabAsSpaces = false;
-    memo->FOverwrite = true;
+    memo->Options().FTabAsSpaces = false;
+    memo->SetOverwrite(true);
     memo->InsertTab();
-    memo->FOverwrite = false;
+    memo->SetOverwrite(false);
     EXPECT_EQ(Narrow(u"a\t|cdef"), Narrow(Picture()));
 }
 
 TEST_F(EnterTabTest, SmartTabPositionAsACharIndexOfTheCaretRow)
 {
     Load(u"a       b\n\tabcdefgh|");
-    memo->FTabSize = 4;
+    memo->TextHost()->FTabSize = 4;
     EXPECT_EQ(8, memo->GetSmartTabPosition(0, 4, true));
     EXPECT_EQ(5, memo->GetSmartTabPosition(0, 4, false)); // visual 8 is the e after the TAB
     EXPECT_EQ(-1, memo->GetSmartTabPosition(-1, 0, true));
@@ -174,22 +175,26 @@ TEST_F(EnterTabTest, ShiftTabRemovesBlanksUpToOneTabWidth)
 
 TEST_F(EnterTabTest, ShiftTabIsOneDeleteStep)
 {
-    ExpectEdit(u"      |ab", [&] { memo->UnIndentFromCursor(); }, u"  |ab", "TDeleteBufUndo", false, u"  [    |]ab");
+    ExpectEdit(
+        u"      |ab", [&] { memo->UnIndentFromCursor(); }, u"  |ab", "TDeleteBufUndo", false, u"  [    |]ab");
 }
 
 // --- whole lines and indented text ----------------------------------------------------------------
 
 TEST_F(EnterTabTest, InsertLineAddsARowWithItsOwnRecord)
 {
-    ExpectEdit(u"ab|c\ndef", [&] { memo->InsertLine(1, u"new"); }, u"abc\nne|w\ndef", "TInsertLineUndo", true);
-    ExpectEdit(u"a|b", [&] { memo->InsertLine(0, u"top"); }, u"t|op\nab", "TInsertLineUndo", true);
+    ExpectEdit(
+        u"ab|c\ndef", [&] { memo->InsertLine(1, u"new"); }, u"abc\nne|w\ndef", "TInsertLineUndo", true);
+    ExpectEdit(
+        u"a|b", [&] { memo->InsertLine(0, u"top"); }, u"t|op\nab", "TInsertLineUndo", true);
 }
 
 TEST_F(EnterTabTest, InsertLineAtTheRowCountAppends)
 {
     // Undone, the caret stays on the row that ends the document again.
-    ExpectEdit(u"a|b\ncd", [&] { memo->InsertLine(2, u"end"); }, u"ab\ncd\ne|nd", "TInsertLineUndo", true,
-               u"ab\nc|d");
+    ExpectEdit(
+        u"a|b\ncd", [&] { memo->InsertLine(2, u"end"); }, u"ab\ncd\ne|nd", "TInsertLineUndo", true,
+        u"ab\nc|d");
     EXPECT_TRUE(Row(2).Changed());
 }
 

@@ -70,11 +70,11 @@ TEST_F(EditTest, TypingBeyondTheRowEndPadsAndTheSpacesAreInTheRecord)
     for (const Row& r : {Row{false, 0, "TPasteUndo"}, Row{true, 7, "TInsertCharUndo"}}) {
         SCOPED_TRACE(r.record);
         Load(u"abcd");
-        memo->FColumnMode = r.columnMode;
-        memo->FCurX = memo->FSelStartX = memo->FSelEndX = 10;
+        memo->SetColumnMode(r.columnMode);
+        PlaceCaret(10, 0);
         EXPECT_EQ(memo->InsertChar(u'x'), r.result);
         EXPECT_EQ(memo->Lines()->Get(0), u"abcd      x");
-        EXPECT_EQ(memo->FCurX, 11);
+        EXPECT_EQ(memo->CaretState().FCurX, 11);
         ASSERT_EQ(List().Count(), 1);
         EXPECT_EQ(r.record, NewestClass());
         const TUndo& record = *List().Get(0);
@@ -86,8 +86,8 @@ TEST_F(EditTest, TypingBeyondTheRowEndPadsAndTheSpacesAreInTheRecord)
 TEST_F(EditTest, TabWithTabAsSpacesTypesSpacesToTheNextStopAsAPaste)
 {
     Load(u"abcde|");
-    memo->FTabAsSpaces = true;
-    memo->FTabSize = 4;
+    memo->Options().FTabAsSpaces = true;
+    memo->TextHost()->FTabSize = 4;
     EXPECT_EQ(memo->InsertChar(u'\t'), 3);
     EXPECT_EQ(Narrow(u"abcde   |"), Narrow(Picture()));
     EXPECT_EQ("TPasteUndo", NewestClass());
@@ -98,7 +98,7 @@ TEST_F(EditTest, TabWithTabAsSpacesTypesSpacesToTheNextStopAsAPaste)
 TEST_F(EditTest, LiteralTabStaysATabWithTabAsSpaces)
 {
     Load(u"ab|");
-    memo->FTabAsSpaces = true;
+    memo->Options().FTabAsSpaces = true;
     memo->InsertChar(char16_t(0x1A));
     EXPECT_EQ(memo->Lines()->Get(0), u"ab\t");
     ExpectUndoRedo(u"ab", u"ab\t");
@@ -107,17 +107,17 @@ TEST_F(EditTest, LiteralTabStaysATabWithTabAsSpaces)
 TEST_F(EditTest, OverwriteBeyondTheRowEndFillsAndUndoesToTheShortRow)
 {
     Load(u"ab");
-    memo->FCurX = 5;
+    PlaceCaret(5, 0);
     memo->OverwriteChar(u'x');
     EXPECT_EQ(memo->Lines()->Get(0), u"ab   x");
-    EXPECT_EQ(memo->FCurX, 6);
+    EXPECT_EQ(memo->CaretState().FCurX, 6);
     ExpectUndoRedo(u"ab", u"ab   x");
 }
 
 TEST_F(EditTest, OverwriteTabWithTabAsSpacesOnlyMovesTheCaret)
 {
     Load(u"a|bcdefgh");
-    memo->FTabAsSpaces = true;
+    memo->Options().FTabAsSpaces = true;
     memo->OverwriteChar(u'\t');
     EXPECT_EQ(Narrow(u"abcd|efgh"), Narrow(Picture()));
 }
@@ -130,11 +130,11 @@ TEST_F(EditTest, SyntaxCharsAskForARepaintPassLettersDoNot)
     };
     for (const Row& r : {Row{u';', true}, Row{u'(', true}, Row{u'a', false}, Row{u'7', false},
                          Row{u'\u00E9', false}, Row{u'\u00BF', true}}) {
+        Recreate();
         Load(u"|");
-        memo->UpdateInvalidate = false;
-        memo->InvalidateCounter = 9;
+        ASSERT_FALSE(memo->ViewState().UpdateInvalidate);
         memo->InsertChar(r.c);
-        EXPECT_EQ(memo->UpdateInvalidate, r.invalidates) << int(r.c);
+        EXPECT_EQ(memo->ViewState().UpdateInvalidate, r.invalidates) << int(r.c);
     }
 }
 
@@ -198,8 +198,8 @@ TEST_F(EditTest, PasteAtColumnTwoLeavesTheCaretAtColumnOneOfTheSecondRow)
     memo->InsertText(u"a\r\nb");
     EXPECT_EQ(memo->Lines()->Get(0), u"xya");
     EXPECT_EQ(memo->Lines()->Get(1), u"bz");
-    EXPECT_EQ(memo->FCurX, 1);
-    EXPECT_EQ(memo->FCurY, 1);
+    EXPECT_EQ(memo->CaretState().FCurX, 1);
+    EXPECT_EQ(memo->CaretState().FCurY, 1);
 }
 
 TEST_F(EditTest, UndoOfAReplacementSelectsTheOldTextAndTheSlotAlternates)
@@ -217,7 +217,7 @@ TEST_F(EditTest, UndoOfAReplacementSelectsTheOldTextAndTheSlotAlternates)
 TEST_F(EditTest, PasteDoNotMoveCursorKeepsTheCaretOnOneLineButNotOnSeveral)
 {
     Load(u"a|b");
-    memo->FPasteDoNotMoveCursor = true;
+    memo->Options().FPasteDoNotMoveCursor = true;
     memo->InsertText(u"xy");
     EXPECT_EQ(Narrow(u"a|xyb"), Narrow(Picture()));
     memo->InsertText(u"1\r\n2");
@@ -235,13 +235,13 @@ TEST_F(EditTest, InsertAtBeginningOfLineGoesToColumnZero)
 TEST_F(EditTest, TabsInPastedTextExpandUnlessTabsArePreserved)
 {
     Load(u"|");
-    memo->FPreserveTab = false;
-    memo->FTabSize = 4;
+    memo->Options().FPreserveTab = false;
+    memo->TextHost()->FTabSize = 4;
     memo->InsertText(u"a\tb");
     EXPECT_EQ(memo->Lines()->Get(0), u"a   b");
     EXPECT_EQ(List().Get(0)->FUnicodeText, u"a   b");
     Load(u"|");
-    memo->FPreserveTab = true;
+    memo->Options().FPreserveTab = true;
     memo->InsertText(u"a\tb");
     EXPECT_EQ(memo->Lines()->Get(0), u"a\tb");
 }
@@ -280,7 +280,7 @@ TEST_F(EditTest, SelectFlagLeavesTheInsertedTextSelected)
 TEST_F(EditTest, EnterInsideLeadingBlanksMovesTheBookmarkAndLinemarkDown)
 {
     Load(u"  |  abc\nnext");
-    memo->FAutoIndent = false; // the split itself, without indenting the new row
+    memo->Options().FAutoIndent = false; // the split itself, without indenting the new row
     Row(0).Bookmark = 3;
     Row(0).SetLinemark(true);
     Row(0).SetNodeHead(true);
@@ -385,7 +385,7 @@ TEST_F(EditTest, UndoBackToTheSavePointShowsTheRowAsSaved)
     EXPECT_TRUE(Row(0).Changed());
     EXPECT_TRUE(memo->Modified());
     MarkSaved(*memo);
-    memo->FCurX = 1; // a new run of typing
+    PlaceCaret(1, 0); // a new run of typing
     memo->InsertChar(u'y');
     EXPECT_TRUE(Row(0).Changed());
     EXPECT_FALSE(Row(0).ChangeSaved());
@@ -413,16 +413,16 @@ TEST_F(EditTest, ChangeLineHistoryIgnoresBadRowsAndAsksForSpelling)
     Load(u"ab");
     memo->ChangeLineHistory(-1);
     memo->ChangeLineHistory(5);
-    EXPECT_FALSE(memo->FModified);
+    EXPECT_FALSE(memo->DocumentState().FModified);
     Row(0).SpellList.push_back(TSpellRec{1, 1, 0, 0});
-    memo->FNewAtStartup = true;
+    memo->SetNewAtStartup(true);
     memo->ChangeLineHistory(0);
     // The cached flag; a read of Modified derives the state from the undo list's save point.
-    EXPECT_TRUE(memo->FModified);
-    EXPECT_FALSE(memo->FNewAtStartup) << "an edited start-up document is no longer new";
+    EXPECT_TRUE(memo->DocumentState().FModified);
+    EXPECT_FALSE(memo->DocumentState().FNewAtStartup) << "an edited start-up document is no longer new";
     EXPECT_TRUE(Row(0).SpellList.empty());
     EXPECT_TRUE(Row(0).SpellCheck());
-    EXPECT_TRUE(memo->FUpdateSpelling);
+    EXPECT_TRUE(memo->ThreadState().FUpdateSpelling);
     EXPECT_EQ(Row(0).ChangeHistory, 1);
 }
 
@@ -453,7 +453,7 @@ TEST_F(EditTest, RandomTypingAndInsertingMatchesAPlainModelAndUndoesToTheStart)
 {
     std::mt19937 rng(1234);
     Load(u"start\nof the\ntext");
-    memo->FKeepTrailing = true; // the plain model keeps the blanks of the rows the caret leaves
+    memo->Options().FKeepTrailing = true; // the plain model keeps the blanks of the rows the caret leaves
     Model model;
     model.rows = Rows();
     const std::vector<std::u16string> start = model.rows;
@@ -463,8 +463,7 @@ TEST_F(EditTest, RandomTypingAndInsertingMatchesAPlainModelAndUndoesToTheStart)
         const int y = static_cast<int>(rng() % model.rows.size());
         const int len = static_cast<int>(model.rows[static_cast<size_t>(y)].size());
         const int x = static_cast<int>(rng() % static_cast<unsigned>(len + 3));
-        memo->FCurX = memo->FSelStartX = memo->FSelEndX = x;
-        memo->FCurY = memo->FSelStartY = memo->FSelEndY = y;
+        PlaceCaret(x, y);
         if (rng() % 2 == 0) {
             const char16_t c = u"abc ;("[rng() % 6];
             memo->InsertChar(c);
@@ -492,14 +491,14 @@ namespace {
 
 TEST_F(EditTest, OverwriteModeMakesABlockCaret)
 {
-    memo->FMemoActive = true;
+    memo->SetMemoActive(true);
     memo->SetOverwrite(true);
     EXPECT_TRUE(memo->Overwrite());
     ASSERT_TRUE(host.GetCaret().Exists());
-    EXPECT_GT(host.GetCaret().Rect().Width(), memo->FCaretWidth);
+    EXPECT_GT(host.GetCaret().Rect().Width(), memo->ViewState().FCaretWidth);
     memo->SetOverwrite(false);
     EXPECT_FALSE(memo->Overwrite());
-    EXPECT_EQ(host.GetCaret().Rect().Width(), memo->FCaretWidth);
+    EXPECT_EQ(host.GetCaret().Rect().Width(), memo->ViewState().FCaretWidth);
     EXPECT_TRUE(host.GetCaret().Visible());
 }
 
@@ -512,8 +511,8 @@ namespace {
 TEST_F(EditTest, TypingWhileTheBackgroundThreadChecksSpelling)
 {
     Load(u"some words here\nmore words|");
-    memo->OnAllowSpellCheck = [](TObject*, bool& allow) { allow = true; };
-    memo->OnSpellCheck = [](TObject*, const std::u16string& word, TElWideStringList*, bool& bad) {
+    memo->Events().OnAllowSpellCheck = [](TObject*, bool& allow) { allow = true; };
+    memo->Events().OnSpellCheck = [](TObject*, const std::u16string& word, TElWideStringList*, bool& bad) {
         bad = word == u"bad";
     };
     memo->SuspendThread(false);
@@ -590,8 +589,8 @@ TEST_F(EditTest, EveryPrimitiveTakesTheStepsOfTheEditPattern)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Load(c.before);
-        memo->FWordWrap = c.wordWrap;
-        memo->FForceWrap = c.forceWrap;
+        memo->TextHost()->FWordWrap = c.wordWrap;
+        memo->TextHost()->FForceWrap = c.forceWrap;
         memo->SuspendThread(false);
         memo->steps.clear();
         c.edit(*memo);
@@ -600,7 +599,7 @@ TEST_F(EditTest, EveryPrimitiveTakesTheStepsOfTheEditPattern)
         for (const auto& step : c.notTaken)
             EXPECT_FALSE(memo->Took(step)) << step;
         // A halted thread runs again afterwards.
-        EXPECT_FALSE(memo->FHaltBkThread);
+        EXPECT_FALSE(memo->ThreadState().FHaltBkThread);
         memo->SuspendThread(true);
     }
 }
@@ -612,15 +611,13 @@ namespace {
 TEST_F(EditTest, TypingInABlockOrInSyncEditGoesToThoseModes)
 {
     Load(u"ab\ncd\nef");
-    memo->FColumnMode = true;
-    memo->FSelStartX = memo->FSelEndX = 1;
-    memo->FSelStartY = 0;
-    memo->FSelEndY = 2;
+    memo->SetColumnMode(true);
+    memo->PlaceCaretAndSelection(memo->CurX(), memo->CurY(), 1, 0, 1, 2);
     memo->steps.clear();
     EXPECT_EQ(memo->InsertChar(u'x'), 1);
     EXPECT_EQ(memo->steps, std::vector<std::string>{"column x\r\nx\r\nx all"});
-    memo->FColumnMode = false;
-    memo->FSyncEdit = true;
+    memo->SetColumnMode(false);
+    memo->SetSyncEdit(true);
     memo->steps.clear();
     EXPECT_EQ(memo->InsertChar(u'y'), 0);
     EXPECT_EQ(memo->steps, std::vector<std::string>{"sync y"});

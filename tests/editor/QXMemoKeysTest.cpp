@@ -21,17 +21,8 @@ class KeysTest : public EditTest {
 protected:
     KeysTest()
     {
-        memo->FProcessShortcuts = true;
-        memo->FClipboard = &clipboard;
-    }
-
-    // The picture's caret is also where the last selection update left the moving end, so
-    // that Shift+moves extend from it.
-    void Load(std::u16string_view picture)
-    {
-        EditTest::Load(picture);
-        memo->FPrevSelX = memo->FCurX;
-        memo->FPrevSelY = memo->FCurY;
+        memo->Options().FProcessShortcuts = true;
+        memo->SetClipboard(&clipboard);
     }
 
     void Send(std::uint32_t msg, std::uintptr_t w, std::intptr_t l = 0)
@@ -42,7 +33,8 @@ protected:
     // Presses (or releases) the modifier keys of a shift state.
     void Hold(TShiftState shift, bool down = true)
     {
-        const std::pair<TShiftState, int> keys[] = {{ssShift, VK_SHIFT}, {ssCtrl, VK_CONTROL}, {ssAlt, VK_MENU}};
+        const std::pair<TShiftState, int> keys[] = {
+            {ssShift, VK_SHIFT}, {ssCtrl, VK_CONTROL}, {ssAlt, VK_MENU}};
         for (const auto& [bit, vk] : keys)
             if (shift & bit)
                 down ? host.PressKey(vk) : host.ReleaseKey(vk);
@@ -135,7 +127,7 @@ TEST_F(KeysTest, CopyAndCutReachTheClipboardOnlyWithShortcutsOn)
     EXPECT_EQ(Narrow(u"bc"), Narrow(clipboard.text));
 
     clipboard.text.clear();
-    memo->FProcessShortcuts = false;
+    memo->Options().FProcessShortcuts = false;
     Key('C', ssCtrl, 3);
     Key('X', ssCtrl, 24);
     EXPECT_EQ("", Narrow(clipboard.text));
@@ -164,7 +156,7 @@ TEST_F(KeysTest, UndoAndRedoKeys)
     Key(VK_BACK, ssAlt | ssShift);
     EXPECT_EQ("ab", Narrow(Text()));
 
-    memo->FProcessShortcuts = false;
+    memo->Options().FProcessShortcuts = false;
     Key('Z', ssCtrl, 26);
     Key(VK_BACK, ssAlt);
     EXPECT_EQ("ab", Narrow(Text()));
@@ -174,7 +166,7 @@ TEST_F(KeysTest, InsertTogglesOverwriteAndTheEventMayOverrule)
 {
     Load(u"a|bc");
     std::vector<bool> seen;
-    memo->OnOverwriteToggle = [&](TObject*, bool& Allow) { seen.push_back(Allow); };
+    memo->Events().OnOverwriteToggle = [&](TObject*, bool& Allow) { seen.push_back(Allow); };
     Key(VK_INSERT);
     EXPECT_TRUE(memo->Overwrite());
     Type(u"x");
@@ -183,11 +175,11 @@ TEST_F(KeysTest, InsertTogglesOverwriteAndTheEventMayOverrule)
     EXPECT_FALSE(memo->Overwrite());
     EXPECT_EQ(std::vector<bool>({true, false}), seen);
 
-    memo->OnOverwriteToggle = [](TObject*, bool& Allow) { Allow = false; };
+    memo->Events().OnOverwriteToggle = [](TObject*, bool& Allow) { Allow = false; };
     Key(VK_INSERT);
     EXPECT_FALSE(memo->Overwrite());
     // Shift+Insert pastes, Ctrl+Insert copies: neither toggles.
-    memo->OnOverwriteToggle = nullptr;
+    memo->Events().OnOverwriteToggle = nullptr;
     Load(u"[ab|]");
     Key(VK_INSERT, ssCtrl);
     EXPECT_EQ("ab", Narrow(clipboard.text));
@@ -196,7 +188,7 @@ TEST_F(KeysTest, InsertTogglesOverwriteAndTheEventMayOverrule)
 
 TEST_F(KeysTest, DeleteErasesTheSelectionOnlyWithDelErase)
 {
-    memo->FDelErase = false;
+    memo->Options().FDelErase = false;
     Load(u"a[bc|]d");
     Key(VK_DELETE);
     EXPECT_EQ("abc", Narrow(Text()));
@@ -223,7 +215,7 @@ TEST_F(KeysTest, ReadOnlyIgnoresTypingAndEnterButMoves)
 TEST_F(KeysTest, AHandlerThatZeroesTheKeySuppressesTheControlsHandling)
 {
     Load(u"ab|c");
-    memo->OnKeyDown = [](TObject*, std::uint16_t& Key, TShiftState) {
+    memo->Events().OnKeyDown = [](TObject*, std::uint16_t& Key, TShiftState) {
         if (Key == VK_LEFT)
             Key = 0;
     };
@@ -236,7 +228,7 @@ TEST_F(KeysTest, ShiftAltArrowsSwitchOnATemporaryColumnModeThatTheNextMoveLeaves
 {
     Load(u"ab|cd\nefgh");
     std::vector<bool> modes;
-    memo->OnColumnModeChange = [&](TObject*, bool Value) { modes.push_back(Value); };
+    memo->Events().OnColumnModeChange = [&](TObject*, bool Value) { modes.push_back(Value); };
     Key(VK_RIGHT, ssShift | ssAlt);
     EXPECT_TRUE(memo->ColumnMode());
     EXPECT_TRUE(memo->SelectionExists());
@@ -244,13 +236,13 @@ TEST_F(KeysTest, ShiftAltArrowsSwitchOnATemporaryColumnModeThatTheNextMoveLeaves
     EXPECT_FALSE(memo->ColumnMode());
     EXPECT_EQ(std::vector<bool>({true, false}), modes);
     // A column mode switched on otherwise stays.
-    memo->FColumnMode = true;
+    memo->SetColumnMode(true);
     Key(VK_LEFT);
     Key(VK_RETURN, 0, 13);
     EXPECT_TRUE(memo->ColumnMode());
-    memo->FColumnMode = false;
+    memo->SetColumnMode(false);
     // Without the shortcuts Shift+Alt moves nothing.
-    memo->FProcessShortcuts = false;
+    memo->Options().FProcessShortcuts = false;
     Load(u"ab|cd");
     Key(VK_RIGHT, ssShift | ssAlt);
     EXPECT_FALSE(memo->ColumnMode());
@@ -260,21 +252,21 @@ TEST_F(KeysTest, ShiftAltArrowsSwitchOnATemporaryColumnModeThatTheNextMoveLeaves
 TEST_F(KeysTest, EscapeRemovesTheFindHighlights)
 {
     Load(u"ab|c");
-    memo->FHighlightFinds->Add(u"1=2");
+    memo->HighlightFinds()->Add(u"1=2");
     Key(VK_ESCAPE, 0, 27);
-    EXPECT_EQ(0, memo->FHighlightFinds->Count());
+    EXPECT_EQ(0, memo->HighlightFinds()->Count());
 }
 
 TEST_F(KeysTest, TypingAndKeysAreRecordedInAMacro)
 {
     Load(u"|");
-    memo->FRecordMacro = true;
+    memo->SetRecordMacro(true);
     Type(u"a");
     Key(VK_RETURN, 0, 13);
     Key(VK_TAB, 0, 9);
     Key(VK_LEFT);
     Key(VK_BACK, 0, 8);
-    memo->FRecordMacro = false;
+    memo->SetRecordMacro(false);
     const TMacroHolder& macro = *memo->MacroHolder();
     const std::vector<std::pair<TMacroCmd, int>> expected = {
         {cmdInsertChar, 0}, {cmdNewLine, 0}, {cmdInsertTab, 0}, {cmdCaretMoveX, -1}, {cmdDeleteChar, -1}};
@@ -307,10 +299,7 @@ TEST(KeysIndent, TabOverSeveralRowsIndentsTheBlockExceptInColumnMode)
     IndentRecordingMemo memo(host);
     memo.FontChanged();
     memo.SetMemoText(u"ab\ncd");
-    memo.FSelStartX = 1;
-    memo.FSelStartY = 0;
-    memo.FSelEndX = 1;
-    memo.FSelEndY = 1;
+    memo.PlaceCaretAndSelection(memo.CurX(), memo.CurY(), 1, 0, 1, 1);
     auto key = [&](TShiftState shift) {
         if (shift & ssShift)
             host.PressKey(VK_SHIFT);
@@ -321,8 +310,8 @@ TEST(KeysIndent, TabOverSeveralRowsIndentsTheBlockExceptInColumnMode)
     key(0);
     key(ssShift);
     EXPECT_EQ(std::vector<std::string>({"indent", "unindent"}), memo.calls);
-    memo.FColumnMode = true;
-    memo.FTabAsSpaces = false;
+    memo.SetColumnMode(true);
+    memo.Options().FTabAsSpaces = false;
     key(0);
     EXPECT_EQ(2u, memo.calls.size());
 }
@@ -361,25 +350,25 @@ TEST(AltCodeText, CodesAndTheirCharacters)
         std::u16string expected;
     } const cases[] = {
         {u"65", false, false, u"A"},
-        {u"321", false, false, u"A"},           // three digits: the low byte
-        {u"0128", false, false, u"\u20AC"},      // four digits: Windows-1252 for 128..159
-        {u"0129", false, false, u"\u0081"},      // an unassigned Windows-1252 byte stays
-        {u"0128", false, true, u"\u0080"},       // OEM text: the code itself
-        {u"128", false, false, u"\u00C7"},       // code page 437
-        {u"1", false, false, u"\u263A"},         // 437's picture of the control byte
-        {u"0001", false, false, u"\u263A"},      // below 32 always a byte
+        {u"321", false, false, u"A"},       // three digits: the low byte
+        {u"0128", false, false, u"\u20AC"}, // four digits: Windows-1252 for 128..159
+        {u"0129", false, false, u"\u0081"}, // an unassigned Windows-1252 byte stays
+        {u"0128", false, true, u"\u0080"},  // OEM text: the code itself
+        {u"128", false, false, u"\u00C7"},  // code page 437
+        {u"1", false, false, u"\u263A"},    // 437's picture of the control byte
+        {u"0001", false, false, u"\u263A"}, // below 32 always a byte
         {u"127", false, false, u"\u2302"},
-        {u"128", true, false, u"\u0080"},        // binary: the byte itself
+        {u"128", true, false, u"\u0080"}, // binary: the byte itself
         {u"128", false, true, u"\u0080"},
         {u"0233", false, false, u"\u00E9"},
         {u"8364", false, false, u"\u20AC"},
         {u"128512", false, false, u"\U0001F600"}, // a surrogate pair
         {u"1114111", false, false, u"\U0010FFFF"},
-        {u"1114112", false, false, u""},         // past the last code point
+        {u"1114112", false, false, u""}, // past the last code point
         {u"99999999999999999999", false, false, u""},
-        {u"55296", false, false, u""},           // a lone surrogate
+        {u"55296", false, false, u""}, // a lone surrogate
         {u"57343", false, false, u""},
-        {u"0", false, false, u""},               // NUL is no text
+        {u"0", false, false, u""}, // NUL is no text
         {u"0", true, false, std::u16string(1, u'\0')},
         {u"", false, false, u""},
     };
@@ -400,11 +389,11 @@ TEST_F(KeysTest, TabOffersAnAbbreviationOnlyAtAWordEnd)
 {
     int asked = 0;
     bool expand = true;
-    memo->OnExpandAbbreviationAtCursor = [&](TObject*, bool& bExpanded) {
+    memo->Events().OnExpandAbbreviationAtCursor = [&](TObject*, bool& bExpanded) {
         ++asked;
         bExpanded = expand;
     };
-    memo->FTabAsSpaces = false;
+    memo->Options().FTabAsSpaces = false;
     Load(u"fn| x");
     Key(VK_TAB, 0, 9);
     EXPECT_EQ(1, asked);
@@ -423,7 +412,7 @@ TEST_F(KeysTest, TabOffersAnAbbreviationOnlyAtAWordEnd)
     Load(u"fn|");
     Key(VK_SPACE, 0, u' ');
     EXPECT_EQ(2, asked);
-    memo->FSpaceShouldExpandAbbreviations = true;
+    memo->Options().FSpaceShouldExpandAbbreviations = true;
     expand = true;
     Load(u"fn|");
     Key(VK_SPACE, 0, u' ');

@@ -5,6 +5,8 @@
 
 #include "MarkedText.h"
 
+#include "platform/RecordingSurface.h"
+
 #include <array>
 
 namespace {
@@ -33,8 +35,7 @@ protected:
             const auto& anchor = caret == sel.end ? sel.start : sel.end;
             Select(anchor.col, anchor.row, caret.col, caret.row);
         } else if (!marked.carets.empty()) {
-            memo->FCurX = marked.carets.front().col;
-            memo->FCurY = marked.carets.front().row;
+            memo->SetTextCursorValues(marked.carets.front().col, marked.carets.front().row);
             memo->ClearSelection(false);
         }
     }
@@ -66,7 +67,7 @@ TEST_F(MessageTest, UnicharInsertsScalarValuesAndRejectsTheRest)
 TEST_F(MessageTest, CharGoesToKeyPressAndTypes)
 {
     std::vector<char16_t> pressed;
-    memo->OnKeyPress = [&](TObject*, char16_t& Key) { pressed.push_back(Key); };
+    memo->Events().OnKeyPress = [&](TObject*, char16_t& Key) { pressed.push_back(Key); };
     Load(u"a|b");
     const TMessage m = Send(WM_CHAR, u'x');
     EXPECT_EQ(m.Result, 0);
@@ -77,7 +78,7 @@ TEST_F(MessageTest, CharGoesToKeyPressAndTypes)
 TEST_F(MessageTest, AltBackspaceIsSwallowedOtherSystemCharsGoOn)
 {
     std::vector<char16_t> pressed;
-    memo->OnKeyPress = [&](TObject*, char16_t& Key) { pressed.push_back(Key); };
+    memo->Events().OnKeyPress = [&](TObject*, char16_t& Key) { pressed.push_back(Key); };
     TMessage m = Send(WM_SYSCHAR, VK_BACK, KF_ALTDOWN_LPARAM);
     EXPECT_EQ(m.WParam, 0u);
     EXPECT_EQ(m.Result, 0);
@@ -120,11 +121,11 @@ TEST_F(MessageTest, CompositionStartsAtTheCaret)
     Load(u"abc\nde|f");
     Send(WM_IME_STARTCOMPOSITION);
     const TPoint pos = memo->ImeCompositionPos();
-    EXPECT_GT(pos.X, memo->FGutterWidth);
+    EXPECT_GT(pos.X, memo->ViewState().FGutterWidth);
     EXPECT_EQ(pos.Y, memo->CellSize().H + 1);
-    memo->FCurX = 0;
+    memo->SetTextCursorValues(0, memo->CurY());
     Send(WM_IME_STARTCOMPOSITION);
-    EXPECT_EQ(memo->ImeCompositionPos().X, memo->FGutterWidth);
+    EXPECT_EQ(memo->ImeCompositionPos().X, memo->ViewState().FGutterWidth);
 }
 
 // --- clearing and context-menu commands --------------------------------------------------------------
@@ -158,7 +159,7 @@ TEST_F(MessageTest, ContextMenuSelectsAllAndUndoes)
     ASSERT_EQ(memo->GetInternalUndoList()->Pos(), 0);
     Send(WM_COMMAND, 772);
     EXPECT_EQ(memo->GetInternalUndoList()->Pos(), 1);
-    EXPECT_FALSE(memo->FIsASCII);
+    EXPECT_FALSE(memo->TextHost()->FIsASCII);
     Send(WM_COMMAND, 999); // unknown identifiers change nothing
     EXPECT_EQ(memo->GetInternalUndoList()->Pos(), 1);
 }
@@ -191,14 +192,14 @@ TEST_F(MessageTest, SetSelAnchorsAtTheLargerOffset)
     // SelStart and SelLength read the selection in text order. The caret stays.
     Load(u"0123456789");
     Send(EM_SETSEL, 2, 5);
-    EXPECT_EQ((TPoint{memo->FSelStartX, memo->FSelStartY}), (TPoint{5, 0}));
-    EXPECT_EQ((TPoint{memo->FSelEndX, memo->FSelEndY}), (TPoint{2, 0}));
+    EXPECT_EQ((TPoint{memo->CaretState().FSelStartX, memo->CaretState().FSelStartY}), (TPoint{5, 0}));
+    EXPECT_EQ((TPoint{memo->CaretState().FSelEndX, memo->CaretState().FSelEndY}), (TPoint{2, 0}));
     EXPECT_EQ(memo->SelStart(), 2);
     EXPECT_EQ(memo->SelLength(), 3);
     EXPECT_EQ(memo->CurX(), 0);
     Send(EM_SETSEL, 7, 1);
-    EXPECT_EQ((TPoint{memo->FSelStartX, memo->FSelStartY}), (TPoint{7, 0}));
-    EXPECT_EQ((TPoint{memo->FSelEndX, memo->FSelEndY}), (TPoint{1, 0}));
+    EXPECT_EQ((TPoint{memo->CaretState().FSelStartX, memo->CaretState().FSelStartY}), (TPoint{7, 0}));
+    EXPECT_EQ((TPoint{memo->CaretState().FSelEndX, memo->CaretState().FSelEndY}), (TPoint{1, 0}));
     EXPECT_EQ(memo->SelStart(), 1);
     EXPECT_EQ(memo->SelLength(), 6);
     Send(EM_SETSEL, 0, -1);
@@ -241,8 +242,8 @@ TEST_F(MessageTest, LineCountAndCharOffsetsCountRowsAndTwoPerBreak)
         int offset, col, row;
     };
     // An offset at the end of a row that a continuation follows is the continuation's start.
-    for (const Case& c : {Case{0, 0, 0}, Case{1, 1, 0}, Case{2, 0, 1}, Case{3, 1, 1}, Case{4, 2, 1}, Case{6, 0, 2},
-                          Case{7, 1, 2}, Case{50, 1, 2}}) {
+    for (const Case& c : {Case{0, 0, 0}, Case{1, 1, 0}, Case{2, 0, 1}, Case{3, 1, 1}, Case{4, 2, 1},
+                          Case{6, 0, 2}, Case{7, 1, 2}, Case{50, 1, 2}}) {
         EXPECT_EQ(Send(EM_LINEFROMCHAR, static_cast<std::uintptr_t>(c.offset)).Result, c.row) << c.offset;
         EXPECT_EQ(Send(EM_POSFROMCHAR, static_cast<std::uintptr_t>(c.offset)).Result,
                   MAKELPARAM(c.col, c.row))
@@ -254,9 +255,9 @@ TEST_F(MessageTest, LineCountAndCharOffsetsCountRowsAndTwoPerBreak)
 
 TEST_F(MessageTest, DialogCodeAndBackgroundErase)
 {
-    memo->FWantTab = false;
+    memo->Options().FWantTab = false;
     EXPECT_EQ(Send(WM_GETDLGCODE).Result, 0x81);
-    memo->FWantTab = true;
+    memo->Options().FWantTab = true;
     EXPECT_EQ(Send(WM_GETDLGCODE).Result, 0x83);
     EXPECT_EQ(Send(WM_ERASEBKGND).Result, 1);
 }
@@ -265,8 +266,8 @@ TEST_F(MessageTest, EnablingMakesACaretThatTheNextPlacementMovesDisablingDestroy
 {
     Send(WM_ENABLE, 1);
     EXPECT_TRUE(host.GetCaret().Exists());
-    EXPECT_FALSE(memo->FCaretVisible);
-    EXPECT_EQ(memo->FRememberedCaretPos, (TPoint{0xFFFF, 0xFFFF}));
+    EXPECT_FALSE(memo->ViewState().FCaretVisible);
+    EXPECT_EQ(memo->ViewState().FRememberedCaretPos, (TPoint{0xFFFF, 0xFFFF}));
     Send(WM_ENABLE, 0);
     EXPECT_FALSE(host.GetCaret().Exists());
 }
@@ -274,27 +275,27 @@ TEST_F(MessageTest, EnablingMakesACaretThatTheNextPlacementMovesDisablingDestroy
 TEST_F(MessageTest, FocusRaisesOnFocusedAndLosingItHaltsTheThread)
 {
     std::vector<TObject*> focused;
-    memo->OnFocused = [&](TObject*, TObject* Memo, std::u16string&) { focused.push_back(Memo); };
+    memo->Events().OnFocused = [&](TObject*, TObject* Memo, std::u16string&) { focused.push_back(Memo); };
     Send(WM_SETFOCUS);
     EXPECT_EQ(focused, std::vector<TObject*>{memo.get()});
-    EXPECT_FALSE(memo->FHaltBkThread);
+    EXPECT_FALSE(memo->ThreadState().FHaltBkThread);
     EXPECT_TRUE(host.GetCaret().Exists());
     EXPECT_TRUE(memo->HasFocus());
     Send(WM_KILLFOCUS);
-    EXPECT_TRUE(memo->FHaltBkThread);
+    EXPECT_TRUE(memo->ThreadState().FHaltBkThread);
     EXPECT_FALSE(memo->HasFocus());
 }
 
 TEST_F(MessageTest, PointerShapeFollowsTheAreaUnderTheMouse)
 {
     memo->SetCursor(zelvo::CursorShape::HandPoint);
-    EXPECT_EQ(memo->FOldCursor, zelvo::CursorShape::HandPoint);
+    EXPECT_EQ(memo->InputState().FOldCursor, zelvo::CursorShape::HandPoint);
     struct Case {
         int x, y;
         zelvo::CursorShape shape;
     };
     for (const Case& c : {Case{5, 5, zelvo::CursorShape::Gutter}, Case{100, 5, zelvo::CursorShape::HandPoint},
-                          Case{memo->FGutterWidth - 2, 5, zelvo::CursorShape::HandPoint},
+                          Case{memo->ViewState().FGutterWidth - 2, 5, zelvo::CursorShape::HandPoint},
                           Case{-1, 5, zelvo::CursorShape::Arrow}, Case{5000, 5, zelvo::CursorShape::Arrow}}) {
         const TMessage m = Send(WM_SETCURSOR, 0, MAKELPARAM(c.x, c.y));
         EXPECT_EQ(m.Result, 1);
@@ -307,8 +308,8 @@ TEST_F(MessageTest, HintShowAsksForTheWordUnderTheMouse)
     SetRows({u"hello world"});
     const TRect area = memo->EditorRect(true, -1);
     std::vector<std::u16string> asked;
-    memo->OnHintForWord = [&](TObject*, int, int, const std::u16string& AValue, std::u16string& AHint,
-                              bool&) {
+    memo->Events().OnHintForWord = [&](TObject*, int, int, const std::u16string& AValue,
+                                       std::u16string& AHint, bool&) {
         asked.push_back(AValue);
         AHint = u"about " + AValue;
     };
@@ -319,21 +320,20 @@ TEST_F(MessageTest, HintShowAsksForTheWordUnderTheMouse)
     EXPECT_EQ(asked, std::vector<std::u16string>{u"world"});
     EXPECT_TRUE(info.Show);
     EXPECT_EQ(info.HintStr, u"about world");
-    EXPECT_EQ(memo->FLastHintPos, (TPoint{7, 0}));
+    EXPECT_EQ(memo->InputState().FLastHintPos, (TPoint{7, 0}));
 
     // A handler that declines, and a handler for tokens that accepts.
-    memo->OnHintForWord = [&](TObject*, int, int, const std::u16string&, std::u16string&, bool& Show) {
-        Show = false;
-    };
-    memo->OnHintForToken = [&](TObject*, int, int, const std::u16string& AValue, std::u16string& AHint,
-                               bool& Show) {
+    memo->Events().OnHintForWord = [&](TObject*, int, int, const std::u16string&, std::u16string&,
+                                       bool& Show) { Show = false; };
+    memo->Events().OnHintForToken = [&](TObject*, int, int, const std::u16string& AValue,
+                                        std::u16string& AHint, bool& Show) {
         Show = true;
         AHint = u"token " + AValue;
     };
     Send(CM_HINTSHOW, 0, reinterpret_cast<std::intptr_t>(&info));
     EXPECT_EQ(info.HintStr, u"token world");
 
-    memo->OnHintForToken = nullptr;
+    memo->Events().OnHintForToken = nullptr;
     Send(CM_HINTSHOW, 0, reinterpret_cast<std::intptr_t>(&info));
     EXPECT_FALSE(info.Show);
     EXPECT_TRUE(info.HintStr.empty());
@@ -343,43 +343,43 @@ TEST_F(MessageTest, HintShowAsksForTheWordUnderTheMouse)
 
 TEST_F(MessageTest, SizeEndsMultiCaretModeUnderWordWrap)
 {
-    memo->FMultiEditMode = true;
-    memo->FMultiCursorList.resize(2);
+    memo->SetMultiEditMode(true);
+    memo->SetMultiCursorList(std::vector<TMultiCursorPos>(2));
     Send(WM_SIZE);
-    EXPECT_TRUE(memo->FMultiEditMode);
-    memo->FWordWrap = true;
+    EXPECT_TRUE(memo->CaretState().FMultiEditMode);
+    memo->TextHost()->FWordWrap = true;
     Send(WM_SIZE);
-    EXPECT_FALSE(memo->FMultiEditMode);
-    EXPECT_TRUE(memo->FMultiCursorList.empty());
+    EXPECT_FALSE(memo->CaretState().FMultiEditMode);
+    EXPECT_TRUE(memo->CaretState().FMultiCursorList.empty());
 }
 
 TEST_F(MessageTest, EndingASizeMoveRewrapsOnlyWhenTheWidthChangedUnderWindowEdgeWrap)
 {
-    memo->FWordWrap = true;
-    memo->FMultiEditMode = true;
+    memo->TextHost()->FWordWrap = true;
+    memo->SetMultiEditMode(true);
     memo->EnterSizeMove();
-    EXPECT_TRUE(memo->FSizeMove);
+    EXPECT_TRUE(memo->ScrollState().FSizeMove);
     host.SetBoundsRect({0, 0, 250, 500}); // taller only
     memo->ExitSizeMove();
-    EXPECT_TRUE(memo->FMultiEditMode);
-    EXPECT_FALSE(memo->FSizeMove);
+    EXPECT_TRUE(memo->CaretState().FMultiEditMode);
+    EXPECT_FALSE(memo->ScrollState().FSizeMove);
     memo->EnterSizeMove();
     host.SetBoundsRect({0, 0, 400, 500});
     memo->ExitSizeMove();
-    EXPECT_FALSE(memo->FMultiEditMode);
-    EXPECT_EQ(memo->FClientRectNoWrap, (TRect{0, 0, 400, 500}));
+    EXPECT_FALSE(memo->CaretState().FMultiEditMode);
+    EXPECT_EQ(memo->ScrollState().FClientRectNoWrap, (TRect{0, 0, 400, 500}));
 }
 
 TEST_F(MessageTest, DpiChangeScalesScrollBarsAndListFont)
 {
     memo->UpdateDPI(144, 96);
-    EXPECT_EQ(memo->FCurrentDPI, 144);
-    EXPECT_EQ(memo->sbVert->Thickness(), 26);
-    EXPECT_EQ(memo->sbHorz->Thickness(), 26);
-    EXPECT_EQ(memo->FListFontSize, 15);
+    EXPECT_EQ(memo->ViewState().FCurrentDPI, 144);
+    EXPECT_EQ(memo->ScrollState().sbVert->Thickness(), 26);
+    EXPECT_EQ(memo->ScrollState().sbHorz->Thickness(), 26);
+    EXPECT_EQ(memo->ViewState().FListFontSize, 15);
     memo->UpdateDPI(192, 192); // unchanged: nothing
     memo->UpdateDPI(144, 120); // already current: nothing
-    EXPECT_EQ(memo->sbVert->Thickness(), 26);
+    EXPECT_EQ(memo->ScrollState().sbVert->Thickness(), 26);
 }
 
 TEST_F(MessageTest, RepaintRequestsCoverTheirRows)
@@ -398,7 +398,10 @@ TEST_F(MessageTest, RepaintRequestsCoverTheirRows)
     EXPECT_EQ(host.Invalidated()[0], (TRect{0, 3 * h, width, 4 * h}));
 
     host.ClearInvalidated();
-    memo->FTopLine = 2;
+    memo->Options().FGreedyVerticalScroll = true; // four rows scroll only when greedy
+    memo->SetTopLine(2);
+    ASSERT_EQ(memo->ScrollState().FTopLine, 2);
+    host.ClearInvalidated();
     memo->RedrawLine(1); // above the top line
     memo->InvalidateLine(1);
     memo->Lines()->BeginUpdate();
@@ -406,22 +409,25 @@ TEST_F(MessageTest, RepaintRequestsCoverTheirRows)
     memo->Lines()->EndUpdate();
     EXPECT_TRUE(host.Invalidated().empty());
 
-    memo->FShowDocumentMap = true;
-    memo->FDocMapDrawType = dmrAllow;
+    memo->SetShowDocumentMap(true);
+    zelvo::RecordingSurface canvas(width, host.BoundsRect().Height());
+    memo->Paint(canvas); // a paint pass leaves the map free to be drawn on the next one
+    ASSERT_EQ(memo->ViewState().FDocMapDrawType, dmrAllow);
+    host.ClearInvalidated();
     memo->InvalidateLines(-1, -1);
     ASSERT_EQ(host.Invalidated().size(), 1u);
-    EXPECT_EQ(host.Invalidated()[0].Right, width - memo->FDocumentMapWidth);
-    EXPECT_EQ(memo->FDocMapDrawType, dmrNone);
+    EXPECT_EQ(host.Invalidated()[0].Right, width - memo->ViewState().FDocumentMapWidth);
+    EXPECT_EQ(memo->ViewState().FDocMapDrawType, dmrNone);
 }
 
 TEST_F(MessageTest, MemoActiveShowsTheMapHandleOnTheNextPaint)
 {
     memo->SetMemoActive(true);
     EXPECT_TRUE(memo->MemoActive());
-    EXPECT_FALSE(memo->FLetShowDocumentMapHandle);
-    memo->FShowDocumentMap = true;
+    EXPECT_FALSE(memo->ViewState().FLetShowDocumentMapHandle);
+    memo->SetShowDocumentMap(true);
     memo->SetMemoActive(true);
-    EXPECT_TRUE(memo->FLetShowDocumentMapHandle);
+    EXPECT_TRUE(memo->ViewState().FLetShowDocumentMapHandle);
     memo->SetMemoActive(false);
     EXPECT_FALSE(memo->MemoActive());
 }
@@ -429,16 +435,16 @@ TEST_F(MessageTest, MemoActiveShowsTheMapHandleOnTheNextPaint)
 TEST_F(MessageTest, KeysHandedBackByAPopupReachTheControl)
 {
     std::vector<std::uint16_t> downs;
-    memo->OnKeyDown = [&](TObject*, std::uint16_t& Key, TShiftState) { downs.push_back(Key); };
+    memo->Events().OnKeyDown = [&](TObject*, std::uint16_t& Key, TShiftState) { downs.push_back(Key); };
     std::uint16_t key = VK_INSERT;
     memo->MsgKeyDown(key, 0);
-    EXPECT_TRUE(memo->FOverwrite);
+    EXPECT_TRUE(memo->CaretState().FOverwrite);
     key = VK_LEFT;
     memo->MsgKeyDown(key, 0);
     EXPECT_EQ(downs, std::vector<std::uint16_t>{VK_LEFT});
     EXPECT_TRUE(host.Focused());
     SetRows({u""});
-    memo->FCurX = memo->FCurY = 0;
+    memo->SetTextCursorValues(0, 0);
     char16_t ch = u'q';
     memo->MsgKeyPress(ch);
     EXPECT_EQ(memo->Lines()->Get(0), u"q");

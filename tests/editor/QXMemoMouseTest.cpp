@@ -82,8 +82,7 @@ TEST_F(MouseTest, DoubleClickOnAHighlightedBraceSelectsThePair)
     for (const auto& [flags, expected] :
          {std::pair<std::uintptr_t, std::u16string_view>{0, u"f[(a, b)|] x"}, {MK_ALT, u"f([a, b|]) x"}}) {
         Load(u"|f(a, b) x");
-        memo->FLeftBrace = {{2, 0}, 1};
-        memo->FRightBrace = {{7, 0}, 1};
+        memo->SetMatchingBraces({{2, 0}, 1}, {{7, 0}, 1});
         DoubleClick(2, 0, flags);
         EXPECT_EQ(Picture(), expected);
     }
@@ -107,7 +106,7 @@ TEST_F(MouseTest, TripleClickSelectsTheRowWithItsBreakOnlyInTimeAndInPlace)
     Click(2, 1); // elsewhere
     EXPECT_EQ(Picture(), u"alpha beta\nga|mma");
 
-    memo->FTripleClickToSelectLine = false;
+    memo->Options().FTripleClickToSelectLine = false;
     DoubleClick(7, 0);
     Click(7, 0);
     EXPECT_EQ(Picture(), u"alpha b|eta\ngamma");
@@ -120,8 +119,8 @@ TEST_F(MouseTest, DoubleClickDragExtendsByWordsAndReturnsToTheWord)
     Load(u"|alpha beta gamma, delta");
     DoubleClick(7, 0, 0, false);
     EXPECT_EQ(Picture(), u"alpha [beta|] gamma, delta");
-    EXPECT_TRUE(memo->FLeftButtonDown);
-    EXPECT_TRUE(memo->FDoubleClick);
+    EXPECT_TRUE(memo->InputState().FLeftButtonDown);
+    EXPECT_TRUE(memo->InputState().FDoubleClick);
 
     // Right into gamma, back into beta, left into alpha (the anchor is then the word's end).
     const std::pair<int, std::u16string_view> steps[] = {{13, u"alpha [beta gamma|], delta"},
@@ -132,7 +131,7 @@ TEST_F(MouseTest, DoubleClickDragExtendsByWordsAndReturnsToTheWord)
         EXPECT_EQ(Picture(), expected) << col;
     }
     ReleaseAt(XOf(2), YOf(0));
-    EXPECT_FALSE(memo->FDoubleClick);
+    EXPECT_FALSE(memo->InputState().FDoubleClick);
     EXPECT_EQ(Picture(), u"|[alpha beta] gamma, delta");
 }
 
@@ -171,22 +170,22 @@ TEST_F(MouseTest, ClicksPlaceTheCaretShiftExtendsAltShiftStartsAColumnBlock)
 
     Load(u"a|bcdef\nabcdef\nabcdef");
     PressAt(XOf(4), YOf(2), MK_SHIFT | MK_ALT);
-    EXPECT_TRUE(memo->FColumnMode);
-    EXPECT_TRUE(memo->FColumnModeRelease);
-    EXPECT_EQ((TPoint{memo->FSelStartX, memo->FSelStartY}), (TPoint{1, 0}));
-    EXPECT_EQ((TPoint{memo->FSelEndX, memo->FSelEndY}), (TPoint{4, 2}));
+    EXPECT_TRUE(memo->CaretState().FColumnMode);
+    EXPECT_TRUE(memo->CaretState().FColumnModeRelease);
+    EXPECT_EQ((TPoint{memo->CaretState().FSelStartX, memo->CaretState().FSelStartY}), (TPoint{1, 0}));
+    EXPECT_EQ((TPoint{memo->CaretState().FSelEndX, memo->CaretState().FSelEndY}), (TPoint{4, 2}));
     ReleaseAt(XOf(4), YOf(2), MK_SHIFT | MK_ALT);
-    EXPECT_TRUE(memo->FColumnMode) << "a release with Alt keeps the block";
+    EXPECT_TRUE(memo->CaretState().FColumnMode) << "a release with Alt keeps the block";
     PressAt(XOf(5), YOf(2), MK_SHIFT);
     ReleaseAt(XOf(5), YOf(2));
-    EXPECT_FALSE(memo->FColumnMode) << "the next release without Alt ends the temporary mode";
+    EXPECT_FALSE(memo->CaretState().FColumnMode) << "the next release without Alt ends the temporary mode";
 }
 
 TEST_F(MouseTest, PressOnTheSelectionStartsATextDragOnlyWhenMoved)
 {
     Load(u"ab[cde|]fg");
     int drags = 0;
-    memo->OnStartDrag = [&](TObject*, TObject*&) { ++drags; };
+    memo->Events().OnStartDrag = [&](TObject*, TObject*&) { ++drags; };
     Click(3, 0);
     EXPECT_EQ(Picture(), u"abc|defg") << "a press and release places the caret";
     EXPECT_EQ(drags, 0);
@@ -197,7 +196,7 @@ TEST_F(MouseTest, PressOnTheSelectionStartsATextDragOnlyWhenMoved)
     EXPECT_EQ(drags, 0) << "within the drag threshold";
     MoveTo(XOf(5), YOf(0));
     EXPECT_EQ(drags, 1);
-    EXPECT_TRUE(memo->FSelectionDrag);
+    EXPECT_TRUE(memo->CaretState().FSelectionDrag);
     EXPECT_EQ(Picture(), u"ab[cde|]fg") << "the dragged text stays selected";
 }
 
@@ -215,40 +214,42 @@ TEST_F(MouseTest, RightClickMovesTheCaretOutsideTheSelectionAndKeepsItInside)
 TEST_F(MouseTest, CtrlClicksAddAndRemoveCursorsAPlainClickLeavesTheMode)
 {
     Load(u"a|bc\ndef");
-    memo->FAllowMultiEditMode = true;
+    memo->Options().FAllowMultiEditMode = true;
     Click(2, 1, MK_CONTROL);
-    ASSERT_EQ(memo->FMultiCursorList.size(), 2u) << "the old caret first, then the click";
-    EXPECT_EQ(memo->FMultiCursorList[0].aCurX, 1);
-    EXPECT_EQ((TPoint{memo->FMultiCursorList[1].aCurX, memo->FMultiCursorList[1].aCurY}), (TPoint{2, 1}));
-    EXPECT_TRUE(memo->FMultiEditMode);
+    ASSERT_EQ(memo->CaretState().FMultiCursorList.size(), 2u) << "the old caret first, then the click";
+    EXPECT_EQ(memo->CaretState().FMultiCursorList[0].aCurX, 1);
+    EXPECT_EQ(
+        (TPoint{memo->CaretState().FMultiCursorList[1].aCurX, memo->CaretState().FMultiCursorList[1].aCurY}),
+        (TPoint{2, 1}));
+    EXPECT_TRUE(memo->CaretState().FMultiEditMode);
     EXPECT_FALSE(host.GetCaret().Visible());
-    EXPECT_TRUE(memo->FMultiCursorTimer->Enabled());
+    EXPECT_TRUE(memo->Timers().FMultiCursorTimer->Enabled());
 
     Click(2, 1, MK_CONTROL);
-    EXPECT_EQ(memo->FMultiCursorList.size(), 1u) << "a second Ctrl+click on a cursor removes it";
+    EXPECT_EQ(memo->CaretState().FMultiCursorList.size(), 1u) << "a second Ctrl+click on a cursor removes it";
     Click(0, 0);
-    EXPECT_FALSE(memo->FMultiEditMode);
-    EXPECT_TRUE(memo->FMultiCursorList.empty());
+    EXPECT_FALSE(memo->CaretState().FMultiEditMode);
+    EXPECT_TRUE(memo->CaretState().FMultiCursorList.empty());
 
-    memo->FAllowMultiEditMode = false;
+    memo->Options().FAllowMultiEditMode = false;
     Click(2, 1, MK_CONTROL);
-    EXPECT_TRUE(memo->FMultiCursorList.empty()) << "only with multi-cursor editing allowed";
+    EXPECT_TRUE(memo->CaretState().FMultiCursorList.empty()) << "only with multi-cursor editing allowed";
     EXPECT_EQ(Picture(), u"abc\nde|f");
 }
 
 TEST_F(MouseTest, APressOnTheRulerSetsTheRightMarginAndGoesOn)
 {
     Load(u"|abcdef\nabc");
-    memo->FShowRuler = true;
+    memo->SetShowRuler(true);
     PressAt(kTextLeft + 10 * kCellW + 2, 5);
     ReleaseAt(kTextLeft + 10 * kCellW + 2, 5);
-    EXPECT_EQ(memo->FRightMargin, 10);
+    EXPECT_EQ(memo->TextHost()->FRightMargin, 10);
     EXPECT_EQ(Picture(), u"abcdef|\nabc") << "the press also places the caret on the top row";
 
-    memo->FWordWrap = true;
+    memo->TextHost()->FWordWrap = true;
     PressAt(kTextLeft + 3 * kCellW, 5);
-    EXPECT_EQ(memo->FRightMargin, 16) << "at least 16 with word wrap";
-    EXPECT_TRUE(memo->FWrapAtRightMargin);
+    EXPECT_EQ(memo->TextHost()->FRightMargin, 16) << "at least 16 with word wrap";
+    EXPECT_TRUE(memo->TextHost()->FWrapAtRightMargin);
 }
 
 // --- the gutter -----------------------------------------------------------------------------------
@@ -263,7 +264,7 @@ TEST_F(MouseTest, GutterPressSelectsRowsAndDragExtendsByRows)
     MoveTo(5, YOf(0));
     EXPECT_EQ(Picture(), u"|[a\nbb]\nc\ndd") << "upwards the clicked row keeps its text";
     ReleaseAt(5, YOf(0));
-    EXPECT_FALSE(memo->FGutterSelection);
+    EXPECT_FALSE(memo->InputState().FGutterSelection);
 
     PressAt(5, YOf(3));
     ReleaseAt(5, YOf(3));
@@ -292,14 +293,14 @@ TEST_F(MouseTest, PressOnAFoldSquareTogglesTheFold)
 {
     // Fake folds: a closed node on row 0 and a closed region on row 3, their rows hidden.
     Load(u"|head\n x\n y\nregion\n z");
-    memo->FAllowNodes = true;
+    memo->Options().FAllowNodes = true;
     auto& lines = *memo->Lines();
     lines.GetLineAttribute(0)->SetNodeHead(true);
     lines.GetLineAttribute(0)->SetNodeClosed(true);
     lines.GetLineAttribute(3)->SetRgn_Begin(true);
     lines.GetLineAttribute(3)->SetRgn_Closed(true);
 
-    const int square = memo->FGutterWidth - kCellH + 2 + 4;
+    const int square = memo->ViewState().FGutterWidth - kCellH + 2 + 4;
     EXPECT_EQ(memo->NodeMarkAt(square, YOf(0)), 0);
     EXPECT_EQ(memo->NodeMarkAt(5, YOf(0)), -1) << "the band left of the square";
     EXPECT_EQ(memo->RegionMarkAt(square, YOf(3)), 3);
@@ -320,16 +321,16 @@ TEST_F(MouseTest, CharDragFollowsTheMouseBeyondATwoPixelThreshold)
     Load(u"|abcdef\nabcdef\nabc");
     PressAt(XOf(1), YOf(0));
     MoveTo(XOf(1) + 2, YOf(0) + 2);
-    EXPECT_EQ(memo->FX, XOf(1)) << "1 or 2 pixels are not acted on";
+    EXPECT_EQ(memo->InputState().FX, XOf(1)) << "1 or 2 pixels are not acted on";
     MoveTo(XOf(1), YOf(0) + 3);
-    EXPECT_EQ(memo->FY, YOf(0) + 3) << "3 pixels are";
+    EXPECT_EQ(memo->InputState().FY, YOf(0) + 3) << "3 pixels are";
     MoveTo(XOf(4), YOf(1));
     EXPECT_EQ(Picture(), u"a[bcdef\nabcd|]ef\nabc");
     MoveTo(XOf(9), YOf(2));
     EXPECT_EQ(Picture(), u"a[bcdef\nabcdef\nabc|]") << "capped at the row's end";
     ReleaseAt(XOf(9), YOf(2));
-    EXPECT_FALSE(memo->FLeftButtonDown);
-    EXPECT_FALSE(memo->FScrollTimer->Enabled());
+    EXPECT_FALSE(memo->InputState().FLeftButtonDown);
+    EXPECT_FALSE(memo->InputState().FScrollTimer->Enabled());
 }
 
 // Above and left of the first row there is nothing to scroll to: every kind of drag ends
@@ -346,9 +347,9 @@ TEST_F(MouseTest, DragsAboveTheFirstRowEndAtTheStart)
         else
             PressAt(5, YOf(1));
         MoveTo(-30, -40);
-        memo->FScrollTimer->Fire();
+        memo->InputState().FScrollTimer->Fire();
         EXPECT_EQ((TPoint{memo->CurX(), memo->CurY()}), (TPoint{0, 0}));
-        EXPECT_EQ(memo->FTopLine, 0);
+        EXPECT_EQ(memo->ScrollState().FTopLine, 0);
         ReleaseAt(-30, -40);
     }
 }
@@ -358,10 +359,10 @@ TEST_F(MouseTest, AltDragMakesATemporaryColumnBlock)
     Load(u"|abcdef\nabcdef");
     PressAt(XOf(1), YOf(0));
     MoveTo(XOf(3), YOf(1), MK_LBUTTON | MK_ALT);
-    EXPECT_TRUE(memo->FColumnMode);
-    EXPECT_EQ((TPoint{memo->FSelEndX, memo->FSelEndY}), (TPoint{3, 1}));
+    EXPECT_TRUE(memo->CaretState().FColumnMode);
+    EXPECT_EQ((TPoint{memo->CaretState().FSelEndX, memo->CaretState().FSelEndY}), (TPoint{3, 1}));
     ReleaseAt(XOf(3), YOf(1));
-    EXPECT_FALSE(memo->FColumnMode);
+    EXPECT_FALSE(memo->CaretState().FColumnMode);
 }
 
 class AutoScrollTest : public MouseTest {
@@ -390,17 +391,18 @@ TEST_F(AutoScrollTest, RowsBelowTheViewSetStepAndInterval)
         memo->SetTextCursor(0, 20, true);
         PressAt(XOf(2), YOf(20));
         MoveTo(XOf(2), YOf(20 + c.rowsBelow));
-        EXPECT_TRUE(memo->FScrollTimer->Enabled());
-        EXPECT_EQ(memo->FScrollTimer->Interval(), 50) << "the press's interval until the first tick";
+        EXPECT_TRUE(memo->InputState().FScrollTimer->Enabled());
+        EXPECT_EQ(memo->InputState().FScrollTimer->Interval(), 50)
+            << "the press's interval until the first tick";
         EXPECT_EQ(memo->CurY(), 20) << "outside the view only the timer moves the caret";
-        memo->FScrollTimer->Fire();
+        memo->InputState().FScrollTimer->Fire();
         EXPECT_EQ(memo->CurY(), 20 + c.step);
-        EXPECT_EQ(memo->FScrollTimer->Interval(), c.interval);
-        EXPECT_EQ(memo->FTimerInterval, c.interval);
-        EXPECT_GT(memo->FTopLine, 0) << "the caret is kept in view";
-        EXPECT_EQ(memo->FSelEndY, memo->CurY()) << "the selection follows";
+        EXPECT_EQ(memo->InputState().FScrollTimer->Interval(), c.interval);
+        EXPECT_EQ(memo->InputState().FTimerInterval, c.interval);
+        EXPECT_GT(memo->ScrollState().FTopLine, 0) << "the caret is kept in view";
+        EXPECT_EQ(memo->CaretState().FSelEndY, memo->CurY()) << "the selection follows";
         ReleaseAt(XOf(2), YOf(20 + c.rowsBelow));
-        EXPECT_FALSE(memo->FScrollTimer->Enabled());
+        EXPECT_FALSE(memo->InputState().FScrollTimer->Enabled());
     }
 }
 
@@ -414,10 +416,10 @@ TEST_F(AutoScrollTest, PixelsRightOfTheTextSetStepAndInterval)
         memo->SetTextCursor(20, 0, true);
         PressAt(XOf(20), YOf(0));
         MoveTo(right + c.rowsBelow, YOf(0));
-        memo->FScrollTimer->Fire();
+        memo->InputState().FScrollTimer->Fire();
         EXPECT_EQ(memo->CurX(), 26 + c.step) << "the step-th column past the right edge";
-        EXPECT_EQ(memo->FScrollTimer->Interval(), c.interval);
-        EXPECT_GT(memo->FLeftCol, 0);
+        EXPECT_EQ(memo->InputState().FScrollTimer->Interval(), c.interval);
+        EXPECT_GT(memo->ScrollState().FLeftCol, 0);
         ReleaseAt(right + c.rowsBelow, YOf(0));
     }
 }
@@ -426,11 +428,11 @@ TEST_F(AutoScrollTest, TimerStopsWhenTheMouseComesBackAndAfterTheRelease)
 {
     PressAt(XOf(2), YOf(10));
     MoveTo(XOf(2), YOf(25));
-    EXPECT_TRUE(memo->FScrollTimer->Enabled());
+    EXPECT_TRUE(memo->InputState().FScrollTimer->Enabled());
     MoveTo(XOf(3), YOf(12));
-    EXPECT_FALSE(memo->FScrollTimer->Enabled());
+    EXPECT_FALSE(memo->InputState().FScrollTimer->Enabled());
     ReleaseAt(XOf(3), YOf(12));
-    memo->FScrollTimer->Fire();
+    memo->InputState().FScrollTimer->Fire();
     EXPECT_EQ(memo->CurY(), 12) << "a late tick after the release does nothing";
 }
 
@@ -454,13 +456,18 @@ TEST_F(MouseTest, HoverPointerShapes)
 
 TEST_F(MouseTest, AMoveShowsAnAutoHiddenVerticalBarAgain)
 {
-    Load(u"|abc");
-    memo->FAutoHideVertScrollBar = true;
-    memo->FCanShowVScrollbar = true;
-    memo->sbVert->SetVisible(false);
+    std::u16string rows = u"|abc";
+    for (int i = 0; i < 100; ++i)
+        rows += u"\nabc";
+    Load(rows); // longer than the page: the bar may show
+    memo->SetAutoHideVertScrollBar(true);
+    memo->SetHasLoaded(true);
+    memo->ResizeScrollBars(false, 0);
+    ASSERT_TRUE(memo->ScrollState().FCanShowVScrollbar);
+    memo->ScrollState().sbVert->SetVisible(false);
     MoveTo(XOf(1), YOf(0), 0);
-    EXPECT_TRUE(memo->sbVert->Visible());
-    EXPECT_TRUE(memo->FScrollVTimerOff->Enabled()) << "its hide timer runs again";
+    EXPECT_TRUE(memo->ScrollState().sbVert->Visible());
+    EXPECT_TRUE(memo->ScrollState().FScrollVTimerOff->Enabled()) << "its hide timer runs again";
 }
 
 TEST_F(MouseTest, HoverOverACollapsedFoldsMarkShowsItsHint)
@@ -473,16 +480,16 @@ TEST_F(MouseTest, HoverOverACollapsedFoldsMarkShowsItsHint)
 
     MoveTo(25, YOf(0), 0);
     EXPECT_EQ(memo->FoldMarkUnderMouse(), 0);
-    EXPECT_EQ(memo->FFoldHintRow, 0);
+    EXPECT_EQ(memo->InputState().FFoldHintRow, 0);
     MoveTo(XOf(2), YOf(0), 0);
-    EXPECT_EQ(memo->FFoldHintRow, -1) << "over the text the hint hides";
+    EXPECT_EQ(memo->InputState().FFoldHintRow, -1) << "over the text the hint hides";
     MoveTo(5, YOf(0), 0);
-    EXPECT_EQ(memo->FFoldHintRow, 0) << "the band left of the mark counts";
+    EXPECT_EQ(memo->InputState().FFoldHintRow, 0) << "the band left of the mark counts";
     MoveTo(25, YOf(2), 0);
-    EXPECT_EQ(memo->FFoldHintRow, -1) << "an open fold has no hint";
-    memo->FAllowFoldHint = false;
+    EXPECT_EQ(memo->InputState().FFoldHintRow, -1) << "an open fold has no hint";
+    memo->Options().FAllowFoldHint = false;
     MoveTo(25, YOf(0) + 4, 0);
-    EXPECT_EQ(memo->FFoldHintRow, -1);
+    EXPECT_EQ(memo->InputState().FFoldHintRow, -1);
 }
 
 } // namespace

@@ -58,10 +58,10 @@ protected:
 
 TEST_F(MoveTest, CharacterStepsInConfinedAndVirtualSpace)
 {
-    auto notepad = [](TQXMemo& m) { m.FNotepadCursor = true; };
+    auto notepad = [](TQXMemo& m) { m.Options().FNotepadCursor = true; };
     auto moveCaret = [](TQXMemo& m) {
-        m.FNotepadCursor = true;
-        m.FSelectionMoveCaret = true;
+        m.Options().FNotepadCursor = true;
+        m.Options().FSelectionMoveCaret = true;
     };
     auto right = [](TQXMemo& m) { m.MoveCursor(1, 0, 0, false, false, false); };
     auto left = [](TQXMemo& m) { m.MoveCursor(-1, 0, 0, false, false, false); };
@@ -98,19 +98,19 @@ TEST_F(MoveTest, CharacterStepsInConfinedAndVirtualSpace)
     Load(u"ab|\ncd");
     Right();
     EXPECT_EQ(memo->CurX(), 3) << "virtual space goes past the row end";
-    EXPECT_EQ(memo->FOldCurX, 3 * memo->FCellSize.W) << "a horizontal step sets the goal x";
+    EXPECT_EQ(memo->CaretState().FOldCurX, 3 * memo->ViewState().FCellSize.W)
+        << "a horizontal step sets the goal x";
 
     Load(u"ab\n|cd");
-    memo->FBackSpace = true;
-    Left();
-    EXPECT_EQ(Picture(), u"ab|\ncd") << "Backspace continues on the previous row even in virtual space";
-    EXPECT_FALSE(memo->FBackSpace);
+    memo->Backspace();
+    EXPECT_EQ(Picture(), u"ab|cd") << "Backspace continues on the previous row even in virtual space";
+    EXPECT_FALSE(memo->InputState().FBackSpace);
 }
 
 TEST_F(MoveTest, ShiftExtendsOnlyFromWhereTheLastSelectionUpdateLeftTheCaret)
 {
     Load(u"a|bcd");
-    memo->FNotepadCursor = true;
+    memo->Options().FNotepadCursor = true;
     Right(ssShift);
     EXPECT_EQ(Picture(), u"a[b|]cd");
     Right(ssShift);
@@ -122,17 +122,17 @@ TEST_F(MoveTest, ShiftExtendsOnlyFromWhereTheLastSelectionUpdateLeftTheCaret)
     Right();
     EXPECT_EQ(Picture(), u"a|bcd") << "a plain move clears";
 
-    Load(u"a|bcd");
-    memo->FNotepadCursor = true;
-    memo->FPrevSelX = 3;
+    Load(u"abc|d");
+    memo->Options().FNotepadCursor = true;
+    memo->SetTextCursorValues(1, 0); // the caret moved without a selection update
     Right(ssShift);
     EXPECT_EQ(Picture(), u"ab|cd") << "the caret moved elsewhere since: no extension";
     Right(ssShift);
     EXPECT_EQ(Picture(), u"ab[c|]d");
 
     Load(u"a|bcd");
-    memo->FNotepadCursor = true;
-    memo->FSelectionMode = true;
+    memo->Options().FNotepadCursor = true;
+    memo->SetSelectionMode(true);
     Right();
     EXPECT_EQ(Picture(), u"a[b|]cd") << "sticky selection mode extends without Shift";
 }
@@ -140,8 +140,10 @@ TEST_F(MoveTest, ShiftExtendsOnlyFromWhereTheLastSelectionUpdateLeftTheCaret)
 TEST_F(MoveTest, RowStepsKeepTheGoalPixelColumn)
 {
     Load(u"abcdef|\nab\nabcdefgh");
-    memo->FNotepadCursor = true;
-    memo->FOldCurX = memo->TextLength(0, 6, false, false);
+    memo->Options().FNotepadCursor = true;
+    Left();
+    Right(); // a horizontal step sets the goal x
+    ASSERT_EQ(memo->CaretState().FOldCurX, memo->TextLength(0, 6, false, false));
     Down();
     EXPECT_EQ(Picture(), u"abcdef\nab|\nabcdefgh");
     Down();
@@ -151,13 +153,13 @@ TEST_F(MoveTest, RowStepsKeepTheGoalPixelColumn)
     EXPECT_EQ(Picture(), u"abcdef|\nab\nabcdefgh");
 
     Load(u"abcdef|\nab");
-    memo->FNotepadCursor = false;
+    memo->Options().FNotepadCursor = false;
     Down();
     EXPECT_EQ(memo->CurX(), 6) << "virtual space keeps the column";
     EXPECT_EQ(memo->CurY(), 1);
 
     Load(u"r0\n|r1\nr2\nr3\nr4");
-    memo->FAllowNodes = true;
+    memo->Options().FAllowNodes = true;
     memo->Lines()->SetHiddenLine(2, true);
     memo->Lines()->SetHiddenLine(3, true);
     Down();
@@ -170,13 +172,15 @@ TEST_F(MoveTest, UpFromAContinuationRowKeepsItsPixelColumnWithIndentedWrapping)
 {
     Load(u"    abcdefgh\nij|klmnop");
     memo->Lines()->GetLineAttribute(1)->SetWrapped(true);
-    memo->FNotepadCursor = true;
-    memo->FIndentWrappedLines = true;
-    const int w = memo->FCellSize.W;
-    memo->FOldCurX = memo->TextLength(1, 2, false, false);
+    memo->Options().FNotepadCursor = true;
+    memo->TextHost()->FIndentWrappedLines = true;
+    const int w = memo->ViewState().FCellSize.W;
+    Left();
+    Right(); // a horizontal step sets the goal x
+    ASSERT_EQ(memo->CaretState().FOldCurX, memo->TextLength(1, 2, false, false));
     Up();
     EXPECT_EQ(memo->CurX(), 6) << "2 columns into the row drawn 4 columns in";
-    EXPECT_EQ(memo->FOldCurX, 6 * w);
+    EXPECT_EQ(memo->CaretState().FOldCurX, 6 * w);
     Down();
     EXPECT_EQ(memo->CurX(), 2);
     EXPECT_EQ(memo->CurY(), 1);
@@ -193,7 +197,7 @@ TEST_F(MoveTest, AltStepsGoToTheRowEndsAndTheViewEdges)
     memo->MoveCursor(0, 1, ssAlt, false, false, false);
     EXPECT_EQ(memo->CurY(), memo->LastVisibleLine());
     EXPECT_EQ(memo->CurY(), 20);
-    memo->FTopLine = 3;
+    memo->SetTopLine(3);
     memo->MoveCursor(0, -1, ssAlt, false, false, false);
     EXPECT_EQ(memo->CurY(), 3);
 }
@@ -202,11 +206,11 @@ TEST_F(MoveTest, CtrlUpAndDownScrollWithoutMovingTheCaret)
 {
     LoadRows(40, 5);
     memo->MoveCursor(0, 1, ssCtrl, false, false, false);
-    EXPECT_EQ(memo->FTopLine, 1);
+    EXPECT_EQ(memo->ScrollState().FTopLine, 1);
     EXPECT_EQ(memo->CurY(), 5);
     memo->MoveCursor(0, -1, ssCtrl, false, false, false);
     memo->MoveCursor(0, -1, ssCtrl, false, false, false);
-    EXPECT_EQ(memo->FTopLine, 0);
+    EXPECT_EQ(memo->ScrollState().FTopLine, 0);
     EXPECT_EQ(memo->CurY(), 5);
 }
 
@@ -218,8 +222,8 @@ TEST_F(MoveTest, WordSteps)
     auto startRight = [](TQXMemo& m) { m.MoveCursor(1, 0, ssCtrl, false, true, false); };
     auto startLeft = [](TQXMemo& m) { m.MoveCursor(-1, 0, ssCtrl, false, true, false); };
     auto deleteRight = [](TQXMemo& m) { m.MoveCursor(1, 0, ssCtrl, false, false, true); };
-    auto notepad = [](TQXMemo& m) { m.FNotepadCursor = true; };
-    auto column = [](TQXMemo& m) { m.FColumnMode = true; };
+    auto notepad = [](TQXMemo& m) { m.Options().FNotepadCursor = true; };
+    auto column = [](TQXMemo& m) { m.SetColumnMode(true); };
     const std::vector<Step> steps = {
         {"Ctrl+Right stops at word end, bracket, row end",
          u"|foo(bar)",
@@ -289,7 +293,7 @@ TEST_F(MoveTest, HomeAndEnd)
 {
     auto home = [](TQXMemo& m) { m.GoHome(0, false); };
     auto end = [](TQXMemo& m) { m.GoEnd(0, false); };
-    auto lineStartFirst = [](TQXMemo& m) { m.FHomeKeyToLineStart = true; };
+    auto lineStartFirst = [](TQXMemo& m) { m.Options().FHomeKeyToLineStart = true; };
     const std::vector<Step> steps = {
         {"smart home: column 0 first, then the text",
          u"    wo|rd",
@@ -326,25 +330,26 @@ TEST_F(MoveTest, HomeAndEnd)
 
     Load(u"a|b\ncd");
     memo->GoEnd(0, false);
-    EXPECT_EQ(memo->FOldCurX, 2 * memo->FCellSize.W) << "clearing takes the new goal x";
+    EXPECT_EQ(memo->CaretState().FOldCurX, 2 * memo->ViewState().FCellSize.W)
+        << "clearing takes the new goal x";
 }
 
 TEST_F(MoveTest, HomeAndEndFollowTheRowsOfAWrappedLine)
 {
     Load(u"abc|\ndef\ngh\nij");
-    memo->FWordWrap = true;
+    memo->TextHost()->FWordWrap = true;
     memo->Lines()->GetLineAttribute(1)->SetWrapped(true);
     memo->Lines()->GetLineAttribute(2)->SetWrapped(true);
     memo->GoEnd(0, false);
     EXPECT_EQ(Picture(), u"abc\ndef\ngh|\nij") << "from the end of the first row to the end of the third";
     memo->GoEnd(0, false);
     EXPECT_EQ(Picture(), u"abc\ndef\ngh|\nij");
-    memo->FCurX = 0;
+    memo->SetTextCursorValues(0, memo->CurY());
     memo->GoHome(0, false);
     EXPECT_EQ(Picture(), u"|abc\ndef\ngh\nij") << "from column 0 of a continuation row to the line start";
 
     Load(u"a|bc\ndef");
-    memo->FWordWrap = true;
+    memo->TextHost()->FWordWrap = true;
     memo->Lines()->GetLineAttribute(1)->SetWrapped(true);
     memo->GoEnd(0, false);
     EXPECT_EQ(Picture(), u"abc|\ndef") << "not at the row end: the row end first";
@@ -356,20 +361,20 @@ TEST_F(MoveTest, PagesMoveByTheViewAndStopAtTheDocumentEnds)
     ASSERT_EQ(memo->LastVisibleLine(), 20);
     memo->MovePage(1, 0);
     EXPECT_EQ(memo->CurY(), 21);
-    EXPECT_EQ(memo->FTopLine, 11) << "the view centres the caret";
-    EXPECT_FALSE(memo->FFindScroll);
+    EXPECT_EQ(memo->ScrollState().FTopLine, 11) << "the view centres the caret";
+    EXPECT_FALSE(memo->CaretState().FFindScroll);
 
     memo->SetTextCursor(0, 50, true);
     memo->MovePage(1, 0);
     EXPECT_EQ(memo->CurY(), 59) << "once the view cannot scroll further, the last row";
-    EXPECT_EQ(memo->FTopLine, memo->GetMaxTopLine());
+    EXPECT_EQ(memo->ScrollState().FTopLine, memo->GetMaxTopLine());
 
     memo->SetTextCursor(0, 5, true);
-    memo->FTopLine = 0;
+    memo->SetTopLine(0);
     memo->MovePage(-1, 0);
     EXPECT_EQ(memo->CurY(), 0);
 
-    memo->FTopLine = 4;
+    memo->SetTopLine(4);
     memo->MovePage(1, ssCtrl);
     EXPECT_EQ(memo->CurY(), 24) << "Ctrl: the bottom row of the view";
     memo->MovePage(-1, ssCtrl | ssShift);
@@ -377,14 +382,20 @@ TEST_F(MoveTest, PagesMoveByTheViewAndStopAtTheDocumentEnds)
     EXPECT_FALSE(memo->SelectionExists()) << "Ctrl+Shift: the caret moved without extending first";
 
     memo->SetTextCursor(0, 10, true);
-    memo->FTopLine = 0;
+    memo->SetTopLine(0);
     memo->MovePage(1, ssShift);
-    EXPECT_EQ(memo->FSelStartY, 10);
-    EXPECT_EQ(memo->FSelEndY, 31);
+    EXPECT_EQ(memo->CaretState().FSelStartY, 10);
+    EXPECT_EQ(memo->CaretState().FSelEndY, 31);
 
-    memo->FCellSize.H = 0;
-    memo->MovePage(1, 0);
-    EXPECT_EQ(memo->CurY(), 31) << "no cell metrics, no page";
+    // Fonts that measure no height give no page to move by.
+    zelvo::RecordingSurfaceFactory flat(zelvo::RecordingMetrics{8, 0, 0, 0});
+    zelvo::HeadlessControlHost flatHost(&flat);
+    TQXMemo flatMemo(flatHost);
+    flatMemo.FontChanged();
+    flatMemo.SetMemoText(u"a\r\nb\r\nc");
+    ASSERT_EQ(flatMemo.CellSize().H, 0);
+    flatMemo.MovePage(1, 0);
+    EXPECT_EQ(flatMemo.CurY(), 0) << "no cell metrics, no page";
 }
 
 } // namespace

@@ -14,7 +14,7 @@ class SelectionTest : public MarkedMemo {
 protected:
     SelectionTest()
     {
-        memo->OnSelectionChange = [this](TObject* Sender, bool multi) {
+        memo->Events().OnSelectionChange = [this](TObject* Sender, bool multi) {
             EXPECT_EQ(Sender, memo.get());
             EXPECT_FALSE(multi);
             ++selectionEvents;
@@ -23,10 +23,10 @@ protected:
     void ExpectNoSelectionAtCaret()
     {
         EXPECT_FALSE(memo->SelectionExists());
-        EXPECT_EQ(memo->FSelStartX, memo->CurX());
-        EXPECT_EQ(memo->FSelStartY, memo->CurY());
-        EXPECT_EQ(memo->FPrevSelX, memo->CurX());
-        EXPECT_EQ(memo->FPrevSelY, memo->CurY());
+        EXPECT_EQ(memo->CaretState().FSelStartX, memo->CurX());
+        EXPECT_EQ(memo->CaretState().FSelStartY, memo->CurY());
+        EXPECT_EQ(memo->CaretState().FPrevSelX, memo->CurX());
+        EXPECT_EQ(memo->CaretState().FPrevSelY, memo->CurY());
     }
     int selectionEvents = 0;
 };
@@ -34,12 +34,15 @@ protected:
 TEST_F(SelectionTest, ClearSelectionPutsEveryEndOnTheCaretAndReportsOnlyARealChange)
 {
     Load(u"a[bc|]d");
-    memo->FAutoHighlightWordString = u"bc";
+    memo->Options().FSmartHighlightOptions = {true, false, false}; // marks whatever one row holds
+    memo->ExpandSelection(false, false, false, true);
+    ASSERT_EQ(memo->CaretState().FAutoHighlightWordString, u"bc");
+    selectionEvents = 0;
     host.ClearInvalidated();
     memo->ClearSelection(true);
     ExpectNoSelectionAtCaret();
     EXPECT_EQ(Picture(), u"abc|d");
-    EXPECT_TRUE(memo->FAutoHighlightWordString.empty());
+    EXPECT_TRUE(memo->CaretState().FAutoHighlightWordString.empty());
     EXPECT_EQ(selectionEvents, 1);
     EXPECT_FALSE(host.Invalidated().empty());
 
@@ -60,24 +63,23 @@ TEST_F(SelectionTest, ClearSelectionPutsEveryEndOnTheCaretAndReportsOnlyARealCha
 TEST_F(SelectionTest, ExpandSelectionMovesTheMovingEndToTheCaretBothWays)
 {
     Load(u"ab|cdef\nghij");
-    memo->FCurX = 5;
+    memo->SetTextCursorValues(5, 0);
     memo->ExpandSelection(false, true, false, true);
     EXPECT_EQ(Picture(), u"ab[cde|]f\nghij");
-    EXPECT_EQ(memo->FPrevSelX, 5);
-    EXPECT_EQ(memo->FOldCurX, 5 * memo->FCellSize.W);
+    EXPECT_EQ(memo->CaretState().FPrevSelX, 5);
+    EXPECT_EQ(memo->CaretState().FOldCurX, 5 * memo->ViewState().FCellSize.W);
     EXPECT_EQ(selectionEvents, 1);
 
-    memo->FCurX = 0;
+    memo->SetTextCursorValues(0, 0);
     memo->ExpandSelection(false, false, false, true);
     EXPECT_EQ(Picture(), u"|[ab]cdef\nghij") << "past the anchor the selection runs backwards";
-    EXPECT_EQ(memo->FSelStartX, 2) << "the anchor stays";
+    EXPECT_EQ(memo->CaretState().FSelStartX, 2) << "the anchor stays";
 
-    memo->FCurX = 1;
-    memo->FCurY = 1;
+    memo->SetTextCursorValues(1, 1);
     memo->ExpandSelection(true, false, false, true);
     EXPECT_EQ(Picture(), u"ab[cdef\ng|]hij");
-    EXPECT_EQ(memo->FOffsetScrollMode, osmNotAllow);
-    EXPECT_EQ(memo->FPrevSelY, 1);
+    EXPECT_EQ(memo->ScrollState().FOffsetScrollMode, osmNotAllow);
+    EXPECT_EQ(memo->CaretState().FPrevSelY, 1);
     EXPECT_EQ(selectionEvents, 3);
 }
 
@@ -108,13 +110,15 @@ TEST_F(SelectionTest, SmartHighlightMarksWholeWordsAndTags)
         const int caretX = memo->CurX(), caretY = memo->CurY();
         memo->ClearSelection(false);
         Load(c.picture);
-        memo->FSmartHighlightOptions.Enabled = c.enabled;
-        memo->FSmartHighlightOptions.OnlyWholeWords = c.wholeWords;
-        memo->FAutoHighlightWordString = u"stale";
+        // A word marked before must not survive the new selection.
+        memo->Options().FSmartHighlightOptions = {true, false, false};
+        memo->ExpandSelection(false, false, false, true);
+        memo->Options().FSmartHighlightOptions.Enabled = c.enabled;
+        memo->Options().FSmartHighlightOptions.OnlyWholeWords = c.wholeWords;
         memo->ExpandSelection(false, false, false, c.allow);
-        EXPECT_EQ(memo->FAutoHighlightWordString, c.expected);
-        EXPECT_EQ(memo->FSelEndX, caretX);
-        EXPECT_EQ(memo->FSelEndY, caretY);
+        EXPECT_EQ(memo->CaretState().FAutoHighlightWordString, c.expected);
+        EXPECT_EQ(memo->CaretState().FSelEndX, caretX);
+        EXPECT_EQ(memo->CaretState().FSelEndY, caretY);
     }
 }
 
@@ -152,11 +156,11 @@ TEST_F(SelectionTest, SelStartAndSelLengthWriteTheAnchorAndTheMovingEnd)
     Load(u"ab\ncd\nef|");
     memo->SetSelStart(4);
     EXPECT_FALSE(memo->SelectionExists());
-    EXPECT_EQ(memo->FSelStartX, 0);
-    EXPECT_EQ(memo->FSelStartY, 1);
+    EXPECT_EQ(memo->CaretState().FSelStartX, 0);
+    EXPECT_EQ(memo->CaretState().FSelStartY, 1);
     memo->SetSelLength(5);
-    EXPECT_EQ(memo->FSelEndX, 1);
-    EXPECT_EQ(memo->FSelEndY, 2);
+    EXPECT_EQ(memo->CaretState().FSelEndX, 1);
+    EXPECT_EQ(memo->CaretState().FSelEndY, 2);
     EXPECT_EQ(memo->Selection(), u"cd\r\ne");
     EXPECT_EQ(memo->CurX(), 2) << "the caret stays";
     EXPECT_EQ(memo->CurY(), 2);
@@ -167,14 +171,14 @@ TEST_F(SelectionTest, SetSelectionByOffsetsLeavesTheCaret)
     Load(u"|ab\ncd\nef");
     memo->SetSelection(1, 5, false);
     EXPECT_EQ(memo->Selection(), u"b\r\ncd");
-    EXPECT_EQ(memo->FSelEndX, 2);
-    EXPECT_EQ(memo->FSelEndY, 1);
+    EXPECT_EQ(memo->CaretState().FSelEndX, 2);
+    EXPECT_EQ(memo->CaretState().FSelEndY, 1);
     EXPECT_EQ(memo->CurX(), 0);
     EXPECT_EQ(selectionEvents, 1);
 
     memo->SetSelection(3, 1, true);
-    EXPECT_EQ(memo->FSelStartX, 0) << "an offset inside a break is the next row's start";
-    EXPECT_EQ(memo->FSelStartY, 1);
+    EXPECT_EQ(memo->CaretState().FSelStartX, 0) << "an offset inside a break is the next row's start";
+    EXPECT_EQ(memo->CaretState().FSelStartY, 1);
     EXPECT_EQ(memo->Selection(), u"c");
     EXPECT_EQ(selectionEvents, 2);
 }
@@ -184,13 +188,13 @@ TEST_F(SelectionTest, SetSelection2PutsTheCaretOnTheMovingEnd)
     Load(u"|abc\ndef");
     memo->SetSelection2(2, 1, 1, 0, true, false);
     EXPECT_EQ(Picture(), u"a|[bc\nde]f");
-    EXPECT_EQ(memo->FPrevSelX, 1);
-    EXPECT_EQ(memo->FPrevSelY, 0);
+    EXPECT_EQ(memo->CaretState().FPrevSelX, 1);
+    EXPECT_EQ(memo->CaretState().FPrevSelY, 0);
     EXPECT_EQ(selectionEvents, 1);
 
     memo->SetSelection2(0, 0, 3, 1, false, true);
     EXPECT_EQ(Picture(), u"[abc\ndef|]");
-    EXPECT_FALSE(memo->FFindScroll) << "centring is asked only for the two assignments";
+    EXPECT_FALSE(memo->CaretState().FFindScroll) << "centring is asked only for the two assignments";
     EXPECT_EQ(selectionEvents, 2);
 }
 
@@ -212,16 +216,14 @@ TEST_F(SelectionTest, SelectionTextIsReadInTextOrderWithCrLfBreaks)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Load(c.picture);
-        memo->FColumnMode = c.column;
+        memo->SetColumnMode(c.column);
         EXPECT_EQ(memo->Selection(), c.expected);
     }
     Load(u"|ab\ncd");
-    memo->FColumnMode = false;
-    memo->FSelStartX = -3;
-    memo->FSelEndX = 1;
-    memo->FSelEndY = 1;
+    memo->SetColumnMode(false);
+    memo->PlaceCaretAndSelection(memo->CurX(), memo->CurY(), -3, 0, 1, 1);
     EXPECT_EQ(memo->Selection(), u"ab\r\nc");
-    EXPECT_EQ(memo->FSelStartX, 0) << "negative coordinates are raised to 0 first";
+    EXPECT_EQ(memo->CaretState().FSelStartX, 0) << "negative coordinates are raised to 0 first";
 }
 
 TEST_F(SelectionTest, GetSelectionRangesListsRowRangesAndCountsTheirRows)
@@ -232,15 +234,12 @@ TEST_F(SelectionTest, GetSelectionRangesListsRowRangesAndCountsTheirRows)
     EXPECT_EQ(memo->GetSelectionRanges(list), 0);
     EXPECT_EQ(list.Count(), 0) << "the list is cleared even when nothing is selected";
 
-    memo->FSelStartY = 7;
-    memo->FSelStartX = 1;
-    memo->FSelEndY = 3;
-    memo->FSelEndX = 0;
+    memo->PlaceCaretAndSelection(memo->CurX(), memo->CurY(), 1, 7, 0, 3);
     EXPECT_EQ(memo->GetSelectionRanges(list), 5);
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list.Get(0), u"3=7");
 
-    memo->FMultiEditMode = true;
+    memo->SetMultiEditMode(true);
     TMultiCursorPos first;
     first.aSelStartY = 1;
     first.aSelEndY = 2;
@@ -249,7 +248,7 @@ TEST_F(SelectionTest, GetSelectionRangesListsRowRangesAndCountsTheirRows)
     second.aSelStartY = 5;
     second.aSelEndY = 5;
     second.aSelectMode = true;
-    memo->FMultiCursorList = {first, second};
+    memo->SetMultiCursorList({first, second});
     memo->ClearSelection(false);
     EXPECT_EQ(memo->GetSelectionRanges(list), 3) << "a caret with a selection makes something selected";
     ASSERT_EQ(list.Count(), 2);
@@ -260,13 +259,13 @@ TEST_F(SelectionTest, GetSelectionRangesListsRowRangesAndCountsTheirRows)
 TEST_F(SelectionTest, SelectAllSelectsToTheEndOfTheLastRow)
 {
     Load(u"ab\nc|d\nef");
-    memo->FRecordMacro = true;
+    memo->SetRecordMacro(true);
     memo->SelectAll(false);
     EXPECT_EQ(Picture(), u"[ab\ncd\nef|]");
-    EXPECT_EQ(memo->FPrevSelX, 2);
-    EXPECT_EQ(memo->FPrevSelY, 2);
-    EXPECT_EQ(memo->FOldCurX, 2 * memo->FCellSize.W);
-    EXPECT_FALSE(memo->FSuspendPainting);
+    EXPECT_EQ(memo->CaretState().FPrevSelX, 2);
+    EXPECT_EQ(memo->CaretState().FPrevSelY, 2);
+    EXPECT_EQ(memo->CaretState().FOldCurX, 2 * memo->ViewState().FCellSize.W);
+    EXPECT_FALSE(memo->DocumentState().FSuspendPainting);
     EXPECT_EQ(selectionEvents, 1);
     ASSERT_EQ(memo->MacroHolder()->ItemCount(), 1);
     TMacroCmd cmd{};
@@ -280,15 +279,15 @@ TEST_F(SelectionTest, SelectAllSelectsToTheEndOfTheLastRow)
 TEST_F(SelectionTest, SilentSelectAllLeavesTheCaretAndRaisesNothing)
 {
     Load(u"ab\nc|d\nef");
-    memo->FRecordMacro = true;
+    memo->SetRecordMacro(true);
     memo->SelectAll(true);
     EXPECT_EQ(Picture(), u"[ab\nc|d\nef]");
     EXPECT_EQ(selectionEvents, 0);
     EXPECT_EQ(memo->MacroHolder()->ItemCount(), 0);
-    EXPECT_FALSE(memo->FSuspendPainting);
+    EXPECT_FALSE(memo->DocumentState().FSuspendPainting);
 
     Load(u"ab\nc|d\nef");
-    memo->FSyncEdit = true;
+    memo->SetSyncEdit(true);
     memo->SelectAll(false);
     EXPECT_FALSE(memo->SelectionExists()) << "nothing during sync edit";
 }
@@ -296,14 +295,14 @@ TEST_F(SelectionTest, SilentSelectAllLeavesTheCaretAndRaisesNothing)
 TEST_F(SelectionTest, ColumnSelectAllIsAZeroWidthBlockDownTheCaretsVisualColumn)
 {
     Load(u"abcdef\n\tx|y\nabc\nabcdefgh");
-    memo->FColumnMode = true;
+    memo->SetColumnMode(true);
     memo->SelectAll(false);
     EXPECT_EQ(memo->CurX(), 2) << "the caret stays";
     EXPECT_EQ(memo->CurY(), 1);
-    EXPECT_EQ(memo->FSelStartY, 0);
-    EXPECT_EQ(memo->FSelStartX, 5);
-    EXPECT_EQ(memo->FSelEndY, 3);
-    EXPECT_EQ(memo->FSelEndX, 5);
+    EXPECT_EQ(memo->CaretState().FSelStartY, 0);
+    EXPECT_EQ(memo->CaretState().FSelStartX, 5);
+    EXPECT_EQ(memo->CaretState().FSelEndY, 3);
+    EXPECT_EQ(memo->CaretState().FSelEndX, 5);
     EXPECT_FALSE(memo->CanCopy()) << "a zero-width block is nothing to copy";
 }
 
@@ -329,23 +328,23 @@ TEST_F(SelectionTest, LineSelectionEmptyColumnBlockAndOrderedSelection)
     Load(u"a|bc\n\tx\nabcdefg");
     memo->SetEmptyColumnBlock(4, 0, 2);
     EXPECT_FALSE(memo->SelectionExists()) << "only in column mode";
-    memo->FColumnMode = true;
+    memo->SetColumnMode(true);
     memo->SetEmptyColumnBlock(4, 0, 2);
-    EXPECT_EQ(memo->FSelStartX, 4);
-    EXPECT_EQ(memo->FSelStartY, 0);
-    EXPECT_EQ(memo->FSelEndX, 4);
-    EXPECT_EQ(memo->FSelEndY, 2);
-    EXPECT_EQ(memo->FPrevSelX, 1) << "the old caret column";
-    EXPECT_EQ(memo->FPrevSelY, 2);
+    EXPECT_EQ(memo->CaretState().FSelStartX, 4);
+    EXPECT_EQ(memo->CaretState().FSelStartY, 0);
+    EXPECT_EQ(memo->CaretState().FSelEndX, 4);
+    EXPECT_EQ(memo->CaretState().FSelEndY, 2);
+    EXPECT_EQ(memo->CaretState().FPrevSelX, 1) << "the old caret column";
+    EXPECT_EQ(memo->CaretState().FPrevSelY, 2);
     EXPECT_EQ(memo->CurX(), 4);
     EXPECT_EQ(memo->CurY(), 2);
     memo->SetEmptyColumnBlock(4, 1, 1);
-    EXPECT_EQ(memo->FSelStartX, 1) << "visual column 4 lies after the TAB";
+    EXPECT_EQ(memo->CaretState().FSelStartX, 1) << "visual column 4 lies after the TAB";
 
     Load(u"a[|bc\nde]f");
     memo->OrderSelection();
-    EXPECT_EQ(memo->FSelStartX, 1);
-    EXPECT_EQ(memo->FSelStartY, 0);
+    EXPECT_EQ(memo->CaretState().FSelStartX, 1);
+    EXPECT_EQ(memo->CaretState().FSelStartY, 0);
     EXPECT_EQ(Picture(), u"a[bc\nde|]f");
 }
 

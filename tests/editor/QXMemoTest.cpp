@@ -44,10 +44,9 @@ TEST_F(MemoTest, FreshEditorHasOneEmptyLineIsUnmodifiedAndItsThreadHalted)
     EXPECT_FALSE(memo->ReadOnly());
     ASSERT_NE(memo->BkThread(), nullptr);
     EXPECT_TRUE(memo->BkThread()->Started());
-    EXPECT_TRUE(memo->FHaltBkThread);
+    EXPECT_TRUE(memo->ThreadState().FHaltBkThread);
     EXPECT_FALSE(memo->BkThread()->Running());
-    EXPECT_FALSE(memo->FClosing);
-    EXPECT_EQ(memo->FAutoCompletionHeight, 220);
+    EXPECT_FALSE(memo->DocumentState().FClosing);
     EXPECT_EQ(memo->GetInternalUndoList()->Count(), 0);
     EXPECT_EQ(host.Cursor(), zelvo::CursorShape::IBeam);
     EXPECT_EQ(host.BoundsRect(), (TRect{0, 0, 250, 350}));
@@ -61,18 +60,13 @@ TEST_F(MemoTest, OwnedTimersAreCreatedDisabledWithTheirIntervals)
         int interval;
     };
     const std::vector<Row> rows = {
-        {"FoldNodeFadeTimer", memo->FoldNodeFadeTimer.get(), zelvo::Timer::DefaultInterval},
-        {"FDocumentMapPreviewTimer", memo->FDocumentMapPreviewTimer.get(), 300},
-        {"FAbbreviationHintTimer", memo->FAbbreviationHintTimer.get(), 300},
-        {"FAutoCompletionHintTimer", memo->FAutoCompletionHintTimer.get(), 400},
-        {"FJSONTimer", memo->FJSONTimer.get(), 5000},
-        {"FMultiCursorTimer", memo->FMultiCursorTimer.get(), 500},
-        {"FScrollTimer", memo->FScrollTimer.get(), zelvo::Timer::DefaultInterval},
-        {"FColorHintTimer", memo->FColorHintTimer.get(), 800},
-        {"FScrollVTimerOff", memo->FScrollVTimerOff.get(), 3000},
-        {"FScrollHTimerOff", memo->FScrollHTimerOff.get(), 3000},
-        {"FAutoCompleteTimer", memo->FAutoCompleteTimer.get(), 1000},
-        {"FClipboardCaptureTimer", memo->FClipboardCaptureTimer.get(), 100},
+        {"FJSONTimer", memo->Timers().FJSONTimer.get(), 5000},
+        {"FMultiCursorTimer", memo->Timers().FMultiCursorTimer.get(), 500},
+        {"FScrollTimer", memo->InputState().FScrollTimer.get(), zelvo::Timer::DefaultInterval},
+        {"FColorHintTimer", memo->Timers().FColorHintTimer.get(), 800},
+        {"FScrollVTimerOff", memo->ScrollState().FScrollVTimerOff.get(), 3000},
+        {"FScrollHTimerOff", memo->ScrollState().FScrollHTimerOff.get(), 3000},
+        {"FAutoCompleteTimer", memo->Timers().FAutoCompleteTimer.get(), 1000},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -84,13 +78,13 @@ TEST_F(MemoTest, OwnedTimersAreCreatedDisabledWithTheirIntervals)
 
 TEST_F(MemoTest, ScrollBarsAreHiddenSeventeenPixelsThick)
 {
-    for (auto* bar : {memo->sbVert.get(), memo->sbHorz.get()}) {
+    for (auto* bar : {memo->ScrollState().sbVert.get(), memo->ScrollState().sbHorz.get()}) {
         EXPECT_FALSE(bar->Visible());
         EXPECT_EQ(bar->Thickness(), 17);
         EXPECT_EQ(bar->SmallChange(), 1);
     }
-    EXPECT_EQ(memo->sbVert->Kind(), zelvo::ScrollBarKind::Vertical);
-    EXPECT_EQ(memo->sbHorz->Kind(), zelvo::ScrollBarKind::Horizontal);
+    EXPECT_EQ(memo->ScrollState().sbVert->Kind(), zelvo::ScrollBarKind::Vertical);
+    EXPECT_EQ(memo->ScrollState().sbHorz->Kind(), zelvo::ScrollBarKind::Horizontal);
 }
 
 TEST_F(MemoTest, CatalogueDefaults)
@@ -101,61 +95,45 @@ TEST_F(MemoTest, CatalogueDefaults)
         long long expected;
     };
     const std::vector<Row> rows = {
-        {"FCodePageXML", memo->FCodePageXML, -1},
-        {"FForcewrapLength", memo->FForcewrapLength, 4096},
-        {"FBuffer length", static_cast<long long>(memo->FBuffer.size()), 4106},
-        {"FFindBuf length", static_cast<long long>(memo->FFindBuf.size()), 4196},
-        {"FSelCharPos.X", memo->FSelCharPos.X, -1},
-        {"FCaretScrollDistance", memo->FCaretScrollDistance, 10},
-        {"FCurrentNavigateY", memo->FCurrentNavigateY, -1000},
-        {"BSelLine", memo->BSelLine, -1},
-        {"FTabSize", memo->FTabSize, 4},
-        {"KeyboardCodePage", memo->KeyboardCodePage, -1},
-        {"FWrapAtColumnValue", memo->FWrapAtColumnValue, 80},
-        {"FRightMargin", memo->FRightMargin, 80},
-        {"FRightMarginColor", memo->FRightMarginColor, 0xE2E2E2},
-        {"FGutterWidth", memo->FGutterWidth, 32},
-        {"FDocumentMapWidth", memo->FDocumentMapWidth, 180},
-        {"FBkColor", memo->FBkColor, 0xFFFFFF},
-        {"FSelBkColor", memo->FSelBkColor, 0x800000},
-        {"FLineHighlightColor", memo->FLineHighlightColor, 0xF0FBFF},
-        {"FLineHighlightBorderColor", memo->FLineHighlightBorderColor, clNone},
-        {"FTagHighlightColor", memo->FTagHighlightColor, RGBColor(0, 200, 255)},
-        {"FHighlightFindColor", memo->FHighlightFindColor.Color, RGBColor(255, 120, 0)},
-        {"FErrorLineColor", memo->FErrorLineColor, RGBColor(220, 80, 120)},
-        {"FHexGutterTextColor", memo->FHexGutterTextColor, 0x800000},
-        {"FIgnoreSmallFoldsNr", memo->FIgnoreSmallFoldsNr, 5},
-        {"NodeIndex", memo->NodeIndex, 2},
-        {"FTaglines[20]", memo->FTaglines[20], -1},
-        {"FAutoHintParameterDelay", memo->FAutoHintParameterDelay, 2500},
-        {"FHintLeft", memo->FHintLeft, -1},
-        {"FMaxBackupFiles", memo->FMaxBackupFiles, 3},
-        {"FCodeExplorerView", memo->FCodeExplorerView, -1},
-        {"FBookmarkColor", memo->FBookmarkColor, RGBColor(200, 220, 255)},
-        {"FClipTabIndex", memo->FClipTabIndex, -1},
-        {"FUrlStyle.TextColor", memo->FUrlStyle.TextColor, 0xFF0000},
-        {"FFont.pixelHeight", memo->FFont.pixelHeight, 13},
+        {"FCodePageXML", memo->TextHost()->FCodePageXML, -1},
+        {"FForcewrapLength", memo->TextHost()->FForcewrapLength, 4096},
+        {"FBuffer length", static_cast<long long>(memo->ViewState().FBuffer.size()), 4106},
+        {"FFindBuf length", static_cast<long long>(memo->ViewState().FFindBuf.size()), 4196},
+        {"FCaretScrollDistance", memo->Options().FCaretScrollDistance, 10},
+        {"BSelLine", memo->CaretState().BSelLine, -1},
+        {"FTabSize", memo->TextHost()->FTabSize, 4},
+        {"KeyboardCodePage", memo->InputState().KeyboardCodePage, -1},
+        {"FWrapAtColumnValue", memo->TextHost()->FWrapAtColumnValue, 80},
+        {"FRightMargin", memo->TextHost()->FRightMargin, 80},
+        {"FRightMarginColor", memo->ViewState().FRightMarginColor, 0xE2E2E2},
+        {"FGutterWidth", memo->ViewState().FGutterWidth, 32},
+        {"FDocumentMapWidth", memo->ViewState().FDocumentMapWidth, 180},
+        {"FBkColor", memo->ViewState().FBkColor, 0xFFFFFF},
+        {"FSelBkColor", memo->ViewState().FSelBkColor, 0x800000},
+        {"FLineHighlightColor", memo->ViewState().FLineHighlightColor, 0xF0FBFF},
+        {"FLineHighlightBorderColor", memo->ViewState().FLineHighlightBorderColor, clNone},
+        {"FClipTabIndex", memo->InputState().FClipTabIndex, -1},
+        {"FUrlStyle.TextColor", memo->ViewState().FUrlStyle.TextColor, 0xFF0000},
+        {"FFont.pixelHeight", memo->ViewState().FFont.pixelHeight, 13},
     };
     for (const auto& row : rows)
         EXPECT_EQ(row.actual, row.expected) << row.name;
 
-    EXPECT_EQ(memo->FLeftBraces, u"({[\"'");
-    EXPECT_EQ(memo->FRightBraces, u")}]\"'");
-    EXPECT_EQ(memo->FCachedDelimiters.size(), 31u);
-    EXPECT_EQ(memo->FCachedDelimiters, u"!\"#\u00A4%&/()=?@\u00A3${}[]*;:,.<>|\\-+~'");
-    EXPECT_EQ(memo->FSelectDelimiters, memo->FCachedDelimiters + u" \t");
-    EXPECT_EQ(memo->FSelectDelimitersAlt, u"{}[]<>.,;: \t");
-    EXPECT_EQ(memo->FFont.family, u"COURIER NEW");
-    EXPECT_EQ(memo->FPrintFont.pointSize, 0);
-    EXPECT_TRUE(memo->FUrlStyle.Underline);
-    EXPECT_TRUE(memo->FTripleClickToSelectLine);
-    EXPECT_TRUE(memo->FPreserveTab);
-    EXPECT_TRUE(memo->FUpdateCodeExplorer);
-    EXPECT_FALSE(memo->FUpdateSpelling);
-    EXPECT_EQ(memo->FScrollMode, smAuto);
-    EXPECT_EQ(memo->FScrollBars, ssBoth);
-    EXPECT_EQ(memo->FDocMapDrawType, dmrForce);
-    EXPECT_FALSE(memo->FLSPHoverHint->Visible());
+    EXPECT_EQ(memo->CaretState().FCachedDelimiters.size(), 31u);
+    EXPECT_EQ(memo->CaretState().FCachedDelimiters, u"!\"#\u00A4%&/()=?@\u00A3${}[]*;:,.<>|\\-+~'");
+    EXPECT_EQ(memo->CaretState().FSelectDelimiters, memo->CaretState().FCachedDelimiters + u" \t");
+    EXPECT_EQ(memo->CaretState().FSelectDelimitersAlt, u"{}[]<>.,;: \t");
+    EXPECT_EQ(memo->ViewState().FFont.family, u"COURIER NEW");
+    EXPECT_EQ(memo->ViewState().FPrintFont.pointSize, 0);
+    EXPECT_TRUE(memo->ViewState().FUrlStyle.Underline);
+    EXPECT_TRUE(memo->Options().FTripleClickToSelectLine);
+    EXPECT_TRUE(memo->Options().FPreserveTab);
+    EXPECT_TRUE(memo->ThreadState().FUpdateCodeExplorer);
+    EXPECT_FALSE(memo->ThreadState().FUpdateSpelling);
+    EXPECT_EQ(memo->Options().FScrollMode, smAuto);
+    EXPECT_EQ(memo->ScrollState().FScrollBars, ssBoth);
+    EXPECT_EQ(memo->ViewState().FDocMapDrawType, dmrForce);
+    EXPECT_FALSE(memo->LSPHoverHint()->Visible());
 }
 
 TEST_F(MemoTest, MacroFolderLiesUnderTheDataFolder)
@@ -188,8 +166,8 @@ TEST_F(MemoTest, LanguageHandlerAnswersAndTheLinePanelPrefix)
     };
     for (const Case& c : std::vector<Case>{{u"", u"Line: 7"}, {u"Zeile:", u"Zeile: 7"}}) {
         std::vector<std::u16string> asked;
-        memo->OnMemoReadLanguageValue = [&](TObject* Sender, const std::u16string& section,
-                                            const std::u16string& key, std::u16string& value) {
+        memo->Events().OnMemoReadLanguageValue = [&](TObject* Sender, const std::u16string& section,
+                                                     const std::u16string& key, std::u16string& value) {
             EXPECT_EQ(Sender, memo.get());
             asked.push_back(section + u"/" + key + u"=" + value);
             value = section == u"Macro" ? c.answer : u"[" + value + u"]";
@@ -205,23 +183,23 @@ TEST_F(MemoTest, LanguageHandlerAnswersAndTheLinePanelPrefix)
 TEST_F(MemoTest, NotificationsCarryTheSenderAndTheirArguments)
 {
     std::vector<std::string> seen;
-    memo->OnSelectionChange = [&](TObject* Sender, bool multi) {
+    memo->Events().OnSelectionChange = [&](TObject* Sender, bool multi) {
         EXPECT_EQ(Sender, memo.get());
         seen.push_back(std::string("selection ") + (multi ? "multi" : "single"));
     };
-    memo->OnStatusChange = [&](TObject* Sender) {
+    memo->Events().OnStatusChange = [&](TObject* Sender) {
         EXPECT_EQ(Sender, memo.get());
         seen.push_back("status");
     };
-    memo->OnUndoChange = [&](TObject* Sender, bool canUndo, bool canRedo) {
+    memo->Events().OnUndoChange = [&](TObject* Sender, bool canUndo, bool canRedo) {
         EXPECT_EQ(Sender, memo.get());
         seen.push_back(std::string("undo ") + (canUndo ? "1" : "0") + (canRedo ? "1" : "0"));
     };
-    memo->OnDebugWrite = [&](TObject* Sender, const std::u16string& ws, bool heading) {
+    memo->Events().OnDebugWrite = [&](TObject* Sender, const std::u16string& ws, bool heading) {
         EXPECT_EQ(Sender, memo.get());
         seen.push_back("debug " + std::string(ws.begin(), ws.end()) + (heading ? " heading" : ""));
     };
-    memo->OnCursorChange = [&](TObject*) { seen.push_back("cursor"); };
+    memo->Events().OnCursorChange = [&](TObject*) { seen.push_back("cursor"); };
     memo->SelectionChanged();
     memo->StatusChanged();
     memo->UndoChange();
@@ -241,19 +219,19 @@ TEST_F(MemoTest, QuickFindBarRequestsReachTheHostWithTheBarAsSender)
     EXPECT_TRUE(value);
 
     std::vector<std::u16string> seen;
-    memo->OnMemoReadBooleanSetting = [&](TObject* Sender, const std::u16string& section,
-                                         const std::u16string& key, bool& v, bool bDefault) {
+    memo->Events().OnMemoReadBooleanSetting = [&](TObject* Sender, const std::u16string& section,
+                                                  const std::u16string& key, bool& v, bool bDefault) {
         EXPECT_EQ(Sender, &bar);
         seen.push_back(section + u"/" + key + (bDefault ? u" default on" : u" default off"));
         v = !bDefault;
     };
-    memo->OnMemoWriteBooleanSetting = [&](TObject* Sender, const std::u16string&, const std::u16string& key,
-                                          bool v) {
+    memo->Events().OnMemoWriteBooleanSetting = [&](TObject* Sender, const std::u16string&,
+                                                   const std::u16string& key, bool v) {
         EXPECT_EQ(Sender, &bar);
         seen.push_back(u"write " + key + (v ? u"=1" : u"=0"));
     };
-    memo->OnMemoReadLanguageValue = [&](TObject* Sender, const std::u16string&, const std::u16string& key,
-                                        std::u16string& v) {
+    memo->Events().OnMemoReadLanguageValue = [&](TObject* Sender, const std::u16string&,
+                                                 const std::u16string& key, std::u16string& v) {
         EXPECT_EQ(Sender, &bar);
         seen.push_back(u"language " + key + u" " + v);
         v = u"Suchen";
@@ -272,8 +250,8 @@ TEST_F(MemoTest, SpellingServicesAnswerFalseWithoutAHandler)
 {
     EXPECT_FALSE(memo->AllowSpellCheck());
     EXPECT_FALSE(memo->SpellCheckWord(u"wrold", nullptr));
-    memo->OnAllowSpellCheck = [](TObject*, bool& bAllow) { bAllow = true; };
-    memo->OnSpellCheck = [](TObject*, const std::u16string& w, TElWideStringList*, bool& miss) {
+    memo->Events().OnAllowSpellCheck = [](TObject*, bool& bAllow) { bAllow = true; };
+    memo->Events().OnSpellCheck = [](TObject*, const std::u16string& w, TElWideStringList*, bool& miss) {
         miss = w == u"wrold";
     };
     EXPECT_TRUE(memo->AllowSpellCheck());
@@ -288,11 +266,11 @@ TEST_F(MemoTest, BufferChangesRepaintThroughTheReplaceableChangeHandler)
     EXPECT_FALSE(host.Invalidated().empty()); // TQXMemo's own handler repaints
 
     std::vector<TObject*> senders;
-    memo->OnChange = [&](TObject* Sender) { senders.push_back(Sender); };
+    memo->Events().OnChange = [&](TObject* Sender) { senders.push_back(Sender); };
     memo->Lines()->Add(u"three");
     EXPECT_EQ(senders, std::vector<TObject*>{memo.get()});
 
-    memo->FSuspendPainting = true;
+    memo->SetSuspendPainting(true);
     memo->Lines()->Add(u"four");
     EXPECT_EQ(senders.size(), 1u);
 }
@@ -301,7 +279,7 @@ TEST_F(MemoTest, GutterClickMovesTheCaretToTheLine)
 {
     memo->Lines()->Add(u"b");
     memo->Lines()->Add(u"c");
-    memo->OnGutterClick(memo.get(), 2);
+    memo->Events().OnGutterClick(memo.get(), 2);
     EXPECT_EQ(memo->CurY(), 2);
 }
 
@@ -313,52 +291,51 @@ TEST_F(MemoTest, JobRequestsResetTheirCountersAndTheJsonTimerAsksForTags)
     memo->SetUpdateCodeExplorer(false);
     EXPECT_EQ(thread.CodeCounter, 0);
     EXPECT_EQ(thread.TodoCounter, 0);
-    EXPECT_FALSE(memo->FUpdateCodeExplorer);
+    EXPECT_FALSE(memo->ThreadState().FUpdateCodeExplorer);
     memo->SetUpdateSpelling(true);
     EXPECT_EQ(thread.SpellCounter, 0);
     memo->RefreshNodes();
     EXPECT_EQ(thread.FoldCounter, 0);
-    EXPECT_TRUE(memo->FUpdateFolding);
-    EXPECT_TRUE(memo->FDoThreadInvalidate);
+    EXPECT_TRUE(memo->ThreadState().FUpdateFolding);
+    EXPECT_TRUE(memo->ThreadState().FDoThreadInvalidate);
 
-    memo->FJSONTimer->SetEnabled(true);
-    memo->FJSONTimer->Fire();
-    EXPECT_FALSE(memo->FJSONTimer->Enabled());
-    EXPECT_TRUE(memo->FUpdateCodeExplorerTags);
+    memo->Timers().FJSONTimer->SetEnabled(true);
+    memo->Timers().FJSONTimer->Fire();
+    EXPECT_FALSE(memo->Timers().FJSONTimer->Enabled());
+    EXPECT_TRUE(memo->ThreadState().FUpdateCodeExplorerTags);
     EXPECT_EQ(thread.TagCounter, 0);
 }
 
 TEST_F(MemoTest, ClosingStopsFourTimersAndIgnoresTagRequests)
 {
-    for (auto* t : {memo->FJSONTimer.get(), memo->FMultiCursorTimer.get(), memo->FColorHintTimer.get(),
-                    memo->FAutoCompleteTimer.get(), memo->FDocumentMapPreviewTimer.get()})
+    for (auto* t : {memo->Timers().FJSONTimer.get(), memo->Timers().FMultiCursorTimer.get(),
+                    memo->Timers().FColorHintTimer.get(), memo->Timers().FAutoCompleteTimer.get()})
         t->SetEnabled(true);
     memo->StopTimersAndThreads(false);
-    EXPECT_TRUE(memo->FClosing);
-    EXPECT_TRUE(memo->FHaltBkThread);
+    EXPECT_TRUE(memo->DocumentState().FClosing);
+    EXPECT_TRUE(memo->ThreadState().FHaltBkThread);
     EXPECT_NE(memo->BkThread(), nullptr);
-    EXPECT_FALSE(memo->FJSONTimer->Enabled());
-    EXPECT_FALSE(memo->FMultiCursorTimer->Enabled());
-    EXPECT_FALSE(memo->FColorHintTimer->Enabled());
-    EXPECT_FALSE(memo->FAutoCompleteTimer->Enabled());
-    EXPECT_TRUE(memo->FDocumentMapPreviewTimer->Enabled());
+    EXPECT_FALSE(memo->Timers().FJSONTimer->Enabled());
+    EXPECT_FALSE(memo->Timers().FMultiCursorTimer->Enabled());
+    EXPECT_FALSE(memo->Timers().FColorHintTimer->Enabled());
+    EXPECT_FALSE(memo->Timers().FAutoCompleteTimer->Enabled());
     memo->SetUpdateCodeExplorerTags(true);
-    EXPECT_FALSE(memo->FUpdateCodeExplorerTags);
+    EXPECT_FALSE(memo->ThreadState().FUpdateCodeExplorerTags);
 }
 
 TEST_F(MemoTest, DestroyingRunsNoneOfTheHostsCompletionUrlDragOrMouseUpHandlers)
 {
     int calls = 0;
     std::u16string entry;
-    memo->OnGetAutoCompletionList = [&](TObject*, const std::u16string&, TElWideStringList*, bool) {
+    memo->Events().OnGetAutoCompletionList = [&](TObject*, const std::u16string&, TElWideStringList*, bool) {
         ++calls;
     };
-    memo->OnInsertAutoCompletionEntry = [&](TObject*, std::u16string&) { ++calls; };
-    memo->OnAutoCompletion = [&](TObject*, std::u16string&) { ++calls; };
-    memo->OnURLClick = [&](TObject*, const std::u16string&) { ++calls; };
-    memo->OnDragDrop = [&](TObject*, TObject*, int, int) { ++calls; };
-    memo->OnDragOver = [&](TObject*, TObject*, int, int, bool&) { ++calls; };
-    memo->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { ++calls; };
+    memo->Events().OnInsertAutoCompletionEntry = [&](TObject*, std::u16string&) { ++calls; };
+    memo->Events().OnAutoCompletion = [&](TObject*, std::u16string&) { ++calls; };
+    memo->Events().OnURLClick = [&](TObject*, const std::u16string&) { ++calls; };
+    memo->Events().OnDragDrop = [&](TObject*, TObject*, int, int) { ++calls; };
+    memo->Events().OnDragOver = [&](TObject*, TObject*, int, int, bool&) { ++calls; };
+    memo->Events().OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { ++calls; };
     memo.reset();
     host.ManualQueue().Drain();
     EXPECT_EQ(calls, 0);
@@ -367,13 +344,15 @@ TEST_F(MemoTest, DestroyingRunsNoneOfTheHostsCompletionUrlDragOrMouseUpHandlers)
 TEST_F(MemoTest, KeyMessagesRaiseTheKeyEventsWithTheShiftState)
 {
     std::vector<std::string> seen;
-    memo->OnKeyDown = [&](TObject* Sender, std::uint16_t& Key, TShiftState Shift) {
+    memo->Events().OnKeyDown = [&](TObject* Sender, std::uint16_t& Key, TShiftState Shift) {
         EXPECT_EQ(Sender, memo.get());
         seen.push_back("down " + std::to_string(Key) + " shift " + std::to_string(Shift));
         Key = 0; // handled
     };
-    memo->OnKeyPress = [&](TObject*, char16_t& Key) { seen.push_back("press " + std::to_string(Key)); };
-    memo->OnKeyUp = [&](TObject*, std::uint16_t& Key, TShiftState Shift) {
+    memo->Events().OnKeyPress = [&](TObject*, char16_t& Key) {
+        seen.push_back("press " + std::to_string(Key));
+    };
+    memo->Events().OnKeyUp = [&](TObject*, std::uint16_t& Key, TShiftState Shift) {
         seen.push_back("up " + std::to_string(Key) + " shift " + std::to_string(Shift));
     };
     host.PressKey(VK_SHIFT);
@@ -393,18 +372,18 @@ TEST_F(MemoTest, MouseMessagesRaiseTheMouseEventsAtTheirPoint)
 {
     std::vector<std::string> seen;
     auto name = [](TMouseButton b) { return b == mbLeft ? "left" : b == mbRight ? "right" : "middle"; };
-    memo->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState s, int x, int y) {
+    memo->Events().OnMouseDown = [&](TObject*, TMouseButton b, TShiftState s, int x, int y) {
         seen.push_back(std::string("down ") + name(b) + " " + std::to_string(s) + " " + std::to_string(x) +
                        "," + std::to_string(y));
     };
-    memo->OnMouseUp = [&](TObject*, TMouseButton b, TShiftState, int x, int y) {
+    memo->Events().OnMouseUp = [&](TObject*, TMouseButton b, TShiftState, int x, int y) {
         seen.push_back(std::string("up ") + name(b) + " " + std::to_string(x) + "," + std::to_string(y));
     };
-    memo->OnMouseMove = [&](TObject*, TShiftState, int x, int y) {
+    memo->Events().OnMouseMove = [&](TObject*, TShiftState, int x, int y) {
         seen.push_back("move " + std::to_string(x) + "," + std::to_string(y));
     };
-    memo->OnClick = [&](TObject*) { seen.push_back("click"); };
-    memo->OnDblClick = [&](TObject*) { seen.push_back("dblclick"); };
+    memo->Events().OnClick = [&](TObject*) { seen.push_back("click"); };
+    memo->Events().OnDblClick = [&](TObject*) { seen.push_back("dblclick"); };
     for (TMessage m : {TMessage{WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(10, 20), 0},
                        TMessage{WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-3, 40), 0},
                        TMessage{WM_LBUTTONUP, 0, MAKELPARAM(11, 21), 0},
@@ -417,11 +396,11 @@ TEST_F(MemoTest, MouseMessagesRaiseTheMouseEventsAtTheirPoint)
 
 TEST_F(MemoTest, FocusResumesTheThreadAndShowsTheCaretLosingItHaltsAndHides)
 {
-    memo->FLSPHoverHint->Show();
+    memo->LSPHoverHint()->Show();
     TObject sheet;
-    memo->FParent = &sheet;
-    memo->FSpellLanguage = u"en_US";
-    memo->OnFocused = [&](TObject* Sender, TObject* Memo, std::u16string& sSpellLanguage) {
+    memo->SetParent(&sheet);
+    memo->Options().FSpellLanguage = u"en_US";
+    memo->Events().OnFocused = [&](TObject* Sender, TObject* Memo, std::u16string& sSpellLanguage) {
         EXPECT_EQ(Sender, &sheet);
         EXPECT_EQ(Memo, memo.get());
         EXPECT_EQ(sSpellLanguage, u"en_US");
@@ -429,14 +408,14 @@ TEST_F(MemoTest, FocusResumesTheThreadAndShowsTheCaretLosingItHaltsAndHides)
     };
     TMessage set{WM_SETFOCUS, 0, 0, 0};
     memo->WndProc(set);
-    EXPECT_EQ(memo->FSpellLanguage, u"de_DE");
-    EXPECT_FALSE(memo->FHaltBkThread);
+    EXPECT_EQ(memo->Options().FSpellLanguage, u"de_DE");
+    EXPECT_FALSE(memo->ThreadState().FHaltBkThread);
     EXPECT_TRUE(host.GetCaret().Visible());
     TMessage kill{WM_KILLFOCUS, 0, 0, 0};
     memo->WndProc(kill);
-    EXPECT_TRUE(memo->FHaltBkThread);
+    EXPECT_TRUE(memo->ThreadState().FHaltBkThread);
     EXPECT_FALSE(host.GetCaret().Exists());
-    EXPECT_FALSE(memo->FLSPHoverHint->Visible());
+    EXPECT_FALSE(memo->LSPHoverHint()->Visible());
 }
 
 TEST_F(MemoTest, SetFocusAsksOnlyWhenTheControlCanTakeItAndHasNotGotIt)
@@ -462,7 +441,7 @@ TEST_F(MemoTest, PaintDrawsTheRowsIntoTheTextImageAndCopiesItBesideTheGutter)
     const auto copies = surface.LogOf("DrawImage");
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(copies[0].rfind("DrawImage 32,0", 0), 0u) << copies[0];
-    const auto* image = dynamic_cast<const zelvo::RecordingSurface*>(memo->FBmpOut.get());
+    const auto* image = dynamic_cast<const zelvo::RecordingSurface*>(memo->ViewState().FBmpOut.get());
     ASSERT_NE(image, nullptr);
     const auto text = image->LogOf("TabbedTextOut");
     ASSERT_EQ(text.size(), 2u);

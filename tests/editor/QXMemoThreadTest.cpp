@@ -62,7 +62,7 @@ protected:
 
 TEST_F(EditorThreads, HaltedFreshThreadWorksOnceResumedWithoutASecondThread)
 {
-    memo->BkThreadJob = [&](TBackgroundThread&) { ++passes; };
+    memo->Events().BkThreadJob = [&](TBackgroundThread&) { ++passes; };
     TBackgroundThread* first = memo->BkThread();
     std::this_thread::sleep_for(60ms);
     EXPECT_EQ(passes, 0);
@@ -74,7 +74,7 @@ TEST_F(EditorThreads, HaltedFreshThreadWorksOnceResumedWithoutASecondThread)
 TEST_F(EditorThreads, HaltReturnsOnlyOnceNoJobRuns)
 {
     AddRows(200);
-    memo->BkThreadJob = [&](TBackgroundThread& thread) {
+    memo->Events().BkThreadJob = [&](TBackgroundThread& thread) {
         inJob = true;
         ++passes;
         for (int i = 0; !thread.ShouldYield(); i = (i + 1) % 200) {
@@ -100,13 +100,13 @@ TEST_F(EditorThreads, BinaryModeNeverRecreatesTheThread)
 {
     memo->StopBackgroundThread(true);
     EXPECT_EQ(memo->BkThread(), nullptr);
-    memo->FBinaryMode = true;
+    memo->SetBinaryMode(true);
     memo->SuspendThread(false);
-    EXPECT_TRUE(memo->FHaltBkThread);
+    EXPECT_TRUE(memo->ThreadState().FHaltBkThread);
     EXPECT_EQ(memo->BkThread(), nullptr);
 
-    memo->FBinaryMode = false;
-    memo->BkThreadJob = [&](TBackgroundThread&) { ++passes; };
+    memo->SetBinaryMode(false);
+    memo->Events().BkThreadJob = [&](TBackgroundThread&) { ++passes; };
     memo->SuspendThread(false);
     ASSERT_NE(memo->BkThread(), nullptr);
     EXPECT_TRUE(WaitFor([&] { return passes > 0; }));
@@ -114,15 +114,15 @@ TEST_F(EditorThreads, BinaryModeNeverRecreatesTheThread)
 
 TEST_F(EditorThreads, ResumingAfterTheThreadEndedStartsANewOne)
 {
-    memo->FBinaryMode = true;
+    memo->SetBinaryMode(true);
     memo->SuspendThread(false);
-    EXPECT_TRUE(memo->FHaltBkThread);
+    EXPECT_TRUE(memo->ThreadState().FHaltBkThread);
     memo->StopBackgroundThread(false); // told to end; the editor keeps the object
     TBackgroundThread* old = memo->BkThread();
     ASSERT_NE(old, nullptr);
     ASSERT_TRUE(WaitFor([&] { return old->Finished(); }));
-    memo->FBinaryMode = false;
-    memo->BkThreadJob = [&](TBackgroundThread&) { ++passes; };
+    memo->SetBinaryMode(false);
+    memo->Events().BkThreadJob = [&](TBackgroundThread&) { ++passes; };
     memo->SuspendThread(false);
     ASSERT_NE(memo->BkThread(), nullptr);
     EXPECT_TRUE(memo->BkThread()->Started());
@@ -132,7 +132,7 @@ TEST_F(EditorThreads, ResumingAfterTheThreadEndedStartsANewOne)
 
 TEST_F(EditorThreads, ResumingRightAfterAStopStartsAFreshThread)
 {
-    memo->BkThreadJob = [&](TBackgroundThread&) { ++passes; };
+    memo->Events().BkThreadJob = [&](TBackgroundThread&) { ++passes; };
     memo->StopBackgroundThread(false); // told to end, maybe not ended yet
     memo->SuspendThread(false);
     ASSERT_NE(memo->BkThread(), nullptr);
@@ -144,7 +144,7 @@ TEST_F(EditorThreads, ClosingWithoutFreeingKeepsTheThreadUntilItEndsItself)
 {
     memo->SuspendThread(false);
     memo->StopTimersAndThreads(false);
-    EXPECT_TRUE(memo->FHaltBkThread);
+    EXPECT_TRUE(memo->ThreadState().FHaltBkThread);
     EXPECT_NE(memo->BkThread(), nullptr);
     // It sees the editor closing, ends, and its termination event forgets it.
     EXPECT_TRUE(WaitFor([&] { return memo->BkThread() == nullptr; }));
@@ -154,14 +154,14 @@ TEST_F(EditorThreads, DestroyingTheEditorInTheMiddleOfAJob)
 {
     AddRows(500);
     TQXMemo* self = memo.get(); // the job must not read `memo` while the test resets it
-    memo->BkThreadJob = [&, self](TBackgroundThread& thread) {
+    memo->Events().BkThreadJob = [&, self](TBackgroundThread& thread) {
         started = true;
         for (int i = 0; !thread.ShouldYield(); i = (i + 1) % 500) {
             self->Lines()->GetLineAttributeFromThread(i)->SetTodoItem(true);
             (void)self->Lines()->GetLineStringFromThread(i);
             thread.QueueMemo([self, count = &queuedRan] {
                 ++*count;
-                self->FVersion++; // touches the editor: must never run once it is gone
+                self->SetTextCursorValues(0, 0); // touches the editor: must never run once it is gone
             });
         }
     };
@@ -175,7 +175,7 @@ TEST_F(EditorThreads, DestroyingTheEditorInTheMiddleOfAJob)
 
 TEST_F(EditorThreads, SynchronizedCallRunsOnTheUiThread)
 {
-    memo->BkThreadJob = [&](TBackgroundThread&) {
+    memo->Events().BkThreadJob = [&](TBackgroundThread&) {
         if (results > 0)
             return;
         const bool ok = memo->Synchronize([&] { ranOn = std::this_thread::get_id(); });
@@ -189,7 +189,7 @@ TEST_F(EditorThreads, SynchronizedCallRunsOnTheUiThread)
 
 TEST_F(EditorThreads, SynchronizeOnTheUiThreadRunsOnlyWhileTheThreadWorks)
 {
-    memo->BkThreadJob = [&](TBackgroundThread& thread) {
+    memo->Events().BkThreadJob = [&](TBackgroundThread& thread) {
         inJob = true;
         while (!thread.ShouldYield())
             std::this_thread::yield();
@@ -204,7 +204,7 @@ TEST_F(EditorThreads, SynchronizeOnTheUiThreadRunsOnlyWhileTheThreadWorks)
 
 TEST_F(EditorThreads, HaltingWhileTheThreadWaitsForTheUiCancelsTheCall)
 {
-    memo->BkThreadJob = [&](TBackgroundThread& thread) {
+    memo->Events().BkThreadJob = [&](TBackgroundThread& thread) {
         if (result != 0)
             return;
         posted = true;
@@ -222,7 +222,7 @@ TEST_F(EditorThreads, HaltingWhileTheThreadWaitsForTheUiCancelsTheCall)
 
 TEST_F(EditorThreads, DestroyingWhileTheThreadWaitsForTheUi)
 {
-    memo->BkThreadJob = [&](TBackgroundThread& thread) {
+    memo->Events().BkThreadJob = [&](TBackgroundThread& thread) {
         posted = true;
         thread.SynchronizeMemo([&] { ++ran; });
     };
@@ -236,7 +236,7 @@ TEST_F(EditorThreads, DestroyingWhileTheThreadWaitsForTheUi)
 
 TEST_F(EditorThreads, HaltingFromInsideASynchronizedCall)
 {
-    memo->BkThreadJob = [&](TBackgroundThread& thread) {
+    memo->Events().BkThreadJob = [&](TBackgroundThread& thread) {
         if (result != 0)
             return;
         result = thread.SynchronizeMemo([&] { memo->SuspendThread(true); }) ? 1 : 2;
@@ -244,13 +244,13 @@ TEST_F(EditorThreads, HaltingFromInsideASynchronizedCall)
     memo->SuspendThread(false);
     ASSERT_TRUE(WaitFor([&] { return result != 0; }));
     EXPECT_EQ(result, 2); // the job is told to stop: the editor halted it meanwhile
-    EXPECT_TRUE(memo->FHaltBkThread);
+    EXPECT_TRUE(memo->ThreadState().FHaltBkThread);
 }
 
 TEST_F(EditorThreads, DestroyingFromInsideASynchronizedCall)
 {
     TQXMemo* raw = memo.get();
-    raw->BkThreadJob = [&, raw](TBackgroundThread& thread) {
+    raw->Events().BkThreadJob = [&, raw](TBackgroundThread& thread) {
         if (result != 0)
             return;
         result = thread.SynchronizeMemo([&] { memo.reset(); }) ? 1 : 2;
@@ -265,12 +265,13 @@ TEST_F(EditorThreads, SpellCheckRunsOnTheThreadAndMarksTheRow)
 {
     memo->Lines()->Put(0, u"hello wrold, it's fine");
     memo->Lines()->GetLineAttribute(0)->SetSpellCheck(true);
-    memo->OnAllowSpellCheck = [&](TObject* Sender, bool& bAllow) {
+    memo->Events().OnAllowSpellCheck = [&](TObject* Sender, bool& bAllow) {
         EXPECT_EQ(Sender, memo.get());
         askedOnThread = std::this_thread::get_id() != ui;
         bAllow = true;
     };
-    memo->OnSpellCheck = [&](TObject* Sender, const std::u16string& w, TElWideStringList* list, bool& miss) {
+    memo->Events().OnSpellCheck = [&](TObject* Sender, const std::u16string& w, TElWideStringList* list,
+                                      bool& miss) {
         EXPECT_EQ(Sender, memo.get());
         EXPECT_NE(list, nullptr);
         checkedOnThread = std::this_thread::get_id() != ui;
@@ -279,7 +280,7 @@ TEST_F(EditorThreads, SpellCheckRunsOnTheThreadAndMarksTheRow)
     };
     memo->SetUpdateSpelling(true);
     memo->SuspendThread(false);
-    ASSERT_TRUE(WaitFor([&] { return !memo->FUpdateSpelling; }));
+    ASSERT_TRUE(WaitFor([&] { return !memo->ThreadState().FUpdateSpelling; }));
     memo->SuspendThread(true);
     EXPECT_TRUE(askedOnThread);
     EXPECT_TRUE(checkedOnThread);

@@ -31,7 +31,7 @@ protected:
         lines->Clear();
         for (int i = 0; i < 200; ++i)
             lines->Add(u"line " + std::u16string(static_cast<std::size_t>(i % 23), u'x') + u" end");
-        memo->FHasLoaded = true;
+        memo->SetHasLoaded(true);
         memo->ResizeScrollBars(false, 0);
     }
 
@@ -48,10 +48,10 @@ protected:
 
 TEST_F(CaretQtTest, CursorLineAndTheLinePanelWhileTheBarIsDragged)
 {
-    memo->FMemoActive = true; // as after a focus-in; offscreen windows may not take the focus
+    memo->SetMemoActive(true); // as after a focus-in; offscreen windows may not take the focus
     memo->SetCaretWidth(2);
     memo->SetShowCursorLine(true);
-    ASSERT_TRUE(memo->FMonospacedFont);
+    ASSERT_TRUE(memo->TextHost()->FMonospacedFont);
     memo->SetTextCursor(34, 2, true);
     ASSERT_TRUE(host->GetCaret().Visible());
     const TRect caret = host->GetCaret().Rect();
@@ -63,19 +63,19 @@ TEST_F(CaretQtTest, CursorLineAndTheLinePanelWhileTheBarIsDragged)
     // The caret bar, and the cursor line one pixel right of the caret's left edge on a row
     // whose text ends before the caret column.
     EXPECT_EQ(editing.pixelColor(caret.Left, caret.Top + 2), QColor(Qt::black));
-    const int lineX = memo->FCaretX + 1;
+    const int lineX = memo->ViewState().FCaretX + 1;
     EXPECT_EQ(editing.pixelColor(lineX, 5 * H + H / 2), QColor(0x80, 0x80, 0x80));
     EXPECT_EQ(editing.pixelColor(lineX + 2, 5 * H + H / 2), QColor(Qt::white));
 
     // The thumb is dragged: the panel appears at the right edge and follows the top line.
-    ASSERT_TRUE(memo->sbVert->Visible());
+    ASSERT_TRUE(memo->ScrollState().sbVert->Visible());
     memo->ShowLinePanel();
     memo->SetTopLine(57);
     memo->UpdateLinePanel();
-    EXPECT_EQ(memo->FLinePanel.Caption, u"Line: 58");
+    EXPECT_EQ(memo->ViewState().FLinePanel.Caption, u"Line: 58");
     const QImage dragged = Grab();
-    const TRect panel = memo->FLinePanel.Bounds;
-    EXPECT_EQ(panel.Right, host->width() - memo->sbVert->Thickness() + 1);
+    const TRect panel = memo->ViewState().FLinePanel.Bounds;
+    EXPECT_EQ(panel.Right, host->width() - memo->ScrollState().sbVert->Thickness() + 1);
     int ink = 0; // the caption's dark pixels inside the panel
     for (int y = std::max(panel.Top, 0); y < panel.Bottom; ++y)
         for (int x = panel.Left; x < panel.Right - 1; ++x)

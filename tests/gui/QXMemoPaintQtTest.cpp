@@ -59,7 +59,8 @@ TEST_F(PaintQtTest, TheWindowLoadsTheFirstFileOfTheCommandLine)
     EXPECT_EQ(memo->Lines()->Count(), 10); // what was loaded stays
 
     // A UTF-8 file without a byte-order mark opens as UTF-8.
-    const QString plain = QDir::temp().filePath(QStringLiteral("zelvo-utf8-%1.txt").arg(QCoreApplication::applicationPid()));
+    const QString plain =
+        QDir::temp().filePath(QStringLiteral("zelvo-utf8-%1.txt").arg(QCoreApplication::applicationPid()));
     {
         QFile file(plain);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -77,20 +78,19 @@ TEST_F(PaintQtTest, ScrollsThroughThePixelCopyLookLikeAFullRepaint)
     for (int i = 0; i < 200; ++i)
         lines->Add(u"row " + std::u16string(static_cast<std::size_t>(i % 37), u'x') + u"\tend " +
                    std::u16string(1, static_cast<char16_t>(u'a' + i % 26)));
-    memo->FHasLoaded = true;
+    memo->SetHasLoaded(true);
     memo->ResizeScrollBars(false, 0);
-    ASSERT_TRUE(memo->sbVert->Visible());
+    ASSERT_TRUE(memo->ScrollState().sbVert->Visible());
     memo->SetTopLine(10);
     PaintPass();
 
-    zelvo::ImageSurface& image = *memo->FBmpOut;
+    zelvo::ImageSurface& image = *memo->ViewState().FBmpOut;
     const int H = memo->CellSize().H;
     const int x = image.Width() - 3; // under the vertical bar: no row draws there
     for (int d : {1, -1, 3, -2}) {
         // A marked pixel shows whether the image was shifted rather than redrawn.
         image.SetPixel(x, 5 * H + 3, 0xFF00FF);
-        memo->FOffsetScrollMode = osmAllow;
-        memo->SetTopLine(memo->TopLine() + d);
+        memo->ScrollBy(memo->ScrollState().sbVert.get(), d);
         const QImage shortcut = PaintPass();
         EXPECT_EQ(image.Pixel(x, (5 - d) * H + 3), 0xFF00FF) << d;
         image.SetPixel(x, (5 - d) * H + 3, clWhite);
@@ -112,29 +112,24 @@ TEST_F(PaintQtTest, AScrollBeforeAWholePaintOrAfterAnEditPaintsEverything)
     lines->Clear();
     for (int i = 0; i < 200; ++i)
         lines->Add(u"line " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)));
-    memo->FHasLoaded = true;
+    memo->SetHasLoaded(true);
     memo->ResizeScrollBars(false, 0);
     memo->SetTopLine(10);
-    PaintPass();
-    auto wholeRepaint = [&] {
-        memo->FBmpOutComplete = false;
-        return PaintPass();
-    };
-
-    lines->Put(12, u"changed behind the painted image");
-    memo->LinesChanged(false, false, false);  // as every edit ends
-    memo->ScrollBy(memo->sbVert.get(), 1);
-    const QImage afterEdit = PaintPass();
-    EXPECT_TRUE(afterEdit == wholeRepaint());
+    // With no scroll pending a pass paints every row: the reference picture.
+    auto wholeRepaint = [&] { return PaintPass(); };
 
     // A fresh image: the scroll bookkeeping says "shift", but nothing was painted yet.
-    memo->FBmpOutComplete = false;
-    memo->FOffsetScrollMode = osmAllow;
-    memo->SetTopLine(12);
-    memo->FBmpOut->SetBrushColor(0x0000FF);
-    memo->FBmpOut->FillRect(memo->FBmpOut->Bounds());
+    memo->ScrollBy(memo->ScrollState().sbVert.get(), 2);
+    memo->ViewState().FBmpOut->SetBrushColor(0x0000FF);
+    memo->ViewState().FBmpOut->FillRect(memo->ViewState().FBmpOut->Bounds());
     const QImage fresh = PaintPass();
     EXPECT_TRUE(fresh == wholeRepaint());
+
+    lines->Put(14, u"changed behind the painted image");
+    memo->LinesChanged(false, false, false); // as every edit ends
+    memo->ScrollBy(memo->ScrollState().sbVert.get(), 1);
+    const QImage afterEdit = PaintPass();
+    EXPECT_TRUE(afterEdit == wholeRepaint());
 }
 
 // The picture the issue asks for: three states of the sample stacked in one image. Saved as a
@@ -142,8 +137,10 @@ TEST_F(PaintQtTest, AScrollBeforeAWholePaintOrAfterAnEditPaintsEverything)
 TEST_F(PaintQtTest, MarksSelectionsAndTheCurrentLineAsAPicture)
 {
     ASSERT_TRUE(form.LoadFile(kSample));
-    memo->FShowTabs = memo->FShowSpaces = memo->FShowCRLF = true;
-    memo->FRightMargin = 40;
+    memo->SetShowTabs(true);
+    memo->SetShowSpaces(true);
+    memo->SetShowCRLF(true);
+    memo->TextHost()->FRightMargin = 40;
     zelvo::QtMemoHost* host = form.MemoHost();
     auto grab = [&] {
         memo->Invalidate();
@@ -157,12 +154,12 @@ TEST_F(PaintQtTest, MarksSelectionsAndTheCurrentLineAsAPicture)
     memo->SetSelection2(6, 1, 3, 3, false, false);
     const QImage stream = grab();
     // 3: a column block from column 2 to 9 over short and empty rows.
-    memo->FColumnMode = true;
+    memo->SetColumnMode(true);
     memo->SetSelection2(2, 3, 9, 7, false, false);
     const QImage column = grab();
 
     const int H = memo->CellSize().H;
-    const int gutter = memo->FGutterWidth;
+    const int gutter = memo->ViewState().FGutterWidth;
     const QColor selection(0, 0, 128);
     // The current line's background and the dotted border along its top.
     EXPECT_EQ(current.pixelColor(gutter + 300, 2 * H + 5), QColor(0xFF, 0xFB, 0xF0));

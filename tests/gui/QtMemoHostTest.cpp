@@ -46,7 +46,7 @@ TEST(QtMemoHost, MainWindowShowsAnEmptyDocumentPaintedByTheControl)
     EXPECT_EQ(form.centralWidget(), host);
     ASSERT_NE(host->Memo(), nullptr);
     EXPECT_EQ(host->Memo()->Lines()->Count(), 1);
-    EXPECT_TRUE(host->Memo()->FHaltBkThread || host->hasFocus());
+    EXPECT_TRUE(host->Memo()->ThreadState().FHaltBkThread || host->hasFocus());
 
     const QImage image = host->grab().toImage();
     ASSERT_GT(image.width(), 100);
@@ -63,12 +63,14 @@ TEST(QtMemoHost, ForwardsKeysMouseAndFocusAsMessages)
     host.show();
     TQXMemo& memo = *host.Memo();
     std::vector<std::string> seen;
-    memo.OnKeyDown = [&](TObject* Sender, std::uint16_t& Key, TShiftState) {
+    memo.Events().OnKeyDown = [&](TObject* Sender, std::uint16_t& Key, TShiftState) {
         EXPECT_EQ(Sender, &memo);
         seen.push_back("down " + std::to_string(Key));
     };
-    memo.OnKeyPress = [&](TObject*, char16_t& Key) { seen.push_back("press " + std::to_string(Key)); };
-    memo.OnMouseDown = [&](TObject*, TMouseButton b, TShiftState, int x, int y) {
+    memo.Events().OnKeyPress = [&](TObject*, char16_t& Key) {
+        seen.push_back("press " + std::to_string(Key));
+    };
+    memo.Events().OnMouseDown = [&](TObject*, TMouseButton b, TShiftState, int x, int y) {
         seen.push_back("mouse " + std::to_string(b) + " " + std::to_string(x) + "," + std::to_string(y));
     };
 
@@ -83,11 +85,11 @@ TEST(QtMemoHost, ForwardsKeysMouseAndFocusAsMessages)
 
     QFocusEvent in(QEvent::FocusIn);
     QCoreApplication::sendEvent(&host, &in);
-    EXPECT_FALSE(memo.FHaltBkThread);
+    EXPECT_FALSE(memo.ThreadState().FHaltBkThread);
     EXPECT_TRUE(host.GetCaret().Visible());
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(&host, &out);
-    EXPECT_TRUE(memo.FHaltBkThread);
+    EXPECT_TRUE(memo.ThreadState().FHaltBkThread);
     EXPECT_FALSE(host.GetCaret().Exists());
 }
 
@@ -111,13 +113,13 @@ TEST(QtMemoHost, TimersTickAndScrollBarsShowAtTheirEdge)
     host.resize(300, 200);
     host.show();
     TQXMemo& memo = *host.Memo();
-    memo.FJSONTimer->SetInterval(1);
-    memo.FJSONTimer->SetEnabled(true);
-    EXPECT_TRUE(ProcessUntil([&] { return !memo.FJSONTimer->Enabled(); }));
-    EXPECT_TRUE(memo.FUpdateCodeExplorerTags);
+    memo.Timers().FJSONTimer->SetInterval(1);
+    memo.Timers().FJSONTimer->SetEnabled(true);
+    EXPECT_TRUE(ProcessUntil([&] { return !memo.Timers().FJSONTimer->Enabled(); }));
+    EXPECT_TRUE(memo.ThreadState().FUpdateCodeExplorerTags);
 
-    memo.sbVert->SetParams(0, 100, 10);
-    memo.sbVert->SetVisible(true);
+    memo.ScrollState().sbVert->SetParams(0, 100, 10);
+    memo.ScrollState().sbVert->SetVisible(true);
     const auto bars = host.findChildren<QScrollBar*>();
     QScrollBar* shown = nullptr;
     for (QScrollBar* bar : bars)
@@ -128,13 +130,13 @@ TEST(QtMemoHost, TimersTickAndScrollBarsShowAtTheirEdge)
     EXPECT_EQ(shown->geometry(), QRect(300 - 17, 0, 17, 200));
 
     int scrolled = -1;
-    memo.sbVert->OnScroll = [&](zelvo::TScrollCode code, int& pos) {
+    memo.ScrollState().sbVert->OnScroll = [&](zelvo::TScrollCode code, int& pos) {
         EXPECT_EQ(code, zelvo::scLineDown);
         scrolled = pos;
     };
     shown->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(scrolled, 1);
-    EXPECT_EQ(memo.sbVert->Position(), 1);
+    EXPECT_EQ(memo.ScrollState().sbVert->Position(), 1);
 }
 
 TEST(QtMemoHost, ClosingTheWidgetWhileTheThreadHandsWorkBack)
@@ -142,9 +144,10 @@ TEST(QtMemoHost, ClosingTheWidgetWhileTheThreadHandsWorkBack)
     std::atomic<int> queued{0};
     auto host = std::make_unique<QtMemoHost>(u"");
     TQXMemo* memo = host->Memo();
-    memo->BkThreadJob = [memo, &queued](TBackgroundThread& thread) {
-        thread.QueueMemo([memo] { memo->FVersion++; });
-        thread.SynchronizeMemo([memo] { memo->FVersion++; });
+    memo->Events().BkThreadJob = [memo, &queued](TBackgroundThread& thread) {
+        // Each touches the editor: neither may run once it is gone.
+        thread.QueueMemo([memo] { memo->SetTextCursorValues(0, 0); });
+        thread.SynchronizeMemo([memo] { memo->SetTextCursorValues(0, 0); });
         ++queued;
     };
     memo->SuspendThread(false);

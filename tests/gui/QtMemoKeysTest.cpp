@@ -1,7 +1,7 @@
 // Keys typed into the Qt host widget reach the document: Qt's key events become the
 // control's key messages with their virtual keys, characters and shift state.
-#include "platform/qt/QtMemoHost.h"
 #include "editor/QXMemo.h"
+#include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ protected:
     {
         host.resize(400, 300);
         host.show();
-        memo().FProcessShortcuts = true;
+        memo().Options().FProcessShortcuts = true;
     }
 
     TQXMemo& memo() { return *host.Memo(); }
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(QtKeysTest, TypingEnterTabAndBackspaceEditTheDocument)
 {
-    memo().FTabAsSpaces = false;
+    memo().Options().FTabAsSpaces = false;
     Type(QStringLiteral("  ab"));
     Key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     Type(QStringLiteral("c"));

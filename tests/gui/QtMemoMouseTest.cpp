@@ -1,8 +1,8 @@
 // The Qt host's mouse translation: Qt's presses, moves, releases and double clicks reach the
 // editor control as its mouse messages (with Alt among the key flags), and the control's
 // selection follows them; the double-click time is the platform's.
-#include "platform/qt/QtMemoHost.h"
 #include "editor/QXMemo.h"
+#include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <gtest/gtest.h>
@@ -81,14 +81,14 @@ TEST_F(QtMemoMouse, ADragSelectsTheTextBetweenPressAndRelease)
     Release(At(8, 1));
     EXPECT_EQ(Selected(), u"lpha beta gamma\r\nsecond r");
     EXPECT_EQ((TPoint{memo().CurX(), memo().CurY()}), (TPoint{8, 1})) << "the caret at the moving end";
-    EXPECT_FALSE(memo().FLeftButtonDown);
+    EXPECT_FALSE(memo().InputState().FLeftButtonDown);
 }
 
 TEST_F(QtMemoMouse, ADoubleClickSelectsTheWordAndAHeldDragExtendsItByWords)
 {
     DoubleClickHeld(At(7, 0));
     EXPECT_EQ(Selected(), u"beta") << "no press at (0,0) replaces the word";
-    EXPECT_TRUE(memo().FLeftButtonDown);
+    EXPECT_TRUE(memo().InputState().FLeftButtonDown);
     Move(At(13, 0));
     EXPECT_EQ(Selected(), u"beta gamma");
     Release(At(13, 0));
@@ -107,9 +107,9 @@ TEST_F(QtMemoMouse, AltTravelsWithTheMouseEvent)
 {
     memo().SetTextCursor(1, 0, true);
     Press(At(4, 1), Qt::ShiftModifier | Qt::AltModifier);
-    EXPECT_TRUE(memo().FColumnMode) << "Alt+Shift+click starts a column block";
+    EXPECT_TRUE(memo().CaretState().FColumnMode) << "Alt+Shift+click starts a column block";
     Release(At(4, 1));
-    EXPECT_FALSE(memo().FColumnMode) << "a release without Alt ends it";
+    EXPECT_FALSE(memo().CaretState().FColumnMode) << "a release without Alt ends it";
 }
 
 TEST_F(QtMemoMouse, HoldingTheDragBelowTheWindowScrollsOnItsTimer)
@@ -123,19 +123,19 @@ TEST_F(QtMemoMouse, HoldingTheDragBelowTheWindowScrollsOnItsTimer)
     Move(QPointF(At(1, 2).x(), host.height() + 50));
     QElapsedTimer clock;
     clock.start();
-    while (memo().FTopLine == 0 && clock.elapsed() < 5000)
+    while (memo().ScrollState().FTopLine == 0 && clock.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_GT(memo().FTopLine, 0);
+    EXPECT_GT(memo().ScrollState().FTopLine, 0);
     EXPECT_GT(memo().CurY(), 2);
     Release(QPointF(At(1, 2).x(), host.height() + 50));
-    EXPECT_FALSE(memo().FScrollTimer->Enabled());
-    EXPECT_EQ(memo().FSelStartY, 2) << "the selection runs from the press";
+    EXPECT_FALSE(memo().InputState().FScrollTimer->Enabled());
+    EXPECT_EQ(memo().CaretState().FSelStartY, 2) << "the selection runs from the press";
 }
 
 TEST_F(QtMemoMouse, TheDoubleClickTimeIsThePlatforms)
 {
     EXPECT_EQ(host.DoubleClickTime(), QGuiApplication::styleHints()->mouseDoubleClickInterval());
-    EXPECT_EQ(memo().FDoubleClickTime, host.DoubleClickTime());
+    EXPECT_EQ(memo().InputState().FDoubleClickTime, host.DoubleClickTime());
     const std::uint32_t t0 = host.TickCount();
     EXPECT_GE(host.TickCount(), t0);
 }

@@ -1,6 +1,7 @@
 // The editor's text area, visible counts, top row, left column and scroll bars.
 #include "ViewMemoFixture.h"
 
+#include "platform/RecordingSurface.h"
 #include "platform/Surface.h"
 #include "view/HexViewLayout.h"
 
@@ -15,8 +16,19 @@ protected:
     static constexpr int kLeft = 33;
     static constexpr int kRows = 21;
 
-    zelvo::ScrollBar& vbar() { return *memo->sbVert; }
-    zelvo::ScrollBar& hbar() { return *memo->sbHorz; }
+    zelvo::ScrollBar& vbar() { return *memo->ScrollState().sbVert; }
+    zelvo::ScrollBar& hbar() { return *memo->ScrollState().sbHorz; }
+
+    // A document of `rows` rows whose first row is `chars` cells long, painted once so that
+    // the painter measured its widest text; returns that width in pixels.
+    int PaintWideRow(int chars, int rows = 1)
+    {
+        SetRowCount(rows);
+        memo->Lines()->SetLineString(0, std::u16string(static_cast<std::size_t>(chars), u'x'));
+        zelvo::RecordingSurface canvas(250, 350);
+        memo->Paint(canvas);
+        return memo->ScrollState().FMaxTextWidth;
+    }
 };
 
 // --- the text area ------------------------------------------------------------------------------
@@ -24,7 +36,7 @@ protected:
 TEST_F(LayoutTest, DocumentMapStripIsClampedAndScaledWithTheMonitor)
 {
     SetClientSize(1200, 400);
-    memo->FShowDocumentMap = true;
+    memo->SetShowDocumentMap(true);
     struct Case {
         int dpi;
         int width;
@@ -33,10 +45,10 @@ TEST_F(LayoutTest, DocumentMapStripIsClampedAndScaledWithTheMonitor)
     const std::vector<Case> cases = {{96, 50, 100},    {96, 800, 500},  {96, 180, 180}, {192, 50, 200},
                                      {192, 800, 1000}, {192, 180, 360}, {144, 180, 270}};
     for (const Case& c : cases) {
-        memo->FCurrentDPI = c.dpi;
-        memo->FDocumentMapWidth = c.width;
+        SetDpi(c.dpi);
+        memo->SetDocumentMapWidth(c.width);
         const TRect r = memo->EditorRect(false, -1);
-        EXPECT_EQ(memo->FDocumentMapInfo.Width, c.expected) << c.width << " at " << c.dpi;
+        EXPECT_EQ(memo->ViewState().FDocumentMapInfo.Width, c.expected) << c.width << " at " << c.dpi;
         EXPECT_EQ(r.Right, 1200 - c.expected);
     }
 }
@@ -46,36 +58,39 @@ TEST_F(LayoutTest, EditorRectLeavesOutGutterRulerAndVisibleBars)
     EXPECT_EQ(memo->EditorRect(true, -1), (TRect{kLeft, 0, 250, 350}));
     EXPECT_EQ(memo->EditorRect(false, -1), (TRect{1, 0, 250, 350})); // gutter ignored
 
-    memo->FShowRuler = true;
+    memo->SetShowRuler(true);
     EXPECT_EQ(memo->EditorRect(true, -1).Top, 15);
     EXPECT_EQ(memo->EditorRect(false, -1).Top, 0);
-    memo->FShowRuler = false;
+    memo->SetShowRuler(false);
 
-    memo->FGutterWidth = 2; // too narrow to count
+    memo->SetGutterWidth(2); // too narrow to count
     EXPECT_EQ(memo->EditorRect(true, -1).Left, 1);
-    memo->FGutterWidth = 32;
+    memo->SetGutterWidth(32);
 
     vbar().SetVisible(true);
     hbar().SetVisible(true);
     EXPECT_EQ(memo->EditorRect(true, -1), (TRect{kLeft, 0, 233, 333}));
-    memo->FShowDocumentMap = true;
+    memo->SetShowDocumentMap(true);
+    vbar().SetVisible(true);
+    hbar().SetVisible(true);
     // The window rectangle runs under the strip; the plain one ends at the strip, which
     // already holds the vertical bar.
     EXPECT_EQ(memo->EditorRect(true, -1), (TRect{kLeft, 0, 233, 333}));
     EXPECT_EQ(memo->EditorRect(false, -1), (TRect{1, 0, 250 - 180 - 17, 333}));
-    memo->FShowDocumentMap = false;
+    memo->SetShowDocumentMap(false);
 
-    memo->FScrollBars = ssNone; // bars of a style without them take no room
+    vbar().SetVisible(true);
+    hbar().SetVisible(true);
+    memo->SetScrollBars(ssNone); // bars of a style without them take no room
     EXPECT_EQ(memo->EditorRect(true, -1), (TRect{kLeft, 0, 250, 350}));
 
-    memo->FClosing = true;
+    memo->StopTimersAndThreads(false); // closing
     EXPECT_EQ(memo->EditorRect(true, -1), (TRect{0, 0, 250, 350}));
-    memo->FClosing = false;
 }
 
 TEST_F(LayoutTest, ContinuationRowsAreIndentedLikeTheirMainLineAtMostEightCells)
 {
-    memo->FTabSize = 4;
+    memo->TextHost()->FTabSize = 4;
     SetRows({u"            twelve", u"wrapped", u"    four", u"wrapped", u"\ttab", u"wrapped", u"plain"});
     for (int row : {1, 3, 5})
         memo->Lines()->GetLineAttribute(row)->SetWrapped(true);
@@ -86,12 +101,12 @@ TEST_F(LayoutTest, ContinuationRowsAreIndentedLikeTheirMainLineAtMostEightCells)
     const std::vector<Case> cases = {{1, 64}, {3, 31}, {5, 31}, {0, 0}, {6, 0}, {-1, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(memo->EditorRect(true, c.row).Left, kLeft + c.indent) << "row " << c.row;
-        EXPECT_EQ(memo->FLineWrapIndent, c.indent);
+        EXPECT_EQ(memo->ScrollState().FLineWrapIndent, c.indent);
     }
-    memo->FIndentWrappedLines = false;
+    memo->TextHost()->FIndentWrappedLines = false;
     EXPECT_EQ(memo->EditorRect(true, 1).Left, kLeft);
-    memo->FIndentWrappedLines = true;
-    memo->FBinaryMode = true;
+    memo->SetBinaryMode(true);
+    memo->TextHost()->FIndentWrappedLines = true; // binary mode switched it off; binary alone decides
     EXPECT_EQ(memo->EditorRect(true, 1).Left, kLeft);
 }
 
@@ -114,14 +129,19 @@ TEST_F(LayoutTest, VisibleCountsComeFromTheTextArea)
     EXPECT_EQ(memo->VisibleRowMax(), kRows);
     EXPECT_EQ(memo->LastVisibleLine(), kRows - 1);
     EXPECT_EQ(memo->LastVisiblePos(), 3 + (249 - kLeft - 24) / 8 - 1);
-    memo->FShowDocumentMap = true;
+    memo->SetShowDocumentMap(true);
+    vbar().SetVisible(false); // the strip alone
+    hbar().SetVisible(false);
     EXPECT_EQ(memo->VisiblePosCount(), (250 - kLeft + 32 - 180) / 8);
-    memo->FShowDocumentMap = false;
+    memo->SetShowDocumentMap(false);
     SetRowCount(5);
     EXPECT_EQ(memo->LastVisibleLine(), 4);
-    memo->FCellSize = {};
-    memo->FFont.family = u"";
+    // Fonts that measure nothing leave no columns.
+    zelvo::RecordingSurfaceFactory flat(zelvo::RecordingMetrics{0, 0, 0, 0});
+    Create(&flat);
+    ASSERT_EQ(memo->CellSize().W, 0);
     EXPECT_EQ(memo->VisiblePosCount(), 0);
+    memo.reset();
 }
 
 TEST_F(LayoutTest, GreedyScrollLetsTheLastRowReachTheTop)
@@ -135,7 +155,7 @@ TEST_F(LayoutTest, GreedyScrollLetsTheLastRowReachTheTop)
         {100, false, 100 + 1 - kRows}, {100, true, 99}, {5, false, 0}, {5, true, 4}, {1, true, 0}};
     for (const Case& c : cases) {
         SetRowCount(c.rows);
-        memo->FGreedyVerticalScroll = c.greedy;
+        memo->Options().FGreedyVerticalScroll = c.greedy;
         EXPECT_EQ(memo->GetMaxTopLine(), c.maxTop) << c.rows << (c.greedy ? " greedy" : "");
         memo->SetTopLine(1000);
         EXPECT_EQ(memo->GetTopLine(), c.maxTop);
@@ -147,7 +167,7 @@ TEST_F(LayoutTest, ShortDocumentHidesTheVerticalBarAndReturnsToTheTop)
     SetRowCount(100);
     memo->ResizeScrollBars(false, 0);
     EXPECT_TRUE(vbar().Visible());
-    EXPECT_TRUE(memo->FCanShowVScrollbar);
+    EXPECT_TRUE(memo->ScrollState().FCanShowVScrollbar);
     EXPECT_EQ(vbar().Max(), 100);
     EXPECT_EQ(vbar().PageSize(), kRows);
     memo->SetTopLine(50);
@@ -157,18 +177,14 @@ TEST_F(LayoutTest, ShortDocumentHidesTheVerticalBarAndReturnsToTheTop)
     SetRowCount(5);
     memo->ResizeScrollBars(false, 0);
     EXPECT_FALSE(vbar().Visible());
-    EXPECT_FALSE(memo->FCanShowVScrollbar);
+    EXPECT_FALSE(memo->ScrollState().FCanShowVScrollbar);
     EXPECT_EQ(memo->GetTopLine(), 0);
 }
 
 TEST_F(LayoutTest, BarsWaitForTheDocumentToLoad)
 {
-    memo->FHasLoaded = false;
+    memo->SetHasLoaded(false);
     SetRowCount(100);
-    memo->ResizeScrollBars(false, 0);
-    EXPECT_FALSE(vbar().Visible());
-    memo->FHasLoaded = true;
-    memo->FNoResize = true;
     memo->ResizeScrollBars(false, 0);
     EXPECT_FALSE(vbar().Visible());
 }
@@ -176,13 +192,13 @@ TEST_F(LayoutTest, BarsWaitForTheDocumentToLoad)
 TEST_F(LayoutTest, GreedyRangeAddsAPageAndTheBarLowersTheTopRow)
 {
     SetRowCount(100);
-    memo->FGreedyVerticalScroll = true;
+    memo->Options().FGreedyVerticalScroll = true;
     memo->ResizeScrollBars(false, 0);
     EXPECT_EQ(vbar().Max(), kRows + 100 - 2);
     memo->SetTopLine(99);
     EXPECT_EQ(memo->GetTopLine(), 99);
 
-    memo->FGreedyVerticalScroll = false;
+    memo->Options().FGreedyVerticalScroll = false;
     memo->ResizeScrollBars(false, 0);
     EXPECT_EQ(vbar().Max(), 100);
     EXPECT_EQ(memo->GetTopLine(), 100 + 1 - kRows);
@@ -191,15 +207,15 @@ TEST_F(LayoutTest, GreedyRangeAddsAPageAndTheBarLowersTheTopRow)
 TEST_F(LayoutTest, HiddenBarBesideTheDocumentMapStillScrolls)
 {
     SetRowCount(100);
-    memo->FShowDocumentMap = true;
-    memo->FDocumentmapHideScrollbar = true;
+    memo->SetShowDocumentMap(true);
+    memo->SetDocumentMapHideScrollbar(true);
     memo->ResizeScrollBars(false, 0);
     EXPECT_FALSE(vbar().Visible());
-    EXPECT_TRUE(memo->FCanShowVScrollbar);
+    EXPECT_TRUE(memo->ScrollState().FCanShowVScrollbar);
     memo->SetTopLine(10);
     EXPECT_EQ(memo->GetTopLine(), 10);
     EXPECT_EQ(vbar().Position(), 10);
-    memo->FDocumentmapHideScrollbar = false;
+    memo->SetDocumentMapHideScrollbar(false);
     memo->ResizeScrollBars(false, 0);
     EXPECT_TRUE(vbar().Visible());
 }
@@ -209,15 +225,17 @@ TEST_F(LayoutTest, SetTopLineClampsMovesTheBarAndRemembersWhereItWas)
     SetRowCount(100);
     memo->ResizeScrollBars(false, 0);
     memo->SetTopLine(30);
-    EXPECT_EQ(memo->FPrevTopLine, 0);
-    EXPECT_EQ(memo->FRealTopLine, 30);
-    EXPECT_EQ(memo->FTopLineObject, memo->Lines()->GetLineAttribute(30));
-    memo->FUpdateDraw = false; // the painter drew the scroll
+    EXPECT_EQ(memo->ScrollState().FPrevTopLine, 0);
+    EXPECT_EQ(memo->ScrollState().FRealTopLine, 30);
+    EXPECT_EQ(memo->ScrollState().FTopLineObject, memo->Lines()->GetLineAttribute(30));
+    zelvo::RecordingSurface canvas(250, 350);
+    memo->Paint(canvas); // the painter drew the scroll
+    ASSERT_FALSE(memo->ScrollState().FUpdateDraw);
     memo->SetTopLine(-5);
-    EXPECT_EQ(memo->FPrevTopLine, 30);
+    EXPECT_EQ(memo->ScrollState().FPrevTopLine, 30);
     EXPECT_EQ(memo->GetTopLine(), 0);
     EXPECT_EQ(vbar().Position(), 0);
-    EXPECT_EQ(memo->FRealTopLine, 0);
+    EXPECT_EQ(memo->ScrollState().FRealTopLine, 0);
 }
 
 TEST_F(LayoutTest, SetTopRowWalksFromTheBarPositionAndIgnoresRowsPastTheRange)
@@ -241,12 +259,12 @@ TEST_F(LayoutTest, ResetTopLineClampsAfterTheRowCountShrank)
     memo->ResetTopLine();
     EXPECT_EQ(memo->GetTopLine(), 30 + 1 - kRows);
     EXPECT_EQ(vbar().Position(), 30 + 1 - kRows);
-    EXPECT_EQ(memo->FPrevTopLine, 0);
+    EXPECT_EQ(memo->ScrollState().FPrevTopLine, 0);
 }
 
 TEST_F(LayoutTest, NegativeLeftColumnChangesNothing)
 {
-    memo->FMaxTextWidth = 2000;
+    PaintWideRow(250);
     memo->ResizeScrollBars(false, 0);
     memo->SetLeftCol(5);
     EXPECT_EQ(memo->LeftCol(), 5);
@@ -261,10 +279,16 @@ TEST_F(LayoutTest, NegativeLeftColumnChangesNothing)
 TEST_F(LayoutTest, HorizontalBarCoversTheWidestTextOrTheGivenLength)
 {
     const int visible = (250 - kLeft) / 8 - 1;
-    memo->FMaxTextWidth = 800;
+    memo->SetLeftCol(3);
+    memo->ResizeScrollBars(false, 0); // nothing wide painted
+    EXPECT_FALSE(hbar().Visible());
+    EXPECT_EQ(memo->LeftCol(), 0);
+
+    const int widest = PaintWideRow(100);
+    ASSERT_GE(widest, 800);
     memo->ResizeScrollBars(false, 0);
     EXPECT_TRUE(hbar().Visible());
-    EXPECT_EQ(hbar().Max(), (800 + 32) / 8);
+    EXPECT_EQ(hbar().Max(), (widest + 32) / 8);
     EXPECT_EQ(hbar().PageSize(), visible + 1);
     EXPECT_EQ(hbar().Bounds(), (TRect{2, 350 - 17, 250 - 17, 350}));
     EXPECT_EQ(vbar().Bounds().Left, 250 - 17);
@@ -272,25 +296,18 @@ TEST_F(LayoutTest, HorizontalBarCoversTheWidestTextOrTheGivenLength)
     memo->ResizeScrollBars(false, 200);
     EXPECT_EQ(hbar().Max(), 200);
 
-    memo->FWordWrap = true; // wrapped to the window: nothing to scroll sideways
+    memo->TextHost()->FWordWrap = true; // wrapped to the window: nothing to scroll sideways
     memo->ResizeScrollBars(false, 0);
     EXPECT_FALSE(hbar().Visible());
-    memo->FWordWrapHScroll = true;
+    memo->TextHost()->FWordWrapHScroll = true;
     memo->ResizeScrollBars(false, 0);
     EXPECT_TRUE(hbar().Visible());
-    memo->FWordWrap = false;
-
-    memo->FMaxTextWidth = 0;
-    memo->FLeftCol = 3;
-    memo->ResizeScrollBars(false, 0);
-    EXPECT_FALSE(hbar().Visible());
-    EXPECT_EQ(memo->LeftCol(), 0);
+    memo->TextHost()->FWordWrap = false;
 }
 
 TEST_F(LayoutTest, ScrollStyleDecidesWhichBarsExist)
 {
-    SetRowCount(100);
-    memo->FMaxTextWidth = 2000;
+    PaintWideRow(250, 100);
     memo->ResizeScrollBars(false, 0);
     EXPECT_TRUE(vbar().Visible());
     EXPECT_TRUE(hbar().Visible());
@@ -313,22 +330,23 @@ TEST_F(LayoutTest, AutoHiddenVerticalBarShowsOnUseAndHidesOnItsTimer)
     memo->ResizeScrollBars(false, 0);
     // The relayout counts as use: shown, with its hide timer running.
     EXPECT_TRUE(vbar().Visible());
-    EXPECT_TRUE(memo->FScrollVTimerOff->Enabled());
-    memo->FScrollVTimerOff->Fire();
+    EXPECT_TRUE(memo->ScrollState().FScrollVTimerOff->Enabled());
+    memo->ScrollState().FScrollVTimerOff->Fire();
     EXPECT_FALSE(vbar().Visible());
-    EXPECT_FALSE(memo->FScrollVTimerOff->Enabled());
+    EXPECT_FALSE(memo->ScrollState().FScrollVTimerOff->Enabled());
 
     vbar().OnMouseEnter();
     EXPECT_TRUE(vbar().Visible());
     vbar().OnMouseLeave();
-    EXPECT_TRUE(memo->FScrollVTimerOff->Enabled());
-    memo->FScrollVTimerOff->Fire();
+    EXPECT_TRUE(memo->ScrollState().FScrollVTimerOff->Enabled());
+    memo->ScrollState().FScrollVTimerOff->Fire();
     EXPECT_FALSE(vbar().Visible());
 
-    memo->FShowDocumentMap = true; // beside the map the bar does not auto-show
+    memo->SetShowDocumentMap(true); // beside the map the bar does not auto-show
+    vbar().SetVisible(false);
     vbar().OnMouseEnter();
     EXPECT_FALSE(vbar().Visible());
-    memo->FShowDocumentMap = false;
+    memo->SetShowDocumentMap(false);
 
     memo->SetAutoHideVertScrollBar(false);
     EXPECT_FALSE(vbar().OnMouseEnter);
@@ -341,12 +359,12 @@ TEST_F(LayoutTest, AutoHiddenVerticalBarStaysHiddenWithNothingToScroll)
     memo->SetAutoHideVertScrollBar(true);
     memo->ResizeScrollBars(false, 0);
     EXPECT_FALSE(vbar().Visible());
-    EXPECT_FALSE(memo->FScrollVTimerOff->Enabled());
+    EXPECT_FALSE(memo->ScrollState().FScrollVTimerOff->Enabled());
 }
 
 TEST_F(LayoutTest, AutoHiddenHorizontalBarHidesOnlyAtTheFirstColumn)
 {
-    memo->FMaxTextWidth = 2000;
+    PaintWideRow(250);
     memo->SetAutoHideHorzScrollBar(true);
     memo->ResizeScrollBars(false, 0);
     hbar().SetVisible(false);
@@ -354,13 +372,13 @@ TEST_F(LayoutTest, AutoHiddenHorizontalBarHidesOnlyAtTheFirstColumn)
     EXPECT_TRUE(hbar().Visible());
     memo->SetLeftCol(3);
     hbar().OnMouseLeave();
-    EXPECT_TRUE(memo->FScrollHTimerOff->Enabled());
-    memo->FScrollHTimerOff->Fire();
+    EXPECT_TRUE(memo->ScrollState().FScrollHTimerOff->Enabled());
+    memo->ScrollState().FScrollHTimerOff->Fire();
     EXPECT_TRUE(hbar().Visible()); // scrolled away from column 0: stays
-    EXPECT_FALSE(memo->FScrollHTimerOff->Enabled());
+    EXPECT_FALSE(memo->ScrollState().FScrollHTimerOff->Enabled());
     memo->SetLeftCol(0);
     hbar().OnMouseLeave();
-    memo->FScrollHTimerOff->Fire();
+    memo->ScrollState().FScrollHTimerOff->Fire();
     EXPECT_FALSE(hbar().Visible());
     memo->SetAutoHideHorzScrollBar(false);
     EXPECT_FALSE(hbar().OnMouseEnter);
@@ -371,17 +389,17 @@ TEST_F(LayoutTest, AutoHiddenHorizontalBarHidesOnlyAtTheFirstColumn)
 TEST_F(LayoutTest, RelayoutGrowsTheImagesPlacesTheGutterAndRemembersTheClient)
 {
     SetClientSize(400, 300);
-    memo->FShowRuler = true;
+    memo->SetShowRuler(true);
     host->inner.ClearInvalidated();
     memo->ResizeEditor();
-    EXPECT_GE(memo->FBmpOut->Width(), 400);
-    EXPECT_GE(memo->FBmpOut->Height(), 300);
-    EXPECT_EQ(memo->FGutterBounds, (TRect{0, 15, 32, 300}));
-    EXPECT_TRUE(memo->FRepositionCaret);
+    EXPECT_GE(memo->ViewState().FBmpOut->Width(), 400);
+    EXPECT_GE(memo->ViewState().FBmpOut->Height(), 300);
+    EXPECT_EQ(memo->ViewState().FGutterBounds, (TRect{0, 15, 32, 300}));
+    EXPECT_TRUE(memo->ScrollState().FRepositionCaret);
     EXPECT_FALSE(host->inner.Invalidated().empty());
-    EXPECT_EQ(memo->FLastSize, (TRect{0, 0, 400, 300}));
+    EXPECT_EQ(memo->ScrollState().FLastSize, (TRect{0, 0, 400, 300}));
 
-    memo->FSizeMove = true; // inside a move/size loop the repaint waits
+    memo->EnterSizeMove(); // inside a move/size loop the repaint waits
     host->inner.ClearInvalidated();
     memo->ResizeEditor();
     EXPECT_TRUE(host->inner.Invalidated().empty());
@@ -389,24 +407,25 @@ TEST_F(LayoutTest, RelayoutGrowsTheImagesPlacesTheGutterAndRemembersTheClient)
 
 TEST_F(LayoutTest, WrappedEditorReWrapsOnlyAfterAWidthChangeOfMoreThanTwelvePixels)
 {
-    memo->FWordWrap = true;
-    memo->FLastSize = {0, 0, 250, 350};
+    memo->ResizeEditor(); // unwrapped: the client is remembered
+    ASSERT_EQ(memo->ScrollState().FLastSize, (TRect{0, 0, 250, 350}));
+    memo->TextHost()->FWordWrap = true;
     SetClientSize(262, 350);
     memo->ResizeEditor();
     EXPECT_EQ(memo->refreshWraps, 0);
     SetClientSize(263, 350);
     memo->ResizeEditor();
     EXPECT_EQ(memo->refreshWraps, 1);
-    EXPECT_EQ(memo->FLastSize.Right, 263);
+    EXPECT_EQ(memo->ScrollState().FLastSize.Right, 263);
 
     SetClientSize(400, 350);
-    memo->FSizeMove = true;
+    memo->EnterSizeMove();
     memo->ResizeEditor();
-    EXPECT_EQ(memo->refreshWraps, 1);
-    memo->FSizeMove = false;
+    EXPECT_EQ(memo->refreshWraps, 1) << "inside a move/size loop the re-wrap waits";
+    memo->ExitSizeMove();
 
     TMainFormState state = mfsMaximizing;
-    memo->OnGetMainFormState = [&state] { return state; };
+    memo->Events().OnGetMainFormState = [&state] { return state; };
     memo->ResizeEditor();
     EXPECT_EQ(memo->refreshWraps, 1);
     state = mfsMinimized;
@@ -421,13 +440,13 @@ TEST_F(LayoutTest, LongestLineGrowsWithHeadroomAndNeverShrinks)
 {
     SetRows({std::u16string(30, u'a'), std::u16string(10, u'b'), std::u16string(200, u'c')});
     memo->CheckMaxLength(0);
-    EXPECT_EQ(memo->FMaxLength, 80);
+    EXPECT_EQ(memo->TextHost()->FMaxLength, 80);
     memo->CheckMaxLength(1);
-    EXPECT_EQ(memo->FMaxLength, 80);
+    EXPECT_EQ(memo->TextHost()->FMaxLength, 80);
     memo->CheckMaxLength(2);
-    EXPECT_EQ(memo->FMaxLength, 250);
+    EXPECT_EQ(memo->TextHost()->FMaxLength, 250);
     memo->CheckMaxLength(7);
-    EXPECT_EQ(memo->FMaxLength, 250);
+    EXPECT_EQ(memo->TextHost()->FMaxLength, 250);
 }
 
 // --- the hex view ---------------------------------------------------------------------------------------
@@ -444,8 +463,7 @@ public:
 TEST_F(LayoutTest, HexViewLaysOutItsOwnRowsAndColumns)
 {
     FakeHexView hex;
-    memo->FHexView = true;
-    memo->FHexViewer = &hex;
+    memo->SetHexViewLayout(&hex);
     memo->Lines()->FTotalHexCount = 1600; // 100 rows of 16 bytes
     EXPECT_EQ(memo->VisibleRowMax(), 10);
     EXPECT_EQ(memo->VisiblePosCount(), 25);
@@ -454,8 +472,7 @@ TEST_F(LayoutTest, HexViewLaysOutItsOwnRowsAndColumns)
     EXPECT_TRUE(vbar().Visible());
     EXPECT_EQ(vbar().Max(), 101);
     EXPECT_EQ(hbar().Max(), 70);
-    memo->FHexView = false;
-    memo->FHexViewer = nullptr;
+    memo->SetHexViewLayout(nullptr);
 }
 
 } // namespace

@@ -47,15 +47,14 @@ using MetricsTest = ViewMemoTest;
 
 TEST_F(MetricsTest, FixedPitchFontMeasuresItsCellAndTabWidth)
 {
-    memo->FCharSpaceEx = 3;
-    memo->FTabSize = 4;
-    memo->FontChanged();
-    EXPECT_EQ(memo->FCellSize, (TCellSize{8, 19}));
-    EXPECT_EQ(memo->FTextLead, 1);
-    EXPECT_TRUE(memo->FMonospacedFont);
-    EXPECT_FALSE(memo->FDisableBoldItalic);
-    EXPECT_TRUE(memo->FInternalFontLeading);
-    EXPECT_EQ(memo->FTabInt, 32);
+    memo->TextHost()->FTabSize = 4;
+    memo->SetCharSpaceEx(3);
+    EXPECT_EQ(memo->ViewState().FCellSize, (TCellSize{8, 19}));
+    EXPECT_EQ(memo->ViewState().FTextLead, 1);
+    EXPECT_TRUE(memo->TextHost()->FMonospacedFont);
+    EXPECT_FALSE(memo->ViewState().FDisableBoldItalic);
+    EXPECT_TRUE(memo->ViewState().FInternalFontLeading);
+    EXPECT_EQ(memo->ViewState().FTabInt, 32);
 }
 
 struct CellCase {
@@ -95,74 +94,76 @@ TEST_F(FaceMetricsTest, CellFollowsThePitchOfTheMainOrAlternateFont)
         SCOPED_TRACE(std::string(c.family, c.family + std::char_traits<char16_t>::length(c.family)) +
                      (c.alternate ? " alternate" : " main") + (c.columnMode ? " column" : "") +
                      (c.binaryMode ? " binary" : ""));
-        memo->FColumnMode = c.columnMode;
-        memo->FBinaryMode = c.binaryMode;
+        memo->SetColumnMode(c.columnMode);
+        memo->SetBinaryMode(c.binaryMode);
         if (c.alternate) {
-            memo->FAltFont.family = c.family;
-            memo->AltFontChanged();
+            zelvo::FontSpec font = memo->ViewState().FAltFont;
+            font.family = c.family;
+            memo->SetAltFont(font);
         } else {
-            memo->FFont.family = c.family;
-            memo->FontChanged();
+            zelvo::FontSpec font = memo->ViewState().FFont;
+            font.family = c.family;
+            memo->SetFont(font);
         }
-        EXPECT_EQ(memo->FCellSize, c.cell);
-        EXPECT_EQ(memo->FMonospacedFont, c.monospaced);
-        EXPECT_EQ(memo->FCanvasFont.family, c.canvasFamily);
+        EXPECT_EQ(memo->ViewState().FCellSize, c.cell);
+        EXPECT_EQ(memo->TextHost()->FMonospacedFont, c.monospaced);
+        EXPECT_EQ(memo->ViewState().FCanvasFont.family, c.canvasFamily);
     }
 }
 
 TEST_F(FaceMetricsTest, BoldWiderThanPlainDisablesBoldAndItalic)
 {
-    memo->FFont.family = u"Tahoma";
-    memo->FontChanged();
-    EXPECT_TRUE(memo->FDisableBoldItalic);
-    memo->FFont.family = u"Courier New";
-    memo->FontChanged();
-    EXPECT_FALSE(memo->FDisableBoldItalic);
+    SetFamily(u"Tahoma");
+    EXPECT_TRUE(memo->ViewState().FDisableBoldItalic);
+    SetFamily(u"Courier New");
+    EXPECT_FALSE(memo->ViewState().FDisableBoldItalic);
 }
 
 TEST_F(MetricsTest, AlternateFontSetsTheDocumentMapTabWidth)
 {
-    EXPECT_EQ(memo->FDocMapTabInt, 0);
+    EXPECT_EQ(memo->ViewState().FDocMapTabInt, 0);
     memo->AltFontChanged();
-    EXPECT_EQ(memo->FDocMapTabInt, 4);
+    EXPECT_EQ(memo->ViewState().FDocMapTabInt, 4);
 }
 
 TEST_F(MetricsTest, FontHeightIsScaledToTheMonitorAndZoomOnlyReachesTheScreenFonts)
 {
-    memo->FCurrentDPI = 192;
-    memo->FFontHeight = 13;
-    memo->FFontIncreaseValue = 2;
+    SetDpi(192);
+    memo->SetFontHeight(13);
+    memo->SetFontIncreaseValue(2);
     memo->FontChanged();
-    EXPECT_EQ(memo->FFont.pixelHeight, 26);
+    EXPECT_EQ(memo->ViewState().FFont.pixelHeight, 26);
     // 26 pixels at 96 ppi are 19.5 points, rounded to 20; the zoom adds 2 on the screen.
-    EXPECT_EQ(memo->FCanvasFont.pointSize, 22);
-    EXPECT_EQ(memo->FBmpOut->Font().pointSize, 22);
-    EXPECT_EQ(memo->FBmpDocMapOut->Font().pointSize, 20);
+    EXPECT_EQ(memo->ViewState().FCanvasFont.pointSize, 22);
+    EXPECT_EQ(memo->ViewState().FBmpOut->Font().pointSize, 22);
+    EXPECT_EQ(memo->ViewState().FBmpDocMapOut->Font().pointSize, 20);
 }
 
 TEST_F(MetricsTest, NewFaceDropsCachedAnalysesAndAsksForAFoldRescanSameFaceDoesNot)
 {
-    memo->FUpdateFolding = false;
-    memo->FDoThreadInvalidate = false;
+    memo->SetUpdateFolding(false);
+    host->inner.ClearInvalidated();
     memo->FontChanged(); // same face and size as the fixture's first measuring
-    EXPECT_FALSE(memo->FUpdateFolding);
-    EXPECT_FALSE(memo->FDoThreadInvalidate);
+    EXPECT_FALSE(memo->ThreadState().FUpdateFolding);
+    EXPECT_TRUE(host->inner.Invalidated().empty());
 
     host->inner.GetCaret().Create(1, 5);
     host->inner.GetCaret().Show();
-    memo->FFont.family = u"DejaVu Sans Mono";
-    memo->FontChanged();
-    EXPECT_TRUE(memo->FUpdateFolding);
-    EXPECT_TRUE(memo->FDoThreadInvalidate);
+    SetFamily(u"DejaVu Sans Mono");
+    EXPECT_TRUE(memo->ThreadState().FUpdateFolding);
+    EXPECT_FALSE(host->inner.Invalidated().empty());
+    EXPECT_TRUE(memo->ThreadState().FDoThreadInvalidate);
     EXPECT_EQ(host->inner.GetCaret().Rect().Height(), 14); // re-created at the new cell height less 2
 }
 
 TEST_F(MetricsTest, MeasuringWithoutACellMeasuresTheMainFontFirst)
 {
-    memo->FCellSize = {};
+    memo.reset();
+    memo = std::make_unique<ViewTestMemo>(*host); // no font measured yet
+    ASSERT_EQ(memo->ViewState().FCellSize, (TCellSize{}));
     SetRows({u"abc"});
     EXPECT_EQ(memo->CharXYFromPos(17, 0, false), (TFullPos{2, 0}));
-    EXPECT_EQ(memo->FCellSize, (TCellSize{8, 16}));
+    EXPECT_EQ(memo->ViewState().FCellSize, (TCellSize{8, 16}));
 }
 
 // --- widths -------------------------------------------------------------------------------------
@@ -175,7 +176,7 @@ struct LengthCase {
 
 TEST_F(MetricsTest, TextLengthCountsCellsAndTabStops)
 {
-    memo->FTabSize = 4;
+    memo->TextHost()->FTabSize = 4;
     memo->FontChanged();
     const std::vector<LengthCase> cases = {
         {u"", 3, 24},       // an empty row: whole cells
@@ -198,13 +199,14 @@ TEST_F(MetricsTest, TextLengthCountsCellsAndTabStops)
 TEST_F(MetricsTest, TextLengthOnThePrinterMeasuresOnThePrinterCanvas)
 {
     zelvo::RecordingSurface printer(100, 100, zelvo::RecordingMetrics{10, 20});
-    memo->FPrinterCanvas = &printer;
+    memo->SetPrinterCanvas(&printer);
     SetRows({u"abc", u""});
     EXPECT_EQ(memo->TextLength(0, 2, true, false), 20);
     EXPECT_EQ(memo->TextLength(0, 5, true, false), 50); // padded with spaces
     EXPECT_EQ(memo->TextLength(1, 2, true, false), 16); // an empty row keeps the screen cell
-    memo->FBinaryMode = true;
+    memo->SetBinaryMode(true);
     EXPECT_EQ(memo->TextLength(0, 2, true, false), 16);
+    memo->SetPrinterCanvas(nullptr);
 }
 
 TEST_F(MetricsTest, TextPointsPastTheEndAddWholeCells)
@@ -230,7 +232,7 @@ TEST_F(MetricsTest, TextPointsPastTheEndAddWholeCells)
 
 TEST_F(MetricsTest, TextPointsMeasureTabsOnTheGivenCanvas)
 {
-    memo->FTabSize = 4;
+    memo->TextHost()->FTabSize = 4;
     memo->FontChanged();
     SetRows({u"\tab"});
     zelvo::RecordingSurface canvas(100, 100, zelvo::RecordingMetrics{10, 20});
@@ -243,7 +245,7 @@ TEST_F(MetricsTest, TextPointsMeasureTabsOnTheGivenCanvas)
 
 TEST_F(MetricsTest, SpellingUnderlineSpansTheWordWithTheTextPointsRule)
 {
-    memo->FTabSize = 4;
+    memo->TextHost()->FTabSize = 4;
     memo->FontChanged();
     SetRows({u"one\ttwoo x", u""});
     // TSpellRec: length, 1-based start, then the extents to fill.
@@ -266,8 +268,8 @@ TEST_F(MetricsTest, SpellingUnderlineSpansTheWordWithTheTextPointsRule)
 TEST_F(MetricsTest, SpellingWaveRisesAndFallsEveryFourPixels)
 {
     zelvo::RecordingSurface canvas;
-    memo->FSpellLineColor = 0x0000FF;
-    memo->FSpellLineWidth = 2;
+    memo->SetSpellLineColor(0x0000FF);
+    memo->SetSpellLineWidth(2);
     memo->DrawSpellWave(canvas, 10, 16, 30);
     EXPECT_EQ(canvas.LogOf("MoveTo"), std::vector<std::string>{"MoveTo 10,28"});
     EXPECT_EQ(
@@ -294,7 +296,7 @@ TEST_F(MetricsTest, CharXYFromPosCountsVirtualColumnsPastTheEnd)
 TEST_F(MetricsTest, CharXYToPosRightHalfOfACellLandsAfterIt)
 {
     SetRows({u"", u"abcd"});
-    const int left = memo->FGutterWidth + memo->FMargin;
+    const int left = memo->ViewState().FGutterWidth + memo->ViewState().FMargin;
     struct Case {
         int x;
         int row;
@@ -313,7 +315,7 @@ TEST_F(MetricsTest, CharXYToPosRightHalfOfACellLandsAfterIt)
         memo->CharXYToPos(c.x, c.row * 16 + 3, p, true, false);
         EXPECT_EQ(p, (TPoint{c.column, c.row})) << "x " << c.x;
     }
-    memo->FLeftCol = 2; // scrolled two columns
+    memo->SetLeftCol(2); // scrolled two columns
     TPoint p;
     memo->CharXYToPos(left + 1, 16, p, true, false);
     EXPECT_EQ(p, (TPoint{2, 1}));
@@ -322,8 +324,8 @@ TEST_F(MetricsTest, CharXYToPosRightHalfOfACellLandsAfterIt)
 TEST_F(MetricsTest, CharXYToPosInBinaryModeCountsWholeCells)
 {
     SetRows({u"\tab"});
-    memo->FBinaryMode = true;
-    const int left = memo->FGutterWidth + memo->FMargin;
+    memo->SetBinaryMode(true);
+    const int left = memo->ViewState().FGutterWidth + memo->ViewState().FMargin;
     TPoint p;
     memo->CharXYToPos(left + 8 + 5, 0, p, true, false);
     EXPECT_EQ(p, (TPoint{2, 0}));
@@ -332,9 +334,9 @@ TEST_F(MetricsTest, CharXYToPosInBinaryModeCountsWholeCells)
 TEST_F(MetricsTest, CharRectIsTheCellOfTheColumnInClientPixels)
 {
     SetRows({u"abc", u"abcdef"});
-    const int left = memo->FGutterWidth + memo->FMargin;
+    const int left = memo->ViewState().FGutterWidth + memo->ViewState().FMargin;
     EXPECT_EQ(memo->CharRect(2, 1), (TRect{left + 16, 17, left + 24, 33}));
-    memo->FLeftCol = 1;
+    memo->SetLeftCol(1);
     EXPECT_EQ(memo->CharRect(-3, -1), (TRect{left - 8, 1, left, 17}));
 }
 
@@ -342,7 +344,7 @@ TEST_F(MetricsTest, CharRectIsTheCellOfTheColumnInClientPixels)
 
 TEST_F(MetricsTest, ToRealCursorPosMapsTheFirstPartOfATabBeforeIt)
 {
-    memo->FTabSize = 4;
+    memo->TextHost()->FTabSize = 4;
     SetRows({u"\tab", u"ab\tc"});
     const std::vector<std::pair<int, int>> leadingTab = {{0, 0}, {1, 0}, {2, 1}, {3, 1},
                                                          {4, 1}, {5, 2}, {6, 3}, {8, 5}};
@@ -360,7 +362,7 @@ TEST_F(MetricsTest, ToRealCursorPosMapsTheFirstPartOfATabBeforeIt)
 
 TEST_F(MetricsTest, ToRealStringPosCountsFromTheOffsetWithinTheBound)
 {
-    memo->FTabSize = 4;
+    memo->TextHost()->FTabSize = 4;
     struct Case {
         int vx;
         const char16_t* text;

@@ -45,10 +45,11 @@ protected:
     PaintTest()
     {
         SetClientSize(400, 200);
-        memo->FRightMargin = 0;
-        memo->FHighlightLine = false;
-        memo->FHighlightLineBorder = false;
-        memo->FMargin = 0; // as after the first paint pass
+        memo->TextHost()->FRightMargin = 0;
+        memo->SetHighlightLine(false);
+        memo->SetHighlightLineBorder(false);
+        zelvo::RecordingSurface scratch;
+        memo->PaintLeftMargin(&scratch); // no margin left, as after the first paint pass
     }
 
     // The log of one row drawn on its own canvas.
@@ -60,15 +61,16 @@ protected:
         return canvas->Log();
     }
 
+    // A selection from (x1, y1) to (x2, y2); the caret stays.
     void Select(int x1, int y1, int x2, int y2)
     {
-        memo->FSelStartX = x1;
-        memo->FSelStartY = y1;
-        memo->FSelEndX = x2;
-        memo->FSelEndY = y2;
+        memo->PlaceCaretAndSelection(memo->CurX(), memo->CurY(), x1, y1, x2, y2);
     }
 
-    zelvo::RecordingSurface& Image() { return static_cast<zelvo::RecordingSurface&>(*memo->FBmpOut); }
+    zelvo::RecordingSurface& Image()
+    {
+        return static_cast<zelvo::RecordingSurface&>(*memo->ViewState().FBmpOut);
+    }
 
     // The rows (by their top y) the last paint pass wrote text into.
     std::vector<int> PaintedRowTops()
@@ -86,7 +88,7 @@ protected:
 
 TEST_F(PaintTest, RecordingCellsAreMonospaced)
 {
-    EXPECT_TRUE(memo->FMonospacedFont);
+    EXPECT_TRUE(memo->TextHost()->FMonospacedFont);
     EXPECT_EQ(memo->CellSize(), (TCellSize{8, 16}));
 }
 
@@ -115,7 +117,7 @@ TEST_F(PaintTest, TheOutputPathFollowsTheFontAndTheScript)
     };
     for (const Case& c : cases) {
         SetRows({c.row, u"x"});
-        memo->FMonospacedFont = c.monospaced;
+        memo->TextHost()->FMonospacedFont = c.monospaced;
         const Log log = DrawRow(0);
         EXPECT_EQ(With(log, "DrawRun").size(), c.shaped);
         EXPECT_EQ(With(log, "TabbedTextOut").size(), c.tabbed);
@@ -125,7 +127,7 @@ TEST_F(PaintTest, TheOutputPathFollowsTheFontAndTheScript)
 TEST_F(PaintTest, ASelectionStartingInsideAWordIsDrawnInThreeAdjacentPieces)
 {
     SetRows({u"keyword rest", u"x"});
-    memo->FTransparentSelection = false;
+    memo->SetTransparentSelection(false);
     Select(3, 0, 7, 0);
     const Log log = DrawRow(0);
     const Log text = With(log, "TabbedTextOut");
@@ -143,7 +145,7 @@ TEST_F(PaintTest, ASelectionStartingInsideAWordIsDrawnInThreeAdjacentPieces)
 TEST_F(PaintTest, ATransparentSelectionKeepsTheTextColour)
 {
     SetRows({u"keyword", u"x"});
-    memo->FTransparentSelection = true;
+    memo->SetTransparentSelection(true);
     Select(0, 0, 3, 0);
     const Log text = With(DrawRow(0), "TabbedTextOut");
     ASSERT_EQ(text.size(), 2u);
@@ -153,7 +155,7 @@ TEST_F(PaintTest, ATransparentSelectionKeepsTheTextColour)
 TEST_F(PaintTest, AShownTabAdvancesToTheNextStopWithItsMarkAtItsStart)
 {
     SetRows({u"\t", u"ab\tc", u"x"});
-    memo->FShowTabs = true;
+    memo->SetShowTabs(true);
     Log log = DrawRow(0);
     Log marks = With(log, "TextOut 1,0 \"\u00BB\"");
     ASSERT_EQ(marks.size(), 1u);
@@ -167,14 +169,14 @@ TEST_F(PaintTest, AShownTabAdvancesToTheNextStopWithItsMarkAtItsStart)
 TEST_F(PaintTest, ShownSpacesTakeTheMarkColourOrFollowTheSegment)
 {
     SetRows({u"a b", u"x"});
-    memo->FShowSpaces = true;
+    memo->SetShowSpaces(true);
     Log log = DrawRow(0);
     Log dots = With(log, "\"\u00B7\"");
     ASSERT_EQ(dots.size(), 1u);
     EXPECT_TRUE(Has(dots[0], "TextOut 9,0")) << dots[0];
     EXPECT_TRUE(Has(dots[0], "color=$808080")) << dots[0];
 
-    memo->FCtrlColorFollowSyntax = true; // the display text already holds the dot
+    memo->SetCtrlColorFollowSyntax(true); // the display text already holds the dot
     const Log text = With(DrawRow(0), "TabbedTextOut");
     ExpectLines(text, {"\"a\u00B7b\" "});
     EXPECT_TRUE(Has(text[0], "color=$000000")) << text[0];
@@ -183,7 +185,7 @@ TEST_F(PaintTest, ShownSpacesTakeTheMarkColourOrFollowTheSegment)
 TEST_F(PaintTest, TheLineEndMarkIsDrawnLastInTheMarkColour)
 {
     SetRows({u"ab", u"x"});
-    memo->FShowCRLF = true;
+    memo->SetShowCRLF(true);
     const Log log = DrawRow(0);
     const Log mark = With(log, "\"\u00B6\"");
     ASSERT_EQ(mark.size(), 1u);
@@ -196,8 +198,8 @@ TEST_F(PaintTest, TheLineEndMarkIsDrawnLastInTheMarkColour)
 
 TEST_F(PaintTest, LinksAreCutOutOfTheirRunsAndDrawnInTheLinkStyle)
 {
-    memo->FAllowURLClick = true;
-    memo->FShowTabs = true; // tabs end runs
+    memo->Options().FAllowURLClick = true;
+    memo->SetShowTabs(true); // tabs end runs
     struct Case {
         std::u16string row;
         std::vector<std::string> links; // the link segments, in order
@@ -225,13 +227,13 @@ TEST_F(PaintTest, LinksAreCutOutOfTheirRunsAndDrawnInTheLinkStyle)
 
 TEST_F(PaintTest, ARowThatBeginsInsideALinkEndsItAtTheFirstLinkEnd)
 {
-    memo->FAllowURLClick = true;
+    memo->Options().FAllowURLClick = true;
     SetRows({u"rest/of/link more http://not.searched", u"x"});
     memo->Lines()->GetLineAttribute(0)->SetURL(true);
     const Log links = With(With(DrawRow(0), "TabbedTextOut"), "underline");
     ExpectLines(links, {"TabbedTextOut 1,0 \"rest/of/link\""});
 
-    memo->FAllowURLClick = false;
+    memo->Options().FAllowURLClick = false;
     EXPECT_TRUE(With(DrawRow(0), "underline").empty());
 }
 
@@ -240,7 +242,7 @@ TEST_F(PaintTest, ARowThatBeginsInsideALinkEndsItAtTheFirstLinkEnd)
 TEST_F(PaintTest, ARowPastTheEndIsFilledAndNothingElse)
 {
     SetRows({u"one", u"two"});
-    memo->FRightMargin = 10;
+    memo->TextHost()->FRightMargin = 10;
     const Log log = DrawRow(2);
     ASSERT_FALSE(log.empty());
     for (const std::string& l : log)
@@ -264,7 +266,7 @@ TEST_F(PaintTest, AMultiLineSelectionShowsOneSelectedCellAfterEveryRowButTheLast
         {1, true, "FillRect 17,16,400,32 brush=$800000"},
     };
     for (const Case& c : cases) {
-        memo->FExtendedSelection = c.extended;
+        memo->Options().FExtendedSelection = c.extended;
         const Log log = DrawRow(c.line);
         const Log after = With(log, "brush=$800000");
         if (c.fill.empty()) {
@@ -281,7 +283,7 @@ TEST_F(PaintTest, AMultiLineSelectionShowsOneSelectedCellAfterEveryRowButTheLast
 TEST_F(PaintTest, AColumnBlockPastShortRowsFillsItsCellsWithTheSelectionColour)
 {
     SetRows({u"abcdefgh", u"ab", u"", u"abcdefgh"});
-    memo->FColumnMode = true;
+    memo->SetColumnMode(true);
     Select(3, 0, 6, 3); // columns 3..6 of every row
     struct Case {
         int line;
@@ -296,10 +298,10 @@ TEST_F(PaintTest, AColumnBlockPastShortRowsFillsItsCellsWithTheSelectionColour)
         EXPECT_TRUE(Has(fills[0], c.fill)) << c.line << ": " << fills[0];
     }
     // With line ends shown the block still starts at its column, past the marks.
-    memo->FShowCRLF = true;
+    memo->SetShowCRLF(true);
     EXPECT_EQ(With(DrawRow(1), "FillRect 25,16,49,32 brush=$800000").size(), 1u);
     EXPECT_EQ(With(DrawRow(2), "FillRect 25,32,50,48 brush=$800000").size(), 1u);
-    memo->FShowCRLF = false;
+    memo->SetShowCRLF(false);
     // A full row draws the block as a selected piece of its text and nothing past it.
     ExpectLines(With(DrawRow(0), "TabbedTextOut"), {"\"abc\"", "\"def\"", "\"gh\""});
 }
@@ -307,9 +309,9 @@ TEST_F(PaintTest, AColumnBlockPastShortRowsFillsItsCellsWithTheSelectionColour)
 TEST_F(PaintTest, TheCaretRowGetsItsColourAndADottedBorderOnlyWithoutASelection)
 {
     SetRows({u"one", u"two"});
-    memo->FHighlightLine = true;
-    memo->FHighlightLineBorder = true;
-    memo->FCurY = 1;
+    memo->SetHighlightLine(true);
+    memo->SetHighlightLineBorder(true);
+    memo->SetTextCursorValues(memo->CurX(), 1);
     Log log = DrawRow(1);
     EXPECT_EQ(With(log, "FillRect 0,16,400,32 brush=$F0FBFF").size(), 1u);
     Log dotted = With(log, " dot");
@@ -321,13 +323,13 @@ TEST_F(PaintTest, TheCaretRowGetsItsColourAndADottedBorderOnlyWithoutASelection)
 
     Select(0, 1, 2, 1);
     EXPECT_TRUE(With(DrawRow(1), "LineTo").empty());
-    EXPECT_EQ(memo->FBkColor, 0xFFFFFF); // restored after the row
+    EXPECT_EQ(memo->ViewState().FBkColor, 0xFFFFFF); // restored after the row
 }
 
 TEST_F(PaintTest, TheRightMarginLineCrossesEveryRowAtItsColumn)
 {
     SetRows({u"one", u"two"});
-    memo->FRightMargin = 10;
+    memo->TextHost()->FRightMargin = 10;
     const Log lines = With(DrawRow(0), "LineTo");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(Has(lines[0], "LineTo 79,0-79,16 pen=$E2E2E2")) << lines[0];
@@ -336,8 +338,8 @@ TEST_F(PaintTest, TheRightMarginLineCrossesEveryRowAtItsColumn)
 TEST_F(PaintTest, HorizontalScrollMovesTheTextLeftAndKeepsTabStops)
 {
     SetRows({u"abcdef\tg", u"x"});
-    memo->FMaxLength = 1000; // a wide document: the scroll range keeps the column
-    memo->FLeftCol = 2;
+    memo->TextHost()->FMaxLength = 1000; // a wide document: the scroll range keeps the column
+    memo->SetLeftCol(2);
     const Log text = With(DrawRow(0), "TabbedTextOut");
     ASSERT_EQ(text.size(), 1u);
     EXPECT_TRUE(Has(text[0], "TabbedTextOut -15,0")) << text[0];
@@ -370,11 +372,7 @@ protected:
     }
 
     // Scrolls by rows the way the scrolling code does: permission for the shortcut first.
-    void ScrollRows(int rows)
-    {
-        memo->FOffsetScrollMode = osmAllow;
-        memo->SetTopLine(memo->TopLine() + rows);
-    }
+    void ScrollRows(int rows) { memo->ScrollBy(memo->ScrollState().sbVert.get(), rows); }
 
     std::unique_ptr<zelvo::RecordingSurface> screen;
 };
@@ -387,8 +385,8 @@ TEST_F(PaintPassTest, AFullPassDrawsEveryVisibleRowAndCopiesTheImageOnce)
     EXPECT_EQ(tops.front(), 0);
     EXPECT_GE(tops.back(), 200 - 16 - 16); // down to the partly visible row
     EXPECT_EQ(screen->LogOf("DrawImage").size(), 1u);
-    EXPECT_EQ(memo->FPrevTopLine, memo->sbVert->Position());
-    EXPECT_EQ(memo->FOffsetScrollMode, osmNone);
+    EXPECT_EQ(memo->ScrollState().FPrevTopLine, memo->ScrollState().sbVert->Position());
+    EXPECT_EQ(memo->ScrollState().FOffsetScrollMode, osmNone);
 }
 
 TEST_F(PaintPassTest, ScrollingDownOneRowShiftsTheImageAndRedrawsOnlyTheBottomRows)
@@ -414,7 +412,7 @@ TEST_F(PaintPassTest, LargeOrSidewaysScrollsRepaintEverything)
     EXPECT_EQ(PaintedRowTops().front(), 0);
 
     ScrollRows(1);
-    memo->FLeftCol = 1;
+    memo->SetLeftCol(1);
     PaintPass();
     EXPECT_EQ(PaintedRowTops().front(), 0);
 }
@@ -423,7 +421,7 @@ TEST_F(PaintPassTest, BelowAShortDocumentTheBackgroundIsFilledAndTheMarginLineGo
 {
     SetRows({u"one", u"two"});
     memo->ResizeScrollBars(false, 0);
-    memo->FRightMargin = 10;
+    memo->TextHost()->FRightMargin = 10;
     PaintPass();
     const int bottom = memo->EditorRect(false, -1).Bottom;
     EXPECT_EQ(With(Image().Log(), "FillRect 0,32,400," + std::to_string(bottom) + " brush=$FFFFFF").size(),
@@ -434,16 +432,17 @@ TEST_F(PaintPassTest, BelowAShortDocumentTheBackgroundIsFilledAndTheMarginLineGo
 TEST_F(PaintPassTest, TheMatchingWordColourFollowsTheBackgroundsBrightness)
 {
     PaintPass();
-    EXPECT_EQ(memo->FHighlightMatchingWordColor, BlendColors(0xFFFFFF, RGBColor(120, 140, 180), 80));
-    memo->FBkColor = RGBColor(30, 30, 30);
+    EXPECT_EQ(memo->ViewState().FHighlightMatchingWordColor,
+              BlendColors(0xFFFFFF, RGBColor(120, 140, 180), 80));
+    memo->SetColor(0, RGBColor(30, 30, 30));
     PaintPass();
-    EXPECT_EQ(memo->FHighlightMatchingWordColor,
+    EXPECT_EQ(memo->ViewState().FHighlightMatchingWordColor,
               BlendColors(RGBColor(30, 30, 30), RGBColor(120, 140, 180), 50));
 }
 
 TEST_F(PaintPassTest, NothingIsDrawnWhileClosingOrSuspended)
 {
-    memo->FSuspendPainting = true;
+    memo->SetSuspendPainting(true);
     PaintPass();
     EXPECT_TRUE(screen->Log().empty());
     EXPECT_TRUE(Image().Log().empty());

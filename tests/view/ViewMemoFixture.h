@@ -69,7 +69,7 @@ protected:
         TQXCustomMemo::SetDataFolder(std::u16string(folder.begin(), folder.end()));
         memo = std::make_unique<ViewTestMemo>(*host);
         memo->FontChanged();
-        memo->FHasLoaded = true;
+        memo->SetHasLoaded(true);
     }
 
     // The rows are written with the control's reaction to buffer changes held off: it would
@@ -95,6 +95,15 @@ protected:
     }
 
     void SetClientSize(int width, int height) { host->SetBoundsRect({0, 0, width, height}); }
+    // The main font in another family, measured.
+    void SetFamily(const char16_t* family)
+    {
+        zelvo::FontSpec font = memo->ViewState().FFont;
+        font.family = family;
+        memo->SetFont(font);
+    }
+    // The control moved to a monitor of this resolution.
+    void SetDpi(int dpi) { memo->UpdateDPI(dpi, memo->ViewState().FCurrentDPI); }
 
     zelvo::test::TempDir dir;
     std::unique_ptr<ViewTestHost> host;

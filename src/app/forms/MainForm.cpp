@@ -58,15 +58,15 @@ bool TMainForm::LoadFile(const QString& path, QString* error)
         // the detection settings at their defaults until the settings file is applied.
         TMemIniFileW noSettingsFile;
         const zelvo::Settings settings(noSettingsFile);
-        memo->FDetectUTF8 = settings.Read(zelvo::kEditorMiscDetectUTF8);
-        memo->FDetectAll = settings.Read(zelvo::kEditorMiscDetectAll);
+        memo->TextHost()->FDetectUTF8 = settings.Read(zelvo::kEditorMiscDetectUTF8);
+        memo->TextHost()->FDetectAll = settings.Read(zelvo::kEditorMiscDetectAll);
         memo->Lines()->FCodePage = zelvo::kCodePageAutoDetect;
         memo->Lines()->LoadFromFile(QFile::encodeName(info.absoluteFilePath()).toStdString());
     } catch (const std::exception& e) {
         return fail(QString::fromUtf8(e.what()));
     }
-    memo->FHasLoaded = true;
-    memo->FFilePath = info.absoluteFilePath().toStdU16String();
+    memo->SetHasLoaded(true);
+    memo->SetFilePath(info.absoluteFilePath().toStdU16String());
     memo->SetTextCursor(0, 0, true);
     memo->ResizeScrollBars(false, 0);
     memo->Invalidate();

@@ -1,0 +1,46 @@
+#pragma once
+// The editor control's caret and selection: where the caret stands, the selection's anchor
+// and moving end, the selection modes, the extra carets of multi-caret editing and the
+// transient flags the caret setters read. The control inherits this part; callers read it
+// through TQXCustomMemo::CaretState() and change it through the caret and selection setters.
+#include "editor/MemoTypes.h"
+#include "textbuf/MultiCursorPos.h"
+
+#include <string>
+#include <vector>
+
+struct MemoCaretState {
+    // The caret: char column and row.
+    int FCurX = 0, FCurY = 0;
+    int FOldCurX = 0;      // the column vertical moves try to return to
+    int FPreviousCurY = 0; // the caret row before the last move
+    // The selection: anchor (start) and moving end, in text order only after OrderSelection.
+    int FSelStartX = 0, FSelStartY = 0, FSelEndX = 0, FSelEndY = 0;
+    int FPrevSelX = 0, FPrevSelY = 0; // the moving end at the last selection update
+    bool FColumnMode = false;         // the selection is a column block
+    bool FColumnModeRelease = false;  // column mode is temporary (Shift+Alt+arrows)
+    bool FSelectionMode = false;      // sticky selection: moves extend it without Shift
+    bool FOverwrite = false;          // typing replaces the char under the caret
+
+    // Multi-caret editing and sync edit.
+    bool FMultiEditMode = false;
+    std::vector<TMultiCursorPos> FMultiCursorList;
+    bool FSyncEdit = false;
+    std::vector<TPoint> FSyncPositions; // the sync-edit position list
+
+    // The word that smart highlighting marks, and the braces that match at the caret.
+    std::u16string FAutoHighlightWordString;
+    int BSelLine = -1, BSelStart = -1, BSelLen = -1;
+    TPosLen FLeftBrace, FRightBrace;
+    bool FHasCursorMoved = true;
+
+    // Transient flags the caret setters read.
+    bool FMoveCaretXY = false, FDoNotScroll = false, FFindScroll = false, FSelectionDrag = false;
+    bool FKeyUp = false, FKeyDown = false;
+
+    // Word stops: the delimiter sets of word steps and double clicks (set through
+    // SetSelectDelimiters and friends, which keep FCachedDelimiters in step).
+    std::u16string FCachedDelimiters, FSelectDelimiters, FSelectDelimitersAlt;
+    std::u16string FUserDelimiters;
+    std::u16string FCaretStopBuffer; // the row a caret-stop query analyses
+};

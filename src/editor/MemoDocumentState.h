@@ -1,0 +1,41 @@
+#pragma once
+// The editor control's document state: the files behind it, whether it was loaded, changed
+// or is read-only or binary, the refresh switches of the buffer's change handling, the marks
+// the document carries and the values an .editorconfig file gave. The control inherits this
+// part; callers read it through TQXCustomMemo::DocumentState() and change it through the
+// document setters.
+#include <array>
+#include <atomic>
+#include <string>
+
+struct MemoDocumentState {
+    // The crash-recovery copy of the document's file (the file itself is FFilePath).
+    std::u16string FTempFilePath;
+    std::u16string FSyntaxType = u"Text"; // the highlighter in use: "Text", "Terminal" for OEM text
+    bool FHasLoaded = false;
+    bool FCreating = false;
+    bool FNewDocument = false, FNewAtStartup = false;
+    bool FModified = false;
+    bool FModifiedAndSaved = false;
+    bool FReadOnly = false;
+    // Read by the background thread too.
+    std::atomic<bool> FBinaryMode{false};
+    std::atomic<bool> FClosing{false};
+    int FVersion = 0; // counts the changes of the text
+
+    // The buffer's change handling: refresh after a change, and hold off painting.
+    bool FLetRefresh = true;
+    bool FSuspendPainting = false;
+    bool FUpdate = false;
+    // An undo or a redo is replaying the line-change history.
+    bool FChangeHistoryUndo = false, FChangeHistoryRedo = false;
+
+    // Marks the document carries.
+    std::array<bool, 10> FBookmarkList{}; // bookmark n is in use
+    bool FHasAnnotationPanel = false;
+
+    // The values an .editorconfig file gave (end_of_line lives with the load settings).
+    std::u16string FEdCfg_IndentStyle, FEdCfg_Charset, FEdCfg_TrimTrailingWhitespace,
+        FEdCfg_InsertFinalNewline;
+    int FEdCfg_IndentSize = -1, FEdCfg_TabWidth = -1;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// The editor control's input state: what the mouse and the keyboard are doing between
+// messages (the last point, double clicks, drags and their auto-scroll, the Alt code being
+// typed, macro recording) and the flags of the edit a key or a drop is making. The control
+// inherits this part; callers read it through TQXCustomMemo::InputState().
+#include "platform/ControlHost.h"
+#include "platform/SurfaceTypes.h"
+#include "platform/Timer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct MemoInputState {
+    // --- the mouse
+    int FX = 0, FY = 0; // the last mouse point the control acted on
+    bool FLeftButtonDown = false;
+    bool FGutterSelection = false;    // the drag selects whole rows
+    std::uint32_t FLastDblClick = 0;  // tick count of the last double click
+    int FDoubleX = -1, FDoubleY = -1; // its client point
+    int FDoubleClickTime = 500;       // the host's double-click interval in ms
+    bool FDoubleClick = false;
+    TPoint FDoubleClickStart{-1, -1}, FDoubleClickEnd{-1, -1};
+    bool FFileDrag = false;
+    // A press on the selection waits for the drag threshold: a move past it starts a text
+    // drag, a release places the caret.
+    bool FDragPending = false;
+    int FTimerInterval = 50;                    // the auto-scroll timer's last interval
+    std::unique_ptr<zelvo::Timer> FScrollTimer; // auto-scroll while a drag is held outside
+    int FFoldHintRow = -1;                      // stand-in: the row the fold hint shows for
+    zelvo::CursorShape FCursor = zelvo::CursorShape::IBeam;
+    zelvo::CursorShape FOldCursor = zelvo::CursorShape::IBeam;
+    bool FHintShowing = false;
+    TPoint FLastHintPos{-1, -1};
+
+    // --- the keyboard
+    std::u16string FAltCode; // number-pad digits typed while only Alt is held
+    bool FKeyIsDown = false; // a key is held (set by the key handling)
+    int FKeyScroll = 0;      // paint passes that scrolled while a key was held (0..2)
+    int KeyboardCodePage = -1;
+    bool FRecordMacro = false; // keys and commands are recorded into the macro
+    // A find-and-replace highlight that the next key command removes.
+    bool FFindReplaceHighlight = false;
+    bool FCompletionPopupShowing = false; // a completion popup for a dot is open
+    bool FAbbreviationExpanded = false;
+    int FClipTabs = 0;
+    int FClipTabIndex = -1;
+
+    // --- the edit in progress
+    bool FBackSpace = false;   // a Backspace is deleting
+    bool FReplaceAll = false;  // a replace-all is inserting
+    bool FSetDropUndo = false; // the deletion is the first half of a text drop
+    bool FNoUpdate = false;
+};

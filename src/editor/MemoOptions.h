@@ -1,0 +1,54 @@
+#pragma once
+// The editor control's options that take effect where they are read: typing, caret
+// movement, mouse and clipboard behaviour, and what the loaded syntax allows. Writing one
+// has no side effect, so callers set them through TQXCustomMemo::Options(); options whose
+// change must be acted upon (word wrap, read-only, fonts, colours ...) have setters instead.
+#include "editor/MemoTypes.h"
+
+#include <string>
+
+struct MemoOptions {
+    // --- typing and editing
+    bool FAutoIndent = true;
+    bool FSmartTab = false;      // Tab types spaces up to the next word start of the row above
+    bool FSmartBackspace = true; // Backspace in leading blanks steps back one indent level
+    bool FTabAsSpaces = true, FPreserveTab = true, FWantTab = true;
+    // Backspace and Delete with a selection delete it (the editor control's default).
+    bool FDelErase = true;
+    bool FKeepTrailing = false; // trailing blanks survive leaving a row
+    bool FOverwritePasteMode = false, FPasteDoNotMoveCursor = false;
+    bool FCopyLineToClipboard = true; // Ctrl+C without a selection copies the caret row
+    bool FProcessShortcuts = false;
+    bool FCaseSensitive = false;
+    bool FTabShouldExpandAbbreviations = true, FSpaceShouldExpandAbbreviations = false;
+    bool FLetShowAutoCompletion = true;
+    bool FAutoCompleteDot = false;
+    bool FHardWrapAtRightMargin = false; // typing past the right margin breaks the row
+    std::u16string FSpellLanguage;
+    bool FResetUndoBuffer = false; // marking the document unmodified empties the undo list
+
+    // --- caret movement and the mouse
+    bool FNotepadCursor = false; // no virtual space: the caret stays inside the row
+    bool FHomeKeyToLineStart = false;
+    bool FTripleClickToSelectLine = true;
+    bool FSelectionMoveCaret = false;
+    bool FExtendedSelection = false; // a selection running on past a row's end fills the row
+    bool FAllowMultiEditMode = false;
+    bool FAllowURLClick = false;
+    TScrollMode FScrollMode = smAuto;
+    int FCaretScrollDistance = 10;      // columns kept visible beside the caret
+    int FCaretScrollVDistance = 1;      // rows kept visible above and below the caret
+    bool FGreedyVerticalScroll = false; // the last row may be scrolled to the top
+
+    // --- highlighting
+    bool FHighlightBraces = true;
+    TSmartHighlightOptions FSmartHighlightOptions;
+
+    // --- what the loaded syntax allows
+    bool FAllowNodes = false, FRegionNodes = true; // node and region folding
+    bool FAllowFoldHint = true;
+    bool FHighlightHTMLTags = false, FHighlightXMLTags = false;
+    bool FXML = false;
+    char16_t FStringSymbol = 0;   // the string delimiter; 0 = none
+    std::u16string FStyleSymbols; // the symbol characters
+};

@@ -1,0 +1,132 @@
+#pragma once
+// The editor control's view: fonts and the cell they measure, colours, what is shown beside
+// the text (white-space marks, the cursor line, the line panel, the gutter, ruler and map
+// strips), the caret's shape, and the off-screen images and scratch buffers of the paint
+// pass. The control inherits this part; callers read it through TQXCustomMemo::ViewState()
+// and change it through the view setters (SetFont, SetColor, SetShowTabs ...), which repaint
+// or measure again as needed.
+#include "editor/MemoTypes.h"
+#include "platform/SurfaceTypes.h"
+#include "view/FontWeight.h"
+
+#include <memory>
+#include <string>
+
+namespace zelvo {
+class Surface;
+class ImageSurface;
+class HexViewLayout;
+} // namespace zelvo
+
+struct MemoViewState {
+    // --- fonts and zoom
+    zelvo::FontSpec FFont;
+    zelvo::FontSpec FAltFont;
+    zelvo::FontSpec FPrintFont;
+    zelvo::FontSpec FCanvasFont; // the font the control's own canvas paints with
+    TColor FFontColor = clBlack;
+    int FFontHeight = 0; // remembered character heights of FFont and FAltFont, in pixels
+    int FAltFontHeight = 0;
+    int FOldFontHeight = 0, FOldAltFontHeight = 0;
+    bool FUseAltFont = false;
+    TFontQuality FFontQuality = fqClearTypeNatural;
+    int FFontIncreaseValue = 0; // zoom offset in points for the screen fonts
+    int FCharSpaceEx = 0;       // extra row spacing in pixels at the monitor's dpi
+    int FCharSpaceExTemp = 0;   // the row spacing as configured, at 96 dpi
+    int FCurrentDPI = 96;       // the monitor's pixels per inch
+    std::u16string FListFontName = u"Tahoma";
+    int FListFontSize = 10;
+    std::unique_ptr<TFontWeight> FFontWeight, FFontWeightAlt;
+    TCharStyle FUrlStyle;
+
+    // --- text metrics
+    TCellSize FCellSize;             // 0 x 0 until a font was measured
+    bool FDisableBoldItalic = false; // bold would change the advance: paint without it
+    bool FInternalFontLeading = false;
+    int FDocMapTabInt = 0;                    // tab width of rows drawn in the document map
+    int FTextLead = 0;                        // vertical text offset inside a row taller by FCharSpaceEx
+    int FTabInt = 0;                          // tab width in pixels
+    bool FUseRTL = false;                     // right-to-left reading order
+    zelvo::Surface* FPrinterCanvas = nullptr; // set while printing
+    std::u16string FMeasureBuffer;            // scratch row text of the measuring operations
+
+    // --- colours
+    TColor FBkColor = 0xFFFFFF, FSelColor = 0xFFFFFF, FSelBkColor = 0x800000;
+    bool FTransparentSelection = true;
+    TColor FThemeLight = 0xFFFFFF, FThemeDark = clGradientActiveCaption, FThemeFace = clBtnFace;
+    TColor FLineHighlightColor = 0xF0FBFF;
+    bool FHighlightLine = true, FHighlightLineBorder = true;
+    TColor FLineHighlightBorderColor = clNone;
+    TColor FRightMarginColor = 0xE2E2E2;
+    TColor FSpellLineColor = 0x0000FF;
+    int FSpellLineWidth = 1;
+    TColor FGutterColor = clBtnFace;
+    TColor FCtrlColor = 0x808080, FCtrlColorBk = clNone; // marks of spaces, tabs and line ends
+    bool FCtrlColorFollowSyntax = false;                 // marks take the colours of their segment
+    bool FShowControlCharactersInSelection = false;
+    TColor FHighlightMatchingWordColor = clNone; // recomputed by every paint pass
+    int FActiveLine = -1;
+    int FIndentLineWidth = 1;
+
+    // --- what is shown
+    bool FShowSpaces = false, FShowTabs = false, FShowCRLF = false;
+    bool FShowIndentLines = false; // indent guides shown (Enter then re-reads the folds)
+    bool FBlockShow = true, FShowIndentLineOnActiveNode = false;
+    bool FHexView = false;
+    zelvo::HexViewLayout* FHexViewer = nullptr; // the hex view, when it exists
+    bool FCtl3D = false;                        // the control draws a sunken frame
+    bool FMemoActive = false;
+
+    // --- the strips around the text
+    int FGutterWidth = 32;
+    int FMargin = 1;
+    TRect FGutterBounds; // where the gutter strip stands
+    bool FShowRuler = false;
+    int FRulerHeight = 14;
+    bool FShowDocumentMap = false;
+    int FDocumentMapWidth = 180;
+    TDocMapDrawType FDocMapDrawType = dmrForce;
+    DocumentMapRecord FDocumentMapInfo;
+    bool FLetShowDocumentMapHandle = false;
+    bool FDocumentMapHandleVisible = false;
+
+    // --- the caret, the cursor line and the line panel
+    int FCaretWidth = 1;
+    bool FHasCaret = false, FCaretVisible = false, FletgetCaretTime = true;
+    bool FHideCaret = false;                // an edit hides the caret until it is done
+    int FCaretX = 0xFFFF, FCaretY = 0xFFFF; // client position of the caret last set
+    TPoint FRememberedCaretPos{-1, -1};     // where the caret was last placed; $FFFF forces a move
+    TPoint FImeCompositionPos{0, 0};
+    bool FMultiCursorSolid = false;
+    // The one-pixel vertical line through the caret column.
+    struct TCursorLineShape {
+        TRect Bounds;
+        bool Visible = false;
+        TColor Color = 0x808080;
+        bool Dotted = false;
+    } FCursorLine;
+    bool FShowCursorLine = false;
+    TColor FCursorLineColor = 0x808080;
+    TMarginLineType FCursorLineType = mSolid;
+    struct TLinePanelShape {
+        TRect Bounds{0, 0, 100, 26};
+        bool Visible = false;
+        std::u16string Caption;
+    } FLinePanel;
+    std::u16string FLinePanelString = u"Line: ";
+
+    // --- the paint pass
+    std::unique_ptr<zelvo::ImageSurface> FBmpOut;
+    std::unique_ptr<zelvo::ImageSurface> FBmpOutTemp;
+    bool FBmpOutComplete = false; // FBmpOut holds every row of a whole pass (it can be shifted)
+    std::unique_ptr<zelvo::ImageSurface> FBmpDocMapOut;
+    bool UpdateMemo = false;
+    int InvalidateCounter = 0;
+    bool UpdateInvalidate = false;
+    std::u16string FS, FST, FWT; // the row's visual text and its run buffers (only grow)
+    std::u16string FBuffer;      // the current segment's text (FBufferLength chars of it)
+    int FBufferLength = 0;
+    std::u16string FFindBuf;
+    std::u16string FSymbolBuffer;
+    std::u16string FtmpNoStart, FtmpNo, FTempdelimiters; // tokenizer character sets
+};
