@@ -92,7 +92,7 @@ void TQXCustomMemo::ClearLineStylesFrom(int row)
     row = std::max(row, 0);
     FStyleInvalidFrom = std::min(FStyleInvalidFrom, row);
     // The background thread stores row states under the buffer's lock.
-    std::lock_guard lock(FLines->FLock);
+    const auto guard = FLines->Guard();
     if (row < FLines->Count())
         FLines->GetLineAttribute(row)->ClearStyle(false);
 }
