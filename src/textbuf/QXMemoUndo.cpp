@@ -2,13 +2,13 @@
 #include "textbuf/QXMemoUndoConvert.h"
 #include "textbuf/QXMemoUndoLines.h"
 
+#include "platform/Utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <functional>
 #include <stdexcept>
 #include <utility>
-
-#include <unicode/ustring.h>
 
 using zelvo::UndoHost;
 
@@ -46,22 +46,6 @@ public:
 private:
     std::function<void()> f_;
 };
-
-std::u16string FromUtf8(const char* text)
-{
-    std::u16string out;
-    if (text == nullptr || *text == '\0')
-        return out;
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = 0;
-    u_strFromUTF8WithSub(nullptr, 0, &length, text, -1, 0xFFFD, nullptr, &status);
-    status = U_ZERO_ERROR;
-    out.resize(static_cast<size_t>(length));
-    u_strFromUTF8WithSub(out.data(), length, &length, text, -1, 0xFFFD, nullptr, &status);
-    if (U_FAILURE(status))
-        out.clear();
-    return out;
-}
 
 std::u16string Decimal(int value)
 {
@@ -773,7 +757,7 @@ void TQXUndoList::ReportUndoError(UndoHost& View)
 
 void TQXUndoList::ReportFailure(UndoHost& View, const std::exception& E)
 {
-    View.ShowMessage(FromUtf8(E.what()));
+    View.ShowMessage(zelvo::Utf8ToUtf16(E.what()));
     Clear();
 }
 
