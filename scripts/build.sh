@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Configures (once) and builds Zelvo into build/ (or $ZELVO_BUILD_DIR).
-# Extra arguments are passed to the CMake configure step.
+# Extra arguments are passed to the CMake configure step. ZELVO_WERROR=ON (CI sets it)
+# turns every compiler warning into an error.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZELVO_BUILD_DIR:-$root/build}
-if [ ! -f "$build/build.ninja" ] || [ $# -gt 0 ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${ZELVO_BUILD_TYPE:-RelWithDebInfo}" "$@"
+args=("$@")
+if [ -n "${ZELVO_WERROR:-}" ]; then
+  args+=("-DZELVO_WERROR=$ZELVO_WERROR")
+fi
+if [ ! -f "$build/build.ninja" ] || [ ${#args[@]} -gt 0 ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${ZELVO_BUILD_TYPE:-RelWithDebInfo}" "${args[@]}"
 fi
 cmake --build "$build"

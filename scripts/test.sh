@@ -10,9 +10,13 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
 
 # ThreadSanitizer: only the test binaries that hold the threading cases, and only those.
 tsan=${ZELVO_TSAN_BUILD_DIR:-$root/build-tsan}
-if [ ! -f "$tsan/build.ninja" ]; then
+tsan_args=()
+if [ -n "${ZELVO_WERROR:-}" ]; then
+  tsan_args+=("-DZELVO_WERROR=$ZELVO_WERROR")
+fi
+if [ ! -f "$tsan/build.ninja" ] || [ ${#tsan_args[@]} -gt 0 ]; then
   cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZELVO_SANITIZE=thread -DZELVO_BUILD_GUI=OFF -DZELVO_BUILD_BENCH=OFF >/dev/null
+    -DZELVO_SANITIZE=thread -DZELVO_BUILD_GUI=OFF -DZELVO_BUILD_BENCH=OFF "${tsan_args[@]}" >/dev/null
 fi
 cmake --build "$tsan" --target zelvo_tests_textbuf zelvo_tests_editor
 GTEST_FILTER='*Threads*' TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \

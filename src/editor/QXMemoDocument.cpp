@@ -52,7 +52,7 @@ TAttribute* TQXCustomMemo::GetLineAttributesFromThread(int Index)
 {
     if (FClosing || FHaltBkThread || !FLines)
         return DetachedAttribute();
-    std::lock_guard lock(FLines->FLock);
+    const auto guard = FLines->Guard();
     if (Index < 0 || Index >= FLines->Count())
         return DetachedAttribute();
     return FLines->GetLineAttributeFromThread(Index);

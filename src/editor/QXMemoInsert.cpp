@@ -128,7 +128,7 @@ void TQXCustomMemo::ChangeLineHistory(int line)
     SetModified(true);
     {
         // The background thread stores a row's spelling errors under the buffer's lock.
-        std::lock_guard lock(FLines->FLock);
+        const auto guard = FLines->Guard();
         TAttribute* own = FLines->GetLineAttribute(line);
         own->SpellList.clear();
         own->SetSpellCheck(true);

@@ -428,7 +428,7 @@ void TQXCustomMemo::InvalidateLines(int ay, int by)
 
 void TQXCustomMemo::RedrawLine(int line)
 {
-    if (FClosing || FLines->FLockCount > 0 || line < FTopLine)
+    if (FClosing || FLines->LockCount() > 0 || line < FTopLine)
         return;
     const TRect bounds = FHost.BoundsRect();
     const int height = CellOf(*this).cy;
@@ -439,7 +439,7 @@ void TQXCustomMemo::RedrawLine(int line)
 
 void TQXCustomMemo::InvalidateLine(int LineNo)
 {
-    if (FLines->FLockCount > 0 || LineNo < FTopLine)
+    if (FLines->LockCount() > 0 || LineNo < FTopLine)
         return;
     // Without row states to compare (no highlighter), the edit never changes the rows
     // below: only this row is repainted, or the whole control when it grew past the view.

@@ -91,7 +91,7 @@ void TQXCustomMemo::ClearLineStylesFrom(int row)
 {
     row = std::max(row, 0);
     // The background thread stores row states under the buffer's lock.
-    std::lock_guard lock(FLines->FLock);
+    const auto guard = FLines->Guard();
     if (row < FLines->Count())
         FLines->GetLineAttribute(row)->ClearStyle(false);
 }

@@ -146,14 +146,14 @@ void TQXCustomMemo::SpellCheckRows(TBackgroundThread& Thread)
 {
     int count;
     {
-        std::lock_guard lock(FLines->FLock);
+        const auto guard = FLines->Guard();
         count = FLines->Count();
     }
     for (int row = 0; row < count; ++row) {
         if (Thread.ShouldYield())
             return; // the request stays: the pass starts over when the thread resumes
         {
-            std::lock_guard lock(FLines->FLock);
+            const auto guard = FLines->Guard();
             if (row >= FLines->Count() || !FLines->GetLineAttributeFromThread(row)->SpellCheck())
                 continue;
         }
@@ -178,7 +178,7 @@ void TQXCustomMemo::SpellCheckRows(TBackgroundThread& Thread)
         }
         // Stored only when the row is still the one checked: the UI thread may have
         // edited it meanwhile, and then it is checked again on the next pass.
-        std::lock_guard lock(FLines->FLock);
+        const auto guard = FLines->Guard();
         if (row < FLines->Count() && FLines->View(row) == text) {
             TAttribute* attribute = FLines->GetLineAttributeFromThread(row);
             attribute->SpellList = std::move(errors);

@@ -1,6 +1,6 @@
 #include "settings/EditCfg.h"
 
-#include <unicode/ustring.h>
+#include "platform/Utf8.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -66,14 +66,22 @@ std::optional<int> ParseSize(std::u16string_view s)
     return int(*value);
 }
 
-std::u16string Utf8ToUtf16(std::string_view bytes)
+// UTF-8 text of the file. A byte that is not UTF-8 reads as U+FFFD: a configuration file
+// is text, and its values are compared and shown, never written back.
+std::u16string DecodeUtf8Text(std::string_view bytes)
 {
-    std::u16string out(bytes.size(), u'\0'); // UTF-16 never needs more units than UTF-8 bytes
-    int32_t length = 0;
-    UErrorCode error = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(out.data(), int32_t(out.size()), &length, bytes.data(), int32_t(bytes.size()),
-                         0xFFFD, nullptr, &error);
-    out.resize(U_SUCCESS(error) ? length : 0);
+    bool valid = true;
+    std::u16string out = Utf8ToUtf16(bytes, &valid);
+    if (valid)
+        return out;
+    // The decoder carries a bad byte as a lone U+DC80-U+DCFF; the same units also occur as
+    // the second half of a pair, which is left alone.
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] >= 0xD800 && out[i] <= 0xDBFF)
+            ++i;
+        else if (out[i] >= 0xDC80 && out[i] <= 0xDCFF)
+            out[i] = u'\uFFFD';
+    }
     return out;
 }
 
@@ -91,27 +99,16 @@ std::u16string Utf16BytesToUtf16(std::string_view bytes, bool bigEndian)
     return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view text)
-{
-    std::string out(text.size() * 3, '\0');
-    int32_t length = 0;
-    UErrorCode error = U_ZERO_ERROR;
-    u_strToUTF8WithSub(out.data(), int32_t(out.size()), &length, text.data(), int32_t(text.size()), 0xFFFD,
-                       nullptr, &error);
-    out.resize(U_SUCCESS(error) ? length : 0);
-    return out;
-}
-
 // The file's text: a byte-order mark selects UTF-8 or UTF-16, anything else is UTF-8.
 std::u16string DecodeConfigText(std::string_view bytes)
 {
     if (bytes.starts_with("\xEF\xBB\xBF"))
-        return Utf8ToUtf16(bytes.substr(3));
+        return DecodeUtf8Text(bytes.substr(3));
     if (bytes.starts_with("\xFF\xFE"))
         return Utf16BytesToUtf16(bytes.substr(2), false);
     if (bytes.starts_with("\xFE\xFF"))
         return Utf16BytesToUtf16(bytes.substr(2), true);
-    return Utf8ToUtf16(bytes);
+    return DecodeUtf8Text(bytes);
 }
 
 // CR, LF and CR LF end lines.

@@ -1,7 +1,7 @@
 #include "textbuf/CharsetMap.h"
 
-#include "app/HostServices.h"
 #include "platform/CodePages.h"
+#include "platform/StrToInt.h"
 
 #include <algorithm>
 #include <cstring>
@@ -199,7 +199,7 @@ int CharsetTable::CharsetNameToCodePage(const std::u16string& name) const
         return DefaultCodePage;
     const auto dash = name.find(u'-');
     if (dash != std::u16string::npos && SameNoCase(name.substr(0, dash), u"windows")) {
-        const int codePage = StrToIntDefault(name.substr(dash + 1), 1252);
+        const int codePage = StrToIntDef(std::u16string_view(name).substr(dash + 1), 1252);
         if (codePage != 0)
             return codePage;
     }

@@ -238,6 +238,14 @@ public:
     void SetHiddenLine(int index, bool value);
     bool GetWrapped(int index) const;
 
+    // Holds the buffer's lock for the caller's scope, so that several reads and writes of
+    // rows form one step the background thread never sees half done. The lock is recursive:
+    // the buffer's own operations may be called while it is held.
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> Guard() const { return std::unique_lock(FLock); }
+    // Positive while the list is in an update (from the outermost BeginUpdate to its
+    // EndUpdate); the control does not repaint single rows meanwhile.
+    std::int32_t LockCount() const noexcept { return FLockCount; }
+
     // Accessors for the background thread (they take FLock).
     TAttribute* GetLineAttributeFromThread(int Index);
     std::u16string GetLineStringFromThread(int index) const;
@@ -391,7 +399,6 @@ public:
     TDateTime FFileDateTime = 0;
     std::string FFileName;
     bool FMonitorLogFile = false;
-    std::int32_t FLockCount = 0;
     TDetectCPEvent FOnDetectCP;
     TProgressEvent FOnProgress;
     // The encoding of the buffer's own loads and saves; distinct from the list's
@@ -408,7 +415,6 @@ public:
     std::int32_t FWrapLine = 0;
     bool FIllegalControlCodes = false;
     bool FInString = false;
-    mutable std::recursive_mutex FLock;
     TRegExMemoFindEvent FOnRegExFind;
     std::int32_t FSize = 0;
     TDateTime FTempFileDateTime = 0;
@@ -418,6 +424,9 @@ protected:
     void ReleaseObject(TObject* Obj) override;
 
 private:
+    std::int32_t FLockCount = 0;
+    mutable std::recursive_mutex FLock;
+
     // === Helpers of rows and lines, hex units and row queries ============================
     bool RowsAreLines() const;       // no wrap, or hard wrap: every row is a line
     bool BinaryRows() const;         // the control is in binary mode

@@ -2,14 +2,13 @@
 #include "textbuf/QXMemoUndoConvert.h"
 #include "textbuf/QXMemoUndoLines.h"
 
+#include "platform/Utf8.h"
+
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <functional>
 #include <stdexcept>
 #include <utility>
-
-#include <unicode/ustring.h>
 
 using zelvo::UndoHost;
 
@@ -47,22 +46,6 @@ public:
 private:
     std::function<void()> f_;
 };
-
-std::u16string FromUtf8(const char* text)
-{
-    std::u16string out;
-    if (text == nullptr || *text == '\0')
-        return out;
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = 0;
-    u_strFromUTF8WithSub(nullptr, 0, &length, text, -1, 0xFFFD, nullptr, &status);
-    status = U_ZERO_ERROR;
-    out.resize(static_cast<size_t>(length));
-    u_strFromUTF8WithSub(out.data(), length, &length, text, -1, 0xFFFD, nullptr, &status);
-    if (U_FAILURE(status))
-        out.clear();
-    return out;
-}
 
 std::u16string Decimal(int value)
 {
@@ -774,7 +757,7 @@ void TQXUndoList::ReportUndoError(UndoHost& View)
 
 void TQXUndoList::ReportFailure(UndoHost& View, const std::exception& E)
 {
-    View.ShowMessage(FromUtf8(E.what()));
+    View.ShowMessage(zelvo::Utf8ToUtf16(E.what()));
     Clear();
 }
 
@@ -907,34 +890,3 @@ void TQXUndoList::ReplayGroup(UndoHost& View, GroupKind Kind, TUndo& Marker, boo
         ReportFailure(View, e);
     }
 }
-
-// ---------------------------------------------------------------------------------------
-
-namespace zelvo {
-
-std::optional<int> UndoLimitFromSetting(std::u16string_view Value)
-{
-    while (!Value.empty() && Value.front() == u' ')
-        Value.remove_prefix(1);
-    while (!Value.empty() && Value.back() == u' ')
-        Value.remove_suffix(1);
-    if (Value.empty())
-        return std::nullopt;
-    if (Value.front() == u'\u221E')
-        return TQXUndoList::NoLimit;
-    std::string ascii;
-    for (char16_t c : Value) {
-        if (c > 0x7F)
-            return std::nullopt;
-        ascii += static_cast<char>(c);
-    }
-    if (!ascii.empty() && ascii.front() == '+')
-        ascii.erase(0, 1);
-    int result = 0;
-    const auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), result);
-    if (ec != std::errc() || end != ascii.data() + ascii.size())
-        return std::nullopt;
-    return result;
-}
-
-} // namespace zelvo

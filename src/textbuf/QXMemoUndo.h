@@ -9,7 +9,6 @@
 #include <deque>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -318,11 +317,3 @@ private:
     zelvo::UndoHost* FMasterMemo = nullptr;
     zelvo::UndoHost* FMemo = nullptr;
 };
-
-namespace zelvo {
-
-// The undo limit from the settings value [EditorMisc] "UndoRedoSize": "∞…" gives no
-// limit, an integer gives itself; an empty or non-numeric value leaves the limit alone.
-std::optional<int> UndoLimitFromSetting(std::u16string_view Value);
-
-} // namespace zelvo

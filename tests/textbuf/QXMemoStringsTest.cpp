@@ -436,12 +436,12 @@ TEST(TextBuffer, UpdateStateCountsLocksWithoutEvents) {
     b.OnChange = [&](TObject*) { ++events; };
     b.BeginUpdate();
     b.BeginUpdate();
-    EXPECT_EQ(1, b.FLockCount);
+    EXPECT_EQ(1, b.LockCount());
     b.EndUpdate();
     b.EndUpdate();
-    EXPECT_EQ(0, b.FLockCount);
+    EXPECT_EQ(0, b.LockCount());
     b.SetUpdateState(false);
-    EXPECT_EQ(0, b.FLockCount);
+    EXPECT_EQ(0, b.LockCount());
     EXPECT_EQ(0, events);
 }
 

@@ -1,8 +1,6 @@
 // The undo list: limit, redo part, coalescing, save point, groups, pairs, failures, copies.
-#include <climits>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -82,30 +80,6 @@ protected:
 
 // --- limit -----------------------------------------------------------------------------
 
-TEST(UndoLimit, SettingValues)
-{
-    struct Case {
-        std::u16string value;
-        std::optional<int> limit;
-    };
-    const Case cases[] = {
-        {u"100", 100},
-        {u"250", 250},
-        {u" 50 ", 50},
-        {u"+30", 30},
-        {u"-3", -3},
-        {u"\u221E", INT_MAX},
-        {u"\u221E 1", INT_MAX},
-        {u"", std::nullopt},
-        {u"abc", std::nullopt},
-        {u"12x", std::nullopt},
-        {u"99999999999", std::nullopt},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.limit, zelvo::UndoLimitFromSetting(c.value))
-            << std::string(c.value.begin(), c.value.end());
-}
-
 TEST_F(UndoListTest, LimitIsAtLeastTenAndAChangeEmptiesTheList)
 {
     TQXUndoList fresh;
@@ -126,7 +100,7 @@ TEST_F(UndoListTest, LimitIsAtLeastTenAndAChangeEmptiesTheList)
     EXPECT_EQ(0, list.Pos());
     EXPECT_EQ(0, list.SavePosIndex());
 
-    list.SetLimit(*zelvo::UndoLimitFromSetting(u"\u221E"));
+    list.SetLimit(TQXUndoList::NoLimit);
     EXPECT_EQ(TQXUndoList::NoLimit, list.Limit());
 }
 

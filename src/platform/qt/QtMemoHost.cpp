@@ -14,18 +14,34 @@
 #include <QStyleHints>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QtGlobal>
 
+#include <exception>
 #include <vector>
 
 namespace zelvo {
 
 namespace {
 
+// Every call from Qt into the control goes through here. Qt's event loop cannot carry an
+// exception, so a failed message, paint, tick or scroll is reported and dropped; the
+// control stays usable for the next event.
+template <class F> void IntoControl(const char* what, F&& call) noexcept
+{
+    try {
+        call();
+    } catch (const std::exception& e) {
+        qWarning("editor control: %s failed: %s", what, e.what());
+    } catch (...) {
+        qWarning("editor control: %s failed with an unknown exception", what);
+    }
+}
+
 class QtTimer final : public Timer {
 public:
     QtTimer()
     {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Fire(); });
+        QObject::connect(&timer_, &QTimer::timeout, [this] { IntoControl("timer", [this] { Fire(); }); });
     }
 
 protected:
@@ -116,11 +132,14 @@ public:
     {
         bar_->hide();
         bar_->setFocusPolicy(Qt::NoFocus);
-        QObject::connect(bar_, &QScrollBar::actionTriggered, [this](int action) { Action(action); });
+        QObject::connect(bar_, &QScrollBar::actionTriggered,
+                         [this](int action) { IntoControl("scroll", [&] { Action(action); }); });
         // A released thumb reports its place and then the end of the drag.
         QObject::connect(bar_, &QScrollBar::sliderReleased, [this] {
-            UserScroll(scPosition, bar_->sliderPosition());
-            UserScroll(scEndScroll, bar_->sliderPosition());
+            IntoControl("scroll", [this] {
+                UserScroll(scPosition, bar_->sliderPosition());
+                UserScroll(scEndScroll, bar_->sliderPosition());
+            });
         });
         host_->bars_.push_back(this);
     }
@@ -308,7 +327,7 @@ int QtMemoHost::DoubleClickTime() const
 void QtMemoHost::Send(TMessage& message)
 {
     if (memo_)
-        memo_->WndProc(message);
+        IntoControl("message", [&] { memo_->WndProc(message); });
 }
 
 void QtMemoHost::LayoutScrollBars()
@@ -320,10 +339,11 @@ void QtMemoHost::LayoutScrollBars()
 void QtMemoHost::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (memo_) {
-        auto surface = CreatePainterSurface(painter, {0, 0, width(), height()}, logicalDpiY());
-        memo_->Paint(*surface);
-    }
+    if (memo_)
+        IntoControl("paint", [&] {
+            auto surface = CreatePainterSurface(painter, {0, 0, width(), height()}, logicalDpiY());
+            memo_->Paint(*surface);
+        });
     if (caret_->Lit())
         painter.fillRect(ToQRect(caret_->Rect()), Qt::black);
 }
