@@ -32,7 +32,7 @@ TEST(QtMemoHostFailures, AThrowingHandlerIsReportedAndStopsAtTheHost)
     host.show();
     TQXMemo& memo = *host.Memo();
     int calls = 0;
-    memo.OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) {
+    memo.Events().OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) {
         ++calls;
         if (calls == 1)
             throw std::runtime_error("handler failed");
