@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QThread>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <atomic>
 #include <thread>

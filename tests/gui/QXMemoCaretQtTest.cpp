@@ -82,7 +82,7 @@ TEST_F(CaretQtTest, CursorLineAndTheLinePanelWhileTheBarIsDragged)
             ink += qGray(dragged.pixel(x, y)) < 100 ? 1 : 0;
     EXPECT_GT(ink, 20);
     memo->HideLinePanel();
-    EXPECT_FALSE(Grab() == dragged);
+    EXPECT_NE(Grab(), dragged);
 
     QImage picture(editing.width(), editing.height() * 2, QImage::Format_RGB32);
     QPainter painter(&picture);

@@ -100,7 +100,7 @@ TEST_F(PaintQtTest, ScrollsThroughThePixelCopyLookLikeAFullRepaint)
         image.FillRect(image.Bounds());
         const QImage full = PaintPass();
         ASSERT_EQ(shortcut.size(), full.size());
-        EXPECT_TRUE(shortcut == full) << d;
+        EXPECT_EQ(shortcut, full) << d;
     }
 }
 
@@ -123,13 +123,13 @@ TEST_F(PaintQtTest, AScrollBeforeAWholePaintOrAfterAnEditPaintsEverything)
     memo->ViewState().FBmpOut->SetBrushColor(0x0000FF);
     memo->ViewState().FBmpOut->FillRect(memo->ViewState().FBmpOut->Bounds());
     const QImage fresh = PaintPass();
-    EXPECT_TRUE(fresh == wholeRepaint());
+    EXPECT_EQ(fresh, wholeRepaint());
 
     lines->Put(14, u"changed behind the painted image");
     memo->LinesChanged(false, false, false); // as every edit ends
     memo->ScrollBy(memo->ScrollState().sbVert.get(), 1);
     const QImage afterEdit = PaintPass();
-    EXPECT_TRUE(afterEdit == wholeRepaint());
+    EXPECT_EQ(afterEdit, wholeRepaint());
 }
 
 // The picture the issue asks for: three states of the sample stacked in one image. Saved as a

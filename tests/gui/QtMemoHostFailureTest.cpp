@@ -1,7 +1,7 @@
 // A failure inside the editor control ends at the Qt host: it is reported, never thrown
 // into Qt's event loop, and the control keeps taking messages.
-#include "platform/qt/QtMemoHost.h"
 #include "editor/QXMemo.h"
+#include "platform/qt/QtMemoHost.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

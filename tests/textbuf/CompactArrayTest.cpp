@@ -9,14 +9,19 @@ namespace {
 
 using Ints = zelvo::CompactArray<int>;
 
-std::vector<int> Of(const Ints& a) { return std::vector<int>(a.begin(), a.end()); }
+std::vector<int> Of(const Ints& a)
+{
+    return std::vector<int>(a.begin(), a.end());
+}
 
-TEST(CompactArray, EmptyHoldsNothingAndEditsKeepOrder) {
+TEST(CompactArray, EmptyHoldsNothingAndEditsKeepOrder)
+{
     Ints a;
     EXPECT_EQ(8u, sizeof a);
     EXPECT_TRUE(a.empty());
     EXPECT_EQ(nullptr, a.data());
-    for (int i = 0; i < 10; ++i) a.push_back(i);
+    for (int i = 0; i < 10; ++i)
+        a.push_back(i);
     a.insert(a.begin() + 2, 100);
     a.erase(a.begin() + 5, a.begin() + 8);
     a.erase(a.begin());
@@ -34,7 +39,8 @@ TEST(CompactArray, EmptyHoldsNothingAndEditsKeepOrder) {
     EXPECT_EQ(nullptr, a.data());
 }
 
-TEST(CompactArray, CopiesAreDeepAndMovesTakeTheBlock) {
+TEST(CompactArray, CopiesAreDeepAndMovesTakeTheBlock)
+{
     Ints a = {1, 2, 3};
     Ints b = a;
     b[0] = 9;
@@ -45,10 +51,11 @@ TEST(CompactArray, CopiesAreDeepAndMovesTakeTheBlock) {
     EXPECT_TRUE(b.empty());
     EXPECT_EQ((std::vector<int>{9, 2, 3}), Of(c));
     EXPECT_EQ(a, (Ints{1, 2, 3}));
-    EXPECT_FALSE(a == c);
+    EXPECT_NE(a, c);
 }
 
-TEST(CompactArray, DoublesAsAUtf16String) {
+TEST(CompactArray, DoublesAsAUtf16String)
+{
     zelvo::CompactArray<char16_t> s = u"({[";
     EXPECT_EQ(u"({[", std::u16string_view(s));
     s = std::u16string(u"<>");

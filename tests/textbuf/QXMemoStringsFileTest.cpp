@@ -95,7 +95,7 @@ TEST(LoadSave, EveryEncodingRoundTripsByteForByte)
             EXPECT_EQ(c.bom, doc.memo.FUseBOM);
             EXPECT_EQ(c.kind, doc.buffer.FSysTextType);
             ASSERT_TRUE(doc.buffer.SaveToFile(dir.File("out.txt"), nullptr)) << doc.buffer.FLastError;
-            EXPECT_TRUE(dir.Read("out.txt") == bytes) << "saved bytes differ";
+            EXPECT_EQ(dir.Read("out.txt"), bytes) << "saved bytes differ";
         }
     }
 }
@@ -141,7 +141,7 @@ TEST(LoadSave, PieceBoundariesSplitNothing)
             all += doc.buffer.Get(i);
         EXPECT_EQ(c.expected, all.substr(c.head.size(), c.expected.size()));
         EXPECT_EQ(bytes.size() - c.cut.size() + c.expected.size(), all.size());
-        EXPECT_TRUE(doc.SavedBytes() == bytes);
+        EXPECT_EQ(doc.SavedBytes(), bytes);
     }
 }
 
@@ -154,7 +154,7 @@ TEST(LoadSave, BytesThatAreNotUtf8SurviveARoundTrip)
         Document doc;
         doc.LoadBytes(bytes, 65001);
         EXPECT_EQ(65001u, doc.buffer.FCodePage);
-        EXPECT_TRUE(doc.SavedBytes() == bytes);
+        EXPECT_EQ(doc.SavedBytes(), bytes);
     }
 }
 
@@ -182,7 +182,7 @@ TEST(LoadSave, ACrLfCutByAPieceIsOneBreak)
                 lineStarts.push_back(i);
         ASSERT_EQ(2u, lineStarts.size());
         EXPECT_EQ(u"next", doc.buffer.Get(lineStarts[1]).substr(0, 4));
-        EXPECT_TRUE(doc.SavedBytes() == bytes);
+        EXPECT_EQ(doc.SavedBytes(), bytes);
     }
 }
 
@@ -233,7 +233,7 @@ TEST(LoadSave, ALargeUtf16FileEndingInCrKeepsItsLastBreak)
     doc.LoadBytes(bytes);
     EXPECT_EQ(u"", doc.buffer.Get(doc.buffer.Count() - 1));
     EXPECT_EQ(u"end", doc.buffer.Get(doc.buffer.Count() - 2));
-    EXPECT_TRUE(doc.SavedBytes() == bytes);
+    EXPECT_EQ(doc.SavedBytes(), bytes);
 }
 
 TEST(LoadSave, ABufferWithoutSettingsStillDetectsUtf8)
@@ -276,7 +276,7 @@ TEST(LoadSave, TheXmlPrologRule)
         doc.memo.FCodePageXML = 65001;
         doc.LoadBytes(c.bytes);
         EXPECT_EQ(c.codePage, doc.buffer.FCodePage);
-        EXPECT_TRUE(doc.SavedBytes() == c.bytes);
+        EXPECT_EQ(doc.SavedBytes(), c.bytes);
     }
 }
 
@@ -311,7 +311,7 @@ TEST(LoadSave, BinaryModeMakesEightyByteLines)
     EXPECT_EQ("---", WrapMarks(doc.buffer));
     EXPECT_EQ(u'\x7F', doc.buffer.Get(1)[47]);
     EXPECT_EQ(u'\xC7', doc.buffer.Get(2)[39]);
-    EXPECT_TRUE(doc.SavedBytes() == bytes);
+    EXPECT_EQ(doc.SavedBytes(), bytes);
 }
 
 TEST(LoadSave, ProgressIsReportedForLargeLoads)
@@ -388,7 +388,7 @@ TEST(Save, TenThousandAndOneRowsGiveTheSameBytesAsTenThousand)
         Document doc;
         doc.LoadBytes(bytes, 1252);
         EXPECT_EQ(rows, doc.buffer.Count());
-        EXPECT_TRUE(doc.SavedBytes() == bytes) << rows;
+        EXPECT_EQ(doc.SavedBytes(), bytes) << rows;
     }
 }
 
