@@ -20,7 +20,7 @@ protected:
         memo->SetMemoActive(true);
     }
 
-    zelvo::Caret& Caret() { return host->inner.GetCaret(); }
+    zelvo::Caret& Caret() { return host->GetCaret(); }
 };
 
 TEST_F(CaretViewTest, CaretWidthScalesWithTheMonitorInFifteenthsAndWideCaretsStandOnePixelLeft)
@@ -326,9 +326,9 @@ TEST_F(FontsTest, FontSizeStepsByOnePixelAndStopsShrinkingBelowFivePoints)
 TEST_F(FontsTest, ViewColoursAndMarginRepaintOnlyWhenChanged)
 {
     auto changed = [&](auto set) {
-        host->inner.ClearInvalidated();
+        host->ClearInvalidated();
         set();
-        return !host->inner.Invalidated().empty();
+        return !host->Invalidated().empty();
     };
     EXPECT_TRUE(changed([&] { memo->SetColor(2, 0x112233); }));
     EXPECT_EQ(memo->ViewState().FSelBkColor, 0x112233u);

@@ -390,19 +390,19 @@ TEST_F(LayoutTest, RelayoutGrowsTheImagesPlacesTheGutterAndRemembersTheClient)
 {
     SetClientSize(400, 300);
     memo->SetShowRuler(true);
-    host->inner.ClearInvalidated();
+    host->ClearInvalidated();
     memo->ResizeEditor();
     EXPECT_GE(memo->ViewState().FBmpOut->Width(), 400);
     EXPECT_GE(memo->ViewState().FBmpOut->Height(), 300);
     EXPECT_EQ(memo->ViewState().FGutterBounds, (TRect{0, 15, 32, 300}));
     EXPECT_TRUE(memo->ScrollState().FRepositionCaret);
-    EXPECT_FALSE(host->inner.Invalidated().empty());
+    EXPECT_FALSE(host->Invalidated().empty());
     EXPECT_EQ(memo->ScrollState().FLastSize, (TRect{0, 0, 400, 300}));
 
     memo->EnterSizeMove(); // inside a move/size loop the repaint waits
-    host->inner.ClearInvalidated();
+    host->ClearInvalidated();
     memo->ResizeEditor();
-    EXPECT_TRUE(host->inner.Invalidated().empty());
+    EXPECT_TRUE(host->Invalidated().empty());
 }
 
 TEST_F(LayoutTest, WrappedEditorReWrapsOnlyAfterAWidthChangeOfMoreThanTwelvePixels)

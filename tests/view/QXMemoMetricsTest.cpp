@@ -142,18 +142,18 @@ TEST_F(MetricsTest, FontHeightIsScaledToTheMonitorAndZoomOnlyReachesTheScreenFon
 TEST_F(MetricsTest, NewFaceDropsCachedAnalysesAndAsksForAFoldRescanSameFaceDoesNot)
 {
     memo->SetUpdateFolding(false);
-    host->inner.ClearInvalidated();
+    host->ClearInvalidated();
     memo->FontChanged(); // same face and size as the fixture's first measuring
     EXPECT_FALSE(memo->ThreadState().FUpdateFolding);
-    EXPECT_TRUE(host->inner.Invalidated().empty());
+    EXPECT_TRUE(host->Invalidated().empty());
 
-    host->inner.GetCaret().Create(1, 5);
-    host->inner.GetCaret().Show();
+    host->GetCaret().Create(1, 5);
+    host->GetCaret().Show();
     SetFamily(u"DejaVu Sans Mono");
     EXPECT_TRUE(memo->ThreadState().FUpdateFolding);
-    EXPECT_FALSE(host->inner.Invalidated().empty());
+    EXPECT_FALSE(host->Invalidated().empty());
     EXPECT_TRUE(memo->ThreadState().FDoThreadInvalidate);
-    EXPECT_EQ(host->inner.GetCaret().Rect().Height(), 14); // re-created at the new cell height less 2
+    EXPECT_EQ(host->GetCaret().Rect().Height(), 14); // re-created at the new cell height less 2
 }
 
 TEST_F(MetricsTest, MeasuringWithoutACellMeasuresTheMainFontFirst)

@@ -17,35 +17,6 @@
 
 namespace {
 
-// A headless host whose drawing services may come from a test's own factory.
-class ViewTestHost final : public zelvo::ControlHost {
-public:
-    explicit ViewTestHost(zelvo::SurfaceFactory* surfaces = nullptr) : surfaces_(surfaces) {}
-
-    std::unique_ptr<zelvo::Timer> CreateTimer() override { return inner.CreateTimer(); }
-    std::unique_ptr<zelvo::ScrollBar> CreateScrollBar(zelvo::ScrollBarKind kind) override
-    {
-        return inner.CreateScrollBar(kind);
-    }
-    zelvo::Caret& GetCaret() override { return inner.GetCaret(); }
-    void SetCursorShape(zelvo::CursorShape shape) override { inner.SetCursorShape(shape); }
-    void InvalidateRect(const TRect* rect) override { inner.InvalidateRect(rect); }
-    TRect BoundsRect() const override { return inner.BoundsRect(); }
-    void SetBoundsRect(const TRect& bounds) override { inner.SetBoundsRect(bounds); }
-    bool CanFocus() const override { return inner.CanFocus(); }
-    bool Focused() const override { return inner.Focused(); }
-    void SetFocus() override { inner.SetFocus(); }
-    bool KeyPressed(int vk) const override { return inner.KeyPressed(vk); }
-    zelvo::UiQueue& Queue() override { return inner.Queue(); }
-    zelvo::SurfaceFactory& Surfaces() override { return surfaces_ ? *surfaces_ : inner.Surfaces(); }
-    int DoubleClickTime() const override { return inner.DoubleClickTime(); }
-
-    zelvo::HeadlessControlHost inner;
-
-private:
-    zelvo::SurfaceFactory* surfaces_;
-};
-
 // The control with a re-wrap that only counts (word wrap itself lives elsewhere).
 class ViewTestMemo final : public TQXMemo {
 public:
@@ -64,7 +35,7 @@ protected:
     void Create(zelvo::SurfaceFactory* surfaces)
     {
         memo.reset();
-        host = std::make_unique<ViewTestHost>(surfaces);
+        host = std::make_unique<zelvo::HeadlessControlHost>(surfaces);
         const std::string folder = dir.Path().string();
         TQXCustomMemo::SetDataFolder(std::u16string(folder.begin(), folder.end()));
         memo = std::make_unique<ViewTestMemo>(*host);
@@ -106,7 +77,7 @@ protected:
     void SetDpi(int dpi) { memo->UpdateDPI(dpi, memo->ViewState().FCurrentDPI); }
 
     zelvo::test::TempDir dir;
-    std::unique_ptr<ViewTestHost> host;
+    std::unique_ptr<zelvo::HeadlessControlHost> host;
     std::unique_ptr<ViewTestMemo> memo;
 };
 
