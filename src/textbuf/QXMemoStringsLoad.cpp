@@ -12,9 +12,11 @@
 #include "platform/Utf8.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace {
 
@@ -142,7 +144,8 @@ void TQXMemoStrings::LoadFromFile(const std::string& FileName, bool bClearUndo, 
             return; // nothing to load
         file.open(FileName, std::ios::binary);
         if (!file)
-            throw std::runtime_error("Cannot open the file \"" + FileName + "\"");
+            throw std::system_error(errno, std::generic_category(),
+                                    "Cannot open the file \"" + FileName + "\"");
         AStream = &file;
     }
     FCurrentStreamPos = 0;
@@ -324,7 +327,8 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         case Decoding::Utf16: {
             oddByte.append(p, n);
             zelvo::AppendUtf16Units(text, oddByte, bigEndian);
-            oddByte.erase(0, oddByte.size() / 2 * 2); // an odd last byte of the file is no unit and is dropped
+            oddByte.erase(0,
+                          oddByte.size() / 2 * 2); // an odd last byte of the file is no unit and is dropped
             break;
         }
         case Decoding::Utf8:

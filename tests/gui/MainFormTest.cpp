@@ -1,15 +1,25 @@
 #include "app/forms/MainForm.h"
+#include "editor/QXMemo.h"
+#include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtUiQueue.h"
+
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
 #include <QThread>
 
 #include <atomic>
 #include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +32,66 @@ TEST(MainForm, ShowsTitledWindowAndClosesCleanly)
     EXPECT_EQ(form.windowTitle().toStdString(), "Zelvo");
     EXPECT_TRUE(form.close());
     EXPECT_FALSE(form.isVisible());
+}
+
+TEST(MainForm, TheEditorTakesHomeEndPagesAndUndoItself)
+{
+    TMainForm form;
+    form.show();
+    QCoreApplication::processEvents();
+    zelvo::QtMemoHost* host = form.MemoHost();
+    TQXMemo& memo = *host->Memo();
+    memo.SetMemoText(u"abc\r\ndef");
+    auto key = [&](int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+        QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
+        QCoreApplication::sendEvent(host, &press);
+        QKeyEvent release(QEvent::KeyRelease, qtKey, mods, text);
+        QCoreApplication::sendEvent(host, &release);
+    };
+    key(Qt::Key_End);
+    EXPECT_EQ(memo.CurX(), 3);
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(memo.CurY(), 1);
+    key(Qt::Key_Home);
+    EXPECT_EQ(memo.CurX(), 0);
+    EXPECT_EQ(memo.CurY(), 1);
+    key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    EXPECT_EQ(memo.MemoTextLF(), u"abc\nxdef");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo.MemoTextLF(), u"abc\ndef");
+}
+
+TEST(MainForm, AFileThatCannotBeOpenedSaysWhyInTheSystemsWords)
+{
+    zelvo::test::TempDir dir;
+    const QString folder = QString::fromStdString(dir.Path().string());
+    const QString locked = QDir(folder).filePath(QStringLiteral("locked.txt"));
+    {
+        QFile file(locked);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("secret\n");
+    }
+    ::chmod(locked.toLocal8Bit().constData(), 0);
+    struct Case {
+        QString path;
+        QString reason;
+        bool needsNonRoot;
+    };
+    const Case cases[] = {
+        {QDir(folder).filePath(QStringLiteral("missing.txt")), QStringLiteral("No such file or directory"),
+         false},
+        {folder, QStringLiteral("Is a directory"), false},
+        {locked, QStringLiteral("Permission denied"), true},
+    };
+    TMainForm form;
+    for (const Case& c : cases) {
+        if (c.needsNonRoot && ::geteuid() == 0)
+            continue; // root reads every file
+        QString error;
+        EXPECT_FALSE(form.LoadFile(c.path, &error));
+        EXPECT_EQ(error,
+                  QStringLiteral("Cannot open \"%1\": %2").arg(QDir::toNativeSeparators(c.path), c.reason));
+    }
 }
 
 TEST(QtUiQueue, WorkerCallsRunOnTheGuiThread)

@@ -13,6 +13,7 @@
 #include <QStatusBar>
 
 #include <exception>
+#include <system_error>
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
@@ -21,6 +22,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     const QString settings = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
                                  .filePath(QStringLiteral("Zelvo"));
     FMemoHost = new zelvo::QtMemoHost(settings.toStdU16String(), this);
+    // The control leaves its own shortcuts (Home, End, pages, undo and redo) to a host that
+    // has none of its own for them; the window has none.
+    FMemoHost->Memo()->Options().FProcessShortcuts = true;
     setCentralWidget(FMemoHost);
     FMemoHost->setFocus();
 }
@@ -48,10 +52,14 @@ bool TMainForm::LoadFile(const QString& path, QString* error)
             *error = QStringLiteral("Cannot open \"%1\": %2").arg(QDir::toNativeSeparators(path), why);
         return false;
     };
+    // The reasons in the system's own words, as every other program on the desktop gives them.
+    auto reason = [](std::errc e) { return QString::fromStdString(std::make_error_code(e).message()); };
     if (!info.exists())
-        return fail(QStringLiteral("the file does not exist"));
+        return fail(reason(std::errc::no_such_file_or_directory));
+    if (info.isDir())
+        return fail(reason(std::errc::is_a_directory));
     if (!info.isFile())
-        return fail(QStringLiteral("it is not a file"));
+        return fail(QStringLiteral("it is not a regular file"));
     TQXMemo* memo = FMemoHost->Memo();
     try {
         // No encoding is remembered or declared for the file yet: the loader detects it, with
@@ -62,6 +70,8 @@ bool TMainForm::LoadFile(const QString& path, QString* error)
         memo->TextHost()->FDetectAll = settings.Read(zelvo::kEditorMiscDetectAll);
         memo->Lines()->FCodePage = zelvo::kCodePageAutoDetect;
         memo->Lines()->LoadFromFile(QFile::encodeName(info.absoluteFilePath()).toStdString());
+    } catch (const std::system_error& e) {
+        return fail(QString::fromStdString(e.code().message()));
     } catch (const std::exception& e) {
         return fail(QString::fromUtf8(e.what()));
     }
