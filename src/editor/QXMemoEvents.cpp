@@ -306,6 +306,12 @@ void TQXCustomMemo::WndProc(TMessage& Message)
     case WM_MBUTTONUP:
         DispatchMouse(Message);
         break;
+    case WM_MOUSEWHEEL:
+        WMMouseWheel(Message);
+        break;
+    case WM_MOUSEHWHEEL:
+        WMMouseHWheel(Message);
+        break;
     default:
         break;
     }

@@ -201,22 +201,22 @@ TEST_F(ScrollTest, WheelMessagesNeedTheFocusAndGoByTheSignOfTheDelta)
 {
     TMessage down{WM_MOUSEWHEEL, static_cast<std::uintptr_t>(static_cast<std::uint16_t>(-WHEEL_DELTA)) << 16,
                   MAKELPARAM(100, 100), 0};
-    memo->WMMouseWheel(down);
+    memo->WndProc(down);
     EXPECT_EQ(memo->ScrollState().FTopLine, 0) << "without the focus nothing scrolls";
     host.SetFocus();
-    memo->WMMouseWheel(down);
+    memo->WndProc(down);
     EXPECT_EQ(memo->ScrollState().FTopLine, 3);
     TMessage up{WM_MOUSEWHEEL, static_cast<std::uintptr_t>(WHEEL_DELTA) << 16, MAKELPARAM(100, 100), 0};
-    memo->WMMouseWheel(up);
+    memo->WndProc(up);
     EXPECT_EQ(memo->ScrollState().FTopLine, 0);
 
     TMessage right{WM_MOUSEHWHEEL, static_cast<std::uintptr_t>(WHEEL_DELTA) << 16, 0, 0};
-    memo->WMMouseHWheel(right);
+    memo->WndProc(right);
     EXPECT_EQ(memo->ScrollState().FLeftCol, 3);
     EXPECT_EQ(memo->ScrollState().sbHorz->Position(), 3);
     TMessage left{WM_MOUSEHWHEEL, static_cast<std::uintptr_t>(static_cast<std::uint16_t>(-WHEEL_DELTA)) << 16,
                   0, 0};
-    memo->WMMouseHWheel(left);
+    memo->WndProc(left);
     EXPECT_EQ(memo->ScrollState().FLeftCol, 0);
 }
 

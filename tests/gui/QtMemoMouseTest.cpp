@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
+#include <QWheelEvent>
 
 namespace {
 
@@ -130,6 +131,39 @@ TEST_F(QtMemoMouse, HoldingTheDragBelowTheWindowScrollsOnItsTimer)
     Release(QPointF(At(1, 2).x(), host.height() + 50));
     EXPECT_FALSE(memo().InputState().FScrollTimer->Enabled());
     EXPECT_EQ(memo().CaretState().FSelStartY, 2) << "the selection runs from the press";
+}
+
+// Touchpads report fractions of a notch: they add up to the notches a mouse wheel gives.
+TEST_F(QtMemoMouse, TheWheelScrollsByNotchesBothWays)
+{
+    std::u16string text;
+    for (int i = 0; i < 60; ++i)
+        text += u"row " + std::u16string(120, u'x') + u"\n";
+    memo().SetMemoText(text);
+    host.activateWindow();
+    host.setFocus();
+    QCoreApplication::processEvents();
+    if (!host.hasFocus())
+        GTEST_SKIP() << "the platform gives no window the focus";
+    const int lines = memo().Host().WheelScrollLines();
+    auto wheel = [&](QPoint angle) {
+        const QPointF at = At(1, 1);
+        QWheelEvent e(at, host.mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&host, &e);
+    };
+    wheel({0, -120});
+    EXPECT_EQ(memo().ScrollState().FTopLine, lines) << "one notch down";
+    wheel({0, -60});
+    EXPECT_EQ(memo().ScrollState().FTopLine, lines) << "half a notch waits";
+    wheel({0, -60});
+    EXPECT_EQ(memo().ScrollState().FTopLine, 2 * lines);
+    wheel({0, 120});
+    EXPECT_EQ(memo().ScrollState().FTopLine, lines) << "one notch up";
+    wheel({-120, 0});
+    EXPECT_GT(memo().ScrollState().FLeftCol, 0) << "a tilt to the right scrolls right";
+    wheel({120, 0});
+    EXPECT_EQ(memo().ScrollState().FLeftCol, 0);
 }
 
 TEST_F(QtMemoMouse, TheDoubleClickTimeIsThePlatforms)

@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 #include <QtGlobal>
 
+#include <cstdlib>
 #include <exception>
 #include <vector>
 
@@ -484,13 +485,23 @@ void QtMemoHost::mouseMoveEvent(QMouseEvent* event)
 
 void QtMemoHost::wheelEvent(QWheelEvent* event)
 {
+    // One message per whole notch (120 eighths of a degree) in each direction; the rest waits
+    // for the next event, so slow touchpad strokes add up instead of each scrolling a notch.
+    // Qt counts a tilt to the left as positive; the control's message counts right as positive.
     const QPoint delta = event->angleDelta();
-    const bool horizontal = delta.y() == 0 && delta.x() != 0;
-    const int amount = horizontal ? delta.x() : delta.y();
-    const std::uintptr_t wparam = MouseKeyFlags(event->buttons(), event->modifiers()) |
-                                  (static_cast<std::uintptr_t>(static_cast<std::uint16_t>(amount)) << 16);
-    TMessage m{horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, wparam, PointParam(event->position()), 0};
-    Send(m);
+    wheelRemainder_ += QPoint(-delta.x(), delta.y());
+    const std::uintptr_t keys = MouseKeyFlags(event->buttons(), event->modifiers());
+    auto send = [&](std::uint32_t msg, int& remainder) {
+        while (std::abs(remainder) >= WHEEL_DELTA) {
+            const int notch = remainder > 0 ? WHEEL_DELTA : -WHEEL_DELTA;
+            remainder -= notch;
+            TMessage m{msg, keys | (static_cast<std::uintptr_t>(static_cast<std::uint16_t>(notch)) << 16),
+                       PointParam(event->position()), 0};
+            Send(m);
+        }
+    };
+    send(WM_MOUSEWHEEL, wheelRemainder_.ry());
+    send(WM_MOUSEHWHEEL, wheelRemainder_.rx());
     event->accept();
 }
 

@@ -83,6 +83,10 @@ private:
     // (as it would the state recorded with a key message), not the keyboard's state now.
     Qt::KeyboardModifiers keyModifiers_;
     bool inKeyEvent_ = false;
+
+    // Wheel turns not yet sent: a touchpad reports fractions of a notch, the control scrolls
+    // by notches.
+    QPoint wheelRemainder_;
 };
 
 } // namespace zelvo
