@@ -85,7 +85,21 @@ void TQXCustomMemo::OpenAllFoldsSilentStub() {}
 
 // --- repaint, syntax states and wrap ---------------------------------------------------------
 
-void TQXCustomMemo::UpdateLineAndBraces(int, int, bool) {}
+void TQXCustomMemo::UpdateLineAndBraces(int oldline, int newline, bool bChange)
+{
+    // Until brackets are matched only the caret rows are repainted, so that the current-line
+    // band leaves the row the caret left.
+    if (FClosing || FHexView || oldline == newline)
+        return;
+    for (int row : {oldline, newline}) {
+        if (row < 0)
+            continue;
+        if (bChange)
+            InvalidateLine(row);
+        else
+            RedrawLine(row);
+    }
+}
 
 void TQXCustomMemo::ClearLineStylesFrom(int row)
 {

@@ -4,6 +4,7 @@
 
 #include "textbuf/QXMemoStrings.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,26 @@ TEST_F(CaretTest, CurXShowsAHiddenCaretUnlessTheCallerPlacesBothCoordinates)
     EXPECT_EQ(visibleAtEvents, (std::vector<bool>{false, false}));
     memo->SetCurX(2);
     EXPECT_TRUE(caret.Visible());
+}
+
+TEST_F(CaretTest, AnotherRowRepaintsTheRowTheCaretLeftAndTheOneItReached)
+{
+    Load(u"a|b\ncd\nef\ngh");
+    const int h = memo->CellSize().H;
+    auto repaintedRows = [&] {
+        std::vector<int> rows;
+        for (const TRect& r : host.Invalidated())
+            if (r.Height() == h)
+                rows.push_back(r.Top / h);
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    host.ClearInvalidated();
+    memo->SetCurY(2);
+    EXPECT_EQ(repaintedRows(), (std::vector<int>{0, 2})) << "the current-line band moves with the caret";
+    host.ClearInvalidated();
+    memo->SetCurX(1);
+    EXPECT_TRUE(repaintedRows().empty()) << "the same row keeps its band";
 }
 
 TEST_F(CaretTest, CurYClampsToTheRowsAndCreatesARowInAnEmptyBuffer)
