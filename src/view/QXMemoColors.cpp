@@ -45,6 +45,27 @@ TColor BlendColorsAlpha(TColor Color1, TColor Color2, std::uint8_t Alpha)
     return Blend(Color1, Color2, Alpha);
 }
 
+double ContrastRatio(TColor A, TColor B)
+{
+    auto luminance = [](TColor color) {
+        const TColor c = ColorToRGB(color);
+        auto linear = [](int channel) {
+            const double v = channel / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(GetRValue(c)) + 0.7152 * linear(GetGValue(c)) + 0.0722 * linear(GetBValue(c));
+    };
+    const double la = luminance(A), lb = luminance(B);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TSelectionColors ReadableSelectionColors(TColor Text, TColor Background)
+{
+    if (ContrastRatio(Text, Background) >= kReadableContrast)
+        return {ColorToRGB(Text), ColorToRGB(Background)};
+    return {0xFFFFFF, 0x800000};
+}
+
 std::u16string ColorToHtmlColor(TColor Color)
 {
     static const char16_t digits[] = u"0123456789ABCDEF";

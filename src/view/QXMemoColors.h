@@ -14,6 +14,18 @@ class Surface;
 TColor BlendColors(TColor Color1, TColor Color2, std::uint8_t Percent);
 // The same blend with Alpha (0..255) as Color1's share in 256ths.
 TColor BlendColorsAlpha(TColor Color1, TColor Color2, std::uint8_t Alpha);
+// The contrast ratio of two colours (1 to 21) from their relative luminances, the measure
+// readability guidelines use; system colours are resolved first.
+double ContrastRatio(TColor A, TColor B);
+// Text on a background reads well from this contrast up.
+constexpr double kReadableContrast = 4.5;
+struct TSelectionColors {
+    TColor Text;
+    TColor Background;
+};
+// The platform's selection colours when they read well, else the control's own white on navy.
+TSelectionColors ReadableSelectionColors(TColor Text, TColor Background);
+
 // "#RRGGBB" in upper-case hexadecimal.
 std::u16string ColorToHtmlColor(TColor Color);
 

@@ -4,8 +4,11 @@
 #include "app/forms/MainForm.h"
 #include "editor/QXMemo.h"
 #include "textbuf/QXMemoStrings.h"
+#include "view/QXMemoColors.h"
 
 #include <gtest/gtest.h>
+
+#include <QPalette>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -91,6 +94,28 @@ TEST(QtMemoHost, ForwardsKeysMouseAndFocusAsMessages)
     QCoreApplication::sendEvent(&host, &out);
     EXPECT_TRUE(memo.ThreadState().FHaltBkThread);
     EXPECT_FALSE(host.GetCaret().Exists());
+}
+
+TEST(QtMemoHost, SelectionTakesThePalettesHighlightWhereItReadsWell)
+{
+    QtMemoHost host(u"");
+    const MemoViewState& view = host.Memo()->ViewState();
+    EXPECT_FALSE(view.FTransparentSelection) << "the text takes the selection's own colour";
+    EXPECT_GE(ContrastRatio(view.FSelColor, view.FSelBkColor), kReadableContrast);
+
+    QPalette readable = host.palette();
+    readable.setColor(QPalette::Active, QPalette::Highlight, QColor(255, 255, 0));
+    readable.setColor(QPalette::Active, QPalette::HighlightedText, QColor(0, 0, 0));
+    host.setPalette(readable);
+    EXPECT_EQ(view.FSelBkColor, RGBColor(255, 255, 0));
+    EXPECT_EQ(view.FSelColor, clBlack);
+
+    QPalette pale = host.palette();
+    pale.setColor(QPalette::Active, QPalette::Highlight, QColor(0x30, 0x8C, 0xC6));
+    pale.setColor(QPalette::Active, QPalette::HighlightedText, QColor(255, 255, 255));
+    host.setPalette(pale);
+    EXPECT_EQ(view.FSelBkColor, clNavy) << "white on this blue reads too faintly";
+    EXPECT_EQ(view.FSelColor, clWhite);
 }
 
 TEST(QtMemoHost, VirtualKeysOfQtKeys)

@@ -65,6 +65,35 @@ TEST(BlendColorsAlpha, UsesTheAlphaDirectly)
     EXPECT_EQ(BlendColorsAlpha(RGBColor(255, 0, 0), clBlack, 255), RGBColor(254, 0, 0));
 }
 
+TEST(ContrastRatio, RunsFromOneToTwentyOneWhicheverColourComesFirst)
+{
+    struct Case {
+        TColor a, b;
+        double ratio;
+    };
+    const Case cases[] = {
+        {clBlack, clWhite, 21.0},  {clWhite, clBlack, 21.0},
+        {0x808080, 0x808080, 1.0}, {clWhite, clNavy, 16.0}, // the control's own selection
+        {clBlack, clNavy, 1.31},                            // the text colour kept on the navy selection
+        {clWhite, 0xC68C30, 3.69}, // a common desktop highlight ($308CC6 as red, green, blue)
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.02) << std::hex << c.a << " on " << c.b;
+}
+
+TEST(ReadableSelectionColors, KeepsAReadablePairAndOtherwiseTakesWhiteOnNavy)
+{
+    const TSelectionColors yellow = ReadableSelectionColors(clBlack, 0x00FFFF);
+    EXPECT_EQ(yellow.Text, clBlack);
+    EXPECT_EQ(yellow.Background, 0x00FFFF);
+    const TSelectionColors pale = ReadableSelectionColors(clWhite, 0xC68C30);
+    EXPECT_EQ(pale.Text, clWhite);
+    EXPECT_EQ(pale.Background, clNavy);
+    EXPECT_GE(ContrastRatio(pale.Text, pale.Background), kReadableContrast);
+    const TSelectionColors system = ReadableSelectionColors(clHighlightText, clHighlight);
+    EXPECT_GE(ContrastRatio(system.Text, system.Background), kReadableContrast);
+}
+
 TEST(ColorToHtmlColor, WritesRedGreenBlueInUpperCaseHex)
 {
     EXPECT_EQ(ColorToHtmlColor(RGBColor(255, 128, 0)), u"#FF8000");

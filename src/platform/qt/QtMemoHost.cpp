@@ -3,12 +3,14 @@
 #include "editor/EditorMessages.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtUiQueue.h"
+#include "view/QXMemoColors.h"
 
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -219,6 +221,26 @@ QtMemoHost::QtMemoHost(std::u16string_view dataFolder, QWidget* parent)
     setAttribute(Qt::WA_InputMethodEnabled);
     setMouseTracking(true);
     memo_ = TQXMemo::CreateAndSetDataFolder(*this, dataFolder);
+    ApplyPaletteSelection();
+}
+
+void QtMemoHost::ApplyPaletteSelection()
+{
+    const QPalette& p = palette();
+    auto toColor = [](const QColor& c) { return RGBColor(c.red(), c.green(), c.blue()); };
+    const TSelectionColors colors =
+        ReadableSelectionColors(toColor(p.color(QPalette::Active, QPalette::HighlightedText)),
+                                toColor(p.color(QPalette::Active, QPalette::Highlight)));
+    memo_->SetColor(1, colors.Text);
+    memo_->SetColor(2, colors.Background);
+    memo_->SetTransparentSelection(false);
+}
+
+void QtMemoHost::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && memo_)
+        ApplyPaletteSelection();
 }
 
 QtMemoHost::~QtMemoHost()

@@ -50,6 +50,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A new desktop palette brings new selection colours.
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -68,6 +70,9 @@ private:
     friend class QtScrollBar;
 
     void Send(TMessage& message);
+    // Selected text in the palette's highlight colours where they read well: until themes
+    // colour the editor, its own transparent selection keeps black text on navy.
+    void ApplyPaletteSelection();
     // A button press or release as the button's message.
     void SendButton(QMouseEvent* event, bool down);
     void LayoutScrollBars();
