@@ -132,6 +132,36 @@ TEST(QtMemoHost, VirtualKeysOfQtKeys)
         EXPECT_EQ(zelvo::VirtualKeyForQtKey(c.qt), c.vk) << c.qt;
 }
 
+TEST(QtMemoHost, OneClickInTheTroughScrollsOnePage)
+{
+    QtMemoHost host(u"");
+    host.resize(300, 200);
+    host.show();
+    TQXMemo& memo = *host.Memo();
+    memo.FontChanged(); // as the window does once the font is assigned
+    std::u16string text;
+    for (int i = 0; i < 200; ++i)
+        text += u"row\r\n";
+    memo.SetMemoText(text);
+    memo.SetHasLoaded(true);
+    memo.ResizeScrollBars(false, 0);
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* b : host.findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Vertical)
+            bar = b;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    const QPoint below(bar->width() / 2, bar->height() - bar->width() - 4); // under the thumb
+    QMouseEvent press(QEvent::MouseButtonPress, below, bar->mapToGlobal(below), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, below, bar->mapToGlobal(below), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &release);
+    EXPECT_EQ(memo.GetTopLine(), memo.VisibleRowMax());
+    EXPECT_EQ(bar->value(), memo.GetTopLine());
+}
+
 TEST(QtMemoHost, TimersTickAndScrollBarsShowAtTheirEdge)
 {
     QtMemoHost host(u"");

@@ -206,7 +206,10 @@ private:
         default:
             return;
         }
-        UserScroll(code, bar_->sliderPosition());
+        // The slider has already taken the step; a page step is the control's to take (it
+        // knows how many rows a page holds), so it hears where the bar stood before.
+        const bool page = code == scPageUp || code == scPageDown;
+        UserScroll(code, page ? Position() : bar_->sliderPosition());
     }
 
     QtMemoHost* host_;
