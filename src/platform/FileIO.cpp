@@ -13,17 +13,73 @@ namespace zelvo {
 
 namespace {
 
+constexpr int kMaxLinks = 40; // as many as the kernel follows in one path
+
 void SetError(std::string* error, std::u16string_view name, const char* what, int err)
 {
     if (error)
         *error = std::string(what) + " \"" + FileNameToNative(name) + "\": " + std::strerror(err);
 }
 
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string LeafOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Join(const std::string& folder, const std::string& leaf)
+{
+    return folder.ends_with('/') ? folder + leaf : folder + "/" + leaf;
+}
+
+// The file that a save of name writes: symbolic links followed to the end, also when the last
+// one points to a file that does not exist yet (a save creates it there, and the link stays).
+// 0 or an errno.
+int ResolveTarget(const std::string& name, std::string& resolved)
+{
+    std::string path = name;
+    for (int hop = 0;; ++hop) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            break;
+        if (hop == kMaxLinks)
+            return ELOOP;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+        if (n < 0)
+            return errno;
+        if (static_cast<std::size_t>(n) == link.size())
+            return ENAMETOOLONG;
+        link.resize(static_cast<std::size_t>(n));
+        path = link.starts_with('/') ? link : Join(FolderOf(path), link);
+    }
+    char real[PATH_MAX];
+    if (::realpath(path.c_str(), real))
+        resolved = real;
+    else if (::realpath(FolderOf(path).c_str(), real))
+        resolved = Join(real, LeafOf(path));
+    else
+        resolved = path; // a missing folder: the save fails there and names the file
+    return 0;
+}
+
 } // namespace
 
-std::string FileNameToNative(std::u16string_view name) { return Utf16ToUtf8(name); }
+std::string FileNameToNative(std::u16string_view name)
+{
+    return Utf16ToUtf8(name);
+}
 
-std::u16string FileNameFromNative(std::string_view name) { return Utf8ToUtf16(name); }
+std::u16string FileNameFromNative(std::string_view name)
+{
+    return Utf8ToUtf16(name);
+}
 
 bool FileExists(std::u16string_view name)
 {
@@ -77,15 +133,21 @@ bool WriteFileAtomic(std::u16string_view name, std::string_view bytes, std::stri
 
 ReplacingFile::ReplacingFile(const std::string& nativeTarget)
 {
-    char resolved[PATH_MAX];
-    target_ = ::realpath(nativeTarget.c_str(), resolved) ? std::string(resolved) : nativeTarget;
+    if (const int err = ResolveTarget(nativeTarget, target_)) {
+        target_ = nativeTarget;
+        Fail("Cannot follow the links of", err);
+        return;
+    }
     temp_ = target_ + ".zelvo-save-XXXXXX";
     fd_ = ::mkstemp(temp_.data());
     if (fd_ < 0)
         Fail("Cannot create a file in the folder of", errno);
 }
 
-ReplacingFile::~ReplacingFile() { Discard(); }
+ReplacingFile::~ReplacingFile()
+{
+    Discard();
+}
 
 bool ReplacingFile::Write(const char* p, std::size_t n)
 {

@@ -24,8 +24,8 @@ bool WriteFileAtomic(std::u16string_view name, std::string_view bytes, std::stri
 // A file replaced as a whole: the bytes go to a new file beside the target, which is flushed
 // to disk and then renamed over the target, so that a failed write at any point leaves the
 // target as it was. The new file takes the target's permission bits (and, where allowed, its
-// owner); a symbolic link is followed so that the link stays a link. Without Commit the new
-// file is removed.
+// owner); a symbolic link is followed, also to a target that does not exist yet, so that the
+// link stays a link. Without Commit the new file is removed.
 class ReplacingFile {
 public:
     explicit ReplacingFile(const std::string& nativeTarget);
