@@ -504,19 +504,22 @@ TEST(Save, AStreamThatFailsPartWayIsReported)
     EXPECT_FALSE(doc.buffer.FLastError.empty());
 }
 
-TEST(Save, AFolderWithoutWriteAccessFailsCleanly)
+// A new file cannot be made there; a writable file already there is written in place.
+TEST(Save, AFolderWithoutWriteAccessTakesNoNewFileButSavesItsOwn)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind the superuser";
     TempDir dir;
-    dir.Write("doc.txt", "kept");
+    dir.Write("doc.txt", "old");
     ASSERT_EQ(0, ::chmod(dir.Path().c_str(), 0555));
     Document doc;
     doc.LoadBytes("new", 1252);
-    EXPECT_FALSE(doc.buffer.SaveToFile(dir.File("doc.txt"), nullptr));
-    EXPECT_NE(std::string::npos, doc.buffer.FLastError.find("doc.txt"));
+    EXPECT_FALSE(doc.buffer.SaveToFile(dir.File("other.txt"), nullptr));
+    EXPECT_NE(std::string::npos, doc.buffer.FLastError.find("other.txt"));
+    EXPECT_TRUE(doc.buffer.SaveToFile(dir.File("doc.txt"), nullptr)) << doc.buffer.FLastError;
     ::chmod(dir.Path().c_str(), 0755);
-    EXPECT_EQ("kept", dir.Read("doc.txt"));
+    EXPECT_EQ("new", dir.Read("doc.txt"));
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.Path()), {}));
 }
 
 TEST(Save, NewlineTypeAndTheEditorConfigRule)
