@@ -312,7 +312,7 @@ bool ParseLeftover(std::string_view rest, Leftover& out)
     if (!std::all_of(fields.back().begin(), fields.back().end(),
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
         return false;
-    if (!ParseNumber(fields[0], out.pid, 10))
+    if (!ParseNumber(fields[0], out.pid, 10) || out.pid <= 0)
         return false;
     return !out.keep || (ParseNumber(fields[1], out.newSize, 10) && fields[2].size() == 16 &&
                          ParseNumber(fields[2], out.newHash, 16));

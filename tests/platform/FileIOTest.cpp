@@ -113,7 +113,8 @@ protected:
             ::unsetenv("XDG_STATE_HOME");
     }
     std::u16string Path(const std::string& leaf) const { return FileNameFromNative(temp_.File(leaf)); }
-    std::string File(const std::string& leaf) const { return temp_.File(leaf); }
+    // As the writer names it, links in the temporary folder's path resolved.
+    std::string File(const std::string& leaf) const { return (fs::canonical(dir_) / leaf).string(); }
     size_t EntryCount() const
     {
         return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir_), {}));
@@ -138,7 +139,7 @@ protected:
     // bind, by failing the creation of files there.
     void LockFolder() const
     {
-        const std::string folder = dir_.string() + "/";
+        const std::string folder = File("");
         SetFileFaultHook([folder](FileStep step, const std::string& path) {
             return step == FileStep::Create && path.starts_with(folder) ? EACCES : 0;
         });
@@ -278,9 +279,7 @@ TEST_F(FileIOTest, AWritableFileInAFolderWithoutWriteAccessIsWrittenInPlace)
         SetFileFaultHook([&](FileStep step, const std::string& path) {
             if (step == FileStep::Flush && path == File("a.txt"))
                 kept = StateFiles();
-            return !c.byPermissions && step == FileStep::Create && path.starts_with(dir_.string() + "/")
-                       ? EACCES
-                       : 0;
+            return !c.byPermissions && step == FileStep::Create && path.starts_with(File("")) ? EACCES : 0;
         });
         if (c.byPermissions)
             fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
@@ -549,7 +548,7 @@ TEST_F(FileIOTest, AnInPlaceWriteCutShortByAKillIsSettledByTheNextRead)
         const std::string a = File("a.txt");
         int copyWrites = 0;
         const auto atFile = NthStep(c.step, a, c.nth);
-        const std::string folder = dir_.string() + "/";
+        const std::string folder = File("");
         const bool killed =
             KilledDuring([&] { WriteFileAtomic(Path("a.txt"), now); },
                          [&](FileStep step, const std::string& path) {
@@ -622,6 +621,7 @@ TEST_F(FileIOTest, OnlyStaleLeftoversOfTheSameFileAreTouched)
         {"a.txt.zelvo-save-" + dead + "-LOCKED", false}, // its lock is held: a writer lives
         {"a.txt.zelvo-save-1-Ab12Cd", false},            // a live process
         {"a.txt.zelvo-save-Ab12Cd", false},              // no process id: not ours to judge
+        {"a.txt.zelvo-save-0-Ab12Cd", false},
         {"a.txt.zelvo-save-" + dead + "-Ab1", false},
         {"a.txt.zelvo-save-" + dead + "-Ab12Cd.bak", false},
         {"b.txt.zelvo-save-" + dead + "-Ab12Cd", false},                // another file's

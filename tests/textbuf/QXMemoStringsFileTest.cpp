@@ -524,9 +524,9 @@ TEST(Load, WhatAKilledSaveLeftIsSettledBeforeTheTextIsRead)
         const pid_t child = ::fork();
         if (child == 0) {
             int writes = 0;
+            const std::string document = std::filesystem::canonical(dir.File("doc.txt")).string();
             zelvo::SetFileFaultHook([&](zelvo::FileStep step, const std::string& path) {
-                if (step == zelvo::FileStep::Write && (path == dir.File("doc.txt")) == hardLinked &&
-                    ++writes == 2)
+                if (step == zelvo::FileStep::Write && (path == document) == hardLinked && ++writes == 2)
                     ::raise(SIGKILL);
                 return 0;
             });
