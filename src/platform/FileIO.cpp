@@ -2,10 +2,21 @@
 
 #include "platform/Utf8.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,17 +24,425 @@ namespace zelvo {
 
 namespace {
 
+constexpr std::size_t kWriteChunk = std::size_t(1) << 20;
+constexpr std::string_view kSaveTag = ".zelvo-save-";
+constexpr std::string_view kKeepTag = ".zelvo-keep-";
+constexpr int kMaxLinks = 40; // as many as the kernel follows in one path
+
 void SetError(std::string* error, std::u16string_view name, const char* what, int err)
 {
     if (error)
         *error = std::string(what) + " \"" + FileNameToNative(name) + "\": " + std::strerror(err);
 }
 
+FileFaultHook& FaultHook()
+{
+    static FileFaultHook hook;
+    return hook;
+}
+
+int Fault(FileStep step, const std::string& path)
+{
+    const FileFaultHook& hook = FaultHook();
+    return hook ? hook(step, path) : 0;
+}
+
+// The files this process is writing. A leftover that carries our own process id is stale
+// exactly when it is not among them (its lock cannot tell, as the lock is ours too). The
+// mutex is held while such a file is made and while leftovers are settled, so that neither
+// sees the other half done.
+std::mutex& OwnFilesMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::set<std::string>& OwnFiles()
+{
+    static std::set<std::string> files;
+    return files;
+}
+
+std::uint64_t Fnv1a(std::string_view bytes)
+{
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (const unsigned char c : bytes) {
+        h ^= c;
+        h *= 0x100000001b3ULL;
+    }
+    return h;
+}
+
+std::string Hex16(std::uint64_t v)
+{
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+    return text;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string LeafOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Join(const std::string& folder, const std::string& leaf)
+{
+    return folder.ends_with('/') ? folder + leaf : folder + "/" + leaf;
+}
+
+// How the names of a save's own files beside target begin: the target's name, shortened
+// (with a hash of the whole, so that it stays its own) where the rest would pass the file
+// system's limit on a name.
+std::string LeftoverPrefix(const std::string& target)
+{
+    std::string leaf = LeafOf(target);
+    if (leaf.size() > 128)
+        leaf = leaf.substr(0, 96) + "~" + Hex16(Fnv1a(leaf));
+    return leaf;
+}
+
+// In the state folder, files of every folder meet: a hash of the whole path tells them apart.
+std::string StatePrefix(const std::string& target)
+{
+    return Hex16(Fnv1a(target));
+}
+
+// Where the copy of a file's old bytes goes when the file's own folder is not writable:
+// per user, and kept over a restart, as the copy matters most after a crash.
+std::string StateFolder()
+{
+    std::string base;
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/')
+        base = state;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        base = std::string(home) + "/.local/state";
+    else
+        return {};
+    return base + "/Zelvo/saving";
+}
+
+bool MakeFolders(const std::string& path)
+{
+    for (std::size_t i = 1; i <= path.size(); ++i)
+        if ((i == path.size() || path[i] == '/') && ::mkdir(path.substr(0, i).c_str(), 0700) != 0 &&
+            errno != EEXIST)
+            return false;
+    return true;
+}
+
+// The file that a save of name writes: symbolic links followed to the end, also when the last
+// one points to a file that does not exist yet (a save creates it there, and the link stays).
+// 0 or an errno.
+int ResolveTarget(const std::string& name, std::string& resolved)
+{
+    std::string path = name;
+    for (int hop = 0;; ++hop) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            break;
+        if (hop == kMaxLinks)
+            return ELOOP;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+        if (n < 0)
+            return errno;
+        if (static_cast<std::size_t>(n) == link.size())
+            return ENAMETOOLONG;
+        link.resize(static_cast<std::size_t>(n));
+        path = link.starts_with('/') ? link : Join(FolderOf(path), link);
+    }
+    char real[PATH_MAX];
+    if (::realpath(path.c_str(), real))
+        resolved = real;
+    else if (::realpath(FolderOf(path).c_str(), real))
+        resolved = Join(real, LeafOf(path));
+    else
+        resolved = path; // a missing folder: the save fails there and names the file
+    return 0;
+}
+
+bool ProcessAlive(pid_t pid)
+{
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+// Makes a new file from pattern (ending in XXXXXX) that this process owns until it releases
+// it: listed as ours and locked, which is how a later save tells it from a leftover.
+int CreateOwnFile(std::string& pattern, int& err)
+{
+    if ((err = Fault(FileStep::Create, pattern)) != 0)
+        return -1;
+    std::lock_guard lock(OwnFilesMutex());
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return -1;
+    }
+    // Where the file system has no locks, the process id in the name still tells.
+    (void)::flock(fd, LOCK_EX | LOCK_NB);
+    OwnFiles().insert(pattern);
+    return fd;
+}
+
+// Closes a file made by CreateOwnFile; one that is not removed becomes a leftover for later
+// saves and reads to settle.
+void DropOwnFile(int fd, const std::string& path, bool remove)
+{
+    if (remove)
+        ::unlink(path.c_str());
+    if (fd >= 0)
+        ::close(fd);
+    std::lock_guard lock(OwnFilesMutex());
+    OwnFiles().erase(path);
+}
+
+// Gives a file made by CreateOwnFile its final name; its lock goes with it. 0 or an errno.
+int RenameOwnFile(const std::string& from, const std::string& to)
+{
+    std::lock_guard lock(OwnFilesMutex());
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return errno;
+    OwnFiles().erase(from);
+    OwnFiles().insert(to);
+    return 0;
+}
+
+// Writes all of p at offset (at the file's position when offset is negative), a piece at a
+// time; 0 or an errno.
+int WriteAt(int fd, const std::string& path, const char* p, std::size_t n, off_t offset)
+{
+    while (n > 0) {
+        if (const int err = Fault(FileStep::Write, path))
+            return err;
+        const std::size_t piece = std::min(n, kWriteChunk);
+        const ssize_t w = offset < 0 ? ::write(fd, p, piece) : ::pwrite(fd, p, piece, offset);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
+        if (offset >= 0)
+            offset += w;
+    }
+    return 0;
+}
+
+int Resize(int fd, const std::string& path, std::size_t size)
+{
+    if (const int err = Fault(FileStep::Resize, path))
+        return err;
+    return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno;
+}
+
+int Flush(int fd, const std::string& path)
+{
+    if (const int err = Fault(FileStep::Flush, path))
+        return err;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+int ReadAll(int fd, std::string& out)
+{
+    out.clear();
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        out.reserve(static_cast<std::size_t>(st.st_size));
+    char chunk[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, chunk, sizeof chunk, at);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return 0;
+        out.append(chunk, static_cast<std::size_t>(n));
+        at += n;
+    }
+}
+
+// A new or removed name reaches the disk with its folder's entry.
+void SyncFolder(const std::string& folder)
+{
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return;
+    (void)::fsync(dir);
+    ::close(dir);
+}
+
+// A file that a save of some target made and that may have outlived it.
+struct Leftover {
+    std::string path;
+    bool keep = false; // a copy of the old bytes of an in-place write, else a new file
+    pid_t pid = 0;
+    std::uint64_t newSize = 0; // keep copies: size and hash of what the write was writing
+    std::uint64_t newHash = 0;
+    struct timespec made {};
+};
+
+template <typename T> bool ParseNumber(std::string_view text, T& value, int base)
+{
+    if (text.empty())
+        return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+// Reads "<pid>-XXXXXX", or "<pid>-<size>-<hash>-XXXXXX" for a keep copy, the part of a name
+// after its tag; false for any other name, which is then none of ours.
+bool ParseLeftover(std::string_view rest, Leftover& out)
+{
+    std::vector<std::string_view> fields;
+    for (std::size_t dash; (dash = rest.find('-')) != std::string_view::npos; rest.remove_prefix(dash + 1))
+        fields.push_back(rest.substr(0, dash));
+    fields.push_back(rest);
+    if (fields.size() != (out.keep ? 4u : 2u) || fields.back().size() != 6)
+        return false;
+    if (!std::all_of(fields.back().begin(), fields.back().end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+        return false;
+    if (!ParseNumber(fields[0], out.pid, 10) || out.pid <= 0)
+        return false;
+    return !out.keep || (ParseNumber(fields[1], out.newSize, 10) && fields[2].size() == 16 &&
+                         ParseNumber(fields[2], out.newHash, 16));
+}
+
+void CollectLeftovers(const std::string& folder, const std::string& prefix, std::vector<Leftover>& out)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix))
+            continue;
+        name.remove_prefix(prefix.size());
+        Leftover found;
+        found.keep = name.starts_with(kKeepTag);
+        if (!found.keep && !name.starts_with(kSaveTag))
+            continue;
+        name.remove_prefix(found.keep ? kKeepTag.size() : kSaveTag.size());
+        if (!ParseLeftover(name, found))
+            continue;
+        found.path = Join(folder, entry->d_name);
+        struct stat st;
+        if (::lstat(found.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        found.made = st.st_mtim;
+        out.push_back(std::move(found));
+    }
+    ::closedir(dir);
+}
+
+// Opens a leftover whose writer is gone, holding its lock so that no other reader settles it
+// at the same time; -1 while its writer may still be at work, or when that cannot be told.
+int OpenIfStale(const Leftover& found)
+{
+    if (found.pid == ::getpid() ? OwnFiles().count(found.path) != 0 : ProcessAlive(found.pid))
+        return -1;
+    const int fd = ::open(found.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // A lock that is held belongs to a live writer, whatever its process id says here (it
+    // may run in another process namespace); without locks, the process id tells.
+    if (stale && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        stale = false;
+    if (!stale) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+enum class Settled { Yes, No, NotOurs };
+
+// Settles a keep copy whose writer is gone with the file it was made for: a write that had
+// finished, or not begun, stays as it is; one cut short is undone from the copy, as a failed
+// write would have been.
+Settled UndoFromCopy(int copyFd, const Leftover& found, const std::string& target)
+{
+    struct stat copy;
+    if (::fstat(copyFd, &copy) != 0)
+        return Settled::No;
+    // A further name, or an owner who could not have written the file, makes the bytes anyone's.
+    if (copy.st_nlink != 1)
+        return Settled::NotOurs;
+    const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return Settled::No; // no file to give the bytes back to: the copy stays
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        (copy.st_uid != ::geteuid() && copy.st_uid != st.st_uid)) {
+        ::close(fd);
+        return Settled::NotOurs;
+    }
+    std::string old, now;
+    bool settled = ReadAll(copyFd, old) == 0 && ReadAll(fd, now) == 0;
+    ::close(fd);
+    const bool finished = now.size() == found.newSize && Fnv1a(now) == found.newHash;
+    if (settled && !finished && now != old) {
+        const int rw = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        settled = rw >= 0 && WriteAt(rw, target, old.data(), old.size(), 0) == 0 &&
+                  Resize(rw, target, old.size()) == 0 && Flush(rw, target) == 0;
+        if (rw >= 0)
+            ::close(rw);
+    }
+    return settled ? Settled::Yes : Settled::No;
+}
+
+// Settles what interrupted saves of target left behind; returns the keep copies that could not
+// be settled, which a save that succeeds makes obsolete.
+std::vector<std::string> Settle(const std::string& target)
+{
+    std::vector<Leftover> found;
+    CollectLeftovers(FolderOf(target), LeftoverPrefix(target), found);
+    if (const std::string state = StateFolder(); !state.empty())
+        CollectLeftovers(state, StatePrefix(target), found);
+    // Newest first: each copy holds what the write before it left.
+    std::sort(found.begin(), found.end(), [](const Leftover& a, const Leftover& b) {
+        return a.made.tv_sec != b.made.tv_sec ? a.made.tv_sec > b.made.tv_sec
+                                              : a.made.tv_nsec > b.made.tv_nsec;
+    });
+    std::vector<std::string> unsettled;
+    std::lock_guard lock(OwnFilesMutex());
+    for (const Leftover& leftover : found) {
+        const int fd = OpenIfStale(leftover);
+        if (fd < 0)
+            continue;
+        const Settled settled = leftover.keep ? UndoFromCopy(fd, leftover, target) : Settled::Yes;
+        if (settled == Settled::Yes)
+            ::unlink(leftover.path.c_str());
+        else if (settled == Settled::No)
+            unsettled.push_back(leftover.path);
+        ::close(fd);
+    }
+    return unsettled;
+}
+
 } // namespace
 
-std::string FileNameToNative(std::u16string_view name) { return Utf16ToUtf8(name); }
+std::string FileNameToNative(std::u16string_view name)
+{
+    return Utf16ToUtf8(name);
+}
 
-std::u16string FileNameFromNative(std::string_view name) { return Utf8ToUtf16(name); }
+std::u16string FileNameFromNative(std::string_view name)
+{
+    return Utf8ToUtf16(name);
+}
 
 bool FileExists(std::u16string_view name)
 {
@@ -37,30 +456,32 @@ bool DirectoryExists(std::u16string_view name)
     return ::stat(FileNameToNative(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+void SettleInterruptedSaves(const std::string& nativeName)
+{
+    std::string target;
+    if (ResolveTarget(nativeName, target) == 0)
+        Settle(target);
+}
+
+void SetFileFaultHook(FileFaultHook hook)
+{
+    FaultHook() = std::move(hook);
+}
+
 std::optional<std::string> ReadFileBytes(std::u16string_view name, std::string* error)
 {
-    int fd = ::open(FileNameToNative(name).c_str(), O_RDONLY | O_CLOEXEC);
+    const std::string native = FileNameToNative(name);
+    SettleInterruptedSaves(native);
+    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         SetError(error, name, "Cannot open", errno);
         return std::nullopt;
     }
     std::string bytes;
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        bytes.reserve(static_cast<size_t>(st.st_size));
-    char chunk[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            SetError(error, name, "Cannot read", errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        bytes.append(chunk, static_cast<size_t>(n));
+    if (const int err = ReadAll(fd, bytes)) {
+        SetError(error, name, "Cannot read", err);
+        ::close(fd);
+        return std::nullopt;
     }
     ::close(fd);
     return bytes;
@@ -77,30 +498,77 @@ bool WriteFileAtomic(std::u16string_view name, std::string_view bytes, std::stri
 
 ReplacingFile::ReplacingFile(const std::string& nativeTarget)
 {
-    char resolved[PATH_MAX];
-    target_ = ::realpath(nativeTarget.c_str(), resolved) ? std::string(resolved) : nativeTarget;
-    temp_ = target_ + ".zelvo-save-XXXXXX";
-    fd_ = ::mkstemp(temp_.data());
-    if (fd_ < 0)
-        Fail("Cannot create a file in the folder of", errno);
+    if (const int err = ResolveTarget(nativeTarget, target_)) {
+        target_ = nativeTarget;
+        Fail("Cannot follow the links of", err);
+        return;
+    }
+    superseded_ = Settle(target_);
+    struct stat st;
+    const bool exists = ::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    // A rename would leave the other names of the file with the old text.
+    if (exists && st.st_nlink > 1) {
+        OpenInPlace(0);
+        return;
+    }
+    temp_ = Join(FolderOf(target_), LeftoverPrefix(target_)) + std::string(kSaveTag) +
+            std::to_string(::getpid()) + "-XXXXXX";
+    int err = 0;
+    fd_ = CreateOwnFile(temp_, err);
+    if (fd_ >= 0)
+        return;
+    temp_.clear();
+    if (exists && (err == EACCES || err == EPERM))
+        OpenInPlace(err);
+    else
+        Fail("Cannot create a file in the folder of", err);
 }
 
-ReplacingFile::~ReplacingFile() { Discard(); }
+ReplacingFile::~ReplacingFile()
+{
+    Discard();
+}
+
+bool ReplacingFile::OpenInPlace(int createError)
+{
+    inPlace_ = true;
+    fd_ = ::open(target_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    int err = fd_ < 0 ? errno : 0;
+    if (fd_ < 0 && err == EACCES) {
+        // A read-only file of ours is saved as a read-only file always is. Write access is
+        // lent only for the open: the open file stays writable after the mode is taken back.
+        const int ro = ::open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st;
+        if (ro >= 0 && ::fstat(ro, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            !(st.st_mode & S_IWUSR) && ::fchmod(ro, (st.st_mode & 07777) | S_IWUSR) == 0) {
+            fd_ = ::open(target_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+            err = fd_ < 0 ? errno : 0;
+            (void)::fchmod(ro, st.st_mode & 07777);
+        }
+        if (ro >= 0)
+            ::close(ro);
+    }
+    if (fd_ < 0) // when a new file beside it was not possible either, that is the first cause
+        return Fail(createError ? "Cannot create a file in the folder of" : "Cannot open for writing",
+                    createError ? createError : err);
+    struct stat st;
+    if (::fstat(fd_, &st) != 0)
+        return Fail("Cannot open for writing", errno);
+    originalMode_ = st.st_mode & 07777;
+    return true;
+}
 
 bool ReplacingFile::Write(const char* p, std::size_t n)
 {
     if (!Ok())
         return false;
-    while (n > 0) {
-        const ssize_t w = ::write(fd_, p, n);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return Fail("Cannot write", errno);
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
+    if (inPlace_) {
+        // Nothing goes into the file itself before the old bytes are safe.
+        pending_.append(p, n);
+        return true;
     }
+    if (const int err = WriteAt(fd_, temp_, p, n, -1))
+        return Fail("Cannot write", err);
     return true;
 }
 
@@ -108,6 +576,17 @@ bool ReplacingFile::Commit()
 {
     if (!Ok())
         return false;
+    const bool ok = inPlace_ ? CommitInPlace() : CommitByRename();
+    if (ok) {
+        for (const std::string& path : superseded_)
+            ::unlink(path.c_str());
+        superseded_.clear();
+    }
+    return ok;
+}
+
+bool ReplacingFile::CommitByRename()
+{
     struct stat st;
     if (::stat(target_.c_str(), &st) == 0) {
         if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
@@ -121,17 +600,89 @@ bool ReplacingFile::Commit()
         if (::fchmod(fd_, 0666 & ~mask) != 0)
             return Fail("Cannot set the permissions of", errno);
     }
-    if (::fsync(fd_) != 0)
-        return Fail("Cannot flush", errno);
+    if (const int err = Flush(fd_, temp_))
+        return Fail("Cannot flush", err);
+    // Closing gives up the lock; until the rename the process id in the name guards the file.
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
         return Fail("Cannot close", errno);
     if (::rename(temp_.c_str(), target_.c_str()) != 0)
         return Fail("Cannot replace", errno);
+    DropOwnFile(-1, temp_, false);
     temp_.clear();
-    SyncFolder();
+    SyncFolder(FolderOf(target_));
     return true;
+}
+
+bool ReplacingFile::CommitInPlace()
+{
+    std::string old;
+    if (const int err = ReadAll(fd_, old))
+        return Fail("Cannot read", err);
+    // The copy of the old bytes, beside the file or else in the state folder. It is written
+    // under the name of a new file, which a later save merely removes, and gets the name of a
+    // copy only once complete; that name tells what is being written, so that after a crash a
+    // finished write can be told from one cut short.
+    const std::string pid = std::to_string(::getpid());
+    std::string folder = FolderOf(target_);
+    std::string prefix = LeftoverPrefix(target_);
+    std::string temp = Join(folder, prefix) + std::string(kSaveTag) + pid + "-XXXXXX";
+    int err = 0;
+    int copyFd = CreateOwnFile(temp, err);
+    if (copyFd < 0 && (err == EACCES || err == EPERM || err == EROFS)) {
+        folder = StateFolder();
+        if (!folder.empty() && MakeFolders(folder)) {
+            prefix = StatePrefix(target_);
+            temp = Join(folder, prefix) + std::string(kSaveTag) + pid + "-XXXXXX";
+            copyFd = CreateOwnFile(temp, err);
+        }
+    }
+    if (copyFd < 0)
+        return Fail("Cannot keep a copy of the old content of", err);
+    const std::string copy = Join(folder, prefix) + std::string(kKeepTag) + pid + "-" +
+                             std::to_string(pending_.size()) + "-" + Hex16(Fnv1a(pending_)) + "-" +
+                             temp.substr(temp.size() - 6);
+    err = WriteAt(copyFd, temp, old.data(), old.size(), 0);
+    if (!err) {
+        (void)::fchmod(copyFd, (originalMode_ & 0777) | S_IRUSR);
+        err = Flush(copyFd, temp);
+    }
+    if (!err)
+        err = RenameOwnFile(temp, copy);
+    if (err) {
+        DropOwnFile(copyFd, temp, true);
+        return Fail("Cannot keep a copy of the old content of", err);
+    }
+    SyncFolder(folder);
+
+    err = WriteAt(fd_, target_, pending_.data(), pending_.size(), 0);
+    if (!err)
+        err = Resize(fd_, target_, pending_.size());
+    if (!err)
+        err = Flush(fd_, target_);
+    const bool copyObsolete = err == 0 || (WriteAt(fd_, target_, old.data(), old.size(), 0) == 0 &&
+                                           Resize(fd_, target_, old.size()) == 0 && Flush(fd_, target_) == 0);
+    RestoreMode();
+    ::close(fd_);
+    fd_ = -1;
+    DropOwnFile(copyFd, copy, copyObsolete);
+    SyncFolder(folder);
+    if (err == 0)
+        return true;
+    Fail("Cannot write", err);
+    if (!copyObsolete)
+        error_ += "; its old content is kept in \"" + copy + "\"";
+    return false;
+}
+
+// A write clears the set-id bits of a file, which a rename would have kept.
+void ReplacingFile::RestoreMode()
+{
+    struct stat st;
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && (st.st_mode & 07777) != originalMode_ &&
+        (st.st_mode & 07777) == (originalMode_ & ~(S_ISUID | S_ISGID)))
+        (void)::fchmod(fd_, originalMode_);
 }
 
 bool ReplacingFile::Fail(const char* what, int err)
@@ -143,24 +694,16 @@ bool ReplacingFile::Fail(const char* what, int err)
 
 void ReplacingFile::Discard()
 {
+    if (inPlace_)
+        RestoreMode();
+    if (!temp_.empty()) {
+        DropOwnFile(fd_, temp_, true);
+        fd_ = -1;
+    }
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    if (!temp_.empty())
-        ::unlink(temp_.c_str());
     temp_.clear();
-}
-
-// The rename itself reaches the disk with the folder's entry.
-void ReplacingFile::SyncFolder() const
-{
-    const std::size_t slash = target_.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return;
-    (void)::fsync(dir);
-    ::close(dir);
 }
 
 } // namespace zelvo

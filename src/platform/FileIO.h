@@ -1,12 +1,15 @@
 #pragma once
 // Whole-file reads and writes. File names are UTF-16, as the rest of the editor holds
 // them, and become UTF-8 bytes for the file system. A write goes through a temporary
-// file in the same folder that is renamed over the target, so a failed write never
+// file in the same folder that is renamed over the target, or, where a rename cannot
+// serve, into the file itself with a copy of the old bytes kept, so a failed write never
 // leaves a half-written file behind.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelvo {
 
@@ -16,16 +19,31 @@ std::u16string FileNameFromNative(std::string_view name);
 bool FileExists(std::u16string_view name);
 bool DirectoryExists(std::u16string_view name);
 
-// The bytes of the file; nullopt with *error naming the file and the cause.
+// The bytes of the file; nullopt with *error naming the file and the cause. What an
+// interrupted save of the file left behind is settled first (see SettleInterruptedSaves).
 std::optional<std::string> ReadFileBytes(std::u16string_view name, std::string* error = nullptr);
 // Replaces the file's content; keeps the mode of an existing file.
 bool WriteFileAtomic(std::u16string_view name, std::string_view bytes, std::string* error = nullptr);
 
-// A file replaced as a whole: the bytes go to a new file beside the target, which is flushed
-// to disk and then renamed over the target, so that a failed write at any point leaves the
-// target as it was. The new file takes the target's permission bits (and, where allowed, its
-// owner); a symbolic link is followed so that the link stays a link. Without Commit the new
-// file is removed.
+// A save cut short by a kill or a crash leaves its new file, or the copy of the old bytes
+// that an in-place write keeps, beside the file (or in the state folder); their names start
+// with the file's name (a hard-linked file's leftovers are found through the name it was
+// saved under) and carry the writer's process id. Once that writer is gone, a new file is
+// removed and an in-place write that had not finished is undone from its copy, so that the
+// file holds either its old or its new text. Files of writers still running are left alone.
+// Reads and saves call this; so should any other reader of a file that the editor saves.
+void SettleInterruptedSaves(const std::string& nativeName);
+
+// A file replaced as a whole. Normally the bytes go to a new file beside the target, which
+// is flushed to disk and then renamed over the target, so that a failed write at any point
+// leaves the target as it was; the new file takes the target's permission bits (and, where
+// allowed, its owner). A symbolic link is followed, also to a target that does not exist
+// yet, so that the link stays a link.
+// A rename would part a file with several hard links from its other names, and it is not
+// possible in a folder without write access; such a file is written in place: a copy of
+// its old bytes is kept (beside it, or in the user's state folder when its own folder is
+// not writable) until the new bytes are flushed, and a failed write puts the old bytes
+// back. Without Commit nothing changes and the new file is removed.
 class ReplacingFile {
 public:
     explicit ReplacingFile(const std::string& nativeTarget);
@@ -41,13 +59,28 @@ public:
 
 private:
     bool Fail(const char* what, int err);
+    bool CommitByRename();
+    bool CommitInPlace();
+    bool OpenInPlace(int createError);
+    void RestoreMode();
     void Discard();
-    void SyncFolder() const;
 
     std::string target_;
     std::string temp_;
     int fd_ = -1;
+    bool inPlace_ = false;
+    std::string pending_;                 // the new bytes of an in-place write, written at Commit
+    unsigned originalMode_ = 0;           // of an in-place target, which a write may change
+    std::vector<std::string> superseded_; // copies of older writes that this save makes obsolete
     std::string error_;
 };
+
+// The steps of a save at which the file system can fail.
+enum class FileStep { Create, Write, Resize, Flush };
+// Lets tests make a step of a save fail: called before each step with the file concerned
+// (for Create, the name pattern of the file to be made); a non-zero result fails the step
+// with that errno. Empty unless a test sets it.
+using FileFaultHook = std::function<int(FileStep step, const std::string& nativePath)>;
+void SetFileFaultHook(FileFaultHook hook);
 
 } // namespace zelvo

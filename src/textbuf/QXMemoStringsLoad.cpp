@@ -139,6 +139,9 @@ void TQXMemoStrings::LoadFromFile(const std::string& FileName, bool bClearUndo, 
 {
     std::ifstream file;
     if (!AStream) {
+        // What a save of this file cut short left behind is settled first, so that the text
+        // read is the file's old or new text and never half of each.
+        zelvo::SettleInterruptedSaves(FileName);
         struct stat st;
         if (::stat(FileName.c_str(), &st) != 0)
             return; // nothing to load

@@ -5,30 +5,157 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace zelvo {
 namespace {
 
+namespace fs = std::filesystem;
+
+// The names in a folder, sorted.
+std::vector<std::string> Entries(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct stat Stat(const std::string& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+// Text of the given size whose every byte depends on seed, so that two texts differ everywhere.
+std::string Text(std::size_t size, char seed)
+{
+    std::string text(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        text[i] = static_cast<char>('a' + (i * 7 + static_cast<std::size_t>(seed)) % 26);
+    return text;
+}
+
+// The id of a process that has ended.
+pid_t DeadPid()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// What a fault hook answers to have the process killed at that step.
+constexpr int kKill = -1;
+
+// Runs save in a child process whose file steps go through hook, which may have it killed;
+// true when it was killed.
+bool KilledDuring(const std::function<void()>& save,
+                  const std::function<int(FileStep, const std::string&)>& hook)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SetFileFaultHook([&](FileStep step, const std::string& path) {
+            const int answer = hook(step, path);
+            if (answer == kKill)
+                ::raise(SIGKILL);
+            return answer;
+        });
+        save();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// Counts the calls that match and answers true at the nth.
+std::function<bool(FileStep, const std::string&)> NthStep(FileStep step, std::string path, int nth)
+{
+    auto seen = std::make_shared<int>(0);
+    return [=](FileStep s, const std::string& p) { return s == step && p == path && ++*seen == nth; };
+}
+
 class FileIOTest : public ::testing::Test {
 protected:
+    // Copies that cannot go beside their file go to a state folder of the test's own.
+    void SetUp() override
+    {
+        if (const char* old = std::getenv("XDG_STATE_HOME"))
+            oldState_ = old;
+        ::setenv("XDG_STATE_HOME", state_.Path().c_str(), 1);
+    }
     // A test may take the write permission away; the folder must still be removable.
-    void TearDown() override { std::filesystem::permissions(dir_, std::filesystem::perms::owner_all); }
+    void TearDown() override
+    {
+        SetFileFaultHook(nullptr);
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+        if (oldState_)
+            ::setenv("XDG_STATE_HOME", oldState_->c_str(), 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
+    }
     std::u16string Path(const std::string& leaf) const { return FileNameFromNative(temp_.File(leaf)); }
+    // As the writer names it, links in the temporary folder's path resolved.
+    std::string File(const std::string& leaf) const { return (fs::canonical(dir_) / leaf).string(); }
     size_t EntryCount() const
     {
         return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir_), {}));
     }
+    // Copies kept in the state folder, wherever below it they lie.
+    std::vector<std::string> StateFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(state_.Path()))
+            if (entry.is_regular_file())
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+    // a.txt with the given bytes and a second name b.txt.
+    void HardLinked(const std::string& bytes, mode_t mode = 0644) const
+    {
+        temp_.Write("a.txt", bytes);
+        ASSERT_EQ(::chmod(File("a.txt").c_str(), mode), 0);
+        ASSERT_EQ(::link(File("a.txt").c_str(), File("b.txt").c_str()), 0);
+    }
+    // A folder that does not let new files in: for the superuser, whom permissions do not
+    // bind, by failing the creation of files there.
+    void LockFolder() const
+    {
+        const std::string folder = File("");
+        SetFileFaultHook([folder](FileStep step, const std::string& path) {
+            return step == FileStep::Create && path.starts_with(folder) ? EACCES : 0;
+        });
+    }
     test::TempDir temp_;
+    test::TempDir state_;
     const std::filesystem::path dir_ = temp_.Path();
+    std::optional<std::string> oldState_;
 };
 
 TEST_F(FileIOTest, WritesReadsAndKeepsTheMode)
 {
     auto name = Path("n\u00e4me.ini");
-    std::string bytes("\xFF\xFE" "a\0b", 5);
+    std::string bytes("\xFF\xFE"
+                      "a\0b",
+                      5);
     ASSERT_TRUE(WriteFileAtomic(name, bytes));
     EXPECT_TRUE(FileExists(name));
     EXPECT_EQ(ReadFileBytes(name), bytes);
@@ -38,13 +165,14 @@ TEST_F(FileIOTest, WritesReadsAndKeepsTheMode)
     struct stat st;
     ASSERT_EQ(::stat(FileNameToNative(name).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_EQ(EntryCount(), 1u);  // no temporary file left behind
+    EXPECT_EQ(EntryCount(), 1u); // no temporary file left behind
 }
 
 TEST(FileNames, EveryByteNameRoundTrips)
 {
-    const std::string names[] = {"plain.txt", "n\xC3\xA4me", "emoji-\xF0\x9F\x98\x80", "latin1-\xE4\xFC",
-                                 "cut-\xE2\x82", "overlong-\xC0\xAF", "surrogate-\xED\xA0\x80", "\xFF\xFE"};
+    const std::string names[] = {
+        "plain.txt",    "n\xC3\xA4me",       "emoji-\xF0\x9F\x98\x80", "latin1-\xE4\xFC",
+        "cut-\xE2\x82", "overlong-\xC0\xAF", "surrogate-\xED\xA0\x80", "\xFF\xFE"};
     for (const auto& n : names)
         EXPECT_EQ(FileNameToNative(FileNameFromNative(n)), n);
     EXPECT_EQ(FileNameFromNative("n\xC3\xA4me"), u"n\u00e4me");
@@ -65,16 +193,462 @@ TEST_F(FileIOTest, FailuresNameTheFileAndKeepTheOriginal)
 
     auto name = Path("keep.txt");
     ASSERT_TRUE(WriteFileAtomic(name, "original"));
-    if (::geteuid() != 0) {  // root writes into read-only folders anyway
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-        EXPECT_FALSE(WriteFileAtomic(name, "replacement", &error));
-        EXPECT_NE(error.find("keep.txt"), std::string::npos) << error;
+    // A folder without write access takes no new file.
+    if (::geteuid() != 0) { // root writes into read-only folders anyway
+        std::filesystem::permissions(dir_,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        EXPECT_FALSE(WriteFileAtomic(Path("new.txt"), "replacement", &error));
+        EXPECT_NE(error.find("new.txt"), std::string::npos) << error;
         std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
-        EXPECT_EQ(ReadFileBytes(name), "original");
     }
+    LockFolder();
+    EXPECT_FALSE(WriteFileAtomic(Path("new.txt"), "replacement", &error));
+    EXPECT_NE(error.find("new.txt"), std::string::npos) << error;
+    SetFileFaultHook(nullptr);
+    EXPECT_EQ(ReadFileBytes(name), "original");
+
     EXPECT_FALSE(WriteFileAtomic(Path("no/such/folder/x.txt"), "x", &error));
     EXPECT_NE(error.find("x.txt"), std::string::npos) << error;
     EXPECT_EQ(EntryCount(), 1u);
+}
+
+// --- files that a rename would not serve ------------------------------------------------------
+
+TEST_F(FileIOTest, EveryNameOfAHardLinkedFileSeesTheSavedText)
+{
+    struct Case {
+        const char* what;
+        std::string old, now;
+        mode_t mode;
+        std::size_t pieces; // the new text is handed over in this many writes
+    };
+    const Case cases[] = {
+        {"longer", "old text", Text(3'000'000, 1), 0644, 1},
+        {"shorter, in pieces", Text(2'500'000, 2), "new", 0640, 3},
+        {"empty", "old text", "", 0600, 1},
+        {"read-only", "old text", "new text", 0444, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HardLinked(c.old, c.mode);
+        const ino_t inode = Stat(File("a.txt")).st_ino;
+        // The old bytes are kept beside the file until the new ones are on the disk.
+        std::vector<std::string> atFlush;
+        SetFileFaultHook([&](FileStep step, const std::string& path) {
+            if (step == FileStep::Flush && path == File("a.txt"))
+                atFlush = Entries(dir_);
+            return 0;
+        });
+        {
+            ReplacingFile file(File("a.txt"));
+            const std::size_t piece = c.now.size() / c.pieces + 1;
+            for (std::size_t at = 0; at < c.now.size(); at += piece)
+                ASSERT_TRUE(file.Write(c.now.data() + at, std::min(piece, c.now.size() - at)))
+                    << file.Error();
+            ASSERT_TRUE(file.Commit()) << file.Error();
+        }
+        SetFileFaultHook(nullptr);
+        ASSERT_EQ(atFlush.size(), 3u);
+        EXPECT_TRUE(atFlush[1].starts_with("a.txt.zelvo-keep-")) << atFlush[1];
+        EXPECT_EQ(temp_.Read("b.txt"), c.now);
+        EXPECT_EQ(temp_.Read("a.txt"), c.now);
+        EXPECT_EQ(Stat(File("a.txt")).st_ino, inode);
+        EXPECT_EQ(Stat(File("a.txt")).st_nlink, 2u);
+        EXPECT_EQ(Stat(File("a.txt")).st_mode & 07777, c.mode);
+        EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"a.txt", "b.txt"}));
+        fs::remove(File("a.txt"));
+        fs::remove(File("b.txt"));
+    }
+}
+
+TEST_F(FileIOTest, AWritableFileInAFolderWithoutWriteAccessIsWrittenInPlace)
+{
+    struct Case {
+        const char* what;
+        bool byPermissions;
+    };
+    for (const Case c :
+         {Case{"folder without write permission", true}, Case{"folder that refuses new files", false}}) {
+        SCOPED_TRACE(c.what);
+        if (c.byPermissions && ::geteuid() == 0)
+            continue; // permissions do not bind the superuser; the other case stands in
+        temp_.Write("a.txt", "old text");
+        ASSERT_EQ(::chmod(File("a.txt").c_str(), 0640), 0);
+        const ino_t inode = Stat(File("a.txt")).st_ino;
+        std::vector<std::string> kept;
+        SetFileFaultHook([&](FileStep step, const std::string& path) {
+            if (step == FileStep::Flush && path == File("a.txt"))
+                kept = StateFiles();
+            return !c.byPermissions && step == FileStep::Create && path.starts_with(File("")) ? EACCES : 0;
+        });
+        if (c.byPermissions)
+            fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+        std::string error;
+        EXPECT_TRUE(WriteFileAtomic(Path("a.txt"), "new text", &error)) << error;
+        fs::permissions(dir_, fs::perms::owner_all);
+        SetFileFaultHook(nullptr);
+        EXPECT_EQ(temp_.Read("a.txt"), "new text");
+        EXPECT_EQ(Stat(File("a.txt")).st_ino, inode);
+        EXPECT_EQ(Stat(File("a.txt")).st_mode & 07777, 0640u);
+        // The old bytes were kept in the state folder until the new ones were on the disk.
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_NE(kept[0].find(".zelvo-keep-"), std::string::npos) << kept[0];
+        EXPECT_EQ(StateFiles(), std::vector<std::string>{});
+        EXPECT_EQ(Entries(dir_), std::vector<std::string>{"a.txt"});
+        fs::remove(File("a.txt"));
+    }
+}
+
+TEST_F(FileIOTest, AFailedInPlaceWritePutsTheOldBytesBack)
+{
+    const std::string old = Text(1'500'000, 3);
+    const std::string now = Text(2'500'000, 4);
+    struct Case {
+        const char* what;
+        FileStep step;
+        int nth;
+        int error;
+    };
+    const Case cases[] = {
+        {"first write", FileStep::Write, 1, ENOSPC},
+        {"write part way", FileStep::Write, 2, EIO},
+        {"resize", FileStep::Resize, 1, EFBIG},
+        {"flush", FileStep::Flush, 1, EIO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HardLinked(old, 0640);
+        const auto fail = NthStep(c.step, File("a.txt"), c.nth);
+        SetFileFaultHook(
+            [&](FileStep step, const std::string& path) { return fail(step, path) ? c.error : 0; });
+        std::string error;
+        EXPECT_FALSE(WriteFileAtomic(Path("a.txt"), now, &error));
+        SetFileFaultHook(nullptr);
+        EXPECT_NE(error.find("a.txt"), std::string::npos) << error;
+        EXPECT_NE(error.find(std::strerror(c.error)), std::string::npos) << error;
+        EXPECT_EQ(temp_.Read("a.txt"), old);
+        EXPECT_EQ(temp_.Read("b.txt"), old);
+        EXPECT_EQ(Stat(File("a.txt")).st_mode & 07777, 0640u);
+        EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"a.txt", "b.txt"}));
+        fs::remove(File("a.txt"));
+        fs::remove(File("b.txt"));
+    }
+}
+
+// Lets a file grow to limit bytes only, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        old_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        struct rlimit r = saved_;
+        r.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, old_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit saved_ {};
+    void (*old_)(int) = nullptr;
+};
+
+TEST_F(FileIOTest, AnInPlaceWriteThatRunsOutOfRoomPutsTheOldBytesBack)
+{
+    HardLinked("the old text");
+    std::string error;
+    {
+        const FileSizeLimit limit(1'000'000);
+        EXPECT_FALSE(WriteFileAtomic(Path("a.txt"), Text(3'000'000, 5), &error));
+    }
+    EXPECT_NE(error.find("a.txt"), std::string::npos) << error;
+    EXPECT_EQ(temp_.Read("a.txt"), "the old text");
+    EXPECT_EQ(temp_.Read("b.txt"), "the old text");
+    EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+TEST_F(FileIOTest, NoCopyOfTheOldBytesNoInPlaceWrite)
+{
+    struct Case {
+        const char* what;
+        std::function<int(FileStep, const std::string&)> fault;
+    };
+    const std::string a = File("a.txt");
+    const Case cases[] = {
+        {"copy not created",
+         [](FileStep step, const std::string&) { return step == FileStep::Create ? ENOSPC : 0; }},
+        {"copy not written",
+         [a](FileStep step, const std::string& path) {
+             return step == FileStep::Write && path != a ? ENOSPC : 0;
+         }},
+        {"copy not flushed",
+         [a](FileStep step, const std::string& path) {
+             return step == FileStep::Flush && path != a ? EIO : 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HardLinked("old text");
+        int targetWrites = 0;
+        SetFileFaultHook([&](FileStep step, const std::string& path) {
+            targetWrites += step == FileStep::Write && path == a;
+            return c.fault(step, path);
+        });
+        std::string error;
+        EXPECT_FALSE(WriteFileAtomic(Path("a.txt"), "new text", &error));
+        SetFileFaultHook(nullptr);
+        EXPECT_EQ(targetWrites, 0);
+        EXPECT_NE(error.find("a.txt"), std::string::npos) << error;
+        EXPECT_EQ(temp_.Read("b.txt"), "old text");
+        EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"a.txt", "b.txt"}));
+        fs::remove(File("a.txt"));
+        fs::remove(File("b.txt"));
+    }
+}
+
+TEST_F(FileIOTest, WhenTheOldBytesCannotBePutBackTheCopyStaysForTheNextReadOrSave)
+{
+    const std::string old = Text(1'500'000, 6);
+    const std::string a = File("a.txt");
+    for (const bool bySave : {false, true}) {
+        SCOPED_TRACE(bySave ? "save" : "read");
+        HardLinked(old);
+        // The first piece goes in; every later write of the file fails, putting back included.
+        int writes = 0;
+        SetFileFaultHook([&](FileStep step, const std::string& path) {
+            return step == FileStep::Write && path == a && ++writes > 1 ? EIO : 0;
+        });
+        std::string error;
+        EXPECT_FALSE(WriteFileAtomic(Path("a.txt"), Text(2'500'000, 7), &error));
+        SetFileFaultHook(nullptr);
+        EXPECT_NE(temp_.Read("b.txt"), old);
+        const auto entries = Entries(dir_);
+        ASSERT_EQ(entries.size(), 3u);
+        EXPECT_TRUE(entries[1].starts_with("a.txt.zelvo-keep-")) << entries[1];
+        EXPECT_NE(error.find(entries[1]), std::string::npos) << error; // the message says where the bytes are
+        EXPECT_EQ(temp_.Read(entries[1]), old);
+
+        if (bySave) {
+            // The copy cannot be given back this time either; the save that follows succeeds
+            // and makes it obsolete, so that nothing later puts the old bytes back over the new.
+            int failures = 0;
+            SetFileFaultHook([&](FileStep step, const std::string& path) {
+                return step == FileStep::Write && path == a && ++failures == 1 ? EIO : 0;
+            });
+            EXPECT_TRUE(WriteFileAtomic(Path("a.txt"), "saved", &error)) << error;
+            SetFileFaultHook(nullptr);
+            EXPECT_EQ(failures, 2);
+        }
+        EXPECT_EQ(ReadFileBytes(Path("a.txt")), bySave ? "saved" : old);
+        EXPECT_EQ(temp_.Read("b.txt"), bySave ? "saved" : old);
+        EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"a.txt", "b.txt"}));
+        fs::remove(a);
+        fs::remove(File("b.txt"));
+    }
+}
+
+TEST_F(FileIOTest, ADanglingLinkIsFollowedToTheFileItNames)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links; // name, where it points
+        std::string target;
+    };
+    const Case cases[] = {
+        {"absolute", {{"link.txt", File("real.txt")}}, "real.txt"},
+        {"relative into a folder", {{"link.txt", "sub/real.txt"}}, "sub/real.txt"},
+        {"chain", {{"link.txt", "mid.txt"}, {"mid.txt", "sub/../real.txt"}}, "real.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directory(dir_ / "sub");
+        for (const auto& [name, to] : c.links)
+            fs::create_symlink(to, dir_ / name);
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomic(Path("link.txt"), "saved", &error)) << error;
+        for (const auto& [name, to] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(dir_ / name)) << name;
+            EXPECT_EQ(fs::read_symlink(dir_ / name), to);
+        }
+        EXPECT_EQ(temp_.Read(c.target), "saved");
+        EXPECT_EQ(S_ISREG(Stat(File(c.target)).st_mode), true);
+        EXPECT_EQ(Entries(dir_ / "sub").size(), c.target.starts_with("sub/") ? 1u : 0u);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+    }
+    // Links in a ring lead nowhere: nothing is written and the message names the file.
+    fs::create_symlink("ring2", dir_ / "ring1");
+    fs::create_symlink("ring1", dir_ / "ring2");
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(Path("ring1"), "x", &error));
+    EXPECT_NE(error.find("ring1"), std::string::npos) << error;
+    EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"ring1", "ring2"}));
+}
+
+// --- saves cut short ------------------------------------------------------------------------
+
+TEST_F(FileIOTest, TheNewFileOfAKilledSaveIsRemovedByTheNextReadOrSave)
+{
+    for (const bool bySave : {false, true}) {
+        SCOPED_TRACE(bySave ? "save" : "read");
+        temp_.Write("a.txt", "old text");
+        const std::string a = File("a.txt");
+        // Killed after some of the new bytes went into the new file beside it.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ReplacingFile file(a);
+            const std::string now = Text(100'000, 8);
+            file.Write(now.data(), now.size());
+            ::raise(SIGKILL);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_EQ(EntryCount(), 2u);
+        EXPECT_NE(Entries(dir_)[1].find(std::to_string(child)), std::string::npos) << Entries(dir_)[1];
+        if (bySave) {
+            EXPECT_TRUE(WriteFileAtomic(Path("a.txt"), "new text"));
+        }
+        EXPECT_EQ(ReadFileBytes(Path("a.txt")), bySave ? "new text" : "old text");
+        EXPECT_EQ(Entries(dir_), std::vector<std::string>{"a.txt"});
+        fs::remove(a);
+    }
+}
+
+TEST_F(FileIOTest, AnInPlaceWriteCutShortByAKillIsSettledByTheNextRead)
+{
+    const std::string old = Text(1'500'000, 9);
+    const std::string now = Text(2'500'000, 10);
+    struct Case {
+        const char* what;
+        FileStep step;
+        bool ofTheFile; // else of the copy of its old bytes
+        int nth;
+        bool lockedFolder; // the copy goes to the state folder
+        bool finished;     // the new bytes were all written
+    };
+    const Case cases[] = {
+        {"while the copy is written", FileStep::Write, false, 1, false, false},
+        {"before the file is written", FileStep::Write, true, 1, false, false},
+        {"part way", FileStep::Write, true, 2, false, false},
+        {"part way, copy in the state folder", FileStep::Write, true, 2, true, false},
+        {"written, not flushed", FileStep::Flush, true, 1, false, true},
+        {"before the flush, copy in the state folder", FileStep::Flush, true, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HardLinked(old);
+        const std::string a = File("a.txt");
+        int copyWrites = 0;
+        const auto atFile = NthStep(c.step, a, c.nth);
+        const std::string folder = File("");
+        const bool killed =
+            KilledDuring([&] { WriteFileAtomic(Path("a.txt"), now); },
+                         [&](FileStep step, const std::string& path) {
+                             if (c.lockedFolder && step == FileStep::Create && path.starts_with(folder))
+                                 return EACCES;
+                             const bool kill = c.ofTheFile
+                                                   ? atFile(step, path)
+                                                   : step == c.step && path != a && ++copyWrites == c.nth;
+                             return kill ? kKill : 0;
+                         });
+        ASSERT_TRUE(killed);
+        // Left behind: the copy (or the file it was being written as) beside the file or in the state folder.
+        EXPECT_EQ(StateFiles().size(), c.lockedFolder ? 1u : 0u);
+        EXPECT_EQ(EntryCount(), c.lockedFolder ? 2u : 3u);
+        if (c.ofTheFile && c.nth == 2) {
+            EXPECT_NE(temp_.Read("b.txt"), old); // half written
+        }
+        EXPECT_EQ(ReadFileBytes(Path("a.txt")), c.finished ? now : old);
+        EXPECT_EQ(temp_.Read("b.txt"), c.finished ? now : old);
+        EXPECT_EQ(Stat(a).st_nlink, 2u);
+        EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"a.txt", "b.txt"}));
+        EXPECT_EQ(StateFiles(), std::vector<std::string>{});
+        fs::remove(a);
+        fs::remove(File("b.txt"));
+    }
+}
+
+TEST_F(FileIOTest, TheFilesOfASaveStillRunningAreLeftAlone)
+{
+    temp_.Write("a.txt", "old text");
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ReplacingFile file(File("a.txt"));
+        file.Write("child", 5);
+        char byte = 'r';
+        (void)!::write(ready[1], &byte, 1);
+        (void)!::read(go[0], &byte, 1);
+        ::_exit(file.Commit() ? 0 : 1);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    EXPECT_EQ(ReadFileBytes(Path("a.txt")), "old text");
+    EXPECT_TRUE(WriteFileAtomic(Path("a.txt"), "parent"));
+    EXPECT_EQ(EntryCount(), 2u); // the child's new file is still there
+    ASSERT_EQ(::write(go[1], &byte, 1), 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadFileBytes(Path("a.txt")), "child");
+    EXPECT_EQ(Entries(dir_), std::vector<std::string>{"a.txt"});
+    for (const int fd : {ready[0], ready[1], go[0], go[1]})
+        ::close(fd);
+}
+
+TEST_F(FileIOTest, OnlyStaleLeftoversOfTheSameFileAreTouched)
+{
+    temp_.Write("a.txt", "the text");
+    temp_.Write("secret", "not for a.txt");
+    const std::string dead = std::to_string(DeadPid());
+    const std::string hash = "0123456789abcdef";
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a.txt.zelvo-save-" + dead + "-Ab12Cd", true},
+        {"a.txt.zelvo-save-" + dead + "-LOCKED", false}, // its lock is held: a writer lives
+        {"a.txt.zelvo-save-1-Ab12Cd", false},            // a live process
+        {"a.txt.zelvo-save-Ab12Cd", false},              // no process id: not ours to judge
+        {"a.txt.zelvo-save-0-Ab12Cd", false},
+        {"a.txt.zelvo-save-" + dead + "-Ab1", false},
+        {"a.txt.zelvo-save-" + dead + "-Ab12Cd.bak", false},
+        {"b.txt.zelvo-save-" + dead + "-Ab12Cd", false},                // another file's
+        {"a.txt.zelvo-keep-" + dead + "-8-" + hash + "-Ab12Cd", false}, // a second name of "secret"
+    };
+    int locked = -1;
+    for (const Case& c : cases) {
+        if (c.name.find("-keep-") != std::string::npos) {
+            ASSERT_EQ(::link(File("secret").c_str(), File(c.name).c_str()), 0);
+            continue;
+        }
+        temp_.Write(c.name, "leftover");
+        if (c.name.ends_with("LOCKED")) {
+            locked = ::open(File(c.name).c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_EQ(::flock(locked, LOCK_EX | LOCK_NB), 0);
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(Path("a.txt")), "the text");
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(dir_ / c.name), !c.removed) << c.name;
+    EXPECT_EQ(temp_.Read("secret"), "not for a.txt");
+    // A save leaves them as they are too.
+    EXPECT_TRUE(WriteFileAtomic(Path("a.txt"), "saved"));
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(dir_ / c.name), !c.removed) << c.name;
+    EXPECT_EQ(temp_.Read("secret"), "not for a.txt");
+    ::close(locked);
 }
 
 } // namespace

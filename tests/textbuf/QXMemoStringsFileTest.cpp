@@ -1,6 +1,7 @@
 #include "textbuf/QXMemoStrings.h"
 
 #include "platform/CodePages.h"
+#include "platform/FileIO.h"
 
 #include "FakeTextHost.h"
 #include "TempDir.h"
@@ -14,6 +15,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -504,19 +506,64 @@ TEST(Save, AStreamThatFailsPartWayIsReported)
     EXPECT_FALSE(doc.buffer.FLastError.empty());
 }
 
-TEST(Save, AFolderWithoutWriteAccessFailsCleanly)
+// A save killed part way leaves its new file beside the document, or a document half written
+// in place; loading the document settles either, so the old text comes back whole.
+TEST(Load, WhatAKilledSaveLeftIsSettledBeforeTheTextIsRead)
+{
+    std::string old;
+    while (old.size() < 1'500'000)
+        old += "the old text of the document\n";
+    const std::string now(2'500'000, 'n');
+    for (const bool hardLinked : {false, true}) {
+        SCOPED_TRACE(hardLinked ? "written in place" : "written beside");
+        TempDir dir;
+        dir.Write("doc.txt", old);
+        if (hardLinked)
+            std::filesystem::create_hard_link(dir.File("doc.txt"), dir.File("other.txt"));
+        // Killed at the second piece written: into the new file, or into the document itself.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int writes = 0;
+            const std::string document = std::filesystem::canonical(dir.File("doc.txt")).string();
+            zelvo::SetFileFaultHook([&](zelvo::FileStep step, const std::string& path) {
+                if (step == zelvo::FileStep::Write && (path == document) == hardLinked && ++writes == 2)
+                    ::raise(SIGKILL);
+                return 0;
+            });
+            zelvo::WriteFileAtomic(zelvo::FileNameFromNative(dir.File("doc.txt")), now);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const auto entries = [&] {
+            return std::distance(std::filesystem::directory_iterator(dir.Path()), {});
+        };
+        EXPECT_EQ(entries(), hardLinked ? 3 : 2);
+        Document doc;
+        doc.Load(dir.File("doc.txt"), 1252);
+        EXPECT_EQ(old, doc.SavedBytes());
+        EXPECT_EQ(old, dir.Read("doc.txt"));
+        EXPECT_EQ(entries(), hardLinked ? 2 : 1);
+    }
+}
+
+// A new file cannot be made there; a writable file already there is written in place.
+TEST(Save, AFolderWithoutWriteAccessTakesNoNewFileButSavesItsOwn)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind the superuser";
     TempDir dir;
-    dir.Write("doc.txt", "kept");
+    dir.Write("doc.txt", "old");
     ASSERT_EQ(0, ::chmod(dir.Path().c_str(), 0555));
     Document doc;
     doc.LoadBytes("new", 1252);
-    EXPECT_FALSE(doc.buffer.SaveToFile(dir.File("doc.txt"), nullptr));
-    EXPECT_NE(std::string::npos, doc.buffer.FLastError.find("doc.txt"));
+    EXPECT_FALSE(doc.buffer.SaveToFile(dir.File("other.txt"), nullptr));
+    EXPECT_NE(std::string::npos, doc.buffer.FLastError.find("other.txt"));
+    EXPECT_TRUE(doc.buffer.SaveToFile(dir.File("doc.txt"), nullptr)) << doc.buffer.FLastError;
     ::chmod(dir.Path().c_str(), 0755);
-    EXPECT_EQ("kept", dir.Read("doc.txt"));
+    EXPECT_EQ("new", dir.Read("doc.txt"));
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.Path()), {}));
 }
 
 TEST(Save, NewlineTypeAndTheEditorConfigRule)
