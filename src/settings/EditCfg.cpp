@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace zelvo {
@@ -591,6 +592,17 @@ bool GlobProgram::Matches(std::u16string_view name) const
     return false;
 }
 
+// Keys are compared in lower case; only ASCII letters change, so that the comparison does
+// not depend on the locale.
+std::u16string AsciiLower(std::u16string_view text)
+{
+    std::u16string out(text);
+    for (char16_t& c : out)
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c - u'A' + u'a');
+    return out;
+}
+
 // The document's path with runs of "/" made single, so that each folder is met once.
 std::u16string NormalizedPath(std::u16string_view path)
 {
@@ -706,7 +718,8 @@ void TEditorConfigFile::Refresh()
         FLoaded = Load();
 }
 
-bool TEditorConfigFile::GetProperties(std::u16string_view AFileName, TProperties& AProperties)
+bool TEditorConfigFile::GetProperties(std::u16string_view AFileName, TProperties& AProperties,
+                                      std::vector<zelvo::EditorConfigProperty>* every)
 {
     Refresh();
     if (!FLoaded)
@@ -737,13 +750,20 @@ bool TEditorConfigFile::GetProperties(std::u16string_view AFileName, TProperties
         if (line.front() == u'[') {
             const std::u16string_view pattern =
                 line.size() < 2 ? std::u16string_view() : line.substr(1, line.size() - 2);
-            inMatchingSection = zelvo::SectionMatches(relative, Trim(pattern));
+            // Blanks inside the brackets are mostly layout, but a name may begin or end with
+            // one: the pattern applies trimmed or as written.
+            const std::u16string_view trimmed = Trim(pattern);
+            inMatchingSection =
+                zelvo::SectionMatches(relative, trimmed) ||
+                (trimmed.size() != pattern.size() && zelvo::SectionMatches(relative, pattern));
             continue;
         }
         if (!inMatchingSection || equals == std::u16string_view::npos)
             continue;
 
-        const std::u16string_view key = Trim(line.substr(0, equals));
+        const std::u16string key = zelvo::AsciiLower(Trim(line.substr(0, equals)));
+        if (every && !key.empty())
+            every->push_back({key, std::u16string(value)});
         auto trueFalse = [&value] {
             return value == u"true" || value == u"false" ? std::u16string(value) : std::u16string();
         };
@@ -787,23 +807,27 @@ TEditorConfigFile& TEditorConfig::Entry(const std::u16string& path)
     return *FConfigFileList.back();
 }
 
-TProperties TEditorConfig::PropertiesFor(std::u16string_view documentPath)
+std::vector<TProperties>
+TEditorConfig::ReadFiles(std::u16string_view documentPath,
+                         std::vector<std::vector<zelvo::EditorConfigProperty>>* every)
 {
-    TProperties merged;
+    std::vector<TProperties> found;
     const std::u16string path = zelvo::NormalizedPath(documentPath);
     if (!path.starts_with(u'/'))
-        return merged;
+        return found;
 
     // From the document's folder up, until a file says it is the root.
-    std::vector<TProperties> found;
     std::u16string folder = path.substr(0, path.rfind(u'/') + 1);
     for (;;) {
         const std::u16string configPath = folder + FConfigFileName;
         if (zelvo::FileExists(zelvo::Utf16ToUtf8(configPath))) {
             FConfigFile = &Entry(configPath);
             TProperties properties;
-            if (FConfigFile->GetProperties(path, properties)) {
+            std::vector<zelvo::EditorConfigProperty> list;
+            if (FConfigFile->GetProperties(path, properties, every ? &list : nullptr)) {
                 found.push_back(properties);
+                if (every)
+                    every->push_back(std::move(list));
                 if (properties.Root)
                     break;
             }
@@ -812,8 +836,15 @@ TProperties TEditorConfig::PropertiesFor(std::u16string_view documentPath)
             break;
         folder.resize(folder.rfind(u'/', folder.size() - 2) + 1);
     }
+    return found;
+}
+
+TProperties TEditorConfig::PropertiesFor(std::u16string_view documentPath)
+{
+    const std::vector<TProperties> found = ReadFiles(documentPath, nullptr);
 
     // The outermost file first, so that the nearest one wins for every value it sets.
+    TProperties merged;
     for (auto it = found.rbegin(); it != found.rend(); ++it) {
         auto take = [](std::u16string& to, const std::u16string& from) {
             if (!from.empty())
@@ -831,6 +862,25 @@ TProperties TEditorConfig::PropertiesFor(std::u16string_view documentPath)
     }
     if (merged.Indent_size == zelvo::kIndentSizeIsTabWidth)
         merged.Indent_size = merged.Tab_width;
+    return merged;
+}
+
+std::vector<zelvo::EditorConfigProperty> TEditorConfig::EveryPropertyFor(std::u16string_view documentPath)
+{
+    std::vector<std::vector<zelvo::EditorConfigProperty>> lists;
+    ReadFiles(documentPath, &lists);
+
+    std::vector<zelvo::EditorConfigProperty> merged;
+    std::unordered_map<std::u16string, std::size_t> place;
+    for (auto list = lists.rbegin(); list != lists.rend(); ++list) {
+        for (zelvo::EditorConfigProperty& property : *list) {
+            const auto [it, added] = place.try_emplace(property.key, merged.size());
+            if (added)
+                merged.push_back(std::move(property));
+            else
+                merged[it->second].value = std::move(property.value);
+        }
+    }
     return merged;
 }
 
