@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace zelvo {
@@ -198,21 +199,6 @@ int PaddingWidth(std::u16string_view bound)
     return 0;
 }
 
-std::u16string FormatPadded(std::int64_t value, int width)
-{
-    const bool negative = value < 0;
-    std::uint64_t magnitude = negative ? std::uint64_t(0) - std::uint64_t(value) : std::uint64_t(value);
-    std::u16string digits;
-    do {
-        digits.insert(digits.begin(), char16_t(u'0' + magnitude % 10));
-        magnitude /= 10;
-    } while (magnitude);
-    const std::size_t length = digits.size() + (negative ? 1 : 0);
-    if (length < std::size_t(width))
-        digits.insert(0, std::size_t(width) - length, u'0');
-    return negative ? u"-" + digits : digits;
-}
-
 struct Pending;
 
 class GlobProgram {
@@ -229,8 +215,12 @@ private:
     std::optional<TBraceInfo> ParseBrace(std::size_t open, std::size_t close) const;
     bool IsBracketClass(std::size_t open, std::size_t end, std::size_t& close) const;
     CharClass ParseBracketClass(std::size_t open, std::size_t close) const;
-    // How far a numeric range reaches into the name from `at`; kNone when it does not match.
-    std::size_t MatchRange(const NumRange& range, std::u16string_view name, std::size_t at) const;
+    // Calls `reached` with every name position up to which the text from `at` is a value of
+    // the range written with its padding: not only after the longest run of digits, since
+    // the rest of the pattern may need some of them ("{1..3}{0..9}" against "19").
+    template <class Reached>
+    static void MatchRange(const NumRange& range, std::u16string_view name, std::size_t at,
+                           Reached&& reached);
     static bool MatchBracketClass(const CharClass& cls, char16_t c);
 
     std::u16string_view p_;
@@ -486,18 +476,41 @@ bool GlobProgram::MatchBracketClass(const CharClass& cls, char16_t c)
     return member != cls.negated;
 }
 
-std::size_t GlobProgram::MatchRange(const NumRange& range, std::u16string_view name, std::size_t at) const
+template <class Reached>
+void GlobProgram::MatchRange(const NumRange& range, std::u16string_view name, std::size_t at,
+                             Reached&& reached)
 {
-    std::size_t end = at;
-    if (end < name.size() && name[end] == u'-')
-        ++end;
-    while (end < name.size() && name[end] >= u'0' && name[end] <= u'9')
-        ++end;
-    const std::u16string_view text = name.substr(at, end - at);
-    const auto value = ParseDecimal(text);
-    if (!value || *value < range.low || *value > range.high || FormatPadded(*value, range.width) != text)
-        return kNone;
-    return end;
+    std::size_t i = at;
+    const bool negative = i < name.size() && name[i] == u'-';
+    const std::size_t sign = negative ? 1 : 0;
+    i += sign;
+    const std::uint64_t limit = negative ? std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1
+                                         : std::uint64_t(std::numeric_limits<std::int64_t>::max());
+    // No value written with this padding is longer than its sign and 19 digits, or than the
+    // padding itself; reading stops there, so a long run of digits costs no more.
+    const std::size_t longest = std::max(sign + 19, std::size_t(range.width));
+    std::uint64_t magnitude = 0;
+    std::size_t significant = 0; // digits from the first one that is not "0"
+    for (; i < name.size() && name[i] >= u'0' && name[i] <= u'9' && i - at < longest; ++i) {
+        const unsigned digit = name[i] - u'0';
+        if (magnitude > (limit - digit) / 10)
+            return; // further digits only make it larger
+        magnitude = magnitude * 10 + digit;
+        if (magnitude != 0)
+            ++significant;
+        if (negative && magnitude == 0)
+            continue; // "-0" is no value; "-05" may still be one
+        const std::int64_t value = negative ? (magnitude == limit ? std::numeric_limits<std::int64_t>::min()
+                                                                  : -std::int64_t(magnitude))
+                                            : std::int64_t(magnitude);
+        // The text is the value written with the padding when it is exactly as long as
+        // that: leading zeros come only from the padding, and the padding only to its width.
+        const std::size_t length = i + 1 - at;
+        const std::size_t written =
+            std::max(sign + std::max<std::size_t>(significant, 1), std::size_t(range.width));
+        if (length == written && range.low <= value && value <= range.high)
+            reached(i + 1);
+    }
 }
 
 bool GlobProgram::Matches(std::u16string_view name) const
@@ -561,8 +574,8 @@ bool GlobProgram::Matches(std::u16string_view name) const
                     step(node.next);
                 break;
             case Op::NumRange:
-                if (const std::size_t end = MatchRange(numRanges_[node.arg], name, at); end != kNone)
-                    waiting[end].push_back(node.next);
+                MatchRange(numRanges_[node.arg], name, at,
+                           [&](std::size_t end) { waiting[end].push_back(node.next); });
                 break;
             case Op::Split:
                 for (std::uint32_t alternative : splits_[node.arg])
@@ -577,6 +590,17 @@ bool GlobProgram::Matches(std::u16string_view name) const
         }
     }
     return false;
+}
+
+// Keys are compared in lower case; only ASCII letters change, so that the comparison does
+// not depend on the locale.
+std::u16string AsciiLower(std::u16string_view text)
+{
+    std::u16string out(text);
+    for (char16_t& c : out)
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c - u'A' + u'a');
+    return out;
 }
 
 // The document's path with runs of "/" made single, so that each folder is met once.
@@ -694,7 +718,8 @@ void TEditorConfigFile::Refresh()
         FLoaded = Load();
 }
 
-bool TEditorConfigFile::GetProperties(std::u16string_view AFileName, TProperties& AProperties)
+bool TEditorConfigFile::GetProperties(std::u16string_view AFileName, TProperties& AProperties,
+                                      std::vector<zelvo::EditorConfigProperty>* every)
 {
     Refresh();
     if (!FLoaded)
@@ -725,13 +750,20 @@ bool TEditorConfigFile::GetProperties(std::u16string_view AFileName, TProperties
         if (line.front() == u'[') {
             const std::u16string_view pattern =
                 line.size() < 2 ? std::u16string_view() : line.substr(1, line.size() - 2);
-            inMatchingSection = zelvo::SectionMatches(relative, Trim(pattern));
+            // Blanks inside the brackets are mostly layout, but a name may begin or end with
+            // one: the pattern applies trimmed or as written.
+            const std::u16string_view trimmed = Trim(pattern);
+            inMatchingSection =
+                zelvo::SectionMatches(relative, trimmed) ||
+                (trimmed.size() != pattern.size() && zelvo::SectionMatches(relative, pattern));
             continue;
         }
         if (!inMatchingSection || equals == std::u16string_view::npos)
             continue;
 
-        const std::u16string_view key = Trim(line.substr(0, equals));
+        const std::u16string key = zelvo::AsciiLower(Trim(line.substr(0, equals)));
+        if (every && !key.empty())
+            every->push_back({key, std::u16string(value)});
         auto trueFalse = [&value] {
             return value == u"true" || value == u"false" ? std::u16string(value) : std::u16string();
         };
@@ -775,23 +807,27 @@ TEditorConfigFile& TEditorConfig::Entry(const std::u16string& path)
     return *FConfigFileList.back();
 }
 
-TProperties TEditorConfig::PropertiesFor(std::u16string_view documentPath)
+std::vector<TProperties>
+TEditorConfig::ReadFiles(std::u16string_view documentPath,
+                         std::vector<std::vector<zelvo::EditorConfigProperty>>* every)
 {
-    TProperties merged;
+    std::vector<TProperties> found;
     const std::u16string path = zelvo::NormalizedPath(documentPath);
     if (!path.starts_with(u'/'))
-        return merged;
+        return found;
 
     // From the document's folder up, until a file says it is the root.
-    std::vector<TProperties> found;
     std::u16string folder = path.substr(0, path.rfind(u'/') + 1);
     for (;;) {
         const std::u16string configPath = folder + FConfigFileName;
         if (zelvo::FileExists(zelvo::Utf16ToUtf8(configPath))) {
             FConfigFile = &Entry(configPath);
             TProperties properties;
-            if (FConfigFile->GetProperties(path, properties)) {
+            std::vector<zelvo::EditorConfigProperty> list;
+            if (FConfigFile->GetProperties(path, properties, every ? &list : nullptr)) {
                 found.push_back(properties);
+                if (every)
+                    every->push_back(std::move(list));
                 if (properties.Root)
                     break;
             }
@@ -800,8 +836,15 @@ TProperties TEditorConfig::PropertiesFor(std::u16string_view documentPath)
             break;
         folder.resize(folder.rfind(u'/', folder.size() - 2) + 1);
     }
+    return found;
+}
+
+TProperties TEditorConfig::PropertiesFor(std::u16string_view documentPath)
+{
+    const std::vector<TProperties> found = ReadFiles(documentPath, nullptr);
 
     // The outermost file first, so that the nearest one wins for every value it sets.
+    TProperties merged;
     for (auto it = found.rbegin(); it != found.rend(); ++it) {
         auto take = [](std::u16string& to, const std::u16string& from) {
             if (!from.empty())
@@ -819,6 +862,25 @@ TProperties TEditorConfig::PropertiesFor(std::u16string_view documentPath)
     }
     if (merged.Indent_size == zelvo::kIndentSizeIsTabWidth)
         merged.Indent_size = merged.Tab_width;
+    return merged;
+}
+
+std::vector<zelvo::EditorConfigProperty> TEditorConfig::EveryPropertyFor(std::u16string_view documentPath)
+{
+    std::vector<std::vector<zelvo::EditorConfigProperty>> lists;
+    ReadFiles(documentPath, &lists);
+
+    std::vector<zelvo::EditorConfigProperty> merged;
+    std::unordered_map<std::u16string, std::size_t> place;
+    for (auto list = lists.rbegin(); list != lists.rend(); ++list) {
+        for (zelvo::EditorConfigProperty& property : *list) {
+            const auto [it, added] = place.try_emplace(property.key, merged.size());
+            if (added)
+                merged.push_back(std::move(property));
+            else
+                merged[it->second].value = std::move(property.value);
+        }
+    }
     return merged;
 }
 

@@ -57,6 +57,14 @@ bool SectionMatches(std::u16string_view relativePath, std::u16string_view patter
 bool GlobMatch(std::u16string_view pattern, std::u16string_view name);
 inline constexpr std::size_t kMaxGlobPatternLength = 65536;
 
+// One key and value as a matching section set them: the key in lower case, as the reader
+// compares keys, the value as written (trimmed). The editor takes seven of them by their
+// own rules; the rest are there for whoever wants to see what a file says.
+struct EditorConfigProperty {
+    std::u16string key;
+    std::u16string value;
+};
+
 } // namespace zelvo
 
 // The values collected from one .editorconfig file or merged from several.
@@ -81,8 +89,10 @@ public:
 
     // Applies the sections that match the document (its full path) to
     // AProperties, after reloading the lines when the file changed on disk.
-    // Returns false, and changes nothing, when the file cannot be read.
-    bool GetProperties(std::u16string_view AFileName, TProperties& AProperties);
+    // Returns false, and changes nothing, when the file cannot be read. With `every`,
+    // also appends each key and value that a matching section sets, in file order.
+    bool GetProperties(std::u16string_view AFileName, TProperties& AProperties,
+                       std::vector<zelvo::EditorConfigProperty>* every = nullptr);
 
     const std::u16string& szPath() const { return szPath_; }
 
@@ -116,8 +126,17 @@ public:
     // replaced by the tab width. Not-full paths give the cleared record.
     TProperties PropertiesFor(std::u16string_view documentPath);
 
+    // Every key and value that applies to a document, from the same files as
+    // PropertiesFor: a nearer file, and a later section in one file, replace the value
+    // of a key set before, which keeps its place in the order of first setting.
+    std::vector<zelvo::EditorConfigProperty> EveryPropertyFor(std::u16string_view documentPath);
+
 private:
     TEditorConfigFile& Entry(const std::u16string& path);
+    // Reads the files that apply to a document, nearest first: each file's values and,
+    // with `every`, each file's keys and values in file order.
+    std::vector<TProperties> ReadFiles(std::u16string_view documentPath,
+                                       std::vector<std::vector<zelvo::EditorConfigProperty>>* every);
 
     std::u16string FConfigFileName;
     TEditorConfigFile* FConfigFile = nullptr;

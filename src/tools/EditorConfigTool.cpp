@@ -1,71 +1,27 @@
 // zelvo-editorconfig [-f NAME] [-b VERSION] FULLPATH...
-// Prints, for each file, the EditorConfig values the editor would take for it, as
-// "key=value" lines (only the values that are set). With several files each
-// block starts with a "[FULLPATH]" line.
+// Prints, for each file, every EditorConfig key and value that applies to it, as
+// "key=value" lines: keys in lower case, as the editor compares them, values as written.
+// The editor takes seven of them, by its own rules. With several files each block starts
+// with a "[FULLPATH]" line.
+#include "platform/Utf8.h"
 #include "settings/EditCfg.h"
-
-#include <unicode/unistr.h>
 
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#ifndef ZELVO_VERSION
+#error "ZELVO_VERSION is set by the build"
+#endif
+
 namespace {
 
 const char* const kUsage = "usage: zelvo-editorconfig [-f NAME] [-b VERSION] FULLPATH...\n"
-                           "  -f NAME     read NAME in each folder in place of .editorconfig\n"
-                           "  -b VERSION  accepted for compatibility; one behaviour serves every version\n";
-
-std::string ToUtf8(const std::u16string& text)
-{
-    std::string out;
-    icu::UnicodeString(text.data(), int32_t(text.size())).toUTF8String(out);
-    return out;
-}
-
-// The editor as far as EditorConfig goes: collects the values and prints them.
-class PrintingEditor final : public zelvo::EditorConfigProperties {
-public:
-    explicit PrintingEditor(const std::string& path)
-    {
-        const icu::UnicodeString text = icu::UnicodeString::fromUTF8(path);
-        path_.assign(text.getBuffer(), text.getBuffer() + text.length());
-    }
-
-    std::u16string FilePath() const override { return path_; }
-    void ClearEditorConfigProperties() override { lines_.clear(); }
-    void SetEdCfg_IndentStyle(const std::u16string& value) override { Add("indent_style", value); }
-    void SetEdCfg_IndentSize(int value) override { Add("indent_size", value); }
-    void SetEdCfg_TabWidth(int value) override { Add("tab_width", value); }
-    void SetEdCfg_EndOfLine(const std::u16string& value) override { Add("end_of_line", value); }
-    void SetEdCfg_Charset(const std::u16string& value) override { Add("charset", value); }
-    void SetEdCfg_TrimTrailingWhitespace(const std::u16string& value) override
-    {
-        Add("trim_trailing_whitespace", value);
-    }
-    void SetEdCfg_InsertFinalNewline(const std::u16string& value) override
-    {
-        Add("insert_final_newline", value);
-    }
-
-    const std::string& Lines() const { return lines_; }
-
-private:
-    void Add(const char* key, const std::u16string& value)
-    {
-        if (!value.empty())
-            lines_ += std::string(key) + '=' + ToUtf8(value) + '\n';
-    }
-    void Add(const char* key, int value)
-    {
-        if (value >= 0)
-            lines_ += std::string(key) + '=' + std::to_string(value) + '\n';
-    }
-
-    std::u16string path_;
-    std::string lines_;
-};
+                           "       zelvo-editorconfig -v | --version\n"
+                           "  -f NAME       read NAME in each folder in place of .editorconfig\n"
+                           "  -b VERSION    accepted for compatibility; one behaviour serves every version\n"
+                           "  -v, --version print the version and exit\n";
 
 bool IsVersion(const std::string& text)
 {
@@ -102,6 +58,10 @@ int main(int argc, char** argv)
             std::cout << kUsage;
             return 0;
         }
+        if (options && (arg == "-v" || arg == "--version")) {
+            std::cout << "EditorConfig Zelvo Version " ZELVO_VERSION "\n";
+            return std::cout.flush() ? 0 : 1;
+        }
         if (options && (arg == "-f" || arg == "-b")) {
             if (i + 1 >= argc)
                 return Fail("option " + arg + " needs a value");
@@ -128,11 +88,13 @@ int main(int argc, char** argv)
 
     TEditorConfig reader(configName);
     for (const std::string& file : files) {
-        PrintingEditor editor(file);
-        reader.ReadPropertiesFor(&editor);
         if (files.size() > 1)
             std::cout << '[' << file << "]\n";
-        std::cout << editor.Lines();
+        // Paths are bytes; the conversion keeps those that are not UTF-8, so that the folders
+        // looked in are the ones named.
+        for (const zelvo::EditorConfigProperty& property : reader.EveryPropertyFor(zelvo::Utf8ToUtf16(file)))
+            std::cout << zelvo::Utf16ToUtf8(property.key) << '=' << zelvo::Utf16ToUtf8(property.value)
+                      << '\n';
     }
     std::cout.flush();
     return std::cout ? 0 : 1;

@@ -116,7 +116,7 @@ TEST(GlobMatch, PatternElements)
         {u"{0..10}", u"00", false},
         {u"{-9223372036854775808..9223372036854775807}", u"-9223372036854775808", true},
         {u"{0..99999999999999999999}", u"{0..99999999999999999999}", true},
-        {u"{1..3}{4..6}", u"25", false}, // the first range reads every digit that follows
+        {u"{1..3}{4..6}", u"25", true}, // the first range leaves the second its digit
         {u"{1..3}x{4..6}", u"2x5", true},
         // Character ranges, in either order, with an escaped upper bound.
         {u"file{a..c}.txt", u"fileb.txt", true},
@@ -137,6 +137,42 @@ TEST(GlobMatch, PatternElements)
     };
     for (const GlobCase& c : cases)
         EXPECT_EQ(GlobMatch(c.pattern, c.name), c.matches) << Describe(c);
+}
+
+// A numeric range takes as many of the digits that follow as lets the rest of the
+// pattern match, not always all of them.
+TEST(GlobMatch, NumericRangeLeavesDigitsToTheRestOfThePattern)
+{
+    struct {
+        const char* what;
+        std::u16string pattern;
+        std::u16string name;
+        bool matches;
+    } cases[] = {
+        {"two one-digit ranges share a two-digit number", u"{0..9}{0..9}", u"42", true},
+        {"a range and a one-digit range after a prefix", u"file{1..3}{0..9}", u"file19", true},
+        {"a range before a literal digit", u"{1..10}0", u"10", true},
+        {"... taking two digits before it", u"{1..10}0", u"100", true},
+        {"... and no split fits", u"{1..10}0", u"110", false},
+        {"a range before a star", u"{1..3}*.txt", u"2024.txt", true},
+        {"a range before a class", u"{1..3}[0-9]", u"19", true},
+        {"a range before alternatives", u"{1..3}{4,56}", u"356", true},
+        {"a padded range keeps its width", u"{01..10}{0..9}", u"015", true},
+        {"... and an unpadded start is no value of it", u"{01..10}{0..9}", u"15", false},
+        {"a negative value leaves its last digit", u"{-5..5}{0..9}", u"-33", true},
+        {"a padded negative value", u"{-05..5}0", u"-050", true},
+        {"\"-0\" is no value, also before more digits", u"{-5..5}{0..9}", u"-05", false},
+        {"two ranges need two digits", u"{0..9}{0..9}", u"4", false},
+        {"... and no more", u"{0..9}{0..9}", u"423", false},
+        {"the whole run, when nothing follows", u"{3..120}", u"120", true},
+        {"a value above the range", u"{3..120}", u"121", false},
+        {"a leading zero the range does not write", u"{3..120}", u"060", false},
+        {"a value too large for 64 bits", u"{0..9}", u"99999999999999999999", false},
+        {"... whose first digits are one", u"{0..9223372036854775807}x", u"9223372036854775807x", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GlobMatch(c.pattern, c.name), c.matches)
+            << c.what << ": " << Describe({c.pattern, c.name, c.matches});
 }
 
 TEST(SectionMatches, BareNamesAndPathsBelowTheFolder)
@@ -206,6 +242,20 @@ TEST(GlobMatch, StaysBoundedOnHostilePatterns)
     alternatives += u"b}";
     EXPECT_EQ(GlobMatch(alternatives, u"xxaxx"), true);
     EXPECT_EQ(GlobMatch(alternatives, u"xxx"), false);
+
+    // Ranges that could each take one or two digits: 2^2000 ways to split the name.
+    std::u16string ranges;
+    for (int i = 0; i < 2000; ++i)
+        ranges += u"{0..99}";
+    const std::u16string ones(3999, u'1');
+    EXPECT_EQ(GlobMatch(ranges, ones), true);
+    EXPECT_EQ(GlobMatch(ranges + u"x", ones + u"1"), false);
+    EXPECT_EQ(GlobMatch(ranges, ones + u"11"), false);
+
+    // A wide padding tried at every position a star lets it start.
+    const std::u16string wide = u"*{" + std::u16string(2000, u'0') + u"1..2}x";
+    EXPECT_EQ(GlobMatch(wide, std::u16string(10000, u'0') + u"1x"), true);
+    EXPECT_EQ(GlobMatch(wide, std::u16string(10000, u'0') + u"3x"), false);
 }
 
 TEST(GlobMatch, OverlongPatternMatchesNothing)

@@ -115,8 +115,9 @@ TEST(EditorConfigFile, SectionScan)
          "[*]\nindent_size = 4\ntab_width = 6\n[*]\nindent_size = four\ntab_width = 6x\nindent_size = "
          "99999999999\n",
          "a.c", "style= size=4 tab=6 eol= charset= trim= final="},
-        {"keys are compared exactly", "[*]\nIndent_Style = tab\nINDENT_SIZE = 3\nindent style = tab\n", "a.c",
-         Unset()},
+        {"keys are compared in lower case, and exactly so",
+         "[*]\nIndent_Style = tab\nINDENT_SIZE = 3\nindent style = space\nindent_size_ = 5\n", "a.c",
+         "style=tab size=3 tab=-1 eol= charset= trim= final="},
         {"comments, key lines before any section and lines without = do nothing",
          "indent_size = 9\n; indent_size = 8\n# indent_size = 7\n[*]\n;x\n#y\nindent_style\n=\n", "a.c",
          Unset()},
@@ -133,6 +134,9 @@ TEST(EditorConfigFile, SectionScan)
          "style= size=3 tab=-1 eol= charset= trim= final="},
         {"the pattern is the header without its first and last characters, trimmed",
          "[ *.c ]\nindent_size = 3\n[*.c\nindent_size = 4\n", "a.c",
+         "style= size=3 tab=-1 eol= charset= trim= final="},
+        {"... or as written, for a name with blanks around it",
+         "[ x y ]\nindent_size = 3\n[ *.c ]\ntab_width = 2\n", " x y ",
          "style= size=3 tab=-1 eol= charset= trim= final="},
         {"a pattern with / is matched below the file's folder", "[sub/*.c]\nindent_size = 3\n", "sub/a.c",
          "style= size=3 tab=-1 eol= charset= trim= final="},
@@ -242,6 +246,42 @@ TEST(EditorConfig, WalkAndMerge)
     TEditorConfig reader;
     for (const WalkCase& c : cases)
         EXPECT_EQ(Show(reader.PropertiesFor(tree.Document(c.document))), c.expected) << c.what;
+}
+
+std::string ShowEvery(const std::vector<zelvo::EditorConfigProperty>& every)
+{
+    std::string out;
+    for (const auto& [key, value] : every)
+        out += std::string(key.begin(), key.end()) + "=" + std::string(value.begin(), value.end()) + ";";
+    return out;
+}
+
+TEST(EditorConfig, EveryPropertyForListsEachKeyOnceWithItsNearestValue)
+{
+    const WalkCase cases[] = {
+        {"values as written, where the editor keeps outer ones or empties them", "a/b/x.c",
+         "indent_style=tab;indent_size=0;tab_width=-2;end_of_line=crlf;charset=latin1;"
+         "trim_trailing_whitespace=yes;insert_final_newline=false;"},
+        {"a later section of one file replaces a value in its place", "src/a.c",
+         "indent_style=space;indent_size=2;tab_width=8;end_of_line=lf;charset=latin1;"
+         "trim_trailing_whitespace=true;insert_final_newline=true;"},
+        {"so does a nearer file", "src/src/x.tab",
+         "indent_style=space;indent_size=tab;tab_width=3;end_of_line=lf;charset=latin1;"
+         "trim_trailing_whitespace=true;insert_final_newline=true;"},
+        {"other keys in lower case, root lines and lines before any section left out", "other/x.c",
+         "indent_style=space;indent_size=4;tab_width=8;end_of_line=lf;charset=latin1;"
+         "trim_trailing_whitespace=true;insert_final_newline=true;my_key=Some Value;empty=;"},
+        {"a file that says it is the root hides the outer ones", "rooted/x.c", "only=here;"},
+    };
+    ScratchTree tree;
+    for (const auto& [path, text] : kWalkTree)
+        tree.Write(path, text);
+    tree.Write("other/.editorconfig", "before = 1\n[*.c]\nMy_Key = Some Value\nempty =\nroot_key = x\n");
+    tree.Write("rooted/.editorconfig", "root = true\n[*]\nonly = here\n");
+    TEditorConfig reader;
+    for (const WalkCase& c : cases)
+        EXPECT_EQ(ShowEvery(reader.EveryPropertyFor(tree.Document(c.document))), c.expected) << c.what;
+    EXPECT_EQ(ShowEvery(reader.EveryPropertyFor(u"a.c")), "") << "no full path";
 }
 
 TEST(EditorConfig, UnreadableFilesAreSkippedAndTheWalkGoesOn)

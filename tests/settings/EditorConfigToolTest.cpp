@@ -1,5 +1,7 @@
 // Runs zelvo-editorconfig through the shell, as a user or a script would, over the
 // fixture trees in data/editorconfig/.
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,17 +120,56 @@ TEST(EditorConfigTool, AnswersTheFolderWalkExamples)
         // root = TRUE is not true.
         {"project/upper/a.c", "indent_style=tab\nindent_size=4\nend_of_line=lf\ncharset=utf-8\n"
                               "trim_trailing_whitespace=true\ninsert_final_newline=true\n"},
-        // An inner size of 0 does not override, nor does an inner "yes".
-        {"project/zero/a.c", all},
-        {"project/trim/a.c", all},
-        // indent_size = tab is the tab width; end_of_line is passed on as written.
-        {"project/tabsize/a.c", "indent_style=space\nindent_size=3\ntab_width=3\nend_of_line=native\n"
-                                "charset=utf-8\ntrim_trailing_whitespace=true\ninsert_final_newline=true\n"},
+        // The nearer file's value as written, in the place of the outer one's, even where
+        // the editor keeps the outer value (a size of 0, a "yes") or reads it otherwise
+        // ("tab"); a key only the nearer file sets comes last.
+        {"project/zero/a.c", "indent_style=space\nindent_size=0\nend_of_line=lf\ncharset=utf-8\n"
+                             "trim_trailing_whitespace=true\ninsert_final_newline=true\n"},
+        {"project/trim/a.c", "indent_style=space\nindent_size=4\nend_of_line=lf\ncharset=utf-8\n"
+                             "trim_trailing_whitespace=yes\ninsert_final_newline=true\n"},
+        {"project/tabsize/a.c", "indent_style=space\nindent_size=tab\nend_of_line=native\ncharset=utf-8\n"
+                                "trim_trailing_whitespace=true\ninsert_final_newline=true\ntab_width=3\n"},
     };
     for (const ToolCase& c : cases) {
         const ToolRun run = RunTool({kData + "/" + c.document});
         EXPECT_EQ(run.out, c.expected) << c.document;
         EXPECT_EQ(run.status, 0) << c.document << ": " << run.err;
+    }
+}
+
+TEST(EditorConfigTool, PrintsEveryKeyInLowerCaseWithItsValueAsWritten)
+{
+    const zelvo::test::TempDir tree;
+    tree.Write(".editorconfig", "root = true\n[*]\nIndent_Style = Space\nMy_Key = Some Value\nempty =\n"
+                                "quote = a ; b # c\n[*.c]\nmy_key = Other\nTAB_WIDTH = 3\n"
+                                "[*.h]\nunseen = 1\n");
+    tree.Write("sub/.editorconfig", "[*.c]\nmy_key=Nearest\nnew=1\n");
+    const ToolRun run = RunTool({tree.File("sub/a.c")});
+    EXPECT_EQ(run.out, "indent_style=Space\nmy_key=Nearest\nempty=\nquote=a ; b # c\ntab_width=3\nnew=1\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST(EditorConfigTool, FindsFilesInFoldersWhoseNamesAreNotUtf8)
+{
+    const zelvo::test::TempDir tree;
+    const std::string folder = "caf\xE9";
+    tree.Write(".editorconfig", "root = true\n[*]\nindent_size = 2\n");
+    tree.Write(folder + "/.editorconfig", "[*]\nindent_size = 5\n");
+    const std::string document = tree.File(folder + "/a.c");
+    EXPECT_EQ(RunTool({document}).out, "indent_size=5\n");
+    // The path comes back byte for byte in the header of each file's block.
+    EXPECT_EQ(RunTool({document, document}).out,
+              "[" + document + "]\nindent_size=5\n[" + document + "]\nindent_size=5\n");
+}
+
+TEST(EditorConfigTool, PrintsItsVersion)
+{
+    for (const char* option : {"-v", "--version"}) {
+        const ToolRun run = RunTool({option});
+        EXPECT_TRUE(
+            std::regex_match(run.out, std::regex("EditorConfig Zelvo Version [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+            << option << ": " << run.out;
+        EXPECT_EQ(run.status, 0) << option;
     }
 }
 
