@@ -201,6 +201,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     BeginUpdate();
     ClearQuick();
     FBreakTally = {};
+    FOddLastByte.clear();
     // A buffer whose control hands it no settings decodes with the settings' defaults
     // (UTF-8 detection on, the system code page otherwise), not with no detection at all.
     zelvo::MemoTextHost defaults;
@@ -302,8 +303,18 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     } else {
         cp = defaultCP;
     }
-    if (binary)
+    if (binary) {
         decoding = Decoding::Bytes;
+    } else if (decoding == Decoding::CodePage &&
+               (cp == zelvo::kCodePageUtf16LE || cp == zelvo::kCodePageUtf16BE)) {
+        // UTF-16 however it was chosen (detection, a declaration, the default) reads unit
+        // by unit as a marked file does: the converter would turn lone surrogates and an
+        // odd last byte into U+FFFD, and the writer would save them so.
+        decoding = Decoding::Utf16;
+        bigEndian = cp == zelvo::kCodePageUtf16BE;
+    } else if (decoding == Decoding::CodePage && cp == zelvo::kCodePageUtf8) {
+        decoding = Decoding::Utf8; // bytes that are not UTF-8 survive, as with a mark
+    }
     if (decoding == Decoding::CodePage && !zelvo::IsCodePageSupported(cp)) {
         // A page this system cannot convert reads as the system ANSI code page.
         cp = zelvo::SystemAnsiCodePage();
@@ -324,7 +335,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         case Decoding::Utf16: {
             oddByte.append(p, n);
             zelvo::AppendUtf16Units(text, oddByte, bigEndian);
-            oddByte.erase(0, oddByte.size() / 2 * 2); // an odd last byte of the file is no unit and is dropped
+            oddByte.erase(0, oddByte.size() / 2 * 2);
             break;
         }
         case Decoding::Utf8:
@@ -342,11 +353,6 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         text.assign(heldCR);
         heldCR.clear();
         toText(p, n, last);
-        if (firstPiece && decoding == Decoding::Utf16 && !binary) {
-            // Marks repeated at the start of a UTF-16 text are not text.
-            const std::size_t marks = text.find_first_not_of(u"\uFEFF\uFFFE");
-            text.erase(0, marks == std::u16string::npos ? text.size() : marks);
-        }
         if (binary) {
             // Rows of 80 bytes, pieces of a multiple of 80: every piece starts a new row.
             if (!text.empty())
@@ -378,4 +384,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         if (last)
             break;
     }
+    // The odd last byte of a UTF-16 file is no unit of the text, but it is the file's: the
+    // writer puts it back.
+    FOddLastByte = oddByte;
 }

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
 
 // Where the encoded text goes: a caller's stream or a file being replaced.
 class zelvo::TextSink {
@@ -123,7 +124,10 @@ bool TQXMemoStrings::WriteText(zelvo::TextSink& sink)
     std::lock_guard lock(FLock);
     FLastError.clear();
     std::string bytes;
-    if (FUseBOM) {
+    const bool binary = FMemo && FMemo->BinaryMode();
+    // A binary document holds its mark as data; a second one in front would grow the file
+    // by a mark on every save.
+    if (FUseBOM && !binary) {
         if (FSaveUnicode)
             bytes = "\xFF\xFE";
         if (FSaveBigUnicode)
@@ -131,7 +135,8 @@ bool TQXMemoStrings::WriteText(zelvo::TextSink& sink)
         if (FSaveUTF)
             bytes = "\xEF\xBB\xBF";
     }
-    const bool binary = FMemo && FMemo->BinaryMode();
+    const std::string_view tail =
+        !binary && (FSaveUnicode || FSaveBigUnicode) ? std::string_view(FOddLastByte) : std::string_view();
     const bool mixed =
         FSysTextType == sttMixedWindows || FSysTextType == sttMixedUnix || FSysTextType == sttMixedMac;
     const std::u16string_view kindBreak = FSysTextType == sttUnix  ? u"\n"
@@ -149,7 +154,7 @@ bool TQXMemoStrings::WriteText(zelvo::TextSink& sink)
     const int batch = FCount > kLargeDocumentRows ? kLargeBatchRows : kBatchRows;
     std::u16string text;
     std::int64_t written = 0;
-    for (int first = 0; first < FCount || !bytes.empty(); first += batch) {
+    for (int first = 0; first == 0 || first < FCount; first += batch) {
         text.clear();
         const int last = std::min(first + batch, FCount);
         for (int r = first; r < last; ++r) {
@@ -169,6 +174,8 @@ bool TQXMemoStrings::WriteText(zelvo::TextSink& sink)
         // Batches are gathered into writes of about a megabyte.
         if (bytes.size() < kWriteBytes && last < FCount)
             continue;
+        if (last >= FCount)
+            bytes += tail;
         if (!bytes.empty() && !sink.Write(bytes.data(), bytes.size())) {
             FLastError = sink.Error();
             return false;
