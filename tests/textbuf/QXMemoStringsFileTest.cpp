@@ -196,8 +196,9 @@ TEST(LoadSave, TheKindAndTabsOfALargeFileCountEveryPiece)
     bytes += "a\r\nb\r\nc\r\n";
     Document doc;
     doc.LoadBytes(bytes, 1252);
-    EXPECT_EQ(sttUnix, doc.buffer.FSysTextType);
+    EXPECT_EQ(sttMixedUnix, doc.buffer.FSysTextType);
     EXPECT_TRUE(doc.memo.FHasTabs);
+    EXPECT_EQ(doc.SavedBytes(), bytes);
 }
 
 TEST(LoadSave, EdgeCasesOfTheMarkAndEmptyFiles)
@@ -412,6 +413,8 @@ TEST(LoadSave, ALoadAndSaveWithoutAnEditKeepsEveryByte)
          1200, false, Rows{u"a\xDC00"}},
         {"UTF-8 as the default encoding keeps bytes that are not UTF-8", "caf\xE9 \xFF", utf8Default, 65001,
          false, Rows{u"caf\xDCE9 \xDCFF"}},
+        {"a CR LF among more CR breaks", "a\rb\rc\r\nd", {}, 1252, false, Rows{u"a", u"b", u"c", u"d"}},
+        {"a CR LF among more LF breaks", "a\nb\nc\r\nd", {}, 1252, false, Rows{u"a", u"b", u"c", u"d"}},
         {"a large UTF-16 file keeps its odd last byte and repeated mark",
          "\xFF\xFE\xFF\xFE" + longText + "!",
          {},
