@@ -19,6 +19,8 @@
 namespace {
 
 constexpr std::size_t kPieceBytes = 500000;
+constexpr int kCodePageLatin1 = 28591;
+constexpr int kCodePageWestern = 1252;
 constexpr std::int64_t kProgressAbove = 100000;
 
 // Reads up to n bytes from the stream's position; fewer only at its end.
@@ -324,7 +326,11 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     // Piece by piece: bytes to text, text to rows. The first piece replaces the rows, the
     // others continue the last line. A CR at the end of a piece waits for the next one, so
     // that a CR LF cut between two pieces stays one break.
-    zelvo::CodePageDecoder codePage(decoding == Decoding::CodePage ? cp : zelvo::kCodePageAscii);
+    // The writer writes ISO-8859-1 as 1252 (CharsetMap), so it is read so; bytes the page does
+    // not define are kept for the writer to put back.
+    const int decodePage = cp == kCodePageLatin1 ? kCodePageWestern : cp;
+    zelvo::CodePageDecoder codePage(decoding == Decoding::CodePage ? decodePage : zelvo::kCodePageAscii,
+                                    true);
     Utf8PieceDecoder utf8;
     std::string oddByte; // UTF-16: a unit cut between two pieces
     std::u16string text;

@@ -112,10 +112,28 @@ void TQXMemoStrings::EncodeText(std::u16string_view text, std::string& out, bool
     } else if (host && host->FIsASCII) {
         AppendLow8Bits(text, out, lossless);
     } else {
-        std::string bytes;
-        if (!WideToCodePage(std::u16string(text), static_cast<int>(FCodePage), bytes))
-            lossless = false;
-        out += bytes;
+        // Bytes a load could not read in the page came in as U+DC00 + byte (a low surrogate
+        // without its high one) and go back out as that byte; the runs between them convert.
+        auto keptByte = [&](std::size_t i) {
+            return text[i] >= 0xDC00 && text[i] <= 0xDCFF &&
+                   (i == 0 || text[i - 1] < 0xD800 || text[i - 1] > 0xDBFF);
+        };
+        std::size_t i = 0;
+        while (i < text.size()) {
+            std::size_t j = i;
+            while (j < text.size() && !keptByte(j))
+                ++j;
+            if (j > i) {
+                std::string bytes;
+                if (!WideToCodePage(std::u16string(text.substr(i, j - i)), static_cast<int>(FCodePage),
+                                    bytes))
+                    lossless = false;
+                out += bytes;
+            }
+            for (; j < text.size() && keptByte(j); ++j)
+                out += static_cast<char>(text[j] & 0xFF);
+            i = j;
+        }
     }
 }
 

@@ -351,6 +351,11 @@ TEST(LoadSave, ALoadAndSaveWithoutAnEditKeepsEveryByte)
     Settings utf8Default;
     utf8Default.detectUtf8 = false;
     utf8Default.defaultEncoding = 65001;
+    auto forced = [](int codePage) {
+        Settings s;
+        s.codePage = codePage;
+        return s;
+    };
     using Rows = std::vector<std::u16string>;
     struct Case {
         const char* name;
@@ -415,6 +420,19 @@ TEST(LoadSave, ALoadAndSaveWithoutAnEditKeepsEveryByte)
          false, Rows{u"caf\xDCE9 \xDCFF"}},
         {"a CR LF among more CR breaks", "a\rb\rc\r\nd", {}, 1252, false, Rows{u"a", u"b", u"c", u"d"}},
         {"a CR LF among more LF breaks", "a\nb\nc\r\nd", {}, 1252, false, Rows{u"a", u"b", u"c", u"d"}},
+        {"bytes Greek leaves undefined", "\xD2 \xE1 \xFF", forced(1253), 1253, false,
+         Rows{u"\xDCD2 \u03B1 \xDCFF"}},
+        {"bytes US-ASCII leaves undefined", "caf\xE9", forced(20127), 20127, false, Rows{u"caf\xDCE9"}},
+        {"a Shift_JIS lead byte without its trail byte", "\x93\xFA\x82", forced(932), 932, false,
+         Rows{u"\u65E5\xDC82"}},
+        {"a GBK byte pair that is no char",
+         "a\x81\x20"
+         "b",
+         forced(936), 936, false, std::nullopt},
+        {"ISO-8859-1 reads as the writer writes it", "\x80\x9F\xA0", forced(28591), 28591, false,
+         Rows{u"\u20AC\u0178\u00A0"}},
+        {"a large file with undefined bytes in every piece", Repeated("x\xD2\r\n", 0, 1'100'000),
+         forced(1253), 1253, false, std::nullopt},
         {"a large UTF-16 file keeps its odd last byte and repeated mark",
          "\xFF\xFE\xFF\xFE" + longText + "!",
          {},
