@@ -13,9 +13,37 @@ namespace {
 
 // CR LF is stored as U+0008, as macro files always did. What that cannot carry (a lone CR
 // or LF, U+0008 itself, NUL, the escape char) follows an escape char, so that any value
-// survives the line and file round trip; files without escapes read as before.
+// survives the line and file round trip; files without escapes read as before. A lone
+// surrogate has no UTF-8 form of its own (the file would hold U+FFFD, or a byte that joins
+// its neighbours into another char), so it goes as the escape char, "u" and four hex digits.
 constexpr char16_t kCrLf = u'\x0008';
 constexpr char16_t kEscape = u'\x001B';
+constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
+
+bool IsHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// The unit of an escaped surrogate at line[i] (the escape char), or -1 when none is there.
+int EscapedUnit(std::u16string_view line, size_t i)
+{
+    if (i + 5 >= line.size() || line[i + 1] != u'u')
+        return -1;
+    int unit = 0;
+    for (size_t k = i + 2; k <= i + 5; ++k) {
+        char16_t h = line[k];
+        int digit = h >= u'0' && h <= u'9' ? h - u'0' : h >= u'A' && h <= u'F' ? h - u'A' + 10 : -1;
+        if (digit < 0)
+            return -1;
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
 
 std::u16string EscapeValue(std::u16string_view value)
 {
@@ -26,6 +54,18 @@ std::u16string EscapeValue(std::u16string_view value)
         if (c == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n') {
             out += kCrLf;
             ++i;
+            continue;
+        }
+        if (IsHighSurrogate(c) && i + 1 < value.size() && IsLowSurrogate(value[i + 1])) {
+            out += value.substr(i, 2);
+            ++i;
+            continue;
+        }
+        if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+            out += kEscape;
+            out += u'u';
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += kHexDigits[(c >> shift) & 0xF];
             continue;
         }
         char16_t code = c == u'\r' ? u'r' : c == u'\n' ? u'n' : c == kCrLf ? u'b' : c == u'\0' ? u'0' : c == kEscape ? u'e' : 0;
@@ -47,6 +87,9 @@ std::u16string UnescapeValue(std::u16string_view line)
         char16_t c = line[i];
         if (c == kCrLf) {
             out += u"\r\n";
+        } else if (int unit = c == kEscape ? EscapedUnit(line, i) : -1; unit >= 0) {
+            out += static_cast<char16_t>(unit);
+            i += 5;
         } else if (c == kEscape && i + 1 < line.size()) {
             char16_t code = line[++i];
             out += code == u'r' ? u'\r' : code == u'n' ? u'\n' : code == u'b' ? kCrLf : code == u'0' ? u'\0' : kEscape;

@@ -177,25 +177,39 @@ void FromUnicodeRecordingLoss(const void* context, UConverterFromUnicodeArgs* ar
     UCNV_FROM_U_CALLBACK_SUBSTITUTE(nullptr, args, units, length, cp, reason, err);
 }
 
+constexpr char16_t kKeptByteBase = 0xDC00;
+
 // A byte the page does not define becomes U+FFFD, never U+001A (which some ICU
-// tables substitute, and which is a real character of the text).
-void ToUnicodeReplacement(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
-                          UConverterCallbackReason reason, UErrorCode* err)
+// tables substitute, and which is a real character of the text); with a non-null
+// context, every such byte becomes U+DC00 + byte.
+void ToUnicodeReplacement(const void* context, UConverterToUnicodeArgs* args, const char* codeUnits,
+                          int32_t length, UConverterCallbackReason reason, UErrorCode* err)
 {
     if (reason > UCNV_IRREGULAR)
         return;
-    const UChar replacement = kReplacement;
     *err = U_ZERO_ERROR;
-    ucnv_cbToUWriteUChars(args, &replacement, 1, 0, err);
+    if (!context) {
+        const UChar replacement = kReplacement;
+        ucnv_cbToUWriteUChars(args, &replacement, 1, 0, err);
+        return;
+    }
+    for (int32_t i = 0; i < length && U_SUCCESS(*err); ++i) {
+        const UChar kept = static_cast<UChar>(kKeptByteBase + static_cast<unsigned char>(codeUnits[i]));
+        ucnv_cbToUWriteUChars(args, &kept, 1, 0, err);
+    }
 }
 
-UConverter* OpenIcuDecoder(const char* name)
+// Any non-null pointer asks ToUnicodeReplacement to keep the bytes.
+const int kKeepBytesContext = 1;
+
+UConverter* OpenIcuDecoder(const char* name, bool keepBytes = false)
 {
     UErrorCode err = U_ZERO_ERROR;
     UConverter* cnv = ucnv_open(name, &err);
     if (U_FAILURE(err))
         return nullptr;
-    ucnv_setToUCallBack(cnv, ToUnicodeReplacement, nullptr, nullptr, nullptr, &err);
+    ucnv_setToUCallBack(cnv, ToUnicodeReplacement, keepBytes ? &kKeepBytesContext : nullptr, nullptr, nullptr,
+                        &err);
     return cnv;
 }
 
@@ -336,7 +350,7 @@ private:
 
 class IconvDecoder final : public CodePageDecoder::Impl {
 public:
-    explicit IconvDecoder(iconv_t cd) : cd_(cd) {}
+    IconvDecoder(iconv_t cd, bool keepBytes) : cd_(cd), keepBytes_(keepBytes) {}
     ~IconvDecoder() override { iconv_close(cd_); }
 
     std::size_t Decode(const char* src, std::size_t count, std::u16string& out, bool last) override
@@ -361,10 +375,12 @@ public:
                 break; // a sequence cut at the chunk's end waits for the next chunk
             } else {
                 // A byte the page does not define (or a sequence cut at the end of
-                // the data) shows as U+FFFD, as the system converter does.
+                // the data) shows as U+FFFD, as the system converter does, or is kept.
                 if (used == out.size())
                     out.resize(out.size() + 16);
-                out[used++] = kReplacement;
+                out[used++] = keepBytes_
+                                  ? static_cast<char16_t>(kKeptByteBase + static_cast<unsigned char>(*in))
+                                  : kReplacement;
                 ++in;
                 --inLeft;
             }
@@ -380,10 +396,11 @@ public:
 
 private:
     iconv_t cd_;
+    bool keepBytes_;
     std::string pending_;
 };
 
-std::unique_ptr<CodePageDecoder::Impl> OpenDecoder(int codePage)
+std::unique_ptr<CodePageDecoder::Impl> OpenDecoder(int codePage, bool keepBytes)
 {
     const CodePageEntry* entry = FindCodePage(codePage);
     if (!entry)
@@ -392,9 +409,9 @@ std::unique_ptr<CodePageDecoder::Impl> OpenDecoder(int codePage)
         iconv_t cd = iconv_open(Utf16NativeName(), entry->converterName);
         if (cd == reinterpret_cast<iconv_t>(-1))
             return nullptr;
-        return std::make_unique<IconvDecoder>(cd);
+        return std::make_unique<IconvDecoder>(cd, keepBytes);
     }
-    UConverter* cnv = OpenIcuDecoder(entry->converterName);
+    UConverter* cnv = OpenIcuDecoder(entry->converterName, keepBytes);
     if (!cnv)
         return nullptr;
     return std::make_unique<IcuDecoder>(cnv);
@@ -402,7 +419,10 @@ std::unique_ptr<CodePageDecoder::Impl> OpenDecoder(int codePage)
 
 } // namespace
 
-CodePageDecoder::CodePageDecoder(int codePage) : codePage_(codePage), impl_(OpenDecoder(codePage)) {}
+CodePageDecoder::CodePageDecoder(int codePage, bool keepBytes)
+    : codePage_(codePage), impl_(OpenDecoder(codePage, keepBytes))
+{
+}
 CodePageDecoder::~CodePageDecoder() = default;
 
 bool CodePageDecoder::IsOpen() const

@@ -63,7 +63,10 @@ std::size_t WideToMultiByte(int codePage, const char16_t* src, std::size_t count
 // two chunks, an ISO-2022 shift) from one chunk to the next.
 class CodePageDecoder {
 public:
-    explicit CodePageDecoder(int codePage);
+    // With keepBytes, a byte the page does not define (or that no sequence of it takes)
+    // becomes the lone surrogate U+DC00 + byte instead of U+FFFD, as bytes that are not
+    // UTF-8 do (see Utf8.h), so that a writer can put the very byte back.
+    explicit CodePageDecoder(int codePage, bool keepBytes = false);
     ~CodePageDecoder();
     CodePageDecoder(const CodePageDecoder&) = delete;
     CodePageDecoder& operator=(const CodePageDecoder&) = delete;
@@ -71,7 +74,7 @@ public:
     bool IsOpen() const;
     int CodePage() const { return codePage_; }
     // Appends the text of one chunk; last = no more chunks follow, so a sequence
-    // still open becomes U+FFFD. Returns the units appended.
+    // still open becomes U+FFFD (its bytes with keepBytes). Returns the units appended.
     std::size_t Decode(const char* src, std::size_t count, std::u16string& out, bool last);
 
     class Impl;

@@ -389,6 +389,9 @@ public:
     bool FAllowCharLoss = false;
     bool FCharsLost = false;
     std::string FLastError; // why the last save failed
+    // The odd last byte of the UTF-16 file last loaded (empty when there was none): no unit
+    // of the text, written back after it while the document is saved as UTF-16.
+    std::string FOddLastByte;
 
     // Fields.
     std::u16string FWST;

@@ -21,6 +21,8 @@
 namespace {
 
 constexpr std::size_t kPieceBytes = 500000;
+constexpr int kCodePageLatin1 = 28591;
+constexpr int kCodePageWestern = 1252;
 constexpr std::int64_t kProgressAbove = 100000;
 
 // Reads up to n bytes from the stream's position; fewer only at its end.
@@ -207,6 +209,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     BeginUpdate();
     ClearQuick();
     FBreakTally = {};
+    FOddLastByte.clear();
     // A buffer whose control hands it no settings decodes with the settings' defaults
     // (UTF-8 detection on, the system code page otherwise), not with no detection at all.
     zelvo::MemoTextHost defaults;
@@ -308,8 +311,18 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     } else {
         cp = defaultCP;
     }
-    if (binary)
+    if (binary) {
         decoding = Decoding::Bytes;
+    } else if (decoding == Decoding::CodePage &&
+               (cp == zelvo::kCodePageUtf16LE || cp == zelvo::kCodePageUtf16BE)) {
+        // UTF-16 however it was chosen (detection, a declaration, the default) reads unit
+        // by unit as a marked file does: the converter would turn lone surrogates and an
+        // odd last byte into U+FFFD, and the writer would save them so.
+        decoding = Decoding::Utf16;
+        bigEndian = cp == zelvo::kCodePageUtf16BE;
+    } else if (decoding == Decoding::CodePage && cp == zelvo::kCodePageUtf8) {
+        decoding = Decoding::Utf8; // bytes that are not UTF-8 survive, as with a mark
+    }
     if (decoding == Decoding::CodePage && !zelvo::IsCodePageSupported(cp)) {
         // A page this system cannot convert reads as the system ANSI code page.
         cp = zelvo::SystemAnsiCodePage();
@@ -319,7 +332,11 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     // Piece by piece: bytes to text, text to rows. The first piece replaces the rows, the
     // others continue the last line. A CR at the end of a piece waits for the next one, so
     // that a CR LF cut between two pieces stays one break.
-    zelvo::CodePageDecoder codePage(decoding == Decoding::CodePage ? cp : zelvo::kCodePageAscii);
+    // The writer writes ISO-8859-1 as 1252 (CharsetMap), so it is read so; bytes the page does
+    // not define are kept for the writer to put back.
+    const int decodePage = cp == kCodePageLatin1 ? kCodePageWestern : cp;
+    zelvo::CodePageDecoder codePage(decoding == Decoding::CodePage ? decodePage : zelvo::kCodePageAscii,
+                                    true);
     Utf8PieceDecoder utf8;
     std::string oddByte; // UTF-16: a unit cut between two pieces
     std::u16string text;
@@ -330,8 +347,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         case Decoding::Utf16: {
             oddByte.append(p, n);
             zelvo::AppendUtf16Units(text, oddByte, bigEndian);
-            oddByte.erase(0,
-                          oddByte.size() / 2 * 2); // an odd last byte of the file is no unit and is dropped
+            oddByte.erase(0, oddByte.size() / 2 * 2);
             break;
         }
         case Decoding::Utf8:
@@ -349,11 +365,6 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         text.assign(heldCR);
         heldCR.clear();
         toText(p, n, last);
-        if (firstPiece && decoding == Decoding::Utf16 && !binary) {
-            // Marks repeated at the start of a UTF-16 text are not text.
-            const std::size_t marks = text.find_first_not_of(u"\uFEFF\uFFFE");
-            text.erase(0, marks == std::u16string::npos ? text.size() : marks);
-        }
         if (binary) {
             // Rows of 80 bytes, pieces of a multiple of 80: every piece starts a new row.
             if (!text.empty())
@@ -385,4 +396,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         if (last)
             break;
     }
+    // The odd last byte of a UTF-16 file is no unit of the text, but it is the file's: the
+    // writer puts it back.
+    FOddLastByte = oddByte;
 }

@@ -152,10 +152,12 @@ void TQXMemoStrings::ClassifyBreaks()
     const TBreakTally& t = FBreakTally;
     if (t.crOnly + t.lfOnly + t.crlf == 0)
         return; // only separators (or nothing): kind unchanged
+    // Any second kind makes the document mixed, CR LF among CR or LF breaks too: a pure
+    // kind writes every break as its own, and the minority's would change on a save.
     if (t.crOnly > t.lfOnly && t.crOnly > t.crlf)
-        FSysTextType = t.lfOnly > 0 ? sttMixedMac : sttMac;
+        FSysTextType = t.lfOnly > 0 || t.crlf > 0 ? sttMixedMac : sttMac;
     else if (t.lfOnly > t.crOnly && t.lfOnly > t.crlf)
-        FSysTextType = t.crOnly > 0 ? sttMixedUnix : sttUnix;
+        FSysTextType = t.crOnly > 0 || t.crlf > 0 ? sttMixedUnix : sttUnix;
     else if (t.crOnly > 0 || t.lfOnly > 0)
         FSysTextType = sttMixedWindows;
     else

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <ostream>
 #include <stdexcept>
+#include <string_view>
 
 // Where the encoded text goes: a caller's stream or a file being replaced.
 class zelvo::TextSink {
@@ -111,10 +112,28 @@ void TQXMemoStrings::EncodeText(std::u16string_view text, std::string& out, bool
     } else if (host && host->FIsASCII) {
         AppendLow8Bits(text, out, lossless);
     } else {
-        std::string bytes;
-        if (!WideToCodePage(std::u16string(text), static_cast<int>(FCodePage), bytes))
-            lossless = false;
-        out += bytes;
+        // Bytes a load could not read in the page came in as U+DC00 + byte (a low surrogate
+        // without its high one) and go back out as that byte; the runs between them convert.
+        auto keptByte = [&](std::size_t i) {
+            return text[i] >= 0xDC00 && text[i] <= 0xDCFF &&
+                   (i == 0 || text[i - 1] < 0xD800 || text[i - 1] > 0xDBFF);
+        };
+        std::size_t i = 0;
+        while (i < text.size()) {
+            std::size_t j = i;
+            while (j < text.size() && !keptByte(j))
+                ++j;
+            if (j > i) {
+                std::string bytes;
+                if (!WideToCodePage(std::u16string(text.substr(i, j - i)), static_cast<int>(FCodePage),
+                                    bytes))
+                    lossless = false;
+                out += bytes;
+            }
+            for (; j < text.size() && keptByte(j); ++j)
+                out += static_cast<char>(text[j] & 0xFF);
+            i = j;
+        }
     }
 }
 
@@ -123,7 +142,10 @@ bool TQXMemoStrings::WriteText(zelvo::TextSink& sink)
     std::lock_guard lock(FLock);
     FLastError.clear();
     std::string bytes;
-    if (FUseBOM) {
+    const bool binary = FMemo && FMemo->BinaryMode();
+    // A binary document holds its mark as data; a second one in front would grow the file
+    // by a mark on every save.
+    if (FUseBOM && !binary) {
         if (FSaveUnicode)
             bytes = "\xFF\xFE";
         if (FSaveBigUnicode)
@@ -131,7 +153,8 @@ bool TQXMemoStrings::WriteText(zelvo::TextSink& sink)
         if (FSaveUTF)
             bytes = "\xEF\xBB\xBF";
     }
-    const bool binary = FMemo && FMemo->BinaryMode();
+    const std::string_view tail =
+        !binary && (FSaveUnicode || FSaveBigUnicode) ? std::string_view(FOddLastByte) : std::string_view();
     const bool mixed =
         FSysTextType == sttMixedWindows || FSysTextType == sttMixedUnix || FSysTextType == sttMixedMac;
     const std::u16string_view kindBreak = FSysTextType == sttUnix  ? u"\n"
@@ -149,7 +172,7 @@ bool TQXMemoStrings::WriteText(zelvo::TextSink& sink)
     const int batch = FCount > kLargeDocumentRows ? kLargeBatchRows : kBatchRows;
     std::u16string text;
     std::int64_t written = 0;
-    for (int first = 0; first < FCount || !bytes.empty(); first += batch) {
+    for (int first = 0; first == 0 || first < FCount; first += batch) {
         text.clear();
         const int last = std::min(first + batch, FCount);
         for (int r = first; r < last; ++r) {
@@ -169,6 +192,8 @@ bool TQXMemoStrings::WriteText(zelvo::TextSink& sink)
         // Batches are gathered into writes of about a megabyte.
         if (bytes.size() < kWriteBytes && last < FCount)
             continue;
+        if (last >= FCount)
+            bytes += tail;
         if (!bytes.empty() && !sink.Write(bytes.data(), bytes.size())) {
             FLastError = sink.Error();
             return false;

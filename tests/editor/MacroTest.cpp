@@ -119,6 +119,39 @@ TEST(TMacroHolder, AnyValueSurvivesTheFileRoundTrip)
         EXPECT_EQ(ReadLine(holder, i).value, values[i]) << i;
 }
 
+TEST(TMacroHolder, LoneSurrogatesReadBackAsThemselves)
+{
+    struct Case {
+        const char* name;
+        std::u16string value;
+    };
+    const Case cases[] = {
+        {"a lone high surrogate", u"a\xD800"
+                                  u"b"},
+        {"a lone low surrogate", u"a\xDFFF"
+                                 u"b"},
+        {"a low before a high surrogate", u"\xDC00\xD800"},
+        {"lone units whose bytes spell another char", u"\xDCC3\xDCA9"},
+        {"a high surrogate at the end", u"end \xDBFF"},
+        {"a pair between lone units", u"\xD800\U0001F600\xDC00"},
+        {"an escape char before the letter u", u"\x001Bu0041"},
+    };
+    TempDir dir;
+    {
+        TMacroHolder holder(dir.File16("Macros"));
+        for (const Case& c : cases)
+            holder.AddItem(cmdInsertString, 0, c.value);
+        holder.SaveMacro(u"lone");
+    }
+    TMacroHolder holder(dir.File16("Macros"));
+    ASSERT_TRUE(holder.LoadMacro(u"lone"));
+    ASSERT_EQ(holder.ItemCount(), static_cast<int>(std::size(cases)));
+    for (int i = 0; i < holder.ItemCount(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(ReadLine(holder, i).value, cases[i].value);
+    }
+}
+
 TEST(TMacroHolder, OldAnsiFilesAndMissingMacros)
 {
     TempDir dir;

@@ -142,6 +142,31 @@ TEST(CodePages, UndefinedBytesBecomeReplacementCharacters)
     EXPECT_EQ(Decode(65001, "a\xE2\x82"), u"a\uFFFD"); // cut at the end of the data
 }
 
+TEST(CodePageDecoder, KeptBytesBecomeLowSurrogatesOfTheirValue)
+{
+    struct Case {
+        const char* name;
+        int codePage;
+        std::string bytes;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"a byte Greek leaves undefined", 1253, "a\xD2\x62", u"a\xDCD2\x0062"},
+        {"a byte of the iconv engine's page", 857, "a\xD5\x62", u"a\xDCD5\x0062"},
+        {"a high byte in US-ASCII", 20127, "\x80\xFF", u"\xDC80\xDCFF"},
+        {"a lead byte without its trail byte", 936, "a\x81", u"a\xDC81"},
+        {"a lead byte of the iconv engine at the end", 1361, "a\x84", u"a\xDC84"},
+        {"defined bytes as before", 1253, "\xAA\xE1", u"\u00AA\u03B1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CodePageDecoder decoder(c.codePage, true);
+        std::u16string out;
+        decoder.Decode(c.bytes.data(), c.bytes.size(), out, true);
+        EXPECT_EQ(out, c.text);
+    }
+}
+
 TEST(CodePageDecoder, KeepsStateAcrossChunks)
 {
     struct Case {

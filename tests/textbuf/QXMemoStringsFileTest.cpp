@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -197,8 +198,9 @@ TEST(LoadSave, TheKindAndTabsOfALargeFileCountEveryPiece)
     bytes += "a\r\nb\r\nc\r\n";
     Document doc;
     doc.LoadBytes(bytes, 1252);
-    EXPECT_EQ(sttUnix, doc.buffer.FSysTextType);
+    EXPECT_EQ(sttMixedUnix, doc.buffer.FSysTextType);
     EXPECT_TRUE(doc.memo.FHasTabs);
+    EXPECT_EQ(doc.SavedBytes(), bytes);
 }
 
 TEST(LoadSave, EdgeCasesOfTheMarkAndEmptyFiles)
@@ -314,6 +316,164 @@ TEST(LoadSave, BinaryModeMakesEightyByteLines)
     EXPECT_EQ(u'\x7F', doc.buffer.Get(1)[47]);
     EXPECT_EQ(u'\xC7', doc.buffer.Get(2)[39]);
     EXPECT_EQ(doc.SavedBytes(), bytes);
+}
+
+// Code units as little- or big-endian bytes.
+std::string Utf16Bytes(std::u16string_view text, bool bigEndian = false)
+{
+    std::string bytes;
+    for (char16_t c : text) {
+        const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+        bytes += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+    }
+    return bytes;
+}
+
+// Loads that once changed bytes on a save without an edit. The text is checked where the
+// case shows what the document holds.
+TEST(LoadSave, ALoadAndSaveWithoutAnEditKeepsEveryByte)
+{
+    struct Settings {
+        int codePage = 50001;
+        bool detectUtf8 = true;
+        bool detectAll = false;
+        bool binary = false;
+        int defaultEncoding = 1252;
+    };
+    Settings binary;
+    binary.codePage = 1252; // what binary mode presets
+    binary.binary = true;
+    Settings detectAll;
+    detectAll.detectAll = true;
+    Settings forcedLE;
+    forcedLE.codePage = 1200;
+    Settings utf16Default;
+    utf16Default.detectUtf8 = false;
+    utf16Default.defaultEncoding = 1200;
+    Settings utf8Default;
+    utf8Default.detectUtf8 = false;
+    utf8Default.defaultEncoding = 65001;
+    auto forced = [](int codePage) {
+        Settings s;
+        s.codePage = codePage;
+        return s;
+    };
+    using Rows = std::vector<std::u16string>;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Settings settings;
+        std::uint32_t codePage;
+        bool bom;
+        std::optional<Rows> rows;
+    };
+    const std::string longText = Utf16Bytes(std::u16string(300'000, u'w') + u"\r\nlast");
+    const Case cases[] = {
+        {"binary mode keeps a UTF-16 LE mark as data",
+         std::string("\xFF\xFE"
+                     "a\0",
+                     4),
+         binary, 1200, true, Rows{u"\u00FF\u00FEa" + std::u16string(1, u'\0')}},
+        {"binary mode keeps a UTF-16 BE mark as data", std::string("\xFE\xFF\0a", 4), binary, 1201, true,
+         std::nullopt},
+        {"binary mode keeps a UTF-8 mark as data",
+         "\xEF\xBB\xBF"
+         "abc",
+         binary, 65001, true, Rows{u"\u00EF\u00BB\u00BFabc"}},
+        {"control bytes detected as UTF-16 BE keep their odd last byte",
+         std::string("\x00\x0D\x01\x13\x03", 5), detectAll, 1201, false, Rows{u"", u"\u0113"}},
+        {"detected UTF-16 keeps lone surrogates",
+         Utf16Bytes(u"lone \xD801 high and \xDE00 low surrogate\r\nend"), detectAll, 1200, false,
+         Rows{u"lone \xD801 high and \xDE00 low surrogate", u"end"}},
+        {"detected UTF-16 keeps an odd last byte", Utf16Bytes(u"plain text\r\n") + "!", detectAll, 1200,
+         false, Rows{u"plain text", u""}},
+        {"marked UTF-16 LE keeps an odd last byte",
+         "\xFF\xFE" + Utf16Bytes(u"ab") + "c",
+         {},
+         1200,
+         true,
+         Rows{u"ab"}},
+        {"marked UTF-16 BE keeps an odd last byte",
+         "\xFE\xFF" + Utf16Bytes(u"ab", true) + "c",
+         {},
+         1201,
+         true,
+         Rows{u"ab"}},
+        {"a mark and an odd byte only", "\xFF\xFE\x41", {}, 1200, true, Rows{}},
+        {"marks repeated after the UTF-16 LE mark stay text",
+         std::string("\xFF\xFE\xFF\xFE\xFE\xFF"
+                     "x\0",
+                     8),
+         {},
+         1200,
+         true,
+         Rows{u"\uFEFF\uFFFEx"}},
+        {"marks repeated after the UTF-16 BE mark stay text",
+         std::string("\xFE\xFF\xFE\xFF\0x", 6),
+         {},
+         1201,
+         true,
+         Rows{u"\uFEFFx"}},
+        {"forced UTF-16 LE without a mark keeps an odd last byte", Utf16Bytes(u"ab") + "z", forcedLE, 1200,
+         false, Rows{u"ab"}},
+        {"UTF-16 as the default encoding reads units as they are", Utf16Bytes(u"a\xDC00") + "q", utf16Default,
+         1200, false, Rows{u"a\xDC00"}},
+        {"UTF-8 as the default encoding keeps bytes that are not UTF-8", "caf\xE9 \xFF", utf8Default, 65001,
+         false, Rows{u"caf\xDCE9 \xDCFF"}},
+        {"a CR LF among more CR breaks", "a\rb\rc\r\nd", {}, 1252, false, Rows{u"a", u"b", u"c", u"d"}},
+        {"a CR LF among more LF breaks", "a\nb\nc\r\nd", {}, 1252, false, Rows{u"a", u"b", u"c", u"d"}},
+        {"bytes Greek leaves undefined", "\xD2 \xE1 \xFF", forced(1253), 1253, false,
+         Rows{u"\xDCD2 \u03B1 \xDCFF"}},
+        {"bytes US-ASCII leaves undefined", "caf\xE9", forced(20127), 20127, false, Rows{u"caf\xDCE9"}},
+        {"a Shift_JIS lead byte without its trail byte", "\x93\xFA\x82", forced(932), 932, false,
+         Rows{u"\u65E5\xDC82"}},
+        {"a GBK byte pair that is no char",
+         "a\x81\x20"
+         "b",
+         forced(936), 936, false, std::nullopt},
+        {"ISO-8859-1 reads as the writer writes it", "\x80\x9F\xA0", forced(28591), 28591, false,
+         Rows{u"\u20AC\u0178\u00A0"}},
+        {"a large file with undefined bytes in every piece", Repeated("x\xD2\r\n", 0, 1'100'000),
+         forced(1253), 1253, false, std::nullopt},
+        {"a large UTF-16 file keeps its odd last byte and repeated mark",
+         "\xFF\xFE\xFF\xFE" + longText + "!",
+         {},
+         1200,
+         true,
+         std::nullopt},
+        {"a large detected UTF-16 file keeps its odd last byte", longText + "!", detectAll, 1200, false,
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        doc.memo.FDetectUTF8 = c.settings.detectUtf8;
+        doc.memo.FDetectAll = c.settings.detectAll;
+        doc.memo.binary = c.settings.binary;
+        doc.memo.FDefaultEncoding = c.settings.defaultEncoding;
+        doc.LoadBytes(c.bytes, c.settings.codePage);
+        EXPECT_EQ(c.codePage, doc.buffer.FCodePage);
+        EXPECT_EQ(c.bom, doc.memo.FUseBOM);
+        if (c.rows) {
+            EXPECT_EQ(*c.rows, RowTexts(doc.buffer));
+        }
+        EXPECT_EQ(doc.SavedBytes(), c.bytes);
+        EXPECT_EQ(doc.SavedBytes(), c.bytes) << "a second save";
+    }
+}
+
+TEST(LoadSave, TheOddLastByteBelongsToTheUtf16FileItCameWith)
+{
+    Document doc;
+    doc.LoadBytes("\xFF\xFE" + Utf16Bytes(u"ab") + "c");
+    doc.buffer.FCodePage = 65001; // the document now goes out as UTF-8
+    EXPECT_EQ("\xEF\xBB\xBF"
+              "ab",
+              doc.SavedBytes());
+    doc.buffer.FCodePage = 1201;
+    EXPECT_EQ("\xFE\xFF" + Utf16Bytes(u"ab", true) + "c", doc.SavedBytes());
+    doc.LoadBytes("\xFF\xFE" + Utf16Bytes(u"ab")); // the next file has none
+    EXPECT_EQ("\xFF\xFE" + Utf16Bytes(u"ab"), doc.SavedBytes());
 }
 
 TEST(LoadSave, ProgressIsReportedForLargeLoads)

@@ -105,8 +105,9 @@ TEST(ParseText, TheMajorityOfBreaksDecidesTheKind)
         {u"a\rb\rc", sttMac},
         {u"a\nb\nc\rd", sttMixedUnix},
         {u"a\rb\rc\nd", sttMixedMac},
-        {u"a\rb\rc\r\nd", sttMac}, // CR LF as minority stays single
-        {u"a\nb\nc\r\nd", sttUnix},
+        // A CR LF among CR or LF breaks makes the document mixed, so that a save keeps it.
+        {u"a\rb\rc\r\nd", sttMixedMac},
+        {u"a\nb\nc\r\nd", sttMixedUnix},
         {u"a\r\nb\r\nc\nd", sttMixedWindows},
         {u"a\nb\rc\nd\re", sttMixedWindows},
     };
@@ -158,10 +159,10 @@ TEST(ParseText, PiecesOfOneLoadAreJudgedTogether)
     b.FAddToStringList = true;
     b.FAddToLastLine = true;
     b.ParseWideChunk(second.data(), static_cast<int>(second.size()), static_cast<std::int64_t>(first.size()));
-    // Three LF against two CR LF: the LF kind, although the last piece holds only CR LF;
-    // the TAB of the first piece counts; the quote opened in one piece closes in the next.
+    // Three LF against two CR LF: mixed with LF the most, although the last piece holds only
+    // CR LF; the TAB of the first piece counts; the quote opened in one piece closes in the next.
     EXPECT_EQ((Rows{u"a\tb", u"c", u"d", u"\"open\r\nstill\"", u"e"}), RowTexts(b));
-    EXPECT_EQ(sttUnix, b.FSysTextType);
+    EXPECT_EQ(sttMixedUnix, b.FSysTextType);
     EXPECT_TRUE(memo.FHasTabs);
 }
 

@@ -1,0 +1,124 @@
+// Seeded random byte strings through the loader and the writer: whatever the detection
+// decides, a load and a save without an edit give back the very bytes.
+#include "textbuf/QXMemoStrings.h"
+
+#include "FakeTextHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Pieces the strings are made of: marks, CR and LF in bytes and in both UTF-16 orders, lone
+// surrogate units, NULs, UTF-8 sequences and their fragments, plain and high bytes.
+const std::vector<std::string> kPieces = {
+    "\xFF\xFE",
+    "\xFE\xFF",
+    "\xEF\xBB\xBF",
+    "\r",
+    "\n",
+    "\r\n",
+    "\n\r",
+    std::string("\r\0", 2),
+    std::string("\n\0", 2),
+    std::string("\0\r", 2),
+    std::string("\0\n", 2),
+    std::string("\r\0\n\0", 4),
+    std::string("\0\xD8", 2),
+    std::string("\x3D\xD8", 2),
+    std::string("\0\xDC", 2),
+    std::string("\xDC\x80", 2),
+    std::string("\xD8\x3D", 2),
+    std::string(1, '\0'),
+    std::string(2, '\0'),
+    "\t",
+    "\"",
+    "a",
+    "text",
+    std::string("t\0e\0x\0t\0", 8),
+    std::string("\0t\0e\0x\0t", 8),
+    "\xC3\xA9",
+    "\xE2\x82\xAC",
+    "\xE2\x82",
+    "\xF0\x9F\x98\x80",
+    "\x80",
+    "\xE9",
+    "\xFF",
+};
+
+std::string RandomBytes(std::mt19937& rng)
+{
+    std::string bytes;
+    const auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
+    // A quarter of the strings begin with a mark (the first three pieces), now and then twice.
+    if (pick(4) == 0) {
+        bytes += kPieces[pick(3)];
+        if (pick(4) == 0)
+            bytes += kPieces[pick(3)];
+    }
+    const std::size_t count = pick(24);
+    for (std::size_t i = 0; i < count; ++i)
+        bytes += pick(5) == 0 ? std::string(1, static_cast<char>(pick(256))) : kPieces[pick(kPieces.size())];
+    return bytes;
+}
+
+std::string Hex(const std::string& bytes)
+{
+    std::string out;
+    char cell[4];
+    for (unsigned char b : bytes) {
+        std::snprintf(cell, sizeof cell, "%02X ", b);
+        out += cell;
+    }
+    return out;
+}
+
+struct Settings {
+    const char* name;
+    bool detectUtf8;
+    bool detectAll;
+    bool binary;
+    int codePage; // preset before the load; 50001 detects
+    int defaultEncoding;
+};
+
+TEST(LoadSave, RandomBytesComeBackUnchanged)
+{
+    const Settings settings[] = {
+        {"detection off", false, false, false, 50001, 1252},
+        {"detection off, UTF-8 by default", false, false, false, 50001, 65001},
+        {"UTF-8 detection", true, false, false, 50001, 1252},
+        {"full detection", true, true, false, 50001, 1252},
+        {"binary mode", false, false, true, 1252, 1252},
+    };
+    std::mt19937 rng(20261212);
+    for (int n = 0; n < 400; ++n) {
+        const std::string bytes = RandomBytes(rng);
+        for (const Settings& s : settings) {
+            FakeTextHost memo;
+            memo.FDefaultEncoding = s.defaultEncoding;
+            memo.FDetectUTF8 = s.detectUtf8;
+            memo.FDetectAll = s.detectAll;
+            memo.binary = s.binary;
+            TQXMemoStrings buffer(&memo);
+            buffer.FCodePage = static_cast<std::uint32_t>(s.codePage);
+            std::istringstream in(bytes);
+            buffer.LoadFromFile("random.txt", true, &in);
+            std::ostringstream out;
+            const bool saved = buffer.SaveToFile("random.txt", &out);
+            EXPECT_TRUE(saved) << s.name << ", code page " << buffer.FCodePage << ": " << buffer.FLastError
+                               << "\n  bytes " << Hex(bytes);
+            EXPECT_EQ(Hex(out.str()), Hex(bytes))
+                << "string " << n << ", " << s.name << ", code page " << buffer.FCodePage;
+        }
+    }
+}
+
+} // namespace
