@@ -8,7 +8,10 @@ namespace zelvo {
 
 namespace {
 
-bool IsBlank(char16_t c) { return c <= u' '; }
+bool IsBlank(char16_t c)
+{
+    return c <= u' ';
+}
 
 std::u16string_view Trim(std::u16string_view s)
 {
@@ -30,7 +33,15 @@ std::u16string FoldIniName(std::u16string_view name)
     return out;
 }
 
-IniDocument::IniDocument(std::u16string_view text) { Parse(text); }
+std::u16string IniNameKey(std::u16string_view name)
+{
+    return FoldIniName(Trim(name));
+}
+
+IniDocument::IniDocument(std::u16string_view text)
+{
+    Parse(text);
+}
 
 void IniDocument::Clear()
 {
@@ -50,7 +61,8 @@ IniDocument::Line IniDocument::ParseLine(std::u16string_view raw, bool& isHeader
     if (t[0] == u'[') {
         isHeader = true;
         auto close = t.find(u']');
-        headerName = Trim(t.substr(1, close == std::u16string_view::npos ? std::u16string_view::npos : close - 1));
+        headerName =
+            Trim(t.substr(1, close == std::u16string_view::npos ? std::u16string_view::npos : close - 1));
         return line;
     }
     auto eq = raw.find(u'=');
@@ -119,7 +131,7 @@ void IniDocument::Section::Reindex()
     keyIndex.clear();
     for (size_t i = 0; i < lines.size(); ++i)
         if (lines[i].isKey)
-            keyIndex.emplace(FoldIniName(lines[i].key), i);
+            keyIndex.emplace(IniNameKey(lines[i].key), i);
 }
 
 void IniDocument::ReindexSections()
@@ -127,7 +139,7 @@ void IniDocument::ReindexSections()
     sectionIndex_.clear();
     // The lines before the first header belong to no section that can be named.
     for (size_t i = 1; i < sections_.size(); ++i)
-        sectionIndex_.emplace(FoldIniName(sections_[i].name), i);
+        sectionIndex_.emplace(IniNameKey(sections_[i].name), i);
 }
 
 std::u16string IniDocument::Text() const
@@ -152,7 +164,7 @@ std::u16string IniDocument::Text() const
 
 const IniDocument::Section* IniDocument::Find(std::u16string_view section) const
 {
-    auto it = sectionIndex_.find(FoldIniName(section));
+    auto it = sectionIndex_.find(IniNameKey(section));
     return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
@@ -166,7 +178,7 @@ std::optional<std::u16string> IniDocument::Value(std::u16string_view section, st
     const Section* s = Find(section);
     if (!s)
         return std::nullopt;
-    auto it = s->keyIndex.find(FoldIniName(key));
+    auto it = s->keyIndex.find(IniNameKey(key));
     if (it == s->keyIndex.end())
         return std::nullopt;
     const Line& l = s->lines[it->second];
@@ -189,11 +201,10 @@ void IniDocument::SetValue(std::u16string_view section, std::u16string_view key,
         added.header = Line{};
         added.header->raw = u"[" + added.name + u"]";
         sections_.push_back(std::move(added));
-        sectionIndex_.emplace(FoldIniName(sections_.back().name), sections_.size() - 1);
+        sectionIndex_.emplace(IniNameKey(sections_.back().name), sections_.size() - 1);
         s = &sections_.back();
     }
-    auto folded = FoldIniName(Trim(key));
-    auto it = s->keyIndex.find(folded);
+    auto it = s->keyIndex.find(IniNameKey(key));
     if (it != s->keyIndex.end()) {
         Line& l = s->lines[it->second];
         l = MakeKeyLine(l.key, value);
@@ -218,7 +229,7 @@ bool IniDocument::DeleteKey(std::u16string_view section, std::u16string_view key
     Section* s = Find(section);
     if (!s)
         return false;
-    auto it = s->keyIndex.find(FoldIniName(key));
+    auto it = s->keyIndex.find(IniNameKey(key));
     if (it == s->keyIndex.end())
         return false;
     s->lines.erase(s->lines.begin() + static_cast<std::ptrdiff_t>(it->second));
@@ -228,11 +239,11 @@ bool IniDocument::DeleteKey(std::u16string_view section, std::u16string_view key
 
 bool IniDocument::EraseSection(std::u16string_view section)
 {
-    auto folded = FoldIniName(section);
+    auto folded = IniNameKey(section);
     bool erased = false;
     // Every section of that name goes, so that a duplicate cannot reappear in its place.
     for (size_t i = sections_.size(); i > 1; --i)
-        if (FoldIniName(sections_[i - 1].name) == folded) {
+        if (IniNameKey(sections_[i - 1].name) == folded) {
             sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(i - 1));
             erased = true;
         }
@@ -241,7 +252,10 @@ bool IniDocument::EraseSection(std::u16string_view section)
     return erased;
 }
 
-bool IniDocument::SectionExists(std::u16string_view section) const { return Find(section) != nullptr; }
+bool IniDocument::SectionExists(std::u16string_view section) const
+{
+    return Find(section) != nullptr;
+}
 
 bool IniDocument::ValueExists(std::u16string_view section, std::u16string_view key) const
 {
@@ -252,7 +266,7 @@ std::vector<std::u16string> IniDocument::SectionNames() const
 {
     std::vector<std::u16string> names;
     for (size_t i = 1; i < sections_.size(); ++i) {
-        auto it = sectionIndex_.find(FoldIniName(sections_[i].name));
+        auto it = sectionIndex_.find(IniNameKey(sections_[i].name));
         if (it != sectionIndex_.end() && it->second == i)
             names.push_back(sections_[i].name);
     }

@@ -3,8 +3,8 @@
 // writing it back changes only what was written: comments, blank lines, malformed
 // lines and the spelling of untouched keys survive a round trip.
 //
-// Sections and keys compare without regard to letter case; the first of several
-// equal sections or keys is the one read and written.
+// Sections and keys compare without regard to letter case and to blanks at their ends;
+// the first of several equal sections or keys is the one read and written.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -43,17 +43,17 @@ public:
 
 private:
     struct Line {
-        std::u16string raw;  // the line as it stands in the file
-        std::u16string key;  // empty for comments, blank and malformed lines
-        size_t valueStart = 0;  // where the trimmed value begins in raw
+        std::u16string raw;    // the line as it stands in the file
+        std::u16string key;    // empty for comments, blank and malformed lines
+        size_t valueStart = 0; // where the trimmed value begins in raw
         size_t valueLength = 0;
         bool isKey = false;
     };
     struct Section {
         std::u16string name;
-        std::optional<Line> header;  // none for the lines before the first header
+        std::optional<Line> header; // none for the lines before the first header
         std::vector<Line> lines;
-        std::unordered_map<std::u16string, size_t> keyIndex;  // folded key -> first line
+        std::unordered_map<std::u16string, size_t> keyIndex; // folded key -> first line
         void Reindex();
     };
 
@@ -63,11 +63,14 @@ private:
     Section* Find(std::u16string_view section);
     void ReindexSections();
 
-    std::vector<Section> sections_;  // sections_[0] holds the lines before the first header
-    std::unordered_map<std::u16string, size_t> sectionIndex_;  // folded name -> first section
+    std::vector<Section> sections_; // sections_[0] holds the lines before the first header
+    std::unordered_map<std::u16string, size_t> sectionIndex_; // folded name -> first section
 };
 
 // Simple case folding per code unit, as ini names are compared.
 std::u16string FoldIniName(std::u16string_view name);
+// The form under which two names are the same: blanks (up to the space) at the ends
+// trimmed, as a line is read, then folded.
+std::u16string IniNameKey(std::u16string_view name);
 
 } // namespace zelvo

@@ -5,18 +5,17 @@
 namespace zelvo {
 namespace {
 
-const std::u16string kSample =
-    u"; settings\r\n"
-    u"[Customize]\r\n"
-    u"FontName = DejaVu Sans Mono \r\n"
-    u"no equals sign here\r\n"
-    u"=orphan value\r\n"
-    u"TabSize=4\r\n"
-    u"\r\n"
-    u"; trailing comment\r\n"
-    u"[Empty]\r\n"
-    u"[customize]\r\n"
-    u"TabSize=8\r\n";
+const std::u16string kSample = u"; settings\r\n"
+                               u"[Customize]\r\n"
+                               u"FontName = DejaVu Sans Mono \r\n"
+                               u"no equals sign here\r\n"
+                               u"=orphan value\r\n"
+                               u"TabSize=4\r\n"
+                               u"\r\n"
+                               u"; trailing comment\r\n"
+                               u"[Empty]\r\n"
+                               u"[customize]\r\n"
+                               u"TabSize=8\r\n";
 
 TEST(IniDocument, UntouchedTextRoundTripsLineForLine)
 {
@@ -49,22 +48,21 @@ TEST(IniDocument, WritesChangeOnlyTheirOwnLines)
     doc.SetValue(u"customize", u"tabsize", u"2");
     doc.SetValue(u"Customize", u"WordWrap", u"1");
     doc.SetValue(u"New", u"Key", u"v=w");
-    EXPECT_EQ(doc.Text(),
-              u"; settings\r\n"
-              u"[Customize]\r\n"
-              u"FontName = DejaVu Sans Mono \r\n"
-              u"no equals sign here\r\n"
-              u"=orphan value\r\n"
-              u"TabSize=2\r\n"
-              u"WordWrap=1\r\n"
-              u"\r\n"
-              u"; trailing comment\r\n"
-              u"[Empty]\r\n"
-              u"[customize]\r\n"
-              u"TabSize=8\r\n"
-              u"\r\n"
-              u"[New]\r\n"
-              u"Key=v=w\r\n");
+    EXPECT_EQ(doc.Text(), u"; settings\r\n"
+                          u"[Customize]\r\n"
+                          u"FontName = DejaVu Sans Mono \r\n"
+                          u"no equals sign here\r\n"
+                          u"=orphan value\r\n"
+                          u"TabSize=2\r\n"
+                          u"WordWrap=1\r\n"
+                          u"\r\n"
+                          u"; trailing comment\r\n"
+                          u"[Empty]\r\n"
+                          u"[customize]\r\n"
+                          u"TabSize=8\r\n"
+                          u"\r\n"
+                          u"[New]\r\n"
+                          u"Key=v=w\r\n");
     EXPECT_EQ(doc.Value(u"new", u"KEY"), u"v=w");
 
     EXPECT_TRUE(doc.DeleteKey(u"Customize", u"FontName"));
@@ -73,6 +71,37 @@ TEST(IniDocument, WritesChangeOnlyTheirOwnLines)
     EXPECT_FALSE(doc.SectionExists(u"Customize"));
     // The blank line closing the erased section goes with it.
     EXPECT_EQ(doc.Text(), u"; settings\r\n[Empty]\r\n[New]\r\nKey=v=w\r\n");
+}
+
+// Blanks around a name are not part of it, whichever call finds, reads, writes or deletes it.
+TEST(IniDocument, PaddedNamesMeanTheTrimmedName)
+{
+    struct Case {
+        const char* name;
+        std::u16string_view writeSection, writeKey, readSection, readKey;
+    } cases[] = {
+        {"SectionPaddedOnWriteAndRead", u" sp ", u"k", u" sp ", u"k"},
+        {"SectionPaddedOnWriteOnly", u" sp ", u"k", u"sp", u"k"},
+        {"SectionPaddedOnReadOnly", u"sp", u"k", u"\tsp ", u"k"},
+        {"KeyPaddedOnWriteAndRead", u"sp", u" k ", u"sp", u" k "},
+        {"KeyPaddedOnReadOnly", u"sp", u"k", u"sp", u"k\t"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IniDocument doc;
+        doc.SetValue(c.writeSection, c.writeKey, u"1");
+        doc.SetValue(c.writeSection, c.writeKey, u"2");
+        EXPECT_EQ(doc.Text(), u"[sp]\r\nk=2\r\n");
+        EXPECT_EQ(doc.Value(c.readSection, c.readKey), u"2");
+        EXPECT_TRUE(doc.SectionExists(c.readSection));
+        EXPECT_TRUE(doc.ValueExists(c.readSection, c.readKey));
+        EXPECT_EQ(doc.Keys(c.readSection), std::vector<std::u16string>{u"k"});
+        EXPECT_EQ(doc.SectionValues(c.readSection), std::vector<std::u16string>{u"k=2"});
+        EXPECT_TRUE(doc.DeleteKey(c.readSection, c.readKey));
+        EXPECT_EQ(doc.Text(), u"[sp]\r\n");
+        EXPECT_TRUE(doc.EraseSection(c.readSection));
+        EXPECT_EQ(doc.Text(), u"");
+    }
 }
 
 TEST(IniDocument, EmptyDocumentGetsSectionsWithoutLeadingBlankLine)
