@@ -23,6 +23,49 @@ std::u16string_view Trim(std::u16string_view s)
     return s.substr(b, e - b);
 }
 
+bool IsHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// A surrogate without its partner: UTF-8 files cannot hold it as it is.
+bool IsLoneSurrogateAt(std::u16string_view s, size_t i)
+{
+    if (IsHighSurrogate(s[i]))
+        return i + 1 == s.size() || !IsLowSurrogate(s[i + 1]);
+    if (IsLowSurrogate(s[i]))
+        return i == 0 || !IsHighSurrogate(s[i - 1]);
+    return false;
+}
+
+// Names are written as they are, so whatever the line would read back differently makes
+// a name unwritable: a line break, a lone surrogate, and the characters that end or mark
+// a name where a line is read.
+bool CanHoldName(std::u16string_view name)
+{
+    for (size_t i = 0; i < name.size(); ++i)
+        if (name[i] == u'\r' || name[i] == u'\n' || IsLoneSurrogateAt(name, i))
+            return false;
+    return true;
+}
+
+bool IsWritableSection(std::u16string_view section)
+{
+    auto t = Trim(section);
+    return CanHoldName(t) && t.find(u']') == std::u16string_view::npos;
+}
+
+bool IsWritableKey(std::u16string_view key)
+{
+    auto t = Trim(key);
+    return CanHoldName(t) && !t.empty() && t[0] != u'[' && t[0] != u';' &&
+           t.find(u'=') == std::u16string_view::npos;
+}
+
 } // namespace
 
 std::u16string FoldIniName(std::u16string_view name)
@@ -185,8 +228,10 @@ std::optional<std::u16string> IniDocument::Value(std::u16string_view section, st
     return l.raw.substr(l.valueStart, l.valueLength);
 }
 
-void IniDocument::SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value)
+bool IniDocument::SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value)
 {
+    if (!IsWritableSection(section) || !IsWritableKey(key))
+        return false;
     if (sections_.empty())
         Clear();
     Section* s = Find(section);
@@ -208,7 +253,7 @@ void IniDocument::SetValue(std::u16string_view section, std::u16string_view key,
     if (it != s->keyIndex.end()) {
         Line& l = s->lines[it->second];
         l = MakeKeyLine(l.key, value);
-        return;
+        return true;
     }
     // After the last key line, so that comments and blank lines closing the section stay
     // last; in a section without keys, after its last non-blank line.
@@ -222,6 +267,7 @@ void IniDocument::SetValue(std::u16string_view section, std::u16string_view key,
     }
     s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), MakeKeyLine(Trim(key), value));
     s->Reindex();
+    return true;
 }
 
 bool IniDocument::DeleteKey(std::u16string_view section, std::u16string_view key)

@@ -28,7 +28,10 @@ public:
     // The value as written after the first '=', blanks around it trimmed.
     std::optional<std::u16string> Value(std::u16string_view section, std::u16string_view key) const;
     // Adds the section (at the end) and the key (after the section's last key) when missing.
-    void SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value);
+    // Refused (false, nothing changed) for a name that would not read back as itself: a
+    // section holding "]", a key that is blank, holds "=" or starts with "[" or ";", and
+    // either holding a line break or a lone surrogate.
+    bool SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value);
     bool DeleteKey(std::u16string_view section, std::u16string_view key);
     bool EraseSection(std::u16string_view section);
 

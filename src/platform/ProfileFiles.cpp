@@ -61,14 +61,23 @@ std::shared_ptr<const CachedFile> Load(std::u16string_view file)
     return slot;
 }
 
-template <typename Change>
-bool Modify(std::u16string_view file, std::string* error, Change change)
+enum class Outcome { Unchanged, Changed, Refused };
+
+template <typename Change> bool Modify(std::u16string_view file, std::string* error, Change change)
 {
     std::lock_guard lock(CacheMutex());
     auto current = Load(file);
     CachedFile next = *current;
-    if (!change(next.doc))
+    switch (change(next.doc)) {
+    case Outcome::Unchanged:
         return true;
+    case Outcome::Refused:
+        if (error)
+            *error = FileNameToNative(file) + ": a section or key name that the file cannot hold";
+        return false;
+    case Outcome::Changed:
+        break;
+    }
     auto bytes = EncodeText(next.doc.Text(), next.encoding, next.bom);
     bool ok = WriteFileAtomic(file, bytes, error);
     Cache().erase(std::u16string(file));
@@ -77,7 +86,8 @@ bool Modify(std::u16string_view file, std::string* error, Change change)
 
 std::u16string Unquote(std::u16string_view value)
 {
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     return std::u16string(value);
 }
@@ -111,15 +121,16 @@ bool ProfileWriteString(std::u16string_view file, std::u16string_view section, s
 {
     return Modify(file, error, [&](IniDocument& doc) {
         if (!value)
-            return doc.DeleteKey(section, key);
-        doc.SetValue(section, key, *value);
-        return true;
+            return doc.DeleteKey(section, key) ? Outcome::Changed : Outcome::Unchanged;
+        return doc.SetValue(section, key, *value) ? Outcome::Changed : Outcome::Refused;
     });
 }
 
 bool ProfileEraseSection(std::u16string_view file, std::u16string_view section, std::string* error)
 {
-    return Modify(file, error, [&](IniDocument& doc) { return doc.EraseSection(section); });
+    return Modify(file, error, [&](IniDocument& doc) {
+        return doc.EraseSection(section) ? Outcome::Changed : Outcome::Unchanged;
+    });
 }
 
 void ProfileFlush(std::u16string_view file)

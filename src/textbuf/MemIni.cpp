@@ -50,10 +50,12 @@ bool TMemIniFileW::ReadWideString(std::u16string_view Key, std::u16string_view V
     return true;
 }
 
-bool TMemIniFileW::WriteString(std::u16string_view Section, std::u16string_view Ident, std::u16string_view Value)
+bool TMemIniFileW::WriteString(std::u16string_view Section, std::u16string_view Ident,
+                               std::u16string_view Value)
 {
     std::unique_lock lock(FLock);
-    FDocument.SetValue(Section, Ident, Value);
+    if (!FDocument.SetValue(Section, Ident, Value))
+        return false;
     FModified = true;
     return true;
 }
@@ -164,13 +166,16 @@ TIniFileUTF16::TIniFileUTF16(std::u16string_view sFile) : TIniFile(sFile), FFile
     // UTF-8 is tried before ANSI, so a list file without a mark keeps its letters.
     auto decoded = zelvo::DecodeText(*bytes);
     zelvo::IniDocument lines(decoded.text);
-    if (!zelvo::WriteFileAtomic(FFilePath, zelvo::EncodeText(lines.Text(), zelvo::TextEncoding::Utf16LE, true),
-                                &error))
+    if (!zelvo::WriteFileAtomic(FFilePath,
+                                zelvo::EncodeText(lines.Text(), zelvo::TextEncoding::Utf16LE, true), &error))
         throw std::runtime_error(error);
     zelvo::ProfileFlush(FFilePath);
 }
 
-TIniFileUTF16::~TIniFileUTF16() { UpdateFile(); }
+TIniFileUTF16::~TIniFileUTF16()
+{
+    UpdateFile();
+}
 
 void TIniFileUTF16::ReadSections(TElWideStrings* Strings)
 {

@@ -104,6 +104,45 @@ TEST(IniDocument, PaddedNamesMeanTheTrimmedName)
     }
 }
 
+// A name that would read back as another name, or as no name at all, is refused and
+// changes nothing.
+TEST(IniDocument, NamesThatCannotBeReadBackAreRefused)
+{
+    const std::u16string before = u"[S]\r\nk=1\r\n";
+    struct Case {
+        const char* name;
+        std::u16string_view section, key;
+    } cases[] = {
+        {"KeyWithEquals", u"S", u"a=b"},
+        {"KeyStartingWithBracket", u"S", u"[T]"},
+        {"KeyStartingWithSemicolonAfterBlanks", u"S", u"  ;k"},
+        {"EmptyKey", u"S", u""},
+        {"BlankKey", u"S", u" \t "},
+        {"KeyWithLineFeed", u"S", u"a\nb"},
+        {"KeyWithCarriageReturn", u"S", u"a\rb"},
+        {"KeyWithLoneSurrogate", u"S", u"a\xD800"},
+        {"SectionWithClosingBracket", u"a]b", u"k"},
+        {"SectionWithLineFeed", u"S\n[T", u"k"},
+        {"SectionWithLoneSurrogate", u"\xDC00", u"k"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IniDocument doc(before);
+        EXPECT_FALSE(doc.SetValue(c.section, c.key, u"2"));
+        EXPECT_EQ(doc.Text(), before);
+    }
+    // What stays allowed: brackets, semicolons and equals signs where they do no harm,
+    // surrogate pairs, and padding, which is trimmed.
+    IniDocument doc;
+    EXPECT_TRUE(doc.SetValue(u"[a=b;c", u"k]\U0001F600;[", u"1"));
+    EXPECT_TRUE(doc.SetValue(u" S ", u" k ", u"2"));
+    EXPECT_TRUE(doc.SetValue(u"", u"k", u"3"));
+    EXPECT_EQ(doc.Text(), u"[[a=b;c]\r\nk]\U0001F600;[=1\r\n\r\n[S]\r\nk=2\r\n\r\n[]\r\nk=3\r\n");
+    IniDocument again(doc.Text());
+    EXPECT_EQ(again.Value(u"[a=b;c", u"k]\U0001F600;["), u"1");
+    EXPECT_EQ(again.Value(u"", u"k"), u"3");
+}
+
 TEST(IniDocument, EmptyDocumentGetsSectionsWithoutLeadingBlankLine)
 {
     IniDocument doc;

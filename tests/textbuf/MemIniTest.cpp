@@ -14,7 +14,10 @@ namespace {
 using zelvo::TextEncoding;
 using zelvo::test::TempDir;
 
-std::string Utf16LE(std::u16string_view text, bool bom = true) { return zelvo::EncodeText(text, TextEncoding::Utf16LE, bom); }
+std::string Utf16LE(std::u16string_view text, bool bom = true)
+{
+    return zelvo::EncodeText(text, TextEncoding::Utf16LE, bom);
+}
 
 std::vector<std::u16string> Items(TElWideStrings& list)
 {
@@ -38,11 +41,13 @@ TEST(TMemIniFileW, SettingsFileIsUtf16LEWithMarkBothWays)
     EXPECT_TRUE(ini.WriteBool(u"New", u"Flag", true));
     EXPECT_TRUE(ini.WriteFloat(u"New", u"Zoom", 1.5));
     EXPECT_TRUE(ini.Modified());
-    EXPECT_EQ(dir.Read("Zelvo.ini"), Utf16LE(u"[Customize]\r\nFontName=Mono \u0416\r\nEmpty=\r\n"));  // not yet
+    EXPECT_EQ(dir.Read("Zelvo.ini"),
+              Utf16LE(u"[Customize]\r\nFontName=Mono \u0416\r\nEmpty=\r\n")); // not yet
     ASSERT_TRUE(ini.UpdateFile());
     EXPECT_FALSE(ini.Modified());
     EXPECT_EQ(dir.Read("Zelvo.ini"),
-              Utf16LE(u"[Customize]\r\nFontName=Mono \u0416\r\nEmpty=\r\nTabSize=4\r\n\r\n[New]\r\nFlag=1\r\nZoom=1.5\r\n"));
+              Utf16LE(u"[Customize]\r\nFontName=Mono "
+                      u"\u0416\r\nEmpty=\r\nTabSize=4\r\n\r\n[New]\r\nFlag=1\r\nZoom=1.5\r\n"));
 
     TMemIniFileW again(dir.File16("Zelvo.ini"), TextEncoding::Utf16LE);
     EXPECT_EQ(again.ReadInteger(u"Customize", u"TabSize", 0), 4);
@@ -53,7 +58,8 @@ TEST(TMemIniFileW, SettingsFileIsUtf16LEWithMarkBothWays)
 TEST(TMemIniFileW, LanguageFileIsUtf8AndMarkWinsOverTheGivenEncoding)
 {
     TempDir dir;
-    dir.Write("deu.ini", "\xEF\xBB\xBF[Main]\r\n011=Datei \xC3\xB6" "ffnen\r\n");
+    dir.Write("deu.ini", "\xEF\xBB\xBF[Main]\r\n011=Datei \xC3\xB6"
+                         "ffnen\r\n");
     TMemIniFileW lang(dir.File16("deu.ini"), TextEncoding::Utf8);
     EXPECT_EQ(lang.ReadString(u"Main", u"011", u""), u"Datei \u00f6ffnen");
 
@@ -79,11 +85,8 @@ TEST(TMemIniFileW, ReadWideStringTellsWhetherTextCameBack)
         std::u16string_view key, def, value;
         bool result;
     } cases[] = {
-        {u"set", u"d", u"v", true},
-        {u"missing", u"x", u"x", true},
-        {u"missing", u"", u"", false},
-        {u"blank", u"", u"", false},
-        {u"blank", u"d", u"d", true},
+        {u"set", u"d", u"v", true},  {u"missing", u"x", u"x", true}, {u"missing", u"", u"", false},
+        {u"blank", u"", u"", false}, {u"blank", u"d", u"d", true},
     };
     for (const auto& c : cases) {
         std::u16string value = u"junk";
@@ -117,7 +120,8 @@ TEST(TMemIniFileW, MalformedFileKeepsEverythingItDoesNotChange)
 {
     TempDir dir;
     std::string huge(10'000'000, 'q');
-    std::string original = "[Open\r\nno equals\r\nk=1\r\n\x01\x02\xFF\xFE binary\r\nbig=" + huge + "\r\n[B]\r\nj=2\r\n";
+    std::string original =
+        "[Open\r\nno equals\r\nk=1\r\n\x01\x02\xFF\xFE binary\r\nbig=" + huge + "\r\n[B]\r\nj=2\r\n";
     dir.Write("odd.ini", original);
     TMemIniFileW ini(dir.File16("odd.ini"), TextEncoding::Utf8);
     EXPECT_EQ(ini.ReadString(u"Open", u"k", u""), u"1");
@@ -147,7 +151,8 @@ TEST(TMemIniFileW, RenameWithReloadReadsTheOtherFile)
 {
     TempDir dir;
     dir.Write("eng.ini", "[Main]\r\n011=Open\r\n");
-    dir.Write("deu.ini", "[Main]\r\n011=\xC3\x96" "ffnen\r\n");
+    dir.Write("deu.ini", "[Main]\r\n011=\xC3\x96"
+                         "ffnen\r\n");
     TMemIniFileW lang(dir.File16("eng.ini"), TextEncoding::Utf8);
     lang.Rename(dir.File16("deu.ini"), true);
     EXPECT_EQ(lang.ReadString(u"Main", u"011", u""), u"\u00d6ffnen");
@@ -193,7 +198,8 @@ TEST(TCustomIniFile, TypedReads)
     struct FloatCase {
         double value;
         std::u16string_view text;
-    } floats[] = {{100000, u"100000"}, {-3, u"-3"}, {0, u"0"}, {1.5, u"1.5"}, {0.1, u"0.1"}, {1e20, u"1e+20"}};
+    } floats[] = {{100000, u"100000"}, {-3, u"-3"},   {0, u"0"},
+                  {1.5, u"1.5"},       {0.1, u"0.1"}, {1e20, u"1e+20"}};
     for (const auto& f : floats) {
         ini.WriteFloat(u"S", u"f", f.value);
         EXPECT_EQ(ini.ReadString(u"S", u"f", u""), f.text);
@@ -242,11 +248,39 @@ TEST(ProfileIniFiles, WritesKeepTheFileFormAndOtherLines)
     EXPECT_EQ(missing.ReadInteger(u"S", u"k", 7), 7);
 }
 
+TEST(IniFiles, NamesThatCannotBeReadBackAreRefusedAndChangeNothing)
+{
+    TempDir dir;
+    const std::string original = "[S]\r\nk=1\r\n";
+    dir.Write("h.ini", original);
+    struct Case {
+        const char* name;
+        std::u16string_view section, key;
+    } cases[] = {
+        {"MemoryStoreKeyWithEquals", u"S", u"a=b"},
+        {"MemoryStoreSectionWithBracket", u"S]x", u"k"},
+        {"ProfileKeyStartingWithBracket", u"S", u"[T]"},
+        {"ProfileSectionWithLineBreak", u"S\r\n[T", u"k"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemIniFileW memory(dir.File16("h.ini"));
+        EXPECT_FALSE(memory.WriteString(c.section, c.key, u"2"));
+        EXPECT_FALSE(memory.Modified());
+        TIniFileW profile(dir.File16("h.ini"));
+        EXPECT_FALSE(profile.WriteString(c.section, c.key, u"2"));
+        EXPECT_NE(profile.LastError().find("h.ini"), std::string::npos) << profile.LastError();
+        EXPECT_EQ(dir.Read("h.ini"), original);
+        EXPECT_EQ(profile.ReadString(u"S", u"k", u""), u"1");
+    }
+}
+
 TEST(TIniFileUTF16, ConvertsOnOpenOnlyWhenNeeded)
 {
     TempDir dir;
     // Without a mark, UTF-8 is tried before ANSI: the letters survive the conversion.
-    dir.Write("_list.ver", "[deu]\nName=Deutsch \xC3\xBC\n[fra]\nName=Fran\xC3\xA7" "ais\n");
+    dir.Write("_list.ver", "[deu]\nName=Deutsch \xC3\xBC\n[fra]\nName=Fran\xC3\xA7"
+                           "ais\n");
     {
         TIniFileUTF16 list(dir.File16("_list.ver"));
         EXPECT_EQ(list.ReadString(u"deu", u"Name", u""), u"Deutsch \u00fc");
@@ -256,10 +290,14 @@ TEST(TIniFileUTF16, ConvertsOnOpenOnlyWhenNeeded)
     }
     const std::string converted = Utf16LE(u"[deu]\r\nName=Deutsch \u00fc\r\n[fra]\r\nName=Fran\u00e7ais\r\n");
     EXPECT_EQ(dir.Read("_list.ver"), converted);
-    { TIniFileUTF16 again(dir.File16("_list.ver")); }
+    {
+        TIniFileUTF16 again(dir.File16("_list.ver"));
+    }
     EXPECT_EQ(dir.Read("_list.ver"), converted);
 
-    { TIniFileUTF16 created(dir.File16("new.ver")); }
+    {
+        TIniFileUTF16 created(dir.File16("new.ver"));
+    }
     EXPECT_EQ(dir.Read("new.ver"), "\xFF\xFE");
     EXPECT_THROW(TIniFileUTF16(dir.File16("no/such/dir/x.ver")), std::runtime_error);
 }
@@ -270,7 +308,8 @@ TEST(TIniFileUTF16, SectionNamesStopAtTheListLimit)
     std::u16string text;
     for (int i = 0; i < 1000; ++i)
         text += u"[section" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u"_" +
-                std::u16string(4, static_cast<char16_t>(u'a' + (i / 10) % 26)) + std::u16string(1, static_cast<char16_t>(u'A' + i / 260)) + u"]\r\n";
+                std::u16string(4, static_cast<char16_t>(u'a' + (i / 10) % 26)) +
+                std::u16string(1, static_cast<char16_t>(u'A' + i / 260)) + u"]\r\n";
     dir.Write("many.ver", Utf16LE(text));
     TIniFileUTF16 list(dir.File16("many.ver"));
     TElWideStringList names;
@@ -279,7 +318,7 @@ TEST(TIniFileUTF16, SectionNamesStopAtTheListLimit)
     for (int i = 0; i < names.Count(); ++i)
         used += names.Strings(i).size() + 1;
     EXPECT_LE(used, 8192u);
-    EXPECT_GT(used + 16, 8192u);  // as many as fit
+    EXPECT_GT(used + 16, 8192u); // as many as fit
     EXPECT_LT(names.Count(), 1000);
 }
 
