@@ -66,7 +66,71 @@ bool IsWritableKey(std::u16string_view key)
            t.find(u'=') == std::u16string_view::npos;
 }
 
+// The quotes that the profile functions remove from a value.
+bool IsQuoted(std::u16string_view s)
+{
+    return s.size() >= 2 && (s.front() == u'"' || s.front() == u'\'') && s.back() == s.front();
+}
+
+constexpr char16_t kEscape = 0x7F;
+
+int HexDigit(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    return -1;
+}
+
 } // namespace
+
+std::u16string EncodeIniValue(std::u16string_view value)
+{
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    std::u16string out;
+    out.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        char16_t c = value[i];
+        bool escape = c == u'\r' || c == u'\n' || c == kEscape || IsLoneSurrogateAt(value, i) ||
+                      (IsBlank(c) && (i == 0 || i + 1 == value.size()));
+        if (!escape) {
+            out += c;
+            continue;
+        }
+        out += kEscape;
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += kHex[(c >> shift) & 0xF];
+    }
+    return out;
+}
+
+std::u16string DecodeIniValue(std::u16string_view written)
+{
+    size_t at = written.find(kEscape);
+    if (at == std::u16string_view::npos)
+        return std::u16string(written);
+    std::u16string out(written.substr(0, at));
+    for (size_t i = at; i < written.size(); ++i) {
+        char16_t c = written[i];
+        if (c == kEscape && i + 4 < written.size()) {
+            int unit = 0;
+            for (size_t k = 1; k <= 4 && unit >= 0; ++k) {
+                int d = HexDigit(written[i + k]);
+                unit = d < 0 ? -1 : unit * 16 + d;
+            }
+            if (unit >= 0) {
+                out += static_cast<char16_t>(unit);
+                i += 4;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
 
 std::u16string FoldIniName(std::u16string_view name)
 {
@@ -81,7 +145,7 @@ std::u16string IniNameKey(std::u16string_view name)
     return FoldIniName(Trim(name));
 }
 
-IniDocument::IniDocument(std::u16string_view text)
+IniDocument::IniDocument(std::u16string_view text, IniQuotes quotes) : quotes_(quotes)
 {
     Parse(text);
 }
@@ -225,13 +289,19 @@ std::optional<std::u16string> IniDocument::Value(std::u16string_view section, st
     if (it == s->keyIndex.end())
         return std::nullopt;
     const Line& l = s->lines[it->second];
-    return l.raw.substr(l.valueStart, l.valueLength);
+    auto written = std::u16string_view(l.raw).substr(l.valueStart, l.valueLength);
+    if (quotes_ == IniQuotes::Stripped && IsQuoted(written))
+        written = written.substr(1, written.size() - 2);
+    return DecodeIniValue(written);
 }
 
 bool IniDocument::SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value)
 {
     if (!IsWritableSection(section) || !IsWritableKey(key))
         return false;
+    auto written = EncodeIniValue(value);
+    if (quotes_ == IniQuotes::Stripped && IsQuoted(written))
+        written = u'"' + written + u'"';
     if (sections_.empty())
         Clear();
     Section* s = Find(section);
@@ -252,7 +322,7 @@ bool IniDocument::SetValue(std::u16string_view section, std::u16string_view key,
     auto it = s->keyIndex.find(IniNameKey(key));
     if (it != s->keyIndex.end()) {
         Line& l = s->lines[it->second];
-        l = MakeKeyLine(l.key, value);
+        l = MakeKeyLine(l.key, written);
         return true;
     }
     // After the last key line, so that comments and blank lines closing the section stay
@@ -265,7 +335,7 @@ bool IniDocument::SetValue(std::u16string_view section, std::u16string_view key,
         while (at > 0 && Trim(s->lines[at - 1].raw).empty())
             --at;
     }
-    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), MakeKeyLine(Trim(key), value));
+    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), MakeKeyLine(Trim(key), written));
     s->Reindex();
     return true;
 }
@@ -335,7 +405,9 @@ std::vector<std::u16string> IniDocument::SectionValues(std::u16string_view secti
     if (const Section* s = Find(section))
         for (const auto& l : s->lines)
             if (l.isKey)
-                values.push_back(l.key + u"=" + l.raw.substr(l.valueStart, l.valueLength));
+                values.push_back(
+                    l.key + u"=" +
+                    DecodeIniValue(std::u16string_view(l.raw).substr(l.valueStart, l.valueLength)));
     return values;
 }
 

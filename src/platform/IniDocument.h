@@ -5,6 +5,16 @@
 //
 // Sections and keys compare without regard to letter case and to blanks at their ends;
 // the first of several equal sections or keys is the one read and written.
+//
+// Values are written so that each reads back as itself. A line cannot hold a line break,
+// reading trims blanks (up to the space) around a value, and UTF-8 files cannot hold a
+// lone surrogate; such characters are written as an escape: U+007F (DEL) followed by
+// four hexadecimal digits giving the UTF-16 code unit ("a<DEL>000Ab" is "a", LF, "b").
+// Escaped are CR, LF, DEL itself and lone surrogates wherever they stand, and a blank
+// that opens or closes the value. Everything else is written as it is and read as it
+// stands, so backslashes, quotes and percent signs (C:\dir\n.txt) mean nothing special
+// and files written by hand read as they always did: the only text read as something
+// else is a DEL followed by four hex digits, which no text file holds to any purpose.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -14,18 +24,24 @@
 
 namespace zelvo {
 
+// How a pair of quotes enclosing a value is read. Literal: as part of the value (the
+// in-memory store). Stripped: one pair is removed, as the profile functions do; a value
+// that would lose its own enclosing quotes that way is written inside one more pair.
+enum class IniQuotes { Literal, Stripped };
+
 class IniDocument {
 public:
-    IniDocument() = default;
+    explicit IniDocument(IniQuotes quotes = IniQuotes::Literal) : quotes_(quotes) {}
     // Cuts text at CR LF, CR or LF.
-    explicit IniDocument(std::u16string_view text);
+    explicit IniDocument(std::u16string_view text, IniQuotes quotes = IniQuotes::Literal);
 
     void Parse(std::u16string_view text);
     // Every line followed by CR LF.
     std::u16string Text() const;
     void Clear();
 
-    // The value as written after the first '=', blanks around it trimmed.
+    // The text after the first '=', blanks around it trimmed, quotes handled as the
+    // document says, escapes decoded: what SetValue was given.
     std::optional<std::u16string> Value(std::u16string_view section, std::u16string_view key) const;
     // Adds the section (at the end) and the key (after the section's last key) when missing.
     // Refused (false, nothing changed) for a name that would not read back as itself: a
@@ -41,7 +57,8 @@ public:
     std::vector<std::u16string> SectionNames() const;
     // Key names of a section in file order.
     std::vector<std::u16string> Keys(std::u16string_view section) const;
-    // "key=value" of every key line of a section, in file order.
+    // "key=value" of every key line of a section, in file order; the values with their
+    // escapes decoded but with any quotes kept, as the lines have them.
     std::vector<std::u16string> SectionValues(std::u16string_view section) const;
 
 private:
@@ -66,6 +83,7 @@ private:
     Section* Find(std::u16string_view section);
     void ReindexSections();
 
+    IniQuotes quotes_ = IniQuotes::Literal;
     std::vector<Section> sections_; // sections_[0] holds the lines before the first header
     std::unordered_map<std::u16string, size_t> sectionIndex_; // folded name -> first section
 };
@@ -75,5 +93,9 @@ std::u16string FoldIniName(std::u16string_view name);
 // The form under which two names are the same: blanks (up to the space) at the ends
 // trimmed, as a line is read, then folded.
 std::u16string IniNameKey(std::u16string_view name);
+
+// The escapes described above: a value as a line holds it, and back.
+std::u16string EncodeIniValue(std::u16string_view value);
+std::u16string DecodeIniValue(std::u16string_view written);
 
 } // namespace zelvo

@@ -15,7 +15,7 @@ namespace zelvo {
 namespace {
 
 struct CachedFile {
-    IniDocument doc;
+    IniDocument doc{IniQuotes::Stripped};
     TextEncoding encoding = TextEncoding::Utf8;
     bool bom = false;
     bool exists = false;
@@ -84,24 +84,13 @@ template <typename Change> bool Modify(std::u16string_view file, std::string* er
     return ok;
 }
 
-std::u16string Unquote(std::u16string_view value)
-{
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
-        value.back() == value.front())
-        value = value.substr(1, value.size() - 2);
-    return std::u16string(value);
-}
-
 } // namespace
 
 std::optional<std::u16string> ProfileReadString(std::u16string_view file, std::u16string_view section,
                                                 std::u16string_view key)
 {
     std::lock_guard lock(CacheMutex());
-    auto value = Load(file)->doc.Value(section, key);
-    if (!value)
-        return std::nullopt;
-    return Unquote(*value);
+    return Load(file)->doc.Value(section, key);
 }
 
 std::vector<std::u16string> ProfileReadSection(std::u16string_view file, std::u16string_view section)

@@ -2,6 +2,7 @@
 // The ini files of the editor's own Unicode files: the settings file, the language files
 // and lists held in memory (TMemIniFileW), highlighter ini files read key by key with
 // values of any length (TIniFileW), and a list file kept as UTF-16 LE (TIniFileUTF16).
+// All of them write a value so that it reads back as itself (escapes in IniDocument.h).
 #include "platform/IniDocument.h"
 #include "platform/TextCodec.h"
 #include "textbuf/QXIniFiles.h"

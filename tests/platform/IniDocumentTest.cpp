@@ -143,6 +143,104 @@ TEST(IniDocument, NamesThatCannotBeReadBackAreRefused)
     EXPECT_EQ(again.Value(u"", u"k"), u"3");
 }
 
+// '#' stands for the escape character U+007F, which C++ literals make hard to read.
+std::u16string Escaped(std::u16string_view text)
+{
+    std::u16string out(text);
+    for (auto& c : out)
+        if (c == u'#')
+            c = 0x7F;
+    return out;
+}
+
+// Every value reads back as itself; only what a line cannot hold changes its form.
+TEST(IniDocument, ValuesReadBackAsWritten)
+{
+    using namespace std::string_view_literals;
+    struct Case {
+        const char* name;
+        std::u16string_view value;
+        std::u16string line; // as written, '#' for the escape character
+    } cases[] = {
+        {"LineFeedsCannotInjectASection", u"a\n[Injected]\nevil=1", u"k=a#000A[Injected]#000Aevil=1"},
+        {"CarriageReturns", u"a\rb\r\nc\r", u"k=a#000Db#000D#000Ac#000D"},
+        {"BlanksAtTheEnds", u" a b\t", u"k=#0020a b#0009"},
+        {"OnlyBlanks", u"   ", u"k=#0020 #0020"},
+        {"NulAtTheEnd", u"a\0"sv, u"k=a#0000"},
+        {"NulInside", u"a\0b"sv, std::u16string(u"k=a\0b"sv)},
+        {"TheEscapeCharacter", u"\x7F", u"k=#007F"},
+        {"TextLikeAnEscape",
+         u"\x7F"
+         u"0041",
+         u"k=#007F0041"},
+        {"LoneHighSurrogate", u"\xD800x", u"k=#D800x"},
+        {"LoneLowSurrogate", u"x\xDFFF", u"k=x#DFFF"},
+        {"SurrogatesInTheWrongOrder", u"\xDE00\xD83D", u"k=#DE00#D83D"},
+        {"SurrogatePair", u"\U0001F600", u"k=\U0001F600"},
+        {"BackslashesOfAPath", u"C:\\dir\\n.txt", u"k=C:\\dir\\n.txt"},
+        {"QuotesKeptInTheMemoryForm", u"\"C:\\x.exe\" \"%1\"", u"k=\"C:\\x.exe\" \"%1\""},
+        {"NamesAndCommentCharacters", u"=[x];y", u"k==[x];y"},
+        {"Empty", u"", u"k="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IniDocument doc;
+        EXPECT_TRUE(doc.SetValue(u"S", u"k", c.value));
+        EXPECT_EQ(doc.Text(), u"[S]\r\n" + Escaped(c.line) + u"\r\n");
+        IniDocument again(doc.Text());
+        EXPECT_EQ(again.Value(u"S", u"k"), c.value);
+        EXPECT_EQ(again.SectionValues(u"S"), std::vector<std::u16string>{u"k=" + std::u16string(c.value)});
+        EXPECT_EQ(again.SectionNames(), std::vector<std::u16string>{u"S"});
+        EXPECT_EQ(again.Keys(u"S"), std::vector<std::u16string>{u"k"});
+    }
+}
+
+// Lines written before values were escaped read as they always did: a backslash or a
+// quote means nothing special, and a stray escape character without four hex digits is
+// itself.
+TEST(IniDocument, OldValuesReadUnchanged)
+{
+    IniDocument doc(Escaped(u"[S]\r\n"
+                            u"path=C:\\dir\\n.txt\r\n"
+                            u"unc = \\\\server\\share\\ \r\n"
+                            u"cmd=\"C:\\x.exe\" \"%1\"\r\n"
+                            u"pct=%APPDATA%\\x\r\n"
+                            u"stray=a#00G1#12\r\n"));
+    EXPECT_EQ(doc.Value(u"S", u"path"), u"C:\\dir\\n.txt");
+    EXPECT_EQ(doc.Value(u"S", u"unc"), u"\\\\server\\share\\");
+    EXPECT_EQ(doc.Value(u"S", u"cmd"), u"\"C:\\x.exe\" \"%1\"");
+    EXPECT_EQ(doc.Value(u"S", u"pct"), u"%APPDATA%\\x");
+    EXPECT_EQ(doc.Value(u"S", u"stray"), Escaped(u"a#00G1#12"));
+}
+
+// The profile functions strip one pair of quotes; a value with its own keeps them by
+// being written inside one more pair.
+TEST(IniDocument, StrippedQuotesReadBackAsWritten)
+{
+    struct Case {
+        const char* name;
+        std::u16string_view value, line;
+    } cases[] = {
+        {"DoubleQuoted", u"\"a b\"", u"k=\"\"a b\"\""},
+        {"SingleQuoted", u"'a'", u"k=\"'a'\""},
+        {"TwoQuotes", u"\"\"", u"k=\"\"\"\""},
+        {"OneQuote", u"\"", u"k=\""},
+        {"QuoteOnOneSide", u"\"a", u"k=\"a"},
+        {"DifferentQuotes", u"'a\"", u"k='a\""},
+        {"Plain", u"a", u"k=a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IniDocument doc(IniQuotes::Stripped);
+        EXPECT_TRUE(doc.SetValue(u"S", u"k", c.value));
+        EXPECT_EQ(doc.Text(), u"[S]\r\n" + std::u16string(c.line) + u"\r\n");
+        EXPECT_EQ(IniDocument(doc.Text(), IniQuotes::Stripped).Value(u"S", u"k"), c.value);
+    }
+    // A quoted value of an old file loses its quotes, as it always did.
+    EXPECT_EQ(IniDocument(u"[S]\r\nk= \"a\" \r\n", IniQuotes::Stripped).Value(u"S", u"k"), u"a");
+    EXPECT_EQ(IniDocument(u"[S]\r\nk= \"a\" \r\n").Value(u"S", u"k"), u"\"a\"");
+}
+
 TEST(IniDocument, EmptyDocumentGetsSectionsWithoutLeadingBlankLine)
 {
     IniDocument doc;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -273,6 +275,50 @@ TEST(IniFiles, NamesThatCannotBeReadBackAreRefusedAndChangeNothing)
         EXPECT_EQ(dir.Read("h.ini"), original);
         EXPECT_EQ(profile.ReadString(u"S", u"k", u""), u"1");
     }
+}
+
+// Each ini class writes the value to its file and a fresh object reads it back as it was.
+TEST(IniFiles, WrittenValuesReadBackFromTheFileAsThemselves)
+{
+    struct Case {
+        const char* name;
+        std::u16string_view value;
+    } cases[] = {
+        {"LineBreaksCannotInjectSectionsOrKeys", u"a\r\n[Injected]\nevil=1\r"},
+        {"BlanksAtTheEnds", u" \t padded \0"},
+        {"LoneSurrogates", u"\xD800 \xDC80\xDCFF"},
+        {"QuotesAroundTheValue", u"\"quoted\""},
+        {"PathWithBackslashes", u"C:\\dir\\n.txt"},
+    };
+    struct Store {
+        const char* name;
+        std::function<std::unique_ptr<TCustomIniFile>(const std::u16string&)> open;
+    } stores[] = {
+        {"MemoryUtf16",
+         [](const std::u16string& f) { return std::make_unique<TMemIniFileW>(f, TextEncoding::Utf16LE); }},
+        {"MemoryUtf8",
+         [](const std::u16string& f) { return std::make_unique<TMemIniFileW>(f, TextEncoding::Utf8); }},
+        {"Profile", [](const std::u16string& f) { return std::make_unique<TIniFileW>(f); }},
+    };
+    for (const auto& store : stores)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(store.name) + " " + c.name);
+            TempDir dir;
+            const auto file = dir.File16("v.ini");
+            {
+                auto ini = store.open(file);
+                EXPECT_TRUE(ini->WriteString(u"S", u"k", c.value));
+                EXPECT_TRUE(ini->WriteString(u"S", u"after", u"1"));
+                EXPECT_TRUE(ini->UpdateFile());
+            }
+            auto ini = store.open(file);
+            EXPECT_EQ(ini->ReadString(u"S", u"k", u""), c.value);
+            TElWideStringList list;
+            ini->ReadSections(&list);
+            EXPECT_EQ(Items(list), std::vector<std::u16string>{u"S"});
+            ini->ReadSection(u"S", &list);
+            EXPECT_EQ(Items(list), (std::vector<std::u16string>{u"k", u"after"}));
+        }
 }
 
 TEST(TIniFileUTF16, ConvertsOnOpenOnlyWhenNeeded)
