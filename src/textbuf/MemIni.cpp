@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 TMemIniFileW::TMemIniFileW(std::u16string_view FileName, zelvo::TextEncoding Encoding)
-    : TCustomIniFile(FileName), FEncoding(Encoding)
+    : TCustomIniFile(FileName), FGivenEncoding(Encoding), FEncoding(Encoding)
 {
     LoadLocked();
 }
@@ -16,6 +16,7 @@ void TMemIniFileW::LoadLocked()
 {
     FDocument.Clear();
     FModified = false;
+    FEncoding = FGivenEncoding;
     if (FFileName.empty() || !zelvo::FileExists(FFileName))
         return;
     std::string error;
@@ -24,10 +25,12 @@ void TMemIniFileW::LoadLocked()
         FLastError = error;
         return;
     }
-    auto decoded = zelvo::DecodeText(*bytes, FEncoding);
+    auto decoded = zelvo::DecodeText(*bytes, FGivenEncoding);
     FDocument.Parse(decoded.text);
-    // A store created to detect keeps the form the file had; one given an encoding writes it.
-    if (FEncoding == zelvo::TextEncoding::Detect)
+    // A file with a mark keeps its form: a UTF-16 file written back as UTF-8 would lose
+    // the lone surrogates of lines nobody changed. A store created to detect keeps the
+    // form the file had; otherwise the store's encoding is the file's from now on.
+    if (decoded.bom || FGivenEncoding == zelvo::TextEncoding::Detect)
         FEncoding = decoded.encoding;
 }
 
@@ -136,6 +139,12 @@ bool TMemIniFileW::Modified() const
 {
     std::shared_lock lock(FLock);
     return FModified;
+}
+
+zelvo::TextEncoding TMemIniFileW::Encoding() const
+{
+    std::shared_lock lock(FLock);
+    return FEncoding;
 }
 
 std::string TMemIniFileW::LastError() const

@@ -78,6 +78,44 @@ TEST(TMemIniFileW, LanguageFileIsUtf8AndMarkWinsOverTheGivenEncoding)
     EXPECT_EQ(detected.Encoding(), TextEncoding::Utf8);
 }
 
+// A file with a byte-order mark is written back in the form the mark names, whatever the
+// store was created with; a file without one takes the store's encoding.
+TEST(TMemIniFileW, MarkedFileIsWrittenBackInItsOwnForm)
+{
+    struct Case {
+        const char* name;
+        TextEncoding given;
+        std::string original, written;
+    } cases[] = {
+        {"Utf16FileInUtf8StoreKeepsLoneSurrogates", TextEncoding::Utf8, Utf16LE(u"[A]\r\nk=\xD800x\r\n"),
+         Utf16LE(u"[A]\r\nk=\xD800x\r\n")},
+        {"BigEndianFileInUtf16Store", TextEncoding::Utf16LE,
+         zelvo::EncodeText(u"[A]\r\nk=\u00f6\r\n", TextEncoding::Utf16BE, true),
+         zelvo::EncodeText(u"[A]\r\nk=\u00f6\r\n", TextEncoding::Utf16BE, true)},
+        {"Utf8FileInUtf16Store", TextEncoding::Utf16LE, "\xEF\xBB\xBF[A]\r\nk=\xC3\xB6\r\n",
+         "\xEF\xBB\xBF[A]\r\nk=\xC3\xB6\r\n"},
+        {"UnmarkedUtf8FileInUtf16Store", TextEncoding::Utf16LE, "[A]\r\nk=\xC3\xB6\r\n",
+         Utf16LE(u"[A]\r\nk=\u00f6\r\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("f.ini", c.original);
+        TMemIniFileW ini(dir.File16("f.ini"), c.given);
+        ASSERT_TRUE(ini.UpdateFile());
+        EXPECT_EQ(dir.Read("f.ini"), c.written);
+    }
+    // The store's own encoding still decides for the next file it is pointed at.
+    TempDir dir;
+    dir.Write("marked.ini", Utf16LE(u"[A]\r\nk=1\r\n"));
+    dir.Write("plain.ini", "[A]\r\nk=\xC3\xB6\r\n");
+    TMemIniFileW ini(dir.File16("marked.ini"), TextEncoding::Utf8);
+    EXPECT_EQ(ini.Encoding(), TextEncoding::Utf16LE);
+    ini.Rename(dir.File16("plain.ini"), true);
+    EXPECT_EQ(ini.Encoding(), TextEncoding::Utf8);
+    EXPECT_EQ(ini.ReadString(u"A", u"k", u""), u"\u00f6");
+}
+
 TEST(TMemIniFileW, ReadWideStringTellsWhetherTextCameBack)
 {
     TMemIniFileW ini;
