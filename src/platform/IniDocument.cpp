@@ -1,7 +1,10 @@
 #include "platform/IniDocument.h"
 
+#include "platform/CodePages.h"
+
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace zelvo {
@@ -42,27 +45,47 @@ bool IsLoneSurrogateAt(std::u16string_view s, size_t i)
     return false;
 }
 
+// Whether text written in the encoding reads back as it was. UTF-8 and UTF-16 hold every
+// character (lone surrogates are dealt with apart); an ANSI code page only its own.
+bool Holds(TextEncoding encoding, std::u16string_view s)
+{
+    if (encoding != TextEncoding::Ansi)
+        return true;
+    // ASCII is the same in every ANSI code page; the lines' own syntax relies on it.
+    if (std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 0x80; }))
+        return true;
+    const int codePage = SystemAnsiCodePage();
+    std::string bytes;
+    bool lossless = false;
+    WideToMultiByte(codePage, s.data(), s.size(), bytes, &lossless);
+    if (!lossless)
+        return false;
+    std::u16string back;
+    MultiByteToWide(codePage, bytes.data(), bytes.size(), back);
+    return back == s;
+}
+
 // Names are written as they are, so whatever the line would read back differently makes
-// a name unwritable: a line break, a lone surrogate, and the characters that end or mark
-// a name where a line is read.
-bool CanHoldName(std::u16string_view name)
+// a name unwritable: a line break, a lone surrogate, a character the file's encoding
+// lacks, and the characters that end or mark a name where a line is read.
+bool CanHoldName(std::u16string_view name, TextEncoding encoding)
 {
     for (size_t i = 0; i < name.size(); ++i)
         if (name[i] == u'\r' || name[i] == u'\n' || IsLoneSurrogateAt(name, i))
             return false;
-    return true;
+    return Holds(encoding, name);
 }
 
-bool IsWritableSection(std::u16string_view section)
+bool IsWritableSection(std::u16string_view section, TextEncoding encoding)
 {
     auto t = Trim(section);
-    return CanHoldName(t) && t.find(u']') == std::u16string_view::npos;
+    return CanHoldName(t, encoding) && t.find(u']') == std::u16string_view::npos;
 }
 
-bool IsWritableKey(std::u16string_view key)
+bool IsWritableKey(std::u16string_view key, TextEncoding encoding)
 {
     auto t = Trim(key);
-    return CanHoldName(t) && !t.empty() && t[0] != u'[' && t[0] != u';' &&
+    return CanHoldName(t, encoding) && !t.empty() && t[0] != u'[' && t[0] != u';' &&
            t.find(u'=') == std::u16string_view::npos;
 }
 
@@ -87,22 +110,29 @@ int HexDigit(char16_t c)
 
 } // namespace
 
-std::u16string EncodeIniValue(std::u16string_view value)
+std::u16string EncodeIniValue(std::u16string_view value, TextEncoding encoding)
 {
     static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    // Character by character only when the whole value does not fit the code page.
+    const bool lacking = !Holds(encoding, value);
     std::u16string out;
     out.reserve(value.size());
-    for (size_t i = 0; i < value.size(); ++i) {
-        char16_t c = value[i];
+    for (size_t i = 0; i < value.size();) {
+        const char16_t c = value[i];
+        const size_t n = IsHighSurrogate(c) && !IsLoneSurrogateAt(value, i) ? 2 : 1;
         bool escape = c == u'\r' || c == u'\n' || c == kEscape || IsLoneSurrogateAt(value, i) ||
-                      (IsBlank(c) && (i == 0 || i + 1 == value.size()));
-        if (!escape) {
-            out += c;
-            continue;
+                      (IsBlank(c) && (i == 0 || i + 1 == value.size())) ||
+                      (lacking && !Holds(encoding, value.substr(i, n)));
+        for (size_t k = i; k < i + n; ++k) {
+            if (!escape) {
+                out += value[k];
+                continue;
+            }
+            out += kEscape;
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += kHex[(value[k] >> shift) & 0xF];
         }
-        out += kEscape;
-        for (int shift = 12; shift >= 0; shift -= 4)
-            out += kHex[(c >> shift) & 0xF];
+        i += n;
     }
     return out;
 }
@@ -297,9 +327,9 @@ std::optional<std::u16string> IniDocument::Value(std::u16string_view section, st
 
 bool IniDocument::SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value)
 {
-    if (!IsWritableSection(section) || !IsWritableKey(key))
+    if (!IsWritableSection(section, encoding_) || !IsWritableKey(key, encoding_))
         return false;
-    auto written = EncodeIniValue(value);
+    auto written = EncodeIniValue(value, encoding_);
     if (quotes_ == IniQuotes::Stripped && IsQuoted(written))
         written = u'"' + written + u'"';
     if (sections_.empty())

@@ -7,14 +7,17 @@
 // the first of several equal sections or keys is the one read and written.
 //
 // Values are written so that each reads back as itself. A line cannot hold a line break,
-// reading trims blanks (up to the space) around a value, and UTF-8 files cannot hold a
-// lone surrogate; such characters are written as an escape: U+007F (DEL) followed by
-// four hexadecimal digits giving the UTF-16 code unit ("a<DEL>000Ab" is "a", LF, "b").
-// Escaped are CR, LF, DEL itself and lone surrogates wherever they stand, and a blank
-// that opens or closes the value. Everything else is written as it is and read as it
+// reading trims blanks (up to the space) around a value, UTF-8 files cannot hold a lone
+// surrogate, and ANSI files only the characters of their code page; such characters are
+// written as an escape: U+007F (DEL) followed by four hexadecimal digits giving the
+// UTF-16 code unit ("a<DEL>000Ab" is "a", LF, "b"). Escaped are CR, LF, DEL itself, lone
+// surrogates and, in an ANSI file, the characters its code page lacks, wherever they
+// stand, and a blank that opens or closes the value. Everything else is written as it is and read as it
 // stands, so backslashes, quotes and percent signs (C:\dir\n.txt) mean nothing special
 // and files written by hand read as they always did: the only text read as something
 // else is a DEL followed by four hex digits, which no text file holds to any purpose.
+#include "platform/TextCodec.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -36,6 +39,10 @@ public:
     explicit IniDocument(std::u16string_view text, IniQuotes quotes = IniQuotes::Literal);
 
     void Parse(std::u16string_view text);
+    // The form the text will be written in (UTF-8 until told otherwise; Detect means
+    // UTF-8): values escape what it cannot hold, and names it cannot hold are refused.
+    void SetEncoding(TextEncoding encoding) { encoding_ = encoding; }
+
     // Every line followed by CR LF.
     std::u16string Text() const;
     void Clear();
@@ -46,7 +53,7 @@ public:
     // Adds the section (at the end) and the key (after the section's last key) when missing.
     // Refused (false, nothing changed) for a name that would not read back as itself: a
     // section holding "]", a key that is blank, holds "=" or starts with "[" or ";", and
-    // either holding a line break or a lone surrogate.
+    // either holding a line break, a lone surrogate or a character the encoding lacks.
     bool SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value);
     bool DeleteKey(std::u16string_view section, std::u16string_view key);
     bool EraseSection(std::u16string_view section);
@@ -84,6 +91,7 @@ private:
     void ReindexSections();
 
     IniQuotes quotes_ = IniQuotes::Literal;
+    TextEncoding encoding_ = TextEncoding::Utf8;
     std::vector<Section> sections_; // sections_[0] holds the lines before the first header
     std::unordered_map<std::u16string, size_t> sectionIndex_; // folded name -> first section
 };
@@ -95,7 +103,7 @@ std::u16string FoldIniName(std::u16string_view name);
 std::u16string IniNameKey(std::u16string_view name);
 
 // The escapes described above: a value as a line holds it, and back.
-std::u16string EncodeIniValue(std::u16string_view value);
+std::u16string EncodeIniValue(std::u16string_view value, TextEncoding encoding = TextEncoding::Utf8);
 std::u16string DecodeIniValue(std::u16string_view written);
 
 } // namespace zelvo

@@ -50,6 +50,7 @@ std::shared_ptr<const CachedFile> Load(std::u16string_view file)
         if (auto bytes = ReadFileBytes(file)) {
             auto decoded = DecodeText(*bytes);
             loaded->doc.Parse(decoded.text);
+            loaded->doc.SetEncoding(decoded.encoding);
             loaded->encoding = decoded.encoding;
             loaded->bom = decoded.bom;
             loaded->exists = true;

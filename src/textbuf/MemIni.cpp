@@ -17,6 +17,7 @@ void TMemIniFileW::LoadLocked()
     FDocument.Clear();
     FModified = false;
     FEncoding = FGivenEncoding;
+    FDocument.SetEncoding(FEncoding);
     if (FFileName.empty() || !zelvo::FileExists(FFileName))
         return;
     std::string error;
@@ -32,6 +33,7 @@ void TMemIniFileW::LoadLocked()
     // form the file had; otherwise the store's encoding is the file's from now on.
     if (decoded.bom || FGivenEncoding == zelvo::TextEncoding::Detect)
         FEncoding = decoded.encoding;
+    FDocument.SetEncoding(FEncoding);
 }
 
 std::u16string TMemIniFileW::ReadString(std::u16string_view Section, std::u16string_view Ident,

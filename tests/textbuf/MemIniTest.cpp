@@ -359,6 +359,39 @@ TEST(IniFiles, WrittenValuesReadBackFromTheFileAsThemselves)
         }
 }
 
+// An ANSI file stays ANSI; what its code page lacks (no Windows code page has Tibetan or
+// emoji) is written as escapes, and a name holding it is refused.
+TEST(IniFiles, AnsiFileKeepsWhatItsCodePageLacks)
+{
+    const std::string original = "; \xE9t\xE9\r\n[S]\r\n";
+    const std::u16string value = u"\u0F00 \U0001F600 x";
+    const std::string line = "k=\x7F"
+                             "0F00 \x7F"
+                             "D83D\x7F"
+                             "DE00 x\r\n";
+    struct Store {
+        const char* name;
+        std::function<std::unique_ptr<TCustomIniFile>(const std::u16string&)> open;
+    } stores[] = {
+        {"MemoryDetect", [](const std::u16string& f) { return std::make_unique<TMemIniFileW>(f); }},
+        {"Profile", [](const std::u16string& f) { return std::make_unique<TIniFileW>(f); }},
+    };
+    for (const auto& store : stores) {
+        SCOPED_TRACE(store.name);
+        TempDir dir;
+        dir.Write("a.ini", original);
+        {
+            auto ini = store.open(dir.File16("a.ini"));
+            EXPECT_TRUE(ini->WriteString(u"S", u"k", value));
+            EXPECT_FALSE(ini->WriteString(u"S", u"\U0001F600", u"1"));
+            EXPECT_FALSE(ini->WriteString(u"\u0F00", u"k", u"1"));
+            EXPECT_TRUE(ini->UpdateFile());
+        }
+        EXPECT_EQ(dir.Read("a.ini"), original + line);
+        EXPECT_EQ(store.open(dir.File16("a.ini"))->ReadString(u"S", u"k", u""), value);
+    }
+}
+
 TEST(TIniFileUTF16, ConvertsOnOpenOnlyWhenNeeded)
 {
     TempDir dir;
