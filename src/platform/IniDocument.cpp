@@ -375,10 +375,11 @@ bool IniDocument::DeleteKey(std::u16string_view section, std::u16string_view key
     Section* s = Find(section);
     if (!s)
         return false;
-    auto it = s->keyIndex.find(IniNameKey(key));
-    if (it == s->keyIndex.end())
+    auto folded = IniNameKey(key);
+    if (!s->keyIndex.contains(folded))
         return false;
-    s->lines.erase(s->lines.begin() + static_cast<std::ptrdiff_t>(it->second));
+    // Every line of that key goes, so that a duplicate cannot come to be read in its place.
+    std::erase_if(s->lines, [&](const Line& l) { return l.isKey && IniNameKey(l.key) == folded; });
     s->Reindex();
     return true;
 }

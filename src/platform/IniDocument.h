@@ -55,6 +55,7 @@ public:
     // section holding "]", a key that is blank, holds "=" or starts with "[" or ";", and
     // either holding a line break, a lone surrogate or a character the encoding lacks.
     bool SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value);
+    // Removes every line of the key in the section, so that no duplicate is read after it.
     bool DeleteKey(std::u16string_view section, std::u16string_view key);
     bool EraseSection(std::u16string_view section);
 

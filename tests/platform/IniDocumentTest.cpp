@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace zelvo {
 namespace {
 
@@ -241,6 +243,28 @@ TEST(IniDocument, StrippedQuotesReadBackAsWritten)
     EXPECT_EQ(IniDocument(u"[S]\r\nk= \"a\" \r\n").Value(u"S", u"k"), u"\"a\"");
 }
 
+// Deleting a key or a section leaves nothing of that name to be read in its place.
+TEST(IniDocument, DeletedNamesDoNotComeBack)
+{
+    const std::u16string text = u"[S]\r\nk=1\r\nj=2\r\n K =3\r\n[s]\r\nk=4\r\n";
+    struct Case {
+        const char* name;
+        bool section; // EraseSection, else DeleteKey(S, k)
+        std::u16string_view left;
+    } cases[] = {
+        {"DeletedKeyTakesItsDuplicatesAlong", false, u"[S]\r\nj=2\r\n[s]\r\nk=4\r\n"},
+        {"ErasedSectionTakesItsDuplicatesAlong", true, u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IniDocument doc(text);
+        EXPECT_TRUE(c.section ? doc.EraseSection(u"S") : doc.DeleteKey(u"S", u"k"));
+        EXPECT_EQ(doc.Text(), c.left);
+        EXPECT_EQ(doc.Value(u"S", u"k"), std::nullopt);
+        EXPECT_FALSE(c.section ? doc.EraseSection(u"S") : doc.DeleteKey(u"S", u"k"));
+    }
+}
+
 TEST(IniDocument, EmptyDocumentGetsSectionsWithoutLeadingBlankLine)
 {
     IniDocument doc;
@@ -262,6 +286,93 @@ TEST(IniDocument, MalformedInputIsKeptAndReadSafely)
     EXPECT_EQ(doc.Value(u"Open", u"k"), u"1");
     EXPECT_EQ(doc.Value(u"Open", u"big")->size(), huge.size());
     EXPECT_EQ(doc.Text(), text);
+}
+
+std::vector<std::u16string> LinesOf(std::u16string_view text)
+{
+    std::vector<std::u16string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = std::min(text.find_first_of(u"\r\n", pos), text.size());
+        lines.emplace_back(text.substr(pos, end - pos));
+        pos = end;
+        if (pos < text.size() && text[pos] == u'\r')
+            ++pos;
+        if (pos < text.size() && text[pos] == u'\n')
+            ++pos;
+    }
+    return lines;
+}
+
+// Random text as an ini file, with the pieces that shape one: every line survives a
+// parse, a write changes or adds only its own lines, and the written value reads back.
+TEST(IniDocument, RandomTextKeepsItsLinesAndTakesWrites)
+{
+    static const std::u16string_view kPieces[] = {
+        u"[", u"]", u"=",    u";",    u"\r",     u"\n",         u"\r\n",   u" ",      u"\t",     u"\"",
+        u"a", u"K", u"\x7F", u"0041", u"\u00e9", u"\U0001F600", u"\xD800", u"\xDC00", u"\uFEFF",
+    };
+    for (unsigned seed = 1; seed <= 20000; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        std::u16string text;
+        for (size_t n = random() % 200; n > 0; --n)
+            if (random() % 4 == 0)
+                text += static_cast<char16_t>(random());
+            else
+                text += kPieces[random() % std::size(kPieces)];
+        IniDocument doc(text);
+        const auto lines = LinesOf(text);
+        ASSERT_EQ(LinesOf(doc.Text()), lines);
+        EXPECT_EQ(IniDocument(doc.Text()).Text(), doc.Text());
+
+        const auto sections = doc.SectionNames();
+        for (const auto& section : sections)
+            for (const auto& key : doc.Keys(section))
+                EXPECT_TRUE(doc.Value(section, key).has_value());
+        const std::u16string section = sections.empty() ? u"New" : sections[random() % sections.size()];
+        const auto keys = doc.Keys(section);
+        // An existing key (its line is rewritten) or a new one (added after the last key).
+        const bool existing = !keys.empty() && random() % 2;
+        const std::u16string key = existing ? keys[random() % keys.size()] : u"added";
+        std::u16string value(kPieces[random() % std::size(kPieces)]);
+        value += kPieces[random() % std::size(kPieces)];
+        if (!doc.SetValue(section, key, value))
+            continue; // a name from the text that no line could be written under
+        auto after = LinesOf(doc.Text());
+        if (existing) {
+            ASSERT_EQ(after.size(), lines.size());
+            size_t changed = 0;
+            for (size_t i = 0; i < lines.size(); ++i)
+                changed += after[i] != lines[i];
+            EXPECT_LE(changed, 1u);
+        } else {
+            EXPECT_LE(after.size(), lines.size() + 3);
+            size_t kept = 0;
+            for (const auto& line : after)
+                if (kept < lines.size() && line == lines[kept])
+                    ++kept;
+            EXPECT_EQ(kept, lines.size());
+        }
+        IniDocument again(doc.Text());
+        EXPECT_EQ(again.Value(section, key), value);
+        auto keysAfter = keys;
+        if (!existing)
+            keysAfter.push_back(key);
+        EXPECT_EQ(again.Keys(section), keysAfter);
+        auto sectionsAfter = sections;
+        if (sections.empty())
+            sectionsAfter.push_back(section);
+        EXPECT_EQ(again.SectionNames(), sectionsAfter);
+
+        // A deleted key is gone, whatever lines of the same name the text held.
+        const auto& gone = keysAfter[random() % keysAfter.size()];
+        EXPECT_TRUE(again.DeleteKey(section, gone));
+        EXPECT_EQ(again.Value(section, gone), std::nullopt);
+        EXPECT_FALSE(again.DeleteKey(section, gone));
+        if (HasFailure())
+            return;
+    }
 }
 
 } // namespace
