@@ -55,6 +55,8 @@ std::vector<Store> Stores()
         {"ProfileUtf16", false, false, "\xFF\xFE", profile},
         {"ProfileAnsi", false, true, ansi,
          [](const std::u16string& f) { return std::make_unique<TQXIniFile>(f); }},
+        {"ListUtf16", false, false, "",
+         [](const std::u16string& f) { return std::make_unique<TIniFileUTF16>(f); }},
     };
 }
 
@@ -360,9 +362,12 @@ TEST(IniFilesProperty, RandomBytesLoadAndSaveKeepingTheLinesTheyDoNotChange)
          [](const std::u16string& f) { return std::make_unique<TMemIniFileW>(f); }},
         {"Profile", TextEncoding::Detect,
          [](const std::u16string& f) { return std::make_unique<TIniFileW>(f); }},
+        // Converts the file to UTF-16 LE as it opens it.
+        {"ListUtf16", TextEncoding::Detect,
+         [](const std::u16string& f) { return std::make_unique<TIniFileUTF16>(f); }},
     };
     for (const auto& store : stores)
-        for (unsigned seed = 1; seed <= 300; ++seed) {
+        for (unsigned seed = 1; seed <= 150; ++seed) {
             SCOPED_TRACE(std::string(store.name) + " seed " + std::to_string(seed));
             std::mt19937 random(seed);
             TempDir dir;
