@@ -12,10 +12,11 @@
 // written as an escape: U+007F (DEL) followed by four hexadecimal digits giving the
 // UTF-16 code unit ("a<DEL>000Ab" is "a", LF, "b"). Escaped are CR, LF, DEL itself, lone
 // surrogates and, in an ANSI file, the characters its code page lacks, wherever they
-// stand, and a blank that opens or closes the value. Everything else is written as it is and read as it
-// stands, so backslashes, quotes and percent signs (C:\dir\n.txt) mean nothing special
-// and files written by hand read as they always did: the only text read as something
-// else is a DEL followed by four hex digits, which no text file holds to any purpose.
+// stand, and a blank that opens or closes the value. Everything else is written as it is
+// and read as it stands, so backslashes, quotes and percent signs (C:\dir\n.txt) mean
+// nothing special and files written by hand read as they always did: the only text read
+// as something else is a DEL followed by four hex digits, which no text file holds to any
+// purpose.
 #include "platform/TextCodec.h"
 
 #include <cstddef>

@@ -74,7 +74,7 @@ template <typename Change> bool Modify(std::u16string_view file, std::string* er
         return true;
     case Outcome::Refused:
         if (error)
-            *error = FileNameToNative(file) + ": a section or key name that the file cannot hold";
+            *error = FileNameToNative(file) + ": the section or key name cannot be written to the file";
         return false;
     case Outcome::Changed:
         break;

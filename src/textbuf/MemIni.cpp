@@ -30,7 +30,7 @@ void TMemIniFileW::LoadLocked()
     FDocument.Parse(decoded.text);
     // A file with a mark keeps its form: a UTF-16 file written back as UTF-8 would lose
     // the lone surrogates of lines nobody changed. A store created to detect keeps the
-    // form the file had; otherwise the store's encoding is the file's from now on.
+    // form it found; otherwise a file without a mark is written in the store's encoding.
     if (decoded.bom || FGivenEncoding == zelvo::TextEncoding::Detect)
         FEncoding = decoded.encoding;
     FDocument.SetEncoding(FEncoding);
