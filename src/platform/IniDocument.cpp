@@ -1,14 +1,20 @@
 #include "platform/IniDocument.h"
 
+#include "platform/CodePages.h"
+
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace zelvo {
 
 namespace {
 
-bool IsBlank(char16_t c) { return c <= u' '; }
+bool IsBlank(char16_t c)
+{
+    return c <= u' ';
+}
 
 std::u16string_view Trim(std::u16string_view s)
 {
@@ -20,7 +26,142 @@ std::u16string_view Trim(std::u16string_view s)
     return s.substr(b, e - b);
 }
 
+bool IsHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// A surrogate without its partner: UTF-8 files cannot hold it as it is.
+bool IsLoneSurrogateAt(std::u16string_view s, size_t i)
+{
+    if (IsHighSurrogate(s[i]))
+        return i + 1 == s.size() || !IsLowSurrogate(s[i + 1]);
+    if (IsLowSurrogate(s[i]))
+        return i == 0 || !IsHighSurrogate(s[i - 1]);
+    return false;
+}
+
+// Whether text written in the encoding reads back as it was. UTF-8 and UTF-16 hold every
+// character (lone surrogates are dealt with apart); an ANSI code page only its own.
+bool Holds(TextEncoding encoding, std::u16string_view s)
+{
+    if (encoding != TextEncoding::Ansi)
+        return true;
+    // ASCII is the same in every ANSI code page; the lines' own syntax relies on it.
+    if (std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 0x80; }))
+        return true;
+    const int codePage = SystemAnsiCodePage();
+    std::string bytes;
+    bool lossless = false;
+    WideToMultiByte(codePage, s.data(), s.size(), bytes, &lossless);
+    if (!lossless)
+        return false;
+    std::u16string back;
+    MultiByteToWide(codePage, bytes.data(), bytes.size(), back);
+    return back == s;
+}
+
+// Names are written as they are, so whatever the line would read back differently makes
+// a name unwritable: a line break, a lone surrogate, a character the file's encoding
+// lacks, and the characters that end or mark a name where a line is read.
+bool CanHoldName(std::u16string_view name, TextEncoding encoding)
+{
+    for (size_t i = 0; i < name.size(); ++i)
+        if (name[i] == u'\r' || name[i] == u'\n' || IsLoneSurrogateAt(name, i))
+            return false;
+    return Holds(encoding, name);
+}
+
+bool IsWritableSection(std::u16string_view section, TextEncoding encoding)
+{
+    auto t = Trim(section);
+    return CanHoldName(t, encoding) && t.find(u']') == std::u16string_view::npos;
+}
+
+bool IsWritableKey(std::u16string_view key, TextEncoding encoding)
+{
+    auto t = Trim(key);
+    return CanHoldName(t, encoding) && !t.empty() && t[0] != u'[' && t[0] != u';' &&
+           t.find(u'=') == std::u16string_view::npos;
+}
+
+// The quotes that the profile functions remove from a value.
+bool IsQuoted(std::u16string_view s)
+{
+    return s.size() >= 2 && (s.front() == u'"' || s.front() == u'\'') && s.back() == s.front();
+}
+
+constexpr char16_t kEscape = 0x7F;
+
+int HexDigit(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    return -1;
+}
+
 } // namespace
+
+std::u16string EncodeIniValue(std::u16string_view value, TextEncoding encoding)
+{
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    // Character by character only when the whole value does not fit the code page.
+    const bool lacking = !Holds(encoding, value);
+    std::u16string out;
+    out.reserve(value.size());
+    for (size_t i = 0; i < value.size();) {
+        const char16_t c = value[i];
+        const size_t n = IsHighSurrogate(c) && !IsLoneSurrogateAt(value, i) ? 2 : 1;
+        bool escape = c == u'\r' || c == u'\n' || c == kEscape || IsLoneSurrogateAt(value, i) ||
+                      (IsBlank(c) && (i == 0 || i + 1 == value.size())) ||
+                      (lacking && !Holds(encoding, value.substr(i, n)));
+        for (size_t k = i; k < i + n; ++k) {
+            if (!escape) {
+                out += value[k];
+                continue;
+            }
+            out += kEscape;
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += kHex[(value[k] >> shift) & 0xF];
+        }
+        i += n;
+    }
+    return out;
+}
+
+std::u16string DecodeIniValue(std::u16string_view written)
+{
+    size_t at = written.find(kEscape);
+    if (at == std::u16string_view::npos)
+        return std::u16string(written);
+    std::u16string out(written.substr(0, at));
+    for (size_t i = at; i < written.size(); ++i) {
+        char16_t c = written[i];
+        if (c == kEscape && i + 4 < written.size()) {
+            int unit = 0;
+            for (size_t k = 1; k <= 4 && unit >= 0; ++k) {
+                int d = HexDigit(written[i + k]);
+                unit = d < 0 ? -1 : unit * 16 + d;
+            }
+            if (unit >= 0) {
+                out += static_cast<char16_t>(unit);
+                i += 4;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
 
 std::u16string FoldIniName(std::u16string_view name)
 {
@@ -30,7 +171,15 @@ std::u16string FoldIniName(std::u16string_view name)
     return out;
 }
 
-IniDocument::IniDocument(std::u16string_view text) { Parse(text); }
+std::u16string IniNameKey(std::u16string_view name)
+{
+    return FoldIniName(Trim(name));
+}
+
+IniDocument::IniDocument(std::u16string_view text, IniQuotes quotes) : quotes_(quotes)
+{
+    Parse(text);
+}
 
 void IniDocument::Clear()
 {
@@ -50,7 +199,8 @@ IniDocument::Line IniDocument::ParseLine(std::u16string_view raw, bool& isHeader
     if (t[0] == u'[') {
         isHeader = true;
         auto close = t.find(u']');
-        headerName = Trim(t.substr(1, close == std::u16string_view::npos ? std::u16string_view::npos : close - 1));
+        headerName =
+            Trim(t.substr(1, close == std::u16string_view::npos ? std::u16string_view::npos : close - 1));
         return line;
     }
     auto eq = raw.find(u'=');
@@ -119,7 +269,7 @@ void IniDocument::Section::Reindex()
     keyIndex.clear();
     for (size_t i = 0; i < lines.size(); ++i)
         if (lines[i].isKey)
-            keyIndex.emplace(FoldIniName(lines[i].key), i);
+            keyIndex.emplace(IniNameKey(lines[i].key), i);
 }
 
 void IniDocument::ReindexSections()
@@ -127,7 +277,7 @@ void IniDocument::ReindexSections()
     sectionIndex_.clear();
     // The lines before the first header belong to no section that can be named.
     for (size_t i = 1; i < sections_.size(); ++i)
-        sectionIndex_.emplace(FoldIniName(sections_[i].name), i);
+        sectionIndex_.emplace(IniNameKey(sections_[i].name), i);
 }
 
 std::u16string IniDocument::Text() const
@@ -152,7 +302,7 @@ std::u16string IniDocument::Text() const
 
 const IniDocument::Section* IniDocument::Find(std::u16string_view section) const
 {
-    auto it = sectionIndex_.find(FoldIniName(section));
+    auto it = sectionIndex_.find(IniNameKey(section));
     return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
@@ -166,15 +316,23 @@ std::optional<std::u16string> IniDocument::Value(std::u16string_view section, st
     const Section* s = Find(section);
     if (!s)
         return std::nullopt;
-    auto it = s->keyIndex.find(FoldIniName(key));
+    auto it = s->keyIndex.find(IniNameKey(key));
     if (it == s->keyIndex.end())
         return std::nullopt;
     const Line& l = s->lines[it->second];
-    return l.raw.substr(l.valueStart, l.valueLength);
+    auto written = std::u16string_view(l.raw).substr(l.valueStart, l.valueLength);
+    if (quotes_ == IniQuotes::Stripped && IsQuoted(written))
+        written = written.substr(1, written.size() - 2);
+    return DecodeIniValue(written);
 }
 
-void IniDocument::SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value)
+bool IniDocument::SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value)
 {
+    if (!IsWritableSection(section, encoding_) || !IsWritableKey(key, encoding_))
+        return false;
+    auto written = EncodeIniValue(value, encoding_);
+    if (quotes_ == IniQuotes::Stripped && IsQuoted(written))
+        written = u'"' + written + u'"';
     if (sections_.empty())
         Clear();
     Section* s = Find(section);
@@ -189,15 +347,14 @@ void IniDocument::SetValue(std::u16string_view section, std::u16string_view key,
         added.header = Line{};
         added.header->raw = u"[" + added.name + u"]";
         sections_.push_back(std::move(added));
-        sectionIndex_.emplace(FoldIniName(sections_.back().name), sections_.size() - 1);
+        sectionIndex_.emplace(IniNameKey(sections_.back().name), sections_.size() - 1);
         s = &sections_.back();
     }
-    auto folded = FoldIniName(Trim(key));
-    auto it = s->keyIndex.find(folded);
+    auto it = s->keyIndex.find(IniNameKey(key));
     if (it != s->keyIndex.end()) {
         Line& l = s->lines[it->second];
-        l = MakeKeyLine(l.key, value);
-        return;
+        l = MakeKeyLine(l.key, written);
+        return true;
     }
     // After the last key line, so that comments and blank lines closing the section stay
     // last; in a section without keys, after its last non-blank line.
@@ -209,8 +366,9 @@ void IniDocument::SetValue(std::u16string_view section, std::u16string_view key,
         while (at > 0 && Trim(s->lines[at - 1].raw).empty())
             --at;
     }
-    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), MakeKeyLine(Trim(key), value));
+    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), MakeKeyLine(Trim(key), written));
     s->Reindex();
+    return true;
 }
 
 bool IniDocument::DeleteKey(std::u16string_view section, std::u16string_view key)
@@ -218,21 +376,22 @@ bool IniDocument::DeleteKey(std::u16string_view section, std::u16string_view key
     Section* s = Find(section);
     if (!s)
         return false;
-    auto it = s->keyIndex.find(FoldIniName(key));
-    if (it == s->keyIndex.end())
+    auto folded = IniNameKey(key);
+    if (!s->keyIndex.contains(folded))
         return false;
-    s->lines.erase(s->lines.begin() + static_cast<std::ptrdiff_t>(it->second));
+    // Every line of that key goes, so that a duplicate cannot come to be read in its place.
+    std::erase_if(s->lines, [&](const Line& l) { return l.isKey && IniNameKey(l.key) == folded; });
     s->Reindex();
     return true;
 }
 
 bool IniDocument::EraseSection(std::u16string_view section)
 {
-    auto folded = FoldIniName(section);
+    auto folded = IniNameKey(section);
     bool erased = false;
     // Every section of that name goes, so that a duplicate cannot reappear in its place.
     for (size_t i = sections_.size(); i > 1; --i)
-        if (FoldIniName(sections_[i - 1].name) == folded) {
+        if (IniNameKey(sections_[i - 1].name) == folded) {
             sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(i - 1));
             erased = true;
         }
@@ -241,7 +400,10 @@ bool IniDocument::EraseSection(std::u16string_view section)
     return erased;
 }
 
-bool IniDocument::SectionExists(std::u16string_view section) const { return Find(section) != nullptr; }
+bool IniDocument::SectionExists(std::u16string_view section) const
+{
+    return Find(section) != nullptr;
+}
 
 bool IniDocument::ValueExists(std::u16string_view section, std::u16string_view key) const
 {
@@ -252,7 +414,7 @@ std::vector<std::u16string> IniDocument::SectionNames() const
 {
     std::vector<std::u16string> names;
     for (size_t i = 1; i < sections_.size(); ++i) {
-        auto it = sectionIndex_.find(FoldIniName(sections_[i].name));
+        auto it = sectionIndex_.find(IniNameKey(sections_[i].name));
         if (it != sectionIndex_.end() && it->second == i)
             names.push_back(sections_[i].name);
     }
@@ -275,7 +437,9 @@ std::vector<std::u16string> IniDocument::SectionValues(std::u16string_view secti
     if (const Section* s = Find(section))
         for (const auto& l : s->lines)
             if (l.isKey)
-                values.push_back(l.key + u"=" + l.raw.substr(l.valueStart, l.valueLength));
+                values.push_back(
+                    l.key + u"=" +
+                    DecodeIniValue(std::u16string_view(l.raw).substr(l.valueStart, l.valueLength)));
     return values;
 }
 

@@ -15,7 +15,7 @@ namespace zelvo {
 namespace {
 
 struct CachedFile {
-    IniDocument doc;
+    IniDocument doc{IniQuotes::Stripped};
     TextEncoding encoding = TextEncoding::Utf8;
     bool bom = false;
     bool exists = false;
@@ -50,6 +50,7 @@ std::shared_ptr<const CachedFile> Load(std::u16string_view file)
         if (auto bytes = ReadFileBytes(file)) {
             auto decoded = DecodeText(*bytes);
             loaded->doc.Parse(decoded.text);
+            loaded->doc.SetEncoding(decoded.encoding);
             loaded->encoding = decoded.encoding;
             loaded->bom = decoded.bom;
             loaded->exists = true;
@@ -61,25 +62,27 @@ std::shared_ptr<const CachedFile> Load(std::u16string_view file)
     return slot;
 }
 
-template <typename Change>
-bool Modify(std::u16string_view file, std::string* error, Change change)
+enum class Outcome { Unchanged, Changed, Refused };
+
+template <typename Change> bool Modify(std::u16string_view file, std::string* error, Change change)
 {
     std::lock_guard lock(CacheMutex());
     auto current = Load(file);
     CachedFile next = *current;
-    if (!change(next.doc))
+    switch (change(next.doc)) {
+    case Outcome::Unchanged:
         return true;
+    case Outcome::Refused:
+        if (error)
+            *error = FileNameToNative(file) + ": the section or key name cannot be written to the file";
+        return false;
+    case Outcome::Changed:
+        break;
+    }
     auto bytes = EncodeText(next.doc.Text(), next.encoding, next.bom);
     bool ok = WriteFileAtomic(file, bytes, error);
     Cache().erase(std::u16string(file));
     return ok;
-}
-
-std::u16string Unquote(std::u16string_view value)
-{
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
-        value = value.substr(1, value.size() - 2);
-    return std::u16string(value);
 }
 
 } // namespace
@@ -88,10 +91,7 @@ std::optional<std::u16string> ProfileReadString(std::u16string_view file, std::u
                                                 std::u16string_view key)
 {
     std::lock_guard lock(CacheMutex());
-    auto value = Load(file)->doc.Value(section, key);
-    if (!value)
-        return std::nullopt;
-    return Unquote(*value);
+    return Load(file)->doc.Value(section, key);
 }
 
 std::vector<std::u16string> ProfileReadSection(std::u16string_view file, std::u16string_view section)
@@ -111,15 +111,16 @@ bool ProfileWriteString(std::u16string_view file, std::u16string_view section, s
 {
     return Modify(file, error, [&](IniDocument& doc) {
         if (!value)
-            return doc.DeleteKey(section, key);
-        doc.SetValue(section, key, *value);
-        return true;
+            return doc.DeleteKey(section, key) ? Outcome::Changed : Outcome::Unchanged;
+        return doc.SetValue(section, key, *value) ? Outcome::Changed : Outcome::Refused;
     });
 }
 
 bool ProfileEraseSection(std::u16string_view file, std::u16string_view section, std::string* error)
 {
-    return Modify(file, error, [&](IniDocument& doc) { return doc.EraseSection(section); });
+    return Modify(file, error, [&](IniDocument& doc) {
+        return doc.EraseSection(section) ? Outcome::Changed : Outcome::Unchanged;
+    });
 }
 
 void ProfileFlush(std::u16string_view file)

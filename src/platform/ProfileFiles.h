@@ -11,14 +11,16 @@
 
 namespace zelvo {
 
-// The value with blanks trimmed and one pair of enclosing quotes removed; nullopt for a
-// missing file, section or key.
+// The value with blanks trimmed, one pair of enclosing quotes removed and escapes decoded
+// (see IniDocument: a written value reads back as itself); nullopt for a missing file,
+// section or key.
 std::optional<std::u16string> ProfileReadString(std::u16string_view file, std::u16string_view section,
                                                 std::u16string_view key);
-// "key=value" lines of the section in file order.
+// "key=value" lines of the section in file order, quotes kept as the file has them.
 std::vector<std::u16string> ProfileReadSection(std::u16string_view file, std::u16string_view section);
 std::vector<std::u16string> ProfileReadSectionNames(std::u16string_view file);
-// A null value deletes the key. False with *error when the file cannot be written.
+// A null value deletes the key. False with *error when the file cannot be written, or
+// when a name cannot be written back (see IniDocument::SetValue); the file is then as it was.
 bool ProfileWriteString(std::u16string_view file, std::u16string_view section, std::u16string_view key,
                         std::optional<std::u16string_view> value, std::string* error = nullptr);
 bool ProfileEraseSection(std::u16string_view file, std::u16string_view section, std::string* error = nullptr);

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 TMemIniFileW::TMemIniFileW(std::u16string_view FileName, zelvo::TextEncoding Encoding)
-    : TCustomIniFile(FileName), FEncoding(Encoding)
+    : TCustomIniFile(FileName), FGivenEncoding(Encoding), FEncoding(Encoding)
 {
     LoadLocked();
 }
@@ -16,6 +16,8 @@ void TMemIniFileW::LoadLocked()
 {
     FDocument.Clear();
     FModified = false;
+    FEncoding = FGivenEncoding;
+    FDocument.SetEncoding(FEncoding);
     if (FFileName.empty() || !zelvo::FileExists(FFileName))
         return;
     std::string error;
@@ -24,11 +26,14 @@ void TMemIniFileW::LoadLocked()
         FLastError = error;
         return;
     }
-    auto decoded = zelvo::DecodeText(*bytes, FEncoding);
+    auto decoded = zelvo::DecodeText(*bytes, FGivenEncoding);
     FDocument.Parse(decoded.text);
-    // A store created to detect keeps the form the file had; one given an encoding writes it.
-    if (FEncoding == zelvo::TextEncoding::Detect)
+    // A file with a mark keeps its form: a UTF-16 file written back as UTF-8 would lose
+    // the lone surrogates of lines nobody changed. A store created to detect keeps the
+    // form it found; otherwise a file without a mark is written in the store's encoding.
+    if (decoded.bom || FGivenEncoding == zelvo::TextEncoding::Detect)
         FEncoding = decoded.encoding;
+    FDocument.SetEncoding(FEncoding);
 }
 
 std::u16string TMemIniFileW::ReadString(std::u16string_view Section, std::u16string_view Ident,
@@ -50,10 +55,12 @@ bool TMemIniFileW::ReadWideString(std::u16string_view Key, std::u16string_view V
     return true;
 }
 
-bool TMemIniFileW::WriteString(std::u16string_view Section, std::u16string_view Ident, std::u16string_view Value)
+bool TMemIniFileW::WriteString(std::u16string_view Section, std::u16string_view Ident,
+                               std::u16string_view Value)
 {
     std::unique_lock lock(FLock);
-    FDocument.SetValue(Section, Ident, Value);
+    if (!FDocument.SetValue(Section, Ident, Value))
+        return false;
     FModified = true;
     return true;
 }
@@ -136,6 +143,12 @@ bool TMemIniFileW::Modified() const
     return FModified;
 }
 
+zelvo::TextEncoding TMemIniFileW::Encoding() const
+{
+    std::shared_lock lock(FLock);
+    return FEncoding;
+}
+
 std::string TMemIniFileW::LastError() const
 {
     std::shared_lock lock(FLock);
@@ -164,13 +177,16 @@ TIniFileUTF16::TIniFileUTF16(std::u16string_view sFile) : TIniFile(sFile), FFile
     // UTF-8 is tried before ANSI, so a list file without a mark keeps its letters.
     auto decoded = zelvo::DecodeText(*bytes);
     zelvo::IniDocument lines(decoded.text);
-    if (!zelvo::WriteFileAtomic(FFilePath, zelvo::EncodeText(lines.Text(), zelvo::TextEncoding::Utf16LE, true),
-                                &error))
+    if (!zelvo::WriteFileAtomic(FFilePath,
+                                zelvo::EncodeText(lines.Text(), zelvo::TextEncoding::Utf16LE, true), &error))
         throw std::runtime_error(error);
     zelvo::ProfileFlush(FFilePath);
 }
 
-TIniFileUTF16::~TIniFileUTF16() { UpdateFile(); }
+TIniFileUTF16::~TIniFileUTF16()
+{
+    UpdateFile();
+}
 
 void TIniFileUTF16::ReadSections(TElWideStrings* Strings)
 {

@@ -2,6 +2,7 @@
 // The ini files of the editor's own Unicode files: the settings file, the language files
 // and lists held in memory (TMemIniFileW), highlighter ini files read key by key with
 // values of any length (TIniFileW), and a list file kept as UTF-16 LE (TIniFileUTF16).
+// All of them write a value so that it reads back as itself (escapes in IniDocument.h).
 #include "platform/IniDocument.h"
 #include "platform/TextCodec.h"
 #include "textbuf/QXIniFiles.h"
@@ -13,8 +14,9 @@
 // background thread while the user-interface thread writes, so the store locks itself.
 class TMemIniFileW : public TCustomIniFile {
 public:
-    // Reads the file when it exists. A byte-order mark in the file decides its encoding;
-    // otherwise `Encoding` does (Detect: UTF-8 when valid, else the system ANSI code page).
+    // Reads the file when it exists. A byte-order mark in the file decides its encoding,
+    // for reading and for writing it back; otherwise `Encoding` does (Detect: UTF-8 when
+    // valid, else the system ANSI code page, and the file is written back in that form).
     explicit TMemIniFileW(std::u16string_view FileName = {},
                           zelvo::TextEncoding Encoding = zelvo::TextEncoding::Detect);
 
@@ -24,7 +26,8 @@ public:
     // Value = the stored text, Default when that is empty; True when a non-empty text came back.
     bool ReadWideString(std::u16string_view Key, std::u16string_view ValueName, std::u16string_view DefValue,
                         std::u16string& Value);
-    bool WriteString(std::u16string_view Section, std::u16string_view Ident, std::u16string_view Value) override;
+    bool WriteString(std::u16string_view Section, std::u16string_view Ident,
+                     std::u16string_view Value) override;
     void ReadSections(TElWideStrings* Strings) override;
     void ReadSection(std::u16string_view Section, TElWideStrings* Strings) override;
     void ReadSectionValues(std::u16string_view Section, TElWideStrings* Strings) override;
@@ -41,13 +44,15 @@ public:
     void Rename(std::u16string_view FileName, bool Reload);
 
     bool Modified() const;
-    zelvo::TextEncoding Encoding() const { return FEncoding; }
+    // The form UpdateFile writes.
+    zelvo::TextEncoding Encoding() const;
     std::string LastError() const;
 
 private:
     void LoadLocked();
 
-    zelvo::TextEncoding FEncoding;
+    zelvo::TextEncoding FGivenEncoding; // for files without a mark
+    zelvo::TextEncoding FEncoding;      // the form UpdateFile writes
     bool FModified = false;
     zelvo::IniDocument FDocument;
     std::string FLastError;

@@ -22,7 +22,7 @@ bool TCustomIniFile::ValueExists(std::u16string_view Section, std::u16string_vie
     TElWideStringList keys;
     ReadSection(Section, &keys);
     for (int i = 0; i < keys.Count(); ++i)
-        if (zelvo::FoldIniName(keys.View(i)) == zelvo::FoldIniName(Ident))
+        if (zelvo::IniNameKey(keys.View(i)) == zelvo::IniNameKey(Ident))
             return true;
     return false;
 }
@@ -102,7 +102,10 @@ bool TIniFile::WriteString(std::u16string_view Section, std::u16string_view Iden
     return zelvo::ProfileWriteString(FFileName, Section, Ident, Value, &FLastError);
 }
 
-void TIniFile::ReadSections(TElWideStrings* Strings) { zelvo::FillStrings(Strings, zelvo::ProfileReadSectionNames(FFileName)); }
+void TIniFile::ReadSections(TElWideStrings* Strings)
+{
+    zelvo::FillStrings(Strings, zelvo::ProfileReadSectionNames(FFileName));
+}
 
 void TIniFile::ReadSection(std::u16string_view Section, TElWideStrings* Strings)
 {
@@ -132,9 +135,9 @@ void TIniFile::DeleteKey(std::u16string_view Section, std::u16string_view Ident)
 bool TIniFile::SectionExists(std::u16string_view Section)
 {
     auto names = zelvo::ProfileReadSectionNames(FFileName);
-    auto folded = zelvo::FoldIniName(Section);
+    auto folded = zelvo::IniNameKey(Section);
     for (const auto& n : names)
-        if (zelvo::FoldIniName(n) == folded)
+        if (zelvo::IniNameKey(n) == folded)
             return true;
     return false;
 }

@@ -18,8 +18,11 @@ public:
 
     virtual std::u16string ReadString(std::u16string_view Section, std::u16string_view Ident,
                                       std::u16string_view Default) = 0;
-    // False when the value could not be stored.
-    virtual bool WriteString(std::u16string_view Section, std::u16string_view Ident, std::u16string_view Value) = 0;
+    // False when the value could not be stored: a name the file cannot hold (a section
+    // holding "]", a key holding "=" or starting with "[" or ";", see IniDocument) or a
+    // failed write.
+    virtual bool WriteString(std::u16string_view Section, std::u16string_view Ident,
+                             std::u16string_view Value) = 0;
     virtual void ReadSections(TElWideStrings* Strings) = 0;
     // The key names of a section.
     virtual void ReadSection(std::u16string_view Section, TElWideStrings* Strings) = 0;
@@ -49,7 +52,8 @@ public:
     using TCustomIniFile::TCustomIniFile;
     std::u16string ReadString(std::u16string_view Section, std::u16string_view Ident,
                               std::u16string_view Default) override;
-    bool WriteString(std::u16string_view Section, std::u16string_view Ident, std::u16string_view Value) override;
+    bool WriteString(std::u16string_view Section, std::u16string_view Ident,
+                     std::u16string_view Value) override;
     void ReadSections(TElWideStrings* Strings) override;
     void ReadSection(std::u16string_view Section, TElWideStrings* Strings) override;
     void ReadSectionValues(std::u16string_view Section, TElWideStrings* Strings) override;

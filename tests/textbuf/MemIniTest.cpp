@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -14,7 +16,10 @@ namespace {
 using zelvo::TextEncoding;
 using zelvo::test::TempDir;
 
-std::string Utf16LE(std::u16string_view text, bool bom = true) { return zelvo::EncodeText(text, TextEncoding::Utf16LE, bom); }
+std::string Utf16LE(std::u16string_view text, bool bom = true)
+{
+    return zelvo::EncodeText(text, TextEncoding::Utf16LE, bom);
+}
 
 std::vector<std::u16string> Items(TElWideStrings& list)
 {
@@ -38,11 +43,13 @@ TEST(TMemIniFileW, SettingsFileIsUtf16LEWithMarkBothWays)
     EXPECT_TRUE(ini.WriteBool(u"New", u"Flag", true));
     EXPECT_TRUE(ini.WriteFloat(u"New", u"Zoom", 1.5));
     EXPECT_TRUE(ini.Modified());
-    EXPECT_EQ(dir.Read("Zelvo.ini"), Utf16LE(u"[Customize]\r\nFontName=Mono \u0416\r\nEmpty=\r\n"));  // not yet
+    EXPECT_EQ(dir.Read("Zelvo.ini"),
+              Utf16LE(u"[Customize]\r\nFontName=Mono \u0416\r\nEmpty=\r\n")); // not yet
     ASSERT_TRUE(ini.UpdateFile());
     EXPECT_FALSE(ini.Modified());
     EXPECT_EQ(dir.Read("Zelvo.ini"),
-              Utf16LE(u"[Customize]\r\nFontName=Mono \u0416\r\nEmpty=\r\nTabSize=4\r\n\r\n[New]\r\nFlag=1\r\nZoom=1.5\r\n"));
+              Utf16LE(u"[Customize]\r\nFontName=Mono "
+                      u"\u0416\r\nEmpty=\r\nTabSize=4\r\n\r\n[New]\r\nFlag=1\r\nZoom=1.5\r\n"));
 
     TMemIniFileW again(dir.File16("Zelvo.ini"), TextEncoding::Utf16LE);
     EXPECT_EQ(again.ReadInteger(u"Customize", u"TabSize", 0), 4);
@@ -53,7 +60,8 @@ TEST(TMemIniFileW, SettingsFileIsUtf16LEWithMarkBothWays)
 TEST(TMemIniFileW, LanguageFileIsUtf8AndMarkWinsOverTheGivenEncoding)
 {
     TempDir dir;
-    dir.Write("deu.ini", "\xEF\xBB\xBF[Main]\r\n011=Datei \xC3\xB6" "ffnen\r\n");
+    dir.Write("deu.ini", "\xEF\xBB\xBF[Main]\r\n011=Datei \xC3\xB6"
+                         "ffnen\r\n");
     TMemIniFileW lang(dir.File16("deu.ini"), TextEncoding::Utf8);
     EXPECT_EQ(lang.ReadString(u"Main", u"011", u""), u"Datei \u00f6ffnen");
 
@@ -70,6 +78,44 @@ TEST(TMemIniFileW, LanguageFileIsUtf8AndMarkWinsOverTheGivenEncoding)
     EXPECT_EQ(detected.Encoding(), TextEncoding::Utf8);
 }
 
+// A file with a byte-order mark is written back in the form the mark names, whatever the
+// store was created with; a file without one takes the store's encoding.
+TEST(TMemIniFileW, MarkedFileIsWrittenBackInItsOwnForm)
+{
+    struct Case {
+        const char* name;
+        TextEncoding given;
+        std::string original, written;
+    } cases[] = {
+        {"Utf16FileInUtf8StoreKeepsLoneSurrogates", TextEncoding::Utf8, Utf16LE(u"[A]\r\nk=\xD800x\r\n"),
+         Utf16LE(u"[A]\r\nk=\xD800x\r\n")},
+        {"BigEndianFileInUtf16Store", TextEncoding::Utf16LE,
+         zelvo::EncodeText(u"[A]\r\nk=\u00f6\r\n", TextEncoding::Utf16BE, true),
+         zelvo::EncodeText(u"[A]\r\nk=\u00f6\r\n", TextEncoding::Utf16BE, true)},
+        {"Utf8FileInUtf16Store", TextEncoding::Utf16LE, "\xEF\xBB\xBF[A]\r\nk=\xC3\xB6\r\n",
+         "\xEF\xBB\xBF[A]\r\nk=\xC3\xB6\r\n"},
+        {"UnmarkedUtf8FileInUtf16Store", TextEncoding::Utf16LE, "[A]\r\nk=\xC3\xB6\r\n",
+         Utf16LE(u"[A]\r\nk=\u00f6\r\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("f.ini", c.original);
+        TMemIniFileW ini(dir.File16("f.ini"), c.given);
+        ASSERT_TRUE(ini.UpdateFile());
+        EXPECT_EQ(dir.Read("f.ini"), c.written);
+    }
+    // The store's own encoding still decides for the next file it is pointed at.
+    TempDir dir;
+    dir.Write("marked.ini", Utf16LE(u"[A]\r\nk=1\r\n"));
+    dir.Write("plain.ini", "[A]\r\nk=\xC3\xB6\r\n");
+    TMemIniFileW ini(dir.File16("marked.ini"), TextEncoding::Utf8);
+    EXPECT_EQ(ini.Encoding(), TextEncoding::Utf16LE);
+    ini.Rename(dir.File16("plain.ini"), true);
+    EXPECT_EQ(ini.Encoding(), TextEncoding::Utf8);
+    EXPECT_EQ(ini.ReadString(u"A", u"k", u""), u"\u00f6");
+}
+
 TEST(TMemIniFileW, ReadWideStringTellsWhetherTextCameBack)
 {
     TMemIniFileW ini;
@@ -79,11 +125,8 @@ TEST(TMemIniFileW, ReadWideStringTellsWhetherTextCameBack)
         std::u16string_view key, def, value;
         bool result;
     } cases[] = {
-        {u"set", u"d", u"v", true},
-        {u"missing", u"x", u"x", true},
-        {u"missing", u"", u"", false},
-        {u"blank", u"", u"", false},
-        {u"blank", u"d", u"d", true},
+        {u"set", u"d", u"v", true},  {u"missing", u"x", u"x", true}, {u"missing", u"", u"", false},
+        {u"blank", u"", u"", false}, {u"blank", u"d", u"d", true},
     };
     for (const auto& c : cases) {
         std::u16string value = u"junk";
@@ -117,7 +160,8 @@ TEST(TMemIniFileW, MalformedFileKeepsEverythingItDoesNotChange)
 {
     TempDir dir;
     std::string huge(10'000'000, 'q');
-    std::string original = "[Open\r\nno equals\r\nk=1\r\n\x01\x02\xFF\xFE binary\r\nbig=" + huge + "\r\n[B]\r\nj=2\r\n";
+    std::string original =
+        "[Open\r\nno equals\r\nk=1\r\n\x01\x02\xFF\xFE binary\r\nbig=" + huge + "\r\n[B]\r\nj=2\r\n";
     dir.Write("odd.ini", original);
     TMemIniFileW ini(dir.File16("odd.ini"), TextEncoding::Utf8);
     EXPECT_EQ(ini.ReadString(u"Open", u"k", u""), u"1");
@@ -147,7 +191,8 @@ TEST(TMemIniFileW, RenameWithReloadReadsTheOtherFile)
 {
     TempDir dir;
     dir.Write("eng.ini", "[Main]\r\n011=Open\r\n");
-    dir.Write("deu.ini", "[Main]\r\n011=\xC3\x96" "ffnen\r\n");
+    dir.Write("deu.ini", "[Main]\r\n011=\xC3\x96"
+                         "ffnen\r\n");
     TMemIniFileW lang(dir.File16("eng.ini"), TextEncoding::Utf8);
     lang.Rename(dir.File16("deu.ini"), true);
     EXPECT_EQ(lang.ReadString(u"Main", u"011", u""), u"\u00d6ffnen");
@@ -193,7 +238,8 @@ TEST(TCustomIniFile, TypedReads)
     struct FloatCase {
         double value;
         std::u16string_view text;
-    } floats[] = {{100000, u"100000"}, {-3, u"-3"}, {0, u"0"}, {1.5, u"1.5"}, {0.1, u"0.1"}, {1e20, u"1e+20"}};
+    } floats[] = {{100000, u"100000"}, {-3, u"-3"},   {0, u"0"},
+                  {1.5, u"1.5"},       {0.1, u"0.1"}, {1e20, u"1e+20"}};
     for (const auto& f : floats) {
         ini.WriteFloat(u"S", u"f", f.value);
         EXPECT_EQ(ini.ReadString(u"S", u"f", u""), f.text);
@@ -242,11 +288,116 @@ TEST(ProfileIniFiles, WritesKeepTheFileFormAndOtherLines)
     EXPECT_EQ(missing.ReadInteger(u"S", u"k", 7), 7);
 }
 
+TEST(IniFiles, NamesThatCannotBeReadBackAreRefusedAndChangeNothing)
+{
+    TempDir dir;
+    const std::string original = "[S]\r\nk=1\r\n";
+    dir.Write("h.ini", original);
+    struct Case {
+        const char* name;
+        std::u16string_view section, key;
+    } cases[] = {
+        {"MemoryStoreKeyWithEquals", u"S", u"a=b"},
+        {"MemoryStoreSectionWithBracket", u"S]x", u"k"},
+        {"ProfileKeyStartingWithBracket", u"S", u"[T]"},
+        {"ProfileSectionWithLineBreak", u"S\r\n[T", u"k"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemIniFileW memory(dir.File16("h.ini"));
+        EXPECT_FALSE(memory.WriteString(c.section, c.key, u"2"));
+        EXPECT_FALSE(memory.Modified());
+        TIniFileW profile(dir.File16("h.ini"));
+        EXPECT_FALSE(profile.WriteString(c.section, c.key, u"2"));
+        EXPECT_NE(profile.LastError().find("h.ini"), std::string::npos) << profile.LastError();
+        EXPECT_EQ(dir.Read("h.ini"), original);
+        EXPECT_EQ(profile.ReadString(u"S", u"k", u""), u"1");
+    }
+}
+
+// Each ini class writes the value to its file and a fresh object reads it back as it was.
+TEST(IniFiles, WrittenValuesReadBackFromTheFileAsThemselves)
+{
+    struct Case {
+        const char* name;
+        std::u16string_view value;
+    } cases[] = {
+        {"LineBreaksCannotInjectSectionsOrKeys", u"a\r\n[Injected]\nevil=1\r"},
+        {"BlanksAtTheEnds", u" \t padded \0"},
+        {"LoneSurrogates", u"\xD800 \xDC80\xDCFF"},
+        {"QuotesAroundTheValue", u"\"quoted\""},
+        {"PathWithBackslashes", u"C:\\dir\\n.txt"},
+    };
+    struct Store {
+        const char* name;
+        std::function<std::unique_ptr<TCustomIniFile>(const std::u16string&)> open;
+    } stores[] = {
+        {"MemoryUtf16",
+         [](const std::u16string& f) { return std::make_unique<TMemIniFileW>(f, TextEncoding::Utf16LE); }},
+        {"MemoryUtf8",
+         [](const std::u16string& f) { return std::make_unique<TMemIniFileW>(f, TextEncoding::Utf8); }},
+        {"Profile", [](const std::u16string& f) { return std::make_unique<TIniFileW>(f); }},
+    };
+    for (const auto& store : stores)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(store.name) + " " + c.name);
+            TempDir dir;
+            const auto file = dir.File16("v.ini");
+            {
+                auto ini = store.open(file);
+                EXPECT_TRUE(ini->WriteString(u"S", u"k", c.value));
+                EXPECT_TRUE(ini->WriteString(u"S", u"after", u"1"));
+                EXPECT_TRUE(ini->UpdateFile());
+            }
+            auto ini = store.open(file);
+            EXPECT_EQ(ini->ReadString(u"S", u"k", u""), c.value);
+            TElWideStringList list;
+            ini->ReadSections(&list);
+            EXPECT_EQ(Items(list), std::vector<std::u16string>{u"S"});
+            ini->ReadSection(u"S", &list);
+            EXPECT_EQ(Items(list), (std::vector<std::u16string>{u"k", u"after"}));
+        }
+}
+
+// An ANSI file stays ANSI; what its code page lacks (no Windows code page has Tibetan or
+// emoji) is written as escapes, and a name holding it is refused.
+TEST(IniFiles, AnsiFileKeepsWhatItsCodePageLacks)
+{
+    const std::string original = "; \xE9t\xE9\r\n[S]\r\n";
+    const std::u16string value = u"\u0F00 \U0001F600 x";
+    const std::string line = "k=\x7F"
+                             "0F00 \x7F"
+                             "D83D\x7F"
+                             "DE00 x\r\n";
+    struct Store {
+        const char* name;
+        std::function<std::unique_ptr<TCustomIniFile>(const std::u16string&)> open;
+    } stores[] = {
+        {"MemoryDetect", [](const std::u16string& f) { return std::make_unique<TMemIniFileW>(f); }},
+        {"Profile", [](const std::u16string& f) { return std::make_unique<TIniFileW>(f); }},
+    };
+    for (const auto& store : stores) {
+        SCOPED_TRACE(store.name);
+        TempDir dir;
+        dir.Write("a.ini", original);
+        {
+            auto ini = store.open(dir.File16("a.ini"));
+            EXPECT_TRUE(ini->WriteString(u"S", u"k", value));
+            EXPECT_FALSE(ini->WriteString(u"S", u"\U0001F600", u"1"));
+            EXPECT_FALSE(ini->WriteString(u"\u0F00", u"k", u"1"));
+            EXPECT_TRUE(ini->UpdateFile());
+        }
+        EXPECT_EQ(dir.Read("a.ini"), original + line);
+        EXPECT_EQ(store.open(dir.File16("a.ini"))->ReadString(u"S", u"k", u""), value);
+    }
+}
+
 TEST(TIniFileUTF16, ConvertsOnOpenOnlyWhenNeeded)
 {
     TempDir dir;
     // Without a mark, UTF-8 is tried before ANSI: the letters survive the conversion.
-    dir.Write("_list.ver", "[deu]\nName=Deutsch \xC3\xBC\n[fra]\nName=Fran\xC3\xA7" "ais\n");
+    dir.Write("_list.ver", "[deu]\nName=Deutsch \xC3\xBC\n[fra]\nName=Fran\xC3\xA7"
+                           "ais\n");
     {
         TIniFileUTF16 list(dir.File16("_list.ver"));
         EXPECT_EQ(list.ReadString(u"deu", u"Name", u""), u"Deutsch \u00fc");
@@ -256,10 +407,14 @@ TEST(TIniFileUTF16, ConvertsOnOpenOnlyWhenNeeded)
     }
     const std::string converted = Utf16LE(u"[deu]\r\nName=Deutsch \u00fc\r\n[fra]\r\nName=Fran\u00e7ais\r\n");
     EXPECT_EQ(dir.Read("_list.ver"), converted);
-    { TIniFileUTF16 again(dir.File16("_list.ver")); }
+    {
+        TIniFileUTF16 again(dir.File16("_list.ver"));
+    }
     EXPECT_EQ(dir.Read("_list.ver"), converted);
 
-    { TIniFileUTF16 created(dir.File16("new.ver")); }
+    {
+        TIniFileUTF16 created(dir.File16("new.ver"));
+    }
     EXPECT_EQ(dir.Read("new.ver"), "\xFF\xFE");
     EXPECT_THROW(TIniFileUTF16(dir.File16("no/such/dir/x.ver")), std::runtime_error);
 }
@@ -270,7 +425,8 @@ TEST(TIniFileUTF16, SectionNamesStopAtTheListLimit)
     std::u16string text;
     for (int i = 0; i < 1000; ++i)
         text += u"[section" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u"_" +
-                std::u16string(4, static_cast<char16_t>(u'a' + (i / 10) % 26)) + std::u16string(1, static_cast<char16_t>(u'A' + i / 260)) + u"]\r\n";
+                std::u16string(4, static_cast<char16_t>(u'a' + (i / 10) % 26)) +
+                std::u16string(1, static_cast<char16_t>(u'A' + i / 260)) + u"]\r\n";
     dir.Write("many.ver", Utf16LE(text));
     TIniFileUTF16 list(dir.File16("many.ver"));
     TElWideStringList names;
@@ -279,7 +435,7 @@ TEST(TIniFileUTF16, SectionNamesStopAtTheListLimit)
     for (int i = 0; i < names.Count(); ++i)
         used += names.Strings(i).size() + 1;
     EXPECT_LE(used, 8192u);
-    EXPECT_GT(used + 16, 8192u);  // as many as fit
+    EXPECT_GT(used + 16, 8192u); // as many as fit
     EXPECT_LT(names.Count(), 1000);
 }
 
