@@ -271,29 +271,31 @@ bool TQXCustomMemo::HandleScrollMessage(TMessage& Message)
     const TSize cell = CellOf(*this);
     if (Message.Msg == WM_HSCROLL) {
         const int page = std::max((bounds.Width() - FGutterWidth) / cell.cx, 1);
+        int leftCol;
         switch (code) {
         case SB_LINELEFT:
-            FLeftCol = std::max(FLeftCol - 1, 0);
+            leftCol = FLeftCol - 1;
             break;
         case SB_LINERIGHT:
-            ++FLeftCol;
+            leftCol = FLeftCol + 1;
             break;
         case SB_PAGELEFT:
-            FLeftCol = std::max(FLeftCol - page, 0);
+            leftCol = FLeftCol - page;
             break;
         case SB_PAGERIGHT:
-            FLeftCol += page;
+            leftCol = FLeftCol + page;
             break;
         case SB_LEFT:
-            FLeftCol = 0;
+            leftCol = 0;
             break;
         case SB_RIGHT:
-            FLeftCol = std::max(sbHorz->Max(), 0);
+            leftCol = LastLeftCol();
             break;
         default:
             return false; // thumb and end codes: the bar reports its position
         }
-        Invalidate();
+        // Through the setter, so that the thumb goes along and stops where the text ends.
+        SetLeftCol(std::max(leftCol, 0));
         return true;
     }
     const int page = std::max(bounds.Height() / cell.cy, 1);
