@@ -415,6 +415,8 @@ public:
 
     // ===== scrolling and caret visibility =====
     void ScrollCaretIntoView(bool bHorizontal, bool bVertical);
+    // Before typed text goes in: a caret outside the view is brought into it as it stands.
+    void ShowCaretBeforeTyping();
     // By rows on the vertical bar, by columns on the horizontal one.
     void ScrollBy(zelvo::ScrollBar* Bar, int Value);
     void ScrollByPages(zelvo::ScrollBar* Bar, int Value);

@@ -62,6 +62,8 @@ bool TQXCustomMemo::HandleControlMessage(TMessage& Message)
     switch (Message.Msg) {
     case WM_CHAR: {
         auto ch = static_cast<char16_t>(LowWord(Message.WParam));
+        if (ch >= u' ' && ch != 0x7F)
+            ShowCaretBeforeTyping();
         if (!EncloseSelection(ch))
             KeyPress(ch);
         Message.WParam = ch;
@@ -86,6 +88,7 @@ bool TQXCustomMemo::HandleControlMessage(TMessage& Message)
         // Only scalar values become text: no surrogate code point and nothing beyond U+10FFFF.
         if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
             return true;
+        ShowCaretBeforeTyping();
         if (cp < 0x10000) {
             auto ch = static_cast<char16_t>(cp);
             KeyPress(ch);
@@ -180,8 +183,10 @@ bool TQXCustomMemo::HandleControlMessage(TMessage& Message)
         std::u16string text = *reinterpret_cast<const std::u16string*>(Message.WParam);
         if (const auto nul = text.find(u'\0'); nul != std::u16string::npos)
             text.resize(nul);
-        if (!text.empty())
+        if (!text.empty()) {
+            ShowCaretBeforeTyping();
             SetSelection(text);
+        }
         return true;
     }
     case WM_SETFOCUS: {

@@ -125,6 +125,23 @@ void TQXCustomMemo::ScrollCaretIntoView(bool bHorizontal, bool bVertical)
     }
 }
 
+void TQXCustomMemo::ShowCaretBeforeTyping()
+{
+    if (FReadOnly || FHexView || FCellSize.W <= 0 || FCellSize.H <= 0 || FCurY < 0 ||
+        FCurY >= FLines->Count())
+        return;
+    // Typing into a view scrolled away (with a bar, the wheel) first shows the caret where it
+    // stands; the text then goes in on screen, and the column it adds moves the view only
+    // when that column leaves the view. Scrolled from the moved caret instead, the view would
+    // land a column further than the caret asked for.
+    const int w = FCellSize.W;
+    const int c = TextLength(FCurY, FCurX, false, false);
+    const bool columnShown = c >= FLeftCol * w && c <= (VisiblePosCount() + FLeftCol) * w;
+    const bool rowShown = FCurY >= FTopLine && FCurY <= LastVisibleLine();
+    if (!columnShown || !rowShown)
+        ScrollCaretIntoView(!columnShown, !rowShown);
+}
+
 void TQXCustomMemo::ScrollBy(zelvo::ScrollBar* Bar, int Value)
 {
     if (Value == 0)
