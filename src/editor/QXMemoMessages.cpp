@@ -171,7 +171,8 @@ bool TQXCustomMemo::HandleControlMessage(TMessage& Message)
         // The composition shows at the caret in the control's font.
         const TSize cell = CellOf(*this);
         const int x = FCurY >= 0 && FCurY < FLines->Count() ? TextLength(FCurY, FCurX, false, false) : 0;
-        FImeCompositionPos = {x + FGutterWidth - cell.cx * FLeftCol, (FCurY - FTopLine) * cell.cy + 1};
+        const int top = FShowRuler ? RulerHeight() + 1 : 0; // rows start below a shown ruler
+        FImeCompositionPos = {x + FGutterWidth - cell.cx * FLeftCol, (FCurY - FTopLine) * cell.cy + 1 + top};
         return false;
     }
     case WM_IME_COMPOSITION: {
