@@ -286,7 +286,13 @@ public:
     void SetTopRow(int Value);
     void ResetTopLine();
     int LeftCol() const { return FLeftCol; }
+    // Never past the last column the horizontal bar's thumb reaches.
     void SetLeftCol(int Value);
+    // The horizontal extent in columns: up to the column right after the widest text (the
+    // hex view's longest row), or AMaxLen when that is more.
+    int HorizontalRange(int AMaxLen = 0);
+    // The last first-visible column: the horizontal bar's last thumb position.
+    int LastLeftCol() const;
     void ResizeScrollBars(bool bRedraw, int AMaxLen);
     void CheckMaxLength(int Index);
     TScrollStyle ScrollBars() const { return FScrollBars; }
@@ -409,6 +415,8 @@ public:
 
     // ===== scrolling and caret visibility =====
     void ScrollCaretIntoView(bool bHorizontal, bool bVertical);
+    // Before typed text goes in: a caret outside the view is brought into it as it stands.
+    void ShowCaretBeforeTyping();
     // By rows on the vertical bar, by columns on the horizontal one.
     void ScrollBy(zelvo::ScrollBar* Bar, int Value);
     void ScrollByPages(zelvo::ScrollBar* Bar, int Value);
@@ -890,6 +898,8 @@ private:
     void LayoutParts();
     void ResizeVerticalBar(const TRect& R);
     void ResizeHorizontalBar(int AMaxLen);
+    // The horizontal range grew (the caret went past the widest text): the bar follows.
+    void WidenHorizontalBar();
     void AttachScrollBarHandlers();
     void AttachMouseHandlers(zelvo::ScrollBar& Bar, bool bAttach);
     TMainFormState MainFormState() const { return OnGetMainFormState ? OnGetMainFormState() : mfsNormal; }

@@ -62,6 +62,8 @@ bool TQXCustomMemo::HandleControlMessage(TMessage& Message)
     switch (Message.Msg) {
     case WM_CHAR: {
         auto ch = static_cast<char16_t>(LowWord(Message.WParam));
+        if (ch >= u' ' && ch != 0x7F)
+            ShowCaretBeforeTyping();
         if (!EncloseSelection(ch))
             KeyPress(ch);
         Message.WParam = ch;
@@ -86,6 +88,7 @@ bool TQXCustomMemo::HandleControlMessage(TMessage& Message)
         // Only scalar values become text: no surrogate code point and nothing beyond U+10FFFF.
         if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
             return true;
+        ShowCaretBeforeTyping();
         if (cp < 0x10000) {
             auto ch = static_cast<char16_t>(cp);
             KeyPress(ch);
@@ -168,7 +171,8 @@ bool TQXCustomMemo::HandleControlMessage(TMessage& Message)
         // The composition shows at the caret in the control's font.
         const TSize cell = CellOf(*this);
         const int x = FCurY >= 0 && FCurY < FLines->Count() ? TextLength(FCurY, FCurX, false, false) : 0;
-        FImeCompositionPos = {x + FGutterWidth - cell.cx * FLeftCol, (FCurY - FTopLine) * cell.cy + 1};
+        const int top = FShowRuler ? RulerHeight() + 1 : 0; // rows start below a shown ruler
+        FImeCompositionPos = {x + FGutterWidth - cell.cx * FLeftCol, (FCurY - FTopLine) * cell.cy + 1 + top};
         return false;
     }
     case WM_IME_COMPOSITION: {
@@ -180,8 +184,10 @@ bool TQXCustomMemo::HandleControlMessage(TMessage& Message)
         std::u16string text = *reinterpret_cast<const std::u16string*>(Message.WParam);
         if (const auto nul = text.find(u'\0'); nul != std::u16string::npos)
             text.resize(nul);
-        if (!text.empty())
+        if (!text.empty()) {
+            ShowCaretBeforeTyping();
             SetSelection(text);
+        }
         return true;
     }
     case WM_SETFOCUS: {
@@ -271,29 +277,31 @@ bool TQXCustomMemo::HandleScrollMessage(TMessage& Message)
     const TSize cell = CellOf(*this);
     if (Message.Msg == WM_HSCROLL) {
         const int page = std::max((bounds.Width() - FGutterWidth) / cell.cx, 1);
+        int leftCol;
         switch (code) {
         case SB_LINELEFT:
-            FLeftCol = std::max(FLeftCol - 1, 0);
+            leftCol = FLeftCol - 1;
             break;
         case SB_LINERIGHT:
-            ++FLeftCol;
+            leftCol = FLeftCol + 1;
             break;
         case SB_PAGELEFT:
-            FLeftCol = std::max(FLeftCol - page, 0);
+            leftCol = FLeftCol - page;
             break;
         case SB_PAGERIGHT:
-            FLeftCol += page;
+            leftCol = FLeftCol + page;
             break;
         case SB_LEFT:
-            FLeftCol = 0;
+            leftCol = 0;
             break;
         case SB_RIGHT:
-            FLeftCol = std::max(sbHorz->Max(), 0);
+            leftCol = LastLeftCol();
             break;
         default:
             return false; // thumb and end codes: the bar reports its position
         }
-        Invalidate();
+        // Through the setter, so that the thumb goes along and stops where the text ends.
+        SetLeftCol(std::max(leftCol, 0));
         return true;
     }
     const int page = std::max(bounds.Height() / cell.cy, 1);

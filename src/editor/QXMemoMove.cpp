@@ -141,7 +141,7 @@ void TQXCustomMemo::MoveCursor(int dx, int dY, TShiftState Shift, bool bSkipWord
             if (pastEnd && FCurY + 1 < FLines->Count() && (shift || !FSelectionMoveCaret || !hasSelection)) {
                 const int next = GetNextVisibleLine(FCurY, FCurY + 1);
                 if (next > FCurY && !FLines->GetHiddenLine(next)) {
-                    FLeftCol = 0;
+                    SetLeftCol(0);
                     SetCurY(next);
                     SetCurX(0);
                     Invalidate();
@@ -390,13 +390,13 @@ void TQXCustomMemo::GoHome(TShiftState Shift, bool)
             blank == std::u16string_view::npos ? static_cast<int>(row.size()) : static_cast<int>(blank);
         if (FHomeKeyToLineStart) {
             if (row.empty() || FCurX == f) {
-                FLeftCol = 0;
+                SetLeftCol(0); // the thumb and the view go home even when the caret stays
                 SetCurX(0);
             } else {
                 SetCurX(f);
             }
         } else if (FCurX != 0) {
-            FLeftCol = 0;
+            SetLeftCol(0);
             SetCurX(0);
         } else if (blank != std::u16string_view::npos) {
             SetCurX(f);

@@ -36,6 +36,12 @@ void TQXCustomMemo::ScrollCaretIntoView(bool bHorizontal, bool bVertical)
 
     if (bHorizontal) {
         const int c = TextLength(FCurY, FCurX, false, false);
+        if (c > FMaxTextWidth) {
+            // A caret past the widest text (virtual space, or text not painted yet) widens
+            // the range first, so that the view can follow it and the thumb with it.
+            FMaxTextWidth = c;
+            WidenHorizontalBar();
+        }
         if (c < left) {
             if (dragging)
                 FLeftCol -= CeilDiv(left - c, w);
@@ -60,11 +66,9 @@ void TQXCustomMemo::ScrollCaretIntoView(bool bHorizontal, bool bVertical)
                     FLeftCol += (c - right) / w + FCaretScrollDistance;
                 FLeftCol = std::max(FLeftCol, 0);
             }
-            if (c > FMaxTextWidth - w) {
-                FMaxTextWidth = c + 4 * w;
-                sbHorz->SetParams(sbHorz->Min(), FMaxTextWidth / w, sbHorz->PageSize());
-            }
         }
+        // The distance ahead of the caret ends where the thumb ends.
+        FLeftCol = std::min(FLeftCol, LastLeftCol());
         if (OnHScrollChange)
             OnHScrollChange(nullptr, sbHorz->Position());
         if (FLeftCol != oldLeftCol) {
@@ -121,6 +125,23 @@ void TQXCustomMemo::ScrollCaretIntoView(bool bHorizontal, bool bVertical)
     }
 }
 
+void TQXCustomMemo::ShowCaretBeforeTyping()
+{
+    if (FReadOnly || FHexView || FCellSize.W <= 0 || FCellSize.H <= 0 || FCurY < 0 ||
+        FCurY >= FLines->Count())
+        return;
+    // Typing into a view scrolled away (with a bar, the wheel) first shows the caret where it
+    // stands; the text then goes in on screen, and the column it adds moves the view only
+    // when that column leaves the view. Scrolled from the moved caret instead, the view would
+    // land a column further than the caret asked for.
+    const int w = FCellSize.W;
+    const int c = TextLength(FCurY, FCurX, false, false);
+    const bool columnShown = c >= FLeftCol * w && c <= (VisiblePosCount() + FLeftCol) * w;
+    const bool rowShown = FCurY >= FTopLine && FCurY <= LastVisibleLine();
+    if (!columnShown || !rowShown)
+        ScrollCaretIntoView(!columnShown, !rowShown);
+}
+
 void TQXCustomMemo::ScrollBy(zelvo::ScrollBar* Bar, int Value)
 {
     if (Value == 0)
@@ -140,11 +161,11 @@ void TQXCustomMemo::ScrollBy(zelvo::ScrollBar* Bar, int Value)
             OnVScrollChange(this, sbVert->Position());
         ShowCaret(FCurX >= FLeftCol && FCurY >= FTopLine);
     } else if (Bar == sbHorz.get()) {
-        const int leftCol = std::clamp(FLeftCol + Value, 0, std::max(sbHorz->Max(), 0));
+        const int leftCol = std::clamp(FLeftCol + Value, 0, LastLeftCol());
         if (leftCol == FLeftCol)
             return;
         FLeftCol = leftCol;
-        sbHorz->SetPosition(std::min(sbHorz->Position() + Value, sbHorz->Max()));
+        sbHorz->SetPosition(leftCol);
         if (OnHScrollChange)
             OnHScrollChange(this, sbHorz->Position());
         Invalidate();

@@ -18,9 +18,9 @@ struct MemoScrollState {
     TAttribute* FTopLineObject = nullptr; // attribute of the top row
     int FPrevTopLine = 0;                 // vertical bar position before the current scroll
     int FLeftCol = 0, FLastLeftCol = 0;   // the first visible column
-    int FMaxTextWidth = 0;                // widest painted text, scrolled-off part included
-    int FLineWrapIndent = 0;              // indent of the continuation row asked about last
-    bool FUpdateDraw = false;             // a scroll is being drawn (the painter clears it)
+    int FMaxTextWidth = 0;    // widest text painted (or caret reached), in pixels from the text's start
+    int FLineWrapIndent = 0;  // indent of the continuation row asked about last
+    bool FUpdateDraw = false; // a scroll is being drawn (the painter clears it)
     // The painter's permission to shift the image by the scroll instead of repainting.
     TOffsetScrollMode FOffsetScrollMode = osmNone;
     bool FDocumentMapScroll = false;

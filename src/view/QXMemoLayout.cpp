@@ -202,9 +202,26 @@ void TQXCustomMemo::SetLeftCol(int Value)
 {
     if (Value < 0)
         return;
-    FLeftCol = Value;
-    sbHorz->SetPosition(Value);
+    FLeftCol = std::min(Value, LastLeftCol());
+    sbHorz->SetPosition(FLeftCol);
     Invalidate();
+}
+
+int TQXCustomMemo::HorizontalRange(int AMaxLen)
+{
+    const int W = FCellSize.W;
+    int range = 0;
+    if (FHexView && FHexViewer)
+        range = FHexViewer->GetMaxLineLength();
+    else if (W > 0)
+        range = (FMaxTextWidth + W - 1) / W; // the column right after the widest text: the caret's
+    return std::max(range, AMaxLen);
+}
+
+int TQXCustomMemo::LastLeftCol() const
+{
+    // As far as the bar's thumb can go, so that the view never passes the thumb.
+    return std::max(sbHorz->Max() - std::max(sbHorz->PageSize() - 1, 0), 0);
 }
 
 // --- relayout ---------------------------------------------------------------------------------
@@ -299,17 +316,10 @@ void TQXCustomMemo::ResizeVerticalBar(const TRect& R)
 void TQXCustomMemo::ResizeHorizontalBar(int AMaxLen)
 {
     zelvo::ScrollBar& bar = *sbHorz;
-    const int W = FCellSize.W;
     const int visible = VisiblePosCount();
     if (bar.Max() < visible)
         bar.SetParams(bar.Min(), visible, bar.PageSize());
-    int range = 0;
-    if (FHexView && FHexViewer)
-        range = FHexViewer->GetMaxLineLength();
-    else if (W > 0)
-        range = (FMaxTextWidth + 4 * W) / W;
-    if (AMaxLen > 0 && AMaxLen > range)
-        range = AMaxLen;
+    const int range = HorizontalRange(AMaxLen);
     const int narrowed = FScrollBars == ssBoth ? sbVert->Thickness() : 0;
     // Bottom-aligned, and short of the vertical bar's corner when both exist.
     bar.SetBounds({2, ClientHeight() - bar.Thickness(), ClientWidth() - narrowed, ClientHeight()});
@@ -317,16 +327,38 @@ void TQXCustomMemo::ResizeHorizontalBar(int AMaxLen)
     if (FWordWrap && !FWrapAtRightMargin && !FHexView && !FWordWrapHScroll) {
         HideBar(bar); // wrapped to the window: nothing to scroll sideways
     } else if (visible > 0 && visible < range) {
+        // A page of visible + 1 columns: at the last position the column after the widest
+        // text is the rightmost one shown.
         SetBarRange(bar, range, range - 1);
         bar.SetParams(bar.Min(), bar.Max(), visible + 1);
+        const int leftCol = std::min(FLeftCol, LastLeftCol());
+        if (leftCol != FLeftCol) {
+            FLeftCol = leftCol; // the window got wider: the view comes back with the thumb
+            Invalidate();
+        }
         bar.SetPosition(FLeftCol);
         if (!bar.Visible() && !FAutoHideHorzScrollBar)
             bar.SetVisible(true);
     } else {
         if (FCurX < visible)
             HideBar(bar);
+        if (FLeftCol != 0)
+            Invalidate();
         FLeftCol = 0;
+        bar.SetPosition(0);
     }
+}
+
+void TQXCustomMemo::WidenHorizontalBar()
+{
+    if (FLetRefresh && !FNoResize && FHasLoaded && HasHorizontalBar()) {
+        ResizeHorizontalBar(0);
+        return;
+    }
+    // Not laid out yet: the range alone, so that the view may follow the caret that far.
+    const int range = HorizontalRange();
+    if (range > sbHorz->Max())
+        sbHorz->SetParams(sbHorz->Min(), range, sbHorz->PageSize());
 }
 
 // --- the bars' handlers -------------------------------------------------------------------------
@@ -354,7 +386,7 @@ void TQXCustomMemo::ScrollBarHorzChange()
     if (!FAutoHideHorzScrollBar && !bar.Visible())
         return;
     if (bar.PageSize() > 0 && bar.Position() > bar.Max() - bar.PageSize() + 1)
-        bar.SetPosition(bar.Max() - bar.PageSize() + 2);
+        bar.SetPosition(bar.Max() - bar.PageSize() + 1);
     FLeftCol = bar.Position();
 }
 

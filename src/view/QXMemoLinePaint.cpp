@@ -143,8 +143,15 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
     }
     S.TextRect = {X, S.RowRect.Top, S.RowRect.Right, S.RowRect.Bottom};
 
-    if (FLines->GetLineAttribute(line)->Enabled)
+    if (FLines->GetLineAttribute(line)->Enabled) {
+        const int textStart = S.PenX;
         DrawTextRuns(S);
+        // The horizontal range follows the widest text, measured from where it starts; not
+        // from the selection filled past it, which reaches the window's edge wherever the
+        // view stands.
+        if (!bInRect)
+            FMaxTextWidth = std::max(FMaxTextWidth, S.PenX - textStart);
+    }
 
     // The rest of the row.
     Canvas.SetBrushColor(ColorToRGB(S.RowBk));
@@ -399,11 +406,5 @@ void TQXCustomMemo::DrawTextRuns(zelvo::LineDrawState& S)
             OutputSegment(S);
             S.LineEnd = S.AddedMark = false;
         }
-    }
-
-    const int scroll = FLeftCol * FCellSize.W;
-    if (scroll + S.TextRect.Left > FMaxTextWidth) {
-        FMaxTextWidth = scroll + S.TextRect.Left;
-        FMaxLength = FMaxTextWidth;
     }
 }

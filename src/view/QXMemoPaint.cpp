@@ -153,12 +153,10 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
         Canvas.DrawImage(left, top, bmp, {0, 0, std::max(A.Right - left, 0), A.Bottom - A.Top});
     }
 
-    // Horizontal scroll range.
+    // Horizontal scroll range: the rows just painted may be wider than any before.
     if (!FWordWrap && W > 0) {
-        const int needed = FMaxTextWidth + FGutterWidth + FMargin;
-        if (!sbHorz->Visible() && A.Width() - 3 * W < needed)
-            ResizeScrollBars(false, needed);
-        else if (sbHorz->Visible() && (FMaxTextWidth + 3 * W) / W > sbHorz->Max())
+        const int range = HorizontalRange();
+        if (sbHorz->Visible() ? range > sbHorz->Max() : range > VisiblePosCount())
             ResizeScrollBars(false, 0);
     }
 

@@ -126,6 +126,10 @@ TEST_F(MessageTest, CompositionStartsAtTheCaret)
     memo->SetTextCursorValues(0, memo->CurY());
     Send(WM_IME_STARTCOMPOSITION);
     EXPECT_EQ(memo->ImeCompositionPos().X, memo->ViewState().FGutterWidth);
+    memo->SetShowRuler(true); // the rows start below it
+    Send(WM_IME_STARTCOMPOSITION);
+    EXPECT_EQ(memo->ImeCompositionPos().Y, memo->RulerHeight() + 1 + memo->CellSize().H + 1);
+    EXPECT_EQ(memo->ImeCompositionPos().Y, memo->CharRect(0, 1).Top);
 }
 
 // --- clearing and context-menu commands --------------------------------------------------------------

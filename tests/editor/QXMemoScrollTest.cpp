@@ -2,6 +2,7 @@
 // the wheels and the scroll bars' handler. The view: 26 visible columns and 21 rows.
 #include "MarkedMemo.h"
 
+#include "platform/RecordingSurface.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <string>
@@ -253,6 +254,48 @@ TEST_F(ScrollTest, DraggingTheVerticalThumbScrollsAndShowsTheLinePanel)
     memo->ScrollState().sbVert->UserScroll(zelvo::scEndScroll, 12);
     EXPECT_FALSE(memo->ViewState().FLinePanel.Visible);
     EXPECT_EQ(memo->TopLine(), 12);
+}
+
+} // namespace
+
+namespace {
+
+// The view scrolled with the bars' thumbs, then a character typed: the caret comes into view
+// where it stood, and the column the character adds moves the view only when it leaves it.
+TEST_F(ScrollTest, TypingAfterAThumbScrollShowsTheCaretWhereItStood)
+{
+    struct Case {
+        int caretX, caretY;
+        int thumb;            // the horizontal thumb's position before typing
+        int leftCol, topLine; // the view after typing
+    };
+    // Row 5 is 80 columns wide. With both bars shown the view holds 24 columns (and a 25th
+    // partly) and 20 rows; the caret distance of 10 puts a caret found left of the view 10
+    // columns in, and one found right of it 10 columns short of the right edge.
+    for (const Case& c :
+         {Case{20, 5, 40, 10, 0}, Case{30, 5, 0, 16, 0}, Case{50, 5, 0, 36, 0}, Case{45, 5, 10, 31, 0},
+          Case{15, 5, 10, 10, 0}, Case{34, 5, 10, 21, 0}, Case{5, 50, 0, 0, 31}}) {
+        memo->SetTopLine(0);
+        memo->SetLeftCol(0);
+        memo->Lines()->SetLineString(5, std::u16string(80, u'x'));
+        memo->SetHasLoaded(true);
+        zelvo::RecordingSurface canvas(250, 350);
+        memo->Paint(canvas); // the painter measures the wide row and the bar takes it in
+        memo->SetTextCursor(c.caretX, c.caretY, true);
+        memo->ScrollState().sbVert->UserScroll(zelvo::scTrack, 0);
+        memo->ScrollState().sbVert->UserScroll(zelvo::scEndScroll, 0);
+        memo->ScrollState().sbHorz->UserScroll(zelvo::scTrack, c.thumb);
+        memo->ScrollState().sbHorz->UserScroll(zelvo::scEndScroll, c.thumb);
+        ASSERT_EQ(memo->LeftCol(), c.thumb);
+
+        TMessage typed{WM_CHAR, u'y', 0, 0};
+        memo->WndProc(typed);
+        EXPECT_EQ(memo->Lines()->View(c.caretY)[static_cast<std::size_t>(c.caretX)], u'y');
+        EXPECT_EQ(memo->LeftCol(), c.leftCol) << c.caretX << "," << c.caretY << " thumb " << c.thumb;
+        EXPECT_EQ(memo->ScrollState().sbHorz->Position(), memo->LeftCol()) << "the thumb goes along";
+        EXPECT_EQ(memo->TopLine(), c.topLine) << c.caretX << "," << c.caretY;
+        memo->Lines()->SetLineString(c.caretY, std::u16string(40, u'x'));
+    }
 }
 
 } // namespace

@@ -162,6 +162,46 @@ TEST(QtMemoHost, OneClickInTheTroughScrollsOnePage)
     EXPECT_EQ(bar->value(), memo.GetTopLine());
 }
 
+TEST(QtMemoHost, DraggingTheThumbToTheEndShowsTheEndOfTheWidestRow)
+{
+    QtMemoHost host(u"");
+    host.resize(600, 300);
+    host.show();
+    TQXMemo& memo = *host.Memo();
+    memo.FontChanged();
+    std::u16string text;
+    for (int i = 0; i < 40; ++i)
+        text += i == 5 ? std::u16string(112, u'7') + u"\r\n" : u"short\r\n";
+    memo.SetMemoText(text);
+    memo.SetHasLoaded(true);
+    QCoreApplication::processEvents();
+    host.repaint(); // the painter measures the rows and the bar takes the widest in
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* b : host.findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Horizontal)
+            bar = b;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+
+    // Press on the thumb and drag it past the bar's right end.
+    const int y = bar->height() / 2;
+    auto send = [&](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(x, y), bar->mapToGlobal(QPointF(x, y)), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &e);
+    };
+    send(QEvent::MouseButtonPress, 30, Qt::LeftButton, Qt::LeftButton);
+    for (int x = 40; x <= bar->width() + 40; x += 20)
+        send(QEvent::MouseMove, x, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, bar->width() + 40, Qt::LeftButton, Qt::NoButton);
+
+    EXPECT_EQ(memo.LeftCol(), memo.LastLeftCol());
+    EXPECT_EQ(bar->value(), memo.LeftCol()) << "the thumb and the view agree";
+    const TRect area = memo.EditorRect(true, -1);
+    EXPECT_GE(memo.CharRect(111, 5).Left, area.Left) << "the row's last character shows";
+    EXPECT_LE(memo.CharRect(112, 5).Right, area.Right) << "and the caret cell after it";
+    EXPECT_LT(memo.CharRect(110, 5).Left, area.Left + 80 * memo.CellSize().W) << "no blank stretch after it";
+}
+
 TEST(QtMemoHost, TimersTickAndScrollBarsShowAtTheirEdge)
 {
     QtMemoHost host(u"");

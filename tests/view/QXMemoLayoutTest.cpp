@@ -5,6 +5,7 @@
 #include "platform/Surface.h"
 #include "view/HexViewLayout.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -15,6 +16,9 @@ protected:
     // area starts at x 33 and holds 21 rows.
     static constexpr int kLeft = 33;
     static constexpr int kRows = 21;
+
+    // Columns the text area shows beside a vertical bar, the last one partly covered.
+    static int VisibleColumns() { return (250 - kLeft - 17) / 8 - 1; }
 
     zelvo::ScrollBar& vbar() { return *memo->ScrollState().sbVert; }
     zelvo::ScrollBar& hbar() { return *memo->ScrollState().sbHorz; }
@@ -285,10 +289,10 @@ TEST_F(LayoutTest, HorizontalBarCoversTheWidestTextOrTheGivenLength)
     EXPECT_EQ(memo->LeftCol(), 0);
 
     const int widest = PaintWideRow(100);
-    ASSERT_GE(widest, 800);
+    ASSERT_EQ(widest, 800) << "the text's own width, from where it starts";
     memo->ResizeScrollBars(false, 0);
     EXPECT_TRUE(hbar().Visible());
-    EXPECT_EQ(hbar().Max(), (widest + 32) / 8);
+    EXPECT_EQ(hbar().Max(), 100) << "up to the column right after the text";
     EXPECT_EQ(hbar().PageSize(), visible + 1);
     EXPECT_EQ(hbar().Bounds(), (TRect{2, 350 - 17, 250 - 17, 350}));
     EXPECT_EQ(vbar().Bounds().Left, 250 - 17);
@@ -303,6 +307,90 @@ TEST_F(LayoutTest, HorizontalBarCoversTheWidestTextOrTheGivenLength)
     memo->ResizeScrollBars(false, 0);
     EXPECT_TRUE(hbar().Visible());
     memo->TextHost()->FWordWrap = false;
+}
+
+TEST_F(LayoutTest, TheThumbAtItsEndShowsTheEndOfTheWidestRowAfterOnePaint)
+{
+    const int visible = VisibleColumns();
+    for (const int chars : {30, 100, 4096}) {
+        PaintWideRow(chars, 40); // no relayout of its own: the painter widens the bar
+        EXPECT_TRUE(hbar().Visible()) << chars;
+        EXPECT_EQ(hbar().Max(), chars) << chars;
+        EXPECT_EQ(hbar().PageSize(), visible + 1) << chars;
+
+        hbar().UserScroll(zelvo::scTrack, hbar().Max()); // the thumb dragged to the end
+        EXPECT_EQ(memo->LeftCol(), chars - visible) << chars;
+        EXPECT_EQ(hbar().Position(), memo->LeftCol()) << chars;
+        const TRect area = memo->EditorRect(true, -1);
+        EXPECT_GE(memo->CharRect(chars - 1, 0).Left, area.Left) << "the last character shows";
+        EXPECT_LE(memo->CharRect(chars, 0).Right, area.Right) << "and the caret cell after it";
+
+        // Painted there, and with every row selected, the rows do not look wider.
+        memo->SelectAll(true);
+        zelvo::RecordingSurface canvas(250, 350);
+        memo->Paint(canvas);
+        memo->Paint(canvas);
+        EXPECT_EQ(memo->ScrollState().FMaxTextWidth, chars * 8) << chars;
+        EXPECT_EQ(hbar().Max(), chars) << chars;
+        memo->ClearSelection(false);
+        memo->SetLeftCol(0);
+    }
+}
+
+TEST_F(LayoutTest, EveryWayOfScrollingSidewaysKeepsTheViewWithTheThumb)
+{
+    PaintWideRow(100, 40);
+    const int last = 100 - VisibleColumns();
+    ASSERT_EQ(memo->LastLeftCol(), last);
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        int leftCol;
+    };
+    const auto hscroll = [&](int code) {
+        TMessage m{WM_HSCROLL, static_cast<std::uintptr_t>(code), 0, 0};
+        memo->WndProc(m);
+    };
+    const Step steps[] = {
+        {"thumb past the end", [&] { hbar().UserScroll(zelvo::scTrack, 500); }, last},
+        {"line left", [&] { hscroll(SB_LINELEFT); }, last - 1},
+        {"line right twice", [&] { hscroll(SB_LINERIGHT), hscroll(SB_LINERIGHT); }, last},
+        {"left end", [&] { hscroll(SB_LEFT); }, 0},
+        {"right end", [&] { hscroll(SB_RIGHT); }, last},
+        {"page left", [&] { hscroll(SB_PAGELEFT); }, last - (250 - 32) / 8},
+        {"page right", [&] { hscroll(SB_PAGERIGHT); }, last},
+        {"wheel left", [&] { memo->DoMouseWheelLeft(0, {}); }, last - 3},
+        {"wheel right twice", [&] { memo->DoMouseWheelRight(0, {}), memo->DoMouseWheelRight(0, {}); }, last},
+        {"set past the end", [&] { memo->SetLeftCol(1000); }, last},
+        {"scrolled by pages", [&] { memo->ScrollByPages(&hbar(), 3); }, last},
+        {"caret near the row's start", [&] { memo->SetTextCursor(3, 1, true); }, 0},
+        {"caret at the row's end", [&] { memo->SetTextCursor(100, 0, true); }, last},
+        {"trough click", [&] { hbar().UserScroll(zelvo::scPageUp, hbar().Position()); },
+         last - VisibleColumns()},
+        {"thumb to the end", [&] { hbar().UserScroll(zelvo::scTrack, last); }, last},
+        {"Home on an empty row, the caret already home",
+         [&] {
+             memo->Lines()->SetLineString(2, u"");
+             memo->SetTextCursorValues(0, 2);
+             memo->Options().FHomeKeyToLineStart = true;
+             memo->GoHome(0, false);
+         },
+         0},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_EQ(memo->LeftCol(), step.leftCol) << step.what;
+        EXPECT_EQ(hbar().Position(), memo->LeftCol()) << step.what;
+    }
+}
+
+TEST_F(LayoutTest, ACaretPastTheWidestTextWidensTheRangeToItsColumn)
+{
+    PaintWideRow(100, 40);
+    memo->SetTextCursor(150, 1, true); // virtual space
+    EXPECT_EQ(hbar().Max(), 150);
+    EXPECT_EQ(memo->LeftCol(), 150 - VisibleColumns()) << "the caret's column is the last one shown";
+    EXPECT_EQ(hbar().Position(), memo->LeftCol());
 }
 
 TEST_F(LayoutTest, ScrollStyleDecidesWhichBarsExist)
@@ -447,6 +535,15 @@ TEST_F(LayoutTest, LongestLineGrowsWithHeadroomAndNeverShrinks)
     EXPECT_EQ(memo->TextHost()->FMaxLength, 250);
     memo->CheckMaxLength(7);
     EXPECT_EQ(memo->TextHost()->FMaxLength, 250);
+}
+
+TEST_F(LayoutTest, PaintingAWideRowKeepsTheLongestLineInCharsAndTheRowUnwrapped)
+{
+    // 600 chars are 4800 px: as a length that would pass the forced-wrap length of 4096.
+    PaintWideRow(600);
+    EXPECT_EQ(memo->TextHost()->FMaxLength, 700) << "the row's length and the painter's headroom";
+    memo->LinesChanged(false, false, true);
+    EXPECT_FALSE(memo->TextHost()->FForceWrap);
 }
 
 // --- the hex view ---------------------------------------------------------------------------------------

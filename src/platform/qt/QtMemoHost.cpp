@@ -6,7 +6,10 @@
 #include "view/QXMemoColors.h"
 
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +18,7 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QtGlobal>
 
@@ -370,7 +374,9 @@ void QtMemoHost::paintEvent(QPaintEvent*)
             auto surface = CreatePainterSurface(painter, {0, 0, width(), height()}, logicalDpiY());
             memo_->Paint(*surface);
         });
-    if (caret_->Lit())
+    if (!preedit_.isEmpty())
+        PaintPreedit(painter);
+    else if (caret_->Lit())
         painter.fillRect(ToQRect(caret_->Rect()), Qt::black);
 }
 
@@ -540,6 +546,11 @@ void QtMemoHost::focusInEvent(QFocusEvent* event)
 void QtMemoHost::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
+    if (!preedit_.isEmpty()) {
+        // The input method ends a composition it leaves; its text is not ours to keep.
+        preedit_.clear();
+        update();
+    }
     TMessage m{WM_KILLFOCUS, 0, 0, 0};
     Send(m);
 }
@@ -547,6 +558,120 @@ void QtMemoHost::focusOutEvent(QFocusEvent* event)
 bool QtMemoHost::focusNextPrevChild(bool)
 {
     return false;
+}
+
+bool QtMemoHost::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    THintInfo info;
+    info.CursorX = help->pos().x();
+    info.CursorY = help->pos().y();
+    TMessage m{CM_HINTSHOW, 0, reinterpret_cast<std::intptr_t>(&info), 0};
+    Send(m);
+    if (info.Show && !info.HintStr.empty())
+        QToolTip::showText(help->globalPos(), QString::fromStdU16String(info.HintStr), this);
+    else
+        QToolTip::hideText();
+    return true;
+}
+
+// ===== input method =====
+
+QFont QtMemoHost::TextFont() const
+{
+    if (!memo_)
+        return font();
+    const MemoViewState& view = memo_->ViewState();
+    return QtFontFor(view.FCanvasFont, view.FBmpOut ? view.FBmpOut->Dpi() : logicalDpiY());
+}
+
+int QtMemoHost::RowHeight() const
+{
+    const int h = memo_ ? memo_->CellSize().H : 0;
+    return h > 0 ? h : QFontMetrics(TextFont()).height();
+}
+
+QRect QtMemoHost::InputCursorRect() const
+{
+    if (!preedit_.isEmpty()) {
+        const int x = QFontMetrics(TextFont()).horizontalAdvance(preedit_.left(preeditCursor_));
+        return QRect(preeditPos_.x() + x, preeditPos_.y(), 1, RowHeight());
+    }
+    if (caret_->Exists() && caret_->Visible())
+        return ToQRect(caret_->Rect());
+    // A hidden caret (scrolled out, or no focus yet): where the control would put it.
+    return memo_ ? ToQRect(memo_->CharRect(memo_->CurX(), memo_->CurY())) : QRect();
+}
+
+void QtMemoHost::PaintPreedit(QPainter& painter)
+{
+    const MemoViewState& view = memo_->ViewState();
+    const QFont font = TextFont();
+    const QFontMetrics metrics(font);
+    const int h = RowHeight();
+    const QRect box(preeditPos_.x(), preeditPos_.y(), metrics.horizontalAdvance(preedit_) + 1, h);
+    auto toQColor = [](TColor c) {
+        const TColor rgb = ColorToRGB(c);
+        return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+    };
+    const QColor text = toQColor(view.FFontColor);
+    painter.fillRect(box, toQColor(view.FBkColor));
+    painter.setFont(font);
+    painter.setPen(text);
+    painter.drawText(box.adjusted(1, view.FTextLead, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     preedit_);
+    // Underlined, as composed text is everywhere, with the composition's own cursor in it
+    // (steady: the caret's blink repaints only the caret's own cell).
+    painter.drawLine(box.left(), box.bottom(), box.right(), box.bottom());
+    painter.fillRect(InputCursorRect().adjusted(0, 0, 1, 0), text);
+}
+
+void QtMemoHost::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!memo_) {
+        event->ignore();
+        return;
+    }
+    if (!event->commitString().isEmpty()) {
+        const std::u16string committed = event->commitString().toStdU16String();
+        TMessage m{WM_IME_COMPOSITION, reinterpret_cast<std::uintptr_t>(&committed), GCS_RESULTSTR, 0};
+        Send(m);
+    }
+    const QString preedit = event->preeditString();
+    if (!preedit.isEmpty()) {
+        // Asked each time: the caret may have moved or the view scrolled since the last part.
+        TMessage start{WM_IME_STARTCOMPOSITION, 0, 0, 0};
+        Send(start);
+        const TPoint pos = memo_->ImeCompositionPos();
+        preeditPos_ = QPoint(pos.X, pos.Y);
+        preeditCursor_ = static_cast<int>(preedit.size());
+        for (const QInputMethodEvent::Attribute& a : event->attributes())
+            if (a.type == QInputMethodEvent::Cursor)
+                preeditCursor_ = std::clamp(a.start, 0, static_cast<int>(preedit.size()));
+    } else if (!preedit_.isEmpty()) {
+        TMessage end{WM_IME_ENDCOMPOSITION, 0, 0, 0};
+        Send(end);
+    }
+    preedit_ = preedit;
+    update();
+    event->accept();
+}
+
+QVariant QtMemoHost::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImEnabled:
+        return memo_ != nullptr;
+    case Qt::ImCursorRectangle:
+    case Qt::ImAnchorRectangle:
+        return InputCursorRect();
+    case Qt::ImFont:
+        return TextFont();
+    default:
+        return QWidget::inputMethodQuery(query);
+    }
 }
 
 int VirtualKeyForQtKey(int qtKey)

@@ -6,6 +6,7 @@
 #include "platform/ControlHost.h"
 #include "platform/qt/QtSurface.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -14,6 +15,7 @@
 
 class TQXMemo;
 class QTimer;
+class QPainter;
 struct TMessage;
 
 namespace zelvo {
@@ -47,6 +49,9 @@ public:
     SurfaceFactory& Surfaces() override { return surfaces_; }
     int DoubleClickTime() const override;
 
+    // For the input method: where the composition stands (the caret) and its font.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -63,6 +68,11 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     // Tab and Shift+Tab are keys of the editor, not focus moves.
     bool focusNextPrevChild(bool next) override;
+    // Tool tips over the text: the control names the text, or none.
+    bool event(QEvent* event) override;
+    // The input method: its committed text goes in as typed; the text still being composed is
+    // drawn over the control at the caret and is no part of the document until committed.
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     class QtCaret;
@@ -76,6 +86,12 @@ private:
     // A button press or release as the button's message.
     void SendButton(QMouseEvent* event, bool down);
     void LayoutScrollBars();
+    // The font and the row height the control paints its text with.
+    QFont TextFont() const;
+    int RowHeight() const;
+    // The caret cell in client pixels; while composing, where the composed text's cursor is.
+    QRect InputCursorRect() const;
+    void PaintPreedit(QPainter& painter);
 
     std::unique_ptr<QtUiQueue> queue_;
     QtSurfaceFactory surfaces_;
@@ -92,6 +108,12 @@ private:
     // Wheel turns not yet sent: a touchpad reports fractions of a notch, the control scrolls
     // by notches.
     QPoint wheelRemainder_;
+
+    // ===== input method =====
+    // The text being composed, its cursor, and where the control placed the composition.
+    QString preedit_;
+    int preeditCursor_ = 0;
+    QPoint preeditPos_;
 };
 
 } // namespace zelvo
