@@ -458,7 +458,10 @@ public:
     void ClearAndSetModified(bool bClear, bool bOnlyIfModified);
     void ClearUndoList();
     void SetUndoSize(int Value);
+    // Empties the document down to one empty row.
     void Clear(bool bAddFirstLine, bool bInvalidate);
+    // Gives an emptied buffer its one empty row (an editor always has a row).
+    void EnsureRow();
     // Reloads from FFilePath (or the crash-recovery copy) keeping caret, top line,
     // bookmarks and line marks where they still fit. Load errors propagate.
     void ReloadFile(bool bTempFile);
