@@ -530,6 +530,10 @@ public:
     // char went through InsertSelection, 1 for a column block).
     int InsertChar(char16_t C);
     void OverwriteChar(char16_t C);
+    // The same for one character of one or two UTF-16 units (a surrogate pair is typed,
+    // overwritten and recorded as one character).
+    int InsertCharacter(std::u16string_view Ch);
+    void OverwriteCharacter(std::u16string_view Ch);
     void SetOverwrite(bool Value);
     bool Overwrite() const { return FOverwrite; }
     // Unicode white space; TAB counts only with bIncludeTab.
@@ -641,6 +645,8 @@ public:
     void DoKeyCommand(std::uint16_t Key, TShiftState Shift);
     // S is non-empty and stands immediately left of the caret.
     bool TextBeforeCaretIs(std::u16string_view S);
+    // A lead surrogate still waiting for its trail is typed on its own.
+    void TypePendingLeadSurrogate();
     // Leaves a temporary column mode (one switched on by Shift+Alt+arrow).
     void ReleaseTemporaryColumnMode();
     // Stand-ins for the multi-caret, block-indent, line-duplication, completion and

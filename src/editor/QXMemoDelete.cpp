@@ -224,9 +224,10 @@ void TQXCustomMemo::DeleteChar(int OldX, int OldY)
     FLetRefresh = false;
     ClearSelection(true);
     const int len = FLines->GetLineLength(row);
-    auto addRecord = [&](int afterX, int afterY, const std::u16string& text) {
+    auto addRecord = [&](int afterX, int afterY, const std::u16string& text, int filled = 0) {
         auto record = TUndo::Create<TDeleteCharUndo>(UndoView(), OldX, OldY, afterX, afterY, text, false);
         record->FIsBackspace = fromBackspace;
+        record->FFilled = filled;
         FUndoList->Add(std::move(record));
     };
     if (x < len) {
@@ -269,8 +270,10 @@ void TQXCustomMemo::DeleteChar(int OldX, int OldY)
             FLetRefresh = true;
         } else {
             // A plain join; from virtual space the row is filled up to the caret first.
+            int filled = 0;
             if (!fromBackspace && OldX > len) {
-                FLines->SetAt(row, FLines->Get(row) + std::u16string(static_cast<size_t>(OldX - len), u' '));
+                filled = OldX - len;
+                FLines->SetAt(row, FLines->Get(row) + std::u16string(static_cast<size_t>(filled), u' '));
                 x = OldX;
             }
             TAttribute* own = FLines->GetLineAttribute(row);
@@ -283,7 +286,7 @@ void TQXCustomMemo::DeleteChar(int OldX, int OldY)
                 TakeAttributes(*FLines, row, row + 1);
             FLines->DeleteSilent(row + 1, false);
             ChangeLineHistory(row);
-            addRecord(x, row, u"\r");
+            addRecord(x, row, u"\r", filled);
             ClearLineStylesFrom(OldY - 1);
             if (wrapMode)
                 InvalidateWrap(row, row, true, true);

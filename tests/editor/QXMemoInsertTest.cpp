@@ -33,7 +33,8 @@ TEST_F(EditTest, TypingPutsTheCharAtTheCaretAndUndoesAndRedoesExactly)
         {"literal tab", u"a|b", char16_t(0x1A), false, u"a\t|b", "TInsertCharUndo"},
         {"overwrite", u"a|bc", u'x', true, u"ax|c", "TOverwriteCharUndo"},
         {"overwrite at row end appends", u"ab|", u'x', true, u"abx|", "TInsertCharUndo"},
-        {"overwrite surrogate half", u"a|\U0001F600", u'x', true, u"ax|\xDE00", "TOverwriteCharUndo"},
+        // One char over one char: the pair goes as a whole, no half of it stays behind.
+        {"overwrite a surrogate pair", u"a|\U0001F600b", u'x', true, u"ax|b", "TOverwriteCharUndo"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
