@@ -433,8 +433,7 @@ public:
         FRightBrace = Right;
     }
     void ShowCaret(bool bShow);
-    // Line command, character-offset query and the column block's text.
-    void RemoveTrailing(int line);
+    // Character-offset query and the column block's text.
     void PosFromText(int TextPos, int& x, int& y);
     std::u16string GetColumnSelText();
 
@@ -576,6 +575,9 @@ public:
     bool DeleteLine(int index);
     bool DeleteCurrentLine();
     std::u16string CutToClipboard();
+    // Cuts the trailing blanks (spaces up to a TAB) of a row edited since the last save, as
+    // one undo step; the caret setter calls it for the row the caret leaves.
+    void RemoveTrailing(int line);
 
     // ===== undo, redo and edit-state queries =====
     void Undo();

@@ -627,3 +627,18 @@ std::u16string TQXCustomMemo::CutToClipboard()
     DeleteSelection(true, true, false, false);
     return text;
 }
+
+void TQXCustomMemo::RemoveTrailing(int line)
+{
+    // A replay moves the caret over rows as it likes; the history holds its own trims.
+    if (line < 0 || line >= FLines->Count() || FUndoList->IsPerforming())
+        return;
+    const TAttribute* a = FLines->GetLineAttribute(line);
+    if (!a->Changed() || a->ChangeSaved())
+        return;
+    const std::u16string removed = FLines->RemoveTrailingBlanks(line, true);
+    if (removed.empty())
+        return;
+    ChangeLineHistory(line);
+    FUndoList->Add(TUndo::Create<TRemoveTrailingUndo>(UndoView(), FCurX, line, FCurX, line, removed, false));
+}

@@ -397,17 +397,9 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
         inserted += u"\r\n" + lastPart;
         newX = static_cast<int>(lastPart.size());
         newY = tailRow;
-        detached.Attach();
-        if (!wrapMode) {
-            SetTextCursor(newX, newY, false);
-            caretSet = true;
-            LinesChanged(false, false, true);
-        }
     }
-    detached.Attach();
-    if (!caretSet && (bEnter || bMoveCaret || !FPasteDoNotMoveCursor))
-        SetTextCursor(newX, newY, false);
-
+    // The record goes in before the caret moves: moving it off a row may cut that row's
+    // trailing blanks, a step of its own that comes after this one.
     if (!FReplaceAll) {
         if (replaceRecord) {
             replaceRecord->SetUndoData(view, x0, y0, newX, newY, u"#", false);
@@ -425,6 +417,14 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
             FUndoList->Add(std::move(record));
         }
     }
+    detached.Attach();
+    if (newY != y0 && !wrapMode) {
+        SetTextCursor(newX, newY, false);
+        caretSet = true;
+        LinesChanged(false, false, true);
+    }
+    if (!caretSet && (bEnter || bMoveCaret || !FPasteDoNotMoveCursor))
+        SetTextCursor(newX, newY, false);
     if (bSelect) {
         FSelStartX = x0;
         FSelStartY = y0;

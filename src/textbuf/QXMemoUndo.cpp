@@ -142,7 +142,7 @@ const TUndoClass TMultiEditEndUndo::ClassInfo{"TMultiEditEndUndo", "TUndo", u"",
 
 namespace {
 
-constexpr std::array<const TUndoClass*, 15> kUndoClasses{
+constexpr std::array<const TUndoClass*, 16> kUndoClasses{
     &TUndo::ClassInfo,
     &TSelUndo::ClassInfo,
     &TInsertCharUndo::ClassInfo,
@@ -153,6 +153,7 @@ constexpr std::array<const TUndoClass*, 15> kUndoClasses{
     &TDeleteBufUndo::ClassInfo,
     &TPasteUndo::ClassInfo,
     &TReplaceUndo::ClassInfo,
+    &TRemoveTrailingUndo::ClassInfo,
     &TMacroStartUndo::ClassInfo,
     &TMacroEndUndo::ClassInfo,
     &TMultiEditStartUndo::ClassInfo,

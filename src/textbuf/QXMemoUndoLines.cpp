@@ -77,6 +77,9 @@ const TUndoClass TPasteUndo::ClassInfo{"TPasteUndo", "TUndo", u"015",
                                        [] { return std::unique_ptr<TUndo>(new TPasteUndo); }};
 const TUndoClass TReplaceUndo::ClassInfo{"TReplaceUndo", "TSelUndo", u"028",
                                          [] { return std::unique_ptr<TUndo>(new TReplaceUndo); }};
+const TUndoClass TRemoveTrailingUndo::ClassInfo{"TRemoveTrailingUndo", "TSelUndo", u"027", [] {
+                                                    return std::unique_ptr<TUndo>(new TRemoveTrailingUndo);
+                                                }};
 
 // --- TDeleteLineUndo -------------------------------------------------------------------
 
@@ -300,4 +303,29 @@ void TReplaceUndo::SelectRectangle(bool bCaretAtStart)
         view.SetTextCursor(sx, sy, false);
     else
         view.SetTextCursor(ex, ey, false);
+}
+
+// --- TRemoveTrailingUndo ---------------------------------------------------------------
+
+void TRemoveTrailingUndo::PerformUndo()
+{
+    LineUndoHost& view = ViewOf(FMasterMemo);
+    const int y = FUndoCurY0;
+    if (y < 0 || y >= view.RowCount())
+        return;
+    view.Put(y, view.Row(y) + FUndoText);
+    view.ChangeLineHistory(y);
+}
+
+void TRemoveTrailingUndo::PerformRedo()
+{
+    LineUndoHost& view = ViewOf(FMasterMemo);
+    const int y = FUndoCurY0;
+    if (y < 0 || y >= view.RowCount())
+        return;
+    const std::u16string row = view.Row(y);
+    if (!row.ends_with(FUndoText))
+        return;
+    view.Put(y, row.substr(0, row.size() - FUndoText.size()));
+    view.ChangeLineHistory(y);
 }

@@ -294,6 +294,8 @@ TEST_F(EditTest, EnterInsideLeadingBlanksMovesTheBookmarkAndLinemarkDown)
     EXPECT_TRUE(Row(1).Linemark());
     EXPECT_TRUE(Row(1).NodeHead());
     EXPECT_FALSE(Row(0).NodeHead());
+    memo->Undo(); // the cut blanks are a step of their own
+    EXPECT_EQ(Narrow(u"  \n  abc\nnext"), Narrow(Text()));
     memo->Undo();
     EXPECT_EQ(Narrow(u"    abc\nnext"), Narrow(Text()));
     EXPECT_EQ(Row(0).Bookmark, 3);
@@ -302,6 +304,8 @@ TEST_F(EditTest, EnterInsideLeadingBlanksMovesTheBookmarkAndLinemarkDown)
     memo->Redo();
     EXPECT_EQ(Row(1).Bookmark, 3);
     EXPECT_TRUE(Row(1).Linemark());
+    memo->Redo();
+    EXPECT_EQ(Narrow(u"\n  abc\nnext"), Narrow(Text()));
 }
 
 TEST_F(EditTest, EnterAfterTheTextKeepsTheBookmarkOnItsRow)

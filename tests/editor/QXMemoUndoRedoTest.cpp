@@ -249,6 +249,29 @@ TEST_F(UndoRedoTest, ASelectionFromVirtualSpaceIsReplacedWhereItsTextBegins)
         Expect(c);
 }
 
+// --- trailing blanks trimmed when the caret leaves a row ----------------------------------------------
+
+TEST_F(UndoRedoTest, TrailingBlanksTrimmedOnLeavingARowAreInTheHistory)
+{
+    const UndoCase cases[] = {
+        {"Enter behind typed blanks", u"a", kPlain, uR"(End "  " Enter)", u"a\n", u""},
+        {"Enter behind blanks the row had", u"a  ", kPlain, uR"(End "b  " Enter "c")", u"a  b\nc", u""},
+        {"caret moved down", u"ab\ncd", kPlain, uR"(End "  " Down "x")", u"ab\ncd  x", u""},
+        {"caret moved up and back", u"ab\ncd", kPlain, uR"(Down End " " Up Down "x")", u"ab\ncd x", u""},
+        {"mouse click on another row", u"ab\ncd", kPlain, uR"(End " x " Click:0,1 "y")", u"ab x\nycd", u""},
+        {"backspace into the row above", u"ab\ncd  ", kPlain, uR"(Down End "e " Home Backspace)", u"abcd  e",
+         u""},
+        {"a row trimmed, undone and left again", u"ab\ncd", kPlain, uR"(End "  " Down Undo Down "x")",
+         u"ab\ncd  x", u""},
+    };
+    for (const UndoCase& c : cases)
+        Expect(c);
+    // Each trim is a step of its own: undoing it brings the blanks back.
+    Start(u"ab\ncd");
+    d->Run(uR"(End "  " Down Undo)");
+    EXPECT_EQ(Narrow(u"ab  \ncd"), Narrow(d->Text()));
+}
+
 // --- what the Delete key and line deletion leave to undo --------------------------------------------------
 
 TEST_F(UndoRedoTest, DeletionsUndoToTheTextTheyFound)
