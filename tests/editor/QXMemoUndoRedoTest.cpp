@@ -3,7 +3,6 @@
 // redo of everything back to the end.
 #include "MessageDriver.h"
 
-#include "editor/EditorMessages.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 
@@ -288,6 +287,22 @@ TEST_F(UndoRedoTest, DeletionsUndoToTheTextTheyFound)
          u""},
         {"selected lines ending in an empty row", u"a\n\n\nb", kPlain,
          u"Down Shift+Down Shift+Right Shift+Ctrl+L", u"a\nb", u""},
+    };
+    for (const UndoCase& c : cases)
+        Expect(c);
+}
+
+// --- a caret confined to the text --------------------------------------------------------------------------
+
+// With word wrap the caret stays inside its row: a key pressed after a row move acts on the
+// row the caret is on (and a record made there replays there, wrap on or off).
+TEST_F(UndoRedoTest, AWrappingCaretMovedToAShorterRowStaysInsideIt)
+{
+    const UndoCase cases[] = {
+        {"Backspace after Alt+PageUp", u"a\nbcd", kWordWrap, u"Ctrl+End Alt+PageUp Backspace", u"\nbcd", u""},
+        {"Backspace after PageUp", u"a\nbcd", kWordWrap, u"Ctrl+End PageUp Backspace", u"\nbcd", u""},
+        {"Backspace after Alt+PageUp, word wrap off by an Alt drag", u"a\nb", kWordWrap,
+         uR"(Ctrl+End "\uD83D\uDE00" Alt+PageUp Backspace Alt+Drag:3,1-2,1)", u"\nb\U0001F600", u""},
     };
     for (const UndoCase& c : cases)
         Expect(c);

@@ -327,6 +327,12 @@ std::string MessageDriver::Check() const
     if (c.FCurY < 0 || c.FCurY >= count || c.FCurX < 0)
         return "caret (" + std::to_string(c.FCurX) + ", " + std::to_string(c.FCurY) + ") outside the " +
                std::to_string(count) + " rows";
+    const MemoOptions& o = memo_->Options();
+    const bool confined =
+        memo_->WordWrap() || memo_->ForceWrap() || (o.FNotepadCursor && !memo_->ColumnMode());
+    if (confined && c.FCurX > lines.GetLineLength(c.FCurY))
+        return "caret (" + std::to_string(c.FCurX) + ", " + std::to_string(c.FCurY) +
+               ") past the row end where the caret is confined to the text";
     for (const int y : {c.FSelStartY, c.FSelEndY})
         if (y < 0 || y >= count)
             return "selection row " + std::to_string(y) + " outside the " + std::to_string(count) + " rows";

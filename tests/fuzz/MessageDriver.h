@@ -59,8 +59,9 @@ public:
     void Run(std::u16string_view script);
 
     // What must hold after every step: the buffer's own invariants, at least one row, caret
-    // and selection inside the rows, the history position inside the history. Empty when
-    // all hold, else the first broken one.
+    // and selection inside the rows (the caret inside its row where wrapping or the Notepad
+    // caret confine it), the history position inside the history. Empty when all hold, else
+    // the first broken one.
     std::string Check() const;
 
     std::vector<std::u16string> Rows() const;
