@@ -35,6 +35,9 @@ struct MemoInputState {
 
     // --- the keyboard
     std::u16string FAltCode; // number-pad digits typed while only Alt is held
+    // A char outside the BMP comes as two char messages: the lead surrogate waits here for
+    // its trail, so that the two are typed as one character (0: none waiting).
+    char16_t FPendingLeadSurrogate = 0;
     bool FKeyIsDown = false; // a key is held (set by the key handling)
     int FKeyScroll = 0;      // paint passes that scrolled while a key was held (0..2)
     int KeyboardCodePage = -1;

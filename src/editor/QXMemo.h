@@ -441,8 +441,7 @@ public:
         FRightBrace = Right;
     }
     void ShowCaret(bool bShow);
-    // Line command, character-offset query and the column block's text.
-    void RemoveTrailing(int line);
+    // Character-offset query and the column block's text.
     void PosFromText(int TextPos, int& x, int& y);
     std::u16string GetColumnSelText();
 
@@ -466,7 +465,10 @@ public:
     void ClearAndSetModified(bool bClear, bool bOnlyIfModified);
     void ClearUndoList();
     void SetUndoSize(int Value);
+    // Empties the document down to one empty row.
     void Clear(bool bAddFirstLine, bool bInvalidate);
+    // Gives an emptied buffer its one empty row (an editor always has a row).
+    void EnsureRow();
     // Reloads from FFilePath (or the crash-recovery copy) keeping caret, top line,
     // bookmarks and line marks where they still fit. Load errors propagate.
     void ReloadFile(bool bTempFile);
@@ -535,6 +537,10 @@ public:
     // char went through InsertSelection, 1 for a column block).
     int InsertChar(char16_t C);
     void OverwriteChar(char16_t C);
+    // The same for one character of one or two UTF-16 units (a surrogate pair is typed,
+    // overwritten and recorded as one character).
+    int InsertCharacter(std::u16string_view Ch);
+    void OverwriteCharacter(std::u16string_view Ch);
     void SetOverwrite(bool Value);
     bool Overwrite() const { return FOverwrite; }
     // Unicode white space; TAB counts only with bIncludeTab.
@@ -577,6 +583,9 @@ public:
     bool DeleteLine(int index);
     bool DeleteCurrentLine();
     std::u16string CutToClipboard();
+    // Cuts the trailing blanks (spaces up to a TAB) of a row edited since the last save, as
+    // one undo step; the caret setter calls it for the row the caret leaves.
+    void RemoveTrailing(int line);
 
     // ===== undo, redo and edit-state queries =====
     void Undo();
@@ -646,6 +655,8 @@ public:
     void DoKeyCommand(std::uint16_t Key, TShiftState Shift);
     // S is non-empty and stands immediately left of the caret.
     bool TextBeforeCaretIs(std::u16string_view S);
+    // A lead surrogate still waiting for its trail is typed on its own.
+    void TypePendingLeadSurrogate();
     // Leaves a temporary column mode (one switched on by Shift+Alt+arrow).
     void ReleaseTemporaryColumnMode();
     // Stand-ins for the multi-caret, block-indent, line-duplication, completion and

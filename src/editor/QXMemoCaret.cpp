@@ -113,6 +113,10 @@ void TQXCustomMemo::SetCurY(int Value)
         FCurX = ToRealCursorPos(FCurY, visualX);
     if (FLines->GetHiddenLine(FCurY))
         FCurY = GetPrevVisibleLine(FCurY, FCurY - 1);
+    // Where the caret is confined to the text (wrap modes, Notepad caret) the new row's end
+    // stops it as the column setter does: past it, Backspace would act on the next row.
+    if ((FWordWrap || FForceWrap || (FNotepadCursor && !FColumnMode)) && FCurX > GetLineLength(FCurY))
+        FCurX = GetLineLength(FCurY);
     if (!SelectionExists())
         UpdateLineAndBraces(oldY, FCurY, false);
 

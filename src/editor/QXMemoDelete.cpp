@@ -224,9 +224,10 @@ void TQXCustomMemo::DeleteChar(int OldX, int OldY)
     FLetRefresh = false;
     ClearSelection(true);
     const int len = FLines->GetLineLength(row);
-    auto addRecord = [&](int afterX, int afterY, const std::u16string& text) {
+    auto addRecord = [&](int afterX, int afterY, const std::u16string& text, int filled = 0) {
         auto record = TUndo::Create<TDeleteCharUndo>(UndoView(), OldX, OldY, afterX, afterY, text, false);
         record->FIsBackspace = fromBackspace;
+        record->FFilled = filled;
         FUndoList->Add(std::move(record));
     };
     if (x < len) {
@@ -269,8 +270,10 @@ void TQXCustomMemo::DeleteChar(int OldX, int OldY)
             FLetRefresh = true;
         } else {
             // A plain join; from virtual space the row is filled up to the caret first.
+            int filled = 0;
             if (!fromBackspace && OldX > len) {
-                FLines->SetAt(row, FLines->Get(row) + std::u16string(static_cast<size_t>(OldX - len), u' '));
+                filled = OldX - len;
+                FLines->SetAt(row, FLines->Get(row) + std::u16string(static_cast<size_t>(filled), u' '));
                 x = OldX;
             }
             TAttribute* own = FLines->GetLineAttribute(row);
@@ -283,7 +286,7 @@ void TQXCustomMemo::DeleteChar(int OldX, int OldY)
                 TakeAttributes(*FLines, row, row + 1);
             FLines->DeleteSilent(row + 1, false);
             ChangeLineHistory(row);
-            addRecord(x, row, u"\r");
+            addRecord(x, row, u"\r", filled);
             ClearLineStylesFrom(OldY - 1);
             if (wrapMode)
                 InvalidateWrap(row, row, true, true);
@@ -623,4 +626,19 @@ std::u16string TQXCustomMemo::CutToClipboard()
     }
     DeleteSelection(true, true, false, false);
     return text;
+}
+
+void TQXCustomMemo::RemoveTrailing(int line)
+{
+    // A replay moves the caret over rows as it likes; the history holds its own trims.
+    if (line < 0 || line >= FLines->Count() || FUndoList->IsPerforming())
+        return;
+    const TAttribute* a = FLines->GetLineAttribute(line);
+    if (!a->Changed() || a->ChangeSaved())
+        return;
+    const std::u16string removed = FLines->RemoveTrailingBlanks(line, true);
+    if (removed.empty())
+        return;
+    ChangeLineHistory(line);
+    FUndoList->Add(TUndo::Create<TRemoveTrailingUndo>(UndoView(), FCurX, line, FCurX, line, removed, false));
 }

@@ -92,6 +92,13 @@ void TQXCustomMemo::SetMemoText(std::u16string_view Value)
 {
     const zelvo::HaltThreadScope halt(*this);
     FLines->SetTextStr(Value);
+    EnsureRow();
+}
+
+void TQXCustomMemo::EnsureRow()
+{
+    if (FLines->Count() == 0)
+        FLines->DoAdd(u"");
 }
 
 void TQXCustomMemo::SetMemoTextLF(std::u16string_view Value)
@@ -332,6 +339,8 @@ void TQXCustomMemo::Clear(bool, bool bInvalidate)
     FSelStartX = FSelEndX = FCurX;
     FSelStartY = FSelEndY = FCurY;
     FLines->ClearQuick();
+    // An empty text is one empty row: the caret and every key need a row to stand on.
+    EnsureRow();
     if (bInvalidate) {
         FLetRefresh = true;
         LinesChanged(false, false, true);

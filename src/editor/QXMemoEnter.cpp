@@ -169,11 +169,13 @@ void TQXCustomMemo::InsertLine(int line, const std::u16string& Text)
         zelvo::DetachLinesScope detached(*this);
         FLines->InsertSilent(line, Text);
     }
-    SetCurY(line);
-    ClearSelection(true);
+    // The record goes in before the caret moves: moving it off a row may cut that row's
+    // trailing blanks, a step of its own that comes after this one.
     auto record = std::make_unique<TInsertLineUndo>();
     record->SetUndoData(UndoView(), FCurX, line - 1, FCurX, line, Text, false);
     FUndoList->Add(std::move(record));
+    SetCurY(line);
+    ClearSelection(true);
     ChangeLineHistory(line);
     ClearLineStylesFrom(line);
     UpdateRegion(line, true, false);

@@ -262,6 +262,8 @@ void TQXCustomMemo::WndProc(TMessage& Message)
 {
     if (FClosing)
         return;
+    // Whatever emptied the buffer (the host may set its text directly), input finds a row.
+    EnsureRow();
     if (HandleControlMessage(Message))
         return;
     switch (Message.Msg) {

@@ -252,8 +252,10 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
     const bool replacement = !selText.empty() || FReplaceAll;
     std::unique_ptr<TReplaceUndo> replaceRecord;
     if (replacement && !FReplaceAll) {
+        // The text that goes, without the virtual space at either end of the selection.
         replaceRecord = std::make_unique<TReplaceUndo>();
-        replaceRecord->SetSelection(view, sx, sy, ex, ey);
+        replaceRecord->SetSelection(view, std::min(sx, FLines->GetLineLength(sy)), sy,
+                                    std::min(ex, FLines->GetLineLength(ey)), ey);
     }
 
     // The insertion point.
@@ -309,6 +311,10 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
     const bool styleFromNextRow = (bEnter && selEmpty && x0 == 0) || FReplaceAll;
     int styleFrom = styleFromNextRow ? y0 + 1 : y0;
 
+    // Replaced text is replaced where it began: a selection anchored past its row's end
+    // starts at the row end, and the rows the deletion joins hold other text past it.
+    if (replacement && !FReplaceAll)
+        x0 = std::min(x0, FLines->GetLineLength(y0));
     DeleteSelection(false, !replacement);
     if (bInsertAtBOL && !replacement)
         x0 = 0;
@@ -391,17 +397,9 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
         inserted += u"\r\n" + lastPart;
         newX = static_cast<int>(lastPart.size());
         newY = tailRow;
-        detached.Attach();
-        if (!wrapMode) {
-            SetTextCursor(newX, newY, false);
-            caretSet = true;
-            LinesChanged(false, false, true);
-        }
     }
-    detached.Attach();
-    if (!caretSet && (bEnter || bMoveCaret || !FPasteDoNotMoveCursor))
-        SetTextCursor(newX, newY, false);
-
+    // The record goes in before the caret moves: moving it off a row may cut that row's
+    // trailing blanks, a step of its own that comes after this one.
     if (!FReplaceAll) {
         if (replaceRecord) {
             replaceRecord->SetUndoData(view, x0, y0, newX, newY, u"#", false);
@@ -419,6 +417,14 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
             FUndoList->Add(std::move(record));
         }
     }
+    detached.Attach();
+    if (newY != y0 && !wrapMode) {
+        SetTextCursor(newX, newY, false);
+        caretSet = true;
+        LinesChanged(false, false, true);
+    }
+    if (!caretSet && (bEnter || bMoveCaret || !FPasteDoNotMoveCursor))
+        SetTextCursor(newX, newY, false);
     if (bSelect) {
         FSelStartX = x0;
         FSelStartY = y0;

@@ -10,6 +10,8 @@
 #include "textbuf/HashedStringList.h"
 #include "textbuf/QXMemoStrings.h"
 
+#include <unicode/utf16.h>
+
 #include <algorithm>
 
 namespace {
@@ -61,6 +63,7 @@ void TQXCustomMemo::KeyDown(std::uint16_t& Key, TShiftState Shift)
 {
     if (FHexView)
         return;
+    TypePendingLeadSurrogate();
     if (OnKeyDown)
         OnKeyDown(this, Key, Shift);
     FKeyIsDown = true;
@@ -340,19 +343,46 @@ void TQXCustomMemo::KeyPress(char16_t& Key)
         ClearLineStylesFrom(FCurY + 1);
         if (FRecordMacro && FMacroHolder)
             FMacroHolder->AddItem(FOverwrite ? cmdOverwriteChar : cmdInsertChar, 0, std::u16string(1, Key));
-        if (FRecordMacro || selected || FColumnMode || !AutoCloseBracesStub(Key)) {
+        if (U16_IS_LEAD(Key)) {
+            TypePendingLeadSurrogate();
+            FPendingLeadSurrogate = Key;
+            Key = 0;
+            return;
+        }
+        std::u16string typed(1, Key);
+        if (U16_IS_TRAIL(Key) && FPendingLeadSurrogate != 0) {
+            typed.insert(typed.begin(), FPendingLeadSurrogate);
+            FPendingLeadSurrogate = 0;
+        } else {
+            TypePendingLeadSurrogate();
+        }
+        const bool pair = typed.size() > 1;
+        if (FRecordMacro || selected || FColumnMode || pair || !AutoCloseBracesStub(Key)) {
             const bool columnRows = FColumnMode && FSelStartY != FSelEndY;
             if (selected || !FOverwrite || columnRows)
-                InsertChar(Key);
+                InsertCharacter(typed);
             else
-                OverwriteChar(Key);
-            if (!FRecordMacro && !selected)
+                OverwriteCharacter(typed);
+            if (!FRecordMacro && !selected && !pair)
                 AutoCloseAfterTypingStub(Key);
         }
     } else if (Key != VK_BACK && Key != 0) {
+        TypePendingLeadSurrogate();
         DoKeyCommand(Key, 0);
     }
     Key = 0;
+}
+
+void TQXCustomMemo::TypePendingLeadSurrogate()
+{
+    const char16_t lead = FPendingLeadSurrogate;
+    if (lead == 0)
+        return;
+    FPendingLeadSurrogate = 0;
+    if (SelectionExists() || !FOverwrite || (FColumnMode && FSelStartY != FSelEndY))
+        InsertChar(lead);
+    else
+        OverwriteChar(lead);
 }
 
 // --- key up ---------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // caret, selection, document, message and editing code already call: visible-row stepping
 // over folds, fold opening, repaint requests,
 // bracket enclosing, pasting, wrapping, the highlighter's row states, column blocks,
-// copying, the trailing-blank line command and the offset query.
+// copying and the offset query.
 // Each does only what its callers need and goes when the full version lands.
 #include "editor/QXMemo.h"
 
@@ -168,16 +168,7 @@ std::u16string TQXCustomMemo::CopyToClipboard()
 
 void TQXCustomMemo::PasteFromClipboard(bool) {}
 
-// --- line command and queries -----------------------------------------------------------------
-
-void TQXCustomMemo::RemoveTrailing(int line)
-{
-    if (line < 0 || line >= FLines->Count())
-        return;
-    const TAttribute* a = FLines->GetLineAttribute(line);
-    if (a->Changed() && !a->ChangeSaved())
-        FLines->RemoveTrailingBlanks(line, true);
-}
+// --- queries -----------------------------------------------------------------------------------
 
 void TQXCustomMemo::PosFromText(int TextPos, int& x, int& y)
 {

@@ -5,6 +5,7 @@
 #include "textbuf/QXMemoUndoLines.h"
 
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 
@@ -47,15 +48,25 @@ void TQXCustomMemo::SetOverwrite(bool Value)
 
 int TQXCustomMemo::InsertChar(char16_t C)
 {
-    if (FReadOnly)
+    return InsertCharacter(std::u16string_view(&C, 1));
+}
+
+int TQXCustomMemo::InsertCharacter(std::u16string_view Ch)
+{
+    if (FReadOnly || Ch.empty())
         return 0;
+    const char16_t C = Ch.front();
+    const bool single = Ch.size() == 1;
     if (FSyncEdit) {
-        SyncEditInsert(C);
+        for (char16_t c : Ch)
+            SyncEditInsert(c);
         return 0;
     }
+    // The char as it goes into the rows: U+001A is a TAB that never becomes spaces.
+    const std::u16string typed = single && C == kLiteralTab ? std::u16string(u"\t") : std::u16string(Ch);
     const bool wrapMode = FWordWrap || FForceWrap;
     if (!FColumnMode && !wrapMode && FCurY < FLines->Count() && FCurX > FLines->GetLineLength(FCurY)) {
-        InsertSelection(std::u16string(1, C == kLiteralTab ? u'\t' : C), false, false, false, false, true);
+        InsertSelection(typed, false, false, false, false, true);
         return 0;
     }
     int sx, sy, ex, ey;
@@ -65,7 +76,7 @@ int TQXCustomMemo::InsertChar(char16_t C)
         for (int y = sy; y <= ey; ++y) {
             if (y > sy)
                 block += u"\r\n";
-            block += C;
+            block += typed;
         }
         SetColSelText(block, true, true);
         return 1;
@@ -79,28 +90,33 @@ int TQXCustomMemo::InsertChar(char16_t C)
     const bool replaced = !selText.empty();
     std::unique_ptr<TReplaceUndo> replaceRecord;
     if (replaced) {
+        // The text that goes, without the virtual space at either end of the selection.
         replaceRecord = std::make_unique<TReplaceUndo>();
-        replaceRecord->SetSelection(view, sx, sy, ex, ey);
+        replaceRecord->SetSelection(view, std::min(sx, FLines->GetLineLength(sy)), sy,
+                                    std::min(ex, FLines->GetLineLength(ey)), ey);
     }
     const int oldX = FCurX, oldY = FCurY;
+    const int replacedAt = std::min(sx, FLines->GetLineLength(sy));
     DeleteSelection(false, !replaced);
 
     const int row = FCurY;
     const int rowLen = FLines->GetLineLength(row);
-    int x = FCurX;
+    // The char takes the place of the replaced text, where the caret may not stop: the rest
+    // of a cluster the selection cut may follow.
+    int x = replaced ? std::min(replacedAt, rowLen) : FCurX;
     if (wrapMode)
         x = std::min(x, rowLen);
     std::u16string text;
-    if (FTabAsSpaces && C == u'\t' && !FBinaryMode) {
+    const bool typedTab = single && C == u'\t';
+    if (FTabAsSpaces && typedTab && !FBinaryMode) {
         const int tab = std::max(FTabSize, 1);
         text.assign(static_cast<size_t>(tab - x % tab), u' ');
     } else {
-        const char16_t c = C == kLiteralTab ? u'\t' : C;
         if (!wrapMode && rowLen < x) {
             text.assign(static_cast<size_t>(x - rowLen), u' ');
             x = rowLen;
         }
-        text += c;
+        text += typed;
     }
     const int at = std::min(x, rowLen);
     FLines->InsertAt(row, text, at + 1);
@@ -114,14 +130,14 @@ int TQXCustomMemo::InsertChar(char16_t C)
     ClearSelection(false);
 
     if (replaced) {
-        replaceRecord->SetUndoData(view, sx, sy, newX, row, u"#", false);
+        replaceRecord->SetUndoData(view, at, row, newX, row, u"#", false);
         replaceRecord->FUnicodeText = selText;
         FUndoList->Add(std::move(replaceRecord));
         ClearLineStylesFrom(sy - 1);
         FLetRefresh = true;
         LinesChanged(true, false, true);
         SetUpdateFolding(true);
-    } else if (C == u'\t') {
+    } else if (typedTab) {
         auto record = TUndo::Create<TPasteUndo>(view, at, oldY, newX, row, u"#", false);
         record->FUnicodeText = text;
         FUndoList->Add(std::move(record));
@@ -153,8 +169,17 @@ int TQXCustomMemo::InsertChar(char16_t C)
 
 void TQXCustomMemo::OverwriteChar(char16_t C)
 {
-    if (FReadOnly)
+    OverwriteCharacter(std::u16string_view(&C, 1));
+}
+
+// One character over one character: a surrogate pair, typed or overwritten, counts as one
+// (overwriting half of a pair would leave the other half alone in the text).
+void TQXCustomMemo::OverwriteCharacter(std::u16string_view Ch)
+{
+    if (FReadOnly || Ch.empty())
         return;
+    const char16_t C = Ch.front();
+    const bool single = Ch.size() == 1;
     if (FCurY >= FLines->Count())
         SetCurY(FLines->Count() - 1);
     const bool wrapMode = FWordWrap || FForceWrap;
@@ -165,24 +190,31 @@ void TQXCustomMemo::OverwriteChar(char16_t C)
     const int x = FCurX;
     zelvo::LineUndoHost* view = UndoView();
     std::unique_ptr<TUndo> record;
-    int newX = x + 1;
-    if (C == u'\t' && FTabAsSpaces) {
+    const std::u16string typed = single && C == kLiteralTab ? std::u16string(u"\t") : std::u16string(Ch);
+    int newX = x + static_cast<int>(typed.size());
+    if (single && C == u'\t' && FTabAsSpaces) {
         const int tab = std::max(FTabSize, 1);
         newX = std::min(tab + x - x % tab, std::max(rowLen, x));
         record = TUndo::Create<TInsertCharUndo>(view, x, row, x, row, u"", false);
     } else {
-        const char16_t c = C == kLiteralTab ? u'\t' : C;
         const int at = x;
         if (at >= rowLen) {
             // Beyond the row end the row is filled up to the caret; the fill belongs to the
             // record, so that undo leaves the row as it was.
             std::u16string text(static_cast<size_t>(wrapMode ? 0 : at - rowLen), u' ');
-            text += c;
+            text += typed;
             FLines->InsertAt(row, text, rowLen + 1);
-            record = TUndo::Create<TInsertCharUndo>(view, std::min(x, rowLen), row, at + 1, row, text, false);
+            record = TUndo::Create<TInsertCharUndo>(view, std::min(x, rowLen), row, newX, row, text, false);
         } else {
-            const std::u16string old(1, FLines->View(row)[static_cast<size_t>(at)]);
-            FLines->OverWriteAt(row, std::u16string(1, c), at + 1);
+            const std::u16string_view current = FLines->View(row);
+            const auto from = static_cast<size_t>(at);
+            const size_t n =
+                U16_IS_LEAD(current[from]) && from + 1 < current.size() && U16_IS_TRAIL(current[from + 1])
+                    ? 2
+                    : 1;
+            const std::u16string old(current.substr(from, n));
+            FLines->DeleteAt(row, at + 1, static_cast<int>(n));
+            FLines->InsertAt(row, typed, at + 1);
             record = TUndo::Create<TOverwriteCharUndo>(view, x, row, at, row, old, false);
         }
     }

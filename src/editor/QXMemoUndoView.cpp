@@ -144,6 +144,11 @@ bool MemoUndoView::IsRowHidden(int Row) const
     return memo_.FLines->GetHiddenLine(Row);
 }
 
+bool MemoUndoView::IsRowWrapped(int Row) const
+{
+    return Row > 0 && Row < memo_.FLines->Count() && memo_.FLines->GetWrapped(Row);
+}
+
 void MemoUndoView::OpenNodesOnHiddenLine(int Row)
 {
     memo_.OpenNearestNode(Row);
@@ -185,6 +190,11 @@ void MemoUndoView::SetCurY(int Value)
 void MemoUndoView::SetTextCursor(int cx, int cy, bool bClearSelection)
 {
     memo_.SetTextCursor(cx, cy, bClearSelection);
+}
+
+void MemoUndoView::SetCaretValues(int cx, int cy)
+{
+    memo_.SetTextCursorValues(cx, cy);
 }
 
 void MemoUndoView::ClearSelection(bool bRedraw)
@@ -253,6 +263,11 @@ void MemoUndoView::AttachLinesChange()
 int MemoUndoView::InsertChar(char16_t C)
 {
     return memo_.InsertChar(C);
+}
+
+int MemoUndoView::InsertCharacter(std::u16string_view Ch)
+{
+    return memo_.InsertCharacter(Ch);
 }
 
 void MemoUndoView::DeleteChar(int OldX, int OldY)

@@ -49,6 +49,7 @@ public:
     void GetWrappedPos(int& cx, int& cy) override;
     void GetUnwrappedPos(int& cx, int& cy) override;
     bool IsRowHidden(int Row) const override;
+    bool IsRowWrapped(int Row) const override;
     void OpenNodesOnHiddenLine(int Row) override;
     int GetPrevVisibleLine(int From, int A) override;
     int ToRealCursorPos(int Row, int VisualColumn) override;
@@ -58,6 +59,7 @@ public:
     void SetCurX(int Value) override;
     void SetCurY(int Value) override;
     void SetTextCursor(int cx, int cy, bool bClearSelection) override;
+    void SetCaretValues(int cx, int cy) override;
     void ClearSelection(bool bRedraw) override;
     void SetSelectionValues(int StartX, int StartY, int EndX, int EndY) override;
 
@@ -73,6 +75,7 @@ public:
     void AttachLinesChange() override;
 
     int InsertChar(char16_t C) override;
+    int InsertCharacter(std::u16string_view Ch) override;
     void DeleteChar(int OldX, int OldY) override;
     void Backspace() override;
     void EnterPress() override;

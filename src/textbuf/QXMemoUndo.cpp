@@ -64,6 +64,11 @@ bool IsHighSurrogate(char16_t c)
     return c >= 0xD800 && c <= 0xDBFF;
 }
 
+bool IsLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
 // One step of the hex-unit count while typing records replay.
 void AdjustHexCount(UndoHost& memo, bool bGrow)
 {
@@ -83,15 +88,31 @@ void StoreUnwrapped(UndoHost* memo, int x, int y, int& fieldX, int& fieldY, int&
     fieldY = copyY = y;
 }
 
-// Types one char of a record again through the editor's own primitives. A TAB goes in
-// as U+001A so that it stays a TAB even where typed TABs become spaces.
-void Retype(UndoHost& memo, char16_t c)
+// Types one character of a record again through the editor's own primitives: a unit, or
+// a surrogate pair as one character (its lead alone would form another cluster with what
+// follows, and the caret would not stop between the two). A TAB goes in as U+001A so that
+// it stays a TAB even where typed TABs become spaces.
+void Retype(UndoHost& memo, std::u16string_view ch)
 {
-    if (c == u'\r')
+    if (ch == u"\r")
         memo.EnterPress();
+    else if (ch == u"\t")
+        memo.InsertChar(char16_t(0x1A));
     else
-        memo.InsertChar(c == u'\t' ? char16_t(0x1A) : c);
-    AdjustHexCount(memo, true);
+        memo.InsertCharacter(ch);
+    for (size_t i = 0; i < ch.size(); ++i)
+        AdjustHexCount(memo, true);
+}
+
+// The length of the character that ends at `end` (exclusive) or starts at `at` in `text`.
+size_t CharBefore(std::u16string_view text, size_t end)
+{
+    return end >= 2 && IsHighSurrogate(text[end - 2]) && IsLowSurrogate(text[end - 1]) ? 2 : 1;
+}
+
+size_t CharAt(std::u16string_view text, size_t at)
+{
+    return at + 1 < text.size() && IsHighSurrogate(text[at]) && IsLowSurrogate(text[at + 1]) ? 2 : 1;
 }
 
 // Switches smart backspace off for a replay, so that each backspace removes one char.
@@ -121,7 +142,7 @@ const TUndoClass TMultiEditEndUndo::ClassInfo{"TMultiEditEndUndo", "TUndo", u"",
 
 namespace {
 
-constexpr std::array<const TUndoClass*, 15> kUndoClasses{
+constexpr std::array<const TUndoClass*, 16> kUndoClasses{
     &TUndo::ClassInfo,
     &TSelUndo::ClassInfo,
     &TInsertCharUndo::ClassInfo,
@@ -132,6 +153,7 @@ constexpr std::array<const TUndoClass*, 15> kUndoClasses{
     &TDeleteBufUndo::ClassInfo,
     &TPasteUndo::ClassInfo,
     &TReplaceUndo::ClassInfo,
+    &TRemoveTrailingUndo::ClassInfo,
     &TMacroStartUndo::ClassInfo,
     &TMacroEndUndo::ClassInfo,
     &TMultiEditStartUndo::ClassInfo,
@@ -342,6 +364,9 @@ void TUndo::Replay(bool bUndo)
         PlaceCaret(FUndoCurX, FUndoCurY);
     else
         PlaceCaret(FUndoCurX0, FUndoCurY0);
+    // A record puts back what it stored, wherever the user's selection is now: the typing
+    // primitives it replays through would otherwise type over that selection.
+    memo->ClearSelection(false);
     {
         const bool columnMode = memo->ColumnModeFlag();
         memo->SetColumnModeFlag(FColumn);
@@ -403,40 +428,43 @@ void TInsertCharUndo::Assign(const TUndo& AItem, UndoHost* AMemo)
         FKeystrokes = item->FKeystrokes;
 }
 
+// Takes back exactly the units the record inserted, walking back from the caret after over
+// its text: a backspace would take whole clusters, and so the base char under a typed
+// combining mark, or the char before a soft break. A unit that is no longer where the record
+// put it ends the walk; what was walked over goes as one deletion.
 void TInsertCharUndo::PerformUndo()
 {
     UndoHost& memo = *FMasterMemo;
-    const Finally smart = SmartBackspaceOff(memo);
     CountExtraKeystrokes(true);
     memo.ClearSelection(false);
-    if (memo.CurY() >= memo.RowCount())
+    const int endY = FUndoCurY;
+    if (endY < 0 || endY >= memo.RowCount())
         return;
-    const std::u16string line = memo.Row(memo.CurY());
-    std::u16string pad;
-    if (const size_t cr = FUndoText.find(u'\r'); cr != std::u16string::npos) {
-        FUndoText.erase(0, cr);
-        pad.assign(cr, u' ');
-    }
-    if (memo.CurX() > static_cast<int>(line.size()))
-        memo.SetCurX(static_cast<int>(line.size()));
-    for (int i = static_cast<int>(FUndoText.size()) - 1; i >= 0; --i) {
-        const char16_t c = FUndoText[static_cast<size_t>(i)];
-        const int x = memo.CurX();
-        const bool matches = (c == u'\r' && x == 0) || (x >= 1 && x <= static_cast<int>(line.size()) &&
-                                                        line[static_cast<size_t>(x - 1)] == c);
-        if (!matches && !memo.WordOrForceWrap())
-            continue;
-        if (c == u'\r' && memo.CurY() > 0) {
-            const int above = memo.CurY() - 1;
-            memo.Put(above, memo.Row(above) + pad);
-            memo.ChangeLineHistory(above);
-            memo.ChangeLineHistory(above + 1);
+    std::u16string row = memo.Row(endY);
+    const int endX = std::clamp(FUndoCurX, 0, static_cast<int>(row.size()));
+    int x = endX, y = endY, removed = 0;
+    for (size_t i = FUndoText.size(); i-- > 0; ++removed) {
+        // A soft break between the rows of one line is no char of the text.
+        while (x == 0 && memo.IsRowWrapped(y)) {
+            row = memo.Row(--y);
+            x = static_cast<int>(row.size());
         }
-        memo.Backspace();
-        AdjustHexCount(memo, false);
-        if (c == u'\r' && !pad.empty())
-            memo.SetTotalHexCount(memo.TotalHexCount() + static_cast<int>(pad.size()));
+        const char16_t c = FUndoText[i];
+        if (x > 0 && row[static_cast<size_t>(x - 1)] == c) {
+            --x;
+        } else if (c == u'\r' && x == 0 && y > 0) {
+            row = memo.Row(--y);
+            x = static_cast<int>(row.size());
+        } else {
+            break;
+        }
     }
+    if (x != endX || y != endY) {
+        memo.SetSelectionValues(x, y, endX, endY);
+        memo.DeleteSelection(false, true, false, false);
+    }
+    for (int i = 0; i < removed; ++i)
+        AdjustHexCount(memo, false);
     memo.ClearLineStylesFrom(memo.CurY());
     memo.Repaint();
 }
@@ -447,9 +475,14 @@ void TInsertCharUndo::PerformRedo()
     memo.ClearSelection(false);
     memo.SetCurY(FUndoCurY0);
     memo.SetCurX(FUndoCurX0);
+    memo.SetCaretValues(FUndoCurX0, FUndoCurY0); // where the text went, a caret stop or not
     CountExtraKeystrokes(false);
-    for (char16_t c : FUndoText)
-        Retype(memo, c);
+    const std::u16string_view text = FUndoText;
+    for (size_t at = 0; at < text.size();) {
+        const size_t n = CharAt(text, at);
+        Retype(memo, text.substr(at, n));
+        at += n;
+    }
     if (memo.HexView())
         memo.Repaint();
 }
@@ -475,41 +508,24 @@ void TOverwriteCharUndo::PerformRedo()
     Exchange(false);
 }
 
-// Writes the record's chars into the caret row and keeps the chars they replace, so that
-// the next replay puts those back.
+// Puts the record's char where the overwrite took place and keeps the char it replaces, so
+// that the next replay puts that back. A char is one code point: a surrogate pair goes and
+// comes as a whole, so the two need not have the same length.
 void TOverwriteCharUndo::Exchange(bool bUndo)
 {
     UndoHost& memo = *FMasterMemo;
     memo.ClearSelection(false);
-    const int y = memo.CurY();
+    const int y = bUndo ? FUndoCurY : FUndoCurY0;
+    const int x = bUndo ? FUndoCurX : FUndoCurX0;
     if (y < 0 || y >= memo.RowCount())
         return;
     std::u16string row = memo.Row(y);
-    std::u16string replaced;
-    TQXUndoList* list = OwnerList();
-    const int n = static_cast<int>(FUndoText.size());
-    memo.SetCurX(bUndo ? FUndoCurX : FUndoCurX0);
-    for (int k = 0; k < n; ++k) {
-        // Undo walks the text backwards from the caret after, redo forwards from the caret before.
-        const int i = bUndo ? n - 1 - k : k;
-        const int at = bUndo ? FUndoCurX - k : FUndoCurX0 + k;
-        if (at >= 0 && at < static_cast<int>(row.size())) {
-            replaced += row[static_cast<size_t>(at)];
-            row[static_cast<size_t>(at)] = FUndoText[static_cast<size_t>(i)];
-        }
-        if (bUndo) {
-            if (memo.CurX() > 0)
-                memo.SetCurX(memo.CurX() - 1);
-            if (i > 0 && list != nullptr)
-                list->CountUndone();
-        } else {
-            memo.SetCurX(memo.CurX() + 1);
-            if (i > 0 && list != nullptr)
-                list->CountRedone();
-        }
-    }
-    if (bUndo)
-        std::reverse(replaced.begin(), replaced.end());
+    if (x < 0 || x >= static_cast<int>(row.size()))
+        return;
+    const auto at = static_cast<size_t>(x);
+    const size_t n = IsHighSurrogate(row[at]) && at + 1 < row.size() && IsLowSurrogate(row[at + 1]) ? 2 : 1;
+    std::u16string replaced = row.substr(at, n);
+    row.replace(at, n, FUndoText);
     memo.Put(y, row);
     memo.ChangeLineHistory(y);
     FUndoText = std::move(replaced);
@@ -525,7 +541,8 @@ void TOverwriteCharUndo::Exchange(bool bUndo)
 bool TDeleteCharUndo::Append(const TUndo& NewUndo)
 {
     const auto* item = dynamic_cast<const TDeleteCharUndo*>(&NewUndo);
-    if (item == nullptr || item->FIsBackspace != FIsBackspace || !Continues(*item))
+    // A fill belongs to the first deletion of a run, where the caret stood beyond the row.
+    if (item == nullptr || item->FIsBackspace != FIsBackspace || item->FFilled > 0 || !Continues(*item))
         return false;
     // A Backspace run grows to the left.
     Absorb(*item, FIsBackspace ? item->FUndoText + FUndoText : FUndoText + item->FUndoText);
@@ -535,25 +552,45 @@ bool TDeleteCharUndo::Append(const TUndo& NewUndo)
 void TDeleteCharUndo::Assign(const TUndo& AItem, UndoHost* AMemo)
 {
     TUndo::Assign(AItem, AMemo);
-    if (const auto* item = dynamic_cast<const TDeleteCharUndo*>(&AItem))
+    if (const auto* item = dynamic_cast<const TDeleteCharUndo*>(&AItem)) {
         FIsBackspace = item->FIsBackspace;
+        FFilled = item->FFilled;
+    }
 }
 
 void TDeleteCharUndo::PerformUndo()
 {
     UndoHost& memo = *FMasterMemo;
-    const int x = memo.CurX();
-    const int y = memo.CurY();
+    // The caret after, as the record has it: the caret the frame placed there may have
+    // moved to a caret stop.
+    const int x = FUndoCurX;
+    const int y = FUndoCurY;
     TQXUndoList* list = OwnerList();
     // Each char goes in at the same spot, in front of those already restored.
-    for (int i = static_cast<int>(FUndoText.size()) - 1; i >= 0; --i) {
+    const std::u16string_view text = FUndoText;
+    for (size_t end = text.size(); end > 0;) {
+        const size_t n = CharBefore(text, end);
+        end -= n;
         memo.SetCurY(y);
         memo.SetCurX(x);
-        Retype(memo, FUndoText[static_cast<size_t>(i)]);
+        memo.SetCaretValues(x, y); // where the text was, a caret stop or not
+        Retype(memo, text.substr(end, n));
         if (memo.HexView())
             memo.Repaint();
-        if (i > 0 && list != nullptr)
-            list->CountUndone();
+        for (size_t i = 0; i < n && end + i > 0; ++i)
+            if (list != nullptr)
+                list->CountUndone();
+    }
+    // The fill sits in front of the restored break, at the end of the row.
+    if (FFilled > 0 && y >= 0 && y < memo.RowCount()) {
+        std::u16string row = memo.Row(y);
+        const int from = x - FFilled;
+        if (from >= 0 && x <= static_cast<int>(row.size()) &&
+            row.find_first_not_of(u' ', static_cast<size_t>(from)) >= static_cast<size_t>(x)) {
+            row.erase(static_cast<size_t>(from), static_cast<size_t>(FFilled));
+            memo.Put(y, row);
+            memo.ChangeLineHistory(y);
+        }
     }
 }
 
@@ -562,6 +599,9 @@ void TDeleteCharUndo::PerformRedo()
     UndoHost& memo = *FMasterMemo;
     const Finally smart = SmartBackspaceOff(memo);
     TQXUndoList* list = OwnerList();
+    // The keys were pressed there, a caret stop or not.
+    memo.ClearSelection(false);
+    memo.SetCaretValues(FUndoCurX0, FUndoCurY0);
     for (size_t i = 0; i < FUndoText.size(); ++i) {
         if (i > 0 && list != nullptr)
             list->CountRedone();

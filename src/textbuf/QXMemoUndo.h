@@ -91,8 +91,9 @@ public:
     int FUndoCurX0 = 0, FUndoCurY0 = 0; // caret before the edit
     int FUndoCurX = 0, FUndoCurY = 0;   // caret after the edit
     int FOldUndoCurX0 = 0, FOldUndoCurY0 = 0, FOldUndoCurX = 0, FOldUndoCurY = 0;
-    int FUndoSelStartX = 0, FUndoSelStartY = 0, FUndoSelEndX = 0, FUndoSelEndY = 0;
-    int FOldUndoSelStartX = 0, FOldUndoSelStartY = 0, FOldUndoSelEndX = 0, FOldUndoSelEndY = 0;
+    // The selection rectangle; -1 each: none (also for a record made before its data).
+    int FUndoSelStartX = -1, FUndoSelStartY = -1, FUndoSelEndX = -1, FUndoSelEndY = -1;
+    int FOldUndoSelStartX = -1, FOldUndoSelStartY = -1, FOldUndoSelEndX = -1, FOldUndoSelEndY = -1;
     std::u16string FUndoText;
     bool FColumn = false;
     std::u16string FEndString, FStartString;
@@ -195,6 +196,9 @@ public:
     void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
 
     bool FIsBackspace = false;
+    // Spaces the Delete key put between the row end and a caret beyond it before joining
+    // the next row; undo takes them out again after restoring the break.
+    int FFilled = 0;
 
 protected:
     void PerformUndo() override;

@@ -1,5 +1,6 @@
 #include "textbuf/QXMemoUndoLines.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using zelvo::LineUndoHost;
@@ -76,6 +77,9 @@ const TUndoClass TPasteUndo::ClassInfo{"TPasteUndo", "TUndo", u"015",
                                        [] { return std::unique_ptr<TUndo>(new TPasteUndo); }};
 const TUndoClass TReplaceUndo::ClassInfo{"TReplaceUndo", "TSelUndo", u"028",
                                          [] { return std::unique_ptr<TUndo>(new TReplaceUndo); }};
+const TUndoClass TRemoveTrailingUndo::ClassInfo{"TRemoveTrailingUndo", "TSelUndo", u"027", [] {
+                                                    return std::unique_ptr<TUndo>(new TRemoveTrailingUndo);
+                                                }};
 
 // --- TDeleteLineUndo -------------------------------------------------------------------
 
@@ -97,7 +101,19 @@ void TDeleteLineUndo::PerformUndo()
         view.SetTextCursor(0, 0, false);
         view.InsertText(FUndoText, false);
     } else if (FUndoText.find(u"\r\n") != std::u16string::npos) {
-        view.InsertText(FUndoText + u"\r\n", false);
+        // The lines go back in front of the row that now stands where they began; lines
+        // that ended the document go back behind its last row (the caret the removal left
+        // is on that row, and text put in at it would land above it).
+        const int last = view.RowCount() - 1;
+        if (FUndoCurY0 <= last) {
+            view.SetTextCursor(0, FUndoCurY0, false);
+            view.InsertText(FUndoText + u"\r\n", false);
+        } else {
+            const int end = static_cast<int>(view.Row(last).size());
+            view.SetTextCursor(end, last, false);
+            view.SetCaretValues(end, last);
+            view.InsertText(u"\r\n" + FUndoText, false);
+        }
     } else {
         view.InsertLine(FUndoCurY0, FUndoText);
     }
@@ -106,8 +122,10 @@ void TDeleteLineUndo::PerformUndo()
 void TDeleteLineUndo::PerformRedo()
 {
     LineUndoHost& view = ViewOf(FMasterMemo);
+    // The rectangle ends at its last row's end; an empty last row would end at column 0,
+    // which DeleteLine reads as a selection that stops before that row.
     if (FUndoSelStartY >= 0)
-        view.SetSelectionValues(FUndoSelStartX, FUndoSelStartY, FUndoSelEndX, FUndoSelEndY);
+        view.SetSelectionValues(FUndoSelStartX, FUndoSelStartY, std::max(FUndoSelEndX, 1), FUndoSelEndY);
     else
         view.ClearSelection(false);
     view.DeleteLine(-1);
@@ -145,6 +163,7 @@ void TDeleteBufUndo::PerformUndo()
     view.ClearSelection(false);
     view.SetSelectionValues(FUndoCurX, FUndoCurY, FUndoCurX, FUndoCurY);
     view.SetTextCursor(FUndoCurX, FUndoCurY, false);
+    view.SetCaretValues(FUndoCurX, FUndoCurY); // where the text was, a caret stop or not
     if (!IsBlockText(FUnicodeText)) {
         if (!view.WordOrForceWrap())
             FillRowTo(view, FUndoSelStartX, FUndoSelStartY);
@@ -218,6 +237,7 @@ void TPasteUndo::PerformRedo()
     const int sx = FInsertAtBOL ? 0 : FUndoCurX0;
     view.SetSelectionValues(sx, FUndoCurY0, sx, FUndoCurY0);
     view.SetTextCursor(sx, FUndoCurY0, false);
+    view.SetCaretValues(sx, FUndoCurY0); // where the text went, a caret stop or not
     view.InsertText(FUnicodeText, FInsertAtBOL);
 }
 
@@ -246,6 +266,8 @@ void TReplaceUndo::PerformUndo()
     const std::u16string text = slot;
     FillRowTo(view, FUndoCurX0, FUndoCurY0);
     view.SetSelectionValues(FUndoCurX0, FUndoCurY0, FUndoCurX, FUndoCurY);
+    // An empty span goes in at the caret: exactly where the replacement stood.
+    view.SetCaretValues(FUndoCurX0, FUndoCurY0);
     std::u16string removed = view.SelText();
     view.InsertText(text, false);
     if (FExpandAbbreviation)
@@ -281,4 +303,29 @@ void TReplaceUndo::SelectRectangle(bool bCaretAtStart)
         view.SetTextCursor(sx, sy, false);
     else
         view.SetTextCursor(ex, ey, false);
+}
+
+// --- TRemoveTrailingUndo ---------------------------------------------------------------
+
+void TRemoveTrailingUndo::PerformUndo()
+{
+    LineUndoHost& view = ViewOf(FMasterMemo);
+    const int y = FUndoCurY0;
+    if (y < 0 || y >= view.RowCount())
+        return;
+    view.Put(y, view.Row(y) + FUndoText);
+    view.ChangeLineHistory(y);
+}
+
+void TRemoveTrailingUndo::PerformRedo()
+{
+    LineUndoHost& view = ViewOf(FMasterMemo);
+    const int y = FUndoCurY0;
+    if (y < 0 || y >= view.RowCount())
+        return;
+    const std::u16string row = view.Row(y);
+    if (!row.ends_with(FUndoText))
+        return;
+    view.Put(y, row.substr(0, row.size() - FUndoText.size()));
+    view.ChangeLineHistory(y);
 }

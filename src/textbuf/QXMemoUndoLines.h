@@ -1,6 +1,7 @@
 #pragma once
 // The undo records of edits that insert or remove a selection, a pasted text or whole
-// lines: TPasteUndo, TReplaceUndo, TDeleteBufUndo, TDeleteLineUndo and TInsertLineUndo.
+// lines: TPasteUndo, TReplaceUndo, TDeleteBufUndo, TDeleteLineUndo and TInsertLineUndo;
+// and TRemoveTrailingUndo, the blanks cut from the end of a row the caret left.
 // They replay through the editor's own primitives; what they need beyond zelvo::UndoHost
 // is zelvo::LineUndoHost, which the editor control's undo view implements.
 #include "textbuf/QXMemoUndo.h"
@@ -113,4 +114,18 @@ protected:
 private:
     std::u16string& Slot() { return FUnicodeText.empty() ? FZipText : FUnicodeText; }
     void SelectRectangle(bool bCaretAtStart);
+};
+
+// The trailing blanks cut from a changed row when the caret left it. Both directions edit
+// the row itself: trimming is no command a replay could run again (the caret setter does
+// it, and does nothing while a replay moves the caret).
+class TRemoveTrailingUndo : public TSelUndo {
+public:
+    static const TUndoClass ClassInfo;
+    TRemoveTrailingUndo() { FAction = ClassInfo.Action; }
+    const TUndoClass& ClassType() const override { return ClassInfo; }
+
+protected:
+    void PerformUndo() override;
+    void PerformRedo() override;
 };

@@ -12,6 +12,7 @@
 // positions (char index within the logical line, logical line) and convert through
 // GetWrappedPos / GetUnwrappedPos.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "textbuf/MultiCursorPos.h"
@@ -70,7 +71,8 @@ public:
     // --- positions and folds ---------------------------------------------------------
     virtual void GetWrappedPos(int& cx, int& cy) = 0;
     virtual void GetUnwrappedPos(int& cx, int& cy) = 0;
-    virtual bool IsRowHidden(int Row) const = 0; // inside a closed fold
+    virtual bool IsRowHidden(int Row) const = 0;  // inside a closed fold
+    virtual bool IsRowWrapped(int Row) const = 0; // a continuation row of a soft-wrapped line
     virtual void OpenNodesOnHiddenLine(int Row) = 0;
     virtual int GetPrevVisibleLine(int From, int A) = 0;
     virtual int ToRealCursorPos(int Row, int VisualColumn) = 0;
@@ -81,6 +83,9 @@ public:
     virtual void SetCurX(int Value) = 0; // the setters: clamp, snap and notify
     virtual void SetCurY(int Value) = 0;
     virtual void SetTextCursor(int cx, int cy, bool bClearSelection) = 0;
+    // Stores the caret as given: a record that puts text back where it was needs the exact
+    // spot, also where the caret setters would move it to a caret stop (inside a cluster).
+    virtual void SetCaretValues(int cx, int cy) = 0;
     virtual void ClearSelection(bool bRedraw) = 0;
     // Stores the selection anchor and moving end without moving the caret.
     virtual void SetSelectionValues(int StartX, int StartY, int EndX, int EndY) = 0;
@@ -99,7 +104,9 @@ public:
     virtual void AttachLinesChange() = 0;
 
     // --- editing primitives (each adds its own record, dropped during a replay) --------
-    virtual int InsertChar(char16_t C) = 0;          // U+001A types a TAB that never becomes spaces
+    virtual int InsertChar(char16_t C) = 0; // U+001A types a TAB that never becomes spaces
+    // One character of one or two units: a surrogate pair goes in as one character.
+    virtual int InsertCharacter(std::u16string_view Ch) = 0;
     virtual void DeleteChar(int OldX, int OldY) = 0; // (-1, -1) for the Delete key
     virtual void Backspace() = 0;
     virtual void EnterPress() = 0;

@@ -218,6 +218,8 @@ TEST_F(DocumentMemoTest, LinesChangedDoesNothingWhileRefreshIsOff)
     int changes = 0;
     memo->Events().OnChange = [&](TObject*) { ++changes; };
     memo->Clear(false, false);
+    EXPECT_EQ(Rows(), std::vector<std::u16string>{u""}); // the emptied text is one empty row
+    memo->Lines()->ClearQuick();                         // emptied behind the control's back
     ASSERT_EQ(memo->Lines()->Count(), 0);
     memo->LinesChanged(false, false, true);
     EXPECT_EQ(changes, 0);

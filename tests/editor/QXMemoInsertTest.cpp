@@ -33,7 +33,8 @@ TEST_F(EditTest, TypingPutsTheCharAtTheCaretAndUndoesAndRedoesExactly)
         {"literal tab", u"a|b", char16_t(0x1A), false, u"a\t|b", "TInsertCharUndo"},
         {"overwrite", u"a|bc", u'x', true, u"ax|c", "TOverwriteCharUndo"},
         {"overwrite at row end appends", u"ab|", u'x', true, u"abx|", "TInsertCharUndo"},
-        {"overwrite surrogate half", u"a|\U0001F600", u'x', true, u"ax|\xDE00", "TOverwriteCharUndo"},
+        // One char over one char: the pair goes as a whole, no half of it stays behind.
+        {"overwrite a surrogate pair", u"a|\U0001F600b", u'x', true, u"ax|b", "TOverwriteCharUndo"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,6 +294,8 @@ TEST_F(EditTest, EnterInsideLeadingBlanksMovesTheBookmarkAndLinemarkDown)
     EXPECT_TRUE(Row(1).Linemark());
     EXPECT_TRUE(Row(1).NodeHead());
     EXPECT_FALSE(Row(0).NodeHead());
+    memo->Undo(); // the cut blanks are a step of their own
+    EXPECT_EQ(Narrow(u"  \n  abc\nnext"), Narrow(Text()));
     memo->Undo();
     EXPECT_EQ(Narrow(u"    abc\nnext"), Narrow(Text()));
     EXPECT_EQ(Row(0).Bookmark, 3);
@@ -301,6 +304,8 @@ TEST_F(EditTest, EnterInsideLeadingBlanksMovesTheBookmarkAndLinemarkDown)
     memo->Redo();
     EXPECT_EQ(Row(1).Bookmark, 3);
     EXPECT_TRUE(Row(1).Linemark());
+    memo->Redo();
+    EXPECT_EQ(Narrow(u"\n  abc\nnext"), Narrow(Text()));
 }
 
 TEST_F(EditTest, EnterAfterTheTextKeepsTheBookmarkOnItsRow)

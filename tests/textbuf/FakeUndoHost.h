@@ -130,6 +130,7 @@ public:
     void GetWrappedPos(int& cx, int&) override { cx -= unwrapShift; }
     void GetUnwrappedPos(int& cx, int&) override { cx += unwrapShift; }
     bool IsRowHidden(int row) const override { return hidden.count(row) > 0; }
+    bool IsRowWrapped(int) const override { return false; }
     void OpenNodesOnHiddenLine(int row) override { openedFolds.push_back(row); }
     int GetPrevVisibleLine(int from, int) override
     {
@@ -150,6 +151,7 @@ public:
         if (bClearSelection)
             ClearSelection(true);
     }
+    void SetCaretValues(int cx, int cy) override { MoveTo(cx, cy); }
     void ClearSelection(bool) override { selection = {curX, curY, curX, curY}; }
     void SetSelectionValues(int sx, int sy, int ex, int ey) override { selection = {sx, sy, ex, ey}; }
     int RowCount() const override { return static_cast<int>(rows.size()); }
@@ -185,6 +187,12 @@ public:
         curX = x0 + 1;
         list.Add(TUndo::Create<TInsertCharUndo>(this, x0, curY, curX, curY, std::u16string(1, c), false));
         return 1;
+    }
+    int InsertCharacter(std::u16string_view ch) override
+    {
+        for (char16_t c : ch)
+            InsertChar(c);
+        return static_cast<int>(ch.size());
     }
     void DeleteChar(int oldX, int oldY) override
     {
@@ -235,11 +243,21 @@ public:
         ++curY;
         curX = 0;
     }
-    // No typing record calls these; the line and selection records will.
+    // No typing record calls this; the line and selection records will.
     void InsertText(const std::u16string&, bool) override { throw std::logic_error("InsertText not faked"); }
+    // The selection goes (rows joined), the caret to its start; the record is of a later kind.
     void DeleteSelection(bool, bool, bool, bool) override
     {
-        throw std::logic_error("DeleteSelection not faked");
+        Note();
+        Rect s = selection;
+        if (s.sy > s.ey || (s.sy == s.ey && s.sx > s.ex))
+            s = {s.ex, s.ey, s.sx, s.sy};
+        const std::u16string head = rows[static_cast<size_t>(s.sy)].substr(0, static_cast<size_t>(s.sx));
+        const std::u16string tail = rows[static_cast<size_t>(s.ey)].substr(static_cast<size_t>(s.ex));
+        rows.erase(rows.begin() + s.sy + 1, rows.begin() + s.ey + 1);
+        rows[static_cast<size_t>(s.sy)] = head + tail;
+        MoveTo(s.sx, s.sy);
+        ClearSelection(false);
     }
 
     // --- state a test reads or sets --------------------------------------------------

@@ -123,9 +123,11 @@ TEST(ReplayFrame, PrimitivesRunWithReplayStateAndEverythingComesBack)
     host.Delete(); // nothing to delete: no record
     host.seen.clear();
     host.list.Undo();
-    ASSERT_FALSE(host.seen.empty());
+    // The typed text goes as one deletion of exactly its units (no backspace, so smart
+    // backspace does not matter).
+    ASSERT_EQ(1u, host.seen.size());
     for (const auto& s : host.seen)
-        EXPECT_EQ((FakeUndoHost::Seen{true, false, false, false, true, false}), s);
+        EXPECT_EQ((FakeUndoHost::Seen{true, false, false, true, true, false}), s);
 
     host.seen.clear();
     host.list.Redo();

@@ -1,0 +1,24 @@
+#pragma once
+// One editing session decoded from bytes: a starting document and modes, then keys, typed
+// characters, mouse presses, drags and double clicks (with Shift, Ctrl and Alt), undo,
+// redo, select all and paint passes sent to a headless control as its messages; the
+// driver's checks after every step; at the end undo of everything must give the starting
+// text and redo back to where the session ended the text it ended with.
+//
+// Every editing feature joins the session's action table when it lands.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace zelvo::fuzz {
+
+// The starting documents; the session's first byte picks one (modulo this count), its second
+// byte the modes: bit 0 word wrap, 1 overwrite, 2 column mode, 3 TAB types spaces, 4 no
+// auto-indent, 5 smart backspace, 6 trailing blanks kept.
+inline constexpr int kEditingSessionDocuments = 8;
+
+// Empty when every check held, else what broke, with the document, the modes and the actions
+// so far as a MessageDriver script.
+std::string RunEditingSession(const std::uint8_t* data, std::size_t size);
+
+} // namespace zelvo::fuzz

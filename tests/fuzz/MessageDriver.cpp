@@ -1,0 +1,368 @@
+#include "MessageDriver.h"
+
+#include "editor/EditorMessages.h"
+#include "platform/Surface.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace zelvo::fuzz {
+
+namespace {
+
+constexpr int kViewWidth = 400;
+constexpr int kViewHeight = 300;
+
+struct NamedKey {
+    std::u16string_view name;
+    int vk;
+};
+
+constexpr NamedKey kKeys[] = {
+    {u"Left", VK_LEFT},     {u"Right", VK_RIGHT},    {u"Up", VK_UP},        {u"Down", VK_DOWN},
+    {u"Home", VK_HOME},     {u"End", VK_END},        {u"PageUp", VK_PRIOR}, {u"PageDown", VK_NEXT},
+    {u"Delete", VK_DELETE}, {u"Backspace", VK_BACK}, {u"Enter", VK_RETURN}, {u"Tab", VK_TAB},
+    {u"Insert", VK_INSERT}, {u"Escape", VK_ESCAPE},  {u"Space", VK_SPACE},
+};
+
+// The text a key types, as the host derives it from the keyboard: Ctrl with a letter types
+// the letter's control character, Ctrl+Enter a line feed, and Ctrl no other character.
+std::u16string TypedText(int vk, TShiftState shift)
+{
+    const bool ctrl = (shift & ssCtrl) != 0;
+    const bool alt = (shift & ssAlt) != 0;
+    if (vk >= 'A' && vk <= 'Z') {
+        if (ctrl && !alt)
+            return std::u16string(1, static_cast<char16_t>(vk - 'A' + 1));
+        return std::u16string(1, static_cast<char16_t>((shift & ssShift) ? vk : vk - 'A' + 'a'));
+    }
+    switch (vk) {
+    case VK_RETURN:
+        return ctrl && !alt ? u"\n" : u"\r";
+    case VK_TAB:
+        return ctrl ? u"" : u"\t";
+    case VK_BACK:
+        return u"\b";
+    case VK_ESCAPE:
+        return u"\x1b";
+    case VK_SPACE:
+        return ctrl ? u"" : u" ";
+    default:
+        return {};
+    }
+}
+
+// A quoted step's text: \" and \\ stand for themselves, \uXXXX for a UTF-16 unit, \n \r \t.
+std::u16string Unquote(std::u16string_view s)
+{
+    std::u16string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != u'\\' || i + 1 == s.size()) {
+            out += s[i];
+            continue;
+        }
+        const char16_t c = s[++i];
+        if (c == u'u' && i + 4 < s.size()) {
+            const std::string hex(s.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                  s.begin() + static_cast<std::ptrdiff_t>(i) + 5);
+            out += static_cast<char16_t>(std::stoi(hex, nullptr, 16));
+            i += 4;
+        } else if (c == u'n') {
+            out += u'\n';
+        } else if (c == u'r') {
+            out += u'\r';
+        } else if (c == u't') {
+            out += u'\t';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string Narrow(std::u16string_view text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char16_t c : text) {
+        if ((c >= 0x20 && c < 0x7F) || c == u'\n') {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += kHex[(c >> shift) & 0xF];
+        }
+    }
+    return out;
+}
+
+MessageDriver::MessageDriver() : memo_(std::make_unique<TQXMemo>(host_))
+{
+    memo_->FontChanged();
+    host_.SetBoundsRect({0, 0, kViewWidth, kViewHeight});
+    Send(WM_SIZE, 0, MAKELPARAM(kViewWidth, kViewHeight));
+    Send(WM_SETFOCUS, 0);
+}
+
+MessageDriver::~MessageDriver() = default;
+
+void MessageDriver::Load(std::u16string_view text)
+{
+    TQXMemoStrings& lines = *memo_->Lines();
+    memo_->SetLetRefresh(false);
+    lines.Clear();
+    size_t from = 0;
+    for (;;) {
+        const size_t at = text.find(u'\n', from);
+        lines.Add(std::u16string(text.substr(from, at == std::u16string_view::npos ? at : at - from)));
+        if (at == std::u16string_view::npos)
+            break;
+        from = at + 1;
+    }
+    memo_->SetLetRefresh(true);
+    memo_->PlaceCaretAndSelection(0, 0, 0, 0, 0, 0);
+    memo_->GetInternalUndoList()->Clear();
+    memo_->GetInternalUndoList()->SetLimit(TQXUndoList::NoLimit);
+}
+
+void MessageDriver::Send(std::uint32_t msg, std::uintptr_t wparam, std::intptr_t lparam)
+{
+    TMessage m{msg, wparam, lparam, 0};
+    memo_->WndProc(m);
+}
+
+void MessageDriver::Hold(TShiftState shift, bool down)
+{
+    const std::pair<TShiftState, int> keys[] = {{ssShift, VK_SHIFT}, {ssCtrl, VK_CONTROL}, {ssAlt, VK_MENU}};
+    for (const auto& [bit, vk] : keys)
+        if (shift & bit)
+            down ? host_.PressKey(vk) : host_.ReleaseKey(vk);
+}
+
+void MessageDriver::Key(int vk, TShiftState shift)
+{
+    Hold(shift, true);
+    const bool alt = (shift & ssAlt) != 0;
+    const std::intptr_t flags = alt ? KF_ALTDOWN_LPARAM : 0;
+    Send(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<std::uintptr_t>(vk), flags);
+    for (char16_t c : TypedText(vk, shift))
+        Send(alt ? WM_SYSCHAR : WM_CHAR, c, flags);
+    Send(alt ? WM_SYSKEYUP : WM_KEYUP, static_cast<std::uintptr_t>(vk), flags);
+    Hold(shift, false);
+}
+
+void MessageDriver::Type(std::u16string_view text)
+{
+    for (char16_t c : text)
+        Send(WM_CHAR, c);
+}
+
+void MessageDriver::Mouse(std::uint32_t msg, int col, int row, std::uintptr_t flags)
+{
+    const TRect area = memo_->EditorRect(true, -1);
+    const TCellSize& cell = memo_->CellSize();
+    const int x = area.Left + col * std::max(cell.W, 1) + std::max(cell.W, 1) / 4;
+    const int y = area.Top + row * std::max(cell.H, 1) + std::max(cell.H, 1) / 2;
+    TMessage m{msg, flags, MAKELPARAM(x, y), 0};
+    memo_->WndProc(m);
+}
+
+void MessageDriver::Press(int col, int row, std::uintptr_t flags)
+{
+    Mouse(WM_LBUTTONDOWN, col, row, MK_LBUTTON | flags);
+}
+
+void MessageDriver::Drag(int col, int row, std::uintptr_t flags)
+{
+    Mouse(WM_MOUSEMOVE, col, row, MK_LBUTTON | flags);
+}
+
+void MessageDriver::Release(int col, int row, std::uintptr_t flags)
+{
+    Mouse(WM_LBUTTONUP, col, row, flags);
+}
+
+void MessageDriver::Click(int col, int row, std::uintptr_t flags)
+{
+    host_.AdvanceTicks(1000); // no double click with an earlier press
+    Press(col, row, flags);
+    Release(col, row, flags);
+}
+
+// As the toolkit delivers a double click: press, release, then the double click and its
+// release.
+void MessageDriver::DoubleClick(int col, int row, std::uintptr_t flags)
+{
+    Click(col, row, flags);
+    Mouse(WM_LBUTTONDBLCLK, col, row, MK_LBUTTON | flags);
+    Release(col, row, flags);
+}
+
+void MessageDriver::DragFromTo(int col, int row, int col2, int row2, std::uintptr_t flags)
+{
+    host_.AdvanceTicks(1000);
+    Press(col, row, flags);
+    Drag((col + col2) / 2, (row + row2) / 2, flags);
+    Drag(col2, row2, flags);
+    Release(col2, row2, flags);
+}
+
+void MessageDriver::Paint()
+{
+    auto canvas = host_.Surfaces().CreateImage(kViewWidth, kViewHeight);
+    memo_->Paint(*canvas);
+}
+
+void MessageDriver::Run(std::u16string_view script)
+{
+    size_t i = 0;
+    while (i < script.size()) {
+        if (script[i] == u' ') {
+            ++i;
+            continue;
+        }
+        if (script[i] == u'"') {
+            size_t end = i + 1;
+            while (end < script.size() && script[end] != u'"')
+                end += script[end] == u'\\' ? 2 : 1;
+            if (end >= script.size())
+                throw std::invalid_argument("unterminated text in a key script");
+            Type(Unquote(script.substr(i + 1, end - i - 1)));
+            i = end + 1;
+            continue;
+        }
+        size_t end = script.find(u' ', i);
+        if (end == std::u16string_view::npos)
+            end = script.size();
+        std::u16string_view step = script.substr(i, end - i);
+        i = end;
+        if (step == u"Undo") {
+            Key('Z', ssCtrl);
+            continue;
+        }
+        if (step == u"Redo") {
+            Key('Y', ssCtrl);
+            continue;
+        }
+        if (step == u"Paint") {
+            Paint();
+            continue;
+        }
+        TShiftState shift = 0;
+        for (;;) {
+            if (step.starts_with(u"Shift+")) {
+                shift |= ssShift;
+                step.remove_prefix(6);
+            } else if (step.starts_with(u"Ctrl+")) {
+                shift |= ssCtrl;
+                step.remove_prefix(5);
+            } else if (step.starts_with(u"Alt+")) {
+                shift |= ssAlt;
+                step.remove_prefix(4);
+            } else {
+                break;
+            }
+        }
+        if (const size_t colon = step.find(u':'); colon != std::u16string_view::npos) {
+            MouseStep(step.substr(0, colon), step.substr(colon + 1), shift);
+            continue;
+        }
+        int vk = 0;
+        for (const NamedKey& k : kKeys)
+            if (k.name == step)
+                vk = k.vk;
+        if (vk == 0 && step.size() == 1 && step[0] >= u'A' && step[0] <= u'Z')
+            vk = step[0];
+        if (vk == 0)
+            throw std::invalid_argument("unknown key in a key script: " + Narrow(step));
+        Key(vk, shift);
+    }
+}
+
+// "Click:c,r", "DoubleClick:c,r" or "Drag:c,r-c,r" with the modifiers held as key flags.
+void MessageDriver::MouseStep(std::u16string_view kind, std::u16string_view where, TShiftState shift)
+{
+    std::vector<int> numbers;
+    for (size_t i = 0; i < where.size();) {
+        if (where[i] < u'0' || where[i] > u'9') {
+            ++i;
+            continue;
+        }
+        int n = 0;
+        for (; i < where.size() && where[i] >= u'0' && where[i] <= u'9'; ++i)
+            n = n * 10 + (where[i] - u'0');
+        numbers.push_back(n);
+    }
+    std::uintptr_t flags = 0;
+    if (shift & ssShift)
+        flags |= MK_SHIFT;
+    if (shift & ssCtrl)
+        flags |= MK_CONTROL;
+    if (shift & ssAlt)
+        flags |= MK_ALT;
+    if (kind == u"Click" && numbers.size() == 2) {
+        Click(numbers[0], numbers[1], flags);
+    } else if (kind == u"DoubleClick" && numbers.size() == 2) {
+        DoubleClick(numbers[0], numbers[1], flags);
+    } else if (kind == u"Drag" && numbers.size() == 4) {
+        DragFromTo(numbers[0], numbers[1], numbers[2], numbers[3], flags);
+    } else {
+        throw std::invalid_argument("unknown mouse step in a key script: " + Narrow(kind));
+    }
+}
+
+std::string MessageDriver::Check() const
+{
+    const TQXMemoStrings& lines = *memo_->Lines();
+    if (std::string broken = lines.CheckInvariants(); !broken.empty())
+        return "buffer: " + broken;
+    const int count = lines.Count();
+    if (count < 1)
+        return "the buffer has no row";
+    const MemoCaretState& c = memo_->CaretState();
+    if (c.FCurY < 0 || c.FCurY >= count || c.FCurX < 0)
+        return "caret (" + std::to_string(c.FCurX) + ", " + std::to_string(c.FCurY) + ") outside the " +
+               std::to_string(count) + " rows";
+    const MemoOptions& o = memo_->Options();
+    const bool confined =
+        memo_->WordWrap() || memo_->ForceWrap() || (o.FNotepadCursor && !memo_->ColumnMode());
+    if (confined && c.FCurX > lines.GetLineLength(c.FCurY))
+        return "caret (" + std::to_string(c.FCurX) + ", " + std::to_string(c.FCurY) +
+               ") past the row end where the caret is confined to the text";
+    for (const int y : {c.FSelStartY, c.FSelEndY})
+        if (y < 0 || y >= count)
+            return "selection row " + std::to_string(y) + " outside the " + std::to_string(count) + " rows";
+    if (c.FSelStartX < 0 || c.FSelEndX < 0)
+        return "negative selection column";
+    const TQXUndoList& list = *memo_->GetInternalUndoList();
+    if (list.Pos() < 0 || list.Pos() > list.Count())
+        return "history position " + std::to_string(list.Pos()) + " outside its " +
+               std::to_string(list.Count()) + " records";
+    return {};
+}
+
+std::vector<std::u16string> MessageDriver::Rows() const
+{
+    std::vector<std::u16string> rows;
+    for (int i = 0; i < memo_->Lines()->Count(); ++i)
+        rows.push_back(memo_->Lines()->Get(i));
+    return rows;
+}
+
+std::u16string MessageDriver::Text() const
+{
+    std::u16string text;
+    const std::vector<std::u16string> rows = Rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            text += u'\n';
+        text += rows[i];
+    }
+    return text;
+}
+
+} // namespace zelvo::fuzz

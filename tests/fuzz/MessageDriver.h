@@ -1,0 +1,85 @@
+#pragma once
+// A headless editor control driven through its window messages the way the Qt host drives
+// it (key down, the characters the key types, key up; mouse presses, moves, releases and
+// double clicks with their key flags; paint passes), with the checks every step must pass.
+// The editing fuzz target and the editor suite's seeded and scripted tests share it.
+#include "editor/QXMemo.h"
+
+#include "platform/HeadlessControlHost.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelvo::fuzz {
+
+class MessageDriver {
+public:
+    MessageDriver();
+    ~MessageDriver();
+    MessageDriver(const MessageDriver&) = delete;
+    MessageDriver& operator=(const MessageDriver&) = delete;
+
+    TQXMemo& Memo() { return *memo_; }
+    HeadlessControlHost& Host() { return host_; }
+
+    // Replaces the text (rows split at LF) with the caret at the start and an empty history
+    // without a limit, so that everything done afterwards can be undone.
+    void Load(std::u16string_view text);
+
+    // A key as the host delivers it: the modifiers held, key down, one character message
+    // per UTF-16 unit of the text the key types (Ctrl with a letter types its control
+    // character), key up.
+    void Key(int vk, TShiftState shift = 0);
+    // Text typed without a key of its own (an input method, a character the keyboard has
+    // no key for): one character message per UTF-16 unit, a pair for a character outside
+    // the BMP.
+    void Type(std::u16string_view text);
+
+    // Mouse input at a text position (column, row of the visible view; the column may lie
+    // past a row's end). Flags add MK_SHIFT, MK_CONTROL, MK_ALT.
+    void Press(int col, int row, std::uintptr_t flags = 0);
+    void Drag(int col, int row, std::uintptr_t flags = 0); // a move with the left button down
+    void Release(int col, int row, std::uintptr_t flags = 0);
+    void Click(int col, int row, std::uintptr_t flags = 0);
+    void DoubleClick(int col, int row, std::uintptr_t flags = 0);
+    // Press, a move halfway, a move to the end, release.
+    void DragFromTo(int col, int row, int col2, int row2, std::uintptr_t flags = 0);
+
+    // One paint pass on an off-screen surface of the control's size.
+    void Paint();
+
+    // Runs a script of space-separated steps: a key with optional modifiers ("Shift+Ctrl+End",
+    // "Delete", "A"), a quoted text typed by character messages ("\"abc\"", with \uXXXX
+    // escapes), "Undo" / "Redo" (Ctrl+Z, Ctrl+Y), "Paint", or mouse input at text positions with
+    // optional modifiers ("Click:4,0", "Shift+Click:1,1", "DoubleClick:2,0",
+    // "Drag:0,0-3,1"). Throws std::invalid_argument on an unknown step.
+    void Run(std::u16string_view script);
+
+    // What must hold after every step: the buffer's own invariants, at least one row, caret
+    // and selection inside the rows (the caret inside its row where wrapping or the Notepad
+    // caret confine it), the history position inside the history. Empty when all hold, else
+    // the first broken one.
+    std::string Check() const;
+
+    std::vector<std::u16string> Rows() const;
+    // The rows joined by LF.
+    std::u16string Text() const;
+
+private:
+    void Send(std::uint32_t msg, std::uintptr_t wparam, std::intptr_t lparam = 0);
+    void Hold(TShiftState shift, bool down);
+    void Mouse(std::uint32_t msg, int col, int row, std::uintptr_t flags);
+    void MouseStep(std::u16string_view kind, std::u16string_view where, TShiftState shift);
+
+    HeadlessControlHost host_;
+    std::unique_ptr<TQXMemo> memo_;
+};
+
+// Text for failure messages: printable ASCII and LF as they are, every other unit as \uXXXX
+// (so that a lone surrogate shows).
+std::string Narrow(std::u16string_view text);
+
+} // namespace zelvo::fuzz
