@@ -1,6 +1,7 @@
 #include "platform/FileIO.h"
 #include "platform/Utf8.h"
 
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -335,29 +336,7 @@ TEST_F(FileIOTest, AFailedInPlaceWritePutsTheOldBytesBack)
     }
 }
 
-// Lets a file grow to limit bytes only, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        old_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        struct rlimit r = saved_;
-        r.rlim_cur = limit;
-        ::setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, old_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    struct rlimit saved_ {};
-    void (*old_)(int) = nullptr;
-};
+using zelvo::test::FileSizeLimit;
 
 TEST_F(FileIOTest, AnInPlaceWriteThatRunsOutOfRoomPutsTheOldBytesBack)
 {

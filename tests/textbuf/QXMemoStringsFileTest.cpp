@@ -4,6 +4,7 @@
 #include "platform/FileIO.h"
 
 #include "FakeTextHost.h"
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -598,27 +599,7 @@ TEST(Save, ALinkStaysALinkToTheSavedFile)
     EXPECT_EQ("after", dir.Read("real.txt"));
 }
 
-// Lets a file grow to limit bytes only, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        old_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        struct rlimit r = saved_;
-        r.rlim_cur = limit;
-        ::setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, old_);
-    }
-
-private:
-    struct rlimit saved_ {};
-    void (*old_)(int) = nullptr;
-};
+using zelvo::test::FileSizeLimit;
 
 TEST(Save, AWriteThatFailsPartWayLeavesTheFileIntact)
 {
