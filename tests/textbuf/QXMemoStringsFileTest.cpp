@@ -33,9 +33,9 @@ std::string Fixture(const std::string& name)
 
 // A control set up as the editor opens files: detection of UTF-8 on, 1252 by default.
 struct Document {
-    FakeTextHost memo;
-    TQXMemoStrings buffer{&memo};
-    Document() { memo.FDefaultEncoding = 1252; }
+    FakeTextHost host;
+    TQXMemoStrings buffer{&host};
+    Document() { host.FDefaultEncoding = 1252; }
 
     void Load(const std::string& path, int codePage = 50001)
     {
@@ -96,7 +96,7 @@ TEST(LoadSave, EveryEncodingRoundTripsByteForByte)
             Document doc;
             doc.Load(dir.File("in.txt"), c.presetCodePage);
             EXPECT_EQ(c.codePage, doc.buffer.FCodePage);
-            EXPECT_EQ(c.bom, doc.memo.FUseBOM);
+            EXPECT_EQ(c.bom, doc.host.FUseBOM);
             EXPECT_EQ(c.kind, doc.buffer.FSysTextType);
             ASSERT_TRUE(doc.buffer.SaveToFile(dir.File("out.txt"), nullptr)) << doc.buffer.FLastError;
             EXPECT_EQ(dir.Read("out.txt"), bytes) << "saved bytes differ";
@@ -200,31 +200,31 @@ TEST(LoadSave, TheKindAndTabsOfALargeFileCountEveryPiece)
     Document doc;
     doc.LoadBytes(bytes, 1252);
     EXPECT_EQ(sttMixedUnix, doc.buffer.FSysTextType);
-    EXPECT_TRUE(doc.memo.FHasTabs);
+    EXPECT_TRUE(doc.host.FHasTabs);
     EXPECT_EQ(doc.SavedBytes(), bytes);
 }
 
 TEST(LoadSave, EdgeCasesOfTheMarkAndEmptyFiles)
 {
     Document empty;
-    empty.memo.FUseBOM = true;
-    empty.memo.FDefaultEncoding = 1251;
+    empty.host.FUseBOM = true;
+    empty.host.FDefaultEncoding = 1251;
     empty.LoadBytes("");
     EXPECT_EQ(0, empty.buffer.Count());
     EXPECT_EQ(1251u, empty.buffer.FCodePage);
-    EXPECT_TRUE(empty.memo.FUseBOM); // unchanged
+    EXPECT_TRUE(empty.host.FUseBOM); // unchanged
 
     Document markOnly;
     markOnly.LoadBytes("\xFF\xFE");
     EXPECT_EQ(0, markOnly.buffer.Count());
     EXPECT_EQ(1200u, markOnly.buffer.FCodePage);
-    EXPECT_TRUE(markOnly.memo.FUseBOM);
+    EXPECT_TRUE(markOnly.host.FUseBOM);
     EXPECT_EQ("\xFF\xFE", markOnly.SavedBytes());
 
     Document utf8Mark;
     utf8Mark.LoadBytes("\xEF\xBB\xBFok");
     EXPECT_EQ(u"ok", utf8Mark.buffer.Get(0));
-    utf8Mark.memo.FUseBOM = false;
+    utf8Mark.host.FUseBOM = false;
     EXPECT_EQ("ok", utf8Mark.SavedBytes());
 }
 
@@ -277,8 +277,8 @@ TEST(LoadSave, TheXmlPrologRule)
     };
     for (const Case& c : cases) {
         Document doc;
-        doc.memo.FDetectAll = true;
-        doc.memo.FCodePageXML = 65001;
+        doc.host.FDetectAll = true;
+        doc.host.FCodePageXML = 65001;
         doc.LoadBytes(c.bytes);
         EXPECT_EQ(c.codePage, doc.buffer.FCodePage);
         EXPECT_EQ(doc.SavedBytes(), c.bytes);
@@ -288,8 +288,8 @@ TEST(LoadSave, TheXmlPrologRule)
 TEST(LoadSave, TheDetectionEventMayChooseThePage)
 {
     Document doc;
-    doc.memo.FDetectAll = true;
-    doc.memo.FFilePath = u"/some/file.txt";
+    doc.host.FDetectAll = true;
+    doc.host.FFilePath = u"/some/file.txt";
     std::string seenPath;
     doc.buffer.FOnDetectCP = [&](TObject* sender, std::uint32_t& cp, const TElWideStrings&,
                                  const std::string& path) {
@@ -306,8 +306,8 @@ TEST(LoadSave, TheDetectionEventMayChooseThePage)
 TEST(LoadSave, BinaryModeMakesEightyByteLines)
 {
     Document doc;
-    doc.memo.binary = true;
-    doc.memo.FWordWrap = true;
+    doc.host.binary = true;
+    doc.host.FWordWrap = true;
     std::string bytes;
     for (int i = 0; i < 200; ++i)
         bytes += static_cast<char>(i);
@@ -448,13 +448,13 @@ TEST(LoadSave, ALoadAndSaveWithoutAnEditKeepsEveryByte)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Document doc;
-        doc.memo.FDetectUTF8 = c.settings.detectUtf8;
-        doc.memo.FDetectAll = c.settings.detectAll;
-        doc.memo.binary = c.settings.binary;
-        doc.memo.FDefaultEncoding = c.settings.defaultEncoding;
+        doc.host.FDetectUTF8 = c.settings.detectUtf8;
+        doc.host.FDetectAll = c.settings.detectAll;
+        doc.host.binary = c.settings.binary;
+        doc.host.FDefaultEncoding = c.settings.defaultEncoding;
         doc.LoadBytes(c.bytes, c.settings.codePage);
         EXPECT_EQ(c.codePage, doc.buffer.FCodePage);
-        EXPECT_EQ(c.bom, doc.memo.FUseBOM);
+        EXPECT_EQ(c.bom, doc.host.FUseBOM);
         if (c.rows) {
             EXPECT_EQ(*c.rows, RowTexts(doc.buffer));
         }
@@ -526,7 +526,7 @@ TEST(Save, BreaksFollowTheKindOrEachLinesFlags)
 TEST(Save, AWrappedLineIsWrittenAsOneLine)
 {
     Document doc;
-    doc.memo.FForcewrapLength = 10;
+    doc.host.FForcewrapLength = 10;
     doc.LoadBytes(std::string(25, 'w') + "\nend", 1252);
     EXPECT_EQ("-ww-", WrapMarks(doc.buffer));
     EXPECT_EQ(std::string(25, 'w') + "\nend", doc.SavedBytes());
@@ -538,7 +538,7 @@ TEST(Save, BigEndianBreaksAndMarks)
     doc.LoadBytes(std::string("\xFE\xFF\0a\0\n\0b", 8));
     EXPECT_EQ(sttUnix, doc.buffer.FSysTextType);
     EXPECT_EQ(std::string("\xFE\xFF\0a\0\n\0b", 8), doc.SavedBytes());
-    doc.memo.FUseBOM = false;
+    doc.host.FUseBOM = false;
     EXPECT_EQ(std::string("\0a\0\n\0b", 6), doc.SavedBytes());
 }
 
@@ -566,7 +566,7 @@ TEST(Save, CharsTheCodePageCannotHoldStopTheSave)
     EXPECT_TRUE(doc.buffer.FCharsLost);
     EXPECT_NE(std::string::npos, doc.buffer.FLastError.find("1252")) << doc.buffer.FLastError;
     EXPECT_EQ("old content", dir.Read("doc.txt"));
-    EXPECT_TRUE(doc.memo.calls.empty() || doc.memo.calls.back() != "ShowSaveError");
+    EXPECT_TRUE(doc.host.calls.empty() || doc.host.calls.back() != "ShowSaveError");
     // The caller may accept the loss.
     doc.buffer.FAllowCharLoss = true;
     EXPECT_TRUE(doc.buffer.SaveToFile(dir.File("doc.txt"), nullptr));
@@ -619,7 +619,7 @@ TEST(Save, AWriteThatFailsPartWayLeavesTheFileIntact)
     EXPECT_FALSE(doc.buffer.FCharsLost);
     EXPECT_EQ(original, dir.Read("doc.txt"));
     EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir.Path()), {})); // no leftovers
-    EXPECT_EQ("ShowSaveError", doc.memo.calls.back());
+    EXPECT_EQ("ShowSaveError", doc.host.calls.back());
 }
 
 TEST(Save, AStreamThatFailsPartWayIsReported)
@@ -723,7 +723,7 @@ TEST(Save, NewlineTypeAndTheEditorConfigRule)
         Document doc;
         doc.LoadBytes("a\rb\rc\nd", 1252);
         ASSERT_EQ(sttMixedMac, doc.buffer.FSysTextType);
-        doc.memo.FEdCfg_EndOfLine = c.endOfLine;
+        doc.host.FEdCfg_EndOfLine = c.endOfLine;
         doc.buffer.SetSysTextType(c.value);
         EXPECT_EQ(c.kind, doc.buffer.FSysTextType);
         EXPECT_EQ((std::vector<std::string>{".", "C", "C", "L"}), BreakFlags(doc.buffer)); // rows untouched
@@ -732,7 +732,7 @@ TEST(Save, NewlineTypeAndTheEditorConfigRule)
     }
     Document doc;
     doc.LoadBytes("a\rb\nc", 1252);
-    doc.memo.FEdCfg_EndOfLine = u"crlf";
+    doc.host.FEdCfg_EndOfLine = u"crlf";
     doc.buffer.SetNewlineType(sttUnix);
     EXPECT_EQ((std::vector<std::string>{"CL", "CL", "CL"}), BreakFlags(doc.buffer));
     EXPECT_EQ("a\r\nb\r\nc", doc.SavedBytes());

@@ -47,8 +47,8 @@ TEST(ParseText, EveryParserCutsCrLfCrAndLfWithTheirFlags)
 {
     for (const Parser& p : Parsers()) {
         SCOPED_TRACE(p.name);
-        FakeTextHost memo;
-        TQXMemoStrings b(&memo);
+        FakeTextHost host;
+        TQXMemoStrings b(&host);
         p.run(b, u"a\r\nb\nc\rd");
         EXPECT_EQ((Rows{u"a", u"b", u"c", u"d"}), RowTexts(b));
         if (!p.setsBreaks)
@@ -64,8 +64,8 @@ TEST(ParseText, ATrailingBreakGivesAnEmptyLastRowInEveryParser)
     for (const Parser& p : Parsers()) {
         for (const char16_t* text : {u"a\rb\r", u"a\nb\n", u"a\r\nb\r\n"}) {
             SCOPED_TRACE(std::string(p.name) + " " + std::to_string(std::u16string_view(text).size()));
-            FakeTextHost memo;
-            TQXMemoStrings b(&memo);
+            FakeTextHost host;
+            TQXMemoStrings b(&host);
             p.run(b, text);
             EXPECT_EQ((Rows{u"a", u"b", u""}), RowTexts(b));
         }
@@ -78,8 +78,8 @@ TEST(ParseText, UnicodeSeparatorsBreakOnlyInTheWideParsers)
         if (p.name == std::string("ParseByteChunk"))
             continue; // bytes hold no separators
         SCOPED_TRACE(p.name);
-        FakeTextHost memo;
-        TQXMemoStrings b(&memo);
+        FakeTextHost host;
+        TQXMemoStrings b(&host);
         b.FSysTextType = sttMac;
         p.run(b, u"a\u2028b\u2029c");
         if (p.separators) {
@@ -134,9 +134,9 @@ TEST(ParseText, QuotedFieldsKeepBreaksInCsvFilesOnly)
     for (const Case& c : cases) {
         for (const Parser& p : Parsers()) {
             SCOPED_TRACE(std::string(c.file) + " " + p.name);
-            FakeTextHost memo;
-            memo.FHandleCSV = c.handleCsv;
-            TQXMemoStrings b(&memo);
+            FakeTextHost host;
+            host.FHandleCSV = c.handleCsv;
+            TQXMemoStrings b(&host);
             b.FFileName = c.file;
             p.run(b, u"a,\"x\r\ny\",b\r\nc");
             EXPECT_EQ(c.rows, b.Count());
@@ -149,10 +149,10 @@ TEST(ParseText, QuotedFieldsKeepBreaksInCsvFilesOnly)
 
 TEST(ParseText, PiecesOfOneLoadAreJudgedTogether)
 {
-    FakeTextHost memo;
-    TQXMemoStrings b(&memo);
+    FakeTextHost host;
+    TQXMemoStrings b(&host);
     b.FFileName = "t.csv";
-    memo.FHandleCSV = true;
+    host.FHandleCSV = true;
     const std::u16string first = u"a\tb\nc\nd\n\"open";
     const std::u16string second = u"\r\nstill\"\r\ne";
     b.ParseWideChunk(first.data(), static_cast<int>(first.size()), 0);
@@ -163,21 +163,21 @@ TEST(ParseText, PiecesOfOneLoadAreJudgedTogether)
     // CR LF; the TAB of the first piece counts; the quote opened in one piece closes in the next.
     EXPECT_EQ((Rows{u"a\tb", u"c", u"d", u"\"open\r\nstill\"", u"e"}), RowTexts(b));
     EXPECT_EQ(sttMixedUnix, b.FSysTextType);
-    EXPECT_TRUE(memo.FHasTabs);
+    EXPECT_TRUE(host.FHasTabs);
 }
 
 TEST(ParseText, APieceContinuesTheLastRowUpToTheForcedWidth)
 {
-    FakeTextHost memo;
-    memo.FForcewrapLength = 10;
-    TQXMemoStrings b(&memo);
+    FakeTextHost host;
+    host.FForcewrapLength = 10;
+    TQXMemoStrings b(&host);
     b.SetTextStr(u"x\nabcdef");
     b.FAddToStringList = true;
     b.FAddToLastLine = true;
     b.SetTextStr(u"ghijklmnopqrstuvwxyz\nend");
     EXPECT_EQ((Rows{u"x", u"abcdefghij", u"klmnopqrst", u"uvwxyz", u"end"}), RowTexts(b));
     EXPECT_EQ("--ww-", WrapMarks(b));
-    EXPECT_TRUE(memo.FForceWrap);
+    EXPECT_TRUE(host.FForceWrap);
     EXPECT_EQ((Flags{".", "L", "L", "L", "L"}), BreakFlags(b));
 }
 
@@ -192,8 +192,8 @@ TEST(ParseText, SkipsTheEmptyLineBeforeALeadingBreakOnRequest)
 
 TEST(ParseText, ReportsProgressForLongTextsAndSetsTheMaxLength)
 {
-    FakeTextHost memo;
-    TQXMemoStrings b(&memo);
+    FakeTextHost host;
+    TQXMemoStrings b(&host);
     std::vector<std::pair<int, int>> reports;
     b.FOnProgress = [&](int i, int len) { reports.emplace_back(i, len); };
     std::u16string text;
@@ -205,7 +205,7 @@ TEST(ParseText, ReportsProgressForLongTextsAndSetsTheMaxLength)
     ASSERT_GE(reports.size(), 20u);
     EXPECT_GT(reports.front().first, 1000 + 10000);
     EXPECT_EQ(static_cast<int>(text.size()), reports.front().second);
-    EXPECT_EQ(400, memo.FMaxLength);
+    EXPECT_EQ(400, host.FMaxLength);
     reports.clear();
     b.SetTextStr(u"short\ntext");
     EXPECT_TRUE(reports.empty());
@@ -213,13 +213,13 @@ TEST(ParseText, ReportsProgressForLongTextsAndSetsTheMaxLength)
 
 TEST(ParseText, WrapsLongLinesThroughTheControlsSettings)
 {
-    FakeTextHost memo;
-    memo.FForcewrapLength = 100;
-    TQXMemoStrings b(&memo);
+    FakeTextHost host;
+    host.FForcewrapLength = 100;
+    TQXMemoStrings b(&host);
     b.SetTextStr(std::u16string(250, u'q') + u"\nshort");
     EXPECT_EQ((std::vector<int>{100, 100, 50, 5}), RowLengths(b));
     EXPECT_EQ("-ww-", WrapMarks(b));
-    EXPECT_TRUE(memo.FForceWrap);
+    EXPECT_TRUE(host.FForceWrap);
     EXPECT_EQ("L", BreakFlags(b)[3]);
 }
 
@@ -228,8 +228,8 @@ TEST(ParseText, WrapsLongLinesThroughTheControlsSettings)
 
 TEST(SetText, RewritesRowsInPlaceAndMarksNewLinesChanged)
 {
-    FakeTextHost memo;
-    TQXMemoStrings b(&memo);
+    FakeTextHost host;
+    TQXMemoStrings b(&host);
     for (int i = 0; i < 10; ++i)
         b.DoAdd(u"row" + std::u16string(1, static_cast<char16_t>(u'0' + i)));
     b.GetLineAttribute(1)->Bookmark = 4;
@@ -252,10 +252,10 @@ TEST(SetText, RewritesRowsInPlaceAndMarksNewLinesChanged)
 
 TEST(SetText, ReusesWrappedRowsAsLinesShrinkAndGrow)
 {
-    FakeTextHost memo;
-    memo.FForceWrap = true;
-    memo.FForcewrapLength = 10;
-    TQXMemoStrings b(&memo);
+    FakeTextHost host;
+    host.FForceWrap = true;
+    host.FForcewrapLength = 10;
+    TQXMemoStrings b(&host);
     b.SetText(std::u16string(25, u'a') + u"\nz");
     EXPECT_EQ((std::vector<int>{10, 10, 5, 1}), RowLengths(b));
     b.SetText(u"abc\nz");
@@ -268,9 +268,9 @@ TEST(SetText, ReusesWrappedRowsAsLinesShrinkAndGrow)
 
 TEST(SetText, BinaryModeCutsEightyCharLines)
 {
-    FakeTextHost memo;
-    memo.binary = true;
-    TQXMemoStrings b(&memo);
+    FakeTextHost host;
+    host.binary = true;
+    TQXMemoStrings b(&host);
     b.SetText(std::u16string(170, u'\n'));
     EXPECT_EQ((std::vector<int>{80, 80, 10}), RowLengths(b));
 }
@@ -283,8 +283,8 @@ TEST(SetTextStrSilent, KeepsMarksByRowNumber)
     };
     for (const Case c : {Case{6, true}, Case{5, false}}) {
         SCOPED_TRACE(c.newRows);
-        FakeTextHost memo;
-        TQXMemoStrings b(&memo);
+        FakeTextHost host;
+        TQXMemoStrings b(&host);
         for (int i = 0; i < 8; ++i)
             b.DoAdd(u"old");
         b.GetLineAttribute(5)->Bookmark = 3;
@@ -299,20 +299,20 @@ TEST(SetTextStrSilent, KeepsMarksByRowNumber)
         EXPECT_EQ(-1, b.GetLineAttribute(2)->Bookmark);
         if (c.kept) {
             EXPECT_EQ(3, b.GetLineAttribute(5)->Bookmark);
-            EXPECT_EQ((std::vector<std::string>{"Bookmark 3 used"}), memo.calls);
+            EXPECT_EQ((std::vector<std::string>{"Bookmark 3 used"}), host.calls);
         } else {
-            EXPECT_TRUE(memo.calls.empty());
+            EXPECT_TRUE(host.calls.empty());
         }
     }
 }
 
 TEST(SetTextStrSilent, StoresLinesAsTheyAreWithoutWrapping)
 {
-    FakeTextHost memo;
-    memo.FForceWrap = true;
-    memo.FForcewrapLength = 10;
-    memo.preserveTabs = false;
-    TQXMemoStrings b(&memo);
+    FakeTextHost host;
+    host.FForceWrap = true;
+    host.FForcewrapLength = 10;
+    host.preserveTabs = false;
+    TQXMemoStrings b(&host);
     b.SetTextStrSilent(std::u16string(25, u'a') + u"\r\n\tx");
     EXPECT_EQ((Rows{std::u16string(25, u'a'), u"\tx"}), RowTexts(b));
     EXPECT_EQ(sttWindows, b.FSysTextType);

@@ -102,12 +102,12 @@ TEST(LoadSave, RandomBytesComeBackUnchanged)
     for (int n = 0; n < 400; ++n) {
         const std::string bytes = RandomBytes(rng);
         for (const Settings& s : settings) {
-            FakeTextHost memo;
-            memo.FDefaultEncoding = s.defaultEncoding;
-            memo.FDetectUTF8 = s.detectUtf8;
-            memo.FDetectAll = s.detectAll;
-            memo.binary = s.binary;
-            TQXMemoStrings buffer(&memo);
+            FakeTextHost host;
+            host.FDefaultEncoding = s.defaultEncoding;
+            host.FDetectUTF8 = s.detectUtf8;
+            host.FDetectAll = s.detectAll;
+            host.binary = s.binary;
+            TQXMemoStrings buffer(&host);
             buffer.FCodePage = static_cast<std::uint32_t>(s.codePage);
             std::istringstream in(bytes);
             buffer.LoadFromFile("random.txt", true, &in);

@@ -53,11 +53,11 @@ std::u16string Joined(const TQXMemoStrings& b)
 
 TEST(WrapLine, BinaryModeCutsEightyCharRowsAndKeepsTabs)
 {
-    FakeTextHost memo;
-    memo.binary = true;
-    memo.FWordWrap = true;
-    memo.preserveTabs = false;
-    TQXMemoStrings b(&memo);
+    FakeTextHost host;
+    host.binary = true;
+    host.FWordWrap = true;
+    host.preserveTabs = false;
+    TQXMemoStrings b(&host);
     std::u16string line(200, u'b');
     line[5] = u'\t';
     EXPECT_EQ(3, b.AddQuickLine(line, false));
@@ -70,13 +70,13 @@ TEST(WrapLine, ForcedWrapCutsFixedRowsInEveryEntry)
 {
     for (const Entry& e : Entries()) {
         SCOPED_TRACE(e.name);
-        FakeTextHost memo;
-        memo.FForcewrapLength = 100;
-        TQXMemoStrings b(&memo);
+        FakeTextHost host;
+        host.FForcewrapLength = 100;
+        TQXMemoStrings b(&host);
         e.run(b, std::u16string(250, u'f'));
         EXPECT_EQ((Lengths{100, 100, 50}), RowLengths(b));
         EXPECT_EQ("-ww", WrapMarks(b));
-        EXPECT_TRUE(memo.FForceWrap); // switched on by the long line
+        EXPECT_TRUE(host.FForceWrap); // switched on by the long line
         EXPECT_EQ("", b.CheckInvariants());
     }
 }
@@ -87,20 +87,20 @@ void ForEachWordWrap(int visible, const std::function<void(const Entry&, FakeTex
     for (const Entry& e : Entries()) {
         for (bool monospaced : {true, false}) {
             SCOPED_TRACE(std::string(e.name) + (monospaced ? " column" : " pixel"));
-            FakeTextHost memo;
-            memo.FWordWrap = true;
-            memo.FMonospacedFont = monospaced;
-            memo.measured = !monospaced;
-            memo.visible = visible;
-            check(e, memo);
+            FakeTextHost host;
+            host.FWordWrap = true;
+            host.FMonospacedFont = monospaced;
+            host.measured = !monospaced;
+            host.visible = visible;
+            check(e, host);
         }
     }
 }
 
 TEST(WrapLine, AShortLineNeverWraps)
 {
-    ForEachWordWrap(3, [](const Entry& e, FakeTextHost& memo) {
-        TQXMemoStrings b(&memo);
+    ForEachWordWrap(3, [](const Entry& e, FakeTextHost& host) {
+        TQXMemoStrings b(&host);
         e.run(b, u"12345678");
         EXPECT_EQ((Lengths{8}), RowLengths(b));
     });
@@ -108,8 +108,8 @@ TEST(WrapLine, AShortLineNeverWraps)
 
 TEST(WrapLine, WordWrapEndsRowsAtWordBoundaries)
 {
-    ForEachWordWrap(41, [](const Entry& e, FakeTextHost& memo) {
-        TQXMemoStrings b(&memo);
+    ForEachWordWrap(41, [](const Entry& e, FakeTextHost& host) {
+        TQXMemoStrings b(&host);
         const std::u16string line = Words(40);
         e.run(b, line);
         ASSERT_GT(b.Count(), 4);
@@ -132,15 +132,15 @@ TEST(WrapLine, IndentedContinuationRowsAreCutEarlier)
         m.FWrapAtAbsoluteMargin = true;
         m.visible = visible;
     };
-    FakeTextHost memo;
-    setUp(memo, 41);
-    TQXMemoStrings b(&memo);
+    FakeTextHost host;
+    setUp(host, 41);
+    TQXMemoStrings b(&host);
     b.AddQuickLine(std::u16string(8, u' ') + std::u16string(100, u'x'), false);
     // 40 columns for the first row, 40 - 7 for the others.
     EXPECT_EQ((Lengths{41, 34, 33}), RowLengths(b));
-    EXPECT_FALSE(memo.FWordWrapHScroll);
+    EXPECT_FALSE(host.FWordWrapHScroll);
     EXPECT_EQ(b.GetMainLineIndent(0), b.GetMainLineIndent(2));
-    EXPECT_EQ(8 * memo.FCellSizeW, b.GetMainLineIndent(1));
+    EXPECT_EQ(8 * host.FCellSizeW, b.GetMainLineIndent(1));
     EXPECT_EQ(std::u16string(8, u' '), b.GetMainLineIndentString(2));
 
     // An indent that leaves fewer than 12 columns: 12 are used and the view scrolls.
@@ -157,11 +157,11 @@ TEST(WrapLine, EveryRowTakesAtLeastOneChar)
     // A deep indent in a narrow window leaves no columns for continuation rows.
     for (const Entry& e : Entries()) {
         SCOPED_TRACE(e.name);
-        FakeTextHost memo;
-        memo.FWordWrap = true;
-        memo.FIndentWrappedLines = true;
-        memo.visible = 10;
-        TQXMemoStrings b(&memo);
+        FakeTextHost host;
+        host.FWordWrap = true;
+        host.FIndentWrappedLines = true;
+        host.visible = 10;
+        TQXMemoStrings b(&host);
         const std::u16string line = std::u16string(60, u' ') + u"abcdefghij";
         e.run(b, line);
         EXPECT_EQ(line, Joined(b));
@@ -171,13 +171,13 @@ TEST(WrapLine, EveryRowTakesAtLeastOneChar)
     // Glyphs wider than the whole pixel width.
     for (const Entry& e : Entries()) {
         SCOPED_TRACE(std::string(e.name) + " wide glyphs");
-        FakeTextHost memo;
-        memo.FWordWrap = true;
-        memo.FMonospacedFont = false;
-        memo.measured = true;
-        memo.canvas.wide = u"W";
-        memo.visible = 3;
-        TQXMemoStrings b(&memo);
+        FakeTextHost host;
+        host.FWordWrap = true;
+        host.FMonospacedFont = false;
+        host.measured = true;
+        host.canvas.wide = u"W";
+        host.visible = 3;
+        TQXMemoStrings b(&host);
         e.run(b, std::u16string(12, u'W'));
         EXPECT_EQ(Lengths(12, 1), RowLengths(b));
     }
@@ -185,9 +185,9 @@ TEST(WrapLine, EveryRowTakesAtLeastOneChar)
 
 TEST(WrapLine, RowsNeverSplitASurrogatePair)
 {
-    FakeTextHost memo;
-    memo.FForcewrapLength = 9;
-    TQXMemoStrings b(&memo);
+    FakeTextHost host;
+    host.FForcewrapLength = 9;
+    TQXMemoStrings b(&host);
     std::u16string line;
     for (int i = 0; i < 10; ++i)
         line += u"\U0001F600"; // two units each
@@ -202,12 +202,12 @@ TEST(WrapLine, RowsNeverSplitASurrogatePair)
 TEST(WrapLine, ComplexScriptsBreakWhereTheirRulesAllow)
 {
     // Thai has no spaces between words; its line-break rules find the word ends.
-    FakeTextHost memo;
-    memo.FWordWrap = true;
-    memo.FWrapAtComplexBreakpoints = true;
-    memo.measured = true;
-    memo.visible = 21;
-    TQXMemoStrings b(&memo);
+    FakeTextHost host;
+    host.FWordWrap = true;
+    host.FWrapAtComplexBreakpoints = true;
+    host.measured = true;
+    host.visible = 21;
+    TQXMemoStrings b(&host);
     std::u16string line;
     for (int i = 0; i < 12; ++i)
         line += u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E04\u0E23\u0E31\u0E1A";
@@ -224,14 +224,14 @@ TEST(WrapLine, ComplexScriptsBreakWhereTheirRulesAllow)
 
 TEST(WrapLine, PixelWrapMeasuresTabsAtTheirStops)
 {
-    FakeTextHost memo;
-    memo.FWordWrap = true;
-    memo.FMonospacedFont = false;
-    memo.measured = true;
-    memo.FWrapAtAbsoluteMargin = true;
-    memo.FTabSize = 4;
-    memo.visible = 13; // 12 cells
-    TQXMemoStrings b(&memo);
+    FakeTextHost host;
+    host.FWordWrap = true;
+    host.FMonospacedFont = false;
+    host.measured = true;
+    host.FWrapAtAbsoluteMargin = true;
+    host.FTabSize = 4;
+    host.visible = 13; // 12 cells
+    TQXMemoStrings b(&host);
     b.AddQuickLine(u"\t\tabcdefghijklmnop", false);
     // Two TABs fill 8 cells, so 4 letters complete the first row.
     EXPECT_EQ(u"\t\tabcd", b.Get(0));
@@ -239,10 +239,10 @@ TEST(WrapLine, PixelWrapMeasuresTabsAtTheirStops)
 
 TEST(WrapLine, TabsAreExpandedUnlessKept)
 {
-    FakeTextHost memo;
-    memo.preserveTabs = false;
-    memo.FTabSize = 4;
-    TQXMemoStrings b(&memo);
+    FakeTextHost host;
+    host.preserveTabs = false;
+    host.FTabSize = 4;
+    TQXMemoStrings b(&host);
     b.AddQuickLine(u"a\tb", false);
     b.InsertQuickLine(0, u"\tc");
     EXPECT_EQ((std::vector<std::u16string>{u"    c", u"a   b"}), RowTexts(b));
@@ -250,10 +250,10 @@ TEST(WrapLine, TabsAreExpandedUnlessKept)
 
 TEST(PutQuickLine, ReusesTheRowsOfTheLineItReplaces)
 {
-    FakeTextHost memo;
-    memo.FForceWrap = true;
-    memo.FForcewrapLength = 10;
-    TQXMemoStrings b(&memo);
+    FakeTextHost host;
+    host.FForceWrap = true;
+    host.FForcewrapLength = 10;
+    TQXMemoStrings b(&host);
     b.AddQuickLine(std::u16string(30, u'a'), false);
     b.AddQuickLine(u"next", false);
     EXPECT_EQ("-ww-", WrapMarks(b));
@@ -276,8 +276,8 @@ TEST(PutQuickLine, ReusesTheRowsOfTheLineItReplaces)
 
 TEST(PutQuickLine, ReplacingAContinuationFirstRowMakesItALine)
 {
-    FakeTextHost memo;
-    TQXMemoStrings b(&memo);
+    FakeTextHost host;
+    TQXMemoStrings b(&host);
     b.DoAdd(u"a");
     b.DoAdd(u"b");
     b.GetLineAttribute(1)->SetWrapped(true);
