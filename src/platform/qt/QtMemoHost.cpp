@@ -65,11 +65,6 @@ private:
     QTimer timer_;
 };
 
-QRect ToQRect(const TRect& r)
-{
-    return QRect(r.Left, r.Top, r.Width(), r.Height());
-}
-
 std::uintptr_t MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {
     std::uintptr_t flags = 0;
@@ -612,12 +607,8 @@ void QtMemoHost::PaintPreedit(QPainter& painter)
     const QFontMetrics metrics(font);
     const int h = RowHeight();
     const QRect box(preeditPos_.x(), preeditPos_.y(), metrics.horizontalAdvance(preedit_) + 1, h);
-    auto toQColor = [](TColor c) {
-        const TColor rgb = ColorToRGB(c);
-        return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-    };
-    const QColor text = toQColor(view.FFontColor);
-    painter.fillRect(box, toQColor(view.FBkColor));
+    const QColor text = ToQColor(view.FFontColor);
+    painter.fillRect(box, ToQColor(view.FBkColor));
     painter.setFont(font);
     painter.setPen(text);
     painter.drawText(box.adjusted(1, view.FTextLead, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,

@@ -21,13 +21,6 @@
 
 namespace zelvo {
 
-namespace {
-
-QString ToQString(std::u16string_view text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
 QColor ToQColor(TColor color)
 {
     TColor c = ColorToRGB(color);
@@ -37,6 +30,13 @@ QColor ToQColor(TColor color)
 QRect ToQRect(const TRect& r)
 {
     return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+namespace {
+
+QString ToQString(std::u16string_view text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
 QPen FlatPen(const QColor& color, qreal width)
@@ -666,8 +666,8 @@ private:
 QFont QtFontFor(const FontSpec& request, int dpi)
 {
     QFont font(ToQString(ResolveFontFamily(request.family, request.fixedPitch, IsInstalled)));
-    int pixels =
-        request.pixelHeight > 0 ? request.pixelHeight : static_cast<int>(std::lround(request.pointSize * dpi / 72.0));
+    int pixels = request.pixelHeight > 0 ? request.pixelHeight
+                                         : static_cast<int>(std::lround(request.pointSize * dpi / 72.0));
     font.setPixelSize(std::max(1, pixels));
     font.setWeight(static_cast<QFont::Weight>(std::clamp(request.weight, 1, 1000)));
     font.setItalic(request.italic);

@@ -6,9 +6,11 @@
 
 #include <memory>
 
+class QColor;
 class QImage;
 class QPainter;
 class QFont;
+class QRect;
 
 namespace zelvo {
 
@@ -20,6 +22,10 @@ std::unique_ptr<ImageSurface> CreateQtImageSurface(int width, int height, int dp
 
 // The pixels of an image surface made by CreateQtImageSurface, null for any other surface.
 const QImage* QtImageOf(const ImageSurface& surface);
+
+// A colour (system colours resolved) and a rectangle as Qt takes them.
+QColor ToQColor(TColor color);
+QRect ToQRect(const TRect& r);
 
 // The Qt font a surface uses for a request at a resolution: the family resolved to an
 // installed one, the size in whole pixels, kerning off so widths add up as on a grid.
