@@ -655,6 +655,9 @@ public:
     void DoKeyCommand(std::uint16_t Key, TShiftState Shift);
     // S is non-empty and stands immediately left of the caret.
     bool TextBeforeCaretIs(std::u16string_view S);
+    // One typed character (a surrogate pair counts as one): inserted, or overwriting in
+    // overwrite mode.
+    void TypeCharacter(std::u16string_view Ch);
     // A lead surrogate still waiting for its trail is typed on its own.
     void TypePendingLeadSurrogate();
     // Leaves a temporary column mode (one switched on by Shift+Alt+arrow).

@@ -25,8 +25,17 @@ bool Has(TShiftState Shift, TShiftState Keys)
 bool IsAbbreviationWhiteSpace(char16_t c)
 {
     switch (c) {
-    case 0x0009: case 0x0020: case 0x00A0: case 0x180E: case 0x200B: case 0x202F: case 0x205F:
-    case 0x3000: case 0xFEFF: case 0x000D: case 0x000A:
+    case 0x0009:
+    case 0x0020:
+    case 0x00A0:
+    case 0x180E:
+    case 0x200B:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+    case 0xFEFF:
+    case 0x000D:
+    case 0x000A:
         return true;
     default:
         return c >= 0x2000 && c <= 0x200A;
@@ -358,11 +367,7 @@ void TQXCustomMemo::KeyPress(char16_t& Key)
         }
         const bool pair = typed.size() > 1;
         if (FRecordMacro || selected || FColumnMode || pair || !AutoCloseBracesStub(Key)) {
-            const bool columnRows = FColumnMode && FSelStartY != FSelEndY;
-            if (selected || !FOverwrite || columnRows)
-                InsertCharacter(typed);
-            else
-                OverwriteCharacter(typed);
+            TypeCharacter(typed);
             if (!FRecordMacro && !selected && !pair)
                 AutoCloseAfterTypingStub(Key);
         }
@@ -373,16 +378,22 @@ void TQXCustomMemo::KeyPress(char16_t& Key)
     Key = 0;
 }
 
+void TQXCustomMemo::TypeCharacter(std::u16string_view Ch)
+{
+    // A selection or a block over several rows is replaced; otherwise overwrite mode decides.
+    if (SelectionExists() || !FOverwrite || (FColumnMode && FSelStartY != FSelEndY))
+        InsertCharacter(Ch);
+    else
+        OverwriteCharacter(Ch);
+}
+
 void TQXCustomMemo::TypePendingLeadSurrogate()
 {
     const char16_t lead = FPendingLeadSurrogate;
     if (lead == 0)
         return;
     FPendingLeadSurrogate = 0;
-    if (SelectionExists() || !FOverwrite || (FColumnMode && FSelStartY != FSelEndY))
-        InsertChar(lead);
-    else
-        OverwriteChar(lead);
+    TypeCharacter(std::u16string_view(&lead, 1));
 }
 
 // --- key up ---------------------------------------------------------------------------------
