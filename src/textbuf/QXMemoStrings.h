@@ -167,7 +167,8 @@ enum TSysTextType : std::uint8_t { sttWindows, sttUnix, sttMac, sttMixedWindows,
 using TDateTime = double;
 using TDetectCPEvent =
     std::function<void(TObject* Sender, std::uint32_t& cp, const TElWideStrings& ls, const std::string& Filename)>;
-using TProgressEvent = std::function<void(int i, int len)>;
+// Loading progress: i bytes of len done; (-1, 0) when the load ends.
+using TProgressEvent = std::function<void(std::int64_t i, std::int64_t len)>;
 using TRegExMemoFindEvent = std::function<void(const std::u16string& sFind, const std::u16string& sBuf, int lenBuf,
                                                int index, std::u16string& sFindExpr, int& nFindPos)>;
 
@@ -398,7 +399,7 @@ public:
     bool FAddToLastLine = false;
     bool FAddToStringList = false;
     std::uint32_t FCodePage = 0;
-    std::int32_t FCurrentStreamPos = 0;
+    std::int64_t FCurrentStreamPos = 0;
     TDateTime FFileDateTime = 0;
     std::string FFileName;
     bool FMonitorLogFile = false;
@@ -419,7 +420,7 @@ public:
     bool FIllegalControlCodes = false;
     bool FInString = false;
     TRegExMemoFindEvent FOnRegExFind;
-    std::int32_t FSize = 0;
+    std::int64_t FSize = 0;
     TDateTime FTempFileDateTime = 0;
     std::int32_t FTotalHexCount = 0;
 

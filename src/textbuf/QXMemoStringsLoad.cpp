@@ -220,7 +220,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     const std::streamoff end = Stream.tellg();
     Stream.seekg(start);
     const std::int64_t size = end - start;
-    FSize = static_cast<std::int32_t>(std::min<std::int64_t>(size, INT32_MAX));
+    FSize = size;
     const bool progress = FOnProgress && size > kProgressAbove;
     struct Finally {
         TQXMemoStrings* self;
@@ -228,7 +228,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         bool progress;
         ~Finally()
         {
-            self->FCurrentStreamPos = static_cast<std::int32_t>(std::min<std::int64_t>(size, INT32_MAX));
+            self->FCurrentStreamPos = size;
             self->FAddToStringList = false;
             self->FAddToLastLine = false;
             if (progress)

@@ -237,7 +237,7 @@ void TQXMemoStrings::ParseWide(std::u16string_view Text, bool bSkipLeadingBreak,
             const auto consumed = static_cast<std::int64_t>(end + BreakLength(b));
             if (progress && consumed - reported > kProgressStep) {
                 reported = consumed;
-                FOnProgress(static_cast<int>(Position + consumed), static_cast<int>(total));
+                FOnProgress(Position + consumed, total);
             }
         });
     // A text that ends with a break ends with an empty line.

@@ -201,7 +201,7 @@ bool TQXMemoStrings::WriteText(zelvo::TextSink& sink)
         written += static_cast<std::int64_t>(bytes.size());
         bytes.clear();
     }
-    FCurrentStreamPos = static_cast<std::int32_t>(std::min<std::int64_t>(written, INT32_MAX));
+    FCurrentStreamPos = written;
     return true;
 }
 
@@ -213,7 +213,7 @@ bool TQXMemoStrings::SaveTextToStream(std::ostream& Stream)
     if (ok) {
         const auto end = Stream.tellp();
         if (end >= 0)
-            FCurrentStreamPos = static_cast<std::int32_t>(std::min<std::int64_t>(end, INT32_MAX));
+            FCurrentStreamPos = end;
     }
     return ok;
 }

@@ -480,13 +480,13 @@ TEST(LoadSave, TheOddLastByteBelongsToTheUtf16FileItCameWith)
 TEST(LoadSave, ProgressIsReportedForLargeLoads)
 {
     Document doc;
-    std::vector<std::pair<int, int>> reports;
-    doc.buffer.FOnProgress = [&](int i, int len) { reports.emplace_back(i, len); };
+    std::vector<std::pair<std::int64_t, std::int64_t>> reports;
+    doc.buffer.FOnProgress = [&](std::int64_t i, std::int64_t len) { reports.emplace_back(i, len); };
     const std::string bytes(1'200'000, 'x');
     doc.LoadBytes(bytes, 1252);
     ASSERT_GE(reports.size(), 3u);
-    EXPECT_EQ(std::make_pair(0, 1'200'000), reports.front());
-    EXPECT_EQ(std::make_pair(-1, 0), reports.back());
+    EXPECT_EQ(std::make_pair(std::int64_t{0}, std::int64_t{1'200'000}), reports.front());
+    EXPECT_EQ(std::make_pair(std::int64_t{-1}, std::int64_t{0}), reports.back());
 }
 
 TEST(LoadSave, AMissingFileLoadsNothing)

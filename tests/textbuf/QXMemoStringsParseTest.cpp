@@ -194,8 +194,8 @@ TEST(ParseText, ReportsProgressForLongTextsAndSetsTheMaxLength)
 {
     FakeTextHost host;
     TQXMemoStrings b(&host);
-    std::vector<std::pair<int, int>> reports;
-    b.FOnProgress = [&](int i, int len) { reports.emplace_back(i, len); };
+    std::vector<std::pair<std::int64_t, std::int64_t>> reports;
+    b.FOnProgress = [&](std::int64_t i, std::int64_t len) { reports.emplace_back(i, len); };
     std::u16string text;
     for (int i = 0; i < 20000; ++i)
         text += u"0123456789\n";
@@ -204,7 +204,7 @@ TEST(ParseText, ReportsProgressForLongTextsAndSetsTheMaxLength)
     EXPECT_EQ(20001, b.Count());
     ASSERT_GE(reports.size(), 20u);
     EXPECT_GT(reports.front().first, 1000 + 10000);
-    EXPECT_EQ(static_cast<int>(text.size()), reports.front().second);
+    EXPECT_EQ(static_cast<std::int64_t>(text.size()), reports.front().second);
     EXPECT_EQ(400, host.FMaxLength);
     reports.clear();
     b.SetTextStr(u"short\ntext");
