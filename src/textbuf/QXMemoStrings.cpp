@@ -14,6 +14,9 @@ constexpr int kScratchChars = 18000;
 constexpr std::uint32_t kSystemAnsiCodePage = 1252; // the code-page layer supplies the locale's page
 constexpr int kHiddenBit = 2;
 constexpr int kWrappedBit = 31;
+// A row's line-break kind in its text handle's owner bits.
+constexpr unsigned kBreakCR = 1;
+constexpr unsigned kBreakLF = 2;
 
 } // namespace
 
@@ -26,7 +29,6 @@ TQXMemoStrings::~TQXMemoStrings() {
     OnChange = nullptr;
     OnChanging = nullptr;
     FVisibleCount = 0;
-    // The list's own destructor cannot tell shared defaults from owned attributes.
     ReleaseItems(0, FCount);
     FCount = 0;
     SetCapacity(0);
@@ -39,21 +41,35 @@ void TQXMemoStrings::ReleaseObject(TObject* Obj) {
     if (!IsSharedDefault(Obj)) delete Obj;
 }
 
+// A row's object slot holds its own TAttribute or nothing (PutObject sees to it); nothing
+// reads as the shared default of the break kind kept in the row's text handle.
 const TTextAttribute* TQXMemoStrings::PeekAttribute(int Index) const {
     // The background thread may give a row its own attribute while this thread reads.
-    TObject* obj = std::atomic_ref<TObject*>(FList[Index].FObject).load(std::memory_order_acquire);
-    return dynamic_cast<const TTextAttribute*>(obj);
+    if (TObject* obj = ObjectAt(Index)) return static_cast<const TAttribute*>(obj);
+    return RowDefault(Index);
 }
 
 TAttribute* TQXMemoStrings::Materialize(int Index) {
     std::lock_guard lock(FLock);
-    TObject* obj = FList[Index].FObject;
-    if (IsSharedDefault(obj)) {
-        auto* own = new TAttribute(*static_cast<const TAttribute*>(obj));
-        std::atomic_ref<TObject*>(FList[Index].FObject).store(own, std::memory_order_release);
-        return own;
-    }
-    return dynamic_cast<TAttribute*>(obj);
+    if (TObject* obj = ObjectAt(Index)) return static_cast<TAttribute*>(obj);
+    auto own = std::make_unique<TAttribute>(*RowDefault(Index));
+    StoreObject(Index, own.get());
+    return own.release();
+}
+
+const TAttribute* TQXMemoStrings::RowDefault(int Index) const {
+    const unsigned bits = FList[Index].FString.OwnerBits();
+    return BreakDefaultAttribute((bits & kBreakCR) != 0, (bits & kBreakLF) != 0);
+}
+
+void TQXMemoStrings::SetRowBreak(int Index, const TTextAttribute* Default) {
+    FList[Index].FString.SetOwnerBits((Default->LinefeedCR() ? kBreakCR : 0u) | (Default->LinefeedLF() ? kBreakLF : 0u));
+}
+
+void TQXMemoStrings::AppendRow(std::u16string_view S, bool cr, bool lf) {
+    PlaceItem(FCount, S, nullptr);
+    FList[FCount - 1].FString.SetOwnerBits((cr ? kBreakCR : 0u) | (lf ? kBreakLF : 0u));
+    AdjustVisible(1);
 }
 
 bool TQXMemoStrings::GetHiddenLine(int index) const {
@@ -104,15 +120,19 @@ int TQXMemoStrings::VisibleCount() {
 // Slots
 
 void TQXMemoStrings::OpenSlots(int Index, int n) {
-    std::memmove(FList + Index + n, FList + Index, static_cast<std::size_t>(FCount - Index) * sizeof(TWideStringItem));
-    TObject* def = const_cast<TAttribute*>(DefaultAttribute());
-    for (int i = Index; i < Index + n; ++i) FList[i] = TWideStringItem{zelvo::WideText(), def};
+    MoveItems(Index + n, Index, FCount - Index);
+    for (int i = Index; i < Index + n; ++i) {
+        FList[i] = TWideStringItem{};
+        if (FObjects) FObjects[i] = nullptr;
+        SetRowBreak(i, DefaultAttribute());
+    }
     FCount += n;
     AdjustVisible(n);
 }
 
 void TQXMemoStrings::InsertRow(int Index, const std::u16string& S) {
-    PlaceItem(Index, S, const_cast<TAttribute*>(DefaultAttribute()));
+    PlaceItem(Index, S, nullptr);
+    SetRowBreak(Index, DefaultAttribute());
     AdjustVisible(1);
 }
 
@@ -125,10 +145,12 @@ void TQXMemoStrings::RemoveRows(int first, int last) {
     }
     // The attributes are freed after the rows have gone.
     std::vector<TObject*> objects;
-    objects.reserve(static_cast<std::size_t>(n));
-    for (int i = first; i <= last; ++i) objects.push_back(FList[i].FObject);
-    std::memmove(FList + first, FList + last + 1, static_cast<std::size_t>(FCount - last - 1) * sizeof(TWideStringItem));
+    for (int i = first; i <= last; ++i)
+        if (TObject* obj = ObjectAt(i)) objects.push_back(obj);
+    MoveItems(first, last + 1, FCount - last - 1);
     FCount -= n;
+    if (FObjects) std::fill(FObjects + FCount, FObjects + FCount + n, nullptr);
+    if (FCount == 0) FTextBlocks.Free();
     for (TObject* obj : objects) ReleaseObject(obj);
     FVisibleCount -= visible;
     RecountVisibleIfNeeded();
@@ -150,9 +172,32 @@ std::u16string TQXMemoStrings::Get(int Index) const {
 
 TObject* TQXMemoStrings::GetObject(int Index) {
     CheckIndex(Index);
-    TObject* obj = std::atomic_ref<TObject*>(FList[Index].FObject).load(std::memory_order_acquire);
-    if (IsSharedDefault(obj)) return Materialize(Index);
-    return obj;
+    if (TObject* obj = ObjectAt(Index)) return obj;
+    return Materialize(Index);
+}
+
+void TQXMemoStrings::PutObject(int Index, TObject* AObject) {
+    CheckIndex(Index);
+    // Anything but an attribute becomes one (the list owns what it is given), so that
+    // reading a row's attribute needs no type test; a shared default sets the break kind.
+    TAttribute* own = nullptr;
+    if (IsSharedDefault(AObject)) {
+        std::lock_guard lock(FLock);
+        SetRowBreak(Index, static_cast<const TAttribute*>(AObject));
+    } else if (auto* a = dynamic_cast<TAttribute*>(AObject)) {
+        own = a;
+    } else if (AObject) {
+        own = CopyAttribute(AObject).release();
+        delete AObject;
+    }
+    Changing();
+    {
+        std::lock_guard lock(FLock);
+        TObject* old = ObjectAt(Index);
+        StoreObject(Index, own);
+        if (old && old != own) ReleaseObject(old);
+    }
+    Changed();
 }
 
 void TQXMemoStrings::Put(int Index, const std::u16string& S) {
@@ -232,6 +277,7 @@ void TQXMemoStrings::Clear() {
     ReleaseItems(0, FCount);
     FCount = 0;
     SetCapacity(16);
+    FTextBlocks.Free();
     FVisibleCount = 0;
     if (any) Changed();
 }
@@ -307,10 +353,12 @@ void TQXMemoStrings::DoDelete(int Index) {
     std::lock_guard lock(FLock);
     if (!ValidIndex(Index)) return;
     if (!GetHiddenLine(Index)) FVisibleCount -= 1;
-    TObject* obj = FList[Index].FObject;
+    TObject* obj = ObjectAt(Index);
     FList[Index].FString.Release();
-    std::memmove(FList + Index, FList + Index + 1, static_cast<std::size_t>(FCount - Index - 1) * sizeof(TWideStringItem));
+    MoveItems(Index, Index + 1, FCount - Index - 1);
     --FCount;
+    if (FObjects) FObjects[FCount] = nullptr;
+    if (FCount == 0) FTextBlocks.Free();
     ReleaseObject(obj);
     RecountVisibleIfNeeded();
 }
@@ -355,7 +403,8 @@ void TQXMemoStrings::AddLine(const std::u16string& s, std::unique_ptr<TAttribute
         FList[index].FString.Assign(s);
         if (A) {
             if (A->Hidden()) AdjustVisible(-1);
-            FList[index].FObject = A.release();
+            StoreObject(index, A.get());
+            A.release();
         }
     }
     Changed();
@@ -373,15 +422,14 @@ std::unique_ptr<TAttribute> TQXMemoStrings::ClearLine(int index, bool bFreeObjec
     std::lock_guard lock(FLock);
     if (!ValidIndex(index)) return nullptr;
     FList[index].FString.Release();
-    TObject* obj = FList[index].FObject;
-    std::atomic_ref<TObject*>(FList[index].FObject).store(nullptr, std::memory_order_release);
-    if (bFreeObject || IsSharedDefault(obj)) {
+    TObject* obj = ObjectAt(index);
+    StoreObject(index, nullptr);
+    if (!obj) return nullptr;
+    if (bFreeObject) {
         ReleaseObject(obj);
         return nullptr;
     }
-    if (auto* a = dynamic_cast<TAttribute*>(obj)) return std::unique_ptr<TAttribute>(a);
-    delete obj;
-    return nullptr;
+    return std::unique_ptr<TAttribute>(static_cast<TAttribute*>(obj));
 }
 
 void TQXMemoStrings::ClearQuick() {
@@ -389,6 +437,7 @@ void TQXMemoStrings::ClearQuick() {
     ReleaseItems(0, FCount);
     FCount = 0;
     SetCapacity(16);
+    FTextBlocks.Free();
     FVisibleCount = 0;
     FIllegalControlCodes = false;
 }
@@ -577,10 +626,10 @@ std::string TQXMemoStrings::CheckInvariants() const {
     if (FCapacity > 0 && !FList) return "no item array for a non-zero capacity";
     std::unordered_set<const TObject*> owned;
     for (int i = 0; i < FCount; ++i) {
-        const TObject* obj = FList[i].FObject;
-        if (!obj) return "row " + std::to_string(i) + " has no attribute";
-        if (!dynamic_cast<const TAttribute*>(obj)) return "row " + std::to_string(i) + " holds a foreign object";
-        if (!IsSharedDefault(obj) && !owned.insert(obj).second)
+        const TObject* obj = ObjectAt(i);
+        if (obj && !dynamic_cast<const TAttribute*>(obj)) return "row " + std::to_string(i) + " holds a foreign object";
+        if (obj && IsSharedDefault(obj)) return "row " + std::to_string(i) + " holds a shared default";
+        if (obj && !owned.insert(obj).second)
             return "row " + std::to_string(i) + " shares its attribute with another row";
         if (FList[i].FString.Length() < 0) return "row " + std::to_string(i) + " has a negative length";
     }

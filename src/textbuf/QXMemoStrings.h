@@ -1,10 +1,12 @@
 #pragma once
 // The text of one document: rows of UTF-16 text, each with one row attribute.
 //
-// Memory. A row costs one 16-byte item (its text handle and its attribute pointer) plus
-// its text's heap block (none for an empty row). A row whose attribute was never written
-// does not own one: its slot points at one of three immutable shared defaults (one per
-// line-break kind), which are exactly what CreateAttribute makes. The first write access
+// Memory. A row costs one 8-byte text handle plus its chars: a loaded row borrows them
+// from the list's large text blocks, an edited one has a heap block of its own (none for
+// an empty row). A row whose attribute was never written does not own one: it reads as one
+// of the immutable shared defaults (one per line-break kind, which are exactly what
+// CreateAttribute makes), and its break kind sits in two bits of its text handle; the
+// array of attribute pointers exists only once some row owns one. The first write access
 // (GetLineAttribute, Objects[], SetHiddenLine, SetLineStyle, SetLineAttribute, the thread
 // accessor) gives the row its own copy. Reads that must not allocate (GetText, the hidden
 // and wrapped tests, GetSpellList) look at the slot as it is. An attribute's strings and
@@ -181,6 +183,7 @@ public:
     void Assign(TObject* Source) override;
     std::u16string Get(int Index) const override;
     TObject* GetObject(int Index) override;
+    void PutObject(int Index, TObject* AObject) override;
     void Put(int Index, const std::u16string& S) override;
     void SetUpdateState(bool Updating) override;
     int Add(const std::u16string& S) override;
@@ -446,6 +449,12 @@ private:
     const TTextAttribute* PeekAttribute(int Index) const;
     // The row's own attribute, made from the shared default on first use. Under FLock.
     TAttribute* Materialize(int Index);
+    // The shared default of the row's break kind (what a row without its own attribute reads).
+    const TAttribute* RowDefault(int Index) const;
+    // Gives a row without its own attribute the break kind of Default.
+    void SetRowBreak(int Index, const TTextAttribute* Default);
+    // Appends a row without its own attribute, the break (cr, lf) before it; counts it visible.
+    void AppendRow(std::u16string_view S, bool cr, bool lf);
     const TAttribute* DefaultAttribute() const;
     static bool IsSharedDefault(const TObject* Obj);
     TAttribute* OrphanAttribute() const;

@@ -137,13 +137,12 @@ void TQXMemoStrings::SetBreakFlags(int Index, bool cr, bool lf)
 {
     if (!ValidIndex(Index))
         return;
-    TObject*& slot = FList[Index].FObject;
-    if (IsSharedDefault(slot)) {
-        std::atomic_ref<TObject*>(slot).store(const_cast<TAttribute*>(BreakDefaultAttribute(cr, lf)),
-                                              std::memory_order_release);
-    } else if (auto* a = dynamic_cast<TTextAttribute*>(slot)) {
+    if (TObject* own = ObjectAt(Index)) {
+        auto* a = static_cast<TAttribute*>(own);
         a->SetLinefeedCR(cr);
         a->SetLinefeedLF(lf);
+    } else {
+        SetRowBreak(Index, BreakDefaultAttribute(cr, lf));
     }
 }
 
@@ -189,8 +188,7 @@ void TQXMemoStrings::ParseWide(std::u16string_view Text, bool bSkipLeadingBreak,
     // A line that needs no wrapping and no TAB expansion goes straight into its row.
     auto addLine = [&](std::u16string_view line, bool lineTab) {
         if (FitsOneRow(line) && (keepTabs || !lineTab)) {
-            PlaceItem(FCount, line, const_cast<TAttribute*>(BreakDefaultAttribute(cr, lf)));
-            AdjustVisible(1);
+            AppendRow(line, cr, lf);
             return;
         }
         const int first = FCount;
@@ -359,8 +357,7 @@ void TQXMemoStrings::SetTextStrSilent(std::u16string_view Value)
     bool cr = false;
     bool lf = false;
     auto addRow = [&](std::u16string_view line) {
-        PlaceItem(FCount, line, const_cast<TAttribute*>(BreakDefaultAttribute(cr, lf)));
-        AdjustVisible(1);
+        AppendRow(line, cr, lf);
     };
     const bool endedWithBreak =
         SplitLines(Value, csv, FInString, false, [&](std::size_t start, std::size_t end, Brk b, bool) {

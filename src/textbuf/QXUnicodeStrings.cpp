@@ -18,23 +18,49 @@
 #include <new>
 #include <ostream>
 #include <sstream>
+#include <sys/mman.h>
 #include <system_error>
 #include <typeinfo>
 #include <vector>
 
 namespace zelvo {
 
+void WideText::SetWord(const void* p, std::uint64_t len) {
+    const auto address = reinterpret_cast<std::uintptr_t>(p);
+    // The word keeps 48 bits of address: what the system hands a user process on every
+    // machine this runs on. A wider address would be corrupted, so it is refused loudly.
+    if (address & ~kPointerMask) throw std::bad_alloc();
+    word_ = (word_ & (std::uint64_t{3} << kOwnerShift)) | (len << kLengthShift) | address;
+}
+
 void WideText::Reserve(std::size_t n, bool exact) {
     if (n > static_cast<std::size_t>(INT32_MAX / 2)) throw std::length_error("text row too long");
-    const std::size_t cap = block_ ? static_cast<std::size_t>(block_->capacity) : 0;
-    if (block_ && cap >= n) return;
-    std::size_t newCap = exact ? n : std::max(n, cap + cap / 2 + 8);
-    newCap = std::min(newCap, static_cast<std::size_t>(INT32_MAX / 2));
-    void* p = std::realloc(block_, sizeof(Block) + newCap * sizeof(char16_t));
-    if (!p) throw std::bad_alloc();
-    if (!block_) static_cast<Block*>(p)->length = 0;
-    block_ = static_cast<Block*>(p);
-    block_->capacity = static_cast<std::int32_t>(newCap);
+    if (HasOwnBlock()) {
+        Block* block = OwnBlock();
+        const auto cap = static_cast<std::size_t>(block->capacity);
+        if (cap >= n) return;
+        std::size_t newCap = exact ? n : std::max(n, cap + cap / 2 + 8);
+        newCap = std::min(newCap, static_cast<std::size_t>(INT32_MAX / 2));
+        void* p = std::realloc(block, sizeof(Block) + newCap * sizeof(char16_t));
+        if (!p) throw std::bad_alloc();
+        static_cast<Block*>(p)->capacity = static_cast<std::int32_t>(newCap);
+        SetWord(p, kOwnBlock);
+        return;
+    }
+    // Empty or borrowed: the first block of its own, holding the borrowed chars.
+    const std::u16string_view old = View();
+    const std::size_t newCap = std::max(n, old.size());
+    auto* block = static_cast<Block*>(std::malloc(sizeof(Block) + newCap * sizeof(char16_t)));
+    if (!block) throw std::bad_alloc();
+    block->length = static_cast<std::int32_t>(old.size());
+    block->capacity = static_cast<std::int32_t>(newCap);
+    if (!old.empty()) std::memcpy(block + 1, old.data(), old.size() * sizeof(char16_t));
+    try {
+        SetWord(block, kOwnBlock);
+    } catch (...) {
+        std::free(block);
+        throw;
+    }
 }
 
 void WideText::Assign(std::u16string_view s) {
@@ -42,14 +68,15 @@ void WideText::Assign(std::u16string_view s) {
         Release();
         return;
     }
-    // A shrinking text keeps its block unless it would waste more than half of it.
-    if (block_ && (block_->capacity < static_cast<std::int64_t>(s.size()) ||
-                   block_->capacity > 2 * static_cast<std::int64_t>(s.size()) + 8)) {
+    // A shrinking text keeps its block unless it would waste more than half of it; a
+    // borrowed text is dropped, not copied, as all of it is overwritten.
+    if (!HasOwnBlock() || OwnBlock()->capacity < static_cast<std::int64_t>(s.size()) ||
+        OwnBlock()->capacity > 2 * static_cast<std::int64_t>(s.size()) + 8) {
         Release();
     }
     Reserve(s.size(), true);
     std::memcpy(Chars(), s.data(), s.size() * sizeof(char16_t));
-    block_->length = static_cast<std::int32_t>(s.size());
+    OwnBlock()->length = static_cast<std::int32_t>(s.size());
 }
 
 void WideText::Insert(std::size_t pos, std::u16string_view s) {
@@ -60,7 +87,7 @@ void WideText::Insert(std::size_t pos, std::u16string_view s) {
     char16_t* c = Chars();
     std::memmove(c + pos + s.size(), c + pos, (len - pos) * sizeof(char16_t));
     std::memcpy(c + pos, s.data(), s.size() * sizeof(char16_t));
-    block_->length = static_cast<std::int32_t>(len + s.size());
+    OwnBlock()->length = static_cast<std::int32_t>(len + s.size());
 }
 
 void WideText::Erase(std::size_t pos, std::size_t n) {
@@ -71,9 +98,10 @@ void WideText::Erase(std::size_t pos, std::size_t n) {
         Release();
         return;
     }
+    Reserve(len, true);
     char16_t* c = Chars();
     std::memmove(c + pos, c + pos + n, (len - pos - n) * sizeof(char16_t));
-    block_->length = static_cast<std::int32_t>(len - n);
+    OwnBlock()->length = static_cast<std::int32_t>(len - n);
 }
 
 void WideText::Overwrite(std::size_t pos, std::u16string_view s) {
@@ -81,15 +109,124 @@ void WideText::Overwrite(std::size_t pos, std::u16string_view s) {
     const std::size_t len = static_cast<std::size_t>(Length());
     pos = std::min(pos, len);
     const std::size_t end = pos + s.size();
-    if (end > len) Reserve(end, false);
+    Reserve(std::max(end, len), end <= len);
     std::memcpy(Chars() + pos, s.data(), s.size() * sizeof(char16_t));
-    block_->length = static_cast<std::int32_t>(std::max(len, end));
+    OwnBlock()->length = static_cast<std::int32_t>(std::max(len, end));
 }
 
 void WideText::Release() noexcept {
-    std::free(block_);
-    block_ = nullptr;
+    if (HasOwnBlock()) std::free(OwnBlock());
+    word_ &= std::uint64_t{3} << kOwnerShift;
 }
+
+void WideText::Borrow(const char16_t* chars, std::size_t n) {
+    if (n > kMaxBorrowed) throw std::length_error("borrowed text too long");
+    Release();
+    if (n > 0) SetWord(chars, n);
+}
+
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::size_t kPage = 4096;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// Arrays and reservations from this size on come straight from the system.
+constexpr std::size_t kSystemBlockFrom = std::size_t{4} << 20;
+constexpr std::size_t kFirstReservation = std::size_t{1} << 20;
+constexpr std::size_t kLargestReservation = std::size_t{256} << 20;
+
+std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+
+void AdviseHugePages(void* p, std::size_t bytes) {
+    // Only advice: where the system has no huge pages the memory works the same.
+    if (bytes >= kHugePage) ::madvise(p, bytes, MADV_HUGEPAGE);
+}
+
+void* MapBlock(std::size_t bytes) {
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    AdviseHugePages(p, bytes);
+    return p;
+}
+
+} // namespace
+
+void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes) {
+    const bool oldMapped = p && oldBytes >= kSystemBlockFrom;
+    const bool newMapped = newBytes >= kSystemBlockFrom;
+    if (newBytes == 0) {
+        if (oldMapped)
+            ::munmap(p, RoundUp(oldBytes, kPage));
+        else
+            std::free(p);
+        return nullptr;
+    }
+    if (!oldMapped && !newMapped) {
+        void* q = std::realloc(p, newBytes);
+        if (!q) throw std::bad_alloc();
+        return q;
+    }
+    if (oldMapped && newMapped) {
+        const std::size_t from = RoundUp(oldBytes, kPage);
+        const std::size_t to = RoundUp(newBytes, kPage);
+        if (from == to) return p;
+        void* q = ::mremap(p, from, to, MREMAP_MAYMOVE);
+        if (q == MAP_FAILED) throw std::bad_alloc();
+        AdviseHugePages(q, to);
+        return q;
+    }
+    void* q = newMapped ? MapBlock(RoundUp(newBytes, kPage)) : std::malloc(newBytes);
+    if (!q) throw std::bad_alloc();
+    if (p) std::memcpy(q, p, std::min(oldBytes, newBytes));
+    if (oldMapped)
+        ::munmap(p, RoundUp(oldBytes, kPage));
+    else
+        std::free(p);
+    return q;
+}
+
+struct TextBlocks::Reservation {
+    char* base = nullptr;
+    std::size_t size = 0;
+    std::atomic<std::size_t> used{0};
+};
+
+char16_t* TextBlocks::Take(std::size_t n) {
+    const std::size_t bytes = RoundUp(std::max<std::size_t>(n, 1) * sizeof(char16_t), 8);
+    for (;;) {
+        if (Reservation* r = current_.load(std::memory_order_acquire)) {
+            const std::size_t at = r->used.fetch_add(bytes, std::memory_order_relaxed);
+            if (at + bytes <= r->size) return reinterpret_cast<char16_t*>(r->base + at);
+        }
+        std::lock_guard lock(grow_);
+        Reservation* r = current_.load(std::memory_order_acquire);
+        if (r && r->used.load(std::memory_order_relaxed) + bytes <= r->size) continue; // another thread grew it
+        // Each reservation is as large as all before it together: a small file stays in
+        // one small block, a large one needs few.
+        std::size_t taken = 0;
+        for (const Reservation* old : all_) taken += old->size;
+        const std::size_t size =
+            RoundUp(std::max(bytes, std::clamp(taken, kFirstReservation, kLargestReservation)), kPage);
+        auto fresh = std::make_unique<Reservation>();
+        fresh->base = static_cast<char*>(MapBlock(size));
+        fresh->size = size;
+        all_.push_back(fresh.get());
+        current_.store(fresh.release(), std::memory_order_release);
+    }
+}
+
+void TextBlocks::Free() noexcept {
+    std::lock_guard lock(grow_);
+    for (Reservation* r : all_) {
+        ::munmap(r->base, r->size);
+        delete r;
+    }
+    all_.clear();
+    current_.store(nullptr, std::memory_order_release);
+}
+
+bool TextBlocks::Empty() const noexcept { return current_.load(std::memory_order_acquire) == nullptr; }
 
 int CompareTextLocale(std::u16string_view a, std::u16string_view b) {
     // One collator per thread: a collator is cheap to keep and its use is not shared.
@@ -383,9 +520,32 @@ TElWideStringList::~TElWideStringList() {
     OnChanging = nullptr;
     for (int i = FCount - 1; i >= 0; --i) {
         FList[i].FString.Release();
-        delete FList[i].FObject;
+        delete ObjectAt(i);
     }
-    std::free(FList);
+    zelvo::ResizeArray(FList, static_cast<std::size_t>(FCapacity) * sizeof(TWideStringItem), 0);
+    zelvo::ResizeArray(FObjects, static_cast<std::size_t>(FCapacity) * sizeof(TObject*), 0);
+}
+
+TObject* TElWideStringList::ObjectAt(int Index) const noexcept {
+    TObject** objects = std::atomic_ref<TObject**>(const_cast<TObject**&>(FObjects)).load(std::memory_order_acquire);
+    return objects ? std::atomic_ref<TObject*>(objects[Index]).load(std::memory_order_acquire) : nullptr;
+}
+
+void TElWideStringList::StoreObject(int Index, TObject* Obj) {
+    if (!FObjects) {
+        if (!Obj) return;
+        const std::size_t bytes = static_cast<std::size_t>(FCapacity) * sizeof(TObject*);
+        auto** objects = static_cast<TObject**>(zelvo::ResizeArray(nullptr, 0, bytes));
+        std::memset(objects, 0, bytes);
+        std::atomic_ref<TObject**>(FObjects).store(objects, std::memory_order_release);
+    }
+    std::atomic_ref<TObject*>(FObjects[Index]).store(Obj, std::memory_order_release);
+}
+
+void TElWideStringList::MoveItems(int To, int From, int n) noexcept {
+    if (n <= 0 || To == From) return;
+    std::memmove(FList + To, FList + From, static_cast<std::size_t>(n) * sizeof(TWideStringItem));
+    if (FObjects) std::memmove(FObjects + To, FObjects + From, static_cast<std::size_t>(n) * sizeof(TObject*));
 }
 
 void TElWideStringList::ListError(const char* Format, int Data) {
@@ -411,7 +571,7 @@ int TElWideStringList::GetCount() const { return FCount; }
 
 TObject* TElWideStringList::GetObject(int Index) {
     CheckIndex(Index);
-    return FList[Index].FObject;
+    return ObjectAt(Index);
 }
 
 std::u16string TElWideStringList::GetTextStr() const {
@@ -437,8 +597,8 @@ void TElWideStringList::Put(int Index, const std::u16string& S) {
 void TElWideStringList::PutObject(int Index, TObject* AObject) {
     CheckIndex(Index);
     Changing();
-    TObject* old = FList[Index].FObject;
-    FList[Index].FObject = AObject;
+    TObject* old = ObjectAt(Index);
+    StoreObject(Index, AObject);
     if (old && old != AObject) ReleaseObject(old);
     Changed();
 }
@@ -447,13 +607,22 @@ void TElWideStringList::SetCapacity(int NewCapacity) {
     // Fewer slots than items would drop items: refuse instead.
     if (NewCapacity < FCount) ListError("List capacity out of bounds (%d)", NewCapacity);
     if (NewCapacity == FCapacity) return;
-    if (NewCapacity == 0) {
-        std::free(FList);
-        FList = nullptr;
-    } else {
-        void* p = std::realloc(FList, static_cast<std::size_t>(NewCapacity) * sizeof(TWideStringItem));
-        if (!p) throw std::bad_alloc();
-        FList = static_cast<TWideStringItem*>(p);
+    const auto oldSlots = static_cast<std::size_t>(FCapacity);
+    const auto newSlots = static_cast<std::size_t>(NewCapacity);
+    FList = static_cast<TWideStringItem*>(
+        zelvo::ResizeArray(FList, oldSlots * sizeof(TWideStringItem), newSlots * sizeof(TWideStringItem)));
+    if (FObjects) {
+        try {
+            auto** objects = static_cast<TObject**>(
+                zelvo::ResizeArray(FObjects, oldSlots * sizeof(TObject*), newSlots * sizeof(TObject*)));
+            if (newSlots > oldSlots) std::memset(objects + oldSlots, 0, (newSlots - oldSlots) * sizeof(TObject*));
+            std::atomic_ref<TObject**>(FObjects).store(objects, std::memory_order_release);
+        } catch (...) {
+            // Both arrays keep one capacity: the item array goes back to the old one.
+            FList = static_cast<TWideStringItem*>(zelvo::ResizeArray(
+                FList, newSlots * sizeof(TWideStringItem), std::max(oldSlots, std::size_t{1}) * sizeof(TWideStringItem)));
+            throw;
+        }
     }
     FCapacity = NewCapacity;
 }
@@ -481,13 +650,14 @@ void TElWideStringList::ReleaseObject(TObject* Obj) { delete Obj; }
 
 void TElWideStringList::DetachObject(int Index) {
     CheckIndex(Index);
-    FList[Index].FObject = nullptr;
+    StoreObject(Index, nullptr);
 }
 
 void TElWideStringList::ReleaseItems(int From, int To) {
     for (int i = To - 1; i >= From; --i) {
-        TObject* object = FList[i].FObject;
-        FList[i].FObject = nullptr;
+        TObject* object = ObjectAt(i);
+        if (!object) continue;
+        StoreObject(i, nullptr);
         ReleaseObject(object);
     }
     for (int i = From; i < To; ++i) FList[i].FString.Release();
@@ -499,23 +669,25 @@ void TElWideStringList::Clear() {
     ReleaseItems(0, FCount);
     FCount = 0;
     SetCapacity(0);
+    FTextBlocks.Free();
     Changed();
 }
 
 void TElWideStringList::Delete(int Index) {
     CheckIndex(Index);
     Changing();
-    TObject* object = FList[Index].FObject;
+    TObject* object = ObjectAt(Index);
     FList[Index].FString.Release();
-    std::memmove(FList + Index, FList + Index + 1,
-                 static_cast<std::size_t>(FCount - Index - 1) * sizeof(TWideStringItem));
+    MoveItems(Index, Index + 1, FCount - Index - 1);
     --FCount;
+    if (FObjects) FObjects[FCount] = nullptr;
     ReleaseObject(object);
     Changed();
 }
 
 void TElWideStringList::ExchangeItems(int Index1, int Index2) noexcept {
     std::swap(FList[Index1], FList[Index2]);
+    if (FObjects) std::swap(FObjects[Index1], FObjects[Index2]);
 }
 
 void TElWideStringList::Exchange(int Index1, int Index2) {
@@ -552,9 +724,11 @@ void TElWideStringList::PlaceItem(int Index, std::u16string_view S, TObject* Obj
         text.Release();
         throw;
     }
-    std::memmove(FList + Index + 1, FList + Index, static_cast<std::size_t>(FCount - Index) * sizeof(TWideStringItem));
-    FList[Index] = TWideStringItem{text, Obj};
+    MoveItems(Index + 1, Index, FCount - Index);
+    FList[Index] = TWideStringItem{text};
+    if (FObjects) FObjects[Index] = nullptr;
     ++FCount;
+    if (Obj) StoreObject(Index, Obj);
 }
 
 void TElWideStringList::InsertItem(int Index, const std::u16string& S) {

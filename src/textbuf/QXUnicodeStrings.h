@@ -6,12 +6,15 @@
 // and calling pattern: a descendant overrides InsertItem to take part in every insertion.
 #include "textbuf/BaseObject.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
@@ -25,16 +28,29 @@ enum TDuplicates : std::uint8_t { dupIgnore = 0, dupAccept = 1, dupError = 2 };
 
 namespace zelvo {
 
-// The text of one item: a single heap block [length, capacity, chars], or nothing for an
-// empty text. It is a plain handle (eight bytes, trivially copyable) so that the list can
-// shift items with block moves; the owner releases it explicitly with Release().
+// The text of one item in one 64-bit word, so that a list of millions of rows costs eight
+// bytes a row besides the chars. The chars sit either in a heap block of the text's own
+// ([length, capacity, chars], freed with the text) or, for text loaded in bulk, in a block
+// of the list's that many rows share (TextBlocks): the text only borrows them and copies
+// them into a block of its own before its first change. Two bits of the word are its
+// owner's (the text buffer keeps a row's line-break kind there); every operation keeps them.
+// The handle is trivially copyable so that the list shifts items with block moves; the
+// owner releases it explicitly with Release().
 class WideText {
 public:
+    // The longest text that can borrow its chars; longer texts get a block of their own.
+    static constexpr std::size_t kMaxBorrowed = 0x3FFE;
+
     std::u16string_view View() const noexcept {
-        return block_ ? std::u16string_view(Chars(), static_cast<std::size_t>(block_->length))
-                      : std::u16string_view();
+        const std::uint64_t len = (word_ >> kLengthShift) & kLengthMask;
+        if (len != kOwnBlock) return {reinterpret_cast<const char16_t*>(word_ & kPointerMask), len};
+        const Block* b = OwnBlock();
+        return {reinterpret_cast<const char16_t*>(b + 1), static_cast<std::size_t>(b->length)};
     }
-    int Length() const noexcept { return block_ ? block_->length : 0; }
+    int Length() const noexcept {
+        const std::uint64_t len = (word_ >> kLengthShift) & kLengthMask;
+        return len != kOwnBlock ? static_cast<int>(len) : OwnBlock()->length;
+    }
     bool Empty() const noexcept { return Length() == 0; }
     // Replaces the text; the block is sized exactly (rows are mostly written once).
     void Assign(std::u16string_view s);
@@ -44,25 +60,73 @@ public:
     void Erase(std::size_t pos, std::size_t n);
     // Writes s over the chars from pos, growing the text when s runs past its end.
     void Overwrite(std::size_t pos, std::u16string_view s);
+    // Frees an own block; the text is empty afterwards (the owner's bits stay).
     void Release() noexcept;
+    // Makes the text the n chars at chars (n <= kMaxBorrowed), which a block of the owner's
+    // holds for as long as the text may be read. Releases what the text held.
+    void Borrow(const char16_t* chars, std::size_t n);
+
+    unsigned OwnerBits() const noexcept { return static_cast<unsigned>(word_ >> kOwnerShift); }
+    void SetOwnerBits(unsigned bits) noexcept {
+        word_ = (word_ & ~(std::uint64_t{3} << kOwnerShift)) | (std::uint64_t{bits & 3u} << kOwnerShift);
+    }
 
 private:
     struct Block {
         std::int32_t length;
         std::int32_t capacity;
     };
-    char16_t* Chars() const noexcept { return reinterpret_cast<char16_t*>(block_ + 1); }
+    static constexpr unsigned kLengthShift = 48;
+    static constexpr unsigned kOwnerShift = 62;
+    static constexpr std::uint64_t kPointerMask = (std::uint64_t{1} << kLengthShift) - 1;
+    static constexpr std::uint64_t kLengthMask = 0x3FFF;
+    static constexpr std::uint64_t kOwnBlock = kLengthMask; // the length field of a text in its own block
+
+    bool HasOwnBlock() const noexcept { return ((word_ >> kLengthShift) & kLengthMask) == kOwnBlock; }
+    Block* OwnBlock() const noexcept { return reinterpret_cast<Block*>(word_ & kPointerMask); }
+    char16_t* Chars() const noexcept { return reinterpret_cast<char16_t*>(OwnBlock() + 1); }
+    // Points the word at p with the length field len, keeping the owner's bits.
+    void SetWord(const void* p, std::uint64_t len);
+    // An own block for at least n chars holding the current text.
     void Reserve(std::size_t n, bool exact);
 
-    Block* block_ = nullptr;
+    std::uint64_t word_ = 0;
 };
+
+// The blocks that loaded rows borrow their chars from. Space is handed out by a bump
+// pointer over large reservations of address space, so that only the chars written become
+// resident and the system can back them with huge pages; threads may take space at once.
+class TextBlocks {
+public:
+    TextBlocks() = default;
+    TextBlocks(const TextBlocks&) = delete;
+    TextBlocks& operator=(const TextBlocks&) = delete;
+    ~TextBlocks() { Free(); }
+    // Room for n chars, valid until Free. Thread-safe.
+    char16_t* Take(std::size_t n);
+    // Gives back all blocks; no borrowed text may be read afterwards.
+    void Free() noexcept;
+    bool Empty() const noexcept;
+
+private:
+    struct Reservation;
+    std::atomic<Reservation*> current_{nullptr};
+    std::mutex grow_;
+    std::vector<Reservation*> all_;
+};
+
+// Memory for arrays that may grow to hundreds of megabytes: small ones from the heap,
+// large ones straight from the system, advised for huge pages and grown by remapping
+// rather than copying. Returns the new block (null for 0 bytes); throws bad_alloc.
+void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes);
 
 } // namespace zelvo
 
-// One array element: the string, then the owned object (may be null).
+// One array element: the string. The items' objects live in a parallel array that the
+// list makes when the first object arrives, so that a list without objects (a loaded
+// document) costs only the text handles.
 struct TWideStringItem {
     zelvo::WideText FString;
-    TObject* FObject;
 };
 
 class TElWideStrings : public TObject {
@@ -178,6 +242,12 @@ protected:
     void CheckIndex(int Index) const;
     // Makes room for one more item with the list's growth rule.
     void Grow();
+    // The item's object (null when none); safe against a concurrent StoreObject.
+    TObject* ObjectAt(int Index) const noexcept;
+    // Sets the item's object slot without freeing what it held.
+    void StoreObject(int Index, TObject* Obj);
+    // Moves n items (texts and objects) from From to To; the ranges may overlap.
+    void MoveItems(int To, int From, int n) noexcept;
     // Puts a new item (text S, object Obj) at Index, growing when full; no events, no checks.
     void PlaceItem(int Index, std::u16string_view S, TObject* Obj);
     // Frees an item's object. A descendant that hands out shared objects overrides it;
@@ -193,6 +263,8 @@ protected:
     int FCapacity = 0;
     int FCount = 0;
     TWideStringItem* FList = nullptr;
+    TObject** FObjects = nullptr; // parallel to FList; null until an item has an object
+    zelvo::TextBlocks FTextBlocks; // what loaded rows borrow their chars from
 
 private:
     void QuickSort(int L, int R, const TElWideStringListSortCompare& Compare);

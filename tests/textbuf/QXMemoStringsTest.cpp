@@ -739,7 +739,8 @@ TEST(TextBufferRows, SwapPadPrepareAddLineAndClearLine) {
     auto detached = b.ClearLine(7, false);
     EXPECT_EQ(raw, detached.get());
     EXPECT_EQ(u"", b.Get(7));
-    EXPECT_NE("", b.CheckInvariants()) << "a detached row has no attribute until one is put back";
+    EXPECT_EQ("", b.CheckInvariants()) << "a detached row reads as a fresh row";
+    EXPECT_EQ(-1, b.GetLineAttributeObject(7)->Bookmark);
     b.PutObject(7, detached.release());
     EXPECT_EQ("", b.CheckInvariants());
 

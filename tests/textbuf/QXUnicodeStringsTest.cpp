@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -371,3 +373,120 @@ TEST(WideStringListStreams, FileRoundTripAndMissingFile) {
 }
 
 } // namespace
+
+// A borrowed text reads the owner's chars in place and copies them before its first change,
+// whatever the change; the owner's two bits survive every operation.
+TEST(WideTextHandle, BorrowedTextCopiesOnFirstChangeAndKeepsTheOwnerBits) {
+    const std::u16string block = u"hello world";
+    struct Case {
+        const char* name;
+        std::function<void(zelvo::WideText&)> change;
+        std::u16string expected;
+    };
+    const std::vector<Case> cases = {
+        {"insert", [](zelvo::WideText& t) { t.Insert(5, u","); }, u"hello, world"},
+        {"erase", [](zelvo::WideText& t) { t.Erase(0, 6); }, u"world"},
+        {"erase all", [](zelvo::WideText& t) { t.Erase(0, 99); }, u""},
+        {"overwrite inside", [](zelvo::WideText& t) { t.Overwrite(0, u"J"); }, u"Jello world"},
+        {"overwrite past the end", [](zelvo::WideText& t) { t.Overwrite(6, u"there!"); }, u"hello there!"},
+        {"assign", [](zelvo::WideText& t) { t.Assign(u"new"); }, u"new"},
+        {"release", [](zelvo::WideText& t) { t.Release(); }, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zelvo::WideText text;
+        text.SetOwnerBits(2);
+        text.Borrow(block.data(), block.size());
+        EXPECT_EQ(block.data(), text.View().data()) << "read in place";
+        EXPECT_EQ(11, text.Length());
+        c.change(text);
+        EXPECT_EQ(c.expected, text.View());
+        EXPECT_EQ(u"hello world", block) << "the owner's chars are never written";
+        EXPECT_EQ(2u, text.OwnerBits());
+        text.Release();
+        EXPECT_EQ(2u, text.OwnerBits());
+        EXPECT_TRUE(text.Empty());
+    }
+}
+
+TEST(WideTextHandle, LongTextsKeepTheirLengthAndCannotBeBorrowed) {
+    zelvo::WideText text;
+    text.SetOwnerBits(3);
+    const std::u16string longText(100'000, u'x');
+    text.Assign(longText);
+    EXPECT_EQ(100'000, text.Length());
+    EXPECT_EQ(longText, text.View());
+    text.Insert(0, u"ab");
+    EXPECT_EQ(100'002, text.Length());
+    EXPECT_EQ(3u, text.OwnerBits());
+    const std::u16string tooLong(zelvo::WideText::kMaxBorrowed + 1, u'y');
+    EXPECT_THROW(text.Borrow(tooLong.data(), tooLong.size()), std::length_error);
+    EXPECT_EQ(100'002, text.Length()) << "a refused borrow changes nothing";
+    text.Borrow(tooLong.data(), zelvo::WideText::kMaxBorrowed);
+    EXPECT_EQ(static_cast<int>(zelvo::WideText::kMaxBorrowed), text.Length());
+    text.Release();
+}
+
+// Many threads take room at once: every piece is distinct, writable and stays put until
+// Free, across reservations of growing size.
+TEST(TextBlocksTest, ConcurrentTakesGetDisjointRoom) {
+    zelvo::TextBlocks blocks;
+    EXPECT_TRUE(blocks.Empty());
+    constexpr int kThreads = 8;
+    constexpr int kTakes = 2000;
+    std::vector<std::vector<std::pair<char16_t*, std::size_t>>> taken(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kTakes; ++i) {
+                const std::size_t n = 1 + static_cast<std::size_t>((i * 37 + t) % 700);
+                char16_t* p = blocks.Take(n);
+                std::fill(p, p + n, static_cast<char16_t>(t + 1));
+                taken[t].emplace_back(p, n);
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (int t = 0; t < kThreads; ++t)
+        for (const auto& [p, n] : taken[t])
+            ASSERT_TRUE(std::all_of(p, p + n, [&](char16_t c) { return c == t + 1; })) << "overlapping room";
+    EXPECT_FALSE(blocks.Empty());
+    blocks.Free();
+    EXPECT_TRUE(blocks.Empty());
+}
+
+TEST(ResizeArrayTest, KeepsTheContentAcrossHeapAndSystemBlocks) {
+    std::size_t bytes = 0;
+    void* p = nullptr;
+    // Small, large (from the system), larger (remapped), small again, then freed.
+    for (const std::size_t next : {std::size_t{1000}, std::size_t{8} << 20, std::size_t{64} << 20, std::size_t{2000},
+                                   std::size_t{0}}) {
+        const std::size_t kept = std::min(bytes, next);
+        for (std::size_t i = 0; i < kept; i += 4093) EXPECT_EQ(static_cast<char>(i % 251), static_cast<char*>(p)[i]);
+        p = zelvo::ResizeArray(p, bytes, next);
+        bytes = next;
+        for (std::size_t i = 0; i < bytes; i += 4093) static_cast<char*>(p)[i] = static_cast<char>(i % 251);
+    }
+    EXPECT_EQ(nullptr, p);
+}
+
+// A list grown past the size at which its arrays come from the system keeps every item and
+// object in place through inserts and deletes at the front.
+TEST(WideStringListObjects, ObjectsFollowTheirItemsInLargeLists) {
+    TElWideStringList list;
+    constexpr int kItems = 700'000; // item array past 4 MB
+    list.SetCapacity(kItems + 2);
+    for (int i = 0; i < kItems; ++i) list.Add(i % 1000 == 0 ? u"mark" : u"");
+    int freed = 0;
+    list.PutObject(kItems - 1, new Tracked(&freed));
+    list.Insert(0, u"first");
+    EXPECT_NE(nullptr, list.Objects(kItems));
+    EXPECT_EQ(nullptr, list.Objects(kItems - 1));
+    list.Delete(0);
+    list.Delete(0);
+    EXPECT_NE(nullptr, list.Objects(kItems - 2));
+    EXPECT_EQ(u"", list.Strings(0));
+    EXPECT_EQ(u"mark", list.Strings(999));
+    list.Clear();
+    EXPECT_EQ(1, freed);
+}
