@@ -66,6 +66,17 @@ void TQXMemoStrings::SetRowBreak(int Index, const TTextAttribute* Default) {
     FList[Index].FString.SetOwnerBits((Default->LinefeedCR() ? kBreakCR : 0u) | (Default->LinefeedLF() ? kBreakLF : 0u));
 }
 
+void TQXMemoStrings::AppendBorrowedRow(std::u16string_view S, bool cr, bool lf) {
+    if (FCount == FCapacity) Grow();
+    TWideStringItem& item = FList[FCount];
+    item = TWideStringItem{};
+    item.FString.Borrow(S.data(), S.size());
+    item.FString.SetOwnerBits((cr ? kBreakCR : 0u) | (lf ? kBreakLF : 0u));
+    if (FObjects) FObjects[FCount] = nullptr;
+    ++FCount;
+    AdjustVisible(1);
+}
+
 void TQXMemoStrings::AppendRow(std::u16string_view S, bool cr, bool lf) {
     PlaceItem(FCount, S, nullptr);
     FList[FCount - 1].FString.SetOwnerBits((cr ? kBreakCR : 0u) | (lf ? kBreakLF : 0u));

@@ -469,8 +469,19 @@ private:
 
     // --- Wrapping a line into rows (QXMemoStringsWrap.cpp) --------------------------------
     zelvo::MemoTextHost* TextHost() const;
+    // The settings that decide whether a line is one row, taken at one moment so that
+    // loader threads can decide without reading the control.
+    struct TRowFit {
+        bool hasHost = false;
+        bool wordWrap = false;
+        bool forceWrap = false;
+        int forceLength = 0;
+        bool keepTabs = true; // TABs stay in the text (else lines with TABs are expanded)
+    };
+    TRowFit CurrentRowFit() const;
     // The line becomes one row whatever the wrap settings (short, or no wrap needed).
     bool FitsOneRow(std::u16string_view line) const;
+    static bool FitsOneRow(std::size_t length, const TRowFit& Fit);
     // The rows one line is cut into: appended by the loaders (bAppend) or inserted, put over
     // an existing line (bPut); continuedRow >= 0 when the line continues that row.
     std::vector<std::u16string> WrapRows(const std::u16string& ws, bool bAppend, bool bPut, int continuedRow) const;
@@ -494,6 +505,43 @@ private:
     void SetBreakFlags(int Index, bool cr, bool lf);
     void ParseWide(std::u16string_view Text, bool bSkipLeadingBreak, std::int64_t Position, bool bClear,
                    bool bSeparators, bool bEveryPiece);
+    // Where placing lines stands: the break before the next line, the longest line so far.
+    struct TPlaceState {
+        bool cr = false;
+        bool lf = false;
+        bool first = true;
+        bool skipLeadingBreak = false;
+        TRowFit fit;
+        std::size_t longest = 80;
+    };
+    // Appends the rows of one line (brk: how it ended); packed = its chars sit in the text
+    // blocks, so a row of it as it stands borrows them.
+    void PlaceLine(TPlaceState& st, std::u16string_view line, unsigned brk, bool lineTab, bool packed);
+    void FinishPlacing(TPlaceState& st, bool endedWithBreak);
+    // Appends a row whose chars stay where they are (in the text blocks).
+    void AppendBorrowedRow(std::u16string_view S, bool cr, bool lf);
+
+public:
+    // One piece of a large file cut into lines apart from the list (any thread may do it for
+    // its own piece), then placed in order. Lines that will be rows as they stand are copied
+    // into the text blocks: their rows borrow them.
+    struct TLineSpan {
+        const char16_t* chars;
+        std::uint32_t length;
+        std::uint8_t brk;
+        bool tab;
+        bool packed;
+    };
+    struct TParsedPiece {
+        std::vector<TLineSpan> lines;
+        bool endedWithBreak = false;
+    };
+    // Thread-safe against other ParsePiece calls; Text must outlive the placing.
+    void ParsePiece(std::u16string_view Text, const TRowFit& Fit, TParsedPiece& Out);
+    // bFirst: the piece starts the text; else its first line continues the last row.
+    void PlacePiece(const TParsedPiece& Piece, bool bFirst);
+
+private:
     void ClassifyBreaks();
 
     // --- Saving text files (QXMemoStringsSave.cpp) ---------------------------------------

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <limits>
 #include <tuple>
 #include <utility>
@@ -163,6 +164,92 @@ void TQXMemoStrings::ClassifyBreaks()
         FSysTextType = sttWindows;
 }
 
+TQXMemoStrings::TRowFit TQXMemoStrings::CurrentRowFit() const
+{
+    const zelvo::MemoTextHost* host = TextHost();
+    TRowFit fit;
+    fit.hasHost = host != nullptr;
+    if (host) {
+        fit.wordWrap = host->FWordWrap;
+        fit.forceWrap = host->FForceWrap;
+        fit.forceLength = host->FForcewrapLength;
+    }
+    fit.keepTabs = !FMemo || FMemo->PreserveTabs() || FMemo->BinaryMode();
+    return fit;
+}
+
+// One step of parsing: the rows of one line, placed at the end of the list.
+void TQXMemoStrings::PlaceLine(TPlaceState& st, std::u16string_view line, unsigned brk, bool lineTab, bool packed)
+{
+    const Brk b = static_cast<Brk>(brk);
+    zelvo::MemoTextHost* host = TextHost();
+    // A line that needs no wrapping and no TAB expansion goes straight into its row: a
+    // packed line borrows its chars from the text blocks.
+    auto addLine = [&](std::u16string_view text, bool tab, bool borrow) {
+        if (FitsOneRow(text.size(), st.fit) && (st.fit.keepTabs || !tab)) {
+            if (borrow) {
+                AppendBorrowedRow(text, st.cr, st.lf);
+            } else {
+                AppendRow(text, st.cr, st.lf);
+            }
+            return;
+        }
+        const int first = FCount;
+        AddQuickLine(std::u16string(text), false);
+        SetBreakFlags(first, st.cr, st.lf);
+        st.fit = CurrentRowFit();
+    };
+    // The first line of a piece continues the last row; a row never grows past the forced
+    // width: the rest of the line becomes continuation rows.
+    auto continueLastRow = [&](std::u16string_view text) {
+        const int last = FCount - 1;
+        const int limit = host ? host->FForcewrapLength : std::numeric_limits<int>::max();
+        const int lastLength = FList[last].FString.Length();
+        if (static_cast<std::int64_t>(lastLength) + static_cast<std::int64_t>(text.size()) < limit) {
+            FList[last].FString.Insert(static_cast<std::size_t>(lastLength), text);
+            return;
+        }
+        const std::size_t head = static_cast<std::size_t>(std::max(limit - lastLength, 0));
+        FList[last].FString.Insert(static_cast<std::size_t>(lastLength), text.substr(0, head));
+        if (host && !host->FWordWrap)
+            host->FForceWrap = true; // the line is now forced-wrapped rows
+        if (head < text.size())
+            AddQuickLine(std::u16string(text.substr(head)), true);
+        st.fit = CurrentRowFit(); // the wrap settings may have changed
+    };
+
+    FBreakTally.tabs = FBreakTally.tabs || lineTab;
+    if (st.skipLeadingBreak && st.first && line.empty() && IsCrLfBreak(b)) {
+        // no line for the empty text before a leading break
+    } else if (FAddToLastLine) {
+        FAddToLastLine = false;
+        if (FCount > 0)
+            continueLastRow(line);
+        else
+            addLine(line, lineTab, packed);
+    } else {
+        addLine(line, lineTab, packed);
+    }
+    st.first = false;
+    std::tie(st.cr, st.lf) = CountBreak(FBreakTally, b);
+    if (b == Brk::ParaSep)
+        addLine(std::u16string_view(), false, false);
+    st.longest = std::max(st.longest, line.size() + BreakLength(b));
+}
+
+void TQXMemoStrings::FinishPlacing(TPlaceState& st, bool endedWithBreak)
+{
+    // A text that ends with a break ends with an empty line.
+    if (endedWithBreak && (st.cr || st.lf))
+        AppendRow(std::u16string_view(), st.cr, st.lf);
+    ClassifyBreaks();
+    if (zelvo::MemoTextHost* host = TextHost()) {
+        host->FMaxLength = std::max(
+            host->FMaxLength, static_cast<int>(std::min<std::size_t>(st.longest, 1 << 30)) + kMaxLengthSlack);
+        host->FHasTabs = FBreakTally.tabs;
+    }
+}
+
 void TQXMemoStrings::ParseWide(std::u16string_view Text, bool bSkipLeadingBreak, std::int64_t Position,
                                bool bClear, bool bSeparators, bool bEveryPiece)
 {
@@ -176,78 +263,65 @@ void TQXMemoStrings::ParseWide(std::u16string_view Text, bool bSkipLeadingBreak,
     if (Text.empty())
         return;
 
-    zelvo::MemoTextHost* host = TextHost();
-    const bool keepTabs = !FMemo || FMemo->PreserveTabs() || FMemo->BinaryMode();
     const auto total = static_cast<std::int64_t>(Text.size());
     const bool progress = FOnProgress && (bEveryPiece || total > kProgressAbove);
     std::int64_t reported = 0;
-    std::size_t longest = kLongestAtLeast;
-    bool cr = false;
-    bool lf = false;
-
-    // A line that needs no wrapping and no TAB expansion goes straight into its row.
-    auto addLine = [&](std::u16string_view line, bool lineTab) {
-        if (FitsOneRow(line) && (keepTabs || !lineTab)) {
-            AppendRow(line, cr, lf);
-            return;
-        }
-        const int first = FCount;
-        AddQuickLine(std::u16string(line), false);
-        SetBreakFlags(first, cr, lf);
-    };
-    // The first line of a piece continues the last row; a row never grows past the forced
-    // width: the rest of the line becomes continuation rows.
-    auto continueLastRow = [&](std::u16string_view line) {
-        const int last = FCount - 1;
-        const int limit = host ? host->FForcewrapLength : std::numeric_limits<int>::max();
-        const int lastLength = FList[last].FString.Length();
-        if (static_cast<std::int64_t>(lastLength) + static_cast<std::int64_t>(line.size()) < limit) {
-            FList[last].FString.Insert(static_cast<std::size_t>(lastLength), line);
-            return;
-        }
-        const std::size_t head = static_cast<std::size_t>(std::max(limit - lastLength, 0));
-        FList[last].FString.Insert(static_cast<std::size_t>(lastLength), line.substr(0, head));
-        if (host && !host->FWordWrap)
-            host->FForceWrap = true; // the line is now forced-wrapped rows
-        if (head < line.size())
-            AddQuickLine(std::u16string(line.substr(head)), true);
-    };
-
+    TPlaceState st;
+    st.fit = CurrentRowFit();
+    st.skipLeadingBreak = bSkipLeadingBreak;
     const bool endedWithBreak = SplitLines(
         Text, csv, FInString, bSeparators, [&](std::size_t start, std::size_t end, Brk b, bool lineTab) {
-            FBreakTally.tabs = FBreakTally.tabs || lineTab;
-            const std::u16string_view line = Text.substr(start, end - start);
-            if (bSkipLeadingBreak && start == 0 && end == 0 && IsCrLfBreak(b)) {
-                // no line for the empty text before a leading break
-            } else if (FAddToLastLine) {
-                FAddToLastLine = false;
-                if (FCount > 0)
-                    continueLastRow(line);
-                else
-                    addLine(line, lineTab);
-            } else {
-                addLine(line, lineTab);
-            }
-            std::tie(cr, lf) = CountBreak(FBreakTally, b);
-            if (b == Brk::ParaSep)
-                addLine(std::u16string_view(), false);
-            longest = std::max(longest, end - start + BreakLength(b));
+            PlaceLine(st, Text.substr(start, end - start), static_cast<unsigned>(b), lineTab, false);
             const auto consumed = static_cast<std::int64_t>(end + BreakLength(b));
             if (progress && consumed - reported > kProgressStep) {
                 reported = consumed;
                 FOnProgress(Position + consumed, total);
             }
         });
-    // A text that ends with a break ends with an empty line.
-    if (endedWithBreak && (cr || lf))
-        addLine(std::u16string_view(), false);
+    FinishPlacing(st, endedWithBreak);
+}
 
-    ClassifyBreaks();
-    if (host) {
-        host->FMaxLength = std::max(
-            host->FMaxLength, static_cast<int>(std::min<std::size_t>(longest, 1 << 30)) + kMaxLengthSlack);
-        host->FHasTabs = FBreakTally.tabs;
+void TQXMemoStrings::ParsePiece(std::u16string_view Text, const TRowFit& Fit, TParsedPiece& Out)
+{
+    Out.lines.clear();
+    // Lines that will be rows as they stand move into the text blocks, written once and
+    // borrowed by their rows; the others stay in Text for the placing to copy.
+    std::size_t packedChars = 0;
+    bool inString = false;
+    Out.endedWithBreak = SplitLines(Text, false, inString, true, [&](std::size_t start, std::size_t end, Brk b, bool lineTab) {
+        const std::size_t length = end - start;
+        const bool packed = length > 0 && length <= zelvo::WideText::kMaxBorrowed && FitsOneRow(length, Fit) &&
+                            (Fit.keepTabs || !lineTab);
+        Out.lines.push_back(TLineSpan{Text.data() + start, static_cast<std::uint32_t>(length), static_cast<std::uint8_t>(b),
+                                      lineTab, packed});
+        if (packed)
+            packedChars += length;
+    });
+    if (packedChars == 0)
+        return;
+    char16_t* room = FTextBlocks.Take(packedChars);
+    for (TLineSpan& line : Out.lines) {
+        if (!line.packed)
+            continue;
+        std::memcpy(room, line.chars, line.length * sizeof(char16_t));
+        line.chars = room;
+        room += line.length;
     }
+}
+
+void TQXMemoStrings::PlacePiece(const TParsedPiece& Piece, bool bFirst)
+{
+    const UpdateScope update(*this);
+    std::lock_guard lock(FLock);
+    if (FCapacity - FCount < static_cast<int>(Piece.lines.size()) + 2)
+        SetCapacity(std::max(FCount + static_cast<int>(Piece.lines.size()) + 2, FCapacity + FCapacity / 2));
+    TPlaceState st;
+    st.fit = CurrentRowFit();
+    FAddToLastLine = !bFirst;
+    for (const TLineSpan& line : Piece.lines)
+        PlaceLine(st, std::u16string_view(line.chars, line.length), line.brk, line.tab, line.packed);
+    FAddToLastLine = false;
+    FinishPlacing(st, Piece.endedWithBreak);
 }
 
 void TQXMemoStrings::ParseText(std::u16string_view Text, bool bSkipLeadingBreak, std::int64_t Position)

@@ -288,10 +288,13 @@ zelvo::MemoTextHost* TQXMemoStrings::TextHost() const
 
 bool TQXMemoStrings::FitsOneRow(std::u16string_view line) const
 {
-    const zelvo::MemoTextHost* host = TextHost();
-    const int len = static_cast<int>(line.size());
-    return !host || len < kSingleRowBelow ||
-           (!host->FWordWrap && !host->FForceWrap && len <= host->FForcewrapLength);
+    return FitsOneRow(line.size(), CurrentRowFit());
+}
+
+bool TQXMemoStrings::FitsOneRow(std::size_t length, const TRowFit& Fit)
+{
+    return !Fit.hasHost || length < kSingleRowBelow ||
+           (!Fit.wordWrap && !Fit.forceWrap && length <= static_cast<std::size_t>(std::max(Fit.forceLength, 0)));
 }
 
 void TQXMemoStrings::PlaceRow(int Index, std::u16string_view S, bool bWrapped, bool bSpellCheck)
