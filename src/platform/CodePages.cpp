@@ -8,6 +8,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
@@ -315,6 +316,8 @@ class CodePageDecoder::Impl {
 public:
     virtual ~Impl() = default;
     virtual std::size_t Decode(const char* src, std::size_t count, std::u16string& out, bool last) = 0;
+    // Every byte is one char whatever surrounds it (no shift states, no sequences).
+    virtual bool SingleByte() const { return false; }
 };
 
 namespace {
@@ -342,6 +345,14 @@ public:
                 break;
         }
         return out.size() - start;
+    }
+
+    bool SingleByte() const override
+    {
+        if (ucnv_getMaxCharSize(cnv_) != 1)
+            return false;
+        const UConverterType type = ucnv_getType(cnv_);
+        return type == UCNV_SBCS || type == UCNV_LATIN_1 || type == UCNV_US_ASCII;
     }
 
 private:
@@ -422,6 +433,25 @@ std::unique_ptr<CodePageDecoder::Impl> OpenDecoder(int codePage, bool keepBytes)
 CodePageDecoder::CodePageDecoder(int codePage, bool keepBytes)
     : codePage_(codePage), impl_(OpenDecoder(codePage, keepBytes))
 {
+    if (!impl_ || !impl_->SingleByte())
+        return;
+    // Each byte decoded alone through a converter of its own, so that this one starts clean.
+    const auto probe = OpenDecoder(codePage, keepBytes);
+    auto table = std::make_unique<std::array<char16_t, 256>>();
+    std::u16string one;
+    for (int b = 0; b < 256; ++b) {
+        one.clear();
+        const char byte = static_cast<char>(b);
+        if (!probe || probe->Decode(&byte, 1, one, true) != 1)
+            return; // a byte that is not exactly one char: no table
+        (*table)[static_cast<std::size_t>(b)] = one[0];
+    }
+    byteTable_ = std::move(table);
+}
+
+const char16_t* CodePageDecoder::ByteTable() const
+{
+    return byteTable_ ? byteTable_->data() : nullptr;
 }
 CodePageDecoder::~CodePageDecoder() = default;
 

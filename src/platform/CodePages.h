@@ -4,6 +4,7 @@
 // their Windows numbers throughout the editor; this layer maps each number to an
 // ICU converter (or, for the few pages ICU lacks or maps differently from
 // Windows, to a glibc iconv converter) through one explicit table.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -76,12 +77,17 @@ public:
     // Appends the text of one chunk; last = no more chunks follow, so a sequence
     // still open becomes U+FFFD (its bytes with keepBytes). Returns the units appended.
     std::size_t Decode(const char* src, std::size_t count, std::u16string& out, bool last);
+    // For a page whose every byte is one char on its own (the single-byte pages): the 256
+    // chars of the bytes, so that pieces of a text decode apart and in any order; null for
+    // other pages.
+    const char16_t* ByteTable() const;
 
     class Impl;
 
 private:
     int codePage_;
     std::unique_ptr<Impl> impl_;
+    std::unique_ptr<std::array<char16_t, 256>> byteTable_;
 };
 
 // One ranked candidate of a detection.

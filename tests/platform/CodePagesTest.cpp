@@ -167,6 +167,30 @@ TEST(CodePageDecoder, KeptBytesBecomeLowSurrogatesOfTheirValue)
     }
 }
 
+// The byte table decodes exactly as the converter does, byte by byte, and exists only where
+// a byte is a char whatever surrounds it.
+TEST(CodePageDecoder, ByteTableOnlyForSingleBytePagesAndAgreesWithTheConverter)
+{
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b)
+        everyByte += static_cast<char>(b);
+    for (const int codePage : {1252, 1253, 20127, 1254, 28591, 1251}) {
+        SCOPED_TRACE(codePage);
+        CodePageDecoder decoder(codePage, true);
+        const char16_t* table = decoder.ByteTable();
+        ASSERT_NE(nullptr, table);
+        std::u16string expected;
+        decoder.Decode(everyByte.data(), everyByte.size(), expected, true);
+        ASSERT_EQ(256u, expected.size());
+        for (int b = 0; b < 256; ++b)
+            EXPECT_EQ(expected[static_cast<std::size_t>(b)], table[b]) << b;
+    }
+    EXPECT_EQ(u'\u20AC', CodePageDecoder(1252, true).ByteTable()[0x80]);
+    EXPECT_EQ(char16_t{0xDCD2}, CodePageDecoder(1253, true).ByteTable()[0xD2]) << "an undefined byte is kept";
+    for (const int codePage : {932, 936, 50220, 65001, 1200, 1361})
+        EXPECT_EQ(nullptr, CodePageDecoder(codePage, true).ByteTable()) << codePage;
+}
+
 TEST(CodePageDecoder, KeepsStateAcrossChunks)
 {
     struct Case {
