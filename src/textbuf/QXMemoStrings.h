@@ -376,6 +376,8 @@ public:
     void LoadFromFile(const std::string& FileName, bool bClearUndo, std::istream* AStream);
     // From the stream's position to its end, replacing all rows.
     void LoadFromStream(std::istream& Stream) override;
+    // Threads that decode and cut the pieces of a large file; 0 = one per processor.
+    int FLoadThreads = 0;
 
     // --- Saving text files (QXMemoStringsSave.cpp) ---------------------------------------
     // Writes AStream when given, else replaces the file through a new file beside it, so
@@ -536,8 +538,10 @@ public:
         std::vector<TLineSpan> lines;
         bool endedWithBreak = false;
     };
-    // Thread-safe against other ParsePiece calls; Text must outlive the placing.
-    void ParsePiece(std::u16string_view Text, const TRowFit& Fit, TParsedPiece& Out);
+    // Thread-safe against other ParsePiece calls; Text must outlive the placing. In a CSV
+    // file (bCSV) a quoted field carries over from piece to piece through InString, so
+    // the pieces are cut in order.
+    void ParsePiece(std::u16string_view Text, const TRowFit& Fit, bool bCSV, bool& InString, TParsedPiece& Out);
     // bFirst: the piece starts the text; else its first line continues the last row.
     void PlacePiece(const TParsedPiece& Piece, bool bFirst);
 

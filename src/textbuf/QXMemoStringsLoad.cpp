@@ -12,11 +12,16 @@
 #include "platform/Utf8.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <exception>
 #include <fstream>
 #include <stdexcept>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -24,6 +29,8 @@ constexpr std::size_t kPieceBytes = 500000;
 constexpr int kCodePageLatin1 = 28591;
 constexpr int kCodePageWestern = 1252;
 constexpr std::int64_t kProgressAbove = 100000;
+constexpr int kMostLoadThreads = 8;
+constexpr std::size_t kCarryRoom = 8; // bytes before a piece for a sequence cut at the end of the one before
 
 // Reads up to n bytes from the stream's position; fewer only at its end.
 std::size_t ReadBytes(std::istream& in, char* dest, std::size_t n)
@@ -36,65 +43,38 @@ std::size_t ReadBytes(std::istream& in, char* dest, std::size_t n)
 }
 
 // UTF-8 without loss: bytes that are not UTF-8 survive as U+DC80..U+DCFF (see Utf8.h) and
-// go back out as themselves on save. ASCII runs are copied directly; a sequence cut at the
-// end of a piece waits for the next one.
-class Utf8PieceDecoder {
+// go back out as themselves on save. ASCII runs are widened directly.
+class Utf8Decoding {
 public:
-    void Decode(const char* p, std::size_t n, std::u16string& out, bool last)
+    // Writes the text of n bytes that hold no sequence cut at their end to out, which has
+    // room for n units (never more units than bytes); returns the units written.
+    static std::size_t Decode(const char* s, std::size_t n, char16_t* out)
     {
-        pending_.append(p, n);
-        std::size_t usable = pending_.size();
-        if (!last)
-            usable -= IncompleteTail(pending_);
-        const char* s = pending_.data();
-        out.reserve(out.size() + usable);
+        char16_t* d = out;
         std::size_t i = 0;
-        while (i < usable) {
-            std::size_t j = i;
-            while (j < usable && static_cast<unsigned char>(s[j]) < 0x80)
-                ++j;
-            out.append(s + i, s + j); // ASCII widens unit by unit
-            i = j;
-            while (i < usable && static_cast<unsigned char>(s[i]) >= 0x80) {
-                const std::size_t n = DecodeTwoOrThree(s + i, usable - i, out);
-                if (n > 0) {
-                    i += n;
+        while (i < n) {
+            while (i < n && static_cast<unsigned char>(s[i]) < 0x80)
+                *d++ = static_cast<unsigned char>(s[i++]);
+            while (i < n && static_cast<unsigned char>(s[i]) >= 0x80) {
+                const std::size_t used = DecodeTwoOrThree(s + i, n - i, d);
+                if (used > 0) {
+                    i += used;
+                    ++d;
                     continue;
                 }
                 // Four-byte sequences and bytes that are not UTF-8: the rest of the run.
-                j = i;
-                while (j < usable && static_cast<unsigned char>(s[j]) >= 0x80)
+                std::size_t j = i;
+                while (j < n && static_cast<unsigned char>(s[j]) >= 0x80)
                     ++j;
-                out += zelvo::Utf8ToUtf16(std::string_view(s + i, j - i));
+                const std::u16string run = zelvo::Utf8ToUtf16(std::string_view(s + i, j - i));
+                d = std::copy(run.begin(), run.end(), d); // at most one unit per byte
                 i = j;
             }
         }
-        pending_.erase(0, usable);
-    }
-
-private:
-    // A valid two- or three-byte sequence at p appended as one unit; 0 when p holds
-    // anything else.
-    static std::size_t DecodeTwoOrThree(const char* p, std::size_t n, std::u16string& out)
-    {
-        const auto b0 = static_cast<unsigned char>(p[0]);
-        const unsigned b1 = n > 1 ? static_cast<unsigned char>(p[1]) : 0u;
-        if (b0 >= 0xC2 && b0 <= 0xDF && (b1 & 0xC0) == 0x80) {
-            out += static_cast<char16_t>(((b0 & 0x1F) << 6) | (b1 & 0x3F));
-            return 2;
-        }
-        const unsigned b2 = n > 2 ? static_cast<unsigned char>(p[2]) : 0u;
-        if (b0 >= 0xE0 && b0 <= 0xEF && (b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
-            const auto c = static_cast<char16_t>(((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
-            if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))
-                return 0; // overlong, or a surrogate
-            out += c;
-            return 3;
-        }
-        return 0;
+        return static_cast<std::size_t>(d - out);
     }
     // The bytes of a sequence at the end of s that the next piece completes.
-    static std::size_t IncompleteTail(const std::string& s)
+    static std::size_t IncompleteTail(std::string_view s)
     {
         const std::size_t n = s.size();
         for (std::size_t back = 1; back <= std::min<std::size_t>(n, 4); ++back) {
@@ -106,7 +86,28 @@ private:
         }
         return 0;
     }
-    std::string pending_;
+
+private:
+    // A valid two- or three-byte sequence at p written as one unit; 0 when p holds
+    // anything else.
+    static std::size_t DecodeTwoOrThree(const char* p, std::size_t n, char16_t* d)
+    {
+        const auto b0 = static_cast<unsigned char>(p[0]);
+        const unsigned b1 = n > 1 ? static_cast<unsigned char>(p[1]) : 0u;
+        if (b0 >= 0xC2 && b0 <= 0xDF && (b1 & 0xC0) == 0x80) {
+            *d = static_cast<char16_t>(((b0 & 0x1F) << 6) | (b1 & 0x3F));
+            return 2;
+        }
+        const unsigned b2 = n > 2 ? static_cast<unsigned char>(p[2]) : 0u;
+        if (b0 >= 0xE0 && b0 <= 0xEF && (b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
+            const auto c = static_cast<char16_t>(((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
+            if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))
+                return 0; // overlong, or a surrogate
+            *d = c;
+            return 3;
+        }
+        return 0;
+    }
 };
 
 // One char per byte with the byte's value (binary mode, OEM pages shown as bytes).
@@ -329,74 +330,197 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     }
     FCodePage = static_cast<std::uint32_t>(cp);
 
-    // Piece by piece: bytes to text, text to rows. The first piece replaces the rows, the
-    // others continue the last line. A CR at the end of a piece waits for the next one, so
-    // that a CR LF cut between two pieces stays one break.
+    // Piece by piece: bytes to text, text to rows, a batch of pieces at a time. The pieces
+    // of a batch are decoded and cut into lines on several threads where the encoding lets
+    // a piece decode on its own, and placed in order on this one: the rows come out as a
+    // single pass over the text would make them. A sequence cut between two pieces (a UTF-8
+    // char, a UTF-16 unit) is moved whole into the later piece before decoding, and a CR
+    // at the end of a piece waits for the next one, so that a CR LF stays one break.
     // The writer writes ISO-8859-1 as 1252 (CharsetMap), so it is read so; bytes the page does
     // not define are kept for the writer to put back.
     const int decodePage = cp == kCodePageLatin1 ? kCodePageWestern : cp;
-    zelvo::CodePageDecoder codePage(decoding == Decoding::CodePage ? decodePage : zelvo::kCodePageAscii,
-                                    true);
-    Utf8PieceDecoder utf8;
-    std::string oddByte; // UTF-16: a unit cut between two pieces
-    std::u16string text;
-    std::u16string heldCR;
+    zelvo::CodePageDecoder codePage(decoding == Decoding::CodePage ? decodePage : zelvo::kCodePageAscii, true);
+    const char16_t* byteTable = decoding == Decoding::CodePage ? codePage.ByteTable() : nullptr;
+    const bool apart = decoding != Decoding::CodePage || byteTable;
+    const bool csv = !binary && IsCSVFile();
+    const TRowFit fit = CurrentRowFit();
+    const int threads = std::clamp(FLoadThreads > 0 ? FLoadThreads : static_cast<int>(std::thread::hardware_concurrency()),
+                                   1, kMostLoadThreads);
+    // The buffers of a piece are sized on first use and kept from batch to batch: memory
+    // written once is not written (zero-filled) again.
+    struct Piece {
+        std::string bytes;      // carried-in bytes, then the piece's own
+        std::size_t byteCount = 0;
+        std::size_t skip = 0;   // mark bytes at the start that are not text
+        std::u16string text;
+        std::size_t textLength = 0;
+        TParsedPiece parsed;
+        std::int64_t end = 0;   // stream bytes read up to the end of this piece
+        bool last = false;
+        std::string_view Bytes() const { return {bytes.data() + skip, byteCount - skip}; }
+        std::u16string_view Text() const { return {text.data(), textLength}; }
+        // Room for n units of text (and one more, for a CR from the piece before).
+        char16_t* TextRoom(std::size_t n)
+        {
+            if (text.size() < n + 1)
+                text.resize(n + 1);
+            return text.data();
+        }
+    };
+    std::vector<Piece> batch(static_cast<std::size_t>(threads));
+    std::string carry; // bytes of a sequence cut at the end of the piece before
+    bool heldCR = false;
     bool firstPiece = true;
-    auto toText = [&](const char* p, std::size_t n, bool last) {
+    bool inString = false;
+
+    auto decode = [&](Piece& p) {
+        const std::string_view in = p.Bytes();
+        const auto* bytes = reinterpret_cast<const unsigned char*>(in.data());
+        const std::size_t n = in.size();
         switch (decoding) {
         case Decoding::Utf16: {
-            oddByte.append(p, n);
-            zelvo::AppendUtf16Units(text, oddByte, bigEndian);
-            oddByte.erase(0, oddByte.size() / 2 * 2);
+            char16_t* out = p.TextRoom(n / 2);
+            for (std::size_t i = 0; i + 1 < n; i += 2)
+                out[i / 2] = static_cast<char16_t>(bigEndian ? (bytes[i] << 8) | bytes[i + 1] : (bytes[i + 1] << 8) | bytes[i]);
+            p.textLength = n / 2; // an odd last byte is no unit
             break;
         }
         case Decoding::Utf8:
-            utf8.Decode(p, n, text, last);
+            p.textLength = Utf8Decoding::Decode(in.data(), n, p.TextRoom(n));
             break;
         case Decoding::Bytes:
-            AppendBytesAsChars(p, n, text);
-            break;
         case Decoding::CodePage:
-            codePage.Decode(p, n, text, last);
+            if (decoding == Decoding::Bytes || byteTable) {
+                char16_t* out = p.TextRoom(n);
+                for (std::size_t i = 0; i < n; ++i)
+                    out[i] = byteTable ? byteTable[bytes[i]] : bytes[i];
+                p.textLength = n;
+            } else {
+                std::u16string decoded;
+                codePage.Decode(in.data(), n, decoded, p.last);
+                std::copy(decoded.begin(), decoded.end(), p.TextRoom(decoded.size()));
+                p.textLength = decoded.size();
+            }
             break;
         }
     };
-    auto feed = [&](const char* p, std::size_t n, bool last) {
-        text.assign(heldCR);
-        heldCR.clear();
-        toText(p, n, last);
-        if (binary) {
-            // Rows of 80 bytes, pieces of a multiple of 80: every piece starts a new row.
-            if (!text.empty())
-                AddQuickLine(text, false);
+    // Runs work(piece) for the first count pieces: on several threads, or in order here.
+    auto forEach = [&](std::size_t count, bool parallel, auto&& work) {
+        if (!parallel || threads == 1 || count == 1) {
+            for (std::size_t i = 0; i < count; ++i)
+                work(batch[i]);
             return;
         }
-        if (!last && !text.empty() && text.back() == u'\r') {
-            heldCR = u"\r";
-            text.pop_back();
-        }
-        const std::int64_t position = consumed - static_cast<std::int64_t>(n);
-        if (firstPiece) {
-            FAddToStringList = false;
-            ParseText(text, false, position);
-        } else {
-            FAddToStringList = true;
-            FAddToLastLine = true;
-            ParseWideChunk(text.data(), static_cast<int>(text.size()), position);
-        }
-        firstPiece = false;
+        std::atomic<std::size_t> next{0};
+        std::exception_ptr failure;
+        std::mutex failureLock;
+        auto run = [&] {
+            for (std::size_t i; (i = next.fetch_add(1)) < count;) {
+                try {
+                    work(batch[i]);
+                } catch (...) {
+                    std::lock_guard lock(failureLock);
+                    if (!failure)
+                        failure = std::current_exception();
+                }
+            }
+        };
+        std::vector<std::thread> pool;
+        for (int t = 1; t < std::min<int>(threads, static_cast<int>(count)); ++t)
+            pool.emplace_back(run);
+        run();
+        for (auto& t : pool)
+            t.join();
+        if (failure)
+            std::rethrow_exception(failure);
     };
-    feed(piece.data() + skip, piece.size() - skip, consumed >= size);
-    while (consumed < size) {
-        piece.resize(static_cast<std::size_t>(std::min<std::int64_t>(size - consumed, kPieceBytes)));
-        const std::size_t got = ReadBytes(Stream, piece.data(), piece.size());
-        consumed += static_cast<std::int64_t>(got);
-        const bool last = got == 0 || consumed >= size; // a stream may end before its size
-        feed(piece.data(), got, last);
-        if (last)
+
+    batch[0].byteCount = piece.size();
+    batch[0].bytes = std::move(piece);
+    batch[0].skip = skip;
+    batch[0].end = consumed;
+    batch[0].last = consumed >= size;
+    std::size_t filled = 1;
+    for (;;) {
+        // Read the rest of the batch.
+        while (filled < batch.size() && (filled == 0 || !batch[filled - 1].last)) {
+            Piece& p = batch[filled];
+            p.skip = 0;
+            // Room for the piece and for a sequence carried in from the piece before.
+            if (p.bytes.size() < kPieceBytes + kCarryRoom)
+                p.bytes.resize(kPieceBytes + kCarryRoom);
+            const auto want = static_cast<std::size_t>(std::min<std::int64_t>(size - consumed, kPieceBytes));
+            const std::size_t got = ReadBytes(Stream, p.bytes.data() + kCarryRoom, want);
+            p.skip = kCarryRoom;
+            p.byteCount = kCarryRoom + got;
+            consumed += static_cast<std::int64_t>(got);
+            p.end = consumed;
+            p.last = got == 0 || consumed >= size; // a stream may end before its size
+            ++filled;
+        }
+        // Move every cut sequence into the piece that completes it.
+        for (std::size_t i = 0; i < filled; ++i) {
+            Piece& p = batch[i];
+            if (!carry.empty()) {
+                // Every piece but the first is read behind room for it.
+                p.skip -= carry.size();
+                p.bytes.replace(p.skip, carry.size(), carry);
+                carry.clear();
+            }
+            if (p.last || binary)
+                continue;
+            const std::string_view text = p.Bytes();
+            const std::size_t cut = decoding == Decoding::Utf16 ? text.size() % 2
+                                    : decoding == Decoding::Utf8 ? Utf8Decoding::IncompleteTail(text)
+                                                                 : 0;
+            carry.assign(text.substr(text.size() - cut));
+            p.byteCount -= cut;
+        }
+        forEach(filled, apart, decode);
+        if (binary) {
+            // Rows of 80 bytes, pieces of a multiple of 80: every piece starts a new row.
+            for (std::size_t i = 0; i < filled; ++i) {
+                if (batch[i].textLength > 0)
+                    AddQuickLine(std::u16string(batch[i].Text()), false);
+                if (progress)
+                    FOnProgress(batch[i].end, size);
+            }
+        } else {
+            for (std::size_t i = 0; i < filled; ++i) {
+                Piece& p = batch[i];
+                if (heldCR) {
+                    char16_t* t = p.TextRoom(p.textLength + 1);
+                    std::memmove(t + 1, t, p.textLength * sizeof(char16_t));
+                    t[0] = u'\r';
+                    ++p.textLength;
+                }
+                heldCR = !p.last && p.textLength > 0 && p.text[p.textLength - 1] == u'\r';
+                if (heldCR)
+                    --p.textLength;
+            }
+            if (csv) {
+                for (std::size_t i = 0; i < filled; ++i)
+                    ParsePiece(batch[i].Text(), fit, true, inString, batch[i].parsed);
+            } else {
+                forEach(filled, true, [&](Piece& p) {
+                    bool noQuotes = false;
+                    ParsePiece(p.Text(), fit, false, noQuotes, p.parsed);
+                });
+            }
+            for (std::size_t i = 0; i < filled; ++i) {
+                FInString = inString;
+                PlacePiece(batch[i].parsed, firstPiece);
+                firstPiece = false;
+                if (progress)
+                    FOnProgress(batch[i].end, size);
+            }
+        }
+        if (batch[filled - 1].last)
             break;
+        filled = 0;
     }
     // The odd last byte of a UTF-16 file is no unit of the text, but it is the file's: the
     // writer puts it back.
-    FOddLastByte = oddByte;
+    if (const std::string_view rest = batch[filled - 1].Bytes(); decoding == Decoding::Utf16 && rest.size() % 2 != 0)
+        FOddLastByte = std::string(rest.substr(rest.size() - 1));
 }

@@ -281,14 +281,14 @@ void TQXMemoStrings::ParseWide(std::u16string_view Text, bool bSkipLeadingBreak,
     FinishPlacing(st, endedWithBreak);
 }
 
-void TQXMemoStrings::ParsePiece(std::u16string_view Text, const TRowFit& Fit, TParsedPiece& Out)
+void TQXMemoStrings::ParsePiece(std::u16string_view Text, const TRowFit& Fit, bool bCSV, bool& InString,
+                                TParsedPiece& Out)
 {
     Out.lines.clear();
     // Lines that will be rows as they stand move into the text blocks, written once and
     // borrowed by their rows; the others stay in Text for the placing to copy.
     std::size_t packedChars = 0;
-    bool inString = false;
-    Out.endedWithBreak = SplitLines(Text, false, inString, true, [&](std::size_t start, std::size_t end, Brk b, bool lineTab) {
+    Out.endedWithBreak = SplitLines(Text, bCSV, InString, true, [&](std::size_t start, std::size_t end, Brk b, bool lineTab) {
         const std::size_t length = end - start;
         const bool packed = length > 0 && length <= zelvo::WideText::kMaxBorrowed && FitsOneRow(length, Fit) &&
                             (Fit.keepTabs || !lineTab);
