@@ -2,6 +2,7 @@
 
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
+#include "platform/Utf8.h"
 
 #include "FakeTextHost.h"
 #include "FileSizeLimit.h"
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -739,3 +741,167 @@ TEST(Save, NewlineTypeAndTheEditorConfigRule)
 }
 
 } // namespace
+
+namespace {
+
+// Everything a load leaves in a buffer: each row's text and flags, the document's kind,
+// code page and odd byte, and what it told the control.
+struct LoadedState {
+    std::vector<std::u16string> rows;
+    std::vector<std::uint32_t> flags1;
+    std::vector<std::uint16_t> flags2;
+    TSysTextType kind{};
+    std::uint32_t codePage = 0;
+    std::string oddByte;
+    bool bom = false;
+    int maxLength = 0;
+    bool hasTabs = false;
+    bool forceWrap = false;
+    bool operator==(const LoadedState&) const = default;
+};
+
+struct LoadSetup {
+    bool csvName = false;
+    bool binary = false;
+    bool expandTabs = false;
+    int forceWrap = 4096;
+};
+
+LoadedState LoadWithThreads(const std::string& bytes, int codePage, int threads, const LoadSetup& setup)
+{
+    Document doc;
+    doc.host.FHandleCSV = setup.csvName;
+    doc.host.binary = setup.binary;
+    doc.host.preserveTabs = !setup.expandTabs;
+    doc.host.FForcewrapLength = setup.forceWrap;
+    doc.buffer.FLoadThreads = threads;
+    std::istringstream in(bytes);
+    doc.buffer.FCodePage = static_cast<std::uint32_t>(codePage);
+    doc.buffer.LoadFromFile(setup.csvName ? "memory.csv" : "memory.txt", true, &in);
+    LoadedState s;
+    for (int i = 0; i < doc.buffer.Count(); ++i) {
+        s.rows.push_back(doc.buffer.Get(i));
+        const std::unique_ptr<TAttribute> a = doc.buffer.GetLineAttributeObject(i);
+        s.flags1.push_back(a->Flags1());
+        s.flags2.push_back(a->Flags2());
+    }
+    EXPECT_EQ("", doc.buffer.CheckInvariants());
+    s.kind = doc.buffer.FSysTextType;
+    s.codePage = doc.buffer.FCodePage;
+    s.oddByte = doc.buffer.FOddLastByte;
+    s.bom = doc.host.FUseBOM;
+    s.maxLength = doc.host.FMaxLength;
+    s.hasTabs = doc.host.FHasTabs;
+    s.forceWrap = doc.host.FForceWrap;
+    return s;
+}
+
+} // namespace
+
+// The pieces of a large file are decoded and cut on several threads and placed in order:
+// whatever the number of threads, every row, flag and document property comes out the same.
+// The fixtures put sequences, CR LF pairs, quoted CSV fields and long lines across the
+// 500,000-byte piece boundaries.
+TEST(LoadSave, LoadThreadsGiveTheSameRowsWhateverTheirCount)
+{
+    std::mt19937 rng(11);
+    auto pick = [&](const std::vector<std::string>& words) { return words[rng() % words.size()]; };
+    auto text = [&](std::size_t bytes, const std::vector<std::string>& words, const std::vector<std::string>& breaks) {
+        std::string out;
+        while (out.size() < bytes) {
+            const int n = static_cast<int>(rng() % 12);
+            for (int i = 0; i < n; ++i)
+                out += pick(words);
+            out += pick(breaks);
+        }
+        return out;
+    };
+    const std::vector<std::string> utf8Words = {"int ", "x", "\t", "caf\xC3\xA9 ", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "{", "\xFF"};
+    const std::vector<std::string> asciiWords = {"int ", "x", "\t", "word ", "\xE9", "\x80"};
+    const std::vector<std::string> lf = {"\n"};
+    const std::vector<std::string> mixed = {"\n", "\r\n", "\r", "\n", "\r\n"};
+    std::u16string wide;
+    while (wide.size() < 700'000)
+        wide += u"line \u65E5\U0001F600 \t text\r\n";
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int codePage;
+        LoadSetup setup;
+    };
+    std::vector<Case> cases = {
+        {"UTF-8 source, LF", text(2'600'000, utf8Words, lf), 65001, {}},
+        {"UTF-8 with mark, mixed breaks", "\xEF\xBB\xBF" + text(2'100'000, utf8Words, mixed), 50001, {}},
+        {"1252 detected, mixed breaks", text(2'300'000, asciiWords, mixed), 1252, {}},
+        {"a CR LF across every piece", [] {
+             std::string s;
+             while (s.size() < 2'000'000)
+                 s += std::string(499'999, 'a') + "\r\n";
+             return s;
+         }(), 1252, {}},
+        {"Shift_JIS in order", [] {
+             std::string s;
+             while (s.size() < 1'600'000)
+                 s += "\x93\xFA\x96\x7B abc\r\n";
+             return s;
+         }(), 932, {}},
+        {"UTF-16 LE with an odd last byte", "\xFF\xFE" + Utf16Bytes(wide, false) + "\x41", 50001, {}},
+        {"UTF-16 BE", "\xFE\xFF" + Utf16Bytes(wide, true), 50001, {}},
+        {"long lines past the forced width", text(1'800'000, {"abcdefghij", " ", "\t"}, {"\n", "", "", "", ""}), 1252,
+         {false, false, false, 700}},
+        {"TABs expanded", text(1'200'000, asciiWords, lf), 1252, {false, false, true, 4096}},
+        {"quoted CSV fields over the piece cuts", [&] {
+             std::string s;
+             while (s.size() < 1'700'000)
+                 s += "a,\"multi\nline " + std::to_string(rng() % 1000) + "\",b\n";
+             return s;
+         }(), 1252, {true, false, false, 4096}},
+        {"binary", text(1'300'000, asciiWords, mixed), 1252, {false, true, false, 4096}},
+        {"separators", [] {
+             std::string s;
+             while (s.size() < 1'200'000)
+                 s += "one\xE2\x80\xA8two\xE2\x80\xA9three\n";
+             return s;
+         }(), 65001, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LoadedState one = LoadWithThreads(c.bytes, c.codePage, 1, c.setup);
+        ASSERT_GT(one.rows.size(), 1u);
+        for (const int threads : {2, 8}) {
+            SCOPED_TRACE(threads);
+            const LoadedState many = LoadWithThreads(c.bytes, c.codePage, threads, c.setup);
+            ASSERT_EQ(one.rows.size(), many.rows.size());
+            for (std::size_t i = 0; i < one.rows.size(); ++i) {
+                ASSERT_EQ(one.rows[i], many.rows[i]) << "row " << i;
+                ASSERT_EQ(one.flags1[i], many.flags1[i]) << "row " << i;
+                ASSERT_EQ(one.flags2[i], many.flags2[i]) << "row " << i;
+            }
+            EXPECT_TRUE(one == many);
+        }
+    }
+}
+
+// Where no line is cut by the forced width, the pieces of a load give exactly the rows that
+// parsing the whole decoded text at once gives.
+TEST(LoadSave, APieceWiseLoadEqualsParsingTheWholeText)
+{
+    std::string bytes;
+    std::mt19937 rng(3);
+    while (bytes.size() < 1'900'000) {
+        bytes += std::string(rng() % 90, static_cast<char>('a' + rng() % 26));
+        bytes += rng() % 5 == 0 ? "\xC3\xA9\r\n" : "\n";
+    }
+    Document loaded;
+    loaded.buffer.FLoadThreads = 8;
+    loaded.LoadBytes(bytes, 65001);
+    Document parsed;
+    parsed.buffer.SetTextStr(zelvo::Utf8ToUtf16(bytes));
+    ASSERT_EQ(parsed.buffer.Count(), loaded.buffer.Count());
+    for (int i = 0; i < parsed.buffer.Count(); ++i) {
+        ASSERT_EQ(parsed.buffer.Get(i), loaded.buffer.Get(i)) << i;
+        ASSERT_EQ(parsed.buffer.GetLineAttributeObject(i)->Flags2(), loaded.buffer.GetLineAttributeObject(i)->Flags2()) << i;
+    }
+    EXPECT_EQ(parsed.buffer.FSysTextType, loaded.buffer.FSysTextType);
+}
