@@ -72,8 +72,8 @@ concat=$dir/c20000.txt
 if [ ! -f "$concat" ]; then
   echo "kernel-files: concatenating the first 20,000 .c files into $concat" >&2
   # sed rather than head: sort must not die of a closed pipe under pipefail.
-  (cd "$tree" && find . -name '*.c' | LC_ALL=C sort | sed -n '1,20000p' | xargs -d '\n' cat) >"$concat.part"
-  mv "$concat.part" "$concat"
+  (cd "$tree" && find . -name '*.c' | LC_ALL=C sort | sed -n '1,20000p' | xargs -d '\n' cat) >"$concat.tmp"
+  mv "$concat.tmp" "$concat"
 fi
 
 for f in "$header" "$concat"; do

@@ -6,7 +6,7 @@
 # in the same run (the outside baseline or the physical limit). Their real times are
 # compared, and so is every user counter both report (printed as NAME.counter).
 # A NAME/ours without a floor prints floor=- ratio=-. The run settings that the framework
-# appends to a name (/iterations:N, /min_time:S, /manual_time, ...) are not part of NAME.
+# appends to a name (/iterations:N, /min_time:S, /manual_time, ...) are left out of NAME.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZELVO_BUILD_DIR:-$root/build}
