@@ -93,8 +93,9 @@ void Floor(benchmark::State& state, const char* converter, const std::string& (*
 
 using Text = const std::string& (*)();
 
+// Five passes over 100 MB each: enough for a stable figure, and the run stays short.
 #define ZELVO_CODEPAGE_BENCH(fn, name, ...)                                                                  \
-    BENCHMARK_CAPTURE(fn, name, __VA_ARGS__)->Name(name)->Unit(benchmark::kMillisecond)
+    BENCHMARK_CAPTURE(fn, name, __VA_ARGS__)->Name(name)->Unit(benchmark::kMillisecond)->Iterations(5)
 ZELVO_CODEPAGE_BENCH(Ours, "Utf8Decode/ours", 65001, Text(Utf8Text));
 ZELVO_CODEPAGE_BENCH(Floor, "Utf8Decode/floor", "UTF-8", Text(Utf8Text));
 ZELVO_CODEPAGE_BENCH(OursToBuffer, "Utf8DecodeToBuffer/ours", 65001, Text(Utf8Text));

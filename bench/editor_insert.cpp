@@ -1,18 +1,34 @@
-// The work of one keystroke: one char typed into the middle of a row in the middle of a
-// document of two million rows (about 100 MB), through the editor control's InsertChar
-// with its undo record, change history and repaint request. The floor is a plain
-// std::u16string insert of one char into one row of the same length.
+// The work of one keystroke through the editor control's InsertChar, with its undo record,
+// change history and repaint request.
+// EditorInsertChar: one char typed into the middle of a row in the middle of a document of
+// two million rows (about 100 MB). The floor is a plain std::u16string insert of one char
+// into one row of the same length.
+// EditorInsertChar381MB: the same in a document of the size of the first 20,000 .c files of a
+// kernel tree (13.9 million source-like rows, about 381 MB), generated as a file and opened
+// as the editor opens one. Ten keys are typed at each of 32 places from the first row to the
+// last, at the start, the middle or the end of the row; each key is timed alone, and moving
+// the caret to the next place, as a click would, is not timed. The mean, the slowest key and
+// the mean of the first key at each place are reported. The floor types the same keys into
+// plain std::u16string copies of the same rows.
 #include "editor/QXMemo.h"
 
+#include "platform/CodePages.h"
 #include "platform/HeadlessControlHost.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,7 +87,7 @@ void EditorInsertChar_ours(benchmark::State& state)
     }
     state.counters["rows"] = doc.memo->Lines()->Count();
 }
-BENCHMARK(EditorInsertChar_ours)->Name("EditorInsertChar/ours");
+BENCHMARK(EditorInsertChar_ours)->Name("EditorInsertChar/ours")->Iterations(50'000);
 
 void EditorInsertChar_floor(benchmark::State& state)
 {
@@ -91,6 +107,193 @@ void EditorInsertChar_floor(benchmark::State& state)
         }
     }
 }
-BENCHMARK(EditorInsertChar_floor)->Name("EditorInsertChar/floor");
+BENCHMARK(EditorInsertChar_floor)->Name("EditorInsertChar/floor")->Iterations(5'000'000);
+
+// --- a document the size of 381 MB of kernel C source ----------------------------------------
+
+// As many rows as the first 20,000 .c files of linux-source 6.1 have lines.
+constexpr int kBigRows = 13'883'555;
+constexpr int kPlaces = 32;
+constexpr int kKeysPerPlace = 10;
+constexpr int kKeys = kPlaces * kKeysPerPlace;
+
+std::uint64_t Mix(std::uint64_t x)
+{
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// Row i of the document, a pure function of i so that the floor can have any row without
+// the others: one row in eight empty, the rest up to three TABs deep, words and operators of
+// C source cut to 6 to 55 chars without trailing blanks (about 26 chars a row on average).
+void AppendSourceRow(std::string& out, int i)
+{
+    static constexpr const char* kWords[] = {"int",  "return",        "struct", "static", "const", "if",
+                                             "else", "for",           "(",      ")",      "{",     "}",
+                                             "ret",  "dev",           "->",     "=",      ";",     "0",
+                                             "err",  "u32",           "NULL",   "*",      ",",     "&",
+                                             "val",  "unsigned long", "/*",     "*/",     "i",     "++",
+                                             "<",    "sizeof",        "data",   "goto",   "out",   "#define",
+                                             "REG",  "0x1f",          "len",    "!=",     "&&",    "mask"};
+    constexpr std::uint64_t kWordCount = sizeof kWords / sizeof kWords[0];
+    std::uint64_t r = Mix(static_cast<std::uint64_t>(i));
+    if (r % 8 == 0)
+        return;
+    r /= 8;
+    const std::size_t start = out.size();
+    out.append(static_cast<std::size_t>(r % 4), '\t');
+    r /= 4;
+    const std::size_t length = 6 + static_cast<std::size_t>(r % 50);
+    r /= 50;
+    std::uint64_t pick = Mix(r);
+    while (out.size() - start < length) {
+        out += kWords[pick % kWordCount];
+        out += ' ';
+        pick = pick / kWordCount ? pick / kWordCount : Mix(pick + 1);
+    }
+    out.resize(start + length);
+    // No trailing blanks, as in checked-in source (the caret leaving a row would trim them).
+    while (out.size() > start && out.back() == ' ')
+        out.pop_back();
+}
+
+std::u16string SourceRow(int i)
+{
+    std::string bytes;
+    AppendSourceRow(bytes, i);
+    return {bytes.begin(), bytes.end()}; // ASCII
+}
+
+// Where the keys go: the first and last rows and 30 between, each at its start, middle or end.
+struct Place {
+    int row;
+    int column;
+};
+
+Place PlaceOf(int place, int rowLength)
+{
+    const int row = static_cast<int>(static_cast<long long>(place) * (kBigRows - 1) / (kPlaces - 1));
+    return {row, rowLength * (place % 3) / 2};
+}
+
+int RowOfPlace(int place)
+{
+    return PlaceOf(place, 0).row;
+}
+
+struct BigDocument {
+    zelvo::HeadlessControlHost host;
+    std::unique_ptr<TQXMemo> memo;
+    double fileMB = 0;
+
+    BigDocument()
+    {
+        const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                           ("zelvo-bench-keys-" + std::to_string(::getpid()) + ".c");
+        {
+            std::ofstream out(path, std::ios::binary);
+            std::string chunk;
+            for (int i = 0; i < kBigRows; ++i) {
+                AppendSourceRow(chunk, i);
+                chunk += '\n';
+                if (chunk.size() >= (1u << 20) || i + 1 == kBigRows) {
+                    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+                    chunk.clear();
+                }
+            }
+        }
+        fileMB = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+        // As the editor's window opens a file.
+        memo = std::make_unique<TQXMemo>(host);
+        memo->TextHost()->FDetectUTF8 = true;
+        memo->Lines()->FCodePage = zelvo::kCodePageAutoDetect;
+        memo->Lines()->LoadFromFile(path.string(), true, nullptr);
+        memo->SetHasLoaded(true);
+        memo->SetTextCursor(0, 0, true);
+        memo->ResizeScrollBars(false, 0);
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+};
+
+void EditorInsertChar381MB_ours(benchmark::State& state)
+{
+    BigDocument doc; // the whole run is one call: the document is made once and freed after
+    TQXMemo& memo = *doc.memo;
+    std::vector<int> lengths;
+    for (int p = 0; p < kPlaces; ++p)
+        lengths.push_back(memo.Lines()->GetLineLength(RowOfPlace(p)));
+    double worst = 0;
+    double firstKeys = 0; // the first key at each place
+    int key = 0;
+    for (auto _ : state) {
+        const int place = key / kKeysPerPlace % kPlaces;
+        if (key % kKeysPerPlace == 0) {
+            const Place at = PlaceOf(place, lengths[static_cast<std::size_t>(place)]);
+            memo.SetTextCursor(at.column, at.row, true);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(memo.InsertChar(u'k'));
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        worst = std::max(worst, seconds);
+        if (key % kKeysPerPlace == 0)
+            firstKeys += seconds;
+        ++key;
+    }
+    for (int p = 0; p < kPlaces && key == kKeys; ++p)
+        if (memo.Lines()->GetLineLength(RowOfPlace(p)) !=
+            lengths[static_cast<std::size_t>(p)] + kKeysPerPlace) {
+            state.SkipWithError("a row did not take its keys");
+            break;
+        }
+    state.counters["rows"] = memo.Lines()->Count();
+    state.counters["file_MB"] = doc.fileMB;
+    state.counters["slowest_key_us"] = worst * 1e6;
+    state.counters["first_key_us"] = firstKeys * 1e6 / std::max(1, (key + kKeysPerPlace - 1) / kKeysPerPlace);
+}
+BENCHMARK(EditorInsertChar381MB_ours)
+    ->Name("EditorInsertChar381MB/ours")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(kKeys);
+
+void EditorInsertChar381MB_floor(benchmark::State& state)
+{
+    std::vector<std::u16string> rows;
+    for (int p = 0; p < kPlaces; ++p)
+        rows.push_back(SourceRow(RowOfPlace(p)));
+    double worst = 0;
+    double firstKeys = 0; // the first key at each place
+    int key = 0;
+    std::size_t x = 0;
+    for (auto _ : state) {
+        const int place = key / kKeysPerPlace % kPlaces;
+        std::u16string& row = rows[static_cast<std::size_t>(place)];
+        if (key % kKeysPerPlace == 0)
+            x = static_cast<std::size_t>(PlaceOf(place, static_cast<int>(row.size())).column);
+        const auto start = std::chrono::steady_clock::now();
+        row.insert(x, 1, u'k');
+        benchmark::DoNotOptimize(row.data());
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        worst = std::max(worst, seconds);
+        if (key % kKeysPerPlace == 0)
+            firstKeys += seconds;
+        ++x;
+        ++key;
+    }
+    state.counters["slowest_key_us"] = worst * 1e6;
+    state.counters["first_key_us"] = firstKeys * 1e6 / std::max(1, (key + kKeysPerPlace - 1) / kKeysPerPlace);
+}
+BENCHMARK(EditorInsertChar381MB_floor)
+    ->Name("EditorInsertChar381MB/floor")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(kKeys);
 
 } // namespace

@@ -14,6 +14,10 @@
 
 namespace {
 
+// The set-up of every round (starting the job, waiting for the thread to run) is untimed and
+// outweighs the timed halt, so the rounds are counted rather than left to a minimum time.
+constexpr int kRounds = 5000;
+
 // A job pass that keeps working until told to yield, as a long scan would.
 void BusyJob(TBackgroundThread& thread)
 {
@@ -41,7 +45,7 @@ void ThreadHaltOurs(benchmark::State& state)
         memo.SuspendThread(true);
     }
 }
-BENCHMARK(ThreadHaltOurs)->Name("ThreadHalt/ours");
+BENCHMARK(ThreadHaltOurs)->Name("ThreadHalt/ours")->Iterations(kRounds);
 
 // The bare handshake: the worker polls a flag in its busy loop and reports parking.
 void ThreadHaltFloor(benchmark::State& state)
@@ -85,7 +89,7 @@ void ThreadHaltFloor(benchmark::State& state)
     stop = true;
     worker.join();
 }
-BENCHMARK(ThreadHaltFloor)->Name("ThreadHalt/floor");
+BENCHMARK(ThreadHaltFloor)->Name("ThreadHalt/floor")->Iterations(kRounds);
 
 void CloseMidJobOurs(benchmark::State& state)
 {
@@ -101,7 +105,7 @@ void CloseMidJobOurs(benchmark::State& state)
         memo.reset();
     }
 }
-BENCHMARK(CloseMidJobOurs)->Name("CloseMidJob/ours");
+BENCHMARK(CloseMidJobOurs)->Name("CloseMidJob/ours")->Iterations(kRounds);
 
 void CloseMidJobFloor(benchmark::State& state)
 {
@@ -120,6 +124,6 @@ void CloseMidJobFloor(benchmark::State& state)
         worker.join();
     }
 }
-BENCHMARK(CloseMidJobFloor)->Name("CloseMidJob/floor");
+BENCHMARK(CloseMidJobFloor)->Name("CloseMidJob/floor")->Iterations(kRounds);
 
 } // namespace

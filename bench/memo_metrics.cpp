@@ -78,7 +78,7 @@ void MemoCharXYToPos_floor(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(MemoTextLengthPlain_ours)->Name("MemoTextLengthPlain/ours");
-BENCHMARK(MemoTextLengthPlain_floor)->Name("MemoTextLengthPlain/floor");
-BENCHMARK(MemoCharXYToPos_ours)->Name("MemoCharXYToPos/ours");
-BENCHMARK(MemoCharXYToPos_floor)->Name("MemoCharXYToPos/floor");
+BENCHMARK(MemoTextLengthPlain_ours)->Name("MemoTextLengthPlain/ours")->MinTime(0.5);
+BENCHMARK(MemoTextLengthPlain_floor)->Name("MemoTextLengthPlain/floor")->MinTime(0.5);
+BENCHMARK(MemoCharXYToPos_ours)->Name("MemoCharXYToPos/ours")->MinTime(0.5);
+BENCHMARK(MemoCharXYToPos_floor)->Name("MemoCharXYToPos/floor")->MinTime(0.5);

@@ -5,7 +5,8 @@
 # A benchmark named NAME/ours is paired with NAME/floor from the same program, measured
 # in the same run (the outside baseline or the physical limit). Their real times are
 # compared, and so is every user counter both report (printed as NAME.counter).
-# A NAME/ours without a floor prints floor=- ratio=-.
+# A NAME/ours without a floor prints floor=- ratio=-. The run settings that the framework
+# appends to a name (/iterations:N, /min_time:S, /manual_time, ...) are left out of NAME.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZELVO_BUILD_DIR:-$root/build}
@@ -21,10 +22,12 @@ for prog in "$build"/bench/bench_*; do
     --benchmark_out_format=json >/dev/null
 done
 python3 - "$out" <<'PY'
-import json, os, sys
+import json, os, re, sys
 known = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations",
          "real_time", "cpu_time", "time_unit", "family_index", "per_family_instance_index",
          "aggregate_name", "aggregate_unit", "label", "error_occurred", "error_message"}
+settings = re.compile(r"(/(iterations|min_time|min_warmup_time|repeats|threads):[^/]+"
+                      r"|/(manual_time|real_time|process_time))+$")
 def fmt(v):
     return f"{v:.4g}"
 for fn in sorted(os.listdir(sys.argv[1])):
@@ -34,12 +37,16 @@ for fn in sorted(os.listdir(sys.argv[1])):
     except (OSError, ValueError):
         continue  # a program with no benchmark matching the filter writes nothing usable
     runs = [b for b in report.get("benchmarks", []) if b.get("run_type") == "iteration"]
-    byname = {b["name"]: b for b in runs}
+    byname = {settings.sub("", b["name"]): b for b in runs}
     for name, ours in byname.items():
         if not name.endswith("/ours"):
             continue
         base = name[: -len("/ours")]
         floor = byname.get(base + "/floor")
+        failed = [b for b in (ours, floor) if b is not None and b.get("error_occurred")]
+        if failed:
+            print(f"{base} error: {failed[0].get('error_message', '?')}")
+            continue
         unit = ours["time_unit"]
         if floor is None:
             print(f"{base} ours={fmt(ours['real_time'])}{unit} floor=- ratio=-")

@@ -24,7 +24,7 @@ void IsComplex_ours(benchmark::State& state)
         benchmark::DoNotOptimize(zelvo::IsComplexText(row));
     state.SetBytesProcessed(state.iterations() * row.size() * 2);
 }
-BENCHMARK(IsComplex_ours)->Name("IsComplexText/ours");
+BENCHMARK(IsComplex_ours)->Name("IsComplexText/ours")->MinTime(0.5);
 
 void IsComplex_floor(benchmark::State& state)
 {
@@ -37,6 +37,6 @@ void IsComplex_floor(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * row.size() * 2);
 }
-BENCHMARK(IsComplex_floor)->Name("IsComplexText/floor");
+BENCHMARK(IsComplex_floor)->Name("IsComplexText/floor")->MinTime(0.5);
 
 } // namespace

@@ -1,14 +1,15 @@
 // Loading a generated 100 MB UTF-8 source-like file into the buffer, beside the floor measured
-// in the same run: reading the file plus one ICU UTF-8 to UTF-16 conversion of it. The peak
-// heap of each is reported beside the file size. Saving the document back is timed beside a
-// plain write of the same bytes flushed to disk.
+// in the same run: the same file read in the loader's piece size into one buffer, each piece
+// decoded by ICU from UTF-8 to UTF-16 into one output buffer used again for every piece. The
+// peak resident memory of each is reported beside the file size. Saving the document back is
+// timed beside a plain write of the same bytes flushed to disk.
 #include "textbuf/HeadlessMemo.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
-#include <unicode/ustring.h>
+#include <unicode/ucnv.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -23,6 +25,8 @@
 namespace {
 
 constexpr std::size_t kFileBytes = 100'000'000;
+// The loader reads and decodes the file in pieces of this many bytes.
+constexpr std::size_t kPieceBytes = 500'000;
 
 std::string Folder()
 {
@@ -137,22 +141,40 @@ void TextbufLoad100MB_ours(benchmark::State& state)
     }
 }
 
+// Nothing of the whole file is held at once: the time is reading and decoding, the peak is
+// the two piece buffers. A sequence cut at the end of a piece waits in the converter for the
+// next one, as in the loader.
 void TextbufLoad100MB_floor(benchmark::State& state)
 {
     const std::string& path = SourceFile();
     for (auto _ : state) {
         malloc_trim(0);
         PeakHeap peak;
-        std::string bytes(static_cast<std::size_t>(std::filesystem::file_size(path)), '\0');
-        std::ifstream(path, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        std::u16string text(bytes.size(), u'\0');
-        int32_t length = 0;
+        const auto bytes = std::make_unique_for_overwrite<char[]>(kPieceBytes);
+        // UTF-8 never takes fewer bytes than UTF-16 units; a carried sequence adds at most 3.
+        constexpr std::size_t kUnits = kPieceBytes + 4;
+        const auto text = std::make_unique_for_overwrite<UChar[]>(kUnits);
         UErrorCode err = U_ZERO_ERROR;
-        u_strFromUTF8(reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(text.size()), &length,
-                      bytes.data(), static_cast<int32_t>(bytes.size()), &err);
-        text.resize(static_cast<std::size_t>(length));
-        benchmark::DoNotOptimize(text.data());
+        UConverter* utf8 = ucnv_open("UTF-8", &err);
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        std::size_t units = 0;
+        for (bool last = false; !last && fd >= 0 && U_SUCCESS(err);) {
+            const ssize_t got = ::read(fd, bytes.get(), kPieceBytes);
+            if (got < 0)
+                break;
+            last = got == 0;
+            const char* source = bytes.get();
+            UChar* target = text.get();
+            ucnv_toUnicode(utf8, &target, text.get() + kUnits, &source, source + got, nullptr, last, &err);
+            units += static_cast<std::size_t>(target - text.get());
+            benchmark::DoNotOptimize(text.get());
+        }
+        if (fd >= 0)
+            ::close(fd);
+        ucnv_close(utf8);
         state.PauseTiming();
+        if (fd < 0 || U_FAILURE(err) || units == 0)
+            state.SkipWithError("the file could not be read and decoded");
         state.counters["peak_MB"] = peak.StopMB();
         state.counters["file_MB"] = FileMB();
         state.ResumeTiming();

@@ -151,11 +151,23 @@ void HexRowsOfDocument_floor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * total);
 }
 
-BENCHMARK(WrapIndexInOrder_ours)->Name("WrapIndexInOrder/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(WrapIndexInOrder_floor)->Name("WrapIndexInOrder/floor")->Unit(benchmark::kMillisecond);
-BENCHMARK(CharPosOfLastRow_ours)->Name("CharPosOfLastRow/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(CharPosOfLastRow_floor)->Name("CharPosOfLastRow/floor")->Unit(benchmark::kMillisecond);
-BENCHMARK(HexRowsOfDocument_ours)->Name("HexRowsOfDocument/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(HexRowsOfDocument_floor)->Name("HexRowsOfDocument/floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(WrapIndexInOrder_ours)->Name("WrapIndexInOrder/ours")->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(WrapIndexInOrder_floor)
+    ->Name("WrapIndexInOrder/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
+BENCHMARK(CharPosOfLastRow_ours)->Name("CharPosOfLastRow/ours")->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(CharPosOfLastRow_floor)
+    ->Name("CharPosOfLastRow/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
+BENCHMARK(HexRowsOfDocument_ours)
+    ->Name("HexRowsOfDocument/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
+BENCHMARK(HexRowsOfDocument_floor)
+    ->Name("HexRowsOfDocument/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
 
 } // namespace

@@ -37,9 +37,10 @@ std::size_t HeapInUse() {
 }
 
 // Times fill(container) on a fresh container from make(), excluding setup and teardown,
-// and reports the heap bytes per row that the filled container holds.
-template <class Make, class Fill>
-void Measure(benchmark::State& state, Make make, Fill fill) {
+// and reports the heap bytes per row that the filled container holds once settle(container),
+// untimed, has run.
+template <class Make, class Fill, class Settle>
+void Measure(benchmark::State& state, Make make, Fill fill, Settle settle) {
     Texts(); // built once, outside every measurement
     for (auto _ : state) {
         state.PauseTiming();
@@ -48,15 +49,23 @@ void Measure(benchmark::State& state, Make make, Fill fill) {
         state.ResumeTiming();
         fill(*container);
         state.PauseTiming();
+        settle(*container);
         state.counters["bytes_per_row"] = static_cast<double>(HeapInUse() - before) / kRows;
         container.reset();
         state.ResumeTiming();
     }
 }
 
+template <class Make, class Fill>
+void Measure(benchmark::State& state, Make make, Fill fill) {
+    Measure(state, make, fill, [](auto&) {});
+}
+
 using Floor = std::vector<std::u16string>;
 
-// Appending through Add: the list operation with its lock and change events.
+// Appending through Add: the list operation with its lock and change events. The floor's
+// vector gives back the slack of its growth before it is weighed, untimed: the least memory
+// for the rows, at the cost of no time that ours does not spend.
 void TextbufAppend2M_ours(benchmark::State& state) {
     Measure(state, [] { return std::make_unique<TQXMemoStrings>(); },
             [](TQXMemoStrings& b) {
@@ -68,8 +77,8 @@ void TextbufAppend2M_floor(benchmark::State& state) {
     Measure(state, [] { return std::make_unique<Floor>(); },
             [](Floor& rows) {
                 for (const auto& t : Texts()) rows.push_back(t);
-                rows.shrink_to_fit();
-            });
+            },
+            [](Floor& rows) { rows.shrink_to_fit(); });
 }
 
 // The loading path: capacity set first, rows appended with the primitive.
@@ -104,8 +113,17 @@ void TextbufHighlightedRows_ours(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(TextbufAppend2M_ours)->Name("TextbufAppend2M/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(TextbufAppend2M_floor)->Name("TextbufAppend2M/floor")->Unit(benchmark::kMillisecond);
-BENCHMARK(TextbufAppend2MPresized_ours)->Name("TextbufAppend2MPresized/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(TextbufAppend2MPresized_floor)->Name("TextbufAppend2MPresized/floor")->Unit(benchmark::kMillisecond);
-BENCHMARK(TextbufHighlightedRows_ours)->Name("TextbufHighlightedRows/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(TextbufAppend2M_ours)->Name("TextbufAppend2M/ours")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(TextbufAppend2M_floor)->Name("TextbufAppend2M/floor")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(TextbufAppend2MPresized_ours)
+    ->Name("TextbufAppend2MPresized/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(TextbufAppend2MPresized_floor)
+    ->Name("TextbufAppend2MPresized/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(TextbufHighlightedRows_ours)
+    ->Name("TextbufHighlightedRows/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);

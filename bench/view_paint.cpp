@@ -210,7 +210,22 @@ void ViewPaintScreen100MB_floor(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(ViewPaintScreen1MB_ours)->Name("ViewPaintScreen1MB/ours")->Unit(benchmark::kMicrosecond);
-BENCHMARK(ViewPaintScreen1MB_floor)->Name("ViewPaintScreen1MB/floor")->Unit(benchmark::kMicrosecond);
-BENCHMARK(ViewPaintScreen100MB_ours)->Name("ViewPaintScreen100MB/ours")->Unit(benchmark::kMicrosecond);
-BENCHMARK(ViewPaintScreen100MB_floor)->Name("ViewPaintScreen100MB/floor")->Unit(benchmark::kMicrosecond);
+// Counted passes: each benchmark is then one call, and builds its document once.
+constexpr int kPasses = 20'000;
+constexpr int kFloorPasses = 200'000;
+BENCHMARK(ViewPaintScreen1MB_ours)
+    ->Name("ViewPaintScreen1MB/ours")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kPasses);
+BENCHMARK(ViewPaintScreen1MB_floor)
+    ->Name("ViewPaintScreen1MB/floor")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kFloorPasses);
+BENCHMARK(ViewPaintScreen100MB_ours)
+    ->Name("ViewPaintScreen100MB/ours")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kPasses);
+BENCHMARK(ViewPaintScreen100MB_floor)
+    ->Name("ViewPaintScreen100MB/floor")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kFloorPasses);
