@@ -16,11 +16,11 @@
 #include <cerrno>
 #include <exception>
 #include <fstream>
-#include <stdexcept>
 #include <mutex>
+#include <stdexcept>
 #include <sys/stat.h>
-#include <thread>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -339,23 +339,25 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     // The writer writes ISO-8859-1 as 1252 (CharsetMap), so it is read so; bytes the page does
     // not define are kept for the writer to put back.
     const int decodePage = cp == kCodePageLatin1 ? kCodePageWestern : cp;
-    zelvo::CodePageDecoder codePage(decoding == Decoding::CodePage ? decodePage : zelvo::kCodePageAscii, true);
+    zelvo::CodePageDecoder codePage(decoding == Decoding::CodePage ? decodePage : zelvo::kCodePageAscii,
+                                    true);
     const char16_t* byteTable = decoding == Decoding::CodePage ? codePage.ByteTable() : nullptr;
     const bool apart = decoding != Decoding::CodePage || byteTable;
     const bool csv = !binary && IsCSVFile();
     const TRowFit fit = CurrentRowFit();
-    const int threads = std::clamp(FLoadThreads > 0 ? FLoadThreads : static_cast<int>(std::thread::hardware_concurrency()),
-                                   1, kMostLoadThreads);
+    const int threads =
+        std::clamp(FLoadThreads > 0 ? FLoadThreads : static_cast<int>(std::thread::hardware_concurrency()), 1,
+                   kMostLoadThreads);
     // The buffers of a piece are sized on first use and kept from batch to batch: memory
     // written once is not written (zero-filled) again.
     struct Piece {
-        std::string bytes;      // carried-in bytes, then the piece's own
+        std::string bytes; // carried-in bytes, then the piece's own
         std::size_t byteCount = 0;
-        std::size_t skip = 0;   // mark bytes at the start that are not text
+        std::size_t skip = 0; // mark bytes at the start that are not text
         std::u16string text;
         std::size_t textLength = 0;
         TParsedPiece parsed;
-        std::int64_t end = 0;   // stream bytes read up to the end of this piece
+        std::int64_t end = 0; // stream bytes read up to the end of this piece
         bool last = false;
         std::string_view Bytes() const { return {bytes.data() + skip, byteCount - skip}; }
         std::u16string_view Text() const { return {text.data(), textLength}; }
@@ -381,7 +383,8 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         case Decoding::Utf16: {
             char16_t* out = p.TextRoom(n / 2);
             for (std::size_t i = 0; i + 1 < n; i += 2)
-                out[i / 2] = static_cast<char16_t>(bigEndian ? (bytes[i] << 8) | bytes[i + 1] : (bytes[i + 1] << 8) | bytes[i]);
+                out[i / 2] = static_cast<char16_t>(bigEndian ? (bytes[i] << 8) | bytes[i + 1]
+                                                             : (bytes[i + 1] << 8) | bytes[i]);
             p.textLength = n / 2; // an odd last byte is no unit
             break;
         }
@@ -441,86 +444,99 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     batch[0].end = consumed;
     batch[0].last = consumed >= size;
     std::size_t filled = 1;
-    for (;;) {
-        // Read the rest of the batch.
-        while (filled < batch.size() && (filled == 0 || !batch[filled - 1].last)) {
-            Piece& p = batch[filled];
-            p.skip = 0;
-            // Room for the piece and for a sequence carried in from the piece before.
-            if (p.bytes.size() < kPieceBytes + kCarryRoom)
-                p.bytes.resize(kPieceBytes + kCarryRoom);
-            const auto want = static_cast<std::size_t>(std::min<std::int64_t>(size - consumed, kPieceBytes));
-            const std::size_t got = ReadBytes(Stream, p.bytes.data() + kCarryRoom, want);
-            p.skip = kCarryRoom;
-            p.byteCount = kCarryRoom + got;
-            consumed += static_cast<std::int64_t>(got);
-            p.end = consumed;
-            p.last = got == 0 || consumed >= size; // a stream may end before its size
-            ++filled;
-        }
-        // Move every cut sequence into the piece that completes it.
-        for (std::size_t i = 0; i < filled; ++i) {
-            Piece& p = batch[i];
-            if (!carry.empty()) {
-                // Every piece but the first is read behind room for it.
-                p.skip -= carry.size();
-                p.bytes.replace(p.skip, carry.size(), carry);
-                carry.clear();
+    // A load that cannot finish leaves no rows: a document cut short could be saved over
+    // the whole file.
+    try {
+        for (;;) {
+            // Read the rest of the batch.
+            while (filled < batch.size() && (filled == 0 || !batch[filled - 1].last)) {
+                Piece& p = batch[filled];
+                p.skip = 0;
+                // Room for the piece and for a sequence carried in from the piece before.
+                if (p.bytes.size() < kPieceBytes + kCarryRoom)
+                    p.bytes.resize(kPieceBytes + kCarryRoom);
+                const auto want =
+                    static_cast<std::size_t>(std::min<std::int64_t>(size - consumed, kPieceBytes));
+                const std::size_t got = ReadBytes(Stream, p.bytes.data() + kCarryRoom, want);
+                p.skip = kCarryRoom;
+                p.byteCount = kCarryRoom + got;
+                consumed += static_cast<std::int64_t>(got);
+                p.end = consumed;
+                p.last = got == 0 || consumed >= size; // a stream may end before its size
+                ++filled;
             }
-            if (p.last || binary)
-                continue;
-            const std::string_view text = p.Bytes();
-            const std::size_t cut = decoding == Decoding::Utf16 ? text.size() % 2
-                                    : decoding == Decoding::Utf8 ? Utf8Decoding::IncompleteTail(text)
-                                                                 : 0;
-            carry.assign(text.substr(text.size() - cut));
-            p.byteCount -= cut;
-        }
-        forEach(filled, apart, decode);
-        if (binary) {
-            // Rows of 80 bytes, pieces of a multiple of 80: every piece starts a new row.
-            for (std::size_t i = 0; i < filled; ++i) {
-                if (batch[i].textLength > 0)
-                    AddQuickLine(std::u16string(batch[i].Text()), false);
-                if (progress)
-                    FOnProgress(batch[i].end, size);
-            }
-        } else {
+            // Move every cut sequence into the piece that completes it.
             for (std::size_t i = 0; i < filled; ++i) {
                 Piece& p = batch[i];
-                if (heldCR) {
-                    char16_t* t = p.TextRoom(p.textLength + 1);
-                    std::memmove(t + 1, t, p.textLength * sizeof(char16_t));
-                    t[0] = u'\r';
-                    ++p.textLength;
+                if (!carry.empty()) {
+                    // Every piece but the first is read behind room for it.
+                    p.skip -= carry.size();
+                    p.bytes.replace(p.skip, carry.size(), carry);
+                    carry.clear();
                 }
-                heldCR = !p.last && p.textLength > 0 && p.text[p.textLength - 1] == u'\r';
-                if (heldCR)
-                    --p.textLength;
+                if (p.last || binary)
+                    continue;
+                const std::string_view text = p.Bytes();
+                const std::size_t cut = decoding == Decoding::Utf16  ? text.size() % 2
+                                        : decoding == Decoding::Utf8 ? Utf8Decoding::IncompleteTail(text)
+                                                                     : 0;
+                carry.assign(text.substr(text.size() - cut));
+                p.byteCount -= cut;
             }
-            if (csv) {
-                for (std::size_t i = 0; i < filled; ++i)
-                    ParsePiece(batch[i].Text(), fit, true, inString, batch[i].parsed);
+            forEach(filled, apart, decode);
+            if (binary) {
+                // Rows of 80 bytes, pieces of a multiple of 80: every piece starts a new row.
+                for (std::size_t i = 0; i < filled; ++i) {
+                    if (batch[i].textLength > 0)
+                        AddQuickLine(std::u16string(batch[i].Text()), false);
+                    if (progress)
+                        FOnProgress(batch[i].end, size);
+                }
             } else {
-                forEach(filled, true, [&](Piece& p) {
-                    bool noQuotes = false;
-                    ParsePiece(p.Text(), fit, false, noQuotes, p.parsed);
-                });
+                for (std::size_t i = 0; i < filled; ++i) {
+                    Piece& p = batch[i];
+                    if (heldCR) {
+                        char16_t* t = p.TextRoom(p.textLength + 1);
+                        std::memmove(t + 1, t, p.textLength * sizeof(char16_t));
+                        t[0] = u'\r';
+                        ++p.textLength;
+                    }
+                    heldCR = !p.last && p.textLength > 0 && p.text[p.textLength - 1] == u'\r';
+                    if (heldCR)
+                        --p.textLength;
+                }
+                if (csv) {
+                    for (std::size_t i = 0; i < filled; ++i)
+                        ParsePiece(batch[i].Text(), fit, true, inString, batch[i].parsed);
+                } else {
+                    forEach(filled, true, [&](Piece& p) {
+                        bool noQuotes = false;
+                        ParsePiece(p.Text(), fit, false, noQuotes, p.parsed);
+                    });
+                }
+                for (std::size_t i = 0; i < filled; ++i) {
+                    FInString = inString;
+                    PlacePiece(batch[i].parsed, firstPiece);
+                    firstPiece = false;
+                    if (progress)
+                        FOnProgress(batch[i].end, size);
+                }
             }
-            for (std::size_t i = 0; i < filled; ++i) {
-                FInString = inString;
-                PlacePiece(batch[i].parsed, firstPiece);
-                firstPiece = false;
-                if (progress)
-                    FOnProgress(batch[i].end, size);
-            }
+            if (batch[filled - 1].last)
+                break;
+            filled = 0;
         }
-        if (batch[filled - 1].last)
-            break;
-        filled = 0;
+    } catch (const std::bad_alloc&) {
+        ClearQuick();
+        throw std::runtime_error("Not enough memory to load the file \"" + FFileName + "\" (" +
+                                 std::to_string(size) + " bytes)");
+    } catch (...) {
+        ClearQuick();
+        throw;
     }
     // The odd last byte of a UTF-16 file is no unit of the text, but it is the file's: the
     // writer puts it back.
-    if (const std::string_view rest = batch[filled - 1].Bytes(); decoding == Decoding::Utf16 && rest.size() % 2 != 0)
+    if (const std::string_view rest = batch[filled - 1].Bytes();
+        decoding == Decoding::Utf16 && rest.size() % 2 != 0)
         FOddLastByte = std::string(rest.substr(rest.size() - 1));
 }

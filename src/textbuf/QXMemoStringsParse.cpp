@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -21,6 +23,8 @@ constexpr int kMaxLengthSlack = 100;
 constexpr std::int64_t kProgressAbove = 100000;
 constexpr std::int64_t kProgressStep = 10000;
 constexpr std::size_t kBinaryLineWidth = 80;
+// Rows are counted in 32 bits; the margin keeps every row index plus a little in range.
+constexpr std::int64_t kMostRows = std::numeric_limits<std::int32_t>::max() - 1024;
 
 enum class Brk { End, CRLF, CR, LF, LineSep, ParaSep };
 
@@ -313,8 +317,13 @@ void TQXMemoStrings::PlacePiece(const TParsedPiece& Piece, bool bFirst)
 {
     const UpdateScope update(*this);
     std::lock_guard lock(FLock);
-    if (FCapacity - FCount < static_cast<int>(Piece.lines.size()) + 2)
-        SetCapacity(std::max(FCount + static_cast<int>(Piece.lines.size()) + 2, FCapacity + FCapacity / 2));
+    // A line can become two rows (a paragraph separator adds an empty one) and one more row
+    // ends a text that ends with a break.
+    const std::int64_t most = static_cast<std::int64_t>(FCount) + 2 * static_cast<std::int64_t>(Piece.lines.size()) + 2;
+    if (most > kMostRows)
+        throw std::length_error("The text has more lines than a document can hold (" + std::to_string(kMostRows) + ")");
+    if (FCapacity < most)
+        SetCapacity(static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(most, FCapacity + FCapacity / 2), kMostRows)));
     TPlaceState st;
     st.fit = CurrentRowFit();
     FAddToLastLine = !bFirst;

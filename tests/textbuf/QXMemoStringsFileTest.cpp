@@ -905,3 +905,96 @@ TEST(LoadSave, APieceWiseLoadEqualsParsingTheWholeText)
     }
     EXPECT_EQ(parsed.buffer.FSysTextType, loaded.buffer.FSysTextType);
 }
+
+namespace {
+
+// A stream of size bytes that repeats one line, so that a load larger than the memory a
+// test may use needs no file.
+class RepeatingLines : public std::streambuf {
+public:
+    RepeatingLines(std::string line, std::int64_t size) : line_(std::move(line)), size_(size) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (end_ >= size_)
+            return traits_type::eof();
+        window_.clear();
+        for (std::int64_t at = end_; window_.size() < 65536 && at < size_; ++at)
+            window_ += line_[static_cast<std::size_t>(at % static_cast<std::int64_t>(line_.size()))];
+        end_ += static_cast<std::int64_t>(window_.size());
+        setg(window_.data(), window_.data(), window_.data() + window_.size());
+        return traits_type::to_int_type(window_[0]);
+    }
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override
+    {
+        const std::int64_t here = end_ - (egptr() - gptr());
+        const std::int64_t to = dir == std::ios_base::beg ? off : dir == std::ios_base::cur ? here + off : size_ + off;
+        if (to < 0 || to > size_)
+            return pos_type(off_type(-1));
+        end_ = to;
+        setg(nullptr, nullptr, nullptr);
+        return pos_type(to);
+    }
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override
+    {
+        return seekoff(off_type(pos), std::ios_base::beg, which);
+    }
+
+private:
+    std::string line_;
+    std::int64_t size_;
+    std::int64_t end_ = 0; // stream position at the end of the window
+    std::string window_;
+};
+
+} // namespace
+
+// A file larger than the memory the process may have is refused with a message that says
+// so, and the buffer is left empty rather than holding the first part of the file.
+TEST(LoadSave, AFileLargerThanTheMemoryIsRefusedAndLeavesNoRows)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        struct rlimit limit {};
+        limit.rlim_cur = limit.rlim_max = std::size_t{1} << 30; // address space
+        ::setrlimit(RLIMIT_AS, &limit);
+        int result = 1;
+        try {
+            RepeatingLines source("a line of some text\n", std::int64_t{3} << 30);
+            std::istream in(&source);
+            Document doc;
+            doc.buffer.FLoadThreads = 2;
+            doc.buffer.FCodePage = 1252;
+            try {
+                doc.buffer.LoadFromFile("huge.txt", true, &in);
+            } catch (const std::runtime_error& e) {
+                const std::string what = e.what();
+                if (what.find("Not enough memory") != std::string::npos && what.find("huge.txt") != std::string::npos &&
+                    what.find("3221225472 bytes") != std::string::npos && doc.buffer.Count() == 0)
+                    result = 0;
+            }
+        } catch (...) {
+            result = 2;
+        }
+        ::_exit(result);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+}
+
+// Four million short lines: the rows, the last empty line and the 64-bit size all arrive.
+TEST(LoadSave, MillionsOfShortLinesLoadFromAStream)
+{
+    RepeatingLines source("ab\n", 12'000'000);
+    std::istream in(&source);
+    Document doc;
+    doc.buffer.FCodePage = 1252;
+    doc.buffer.LoadFromFile("lines.txt", true, &in);
+    EXPECT_EQ(4'000'001, doc.buffer.Count());
+    EXPECT_EQ(u"ab", doc.buffer.Get(3'999'999));
+    EXPECT_EQ(u"", doc.buffer.Get(4'000'000));
+    EXPECT_EQ(12'000'000, doc.buffer.FSize);
+}
