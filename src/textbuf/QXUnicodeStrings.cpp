@@ -152,7 +152,7 @@ void* MapBlock(std::size_t bytes) {
 
 } // namespace
 
-void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes) {
+void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes, bool zeroNew) {
     const bool oldMapped = p && oldBytes >= kSystemBlockFrom;
     const bool newMapped = newBytes >= kSystemBlockFrom;
     if (newBytes == 0) {
@@ -165,6 +165,7 @@ void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes) {
     if (!oldMapped && !newMapped) {
         void* q = std::realloc(p, newBytes);
         if (!q) throw std::bad_alloc();
+        if (zeroNew && newBytes > oldBytes) std::memset(static_cast<char*>(q) + oldBytes, 0, newBytes - oldBytes);
         return q;
     }
     if (oldMapped && newMapped) {
@@ -176,9 +177,13 @@ void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes) {
         AdviseHugePages(q, to);
         return q;
     }
+    // Memory fresh from the system reads as zeros without being written: a large array
+    // made for a first object costs no time until its pages are used.
     void* q = newMapped ? MapBlock(RoundUp(newBytes, kPage)) : std::malloc(newBytes);
     if (!q) throw std::bad_alloc();
     if (p) std::memcpy(q, p, std::min(oldBytes, newBytes));
+    if (zeroNew && !newMapped && newBytes > oldBytes)
+        std::memset(static_cast<char*>(q) + oldBytes, 0, newBytes - oldBytes);
     if (oldMapped)
         ::munmap(p, RoundUp(oldBytes, kPage));
     else
@@ -535,8 +540,7 @@ void TElWideStringList::StoreObject(int Index, TObject* Obj) {
     if (!FObjects) {
         if (!Obj) return;
         const std::size_t bytes = static_cast<std::size_t>(FCapacity) * sizeof(TObject*);
-        auto** objects = static_cast<TObject**>(zelvo::ResizeArray(nullptr, 0, bytes));
-        std::memset(objects, 0, bytes);
+        auto** objects = static_cast<TObject**>(zelvo::ResizeArray(nullptr, 0, bytes, true));
         std::atomic_ref<TObject**>(FObjects).store(objects, std::memory_order_release);
     }
     std::atomic_ref<TObject*>(FObjects[Index]).store(Obj, std::memory_order_release);
@@ -614,8 +618,7 @@ void TElWideStringList::SetCapacity(int NewCapacity) {
     if (FObjects) {
         try {
             auto** objects = static_cast<TObject**>(
-                zelvo::ResizeArray(FObjects, oldSlots * sizeof(TObject*), newSlots * sizeof(TObject*)));
-            if (newSlots > oldSlots) std::memset(objects + oldSlots, 0, (newSlots - oldSlots) * sizeof(TObject*));
+                zelvo::ResizeArray(FObjects, oldSlots * sizeof(TObject*), newSlots * sizeof(TObject*), true));
             std::atomic_ref<TObject**>(FObjects).store(objects, std::memory_order_release);
         } catch (...) {
             // Both arrays keep one capacity: the item array goes back to the old one.

@@ -117,8 +117,9 @@ private:
 
 // Memory for arrays that may grow to hundreds of megabytes: small ones from the heap,
 // large ones straight from the system, advised for huge pages and grown by remapping
-// rather than copying. Returns the new block (null for 0 bytes); throws bad_alloc.
-void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes);
+// rather than copying. Returns the new block (null for 0 bytes); throws bad_alloc. With
+// zeroNew the bytes past oldBytes read as zero.
+void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes, bool zeroNew = false);
 
 } // namespace zelvo
 

@@ -490,3 +490,15 @@ TEST(WideStringListObjects, ObjectsFollowTheirItemsInLargeLists) {
     list.Clear();
     EXPECT_EQ(1, freed);
 }
+
+TEST(ResizeArrayTest, GrownBytesReadAsZeroWhenAsked) {
+    for (const std::size_t big : {std::size_t{3000}, std::size_t{16} << 20}) {
+        SCOPED_TRACE(big);
+        auto* p = static_cast<unsigned char*>(zelvo::ResizeArray(nullptr, 0, 100, true));
+        std::fill(p, p + 100, 0xAB);
+        p = static_cast<unsigned char*>(zelvo::ResizeArray(p, 100, big, true));
+        EXPECT_EQ(0xAB, p[99]);
+        EXPECT_TRUE(std::all_of(p + 100, p + big, [](unsigned char c) { return c == 0; }));
+        zelvo::ResizeArray(p, big, 0);
+    }
+}
