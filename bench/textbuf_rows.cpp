@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <memory>
 #include <random>
@@ -29,11 +32,17 @@ const std::vector<std::u16string>& Texts() {
     return texts;
 }
 
-// Bytes in use on the heap, large blocks served by mmap included.
+// Memory in use: the heap's blocks and every page the process holds besides them (large
+// arrays and text blocks come straight from the system, which the heap's figures miss).
 std::size_t HeapInUse() {
     malloc_trim(0);
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
+    long pages = 0;
+    long resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
 // Times fill(container) on a fresh container from make(), excluding setup and teardown,

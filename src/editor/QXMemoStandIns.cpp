@@ -107,7 +107,7 @@ void TQXCustomMemo::ClearLineStylesFrom(int row)
     // The background thread stores row states under the buffer's lock.
     const auto guard = FLines->Guard();
     if (row < FLines->Count())
-        FLines->GetLineAttribute(row)->ClearStyle(false);
+        FLines->ClearLineStyle(row, false);
 }
 
 void TQXCustomMemo::UpdateRegion(int, bool, bool)

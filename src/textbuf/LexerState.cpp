@@ -15,6 +15,28 @@ const TStyle& StyleRef::Cleared() noexcept {
     return cleared;
 }
 
+TStyle StyleRef::Reset(const TStyle& style, bool bFolding) {
+    TStyle s = style;
+    s.FBooleanArray = 0;
+    s.Properties.FBooleanArray = 0;
+    s.Properties.CommentStyle = 0;
+    s.Properties.BracketId = -1;
+    s.Properties.ScriptType = scNone;
+    s.Properties.ScriptTypeOld = scNone;
+    s.Properties.ScriptStringId = -1;
+    s.Properties.Index = -1;
+    s.NodeSection = -1;
+    s.Block.Id = -1;
+    s.Block.Cache.clear();
+    s.Block.Force = false;
+    s.Block.IsLine = false;
+    if (bFolding) {
+        s.NodeStyles.clear();
+        s.RegionStyles.clear();
+    }
+    return s;
+}
+
 StyleRef::StyleRef(const TStyle& value) {
     if (!(value == Cleared())) node_ = new Node{1, value};
 }

@@ -4,11 +4,13 @@
 // flags mean is the highlighter's business.
 //
 // How a row holds its state: a TStyle is a plain value (its string and arrays are standard
-// containers, so copying it is a deep copy). A row attribute holds it through StyleRef, an
-// immutable value shared by reference count: rows that end in equal states (most
-// neighbouring rows do) share one copy, and a row that was never highlighted holds none.
-// Reading gives a const TStyle; writing (assignment, Edit) never shows in another row,
-// exactly as with a deep copy. One row's state costs eight bytes plus its share of the copy.
+// containers, so copying it is a deep copy). The text buffer holds each row's state through
+// StyleRef, an immutable value shared by reference count, in an array beside the rows
+// rather than in the row attributes, so that a highlighted row needs no attribute of its
+// own: rows that end in equal states (most neighbouring rows do) share one copy, and a row
+// that was never highlighted holds none. Reading gives a const TStyle; writing (assignment,
+// Edit) never shows in another row, exactly as with a deep copy. One row's state costs
+// eight bytes plus its share of the copy.
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -135,8 +137,11 @@ public:
     StyleRef& operator=(const TStyle& value);
     ~StyleRef() { Release(); }
 
-    // The cleared state: TStyle{} after TTextAttribute::ClearStyle(true).
+    // The cleared state: TStyle{} after Reset(s, true).
     static const TStyle& Cleared() noexcept;
+    // s reset as a row's state is when its line must be highlighted again; with bFolding
+    // also its fold part (NodeStyles, RegionStyles).
+    static TStyle Reset(const TStyle& s, bool bFolding);
 
     const TStyle& Get() const noexcept { return node_ ? node_->value : Cleared(); }
     const TStyle* operator->() const noexcept { return &Get(); }
@@ -146,6 +151,28 @@ public:
     // Holds nothing when the state is the cleared one, releasing memory.
     void Compact();
     bool SharesWith(const StyleRef& other) const noexcept { return node_ == other.node_; }
+    // The state as one word, so that an array of rows can hold states and move them with
+    // block copies: ToWord hands this holder's share to the word (the holder is left
+    // cleared), FromWord takes a word's share back, Peek reads a word without a share.
+    std::uintptr_t ToWord() noexcept {
+        const auto word = reinterpret_cast<std::uintptr_t>(node_);
+        node_ = nullptr;
+        return word;
+    }
+    static StyleRef FromWord(std::uintptr_t word) noexcept {
+        StyleRef r;
+        r.node_ = reinterpret_cast<Node*>(word);
+        return r;
+    }
+    static const TStyle& Peek(std::uintptr_t word) noexcept {
+        return word ? reinterpret_cast<const Node*>(word)->value : Cleared();
+    }
+    // A share of the state a word holds, the word keeping its own.
+    static StyleRef Share(std::uintptr_t word) noexcept {
+        StyleRef r = FromWord(word);
+        r.Retain();
+        return r;
+    }
     friend bool operator==(const StyleRef& a, const StyleRef& b) { return a.node_ == b.node_ || a.Get() == b.Get(); }
 
 private:

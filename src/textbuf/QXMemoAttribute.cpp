@@ -104,28 +104,6 @@ std::uint16_t TTextAttribute::Flags2() const noexcept { return LoadWord(FBoolean
 void TTextAttribute::SetFlags1(std::uint32_t Value) noexcept { StoreWord(FBooleanArray, Value); }
 void TTextAttribute::SetFlags2(std::uint16_t Value) noexcept { StoreWord(FBooleanArray2, Value); }
 
-void TTextAttribute::ClearStyle(bool bFolding) {
-    if (&Style.Get() == &zelvo::StyleRef::Cleared()) return; // holds nothing: already clear
-    TStyle& s = Style.Edit();
-    s.FBooleanArray = 0;
-    s.Properties.FBooleanArray = 0;
-    s.Properties.CommentStyle = 0;
-    s.Properties.BracketId = -1;
-    s.Properties.ScriptType = scNone;
-    s.Properties.ScriptTypeOld = scNone;
-    s.Properties.ScriptStringId = -1;
-    s.Properties.Index = -1;
-    s.NodeSection = -1;
-    s.Block.Id = -1;
-    s.Block.Cache.clear();
-    s.Block.Force = false;
-    s.Block.IsLine = false;
-    if (bFolding) {
-        s.NodeStyles.clear();
-        s.RegionStyles.clear();
-    }
-    Style.Compact();
-}
 
 void TQXMemoStrings::ResetAttribute(TTextAttribute* A) const { ResetFor(A, FSysTextType); }
 
@@ -206,8 +184,8 @@ std::unique_ptr<TAttribute> TQXMemoStrings::CopyAttribute(const TObject* Source)
         copy->UndoNr = s->UndoNr;
         copy->SpellList = s->SpellList;
     }
-    // Style, Indent, SelNodeTopIdNr, TodoId, BookmarkOffset and ExpandingClip stay as made:
-    // a copied row is highlighted again.
+    // Indent, SelNodeTopIdNr, TodoId, BookmarkOffset and ExpandingClip stay as made; the
+    // lexer state is the buffer's, not the attribute's: a copied row is highlighted again.
     return copy;
 }
 

@@ -73,6 +73,7 @@ void TQXMemoStrings::AppendBorrowedRow(std::u16string_view S, bool cr, bool lf) 
     item.FString.Borrow(S.data(), S.size());
     item.FString.SetOwnerBits((cr ? kBreakCR : 0u) | (lf ? kBreakLF : 0u));
     if (FObjects) FObjects[FCount] = nullptr;
+    if (FExtras) FExtras[FCount] = 0;
     ++FCount;
     AdjustVisible(1);
 }
@@ -135,6 +136,7 @@ void TQXMemoStrings::OpenSlots(int Index, int n) {
     for (int i = Index; i < Index + n; ++i) {
         FList[i] = TWideStringItem{};
         if (FObjects) FObjects[i] = nullptr;
+        if (FExtras) FExtras[i] = 0;
         SetRowBreak(i, DefaultAttribute());
     }
     FCount += n;
@@ -156,11 +158,14 @@ void TQXMemoStrings::RemoveRows(int first, int last) {
     }
     // The attributes are freed after the rows have gone.
     std::vector<TObject*> objects;
-    for (int i = first; i <= last; ++i)
+    for (int i = first; i <= last; ++i) {
         if (TObject* obj = ObjectAt(i)) objects.push_back(obj);
+        ReleaseExtra(ExtraAt(i));
+    }
     MoveItems(first, last + 1, FCount - last - 1);
     FCount -= n;
     if (FObjects) std::fill(FObjects + FCount, FObjects + FCount + n, nullptr);
+    if (FExtras) std::fill(FExtras + FCount, FExtras + FCount + n, 0);
     if (FCount == 0) FTextBlocks.Free();
     for (TObject* obj : objects) ReleaseObject(obj);
     FVisibleCount -= visible;
@@ -365,10 +370,12 @@ void TQXMemoStrings::DoDelete(int Index) {
     if (!ValidIndex(Index)) return;
     if (!GetHiddenLine(Index)) FVisibleCount -= 1;
     TObject* obj = ObjectAt(Index);
+    ReleaseExtra(ExtraAt(Index));
     FList[Index].FString.Release();
     MoveItems(Index, Index + 1, FCount - Index - 1);
     --FCount;
     if (FObjects) FObjects[FCount] = nullptr;
+    if (FExtras) FExtras[FCount] = 0;
     if (FCount == 0) FTextBlocks.Free();
     ReleaseObject(obj);
     RecountVisibleIfNeeded();
@@ -545,15 +552,30 @@ std::u16string TQXMemoStrings::GetUnwrappedLineFromThread(int index, int& nLines
 void TQXMemoStrings::SetLineStyle(int Index, const TStyle& Value) {
     std::lock_guard lock(FLock);
     if (!ValidIndex(Index)) return;
-    TAttribute* a = Materialize(Index);
-    if (!a) return;
     // Neighbouring rows mostly end in the same state: share the row above's copy then.
-    if (const TTextAttribute* above = Index > 0 ? PeekAttribute(Index - 1) : nullptr; above && above->Style.Get() == Value) {
-        a->Style = above->Style;
-    } else {
-        a->Style = Value;
-    }
+    const std::uintptr_t above = Index > 0 ? ExtraAt(Index - 1) : 0;
+    zelvo::StyleRef state = above && zelvo::StyleRef::Peek(above) == Value ? zelvo::StyleRef::Share(above)
+                                                                          : zelvo::StyleRef(Value);
+    const std::uintptr_t old = ExtraAt(Index);
+    StoreExtra(Index, state.ToWord());
+    ReleaseExtra(old);
 }
+
+const TStyle& TQXMemoStrings::GetLineStyle(int Index) const {
+    return zelvo::StyleRef::Peek(ValidIndex(Index) ? ExtraAt(Index) : 0);
+}
+
+void TQXMemoStrings::ClearLineStyle(int Index, bool bFolding) {
+    std::lock_guard lock(FLock);
+    if (!ValidIndex(Index) || !ExtraAt(Index)) return; // holds nothing: already clear
+    SetLineStyle(Index, zelvo::StyleRef::Reset(GetLineStyle(Index), bFolding));
+}
+
+bool TQXMemoStrings::LineStylesShared(int IndexA, int IndexB) const {
+    return ValidIndex(IndexA) && ValidIndex(IndexB) && ExtraAt(IndexA) == ExtraAt(IndexB);
+}
+
+void TQXMemoStrings::ReleaseExtra(std::uintptr_t Word) noexcept { zelvo::StyleRef::FromWord(Word); }
 
 // ---------------------------------------------------------------------------------------
 // Reading text

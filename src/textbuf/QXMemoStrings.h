@@ -7,16 +7,18 @@
 // of the immutable shared defaults (one per line-break kind, which are exactly what
 // CreateAttribute makes), and its break kind sits in two bits of its text handle; the
 // array of attribute pointers exists only once some row owns one. The first write access
-// (GetLineAttribute, Objects[], SetHiddenLine, SetLineStyle, SetLineAttribute, the thread
-// accessor) gives the row its own copy. Reads that must not allocate (GetText, the hidden
+// (GetLineAttribute, Objects[], SetHiddenLine, SetLineAttribute, the thread accessor) gives
+// the row its own copy. Reads that must not allocate (GetText, the hidden
 // and wrapped tests, GetSpellList) look at the slot as it is. An attribute's strings and
 // arrays are CompactArrays: eight bytes each, nothing allocated while empty.
 //
-// TStyle. Every attribute holds its lexer state through a StyleRef (textbuf/LexerState.h):
-// an immutable TStyle shared by reference count, copied on write. A copy behaves as a deep
-// copy (a change to one row's state never shows in another row), while rows that end in
-// equal states share one TStyle: SetLineStyle shares with the row above when the state is
-// the same, and a cleared state holds nothing.
+// TStyle. Every row holds its lexer state through a StyleRef (textbuf/LexerState.h) in an
+// array beside the rows (made when the first state is stored), not in its attribute, so a
+// highlighted row costs eight bytes more than a plain one: an immutable TStyle shared by
+// reference count, copied on write. A copy behaves as a deep copy (a change to one row's
+// state never shows in another row), while rows that end in equal states share one TStyle:
+// SetLineStyle shares with the row above when the state is the same, and a cleared state
+// holds nothing.
 //
 // Threads. The user-interface thread owns the buffer; the background thread reads rows
 // through the ...FromThread accessors and stores lexer states with SetLineStyle, all under
@@ -77,9 +79,6 @@ public:
     void SetFlags1(std::uint32_t Value) noexcept;
     void SetFlags2(std::uint16_t Value) noexcept;
 
-    // Resets Style; with bFolding also its fold part (NodeStyles, RegionStyles).
-    void ClearStyle(bool bFolding);
-
     ZELVO_ATTRIBUTE_FLAG(Changed, 0, GetValue, SetValue)
     ZELVO_ATTRIBUTE_FLAG(ChangeSaved, 1, GetValue, SetValue)
     // Hidden is written only by the buffer's SetHiddenLine, which keeps the visible-row count.
@@ -137,7 +136,6 @@ public:
     std::int32_t TodoId = 0;
     std::int32_t UndoNr = 0;
     TSpellList SpellList;
-    zelvo::StyleRef Style; // shared, copy-on-write (textbuf/LexerState.h)
 };
 
 class TAttribute : public TTextAttribute {
@@ -255,6 +253,14 @@ public:
     std::u16string GetLineStringFromThread(int index) const;
     std::u16string GetUnwrappedLineFromThread(int index, int& nLines) const;
     void SetLineStyle(int Index, const TStyle& Value);
+    // The lexer state at the end of the row (the cleared state when none is stored, also
+    // outside the rows). Valid until the row's state changes: read it under Guard() while
+    // the background thread may store states.
+    const TStyle& GetLineStyle(int Index) const;
+    // Resets the row's state for a new highlighting; with bFolding also its fold part.
+    void ClearLineStyle(int Index, bool bFolding);
+    // Whether two rows hold one shared copy of their state (no copy per row for equal states).
+    bool LineStylesShared(int IndexA, int IndexB) const;
 
     // Reading text.
     std::u16string GetUnwrappedLine(int Index, int& nLines) const;
@@ -431,6 +437,8 @@ public:
 
 protected:
     void ReleaseObject(TObject* Obj) override;
+    // A row's extra word is its lexer state (a StyleRef's share).
+    void ReleaseExtra(std::uintptr_t Word) noexcept override;
 
 private:
     std::int32_t FLockCount = 0;

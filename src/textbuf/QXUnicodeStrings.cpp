@@ -529,6 +529,16 @@ TElWideStringList::~TElWideStringList() {
     }
     zelvo::ResizeArray(FList, static_cast<std::size_t>(FCapacity) * sizeof(TWideStringItem), 0);
     zelvo::ResizeArray(FObjects, static_cast<std::size_t>(FCapacity) * sizeof(TObject*), 0);
+    zelvo::ResizeArray(FExtras, static_cast<std::size_t>(FCapacity) * sizeof(std::uintptr_t), 0);
+}
+
+void TElWideStringList::StoreExtra(int Index, std::uintptr_t Word) {
+    if (!FExtras) {
+        if (!Word) return;
+        FExtras = static_cast<std::uintptr_t*>(
+            zelvo::ResizeArray(nullptr, 0, static_cast<std::size_t>(FCapacity) * sizeof(std::uintptr_t), true));
+    }
+    FExtras[Index] = Word;
 }
 
 TObject* TElWideStringList::ObjectAt(int Index) const noexcept {
@@ -550,6 +560,7 @@ void TElWideStringList::MoveItems(int To, int From, int n) noexcept {
     if (n <= 0 || To == From) return;
     std::memmove(FList + To, FList + From, static_cast<std::size_t>(n) * sizeof(TWideStringItem));
     if (FObjects) std::memmove(FObjects + To, FObjects + From, static_cast<std::size_t>(n) * sizeof(TObject*));
+    if (FExtras) std::memmove(FExtras + To, FExtras + From, static_cast<std::size_t>(n) * sizeof(std::uintptr_t));
 }
 
 void TElWideStringList::ListError(const char* Format, int Data) {
@@ -613,20 +624,32 @@ void TElWideStringList::SetCapacity(int NewCapacity) {
     if (NewCapacity == FCapacity) return;
     const auto oldSlots = static_cast<std::size_t>(FCapacity);
     const auto newSlots = static_cast<std::size_t>(NewCapacity);
-    FList = static_cast<TWideStringItem*>(
-        zelvo::ResizeArray(FList, oldSlots * sizeof(TWideStringItem), newSlots * sizeof(TWideStringItem)));
-    if (FObjects) {
-        try {
-            auto** objects = static_cast<TObject**>(
-                zelvo::ResizeArray(FObjects, oldSlots * sizeof(TObject*), newSlots * sizeof(TObject*), true));
-            std::atomic_ref<TObject**>(FObjects).store(objects, std::memory_order_release);
-        } catch (...) {
-            // Both arrays keep one capacity: the item array goes back to the old one.
-            FList = static_cast<TWideStringItem*>(zelvo::ResizeArray(
-                FList, newSlots * sizeof(TWideStringItem), std::max(oldSlots, std::size_t{1}) * sizeof(TWideStringItem)));
-            throw;
+    // The arrays keep one capacity: when one cannot grow, those grown already go back.
+    struct Array {
+        void* p;
+        std::size_t width;
+    };
+    Array arrays[] = {{FList, sizeof(TWideStringItem)}, {FObjects, sizeof(TObject*)}, {FExtras, sizeof(std::uintptr_t)}};
+    std::size_t done = 0;
+    try {
+        for (; done < std::size(arrays); ++done) {
+            Array& a = arrays[done];
+            if (a.p || done == 0) a.p = zelvo::ResizeArray(a.p, oldSlots * a.width, newSlots * a.width, done > 0);
         }
+    } catch (...) {
+        for (std::size_t i = 0; i < done; ++i) {
+            Array& a = arrays[i];
+            if (a.p) a.p = zelvo::ResizeArray(a.p, newSlots * a.width, oldSlots * a.width);
+        }
+        if (oldSlots == 0) FList = nullptr; // went back to no array at all
+        else FList = static_cast<TWideStringItem*>(arrays[0].p);
+        if (FObjects) std::atomic_ref<TObject**>(FObjects).store(static_cast<TObject**>(arrays[1].p), std::memory_order_release);
+        if (FExtras) FExtras = static_cast<std::uintptr_t*>(arrays[2].p);
+        throw;
     }
+    FList = static_cast<TWideStringItem*>(arrays[0].p);
+    if (FObjects) std::atomic_ref<TObject**>(FObjects).store(static_cast<TObject**>(arrays[1].p), std::memory_order_release);
+    FExtras = static_cast<std::uintptr_t*>(arrays[2].p);
     FCapacity = NewCapacity;
 }
 
@@ -664,6 +687,13 @@ void TElWideStringList::ReleaseItems(int From, int To) {
         ReleaseObject(object);
     }
     for (int i = From; i < To; ++i) FList[i].FString.Release();
+    if (FExtras) {
+        for (int i = From; i < To; ++i) {
+            const std::uintptr_t word = FExtras[i];
+            FExtras[i] = 0;
+            if (word) ReleaseExtra(word);
+        }
+    }
 }
 
 void TElWideStringList::Clear() {
@@ -680,10 +710,13 @@ void TElWideStringList::Delete(int Index) {
     CheckIndex(Index);
     Changing();
     TObject* object = ObjectAt(Index);
+    const std::uintptr_t extra = ExtraAt(Index);
     FList[Index].FString.Release();
     MoveItems(Index, Index + 1, FCount - Index - 1);
     --FCount;
     if (FObjects) FObjects[FCount] = nullptr;
+    if (FExtras) FExtras[FCount] = 0;
+    if (extra) ReleaseExtra(extra);
     ReleaseObject(object);
     Changed();
 }
@@ -691,6 +724,7 @@ void TElWideStringList::Delete(int Index) {
 void TElWideStringList::ExchangeItems(int Index1, int Index2) noexcept {
     std::swap(FList[Index1], FList[Index2]);
     if (FObjects) std::swap(FObjects[Index1], FObjects[Index2]);
+    if (FExtras) std::swap(FExtras[Index1], FExtras[Index2]);
 }
 
 void TElWideStringList::Exchange(int Index1, int Index2) {
@@ -730,6 +764,7 @@ void TElWideStringList::PlaceItem(int Index, std::u16string_view S, TObject* Obj
     MoveItems(Index + 1, Index, FCount - Index);
     FList[Index] = TWideStringItem{text};
     if (FObjects) FObjects[Index] = nullptr;
+    if (FExtras) FExtras[Index] = 0;
     ++FCount;
     if (Obj) StoreObject(Index, Obj);
 }

@@ -247,8 +247,14 @@ protected:
     TObject* ObjectAt(int Index) const noexcept;
     // Sets the item's object slot without freeing what it held.
     void StoreObject(int Index, TObject* Obj);
-    // Moves n items (texts and objects) from From to To; the ranges may overlap.
+    // Moves n items (texts, objects and extra words) from From to To; the ranges may overlap.
     void MoveItems(int To, int From, int n) noexcept;
+    // A second word per item that a descendant may keep (the text buffer keeps a row's lexer
+    // state there), in a parallel array made on first use and moved with the items. The list
+    // hands a word that leaves with its item to ReleaseExtra.
+    std::uintptr_t ExtraAt(int Index) const noexcept { return FExtras ? FExtras[Index] : 0; }
+    void StoreExtra(int Index, std::uintptr_t Word);
+    virtual void ReleaseExtra(std::uintptr_t) noexcept {}
     // Puts a new item (text S, object Obj) at Index, growing when full; no events, no checks.
     void PlaceItem(int Index, std::u16string_view S, TObject* Obj);
     // Frees an item's object. A descendant that hands out shared objects overrides it;
@@ -265,6 +271,7 @@ protected:
     int FCount = 0;
     TWideStringItem* FList = nullptr;
     TObject** FObjects = nullptr; // parallel to FList; null until an item has an object
+    std::uintptr_t* FExtras = nullptr; // parallel to FList; null until an item has an extra word
     zelvo::TextBlocks FTextBlocks; // what loaded rows borrow their chars from
 
 private:

@@ -64,11 +64,6 @@ TEST(RowAttribute, NewAttributeHasTheConstructorState) {
     EXPECT_EQ(-1, a.Bookmark);
     EXPECT_EQ(-1, a.BookmarkOffset);
     EXPECT_TRUE(a.Enabled);
-    EXPECT_EQ(-1, a.Style->NodeSection);
-    EXPECT_EQ(-1, a.Style->Block.Id);
-    EXPECT_EQ(-1, a.Style->Properties.BracketId);
-    EXPECT_EQ(-1, a.Style->Properties.Index);
-    EXPECT_EQ(-1, a.Style->Properties.ScriptStringId);
     EXPECT_EQ(0, a.ChangeLastSavedAt);
     EXPECT_EQ(0, a.NodeLevel);
 }
@@ -132,22 +127,39 @@ TEST(RowAttribute, StyleBitsReadModulo32AndTheShortWordIgnoresHighBits) {
     EXPECT_TRUE(s.Properties.GetValue(52));
 }
 
-TEST(RowAttribute, ClearStyleKeepsTheFoldPartUnlessAsked) {
-    TAttribute a;
-    a.Style.Edit().NodeStyles.push_back(TNodeStyle{});
-    a.Style.Edit().RegionStyles.push_back(TRegionStyle{});
-    a.Style.Edit().Block.Cache = {1, 2};
-    a.Style.Edit().Block.Id = 3;
-    a.Style.Edit().NodeSection = 7;
-    a.ClearStyle(false);
-    EXPECT_EQ(1u, a.Style->NodeStyles.size());
-    EXPECT_EQ(1u, a.Style->RegionStyles.size());
-    EXPECT_TRUE(a.Style->Block.Cache.empty());
-    EXPECT_EQ(-1, a.Style->Block.Id);
-    EXPECT_EQ(-1, a.Style->NodeSection);
-    a.ClearStyle(true);
-    EXPECT_TRUE(a.Style->NodeStyles.empty());
-    EXPECT_TRUE(a.Style->RegionStyles.empty());
+TEST(RowAttribute, ARowWithoutAStateReadsTheClearedState) {
+    TQXMemoStrings b;
+    b.DoAdd(u"a");
+    for (const int row : {0, 1, -1}) {
+        const TStyle& s = b.GetLineStyle(row);
+        EXPECT_EQ(-1, s.NodeSection);
+        EXPECT_EQ(-1, s.Block.Id);
+        EXPECT_EQ(-1, s.Properties.BracketId);
+        EXPECT_EQ(-1, s.Properties.Index);
+        EXPECT_EQ(-1, s.Properties.ScriptStringId);
+    }
+}
+
+TEST(RowAttribute, ClearLineStyleKeepsTheFoldPartUnlessAsked) {
+    TQXMemoStrings b;
+    b.DoAdd(u"a");
+    TStyle style;
+    style.NodeStyles.push_back(TNodeStyle{});
+    style.RegionStyles.push_back(TRegionStyle{});
+    style.Block.Cache = {1, 2};
+    style.Block.Id = 3;
+    style.NodeSection = 7;
+    b.SetLineStyle(0, style);
+    b.ClearLineStyle(0, false);
+    EXPECT_EQ(1u, b.GetLineStyle(0).NodeStyles.size());
+    EXPECT_EQ(1u, b.GetLineStyle(0).RegionStyles.size());
+    EXPECT_TRUE(b.GetLineStyle(0).Block.Cache.empty());
+    EXPECT_EQ(-1, b.GetLineStyle(0).Block.Id);
+    EXPECT_EQ(-1, b.GetLineStyle(0).NodeSection);
+    b.ClearLineStyle(0, true);
+    EXPECT_TRUE(b.GetLineStyle(0).NodeStyles.empty());
+    EXPECT_TRUE(b.GetLineStyle(0).RegionStyles.empty());
+    EXPECT_EQ(&zelvo::StyleRef::Cleared(), &b.GetLineStyle(0)) << "a cleared state holds nothing";
 }
 
 TEST(RowAttribute, NewRowsTakeTheBreakKindOfTheBuffer) {
@@ -185,7 +197,6 @@ TEST(RowAttribute, ResetPutsTheNewRowStateAndLeavesTheRest) {
     a.Indent = 8;
     a.TodoId = 4;
     a.BookmarkOffset = 6;
-    a.Style.Edit().NodeSection = 12;
     b.ResetAttribute(&a);
     EXPECT_EQ(0u, a.Flags1());
     EXPECT_EQ(8u, a.Flags2()); // LinefeedLF only
@@ -201,10 +212,9 @@ TEST(RowAttribute, ResetPutsTheNewRowStateAndLeavesTheRest) {
     EXPECT_EQ(8, a.Indent);
     EXPECT_EQ(4, a.TodoId);
     EXPECT_EQ(6, a.BookmarkOffset);
-    EXPECT_EQ(12, a.Style->NodeSection);
 }
 
-TEST(RowAttribute, CopyAttributeClearsTheStyleAndKeepsFlagsBookmarkAndHistory) {
+TEST(RowAttribute, CopyAttributeKeepsFlagsBookmarkAndHistory) {
     TQXMemoStrings b;
     TAttribute source;
     source.SetChanged(true);
@@ -217,8 +227,6 @@ TEST(RowAttribute, CopyAttributeClearsTheStyleAndKeepsFlagsBookmarkAndHistory) {
     source.Braces2 = u"{}";
     source.NodeLevel = 2;
     source.TempNodeTopIdNrList = {5, 6};
-    source.Style.Edit().NodeSection = 4;
-    source.Style.Edit().Block.Id = 2;
     source.Indent = 4;
     source.TodoId = 7;
     source.SelNodeTopIdNr = 8;
@@ -232,8 +240,6 @@ TEST(RowAttribute, CopyAttributeClearsTheStyleAndKeepsFlagsBookmarkAndHistory) {
     EXPECT_EQ(u"{}", copy->Braces2);
     EXPECT_EQ(2, copy->NodeLevel);
     EXPECT_EQ(source.TempNodeTopIdNrList, copy->TempNodeTopIdNrList);
-    EXPECT_EQ(-1, copy->Style->NodeSection);
-    EXPECT_EQ(-1, copy->Style->Block.Id);
     EXPECT_EQ(0, copy->Indent);
     EXPECT_EQ(0, copy->TodoId);
     EXPECT_EQ(0, copy->SelNodeTopIdNr);
@@ -253,7 +259,6 @@ TEST(RowAttribute, SetLineAttributeKeepsTheRowsBreakKind) {
     value.SelNodeTopIdNr = 9;
     value.Braces3 = u"[";
     value.Indent = 3;
-    value.Style.Edit().NodeSection = 5;
     b.SetLineAttribute(0, &value);
     const TAttribute* row = b.GetLineAttribute(0);
     EXPECT_TRUE(row->LinefeedCR());
@@ -264,7 +269,6 @@ TEST(RowAttribute, SetLineAttributeKeepsTheRowsBreakKind) {
     EXPECT_EQ(9, row->SelNodeTopIdNr);
     EXPECT_EQ(u"[", row->Braces3);
     EXPECT_EQ(0, row->Indent);
-    EXPECT_EQ(-1, row->Style->NodeSection);
     b.SetLineAttribute(5, &value); // outside: nothing
     EXPECT_EQ("", b.CheckInvariants());
 }
@@ -325,7 +329,7 @@ TEST(RowAttribute, SetLineStyleStoresADeepCopy) {
     b.SetLineStyle(9, style); // outside: nothing
     style.Block.Cache.push_back(4);
     style.NodeStyles[0].sTag = u"span";
-    const TStyle& stored = b.GetLineAttribute(1)->Style;
+    const TStyle& stored = b.GetLineStyle(1);
     EXPECT_EQ((std::vector<std::int8_t>{1, 2, 3}), stored.Block.Cache);
     EXPECT_EQ(u"div", stored.NodeStyles[0].sTag);
     EXPECT_EQ(u"EOF", stored.Block.HereDocString);
@@ -338,29 +342,56 @@ TEST(RowAttribute, EqualNeighbouringStatesShareOneCopyThatNoWriteLeaksFrom) {
     style.NodeSection = 2;
     style.NodeStyles.push_back(TNodeStyle{});
     for (int i = 0; i < 3; ++i) b.SetLineStyle(i, style);
-    TAttribute* a0 = b.GetLineAttribute(0);
-    TAttribute* a1 = b.GetLineAttribute(1);
-    TAttribute* a2 = b.GetLineAttribute(2);
-    EXPECT_TRUE(a1->Style.SharesWith(a0->Style));
-    EXPECT_TRUE(a2->Style.SharesWith(a1->Style));
+    EXPECT_TRUE(b.LineStylesShared(0, 1));
+    EXPECT_TRUE(b.LineStylesShared(1, 2));
+    EXPECT_EQ("", b.CheckInvariants());
 
-    a1->Style.Edit().NodeSection = 9;
-    a2->ClearStyle(false);
-    EXPECT_EQ(2, a0->Style->NodeSection);
-    EXPECT_EQ(9, a1->Style->NodeSection);
-    EXPECT_EQ(-1, a2->Style->NodeSection);
-    EXPECT_EQ(1u, a2->Style->NodeStyles.size()) << "ClearStyle(False) keeps the fold part";
-    a2->ClearStyle(true);
-    EXPECT_EQ(&zelvo::StyleRef::Cleared(), &a2->Style.Get()) << "a cleared state holds nothing";
-    EXPECT_EQ(2, a0->Style->NodeSection);
-
-    TStyle other = style;
-    other.NodeSection = 3;
-    b.SetLineStyle(1, other);
-    EXPECT_FALSE(a1->Style.SharesWith(a0->Style));
-    EXPECT_EQ(3, a1->Style->NodeSection);
+    TStyle nine = style;
+    nine.NodeSection = 9;
+    b.SetLineStyle(1, nine);
+    b.ClearLineStyle(2, false);
+    EXPECT_EQ(2, b.GetLineStyle(0).NodeSection);
+    EXPECT_EQ(9, b.GetLineStyle(1).NodeSection);
+    EXPECT_EQ(-1, b.GetLineStyle(2).NodeSection);
+    EXPECT_EQ(1u, b.GetLineStyle(2).NodeStyles.size()) << "ClearLineStyle(False) keeps the fold part";
+    b.ClearLineStyle(2, true);
+    EXPECT_EQ(&zelvo::StyleRef::Cleared(), &b.GetLineStyle(2)) << "a cleared state holds nothing";
+    EXPECT_EQ(2, b.GetLineStyle(0).NodeSection);
+    EXPECT_FALSE(b.LineStylesShared(0, 1));
     b.SetLineStyle(0, zelvo::StyleRef::Cleared());
-    EXPECT_EQ(&zelvo::StyleRef::Cleared(), &a0->Style.Get());
+    EXPECT_EQ(&zelvo::StyleRef::Cleared(), &b.GetLineStyle(0));
+}
+
+// States travel with their rows through inserts, deletes, swaps and moves, and go with
+// the rows that are removed.
+TEST(RowAttribute, StatesMoveWithTheirRows) {
+    TQXMemoStrings b;
+    Fill(b, {u"a", u"b", u"c", u"d"});
+    for (int i = 0; i < 4; ++i) {
+        TStyle s;
+        s.NodeSection = 10 + i;
+        b.SetLineStyle(i, s);
+    }
+    auto sections = [&] {
+        std::vector<int> v;
+        for (int i = 0; i < b.Count(); ++i) v.push_back(b.GetLineStyle(i).NodeSection);
+        return v;
+    };
+    b.DoInsert(1, u"new");
+    EXPECT_EQ((std::vector<int>{10, -1, 11, 12, 13}), sections());
+    b.SwapLines(0, 4, false);
+    EXPECT_EQ((std::vector<int>{13, -1, 11, 12, 10}), sections());
+    b.DoDelete(2);
+    EXPECT_EQ((std::vector<int>{13, -1, 12, 10}), sections());
+    b.DeleteLinesSilent(0, 1, false);
+    EXPECT_EQ((std::vector<int>{12, 10}), sections());
+    b.Move(1, 0); // the list's Move re-enters the row: it is highlighted again
+    EXPECT_EQ((std::vector<int>{-1, 12}), sections());
+    b.PrepareLines(1, 3);
+    EXPECT_EQ((std::vector<int>{-1, -1, -1, 12}), sections());
+    b.Clear();
+    b.DoAdd(u"x");
+    EXPECT_EQ(-1, b.GetLineStyle(0).NodeSection);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -507,7 +538,9 @@ TEST(TextBuffer, AssignCopiesAttributesAndRefreshesTheControl) {
     Fill(source, {u"a", u"b", u"c"});
     source.GetLineAttribute(1)->Bookmark = 7;
     source.SetHiddenLine(2, true);
-    source.GetLineAttribute(2)->Style.Edit().NodeSection = 3;
+    TStyle three;
+    three.NodeSection = 3;
+    source.SetLineStyle(2, three);
 
     FakeMemo memo;
     TQXMemoStrings b(&memo);
@@ -516,7 +549,7 @@ TEST(TextBuffer, AssignCopiesAttributesAndRefreshesTheControl) {
     EXPECT_EQ(Rows(source), Rows(b));
     EXPECT_EQ(7, b.GetLineAttribute(1)->Bookmark);
     EXPECT_NE(source.GetLineAttribute(1), b.GetLineAttribute(1));
-    EXPECT_EQ(-1, b.GetLineAttribute(2)->Style->NodeSection);
+    EXPECT_EQ(-1, b.GetLineStyle(2).NodeSection) << "a copied row is highlighted again";
     EXPECT_EQ(2, b.FVisibleCount);
     EXPECT_EQ((std::vector<std::string>{"LetRefresh on", "LinesChanged FFT", "Update on", "GetUpStyle 2",
                                         "Update off", "Refresh"}),
