@@ -3,6 +3,7 @@
 // decoded by ICU from UTF-8 to UTF-16 into one output buffer used again for every piece. The
 // peak resident memory of each is reported beside the file size. Saving the document back is
 // timed beside a plain write of the same bytes flushed to disk.
+#include "BenchMemory.h"
 #include "textbuf/HeadlessMemo.h"
 #include "textbuf/QXMemoStrings.h"
 
@@ -73,14 +74,7 @@ const std::string& SourceFile()
 // Resident memory of the process, in bytes.
 std::size_t HeapInUse()
 {
-    long pages = 0;
-    long resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return zelvo::bench::ResidentBytes(false);
 }
 
 // The highest resident memory while it lives, sampled every millisecond.

@@ -1,5 +1,6 @@
 // Parsing a 100 MB UTF-16 text with mixed line breaks into the buffer's rows, beside the
 // floor: one plain scan of the same text that counts its line breaks.
+#include "BenchMemory.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <benchmark/benchmark.h>
@@ -37,11 +38,10 @@ const std::u16string& Text()
     return text;
 }
 
+// Memory in use, the pages the buffer takes straight from the system included.
 std::size_t HeapInUse()
 {
-    malloc_trim(0);
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
+    return zelvo::bench::ResidentBytes(true);
 }
 
 void TextbufParse100MB_ours(benchmark::State& state)

@@ -1,12 +1,9 @@
 // Memory and time of the text buffer's rows: two million rows, about a 100 MB document.
 // The floor is a plain std::vector<std::u16string> holding the same texts.
+#include "BenchMemory.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <unistd.h>
-
-#include <cstdio>
 
 #include <memory>
 #include <random>
@@ -32,18 +29,8 @@ const std::vector<std::u16string>& Texts() {
     return texts;
 }
 
-// Memory in use: the heap's blocks and every page the process holds besides them (large
-// arrays and text blocks come straight from the system, which the heap's figures miss).
-std::size_t HeapInUse() {
-    malloc_trim(0);
-    long pages = 0;
-    long resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-}
+// Memory in use, the pages the buffer takes straight from the system included.
+std::size_t HeapInUse() { return zelvo::bench::ResidentBytes(true); }
 
 // Times fill(container) on a fresh container from make(), excluding setup and teardown,
 // and reports the heap bytes per row that the filled container holds once settle(container),
