@@ -183,7 +183,8 @@ TQXMemoStrings::TRowFit TQXMemoStrings::CurrentRowFit() const
 }
 
 // One step of parsing: the rows of one line, placed at the end of the list.
-void TQXMemoStrings::PlaceLine(TPlaceState& st, std::u16string_view line, unsigned brk, bool lineTab, bool packed)
+void TQXMemoStrings::PlaceLine(TPlaceState& st, std::u16string_view line, unsigned brk, bool lineTab,
+                               bool packed)
 {
     const Brk b = static_cast<Brk>(brk);
     zelvo::MemoTextHost* host = TextHost();
@@ -292,15 +293,16 @@ void TQXMemoStrings::ParsePiece(std::u16string_view Text, const TRowFit& Fit, bo
     // Lines that will be rows as they stand move into the text blocks, written once and
     // borrowed by their rows; the others stay in Text for the placing to copy.
     std::size_t packedChars = 0;
-    Out.endedWithBreak = SplitLines(Text, bCSV, InString, true, [&](std::size_t start, std::size_t end, Brk b, bool lineTab) {
-        const std::size_t length = end - start;
-        const bool packed = length > 0 && length <= zelvo::WideText::kMaxBorrowed && FitsOneRow(length, Fit) &&
-                            (Fit.keepTabs || !lineTab);
-        Out.lines.push_back(TLineSpan{Text.data() + start, static_cast<std::uint32_t>(length), static_cast<std::uint8_t>(b),
-                                      lineTab, packed});
-        if (packed)
-            packedChars += length;
-    });
+    Out.endedWithBreak =
+        SplitLines(Text, bCSV, InString, true, [&](std::size_t start, std::size_t end, Brk b, bool lineTab) {
+            const std::size_t length = end - start;
+            const bool packed = length > 0 && length <= zelvo::WideText::kMaxBorrowed &&
+                                FitsOneRow(length, Fit) && (Fit.keepTabs || !lineTab);
+            Out.lines.push_back(TLineSpan{Text.data() + start, static_cast<std::uint32_t>(length),
+                                          static_cast<std::uint8_t>(b), lineTab, packed});
+            if (packed)
+                packedChars += length;
+        });
     if (packedChars == 0)
         return;
     char16_t* room = FTextBlocks.Take(packedChars);
@@ -319,11 +321,14 @@ void TQXMemoStrings::PlacePiece(const TParsedPiece& Piece, bool bFirst)
     std::lock_guard lock(FLock);
     // A line can become two rows (a paragraph separator adds an empty one) and one more row
     // ends a text that ends with a break.
-    const std::int64_t most = static_cast<std::int64_t>(FCount) + 2 * static_cast<std::int64_t>(Piece.lines.size()) + 2;
+    const std::int64_t most =
+        static_cast<std::int64_t>(FCount) + 2 * static_cast<std::int64_t>(Piece.lines.size()) + 2;
     if (most > kMostRows)
-        throw std::length_error("The text has more lines than a document can hold (" + std::to_string(kMostRows) + ")");
+        throw std::length_error("The text has more lines than a document can hold (" +
+                                std::to_string(kMostRows) + ")");
     if (FCapacity < most)
-        SetCapacity(static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(most, FCapacity + FCapacity / 2), kMostRows)));
+        SetCapacity(static_cast<int>(
+            std::min<std::int64_t>(std::max<std::int64_t>(most, FCapacity + FCapacity / 2), kMostRows)));
     TPlaceState st;
     st.fit = CurrentRowFit();
     FAddToLastLine = !bFirst;
@@ -439,9 +444,7 @@ void TQXMemoStrings::SetTextStrSilent(std::u16string_view Value)
         return;
     bool cr = false;
     bool lf = false;
-    auto addRow = [&](std::u16string_view line) {
-        AppendRow(line, cr, lf);
-    };
+    auto addRow = [&](std::u16string_view line) { AppendRow(line, cr, lf); };
     const bool endedWithBreak =
         SplitLines(Value, csv, FInString, false, [&](std::size_t start, std::size_t end, Brk b, bool) {
             addRow(Value.substr(start, end - start));

@@ -806,7 +806,8 @@ TEST(LoadSave, LoadThreadsGiveTheSameRowsWhateverTheirCount)
 {
     std::mt19937 rng(11);
     auto pick = [&](const std::vector<std::string>& words) { return words[rng() % words.size()]; };
-    auto text = [&](std::size_t bytes, const std::vector<std::string>& words, const std::vector<std::string>& breaks) {
+    auto text = [&](std::size_t bytes, const std::vector<std::string>& words,
+                    const std::vector<std::string>& breaks) {
         std::string out;
         while (out.size() < bytes) {
             const int n = static_cast<int>(rng() % 12);
@@ -816,7 +817,8 @@ TEST(LoadSave, LoadThreadsGiveTheSameRowsWhateverTheirCount)
         }
         return out;
     };
-    const std::vector<std::string> utf8Words = {"int ", "x", "\t", "caf\xC3\xA9 ", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "{", "\xFF"};
+    const std::vector<std::string> utf8Words = {
+        "int ", "x", "\t", "caf\xC3\xA9 ", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "{", "\xFF"};
     const std::vector<std::string> asciiWords = {"int ", "x", "\t", "word ", "\xE9", "\x80"};
     const std::vector<std::string> lf = {"\n"};
     const std::vector<std::string> mixed = {"\n", "\r\n", "\r", "\n", "\r\n"};
@@ -834,36 +836,50 @@ TEST(LoadSave, LoadThreadsGiveTheSameRowsWhateverTheirCount)
         {"UTF-8 source, LF", text(2'600'000, utf8Words, lf), 65001, {}},
         {"UTF-8 with mark, mixed breaks", "\xEF\xBB\xBF" + text(2'100'000, utf8Words, mixed), 50001, {}},
         {"1252 detected, mixed breaks", text(2'300'000, asciiWords, mixed), 1252, {}},
-        {"a CR LF across every piece", [] {
+        {"a CR LF across every piece",
+         [] {
              std::string s;
              while (s.size() < 2'000'000)
                  s += std::string(499'999, 'a') + "\r\n";
              return s;
-         }(), 1252, {}},
-        {"Shift_JIS in order", [] {
+         }(),
+         1252,
+         {}},
+        {"Shift_JIS in order",
+         [] {
              std::string s;
              while (s.size() < 1'600'000)
                  s += "\x93\xFA\x96\x7B abc\r\n";
              return s;
-         }(), 932, {}},
+         }(),
+         932,
+         {}},
         {"UTF-16 LE with an odd last byte", "\xFF\xFE" + Utf16Bytes(wide, false) + "\x41", 50001, {}},
         {"UTF-16 BE", "\xFE\xFF" + Utf16Bytes(wide, true), 50001, {}},
-        {"long lines past the forced width", text(1'800'000, {"abcdefghij", " ", "\t"}, {"\n", "", "", "", ""}), 1252,
+        {"long lines past the forced width",
+         text(1'800'000, {"abcdefghij", " ", "\t"}, {"\n", "", "", "", ""}),
+         1252,
          {false, false, false, 700}},
         {"TABs expanded", text(1'200'000, asciiWords, lf), 1252, {false, false, true, 4096}},
-        {"quoted CSV fields over the piece cuts", [&] {
+        {"quoted CSV fields over the piece cuts",
+         [&] {
              std::string s;
              while (s.size() < 1'700'000)
                  s += "a,\"multi\nline " + std::to_string(rng() % 1000) + "\",b\n";
              return s;
-         }(), 1252, {true, false, false, 4096}},
+         }(),
+         1252,
+         {true, false, false, 4096}},
         {"binary", text(1'300'000, asciiWords, mixed), 1252, {false, true, false, 4096}},
-        {"separators", [] {
+        {"separators",
+         [] {
              std::string s;
              while (s.size() < 1'200'000)
                  s += "one\xE2\x80\xA8two\xE2\x80\xA9three\n";
              return s;
-         }(), 65001, {}},
+         }(),
+         65001,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -901,7 +917,9 @@ TEST(LoadSave, APieceWiseLoadEqualsParsingTheWholeText)
     ASSERT_EQ(parsed.buffer.Count(), loaded.buffer.Count());
     for (int i = 0; i < parsed.buffer.Count(); ++i) {
         ASSERT_EQ(parsed.buffer.Get(i), loaded.buffer.Get(i)) << i;
-        ASSERT_EQ(parsed.buffer.GetLineAttributeObject(i)->Flags2(), loaded.buffer.GetLineAttributeObject(i)->Flags2()) << i;
+        ASSERT_EQ(parsed.buffer.GetLineAttributeObject(i)->Flags2(),
+                  loaded.buffer.GetLineAttributeObject(i)->Flags2())
+            << i;
     }
     EXPECT_EQ(parsed.buffer.FSysTextType, loaded.buffer.FSysTextType);
 }
@@ -929,7 +947,9 @@ protected:
     pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override
     {
         const std::int64_t here = end_ - (egptr() - gptr());
-        const std::int64_t to = dir == std::ios_base::beg ? off : dir == std::ios_base::cur ? here + off : size_ + off;
+        const std::int64_t to = dir == std::ios_base::beg   ? off
+                                : dir == std::ios_base::cur ? here + off
+                                                            : size_ + off;
         if (to < 0 || to > size_)
             return pos_type(off_type(-1));
         end_ = to;
@@ -970,7 +990,8 @@ TEST(LoadSave, AFileLargerThanTheMemoryIsRefusedAndLeavesNoRows)
                 doc.buffer.LoadFromFile("huge.txt", true, &in);
             } catch (const std::runtime_error& e) {
                 const std::string what = e.what();
-                if (what.find("Not enough memory") != std::string::npos && what.find("huge.txt") != std::string::npos &&
+                if (what.find("Not enough memory") != std::string::npos &&
+                    what.find("huge.txt") != std::string::npos &&
                     what.find("3221225472 bytes") != std::string::npos && doc.buffer.Count() == 0)
                     result = 0;
             }
