@@ -46,9 +46,14 @@ template <class F> void IntoControl(const char* what, F&& call) noexcept
 
 class QtTimer final : public Timer {
 public:
-    QtTimer()
+    explicit QtTimer(const QtMemoHost* host)
     {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { IntoControl("timer", [this] { Fire(); }); });
+        QObject::connect(&timer_, &QTimer::timeout, [this, host] {
+            // A tick during a load is dropped: the timer repeats, so the control hears the
+            // next one, when its rows are whole again.
+            if (!host->Loading())
+                IntoControl("timer", [this] { Fire(); });
+        });
     }
 
 protected:
@@ -134,10 +139,14 @@ public:
     {
         bar_->hide();
         bar_->setFocusPolicy(Qt::NoFocus);
-        QObject::connect(bar_, &QScrollBar::actionTriggered,
-                         [this](int action) { IntoControl("scroll", [&] { Action(action); }); });
+        QObject::connect(bar_, &QScrollBar::actionTriggered, [this](int action) {
+            if (!host_->Loading())
+                IntoControl("scroll", [&] { Action(action); });
+        });
         // A released thumb reports its place and then the end of the drag.
         QObject::connect(bar_, &QScrollBar::sliderReleased, [this] {
+            if (host_->Loading())
+                return;
             IntoControl("scroll", [this] {
                 UserScroll(scPosition, bar_->sliderPosition());
                 UserScroll(scEndScroll, bar_->sliderPosition());
@@ -254,7 +263,7 @@ QtMemoHost::~QtMemoHost()
 
 std::unique_ptr<Timer> QtMemoHost::CreateTimer()
 {
-    return std::make_unique<QtTimer>();
+    return std::make_unique<QtTimer>(this);
 }
 
 std::unique_ptr<ScrollBar> QtMemoHost::CreateScrollBar(ScrollBarKind kind)
@@ -361,9 +370,38 @@ void QtMemoHost::LayoutScrollBars()
         bar->Place();
 }
 
+void QtMemoHost::BeginLoad()
+{
+    if (loads_++ == 0)
+        queue_->Hold();
+}
+
+void QtMemoHost::EndLoad()
+{
+    if (loads_ == 0 || --loads_ > 0)
+        return;
+    if (resizedWhileLoading_) {
+        resizedWhileLoading_ = false;
+        TMessage m{WM_SIZE, 0, MAKELPARAM(width(), height()), 0};
+        Send(m);
+    }
+    if (hasFocus() != controlFocused_) {
+        controlFocused_ = hasFocus();
+        TMessage m{controlFocused_ ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0, 0};
+        Send(m);
+    }
+    queue_->Release();
+    update();
+}
+
 void QtMemoHost::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (Loading()) {
+        // The text's own background, so that the text comes in where the eye already is.
+        painter.fillRect(rect(), memo_ ? ToQColor(memo_->ViewState().FBkColor) : palette().base().color());
+        return;
+    }
     if (memo_)
         IntoControl("paint", [&] {
             auto surface = CreatePainterSurface(painter, {0, 0, width(), height()}, logicalDpiY());
@@ -378,6 +416,10 @@ void QtMemoHost::paintEvent(QPaintEvent*)
 void QtMemoHost::resizeEvent(QResizeEvent*)
 {
     LayoutScrollBars();
+    if (Loading()) {
+        resizedWhileLoading_ = true;
+        return;
+    }
     TMessage m{WM_SIZE, 0, MAKELPARAM(width(), height()), 0};
     Send(m);
 }
@@ -433,6 +475,10 @@ QString TypedText(const QKeyEvent* event, int vk)
 
 void QtMemoHost::keyPressEvent(QKeyEvent* event)
 {
+    if (Loading()) {
+        event->accept(); // the editor's key, though not one it can take now
+        return;
+    }
     const KeyEventScope scope(inKeyEvent_, keyModifiers_, event->modifiers());
     const bool alt = event->modifiers() & Qt::AltModifier;
     const std::intptr_t flags = alt ? KF_ALTDOWN_LPARAM : 0;
@@ -450,6 +496,10 @@ void QtMemoHost::keyPressEvent(QKeyEvent* event)
 
 void QtMemoHost::keyReleaseEvent(QKeyEvent* event)
 {
+    if (Loading()) {
+        event->accept();
+        return;
+    }
     const KeyEventScope scope(inKeyEvent_, keyModifiers_, event->modifiers());
     if (const int vk = VirtualKeyOf(event)) {
         const bool alt = event->modifiers() & Qt::AltModifier;
@@ -463,6 +513,8 @@ void QtMemoHost::keyReleaseEvent(QKeyEvent* event)
 
 void QtMemoHost::SendButton(QMouseEvent* event, bool down)
 {
+    if (Loading())
+        return;
     std::uint32_t msg;
     switch (event->button()) {
     case Qt::LeftButton:
@@ -493,6 +545,8 @@ void QtMemoHost::mouseReleaseEvent(QMouseEvent* event)
 
 void QtMemoHost::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (Loading())
+        return;
     if (event->button() != Qt::LeftButton) {
         mousePressEvent(event);
         return;
@@ -504,6 +558,8 @@ void QtMemoHost::mouseDoubleClickEvent(QMouseEvent* event)
 
 void QtMemoHost::mouseMoveEvent(QMouseEvent* event)
 {
+    if (Loading())
+        return;
     TMessage m{WM_MOUSEMOVE, MouseKeyFlags(event->buttons(), event->modifiers()),
                PointParam(event->position()), 0};
     Send(m);
@@ -514,6 +570,10 @@ void QtMemoHost::wheelEvent(QWheelEvent* event)
     // One message per whole notch (120 eighths of a degree) in each direction; the rest waits
     // for the next event, so slow touchpad strokes add up instead of each scrolling a notch.
     // Qt counts a tilt to the left as positive; the control's message counts right as positive.
+    if (Loading()) {
+        event->accept();
+        return;
+    }
     const QPoint delta = event->angleDelta();
     wheelRemainder_ += QPoint(-delta.x(), delta.y());
     const std::uintptr_t keys = MouseKeyFlags(event->buttons(), event->modifiers());
@@ -534,6 +594,9 @@ void QtMemoHost::wheelEvent(QWheelEvent* event)
 void QtMemoHost::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    if (Loading())
+        return;
+    controlFocused_ = true;
     TMessage m{WM_SETFOCUS, 0, 0, 0};
     Send(m);
 }
@@ -546,6 +609,9 @@ void QtMemoHost::focusOutEvent(QFocusEvent* event)
         preedit_.clear();
         update();
     }
+    if (Loading())
+        return;
+    controlFocused_ = false;
     TMessage m{WM_KILLFOCUS, 0, 0, 0};
     Send(m);
 }
@@ -559,6 +625,10 @@ bool QtMemoHost::event(QEvent* event)
 {
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
+    if (Loading()) {
+        QToolTip::hideText();
+        return true;
+    }
     const auto* help = static_cast<QHelpEvent*>(event);
     THintInfo info;
     info.CursorX = help->pos().x();
@@ -590,6 +660,8 @@ int QtMemoHost::RowHeight() const
 
 QRect QtMemoHost::InputCursorRect() const
 {
+    if (Loading())
+        return QRect(); // the caret's row may not be there yet
     if (!preedit_.isEmpty()) {
         const int x = QFontMetrics(TextFont()).horizontalAdvance(preedit_.left(preeditCursor_));
         return QRect(preeditPos_.x() + x, preeditPos_.y(), 1, RowHeight());
@@ -621,7 +693,7 @@ void QtMemoHost::PaintPreedit(QPainter& painter)
 
 void QtMemoHost::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (!memo_) {
+    if (!memo_ || Loading()) {
         event->ignore();
         return;
     }

@@ -34,6 +34,14 @@ public:
 
     TQXMemo* Memo() const { return memo_.get(); }
 
+    // A file loads into the control's buffer on this thread, and the window is kept painted
+    // while it does: the rows are half built until it ends. Meanwhile the control is neither
+    // painted nor given input, timer ticks or queued calls; what it missed of its size and
+    // focus it hears when the last load ends, and the queued calls run then. Loads nest.
+    void BeginLoad();
+    void EndLoad();
+    bool Loading() const { return loads_ > 0; }
+
     std::unique_ptr<Timer> CreateTimer() override;
     std::unique_ptr<ScrollBar> CreateScrollBar(ScrollBarKind kind) override;
     Caret& GetCaret() override;
@@ -108,6 +116,12 @@ private:
     // Wheel turns not yet sent: a touchpad reports fractions of a notch, the control scrolls
     // by notches.
     QPoint wheelRemainder_;
+
+    // ===== loading =====
+    int loads_ = 0;
+    bool resizedWhileLoading_ = false;
+    // The focus the control last heard of, so that a load that saw it change can tell it.
+    bool controlFocused_ = false;
 
     // ===== input method =====
     // The text being composed, its cursor, and where the control placed the composition.
