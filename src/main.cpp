@@ -7,7 +7,6 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelvo"));
     TMainForm mainForm;
-    mainForm.OpenCommandLineFile(QApplication::arguments());
-    mainForm.show();
+    mainForm.ShowAndOpenCommandLineFile(QApplication::arguments());
     return QApplication::exec();
 }

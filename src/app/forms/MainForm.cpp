@@ -7,13 +7,44 @@
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <system_error>
+#include <utility>
+
+namespace {
+
+// ZELVO_TRACE_LOAD set: when a load starts and ends and when its text first paints, as
+// milliseconds of the system clock on standard error, to time a start against the launch.
+bool TraceLoad()
+{
+    static const bool on = qEnvironmentVariableIsSet("ZELVO_TRACE_LOAD");
+    return on;
+}
+
+void Trace(const char* what)
+{
+    std::fprintf(stderr, "zelvo: %s at %lld ms\n", what,
+                 static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+    std::fflush(stderr);
+}
+
+// Permille of the load done: the bar's range, fine enough for a smooth bar and in an int
+// whatever the file's size.
+constexpr int kProgressSteps = 1000;
+
+} // namespace
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
@@ -27,6 +58,72 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     FMemoHost->Memo()->Options().FProcessShortcuts = true;
     setCentralWidget(FMemoHost);
     FMemoHost->setFocus();
+
+    FLoadProgress = new QProgressBar(this);
+    FLoadProgress->setRange(0, kProgressSteps);
+    FLoadProgress->setMaximumWidth(240);
+    FLoadProgress->hide();
+    statusBar()->addPermanentWidget(FLoadProgress);
+
+    if (TraceLoad()) {
+        // Printed once the paint is through: the first paint of a loaded text after its load.
+        FMemoHost->installEventFilter(this);
+    }
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FMemoHost && event->type() == QEvent::Paint && FTraceTextPaint && !FLoading) {
+        FTraceTextPaint = false;
+        QTimer::singleShot(0, this, [] { Trace("text painted"); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::ShowAndOpenCommandLineFile(const QStringList& arguments)
+{
+    show();
+    // Queued, so that the window is mapped and starts painting before a load holds the
+    // thread; the load itself lets it paint from then on.
+    QTimer::singleShot(0, this, [this, arguments] { OpenCommandLineFile(arguments); });
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (FLoading) {
+        FCloseAfterLoad = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TMainForm::ShowLoadProgress(std::int64_t done, std::int64_t total)
+{
+    if (done < 0) {
+        FLoadProgress->hide(); // the loader's last report
+        return;
+    }
+    if (FLoadTotal == 0) {
+        // The first report of a load names the whole file; later ones may count within the
+        // piece being read, so the largest whole seen is what the bar measures against.
+        FLoadTotal = std::max<std::int64_t>(total, 1);
+        FLoadProgress->show();
+        FLoadProgress->setValue(0);
+        statusBar()->showMessage(QStringLiteral("Loading %1\u2026").arg(FLoadingName));
+    } else {
+        FLoadTotal = std::max(FLoadTotal, total);
+        if (FSinceRepaint.isValid() && FSinceRepaint.elapsed() < FLoadRepaintInterval)
+            return;
+        const auto permille =
+            static_cast<int>(std::clamp<std::int64_t>(done * kProgressSteps / FLoadTotal, 0, kProgressSteps));
+        // The reports are not strictly ordered against one whole: the bar never steps back.
+        if (permille > FLoadProgress->value())
+            FLoadProgress->setValue(permille);
+    }
+    // Only what is pending for the screen and the system: input waits for the loaded text.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    FSinceRepaint.start();
 }
 
 bool TMainForm::OpenCommandLineFile(const QStringList& arguments)
@@ -60,7 +157,55 @@ bool TMainForm::LoadFile(const QString& path, QString* error)
         return fail(reason(std::errc::is_a_directory));
     if (!info.isFile())
         return fail(QStringLiteral("it is not a regular file"));
+    // Asked for by an event that a running load lets through: the editor is that load's.
+    if (FLoading)
+        return fail(QStringLiteral("another file is still loading"));
+    QString why;
+    const bool loaded = ReadIntoEditor(info, why);
+    emit LoadEnded(loaded);
+    if (std::exchange(FCloseAfterLoad, false))
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return loaded || fail(why);
+}
+
+bool TMainForm::ReadIntoEditor(const QFileInfo& info, QString& why)
+{
     TQXMemo* memo = FMemoHost->Memo();
+    TQXMemoStrings* lines = memo->Lines();
+    if (TraceLoad())
+        Trace("load started");
+    // From here to the end the rows are being rebuilt: the editor neither paints nor takes
+    // input, while the window around it shows the progress.
+    FLoading = true;
+    FLoadTotal = 0;
+    FSinceRepaint.invalidate();
+    FLoadingName = info.fileName();
+    FMemoHost->BeginLoad();
+    struct LoadScope {
+        TMainForm& form;
+        TQXMemoStrings& lines;
+        TProgressEvent kept;
+        ~LoadScope()
+        {
+            lines.FOnProgress = std::move(kept);
+            form.FLoadProgress->hide();
+            form.statusBar()->clearMessage();
+            form.FMemoHost->EndLoad();
+            form.FLoading = false;
+        }
+    } scope{*this, *lines, std::exchange(lines->FOnProgress, [this](std::int64_t done, std::int64_t total) {
+                if (!TraceLoad()) {
+                    ShowLoadProgress(done, total);
+                    return;
+                }
+                QElapsedTimer spent;
+                spent.start();
+                ShowLoadProgress(done, total);
+                FTraceProgressNs += spent.nsecsElapsed();
+                ++FTraceProgressReports;
+            })};
+    FTraceProgressNs = 0;
+    FTraceProgressReports = 0;
     try {
         // No encoding is remembered or declared for the file yet: the loader detects it, with
         // the detection settings at their defaults until the settings file is applied.
@@ -69,11 +214,19 @@ bool TMainForm::LoadFile(const QString& path, QString* error)
         memo->TextHost()->FDetectUTF8 = settings.Read(zelvo::kEditorMiscDetectUTF8);
         memo->TextHost()->FDetectAll = settings.Read(zelvo::kEditorMiscDetectAll);
         memo->Lines()->FCodePage = zelvo::kCodePageAutoDetect;
-        memo->Lines()->LoadFromFile(QFile::encodeName(info.absoluteFilePath()).toStdString());
+        lines->LoadFromFile(QFile::encodeName(info.absoluteFilePath()).toStdString());
     } catch (const std::system_error& e) {
-        return fail(QString::fromStdString(e.code().message()));
+        why = QString::fromStdString(e.code().message());
+        return false;
     } catch (const std::exception& e) {
-        return fail(QString::fromUtf8(e.what()));
+        why = QString::fromUtf8(e.what());
+        return false;
+    }
+    if (TraceLoad()) {
+        Trace("load ended");
+        std::fprintf(stderr, "zelvo: %d progress reports took %.1f ms of the load\n", FTraceProgressReports,
+                     static_cast<double>(FTraceProgressNs) / 1e6);
+        FTraceTextPaint = true;
     }
     memo->SetHasLoaded(true);
     memo->SetFilePath(info.absoluteFilePath().toStdU16String());

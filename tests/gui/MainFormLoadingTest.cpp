@@ -1,0 +1,337 @@
+// Opening a large file: the window is on screen first, the status bar shows the loader's
+// progress, the editor stays out of the half-built rows until the load ends, and the first
+// screen of text paints as soon as it does.
+#include "app/forms/MainForm.h"
+#include "editor/QXMemo.h"
+#include "platform/qt/QtMemoHost.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QWindow>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool ProcessUntil(const std::function<bool()>& pred, int ms = 60000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!pred()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Numbered lines of C-like text, well above the size from which the loader reports progress.
+std::string LargeText(int lines)
+{
+    std::string text;
+    text.reserve(static_cast<std::size_t>(lines) * 48);
+    for (int i = 0; i < lines; ++i)
+        text +=
+            "line " + std::to_string(i) + ": int value = compute(value, " + std::to_string(i % 97) + ");\n";
+    return text;
+}
+
+constexpr int kLines = 60000; // about 3 MB
+
+// Whether every pixel of the image has one colour.
+bool Uniform(const QImage& image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != first)
+                return false;
+    return true;
+}
+
+// The widget as its own paint draws it, without its children (the scroll bars).
+QImage PaintedAlone(QWidget* widget)
+{
+    QPixmap pixmap(widget->size());
+    pixmap.fill(Qt::magenta);
+    widget->render(&pixmap, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return pixmap.toImage();
+}
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Counts the dark pixels of the image: the glyphs of painted text.
+int DarkPixels(const QImage& image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 96)
+                ++dark;
+    return dark;
+}
+
+class MainFormLoading : public ::testing::Test {
+protected:
+    MainFormLoading()
+    {
+        dir.Write("large.txt", LargeText(kLines));
+        path = QString::fromStdString(dir.File("large.txt"));
+        form.resize(800, 500);
+        QObject::connect(&form, &TMainForm::LoadEnded, [this](bool loaded) {
+            ++ended;
+            lastLoaded = loaded;
+        });
+    }
+
+    // Starts the load as the program does and waits for it to end.
+    void OpenAsTheProgramDoes(const QString& file)
+    {
+        form.ShowAndOpenCommandLineFile({QStringLiteral("zelvo"), file});
+        ASSERT_TRUE(ProcessUntil([&] { return ended > 0; }));
+    }
+
+    zelvo::test::TempDir dir;
+    QString path;
+    TMainForm form;
+    int ended = 0;
+    bool lastLoaded = false;
+};
+
+TEST_F(MainFormLoading, TheWindowIsOnScreenFirstAndTheBarFollowsTheLoadToItsEnd)
+{
+    form.SetLoadRepaintInterval(0); // every report of the loader reaches the bar
+    QProgressBar* bar = form.LoadProgressBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
+    struct Seen {
+        int value;
+        bool barVisible;
+        bool windowVisible;
+        bool windowExposed;
+        bool loading;
+    };
+    std::vector<Seen> seen;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
+        seen.push_back({value, bar->isVisible(), form.isVisible(),
+                        form.windowHandle() && form.windowHandle()->isExposed(), form.Loading()});
+    });
+
+    form.ShowAndOpenCommandLineFile({QStringLiteral("zelvo"), path});
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.Loading()) << "the load waits for the event loop";
+    EXPECT_EQ(form.MemoHost()->Memo()->Lines()->Count(), 1);
+    ASSERT_TRUE(ProcessUntil([&] { return ended > 0; }));
+    EXPECT_TRUE(lastLoaded);
+
+    ASSERT_GE(seen.size(), 3u);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(seen[i].loading);
+        EXPECT_TRUE(seen[i].barVisible);
+        EXPECT_TRUE(seen[i].windowVisible);
+        if (i > 0) {
+            EXPECT_GT(seen[i].value, seen[i - 1].value);
+            // Once the window has been exposed it stays on screen for the rest of the load.
+            EXPECT_TRUE(seen[i].windowExposed);
+        }
+    }
+    EXPECT_GT(seen.back().value, bar->maximum() / 2);
+    EXPECT_LE(seen.back().value, bar->maximum());
+
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(form.Loading());
+    EXPECT_FALSE(form.MemoHost()->Loading());
+    EXPECT_TRUE(form.statusBar()->currentMessage().isEmpty());
+    TQXMemo& memo = *form.MemoHost()->Memo();
+    EXPECT_EQ(memo.Lines()->Count(), kLines + 1);
+    EXPECT_EQ(std::u16string(memo.Lines()->View(0)), u"line 0: int value = compute(value, 0);");
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Zelvo - large.txt"));
+}
+
+TEST_F(MainFormLoading, TheFirstScreenOfTextPaintsOnceTheLoadEnds)
+{
+    zelvo::QtMemoHost* host = form.MemoHost();
+    PaintCounter counter(host);
+    int paintsAtEnd = -1;
+    QElapsedTimer sinceEnd;
+    QObject::connect(&form, &TMainForm::LoadEnded, [&](bool) {
+        paintsAtEnd = counter.paints;
+        sinceEnd.start();
+    });
+    OpenAsTheProgramDoes(path);
+    // The load asked for the paint: the event loop paints the text next, with no input or
+    // timer needed to bring it.
+    ASSERT_TRUE(ProcessUntil([&] { return counter.paints > paintsAtEnd; }, 2000));
+    EXPECT_LT(sinceEnd.elapsed(), 1000);
+    EXPECT_GT(DarkPixels(PaintedAlone(host)), 500) << "the first rows are painted";
+    EXPECT_EQ(host->Memo()->CurY(), 0);
+    EXPECT_EQ(host->Memo()->TopLine(), 0);
+}
+
+TEST_F(MainFormLoading, TheEditorNeitherPaintsNorTakesInputWhileTheRowsAreRebuilt)
+{
+    form.SetLoadRepaintInterval(0);
+    zelvo::QtMemoHost* host = form.MemoHost();
+    TQXMemo& memo = *host->Memo();
+    memo.SetMemoText(u"old text that paints dark glyphs over the whole first row");
+    memo.SetHasLoaded(true);
+    bool probed = false;
+    bool uniformDuringLoad = false;
+    bool hostLoading = false;
+    int keysHeard = 0;
+    memo.Events().OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) { ++keysHeard; };
+    QObject::connect(form.LoadProgressBar(), &QProgressBar::valueChanged, [&](int) {
+        if (probed)
+            return;
+        probed = true;
+        hostLoading = host->Loading();
+        const QImage painted = PaintedAlone(host);
+        uniformDuringLoad = Uniform(painted) && painted.pixel(0, 0) != QColor(Qt::magenta).rgb();
+        QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(host, &x);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(200, 100), host->mapToGlobal(QPointF(200, 100)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(host, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(200, 100),
+                            host->mapToGlobal(QPointF(200, 100)), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(host, &release);
+        QWheelEvent wheel(QPointF(200, 100), host->mapToGlobal(QPointF(200, 100)), QPoint(), QPoint(0, -360),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(host, &wheel);
+    });
+    OpenAsTheProgramDoes(path);
+    ASSERT_TRUE(probed);
+    EXPECT_TRUE(hostLoading);
+    EXPECT_TRUE(uniformDuringLoad) << "a background, not the old text nor half of the new";
+    EXPECT_EQ(keysHeard, 0);
+    EXPECT_EQ(std::u16string(memo.Lines()->View(0)), u"line 0: int value = compute(value, 0);");
+    EXPECT_EQ(memo.CurX(), 0);
+    EXPECT_EQ(memo.CurY(), 0);
+    EXPECT_EQ(memo.TopLine(), 0);
+
+    // Afterwards the editor is its own again.
+    QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(host, &x);
+    EXPECT_EQ(keysHeard, 1);
+    EXPECT_EQ(std::u16string(memo.Lines()->View(0)), u"xline 0: int value = compute(value, 0);");
+}
+
+TEST_F(MainFormLoading, ClosingTheWindowDuringTheLoadClosesItWhenTheLoadEnds)
+{
+    bool closedDuringLoad = true;
+    bool visibleAfterClose = false;
+    QObject::connect(form.LoadProgressBar(), &QProgressBar::valueChanged, [&](int) {
+        if (!visibleAfterClose && form.isVisible()) {
+            closedDuringLoad = form.close();
+            visibleAfterClose = form.isVisible();
+        }
+    });
+    form.SetLoadRepaintInterval(0);
+    OpenAsTheProgramDoes(path);
+    EXPECT_FALSE(closedDuringLoad);
+    EXPECT_TRUE(visibleAfterClose);
+    EXPECT_TRUE(lastLoaded);
+    EXPECT_EQ(form.MemoHost()->Memo()->Lines()->Count(), kLines + 1);
+    EXPECT_TRUE(ProcessUntil([&] { return !form.isVisible(); }, 5000)) << "the close asked for comes after";
+}
+
+TEST_F(MainFormLoading, AnotherLoadAskedForDuringALoadIsRefused)
+{
+    dir.Write("other.txt", "other\n");
+    const QString other = QString::fromStdString(dir.File("other.txt"));
+    bool asked = false;
+    bool nestedLoaded = true;
+    QString nestedError;
+    QObject::connect(form.LoadProgressBar(), &QProgressBar::valueChanged, [&](int) {
+        if (asked)
+            return;
+        asked = true;
+        nestedLoaded = form.LoadFile(other, &nestedError);
+    });
+    form.SetLoadRepaintInterval(0);
+    OpenAsTheProgramDoes(path);
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(nestedLoaded);
+    EXPECT_EQ(nestedError, QStringLiteral("Cannot open \"%1\": another file is still loading")
+                               .arg(QDir::toNativeSeparators(other)));
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(form.MemoHost()->Memo()->Lines()->Count(), kLines + 1);
+    EXPECT_TRUE(form.LoadFile(other));
+    EXPECT_EQ(std::u16string(form.MemoHost()->Memo()->Lines()->View(0)), u"other");
+}
+
+TEST_F(MainFormLoading, WithTheDefaultRepaintIntervalTheBarStillShowsAndHides)
+{
+    QProgressBar* bar = form.LoadProgressBar();
+    bool shown = false;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int) { shown = shown || bar->isVisible(); });
+    // The first report shows the bar at 0 without a value change; the status text says so too.
+    QString message;
+    QObject::connect(form.statusBar(), &QStatusBar::messageChanged, [&](const QString& text) {
+        if (!text.isEmpty())
+            message = text;
+        shown = shown || bar->isVisible();
+    });
+    OpenAsTheProgramDoes(path);
+    EXPECT_TRUE(lastLoaded);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(message, QStringLiteral("Loading large.txt\u2026"));
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(form.statusBar()->currentMessage().isEmpty());
+}
+
+TEST_F(MainFormLoading, ASmallFileLoadsWithoutABar)
+{
+    dir.Write("small.txt", "one\ntwo\n");
+    bool shown = false;
+    QObject::connect(form.LoadProgressBar(), &QProgressBar::valueChanged, [&](int) { shown = true; });
+    OpenAsTheProgramDoes(QString::fromStdString(dir.File("small.txt")));
+    EXPECT_TRUE(lastLoaded);
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(form.LoadProgressBar()->isVisible());
+    EXPECT_EQ(form.MemoHost()->Memo()->Lines()->Count(), 3);
+}
+
+TEST_F(MainFormLoading, AFileThatCannotBeOpenedIsStillReportedInTheStatusBar)
+{
+    const QString missing = QString::fromStdString(dir.File("missing.txt"));
+    form.ShowAndOpenCommandLineFile({QStringLiteral("zelvo"), missing});
+    EXPECT_TRUE(form.statusBar()->currentMessage().isEmpty()) << "the load waits for the event loop";
+    const QString expected = QStringLiteral("Cannot open \"%1\": No such file or directory")
+                                 .arg(QDir::toNativeSeparators(missing));
+    ASSERT_TRUE(ProcessUntil([&] { return !form.statusBar()->currentMessage().isEmpty(); }, 5000));
+    EXPECT_EQ(form.statusBar()->currentMessage(), expected);
+    EXPECT_FALSE(form.LoadProgressBar()->isVisible());
+    EXPECT_FALSE(form.Loading());
+}
+
+} // namespace
