@@ -25,8 +25,9 @@
 
 namespace {
 
-// ZELVO_TRACE_LOAD set: when a load starts and ends and when its text first paints, as
-// milliseconds of the system clock on standard error, to time a start against the launch.
+// ZELVO_TRACE_LOAD set: when the window first paints, when a load starts and ends and when
+// its text first paints, as milliseconds of the system clock on standard error, to time a
+// start against the launch.
 bool TraceLoad()
 {
     static const bool on = qEnvironmentVariableIsSet("ZELVO_TRACE_LOAD");
@@ -62,17 +63,24 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     FLoadProgress = new QProgressBar(this);
     FLoadProgress->setRange(0, kProgressSteps);
     FLoadProgress->setMaximumWidth(240);
+    // Drawing the percentage costs several times what drawing the bar does, at every step;
+    // the bar says enough.
+    FLoadProgress->setTextVisible(false);
     FLoadProgress->hide();
     statusBar()->addPermanentWidget(FLoadProgress);
 
     if (TraceLoad()) {
-        // Printed once the paint is through: the first paint of a loaded text after its load.
+        // The first paint of the window, and of a loaded text once the paint is through.
         FMemoHost->installEventFilter(this);
     }
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == FMemoHost && event->type() == QEvent::Paint && !FTraceWindowPainted) {
+        FTraceWindowPainted = true;
+        Trace("window painted");
+    }
     if (watched == FMemoHost && event->type() == QEvent::Paint && FTraceTextPaint && !FLoading) {
         FTraceTextPaint = false;
         QTimer::singleShot(0, this, [] { Trace("text painted"); });

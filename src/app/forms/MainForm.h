@@ -64,6 +64,7 @@ private:
     QString FLoadingName;
     QElapsedTimer FSinceRepaint;
     int FLoadRepaintInterval = 50;
+    bool FTraceWindowPainted = false;
     bool FTraceTextPaint = false;
     qint64 FTraceProgressNs = 0;
     int FTraceProgressReports = 0;
