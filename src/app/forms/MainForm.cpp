@@ -198,6 +198,12 @@ bool TMainForm::ReadIntoEditor(const QFileInfo& info, QString& why)
             lines.FOnProgress = std::move(kept);
             form.FLoadProgress->hide();
             form.statusBar()->clearMessage();
+            if (form.FLoadTotal > 0) {
+                // Clicks and keys given while the window showed no text were held back by
+                // the load's repaints: they are let through now, while the editor still
+                // refuses them, rather than replayed into a text their giver never saw.
+                QCoreApplication::processEvents();
+            }
             form.FMemoHost->EndLoad();
             form.FLoading = false;
         }
