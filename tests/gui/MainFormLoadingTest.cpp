@@ -50,7 +50,7 @@ std::string LargeText(int lines)
     return text;
 }
 
-constexpr int kLines = 60000; // about 3 MB
+constexpr int kLines = 120000; // about 6 MB, which the loader reports on a dozen times
 
 // Whether every pixel of the image has one colour.
 bool Uniform(const QImage& image)
@@ -151,7 +151,7 @@ TEST_F(MainFormLoading, TheWindowIsOnScreenFirstAndTheBarFollowsTheLoadToItsEnd)
     ASSERT_TRUE(ProcessUntil([&] { return ended > 0; }));
     EXPECT_TRUE(lastLoaded);
 
-    ASSERT_GE(seen.size(), 3u);
+    ASSERT_GE(seen.size(), 5u);
     for (std::size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(seen[i].loading);
