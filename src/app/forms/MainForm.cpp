@@ -113,8 +113,9 @@ void TMainForm::ShowLoadProgress(std::int64_t done, std::int64_t total)
         return;
     }
     if (FLoadTotal == 0) {
-        // The first report of a load names the whole file; later ones may count within the
-        // piece being read, so the largest whole seen is what the bar measures against.
+        // The first report of a load names the whole file; a later one may count against a
+        // smaller whole (a piece of text parsed on its own), so the bar measures against the
+        // largest whole seen.
         FLoadTotal = std::max<std::int64_t>(total, 1);
         FLoadProgress->show();
         FLoadProgress->setValue(0);
@@ -129,7 +130,8 @@ void TMainForm::ShowLoadProgress(std::int64_t done, std::int64_t total)
         if (permille > FLoadProgress->value())
             FLoadProgress->setValue(permille);
     }
-    // Only what is pending for the screen and the system: input waits for the loaded text.
+    // Only what is pending for the screen and the system: input is held back, and dropped
+    // when the load ends.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     FSinceRepaint.start();
 }
