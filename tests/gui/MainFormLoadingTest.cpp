@@ -8,6 +8,8 @@
 
 #include "TempDir.h"
 
+#include "ProcessUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -27,17 +29,9 @@
 
 namespace {
 
-bool ProcessUntil(const std::function<bool()>& pred, int ms = 60000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using zelvo::test::ProcessUntil;
+// A load of the test files takes well under a second; a slow machine may take longer.
+constexpr int kLoadWait = 60000;
 
 // Numbered lines of C-like text, well above the size from which the loader reports progress.
 std::string LargeText(int lines)
@@ -115,7 +109,7 @@ protected:
     void OpenAsTheProgramDoes(const QString& file)
     {
         form.ShowAndOpenCommandLineFile({QStringLiteral("zelvo"), file});
-        ASSERT_TRUE(ProcessUntil([&] { return ended > 0; }));
+        ASSERT_TRUE(ProcessUntil([&] { return ended > 0; }, kLoadWait));
     }
 
     zelvo::test::TempDir dir;
@@ -148,7 +142,7 @@ TEST_F(MainFormLoading, TheWindowIsOnScreenFirstAndTheBarFollowsTheLoadToItsEnd)
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.Loading()) << "the load waits for the event loop";
     EXPECT_EQ(form.MemoHost()->Memo()->Lines()->Count(), 1);
-    ASSERT_TRUE(ProcessUntil([&] { return ended > 0; }));
+    ASSERT_TRUE(ProcessUntil([&] { return ended > 0; }, kLoadWait));
     EXPECT_TRUE(lastLoaded);
 
     ASSERT_GE(seen.size(), 5u);

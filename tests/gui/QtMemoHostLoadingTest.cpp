@@ -6,6 +6,8 @@
 #include "platform/UiQueue.h"
 #include "platform/qt/QtMemoHost.h"
 
+#include "ProcessUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -22,17 +24,7 @@ namespace {
 
 using zelvo::QtMemoHost;
 
-bool ProcessUntil(const std::function<bool()>& pred, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using zelvo::test::ProcessUntil;
 
 void ProcessFor(int ms)
 {

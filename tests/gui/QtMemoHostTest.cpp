@@ -6,6 +6,8 @@
 #include "textbuf/QXMemoStrings.h"
 #include "view/QXMemoColors.h"
 
+#include "ProcessUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <QPalette>
@@ -27,17 +29,7 @@ namespace {
 
 using zelvo::QtMemoHost;
 
-bool ProcessUntil(const std::function<bool()>& pred, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using zelvo::test::ProcessUntil;
 
 TEST(QtMemoHost, MainWindowShowsAnEmptyDocumentPaintedByTheControl)
 {

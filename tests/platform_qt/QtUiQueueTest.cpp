@@ -2,6 +2,8 @@
 // work that leaves their subject half built.
 #include "platform/qt/QtUiQueue.h"
 
+#include "ProcessUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -18,17 +20,7 @@
 namespace zelvo {
 namespace {
 
-bool ProcessUntil(const std::function<bool()>& pred, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using zelvo::test::ProcessUntil;
 
 TEST(QtUiQueue, HeldCallsRunAtTheEndOfTheLastHoldInTheOrderTheyCame)
 {
