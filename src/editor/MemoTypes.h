@@ -3,6 +3,7 @@
 // colour pairs, text positions and the document map's geometry. Kept apart from the control
 // so that its state parts and the units that only read them include no more than this.
 #include "platform/SurfaceTypes.h"
+#include "syntax/FontStyles.h"
 
 #include <cstdint>
 
@@ -19,15 +20,6 @@ enum TFontQuality : std::uint8_t {
     fqAntialiased,
     fqClearType,
     fqClearTypeNatural
-};
-
-// Colours and decoration of a kind of text (links in the text).
-struct TCharStyle {
-    TColor TextColor = clBlack;
-    TColor BkColor = clWhite;
-    bool Underline = false;
-    bool Bold = false;
-    bool Italic = false;
 };
 
 // A highlight colour with its text colour.

@@ -92,7 +92,7 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
 
     FHighlightFinds = std::make_unique<THashedStringList>();
     FScrollTimer = NewTimer(0);
-    FUrlStyle = TCharStyle{0xFF0000, 0xFFFFFF, true, false, false};
+    FUrlStyle = TCharStyle{0, 0xFF0000, 0xFFFFFF, {fsUnderline}};
     const TRect bounds = FHost.BoundsRect();
     FHost.SetBoundsRect({bounds.Left, bounds.Top, bounds.Left + 100, bounds.Top + 40});
 

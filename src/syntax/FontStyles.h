@@ -1,6 +1,9 @@
 #pragma once
-// The font style set that style sets, themes and the painter hand each other. Kept in its own
-// small header so that the theme and the painter need not include a whole style set for it.
+// The font style set and the style of a kind of text, which style sets, themes, the control
+// and the painter hand each other. Kept in its own small header so that the theme and the
+// painter need not include a whole style set for them.
+#include "platform/SurfaceTypes.h"
+
 #include <cstdint>
 #include <initializer_list>
 
@@ -26,4 +29,12 @@ private:
     static constexpr std::uint8_t Bit(TFontStyle s) { return static_cast<std::uint8_t>(1u << s); }
 
     std::uint8_t FBits = 0;
+};
+
+// Colours, weight step and font styles of a kind of text (a syntax element, links).
+struct TCharStyle {
+    std::int32_t Boldness = 0; // a font weight step
+    TColor TextColor = 0;
+    TColor BkColor = 0;
+    TFontStyles Style;
 };

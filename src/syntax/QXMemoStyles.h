@@ -117,15 +117,6 @@ private:
 
 class TQXCustomMemoStyles {
 public:
-    // The colours and font of one highlighted element. It lives inside the set because the
-    // editor's link style already takes the plain name with a shape of its own.
-    struct TCharStyle {
-        std::int32_t FBoldness = 0; // a font weight step
-        TColor FTextColor = 0;
-        TColor FBkColor = 0;
-        TFontStyles FStyle;
-    };
-
     // A set built in code: no companion files, no tag caches. The set has no owner object:
     // whoever holds it frees it.
     TQXCustomMemoStyles();

@@ -45,7 +45,7 @@ void TQXCustomMemo::OutputSegment(zelvo::LineDrawState& S)
     S.SegColor = ColorToRGB(isLink ? FUrlStyle.TextColor : FFontColor);
     S.SegBk = S.RowBk;
     std::optional<zelvo::FontSpec> plainFont; // the font to return to after an underlined link
-    if (isLink && FUrlStyle.Underline && !canvas.Font().underline) {
+    if (isLink && FUrlStyle.Style.Contains(fsUnderline) && !canvas.Font().underline) {
         plainFont = canvas.Font();
         zelvo::FontSpec underlined = *plainFont;
         underlined.underline = true;

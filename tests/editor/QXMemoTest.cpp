@@ -125,7 +125,7 @@ TEST_F(MemoTest, CatalogueDefaults)
     EXPECT_EQ(memo->CaretState().FSelectDelimitersAlt, u"{}[]<>.,;: \t");
     EXPECT_EQ(memo->ViewState().FFont.family, u"COURIER NEW");
     EXPECT_EQ(memo->ViewState().FPrintFont.pointSize, 0);
-    EXPECT_TRUE(memo->ViewState().FUrlStyle.Underline);
+    EXPECT_TRUE(memo->ViewState().FUrlStyle.Style.Contains(fsUnderline));
     EXPECT_TRUE(memo->Options().FTripleClickToSelectLine);
     EXPECT_TRUE(memo->Options().FPreserveTab);
     EXPECT_TRUE(memo->ThreadState().FUpdateCodeExplorer);

@@ -13,7 +13,6 @@
 namespace {
 
 using zelvo::test::TempDir;
-using TCharStyle = TQXCustomMemoStyles::TCharStyle;
 
 std::string Narrow(std::u16string_view s)
 {
@@ -66,10 +65,10 @@ TEST(MemoStyles, ElementStylesShowTheirDefaultsUntilAThemeColoursThem)
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(how) + " " + row.name);
             const TCharStyle& actual = set->*row.style;
-            EXPECT_EQ(actual.FBoldness, row.expected.FBoldness);
-            EXPECT_EQ(actual.FTextColor, row.expected.FTextColor);
-            EXPECT_EQ(actual.FBkColor, row.expected.FBkColor);
-            EXPECT_EQ(actual.FStyle, row.expected.FStyle);
+            EXPECT_EQ(actual.Boldness, row.expected.Boldness);
+            EXPECT_EQ(actual.TextColor, row.expected.TextColor);
+            EXPECT_EQ(actual.BkColor, row.expected.BkColor);
+            EXPECT_EQ(actual.Style, row.expected.Style);
         }
 }
 
