@@ -103,11 +103,12 @@ void TQXCustomMemo::UpdateLineAndBraces(int oldline, int newline, bool bChange)
 
 void TQXCustomMemo::ClearLineStylesFrom(int row)
 {
-    row = std::max(row, 0);
-    // The background thread stores row states under the buffer's lock.
-    const auto guard = FLines->Guard();
-    if (row < FLines->Count())
-        FLines->ClearLineStyle(row, false);
+    // Only the valid marks go: the states stay for a rescan that may start from one. A
+    // failure here must not undo the edit that asked for it.
+    try {
+        FLines->InvalidateLineStylesFrom(row);
+    } catch (...) {
+    }
 }
 
 void TQXCustomMemo::UpdateRegion(int, bool, bool)

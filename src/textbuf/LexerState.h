@@ -111,6 +111,7 @@ struct TRegionStyle {
     friend bool operator==(const TRegionStyle&, const TRegionStyle&) = default;
 };
 
+// Bit 0 of the flag word (Cached) marks a state stored on a row as still valid.
 struct TStyle {
     std::uint16_t FBooleanArray = 0;
     std::int32_t NodeSection = 0;
@@ -154,6 +155,7 @@ public:
     // The state as one word, so that an array of rows can hold states and move them with
     // block copies: ToWord hands this holder's share to the word (the holder is left
     // cleared), FromWord takes a word's share back, Peek reads a word without a share.
+    // The word's lowest bit is always clear (a share is aligned): its holder may use it.
     std::uintptr_t ToWord() noexcept {
         const auto word = reinterpret_cast<std::uintptr_t>(node_);
         node_ = nullptr;
@@ -178,6 +180,7 @@ public:
 private:
     struct Node {
         std::atomic<int> refs{1};
+    static_assert(alignof(std::atomic<int>) >= 2 && alignof(TStyle) >= 2, "a share leaves its lowest bit free");
         TStyle value;
     };
     void Retain() const noexcept {

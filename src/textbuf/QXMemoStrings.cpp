@@ -17,6 +17,10 @@ constexpr int kWrappedBit = 31;
 // A row's line-break kind in its text handle's owner bits.
 constexpr unsigned kBreakCR = 1;
 constexpr unsigned kBreakLF = 2;
+// The valid mark of a row's stored lexer state, in its extra word; and the state's own flag
+// of that meaning, which stored states leave clear.
+constexpr std::uintptr_t kStyleValid = 1;
+constexpr int kStyleCachedBit = 0;
 
 } // namespace
 
@@ -549,33 +553,49 @@ std::u16string TQXMemoStrings::GetUnwrappedLineFromThread(int index, int& nLines
     return GetUnwrappedLine(index, nLines);
 }
 
+// A row's extra word is its state's share with the valid mark in the lowest bit, which the
+// share's alignment leaves free: marking rows invalid writes one word a row and leaves the
+// shares, and the states, alone.
 void TQXMemoStrings::SetLineStyle(int Index, const TStyle& Value) {
     std::lock_guard lock(FLock);
     if (!ValidIndex(Index)) return;
+    // The valid mark is the row's, not the state's: stored states leave it clear, so that
+    // equal states share whatever their rows' marks.
+    const TStyle* value = &Value;
+    TStyle unmarked;
+    if (Value.GetValue(kStyleCachedBit)) {
+        unmarked = Value;
+        unmarked.SetValue(kStyleCachedBit, false);
+        value = &unmarked;
+    }
     // Neighbouring rows mostly end in the same state: share the row above's copy then.
-    const std::uintptr_t above = Index > 0 ? ExtraAt(Index - 1) : 0;
-    zelvo::StyleRef state = above && zelvo::StyleRef::Peek(above) == Value ? zelvo::StyleRef::Share(above)
-                                                                          : zelvo::StyleRef(Value);
+    const std::uintptr_t above = Index > 0 ? ExtraAt(Index - 1) & ~kStyleValid : 0;
+    zelvo::StyleRef state = above && zelvo::StyleRef::Peek(above) == *value ? zelvo::StyleRef::Share(above)
+                                                                           : zelvo::StyleRef(*value);
     const std::uintptr_t old = ExtraAt(Index);
-    StoreExtra(Index, state.ToWord());
+    StoreExtra(Index, state.ToWord() | kStyleValid);
     ReleaseExtra(old);
 }
 
 const TStyle& TQXMemoStrings::GetLineStyle(int Index) const {
-    return zelvo::StyleRef::Peek(ValidIndex(Index) ? ExtraAt(Index) : 0);
+    return zelvo::StyleRef::Peek(ValidIndex(Index) ? ExtraAt(Index) & ~kStyleValid : 0);
 }
 
-void TQXMemoStrings::ClearLineStyle(int Index, bool bFolding) {
+bool TQXMemoStrings::LineStyleCached(int Index) const {
+    return ValidIndex(Index) && (ExtraAt(Index) & kStyleValid) != 0;
+}
+
+void TQXMemoStrings::InvalidateLineStylesFrom(int Index) {
     std::lock_guard lock(FLock);
-    if (!ValidIndex(Index) || !ExtraAt(Index)) return; // holds nothing: already clear
-    SetLineStyle(Index, zelvo::StyleRef::Reset(GetLineStyle(Index), bFolding));
+    if (!FExtras) return; // no row holds a state
+    for (int i = std::max(Index, 0); i < FCount; ++i) FExtras[i] &= ~kStyleValid;
 }
 
 bool TQXMemoStrings::LineStylesShared(int IndexA, int IndexB) const {
-    return ValidIndex(IndexA) && ValidIndex(IndexB) && ExtraAt(IndexA) == ExtraAt(IndexB);
+    return ValidIndex(IndexA) && ValidIndex(IndexB) && ((ExtraAt(IndexA) ^ ExtraAt(IndexB)) & ~kStyleValid) == 0;
 }
 
-void TQXMemoStrings::ReleaseExtra(std::uintptr_t Word) noexcept { zelvo::StyleRef::FromWord(Word); }
+void TQXMemoStrings::ReleaseExtra(std::uintptr_t Word) noexcept { zelvo::StyleRef::FromWord(Word & ~kStyleValid); }
 
 // ---------------------------------------------------------------------------------------
 // Reading text

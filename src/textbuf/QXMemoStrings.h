@@ -252,13 +252,18 @@ public:
     TAttribute* GetLineAttributeFromThread(int Index);
     std::u16string GetLineStringFromThread(int index) const;
     std::u16string GetUnwrappedLineFromThread(int index, int& nLines) const;
+    // Stores the row's state and marks it valid.
     void SetLineStyle(int Index, const TStyle& Value);
-    // The lexer state at the end of the row (the cleared state when none is stored, also
-    // outside the rows). Valid until the row's state changes: read it under Guard() while
-    // the background thread may store states.
+    // The lexer state stored at the end of the row (the cleared state when none is stored,
+    // also outside the rows), without its valid mark (see LineStyleCached). The reference
+    // lasts until the row's state changes: read it under Guard() while the background thread
+    // may store states.
     const TStyle& GetLineStyle(int Index) const;
-    // Resets the row's state for a new highlighting; with bFolding also its fold part.
-    void ClearLineStyle(int Index, bool bFolding);
+    // Whether the row's stored state is still valid: stored, and not marked invalid since.
+    bool LineStyleCached(int Index) const;
+    // Marks the stored states of rows Index (negative: 0) to the last invalid; the states
+    // themselves stay, for a rescan that may start from one.
+    void InvalidateLineStylesFrom(int Index);
     // Whether two rows hold one shared copy of their state (no copy per row for equal states).
     bool LineStylesShared(int IndexA, int IndexB) const;
 

@@ -630,3 +630,22 @@ TEST_F(EditTest, TypingInABlockOrInSyncEditGoesToThoseModes)
 }
 
 } // namespace
+
+// Typing over a selection drops the valid marks of the stored lexer states from the row
+// above it on, and only the marks: the states above stay valid, those below keep their
+// contents for a rescan.
+TEST_F(EditTest, TypingOverASelectionMarksTheStoredStatesFromTheRowAboveOnInvalid)
+{
+    Load(u"a\nb\nc[d|]\ne");
+    TStyle style;
+    style.NodeSection = 5;
+    for (int i = 0; i < 5; ++i)
+        memo->Lines()->SetLineStyle(i, style);
+    memo->InsertChar(u'x');
+    ASSERT_EQ(4, memo->Lines()->Count());
+    EXPECT_TRUE(memo->Lines()->LineStyleCached(0));
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_FALSE(memo->Lines()->LineStyleCached(i)) << i;
+        EXPECT_EQ(5, memo->Lines()->GetLineStyle(i).NodeSection) << i;
+    }
+}

@@ -140,7 +140,7 @@ TEST(RowAttribute, ARowWithoutAStateReadsTheClearedState) {
     }
 }
 
-TEST(RowAttribute, ClearLineStyleKeepsTheFoldPartUnlessAsked) {
+TEST(RowAttribute, ResetKeepsTheFoldPartUnlessAsked) {
     TQXMemoStrings b;
     b.DoAdd(u"a");
     TStyle style;
@@ -149,16 +149,16 @@ TEST(RowAttribute, ClearLineStyleKeepsTheFoldPartUnlessAsked) {
     style.Block.Cache = {1, 2};
     style.Block.Id = 3;
     style.NodeSection = 7;
-    b.SetLineStyle(0, style);
-    b.ClearLineStyle(0, false);
-    EXPECT_EQ(1u, b.GetLineStyle(0).NodeStyles.size());
-    EXPECT_EQ(1u, b.GetLineStyle(0).RegionStyles.size());
-    EXPECT_TRUE(b.GetLineStyle(0).Block.Cache.empty());
-    EXPECT_EQ(-1, b.GetLineStyle(0).Block.Id);
-    EXPECT_EQ(-1, b.GetLineStyle(0).NodeSection);
-    b.ClearLineStyle(0, true);
-    EXPECT_TRUE(b.GetLineStyle(0).NodeStyles.empty());
-    EXPECT_TRUE(b.GetLineStyle(0).RegionStyles.empty());
+    const TStyle kept = zelvo::StyleRef::Reset(style, false);
+    EXPECT_EQ(1u, kept.NodeStyles.size());
+    EXPECT_EQ(1u, kept.RegionStyles.size());
+    EXPECT_TRUE(kept.Block.Cache.empty());
+    EXPECT_EQ(-1, kept.Block.Id);
+    EXPECT_EQ(-1, kept.NodeSection);
+    const TStyle all = zelvo::StyleRef::Reset(style, true);
+    EXPECT_TRUE(all.NodeStyles.empty());
+    EXPECT_TRUE(all.RegionStyles.empty());
+    b.SetLineStyle(0, all);
     EXPECT_EQ(&zelvo::StyleRef::Cleared(), &b.GetLineStyle(0)) << "a cleared state holds nothing";
 }
 
@@ -349,17 +349,49 @@ TEST(RowAttribute, EqualNeighbouringStatesShareOneCopyThatNoWriteLeaksFrom) {
     TStyle nine = style;
     nine.NodeSection = 9;
     b.SetLineStyle(1, nine);
-    b.ClearLineStyle(2, false);
+    b.SetLineStyle(2, zelvo::StyleRef::Reset(b.GetLineStyle(2), false));
     EXPECT_EQ(2, b.GetLineStyle(0).NodeSection);
     EXPECT_EQ(9, b.GetLineStyle(1).NodeSection);
     EXPECT_EQ(-1, b.GetLineStyle(2).NodeSection);
-    EXPECT_EQ(1u, b.GetLineStyle(2).NodeStyles.size()) << "ClearLineStyle(False) keeps the fold part";
-    b.ClearLineStyle(2, true);
+    EXPECT_EQ(1u, b.GetLineStyle(2).NodeStyles.size()) << "Reset(False) keeps the fold part";
+    b.SetLineStyle(2, zelvo::StyleRef::Reset(b.GetLineStyle(2), true));
     EXPECT_EQ(&zelvo::StyleRef::Cleared(), &b.GetLineStyle(2)) << "a cleared state holds nothing";
     EXPECT_EQ(2, b.GetLineStyle(0).NodeSection);
     EXPECT_FALSE(b.LineStylesShared(0, 1));
     b.SetLineStyle(0, zelvo::StyleRef::Cleared());
     EXPECT_EQ(&zelvo::StyleRef::Cleared(), &b.GetLineStyle(0));
+}
+
+// A stored state is valid until its row, or a row above it, changes: marking rows invalid
+// keeps their states (a rescan may start from one) and their sharing.
+TEST(RowAttribute, StoredStatesAreValidUntilMarkedInvalidAndKeepTheirContents) {
+    TQXMemoStrings b;
+    Fill(b, {u"a", u"b", u"c", u"d"});
+    EXPECT_FALSE(b.LineStyleCached(0)) << "nothing stored";
+    TStyle style;
+    style.NodeSection = 4;
+    style.SetValue(0, true); // a state handed over with its valid flag
+    for (int i = 0; i < 4; ++i) b.SetLineStyle(i, style);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(b.LineStyleCached(i)) << i;
+    EXPECT_FALSE(b.GetLineStyle(2).GetValue(0)) << "the valid mark is the row's, not the stored state's";
+    EXPECT_TRUE(b.LineStylesShared(0, 3));
+
+    b.InvalidateLineStylesFrom(2);
+    EXPECT_TRUE(b.LineStyleCached(1));
+    EXPECT_FALSE(b.LineStyleCached(2));
+    EXPECT_FALSE(b.LineStyleCached(3));
+    EXPECT_EQ(4, b.GetLineStyle(3).NodeSection) << "the contents stay";
+    EXPECT_TRUE(b.LineStylesShared(1, 2)) << "marks do not split shared states";
+
+    b.SetLineStyle(2, style);
+    EXPECT_TRUE(b.LineStyleCached(2));
+    EXPECT_FALSE(b.LineStyleCached(3));
+    b.InvalidateLineStylesFrom(-5);
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(b.LineStyleCached(i)) << i;
+    b.DoInsert(0, u"new");
+    EXPECT_FALSE(b.LineStyleCached(0));
+    EXPECT_EQ(4, b.GetLineStyle(1).NodeSection);
+    EXPECT_EQ("", b.CheckInvariants());
 }
 
 // States travel with their rows through inserts, deletes, swaps and moves, and go with
