@@ -595,10 +595,23 @@ public:
     bool CanCopy() const;
     bool CanPaste();
 
+    // ===== row lexer states (QXMemoLineStyles.cpp) =====
+    // The state a row is scanned from when nothing is known above it: flags, comment, string,
+    // block, script and bracket parts reset; the fold part too with bFolding.
+    static void ClearStyle(TStyle& aStyle, bool bFolding);
+    static TStyle CopyStyle(const TStyle& Style, bool bFolding);
+    // The state stored on the row (on the nearest enabled row at or above it), bCashed its
+    // valid mark; a cleared state, not valid, above the first row and while closing.
+    TStyle GetLineStyle(int index, bool& bCashed) const;
+    // Stores the state on the row and marks it valid.
+    void SetLineStyle(int index, const TStyle& LineStyle);
+    // Marks the stored states of rows row (negative: 0) to the last, or of all rows, invalid.
+    virtual void ClearLineStylesFrom(int row);
+    void ClearLineStyles();
+
     // ===== stand-ins until the syntax, folding, wrap, column-block,
     // sync-edit, multi-caret, Enter and clipboard units land =====
     // Each is the least that the editing primitives need; the full versions replace them.
-    virtual void ClearLineStylesFrom(int row);
     virtual void UpdateRegion(int line, bool bForce, bool bInvalidate);
     virtual void InvalidateWrap(int from, int last, bool bRepaint, bool bAllowHardWrap,
                                 bool bWrapAll = false);

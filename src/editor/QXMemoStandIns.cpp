@@ -101,16 +101,6 @@ void TQXCustomMemo::UpdateLineAndBraces(int oldline, int newline, bool bChange)
     }
 }
 
-void TQXCustomMemo::ClearLineStylesFrom(int row)
-{
-    // Only the valid marks go: the states stay for a rescan that may start from one. A
-    // failure here must not undo the edit that asked for it.
-    try {
-        FLines->InvalidateLineStylesFrom(row);
-    } catch (...) {
-    }
-}
-
 void TQXCustomMemo::UpdateRegion(int, bool, bool)
 {
     SetUpdateFolding(true);

@@ -100,6 +100,8 @@ bool TQXMemoStrings::GetWrapped(int index) const {
     return a && a->GetValue(kWrappedBit);
 }
 
+bool TQXMemoStrings::GetLineEnabled(int index) const { return ValidIndex(index) && PeekAttribute(index)->Enabled; }
+
 void TQXMemoStrings::SetHiddenLine(int index, bool value) {
     if (!ValidIndex(index) || GetHiddenLine(index) == value) return;
     TAttribute* a = Materialize(index);

@@ -239,6 +239,9 @@ public:
     bool GetHiddenLine(int index) const;
     void SetHiddenLine(int index, bool value);
     bool GetWrapped(int index) const;
+    // The row's Enabled field (false outside the rows), read without giving the row an
+    // attribute of its own.
+    bool GetLineEnabled(int index) const;
 
     // Holds the buffer's lock for the caller's scope, so that several reads and writes of
     // rows form one step the background thread never sees half done. The lock is recursive:
