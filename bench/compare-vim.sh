@@ -29,29 +29,8 @@ runs=${2:-5}
 [[ $runs =~ ^[1-9][0-9]*$ ]] || usage
 [ -f "$file" ] || { echo "compare-vim: no such file: $file" >&2; exit 1; }
 
-# The outside baseline and the interpreter that measures; installed as install-deps.sh
-# installs the project's own packages.
-need=()
-for p in vim python3; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
-    need+=("$p")
-  fi
-done
-if [ ${#need[@]} -gt 0 ]; then
-  echo "compare-vim: installing ${need[*]}" >&2
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "compare-vim: need root (or sudo) to install: ${need[*]}" >&2; exit 1; }
-    sudo="sudo"
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  if ! $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/tmp/zelvo-compare-vim.log 2>&1; then
-    tail -n 20 /tmp/zelvo-compare-vim.log >&2
-    echo "compare-vim: could not install: ${need[*]} (see /tmp/zelvo-compare-vim.log)" >&2
-    exit 1
-  fi
-fi
+# The outside baseline and the interpreter that measures.
+"$root/scripts/install-deps.sh" vim python3
 
 if [ -f "$build/build.ninja" ]; then
   cmake --build "$build" --target zelvo-textio >/dev/null

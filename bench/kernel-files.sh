@@ -19,36 +19,11 @@ dir=${1:-$build/kernel}
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 
-installed() {
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q '^install ok installed$'
-}
-
-# The same install steps as scripts/install-deps.sh.
-install_packages() {
-  local sudo=""
-  if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "kernel-files: need root (or sudo) to install: $*" >&2; exit 1; }
-    sudo="sudo"
-  fi
-  echo "kernel-files: installing $*" >&2
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  if ! $sudo apt-get install -y -qq --no-install-recommends "$@" >/tmp/zelvo-kernel-files.log 2>&1; then
-    tail -n 20 /tmp/zelvo-kernel-files.log >&2
-    echo "kernel-files: could not install: $* (see /tmp/zelvo-kernel-files.log)" >&2
-    exit 1
-  fi
-}
-
 newest_tarball() {
   find /usr/src -maxdepth 1 -name 'linux-source-*.tar.xz' 2>/dev/null | sort -V | tail -n 1
 }
 
-need=()
-tarball=$(newest_tarball)
-[ -n "$tarball" ] || need+=(linux-source)
-installed xz-utils || need+=(xz-utils)
-[ ${#need[@]} -eq 0 ] || install_packages "${need[@]}"
+"$root/scripts/install-deps.sh" linux-source xz-utils
 tarball=$(newest_tarball)
 [ -n "$tarball" ] || { echo "kernel-files: linux-source put no tarball in /usr/src" >&2; exit 1; }
 

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and screenshotting Zelvo need.
+# Usage: scripts/install-deps.sh [PACKAGE...]
+# Installs the Debian packages that building, testing and screenshotting Zelvo need, or only
+# the packages named (the benchmark scripts name their outside tools this way).
 # Idempotent: only missing packages are installed, and the package lists are refreshed
 # only when something has to be installed.
 set -euo pipefail
@@ -12,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core xdotool
 )
+[ $# -eq 0 ] || packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
