@@ -218,24 +218,14 @@ struct BigDocument {
     }
 };
 
-void EditorInsertChar381MB_ours(benchmark::State& state)
-{
-    BigDocument doc; // the whole run is one call: the document is made once and freed after
-    TQXMemo& memo = *doc.memo;
-    std::vector<int> lengths;
-    for (int p = 0; p < kPlaces; ++p)
-        lengths.push_back(memo.Lines()->GetLineLength(RowOfPlace(p)));
+// Per-key times of a typing run: each key's time reported to the framework, the slowest
+// key and the first key at each place (where a row is first touched).
+struct KeyTimes {
     double worst = 0;
-    double firstKeys = 0; // the first key at each place
+    double firstKeys = 0;
     int key = 0;
-    for (auto _ : state) {
-        const int place = key / kKeysPerPlace % kPlaces;
-        if (key % kKeysPerPlace == 0) {
-            const Place at = PlaceOf(place, lengths[static_cast<std::size_t>(place)]);
-            memo.SetTextCursor(at.column, at.row, true);
-        }
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(memo.InsertChar(u'k'));
+    void Record(benchmark::State& state, std::chrono::steady_clock::time_point start)
+    {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
@@ -244,7 +234,33 @@ void EditorInsertChar381MB_ours(benchmark::State& state)
             firstKeys += seconds;
         ++key;
     }
-    for (int p = 0; p < kPlaces && key == kKeys; ++p)
+    void Report(benchmark::State& state) const
+    {
+        state.counters["slowest_key_us"] = worst * 1e6;
+        state.counters["first_key_us"] =
+            firstKeys * 1e6 / std::max(1, (key + kKeysPerPlace - 1) / kKeysPerPlace);
+    }
+};
+
+void EditorInsertChar381MB_ours(benchmark::State& state)
+{
+    BigDocument doc; // the whole run is one call: the document is made once and freed after
+    TQXMemo& memo = *doc.memo;
+    std::vector<int> lengths;
+    for (int p = 0; p < kPlaces; ++p)
+        lengths.push_back(memo.Lines()->GetLineLength(RowOfPlace(p)));
+    KeyTimes times;
+    for (auto _ : state) {
+        const int place = times.key / kKeysPerPlace % kPlaces;
+        if (times.key % kKeysPerPlace == 0) {
+            const Place at = PlaceOf(place, lengths[static_cast<std::size_t>(place)]);
+            memo.SetTextCursor(at.column, at.row, true);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(memo.InsertChar(u'k'));
+        times.Record(state, start);
+    }
+    for (int p = 0; p < kPlaces && times.key == kKeys; ++p)
         if (memo.Lines()->GetLineLength(RowOfPlace(p)) !=
             lengths[static_cast<std::size_t>(p)] + kKeysPerPlace) {
             state.SkipWithError("a row did not take its keys");
@@ -252,8 +268,7 @@ void EditorInsertChar381MB_ours(benchmark::State& state)
         }
     state.counters["rows"] = memo.Lines()->Count();
     state.counters["file_MB"] = doc.fileMB;
-    state.counters["slowest_key_us"] = worst * 1e6;
-    state.counters["first_key_us"] = firstKeys * 1e6 / std::max(1, (key + kKeysPerPlace - 1) / kKeysPerPlace);
+    times.Report(state);
 }
 BENCHMARK(EditorInsertChar381MB_ours)
     ->Name("EditorInsertChar381MB/ours")
@@ -266,29 +281,20 @@ void EditorInsertChar381MB_floor(benchmark::State& state)
     std::vector<std::u16string> rows;
     for (int p = 0; p < kPlaces; ++p)
         rows.push_back(SourceRow(RowOfPlace(p)));
-    double worst = 0;
-    double firstKeys = 0; // the first key at each place
-    int key = 0;
+    KeyTimes times;
     std::size_t x = 0;
     for (auto _ : state) {
-        const int place = key / kKeysPerPlace % kPlaces;
+        const int place = times.key / kKeysPerPlace % kPlaces;
         std::u16string& row = rows[static_cast<std::size_t>(place)];
-        if (key % kKeysPerPlace == 0)
+        if (times.key % kKeysPerPlace == 0)
             x = static_cast<std::size_t>(PlaceOf(place, static_cast<int>(row.size())).column);
         const auto start = std::chrono::steady_clock::now();
         row.insert(x, 1, u'k');
         benchmark::DoNotOptimize(row.data());
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        worst = std::max(worst, seconds);
-        if (key % kKeysPerPlace == 0)
-            firstKeys += seconds;
+        times.Record(state, start);
         ++x;
-        ++key;
     }
-    state.counters["slowest_key_us"] = worst * 1e6;
-    state.counters["first_key_us"] = firstKeys * 1e6 / std::max(1, (key + kKeysPerPlace - 1) / kKeysPerPlace);
+    times.Report(state);
 }
 BENCHMARK(EditorInsertChar381MB_floor)
     ->Name("EditorInsertChar381MB/floor")
