@@ -143,16 +143,16 @@ void AdviseHugePages(void* p, std::size_t bytes) {
     if (bytes >= kHugePage) ::madvise(p, bytes, MADV_HUGEPAGE);
 }
 
-void* MapBlock(std::size_t bytes) {
+void* MapBlock(std::size_t bytes, bool hugePages) {
     void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
-    AdviseHugePages(p, bytes);
+    if (hugePages) AdviseHugePages(p, bytes);
     return p;
 }
 
 } // namespace
 
-void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes, bool zeroNew) {
+void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes, bool sparse) {
     const bool oldMapped = p && oldBytes >= kSystemBlockFrom;
     const bool newMapped = newBytes >= kSystemBlockFrom;
     if (newBytes == 0) {
@@ -165,7 +165,7 @@ void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes, bool zero
     if (!oldMapped && !newMapped) {
         void* q = std::realloc(p, newBytes);
         if (!q) throw std::bad_alloc();
-        if (zeroNew && newBytes > oldBytes) std::memset(static_cast<char*>(q) + oldBytes, 0, newBytes - oldBytes);
+        if (sparse && newBytes > oldBytes) std::memset(static_cast<char*>(q) + oldBytes, 0, newBytes - oldBytes);
         return q;
     }
     if (oldMapped && newMapped) {
@@ -174,15 +174,15 @@ void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes, bool zero
         if (from == to) return p;
         void* q = ::mremap(p, from, to, MREMAP_MAYMOVE);
         if (q == MAP_FAILED) throw std::bad_alloc();
-        AdviseHugePages(q, to);
+        if (!sparse) AdviseHugePages(q, to);
         return q;
     }
     // Memory fresh from the system reads as zeros without being written: a large array
     // made for a first object costs no time until its pages are used.
-    void* q = newMapped ? MapBlock(RoundUp(newBytes, kPage)) : std::malloc(newBytes);
+    void* q = newMapped ? MapBlock(RoundUp(newBytes, kPage), !sparse) : std::malloc(newBytes);
     if (!q) throw std::bad_alloc();
     if (p) std::memcpy(q, p, std::min(oldBytes, newBytes));
-    if (zeroNew && !newMapped && newBytes > oldBytes)
+    if (sparse && !newMapped && newBytes > oldBytes)
         std::memset(static_cast<char*>(q) + oldBytes, 0, newBytes - oldBytes);
     if (oldMapped)
         ::munmap(p, RoundUp(oldBytes, kPage));
@@ -214,7 +214,7 @@ char16_t* TextBlocks::Take(std::size_t n) {
         const std::size_t size =
             RoundUp(std::max(bytes, std::clamp(taken, kFirstReservation, kLargestReservation)), kPage);
         auto fresh = std::make_unique<Reservation>();
-        fresh->base = static_cast<char*>(MapBlock(size));
+        fresh->base = static_cast<char*>(MapBlock(size, true));
         fresh->size = size;
         all_.push_back(fresh.get());
         current_.store(fresh.release(), std::memory_order_release);
@@ -639,7 +639,7 @@ void TElWideStringList::SetCapacity(int NewCapacity) {
     } catch (...) {
         for (std::size_t i = 0; i < done; ++i) {
             Array& a = arrays[i];
-            if (a.p) a.p = zelvo::ResizeArray(a.p, newSlots * a.width, oldSlots * a.width);
+            if (a.p) a.p = zelvo::ResizeArray(a.p, newSlots * a.width, oldSlots * a.width, i > 0);
         }
         if (oldSlots == 0) FList = nullptr; // went back to no array at all
         else FList = static_cast<TWideStringItem*>(arrays[0].p);

@@ -118,8 +118,10 @@ private:
 // Memory for arrays that may grow to hundreds of megabytes: small ones from the heap,
 // large ones straight from the system, advised for huge pages and grown by remapping
 // rather than copying. Returns the new block (null for 0 bytes); throws bad_alloc. With
-// zeroNew the bytes past oldBytes read as zero.
-void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes, bool zeroNew = false);
+// sparse the bytes past oldBytes read as zero and no huge pages are advised: an array written
+// here and there (one attribute pointer among millions) would fault in a whole huge page,
+// zeroed, at every place first written.
+void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes, bool sparse = false);
 
 } // namespace zelvo
 
