@@ -201,7 +201,7 @@ public:
     bool GetRegionNodes() const override { return FRegionNodes; }
     bool AllowNodes() const override { return FAllowNodes; }
     void CheckForNodes(int nStart) override;
-    void GetUpStyle(int stopat, bool bFolding) override;
+    TStyle GetUpStyle(int stopat, bool bFolding) override;
     void Refresh() override { Invalidate(); }
     bool WordWrap() const override { return FWordWrap; }
     bool ForceWrap() const override { return FForceWrap; }

@@ -146,9 +146,13 @@ void TQXCustomMemo::CheckForNodes(int)
     // Folding is not built yet: there is no fold data to refresh.
 }
 
-void TQXCustomMemo::GetUpStyle(int, bool)
+TStyle TQXCustomMemo::GetUpStyle(int, bool bFolding)
 {
-    // No highlighter yet: rows carry no lexer states to catch up.
+    // No style set can be loaded yet: the state before any row is the cleared one.
+    TStyle result;
+    if (!FClosing)
+        ClearStyle(result, bFolding);
+    return result;
 }
 
 // --- platform operations ------------------------------------------------------------------

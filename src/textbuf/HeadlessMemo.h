@@ -39,7 +39,7 @@ public:
     bool GetRegionNodes() const override { return false; }
     bool AllowNodes() const override { return false; }
     void CheckForNodes(int) override {}
-    void GetUpStyle(int, bool) override {}
+    TStyle GetUpStyle(int, bool) override { return {}; }
     void Refresh() override {}
     MemoTextHost* TextHost() override { return this; }
 };

@@ -4,6 +4,8 @@
 // list is assigned (fold rebuild or highlighter catch-up). The control implements it;
 // tests use a recording fake. A buffer without a control (the re-wrap's temporary buffer,
 // scratch lists) has none.
+#include "textbuf/LexerState.h"
+
 #include <string>
 #include <string_view>
 
@@ -34,7 +36,8 @@ public:
     virtual bool GetRegionNodes() const = 0;     // node and region folding enabled for the syntax
     virtual bool AllowNodes() const = 0;         // the control's FAllowNodes
     virtual void CheckForNodes(int nStart) = 0;  // fold data dirty from row nStart
-    virtual void GetUpStyle(int stopat, bool bFolding) = 0; // bring the lexer state up to a row
+    // The lexer state at the end of row stopat, the cached states above brought up to it.
+    virtual TStyle GetUpStyle(int stopat, bool bFolding) = 0;
     virtual void Refresh() = 0;
 
     // --- Rows and lines, hex units, row display forms ---------------------------------

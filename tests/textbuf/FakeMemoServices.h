@@ -42,7 +42,7 @@ public:
     bool GetRegionNodes() const override { return false; }
     bool AllowNodes() const override { return false; }
     void CheckForNodes(int) override {}
-    void GetUpStyle(int, bool) override {}
+    TStyle GetUpStyle(int, bool) override { return {}; }
     void Refresh() override {}
 
     bool WordWrap() const override { return wordWrap; }

@@ -40,7 +40,10 @@ public:
     bool GetRegionNodes() const override { return regionNodes; }
     bool AllowNodes() const override { return allowNodes; }
     void CheckForNodes(int n) override { calls.push_back("CheckForNodes " + std::to_string(n)); }
-    void GetUpStyle(int stopat, bool) override { calls.push_back("GetUpStyle " + std::to_string(stopat)); }
+    TStyle GetUpStyle(int stopat, bool) override {
+        calls.push_back("GetUpStyle " + std::to_string(stopat));
+        return {};
+    }
     void Refresh() override { calls.push_back("Refresh"); }
 };
 
