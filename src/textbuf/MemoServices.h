@@ -32,10 +32,10 @@ public:
     // Refresh after the whole text was replaced by Assign.
     virtual void SetLetRefresh(bool value) = 0;
     virtual void LinesChanged(bool bFirst, bool bSecond, bool bThird) = 0;
-    virtual void SetUpdate(bool value) = 0;       // the control's FUpdate
-    virtual bool GetRegionNodes() const = 0;     // node and region folding enabled for the syntax
-    virtual bool AllowNodes() const = 0;         // the control's FAllowNodes
-    virtual void CheckForNodes(int nStart) = 0;  // fold data dirty from row nStart
+    virtual void SetUpdate(bool value) = 0;     // the control's FUpdate
+    virtual bool GetRegionNodes() const = 0;    // node and region folding enabled for the syntax
+    virtual bool AllowNodes() const = 0;        // the control's FAllowNodes
+    virtual void CheckForNodes(int nStart) = 0; // fold data dirty from row nStart
     // The lexer state at the end of row stopat, the cached states above brought up to it.
     virtual TStyle GetUpStyle(int stopat, bool bFolding) = 0;
     virtual void Refresh() = 0;
@@ -56,10 +56,10 @@ public:
     virtual int SelStartY() const { return 0; }
     virtual int SelEndX() const { return 0; }
     virtual int SelEndY() const { return 0; }
-    virtual int HexSelectionLength() const { return 0; } // units selected in the hex view
-    virtual int TabSize() const { return 8; }            // FTabSize
-    virtual int CellWidth() const { return 1; }          // pixels of one character cell
-    virtual bool IsASCII() const { return false; }       // FIsASCII: rows shown as byte values
+    virtual int HexSelectionLength() const { return 0; }  // units selected in the hex view
+    virtual int TabSize() const { return 8; }             // FTabSize
+    virtual int CellWidth() const { return 1; }           // pixels of one character cell
+    virtual bool IsASCII() const { return false; }        // FIsASCII: rows shown as byte values
     virtual bool HexTextAsAscii() const { return false; } // FHexTextAsAscii
     virtual std::u16string FontName() const { return {}; }
     virtual void ChangeLineHistory(int) {} // a row's text was rewritten in place
