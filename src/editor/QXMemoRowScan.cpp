@@ -194,7 +194,10 @@ private:
             // Text between tags in HTML and XML documents is stepped over by the tag scanner's
             // companion, which this scan does not have yet: such rows are scanned word by word.
 
-            if (pos_ != lastBrace && !inComment_ && !StringOpen() && !inLineComment_ && c_.fullRow) {
+            // The bracket that begins a comment opener ("(*") belongs to the comment: counted,
+            // it would leave every such comment one bracket open.
+            if (pos_ != lastBrace && !inComment_ && !StringOpen() && !inLineComment_ && c_.fullRow &&
+                !MatchAt(pos_, c_.set->FCommentStartA) && !MatchAt(pos_, c_.set->FCommentStartB)) {
                 lastBrace = pos_;
                 CountBracket(At(pos_));
             }
@@ -832,7 +835,11 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
 
 void TQXCustomMemo::AddBraceToLine(char16_t ch, int row, TAttribute* attribute)
 {
-    if (FClosing || row < 0 || row >= FLines->Count())
+    if (FClosing || row < 0)
+        return;
+    // The background thread records too: the row count is read under the buffer's lock.
+    const auto guard = FLines->Guard();
+    if (row >= FLines->Count())
         return;
     auto place = FLeftBraces.find(ch);
     if (place == std::u16string::npos)

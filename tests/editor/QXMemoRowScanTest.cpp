@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ constexpr int kStringOpened = 1;
 constexpr int kInComment = 2;
 constexpr int kInLineComment = 7;
 constexpr int kStringToLineEnd = 8;
+constexpr int kInScript = 10;
+constexpr int kDocComment = 15;
+constexpr int kInHyperscript = 16;
 
 // Reaches the halt flag, which only the thread control writes: thread scans are abandoned
 // while it is set, and a test control's thread is never started.
@@ -488,4 +492,141 @@ TEST_F(RowScanTest, RowPastTheBufferChangesNothing)
     TStyle in = Cleared();
     in.Properties.SetValue(kInLineComment, true);
     EXPECT_EQ(in, Full(5, in));
+}
+
+// Under word wrap a line comment or a string to the line's end runs on into the row that
+// continues the line; without the continuation both end with the row.
+TEST_F(RowScanTest, LineScopedStatesRunOnIntoAWrapContinuation)
+{
+    set.FStringLine = true;
+    memo->SetWordWrap(true);
+    SetRows({u"x // a", u"b", u"s = \"c", u"d"});
+    Row(1).SetWrapped(true);
+    Row(3).SetWrapped(true);
+    EXPECT_TRUE(Flag(Full(0, Cleared()), kInLineComment));
+    const TStyle string = Full(2, Cleared());
+    EXPECT_EQ(1, string.Properties.BracketId);
+    EXPECT_TRUE(Flag(string, kStringToLineEnd));
+
+    Row(1).SetWrapped(false);
+    EXPECT_FALSE(Flag(Full(0, Cleared()), kInLineComment));
+}
+
+TEST_F(RowScanTest, DocumentationCommentNeedsTheSetsDocGroupAndABlankAfterIt)
+{
+    set.FCommentDocA = u"/**";
+    auto group = std::make_unique<TKeyWord>();
+    group->Name = u"?doc";
+    struct Case {
+        std::u16string row;
+        bool doc;
+    };
+    const Case cases[] = {{u"/** x", true}, {u"/**x", false}, {u"/**", true}, {u"/* x", false}};
+    for (const bool withGroup : {false, true}) {
+        if (withGroup)
+            set.FKeyWords.push_back(std::move(group));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << withGroup << " '" << Narrow(c.row) << "'");
+            SetRows({c.row});
+            const TStyle s = Full(0, Cleared());
+            EXPECT_TRUE(Flag(s, kInComment));
+            EXPECT_EQ(withGroup && c.doc, Flag(s, kDocComment));
+        }
+    }
+}
+
+// A B comment left open on its row walks the rest word by word: nothing in it opens a
+// string or counts as a bracket.
+TEST_F(RowScanTest, OpenBCommentWalksTheRestOfTheRow)
+{
+    set.FCommentStartB = u"(*";
+    set.FCommentEndB = u"*)";
+    SetRows({u"(* a ( \"b", u"c *) (\"d\")"});
+    const TStyle first = Full(0, Cleared());
+    EXPECT_TRUE(Flag(first, kInComment));
+    EXPECT_EQ(2, first.Properties.CommentStyle);
+    EXPECT_EQ(-1, first.Properties.BracketId);
+    EXPECT_EQ(0, first.Properties.Brace1Level);
+    EXPECT_TRUE(Row(0).Braces1.empty());
+    const TStyle second = Full(1, first);
+    EXPECT_FALSE(Flag(second, kInComment));
+    EXPECT_EQ(u"()", Row(1).Braces1.str());
+}
+
+// A set without comments, strings, blocks or folds scans nothing, yet the row's end still
+// ends the line-scoped states.
+TEST_F(RowScanTest, SetWithNothingToScanStillWritesBack)
+{
+    TQXCustomMemoStyles plain;
+    plain.FSyntaxName = u"Plain";
+    memo->Options().FStyles = &plain;
+    SetRows({u"a // \"b"});
+    TStyle in = Cleared();
+    in.Properties.SetValue(kInLineComment, true);
+    in.Properties.SetValue(kInComment, true);
+    const TStyle out = Full(0, in);
+    EXPECT_FALSE(Flag(out, kInLineComment));
+    EXPECT_TRUE(Flag(out, kInComment));
+    EXPECT_EQ(-1, out.Properties.BracketId);
+}
+
+TEST_F(RowScanTest, BlockNumberBeyondTheSetsBlocksIsDropped)
+{
+    SetRows({u"a"});
+    TStyle in = Cleared();
+    in.Block.Id = 3;
+    EXPECT_EQ(-1, Full(0, in).Block.Id);
+}
+
+// In an HTML document a line comment counts only inside a script section, and there it ends
+// where the section does.
+TEST_F(RowScanTest, HtmlLineCommentsBelongToScriptSections)
+{
+    memo->Options().FHtml = true;
+    set.ScriptType = scJS;
+    SetRows({u"a // b", u"a // b </SCRIPT> c"});
+    EXPECT_FALSE(Flag(Prefix(0, -1, Cleared()), kInLineComment)) << "outside a script";
+    TStyle script = Cleared();
+    script.Properties.SetValue(kInScript, true);
+    EXPECT_TRUE(Flag(Prefix(0, -1, script), kInLineComment));
+    EXPECT_FALSE(Flag(Prefix(1, -1, script), kInLineComment)) << "the closing tag ends it";
+    memo->Options().FisDefault = true;
+    EXPECT_TRUE(Flag(Prefix(0, -1, Cleared()), kInLineComment)) << "the default syntax";
+}
+
+TEST_F(RowScanTest, HyperscriptValueOpensAndClosesAScript)
+{
+    memo->Options().FHtml = true;
+    SetRows({u"div _=\"on click\" x"});
+    TStyle html = Cleared();
+    html.Properties.ScriptType = scHtml;
+    const TStyle inside = Prefix(0, 10, html);
+    EXPECT_TRUE(inside.Properties.GetValue(kInHyperscript));
+    EXPECT_EQ(scHyperscript, inside.Properties.ScriptType);
+    EXPECT_EQ(u'"', inside.Properties.HyperscriptEnd);
+    EXPECT_TRUE(Flag(inside, kInScript));
+    const TStyle after = Full(0, html);
+    EXPECT_FALSE(after.Properties.GetValue(kInHyperscript));
+    EXPECT_EQ(scHtml, after.Properties.ScriptType);
+    EXPECT_FALSE(Flag(after, kInScript));
+    EXPECT_EQ(-1, after.Properties.BracketId);
+}
+
+// Inside an embedded script whose syntax runs on in strings, a quote opens a script string
+// and the scan reports the opening at that char.
+TEST_F(RowScanTest, ScriptStringReportsItsOpeningOnAPrefix)
+{
+    memo->Options().FHtml = true;
+    memo->Options().FHtmlMultiSyntax = true;
+    memo->Options().FAllowSyntaxInStrings = true;
+    SetRows({u"a = \"b\" c"});
+    TStyle script = Cleared();
+    script.Properties.SetValue(kInScript, true);
+    script.Properties.ScriptType = scJS;
+    const TStyle opened = Prefix(0, 5, script);
+    EXPECT_TRUE(Flag(opened, kStringOpened));
+    EXPECT_EQ(1, opened.Properties.ScriptStringId);
+    EXPECT_EQ(-1, opened.Properties.BracketId);
+    const TStyle closed = Prefix(0, 7, script);
+    EXPECT_EQ(-1, closed.Properties.ScriptStringId);
 }
