@@ -266,13 +266,26 @@ private:
         if (c_.recordBrace)
             c_.recordBrace(c);
         switch (c) {
-        case u'(': ++brace1_; break;
-        case u')': --brace1_; break;
-        case u'{': ++brace2_; break;
-        case u'}': --brace2_; break;
-        case u'[': ++brace3_; break;
-        case u']': --brace3_; break;
-        default: break;
+        case u'(':
+            ++brace1_;
+            break;
+        case u')':
+            --brace1_;
+            break;
+        case u'{':
+            ++brace2_;
+            break;
+        case u'}':
+            --brace2_;
+            break;
+        case u'[':
+            ++brace3_;
+            break;
+        case u']':
+            --brace3_;
+            break;
+        default:
+            break;
         }
     }
 
@@ -732,8 +745,8 @@ bool TQXCustomMemo::GetUpLineStyle(int LineNo, int Start, int Stop, TStyle& Styl
     return GetUpLineStyleFromThread(LineNo, Start, Stop, Style, bCheckFolding, false, false, false);
 }
 
-bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TStyle& Style, bool,
-                                             bool, bool bThread, bool bThreadInSync)
+bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TStyle& Style, bool, bool,
+                                             bool bThread, bool bThreadInSync)
 {
     const bool threadScan = bThread || bThreadInSync;
     if (FClosing || LineNo < 0 || !FBmpOut || FSuspendPainting || FHexView)
@@ -755,7 +768,8 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
         if (LineNo >= FLines->Count())
             return false;
         text = bThread ? FLines->GetLineStringFromThread(LineNo) : FLines->GetLineString(LineNo);
-        nextWrapped = (FWordWrap || FForceWrap) && LineNo + 1 < FLines->Count() && FLines->GetWrapped(LineNo + 1);
+        nextWrapped =
+            (FWordWrap || FForceWrap) && LineNo + 1 < FLines->Count() && FLines->GetWrapped(LineNo + 1);
     }
 
     Style.Properties.SetValue(kStringOpened, false);
@@ -781,7 +795,8 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
     }
 
     FTwoWords = false;
-    TAttribute* attribute = bThread ? FLines->GetLineAttributeFromThread(LineNo) : FLines->GetLineAttribute(LineNo);
+    TAttribute* attribute =
+        bThread ? FLines->GetLineAttributeFromThread(LineNo) : FLines->GetLineAttribute(LineNo);
     if (fullRow && threadScan) {
         attribute->SetTodoItem(false);
         attribute->TodoId = 0;

@@ -172,10 +172,9 @@ TEST_F(RowScanTest, OnlyLineCommentIfFirstChar)
         bool comment;
     };
     const Case cases[] = {
-        {0, u"  # x", true},  {0, u"a # x", true},        {0, u"# x", true},
-        {1, u"  # x", true},  {1, u"a # x", false},       {1, u"# x", true},
-        {1, u"\t\u00B7# x", true},
-        {2, u"  # x", false}, {2, u"a # x", false},       {2, u"# x", true},
+        {0, u"  # x", true},  {0, u"a # x", true}, {0, u"# x", true},         {1, u"  # x", true},
+        {1, u"a # x", false}, {1, u"# x", true},   {1, u"\t\u00B7# x", true}, {2, u"  # x", false},
+        {2, u"a # x", false}, {2, u"# x", true},
     };
     set.FLineCommentA = u"#";
     for (const Case& c : cases) {
