@@ -21,6 +21,8 @@ struct MemoDocumentState {
     // Read by the background thread too.
     std::atomic<bool> FBinaryMode{false};
     std::atomic<bool> FClosing{false};
+    // Two words were met as one keyword; every row scan starts without, on either thread.
+    std::atomic<bool> FTwoWords{false};
     int FVersion = 0; // counts the changes of the text
 
     // The buffer's change handling: refresh after a change, and hold off painting.

@@ -7,6 +7,8 @@
 
 #include <string>
 
+class TQXCustomMemoStyles;
+
 struct MemoOptions {
     // --- typing and editing
     bool FAutoIndent = true;
@@ -51,4 +53,16 @@ struct MemoOptions {
     bool FXML = false;
     char16_t FStringSymbol = 0;   // the string delimiter; 0 = none
     std::u16string FStyleSymbols; // the symbol characters
+    // The style set each thread scans with (not owned): they differ while an embedded
+    // language is switched in on one thread only. Null: no syntax.
+    TQXCustomMemoStyles* FStyles = nullptr;
+    TQXCustomMemoStyles* FStylesThread = nullptr;
+    bool FHtml = false;            // the syntax has tag groups
+    bool FHtmlMultiSyntax = false; // embedded languages are loaded
+    bool FisDefault = false;       // the default syntax: line comments count outside scripts too
+    bool FAllowSyntaxInStrings = false;
+    // A bracket's place in these decides which of a row's bracket lists records it; the quotes
+    // at the ends are there for the pairs, the rows record only the first three.
+    std::u16string FLeftBraces = u"({[\"'";
+    std::u16string FRightBraces = u")}]\"'";
 };

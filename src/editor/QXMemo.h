@@ -609,6 +609,21 @@ public:
     virtual void ClearLineStylesFrom(int row);
     void ClearLineStyles();
 
+    // ===== the row state machine (QXMemoRowScan.cpp) =====
+    // Scans row LineNo from Style and leaves in Style the state at the end of what was
+    // scanned: the whole row (Start 0, Stop -1) or its first Stop chars (Start 1, or Stop
+    // below the row length). A whole-row scan also records the row's brackets, indentation
+    // and TODO mark in its attribute. bThread / bThreadInSync: called by the background
+    // thread (its style set, the locked row accessors, and a halt abandons the row). The
+    // result is always False.
+    bool GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TStyle& Style, bool bCheckFolding,
+                                  bool bCheckSpelling, bool bThread, bool bThreadInSync);
+    // The user-interface thread's scan.
+    virtual bool GetUpLineStyle(int LineNo, int Start, int Stop, TStyle& Style, bool bCheckFolding);
+    // Appends ch to the row's Braces1, Braces2 or Braces3 by its place among the first three
+    // of FLeftBraces (else FRightBraces); attribute null: the row's own.
+    void AddBraceToLine(char16_t ch, int row, TAttribute* attribute);
+
     // ===== stand-ins until the syntax, folding, wrap, column-block,
     // sync-edit, multi-caret, Enter and clipboard units land =====
     // Each is the least that the editing primitives need; the full versions replace them.

@@ -1,0 +1,866 @@
+// The row state machine: one row scanned from the state at the end of the row above, leaving
+// the state at the end of the row (or of a prefix of it, for queries at a column). It colours
+// nothing; the states it leaves are what the cache stores and what the painter starts from.
+// The same scan runs on the user-interface thread and on the background thread.
+#include "editor/QXMemo.h"
+#include "syntax/QXMemoStyles.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <random>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+// Flag bits of TStyleProperties.
+constexpr int kStringClosed = 0;
+constexpr int kStringOpened = 1;
+constexpr int kInComment = 2;
+constexpr int kInTag = 5;
+constexpr int kInLineComment = 7;
+constexpr int kStringToLineEnd = 8;
+constexpr int kInScript = 10;
+constexpr int kUrlSegment = 12;
+constexpr int kVerbatimString = 13;
+constexpr int kDocComment = 15;
+constexpr int kInHyperscript = 16;
+
+// An open heredoc in Block.Id.
+constexpr int kHereDocId = -2;
+
+bool IsBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+bool IsWordChar(char16_t c)
+{
+    return c == u'\t' || c == u' ' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || c == u'_' ||
+           (c >= u'a' && c <= u'z') || c >= 0xC0;
+}
+
+bool IsNumberRunChar(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || c == u',' || c == u'-' || c == u'.' || c == u':';
+}
+
+char16_t FoldCase(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+}
+
+// Everything one row's scan reads and changes. Positions are 1-based, as the states and the
+// callers count them; 0 means "not found".
+class RowScan {
+public:
+    struct Context {
+        const TQXCustomMemoStyles* set = nullptr;
+        TAttribute* attribute = nullptr;
+        const std::atomic<bool>* halt = nullptr; // a thread scan's halt flag, else null
+        int lineNo = 0;
+        bool fullRow = false;
+        bool threadScan = false;
+        bool html = false, xml = false, isDefault = false, multiSyntax = false, syntaxInStrings = false;
+        bool wrapOn = false;      // word wrap or forced wrap
+        bool nextWrapped = false; // wrap is on and the next row continues this one
+        std::function<void(char16_t)> recordBrace;
+    };
+
+    RowScan(const Context& c, std::u16string_view text, TStyle& style) : c_(c), s_(text), style_(style)
+    {
+        len_ = static_cast<int>(s_.size());
+        const TStyleProperties& p = style.Properties;
+        inComment_ = p.GetValue(kInComment);
+        inLineComment_ = p.GetValue(kInLineComment);
+        stringToLineEnd_ = p.GetValue(kStringToLineEnd);
+        inTag_ = p.GetValue(kInTag);
+        inScript_ = p.GetValue(kInScript);
+        docComment_ = p.GetValue(kDocComment);
+        bracketId_ = p.BracketId;
+        commentStyle_ = p.CommentStyle;
+        index_ = p.Index;
+        tagNr_ = p.TagNr;
+        brace1_ = p.Brace1Level;
+        brace2_ = p.Brace2Level;
+        brace3_ = p.Brace3Level;
+        blockId_ = style.Block.Id;
+        blockForce_ = style.Block.Force;
+        blockIsLine_ = style.Block.IsLine;
+        hereDoc_ = style.Block.HereDocString;
+        // A state from another syntax may name a block this set does not have.
+        if (blockId_ > static_cast<int>(c_.set->FBlocks.size()))
+            blockId_ = -1;
+    }
+
+    // False when a halt abandoned the row: nothing is written back then.
+    bool Run()
+    {
+        pos_ = 1;
+        SkipBlanks();
+        if (HasAnythingToScan() && !Loop())
+            return false;
+        WriteBack();
+        return true;
+    }
+
+private:
+    bool Halted() const { return c_.halt && c_.halt->load(std::memory_order_relaxed); }
+    char16_t At(int p) const { return s_[static_cast<std::size_t>(p - 1)]; }
+    bool StringOpen() const { return bracketId_ >= 0; }
+    void SetProp(int bit, bool value) { style_.Properties.SetValue(bit, value); }
+    void ClearStringMarks()
+    {
+        SetProp(kStringOpened, false);
+        SetProp(kStringClosed, false);
+    }
+    void SkipBlanks()
+    {
+        while (pos_ <= len_ && IsBlank(At(pos_)))
+            ++pos_;
+    }
+    // Whether `what` stands at p, wholly within the scanned text.
+    bool MatchAt(int p, std::u16string_view what) const
+    {
+        return !what.empty() && p >= 1 && p - 1 + static_cast<int>(what.size()) <= len_ &&
+               s_.substr(static_cast<std::size_t>(p - 1), what.size()) == what;
+    }
+    int Find(std::u16string_view what, int from) const
+    {
+        if (what.empty() || from < 1 || from > len_)
+            return 0;
+        const auto at = s_.find(what, static_cast<std::size_t>(from - 1));
+        return at == std::u16string_view::npos ? 0 : static_cast<int>(at) + 1;
+    }
+    int FindNoCase(std::u16string_view what, int from) const
+    {
+        for (int p = std::max(from, 1); p - 1 + static_cast<int>(what.size()) <= len_; ++p) {
+            bool same = true;
+            for (std::size_t i = 0; i < what.size() && same; ++i)
+                same = FoldCase(At(p + static_cast<int>(i))) == FoldCase(what[i]);
+            if (same)
+                return p;
+        }
+        return 0;
+    }
+    char16_t Quote(int kind) const
+    {
+        return kind == 0 ? c_.set->FCharSymbol : kind == 1 ? c_.set->FStringSymbol : c_.set->FString2Symbol;
+    }
+    char16_t EscapeChar() const { return c_.set->FEscape.empty() ? char16_t{0} : c_.set->FEscape[0]; }
+
+    bool HasAnythingToScan() const
+    {
+        const TQXCustomMemoStyles& set = *c_.set;
+        return !set.FLineCommentA.empty() || !set.FLineCommentB.empty() || !set.FCommentStartA.empty() ||
+               !set.FCommentStartB.empty() || !set.FBlocks.empty() || set.FCharSymbol != 0 ||
+               set.FStringSymbol != 0 || !set.FNodes.empty();
+    }
+
+    void MarkTodo()
+    {
+        thread_local std::minstd_rand random{std::random_device{}()};
+        TAttribute& a = *c_.attribute;
+        a.SetTodoItem(true);
+        if (a.TodoId == 0)
+            a.TodoId = std::uniform_int_distribution<int>(100, 99998)(random) + c_.lineNo;
+    }
+    // "TODO", else "NOTE", from p on; 0 when neither.
+    int FindTodo(int p) const
+    {
+        const int todo = Find(u"TODO", p);
+        return todo > 0 ? todo : Find(u"NOTE", p);
+    }
+
+    // False on a halt.
+    bool Loop()
+    {
+        int lastBrace = 0, lastComment = 0, lastString = 0;
+        while (pos_ <= len_) {
+            if (Halted())
+                return false;
+            while (pos_ <= len_ && IsBlank(At(pos_))) {
+                ClearStringMarks();
+                ++pos_;
+            }
+            if (pos_ > len_)
+                break;
+            ClearStringMarks();
+
+            NumberRun();
+
+            // Text between tags in HTML and XML documents is stepped over by the tag scanner's
+            // companion, which this scan does not have yet: such rows are scanned word by word.
+
+            // The bracket that begins a comment opener ("(*") belongs to the comment: counted,
+            // it would leave every such comment one bracket open.
+            if (pos_ != lastBrace && !inComment_ && !StringOpen() && !inLineComment_ && c_.fullRow &&
+                !MatchAt(pos_, c_.set->FCommentStartA) && !MatchAt(pos_, c_.set->FCommentStartB)) {
+                lastBrace = pos_;
+                CountBracket(At(pos_));
+            }
+
+            if (EscapeOutsideString())
+                continue;
+
+            if (pos_ != lastComment) {
+                lastComment = pos_;
+                const int r = ScanComment();
+                if (r == 1)
+                    continue;
+                if (r == 2 || pos_ > len_)
+                    break;
+            }
+
+            // A script section ends a comment of the page around it.
+            if (c_.html && inComment_ && inScript_)
+                inComment_ = false;
+
+            if (ScanLineComment())
+                break;
+
+            // The HTML tag scanner, the heredoc scanner and the block scanner run here once
+            // they exist; until then tags, heredocs and blocks are scanned as plain text.
+
+            if (EscapeOutsideString())
+                continue;
+
+            if (pos_ != lastString) {
+                lastString = pos_;
+                const int r = ScanString();
+                if (r == 1)
+                    continue;
+                if (r == 2)
+                    break;
+            }
+
+            WordStep();
+        }
+        return true;
+    }
+
+    // A number such as "12:30" or "1,5" is one run, so that no marker inside it is seen.
+    void NumberRun()
+    {
+        if (pos_ <= 0 || pos_ > len_)
+            return;
+        const char16_t c = At(pos_);
+        const std::u16string& sep = c_.set->FDigitSeparator;
+        if (c < u'0' || c > u'9' || (sep.size() == 1 && sep[0] == c))
+            return;
+        int p = pos_;
+        while (p <= len_ && IsNumberRunChar(At(p)))
+            ++p;
+        if (p > pos_) {
+            --p;
+            if (p > pos_ && MatchAt(p, sep) && static_cast<int>(sep.size()) == 1)
+                --p;
+        }
+        pos_ = p;
+    }
+
+    void CountBracket(char16_t c)
+    {
+        if (c_.recordBrace)
+            c_.recordBrace(c);
+        switch (c) {
+        case u'(':
+            ++brace1_;
+            break;
+        case u')':
+            --brace1_;
+            break;
+        case u'{':
+            ++brace2_;
+            break;
+        case u'}':
+            --brace2_;
+            break;
+        case u'[':
+            ++brace3_;
+            break;
+        case u']':
+            --brace3_;
+            break;
+        default:
+            break;
+        }
+    }
+
+    bool EscapeOutsideString()
+    {
+        const TQXCustomMemoStyles& set = *c_.set;
+        const char16_t esc = EscapeChar();
+        if (esc == 0 || !set.FAllowEscapeOutsideString || StringOpen() || inComment_ || inLineComment_)
+            return false;
+        if (pos_ > len_ || At(pos_) != esc || pos_ >= len_)
+            return false;
+        const char16_t next = At(pos_ + 1);
+        if (next == esc || (set.FCharSymbol != 0 && next == set.FCharSymbol) ||
+            (set.FStringSymbol != 0 && next == set.FStringSymbol) || next == u'/') {
+            pos_ += 2;
+            return true;
+        }
+        return false;
+    }
+
+    // Whether the quote at q is escaped: an odd number of escape chars right before it.
+    bool Escaped(int q) const
+    {
+        const char16_t esc = EscapeChar();
+        if (esc == 0 || style_.Properties.GetValue(kVerbatimString))
+            return false;
+        if (!StringOpen() && style_.Properties.ScriptStringId < 0 && !c_.set->FAllowEscapeOutsideString)
+            return false;
+        int count = 0;
+        for (int p = q - 1; p >= 1 && At(p) == esc; --p)
+            ++count;
+        return count % 2 == 1;
+    }
+    // The next quote q at or after from that is not escaped (inside a verbatim string none is).
+    int FindQuote(char16_t q, int from) const
+    {
+        for (int p = from; p <= len_; ++p)
+            if (At(p) == q && !Escaped(p))
+                return p;
+        return 0;
+    }
+
+    // 0: not handled; 1: handled, pos moved; 2: the rest of the row is settled.
+    int ScanComment()
+    {
+        const TQXCustomMemoStyles& set = *c_.set;
+        if (inLineComment_ || (c_.html && inTag_) || StringOpen() || style_.Properties.ScriptStringId >= 0)
+            return 0;
+        if (set.FCommentStartA.empty() && set.FCommentStartB.empty() && set.FCommentDocA.empty() &&
+            set.FCommentDocB.empty())
+            return 0;
+        if (set.FCommentStartA.empty() || set.FCommentEndA.empty() || len_ <= 0 ||
+            set.FCommentStartB.empty() != set.FCommentEndB.empty())
+            return 0;
+
+        const bool thisRowTodo = c_.fullRow && c_.threadScan;
+        if (!inComment_ && MatchAt(pos_, set.FCommentStartA)) {
+            inComment_ = true;
+            docComment_ = false;
+            if (!set.FKeyWords.empty() && !set.FKeyWords.back()->Name.empty() &&
+                set.FKeyWords.back()->Name[0] == u'?') {
+                const std::u16string& doc = !set.FCommentDocA.empty() ? set.FCommentDocA : set.FCommentDocB;
+                if (MatchAt(pos_, doc)) {
+                    const int end = pos_ + static_cast<int>(doc.size()) - 1;
+                    if (end == len_ || (end < len_ && pos_ + 3 <= len_ && At(pos_ + 3) == u' '))
+                        docComment_ = true;
+                }
+            }
+            commentStyle_ = 1;
+            pos_ += static_cast<int>(set.FCommentStartA.size());
+            SkipBlanks();
+            if (thisRowTodo && FindTodo(pos_) > 0)
+                MarkTodo();
+            if (set.FAllowNestedComments)
+                return NestedComment(true);
+        } else if (!inComment_ && MatchAt(pos_, set.FCommentStartB)) {
+            inComment_ = true;
+            docComment_ = false;
+            commentStyle_ = 2;
+            pos_ += static_cast<int>(set.FCommentStartB.size());
+            SkipBlanks();
+            if (thisRowTodo && FindTodo(pos_) > 0)
+                MarkTodo();
+        }
+        if (pos_ > len_)
+            return 2;
+
+        if (inComment_ && (commentStyle_ == 1 || commentStyle_ == 2)) {
+            const bool a = commentStyle_ == 1;
+            if (a && set.FAllowNestedComments)
+                return NestedComment(false);
+            const std::u16string& endMark = a ? set.FCommentEndA : set.FCommentEndB;
+            const int e = Find(endMark, pos_);
+            // A marker that leads a continuation row of the comment marks the row; one after
+            // other text does not (it belongs to prose, not to a task list).
+            if (thisRowTodo && !c_.attribute->TodoItem()) {
+                const int t = FindTodo(pos_);
+                bool first = t > 0;
+                for (int p = 1; first && p < t; ++p)
+                    first = IsBlank(At(p));
+                if (first)
+                    MarkTodo();
+            }
+            if (e >= pos_) {
+                commentStyle_ = 0;
+                inComment_ = false;
+                docComment_ = false;
+                if (a ? set.FCommentEndA_Line : set.FCommentEndB_Line) {
+                    inLineComment_ = true;
+                    return 2;
+                }
+                pos_ = e + static_cast<int>(endMark.size());
+                SkipBlanks();
+                return 1;
+            }
+            if (a || inScript_)
+                return 2;
+            // A B comment left open walks the rest of the row word by word.
+            return 0;
+        }
+        return 0;
+    }
+
+    // A comments that nest: each opening deepens, each end lifts; the comment closes at depth 0.
+    int NestedComment(bool counting)
+    {
+        const TQXCustomMemoStyles& set = *c_.set;
+        if (!inComment_ || commentStyle_ != 1)
+            return 0;
+        std::int8_t& depth = style_.Properties.NestedCommentIndex;
+        if (counting)
+            ++depth;
+        const int startLen = static_cast<int>(set.FCommentStartA.size());
+        const int endLen = static_cast<int>(set.FCommentEndA.size());
+        bool closed = false;
+        while (pos_ <= len_) {
+            const int e = Find(set.FCommentEndA, pos_);
+            const int s = Find(set.FCommentStartA, pos_);
+            if (s > 0 && (e == 0 || s < e)) {
+                ++depth;
+                pos_ = s + startLen;
+            } else if (e > 0) {
+                --depth;
+                pos_ = e + endLen;
+                // A state that entered the comment with no depth recorded must still close.
+                if (depth <= 0) {
+                    depth = 0;
+                    commentStyle_ = 0;
+                    inComment_ = false;
+                    docComment_ = false;
+                    closed = true;
+                }
+            } else {
+                break;
+            }
+            SkipBlanks();
+            if (closed)
+                break;
+        }
+        return closed ? 1 : 0;
+    }
+
+    // True when a line comment starts at pos: the rest of the row is settled.
+    bool ScanLineComment()
+    {
+        const TQXCustomMemoStyles& set = *c_.set;
+        if (set.FLineCommentA.empty() && set.FLineCommentB.empty())
+            return false;
+        if (blockId_ == kHereDocId || style_.Properties.ScriptStringId >= 0 || Halted())
+            return false;
+        if (inComment_ || StringOpen())
+            return false;
+        if (c_.html && !inScript_ && !c_.isDefault)
+            return false;
+        const std::pair<const std::u16string*, int> lists[] = {
+            {&set.FLineCommentA, set.FOnlyLineCommentIfFirstChar},
+            {&set.FLineCommentB, set.FOnlyLineCommentIfFirstCharB}};
+        for (const auto& [list, onlyFirst] : lists) {
+            std::u16string_view rest = *list;
+            while (!rest.empty()) {
+                const auto bar = rest.find(u'|');
+                const std::u16string_view marker = rest.substr(0, bar);
+                rest = bar == std::u16string_view::npos ? std::u16string_view{} : rest.substr(bar + 1);
+                if (!MatchAt(pos_, marker))
+                    continue;
+                // The marker on a row that continues a wrapped line comment is part of it.
+                if (c_.wrapOn && inLineComment_ && c_.nextWrapped)
+                    return true;
+                if (onlyFirst == 2 && pos_ != 1)
+                    continue;
+                if (onlyFirst == 1) {
+                    bool leading = true;
+                    for (int p = 1; p < pos_ && leading; ++p)
+                        leading = IsBlank(At(p)) || At(p) == 0xB7;
+                    if (!leading)
+                        continue;
+                }
+                if ((c_.html || c_.isDefault) && inScript_) {
+                    // A comment in a script section ends where the section does.
+                    int close = 0;
+                    auto earliest = [&](int p) {
+                        if (p > 0 && (close == 0 || p < close))
+                            close = p;
+                    };
+                    const TScriptType type = c_.set->ScriptType;
+                    if (type == scASP)
+                        earliest(FindNoCase(u"%>", pos_));
+                    if (type == scPHP)
+                        earliest(FindNoCase(u"?>", pos_));
+                    if (type == scJS || type == scHyperscript)
+                        earliest(FindNoCase(u"</script", pos_));
+                    if (close > 0) {
+                        pos_ = close;
+                        inLineComment_ = false;
+                        inComment_ = false;
+                        return false;
+                    }
+                }
+                if (FindTodo(pos_) > 0)
+                    MarkTodo();
+                inLineComment_ = true;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void CloseString()
+    {
+        bracketId_ = -1;
+        style_.Properties.BracketId = -1;
+        stringToLineEnd_ = false;
+        SetProp(kVerbatimString, false);
+    }
+
+    // 0: not handled; 1: handled; 2: the rest of the row is settled.
+    int ScanString()
+    {
+        const TQXCustomMemoStyles& set = *c_.set;
+        auto result = [&](int r) { return pos_ > len_ ? 2 : r; };
+        if (Halted())
+            return 0;
+        if (set.FCharSymbol == 0 && set.FStringSymbol == 0 && set.FString2Symbol == 0)
+            return 0;
+        if (inComment_ || inLineComment_ || blockId_ == kHereDocId)
+            return 0;
+        if (blockId_ > 0 && !set.FBlocks[static_cast<std::size_t>(blockId_ - 1)]->HighlightBlocks)
+            return 0;
+        ClearStringMarks();
+        TStyleProperties& props = style_.Properties;
+        for (int kind = 0; kind < 3; ++kind) {
+            const char16_t q = Quote(kind);
+            if (q == 0)
+                continue;
+            const bool scriptString = props.ScriptStringId >= 0;
+            if (!StringOpen() && !scriptString)
+                index_ = static_cast<std::int8_t>(kind);
+            if (StringOpen() || scriptString) {
+                const int openKind = StringOpen() ? bracketId_ : props.ScriptStringId;
+                if (kind != openKind)
+                    continue;
+                // Searched from a cursor of its own: escaped quotes of another kind must not
+                // carry the scan past this kind's closing quote.
+                const int found = FindQuote(q, pos_);
+                if (found > 0) {
+                    pos_ = found + 1;
+                    if (StringOpen()) {
+                        CloseString();
+                        SetProp(kStringClosed, true);
+                    } else {
+                        props.ScriptStringId = -1;
+                        stringToLineEnd_ = false;
+                        SetProp(kVerbatimString, false);
+                    }
+                    return result(1);
+                }
+                if (inTag_ && c_.syntaxInStrings) {
+                    int code = Find(u"<?", pos_);
+                    if (code == 0)
+                        code = Find(u"<%", pos_);
+                    if (code > 0) {
+                        pos_ = code;
+                        return result(1);
+                    }
+                }
+                pos_ = len_ + 1;
+                return 2;
+            }
+            if (pos_ > len_ || At(pos_) != q)
+                continue;
+
+            if (c_.html && Hyperscript(q))
+                return result(1);
+            if (Escaped(pos_)) {
+                bracketId_ = -1;
+                SetProp(kVerbatimString, false);
+                stringToLineEnd_ = false;
+                return result(0);
+            }
+            SetProp(kVerbatimString,
+                    set.FVerbatimStringStart != 0 && pos_ > 1 && At(pos_ - 1) == set.FVerbatimStringStart);
+            ++pos_;
+            bracketId_ = static_cast<std::int8_t>(kind);
+            stringToLineEnd_ = set.FStringLine;
+            SetProp(kStringOpened, true);
+
+            // In an embedded script whose syntax runs on inside strings, a quote only marks
+            // the string: the section's own scan goes on inside it.
+            if (c_.html && c_.multiSyntax && inScript_ && props.ScriptType != scASP &&
+                props.ScriptType != scPHP && c_.syntaxInStrings) {
+                if (props.ScriptStringId < 0) {
+                    bracketId_ = -1;
+                    SetProp(kVerbatimString, false);
+                    props.ScriptStringId = static_cast<std::int8_t>(kind);
+                } else if (props.ScriptStringId == kind) {
+                    props.ScriptStringId = -1;
+                    SetProp(kStringOpened, false);
+                    SetProp(kStringClosed, true);
+                    bracketId_ = -1;
+                    stringToLineEnd_ = false;
+                }
+                return result(1);
+            }
+
+            const int found = FindQuote(q, pos_);
+            if (found > 0) {
+                pos_ = found + 1;
+                CloseString();
+                SetProp(kStringClosed, true);
+                SetProp(kStringOpened, false);
+                return result(1);
+            }
+            SetProp(kStringOpened, false);
+            if (props.ScriptStringId >= 0) {
+                const int close = Find(std::u16string(1, Quote(props.ScriptStringId)), pos_);
+                if (close > 0) {
+                    pos_ = close + 1;
+                    CloseString();
+                    props.ScriptStringId = -1;
+                    return result(0);
+                }
+            }
+            if (inTag_ && c_.syntaxInStrings)
+                return result(1);
+            pos_ = len_ + 1;
+            return 2;
+        }
+        return result(0);
+    }
+
+    // A hyperscript attribute value (_="..." or hs="...") opens, or its quote closes it.
+    bool Hyperscript(char16_t q)
+    {
+        TStyleProperties& props = style_.Properties;
+        if (props.ScriptType == scHtml) {
+            if (pos_ < 3 || At(pos_ - 1) != u'=')
+                return false;
+            const bool underscore = At(pos_ - 2) == u'_';
+            const bool hs = pos_ >= 5 && At(pos_ - 2) == u's' && At(pos_ - 3) == u'h' &&
+                            (At(pos_ - 4) == u' ' || At(pos_ - 4) == u'-');
+            if (!underscore && !hs)
+                return false;
+            props.SetValue(kInHyperscript, true);
+            props.ScriptType = scHyperscript;
+            props.HyperscriptEnd = q;
+            props.SetValue(kInScript, true);
+            inScript_ = true;
+            ++pos_;
+            return true;
+        }
+        if (props.ScriptType == scHyperscript && q == props.HyperscriptEnd) {
+            props.SetValue(kInHyperscript, false);
+            props.ScriptType = scHtml;
+            props.HyperscriptEnd = 0;
+            props.SetValue(kInScript, false);
+            inScript_ = false;
+            ++pos_;
+            return true;
+        }
+        return false;
+    }
+
+    // Steps over a run of word chars and blanks; always advances when nothing else did.
+    void WordStep()
+    {
+        // A block's end inside a word stops the run once the block scanner exists.
+        const int w = pos_;
+        while (pos_ <= len_ && IsWordChar(At(pos_))) {
+            ClearStringMarks();
+            ++pos_;
+        }
+        if (pos_ == w)
+            ++pos_;
+    }
+
+    void WriteBack()
+    {
+        TStyleProperties& p = style_.Properties;
+        p.SetValue(kInComment, inComment_);
+        if (!c_.fullRow || c_.nextWrapped) {
+            p.SetValue(kInLineComment, inLineComment_);
+            style_.Block.IsLine = blockIsLine_;
+            p.SetValue(kStringToLineEnd, stringToLineEnd_);
+        } else {
+            p.SetValue(kInLineComment, false);
+            style_.Block.IsLine = false;
+            p.SetValue(kStringToLineEnd, false);
+            if (stringToLineEnd_)
+                bracketId_ = -1;
+        }
+        p.SetValue(kInScript, inScript_);
+        p.CommentStyle = commentStyle_;
+        p.SetValue(kDocComment, docComment_);
+        p.BracketId = bracketId_;
+        style_.Block.Force = blockForce_;
+        style_.Block.Id = static_cast<std::int8_t>(blockId_);
+        style_.Block.HereDocString = hereDoc_;
+        p.Brace1Level = brace1_;
+        p.Brace2Level = brace2_;
+        p.Brace3Level = brace3_;
+        if (blockId_ > 0) {
+            const TBlock& b = *c_.set->FBlocks[static_cast<std::size_t>(blockId_ - 1)];
+            style_.Block.HighlightKeywords = b.HighlightKeywords;
+            style_.Block.HighlightSymbols = b.HighlightSymbols;
+            style_.Block.HighlightBlocks = b.HighlightBlocks;
+            style_.Block.HighlightNumbers = b.HighlightNumbers;
+            style_.Block.HighlightStrings = b.HighlightStrings;
+            style_.Block.HighlightChars = b.HighlightChars;
+            if (c_.fullRow && b.LineBlock && !c_.nextWrapped) {
+                style_.Block.Id = -1;
+                style_.Block.IsLine = false;
+            }
+        }
+        p.SetValue(kInTag, inTag_);
+        p.Index = index_;
+        if (inTag_)
+            p.TagNr = tagNr_;
+    }
+
+    const Context& c_;
+    std::u16string_view s_;
+    TStyle& style_;
+    int pos_ = 1;
+    int len_ = 0;
+    bool inComment_, inLineComment_, stringToLineEnd_, inTag_, inScript_, docComment_;
+    std::int8_t bracketId_, commentStyle_, index_, tagNr_;
+    std::int32_t brace1_, brace2_, brace3_;
+    int blockId_;
+    bool blockForce_, blockIsLine_;
+    std::u16string hereDoc_;
+};
+
+} // namespace
+
+bool TQXCustomMemo::GetUpLineStyle(int LineNo, int Start, int Stop, TStyle& Style, bool bCheckFolding)
+{
+    return GetUpLineStyleFromThread(LineNo, Start, Stop, Style, bCheckFolding, false, false, false);
+}
+
+bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TStyle& Style, bool, bool,
+                                             bool bThread, bool bThreadInSync)
+{
+    const bool threadScan = bThread || bThreadInSync;
+    if (FClosing || LineNo < 0 || !FBmpOut || FSuspendPainting || FHexView)
+        return false;
+    if (threadScan && FHaltBkThread)
+        return false;
+    const TQXCustomMemoStyles* set = threadScan ? FStylesThread : FStyles;
+    // Without a syntax there is no state to keep. Links and spelling of such rows are for
+    // their own checks, which this control does not run yet.
+    if (!set || set->FSyntaxName.empty())
+        return false;
+
+    std::u16string text;
+    bool nextWrapped = false;
+    {
+        std::unique_lock<std::recursive_mutex> guard;
+        if (bThread)
+            guard = FLines->Guard();
+        if (LineNo >= FLines->Count())
+            return false;
+        text = bThread ? FLines->GetLineStringFromThread(LineNo) : FLines->GetLineString(LineNo);
+        nextWrapped =
+            (FWordWrap || FForceWrap) && LineNo + 1 < FLines->Count() && FLines->GetWrapped(LineNo + 1);
+    }
+
+    Style.Properties.SetValue(kStringOpened, false);
+    Style.Properties.SetValue(kStringClosed, false);
+    // The script-ended marks speak of the row scanned last only.
+    Style.SetValue(1, false);
+    Style.SetValue(2, false);
+    FTwoWords = false;
+    if (!Style.Properties.GetValue(kInComment))
+        Style.Properties.NestedCommentIndex = 0;
+    // Switching to an embedded language's set happens here once the switching exists.
+
+    int len = static_cast<int>(text.size());
+    bool fullRow = true;
+    if (Start != 0 || (Stop != -1 && Stop < len)) {
+        if (Stop == 0)
+            return false;
+        if (Stop < 0 || Stop >= len)
+            Stop = len;
+        text.resize(static_cast<std::size_t>(Stop));
+        len = Stop;
+        fullRow = false;
+    }
+
+    FTwoWords = false;
+    TAttribute* attribute =
+        bThread ? FLines->GetLineAttributeFromThread(LineNo) : FLines->GetLineAttribute(LineNo);
+    if (fullRow && threadScan) {
+        attribute->SetTodoItem(false);
+        attribute->TodoId = 0;
+    }
+    if (fullRow) {
+        if (attribute->TempNodeLevel < 1) {
+            attribute->SetTempNodeHead(false);
+            attribute->SetTempNodeBegin(false);
+            attribute->SetTempNodeEnd(false);
+            attribute->SetTempNodeEndBefore(false);
+            attribute->SetTempNodeClosed(false);
+            attribute->TempNodeLevel = -1;
+        }
+        if (attribute->TempRgn_Level < 1) {
+            attribute->SetTempRgn_Begin(false);
+            attribute->SetTempRgn_End(false);
+            attribute->SetTempRgn_Closed(false);
+            attribute->TempRgn_Level = -1;
+        }
+        attribute->Braces1.clear();
+        attribute->Braces2.clear();
+        attribute->Braces3.clear();
+    }
+    {
+        std::unique_lock<std::recursive_mutex> guard;
+        if (bThread)
+            guard = FLines->Guard();
+        if (LineNo < FLines->Count())
+            attribute->Indent = FLines->GetVisualIndent(LineNo, FTabSize, false, true);
+    }
+    Style.Properties.SetValue(kUrlSegment, false);
+
+    RowScan::Context context;
+    context.set = set;
+    context.attribute = attribute;
+    context.halt = threadScan ? &FHaltBkThread : nullptr;
+    context.lineNo = LineNo;
+    context.fullRow = fullRow;
+    context.threadScan = threadScan;
+    context.html = FHtml;
+    context.xml = FXML;
+    context.isDefault = FisDefault;
+    context.multiSyntax = FHtmlMultiSyntax;
+    context.syntaxInStrings = FAllowSyntaxInStrings;
+    context.wrapOn = FWordWrap || FForceWrap;
+    context.nextWrapped = nextWrapped;
+    context.recordBrace = [this, LineNo, attribute](char16_t c) { AddBraceToLine(c, LineNo, attribute); };
+    RowScan(context, text, Style).Run();
+    return false;
+}
+
+void TQXCustomMemo::AddBraceToLine(char16_t ch, int row, TAttribute* attribute)
+{
+    if (FClosing || row < 0)
+        return;
+    // The background thread records too: the row count is read under the buffer's lock.
+    const auto guard = FLines->Guard();
+    if (row >= FLines->Count())
+        return;
+    auto place = FLeftBraces.find(ch);
+    if (place == std::u16string::npos)
+        place = FRightBraces.find(ch);
+    if (place > 2)
+        return;
+    TAttribute& a = attribute ? *attribute : *FLines->GetLineAttribute(row);
+    (place == 0 ? a.Braces1 : place == 1 ? a.Braces2 : a.Braces3).push_back(ch);
+}

@@ -1,0 +1,631 @@
+#include "MemoEditFixture.h"
+
+#include "syntax/QXMemoStyles.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Flag bits of TStyleProperties as the scan leaves them.
+constexpr int kStringClosed = 0;
+constexpr int kStringOpened = 1;
+constexpr int kInComment = 2;
+constexpr int kInLineComment = 7;
+constexpr int kStringToLineEnd = 8;
+constexpr int kInScript = 10;
+constexpr int kDocComment = 15;
+constexpr int kInHyperscript = 16;
+
+// Reaches the halt flag, which only the thread control writes: thread scans are abandoned
+// while it is set, and a test control's thread is never started.
+struct ThreadAccess : FoldRecordingMemo {
+    static std::atomic<bool>& Halt(FoldRecordingMemo& memo)
+    {
+        MemoThreadState& state = memo;
+        return state.FHaltBkThread;
+    }
+};
+
+class RowScanTest : public EditTest {
+protected:
+    RowScanTest()
+    {
+        set.FSyntaxName = u"C";
+        set.FLineCommentA = u"//";
+        set.FCommentStartA = u"/*";
+        set.FCommentEndA = u"*/";
+        set.FStringSymbol = u'"';
+        set.FCharSymbol = u'\'';
+        set.FEscape = u"\\";
+        memo->Options().FStyles = &set;
+        memo->Options().FStylesThread = &set;
+    }
+
+    // Rows as they are: no caret or selection marks are read from them.
+    void SetRows(const std::vector<std::u16string>& rows)
+    {
+        TQXMemoStrings& lines = *memo->Lines();
+        memo->SetLetRefresh(false);
+        lines.Clear();
+        for (const auto& row : rows)
+            lines.Add(row);
+        memo->SetLetRefresh(true);
+    }
+
+    static TStyle Cleared()
+    {
+        TStyle s;
+        TQXCustomMemo::ClearStyle(s, true);
+        return s;
+    }
+
+    TStyle Full(int row, TStyle from)
+    {
+        memo->GetUpLineStyle(row, 0, -1, from, false);
+        return from;
+    }
+    // The state after the first `stop` chars of the row (-1: all of them, kept as a prefix
+    // scan keeps the line-scoped states).
+    TStyle Prefix(int row, int stop, TStyle from)
+    {
+        memo->GetUpLineStyle(row, 1, stop, from, false);
+        return from;
+    }
+    TStyle ThreadFull(int row, TStyle from)
+    {
+        ThreadAccess::Halt(*memo) = false;
+        memo->GetUpLineStyleFromThread(row, 0, -1, from, false, false, true, false);
+        ThreadAccess::Halt(*memo) = true;
+        return from;
+    }
+    // Each row scanned whole from the state the row above left.
+    TStyle FullRows(const std::vector<std::u16string>& rows)
+    {
+        SetRows(rows);
+        TStyle s = Cleared();
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+            s = Full(r, s);
+        return s;
+    }
+
+    static bool Flag(const TStyle& s, int bit) { return s.Properties.GetValue(bit); }
+
+    TQXCustomMemoStyles set;
+};
+
+} // namespace
+
+TEST_F(RowScanTest, EmptyRowKeepsTheSurvivingStatesAndEndsTheLineScopedOnes)
+{
+    SetRows({u""});
+    TStyle in = Cleared();
+    in.Properties.SetValue(kInComment, true);
+    in.Properties.CommentStyle = 1;
+    in.Properties.NestedCommentIndex = 2;
+    in.Properties.Brace1Level = 3;
+    in.Properties.Brace2Level = -1;
+    in.Properties.SetValue(kInLineComment, true);
+    const TStyle out = Full(0, in);
+    EXPECT_TRUE(Flag(out, kInComment));
+    EXPECT_EQ(1, out.Properties.CommentStyle);
+    EXPECT_EQ(2, out.Properties.NestedCommentIndex);
+    EXPECT_EQ(3, out.Properties.Brace1Level);
+    EXPECT_EQ(-1, out.Properties.Brace2Level);
+    EXPECT_FALSE(Flag(out, kInLineComment));
+}
+
+// A string that runs to the end of its line does not outlive an empty row either; a plain
+// open string does.
+TEST_F(RowScanTest, EmptyRowEndsAStringToLineEndButNotAPlainOpenString)
+{
+    SetRows({u""});
+    TStyle toLineEnd = Cleared();
+    toLineEnd.Properties.BracketId = 1;
+    toLineEnd.Properties.SetValue(kStringToLineEnd, true);
+    const TStyle a = Full(0, toLineEnd);
+    EXPECT_EQ(-1, a.Properties.BracketId);
+    EXPECT_FALSE(Flag(a, kStringToLineEnd));
+
+    TStyle open = Cleared();
+    open.Properties.BracketId = 1;
+    EXPECT_EQ(1, Full(0, open).Properties.BracketId);
+}
+
+TEST_F(RowScanTest, LineCommentHoldsOnAPrefixAndEndsWithTheRow)
+{
+    SetRows({u"x = 1; // done"});
+    EXPECT_FALSE(Flag(Prefix(0, 7, Cleared()), kInLineComment)) << "before the marker";
+    EXPECT_FALSE(Flag(Prefix(0, 8, Cleared()), kInLineComment)) << "half the marker";
+    EXPECT_TRUE(Flag(Prefix(0, 9, Cleared()), kInLineComment)) << "the marker scanned";
+    EXPECT_TRUE(Flag(Prefix(0, 12, Cleared()), kInLineComment));
+    EXPECT_FALSE(Flag(Full(0, Cleared()), kInLineComment)) << "the next row is no continuation";
+}
+
+TEST_F(RowScanTest, LineCommentMarkerEndingTheRowIsSeen)
+{
+    SetRows({u"a //", u"a /"});
+    EXPECT_TRUE(Flag(Prefix(0, -1, Cleared()), kInLineComment));
+    EXPECT_FALSE(Flag(Prefix(1, -1, Cleared()), kInLineComment));
+}
+
+TEST_F(RowScanTest, StopZeroScansNothing)
+{
+    SetRows({u"/* a"});
+    TStyle in = Cleared();
+    in.Properties.SetValue(kStringClosed, true);
+    const TStyle out = Prefix(0, 0, in);
+    EXPECT_FALSE(Flag(out, kInComment));
+    EXPECT_EQ(0, out.Properties.CommentStyle);
+}
+
+TEST_F(RowScanTest, OnlyLineCommentIfFirstChar)
+{
+    struct Case {
+        int onlyFirst;
+        std::u16string row;
+        bool comment;
+    };
+    const Case cases[] = {
+        {0, u"  # x", true},  {0, u"a # x", true}, {0, u"# x", true},         {1, u"  # x", true},
+        {1, u"a # x", false}, {1, u"# x", true},   {1, u"\t\u00B7# x", true}, {2, u"  # x", false},
+        {2, u"a # x", false}, {2, u"# x", true},
+    };
+    set.FLineCommentA = u"#";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.onlyFirst << " '" << Narrow(c.row) << "'");
+        set.FOnlyLineCommentIfFirstChar = c.onlyFirst;
+        SetRows({c.row});
+        EXPECT_EQ(c.comment, Flag(Prefix(0, -1, Cleared()), kInLineComment));
+    }
+}
+
+// The B list follows its own rule; a list of several markers tries each.
+TEST_F(RowScanTest, SecondLineCommentListHasItsOwnFirstCharRule)
+{
+    set.FLineCommentA = u"";
+    set.FLineCommentB = u"--|;";
+    set.FOnlyLineCommentIfFirstCharB = 2;
+    SetRows({u"; x", u"a ; x", u"-- x"});
+    EXPECT_TRUE(Flag(Prefix(0, -1, Cleared()), kInLineComment));
+    EXPECT_FALSE(Flag(Prefix(1, -1, Cleared()), kInLineComment));
+    EXPECT_TRUE(Flag(Prefix(2, -1, Cleared()), kInLineComment));
+}
+
+TEST_F(RowScanTest, BlockCommentSpansRows)
+{
+    SetRows({u"/* a", u"b */ c"});
+    const TStyle first = Full(0, Cleared());
+    EXPECT_TRUE(Flag(first, kInComment));
+    EXPECT_EQ(1, first.Properties.CommentStyle);
+    const TStyle second = Full(1, first);
+    EXPECT_FALSE(Flag(second, kInComment));
+    EXPECT_EQ(0, second.Properties.CommentStyle);
+    EXPECT_FALSE(Flag(second, kInLineComment));
+}
+
+// An end written with "-line" turns the rest of the row into a line comment: a quote after
+// it opens no string.
+TEST_F(RowScanTest, CommentEndWithLineSuffixLeavesALineComment)
+{
+    SetRows({u"/* a", u"b */ \"c"});
+    const TStyle first = Full(0, Cleared());
+    EXPECT_EQ(1, Prefix(1, -1, first).Properties.BracketId) << "without the suffix the quote opens";
+
+    set.FCommentEndA_Line = true;
+    const TStyle second = Prefix(1, -1, first);
+    EXPECT_FALSE(Flag(second, kInComment));
+    EXPECT_TRUE(Flag(second, kInLineComment));
+    EXPECT_EQ(-1, second.Properties.BracketId);
+    EXPECT_FALSE(Flag(Full(1, first), kInLineComment)) << "and it ends with the row";
+}
+
+TEST_F(RowScanTest, CommentClosedOnItsRowLetsTheScanGoOn)
+{
+    SetRows({u"/* a */ \"s"});
+    const TStyle s = Full(0, Cleared());
+    EXPECT_FALSE(Flag(s, kInComment));
+    EXPECT_EQ(1, s.Properties.BracketId);
+}
+
+TEST_F(RowScanTest, NestedCommentsCloseAtDepthZero)
+{
+    set.FAllowNestedComments = true;
+    SetRows({u"/* /* */", u"*/", u"x"});
+    const TStyle first = Full(0, Cleared());
+    EXPECT_TRUE(Flag(first, kInComment));
+    EXPECT_EQ(1, first.Properties.NestedCommentIndex);
+    const TStyle second = Full(1, first);
+    EXPECT_FALSE(Flag(second, kInComment));
+    EXPECT_EQ(0, second.Properties.CommentStyle);
+    EXPECT_EQ(0, Full(2, second).Properties.NestedCommentIndex);
+}
+
+TEST_F(RowScanTest, WithoutNestingTheFirstEndCloses)
+{
+    SetRows({u"/* /* */"});
+    EXPECT_FALSE(Flag(Full(0, Cleared()), kInComment));
+}
+
+// A state that entered an A comment with no depth recorded (the set switched nesting on
+// since) still closes at the comment's end.
+TEST_F(RowScanTest, NestedWalkClosesACommentEnteredWithoutDepth)
+{
+    set.FAllowNestedComments = true;
+    SetRows({u"a */ b"});
+    TStyle in = Cleared();
+    in.Properties.SetValue(kInComment, true);
+    in.Properties.CommentStyle = 1;
+    const TStyle out = Full(0, in);
+    EXPECT_FALSE(Flag(out, kInComment));
+    EXPECT_EQ(0, out.Properties.NestedCommentIndex);
+}
+
+TEST_F(RowScanTest, EscapesBeforeAQuote)
+{
+    struct Case {
+        std::u16string row;
+        int bracketId;
+    };
+    const Case cases[] = {
+        {u"s = \"a\\\"", 1},       // one escape: the quote is text
+        {u"s = \"a\\\\\"", -1},    // two: the quote closes
+        {u"s = \"a\\\\\\\"", 1},   // three
+        {u"s = \"a\\\\\\\\\"", -1} // four
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.row));
+        SetRows({c.row});
+        EXPECT_EQ(c.bracketId, Full(0, Cleared()).Properties.BracketId);
+    }
+}
+
+TEST_F(RowScanTest, OpenStringCarriesOverAndClosesAtItsUnescapedQuote)
+{
+    SetRows({u"s = \"a", u"b\\\" c\" + 'x' d"});
+    const TStyle first = Full(0, Cleared());
+    EXPECT_EQ(1, first.Properties.BracketId);
+    EXPECT_EQ(-1, Full(1, first).Properties.BracketId);
+}
+
+// Another kind's escaped quote inside the open string does not carry the search past the
+// open string's closing quote.
+TEST_F(RowScanTest, OtherKindsEscapedQuoteDoesNotHideTheClosingQuote)
+{
+    SetRows({u"x\" (1) \\'"});
+    TStyle in = Cleared();
+    in.Properties.BracketId = 1;
+    const TStyle out = Full(0, in);
+    EXPECT_EQ(u"()", Row(0).Braces1.str()) << "the brackets after the close are code";
+    EXPECT_EQ(0, out.Properties.BracketId) << "the last quote, unescaped outside strings, opens";
+}
+
+TEST_F(RowScanTest, VerbatimStringTakesNoEscapes)
+{
+    set.FVerbatimStringStart = u'@';
+    SetRows({u"s = @\"a\\\" + b"});
+    const TStyle s = Full(0, Cleared());
+    EXPECT_EQ(-1, s.Properties.BracketId);
+    EXPECT_FALSE(s.Properties.GetValue(13)) << "the verbatim mark ends with its string";
+}
+
+TEST_F(RowScanTest, EscapeOutsideStringsKeepsAQuoteFromOpening)
+{
+    SetRows({u"a \\\" b"});
+    EXPECT_EQ(1, Full(0, Cleared()).Properties.BracketId) << "escapes count only inside strings";
+    set.FAllowEscapeOutsideString = true;
+    EXPECT_EQ(-1, Full(0, Cleared()).Properties.BracketId);
+}
+
+TEST_F(RowScanTest, StringOnLineEndsWithTheRow)
+{
+    set.FStringLine = true;
+    SetRows({u"s = \"abc", u"d"});
+    const TStyle prefix = Prefix(0, -1, Cleared());
+    EXPECT_EQ(1, prefix.Properties.BracketId);
+    EXPECT_TRUE(Flag(prefix, kStringToLineEnd));
+    const TStyle full = Full(0, Cleared());
+    EXPECT_EQ(-1, full.Properties.BracketId);
+    EXPECT_FALSE(Flag(full, kStringToLineEnd));
+}
+
+TEST_F(RowScanTest, NumberRunHidesAMarkerInsideIt)
+{
+    set.FLineCommentA = u":";
+    SetRows({u"12:30", u"x = 12:30 y", u"x = 12 : 30"});
+    EXPECT_FALSE(Flag(Prefix(0, -1, Cleared()), kInLineComment));
+    EXPECT_FALSE(Flag(Prefix(1, -1, Cleared()), kInLineComment));
+    EXPECT_TRUE(Flag(Prefix(2, -1, Cleared()), kInLineComment));
+}
+
+// The thread's full-row scans keep the TODO list: a marker leading a comment's continuation
+// row counts, one after other text does not.
+TEST_F(RowScanTest, TodoOnCommentContinuationRowOnlyWhenFirst)
+{
+    SetRows({u"/* start", u"   TODO fix", u"x TODO", u"NOTE y */"});
+    TStyle s = Cleared();
+    for (int r = 0; r < 4; ++r)
+        s = ThreadFull(r, s);
+    EXPECT_FALSE(Row(0).TodoItem());
+    EXPECT_TRUE(Row(1).TodoItem());
+    EXPECT_GE(Row(1).TodoId, 100 + 1);
+    EXPECT_LE(Row(1).TodoId, 99998 + 1);
+    EXPECT_FALSE(Row(2).TodoItem());
+    EXPECT_TRUE(Row(3).TodoItem());
+    EXPECT_FALSE(Flag(s, kInComment));
+}
+
+TEST_F(RowScanTest, TodoMarksOnlyOnThreadScans)
+{
+    SetRows({u"/* a", u"TODO b"});
+    const TStyle first = Full(0, Cleared());
+    Full(1, first);
+    EXPECT_FALSE(Row(1).TodoItem()) << "the interface thread leaves the TODO list alone";
+    ThreadFull(1, first);
+    EXPECT_TRUE(Row(1).TodoItem());
+}
+
+TEST_F(RowScanTest, TodoInTheOpeningRowOfAComment)
+{
+    SetRows({u"x = 1; /* TODO later */", u"/* nothing */"});
+    ThreadFull(0, Cleared());
+    ThreadFull(1, Cleared());
+    EXPECT_TRUE(Row(0).TodoItem());
+    EXPECT_FALSE(Row(1).TodoItem());
+}
+
+// A thread rescan starts the row's TODO mark over; a kept id stays the row's.
+TEST_F(RowScanTest, ThreadRescanClearsAStaleTodo)
+{
+    SetRows({u"x // TODO", u"x // done"});
+    ThreadFull(0, Cleared());
+    const int id = Row(0).TodoId;
+    EXPECT_TRUE(Row(0).TodoItem());
+    ThreadFull(0, Cleared());
+    EXPECT_TRUE(Row(0).TodoItem());
+    EXPECT_NE(0, Row(0).TodoId);
+    Row(1).SetTodoItem(true);
+    Row(1).TodoId = id;
+    ThreadFull(1, Cleared());
+    EXPECT_FALSE(Row(1).TodoItem());
+    EXPECT_EQ(0, Row(1).TodoId);
+}
+
+TEST_F(RowScanTest, BracketsRecordedOutsideCommentsAndStrings)
+{
+    SetRows({u"f(a[1]) { g(\"(\", '[') /* { */", u"}"});
+    const TStyle s = Full(0, Cleared());
+    EXPECT_EQ(u"()()", Row(0).Braces1.str());
+    EXPECT_EQ(u"{", Row(0).Braces2.str());
+    EXPECT_EQ(u"[]", Row(0).Braces3.str());
+    EXPECT_EQ(0, s.Properties.Brace1Level);
+    EXPECT_EQ(1, s.Properties.Brace2Level);
+    EXPECT_EQ(0, s.Properties.Brace3Level);
+    const TStyle next = Full(1, s);
+    EXPECT_EQ(0, next.Properties.Brace2Level);
+    EXPECT_EQ(u"}", Row(1).Braces2.str());
+}
+
+TEST_F(RowScanTest, FullRescanStartsTheBracketListsOver)
+{
+    SetRows({u"(a)"});
+    Full(0, Cleared());
+    Full(0, Cleared());
+    EXPECT_EQ(u"()", Row(0).Braces1.str());
+    Prefix(0, 2, Cleared());
+    EXPECT_EQ(u"()", Row(0).Braces1.str()) << "a prefix scan records nothing";
+}
+
+TEST_F(RowScanTest, FullScanRecordsIndentAndResetsTemporaryFoldMarks)
+{
+    SetRows({u"\t  x", u"y"});
+    Row(0).TempNodeLevel = 0;
+    Row(0).SetTempNodeHead(true);
+    Row(0).SetTempNodeEndBefore(true);
+    Row(0).TempRgn_Level = 2;
+    Row(0).SetTempRgn_Begin(true);
+    Full(0, Cleared());
+    EXPECT_EQ(6, Row(0).Indent);
+    EXPECT_FALSE(Row(0).TempNodeHead());
+    EXPECT_FALSE(Row(0).TempNodeEndBefore());
+    EXPECT_EQ(-1, Row(0).TempNodeLevel);
+    EXPECT_TRUE(Row(0).TempRgn_Begin()) << "a region still open keeps its marks";
+    EXPECT_EQ(2, Row(0).TempRgn_Level);
+}
+
+TEST_F(RowScanTest, PrefixScansReportAStringClosedAtTheLastChar)
+{
+    SetRows({u"a = \"x\" + b"});
+    const TStyle closed = Prefix(0, 7, Cleared());
+    EXPECT_TRUE(Flag(closed, kStringClosed));
+    EXPECT_EQ(-1, closed.Properties.BracketId);
+    const TStyle after = Prefix(0, 9, Cleared());
+    EXPECT_FALSE(Flag(after, kStringClosed));
+    EXPECT_FALSE(Flag(after, kStringOpened));
+    const TStyle open = Prefix(0, 5, Cleared());
+    EXPECT_EQ(1, open.Properties.BracketId);
+    EXPECT_EQ(1, Prefix(0, 6, Cleared()).Properties.BracketId);
+}
+
+TEST_F(RowScanTest, WithoutASyntaxNothingChanges)
+{
+    SetRows({u"/* a"});
+    memo->Options().FStyles = nullptr;
+    TStyle in = Cleared();
+    in.Properties.SetValue(kStringOpened, true);
+    EXPECT_EQ(in, Full(0, in));
+    memo->Options().FStyles = &set;
+    set.FSyntaxName.clear();
+    EXPECT_EQ(in, Full(0, in));
+}
+
+TEST_F(RowScanTest, HaltedThreadScanWritesNothingBack)
+{
+    SetRows({u"/* a"});
+    TStyle s = Cleared();
+    ThreadAccess::Halt(*memo) = true;
+    memo->GetUpLineStyleFromThread(0, 0, -1, s, false, false, true, false);
+    EXPECT_EQ(Cleared(), s);
+}
+
+TEST_F(RowScanTest, ThreadScanUsesTheThreadsSet)
+{
+    TQXCustomMemoStyles other;
+    other.FSyntaxName = u"Other";
+    other.FCommentStartA = u"{";
+    other.FCommentEndA = u"}";
+    memo->Options().FStylesThread = &other;
+    SetRows({u"{ a"});
+    EXPECT_TRUE(Flag(ThreadFull(0, Cleared()), kInComment));
+    EXPECT_FALSE(Flag(Full(0, Cleared()), kInComment));
+}
+
+TEST_F(RowScanTest, RowPastTheBufferChangesNothing)
+{
+    SetRows({u"a"});
+    TStyle in = Cleared();
+    in.Properties.SetValue(kInLineComment, true);
+    EXPECT_EQ(in, Full(5, in));
+}
+
+// Under word wrap a line comment or a string to the line's end runs on into the row that
+// continues the line; without the continuation both end with the row.
+TEST_F(RowScanTest, LineScopedStatesRunOnIntoAWrapContinuation)
+{
+    set.FStringLine = true;
+    memo->SetWordWrap(true);
+    SetRows({u"x // a", u"b", u"s = \"c", u"d"});
+    Row(1).SetWrapped(true);
+    Row(3).SetWrapped(true);
+    EXPECT_TRUE(Flag(Full(0, Cleared()), kInLineComment));
+    const TStyle string = Full(2, Cleared());
+    EXPECT_EQ(1, string.Properties.BracketId);
+    EXPECT_TRUE(Flag(string, kStringToLineEnd));
+
+    Row(1).SetWrapped(false);
+    EXPECT_FALSE(Flag(Full(0, Cleared()), kInLineComment));
+}
+
+TEST_F(RowScanTest, DocumentationCommentNeedsTheSetsDocGroupAndABlankAfterIt)
+{
+    set.FCommentDocA = u"/**";
+    auto group = std::make_unique<TKeyWord>();
+    group->Name = u"?doc";
+    struct Case {
+        std::u16string row;
+        bool doc;
+    };
+    const Case cases[] = {{u"/** x", true}, {u"/**x", false}, {u"/**", true}, {u"/* x", false}};
+    for (const bool withGroup : {false, true}) {
+        if (withGroup)
+            set.FKeyWords.push_back(std::move(group));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << withGroup << " '" << Narrow(c.row) << "'");
+            SetRows({c.row});
+            const TStyle s = Full(0, Cleared());
+            EXPECT_TRUE(Flag(s, kInComment));
+            EXPECT_EQ(withGroup && c.doc, Flag(s, kDocComment));
+        }
+    }
+}
+
+// A B comment left open on its row walks the rest word by word: nothing in it opens a
+// string or counts as a bracket.
+TEST_F(RowScanTest, OpenBCommentWalksTheRestOfTheRow)
+{
+    set.FCommentStartB = u"(*";
+    set.FCommentEndB = u"*)";
+    SetRows({u"(* a ( \"b", u"c *) (\"d\")"});
+    const TStyle first = Full(0, Cleared());
+    EXPECT_TRUE(Flag(first, kInComment));
+    EXPECT_EQ(2, first.Properties.CommentStyle);
+    EXPECT_EQ(-1, first.Properties.BracketId);
+    EXPECT_EQ(0, first.Properties.Brace1Level);
+    EXPECT_TRUE(Row(0).Braces1.empty());
+    const TStyle second = Full(1, first);
+    EXPECT_FALSE(Flag(second, kInComment));
+    EXPECT_EQ(u"()", Row(1).Braces1.str());
+}
+
+// A set without comments, strings, blocks or folds scans nothing, yet the row's end still
+// ends the line-scoped states.
+TEST_F(RowScanTest, SetWithNothingToScanStillWritesBack)
+{
+    TQXCustomMemoStyles plain;
+    plain.FSyntaxName = u"Plain";
+    memo->Options().FStyles = &plain;
+    SetRows({u"a // \"b"});
+    TStyle in = Cleared();
+    in.Properties.SetValue(kInLineComment, true);
+    in.Properties.SetValue(kInComment, true);
+    const TStyle out = Full(0, in);
+    EXPECT_FALSE(Flag(out, kInLineComment));
+    EXPECT_TRUE(Flag(out, kInComment));
+    EXPECT_EQ(-1, out.Properties.BracketId);
+}
+
+TEST_F(RowScanTest, BlockNumberBeyondTheSetsBlocksIsDropped)
+{
+    SetRows({u"a"});
+    TStyle in = Cleared();
+    in.Block.Id = 3;
+    EXPECT_EQ(-1, Full(0, in).Block.Id);
+}
+
+// In an HTML document a line comment counts only inside a script section, and there it ends
+// where the section does.
+TEST_F(RowScanTest, HtmlLineCommentsBelongToScriptSections)
+{
+    memo->Options().FHtml = true;
+    set.ScriptType = scJS;
+    SetRows({u"a // b", u"a // b </SCRIPT> c"});
+    EXPECT_FALSE(Flag(Prefix(0, -1, Cleared()), kInLineComment)) << "outside a script";
+    TStyle script = Cleared();
+    script.Properties.SetValue(kInScript, true);
+    EXPECT_TRUE(Flag(Prefix(0, -1, script), kInLineComment));
+    EXPECT_FALSE(Flag(Prefix(1, -1, script), kInLineComment)) << "the closing tag ends it";
+    memo->Options().FisDefault = true;
+    EXPECT_TRUE(Flag(Prefix(0, -1, Cleared()), kInLineComment)) << "the default syntax";
+}
+
+TEST_F(RowScanTest, HyperscriptValueOpensAndClosesAScript)
+{
+    memo->Options().FHtml = true;
+    SetRows({u"div _=\"on click\" x"});
+    TStyle html = Cleared();
+    html.Properties.ScriptType = scHtml;
+    const TStyle inside = Prefix(0, 10, html);
+    EXPECT_TRUE(inside.Properties.GetValue(kInHyperscript));
+    EXPECT_EQ(scHyperscript, inside.Properties.ScriptType);
+    EXPECT_EQ(u'"', inside.Properties.HyperscriptEnd);
+    EXPECT_TRUE(Flag(inside, kInScript));
+    const TStyle after = Full(0, html);
+    EXPECT_FALSE(after.Properties.GetValue(kInHyperscript));
+    EXPECT_EQ(scHtml, after.Properties.ScriptType);
+    EXPECT_FALSE(Flag(after, kInScript));
+    EXPECT_EQ(-1, after.Properties.BracketId);
+}
+
+// Inside an embedded script whose syntax runs on in strings, a quote opens a script string
+// and the scan reports the opening at that char.
+TEST_F(RowScanTest, ScriptStringReportsItsOpeningOnAPrefix)
+{
+    memo->Options().FHtml = true;
+    memo->Options().FHtmlMultiSyntax = true;
+    memo->Options().FAllowSyntaxInStrings = true;
+    SetRows({u"a = \"b\" c"});
+    TStyle script = Cleared();
+    script.Properties.SetValue(kInScript, true);
+    script.Properties.ScriptType = scJS;
+    const TStyle opened = Prefix(0, 5, script);
+    EXPECT_TRUE(Flag(opened, kStringOpened));
+    EXPECT_EQ(1, opened.Properties.ScriptStringId);
+    EXPECT_EQ(-1, opened.Properties.BracketId);
+    const TStyle closed = Prefix(0, 7, script);
+    EXPECT_EQ(-1, closed.Properties.ScriptStringId);
+}
