@@ -146,14 +146,6 @@ void TQXCustomMemo::CheckForNodes(int)
     // Folding is not built yet: there is no fold data to refresh.
 }
 
-TStyle TQXCustomMemo::GetUpStyle(int, bool bFolding)
-{
-    // No style set can be loaded yet: the state before any row is the cleared one.
-    TStyle result;
-    if (!FClosing)
-        ClearStyle(result, bFolding);
-    return result;
-}
 
 // --- platform operations ------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // The lexer state at the end of each row: clearing and copying a state, and the cache of
 // states stored on the rows, which every edit marks invalid from its first row on.
 #include "editor/QXMemo.h"
+#include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@ namespace {
 constexpr int kCachedBit = 0;
 // Property bits a clear leaves: the saved tag flag and the hyperscript flag outlive a restart.
 constexpr std::uint32_t kPropertyBitsKept = (1u << 14) | (1u << 16);
+// Rows walked up without a valid state after which a blank row may start a rescan.
+constexpr int kRestartAfterRows = 100;
 
 } // namespace
 
@@ -88,4 +91,52 @@ void TQXCustomMemo::ClearLineStyles()
 {
     if (!FClosing)
         ClearLineStylesFrom(0);
+}
+
+TStyle TQXCustomMemo::GetUpStyle(int stopat, bool bFolding)
+{
+    TStyle result;
+    if (FClosing)
+        return result;
+    ClearStyle(result, bFolding);
+    if (FLines->Count() == 0 || !FStyles || FStyles->FSyntaxName.empty())
+        return result;
+    // Walk up to the nearest valid state. Past a hundred rows without one, a blank row is a
+    // place to start again too, so that the walk stays short in ordinary text.
+    int k = stopat;
+    int counter = 0;
+    bool restart = false;
+    int first = 0;
+    bool cached = false;
+    while (k >= 0) {
+        result = GetLineStyle(k, cached);
+        if (cached) {
+            first = k + 1;
+            break;
+        }
+        --k;
+        ++counter;
+        if ((k == 0 || counter > kRestartAfterRows) && k >= 0 && FLines->IsLineBlank(k)) {
+            first = k;
+            restart = true;
+            break;
+        }
+    }
+    if (k >= stopat)
+        return result; // the row's own valid state, or the state before the first row
+    if (restart)
+        bFolding = false;
+    // A restart below the first row begins from a state stored before the rows changed: the
+    // states it computes may be wrong, and stored as valid they would stay wrong until a full
+    // rescan. They serve this call only; a scan from a valid state or from the first row
+    // stores what it finds.
+    const bool trusted = !restart || first == 0;
+    for (int r = first; r <= stopat && r < FLines->Count(); ++r) {
+        if (r == 0)
+            ClearStyle(result, bFolding);
+        GetUpLineStyle(r, 0, -1, result, bFolding);
+        if (trusted && (FUpdate || !FLines->LineStyleCached(r)))
+            SetLineStyle(r, result);
+    }
+    return result;
 }

@@ -1,6 +1,11 @@
 #include "MemoEditFixture.h"
 
+#include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoStrings.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -110,4 +115,141 @@ TEST_F(LineStyleTest, StoredRowStatesAreReadWithTheirValidMark)
     EXPECT_EQ(3, got.NodeSection) << "marking invalid keeps the state";
     memo->GetLineStyle(0, cached);
     EXPECT_FALSE(cached) << "a row that never held a state";
+}
+
+namespace {
+
+// A control whose row scan is a stand-in counter: each scanned row adds one to Brace1Level,
+// so a state tells how many rows were scanned since the last clear, and the scans are listed.
+class CountingScanMemo : public TQXMemo {
+public:
+    using TQXMemo::TQXMemo;
+    bool GetUpLineStyle(int LineNo, int, int, TStyle& Style, bool bCheckFolding) override
+    {
+        scanned.push_back(LineNo);
+        folding.push_back(bCheckFolding);
+        Style.Properties.Brace1Level += 1;
+        return false;
+    }
+    std::vector<int> scanned;
+    std::vector<bool> folding;
+};
+
+class UpStyleTest : public ::testing::Test {
+protected:
+    UpStyleTest() : memo(host)
+    {
+        memo.FontChanged();
+        styles.FSyntaxName = u"c";
+        memo.Options().FStyles = &styles;
+    }
+    // rows rows, blank where listed, none of them holding a valid state.
+    void Rows(int rows, std::initializer_list<int> blank)
+    {
+        std::u16string text;
+        for (int i = 0; i < rows; ++i) {
+            if (i > 0)
+                text += u"\r\n";
+            if (std::find(blank.begin(), blank.end(), i) == blank.end())
+                text += u"x = " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26));
+        }
+        memo.Lines()->SetTextStr(text);
+        ASSERT_EQ(rows, memo.Lines()->Count());
+    }
+    std::vector<int> Range(int from, int to)
+    {
+        std::vector<int> v;
+        for (int i = from; i <= to; ++i)
+            v.push_back(i);
+        return v;
+    }
+    zelvo::HeadlessControlHost host;
+    TQXCustomMemoStyles styles;
+    CountingScanMemo memo;
+};
+
+} // namespace
+
+TEST_F(UpStyleTest, AboveTheFirstRowAndOnAValidRowNothingIsScanned)
+{
+    Rows(20, {});
+    EXPECT_EQ(-1, memo.GetUpStyle(-1, true).NodeSection);
+    EXPECT_TRUE(memo.scanned.empty());
+
+    TStyle stored;
+    stored.Properties.Brace1Level = 42;
+    memo.SetLineStyle(7, stored);
+    EXPECT_EQ(42, memo.GetUpStyle(7, true).Properties.Brace1Level);
+    EXPECT_TRUE(memo.scanned.empty()) << "the row's own valid state";
+    EXPECT_EQ(45, memo.GetUpStyle(10, true).Properties.Brace1Level) << "scanned on from the valid row";
+    EXPECT_EQ(Range(8, 10), memo.scanned);
+}
+
+TEST_F(UpStyleTest, WithNothingValidTheWalkReachesTheFirstRowAndStoresEveryState)
+{
+    Rows(300, {});
+    EXPECT_EQ(300, memo.GetUpStyle(299, true).Properties.Brace1Level);
+    EXPECT_EQ(Range(0, 299), memo.scanned);
+    for (int r : {0, 150, 299}) {
+        bool cached = false;
+        EXPECT_EQ(r + 1, memo.GetLineStyle(r, cached).Properties.Brace1Level);
+        EXPECT_TRUE(cached) << r;
+    }
+    memo.ClearLineStylesFrom(0);
+    memo.scanned.clear();
+    memo.GetUpStyle(299, true);
+    EXPECT_EQ(Range(0, 299), memo.scanned) << "after the cache was dropped";
+}
+
+// Past a hundred rows without a valid state the first blank row going up starts the rescan,
+// without fold tracking, from the state stored below it before the rows changed. Such states
+// may be wrong, so the rescan stores none of them as valid.
+TEST_F(UpStyleTest, ARestartAtABlankRowStoresNothingAsValid)
+{
+    Rows(300, {10, 150});
+    memo.GetUpStyle(299, true); // fills the cache with states
+    memo.ClearLineStylesFrom(0);
+    memo.scanned.clear();
+    memo.folding.clear();
+    memo.GetUpStyle(299, true);
+    EXPECT_EQ(Range(150, 299), memo.scanned) << "the blank row at 150, not the one at 10";
+    EXPECT_EQ(std::vector<bool>(150, false), memo.folding);
+    bool cached = true;
+    memo.GetLineStyle(299, cached);
+    EXPECT_FALSE(cached) << "not stored as valid from a stale start";
+    memo.GetLineStyle(200, cached);
+    EXPECT_FALSE(cached);
+}
+
+TEST_F(UpStyleTest, ABlankFirstRowStartsFromAClearedStateAndStores)
+{
+    Rows(50, {0});
+    TStyle stale;
+    stale.Properties.Brace1Level = 77;
+    memo.SetLineStyle(0, stale);
+    memo.ClearLineStylesFrom(1); // row 0 stays valid
+    EXPECT_EQ(50, memo.GetUpStyle(49, true).Properties.Brace1Level);
+    EXPECT_EQ(Range(0, 49), memo.scanned) << "the walk stops at the blank first row";
+    bool cached = false;
+    EXPECT_EQ(77, memo.GetLineStyle(0, cached).Properties.Brace1Level) << "a valid row is not rewritten";
+    EXPECT_EQ(50, memo.GetLineStyle(49, cached).Properties.Brace1Level);
+    EXPECT_TRUE(cached);
+
+    // While FUpdate is set every scanned row is stored, valid or not.
+    memo.ClearLineStylesFrom(1);
+    memo.SetUpdate(true);
+    memo.GetUpStyle(49, true);
+    memo.SetUpdate(false);
+    EXPECT_EQ(1, memo.GetLineStyle(0, cached).Properties.Brace1Level);
+    EXPECT_TRUE(cached);
+}
+
+TEST_F(UpStyleTest, WithoutAStyleSetTheStateIsTheClearedOne)
+{
+    Rows(5, {});
+    styles.FSyntaxName.clear();
+    EXPECT_EQ(0, memo.GetUpStyle(4, true).Properties.Brace1Level);
+    memo.Options().FStyles = nullptr;
+    EXPECT_EQ(-1, memo.GetUpStyle(4, true).Properties.BracketId);
+    EXPECT_TRUE(memo.scanned.empty());
 }
