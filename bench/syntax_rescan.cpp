@@ -1,0 +1,116 @@
+// A full rescan of a C header's row states: every row scanned from the state of the row
+// above and its state stored, as the background rescan does after a change at the top. The floor is a
+// plain pass over the same rows that only counts the quote and comment characters, the least
+// any scan must look at. A 24 MB header of the kind generated register maps are (macro rows
+// under comment blocks) is generated, unless ZELVO_BENCH_HEADER names a real one.
+#include "editor/QXMemo.h"
+#include "platform/HeadlessControlHost.h"
+#include "syntax/QXMemoStyles.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kHeaderBytes = 24'000'000;
+
+std::string HeaderPath()
+{
+    if (const char* given = std::getenv("ZELVO_BENCH_HEADER"))
+        return given;
+    static const std::string path = [] {
+        const auto p = std::filesystem::temp_directory_path() / "zelvo-bench-header.h";
+        std::string text = "/*\n * Register masks, generated.\n */\n#ifndef REGS_H\n#define REGS_H\n";
+        for (int block = 0; text.size() < kHeaderBytes; ++block) {
+            text += "\n/* block " + std::to_string(block) + " \"registers\" */\n";
+            for (int r = 0; r < 40; ++r)
+                text += "#define REG" + std::to_string(block) + "_FIELD" + std::to_string(r) + "__SHIFT 0x" +
+                        std::to_string(r % 10) + " // 'bit' " + std::to_string(r) + "\n";
+        }
+        text += "#endif\n";
+        std::ofstream(p, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+        return p.string();
+    }();
+    return path;
+}
+
+struct Header {
+    zelvo::HeadlessControlHost host;
+    TQXCustomMemoStyles set;
+    std::unique_ptr<TQXMemo> memo;
+    Header()
+    {
+        memo = std::make_unique<TQXMemo>(host);
+        memo->FontChanged();
+        set.FSyntaxName = u"C";
+        set.FLineCommentA = u"//";
+        set.FCommentStartA = u"/*";
+        set.FCommentEndA = u"*/";
+        set.FStringSymbol = u'"';
+        set.FCharSymbol = u'\'';
+        set.FEscape = u"\\";
+        memo->Options().FStyles = &set;
+        memo->Lines()->FCodePage = 1252;
+        memo->Lines()->LoadFromFile(HeaderPath(), true, nullptr);
+    }
+};
+
+Header& Doc()
+{
+    static Header doc;
+    return doc;
+}
+
+void SyntaxRescan24MB_ours(benchmark::State& state)
+{
+    TQXMemo& memo = *Doc().memo;
+    const int rows = memo.Lines()->Count();
+    for (auto _ : state) {
+        memo.ClearLineStylesFrom(0);
+        // Row by row from the cleared state, each state stored on its row.
+        TStyle style;
+        TQXCustomMemo::ClearStyle(style, true);
+        for (int r = 0; r < rows; ++r) {
+            memo.GetUpLineStyle(r, 0, -1, style, true);
+            memo.SetLineStyle(r, style);
+        }
+    }
+    bool cached = false;
+    memo.GetLineStyle(rows - 1, cached);
+    if (!cached)
+        state.SkipWithError("the last row's state was not stored");
+    state.counters["rows"] = rows;
+    state.counters["rows_per_second"] =
+        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void SyntaxRescan24MB_floor(benchmark::State& state)
+{
+    const TQXMemoStrings& lines = *Doc().memo->Lines();
+    const int rows = lines.Count();
+    for (auto _ : state) {
+        std::size_t marks = 0;
+        for (int i = 0; i < rows; ++i)
+            for (const char16_t c : lines.View(i))
+                marks += c == u'"' || c == u'\'' || c == u'/' || c == u'*';
+        benchmark::DoNotOptimize(marks);
+    }
+    state.counters["rows"] = rows;
+    state.counters["rows_per_second"] =
+        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+} // namespace
+
+BENCHMARK(SyntaxRescan24MB_ours)->Name("SyntaxRescan24MB/ours")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SyntaxRescan24MB_floor)
+    ->Name("SyntaxRescan24MB/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
