@@ -618,7 +618,10 @@ private:
                 SetProp(kStringOpened, false);
                 return result(1);
             }
-            SetProp(kStringOpened, false);
+            // The mark says the last character scanned opened a string: it stays when the
+            // quote ends the scanned text (a prefix up to a caret just after it).
+            if (pos_ <= len_)
+                SetProp(kStringOpened, false);
             if (props.ScriptStringId >= 0) {
                 const int close = Find(std::u16string(1, Quote(props.ScriptStringId)), pos_);
                 if (close > 0) {

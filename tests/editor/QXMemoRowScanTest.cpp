@@ -438,18 +438,23 @@ TEST_F(RowScanTest, FullScanRecordsIndentAndResetsTemporaryFoldMarks)
     EXPECT_EQ(2, Row(0).TempRgn_Level);
 }
 
-TEST_F(RowScanTest, PrefixScansReportAStringClosedAtTheLastChar)
+TEST_F(RowScanTest, PrefixScansReportAStringOpenedOrClosedAtTheLastChar)
 {
     SetRows({u"a = \"x\" + b"});
     const TStyle closed = Prefix(0, 7, Cleared());
     EXPECT_TRUE(Flag(closed, kStringClosed));
+    EXPECT_FALSE(Flag(closed, kStringOpened));
     EXPECT_EQ(-1, closed.Properties.BracketId);
     const TStyle after = Prefix(0, 9, Cleared());
     EXPECT_FALSE(Flag(after, kStringClosed));
     EXPECT_FALSE(Flag(after, kStringOpened));
     const TStyle open = Prefix(0, 5, Cleared());
     EXPECT_EQ(1, open.Properties.BracketId);
-    EXPECT_EQ(1, Prefix(0, 6, Cleared()).Properties.BracketId);
+    EXPECT_TRUE(Flag(open, kStringOpened)) << "the last char scanned opened the string";
+    const TStyle inside = Prefix(0, 6, Cleared());
+    EXPECT_EQ(1, inside.Properties.BracketId);
+    EXPECT_FALSE(Flag(inside, kStringOpened)) << "the last char scanned is inside the string";
+    EXPECT_FALSE(Flag(Full(0, Cleared()), kStringOpened));
 }
 
 TEST_F(RowScanTest, WithoutASyntaxNothingChanges)
