@@ -10,7 +10,8 @@ namespace {
 
 constexpr int kCachedBit = 0;
 // Property bits a clear leaves: the saved tag flag and the hyperscript flag outlive a restart.
-constexpr std::uint32_t kPropertyBitsKept = (1u << 14) | (1u << 16);
+constexpr std::uint32_t kPropertyBitsKept =
+    (1u << TStyleProperties::InTagSaved) | (1u << TStyleProperties::InHyperscript);
 // Rows walked up without a valid state after which a blank row may start a rescan.
 constexpr int kRestartAfterRows = 100;
 

@@ -15,19 +15,6 @@
 
 namespace {
 
-// Flag bits of TStyleProperties.
-constexpr int kStringClosed = 0;
-constexpr int kStringOpened = 1;
-constexpr int kInComment = 2;
-constexpr int kInTag = 5;
-constexpr int kInLineComment = 7;
-constexpr int kStringToLineEnd = 8;
-constexpr int kInScript = 10;
-constexpr int kUrlSegment = 12;
-constexpr int kVerbatimString = 13;
-constexpr int kDocComment = 15;
-constexpr int kInHyperscript = 16;
-
 // An open heredoc in Block.Id.
 constexpr int kHereDocId = -2;
 
@@ -73,12 +60,12 @@ public:
     {
         len_ = static_cast<int>(s_.size());
         const TStyleProperties& p = style.Properties;
-        inComment_ = p.GetValue(kInComment);
-        inLineComment_ = p.GetValue(kInLineComment);
-        stringToLineEnd_ = p.GetValue(kStringToLineEnd);
-        inTag_ = p.GetValue(kInTag);
-        inScript_ = p.GetValue(kInScript);
-        docComment_ = p.GetValue(kDocComment);
+        inComment_ = p.GetValue(TStyleProperties::InComment);
+        inLineComment_ = p.GetValue(TStyleProperties::InLineComment);
+        stringToLineEnd_ = p.GetValue(TStyleProperties::StringToLineEnd);
+        inTag_ = p.GetValue(TStyleProperties::InTag);
+        inScript_ = p.GetValue(TStyleProperties::InScript);
+        docComment_ = p.GetValue(TStyleProperties::DocComment);
         bracketId_ = p.BracketId;
         commentStyle_ = p.CommentStyle;
         index_ = p.Index;
@@ -113,8 +100,8 @@ private:
     void SetProp(int bit, bool value) { style_.Properties.SetValue(bit, value); }
     void ClearStringMarks()
     {
-        SetProp(kStringOpened, false);
-        SetProp(kStringClosed, false);
+        SetProp(TStyleProperties::StringOpened, false);
+        SetProp(TStyleProperties::StringClosed, false);
     }
     void SkipBlanks()
     {
@@ -310,7 +297,7 @@ private:
     bool Escaped(int q) const
     {
         const char16_t esc = EscapeChar();
-        if (esc == 0 || style_.Properties.GetValue(kVerbatimString))
+        if (esc == 0 || style_.Properties.GetValue(TStyleProperties::VerbatimString))
             return false;
         if (!StringOpen() && style_.Properties.ScriptStringId < 0 && !c_.set->FAllowEscapeOutsideString)
             return false;
@@ -518,7 +505,7 @@ private:
         bracketId_ = -1;
         style_.Properties.BracketId = -1;
         stringToLineEnd_ = false;
-        SetProp(kVerbatimString, false);
+        SetProp(TStyleProperties::VerbatimString, false);
     }
 
     // 0: not handled; 1: handled; 2: the rest of the row is settled.
@@ -554,11 +541,11 @@ private:
                     pos_ = found + 1;
                     if (StringOpen()) {
                         CloseString();
-                        SetProp(kStringClosed, true);
+                        SetProp(TStyleProperties::StringClosed, true);
                     } else {
                         props.ScriptStringId = -1;
                         stringToLineEnd_ = false;
-                        SetProp(kVerbatimString, false);
+                        SetProp(TStyleProperties::VerbatimString, false);
                     }
                     return result(1);
                 }
@@ -581,16 +568,16 @@ private:
                 return result(1);
             if (Escaped(pos_)) {
                 bracketId_ = -1;
-                SetProp(kVerbatimString, false);
+                SetProp(TStyleProperties::VerbatimString, false);
                 stringToLineEnd_ = false;
                 return result(0);
             }
-            SetProp(kVerbatimString,
+            SetProp(TStyleProperties::VerbatimString,
                     set.FVerbatimStringStart != 0 && pos_ > 1 && At(pos_ - 1) == set.FVerbatimStringStart);
             ++pos_;
             bracketId_ = static_cast<std::int8_t>(kind);
             stringToLineEnd_ = set.FStringLine;
-            SetProp(kStringOpened, true);
+            SetProp(TStyleProperties::StringOpened, true);
 
             // In an embedded script whose syntax runs on inside strings, a quote only marks
             // the string: the section's own scan goes on inside it.
@@ -598,12 +585,12 @@ private:
                 props.ScriptType != scPHP && c_.syntaxInStrings) {
                 if (props.ScriptStringId < 0) {
                     bracketId_ = -1;
-                    SetProp(kVerbatimString, false);
+                    SetProp(TStyleProperties::VerbatimString, false);
                     props.ScriptStringId = static_cast<std::int8_t>(kind);
                 } else if (props.ScriptStringId == kind) {
                     props.ScriptStringId = -1;
-                    SetProp(kStringOpened, false);
-                    SetProp(kStringClosed, true);
+                    SetProp(TStyleProperties::StringOpened, false);
+                    SetProp(TStyleProperties::StringClosed, true);
                     bracketId_ = -1;
                     stringToLineEnd_ = false;
                 }
@@ -614,14 +601,14 @@ private:
             if (found > 0) {
                 pos_ = found + 1;
                 CloseString();
-                SetProp(kStringClosed, true);
-                SetProp(kStringOpened, false);
+                SetProp(TStyleProperties::StringClosed, true);
+                SetProp(TStyleProperties::StringOpened, false);
                 return result(1);
             }
             // The mark says the last character scanned opened a string: it stays when the
             // quote ends the scanned text (a prefix up to a caret just after it).
             if (pos_ <= len_)
-                SetProp(kStringOpened, false);
+                SetProp(TStyleProperties::StringOpened, false);
             if (props.ScriptStringId >= 0) {
                 const int close = Find(std::u16string(1, Quote(props.ScriptStringId)), pos_);
                 if (close > 0) {
@@ -651,19 +638,19 @@ private:
                             (At(pos_ - 4) == u' ' || At(pos_ - 4) == u'-');
             if (!underscore && !hs)
                 return false;
-            props.SetValue(kInHyperscript, true);
+            props.SetValue(TStyleProperties::InHyperscript, true);
             props.ScriptType = scHyperscript;
             props.HyperscriptEnd = q;
-            props.SetValue(kInScript, true);
+            props.SetValue(TStyleProperties::InScript, true);
             inScript_ = true;
             ++pos_;
             return true;
         }
         if (props.ScriptType == scHyperscript && q == props.HyperscriptEnd) {
-            props.SetValue(kInHyperscript, false);
+            props.SetValue(TStyleProperties::InHyperscript, false);
             props.ScriptType = scHtml;
             props.HyperscriptEnd = 0;
-            props.SetValue(kInScript, false);
+            props.SetValue(TStyleProperties::InScript, false);
             inScript_ = false;
             ++pos_;
             return true;
@@ -687,21 +674,21 @@ private:
     void WriteBack()
     {
         TStyleProperties& p = style_.Properties;
-        p.SetValue(kInComment, inComment_);
+        p.SetValue(TStyleProperties::InComment, inComment_);
         if (!c_.fullRow || c_.nextWrapped) {
-            p.SetValue(kInLineComment, inLineComment_);
+            p.SetValue(TStyleProperties::InLineComment, inLineComment_);
             style_.Block.IsLine = blockIsLine_;
-            p.SetValue(kStringToLineEnd, stringToLineEnd_);
+            p.SetValue(TStyleProperties::StringToLineEnd, stringToLineEnd_);
         } else {
-            p.SetValue(kInLineComment, false);
+            p.SetValue(TStyleProperties::InLineComment, false);
             style_.Block.IsLine = false;
-            p.SetValue(kStringToLineEnd, false);
+            p.SetValue(TStyleProperties::StringToLineEnd, false);
             if (stringToLineEnd_)
                 bracketId_ = -1;
         }
-        p.SetValue(kInScript, inScript_);
+        p.SetValue(TStyleProperties::InScript, inScript_);
         p.CommentStyle = commentStyle_;
-        p.SetValue(kDocComment, docComment_);
+        p.SetValue(TStyleProperties::DocComment, docComment_);
         p.BracketId = bracketId_;
         style_.Block.Force = blockForce_;
         style_.Block.Id = static_cast<std::int8_t>(blockId_);
@@ -722,7 +709,7 @@ private:
                 style_.Block.IsLine = false;
             }
         }
-        p.SetValue(kInTag, inTag_);
+        p.SetValue(TStyleProperties::InTag, inTag_);
         p.Index = index_;
         if (inTag_)
             p.TagNr = tagNr_;
@@ -775,13 +762,13 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
             (FWordWrap || FForceWrap) && LineNo + 1 < FLines->Count() && FLines->GetWrapped(LineNo + 1);
     }
 
-    Style.Properties.SetValue(kStringOpened, false);
-    Style.Properties.SetValue(kStringClosed, false);
+    Style.Properties.SetValue(TStyleProperties::StringOpened, false);
+    Style.Properties.SetValue(TStyleProperties::StringClosed, false);
     // The script-ended marks speak of the row scanned last only.
     Style.SetValue(1, false);
     Style.SetValue(2, false);
     FTwoWords = false;
-    if (!Style.Properties.GetValue(kInComment))
+    if (!Style.Properties.GetValue(TStyleProperties::InComment))
         Style.Properties.NestedCommentIndex = 0;
     // Switching to an embedded language's set happens here once the switching exists.
 
@@ -830,7 +817,7 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
         if (LineNo < FLines->Count())
             attribute->Indent = FLines->GetVisualIndent(LineNo, FTabSize, false, true);
     }
-    Style.Properties.SetValue(kUrlSegment, false);
+    Style.Properties.SetValue(TStyleProperties::UrlSegment, false);
 
     RowScan::Context context;
     context.set = set;

@@ -52,6 +52,26 @@ constexpr void SetFlagBit(Word& word, int index, bool value) noexcept {
 } // namespace zelvo
 
 struct TStyleProperties {
+    // The flag bits of FBooleanArray; the segment bits are the paint tokenizer's.
+    enum Bit : int {
+        StringClosed = 0,  // the last position scanned closed a string
+        StringOpened = 1,  // the last position scanned opened a string
+        InComment = 2,
+        SymbolSegment = 3,
+        HexNumberSegment = 4,
+        InTag = 5,
+        KeywordSegment = 6,
+        InLineComment = 7,
+        StringToLineEnd = 8,
+        NumberSegment = 9,
+        InScript = 10,
+        TagSegment = 11,
+        UrlSegment = 12,
+        VerbatimString = 13,
+        InTagSaved = 14,
+        DocComment = 15,
+        InHyperscript = 16,
+    };
     std::uint32_t FBooleanArray = 0;
     TScriptType ScriptType = scNone;
     TScriptType ScriptTypeOld = scNone;

@@ -12,16 +12,6 @@
 
 namespace {
 
-// Flag bits of TStyleProperties as the scan leaves them.
-constexpr int kStringClosed = 0;
-constexpr int kStringOpened = 1;
-constexpr int kInComment = 2;
-constexpr int kInLineComment = 7;
-constexpr int kStringToLineEnd = 8;
-constexpr int kInScript = 10;
-constexpr int kDocComment = 15;
-constexpr int kInHyperscript = 16;
-
 // Reaches the halt flag, which only the thread control writes: thread scans are abandoned
 // while it is set, and a test control's thread is never started.
 struct ThreadAccess : FoldRecordingMemo {
@@ -105,19 +95,19 @@ TEST_F(RowScanTest, EmptyRowKeepsTheSurvivingStatesAndEndsTheLineScopedOnes)
 {
     SetRows({u""});
     TStyle in = Cleared();
-    in.Properties.SetValue(kInComment, true);
+    in.Properties.SetValue(TStyleProperties::InComment, true);
     in.Properties.CommentStyle = 1;
     in.Properties.NestedCommentIndex = 2;
     in.Properties.Brace1Level = 3;
     in.Properties.Brace2Level = -1;
-    in.Properties.SetValue(kInLineComment, true);
+    in.Properties.SetValue(TStyleProperties::InLineComment, true);
     const TStyle out = Full(0, in);
-    EXPECT_TRUE(Flag(out, kInComment));
+    EXPECT_TRUE(Flag(out, TStyleProperties::InComment));
     EXPECT_EQ(1, out.Properties.CommentStyle);
     EXPECT_EQ(2, out.Properties.NestedCommentIndex);
     EXPECT_EQ(3, out.Properties.Brace1Level);
     EXPECT_EQ(-1, out.Properties.Brace2Level);
-    EXPECT_FALSE(Flag(out, kInLineComment));
+    EXPECT_FALSE(Flag(out, TStyleProperties::InLineComment));
 }
 
 // A string that runs to the end of its line does not outlive an empty row either; a plain
@@ -127,10 +117,10 @@ TEST_F(RowScanTest, EmptyRowEndsAStringToLineEndButNotAPlainOpenString)
     SetRows({u""});
     TStyle toLineEnd = Cleared();
     toLineEnd.Properties.BracketId = 1;
-    toLineEnd.Properties.SetValue(kStringToLineEnd, true);
+    toLineEnd.Properties.SetValue(TStyleProperties::StringToLineEnd, true);
     const TStyle a = Full(0, toLineEnd);
     EXPECT_EQ(-1, a.Properties.BracketId);
-    EXPECT_FALSE(Flag(a, kStringToLineEnd));
+    EXPECT_FALSE(Flag(a, TStyleProperties::StringToLineEnd));
 
     TStyle open = Cleared();
     open.Properties.BracketId = 1;
@@ -140,27 +130,28 @@ TEST_F(RowScanTest, EmptyRowEndsAStringToLineEndButNotAPlainOpenString)
 TEST_F(RowScanTest, LineCommentHoldsOnAPrefixAndEndsWithTheRow)
 {
     SetRows({u"x = 1; // done"});
-    EXPECT_FALSE(Flag(Prefix(0, 7, Cleared()), kInLineComment)) << "before the marker";
-    EXPECT_FALSE(Flag(Prefix(0, 8, Cleared()), kInLineComment)) << "half the marker";
-    EXPECT_TRUE(Flag(Prefix(0, 9, Cleared()), kInLineComment)) << "the marker scanned";
-    EXPECT_TRUE(Flag(Prefix(0, 12, Cleared()), kInLineComment));
-    EXPECT_FALSE(Flag(Full(0, Cleared()), kInLineComment)) << "the next row is no continuation";
+    EXPECT_FALSE(Flag(Prefix(0, 7, Cleared()), TStyleProperties::InLineComment)) << "before the marker";
+    EXPECT_FALSE(Flag(Prefix(0, 8, Cleared()), TStyleProperties::InLineComment)) << "half the marker";
+    EXPECT_TRUE(Flag(Prefix(0, 9, Cleared()), TStyleProperties::InLineComment)) << "the marker scanned";
+    EXPECT_TRUE(Flag(Prefix(0, 12, Cleared()), TStyleProperties::InLineComment));
+    EXPECT_FALSE(Flag(Full(0, Cleared()), TStyleProperties::InLineComment))
+        << "the next row is no continuation";
 }
 
 TEST_F(RowScanTest, LineCommentMarkerEndingTheRowIsSeen)
 {
     SetRows({u"a //", u"a /"});
-    EXPECT_TRUE(Flag(Prefix(0, -1, Cleared()), kInLineComment));
-    EXPECT_FALSE(Flag(Prefix(1, -1, Cleared()), kInLineComment));
+    EXPECT_TRUE(Flag(Prefix(0, -1, Cleared()), TStyleProperties::InLineComment));
+    EXPECT_FALSE(Flag(Prefix(1, -1, Cleared()), TStyleProperties::InLineComment));
 }
 
 TEST_F(RowScanTest, StopZeroScansNothing)
 {
     SetRows({u"/* a"});
     TStyle in = Cleared();
-    in.Properties.SetValue(kStringClosed, true);
+    in.Properties.SetValue(TStyleProperties::StringClosed, true);
     const TStyle out = Prefix(0, 0, in);
-    EXPECT_FALSE(Flag(out, kInComment));
+    EXPECT_FALSE(Flag(out, TStyleProperties::InComment));
     EXPECT_EQ(0, out.Properties.CommentStyle);
 }
 
@@ -181,7 +172,7 @@ TEST_F(RowScanTest, OnlyLineCommentIfFirstChar)
         SCOPED_TRACE(testing::Message() << c.onlyFirst << " '" << Narrow(c.row) << "'");
         set.FOnlyLineCommentIfFirstChar = c.onlyFirst;
         SetRows({c.row});
-        EXPECT_EQ(c.comment, Flag(Prefix(0, -1, Cleared()), kInLineComment));
+        EXPECT_EQ(c.comment, Flag(Prefix(0, -1, Cleared()), TStyleProperties::InLineComment));
     }
 }
 
@@ -192,21 +183,21 @@ TEST_F(RowScanTest, SecondLineCommentListHasItsOwnFirstCharRule)
     set.FLineCommentB = u"--|;";
     set.FOnlyLineCommentIfFirstCharB = 2;
     SetRows({u"; x", u"a ; x", u"-- x"});
-    EXPECT_TRUE(Flag(Prefix(0, -1, Cleared()), kInLineComment));
-    EXPECT_FALSE(Flag(Prefix(1, -1, Cleared()), kInLineComment));
-    EXPECT_TRUE(Flag(Prefix(2, -1, Cleared()), kInLineComment));
+    EXPECT_TRUE(Flag(Prefix(0, -1, Cleared()), TStyleProperties::InLineComment));
+    EXPECT_FALSE(Flag(Prefix(1, -1, Cleared()), TStyleProperties::InLineComment));
+    EXPECT_TRUE(Flag(Prefix(2, -1, Cleared()), TStyleProperties::InLineComment));
 }
 
 TEST_F(RowScanTest, BlockCommentSpansRows)
 {
     SetRows({u"/* a", u"b */ c"});
     const TStyle first = Full(0, Cleared());
-    EXPECT_TRUE(Flag(first, kInComment));
+    EXPECT_TRUE(Flag(first, TStyleProperties::InComment));
     EXPECT_EQ(1, first.Properties.CommentStyle);
     const TStyle second = Full(1, first);
-    EXPECT_FALSE(Flag(second, kInComment));
+    EXPECT_FALSE(Flag(second, TStyleProperties::InComment));
     EXPECT_EQ(0, second.Properties.CommentStyle);
-    EXPECT_FALSE(Flag(second, kInLineComment));
+    EXPECT_FALSE(Flag(second, TStyleProperties::InLineComment));
 }
 
 // An end written with "-line" turns the rest of the row into a line comment: a quote after
@@ -219,17 +210,17 @@ TEST_F(RowScanTest, CommentEndWithLineSuffixLeavesALineComment)
 
     set.FCommentEndA_Line = true;
     const TStyle second = Prefix(1, -1, first);
-    EXPECT_FALSE(Flag(second, kInComment));
-    EXPECT_TRUE(Flag(second, kInLineComment));
+    EXPECT_FALSE(Flag(second, TStyleProperties::InComment));
+    EXPECT_TRUE(Flag(second, TStyleProperties::InLineComment));
     EXPECT_EQ(-1, second.Properties.BracketId);
-    EXPECT_FALSE(Flag(Full(1, first), kInLineComment)) << "and it ends with the row";
+    EXPECT_FALSE(Flag(Full(1, first), TStyleProperties::InLineComment)) << "and it ends with the row";
 }
 
 TEST_F(RowScanTest, CommentClosedOnItsRowLetsTheScanGoOn)
 {
     SetRows({u"/* a */ \"s"});
     const TStyle s = Full(0, Cleared());
-    EXPECT_FALSE(Flag(s, kInComment));
+    EXPECT_FALSE(Flag(s, TStyleProperties::InComment));
     EXPECT_EQ(1, s.Properties.BracketId);
 }
 
@@ -238,10 +229,10 @@ TEST_F(RowScanTest, NestedCommentsCloseAtDepthZero)
     set.FAllowNestedComments = true;
     SetRows({u"/* /* */", u"*/", u"x"});
     const TStyle first = Full(0, Cleared());
-    EXPECT_TRUE(Flag(first, kInComment));
+    EXPECT_TRUE(Flag(first, TStyleProperties::InComment));
     EXPECT_EQ(1, first.Properties.NestedCommentIndex);
     const TStyle second = Full(1, first);
-    EXPECT_FALSE(Flag(second, kInComment));
+    EXPECT_FALSE(Flag(second, TStyleProperties::InComment));
     EXPECT_EQ(0, second.Properties.CommentStyle);
     EXPECT_EQ(0, Full(2, second).Properties.NestedCommentIndex);
 }
@@ -249,7 +240,7 @@ TEST_F(RowScanTest, NestedCommentsCloseAtDepthZero)
 TEST_F(RowScanTest, WithoutNestingTheFirstEndCloses)
 {
     SetRows({u"/* /* */"});
-    EXPECT_FALSE(Flag(Full(0, Cleared()), kInComment));
+    EXPECT_FALSE(Flag(Full(0, Cleared()), TStyleProperties::InComment));
 }
 
 // A state that entered an A comment with no depth recorded (the set switched nesting on
@@ -259,10 +250,10 @@ TEST_F(RowScanTest, NestedWalkClosesACommentEnteredWithoutDepth)
     set.FAllowNestedComments = true;
     SetRows({u"a */ b"});
     TStyle in = Cleared();
-    in.Properties.SetValue(kInComment, true);
+    in.Properties.SetValue(TStyleProperties::InComment, true);
     in.Properties.CommentStyle = 1;
     const TStyle out = Full(0, in);
-    EXPECT_FALSE(Flag(out, kInComment));
+    EXPECT_FALSE(Flag(out, TStyleProperties::InComment));
     EXPECT_EQ(0, out.Properties.NestedCommentIndex);
 }
 
@@ -328,19 +319,19 @@ TEST_F(RowScanTest, StringOnLineEndsWithTheRow)
     SetRows({u"s = \"abc", u"d"});
     const TStyle prefix = Prefix(0, -1, Cleared());
     EXPECT_EQ(1, prefix.Properties.BracketId);
-    EXPECT_TRUE(Flag(prefix, kStringToLineEnd));
+    EXPECT_TRUE(Flag(prefix, TStyleProperties::StringToLineEnd));
     const TStyle full = Full(0, Cleared());
     EXPECT_EQ(-1, full.Properties.BracketId);
-    EXPECT_FALSE(Flag(full, kStringToLineEnd));
+    EXPECT_FALSE(Flag(full, TStyleProperties::StringToLineEnd));
 }
 
 TEST_F(RowScanTest, NumberRunHidesAMarkerInsideIt)
 {
     set.FLineCommentA = u":";
     SetRows({u"12:30", u"x = 12:30 y", u"x = 12 : 30"});
-    EXPECT_FALSE(Flag(Prefix(0, -1, Cleared()), kInLineComment));
-    EXPECT_FALSE(Flag(Prefix(1, -1, Cleared()), kInLineComment));
-    EXPECT_TRUE(Flag(Prefix(2, -1, Cleared()), kInLineComment));
+    EXPECT_FALSE(Flag(Prefix(0, -1, Cleared()), TStyleProperties::InLineComment));
+    EXPECT_FALSE(Flag(Prefix(1, -1, Cleared()), TStyleProperties::InLineComment));
+    EXPECT_TRUE(Flag(Prefix(2, -1, Cleared()), TStyleProperties::InLineComment));
 }
 
 // The thread's full-row scans keep the TODO list: a marker leading a comment's continuation
@@ -357,7 +348,7 @@ TEST_F(RowScanTest, TodoOnCommentContinuationRowOnlyWhenFirst)
     EXPECT_LE(Row(1).TodoId, 99998 + 1);
     EXPECT_FALSE(Row(2).TodoItem());
     EXPECT_TRUE(Row(3).TodoItem());
-    EXPECT_FALSE(Flag(s, kInComment));
+    EXPECT_FALSE(Flag(s, TStyleProperties::InComment));
 }
 
 TEST_F(RowScanTest, TodoMarksOnlyOnThreadScans)
@@ -442,19 +433,20 @@ TEST_F(RowScanTest, PrefixScansReportAStringOpenedOrClosedAtTheLastChar)
 {
     SetRows({u"a = \"x\" + b"});
     const TStyle closed = Prefix(0, 7, Cleared());
-    EXPECT_TRUE(Flag(closed, kStringClosed));
-    EXPECT_FALSE(Flag(closed, kStringOpened));
+    EXPECT_TRUE(Flag(closed, TStyleProperties::StringClosed));
+    EXPECT_FALSE(Flag(closed, TStyleProperties::StringOpened));
     EXPECT_EQ(-1, closed.Properties.BracketId);
     const TStyle after = Prefix(0, 9, Cleared());
-    EXPECT_FALSE(Flag(after, kStringClosed));
-    EXPECT_FALSE(Flag(after, kStringOpened));
+    EXPECT_FALSE(Flag(after, TStyleProperties::StringClosed));
+    EXPECT_FALSE(Flag(after, TStyleProperties::StringOpened));
     const TStyle open = Prefix(0, 5, Cleared());
     EXPECT_EQ(1, open.Properties.BracketId);
-    EXPECT_TRUE(Flag(open, kStringOpened)) << "the last char scanned opened the string";
+    EXPECT_TRUE(Flag(open, TStyleProperties::StringOpened)) << "the last char scanned opened the string";
     const TStyle inside = Prefix(0, 6, Cleared());
     EXPECT_EQ(1, inside.Properties.BracketId);
-    EXPECT_FALSE(Flag(inside, kStringOpened)) << "the last char scanned is inside the string";
-    EXPECT_FALSE(Flag(Full(0, Cleared()), kStringOpened));
+    EXPECT_FALSE(Flag(inside, TStyleProperties::StringOpened))
+        << "the last char scanned is inside the string";
+    EXPECT_FALSE(Flag(Full(0, Cleared()), TStyleProperties::StringOpened));
 }
 
 TEST_F(RowScanTest, WithoutASyntaxNothingChanges)
@@ -462,7 +454,7 @@ TEST_F(RowScanTest, WithoutASyntaxNothingChanges)
     SetRows({u"/* a"});
     memo->Options().FStyles = nullptr;
     TStyle in = Cleared();
-    in.Properties.SetValue(kStringOpened, true);
+    in.Properties.SetValue(TStyleProperties::StringOpened, true);
     EXPECT_EQ(in, Full(0, in));
     memo->Options().FStyles = &set;
     set.FSyntaxName.clear();
@@ -486,15 +478,15 @@ TEST_F(RowScanTest, ThreadScanUsesTheThreadsSet)
     other.FCommentEndA = u"}";
     memo->Options().FStylesThread = &other;
     SetRows({u"{ a"});
-    EXPECT_TRUE(Flag(ThreadFull(0, Cleared()), kInComment));
-    EXPECT_FALSE(Flag(Full(0, Cleared()), kInComment));
+    EXPECT_TRUE(Flag(ThreadFull(0, Cleared()), TStyleProperties::InComment));
+    EXPECT_FALSE(Flag(Full(0, Cleared()), TStyleProperties::InComment));
 }
 
 TEST_F(RowScanTest, RowPastTheBufferChangesNothing)
 {
     SetRows({u"a"});
     TStyle in = Cleared();
-    in.Properties.SetValue(kInLineComment, true);
+    in.Properties.SetValue(TStyleProperties::InLineComment, true);
     EXPECT_EQ(in, Full(5, in));
 }
 
@@ -507,13 +499,13 @@ TEST_F(RowScanTest, LineScopedStatesRunOnIntoAWrapContinuation)
     SetRows({u"x // a", u"b", u"s = \"c", u"d"});
     Row(1).SetWrapped(true);
     Row(3).SetWrapped(true);
-    EXPECT_TRUE(Flag(Full(0, Cleared()), kInLineComment));
+    EXPECT_TRUE(Flag(Full(0, Cleared()), TStyleProperties::InLineComment));
     const TStyle string = Full(2, Cleared());
     EXPECT_EQ(1, string.Properties.BracketId);
-    EXPECT_TRUE(Flag(string, kStringToLineEnd));
+    EXPECT_TRUE(Flag(string, TStyleProperties::StringToLineEnd));
 
     Row(1).SetWrapped(false);
-    EXPECT_FALSE(Flag(Full(0, Cleared()), kInLineComment));
+    EXPECT_FALSE(Flag(Full(0, Cleared()), TStyleProperties::InLineComment));
 }
 
 TEST_F(RowScanTest, DocumentationCommentNeedsTheSetsDocGroupAndABlankAfterIt)
@@ -533,8 +525,8 @@ TEST_F(RowScanTest, DocumentationCommentNeedsTheSetsDocGroupAndABlankAfterIt)
             SCOPED_TRACE(testing::Message() << withGroup << " '" << Narrow(c.row) << "'");
             SetRows({c.row});
             const TStyle s = Full(0, Cleared());
-            EXPECT_TRUE(Flag(s, kInComment));
-            EXPECT_EQ(withGroup && c.doc, Flag(s, kDocComment));
+            EXPECT_TRUE(Flag(s, TStyleProperties::InComment));
+            EXPECT_EQ(withGroup && c.doc, Flag(s, TStyleProperties::DocComment));
         }
     }
 }
@@ -547,13 +539,13 @@ TEST_F(RowScanTest, OpenBCommentWalksTheRestOfTheRow)
     set.FCommentEndB = u"*)";
     SetRows({u"(* a ( \"b", u"c *) (\"d\")"});
     const TStyle first = Full(0, Cleared());
-    EXPECT_TRUE(Flag(first, kInComment));
+    EXPECT_TRUE(Flag(first, TStyleProperties::InComment));
     EXPECT_EQ(2, first.Properties.CommentStyle);
     EXPECT_EQ(-1, first.Properties.BracketId);
     EXPECT_EQ(0, first.Properties.Brace1Level);
     EXPECT_TRUE(Row(0).Braces1.empty());
     const TStyle second = Full(1, first);
-    EXPECT_FALSE(Flag(second, kInComment));
+    EXPECT_FALSE(Flag(second, TStyleProperties::InComment));
     EXPECT_EQ(u"()", Row(1).Braces1.str());
 }
 
@@ -566,11 +558,11 @@ TEST_F(RowScanTest, SetWithNothingToScanStillWritesBack)
     memo->Options().FStyles = &plain;
     SetRows({u"a // \"b"});
     TStyle in = Cleared();
-    in.Properties.SetValue(kInLineComment, true);
-    in.Properties.SetValue(kInComment, true);
+    in.Properties.SetValue(TStyleProperties::InLineComment, true);
+    in.Properties.SetValue(TStyleProperties::InComment, true);
     const TStyle out = Full(0, in);
-    EXPECT_FALSE(Flag(out, kInLineComment));
-    EXPECT_TRUE(Flag(out, kInComment));
+    EXPECT_FALSE(Flag(out, TStyleProperties::InLineComment));
+    EXPECT_TRUE(Flag(out, TStyleProperties::InComment));
     EXPECT_EQ(-1, out.Properties.BracketId);
 }
 
@@ -589,13 +581,13 @@ TEST_F(RowScanTest, HtmlLineCommentsBelongToScriptSections)
     memo->Options().FHtml = true;
     set.ScriptType = scJS;
     SetRows({u"a // b", u"a // b </SCRIPT> c"});
-    EXPECT_FALSE(Flag(Prefix(0, -1, Cleared()), kInLineComment)) << "outside a script";
+    EXPECT_FALSE(Flag(Prefix(0, -1, Cleared()), TStyleProperties::InLineComment)) << "outside a script";
     TStyle script = Cleared();
-    script.Properties.SetValue(kInScript, true);
-    EXPECT_TRUE(Flag(Prefix(0, -1, script), kInLineComment));
-    EXPECT_FALSE(Flag(Prefix(1, -1, script), kInLineComment)) << "the closing tag ends it";
+    script.Properties.SetValue(TStyleProperties::InScript, true);
+    EXPECT_TRUE(Flag(Prefix(0, -1, script), TStyleProperties::InLineComment));
+    EXPECT_FALSE(Flag(Prefix(1, -1, script), TStyleProperties::InLineComment)) << "the closing tag ends it";
     memo->Options().FisDefault = true;
-    EXPECT_TRUE(Flag(Prefix(0, -1, Cleared()), kInLineComment)) << "the default syntax";
+    EXPECT_TRUE(Flag(Prefix(0, -1, Cleared()), TStyleProperties::InLineComment)) << "the default syntax";
 }
 
 TEST_F(RowScanTest, HyperscriptValueOpensAndClosesAScript)
@@ -605,14 +597,14 @@ TEST_F(RowScanTest, HyperscriptValueOpensAndClosesAScript)
     TStyle html = Cleared();
     html.Properties.ScriptType = scHtml;
     const TStyle inside = Prefix(0, 10, html);
-    EXPECT_TRUE(inside.Properties.GetValue(kInHyperscript));
+    EXPECT_TRUE(inside.Properties.GetValue(TStyleProperties::InHyperscript));
     EXPECT_EQ(scHyperscript, inside.Properties.ScriptType);
     EXPECT_EQ(u'"', inside.Properties.HyperscriptEnd);
-    EXPECT_TRUE(Flag(inside, kInScript));
+    EXPECT_TRUE(Flag(inside, TStyleProperties::InScript));
     const TStyle after = Full(0, html);
-    EXPECT_FALSE(after.Properties.GetValue(kInHyperscript));
+    EXPECT_FALSE(after.Properties.GetValue(TStyleProperties::InHyperscript));
     EXPECT_EQ(scHtml, after.Properties.ScriptType);
-    EXPECT_FALSE(Flag(after, kInScript));
+    EXPECT_FALSE(Flag(after, TStyleProperties::InScript));
     EXPECT_EQ(-1, after.Properties.BracketId);
 }
 
@@ -625,10 +617,10 @@ TEST_F(RowScanTest, ScriptStringReportsItsOpeningOnAPrefix)
     memo->Options().FAllowSyntaxInStrings = true;
     SetRows({u"a = \"b\" c"});
     TStyle script = Cleared();
-    script.Properties.SetValue(kInScript, true);
+    script.Properties.SetValue(TStyleProperties::InScript, true);
     script.Properties.ScriptType = scJS;
     const TStyle opened = Prefix(0, 5, script);
-    EXPECT_TRUE(Flag(opened, kStringOpened));
+    EXPECT_TRUE(Flag(opened, TStyleProperties::StringOpened));
     EXPECT_EQ(1, opened.Properties.ScriptStringId);
     EXPECT_EQ(-1, opened.Properties.BracketId);
     const TStyle closed = Prefix(0, 7, script);
