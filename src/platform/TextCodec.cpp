@@ -5,15 +5,22 @@
 
 namespace zelvo {
 
+size_t Utf16Units(std::string_view bytes, bool bigEndian, char16_t* out)
+{
+    const size_t units = bytes.size() / 2;
+    for (size_t i = 0; i < units; ++i) {
+        auto lo = static_cast<unsigned char>(bytes[2 * i + (bigEndian ? 1 : 0)]);
+        auto hi = static_cast<unsigned char>(bytes[2 * i + (bigEndian ? 0 : 1)]);
+        out[i] = static_cast<char16_t>(lo | (hi << 8));
+    }
+    return units;
+}
+
 void AppendUtf16Units(std::u16string& out, std::string_view bytes, bool bigEndian)
 {
     const size_t at = out.size();
     out.resize(at + bytes.size() / 2);
-    for (size_t i = 0; i < bytes.size() / 2; ++i) {
-        auto lo = static_cast<unsigned char>(bytes[2 * i + (bigEndian ? 1 : 0)]);
-        auto hi = static_cast<unsigned char>(bytes[2 * i + (bigEndian ? 0 : 1)]);
-        out[at + i] = static_cast<char16_t>(lo | (hi << 8));
-    }
+    Utf16Units(bytes, bigEndian, out.data() + at);
 }
 
 void AppendUtf16Bytes(std::string& out, std::u16string_view text, bool bigEndian)

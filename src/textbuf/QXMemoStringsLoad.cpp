@@ -110,13 +110,18 @@ private:
     }
 };
 
-// One char per byte with the byte's value (binary mode, OEM pages shown as bytes).
-void AppendBytesAsChars(const char* p, std::size_t n, std::u16string& out)
+// One char per byte: the byte's own value (binary mode, OEM pages shown as bytes), or the
+// char a single-byte page's table gives it.
+void WidenBytes(std::string_view bytes, const char16_t* table, char16_t* out)
 {
-    const std::size_t start = out.size();
-    out.resize(start + n);
-    for (std::size_t i = 0; i < n; ++i)
-        out[start + i] = static_cast<unsigned char>(p[i]);
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (table) {
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            out[i] = table[b[i]];
+    } else {
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            out[i] = b[i];
+    }
 }
 
 // How the bytes of one load become text.
@@ -128,8 +133,8 @@ std::u16string TQXMemoStrings::BinaryToString(std::string_view S, int len)
 {
     if (len >= 0)
         S = S.substr(0, static_cast<std::size_t>(len));
-    std::u16string out;
-    AppendBytesAsChars(S.data(), S.size(), out);
+    std::u16string out(S.size(), u'\0');
+    WidenBytes(S, nullptr, out.data());
     return out;
 }
 
@@ -377,26 +382,19 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
 
     auto decode = [&](Piece& p) {
         const std::string_view in = p.Bytes();
-        const auto* bytes = reinterpret_cast<const unsigned char*>(in.data());
         const std::size_t n = in.size();
         switch (decoding) {
-        case Decoding::Utf16: {
-            char16_t* out = p.TextRoom(n / 2);
-            for (std::size_t i = 0; i + 1 < n; i += 2)
-                out[i / 2] = static_cast<char16_t>(bigEndian ? (bytes[i] << 8) | bytes[i + 1]
-                                                             : (bytes[i + 1] << 8) | bytes[i]);
-            p.textLength = n / 2; // an odd last byte is no unit
+        case Decoding::Utf16:
+            // An odd last byte is no unit.
+            p.textLength = zelvo::Utf16Units(in, bigEndian, p.TextRoom(n / 2));
             break;
-        }
         case Decoding::Utf8:
             p.textLength = Utf8Decoding::Decode(in.data(), n, p.TextRoom(n));
             break;
         case Decoding::Bytes:
         case Decoding::CodePage:
             if (decoding == Decoding::Bytes || byteTable) {
-                char16_t* out = p.TextRoom(n);
-                for (std::size_t i = 0; i < n; ++i)
-                    out[i] = byteTable ? byteTable[bytes[i]] : bytes[i];
+                WidenBytes(in, byteTable, p.TextRoom(n));
                 p.textLength = n;
             } else {
                 std::u16string decoded;
