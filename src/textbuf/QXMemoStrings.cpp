@@ -76,8 +76,7 @@ void TQXMemoStrings::AppendBorrowedRow(std::u16string_view S, bool cr, bool lf) 
     item = TWideStringItem{};
     item.FString.Borrow(S.data(), S.size());
     item.FString.SetOwnerBits((cr ? kBreakCR : 0u) | (lf ? kBreakLF : 0u));
-    if (FObjects) FObjects[FCount] = nullptr;
-    if (FExtras) FExtras[FCount] = 0;
+    ClearSlots(FCount, 1);
     ++FCount;
     AdjustVisible(1);
 }
@@ -139,10 +138,9 @@ int TQXMemoStrings::VisibleCount() {
 
 void TQXMemoStrings::OpenSlots(int Index, int n) {
     MoveItems(Index + n, Index, FCount - Index);
+    ClearSlots(Index, n);
     for (int i = Index; i < Index + n; ++i) {
         FList[i] = TWideStringItem{};
-        if (FObjects) FObjects[i] = nullptr;
-        if (FExtras) FExtras[i] = 0;
         SetRowBreak(i, DefaultAttribute());
     }
     FCount += n;
@@ -170,8 +168,7 @@ void TQXMemoStrings::RemoveRows(int first, int last) {
     }
     MoveItems(first, last + 1, FCount - last - 1);
     FCount -= n;
-    if (FObjects) std::fill(FObjects + FCount, FObjects + FCount + n, nullptr);
-    if (FExtras) std::fill(FExtras + FCount, FExtras + FCount + n, 0);
+    ClearSlots(FCount, n);
     if (FCount == 0) FTextBlocks.Free();
     for (TObject* obj : objects) ReleaseObject(obj);
     FVisibleCount -= visible;
@@ -380,8 +377,7 @@ void TQXMemoStrings::DoDelete(int Index) {
     FList[Index].FString.Release();
     MoveItems(Index, Index + 1, FCount - Index - 1);
     --FCount;
-    if (FObjects) FObjects[FCount] = nullptr;
-    if (FExtras) FExtras[FCount] = 0;
+    ClearSlots(FCount, 1);
     if (FCount == 0) FTextBlocks.Free();
     ReleaseObject(obj);
     RecountVisibleIfNeeded();

@@ -556,6 +556,12 @@ void TElWideStringList::StoreObject(int Index, TObject* Obj) {
     std::atomic_ref<TObject*>(FObjects[Index]).store(Obj, std::memory_order_release);
 }
 
+void TElWideStringList::ClearSlots(int From, int n) noexcept {
+    if (n <= 0) return;
+    if (FObjects) std::fill(FObjects + From, FObjects + From + n, nullptr);
+    if (FExtras) std::fill(FExtras + From, FExtras + From + n, 0);
+}
+
 void TElWideStringList::MoveItems(int To, int From, int n) noexcept {
     if (n <= 0 || To == From) return;
     std::memmove(FList + To, FList + From, static_cast<std::size_t>(n) * sizeof(TWideStringItem));
@@ -630,6 +636,11 @@ void TElWideStringList::SetCapacity(int NewCapacity) {
         std::size_t width;
     };
     Array arrays[] = {{FList, sizeof(TWideStringItem)}, {FObjects, sizeof(TObject*)}, {FExtras, sizeof(std::uintptr_t)}};
+    auto adopt = [&] {
+        FList = static_cast<TWideStringItem*>(arrays[0].p);
+        std::atomic_ref<TObject**>(FObjects).store(static_cast<TObject**>(arrays[1].p), std::memory_order_release);
+        FExtras = static_cast<std::uintptr_t*>(arrays[2].p);
+    };
     std::size_t done = 0;
     try {
         for (; done < std::size(arrays); ++done) {
@@ -637,19 +648,15 @@ void TElWideStringList::SetCapacity(int NewCapacity) {
             if (a.p || done == 0) a.p = zelvo::ResizeArray(a.p, oldSlots * a.width, newSlots * a.width, done > 0);
         }
     } catch (...) {
+        // Back to the old size; back to no array at all when there was none.
         for (std::size_t i = 0; i < done; ++i) {
             Array& a = arrays[i];
             if (a.p) a.p = zelvo::ResizeArray(a.p, newSlots * a.width, oldSlots * a.width, i > 0);
         }
-        if (oldSlots == 0) FList = nullptr; // went back to no array at all
-        else FList = static_cast<TWideStringItem*>(arrays[0].p);
-        if (FObjects) std::atomic_ref<TObject**>(FObjects).store(static_cast<TObject**>(arrays[1].p), std::memory_order_release);
-        if (FExtras) FExtras = static_cast<std::uintptr_t*>(arrays[2].p);
+        adopt();
         throw;
     }
-    FList = static_cast<TWideStringItem*>(arrays[0].p);
-    if (FObjects) std::atomic_ref<TObject**>(FObjects).store(static_cast<TObject**>(arrays[1].p), std::memory_order_release);
-    FExtras = static_cast<std::uintptr_t*>(arrays[2].p);
+    adopt();
     FCapacity = NewCapacity;
 }
 
@@ -714,8 +721,7 @@ void TElWideStringList::Delete(int Index) {
     FList[Index].FString.Release();
     MoveItems(Index, Index + 1, FCount - Index - 1);
     --FCount;
-    if (FObjects) FObjects[FCount] = nullptr;
-    if (FExtras) FExtras[FCount] = 0;
+    ClearSlots(FCount, 1);
     if (extra) ReleaseExtra(extra);
     ReleaseObject(object);
     Changed();
@@ -763,8 +769,7 @@ void TElWideStringList::PlaceItem(int Index, std::u16string_view S, TObject* Obj
     }
     MoveItems(Index + 1, Index, FCount - Index);
     FList[Index] = TWideStringItem{text};
-    if (FObjects) FObjects[Index] = nullptr;
-    if (FExtras) FExtras[Index] = 0;
+    ClearSlots(Index, 1);
     ++FCount;
     if (Obj) StoreObject(Index, Obj);
 }

@@ -251,6 +251,9 @@ protected:
     void StoreObject(int Index, TObject* Obj);
     // Moves n items (texts, objects and extra words) from From to To; the ranges may overlap.
     void MoveItems(int To, int From, int n) noexcept;
+    // Empties the object and extra-word slots of n items from From without releasing what
+    // they held: slots a move left behind, or slots of new items.
+    void ClearSlots(int From, int n) noexcept;
     // A second word per item that a descendant may keep (the text buffer keeps a row's lexer
     // state there), in a parallel array made on first use and moved with the items. The list
     // hands a word that leaves with its item to ReleaseExtra.
