@@ -17,6 +17,7 @@ constexpr int kWrappedBit = 31;
 // A row's line-break kind in its text handle's owner bits.
 constexpr unsigned kBreakCR = 1;
 constexpr unsigned kBreakLF = 2;
+constexpr unsigned BreakBits(bool cr, bool lf) { return (cr ? kBreakCR : 0u) | (lf ? kBreakLF : 0u); }
 // The valid mark of a row's stored lexer state, in its extra word; and the state's own flag
 // of that meaning, which stored states leave clear.
 constexpr std::uintptr_t kStyleValid = 1;
@@ -67,7 +68,7 @@ const TAttribute* TQXMemoStrings::RowDefault(int Index) const {
 }
 
 void TQXMemoStrings::SetRowBreak(int Index, const TTextAttribute* Default) {
-    FList[Index].FString.SetOwnerBits((Default->LinefeedCR() ? kBreakCR : 0u) | (Default->LinefeedLF() ? kBreakLF : 0u));
+    FList[Index].FString.SetOwnerBits(BreakBits(Default->LinefeedCR(), Default->LinefeedLF()));
 }
 
 void TQXMemoStrings::AppendBorrowedRow(std::u16string_view S, bool cr, bool lf) {
@@ -75,7 +76,7 @@ void TQXMemoStrings::AppendBorrowedRow(std::u16string_view S, bool cr, bool lf) 
     TWideStringItem& item = FList[FCount];
     item = TWideStringItem{};
     item.FString.Borrow(S.data(), S.size());
-    item.FString.SetOwnerBits((cr ? kBreakCR : 0u) | (lf ? kBreakLF : 0u));
+    item.FString.SetOwnerBits(BreakBits(cr, lf));
     ClearSlots(FCount, 1);
     ++FCount;
     AdjustVisible(1);
@@ -83,7 +84,7 @@ void TQXMemoStrings::AppendBorrowedRow(std::u16string_view S, bool cr, bool lf) 
 
 void TQXMemoStrings::AppendRow(std::u16string_view S, bool cr, bool lf) {
     PlaceItem(FCount, S, nullptr);
-    FList[FCount - 1].FString.SetOwnerBits((cr ? kBreakCR : 0u) | (lf ? kBreakLF : 0u));
+    FList[FCount - 1].FString.SetOwnerBits(BreakBits(cr, lf));
     AdjustVisible(1);
 }
 
