@@ -57,23 +57,6 @@ StyleRef& StyleRef::operator=(StyleRef&& other) noexcept {
     return *this;
 }
 
-StyleRef& StyleRef::operator=(const TStyle& value) { return *this = StyleRef(value); }
-
-TStyle& StyleRef::Edit() {
-    if (!node_) {
-        node_ = new Node{1, Cleared()};
-    } else if (node_->refs.load(std::memory_order_acquire) != 1) {
-        Node* own = new Node{1, node_->value};
-        Release();
-        node_ = own;
-    }
-    return node_->value;
-}
-
-void StyleRef::Compact() {
-    if (node_ && node_->value == Cleared()) Release();
-}
-
 void StyleRef::Release() noexcept {
     if (node_ && node_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete node_;
     node_ = nullptr;

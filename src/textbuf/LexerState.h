@@ -1,15 +1,15 @@
 #pragma once
-// The lexer state at the end of a row (TStyle and its parts), stored in every row
-// attribute. The text buffer only stores, copies and clears these records; what their
-// flags mean is the highlighter's business.
+// The lexer state at the end of a row (TStyle and its parts), stored with every row. The
+// text buffer only stores, copies and clears these records; what their flags mean is the
+// highlighter's business.
 //
 // How a row holds its state: a TStyle is a plain value (its string and arrays are standard
 // containers, so copying it is a deep copy). The text buffer holds each row's state through
 // StyleRef, an immutable value shared by reference count, in an array beside the rows
 // rather than in the row attributes, so that a highlighted row needs no attribute of its
 // own: rows that end in equal states (most neighbouring rows do) share one copy, and a row
-// that was never highlighted holds none. Reading gives a const TStyle; writing (assignment,
-// Edit) never shows in another row, exactly as with a deep copy. One row's state costs
+// that was never highlighted holds none. Reading gives a const TStyle; storing a new state
+// on a row never shows in another row, exactly as with a deep copy. One row's state costs
 // eight bytes plus its share of the copy.
 #include <atomic>
 #include <cstdint>
@@ -155,7 +155,6 @@ public:
     StyleRef(StyleRef&& other) noexcept : node_(other.node_) { other.node_ = nullptr; }
     StyleRef& operator=(const StyleRef& other) noexcept;
     StyleRef& operator=(StyleRef&& other) noexcept;
-    StyleRef& operator=(const TStyle& value);
     ~StyleRef() { Release(); }
 
     // The cleared state: TStyle{} after Reset(s, true).
@@ -164,14 +163,6 @@ public:
     // also its fold part (NodeStyles, RegionStyles).
     static TStyle Reset(const TStyle& s, bool bFolding);
 
-    const TStyle& Get() const noexcept { return node_ ? node_->value : Cleared(); }
-    const TStyle* operator->() const noexcept { return &Get(); }
-    operator const TStyle&() const noexcept { return Get(); }
-    // A writable state of this holder alone (copied first when another holder shares it).
-    TStyle& Edit();
-    // Holds nothing when the state is the cleared one, releasing memory.
-    void Compact();
-    bool SharesWith(const StyleRef& other) const noexcept { return node_ == other.node_; }
     // The state as one word, so that an array of rows can hold states and move them with
     // block copies: ToWord hands this holder's share to the word (the holder is left
     // cleared), FromWord takes a word's share back, Peek reads a word without a share.
@@ -195,14 +186,13 @@ public:
         r.Retain();
         return r;
     }
-    friend bool operator==(const StyleRef& a, const StyleRef& b) { return a.node_ == b.node_ || a.Get() == b.Get(); }
 
 private:
     struct Node {
         std::atomic<int> refs{1};
-    static_assert(alignof(std::atomic<int>) >= 2 && alignof(TStyle) >= 2, "a share leaves its lowest bit free");
         TStyle value;
     };
+    static_assert(alignof(Node) >= 2, "a share leaves its lowest bit free");
     void Retain() const noexcept {
         if (node_) node_->refs.fetch_add(1, std::memory_order_relaxed);
     }
