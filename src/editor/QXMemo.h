@@ -51,6 +51,7 @@ class TQXMemoStrings;
 class TQXUndoList;
 class TMacroHolder;
 class THashedStringList;
+class TQXCustomMemoStyles;
 class TLSPHoverHintForm;
 class TAttribute;
 
@@ -671,6 +672,25 @@ public:
     // True when every character of Text before Position is a tab, a space or a middle dot and
     // the one at Position is not (or Position is just past Limit).
     static bool IsBlankPrefix(std::u16string_view Text, int Position, int Limit);
+
+    // ===== the paint tokenizer (view/QXMemoTokenizer.cpp) =====
+    // Cuts one run of a row into styled segments and hands each to OutputSegment, advancing
+    // the lexer state *S.State as the row scan does. Styles null: the row's set (S.Styles).
+    // Returns the 1-based position after the last character painted.
+    int DrawSegments(zelvo::LineDrawState& S, std::u16string_view Run, const TQXCustomMemoStyles* Styles);
+    // One segment of the run (Start 1-based, Length chars) in the state *S.State.
+    void AddSegment(zelvo::LineDrawState& S, std::u16string_view Run, int Start, int Length);
+
+    // ===== segment colours (view/QXMemoSegmentColors.cpp) =====
+    // Font colour, font style, boldness and background of the segment in FBuffer, from the
+    // row's set and the segment's state; the choice is left in S (SegColor, SegBk, SegStyle,
+    // Boldness, Framed).
+    void SetSegmentColors(zelvo::LineDrawState& S);
+    // The highlighted brace pair of a row without a style set, drawn over its text; true when
+    // a brace was drawn.
+    bool DrawPlainBraces(zelvo::LineDrawState& S);
+    // The wavy underlines of the row's misspelled words.
+    void DrawSpellingUnderlines(zelvo::LineDrawState& S);
     // Stand-in for the caret placement of the caret code: the caret to its cell.
 
     // ===== keyboard input and key commands =====

@@ -3,10 +3,12 @@
 // where the next character goes, how many characters were drawn, the ordered selection
 // corners and the row's flags. It lives on DrawLine's stack; nothing keeps it afterwards.
 #include "platform/SurfaceTypes.h"
+#include "syntax/FontStyles.h"
 
 #include <cstdint>
 
 struct TStyle;
+class TQXCustomMemoStyles;
 
 namespace zelvo {
 
@@ -14,7 +16,8 @@ class Surface;
 
 struct LineDrawState {
     Surface* Canvas = nullptr;
-    TStyle* State = nullptr;
+    TStyle* State = nullptr;                     // the lexer state of the current segment
+    const TQXCustomMemoStyles* Styles = nullptr; // the row's style set, or none
     int Mode = 0; // TDrawMode
     int Line = 0;
     TRect RowRect;       // the row's full width
@@ -25,6 +28,12 @@ struct LineDrawState {
     TColor RowBk = 0;    // the row's background
     TColor SegColor = 0; // text and background colour of the current segment
     TColor SegBk = 0;
+    TFontStyles SegStyle;      // its font style
+    bool SegOwnBk = false;     // its background is its own (a brace or matching-word mark)
+    bool Framed = false;       // a highlighted brace drawn with a frame round it
+    TColor FrameColor = 0;
+    int BraceDepth[3] = {};    // ( ), { } and [ ] depths, from the row's start state
+    bool TagHighlight = false; // the segment's first column lies in the tag highlight
     bool CurrentLine = false;
     bool SyncLine = false;
     bool LineEnd = false;   // the current segment is the line-end mark
@@ -34,6 +43,13 @@ struct LineDrawState {
     // Selection corners in visual columns, ordered (a rectangle in column mode).
     int SelX1 = 0, SelY1 = 0, SelX2 = 0, SelY2 = 0;
     bool HasSelection = false;
+
+    // --- the paint tokenizer's per-row working flags
+    bool LineCommentRest = false; // the rest of the row paints as a comment
+    bool CssValue = false;        // inside a CSS value (after ":" until ";")
+    bool BlockIsLine = false;     // copies of the state's line-scoped flags at the row start
+    bool StringToLineEnd = false;
+    int FirstNonBlank = 0; // 1-based column of the row's first character that is no blank
 };
 
 } // namespace zelvo
