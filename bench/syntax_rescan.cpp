@@ -3,6 +3,7 @@
 // plain pass over the same rows that only counts the quote and comment characters, the least
 // any scan must look at. A 24 MB header of the kind generated register maps are (macro rows
 // under comment blocks) is generated, unless ZELVO_BENCH_HEADER names a real one.
+#include "BenchHeader.h"
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
 #include "syntax/QXMemoStyles.h"
@@ -19,28 +20,6 @@
 
 namespace {
 
-constexpr std::size_t kHeaderBytes = 24'000'000;
-
-std::string HeaderPath()
-{
-    if (const char* given = std::getenv("ZELVO_BENCH_HEADER"))
-        return given;
-    static const std::string path = [] {
-        const auto p = std::filesystem::temp_directory_path() / "zelvo-bench-header.h";
-        std::string text = "/*\n * Register masks, generated.\n */\n#ifndef REGS_H\n#define REGS_H\n";
-        for (int block = 0; text.size() < kHeaderBytes; ++block) {
-            text += "\n/* block " + std::to_string(block) + " \"registers\" */\n";
-            for (int r = 0; r < 40; ++r)
-                text += "#define REG" + std::to_string(block) + "_FIELD" + std::to_string(r) + "__SHIFT 0x" +
-                        std::to_string(r % 10) + " // 'bit' " + std::to_string(r) + "\n";
-        }
-        text += "#endif\n";
-        std::ofstream(p, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
-        return p.string();
-    }();
-    return path;
-}
-
 struct Header {
     zelvo::HeadlessControlHost host;
     TQXCustomMemoStyles set;
@@ -49,16 +28,10 @@ struct Header {
     {
         memo = std::make_unique<TQXMemo>(host);
         memo->FontChanged();
-        set.FSyntaxName = u"C";
-        set.FLineCommentA = u"//";
-        set.FCommentStartA = u"/*";
-        set.FCommentEndA = u"*/";
-        set.FStringSymbol = u'"';
-        set.FCharSymbol = u'\'';
-        set.FEscape = u"\\";
+        zelvo::bench::CLexicalRules(set);
         memo->Options().FStyles = &set;
         memo->Lines()->FCodePage = 1252;
-        memo->Lines()->LoadFromFile(HeaderPath(), true, nullptr);
+        memo->Lines()->LoadFromFile(zelvo::bench::HeaderPath(), true, nullptr);
     }
 };
 

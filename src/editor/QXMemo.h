@@ -856,6 +856,8 @@ public:
     void SetFontColor(TColor Value);
     void SetSpellLineColor(TColor Value);
     void SetSpellLineWidth(int Value);
+    // Braces other than the highlighted pair coloured by their depth.
+    void SetMultiColorBraces(bool Value);
     // Marks of spaces, tabs and line ends, and whether they take their segment's colours.
     void SetCtrlColorFollowSyntax(bool Value);
     void SetShowSpaces(bool Value);

@@ -162,6 +162,12 @@ void TQXCustomMemo::SetHighlightLineBorder(bool Value)
         Invalidate();
 }
 
+void TQXCustomMemo::SetMultiColorBraces(bool Value)
+{
+    if (StoreChanged(FMultiColorBraces, Value))
+        Invalidate();
+}
+
 void TQXCustomMemo::SetTransparentSelection(bool Value)
 {
     if (StoreChanged(FTransparentSelection, Value))

@@ -181,8 +181,9 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
     if (!set && !bInRect)
         DrawPlainBraces(S);
 
-    // The state at the end of the row: the stored one while it is valid, else scanned now
-    // and stored.
+    // The state at the end of the row: the stored one while it is valid, else scanned now.
+    // It is stored only when the row started from a valid state: a screen painted from a
+    // guess (a restart at a blank row far down) must not leave its guesses marked valid.
     if (set && !set->FSyntaxName.empty()) {
         bool cached = false;
         if (!FUpdate)
@@ -191,7 +192,8 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
             state = FLines->GetLineStyle(line);
         } else {
             GetUpLineStyle(line, 0, -1, state, FShowIndentLines);
-            SetLineStyle(line, state);
+            if (line == 0 || FLines->LineStyleCached(line - 1))
+                SetLineStyle(line, state);
         }
     }
 

@@ -5,6 +5,7 @@
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtSurface.h"
+#include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 namespace {
 
 const QString kSample = QDir::cleanPath(QStringLiteral(ZELVO_TEST_DATA "/../../view/data/paint-sample.txt"));
+const QString kCSample = QDir::cleanPath(QStringLiteral(ZELVO_TEST_DATA "/../../view/data/syntax-sample.c"));
 
 // A main window of a fixed size with the sample loaded and laid out.
 class PaintQtTest : public ::testing::Test {
@@ -178,6 +180,110 @@ TEST_F(PaintQtTest, MarksSelectionsAndTheCurrentLineAsAPicture)
     if (const char* path = std::getenv("ZELVO_PAINT_SHOT")) {
         EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path)));
     }
+}
+
+// A C-like set coloured as a light theme would colour it.
+void LightCSet(TQXCustomMemoStyles& set)
+{
+    set.FSyntaxName = u"C";
+    set.FLineCommentA = u"//";
+    set.FCommentStartA = u"/*";
+    set.FCommentEndA = u"*/";
+    set.FStringSymbol = u'"';
+    set.FCharSymbol = u'\'';
+    set.FEscape = u"\\";
+    set.FHexIdentifier = u"0x";
+    set.FSymbols = u"!%&()*+,-./:;<=>?[]^{|}~";
+    set.FBkColor = set.FTextColorBK = clWhite;
+    set.FTextColor = clBlack;
+    set.FLineHighlightColor = 0xF0FBFF;
+    set.FCommentStyle = {0, 0x808080, clWhite, {fsItalic}};
+    set.FLineCommentStyle = {0, 0x808080, clWhite, {fsItalic}};
+    set.FNumberStyle = {0, 0x0080FF, clWhite, {}};
+    set.FHexNumberStyle = {0, 0x0060C0, clWhite, {}};
+    set.FStringStyle = {0, 0x008000, clWhite, {}};
+    set.FCharStyle = {0, 0x008000, clWhite, {}};
+    set.FSymbolsStyle = {0, 0x800000, clWhite, {}};
+    set.FBraceHighlightColor = 0xCC6734;
+    set.FBraceHighlightTextColor = clWhite;
+    set.FBraceHighlightColorE = 0x0000FF;
+    set.FBraceHighlightTextColorE = clBlack;
+    const std::pair<TColor, std::vector<std::u16string>> groups[] = {
+        {0xFF0000, {u"if", u"return", u"static", u"const", u"struct"}},
+        {0x800080, {u"int", u"char", u"int32_t"}},
+        {0x008080, {u"#include", u"#define"}},
+    };
+    for (const auto& [color, words] : groups) {
+        auto group = std::make_unique<TKeyWord>();
+        group->Color = color;
+        group->ColorBk = clWhite;
+        group->Style = {fsBold};
+        for (const std::u16string& w : words)
+            group->KeyWords.Add(w);
+        group->KeyWords.Sort();
+        set.FKeyWords.push_back(std::move(group));
+    }
+}
+
+TEST_F(PaintQtTest, ACLikeFileInSyntaxColoursWithBracesAndASpellingWave)
+{
+    TQXCustomMemoStyles set;
+    LightCSet(set);
+    ASSERT_TRUE(form.OpenCommandLineFile({QStringLiteral("zelvo"), kCSample}));
+    memo->Options().FStyles = &set;
+    memo->SetMultiColorBraces(true);
+    memo->SetHighlightLineBorder(false);
+    TQXMemoStrings* lines = memo->Lines();
+    // A stand-in checker: every word that is not in this short list is misspelled.
+    const std::u16string known = u" Ring buffer of samples kept as a power two slots ";
+    for (int r = 0; r < 2; ++r) {
+        const std::u16string row(lines->View(r));
+        for (std::size_t i = 0; i < row.size();) {
+            if (!std::isalpha(row[i])) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < row.size() && std::isalpha(row[end]))
+                ++end;
+            if (known.find(u" " + row.substr(i, end - i) + u" ") == std::u16string::npos)
+                lines->GetLineAttribute(r)->SpellList.push_back(
+                    TSpellRec{static_cast<int>(end - i), static_cast<int>(i) + 1, -1, -1});
+            i = end;
+        }
+    }
+    zelvo::QtMemoHost* host = form.MemoHost();
+    auto grab = [&] {
+        memo->Invalidate();
+        return host->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    // The caret after "(" of "if ((r->head": the pair to the ")" before " {".
+    memo->SetTextCursor(8, 11, true);
+    memo->SetMatchingBraces({{8, 11}, 0}, {{43, 11}, 0});
+    const QImage pair = grab();
+    // The same brace without a partner.
+    memo->SetMatchingBraces({{8, 11}, 0}, {{-1, -1}, 0});
+    const QImage error = grab();
+
+    const int H = memo->CellSize().H;
+    const int W = memo->CellSize().W;
+    const int gutter = memo->ViewState().FGutterWidth;
+    auto cell = [&](const QImage& image, int column, int row) {
+        return image.pixelColor(gutter + column * W + W / 2 + 1, row * H + 1);
+    };
+    EXPECT_EQ(cell(pair, 7, 11), QColor(0x34, 0x67, 0xCC)); // the pair's background
+    EXPECT_EQ(cell(pair, 42, 11), QColor(0x34, 0x67, 0xCC));
+    EXPECT_EQ(cell(error, 7, 11), QColor(0xFF, 0, 0)); // no partner: the error background
+
+    QImage picture(pair.width(), pair.height() * 2, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, pair);
+    painter.drawImage(0, pair.height(), error);
+    painter.end();
+    if (const char* path = std::getenv("ZELVO_SYNTAX_SHOT")) {
+        EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path)));
+    }
+    memo->Options().FStyles = nullptr;
 }
 
 } // namespace

@@ -317,6 +317,23 @@ TEST_F(SegmentPaintTest, TheRowLeavesItsEndStateStoredAndValid)
     EXPECT_TRUE(endState.Properties.GetValue(Bit::InComment));
 }
 
+TEST_F(SegmentPaintTest, ARowPaintedFromAGuessedStartLeavesNoValidState)
+{
+    set.FCommentStartA = u"/*";
+    set.FCommentEndA = u"*/";
+    SetRows({u"a /* open", u"still open", u"closed */ b"});
+    // Row 1 drawn from the cleared state, with row 0 not yet valid: its end state is only a
+    // guess and is not stored as valid.
+    DrawRow(1);
+    EXPECT_FALSE(memo->Lines()->LineStyleCached(1));
+    DrawRow(0);
+    TStyle state = memo->Lines()->GetLineStyle(0);
+    canvas = std::make_unique<zelvo::RecordingSurface>(400, 200);
+    memo->DrawLine(*canvas, 1, state, dmScreen);
+    EXPECT_TRUE(memo->Lines()->LineStyleCached(1));
+    EXPECT_TRUE(state.Properties.GetValue(Bit::InComment));
+}
+
 TEST_F(SegmentPaintTest, APlainRowDrawsTheHighlightedBracePairOverItsText)
 {
     memo->Options().FStyles = nullptr;

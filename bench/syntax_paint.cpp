@@ -1,0 +1,106 @@
+// One screen of the 24 MB C header painted in syntax colours (1000 x 700 pixels) once every
+// row's state is stored: at the end of the file against the same paint at its start. The
+// start screen has no rows above it, so it is the floor: a screen at the end must cost what
+// it costs, not walk the million rows above it.
+#include "BenchHeader.h"
+#include "MeasuringSurfaces.h"
+#include "editor/QXMemo.h"
+#include "platform/HeadlessControlHost.h"
+#include "syntax/QXMemoStyles.h"
+#include "textbuf/LexerState.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 1000;
+constexpr int kHeight = 700;
+
+struct PaintedHeader {
+    PaintedHeader()
+    {
+        const std::string folder = (std::filesystem::temp_directory_path() / "zelvo-bench-paint").string();
+        TQXCustomMemo::SetDataFolder(std::u16string(folder.begin(), folder.end()));
+        zelvo::bench::CLexicalRules(set);
+        set.FSymbols = u"!%&()*+,-./:;<=>?[]^{|}~";
+        set.FHexIdentifier = u"0x";
+        auto group = std::make_unique<TKeyWord>();
+        for (const char16_t* word : {u"#define", u"#endif", u"#ifndef"})
+            group->KeyWords.Add(word);
+        group->KeyWords.Sort();
+        set.FKeyWords.push_back(std::move(group));
+        memo = std::make_unique<TQXMemo>(host);
+        host.SetBoundsRect({0, 0, kWidth, kHeight});
+        memo->FontChanged();
+        memo->Options().FStyles = &set;
+        memo->Lines()->FCodePage = 1252;
+        memo->Lines()->LoadFromFile(zelvo::bench::HeaderPath(), true, nullptr);
+        memo->SetHasLoaded(true);
+        memo->ResizeScrollBars(false, 0);
+        // Every row's state stored, as the background rescan leaves them.
+        TStyle style;
+        TQXCustomMemo::ClearStyle(style, true);
+        for (int r = 0; r < memo->Lines()->Count(); ++r) {
+            memo->GetUpLineStyle(r, 0, -1, style, false);
+            memo->SetLineStyle(r, style);
+        }
+        screen = std::make_unique<zelvo::bench::MeasuringImage>(kWidth, kHeight);
+    }
+
+    void PaintAt(int top)
+    {
+        memo->SetTopLine(top);
+        memo->Paint(*screen);
+    }
+
+    zelvo::bench::MeasuringSurfaces surfaces;
+    zelvo::HeadlessControlHost host{&surfaces};
+    TQXCustomMemoStyles set;
+    std::unique_ptr<TQXMemo> memo;
+    std::unique_ptr<zelvo::bench::MeasuringImage> screen;
+};
+
+PaintedHeader& Doc()
+{
+    static PaintedHeader doc;
+    return doc;
+}
+
+void Paint(benchmark::State& state, bool atEnd)
+{
+    PaintedHeader& doc = Doc();
+    const int top = atEnd ? doc.memo->Lines()->Count() - doc.memo->VisibleRowMax() : 0;
+    doc.PaintAt(top);
+    for (auto _ : state)
+        doc.memo->Paint(*doc.screen);
+    bool cached = false;
+    doc.memo->GetLineStyle(doc.memo->Lines()->Count() - 1, cached);
+    if (!cached)
+        state.SkipWithError("the last row's state was not stored");
+    state.counters["rows"] = doc.memo->VisibleRowMax();
+}
+
+void SyntaxPaintScreenAtEnd24MB_ours(benchmark::State& state)
+{
+    Paint(state, true);
+}
+void SyntaxPaintScreenAtEnd24MB_floor(benchmark::State& state)
+{
+    Paint(state, false);
+}
+
+} // namespace
+
+BENCHMARK(SyntaxPaintScreenAtEnd24MB_ours)
+    ->Name("SyntaxPaintScreenAtEnd24MB/ours")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5000);
+BENCHMARK(SyntaxPaintScreenAtEnd24MB_floor)
+    ->Name("SyntaxPaintScreenAtEnd24MB/floor")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5000);
