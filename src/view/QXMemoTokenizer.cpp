@@ -981,7 +981,7 @@ void TQXCustomMemo::FlushSymbolBuffer(zelvo::LineDrawState& S)
 {
     if (FSymbolBuffer.empty())
         return;
-    TStyle symbol;
+    TStyle symbol = zelvo::StyleRef::Cleared();
     symbol.Properties.SetValue(Bit::SymbolSegment, true);
     symbol.Properties.Index = kSymbolIndex;
     TStyle* const own = S.State;
