@@ -32,6 +32,9 @@ struct MemoCaretState {
     std::u16string FAutoHighlightWordString;
     int BSelLine = -1, BSelStart = -1, BSelLen = -1;
     TPosLen FLeftBrace, FRightBrace;
+    TTagPosData FTagPosData;
+    // The fold around the caret (equal when there is none).
+    int FCurFoldStart = -1, FCurFoldEnd = -1;
     bool FHasCursorMoved = true;
 
     // Transient flags the caret setters read.

@@ -4,9 +4,26 @@
 // the document carries and the values an .editorconfig file gave. The control inherits this
 // part; callers read it through TQXCustomMemo::DocumentState() and change it through the
 // document setters.
+#include "platform/SurfaceTypes.h"
+#include "syntax/FontStyles.h"
+
 #include <array>
 #include <atomic>
 #include <string>
+#include <vector>
+
+// How the rows of a monitored log that hold a keyword are coloured (the host fills the rules).
+struct TMonitorLogFileOption {
+    TColor ColorText = 0, ColorBk = 0;
+    TFontStyles FontStyles;
+    bool Bold = false, Italic = false, Underline = false;
+    bool Transparent = false; // no background of its own
+    bool IgnoreCase = false, RegEx = false;
+};
+struct TMonitorLogFileRule {
+    std::u16string Keyword;
+    TMonitorLogFileOption Option;
+};
 
 struct MemoDocumentState {
     // The crash-recovery copy of the document's file (the file itself is FFilePath).
@@ -18,6 +35,9 @@ struct MemoDocumentState {
     bool FModified = false;
     bool FModifiedAndSaved = false;
     bool FReadOnly = false;
+    // A log file followed as it grows; its rows are coloured by the rules, in order.
+    bool FMonitorLogFileMode = false;
+    std::vector<TMonitorLogFileRule> MonitorLogFileOptions;
     // Read by the background thread too.
     std::atomic<bool> FBinaryMode{false};
     std::atomic<bool> FClosing{false};

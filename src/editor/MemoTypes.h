@@ -34,6 +34,14 @@ struct TPosLen {
     int Len = 0;
 };
 
+// The tag pair at the caret: rows and 1-based columns of the opening tag's "<", of the
+// character that ends it, and of the closing tag's "<". StartY -1: no pair.
+struct TTagPosData {
+    int StartY = -1, StartX = -1, StartLen = 0;
+    int StartEndY = -1, StartEndX = -1, StartEndLen = 0;
+    int EndY = -1, EndX = -1, EndLen = 0;
+};
+
 struct TSmartHighlightOptions {
     bool Enabled = false;
     bool CaseSensitive = false;

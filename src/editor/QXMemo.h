@@ -54,6 +54,7 @@ class THashedStringList;
 class TQXCustomMemoStyles;
 class TLSPHoverHintForm;
 class TAttribute;
+class TTextAttribute;
 
 namespace zelvo {
 class EditorClipboard;
@@ -662,6 +663,8 @@ public:
     void OutputSegment(zelvo::LineDrawState& S);
     // One piece of a segment on the tabbed-text path; returns its width.
     int OutputTextRun(zelvo::LineDrawState& S, int First, int Count, bool bSelected);
+    // Selects the screen font with a segment's style into the canvas, when it differs.
+    void SelectSegmentFont(zelvo::Surface& Canvas, TFontStyles Style, int Boldness);
     // The gutter (all of it), the left text margin, and the right-margin line from Left to Right
     // over Top..Bottom of the text image.
     void PaintGutter(zelvo::Surface* Canvas);
@@ -696,6 +699,23 @@ public:
     bool DrawPlainBraces(zelvo::LineDrawState& S);
     // The wavy underlines of the row's misspelled words.
     void DrawSpellingUnderlines(zelvo::LineDrawState& S);
+    // A wave from Left to Right along Y in the spelling pen.
+    void DrawWave(zelvo::Surface& Canvas, int Left, int Right, int Y);
+    // The head of a collapsed node or region.
+    static bool IsClosedNode(const TTextAttribute& a);
+    static bool IsClosedRegion(const TTextAttribute& a);
+
+private:
+    // Parts of SetSegmentColors: symbols by kind, braces by depth and the highlighted pair.
+    void SetSymbolColors(zelvo::LineDrawState& S, bool colouring, bool bkAllowed);
+    void SetBraceColors(zelvo::LineDrawState& S, bool colouring);
+    // The tag-highlight colour at a 1-based column of a row, or none.
+    TColor TagHighlightColor(int row, int column) const;
+    // The log-monitor rules that match the row, in S.
+    void FindLogRules(zelvo::LineDrawState& S, std::u16string_view row);
+    bool LogRuleMatches(const TMonitorLogFileRule& rule, std::u16string_view row);
+
+public:
     // Stand-in for the caret placement of the caret code: the caret to its cell.
 
     // ===== keyboard input and key commands =====

@@ -14,19 +14,9 @@
 
 namespace {
 
-bool IsClosedNode(const TAttribute& a)
-{
-    return (a.NodeHead() && a.NodeClosed()) || (a.SelNodeHead() && a.SelNodeClosed());
-}
-
-bool IsClosedRegion(const TAttribute& a)
-{
-    return a.Rgn_Begin() && a.Rgn_Closed();
-}
-
 bool IsClosedFoldHead(const TAttribute& a)
 {
-    return IsClosedNode(a) || IsClosedRegion(a);
+    return TQXCustomMemo::IsClosedNode(a) || TQXCustomMemo::IsClosedRegion(a);
 }
 
 bool IsBlankRow(std::u16string_view row)
@@ -94,9 +84,9 @@ void TQXCustomMemo::DeleteSelection(bool bRepaint, bool bUndo, bool bSilent, boo
             ex = std::min(std::max(ex, FSelEndX), FLines->GetLineLength(ey));
         }
         TAttribute* last = FLines->GetLineAttribute(ey);
-        if (IsClosedNode(*last) && ex > 0)
+        if (TQXCustomMemo::IsClosedNode(*last) && ex > 0)
             ToggleNode(ey);
-        else if (IsClosedRegion(*last) && ex > 0)
+        else if (TQXCustomMemo::IsClosedRegion(*last) && ex > 0)
             ToggleRegion(ey);
         for (int y = sy; y <= ey; ++y) {
             TAttribute* a = FLines->GetLineAttribute(y);
@@ -315,9 +305,9 @@ bool TQXCustomMemo::JoinClosedFold(int row, int OldX, int OldY, bool fromBackspa
     if (fromBackspace) {
         // Backspace from column 0 of a fold head joins it to the row above: open the fold.
         TAttribute* below = FLines->GetLineAttribute(row + 1);
-        if (FLines->GetLineLength(row) > 0 && IsClosedNode(*below))
+        if (FLines->GetLineLength(row) > 0 && TQXCustomMemo::IsClosedNode(*below))
             ToggleNode(row + 1);
-        else if (FLines->GetLineLength(row) > 0 && IsClosedRegion(*below))
+        else if (FLines->GetLineLength(row) > 0 && TQXCustomMemo::IsClosedRegion(*below))
             ToggleRegion(row + 1);
         return false;
     }

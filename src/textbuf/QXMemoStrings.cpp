@@ -102,6 +102,11 @@ bool TQXMemoStrings::GetWrapped(int index) const {
 
 bool TQXMemoStrings::GetLineEnabled(int index) const { return ValidIndex(index) && PeekAttribute(index)->Enabled; }
 
+const TTextAttribute& TQXMemoStrings::ReadLineAttribute(int index) const {
+    const TTextAttribute* a = ValidIndex(index) ? PeekAttribute(index) : nullptr;
+    return a ? *a : *DefaultAttribute();
+}
+
 void TQXMemoStrings::SetHiddenLine(int index, bool value) {
     if (!ValidIndex(index) || GetHiddenLine(index) == value) return;
     TAttribute* a = Materialize(index);

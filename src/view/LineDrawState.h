@@ -34,11 +34,16 @@ struct LineDrawState {
     TColor FrameColor = 0;
     int BraceDepth[3] = {};    // ( ), { } and [ ] depths, from the row's start state
     bool TagHighlight = false; // the segment's first column lies in the tag highlight
+    // The row's log-monitor colours, when a rule matched it (background none: its own).
+    bool LogMatch = false;
+    TColor LogColor = 0, LogBk = 0;
+    TFontStyles LogStyle;
     bool CurrentLine = false;
     bool SyncLine = false;
     bool LineEnd = false;   // the current segment is the line-end mark
     bool AddedMark = false; // ... added for a selected line end, not part of the text
     bool InRect = false;
+    bool CollapsedHead = false; // the row heads a collapsed region: its text in one colour
     int Boldness = 700;
     // Selection corners in visual columns, ordered (a rectangle in column mode).
     int SelX1 = 0, SelY1 = 0, SelX2 = 0, SelY2 = 0;

@@ -66,6 +66,21 @@ struct MemoViewState {
     bool FCtrlColorFollowSyntax = false;                 // marks take the colours of their segment
     bool FShowControlCharactersInSelection = false;
     TColor FHighlightMatchingWordColor = clNone; // recomputed by every paint pass
+    // The word under the caret marked inside its method, between these rows.
+    std::u16string FHighlightMatchingWord;
+    int FHighlightMatchingWordStart = -1, FHighlightMatchingWordEnd = -1;
+    TColor FBkTextColor = clNone; // under plain text of an editor without a style set; none: the background
+    TColor FSyncEditBkColor = 0xFFFCE0;
+    TColor FRgnColor = 0x808080; // all text of a collapsed region's head row
+    TColor FInTagHighlightColor = clNone, FInTagHighlightColor2 = clNone, FInTagHighlightColor3 = clNone;
+    // The brace pair at the caret: background and text, and the same for a brace that has no
+    // partner; drawn bold, underlined or framed instead of filled when asked.
+    TColor FBraceHighlightColor = 0xCC6734, FBraceHighlightTextColor = 0xFFFFFF;
+    TColor FBraceHighlightColorE = 0x0000FF, FBraceHighlightTextColorE = 0x000000;
+    bool FBraceHighlightBold = false, FBraceHighlightUnderline = false, FBraceHighlightRectangle = false;
+    bool FMultiColorBraces = false; // other braces coloured by depth
+    bool FHighlightCurrentNode = false;
+    TColor FIndentGuideColor = clNone; // the colour of the highlighted indent guide, last drawn
     int FActiveLine = -1;
     int FIndentLineWidth = 1;
 

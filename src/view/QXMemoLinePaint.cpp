@@ -6,6 +6,7 @@
 
 #include "platform/Surface.h"
 #include "platform/SurfaceScript.h"
+#include "syntax/QXMemoStyles.h"
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/LineDrawState.h"
@@ -75,13 +76,27 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
     }
     const int wrapIndent = FLineWrapIndent;
 
+    // The row's style set; embedded languages are not switched in yet.
+    const TQXCustomMemoStyles* set = FStyles;
+    S.Styles = set;
+    S.BraceDepth[0] = state.Properties.Brace1Level;
+    S.BraceDepth[1] = state.Properties.Brace2Level;
+    S.BraceDepth[2] = state.Properties.Brace3Level;
+
     // Line background; FBkColor stands for the row's background until the row is done.
     const TColor savedBk = FBkColor;
-    if (line == FCurY && FHighlightLine && !FSyncEdit && FLineHighlightColor != FBkColor) {
-        FBkColor = FLineHighlightColor;
-        S.CurrentLine = true;
+    if (line == FCurY && FHighlightLine && !FSyncEdit) {
+        if (set && set->FLineHighlightColor != set->FBkColor) {
+            FBkColor = set->FLineHighlightColor;
+            S.CurrentLine = true;
+        } else if (FLineHighlightColor != FBkColor) {
+            FBkColor = FLineHighlightColor;
+            S.CurrentLine = true;
+        }
     }
-    S.RowBk = FBkColor;
+    if (!S.CurrentLine && !bInRect && set)
+        FBkColor = set->FBkColor;
+    S.RowBk = ColorToRGB(FBkColor);
     Canvas.SetBrushColor(ColorToRGB(FBkColor));
     if (FMonospacedFont)
         Canvas.FillRect(S.RowRect);
@@ -134,7 +149,16 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
     }
     S.TextRect = {X, S.RowRect.Top, S.RowRect.Right, S.RowRect.Bottom};
 
-    if (FLines->GetLineAttribute(line)->Enabled) {
+    // The tokenizer paints from a copy of the row's start state; what the row leaves is
+    // computed below from the start state itself, whatever part of the row was painted.
+    TStyle work = state;
+    S.State = &work;
+    const TTextAttribute& attribute = FLines->ReadLineAttribute(line);
+    S.CollapsedHead = IsClosedRegion(attribute);
+    if (FMonitorLogFileMode && !MonitorLogFileOptions.empty())
+        FindLogRules(S, FLines->View(line));
+    const bool enabled = attribute.Enabled;
+    if (enabled) {
         const int textStart = S.PenX;
         DrawTextRuns(S);
         // The horizontal range follows the widest text, measured from where it starts; not
@@ -142,6 +166,24 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
         // view stands.
         if (!bInRect)
             FMaxTextWidth = std::max(FMaxTextWidth, S.PenX - textStart);
+    }
+    if (Canvas.Font() != FCanvasFont)
+        Canvas.SetFont(FCanvasFont);
+    if (!set && !bInRect)
+        DrawPlainBraces(S);
+
+    // The state at the end of the row: the stored one while it is valid, else scanned now
+    // and stored.
+    if (set && !set->FSyntaxName.empty()) {
+        bool cached = false;
+        if (!FUpdate)
+            cached = FLines->LineStyleCached(line);
+        if (cached) {
+            state = FLines->GetLineStyle(line);
+        } else {
+            GetUpLineStyle(line, 0, -1, state, FShowIndentLines);
+            SetLineStyle(line, state);
+        }
     }
 
     // The rest of the row.
@@ -211,6 +253,8 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
             Canvas.SetPenColor(clGray);
             Canvas.SetPenWidth(1);
         }
+        if (enabled)
+            DrawSpellingUnderlines(S);
         DrawDiagnosticErrors(line, S.RowRect);
     }
     FBkColor = savedBk;

@@ -100,11 +100,10 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
         if (FCtl3D)
             DrawFrame3D(Canvas, {-10, -10, client.Right, client.Bottom}, 1);
 
-        // The lexer state before the first drawn row: no highlighter keeps states yet, so every
-        // row starts from the cleared state.
+        // The lexer state before the first drawn row: the stored state of the row above while
+        // it is valid, so a screen far down a long file costs what one at its top costs.
         FLetRefresh = false;
-        GetUpStyle(first - 1, false);
-        TStyle state = zelvo::StyleRef::Cleared();
+        TStyle state = GetUpStyle(first - 1, false);
         FLetRefresh = true;
         FTempdelimiters.clear();
         FtmpNoStart.clear();
@@ -118,10 +117,8 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
                 const int from = line;
                 while (line < FLines->Count() && FLines->GetHiddenLine(line))
                     ++line;
-                if (line != from) {
-                    GetUpStyle(line - 1, false);
-                    state = zelvo::StyleRef::Cleared();
-                }
+                if (line != from)
+                    state = GetUpStyle(line - 1, false);
             }
         }
         bmp.SetBrushColor(ColorToRGB(FBkColor));

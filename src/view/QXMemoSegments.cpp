@@ -32,6 +32,29 @@ void SetFontColorIfChanged(zelvo::Surface& canvas, TColor color)
 
 } // namespace
 
+void TQXCustomMemo::SelectSegmentFont(zelvo::Surface& Canvas, TFontStyles Style, int Boldness)
+{
+    zelvo::FontSpec want = FCanvasFont;
+    const bool bold = Style.Contains(fsBold);
+    if (bold)
+        want.weight = 700;
+    want.italic = want.italic || Style.Contains(fsItalic);
+    want.underline = want.underline || Style.Contains(fsUnderline);
+    want.strikeOut = want.strikeOut || Style.Contains(fsStrikeOut);
+    TFontWeight* weights = FUseAltFont ? FFontWeightAlt.get() : FFontWeight.get();
+    if (bold && Boldness != 700 && Boldness > 0 && weights) {
+        // A named weight may be a face of its own: the weight object picks it from the
+        // regular font with this segment's slant and lines.
+        want.weight = FCanvasFont.weight;
+        if (Canvas.Font() != want)
+            Canvas.SetFont(want);
+        weights->SetCanvasFontWeight(Canvas, Boldness);
+        return;
+    }
+    if (Canvas.Font() != want)
+        Canvas.SetFont(want);
+}
+
 void TQXCustomMemo::OutputSegment(zelvo::LineDrawState& S)
 {
     const int length = FBufferLength;
@@ -40,17 +63,15 @@ void TQXCustomMemo::OutputSegment(zelvo::LineDrawState& S)
     zelvo::Surface& canvas = *S.Canvas;
     const std::u16string_view text(FBuffer.data(), static_cast<std::size_t>(length));
 
-    // Colours: the default style until syntax colours exist; links in the link style.
-    const bool isLink = S.State && S.State->Properties.GetValue(kLinkBit);
-    S.SegColor = ColorToRGB(isLink ? FUrlStyle.TextColor : FFontColor);
-    S.SegBk = S.RowBk;
-    std::optional<zelvo::FontSpec> plainFont; // the font to return to after an underlined link
-    if (isLink && FUrlStyle.Style.Contains(fsUnderline) && !canvas.Font().underline) {
-        plainFont = canvas.Font();
-        zelvo::FontSpec underlined = *plainFont;
-        underlined.underline = true;
-        canvas.SetFont(underlined);
-    }
+    SetSegmentColors(S);
+    TFontStyles style = S.SegStyle;
+    if (FDisableBoldItalic && !FMonitorLogFileMode)
+        style = {};
+    // A lone quote leans into its neighbour when italic.
+    if (length == 1 && (text[0] == u'"' || text[0] == u'\''))
+        style.Exclude(fsItalic);
+    SelectSegmentFont(canvas, style, S.Boldness);
+    const bool italic = style.Contains(fsItalic);
 
     // Selection split: characters before, inside and after the selection.
     int before = length;
@@ -145,8 +166,14 @@ void TQXCustomMemo::OutputSegment(zelvo::LineDrawState& S)
         SetFontColorIfChanged(canvas, S.SegColor);
         canvas.SetBrushColor(S.SegBk);
     }
-    if (plainFont)
-        canvas.SetFont(*plainFont);
+    if (S.Framed && !complex) {
+        canvas.SetBrushColor(ColorToRGB(S.FrameColor));
+        canvas.FrameRect({S.PenX - 1, S.RowRect.Top, S.PenX + width, S.RowRect.Bottom});
+        canvas.SetBrushColor(S.SegBk);
+    }
+    // An italic segment leans past its last cell unless it ends in a blank.
+    if (italic && text.back() != u' ' && text.back() != u'\t')
+        ++S.TextRect.Left;
     S.PenX += width;
     S.Column += length;
 }

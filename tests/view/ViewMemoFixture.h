@@ -18,7 +18,7 @@
 namespace {
 
 // The control with a re-wrap that only counts (word wrap itself lives elsewhere).
-class ViewTestMemo final : public TQXMemo {
+class ViewTestMemo : public TQXMemo {
 public:
     using TQXMemo::TQXMemo;
     void RefreshWrap() override { ++refreshWraps; }

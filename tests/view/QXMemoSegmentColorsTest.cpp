@@ -1,0 +1,374 @@
+// The colours of painted segments: each syntax kind from its lexer state, braces by depth and
+// the highlighted pair, the collapsed region's head, the matching word, log-monitor rules,
+// the brace pair of plain rows and the spelling wave.
+#include "ViewMemoFixture.h"
+
+#include "syntax/QXMemoStyles.h"
+#include "textbuf/LexerState.h"
+#include "view/LineDrawState.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bit = TStyleProperties::Bit;
+
+// Reaches the control's view and caret parts, which only the painter and its setters write.
+struct ViewAccess : ViewTestMemo {
+    static MemoViewState& View(ViewTestMemo& m) { return m; }
+    static MemoCaretState& Caret(ViewTestMemo& m) { return m; }
+    static MemoDocumentState& Document(ViewTestMemo& m) { return m; }
+};
+
+constexpr TColor kText = 0x101010, kBack = 0xF8F8F8, kRowBk = 0xFFFFFF, kLineBk = 0xEEEEEE;
+
+class SegmentColorsTest : public ViewMemoTest {
+protected:
+    SegmentColorsTest()
+    {
+        SetClientSize(400, 200);
+        memo->TextHost()->FRightMargin = 0;
+        memo->SetHighlightLine(false);
+        memo->SetHighlightLineBorder(false);
+        set.FSyntaxName = u"C";
+        set.FTextColor = kText;
+        set.FTextColorBK = kBack;
+        set.FBkColor = kRowBk;
+        set.FLineHighlightColor = kLineBk;
+        set.FCommentStyle = {0, 0x00A000, 0xE0FFE0, {fsItalic}};
+        set.FLineCommentStyle = {0, 0x00B000, clNone, {}};
+        set.FNumberStyle = {0, 0x0000C0, clNone, {}};
+        set.FHexNumberStyle = {0, 0x0000D0, clNone, {}};
+        set.FCharStyle = {0, 0x00C0C0, clNone, {}};
+        set.FStringStyle = {0, 0x00D0D0, clNone, {}};
+        set.FSymbolsStyle = {0, 0x303030, clNone, {}};
+        set.FSymbolWordsAStyle = {0, 0xA00000, clNone, {}};
+        for (TColor c : {TColor{0xC00000}, TColor{0xD00000}}) {
+            set.FKeyWords.push_back(std::make_unique<TKeyWord>());
+            set.FKeyWords.back()->Color = c;
+            set.FKeyWords.back()->ColorBk = clNone;
+            set.FKeyWords.back()->Style = {fsBold};
+        }
+        set.FBraceHighlightColor = 0x80FF80;
+        set.FBraceHighlightTextColor = 0x000080;
+        set.FBraceHighlightColorE = 0x8080FF;
+        set.FBraceHighlightTextColorE = 0x800000;
+        memo->Options().FStyles = &set;
+        SetRows({u"int a = (b);", u"second row"});
+    }
+
+    // The colours one segment of `text` gets at 0-based column `column` of `line`, in `state`.
+    zelvo::LineDrawState Colors(const TStyle& state, const std::u16string& text, int line = 0, int column = 0)
+    {
+        MemoViewState& v = ViewAccess::View(*memo);
+        v.FBuffer = text;
+        v.FBufferLength = static_cast<int>(text.size());
+        S.Styles = memo->Options().FStyles;
+        S.State = const_cast<TStyle*>(&state);
+        S.Line = line;
+        S.Column = column;
+        S.RowBk = kRowBk;
+        S.Mode = dmScreen;
+        memo->SetSegmentColors(S);
+        return S;
+    }
+    static TStyle Kind(std::initializer_list<int> bits, int index = 0, int bracket = -1)
+    {
+        TStyle s;
+        TQXCustomMemo::ClearStyle(s, true);
+        for (int b : bits)
+            s.Properties.SetValue(b, true);
+        s.Properties.Index = static_cast<std::int8_t>(index);
+        s.Properties.BracketId = static_cast<std::int8_t>(bracket);
+        return s;
+    }
+    // The font colours of the braces of a symbol run, painted one by one as the tokenizer
+    // emits them, from depth 0.
+    std::vector<TColor> BraceColors(const std::u16string& braces)
+    {
+        S = {};
+        std::vector<TColor> out;
+        const TStyle symbol = Kind({Bit::SymbolSegment}, 2);
+        for (std::size_t i = 0; i < braces.size(); ++i)
+            out.push_back(Colors(symbol, braces.substr(i, 1), 0, static_cast<int>(i)).SegColor);
+        return out;
+    }
+
+    TQXCustomMemoStyles set;
+    zelvo::LineDrawState S;
+};
+
+TEST_F(SegmentColorsTest, EachKindTakesItsStyleColour)
+{
+    struct Case {
+        const char* what;
+        TStyle state;
+        std::u16string text;
+        TColor color;
+        TColor back;
+    };
+    TStyle forcedBlock = Kind({});
+    set.FBlocks.push_back(std::make_unique<TBlock>());
+    set.FBlocks.back()->Color = 0x123456;
+    set.FBlocks.back()->ColorBk = 0x654321;
+    forcedBlock.Block.Force = true;
+    forcedBlock.Block.Id = 1;
+    TStyle stringInComment = Kind({Bit::InComment});
+    stringInComment.Block.Id = -2;
+    const Case cases[] = {
+        {"plain text", Kind({}), u"abc", kText, kBack},
+        {"number", Kind({Bit::NumberSegment}), u"12", 0x0000C0, kBack},
+        {"hex number", Kind({Bit::HexNumberSegment}), u"0x1F", 0x0000D0, kBack},
+        {"first keyword group", Kind({Bit::KeywordSegment}, 0), u"int", 0xC00000, kBack},
+        {"second keyword group", Kind({Bit::KeywordSegment}, 1), u"for", 0xD00000, kBack},
+        {"a group past the list keeps the colours so far", Kind({Bit::KeywordSegment}, 7), u"x", kText,
+         kBack},
+        {"symbols", Kind({Bit::SymbolSegment}, 2), u";;", 0x303030, kBack},
+        {"symbol words", Kind({Bit::SymbolSegment}, 10), u"->", 0xA00000, kBack},
+        {"string text", Kind({}, 1, 1), u"\"text", 0x00D0D0, kBack},
+        {"char text", Kind({}, 0, 0), u"'a", 0x00C0C0, kBack},
+        {"block comment", Kind({Bit::InComment}), u"/* x", 0x00A000, 0xE0FFE0},
+        {"line comment", Kind({Bit::InComment, Bit::InLineComment}), u"// x", 0x00B000, kBack},
+        {"string-like block in a comment", stringInComment, u"s", 0x00D0D0, kBack},
+        {"forced block", forcedBlock, u"b", 0x123456, 0x654321},
+    };
+    for (const Case& c : cases) {
+        const zelvo::LineDrawState s = Colors(c.state, c.text);
+        EXPECT_EQ(s.SegColor, c.color) << c.what;
+        EXPECT_EQ(s.SegBk, c.back) << c.what;
+    }
+    EXPECT_TRUE(Colors(Kind({Bit::KeywordSegment}, 0), u"int").SegStyle.Contains(fsBold));
+    EXPECT_TRUE(Colors(stringInComment, u"s").SegStyle.Contains(fsItalic));
+}
+
+TEST_F(SegmentColorsTest, LinksTakeTheLinkStyleWithOrWithoutASyntax)
+{
+    ViewAccess::View(*memo).FUrlStyle = {0, 0xFF0000, clNone, {fsUnderline}};
+    const TStyle link = Kind({Bit::UrlSegment});
+    EXPECT_EQ(Colors(link, u"http://x").SegColor, 0xFF0000u);
+    set.FSyntaxName.clear();
+    const zelvo::LineDrawState s = Colors(link, u"http://x");
+    EXPECT_EQ(s.SegColor, 0xFF0000u);
+    EXPECT_TRUE(s.SegStyle.Contains(fsUnderline));
+}
+
+TEST_F(SegmentColorsTest, StyleBackgroundsGiveWayToTheCurrentLine)
+{
+    S.CurrentLine = true;
+    const zelvo::LineDrawState s = Colors(Kind({Bit::InComment}), u"/* x");
+    EXPECT_EQ(s.SegColor, 0x00A000u);
+    EXPECT_EQ(s.SegBk, kRowBk); // the row's own (current-line) background
+}
+
+TEST_F(SegmentColorsTest, MultiColouredBracesFollowTheirDepth)
+{
+    ViewAccess::View(*memo).FMultiColorBraces = true;
+    // Two nested pairs, then a closing parenthesis without an opener.
+    EXPECT_EQ(BraceColors(u"(())))"),
+              (std::vector<TColor>{0x008CFF, 0xFFBF00, 0xFFBF00, 0x008CFF, 0x0000FF, 0x303030}));
+    // At depth 1 the kinds start one colour apart.
+    EXPECT_EQ(BraceColors(u"({["), (std::vector<TColor>{0x008CFF, 0xFFBF00, 0x228B22}));
+    EXPECT_EQ(BraceColors(u"{"), (std::vector<TColor>{0xFFBF00}));
+    // Without the option every brace is a symbol.
+    ViewAccess::View(*memo).FMultiColorBraces = false;
+    EXPECT_EQ(BraceColors(u"(("), (std::vector<TColor>{0x303030, 0x303030}));
+}
+
+TEST_F(SegmentColorsTest, TheHighlightedPairAndABraceWithoutPartner)
+{
+    const TStyle symbol = Kind({Bit::SymbolSegment}, 2);
+    // "(" at column 9 of row 0 pairs with ")" at column 11 (1-based).
+    memo->SetMatchingBraces({{9, 0}, 0}, {{11, 0}, 0});
+    zelvo::LineDrawState s = Colors(symbol, u"(", 0, 8);
+    EXPECT_EQ(s.SegColor, 0x000080u);
+    EXPECT_EQ(s.SegBk, 0x80FF80u);
+    s = Colors(symbol, u")", 0, 10);
+    EXPECT_EQ(s.SegBk, 0x80FF80u);
+    // Other braces keep the row's background.
+    s = Colors(symbol, u"(", 0, 3);
+    EXPECT_EQ(s.SegColor, 0x303030u);
+    EXPECT_EQ(s.SegBk, kRowBk);
+
+    // The partner is missing: the error colours.
+    memo->SetMatchingBraces({{9, 0}, 0}, {{-1, -1}, 0});
+    s = Colors(symbol, u"(", 0, 8);
+    EXPECT_EQ(s.SegColor, 0x800000u);
+    EXPECT_EQ(s.SegBk, 0x8080FFu);
+
+    // Frame mode: the brace keeps its colour and is framed in the highlight text colour.
+    memo->SetMatchingBraces({{9, 0}, 0}, {{11, 0}, 0});
+    ViewAccess::View(*memo).FBraceHighlightRectangle = true;
+    s = Colors(symbol, u"(", 0, 8);
+    EXPECT_TRUE(s.Framed);
+    EXPECT_EQ(s.FrameColor, 0x000080u);
+    EXPECT_EQ(s.SegColor, 0x303030u);
+    ViewAccess::View(*memo).FBraceHighlightRectangle = false;
+    ViewAccess::View(*memo).FBraceHighlightBold = true;
+    s = Colors(symbol, u"(", 0, 8);
+    EXPECT_TRUE(s.SegStyle.Contains(fsBold));
+    EXPECT_FALSE(s.Framed);
+}
+
+TEST_F(SegmentColorsTest, ACollapsedRegionHeadShowsAllItsTextInTheRegionColour)
+{
+    TAttribute* head = memo->Lines()->GetLineAttribute(0);
+    head->SetRgn_Begin(true);
+    head->SetRgn_Closed(true);
+    S.CollapsedHead = true;
+    const TStyle keyword = Kind({Bit::KeywordSegment}, 0);
+    const zelvo::LineDrawState s = Colors(keyword, u"int");
+    EXPECT_EQ(s.SegColor, 0x808080u);
+    EXPECT_TRUE(s.SegStyle.Contains(fsBold)); // the kinds still set their font styles
+}
+
+TEST_F(SegmentColorsTest, TheMatchingWordIsMarkedOnlyInItsRowsAndItsCase)
+{
+    MemoViewState& v = ViewAccess::View(*memo);
+    v.FHighlightMatchingWord = u"count";
+    v.FHighlightMatchingWordStart = 1;
+    v.FHighlightMatchingWordEnd = 3;
+    v.FHighlightMatchingWordColor = 0x00FFFF;
+    EXPECT_EQ(Colors(Kind({}), u"count", 2).SegBk, 0x00FFFFu);
+    EXPECT_EQ(Colors(Kind({}), u"Count", 2).SegBk, kBack);
+    EXPECT_EQ(Colors(Kind({}), u"counter", 2).SegBk, kBack);
+    EXPECT_EQ(Colors(Kind({}), u"count", 0).SegBk, kBack);
+}
+
+TEST_F(SegmentColorsTest, TheTagHighlightColoursTheTagPairAndTheStartTagsRest)
+{
+    MemoViewState& v = ViewAccess::View(*memo);
+    v.FInTagHighlightColor = 0x0000AA;
+    v.FInTagHighlightColor2 = 0x0000BB;
+    // <div class="x"> on row 0 (name at column 1, ">" at 16), </div> on row 2 at column 3.
+    ViewAccess::Caret(*memo).FTagPosData = {0, 1, 4, 0, 16, 1, 2, 3, 6};
+    struct Case {
+        int row, column; // 0-based column of the segment
+        TColor back;
+    };
+    for (const Case c :
+         {Case{0, 0, 0x0000AA}, Case{0, 4, 0x0000AA}, Case{0, 6, 0x0000BB}, Case{0, 15, 0x0000AA},
+          Case{0, 16, kBack}, Case{1, 0, kBack}, Case{2, 2, 0x0000AA}, Case{2, 8, kBack}}) {
+        const zelvo::LineDrawState s = Colors(Kind({}), u"x", c.row, c.column);
+        EXPECT_EQ(s.SegBk, c.back) << c.row << "," << c.column;
+        EXPECT_EQ(s.TagHighlight, c.back != kBack) << c.row << "," << c.column;
+    }
+}
+
+class SegmentPaintTest : public SegmentColorsTest {
+protected:
+    std::vector<std::string> DrawRow(int line)
+    {
+        canvas = std::make_unique<zelvo::RecordingSurface>(400, 200);
+        TStyle state;
+        TQXCustomMemo::ClearStyle(state, true);
+        memo->DrawLine(*canvas, line, state, dmScreen);
+        endState = state;
+        return canvas->Log();
+    }
+    static std::vector<std::string> Text(const std::vector<std::string>& log)
+    {
+        std::vector<std::string> out;
+        for (const std::string& l : log)
+            if (l.rfind("TabbedTextOut", 0) == 0 || l.rfind("TextOut", 0) == 0)
+                out.push_back(l);
+        return out;
+    }
+    std::unique_ptr<zelvo::RecordingSurface> canvas;
+    TStyle endState;
+};
+
+TEST_F(SegmentPaintTest, ALogKeywordAnywhereInTheRowColoursEveryPart)
+{
+    set.FSyntaxName.clear(); // one plain segment per row
+    MemoDocumentState& d = ViewAccess::Document(*memo);
+    d.FMonitorLogFileMode = true;
+    d.MonitorLogFileOptions.push_back(
+        {u"SECOND", {0x0000EE, 0x00EEEE, {}, false, false, false, false, true, false}});
+    d.MonitorLogFileOptions.push_back(
+        {u"row", {0x00EE00, 0, {fsBold}, true, false, false, true, false, false}});
+    SetRows({u"first line", u"second row"});
+    for (const std::string& l : Text(DrawRow(0)))
+        EXPECT_NE(l.find("color=$101010"), std::string::npos) << l;
+    // Both rules match row 1: the later one wins its colour and style, the earlier keeps
+    // its background because the later one is transparent.
+    const auto text = Text(DrawRow(1));
+    ASSERT_FALSE(text.empty());
+    for (const std::string& l : text) {
+        EXPECT_NE(l.find("color=$00EE00"), std::string::npos) << l;
+        EXPECT_NE(l.find("weight=700"), std::string::npos) << l;
+    }
+    bool filled = false;
+    for (const std::string& l : canvas->LogOf("FillRect"))
+        filled = filled || l.find("brush=$00EEEE") != std::string::npos;
+    EXPECT_TRUE(filled);
+}
+
+TEST_F(SegmentPaintTest, TheRowLeavesItsEndStateStoredAndValid)
+{
+    set.FCommentStartA = u"/*";
+    set.FCommentEndA = u"*/";
+    SetRows({u"a /* open", u"still */ b"});
+    DrawRow(0);
+    EXPECT_TRUE(endState.Properties.GetValue(Bit::InComment));
+    EXPECT_TRUE(memo->Lines()->LineStyleCached(0));
+    // Drawn again from any start state, the stored state comes back.
+    DrawRow(0);
+    EXPECT_TRUE(endState.Properties.GetValue(Bit::InComment));
+}
+
+TEST_F(SegmentPaintTest, APlainRowDrawsTheHighlightedBracePairOverItsText)
+{
+    memo->Options().FStyles = nullptr;
+    SetRows({u"f(x)"});
+    memo->SetMatchingBraces({{2, 0}, 0}, {{4, 0}, 0});
+    const auto log = DrawRow(0);
+    // Each brace cell is filled in the highlight background and the brace drawn again in the
+    // highlight text colour.
+    std::vector<std::string> braces;
+    for (const std::string& l : canvas->LogOf("TextOut"))
+        braces.push_back(l);
+    ASSERT_EQ(braces.size(), 2u);
+    EXPECT_NE(braces[0].find("\"(\""), std::string::npos);
+    EXPECT_NE(braces[0].find("color=$FFFFFF"), std::string::npos);
+    EXPECT_NE(braces[1].find("\")\""), std::string::npos);
+    int fills = 0;
+    for (const std::string& l : canvas->LogOf("FillRect"))
+        fills += l.find("brush=$CC6734") != std::string::npos;
+    EXPECT_EQ(fills, 2);
+
+    // A partner that is missing: the error colours.
+    memo->SetMatchingBraces({{2, 0}, 0}, {{-1, -1}, 0});
+    DrawRow(0);
+    const auto error = canvas->LogOf("TextOut");
+    ASSERT_EQ(error.size(), 1u);
+    EXPECT_NE(error[0].find("color=$000000"), std::string::npos);
+}
+
+TEST_F(SegmentPaintTest, AMisspelledWordHalfOutOfViewIsUnderlinedFromTheRowsLeftEdge)
+{
+    SetRows({u"one tpyo here and more text to scroll past the edge of the view"});
+    memo->Lines()->GetLineAttribute(0)->SpellList.push_back(TSpellRec{4, 5, -1, -1});
+    DrawRow(0);
+    auto waves = canvas->LogOf("Polyline");
+    ASSERT_EQ(waves.size(), 1u);
+    // Cells are 8 pixels wide: "tpyo" spans columns 4..8, x 32..64 from the row's left.
+    EXPECT_EQ(waves[0].rfind("Polyline 32,14 ", 0), 0u) << waves[0];
+
+    memo->SetLeftCol(6);
+    DrawRow(0);
+    waves = canvas->LogOf("Polyline");
+    ASSERT_EQ(waves.size(), 1u);
+    EXPECT_EQ(waves[0].rfind("Polyline 0,14 ", 0), 0u) << waves[0];
+    // The offsets were measured once and kept with the row.
+    TSpellList kept;
+    memo->Lines()->GetSpellList(0, kept);
+    EXPECT_GE(kept[0].x1, 0);
+
+    // Scrolled past it entirely: no wave.
+    memo->SetLeftCol(20);
+    DrawRow(0);
+    EXPECT_TRUE(canvas->LogOf("Polyline").empty());
+}
+
+} // namespace
