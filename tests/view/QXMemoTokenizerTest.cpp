@@ -103,6 +103,23 @@ protected:
         return out;
     }
 
+    // Each segment of row 0 as its text and its font colour: "text@$BBGGRR".
+    Segments DrawColoured(const std::u16string& row)
+    {
+        SetRows({row, u"x"});
+        zelvo::RecordingSurface canvas(400, 200);
+        TStyle state = zelvo::StyleRef::Cleared();
+        memo->DrawLine(canvas, 0, state, dmScreen);
+        Segments out;
+        for (const std::string& line : canvas.LogOf("TabbedTextOut")) {
+            const auto open = line.find('"');
+            const auto close = line.rfind("\" tab=");
+            const auto color = line.find(" color=", close);
+            out.push_back(Utf16(line.substr(open + 1, close - open - 1) + "@" + line.substr(color + 7, 7)));
+        }
+        return out;
+    }
+
     // The state after the tokenizer walked a whole row from `from`, with no right edge.
     TStyle Tokenized(int line, TStyle from)
     {
@@ -178,6 +195,40 @@ TEST_F(TokenizerTest, NumbersFollowTheDecimalAndHexadecimalRules)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Draw(c.row), c.segments) << std::string(c.row.begin(), c.row.end());
+}
+
+TEST_F(TokenizerTest, EachKindOfSegmentTakesItsOwnColour)
+{
+    set.FTextColor = 0x101010;
+    set.FNumberStyle = {0, 0x0000C0, clNone, {}};
+    set.FHexNumberStyle = {0, 0x0000D0, clNone, {}};
+    set.FSymbolsStyle = {0, 0x303030, clNone, {}};
+    const TColor groupColours[] = {0xC00000, 0xD00000, 0xE00000};
+    AddGroup(u"first", {u"while", u"if"});
+    AddGroup(u"second", {u"while", u"for"});
+    AddPatternGroup(u"#caps", u"[A-Z]{2,}");
+    for (std::size_t i = 0; i < 3; ++i) {
+        set.FKeyWords[i]->Color = groupColours[i];
+        set.FKeyWords[i]->ColorBk = clNone;
+    }
+    struct Case {
+        std::u16string row;
+        Segments segments;
+    };
+    const std::vector<Case> cases = {
+        {u"0x1F;", {u"0x1F@$0000D0", u";@$303030"}},
+        {u"0x1Fz", {u"0x1Fz@$101010"}},
+        {u"12e", {u"12@$0000C0", u"e@$101010"}},
+        // A keyword of two groups takes the first one's colour.
+        {u"while for", {u"while@$C00000", u" @$101010", u"for@$D00000"}},
+        {u"ab CD", {u"ab@$101010", u" @$101010", u"CD@$E00000"}},
+    };
+    memo->Options().FCaseSensitive = true;
+    for (const Case& c : cases)
+        EXPECT_EQ(DrawColoured(c.row), c.segments) << std::string(c.row.begin(), c.row.end());
+    // Patterns ignore case unless the syntax's case option is on.
+    memo->Options().FCaseSensitive = false;
+    EXPECT_EQ(DrawColoured(u"ab CD"), (Segments{u"ab@$E00000", u" @$101010", u"CD@$E00000"}));
 }
 
 TEST_F(TokenizerTest, CommentsAndStringsAreSegmentsOfTheirOwn)
