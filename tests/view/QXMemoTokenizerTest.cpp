@@ -87,8 +87,9 @@ protected:
         return group;
     }
 
-    // The segments of row 0 holding text, as drawn on the screen.
-    Segments Draw(const std::u16string& row)
+    // Each segment of row 0 as drawn on the screen: its text, and with `colours` its font
+    // colour too ("text@$BBGGRR").
+    Segments Draw(const std::u16string& row, bool colours = false)
     {
         SetRows({row, u"x"});
         zelvo::RecordingSurface canvas(400, 200);
@@ -98,27 +99,14 @@ protected:
         for (const std::string& line : canvas.LogOf("TabbedTextOut")) {
             const auto open = line.find('"');
             const auto close = line.rfind("\" tab=");
-            out.push_back(Utf16(line.substr(open + 1, close - open - 1)));
+            std::string segment = line.substr(open + 1, close - open - 1);
+            if (colours)
+                segment += "@" + line.substr(line.find(" color=", close) + 7, 7);
+            out.push_back(Utf16(segment));
         }
         return out;
     }
-
-    // Each segment of row 0 as its text and its font colour: "text@$BBGGRR".
-    Segments DrawColoured(const std::u16string& row)
-    {
-        SetRows({row, u"x"});
-        zelvo::RecordingSurface canvas(400, 200);
-        TStyle state = zelvo::StyleRef::Cleared();
-        memo->DrawLine(canvas, 0, state, dmScreen);
-        Segments out;
-        for (const std::string& line : canvas.LogOf("TabbedTextOut")) {
-            const auto open = line.find('"');
-            const auto close = line.rfind("\" tab=");
-            const auto color = line.find(" color=", close);
-            out.push_back(Utf16(line.substr(open + 1, close - open - 1) + "@" + line.substr(color + 7, 7)));
-        }
-        return out;
-    }
+    Segments DrawColoured(const std::u16string& row) { return Draw(row, true); }
 
     // The state after the tokenizer walked a whole row from `from`, with no right edge.
     TStyle Tokenized(int line, TStyle from)
