@@ -34,25 +34,30 @@ void SetFontColorIfChanged(zelvo::Surface& canvas, TColor color)
 
 void TQXCustomMemo::SelectSegmentFont(zelvo::Surface& Canvas, TFontStyles Style, int Boldness)
 {
-    zelvo::FontSpec want = FCanvasFont;
     const bool bold = Style.Contains(fsBold);
-    if (bold)
-        want.weight = 700;
-    want.italic = want.italic || Style.Contains(fsItalic);
-    want.underline = want.underline || Style.Contains(fsUnderline);
-    want.strikeOut = want.strikeOut || Style.Contains(fsStrikeOut);
+    const bool italic = FCanvasFont.italic || Style.Contains(fsItalic);
+    const bool underline = FCanvasFont.underline || Style.Contains(fsUnderline);
+    const bool strikeOut = FCanvasFont.strikeOut || Style.Contains(fsStrikeOut);
     TFontWeight* weights = FUseAltFont ? FFontWeightAlt.get() : FFontWeight.get();
-    if (bold && Boldness != 700 && Boldness > 0 && weights) {
-        // A named weight may be a face of its own: the weight object picks it from the
-        // regular font with this segment's slant and lines.
-        want.weight = FCanvasFont.weight;
-        if (Canvas.Font() != want)
-            Canvas.SetFont(want);
-        weights->SetCanvasFontWeight(Canvas, Boldness);
+    const bool named = bold && Boldness != 700 && Boldness > 0 && weights;
+    const int weight = bold && !named ? 700 : FCanvasFont.weight;
+    // Most segments keep the font of the one before: compared in place, not copied.
+    const zelvo::FontSpec& current = Canvas.Font();
+    if (!named && current.weight == weight && current.italic == italic && current.underline == underline &&
+        current.strikeOut == strikeOut && current.family == FCanvasFont.family &&
+        current.pointSize == FCanvasFont.pointSize)
         return;
-    }
+    zelvo::FontSpec want = FCanvasFont;
+    want.weight = weight;
+    want.italic = italic;
+    want.underline = underline;
+    want.strikeOut = strikeOut;
     if (Canvas.Font() != want)
         Canvas.SetFont(want);
+    // A named weight may be a face of its own: the weight object picks it from the regular
+    // font with this segment's slant and lines.
+    if (named)
+        weights->SetCanvasFontWeight(Canvas, Boldness);
 }
 
 void TQXCustomMemo::OutputSegment(zelvo::LineDrawState& S)
