@@ -8,6 +8,7 @@
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
 #include "platform/Surface.h"
+#include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <benchmark/benchmark.h>
@@ -96,6 +97,51 @@ void PaintScreenFloor(benchmark::State& state, long long bytes)
 
 constexpr long long kMB = 1000 * 1000;
 
+// A C-like syntax for the sample rows: its keywords, symbols, numbers and line comments are
+// all on every row, so the tokenizer cuts each row into about thirty segments.
+std::unique_ptr<TQXCustomMemoStyles> CLikeSyntax()
+{
+    auto set = std::make_unique<TQXCustomMemoStyles>();
+    set->FSyntaxName = u"C";
+    set->FSymbols = u";,.:()[]{}=+-*/<>!&|";
+    set->FLineCommentA = u"//";
+    set->FCommentStartA = u"/*";
+    set->FCommentEndA = u"*/";
+    set->FStringSymbol = u'"';
+    set->FCharSymbol = u'\'';
+    set->FEscape = u"\\";
+    set->FHexIdentifier = u"0x";
+    set->FKeyWords.push_back(std::make_unique<TKeyWord>());
+    for (const char16_t* word : {u"int", u"return", u"compute", u"offset", u"if", u"while"})
+        set->FKeyWords.back()->KeyWords.Add(word);
+    return set;
+}
+
+// One screen of rows painted with a syntax (the tokenizer's path); the floor is the same
+// screen without one, where every row is one segment. The difference is the tokenizer's cost.
+void PaintScreenSyntax(benchmark::State& state, bool withSyntax)
+{
+    PaintedDocument doc(kMB);
+    const auto set = CLikeSyntax();
+    if (withSyntax)
+        doc.memo->Options().FStyles = set.get();
+    doc.memo->Paint(*doc.screen);
+    for (auto _ : state) {
+        doc.memo->Paint(*doc.screen);
+    }
+    state.counters["rows"] = doc.memo->VisibleRowMax();
+    doc.memo->Options().FStyles = nullptr;
+}
+
+void ViewPaintSyntax_ours(benchmark::State& state)
+{
+    PaintScreenSyntax(state, true);
+}
+void ViewPaintSyntax_floor(benchmark::State& state)
+{
+    PaintScreenSyntax(state, false);
+}
+
 void ViewPaintScreen1MB_ours(benchmark::State& state)
 {
     PaintScreen(state, kMB);
@@ -134,3 +180,11 @@ BENCHMARK(ViewPaintScreen100MB_floor)
     ->Name("ViewPaintScreen100MB/floor")
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(kFloorPasses);
+BENCHMARK(ViewPaintSyntax_ours)
+    ->Name("ViewPaintSyntax/ours")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kPasses);
+BENCHMARK(ViewPaintSyntax_floor)
+    ->Name("ViewPaintSyntax/floor")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kPasses);

@@ -61,6 +61,7 @@ struct MemoOptions {
     bool FHtmlMultiSyntax = false; // embedded languages are loaded
     bool FisDefault = false;       // the default syntax: line comments count outside scripts too
     bool FAllowSyntaxInStrings = false;
+    bool FPrintSyntax = true; // printed rows keep their syntax colours
     // A bracket's place in these decides which of a row's bracket lists records it; the quotes
     // at the ends are there for the pairs, the rows record only the first three.
     std::u16string FLeftBraces = u"({[\"'";

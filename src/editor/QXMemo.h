@@ -681,8 +681,13 @@ public:
     // the lexer state *S.State as the row scan does. Styles null: the row's set (S.Styles).
     // Returns the 1-based position after the last character painted.
     int DrawSegments(zelvo::LineDrawState& S, std::u16string_view Run, const TQXCustomMemoStyles* Styles);
-    // One segment of the run (Start 1-based, Length chars) in the state *S.State.
+    // One segment of the run (Start 1-based, Length chars) in the state *S.State. Consecutive
+    // symbol characters wait in FSymbolBuffer and are drawn as one segment with what follows.
     void AddSegment(zelvo::LineDrawState& S, std::u16string_view Run, int Start, int Length);
+    // The last character that stays on a row cut at nMargin, looking back at most nOffset
+    // characters for a break character in the first len characters of W (1-based; the margin
+    // itself less one when there is none). A text that fits gives its length.
+    static int FindLineBreakFromBuffer(std::u16string_view W, int len, int nMargin, int nOffset);
 
     // ===== segment colours (view/QXMemoSegmentColors.cpp) =====
     // Font colour, font style, boldness and background of the segment in FBuffer, from the
@@ -950,6 +955,15 @@ private:
     // Re-applies the main font when no cell was measured yet; False when there is still none.
     bool EnsureCell();
     int ScratchCapacity() const { return FForcewrapLength + 100; }
+
+    // ===== the paint tokenizer: helpers =====
+    // Length characters of Text from Start (1-based) drawn as segments of at most 1024
+    // characters, cut at break characters, in the state *S.State.
+    void DrawSegmentPieces(zelvo::LineDrawState& S, std::u16string_view Text, int Start, int Length);
+    // The pending symbol characters drawn as one symbol segment.
+    void FlushSymbolBuffer(zelvo::LineDrawState& S);
+    // The tokenizer's character sets taken again when the set's own texts changed.
+    void RefreshTokenizerSets(const TQXCustomMemoStyles& Set);
 
     // ===== caret movement: helpers =====
     // A move about to happen extends the selection (Shift or selection mode, with the caret

@@ -5,6 +5,7 @@
 #include "editor/Macro.h"
 #include "editor/QXMemoUndoView.h"
 #include "platform/Surface.h"
+#include "syntax/RegEx16.h"
 #include "textbuf/CharsetMap.h"
 #include "textbuf/HashedStringList.h"
 #include "textbuf/QXMemoStrings.h"

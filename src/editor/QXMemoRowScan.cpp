@@ -4,6 +4,7 @@
 // The same scan runs on the user-interface thread and on the background thread.
 #include "editor/QXMemo.h"
 #include "syntax/QXMemoStyles.h"
+#include "syntax/ScanText.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <algorithm>
@@ -32,11 +33,6 @@ bool IsWordChar(char16_t c)
 bool IsNumberRunChar(char16_t c)
 {
     return (c >= u'0' && c <= u'9') || c == u',' || c == u'-' || c == u'.' || c == u':';
-}
-
-char16_t FoldCase(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
 }
 
 // Everything one row's scan reads and changes. Positions are 1-based, as the states and the
@@ -109,28 +105,11 @@ private:
             ++pos_;
     }
     // Whether `what` stands at p, wholly within the scanned text.
-    bool MatchAt(int p, std::u16string_view what) const
-    {
-        return !what.empty() && p >= 1 && p - 1 + static_cast<int>(what.size()) <= len_ &&
-               s_.substr(static_cast<std::size_t>(p - 1), what.size()) == what;
-    }
-    int Find(std::u16string_view what, int from) const
-    {
-        if (what.empty() || from < 1 || from > len_)
-            return 0;
-        const auto at = s_.find(what, static_cast<std::size_t>(from - 1));
-        return at == std::u16string_view::npos ? 0 : static_cast<int>(at) + 1;
-    }
+    bool MatchAt(int p, std::u16string_view what) const { return zelvo::scan::MatchAt(s_, p, what); }
+    int Find(std::u16string_view what, int from) const { return zelvo::scan::Find(s_, what, from); }
     int FindNoCase(std::u16string_view what, int from) const
     {
-        for (int p = std::max(from, 1); p - 1 + static_cast<int>(what.size()) <= len_; ++p) {
-            bool same = true;
-            for (std::size_t i = 0; i < what.size() && same; ++i)
-                same = FoldCase(At(p + static_cast<int>(i))) == FoldCase(what[i]);
-            if (same)
-                return p;
-        }
-        return 0;
+        return zelvo::scan::FindNoCase(s_, what, from);
     }
     char16_t Quote(int kind) const
     {

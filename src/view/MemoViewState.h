@@ -16,6 +16,7 @@ namespace zelvo {
 class Surface;
 class ImageSurface;
 class HexViewLayout;
+class RegExGroups;
 } // namespace zelvo
 
 struct MemoViewState {
@@ -144,4 +145,10 @@ struct MemoViewState {
     std::u16string FFindBuf;
     std::u16string FSymbolBuffer;
     std::u16string FtmpNoStart, FtmpNo, FTempdelimiters; // tokenizer character sets
+    std::u16string FtmpNoHex;                            // the hexadecimal prefix, upper-cased
+    // The set's numeric characters and hexadecimal prefix the sets above were made of (its
+    // symbols are FTempdelimiters itself): a set changed or switched is noticed by its texts.
+    std::u16string FTokenNumbersFrom, FTokenHexFrom;
+    // The keyword groups' patterns, compiled once each (made on first use).
+    std::unique_ptr<zelvo::RegExGroups> FRegExKeywords;
 };

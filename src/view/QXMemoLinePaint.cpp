@@ -28,15 +28,6 @@ bool IsLineEndMark(char16_t c)
     return c == 0x00B6 || c == 0x00A4 || c == 0x00AC; // the marks of CR LF, CR and LF
 }
 
-// Characters outside the ANSI range make a segment a candidate for the complex-script path.
-bool HasNonAnsi(std::u16string_view text)
-{
-    for (char16_t c : text)
-        if (c > 0xFF)
-            return true;
-    return false;
-}
-
 } // namespace
 
 bool TQXCustomMemo::IsBlankPrefix(std::u16string_view Text, int Position, int Limit)
@@ -285,41 +276,6 @@ void TQXCustomMemo::DrawRightMarginLine(zelvo::Surface& Canvas, int Bottom, int 
 
 namespace {
 
-// Stand-in for the paint tokenizer while there is no syntax: a run becomes as few segments as
-// the two output paths allow. Words holding characters beyond the ANSI range get segments of
-// their own (they may need shaping); everything else stays together, so a Latin row is one
-// tabbed-text call.
-template <class Emit> void CutPlainRun(std::u16string_view run, Emit&& emit)
-{
-    const int n = static_cast<int>(run.size());
-    if (!HasNonAnsi(run)) { // the common case: one segment, one scan
-        if (n > 0)
-            emit(0, n);
-        return;
-    }
-    int start = 0;
-    int i = 0;
-    while (i < n) {
-        if (IsBlankChar(run[static_cast<std::size_t>(i)]) || run[static_cast<std::size_t>(i)] == 0x00A0) {
-            ++i;
-            continue;
-        }
-        int end = i;
-        while (end < n && !IsBlankChar(run[static_cast<std::size_t>(end)]) &&
-               run[static_cast<std::size_t>(end)] != 0x00A0)
-            ++end;
-        if (HasNonAnsi(run.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(end - i)))) {
-            if (i > start)
-                emit(start, i - start);
-            emit(i, end - i);
-            start = end;
-        }
-        i = end;
-    }
-    if (n > start)
-        emit(start, n - start);
-}
-
 // Links start at one of these prefixes (in any case) and end before a link-ending character.
 constexpr std::u16string_view kLinkPrefixes[] = {u"http://", u"mailto:", u"ftp://", u"https://", u"file://"};
 
@@ -370,20 +326,22 @@ void TQXCustomMemo::DrawTextRuns(zelvo::LineDrawState& S)
     // Tabs end runs when they are shown, or when selected ones show their marks.
     const bool tabsSplit = FShowTabs || (FShowControlCharactersInSelection && S.HasSelection);
 
-    auto segment = [&](int from, int count) {
-        FBuffer.assign(text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(count)));
-        FBufferLength = count;
-        OutputSegment(S);
-    };
+    // The row's set and its first non-blank column, unless the row's drawing gave them.
+    if (!S.Styles)
+        S.Styles = FStyles;
+    if (S.FirstNonBlank <= 0) {
+        S.FirstNonBlank = 1;
+        while (S.FirstNonBlank <= textEnd && IsBlankChar(text[static_cast<std::size_t>(S.FirstNonBlank) - 1]))
+            ++S.FirstNonBlank;
+    }
     auto plain = [&](std::size_t from, std::size_t to) {
         if (to > from)
-            CutPlainRun(text.substr(from, to - from),
-                        [&](int f, int count) { segment(static_cast<int>(from) + f, count); });
+            DrawSegments(S, text.substr(from, to - from), nullptr);
     };
-    // A link is one segment drawn with the link bit of the state set.
+    // A link is one segment, drawn with the link bit of the state set.
     auto link = [&](std::size_t from, std::size_t to) {
         S.State->Properties.SetValue(kLinkBit, true);
-        segment(static_cast<int>(from), static_cast<int>(to - from));
+        DrawSegments(S, text.substr(from, to - from), nullptr);
         S.State->Properties.SetValue(kLinkBit, false);
     };
     // A row that begins inside a link: its first characters are the link's end; after them
@@ -422,7 +380,7 @@ void TQXCustomMemo::DrawTextRuns(zelvo::LineDrawState& S)
         if (end > i)
             run(static_cast<std::size_t>(i), static_cast<std::size_t>(end));
         if (end < textEnd) {
-            segment(end, 1); // the tab that ended the run
+            AddSegment(S, text, end + 1, 1); // the tab that ended the run
             ++end;
         }
         i = end;

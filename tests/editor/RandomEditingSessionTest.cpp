@@ -1,8 +1,9 @@
 // Seeded random editing sessions on a headless control, driven through its messages: every
 // starting document with and without word wrap, overwrite and column mode, random keys,
 // characters (combining marks and pairs among them), mouse input, undo, redo, select all and
-// paints; the control's invariants after every step, then undo of everything must give the
-// starting text and redo back to the end the text the session ended with.
+// paints (about half of the sessions paint through a syntax's tokenizer); the control's
+// invariants after every step, then undo of everything must give the starting text and redo
+// back to the end the text the session ended with.
 #include "EditingSession.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ TEST(RandomEditingSession, UndoOfEverythingGivesTheStartAndRedoTheEnd)
         for (unsigned modes = 0; modes < 8; ++modes) { // word wrap, overwrite, column mode
             for (int i = 0; i < kSessionsPerSetting; ++i) {
                 std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(document),
-                                                static_cast<std::uint8_t>(modes | (rng() & 0x78))};
+                                                static_cast<std::uint8_t>(modes | (rng() & 0xF8))};
                 while (bytes.size() < 2 + kActionBytes)
                     bytes.push_back(static_cast<std::uint8_t>(rng()));
                 const std::string broken = zelvo::fuzz::RunEditingSession(bytes.data(), bytes.size());

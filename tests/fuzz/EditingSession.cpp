@@ -3,10 +3,12 @@
 #include "MessageDriver.h"
 
 #include "editor/EditorMessages.h"
+#include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoUndo.h"
 
 #include <array>
 #include <exception>
+#include <memory>
 #include <string_view>
 
 namespace zelvo::fuzz {
@@ -52,6 +54,33 @@ constexpr std::array<std::u16string_view, 14> kTexts{
     u"x",      u"Y",      u" ",      u"\r",     u"\t",     u"\u00E9",     u"\u4E2D",
     u"\u0301", u"\u093F", u"\u0E34", u"\u200D", u"\uFE0F", u"\U0001F600", u"\u00A0",
 };
+
+// A C-like syntax whose markers are made of what the sessions type, so that painting runs the
+// tokenizer through comments, line comments, strings, symbols, keywords and a pattern group.
+TQXCustomMemoStyles& SessionSyntax()
+{
+    static const std::unique_ptr<TQXCustomMemoStyles> set = [] {
+        auto s = std::make_unique<TQXCustomMemoStyles>();
+        s->FSyntaxName = u"C";
+        s->FSymbols = u",;()\u00A0";
+        s->FCommentStartA = u"xx";
+        s->FCommentEndA = u"xY";
+        s->FLineCommentA = u"YY";
+        s->FStringSymbol = u'\u00E9';
+        s->FEscape = u"\\";
+        s->FHexIdentifier = u"0x";
+        for (const char16_t* name : {u"words", u"#pattern"}) {
+            s->FKeyWords.push_back(std::make_unique<TKeyWord>());
+            s->FKeyWords.back()->Name = name;
+        }
+        for (const char16_t* word : {u"the", u"fox", u"alpha", u"x"})
+            s->FKeyWords[0]->KeyWords.Add(word);
+        s->FKeyWords[1]->RegEx = true;
+        s->FKeyWords[1]->sRegEx = u"qu[a-z]*|Y+";
+        return s;
+    }();
+    return *set;
+}
 
 // Where a decoded action comes from: one byte at a time, zeros once the data ends.
 class Reader {
@@ -212,6 +241,8 @@ std::string RunEditingSession(const std::uint8_t* data, std::size_t size)
         memo.SetOverwrite(true);
     if (modes & 4)
         memo.SetColumnMode(true);
+    if (modes & 128)
+        memo.Options().FStyles = &SessionSyntax();
     std::u16string log = Quoted(kDocuments[document % kDocuments.size()]) + u" modes " + Number(modes) + u":";
     const std::u16string start = d.Text();
     try {

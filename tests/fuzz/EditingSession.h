@@ -14,7 +14,7 @@ namespace zelvo::fuzz {
 
 // The starting documents; the session's first byte picks one (modulo this count), its second
 // byte the modes: bit 0 word wrap, 1 overwrite, 2 column mode, 3 TAB types spaces, 4 no
-// auto-indent, 5 smart backspace, 6 trailing blanks kept.
+// auto-indent, 5 smart backspace, 6 trailing blanks kept, 7 painted with a C-like syntax.
 inline constexpr int kEditingSessionDocuments = 8;
 
 // Empty when every check held, else what broke, with the document, the modes and the actions

@@ -1,0 +1,62 @@
+#pragma once
+// A compiled PCRE2 pattern over UTF-16 text, owned once and matched many times. Matching is
+// bounded: a pattern that backtracks without end (a catastrophic one, or one fed a huge row)
+// stops with an error after a fixed amount of work instead of holding up the caller.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelvo {
+
+class RegEx16 {
+public:
+    // Work one match may do before it gives up: the backtracking steps and the nesting depth.
+    static constexpr unsigned kMatchLimit = 100'000;
+    static constexpr unsigned kDepthLimit = 10'000;
+
+    struct Options {
+        bool caseless = false;
+        bool anchored = false; // matches only where the search starts
+    };
+
+    // Compiles Pattern; when it does not compile, Valid() is false and Error() says why.
+    RegEx16(std::u16string_view Pattern, Options options);
+    ~RegEx16();
+    RegEx16(const RegEx16&) = delete;
+    RegEx16& operator=(const RegEx16&) = delete;
+
+    bool Valid() const;
+    // The compile error, or the error of the last match; empty when there is none.
+    const std::u16string& Error() const { return error_; }
+
+    enum class Result { Match, NoMatch, Error };
+    // Searches Subject from the 0-based Offset; a match leaves its 0-based start and length.
+    Result Match(std::u16string_view Subject, std::size_t Offset, std::size_t& Start, std::size_t& Length);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::u16string error_;
+};
+
+// The regular-expression keyword groups of a style set, compiled once each: an entry is
+// compiled again only when its pattern or case rule changes, so a broken pattern is
+// reported once and not on every paint.
+class RegExGroups {
+public:
+    struct Entry {
+        std::u16string pattern;
+        bool caseless = false;
+        std::unique_ptr<RegEx16> regex;
+        bool reported = false; // its error has been told
+    };
+    // The entry for group Index with this pattern and case rule, compiled when new.
+    Entry& Get(std::size_t Index, std::u16string_view Pattern, bool Caseless);
+
+private:
+    std::vector<Entry> entries_;
+};
+
+} // namespace zelvo

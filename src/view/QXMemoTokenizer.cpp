@@ -1,0 +1,1013 @@
+// The paint tokenizer: one run of a row's visual text cut into styled segments, each handed
+// to the segment output as soon as it is found (no list per row). It advances the same lexer
+// state the row state machine computes and follows its recognition rules, so a row paints
+// as the stored states say it reads. Blocks, heredocs, "$" variables and the HTML and
+// server-side sections are not recognised yet: such text paints by the rules below.
+#include "editor/QXMemo.h"
+
+#include "syntax/QXMemoStyles.h"
+#include "syntax/RegEx16.h"
+#include "syntax/ScanText.h"
+#include "textbuf/LexerState.h"
+#include "textbuf/QXMemoStrings.h"
+#include "view/LineDrawState.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+using Bit = TStyleProperties::Bit;
+
+constexpr char16_t kNoBreakSpace = 0x00A0;
+constexpr char16_t kMiddleDot = 0x00B7;
+// Segments longer than this are cut, to bound the cost of one text-output call.
+constexpr int kMaxSegment = 1024;
+// How far back from a segment's cut the cut may move to a break character.
+constexpr int kBreakWindow = 20;
+// An open heredoc in Block.Id.
+constexpr int kHereDocId = -2;
+// Index of a plain symbol, and the first index of the symbol-word lists.
+constexpr int kSymbolIndex = 2;
+constexpr int kSymbolWordsIndex = 10;
+// Words longer than this are never keywords.
+constexpr int kMaxKeywordLength = 50;
+
+bool IsPaintBlank(char16_t c)
+{
+    return c == u'\t' || c == u' ' || c == kNoBreakSpace || c == kMiddleDot;
+}
+
+bool IsBracket(char16_t c)
+{
+    return std::u16string_view(u"()[]{}").find(c) != std::u16string_view::npos;
+}
+
+bool Contains(std::u16string_view set, char16_t c)
+{
+    return set.find(c) != std::u16string_view::npos;
+}
+
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+char16_t AsciiUpper(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
+}
+
+std::u16string Upper(std::u16string_view s)
+{
+    std::u16string out(s);
+    for (char16_t& c : out)
+        c = AsciiUpper(c);
+    return out;
+}
+
+// Characters outside the ANSI range make a segment a candidate for the complex-script path.
+bool HasNonAnsi(std::u16string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char16_t c) { return c > 0xFF; });
+}
+
+// A run without syntax becomes as few segments as the two output paths allow: words holding
+// characters beyond the ANSI range get segments of their own (they may need shaping);
+// everything else stays together, so a Latin row is one tabbed-text call.
+template <class Emit> void CutPlainRun(std::u16string_view run, Emit&& emit)
+{
+    const int n = static_cast<int>(run.size());
+    if (!HasNonAnsi(run)) { // the common case: one segment, one scan
+        if (n > 0)
+            emit(0, n);
+        return;
+    }
+    auto blank = [&](int i) {
+        const char16_t c = run[static_cast<std::size_t>(i)];
+        return c == u'\t' || c == u' ' || c == kMiddleDot || c == kNoBreakSpace;
+    };
+    int start = 0;
+    int i = 0;
+    while (i < n) {
+        if (blank(i)) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < n && !blank(end))
+            ++end;
+        if (HasNonAnsi(run.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(end - i)))) {
+            if (i > start)
+                emit(start, i - start);
+            emit(i, end - i);
+            start = end;
+        }
+        i = end;
+    }
+    if (n > start)
+        emit(start, n - start);
+}
+
+// One run's walk. Positions are 1-based in the run, as the lexer states count them.
+class PaintTokenizer {
+public:
+    struct Context {
+        TQXCustomMemo* memo = nullptr;
+        zelvo::LineDrawState* S = nullptr;
+        const TQXCustomMemoStyles* set = nullptr;
+        bool caseSensitive = false;
+        bool html = false, isDefault = false;
+        bool stopAtEdge = false;                     // the screen and the printer paint only what is visible
+        const std::u16string* numberStart = nullptr; // FtmpNoStart, FtmpNo, FtmpNoHex, FTempdelimiters
+        const std::u16string* numberChars = nullptr;
+        const std::u16string* hexPrefix = nullptr;
+        const std::u16string* symbols = nullptr;
+        zelvo::RegExGroups* regex = nullptr; // null when the set has no pattern groups
+        std::function<void(const std::u16string&)> report;
+    };
+
+    PaintTokenizer(const Context& c, std::u16string_view run)
+        : c_(c), set_(*c.set), S_(*c.S), s_(run), len_(static_cast<int>(run.size()))
+    {
+        const auto& groups = set_.FKeyWords;
+        docGroup_ = !groups.empty() && !groups.back()->Name.empty() && groups.back()->Name[0] == u'?'
+                        ? groups.back().get()
+                        : nullptr;
+        // Where this run stands in the row: the column rules of line comments count from
+        // the row's start, and a run may follow a tab.
+        rowOffset_ = S_.Column + static_cast<int>(c_.memo->ViewState().FSymbolBuffer.size());
+    }
+
+    int Run()
+    {
+        while (pos_ <= len_) {
+            if (c_.stopAtEdge && S_.TextRect.Left >= S_.TextRect.Right)
+                break;
+            if (Blanks())
+                continue;
+            // Tag contents of HTML documents are recognised here once tags are painted.
+            if (EscapeOutsideString())
+                continue;
+            const int comment = Comments();
+            if (comment == 1)
+                continue;
+            if (comment == 2)
+                break;
+            if (!InComment() && LineComment())
+                break;
+            // The HTML, server-side, heredoc and block recognizers run here once they exist.
+            if (!InComment()) {
+                if (EscapeOutsideString())
+                    continue;
+                const int string = Strings();
+                if (string == 1)
+                    continue;
+                if (string == 3)
+                    return pos_;
+            }
+            int w = 0;
+            if (c_.isDefault || set_.FAllowHighlightBetweenTags || !c_.html || Get(Bit::InScript)) {
+                if (Blanks() || Symbols())
+                    continue;
+                w = WordLength();
+                if (w > 0 && Keywords(w))
+                    continue;
+                if (Blanks() || Numbers())
+                    continue;
+            }
+            DefaultSegment(w);
+        }
+        return pos_;
+    }
+
+private:
+    TStyleProperties& P() { return S_.State->Properties; }
+    bool Get(int bit) { return P().GetValue(bit); }
+    void Set(int bit, bool value) { P().SetValue(bit, value); }
+    bool InComment() { return Get(Bit::InComment); }
+    bool StringOpen() { return P().BracketId >= 0; }
+    char16_t At(int p) const { return s_[static_cast<std::size_t>(p - 1)]; }
+    bool MatchText(int p, std::u16string_view what) const
+    {
+        return zelvo::scan::MatchAt(s_, p, what, c_.caseSensitive);
+    }
+    void Emit(int start, int length)
+    {
+        if (length > 0)
+            c_.memo->AddSegment(S_, s_, start, length);
+    }
+    // Emits from pos_ to the run's end and leaves pos_ past it.
+    void EmitRest()
+    {
+        Emit(pos_, len_ - pos_ + 1);
+        pos_ = len_ + 1;
+    }
+    char16_t EscapeChar() const { return set_.FEscape.empty() ? char16_t{0} : set_.FEscape[0]; }
+    // The quote of a kind: 0 the Char quote, 1 String, 2 String2; none for a digit.
+    char16_t Quote(int kind) const
+    {
+        const char16_t q = kind == 0   ? set_.FCharSymbol
+                           : kind == 1 ? set_.FStringSymbol
+                                       : set_.FString2Symbol;
+        return IsDigit(q) ? char16_t{0} : q;
+    }
+    const TBlock* OpenBlock() const
+    {
+        const int id = S_.State->Block.Id;
+        return id > 0 && id <= static_cast<int>(set_.FBlocks.size())
+                   ? set_.FBlocks[static_cast<std::size_t>(id - 1)].get()
+                   : nullptr;
+    }
+    bool InHereDoc() const { return S_.State->Block.Id == kHereDocId; }
+
+    bool Blanks()
+    {
+        int p = pos_;
+        while (p <= len_ && IsPaintBlank(At(p)))
+            ++p;
+        if (p == pos_)
+            return false;
+        Emit(pos_, p - pos_);
+        pos_ = p;
+        return true;
+    }
+
+    // An escape and the character it escapes, outside strings, as one segment.
+    bool EscapeOutsideString()
+    {
+        const char16_t esc = EscapeChar();
+        if (esc == 0 || !set_.FAllowEscapeOutsideString || StringOpen() || InComment() ||
+            Get(Bit::InLineComment) || pos_ >= len_ || At(pos_) != esc)
+            return false;
+        const char16_t next = At(pos_ + 1);
+        if (next != esc && (set_.FCharSymbol == 0 || next != set_.FCharSymbol) &&
+            (set_.FStringSymbol == 0 || next != set_.FStringSymbol) && next != u'/')
+            return false;
+        Emit(pos_, 2);
+        pos_ += 2;
+        return true;
+    }
+
+    // --- comments: 0 not handled, 1 handled and pos_ moved, 2 the rest of the run is settled
+    int Comments()
+    {
+        if (StringOpen() || P().ScriptStringId >= 0 || Get(Bit::InLineComment))
+            return 0;
+        // Both pairs must be whole: an A pair, and a B pair either whole or absent.
+        if (set_.FCommentStartA.empty() || set_.FCommentEndA.empty() || len_ <= 0 ||
+            set_.FCommentStartB.empty() != set_.FCommentEndB.empty())
+            return 0;
+        if (!InComment()) {
+            if (MatchText(pos_, set_.FCommentStartA)) {
+                Set(Bit::DocComment, false);
+                if (docGroup_) {
+                    const std::u16string& doc =
+                        !set_.FCommentDocA.empty() ? set_.FCommentDocA : set_.FCommentDocB;
+                    if (MatchText(pos_, doc)) {
+                        const int end = pos_ + static_cast<int>(doc.size()) - 1;
+                        if (end == len_ || (end < len_ && pos_ + 3 <= len_ && At(pos_ + 3) == u' '))
+                            Set(Bit::DocComment, true);
+                    }
+                }
+                Open(1, set_.FCommentStartA);
+                return set_.FAllowNestedComments ? NestedComment(true) : 1;
+            }
+            if (MatchText(pos_, set_.FCommentStartB)) {
+                Set(Bit::DocComment, false);
+                Open(2, set_.FCommentStartB);
+                return 1;
+            }
+            return 0;
+        }
+        const int style = P().CommentStyle;
+        if (style != 1 && style != 2)
+            return 0;
+        if (style == 1 && set_.FAllowNestedComments)
+            return NestedComment(false);
+        const std::u16string& endMark = style == 1 ? set_.FCommentEndA : set_.FCommentEndB;
+        const int e = zelvo::scan::Find(s_, endMark, pos_, c_.caseSensitive);
+        if (e < pos_) {
+            CommentText(pos_, len_);
+            pos_ = len_ + 1;
+            return 2;
+        }
+        CommentText(pos_, e - 1);
+        pos_ = e;
+        const bool toLineEnd = style == 1 ? set_.FCommentEndA_Line : set_.FCommentEndB_Line;
+        if (toLineEnd) {
+            // The marker and the rest of the run paint as the comment's end.
+            EmitRest();
+            Close();
+            Set(Bit::InLineComment, true);
+            return 2;
+        }
+        Emit(pos_, static_cast<int>(endMark.size()));
+        pos_ += static_cast<int>(endMark.size());
+        Close();
+        return 1;
+    }
+
+    void Open(int style, const std::u16string& marker)
+    {
+        Set(Bit::InComment, true);
+        P().CommentStyle = static_cast<std::int8_t>(style);
+        Emit(pos_, static_cast<int>(marker.size()));
+        pos_ += static_cast<int>(marker.size());
+    }
+
+    void Close()
+    {
+        Set(Bit::InComment, false);
+        Set(Bit::DocComment, false);
+        P().CommentStyle = 0;
+    }
+
+    // A comments that nest: each opening deepens, each end lifts; the comment closes at depth 0.
+    int NestedComment(bool counting)
+    {
+        std::int8_t& depth = P().NestedCommentIndex;
+        if (counting)
+            ++depth;
+        const std::u16string& open = set_.FCommentStartA;
+        const std::u16string& close = set_.FCommentEndA;
+        while (pos_ <= len_) {
+            const int e = zelvo::scan::Find(s_, close, pos_, c_.caseSensitive);
+            const int s = zelvo::scan::Find(s_, open, pos_, c_.caseSensitive);
+            if (s > 0 && (e == 0 || s < e)) {
+                CommentText(pos_, s - 1);
+                pos_ = s;
+                Emit(pos_, static_cast<int>(open.size()));
+                pos_ += static_cast<int>(open.size());
+                ++depth;
+            } else if (e > 0) {
+                CommentText(pos_, e - 1);
+                pos_ = e;
+                Emit(pos_, static_cast<int>(close.size()));
+                pos_ += static_cast<int>(close.size());
+                if (--depth <= 0) {
+                    depth = 0;
+                    Close();
+                    return 1;
+                }
+            } else {
+                break;
+            }
+        }
+        if (pos_ <= len_) {
+            CommentText(pos_, len_);
+            pos_ = len_ + 1;
+        }
+        return 2;
+    }
+
+    // Comment text from..to; in a documentation comment its tags paint as keywords.
+    void CommentText(int from, int to)
+    {
+        if (to < from)
+            return;
+        if (!Get(Bit::DocComment) || !docGroup_) {
+            Emit(from, to - from + 1);
+            return;
+        }
+        const std::u16string_view part =
+            s_.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
+        auto at = part.find(u'@');
+        if (at == std::u16string_view::npos)
+            at = part.find(u'\\');
+        if (at == std::u16string_view::npos) {
+            Emit(from, to - from + 1);
+            return;
+        }
+        int p = from + static_cast<int>(at);
+        Emit(from, p - from);
+        p = DocTag(p, to);
+        Emit(p, to - p + 1);
+    }
+
+    // The tag word at p (up to a space or "["), its braced type and its parameter word; returns
+    // where the comment text goes on.
+    int DocTag(int p, int to)
+    {
+        int end = p;
+        while (end <= to && At(end) != u' ' && At(end) != u'[')
+            ++end;
+        const std::u16string word(
+            s_.substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(end - p)));
+        THashedStringList& list = docGroup_->KeyWords;
+        const int named = list.IndexOfName(word);
+        const bool listed = named >= 0 || list.IndexOf(word) >= 0;
+        const bool onlyListed = docGroup_->Name.size() > 1 && docGroup_->Name[1] == u'!';
+        if (word.empty() || (!listed && onlyListed))
+            return p;
+        EmitKeyword(p, end - p, 4);
+        p = end;
+        std::u16string_view value;
+        if (named >= 0) {
+            value = list.View(named);
+            const std::size_t eq = value.find(list.NameValueSeparator);
+            value = eq == std::u16string_view::npos ? std::u16string_view() : value.substr(eq + 1);
+        }
+        auto enclosed = [&](char16_t open, char16_t close) {
+            int q = p;
+            while (q <= to && At(q) == u' ')
+                ++q;
+            if (q > to || At(q) != open)
+                return;
+            int r = q;
+            while (r <= to && At(r) != close)
+                ++r;
+            if (r > to)
+                return;
+            Emit(p, q - p);
+            EmitKeyword(q, r - q + 1, 3);
+            p = r + 1;
+        };
+        if (value.find(u"{}") != std::u16string_view::npos)
+            enclosed(u'{', u'}');
+        else if (value.find(u"[]") != std::u16string_view::npos)
+            enclosed(u'[', u']');
+        if (value.find(u'*') != std::u16string_view::npos || value.find(u'$') != std::u16string_view::npos ||
+            value.find(u"param") != std::u16string_view::npos) {
+            int q = p;
+            while (q <= to && At(q) == u' ')
+                ++q;
+            int r = q;
+            while (r <= to && At(r) != u' ')
+                ++r;
+            if (r > q) {
+                Emit(p, q - p);
+                EmitKeyword(q, r - q, 2);
+                p = r;
+            }
+        }
+        return p;
+    }
+
+    void EmitKeyword(int start, int length, int index)
+    {
+        Set(Bit::KeywordSegment, true);
+        P().Index = static_cast<std::int8_t>(index);
+        Emit(start, length);
+        Set(Bit::KeywordSegment, false);
+    }
+
+    // --- line comments: true when the rest of the run is a comment
+    bool LineComment()
+    {
+        if (S_.State->Block.Force || InHereDoc() || P().ScriptStringId >= 0)
+            return false;
+        const bool inScript = Get(Bit::InScript);
+        if (c_.html && !inScript && !c_.isDefault)
+            return false;
+        const int style = P().CommentStyle;
+        if ((style > 0 && !inScript) || (style == 2 && inScript)) {
+            // A comment style without a comment: what is left of the row is the comment's.
+            Set(Bit::InComment, true);
+            EmitRest();
+            Set(Bit::InComment, false);
+            S_.LineCommentRest = true;
+            return true;
+        }
+        if (set_.FLineCommentA.empty() && set_.FLineCommentB.empty())
+            return false;
+        return LineCommentFrom(set_.FLineCommentA, set_.FOnlyLineCommentIfFirstChar) ||
+               LineCommentFrom(set_.FLineCommentB, set_.FOnlyLineCommentIfFirstCharB);
+    }
+
+    bool LineCommentFrom(std::u16string_view list, int firstColumnRule)
+    {
+        std::size_t from = 0;
+        while (from <= list.size()) {
+            std::size_t bar = list.find(u'|', from);
+            if (bar == std::u16string_view::npos)
+                bar = list.size();
+            const std::u16string_view marker = list.substr(from, bar - from);
+            from = bar + 1;
+            if (marker.empty() || !MatchText(pos_, marker) || !Counts(firstColumnRule))
+                continue;
+            Set(Bit::InComment, true);
+            Set(Bit::InLineComment, true);
+            if ((c_.html || c_.isDefault) && Get(Bit::InScript)) {
+                // The section's closing tag ends a comment of its script.
+                int close = 0;
+                auto earliest = [&](int p) {
+                    if (p > 0 && (close == 0 || p < close))
+                        close = p;
+                };
+                const TScriptType type = set_.ScriptType;
+                if (type == scASP)
+                    earliest(zelvo::scan::FindNoCase(s_, u"%>", pos_));
+                if (type == scPHP)
+                    earliest(zelvo::scan::FindNoCase(s_, u"?>", pos_));
+                if (type == scJS || type == scHyperscript)
+                    earliest(zelvo::scan::FindNoCase(s_, u"</script", pos_));
+                if (close > 0) {
+                    Emit(pos_, close - pos_);
+                    pos_ = close;
+                    Set(Bit::InComment, false);
+                    Set(Bit::InLineComment, false);
+                    return false;
+                }
+            }
+            EmitRest();
+            S_.LineCommentRest = true;
+            return true;
+        }
+        return false;
+    }
+
+    // Whether a line-comment marker at pos_ counts: not in a string, in the column its list
+    // allows, and not escaped.
+    bool Counts(int firstColumnRule)
+    {
+        if (StringOpen())
+            return false;
+        const int column = rowOffset_ + pos_;
+        if (firstColumnRule == 2 && column != 1)
+            return false;
+        if (firstColumnRule == 1 && S_.FirstNonBlank > 0 && column > S_.FirstNonBlank)
+            return false;
+        const std::u16string& esc = set_.FCommentEsc;
+        if (!esc.empty() && pos_ > 1) {
+            const char16_t before = At(pos_ - 1);
+            if (esc == u"?")
+                return before == u'\t' || before == u' ' || before == kNoBreakSpace;
+            if (before == esc[0])
+                return false;
+        }
+        return true;
+    }
+
+    // --- strings: 0 not handled, 1 handled, 3 the rest of the run is an open string
+    int Strings()
+    {
+        if (InHereDoc())
+            return 0;
+        const TBlock* block = OpenBlock();
+        if (block && !block->HighlightStrings && !block->HighlightChars)
+            return 0;
+        for (int kind = 0; kind < 3; ++kind) {
+            const char16_t q = Quote(kind);
+            if (q == 0 || (block && !(kind == 0 ? block->HighlightChars : block->HighlightStrings)))
+                continue;
+            if (StringOpen()) {
+                if (kind != P().BracketId)
+                    continue;
+                const int found = FindQuote(q, pos_);
+                if (found == 0) {
+                    EmitRest();
+                    return 3;
+                }
+                Emit(pos_, found - pos_);
+                Emit(found, 1);
+                pos_ = found + 1;
+                P().BracketId = -1;
+                Set(Bit::StringToLineEnd, false);
+                Set(Bit::VerbatimString, false);
+                return 1;
+            }
+            if (At(pos_) != q || Escaped(pos_))
+                continue;
+            // Hyperscript values of HTML documents open and close here once tags are painted.
+            P().BracketId = static_cast<std::int8_t>(kind);
+            P().Index = static_cast<std::int8_t>(kind == 0 ? 0 : 1);
+            Set(Bit::StringToLineEnd, set_.FStringLine);
+            Set(Bit::VerbatimString,
+                set_.FVerbatimStringStart != 0 && pos_ > 1 && At(pos_ - 1) == set_.FVerbatimStringStart);
+            Emit(pos_, 1);
+            ++pos_;
+            return 1;
+        }
+        return 0;
+    }
+
+    // Whether the quote at q is escaped: an odd number of escape chars right before it.
+    bool Escaped(int q)
+    {
+        const char16_t esc = EscapeChar();
+        if (esc == 0 || Get(Bit::VerbatimString))
+            return false;
+        if (!StringOpen() && !set_.FAllowEscapeOutsideString)
+            return false;
+        int count = 0;
+        for (int p = q - 1; p >= 1 && At(p) == esc; --p)
+            ++count;
+        return count % 2 == 1;
+    }
+    int FindQuote(char16_t q, int from)
+    {
+        for (int p = from; p <= len_; ++p)
+            if (At(p) == q && !Escaped(p))
+                return p;
+        return 0;
+    }
+
+    // --- symbols and symbol words
+    bool Symbols()
+    {
+        const TBlock* block = OpenBlock();
+        if ((set_.FOnlyHighlightInBlock && !block) || (block && !block->HighlightSymbols))
+            return false;
+        const char16_t c = At(pos_);
+        if (!Contains(*c_.symbols, c))
+            return false;
+        const bool css = set_.FOnlyHighlightInBlock && block && set_.FSyntaxName == u"css";
+        if (css) {
+            if (c == u':')
+                S_.CssValue = true;
+            else if (c == u';')
+                S_.CssValue = false;
+        } else {
+            const std::u16string* lists[] = {&set_.FSymbolWordsA, &set_.FSymbolWordsB, &set_.FSymbolWordsC};
+            for (int i = 0; i < 3; ++i)
+                if (const int n = SymbolWord(*lists[i]); n > 0) {
+                    Set(Bit::SymbolSegment, true);
+                    P().Index = static_cast<std::int8_t>(kSymbolWordsIndex + i);
+                    Emit(pos_, n);
+                    pos_ += n;
+                    return true;
+                }
+        }
+        if (set_.FNumbersAsSymbols && Contains(set_.FNumericChars, c)) {
+            Set(Bit::NumberSegment, true);
+        } else {
+            Set(Bit::SymbolSegment, true);
+            P().Index = kSymbolIndex;
+        }
+        Emit(pos_, 1);
+        ++pos_;
+        return true;
+    }
+
+    // The length of the list's word at pos_ (" word word " lists, every word as long as the
+    // first), or 0.
+    int SymbolWord(std::u16string_view list)
+    {
+        if (list.size() < 3)
+            return 0;
+        const std::size_t second = list.find(u' ', 1);
+        const int n = static_cast<int>((second == std::u16string_view::npos ? list.size() : second) - 1);
+        if (n <= 0 || pos_ - 1 + n > len_)
+            return 0;
+        const std::u16string_view word =
+            s_.substr(static_cast<std::size_t>(pos_ - 1), static_cast<std::size_t>(n));
+        for (char16_t c : word)
+            if (!Contains(*c_.symbols, c) || Contains(set_.FNumericChars, c))
+                return 0;
+        std::u16string spaced = u" ";
+        spaced.append(word);
+        spaced += u' ';
+        return list.find(spaced) != std::u16string_view::npos ? n : 0;
+    }
+
+    // --- keywords
+    // The word at pos_ a keyword may be: up to a blank or symbol, cut before a place where a
+    // comment, an escape or a quote begins; 0 when longer than any keyword.
+    int WordLength()
+    {
+        int p = pos_;
+        while (p <= len_ && !IsPaintBlank(At(p)) && !Contains(*c_.symbols, At(p))) {
+            if (++p - pos_ > kMaxKeywordLength)
+                return 0;
+        }
+        for (int q = pos_ + 1; q < p; ++q)
+            if (BreaksWord(q))
+                return q - pos_;
+        return p - pos_;
+    }
+
+    bool BreaksWord(int q)
+    {
+        const char16_t c = At(q);
+        if ((set_.FStringSymbol != 0 && c == set_.FStringSymbol && !IsDigit(c)) ||
+            (set_.FCharSymbol != 0 && c == set_.FCharSymbol && !IsDigit(c)))
+            return true;
+        if (MatchText(q, set_.FEscape))
+            return true;
+        const bool escaped = !set_.FCommentEsc.empty() && At(q - 1) == set_.FCommentEsc[0];
+        if (!escaped && (MatchText(q, set_.FCommentStartA) || MatchText(q, set_.FCommentStartB)))
+            return true;
+        auto lineMarker = [&](std::u16string_view list, int rule) {
+            if (rule != 0)
+                return false;
+            std::size_t from = 0;
+            while (from < list.size()) {
+                std::size_t bar = list.find(u'|', from);
+                if (bar == std::u16string_view::npos)
+                    bar = list.size();
+                const std::u16string_view marker = list.substr(from, bar - from);
+                from = bar + 1;
+                const bool alnum = std::all_of(marker.begin(), marker.end(), [](char16_t m) {
+                    return IsDigit(m) || (m >= u'A' && m <= u'Z') || (m >= u'a' && m <= u'z');
+                });
+                if (!marker.empty() && !alnum && MatchText(q, marker))
+                    return true;
+            }
+            return false;
+        };
+        return lineMarker(set_.FLineCommentA, set_.FOnlyLineCommentIfFirstChar) ||
+               lineMarker(set_.FLineCommentB, set_.FOnlyLineCommentIfFirstCharB);
+    }
+
+    bool Keywords(int w)
+    {
+        const TBlock* block = OpenBlock();
+        if (InHereDoc() || (block && !block->HighlightKeywords) || S_.State->Block.Force)
+            return false;
+        const auto& groups = set_.FKeyWords;
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            TKeyWord& group = *groups[i];
+            const std::u16string& name = group.Name;
+            if (!name.empty() && name[0] == u'?')
+                continue;
+            if (set_.FOnlyHighlightInBlock && !block && name.rfind(u"_", 0) != 0 && name.rfind(u"#_", 0) != 0)
+                continue;
+            int length = 0;
+            if (group.RegEx) {
+                length = PatternAt(i, group);
+            } else {
+                THashedStringList& list = group.KeyWords;
+                if (list.FCaseSensitive != c_.caseSensitive) {
+                    list.FCaseSensitive = c_.caseSensitive;
+                    list.Changed();
+                }
+                if (list.GetCount() > 0 && list.PIndexOf(s_.data() + pos_ - 1, w) >= 0)
+                    length = w;
+            }
+            if (length > 0) {
+                EmitKeyword(pos_, length, static_cast<int>(i));
+                pos_ += length;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The length of group i's pattern match beginning at pos_, searched from the character
+    // before it (a match that begins there and runs over pos_ hides one at pos_); 0 when none.
+    int PatternAt(std::size_t i, const TKeyWord& group)
+    {
+        if (!c_.regex || group.sRegEx.empty() || ((failed_ >> std::min<std::size_t>(i, 63)) & 1) != 0)
+            return 0;
+        zelvo::RegExGroups::Entry& entry = c_.regex->Get(i, group.sRegEx, !c_.caseSensitive);
+        zelvo::RegEx16& regex = *entry.regex;
+        auto fail = [&](const char16_t* where) {
+            // Told once per pattern; a pattern that failed is not tried again on this run,
+            // so a runaway one costs at most one bounded match per run.
+            if (!entry.reported && c_.report)
+                c_.report(where + regex.Error());
+            entry.reported = true;
+            failed_ |= std::uint64_t{1} << std::min<std::size_t>(i, 63);
+            return 0;
+        };
+        if (!regex.Valid())
+            return fail(u"GetUpStyleFromThread.DrawKeyword() - ");
+        std::size_t start = 0, length = 0;
+        std::size_t offset = static_cast<std::size_t>(pos_ - 1);
+        bool first = true;
+        if (pos_ > 1) {
+            // The pattern is anchored: a match here begins at the character before pos_.
+            const auto r = regex.Match(s_, offset - 1, start, length);
+            if (r == zelvo::RegEx16::Result::Error)
+                return fail(u"GetUpStyleFromThread.DrawKeyword() - ");
+            first = false;
+            if (r == zelvo::RegEx16::Result::Match && length > 1)
+                return 0; // it runs over pos_
+        }
+        const auto r = regex.Match(s_, offset, start, length);
+        if (r == zelvo::RegEx16::Result::Error)
+            return fail(first ? u"GetUpStyleFromThread.DrawKeyword() - "
+                              : u"DrawSegments.DrawKeyword() 2 - ");
+        return r == zelvo::RegEx16::Result::Match ? static_cast<int>(length) : 0;
+    }
+
+    // --- numbers
+    bool Numbers()
+    {
+        const TBlock* block = OpenBlock();
+        if (InHereDoc() || (block && !block->HighlightNumbers))
+            return false;
+        const std::u16string& sep = set_.FDigitSeparator;
+        const char16_t first = At(pos_);
+        if (!sep.empty() && first == sep[0])
+            return false;
+        int token = pos_;
+        while (token <= len_) {
+            const char16_t c = At(token);
+            if (IsPaintBlank(c) || Contains(u"()[]{}\"=+*\\/<>", c) || (c == u'-' && token > pos_))
+                break;
+            ++token;
+        }
+        const std::u16string& digits = *c_.numberChars;
+        if (!Contains(*c_.numberStart, AsciiUpper(first)) && first != u'.' && first != u'-')
+            return false;
+        const std::u16string& hexPrefix = *c_.hexPrefix;
+        const bool hex = zelvo::scan::MatchAt(s_, pos_, hexPrefix, false);
+        int p = hex ? pos_ + static_cast<int>(hexPrefix.size()) : pos_;
+        while (p < token) {
+            const char16_t c = At(p);
+            const bool counts = Contains(digits, AsciiUpper(c)) || c == u'_' || c == u'-' ||
+                                (hex ? (AsciiUpper(c) >= u'A' && AsciiUpper(c) <= u'F')
+                                     : (c == u'.' || (!sep.empty() && c == sep[0])));
+            if (!counts)
+                break;
+            ++p;
+        }
+        const int counted = p - pos_;
+        if (counted <= 0 || (counted == 1 && Contains(u"*+,-./", first)))
+            return false;
+        if (hex && p <= len_ && !c_.memo->IsSymbolBoundary(At(p)))
+            return false;
+        int end = p;
+        if (!sep.empty() && At(end - 1) == sep[0])
+            --end;
+        if (!hex && end > pos_ && (At(end - 1) == u'e' || At(end - 1) == u'E'))
+            --end;
+        if (end <= pos_)
+            return false;
+        Set(hex ? Bit::HexNumberSegment : Bit::NumberSegment, true);
+        Emit(pos_, end - pos_);
+        pos_ = end;
+        return true;
+    }
+
+    // --- the default segment: a word of no class, or one character
+    void DefaultSegment(int w)
+    {
+        if (w > 0) {
+            Emit(pos_, w);
+            pos_ += w;
+            return;
+        }
+        // Blocks end such a run where their end text begins, once blocks are recognised.
+        const bool wide = At(pos_) > 0xFF;
+        int p = pos_;
+        while (p <= len_) {
+            const char16_t c = At(p);
+            const bool word = wide ? c > 0xFF || c == u'\t' || c == u' ' || IsDigit(c) || c == kMiddleDot
+                                   : IsDigit(c) || (c >= u'A' && c <= u'Z') || c == u'_' ||
+                                         (c >= u'a' && c <= u'z') || c >= 0xC0;
+            if (!word)
+                break;
+            ++p;
+        }
+        const int n = std::max(p - pos_, 1);
+        Emit(pos_, n);
+        pos_ += n;
+    }
+
+    const Context& c_;
+    const TQXCustomMemoStyles& set_;
+    zelvo::LineDrawState& S_;
+    std::u16string_view s_;
+    int len_;
+    int pos_ = 1;
+    int rowOffset_ = 0;
+    TKeyWord* docGroup_ = nullptr; // the documentation-tag group (its name begins with "?")
+    std::uint64_t failed_ = 0;     // pattern groups that failed on this run
+};
+
+} // namespace
+
+void TQXCustomMemo::RefreshTokenizerSets(const TQXCustomMemoStyles& Set)
+{
+    if (!FtmpNo.empty() && FTempdelimiters == Set.FSymbols && FTokenNumbersFrom == Set.FNumericChars &&
+        FTokenHexFrom == Set.FHexIdentifier)
+        return;
+    FTempdelimiters = Set.FSymbols;
+    FTokenNumbersFrom = Set.FNumericChars;
+    FTokenHexFrom = Set.FHexIdentifier;
+    FtmpNoHex = Upper(Set.FHexIdentifier);
+    FtmpNo = Upper(Set.FNumericChars) + u"E";
+    FtmpNoStart = Upper(Set.FNumericChars) + FtmpNoHex;
+}
+
+int TQXCustomMemo::DrawSegments(zelvo::LineDrawState& S, std::u16string_view Run,
+                                const TQXCustomMemoStyles* Styles)
+{
+    const int len = static_cast<int>(Run.size());
+    if (FClosing)
+        return len + 1;
+    S.LineCommentRest = false;
+    S.CssValue = false;
+    const TQXCustomMemoStyles* set = Styles ? Styles : S.Styles;
+    TStyleProperties& props = S.State->Properties;
+    const bool link = props.GetValue(Bit::UrlSegment) && FAllowURLClick;
+    if ((S.Mode == dmPrinter && !FPrintSyntax) || link) {
+        AddSegment(S, Run, 1, len);
+        return len + 1;
+    }
+    if (!set || set->FSyntaxName.empty()) {
+        CutPlainRun(Run, [&](int from, int count) { AddSegment(S, Run, from + 1, count); });
+        return len + 1;
+    }
+
+    // A line comment carried over from a wrapped row paints as a comment.
+    if (!props.GetValue(Bit::InComment))
+        props.SetValue(Bit::InComment, props.GetValue(Bit::InLineComment));
+    S.LineCommentRest = props.GetValue(Bit::InLineComment);
+    S.BlockIsLine = S.State->Block.IsLine;
+    S.StringToLineEnd = props.GetValue(Bit::StringToLineEnd);
+    // Embedded languages of HTML documents pick their own set here once sets are switched.
+    RefreshTokenizerSets(*set);
+
+    PaintTokenizer::Context context;
+    context.memo = this;
+    context.S = &S;
+    context.set = set;
+    context.caseSensitive = FCaseSensitive;
+    context.html = FHtml;
+    context.isDefault = FisDefault;
+    context.stopAtEdge = S.Mode == dmScreen || S.Mode == dmPrinter;
+    context.numberStart = &FtmpNoStart;
+    context.numberChars = &FtmpNo;
+    context.hexPrefix = &FtmpNoHex;
+    context.symbols = &FTempdelimiters;
+    const bool patterns = std::any_of(set->FKeyWords.begin(), set->FKeyWords.end(),
+                                      [](const std::unique_ptr<TKeyWord>& g) { return g->RegEx; });
+    if (patterns) {
+        if (!FRegExKeywords)
+            FRegExKeywords = std::make_unique<zelvo::RegExGroups>();
+        context.regex = FRegExKeywords.get();
+        context.report = [this](const std::u16string& text) { DebugWrite(text, false); };
+    }
+    const int end = PaintTokenizer(context, Run).Run();
+    FlushSymbolBuffer(S);
+    return end;
+}
+
+void TQXCustomMemo::AddSegment(zelvo::LineDrawState& S, std::u16string_view Run, int Start, int Length)
+{
+    if (FClosing)
+        return;
+    TStyleProperties& props = S.State->Properties;
+    auto clearKinds = [&] {
+        for (int bit : {Bit::HexNumberSegment, Bit::NumberSegment, Bit::KeywordSegment, Bit::TagSegment,
+                        Bit::SymbolSegment, Bit::UrlSegment})
+            props.SetValue(bit, false);
+    };
+    // A row hidden by a region fold draws nothing; its state still advances.
+    if (S.Mode == dmScreen && FRegionNodes && FAllowNodes && S.Line >= 0 && S.Line < FLines->Count() &&
+        FLines->GetHiddenLine(S.Line)) {
+        clearKinds();
+        return;
+    }
+    const int from = std::clamp(Start, 1, static_cast<int>(Run.size()) + 1);
+    Length = std::min(Length, static_cast<int>(Run.size()) - from + 1);
+    if (Length <= 0) {
+        clearKinds();
+        return;
+    }
+    // Symbol characters wait, so that a run of them is drawn as one segment; brackets are
+    // drawn alone (their pairs are highlighted one by one).
+    if (props.GetValue(Bit::SymbolSegment) && props.Index != 3 && props.Index < kSymbolWordsIndex &&
+        !IsBracket(Run[static_cast<std::size_t>(from - 1)])) {
+        props.SetValue(Bit::SymbolSegment, false);
+        FSymbolBuffer.append(
+            Run.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(Length)));
+        return;
+    }
+    FlushSymbolBuffer(S);
+    // Text gathered by the block recognizer is drawn with this segment once blocks exist.
+    DrawSegmentPieces(S, Run, from, Length);
+    clearKinds();
+}
+
+void TQXCustomMemo::FlushSymbolBuffer(zelvo::LineDrawState& S)
+{
+    if (FSymbolBuffer.empty())
+        return;
+    TStyle symbol = zelvo::StyleRef::Cleared();
+    symbol.Properties.SetValue(Bit::SymbolSegment, true);
+    symbol.Properties.Index = kSymbolIndex;
+    TStyle* const own = S.State;
+    S.State = &symbol;
+    const std::u16string pending = std::move(FSymbolBuffer);
+    FSymbolBuffer.clear();
+    DrawSegmentPieces(S, pending, 1, static_cast<int>(pending.size()));
+    S.State = own;
+}
+
+void TQXCustomMemo::DrawSegmentPieces(zelvo::LineDrawState& S, std::u16string_view Text, int Start,
+                                      int Length)
+{
+    const int last = Start + Length - 1;
+    int b = Start;
+    while (b <= last) {
+        int c = last;
+        if (last - b + 1 > kMaxSegment) {
+            // The cut goes back from the longest piece to a break character near it.
+            c = FindLineBreakFromBuffer(Text, last, b + kMaxSegment - 1, kBreakWindow);
+            if (c < b || c > b + kMaxSegment - 1)
+                c = b + kMaxSegment - 1;
+        }
+        FBuffer.assign(Text.substr(static_cast<std::size_t>(b - 1), static_cast<std::size_t>(c - b + 1)));
+        FBufferLength = c - b + 1;
+        OutputSegment(S);
+        b = c + 1;
+    }
+}
