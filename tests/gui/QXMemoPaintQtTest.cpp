@@ -259,7 +259,7 @@ TEST_F(PaintQtTest, ACLikeFileInSyntaxColoursWithBracesAndASpellingWave)
     };
     // The caret after "(" of "if ((r->head": the pair to the ")" before " {".
     memo->SetTextCursor(8, 11, true);
-    memo->SetMatchingBraces({{8, 11}, 0}, {{43, 11}, 0});
+    memo->SetMatchingBraces({{8, 11}, 0}, {{41, 11}, 0});
     const QImage pair = grab();
     // The same brace without a partner.
     memo->SetMatchingBraces({{8, 11}, 0}, {{-1, -1}, 0});
@@ -269,10 +269,10 @@ TEST_F(PaintQtTest, ACLikeFileInSyntaxColoursWithBracesAndASpellingWave)
     const int W = memo->CellSize().W;
     const int gutter = memo->ViewState().FGutterWidth;
     auto cell = [&](const QImage& image, int column, int row) {
-        return image.pixelColor(gutter + column * W + W / 2 + 1, row * H + 1);
+        return image.pixelColor(gutter + column * W + 2, row * H + 1); // above the glyph
     };
     EXPECT_EQ(cell(pair, 7, 11), QColor(0x34, 0x67, 0xCC)); // the pair's background
-    EXPECT_EQ(cell(pair, 42, 11), QColor(0x34, 0x67, 0xCC));
+    EXPECT_EQ(cell(pair, 40, 11), QColor(0x34, 0x67, 0xCC));
     EXPECT_EQ(cell(error, 7, 11), QColor(0xFF, 0, 0)); // no partner: the error background
 
     QImage picture(pair.width(), pair.height() * 2, QImage::Format_RGB32);
