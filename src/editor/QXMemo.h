@@ -713,7 +713,7 @@ private:
     TColor TagHighlightColor(int row, int column) const;
     // The log-monitor rules that match the row, in S.
     void FindLogRules(zelvo::LineDrawState& S, std::u16string_view row);
-    bool LogRuleMatches(const TMonitorLogFileRule& rule, std::u16string_view row);
+    bool LogRuleMatches(std::size_t index, std::u16string_view row);
 
 public:
     // Stand-in for the caret placement of the caret code: the caret to its cell.

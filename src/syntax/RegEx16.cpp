@@ -87,15 +87,17 @@ RegEx16::Result RegEx16::Match(std::u16string_view Subject, std::size_t Offset, 
     return Result::Match;
 }
 
-RegExGroups::Entry& RegExGroups::Get(std::size_t Index, std::u16string_view Pattern, bool Caseless)
+RegExGroups::Entry& RegExGroups::Get(std::size_t Index, std::u16string_view Pattern, bool Caseless,
+                                     bool Anchored)
 {
     if (entries_.size() <= Index)
         entries_.resize(Index + 1);
     Entry& e = entries_[Index];
-    if (!e.regex || e.pattern != Pattern || e.caseless != Caseless) {
+    if (!e.regex || e.pattern != Pattern || e.caseless != Caseless || e.anchored != Anchored) {
         e.pattern.assign(Pattern);
         e.caseless = Caseless;
-        e.regex = std::make_unique<RegEx16>(Pattern, RegEx16::Options{Caseless, true});
+        e.anchored = Anchored;
+        e.regex = std::make_unique<RegEx16>(Pattern, RegEx16::Options{Caseless, Anchored});
         e.reported = false;
     }
     return e;

@@ -41,19 +41,20 @@ private:
     std::u16string error_;
 };
 
-// The regular-expression keyword groups of a style set, compiled once each: an entry is
-// compiled again only when its pattern or case rule changes, so a broken pattern is
-// reported once and not on every paint.
+// Patterns used over and over by their place in a list (the keyword groups of a style set,
+// the log-monitor rules), compiled once each: an entry is compiled again only when its
+// pattern or options change, so a broken pattern is reported once and not on every paint.
 class RegExGroups {
 public:
     struct Entry {
         std::u16string pattern;
         bool caseless = false;
+        bool anchored = true;
         std::unique_ptr<RegEx16> regex;
         bool reported = false; // its error has been told
     };
-    // The entry for group Index with this pattern and case rule, compiled when new.
-    Entry& Get(std::size_t Index, std::u16string_view Pattern, bool Caseless);
+    // The entry at Index with this pattern and these options, compiled when new.
+    Entry& Get(std::size_t Index, std::u16string_view Pattern, bool Caseless, bool Anchored = true);
 
 private:
     std::vector<Entry> entries_;

@@ -151,4 +151,5 @@ struct MemoViewState {
     std::u16string FTokenNumbersFrom, FTokenHexFrom;
     // The keyword groups' patterns, compiled once each (made on first use).
     std::unique_ptr<zelvo::RegExGroups> FRegExKeywords;
+    std::unique_ptr<zelvo::RegExGroups> FRegExLogRules; // the log-monitor rules that are patterns
 };

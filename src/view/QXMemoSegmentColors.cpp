@@ -7,6 +7,7 @@
 
 #include "platform/Surface.h"
 #include "syntax/QXMemoStyles.h"
+#include "syntax/RegEx16.h"
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/LineDrawState.h"
@@ -357,11 +358,12 @@ void TQXCustomMemo::FindLogRules(zelvo::LineDrawState& S, std::u16string_view ro
 {
     S.LogMatch = false;
     S.LogBk = clNone;
-    for (const TMonitorLogFileRule& rule : MonitorLogFileOptions) {
+    for (std::size_t i = 0; i < MonitorLogFileOptions.size(); ++i) {
+        const TMonitorLogFileRule& rule = MonitorLogFileOptions[i];
         const TMonitorLogFileOption& o = rule.Option;
         bool found;
         if (o.RegEx)
-            found = LogRuleMatches(rule, row);
+            found = LogRuleMatches(i, row);
         else if (o.IgnoreCase)
             found = ContainsNoCase(row, rule.Keyword);
         else
@@ -376,9 +378,20 @@ void TQXCustomMemo::FindLogRules(zelvo::LineDrawState& S, std::u16string_view ro
     }
 }
 
-bool TQXCustomMemo::LogRuleMatches(const TMonitorLogFileRule&, std::u16string_view)
+bool TQXCustomMemo::LogRuleMatches(std::size_t index, std::u16string_view row)
 {
-    return false;
+    const TMonitorLogFileRule& rule = MonitorLogFileOptions[index];
+    if (!FRegExLogRules)
+        FRegExLogRules = std::make_unique<zelvo::RegExGroups>();
+    zelvo::RegExGroups::Entry& entry =
+        FRegExLogRules->Get(index, rule.Keyword, rule.Option.IgnoreCase, false);
+    std::size_t start = 0, length = 0;
+    const auto result = entry.regex->Match(row, 0, start, length);
+    if (result == zelvo::RegEx16::Result::Error && !entry.reported) {
+        entry.reported = true;
+        DebugWrite(u"MonitorLogFile - " + entry.regex->Error(), false);
+    }
+    return result == zelvo::RegEx16::Result::Match;
 }
 
 bool TQXCustomMemo::DrawPlainBraces(zelvo::LineDrawState& S)

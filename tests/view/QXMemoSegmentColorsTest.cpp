@@ -304,6 +304,24 @@ TEST_F(SegmentPaintTest, ALogKeywordAnywhereInTheRowColoursEveryPart)
     EXPECT_TRUE(filled);
 }
 
+TEST_F(SegmentPaintTest, PatternLogRulesMatchAndABrokenOneIsReportedOnce)
+{
+    set.FSyntaxName.clear();
+    MemoDocumentState& d = ViewAccess::Document(*memo);
+    d.FMonitorLogFileMode = true;
+    d.MonitorLogFileOptions.push_back(
+        {u"err(or)?\\b", {0x0000EE, 0, {}, false, false, false, true, true, true}});
+    d.MonitorLogFileOptions.push_back({u"([", {0x00EE00, 0, {}, false, false, false, true, false, true}});
+    int reports = 0;
+    memo->Events().OnDebugWrite = [&](TObject*, const std::u16string&, bool) { ++reports; };
+    SetRows({u"an ERROR here", u"no errand"});
+    for (const std::string& l : Text(DrawRow(0)))
+        EXPECT_NE(l.find("color=$0000EE"), std::string::npos) << l;
+    for (const std::string& l : Text(DrawRow(1)))
+        EXPECT_NE(l.find("color=$101010"), std::string::npos) << l;
+    EXPECT_EQ(reports, 1);
+}
+
 TEST_F(SegmentPaintTest, TheRowLeavesItsEndStateStoredAndValid)
 {
     set.FCommentStartA = u"/*";
