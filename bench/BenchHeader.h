@@ -1,9 +1,7 @@
 #pragma once
 // The 24 MB C header the syntax benchmarks work on, of the kind generated register maps are
 // (macro rows under comment blocks), generated once into the temporary folder unless
-// ZELVO_BENCH_HEADER names a real one; and the lexical rules of a C-like syntax.
-#include "syntax/QXMemoStyles.h"
-
+// ZELVO_BENCH_HEADER names a real one.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,17 +29,6 @@ inline std::string HeaderPath()
         return p.string();
     }();
     return path;
-}
-
-inline void CLexicalRules(TQXCustomMemoStyles& set)
-{
-    set.FSyntaxName = u"C";
-    set.FLineCommentA = u"//";
-    set.FCommentStartA = u"/*";
-    set.FCommentEndA = u"*/";
-    set.FStringSymbol = u'"';
-    set.FCharSymbol = u'\'';
-    set.FEscape = u"\\";
 }
 
 } // namespace zelvo::bench

@@ -3,6 +3,7 @@
 // start screen has no rows above it, so it is the floor: a screen at the end must cost what
 // it costs, not walk the million rows above it.
 #include "BenchHeader.h"
+#include "CSyntax.h"
 #include "MeasuringSurfaces.h"
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
@@ -26,7 +27,7 @@ struct PaintedHeader {
     {
         const std::string folder = (std::filesystem::temp_directory_path() / "zelvo-bench-paint").string();
         TQXCustomMemo::SetDataFolder(std::u16string(folder.begin(), folder.end()));
-        zelvo::bench::CLexicalRules(set);
+        zelvo::test::SetCLexicalRules(set);
         set.FSymbols = u"!%&()*+,-./:;<=>?[]^{|}~";
         set.FHexIdentifier = u"0x";
         auto group = std::make_unique<TKeyWord>();

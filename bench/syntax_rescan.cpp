@@ -4,6 +4,7 @@
 // any scan must look at. A 24 MB header of the kind generated register maps are (macro rows
 // under comment blocks) is generated, unless ZELVO_BENCH_HEADER names a real one.
 #include "BenchHeader.h"
+#include "CSyntax.h"
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
 #include "syntax/QXMemoStyles.h"
@@ -28,7 +29,7 @@ struct Header {
     {
         memo = std::make_unique<TQXMemo>(host);
         memo->FontChanged();
-        zelvo::bench::CLexicalRules(set);
+        zelvo::test::SetCLexicalRules(set);
         memo->Options().FStyles = &set;
         memo->Lines()->FCodePage = 1252;
         memo->Lines()->LoadFromFile(zelvo::bench::HeaderPath(), true, nullptr);

@@ -4,6 +4,7 @@
 // The floor is the bare output on the same surfaces: each visible row's background and text
 // in one call, and one copy of the image. The surfaces only measure (fixed 8 x 16 cells, the
 // text walked once per call) and draw nothing, so the painter's own work is what is timed.
+#include "CSyntax.h"
 #include "MeasuringSurfaces.h"
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
@@ -102,14 +103,8 @@ constexpr long long kMB = 1000 * 1000;
 std::unique_ptr<TQXCustomMemoStyles> CLikeSyntax()
 {
     auto set = std::make_unique<TQXCustomMemoStyles>();
-    set->FSyntaxName = u"C";
+    zelvo::test::SetCLexicalRules(*set);
     set->FSymbols = u";,.:()[]{}=+-*/<>!&|";
-    set->FLineCommentA = u"//";
-    set->FCommentStartA = u"/*";
-    set->FCommentEndA = u"*/";
-    set->FStringSymbol = u'"';
-    set->FCharSymbol = u'\'';
-    set->FEscape = u"\\";
     set->FHexIdentifier = u"0x";
     set->FKeyWords.push_back(std::make_unique<TKeyWord>());
     for (const char16_t* word : {u"int", u"return", u"compute", u"offset", u"if", u"while"})

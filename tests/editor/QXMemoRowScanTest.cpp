@@ -1,3 +1,4 @@
+#include "CSyntax.h"
 #include "MemoEditFixture.h"
 
 #include "syntax/QXMemoStyles.h"
@@ -26,13 +27,7 @@ class RowScanTest : public EditTest {
 protected:
     RowScanTest()
     {
-        set.FSyntaxName = u"C";
-        set.FLineCommentA = u"//";
-        set.FCommentStartA = u"/*";
-        set.FCommentEndA = u"*/";
-        set.FStringSymbol = u'"';
-        set.FCharSymbol = u'\'';
-        set.FEscape = u"\\";
+        zelvo::test::SetCLexicalRules(set);
         memo->Options().FStyles = &set;
         memo->Options().FStylesThread = &set;
     }

@@ -1,6 +1,7 @@
 // Painting the editor with real fonts and pixels: the scroll shortcut against a full repaint,
 // the main window loading the file the command line names, and a picture of the marks,
 // selections and current line.
+#include "CSyntax.h"
 #include "app/forms/MainForm.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
@@ -185,13 +186,7 @@ TEST_F(PaintQtTest, MarksSelectionsAndTheCurrentLineAsAPicture)
 // A C-like set coloured as a light theme would colour it.
 void LightCSet(TQXCustomMemoStyles& set)
 {
-    set.FSyntaxName = u"C";
-    set.FLineCommentA = u"//";
-    set.FCommentStartA = u"/*";
-    set.FCommentEndA = u"*/";
-    set.FStringSymbol = u'"';
-    set.FCharSymbol = u'\'';
-    set.FEscape = u"\\";
+    zelvo::test::SetCLexicalRules(set);
     set.FHexIdentifier = u"0x";
     set.FSymbols = u"!%&()*+,-./:;<=>?[]^{|}~";
     set.FBkColor = set.FTextColorBK = clWhite;

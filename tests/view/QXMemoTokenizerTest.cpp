@@ -1,6 +1,7 @@
 // The paint tokenizer on the recording surface (cells 8 x 16): a row's segments are read back
 // as the texts of the tabbed-text calls, one call per segment; its lexer state after a row is
 // compared with the row state machine's.
+#include "CSyntax.h"
 #include "ViewMemoFixture.h"
 
 #include "syntax/QXMemoStyles.h"
@@ -54,14 +55,8 @@ protected:
         zelvo::RecordingSurface scratch;
         memo->PaintLeftMargin(&scratch);
 
-        set.FSyntaxName = u"C";
+        zelvo::test::SetCLexicalRules(set);
         set.FSymbols = u";,.:()[]{}=+-*/<>!&|";
-        set.FLineCommentA = u"//";
-        set.FCommentStartA = u"/*";
-        set.FCommentEndA = u"*/";
-        set.FStringSymbol = u'"';
-        set.FCharSymbol = u'\'';
-        set.FEscape = u"\\";
         set.FHexIdentifier = u"0x";
         memo->Options().FStyles = &set;
         memo->Options().FStyleSymbols = set.FSymbols;
