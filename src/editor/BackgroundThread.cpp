@@ -165,32 +165,105 @@ void TBackgroundThread::QueueMemo(std::function<void()> Method)
     });
 }
 
+void zelvo::ThreadWaits::Wait(std::unique_lock<std::mutex>& Lock, std::condition_variable& Changed, int Ms,
+                              const std::function<bool()>& Woken)
+{
+    Changed.wait_for(Lock, std::chrono::milliseconds(Ms), Woken);
+}
+
+void TBackgroundThread::SetWaits(std::shared_ptr<zelvo::ThreadWaits> Waits)
+{
+    {
+        std::lock_guard lock(FMutex);
+        FWaits = std::move(Waits);
+        FWake = true;
+    }
+    FChanged.notify_all();
+}
+
+void TBackgroundThread::Wait(std::unique_lock<std::mutex>& lock, int ms)
+{
+    static zelvo::ThreadWaits realTime;
+    zelvo::ThreadWaits& waits = FWaits ? *FWaits : realTime;
+    waits.Wait(lock, FChanged, ms, [this] { return FWake || FTerminated; });
+    FWake = false;
+}
+
+bool TBackgroundThread::Idle() const
+{
+    const MemoThreadState& t = FMemo->ThreadState();
+    return Paused() || FMemo->InputState().FKeyIsDown.load() || t.FTabsUpdating.load();
+}
+
+void TBackgroundThread::ResetCounters()
+{
+    for (auto* counter : {&CodeCounter, &SpellCounter, &TodoCounter, &TagCounter, &FoldCounter,
+                          &BraceHighlightCounter, &WordHighlightCounter, &CheckTagCounter})
+        *counter = 0;
+    FoldHighlightCounter = 10;
+    TagCounterMax = 10;
+    static_cast<MemoThreadState&>(*FMemo).InvalidateCounter = 0;
+    FNew = true;
+}
+
+void TBackgroundThread::CountTick()
+{
+    for (auto* counter :
+         {&CodeCounter, &FoldCounter, &SpellCounter, &TodoCounter, &TagCounter, &FoldHighlightCounter,
+          &BraceHighlightCounter, &WordHighlightCounter, &CheckTagCounter})
+        ++*counter;
+    ++static_cast<MemoThreadState&>(*FMemo).InvalidateCounter;
+}
+
 void TBackgroundThread::Execute()
 {
-    using std::chrono::milliseconds;
     std::unique_lock lock(FMutex);
+    Wait(lock, StartMs);
+    ResetCounters();
     while (!FTerminated) {
         if (FMemo->DocumentState().FClosing) {
             FTerminated = true;
             break;
         }
-        if (Paused()) {
-            FChanged.wait_for(lock, milliseconds(PauseMs), [this] { return FWake || FTerminated; });
-            FWake = false;
+        if (Idle()) {
+            Wait(lock, PauseMs);
+            if (FTerminated)
+                break;
+            ++CodeCounter;
+            ++SpellCounter;
             continue;
         }
+        Wait(lock, TickMs);
+        if (FTerminated)
+            break;
+        // Halted during the wait: the next pass at once, nothing counted.
+        if (Paused() || FMemo->DocumentState().FClosing)
+            continue;
+        // An editor the window does not show runs no job; its counters still move.
+        if (!FMemo->ThreadState().FIsActiveTab) {
+            Wait(lock, InactiveMs);
+            if (FTerminated)
+                break;
+            CountTick();
+            continue;
+        }
+        // The halt flag was read under FMutex: WaitParked sees this pass begin or not at all.
         FRunning = true;
+        ++FPasses;
         lock.unlock();
+        bool count = false;
         try {
-            FMemo->RunBackgroundJobs(*this);
+            count = FMemo->RunBackgroundJobs(*this);
         } catch (...) {
-            // A failed pass loses its own results only; the next tick starts afresh.
+            // A failed pass loses its own results only; the next pass starts afresh.
         }
         lock.lock();
         FRunning = false;
         FChanged.notify_all();
-        FChanged.wait_for(lock, milliseconds(TickMs), [this] { return FWake || FTerminated; });
-        FWake = false;
+        if (FEndAfterPass)
+            FTerminated = true;
+        else if (count)
+            CountTick();
     }
     FRunning = false;
     FFinished = true;

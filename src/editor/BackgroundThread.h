@@ -15,6 +15,11 @@
 //   the call returns); SynchronizeMemo returns false afterwards too.
 // - Nothing queued by the thread runs after the thread object is gone: every queued call
 //   checks a token that the destructor clears on the UI thread.
+//
+// The thread works in ticks: a job pass every 20 ms while it works, a look every 100 ms
+// while it idles (halted, binary mode, a key held, tabs being rearranged), and every half
+// second while its editor is not the one the window shows. Each pass runs at most one job,
+// chosen by the per-job tick counters below and the editor's requests (see RunBackgroundJobs).
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -27,12 +32,24 @@ class TElWideStringList;
 
 namespace zelvo {
 class UiQueue;
-}
+
+// How the thread waits between passes. The waits end early once Woken holds (a stop, a
+// wake-up); tests hand in waits that do not sleep, so that passes follow each other at once.
+class ThreadWaits {
+public:
+    virtual ~ThreadWaits() = default;
+    // Called with Lock held on Changed's mutex; returns with it held.
+    virtual void Wait(std::unique_lock<std::mutex>& Lock, std::condition_variable& Changed, int Ms,
+                      const std::function<bool()>& Woken);
+};
+} // namespace zelvo
 
 class TBackgroundThread {
 public:
-    static constexpr int TickMs = 20;   // between job passes while working
-    static constexpr int PauseMs = 100; // between looks at the halt flag while halted
+    static constexpr int TickMs = 20;      // between job passes while working
+    static constexpr int PauseMs = 100;    // between looks at the halt flag while idle
+    static constexpr int StartMs = 500;    // before the first look
+    static constexpr int InactiveMs = 500; // after a tick of an editor that is not shown
 
     // Created suspended: nothing runs until Start.
     TBackgroundThread(TQXCustomMemo* memo, TElWideStringList* tagsList, zelvo::UiQueue& queue);
@@ -57,6 +74,12 @@ public:
     bool Finished() const { return FFinished.load(); }
     // True while the thread is inside a job pass.
     bool Running() const { return FRunning.load(); }
+    // Job passes begun since the thread started (the first is 1).
+    int Passes() const { return FPasses.load(); }
+    // How the thread waits from now on; null: real time.
+    void SetWaits(std::shared_ptr<zelvo::ThreadWaits> Waits);
+    // From a job pass: the thread ends after it (a halt found where the thread stops).
+    void EndAfterPass() { FEndAfterPass = true; }
     // For job passes: return at once (halt, binary mode, closing or stop requested).
     bool ShouldYield() const;
 
@@ -76,13 +99,24 @@ public:
     // unbound on the UI thread only.
     std::function<void(TBackgroundThread* Sender)> FOnTerminate;
 
-    // Quiet ticks per job, counted by the job passes and reset by the editor's requests.
+    // Quiet ticks per job: each active pass that ran its job to the end counts one on every
+    // counter, a job resets its own, and the editor's requests reset theirs.
     std::atomic<int> CodeCounter{0};
     std::atomic<int> TodoCounter{0};
     std::atomic<int> SpellCounter{0};
     std::atomic<int> TagCounter{0};
     std::atomic<int> FoldCounter{0};
+    std::atomic<int> FoldHighlightCounter{10}; // due 10 ticks earlier than its kin
+    std::atomic<int> BraceHighlightCounter{0};
+    std::atomic<int> WordHighlightCounter{0};
+    std::atomic<int> CheckTagCounter{0};
+    // The tag-tree job's threshold: low until the document's first tree is built.
+    std::atomic<int> TagCounterMax{10};
+    // The first tag tree of the thread's life is still to be handed over.
+    std::atomic<bool> FNew{true};
     std::atomic<bool> FRunning{false};
+    // Step 9 of a pass: one tick on every counter, the editor's repaint counter too.
+    void CountTick();
 
 private:
     struct SyncCall;
@@ -92,6 +126,10 @@ private:
 
     void Execute();
     bool Paused() const;
+    // Halted, binary, a key held, or the tabs being rearranged: the pass does nothing.
+    bool Idle() const;
+    void Wait(std::unique_lock<std::mutex>& lock, int ms);
+    void ResetCounters();
     // Under FMutex: cancels the pending synchronized call; true unless it is running.
     bool CancelPendingSync();
 
@@ -107,5 +145,8 @@ private:
     mutable std::mutex FMutex;
     std::condition_variable FChanged; // FRunning fell, the thread ended, or a wake-up
     bool FWake = false;
-    std::shared_ptr<SyncCall> FSync; // the synchronized call the thread waits for
+    std::shared_ptr<SyncCall> FSync;            // the synchronized call the thread waits for
+    std::shared_ptr<zelvo::ThreadWaits> FWaits; // under FMutex
+    std::atomic<int> FPasses{0};
+    std::atomic<bool> FEndAfterPass{false};
 };

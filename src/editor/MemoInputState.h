@@ -7,6 +7,7 @@
 #include "platform/SurfaceTypes.h"
 #include "platform/Timer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,8 +39,9 @@ struct MemoInputState {
     // A char outside the BMP comes as two char messages: the lead surrogate waits here for
     // its trail, so that the two are typed as one character (0: none waiting).
     char16_t FPendingLeadSurrogate = 0;
-    bool FKeyIsDown = false; // a key is held (set by the key handling)
-    int FKeyScroll = 0;      // paint passes that scrolled while a key was held (0..2)
+    // Read by the background thread, which idles while a key is held.
+    std::atomic<bool> FKeyIsDown{false}; // a key is held (set by the key handling)
+    std::atomic<int> FKeyScroll{0};      // paint passes that scrolled while a key was held (0..2)
     int KeyboardCodePage = -1;
     bool FRecordMacro = false; // keys and commands are recorded into the macro
     // A find-and-replace highlight that the next key command removes.

@@ -5,6 +5,7 @@
 // change must be acted upon (word wrap, read-only, fonts, colours ...) have setters instead.
 #include "editor/MemoTypes.h"
 
+#include <atomic>
 #include <string>
 
 class TQXCustomMemoStyles;
@@ -43,7 +44,7 @@ struct MemoOptions {
     bool FGreedyVerticalScroll = false; // the last row may be scrolled to the top
 
     // --- highlighting
-    bool FHighlightBraces = true;
+    std::atomic<bool> FHighlightBraces{true}; // the background thread reads it too
     TSmartHighlightOptions FSmartHighlightOptions;
 
     // --- what the loaded syntax allows

@@ -14,5 +14,21 @@ struct MemoThreadState {
     std::atomic<bool> FUpdateCodeExplorerTags{false};
     std::atomic<bool> FUpdateFolding{false};
     std::atomic<bool> FDoThreadInvalidate{false};
+    // Requests and options the thread's job choice reads; the UI thread writes them.
+    std::atomic<bool> FUpdateSyntax{false};
+    std::atomic<bool> FUpdateCheckTagsToHighlight{false};
+    std::atomic<bool> FHighlightFoldBlock{false};
+    std::atomic<bool> FHighlightCurrentNode{false};
+    std::atomic<bool> FHighlightBracesWhenInside{true};
+    std::atomic<bool> FHighlightWordInsideMethod{true};
+    std::atomic<bool> UpdateInvalidate{false};
+    std::atomic<bool> FUpdateDocumentMapInvalidate{false}, FUpdateDocumentMap{false},
+        FUpdateAnnotationBar{false};
+    // Ticks since the last repaint job, reset by the UI thread when it repaints itself.
+    std::atomic<int> InvalidateCounter{0};
+    // Published by the host: the editor is the one its window shows (its tab is the active
+    // page), and the tabs around it are being rearranged. The thread reads no widget.
+    std::atomic<bool> FIsActiveTab{true};
+    std::atomic<bool> FTabsUpdating{false};
     std::recursive_mutex FLock; // the editor's lock (LockGuard)
 };

@@ -71,6 +71,7 @@ using TSpellList = zelvo::CompactArray<TSpellRec>; // a row's spelling errors (t
 struct TStyle;
 namespace zelvo {
 struct LineDrawState; // the state one DrawLine call shares with its segments (view/LineDrawState.h)
+enum class BkJob;     // a job of the background thread (editor/BackgroundJobs.h)
 }
 
 // The control's state lives in the parts it inherits, one per concern; member code names
@@ -89,6 +90,9 @@ class TQXCustomMemo : public TObject,
                       protected MemoEventHandlers,
                       protected MemoViewState,
                       protected MemoScrollState {
+    // The thread counts the editor's repaint ticks with its own.
+    friend class TBackgroundThread;
+
 public:
     // Creates the control on its host with every owned object in place; the background
     // thread is started and halted.
@@ -151,6 +155,10 @@ public:
     void StopBackgroundThread(bool bFree);
     void StopTimersAndThreads(bool bFreeThreads);
     TBackgroundThread* BkThread() const { return FBkThread.get(); }
+    // Published by the host for the background thread, which reads no widget: whether this
+    // editor is the one its window shows, and whether its tabs are being rearranged.
+    void SetIsActiveTab(bool Value);
+    void SetTabsUpdating(bool Value) { FTabsUpdating = Value; }
     // The editor's lock, held for the guard's lifetime.
     [[nodiscard]] std::unique_lock<std::recursive_mutex> LockGuard() { return std::unique_lock(FLock); }
     void SetUpdateCodeExplorer(bool Value);
@@ -158,9 +166,32 @@ public:
     void SetUpdateCodeExplorerTags(bool Value);
     void SetUpdateFolding(bool Value);
     void SetUpdateMemo(bool Value) { FUpdate = Value; }
-    // One job pass of the background thread, on that thread (see BackgroundThread.h); the
-    // BkThreadJob handler runs after the built-in jobs.
-    void RunBackgroundJobs(TBackgroundThread& Thread);
+    // One job pass of the background thread, on that thread (see BackgroundThread.h): the
+    // job its counters and the requests choose, then the BkThreadJob handler. False when the
+    // pass must not count as a tick (a job broke off).
+    bool RunBackgroundJobs(TBackgroundThread& Thread);
+    bool RunBackgroundJob(TBackgroundThread& Thread, zelvo::BkJob Job);
+    // On the thread: the lexer state of every row from the first invalid one on, each stored
+    // as it is computed; a change meanwhile makes the rescan ask for itself again. With
+    // bHandOver the fold data is handed over at the end.
+    virtual void RescanSyntax(TBackgroundThread& Thread, bool bHandOver);
+    // Stand-ins on the thread for the analyses other areas build: the folds, the TODO list,
+    // the tag trees, and the fold, brackets and word around the caret. They do nothing yet.
+    virtual void ScanFolds(TBackgroundThread&, bool /*bClearTemp*/) {}
+    virtual void ScanTodoList(TBackgroundThread&) {}
+    virtual void BuildTagTree(TBackgroundThread&, bool /*bFirst*/) {}
+    virtual void UpdateFoldHighlight(TBackgroundThread&) {}
+    virtual void FindEnclosingBraces(TBackgroundThread&) {}
+    virtual void FindMatchingWordInMethod(TBackgroundThread&) {}
+    // ... and their receivers on the user-interface thread.
+    virtual void CheckTagsToHighlight() {}
+    virtual void UpdateFoldData(bool /*bRepaint*/) {}
+    // From the thread: Call runs later on the user-interface thread, unless by then the
+    // thread was told to end or the editor halted it or is closing.
+    void HandOver(TBackgroundThread& Thread, std::function<void()> Call);
+    // The receiver of the thread's repaint: the states from the caret row on are computed
+    // again, and the editor repainted.
+    void InvalidateFromThread();
 
     // --- host services -----------------------------------------------------------------
     // The host's text for a section and key; Default without a handler.
@@ -940,7 +971,9 @@ protected:
 
 private:
     void SetFieldDefaults();
-    void SpellCheckRows(TBackgroundThread& Thread);
+    // The rows marked for a spelling check, checked on the thread; false when a halt or a
+    // stop broke it off.
+    bool SpellCheckRows(TBackgroundThread& Thread);
     void DispatchKey(TMessage& Message);
     void DispatchMouse(TMessage& Message);
 

@@ -86,6 +86,9 @@ void TQXCustomMemo::ClearLineStylesFrom(int row)
         FLines->InvalidateLineStylesFrom(row);
     } catch (...) {
     }
+    // The background thread computes them again, and the folds after them.
+    FUpdateSyntax = true;
+    SetUpdateFolding(true);
 }
 
 void TQXCustomMemo::ClearLineStyles()

@@ -10,9 +10,6 @@
 
 namespace {
 
-// Quiet ticks before a requested spelling pass runs (about 100 ms at 20 ms a tick).
-constexpr int kSpellQuietTicks = 5;
-
 bool IsWordUnit(char16_t c)
 {
     return u_isalpha(c) || U16_IS_SURROGATE(c) || c == u'\'';
@@ -41,6 +38,13 @@ void TQXCustomMemo::SuspendThread(bool bSuspend)
     } else {
         FBkThread->Wake();
     }
+}
+
+void TQXCustomMemo::SetIsActiveTab(bool Value)
+{
+    FIsActiveTab = Value;
+    if (Value && FBkThread)
+        FBkThread->Wake(); // due jobs run now, not after the half-second wait
 }
 
 void TQXCustomMemo::StopBackgroundThread(bool bFree)
@@ -131,18 +135,7 @@ bool TQXMemo::Synchronize(std::function<void()> Method)
     return thread->SynchronizeMemo(std::move(Method));
 }
 
-void TQXCustomMemo::RunBackgroundJobs(TBackgroundThread& Thread)
-{
-    for (auto* counter : {&Thread.CodeCounter, &Thread.TodoCounter, &Thread.SpellCounter, &Thread.TagCounter,
-                          &Thread.FoldCounter})
-        ++*counter;
-    if (FUpdateSpelling && Thread.SpellCounter >= kSpellQuietTicks && AllowSpellCheck())
-        SpellCheckRows(Thread);
-    if (BkThreadJob && !Thread.ShouldYield())
-        BkThreadJob(Thread);
-}
-
-void TQXCustomMemo::SpellCheckRows(TBackgroundThread& Thread)
+bool TQXCustomMemo::SpellCheckRows(TBackgroundThread& Thread)
 {
     int count;
     {
@@ -151,7 +144,7 @@ void TQXCustomMemo::SpellCheckRows(TBackgroundThread& Thread)
     }
     for (int row = 0; row < count; ++row) {
         if (Thread.ShouldYield())
-            return; // the request stays: the pass starts over when the thread resumes
+            return false;
         {
             const auto guard = FLines->Guard();
             if (row >= FLines->Count() || !FLines->GetLineAttributeFromThread(row)->SpellCheck())
@@ -185,7 +178,5 @@ void TQXCustomMemo::SpellCheckRows(TBackgroundThread& Thread)
             attribute->SetSpellCheck(false);
         }
     }
-    // A request made during the pass reset the count: it stays for the next pass.
-    if (Thread.SpellCounter >= kSpellQuietTicks)
-        FUpdateSpelling = false;
+    return true;
 }

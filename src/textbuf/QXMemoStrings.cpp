@@ -586,13 +586,28 @@ const TStyle& TQXMemoStrings::GetLineStyle(int Index) const {
 }
 
 bool TQXMemoStrings::LineStyleCached(int Index) const {
+    // The background thread stores states meanwhile: the mark is read under the lock.
+    std::lock_guard lock(FLock);
     return ValidIndex(Index) && (ExtraAt(Index) & kStyleValid) != 0;
 }
 
 void TQXMemoStrings::InvalidateLineStylesFrom(int Index) {
     std::lock_guard lock(FLock);
+    ++FStylesGeneration;
     if (!FExtras) return; // no row holds a state
     for (int i = std::max(Index, 0); i < FCount; ++i) FExtras[i] &= ~kStyleValid;
+}
+
+std::uint64_t TQXMemoStrings::LineStylesGeneration() const {
+    std::lock_guard lock(FLock);
+    return FStylesGeneration;
+}
+
+bool TQXMemoStrings::SetLineStyleFromThread(int Index, const TStyle& Value, std::uint64_t Generation) {
+    std::lock_guard lock(FLock);
+    if (Generation != FStylesGeneration || !ValidIndex(Index)) return false;
+    SetLineStyle(Index, Value);
+    return true;
 }
 
 bool TQXMemoStrings::LineStylesShared(int IndexA, int IndexB) const {

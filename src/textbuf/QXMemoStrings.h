@@ -270,6 +270,11 @@ public:
     // Marks the stored states of rows Index (negative: 0) to the last invalid; the states
     // themselves stay, for a rescan that may start from one.
     void InvalidateLineStylesFrom(int Index);
+    // Counts the invalidations: a state computed from rows read before one must not be
+    // stored after it. Under FLock.
+    std::uint64_t LineStylesGeneration() const;
+    // SetLineStyle, when no invalidation came since Generation; false (nothing stored) else.
+    bool SetLineStyleFromThread(int Index, const TStyle& Value, std::uint64_t Generation);
     // Whether two rows hold one shared copy of their state (no copy per row for equal states).
     bool LineStylesShared(int IndexA, int IndexB) const;
 
@@ -454,6 +459,7 @@ protected:
 private:
     std::int32_t FLockCount = 0;
     mutable std::recursive_mutex FLock;
+    std::uint64_t FStylesGeneration = 0; // see LineStylesGeneration; under FLock
 
     // === Helpers of rows and lines, hex units and row queries ============================
     bool RowsAreLines() const;       // no wrap, or hard wrap: every row is a line

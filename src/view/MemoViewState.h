@@ -79,7 +79,6 @@ struct MemoViewState {
     TColor FBraceHighlightColorE = 0x0000FF, FBraceHighlightTextColorE = 0x000000;
     bool FBraceHighlightBold = false, FBraceHighlightUnderline = false, FBraceHighlightRectangle = false;
     bool FMultiColorBraces = false; // other braces coloured by depth
-    bool FHighlightCurrentNode = false;
     TColor FIndentGuideColor = clNone; // the colour of the highlighted indent guide, last drawn
     int FActiveLine = -1;
     int FIndentLineWidth = 1;
@@ -137,8 +136,6 @@ struct MemoViewState {
     bool FBmpOutComplete = false; // FBmpOut holds every row of a whole pass (it can be shifted)
     std::unique_ptr<zelvo::ImageSurface> FBmpDocMapOut;
     bool UpdateMemo = false;
-    int InvalidateCounter = 0;
-    bool UpdateInvalidate = false;
     std::u16string FS, FST, FWT; // the row's visual text and its run buffers (only grow)
     std::u16string FBuffer;      // the current segment's text (FBufferLength chars of it)
     int FBufferLength = 0;

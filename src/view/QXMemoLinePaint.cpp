@@ -180,6 +180,7 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
         if (!FUpdate)
             cached = FLines->LineStyleCached(line);
         if (cached) {
+            const auto guard = FLines->Guard(); // the thread may store states meanwhile
             state = FLines->GetLineStyle(line);
         } else {
             GetUpLineStyle(line, 0, -1, state, FShowIndentLines);

@@ -133,9 +133,9 @@ TEST_F(EditTest, SyntaxCharsAskForARepaintPassLettersDoNot)
                          Row{u'\u00E9', false}, Row{u'\u00BF', true}}) {
         Recreate();
         Load(u"|");
-        ASSERT_FALSE(memo->ViewState().UpdateInvalidate);
+        ASSERT_FALSE(memo->ThreadState().UpdateInvalidate);
         memo->InsertChar(r.c);
-        EXPECT_EQ(memo->ViewState().UpdateInvalidate, r.invalidates) << int(r.c);
+        EXPECT_EQ(memo->ThreadState().UpdateInvalidate, r.invalidates) << int(r.c);
     }
 }
 

@@ -1,10 +1,15 @@
 // The editor against its background thread: acknowledged halts, stops that join, binary
 // mode, synchronized and queued calls, and destroying an editor in the middle of a job.
 // Run under ThreadSanitizer by scripts/test.sh (the EditorThreads cases).
+#include "editor/BackgroundJobs.h"
 #include "editor/QXMemo.h"
 
 #include "platform/HeadlessControlHost.h"
+#include "syntax/QXMemoStyles.h"
+#include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
+
+#include "CSyntax.h"
 
 #include <gtest/gtest.h>
 
@@ -289,6 +294,233 @@ TEST_F(EditorThreads, SpellCheckRunsOnTheThreadAndMarksTheRow)
     EXPECT_FALSE(a->SpellCheck());
     ASSERT_EQ(a->SpellList.size(), 1u);
     EXPECT_EQ(a->SpellList[0], (TSpellRec{5, 7, -1, -1}));
+}
+
+// Waits that do not sleep: passes follow each other at once, so a test sees hundreds of
+// ticks in a moment. The lock is let go for a moment each time, as a real wait does.
+struct NoSleep : zelvo::ThreadWaits {
+    void Wait(std::unique_lock<std::mutex>& Lock, std::condition_variable&, int Ms,
+              const std::function<bool()>&) override
+    {
+        waits += Ms;
+        Lock.unlock();
+        std::this_thread::yield();
+        Lock.lock();
+    }
+    std::atomic<long long> waits{0};
+};
+
+// An editor that records on which pass the jobs under test ran.
+class ScheduledMemo : public TQXMemo {
+public:
+    using TQXMemo::TQXMemo;
+    void ScanFolds(TBackgroundThread& Thread, bool) override { Record(foldPass, Thread); }
+    void UpdateFoldHighlight(TBackgroundThread& Thread) override { Record(foldHighlightPass, Thread); }
+    std::atomic<int> foldPass{0}, foldHighlightPass{0};
+
+private:
+    static void Record(std::atomic<int>& first, TBackgroundThread& thread)
+    {
+        int none = 0;
+        first.compare_exchange_strong(none, thread.Passes());
+    }
+};
+
+class ScheduleThreads : public EditorThreads {
+protected:
+    ScheduleThreads()
+    {
+        memo.reset();
+        auto own = std::make_unique<ScheduledMemo>(host);
+        scheduled = own.get();
+        memo = std::move(own);
+        memo->BkThread()->SetWaits(waits);
+    }
+    ScheduledMemo* scheduled = nullptr;
+    std::shared_ptr<NoSleep> waits = std::make_shared<NoSleep>();
+};
+
+TEST(BackgroundJobChoice, TheFirstDueJobInTableOrderRuns)
+{
+    using zelvo::BkJob;
+    auto with = [](auto change) {
+        zelvo::BkJobInputs in;
+        in.active = true;
+        change(in);
+        return zelvo::ChooseBkJob(in);
+    };
+    struct Case {
+        const char* what;
+        BkJob job;
+    };
+    const Case cases[] = {
+        {"nothing due", with([](auto&) {})},
+        {"both rescan requests", with([](auto& in) { in.updateSyntax = in.updateFolding = true; })},
+        {"a fold request before its quiet ticks",
+         with([](auto& in) { in.updateFolding = true, in.fold = 30; })},
+        {"a fold request after them", with([](auto& in) { in.updateFolding = true, in.fold = 31; })},
+        {"the code explorer before the spelling", with([](auto& in) { in.code = 61, in.spell = 51; })},
+        {"an editor not shown runs no caret job",
+         with([](auto& in) { in.active = false, in.foldHighlight = 21; })},
+        {"the tag tree waits for its own threshold",
+         with([](auto& in) { in.updateTags = true, in.tag = 11, in.tagMax = 80; })},
+        {"the fold around the caret", with([](auto& in) { in.foldHighlight = 21; })},
+        {"brackets only with both options",
+         with([](auto& in) { in.highlightBraces = true, in.braceHighlight = 31; })},
+        {"a repaint waits while keys scroll",
+         with([](auto& in) { in.updateInvalidate = true, in.invalidate = 21, in.keyScroll = 2; })},
+        {"a repaint", with([](auto& in) { in.updateInvalidate = true, in.invalidate = 21; })},
+    };
+    const BkJob expected[] = {BkJob::None,         BkJob::RescanAndFolds, BkJob::None,   BkJob::Folds,
+                              BkJob::CodeExplorer, BkJob::None,           BkJob::None,   BkJob::FoldHighlight,
+                              BkJob::None,         BkJob::None,           BkJob::Repaint};
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].job, expected[i]) << cases[i].what;
+}
+
+TEST_F(ScheduleThreads, TheFoldJobComesDueAfter31QuietTicksAndTheCaretsFoldOnThe12thPass)
+{
+    memo->SetUpdateFolding(true);
+    memo->SuspendThread(false);
+    ASSERT_TRUE(WaitFor([&] { return scheduled->foldPass > 0; }));
+    memo->SuspendThread(true);
+    EXPECT_EQ(scheduled->foldHighlightPass, 12);
+    EXPECT_EQ(scheduled->foldPass, 32);
+    EXPECT_GE(waits->waits, 500 + 31 * 20); // the first look waits half a second
+}
+
+TEST_F(ScheduleThreads, AnEditorTheWindowDoesNotShowRunsNoCaretJob)
+{
+    memo->SetIsActiveTab(false);
+    memo->SuspendThread(false);
+    ASSERT_TRUE(WaitFor([&] { return waits->waits > 40 * 500; }));
+    memo->SuspendThread(true);
+    EXPECT_EQ(scheduled->foldHighlightPass, 0);
+    EXPECT_EQ(memo->BkThread()->Passes(), 0);
+    // Shown again, the jobs that came due meanwhile run one a pass in their order: the code
+    // explorer, the spelling and the TODO list before the fold around the caret.
+    memo->SetIsActiveTab(true);
+    memo->SuspendThread(false);
+    ASSERT_TRUE(WaitFor([&] { return scheduled->foldHighlightPass > 0; }));
+    memo->SuspendThread(true);
+    EXPECT_EQ(scheduled->foldHighlightPass, 4);
+}
+
+TEST_F(ScheduleThreads, ABinaryEditorStaysIdle)
+{
+    memo->SetUpdateFolding(true);
+    memo->SetBinaryMode(true); // its thread is told to end, and no resume starts another
+    memo->SuspendThread(false);
+    EXPECT_TRUE(memo->ThreadState().FHaltBkThread);
+    ASSERT_TRUE(WaitFor([&] { return memo->BkThread() == nullptr; }));
+    memo->SuspendThread(false);
+    EXPECT_EQ(memo->BkThread(), nullptr);
+    EXPECT_EQ(scheduled->foldPass, 0);
+    EXPECT_EQ(scheduled->foldHighlightPass, 0);
+}
+
+class RescanThreads : public ScheduleThreads {
+protected:
+    RescanThreads()
+    {
+        zelvo::test::SetCLexicalRules(set);
+        memo->Options().FStyles = &set;
+        memo->Options().FStylesThread = &set;
+        memo->FontChanged(); // rows are scanned only once the editor can paint them
+    }
+    // 10,000 rows: a block comment every hundred rows, strings and line comments between.
+    void AddCode(int rows)
+    {
+        TQXMemoStrings& lines = *memo->Lines();
+        for (int i = 0; i < rows; ++i)
+            lines.DoAdd(i % 100 == 0   ? u"/* block"
+                        : i % 100 == 3 ? u"   end */ x = \"s\";"
+                                       : u"int v" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
+                                             u" = 1; // note");
+    }
+    // Every stored state is what the row scan leaves after its row.
+    void ExpectTheRowScansStates()
+    {
+        TStyle s;
+        TQXCustomMemo::ClearStyle(s, true);
+        for (int r = 0; r < memo->Lines()->Count(); ++r) {
+            memo->GetUpLineStyle(r, 0, -1, s, false);
+            const TStyle& stored = memo->Lines()->GetLineStyle(r);
+            ASSERT_EQ(stored.Properties.GetValue(TStyleProperties::InComment),
+                      s.Properties.GetValue(TStyleProperties::InComment))
+                << r;
+            ASSERT_EQ(stored.Properties.BracketId, s.Properties.BracketId) << r;
+        }
+    }
+    bool AllCached()
+    {
+        const auto guard = memo->Lines()->Guard();
+        for (int r = 0; r < memo->Lines()->Count(); ++r)
+            if (!memo->Lines()->LineStyleCached(r))
+                return false;
+        return true;
+    }
+    TQXCustomMemoStyles set;
+};
+
+TEST_F(RescanThreads, AfterAnEditInTheFirstRowEveryRowIsCachedAgainWithTheRowScansState)
+{
+    AddCode(10000);
+    memo->ClearLineStylesFrom(0); // as an edit in row 0 does
+    memo->SuspendThread(false);
+    ASSERT_TRUE(WaitFor([&] { return AllCached(); }));
+    memo->SuspendThread(true);
+    EXPECT_FALSE(memo->ThreadState().FUpdateSyntax);
+    ExpectTheRowScansStates();
+
+    // An edit further down: the rows above keep their states, the rest are computed again.
+    memo->Lines()->Put(5000, u"/* opened here");
+    memo->ClearLineStylesFrom(5000);
+    EXPECT_FALSE(memo->Lines()->LineStyleCached(5000));
+    memo->SuspendThread(false);
+    ASSERT_TRUE(WaitFor([&] { return AllCached(); }));
+    memo->SuspendThread(true);
+    EXPECT_TRUE(memo->Lines()->GetLineStyle(5001).Properties.GetValue(TStyleProperties::InComment));
+}
+
+TEST_F(RescanThreads, StatesComputedBeforeAnInvalidationAreNotStoredAfterIt)
+{
+    AddCode(100);
+    TQXMemoStrings& lines = *memo->Lines();
+    const std::uint64_t before = lines.LineStylesGeneration();
+    TStyle s;
+    TQXCustomMemo::ClearStyle(s, true);
+    EXPECT_TRUE(lines.SetLineStyleFromThread(0, s, before));
+    memo->ClearLineStylesFrom(0);
+    EXPECT_FALSE(lines.SetLineStyleFromThread(1, s, before));
+    EXPECT_FALSE(lines.LineStyleCached(1));
+    EXPECT_TRUE(lines.SetLineStyleFromThread(1, s, lines.LineStylesGeneration()));
+}
+
+TEST_F(RescanThreads, EditsDuringTheRescanLeaveNoStaleStateMarkedValid)
+{
+    AddCode(20000);
+    memo->ClearLineStylesFrom(0);
+    memo->SuspendThread(false);
+    // The UI keeps changing the top rows while the thread scans, as typing does.
+    for (int round = 0; round < 50; ++round) {
+        memo->Lines()->Put(1, round % 2 ? u"/* open" : u"closed */");
+        memo->ClearLineStylesFrom(1);
+        host.ManualQueue().DrainWaiting(1);
+    }
+    ASSERT_TRUE(WaitFor([&] { return AllCached(); }));
+    memo->SuspendThread(true);
+    ExpectTheRowScansStates();
+}
+
+TEST_F(RescanThreads, DestroyingTheEditorInTheMiddleOfARescan)
+{
+    AddCode(50000);
+    memo->ClearLineStylesFrom(0);
+    memo->SuspendThread(false);
+    ASSERT_TRUE(WaitFor([&] { return memo->Lines()->LineStyleCached(100); }));
+    memo.reset(); // the thread is told to stop and joined; nothing it queued runs later
+    host.ManualQueue().Drain();
 }
 
 } // namespace

@@ -1,0 +1,287 @@
+// The background thread's job pass: which job runs, the full rescan of the row states, and
+// the hand-over of results to the user-interface thread. The jobs that other areas build
+// (folds, the TODO list, tag trees, the caret's fold, brackets and word) are the editor's
+// virtual stand-ins until then; their scheduling is already real.
+#include "editor/BackgroundJobs.h"
+#include "editor/QXMemo.h"
+
+#include "syntax/QXMemoStyles.h"
+#include "textbuf/LexerState.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include <thread>
+
+namespace {
+
+constexpr int kCachedBit = 0;
+// Large documents give the other threads a turn at the buffer's lock this often.
+constexpr int kYieldRows = 500;
+constexpr int kYieldFromRows = 5000;
+
+} // namespace
+
+zelvo::BkJob zelvo::ChooseBkJob(const BkJobInputs& in)
+{
+    if (in.updateSyntax && in.updateFolding)
+        return BkJob::RescanAndFolds;
+    if (in.updateFolding && in.fold > 30)
+        return BkJob::Folds;
+    if (in.code > 60)
+        return BkJob::CodeExplorer;
+    if (!in.active)
+        return BkJob::None;
+    if (in.spell > 50)
+        return BkJob::Spelling;
+    if (in.todo > 55)
+        return BkJob::TodoList;
+    if (in.updateTags && in.tag > in.tagMax)
+        return BkJob::TagTree;
+    if (in.checkTags && in.checkTag > 20)
+        return BkJob::CheckTags;
+    if (in.foldHighlight > 20)
+        return BkJob::FoldHighlight;
+    if (in.highlightBraces && in.highlightBracesWhenInside && in.braceHighlight > 30)
+        return BkJob::EnclosingBraces;
+    if (in.highlightWordInsideMethod && in.wordHighlight > 20)
+        return BkJob::MatchingWord;
+    if (in.updateInvalidate && in.keyScroll < 2 && in.invalidate > 20)
+        return BkJob::Repaint;
+    if (in.updateDocumentMapInvalidate && in.keyScroll < 2 && in.invalidate > 20)
+        return BkJob::DocumentMap;
+    if (in.updateDocumentMap && in.invalidate > 20)
+        return BkJob::DocumentMapOnly;
+    if (in.updateAnnotationBar && in.invalidate > 20)
+        return BkJob::AnnotationBar;
+    return BkJob::None;
+}
+
+bool TQXCustomMemo::RunBackgroundJobs(TBackgroundThread& Thread)
+{
+    if (FKeyIsDown)
+        Thread.CheckTagCounter = 0;
+    zelvo::BkJobInputs in;
+    in.code = Thread.CodeCounter;
+    in.fold = Thread.FoldCounter;
+    in.spell = Thread.SpellCounter;
+    in.todo = Thread.TodoCounter;
+    in.tag = Thread.TagCounter;
+    in.tagMax = Thread.TagCounterMax;
+    in.foldHighlight = Thread.FoldHighlightCounter;
+    in.braceHighlight = Thread.BraceHighlightCounter;
+    in.wordHighlight = Thread.WordHighlightCounter;
+    in.checkTag = Thread.CheckTagCounter;
+    in.invalidate = InvalidateCounter;
+    in.updateSyntax = FUpdateSyntax;
+    in.updateFolding = FUpdateFolding;
+    in.updateTags = FUpdateCodeExplorerTags;
+    in.checkTags = FUpdateCheckTagsToHighlight;
+    in.highlightBraces = FHighlightBraces;
+    in.highlightBracesWhenInside = FHighlightBracesWhenInside;
+    in.highlightWordInsideMethod = FHighlightWordInsideMethod;
+    in.updateInvalidate = UpdateInvalidate;
+    in.updateDocumentMapInvalidate = FUpdateDocumentMapInvalidate;
+    in.updateDocumentMap = FUpdateDocumentMap;
+    in.updateAnnotationBar = FUpdateAnnotationBar;
+    in.keyScroll = FKeyScroll;
+    in.active = FIsActiveTab;
+
+    bool count = true;
+    try {
+        count = RunBackgroundJob(Thread, zelvo::ChooseBkJob(in));
+    } catch (...) {
+        // A failed scan keeps its request and is tried again.
+    }
+    if (BkThreadJob && !Thread.ShouldYield())
+        BkThreadJob(Thread);
+    return count && !Thread.ShouldYield();
+}
+
+bool TQXCustomMemo::RunBackgroundJob(TBackgroundThread& Thread, zelvo::BkJob Job)
+{
+    using zelvo::BkJob;
+    auto codeExplorer = [&](bool full) {
+        if (FIsActiveTab && OnCodeExplorerUpdate && !Thread.ShouldYield())
+            HandOver(Thread, [this, full] {
+                if (FStyles && OnCodeExplorerUpdate)
+                    OnCodeExplorerUpdate(nullptr, full);
+            });
+    };
+    switch (Job) {
+    case BkJob::None:
+        break;
+    case BkJob::RescanAndFolds:
+        RescanSyntax(Thread, false);
+        if (Thread.ShouldYield())
+            return false;
+        ScanFolds(Thread, false);
+        if (Thread.ShouldYield())
+            return false;
+        if (Thread.TagCounterMax < 80)
+            BuildTagTree(Thread, true);
+        if (Thread.ShouldYield())
+            return false;
+        codeExplorer(true);
+        break;
+    case BkJob::Folds:
+        Thread.FoldCounter = 0;
+        ScanFolds(Thread, true);
+        if (Thread.ShouldYield())
+            return false;
+        codeExplorer(true);
+        break;
+    case BkJob::CodeExplorer:
+        Thread.CodeCounter = 0;
+        // A halt found here ends the thread; resuming the editor starts a fresh one.
+        if (FHaltBkThread) {
+            Thread.EndAfterPass();
+            return false;
+        }
+        if (FUpdateCodeExplorer && FIsActiveTab && OnCodeExplorerUpdate) {
+            SetUpdateCodeExplorer(false);
+            if (FStylesThread)
+                codeExplorer(true);
+        }
+        break;
+    case BkJob::Spelling:
+        Thread.SpellCounter = 0;
+        // Taken before the pass, so that a request made during it is not lost.
+        if (FUpdateSpelling.exchange(false) && AllowSpellCheck() && !SpellCheckRows(Thread))
+            FUpdateSpelling = true;
+        break;
+    case BkJob::TodoList:
+        Thread.TodoCounter = 0;
+        ScanTodoList(Thread);
+        break;
+    case BkJob::TagTree:
+        Thread.TagCounter = 0;
+        if (FHaltBkThread) {
+            Thread.EndAfterPass();
+            return false;
+        }
+        BuildTagTree(Thread, false);
+        break;
+    case BkJob::CheckTags:
+        Thread.CheckTagCounter = 0;
+        HandOver(Thread, [this] { CheckTagsToHighlight(); });
+        break;
+    case BkJob::FoldHighlight:
+        Thread.FoldHighlightCounter = 0;
+        UpdateFoldHighlight(Thread);
+        if (FHighlightCurrentNode) {
+            FindEnclosingBraces(Thread);
+            Thread.BraceHighlightCounter = 0;
+        }
+        break;
+    case BkJob::EnclosingBraces:
+        Thread.BraceHighlightCounter = 0;
+        if (FHighlightCurrentNode) {
+            UpdateFoldHighlight(Thread);
+            Thread.FoldHighlightCounter = 0;
+        }
+        FindEnclosingBraces(Thread);
+        if (FHighlightCurrentNode) {
+            UpdateInvalidate = false;
+            HandOver(Thread, [this] { InvalidateFromThread(); });
+            InvalidateCounter = 0;
+        }
+        break;
+    case BkJob::MatchingWord:
+        Thread.WordHighlightCounter = 0;
+        FindMatchingWordInMethod(Thread);
+        break;
+    case BkJob::Repaint:
+        InvalidateCounter = 0;
+        UpdateInvalidate = false;
+        HandOver(Thread, [this] { InvalidateFromThread(); });
+        break;
+    case BkJob::DocumentMap:
+    case BkJob::DocumentMapOnly:
+    case BkJob::AnnotationBar:
+        // The document map and the annotation bar repaint themselves once they exist.
+        InvalidateCounter = 0;
+        break;
+    }
+    return true;
+}
+
+void TQXCustomMemo::HandOver(TBackgroundThread& Thread, std::function<void()> Call)
+{
+    if (FClosing) {
+        Thread.Stop();
+        return;
+    }
+    if (Thread.Terminated() || FHaltBkThread)
+        return;
+    // The queue runs the call only while the thread object lives, and the editor outlives
+    // its thread object; by then the thread may have been told to end or the editor halted.
+    Thread.QueueMemo([this, thread = &Thread, call = std::move(Call)] {
+        if (!thread->Terminated() && !FHaltBkThread && !FClosing)
+            call();
+    });
+}
+
+void TQXCustomMemo::InvalidateFromThread()
+{
+    ClearLineStylesFrom(FCurY);
+    if (!FHaltBkThread && !FClosing)
+        Invalidate();
+}
+
+void TQXCustomMemo::RescanSyntax(TBackgroundThread& Thread, bool bHandOver)
+{
+    if (Thread.ShouldYield())
+        return;
+    const TQXCustomMemoStyles* set = FStylesThread;
+    if (!set || set->FSyntaxName.empty()) {
+        // No syntax: no row has a state to keep.
+        FUpdateSyntax = false;
+        SetUpdateFolding(false);
+        return;
+    }
+    // The scan itself declines while there is nothing painted to keep states for.
+    if (!FBmpOut || FSuspendPainting || FHexView)
+        return;
+
+    // Any invalidation from here on makes the states this pass computes stale: each store
+    // checks that none came. Rows above the first invalid one keep theirs: every change
+    // that can alter a state invalidates from its row on.
+    std::uint64_t generation;
+    int rows, first = 0;
+    TStyle state;
+    {
+        const auto guard = FLines->Guard();
+        generation = FLines->LineStylesGeneration();
+        rows = FLines->Count();
+        while (first < rows && FLines->LineStyleCached(first))
+            ++first;
+        if (first > 0)
+            state = FLines->GetLineStyle(first - 1);
+        else
+            ClearStyle(state, true);
+    }
+    auto again = [this] {
+        FUpdateSyntax = true;
+        SetUpdateFolding(true);
+    };
+    for (int r = first; r < rows; ++r) {
+        if (Thread.ShouldYield())
+            return; // the request stays: the rescan runs again once resumed
+        GetUpLineStyleFromThread(r, 0, -1, state, false, true, true, false);
+        if (Thread.ShouldYield())
+            return;
+        state.SetValue(kCachedBit, true);
+        {
+            const auto guard = FLines->Guard();
+            if (FLines->Count() != rows || !FLines->SetLineStyleFromThread(r, state, generation)) {
+                again();
+                return;
+            }
+        }
+        if (rows > kYieldFromRows && (r + 1) % kYieldRows == 0)
+            std::this_thread::yield();
+    }
+    SetUpdateFolding(false);
+    FUpdateSyntax = false;
+    if (bHandOver)
+        HandOver(Thread, [this] { UpdateFoldData(true); });
+}
