@@ -282,7 +282,9 @@ public:
     bool GetLineEnabled(int index) const;
     // The row's attribute for reading, without giving the row one of its own: a row that has
     // none reads its break kind's shared default. Valid until the row changes.
-    const TTextAttribute& ReadLineAttribute(int index) const;
+    const TAttribute& ReadLineAttribute(int index) const;
+    // Whether the row has an attribute of its own (false outside the rows).
+    bool HasOwnAttribute(int index) const;
 
     // Holds the buffer's lock for the caller's scope, so that several reads and writes of
     // rows form one step the background thread never sees half done. The lock is recursive:
