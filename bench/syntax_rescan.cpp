@@ -4,6 +4,7 @@
 // any scan must look at. A 24 MB header of the kind generated register maps are (macro rows
 // under comment blocks) is generated, unless ZELVO_BENCH_HEADER names a real one.
 #include "BenchHeader.h"
+#include "BenchMemory.h"
 #include "CSyntax.h"
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
@@ -46,6 +47,10 @@ void SyntaxRescan24MB_ours(benchmark::State& state)
 {
     TQXMemo& memo = *Doc().memo;
     const int rows = memo.Lines()->Count();
+    // What the first rescan of the freshly loaded rows leaves resident (stored states, row
+    // attributes it gave out); the later ones find both in place.
+    const std::size_t before = zelvo::bench::ResidentBytes(true);
+    double grown = -1;
     for (auto _ : state) {
         memo.ClearLineStylesFrom(0);
         // Row by row from the cleared state, each state stored on its row.
@@ -55,6 +60,11 @@ void SyntaxRescan24MB_ours(benchmark::State& state)
             memo.GetUpLineStyle(r, 0, -1, style, true);
             memo.SetLineStyle(r, style);
         }
+        if (grown < 0) {
+            state.PauseTiming();
+            grown = static_cast<double>(zelvo::bench::ResidentBytes(true)) - static_cast<double>(before);
+            state.ResumeTiming();
+        }
     }
     bool cached = false;
     memo.GetLineStyle(rows - 1, cached);
@@ -63,6 +73,7 @@ void SyntaxRescan24MB_ours(benchmark::State& state)
     state.counters["rows"] = rows;
     state.counters["rows_per_second"] =
         benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["first_rescan_resident_MB"] = grown / 1e6;
 }
 
 void SyntaxRescan24MB_floor(benchmark::State& state)

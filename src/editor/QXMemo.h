@@ -63,6 +63,7 @@ class LineUndoHost;
 class Surface;
 class ImageSurface;
 class HexViewLayout;
+class RowAttributeRef;
 template <class T> class CompactArray;
 } // namespace zelvo
 struct TSpellRec;
@@ -654,8 +655,9 @@ public:
     // The user-interface thread's scan.
     virtual bool GetUpLineStyle(int LineNo, int Start, int Stop, TStyle& Style, bool bCheckFolding);
     // Appends ch to the row's Braces1, Braces2 or Braces3 by its place among the first three
-    // of FLeftBraces (else FRightBraces); attribute null: the row's own.
-    void AddBraceToLine(char16_t ch, int row, TAttribute* attribute);
+    // of FLeftBraces (else FRightBraces), through the scan's reference to the row's attribute
+    // (null: the row's own).
+    void AddBraceToLine(char16_t ch, int row, zelvo::RowAttributeRef* attribute);
 
     // ===== stand-ins until the syntax, folding, wrap, column-block,
     // sync-edit, multi-caret, Enter and clipboard units land =====

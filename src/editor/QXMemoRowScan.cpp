@@ -6,6 +6,7 @@
 #include "syntax/QXMemoStyles.h"
 #include "syntax/ScanText.h"
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/RowAttributeRef.h"
 
 #include <algorithm>
 #include <atomic>
@@ -41,7 +42,7 @@ class RowScan {
 public:
     struct Context {
         const TQXCustomMemoStyles* set = nullptr;
-        TAttribute* attribute = nullptr;
+        zelvo::RowAttributeRef* attribute = nullptr;
         const std::atomic<bool>* halt = nullptr; // a thread scan's halt flag, else null
         int lineNo = 0;
         bool fullRow = false;
@@ -128,10 +129,10 @@ private:
     void MarkTodo()
     {
         thread_local std::minstd_rand random{std::random_device{}()};
-        TAttribute& a = *c_.attribute;
-        a.SetTodoItem(true);
-        if (a.TodoId == 0)
-            a.TodoId = std::uniform_int_distribution<int>(100, 99998)(random) + c_.lineNo;
+        zelvo::RowAttributeRef& a = *c_.attribute;
+        a.SetFlag(&TAttribute::TodoItem, &TAttribute::SetTodoItem, true);
+        if (a->TodoId == 0)
+            a.Write().TodoId = std::uniform_int_distribution<int>(100, 99998)(random) + c_.lineNo;
     }
     // "TODO", else "NOTE", from p on; 0 when neither.
     int FindTodo(int p) const
@@ -347,7 +348,7 @@ private:
             const int e = Find(endMark, pos_);
             // A marker that leads a continuation row of the comment marks the row; one after
             // other text does not (it belongs to prose, not to a task list).
-            if (thisRowTodo && !c_.attribute->TodoItem()) {
+            if (thisRowTodo && !(*c_.attribute)->TodoItem()) {
                 const int t = FindTodo(pos_);
                 bool first = t > 0;
                 for (int p = 1; first && p < t; ++p)
@@ -764,43 +765,58 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
     }
 
     FTwoWords = false;
-    TAttribute* attribute =
-        bThread ? FLines->GetLineAttributeFromThread(LineNo) : FLines->GetLineAttribute(LineNo);
+    // The row's attribute is read where it lies and becomes the row's own only when a value
+    // changes: a rescan of rows without brackets, indentation or marks gives them none (a
+    // row's own attribute costs far more than its text). The thread gets its attribute as
+    // every thread access does, a stand-in once the editor closes or halts the thread.
+    const TAttribute* current;
+    {
+        std::unique_lock<std::recursive_mutex> guard;
+        if (bThread)
+            guard = FLines->Guard();
+        current = &FLines->ReadLineAttribute(LineNo);
+    }
+    zelvo::RowAttributeRef::Owner owner;
+    if (bThread)
+        owner = [this, LineNo] { return GetLineAttributesFromThread(LineNo); };
+    else
+        owner = [this, LineNo] { return FLines->GetLineAttribute(LineNo); };
+    zelvo::RowAttributeRef attribute(*current, std::move(owner));
     if (fullRow && threadScan) {
-        attribute->SetTodoItem(false);
-        attribute->TodoId = 0;
+        attribute.SetFlag(&TAttribute::TodoItem, &TAttribute::SetTodoItem, false);
+        attribute.Set(&TAttribute::TodoId, 0);
     }
     if (fullRow) {
         if (attribute->TempNodeLevel < 1) {
-            attribute->SetTempNodeHead(false);
-            attribute->SetTempNodeBegin(false);
-            attribute->SetTempNodeEnd(false);
-            attribute->SetTempNodeEndBefore(false);
-            attribute->SetTempNodeClosed(false);
-            attribute->TempNodeLevel = -1;
+            attribute.SetFlag(&TAttribute::TempNodeHead, &TAttribute::SetTempNodeHead, false);
+            attribute.SetFlag(&TAttribute::TempNodeBegin, &TAttribute::SetTempNodeBegin, false);
+            attribute.SetFlag(&TAttribute::TempNodeEnd, &TAttribute::SetTempNodeEnd, false);
+            attribute.SetFlag(&TAttribute::TempNodeEndBefore, &TAttribute::SetTempNodeEndBefore, false);
+            attribute.SetFlag(&TAttribute::TempNodeClosed, &TAttribute::SetTempNodeClosed, false);
+            attribute.Set(&TAttribute::TempNodeLevel, std::int8_t{-1});
         }
         if (attribute->TempRgn_Level < 1) {
-            attribute->SetTempRgn_Begin(false);
-            attribute->SetTempRgn_End(false);
-            attribute->SetTempRgn_Closed(false);
-            attribute->TempRgn_Level = -1;
+            attribute.SetFlag(&TAttribute::TempRgn_Begin, &TAttribute::SetTempRgn_Begin, false);
+            attribute.SetFlag(&TAttribute::TempRgn_End, &TAttribute::SetTempRgn_End, false);
+            attribute.SetFlag(&TAttribute::TempRgn_Closed, &TAttribute::SetTempRgn_Closed, false);
+            attribute.Set(&TAttribute::TempRgn_Level, std::int8_t{-1});
         }
-        attribute->Braces1.clear();
-        attribute->Braces2.clear();
-        attribute->Braces3.clear();
+        attribute.Clear(&TAttribute::Braces1);
+        attribute.Clear(&TAttribute::Braces2);
+        attribute.Clear(&TAttribute::Braces3);
     }
     {
         std::unique_lock<std::recursive_mutex> guard;
         if (bThread)
             guard = FLines->Guard();
         if (LineNo < FLines->Count())
-            attribute->Indent = FLines->GetVisualIndent(LineNo, FTabSize, false, true);
+            attribute.Set(&TAttribute::Indent, FLines->GetVisualIndent(LineNo, FTabSize, false, true));
     }
     Style.Properties.SetValue(TStyleProperties::UrlSegment, false);
 
     RowScan::Context context;
     context.set = set;
-    context.attribute = attribute;
+    context.attribute = &attribute;
     context.halt = threadScan ? &FHaltBkThread : nullptr;
     context.lineNo = LineNo;
     context.fullRow = fullRow;
@@ -812,12 +828,12 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
     context.syntaxInStrings = FAllowSyntaxInStrings;
     context.wrapOn = FWordWrap || FForceWrap;
     context.nextWrapped = nextWrapped;
-    context.recordBrace = [this, LineNo, attribute](char16_t c) { AddBraceToLine(c, LineNo, attribute); };
+    context.recordBrace = [this, LineNo, &attribute](char16_t c) { AddBraceToLine(c, LineNo, &attribute); };
     RowScan(context, text, Style).Run();
     return false;
 }
 
-void TQXCustomMemo::AddBraceToLine(char16_t ch, int row, TAttribute* attribute)
+void TQXCustomMemo::AddBraceToLine(char16_t ch, int row, zelvo::RowAttributeRef* attribute)
 {
     if (FClosing || row < 0)
         return;
@@ -830,6 +846,6 @@ void TQXCustomMemo::AddBraceToLine(char16_t ch, int row, TAttribute* attribute)
         place = FRightBraces.find(ch);
     if (place > 2)
         return;
-    TAttribute& a = attribute ? *attribute : *FLines->GetLineAttribute(row);
+    TAttribute& a = attribute ? attribute->Write() : *FLines->GetLineAttribute(row);
     (place == 0 ? a.Braces1 : place == 1 ? a.Braces2 : a.Braces3).push_back(ch);
 }

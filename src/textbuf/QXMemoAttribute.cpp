@@ -2,33 +2,8 @@
 #include "textbuf/QXMemoStrings.h"
 
 #include <array>
-#include <atomic>
 
 namespace {
-
-template <class Word>
-Word LoadWord(const Word& word) noexcept {
-    return std::atomic_ref<Word>(const_cast<Word&>(word)).load(std::memory_order_relaxed);
-}
-
-template <class Word>
-void StoreWord(Word& word, Word value) noexcept {
-    std::atomic_ref<Word>(word).store(value, std::memory_order_relaxed);
-}
-
-// Sets or clears one bit with a single atomic step, so that two threads writing
-// different flags of the same word both keep their change.
-template <class Word>
-void WriteBit(Word& word, int index, bool value) noexcept {
-    const int bit = index & 31;
-    if (bit >= static_cast<int>(sizeof(Word) * 8)) return;
-    const Word mask = static_cast<Word>(Word{1} << bit);
-    std::atomic_ref<Word> ref(word);
-    if (value)
-        ref.fetch_or(mask, std::memory_order_relaxed);
-    else
-        ref.fetch_and(static_cast<Word>(~mask), std::memory_order_relaxed);
-}
 
 constexpr int kLinefeedCR = 2;
 constexpr int kLinefeedLF = 3;
@@ -96,13 +71,13 @@ const std::array<TAttribute, 4>& SharedDefaults() {
 } // namespace
 
 bool TTextAttribute::GetValue(int Index) const noexcept { return zelvo::GetFlagBit(Flags1(), Index); }
-void TTextAttribute::SetValue(int Index, bool Value) noexcept { WriteBit(FBooleanArray, Index, Value); }
+void TTextAttribute::SetValue(int Index, bool Value) noexcept { FBooleanArray.WriteBit(Index, Value); }
 bool TTextAttribute::GetValue2(int Index) const noexcept { return zelvo::GetFlagBit(Flags2(), Index); }
-void TTextAttribute::SetValue2(int Index, bool Value) noexcept { WriteBit(FBooleanArray2, Index, Value); }
-std::uint32_t TTextAttribute::Flags1() const noexcept { return LoadWord(FBooleanArray); }
-std::uint16_t TTextAttribute::Flags2() const noexcept { return LoadWord(FBooleanArray2); }
-void TTextAttribute::SetFlags1(std::uint32_t Value) noexcept { StoreWord(FBooleanArray, Value); }
-void TTextAttribute::SetFlags2(std::uint16_t Value) noexcept { StoreWord(FBooleanArray2, Value); }
+void TTextAttribute::SetValue2(int Index, bool Value) noexcept { FBooleanArray2.WriteBit(Index, Value); }
+std::uint32_t TTextAttribute::Flags1() const noexcept { return FBooleanArray.Load(); }
+std::uint16_t TTextAttribute::Flags2() const noexcept { return FBooleanArray2.Load(); }
+void TTextAttribute::SetFlags1(std::uint32_t Value) noexcept { FBooleanArray.Store(Value); }
+void TTextAttribute::SetFlags2(std::uint16_t Value) noexcept { FBooleanArray2.Store(Value); }
 
 
 void TQXMemoStrings::ResetAttribute(TTextAttribute* A) const { ResetFor(A, FSysTextType); }

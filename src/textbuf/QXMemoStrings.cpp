@@ -102,10 +102,13 @@ bool TQXMemoStrings::GetWrapped(int index) const {
 
 bool TQXMemoStrings::GetLineEnabled(int index) const { return ValidIndex(index) && PeekAttribute(index)->Enabled; }
 
-const TTextAttribute& TQXMemoStrings::ReadLineAttribute(int index) const {
+const TAttribute& TQXMemoStrings::ReadLineAttribute(int index) const {
+    // A slot holds a TAttribute, and so does every shared default (see PeekAttribute).
     const TTextAttribute* a = ValidIndex(index) ? PeekAttribute(index) : nullptr;
-    return a ? *a : *DefaultAttribute();
+    return a ? static_cast<const TAttribute&>(*a) : *DefaultAttribute();
 }
+
+bool TQXMemoStrings::HasOwnAttribute(int index) const { return ValidIndex(index) && ObjectAt(index) != nullptr; }
 
 void TQXMemoStrings::SetHiddenLine(int index, bool value) {
     if (!ValidIndex(index) || GetHiddenLine(index) == value) return;

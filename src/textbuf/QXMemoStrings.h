@@ -57,6 +57,44 @@ struct TSpellRec {
 };
 using TSpellList = zelvo::CompactArray<TSpellRec>;
 
+namespace zelvo {
+// A word of flag bits that two threads write bit by bit. Every access is one relaxed atomic
+// step on the plain word, so that a bit written by one thread never undoes another's, while
+// the word keeps its size and the attribute holding it stays copyable: a copy reads the word
+// in one atomic step as well.
+template <class Word>
+class FlagWord {
+public:
+    constexpr FlagWord(Word value = 0) noexcept : value_(value) {}
+    FlagWord(const FlagWord& other) noexcept : value_(other.Load()) {}
+    FlagWord& operator=(const FlagWord& other) noexcept {
+        Store(other.Load());
+        return *this;
+    }
+    operator Word() const noexcept { return Load(); }
+
+    Word Load() const noexcept {
+        return std::atomic_ref<Word>(const_cast<Word&>(value_)).load(std::memory_order_relaxed);
+    }
+    void Store(Word value) noexcept { std::atomic_ref<Word>(value_).store(value, std::memory_order_relaxed); }
+    // Sets or clears bit (index and 31); bits past the word's width write nothing.
+    void WriteBit(int index, bool value) noexcept {
+        const int bit = index & 31;
+        if (bit >= static_cast<int>(sizeof(Word) * 8)) return;
+        const Word mask = static_cast<Word>(Word{1} << bit);
+        std::atomic_ref<Word> ref(value_);
+        if (value)
+            ref.fetch_or(mask, std::memory_order_relaxed);
+        else
+            ref.fetch_and(static_cast<Word>(~mask), std::memory_order_relaxed);
+    }
+
+private:
+    alignas(std::atomic_ref<Word>::required_alignment) Word value_;
+};
+static_assert(sizeof(FlagWord<std::uint32_t>) == 4 && sizeof(FlagWord<std::uint16_t>) == 2);
+} // namespace zelvo
+
 // Generates the named accessors of one flag bit: Name() reads it, SetName(v) writes it.
 #define ZELVO_ATTRIBUTE_FLAG(Name, Bit, Getter, Setter)                                    \
     bool Name() const noexcept { return Getter(Bit); }                                     \
@@ -118,8 +156,8 @@ public:
     ZELVO_ATTRIBUTE_FLAG(LinefeedCR, 2, GetValue2, SetValue2)
     ZELVO_ATTRIBUTE_FLAG(LinefeedLF, 3, GetValue2, SetValue2)
 
-    std::uint32_t FBooleanArray = 0;
-    std::uint16_t FBooleanArray2 = 0;
+    zelvo::FlagWord<std::uint32_t> FBooleanArray = 0;
+    zelvo::FlagWord<std::uint16_t> FBooleanArray2 = 0;
     std::int8_t Bookmark = -1;
     bool Enabled = true;
     bool ExpandingClip = false;
@@ -244,7 +282,9 @@ public:
     bool GetLineEnabled(int index) const;
     // The row's attribute for reading, without giving the row one of its own: a row that has
     // none reads its break kind's shared default. Valid until the row changes.
-    const TTextAttribute& ReadLineAttribute(int index) const;
+    const TAttribute& ReadLineAttribute(int index) const;
+    // Whether the row has an attribute of its own (false outside the rows).
+    bool HasOwnAttribute(int index) const;
 
     // Holds the buffer's lock for the caller's scope, so that several reads and writes of
     // rows form one step the background thread never sees half done. The lock is recursive:

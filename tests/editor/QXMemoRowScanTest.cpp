@@ -424,6 +424,56 @@ TEST_F(RowScanTest, FullScanRecordsIndentAndResetsTemporaryFoldMarks)
     EXPECT_EQ(2, Row(0).TempRgn_Level);
 }
 
+// A whole-row scan gives a row its own attribute only to change something in it: rows without
+// indentation, brackets or a TODO mark keep reading the shared default, so that a rescan of
+// a large file costs no memory per row. Each row is scanned from the cleared state, by the
+// interface thread and by the background thread.
+TEST_F(RowScanTest, WholeRowScansGiveARowItsOwnAttributeOnlyForAChange)
+{
+    struct Case {
+        const char16_t* text;
+        bool own;               // the row has its own attribute afterwards
+        int indent;             // then: its Indent
+        const char16_t* braces; // Braces1 + Braces2 + Braces3
+        bool todo;              // TodoItem after the thread's scans
+        bool todoInterface;     // and after the interface's (a line comment's marker only)
+    };
+    const Case cases[] = {
+        {u"#define REG_A 0x1 // 'bit' 1", false, 0, u"", false, false},
+        {u"/* block \"registers\" */", false, 0, u"", false, false},
+        {u"x = \"(\" + '[';", false, 0, u"", false, false},
+        {u"plain words", false, 0, u"", false, false},
+        {u"  x", true, 2, u"", false, false},
+        {u"", true, -1, u"", false, false}, // an empty row's indent is -1
+        {u"f(a[1]) {", true, 0, u"(){[]", false, false},
+        {u"x; /* TODO later */", false, 0, u"", true, false},
+        {u"x; // TODO later", false, 0, u"", true, true},
+    };
+    for (const bool thread : {false, true}) {
+        std::vector<std::u16string> rows;
+        for (const Case& c : cases)
+            rows.push_back(c.text);
+        SetRows(rows);
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+            thread ? ThreadFull(r, Cleared()) : Full(r, Cleared());
+            // A second scan finds the row as the first left it.
+            thread ? ThreadFull(r, Cleared()) : Full(r, Cleared());
+        }
+        const TQXMemoStrings& lines = *memo->Lines();
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+            const Case& c = cases[r];
+            const bool todo = thread ? c.todo : c.todoInterface;
+            const std::string what = (thread ? "thread: " : "interface: ") + std::to_string(r);
+            EXPECT_EQ(c.own || todo, lines.HasOwnAttribute(r)) << what;
+            const TAttribute& a = lines.ReadLineAttribute(r);
+            EXPECT_EQ(c.indent, a.Indent) << what;
+            EXPECT_EQ(std::u16string(c.braces), a.Braces1.str() + a.Braces2.str() + a.Braces3.str()) << what;
+            EXPECT_EQ(todo, a.TodoItem()) << what;
+            EXPECT_EQ(-1, a.TempNodeLevel) << what;
+        }
+    }
+}
+
 TEST_F(RowScanTest, PrefixScansReportAStringOpenedOrClosedAtTheLastChar)
 {
     SetRows({u"a = \"x\" + b"});

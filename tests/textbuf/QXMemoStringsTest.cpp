@@ -1,6 +1,7 @@
 #include "textbuf/QXMemoStrings.h"
 
 #include "textbuf/MemoServices.h"
+#include "textbuf/RowAttributeRef.h"
 
 #include <gtest/gtest.h>
 
@@ -291,6 +292,60 @@ TEST(RowAttribute, OutOfRangeReadsHandOutAFreshAttributeOfNoRow) {
         EXPECT_EQ(-100, b.GetLineAttributeObject(index)->ChangeLastSavedAt);
     }
     EXPECT_FALSE(b.GetLineAttribute(0)->Linemark());
+}
+
+TEST(RowAttribute, ReadsGiveARowNoAttributeOfItsOwn) {
+    TQXMemoStrings b;
+    Fill(b, {u"a", u"b", u"c"});
+    TSpellList list;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(b.ReadLineAttribute(i).Linemark());
+        EXPECT_EQ(-1, b.ReadLineAttribute(i).TempNodeLevel);
+        b.GetSpellList(i, list);
+        b.GetHiddenLine(i);
+        EXPECT_FALSE(b.HasOwnAttribute(i)) << i;
+    }
+    b.GetLineAttribute(1);
+    EXPECT_FALSE(b.HasOwnAttribute(0));
+    EXPECT_TRUE(b.HasOwnAttribute(1));
+    EXPECT_FALSE(b.HasOwnAttribute(2));
+    for (int index : {-1, 3})
+        EXPECT_FALSE(b.HasOwnAttribute(index)) << index;
+}
+
+// The reference a row scan writes through: the row owns an attribute only after a write that
+// changes a value, and then every read and write goes to that attribute.
+TEST(RowAttribute, ReferenceMakesTheRowsOwnOnlyOnAChange) {
+    TQXMemoStrings b;
+    Fill(b, {u"a", u"b"});
+    int owned = 0;
+    zelvo::RowAttributeRef row(b.ReadLineAttribute(0), [&] {
+        ++owned;
+        return b.GetLineAttribute(0);
+    });
+    row.Set(&TAttribute::Indent, 0);
+    row.Set(&TAttribute::TempNodeLevel, std::int8_t{-1});
+    row.SetFlag(&TAttribute::TodoItem, &TAttribute::SetTodoItem, false);
+    row.Clear(&TAttribute::Braces1);
+    EXPECT_FALSE(row.Written());
+    EXPECT_FALSE(b.HasOwnAttribute(0)) << "no value changed";
+
+    row.Set(&TAttribute::Indent, 4);
+    EXPECT_TRUE(row.Written());
+    EXPECT_TRUE(b.HasOwnAttribute(0));
+    row.SetFlag(&TAttribute::TodoItem, &TAttribute::SetTodoItem, true);
+    row.Write().Braces2.push_back(u'{');
+    EXPECT_EQ(4, row->Indent);
+    EXPECT_EQ(1, owned) << "made once";
+    const TAttribute& own = b.ReadLineAttribute(0);
+    EXPECT_EQ(&own, &*row);
+    EXPECT_EQ(4, own.Indent);
+    EXPECT_TRUE(own.TodoItem());
+    EXPECT_EQ(u"{", own.Braces2.str());
+    row.Clear(&TAttribute::Braces2);
+    EXPECT_TRUE(own.Braces2.empty());
+    EXPECT_FALSE(b.HasOwnAttribute(1));
+    EXPECT_EQ(0, b.ReadLineAttribute(1).Indent) << "the shared default is untouched";
 }
 
 TEST(RowAttribute, SpellListsAreCopiedOutAndClearedEverywhere) {

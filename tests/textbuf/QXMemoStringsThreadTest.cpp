@@ -1,5 +1,5 @@
 // The background reader against the user-interface thread. Run under ThreadSanitizer by
-// scripts/test.sh (the TextBufferThreads cases).
+// scripts/test.sh (the TextBufferThreads and AttributeThreads cases).
 #include "textbuf/QXMemoStrings.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +79,53 @@ TEST(TextBufferThreads, FlagsWrittenFromBothThreadsAreAllKept) {
     for (int i = 0; i < 64; ++i) {
         EXPECT_TRUE(b.GetLineAttribute(i)->Linemark()) << i;
         EXPECT_FALSE(b.GetLineAttribute(i)->TempNodeBegin()) << i;
+    }
+}
+
+// Two threads each flip a bit of their own in one flag word of one attribute, reading it back
+// after every write and once in a copy: a write that rewrote the whole word would now and
+// then undo the other thread's last write, which the other thread then reads back.
+TEST(AttributeThreads, BitsFlippedFromTwoThreadsAreNeverLost) {
+    struct Case {
+        const char* what;
+        bool second; // flag word 2, else flag word 1
+        int bitA, bitB;
+    };
+    const Case cases[] = {
+        {"one byte of word 1 (Linemark, NodeBegin)", false, 3, 4},
+        {"far apart in word 1 (Changed, TempNodeBegin)", false, 0, 17},
+        {"the top bits of word 1 (TodoItem, Wrapped)", false, 29, 31},
+        {"word 2 (NodeEndBefore, TempNodeEndBefore)", true, 0, 1},
+    };
+    constexpr int kFlips = 20001; // odd: each bit ends set
+    for (const Case& c : cases) {
+        TAttribute a;
+        a.SetFlags1(0);
+        a.SetFlags2(0);
+        auto set = [&](int bit, bool value) { c.second ? a.SetValue2(bit, value) : a.SetValue(bit, value); };
+        auto get = [&](const TTextAttribute& from, int bit) {
+            return c.second ? from.GetValue2(bit) : from.GetValue(bit);
+        };
+        auto flipper = [&](int bit, int& lost) {
+            for (int i = 0; i < kFlips; ++i) {
+                const bool value = i % 2 == 0;
+                set(bit, value);
+                if (get(a, bit) != value) ++lost;
+                if (i % 64 == 0) {
+                    const TAttribute copy = a;
+                    if (get(copy, bit) != value) ++lost;
+                }
+            }
+        };
+        int lostA = 0, lostB = 0;
+        std::thread other([&] { flipper(c.bitB, lostB); });
+        flipper(c.bitA, lostA);
+        other.join();
+        EXPECT_EQ(0, lostA) << c.what;
+        EXPECT_EQ(0, lostB) << c.what;
+        const std::uint32_t both = (1u << c.bitA) | (1u << c.bitB);
+        EXPECT_EQ(c.second ? 0u : both, a.Flags1()) << c.what;
+        EXPECT_EQ(c.second ? both : 0u, std::uint32_t{a.Flags2()}) << c.what;
     }
 }
 
