@@ -147,7 +147,8 @@ bool TQXCustomMemo::SpellCheckRows(TBackgroundThread& Thread)
             return false;
         {
             const auto guard = FLines->Guard();
-            if (row >= FLines->Count() || !FLines->GetLineAttributeFromThread(row)->SpellCheck())
+            // Read, not fetched for writing: an unmarked row must not get an attribute of its own.
+            if (row >= FLines->Count() || !FLines->ReadLineAttribute(row).SpellCheck())
                 continue;
         }
         const std::u16string text = FLines->GetLineStringFromThread(row);

@@ -495,9 +495,18 @@ void TQXCustomMemo::DrawSpellingUnderlines(zelvo::LineDrawState& S)
         left = std::max(left, S.RowRect.Left);
         DrawWave(canvas, left, right, S.RowRect.Bottom - 2);
     }
-    // The offsets are kept with the row until its text or the font changes.
-    if (measured)
-        FLines->GetLineAttribute(S.Line)->SpellList = list;
+    // The offsets are kept with the row until its text or the font changes, unless the
+    // spelling pass stored other errors for the row meanwhile.
+    if (measured) {
+        const auto guard = FLines->Guard();
+        TSpellList& stored = FLines->GetLineAttribute(S.Line)->SpellList;
+        const bool same =
+            stored.size() == list.size() &&
+            std::equal(stored.begin(), stored.end(), list.begin(),
+                       [](const TSpellRec& a, const TSpellRec& b) { return a.nx == b.nx && a.nl == b.nl; });
+        if (same)
+            stored = list;
+    }
 }
 
 void TQXCustomMemo::DrawWave(zelvo::Surface& Canvas, int Left, int Right, int Y)
