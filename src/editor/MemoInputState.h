@@ -28,7 +28,6 @@ struct MemoInputState {
     bool FDragPending = false;
     int FTimerInterval = 50;                    // the auto-scroll timer's last interval
     std::unique_ptr<zelvo::Timer> FScrollTimer; // auto-scroll while a drag is held outside
-    int FFoldHintRow = -1;                      // stand-in: the row the fold hint shows for
     zelvo::CursorShape FCursor = zelvo::CursorShape::IBeam;
     zelvo::CursorShape FOldCursor = zelvo::CursorShape::IBeam;
     bool FHintShowing = false;

@@ -48,8 +48,12 @@ struct MemoOptions {
     TSmartHighlightOptions FSmartHighlightOptions;
 
     // --- what the loaded syntax allows
-    bool FAllowNodes = false, FRegionNodes = true; // node and region folding
+    bool FAllowNodes = false; // folding allowed by the host
+    // Folding possible for the current syntax; the background fold scan sets it too.
+    std::atomic<bool> FRegionNodes{true};
     bool FAllowFoldHint = true;
+    bool FFoldComments = false;            // comment folds may be opened and closed
+    bool FAllwaysCloseNestedNodes = false; // opening a node closes the folds inside it
     bool FHighlightHTMLTags = false, FHighlightXMLTags = false;
     bool FXML = false;
     char16_t FStringSymbol = 0;   // the string delimiter; 0 = none

@@ -11,4 +11,5 @@ struct MemoTimers {
     std::unique_ptr<zelvo::Timer> FMultiCursorTimer; // blinks the extra carets
     std::unique_ptr<zelvo::Timer> FColorHintTimer;   // shows the colour hint under the mouse
     std::unique_ptr<zelvo::Timer> FAutoCompleteTimer;
+    std::unique_ptr<zelvo::Timer> FoldNodeFadeTimer; // steps the fade of the gutter's fold markers
 };

@@ -33,6 +33,7 @@
 #include "textbuf/MemoTextHost.h"
 #include "textbuf/MultiCursorPos.h"
 #include "view/FontWeight.h"
+#include "view/MemoFoldState.h"
 #include "view/MemoScrollState.h"
 #include "view/MemoViewState.h"
 
@@ -90,7 +91,8 @@ class TQXCustomMemo : public TObject,
                       protected MemoTimers,
                       protected MemoEventHandlers,
                       protected MemoViewState,
-                      protected MemoScrollState {
+                      protected MemoScrollState,
+                      protected MemoFoldState {
     // The thread counts the editor's repaint ticks with its own.
     friend class TBackgroundThread;
 
@@ -119,7 +121,9 @@ public:
 
     // --- virtual operations of the control ---------------------------------------------
     virtual bool CanEdit() { return true; }
-    virtual void InvalidateNodes() {}
+    // Repaints the gutter's fold area (TQXMemo): rows ay..by, or with both -1 the fold-marker
+    // column (the whole gutter with bFullPaint).
+    virtual void InvalidateNodes(bool /*bFullPaint*/, int /*ay*/, int /*by*/) {}
     virtual bool IsWhiteSpaceChar(char16_t c);
     virtual void RefreshNodes() {}
     virtual void SelectionChanged();
@@ -232,7 +236,8 @@ public:
     void SetLetRefresh(bool value) override { FLetRefresh = value; }
     void LinesChanged(bool bFirst, bool bSecond, bool bThird) override;
     void SetUpdate(bool value) override { FUpdate = value; }
-    bool GetRegionNodes() const override { return FRegionNodes; }
+    // Whether the current syntax allows folding (see RegionNodes); computed on every read.
+    bool GetRegionNodes() const override;
     bool AllowNodes() const override { return FAllowNodes; }
     void CheckForNodes(int nStart) override;
     TStyle GetUpStyle(int stopat, bool bFolding) override;
@@ -341,14 +346,84 @@ public:
     void ScrollVTimerOffTimer();
     void ScrollHTimerOffTimer();
 
-    // ===== stand-ins for operations of the folding, wrap, ruler and caret code =====
-    // Least forms of operations other parts of the view and the buffer own; replace them
-    // with those when they arrive. Row mapping without folds in force (view/QXMemoStandIns.cpp).
+    // ===== fold data, hidden rows and row mapping (view/QXMemoFolds.cpp) =====
+    // Folding is in force while AllowNodes and RegionNodes are both on. Rows are buffer rows;
+    // a screen row counts only shown rows from the top row.
+    bool FoldingInForce() const { return FAllowNodes && FRegionNodes; }
+    // A closed node or selection-fold head, a closed region begin (False while folding is off).
+    bool IsClosedNode(int Index) const;
+    bool IsClosedRegion(int Index) const;
+    bool IsLineHidden(int line) const;
+    virtual bool HasFoldMarksInRange(int from, int to) const;
+    // The nearest shown fold head at or above Index: Kind 0 nodes and selection folds,
+    // 1 regions, 2 any; -1 when none. The fold need not reach down to Index.
+    int FindNearestNodeStart(int Index, int Kind) const;
+    // The end row of the fold headed by from (with bWrap the last row of its wrapped line);
+    // from itself when it heads none or its end is gone.
+    int GetNodeEndFromTopLine(int from, bool bWrap);
+    // The head of the fold that ends on from; from itself when none.
+    int GetNodeTopFromEndLine(int from) const;
+    // The buffer row shown at a screen row, and the screen row of a buffer row (negative
+    // above the top row; a hidden row maps to the screen row below its fold's head).
     int GetLineFromRow(int row, bool bClamp);
     int GetRowFromLine(int line);
+    // The row (line - from) shown rows below from, and (from - line) shown rows above it.
+    int GetNextVisibleLine(int from, int line);
     int GetPrevVisibleLine(int from, int line);
+    // Shown rows from the smaller row up to the larger one: signed, and unsigned.
     int GetVisibleLines(int nFrom, int nTo);
+    int GetVisibleLineCount(int a, int b);
+    // Shown rows of the document (the scroll range).
     int GetShownLineCount();
+    // Sets or clears a row's Hidden mark through the buffer, which keeps its shown-row count.
+    void SetHiddenLine(int index, bool bHidden);
+    // Forgets a row's fold data (opening its closed fold first with bCheckNode).
+    void ClearLineAttribute(int index, bool bCheckNode);
+    bool RegionNodes();
+    void SetRegionNodes(bool Value);
+    void SetAllowNodes(bool Value) { FAllowNodes = Value; }
+    int NodeIndex() const { return FNodeIndex; }
+    void SetNodeIndex(int Value);
+    bool FoldNodesVisible() const { return FFoldNodesVisible; }
+    void SetFoldNodesVisible(bool Value);
+    // A new id for a fold or a TODO item: 1, 2, 3 ... per editor, from either thread.
+    std::int32_t NextFoldId() { return FLastFoldId.fetch_add(1, std::memory_order_relaxed) + 1; }
+    const MemoFoldState& FoldState() const { return *this; }
+
+    // ===== fold commands and the fold hint (view/QXMemoFoldCommands.cpp) =====
+    // Each does nothing while folding is not in force (the hint excepted).
+    virtual void ToggleNode(int Index, bool bSilent, bool bClearInner);
+    virtual void ToggleRegion(int Index, bool bSilent, bool bClearInner);
+    void OpenNode(int Index, bool bOpen, bool bSilent, bool bRepaint);
+    void OpenRegion(int Index, bool bOpen, bool bRepaint);
+    void OpenAllNodes(bool bSilent, bool bResetNodeData);
+    // The closed fold that holds or heads row cy (the caret row when negative).
+    void OpenNearestNode(int cy, bool bSilent);
+    void OpenNearestRegion(int cy, bool bSilent);
+    void OpenNodesInRange(int from, int to);
+    // The whole fold that hides line opens, nested folds included.
+    void OpenNodesOnHiddenLine(int line);
+    void CloseAllNodes();
+    void CloseAllNestedNodes();
+    void CloseNearestNode();
+    void CloseNearestRegion();
+    void CloseNestedNodes(int Start);
+    void CloseNestedRegions(int Start);
+    // Opens the closed fold whose "{...}" mark lies under a client point.
+    bool PointOnFoldMark(TPoint P);
+    void acnCloseCurrentNestedNodes();
+    void acnCloseCurrentNestedRegions();
+    void acnFindNextNode();
+    void acnFindPreviousNode();
+    void acnAddSelectionFold();
+    void acnRemoveSelectionFold();
+    void SelNodesAdd(int ns, int ne);
+    void SelNodesRemove(int line);
+    // The hint under a closed head (Text empty), or a given text one row higher.
+    void ShowFoldHint(int Index, const std::u16string& Text = {});
+    void HideFoldHint();
+    // The hint is drawn over everything else by the paint pass.
+    void PaintFoldHint(zelvo::Surface& Canvas);
     // Pixel width of the leading white space of the row group's main row (the buffer's
     // GetMainLineIndent measures only once the control hands the buffer its text host).
     int GetMainLineIndentStandIn(int row);
@@ -464,9 +539,7 @@ public:
     void ScrollBarScroll(zelvo::ScrollBar* Sender, zelvo::TScrollCode ScrollCode, int& ScrollPos);
 
     // ===== stand-ins for operations other areas build (replaced when they land) =====
-    // Folding (visible-row stepping over hidden rows), painting requests and the caret.
-    int GetVisibleLineCount(int a, int b);
-    int GetNextVisibleLine(int from, int a);
+    // Painting requests and the caret.
     virtual void UpdateLineAndBraces(int oldline, int newline, bool bChange);
     // The braces highlighted at the caret (1-based columns), as the brace matcher finds them.
     void SetMatchingBraces(const TPosLen& Left, const TPosLen& Right)
@@ -564,7 +637,6 @@ public:
     void DoWrap(bool bRepaint);
     void UnWrap(bool bRepaint);
     void SetWordWrap(bool Value);
-    void OpenAllFoldsSilentStub();
 
     // ===== inserting text and typing one char =====
     // Types C at the caret, replacing the selection; the chars put on the row (0 when the
@@ -665,9 +737,6 @@ public:
     virtual void UpdateRegion(int line, bool bForce, bool bInvalidate);
     virtual void InvalidateWrap(int from, int last, bool bRepaint, bool bAllowHardWrap,
                                 bool bWrapAll = false);
-    virtual void ToggleNode(int row);
-    virtual void ToggleRegion(int row);
-    virtual void OpenNearestNode(int row);
     virtual bool UpdateTagPosData(int Delta);
     virtual void ClipLinesAdded(int) {}
     virtual void ClipLinesRemoved(int) {}
@@ -830,9 +899,6 @@ public:
     int FoldMarkUnderMouse();
     // Sets the pointer shape for a client point (the hover and the end of a drag step).
     void UpdateMouseCursor(int X, int Y);
-    // Stand-in for the view's fold hint: remembers the collapsed fold's row the hint is for
-    // (-1: hidden).
-    void ShowFoldHintStandIn(int row);
     // The drag steps: the view's edges and the point in text pixels, and the three kinds of
     // selection that follow the mouse.
     struct DragGeometry;
@@ -965,6 +1031,8 @@ protected:
     void OnLinesChanged(TObject* Sender);
     void OnBkThreadTerminate(TBackgroundThread* Sender);
     void OnJSONTimer();
+    // A tick of the fold markers' fade.
+    void OnFoldNodeFadeTimer();
     std::unique_ptr<TBackgroundThread> NewBkThread();
     std::unique_ptr<zelvo::Timer> NewTimer(int Interval, std::function<void()> Handler = {});
     bool IsDestroying() const { return FClosing; }
@@ -1050,6 +1118,7 @@ public:
                                                            std::u16string_view szDataFolder);
 
     void RefreshNodes() override;
+    void InvalidateNodes(bool bFullPaint, int ay, int by) override;
     // From the background thread: runs Method on the UI thread while the thread is working,
     // returns when it has run; does nothing while the thread is halted or gone.
     bool Synchronize(std::function<void()> Method);

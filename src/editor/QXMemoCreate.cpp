@@ -126,6 +126,7 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
     FUndoView = std::make_shared<zelvo::MemoUndoView>(*this);
     FUndoList->SetMasterMemo(FUndoView.get());
     FAutoCompleteTimer = NewTimer(1000);
+    FoldNodeFadeTimer = NewTimer(10, [this] { OnFoldNodeFadeTimer(); });
 
     // Started and at once halted: the host resumes it after loading the document.
     FBkThread->Start();

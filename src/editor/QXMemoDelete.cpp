@@ -85,13 +85,13 @@ void TQXCustomMemo::DeleteSelection(bool bRepaint, bool bUndo, bool bSilent, boo
         }
         TAttribute* last = FLines->GetLineAttribute(ey);
         if (TQXCustomMemo::IsClosedNode(*last) && ex > 0)
-            ToggleNode(ey);
+            ToggleNode(ey, true, false);
         else if (TQXCustomMemo::IsClosedRegion(*last) && ex > 0)
-            ToggleRegion(ey);
+            ToggleRegion(ey, true, false);
         for (int y = sy; y <= ey; ++y) {
             TAttribute* a = FLines->GetLineAttribute(y);
             if (a->NodeHead() || a->SelNodeHead() || a->Rgn_Begin() || a->Hidden())
-                OpenNearestNode(y);
+                OpenNearestNode(y, true);
             FLines->SetHiddenLine(y, false);
         }
     }
@@ -306,9 +306,9 @@ bool TQXCustomMemo::JoinClosedFold(int row, int OldX, int OldY, bool fromBackspa
         // Backspace from column 0 of a fold head joins it to the row above: open the fold.
         TAttribute* below = FLines->GetLineAttribute(row + 1);
         if (FLines->GetLineLength(row) > 0 && TQXCustomMemo::IsClosedNode(*below))
-            ToggleNode(row + 1);
+            ToggleNode(row + 1, true, false);
         else if (FLines->GetLineLength(row) > 0 && TQXCustomMemo::IsClosedRegion(*below))
-            ToggleRegion(row + 1);
+            ToggleRegion(row + 1, true, false);
         return false;
     }
     if (!IsClosedFoldHead(*head) || FLines->GetLineLength(row) == 0)
@@ -331,8 +331,8 @@ bool TQXCustomMemo::JoinClosedFold(int row, int OldX, int OldY, bool fromBackspa
         ChangeLineHistory(b);
     } else {
         if (IsClosedFoldHead(*FLines->GetLineAttribute(b)))
-            ToggleNode(b);
-        ToggleNode(row);
+            ToggleNode(b, true, false);
+        ToggleNode(row, true, false);
         opened = true;
         joinY = b - 1;
         joinX = FLines->GetLineLength(joinY);
@@ -427,7 +427,7 @@ void TQXCustomMemo::Backspace()
     bool asDelete = false;
     if (FCurX == 0 && FCurY > 0 && FLines->GetHiddenLine(FCurY - 1)) {
         if (FLines->GetLineLength(FCurY) > 0)
-            OpenNearestNode(FCurY - 1);
+            OpenNearestNode(FCurY - 1, true);
         else
             asDelete = true;
     }

@@ -361,7 +361,7 @@ void TQXCustomMemo::ReloadFile(bool bTempFile)
     };
     const Cleanup cleanup{*this};
     const zelvo::HaltThreadScope halt(*this);
-    OpenAllFoldsSilentStub();
+    OpenAllNodes(true, true);
     for (int i = 0; i < FLines->Count(); ++i) {
         const TAttribute* attribute = FLines->GetLineAttribute(i);
         if (attribute->Bookmark >= 0)

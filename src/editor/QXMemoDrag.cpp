@@ -96,7 +96,11 @@ void TQXCustomMemo::MouseMove(TShiftState Shift, int X, int Y)
                 PointInRectIncl({X, Y}, {1, top, area.Left - FMargin - s, top + H}))
                 row = line;
         }
-        ShowFoldHintStandIn(row);
+        // A hint for another row goes first: the hint never lists a fold the mouse left.
+        if (row != FFoldHint.Row)
+            HideFoldHint();
+        if (row >= 0)
+            ShowFoldHint(row);
         UpdateMouseCursor(X, Y);
         return;
     }
@@ -420,17 +424,6 @@ int TQXCustomMemo::FoldMarkUnderMouse()
     const int top = area.Top + (line - FTopLine) * H + 1;
     const int right = area.Left - FMargin;
     return PointInRectIncl({FX, FY}, {right - s, top, right, top + s}) ? line : -1;
-}
-
-void TQXCustomMemo::ShowFoldHintStandIn(int row)
-{
-    // Only a collapsed fold or region has a hint.
-    FFoldHintRow = -1;
-    if (row < 0 || !FAllowFoldHint || row >= FLines->Count())
-        return;
-    const TAttribute* a = FLines->GetLineAttribute(row);
-    if (a->NodeClosed() || a->Rgn_Closed())
-        FFoldHintRow = row;
 }
 
 void TQXCustomMemo::UpdateMouseCursor(int X, int Y)

@@ -71,10 +71,10 @@ void TQXCustomMemo::EnterPress()
         const TAttribute* a = FLines->GetLineAttribute(FCurY);
         const int x = FCurX;
         if (x > 0 && x < len && a->NodeClosed()) {
-            ToggleNode(FCurY);
+            ToggleNode(FCurY, true, false);
             SetCurX(x);
         } else if (x > 0 && x < len && a->Rgn_Closed()) {
-            ToggleRegion(FCurY);
+            ToggleRegion(FCurY, true, false);
             SetCurX(x);
         } else if (SelectionExists()) {
             int sx, sy, ex, ey;

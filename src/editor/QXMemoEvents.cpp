@@ -141,11 +141,6 @@ std::u16string TQXCustomMemo::ExpandTabs(std::u16string_view s) const
     return TQXUniUtils::WConvertTabToSpace(std::u16string(s), FTabSize, changed);
 }
 
-void TQXCustomMemo::CheckForNodes(int)
-{
-    // Folding is not built yet: there is no fold data to refresh.
-}
-
 
 // --- platform operations ------------------------------------------------------------------
 

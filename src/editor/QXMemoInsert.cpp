@@ -290,9 +290,9 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
         } else if (!bEnter && x0 < len && (nodeClosed || regionClosed)) {
             const int keep[6] = {FSelStartX, FSelStartY, FSelEndX, FSelEndY, FCurX, FCurY};
             if (nodeClosed)
-                ToggleNode(y0);
+                ToggleNode(y0, true, false);
             else
-                ToggleRegion(y0);
+                ToggleRegion(y0, true, false);
             FSelStartX = keep[0];
             FSelStartY = keep[1];
             FSelEndX = keep[2];

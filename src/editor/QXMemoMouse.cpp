@@ -165,7 +165,7 @@ void TQXCustomMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
             if (FWordWrap) {
                 FRightMargin = std::max(FRightMargin, 16);
                 FWrapAtRightMargin = true;
-                OpenAllFoldsSilentStub();
+                OpenAllNodes(true, true);
                 InvalidateWrap(0, -1, true, true, true);
             } else {
                 Invalidate();
@@ -253,16 +253,16 @@ bool TQXCustomMemo::MouseSelect(TMouseButton Button, TShiftState Shift, bool bAl
             FCurY = band;
             TAttribute* a = FLines->GetLineAttribute(band);
             a->SetLinemark(!a->Linemark());
-            InvalidateNodes();
+            InvalidateNodes(false, -1, -1);
             Invalidate();
         } else if (Button == mbRight || (Shift & ssAlt) || band < 0) {
             if (const int node = NodeMarkAt(X, Y); node >= 0) {
-                ShowFoldHintStandIn(-1);
-                ToggleNode(node);
+                HideFoldHint();
+                ToggleNode(node, false, false);
                 Invalidate();
             } else if (const int region = RegionMarkAt(X, Y); region >= 0) {
-                ShowFoldHintStandIn(-1);
-                ToggleRegion(region);
+                HideFoldHint();
+                ToggleRegion(region, false, false);
                 Invalidate();
             }
         } else {

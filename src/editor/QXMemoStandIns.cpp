@@ -1,6 +1,5 @@
 // Least stand-ins for operations that other areas of the control build and that the
-// caret, selection, document, message and editing code already call: visible-row stepping
-// over folds, fold opening, repaint requests,
+// caret, selection, document, message and editing code already call: repaint requests,
 // bracket enclosing, pasting, wrapping, the highlighter's row states, column blocks,
 // copying and the offset query.
 // Each does only what its callers need and goes when the full version lands.
@@ -11,77 +10,6 @@
 
 #include <algorithm>
 #include <mutex>
-
-// --- folding: visible rows and opening folds ------------------------------------------------
-
-int TQXCustomMemo::GetVisibleLineCount(int a, int b)
-{
-    if (a > b)
-        std::swap(a, b);
-    if (!(FAllowNodes && FRegionNodes) || a >= FLines->Count())
-        return b - a;
-    int n = 0;
-    for (int r = a + 1; r <= b && r < FLines->Count(); ++r)
-        if (!FLines->GetHiddenLine(r))
-            ++n;
-    return n;
-}
-
-int TQXCustomMemo::GetPrevVisibleLine(int from, int a)
-{
-    if (FHexView || a >= from || !(FAllowNodes && FRegionNodes))
-        return a;
-    int row = std::min(from, FLines->Count());
-    for (int steps = from - a; steps > 0 && row > 0;)
-        if (!FLines->GetHiddenLine(--row))
-            --steps;
-    return row;
-}
-
-int TQXCustomMemo::GetNextVisibleLine(int from, int a)
-{
-    const int last = std::max(FLines->Count() - 1, 0);
-    if (FHexView || from >= a || !(FAllowNodes && FRegionNodes))
-        return std::min(a, last);
-    int row = from;
-    for (int steps = a - from; steps > 0 && row < last;)
-        if (!FLines->GetHiddenLine(++row))
-            --steps;
-    return row;
-}
-
-// Opening a fold shows the rows it hides: the rows below the head up to the next row
-// that is not hidden.
-void TQXCustomMemo::ToggleNode(int row)
-{
-    if (row < 0 || row >= FLines->Count())
-        return;
-    TAttribute* a = FLines->GetLineAttribute(row);
-    a->SetNodeClosed(false);
-    a->SetSelNodeClosed(false);
-    for (int r = row + 1; r < FLines->Count() && FLines->GetHiddenLine(r); ++r)
-        FLines->SetHiddenLine(r, false);
-}
-
-void TQXCustomMemo::ToggleRegion(int row)
-{
-    if (row < 0 || row >= FLines->Count())
-        return;
-    FLines->GetLineAttribute(row)->SetRgn_Closed(false);
-    for (int r = row + 1; r < FLines->Count() && FLines->GetHiddenLine(r); ++r)
-        FLines->SetHiddenLine(r, false);
-}
-
-void TQXCustomMemo::OpenNearestNode(int row)
-{
-    int head = row;
-    while (head > 0 && FLines->GetHiddenLine(head))
-        --head;
-    ToggleNode(head);
-    ToggleRegion(head);
-}
-
-void TQXCustomMemo::OpenAllFoldsSilentStub() {}
 
 // --- repaint, syntax states and wrap ---------------------------------------------------------
 

@@ -151,15 +151,12 @@ bool MemoUndoView::IsRowWrapped(int Row) const
 
 void MemoUndoView::OpenNodesOnHiddenLine(int Row)
 {
-    memo_.OpenNearestNode(Row);
+    memo_.OpenNodesOnHiddenLine(Row);
 }
 
-int MemoUndoView::GetPrevVisibleLine(int From, int)
+int MemoUndoView::GetPrevVisibleLine(int From, int To)
 {
-    int row = From - 1;
-    while (row > 0 && memo_.FLines->GetHiddenLine(row))
-        --row;
-    return row;
+    return memo_.GetPrevVisibleLine(From, To);
 }
 
 int MemoUndoView::ToRealCursorPos(int, int VisualColumn)

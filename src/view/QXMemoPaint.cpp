@@ -166,6 +166,7 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
         FHideCaret = false;
     }
     PaintCaretOverlays(Canvas);
+    PaintFoldHint(Canvas);
     UpdateMemo = false;
     if (paintsWholeImage)
         FBmpOutComplete = true;

@@ -1,36 +1,10 @@
 // Least forms of operations that the metrics and the layout call but that belong to other
-// parts of the editor: the row mapping of folding (here without folds in force), the main
-// line's indent. Each keeps the contract its callers rely on; replace them with the
-// owners' versions when those exist.
+// parts of the editor: the main line's indent. Each keeps the contract its callers rely on;
+// replace them with the owners' versions when those exist.
 #include "editor/QXMemo.h"
 
 #include "platform/Surface.h"
 #include "textbuf/QXMemoStrings.h"
-
-int TQXCustomMemo::GetLineFromRow(int row, bool bClamp)
-{
-    int line = FTopLine + row;
-    if (bClamp)
-        line = std::max(std::min(line, FLines->Count() - 1), 0);
-    return line;
-}
-
-int TQXCustomMemo::GetRowFromLine(int line)
-{
-    if (FLines->Count() == 0)
-        return 0;
-    return FHexView ? line : line - FTopLine;
-}
-
-int TQXCustomMemo::GetVisibleLines(int nFrom, int nTo)
-{
-    return nTo - nFrom;
-}
-
-int TQXCustomMemo::GetShownLineCount()
-{
-    return FAllowNodes && FRegionNodes ? FLines->VisibleCount() : FLines->Count();
-}
 
 int TQXCustomMemo::GetMainLineIndentStandIn(int row)
 {

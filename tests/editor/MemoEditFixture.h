@@ -38,10 +38,10 @@ std::string Narrow(const std::u16string& s)
 class FoldRecordingMemo : public TQXMemo {
 public:
     using TQXMemo::TQXMemo;
-    void ToggleNode(int row) override
+    void ToggleNode(int Index, bool bSilent, bool bClearInner) override
     {
-        toggled.push_back(row);
-        TQXMemo::ToggleNode(row);
+        toggled.push_back(Index);
+        TQXMemo::ToggleNode(Index, bSilent, bClearInner);
     }
     void ClearLineStylesFrom(int row) override
     {
@@ -197,12 +197,17 @@ protected:
         }
     }
 
-    // Row `head` becomes the head of a closed fold that hides rows first..last.
+    // Row `head` becomes the head of a closed fold that hides rows first..last and ends on
+    // last, as the fold scan would mark it.
     void CloseFold(int head, int first, int last)
     {
         memo->Options().FAllowNodes = true;
+        const std::int32_t id = memo->NextFoldId();
         Row(head).SetNodeHead(true);
         Row(head).SetNodeClosed(true);
+        Row(head).NodeTopIdNr = id;
+        Row(last).SetNodeEnd(true);
+        Row(last).NodeTopIdNr = id;
         for (int r = first; r <= last; ++r)
             memo->Lines()->SetHiddenLine(r, true);
     }

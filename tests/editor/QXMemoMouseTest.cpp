@@ -291,14 +291,27 @@ TEST_F(MouseTest, AltGutterClickTogglesTheLineMark)
 
 TEST_F(MouseTest, PressOnAFoldSquareTogglesTheFold)
 {
-    // Fake folds: a closed node on row 0 and a closed region on row 3, their rows hidden.
+    // A node on rows 0-2 and a region on rows 3-4, both marked closed; their rows stay shown
+    // so that the squares stand on the rows they head.
     Load(u"|head\n x\n y\nregion\n z");
     memo->Options().FAllowNodes = true;
     auto& lines = *memo->Lines();
-    lines.GetLineAttribute(0)->SetNodeHead(true);
-    lines.GetLineAttribute(0)->SetNodeClosed(true);
-    lines.GetLineAttribute(3)->SetRgn_Begin(true);
-    lines.GetLineAttribute(3)->SetRgn_Closed(true);
+    const auto mark = [&](int head, int end, bool region) {
+        TAttribute* h = lines.GetLineAttribute(head);
+        TAttribute* e = lines.GetLineAttribute(end);
+        h->NodeTopIdNr = e->NodeTopIdNr = memo->NextFoldId();
+        if (region) {
+            h->SetRgn_Begin(true);
+            h->SetRgn_Closed(true);
+            e->SetRgn_End(true);
+        } else {
+            h->SetNodeHead(true);
+            h->SetNodeClosed(true);
+            e->SetNodeEnd(true);
+        }
+    };
+    mark(0, 2, false);
+    mark(3, 4, true);
 
     const int square = memo->ViewState().FGutterWidth - kCellH + 2 + 4;
     EXPECT_EQ(memo->NodeMarkAt(square, YOf(0)), 0);
@@ -476,20 +489,25 @@ TEST_F(MouseTest, HoverOverACollapsedFoldsMarkShowsItsHint)
     auto& lines = *memo->Lines();
     lines.GetLineAttribute(0)->SetNodeHead(true);
     lines.GetLineAttribute(0)->SetNodeClosed(true);
+    lines.SetHiddenLine(1, true);
     lines.GetLineAttribute(2)->SetNodeHead(true);
+    const auto hintRow = [&] {
+        const auto& hint = memo->FoldState().FFoldHint;
+        return hint.Visible ? hint.Row : -1;
+    };
 
     MoveTo(25, YOf(0), 0);
     EXPECT_EQ(memo->FoldMarkUnderMouse(), 0);
-    EXPECT_EQ(memo->InputState().FFoldHintRow, 0);
+    EXPECT_EQ(hintRow(), 0);
     MoveTo(XOf(2), YOf(0), 0);
-    EXPECT_EQ(memo->InputState().FFoldHintRow, -1) << "over the text the hint hides";
+    EXPECT_EQ(hintRow(), -1) << "over the text the hint hides";
     MoveTo(5, YOf(0), 0);
-    EXPECT_EQ(memo->InputState().FFoldHintRow, 0) << "the band left of the mark counts";
+    EXPECT_EQ(hintRow(), 0) << "the band left of the mark counts";
     MoveTo(25, YOf(2), 0);
-    EXPECT_EQ(memo->InputState().FFoldHintRow, -1) << "an open fold has no hint";
+    EXPECT_EQ(hintRow(), -1) << "an open fold has no hint";
     memo->Options().FAllowFoldHint = false;
     MoveTo(25, YOf(0) + 4, 0);
-    EXPECT_EQ(memo->InputState().FFoldHintRow, -1);
+    EXPECT_EQ(hintRow(), -1);
 }
 
 } // namespace

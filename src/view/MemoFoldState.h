@@ -1,0 +1,40 @@
+#pragma once
+// The editor control's folding state beside the rows' own fold marks: whether the document
+// has selection folds, the gutter markers' kind and fade, the fold hint that lists the
+// rows of a closed fold, and the id counter that folds and TODO items draw from. The
+// control inherits this part; callers read it through TQXCustomMemo::FoldState().
+#include "platform/SurfaceTypes.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct MemoFoldState {
+    bool FHaveSelNodes = false; // a selection fold was made or restored (never cleared)
+    // The gutter's fold markers: shown or faded out, and the fade the gutter steps through.
+    bool FFoldNodesVisible = true;
+    bool FAlwaysShowFoldNodes = true;
+    struct TFoldNodeVisibilityRec {
+        std::int32_t Inc = 0; // fade step
+        bool FadeIn = false;  // direction
+    } FoldNodesVisibilityRec;
+    int FNodeIndex = 2; // kind of gutter fold marker, 0..13
+
+    // The fold hint: a box under a closed head that lists its first hidden rows. It stands
+    // over the text like the line panel and is painted last by the paint pass; it is hidden,
+    // never freed, between uses.
+    struct TFoldHintShape {
+        TRect Bounds;
+        bool Visible = false;
+        std::vector<std::u16string> Lines;
+        TColor ColorBk = 0xFFFFFF;
+        TColor ColorText = 0;
+        TColor ColorBorder = 0x808080;
+        int Row = -1; // the head the hint lists, -1 for a given text
+    } FFoldHint;
+
+    // The last id handed out to a fold or a TODO item; ids start at 1 and only grow, so two
+    // folds of one document never share one. Both threads draw from it.
+    std::atomic<std::int32_t> FLastFoldId{0};
+};
