@@ -72,9 +72,12 @@ void TQXCustomMemo::DeleteSelection(bool bRepaint, bool bUndo, bool bSilent, boo
     }
     zelvo::HaltThreadScope halt(*this);
     if (FAllowNodes && FRegionNodes) {
-        // A selection that starts at the end of a closed fold head starts behind the fold.
-        if (IsClosedFoldHead(*FLines->GetLineAttribute(sy)) && sx >= FLines->GetLineLength(sy)) {
-            sy = GetNextVisibleLine(sy, sy + 1);
+        // A selection that starts at the end of a closed fold head starts behind the fold;
+        // a fold that runs to the end of the document has no row behind it.
+        const int behind = GetNextVisibleLine(sy, sy + 1);
+        if (IsClosedFoldHead(*FLines->GetLineAttribute(sy)) && sx >= FLines->GetLineLength(sy) && behind > sy &&
+            !FLines->GetHiddenLine(behind)) {
+            sy = behind;
             sx = 0;
             ey = std::max(ey, sy);
             OrderPoints(FSelStartX, FSelStartY, FSelEndX, FSelEndY, false);

@@ -183,6 +183,17 @@ TEST_F(DeleteTest, DeleteAtTheEndOfAClosedFoldHeadJoinsTheRowAfterTheBlock)
     EXPECT_EQ(Narrow(u"f {\n  a\n}\nnext\nlast"), Narrow(Text()));
 }
 
+TEST_F(DeleteTest, ASelectionPastTheHeadOfAFoldThatEndsTheDocumentLeavesTheFoldAlone)
+{
+    // Behind a fold that runs to the last row there is no row to move the selection to; its
+    // hidden rows must not be what gets deleted.
+    Load(u"f {\n  a\n}");
+    CloseFold(0, 1, 2);
+    memo->SetSelection2(5, 0, 7, 0, false, false);
+    memo->DeleteSelection(true, true);
+    EXPECT_EQ(Narrow(u"f {\n  a\n}"), Narrow(Text()));
+}
+
 TEST_F(DeleteTest, SoftBreaksJoinWithinTheLogicalLine)
 {
     // One logical line "abcdef" on two rows, then a second line.

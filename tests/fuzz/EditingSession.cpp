@@ -156,7 +156,7 @@ std::u16string Quoted(std::u16string_view text)
 // Decodes and sends one action; returns its name for the log.
 std::u16string Step(MessageDriver& d, Reader& in)
 {
-    const std::uint8_t op = in.Next() % 32;
+    const std::uint8_t op = in.Next() % 35;
     if (op < 13) {
         const KeyStep& key = kKeys[op];
         const auto shift = static_cast<TShiftState>(in.Next() & (ssShift | ssCtrl | ssAlt));
@@ -205,6 +205,14 @@ std::u16string Step(MessageDriver& d, Reader& in)
         return FlagsName(flags) + u"Drag:" + Number(col) + u"," + Number(row) + u"-" + Number(col2) + u"," +
                Number(row2);
     }
+    case 32:
+    case 33: {
+        static constexpr std::array<std::u16string_view, 4> kFolds{u"AddSelectionFold", u"ToggleFold",
+                                                                   u"CloseAllFolds", u"OpenAllFolds"};
+        const std::u16string_view fold = kFolds[in.Next() % kFolds.size()];
+        d.Fold(fold);
+        return std::u16string(fold);
+    }
     default: {
         const int col = in.Next() % 24, row = in.Next() % 8;
         const std::uintptr_t flags = MouseFlags(in.Next());
@@ -231,6 +239,7 @@ std::string RunEditingSession(const std::uint8_t* data, std::size_t size)
     d.Load(kDocuments[document % kDocuments.size()]);
     memo.Options().FProcessShortcuts = true;
     memo.Options().FAllowMultiEditMode = true;
+    memo.Options().FAllowNodes = true;
     memo.Options().FTabAsSpaces = (modes & 8) != 0;
     memo.Options().FAutoIndent = (modes & 16) == 0;
     memo.Options().FSmartBackspace = (modes & 32) != 0;

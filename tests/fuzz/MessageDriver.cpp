@@ -217,6 +217,24 @@ void MessageDriver::Paint()
     memo_->Paint(*canvas);
 }
 
+bool MessageDriver::Fold(std::u16string_view command)
+{
+    TQXMemo& m = *memo_;
+    if (command == u"AddSelectionFold")
+        m.acnAddSelectionFold();
+    else if (command == u"ToggleFold") {
+        const int head = m.FindNearestNodeStart(m.CaretState().FCurY, 0);
+        if (head >= 0)
+            m.ToggleNode(head, false, false);
+    } else if (command == u"CloseAllFolds")
+        m.CloseAllNodes();
+    else if (command == u"OpenAllFolds")
+        m.OpenAllNodes(false, true);
+    else
+        return false;
+    return true;
+}
+
 void MessageDriver::Run(std::u16string_view script)
 {
     size_t i = 0;
@@ -252,6 +270,8 @@ void MessageDriver::Run(std::u16string_view script)
             Paint();
             continue;
         }
+        if (Fold(step))
+            continue;
         TShiftState shift = 0;
         for (;;) {
             if (step.starts_with(u"Shift+")) {
@@ -338,6 +358,17 @@ std::string MessageDriver::Check() const
             return "selection row " + std::to_string(y) + " outside the " + std::to_string(count) + " rows";
     if (c.FSelStartX < 0 || c.FSelEndX < 0)
         return "negative selection column";
+    // A hidden row lies in a closed fold: the first shown row above it is a closed head.
+    for (int row = 0, head = -1; row < count; ++row) {
+        if (!lines.GetHiddenLine(row)) {
+            head = row;
+            continue;
+        }
+        const TAttribute& a = lines.ReadLineAttribute(std::max(head, 0));
+        if (head < 0 || !(a.NodeClosed() || a.SelNodeClosed() || a.Rgn_Closed()))
+            return "hidden row " + std::to_string(row) + " below " +
+                   (head < 0 ? std::string("no shown row") : "row " + std::to_string(head) + ", which is no closed head");
+    }
     const TQXUndoList& list = *memo_->GetInternalUndoList();
     if (list.Pos() < 0 || list.Pos() > list.Count())
         return "history position " + std::to_string(list.Pos()) + " outside its " +

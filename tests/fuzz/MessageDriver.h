@@ -51,17 +51,22 @@ public:
     // One paint pass on an off-screen surface of the control's size.
     void Paint();
 
+    // A fold command as the main window's Fold and Unfold commands give it: "AddSelectionFold"
+    // (the selected rows), "ToggleFold" (the nearest fold head at or above the caret),
+    // "CloseAllFolds", "OpenAllFolds". False for another name.
+    bool Fold(std::u16string_view command);
+
     // Runs a script of space-separated steps: a key with optional modifiers ("Shift+Ctrl+End",
     // "Delete", "A"), a quoted text typed by character messages ("\"abc\"", with \uXXXX
-    // escapes), "Undo" / "Redo" (Ctrl+Z, Ctrl+Y), "Paint", or mouse input at text positions with
+    // escapes), "Undo" / "Redo" (Ctrl+Z, Ctrl+Y), "Paint", a fold command (see Fold), or mouse input at text positions with
     // optional modifiers ("Click:4,0", "Shift+Click:1,1", "DoubleClick:2,0",
     // "Drag:0,0-3,1"). Throws std::invalid_argument on an unknown step.
     void Run(std::u16string_view script);
 
     // What must hold after every step: the buffer's own invariants, at least one row, caret
     // and selection inside the rows (the caret inside its row where wrapping or the Notepad
-    // caret confine it), the history position inside the history. Empty when all hold, else
-    // the first broken one.
+    // caret confine it), the history position inside the history, every hidden row below a
+    // shown closed fold head. Empty when all hold, else the first broken one.
     std::string Check() const;
 
     std::vector<std::u16string> Rows() const;
