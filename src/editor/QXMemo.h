@@ -1047,6 +1047,16 @@ private:
     void DispatchKey(TMessage& Message);
     void DispatchMouse(TMessage& Message);
 
+    // ===== fold commands: helpers (view/QXMemoFoldCommands.cpp) =====
+    int FoldEnd(int Index);
+    void SetToggledRows(int Index, int E, bool C, bool bClearInner);
+    void AfterToggle(int Index, bool C, bool bNode);
+    void OpenFold(int Index, bool bNode, bool bOpen, bool bSilent, bool bRepaint);
+    void OpenNearestFold(int cy, bool bSilent, bool bNode);
+    void CloseFoldsIn(int from, int to, bool bSilentNodes, const std::function<int(const TAttribute&)>& Wanted);
+    int EnclosingFoldHead(int Kind, const std::function<bool(int)>& Encloses) const;
+    void MoveToFoldHead(int Step);
+
     // ===== text metrics and position mapping: helpers =====
     // Cell, tab width and measuring fonts from one font (the main or the alternate one).
     void ComputeCell(zelvo::FontSpec& Font, int Height96, bool bAltFont);

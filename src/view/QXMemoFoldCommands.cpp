@@ -63,14 +63,60 @@ static bool FoldScrollRange(TQXCustomMemo& m, zelvo::ScrollBar& bar, bool greedy
     return false;
 }
 
-// --- one fold ------------------------------------------------------------------------------------
+// The end row of the fold headed by Index, or -1 when there is no fold to open or close
+// there: folding is off, or the head has no end below it.
+int TQXCustomMemo::FoldEnd(int Index)
+{
+    if (!FoldingInForce() || Index < 0 || Index >= FLines->Count())
+        return -1;
+    const int E = GetNodeEndFromTopLine(Index, true);
+    return E > Index ? E : -1;
+}
+
+// The rows of the fold Index..E follow its head's new state C. Opening without bClearInner
+// keeps nested closed folds closed, their rows hidden; otherwise every row takes C, and with
+// bClearInner loses its own closed marks.
+void TQXCustomMemo::SetToggledRows(int Index, int E, bool C, bool bClearInner)
+{
+    for (int r = Index + 1; r <= E; ++r) {
+        if (!C && !bClearInner) {
+            SetHiddenLine(r, false);
+            if (HasClosedMark(FLines->ReadLineAttribute(r)))
+                r = std::max(r, GetNodeEndFromTopLine(r, true));
+            continue;
+        }
+        SetHiddenLine(r, C);
+        if (bClearInner)
+            ClearClosedMarks(*FLines, r);
+    }
+}
+
+// The view after a toggle: scroll range, nested folds or a repaint, the caret on the head.
+// Only a node toggle pulls the top row and the bar back into range after closing.
+void TQXCustomMemo::AfterToggle(int Index, bool C, bool bNode)
+{
+    ClearSelection(false);
+    if (FoldScrollRange(*this, *sbVert, FGreedyVerticalScroll, FShowDocumentMap && FDocumentmapHideScrollbar,
+                        FTopLine)) {
+        if (bNode && C) {
+            if (sbVert->Position() > sbVert->Max())
+                sbVert->SetPosition(sbVert->Max());
+            SetTopLine(FTopLine);
+        }
+    } else if (bNode) {
+        sbVert->SetPosition(0);
+    }
+    if (!C && FAllwaysCloseNestedNodes)
+        CloseNestedNodes(Index);
+    else
+        Invalidate();
+    SetTextCursor(FCurX, Index, true);
+}
 
 void TQXCustomMemo::ToggleNode(int Index, bool bSilent, bool bClearInner)
 {
-    if (!FoldingInForce() || Index < 0 || Index >= FLines->Count())
-        return;
-    const int E = GetNodeEndFromTopLine(Index, true);
-    if (E <= Index)
+    const int E = FoldEnd(Index);
+    if (E < 0)
         return;
     const TAttribute& head = FLines->ReadLineAttribute(Index);
     if (head.NodeComment() && !FFoldComments)
@@ -83,79 +129,34 @@ void TQXCustomMemo::ToggleNode(int Index, bool bSilent, bool bClearInner)
         C = !head.SelNodeClosed();
         FLines->GetLineAttribute(Index)->SetSelNodeClosed(C);
     }
-    for (int r = Index + 1; r <= E; ++r) {
-        if (!C && !bClearInner) {
-            // Opening keeps nested closed folds closed, their rows hidden.
-            SetHiddenLine(r, false);
-            if (HasClosedMark(FLines->ReadLineAttribute(r)))
-                r = std::max(r, GetNodeEndFromTopLine(r, true));
-            continue;
-        }
-        SetHiddenLine(r, C);
-        if (bClearInner)
-            ClearClosedMarks(*FLines, r);
-    }
-    if (bSilent)
-        return;
-    ClearSelection(false);
-    if (FoldScrollRange(*this, *sbVert, FGreedyVerticalScroll, FShowDocumentMap && FDocumentmapHideScrollbar,
-                        FTopLine)) {
-        if (C) {
-            if (sbVert->Position() > sbVert->Max())
-                sbVert->SetPosition(sbVert->Max());
-            SetTopLine(FTopLine);
-        }
-    } else {
-        sbVert->SetPosition(0);
-    }
-    if (!C && FAllwaysCloseNestedNodes)
-        CloseNestedNodes(Index);
-    else
-        Invalidate();
-    SetTextCursor(FCurX, Index, true);
+    SetToggledRows(Index, E, C, bClearInner);
+    if (!bSilent)
+        AfterToggle(Index, C, true);
 }
 
 void TQXCustomMemo::ToggleRegion(int Index, bool bSilent, bool bClearInner)
 {
-    if (!FoldingInForce() || Index < 0 || Index >= FLines->Count())
-        return;
-    const int E = GetNodeEndFromTopLine(Index, true);
-    if (E <= Index)
+    const int E = FoldEnd(Index);
+    if (E < 0)
         return;
     const bool C = !FLines->ReadLineAttribute(Index).Rgn_Closed();
     FLines->GetLineAttribute(Index)->SetRgn_Closed(C);
-    for (int r = Index + 1; r <= E; ++r) {
-        if (!C && !bClearInner) {
-            SetHiddenLine(r, false);
-            if (HasClosedMark(FLines->ReadLineAttribute(r)))
-                r = std::max(r, GetNodeEndFromTopLine(r, true));
-            continue;
-        }
-        SetHiddenLine(r, C);
-        if (bClearInner)
-            ClearClosedMarks(*FLines, r);
-    }
-    if (bSilent)
-        return;
-    ClearSelection(false);
-    FoldScrollRange(*this, *sbVert, FGreedyVerticalScroll, FShowDocumentMap && FDocumentmapHideScrollbar,
-                    FTopLine);
-    if (!C && FAllwaysCloseNestedNodes)
-        CloseNestedNodes(Index);
-    else
-        Invalidate();
-    SetTextCursor(FCurX, Index, true);
+    SetToggledRows(Index, E, C, bClearInner);
+    if (!bSilent)
+        AfterToggle(Index, C, false);
 }
 
-void TQXCustomMemo::OpenNode(int Index, bool bOpen, bool bSilent, bool bRepaint)
+// Opens or closes the fold headed by Index with every fold inside it; bNode picks the
+// head's node or selection-fold mark, else its region mark.
+void TQXCustomMemo::OpenFold(int Index, bool bNode, bool bOpen, bool bSilent, bool bRepaint)
 {
-    if (!FoldingInForce() || Index < 0 || Index >= FLines->Count())
-        return;
-    const int E = GetNodeEndFromTopLine(Index, true);
-    if (E <= Index)
+    const int E = FoldEnd(Index);
+    if (E < 0)
         return;
     TAttribute* head = FLines->GetLineAttribute(Index);
-    if (head->SelNodeHead())
+    if (!bNode)
+        head->SetRgn_Closed(!bOpen);
+    else if (head->SelNodeHead())
         head->SetSelNodeClosed(!bOpen);
     else
         head->SetNodeClosed(!bOpen);
@@ -177,28 +178,14 @@ void TQXCustomMemo::OpenNode(int Index, bool bOpen, bool bSilent, bool bRepaint)
         Invalidate();
 }
 
+void TQXCustomMemo::OpenNode(int Index, bool bOpen, bool bSilent, bool bRepaint)
+{
+    OpenFold(Index, true, bOpen, bSilent, bRepaint);
+}
+
 void TQXCustomMemo::OpenRegion(int Index, bool bOpen, bool bRepaint)
 {
-    if (!FoldingInForce() || Index < 0 || Index >= FLines->Count())
-        return;
-    const int E = GetNodeEndFromTopLine(Index, true);
-    if (E <= Index)
-        return;
-    FLines->GetLineAttribute(Index)->SetRgn_Closed(!bOpen);
-    for (int r = Index + 1; r <= E; ++r) {
-        SetHiddenLine(r, !bOpen);
-        ClearClosedMarks(*FLines, r);
-    }
-    ClearSelection(false);
-    const bool bar = FoldScrollRange(*this, *sbVert, FGreedyVerticalScroll,
-                                     FShowDocumentMap && FDocumentmapHideScrollbar, FTopLine);
-    if (!bOpen) {
-        if (bar)
-            SetTopLine(FTopLine);
-        FCurY = FTopLine;
-    }
-    if (bRepaint)
-        Invalidate();
+    OpenFold(Index, false, bOpen, false, bRepaint);
 }
 
 // --- opening -------------------------------------------------------------------------------------
@@ -253,32 +240,35 @@ void TQXCustomMemo::OpenAllNodes(bool bSilent, bool bResetNodeData)
     }
 }
 
-void TQXCustomMemo::OpenNearestNode(int cy, bool bSilent)
+// The closed fold that holds or heads row cy: the nearest head above it of the kind
+// (node or selection fold, else region), or the shown row above that head when it is hidden.
+void TQXCustomMemo::OpenNearestFold(int cy, bool bSilent, bool bNode)
 {
     if (!FoldingInForce() || FLines->Count() == 0)
         return;
+    const auto heads = [bNode](const TAttribute& a) {
+        return bNode ? a.NodeHead() || a.SelNodeHead() : a.Rgn_Begin();
+    };
     int row = std::min(cy < 0 ? FCurY : cy, FLines->Count() - 1);
-    while (row > 0 &&
-           !(FLines->ReadLineAttribute(row).NodeHead() || FLines->ReadLineAttribute(row).SelNodeHead()))
+    while (row > 0 && !heads(FLines->ReadLineAttribute(row)))
         --row;
     while (row > 0 && FLines->GetHiddenLine(row))
         --row;
     const TAttribute& a = FLines->ReadLineAttribute(row);
-    if (a.NodeClosed() || a.SelNodeClosed())
+    if (bNode && (a.NodeClosed() || a.SelNodeClosed()))
         ToggleNode(row, bSilent, false);
+    else if (!bNode && a.Rgn_Closed())
+        ToggleRegion(row, bSilent, false);
+}
+
+void TQXCustomMemo::OpenNearestNode(int cy, bool bSilent)
+{
+    OpenNearestFold(cy, bSilent, true);
 }
 
 void TQXCustomMemo::OpenNearestRegion(int cy, bool bSilent)
 {
-    if (!FoldingInForce() || FLines->Count() == 0)
-        return;
-    int row = std::min(cy < 0 ? FCurY : cy, FLines->Count() - 1);
-    while (row > 0 && !FLines->ReadLineAttribute(row).Rgn_Begin())
-        --row;
-    while (row > 0 && FLines->GetHiddenLine(row))
-        --row;
-    if (FLines->ReadLineAttribute(row).Rgn_Closed())
-        ToggleRegion(row, bSilent, false);
+    OpenNearestFold(cy, bSilent, false);
 }
 
 void TQXCustomMemo::OpenNodesInRange(int from, int to)
@@ -308,28 +298,51 @@ void TQXCustomMemo::OpenNodesOnHiddenLine(int line)
 
 // --- closing -------------------------------------------------------------------------------------
 
+// Closes the open folds that start in rows from..to - 1 and that Wanted picks (1 a node or
+// selection fold, 2 a region, 0 none); the walk skips the body of each fold it closes.
+void TQXCustomMemo::CloseFoldsIn(int from, int to, bool bSilentNodes,
+                                 const std::function<int(const TAttribute&)>& Wanted)
+{
+    for (int row = std::max(from, 0); row < to && row < FLines->Count(); ++row) {
+        const int kind = Wanted(FLines->ReadLineAttribute(row));
+        if (kind == 0)
+            continue;
+        const int E = GetNodeEndFromTopLine(row, true);
+        if (E <= row)
+            continue;
+        if (kind == 1)
+            OpenNode(row, false, bSilentNodes, false);
+        else
+            OpenRegion(row, false, false);
+        row = E;
+    }
+}
+
+namespace {
+
+// Which fold a row opens, for the closing walks: a node (or a selection fold with bSel) not
+// yet closed is 1, else a region not yet closed is 2; bNested asks for level 2 or more.
+int OpenFoldKind(const TAttribute& a, bool bSel, bool bNested, bool bRegions)
+{
+    if (a.NodeHead() && !a.NodeClosed() && (!bNested || a.NodeLevel > 1))
+        return 1;
+    if (bSel && a.SelNodeHead() && !a.SelNodeClosed())
+        return 1;
+    if (bRegions && a.Rgn_Begin() && !a.Rgn_Closed() && (!bNested || a.Rgn_Level > 1))
+        return 2;
+    return 0;
+}
+
+} // namespace
+
 void TQXCustomMemo::CloseAllNodes()
 {
     if (!FoldingInForce())
         return;
     {
         RepaintLock lock(FLetRefresh);
-        for (int row = 0; row < FLines->Count(); ++row) {
-            const TAttribute& a = FLines->ReadLineAttribute(row);
-            if ((a.NodeHead() && !a.NodeClosed()) || (a.SelNodeHead() && !a.SelNodeClosed())) {
-                if (const int E = GetNodeEndFromTopLine(row, true); E > row) {
-                    OpenNode(row, false, true, false);
-                    row = E;
-                    continue;
-                }
-            }
-            if (a.Rgn_Begin() && !a.Rgn_Closed()) {
-                if (const int E = GetNodeEndFromTopLine(row, true); E > row) {
-                    OpenRegion(row, false, false);
-                    row = E;
-                }
-            }
-        }
+        CloseFoldsIn(0, FLines->Count(), true,
+                     [](const TAttribute& a) { return OpenFoldKind(a, true, false, true); });
     }
     LinesChanged(true, false, true);
     SetTopLine(0);
@@ -340,22 +353,8 @@ void TQXCustomMemo::CloseAllNestedNodes()
 {
     if (!FoldingInForce())
         return;
-    for (int row = 0; row < FLines->Count(); ++row) {
-        const TAttribute& a = FLines->ReadLineAttribute(row);
-        if (a.NodeHead() && !a.NodeClosed() && a.NodeLevel > 1) {
-            if (const int E = GetNodeEndFromTopLine(row, true); E > row) {
-                OpenNode(row, false, false, false);
-                row = E;
-                continue;
-            }
-        }
-        if (a.Rgn_Begin() && !a.Rgn_Closed() && a.Rgn_Level > 1) {
-            if (const int E = GetNodeEndFromTopLine(row, true); E > row) {
-                OpenRegion(row, false, false);
-                row = E;
-            }
-        }
-    }
+    CloseFoldsIn(0, FLines->Count(), false,
+                 [](const TAttribute& a) { return OpenFoldKind(a, false, true, true); });
     LinesChanged(true, false, true);
 }
 
@@ -384,23 +383,8 @@ void TQXCustomMemo::CloseNestedNodes(int Start)
     const TAttribute& s = FLines->ReadLineAttribute(Start);
     if (!s.NodeHead() && !s.Rgn_Begin())
         return;
-    const int E = GetNodeEndFromTopLine(Start, false);
-    for (int row = Start + 1; row < E; ++row) {
-        const TAttribute& a = FLines->ReadLineAttribute(row);
-        if (a.NodeHead() && !a.NodeClosed()) {
-            if (const int end = GetNodeEndFromTopLine(row, true); end > row) {
-                OpenNode(row, false, false, false);
-                row = end;
-                continue;
-            }
-        }
-        if (a.Rgn_Begin() && !a.Rgn_Closed()) {
-            if (const int end = GetNodeEndFromTopLine(row, true); end > row) {
-                OpenRegion(row, false, false);
-                row = end;
-            }
-        }
-    }
+    CloseFoldsIn(Start + 1, GetNodeEndFromTopLine(Start, false), false,
+                 [](const TAttribute& a) { return OpenFoldKind(a, false, false, true); });
     LinesChanged(true, false, true);
 }
 
@@ -409,92 +393,75 @@ void TQXCustomMemo::CloseNestedRegions(int Start)
     if (!FoldingInForce() || Start < 0 || Start >= FLines->Count() ||
         !FLines->ReadLineAttribute(Start).Rgn_Begin())
         return;
-    const int E = GetNodeEndFromTopLine(Start, false);
-    for (int row = Start + 1; row < E; ++row) {
-        const TAttribute& a = FLines->ReadLineAttribute(row);
-        if (a.Rgn_Begin() && !a.Rgn_Closed()) {
-            if (const int end = GetNodeEndFromTopLine(row, true); end > row) {
-                OpenRegion(row, false, false);
-                row = end;
-            }
-        }
-    }
+    CloseFoldsIn(Start + 1, GetNodeEndFromTopLine(Start, false), false,
+                 [](const TAttribute& a) { return a.Rgn_Begin() && !a.Rgn_Closed() ? 2 : 0; });
     LinesChanged(true, false, true);
+}
+
+// The nearest head of a kind (FindNearestNodeStart) at or above the caret that Encloses
+// accepts, searching on upward past the ones it refuses; -1 when none is left.
+int TQXCustomMemo::EnclosingFoldHead(int Kind, const std::function<bool(int)>& Encloses) const
+{
+    for (int row = FCurY; row >= 0;) {
+        const int h = FindNearestNodeStart(row, Kind);
+        if (h < 0 || Encloses(h))
+            return h;
+        row = h - 1;
+    }
+    return -1;
 }
 
 void TQXCustomMemo::acnCloseCurrentNestedNodes()
 {
     if (FHexView || !FoldingInForce())
         return;
-    for (int row = FCurY; row >= 0;) {
-        const int h = FindNearestNodeStart(row, 2);
-        if (h < 0)
-            return;
-        const TAttribute& a = FLines->ReadLineAttribute(h);
-        if ((a.NodeHead() || a.Rgn_Begin()) && GetNodeEndFromTopLine(h, false) > FCurY) {
-            CloseNestedNodes(h);
-            return;
-        }
-        row = h - 1;
-    }
+    const int h = EnclosingFoldHead(2, [this](int head) {
+        const TAttribute& a = FLines->ReadLineAttribute(head);
+        return (a.NodeHead() || a.Rgn_Begin()) && GetNodeEndFromTopLine(head, false) > FCurY;
+    });
+    if (h >= 0)
+        CloseNestedNodes(h);
 }
 
 void TQXCustomMemo::acnCloseCurrentNestedRegions()
 {
     if (FHexView || !FoldingInForce())
         return;
-    for (int row = FCurY; row >= 0;) {
-        const int h = FindNearestNodeStart(row, 1);
-        if (h < 0)
-            return;
-        if (FLines->ReadLineAttribute(h).Rgn_Level == 1) {
-            CloseNestedRegions(h);
-            return;
-        }
-        row = h - 1;
-    }
+    const int h =
+        EnclosingFoldHead(1, [this](int head) { return FLines->ReadLineAttribute(head).Rgn_Level == 1; });
+    if (h >= 0)
+        CloseNestedRegions(h);
 }
 
 // --- moving between fold heads -------------------------------------------------------------------
 
-namespace {
-
-bool IsShownFoldHead(const TAttribute& a)
-{
-    return !a.Hidden() && (a.NodeHead() || a.Rgn_Begin()) &&
-           (a.NodeHead() != a.NodeEnd() || a.Rgn_Begin() != a.Rgn_End());
-}
-
-} // namespace
-
-void TQXCustomMemo::acnFindNextNode()
+// The caret goes to the next shown node head or region begin in the direction Step, scrolled
+// to as a find result is; selection folds are not visited.
+void TQXCustomMemo::MoveToFoldHead(int Step)
 {
     if (FHexView)
         return;
     ExitMultiEditMode();
-    for (int row = FCurY + 1; row < FLines->Count(); ++row) {
-        if (IsShownFoldHead(FLines->ReadLineAttribute(row))) {
+    for (int row = std::min(FCurY, FLines->Count()) + Step; row >= 0 && row < FLines->Count(); row += Step) {
+        const TAttribute& a = FLines->ReadLineAttribute(row);
+        if (!a.Hidden() && (a.NodeHead() || a.Rgn_Begin()) &&
+            (a.NodeHead() != a.NodeEnd() || a.Rgn_Begin() != a.Rgn_End())) {
             FFindScroll = true;
             SetCurY(row);
             FFindScroll = false;
             return;
         }
     }
+}
+
+void TQXCustomMemo::acnFindNextNode()
+{
+    MoveToFoldHead(1);
 }
 
 void TQXCustomMemo::acnFindPreviousNode()
 {
-    if (FHexView)
-        return;
-    ExitMultiEditMode();
-    for (int row = std::min(FCurY, FLines->Count()) - 1; row >= 0; --row) {
-        if (IsShownFoldHead(FLines->ReadLineAttribute(row))) {
-            FFindScroll = true;
-            SetCurY(row);
-            FFindScroll = false;
-            return;
-        }
-    }
+    MoveToFoldHead(-1);
 }
 
 // --- selection folds -----------------------------------------------------------------------------

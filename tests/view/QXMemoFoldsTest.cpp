@@ -54,6 +54,15 @@ protected:
         }
         return id;
     }
+    struct FoldAt {
+        int head, end;
+        Kind kind = kNode;
+    };
+    void Folds(std::initializer_list<FoldAt> folds)
+    {
+        for (const FoldAt& f : folds)
+            Fold(f.head, f.end, f.kind);
+    }
     // The rows that carry Hidden, in order.
     std::vector<int> Hidden()
     {
@@ -390,10 +399,7 @@ TEST_F(FoldsTest, CloseNearestNodeClosesTheHeadAboveEvenWhenTheFoldEndedBefore)
 TEST_F(FoldsTest, CloseAllClosesOutermostFoldsAndGoesToTheStart)
 {
     Rows(30);
-    Fold(1, 8);
-    Fold(3, 5);
-    Fold(10, 12, kRegion);
-    Fold(14, 16, kSelection);
+    Folds({{1, 8}, {3, 5}, {10, 12, kRegion}, {14, 16, kSelection}});
     memo->SetTopLine(5);
     Caret(20);
     memo->CloseAllNodes();
@@ -444,10 +450,7 @@ TEST_F(FoldsTest, ClosingNestedFoldsLeavesTheOuterOneOpen)
 TEST_F(FoldsTest, MovingBetweenFoldHeadsSkipsHiddenHeadsAndSelectionFolds)
 {
     Rows(14);
-    Fold(1, 6);
-    Fold(3, 4);
-    Fold(8, 9, kSelection);
-    Fold(10, 12, kRegion);
+    Folds({{1, 6}, {3, 4}, {8, 9, kSelection}, {10, 12, kRegion}});
     memo->ToggleNode(1, true, false);
     Caret(0);
     std::vector<int> down;
