@@ -1,6 +1,6 @@
 // Painting the editor with real fonts and pixels: the scroll shortcut against a full repaint,
 // the main window loading the file the command line names, and a picture of the marks,
-// selections and current line.
+// selections and current line; closed folds with the fold hint.
 #include "CSyntax.h"
 #include "app/forms/MainForm.h"
 #include "editor/QXMemo.h"
@@ -278,6 +278,79 @@ TEST_F(PaintQtTest, ACLikeFileInSyntaxColoursWithBracesAndASpellingWave)
     if (const char* path = std::getenv("ZELVO_SYNTAX_SHOT")) {
         EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path)));
     }
+    memo->Options().FStyles = nullptr;
+}
+
+// Folds of the C sample, marked as the fold scan would: the function on rows 9-17 and the
+// "if" block inside it on rows 11-13. The picture (PNG when ZELVO_FOLD_SHOT names a file)
+// shows the inner fold closed with its hint, above the outer fold closed with its hint.
+TEST_F(PaintQtTest, ClosedFoldsHideTheirRowsAndTheHintListsThem)
+{
+    TQXCustomMemoStyles set;
+    LightCSet(set);
+    ASSERT_TRUE(form.OpenCommandLineFile({QStringLiteral("zelvo"), kCSample}));
+    memo->Options().FStyles = &set;
+    memo->Options().FAllowNodes = true;
+    memo->Options().FRegionNodes = true;
+    TQXMemoStrings* lines = memo->Lines();
+    for (const auto& [head, end] : {std::pair{9, 17}, std::pair{11, 13}}) {
+        const std::int32_t id = memo->NextFoldId();
+        lines->GetLineAttribute(head)->SetNodeHead(true);
+        lines->GetLineAttribute(head)->NodeTopIdNr = id;
+        lines->GetLineAttribute(end)->SetNodeEnd(true);
+        lines->GetLineAttribute(end)->NodeTopIdNr = id;
+    }
+    zelvo::QtMemoHost* host = form.MemoHost();
+    auto grab = [&] {
+        memo->Invalidate();
+        return host->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto& hint = memo->FoldState().FFoldHint;
+    // Every line of the hint is drawn inside its box: the band of the last line holds ink.
+    auto lastLineInked = [&](const QImage& image) {
+        const int h = (hint.Bounds.Height() - 6) / static_cast<int>(hint.Lines.size()) - 2;
+        const int top = hint.Bounds.Top + 3 + (static_cast<int>(hint.Lines.size()) - 1) * (h + 2);
+        const QColor bk = image.pixelColor(hint.Bounds.Left + 1, hint.Bounds.Top + 1);
+        int ink = 0;
+        for (int y = top; y < top + h && y < hint.Bounds.Bottom - 1; ++y)
+            for (int x = hint.Bounds.Left + 3; x < hint.Bounds.Left + 60; ++x)
+                ink += image.pixelColor(x, y) != bk;
+        return ink;
+    };
+
+    memo->ToggleNode(11, false, false);
+    memo->ShowFoldHint(11);
+    ASSERT_TRUE(hint.Visible);
+    EXPECT_EQ(hint.Lines.size(), 2u);
+    const QImage inner = grab();
+    EXPECT_GT(lastLineInked(inner), 0);
+    memo->HideFoldHint();
+    memo->ToggleNode(11, false, false);
+
+    memo->ToggleNode(9, false, false);
+    memo->ShowFoldHint(9);
+    ASSERT_TRUE(hint.Visible);
+    EXPECT_EQ(hint.Lines.size(), 8u);
+    const QImage outer = grab();
+    EXPECT_GT(lastLineInked(outer), 0) << "the eighth line is not cut";
+    const int H = memo->CellSize().H;
+    EXPECT_EQ(memo->GetLineFromRow(10, false), 18) << "the row below the head is past the fold";
+    // Screen row 10 lies below the text: it has the background, not row 10's text.
+    const int gutter = memo->ViewState().FGutterWidth;
+    int ink = 0;
+    for (int x = gutter + 2; x < gutter + 200; ++x)
+        ink += outer.pixelColor(x, 10 * H + H / 2) != outer.pixelColor(gutter + 2, 10 * H + 1);
+    EXPECT_EQ(ink, 0);
+
+    QImage picture(inner.width(), inner.height() * 2, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, inner);
+    painter.drawImage(0, inner.height(), outer);
+    painter.end();
+    if (const char* path = std::getenv("ZELVO_FOLD_SHOT")) {
+        EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path)));
+    }
+    memo->HideFoldHint();
     memo->Options().FStyles = nullptr;
 }
 
