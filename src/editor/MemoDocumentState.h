@@ -54,6 +54,16 @@ struct MemoDocumentState {
 
     // Marks the document carries.
     std::array<bool, 10> FBookmarkList{}; // bookmark n is in use
+
+    // What was remembered of the file when it was last closed, set by the host before the
+    // text is loaded and applied once by the first fold data (UpdateFoldData). Lists of items,
+    // each ended by "|": rows ("12|"), selection folds ("start:c:end|", c "1" when closed),
+    // bookmarks ("row=n|" or "row=n:offset|").
+    std::u16string FFoldLines, FRegionLines, FSelFoldLines, FBookmarkLines, FLinemarkLines;
+    int FOpenCurX = 0, FOpenCurY = 0;
+    TPoint FOpenSelStart{0, 0}, FOpenSelEnd{0, 0};
+    bool FOpenAndFoldAll = false, FOpenAndFoldNested = false; // fold after the first fold data
+    bool FCanSaveFileInfo = false; // the remembered state was applied: the host may store it again
     bool FHasAnnotationPanel = false;
 
     // The values an .editorconfig file gave (end_of_line lives with the load settings).

@@ -47,6 +47,12 @@ struct MemoOptions {
     std::atomic<bool> FHighlightBraces{true}; // the background thread reads it too
     TSmartHighlightOptions FSmartHighlightOptions;
 
+    // --- folding; the background thread's fold scan reads these too
+    std::atomic<bool> FFoldComments{false};     // runs of line comments fold (where the syntax lets them)
+    std::atomic<bool> FIgnoreSmallFolds{false}; // folds of fewer than FIgnoreSmallFoldsNr rows are not made
+    std::atomic<int> FIgnoreSmallFoldsNr{5};
+    std::atomic<bool> FOnlyDisplayNamedFolds{false}; // only folds with a code-explorer kind
+
     // --- what the loaded syntax allows
     bool FAllowNodes = false; // folding allowed by the host
     // Folding possible for the current syntax; the background fold scan sets it too.

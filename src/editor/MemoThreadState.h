@@ -30,5 +30,7 @@ struct MemoThreadState {
     // page), and the tabs around it are being rearranged. The thread reads no widget.
     std::atomic<bool> FIsActiveTab{true};
     std::atomic<bool> FTabsUpdating{false};
+    // The next fold id (NextFoldId); the fold scan draws from it on the thread.
+    std::atomic<int> FNextFoldId{1};
     std::recursive_mutex FLock; // the editor's lock (LockGuard)
 };

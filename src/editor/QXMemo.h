@@ -180,9 +180,24 @@ public:
     // as it is computed; a change meanwhile makes the rescan ask for itself again. With
     // bHandOver the fold data is handed over at the end.
     virtual void RescanSyntax(TBackgroundThread& Thread, bool bHandOver);
-    // Stand-ins on the thread for the analyses other areas build: the folds, the TODO list,
-    // the tag trees, and the fold, brackets and word around the caret. They do nothing yet.
-    virtual void ScanFolds(TBackgroundThread&, bool /*bClearTemp*/) {}
+    // On the thread: the folds of the whole document (comment blocks, the syntax's fold
+    // definitions, functions found by their look, indentation blocks) into the rows' Temp
+    // twins, handed over with UpdateFoldData when the scan was not broken off. The twins are
+    // cleared first whatever bClearTemp says (QXMemoFoldScan.cpp).
+    virtual void ScanFolds(TBackgroundThread& Thread, bool bClearTemp);
+    // A new fold id: per editor, counting up from 1, so that the ids of two folds never
+    // collide and a head pairs with its end by id. Safe from either thread.
+    int NextFoldId();
+    // Empty the Temp twins of the fold marks: of the given attribute, else of the row's; of
+    // rows nStart to nEnd (clamped to the rows; a negative nEnd is the last row). A row whose
+    // twins are clear already is not given an attribute of its own. The Thread overload is
+    // the background thread's: it writes through the thread's row accessor and stops early
+    // when the thread must yield.
+    void ClearTempLineAttribute(int index, TAttribute* attribute);
+    void ClearTempLineAttributes(int nStart, int nEnd);
+    void ClearTempLineAttributes(TBackgroundThread& Thread, int nStart, int nEnd);
+    // Stand-ins on the thread for the analyses other areas build: the TODO list, the tag
+    // trees, and the fold, brackets and word around the caret. They do nothing yet.
     virtual void ScanTodoList(TBackgroundThread&) {}
     virtual void BuildTagTree(TBackgroundThread&, bool /*bFirst*/) {}
     virtual void UpdateFoldHighlight(TBackgroundThread&) {}
@@ -192,8 +207,11 @@ public:
     virtual void CheckTagsToHighlight() {}
     virtual void UpdateFoldData(bool /*bRepaint*/) {}
     // From the thread: Call runs later on the user-interface thread, unless by then the
-    // thread was told to end or the editor halted it or is closing.
-    void HandOver(TBackgroundThread& Thread, std::function<void()> Call);
+    // thread was told to end or the editor halted it or is closing. A result that must not
+    // be lost to a halt names what to do instead (Dropped, run on the user-interface thread
+    // in place of Call while the editor is halted).
+    void HandOver(TBackgroundThread& Thread, std::function<void()> Call,
+                  std::function<void()> Dropped = nullptr);
     // The receiver of the thread's repaint: the states from the caret row on are computed
     // again, and the editor repainted.
     void InvalidateFromThread();

@@ -204,19 +204,24 @@ bool TQXCustomMemo::RunBackgroundJob(TBackgroundThread& Thread, zelvo::BkJob Job
     return true;
 }
 
-void TQXCustomMemo::HandOver(TBackgroundThread& Thread, std::function<void()> Call)
+void TQXCustomMemo::HandOver(TBackgroundThread& Thread, std::function<void()> Call,
+                             std::function<void()> Dropped)
 {
     if (FClosing) {
         Thread.Stop();
         return;
     }
-    if (Thread.Terminated() || FHaltBkThread)
+    if (Thread.Terminated() || (FHaltBkThread && !Dropped))
         return;
     // The queue runs the call only while the thread object lives, and the editor outlives
     // its thread object; by then the thread may have been told to end or the editor halted.
-    Thread.QueueMemo([this, thread = &Thread, call = std::move(Call)] {
-        if (!thread->Terminated() && !FHaltBkThread && !FClosing)
+    Thread.QueueMemo([this, thread = &Thread, call = std::move(Call), dropped = std::move(Dropped)] {
+        if (FClosing || thread->Terminated())
+            return;
+        if (!FHaltBkThread)
             call();
+        else if (dropped)
+            dropped();
     });
 }
 

@@ -10,6 +10,7 @@
 #include "textbuf/QXMemoStrings.h"
 
 #include "CSyntax.h"
+#include "DrainUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +38,7 @@ protected:
     // Drains the UI queue until pred holds; false after about five seconds.
     bool WaitFor(const std::function<bool()>& pred)
     {
-        const auto end = std::chrono::steady_clock::now() + 5s;
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            host.ManualQueue().DrainWaiting(2);
-        }
-        return true;
+        return zelvo::test::DrainUntil(host.ManualQueue(), pred);
     }
 
     void AddRows(int n)
@@ -296,19 +291,7 @@ TEST_F(EditorThreads, SpellCheckRunsOnTheThreadAndMarksTheRow)
     EXPECT_EQ(a->SpellList[0], (TSpellRec{5, 7, -1, -1}));
 }
 
-// Waits that do not sleep: passes follow each other at once, so a test sees hundreds of
-// ticks in a moment. The lock is let go for a moment each time, as a real wait does.
-struct NoSleep : zelvo::ThreadWaits {
-    void Wait(std::unique_lock<std::mutex>& Lock, std::condition_variable&, int Ms,
-              const std::function<bool()>&) override
-    {
-        waits += Ms;
-        Lock.unlock();
-        std::this_thread::yield();
-        Lock.lock();
-    }
-    std::atomic<long long> waits{0};
-};
+using zelvo::test::NoSleep;
 
 // An editor that records on which pass the jobs under test ran.
 class ScheduledMemo : public TQXMemo {

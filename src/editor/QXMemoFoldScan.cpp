@@ -1,0 +1,1052 @@
+// The fold scan of the background thread: it walks the document once and marks the foldable
+// ranges (comment blocks, the ranges of the syntax's fold definitions, functions found by the
+// look of their row, indentation blocks) in the Temp twins of the rows' fold marks. The user-
+// interface thread copies the twins into the live marks when the scan hands over
+// (UpdateFoldData), so painting and the fold commands never see a scan half done.
+//
+// Rows are read through the thread's accessors, and a row is given an attribute of its own
+// only when the scan changes one of its values: most rows of a document are no fold rows.
+#include "editor/QXMemo.h"
+
+#include "syntax/QXMemoStyles.h"
+#include "syntax/ScanText.h"
+#include "textbuf/LexerState.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/RowAttributeRef.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using zelvo::RowAttributeRef;
+namespace scan = zelvo::scan;
+
+constexpr char16_t kLastMarker = 0x00A8; // "¨" in a begin or end text
+constexpr int kMaxLevel = 127;
+constexpr int kBeginSearchRows = 10;
+// A comment block folds from five rows on: fewer are not worth a fold marker.
+constexpr int kMinCommentSpan = 4;
+
+bool IsFoldBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == 0x00A0;
+}
+
+bool IsBlankRow(std::u16string_view s)
+{
+    return std::all_of(s.begin(), s.end(), IsFoldBlank);
+}
+
+// 1-based column of the first character that is no blank; 0 on a blank row.
+int FirstNonBlank(std::u16string_view s)
+{
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (!IsFoldBlank(s[i]))
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+bool BlankPrefix(std::u16string_view s, int p)
+{
+    return p >= 1 && IsBlankRow(s.substr(0, static_cast<std::size_t>(p - 1)));
+}
+
+// The last occurrence of What; 0 when none.
+int FindLast(std::u16string_view s, std::u16string_view what)
+{
+    if (what.empty())
+        return 0;
+    const auto at = s.rfind(what);
+    return at == std::u16string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+// A text of a fold definition with its leading markers noted and removed: "^" (the text
+// begins the row), "~" (on an id: only words before it; on an end: the fold ends on the last
+// row with text above it), and, in begin and end texts, "¨" anywhere (the last occurrence
+// counts). "^" and "~" may both lead, in either order.
+struct FoldText {
+    std::u16string text;
+    bool rowStart = false;
+    bool tilde = false;
+    bool last = false;
+};
+
+FoldText ParseFoldText(std::u16string_view s, bool lastMarker)
+{
+    FoldText t;
+    std::size_t i = 0;
+    for (; i < s.size() && i < 2; ++i) {
+        if (s[i] == u'^' && !t.rowStart)
+            t.rowStart = true;
+        else if (s[i] == u'~' && !t.tilde)
+            t.tilde = true;
+        else
+            break;
+    }
+    t.text = s.substr(i);
+    if (lastMarker && t.text.find(kLastMarker) != std::u16string::npos) {
+        t.last = true;
+        std::erase(t.text, kLastMarker);
+    }
+    return t;
+}
+
+// The innermost namespace, class or method fold around the rows being scanned.
+struct TNodeLevelInfo {
+    std::int32_t StartLine = -1;
+    std::int32_t EndLine = -1;
+    std::int8_t Level = 0;
+};
+
+bool Encloses(const TNodeLevelInfo& n, int row)
+{
+    return n.StartLine >= 0 && n.EndLine > 0 && n.StartLine < row && row < n.EndLine;
+}
+
+// What the scan needs to know of a row's attribute (and its indentation), read in one step.
+struct RowFacts {
+    int indent = 0; // columns of leading blanks; -1 on a blank row
+    bool enabled = true;
+    bool wrapped = false;
+    bool tempHead = false, tempEnd = false, tempEndBefore = false;
+    std::int8_t tempLevel = -1;
+    bool liveHead = false; // a live fold (or selection fold) head, whose id the scan keeps
+    std::int32_t liveId = 0;
+};
+
+struct FoldOptions {
+    bool foldComments = false;
+    bool ignoreSmall = false;
+    int ignoreSmallNr = 5;
+    bool onlyNamed = false;
+};
+
+// The editor as the scan sees it; the control fills it with its thread accessors.
+struct FoldRows {
+    int count = 0;
+    std::function<bool()> yield;
+    std::function<std::u16string(int)> text;
+    std::function<RowFacts(int)> facts;
+    std::function<void(int, const std::function<void(RowAttributeRef&)>&)> write;
+    // Whether the text at the 1-based column is code: not in a comment or a string.
+    std::function<bool(int, int)> code;
+    std::function<int()> nextId;
+};
+
+class FoldScan {
+public:
+    FoldScan(const TQXCustomMemoStyles& set, const FoldOptions& options, const FoldRows& rows)
+        : set_(set), opt_(options), rows_(rows), n_(rows.count), case_(set.FNodeOpt_Case)
+    {
+        node_.wStart = set.FNodeOpt_DefaultBegin;
+        node_.wEnd = set.FNodeOpt_DefaultEnd;
+        indentOnly_ = set.FNodeOpt_FoldOnIndention && set.FNodeOpt_DefaultBegin.empty() &&
+                      set.FNodeOpt_DefaultEnd.empty();
+    }
+
+    // False when the thread had to yield before the end.
+    bool Run();
+
+private:
+    enum class CommentMode { Column1, Indented, Start };
+    struct Definition {
+        const TNodes* node;
+        int column; // where its id matched; 0 when found by the row's look
+    };
+
+    bool Broken()
+    {
+        if (!broken_ && rows_.yield())
+            broken_ = true;
+        return broken_;
+    }
+    const std::u16string& Text(int row);
+    RowFacts Facts(int row) const { return rows_.facts(row); }
+    bool Blank(int row) { return IsBlankRow(Text(row)); }
+    int Find(std::u16string_view s, std::u16string_view what, int from = 1) const
+    {
+        return scan::Find(s, what, from, case_);
+    }
+    static int LevelOf(const RowFacts& f) { return std::clamp(f.tempLevel + 1, 1, kMaxLevel); }
+
+    int LineCommentAt(std::u16string_view s, int p) const;
+    bool IsCommentRow(int row, CommentMode mode);
+    bool CommentRegionMarker(std::u16string_view s) const;
+    bool Ignorable(int row);
+    int NextContentRow(int row);
+    bool TrailingRest(std::u16string_view s, int p) const;
+
+    std::optional<int> CommentBlock(int row);
+    Definition FindDefinition(int row);
+    int FindId(std::u16string_view s, const FoldText& id) const;
+    std::u16string AutoId(std::u16string_view s) const;
+    bool Excluded(const std::u16string& id) const;
+    int BlockScan(const TNodes& d, int h, int p, int level);
+    bool OneRowBlock(const TNodes& d, int row);
+    int BeginSearch(const TNodes& d, int row);
+    int IndentHead(int row);
+    int FoldEnd(const TNodes& d, int h, int headIndent, int row);
+    int SettleBack(int h, int headIndent, int row);
+    void LeaveRecords(int row);
+    void MarkFold(int head, int h, int e, int level, TCEListItemType kind, bool comment);
+
+    const TQXCustomMemoStyles& set_;
+    const FoldOptions opt_;
+    const FoldRows& rows_;
+    const int n_;
+    const bool case_;
+    bool indentOnly_ = false; // folds on indentation with no default begin or end text
+    bool broken_ = false;
+    TNodes node_; // the default definition: the syntax's default begin and end texts
+    // The current namespace, class and method folds, each with the enclosing ones under it.
+    std::array<std::vector<TNodeLevelInfo>, 3> records_;
+    std::array<std::pair<int, std::u16string>, 4> texts_{{{-1, {}}, {-1, {}}, {-1, {}}, {-1, {}}}};
+    std::size_t nextText_ = 0;
+};
+
+const std::u16string& FoldScan::Text(int row)
+{
+    for (const auto& [r, s] : texts_)
+        if (r == row)
+            return s;
+    auto& slot = texts_[nextText_];
+    nextText_ = (nextText_ + 1) % texts_.size();
+    slot = {row, rows_.text(row)};
+    return slot.second;
+}
+
+// The length of the line-comment marker at p (the syntax's first list, then its second; each
+// may hold several markers separated by "|"); 0 when none stands there.
+int FoldScan::LineCommentAt(std::u16string_view s, int p) const
+{
+    for (const std::u16string* list : {&set_.FLineCommentA, &set_.FLineCommentB}) {
+        std::u16string_view rest = *list;
+        while (!rest.empty()) {
+            const auto bar = rest.find(u'|');
+            const std::u16string_view marker = rest.substr(0, bar);
+            rest = bar == std::u16string_view::npos ? std::u16string_view{} : rest.substr(bar + 1);
+            if (scan::MatchAt(s, p, marker))
+                return static_cast<int>(marker.size());
+        }
+    }
+    return 0;
+}
+
+// A row that begins (in column 1) with the row-start id or end of one of the comment-region
+// definitions at the head of the list is such a region's edge, not a comment.
+bool FoldScan::CommentRegionMarker(std::u16string_view s) const
+{
+    for (const auto& node : set_.FNodes) {
+        if (node->level != nltCommentRegion)
+            break;
+        for (const std::u16string* t : {&node->wId, &node->wEnd}) {
+            const FoldText f = ParseFoldText(*t, false);
+            if (f.rowStart && scan::MatchAt(s, 1, f.text, false))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool FoldScan::IsCommentRow(int row, CommentMode mode)
+{
+    const std::u16string& s = Text(row);
+    const int p = FirstNonBlank(s);
+    if (p == 0 || (mode == CommentMode::Column1 && p != 1) || (mode == CommentMode::Indented && p == 1))
+        return false;
+    auto closedBlock = [&](const std::u16string& start, const std::u16string& end) {
+        return scan::MatchAt(s, p, start) && !end.empty() &&
+               scan::Find(s, end, p + static_cast<int>(start.size())) > 0;
+    };
+    const bool comment = LineCommentAt(s, p) > 0 || closedBlock(set_.FCommentStartA, set_.FCommentEndA) ||
+                         closedBlock(set_.FCommentStartB, set_.FCommentEndB);
+    return comment && !(p == 1 && CommentRegionMarker(s));
+}
+
+// A comment in column 1 is passed over by the searches for a fold's end; in a syntax that
+// folds on indentation alone it ends the block instead, unless it is a ruler ("----").
+bool FoldScan::Ignorable(int row)
+{
+    if (!IsCommentRow(row, CommentMode::Column1))
+        return false;
+    if (!indentOnly_)
+        return true;
+    const std::u16string& s = Text(row);
+    return s.find(u"----") != std::u16string::npos || s.find(u"****") != std::u16string::npos;
+}
+
+int FoldScan::NextContentRow(int row)
+{
+    int r = row + 1;
+    while (r < n_ && (Blank(r) || Ignorable(r)))
+        ++r;
+    return r;
+}
+
+// Nothing of substance from p on: no word character, or only a line comment.
+bool FoldScan::TrailingRest(std::u16string_view s, int p) const
+{
+    const int len = static_cast<int>(s.size());
+    int q = std::max(p, 1);
+    while (q <= len && IsFoldBlank(s[static_cast<std::size_t>(q - 1)]))
+        ++q;
+    if (q <= len && LineCommentAt(s, q) > 0)
+        return true;
+    for (; q <= len; ++q) {
+        const char16_t c = s[static_cast<std::size_t>(q - 1)];
+        if (c == u'_' || c == u'-' || u_isalnum(c))
+            return false;
+    }
+    return true;
+}
+
+// A block comment from this row, or a run of line comments starting here. Found: its end
+// row, where the scan goes on below (the row itself for a block too small to fold). A block
+// comment whose end is missing, or on its first row, is none.
+std::optional<int> FoldScan::CommentBlock(int row)
+{
+    const std::u16string s = Text(row);
+    int end = -1;
+    int start = 0;
+    const std::u16string* opening = nullptr;
+    const std::u16string* closing = nullptr;
+    for (auto [open, close] : {std::pair{&set_.FCommentStartA, &set_.FCommentEndA},
+                               std::pair{&set_.FCommentStartB, &set_.FCommentEndB}}) {
+        const int at = scan::Find(s, *open, 1);
+        if (at > 0 && !close->empty() && (start == 0 || at < start)) {
+            start = at;
+            opening = open;
+            closing = close;
+        }
+    }
+    int lineComment = 0;
+    for (int p = 1; p <= static_cast<int>(s.size()) && lineComment == 0; ++p)
+        if (LineCommentAt(s, p) > 0)
+            lineComment = p;
+    if (start > 0 && (lineComment == 0 || lineComment > start)) {
+        // An opener inside a string or behind a comment opens nothing.
+        if (!rows_.code(row, start))
+            return std::nullopt;
+        if (scan::Find(s, *closing, start + static_cast<int>(opening->size())) > 0)
+            return std::nullopt;
+        for (int r = row + 1; r < n_ && end < 0; ++r) {
+            if (Broken())
+                return std::nullopt;
+            if (scan::Find(Text(r), *closing, 1) > 0)
+                end = r;
+        }
+        if (end < 0)
+            return std::nullopt;
+    } else {
+        const int p = FirstNonBlank(s);
+        const int len = p > 0 ? LineCommentAt(s, p) : 0;
+        if (len == 0 || !set_.FNodeOpt_FoldLineComments || !opt_.foldComments)
+            return std::nullopt;
+        for (const auto& node : set_.FNodes)
+            if (node->level == nltRegion || node->level == nltCommentRegion) {
+                const FoldText id = ParseFoldText(node->wId, false);
+                if (!id.text.empty() && scan::Find(s, id.text, 1) > 0)
+                    return std::nullopt;
+            }
+        const std::u16string marker =
+            s.substr(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(len));
+        end = row;
+        while (end + 1 < n_) {
+            if (Broken())
+                return std::nullopt;
+            const std::u16string& next = Text(end + 1);
+            const int q = FirstNonBlank(next);
+            if (q == 0 || !scan::MatchAt(next, q, marker))
+                break;
+            ++end;
+        }
+        if (end == row)
+            return std::nullopt;
+    }
+    if (opt_.ignoreSmall && end - row < opt_.ignoreSmallNr)
+        return end;
+    if (end - row < kMinCommentSpan)
+        return row;
+    // A search for a block's begin or end may have met this block already.
+    const RowFacts head = Facts(row);
+    if (!head.tempHead)
+        MarkFold(row, row, end, LevelOf(head), ceNone, true);
+    return end;
+}
+
+// The position of a definition's id on the row, with its "^" or "~" condition; 0 when none.
+int FoldScan::FindId(std::u16string_view s, const FoldText& id) const
+{
+    for (int p = Find(s, id.text); p > 0; p = Find(s, id.text, p + 1)) {
+        if (id.rowStart) {
+            if (BlankPrefix(s, p))
+                return p;
+            return 0; // a later occurrence has text before it as well
+        }
+        if (!id.tilde)
+            return p;
+        bool words = true;
+        for (int i = 1; i < p && words; ++i) {
+            const char16_t c = s[static_cast<std::size_t>(i - 1)];
+            words = IsFoldBlank(c) || u_isalpha(c) ||
+                    set_.FNodeOpt_AllowedWordSymbols.find(c) != std::u16string::npos;
+        }
+        if (words)
+            return p;
+    }
+    return 0;
+}
+
+// The name a row would give a function found by its look: the last word before "(" when
+// only name characters precede it, else the last word of the row's leading name part; in
+// style sheets the selector before "{".
+std::u16string FoldScan::AutoId(std::u16string_view s) const
+{
+    auto trim = [](std::u16string_view v) {
+        while (!v.empty() && IsFoldBlank(v.front()))
+            v.remove_prefix(1);
+        while (!v.empty() && IsFoldBlank(v.back()))
+            v.remove_suffix(1);
+        return std::u16string(v);
+    };
+    auto lastWord = [&](std::u16string_view v) {
+        const std::u16string t = trim(v);
+        const auto blank = t.find_last_of(u" \t\u00A0");
+        return blank == std::u16string::npos ? t : t.substr(blank + 1);
+    };
+    std::u16string name = set_.FSyntaxName;
+    for (char16_t& c : name)
+        c = scan::FoldCase(c);
+    if (name == u"css" || name == u"sass" || name == u"less") {
+        const auto brace = s.find(u'{');
+        if (brace != std::u16string_view::npos)
+            return trim(s.substr(0, brace));
+        if (s.find(u';') != std::u16string_view::npos || s.find(u"/*") != std::u16string_view::npos ||
+            s.find(u"//") != std::u16string_view::npos)
+            return {};
+        return trim(s);
+    }
+    auto nameChar = [](char16_t c, std::u16string_view extra) {
+        return IsFoldBlank(c) || u_isalnum(c) || extra.find(c) != std::u16string_view::npos;
+    };
+    const auto paren = s.find(u'(');
+    if (paren != std::u16string_view::npos) {
+        const std::u16string_view before = s.substr(0, paren);
+        for (char16_t c : before)
+            if (!nameChar(c, u"@-.:[]_~"))
+                return {};
+        return lastWord(before);
+    }
+    std::size_t i = 0;
+    while (i < s.size() && nameChar(s[i], u"-:_~"))
+        ++i;
+    return lastWord(s.substr(0, i));
+}
+
+bool FoldScan::Excluded(const std::u16string& id) const
+{
+    for (int i = 0; i < set_.FNodeOpt_AutoIdExcludes.Count(); ++i) {
+        const std::u16string& x = set_.FNodeOpt_AutoIdExcludes.Get(i);
+        if (x.size() == id.size() && scan::MatchAt(id, 1, x, false))
+            return true;
+    }
+    return false;
+}
+
+FoldScan::Definition FoldScan::FindDefinition(int row)
+{
+    const std::u16string& s = Text(row);
+    const RowFacts f = Facts(row);
+    const int nested = f.tempLevel > 0 ? f.tempLevel : 0;
+    const TNodeLevelInfo* cls = records_[1].empty() ? nullptr : &records_[1].back();
+    const bool inClass = cls && Encloses(*cls, row);
+    const bool directlyInClass = inClass && cls->Level == nested;
+    for (const auto& node : set_.FNodes) {
+        const FoldText id = ParseFoldText(node->wId, false);
+        if (id.text.empty())
+            continue;
+        const int p = FindId(s, id);
+        if (p == 0)
+            continue;
+        const TNodeLevelType l = node->level;
+        if (l == nltSkip || ((l == nltNestedOnly || l == nltRegion || l == nltCommentRegion) && nested == 0))
+            return {node.get(), p};
+        if (node->list_Item == ceProperty)
+            return {directlyInClass ? node.get() : &node_, p};
+        return {node.get(), p};
+    }
+    const bool inMethod = !records_[2].empty() && Encloses(records_[2].back(), row);
+    if (!IsBlankRow(s) && set_.FList_Method.empty() && !inMethod &&
+        (directlyInClass || (!inClass && nested == 0))) {
+        const std::u16string id = AutoId(s);
+        if (!id.empty() && !Excluded(id)) {
+            for (auto it = set_.FNodes.rbegin(); it != set_.FNodes.rend(); ++it) {
+                const TCEListItemType k = (*it)->list_Item;
+                if ((*it)->wId.empty() && (k == ceFunction || k == ceMethod || k == ceConstructor ||
+                                           k == ceDestructor || k == ceLine))
+                    return {it->get(), 0};
+            }
+        }
+    }
+    return {&node_, 0};
+}
+
+// A begin and an end text counted over the rows from the head until they balance. Returns the
+// row the scan goes on below: the head for the nesting levels (and when no end was found), the
+// end for the others.
+int FoldScan::BlockScan(const TNodes& d, int h, int p, int level)
+{
+    const FoldText b = ParseFoldText(d.wStart, true);
+    const FoldText e = ParseFoldText(d.wEnd, true);
+    const FoldText id = ParseFoldText(d.wId, false);
+    const bool codeTest = d.level == nltRegion || d.level == nltNestedRegion || d.level == nltCommentRegion;
+    const bool indentTest = d.level == nltRegionIndent || d.level == nltNestedRegionIndent;
+    const bool belowHead =
+        d.level == nltNestedRegion || d.level == nltNestedRegionIndent || d.level == nltCommentRegion;
+    const int foldLevel = std::min(level + 1, kMaxLevel);
+    if (e.text.empty()) {
+        MarkFold(h, h, h, foldLevel, d.list_Item, false);
+        return h;
+    }
+    // A head found by its look alone (a call, a statement) folds only when its block begins
+    // on it or below it, with nothing but the rest of its row (deeper indented) between:
+    // otherwise the count would run on to the next block of the document, whichever
+    // statement that belongs to.
+    if (id.text.empty()) {
+        if (b.text.empty())
+            return h;
+        const int begin = BeginSearch(d, h);
+        if (broken_ || scan::Find(Text(begin), b.text, 1) == 0)
+            return h;
+        const int headIndent = Facts(h).indent;
+        for (int r = h + 1; r < begin; ++r)
+            if (Facts(r).indent <= headIndent)
+                return h;
+    }
+    const std::u16string_view beginText = codeTest && !b.text.empty() ? std::u16string_view(b.text) : id.text;
+    const int headIndent = Facts(h).indent;
+    int depth = 0;
+    bool begun = d.level == nltRegion || d.level == nltCommentRegion;
+    struct Mark {
+        int pos;
+        bool begin;
+    };
+    std::vector<Mark> marks;
+    for (int r = b.last ? h + 1 : h; r < n_; ++r) {
+        if (Broken())
+            return h;
+        if (Ignorable(r))
+            continue;
+        const std::u16string& s = Text(r);
+        marks.clear();
+        // The ends, then the begins that do not lie inside an end.
+        if (e.last) {
+            const int q = FindLast(s, e.text);
+            if (q > 0 && q > FindLast(s, b.text))
+                marks.push_back({q, false});
+        } else {
+            for (int q = scan::Find(s, e.text, 1); q > 0; q = scan::Find(s, e.text, q + 1)) {
+                if (codeTest && !rows_.code(r, q))
+                    continue;
+                if (!e.rowStart || BlankPrefix(s, q))
+                    marks.push_back({q, false});
+                if (!codeTest)
+                    break;
+            }
+        }
+        const std::size_t ends = marks.size();
+        for (int q = scan::Find(s, beginText, 1); q > 0; q = scan::Find(s, beginText, q + 1)) {
+            const bool inEnd = std::any_of(
+                marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(ends),
+                [&](const Mark& m) { return q >= m.pos && q < m.pos + static_cast<int>(e.text.size()); });
+            if (inEnd || (codeTest && !rows_.code(r, q)))
+                continue;
+            marks.push_back({q, true});
+            if (!codeTest)
+                break;
+        }
+        std::sort(marks.begin(), marks.end(), [](const Mark& x, const Mark& y) { return x.pos < y.pos; });
+        int closedAt = 0, firstEnd = 0;
+        for (const Mark& m : marks) {
+            if (m.begin) {
+                ++depth;
+                begun = true;
+                continue;
+            }
+            if (firstEnd == 0)
+                firstEnd = m.pos;
+            if (depth > 0 && --depth == 0) {
+                closedAt = m.pos;
+                break;
+            }
+        }
+        const int q = closedAt > 0 ? closedAt : depth == 0 ? firstEnd : 0;
+        if (q == 0 || (r == h && q <= p))
+            continue;
+        // An end before anything began: a stray end, no fold.
+        if (codeTest && !begun)
+            return h;
+        if (indentTest && !e.last && Facts(r).indent != headIndent)
+            continue;
+        int end = r;
+        if (e.tilde) {
+            end = r - 1;
+            while (end > h && Blank(end))
+                --end;
+            end = std::max(end, h);
+        }
+        end = std::min(end, n_ - 1);
+        MarkFold(h, h, end, foldLevel, d.list_Item, false);
+        return belowHead ? h : end;
+    }
+    return h;
+}
+
+// Begin and end on this one row, both in code.
+bool FoldScan::OneRowBlock(const TNodes& d, int row)
+{
+    if (d.wEnd.empty() || (!d.wStart.empty() && d.wStart.front() == kLastMarker))
+        return false;
+    const std::u16string& s = Text(row);
+    const int begin = d.wStart.empty() ? 0 : scan::Find(s, d.wStart, 1);
+    const int end = FindLast(s, d.wEnd);
+    if (end == 0 || begin >= end || (begin == 0 && !d.wStart.empty()))
+        return false;
+    return rows_.code(row, begin) && rows_.code(row, end);
+}
+
+// Where the block of a head begins: the first of the next rows with the begin text at the
+// head's indentation; the head itself when there is none.
+int FoldScan::BeginSearch(const TNodes& d, int row)
+{
+    const FoldText b = ParseFoldText(d.wStart, true);
+    if (b.text.empty())
+        return row;
+    const int indent = Facts(row).indent;
+    for (int r = row; r < n_ && r < row + kBeginSearchRows;) {
+        if (Broken())
+            return row;
+        if (d.wId.empty() && r > row && Blank(r))
+            break;
+        if (const auto comment = CommentBlock(r)) {
+            r = *comment + 1;
+            continue;
+        }
+        const std::u16string& s = Text(r);
+        const int at = b.last ? FindLast(s, b.text) : scan::Find(s, b.text, 1);
+        if (at > 0 && Facts(r).indent == indent && !IsCommentRow(r, CommentMode::Start))
+            return r;
+        ++r;
+    }
+    return row;
+}
+
+// The row whose attribute carries the head marks of an indentation block beginning at row:
+// a row that opens with the default begin text ("begin") belongs to the nearest row above at
+// its indentation (the declaration); -1 when there is none.
+int FoldScan::IndentHead(int row)
+{
+    const std::u16string& g = set_.FNodeOpt_DefaultBegin;
+    const std::u16string& s = Text(row);
+    const int p = FirstNonBlank(s);
+    if (g.empty() || row == 0 || p == 0 || !scan::MatchAt(s, p, g, case_))
+        return row;
+    const int indent = Facts(row).indent;
+    for (int r = row - 1; r >= 0; --r) {
+        const RowFacts f = Facts(r);
+        if (f.indent < 0 || f.indent > indent)
+            continue;
+        if (f.indent < indent)
+            return -1; // the block around it begins above: nothing to attach to
+        return f.tempHead || f.tempEnd || f.tempEndBefore ? row : r;
+    }
+    return -1;
+}
+
+// The last row of an indentation block whose end search stopped at row (at most as deep as
+// the head, or the last row).
+int FoldScan::FoldEnd(const TNodes& d, int h, int headIndent, int row)
+{
+    const FoldText e = ParseFoldText(d.wEnd, false);
+    const FoldText start = ParseFoldText(d.wStart, false);
+    const std::u16string& s = Text(row);
+    const int indent = Facts(row).indent;
+    const int posE = e.text.empty() ? 0 : Find(s, e.text);
+    const int posS = start.text.empty() ? 0 : Find(s, start.text);
+    if (indent == headIndent && posE > 0) {
+        if (e.rowStart ? BlankPrefix(s, posE)
+                       : posS == 0 && TrailingRest(s, posE + static_cast<int>(e.text.size())))
+            return row;
+    }
+    if (e.rowStart || (posS > 0 && posS <= posE) || posE == 0) {
+        const std::u16string& f = set_.FNodeOpt_DefaultEnd;
+        const std::u16string& g = set_.FNodeOpt_DefaultBegin;
+        const int posF = f.empty() ? 0 : Find(s, f);
+        const int posG = g.empty() ? 0 : Find(s, g);
+        if (posF == 0 || (posG > 0 && posG <= posF))
+            return indent > headIndent ? row : SettleBack(h, headIndent, row - 1);
+        if (indent == headIndent && row > 0 && TrailingRest(s, posF + static_cast<int>(f.size())))
+            return row;
+    }
+    return SettleBack(h, headIndent, row - 1);
+}
+
+// A block ends on its last body row: blank rows and comments no deeper than the head that
+// trail the body belong to what follows. A fold never ends above a body row indented deeper
+// than its head.
+int FoldScan::SettleBack(int h, int headIndent, int row)
+{
+    while (row > h) {
+        if (!Blank(row) && !(IsCommentRow(row, CommentMode::Start) && Facts(row).indent <= headIndent))
+            break;
+        --row;
+    }
+    return row;
+}
+
+void FoldScan::LeaveRecords(int row)
+{
+    for (auto& stack : records_)
+        while (!stack.empty() && !Encloses(stack.back(), row))
+            stack.pop_back();
+}
+
+// Marks a fold whose head marks go on row head and whose rows run from h to e.
+void FoldScan::MarkFold(int head, int h, int e, int level, TCEListItemType kind, bool comment)
+{
+    if (!comment &&
+        ((opt_.onlyNamed && kind == ceNone) || (opt_.ignoreSmall && e - h + 1 < opt_.ignoreSmallNr)))
+        return;
+    // An existing fold keeps its id, and with it its open or closed state in the live marks.
+    const RowFacts f = Facts(head);
+    const int id = f.liveHead && f.liveId > 0 ? f.liveId : rows_.nextId();
+    const auto lvl = static_cast<std::int8_t>(std::clamp(level, 1, kMaxLevel));
+    TCEListItemType headKind = kind;
+    rows_.write(head, [&](RowAttributeRef& a) {
+        a.Set(&TAttribute::TempNodeTopIdNr, id);
+        a.SetFlag(&TAttribute::TempNodeHead, &TAttribute::SetTempNodeHead, true);
+        a.Set(&TAttribute::TempNodeLevel, lvl);
+        a.SetFlag(&TAttribute::TempNodeBegin, &TAttribute::SetTempNodeBegin, false);
+        a.SetFlag(&TAttribute::TempNodeEnd, &TAttribute::SetTempNodeEnd, h == e);
+        a.SetFlag(&TAttribute::TempNodeEndBefore, &TAttribute::SetTempNodeEndBefore, false);
+        if (comment)
+            a.SetFlag(&TAttribute::TempNodeComment, &TAttribute::SetTempNodeComment, true);
+        if (kind != ceNone)
+            a.Set(&TAttribute::ceTempListItem, kind);
+        headKind = a->ceTempListItem;
+        if (h == e)
+            a.Write().TempNodeTopIdNrList.push_back(id);
+    });
+    if (h == e)
+        return;
+    for (int r = h; r < e; ++r)
+        if (r != head)
+            rows_.write(r, [&](RowAttributeRef& a) { a.Set(&TAttribute::TempNodeLevel, lvl); });
+    rows_.write(e, [&](RowAttributeRef& a) {
+        a.Set(&TAttribute::TempNodeTopIdNr, id);
+        a.SetFlag(&TAttribute::TempNodeEnd, &TAttribute::SetTempNodeEnd, true);
+        a.SetFlag(&TAttribute::TempNodeHead, &TAttribute::SetTempNodeHead, false);
+        a.SetFlag(&TAttribute::TempNodeBegin, &TAttribute::SetTempNodeBegin, false);
+        a.SetFlag(&TAttribute::TempNodeEndBefore, &TAttribute::SetTempNodeEndBefore, false);
+        if (comment)
+            a.SetFlag(&TAttribute::TempNodeComment, &TAttribute::SetTempNodeComment, true);
+        a.Set(&TAttribute::TempNodeLevel, lvl);
+        a.Set(&TAttribute::ceTempListItem, headKind);
+        a.Write().TempNodeTopIdNrList.push_back(id);
+    });
+    const int stack = kind == ceNS ? 0 : kind == ceClass ? 1 : kind == ceMethod ? 2 : -1;
+    if (stack >= 0)
+        records_[static_cast<std::size_t>(stack)].push_back({h, e, lvl});
+}
+
+bool FoldScan::Run()
+{
+    int a = 0;
+    while (a < n_ - 1) { // the last row is never a head
+        if (Broken())
+            return false;
+        // Rows that are not shown are passed over by every search for a head.
+        if (!Facts(a).enabled) {
+            ++a;
+            continue;
+        }
+        if (const auto end = CommentBlock(a)) {
+            a = *end + 1;
+            continue;
+        }
+        if (broken_)
+            return false;
+        if (IsCommentRow(a, CommentMode::Start)) {
+            ++a;
+            continue;
+        }
+        LeaveRecords(a);
+        const RowFacts f = Facts(a);
+        if (f.tempEnd) {
+            ++a;
+            continue;
+        }
+        // A head the user folded is scanned as any other: its fold keeps its id (MarkFold),
+        // and its end row, which the live marks take over when it is shown, stays its end.
+        const int level = LevelOf(f);
+        const int next = NextContentRow(a);
+        const RowFacts nextFacts = Facts(next);
+        const auto [d, p] = FindDefinition(a);
+        if (d->level == nltSkip) {
+            ++a;
+            continue;
+        }
+        const bool named = d->list_Item != ceNone;
+        if (named && d->level >= nltRegion) {
+            a = BlockScan(*d, a, p, level) + 1;
+            continue;
+        }
+        if (named && OneRowBlock(*d, a)) {
+            MarkFold(a, a, a, level, d->list_Item, false);
+            ++a;
+            continue;
+        }
+        if (d->level == nltNestedOnly) {
+            ++a;
+            continue;
+        }
+        const int i1 = f.indent;
+        const bool deeper = set_.FNodeOpt_FoldOnIndention && i1 >= 0 && nextFacts.indent > i1;
+        if (!named && !deeper) {
+            ++a;
+            continue;
+        }
+        int head = a;
+        if (!named) {
+            if (f.wrapped || nextFacts.wrapped) {
+                ++a;
+                continue;
+            }
+            head = IndentHead(a);
+            if (head < 0) {
+                ++a;
+                continue;
+            }
+        }
+        const int h = a;
+        if (named && !d->wStart.empty())
+            a = BeginSearch(*d, a);
+        // The end search begins below a comment block that follows the begin.
+        if (const auto comment = CommentBlock(a))
+            a = *comment;
+        if (broken_)
+            return false;
+        int i = a + 1;
+        bool ended = false;
+        while (i < n_ && !ended) {
+            if (Broken())
+                return false;
+            if (const auto comment = CommentBlock(i)) {
+                i = *comment + 1;
+                continue;
+            }
+            const RowFacts fi = Facts(i);
+            if (Ignorable(i) || IsCommentRow(i, CommentMode::Indented) || (i < n_ - 1 && Blank(i)) ||
+                !((fi.indent >= 0 && fi.indent <= i1) || i == n_ - 1) || fi.wrapped) {
+                ++i;
+                continue;
+            }
+            ended = true;
+            const int e = FoldEnd(*d, h, i1, i);
+            if (!d->wEnd.empty() && e == a) {
+                a += 2;
+                break;
+            }
+            // An indentation block without a body row below its head is no fold.
+            if (e > h || named)
+                MarkFold(head, h, e, level, d->list_Item, false);
+            ++a;
+        }
+        if (!ended)
+            ++a;
+    }
+    return !broken_;
+}
+
+} // namespace
+
+int TQXCustomMemo::NextFoldId()
+{
+    int id = FNextFoldId.fetch_add(1, std::memory_order_relaxed);
+    // After two thousand million folds the count starts over rather than turn negative.
+    if (id <= 0 || id == INT_MAX) {
+        FNextFoldId.store(2, std::memory_order_relaxed);
+        id = 1;
+    }
+    return id;
+}
+
+namespace {
+
+void ClearTemp(RowAttributeRef& a)
+{
+    a.SetFlag(&TAttribute::TempTag, &TAttribute::SetTempTag, false);
+    a.SetFlag(&TAttribute::TempNodeHead, &TAttribute::SetTempNodeHead, false);
+    a.SetFlag(&TAttribute::TempNodeBegin, &TAttribute::SetTempNodeBegin, false);
+    a.SetFlag(&TAttribute::TempNodeEnd, &TAttribute::SetTempNodeEnd, false);
+    a.SetFlag(&TAttribute::TempNodeEndBefore, &TAttribute::SetTempNodeEndBefore, false);
+    a.SetFlag(&TAttribute::TempNodeComment, &TAttribute::SetTempNodeComment, false);
+    a.SetFlag(&TAttribute::TempNodeClosed, &TAttribute::SetTempNodeClosed, false);
+    a.SetFlag(&TAttribute::TempRgn_Begin, &TAttribute::SetTempRgn_Begin, false);
+    a.SetFlag(&TAttribute::TempRgn_End, &TAttribute::SetTempRgn_End, false);
+    a.SetFlag(&TAttribute::TempRgn_Closed, &TAttribute::SetTempRgn_Closed, false);
+    // No id is any id that is not positive: the rows' shared defaults hold 0, and writing -1
+    // there would give every row an attribute of its own.
+    if (a->TempNodeTopIdNr > 0)
+        a.Write().TempNodeTopIdNr = -1;
+    a.Set(&TAttribute::TempNodeLevel, std::int8_t{-1});
+    a.Set(&TAttribute::TempRgn_Level, std::int8_t{-1});
+    a.Set(&TAttribute::ceTempListItem, ceNone);
+    a.Clear(&TAttribute::TempNodeTopIdNrList);
+}
+
+} // namespace
+
+void TQXCustomMemo::ClearTempLineAttribute(int index, TAttribute* attribute)
+{
+    if (attribute) {
+        RowAttributeRef a(*attribute, [attribute] { return attribute; });
+        ClearTemp(a);
+        return;
+    }
+    const auto guard = FLines->Guard();
+    if (index < 0 || index >= FLines->Count())
+        return;
+    RowAttributeRef a(FLines->ReadLineAttribute(index),
+                      [this, index] { return FLines->GetLineAttribute(index); });
+    ClearTemp(a);
+}
+
+void TQXCustomMemo::ClearTempLineAttributes(int nStart, int nEnd)
+{
+    const auto guard = FLines->Guard();
+    const int last = FLines->Count() - 1;
+    if (nEnd < 0 || nEnd > last)
+        nEnd = last;
+    for (int r = std::max(nStart, 0); r <= nEnd; ++r)
+        ClearTempLineAttribute(r, nullptr);
+}
+
+void TQXCustomMemo::ClearTempLineAttributes(TBackgroundThread& Thread, int nStart, int nEnd)
+{
+    for (int r = std::max(nStart, 0);; ++r) {
+        if (Thread.ShouldYield())
+            return;
+        // Row by row under the lock, so that the user-interface thread is never kept waiting
+        // for the whole document.
+        const auto guard = FLines->Guard();
+        const int last = FLines->Count() - 1;
+        if (r > (nEnd < 0 || nEnd > last ? last : nEnd))
+            return;
+        RowAttributeRef a(FLines->ReadLineAttribute(r), [this, r] { return GetLineAttributesFromThread(r); });
+        ClearTemp(a);
+    }
+}
+
+void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
+{
+    if (Thread.ShouldYield())
+        return;
+    // The request is taken now, so that one made while the scan runs (an edit) survives it;
+    // a scan that breaks off asks for itself again.
+    FUpdateFolding = false;
+    struct Retry {
+        TQXCustomMemo& memo;
+        bool done = false;
+        ~Retry()
+        {
+            if (!done)
+                memo.FUpdateFolding = true;
+        }
+    } retry{*this};
+
+    int count;
+    {
+        const auto guard = FLines->Guard();
+        count = FLines->Count();
+    }
+    // Cleared whatever the caller says: the rescan that precedes the scan in the combined job
+    // computes the states from the first invalid row on and leaves the twins of the rows
+    // above as the previous scan set them. Clearing twins that are clear costs nothing.
+    ClearTempLineAttributes(Thread, 0, count - 1);
+    if (Thread.ShouldYield())
+        return;
+
+    // The style set at a row: while a document has one set, the thread's own. Once embedded
+    // languages switch sets by row, the set comes from the user-interface thread row by row.
+    const TQXCustomMemoStyles* set = FStylesThread;
+    if (set) {
+        FoldOptions options;
+        options.foldComments = FFoldComments;
+        options.ignoreSmall = FIgnoreSmallFolds;
+        options.ignoreSmallNr = FIgnoreSmallFoldsNr;
+        options.onlyNamed = FOnlyDisplayNamedFolds;
+
+        FoldRows rows;
+        rows.count = count;
+        rows.yield = [&Thread] { return Thread.ShouldYield(); };
+        rows.text = [this](int row) { return FLines->GetLineStringFromThread(row); };
+        rows.facts = [this](int row) {
+            const auto guard = FLines->Guard();
+            const TAttribute& a = FLines->ReadLineAttribute(row);
+            RowFacts f;
+            f.indent = FLines->GetVisualIndent(row, FTabSize, false, true);
+            f.enabled = a.Enabled;
+            f.wrapped = a.Wrapped();
+            f.tempHead = a.TempNodeHead();
+            f.tempEnd = a.TempNodeEnd();
+            f.tempEndBefore = a.TempNodeEndBefore();
+            f.tempLevel = a.TempNodeLevel;
+            f.liveHead = a.NodeHead() || a.SelNodeHead();
+            f.liveId = a.NodeTopIdNr;
+            return f;
+        };
+        rows.write = [this](int row, const std::function<void(RowAttributeRef&)>& change) {
+            const auto guard = FLines->Guard();
+            RowAttributeRef a(FLines->ReadLineAttribute(row),
+                              [this, row] { return GetLineAttributesFromThread(row); });
+            change(a);
+        };
+        rows.code = [this](int row, int column) {
+            TStyle state;
+            {
+                const auto guard = FLines->Guard();
+                if (row > 0)
+                    state = FLines->GetLineStyle(row - 1);
+                else
+                    ClearStyle(state, true);
+            }
+            if (column > 1)
+                GetUpLineStyleFromThread(row, 1, column - 1, state, false, false, true, false);
+            const TStyleProperties& p = state.Properties;
+            return !p.GetValue(TStyleProperties::InComment) && !p.GetValue(TStyleProperties::InLineComment) &&
+                   p.BracketId < 0;
+        };
+        rows.nextId = [this] { return NextFoldId(); };
+        if (!FoldScan(*set, options, rows).Run())
+            return;
+    }
+    if (Thread.ShouldYield())
+        return;
+    retry.done = true;
+    // Folds handed over to a halted editor would be lost with the request already taken:
+    // then the scan is asked for again.
+    HandOver(
+        Thread, [this] { UpdateFoldData(true); }, [this] { SetUpdateFolding(true); });
+}

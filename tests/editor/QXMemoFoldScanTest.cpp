@@ -1,0 +1,475 @@
+// The background fold scan: what it marks in the rows' Temp twins for brace, region,
+// function, indentation and comment folds, the ids it gives, and its hand-over. Most cases run
+// the scan on the test's own thread; the FoldScanThreads cases run it on the editor's thread
+// (ThreadSanitizer runs those, scripts/test.sh).
+#include "editor/QXMemo.h"
+
+#include "platform/HeadlessControlHost.h"
+#include "syntax/QXMemoStyles.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include "CSyntax.h"
+#include "DrainUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using zelvo::HeadlessControlHost;
+
+// An editor whose scan a test runs on its own thread, and which counts the hand-overs.
+class FoldMemo : public TQXMemo {
+public:
+    FoldMemo(HeadlessControlHost& host, std::atomic<int>& handOvers)
+        : TQXMemo(host), host_(host), handOvers_(handOvers)
+    {
+    }
+    // The rescan and the fold scan as the combined job runs them after an edit in the first
+    // row. The editor's own thread is ended first, and a thread object that is never started
+    // stands in for it; the hand-over runs before it goes.
+    void Scan(bool bClearTemp = false)
+    {
+        StopBackgroundThread(true);
+        TBackgroundThread thread(this, nullptr, host_.ManualQueue());
+        ClearLineStylesFrom(0);
+        FHaltBkThread = false;
+        RescanSyntax(thread, false);
+        ScanFolds(thread, bClearTemp);
+        host_.ManualQueue().Drain();
+        FHaltBkThread = true;
+    }
+    void UpdateFoldData(bool bRepaint) override
+    {
+        EXPECT_TRUE(bRepaint);
+        ++handOvers_;
+    }
+
+private:
+    HeadlessControlHost& host_;
+    std::atomic<int>& handOvers_;
+};
+
+// The node definitions of the cases: id, begin, end, code-explorer kind, level.
+TNodes Node(std::u16string id, std::u16string begin, std::u16string end, TCEListItemType kind,
+            TNodeLevelType level)
+{
+    TNodes n;
+    n.wId = std::move(id);
+    n.wStart = std::move(begin);
+    n.wEnd = std::move(end);
+    n.list_Item = kind;
+    n.level = level;
+    return n;
+}
+
+const TNodes kBraces = Node(u"{", u"{", u"}", ceUnknown, nltNestedRegion);
+const TNodes kFunctions = Node(u"", u"{", u"}", ceFunction, nltRegion);
+
+class FoldScanTest : public ::testing::Test {
+protected:
+    FoldScanTest()
+    {
+        TQXCustomMemo::SetDataFolder(u"");
+        memo = std::make_unique<FoldMemo>(host, handOvers);
+        memo->FontChanged(); // rows are scanned for comments and strings only once the editor can paint
+    }
+
+    void UseC(std::vector<TNodes> nodes)
+    {
+        zelvo::test::SetCLexicalRules(set);
+        SetNodes(std::move(nodes));
+    }
+    // A syntax that folds on indentation, with line comments only.
+    void UsePython()
+    {
+        set.FSyntaxName = u"Python";
+        set.FLineCommentA = u"#";
+        set.FNodeOpt_FoldOnIndention = true;
+    }
+    void SetNodes(std::vector<TNodes> nodes)
+    {
+        set.FNodes.clear();
+        for (TNodes& n : nodes)
+            set.FNodes.push_back(std::make_unique<TNodes>(std::move(n)));
+    }
+    void SetText(const std::vector<std::u16string>& rows)
+    {
+        memo->Options().FStyles = &set;
+        memo->Options().FStylesThread = &set;
+        TQXMemoStrings& lines = *memo->Lines();
+        lines.Clear(); // leaves the one empty row every document has
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (i == 0 && lines.Count() == 1)
+                lines.Put(0, rows[0]);
+            else
+                lines.DoAdd(rows[i]);
+    }
+    const TAttribute& Row(int r) const { return memo->Lines()->ReadLineAttribute(r); }
+
+    // The folds the twins describe, in head order: "head-end", "c" after a comment fold.
+    std::string Folds() const
+    {
+        std::string out;
+        const int n = memo->Lines()->Count();
+        for (int h = 0; h < n; ++h) {
+            const TAttribute& head = Row(h);
+            if (!head.TempNodeHead())
+                continue;
+            const int id = head.TempNodeTopIdNr;
+            int e = -1;
+            for (int r = h; r < n && e < 0; ++r) {
+                const auto& ids = Row(r).TempNodeTopIdNrList;
+                if (Row(r).TempNodeEnd() && std::find(ids.begin(), ids.end(), id) != ids.end())
+                    e = r;
+            }
+            out += (out.empty() ? "" : " ") + std::to_string(h) + "-" + std::to_string(e) +
+                   (head.TempNodeComment() ? "c" : "");
+        }
+        return out;
+    }
+    // Every row's TempNodeLevel, "-" for none.
+    std::string Levels() const
+    {
+        std::string out;
+        for (int r = 0; r < memo->Lines()->Count(); ++r) {
+            const int l = Row(r).TempNodeLevel;
+            out += (r ? " " : "") + (l < 0 ? std::string("-") : std::to_string(l));
+        }
+        return out;
+    }
+
+    std::atomic<int> handOvers{0};
+    TQXCustomMemoStyles set;
+    HeadlessControlHost host;
+    std::unique_ptr<FoldMemo> memo;
+};
+
+TEST_F(FoldScanTest, BracesFoldOnlyWhereTheyAreCodeAndNestBelowTheirHead)
+{
+    UseC({kBraces});
+    SetText({u"int main()", u"{", u"    if (x) {", u"        a(\"}\"); /* } */", u"    } // }", u"    b();",
+             u"}", u"tail"});
+    memo->Scan();
+    EXPECT_EQ(Folds(), "1-6 2-4");
+    EXPECT_EQ(Levels(), "- 2 4 4 4 2 2 -");
+    EXPECT_EQ(Row(1).ceTempListItem, ceUnknown);
+    EXPECT_EQ(handOvers, 1);
+}
+
+TEST_F(FoldScanTest, ARegionHidesTheFoldsInsideItANestedRegionDoesNot)
+{
+    const std::vector<std::u16string> text{u"class A {", u"    void f() {", u"        x();", u"    }", u"}",
+                                           u"end"};
+    struct Case {
+        TNodeLevelType level;
+        const char* folds;
+    } cases[] = {{nltRegion, "0-4"}, {nltNestedRegion, "0-4 1-3"}};
+    for (const Case& c : cases) {
+        UseC({Node(u"class", u"{", u"}", ceClass, c.level), kBraces});
+        SetText(text);
+        memo->Scan();
+        EXPECT_EQ(Folds(), c.folds) << int{c.level};
+        EXPECT_EQ(Row(0).ceTempListItem, ceClass);
+        EXPECT_EQ(Row(4).ceTempListItem, ceClass);
+    }
+}
+
+TEST_F(FoldScanTest, FunctionsAreFoundByTheLookOfTheirRow)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::u16string> rows;
+        const char* folds;
+    } cases[] = {
+        {"a signature with its brace below",
+         {u"int add(int a, int b)", u"{", u"    return a + b;", u"}", u"x"},
+         "0-3"},
+        {"a signature with its brace on the row", {u"static void g() {", u"    h();", u"}", u"x"}, "0-2"},
+        {"an assignment from a call", {u"int v = f(1);", u"{", u"}", u"x"}, ""},
+        {"only the row above a block heads it", {u"run(1);", u"stop();", u"{", u"}", u"x"}, "1-3"},
+        {"a signature over two rows", {u"int f(int a,", u"      int b)", u"{", u"}", u"x"}, "0-3"},
+        {"an excluded word", {u"if (y)", u"{", u"}", u"x"}, ""},
+        {"a block only after a blank row", {u"void late()", u"", u"{", u"}", u"x"}, ""},
+    };
+    UseC({kFunctions});
+    set.FNodeOpt_AutoIdExcludes.Add(u"IF");
+    for (const Case& c : cases) {
+        SetText(c.rows);
+        memo->Scan();
+        EXPECT_EQ(Folds(), c.folds) << c.what;
+        if (*c.folds) {
+            EXPECT_EQ(Row(std::stoi(c.folds)).ceTempListItem, ceFunction) << c.what;
+        }
+    }
+}
+
+TEST_F(FoldScanTest, IndentationBlocksEndOnTheirLastBodyRow)
+{
+    UsePython();
+    // A comment in column 1 ends a block unless it is a ruler; blank rows and such comments
+    // after a body stay outside its fold.
+    SetText({u"def f(x):", u"    if x:", u"        return 1", u"# ----------", u"    return 2", u"",
+             u"def g():", u"    a = 1", u"# note", u"    b = 2", u"end = 0"});
+    memo->Scan();
+    EXPECT_EQ(Folds(), "0-4 1-2 6-7");
+    EXPECT_EQ(Levels(), "1 2 2 1 1 - 1 1 - - -");
+
+    memo->Options().FOnlyDisplayNamedFolds = true;
+    memo->Scan();
+    EXPECT_EQ(Folds(), "");
+}
+
+TEST_F(FoldScanTest, ABlockThatOpensWithTheDefaultBeginHangsOnTheRowAboveIt)
+{
+    set.FSyntaxName = u"Pascal";
+    set.FNodeOpt_FoldOnIndention = true;
+    set.FNodeOpt_DefaultBegin = u"begin";
+    set.FNodeOpt_DefaultEnd = u"end";
+    SetText({u"procedure P;", u"begin", u"  x := 1;", u"end;", u"tail"});
+    memo->Scan();
+    // The head marks go on the declaration; the fold's rows run from "begin" to "end;".
+    EXPECT_TRUE(Row(0).TempNodeHead());
+    EXPECT_FALSE(Row(1).TempNodeHead());
+    EXPECT_EQ(Row(0).TempNodeTopIdNr, Row(3).TempNodeTopIdNr);
+    EXPECT_TRUE(Row(3).TempNodeEnd());
+    EXPECT_EQ(Levels(), "1 1 1 1 -");
+}
+
+TEST_F(FoldScanTest, CommentBlocksFoldFromFiveRows)
+{
+    auto lines = [](int n, std::u16string row) {
+        return std::vector<std::u16string>(static_cast<std::size_t>(n), row);
+    };
+    auto with = [](std::vector<std::u16string> rows, std::vector<std::u16string> more) {
+        rows.insert(rows.end(), more.begin(), more.end());
+        return rows;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::u16string> rows;
+        bool foldComments;
+        int ignoreSmallNr; // 0: the option off
+        const char* folds;
+    } cases[] = {
+        {"five line comments", with(lines(5, u"// c"), {u"x;"}), true, 0, "0-4c"},
+        {"four line comments", with(lines(4, u"// c"), {u"x;"}), true, 0, ""},
+        {"five indented line comments", with(lines(5, u"  // c"), {u"x;"}), true, 0, "0-4c"},
+        {"five line comments with the option off", with(lines(5, u"// c"), {u"x;"}), false, 0, ""},
+        {"a block comment of five rows", {u"/* a", u"b", u"c", u"d", u"e */", u"x;"}, false, 0, "0-4c"},
+        {"a block comment of four rows", {u"/* a", u"b", u"c", u"d */", u"x;"}, false, 0, ""},
+        {"a block comment on one row", {u"/* a */", u"b", u"c", u"d", u"e */", u"x;"}, false, 0, ""},
+        {"a block comment never closed", {u"/* a", u"{", u"b", u"}", u"c", u"d"}, false, 0, ""},
+        {"an opener in a string", {u"s = \"/*\";", u"b", u"c", u"d", u"e */", u"x;"}, false, 0, ""},
+        {"a block below the small-fold limit", {u"/* a", u"b", u"c", u"d", u"e */", u"x;"}, false, 6, ""},
+        {"a block at the small-fold limit",
+         {u"/* a", u"b", u"c", u"d", u"e", u"f */", u"x;"},
+         false,
+         5,
+         "0-5c"},
+    };
+    UseC({kBraces});
+    set.FNodeOpt_FoldLineComments = true;
+    for (const Case& c : cases) {
+        memo->Options().FFoldComments = c.foldComments;
+        memo->Options().FIgnoreSmallFolds = c.ignoreSmallNr > 0;
+        memo->Options().FIgnoreSmallFoldsNr = c.ignoreSmallNr;
+        SetText(c.rows);
+        memo->Scan();
+        EXPECT_EQ(Folds(), c.folds) << c.what;
+    }
+}
+
+TEST_F(FoldScanTest, IdsCountUpPerEditorAndAFoldedHeadKeepsItsId)
+{
+    UseC({kBraces});
+    SetText({u"{", u"  {", u"  }", u"}", u"{", u"}", u"x"});
+    memo->Scan();
+    EXPECT_EQ(Folds(), "0-3 1-2 4-5");
+    EXPECT_EQ(Row(0).TempNodeTopIdNr, 1);
+    EXPECT_EQ(Row(1).TempNodeTopIdNr, 2);
+    EXPECT_EQ(Row(4).TempNodeTopIdNr, 3);
+
+    // The user folds the third fold: the live marks carry its id, as the hand-over left them.
+    TAttribute* head = memo->Lines()->GetLineAttribute(4);
+    head->SetNodeHead(true);
+    head->SetNodeClosed(true);
+    head->NodeTopIdNr = 3;
+    memo->Scan();
+    EXPECT_EQ(Row(4).TempNodeTopIdNr, 3);
+    const auto& ids = Row(5).TempNodeTopIdNrList;
+    EXPECT_EQ(std::vector<std::int32_t>(ids.begin(), ids.end()), std::vector<std::int32_t>{3});
+    // The others draw new ids: never one that is in use.
+    EXPECT_EQ(Row(0).TempNodeTopIdNr, 4);
+    EXPECT_EQ(Row(1).TempNodeTopIdNr, 5);
+
+    std::atomic<int> unused{0};
+    FoldMemo other(host, unused);
+    EXPECT_EQ(other.NextFoldId(), 1);
+}
+
+TEST_F(FoldScanTest, FoldsThatEndOnOneRowAllListTheirIdsThere)
+{
+    UseC({kBraces});
+    SetText({u"{", u"  {", u"  }}", u"x"});
+    memo->Scan();
+    EXPECT_EQ(Folds(), "0-2 1-2");
+    const auto& ids = Row(2).TempNodeTopIdNrList;
+    EXPECT_EQ(std::vector<std::int32_t>(ids.begin(), ids.end()), (std::vector<std::int32_t>{1, 2}));
+}
+
+TEST_F(FoldScanTest, AScanLeavesNoMarksOfTheTextBeforeAndGivesPlainRowsNoAttribute)
+{
+    UseC({kBraces});
+    // Rows without brackets: the rescan before the scan gives them no attribute either.
+    std::vector<std::u16string> rows(40, u"plain;");
+    rows[10] = u"{";
+    rows[12] = u"}";
+    SetText(rows);
+    memo->Scan();
+    EXPECT_EQ(Folds(), "10-12");
+    for (int r = 0; r < 40; ++r)
+        EXPECT_EQ(memo->Lines()->HasOwnAttribute(r), r >= 10 && r <= 12) << r;
+
+    // The brace goes. The rescan before the scan leaves the twins as they were, and the scan
+    // told that they are clear finds the old marks all the same.
+    memo->Lines()->Put(12, u"plain;");
+    memo->Scan();
+    EXPECT_EQ(Folds(), "");
+    EXPECT_EQ(Row(10).TempNodeTopIdNr, -1);
+    EXPECT_EQ(Row(12).TempNodeTopIdNrList.size(), 0u);
+    std::string none = "-";
+    for (int r = 1; r < 40; ++r)
+        none += " -";
+    EXPECT_EQ(Levels(), none);
+}
+
+TEST_F(FoldScanTest, ClearingTheTwinsLeavesEveryLiveMarkAndEveryClearRowAlone)
+{
+    SetText({u"a", u"b", u"c"});
+    TAttribute* a = memo->Lines()->GetLineAttribute(1);
+    a->SetTempNodeHead(true);
+    a->SetTempNodeEnd(true);
+    a->SetTempNodeComment(true);
+    a->SetTempNodeEndBefore(true);
+    a->SetTempRgn_Begin(true);
+    a->SetTempTag(true);
+    a->TempNodeTopIdNr = 7;
+    a->TempNodeLevel = 3;
+    a->TempRgn_Level = 2;
+    a->ceTempListItem = ceClass;
+    a->TempNodeTopIdNrList.push_back(7);
+    a->SetNodeHead(true);
+    a->NodeTopIdNr = 7;
+
+    memo->ClearTempLineAttributes(0, -1);
+    EXPECT_FALSE(memo->Lines()->HasOwnAttribute(0));
+    EXPECT_FALSE(memo->Lines()->HasOwnAttribute(2));
+    const TAttribute& r = Row(1);
+    EXPECT_FALSE(r.TempNodeHead() || r.TempNodeEnd() || r.TempNodeComment() || r.TempNodeEndBefore() ||
+                 r.TempRgn_Begin() || r.TempTag());
+    EXPECT_EQ(r.TempNodeTopIdNr, -1);
+    EXPECT_EQ(r.TempNodeLevel, -1);
+    EXPECT_EQ(r.TempRgn_Level, -1);
+    EXPECT_EQ(r.ceTempListItem, ceNone);
+    EXPECT_TRUE(r.TempNodeTopIdNrList.empty());
+    EXPECT_TRUE(r.NodeHead());
+    EXPECT_EQ(r.NodeTopIdNr, 7);
+
+    TAttribute loose;
+    loose.SetTempNodeHead(true);
+    memo->ClearTempLineAttribute(-1, &loose);
+    EXPECT_FALSE(loose.TempNodeHead());
+}
+
+TEST_F(FoldScanTest, WithoutAStyleSetEveryFoldGoesAndTheRequestIsDone)
+{
+    UseC({kBraces});
+    SetText({u"{", u"}", u"x"});
+    memo->Scan();
+    EXPECT_EQ(Folds(), "0-1");
+    memo->Options().FStylesThread = nullptr;
+    memo->SetUpdateFolding(true);
+    memo->Scan();
+    EXPECT_EQ(Folds(), "");
+    EXPECT_FALSE(memo->ThreadState().FUpdateFolding);
+    EXPECT_EQ(handOvers, 2);
+}
+
+class FoldScanThreads : public FoldScanTest {
+protected:
+    FoldScanThreads() { memo->BkThread()->SetWaits(std::make_shared<zelvo::test::NoSleep>()); }
+
+    bool WaitFor(const std::function<bool()>& pred)
+    {
+        return zelvo::test::DrainUntil(host.ManualQueue(), pred, 10000);
+    }
+    void AddBlocks(int blocks)
+    {
+        UseC({kBraces});
+        std::vector<std::u16string> rows;
+        for (int i = 0; i < blocks; ++i)
+            rows.insert(rows.end(), {u"{", u"  x(\"}\");", u"}"});
+        rows.push_back(u"end");
+        SetText(rows);
+    }
+};
+
+TEST_F(FoldScanThreads, BothJobsScanOnTheThreadAndHandOver)
+{
+    AddBlocks(50);
+    for (bool withRescan : {false, true}) {
+        handOvers = 0;
+        if (withRescan)
+            memo->ClearLineStylesFrom(0); // the rescan and the fold scan in one job
+        else
+            memo->SetUpdateFolding(true);
+        memo->SuspendThread(false);
+        ASSERT_TRUE(WaitFor([&] { return handOvers > 0; })) << withRescan;
+        memo->SuspendThread(true);
+        EXPECT_FALSE(memo->ThreadState().FUpdateFolding);
+        EXPECT_EQ(Folds().substr(0, 11), "0-2 3-5 6-8");
+        EXPECT_TRUE(Row(150 - 1).TempNodeEnd());
+    }
+}
+
+TEST_F(FoldScanThreads, AHaltedScanKeepsItsRequestAndAFinishedOneHandsOver)
+{
+    AddBlocks(20000);
+    memo->SetUpdateFolding(true);
+    memo->SuspendThread(false);
+    // The scan takes the request as it begins.
+    ASSERT_TRUE(WaitFor([&] { return !memo->ThreadState().FUpdateFolding; }));
+    memo->SuspendThread(true);
+    host.ManualQueue().Drain();
+    // Broken off, or finished with its hand-over dropped by the halt, the scan asks for
+    // itself again; finished before the halt, it handed its folds over.
+    EXPECT_NE(memo->ThreadState().FUpdateFolding.load(), handOvers == 1);
+    memo->SuspendThread(false);
+    ASSERT_TRUE(WaitFor([&] { return handOvers > 0; }));
+    memo->SuspendThread(true);
+    EXPECT_TRUE(Row(3 * 20000 - 1).TempNodeEnd());
+}
+
+TEST_F(FoldScanThreads, DestroyingTheEditorInTheMiddleOfAScan)
+{
+    AddBlocks(20000);
+    memo->SetUpdateFolding(true);
+    memo->SuspendThread(false);
+    ASSERT_TRUE(WaitFor([&] { return !memo->ThreadState().FUpdateFolding; }));
+    const int before = handOvers;
+    memo.reset(); // the thread is told to stop and joined; nothing it queued runs later
+    host.ManualQueue().Drain();
+    EXPECT_EQ(handOvers, before);
+}
+
+} // namespace
