@@ -48,7 +48,9 @@ struct MemoOptions {
     TSmartHighlightOptions FSmartHighlightOptions;
 
     // --- folding; the background thread's fold scan reads these too
-    std::atomic<bool> FFoldComments{false};     // runs of line comments fold (where the syntax lets them)
+    // Runs of line comments fold (where the syntax lets them), and comment folds may be
+    // opened and closed.
+    std::atomic<bool> FFoldComments{false};
     std::atomic<bool> FIgnoreSmallFolds{false}; // folds of fewer than FIgnoreSmallFoldsNr rows are not made
     std::atomic<int> FIgnoreSmallFoldsNr{5};
     std::atomic<bool> FOnlyDisplayNamedFolds{false}; // only folds with a code-explorer kind
@@ -58,7 +60,6 @@ struct MemoOptions {
     // Folding possible for the current syntax; the background fold scan sets it too.
     std::atomic<bool> FRegionNodes{true};
     bool FAllowFoldHint = true;
-    bool FFoldComments = false;            // comment folds may be opened and closed
     bool FAllwaysCloseNestedNodes = false; // opening a node closes the folds inside it
     bool FHighlightHTMLTags = false, FHighlightXMLTags = false;
     bool FXML = false;

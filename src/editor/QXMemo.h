@@ -404,8 +404,6 @@ public:
     void SetNodeIndex(int Value);
     bool FoldNodesVisible() const { return FFoldNodesVisible; }
     void SetFoldNodesVisible(bool Value);
-    // A new id for a fold or a TODO item: 1, 2, 3 ... per editor, from either thread.
-    std::int32_t NextFoldId() { return FLastFoldId.fetch_add(1, std::memory_order_relaxed) + 1; }
     const MemoFoldState& FoldState() const { return *this; }
 
     // ===== fold commands and the fold hint (view/QXMemoFoldCommands.cpp) =====

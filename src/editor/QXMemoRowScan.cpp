@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
-#include <random>
 #include <string_view>
 #include <utility>
 
@@ -51,6 +50,7 @@ public:
         bool wrapOn = false;      // word wrap or forced wrap
         bool nextWrapped = false; // wrap is on and the next row continues this one
         std::function<void(char16_t)> recordBrace;
+        std::function<int()> nextId; // a new id for a TODO item (the editor's fold ids)
     };
 
     RowScan(const Context& c, std::u16string_view text, TStyle& style) : c_(c), s_(text), style_(style)
@@ -126,13 +126,14 @@ private:
                set.FStringSymbol != 0 || !set.FNodes.empty();
     }
 
+    // A TODO item keeps its id while it lives; a new one takes the editor's next id, so two
+    // items never share one.
     void MarkTodo()
     {
-        thread_local std::minstd_rand random{std::random_device{}()};
         zelvo::RowAttributeRef& a = *c_.attribute;
         a.SetFlag(&TAttribute::TodoItem, &TAttribute::SetTodoItem, true);
-        if (a->TodoId == 0)
-            a.Write().TodoId = std::uniform_int_distribution<int>(100, 99998)(random) + c_.lineNo;
+        if (a->TodoId == 0 && c_.nextId)
+            a.Write().TodoId = c_.nextId();
     }
     // "TODO", else "NOTE", from p on; 0 when neither.
     int FindTodo(int p) const
@@ -829,6 +830,7 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
     context.wrapOn = FWordWrap || FForceWrap;
     context.nextWrapped = nextWrapped;
     context.recordBrace = [this, LineNo, &attribute](char16_t c) { AddBraceToLine(c, LineNo, &attribute); };
+    context.nextId = [this] { return NextFoldId(); };
     RowScan(context, text, Style).Run();
     return false;
 }

@@ -1,11 +1,9 @@
 #pragma once
 // The editor control's folding state beside the rows' own fold marks: whether the document
-// has selection folds, the gutter markers' kind and fade, the fold hint that lists the
-// rows of a closed fold, and the id counter that folds and TODO items draw from. The
-// control inherits this part; callers read it through TQXCustomMemo::FoldState().
+// has selection folds, the gutter markers' kind and fade, and the fold hint that lists the
+// rows of a closed fold. The control inherits this part; callers read it through TQXCustomMemo::FoldState().
 #include "platform/SurfaceTypes.h"
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,8 +31,4 @@ struct MemoFoldState {
         TColor ColorBorder = 0x808080;
         int Row = -1; // the head the hint lists, -1 for a given text
     } FFoldHint;
-
-    // The last id handed out to a fold or a TODO item; ids start at 1 and only grow, so two
-    // folds of one document never share one. Both threads draw from it.
-    std::atomic<std::int32_t> FLastFoldId{0};
 };

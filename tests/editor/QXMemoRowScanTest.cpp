@@ -339,10 +339,11 @@ TEST_F(RowScanTest, TodoOnCommentContinuationRowOnlyWhenFirst)
         s = ThreadFull(r, s);
     EXPECT_FALSE(Row(0).TodoItem());
     EXPECT_TRUE(Row(1).TodoItem());
-    EXPECT_GE(Row(1).TodoId, 100 + 1);
-    EXPECT_LE(Row(1).TodoId, 99998 + 1);
     EXPECT_FALSE(Row(2).TodoItem());
     EXPECT_TRUE(Row(3).TodoItem());
+    // Ids come from the editor's counter, in the order the items were found.
+    EXPECT_GT(Row(1).TodoId, 0);
+    EXPECT_EQ(Row(3).TodoId, Row(1).TodoId + 1);
     EXPECT_FALSE(Flag(s, TStyleProperties::InComment));
 }
 

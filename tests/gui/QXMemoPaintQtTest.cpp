@@ -27,6 +27,19 @@ namespace {
 const QString kSample = QDir::cleanPath(QStringLiteral(ZELVO_TEST_DATA "/../../view/data/paint-sample.txt"));
 const QString kCSample = QDir::cleanPath(QStringLiteral(ZELVO_TEST_DATA "/../../view/data/syntax-sample.c"));
 
+// Two pictures one above the other, saved as PNG when the environment variable names a file.
+void SaveStacked(const QImage& top, const QImage& bottom, const char* variable)
+{
+    QImage picture(top.width(), top.height() * 2, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, top);
+    painter.drawImage(0, top.height(), bottom);
+    painter.end();
+    if (const char* path = std::getenv(variable)) {
+        EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path)));
+    }
+}
+
 // A main window of a fixed size with the sample loaded and laid out.
 class PaintQtTest : public ::testing::Test {
 protected:
@@ -270,14 +283,7 @@ TEST_F(PaintQtTest, ACLikeFileInSyntaxColoursWithBracesAndASpellingWave)
     EXPECT_EQ(cell(pair, 40, 11), QColor(0x34, 0x67, 0xCC));
     EXPECT_EQ(cell(error, 7, 11), QColor(0xFF, 0, 0)); // no partner: the error background
 
-    QImage picture(pair.width(), pair.height() * 2, QImage::Format_RGB32);
-    QPainter painter(&picture);
-    painter.drawImage(0, 0, pair);
-    painter.drawImage(0, pair.height(), error);
-    painter.end();
-    if (const char* path = std::getenv("ZELVO_SYNTAX_SHOT")) {
-        EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path)));
-    }
+    SaveStacked(pair, error, "ZELVO_SYNTAX_SHOT");
     memo->Options().FStyles = nullptr;
 }
 
@@ -342,14 +348,7 @@ TEST_F(PaintQtTest, ClosedFoldsHideTheirRowsAndTheHintListsThem)
         ink += outer.pixelColor(x, 10 * H + H / 2) != outer.pixelColor(gutter + 2, 10 * H + 1);
     EXPECT_EQ(ink, 0);
 
-    QImage picture(inner.width(), inner.height() * 2, QImage::Format_RGB32);
-    QPainter painter(&picture);
-    painter.drawImage(0, 0, inner);
-    painter.drawImage(0, inner.height(), outer);
-    painter.end();
-    if (const char* path = std::getenv("ZELVO_FOLD_SHOT")) {
-        EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path)));
-    }
+    SaveStacked(inner, outer, "ZELVO_FOLD_SHOT");
     memo->HideFoldHint();
     memo->Options().FStyles = nullptr;
 }
