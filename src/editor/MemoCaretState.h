@@ -35,6 +35,7 @@ struct MemoCaretState {
     TTagPosData FTagPosData;
     // The fold around the caret (equal when there is none).
     int FCurFoldStart = -1, FCurFoldEnd = -1;
+    int FOldFoldLine = -1; // the caret row the fold around it was found for
     bool FHasCursorMoved = true;
 
     // Transient flags the caret setters read.

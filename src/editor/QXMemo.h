@@ -205,7 +205,20 @@ public:
     virtual void FindMatchingWordInMethod(TBackgroundThread&) {}
     // ... and their receivers on the user-interface thread.
     virtual void CheckTagsToHighlight() {}
-    virtual void UpdateFoldData(bool /*bRepaint*/) {}
+    // The fold marks the scan computed, copied into the rows that no closed fold holds (the
+    // folds the user closed survive every scan), then the state remembered for the file,
+    // applied once (view/QXMemoFoldData.cpp). bRedraw repaints the fold marks.
+    virtual void UpdateFoldData(bool bRedraw);
+    void CopyTempToLineAttribute(int index);
+    // The bracket pair the thread found around the caret: stored, and the rows of the old and
+    // the new pair repainted.
+    void UpdateBraceLines(int xLeft, int yLeft, int xRight, int yRight);
+    // Forgets the bracket pair, unless the enclosing-bracket mode owns it.
+    void ClearLineAndBraces(bool ARedraw);
+    // The fold around the caret row, for the fold-block highlight: true when it changed.
+    bool CheckFoldHighlight();
+    // The innermost shown fold whose head is at or above row and whose end is at or below it.
+    bool FindEnclosingFold(int row, int& start, int& end);
     // From the thread: Call runs later on the user-interface thread, unless by then the
     // thread was told to end or the editor halted it or is closing. A result that must not
     // be lost to a halt names what to do instead (Dropped, run on the user-interface thread

@@ -1,0 +1,213 @@
+// What the background thread found, applied on the user-interface thread: the fold marks it
+// computed (copied into the live marks of the rows no closed fold holds, so folds the user
+// closed survive every scan), the state remembered for the file when it was opened, the
+// fold around the caret, and the rows of the bracket pair to repaint.
+#include "editor/QXMemo.h"
+
+#include "textbuf/QXMemoStrings.h"
+#include "view/RememberedFileState.h"
+
+#include <algorithm>
+
+namespace {
+
+// The twins equal the live marks: nothing to copy, and the row need not get an attribute of
+// its own for it.
+bool TwinsAreLive(const TAttribute& a)
+{
+    return a.Tag() == a.TempTag() && a.NodeHead() == a.TempNodeHead() && a.NodeBegin() == a.TempNodeBegin() &&
+           a.NodeComment() == a.TempNodeComment() && a.NodeEnd() == a.TempNodeEnd() &&
+           a.NodeEndBefore() == a.TempNodeEndBefore() && a.Rgn_Begin() == a.TempRgn_Begin() &&
+           a.Rgn_End() == a.TempRgn_End() && a.NodeLevel == a.TempNodeLevel &&
+           a.Rgn_Level == a.TempRgn_Level && a.ceListItem == a.ceTempListItem &&
+           a.NodeTopIdNr == a.TempNodeTopIdNr && a.NodeTopIdNrList == a.TempNodeTopIdNrList;
+}
+
+} // namespace
+
+void TQXCustomMemo::CopyTempToLineAttribute(int index)
+{
+    if (index < 0 || index >= FLines->Count() || TwinsAreLive(FLines->ReadLineAttribute(index)))
+        return;
+    TAttribute& a = *FLines->GetLineAttribute(index);
+    a.SetTag(a.TempTag());
+    a.SetNodeHead(a.TempNodeHead());
+    a.SetNodeBegin(a.TempNodeBegin());
+    a.SetNodeComment(a.TempNodeComment());
+    a.SetNodeEnd(a.TempNodeEnd());
+    a.SetNodeEndBefore(a.TempNodeEndBefore());
+    a.SetRgn_Begin(a.TempRgn_Begin());
+    a.SetRgn_End(a.TempRgn_End());
+    a.NodeLevel = a.TempNodeLevel;
+    a.Rgn_Level = a.TempRgn_Level;
+    a.ceListItem = a.ceTempListItem;
+    a.NodeTopIdNr = a.TempNodeTopIdNr;
+    a.NodeTopIdNrList = a.TempNodeTopIdNrList;
+}
+
+void TQXCustomMemo::UpdateFoldData(bool bRedraw)
+{
+    const int rows = FLines->Count();
+    if (FClosing || rows == 0)
+        return;
+
+    if (FAllowNodes && RegionNodes()) {
+        const auto guard = FLines->Guard(); // the thread may be writing the twins again
+        for (int r = 0; r < rows; ++r) {
+            const TTextAttribute& a = FLines->ReadLineAttribute(r);
+            if (!a.Hidden() && !a.NodeClosed() && !a.Rgn_Closed())
+                CopyTempToLineAttribute(r);
+        }
+    }
+    const bool folding = FAllowNodes && FRegionNodes;
+    if (folding && FFoldLines.empty() && FSelFoldLines.empty()) {
+        if (FOpenAndFoldAll)
+            CloseAllNodes();
+        else if (FOpenAndFoldNested)
+            CloseAllNestedNodes();
+        FOpenAndFoldAll = FOpenAndFoldNested = false;
+    }
+
+    // The state remembered for the file, applied once.
+    bool applied = false;
+    if (!FFoldLines.empty() && folding) {
+        for (int row : zelvo::ParseRememberedRows(FFoldLines))
+            if (row < rows)
+                ToggleNode(row, true, false);
+        applied = true;
+        FFoldLines.clear();
+    }
+    FHaveSelNodes = FHaveSelNodes || !FSelFoldLines.empty();
+    if (!FSelFoldLines.empty() && FAllowNodes && RegionNodes()) {
+        for (const zelvo::RememberedSelFold& f : zelvo::ParseRememberedSelFolds(FSelFoldLines)) {
+            if (f.start >= f.end || f.end >= rows)
+                continue;
+            const int id = NextFoldId();
+            TAttribute& head = *FLines->GetLineAttribute(f.start);
+            head.SetSelNodeHead(true);
+            head.SetSelNodeClosed(false);
+            head.SelNodeTopIdNr = id;
+            TAttribute& end = *FLines->GetLineAttribute(f.end);
+            end.SetSelNodeEnd(true);
+            end.SelNodeTopIdNr = id;
+            if (f.closed)
+                ToggleNode(f.start, true, false);
+        }
+        applied = true;
+        FSelFoldLines.clear();
+    }
+    if (!FRegionLines.empty() && folding) {
+        for (int row : zelvo::ParseRememberedRows(FRegionLines))
+            if (row < rows)
+                ToggleRegion(row, true, false);
+        applied = true;
+        FRegionLines.clear();
+    }
+    if (!FBookmarkLines.empty()) {
+        for (const zelvo::RememberedBookmark& b : zelvo::ParseRememberedBookmarks(FBookmarkLines)) {
+            if (b.row >= rows)
+                continue;
+            TAttribute& a = *FLines->GetLineAttribute(b.row);
+            a.Bookmark = static_cast<std::int8_t>(b.number);
+            a.BookmarkOffset = b.offset;
+            SetBookmarkListValue(b.number, true);
+        }
+        applied = true;
+        FBookmarkLines.clear();
+    }
+    if (!FLinemarkLines.empty()) {
+        for (int row : zelvo::ParseRememberedRows(FLinemarkLines))
+            if (row < rows)
+                FLines->GetLineAttribute(row)->SetLinemark(true);
+        applied = true;
+        FLinemarkLines.clear();
+    }
+
+    // The remembered caret and selection. A caret row beyond a file that has become shorter
+    // drops only them: the rest is applied, and the file's state may be stored again.
+    if (FOpenCurX > 0 || FOpenCurY > 0 || applied) {
+        if (FOpenCurY < rows) {
+            if ((FOpenCurX > 0 || FOpenCurY > 0) && FCurX == 0 && FCurY == 0 && !SelectionExists()) {
+                SetTextCursor(FOpenCurX, FOpenCurY, true);
+                FOldCurX = FCurX;
+            }
+            if (!(FOpenSelStart == FOpenSelEnd) && FOpenSelStart.Y < rows && FOpenSelEnd.Y < rows)
+                SetSelection2(FOpenSelStart.X, FOpenSelStart.Y, FOpenSelEnd.X, FOpenSelEnd.Y, false, false);
+        }
+    }
+    FOpenCurX = FOpenCurY = 0;
+    FOpenSelStart = FOpenSelEnd = TPoint{0, 0};
+    FFoldLines.clear();
+    FRegionLines.clear();
+    FCanSaveFileInfo = true;
+
+    if (applied) {
+        FLetRefresh = true;
+        LinesChanged(true, false, false);
+    } else if (bRedraw) {
+        if (FShowIndentLines)
+            Invalidate();
+        else
+            InvalidateNodes(true, -1, -1);
+    }
+}
+
+void TQXCustomMemo::UpdateBraceLines(int xLeft, int yLeft, int xRight, int yRight)
+{
+    const int oldLeft = FLeftBrace.Pos.Y;
+    const int oldRight = FRightBrace.Pos.Y;
+    FLeftBrace = {{xLeft, yLeft}, 1};
+    FRightBrace = {{xRight, yRight}, 1};
+    for (int row : {oldLeft, oldRight, yLeft, yRight})
+        if (row > -1)
+            RedrawLine(row);
+}
+
+void TQXCustomMemo::ClearLineAndBraces(bool ARedraw)
+{
+    // The enclosing-bracket mode owns the pair.
+    if (FHighlightBracesWhenInside)
+        return;
+    FLeftBrace = {};
+    FRightBrace = {};
+    if (ARedraw)
+        Invalidate();
+}
+
+bool TQXCustomMemo::FindEnclosingFold(int row, int& start, int& end)
+{
+    for (int h = row; h >= 0; --h) {
+        const TTextAttribute& a = FLines->ReadLineAttribute(h);
+        const bool head = a.NodeHead() || a.SelNodeHead() || a.Rgn_Begin();
+        const bool open =
+            a.NodeHead() != a.NodeEnd() || a.SelNodeHead() != a.SelNodeEnd() || a.Rgn_Begin() != a.Rgn_End();
+        if (!head || !open || a.Hidden())
+            continue;
+        const int e = GetNodeEndFromTopLine(h, false);
+        if (e != h && e >= row) {
+            start = h;
+            end = e;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TQXCustomMemo::CheckFoldHighlight()
+{
+    if (!FHighlightFoldBlock || !FAllowNodes || FCurY == FOldFoldLine)
+        return false;
+    FOldFoldLine = FCurY;
+    int start = -1, end = -1;
+    if (FindEnclosingFold(FCurY, start, end)) {
+        if (start == FCurFoldStart && end == FCurFoldEnd)
+            return false;
+        FCurFoldStart = start;
+        FCurFoldEnd = end;
+        return true;
+    }
+    if (FCurFoldStart < 0)
+        return false;
+    FCurFoldStart = FCurFoldEnd = -1;
+    return true;
+}

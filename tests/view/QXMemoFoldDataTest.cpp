@@ -1,0 +1,169 @@
+// Applying the fold scan's results and a file's remembered state: twins copied into the rows
+// no closed fold holds, remembered folds closed once, a remembered caret beyond a shorter
+// file, bookmarks and line marks, and the bracket pair the thread found.
+#include "ViewMemoFixture.h"
+
+#include "syntax/QXMemoStyles.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct StateAccess : ViewTestMemo {
+    static MemoDocumentState& Document(ViewTestMemo& m) { return m; }
+    static MemoThreadState& Thread(ViewTestMemo& m) { return m; }
+};
+
+class FoldDataTest : public ViewMemoTest {
+protected:
+    FoldDataTest()
+    {
+        SetClientSize(400, 300);
+        std::vector<std::u16string> rows;
+        for (int i = 0; i < 30; ++i)
+            AddRow(u"row " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)));
+        // A syntax with a fold definition: folding is in force.
+        set.FSyntaxName = u"C";
+        set.FNodes.push_back(std::make_unique<TNodes>());
+        memo->Options().FStyles = &set;
+        memo->Options().FAllowNodes = true;
+        memo->Options().FRegionNodes = true;
+    }
+    ~FoldDataTest() override { memo->Options().FStyles = nullptr; }
+    void AddRow(const std::u16string& text)
+    {
+        memo->SetLetRefresh(false);
+        memo->Lines()->Add(text);
+        memo->SetLetRefresh(true);
+    }
+    TAttribute& Row(int i) { return *memo->Lines()->GetLineAttribute(i); }
+    // What the fold scan leaves: a node from head to end in the twins.
+    void TempFold(int head, int end, int id)
+    {
+        Row(head).SetTempNodeHead(true);
+        Row(head).TempNodeTopIdNr = id;
+        Row(head).TempNodeLevel = 1;
+        Row(end).SetTempNodeEnd(true);
+        Row(end).TempNodeTopIdNr = id;
+    }
+    MemoDocumentState& Remembered() { return StateAccess::Document(*memo); }
+    bool Hidden(int row) { return memo->Lines()->GetHiddenLine(row); }
+    TQXCustomMemoStyles set;
+};
+
+TEST_F(FoldDataTest, TheScansTwinsBecomeTheLiveMarksOfOpenRows)
+{
+    TempFold(2, 6, 7);
+    memo->UpdateFoldData(true);
+    EXPECT_TRUE(Row(2).NodeHead());
+    EXPECT_EQ(Row(2).NodeTopIdNr, 7);
+    EXPECT_EQ(Row(2).NodeLevel, 1);
+    EXPECT_TRUE(Row(6).NodeEnd());
+    EXPECT_EQ(memo->GetNodeEndFromTopLine(2, false), 6);
+    // Rows without marks keep the shared default: the copy gives them nothing.
+    EXPECT_FALSE(memo->Lines()->HasOwnAttribute(10));
+}
+
+TEST_F(FoldDataTest, AClosedFoldKeepsItsMarksAndIdAcrossTheNextScan)
+{
+    TempFold(2, 6, 7);
+    memo->UpdateFoldData(true);
+    memo->ToggleNode(2, true, false);
+    ASSERT_TRUE(Hidden(3));
+    // The text inside was edited and the next scan numbers the fold anew.
+    memo->ClearTempLineAttributes(0, -1);
+    TempFold(2, 6, 9);
+    memo->UpdateFoldData(true);
+    EXPECT_TRUE(Row(2).NodeClosed());
+    EXPECT_EQ(Row(2).NodeTopIdNr, 7);
+    EXPECT_TRUE(Hidden(3));
+    EXPECT_EQ(memo->GetNodeEndFromTopLine(2, false), 6);
+}
+
+TEST_F(FoldDataTest, RememberedFoldsCloseOnceAndTheRestIsApplied)
+{
+    TempFold(2, 6, 7);
+    TempFold(10, 12, 8);
+    Remembered().FFoldLines = u"2|bad|99|";
+    Remembered().FSelFoldLines = u"20:1:24|";
+    Remembered().FBookmarkLines = u"15=3:4|";
+    Remembered().FLinemarkLines = u"16|";
+    memo->UpdateFoldData(true);
+    EXPECT_TRUE(Row(2).NodeClosed());
+    EXPECT_TRUE(Hidden(4));
+    EXPECT_FALSE(Row(10).NodeClosed());
+    EXPECT_TRUE(Row(20).SelNodeHead());
+    EXPECT_TRUE(Row(20).SelNodeClosed());
+    EXPECT_TRUE(Hidden(22));
+    EXPECT_EQ(Row(20).SelNodeTopIdNr, Row(24).SelNodeTopIdNr);
+    EXPECT_EQ(Row(15).Bookmark, 3);
+    EXPECT_EQ(Row(15).BookmarkOffset, 4);
+    EXPECT_TRUE(memo->DocumentState().FBookmarkList[3]);
+    EXPECT_TRUE(Row(16).Linemark());
+    EXPECT_TRUE(memo->DocumentState().FCanSaveFileInfo);
+    EXPECT_TRUE(memo->DocumentState().FFoldLines.empty());
+
+    // Opened by the user; the next scan's fold data do not close it again.
+    memo->ToggleNode(2, true, false);
+    ASSERT_FALSE(Hidden(4));
+    memo->UpdateFoldData(true);
+    EXPECT_FALSE(Row(2).NodeClosed());
+    EXPECT_FALSE(Hidden(4));
+}
+
+TEST_F(FoldDataTest, ARememberedCaretBeyondAShorterFileDropsOnlyTheCaret)
+{
+    Remembered().FOpenCurX = 3;
+    Remembered().FOpenCurY = 500;
+    Remembered().FOpenSelStart = {0, 1};
+    Remembered().FOpenSelEnd = {2, 400};
+    Remembered().FLinemarkLines = u"5|";
+    memo->UpdateFoldData(false);
+    EXPECT_EQ(memo->CurX(), 0);
+    EXPECT_EQ(memo->CurY(), 0);
+    EXPECT_FALSE(memo->SelectionExists());
+    EXPECT_TRUE(Row(5).Linemark());
+    EXPECT_TRUE(memo->DocumentState().FCanSaveFileInfo);
+
+    // A caret that fits is placed, with its selection.
+    Remembered().FOpenCurX = 2;
+    Remembered().FOpenCurY = 7;
+    Remembered().FOpenSelStart = {0, 6};
+    Remembered().FOpenSelEnd = {2, 7};
+    memo->UpdateFoldData(false);
+    EXPECT_EQ(memo->CurY(), 7);
+    EXPECT_EQ(memo->CurX(), 2);
+    EXPECT_TRUE(memo->SelectionExists());
+}
+
+TEST_F(FoldDataTest, TheFoldAroundTheCaretAndTheThreadsBracketPair)
+{
+    TempFold(2, 12, 7);
+    TempFold(4, 6, 8);
+    memo->UpdateFoldData(true);
+    StateAccess::Thread(*memo).FHighlightFoldBlock = true;
+    memo->SetTextCursor(0, 5, true);
+    EXPECT_TRUE(memo->CheckFoldHighlight());
+    EXPECT_EQ(memo->CaretState().FCurFoldStart, 4);
+    EXPECT_EQ(memo->CaretState().FCurFoldEnd, 6);
+    EXPECT_FALSE(memo->CheckFoldHighlight()); // the same row again
+    memo->SetTextCursor(0, 9, true);
+    EXPECT_TRUE(memo->CheckFoldHighlight());
+    EXPECT_EQ(memo->CaretState().FCurFoldStart, 2);
+    memo->SetTextCursor(0, 20, true);
+    EXPECT_TRUE(memo->CheckFoldHighlight());
+    EXPECT_EQ(memo->CaretState().FCurFoldStart, -1);
+
+    memo->UpdateBraceLines(3, 1, 9, 2);
+    EXPECT_EQ(memo->CaretState().FLeftBrace.Pos, (TPoint{3, 1}));
+    EXPECT_EQ(memo->CaretState().FRightBrace.Len, 1);
+    // The enclosing-bracket mode owns the pair; without it the pair is forgotten.
+    memo->ClearLineAndBraces(false);
+    EXPECT_EQ(memo->CaretState().FLeftBrace.Pos, (TPoint{3, 1}));
+    StateAccess::Thread(*memo).FHighlightBracesWhenInside = false;
+    memo->ClearLineAndBraces(false);
+    EXPECT_EQ(memo->CaretState().FLeftBrace.Pos, (TPoint{-1, -1}));
+}
+
+} // namespace
