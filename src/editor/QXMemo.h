@@ -34,6 +34,7 @@
 #include "textbuf/MultiCursorPos.h"
 #include "view/FontWeight.h"
 #include "view/MemoFoldState.h"
+#include "view/MemoGutterState.h"
 #include "view/MemoScrollState.h"
 #include "view/MemoViewState.h"
 
@@ -92,9 +93,12 @@ class TQXCustomMemo : public TObject,
                       protected MemoEventHandlers,
                       protected MemoViewState,
                       protected MemoScrollState,
-                      protected MemoFoldState {
+                      protected MemoFoldState,
+                      protected MemoGutterState {
     // The thread counts the editor's repaint ticks with its own.
     friend class TBackgroundThread;
+    // The gutter paints from the control's rows, settings and fold state.
+    friend class TQXGutter;
 
 public:
     // Creates the control on its host with every owned object in place; the background
@@ -1025,6 +1029,36 @@ public:
     {
         return bAltFont ? FFontWeightAlt.get() : FFontWeight.get();
     }
+
+    // ===== the gutter (view/QXMemoGutter.cpp) =====
+    // The width for the current rows, font and resolution (the paint pass asks before each
+    // frame); nothing for a control without a gutter.
+    void CalcSetGutterWidth();
+    // A fold marker of kind 0..13 (any other kind draws nothing) in the fold-column cell Rect
+    // of a row: State 1 closed, 2 open; Color clNone takes the kind's default colour.
+    void DrawFoldMarker(zelvo::Surface& Canvas, TColor Color, int State, int Kind, const TRect& Rect);
+    // The row's change marks; False for a row outside the text.
+    bool IsLineChanged(int line) const;
+    bool IsLineChangedAndSaved(int line) const;
+    // Where the pointer takes the gutter's shape, for the text rectangle textRect.
+    TRect GetGutterRect(const TRect& textRect) const;
+    // Each stores and repaints when the value changed (a negative start is ignored).
+    void SetGutterColor(TColor Value);
+    void SetGutterColorTo(TColor Value);
+    void SetGutterTextColor(TColor Value) { FGutterTextColor = Value; }
+    void SetEnableLeftMargin(bool Value);
+    void SetLineNumbers(bool Value);
+    void SetLineNumberStart(int Value);
+    void SetNumEveryLine(bool Value);
+    void SetShowLineChanges(bool Value);
+    void SetLineChangedColors(TColor Changed, TColor ChangedAndSaved);
+    void SetBookmarkColor(TColor Value);
+    void SetDisplayWrapMarkers(bool Value);
+    void SetMarginLine(TMarginLineType Value, TColor Color);
+    void SetHighlightFoldBlock(bool Value);
+    void SetAlwaysShowFoldNodes(bool Value);
+    const TQXGutter* Gutter() const { return FGutter.get(); }
+    const MemoGutterState& GutterState() const { return *this; }
 
     // ===== the state parts =====================================================================
     const MemoCaretState& CaretState() const { return *this; }

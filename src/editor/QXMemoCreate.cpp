@@ -10,6 +10,7 @@
 #include "textbuf/HashedStringList.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
+#include "view/QXMemoGutter.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
     FBmpOut = surfaces.CreateImage(1, 1);
     FBmpOutTemp = surfaces.CreateImage(1, 1);
     FBmpDocMapOut = surfaces.CreateImage(1, 1);
+    FGutter = std::make_unique<TQXGutter>(*this);
 
     FHost.SetCursorShape(zelvo::CursorShape::IBeam);
 
@@ -189,6 +191,7 @@ TQXMemo::TQXMemo(zelvo::ControlHost& host) : TQXCustomMemo(host)
     FFont.weight = 400;
     FFont.italic = FFont.underline = FFont.strikeOut = false;
     FFontHeight = 13;
+    //FGutter->Init();
     OnGutterClick = [this](TObject* Sender, int LineNo) { GutterClick(Sender, LineNo); };
     OnChange = [this](TObject* Sender) { BufferChanged(Sender); };
 }

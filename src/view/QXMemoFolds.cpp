@@ -377,12 +377,16 @@ void TQXCustomMemo::SetNodeIndex(int Value)
     Invalidate();
 }
 
-// The gutter steps the fade from these ticks once it draws the markers; until then a tick
-// ends the fade where it was heading.
+// A tick of the markers' fade: the gutter is repainted with the next step, and its paint
+// counts the steps down and stops the timer after the last.
 void TQXCustomMemo::OnFoldNodeFadeTimer()
 {
-    FoldNodeFadeTimer->SetEnabled(false);
-    FFoldNodesVisible = FoldNodesVisibilityRec.FadeIn;
+    FFoldNodesVisible = FoldNodesVisibilityRec.Inc > 0 || FoldNodesVisibilityRec.FadeIn;
+    if (FClosing)
+        return;
+    const TRect text = EditorRect(true, -1);
+    const TRect strip{1, text.Top, text.Left - 1, text.Bottom};
+    FHost.InvalidateRect(&strip);
 }
 
 void TQXCustomMemo::SetFoldNodesVisible(bool Value)

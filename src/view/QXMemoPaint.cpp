@@ -20,6 +20,9 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
     // The font is measured on first use; without a cell there is nothing to lay out.
     if (!EnsureCell())
         return;
+    // The gutter's width follows the row count, the font and the resolution; the layout below
+    // takes the width it has now.
+    CalcSetGutterWidth();
     const int H = FCellSize.H;
     const int W = FCellSize.W;
     FUpdateDraw = false;
@@ -171,15 +174,6 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
     if (paintsWholeImage)
         FBmpOutComplete = true;
     FPrevTopLine = sbVert->Position();
-}
-
-void TQXCustomMemo::PaintGutter(zelvo::Surface* Canvas)
-{
-    // Stand-in until the gutter is built: its strip in the gutter colour.
-    if (FClosing || !Canvas || FGutterWidth <= 0)
-        return;
-    Canvas->SetBrushColor(ColorToRGB(FGutterColor));
-    Canvas->FillRect({0, 0, FGutterWidth, ClientHeight()});
 }
 
 void TQXCustomMemo::PaintLeftMargin(zelvo::Surface* Canvas)

@@ -272,6 +272,9 @@ TEST_F(ScrollTest, TypingAfterAThumbScrollShowsTheCaretWhereItStood)
     // Row 5 is 80 columns wide. With both bars shown the view holds 24 columns (and a 25th
     // partly) and 20 rows; the caret distance of 10 puts a caret found left of the view 10
     // columns in, and one found right of it 10 columns short of the right edge.
+    // A gutter with the fold column and no numbers: 30 pixels, so the text starts at x 31.
+    memo->Options().FAllowNodes = true;
+    memo->Options().FRegionNodes = true;
     for (const Case& c :
          {Case{20, 5, 40, 10, 0}, Case{30, 5, 0, 16, 0}, Case{50, 5, 0, 36, 0}, Case{45, 5, 10, 31, 0},
           Case{15, 5, 10, 10, 0}, Case{34, 5, 10, 21, 0}, Case{5, 50, 0, 0, 31}}) {

@@ -435,12 +435,13 @@ TEST_F(MemoTest, PaintDrawsTheRowsIntoTheTextImageAndCopiesItBesideTheGutter)
     memo->Lines()->Add(u"a\tb");
     zelvo::RecordingSurface surface(250, 350);
     memo->Paint(surface);
-    const auto fills = surface.LogOf("FillRect");
-    ASSERT_EQ(fills.size(), 1u);
-    EXPECT_EQ(fills[0].rfind("FillRect 0,0,32,350", 0), 0u) << fills[0]; // the gutter
+    // The gutter comes from its own image at the left edge, the rows from the text image
+    // beside it.
+    const int gutter = memo->ViewState().FGutterWidth;
     const auto copies = surface.LogOf("DrawImage");
-    ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(copies[0].rfind("DrawImage 32,0", 0), 0u) << copies[0];
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[0].rfind("DrawImage 0,0", 0), 0u) << copies[0];
+    EXPECT_EQ(copies[1].rfind("DrawImage " + std::to_string(gutter) + ",0", 0), 0u) << copies[1];
     const auto* image = dynamic_cast<const zelvo::RecordingSurface*>(memo->ViewState().FBmpOut.get());
     ASSERT_NE(image, nullptr);
     const auto text = image->LogOf("TabbedTextOut");

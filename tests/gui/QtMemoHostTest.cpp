@@ -47,7 +47,8 @@ TEST(QtMemoHost, MainWindowShowsAnEmptyDocumentPaintedByTheControl)
     ASSERT_GT(image.width(), 100);
     EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(255, 255, 255)); // text area
     const TColor face = ColorToRGB(clBtnFace);
-    EXPECT_EQ(image.pixelColor(4, image.height() / 2),
+    // The gutter's gradient starts in the button face at its left edge.
+    EXPECT_EQ(image.pixelColor(0, image.height() / 2),
               QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
 }
 

@@ -12,9 +12,16 @@ namespace {
 
 class LayoutTest : public ViewMemoTest {
 protected:
-    // The fixture's control: 250 x 350 pixels, gutter 32, margin 1, cells 8 x 16, so the text
-    // area starts at x 33 and holds 21 rows.
-    static constexpr int kLeft = 33;
+    // The fixture's control: 250 x 350 pixels, a gutter with line numbers (40 pixels, the
+    // least it takes), margin 1, cells 8 x 16, so the text area starts at x 41 and holds 21
+    // rows. The gutter keeps its width while the rows stay under 10,000.
+    static constexpr int kGutter = 40;
+    static constexpr int kLeft = kGutter + 1;
+    LayoutTest()
+    {
+        memo->SetLineNumbers(true);
+        memo->CalcSetGutterWidth();
+    }
     static constexpr int kRows = 21;
 
     // Columns the text area shows beside a vertical bar, the last one partly covered.
@@ -69,7 +76,7 @@ TEST_F(LayoutTest, EditorRectLeavesOutGutterRulerAndVisibleBars)
 
     memo->SetGutterWidth(2); // too narrow to count
     EXPECT_EQ(memo->EditorRect(true, -1).Left, 1);
-    memo->SetGutterWidth(32);
+    memo->SetGutterWidth(kGutter);
 
     vbar().SetVisible(true);
     hbar().SetVisible(true);
@@ -136,7 +143,7 @@ TEST_F(LayoutTest, VisibleCountsComeFromTheTextArea)
     memo->SetShowDocumentMap(true);
     vbar().SetVisible(false); // the strip alone
     hbar().SetVisible(false);
-    EXPECT_EQ(memo->VisiblePosCount(), (250 - kLeft + 32 - 180) / 8);
+    EXPECT_EQ(memo->VisiblePosCount(), (250 - kLeft + kGutter - 180) / 8);
     memo->SetShowDocumentMap(false);
     SetRowCount(5);
     EXPECT_EQ(memo->LastVisibleLine(), 4);
@@ -357,7 +364,7 @@ TEST_F(LayoutTest, EveryWayOfScrollingSidewaysKeepsTheViewWithTheThumb)
         {"line right twice", [&] { hscroll(SB_LINERIGHT), hscroll(SB_LINERIGHT); }, last},
         {"left end", [&] { hscroll(SB_LEFT); }, 0},
         {"right end", [&] { hscroll(SB_RIGHT); }, last},
-        {"page left", [&] { hscroll(SB_PAGELEFT); }, last - (250 - 32) / 8},
+        {"page left", [&] { hscroll(SB_PAGELEFT); }, last - (250 - kGutter) / 8},
         {"page right", [&] { hscroll(SB_PAGERIGHT); }, last},
         {"wheel left", [&] { memo->DoMouseWheelLeft(0, {}); }, last - 3},
         {"wheel right twice", [&] { memo->DoMouseWheelRight(0, {}), memo->DoMouseWheelRight(0, {}); }, last},
@@ -482,7 +489,7 @@ TEST_F(LayoutTest, RelayoutGrowsTheImagesPlacesTheGutterAndRemembersTheClient)
     memo->ResizeEditor();
     EXPECT_GE(memo->ViewState().FBmpOut->Width(), 400);
     EXPECT_GE(memo->ViewState().FBmpOut->Height(), 300);
-    EXPECT_EQ(memo->ViewState().FGutterBounds, (TRect{0, 15, 32, 300}));
+    EXPECT_EQ(memo->ViewState().FGutterBounds, (TRect{0, 15, kGutter, 300}));
     EXPECT_TRUE(memo->ScrollState().FRepositionCaret);
     EXPECT_FALSE(host->Invalidated().empty());
     EXPECT_EQ(memo->ScrollState().FLastSize, (TRect{0, 0, 400, 300}));

@@ -384,7 +384,7 @@ TEST_F(PaintPassTest, AFullPassDrawsEveryVisibleRowAndCopiesTheImageOnce)
     ASSERT_FALSE(tops.empty());
     EXPECT_EQ(tops.front(), 0);
     EXPECT_GE(tops.back(), 200 - 16 - 16); // down to the partly visible row
-    EXPECT_EQ(screen->LogOf("DrawImage").size(), 1u);
+    EXPECT_EQ(screen->LogOf("DrawImage").size(), 2u) << "the gutter's image and the text image";
     EXPECT_EQ(memo->ScrollState().FPrevTopLine, memo->ScrollState().sbVert->Position());
     EXPECT_EQ(memo->ScrollState().FOffsetScrollMode, osmNone);
 }
