@@ -2,6 +2,7 @@
 // marks, and the paint pass with its scroll shortcut.
 #include "ViewMemoFixture.h"
 
+#include "syntax/QXMemoStyles.h"
 #include "textbuf/LexerState.h"
 #include "view/QXMemoColors.h"
 
@@ -326,13 +327,80 @@ TEST_F(PaintTest, TheCaretRowGetsItsColourAndADottedBorderOnlyWithoutASelection)
     EXPECT_EQ(memo->ViewState().FBkColor, 0xFFFFFF); // restored after the row
 }
 
-TEST_F(PaintTest, TheRightMarginLineCrossesEveryRowAtItsColumn)
+// The pixel rows from top to bottom where column x of an image shows colour.
+std::vector<int> RowsWith(const zelvo::ImageSurface& image, int x, int top, int bottom, TColor colour)
+{
+    std::vector<int> rows;
+    for (int y = top; y < bottom; ++y)
+        if (image.Pixel(x, y) == colour)
+            rows.push_back(y);
+    return rows;
+}
+
+std::vector<int> EveryOther(int from, int to, int step)
+{
+    std::vector<int> rows;
+    for (int y = from; y < to; y += step)
+        rows.push_back(y);
+    return rows;
+}
+
+constexpr TColor kMarginColour = 0xE2E2E2;
+
+TEST_F(PaintTest, TheRightMarginLineCrossesEveryRowAtTheMarginColumnsLeftEdgeInItsStyle)
 {
     SetRows({u"one", u"two"});
+    memo->TextHost()->FRightMargin = 10; // column 10 starts at x 1 + 10 x 8
+    struct Case {
+        TMarginLineType type;
+        std::vector<int> rows; // of row 1 (y 16 to 31) that show the line
+    };
+    const std::vector<Case> cases = {
+        {mDotted, EveryOther(16, 32, 2)},
+        {mSolid, EveryOther(16, 32, 1)},
+        {m3d, EveryOther(16, 32, 1)},
+        {mNone, {}},
+    };
+    for (const Case& c : cases) {
+        memo->SetRightMarginLine(c.type);
+        DrawRow(1);
+        EXPECT_EQ(RowsWith(*canvas, 81, 0, 200, kMarginColour), c.rows) << int(c.type);
+        // One pixel wide at 96 dpi: its neighbours keep the background.
+        EXPECT_TRUE(RowsWith(*canvas, 80, 0, 200, kMarginColour).empty());
+        EXPECT_TRUE(RowsWith(*canvas, 82, 0, 200, kMarginColour).empty());
+    }
+}
+
+TEST_F(PaintTest, TheRightMarginLineIsDrawnOnlyOverBackgroundPixels)
+{
+    SetRows({u"abcdefghijkl", u"two", u"three"});
     memo->TextHost()->FRightMargin = 10;
-    const Log lines = With(DrawRow(0), "LineTo");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(Has(lines[0], "LineTo 79,0-79,16 pen=$E2E2E2")) << lines[0];
+    memo->SetRightMarginLine(mSolid);
+    memo->SetHighlightLine(true);
+    memo->SetTransparentSelection(false);
+    memo->SetTextCursorValues(0, 1);
+    Select(8, 0, 12, 0); // the selection covers the margin column on row 0
+    struct Case {
+        int line;
+        std::size_t drawn; // pixel rows of the row showing the line
+    };
+    // Selected cells are no background; the current-line colour is.
+    for (const Case& c : std::vector<Case>{{0, 0}, {1, 16}, {2, 16}}) {
+        DrawRow(c.line);
+        EXPECT_EQ(RowsWith(*canvas, 81, 0, 200, kMarginColour).size(), c.drawn) << c.line;
+    }
+
+    // Every pixel is tested itself: a glyph's pixels under a wider line stay.
+    zelvo::RecordingSurface image(100, 16);
+    image.SetBrushColor(0xFFFFFF);
+    image.FillRect({0, 0, 100, 16});
+    image.SetPixel(81, 4, 0x000000);
+    image.SetPixel(82, 6, 0x000000);
+    memo->DrawRightMarginLine(image, 16, 0, 79, 80);
+    EXPECT_EQ(image.Pixel(81, 4), 0x000000);
+    EXPECT_EQ(image.Pixel(82, 6), 0x000000);
+    EXPECT_EQ(RowsWith(image, 81, 0, 16, kMarginColour).size(), 15u);
+    EXPECT_EQ(RowsWith(image, 82, 0, 16, kMarginColour).size(), 15u);
 }
 
 TEST_F(PaintTest, HorizontalScrollMovesTheTextLeftAndKeepsTabStops)
@@ -426,7 +494,8 @@ TEST_F(PaintPassTest, BelowAShortDocumentTheBackgroundIsFilledAndTheMarginLineGo
     const int bottom = memo->EditorRect(false, -1).Bottom;
     EXPECT_EQ(With(Image().Log(), "FillRect 0,32,400," + std::to_string(bottom) + " brush=$FFFFFF").size(),
               1u);
-    EXPECT_EQ(With(Image().Log(), "LineTo 79,32-79," + std::to_string(bottom)).size(), 1u);
+    // The dots go on down to the bottom, one every other pixel row, as over the rows.
+    EXPECT_EQ(RowsWith(Image(), 81, 0, bottom, kMarginColour), EveryOther(0, bottom, 2));
 }
 
 TEST_F(PaintPassTest, TheMatchingWordColourFollowsTheBackgroundsBrightness)
