@@ -30,7 +30,7 @@ Log With(const Log& log, const std::string& part)
 }
 
 // Exactly one line per part, each holding its part, in order.
-void ExpectLines(const Log& lines, std::initializer_list<std::string> parts)
+void ExpectLines(const Log& lines, const std::vector<std::string>& parts)
 {
     ASSERT_EQ(lines.size(), parts.size());
     std::size_t i = 0;
@@ -403,6 +403,112 @@ TEST_F(PaintTest, TheRightMarginLineIsDrawnOnlyOverBackgroundPixels)
     EXPECT_EQ(RowsWith(image, 82, 0, 16, kMarginColour).size(), 15u);
 }
 
+TEST_F(PaintTest, ACollapsedFoldHeadShowsItsMarkTwentyPixelsPastItsText)
+{
+    SetRows({u"if (a)", u"  b;", u"", u"  c;"});
+    memo->Options().FAllowNodes = memo->Options().FRegionNodes = true;
+    for (int head : {0, 2}) {
+        memo->Lines()->GetLineAttribute(head)->SetNodeHead(true);
+        memo->Lines()->GetLineAttribute(head)->SetNodeClosed(true);
+    }
+    TQXCustomMemoStyles set;
+    set.FBkColor = 0xFFFFFF;
+    struct Case {
+        int dpi;
+        TQXCustomMemoStyles* styles;
+        TCharStyle mark;
+        Log boxes; // the frames, outermost first, of the head "if (a)" (6 cells: text ends at 49)
+    };
+    const TCharStyle plain{0, 0x0000FF, clNone, {}};
+    const TCharStyle bold{0, 0x0000FF, clNone, {fsBold}};
+    const std::vector<Case> cases = {
+        // Without a style set: a green box framed in dark grey, "..." 24 pixels wide + 4.
+        {96, nullptr, {}, {"Rectangle 68,0,96,16 pen=$333333 brush=$66CC66"}},
+        // Twice the resolution: two frames, the box 8 pixels wider than the text.
+        {192,
+         nullptr,
+         {},
+         {"Rectangle 68,0,100,16 pen=$333333 brush=$66CC66", "Rectangle 69,1,99,15 pen=$333333"}},
+        {96, &set, plain, {"Rectangle 68,0,96,16 pen=$0000FF brush=$FFFFFF"}},
+        // A bold mark doubles every frame.
+        {96, &set, bold, {"Rectangle 68,0,96,16 pen=$0000FF", "Rectangle 69,1,95,15 pen=$0000FF"}},
+        {192,
+         &set,
+         bold,
+         {"Rectangle 68,0,100,16", "Rectangle 69,1,99,15", "Rectangle 70,2,98,14", "Rectangle 71,3,97,13"}},
+    };
+    for (const Case& c : cases) {
+        SetDpi(c.dpi);
+        set.FFoldMarkStyle = c.mark;
+        memo->Options().FStyles = c.styles;
+        const Log log = DrawRow(0);
+        ExpectLines(canvas->LogOf("Rectangle"), c.boxes);
+        const int n = c.dpi / 96;
+        const Log text = With(log, "\"...\"");
+        ASSERT_EQ(text.size(), 1u) << c.dpi;
+        EXPECT_TRUE(Has(text[0], " " + std::to_string(68 + 2 * n) + ",0 ")) << text[0];
+    }
+    SetDpi(96);
+    // A mark with a background of its own is "{...}" written on it; an empty head's mark
+    // begins 20 pixels past the text area's edge.
+    set.FFoldMarkStyle = {0, 0x00FFFF, 0x0000FF, {}};
+    ExpectLines(With(DrawRow(2), "{...}"), {"TextRect 20,32,60,48 20,32 \"{...}\" clipped opaque"});
+    memo->Options().FStyles = nullptr;
+    DrawRow(1);
+    EXPECT_TRUE(canvas->LogOf("Rectangle").empty()); // a row heading no closed fold: no mark
+}
+
+TEST_F(PaintTest, ExtraCaretsShowTheirSelectionsInWhiteAndTheirBars)
+{
+    SetRows({u"hello world", u"second", u"third row", u"x"});
+    memo->SetMultiEditMode(true);
+    TMultiCursorPos oneRow;
+    oneRow.aCurY = 0, oneRow.aCurX = 4;
+    oneRow.aSelStartY = oneRow.aSelEndY = 0;
+    oneRow.aSelStartX = 4, oneRow.aSelEndX = 1; // anchor after the end: ordered when drawn
+    oneRow.aSelectMode = true;
+    TMultiCursorPos threeRows;
+    threeRows.aCurY = 2, threeRows.aCurX = 5;
+    threeRows.aSelStartY = 2, threeRows.aSelStartX = 5, threeRows.aSelEndY = 0, threeRows.aSelEndX = 6;
+    threeRows.aSelectMode = true;
+    memo->SetMultiCursorList({oneRow, threeRows});
+    memo->OnMultiCursorBlinkTimer(); // the bars show in the blink's solid phase
+    ASSERT_TRUE(memo->ViewState().FMultiCursorSolid);
+
+    struct Case {
+        int line;
+        Log text;  // the selected text in white
+        Log fills; // selection spans, the cell past a row going on, and the bars
+    };
+    const std::vector<Case> cases = {
+        {0,
+         {"TabbedTextOut 9,0 \"ell\"", "TabbedTextOut 49,0 \"world\""},
+         {"FillRect 8,0,32,16 brush=$800000", "FillRect 32,1,33,15 brush=$000000",
+          "FillRect 48,0,88,16 brush=$800000", "FillRect 88,0,96,16 brush=$800000"}},
+        {1,
+         {"TabbedTextOut 1,16 \"second\""},
+         {"FillRect 0,16,48,32 brush=$800000", "FillRect 48,16,56,32 brush=$800000"}},
+        {2,
+         {"TabbedTextOut 1,32 \"third\""},
+         {"FillRect 0,32,40,48 brush=$800000", "FillRect 40,33,41,47 brush=$000000"}},
+    };
+    for (const Case& c : cases) {
+        canvas = std::make_unique<zelvo::RecordingSurface>(400, 200);
+        memo->DrawMultiCursors(*canvas, c.line, false, {0, c.line * 16, 400, c.line * 16 + 16});
+        const Log text = canvas->LogOf("TabbedTextOut");
+        ExpectLines(text, c.text);
+        for (const std::string& l : text)
+            EXPECT_TRUE(Has(l, "color=$FFFFFF")) << l;
+        ExpectLines(canvas->LogOf("FillRect"), c.fills);
+    }
+    // The row painter draws them last; in the blank phase the bars are left to the blink.
+    EXPECT_EQ(With(DrawRow(0), "FillRect 32,1,33,15 brush=$000000").size(), 1u);
+    memo->OnMultiCursorBlinkTimer();
+    EXPECT_TRUE(With(DrawRow(0), "FillRect 32,1,33,15").empty());
+    memo->SetMultiEditMode(false);
+    EXPECT_TRUE(With(DrawRow(0), "\"ell\"").empty());
+}
+
 TEST_F(PaintTest, HorizontalScrollMovesTheTextLeftAndKeepsTabStops)
 {
     SetRows({u"abcdef\tg", u"x"});
@@ -496,6 +602,111 @@ TEST_F(PaintPassTest, BelowAShortDocumentTheBackgroundIsFilledAndTheMarginLineGo
               1u);
     // The dots go on down to the bottom, one every other pixel row, as over the rows.
     EXPECT_EQ(RowsWith(Image(), 81, 0, bottom, kMarginColour), EveryOther(0, bottom, 2));
+}
+
+TEST_F(PaintPassTest, ADottedMarginLineKeepsItsDotsOnTheSameDocumentRowsAcrossAOneRowScroll)
+{
+    // Rows 15 pixels high: a shift by one row moves the dots by an odd number of pixels.
+    zelvo::RecordingSurfaceFactory cells({8, 15, 11, 2, true, 96});
+    Create(&cells);
+    SetClientSize(400, 200);
+    SetRowCount(100);
+    memo->SetHighlightLine(false);
+    memo->SetHighlightLineBorder(false);
+    memo->TextHost()->FRightMargin = 10;
+    zelvo::RecordingSurface scratch;
+    memo->PaintLeftMargin(&scratch); // no margin left, as after the first paint pass
+    memo->ResizeScrollBars(false, 0);
+    PaintPass();
+    ASSERT_EQ(RowsWith(Image(), 81, 0, 50, kMarginColour), EveryOther(0, 50, 2));
+    ScrollRows(1);
+    PaintPass(); // through the shifted image
+    ASSERT_LE(PaintedRowTops().size(), 5u);
+    const int bottom = memo->EditorRect(false, -1).Bottom;
+    const std::vector<int> shifted = RowsWith(Image(), 81, 0, bottom, kMarginColour);
+    PaintPass(); // everything drawn anew
+    ASSERT_EQ(PaintedRowTops().front(), 0);
+    EXPECT_EQ(RowsWith(Image(), 81, 0, bottom, kMarginColour), shifted);
+    // The dots stand on even document pixel rows: odd image rows one 15-pixel row down.
+    EXPECT_EQ(shifted, EveryOther(1, bottom, 2));
+}
+
+// --- the ruler --------------------------------------------------------------------------
+
+class RulerTest : public PaintPassTest {
+protected:
+    RulerTest()
+    {
+        memo->SetShowRuler(true);
+        memo->SetMemoActive(true); // the caret is placed
+    }
+    zelvo::RecordingSurface& Ruler()
+    {
+        return static_cast<zelvo::RecordingSurface&>(*memo->ViewState().FRulerBmp);
+    }
+};
+
+TEST_F(RulerTest, TicksAndNumbersFollowTheColumnsAndTheCaretMarkStandsOverTheCaret)
+{
+    // The text starts right of the 32-pixel gutter: column c at x 33 + 8 c, its tick there.
+    ASSERT_EQ(memo->RulerHeight(), 24);
+    memo->SetTextCursor(3, 0, true);
+    PaintPass();
+    EXPECT_EQ(With(screen->LogOf("DrawImage"), "DrawImage 0,0 from 0,0,").size(), 1u);
+    const Log log = Ruler().Log();
+    const Log labels = Ruler().LogOf("TextOut");
+    ASSERT_GE(labels.size(), 2u);
+    EXPECT_TRUE(Has(labels[0], "TextOut 29,4 \"0\"")) << labels[0]; // centred on its tick
+    EXPECT_TRUE(Has(labels[1], "TextOut 105,4 \"10\"")) << labels[1];
+    for (const std::string& tick : {"LineTo 33,19-33,23", "LineTo 41,21-41,23", "LineTo 73,17-73,23"})
+        EXPECT_EQ(With(log, tick).size(), 1u) << tick;
+    EXPECT_TRUE(With(log, "LineTo 25,").empty()); // nothing over the gutter
+    // The caret mark: a bar along the top and a stem down at the caret's x, which a caret
+    // two pixels wide starts one pixel left of its column's tick.
+    EXPECT_EQ(memo->ViewState().FCaretX, 56);
+    EXPECT_EQ(With(log, "LineTo 54,2-59,2").size(), 1u);
+    EXPECT_EQ(With(log, "LineTo 56,3-56,5").size(), 1u);
+    EXPECT_EQ(With(log, "LineTo 57,21-57,23").size(), 1u);
+
+    // Scrolled by 12 columns the first number in the text area is 20, eight cells in; the
+    // strip over the gutter shows the columns scrolled out.
+    memo->TextHost()->FMaxLength = 1000;
+    memo->ResizeScrollBars(false, 0);
+    memo->SetLeftCol(12);
+    Ruler().ClearLog();
+    PaintPass();
+    ExpectLines(Ruler().LogOf("TextOut"),
+                {"TextOut 9,4 \"10\"", "TextOut 89,4 \"20\"", "TextOut 169,4 \"30\"", "TextOut 249,4 \"40\"",
+                 "TextOut 329,4 \"50\""});
+}
+
+TEST_F(RulerTest, ASelectionHidesTheCaretMarkAndTheWindowIsAskedToRepaintIt)
+{
+    memo->SetTextCursor(3, 0, true);
+    PaintPass();
+    host->ClearInvalidated();
+    memo->PlaceCaretAndSelection(3, 0, 0, 0, 3, 0);
+    memo->ShowCaret(true);
+    const std::vector<TRect> asked = host->Invalidated();
+    EXPECT_NE(std::find(asked.begin(), asked.end(), TRect{52, 1, 61, 8}), asked.end());
+    Ruler().ClearLog();
+    PaintPass();
+    EXPECT_TRUE(With(Ruler().Log(), "LineTo 54,2-59,2").empty());
+}
+
+TEST_F(RulerTest, ARepaintOfTheCaretMarkBesideANumberKeepsTheNumberWhole)
+{
+    PaintPass();
+    // Only the mark's area left of "10" (its tick at 113): the number is still drawn whole.
+    zelvo::RecordingSurface window(400, 200);
+    window.SetClip({116, 1, 125, 8});
+    Ruler().ClearLog();
+    memo->PaintRuler(&window);
+    EXPECT_EQ(With(Ruler().LogOf("TextOut"), "\"10\"").size(), 1u);
+    // A wide gutter: the strip over it has no columns, negative ones have no numbers.
+    memo->SetGutterWidth(120);
+    memo->PaintRuler(&window);
+    EXPECT_TRUE(With(Ruler().LogOf("TextOut"), "\"-").empty());
 }
 
 TEST_F(PaintPassTest, TheMatchingWordColourFollowsTheBackgroundsBrightness)
