@@ -348,7 +348,24 @@ TEST_F(PaintQtTest, ClosedFoldsHideTheirRowsAndTheHintListsThem)
         ink += outer.pixelColor(x, 10 * H + H / 2) != outer.pixelColor(gutter + 2, 10 * H + 1);
     EXPECT_EQ(ink, 0);
 
-    SaveStacked(inner, outer, "ZELVO_FOLD_SHOT");
+    memo->HideFoldHint();
+    memo->ToggleNode(9, false, false);
+
+    // A fold of sixteen rows: the hint lists nine of them and " ...".
+    const std::int32_t id = memo->NextFoldId();
+    lines->GetLineAttribute(2)->SetNodeHead(true);
+    lines->GetLineAttribute(2)->NodeTopIdNr = id;
+    lines->GetLineAttribute(18)->SetNodeEnd(true);
+    lines->GetLineAttribute(18)->NodeTopIdNr = id;
+    memo->ToggleNode(2, false, false);
+    memo->ShowFoldHint(2);
+    ASSERT_TRUE(hint.Visible);
+    ASSERT_EQ(hint.Lines.size(), 10u);
+    EXPECT_EQ(hint.Lines.back(), u" ...");
+    const QImage longest = grab();
+    EXPECT_GT(lastLineInked(longest), 0);
+
+    SaveStacked(outer, longest, "ZELVO_FOLD_SHOT");
     memo->HideFoldHint();
     memo->Options().FStyles = nullptr;
 }
