@@ -658,7 +658,7 @@ TEST_F(RulerTest, TicksAndNumbersFollowTheColumnsAndTheCaretMarkStandsOverTheCar
     ASSERT_GE(labels.size(), 2u);
     EXPECT_TRUE(Has(labels[0], "TextOut 29,4 \"0\"")) << labels[0]; // centred on its tick
     EXPECT_TRUE(Has(labels[1], "TextOut 105,4 \"10\"")) << labels[1];
-    for (const std::string& tick : {"LineTo 33,19-33,23", "LineTo 41,21-41,23", "LineTo 73,17-73,23"})
+    for (const char* tick : {"LineTo 33,19-33,23", "LineTo 41,21-41,23", "LineTo 73,17-73,23"})
         EXPECT_EQ(With(log, tick).size(), 1u) << tick;
     EXPECT_TRUE(With(log, "LineTo 25,").empty()); // nothing over the gutter
     // The caret mark: a bar along the top and a stem down at the caret's x, which a caret
