@@ -462,9 +462,17 @@ public:
     int GetMainLineIndentStandIn(int row);
     // Re-wraps the document to the window width (nothing until word wrap exists).
     virtual void RefreshWrap() {}
-    // Places the ruler strip (the ruler keeps no bounds of its own yet).
-    void UpdateRulerBoundsStandIn() {}
+    // ===== the ruler (view/QXMemoRuler.cpp) =====
+    // Its right edge follows the control, and its height the face of the control's font
+    // (that face's "8" at 8 points plus 8 pixels).
+    void UpdateRulerBounds();
     int RulerHeight() const { return FShowRuler ? FRulerHeight : 0; }
+    void SetRulerHeight(int Value);
+    // Draws the ruler onto Canvas; without one the window is asked to repaint the strip.
+    virtual void PaintRuler(zelvo::Surface* Canvas);
+    // Asks for the caret mark's old and new place to be repainted when it moved, appeared or
+    // went (a selection hides it).
+    void UpdateRuler();
     // Re-creates a visible caret at the current cell height.
 
     // ===== caret and selection model =====
@@ -800,11 +808,21 @@ public:
     int OutputTextRun(zelvo::LineDrawState& S, int First, int Count, bool bSelected);
     // Selects the screen font with a segment's style into the canvas, when it differs.
     void SelectSegmentFont(zelvo::Surface& Canvas, TFontStyles Style, int Boldness);
-    // The gutter (all of it), the left text margin, and the right-margin line from Left to Right
-    // over Top..Bottom of the text image.
+    // The gutter (all of it) and the left text margin.
     void PaintGutter(zelvo::Surface* Canvas);
     void PaintLeftMargin(zelvo::Surface* Canvas);
-    void DrawRightMarginLine(zelvo::Surface& Canvas, int Bottom, int Top, int Left, int Right);
+
+    // ===== row decorations (view/QXMemoRowDecorations.cpp) =====
+    // The margin line from pixel column Left + 2 to Right + 2 over Top..Bottom of the text
+    // image, set only on pixels that show a background; dotted lines keep their dots on the
+    // same document pixel rows whatever the scroll.
+    void DrawRightMarginLine(zelvo::ImageSurface& Bitmap, int Bottom, int Top, int Left, int Right);
+    // The margin line at FRightMargin, as wide as the monitor's dpi asks, over Top..Bottom.
+    void DrawRightMargin(zelvo::ImageSurface& Bitmap, int Top, int Bottom);
+    // The mark after the text of a collapsed fold's head row.
+    void DrawCollapsedMark(zelvo::Surface& Canvas, int line, const TRect& RowRect);
+    // The selections and carets of the extra carets on a row.
+    void DrawMultiCursors(zelvo::Surface& Canvas, int line, bool bInRect, const TRect& RowRect);
     // The language-server diagnostics of a row: the list stays empty, so nothing is drawn.
     void DrawDiagnosticErrors(int line, const TRect& RowRect);
     // True when every character of Text before Position is a tab, a space or a middle dot and
@@ -986,6 +1004,7 @@ public:
     void SetColor(int Index, TColor Value); // 0 background, 1 selection text, 2 selection
     void SetRightMargin(int Value);
     void SetRightMarginColor(TColor Value);
+    void SetRightMarginLine(TMarginLineType Value);
     void SetActiveLine(int Value);
     void SetHighlightLine(bool Value);
     void SetHighlightLineBorder(bool Value);

@@ -59,6 +59,7 @@ struct MemoViewState {
     bool FHighlightLine = true, FHighlightLineBorder = true;
     TColor FLineHighlightBorderColor = clNone;
     TColor FRightMarginColor = 0xE2E2E2;
+    TMarginLineType FRightMarginLine = mDotted; // mNone hides the margin line
     TColor FSpellLineColor = 0x0000FF;
     int FSpellLineWidth = 1;
     TColor FGutterColor = clBtnFace;
@@ -97,7 +98,14 @@ struct MemoViewState {
     int FMargin = 1;
     TRect FGutterBounds; // where the gutter strip stands
     bool FShowRuler = false;
+    // The ruler strip: left and top edge, right edge (the control less a shown vertical bar)
+    // and bottom edge; the image it is drawn into first, the face its height was measured
+    // for, and the x of the caret mark the window shows (-1 none).
+    int FRulerLeft = 1, FRulerTop = 1, FRulerWidth = 0;
     int FRulerHeight = 14;
+    std::unique_ptr<zelvo::ImageSurface> FRulerBmp;
+    std::u16string FRulerFontName;
+    int FRulerMarkX = -1;
     bool FShowDocumentMap = false;
     int FDocumentMapWidth = 180;
     TDocMapDrawType FDocMapDrawType = dmrForce;

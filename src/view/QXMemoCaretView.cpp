@@ -90,7 +90,6 @@ void TQXCustomMemo::ShowCaret(bool bShow)
         }
     }
 
-    const int oldX = FCaretX;
     if (!bShow || FHideCaret) {
         HideCaretOf(caret, FCaretVisible);
     } else if (FMemoActive || FHost.Focused() || FAutoCompleteDot || FFileDrag) {
@@ -110,11 +109,6 @@ void TQXCustomMemo::ShowCaret(bool bShow)
         }
         FCaretX = x;
         FCaretY = cell.Top;
-        if (FShowRuler && oldX != x) {
-            // The ruler's caret mark follows the caret.
-            const TRect ruler{0, 0, ClientWidth(), RulerHeight()};
-            FHost.InvalidateRect(&ruler);
-        }
         caret.Show();
         FCaretVisible = caret.Visible();
     }
@@ -131,6 +125,8 @@ void TQXCustomMemo::ShowCaret(bool bShow)
             FHost.InvalidateRect(&FCursorLine.Bounds);
         }
     }
+    // The ruler's caret mark follows the caret, and goes while a selection exists.
+    UpdateRuler();
 }
 
 // --- cursor line -------------------------------------------------------------------------------

@@ -62,7 +62,7 @@ TRect TQXCustomMemo::EditorRect(bool bMemoWindow, int line)
         // Under the map strip too: callers that need the text width take the strip off.
         r = {0, 0, width, height};
         if (FShowRuler) {
-            UpdateRulerBoundsStandIn();
+            UpdateRulerBounds();
             r.Top = RulerHeight() + 1;
         }
         if (FGutterWidth >= kMinGutterWidth)
@@ -228,7 +228,7 @@ int TQXCustomMemo::LastLeftCol() const
 
 void TQXCustomMemo::LayoutParts()
 {
-    UpdateRulerBoundsStandIn();
+    UpdateRulerBounds();
     const TRect area = EditorRect(true, -1);
     const int top = FShowRuler ? RulerHeight() + 1 : 1;
     FGutterBounds = {0, top, FGutterWidth, top + area.Height()};

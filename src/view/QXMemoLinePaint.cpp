@@ -1,6 +1,6 @@
 // Drawing one row of the editor: its background, its text cut into runs at shown tabs and
 // into segments, the selection cells past its end, the current-line border and the
-// right-margin line. Only the screen target exists so far; the printer and the exporters
+// row decorations. Only the screen target exists so far; the printer and the exporters
 // bring their own rows.
 #include "editor/QXMemo.h"
 
@@ -10,8 +10,6 @@
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/LineDrawState.h"
-
-#include <cmath>
 
 namespace {
 
@@ -248,31 +246,19 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
             Canvas.SetPenStyle(zelvo::PenStyle::Solid);
             Canvas.SetPenColor(clGray);
         }
-        if (FRightMargin > 0) {
-            const int x = EditorRect(false, -1).Left + (FRightMargin - FLeftCol) * W - 1;
-            const int w = std::max(static_cast<int>(std::lround(FCurrentDPI / 96.0)), 1);
-            Canvas.SetPenColor(ColorToRGB(FRightMarginColor));
-            DrawRightMarginLine(Canvas, S.RowRect.Bottom, S.RowRect.Top, x, x + w - 1);
-            Canvas.SetPenColor(clGray);
-            Canvas.SetPenWidth(1);
-        }
+        // The margin line reads the pixels under it, which only an image has.
+        if (auto* image = dynamic_cast<zelvo::ImageSurface*>(&Canvas))
+            DrawRightMargin(*image, S.RowRect.Top, S.RowRect.Bottom);
+        if (IsClosedNode(line) || IsClosedRegion(line))
+            DrawCollapsedMark(Canvas, line, S.RowRect);
         if (enabled)
             DrawSpellingUnderlines(S);
         DrawDiagnosticErrors(line, S.RowRect);
     }
+    if (FMultiEditMode)
+        DrawMultiCursors(Canvas, line, bInRect, S.RowRect);
     FBkColor = savedBk;
     return 1;
-}
-
-void TQXCustomMemo::DrawRightMarginLine(zelvo::Surface& Canvas, int Bottom, int Top, int Left, int Right)
-{
-    if (Bottom <= Top)
-        return;
-    Canvas.SetPenWidth(1);
-    for (int x = Left; x <= Right; ++x) {
-        Canvas.MoveTo(x, Top);
-        Canvas.LineTo(x, Bottom);
-    }
 }
 
 namespace {

@@ -133,13 +133,8 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
             const int y = A.Top + GetVisibleLines(FTopLine, FLines->Count()) * H;
             if (y < A.Bottom) {
                 bmp.FillRect({0, y, R.Right, A.Bottom});
-                if (FRightMargin > 0) {
-                    const int x = A.Left + (FRightMargin - FLeftCol) * W - 1;
-                    bmp.SetPenColor(ColorToRGB(FRightMarginColor));
-                    DrawRightMarginLine(bmp, A.Bottom, y, x, x);
-                    bmp.SetPenColor(clGray);
-                    bmp.SetPenWidth(1);
-                }
+                // As wide as over the rows, so the line does not narrow below the text.
+                DrawRightMargin(bmp, y, A.Bottom);
             }
         }
     }
@@ -147,6 +142,7 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
 
     PaintGutter(&Canvas);
     if (FGutterWidth + A.Left <= R.Right) {
+        PaintRuler(&Canvas);
         PaintLeftMargin(&Canvas);
         const int top = A.Top + (FShowRuler ? RulerHeight() + 1 : 0);
         const int left = FGutterWidth + FMargin;

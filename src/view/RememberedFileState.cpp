@@ -39,13 +39,22 @@ template <class Item> void ForEachItem(std::u16string_view list, Item&& item)
     }
 }
 
-// Splits at the first occurrence of sep; the second part is empty when there is none.
-std::pair<std::u16string_view, std::u16string_view> Split(std::u16string_view text, char16_t sep)
+// The three fields of "a<first>b<second>c"; the missing ones empty.
+struct Fields {
+    std::u16string_view a, b, c;
+};
+Fields SplitFields(std::u16string_view text, char16_t first, char16_t second)
 {
-    const auto at = text.find(sep);
-    if (at == std::u16string_view::npos)
-        return {text, {}};
-    return {text.substr(0, at), text.substr(at + 1)};
+    Fields f{text, {}, {}};
+    if (const auto at = text.find(first); at != std::u16string_view::npos) {
+        f.a = text.substr(0, at);
+        f.b = text.substr(at + 1);
+        if (const auto at2 = f.b.find(second); at2 != std::u16string_view::npos) {
+            f.c = f.b.substr(at2 + 1);
+            f.b = f.b.substr(0, at2);
+        }
+    }
+    return f;
 }
 
 } // namespace
@@ -60,40 +69,44 @@ std::vector<int> ParseRememberedRows(std::u16string_view List)
     return rows;
 }
 
+namespace {
+
+// The items of a list, each split into its three fields and made by Make; an item Make
+// declines (none) is skipped.
+template <class Item, class MakeItem>
+std::vector<Item> ParseItems(std::u16string_view List, char16_t first, char16_t second, MakeItem&& Make)
+{
+    std::vector<Item> items;
+    ForEachItem(List, [&](std::u16string_view text) {
+        if (const std::optional<Item> item = Make(SplitFields(text, first, second)))
+            items.push_back(*item);
+    });
+    return items;
+}
+
+} // namespace
+
 std::vector<RememberedSelFold> ParseRememberedSelFolds(std::u16string_view List)
 {
-    std::vector<RememberedSelFold> folds;
-    ForEachItem(List, [&](std::u16string_view item) {
-        const auto [start, rest] = Split(item, u':');
-        const auto [closed, end] = Split(rest, u':');
-        const auto s = Number(start);
-        const auto e = Number(end);
-        if (s && e && *s >= 0 && closed.size() == 1)
-            folds.push_back({*s, *e, closed == u"1"});
-    });
-    return folds;
+    return ParseItems<RememberedSelFold>(List, u':', u':',
+                                         [](const Fields& f) -> std::optional<RememberedSelFold> {
+                                             const auto start = Number(f.a), end = Number(f.c);
+                                             if (!start || !end || *start < 0 || f.b.size() != 1)
+                                                 return std::nullopt;
+                                             return RememberedSelFold{*start, *end, f.b == u"1"};
+                                         });
 }
 
 std::vector<RememberedBookmark> ParseRememberedBookmarks(std::u16string_view List)
 {
-    std::vector<RememberedBookmark> marks;
-    ForEachItem(List, [&](std::u16string_view item) {
-        const auto [row, rest] = Split(item, u'=');
-        const auto [number, offset] = Split(rest, u':');
-        const auto r = Number(row);
-        const auto n = Number(number);
-        if (!r || !n || *r < 0 || *n < 0 || *n > 9)
-            return;
-        RememberedBookmark mark{*r, *n, -1};
-        if (!offset.empty()) {
-            const auto o = Number(offset);
-            if (!o)
-                return;
-            mark.offset = *o;
-        }
-        marks.push_back(mark);
-    });
-    return marks;
+    return ParseItems<RememberedBookmark>(
+        List, u'=', u':', [](const Fields& f) -> std::optional<RememberedBookmark> {
+            const auto row = Number(f.a), number = Number(f.b);
+            const auto offset = f.c.empty() ? std::optional<int>(-1) : Number(f.c);
+            if (!row || !number || !offset || *row < 0 || *number < 0 || *number > 9)
+                return std::nullopt;
+            return RememberedBookmark{*row, *number, *offset};
+        });
 }
 
 } // namespace zelvo

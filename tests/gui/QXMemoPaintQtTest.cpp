@@ -348,8 +348,71 @@ TEST_F(PaintQtTest, ClosedFoldsHideTheirRowsAndTheHintListsThem)
         ink += outer.pixelColor(x, 10 * H + H / 2) != outer.pixelColor(gutter + 2, 10 * H + 1);
     EXPECT_EQ(ink, 0);
 
-    SaveStacked(inner, outer, "ZELVO_FOLD_SHOT");
     memo->HideFoldHint();
+    memo->ToggleNode(9, false, false);
+
+    // A fold of sixteen rows: the hint lists nine of them and " ...".
+    const std::int32_t id = memo->NextFoldId();
+    lines->GetLineAttribute(2)->SetNodeHead(true);
+    lines->GetLineAttribute(2)->NodeTopIdNr = id;
+    lines->GetLineAttribute(18)->SetNodeEnd(true);
+    lines->GetLineAttribute(18)->NodeTopIdNr = id;
+    memo->ToggleNode(2, false, false);
+    memo->ShowFoldHint(2);
+    ASSERT_TRUE(hint.Visible);
+    ASSERT_EQ(hint.Lines.size(), 10u);
+    EXPECT_EQ(hint.Lines.back(), u" ...");
+    const QImage longest = grab();
+    EXPECT_GT(lastLineInked(longest), 0);
+
+    SaveStacked(outer, longest, "ZELVO_FOLD_SHOT");
+    memo->HideFoldHint();
+    memo->Options().FStyles = nullptr;
+}
+
+TEST_F(PaintQtTest, TheRulerAFoldMarkAndADottedMarginLineThatStaysAlignedAcrossAScroll)
+{
+    TQXCustomMemoStyles set;
+    LightCSet(set);
+    ASSERT_TRUE(form.OpenCommandLineFile({QStringLiteral("zelvo"), kCSample}));
+    TQXMemoStrings* lines = memo->Lines();
+    // Long enough to scroll: the sample three times.
+    const int sample = lines->Count();
+    for (int k = 0; k < 2; ++k)
+        for (int r = 0; r < sample; ++r)
+            lines->Add(std::u16string(lines->View(r)));
+    memo->Options().FStyles = &set;
+    memo->Options().FAllowNodes = true;
+    memo->Options().FRegionNodes = true;
+    memo->SetShowRuler(true);
+    memo->SetRightMargin(30);
+    memo->SetRightMarginLine(mDotted);
+    memo->ResizeScrollBars(false, 0);
+    const std::int32_t id = memo->NextFoldId();
+    lines->GetLineAttribute(11)->SetNodeHead(true);
+    lines->GetLineAttribute(11)->NodeTopIdNr = id;
+    lines->GetLineAttribute(13)->SetNodeEnd(true);
+    lines->GetLineAttribute(13)->NodeTopIdNr = id;
+    memo->ToggleNode(11, true, false);
+    memo->SetTextCursor(6, 9, true);
+
+    const QImage before = PaintPass();
+    // One row down through the pixel copy, against the same view painted whole.
+    memo->ScrollBy(memo->ScrollState().sbVert.get(), 1);
+    const QImage shifted = PaintPass();
+    zelvo::ImageSurface& image = *memo->ViewState().FBmpOut;
+    image.SetBrushColor(0x0000FF);
+    image.FillRect(image.Bounds());
+    const QImage full = PaintPass();
+    ASSERT_EQ(shifted.size(), full.size());
+    // The margin line's dots sit on the same pixels either way.
+    const int W = memo->CellSize().W;
+    const int x0 = memo->ViewState().FGutterWidth + 30 * W - 4;
+    for (int x = x0; x < x0 + 8; ++x)
+        for (int y = memo->RulerHeight() + 2; y < full.height() - 20; ++y)
+            ASSERT_EQ(shifted.pixel(x, y), full.pixel(x, y)) << x << "," << y;
+
+    SaveStacked(before, full, "ZELVO_RULER_SHOT");
     memo->Options().FStyles = nullptr;
 }
 

@@ -69,8 +69,8 @@ TEST_F(LayoutTest, EditorRectLeavesOutGutterRulerAndVisibleBars)
     EXPECT_EQ(memo->EditorRect(true, -1), (TRect{kLeft, 0, 250, 350}));
     EXPECT_EQ(memo->EditorRect(false, -1), (TRect{1, 0, 250, 350})); // gutter ignored
 
-    memo->SetShowRuler(true);
-    EXPECT_EQ(memo->EditorRect(true, -1).Top, 15);
+    memo->SetShowRuler(true); // as high as the face's "8" (16 pixels here) plus 8
+    EXPECT_EQ(memo->EditorRect(true, -1).Top, 16 + 8 + 1);
     EXPECT_EQ(memo->EditorRect(false, -1).Top, 0);
     memo->SetShowRuler(false);
 
@@ -489,7 +489,7 @@ TEST_F(LayoutTest, RelayoutGrowsTheImagesPlacesTheGutterAndRemembersTheClient)
     memo->ResizeEditor();
     EXPECT_GE(memo->ViewState().FBmpOut->Width(), 400);
     EXPECT_GE(memo->ViewState().FBmpOut->Height(), 300);
-    EXPECT_EQ(memo->ViewState().FGutterBounds, (TRect{0, 15, kGutter, 300}));
+    EXPECT_EQ(memo->ViewState().FGutterBounds, (TRect{0, 16 + 8 + 1, kGutter, 300})); // below the ruler
     EXPECT_TRUE(memo->ScrollState().FRepositionCaret);
     EXPECT_FALSE(host->Invalidated().empty());
     EXPECT_EQ(memo->ScrollState().FLastSize, (TRect{0, 0, 400, 300}));

@@ -2,6 +2,7 @@
 // marks, and the paint pass with its scroll shortcut.
 #include "ViewMemoFixture.h"
 
+#include "syntax/QXMemoStyles.h"
 #include "textbuf/LexerState.h"
 #include "view/QXMemoColors.h"
 
@@ -29,7 +30,7 @@ Log With(const Log& log, const std::string& part)
 }
 
 // Exactly one line per part, each holding its part, in order.
-void ExpectLines(const Log& lines, std::initializer_list<std::string> parts)
+void ExpectLines(const Log& lines, const std::vector<std::string>& parts)
 {
     ASSERT_EQ(lines.size(), parts.size());
     std::size_t i = 0;
@@ -326,13 +327,186 @@ TEST_F(PaintTest, TheCaretRowGetsItsColourAndADottedBorderOnlyWithoutASelection)
     EXPECT_EQ(memo->ViewState().FBkColor, 0xFFFFFF); // restored after the row
 }
 
-TEST_F(PaintTest, TheRightMarginLineCrossesEveryRowAtItsColumn)
+// The pixel rows from top to bottom where column x of an image shows colour.
+std::vector<int> RowsWith(const zelvo::ImageSurface& image, int x, int top, int bottom, TColor colour)
+{
+    std::vector<int> rows;
+    for (int y = top; y < bottom; ++y)
+        if (image.Pixel(x, y) == colour)
+            rows.push_back(y);
+    return rows;
+}
+
+std::vector<int> EveryOther(int from, int to, int step)
+{
+    std::vector<int> rows;
+    for (int y = from; y < to; y += step)
+        rows.push_back(y);
+    return rows;
+}
+
+constexpr TColor kMarginColour = 0xE2E2E2;
+
+TEST_F(PaintTest, TheRightMarginLineCrossesEveryRowAtTheMarginColumnsLeftEdgeInItsStyle)
 {
     SetRows({u"one", u"two"});
+    memo->TextHost()->FRightMargin = 10; // column 10 starts at x 1 + 10 x 8
+    struct Case {
+        TMarginLineType type;
+        std::vector<int> rows; // of row 1 (y 16 to 31) that show the line
+    };
+    const std::vector<Case> cases = {
+        {mDotted, EveryOther(16, 32, 2)},
+        {mSolid, EveryOther(16, 32, 1)},
+        {m3d, EveryOther(16, 32, 1)},
+        {mNone, {}},
+    };
+    for (const Case& c : cases) {
+        memo->SetRightMarginLine(c.type);
+        DrawRow(1);
+        EXPECT_EQ(RowsWith(*canvas, 81, 0, 200, kMarginColour), c.rows) << int(c.type);
+        // One pixel wide at 96 dpi: its neighbours keep the background.
+        EXPECT_TRUE(RowsWith(*canvas, 80, 0, 200, kMarginColour).empty());
+        EXPECT_TRUE(RowsWith(*canvas, 82, 0, 200, kMarginColour).empty());
+    }
+}
+
+TEST_F(PaintTest, TheRightMarginLineIsDrawnOnlyOverBackgroundPixels)
+{
+    SetRows({u"abcdefghijkl", u"two", u"three"});
     memo->TextHost()->FRightMargin = 10;
-    const Log lines = With(DrawRow(0), "LineTo");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(Has(lines[0], "LineTo 79,0-79,16 pen=$E2E2E2")) << lines[0];
+    memo->SetRightMarginLine(mSolid);
+    memo->SetHighlightLine(true);
+    memo->SetTransparentSelection(false);
+    memo->SetTextCursorValues(0, 1);
+    Select(8, 0, 12, 0); // the selection covers the margin column on row 0
+    struct Case {
+        int line;
+        std::size_t drawn; // pixel rows of the row showing the line
+    };
+    // Selected cells are no background; the current-line colour is.
+    for (const Case& c : std::vector<Case>{{0, 0}, {1, 16}, {2, 16}}) {
+        DrawRow(c.line);
+        EXPECT_EQ(RowsWith(*canvas, 81, 0, 200, kMarginColour).size(), c.drawn) << c.line;
+    }
+
+    // Every pixel is tested itself: a glyph's pixels under a wider line stay.
+    zelvo::RecordingSurface image(100, 16);
+    image.SetBrushColor(0xFFFFFF);
+    image.FillRect({0, 0, 100, 16});
+    image.SetPixel(81, 4, 0x000000);
+    image.SetPixel(82, 6, 0x000000);
+    memo->DrawRightMarginLine(image, 16, 0, 79, 80);
+    EXPECT_EQ(image.Pixel(81, 4), 0x000000);
+    EXPECT_EQ(image.Pixel(82, 6), 0x000000);
+    EXPECT_EQ(RowsWith(image, 81, 0, 16, kMarginColour).size(), 15u);
+    EXPECT_EQ(RowsWith(image, 82, 0, 16, kMarginColour).size(), 15u);
+}
+
+TEST_F(PaintTest, ACollapsedFoldHeadShowsItsMarkTwentyPixelsPastItsText)
+{
+    SetRows({u"if (a)", u"  b;", u"", u"  c;"});
+    memo->Options().FAllowNodes = memo->Options().FRegionNodes = true;
+    for (int head : {0, 2}) {
+        memo->Lines()->GetLineAttribute(head)->SetNodeHead(true);
+        memo->Lines()->GetLineAttribute(head)->SetNodeClosed(true);
+    }
+    TQXCustomMemoStyles set;
+    set.FBkColor = 0xFFFFFF;
+    struct Case {
+        int dpi;
+        TQXCustomMemoStyles* styles;
+        TCharStyle mark;
+        Log boxes; // the frames, outermost first, of the head "if (a)" (6 cells: text ends at 49)
+    };
+    const TCharStyle plain{0, 0x0000FF, clNone, {}};
+    const TCharStyle bold{0, 0x0000FF, clNone, {fsBold}};
+    const std::vector<Case> cases = {
+        // Without a style set: a green box framed in dark grey, "..." 24 pixels wide + 4.
+        {96, nullptr, {}, {"Rectangle 68,0,96,16 pen=$333333 brush=$66CC66"}},
+        // Twice the resolution: two frames, the box 8 pixels wider than the text.
+        {192,
+         nullptr,
+         {},
+         {"Rectangle 68,0,100,16 pen=$333333 brush=$66CC66", "Rectangle 69,1,99,15 pen=$333333"}},
+        {96, &set, plain, {"Rectangle 68,0,96,16 pen=$0000FF brush=$FFFFFF"}},
+        // A bold mark doubles every frame.
+        {96, &set, bold, {"Rectangle 68,0,96,16 pen=$0000FF", "Rectangle 69,1,95,15 pen=$0000FF"}},
+        {192,
+         &set,
+         bold,
+         {"Rectangle 68,0,100,16", "Rectangle 69,1,99,15", "Rectangle 70,2,98,14", "Rectangle 71,3,97,13"}},
+    };
+    for (const Case& c : cases) {
+        SetDpi(c.dpi);
+        set.FFoldMarkStyle = c.mark;
+        memo->Options().FStyles = c.styles;
+        const Log log = DrawRow(0);
+        ExpectLines(canvas->LogOf("Rectangle"), c.boxes);
+        const int n = c.dpi / 96;
+        const Log text = With(log, "\"...\"");
+        ASSERT_EQ(text.size(), 1u) << c.dpi;
+        EXPECT_TRUE(Has(text[0], " " + std::to_string(68 + 2 * n) + ",0 ")) << text[0];
+    }
+    SetDpi(96);
+    // A mark with a background of its own is "{...}" written on it; an empty head's mark
+    // begins 20 pixels past the text area's edge.
+    set.FFoldMarkStyle = {0, 0x00FFFF, 0x0000FF, {}};
+    ExpectLines(With(DrawRow(2), "{...}"), {"TextRect 20,32,60,48 20,32 \"{...}\" clipped opaque"});
+    memo->Options().FStyles = nullptr;
+    DrawRow(1);
+    EXPECT_TRUE(canvas->LogOf("Rectangle").empty()); // a row heading no closed fold: no mark
+}
+
+TEST_F(PaintTest, ExtraCaretsShowTheirSelectionsInWhiteAndTheirBars)
+{
+    SetRows({u"hello world", u"second", u"third row", u"x"});
+    memo->SetMultiEditMode(true);
+    TMultiCursorPos oneRow;
+    oneRow.aCurY = 0, oneRow.aCurX = 4;
+    oneRow.aSelStartY = oneRow.aSelEndY = 0;
+    oneRow.aSelStartX = 4, oneRow.aSelEndX = 1; // anchor after the end: ordered when drawn
+    oneRow.aSelectMode = true;
+    TMultiCursorPos threeRows;
+    threeRows.aCurY = 2, threeRows.aCurX = 5;
+    threeRows.aSelStartY = 2, threeRows.aSelStartX = 5, threeRows.aSelEndY = 0, threeRows.aSelEndX = 6;
+    threeRows.aSelectMode = true;
+    memo->SetMultiCursorList({oneRow, threeRows});
+    memo->OnMultiCursorBlinkTimer(); // the bars show in the blink's solid phase
+    ASSERT_TRUE(memo->ViewState().FMultiCursorSolid);
+
+    struct Case {
+        int line;
+        Log text;  // the selected text in white
+        Log fills; // selection spans, the cell past a row going on, and the bars
+    };
+    const std::vector<Case> cases = {
+        {0,
+         {"TabbedTextOut 9,0 \"ell\"", "TabbedTextOut 49,0 \"world\""},
+         {"FillRect 8,0,32,16 brush=$800000", "FillRect 32,1,33,15 brush=$000000",
+          "FillRect 48,0,88,16 brush=$800000", "FillRect 88,0,96,16 brush=$800000"}},
+        {1,
+         {"TabbedTextOut 1,16 \"second\""},
+         {"FillRect 0,16,48,32 brush=$800000", "FillRect 48,16,56,32 brush=$800000"}},
+        {2,
+         {"TabbedTextOut 1,32 \"third\""},
+         {"FillRect 0,32,40,48 brush=$800000", "FillRect 40,33,41,47 brush=$000000"}},
+    };
+    for (const Case& c : cases) {
+        canvas = std::make_unique<zelvo::RecordingSurface>(400, 200);
+        memo->DrawMultiCursors(*canvas, c.line, false, {0, c.line * 16, 400, c.line * 16 + 16});
+        const Log text = canvas->LogOf("TabbedTextOut");
+        ExpectLines(text, c.text);
+        for (const std::string& l : text)
+            EXPECT_TRUE(Has(l, "color=$FFFFFF")) << l;
+        ExpectLines(canvas->LogOf("FillRect"), c.fills);
+    }
+    // The row painter draws them last; in the blank phase the bars are left to the blink.
+    EXPECT_EQ(With(DrawRow(0), "FillRect 32,1,33,15 brush=$000000").size(), 1u);
+    memo->OnMultiCursorBlinkTimer();
+    EXPECT_TRUE(With(DrawRow(0), "FillRect 32,1,33,15").empty());
+    memo->SetMultiEditMode(false);
+    EXPECT_TRUE(With(DrawRow(0), "\"ell\"").empty());
 }
 
 TEST_F(PaintTest, HorizontalScrollMovesTheTextLeftAndKeepsTabStops)
@@ -426,7 +600,116 @@ TEST_F(PaintPassTest, BelowAShortDocumentTheBackgroundIsFilledAndTheMarginLineGo
     const int bottom = memo->EditorRect(false, -1).Bottom;
     EXPECT_EQ(With(Image().Log(), "FillRect 0,32,400," + std::to_string(bottom) + " brush=$FFFFFF").size(),
               1u);
-    EXPECT_EQ(With(Image().Log(), "LineTo 79,32-79," + std::to_string(bottom)).size(), 1u);
+    // The dots go on down to the bottom, one every other pixel row, as over the rows.
+    EXPECT_EQ(RowsWith(Image(), 81, 0, bottom, kMarginColour), EveryOther(0, bottom, 2));
+}
+
+TEST_F(PaintPassTest, ADottedMarginLineKeepsItsDotsOnTheSameDocumentRowsAcrossAOneRowScroll)
+{
+    // Rows 15 pixels high: a shift by one row moves the dots by an odd number of pixels.
+    zelvo::RecordingSurfaceFactory cells({8, 15, 11, 2, true, 96});
+    Create(&cells);
+    SetClientSize(400, 200);
+    SetRowCount(100);
+    memo->SetHighlightLine(false);
+    memo->SetHighlightLineBorder(false);
+    memo->TextHost()->FRightMargin = 10;
+    zelvo::RecordingSurface scratch;
+    memo->PaintLeftMargin(&scratch); // no margin left, as after the first paint pass
+    memo->ResizeScrollBars(false, 0);
+    PaintPass();
+    ASSERT_EQ(RowsWith(Image(), 81, 0, 50, kMarginColour), EveryOther(0, 50, 2));
+    ScrollRows(1);
+    PaintPass(); // through the shifted image
+    ASSERT_LE(PaintedRowTops().size(), 5u);
+    const int bottom = memo->EditorRect(false, -1).Bottom;
+    const std::vector<int> shifted = RowsWith(Image(), 81, 0, bottom, kMarginColour);
+    PaintPass(); // everything drawn anew
+    ASSERT_EQ(PaintedRowTops().front(), 0);
+    EXPECT_EQ(RowsWith(Image(), 81, 0, bottom, kMarginColour), shifted);
+    // The dots stand on even document pixel rows: odd image rows one 15-pixel row down.
+    EXPECT_EQ(shifted, EveryOther(1, bottom, 2));
+}
+
+// --- the ruler --------------------------------------------------------------------------
+
+class RulerTest : public PaintPassTest {
+protected:
+    RulerTest()
+    {
+        memo->SetShowRuler(true);
+        memo->SetMemoActive(true); // the caret is placed
+        // A gutter with line numbers keeps its 40 pixels through the paint passes.
+        memo->SetLineNumbers(true);
+        memo->CalcSetGutterWidth();
+    }
+    zelvo::RecordingSurface& Ruler()
+    {
+        return static_cast<zelvo::RecordingSurface&>(*memo->ViewState().FRulerBmp);
+    }
+};
+
+TEST_F(RulerTest, TicksAndNumbersFollowTheColumnsAndTheCaretMarkStandsOverTheCaret)
+{
+    // The text starts right of the 40-pixel gutter: column c at x 41 + 8 c, its tick there.
+    ASSERT_EQ(memo->RulerHeight(), 24);
+    memo->SetTextCursor(3, 0, true);
+    PaintPass();
+    EXPECT_EQ(With(screen->LogOf("DrawImage"), "DrawImage 0,0 from 0,0,").size(), 1u);
+    const Log log = Ruler().Log();
+    const Log labels = Ruler().LogOf("TextOut");
+    ASSERT_GE(labels.size(), 2u);
+    EXPECT_TRUE(Has(labels[0], "TextOut 37,4 \"0\"")) << labels[0]; // centred on its tick
+    EXPECT_TRUE(Has(labels[1], "TextOut 113,4 \"10\"")) << labels[1];
+    for (const char* tick : {"LineTo 41,19-41,23", "LineTo 49,21-49,23", "LineTo 81,17-81,23"})
+        EXPECT_EQ(With(log, tick).size(), 1u) << tick;
+    EXPECT_TRUE(With(log, "LineTo 33,").empty()); // nothing over the gutter
+    // The caret mark: a bar along the top and a stem down at the caret's x, which a caret
+    // two pixels wide starts one pixel left of its column's tick.
+    EXPECT_EQ(memo->ViewState().FCaretX, 64);
+    EXPECT_EQ(With(log, "LineTo 62,2-67,2").size(), 1u);
+    EXPECT_EQ(With(log, "LineTo 64,3-64,5").size(), 1u);
+    EXPECT_EQ(With(log, "LineTo 65,21-65,23").size(), 1u);
+
+    // Scrolled by 12 columns the first number in the text area is 20, eight cells in; the
+    // strip over the gutter shows the columns scrolled out.
+    memo->TextHost()->FMaxLength = 1000;
+    memo->ResizeScrollBars(false, 0);
+    memo->SetLeftCol(12);
+    Ruler().ClearLog();
+    PaintPass();
+    ExpectLines(Ruler().LogOf("TextOut"),
+                {"TextOut 17,4 \"10\"", "TextOut 97,4 \"20\"", "TextOut 177,4 \"30\"", "TextOut 257,4 \"40\"",
+                 "TextOut 337,4 \"50\""});
+}
+
+TEST_F(RulerTest, ASelectionHidesTheCaretMarkAndTheWindowIsAskedToRepaintIt)
+{
+    memo->SetTextCursor(3, 0, true);
+    PaintPass();
+    host->ClearInvalidated();
+    memo->PlaceCaretAndSelection(3, 0, 0, 0, 3, 0);
+    memo->ShowCaret(true);
+    const std::vector<TRect> asked = host->Invalidated();
+    EXPECT_NE(std::find(asked.begin(), asked.end(), TRect{60, 1, 69, 8}), asked.end());
+    Ruler().ClearLog();
+    PaintPass();
+    EXPECT_TRUE(With(Ruler().Log(), "LineTo 62,2-67,2").empty());
+}
+
+TEST_F(RulerTest, ARepaintOfTheCaretMarkBesideANumberKeepsTheNumberWhole)
+{
+    PaintPass();
+    // Only the mark's area left of "10" (its tick at 121): the number is still drawn whole.
+    zelvo::RecordingSurface window(400, 200);
+    window.SetClip({124, 1, 133, 8});
+    Ruler().ClearLog();
+    memo->PaintRuler(&window);
+    EXPECT_EQ(With(Ruler().LogOf("TextOut"), "\"10\"").size(), 1u);
+    // A wide gutter: the strip over it has no columns, negative ones have no numbers.
+    memo->SetGutterWidth(120);
+    memo->PaintRuler(&window);
+    EXPECT_TRUE(With(Ruler().LogOf("TextOut"), "\"-").empty());
 }
 
 TEST_F(PaintPassTest, TheMatchingWordColourFollowsTheBackgroundsBrightness)
