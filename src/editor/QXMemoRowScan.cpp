@@ -733,7 +733,7 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
     std::u16string text;
     bool nextWrapped = false;
     {
-        std::unique_lock<std::recursive_mutex> guard;
+        std::unique_lock<zelvo::OwnedRecursiveMutex> guard;
         if (bThread)
             guard = FLines->Guard();
         if (LineNo >= FLines->Count())
@@ -772,7 +772,7 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
     // every thread access does, a stand-in once the editor closes or halts the thread.
     const TAttribute* current;
     {
-        std::unique_lock<std::recursive_mutex> guard;
+        std::unique_lock<zelvo::OwnedRecursiveMutex> guard;
         if (bThread)
             guard = FLines->Guard();
         current = &FLines->ReadLineAttribute(LineNo);
@@ -807,7 +807,7 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
         attribute.Clear(&TAttribute::Braces3);
     }
     {
-        std::unique_lock<std::recursive_mutex> guard;
+        std::unique_lock<zelvo::OwnedRecursiveMutex> guard;
         if (bThread)
             guard = FLines->Guard();
         if (LineNo < FLines->Count())

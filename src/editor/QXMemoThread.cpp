@@ -21,7 +21,10 @@ void TQXCustomMemo::SuspendThread(bool bSuspend)
 {
     FHaltBkThread = bSuspend || FBinaryMode;
     if (FHaltBkThread) {
-        if (FBkThread)
+        // Holding the buffer's lock (a change reported from inside the buffer), this thread
+        // must not wait: the background thread may be blocked on that lock, and while it is
+        // held the thread cannot reach the buffer anyway; it sees the halt once it gets it.
+        if (FBkThread && !FLines->LockHeldHere())
             FBkThread->WaitParked();
         return;
     }
@@ -70,7 +73,7 @@ void TQXCustomMemo::StopTimersAndThreads(bool bFreeThreads)
             timer->SetEnabled(false);
     if (bFreeThreads)
         StopBackgroundThread(true);
-    else if (FBkThread)
+    else if (FBkThread && !FLines->LockHeldHere())
         FBkThread->WaitParked();
 }
 

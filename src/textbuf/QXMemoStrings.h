@@ -28,6 +28,7 @@
 // bulk rewrites do, with the background thread halted by the control. An attribute handed
 // out by an accessor is not guarded once the accessor returns. The flag words are read and
 // written atomically, so two threads writing different flags of one row lose nothing.
+#include "textbuf/OwnedMutex.h"
 #include "textbuf/CompactArray.h"
 #include "textbuf/LexerState.h"
 #include "textbuf/QXUnicodeStrings.h"
@@ -289,7 +290,10 @@ public:
     // Holds the buffer's lock for the caller's scope, so that several reads and writes of
     // rows form one step the background thread never sees half done. The lock is recursive:
     // the buffer's own operations may be called while it is held.
-    [[nodiscard]] std::unique_lock<std::recursive_mutex> Guard() const { return std::unique_lock(FLock); }
+    [[nodiscard]] std::unique_lock<zelvo::OwnedRecursiveMutex> Guard() const { return std::unique_lock(FLock); }
+    // Whether the calling thread holds the buffer's lock (then it must not wait for the
+    // background thread, which may be waiting for the lock).
+    bool LockHeldHere() const { return FLock.HeldHere(); }
     // Positive while the list is in an update (from the outermost BeginUpdate to its
     // EndUpdate); the control does not repaint single rows meanwhile.
     std::int32_t LockCount() const noexcept { return FLockCount; }
@@ -498,7 +502,7 @@ protected:
 
 private:
     std::int32_t FLockCount = 0;
-    mutable std::recursive_mutex FLock;
+    mutable zelvo::OwnedRecursiveMutex FLock;
     std::uint64_t FStylesGeneration = 0; // see LineStylesGeneration; under FLock
 
     // === Helpers of rows and lines, hex units and row queries ============================

@@ -506,4 +506,22 @@ TEST_F(RescanThreads, DestroyingTheEditorInTheMiddleOfARescan)
     host.ManualQueue().Drain();
 }
 
+TEST_F(RescanThreads, RowsAddedWhileTheThreadScansDoNotWaitForItUnderTheBuffersLock)
+{
+    AddCode(5000);
+    memo->ClearLineStylesFrom(0);
+    memo->SuspendThread(false);
+    ASSERT_TRUE(WaitFor([&] { return memo->Lines()->LineStyleCached(10); }));
+    const int before = memo->Lines()->Count();
+    // Each Add reports the change from inside the buffer's lock, and the report halts the
+    // thread: it must not wait for a thread that is waiting for that lock.
+    for (int i = 0; i < 300; ++i) {
+        memo->Lines()->Add(u"/* added */ int x;");
+        memo->ClearLineStylesFrom(0);
+        host.ManualQueue().DrainWaiting(0);
+    }
+    memo->SuspendThread(true);
+    EXPECT_EQ(memo->Lines()->Count(), before + 300);
+}
+
 } // namespace
