@@ -46,6 +46,8 @@ QImage Band(int dpi)
     TQXCustomMemoStyles set;
     set.FFoldHighlightColor = 0xC08040;
     set.FFoldHighlightColor2 = 0xE0B080;
+    set.FBkColor = set.FTextColorBK = clWhite; // a set built in code has no theme colours
+    set.FLineHighlightColor = 0xF0FBFF;
     memo.Options().FStyles = &set;
     memo.Options().FAllowNodes = true;
     memo.Options().FRegionNodes = true;
@@ -68,9 +70,10 @@ QImage Band(int dpi)
     memo.CheckFoldHighlight(); // the block around the caret, as the thread finds it
     memo.SetHasLoaded(true);
 
-    auto surface = zelvo::CreateQtImageSurface(form.MemoHost()->width(), form.MemoHost()->height(), dpi);
-    memo.Paint(*surface);
-    QImage band = zelvo::QtImageOf(*surface)->copy();
+    // The window's own paint, every row.
+    memo.Invalidate();
+    const QImage window = form.MemoHost()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    auto surface = zelvo::CreateQtImageSurface(window.width(), window.height(), dpi);
 
     // The kinds beside it, each in a fold-column cell of this resolution.
     const int H = memo.CellSize().H;
@@ -84,7 +87,12 @@ QImage Band(int dpi)
             memo.DrawFoldMarker(
                 img, clNone, state, kind,
                 {x0 + kind * (F + 4), 4 + (state - 1) * H, x0 + kind * (F + 4) + F, 4 + state * H});
-    band = zelvo::QtImageOf(*surface)->copy();
+    QImage band = window.copy();
+    {
+        const QRect kinds(x0 - 4, 0, 14 * (F + 4) + 8, 2 * H + 8);
+        QPainter painter(&band);
+        painter.drawImage(kinds.topLeft(), *zelvo::QtImageOf(*surface), kinds);
+    }
     memo.Options().FStyles = nullptr;
     return band;
 }
