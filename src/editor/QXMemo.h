@@ -857,6 +857,8 @@ public:
     // The head of a collapsed node or region.
     static bool IsClosedNode(const TTextAttribute& a);
     static bool IsClosedRegion(const TTextAttribute& a);
+    // The row heads a node, selection fold or region that does not also end on it.
+    static bool IsFoldHead(const TTextAttribute& a);
 
 private:
     // Parts of SetSegmentColors: symbols by kind, braces by depth and the highlighted pair.

@@ -178,10 +178,7 @@ bool TQXCustomMemo::FindEnclosingFold(int row, int& start, int& end)
 {
     for (int h = row; h >= 0; --h) {
         const TTextAttribute& a = FLines->ReadLineAttribute(h);
-        const bool head = a.NodeHead() || a.SelNodeHead() || a.Rgn_Begin();
-        const bool open =
-            a.NodeHead() != a.NodeEnd() || a.SelNodeHead() != a.SelNodeEnd() || a.Rgn_Begin() != a.Rgn_End();
-        if (!head || !open || a.Hidden())
+        if (!IsFoldHead(a) || a.Hidden())
             continue;
         const int e = GetNodeEndFromTopLine(h, false);
         if (e != h && e >= row) {

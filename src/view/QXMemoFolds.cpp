@@ -84,9 +84,7 @@ int TQXCustomMemo::FindNearestNodeStart(int Index, int Kind) const
                 return i;
             break;
         default:
-            if ((a.NodeHead() || a.SelNodeHead() || a.Rgn_Begin()) &&
-                (a.NodeHead() != a.NodeEnd() || a.SelNodeHead() != a.SelNodeEnd() ||
-                 a.Rgn_Begin() != a.Rgn_End()))
+            if (IsFoldHead(a))
                 return i;
             break;
         }

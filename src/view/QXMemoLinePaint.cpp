@@ -14,7 +14,6 @@
 namespace {
 
 constexpr char16_t kMiddleDot = 0x00B7;
-constexpr int kLinkBit = 12; // of the state's property flags: the piece is a link
 
 bool IsBlankChar(char16_t c)
 {
@@ -327,9 +326,9 @@ void TQXCustomMemo::DrawTextRuns(zelvo::LineDrawState& S)
     };
     // A link is one segment, drawn with the link bit of the state set.
     auto link = [&](std::size_t from, std::size_t to) {
-        S.State->Properties.SetValue(kLinkBit, true);
+        S.State->Properties.SetValue(TStyleProperties::UrlSegment, true);
         DrawSegments(S, text.substr(from, to - from), nullptr);
-        S.State->Properties.SetValue(kLinkBit, false);
+        S.State->Properties.SetValue(TStyleProperties::UrlSegment, false);
     };
     // A row that begins inside a link: its first characters are the link's end; after them
     // the row is searched no further.

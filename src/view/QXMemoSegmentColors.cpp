@@ -85,6 +85,12 @@ bool TQXCustomMemo::IsClosedRegion(const TTextAttribute& a)
     return a.Rgn_Begin() && a.Rgn_Closed();
 }
 
+bool TQXCustomMemo::IsFoldHead(const TTextAttribute& a)
+{
+    return (a.NodeHead() || a.SelNodeHead() || a.Rgn_Begin()) &&
+           (a.NodeHead() != a.NodeEnd() || a.SelNodeHead() != a.SelNodeEnd() || a.Rgn_Begin() != a.Rgn_End());
+}
+
 void TQXCustomMemo::SetSegmentColors(zelvo::LineDrawState& S)
 {
     const TQXCustomMemoStyles* set = S.Styles;
@@ -96,6 +102,7 @@ void TQXCustomMemo::SetSegmentColors(zelvo::LineDrawState& S)
     S.TagHighlight = false;
 
     // Plain text.
+    TColor tagColor = clNone;
     if (!S.AddedMark) {
         if (set) {
             S.SegColor = set->FTextColor;
@@ -115,7 +122,8 @@ void TQXCustomMemo::SetSegmentColors(zelvo::LineDrawState& S)
                 S.SegStyle.Include(fsStrikeOut);
             S.Boldness = kBold;
         }
-        const TColor tagColor = S.InRect ? clNone : TagHighlightColor(S.Line, column);
+        if (!S.InRect)
+            tagColor = TagHighlightColor(S.Line, column);
         if (S.SyncLine && !S.InRect) {
             S.SegBk = set ? set->FSyncEditBkColor : FSyncEditBkColor;
         } else if (tagColor != clNone) {
@@ -137,11 +145,14 @@ void TQXCustomMemo::SetSegmentColors(zelvo::LineDrawState& S)
         S.SegStyle = {};
 
     const bool link = p.GetValue(Bit::UrlSegment);
+    // A style's own background shows only where no row background (in-rect drawing, the
+    // current line, a sync-edit row, the tag highlight) claims the segment.
+    const bool bkAllowed = !S.InRect && !S.CurrentLine && !S.SyncLine && !S.TagHighlight;
     if (set && !set->FSyntaxName.empty()) {
         const bool collapsed = S.Mode == dmScreen && S.CollapsedHead;
         if (collapsed)
             S.SegColor = FRgnColor;
-        const Painter paint{S, !collapsed, !S.InRect && !S.CurrentLine && !S.SyncLine && !S.TagHighlight};
+        const Painter paint{S, !collapsed, bkAllowed};
         auto block = [&](int id) {
             if (id < 1 || id > static_cast<int>(set->FBlocks.size()))
                 return;
@@ -178,7 +189,7 @@ void TQXCustomMemo::SetSegmentColors(zelvo::LineDrawState& S)
                 // A tag in the tag highlight keeps the highlight's background.
                 if (p.GetValue(Bit::TagSegment) && HtmlLike(*set) && group(set->FTags, p.Index) &&
                     S.TagHighlight)
-                    S.SegBk = TagHighlightColor(S.Line, column);
+                    S.SegBk = tagColor;
                 if (p.GetValue(Bit::KeywordSegment))
                     group(set->FKeyWords, p.Index);
                 if (link)
@@ -202,7 +213,7 @@ void TQXCustomMemo::SetSegmentColors(zelvo::LineDrawState& S)
             paint.Apply(set->FCommentStyle);
         }
     } else if (link) {
-        const Painter paint{S, true, !S.InRect && !S.CurrentLine && !S.SyncLine && !S.TagHighlight};
+        const Painter paint{S, true, bkAllowed};
         paint.Apply(FUrlStyle);
     }
 

@@ -17,7 +17,6 @@ namespace {
 constexpr char16_t kMiddleDot = 0x00B7;
 constexpr char16_t kTabMark = 0x00BB;
 constexpr char16_t kNoBreakSpace = 0x00A0;
-constexpr int kLinkBit = 12; // of the state's property flags: the segment is a link
 
 bool IsSpaceChar(char16_t c)
 {
