@@ -37,6 +37,7 @@
 #include "view/MemoGutterState.h"
 #include "view/MemoScrollState.h"
 #include "view/MemoViewState.h"
+#include "view/MemoWrapState.h"
 
 #include <algorithm>
 #include <array>
@@ -94,7 +95,8 @@ class TQXCustomMemo : public TObject,
                       protected MemoViewState,
                       protected MemoScrollState,
                       protected MemoFoldState,
-                      protected MemoGutterState {
+                      protected MemoGutterState,
+                      protected MemoWrapState {
     // The thread counts the editor's repaint ticks with its own.
     friend class TBackgroundThread;
     // The gutter paints from the control's rows, settings and fold state.
@@ -460,8 +462,6 @@ public:
     // Pixel width of the leading white space of the row group's main row (the buffer's
     // GetMainLineIndent measures only once the control hands the buffer its text host).
     int GetMainLineIndentStandIn(int row);
-    // Re-wraps the document to the window width (nothing until word wrap exists).
-    virtual void RefreshWrap() {}
     // ===== the ruler (view/QXMemoRuler.cpp) =====
     // Its right edge follows the control, and its height the face of the control's font
     // (that face's "8" at 8 points plus 8 pixels).
@@ -672,12 +672,66 @@ public:
     void ShowHintAt(THintInfo& Info);
 
     // ===== stand-ins for what other parts of the control provide (replaced on merge) =====
-    // Bracket enclosing, pasting, wrapping and folding.
+    // Bracket enclosing and pasting.
     bool EncloseSelection(char16_t Key);
     void PasteFromClipboard(bool bAddLineBreak);
+
+    // ===== soft word wrap (view/QXMemoWrap.cpp) =====
+    // A line wider than the wrap width is its first row and continuation rows marked Wrapped.
+    // Rows from..last (a negative last: the last row) are laid out again line by line; the
+    // whole document in one pass with bWrapAll or when the range covers it. The background
+    // thread is halted meanwhile. bAllowHardWrap: with HardWrapAtRightMargin real line breaks
+    // go in instead (one undoable insertion). Only the user-interface thread wraps.
+    virtual void InvalidateWrap(int from, int last, bool bRepaint, bool bAllowHardWrap, bool bWrapAll = false);
+    // Lays out the line that holds row again; the change in its number of rows.
+    int WrapLine(int row, bool bAllowHardWrap);
+    void WrapAll(bool bRepaint);
     void DoWrap(bool bRepaint);
+    // Re-wraps every line after a width or font change.
+    virtual void RefreshWrap();
+    // Joins every line back into one row, the caret and selection on the same characters.
     void UnWrap(bool bRepaint);
     void SetWordWrap(bool Value);
+    // The flag alone, without wrapping or unwrapping.
+    void SetWordwrapField(bool Value) { FWordWrap = Value; }
+    void SetForcewrapLength(int Value);
+    int ForcewrapLength() const { return FForcewrapLength; }
+    // Wrapping at a fixed column and at the right margin exclude each other.
+    void SetWrapAtColumn(bool Value);
+    void SetWrapAtColumnValue(int Value) { FWrapAtColumnValue = Value; }
+    void SetWrapAtRightMargin(bool Value);
+    // Taken only outside binary mode and with wrapping at the margin or a column.
+    void SetHardWrapAtRightMargin(bool Value);
+    void SetIndentWrappedLines(bool Value) { FIndentWrappedLines = Value; }
+    void SetWrapAtComplexBreakpoints(bool Value) { FWrapAtComplexBreakpoints = Value; }
+    void SetWrapAtAbsoluteMargin(bool Value) { FWrapAtAbsoluteMargin = Value; }
+    // Rows and lines: identity while nothing wraps (and with hard wrap, where rows are lines).
+    bool GetWrapped(int row) const;
+    void SetWrapped(int row, bool Value);
+    int GetWrapStartLine(int row) const;
+    int GetRealLine(int row) const;
+    // The line of row, counted in main rows from anchor, a main row of line `line`.
+    int GetUnwrappedLine(int row, int line, int anchor) const;
+    // The first row of line `line`, counted from anchor, a main row of line line0.
+    int FindRealLine(int line, int line0, int anchor) const;
+    void GetUnwrappedPos(int& column, int& row) const;
+    void GetUnwrappedLinePos(int& row) const;
+    void GetWrappedPos(int& column, int& line) const;
+    // A range on one line: the row is chosen by column1, both columns reduced alike.
+    void GetWrappedPos(int& column1, int& column2, int& line) const;
+    // The character offset of a position counted from firstRow (a line break counts 2, a
+    // soft break nothing), and back: an offset on a soft break lands on the next row.
+    void TextOffset(int column, int row, int& offset, int firstRow) const;
+    void LinePosFromOffset(int offset, int firstRow, int& row, int& column) const;
+    const MemoWrapState& WrapState() const { return *this; }
+    // The row lengths the current wrap settings give a line's text (an empty line: one row of
+    // none).
+    std::vector<int> WrapLayout(std::u16string_view Line)
+    {
+        std::vector<int> lengths;
+        LayoutWrappedLine(Line, lengths);
+        return lengths;
+    }
 
     // ===== inserting text and typing one char =====
     // Types C at the caret, replacing the selection; the chars put on the row (0 when the
@@ -772,12 +826,10 @@ public:
     // (null: the row's own).
     void AddBraceToLine(char16_t ch, int row, zelvo::RowAttributeRef* attribute);
 
-    // ===== stand-ins until the syntax, folding, wrap, column-block,
+    // ===== stand-ins until the syntax, folding, column-block,
     // sync-edit, multi-caret, Enter and clipboard units land =====
     // Each is the least that the editing primitives need; the full versions replace them.
     virtual void UpdateRegion(int line, bool bForce, bool bInvalidate);
-    virtual void InvalidateWrap(int from, int last, bool bRepaint, bool bAllowHardWrap,
-                                bool bWrapAll = false);
     virtual bool UpdateTagPosData(int Delta);
     virtual void ClipLinesAdded(int) {}
     virtual void ClipLinesRemoved(int) {}
@@ -837,10 +889,26 @@ public:
     // One segment of the run (Start 1-based, Length chars) in the state *S.State. Consecutive
     // symbol characters wait in FSymbolBuffer and are drawn as one segment with what follows.
     void AddSegment(zelvo::LineDrawState& S, std::u16string_view Run, int Start, int Length);
-    // The last character that stays on a row cut at nMargin, looking back at most nOffset
-    // characters for a break character in the first len characters of W (1-based; the margin
-    // itself less one when there is none). A text that fits gives its length.
+    // ===== wrap break search (view/QXMemoWrapBreak.cpp) =====
+    // Positions are 1-based; each gives the last character that stays on a row cut at the
+    // margin, looking back at most nOffset characters (never below position 9) for a break
+    // character: space, TAB and ",.:;=)}]>" end their row, "({[<" start the next one. With
+    // none, the margin less one. A text that fits gives its length.
+    // The first len characters of W.
     static int FindLineBreakFromBuffer(std::u16string_view W, int len, int nMargin, int nOffset);
+    // The same, and a block-comment terminator of the style set is never split or left at a
+    // row's end: the row lexer must see it whole.
+    int FindLineBreakFromString(std::u16string_view W, int nMargin, int nOffset) const;
+    // From the end of W backwards (breaks at or past the margin are passed over); with
+    // WrapAtComplexBreakpoints the line-break rules of the text's scripts may give a later
+    // break. W's control characters become their display symbols.
+    int FindLineBreak(std::u16string& W, int nMargin, int nOffset);
+    // The row end after the last break opportunity at or before the zero-based Index (after
+    // white space, before a character a line may break before); 1 when there is none.
+    int FindSoftBreakBefore(std::u16string& W, int Index);
+    // The pixel wrap's cut: fit (the characters that fit) moved back by at most 15 to a break
+    // character, or kept when there is none.
+    static int PixelRowBreak(std::u16string_view Segment, int Fit);
 
     // ===== segment colours (view/QXMemoSegmentColors.cpp) =====
     // Font colour, font style, boldness and background of the segment in FBuffer, from the
@@ -1152,6 +1220,16 @@ private:
     // Re-applies the main font when no cell was measured yet; False when there is still none.
     bool EnsureCell();
     int ScratchCapacity() const { return FForcewrapLength + 100; }
+
+    // ===== soft word wrap: helpers =====
+    // The row lengths of a line as the current wrap settings cut it.
+    void LayoutWrappedLine(std::u16string_view Line, std::vector<int>& Lengths);
+    void ColumnWrapRows(std::u16string_view Line, int Width, bool bFixed, std::vector<int>& Lengths);
+    void PixelWrapRows(std::u16string_view Line, std::vector<int>& Lengths);
+    // The rows a line would take as real lines: one undoable insertion of line breaks.
+    void HardWrapLine(int First, const std::u16string& Line, const std::vector<int>& Lengths);
+    // The layout decides by the window's width (not a fixed or forced width).
+    bool WrapFollowsWindow() const;
 
     // ===== the paint tokenizer: helpers =====
     // Length characters of Text from Start (1-based) drawn as segments of at most 1024

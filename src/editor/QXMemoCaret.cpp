@@ -3,6 +3,7 @@
 #include "editor/QXMemo.h"
 
 #include "editor/LSPHoverHint.h"
+#include "editor/QXMemoEditScope.h"
 #include "platform/SurfaceScript.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXUniUtils.h"
@@ -10,19 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-// Sets a flag for the lifetime of the guard and puts the old value back.
-class FlagGuard {
-public:
-    FlagGuard(bool& flag, bool value) : flag_(flag), old_(flag) { flag_ = value; }
-    ~FlagGuard() { flag_ = old_; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& flag_;
-    bool old_;
-};
 
 // The setters show a caret that exists and is hidden, and raise no event for it.
 void ShowIfHidden(zelvo::Caret& caret, bool& visibleFlag)
@@ -55,7 +43,7 @@ void TQXCustomMemo::SetCurX(int Value)
 
     FCurX = Value;
     {
-        FlagGuard noRefresh(FLetRefresh, false);
+        zelvo::FlagGuard noRefresh(FLetRefresh, false);
         if (rowExists && FCurX > GetLineLength(FCurY) &&
             (FWordWrap || FForceWrap || (FNotepadCursor && !FColumnMode)))
             FCurX = GetLineLength(FCurY);
@@ -101,7 +89,7 @@ void TQXCustomMemo::SetCurY(int Value)
     FCurY = std::clamp(Value, 0, count - 1);
 
     {
-        FlagGuard noRefresh(FLetRefresh, false);
+        zelvo::FlagGuard noRefresh(FLetRefresh, false);
         if (FCurY != oldY && oldY >= 0 && oldY < count && !FWordWrap && !FForceWrap && !FNotepadCursor &&
             !FKeepTrailing)
             RemoveTrailing(oldY);
@@ -149,7 +137,7 @@ void TQXCustomMemo::SetTextCursor(int cx, int cy, bool bClearSelection)
     if (caret.Visible())
         ShowCaret(false);
     {
-        FlagGuard moveXY(FMoveCaretXY, true);
+        zelvo::FlagGuard moveXY(FMoveCaretXY, true);
         SetCurY(cy);
         SetCurX(cx);
     }

@@ -7,6 +7,19 @@
 
 namespace zelvo {
 
+// Sets a flag for the lifetime of the guard and puts the old value back.
+class FlagGuard {
+public:
+    FlagGuard(bool& flag, bool value) : flag_(flag), old_(flag) { flag_ = value; }
+    ~FlagGuard() { flag_ = old_; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& flag_;
+    bool old_;
+};
+
 class HaltThreadScope {
 public:
     explicit HaltThreadScope(TQXCustomMemo& memo) : memo_(memo), wasHalted_(memo.ThreadState().FHaltBkThread)

@@ -1,6 +1,6 @@
 // Least stand-ins for operations that other areas of the control build and that the
 // caret, selection, document, message and editing code already call: repaint requests,
-// bracket enclosing, pasting, wrapping, the highlighter's row states, column blocks,
+// bracket enclosing, pasting, the highlighter's row states, column blocks,
 // copying and the offset query.
 // Each does only what its callers need and goes when the full version lands.
 #include "editor/QXMemo.h"
@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <mutex>
 
-// --- repaint, syntax states and wrap ---------------------------------------------------------
+// --- repaint and syntax states ---------------------------------------------------------
 
 void TQXCustomMemo::UpdateLineAndBraces(int oldline, int newline, bool bChange)
 {
@@ -37,20 +37,6 @@ void TQXCustomMemo::UpdateRegion(int, bool, bool)
 bool TQXCustomMemo::UpdateTagPosData(int)
 {
     return false;
-}
-
-void TQXCustomMemo::InvalidateWrap(int, int, bool bRepaint, bool, bool)
-{
-    if (bRepaint)
-        Invalidate();
-}
-
-void TQXCustomMemo::DoWrap(bool) {}
-void TQXCustomMemo::UnWrap(bool) {}
-
-void TQXCustomMemo::SetWordWrap(bool Value)
-{
-    FWordWrap = Value;
 }
 
 // --- enclosing, column blocks and the clipboard ---------------------------------------------

@@ -144,6 +144,16 @@ bool MemoUndoView::IsRowHidden(int Row) const
     return memo_.FLines->GetHiddenLine(Row);
 }
 
+void MemoUndoView::RewrapLines(int FirstLine, int LastLine)
+{
+    TQXMemoStrings& lines = *memo_.FLines;
+    if (lines.Count() == 0)
+        return;
+    const int first = std::clamp(lines.GetWrapIndex(FirstLine), 0, lines.Count() - 1);
+    const int last = std::clamp(lines.GetWrapIndex(LastLine), first, lines.Count() - 1);
+    memo_.InvalidateWrap(first, last + lines.GetWrappedLineCount(last) - 1, true, false);
+}
+
 bool MemoUndoView::IsRowWrapped(int Row) const
 {
     return Row > 0 && Row < memo_.FLines->Count() && memo_.FLines->GetWrapped(Row);

@@ -52,6 +52,7 @@ public:
     bool IsRowWrapped(int Row) const override;
     void OpenNodesOnHiddenLine(int Row) override;
     int GetPrevVisibleLine(int From, int A) override;
+    void RewrapLines(int FirstLine, int LastLine) override;
     int ToRealCursorPos(int Row, int VisualColumn) override;
 
     int CurX() const override;

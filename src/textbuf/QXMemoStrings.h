@@ -35,6 +35,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -414,6 +415,25 @@ public:
     // Pixel width and text of the leading blanks of the logical line that row line is in.
     int GetMainLineIndent(int line) const;
     std::u16string GetMainLineIndentString(int line) const;
+    // The same of a line's own text.
+    int IndentPixelsOf(std::u16string_view Line) const;
+    static std::u16string_view LeadingBlanksOf(std::u16string_view Line);
+
+    // --- Laying lines out again as rows (QXMemoStringsRelay.cpp) ------------------------
+    // The logical line whose first row is First laid out as rows of the given lengths (each
+    // at least 1 but for an empty line, together the line's length). Row k of the line keeps
+    // its place and attribute and takes the k-th piece (Wrapped from the second row on);
+    // pieces beyond the line's rows become new continuation rows; rows left over go. A row
+    // whose text changes is marked for a spelling pass (SpellCheck, list cleared, Enabled).
+    // No notification, no undo. Returns the change in the number of rows; 0 and nothing done
+    // when the lengths do not fit the line.
+    int RelayLine(int First, const std::vector<int>& RowLengths);
+    // Every logical line laid out again: Layout gives the row lengths of a line's text, each
+    // line as RelayLine would take them (lengths that do not fit keep the line's rows). The
+    // rows stream into new row arrays, so the whole document costs one pass however many
+    // rows come or go.
+    using TLineLayout = std::function<void(std::u16string_view Line, std::vector<int>& RowLengths)>;
+    void RelayAllLines(const TLineLayout& Layout);
 
     // --- Parsing text into rows (QXMemoStringsParse.cpp) ---------------------------------
     // Quoted fields may span lines: CSV handling is on (or there is no control) and the

@@ -2,6 +2,7 @@
 #include "textbuf/MemoServices.h"
 #include "textbuf/MemoTextHost.h"
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/RowCut.h"
 #include "textbuf/TextMeasure.h"
 
 #include "platform/SurfaceScript.h"
@@ -39,8 +40,10 @@ int GraphemeEnd(std::u16string_view s, int from)
     return from + static_cast<int>(n);
 }
 
+} // namespace
+
 // A row [from, end) takes at least one grapheme and never splits a surrogate pair.
-int SoundRowEnd(std::u16string_view s, int from, int end)
+int zelvo::SoundRowEnd(std::u16string_view s, int from, int end)
 {
     const int len = static_cast<int>(s.size());
     end = std::min(end, len);
@@ -51,6 +54,26 @@ int SoundRowEnd(std::u16string_view s, int from, int end)
         end = end - 1 > from ? end - 1 : end + 1;
     return end;
 }
+
+std::u16string zelvo::TabsAsLetters(std::u16string_view s, int tabSize)
+{
+    std::u16string out;
+    out.reserve(s.size());
+    for (char16_t c : s) {
+        if (c == u'\t') {
+            const std::size_t col = out.size();
+            const std::size_t stop = tabSize > 0 ? col + static_cast<std::size_t>(tabSize) - col % static_cast<std::size_t>(tabSize) : col + 1;
+            out.append(stop - col, u'h');
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+using zelvo::SoundRowEnd;
 
 // The last char (0-based) of a row of s cut at or before last, looking back at most window
 // chars for a break char: the row ends on a break char, or before an opening bracket, which
@@ -119,22 +142,6 @@ int CharIndexOfColumn(std::u16string_view s, int vx, int tabSize)
         col = next;
     }
     return n + (vx - col);
-}
-
-// s with every TAB replaced by letters h up to its stop, so that a measure that knows no
-// TABs sees the row's visual columns.
-std::u16string TabsAsLetters(std::u16string_view s, int tabSize)
-{
-    std::u16string out;
-    out.reserve(s.size());
-    for (char16_t c : s) {
-        if (c == u'\t')
-            out.append(static_cast<std::size_t>(TabStop(static_cast<int>(out.size()), tabSize)) - out.size(),
-                       u'h');
-        else
-            out += c;
-    }
-    return out;
 }
 
 enum class WrapPath { Append, Insert };
@@ -239,7 +246,7 @@ struct RowPlanner {
             } else {
                 piece = ws.substr(static_cast<std::size_t>(index), static_cast<std::size_t>(3 * n));
                 const bool tabs = piece.find(u'\t') != std::u16string_view::npos;
-                const std::u16string copy = tabs ? TabsAsLetters(piece, host.FTabSize) : std::u16string();
+                const std::u16string copy = tabs ? zelvo::TabsAsLetters(piece, host.FTabSize) : std::u16string();
                 const std::u16string_view measured = tabs ? std::u16string_view(copy) : piece;
                 fit = measure ? measure->fit(measured, px)
                               : std::min(static_cast<int>(measured.size()), std::max(px, 0) / cellW);
@@ -536,12 +543,11 @@ void TQXMemoStrings::PutWrappedBuffer(int Index, const std::u16string& S, int x,
 
 int TQXMemoStrings::GetMainLineIndent(int line) const
 {
-    const zelvo::MemoTextHost* host = TextHost();
-    if (!host || !ValidIndex(line))
+    if (!ValidIndex(line))
         return 0;
     while (line > 0 && GetWrapped(line))
         --line;
-    return IndentPixels(*host, FList[line].FString.View());
+    return IndentPixelsOf(FList[line].FString.View());
 }
 
 std::u16string TQXMemoStrings::GetMainLineIndentString(int line) const
@@ -550,5 +556,16 @@ std::u16string TQXMemoStrings::GetMainLineIndentString(int line) const
         return {};
     while (line > 0 && GetWrapped(line))
         --line;
-    return std::u16string(LeadingBlanks(FList[line].FString.View()));
+    return std::u16string(LeadingBlanksOf(FList[line].FString.View()));
+}
+
+int TQXMemoStrings::IndentPixelsOf(std::u16string_view Line) const
+{
+    const zelvo::MemoTextHost* host = TextHost();
+    return host ? IndentPixels(*host, Line) : 0;
+}
+
+std::u16string_view TQXMemoStrings::LeadingBlanksOf(std::u16string_view Line)
+{
+    return LeadingBlanks(Line);
 }

@@ -357,6 +357,14 @@ void TUndo::Replay(bool bUndo)
     });
     int endX = bUndo ? FUndoCurX0 : FUndoCurX;
     int endY = bUndo ? FUndoCurY0 : FUndoCurY;
+    // The lines the record names hold the change before and after it.
+    int firstLine = std::min(FUndoCurY0, FUndoCurY), lastLine = std::max(FUndoCurY0, FUndoCurY);
+    for (const int y : {FUndoSelStartY, FUndoSelEndY}) {
+        if (y >= 0) {
+            firstLine = std::min(firstLine, y);
+            lastLine = std::max(lastLine, y);
+        }
+    }
     ConvertPositionsToWrapped();
     if (FUndoText != u"\r" && memo->IsRowHidden(FUndoCurY0))
         memo->OpenNodesOnHiddenLine(FUndoCurY0);
@@ -376,6 +384,8 @@ void TUndo::Replay(bool bUndo)
         else
             RunPerformRedo();
     }
+    if (memo->WordOrForceWrap())
+        memo->RewrapLines(std::max(firstLine, 0), lastLine);
     // The replay may have re-wrapped rows: convert the final caret afresh.
     memo->GetWrappedPos(endX, endY);
     if (!bUndo) {
@@ -461,7 +471,7 @@ void TInsertCharUndo::PerformUndo()
     }
     if (x != endX || y != endY) {
         memo.SetSelectionValues(x, y, endX, endY);
-        memo.DeleteSelection(false, true, false, false);
+        memo.DeleteSelection(true, true, false, false); // repainted: a wrapped line is cut anew
     }
     for (int i = 0; i < removed; ++i)
         AdjustHexCount(memo, false);
@@ -515,11 +525,16 @@ void TOverwriteCharUndo::Exchange(bool bUndo)
 {
     UndoHost& memo = *FMasterMemo;
     memo.ClearSelection(false);
-    const int y = bUndo ? FUndoCurY : FUndoCurY0;
-    const int x = bUndo ? FUndoCurX : FUndoCurX0;
+    int y = bUndo ? FUndoCurY : FUndoCurY0;
+    int x = bUndo ? FUndoCurX : FUndoCurX0;
     if (y < 0 || y >= memo.RowCount())
         return;
     std::u16string row = memo.Row(y);
+    // A position at a soft break names the first char of the next row, not the end of this one.
+    while (x == static_cast<int>(row.size()) && y + 1 < memo.RowCount() && memo.IsRowWrapped(y + 1)) {
+        row = memo.Row(++y);
+        x = 0;
+    }
     if (x < 0 || x >= static_cast<int>(row.size()))
         return;
     const auto at = static_cast<size_t>(x);

@@ -74,6 +74,9 @@ public:
     virtual bool IsRowHidden(int Row) const = 0;  // inside a closed fold
     virtual bool IsRowWrapped(int Row) const = 0; // a continuation row of a soft-wrapped line
     virtual void OpenNodesOnHiddenLine(int Row) = 0;
+    // Lays out logical lines FirstLine..LastLine again after a replay changed them, when
+    // word or forced wrap is on (the primitives a record replays through need not have).
+    virtual void RewrapLines(int FirstLine, int LastLine) = 0;
     virtual int GetPrevVisibleLine(int From, int A) = 0;
     virtual int ToRealCursorPos(int Row, int VisualColumn) = 0;
 

@@ -133,8 +133,8 @@ void TQXCustomMemo::SetColor(int Index, TColor Value)
 
 void TQXCustomMemo::SetRightMargin(int Value)
 {
-    // (A running wrap would ignore the change; wrapping has no running state of its own yet.)
-    if (StoreChanged(FRightMargin, Value))
+    // A running wrap lays its rows out from the margin it started with.
+    if (!FInvalidatingWrap && StoreChanged(FRightMargin, Value))
         Invalidate();
 }
 

@@ -369,10 +369,40 @@ std::string MessageDriver::Check() const
             return "hidden row " + std::to_string(row) + " below " +
                    (head < 0 ? std::string("no shown row") : "row " + std::to_string(head) + ", which is no closed head");
     }
+    // Wrapping lines settle: every line has the rows the wrap gives its text now.
+    if (std::string broken = CheckWrapSettled(); !broken.empty())
+        return broken;
     const TQXUndoList& list = *memo_->GetInternalUndoList();
     if (list.Pos() < 0 || list.Pos() > list.Count())
         return "history position " + std::to_string(list.Pos()) + " outside its " +
                std::to_string(list.Count()) + " records";
+    return {};
+}
+
+std::string MessageDriver::CheckWrapSettled() const
+{
+    TQXMemo& memo = *memo_;
+    const TQXMemoStrings& lines = *memo.Lines();
+    if (!(memo.WordWrap() || memo.ForceWrap()) || memo.HardWrapAtRightMargin() || memo.VisiblePosCount() < 16)
+        return {};
+    for (int first = 0; first < lines.Count();) {
+        int rows = 0;
+        const std::u16string line = lines.GetUnwrappedLine(first, rows);
+        std::vector<int> have;
+        for (int r = first; r < first + rows; ++r)
+            have.push_back(lines.GetLineLength(r));
+        const std::vector<int> want = memo.WrapLayout(line);
+        if (have != want) {
+            std::string s = "the line at row " + std::to_string(first) + " has rows of";
+            for (int n : have)
+                s += " " + std::to_string(n);
+            s += ", its wrap gives";
+            for (int n : want)
+                s += " " + std::to_string(n);
+            return s;
+        }
+        first += rows;
+    }
     return {};
 }
 
@@ -387,11 +417,11 @@ std::vector<std::u16string> MessageDriver::Rows() const
 std::u16string MessageDriver::Text() const
 {
     std::u16string text;
-    const std::vector<std::u16string> rows = Rows();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0)
+    const TQXMemoStrings& lines = *memo_->Lines();
+    for (int i = 0; i < lines.Count(); ++i) {
+        if (i > 0 && !lines.GetWrapped(i))
             text += u'\n';
-        text += rows[i];
+        text += lines.View(i);
     }
     return text;
 }

@@ -66,14 +66,16 @@ public:
     // What must hold after every step: the buffer's own invariants, at least one row, caret
     // and selection inside the rows (the caret inside its row where wrapping or the Notepad
     // caret confine it), the history position inside the history, every hidden row below a
-    // shown closed fold head. Empty when all hold, else the first broken one.
+    // shown closed fold head, and with word or forced wrap every line cut into the rows its
+    // wrap gives it. Empty when all hold, else the first broken one.
     std::string Check() const;
 
     std::vector<std::u16string> Rows() const;
-    // The rows joined by LF.
+    // The lines joined by LF (a continuation row follows its row directly).
     std::u16string Text() const;
 
 private:
+    std::string CheckWrapSettled() const;
     void Send(std::uint32_t msg, std::uintptr_t wparam, std::intptr_t lparam = 0);
     void Hold(TShiftState shift, bool down);
     void Mouse(std::uint32_t msg, int col, int row, std::uintptr_t flags);

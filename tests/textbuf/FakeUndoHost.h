@@ -132,6 +132,7 @@ public:
     bool IsRowHidden(int row) const override { return hidden.count(row) > 0; }
     bool IsRowWrapped(int) const override { return false; }
     void OpenNodesOnHiddenLine(int row) override { openedFolds.push_back(row); }
+    void RewrapLines(int, int) override {}
     int GetPrevVisibleLine(int from, int) override
     {
         int row = from - 1;

@@ -1,0 +1,272 @@
+// Laying logical lines out again as rows: after a wrap width, font or mode change, and to
+// join every line back into one row. The rows of a line keep their places and attributes as
+// far as the new layout reaches, so bookmarks and marks stay where the user put them.
+#include "textbuf/QXMemoStrings.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kWrappedBit = 31;
+
+// The lengths are a layout of a line of length n: pieces of at least one char that add up
+// to n (an empty line is one empty row).
+bool LayoutFits(const std::vector<int>& lengths, std::size_t n)
+{
+    if (lengths.empty())
+        return false;
+    if (n == 0)
+        return lengths.size() == 1 && lengths[0] == 0;
+    long long sum = 0;
+    for (int length : lengths) {
+        if (length < 1)
+            return false;
+        sum += length;
+    }
+    return sum == static_cast<long long>(n);
+}
+
+} // namespace
+
+namespace {
+
+// A row that takes new text: its spelling is checked again.
+void MarkRewritten(TAttribute& a, bool wrapped)
+{
+    a.SetSpellCheck(true);
+    a.SpellList.clear();
+    a.Enabled = true;
+    a.SetValue(kWrappedBit, wrapped);
+}
+
+// Texts made ahead of a change, so that a failure to allocate leaves the rows as they were;
+// whatever the change did not take is freed.
+class PendingTexts {
+public:
+    PendingTexts() = default;
+    PendingTexts(const PendingTexts&) = delete;
+    PendingTexts& operator=(const PendingTexts&) = delete;
+    ~PendingTexts()
+    {
+        for (std::size_t i = taken_; i < texts_.size(); ++i)
+            texts_[i].Release();
+    }
+    void Add(std::u16string_view s, unsigned ownerBits)
+    {
+        zelvo::WideText t;
+        t.SetOwnerBits(ownerBits);
+        texts_.push_back(t);
+        texts_.back().Assign(s);
+    }
+    // The next text, now the caller's.
+    zelvo::WideText Take() { return texts_[taken_++]; }
+    void Reserve(std::size_t n) { texts_.reserve(n); }
+
+private:
+    std::vector<zelvo::WideText> texts_;
+    std::size_t taken_ = 0;
+};
+
+// The pieces of text as the lengths cut it.
+template <typename Each> void ForEachPiece(std::u16string_view text, const std::vector<int>& lengths, Each each)
+{
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < lengths.size(); ++k) {
+        const std::u16string_view p = text.substr(at, static_cast<std::size_t>(lengths[k]));
+        at += p.size();
+        each(static_cast<int>(k), p);
+    }
+}
+
+} // namespace
+
+int TQXMemoStrings::RelayLine(int First, const std::vector<int>& RowLengths)
+{
+    std::lock_guard lock(FLock);
+    if (!ValidIndex(First))
+        return 0;
+    while (First > 0 && GetWrapped(First))
+        --First;
+    int oldRows = 0;
+    const std::u16string line = GetUnwrappedLine(First, oldRows);
+    if (!LayoutFits(RowLengths, line.size()))
+        return 0;
+    const int newRows = static_cast<int>(RowLengths.size());
+
+    // Everything that can fail comes first: the texts, the attributes, the room.
+    PendingTexts texts;
+    texts.Reserve(RowLengths.size());
+    std::vector<bool> changed(RowLengths.size(), true);
+    ForEachPiece(line, RowLengths, [&](int k, std::u16string_view p) {
+        if (k < oldRows && FList[First + k].FString.View() == p)
+            changed[static_cast<std::size_t>(k)] = false;
+        else
+            texts.Add(p, k < oldRows ? FList[First + k].FString.OwnerBits() : 0u);
+    });
+    const int kept = std::min(oldRows, newRows);
+    for (int k = 0; k < kept; ++k)
+        if (changed[static_cast<std::size_t>(k)])
+            Materialize(First + k);
+    std::vector<std::unique_ptr<TAttribute>> added;
+    for (int k = kept; k < newRows; ++k)
+        added.push_back(std::make_unique<TAttribute>(*DefaultAttribute()));
+    if (FCount + newRows - kept > FCapacity)
+        SetCapacity(FCount + newRows - kept + 64);
+    if (newRows > oldRows && !FObjects)
+        Materialize(First); // the object slots exist before rows are opened
+
+    for (int k = 0; k < kept; ++k) {
+        if (!changed[static_cast<std::size_t>(k)])
+            continue;
+        FList[First + k].FString.Release();
+        FList[First + k].FString = texts.Take();
+        MarkRewritten(*static_cast<TAttribute*>(ObjectAt(First + k)), k > 0);
+    }
+    if (newRows > oldRows) {
+        OpenSlots(First + oldRows, newRows - oldRows);
+        for (int k = oldRows; k < newRows; ++k) {
+            FList[First + k].FString = texts.Take();
+            SetRowBreak(First + k, DefaultAttribute());
+            TAttribute* a = added[static_cast<std::size_t>(k - kept)].release();
+            StoreObject(First + k, a);
+            MarkRewritten(*a, true);
+        }
+    } else if (newRows < oldRows) {
+        RemoveRows(First + newRows, First + oldRows - 1);
+    }
+    return newRows - oldRows;
+}
+
+void TQXMemoStrings::RelayAllLines(const TLineLayout& Layout)
+{
+    std::lock_guard lock(FLock);
+    if (FCount == 0)
+        return;
+
+    // First pass: the layout of every line, and for the lines that change their new texts
+    // and the attributes of rows that have none, so that a failure leaves the rows as they
+    // were.
+    struct Change {
+        int first;
+        int oldRows;
+        int newRows;
+    };
+    std::vector<Change> changes;
+    PendingTexts texts;
+    std::vector<std::unique_ptr<TAttribute>> made;
+    std::vector<int> lengths;
+    std::vector<int> oldLengths;
+    long long newCount = 0;
+    for (int r = 0; r < FCount;) {
+        int last = r;
+        while (last + 1 < FCount && GetWrapped(last + 1))
+            ++last;
+        const int oldRows = last - r + 1;
+        std::u16string joined;
+        std::u16string_view line;
+        if (oldRows == 1) {
+            line = FList[r].FString.View();
+        } else {
+            int rows = 0;
+            joined = GetUnwrappedLine(r, rows);
+            line = joined;
+        }
+        lengths.clear();
+        Layout(line, lengths);
+        oldLengths.clear();
+        for (int k = r; k <= last; ++k)
+            oldLengths.push_back(FList[k].FString.Length());
+        if (!LayoutFits(lengths, line.size()) || lengths == oldLengths) {
+            newCount += oldRows;
+        } else {
+            const int newRows = static_cast<int>(lengths.size());
+            changes.push_back({r, oldRows, newRows});
+            ForEachPiece(line, lengths, [&](int k, std::u16string_view p) {
+                texts.Add(p, FList[std::min(r + k, last)].FString.OwnerBits());
+                if (k >= oldRows || !ObjectAt(r + k))
+                    made.push_back(std::make_unique<TAttribute>(*RowDefault(std::min(r + k, last))));
+            });
+            newCount += newRows;
+        }
+        r = last + 1;
+    }
+    if (changes.empty())
+        return;
+    if (newCount > std::numeric_limits<int>::max() - 256)
+        throw std::length_error("too many rows for the wrapped document");
+
+    // Second pass: new arrays of the final size, then nothing can fail.
+    const int capacity = static_cast<int>(newCount) + 256;
+    const auto oldSlots = static_cast<std::size_t>(FCapacity);
+    const auto newSlots = static_cast<std::size_t>(capacity);
+    auto* list = static_cast<TWideStringItem*>(zelvo::ResizeArray(nullptr, 0, newSlots * sizeof(TWideStringItem)));
+    TObject** objects = nullptr;
+    std::uintptr_t* extras = nullptr;
+    try {
+        objects = static_cast<TObject**>(zelvo::ResizeArray(nullptr, 0, newSlots * sizeof(TObject*), true));
+        if (FExtras)
+            extras = static_cast<std::uintptr_t*>(
+                zelvo::ResizeArray(nullptr, 0, newSlots * sizeof(std::uintptr_t), true));
+    } catch (...) {
+        zelvo::ResizeArray(list, newSlots * sizeof(TWideStringItem), 0);
+        if (objects)
+            zelvo::ResizeArray(objects, newSlots * sizeof(TObject*), 0);
+        throw;
+    }
+    std::size_t nextMade = 0;
+    int out = 0;
+    auto move = [&](int r) {
+        list[out] = FList[r];
+        objects[out] = ObjectAt(r);
+        if (extras)
+            extras[out] = FExtras[r];
+        ++out;
+    };
+    int r = 0;
+    for (const Change& c : changes) {
+        for (; r < c.first; ++r)
+            move(r);
+        for (int k = 0; k < c.newRows; ++k) {
+            if (k < c.oldRows) {
+                move(c.first + k);
+                list[out - 1].FString.Release();
+            } else {
+                list[out] = TWideStringItem{};
+                objects[out] = nullptr;
+                if (extras)
+                    extras[out] = 0;
+                ++out;
+            }
+            list[out - 1].FString = texts.Take();
+            if (!objects[out - 1])
+                objects[out - 1] = made[nextMade++].release();
+            MarkRewritten(*static_cast<TAttribute*>(objects[out - 1]), k > 0);
+        }
+        for (int k = c.newRows; k < c.oldRows; ++k) {
+            // Nothing reads the old arrays any more: what only they held goes now.
+            FList[c.first + k].FString.Release();
+            if (TObject* obj = ObjectAt(c.first + k))
+                ReleaseObject(obj);
+            if (FExtras && FExtras[c.first + k])
+                ReleaseExtra(FExtras[c.first + k]);
+        }
+        r = c.first + c.oldRows;
+    }
+    for (; r < FCount; ++r)
+        move(r);
+
+    // The items moved: the old arrays go without releasing anything they held.
+    zelvo::ResizeArray(FList, oldSlots * sizeof(TWideStringItem), 0);
+    if (FObjects)
+        zelvo::ResizeArray(FObjects, oldSlots * sizeof(TObject*), 0);
+    if (FExtras)
+        zelvo::ResizeArray(FExtras, oldSlots * sizeof(std::uintptr_t), 0);
+    FList = list;
+    std::atomic_ref<TObject**>(FObjects).store(objects, std::memory_order_release);
+    FExtras = extras;
+    FCount = out;
+    FCapacity = capacity;
+    FVisibleCount = CountVisible();
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Where a row cut into a line's text may fall: every wrap of a line into rows passes its cuts
+// through here, so no row ever holds half a character.
+#include <string>
+#include <string_view>
+
+namespace zelvo {
+
+// The end (exclusive) of a row of s that starts at from and would end at end: at least one
+// grapheme, never between the two halves of a surrogate pair, never past the text.
+int SoundRowEnd(std::u16string_view s, int from, int end);
+
+// s with every TAB replaced by letters h up to its stop, so that a measure that knows no TABs
+// sees the row's visual columns.
+std::u16string TabsAsLetters(std::u16string_view s, int tabSize);
+
+} // namespace zelvo

@@ -1,0 +1,10 @@
+#pragma once
+// The editor control's soft-wrap state beside its wrap settings (which the buffer reads through
+// the text host): whether a wrap is running. The control inherits this part; callers read it
+// through TQXCustomMemo::WrapState().
+
+struct MemoWrapState {
+    // A wrap is running: another one is refused and right-margin changes are ignored, so that
+    // the rows are never laid out from two widths at once.
+    bool FInvalidatingWrap = false;
+};

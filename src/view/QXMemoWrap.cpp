@@ -1,0 +1,621 @@
+// Soft word wrap: a line wider than the wrap width is stored as its first row and continuation
+// rows marked Wrapped, so painting, scrolling and the caret work on rows while the undo list and
+// saved files see lines. After an edit only the edited line is laid out again; a width, font or
+// mode change lays out the whole document in one pass over the rows.
+#include "editor/QXMemo.h"
+
+#include "editor/QXMemoEditScope.h"
+#include "platform/Surface.h"
+#include "platform/SurfaceScript.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/RowCut.h"
+
+#include <algorithm>
+
+namespace {
+
+// Rows never get narrower than this many columns; the view scrolls sideways instead.
+constexpr int kMinWrapColumns = 12;
+// A window narrower than this many columns is repainted, not wrapped to.
+constexpr int kNarrowWindowColumns = 16;
+constexpr int kBinaryRowChars = 80;
+// Continuation rows give up at most this many columns (cells) to the line's indentation.
+constexpr int kMaxIndentColumns = 4;
+// Hard-wrapped lines take at most this much of the line's leading white space.
+constexpr std::size_t kMaxHardWrapIndent = 8;
+constexpr int kMaxForcewrapLength = 16384;
+// Wrapping at the margin needs a margin at least this far out; else the margin goes to 80.
+constexpr int kMinWrapMargin = 16;
+
+// The wrap's own state for its duration: a second wrap is refused, the buffer reports no
+// changes and (for the whole document) nothing is painted; all of it ends with the wrap, also
+// when the wrap fails.
+class WrapRun {
+public:
+    WrapRun(bool& running, bool& suspendPainting, bool whole)
+        : running_(running), suspend_(suspendPainting), oldSuspend_(suspendPainting)
+    {
+        running_ = true;
+        if (whole)
+            suspend_ = true;
+    }
+    ~WrapRun()
+    {
+        running_ = false;
+        suspend_ = oldSuspend_;
+    }
+    WrapRun(const WrapRun&) = delete;
+    WrapRun& operator=(const WrapRun&) = delete;
+
+private:
+    bool& running_;
+    bool& suspend_;
+    bool oldSuspend_;
+};
+
+// The buffer reports no change while rows are rewritten; whoever listened before (a replay
+// that detached the control's handler, say) listens again afterwards.
+class QuietLines {
+public:
+    explicit QuietLines(TQXMemoStrings& lines) : lines_(lines), handler_(std::move(lines.OnChange))
+    {
+        lines_.OnChange = nullptr;
+    }
+    ~QuietLines() { lines_.OnChange = std::move(handler_); }
+    QuietLines(const QuietLines&) = delete;
+    QuietLines& operator=(const QuietLines&) = delete;
+
+private:
+    TQXMemoStrings& lines_;
+    TNotifyEvent handler_;
+};
+
+bool HasTab(std::u16string_view s)
+{
+    return s.find(u'\t') != std::u16string_view::npos;
+}
+
+} // namespace
+
+// --- rows and lines ------------------------------------------------------------------------------
+
+bool TQXCustomMemo::GetWrapped(int row) const
+{
+    return FLines->GetWrapped(row);
+}
+
+void TQXCustomMemo::SetWrapped(int row, bool Value)
+{
+    if (row < 0 || row >= FLines->Count() || FLines->GetWrapped(row) == Value)
+        return;
+    FLines->GetLineAttribute(row)->SetWrapped(Value);
+}
+
+int TQXCustomMemo::GetWrapStartLine(int row) const
+{
+    if (FLines->Count() == 0)
+        return 0;
+    row = std::clamp(row, 0, FLines->Count() - 1);
+    while (row > 0 && FLines->GetWrapped(row))
+        --row;
+    return row;
+}
+
+int TQXCustomMemo::GetRealLine(int row) const
+{
+    return FLines->GetRealLine(row);
+}
+
+int TQXCustomMemo::GetUnwrappedLine(int row, int line, int anchor) const
+{
+    if (!(FWordWrap || FForceWrap) || FHardWrapAtRightMargin)
+        return row;
+    int count = 0;
+    for (int r = std::max(anchor, 0); r <= row && r < FLines->Count(); ++r)
+        if (!FLines->GetWrapped(r))
+            ++count;
+    return std::max(line + count - 1, 0);
+}
+
+int TQXCustomMemo::FindRealLine(int line, int line0, int anchor) const
+{
+    if (!(FWordWrap || FForceWrap) || FHardWrapAtRightMargin)
+        return line;
+    const int count = FLines->Count();
+    int current = line0;
+    int r = std::clamp(anchor, 0, std::max(count - 1, 0));
+    while (r + 1 < count && current < line) {
+        ++r;
+        if (!FLines->GetWrapped(r))
+            ++current;
+    }
+    return GetWrapStartLine(r);
+}
+
+void TQXCustomMemo::GetUnwrappedPos(int& column, int& row) const
+{
+    FLines->GetUnwrappedPos(column, row);
+}
+
+void TQXCustomMemo::GetUnwrappedLinePos(int& row) const
+{
+    int column = 0;
+    FLines->GetUnwrappedPos(column, row);
+}
+
+void TQXCustomMemo::GetWrappedPos(int& column, int& line) const
+{
+    FLines->GetWrappedPos(column, line);
+}
+
+void TQXCustomMemo::GetWrappedPos(int& column1, int& column2, int& line) const
+{
+    const int before = column1;
+    FLines->GetWrappedPos(column1, line);
+    column2 -= before - column1;
+}
+
+void TQXCustomMemo::TextOffset(int column, int row, int& offset, int firstRow) const
+{
+    offset = 0;
+    const int count = FLines->Count();
+    if (count == 0)
+        return;
+    row = std::clamp(row, 0, count - 1);
+    for (int r = std::max(firstRow, 0); r < row; ++r) {
+        offset += FLines->GetLineLength(r);
+        if (!FBinaryMode && !FLines->GetWrapped(r + 1))
+            offset += 2;
+    }
+    offset += std::clamp(column, 0, FLines->GetLineLength(row));
+}
+
+void TQXCustomMemo::LinePosFromOffset(int offset, int firstRow, int& row, int& column) const
+{
+    const int count = FLines->Count();
+    row = std::clamp(firstRow, 0, std::max(count - 1, 0));
+    column = 0;
+    if (count == 0)
+        return;
+    int before = 0; // the offset of the row's first character
+    for (;; ++row) {
+        const int length = FLines->GetLineLength(row);
+        if (row + 1 >= count) {
+            column = std::clamp(offset - before, 0, length);
+            return;
+        }
+        const int sum = before + length + (!FBinaryMode && !FLines->GetWrapped(row + 1) ? 2 : 0);
+        if (sum > offset) {
+            column = std::clamp(offset - before, 0, length);
+            return;
+        }
+        before = sum;
+    }
+}
+
+// --- settings ------------------------------------------------------------------------------------
+
+void TQXCustomMemo::SetForcewrapLength(int Value)
+{
+    FForcewrapLength = std::clamp(Value, kMinWrapColumns + 1, kMaxForcewrapLength);
+    FBuffer.assign(static_cast<std::size_t>(FForcewrapLength + 10), u' ');
+    FFindBuf.assign(static_cast<std::size_t>(FForcewrapLength + 100), u' ');
+    FMeasureBuffer.reserve(static_cast<std::size_t>(ScratchCapacity()));
+}
+
+void TQXCustomMemo::SetWrapAtColumn(bool Value)
+{
+    FWrapAtColumn = Value;
+    if (Value)
+        FWrapAtRightMargin = false;
+}
+
+void TQXCustomMemo::SetWrapAtRightMargin(bool Value)
+{
+    FWrapAtRightMargin = Value;
+    if (Value)
+        FWrapAtColumn = false;
+}
+
+void TQXCustomMemo::SetHardWrapAtRightMargin(bool Value)
+{
+    FHardWrapAtRightMargin = Value && !FBinaryMode && (FWrapAtRightMargin || FWrapAtColumn);
+}
+
+// --- laying out one line -------------------------------------------------------------------------
+
+bool TQXCustomMemo::WrapFollowsWindow() const
+{
+    return FWordWrap && !FBinaryMode;
+}
+
+void TQXCustomMemo::LayoutWrappedLine(std::u16string_view Line, std::vector<int>& Lengths)
+{
+    Lengths.clear();
+    if (Line.empty()) {
+        Lengths.push_back(0);
+        return;
+    }
+    if (FBinaryMode)
+        ColumnWrapRows(Line, kBinaryRowChars, true, Lengths);
+    else if (FForceWrap && !FWordWrap)
+        ColumnWrapRows(Line, FForcewrapLength, true, Lengths);
+    else if (FWrapAtComplexBreakpoints || !FMonospacedFont || zelvo::IsComplexText(Line))
+        PixelWrapRows(Line, Lengths);
+    else
+        ColumnWrapRows(Line, VisiblePosCount(), false, Lengths);
+}
+
+void TQXCustomMemo::ColumnWrapRows(std::u16string_view Line, int Width, bool bFixed, std::vector<int>& Lengths)
+{
+    const int length = static_cast<int>(Line.size());
+    const bool visual = !bFixed && !FWrapAtColumn;
+    int n = bFixed ? Width - 1 : FWrapAtColumnValue - 1;
+    n = std::max(n, kMinWrapColumns);
+    int b = FWrapAtRightMargin ? FRightMargin - 1 : FShowDocumentMap ? Width : Width - 1;
+    b = std::max(b, kMinWrapColumns);
+    // Most lines fit one row: no walk over their columns.
+    if ((visual && length <= b + 1 && !HasTab(Line)) || (!visual && length <= n + 1)) {
+        Lengths.push_back(length);
+        return;
+    }
+    const bool indented = FIndentWrappedLines && !FBinaryMode;
+    const int cell = std::max(FCellSize.W, 1);
+    const int e = indented ? std::clamp(FLines->IndentPixelsOf(Line) / cell - 1, 0, kMaxIndentColumns) : 0;
+    const std::u16string text = visual ? std::u16string(Line) : std::u16string();
+    int width = b;
+    for (int p = 0; p < length;) {
+        int end = p + 1 + (visual ? ToRealStringPos(width, text, p + 1, -1) : n);
+        if (end >= length) {
+            end = length;
+        } else if (!bFixed && !FWrapAtAbsoluteMargin) {
+            const int row = end - p;
+            const int margin = row - (p > 0 ? e : 0);
+            const int window = row - 1 > 19 ? 20 : row - 2;
+            end = p + FindLineBreakFromString(Line.substr(static_cast<std::size_t>(p)), margin, window);
+        }
+        end = zelvo::SoundRowEnd(Line, p, end);
+        Lengths.push_back(end - p);
+        p = end;
+        if (indented && e > 0) {
+            width = b - e;
+            if (width < kMinWrapColumns) {
+                width = kMinWrapColumns;
+                FWordWrapHScroll = true;
+            }
+        }
+    }
+}
+
+void TQXCustomMemo::PixelWrapRows(std::u16string_view Line, std::vector<int>& Lengths)
+{
+    const int length = static_cast<int>(Line.size());
+    const int cell = std::max(FCellSize.W, 1);
+    const int visible = VisiblePosCount();
+    int W = FWrapAtRightMargin ? (FRightMargin - 1) * cell : FShowDocumentMap ? visible * cell : (visible - 1) * cell;
+    W = std::max(W, kMinWrapColumns * cell);
+    const int W0 = W;
+    const bool indented = FIndentWrappedLines && !FBinaryMode;
+    const int indent = std::min(FLines->IndentPixelsOf(Line), kMaxIndentColumns * cell);
+    FBmpOut->SetFont(FCanvasFont);
+    for (int p = 0; p < length;) {
+        const std::u16string_view rest = Line.substr(static_cast<std::size_t>(p));
+        std::u16string_view segment;
+        int fit = 0;
+        if (FWrapAtColumn) {
+            segment = rest.substr(0, static_cast<std::size_t>(std::max(2 * FWrapAtColumnValue, 1)));
+            fit = std::min(FWrapAtColumnValue, static_cast<int>(segment.size()));
+            if (p > 0 && indented)
+                fit -= indent / cell;
+        } else {
+            segment = rest.substr(0, static_cast<std::size_t>(std::max(W / cell * 3, 1)));
+            if (HasTab(segment)) {
+                const std::u16string copy(segment);
+                fit = FBmpOut->TextFit(zelvo::TabsAsLetters(segment, FTabSize), W);
+                fit = ToRealCursorPos(-1, fit, &copy);
+            } else {
+                fit = FBmpOut->TextFit(segment, W);
+            }
+        }
+        fit = std::clamp(fit, 0, static_cast<int>(segment.size()));
+        if (static_cast<int>(segment.size()) > fit && fit > 0 && !FWrapAtAbsoluteMargin) {
+            if (FWrapAtComplexBreakpoints && zelvo::IsComplexText(segment.substr(0, static_cast<std::size_t>(fit)))) {
+                std::u16string copy(segment);
+                fit = FindLineBreak(copy, fit + 1, visible < kNarrowWindowColumns ? 4 : 15);
+            } else {
+                fit = PixelRowBreak(segment, fit);
+            }
+        }
+        const int end = zelvo::SoundRowEnd(Line, p, std::min(p + fit, length));
+        Lengths.push_back(end - p);
+        p = end;
+        if (indented) {
+            if (indent > 0)
+                W = W0 - indent;
+            if (W < kMinWrapColumns * cell) {
+                W = kMinWrapColumns * cell;
+                FWordWrapHScroll = true;
+            }
+        }
+    }
+}
+
+// --- the engine ------------------------------------------------------------------------------------
+
+int TQXCustomMemo::WrapLine(int row, bool bAllowHardWrap)
+{
+    if (FLines->Count() == 0 || FOpeningFile || !(FWordWrap || FForceWrap) ||
+        ((FChangeHistoryUndo || FChangeHistoryRedo) && FHardWrapAtRightMargin))
+        return 0;
+    const int first = GetWrapStartLine(row);
+    int rows = 0;
+    const std::u16string line = FLines->GetUnwrappedLine(first, rows);
+    if (line.empty())
+        return 0;
+    std::vector<int> lengths;
+    LayoutWrappedLine(line, lengths);
+    if (bAllowHardWrap && FHardWrapAtRightMargin && !FBinaryMode) {
+        HardWrapLine(first, line, lengths);
+        return 0;
+    }
+    return FLines->RelayLine(first, lengths);
+}
+
+void TQXCustomMemo::HardWrapLine(int First, const std::u16string& Line, const std::vector<int>& Lengths)
+{
+    if (Lengths.size() < 2)
+        return;
+    std::u16string indent;
+    if (FIndentWrappedLines)
+        indent = std::u16string(TQXMemoStrings::LeadingBlanksOf(Line).substr(0, kMaxHardWrapIndent));
+    // The caret keeps its character: every break before it moves it on by the break and indent.
+    int caret = -1;
+    if (FCurY >= First)
+        TextOffset(FCurX, FCurY, caret, First);
+    std::u16string rest;
+    int at = Lengths[0];
+    int shift = 0;
+    for (std::size_t k = 1; k < Lengths.size(); ++k) {
+        rest += u"\r\n";
+        rest += indent;
+        if (caret >= at)
+            shift += 2 + static_cast<int>(indent.size());
+        rest.append(Line, static_cast<std::size_t>(at), static_cast<std::size_t>(Lengths[k]));
+        at += Lengths[k];
+    }
+    int rows = 0;
+    FLines->GetUnwrappedLine(First, rows);
+    const int last = First + rows - 1;
+    int startRow = First, startX = Lengths[0];
+    FLines->GetWrappedPos(startX, startRow); // within the line's rows when forced wrap cut it
+    const int endX = FLines->GetLineLength(last);
+    PlaceCaretAndSelection(endX, last, startX, First + (startRow - First), endX, last);
+    InsertSelection(rest);
+    if (caret >= 0) {
+        int row = 0, column = 0;
+        LinePosFromOffset(caret + shift, First, row, column);
+        SetTextCursor(column, row, true);
+    }
+}
+
+void TQXCustomMemo::InvalidateWrap(int from, int last, bool bRepaint, bool bAllowHardWrap, bool bWrapAll)
+{
+    const int count = FLines->Count();
+    if (FInvalidatingWrap || count == 0 || FOpeningFile || !(FWordWrap || FForceWrap))
+        return;
+    if (FBinaryMode)
+        bAllowHardWrap = false;
+    // A narrow window only repaints; a forced width does not depend on the window.
+    if (WrapFollowsWindow() && VisiblePosCount() < kNarrowWindowColumns) {
+        Invalidate();
+        return;
+    }
+    if (last < 0 || last >= count)
+        last = count - 1;
+    from = std::clamp(from, 0, last);
+    const bool hard = bAllowHardWrap && FHardWrapAtRightMargin;
+    const bool whole = bWrapAll || (from == 0 && last == count - 1);
+
+    {
+        // The thread must be parked before the rows change under it, and stay so until the
+        // rows are whole again.
+        const zelvo::HaltThreadScope halt(*this);
+        const WrapRun run(FInvalidatingWrap, FSuspendPainting, whole);
+        const QuietLines quiet(*FLines);
+
+        const int s = GetWrapStartLine(from);
+        // Positions at or below s are kept as character offsets from s; rows above s do not move.
+        struct Kept {
+            int* x;
+            int* y;
+            int offset;
+        };
+        std::vector<Kept> kept;
+        auto keep = [&](int& x, int& y) {
+            if (y >= s) {
+                int offset = 0;
+                TextOffset(x, y, offset, s);
+                kept.push_back({&x, &y, offset});
+            }
+        };
+        int caretX = FCurX, caretY = FCurY;
+        if (!hard) {
+            keep(caretX, caretY);
+            if (SelectionExists()) {
+                keep(FSelStartX, FSelStartY);
+                keep(FSelEndX, FSelEndY);
+            }
+        }
+        const int rowsBefore = FLines->Count();
+        int end = last;
+        if (whole && !hard) {
+            FLines->RelayAllLines([this](std::u16string_view line, std::vector<int>& lengths) {
+                LayoutWrappedLine(line, lengths);
+            });
+            end = FLines->Count() - 1;
+        } else {
+            for (int row = s; row <= end && row < FLines->Count();) {
+                end += WrapLine(row, bAllowHardWrap);
+                row += FLines->GetWrappedLineCount(row);
+            }
+        }
+        end = std::min(end, FLines->Count() - 1);
+        for (const Kept& k : kept)
+            LinePosFromOffset(k.offset, s, *k.y, *k.x);
+        FLetRefresh = true;
+        if (whole)
+            ResetTopLine();
+        const bool rowsChanged = FLines->Count() != rowsBefore;
+
+        if (bRepaint) {
+            if (!FForceWrap && !FWrapAtRightMargin && !FWrapAtColumn && FLeftCol != 0)
+                FLeftCol = 0;
+            if (!rowsChanged) {
+                while (end + 1 < FLines->Count() && FLines->GetWrapped(end + 1))
+                    ++end;
+                InvalidateLines(s, end);
+            } else {
+                ClearLineStylesFrom(s);
+                LinesChanged(false, false, true);
+                SetUpdateFolding(true);
+                FDoThreadInvalidate = true;
+            }
+        } else if (rowsChanged) {
+            ClearLineStylesFrom(s);
+        }
+        if (!hard) {
+            // The fields alone: the setters would take the old row number for a row the
+            // caret left.
+            FCurX = caretX;
+            FCurY = caretY;
+        }
+        if (bRepaint) {
+            const zelvo::FlagGuard centre(FFindScroll, true);
+            ScrollCaretIntoView(true, true);
+            ShowCaret(true);
+        }
+    }
+    if (OnCursorChange && !SelectionExists())
+        OnCursorChange(this);
+    SetUpdateSpelling(true);
+}
+
+void TQXCustomMemo::WrapAll(bool bRepaint)
+{
+    DebugWrite(u">TQXMemo.WrapAll()", false);
+    if (FLines->Count() == 0 || FOpeningFile || !(FWordWrap || FForceWrap))
+        return;
+    if ((FHardWrapAtRightMargin || FWrapAtRightMargin) && FRightMargin < kMinWrapMargin)
+        FRightMargin = 80;
+    OpenAllNodes(true, false);
+    CalcSetGutterWidth();
+    InvalidateWrap(0, FLines->Count() - 1, bRepaint, false, true);
+    DebugWrite(u"TQXMemo.WrapAll() - DONE!", false);
+}
+
+void TQXCustomMemo::DoWrap(bool bRepaint)
+{
+    if (FLines->Count() > 0 && !FOpeningFile && (FWordWrap || FForceWrap) && !FSyncEdit)
+        WrapAll(bRepaint);
+}
+
+void TQXCustomMemo::RefreshWrap()
+{
+    if (!(FWordWrap || FForceWrap) || !FLetRefresh)
+        return;
+    InvalidateWrap(0, FLines->Count() - 1, true, true);
+}
+
+void TQXCustomMemo::UnWrap(bool bRepaint)
+{
+    if (FLines->Count() == 0 || FOpeningFile)
+        return;
+    DebugWrite(u">TQXMemo.UnWrap()", false);
+    FWordWrapHScroll = false;
+    FLetRefresh = false;
+    {
+        const zelvo::HaltThreadScope halt(*this);
+        OpenAllNodes(true, false);
+        const WrapRun run(FInvalidatingWrap, FSuspendPainting, true);
+        const QuietLines quiet(*FLines);
+
+        // Every remembered row moves up to its line, its column on by the rows before it.
+        struct Pos {
+            int* x;
+            int* y;
+        };
+        int top = FTopLine;
+        int topX = 0;
+        const Pos positions[] = {{&FCurX, &FCurY}, {&FSelStartX, &FSelStartY}, {&FSelEndX, &FSelEndY}, {&topX, &top}};
+        {
+            int line = -1;
+            int lineStart = 0; // the column of the row's first character in its line
+            const int count = FLines->Count();
+            std::vector<int> rowLine(std::size(positions), 0), rowColumn(std::size(positions), 0);
+            for (int r = 0; r < count; ++r) {
+                if (r == 0 || !FLines->GetWrapped(r)) {
+                    ++line;
+                    lineStart = 0;
+                }
+                for (std::size_t i = 0; i < std::size(positions); ++i) {
+                    if (*positions[i].y == r) {
+                        rowLine[i] = line;
+                        rowColumn[i] = lineStart + *positions[i].x;
+                    }
+                }
+                lineStart += FLines->GetLineLength(r);
+            }
+            for (std::size_t i = 0; i < std::size(positions); ++i) {
+                if (*positions[i].y >= 0 && *positions[i].y < count) {
+                    *positions[i].y = rowLine[i];
+                    *positions[i].x = rowColumn[i];
+                }
+            }
+        }
+        FLines->RelayAllLines([](std::u16string_view line, std::vector<int>& lengths) {
+            lengths.push_back(static_cast<int>(line.size()));
+        });
+        FForceWrap = false;
+        FLetRefresh = true;
+        StoreTopLine(std::clamp(top, 0, std::max(FLines->Count() - 1, 0)));
+    }
+    if (bRepaint) {
+        SetRegionNodes(true);
+        ClearLineStylesFrom(0);
+        Invalidate();
+        LinesChanged(false, false, true);
+        SetUpdateFolding(true);
+        ResizeScrollBars(false, 0);
+        ScrollCaretIntoView(true, true);
+        ShowCaret(true);
+    }
+    SetUpdateSpelling(true);
+    DebugWrite(u"TQXMemo.UnWrap() - DONE!", false);
+}
+
+void TQXCustomMemo::SetWordWrap(bool Value)
+{
+    if (FBinaryMode)
+        Value = true;
+    if (Value == FWordWrap)
+        return;
+    const bool modified = Modified();
+    if (FColumnMode)
+        SetColumnMode(false);
+    const bool forced = FForceWrap;
+    FWordWrap = Value;
+    if (Value && !forced) {
+        DoWrap(true);
+    } else if (Value) {
+        // Rows cut at the forced width are joined first, then cut at the window's width.
+        FWordWrap = false;
+        UnWrap(false);
+        FWordWrap = true;
+        DoWrap(true);
+        FForceWrap = true;
+    } else {
+        UnWrap(true);
+    }
+    if (Modified() != modified)
+        SetModified(modified);
+}
