@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -49,6 +50,21 @@ void Trace(const char* what)
 // Permille of the load done: the bar's range, fine enough for a smooth bar and in an int
 // whatever the file's size.
 constexpr int kProgressSteps = 1000;
+
+// The settings file is UTF-16 LE with a mark; one written by hand without a mark is read
+// as what it is (UTF-8, else the ANSI code page) rather than as UTF-16, and kept in that form.
+zelvo::TextEncoding SettingsFileEncoding(const std::u16string& file)
+{
+    if (file.empty() || !zelvo::FileExists(file))
+        return zelvo::TextEncoding::Utf16LE;
+    QFile in(QString::fromStdU16String(file));
+    if (!in.open(QIODevice::ReadOnly))
+        return zelvo::TextEncoding::Utf16LE; // the store reports the failure
+    const QByteArray head = in.read(3);
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF") || head.startsWith("\xEF\xBB\xBF"))
+        return zelvo::TextEncoding::Utf16LE;
+    return zelvo::TextEncoding::Detect;
+}
 
 } // namespace
 
@@ -92,7 +108,7 @@ TMainForm::~TMainForm() = default;
 void TMainForm::FormCreate()
 {
     const std::u16string settingsFile = FSettingsFolder.empty() ? std::u16string() : FSettingsFolder + u"/Zelvo.ini";
-    FSettings = std::make_unique<TMemIniFileW>(settingsFile, zelvo::TextEncoding::Utf16LE);
+    FSettings = std::make_unique<TMemIniFileW>(settingsFile, SettingsFileEncoding(settingsFile));
     if (!FSettings->LastError().empty()) {
         FSettingsUnreadable = true;
         statusBar()->showMessage(
