@@ -191,6 +191,11 @@ void TMainForm::CaptionTopMenu(const QString& name)
         ReadWideString(e->section, e->key, e->defaultCaption, caption);
         MenuItem(Q(e->name))->setText(Q(caption));
     }
+    // The data files these two open as documents may be missing from the settings folder.
+    if (name == u"emEnvironment")
+        MenuItem(QStringLiteral("emiKeyboard"))->setEnabled(zelvo::FileExists(FSettingsFolder + u"/Data/Zelvo.kb"));
+    if (name == u"emHelp")
+        MenuItem(QStringLiteral("emhChanges"))->setEnabled(zelvo::FileExists(FSettingsFolder + u"/ReadMe/History.txt"));
     if (name == u"emEnvironment")
         LanguagesMenuClick();
 }
