@@ -1,21 +1,27 @@
 #include "app/forms/MainForm.h"
 
+#include "app/SettingsFolder.h"
 #include "editor/QXMemo.h"
 #include "platform/CodePages.h"
+#include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
 #include "settings/Settings.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
+#include "ui/LanguageFiles.h"
+#include "ui/forms/VisualStyles.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 
 #include <algorithm>
 #include <cstdio>
@@ -45,18 +51,39 @@ void Trace(const char* what)
 // whatever the file's size.
 constexpr int kProgressSteps = 1000;
 
+// The settings file is UTF-16 LE with a mark; one written by hand without a mark is read
+// as what it is (UTF-8, else the ANSI code page) rather than as UTF-16, and kept in that form.
+zelvo::TextEncoding SettingsFileEncoding(const std::u16string& file)
+{
+    if (file.empty() || !zelvo::FileExists(file))
+        return zelvo::TextEncoding::Utf16LE;
+    QFile in(QString::fromStdU16String(file));
+    if (!in.open(QIODevice::ReadOnly))
+        return zelvo::TextEncoding::Utf16LE; // the store reports the failure
+    const QByteArray head = in.read(3);
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF") || head.startsWith("\xEF\xBB\xBF"))
+        return zelvo::TextEncoding::Utf16LE;
+    return zelvo::TextEncoding::Detect;
+}
+
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
+TMainForm::TMainForm(std::u16string settingsFolder, QWidget* parent)
+    : QMainWindow(parent), FSettingsFolder(std::move(settingsFolder))
 {
     setWindowTitle(QStringLiteral("Zelvo"));
-    resize(1000, 700);
-    const QString settings = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-                                 .filePath(QStringLiteral("Zelvo"));
-    FMemoHost = new zelvo::QtMemoHost(settings.toStdU16String(), this);
+    resize(995, 596);
+    const std::u16string memoData = FSettingsFolder.empty()
+                                        ? zelvo::GetSpecialFolderPath(zelvo::CSIDL_APPDATA) + u"/Zelvo"
+                                        : FSettingsFolder;
+    FMemoHost = new zelvo::QtMemoHost(memoData, this);
     // The control leaves its own shortcuts (Home, End, pages, undo and redo) to a host that
     // has none of its own for them; the window has none.
     FMemoHost->Memo()->Options().FProcessShortcuts = true;
+    FMemoHost->Memo()->Events().OnMemoReadLanguageValue = [this](TObject*, const std::u16string& section,
+                                                                 const std::u16string& key, std::u16string& value) {
+        MemoReadLanguageValue(section, key, value);
+    };
     setCentralWidget(FMemoHost);
     FMemoHost->setFocus();
 
@@ -73,6 +100,99 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
         // The first paint of the window, and of a loaded text once the paint is through.
         FMemoHost->installEventFilter(this);
     }
+    FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::FormCreate()
+{
+    const std::u16string settingsFile = FSettingsFolder.empty() ? std::u16string() : FSettingsFolder + u"/Zelvo.ini";
+    FSettings = std::make_unique<TMemIniFileW>(settingsFile, SettingsFileEncoding(settingsFile));
+    if (!FSettings->LastError().empty()) {
+        FSettingsUnreadable = true;
+        statusBar()->showMessage(
+            QStringLiteral("The settings cannot be read, and changes to them will not be saved: %1")
+                .arg(QString::fromStdString(FSettings->LastError())));
+    }
+    FLanguage = std::make_unique<zelvo::LanguageStores>();
+    CreateMenus();
+    CreateToolbar();
+    ConnectOwnHandlers();
+    ApplyVisualStyle();
+    move(FSettings->ReadInteger(u"Window", u"Left", 20), FSettings->ReadInteger(u"Window", u"Top", 20));
+    LoadLanguage();
+}
+
+void TMainForm::ApplyVisualStyle()
+{
+    const QString style = QString::fromStdU16String(FSettings->ReadString(u"VisualThemes", u"ActiveVCLStyle", u"Windows"));
+    // A style that is not there, or no longer loads, leaves the one in force.
+    if (style != zelvo::ApplicationStyleName())
+        zelvo::SetApplicationStyle(style);
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+void TMainForm::FormShow()
+{
+    if (std::exchange(FApplicationStarted, true))
+        return;
+    const bool showToolbar = FSettings->ReadBool(u"Window", u"ShowToolbar", false);
+    MenuItem(QStringLiteral("emvShowToolbar"))->setChecked(showToolbar);
+    FToolbar->setVisible(showToolbar);
+    // The view toggles show the settings they stand for.
+    struct Toggle {
+        const char* item;
+        std::u16string_view key;
+        bool def;
+    };
+    static constexpr Toggle toggles[] = {
+        {"emvShowIndentLines", u"IndentLines", false},
+        {"emvShowDocumentMap", u"ShowDocumentMap", false},
+        {"emvShowCursorLine", u"ShowCursorLine", false},
+        {"emvShowRuler", u"ShowRuler", false},
+        {"emvShowAnnotationBar", u"ShowAnnotationBar", false},
+        {"emvShowLineNumbers", u"ShowLineNumbers", true},
+        {"emvSpaces", u"ShowWhiteSpaces", false},
+        {"emvShowLineBreaks", u"ShowLineBreaks", false},
+        {"emfSpaceTrigger", u"ExpandAbbreviationWithSpace", false},
+        {"emfTabTrigger", u"ExpandAbbreviationWithTab", true},
+    };
+    for (const Toggle& t : toggles)
+        MenuItem(QString::fromLatin1(t.item))->setChecked(FSettings->ReadBool(u"EditorMisc", t.key, t.def));
+    if (QAction* documentMap = FToolbar->findChild<QAction*>(QStringLiteral("tbDocumentMap")))
+        documentMap->setChecked(MenuItem(QStringLiteral("emvShowDocumentMap"))->isChecked());
+    if (FSettings->ReadBool(u"Window", u"Maximized", false))
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+bool TMainForm::WriteSettings()
+{
+    if (FSettingsFolder.empty())
+        return true;
+    if (FSettingsUnreadable) {
+        statusBar()->showMessage(QStringLiteral("The settings were not saved: %1 could not be read at start-up")
+                                     .arg(QString::fromStdU16String(FSettings->FileName())));
+        return false;
+    }
+    if (FSettings->UpdateFile())
+        return true;
+    statusBar()->showMessage(
+        QStringLiteral("The settings were not saved: %1").arg(QString::fromStdString(FSettings->LastError())));
+    return false;
+}
+
+void TMainForm::OpenDataFile(std::u16string_view tail)
+{
+    const QString path = QString::fromStdU16String(FSettingsFolder + std::u16string(tail));
+    QString error;
+    if (!LoadFile(path, &error))
+        statusBar()->showMessage(error);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
@@ -104,6 +224,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
         return;
     }
     QMainWindow::closeEvent(event);
+    // What changed since the last write reaches the file at a normal close too.
+    const bool missing = !FSettingsFolder.empty() && !zelvo::FileExists(FSettings->FileName());
+    if (event->isAccepted() && (FSettings->Modified() || missing))
+        WriteSettings();
 }
 
 void TMainForm::ShowLoadProgress(std::int64_t done, std::int64_t total)
@@ -223,10 +347,9 @@ bool TMainForm::ReadIntoEditor(const QFileInfo& info, QString& why)
     FTraceProgressNs = 0;
     FTraceProgressReports = 0;
     try {
-        // No encoding is remembered or declared for the file yet: the loader detects it, with
-        // the detection settings at their defaults until the settings file is applied.
-        TMemIniFileW noSettingsFile;
-        const zelvo::Settings settings(noSettingsFile);
+        // No encoding is remembered or declared for the file yet: the loader detects it as
+        // the settings say.
+        const zelvo::Settings settings(*FSettings);
         memo->TextHost()->FDetectUTF8 = settings.Read(zelvo::kEditorMiscDetectUTF8);
         memo->TextHost()->FDetectAll = settings.Read(zelvo::kEditorMiscDetectAll);
         memo->Lines()->FCodePage = zelvo::kCodePageAutoDetect;

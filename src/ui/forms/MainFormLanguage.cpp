@@ -1,0 +1,326 @@
+// The main window's menus and tool bar, captioned from the user-interface language, its
+// Language and style menus, and the message box every unit asks the user with.
+#include "app/forms/MainForm.h"
+
+#include "platform/FileIO.h"
+#include "textbuf/MemIni.h"
+#include "ui/LanguageFiles.h"
+#include "ui/MainMenu.h"
+#include "ui/forms/VisualStyles.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+QString Q(std::u16string_view text)
+{
+    return QString::fromStdU16String(std::u16string(text));
+}
+
+// Submenus that other parts of the window fill (recent files, new-document kinds, colour
+// schemes, dictionaries, highlighters): empty until they do.
+bool IsFilledSubmenu(std::u16string_view name)
+{
+    for (std::u16string_view filled : {u"mruReopen", u"emfNewFile", u"mColorSchemes", u"emiSpellers", u"emiSyntax",
+                                       u"LanguagesMenu"})
+        if (name == filled)
+            return true;
+    return false;
+}
+
+// The commands this window answers today; the others' items stay disabled until their
+// commands exist.
+bool IsAnswered(std::u16string_view command)
+{
+    for (std::u16string_view answered :
+         {u"ExitAction", u"emvShowToolbarClick", u"emiThemesClick", u"emhChangesClick", u"emiKeyboardClick"})
+        if (command == answered)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TMainForm::CreateMenus()
+{
+    const auto entries = zelvo::MainMenuEntries();
+    std::vector<QMenu*> open; // the menu of each depth on the way to the current entry
+    QString top;
+    QActionGroup* radios = nullptr;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const zelvo::MainMenuEntry& e = entries[i];
+        const QString name = Q(e.name);
+        const bool parent = (i + 1 < entries.size() && entries[i + 1].depth > e.depth) || IsFilledSubmenu(e.name);
+        open.resize(static_cast<size_t>(e.depth));
+        if (e.depth == 0) {
+            QMenu* menu = menuBar()->addMenu(QString());
+            menu->setObjectName(name);
+            FSubmenus.insert(name, menu);
+            FMenuItems.insert(name, menu->menuAction());
+            open.push_back(menu);
+            top = name;
+            connect(menu, &QMenu::aboutToShow, this, [this, name] { CaptionTopMenu(name); });
+            continue;
+        }
+        QMenu* in = open.back();
+        if (e.kind == zelvo::MenuItemKind::Separator) {
+            in->addSeparator();
+            continue;
+        }
+        FTopMenuEntries[top].append(&e);
+        QAction* item = nullptr;
+        if (parent) {
+            QMenu* sub = in->addMenu(QString());
+            sub->setObjectName(name);
+            FSubmenus.insert(name, sub);
+            open.push_back(sub);
+            item = sub->menuAction();
+            // A submenu that nothing fills yet has nothing to offer.
+            item->setEnabled(!IsFilledSubmenu(e.name) || e.name == u"LanguagesMenu");
+        } else {
+            item = in->addAction(Q(e.fixedCaption));
+            item->setEnabled(IsAnswered(e.command));
+        }
+        item->setObjectName(name);
+        FMenuItems.insert(name, item);
+        if (e.kind == zelvo::MenuItemKind::Check) {
+            item->setCheckable(true);
+        } else if (e.kind == zelvo::MenuItemKind::Radio) {
+            if (!radios || radios->parent() != in)
+                radios = new QActionGroup(in);
+            item->setCheckable(true);
+            radios->addAction(item);
+        }
+    }
+    FStyleGroup = new QActionGroup(Submenu(QStringLiteral("emiThemes")));
+    FLanguageGroup = new QActionGroup(Submenu(QStringLiteral("LanguagesMenu")));
+    FillStylesMenu();
+}
+
+void TMainForm::CreateToolbar()
+{
+    FToolbar = new QToolBar(this);
+    FToolbar->setObjectName(QStringLiteral("RzToolbar1"));
+    FToolbar->setMovable(false);
+    for (const zelvo::ToolButtonEntry& b : zelvo::ToolButtonEntries()) {
+        QAction* button = FToolbar->addAction(QIcon::fromTheme(Q(b.icon)), QString());
+        button->setObjectName(Q(b.name));
+        button->setEnabled(IsAnswered(b.command));
+        button->setCheckable(b.name == u"tbDocumentMap");
+    }
+    addToolBar(Qt::TopToolBarArea, FToolbar);
+    FToolbar->hide();
+}
+
+void TMainForm::ConnectOwnHandlers()
+{
+    connect(MenuItem(QStringLiteral("emfExit")), &QAction::triggered, this, &QWidget::close);
+    connect(MenuItem(QStringLiteral("emvShowToolbar")), &QAction::triggered, this, &TMainForm::emvShowToolbarClick);
+    connect(MenuItem(QStringLiteral("emhChanges")), &QAction::triggered, this, &TMainForm::emhChangesClick);
+    connect(MenuItem(QStringLiteral("emiKeyboard")), &QAction::triggered, this, &TMainForm::emiKeyboardClick);
+    // Opening the Themes submenu marks the style in force.
+    connect(Submenu(QStringLiteral("emiThemes")), &QMenu::aboutToShow, this, [this] {
+        const QString active = zelvo::ApplicationStyleName();
+        for (QAction* item : FStyleGroup->actions())
+            item->setChecked(item->text() == active);
+    });
+    connect(FLanguageGroup, &QActionGroup::triggered, this, &TMainForm::LanguageMenuItemClick);
+    connect(FStyleGroup, &QActionGroup::triggered, this, &TMainForm::StyleMenuItemClick);
+}
+
+void TMainForm::ReadWideString(std::u16string_view section, std::u16string_view key, std::u16string_view def,
+                               std::u16string& value) const
+{
+    FLanguage->ReadWideString(section, key, def, value);
+}
+
+void TMainForm::MemoReadLanguageValue(const std::u16string& section, const std::u16string& key,
+                                      std::u16string& value)
+{
+    // Until a language is loaded the editor keeps its own English texts.
+    if (!FLanguage->LoadedPath().empty())
+        ReadWideString(section, key, u"", value);
+}
+
+void TMainForm::LoadLanguage()
+{
+    if (FSettingsFolder.empty())
+        return;
+    const std::u16string file = FSettings->ReadString(u"Customize", u"Language", zelvo::kEnglishLanguageFile);
+    std::string error;
+    if (!FLanguage->Load(FSettingsFolder, file, &error)) {
+        // The texts shown stay; a window that has none yet says why its captions are blank.
+        if (!error.empty())
+            statusBar()->showMessage(QStringLiteral("The language file cannot be read: %1").arg(QString::fromStdString(error)));
+        else if (FLanguage->LoadedPath().empty())
+            statusBar()->showMessage(QStringLiteral("The language file %1 is missing from %2")
+                                         .arg(Q(file), Q(FSettingsFolder + u"/Language")));
+        return;
+    }
+    menuBar()->setUpdatesEnabled(false);
+    for (const zelvo::MainMenuEntry& e : zelvo::MainMenuEntries())
+        if (e.depth == 0)
+            MenuItem(Q(e.name))->setText(Q(FLanguage->Text(e.section, e.key)));
+    menuBar()->setUpdatesEnabled(true);
+    for (const zelvo::ToolButtonEntry& b : zelvo::ToolButtonEntries()) {
+        if (QAction* button = FToolbar->findChild<QAction*>(Q(b.name))) {
+            const QString hint = Q(FLanguage->Text(b.section, b.key));
+            button->setText(hint);
+            button->setToolTip(hint);
+        }
+    }
+}
+
+void TMainForm::CaptionTopMenu(const QString& name)
+{
+    for (const zelvo::MainMenuEntry* e : FTopMenuEntries.value(name)) {
+        if (e->section.empty())
+            continue; // keeps its fixed caption
+        std::u16string caption;
+        ReadWideString(e->section, e->key, e->defaultCaption, caption);
+        MenuItem(Q(e->name))->setText(Q(caption));
+    }
+    // The data files these two open as documents may be missing from the settings folder.
+    if (name == u"emEnvironment")
+        MenuItem(QStringLiteral("emiKeyboard"))->setEnabled(zelvo::FileExists(FSettingsFolder + u"/Data/Zelvo.kb"));
+    if (name == u"emHelp")
+        MenuItem(QStringLiteral("emhChanges"))->setEnabled(zelvo::FileExists(FSettingsFolder + u"/ReadMe/History.txt"));
+    if (name == u"emEnvironment")
+        LanguagesMenuClick();
+}
+
+void TMainForm::LanguagesMenuClick()
+{
+    QMenu* menu = Submenu(QStringLiteral("LanguagesMenu"));
+    if (!menu->actions().isEmpty() || FSettingsFolder.empty())
+        return;
+    std::string error;
+    const auto languages = zelvo::ReadLanguageList(FSettingsFolder, &error);
+    if (!languages) {
+        // Once per window: the menu stays empty, and its every opening would say it again.
+        if (!std::exchange(FLanguageListReported, true)) {
+            std::u16string text;
+            ReadWideString(u"Messages", u"162", u"", text);
+            Prompt(QString(), Q(text) + QStringLiteral("\n\n") + Q(zelvo::LanguageListPath(FSettingsFolder)), mbOK,
+                   mtError);
+        }
+        return;
+    }
+    const std::u16string chosen = FSettings->ReadString(u"Customize", u"Language", zelvo::kEnglishLanguageFile);
+    for (const zelvo::LanguageListEntry& language : *languages) {
+        QAction* item = menu->addAction(Q(language.Caption()));
+        item->setData(Q(language.id));
+        item->setCheckable(true);
+        item->setChecked(language.FileName() == chosen);
+        FLanguageGroup->addAction(item);
+    }
+}
+
+void TMainForm::LanguageMenuItemClick(QAction* item)
+{
+    if (!item)
+        return;
+    const std::u16string file = item->data().toString().toStdU16String() + u".ini";
+    // Only a language of the program's own folder can be chosen here.
+    if (!zelvo::FileExists(FSettingsFolder + u"/Language/" + file)) {
+        for (QAction* other : FLanguageGroup->actions())
+            other->setChecked(other->data().toString().toStdU16String() + u".ini" ==
+                              FSettings->ReadString(u"Customize", u"Language", zelvo::kEnglishLanguageFile));
+        return;
+    }
+    FSettings->WriteString(u"Customize", u"Language", file);
+    item->setChecked(true);
+    LoadLanguage();
+    WriteSettings();
+}
+
+void TMainForm::FillStylesMenu()
+{
+    QMenu* themes = Submenu(QStringLiteral("emiThemes"));
+    QStringList others = zelvo::StyleNames();
+    others.removeAll(zelvo::kPlainStyleName);
+    std::sort(others.begin(), others.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) > 0; });
+    others << zelvo::kPlainStyleName;
+    for (const QString& name : others) {
+        QAction* item = themes->addAction(name);
+        item->setCheckable(true);
+        FStyleGroup->addAction(item);
+    }
+}
+
+void TMainForm::StyleMenuItemClick(QAction* item)
+{
+    if (!item)
+        return;
+    const QString name = item->text();
+    if (zelvo::SetApplicationStyle(name)) {
+        FSettings->WriteString(u"VisualThemes", u"ActiveVCLStyle", name.toStdU16String());
+        WriteSettings();
+    }
+    for (QAction* other : FStyleGroup->actions())
+        other->setChecked(other->text() == zelvo::ApplicationStyleName());
+}
+
+void TMainForm::emvShowToolbarClick()
+{
+    const bool show = MenuItem(QStringLiteral("emvShowToolbar"))->isChecked();
+    FToolbar->setVisible(show);
+    FSettings->WriteBool(u"Window", u"ShowToolbar", show);
+    WriteSettings();
+}
+
+void TMainForm::emhChangesClick()
+{
+    OpenDataFile(u"/ReadMe/History.txt");
+}
+
+void TMainForm::emiKeyboardClick()
+{
+    OpenDataFile(u"/Data/Zelvo.kb");
+}
+
+int TMainForm::Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons, TMsgDlgType type)
+{
+    QMessageBox box(this);
+    static constexpr QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Critical,
+                                                  QMessageBox::Information, QMessageBox::Question,
+                                                  QMessageBox::NoIcon};
+    box.setIcon(icons[type]);
+    box.setWindowTitle(caption.isEmpty() ? QStringLiteral("Zelvo") : caption);
+    box.setText(prompt);
+    struct Button {
+        TMsgDlgBtn flag;
+        QMessageBox::StandardButton standard;
+        TModalResult result;
+    };
+    static constexpr Button standard[] = {
+        {mbYes, QMessageBox::Yes, mrYes},          {mbNo, QMessageBox::No, mrNo},
+        {mbOK, QMessageBox::Ok, mrOk},             {mbCancel, QMessageBox::Cancel, mrCancel},
+        {mbAbort, QMessageBox::Abort, mrAbort},    {mbRetry, QMessageBox::Retry, mrRetry},
+        {mbIgnore, QMessageBox::Ignore, mrIgnore}, {mbNoToAll, QMessageBox::NoToAll, mrNoToAll},
+        {mbYesToAll, QMessageBox::YesToAll, mrYesToAll}, {mbHelp, QMessageBox::Help, mrHelp},
+        {mbClose, QMessageBox::Close, mrClose},
+    };
+    QHash<QAbstractButton*, int> results;
+    for (const Button& b : standard)
+        if (buttons & b.flag)
+            results.insert(box.addButton(b.standard), b.result);
+    if (buttons & mbAll)
+        results.insert(box.addButton(QStringLiteral("&All"), QMessageBox::AcceptRole), mrAll);
+    if (results.isEmpty())
+        results.insert(box.addButton(QMessageBox::Ok), mrOk);
+    box.exec();
+    return results.value(box.clickedButton(), buttons & mbCancel ? mrCancel : mrNone);
+}

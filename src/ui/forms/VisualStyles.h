@@ -1,0 +1,24 @@
+#pragma once
+// The user-interface styles the window offers: Qt's own widget styles and the style
+// sheets ("<name>.qss") in the settings folder's "Styles/". "Windows" is the plain look
+// the program starts with.
+#include <QString>
+#include <QStringList>
+
+namespace zelvo {
+
+inline const QString kPlainStyleName = QStringLiteral("Windows");
+
+// Finds the style sheets of "<settings folder>/Styles" (no subfolders) that can be read;
+// the others are skipped. Loading activates nothing.
+void LoadStyleFiles(const QString& settingsFolder);
+// Every style by name: the plain look, Qt's styles and the loaded style sheets.
+QStringList StyleNames();
+bool StyleExists(const QString& name);
+// Makes the named style the application's; False, with the style in force kept, for a
+// name that is not loaded or a sheet that can no longer be read.
+bool SetApplicationStyle(const QString& name);
+// The name of the style in force.
+QString ApplicationStyleName();
+
+} // namespace zelvo
