@@ -64,8 +64,9 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
 
     // Rectangles.
     if (!bInRect) {
-        const TRect area = EditorRect(false, std::max(line, 0));
+        // The row's own area last: it leaves the row's wrap indent in FLineWrapIndent.
         const int top = EditorRect(false, -1).Top + GetRowFromLine(line) * H;
+        const TRect area = EditorRect(false, std::max(line, 0));
         S.RowRect = {area.Left < 2 ? 0 : area.Left, top, area.Right, top + H};
     } else {
         S.RowRect = Rect;

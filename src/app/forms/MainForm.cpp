@@ -375,3 +375,17 @@ bool TMainForm::ReadIntoEditor(const QFileInfo& info, QString& why)
     setWindowTitle(QStringLiteral("Zelvo - %1").arg(info.fileName()));
     return true;
 }
+
+void TMainForm::WordwrapModeActionExecute(bool checked)
+{
+    TQXMemo* memo = FMemoHost->Memo();
+    try {
+        memo->SetWordWrap(checked);
+    } catch (const std::exception& e) {
+        statusBar()->showMessage(QStringLiteral("Word wrap could not be switched: %1").arg(QString::fromUtf8(e.what())));
+    }
+    // The editor decides (a binary document stays wrapped); the marks show what it did.
+    const bool on = memo->WordWrap();
+    MenuItem(QStringLiteral("emvWordwrap"))->setChecked(on);
+    FToolbar->findChild<QAction*>(QStringLiteral("tbWordwrap"))->setChecked(on);
+}

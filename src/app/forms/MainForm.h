@@ -105,6 +105,8 @@ private:
     void FillStylesMenu();
     void StyleMenuItemClick(QAction* item);
     void emvShowToolbarClick();
+    // Word wrap of the document on or off, from the View menu or the tool bar.
+    void WordwrapModeActionExecute(bool checked);
     void emhChangesClick();
     void emiKeyboardClick();
     // Opens a data file of the settings folder as the document, when it is there.

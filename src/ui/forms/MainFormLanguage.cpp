@@ -44,7 +44,8 @@ bool IsFilledSubmenu(std::u16string_view name)
 bool IsAnswered(std::u16string_view command)
 {
     for (std::u16string_view answered :
-         {u"ExitAction", u"emvShowToolbarClick", u"emiThemesClick", u"emhChangesClick", u"emiKeyboardClick"})
+         {u"ExitAction", u"emvShowToolbarClick", u"emiThemesClick", u"emhChangesClick", u"emiKeyboardClick",
+          u"WordwrapModeAction"})
         if (command == answered)
             return true;
     return false;
@@ -117,7 +118,7 @@ void TMainForm::CreateToolbar()
         QAction* button = FToolbar->addAction(QIcon::fromTheme(Q(b.icon)), QString());
         button->setObjectName(Q(b.name));
         button->setEnabled(IsAnswered(b.command));
-        button->setCheckable(b.name == u"tbDocumentMap");
+        button->setCheckable(b.name == u"tbDocumentMap" || b.name == u"tbWordwrap" || b.name == u"tbHexView");
     }
     addToolBar(Qt::TopToolBarArea, FToolbar);
     FToolbar->hide();
@@ -129,6 +130,9 @@ void TMainForm::ConnectOwnHandlers()
     connect(MenuItem(QStringLiteral("emvShowToolbar")), &QAction::triggered, this, &TMainForm::emvShowToolbarClick);
     connect(MenuItem(QStringLiteral("emhChanges")), &QAction::triggered, this, &TMainForm::emhChangesClick);
     connect(MenuItem(QStringLiteral("emiKeyboard")), &QAction::triggered, this, &TMainForm::emiKeyboardClick);
+    connect(MenuItem(QStringLiteral("emvWordwrap")), &QAction::triggered, this, &TMainForm::WordwrapModeActionExecute);
+    connect(FToolbar->findChild<QAction*>(QStringLiteral("tbWordwrap")), &QAction::triggered, this,
+            &TMainForm::WordwrapModeActionExecute);
     // Opening the Themes submenu marks the style in force.
     connect(Submenu(QStringLiteral("emiThemes")), &QMenu::aboutToShow, this, [this] {
         const QString active = zelvo::ApplicationStyleName();
