@@ -23,6 +23,7 @@
 #include "editor/MemoEvents.h"
 #include "editor/MemoInputState.h"
 #include "editor/MemoOptions.h"
+#include "editor/MemoSyntaxState.h"
 #include "editor/MemoThreadState.h"
 #include "editor/MemoTimers.h"
 #include "editor/MemoTypes.h"
@@ -87,6 +88,7 @@ class TQXCustomMemo : public TObject,
                       protected zelvo::MemoTextHost,
                       protected MemoCaretState,
                       protected MemoOptions,
+                      protected MemoSyntaxState,
                       protected MemoInputState,
                       protected MemoDocumentState,
                       protected MemoThreadState,
@@ -1148,6 +1150,33 @@ public:
     void SetAlwaysShowFoldNodes(bool Value);
     const TQXGutter* Gutter() const { return FGutter.get(); }
     const MemoGutterState& GutterState() const { return *this; }
+
+    // ===== style sets and what a definition switches (editor/QXMemoSyntaxSets.cpp) =====
+    // The sets the user-interface thread and the background thread scan with; null: no
+    // syntax. Neither setter changes who owns the set, and both are ignored while closing.
+    TQXCustomMemoStyles* SyntaxStyles() const { return FStyles; }
+    void SetSyntaxStyles(TQXCustomMemoStyles* Value);
+    void SetSyntaxStylesThread(TQXCustomMemoStyles* Value);
+    // The editor owns Set from now on, until FreeStyles or FreeSyntaxStyles; returns it.
+    TQXCustomMemoStyles* AdoptStyles(std::unique_ptr<TQXCustomMemoStyles> Set);
+    // Clears every pointer to Set and frees it when the editor owns it.
+    void FreeStyles(TQXCustomMemoStyles* Set);
+    // Frees every set the editor owns, each once, and clears the main pointers and all slots.
+    void FreeSyntaxStyles();
+    // The embedded-language slot of a script type (scHtml: the HTML document's own set).
+    TQXCustomMemoStyles* HtmlStyle(TScriptType Slot) const;
+    void SetHtmlStyle(TScriptType Slot, TQXCustomMemoStyles* Value);
+    // The set that paints text of a script type; the top bit of Type is ignored. An empty
+    // slot, or a type beyond the known ones, falls back to the main set.
+    TQXCustomMemoStyles* SyntaxStylesForScriptType(std::uint8_t Type) const;
+    void SetASPLanguage(std::u16string_view Value);
+    void SetTagsCaseSensitive(bool Value);
+    void SetUrlAware(bool Value); // repaints when it changes
+    void SetIsHtml(bool Value);
+    void SetCompletionShowImages(bool Value);
+    // The background thread's rescan stores a row's lexer state; nothing while closing.
+    bool SetLineStyleFromThread(int Index, const TStyle& LineStyle, std::uint64_t Generation);
+    const MemoSyntaxState& SyntaxState() const { return *this; }
 
     // ===== the state parts =====================================================================
     const MemoCaretState& CaretState() const { return *this; }

@@ -277,7 +277,7 @@ void TQXCustomMemo::RescanSyntax(TBackgroundThread& Thread, bool bHandOver)
         state.SetValue(kCachedBit, true);
         {
             const auto guard = FLines->Guard();
-            if (FLines->Count() != rows || !FLines->SetLineStyleFromThread(r, state, generation)) {
+            if (FLines->Count() != rows || !SetLineStyleFromThread(r, state, generation)) {
                 again();
                 return;
             }

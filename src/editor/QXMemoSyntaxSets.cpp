@@ -1,0 +1,109 @@
+// The style sets the editor owns: adopting, freeing, the embedded-language slots, and the
+// switches a definition file turns on.
+#include "editor/QXMemo.h"
+#include "syntax/QXMemoStyles.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include <algorithm>
+
+MemoSyntaxState::MemoSyntaxState() = default;
+MemoSyntaxState::~MemoSyntaxState() = default;
+
+TQXCustomMemoStyles* TQXCustomMemo::AdoptStyles(std::unique_ptr<TQXCustomMemoStyles> Set)
+{
+    TQXCustomMemoStyles* set = Set.get();
+    if (set && std::none_of(FOwnedStyles.begin(), FOwnedStyles.end(),
+                            [set](const auto& owned) { return owned.get() == set; }))
+        FOwnedStyles.push_back(std::move(Set));
+    return set;
+}
+
+void TQXCustomMemo::SetSyntaxStyles(TQXCustomMemoStyles* Value)
+{
+    if (!FClosing)
+        FStyles = Value;
+}
+
+void TQXCustomMemo::SetSyntaxStylesThread(TQXCustomMemoStyles* Value)
+{
+    if (!FClosing)
+        FStylesThread = Value;
+}
+
+void TQXCustomMemo::FreeStyles(TQXCustomMemoStyles* Set)
+{
+    if (!Set)
+        return;
+    if (FStyles == Set)
+        FStyles = nullptr;
+    if (FStylesThread == Set)
+        FStylesThread = nullptr;
+    for (TQXCustomMemoStyles*& slot : FHtmlStyles)
+        if (slot == Set)
+            slot = nullptr;
+    std::erase_if(FOwnedStyles, [Set](const auto& owned) { return owned.get() == Set; });
+}
+
+void TQXCustomMemo::FreeSyntaxStyles()
+{
+    FStyles = nullptr;
+    FStylesThread = nullptr;
+    FHtmlStyles.fill(nullptr);
+    FOwnedStyles.clear();
+}
+
+TQXCustomMemoStyles* TQXCustomMemo::HtmlStyle(TScriptType Slot) const
+{
+    return Slot < FHtmlStyles.size() ? FHtmlStyles[Slot] : nullptr;
+}
+
+void TQXCustomMemo::SetHtmlStyle(TScriptType Slot, TQXCustomMemoStyles* Value)
+{
+    if (Slot != scNone && Slot < FHtmlStyles.size())
+        FHtmlStyles[Slot] = Value;
+}
+
+TQXCustomMemoStyles* TQXCustomMemo::SyntaxStylesForScriptType(std::uint8_t Type) const
+{
+    const std::uint8_t t = Type & 127;
+    if (t > scHyperscript)
+        return FStyles;
+    // Plain HTML and HTML text between the scripts both paint with the document's own set.
+    const TScriptType slot = t == scNone ? scHtml : static_cast<TScriptType>(t);
+    return FHtmlStyles[slot] ? FHtmlStyles[slot] : FStyles;
+}
+
+void TQXCustomMemo::SetASPLanguage(std::u16string_view Value)
+{
+    FASPLanguage = Value;
+}
+
+void TQXCustomMemo::SetTagsCaseSensitive(bool Value)
+{
+    FTagsCaseSensitive = Value;
+}
+
+void TQXCustomMemo::SetUrlAware(bool Value)
+{
+    if (FUrlAware == Value)
+        return;
+    FUrlAware = Value;
+    Invalidate();
+}
+
+void TQXCustomMemo::SetIsHtml(bool Value)
+{
+    FHtml = Value;
+}
+
+void TQXCustomMemo::SetCompletionShowImages(bool Value)
+{
+    FCompletionShowImages = Value;
+}
+
+bool TQXCustomMemo::SetLineStyleFromThread(int Index, const TStyle& LineStyle, std::uint64_t Generation)
+{
+    if (FClosing)
+        return false;
+    return FLines->SetLineStyleFromThread(Index, LineStyle, Generation);
+}
