@@ -414,6 +414,12 @@ void TQXCustomMemo::InvalidateWrap(int from, int last, bool bRepaint, bool bAllo
         last = count - 1;
     from = std::clamp(from, 0, last);
     const bool hard = bAllowHardWrap && FHardWrapAtRightMargin;
+    // With hard wrap rows are lines: nothing is cut softly, lines break for real as they grow.
+    if (FHardWrapAtRightMargin && !hard) {
+        if (bRepaint)
+            Invalidate();
+        return;
+    }
     const bool whole = bWrapAll || (from == 0 && last == count - 1);
 
     {

@@ -1,0 +1,379 @@
+// Soft word wrap on a control measured in fixed cells (8 x 16 pixels): how lines are cut into
+// rows by columns and by pixels, the fixed widths of binary mode and forced wrap, the
+// continuation indent, caret and selection through wrapping and unwrapping, offsets across
+// soft breaks, real breaks at the margin, and re-wraps after edits and resizes.
+#include "editor/QXMemo.h"
+#include "platform/HeadlessControlHost.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lengths = std::vector<int>;
+
+class WrapTest : public ::testing::Test {
+protected:
+    WrapTest()
+    {
+        const std::string folder = dir.Path().string();
+        TQXCustomMemo::SetDataFolder(std::u16string(folder.begin(), folder.end()));
+        memo = std::make_unique<TQXMemo>(host);
+        memo->FontChanged();
+        memo->SetHasLoaded(true);
+        // No bars: a bar that comes and goes with the rows would change the width.
+        memo->SetScrollBars(ssNone);
+        SetVisibleColumns(20);
+    }
+
+    // The window made exactly wide enough for n visible columns.
+    void SetVisibleColumns(int n)
+    {
+        memo->CalcSetGutterWidth(); // as every whole wrap does first
+        for (int width = 64; width < 4000; width += 1) {
+            host.SetBoundsRect({0, 0, width, 400});
+            if (memo->VisiblePosCount() == n)
+                return;
+        }
+        FAIL() << "no width gives " << n << " columns";
+    }
+
+    void SetLines(std::initializer_list<std::u16string> lines)
+    {
+        memo->SetLetRefresh(false);
+        memo->Lines()->Clear();
+        for (const std::u16string& line : lines)
+            memo->Lines()->Add(line);
+        memo->SetLetRefresh(true);
+    }
+
+    Lengths RowLengths() const
+    {
+        Lengths lengths;
+        for (int r = 0; r < memo->Lines()->Count(); ++r)
+            lengths.push_back(memo->Lines()->GetLineLength(r));
+        return lengths;
+    }
+    std::vector<std::u16string> Rows() const
+    {
+        std::vector<std::u16string> rows;
+        for (int r = 0; r < memo->Lines()->Count(); ++r)
+            rows.push_back(memo->Lines()->Get(r));
+        return rows;
+    }
+    // The lines, continuation rows joined to their line.
+    std::vector<std::u16string> Lines() const
+    {
+        std::vector<std::u16string> lines;
+        for (int r = 0; r < memo->Lines()->Count(); ++r) {
+            if (r == 0 || !memo->Lines()->GetWrapped(r))
+                lines.emplace_back();
+            lines.back() += memo->Lines()->Get(r);
+        }
+        return lines;
+    }
+    std::pair<int, int> Caret() const { return {memo->CaretState().FCurX, memo->CaretState().FCurY}; }
+
+    zelvo::test::TempDir dir;
+    zelvo::HeadlessControlHost host;
+    std::unique_ptr<TQXMemo> memo;
+};
+
+const std::u16string kFox = u"the quick brown fox jumps over the lazy dog";
+
+// --- cutting lines into rows ----------------------------------------------------------------
+
+TEST_F(WrapTest, ColumnWrapEndsEachRowOnABreakCharacterWithinTheWindow)
+{
+    SetLines({kFox, u"short", std::u16string(45, u'w')});
+    memo->SetWordWrap(true);
+    // 20 columns: a row takes its first character and 19 more, then moves back to a break.
+    // A word longer than the row: the search for a break stops above position 9 and cuts there.
+    const std::u16string w8(8, u'w');
+    EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"the quick brown fox ", u"jumps over the lazy ", u"dog", u"short", w8,
+                                                   w8, w8, w8, std::u16string(13, u'w')}));
+    EXPECT_EQ(Lines(), (std::vector<std::u16string>{kFox, u"short", std::u16string(45, u'w')}));
+    for (int r : {1, 2, 5, 6, 7, 8})
+        EXPECT_TRUE(memo->Lines()->GetWrapped(r)) << r;
+    for (int r : {0, 3, 4})
+        EXPECT_FALSE(memo->Lines()->GetWrapped(r)) << r;
+}
+
+TEST_F(WrapTest, AWindowUnderSixteenColumnsIsOnlyRepainted)
+{
+    SetVisibleColumns(15);
+    SetLines({kFox});
+    host.ClearInvalidated();
+    memo->SetWordWrap(true);
+    EXPECT_TRUE(memo->WordWrap());
+    EXPECT_EQ(RowLengths(), (Lengths{43}));
+    EXPECT_FALSE(host.Invalidated().empty());
+
+    // Wide enough again: the resize wraps.
+    SetVisibleColumns(20);
+    memo->ResizeEditor();
+    EXPECT_EQ(RowLengths(), (Lengths{20, 20, 3}));
+}
+
+TEST_F(WrapTest, BinaryModeCutsEightyCharacterRowsWithoutLookingForBreaks)
+{
+    std::u16string line;
+    for (int i = 0; i < 200; ++i)
+        line += i % 7 == 3 ? u' ' : static_cast<char16_t>(u'a' + i % 26);
+    SetLines({line});
+    memo->SetBinaryMode(true);
+    EXPECT_TRUE(memo->WordWrap());
+    EXPECT_EQ(RowLengths(), (Lengths{80, 80, 40}));
+    EXPECT_EQ(Lines(), (std::vector<std::u16string>{line}));
+}
+
+TEST_F(WrapTest, ALineLongerThanTheForcedWidthIsCutThereWithoutWordWrap)
+{
+    // Pasted as one line: the forced width cuts it, whatever the window.
+    SetLines({u""});
+    memo->InsertSelection(std::u16string(5000, u'x'));
+    EXPECT_FALSE(memo->WordWrap());
+    EXPECT_TRUE(memo->ForceWrap());
+    EXPECT_EQ(RowLengths(), (Lengths{4096, 904}));
+
+    // Word wrap on: the window's width instead (a word longer than a row is cut above
+    // position 9); off: the forced width again.
+    memo->SetWordWrap(true);
+    EXPECT_GT(RowLengths().size(), 250u);
+    for (int length : RowLengths())
+        EXPECT_LE(length, 20);
+    memo->SetWordWrap(false);
+    EXPECT_EQ(Lines(), (std::vector<std::u16string>{std::u16string(5000, u'x')}));
+}
+
+TEST_F(WrapTest, ContinuationRowsOfAnIndentedLineAreNarrower)
+{
+    SetVisibleColumns(40);
+    std::u16string words;
+    for (int i = 0; i < 30; ++i)
+        words += u"abcd ";
+    const std::u16string indented = std::u16string(10, u' ') + words;
+    SetLines({words, indented});
+    memo->SetWordWrap(true);
+    int maxPlain = 0, maxIndented = 0;
+    for (int r = 1; r < memo->Lines()->Count(); ++r) {
+        if (!memo->Lines()->GetWrapped(r))
+            continue;
+        const int first = memo->GetWrapStartLine(r);
+        int& widest = first == 0 ? maxPlain : maxIndented;
+        widest = std::max(widest, memo->Lines()->GetLineLength(r));
+    }
+    EXPECT_EQ(maxPlain, 40);
+    // Ten columns of indent give up four columns, and the break is looked for four earlier.
+    EXPECT_LE(maxIndented, 32);
+    EXPECT_GE(maxIndented, 28);
+    EXPECT_EQ(Lines(), (std::vector<std::u16string>{words, indented}));
+}
+
+TEST_F(WrapTest, PixelWrapFitsRowsInTheWidthAndIndentsByAtMostFourCells)
+{
+    memo->SetWrapAtComplexBreakpoints(true); // measures in pixels
+    SetVisibleColumns(40);
+    std::u16string words;
+    for (int i = 0; i < 30; ++i)
+        words += u"abcd ";
+    const std::u16string indented = std::u16string(10, u' ') + words;
+    SetLines({words, indented});
+    memo->SetWordWrap(true);
+    // 39 cells for a row; continuation rows of the indented line lose 4 cells.
+    for (int r = 0; r < memo->Lines()->Count(); ++r) {
+        const bool ofIndented = memo->GetWrapStartLine(r) > 0;
+        const int cells = memo->Lines()->GetLineLength(r);
+        EXPECT_LE(cells, ofIndented && memo->Lines()->GetWrapped(r) ? 35 : 39) << r;
+    }
+    EXPECT_EQ(memo->Lines()->GetLineLength(1), 35) << "a row ends on its last space that fits";
+    EXPECT_EQ(Lines(), (std::vector<std::u16string>{words, indented}));
+}
+
+TEST_F(WrapTest, WrappingAtTheMarginTakesEightyWhenTheMarginIsTooNarrow)
+{
+    SetVisibleColumns(200);
+    memo->SetWrapAtRightMargin(true);
+    memo->SetRightMargin(10);
+    std::u16string words;
+    for (int i = 0; i < 40; ++i)
+        words += u"abcd ";
+    SetLines({words});
+    memo->SetWordWrap(true);
+    EXPECT_EQ(memo->TextHost()->FRightMargin, 80);
+    EXPECT_EQ(RowLengths(), (Lengths{80, 80, 40}));
+}
+
+TEST_F(WrapTest, WrapAtColumnAndAtTheMarginExcludeEachOther)
+{
+    memo->SetWrapAtColumn(true);
+    memo->SetWrapAtRightMargin(true);
+    EXPECT_FALSE(memo->TextHost()->FWrapAtColumn);
+    memo->SetWrapAtColumn(true);
+    EXPECT_FALSE(memo->TextHost()->FWrapAtRightMargin);
+    // Hard wrap needs one of them, and no binary mode.
+    memo->SetHardWrapAtRightMargin(true);
+    EXPECT_TRUE(memo->HardWrapAtRightMargin());
+    memo->SetWrapAtColumn(false);
+    memo->SetHardWrapAtRightMargin(true);
+    EXPECT_FALSE(memo->HardWrapAtRightMargin());
+}
+
+// --- positions -----------------------------------------------------------------------------
+
+TEST_F(WrapTest, OffsetsCountLineBreaksAsTwoAndSoftBreaksAsNothing)
+{
+    SetLines({kFox, u"next"});
+    memo->SetWordWrap(true);
+    ASSERT_EQ(RowLengths(), (Lengths{20, 20, 3, 4}));
+    struct Case {
+        int offset, row, column;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {19, 0, 19, "inside the first row"},
+        {20, 1, 0, "on a soft break: the start of the next row"},
+        {40, 2, 0, "on the second soft break"},
+        {43, 2, 3, "the end of the line"},
+        {44, 2, 3, "inside the line break: the end of the line"},
+        {45, 3, 0, "after the line break"},
+        {100, 3, 4, "past the text: its end"},
+    };
+    for (const Case& c : cases) {
+        int row = -1, column = -1;
+        memo->LinePosFromOffset(c.offset, 0, row, column);
+        EXPECT_EQ(std::make_pair(column, row), std::make_pair(c.column, c.row)) << c.why;
+    }
+    int offset = 0;
+    memo->TextOffset(2, 3, offset, 0);
+    EXPECT_EQ(offset, 47);
+    memo->TextOffset(3, 2, offset, 1);
+    EXPECT_EQ(offset, 23) << "counted from the second row";
+}
+
+TEST_F(WrapTest, RowsAndLinesMapBothWays)
+{
+    SetLines({kFox, u"next", kFox});
+    memo->SetWordWrap(true);
+    ASSERT_EQ(RowLengths(), (Lengths{20, 20, 3, 4, 20, 20, 3}));
+    EXPECT_EQ(memo->GetWrapStartLine(6), 4);
+    EXPECT_EQ(memo->GetWrapStartLine(3), 3);
+    EXPECT_EQ(memo->GetUnwrappedLine(6, 0, 0), 2);
+    EXPECT_EQ(memo->GetUnwrappedLine(6, 1, 3), 2) << "from an anchor";
+    EXPECT_EQ(memo->FindRealLine(2, 0, 0), 4);
+    EXPECT_EQ(memo->FindRealLine(1, 0, 0), 3);
+    int column = 25, line = 2;
+    memo->GetWrappedPos(column, line);
+    EXPECT_EQ(std::make_pair(column, line), std::make_pair(5, 5));
+    column = 20, line = 0;
+    memo->GetWrappedPos(column, line);
+    EXPECT_EQ(std::make_pair(column, line), std::make_pair(20, 0)) << "a column at a row's end stays on it";
+    int c1 = 22, c2 = 30;
+    line = 0;
+    memo->GetWrappedPos(c1, c2, line);
+    EXPECT_EQ(std::vector<int>({c1, c2, line}), std::vector<int>({2, 10, 1}));
+    column = 2, line = 5;
+    memo->GetUnwrappedPos(column, line);
+    EXPECT_EQ(std::make_pair(column, line), std::make_pair(22, 2));
+    memo->SetWrapped(5, false);
+    EXPECT_FALSE(memo->GetWrapped(5));
+    memo->SetWrapped(99, true); // outside the rows: nothing
+    EXPECT_FALSE(memo->GetWrapped(99));
+}
+
+TEST_F(WrapTest, TheCaretAndSelectionKeepTheirCharactersThroughWrapAndUnwrap)
+{
+    SetLines({kFox, u"next"});
+    // The caret on a soft break to come lands at the start of the next row.
+    memo->PlaceCaretAndSelection(20, 0, 16, 0, 36, 0);
+    memo->SetWordWrap(true);
+    EXPECT_EQ(Caret(), std::make_pair(0, 1));
+    EXPECT_EQ(memo->Selection(), kFox.substr(16, 20));
+
+    // On the third row of its line: the same character of the joined line.
+    memo->PlaceCaretAndSelection(2, 2, 2, 2, 2, 2);
+    memo->SetWordWrap(false);
+    EXPECT_EQ(RowLengths(), (Lengths{43, 4}));
+    EXPECT_EQ(Caret(), std::make_pair(42, 0));
+
+    memo->SetWordWrap(true);
+    memo->PlaceCaretAndSelection(3, 3, 5, 1, 3, 3); // on the line after the wrapped one
+    memo->SetWordWrap(false);
+    EXPECT_EQ(Caret(), std::make_pair(3, 1));
+    EXPECT_EQ(memo->Selection(), kFox.substr(25) + u"\r\nnex");
+}
+
+// --- edits -----------------------------------------------------------------------------------
+
+TEST_F(WrapTest, TypingReWrapsOnlyTheEditedLine)
+{
+    SetLines({kFox, kFox});
+    memo->SetWordWrap(true);
+    ASSERT_EQ(RowLengths(), (Lengths{20, 20, 3, 20, 20, 3}));
+    memo->Lines()->GetLineAttribute(4)->Bookmark = 3;
+    memo->SetTextCursor(0, 1, true);
+    memo->InsertChar(u'X');
+    EXPECT_EQ(Rows()[0], u"the quick brown fox ");
+    EXPECT_EQ(Rows()[1], u"Xjumps over the ");
+    EXPECT_EQ(RowLengths(), (Lengths{20, 16, 8, 20, 20, 3}));
+    EXPECT_EQ(memo->Lines()->GetLineAttribute(4)->Bookmark, 3) << "the other line's rows are untouched";
+    EXPECT_EQ(Caret(), std::make_pair(1, 1));
+
+    memo->Undo();
+    EXPECT_EQ(RowLengths(), (Lengths{20, 20, 3, 20, 20, 3}));
+    EXPECT_EQ(Lines(), (std::vector<std::u16string>{kFox, kFox}));
+}
+
+TEST_F(WrapTest, HardWrapPutsABreakAndTheIndentAtTheColumnAndUndoesInOneStep)
+{
+    memo->SetWrapAtColumn(true);
+    memo->SetWrapAtColumnValue(20);
+    memo->SetHardWrapAtRightMargin(true);
+    SetLines({u"    alpha beta gamma delta"});
+    memo->SetWordWrap(true);
+    memo->SetTextCursor(26, 0, true);
+    memo->InsertChar(u'x');
+    EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"    alpha beta ", u"    gamma deltax"}));
+    EXPECT_EQ(Caret(), std::make_pair(16, 1)) << "after the typed character";
+    memo->Undo();
+    EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"    alpha beta gamma deltax"}));
+    memo->Undo();
+    EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"    alpha beta gamma delta"}));
+}
+
+TEST_F(WrapTest, HardWrapTakesAtMostEightCharactersOfIndent)
+{
+    memo->SetWrapAtColumn(true);
+    memo->SetWrapAtColumnValue(30);
+    memo->SetHardWrapAtRightMargin(true);
+    const std::u16string indent(12, u' ');
+    SetLines({indent + u"alpha beta gamma delta epsilon"});
+    memo->SetWordWrap(true);
+    memo->SetTextCursor(42, 0, true);
+    memo->InsertChar(u'z');
+    ASSERT_EQ(memo->Lines()->Count(), 2);
+    EXPECT_EQ(Rows()[1], std::u16string(8, u' ') + u"delta epsilonz");
+}
+
+TEST_F(WrapTest, ResizingTheWindowWrapsAgainAtTheNewWidth)
+{
+    SetLines({kFox});
+    memo->SetWordWrap(true);
+    ASSERT_EQ(RowLengths(), (Lengths{20, 20, 3}));
+    SetVisibleColumns(40);
+    memo->ResizeEditor();
+    EXPECT_EQ(RowLengths(), (Lengths{40, 3}));
+    SetVisibleColumns(60);
+    memo->ResizeEditor();
+    EXPECT_EQ(RowLengths(), (Lengths{43}));
+    EXPECT_FALSE(memo->Lines()->GetWrapped(0));
+}
+
+} // namespace
