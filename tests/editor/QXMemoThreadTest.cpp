@@ -466,6 +466,25 @@ TEST_F(RescanThreads, AfterAnEditInTheFirstRowEveryRowIsCachedAgainWithTheRowSca
     EXPECT_TRUE(memo->Lines()->GetLineStyle(5001).Properties.GetValue(TStyleProperties::InComment));
 }
 
+TEST_F(RescanThreads, WrappingTheWholeDocumentWhileTheThreadRescansLeavesNoStaleState)
+{
+    host.SetBoundsRect({0, 0, 400, 300});
+    AddCode(10000);
+    TQXMemoStrings& lines = *memo->Lines();
+    for (int r = 50; r < lines.Count(); r += 100)
+        lines.Put(r, u"int long_line = call(argument_one, argument_two, argument_three, argument_four); // end");
+    memo->ClearLineStylesFrom(0);
+    memo->SuspendThread(false);
+    // The thread is in the middle of its rescan: the wrap halts it (acknowledged) before it
+    // rebuilds the rows, and lets it go on afterwards.
+    memo->SetWordWrap(true);
+    EXPECT_FALSE(memo->ThreadState().FHaltBkThread);
+    EXPECT_GT(lines.Count(), 10000);
+    ASSERT_TRUE(WaitFor([&] { return AllCached(); }));
+    memo->SuspendThread(true);
+    ExpectTheRowScansStates();
+}
+
 TEST_F(RescanThreads, StatesComputedBeforeAnInvalidationAreNotStoredAfterIt)
 {
     AddCode(100);

@@ -1,7 +1,7 @@
 // The gutter with real fonts and pixels: every mark it draws, at 96 and at 192 dpi. The
 // picture (PNG when ZELVO_GUTTER_SHOT names a file) has one band per resolution: on the left
-// the editor's gutter with numbers, a bookmark, a line mark, change bars, wrap markers and
-// folds open, closed and highlighted; on the right the fourteen marker kinds, closed above
+// the editor's gutter with numbers, a bookmark, a line mark, change bars, the wrap markers of a
+// long line and folds open, closed and highlighted; on the right the fourteen marker kinds, closed above
 // and open below.
 #include "app/forms/MainForm.h"
 #include "editor/QXMemo.h"
@@ -35,10 +35,10 @@ void Fold(TQXMemo& memo, int head, int end, bool closed)
 }
 
 // One band: the gutter of a fresh document at this resolution, and the marker kinds.
-QImage Band(int dpi)
+QImage Band(int dpi, int& rows)
 {
     TMainForm form;
-    form.resize(520, 330 * dpi / 96);
+    form.resize(520 * dpi / 96, 380 * dpi / 96);
     form.show();
     QCoreApplication::processEvents();
     TQXMemo& memo = *form.MemoHost()->Memo();
@@ -59,6 +59,10 @@ QImage Band(int dpi)
     lines.Clear();
     for (int i = 0; i < 16; ++i)
         lines.Add(u"row " + std::u16string(1, static_cast<char16_t>(u'a' + i)));
+    // A line too long for the window: its continuation rows get the wrap marker.
+    lines.Add(u"row q is a long line that the window cannot hold, so word wrap cuts it into rows");
+    memo.SetHasLoaded(true);
+    memo.SetWordWrap(true);
     lines.GetLineAttribute(1)->Bookmark = 3;
     lines.GetLineAttribute(2)->SetLinemark(true);
     lines.GetLineAttribute(3)->SetChanged(true);
@@ -68,7 +72,6 @@ QImage Band(int dpi)
     Fold(memo, 11, 13, true);
     memo.SetTextCursor(0, 9, true);
     memo.CheckFoldHighlight(); // the block around the caret, as the thread finds it
-    memo.SetHasLoaded(true);
 
     // The window's own paint, every row.
     memo.Invalidate();
@@ -93,16 +96,21 @@ QImage Band(int dpi)
         QPainter painter(&band);
         painter.drawImage(kinds.topLeft(), *zelvo::QtImageOf(*surface), kinds);
     }
+    rows = memo.Lines()->Count();
     memo.Options().FStyles = nullptr;
     return band;
 }
 
 TEST(GutterQt, EveryMarkOpenAndClosedAt96And192Dpi)
 {
-    const QImage low = Band(96);
-    const QImage high = Band(192);
+    int lowRows = 0, highRows = 0;
+    const QImage low = Band(96, lowRows);
+    const QImage high = Band(192, highRows);
     ASSERT_FALSE(low.isNull());
     ASSERT_FALSE(high.isNull());
+    // The long line wraps at both resolutions: the same cells, twice the pixels.
+    EXPECT_GT(lowRows, 18);
+    EXPECT_EQ(highRows, lowRows);
     QImage picture(std::max(low.width(), high.width()), low.height() + high.height(), QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);

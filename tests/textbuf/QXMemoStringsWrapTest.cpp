@@ -314,3 +314,141 @@ TEST(RowWriters, SetTextAndFlagsForTheReWrap)
 }
 
 } // namespace
+
+namespace {
+
+// A buffer of rows with their Wrapped marks: "a|bc|" is two lines of rows "a" and "b", "c".
+struct RowsPicture {
+    std::vector<std::u16string> rows;
+    std::vector<bool> wrapped;
+};
+
+void Fill(TQXMemoStrings& b, const std::vector<std::pair<std::u16string, bool>>& rows)
+{
+    for (const auto& [text, wrapped] : rows) {
+        const int r = b.DoAdd(text);
+        if (wrapped)
+            b.GetLineAttribute(r)->SetWrapped(true);
+    }
+}
+
+RowsPicture Picture(TQXMemoStrings& b)
+{
+    RowsPicture p;
+    for (int r = 0; r < b.Count(); ++r) {
+        p.rows.push_back(b.Get(r));
+        p.wrapped.push_back(b.GetWrapped(r));
+    }
+    return p;
+}
+
+// Cuts every line into rows of at most n chars.
+TQXMemoStrings::TLineLayout RowsOf(int n)
+{
+    return [n](std::u16string_view line, std::vector<int>& lengths) {
+        if (line.empty())
+            lengths.push_back(0);
+        for (std::size_t at = 0; at < line.size(); at += static_cast<std::size_t>(n))
+            lengths.push_back(static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(n), line.size() - at)));
+    };
+}
+
+TEST(RelayLine, RowsKeepTheirPlaceAndMarksWhereTheLayoutReaches)
+{
+    TQXMemoStrings b;
+    Fill(b, {{u"before", false}, {u"abcd", false}, {u"efgh", true}, {u"ij", true}, {u"after", false}});
+    b.GetLineAttribute(2)->Bookmark = 4;
+    b.GetLineAttribute(3)->SetLinemark(true);
+    b.GetLineAttribute(4)->Bookmark = 7;
+
+    // Fewer rows: the line's last row goes, the rows below move up.
+    EXPECT_EQ(b.RelayLine(3, {5, 5}), -1) << "any row of the line names it";
+    auto p = Picture(b);
+    EXPECT_EQ(p.rows, (std::vector<std::u16string>{u"before", u"abcde", u"fghij", u"after"}));
+    EXPECT_EQ(p.wrapped, (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(b.GetLineAttribute(2)->Bookmark, 4) << "the second row keeps its bookmark";
+    EXPECT_EQ(b.GetLineAttribute(3)->Bookmark, 7);
+    EXPECT_TRUE(b.GetLineAttribute(2)->SpellCheck()) << "a rewritten row is checked again";
+    EXPECT_FALSE(b.ReadLineAttribute(3).SpellCheck());
+
+    // More rows: new continuation rows after the line's own.
+    EXPECT_EQ(b.RelayLine(1, {3, 3, 3, 1}), 2);
+    p = Picture(b);
+    EXPECT_EQ(p.rows, (std::vector<std::u16string>{u"before", u"abc", u"def", u"ghi", u"j", u"after"}));
+    EXPECT_EQ(p.wrapped, (std::vector<bool>{false, false, true, true, true, false}));
+    EXPECT_EQ(b.GetLineAttribute(5)->Bookmark, 7);
+    EXPECT_EQ(b.CheckInvariants(), "");
+
+    // One row: the line is whole again.
+    EXPECT_EQ(b.RelayLine(2, {10}), -3);
+    EXPECT_EQ(Picture(b).rows, (std::vector<std::u16string>{u"before", u"abcdefghij", u"after"}));
+    EXPECT_FALSE(b.GetWrapped(1));
+}
+
+TEST(RelayLine, LengthsThatDoNotFitTheLineChangeNothing)
+{
+    for (const std::vector<int>& lengths : std::vector<std::vector<int>>{{}, {3, 3}, {5, 0, 5}, {4, 7}, {-1, 11}}) {
+        TQXMemoStrings b;
+        Fill(b, {{u"abcde", false}, {u"fghij", true}});
+        EXPECT_EQ(b.RelayLine(0, lengths), 0);
+        EXPECT_EQ(Picture(b).rows, (std::vector<std::u16string>{u"abcde", u"fghij"}));
+    }
+    TQXMemoStrings b;
+    b.DoAdd(u"");
+    EXPECT_EQ(b.RelayLine(0, {0}), 0) << "an empty line is one empty row";
+    EXPECT_EQ(b.RelayLine(5, {1}), 0) << "a row outside the buffer";
+}
+
+TEST(RelayAllLines, GivesWhatRelayingEachLineGivesInOnePass)
+{
+    const std::vector<std::pair<std::u16string, bool>> rows = {
+        {u"a long first line", false}, {u"", false},     {u"xy", false},       {u"zzz", true},
+        {u"w", true},                  {u"tail", false}, {u"exactly6", false},
+    };
+    TQXMemoStrings whole;
+    Fill(whole, rows);
+    whole.GetLineAttribute(3)->Bookmark = 2;
+    whole.RelayAllLines(RowsOf(6));
+
+    TQXMemoStrings each;
+    Fill(each, rows);
+    each.GetLineAttribute(3)->Bookmark = 2;
+    for (int r = 0; r < each.Count(); r += each.GetWrappedLineCount(r)) {
+        int n = 0;
+        const std::u16string line = each.GetUnwrappedLine(r, n);
+        std::vector<int> lengths;
+        RowsOf(6)(line, lengths);
+        each.RelayLine(r, lengths);
+    }
+    EXPECT_EQ(Picture(whole).rows, Picture(each).rows);
+    EXPECT_EQ(Picture(whole).wrapped, Picture(each).wrapped);
+    EXPECT_EQ(Picture(whole).rows, (std::vector<std::u16string>{u"a long", u" first", u" line", u"", u"xyzzzw",
+                                                                u"tail", u"exactl", u"y6"}));
+    EXPECT_LT(whole.GetLineAttribute(4)->Bookmark, 0) << "the line's second row went with its bookmark";
+    EXPECT_EQ(whole.CheckInvariants(), "");
+}
+
+TEST(RelayAllLines, UnchangedLinesKeepTheirRowsAndAttributesUntouched)
+{
+    TQXMemoStrings b;
+    Fill(b, {{u"one", false}, {u"two", false}, {u"three", false}});
+    b.GetLineAttribute(1)->SetLinemark(true);
+    b.SetHiddenLine(2, true);
+    b.RelayAllLines(RowsOf(10));
+    EXPECT_EQ(Picture(b).rows, (std::vector<std::u16string>{u"one", u"two", u"three"}));
+    EXPECT_FALSE(b.HasOwnAttribute(0)) << "a line that keeps its row gets no attribute";
+    EXPECT_TRUE(b.GetLineAttribute(1)->Linemark());
+    EXPECT_EQ(b.VisibleCount(), 2);
+
+    // Joining every line back (the unwrap) is a layout of one row each.
+    TQXMemoStrings w;
+    Fill(w, {{u"ab", false}, {u"cd", true}, {u"ef", false}, {u"gh", true}, {u"ij", true}});
+    w.RelayAllLines([](std::u16string_view line, std::vector<int>& lengths) {
+        lengths.push_back(static_cast<int>(line.size()));
+    });
+    EXPECT_EQ(Picture(w).rows, (std::vector<std::u16string>{u"abcd", u"efghij"}));
+    EXPECT_EQ(Picture(w).wrapped, (std::vector<bool>{false, false}));
+    EXPECT_EQ(w.CheckInvariants(), "");
+}
+
+} // namespace
