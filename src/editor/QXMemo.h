@@ -299,6 +299,8 @@ public:
     std::u16string FontName() const override { return FFont.family; }
     // The control is its buffer's text host: wrap, parse, load and save read its fields.
     zelvo::MemoTextHost* TextHost() override { return this; }
+    // The buffer measures on the text image in the screen font.
+    const zelvo::TextMeasure* Measure() const override { return FTextMeasure.get(); }
     int VisibleTextColumns() const override;
     void ClearUndo() override { ClearUndoList(); }
 
@@ -461,9 +463,6 @@ public:
     void HideFoldHint();
     // The hint is drawn over everything else by the paint pass.
     void PaintFoldHint(zelvo::Surface& Canvas);
-    // Pixel width of the leading white space of the row group's main row (the buffer's
-    // GetMainLineIndent measures only once the control hands the buffer its text host).
-    int GetMainLineIndentStandIn(int row);
     // ===== the ruler (view/QXMemoRuler.cpp) =====
     // Its right edge follows the control, and its height the face of the control's font
     // (that face's "8" at 8 points plus 8 pixels).
@@ -1204,6 +1203,7 @@ protected:
     std::unique_ptr<TLSPHoverHintForm> FLSPHoverHint;
     std::unique_ptr<THashedStringList> FHighlightFinds;
     std::shared_ptr<zelvo::LineUndoHost> FUndoView; // made by the constructor (UndoView)
+    std::unique_ptr<zelvo::TextMeasure> FTextMeasure; // over FBmpOut, made with it
     // The clipboard the cut and copy commands use (not owned); none: nothing is copied.
     zelvo::EditorClipboard* FClipboard = nullptr;
     TObject* FParent = nullptr;

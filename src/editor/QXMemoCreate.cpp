@@ -11,6 +11,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 #include "view/QXMemoGutter.h"
+#include "view/SurfaceMeasure.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
 
     auto& surfaces = FHost.Surfaces();
     FBmpOut = surfaces.CreateImage(1, 1);
+    FTextMeasure = std::make_unique<zelvo::SurfaceMeasure>(FBmpOut, FCanvasFont);
     FBmpOutTemp = surfaces.CreateImage(1, 1);
     FBmpDocMapOut = surfaces.CreateImage(1, 1);
     FGutter = std::make_unique<TQXGutter>(*this);

@@ -154,9 +154,9 @@ void TQXCustomMemo::MoveCursor(int dx, int dY, TShiftState Shift, bool bSkipWord
                     if (FNotepadCursor && FIndentWrappedLines) {
                         const bool fromWrapped = FLines->GetWrapped(from), toWrapped = FLines->GetWrapped(to);
                         if (!fromWrapped && toWrapped)
-                            FOldCurX -= GetMainLineIndentStandIn(to);
+                            FOldCurX -= FLines->GetMainLineIndent(to);
                         else if (fromWrapped && !toWrapped)
-                            FOldCurX += GetMainLineIndentStandIn(to);
+                            FOldCurX += FLines->GetMainLineIndent(to);
                     }
                     SetCurY(to);
                 }

@@ -74,7 +74,7 @@ TRect TQXCustomMemo::EditorRect(bool bMemoWindow, int line)
         FLines->GetWrapped(line)) {
         try {
             FLineWrapIndent =
-                std::clamp(GetMainLineIndentStandIn(line) - 1, 0, kMaxWrapIndentCells * FCellSize.W);
+                std::clamp(FLines->GetMainLineIndent(line) - 1, 0, kMaxWrapIndentCells * FCellSize.W);
         } catch (...) {
             FLineWrapIndent = 0; // a buffer that cannot answer leaves the row unindented
         }
