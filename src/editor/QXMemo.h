@@ -340,7 +340,7 @@ public:
     int ToRealCursorPos(int line, int vx, const std::u16string* sv = nullptr);
     // How many characters of W from the zero-based offset indx fit in vx visual columns;
     // ALen bounds the string (negative: the whole string).
-    int ToRealStringPos(int vx, const std::u16string& W, int indx, int ALen);
+    int ToRealStringPos(int vx, std::u16string_view W, int indx, int ALen);
     const TCellSize& CellSize() const { return FCellSize; }
 
     // ===== layout and scrolling (view/QXMemoLayout.cpp) =====
@@ -730,7 +730,7 @@ public:
     std::vector<int> WrapLayout(std::u16string_view Line)
     {
         std::vector<int> lengths;
-        LayoutWrappedLine(Line, lengths);
+        LayoutWrappedLine(Line, VisiblePosCount(), lengths);
         return lengths;
     }
 
@@ -1251,10 +1251,13 @@ private:
     int ScratchCapacity() const { return FForcewrapLength + 100; }
 
     // ===== soft word wrap: helpers =====
-    // The row lengths of a line as the current wrap settings cut it.
-    void LayoutWrappedLine(std::u16string_view Line, std::vector<int>& Lengths);
+    // The row lengths of a line as the current wrap settings cut it, Visible the window's
+    // columns (asked once per wrap: the question lays the window out).
+    void LayoutWrappedLine(std::u16string_view Line, int Visible, std::vector<int>& Lengths);
     void ColumnWrapRows(std::u16string_view Line, int Width, bool bFixed, std::vector<int>& Lengths);
-    void PixelWrapRows(std::u16string_view Line, std::vector<int>& Lengths);
+    void PixelWrapRows(std::u16string_view Line, int Visible, std::vector<int>& Lengths);
+    // The most characters the column method puts on one row of a line without TABs.
+    int ColumnRowLimit(int Width, bool bFixed) const;
     // The rows a line would take as real lines: one undoable insertion of line breaks.
     void HardWrapLine(int First, const std::u16string& Line, const std::vector<int>& Lengths);
     // The layout decides by the window's width (not a fixed or forced width).

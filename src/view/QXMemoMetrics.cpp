@@ -395,7 +395,7 @@ int TQXCustomMemo::ToRealCursorPos(int line, int vx, const std::u16string* sv)
     return WalkVisualColumns(text, 0, static_cast<int>(text.size()), vx, FTabSize);
 }
 
-int TQXCustomMemo::ToRealStringPos(int vx, const std::u16string& W, int indx, int ALen)
+int TQXCustomMemo::ToRealStringPos(int vx, std::u16string_view W, int indx, int ALen)
 {
     const int length = static_cast<int>(W.size());
     const int bound = ALen < 0 || ALen > length ? length : ALen;

@@ -75,6 +75,16 @@ bool HasTab(std::u16string_view s)
     return s.find(u'\t') != std::u16string_view::npos;
 }
 
+// A TAB, or a character from where combining marks and complex scripts begin: either may
+// make a short line wider than its count of characters.
+bool HasTabOrMark(std::u16string_view s)
+{
+    for (const char16_t c : s)
+        if (c == u'\t' || c >= 0x0300)
+            return true;
+    return false;
+}
+
 } // namespace
 
 // --- rows and lines ------------------------------------------------------------------------------
@@ -229,43 +239,58 @@ bool TQXCustomMemo::WrapFollowsWindow() const
     return FWordWrap && !FBinaryMode;
 }
 
-void TQXCustomMemo::LayoutWrappedLine(std::u16string_view Line, std::vector<int>& Lengths)
+void TQXCustomMemo::LayoutWrappedLine(std::u16string_view Line, int Visible, std::vector<int>& Lengths)
 {
     Lengths.clear();
     if (Line.empty()) {
         Lengths.push_back(0);
         return;
     }
-    if (FBinaryMode)
+    if (FBinaryMode) {
         ColumnWrapRows(Line, kBinaryRowChars, true, Lengths);
-    else if (FForceWrap && !FWordWrap)
+        return;
+    }
+    if (FForceWrap && !FWordWrap) {
         ColumnWrapRows(Line, FForcewrapLength, true, Lengths);
-    else if (FWrapAtComplexBreakpoints || !FMonospacedFont || zelvo::IsComplexText(Line))
-        PixelWrapRows(Line, Lengths);
+        return;
+    }
+    const bool measured = FWrapAtComplexBreakpoints || !FMonospacedFont;
+    // Most lines are short plain text: one row, known from one look at their characters.
+    if (!measured && static_cast<int>(Line.size()) <= ColumnRowLimit(Visible, false) && !HasTabOrMark(Line)) {
+        Lengths.push_back(static_cast<int>(Line.size()));
+        return;
+    }
+    if (measured || zelvo::IsComplexText(Line))
+        PixelWrapRows(Line, Visible, Lengths);
     else
-        ColumnWrapRows(Line, VisiblePosCount(), false, Lengths);
+        ColumnWrapRows(Line, Visible, false, Lengths);
+}
+
+int TQXCustomMemo::ColumnRowLimit(int Width, bool bFixed) const
+{
+    if (bFixed || FWrapAtColumn)
+        return std::max(bFixed ? Width - 1 : FWrapAtColumnValue - 1, kMinWrapColumns) + 1;
+    const int b = FWrapAtRightMargin ? FRightMargin - 1 : FShowDocumentMap ? Width : Width - 1;
+    return std::max(b, kMinWrapColumns) + 1;
 }
 
 void TQXCustomMemo::ColumnWrapRows(std::u16string_view Line, int Width, bool bFixed, std::vector<int>& Lengths)
 {
     const int length = static_cast<int>(Line.size());
     const bool visual = !bFixed && !FWrapAtColumn;
-    int n = bFixed ? Width - 1 : FWrapAtColumnValue - 1;
-    n = std::max(n, kMinWrapColumns);
-    int b = FWrapAtRightMargin ? FRightMargin - 1 : FShowDocumentMap ? Width : Width - 1;
-    b = std::max(b, kMinWrapColumns);
-    // Most lines fit one row: no walk over their columns.
-    if ((visual && length <= b + 1 && !HasTab(Line)) || (!visual && length <= n + 1)) {
+    // Characters after a row's first one: a count, or in the visual modes columns.
+    const int n = ColumnRowLimit(Width, bFixed) - 1;
+    // Most lines fit one row: no walk over their columns, or one walk over their TABs.
+    if (length <= n + 1 && (!visual || !HasTab(Line) || 1 + ToRealStringPos(n, Line, 1, -1) >= length)) {
         Lengths.push_back(length);
         return;
     }
     const bool indented = FIndentWrappedLines && !FBinaryMode;
     const int cell = std::max(FCellSize.W, 1);
     const int e = indented ? std::clamp(FLines->IndentPixelsOf(Line) / cell - 1, 0, kMaxIndentColumns) : 0;
-    const std::u16string text = visual ? std::u16string(Line) : std::u16string();
-    int width = b;
+    int width = n;
     for (int p = 0; p < length;) {
-        int end = p + 1 + (visual ? ToRealStringPos(width, text, p + 1, -1) : n);
+        int end = p + 1 + (visual ? ToRealStringPos(width, Line, p + 1, -1) : n);
         if (end >= length) {
             end = length;
         } else if (!bFixed && !FWrapAtAbsoluteMargin) {
@@ -278,7 +303,7 @@ void TQXCustomMemo::ColumnWrapRows(std::u16string_view Line, int Width, bool bFi
         Lengths.push_back(end - p);
         p = end;
         if (indented && e > 0) {
-            width = b - e;
+            width = n - e;
             if (width < kMinWrapColumns) {
                 width = kMinWrapColumns;
                 FWordWrapHScroll = true;
@@ -287,11 +312,11 @@ void TQXCustomMemo::ColumnWrapRows(std::u16string_view Line, int Width, bool bFi
     }
 }
 
-void TQXCustomMemo::PixelWrapRows(std::u16string_view Line, std::vector<int>& Lengths)
+void TQXCustomMemo::PixelWrapRows(std::u16string_view Line, int Visible, std::vector<int>& Lengths)
 {
     const int length = static_cast<int>(Line.size());
     const int cell = std::max(FCellSize.W, 1);
-    const int visible = VisiblePosCount();
+    const int visible = Visible;
     int W = FWrapAtRightMargin ? (FRightMargin - 1) * cell : FShowDocumentMap ? visible * cell : (visible - 1) * cell;
     W = std::max(W, kMinWrapColumns * cell);
     const int W0 = W;
@@ -353,7 +378,7 @@ int TQXCustomMemo::WrapLine(int row, bool bAllowHardWrap)
     if (line.empty())
         return 0;
     std::vector<int> lengths;
-    LayoutWrappedLine(line, lengths);
+    LayoutWrappedLine(line, VisiblePosCount(), lengths);
     if (bAllowHardWrap && FHardWrapAtRightMargin && !FBinaryMode) {
         HardWrapLine(first, line, lengths);
         return 0;
@@ -455,8 +480,9 @@ void TQXCustomMemo::InvalidateWrap(int from, int last, bool bRepaint, bool bAllo
         const int rowsBefore = FLines->Count();
         int end = last;
         if (whole && !hard) {
-            FLines->RelayAllLines([this](std::u16string_view line, std::vector<int>& lengths) {
-                LayoutWrappedLine(line, lengths);
+            const int visible = VisiblePosCount();
+            FLines->RelayAllLines([this, visible](std::u16string_view line, std::vector<int>& lengths) {
+                LayoutWrappedLine(line, visible, lengths);
             });
             end = FLines->Count() - 1;
         } else {
