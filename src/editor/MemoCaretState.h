@@ -4,6 +4,7 @@
 // transient flags the caret setters read. The control inherits this part; callers read it
 // through TQXCustomMemo::CaretState() and change it through the caret and selection setters.
 #include "editor/MemoTypes.h"
+#include "editor/SyncEditData.h"
 #include "textbuf/MultiCursorPos.h"
 
 #include <string>
@@ -27,6 +28,7 @@ struct MemoCaretState {
     std::vector<TMultiCursorPos> FMultiCursorList;
     bool FSyncEdit = false;
     std::vector<TPoint> FSyncPositions; // the sync-edit position list
+    TSyncData FSyncData;                // the block, the synchronised word and its occurrences
 
     // The word that smart highlighting marks, and the braces that match at the caret.
     std::u16string FAutoHighlightWordString;

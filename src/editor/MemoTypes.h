@@ -8,6 +8,8 @@
 #include <cstdint>
 
 enum TScrollStyle : std::uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+// The control's frame: none, or a single line (sunken with Ctl3D).
+enum TBorderStyle : std::uint8_t { bsNone, bsSingle };
 enum TScrollMode : std::uint8_t { smAuto, smStrict };
 enum TDocMapDrawType : std::uint8_t { dmrNone, dmrAllow, dmrRepaint, dmrUpdate, dmrForce };
 // ===== caret, cursor line and line panel: types =====

@@ -874,6 +874,9 @@ public:
     void DrawRightMargin(zelvo::ImageSurface& Bitmap, int Top, int Bottom);
     // The mark after the text of a collapsed fold's head row.
     void DrawCollapsedMark(zelvo::Surface& Canvas, int line, const TRect& RowRect);
+    // Frames round the synchronised word's occurrences on a row while sync editing; Rect's
+    // left and top are the row's text origin. On the printer (dmPrinter) in a navy pen.
+    void DrawSyncEditFrames(zelvo::Surface& Canvas, int line, TDrawMode Mode, const TRect& Rect);
     // The selections and carets of the extra carets on a row.
     void DrawMultiCursors(zelvo::Surface& Canvas, int line, bool bInRect, const TRect& RowRect);
     // The language-server diagnostics of a row: the list stays empty, so nothing is drawn.
@@ -1148,6 +1151,11 @@ public:
     void SetHighlightFoldBlock(bool Value);
     void SetAlwaysShowFoldNodes(bool Value);
     const TQXGutter* Gutter() const { return FGutter.get(); }
+    // The gutter's place after a frame change: inside a single border (a pixel further in
+    // with the sunken frame), else at the control's edge and two pixels wider.
+    void UpdateGutterBounds();
+    void SetBorderStyle(TBorderStyle Value);
+    void SetCtl3D(bool Value);
     const MemoGutterState& GutterState() const { return *this; }
 
     // ===== style sets and what a definition switches (editor/QXMemoSyntaxSets.cpp) =====

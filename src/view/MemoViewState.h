@@ -72,6 +72,7 @@ struct MemoViewState {
     int FHighlightMatchingWordStart = -1, FHighlightMatchingWordEnd = -1;
     TColor FBkTextColor = clNone; // under plain text of an editor without a style set; none: the background
     TColor FSyncEditBkColor = 0xFFFCE0;
+    TColor FSyncEditColor = 0x800000; // the frames round synchronised words, without a style set
     TColor FRgnColor = 0x808080; // all text of a collapsed region's head row
     TColor FInTagHighlightColor = clNone, FInTagHighlightColor2 = clNone, FInTagHighlightColor3 = clNone;
     // The brace pair at the caret: background and text, and the same for a brace that has no
@@ -91,6 +92,7 @@ struct MemoViewState {
     bool FHexView = false;
     zelvo::HexViewLayout* FHexViewer = nullptr; // the hex view, when it exists
     bool FCtl3D = false;                        // the control draws a sunken frame
+    TBorderStyle FBorderStyle = bsNone;
     bool FMemoActive = false;
 
     // --- the strips around the text

@@ -138,6 +138,22 @@ void TQXCustomMemo::SetRightMargin(int Value)
         Invalidate();
 }
 
+void TQXCustomMemo::SetBorderStyle(TBorderStyle Value)
+{
+    if (StoreChanged(FBorderStyle, Value)) {
+        UpdateGutterBounds();
+        Invalidate();
+    }
+}
+
+void TQXCustomMemo::SetCtl3D(bool Value)
+{
+    if (StoreChanged(FCtl3D, Value)) {
+        UpdateGutterBounds();
+        Invalidate();
+    }
+}
+
 void TQXCustomMemo::SetRightMarginColor(TColor Value)
 {
     if (StoreChanged(FRightMarginColor, Value))

@@ -683,3 +683,13 @@ void TQXCustomMemo::SetAlwaysShowFoldNodes(bool Value)
     if (Value)
         SetFoldNodesVisible(true); // stops a fade under way
 }
+
+void TQXCustomMemo::UpdateGutterBounds()
+{
+    if (FBorderStyle == bsSingle) {
+        const int inset = FCtl3D ? 2 : 1;
+        FGutter->SetBounds(inset, inset, FGutterWidth);
+    } else {
+        FGutter->SetBounds(0, 0, FGutterWidth + 2);
+    }
+}

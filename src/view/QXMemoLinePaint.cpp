@@ -153,6 +153,7 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
     S.State = &work;
     const TTextAttribute& attribute = FLines->ReadLineAttribute(line);
     S.CollapsedHead = IsClosedRegion(attribute);
+    S.SyncLine = FSyncEdit && !bInRect && attribute.Enabled && line >= FSyncData.yStart && line <= FSyncData.yEnd;
     if (FMonitorLogFileMode && !MonitorLogFileOptions.empty())
         FindLogRules(S, FLines->View(line));
     const bool enabled = attribute.Enabled;
@@ -187,8 +188,12 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
         }
     }
 
-    // The rest of the row.
+    // The rest of the row; a row of the sync-edit block frames the synchronised words first.
     Canvas.SetBrushColor(ColorToRGB(S.RowBk));
+    if (S.SyncLine) {
+        DrawSyncEditFrames(Canvas, line, mode, {S.RowRect.Left + 1, S.RowRect.Top, S.RowRect.Right, S.RowRect.Bottom});
+        Canvas.SetBrushColor(ColorToRGB(set ? set->FSyncEditBkColor : FSyncEditBkColor));
+    }
     const bool lastLine = line == FLines->Count() - 1;
     if (!FSyncEdit && !FColumnMode && !lastLine && S.HasSelection && line >= S.SelY1 && line < S.SelY2) {
         int left = S.PenX;

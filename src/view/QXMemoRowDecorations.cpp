@@ -1,6 +1,6 @@
 // What the row painter draws over a row once its text is done: the right-margin line, the mark
-// after the text of a collapsed fold's head row, and the selections and carets of the extra
-// carets of multi-caret editing.
+// after the text of a collapsed fold's head row, the frames round synchronised words, and the
+// selections and carets of the extra carets of multi-caret editing.
 #include "editor/QXMemo.h"
 
 #include "platform/ScrollBar.h"
@@ -205,6 +205,45 @@ void TQXCustomMemo::DrawMultiCursors(zelvo::Surface& Canvas, int line, bool bInR
             const int x = xOf(p.aCurX);
             Canvas.SetBrushColor(caretColor);
             Canvas.FillRect({x, RowRect.Top + 1, x + 1, RowRect.Top + H - 1});
+        }
+    }
+    Canvas.Restore();
+}
+
+// --- sync-edit frames -----------------------------------------------------------------------------
+
+void TQXCustomMemo::DrawSyncEditFrames(zelvo::Surface& Canvas, int line, TDrawMode Mode, const TRect& Rect)
+{
+    if (FClosing || FSyncData.WordAtCaret.empty())
+        return;
+    const auto row = std::find_if(FSyncData.aPos.begin(), FSyncData.aPos.end(),
+                                  [line](const TSyncRow& r) { return r.line == line; });
+    if (row == FSyncData.aPos.end())
+        return;
+    const bool printer = Mode == dmPrinter;
+    const int cell = printer ? Canvas.TextWidth(u"G") : FCellSize.W;
+    const int height = printer ? Canvas.TextExtent(u"Tg").cy : FCellSize.H;
+    const int word = static_cast<int>(FSyncData.WordAtCaret.size());
+    Canvas.Save();
+    if (printer) {
+        Canvas.SetPenColor(0x800000);
+        Canvas.SetPenWidth(2);
+    } else {
+        Canvas.SetBrushColor(ColorToRGB(FStyles ? FStyles->FSyncEditColor : FSyncEditColor));
+    }
+    const int scroll = FLeftCol * cell;
+    for (int i = 0; i < row->LinePosCount && i < static_cast<int>(row->LinePositions.size()); ++i) {
+        const int p = row->LinePositions[static_cast<std::size_t>(i)];
+        const int x1 = Rect.Left + TextLength(line, p - 1, printer, false) - scroll;
+        const int x2 = Rect.Left + TextLength(line, p - 1 + word, printer, false) - scroll;
+        if (printer) {
+            Canvas.Polyline({{x1, Rect.Top + 1},
+                             {x2, Rect.Top + 1},
+                             {x2, Rect.Top + height - 4},
+                             {x1, Rect.Top + height - 4},
+                             {x1, Rect.Top}});
+        } else {
+            Canvas.FrameRect({x1, Rect.Top, x2, Rect.Top + height});
         }
     }
     Canvas.Restore();

@@ -161,3 +161,75 @@ TEST_F(GutterTest, TheFadeStepsTheMarkerColourAndEnds)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GutterTest, TheFrameDecidesWhereTheGutterSits)
+{
+    memo->SetGutterWidth(40);
+    struct Case {
+        TBorderStyle border;
+        bool ctl3d;
+        int left, top, width;
+    };
+    for (const Case& c : std::vector<Case>{{bsSingle, true, 2, 2, 40},
+                                           {bsSingle, false, 1, 1, 40},
+                                           {bsNone, true, 0, 0, 42},
+                                           {bsNone, false, 0, 0, 42}}) {
+        memo->SetBorderStyle(c.border);
+        memo->SetCtl3D(c.ctl3d);
+        memo->UpdateGutterBounds();
+        const TRect r = memo->Gutter()->FullRect();
+        EXPECT_EQ(std::vector<int>({r.Left, r.Top, r.Width()}), std::vector<int>({c.left, c.top, c.width}))
+            << c.border << " " << c.ctl3d;
+    }
+}
+
+// While sync editing, each occurrence of the synchronised word on a row of the block gets a
+// frame one cell high from the start of its first to the end of its last character.
+TEST_F(GutterTest, SyncEditFramesTheSynchronisedWordOnTheBlocksRows)
+{
+    SetRows({u"alpha beta", u"ab cd ab", u"ab"});
+    MemoCaretState& caret = const_cast<MemoCaretState&>(memo->CaretState());
+    caret.FSyncEdit = true;
+    caret.FSyncData.yStart = 1;
+    caret.FSyncData.yEnd = 1;
+    caret.FSyncData.WordAtCaret = u"ab";
+    TSyncRow row;
+    row.line = 1;
+    row.AddLinePos(1);
+    row.AddLinePos(7);
+    caret.FSyncData.aPos.push_back(row);
+    zelvo::RecordingSurface canvas(400, 200);
+    memo->Paint(canvas);
+    const auto& image = static_cast<const zelvo::RecordingSurface&>(*memo->ViewState().FBmpOut);
+    const int left = memo->EditorRect(false, -1).Left + 1;
+    std::vector<std::string> frames;
+    for (const std::string& l : image.LogOf("FrameRect"))
+        frames.push_back(l.substr(0, l.find(' ', 10)));
+    EXPECT_EQ(frames, (std::vector<std::string>{"FrameRect " + std::to_string(left) + ",16," +
+                                                     std::to_string(left + 16) + ",32",
+                                                 "FrameRect " + std::to_string(left + 48) + ",16," +
+                                                     std::to_string(left + 64) + ",32"}));
+
+    caret.FSyncData.WordAtCaret.clear(); // no word: nothing framed
+    const_cast<zelvo::RecordingSurface&>(image).ClearLog();
+    memo->Paint(canvas);
+    EXPECT_TRUE(image.LogOf("FrameRect").empty());
+    caret.FSyncEdit = false;
+}
+
+TEST(SyncRow, PositionsGrowTenAtATimeBeforeTheyRunOut)
+{
+    TSyncRow row;
+    EXPECT_EQ(row.LinePositions.size(), 10u);
+    for (int p = 1; p <= 8; ++p)
+        row.AddLinePos(p);
+    EXPECT_EQ(row.LinePositions.size(), 10u);
+    row.AddLinePos(9);
+    EXPECT_EQ(row.LinePositions.size(), 20u) << "fewer than three would have remained free";
+    EXPECT_EQ(row.LinePosCount, 9);
+    EXPECT_EQ(row.LinePositions[8], 9);
+}
+
+} // namespace
