@@ -430,8 +430,8 @@ public:
     int RelayLine(int First, const std::vector<int>& RowLengths);
     // Every logical line laid out again: Layout gives the row lengths of a line's text, each
     // line as RelayLine would take them (lengths that do not fit keep the line's rows). The
-    // rows stream into new row arrays, so the whole document costs one pass however many
-    // rows come or go.
+    // rows stream through the row arrays once, front to back, so the whole document costs
+    // one pass however many rows come or go.
     using TLineLayout = std::function<void(std::u16string_view Line, std::vector<int>& RowLengths)>;
     void RelayAllLines(const TLineLayout& Layout);
 

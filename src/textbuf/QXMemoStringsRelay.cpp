@@ -157,8 +157,8 @@ void TQXMemoStrings::RelayAllLines(const TLineLayout& Layout)
     PendingTexts texts;
     std::vector<std::unique_ptr<TAttribute>> made;
     std::vector<int> lengths;
-    std::vector<int> oldLengths;
-    long long newCount = 0;
+    long long growth = 0;    // rows the lines so far gained
+    long long maxGrowth = 0; // the most any prefix of the lines gained
     for (int r = 0; r < FCount;) {
         int last = r;
         while (last + 1 < FCount && GetWrapped(last + 1))
@@ -175,12 +175,10 @@ void TQXMemoStrings::RelayAllLines(const TLineLayout& Layout)
         }
         lengths.clear();
         Layout(line, lengths);
-        oldLengths.clear();
-        for (int k = r; k <= last; ++k)
-            oldLengths.push_back(FList[k].FString.Length());
-        if (!LayoutFits(lengths, line.size()) || lengths == oldLengths) {
-            newCount += oldRows;
-        } else {
+        bool same = lengths.size() == static_cast<std::size_t>(oldRows);
+        for (int k = 0; same && k < oldRows; ++k)
+            same = lengths[static_cast<std::size_t>(k)] == FList[r + k].FString.Length();
+        if (!same && LayoutFits(lengths, line.size())) {
             const int newRows = static_cast<int>(lengths.size());
             changes.push_back({r, oldRows, newRows});
             ForEachPiece(line, lengths, [&](int k, std::u16string_view p) {
@@ -188,85 +186,82 @@ void TQXMemoStrings::RelayAllLines(const TLineLayout& Layout)
                 if (k >= oldRows || !ObjectAt(r + k))
                     made.push_back(std::make_unique<TAttribute>(*RowDefault(std::min(r + k, last))));
             });
-            newCount += newRows;
+            growth += newRows - oldRows;
+            maxGrowth = std::max(maxGrowth, growth);
         }
         r = last + 1;
     }
     if (changes.empty())
         return;
-    if (newCount > std::numeric_limits<int>::max() - 256)
+    if (FCount + maxGrowth > std::numeric_limits<int>::max() - 256)
         throw std::length_error("too many rows for the wrapped document");
 
-    // Second pass: new arrays of the final size, then nothing can fail.
-    const int capacity = static_cast<int>(newCount) + 256;
-    const auto oldSlots = static_cast<std::size_t>(FCapacity);
-    const auto newSlots = static_cast<std::size_t>(capacity);
-    auto* list = static_cast<TWideStringItem*>(zelvo::ResizeArray(nullptr, 0, newSlots * sizeof(TWideStringItem)));
-    TObject** objects = nullptr;
-    std::uintptr_t* extras = nullptr;
-    try {
-        objects = static_cast<TObject**>(zelvo::ResizeArray(nullptr, 0, newSlots * sizeof(TObject*), true));
-        if (FExtras)
-            extras = static_cast<std::uintptr_t*>(
-                zelvo::ResizeArray(nullptr, 0, newSlots * sizeof(std::uintptr_t), true));
-    } catch (...) {
-        zelvo::ResizeArray(list, newSlots * sizeof(TWideStringItem), 0);
-        if (objects)
-            zelvo::ResizeArray(objects, newSlots * sizeof(TObject*), 0);
-        throw;
+    // Room first (the last that can fail): the old rows move up by the most any prefix of the
+    // lines gains, so that the rows written from the front never reach a row not yet read.
+    const int lift = static_cast<int>(maxGrowth);
+    if (FCount + lift > FCapacity)
+        SetCapacity(FCount + lift + 256);
+    if (!FObjects) {
+        auto** objects = static_cast<TObject**>(
+            zelvo::ResizeArray(nullptr, 0, static_cast<std::size_t>(FCapacity) * sizeof(TObject*), true));
+        std::atomic_ref<TObject**>(FObjects).store(objects, std::memory_order_release);
     }
-    std::size_t nextMade = 0;
-    int out = 0;
-    auto move = [&](int r) {
-        list[out] = FList[r];
-        objects[out] = ObjectAt(r);
-        if (extras)
-            extras[out] = FExtras[r];
-        ++out;
-    };
-    int r = 0;
-    for (const Change& c : changes) {
-        for (; r < c.first; ++r)
-            move(r);
-        for (int k = 0; k < c.newRows; ++k) {
-            if (k < c.oldRows) {
-                move(c.first + k);
-                list[out - 1].FString.Release();
-            } else {
-                list[out] = TWideStringItem{};
-                objects[out] = nullptr;
-                if (extras)
-                    extras[out] = 0;
-                ++out;
-            }
-            list[out - 1].FString = texts.Take();
-            if (!objects[out - 1])
-                objects[out - 1] = made[nextMade++].release();
-            MarkRewritten(*static_cast<TAttribute*>(objects[out - 1]), k > 0);
-        }
-        for (int k = c.newRows; k < c.oldRows; ++k) {
-            // Nothing reads the old arrays any more: what only they held goes now.
-            FList[c.first + k].FString.Release();
-            if (TObject* obj = ObjectAt(c.first + k))
-                ReleaseObject(obj);
-            if (FExtras && FExtras[c.first + k])
-                ReleaseExtra(FExtras[c.first + k]);
-        }
-        r = c.first + c.oldRows;
-    }
-    for (; r < FCount; ++r)
-        move(r);
+    const int oldCount = FCount;
+    MoveItems(lift, 0, oldCount);
 
-    // The items moved: the old arrays go without releasing anything they held.
-    zelvo::ResizeArray(FList, oldSlots * sizeof(TWideStringItem), 0);
-    if (FObjects)
-        zelvo::ResizeArray(FObjects, oldSlots * sizeof(TObject*), 0);
-    if (FExtras)
-        zelvo::ResizeArray(FExtras, oldSlots * sizeof(std::uintptr_t), 0);
-    FList = list;
-    std::atomic_ref<TObject**>(FObjects).store(objects, std::memory_order_release);
-    FExtras = extras;
-    FCount = out;
-    FCapacity = capacity;
-    FVisibleCount = CountVisible();
+    // Second pass: nothing can fail. Rows are read at r and written at w <= r.
+    const bool counted = FVisibleCount >= 0;
+    int visible = FVisibleCount;
+    std::size_t nextMade = 0;
+    int w = 0;
+    int r = lift;
+    auto copy = [&](int to, int from) {
+        if (to == from)
+            return;
+        FList[to] = FList[from];
+        FObjects[to] = FObjects[from];
+        if (FExtras)
+            FExtras[to] = FExtras[from];
+    };
+    for (const Change& c : changes) {
+        for (; r < lift + c.first; ++r, ++w)
+            copy(w, r);
+        // Row k of the line reads old row r + k before anything writes there (w + k <= r + k).
+        for (int k = 0; k < c.newRows; ++k, ++w) {
+            if (k < c.oldRows) {
+                copy(w, r + k);
+                FList[w].FString.Release();
+            } else {
+                FList[w] = TWideStringItem{};
+                FObjects[w] = nullptr;
+                if (FExtras)
+                    FExtras[w] = 0;
+                ++visible;
+            }
+            FList[w].FString = texts.Take();
+            if (!FObjects[w])
+                FObjects[w] = made[nextMade++].release();
+            MarkRewritten(*static_cast<TAttribute*>(FObjects[w]), k > 0);
+        }
+        // Rows the line no longer needs: what only they held goes now, before a later write.
+        for (int k = c.newRows; k < c.oldRows; ++k) {
+            const int from = r + k;
+            const auto* a = static_cast<const TAttribute*>(FObjects[from]);
+            if (!(a ? a->Hidden() : RowDefault(from)->Hidden()))
+                --visible;
+            FList[from].FString.Release();
+            if (a)
+                ReleaseObject(FObjects[from]);
+            if (FExtras && FExtras[from])
+                ReleaseExtra(FExtras[from]);
+        }
+        r += c.oldRows;
+    }
+    for (; r < lift + oldCount; ++r, ++w)
+        copy(w, r);
+    FCount = w;
+    for (int i = w; i < lift + oldCount; ++i)
+        FList[i] = TWideStringItem{};
+    ClearSlots(w, lift + oldCount - w);
+    FVisibleCount = counted ? visible : CountVisible();
 }

@@ -75,14 +75,32 @@ bool HasTab(std::u16string_view s)
     return s.find(u'\t') != std::u16string_view::npos;
 }
 
-// A TAB, or a character from where combining marks and complex scripts begin: either may
-// make a short line wider than its count of characters.
-bool HasTabOrMark(std::u16string_view s)
+// A line the column method leaves as one row, without walking it: at most limit characters
+// and, where the row is measured in columns, TABs and all after the first character within
+// limit - 1 columns. A character from where combining marks and complex scripts begin may
+// draw wider than a cell: such a line is measured.
+bool FitsOneColumnRow(std::u16string_view line, int limit, bool visual, int tabSize);
+
+// The columns s takes, TABs to their stops.
+int VisualColumns(std::u16string_view s, int tabSize)
 {
+    int columns = 0;
     for (const char16_t c : s)
-        if (c == u'\t' || c >= 0x0300)
-            return true;
-    return false;
+        columns = c == u'\t' && tabSize > 0 ? (columns / tabSize + 1) * tabSize : columns + 1;
+    return columns;
+}
+
+bool FitsOneColumnRow(std::u16string_view line, int limit, bool visual, int tabSize)
+{
+    if (static_cast<int>(line.size()) > limit)
+        return false;
+    bool tab = false;
+    for (const char16_t c : line) {
+        if (c >= 0x0300)
+            return false;
+        tab |= c == u'\t';
+    }
+    return !tab || !visual || VisualColumns(line.substr(1), tabSize) <= limit - 1;
 }
 
 } // namespace
@@ -256,7 +274,7 @@ void TQXCustomMemo::LayoutWrappedLine(std::u16string_view Line, int Visible, std
     }
     const bool measured = FWrapAtComplexBreakpoints || !FMonospacedFont;
     // Most lines are short plain text: one row, known from one look at their characters.
-    if (!measured && static_cast<int>(Line.size()) <= ColumnRowLimit(Visible, false) && !HasTabOrMark(Line)) {
+    if (!measured && FitsOneColumnRow(Line, ColumnRowLimit(Visible, false), !FWrapAtColumn, FTabSize)) {
         Lengths.push_back(static_cast<int>(Line.size()));
         return;
     }
@@ -281,7 +299,7 @@ void TQXCustomMemo::ColumnWrapRows(std::u16string_view Line, int Width, bool bFi
     // Characters after a row's first one: a count, or in the visual modes columns.
     const int n = ColumnRowLimit(Width, bFixed) - 1;
     // Most lines fit one row: no walk over their columns, or one walk over their TABs.
-    if (length <= n + 1 && (!visual || !HasTab(Line) || 1 + ToRealStringPos(n, Line, 1, -1) >= length)) {
+    if (length <= n + 1 && (!visual || VisualColumns(Line.substr(1), FTabSize) <= n)) {
         Lengths.push_back(length);
         return;
     }
