@@ -54,7 +54,8 @@ const std::string& SourceFile()
         std::mt19937 rng(11);
         std::string text;
         text.reserve(kFileBytes + 256);
-        const char* words[] = {"int", "return", "value", "const", "if", "for", "(x)", "{", "}", "=", "+", "\tx"};
+        const char* words[] = {"int", "return", "value", "const", "if", "for",
+                               "(x)", "{",      "}",     "=",     "+",  "\tx"};
         while (text.size() < kFileBytes) {
             const unsigned indent = rng() % 4;
             if (rng() % 3 != 0)

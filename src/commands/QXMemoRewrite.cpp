@@ -37,7 +37,8 @@ int TQXMemo::PutLogicalLineAt(int First, const std::u16string& Text)
     return First + rows + FLines->RelayLine(First, lengths);
 }
 
-void TQXMemo::RewriteWholeDocument(char16_t Kind, bool bKeepSelection, bool bSkipDisabled, const LineRewrite& Rewrite)
+void TQXMemo::RewriteWholeDocument(char16_t Kind, bool bKeepSelection, bool bSkipDisabled,
+                                   const LineRewrite& Rewrite)
 {
     LeaveMultiEditMode();
     if (!bKeepSelection)
@@ -51,11 +52,12 @@ void TQXMemo::RewriteWholeDocument(char16_t Kind, bool bKeepSelection, bool bSki
     const std::u16string caretText = LogicalLineAt(FLines->GetWrapIndex(caretLine), caretRows);
     bool found = false;
     const int caretVisual =
-        visualCaret ? static_cast<int>(WExpandTabs(caretText.substr(0, std::min<size_t>(caretX, caretText.size())),
-                                                   std::max(FTabSize, 1), found, u' ')
-                                           .size()) +
-                          std::max(caretX - static_cast<int>(caretText.size()), 0)
-                    : caretX;
+        visualCaret
+            ? static_cast<int>(WExpandTabs(caretText.substr(0, std::min<size_t>(caretX, caretText.size())),
+                                           std::max(FTabSize, 1), found, u' ')
+                                   .size()) +
+                  std::max(caretX - static_cast<int>(caretText.size()), 0)
+            : caretX;
     int selStartX = FSelStartX, selStartY = FSelStartY, selEndX = FSelEndX, selEndY = FSelEndY;
     const bool keptSelection = bKeepSelection && SelectionExists();
     if (keptSelection) {

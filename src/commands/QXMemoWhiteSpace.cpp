@@ -48,26 +48,27 @@ void TQXMemo::ConvertTabsOfDocument(char16_t Kind, bool bKeepSelection)
 {
     const int tab = std::max(FTabSize, 1);
     const bool toSpaces = Kind == zelvo::kRewriteTabsToSpaces;
-    RewriteWholeDocument(Kind, bKeepSelection, toSpaces, [&](int First, int Rows, int Line, std::u16string& Entries) {
-        if (toSpaces && Rows == 1 && FLines->View(First).find(u'\t') == std::u16string_view::npos)
-            return; // most lines of most documents: nothing to look at twice
-        int rows = 0;
-        const std::u16string text = Rows == 1 ? FLines->Get(First) : LogicalLineAt(First, rows);
-        bool changed = false;
-        const std::u16string converted = zelvo::ConvertLineTabs(Kind, text, tab, changed);
-        if (!changed)
-            return;
-        const size_t mark = Entries.size();
-        zelvo::AppendRewriteEntry(Entries, Line, text);
-        try {
-            PutLogicalLineAt(First, converted);
-        } catch (...) {
-            if (LogicalLineAt(First, rows) == text)
-                Entries.resize(mark);
-            throw;
-        }
-        ChangeLineHistory(First);
-    });
+    RewriteWholeDocument(
+        Kind, bKeepSelection, toSpaces, [&](int First, int Rows, int Line, std::u16string& Entries) {
+            if (toSpaces && Rows == 1 && FLines->View(First).find(u'\t') == std::u16string_view::npos)
+                return; // most lines of most documents: nothing to look at twice
+            int rows = 0;
+            const std::u16string text = Rows == 1 ? FLines->Get(First) : LogicalLineAt(First, rows);
+            bool changed = false;
+            const std::u16string converted = zelvo::ConvertLineTabs(Kind, text, tab, changed);
+            if (!changed)
+                return;
+            const size_t mark = Entries.size();
+            zelvo::AppendRewriteEntry(Entries, Line, text);
+            try {
+                PutLogicalLineAt(First, converted);
+            } catch (...) {
+                if (LogicalLineAt(First, rows) == text)
+                    Entries.resize(mark);
+                throw;
+            }
+            ChangeLineHistory(First);
+        });
 }
 
 void TQXMemo::acnConvertTabsToSpaces(bool bSave)
@@ -81,7 +82,8 @@ void TQXMemo::acnConvertSpacesToTabs(bool bLeadingOnly)
 {
     if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView))
         return;
-    ConvertTabsOfDocument(bLeadingOnly ? zelvo::kRewriteLeadingSpacesToTabs : zelvo::kRewriteSpacesToTabs, false);
+    ConvertTabsOfDocument(bLeadingOnly ? zelvo::kRewriteLeadingSpacesToTabs : zelvo::kRewriteSpacesToTabs,
+                          false);
 }
 
 void TQXMemo::acnRemoveTrailingWhiteSpaces(bool bSave)

@@ -179,7 +179,8 @@ void TReplaceAllUndo::PerformRedo()
             continue;
         }
         bool changed = false;
-        const std::u16string text = zelvo::ConvertLineTabs(kind, host.LogicalLineText(e.Line), FTabSize, changed);
+        const std::u16string text =
+            zelvo::ConvertLineTabs(kind, host.LogicalLineText(e.Line), FTabSize, changed);
         if (changed)
             host.PutLogicalLine(e.Line, text);
     }

@@ -64,15 +64,18 @@ TEST_F(WhiteSpaceCommands, ChangeWhatTheirConversionChangesAsOneUndoStep)
     const ConversionCase cases[] = {
         {"no tab: nothing, and the caret stays", Command::TabsToSpaces, u"ab|c\nd e", u"ab|c\nd e", false},
         {"a TAB becomes spaces to the next stop", Command::TabsToSpaces, u"a\tb|", u"a   b|", true},
-        {"TABs after expanded ones count their columns", Command::TabsToSpaces, u"\tx\ty|", u"    x   y|", true},
+        {"TABs after expanded ones count their columns", Command::TabsToSpaces, u"\tx\ty|", u"    x   y|",
+         true},
         {"spaces to the stop become a TAB", Command::SpacesToTabs, u"a   b|", u"a\tb|", true},
         {"one space before a stop stays", Command::SpacesToTabs, u"abc d|", u"abc d|", false},
         {"a TAB already there: unchanged", Command::SpacesToTabs, u"a\tb|", u"a\tb|", false},
         {"a line shorter than the tab width", Command::SpacesToTabs, u"a |", u"a |", false},
         {"eight leading spaces, leading only", Command::LeadingSpacesToTabs, u"        x|", u"\t\tx|", true},
-        {"eight spaces inside, leading only", Command::LeadingSpacesToTabs, u"x        y|", u"x        y|", false},
+        {"eight spaces inside, leading only", Command::LeadingSpacesToTabs, u"x        y|", u"x        y|",
+         false},
         {"eight spaces inside, all", Command::SpacesToTabs, u"x        y|", u"x\t\t y|", true},
-        {"trailing white space of every line", Command::TrimTrailing, u"a \t\nb|\nc\u00A0\u2003", u"a\nb|\nc", true},
+        {"trailing white space of every line", Command::TrimTrailing, u"a \t\nb|\nc\u00A0\u2003", u"a\nb|\nc",
+         true},
         {"no trailing white space: no record", Command::TrimTrailing, u"a\n|b", u"a\n|b", false},
         {"a caret in the cut white space goes to the end", Command::TrimTrailing, u"ab  |  ", u"ab|", true},
         {"a line of white space only becomes empty", Command::TrimTrailing, u" \t |\nx", u"|\nx", true},
@@ -227,8 +230,8 @@ TEST_F(WhiteSpaceCommands, AnEmptyDocumentIsLeftAtOnce)
 TEST_F(WhiteSpaceCommands, UndoPutsEveryLineBackExactly)
 {
     const std::u16string start = u"\tone|two  \n\n  x\t\ty\t \n\t\t\n    \u3000z\u00A0";
-    for (Command command :
-         {Command::TabsToSpaces, Command::SpacesToTabs, Command::LeadingSpacesToTabs, Command::TrimTrailing}) {
+    for (Command command : {Command::TabsToSpaces, Command::SpacesToTabs, Command::LeadingSpacesToTabs,
+                            Command::TrimTrailing}) {
         Recreate();
         memo->TextHost()->FTabSize = 4;
         Load(u"\tone\\|two  \n\n  x\t\ty\t \n\t\t\n    \u3000z\u00A0|");

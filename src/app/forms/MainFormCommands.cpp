@@ -22,7 +22,8 @@ void RunOnMemo(TMainForm& form, zelvo::QtMemoHost* host, const std::function<voi
     try {
         command(*host->Memo());
     } catch (const std::exception& e) {
-        form.statusBar()->showMessage(QStringLiteral("The command failed: %1").arg(QString::fromUtf8(e.what())));
+        form.statusBar()->showMessage(
+            QStringLiteral("The command failed: %1").arg(QString::fromUtf8(e.what())));
     }
 }
 
@@ -38,7 +39,8 @@ void TMainForm::ConnectCommandHandlers()
             &TMainForm::ConvertLeadingSpacesToTabsActionExecute);
     connect(MenuItem(QStringLiteral("emfRemoveTrailingSpaces")), &QAction::triggered, this,
             &TMainForm::RemoveTrailingSpacesActionExecute);
-    connect(MenuItem(QStringLiteral("emvSpaces")), &QAction::triggered, this, &TMainForm::ShowWhiteSpacesActionExecute);
+    connect(MenuItem(QStringLiteral("emvSpaces")), &QAction::triggered, this,
+            &TMainForm::ShowWhiteSpacesActionExecute);
 }
 
 void TMainForm::ConvertTabsToSpacesActionExecute()
