@@ -15,6 +15,7 @@
 //   QXMemoStandIns.cpp  least stand-ins for what other areas build (see there)
 //   QXMemoMouse.cpp   mouse press, release and double click, the gutter hit tests
 //   QXMemoDrag.cpp    mouse moves: hover, drag selection, auto-scroll, word stops
+#include "commands/MemoCommandState.h"
 #include "editor/BackgroundThread.h"
 #include "editor/EditorMessages.h"
 #include "editor/MemoCaretState.h"
@@ -54,6 +55,7 @@
 class TQXMemoStrings;
 class TQXUndoList;
 class TMacroHolder;
+enum TMacroCmd : std::uint8_t;
 class THashedStringList;
 class TQXCustomMemoStyles;
 class TLSPHoverHintForm;
@@ -1320,7 +1322,7 @@ private:
     int ClientHeight() const { return FHost.BoundsRect().Height(); }
 };
 
-class TQXMemo : public TQXCustomMemo, public zelvo::CodePageUndoHost {
+class TQXMemo : public TQXCustomMemo, public zelvo::CodePageUndoHost, protected MemoCommandState {
 public:
     explicit TQXMemo(zelvo::ControlHost& host);
     ~TQXMemo() override;
@@ -1380,6 +1382,56 @@ public:
     // The abbreviation left of the caret may be expanded here (white space before the caret
     // ends it; after the caret only white space or nothing may follow).
     bool CanExpandAbbreviationHere();
+
+    // ===== command conventions (commands/QXMemoCommands.cpp) =====
+    // The states in which a command does nothing; each command names the ones it tests.
+    enum TCommandGuard : unsigned { cgReadOnly = 1, cgCompareMode = 2, cgHexView = 4 };
+    bool CommandGuarded(unsigned Guards) const;
+    // A command without a multi-caret variant works on the main caret only.
+    void LeaveMultiEditMode();
+    // One macro item for a command, while a macro is being recorded.
+    void RecordCommand(TMacroCmd Cmd, int Nr = 0);
+    // The command a recorded macro item stands for, run with its number and value; False
+    // for an item that is none of the editor's commands.
+    bool PlayMacroCommand(TMacroCmd Cmd, int Nr, const std::u16string& Value);
+    const MemoCommandState& CommandState() const { return *this; }
+    void SetTextDiffMode(bool Value) { FTextDiffMode = Value; }
+    void SetSaveTabsAsSpaces(bool Value) { FSaveTabsAsSpaces = Value; }
+    void SetSaveWithoutTrailingSpaces(bool Value) { FSaveWithoutTrailingSpaces = Value; }
+
+    // ===== the whole-document rewrite (commands/QXMemoRewrite.cpp) =====
+    // One logical line's work in a rewrite: the line starts at row First and has Rows rows
+    // and number Line. It changes the line, or leaves it, and appends its undo entry to
+    // Entries exactly when the line changed, also when it fails part way.
+    using LineRewrite = std::function<void(int First, int Rows, int Line, std::u16string& Entries)>;
+    // Every logical line through Rewrite, as one undo step of the given kind (none when no
+    // line changed); bKeepSelection: run by a save, which keeps the selection; bSkipDisabled:
+    // compare-mode placeholder rows are passed over. A failure still adds the record for the
+    // lines already changed, and is passed on.
+    void RewriteWholeDocument(char16_t Kind, bool bKeepSelection, bool bSkipDisabled, const LineRewrite& Rewrite);
+    // The logical line whose first row is First (Rows set to its rows), and its replacement
+    // laid out again as wrap asks, TABs kept; the row after it.
+    std::u16string LogicalLineAt(int First, int& Rows) const;
+    int PutLogicalLineAt(int First, const std::u16string& Text);
+    // Cuts the trailing white space off the line whose first row is First, in place on its
+    // last row where that row keeps text; what was cut.
+    std::u16string TrimLogicalLineAt(int First);
+
+    // ===== tabs and trailing white space (commands/QXMemoWhiteSpace.cpp) =====
+    void acnConvertTabsToSpaces(bool bSave);
+    void acnConvertSpacesToTabs(bool bLeadingOnly);
+    void acnRemoveTrailingWhiteSpaces(bool bSave);
+
+    // ===== saving (commands/QXMemoSave.cpp) =====
+    // Writes the document; a save the user asked for (neither silent nor a crash-recovery copy,
+    // not binary) or bAlwaysRunSaveFunctions first runs the clean-ups the save options name.
+    // False when the file could not be written (the reason in Error when given).
+    bool SaveToFile(const std::u16string& FileName, bool bSilent, bool bSaveTempFile, bool bAlwaysRunSaveFunctions,
+                    std::string* Error = nullptr);
+
+private:
+    // Converts the TABs or spaces of every line by the kind of rewrite.
+    void ConvertTabsOfDocument(char16_t Kind, bool bKeepSelection);
 };
 
 // ===== text metrics: shared helper =====

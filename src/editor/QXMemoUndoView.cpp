@@ -5,6 +5,8 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 
+#include <stdexcept>
+
 namespace zelvo {
 
 bool MemoUndoView::IsQXMemo() const
@@ -406,6 +408,85 @@ void MemoUndoView::DocumentRowsChanged()
 {
     if (auto* d = Document())
         d->DocumentRowsChanged();
+}
+
+// --- rewrites of whole lines ------------------------------------------------------------
+
+TQXMemo& MemoUndoView::Commands() const
+{
+    auto* memo = dynamic_cast<TQXMemo*>(&memo_);
+    if (memo == nullptr)
+        throw std::logic_error("the editor cannot rewrite its lines");
+    return *memo;
+}
+
+int MemoUndoView::FirstRowOf(int Line)
+{
+    return memo_.FLines->GetWrapIndex(Line);
+}
+
+void MemoUndoView::BeginLineRewrite()
+{
+    memo_.FLines->OnChange = nullptr;
+    memo_.FReplaceAll = true;
+    rewriteLetRefresh_ = memo_.FLetRefresh;
+    memo_.FLetRefresh = false;
+    rewriteFirstRow_ = -1;
+    memo_.FLines->InitSetText();
+}
+
+void MemoUndoView::EndLineRewrite()
+{
+    memo_.FReplaceAll = false;
+    memo_.FLetRefresh = rewriteLetRefresh_;
+    memo_.AttachLinesChanged();
+    if (rewriteFirstRow_ >= 0) {
+        memo_.ClearLineStylesFrom(rewriteFirstRow_);
+        memo_.LinesChanged(true, false, false);
+    }
+    memo_.Invalidate();
+}
+
+int MemoUndoView::LogicalLineCount()
+{
+    return memo_.FLines->Count() == 0 ? 0 : memo_.GetRealLine(memo_.FLines->Count() - 1) + 1;
+}
+
+std::u16string MemoUndoView::LogicalLineText(int Line)
+{
+    int rows = 0;
+    return Commands().LogicalLineAt(FirstRowOf(Line), rows);
+}
+
+void MemoUndoView::PutLogicalLine(int Line, const std::u16string& Text)
+{
+    const int first = FirstRowOf(Line);
+    Commands().PutLogicalLineAt(first, Text);
+    memo_.ChangeLineHistory(first);
+    if (rewriteFirstRow_ < 0 || first < rewriteFirstRow_)
+        rewriteFirstRow_ = first;
+}
+
+std::u16string MemoUndoView::TrimLogicalLine(int Line)
+{
+    const int first = FirstRowOf(Line);
+    std::u16string cut = Commands().TrimLogicalLineAt(first);
+    if (!cut.empty()) {
+        memo_.ChangeLineHistory(first);
+        if (rewriteFirstRow_ < 0 || first < rewriteFirstRow_)
+            rewriteFirstRow_ = first;
+    }
+    return cut;
+}
+
+int MemoUndoView::FromRealCursorPos(int Row, int X)
+{
+    return memo_.FromRealCursorPos(Row, X);
+}
+
+int MemoUndoView::ToRealColumn(int Row, int Visual)
+{
+    return memo_.ToRealCursorPos(Row, Visual);
 }
 
 } // namespace zelvo

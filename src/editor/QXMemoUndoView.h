@@ -5,12 +5,14 @@
 // makes one when it is created and hands it to its undo list as the list's editor.
 #include "textbuf/CodePageUndoHost.h"
 #include "textbuf/QXMemoUndoLines.h"
+#include "textbuf/QXMemoUndoReplace.h"
 
 class TQXCustomMemo;
+class TQXMemo;
 
 namespace zelvo {
 
-class MemoUndoView final : public LineUndoHost, public CodePageUndoHost {
+class MemoUndoView final : public LineUndoHost, public CodePageUndoHost, public ReplaceAllUndoHost {
 public:
     explicit MemoUndoView(TQXCustomMemo& memo) : memo_(memo) {}
 
@@ -104,10 +106,26 @@ public:
     void ConvertDocumentToCodePage(int cp) override;
     void DocumentRowsChanged() override;
 
+    // The rewrites of whole lines: only a TQXMemo has them.
+    void BeginLineRewrite() override;
+    void EndLineRewrite() override;
+    int LogicalLineCount() override;
+    std::u16string LogicalLineText(int Line) override;
+    void PutLogicalLine(int Line, const std::u16string& Text) override;
+    std::u16string TrimLogicalLine(int Line) override;
+    int FromRealCursorPos(int Row, int X) override;
+    int ToRealColumn(int Row, int Visual) override;
+
 private:
     CodePageUndoHost* Document() const;
+    TQXMemo& Commands() const;
+    // The first row of a line, from the buffer's cached row and line pair.
+    int FirstRowOf(int Line);
 
     TQXCustomMemo& memo_;
+    // A rewrite in progress: painting as it was before it, and its first changed row.
+    bool rewriteLetRefresh_ = true;
+    int rewriteFirstRow_ = -1;
 };
 
 } // namespace zelvo

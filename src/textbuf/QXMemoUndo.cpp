@@ -1,6 +1,7 @@
 #include "textbuf/QXMemoUndo.h"
 #include "textbuf/QXMemoUndoConvert.h"
 #include "textbuf/QXMemoUndoLines.h"
+#include "textbuf/QXMemoUndoReplace.h"
 
 #include "platform/Utf8.h"
 
@@ -142,7 +143,7 @@ const TUndoClass TMultiEditEndUndo::ClassInfo{"TMultiEditEndUndo", "TUndo", u"",
 
 namespace {
 
-constexpr std::array<const TUndoClass*, 16> kUndoClasses{
+constexpr std::array<const TUndoClass*, 17> kUndoClasses{
     &TUndo::ClassInfo,
     &TSelUndo::ClassInfo,
     &TInsertCharUndo::ClassInfo,
@@ -159,6 +160,7 @@ constexpr std::array<const TUndoClass*, 16> kUndoClasses{
     &TMultiEditStartUndo::ClassInfo,
     &TMultiEditEndUndo::ClassInfo,
     &TConvertCodepageUndo::ClassInfo,
+    &TReplaceAllUndo::ClassInfo,
 };
 
 } // namespace

@@ -156,7 +156,7 @@ std::u16string Quoted(std::u16string_view text)
 // Decodes and sends one action; returns its name for the log.
 std::u16string Step(MessageDriver& d, Reader& in)
 {
-    const std::uint8_t op = in.Next() % 35;
+    const std::uint8_t op = in.Next() % 37;
     if (op < 13) {
         const KeyStep& key = kKeys[op];
         const auto shift = static_cast<TShiftState>(in.Next() & (ssShift | ssCtrl | ssAlt));
@@ -212,6 +212,14 @@ std::u16string Step(MessageDriver& d, Reader& in)
         const std::u16string_view fold = kFolds[in.Next() % kFolds.size()];
         d.Fold(fold);
         return std::u16string(fold);
+    }
+    case 35:
+    case 36: {
+        static constexpr std::array<std::u16string_view, 4> kCommands{u"TabsToSpaces", u"SpacesToTabs",
+                                                                      u"LeadingSpacesToTabs", u"TrimTrailingSpaces"};
+        const std::u16string_view command = kCommands[in.Next() % kCommands.size()];
+        d.Command(command);
+        return std::u16string(command);
     }
     default: {
         const int col = in.Next() % 24, row = in.Next() % 8;

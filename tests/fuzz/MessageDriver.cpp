@@ -235,6 +235,22 @@ bool MessageDriver::Fold(std::u16string_view command)
     return true;
 }
 
+bool MessageDriver::Command(std::u16string_view command)
+{
+    TQXMemo& m = *memo_;
+    if (command == u"TabsToSpaces")
+        m.acnConvertTabsToSpaces(false);
+    else if (command == u"SpacesToTabs")
+        m.acnConvertSpacesToTabs(false);
+    else if (command == u"LeadingSpacesToTabs")
+        m.acnConvertSpacesToTabs(true);
+    else if (command == u"TrimTrailingSpaces")
+        m.acnRemoveTrailingWhiteSpaces(false);
+    else
+        return false;
+    return true;
+}
+
 void MessageDriver::Run(std::u16string_view script)
 {
     size_t i = 0;
@@ -270,7 +286,7 @@ void MessageDriver::Run(std::u16string_view script)
             Paint();
             continue;
         }
-        if (Fold(step))
+        if (Fold(step) || Command(step))
             continue;
         TShiftState shift = 0;
         for (;;) {

@@ -56,9 +56,13 @@ public:
     // "CloseAllFolds", "OpenAllFolds". False for another name.
     bool Fold(std::u16string_view command);
 
+    // A command of the Format menu: "TabsToSpaces", "SpacesToTabs", "LeadingSpacesToTabs",
+    // "TrimTrailingSpaces". False for another name.
+    bool Command(std::u16string_view command);
+
     // Runs a script of space-separated steps: a key with optional modifiers ("Shift+Ctrl+End",
     // "Delete", "A"), a quoted text typed by character messages ("\"abc\"", with \uXXXX
-    // escapes), "Undo" / "Redo" (Ctrl+Z, Ctrl+Y), "Paint", a fold command (see Fold), or mouse input at text positions with
+    // escapes), "Undo" / "Redo" (Ctrl+Z, Ctrl+Y), "Paint", a fold command (see Fold), a Format command (see Command), or mouse input at text positions with
     // optional modifiers ("Click:4,0", "Shift+Click:1,1", "DoubleClick:2,0",
     // "Drag:0,0-3,1"). Throws std::invalid_argument on an unknown step.
     void Run(std::u16string_view script);

@@ -2,11 +2,13 @@
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtUiQueue.h"
+#include "textbuf/QXMemoUndo.h"
 
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -113,6 +115,50 @@ TEST(QtUiQueue, WorkerCallsRunOnTheGuiThread)
     worker.join();
     EXPECT_EQ(posted, 1);
     EXPECT_TRUE(sentOnGui);
+}
+
+} // namespace
+
+namespace {
+
+// The Format menu's TAB and white-space items run their commands on the document shown, each
+// as one undo step; the View menu's space marks reach the editor.
+TEST(MainForm, TheFormatMenuConvertsTabsAndTrimsTheDocumentShown)
+{
+    TMainForm form;
+    form.show();
+    QCoreApplication::processEvents();
+    TQXMemo& memo = *form.MemoHost()->Memo();
+    memo.TextHost()->FTabSize = 4;
+    memo.SetMemoText(u"\tx  \r\n        y");
+    struct Step {
+        const char* item;
+        std::u16string_view after;
+    };
+    const Step steps[] = {
+        {"emfConvertTabsToSpaces", u"    x  \n        y"},
+        {"emfConvertLeadingSpacesToTabs", u"\tx  \n\t\ty"},
+        {"emfRemoveTrailingSpaces", u"\tx\n\t\ty"},
+        {"emfConvertTabsToSpaces", u"    x\n        y"},
+        {"emfConvertSpacesToTabs", u"\tx\n\t\ty"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.item);
+        QAction* item = form.MenuItem(QString::fromLatin1(s.item));
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isEnabled());
+        item->trigger();
+        EXPECT_EQ(memo.MemoTextLF(), s.after);
+    }
+    EXPECT_EQ(memo.GetInternalUndoList()->Count(), 5);
+
+    QAction* spaces = form.MenuItem(QStringLiteral("emvSpaces"));
+    ASSERT_TRUE(spaces->isEnabled());
+    spaces->trigger();
+    EXPECT_TRUE(memo.ViewState().FShowSpaces);
+    EXPECT_TRUE(memo.ViewState().FShowTabs);
+    spaces->trigger();
+    EXPECT_FALSE(memo.ViewState().FShowSpaces);
 }
 
 } // namespace

@@ -165,6 +165,7 @@ void TMainForm::FormShow()
     };
     for (const Toggle& t : toggles)
         MenuItem(QString::fromLatin1(t.item))->setChecked(FSettings->ReadBool(u"EditorMisc", t.key, t.def));
+    ApplyWhiteSpaceMarks();
     if (QAction* documentMap = FToolbar->findChild<QAction*>(QStringLiteral("tbDocumentMap")))
         documentMap->setChecked(MenuItem(QStringLiteral("emvShowDocumentMap"))->isChecked());
     if (FSettings->ReadBool(u"Window", u"Maximized", false))

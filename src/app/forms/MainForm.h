@@ -109,6 +109,15 @@ private:
     void WordwrapModeActionExecute(bool checked);
     void emhChangesClick();
     void emiKeyboardClick();
+    // The Format menu's TAB and white-space commands on the document shown, and the marks of
+    // spaces and TABs on or off (MainFormCommands.cpp).
+    void ConnectCommandHandlers();
+    void ConvertTabsToSpacesActionExecute();
+    void ConvertSpacesToTabsActionExecute();
+    void ConvertLeadingSpacesToTabsActionExecute();
+    void RemoveTrailingSpacesActionExecute();
+    void ShowWhiteSpacesActionExecute(bool checked);
+    void ApplyWhiteSpaceMarks();
     // Opens a data file of the settings folder as the document, when it is there.
     void OpenDataFile(std::u16string_view tail);
     void MemoReadLanguageValue(const std::u16string& section, const std::u16string& key, std::u16string& value);

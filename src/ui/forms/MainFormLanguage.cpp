@@ -45,7 +45,8 @@ bool IsAnswered(std::u16string_view command)
 {
     for (std::u16string_view answered :
          {u"ExitAction", u"emvShowToolbarClick", u"emiThemesClick", u"emhChangesClick", u"emiKeyboardClick",
-          u"WordwrapModeAction"})
+          u"WordwrapModeAction", u"ConvertTabsToSpacesAction", u"ConvertSpacesToTabsAction",
+          u"ConvertLeadingSpacesToTabsAction", u"RemoveTrailingSpacesAction", u"ShowWhiteSpacesAction"})
         if (command == answered)
             return true;
     return false;
@@ -140,6 +141,7 @@ void TMainForm::ConnectOwnHandlers()
             item->setChecked(item->text() == active);
     });
     connect(FLanguageGroup, &QActionGroup::triggered, this, &TMainForm::LanguageMenuItemClick);
+    ConnectCommandHandlers();
     connect(FStyleGroup, &QActionGroup::triggered, this, &TMainForm::StyleMenuItemClick);
 }
 

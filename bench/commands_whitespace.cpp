@@ -1,0 +1,153 @@
+// The whole-document rewrites on a generated 100 MB source-like file, beside the outside tools
+// that do the same work on the same file in the same run.
+// WhitespaceTabsToSpaces: the editor's TABs-to-spaces command at tab width 4 on the loaded
+// document (its undo record included); the floor is `expand -t 4` on the file.
+// WhitespaceTrimTrailing: the editor's trailing white-space removal; the floor is
+// `sed 's/[[:space:]]*$//'` on the file. Loading the file into the editor is not timed; the
+// tools read and write the file, which the page cache holds after the first run.
+#include "editor/QXMemo.h"
+
+#include "platform/HeadlessControlHost.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <system_error>
+
+namespace {
+
+constexpr std::size_t kFileBytes = 100'000'000;
+
+std::string Folder()
+{
+    static const std::string folder = [] {
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("zelvo-bench-whitespace-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        return dir.string();
+    }();
+    return folder;
+}
+
+struct RemoveFolder {
+    ~RemoveFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(Folder(), ec);
+    }
+} removeFolder;
+
+// Lines of code indented with TABs (two of three) or spaces, a third of them ending in
+// blanks, LF breaks.
+const std::string& SourceFile()
+{
+    static const std::string path = [] {
+        const std::string p = Folder() + "/source.txt";
+        std::mt19937 rng(11);
+        std::string text;
+        text.reserve(kFileBytes + 256);
+        const char* words[] = {"int", "return", "value", "const", "if", "for",
+                               "(x)", "{",      "}",     "=",     "+",  "\tx"};
+        while (text.size() < kFileBytes) {
+            const unsigned indent = rng() % 4;
+            if (rng() % 3 != 0)
+                text.append(indent, '\t');
+            else
+                text.append(indent * 4, ' ');
+            const int n = static_cast<int>(rng() % 10);
+            for (int w = 0; w < n; ++w) {
+                text += words[rng() % (sizeof words / sizeof *words)];
+                text += ' ';
+            }
+            if (rng() % 3 == 0)
+                text.append(rng() % 4 + 1, rng() % 2 ? ' ' : '\t');
+            text += '\n';
+        }
+        std::ofstream(p, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+        return p;
+    }();
+    return path;
+}
+
+struct Editor {
+    zelvo::HeadlessControlHost host;
+    std::unique_ptr<TQXMemo> memo;
+
+    Editor()
+    {
+        memo = std::make_unique<TQXMemo>(host);
+        memo->TextHost()->FTabSize = 4;
+        memo->Lines()->LoadFromFile(SourceFile());
+        memo->GetInternalUndoList()->Clear();
+    }
+};
+
+template <class Command> void RunOurs(benchmark::State& state, Command command)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto editor = std::make_unique<Editor>();
+        state.ResumeTiming();
+        command(*editor->memo);
+        state.PauseTiming();
+        state.counters["rows"] = editor->memo->Lines()->Count();
+        state.counters["records"] = editor->memo->GetInternalUndoList()->Count();
+        editor.reset();
+        state.ResumeTiming();
+    }
+}
+
+void RunTool(benchmark::State& state, const std::string& command)
+{
+    const std::string line = command + " '" + SourceFile() + "' > '" + Folder() + "/out.txt'";
+    for (auto _ : state)
+        if (std::system(line.c_str()) != 0)
+            state.SkipWithError(("failed: " + command).c_str());
+}
+
+void WhitespaceTabsToSpaces_ours(benchmark::State& state)
+{
+    RunOurs(state, [](TQXMemo& memo) { memo.acnConvertTabsToSpaces(false); });
+}
+
+void WhitespaceTabsToSpaces_floor(benchmark::State& state)
+{
+    RunTool(state, "expand -t 4");
+}
+
+void WhitespaceTrimTrailing_ours(benchmark::State& state)
+{
+    RunOurs(state, [](TQXMemo& memo) { memo.acnRemoveTrailingWhiteSpaces(false); });
+}
+
+void WhitespaceTrimTrailing_floor(benchmark::State& state)
+{
+    RunTool(state, "LC_ALL=C sed 's/[[:space:]]*$//'");
+}
+
+} // namespace
+
+BENCHMARK(WhitespaceTabsToSpaces_ours)
+    ->Name("WhitespaceTabsToSpaces/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(WhitespaceTabsToSpaces_floor)
+    ->Name("WhitespaceTabsToSpaces/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(WhitespaceTrimTrailing_ours)
+    ->Name("WhitespaceTrimTrailing/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(WhitespaceTrimTrailing_floor)
+    ->Name("WhitespaceTrimTrailing/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);

@@ -1,0 +1,80 @@
+// The main window's handlers of the editor's commands: each runs one command on the
+// document shown and reports a failure in the status bar.
+#include "app/forms/MainForm.h"
+
+#include "editor/QXMemo.h"
+#include "platform/qt/QtMemoHost.h"
+#include "textbuf/MemIni.h"
+
+#include <QAction>
+#include <QStatusBar>
+
+#include <exception>
+#include <functional>
+
+namespace {
+
+// A command that failed has left the document as its undo record says; the user learns why.
+void RunOnMemo(TMainForm& form, zelvo::QtMemoHost* host, const std::function<void(TQXMemo&)>& command)
+{
+    if (!host || !host->Memo())
+        return;
+    try {
+        command(*host->Memo());
+    } catch (const std::exception& e) {
+        form.statusBar()->showMessage(
+            QStringLiteral("The command failed: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+} // namespace
+
+void TMainForm::ConnectCommandHandlers()
+{
+    connect(MenuItem(QStringLiteral("emfConvertTabsToSpaces")), &QAction::triggered, this,
+            &TMainForm::ConvertTabsToSpacesActionExecute);
+    connect(MenuItem(QStringLiteral("emfConvertSpacesToTabs")), &QAction::triggered, this,
+            &TMainForm::ConvertSpacesToTabsActionExecute);
+    connect(MenuItem(QStringLiteral("emfConvertLeadingSpacesToTabs")), &QAction::triggered, this,
+            &TMainForm::ConvertLeadingSpacesToTabsActionExecute);
+    connect(MenuItem(QStringLiteral("emfRemoveTrailingSpaces")), &QAction::triggered, this,
+            &TMainForm::RemoveTrailingSpacesActionExecute);
+    connect(MenuItem(QStringLiteral("emvSpaces")), &QAction::triggered, this,
+            &TMainForm::ShowWhiteSpacesActionExecute);
+}
+
+void TMainForm::ConvertTabsToSpacesActionExecute()
+{
+    RunOnMemo(*this, FMemoHost, [](TQXMemo& memo) { memo.acnConvertTabsToSpaces(false); });
+}
+
+void TMainForm::ConvertSpacesToTabsActionExecute()
+{
+    RunOnMemo(*this, FMemoHost, [](TQXMemo& memo) { memo.acnConvertSpacesToTabs(false); });
+}
+
+void TMainForm::ConvertLeadingSpacesToTabsActionExecute()
+{
+    RunOnMemo(*this, FMemoHost, [](TQXMemo& memo) { memo.acnConvertSpacesToTabs(true); });
+}
+
+void TMainForm::RemoveTrailingSpacesActionExecute()
+{
+    RunOnMemo(*this, FMemoHost, [](TQXMemo& memo) { memo.acnRemoveTrailingWhiteSpaces(false); });
+}
+
+void TMainForm::ShowWhiteSpacesActionExecute(bool checked)
+{
+    FSettings->WriteBool(u"EditorMisc", u"ShowWhiteSpaces", checked);
+    WriteSettings();
+    ApplyWhiteSpaceMarks();
+}
+
+void TMainForm::ApplyWhiteSpaceMarks()
+{
+    const bool show = MenuItem(QStringLiteral("emvSpaces"))->isChecked();
+    if (TQXMemo* memo = FMemoHost ? FMemoHost->Memo() : nullptr) {
+        memo->SetShowSpaces(show);
+        memo->SetShowTabs(show);
+    }
+}

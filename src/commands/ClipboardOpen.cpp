@@ -1,0 +1,21 @@
+#include "commands/ClipboardOpen.h"
+
+namespace zelvo {
+
+bool OpenClipboardWithRetries(const std::function<bool()>& TryOpen, const std::function<void(int)>& Wait,
+                              const std::function<void(const std::u16string&)>& ShowError)
+{
+    // Another program holding the clipboard usually lets it go within a few tenths of a second.
+    for (const int wait : {100, 200, 300}) {
+        if (TryOpen())
+            return true;
+        Wait(wait);
+    }
+    if (TryOpen())
+        return true;
+    if (ShowError)
+        ShowError(kClipboardBusyMessage);
+    return false;
+}
+
+} // namespace zelvo

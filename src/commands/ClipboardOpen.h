@@ -1,0 +1,17 @@
+#pragma once
+// How a command that opens the clipboard itself gets it: up to four tries, waiting 100, 200
+// and 300 ms after the first three failures; after the fourth the user is told "Cannot access
+// the clipboard!" and the command gives up, changing neither the clipboard nor the document.
+#include <functional>
+#include <string>
+
+namespace zelvo {
+
+inline constexpr char16_t kClipboardBusyMessage[] = u"Cannot access the clipboard!";
+
+// TryOpen opens the clipboard (true when it could), Wait waits the given milliseconds and
+// ShowError shows the message with one OK button. True once the clipboard is open.
+bool OpenClipboardWithRetries(const std::function<bool()>& TryOpen, const std::function<void(int)>& Wait,
+                              const std::function<void(const std::u16string&)>& ShowError);
+
+} // namespace zelvo

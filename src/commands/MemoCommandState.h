@@ -1,0 +1,11 @@
+#pragma once
+// What the editor's commands read beside the caret, options and document parts: the compare
+// mode that blocks most of them and the clean-ups a save runs. TQXMemo inherits this part.
+
+struct MemoCommandState {
+    // Two documents are being compared (nothing in the window switches it on yet).
+    bool FTextDiffMode = false;
+    // The clean-ups a save the user asked for runs before writing.
+    bool FSaveTabsAsSpaces = false;
+    bool FSaveWithoutTrailingSpaces = false;
+};

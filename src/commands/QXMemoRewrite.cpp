@@ -1,0 +1,159 @@
+// The whole-document rewrite: commands that change lines anywhere in the document in one
+// step, keeping the old text of every changed line in one TReplaceAllUndo.
+#include "editor/QXMemo.h"
+
+#include "editor/QXMemoEditScope.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
+#include "textbuf/QXMemoUndoLines.h"
+#include "textbuf/QXMemoUndoReplace.h"
+#include "textbuf/QXUniUtils.h"
+
+#include <algorithm>
+#include <exception>
+
+std::u16string TQXMemo::LogicalLineAt(int First, int& Rows) const
+{
+    Rows = 0;
+    return FLines->GetUnwrappedLine(First, Rows);
+}
+
+int TQXMemo::PutLogicalLineAt(int First, const std::u16string& Text)
+{
+    int rows = 0;
+    FLines->GetUnwrappedLine(First, rows);
+    if (rows <= 1 && !(FWordWrap || FForceWrap)) {
+        FLines->SetAt(First, Text);
+        CheckMaxLength(First);
+        return First + 1;
+    }
+    // The new text stands in the line's rows as one piece, and is then laid out as the line
+    // it now is; the buffer's writers would expand its TABs where typed TABs become spaces.
+    FLines->SetAt(First, Text);
+    for (int k = 1; k < rows; ++k)
+        FLines->SetAt(First + k, u"");
+    const std::vector<int> lengths =
+        (FWordWrap || FForceWrap) ? WrapLayout(Text) : std::vector<int>{static_cast<int>(Text.size())};
+    return First + rows + FLines->RelayLine(First, lengths);
+}
+
+void TQXMemo::RewriteWholeDocument(char16_t Kind, bool bKeepSelection, bool bSkipDisabled,
+                                   const LineRewrite& Rewrite)
+{
+    LeaveMultiEditMode();
+    if (!bKeepSelection)
+        ClearSelection(false);
+    // Caret and selection are kept as positions in logical lines: wrap may lay the changed
+    // lines out in other rows. The caret of a TAB conversion keeps its visual column.
+    const bool visualCaret = Kind != zelvo::kRewriteTrailingWhiteSpace;
+    int caretX = FCurX, caretLine = FCurY;
+    GetUnwrappedPos(caretX, caretLine);
+    int caretRows = 0;
+    const std::u16string caretText = LogicalLineAt(FLines->GetWrapIndex(caretLine), caretRows);
+    bool found = false;
+    const int caretVisual =
+        visualCaret
+            ? static_cast<int>(WExpandTabs(caretText.substr(0, std::min<size_t>(caretX, caretText.size())),
+                                           std::max(FTabSize, 1), found, u' ')
+                                   .size()) +
+                  std::max(caretX - static_cast<int>(caretText.size()), 0)
+            : caretX;
+    int selStartX = FSelStartX, selStartY = FSelStartY, selEndX = FSelEndX, selEndY = FSelEndY;
+    const bool keptSelection = bKeepSelection && SelectionExists();
+    if (keptSelection) {
+        GetUnwrappedPos(selStartX, selStartY);
+        GetUnwrappedPos(selEndX, selEndY);
+    }
+
+    std::u16string entries;
+    if (Kind == zelvo::kRewriteTrailingWhiteSpace)
+        entries += Kind;
+    int firstChanged = -1;
+    auto finish = [&] {
+        entries += Kind == zelvo::kRewriteTrailingWhiteSpace ? Kind : zelvo::kRewriteEntriesEnd;
+        const bool any = entries.size() > (Kind == zelvo::kRewriteTrailingWhiteSpace ? 2u : 1u);
+        if (any) {
+            auto record = TUndo::Create<TReplaceAllUndo>(UndoView(), FCurX, FCurY, FCurX, FCurY, u"", false);
+            if (Kind == zelvo::kRewriteTrailingWhiteSpace) {
+                record->FUndoText = std::move(entries);
+            } else {
+                record->FUndoText = std::u16string(1, Kind);
+                record->FZipText = std::move(entries);
+            }
+            record->FTabSize = std::max(FTabSize, 1);
+            FUndoList->Add(std::move(record));
+        }
+        return any;
+    };
+    std::exception_ptr failure;
+    bool changed = false;
+    {
+        const zelvo::FlagGuard replacing(FReplaceAll, true);
+        const zelvo::FlagGuard painting(FLetRefresh, false);
+        const zelvo::DetachLinesScope detached(*this);
+        FLines->InitSetText();
+        try {
+            int line = 0;
+            for (int row = 0; row < FLines->Count(); ++line) {
+                int rows = 1;
+                while (row + rows < FLines->Count() && FLines->GetWrapped(row + rows))
+                    ++rows;
+                if (bSkipDisabled && !FLines->GetLineEnabled(row)) {
+                    row += rows;
+                    continue;
+                }
+                const size_t before = entries.size();
+                const int count = FLines->Count();
+                Rewrite(row, rows, line, entries);
+                if (entries.size() != before && firstChanged < 0)
+                    firstChanged = row;
+                row += rows + (FLines->Count() - count);
+            }
+        } catch (...) {
+            // The lines changed so far keep their record (undo must be able to bring them
+            // back), and the editor is put back in order before the failure goes on.
+            failure = std::current_exception();
+            if (firstChanged < 0 && entries.size() > 1)
+                firstChanged = 0;
+        }
+        changed = finish();
+        if (changed)
+            ClearLineStylesFrom(std::max(firstChanged, 0));
+    }
+    if (changed)
+        LinesChanged(true, false, false);
+    Invalidate();
+
+    // The caret goes back onto its line: at its visual column, or at the line's end when the
+    // line became shorter than that.
+    caretLine = std::clamp(caretLine, 0, std::max(GetRealLine(FLines->Count() - 1), 0));
+    const std::u16string now = LogicalLineAt(FLines->GetWrapIndex(caretLine), caretRows);
+    int x = caretX;
+    if (visualCaret) {
+        found = false;
+        x = static_cast<int>(WExpandTabs(now, std::max(FTabSize, 1), found, u' ').size()) > caretVisual
+                ? ToRealCursorPos(-1, caretVisual, &now)
+                : static_cast<int>(now.size());
+        if (caretX > static_cast<int>(caretText.size()) && now == caretText)
+            x = caretX; // the caret stood past the end of a line that did not change
+    } else if (now != caretText && x > static_cast<int>(now.size())) {
+        x = static_cast<int>(now.size());
+    }
+    GetWrappedPos(x, caretLine);
+    if (keptSelection) {
+        auto clamp = [&](int& sx, int& sy) {
+            sy = std::clamp(sy, 0, std::max(GetRealLine(FLines->Count() - 1), 0));
+            int r = 0;
+            sx = std::min(sx, static_cast<int>(LogicalLineAt(FLines->GetWrapIndex(sy), r).size()));
+            GetWrappedPos(sx, sy);
+        };
+        clamp(selStartX, selStartY);
+        clamp(selEndX, selEndY);
+        PlaceCaretAndSelection(x, caretLine, selStartX, selStartY, selEndX, selEndY);
+        SetTextCursor(x, caretLine, false);
+    } else {
+        SetTextCursor(x, caretLine, true);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}

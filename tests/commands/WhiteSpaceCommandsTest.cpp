@@ -1,0 +1,405 @@
+// TABs to spaces, spaces to TABs and trailing white space over the whole document: what
+// each changes, the one undo step it makes (or none), the caret and selection afterwards,
+// the guards, multi-caret mode, the macro item, wrapped lines, saving and a failure half way.
+#include "../editor/MarkedMemo.h"
+
+#include "MessageDriver.h"
+
+#include "editor/Macro.h"
+#include "platform/FileIO.h"
+#include "textbuf/QXMemoUndo.h"
+#include "textbuf/QXMemoUndoReplace.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Command { TabsToSpaces, SpacesToTabs, LeadingSpacesToTabs, TrimTrailing };
+
+void RunCommand(TQXMemo& memo, Command command, bool bSave = false)
+{
+    switch (command) {
+    case Command::TabsToSpaces:
+        memo.acnConvertTabsToSpaces(bSave);
+        break;
+    case Command::SpacesToTabs:
+        memo.acnConvertSpacesToTabs(false);
+        break;
+    case Command::LeadingSpacesToTabs:
+        memo.acnConvertSpacesToTabs(true);
+        break;
+    case Command::TrimTrailing:
+        memo.acnRemoveTrailingWhiteSpaces(bSave);
+        break;
+    }
+}
+
+std::string Narrow(const std::u16string& s)
+{
+    return zelvo::fuzz::Narrow(s);
+}
+
+class WhiteSpaceCommands : public MarkedMemo {
+protected:
+    WhiteSpaceCommands() { memo->TextHost()->FTabSize = 4; }
+
+    int Records() const { return memo->GetInternalUndoList()->Count(); }
+};
+
+struct ConversionCase {
+    const char* name;
+    Command command;
+    std::u16string_view start; // a picture: '|' is the caret, "\|" a literal bar
+    std::u16string_view after; // the picture after the command
+    bool record;               // one undo step was made
+};
+
+// Tab width 4 throughout.
+TEST_F(WhiteSpaceCommands, ChangeWhatTheirConversionChangesAsOneUndoStep)
+{
+    const ConversionCase cases[] = {
+        {"no tab: nothing, and the caret stays", Command::TabsToSpaces, u"ab|c\nd e", u"ab|c\nd e", false},
+        {"a TAB becomes spaces to the next stop", Command::TabsToSpaces, u"a\tb|", u"a   b|", true},
+        {"TABs after expanded ones count their columns", Command::TabsToSpaces, u"\tx\ty|", u"    x   y|",
+         true},
+        {"spaces to the stop become a TAB", Command::SpacesToTabs, u"a   b|", u"a\tb|", true},
+        {"one space before a stop stays", Command::SpacesToTabs, u"abc d|", u"abc d|", false},
+        {"a TAB already there: unchanged", Command::SpacesToTabs, u"a\tb|", u"a\tb|", false},
+        {"a line shorter than the tab width", Command::SpacesToTabs, u"a |", u"a |", false},
+        {"eight leading spaces, leading only", Command::LeadingSpacesToTabs, u"        x|", u"\t\tx|", true},
+        {"eight spaces inside, leading only", Command::LeadingSpacesToTabs, u"x        y|", u"x        y|",
+         false},
+        {"eight spaces inside, all", Command::SpacesToTabs, u"x        y|", u"x\t\t y|", true},
+        {"trailing white space of every line", Command::TrimTrailing, u"a \t\nb|\nc\u00A0\u2003", u"a\nb|\nc",
+         true},
+        {"no trailing white space: no record", Command::TrimTrailing, u"a\n|b", u"a\n|b", false},
+        {"a caret in the cut white space goes to the end", Command::TrimTrailing, u"ab  |  ", u"ab|", true},
+        {"a line of white space only becomes empty", Command::TrimTrailing, u" \t |\nx", u"|\nx", true},
+        {"a line holding a bar keeps it", Command::TabsToSpaces, u"a\\|b\tc|", u"a\\|b c|", true},
+    };
+    for (const ConversionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recreate();
+        memo->TextHost()->FTabSize = 4;
+        Load(c.start);
+        RunCommand(*memo, c.command);
+        EXPECT_EQ(Narrow(Picture()), Narrow(std::u16string(c.after)));
+        EXPECT_EQ(Records(), c.record ? 1 : 0);
+        if (!c.record)
+            continue;
+        memo->Undo();
+        EXPECT_EQ(Narrow(memo->MemoTextLF()), Narrow(zelvo::test::MarkedText::Parse(c.start).text));
+        memo->Redo();
+        EXPECT_EQ(Narrow(memo->MemoTextLF()), Narrow(zelvo::test::MarkedText::Parse(c.after).text));
+    }
+}
+
+TEST_F(WhiteSpaceCommands, UndoAndRedoKeepTheCaretRowAndVisualColumn)
+{
+    Load(u"\tab\n\tcd|e");
+    memo->acnConvertTabsToSpaces(false);
+    EXPECT_EQ(Narrow(Picture()), Narrow(u"    ab\n    cd|e"));
+    memo->Undo();
+    EXPECT_EQ(Narrow(Picture()), Narrow(u"\tab\n\tcd|e"));
+    memo->Redo();
+    EXPECT_EQ(Narrow(Picture()), Narrow(u"    ab\n    cd|e"));
+}
+
+TEST_F(WhiteSpaceCommands, ASecondRunFindsNothingAndAddsNoRecord)
+{
+    for (Command command : {Command::TabsToSpaces, Command::SpacesToTabs, Command::TrimTrailing}) {
+        Recreate();
+        memo->TextHost()->FTabSize = 4;
+        Load(u"\tx    y  \n  z\t \n|");
+        RunCommand(*memo, command);
+        EXPECT_EQ(Records(), 1);
+        RunCommand(*memo, command);
+        EXPECT_EQ(Records(), 1);
+    }
+}
+
+TEST_F(WhiteSpaceCommands, TheMenuClearsTheSelectionASaveKeepsIt)
+{
+    for (Command command : {Command::TabsToSpaces, Command::TrimTrailing}) {
+        for (bool bSave : {false, true}) {
+            SCOPED_TRACE(std::string(command == Command::TabsToSpaces ? "tabs" : "trailing") +
+                         (bSave ? ", save" : ", menu"));
+            Recreate();
+            memo->TextHost()->FTabSize = 4;
+            Load(u"[a\tb  \ncd]|");
+            RunCommand(*memo, command, bSave);
+            EXPECT_EQ(memo->SelectionExists(), bSave);
+            EXPECT_EQ(Records(), 1);
+        }
+    }
+}
+
+TEST_F(WhiteSpaceCommands, GuardsMakeACommandDoNothing)
+{
+    struct Case {
+        const char* name;
+        Command command;
+        bool readOnly, compareMode;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"read-only: tabs to spaces", Command::TabsToSpaces, true, false, false},
+        {"read-only: spaces to tabs", Command::SpacesToTabs, true, false, false},
+        {"read-only: trailing", Command::TrimTrailing, true, false, false},
+        {"compare mode: spaces to tabs", Command::SpacesToTabs, false, true, false},
+        {"compare mode: leading spaces to tabs", Command::LeadingSpacesToTabs, false, true, false},
+        {"compare mode does not stop tabs to spaces", Command::TabsToSpaces, false, true, true},
+        {"compare mode does not stop trailing", Command::TrimTrailing, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recreate();
+        memo->TextHost()->FTabSize = 4;
+        Load(u"\tx    y  |");
+        memo->SetReadOnly(c.readOnly);
+        memo->SetTextDiffMode(c.compareMode);
+        memo->SetRecordMacro(true);
+        RunCommand(*memo, c.command);
+        EXPECT_EQ(memo->MemoTextLF() != u"\tx    y  ", c.changes);
+        EXPECT_EQ(Records(), c.changes ? 1 : 0);
+        if (!c.changes) {
+            EXPECT_EQ(memo->MacroHolder()->ItemCount(), 0);
+        }
+    }
+}
+
+TEST_F(WhiteSpaceCommands, MultiCaretModeIsLeftFirstAndTheWholeDocumentConverted)
+{
+    for (Command command : {Command::TabsToSpaces, Command::SpacesToTabs, Command::TrimTrailing}) {
+        Recreate();
+        memo->TextHost()->FTabSize = 4;
+        Load(u"\ta    b \n|\tc    d ");
+        memo->SetMultiEditMode(true);
+        memo->SetMultiCursorList({TMultiCursorPos{0, 0}, TMultiCursorPos{1, 1}});
+        RunCommand(*memo, command);
+        EXPECT_FALSE(memo->CaretState().FMultiEditMode);
+        EXPECT_TRUE(memo->CaretState().FMultiCursorList.empty());
+        EXPECT_EQ(Records(), 1);
+    }
+    EXPECT_EQ(Narrow(memo->MemoTextLF()), Narrow(u"\ta    b\n\tc    d"));
+}
+
+TEST_F(WhiteSpaceCommands, AMacroHoldsOneTrimItemAndNothingForTheTabConversions)
+{
+    Load(u"\ta    b \n|c ");
+    memo->SetRecordMacro(true);
+    memo->acnConvertTabsToSpaces(false);
+    memo->acnConvertSpacesToTabs(false);
+    memo->acnConvertSpacesToTabs(true);
+    EXPECT_EQ(memo->MacroHolder()->ItemCount(), 0);
+    memo->acnRemoveTrailingWhiteSpaces(false);
+    ASSERT_EQ(memo->MacroHolder()->ItemCount(), 1);
+    TMacroCmd cmd = cmdInsertChar;
+    int32_t nr = -1;
+    std::u16string value = u"?";
+    ASSERT_TRUE(memo->MacroHolder()->ReadItem(0, cmd, nr, value));
+    EXPECT_EQ(cmd, cmdTrimTrailingSpaces);
+    EXPECT_EQ(nr, 0);
+    EXPECT_EQ(Narrow(value), "");
+
+    // The item replays as the command on another document.
+    Recreate();
+    Load(u"x  \ny|\t");
+    EXPECT_TRUE(memo->PlayMacroCommand(cmd, nr, value));
+    EXPECT_EQ(Narrow(memo->MemoTextLF()), "x\ny");
+    EXPECT_FALSE(memo->PlayMacroCommand(cmdSortAsc, 0, u""));
+}
+
+TEST_F(WhiteSpaceCommands, AnEmptyDocumentIsLeftAtOnce)
+{
+    Load(u"|");
+    memo->SetRecordMacro(true);
+    memo->acnRemoveTrailingWhiteSpaces(false);
+    memo->acnConvertTabsToSpaces(false);
+    memo->acnConvertSpacesToTabs(false);
+    EXPECT_EQ(Records(), 0);
+    EXPECT_EQ(memo->MacroHolder()->ItemCount(), 0);
+    EXPECT_EQ(Narrow(Picture()), "|");
+}
+
+// Every line keeps its own number in the record: undo finds each line again by it.
+TEST_F(WhiteSpaceCommands, UndoPutsEveryLineBackExactly)
+{
+    const std::u16string start = u"\tone|two  \n\n  x\t\ty\t \n\t\t\n    \u3000z\u00A0";
+    for (Command command : {Command::TabsToSpaces, Command::SpacesToTabs, Command::LeadingSpacesToTabs,
+                            Command::TrimTrailing}) {
+        Recreate();
+        memo->TextHost()->FTabSize = 4;
+        Load(u"\tone\\|two  \n\n  x\t\ty\t \n\t\t\n    \u3000z\u00A0|");
+        const std::u16string before = memo->MemoTextLF();
+        RunCommand(*memo, command);
+        const std::u16string after = memo->MemoTextLF();
+        EXPECT_NE(Narrow(after), Narrow(before));
+        for (int round = 0; round < 2; ++round) {
+            memo->Undo();
+            EXPECT_EQ(Narrow(memo->MemoTextLF()), Narrow(start));
+            memo->Redo();
+            EXPECT_EQ(Narrow(memo->MemoTextLF()), Narrow(after));
+        }
+    }
+}
+
+// A redo converts with the tab width the command ran with.
+TEST_F(WhiteSpaceCommands, RedoConvertsWithTheTabWidthOfTheCommand)
+{
+    Load(u"a\tb|");
+    memo->acnConvertTabsToSpaces(false);
+    memo->Undo();
+    memo->TextHost()->FTabSize = 8;
+    memo->Redo();
+    EXPECT_EQ(Narrow(memo->MemoTextLF()), "a   b");
+}
+
+// A control whose change mark fails on the second changed line.
+class FailingMemo : public TQXMemo {
+public:
+    using TQXMemo::TQXMemo;
+    void ChangeLineHistory(int line) override
+    {
+        if (failAt >= 0 && ++calls == failAt)
+            throw std::runtime_error("change mark failed");
+        TQXMemo::ChangeLineHistory(line);
+    }
+    int failAt = -1;
+    int calls = 0;
+};
+
+TEST(WholeDocumentRewrite, AFailureHalfWayStillLeavesAnUndoableRecord)
+{
+    for (Command command : {Command::TabsToSpaces, Command::TrimTrailing}) {
+        zelvo::test::TempDir dir;
+        const std::string folder = dir.Path().string();
+        TQXCustomMemo::SetDataFolder(std::u16string(folder.begin(), folder.end()));
+        zelvo::HeadlessControlHost host;
+        FailingMemo memo(host);
+        memo.TextHost()->FTabSize = 4;
+        memo.SetMemoTextLF(u"\ta \n\tb \n\tc ");
+        memo.GetInternalUndoList()->Clear();
+        memo.failAt = 2;
+        EXPECT_THROW(RunCommand(memo, command), std::runtime_error);
+        memo.failAt = -1;
+        // The editor is in order again: painting on, the change event attached, no rewrite running.
+        EXPECT_TRUE(memo.LetRefresh());
+        EXPECT_FALSE(memo.InputState().FReplaceAll);
+        EXPECT_TRUE(static_cast<bool>(memo.Lines()->OnChange));
+        const std::u16string changed = memo.MemoTextLF();
+        EXPECT_NE(Narrow(changed), Narrow(u"\ta \n\tb \n\tc "));
+        ASSERT_EQ(memo.GetInternalUndoList()->Count(), 1);
+        memo.Undo();
+        EXPECT_EQ(Narrow(memo.MemoTextLF()), Narrow(u"\ta \n\tb \n\tc "));
+        memo.Redo();
+        EXPECT_EQ(Narrow(memo.MemoTextLF()), Narrow(changed));
+    }
+}
+
+// A line wrapped over three rows: only the white space at the end of its last row goes, the
+// entry names the line, and undo puts it back on the same line.
+TEST(WholeDocumentRewrite, AWrappedLineIsTrimmedOnItsLastRowAndUndoneOntoTheSameLine)
+{
+    zelvo::fuzz::MessageDriver d;
+    TQXMemo& memo = d.Memo();
+    d.Load(u"first\naaaa bbbb cccc dddd eeee ff   \nlast ");
+    memo.SetWrapAtColumn(true);
+    memo.SetWrapAtColumnValue(10);
+    memo.SetWordWrap(true);
+    const std::vector<std::u16string> wrapped = d.Rows();
+    ASSERT_EQ(wrapped.size(), 5u) << Narrow(d.Text());
+    EXPECT_EQ(Narrow(wrapped[3]), "eeee ff   ");
+    memo.GetInternalUndoList()->Clear();
+
+    memo.acnRemoveTrailingWhiteSpaces(false);
+    EXPECT_EQ(d.Check(), "");
+    std::vector<std::u16string> trimmed = wrapped;
+    trimmed[3] = u"eeee ff";
+    trimmed[4] = u"last";
+    EXPECT_EQ(d.Rows(), trimmed);
+    ASSERT_EQ(memo.GetInternalUndoList()->Count(), 1);
+    const auto* record = dynamic_cast<const TReplaceAllUndo*>(memo.GetInternalUndoList()->Get(0));
+    ASSERT_NE(record, nullptr);
+    const std::vector<zelvo::RewriteEntry> entries{{1, u"   "}, {2, u" "}};
+    EXPECT_EQ(record->Entries(), entries);
+
+    memo.Undo();
+    EXPECT_EQ(d.Check(), "");
+    EXPECT_EQ(d.Rows(), wrapped);
+    memo.Redo();
+    EXPECT_EQ(d.Rows(), trimmed);
+}
+
+// White space that fills the last rows of a wrapped line goes with those rows.
+TEST(WholeDocumentRewrite, WhiteSpaceFillingWrappedRowsTakesTheRowsAlong)
+{
+    zelvo::fuzz::MessageDriver d;
+    TQXMemo& memo = d.Memo();
+    d.Load(u"aaaa bbbb                      \nx");
+    memo.SetWrapAtColumn(true);
+    memo.SetWrapAtColumnValue(10);
+    memo.SetWordWrap(true);
+    const std::u16string text = d.Text();
+    ASSERT_GT(d.Rows().size(), 3u);
+    memo.GetInternalUndoList()->Clear();
+    memo.acnRemoveTrailingWhiteSpaces(false);
+    EXPECT_EQ(d.Check(), "");
+    EXPECT_EQ(Narrow(d.Text()), "aaaa bbbb\nx");
+    memo.Undo();
+    EXPECT_EQ(d.Check(), "");
+    EXPECT_EQ(Narrow(d.Text()), Narrow(text));
+}
+
+TEST(WholeDocumentRewrite, TabConversionsLayWrappedLinesOutAgain)
+{
+    zelvo::fuzz::MessageDriver d;
+    TQXMemo& memo = d.Memo();
+    memo.TextHost()->FTabSize = 4;
+    d.Load(u"\taa\tbb\tcc\tdd\tee\n\t\tx");
+    memo.SetWrapAtColumn(true);
+    memo.SetWrapAtColumnValue(10);
+    memo.SetWordWrap(true);
+    memo.GetInternalUndoList()->Clear();
+    const std::u16string start = d.Text();
+    memo.acnConvertTabsToSpaces(false);
+    EXPECT_EQ(d.Check(), "");
+    EXPECT_EQ(Narrow(d.Text()), "    aa  bb  cc  dd  ee\n        x");
+    memo.acnConvertSpacesToTabs(true);
+    EXPECT_EQ(d.Check(), "");
+    EXPECT_EQ(Narrow(d.Text()), Narrow(u"\taa  bb  cc  dd  ee\n\t\tx"));
+    memo.Undo();
+    memo.Undo();
+    EXPECT_EQ(d.Check(), "");
+    EXPECT_EQ(Narrow(d.Text()), Narrow(start));
+}
+
+// A save the user asks for runs the clean-ups its options name and keeps the selection; a
+// crash-recovery copy runs none and leaves the document modified.
+TEST_F(WhiteSpaceCommands, ASaveRunsTheCleanUpsItsOptionsName)
+{
+    const std::string folder = dir.Path().string();
+    const std::u16string file = std::u16string(folder.begin(), folder.end()) + u"/saved.txt";
+    Load(u"\ta  \nb|\t");
+    memo->InsertChar(u'x');
+    memo->PlaceCaretAndSelection(2, 1, 0, 0, 2, 1);
+    memo->SetSaveTabsAsSpaces(true);
+    memo->SetSaveWithoutTrailingSpaces(true);
+
+    ASSERT_TRUE(memo->SaveToFile(file, false, true, false));
+    EXPECT_EQ(Records(), 1);
+    EXPECT_TRUE(memo->Modified());
+    EXPECT_EQ(*zelvo::ReadFileBytes(file), "\ta  \r\nbx\t");
+
+    ASSERT_TRUE(memo->SaveToFile(file, false, false, false));
+    EXPECT_EQ(*zelvo::ReadFileBytes(file), "    a\r\nbx");
+    EXPECT_EQ(Records(), 3);
+    EXPECT_EQ(Narrow(Picture()), "[    a\nbx|]");
+    EXPECT_FALSE(memo->Modified());
+}
+
+} // namespace
