@@ -1,4 +1,5 @@
 #include "textbuf/QXMemoUndo.h"
+#include "textbuf/QXMemoUndoColumns.h"
 #include "textbuf/QXMemoUndoConvert.h"
 #include "textbuf/QXMemoUndoLines.h"
 
@@ -142,7 +143,7 @@ const TUndoClass TMultiEditEndUndo::ClassInfo{"TMultiEditEndUndo", "TUndo", u"",
 
 namespace {
 
-constexpr std::array<const TUndoClass*, 16> kUndoClasses{
+constexpr std::array<const TUndoClass*, 19> kUndoClasses{
     &TUndo::ClassInfo,
     &TSelUndo::ClassInfo,
     &TInsertCharUndo::ClassInfo,
@@ -154,6 +155,9 @@ constexpr std::array<const TUndoClass*, 16> kUndoClasses{
     &TPasteUndo::ClassInfo,
     &TReplaceUndo::ClassInfo,
     &TRemoveTrailingUndo::ClassInfo,
+    &TColDeleteBufUndo::ClassInfo,
+    &TColPasteUndo::ClassInfo,
+    &TColReplaceUndo::ClassInfo,
     &TMacroStartUndo::ClassInfo,
     &TMacroEndUndo::ClassInfo,
     &TMultiEditStartUndo::ClassInfo,

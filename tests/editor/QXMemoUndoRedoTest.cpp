@@ -124,17 +124,17 @@ TEST_F(UndoRedoTest, UndoAndRedoPlaceTheirTextIndependentOfTheSelection)
 
 // --- column blocks and extra carets ------------------------------------------------------------------------
 
-// Column-block and multi-caret editing are stand-ins today (they edit the main selection);
-// what they do must still undo and redo exactly.
+// Multi-caret editing is a stand-in today (it edits the main selection); what it does must
+// still undo and redo exactly, as column-block edits do.
 TEST_F(UndoRedoTest, EditsOverAColumnBlockOrAtExtraCaretsUndoAndRedoExactly)
 {
     const UndoCase cases[] = {
         {"typing over a column block", u"abc\ndef\nghi", kPlain,
-         uR"(Right Shift+Alt+Down Shift+Alt+Down "x")", u"ax\nx\nx", u""},
+         uR"(Right Shift+Alt+Down Shift+Alt+Down "x")", u"ax\ndx\ngx", u""},
         {"Enter over a column block", u"abc\ndef\nghi", kPlain, u"Right Shift+Alt+Down Shift+Alt+Down Enter",
          u"a\n", u""},
         {"TAB over a column block", u"abc\ndef\nghi", kPlain, u"Right Shift+Alt+Down Shift+Alt+Down Tab",
-         u"a\t\n\t\n\t", u""},
+         u"a   \nd   \ng   ", u""},
         {"typing over a block in column mode", u"abc\ndef\nghi", kColumnMode, uR"(Shift+Alt+Down "y")",
          u"y\ny\ny", u""},
         {"TAB in column mode", u"abc\ndef", kColumnMode, u"Down Tab Undo Redo", u"abc\n    def", u""},
