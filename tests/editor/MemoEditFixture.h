@@ -68,8 +68,8 @@ public:
         Note(FHaltBkThread ? "changed(halted)" : "changed", -1);
         TQXMemo::LinesChanged(bFirst, bSecond, bThird);
     }
-    void SetColSelText(const std::u16string& AText, bool bAllColumns, bool bUndo, bool bSelect, bool bPaste,
-                       bool bDropMoveText) override
+    void SetColSelText(const std::u16string& AText, bool bAllColumns, bool bUndo, bool bSelect = false,
+                       bool bPaste = false, bool bDropMoveText = false) override
     {
         steps.push_back("column " + Narrow(AText) + (bAllColumns && bUndo ? " all" : ""));
         if (recordColumnText)

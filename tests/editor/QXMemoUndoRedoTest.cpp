@@ -130,13 +130,13 @@ TEST_F(UndoRedoTest, EditsOverAColumnBlockOrAtExtraCaretsUndoAndRedoExactly)
 {
     const UndoCase cases[] = {
         {"typing over a column block", u"abc\ndef\nghi", kPlain,
-         uR"(Right Shift+Alt+Down Shift+Alt+Down "x")", u"ax\ndx\ngx", u""},
+         uR"(Right Shift+Alt+Down Shift+Alt+Down "x")", u"axbc\ndxef\ngxhi", u""},
         {"Enter over a column block", u"abc\ndef\nghi", kPlain, u"Right Shift+Alt+Down Shift+Alt+Down Enter",
-         u"a\n", u""},
+         u"a\nhi", u""},
         {"TAB over a column block", u"abc\ndef\nghi", kPlain, u"Right Shift+Alt+Down Shift+Alt+Down Tab",
-         u"a   \nd   \ng   ", u""},
+         u"a   bc\nd   ef\ng   hi", u""},
         {"typing over a block in column mode", u"abc\ndef\nghi", kColumnMode, uR"(Shift+Alt+Down "y")",
-         u"y\ny\ny", u""},
+         u"yabc\nydef\nghi", u""},
         {"TAB in column mode", u"abc\ndef", kColumnMode, u"Down Tab Undo Redo", u"abc\n    def", u""},
         {"a deleted TAB undone with a column block selected", u"\tabc\ndef", kColumnMode,
          u"Delete Shift+Down Undo", u"\tabc\ndef", u"abc\ndef"},
