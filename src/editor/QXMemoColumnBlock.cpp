@@ -255,8 +255,11 @@ void TQXCustomMemo::PutColumnText(const std::u16string& AValue, const ColumnBloc
     if (sy != ey && !(k == 1 && bAllColumns) && ey - sy + 1 != k) {
         const int lower = std::max(FSelStartY, FSelEndY);
         (FSelStartY > FSelEndY ? FSelStartY : FSelEndY) = sy + k - 1;
-        if (FCurY == lower)
+        if (FCurY == lower) {
+            const int caretVx = FromRealCursorPos(FCurY, FCurX);
             FCurY = sy + k - 1;
+            FCurX = ToRealCursorPos(FCurY, caretVx);
+        }
         ey = sy + k - 1;
     }
     const int anchorVx = FromRealCursorPos(FSelStartY, FSelStartX);
@@ -322,11 +325,12 @@ void TQXCustomMemo::PutColumnText(const std::u16string& AValue, const ColumnBloc
             FCurX = ToRealCursorPos(sy, e);
         }
     } else {
-        const int c = putRow(sy, t);
-        e = FromRealCursorPos(sy, c + static_cast<int>(t.size()));
+        const std::u16string& line = lines.front();
+        const int c = putRow(sy, line);
+        e = FromRealCursorPos(sy, c + static_cast<int>(line.size()));
         if (!FPasteDoNotMoveCursor) {
             FCurY = sy;
-            FCurX = c + static_cast<int>(t.size());
+            FCurX = c + static_cast<int>(line.size());
         }
         UpdateRegion(sy, false, true);
     }

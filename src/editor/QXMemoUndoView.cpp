@@ -352,7 +352,9 @@ void MemoUndoView::DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, 
 
 void MemoUndoView::PutColumnText(const std::u16string& Text, const ColumnBlock& Block, bool bAllColumns)
 {
+    // An empty block is the caret's place: the caret stands at the block's corner.
     memo_.SelectColumnBlock(Block);
+    memo_.SetTextCursorValues(memo_.ToRealCursorPos(Block.Top, Block.Left), Block.Top);
     memo_.PutColumnText(Text, Block, bAllColumns, true, false, true, false);
 }
 

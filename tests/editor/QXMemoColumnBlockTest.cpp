@@ -92,6 +92,8 @@ TEST_F(ColumnBlockTest, SetColSelTextWithEveryFlagPutsTheTextAndUndoesAndRedoesE
          u"a\tb\nc\td", "TColPasteUndo", {2, 1}, {4, 0, 4, 1}},
         {"a one-line text into a single row at the caret", u"abc", {1, 0, 1, 0}, u"XY", false, false, false, false,
          u"aXYbc", "TColPasteUndo", {3, 0}, kNone},
+        {"one line ending with a break goes into one row without it", u"ab\ncd\nef", {1, 0, 1, 1}, u"X\r\n",
+         false, false, false, false, u"aXb\ncd\nef", "TColPasteUndo", {2, 0}, kNone},
         {"a line break of any kind separates rows, a final one adds none", u"ab\ncd\nef", {1, 0, 1, 1},
          u"1\n2\r3\r\n", false, false, false, false, u"a1b\nc2d\ne3f", "TColPasteUndo", {2, 0}, kNone},
         {"the target half of a drag move", u"ab\ncd", {1, 0, 1, 1}, u"X\r\nY", false, false, false, true,
