@@ -13,6 +13,7 @@
 //   QXMemoMove.cpp    caret movement: character, word, row, home/end and page steps
 //   QXMemoScroll.cpp  keeping the caret visible, scrolling, the wheel and the scroll bars
 //   QXMemoStandIns.cpp  least stand-ins for what other areas build (see there)
+//   QXMemoColumnBlock.cpp  column blocks: text put in, removed and read
 //   QXMemoMouse.cpp   mouse press, release and double click, the gutter hit tests
 //   QXMemoDrag.cpp    mouse moves: hover, drag selection, auto-scroll, word stops
 #include "commands/MemoCommandState.h"
@@ -66,6 +67,7 @@ namespace zelvo {
 class EditorClipboard;
 class MemoUndoView;
 class LineUndoHost;
+struct ColumnBlock;
 class Surface;
 class ImageSurface;
 class HexViewLayout;
@@ -592,9 +594,37 @@ public:
         FRightBrace = Right;
     }
     void ShowCaret(bool bShow);
-    // Character-offset query and the column block's text.
+    // Character-offset query.
     void PosFromText(int TextPos, int& x, int& y);
+
+    // ===== column blocks (editor/QXMemoColumnBlock.cpp) =====
+    // Puts AValue into the column block of the selection, one line per row (with bAllColumns
+    // its first line into every row): a block with width is replaced, a zero-width block or
+    // the caret gets the text inserted at its column; rows missing at the end are appended.
+    // bSelect selects the text put in; bPaste keeps a leading TAB a TAB; bDropMoveText marks
+    // the target half of a drag move. Nothing with word wrap or in sync edit.
+    virtual void SetColSelText(const std::u16string& AValue, bool bAllColumns, bool bUndo, bool bSelect = false,
+                               bool bPaste = false, bool bDropMoveText = false);
+    // Removes the column block of the selection, or with bDelChar one char per block row (at
+    // the block's column, or left of it with bBackSpace); leaves a zero-width block at the
+    // left edge in column mode. Nothing with word wrap, in sync edit or when read-only.
+    virtual void DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, bool bBackSpace);
+    // Rows AStartY..AEndY, each the AStringLen chars of its TAB-expanded text from the
+    // 1-based visual column AStartX (fewer where the row ends earlier), each followed by CR.
+    std::u16string GetColLineText(int AStartX, int AStartY, int AEndY, int AStringLen);
+    // The block's text: its rows joined by CR LF, each filled with spaces to the block's
+    // width on that row when the block spans several rows.
     std::u16string GetColumnSelText();
+    // The selection as a block of visual columns, ordered; and a block made the selection.
+    zelvo::ColumnBlock ColumnSelectionBlock();
+    void SelectColumnBlock(const zelvo::ColumnBlock& Block);
+    // The workers of SetColSelText and DeleteColSelection on a given block; undo replays use
+    // them with the block the edit was made on. DeleteColumnBlock returns what it removed as
+    // column block text (textbuf/QXMemoUndoColumns.h).
+    void PutColumnText(const std::u16string& AValue, const zelvo::ColumnBlock& Block, bool bAllColumns, bool bUndo,
+                       bool bSelect, bool bPaste, bool bDropMoveText);
+    std::u16string DeleteColumnBlock(const zelvo::ColumnBlock& Block, bool bRepaint, bool bUndo, bool bDelChar,
+                                     bool bBackSpace);
 
     // ===== document text and state =====
     TAttribute* GetLineAttributesFromThread(int Index);
@@ -776,7 +806,7 @@ public:
 
     // ===== deleting text =====
     void DeleteChar(int OldX, int OldY);
-    bool JoinClosedFold(int row, int OldX, int OldY, bool fromBackspace);
+    bool JoinClosedFold(int row, bool fromBackspace);
     void Backspace();
     int SmartBackspaceTarget();
     void DeleteRangeOnRow(int row, int from, int to, int caretX);
@@ -829,15 +859,13 @@ public:
     // (null: the row's own).
     void AddBraceToLine(char16_t ch, int row, zelvo::RowAttributeRef* attribute);
 
-    // ===== stand-ins until the syntax, folding, column-block,
+    // ===== stand-ins until the syntax, folding,
     // sync-edit, multi-caret, Enter and clipboard units land =====
     // Each is the least that the editing primitives need; the full versions replace them.
     virtual void UpdateRegion(int line, bool bForce, bool bInvalidate);
     virtual bool UpdateTagPosData(int Delta);
     virtual void ClipLinesAdded(int) {}
     virtual void ClipLinesRemoved(int) {}
-    virtual void SetColSelText(const std::u16string& AText, bool bAllColumns, bool bUndo);
-    virtual void DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, bool bBackSpace);
     // Sync edit on or off (stored; the sync-edit unit does the rest).
     void SetSyncEdit(bool Value) { FSyncEdit = Value; }
     virtual void SyncEditInsert(char16_t) {}

@@ -241,7 +241,7 @@ void TQXCustomMemo::DeleteChar(int OldX, int OldY)
         ChangeLineHistory(row);
         addRecord(x, row, removed);
     } else if ((OldX == 0 || (!fromBackspace && OldX >= len)) && row + 1 < FLines->Count()) {
-        if (JoinClosedFold(row, OldX, OldY, fromBackspace))
+        if (JoinClosedFold(row, fromBackspace))
             return;
         if (wrapMode && FLines->GetWrapped(row + 1)) {
             // A soft break: the char on the far side of it goes, and the line is re-wrapped.
@@ -302,7 +302,7 @@ void TQXCustomMemo::DeleteChar(int OldX, int OldY)
 
 // The Delete key at the end of a closed fold head (or Backspace into it) treats the folded
 // block as one line: the row after the block joins the block's last row. True when done.
-bool TQXCustomMemo::JoinClosedFold(int row, int OldX, int OldY, bool fromBackspace)
+bool TQXCustomMemo::JoinClosedFold(int row, bool fromBackspace)
 {
     TAttribute* head = FLines->GetLineAttribute(row);
     if (fromBackspace) {
@@ -319,6 +319,11 @@ bool TQXCustomMemo::JoinClosedFold(int row, int OldX, int OldY, bool fromBackspa
     const int b = GetNextVisibleLine(row, row + 1);
     if (b <= row)
         return false;
+    // A fold that runs to the end of the text has no row after it: nothing to join.
+    if (FLines->GetHiddenLine(b)) {
+        FLetRefresh = true;
+        return true;
+    }
     const int last = FLines->Count() - 1;
     int joinX = 0, joinY = b;
     bool opened = false;
@@ -346,7 +351,9 @@ bool TQXCustomMemo::JoinClosedFold(int row, int OldX, int OldY, bool fromBackspa
         FCurX = joinX;
     }
     UpdateTagPosData(0);
-    auto record = TUndo::Create<TDeleteCharUndo>(UndoView(), OldX, OldY, joinX, joinY, u"\r", false);
+    // The record names the break that went, not the caret at the head: a redo, whether the
+    // fold is closed again or not, joins the same two rows.
+    auto record = TUndo::Create<TDeleteCharUndo>(UndoView(), joinX, joinY, joinX, joinY, u"\r", false);
     FUndoList->Add(std::move(record));
     if (FWordWrap || FForceWrap)
         Invalidate();

@@ -70,7 +70,8 @@ void TQXCustomMemo::EnterPress()
         const int len = FLines->GetLineLength(FCurY);
         const TAttribute* a = FLines->GetLineAttribute(FCurY);
         const int x = FCurX;
-        if (x > 0 && x < len && a->NodeClosed()) {
+        // Splitting a closed head would leave its hidden rows under the new row: open it.
+        if (x > 0 && x < len && (a->NodeClosed() || a->SelNodeClosed())) {
             ToggleNode(FCurY, true, false);
             SetCurX(x);
         } else if (x > 0 && x < len && a->Rgn_Closed()) {

@@ -161,11 +161,14 @@ void TQXCustomMemo::KeyDown(std::uint16_t& Key, TShiftState Shift)
                 record(cmdCaretMoveY, step);
             }
         };
-        if (FProcessShortcuts || Shift == 0 || Shift == ssShift) {
+        // Shift+Alt extends a column block by one step; it is no plain move as well, which
+        // would leave the block's temporary mode and move the caret twice.
+        const bool blockMove = FProcessShortcuts && Has(Shift, ssShift | ssAlt);
+        if (!blockMove && (FProcessShortcuts || Shift == 0 || Shift == ssShift)) {
             ReleaseTemporaryColumnMode();
             move(Shift);
         }
-        if (FProcessShortcuts && Has(Shift, ssShift | ssAlt)) {
+        if (blockMove) {
             if (!FColumnMode) {
                 FColumnMode = true;
                 FColumnModeRelease = true;

@@ -1,7 +1,6 @@
 // Least stand-ins for operations that other areas of the control build and that the
 // caret, selection, document, message and editing code already call: repaint requests,
-// bracket enclosing, pasting, the highlighter's row states, column blocks,
-// copying and the offset query.
+// bracket enclosing, pasting, the highlighter's row states, copying and the offset query.
 // Each does only what its callers need and goes when the full version lands.
 #include "editor/QXMemo.h"
 
@@ -39,29 +38,23 @@ bool TQXCustomMemo::UpdateTagPosData(int)
     return false;
 }
 
-// --- enclosing, column blocks and the clipboard ---------------------------------------------
+// --- enclosing and the clipboard ---------------------------------------------
 
 bool TQXCustomMemo::EncloseSelection(char16_t)
 {
     return false;
 }
 
-// A column block becomes one insertion per block row at the block's left column.
-void TQXCustomMemo::SetColSelText(const std::u16string& AText, bool, bool)
-{
-    InsertSelection(AText);
-}
-
-void TQXCustomMemo::DeleteColSelection(bool bRepaint, bool bUndo, bool, bool)
-{
-    DeleteSelection(bRepaint, bUndo);
-}
-
 std::u16string TQXCustomMemo::CopyToClipboard()
 {
-    int sx, sy, ex, ey;
-    OrderedSelection(sx, sy, ex, ey);
-    std::u16string text = TextBetween(sx, sy, ex, ey);
+    std::u16string text;
+    if (FColumnMode) {
+        text = GetColumnSelText();
+    } else {
+        int sx, sy, ex, ey;
+        OrderedSelection(sx, sy, ex, ey);
+        text = TextBetween(sx, sy, ex, ey);
+    }
     if (text.empty() && FCopyLineToClipboard && FCurY < FLines->Count()) {
         int rows = 0;
         text = FLines->GetUnwrappedLine(FCurY, rows) + std::u16string(u"\0\0\0\x01", 4);
@@ -71,7 +64,20 @@ std::u16string TQXCustomMemo::CopyToClipboard()
     return text;
 }
 
-void TQXCustomMemo::PasteFromClipboard(bool) {}
+// Only a column block takes pasted text so far: a text of several lines as a block, one line
+// at the block's top row (a leading TAB stays a TAB).
+void TQXCustomMemo::PasteFromClipboard(bool bAddLineFeed)
+{
+    if (FReadOnly || !CanEdit() || !FColumnMode || FClipboard == nullptr)
+        return;
+    std::u16string text = FClipboard->GetText();
+    if (const size_t nul = text.find(u'\0'); nul != std::u16string::npos)
+        text.resize(nul);
+    if (bAddLineFeed)
+        text += u"\r\n";
+    const bool oneLine = text.find_first_of(u"\r\n") == std::u16string::npos;
+    SetColSelText(text, false, true, false, oneLine, false);
+}
 
 // --- queries -----------------------------------------------------------------------------------
 
@@ -80,19 +86,3 @@ void TQXCustomMemo::PosFromText(int TextPos, int& x, int& y)
     FLines->GetXYFromCharPos(TextPos, x, y, false, 0);
 }
 
-std::u16string TQXCustomMemo::GetColumnSelText()
-{
-    int vx1 = FromRealCursorPos(FSelStartY, FSelStartX), y1 = FSelStartY;
-    int vx2 = FromRealCursorPos(FSelEndY, FSelEndX), y2 = FSelEndY;
-    OrderPoints(vx1, y1, vx2, y2, true);
-    std::u16string text;
-    for (int row = std::max(y1, 0); row <= y2 && row < FLines->Count(); ++row) {
-        const std::u16string_view s = FLines->View(row);
-        const auto from = std::min(static_cast<std::size_t>(ToRealCursorPos(row, vx1)), s.size());
-        const auto to = std::min(static_cast<std::size_t>(ToRealCursorPos(row, vx2)), s.size());
-        if (row > y1)
-            text += u"\r\n";
-        text += s.substr(from, to > from ? to - from : 0);
-    }
-    return text;
-}

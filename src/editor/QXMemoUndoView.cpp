@@ -171,9 +171,9 @@ int MemoUndoView::GetPrevVisibleLine(int From, int To)
     return memo_.GetPrevVisibleLine(From, To);
 }
 
-int MemoUndoView::ToRealCursorPos(int, int VisualColumn)
+int MemoUndoView::ToRealCursorPos(int Row, int VisualColumn)
 {
-    return VisualColumn;
+    return memo_.ToRealCursorPos(Row, VisualColumn);
 }
 
 int MemoUndoView::CurX() const
@@ -350,6 +350,37 @@ void MemoUndoView::InsertLine(int Row, const std::u16string& Text)
 void MemoUndoView::DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, bool bBackSpace)
 {
     memo_.DeleteColSelection(bRepaint, bUndo, bDelChar, bBackSpace);
+}
+
+void MemoUndoView::PutColumnText(const std::u16string& Text, const ColumnBlock& Block, bool bAllColumns)
+{
+    // An empty block is the caret's place: the caret stands at the block's corner.
+    memo_.SelectColumnBlock(Block);
+    memo_.SetTextCursorValues(memo_.ToRealCursorPos(Block.Top, Block.Left), Block.Top);
+    memo_.PutColumnText(Text, Block, bAllColumns, true, false, true, false);
+}
+
+void MemoUndoView::DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace)
+{
+    memo_.SelectColumnBlock(Block);
+    memo_.DeleteColumnBlock(Block, true, true, bDelChar, bBackSpace);
+}
+
+void MemoUndoView::DeleteLastRow()
+{
+    TQXMemoStrings& lines = *memo_.FLines;
+    if (lines.Count() > 1)
+        lines.DeleteSilent(lines.Count() - 1, false);
+}
+
+void MemoUndoView::InvalidateRows(int First, int Last)
+{
+    memo_.InvalidateLines(First, Last);
+}
+
+void MemoUndoView::ClearLineAndBraces(bool ARedraw)
+{
+    memo_.ClearLineAndBraces(ARedraw);
 }
 
 // --- code-page records ------------------------------------------------------------------------

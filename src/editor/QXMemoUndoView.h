@@ -1,10 +1,10 @@
 #pragma once
 // The editor control as its undo records see it: the replay interface (zelvo::UndoHost and
-// zelvo::LineUndoHost) forwarded to the control's own fields and primitives, and the document
+// zelvo::LineUndoHost, zelvo::ColumnUndoHost) forwarded to the control's own fields and primitives, and the document
 // services of code-page records (zelvo::CodePageUndoHost) forwarded to a TQXMemo. The control
 // makes one when it is created and hands it to its undo list as the list's editor.
 #include "textbuf/CodePageUndoHost.h"
-#include "textbuf/QXMemoUndoLines.h"
+#include "textbuf/QXMemoUndoColumns.h"
 #include "textbuf/QXMemoUndoReplace.h"
 
 class TQXCustomMemo;
@@ -12,7 +12,7 @@ class TQXMemo;
 
 namespace zelvo {
 
-class MemoUndoView final : public LineUndoHost, public CodePageUndoHost, public ReplaceAllUndoHost {
+class MemoUndoView final : public ColumnUndoHost, public CodePageUndoHost, public ReplaceAllUndoHost {
 public:
     explicit MemoUndoView(TQXCustomMemo& memo) : memo_(memo) {}
 
@@ -94,6 +94,12 @@ public:
     bool DeleteCurrentLine() override;
     void InsertLine(int Row, const std::u16string& Text) override;
     void DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, bool bBackSpace) override;
+
+    void PutColumnText(const std::u16string& Text, const ColumnBlock& Block, bool bAllColumns) override;
+    void DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace) override;
+    void DeleteLastRow() override;
+    void InvalidateRows(int First, int Last) override;
+    void ClearLineAndBraces(bool ARedraw) override;
 
     // Only a TQXMemo keeps code pages: for the base control these do nothing.
     int DocumentCodePage() const override;

@@ -1,4 +1,5 @@
 #include "textbuf/QXMemoUndo.h"
+#include "textbuf/QXMemoUndoColumns.h"
 #include "textbuf/QXMemoUndoConvert.h"
 #include "textbuf/QXMemoUndoLines.h"
 #include "textbuf/QXMemoUndoReplace.h"
@@ -143,7 +144,7 @@ const TUndoClass TMultiEditEndUndo::ClassInfo{"TMultiEditEndUndo", "TUndo", u"",
 
 namespace {
 
-constexpr std::array<const TUndoClass*, 17> kUndoClasses{
+constexpr std::array<const TUndoClass*, 20> kUndoClasses{
     &TUndo::ClassInfo,
     &TSelUndo::ClassInfo,
     &TInsertCharUndo::ClassInfo,
@@ -155,6 +156,9 @@ constexpr std::array<const TUndoClass*, 17> kUndoClasses{
     &TPasteUndo::ClassInfo,
     &TReplaceUndo::ClassInfo,
     &TRemoveTrailingUndo::ClassInfo,
+    &TColDeleteBufUndo::ClassInfo,
+    &TColPasteUndo::ClassInfo,
+    &TColReplaceUndo::ClassInfo,
     &TMacroStartUndo::ClassInfo,
     &TMacroEndUndo::ClassInfo,
     &TMultiEditStartUndo::ClassInfo,
@@ -368,8 +372,21 @@ void TUndo::Replay(bool bUndo)
         }
     }
     ConvertPositionsToWrapped();
-    if (FUndoText != u"\r" && memo->IsRowHidden(FUndoCurY0))
-        memo->OpenNodesOnHiddenLine(FUndoCurY0);
+    // The rows the record names, and the row a join pulls up after them, come out of any
+    // closed fold first: an edit replayed into a folded block would leave hidden rows under
+    // a row that heads no fold.
+    {
+        int top = std::min(FUndoCurY0, FUndoCurY), bottom = std::max(FUndoCurY0, FUndoCurY);
+        for (const int y : {FUndoSelStartY, FUndoSelEndY}) {
+            if (y >= 0) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        for (int y = std::max(top, 0); y <= bottom + 1 && y < memo->RowCount(); ++y)
+            if (memo->IsRowHidden(y))
+                memo->OpenNodesOnHiddenLine(y);
+    }
     if (bUndo)
         PlaceCaret(FUndoCurX, FUndoCurY);
     else

@@ -68,9 +68,13 @@ public:
         Note(FHaltBkThread ? "changed(halted)" : "changed", -1);
         TQXMemo::LinesChanged(bFirst, bSecond, bThird);
     }
-    void SetColSelText(const std::u16string& AText, bool bAllColumns, bool bUndo) override
+    void SetColSelText(const std::u16string& AText, bool bAllColumns, bool bUndo, bool bSelect = false,
+                       bool bPaste = false, bool bDropMoveText = false) override
     {
         steps.push_back("column " + Narrow(AText) + (bAllColumns && bUndo ? " all" : ""));
+        if (recordColumnText)
+            return;
+        TQXMemo::SetColSelText(AText, bAllColumns, bUndo, bSelect, bPaste, bDropMoveText);
     }
     void SyncEditInsert(char16_t c) override { steps.push_back("sync " + Narrow(std::u16string(1, c))); }
     void Note(const char* what, int row)
@@ -87,6 +91,8 @@ public:
 
     std::vector<int> toggled;
     std::vector<std::string> steps;
+    // Text for a column block is only recorded, not put in.
+    bool recordColumnText = false;
 };
 
 class EditTest : public ::testing::Test {

@@ -616,6 +616,7 @@ namespace {
 TEST_F(EditTest, TypingInABlockOrInSyncEditGoesToThoseModes)
 {
     Load(u"ab\ncd\nef");
+    memo->recordColumnText = true;
     memo->SetColumnMode(true);
     memo->PlaceCaretAndSelection(memo->CurX(), memo->CurY(), 1, 0, 1, 2);
     memo->steps.clear();

@@ -231,7 +231,10 @@ TEST_F(KeysTest, ShiftAltArrowsSwitchOnATemporaryColumnModeThatTheNextMoveLeaves
     memo->Events().OnColumnModeChange = [&](TObject*, bool Value) { modes.push_back(Value); };
     Key(VK_RIGHT, ssShift | ssAlt);
     EXPECT_TRUE(memo->ColumnMode());
-    EXPECT_TRUE(memo->SelectionExists());
+    Key(VK_DOWN, ssShift | ssAlt);
+    // One step per key: the block spans a column and two rows, its mode stays on.
+    EXPECT_EQ(Narrow(u"ab[cd\nefg|]h"), Narrow(Picture()));
+    EXPECT_TRUE(memo->ColumnMode());
     Key(VK_DOWN);
     EXPECT_FALSE(memo->ColumnMode());
     EXPECT_EQ(std::vector<bool>({true, false}), modes);

@@ -36,6 +36,7 @@ protected:
         d = std::make_unique<MessageDriver>();
         d->Memo().Options().FProcessShortcuts = true;
         d->Memo().Options().FAllowMultiEditMode = true;
+        d->Memo().Options().FAllowNodes = allowNodes;
         d->Load(text);
         if (modes & kWordWrap)
             d->Memo().SetWordWrap(true);
@@ -73,6 +74,7 @@ protected:
     }
 
     std::unique_ptr<MessageDriver> d;
+    bool allowNodes = false; // folding in force (the fold commands act)
 };
 
 // --- the buffer always has a row -------------------------------------------------------------------------
@@ -124,19 +126,19 @@ TEST_F(UndoRedoTest, UndoAndRedoPlaceTheirTextIndependentOfTheSelection)
 
 // --- column blocks and extra carets ------------------------------------------------------------------------
 
-// Column-block and multi-caret editing are stand-ins today (they edit the main selection);
-// what they do must still undo and redo exactly.
+// Multi-caret editing is a stand-in today (it edits the main selection); what it does must
+// still undo and redo exactly, as column-block edits do.
 TEST_F(UndoRedoTest, EditsOverAColumnBlockOrAtExtraCaretsUndoAndRedoExactly)
 {
     const UndoCase cases[] = {
         {"typing over a column block", u"abc\ndef\nghi", kPlain,
-         uR"(Right Shift+Alt+Down Shift+Alt+Down "x")", u"ax\nx\nx", u""},
+         uR"(Right Shift+Alt+Down Shift+Alt+Down "x")", u"axbc\ndxef\ngxhi", u""},
         {"Enter over a column block", u"abc\ndef\nghi", kPlain, u"Right Shift+Alt+Down Shift+Alt+Down Enter",
-         u"a\n", u""},
+         u"a\nhi", u""},
         {"TAB over a column block", u"abc\ndef\nghi", kPlain, u"Right Shift+Alt+Down Shift+Alt+Down Tab",
-         u"a\t\n\t\n\t", u""},
+         u"a   bc\nd   ef\ng   hi", u""},
         {"typing over a block in column mode", u"abc\ndef\nghi", kColumnMode, uR"(Shift+Alt+Down "y")",
-         u"y\ny\ny", u""},
+         u"yabc\nydef\nghi", u""},
         {"TAB in column mode", u"abc\ndef", kColumnMode, u"Down Tab Undo Redo", u"abc\n    def", u""},
         {"a deleted TAB undone with a column block selected", u"\tabc\ndef", kColumnMode,
          u"Delete Shift+Down Undo", u"\tabc\ndef", u"abc\ndef"},
@@ -304,6 +306,34 @@ TEST_F(UndoRedoTest, AWrappingCaretMovedToAShorterRowStaysInsideIt)
         {"Backspace after Alt+PageUp, word wrap off by an Alt drag", u"a\nb", kWordWrap,
          uR"(Ctrl+End "\uD83D\uDE00" Alt+PageUp Backspace Alt+Drag:3,1-2,1)", u"\nb\U0001F600", u""},
     };
+    for (const UndoCase& c : cases)
+        Expect(c);
+}
+
+} // namespace
+
+namespace {
+
+// --- edits at closed folds ---------------------------------------------------------------------------------
+
+// An edit at a closed fold keeps every hidden row under a closed head, and its record redoes
+// the same edit whether the fold is closed again or not.
+TEST_F(UndoRedoTest, EditsAtClosedFoldsKeepTheFoldsWholeAndRedoTheSameEdit)
+{
+    const UndoCase cases[] = {
+        // The fold covers the rows from the first to the last: Delete at the end of its head
+        // has no row after the block to join.
+        {"Delete at a fold head that runs to the end", u"\tone\n\t\ttwo\nthree\t", kPlain,
+         u"Shift+Drag:15,1-13,3 AddSelectionFold Ctrl+Alt+Click:20,1 Ctrl+Delete", u"\tone\n\t\ttwo\nthree\t",
+         u""},
+        {"a join at an open fold head, closed again before the undo", u"\tone\n\t\ttwo\nthree\t",
+         kWordWrap | kOverwrite | kColumnMode,
+         uR"(Shift+Drag:15,1-13,3 AddSelectionFold Ctrl+Alt+Click:20,1 "\u0E34" Undo Ctrl+Delete CloseAllFolds)",
+         u"\tone\t\ttwo\nthree\t", u""},
+        {"Enter inside a closed selection fold's head", u"trailing   \n  \nend  ", kWordWrap | kColumnMode,
+         uR"(Ctrl+A AddSelectionFold Ctrl+Alt+DoubleClick:6,4 "\u000D")", u"trailing\n   \n  \nend  ", u""},
+    };
+    allowNodes = true;
     for (const UndoCase& c : cases)
         Expect(c);
 }

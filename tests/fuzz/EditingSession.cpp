@@ -205,6 +205,14 @@ std::u16string Step(MessageDriver& d, Reader& in)
         return FlagsName(flags) + u"Drag:" + Number(col) + u"," + Number(row) + u"-" + Number(col2) + u"," +
                Number(row2);
     }
+    case 30:
+    case 31: {
+        static constexpr std::array<std::u16string_view, 4> kColumns{u"ColumnLines", u"ColumnFill",
+                                                                     u"ColumnSelect", u"ColumnDeleteChars"};
+        const std::u16string_view command = kColumns[in.Next() % kColumns.size()];
+        d.Column(command);
+        return std::u16string(command);
+    }
     case 32:
     case 33: {
         static constexpr std::array<std::u16string_view, 4> kFolds{u"AddSelectionFold", u"ToggleFold",

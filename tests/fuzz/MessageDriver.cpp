@@ -103,6 +103,7 @@ std::string Narrow(std::u16string_view text)
 MessageDriver::MessageDriver() : memo_(std::make_unique<TQXMemo>(host_))
 {
     memo_->FontChanged();
+    memo_->SetClipboard(&clipboard_);
     host_.SetBoundsRect({0, 0, kViewWidth, kViewHeight});
     Send(WM_SIZE, 0, MAKELPARAM(kViewWidth, kViewHeight));
     Send(WM_SETFOCUS, 0);
@@ -251,6 +252,27 @@ bool MessageDriver::Command(std::u16string_view command)
     return true;
 }
 
+bool MessageDriver::Column(std::u16string_view command)
+{
+    TQXMemo& m = *memo_;
+    if (command == u"ColumnLines") {
+        if (m.ColumnMode())
+            m.SetColSelText(u"1\r\n22\r\n333", false, true);
+    } else if (command == u"ColumnFill") {
+        if (m.ColumnMode())
+            m.SetColSelText(u"ab", true, true);
+    } else if (command == u"ColumnSelect") {
+        if (m.ColumnMode())
+            m.SetColSelText(u"x\r\n\ty", false, true, true);
+    } else if (command == u"ColumnDeleteChars") {
+        if (m.ColumnMode())
+            m.DeleteColSelection(true, true, true, false);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void MessageDriver::Run(std::u16string_view script)
 {
     size_t i = 0;
@@ -286,7 +308,7 @@ void MessageDriver::Run(std::u16string_view script)
             Paint();
             continue;
         }
-        if (Fold(step) || Command(step))
+        if (Fold(step) || Command(step) || Column(step))
             continue;
         TShiftState shift = 0;
         for (;;) {

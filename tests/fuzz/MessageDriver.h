@@ -3,6 +3,7 @@
 // it (key down, the characters the key types, key up; mouse presses, moves, releases and
 // double clicks with their key flags; paint passes), with the checks every step must pass.
 // The editing fuzz target and the editor suite's seeded and scripted tests share it.
+#include "editor/EditorClipboard.h"
 #include "editor/QXMemo.h"
 
 #include "platform/HeadlessControlHost.h"
@@ -60,9 +61,16 @@ public:
     // "TrimTrailingSpaces". False for another name.
     bool Command(std::u16string_view command);
 
+    // A column-block command as the column commands give it, on the block of the selection and
+    // only in column mode: "ColumnLines" (three lines of different lengths, one per row),
+    // "ColumnFill" (one text into every row), "ColumnSelect" (two lines, selected afterwards),
+    // "ColumnDeleteChars" (one char per block row). False for another name.
+    bool Column(std::u16string_view command);
+
     // Runs a script of space-separated steps: a key with optional modifiers ("Shift+Ctrl+End",
     // "Delete", "A"), a quoted text typed by character messages ("\"abc\"", with \uXXXX
-    // escapes), "Undo" / "Redo" (Ctrl+Z, Ctrl+Y), "Paint", a fold command (see Fold), a Format command (see Command), or mouse input at text positions with
+    // escapes), "Undo" / "Redo" (Ctrl+Z, Ctrl+Y), "Paint", a fold command (see Fold), a Format
+    // command (see Command), a column command (see Column), or mouse input at text positions with
     // optional modifiers ("Click:4,0", "Shift+Click:1,1", "DoubleClick:2,0",
     // "Drag:0,0-3,1"). Throws std::invalid_argument on an unknown step.
     void Run(std::u16string_view script);
@@ -85,7 +93,18 @@ private:
     void Mouse(std::uint32_t msg, int col, int row, std::uintptr_t flags);
     void MouseStep(std::u16string_view kind, std::u16string_view where, TShiftState shift);
 
+    // What Ctrl+C and Ctrl+X copy and Ctrl+V pastes.
+    class Clipboard : public EditorClipboard {
+    public:
+        void SetText(const std::u16string& Text) override { text_ = Text; }
+        std::u16string GetText() override { return text_; }
+
+    private:
+        std::u16string text_;
+    };
+
     HeadlessControlHost host_;
+    Clipboard clipboard_;
     std::unique_ptr<TQXMemo> memo_;
 };
 
