@@ -39,7 +39,10 @@ TEST(MainForm, TheEditorTakesHomeEndPagesAndUndoItself)
     TMainForm form;
     form.show();
     QCoreApplication::processEvents();
+    form.NewFileMenuItemClick();
+    QCoreApplication::processEvents();
     zelvo::QtMemoHost* host = form.MemoHost();
+    ASSERT_NE(host, nullptr);
     TQXMemo& memo = *host->Memo();
     memo.SetMemoText(u"abc\r\ndef");
     auto key = [&](int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
