@@ -670,6 +670,21 @@ public:
     // The highlighter in use ("Text", "Terminal" for OEM text ...).
     void SetSyntaxType(const std::u16string& Value) { FSyntaxType = Value; }
     void SetHasAnnotationPanel(bool Value) { FHasAnnotationPanel = Value; }
+    // How the background thread folds the document once its fold data is there: every fold,
+    // or the folds nested in others.
+    void SetOpenAndFold(bool All, bool Nested)
+    {
+        FOpenAndFoldAll = All;
+        FOpenAndFoldNested = Nested;
+    }
+    // Tab stops every Value columns, at least one.
+    void SetTabSize(int Value) { FTabSize = Value < 1 ? 1 : Value; }
+    // The face and size of the completion list.
+    void SetListFont(std::u16string_view Name, int Size)
+    {
+        FListFontName = Name;
+        FListFontSize = Size;
+    }
     // Bookmark n (0..9) is in use; the buffer reports bookmarks a silent text replacement put
     // back on their rows.
     void SetBookmarkListValue(int n, bool used) override;

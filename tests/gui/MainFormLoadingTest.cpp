@@ -21,9 +21,11 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QWindow>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -141,7 +143,7 @@ TEST_F(MainFormLoading, TheWindowIsOnScreenFirstAndTheBarFollowsTheLoadToItsEnd)
     form.ShowAndOpenCommandLineFile({QStringLiteral("zelvo"), path});
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.Loading()) << "the load waits for the event loop";
-    EXPECT_EQ(form.MemoHost()->Memo()->Lines()->Count(), 1);
+    EXPECT_EQ(form.GetPageCount(), 0);
     ASSERT_TRUE(ProcessUntil([&] { return ended > 0; }, kLoadWait));
     EXPECT_TRUE(lastLoaded);
 
@@ -167,23 +169,26 @@ TEST_F(MainFormLoading, TheWindowIsOnScreenFirstAndTheBarFollowsTheLoadToItsEnd)
     TQXMemo& memo = *form.MemoHost()->Memo();
     EXPECT_EQ(memo.Lines()->Count(), kLines + 1);
     EXPECT_EQ(std::u16string(memo.Lines()->View(0)), u"line 0: int value = compute(value, 0);");
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Zelvo - large.txt"));
+    EXPECT_EQ(form.GetPageCount(), 1);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(path));
 }
 
 TEST_F(MainFormLoading, TheFirstScreenOfTextPaintsOnceTheLoadEnds)
 {
-    zelvo::QtMemoHost* host = form.MemoHost();
-    PaintCounter counter(host);
-    int paintsAtEnd = -1;
+    // The document's editor is made for the load; its paints are counted from the load's end.
+    zelvo::QtMemoHost* host = nullptr;
+    std::unique_ptr<PaintCounter> counter;
     QElapsedTimer sinceEnd;
     QObject::connect(&form, &TMainForm::LoadEnded, [&](bool) {
-        paintsAtEnd = counter.paints;
+        host = qobject_cast<zelvo::QtMemoHost*>(form.PageControl()->currentWidget());
+        counter = std::make_unique<PaintCounter>(host);
         sinceEnd.start();
     });
     OpenAsTheProgramDoes(path);
+    ASSERT_NE(host, nullptr);
     // The load asked for the paint: the event loop paints the text next, with no input or
     // timer needed to bring it.
-    ASSERT_TRUE(ProcessUntil([&] { return counter.paints > paintsAtEnd; }, 2000));
+    ASSERT_TRUE(ProcessUntil([&] { return counter->paints > 0; }, 2000));
     EXPECT_LT(sinceEnd.elapsed(), 1000);
     EXPECT_GT(DarkPixels(PaintedAlone(host)), 500) << "the first rows are painted";
     EXPECT_EQ(host->Memo()->CurY(), 0);
@@ -193,19 +198,19 @@ TEST_F(MainFormLoading, TheFirstScreenOfTextPaintsOnceTheLoadEnds)
 TEST_F(MainFormLoading, TheEditorNeitherPaintsNorTakesInputWhileTheRowsAreRebuilt)
 {
     form.SetLoadRepaintInterval(0);
-    zelvo::QtMemoHost* host = form.MemoHost();
-    TQXMemo& memo = *host->Memo();
-    memo.SetMemoText(u"old text that paints dark glyphs over the whole first row");
-    memo.SetHasLoaded(true);
+    zelvo::QtMemoHost* host = nullptr;
     bool probed = false;
     bool uniformDuringLoad = false;
     bool hostLoading = false;
     int keysHeard = 0;
-    memo.Events().OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) { ++keysHeard; };
     QObject::connect(form.LoadProgressBar(), &QProgressBar::valueChanged, [&](int) {
         if (probed)
             return;
         probed = true;
+        // The document's tab is there from the start of its load; its editor is being filled.
+        host = qobject_cast<zelvo::QtMemoHost*>(form.PageControl()->currentWidget());
+        ASSERT_NE(host, nullptr);
+        host->Memo()->Events().OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) { ++keysHeard; };
         hostLoading = host->Loading();
         const QImage painted = PaintedAlone(host);
         uniformDuringLoad = Uniform(painted) && painted.pixel(0, 0) != QColor(Qt::magenta).rgb();
@@ -224,8 +229,10 @@ TEST_F(MainFormLoading, TheEditorNeitherPaintsNorTakesInputWhileTheRowsAreRebuil
     });
     OpenAsTheProgramDoes(path);
     ASSERT_TRUE(probed);
+    ASSERT_EQ(host, form.MemoHost());
+    TQXMemo& memo = *host->Memo();
     EXPECT_TRUE(hostLoading);
-    EXPECT_TRUE(uniformDuringLoad) << "a background, not the old text nor half of the new";
+    EXPECT_TRUE(uniformDuringLoad) << "a background, not half of the new text";
     EXPECT_EQ(keysHeard, 0);
     EXPECT_EQ(std::u16string(memo.Lines()->View(0)), u"line 0: int value = compute(value, 0);");
     EXPECT_EQ(memo.CurX(), 0);

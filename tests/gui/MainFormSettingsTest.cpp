@@ -193,6 +193,7 @@ TEST(MainFormSettings, ChangedSettingsAreWrittenAtOnceAndAtClose)
 TEST(MainFormSettings, WithoutAFolderNothingIsWrittenAndTheEditorKeepsItsOwnTexts)
 {
     TMainForm form;
+    form.NewFileMenuItemClick();
     std::u16string value = u"own";
     form.MemoHost()->Memo()->Events().OnMemoReadLanguageValue(nullptr, u"Misc", u"476", value);
     EXPECT_EQ(value, u"own");

@@ -41,7 +41,10 @@ TEST(MainForm, TheEditorTakesHomeEndPagesAndUndoItself)
     TMainForm form;
     form.show();
     QCoreApplication::processEvents();
+    form.NewFileMenuItemClick();
+    QCoreApplication::processEvents();
     zelvo::QtMemoHost* host = form.MemoHost();
+    ASSERT_NE(host, nullptr);
     TQXMemo& memo = *host->Memo();
     memo.SetMemoText(u"abc\r\ndef");
     auto key = [&](int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
@@ -128,6 +131,9 @@ TEST(MainForm, TheFormatMenuConvertsTabsAndTrimsTheDocumentShown)
     TMainForm form;
     form.show();
     QCoreApplication::processEvents();
+    form.NewFileMenuItemClick();
+    QCoreApplication::processEvents();
+    ASSERT_NE(form.MemoHost(), nullptr);
     TQXMemo& memo = *form.MemoHost()->Memo();
     memo.TextHost()->FTabSize = 4;
     memo.SetMemoText(u"\tx  \r\n        y");

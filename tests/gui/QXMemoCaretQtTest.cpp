@@ -25,6 +25,9 @@ protected:
         form.resize(640, 360);
         form.show();
         QCoreApplication::processEvents();
+        // The editor of a new document, as File > New makes it.
+        form.NewFileMenuItemClick();
+        QCoreApplication::processEvents();
         host = form.MemoHost();
         memo = host->Memo();
         TQXMemoStrings* lines = memo->Lines();
@@ -49,6 +52,8 @@ protected:
 TEST_F(CaretQtTest, CursorLineAndTheLinePanelWhileTheBarIsDragged)
 {
     memo->SetMemoActive(true); // as after a focus-in; offscreen windows may not take the focus
+    // The settings keep the caret inside its row; the cursor line is drawn past a row's end.
+    memo->Options().FNotepadCursor = false;
     memo->SetCaretWidth(2);
     memo->SetShowCursorLine(true);
     ASSERT_TRUE(memo->TextHost()->FMonospacedFont);

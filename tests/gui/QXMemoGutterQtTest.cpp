@@ -41,6 +41,8 @@ QImage Band(int dpi, int& rows)
     form.resize(520 * dpi / 96, 380 * dpi / 96);
     form.show();
     QCoreApplication::processEvents();
+    form.NewFileMenuItemClick();
+    QCoreApplication::processEvents();
     TQXMemo& memo = *form.MemoHost()->Memo();
     memo.UpdateDPI(dpi, memo.ViewState().FCurrentDPI);
     TQXCustomMemoStyles set;

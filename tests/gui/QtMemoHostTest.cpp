@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QPalette>
+#include <QTabWidget>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -36,9 +37,11 @@ TEST(QtMemoHost, MainWindowShowsAnEmptyDocumentPaintedByTheControl)
     TMainForm form;
     form.show();
     QCoreApplication::processEvents();
+    form.NewFileMenuItemClick();
+    QCoreApplication::processEvents();
     QtMemoHost* host = form.MemoHost();
     ASSERT_NE(host, nullptr);
-    EXPECT_EQ(form.centralWidget(), host);
+    EXPECT_EQ(form.PageControl()->currentWidget(), host);
     ASSERT_NE(host->Memo(), nullptr);
     EXPECT_EQ(host->Memo()->Lines()->Count(), 1);
     EXPECT_TRUE(host->Memo()->ThreadState().FHaltBkThread || host->hasFocus());

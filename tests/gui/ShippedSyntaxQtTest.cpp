@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
+
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
@@ -73,7 +75,14 @@ protected:
         form.resize(720, 400);
         form.show();
         QCoreApplication::processEvents();
-        memo = form.MemoHost()->Memo();
+        // The editor of the document shown: a new one, as File > New makes it, until a file
+        // opens in its own tab.
+        QObject::connect(form.PageControl(), &QTabWidget::currentChanged, [this] {
+            if (zelvo::QtMemoHost* host = form.MemoHost())
+                memo = host->Memo();
+        });
+        form.NewFileMenuItemClick();
+        QCoreApplication::processEvents();
     }
     ~ShippedSyntaxQtTest() override
     {

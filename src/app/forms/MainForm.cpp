@@ -1,25 +1,36 @@
 #include "app/forms/MainForm.h"
 
+#include "app/MemoSettings.h"
 #include "app/SettingsFolder.h"
+#include "app/WindowPosition.h"
+#include "app/forms/AutoDetectForm.h"
 #include "editor/QXMemo.h"
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
 #include "settings/Settings.h"
 #include "textbuf/MemIni.h"
+#include "textbuf/CharsetMap.h"
 #include "textbuf/QXMemoStrings.h"
 #include "ui/LanguageFiles.h"
 #include "ui/forms/VisualStyles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 
@@ -72,20 +83,13 @@ TMainForm::TMainForm(std::u16string settingsFolder, QWidget* parent)
     : QMainWindow(parent), FSettingsFolder(std::move(settingsFolder))
 {
     setWindowTitle(QStringLiteral("Zelvo"));
-    resize(995, 596);
-    const std::u16string memoData = FSettingsFolder.empty()
-                                        ? zelvo::GetSpecialFolderPath(zelvo::CSIDL_APPDATA) + u"/Zelvo"
-                                        : FSettingsFolder;
-    FMemoHost = new zelvo::QtMemoHost(memoData, this);
-    // The control leaves its own shortcuts (Home, End, pages, undo and redo) to a host that
-    // has none of its own for them; the window has none.
-    FMemoHost->Memo()->Options().FProcessShortcuts = true;
-    FMemoHost->Memo()->Events().OnMemoReadLanguageValue = [this](TObject*, const std::u16string& section,
-                                                                 const std::u16string& key, std::u16string& value) {
-        MemoReadLanguageValue(section, key, value);
-    };
-    setCentralWidget(FMemoHost);
-    FMemoHost->setFocus();
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setDocumentMode(true);
+    PageControl1->setUsesScrollButtons(true);
+    PageControl1->tabBar()->setExpanding(false);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+    setCentralWidget(PageControl1);
 
     FLoadProgress = new QProgressBar(this);
     FLoadProgress->setRange(0, kProgressSteps);
@@ -95,11 +99,6 @@ TMainForm::TMainForm(std::u16string settingsFolder, QWidget* parent)
     FLoadProgress->setTextVisible(false);
     FLoadProgress->hide();
     statusBar()->addPermanentWidget(FLoadProgress);
-
-    if (TraceLoad()) {
-        // The first paint of the window, and of a loaded text once the paint is through.
-        FMemoHost->installEventFilter(this);
-    }
     FormCreate();
 }
 
@@ -120,7 +119,27 @@ void TMainForm::FormCreate()
     CreateToolbar();
     ConnectOwnHandlers();
     ApplyVisualStyle();
-    move(FSettings->ReadInteger(u"Window", u"Left", 20), FSettings->ReadInteger(u"Window", u"Top", 20));
+    // The start position and size: the stored ones, kept on the screens and scaled to the
+    // monitor the window starts on.
+    const int left = FSettings->ReadInteger(u"Window", u"Left", 20);
+    const int top = FSettings->ReadInteger(u"Window", u"Top", 20);
+    zelvo::WindowScreens screens;
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        const QRect all = primary->virtualGeometry();
+        screens.virtualScreen = {all.left(), all.top(), all.left() + all.width(), all.top() + all.height()};
+        for (const QScreen* screen : primary->virtualSiblings()) {
+            const QRect r = screen->geometry();
+            screens.monitors.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+        }
+        const QScreen* at = QGuiApplication::screenAt(QPoint(left, top));
+        screens.pixelsPerInch = static_cast<int>(std::lround((at ? at : primary)->logicalDotsPerInch()));
+    }
+    const QPoint mouse = QCursor::pos();
+    screens.mouse = {mouse.x(), mouse.y()};
+    const zelvo::TWindowPlacement placement = zelvo::SetWindowPosition(*FSettings, screens, left, top);
+    const TRect& r = placement.rcNormalPosition;
+    resize(r.Width(), r.Height());
+    move(r.Left, r.Top);
     LoadLanguage();
 }
 
@@ -170,6 +189,31 @@ void TMainForm::FormShow()
         documentMap->setChecked(MenuItem(QStringLiteral("emvShowDocumentMap"))->isChecked());
     if (FSettings->ReadBool(u"Window", u"Maximized", false))
         setWindowState(windowState() | Qt::WindowMaximized);
+    SetCustomize();
+}
+
+void TMainForm::SetCustomize()
+{
+    for (int i = 0; i < PageControl1->count(); ++i) {
+        auto* host = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(i));
+        if (!host || host->Loading())
+            continue;
+        SetMemoOptions(host->Memo());
+        host->Memo()->Invalidate();
+    }
+}
+
+int TMainForm::MonitorDpi() const
+{
+    const QScreen* monitor = screen();
+    return monitor ? static_cast<int>(std::lround(monitor->logicalDotsPerInch())) : 96;
+}
+
+void TMainForm::SetMemoOptions(TQXMemo* memo)
+{
+    if (!memo)
+        return;
+    zelvo::ApplyMemoOptions(*memo, *FSettings, MonitorDpi());
 }
 
 bool TMainForm::WriteSettings()
@@ -198,11 +242,12 @@ void TMainForm::OpenDataFile(std::u16string_view tail)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FMemoHost && event->type() == QEvent::Paint && !FTraceWindowPainted) {
+    if (watched == this && event->type() == QEvent::Paint && !FTraceWindowPainted) {
         FTraceWindowPainted = true;
         Trace("window painted");
     }
-    if (watched == FMemoHost && event->type() == QEvent::Paint && FTraceTextPaint && !FLoading) {
+    if (qobject_cast<zelvo::QtMemoHost*>(watched) && event->type() == QEvent::Paint && FTraceTextPaint &&
+        !FLoading) {
         FTraceTextPaint = false;
         QTimer::singleShot(0, this, [] { Trace("text painted"); });
     }
@@ -225,6 +270,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
         return;
     }
     QMainWindow::closeEvent(event);
+    FClosing = event->isAccepted();
     // What changed since the last write reaches the file at a normal close too.
     const bool missing = !FSettingsFolder.empty() && !zelvo::FileExists(FSettings->FileName());
     if (event->isAccepted() && (FSettings->Modified() || missing))
@@ -263,17 +309,18 @@ void TMainForm::ShowLoadProgress(std::int64_t done, std::int64_t total)
 
 bool TMainForm::OpenCommandLineFile(const QStringList& arguments)
 {
+    bool opened = true;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument.startsWith(QLatin1Char('-')))
             continue; // options belong to the command-line handling of the application
         QString error;
-        if (LoadFile(argument, &error))
-            return true;
-        statusBar()->showMessage(error);
-        return false;
+        if (!LoadFile(argument, &error)) {
+            statusBar()->showMessage(error);
+            opened = false;
+        }
     }
-    return false;
+    return opened;
 }
 
 bool TMainForm::LoadFile(const QString& path, QString* error)
@@ -292,21 +339,377 @@ bool TMainForm::LoadFile(const QString& path, QString* error)
         return fail(reason(std::errc::is_a_directory));
     if (!info.isFile())
         return fail(QStringLiteral("it is not a regular file"));
-    // Asked for by an event that a running load lets through: the editor is that load's.
+    // Asked for by an event that a running load lets through: the window is that load's.
     if (FLoading)
         return fail(QStringLiteral("another file is still loading"));
     QString why;
-    const bool loaded = ReadIntoEditor(info, why);
+    const bool opened = OpenFile(path, zelvo::kCodePageAutoDetect, {}, &why);
+    return opened || fail(why);
+}
+
+bool TMainForm::OpenFile(const QString& FileName, int CodePage, const OpenOptions& options, QString* error)
+{
+    if (isHidden() || isMinimized())
+        showNormal();
+    const QString path = QFileInfo(FileName).absoluteFilePath();
+    int page = -1;
+    if (IsFileOpen(path, page)) {
+        // Also while the tabs are being updated: a file opens in one tab only.
+        PageControl1->setCurrentIndex(page);
+        if (auto* host = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(page)))
+            host->setFocus();
+        FOpenAs = zelvo::oaNone;
+        return true;
+    }
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        FOpenAs = zelvo::oaNone;
+        OpenMissingFile(path, options);
+        return false;
+    }
+    QString why;
+    const bool opened = !FLoading && OpenExistingFile(path, CodePage, options, why);
+    if (FLoading && why.isEmpty())
+        why = QStringLiteral("another file is still loading");
+    FOpenAs = zelvo::oaNone;
+    FIsCreatingNewDocument = false;
+    if (!opened && !why.isEmpty()) {
+        if (error) {
+            *error = why;
+        } else {
+            std::u16string text;
+            ReadWideString(u"Messages", u"011", u"Could not open the file!", text);
+            Prompt(QString(), QString::fromStdU16String(text) + QStringLiteral("\n\n") +
+                                  QDir::toNativeSeparators(path) + QStringLiteral("\n") + why,
+                   mbOK, mtError);
+        }
+    }
+    return opened;
+}
+
+void TMainForm::OpenMissingFile(const QString& path, const OpenOptions& options)
+{
+    const int breakKind = -1; // the settings' kind for new documents
+    if (options.bCreateIfMissing) {
+        NewDocument(path, -1, true, false, breakKind);
+        return;
+    }
+    std::u16string missing, create;
+    ReadWideString(u"Messages", u"011", u"Could not open the file!", missing);
+    ReadWideString(u"Messages", u"094", u"The file does not exist. Do you want to create it?", create);
+    const QString question = QString::fromStdU16String(missing) + QStringLiteral("  \"") +
+                             QFileInfo(path).fileName() + QStringLiteral("\"\n\n") +
+                             QString::fromStdU16String(create);
+    // The question runs its own event loop: the tabs are whole while it is shown.
+    const int updates = std::exchange(FUpdateCount, 0);
+    const int answer = Prompt(QString(), question, mbYes | mbNo, mtConfirmation);
+    FUpdateCount = updates;
+    if (answer != mrYes)
+        return;
+    QString name = path;
+    if (!zelvo::IsValidFileName(path.toStdU16String()) || QFileInfo(path).fileName().isEmpty())
+        name = QString::fromStdU16String(zelvo::NewDocumentName(u"New", ++FNewCount, u".txt"));
+    NewDocument(name, -1, true, false, breakKind);
+}
+
+bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOptions& options, QString& why)
+{
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        why = QString::fromStdString(std::make_error_code(std::errc::is_a_directory).message());
+        return false;
+    }
+    const std::u16string extension = zelvo::LowerExtension(path.toStdU16String());
+    const zelvo::FileSniff sniff = zelvo::IsFileType(QFile::encodeName(path).toStdString(), extension, FOpenAs,
+                                                     zelvo::ReadSniffSettings(*FSettings));
+    if (sniff.result == zelvo::SniffResult::Unreadable) {
+        why = QString::fromStdString(sniff.error);
+        return false;
+    }
+    if (sniff.gone) {
+        // Gone since it was found: nothing to open, and no tab is left behind for it.
+        why = QString::fromStdString(std::make_error_code(std::errc::no_such_file_or_directory).message());
+        return false;
+    }
+    FIsCreatingNewDocument = true;
+    FOpenAs = sniff.openAs;
+    // No view is remembered per file yet: a binary file opens as binary.
+    const bool binary = FOpenAs == zelvo::oaBinary;
+    const int codePage = zelvo::CodePageForOpenAs(FOpenAs, CodePage);
+
+    QString caption = info.fileName();
+    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QString hint = options.sTabHint;
+    hint.replace(QLatin1Char('|'), QLatin1Char(':'));
+    zelvo::QtMemoHost* host = CreateDocumentTab(caption, hint.isEmpty() ? QDir::toNativeSeparators(path) : hint);
+    TQXMemo* memo = host->Memo();
+    TQXMemoStrings* lines = memo->Lines();
+    if (binary)
+        memo->SetBinaryMode(true);
+    lines->FCodePage = static_cast<std::uint32_t>(zelvo::SystemAnsiCodePage());
+    const zelvo::Settings settings(*FSettings);
+    lines->SetSysTextType(settings.ReadLineBreak(zelvo::LineBreakSetting::OpenedFiles));
+    memo->TextHost()->FCodePageXML = -1;
+    // The control's own shortcuts wait until the document is set up.
+    memo->Options().FProcessShortcuts = false;
+    memo->SetFilePath(path.toStdU16String());
+    memo->Options().FProcessShortcuts = true;
+    if (binary) {
+        SetSyntaxForExt(memo, u".txt", true);
+    } else if (options.bSetHighlighter) {
+        SetSyntaxForExt(memo, extension, true);
+    }
+    SetMemoOptions(memo);
+    memo->SetFileTimeStamp(zelvo::FileTimeStampOf(path.toStdU16String()));
+    const bool ascii = !binary && (FOpenAs == zelvo::oaASCII || extension == u".nfo" || extension == u".diz");
+    memo->TextHost()->FIsASCII = ascii;
+    int loadPage = ascii ? zelvo::kCodePageOem : codePage;
+    if (!binary && loadPage == zelvo::kCodePageAutoDetect) {
+        int declared = -1;
+        if (extension == u".xml" && FSettings->ReadBool(u"EditorMisc", u"CheckXMLTagEncoding", true))
+            declared = zelvo::GetXMLEncoding(sniff.head, loadPage);
+        else if ((extension == u".shtml" || extension == u".htm" || extension == u".html") &&
+                 FSettings->ReadBool(u"EditorMisc", u"CheckHTMLTagEncoding", true))
+            declared = zelvo::GetHTMLCharset(sniff.head, loadPage);
+        // A declared name that says nothing certain leaves the detection to decide.
+        memo->TextHost()->FCodePageXML = declared == zelvo::kCodePageAutoDetect ? -1 : declared;
+    }
+    if (!binary)
+        lines->FCodePage = static_cast<std::uint32_t>(loadPage);
+
+    const bool loaded = ReadIntoEditor(host, info, why);
+    if (!loaded) {
+        RemoveDocumentTab(host);
+        return false;
+    }
+    memo->SetReadOnly(options.bReadOnly || !info.isWritable());
+    setWindowTitle(QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(path));
+    FMemo = memo;
+    if (FSettings->ReadBool(u"EditorMisc", u"OpenWithWordwrap", false))
+        memo->SetWordWrap(true);
+    zelvo::SetMemoFoldOptions(*memo, *FSettings);
+    memo->SuspendThread(false);
+    FIsCreatingNewDocument = false;
+    PageControl1Change();
+    host->setFocus();
+    return true;
+}
+
+TQXMemo* TMainForm::NewDocument(const QString& FileName, int CodePage, bool bUseBOM, bool bBinary, int nBreakType,
+                                bool bASCII)
+{
+    FIsCreatingNewDocument = true;
+    if (CodePage <= 8)
+        CodePage = zelvo::SystemAnsiCodePage();
+    QString caption = QFileInfo(FileName).fileName();
+    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    zelvo::QtMemoHost* host = CreateDocumentTab(caption, QDir::toNativeSeparators(FileName));
+    TQXMemo* memo = host->Memo();
+    memo->SetFilePath(FileName.toStdU16String());
+    const std::u16string extension = zelvo::LowerExtension(FileName.toStdU16String());
+    SetSyntaxForExt(memo, extension, true);
+    SetMemoOptions(memo);
+    memo->Options().FProcessShortcuts = true;
+    TQXMemoStrings* lines = memo->Lines();
+    if (bBinary) {
+        lines->FCodePage = static_cast<std::uint32_t>(zelvo::SystemAnsiCodePage());
+        memo->SetBinaryMode(true);
+    } else {
+        lines->FCodePage = static_cast<std::uint32_t>(CodePage);
+        memo->SetUseBOM(bUseBOM);
+    }
+    if (bASCII) {
+        memo->TextHost()->FIsASCII = true;
+    } else if (extension == u".nfo" || extension == u".diz") {
+        memo->TextHost()->FIsASCII = true;
+        lines->FCodePage = zelvo::kCodePageOem;
+    }
+    const zelvo::Settings settings(*FSettings);
+    TSysTextType kind = settings.ReadLineBreak(zelvo::LineBreakSetting::NewDocuments);
+    if (nBreakType == 1)
+        kind = sttUnix;
+    else if (nBreakType == 2)
+        kind = sttMac;
+    lines->SetSysTextType(kind);
+    if (!bBinary && FSettings->ReadBool(u"EditorMisc", u"Wordwrap", false))
+        memo->SetWordWrap(true);
+    setWindowTitle(QStringLiteral("Zelvo - ") + FileName);
+    memo->SetNewDocument(true);
+    memo->LinesChanged(true, true, true);
+    memo->SetHasLoaded(true);
+    memo->SuspendThread(false);
+    FMemo = memo;
+    FIsCreatingNewDocument = false;
+    PageControl1Change();
+    host->setFocus();
+    return memo;
+}
+
+void TMainForm::NewFileMenuItemClick(const QString& extension)
+{
+    const zelvo::Settings settings(*FSettings);
+    const int codePage = settings.ReadCodePage(zelvo::kEditorMiscDefaultEncoding);
+    const bool bom = settings.Read(zelvo::kEditorMiscDefaultEncodingBOM);
+    std::u16string prefix;
+    ReadWideString(u"Misc", u"248", u"New", prefix);
+    ++FNewCount;
+    NewDocument(QString::fromStdU16String(prefix) + QString::number(FNewCount) + extension, codePage, bom);
+}
+
+void TMainForm::emfOpenClick()
+{
+    QString folder;
+    if (const zelvo::QtMemoHost* host = GetMemoControl(-1))
+        folder = QFileInfo(QString::fromStdU16String(host->Memo()->FilePath())).absolutePath();
+    std::u16string caption;
+    ReadWideString(u"Menu", u"0001", u"Open...", caption);
+    QString title = QString::fromStdU16String(caption);
+    title.remove(QLatin1Char('&'));
+    if (title.endsWith(QStringLiteral("...")))
+        title.chop(3);
+    const QStringList files = QFileDialog::getOpenFileNames(this, title, folder);
+    for (const QString& file : files)
+        OpenFile(file);
+}
+
+zelvo::QtMemoHost* TMainForm::CreateDocumentTab(const QString& caption, const QString& hint)
+{
+    auto* host = new zelvo::QtMemoHost(FSettingsFolder.empty()
+                                           ? zelvo::GetSpecialFolderPath(zelvo::CSIDL_APPDATA) + u"/Zelvo"
+                                           : FSettingsFolder,
+                                       PageControl1);
+    if (TraceLoad())
+        host->installEventFilter(this);
+    ConnectMemoEvents(host);
+    const int index = PageControl1->addTab(host, caption);
+    PageControl1->setTabToolTip(index, hint);
+    PageControl1->setCurrentIndex(index);
+    return host;
+}
+
+void TMainForm::RemoveDocumentTab(zelvo::QtMemoHost* host)
+{
+    const int index = PageControl1->indexOf(host);
+    if (index >= 0)
+        PageControl1->removeTab(index);
+    if (FMemo == host->Memo())
+        FMemo = nullptr;
+    delete host;
+    PageControl1Change();
+}
+
+void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
+{
+    TQXMemo* memo = host->Memo();
+    memo->Events().OnMemoReadLanguageValue = [this](TObject*, const std::u16string& section,
+                                                    const std::u16string& key, std::u16string& value) {
+        MemoReadLanguageValue(section, key, value);
+    };
+    memo->Lines()->FOnDetectCP = [this](TObject*, std::uint32_t& cp, const TElWideStrings& candidates,
+                                        const std::string& fileName) { MemoDetectCP(cp, candidates, fileName); };
+}
+
+void TMainForm::SetSyntaxForExt(TQXMemo* memo, const std::u16string& extension, bool active)
+{
+    // The definitions the settings map extensions to are chosen per document elsewhere;
+    // here a document keeps the plain text it was created with.
+    (void)memo, (void)extension, (void)active;
+}
+
+void TMainForm::MemoDetectCP(std::uint32_t& CodePage, const TElWideStrings& candidates, const std::string& FileName)
+{
+    if (FClosing)
+        return;
+    std::vector<std::u16string> list;
+    for (int i = 0; i < candidates.GetCount(); ++i)
+        list.push_back(candidates.Get(i));
+    if (!zelvo::ShouldShowEncodingChooser(list))
+        return;
+    TAutoDetectForm chooser(zelvo::FileNameFromNative(FileName), *FLanguage, this);
+    chooser.FillList(list);
+    const int updates = std::exchange(FUpdateCount, 0);
+    const int result = chooser.exec();
+    FUpdateCount = updates;
+    if (result != QDialog::Accepted || chooser.FEncodingName().empty())
+        return;
+    const int chosen = DisplayNameToCodePage(chooser.FEncodingName(), DefaultCodePage);
+    if (chosen > 0)
+        CodePage = static_cast<std::uint32_t>(chosen);
+}
+
+bool TMainForm::IsFileOpen(const QString& FileName, int& nPage) const
+{
+    const std::u16string wanted = FileName.toStdU16String();
+    for (int i = 0; i < PageControl1->count(); ++i) {
+        const auto* host = qobject_cast<const zelvo::QtMemoHost*>(PageControl1->widget(i));
+        if (host && zelvo::SameDocumentPath(host->Memo()->FilePath(), wanted)) {
+            nPage = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+zelvo::QtMemoHost* TMainForm::GetMemoControl(int tabIndex) const
+{
+    if (FUpdateCount > 0 || PageControl1->count() == 0)
+        return nullptr;
+    const int index = tabIndex < 0 ? PageControl1->currentIndex() : tabIndex;
+    auto* host = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(index));
+    return host;
+}
+
+int TMainForm::GetPageCount() const
+{
+    return PageControl1->count();
+}
+
+void TMainForm::PageControl1Change()
+{
+    if (FIsCreatingNewDocument)
+        return;
+    zelvo::QtMemoHost* host = GetMemoControl(-1);
+    FMemo = host ? host->Memo() : nullptr;
+    for (int i = 0; i < PageControl1->count(); ++i)
+        if (auto* other = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(i)))
+            other->Memo()->SetIsActiveTab(other == host);
+    const bool wrapped = FMemo && FMemo->WordWrap();
+    MenuItem(QStringLiteral("emvWordwrap"))->setChecked(wrapped);
+    FToolbar->findChild<QAction*>(QStringLiteral("tbWordwrap"))->setChecked(wrapped);
+    if (!FMemo) {
+        setWindowTitle(QStringLiteral("Zelvo"));
+        return;
+    }
+    setWindowTitle(QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(QString::fromStdU16String(FMemo->FilePath())));
+    static const char* const breakItems[] = {"emfCRLF", "emfLF", "emfCR", "emfMixed", "emfMixed", "emfMixed"};
+    MenuItem(QString::fromLatin1(breakItems[FMemo->Lines()->FSysTextType]))->setChecked(true);
+}
+
+bool TMainForm::ReadIntoEditor(zelvo::QtMemoHost* host, const QFileInfo& info, QString& why)
+{
+    const bool loaded = LoadIntoEditor(host, info, why);
     emit LoadEnded(loaded);
     if (std::exchange(FCloseAfterLoad, false))
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    return loaded || fail(why);
+    if (!loaded)
+        return false;
+    TQXMemo* memo = host->Memo();
+    if (TraceLoad()) {
+        Trace("load ended");
+        std::fprintf(stderr, "zelvo: %d progress reports took %.1f ms of the load\n", FTraceProgressReports,
+                     static_cast<double>(FTraceProgressNs) / 1e6);
+        FTraceTextPaint = true;
+    }
+    memo->SetHasLoaded(true);
+    memo->SetTextCursor(0, 0, true);
+    memo->ResizeScrollBars(false, 0);
+    memo->Invalidate();
+    return true;
 }
 
-bool TMainForm::ReadIntoEditor(const QFileInfo& info, QString& why)
+bool TMainForm::LoadIntoEditor(zelvo::QtMemoHost* host, const QFileInfo& info, QString& why)
 {
-    TQXMemo* memo = FMemoHost->Memo();
-    TQXMemoStrings* lines = memo->Lines();
+    TQXMemoStrings* lines = host->Memo()->Lines();
     if (TraceLoad())
         Trace("load started");
     // From here to the end the rows are being rebuilt: the editor neither paints nor takes
@@ -315,9 +718,10 @@ bool TMainForm::ReadIntoEditor(const QFileInfo& info, QString& why)
     FLoadTotal = 0;
     FSinceRepaint.invalidate();
     FLoadingName = info.fileName();
-    FMemoHost->BeginLoad();
+    host->BeginLoad();
     struct LoadScope {
         TMainForm& form;
+        zelvo::QtMemoHost& host;
         TQXMemoStrings& lines;
         TProgressEvent kept;
         ~LoadScope()
@@ -331,10 +735,10 @@ bool TMainForm::ReadIntoEditor(const QFileInfo& info, QString& why)
                 // refuses them, rather than replayed into a text their giver never saw.
                 QCoreApplication::processEvents();
             }
-            form.FMemoHost->EndLoad();
+            host.EndLoad();
             form.FLoading = false;
         }
-    } scope{*this, *lines, std::exchange(lines->FOnProgress, [this](std::int64_t done, std::int64_t total) {
+    } scope{*this, *host, *lines, std::exchange(lines->FOnProgress, [this](std::int64_t done, std::int64_t total) {
                 if (!TraceLoad()) {
                     ShowLoadProgress(done, total);
                     return;
@@ -348,45 +752,28 @@ bool TMainForm::ReadIntoEditor(const QFileInfo& info, QString& why)
     FTraceProgressNs = 0;
     FTraceProgressReports = 0;
     try {
-        // No encoding is remembered or declared for the file yet: the loader detects it as
-        // the settings say.
-        const zelvo::Settings settings(*FSettings);
-        memo->TextHost()->FDetectUTF8 = settings.Read(zelvo::kEditorMiscDetectUTF8);
-        memo->TextHost()->FDetectAll = settings.Read(zelvo::kEditorMiscDetectAll);
-        memo->Lines()->FCodePage = zelvo::kCodePageAutoDetect;
         lines->LoadFromFile(QFile::encodeName(info.absoluteFilePath()).toStdString());
+        return true;
     } catch (const std::system_error& e) {
         why = QString::fromStdString(e.code().message());
-        return false;
     } catch (const std::exception& e) {
         why = QString::fromUtf8(e.what());
-        return false;
     }
-    if (TraceLoad()) {
-        Trace("load ended");
-        std::fprintf(stderr, "zelvo: %d progress reports took %.1f ms of the load\n", FTraceProgressReports,
-                     static_cast<double>(FTraceProgressNs) / 1e6);
-        FTraceTextPaint = true;
-    }
-    memo->SetHasLoaded(true);
-    memo->SetFilePath(info.absoluteFilePath().toStdU16String());
-    memo->SetTextCursor(0, 0, true);
-    memo->ResizeScrollBars(false, 0);
-    memo->Invalidate();
-    setWindowTitle(QStringLiteral("Zelvo - %1").arg(info.fileName()));
-    return true;
+    return false;
 }
 
 void TMainForm::WordwrapModeActionExecute(bool checked)
 {
-    TQXMemo* memo = FMemoHost->Memo();
-    try {
-        memo->SetWordWrap(checked);
-    } catch (const std::exception& e) {
-        statusBar()->showMessage(QStringLiteral("Word wrap could not be switched: %1").arg(QString::fromUtf8(e.what())));
+    if (FMemo) {
+        try {
+            FMemo->SetWordWrap(checked);
+        } catch (const std::exception& e) {
+            statusBar()->showMessage(
+                QStringLiteral("Word wrap could not be switched: %1").arg(QString::fromUtf8(e.what())));
+        }
     }
     // The editor decides (a binary document stays wrapped); the marks show what it did.
-    const bool on = memo->WordWrap();
+    const bool on = FMemo && FMemo->WordWrap();
     MenuItem(QStringLiteral("emvWordwrap"))->setChecked(on);
     FToolbar->findChild<QAction*>(QStringLiteral("tbWordwrap"))->setChecked(on);
 }

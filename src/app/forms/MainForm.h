@@ -1,4 +1,6 @@
 #pragma once
+#include "app/DocumentOpening.h"
+#include "platform/CodePages.h"
 #include "ui/Prompt.h"
 
 #include <QElapsedTimer>
@@ -16,14 +18,26 @@ class QActionGroup;
 class QFileInfo;
 class QMenu;
 class QProgressBar;
+class QTabWidget;
 class QToolBar;
+class TElWideStrings;
 class TMemIniFileW;
+class TQXMemo;
 
 namespace zelvo {
 class LanguageStores;
 class QtMemoHost;
 struct MainMenuEntry;
 } // namespace zelvo
+
+// What an opening does besides reading the file.
+struct TOpenFileOptions {
+    bool bReadOnly = false;
+    bool bSetHighlighter = true;
+    // A missing file becomes a new document with its name without asking.
+    bool bCreateIfMissing = false;
+    QString sTabHint; // the tab's hint, "|" shown as ":"; empty: the path
+};
 
 // The main window: the host of the document tabs, menus and bars.
 class TMainForm : public QMainWindow {
@@ -62,19 +76,57 @@ public:
     // Captions the items of a top menu from the language files, as its opening does.
     void CaptionTopMenu(const QString& name);
 
-    // The editor of the document shown; one empty document until documents open in tabs.
-    zelvo::QtMemoHost* MemoHost() const { return FMemoHost; }
+    // ===== documents in tabs =====
+    using OpenOptions = TOpenFileOptions;
+    // Every file enters the window here. An open file's tab is activated (True). Otherwise
+    // the file is sniffed, a tab with a new editor made, the editor's options applied and the
+    // file loaded with the code page given (kCodePageAutoDetect: detected), and its tab brought
+    // to the front (True). A missing file is offered as a new document (False). Failures are
+    // shown in a message box, or given in *error when the caller asks for them.
+    bool OpenFile(const QString& FileName, int CodePage = zelvo::kCodePageAutoDetect,
+                  const OpenOptions& options = {}, QString* error = nullptr);
+    // The tab holding the file, by the file system's own comparison of canonical paths.
+    bool IsFileOpen(const QString& FileName, int& nPage) const;
+    // A new empty document in its own tab; a code page of 8 or less is the system ANSI page;
+    // nBreakType 1 is Unix, 2 Mac, any other the settings' kind for new documents.
+    TQXMemo* NewDocument(const QString& FileName, int CodePage, bool bUseBOM, bool bBinary = false,
+                         int nBreakType = -1, bool bASCII = false);
+    // File > New: a numbered new document with the default encoding of the settings.
+    void NewFileMenuItemClick(const QString& extension = QStringLiteral(".txt"));
+    // File > Open: the files chosen in a file dialog.
+    void emfOpenClick();
+    // The forced open mode of the next opening.
+    void SetOpenAs(zelvo::TOpenAs value) { FOpenAs = value; }
 
-    // Shows the window and then, from the event loop, loads the file the command line names:
+    // The editor host of tab tabIndex, -1 for the active tab; none while the tabs are being
+    // updated, without tabs, or while the editor closes.
+    zelvo::QtMemoHost* GetMemoControl(int tabIndex = -1) const;
+    zelvo::QtMemoHost* MemoHost() const { return GetMemoControl(-1); }
+    int GetPageCount() const;
+    QTabWidget* PageControl() const { return PageControl1; }
+    // A batch of openings: the tabs are not asked for editors meanwhile. Updates nest.
+    void BeginUpdate() { ++FUpdateCount; }
+    void EndUpdate() { FUpdateCount = FUpdateCount > 0 ? FUpdateCount - 1 : 0; }
+
+    // The settings' editor options, fonts and gutter into one editor.
+    void SetMemoOptions(TQXMemo* memo);
+    // Every setting of the window applied again, the editor options to every open editor.
+    void SetCustomize();
+    // The buffer's question after an uncertain detection: may show the encoding chooser and
+    // replace the code page with the one chosen.
+    void MemoDetectCP(std::uint32_t& CodePage, const TElWideStrings& candidates, const std::string& FileName);
+    // The pixels per inch of the window's monitor.
+    int MonitorDpi() const;
+
+    // Shows the window and then, from the event loop, opens the files the command line names:
     // a large file shows its progress in a window already on screen.
     void ShowAndOpenCommandLineFile(const QStringList& arguments);
-    // Loads the first file the command line names (arguments as the program received them,
-    // its own path first) into the editor. Until documents open in tabs this is the one way
-    // to show a file. False, with the reason in the status bar, when it could not be loaded.
+    // Opens the files the command line names (arguments as the program received them, its
+    // own path first). False, with the reason in the status bar, when one could not be opened.
     bool OpenCommandLineFile(const QStringList& arguments);
-    // Loads a file into the editor through the buffer's loader; False with a message naming
-    // the file when it does not exist or cannot be read. A large file's progress shows in the
-    // status bar, and the window keeps painting, while it loads.
+    // Opens a file in a tab without asking: False with a message naming the file when it does
+    // not exist or cannot be read. A large file's progress shows in the status bar, and the
+    // window keeps painting, while it loads.
     bool LoadFile(const QString& path, QString* error = nullptr);
     bool Loading() const { return FLoading; }
 
@@ -107,6 +159,19 @@ private:
     void emvShowToolbarClick();
     // Word wrap of the document on or off, from the View menu or the tool bar.
     void WordwrapModeActionExecute(bool checked);
+    // The marks of the menus and the caption follow the document shown.
+    void PageControl1Change();
+    // The editor of a new document: a tab made current, the editor's events bound.
+    zelvo::QtMemoHost* CreateDocumentTab(const QString& caption, const QString& hint);
+    void ConnectMemoEvents(zelvo::QtMemoHost* host);
+    // The highlighter for a document's extension is chosen here; until definitions are
+    // chosen per document, every document shows plain text.
+    void SetSyntaxForExt(TQXMemo* memo, const std::u16string& extension, bool active);
+    // The sniffed, existing file into a new tab; False with the reason.
+    bool OpenExistingFile(const QString& path, int CodePage, const OpenOptions& options, QString& why);
+    // A missing file: offered as a new document.
+    void OpenMissingFile(const QString& path, const OpenOptions& options);
+    void RemoveDocumentTab(zelvo::QtMemoHost* host);
     void emhChangesClick();
     void emiKeyboardClick();
     // The Format menu's TAB and white-space commands on the document shown, and the marks of
@@ -123,7 +188,8 @@ private:
     void MemoReadLanguageValue(const std::u16string& section, const std::u16string& key, std::u16string& value);
 
     // The load itself, with the editor held while its rows are rebuilt; False with the reason.
-    bool ReadIntoEditor(const QFileInfo& info, QString& why);
+    bool ReadIntoEditor(zelvo::QtMemoHost* host, const QFileInfo& info, QString& why);
+    bool LoadIntoEditor(zelvo::QtMemoHost* host, const QFileInfo& info, QString& why);
     void ShowLoadProgress(std::int64_t done, std::int64_t total);
 
     std::u16string FSettingsFolder;
@@ -141,7 +207,14 @@ private:
     QActionGroup* FStyleGroup = nullptr;
     QToolBar* FToolbar = nullptr;
 
-    zelvo::QtMemoHost* FMemoHost = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    int FUpdateCount = 0;
+    zelvo::TOpenAs FOpenAs = zelvo::oaNone;
+    int FNewCount = 0;
+    bool FIsCreatingNewDocument = false;
+    bool FClosing = false;
+    // The editor of the active tab.
+    TQXMemo* FMemo = nullptr;
     QProgressBar* FLoadProgress = nullptr;
     bool FLoading = false;
     bool FCloseAfterLoad = false;

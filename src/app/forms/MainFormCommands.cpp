@@ -45,22 +45,22 @@ void TMainForm::ConnectCommandHandlers()
 
 void TMainForm::ConvertTabsToSpacesActionExecute()
 {
-    RunOnMemo(*this, FMemoHost, [](TQXMemo& memo) { memo.acnConvertTabsToSpaces(false); });
+    RunOnMemo(*this, MemoHost(), [](TQXMemo& memo) { memo.acnConvertTabsToSpaces(false); });
 }
 
 void TMainForm::ConvertSpacesToTabsActionExecute()
 {
-    RunOnMemo(*this, FMemoHost, [](TQXMemo& memo) { memo.acnConvertSpacesToTabs(false); });
+    RunOnMemo(*this, MemoHost(), [](TQXMemo& memo) { memo.acnConvertSpacesToTabs(false); });
 }
 
 void TMainForm::ConvertLeadingSpacesToTabsActionExecute()
 {
-    RunOnMemo(*this, FMemoHost, [](TQXMemo& memo) { memo.acnConvertSpacesToTabs(true); });
+    RunOnMemo(*this, MemoHost(), [](TQXMemo& memo) { memo.acnConvertSpacesToTabs(true); });
 }
 
 void TMainForm::RemoveTrailingSpacesActionExecute()
 {
-    RunOnMemo(*this, FMemoHost, [](TQXMemo& memo) { memo.acnRemoveTrailingWhiteSpaces(false); });
+    RunOnMemo(*this, MemoHost(), [](TQXMemo& memo) { memo.acnRemoveTrailingWhiteSpaces(false); });
 }
 
 void TMainForm::ShowWhiteSpacesActionExecute(bool checked)
@@ -73,8 +73,10 @@ void TMainForm::ShowWhiteSpacesActionExecute(bool checked)
 void TMainForm::ApplyWhiteSpaceMarks()
 {
     const bool show = MenuItem(QStringLiteral("emvSpaces"))->isChecked();
-    if (TQXMemo* memo = FMemoHost ? FMemoHost->Memo() : nullptr) {
-        memo->SetShowSpaces(show);
-        memo->SetShowTabs(show);
+    for (int i = 0; i < GetPageCount(); ++i) {
+        if (TQXMemo* memo = GetMemoControl(i) ? GetMemoControl(i)->Memo() : nullptr) {
+            memo->SetShowSpaces(show);
+            memo->SetShowTabs(show);
+        }
     }
 }

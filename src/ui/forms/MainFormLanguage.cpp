@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QIcon>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -44,9 +45,10 @@ bool IsFilledSubmenu(std::u16string_view name)
 bool IsAnswered(std::u16string_view command)
 {
     for (std::u16string_view answered :
-         {u"ExitAction", u"emvShowToolbarClick", u"emiThemesClick", u"emhChangesClick", u"emiKeyboardClick",
-          u"WordwrapModeAction", u"ConvertTabsToSpacesAction", u"ConvertSpacesToTabsAction",
-          u"ConvertLeadingSpacesToTabsAction", u"RemoveTrailingSpacesAction", u"ShowWhiteSpacesAction"})
+         {u"ExitAction", u"NewAction", u"OpenAction", u"emvShowToolbarClick", u"emiThemesClick",
+          u"emhChangesClick", u"emiKeyboardClick", u"WordwrapModeAction", u"ConvertTabsToSpacesAction",
+          u"ConvertSpacesToTabsAction", u"ConvertLeadingSpacesToTabsAction", u"RemoveTrailingSpacesAction",
+          u"ShowWhiteSpacesAction"})
         if (command == answered)
             return true;
     return false;
@@ -128,6 +130,15 @@ void TMainForm::CreateToolbar()
 void TMainForm::ConnectOwnHandlers()
 {
     connect(MenuItem(QStringLiteral("emfExit")), &QAction::triggered, this, &QWidget::close);
+    connect(MenuItem(QStringLiteral("emfNew")), &QAction::triggered, this, [this] { NewFileMenuItemClick(); });
+    connect(MenuItem(QStringLiteral("emfOpen")), &QAction::triggered, this, &TMainForm::emfOpenClick);
+    // Until the shortcut file is read, the two commands a new user reaches for first.
+    MenuItem(QStringLiteral("emfNew"))->setShortcut(QKeySequence::New);
+    MenuItem(QStringLiteral("emfOpen"))->setShortcut(QKeySequence::Open);
+    connect(FToolbar->findChild<QAction*>(QStringLiteral("tbNew")), &QAction::triggered, this,
+            [this] { NewFileMenuItemClick(); });
+    connect(FToolbar->findChild<QAction*>(QStringLiteral("tbOpen")), &QAction::triggered, this,
+            &TMainForm::emfOpenClick);
     connect(MenuItem(QStringLiteral("emvShowToolbar")), &QAction::triggered, this, &TMainForm::emvShowToolbarClick);
     connect(MenuItem(QStringLiteral("emhChanges")), &QAction::triggered, this, &TMainForm::emhChangesClick);
     connect(MenuItem(QStringLiteral("emiKeyboard")), &QAction::triggered, this, &TMainForm::emiKeyboardClick);

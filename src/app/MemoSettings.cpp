@@ -1,0 +1,250 @@
+#include "app/MemoSettings.h"
+
+#include "app/DocumentOpening.h"
+#include "editor/QXMemo.h"
+#include "platform/CodePages.h"
+#include "platform/StrToInt.h"
+#include "settings/Settings.h"
+#include "settings/SettingsKeys.h"
+#include "syntax/QXMemoStyles.h"
+#include "textbuf/QXIniFiles.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zelvo {
+
+namespace {
+
+// The fallback faces of this system where the settings name none: the fixed face the
+// settings table names for the main font, a proportional one for the alternative font.
+constexpr std::u16string_view kBaseFont = kDefaultFixedFont;
+constexpr std::u16string_view kBaseAltFont = u"Arial";
+constexpr std::u16string_view kHexAltFont = u"Courier New";
+
+int ScaledDown(int value, int dpi)
+{
+    return static_cast<int>(std::floor(static_cast<double>(value) * dpi / 96.0));
+}
+
+bool ReadLayeredBool(TCustomIniFile& ini, const MemoSections& s, std::u16string_view key, bool def)
+{
+    return StrToIntDef(ReadLayered(ini, s, key, def ? u"1" : u"0"), def ? 1 : 0) != 0;
+}
+
+int ReadLayeredInt(TCustomIniFile& ini, const MemoSections& s, std::u16string_view key, int def)
+{
+    return StrToIntDef(ReadLayered(ini, s, key, u""), def);
+}
+
+FontSpec Font(std::u16string family, int size, bool fixedPitch)
+{
+    FontSpec f;
+    f.family = std::move(family);
+    f.pointSize = size;
+    f.fixedPitch = fixedPitch;
+    return f;
+}
+
+} // namespace
+
+std::u16string MemoHighlighterName(std::u16string_view syntaxName, bool terminal)
+{
+    if (syntaxName.empty())
+        return std::u16string(terminal ? u"Terminal" : u"Text");
+    if (syntaxName == u"PlainText")
+        return u"Text";
+    return std::u16string(syntaxName);
+}
+
+MemoSections FontSections(TCustomIniFile& ini, std::u16string_view syntaxName, bool terminal)
+{
+    MemoSections s;
+    s.defaults = u"Default FontAndTabs";
+    const std::u16string k = MemoHighlighterName(syntaxName, terminal);
+    const std::u16string themed = k + u" FontAndTabs";
+    if (ini.ReadBool(themed, u"ThemeColorStyle", false))
+        s.own = themed;
+    else if (ini.SectionExists(k))
+        s.own = k;
+    else
+        s.own = terminal ? u"Terminal" : u"Text";
+    s.base = s.own == u"Text" || s.own == u"Terminal" ? s.own : std::u16string(u"Syntax General");
+    return s;
+}
+
+MemoSections GutterSections(TCustomIniFile& ini, std::u16string_view syntaxName, bool terminal)
+{
+    MemoSections s;
+    s.defaults = u"Default Gutter";
+    if (!syntaxName.empty())
+        s.own = MemoHighlighterName(syntaxName, terminal) + u" Gutter";
+    else if (terminal)
+        s.own = u"Terminal Gutter";
+    else
+        s.own = ini.ReadBool(u"Text Gutter", u"ThemeColorStyle", false) ? u"Text Gutter" : u"ANSI Gutter";
+    return s;
+}
+
+std::u16string ReadLayered(TCustomIniFile& ini, const MemoSections& sections, std::u16string_view key,
+                           std::u16string_view def)
+{
+    for (const std::u16string* section : {&sections.own, &sections.defaults, &sections.base})
+        if (!section->empty() && ini.ValueExists(*section, key))
+            return ini.ReadString(*section, key, def);
+    return std::u16string(def);
+}
+
+bool IsTerminalDocument(const TQXMemo& memo)
+{
+    const std::u16string ext = LowerExtension(memo.FilePath());
+    return memo.IsASCII() || ext == u".nfo" || ext == u".diz";
+}
+
+void SetMemoFont(TQXMemo& memo, TCustomIniFile& ini, bool usingAltFont)
+{
+    MemoOptions& o = memo.Options();
+    if (memo.BinaryMode()) {
+        o.FSmartTab = false;
+        o.FPreserveTab = true;
+        o.FTabAsSpaces = false;
+        memo.SetSelectDelimiters(u"");
+        memo.SetSelectDelimitersAlt(u"");
+        memo.SetCharSpaceEx(0);
+        memo.SetTabSize(1);
+        const int hexSize = ini.ReadInteger(u"Hex General", u"FontSize", 10);
+        const std::u16string hexFont = ini.ReadString(
+            u"Default FontAndTabs", u"HexViewFont", ini.ReadString(u"Hex General", u"Font", kBaseFont));
+        const int hexFontSize = ini.ReadInteger(u"Default FontAndTabs", u"HexViewFontSize", hexSize);
+        memo.SetAltFont(Font(std::u16string(kHexAltFont), hexSize, true));
+        memo.SetFont(Font(hexFont, hexFontSize, true));
+        return;
+    }
+    const TQXCustomMemoStyles* styles = memo.SyntaxStyles();
+    const MemoSections s = FontSections(ini, styles ? std::u16string_view(styles->FSyntaxName) : u"",
+                                        IsTerminalDocument(memo));
+    o.FSmartTab = ReadLayeredBool(ini, s, u"SmartTab", false);
+    o.FTabAsSpaces = ReadLayeredBool(ini, s, u"TabAsSpaces", false);
+    o.FPreserveTab = o.FTabAsSpaces ? ReadLayeredBool(ini, s, u"PreserveTabs", true) : true;
+    memo.SetSelectDelimiters(ReadLayered(ini, s, u"SelectDelimiters", kDefaultSelectDelimiters));
+    memo.SetSelectDelimitersAlt(ReadLayered(ini, s, u"SelectDelimitersAlt", kDefaultSelectDelimitersAlt));
+    memo.SetCharSpaceEx(ReadLayeredInt(ini, s, u"FontEx", 0));
+    memo.SetTabSize(ReadLayeredInt(ini, s, u"TabSize", 3));
+    const FontSpec main = Font(ReadLayered(ini, s, u"Font", kBaseFont), ReadLayeredInt(ini, s, u"FontSize", 10), true);
+    const FontSpec alt =
+        Font(ReadLayered(ini, s, u"AltFont", kBaseAltFont), ReadLayeredInt(ini, s, u"AltFontSize", 10), false);
+    auto setMain = [&] {
+        memo.SetFont(main);
+        memo.SetFontIncreaseValue(ini.ReadInteger(u"EditorMisc", u"EditorFontIncrease", 0));
+    };
+    // The one in use is set last: setting a font makes it the one in use.
+    if (usingAltFont) {
+        setMain();
+        memo.SetAltFont(alt);
+    } else {
+        memo.SetAltFont(alt);
+        setMain();
+    }
+}
+
+void SetMemoGutter(TQXMemo& memo, TCustomIniFile& ini)
+{
+    const TQXCustomMemoStyles* styles = memo.SyntaxStyles();
+    const MemoSections s = GutterSections(ini, styles ? std::u16string_view(styles->FSyntaxName) : u"",
+                                          IsTerminalDocument(memo));
+    memo.SetRightMargin(ReadLayeredInt(ini, s, u"RightMarginPosition", 80));
+    memo.SetEnableLeftMargin(ReadLayeredBool(ini, s, u"Enabled", true));
+    memo.SetDisplayWrapMarkers(ReadLayeredBool(ini, s, u"WrapMarkers", true));
+    memo.SetNumEveryLine(ReadLayeredBool(ini, s, u"NumEveryLine", false));
+    memo.SetLineNumbers(ReadLayeredBool(ini, s, u"LineNumbers", true));
+    memo.SetShowLineChanges(ReadLayeredBool(ini, s, u"HighlightLineChanges", true));
+}
+
+void SetMemoFoldOptions(TQXMemo& memo, TCustomIniFile& ini)
+{
+    if (ini.ReadBool(u"EditorMisc", u"Fold1", false))
+        memo.SetOpenAndFold(true, false);
+    else if (ini.ReadBool(u"EditorMisc", u"Fold2", false))
+        memo.SetOpenAndFold(false, true);
+    memo.Options().FAllwaysCloseNestedNodes = ini.ReadBool(u"EditorMisc", u"Fold3", false);
+}
+
+void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi)
+{
+    MemoOptions& o = memo.Options();
+    MemoTextHost& text = *memo.TextHost();
+    auto flag = [&](std::u16string_view key, bool def) { return ini.ReadBool(u"EditorMisc", key, def); };
+    auto number = [&](std::u16string_view key, int def) { return ini.ReadInteger(u"EditorMisc", key, def); };
+
+    o.FTripleClickToSelectLine = flag(u"TripleClickSelectLine", true);
+    memo.SetUserDelimiters(ini.ReadString(u"EditorMisc", u"EditDelimiters",
+                                          u"~\u2013\u2014\u2022\u203C\u2026\u2018\u2019\u201C\u201D\u201B\u201F"
+                                          u"\u00BF\u201A\u201E\u2032\u2033\u2034\u00AB\u00BB\u2039\u203A\u00A1"));
+    o.FOverwritePasteMode = flag(u"OverwritePasteMode", false);
+    memo.SetDocumentMapHideScrollbar(flag(u"DocumentMapHideScrollbar", false));
+    memo.SetDocumentMapWidth(static_cast<int>(std::floor(ini.ReadFloat(u"Options EditMisc", u"DocumentmapWidth", 180.0))));
+    o.FAllowURLClick = flag(u"URLAware", false);
+    memo.SetFontQuality(static_cast<TFontQuality>(std::clamp(ini.ReadInteger(u"Customize", u"MemoFontQuality", 0), 0,
+                                                             static_cast<int>(fqClearTypeNatural))));
+    memo.SetSpellLineColor(static_cast<TColor>(number(u"SpellLineColor", 255)));
+    memo.SetSpellLineWidth(number(u"SpellLineWidth", 1));
+    memo.SetIndentLineWidth(ScaledDown(number(u"IndentLineWidth", 1), dpi));
+    text.FHandleCSV = flag(u"HandleCSV", true);
+    o.FGreedyVerticalScroll = flag(u"GreedyVerticalScroll", true);
+    o.FHomeKeyToLineStart = flag(u"HomeKeyToLineStart", false);
+    o.FAllowMultiEditMode = flag(u"AllowMultipleEditing", true);
+    o.FCopyLineToClipboard = flag(u"CopyLineToClipboard", false);
+    o.FCaretScrollDistance = number(u"Distance", 10);
+    o.FCaretScrollVDistance = number(u"VDistance", 1);
+    memo.SetCaretWidth(number(u"CaretWidth", 1));
+    memo.SetAllowNodes(flag(u"AllowFolding", true));
+    memo.SetAlwaysShowFoldNodes(flag(u"AlwaysShowFoldIcons", false));
+    o.FFoldComments = flag(u"FoldComments", false);
+    o.FAllowFoldHint = flag(u"DisplayFoldHint", true);
+    o.FOnlyDisplayNamedFolds = flag(u"OnlyDisplayNamedFolds", false);
+    o.FIgnoreSmallFolds = flag(u"IgnoreFolds", false);
+    o.FIgnoreSmallFoldsNr = number(u"IgnoreFoldsNr", 5);
+    o.FPasteDoNotMoveCursor = flag(u"PasteNotMoveCursor", false);
+    o.FAutoIndent = flag(u"Indent", true);
+    memo.SetShowCursorLine(flag(u"ShowCursorLine", false));
+    o.FSmartHighlightOptions.Enabled = flag(u"SmartHighlightEnable", true);
+    o.FSmartHighlightOptions.CaseSensitive = flag(u"SmartHighlightCase", false);
+    o.FSmartHighlightOptions.OnlyWholeWords = flag(u"SmartHighlightWholeWords", true);
+    o.FSmartBackspace = flag(u"SmartBackspace", false);
+    memo.SetShowRuler(flag(u"ShowRuler", false));
+    memo.SetShowDocumentMap(flag(u"ShowDocumentMap", false));
+    memo.SetWrapAtRightMargin(flag(u"WrapAtRightMargin", false));
+    memo.SetWrapAtColumn(flag(u"WrapAtColumn", false));
+    memo.SetWrapAtColumnValue(number(u"WrapAtColumnValue", 80));
+    memo.SetWrapAtAbsoluteMargin(flag(u"WrapAtAbsoluteMargin", false));
+    memo.SetHardWrapAtRightMargin(flag(u"HardWrapAtRightMargin", false));
+    o.FNotepadCursor = flag(u"NotepadCursor", true);
+    o.FResetUndoBuffer = flag(u"ResetUndo", false);
+    o.FKeepTrailing = flag(u"KeepTrailing", false);
+    o.FSelectionMoveCaret = flag(u"SelectionMoveCaret", false);
+    memo.SetIndentWrappedLines(flag(u"IndentWrappedLines", true));
+    memo.SetForcewrapLength(std::max(number(u"MaxColumnWidth", 8192), 512));
+    memo.SetAutoHideVertScrollBar(flag(u"AutoHideVertScrollbar", false));
+    memo.SetAutoHideHorzScrollBar(flag(u"AutoHideHorzScrollbar", false));
+    SetMemoFont(memo, ini, memo.ViewState().FUseAltFont);
+    SetMemoGutter(memo, ini);
+    const bool spaces = flag(u"ShowWhiteSpaces", false);
+    memo.SetShowSpaces(spaces);
+    memo.SetShowTabs(spaces);
+    memo.SetCtrlColorFollowSyntax(flag(u"CtrlFollowSyntax", false));
+    memo.SetShowCRLF(flag(u"ShowLineBreaks", false));
+    o.FHtmlMultiSyntax = flag(u"HtmlMultiSyntax", true);
+    o.FAllowSyntaxInStrings = flag(u"AllowSyntaxInStrings", false);
+    text.FDetectUTF8 = flag(u"DetectUTF8", true);
+    text.FDetectAll = flag(u"DetectAll", false);
+    memo.SetDefaultEncoding(number(u"DefaultOpenEncoding", SystemAnsiCodePage()));
+    o.FTabShouldExpandAbbreviations = flag(u"ExpandAbbreviationWithTab", true);
+    o.FSpaceShouldExpandAbbreviations = flag(u"ExpandAbbreviationWithSpace", false);
+    memo.SetWrapAtComplexBreakpoints(flag(u"WrapAtComplexBreakpoints", false));
+    // A value that is no number reads as the default; an empty one leaves the limit alone.
+    if (const auto limit = Settings(ini).ReadUndoLimit())
+        memo.SetUndoSize(*limit);
+    memo.SetListFont(u"Tahoma", ini.ReadInteger(u"Customize", u"GUIFontSize", 8));
+}
+
+} // namespace zelvo
