@@ -737,6 +737,9 @@ public:
     void DoWrap(bool bRepaint);
     // Re-wraps every line after a width or font change.
     virtual void RefreshWrap();
+    // Re-wraps when the text area holds another number of columns than the document was
+    // wrapped to (the gutter grew, a bar came or went).
+    void FollowTextAreaWidth();
     // Joins every line back into one row, the caret and selection on the same characters.
     void UnWrap(bool bRepaint);
     void SetWordWrap(bool Value);

@@ -199,6 +199,9 @@ void TQXCustomMemo::DeleteChar(int OldX, int OldY)
         OldX = FCurX;
         OldY = FCurY;
     }
+    // Where the edit starts, in lines: a join below re-cuts the rows before the record is made.
+    int lineX = OldX, line = OldY;
+    FLines->GetUnwrappedPos(lineX, line);
     if (FSyncEdit) {
         SyncEditDelete(fromBackspace);
         return;
@@ -219,6 +222,7 @@ void TQXCustomMemo::DeleteChar(int OldX, int OldY)
     const int len = FLines->GetLineLength(row);
     auto addRecord = [&](int afterX, int afterY, const std::u16string& text, int filled = 0) {
         auto record = TUndo::Create<TDeleteCharUndo>(UndoView(), OldX, OldY, afterX, afterY, text, false);
+        record->SetLinePosBefore(lineX, line);
         record->FIsBackspace = fromBackspace;
         record->FFilled = filled;
         FUndoList->Add(std::move(record));
@@ -377,7 +381,11 @@ void TQXCustomMemo::DeleteRangeOnRow(int row, int from, int to, int caretX)
     FLetRefresh = false;
     DeleteSelection(false, true, false, false);
     FLetRefresh = true;
-    InvalidateLine(row);
+    // A wrapped line is cut into rows anew: the row got shorter.
+    if (FWordWrap || FForceWrap)
+        InvalidateWrap(row, row, true, true);
+    else
+        InvalidateLine(row);
 }
 
 // Smart backspace: at the end of a row's leading white space, the column of the nearest

@@ -63,6 +63,15 @@ public:
     void SetUndoData(zelvo::UndoHost* aMemo, int curx0, int cury0, int curx, int cury, std::u16string AText,
                      bool bColumn);
 
+    // The caret before the edit as a position in the lines (column in its line, line), for
+    // an edit that cut the rows anew before its record was made: the row position it started
+    // from no longer names the same character then.
+    void SetLinePosBefore(int x, int line)
+    {
+        FUndoCurX0 = FOldUndoCurX0 = x;
+        FUndoCurY0 = FOldUndoCurY0 = line;
+    }
+
     // True when this record absorbed `NewUndo` (consecutive typing).
     virtual bool Append(const TUndo& NewUndo);
     // Copies every field of `AItem` (a record of the same class); the owner becomes `AMemo`.

@@ -7,4 +7,7 @@ struct MemoWrapState {
     // A wrap is running: another one is refused and right-margin changes are ignored, so that
     // the rows are never laid out from two widths at once.
     bool FInvalidatingWrap = false;
+    // The text area's columns the whole document was last wrapped to (-1: none), so that a
+    // gutter or bar that takes columns away makes the rows follow.
+    int FWrapColumns = -1;
 };

@@ -21,7 +21,7 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
     if (!EnsureCell())
         return;
     // The gutter's width follows the row count, the font and the resolution; the layout below
-    // takes the width it has now.
+    // takes the width it has now, and so do rows wrapped to the window.
     CalcSetGutterWidth();
     const int H = FCellSize.H;
     const int W = FCellSize.W;
@@ -50,6 +50,7 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
     if ((sbHorz->Visible() && sbHorz->Bounds().Bottom < client.Bottom - 1) ||
         (sbVert->Visible() && sbVert->Bounds().Right < client.Right - 1))
         ResizeScrollBars(false, 0);
+    FollowTextAreaWidth();
 
     // Scroll shortcut: shift the painted rows and redraw only the uncovered ones.
     bool scrollingDown = false;

@@ -489,11 +489,10 @@ void TQXCustomMemo::InvalidateWrap(int from, int last, bool bRepaint, bool bAllo
         };
         int caretX = FCurX, caretY = FCurY;
         if (!hard) {
+            // An empty selection too: its ends must not stay on rows that go.
             keep(caretX, caretY);
-            if (SelectionExists()) {
-                keep(FSelStartX, FSelStartY);
-                keep(FSelEndX, FSelEndY);
-            }
+            keep(FSelStartX, FSelStartY);
+            keep(FSelEndX, FSelEndY);
         }
         const int rowsBefore = FLines->Count();
         int end = last;
@@ -502,6 +501,7 @@ void TQXCustomMemo::InvalidateWrap(int from, int last, bool bRepaint, bool bAllo
             FLines->RelayAllLines([this, visible](std::u16string_view line, std::vector<int>& lengths) {
                 LayoutWrappedLine(line, visible, lengths);
             });
+            FWrapColumns = visible;
             end = FLines->Count() - 1;
         } else {
             for (int row = s; row <= end && row < FLines->Count();) {
@@ -569,6 +569,18 @@ void TQXCustomMemo::DoWrap(bool bRepaint)
         WrapAll(bRepaint);
 }
 
+void TQXCustomMemo::FollowTextAreaWidth()
+{
+    // A wrap that adds rows may bring the vertical bar, which takes columns again: a second
+    // round settles it.
+    for (int round = 0; round < 2; ++round) {
+        if (!WrapFollowsWindow() || FWrapAtRightMargin || FWrapAtColumn || FInvalidatingWrap || FWrapColumns < 0 ||
+            !FLetRefresh || FWrapColumns == VisiblePosCount())
+            return;
+        RefreshWrap();
+    }
+}
+
 void TQXCustomMemo::RefreshWrap()
 {
     if (!(FWordWrap || FForceWrap) || !FLetRefresh)
@@ -626,6 +638,7 @@ void TQXCustomMemo::UnWrap(bool bRepaint)
             lengths.push_back(static_cast<int>(line.size()));
         });
         FForceWrap = false;
+        FWrapColumns = -1;
         FLetRefresh = true;
         StoreTopLine(std::clamp(top, 0, std::max(FLines->Count() - 1, 0)));
     }

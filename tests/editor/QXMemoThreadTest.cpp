@@ -277,10 +277,14 @@ TEST_F(EditorThreads, SpellCheckRunsOnTheThreadAndMarksTheRow)
         checkedOnThread = std::this_thread::get_id() != ui;
         words.push_back(w);
         miss = w == u"wrold";
+        ++results;
     };
     memo->SetUpdateSpelling(true);
     memo->SuspendThread(false);
-    ASSERT_TRUE(WaitFor([&] { return !memo->ThreadState().FUpdateSpelling; }));
+    // The request is taken when the pass starts: wait for the pass's work, the row marked done.
+    ASSERT_TRUE(WaitFor([&] {
+        return results == 4 && !memo->Lines()->ReadLineAttribute(0).SpellCheck();
+    }));
     memo->SuspendThread(true);
     EXPECT_TRUE(askedOnThread);
     EXPECT_TRUE(checkedOnThread);
@@ -376,7 +380,9 @@ TEST_F(ScheduleThreads, AnEditorTheWindowDoesNotShowRunsNoCaretJob)
 {
     memo->SetIsActiveTab(false);
     memo->SuspendThread(false);
-    ASSERT_TRUE(WaitFor([&] { return waits->waits > 40 * 500; }));
+    // Hidden long enough (half a second a tick) for every counter below to come due, whatever
+    // the machine's load lets the thread do before the halt.
+    ASSERT_TRUE(WaitFor([&] { return waits->waits > 70 * 500; }));
     memo->SuspendThread(true);
     EXPECT_EQ(scheduled->foldHighlightPass, 0);
     EXPECT_EQ(memo->BkThread()->Passes(), 0);

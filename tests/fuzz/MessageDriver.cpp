@@ -214,8 +214,15 @@ void MessageDriver::DragFromTo(int col, int row, int col2, int row2, std::uintpt
 
 void MessageDriver::Paint()
 {
+    // As the host's event loop does: a pass that asked for another repaint (a re-wrap to a
+    // text area that changed with it) gets it, a few times at most.
     auto canvas = host_.Surfaces().CreateImage(kViewWidth, kViewHeight);
-    memo_->Paint(*canvas);
+    for (int pass = 0; pass < 3; ++pass) {
+        host_.ClearInvalidated();
+        memo_->Paint(*canvas);
+        if (host_.Invalidated().empty())
+            break;
+    }
 }
 
 bool MessageDriver::Fold(std::u16string_view command)

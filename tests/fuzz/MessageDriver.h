@@ -49,7 +49,8 @@ public:
     // Press, a move halfway, a move to the end, release.
     void DragFromTo(int col, int row, int col2, int row2, std::uintptr_t flags = 0);
 
-    // One paint pass on an off-screen surface of the control's size.
+    // A paint pass on an off-screen surface of the control's size, repeated while the pass
+    // asks for another (at most three).
     void Paint();
 
     // A fold command as the main window's Fold and Unfold commands give it: "AddSelectionFold"
