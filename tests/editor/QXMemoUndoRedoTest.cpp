@@ -339,3 +339,29 @@ TEST_F(UndoRedoTest, EditsAtClosedFoldsKeepTheFoldsWholeAndRedoTheSameEdit)
 }
 
 } // namespace
+
+namespace {
+
+// --- word wrap -----------------------------------------------------------------------------------------
+
+// Edits of a wrapped line leave it cut as the wrap cuts it (the driver checks every step), and
+// their records undo and redo onto the same characters.
+TEST_F(UndoRedoTest, EditsOfAWrappedLineKeepItsRowsAndReplayExactly)
+{
+    const std::u16string_view fox = u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again";
+    const UndoCase cases[] = {
+        {"a character of two units deleted", fox, kWordWrap, uR"("\uD83D\uDE00" Shift+Backspace)", fox, u""},
+        {"a line joined to the empty line above", fox, kWordWrap, uR"("\u000D" Shift+Backspace)", fox, u""},
+        {"a continuation row typed over", fox, kWordWrap | kColumnMode,
+         uR"("\uFE0F" Shift+Alt+DoubleClick:12,1 AddSelectionFold Shift+Ctrl+Down "Y")",
+         u"\uFE0Fthe quick brown fox jumps over the lazy Y", u""},
+        {"the gutter narrowed by a fold column", fox, kWordWrap | kOverwrite | kColumnMode,
+         u"Shift+Enter Delete Shift+PageUp AddSelectionFold Paint",
+         u"the quick brown fox jumps over the lazy dog, he quick brown fox jumps again", u""},
+    };
+    allowNodes = true;
+    for (const UndoCase& c : cases)
+        Expect(c);
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 // soft breaks, real breaks at the margin, and re-wraps after edits and resizes.
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
+#include "platform/RecordingSurface.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include "TempDir.h"
@@ -374,6 +375,23 @@ TEST_F(WrapTest, ResizingTheWindowWrapsAgainAtTheNewWidth)
     memo->ResizeEditor();
     EXPECT_EQ(RowLengths(), (Lengths{43}));
     EXPECT_FALSE(memo->Lines()->GetWrapped(0));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WrapTest, APaintAfterTheGutterGrewWrapsToTheNarrowerTextArea)
+{
+    SetLines({kFox});
+    memo->SetWordWrap(true);
+    ASSERT_EQ(RowLengths(), (Lengths{20, 20, 3}));
+    memo->SetLineNumbers(true); // the gutter takes the room of its numbers at the next paint
+    zelvo::RecordingSurface canvas(host.BoundsRect().Width(), 400);
+    memo->Paint(canvas);
+    ASSERT_LT(memo->VisiblePosCount(), 20);
+    EXPECT_EQ(RowLengths(), memo->WrapLayout(kFox));
+    EXPECT_EQ(RowLengths(), (Lengths{16, 15, 12}));
 }
 
 } // namespace
