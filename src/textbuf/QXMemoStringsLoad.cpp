@@ -302,7 +302,8 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         } else if (host->FDetectAll) {
             if (host->FCodePageXML >= 0)
                 cp = declared();
-            if (FOnDetectCP) {
+            // Text of ASCII alone reads the same in every candidate: nothing to ask.
+            if (FOnDetectCP && !pureAscii) {
                 TElWideStringList list;
                 for (const auto& c : candidates)
                     list.Add(c);

@@ -305,6 +305,20 @@ TEST(LoadSave, TheDetectionEventMayChooseThePage)
     EXPECT_EQ(u"Привет мир", doc.buffer.Get(0));
 }
 
+TEST(LoadSave, TextOfAsciiAloneAsksNoQuestion)
+{
+    Document doc;
+    doc.host.FDetectAll = true;
+    bool asked = false;
+    doc.buffer.FOnDetectCP = [&](TObject*, std::uint32_t&, const TElWideStrings&, const std::string&) {
+        asked = true;
+    };
+    doc.LoadBytes("plain words\r\nand more words\r\n");
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(u"plain words", doc.buffer.Get(0));
+    EXPECT_EQ(doc.SavedBytes(), "plain words\r\nand more words\r\n");
+}
+
 TEST(LoadSave, BinaryModeMakesEightyByteLines)
 {
     Document doc;
