@@ -377,7 +377,11 @@ void TQXCustomMemo::DeleteRangeOnRow(int row, int from, int to, int caretX)
     FLetRefresh = false;
     DeleteSelection(false, true, false, false);
     FLetRefresh = true;
-    InvalidateLine(row);
+    // A shorter line may fit in fewer rows.
+    if (FWordWrap || FForceWrap)
+        InvalidateWrap(row, row, true, true);
+    else
+        InvalidateLine(row);
 }
 
 // Smart backspace: at the end of a row's leading white space, the column of the nearest
@@ -583,7 +587,11 @@ std::u16string TQXCustomMemo::CutToClipboard()
 {
     if (FReadOnly || !CanEdit())
         return {};
-    const std::u16string text = CopyToClipboard();
+    bool refused = false;
+    const std::u16string text = CopyToClipboard(refused);
+    // What could not be put on the clipboard stays in the document.
+    if (refused)
+        return {};
     if (FMultiEditMode && CanCopy()) {
         MultiCaretDeleteSelection();
         return text;

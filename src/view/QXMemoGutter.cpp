@@ -479,8 +479,15 @@ void TQXGutter::PaintFoldMarks(const TTextAttribute& Attr, const TRect& Rect, Ro
 
 void TQXCustomMemo::CalcSetGutterWidth()
 {
-    if (FGutter)
-        FGutter->CalcSetGutterWidth();
+    if (!FGutter)
+        return;
+    const int before = FGutterWidth;
+    FGutter->CalcSetGutterWidth();
+    // The text area is as much narrower or wider: lines wrapped at the window's edge are laid
+    // out again (a fold column appearing at the next paint must not leave rows cut too wide).
+    if (FGutterWidth != before && WrapFollowsWindow() && !FInvalidatingWrap && !FOpeningFile && !FClosing &&
+        FLines->Count() > 0)
+        RefreshWrap();
 }
 
 void TQXCustomMemo::PaintGutter(zelvo::Surface* Canvas)
