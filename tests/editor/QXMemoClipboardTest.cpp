@@ -101,6 +101,17 @@ TEST_F(ClipboardTest, WholeLineCopyOfAWrappedLinePastesAtTheStartOfTheCaretLine)
     memo->PasteFromClipboard(false);
     EXPECT_EQ(Narrow(u"abc\ndef\nghi\nabcdefghi\nxyz"), Narrow(Text()));
     ExpectUndoRedo(u"abc\ndef\nghi\nxyz", u"abc\ndef\nghi\nabcdefghi\nxyz");
+
+    // With the caret on a continuation row the line goes above the whole wrapped line.
+    Load(u"abc\ndef\nghi\nxyz");
+    WrapFirstRowsIntoOneLine();
+    clipboard.text = u"new\r\n"s + kMarker;
+    PlaceCaret(1, 2);
+    memo->PasteFromClipboard(false);
+    EXPECT_EQ(Narrow(u"new\nabc\ndef\nghi\nxyz"), Narrow(Text()));
+    EXPECT_FALSE(Row(0).Wrapped());
+    memo->Undo();
+    EXPECT_EQ(Narrow(u"abc\ndef\nghi\nxyz"), Narrow(Text()));
 }
 
 TEST_F(ClipboardTest, BinaryModeCopiesTheLineWithoutTheMarkerAndPastesAtTheCaret)
