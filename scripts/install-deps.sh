@@ -12,7 +12,7 @@ packages=(
   libicu-dev libpcre2-dev libhunspell-dev hunspell-en-us libuchardet-dev
   libpugixml-dev nlohmann-json3-dev zlib1g-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-ipafont-gothic xdotool
+  xvfb xauth x11-utils imagemagick fonts-dejavu-core fonts-ipafont-gothic xdotool xclip
 )
 [ $# -eq 0 ] || packages=("$@")
 

@@ -1,5 +1,7 @@
 #include "commands/ClipboardOpen.h"
 
+#include "editor/EditorClipboard.h"
+
 namespace zelvo {
 
 bool OpenClipboardWithRetries(const std::function<bool()>& TryOpen, const std::function<void(int)>& Wait,
@@ -16,6 +18,12 @@ bool OpenClipboardWithRetries(const std::function<bool()>& TryOpen, const std::f
     if (ShowError)
         ShowError(kClipboardBusyMessage);
     return false;
+}
+
+bool OpenClipboardWithRetries(EditorClipboard& Clipboard)
+{
+    return OpenClipboardWithRetries([&] { return Clipboard.Open(); }, [&](int ms) { Clipboard.Wait(ms); },
+                                    [&](const std::u16string& text) { Clipboard.ShowError(text); });
 }
 
 } // namespace zelvo

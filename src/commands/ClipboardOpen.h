@@ -1,11 +1,15 @@
 #pragma once
-// How a command that opens the clipboard itself gets it: up to four tries, waiting 100, 200
-// and 300 ms after the first three failures; after the fourth the user is told "Cannot access
-// the clipboard!" and the command gives up, changing neither the clipboard nor the document.
+// How every command that opens the clipboard gets it (the editor's copy, cut and paste among
+// them): up to four tries, waiting 100, 200 and 300 ms after the first three failures; after
+// the fourth the user is told "Cannot access the clipboard!" once and the command gives up,
+// changing neither the clipboard nor the document. A program that keeps the clipboard locked
+// never holds the user in a loop of messages.
 #include <functional>
 #include <string>
 
 namespace zelvo {
+
+class EditorClipboard;
 
 inline constexpr char16_t kClipboardBusyMessage[] = u"Cannot access the clipboard!";
 
@@ -13,5 +17,7 @@ inline constexpr char16_t kClipboardBusyMessage[] = u"Cannot access the clipboar
 // ShowError shows the message with one OK button. True once the clipboard is open.
 bool OpenClipboardWithRetries(const std::function<bool()>& TryOpen, const std::function<void(int)>& Wait,
                               const std::function<void(const std::u16string&)>& ShowError);
+// The same rule through the clipboard's own open, wait and message.
+bool OpenClipboardWithRetries(EditorClipboard& Clipboard);
 
 } // namespace zelvo

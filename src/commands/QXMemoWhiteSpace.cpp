@@ -34,11 +34,11 @@ std::u16string TQXMemo::TrimLogicalLineAt(int First)
     const size_t end = line.size() - cut.size();
     const int last = First + rows - 1;
     const int lastLength = FLines->GetLineLength(last);
-    if (rows == 1 || static_cast<int>(cut.size()) < lastLength) {
-        // Within the last row, which keeps text: the rows before it stay as they are laid out.
+    if (rows == 1) {
         FLines->SetAt(last, FLines->Get(last).substr(0, static_cast<size_t>(lastLength) - cut.size()));
     } else {
-        // White space that fills whole rows goes with them: a line has no empty continuation row.
+        // The shorter line is laid out again: its last word may now fit on the row before, and
+        // white space that filled whole rows goes with them.
         PutLogicalLineAt(First, line.substr(0, end));
     }
     return cut;

@@ -21,6 +21,7 @@ struct MemoOptions {
     bool FKeepTrailing = false; // trailing blanks survive leaving a row
     bool FOverwritePasteMode = false, FPasteDoNotMoveCursor = false;
     bool FCopyLineToClipboard = true; // Ctrl+C without a selection copies the caret row
+    bool FSmartPaste = false;         // a paste re-indents its lines to the caret's column
     bool FProcessShortcuts = false;
     bool FCaseSensitive = false;
     bool FTabShouldExpandAbbreviations = true, FSpaceShouldExpandAbbreviations = false;

@@ -720,9 +720,39 @@ public:
     void ShowHintAt(THintInfo& Info);
 
     // ===== stand-ins for what other parts of the control provide (replaced on merge) =====
-    // Bracket enclosing and pasting.
+    // Bracket enclosing.
     bool EncloseSelection(char16_t Key);
-    void PasteFromClipboard(bool bAddLineBreak);
+
+    // ===== the clipboard and smart paste (editor/QXMemoClipboard.cpp) =====
+    // Copies the selection (a column block's rows filled up to its width); without one the
+    // whole logical caret line with CR LF and the line marker (no marker in binary mode), or
+    // with FCopyLineToClipboard off the token at the caret. Returns the text written (empty
+    // when nothing was); bRefused: the clipboard could not be had and the user was told.
+    std::u16string CopyToClipboard();
+    std::u16string CopyToClipboard(bool& bRefused);
+    // Pastes the clipboard's text through SmartPasteText, with CR LF added by bAddLineFeed; a
+    // whole-line copy goes in at the start of the caret line.
+    void PasteFromClipboard(bool bAddLineFeed);
+    // The host's smart paste: a paste with FSmartPaste on.
+    void SmartPasteFromClipboard();
+    // The clipboard's text as a paste takes it (cut at a NUL outside binary mode); lineCopy:
+    // it ends with the line marker.
+    std::u16string GetClipboardText(bool& lineCopy);
+    // 1 + the CR LF pairs in Text.
+    static int CountCRLFLines(std::u16string_view Text);
+    // The one door pasted text comes in by: overwriting (overwrite mode with
+    // FOverwritePasteMode), the sync-edit block, a column block (column mode), re-indented
+    // (FSmartPaste or bForce: every line after the first goes in with the base column's
+    // spaces in front, leading TABs expanded), or plainly; bInsertAtBOL puts it at the start
+    // of the caret line.
+    void SmartPasteText(const std::u16string& str, bool bInsertAtBOL, bool bForce);
+
+    // ===== word and token queries (editor/QXMemoWordQueries.cpp) =====
+    // The run of characters around column x of row Y bounded by word delimiters (symbol
+    // boundaries with bSymbolBoundary), trimmed of control characters and spaces; empty on a
+    // boundary, at or past the row's end and outside the rows.
+    std::u16string TokenAtXY(int x, int Y, bool bSymbolBoundary);
+    std::u16string TokenAtCursor();
 
     // ===== soft word wrap (view/QXMemoWrap.cpp) =====
     // A line wider than the wrap width is its first row and continuation rows marked Wrapped.
@@ -890,7 +920,7 @@ public:
     virtual void SyncEditDelete(bool /*bBackspace*/) {}
     virtual void SyncEditDeleteSelection() {}
     virtual void MultiCaretDeleteSelection() {}
-    virtual std::u16string CopyToClipboard();
+    virtual void SyncInsertString(const std::u16string&) {}
 
     // ===== paint cycle, line drawing and segment output (view/QXMemoPaint.cpp,
     // view/QXMemoLinePaint.cpp, view/QXMemoSegments.cpp) =====

@@ -591,7 +591,11 @@ std::u16string TQXCustomMemo::CutToClipboard()
 {
     if (FReadOnly || !CanEdit())
         return {};
-    const std::u16string text = CopyToClipboard();
+    bool refused = false;
+    const std::u16string text = CopyToClipboard(refused);
+    // What could not be put on the clipboard stays in the document.
+    if (refused)
+        return {};
     if (FMultiEditMode && CanCopy()) {
         MultiCaretDeleteSelection();
         return text;

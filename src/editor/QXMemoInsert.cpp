@@ -316,8 +316,13 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
     if (replacement && !FReplaceAll)
         x0 = std::min(x0, FLines->GetLineLength(y0));
     DeleteSelection(false, !replacement);
-    if (bInsertAtBOL && !replacement)
+    if (bInsertAtBOL && !replacement) {
+        // The start of the caret's line, which under wrap may begin rows above the caret.
         x0 = 0;
+        while (y0 > 0 && FLines->GetWrapped(y0))
+            --y0;
+        styleFrom = std::min(styleFrom, y0);
+    }
     zelvo::DetachLinesScope detached(*this);
 
     auto expand = [this, binary](std::u16string s) {

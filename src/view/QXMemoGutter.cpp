@@ -479,6 +479,7 @@ void TQXGutter::PaintFoldMarks(const TTextAttribute& Attr, const TRect& Rect, Ro
 
 void TQXCustomMemo::CalcSetGutterWidth()
 {
+    // Rows wrapped to the window follow a width change at the next paint (FollowTextAreaWidth).
     if (FGutter)
         FGutter->CalcSetGutterWidth();
 }

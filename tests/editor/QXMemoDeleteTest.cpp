@@ -231,15 +231,15 @@ TEST_F(DeleteTest, CutCopiesWhatItRemoves)
     // The last line without a selection: the copied line is the line removed.
     Load(u"one\ntw|o");
     memo->CutToClipboard();
-    EXPECT_EQ(clipboard.text, std::u16string(u"two\0\0\0\x01", 7));
+    EXPECT_EQ(clipboard.text, std::u16string(u"two\r\n\0\0\0\x01", 9));
     EXPECT_EQ(Narrow(u"one"), Narrow(Text()));
-    // Without the whole-line option nothing is removed.
-    Load(u"on|e");
+    // Without the whole-line option the token at the caret is copied and nothing is removed.
+    Load(u"on|e two");
     memo->Options().FCopyLineToClipboard = false;
     clipboard.text.clear();
     memo->CutToClipboard();
-    EXPECT_EQ(Narrow(u"one"), Narrow(Text()));
-    EXPECT_EQ(clipboard.text, u"");
+    EXPECT_EQ(Narrow(u"one two"), Narrow(Text()));
+    EXPECT_EQ(clipboard.text, u"one");
 }
 
 TEST_F(DeleteTest, ReadOnlyRefusesDeletions)

@@ -156,7 +156,7 @@ std::u16string Quoted(std::u16string_view text)
 // Decodes and sends one action; returns its name for the log.
 std::u16string Step(MessageDriver& d, Reader& in)
 {
-    const std::uint8_t op = in.Next() % 37;
+    const std::uint8_t op = in.Next() % 39;
     if (op < 13) {
         const KeyStep& key = kKeys[op];
         const auto shift = static_cast<TShiftState>(in.Next() & (ssShift | ssCtrl | ssAlt));
@@ -227,6 +227,15 @@ std::u16string Step(MessageDriver& d, Reader& in)
                                                                       u"LeadingSpacesToTabs", u"TrimTrailingSpaces"};
         const std::u16string_view command = kCommands[in.Next() % kCommands.size()];
         d.Command(command);
+        return std::u16string(command);
+    }
+    case 37:
+    case 38: {
+        static constexpr std::array<std::u16string_view, 9> kClipboard{
+            u"Copy",           u"Cut",          u"Paste",        u"PasteLine",    u"SmartPaste",
+            u"ClipboardLines", u"ClipboardLineCopy", u"ClipboardNul", u"ClipboardPair"};
+        const std::u16string_view command = kClipboard[in.Next() % kClipboard.size()];
+        d.Clipboard(command);
         return std::u16string(command);
     }
     default: {

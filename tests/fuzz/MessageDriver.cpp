@@ -280,6 +280,32 @@ bool MessageDriver::Column(std::u16string_view command)
     return true;
 }
 
+bool MessageDriver::Clipboard(std::u16string_view command)
+{
+    TQXMemo& m = *memo_;
+    if (command == u"Copy")
+        m.CopyToClipboard();
+    else if (command == u"Cut")
+        m.CutToClipboard();
+    else if (command == u"Paste")
+        m.PasteFromClipboard(false);
+    else if (command == u"PasteLine")
+        m.PasteFromClipboard(true);
+    else if (command == u"SmartPaste")
+        m.SmartPasteFromClipboard();
+    else if (command == u"ClipboardLines")
+        clipboard_.SetText(u"one\r\n\t two\r\n\u00A0\tthree\r\n");
+    else if (command == u"ClipboardLineCopy")
+        clipboard_.SetText(std::u16string(u"x\ty\r\n\0\0\0\x01", 8));
+    else if (command == u"ClipboardNul")
+        clipboard_.SetText(std::u16string(u"a\0b", 3));
+    else if (command == u"ClipboardPair")
+        clipboard_.SetText(u"\U0001F600\r\n");
+    else
+        return false;
+    return true;
+}
+
 void MessageDriver::Run(std::u16string_view script)
 {
     size_t i = 0;
@@ -315,7 +341,7 @@ void MessageDriver::Run(std::u16string_view script)
             Paint();
             continue;
         }
-        if (Fold(step) || Command(step) || Column(step))
+        if (Fold(step) || Command(step) || Column(step) || Clipboard(step))
             continue;
         TShiftState shift = 0;
         for (;;) {

@@ -68,10 +68,18 @@ public:
     // "ColumnDeleteChars" (one char per block row). False for another name.
     bool Column(std::u16string_view command);
 
+    // A clipboard command as the Edit menu gives it: "Copy", "Cut", "Paste", "PasteLine" (with a
+    // line break added), "SmartPaste"; or text that another program put on the clipboard:
+    // "ClipboardLines" (indented lines ending with a break), "ClipboardLineCopy" (a whole-line
+    // copy with its marker), "ClipboardNul" (an embedded NUL), "ClipboardPair" (a character
+    // outside the BMP and a break). False for another name.
+    bool Clipboard(std::u16string_view command);
+
     // Runs a script of space-separated steps: a key with optional modifiers ("Shift+Ctrl+End",
     // "Delete", "A"), a quoted text typed by character messages ("\"abc\"", with \uXXXX
     // escapes), "Undo" / "Redo" (Ctrl+Z, Ctrl+Y), "Paint", a fold command (see Fold), a Format
-    // command (see Command), a column command (see Column), or mouse input at text positions with
+    // command (see Command), a column command (see Column), a clipboard command (see
+    // Clipboard), or mouse input at text positions with
     // optional modifiers ("Click:4,0", "Shift+Click:1,1", "DoubleClick:2,0",
     // "Drag:0,0-3,1"). Throws std::invalid_argument on an unknown step.
     void Run(std::u16string_view script);
@@ -95,7 +103,7 @@ private:
     void MouseStep(std::u16string_view kind, std::u16string_view where, TShiftState shift);
 
     // What Ctrl+C and Ctrl+X copy and Ctrl+V pastes.
-    class Clipboard : public EditorClipboard {
+    class HeldText : public EditorClipboard {
     public:
         void SetText(const std::u16string& Text) override { text_ = Text; }
         std::u16string GetText() override { return text_; }
@@ -105,7 +113,7 @@ private:
     };
 
     HeadlessControlHost host_;
-    Clipboard clipboard_;
+    HeldText clipboard_;
     std::unique_ptr<TQXMemo> memo_;
 };
 

@@ -183,6 +183,11 @@ private:
     void RemoveTrailingSpacesActionExecute();
     void ShowWhiteSpacesActionExecute(bool checked);
     void ApplyWhiteSpaceMarks();
+    // The Edit menu's and the tool bar's clipboard commands on the document shown.
+    void CutActionExecute();
+    void CopyActionExecute();
+    void PasteActionExecute();
+    void SmartPasteActionExecute();
     // Opens a data file of the settings folder as the document, when it is there.
     void OpenDataFile(std::u16string_view tail);
     void MemoReadLanguageValue(const std::u16string& section, const std::u16string& key, std::u16string& value);

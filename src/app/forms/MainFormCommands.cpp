@@ -8,9 +8,11 @@
 
 #include <QAction>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include <exception>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -41,6 +43,39 @@ void TMainForm::ConnectCommandHandlers()
             &TMainForm::RemoveTrailingSpacesActionExecute);
     connect(MenuItem(QStringLiteral("emvSpaces")), &QAction::triggered, this,
             &TMainForm::ShowWhiteSpacesActionExecute);
+    const std::pair<const char*, void (TMainForm::*)()> clipboard[] = {
+        {"emeCut", &TMainForm::CutActionExecute},       {"tbCut", &TMainForm::CutActionExecute},
+        {"emeCopy", &TMainForm::CopyActionExecute},     {"tbCopy", &TMainForm::CopyActionExecute},
+        {"emePaste", &TMainForm::PasteActionExecute},   {"tbPaste", &TMainForm::PasteActionExecute},
+        {"emeSmartPaste", &TMainForm::SmartPasteActionExecute},
+    };
+    for (const auto& [name, handler] : clipboard) {
+        const QString objectName = QString::fromLatin1(name);
+        QAction* action = objectName.startsWith(QLatin1String("tb"))
+                              ? FToolbar->findChild<QAction*>(objectName)
+                              : MenuItem(objectName);
+        connect(action, &QAction::triggered, this, handler);
+    }
+}
+
+void TMainForm::CutActionExecute()
+{
+    RunOnMemo(*this, MemoHost(), [](TQXMemo& memo) { memo.CutToClipboard(); });
+}
+
+void TMainForm::CopyActionExecute()
+{
+    RunOnMemo(*this, MemoHost(), [](TQXMemo& memo) { memo.CopyToClipboard(); });
+}
+
+void TMainForm::PasteActionExecute()
+{
+    RunOnMemo(*this, MemoHost(), [](TQXMemo& memo) { memo.PasteFromClipboard(false); });
+}
+
+void TMainForm::SmartPasteActionExecute()
+{
+    RunOnMemo(*this, MemoHost(), [](TQXMemo& memo) { memo.SmartPasteFromClipboard(); });
 }
 
 void TMainForm::ConvertTabsToSpacesActionExecute()

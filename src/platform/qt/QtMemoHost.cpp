@@ -2,6 +2,7 @@
 
 #include "editor/EditorMessages.h"
 #include "editor/QXMemo.h"
+#include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtUiQueue.h"
 #include "view/QXMemoColors.h"
 
@@ -225,13 +226,15 @@ private:
 };
 
 QtMemoHost::QtMemoHost(std::u16string_view dataFolder, QWidget* parent)
-    : QWidget(parent), queue_(std::make_unique<QtUiQueue>(this)), caret_(std::make_unique<QtCaret>(this))
+    : QWidget(parent), queue_(std::make_unique<QtUiQueue>(this)), caret_(std::make_unique<QtCaret>(this)),
+      clipboard_(std::make_unique<QtClipboard>(this))
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_InputMethodEnabled);
     setMouseTracking(true);
     memo_ = TQXMemo::CreateAndSetDataFolder(*this, dataFolder);
+    memo_->SetClipboard(clipboard_.get());
     ApplyPaletteSelection();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The Qt widget that shows one editor control. It owns the control, forwards Qt's input,
 // focus and size events to it as the control's messages, paints the control's Surface,
-// and provides the control's timers, scroll bars, caret and pointer over Qt. It makes no
-// decision of its own: the control decides.
+// and provides the control's timers, scroll bars, caret, pointer and clipboard over Qt.
+// It makes no decision of its own: the control decides.
 #include "platform/ControlHost.h"
 #include "platform/qt/QtSurface.h"
 
@@ -20,6 +20,7 @@ struct TMessage;
 
 namespace zelvo {
 
+class QtClipboard;
 class QtUiQueue;
 
 // The virtual key code of a Qt key (Qt::Key), 0 for keys the control has no code for.
@@ -105,6 +106,7 @@ private:
     QtSurfaceFactory surfaces_;
     std::unique_ptr<QtCaret> caret_;
     std::vector<QtScrollBar*> bars_; // the control's scroll bars, for the layout
+    std::unique_ptr<QtClipboard> clipboard_; // the control's clipboard; outlives the control
     std::unique_ptr<TQXMemo> memo_;
 
     // ===== key translation =====

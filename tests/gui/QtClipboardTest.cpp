@@ -1,0 +1,105 @@
+// The editor's clipboard over Qt's: what other programs and another editor read from a copy,
+// and what a paste takes from their text.
+#include "editor/QXMemo.h"
+#include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtMemoHost.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <string>
+
+namespace {
+
+using namespace std::string_literals;
+using zelvo::QtMemoHost;
+
+class QtClipboardTest : public ::testing::Test {
+protected:
+    QtClipboardTest() : host(u""), other(u"")
+    {
+        QGuiApplication::clipboard()->clear();
+        memo().Options().FCopyLineToClipboard = true;
+    }
+
+    TQXMemo& memo() { return *host.Memo(); }
+    static QClipboard& Clipboard() { return *QGuiApplication::clipboard(); }
+
+    QtMemoHost host, other;
+};
+
+TEST_F(QtClipboardTest, AWholeLineCopyShowsOtherProgramsTheLineAndAnotherEditorTheMarker)
+{
+    memo().SetMemoText(u"one\r\ntwo");
+    memo().PlaceCaretAndSelection(1, 0, 1, 0, 1, 0);
+    memo().Lines()->FCodePage = 1252;
+    memo().CopyToClipboard();
+
+    EXPECT_EQ(QStringLiteral("one\r\n"), Clipboard().text());
+    const QMimeData* data = Clipboard().mimeData();
+    ASSERT_NE(nullptr, data);
+    const QByteArray exact = data->data(QString::fromLatin1(zelvo::kZelvoTextMime));
+    EXPECT_EQ(QByteArray("o\0n\0e\0\r\0\n\0\0\0\0\0\0\0\x01\0", 18), exact);
+    EXPECT_EQ(QByteArray("one\r\n\0\0\0\x01", 9),
+              data->data(QString::fromLatin1(zelvo::kZelvoCodePageMimePrefix) + QStringLiteral("1252")));
+
+    // Another editor finds the marker and puts the line above its caret line.
+    other.Memo()->SetMemoText(u"xyz");
+    other.Memo()->PlaceCaretAndSelection(2, 0, 2, 0, 2, 0);
+    other.Memo()->PasteFromClipboard(false);
+    EXPECT_EQ(u"one\nxyz", other.Memo()->MemoTextLF());
+}
+
+TEST_F(QtClipboardTest, AnotherProgramsTextPastesAsPlainTextWithItsBreaks)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        std::u16string after; // "ab" with the caret between
+    };
+    const Case cases[] = {
+        {"LF breaks", QStringLiteral("1\n2\n"), u"a1\n2\nb"},
+        {"CR breaks", QStringLiteral("1\r2"), u"a1\n2b"},
+        {"CR LF breaks", QStringLiteral("1\r\n2"), u"a1\n2b"},
+        {"an embedded NUL", QString::fromStdU16String(u"1\0" u"2"s), u"a1b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clipboard().setText(c.text);
+        memo().SetMemoText(u"ab");
+        memo().PlaceCaretAndSelection(1, 0, 1, 0, 1, 0);
+        memo().PasteFromClipboard(false);
+        EXPECT_EQ(c.after, memo().MemoTextLF());
+    }
+}
+
+TEST_F(QtClipboardTest, AClipboardWithoutTextPastesNothing)
+{
+    memo().SetMemoText(u"abc");
+    memo().PlaceCaretAndSelection(2, 0, 1, 0, 2, 0);
+    Clipboard().clear();
+    memo().PasteFromClipboard(false);
+    auto* image = new QMimeData;
+    image->setData(QStringLiteral("image/png"), QByteArray("\x89PNG"));
+    Clipboard().setMimeData(image);
+    memo().PasteFromClipboard(false);
+    EXPECT_EQ(u"abc", memo().MemoTextLF());
+    EXPECT_TRUE(memo().SelectionExists());
+}
+
+TEST_F(QtClipboardTest, TheExactTextIgnoresAnOddLastByte)
+{
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(zelvo::kZelvoTextMime), QByteArray("x\0y\0z", 5));
+    Clipboard().setMimeData(data);
+    zelvo::QtClipboard clipboard;
+    ASSERT_TRUE(clipboard.Open());
+    EXPECT_EQ(u"xy", clipboard.GetText());
+    clipboard.Close();
+}
+
+} // namespace
