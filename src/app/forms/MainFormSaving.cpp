@@ -238,7 +238,8 @@ bool TMainForm::SaveDocument(TQXMemo* memo)
     const QString path = QString::fromStdU16String(memo->FilePath());
     if (!HasOwnFile(path))
         return SaveDocumentAs(QString(), memo);
-    if (!settings.overwriteReadOnly && !QFileInfo(path).isWritable())
+    // The file's own read-only mark (its owner may not write it), whoever saves it.
+    if (!settings.overwriteReadOnly && !(QFileInfo(path).permissions() & QFileDevice::WriteOwner))
         return SaveDocumentAs(path, memo);
     return WriteDocument(memo);
 }
@@ -689,7 +690,7 @@ void TMainForm::UpdateStatusEncoding(int codePage)
     }
     QString text = QString::fromStdU16String(CodePageToDisplayName(codePage));
     if (IsUnicode(codePage) && !bom)
-        text += QLatin1Char(' ') + LanguageText(u"Misc", u"123", u"");
+        text += QLatin1Char(' ') + LanguageText(u"Misc", u"123", u"without BOM");
     FStatusPanels[2]->setText(text);
     MenuItem(EncodingItem(codePage, bom))->setChecked(true);
 }
