@@ -124,8 +124,9 @@ void SetMemoFont(TQXMemo& memo, TCustomIniFile& ini, bool usingAltFont)
     const MemoSections s = FontSections(ini, styles ? std::u16string_view(styles->FSyntaxName) : u"",
                                         IsTerminalDocument(memo));
     o.FSmartTab = ReadLayeredBool(ini, s, u"SmartTab", false);
-    o.FTabAsSpaces = ReadLayeredBool(ini, s, u"TabAsSpaces", false);
-    o.FPreserveTab = o.FTabAsSpaces ? ReadLayeredBool(ini, s, u"PreserveTabs", true) : true;
+    // An .editorconfig indent_style, when the document has one, decides over these.
+    const bool asSpaces = ReadLayeredBool(ini, s, u"TabAsSpaces", false);
+    memo.SetTabOptions(asSpaces ? ReadLayeredBool(ini, s, u"PreserveTabs", true) : true, asSpaces);
     memo.SetSelectDelimiters(ReadLayered(ini, s, u"SelectDelimiters", kDefaultSelectDelimiters));
     memo.SetSelectDelimitersAlt(ReadLayered(ini, s, u"SelectDelimitersAlt", kDefaultSelectDelimitersAlt));
     memo.SetCharSpaceEx(ReadLayeredInt(ini, s, u"FontEx", 0));
@@ -245,6 +246,9 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi)
     if (const auto limit = Settings(ini).ReadUndoLimit())
         memo.SetUndoSize(*limit);
     memo.SetListFont(u"Tahoma", ini.ReadInteger(u"Customize", u"GUIFontSize", 8));
+    memo.SetSaveTabsAsSpaces(ini.ReadBool(u"Save", u"TabsToSpaces", false));
+    memo.SetSaveWithoutTrailingSpaces(ini.ReadBool(u"Save", u"RemoveTrailing", false));
+    memo.SetMaxBackupFiles(StrToIntDef(ini.ReadString(u"Save", u"BackupMax", u"3"), 3));
 }
 
 } // namespace zelvo

@@ -8,4 +8,8 @@ struct MemoCommandState {
     // The clean-ups a save the user asked for runs before writing.
     bool FSaveTabsAsSpaces = false;
     bool FSaveWithoutTrailingSpaces = false;
+    // How many backup copies of one file a save leaves.
+    int FMaxBackupFiles = 3;
+    // The effective insert_final_newline; no save acts on it.
+    bool FInsertFinalNewline = false;
 };

@@ -37,6 +37,8 @@ struct MemoDocumentState {
     bool FReadOnly = false;
     // A log file followed as it grows; its rows are coloured by the rules, in order.
     bool FMonitorLogFileMode = false;
+    bool FMonitorLogFileFollowTail = true; // the caret goes to the end when monitoring starts
+    bool FReadOnlyBeforeMonitoring = false;
     std::vector<TMonitorLogFileRule> MonitorLogFileOptions;
     // Read by the background thread too.
     std::atomic<bool> FBinaryMode{false};

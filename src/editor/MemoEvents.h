@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class TCustomImageList;   // the host's image list; the control only passes it on
+struct TMonitorLogFileRule; // editor/MemoDocumentState.h
 struct TQXCompletionItem; // a language-server completion entry
 
 using TMemoSelectionChangeEvent = std::function<void(TObject* Sender, bool bMultiSelectionChange)>;
@@ -21,7 +23,9 @@ using TAllowEvent = std::function<void(TObject* Sender, bool& Allow)>;
 using TMemoHexEditEvent = std::function<void(TObject* Sender, bool bBeginHexEdit)>;
 using TMemoFocusedEvent = std::function<void(TObject* Sender, TObject* Memo, std::u16string& sSpellLanguage)>;
 using TMemoMonitorLogFileEvent = std::function<void(TObject* Sender, bool bFollow)>;
-using TGetMonitorLogFileOptionsEvent = std::function<void(TObject* Sender, TElWideStringList*& tailOpt)>;
+// Fills the rules that colour a monitored log's rows (emptied before the call).
+using TGetMonitorLogFileOptionsEvent =
+    std::function<void(TObject* Sender, std::vector<TMonitorLogFileRule>& tailOpt)>;
 using TMemoBackupErrorEvent = std::function<void(TObject* Sender, const std::u16string& sBackupPath)>;
 using TMemoScrollEvent = std::function<void(TObject* Sender, int Value)>;
 using TMemoMouseWheelDownEvent = std::function<void(TObject* Sender, TShiftState shift, int nLines)>;

@@ -71,6 +71,7 @@ struct ColumnBlock;
 class Surface;
 class ImageSurface;
 class HexViewLayout;
+class EditorConfigProperties;
 class RowAttributeRef;
 template <class T> class CompactArray;
 } // namespace zelvo
@@ -161,6 +162,7 @@ public:
     TMacroHolder* MacroHolder() const { return FMacroHolder.get(); }
 
     bool ReadOnly() const { return FReadOnly; }
+    // Forced on while a log file is monitored.
     void SetReadOnly(bool Value);
     bool BinaryMode() const override { return FBinaryMode; }
 
@@ -677,8 +679,12 @@ public:
         FOpenAndFoldAll = All;
         FOpenAndFoldNested = Nested;
     }
-    // Tab stops every Value columns, at least one.
-    void SetTabSize(int Value) { FTabSize = Value < 1 ? 1 : Value; }
+    // Tab stops every Value columns, at least one; a tab width (else an indent size) an
+    // .editorconfig file gave wins over the host's value, except in binary mode.
+    void SetTabSize(int Value);
+    // Existing TABs kept (bPreserve) and TABs typed as spaces (bAsSpaces); an .editorconfig
+    // indent_style decides the second. Typed TABs always keep the existing ones.
+    void SetTabOptions(bool bPreserve, bool bAsSpaces);
     // The face and size of the completion list.
     void SetListFont(std::u16string_view Name, int Size)
     {
@@ -1473,7 +1479,11 @@ public:
     const MemoCommandState& CommandState() const { return *this; }
     void SetTextDiffMode(bool Value) { FTextDiffMode = Value; }
     void SetSaveTabsAsSpaces(bool Value) { FSaveTabsAsSpaces = Value; }
-    void SetSaveWithoutTrailingSpaces(bool Value) { FSaveWithoutTrailingSpaces = Value; }
+    // An .editorconfig trim_trailing_whitespace of "true" or "false" overrides Value.
+    void SetSaveWithoutTrailingSpaces(bool Value);
+    bool SaveWithoutTrailingSpaces() const { return FSaveWithoutTrailingSpaces; }
+    void SetMaxBackupFiles(int Value) { FMaxBackupFiles = Value; }
+    bool InsertFinalNewline() const { return FInsertFinalNewline; }
 
     // ===== the whole-document rewrite (commands/QXMemoRewrite.cpp) =====
     // One logical line's work in a rewrite: the line starts at row First and has Rows rows
@@ -1499,11 +1509,50 @@ public:
     void acnRemoveTrailingWhiteSpaces(bool bSave);
 
     // ===== saving (commands/QXMemoSave.cpp) =====
-    // Writes the document; a save the user asked for (neither silent nor a crash-recovery copy,
-    // not binary) or bAlwaysRunSaveFunctions first runs the clean-ups the save options name.
-    // False when the file could not be written (the reason in Error when given).
-    bool SaveToFile(const std::u16string& FileName, bool bSilent, bool bSaveTempFile, bool bAlwaysRunSaveFunctions,
+    // Writes the document to FileName with the background thread halted, in this order: the
+    // clean-ups the save options name (for a save the user asked for, neither silent nor a
+    // crash-recovery copy, not binary; or always with bAlwaysRunSaveFunctions), each its own
+    // undo step; nothing more for a silent automatic save of an unchanged document (False);
+    // with bBackup a copy of the file being replaced (in sBackupFolder when given, see
+    // zelvo::BackupTargetFor), the oldest beyond the maximum removed; the buffer's writer;
+    // the save point, unless a crash-recovery copy (bSaveTempFile) was written. A backup that
+    // cannot be made never stops the save. False when the file could not be written (the
+    // reason in Error when given): the file is then as it was.
+    bool SaveToFile(const std::u16string& FileName, bool bBackup, bool bBackupExt, bool bSilent, bool bSaveTempFile,
+                    const std::u16string& sBackupFolder, bool bAutoSave, bool bAlwaysRunSaveFunctions,
                     std::string* Error = nullptr);
+    // SaveToFile under the document's own path.
+    bool SaveDocument(bool bBackup, bool bBackupExt, bool bSilent, bool bSaveTempFile,
+                      const std::u16string& sBackupFolder, bool bAutoSave, bool bAlwaysRunSaveFunctions,
+                      std::string* Error = nullptr);
+    // The code page and byte-order mark the next save writes, as one undo step; the rows stay
+    // (an OEM document's rows become plain text first, which no step records). Marks the
+    // document modified.
+    void ConvertEncoding(int CodePage, bool bUseBOM);
+
+    // ===== EditorConfig values, read-only state and log monitoring (editor/QXMemoEditorConfig.cpp) =====
+    // The values an .editorconfig file gives, each with the option it rules (see
+    // zelvo::EditorConfigProperties for the order the reader sets them in).
+    void SetEdCfg_IndentStyle(const std::u16string& Value);
+    void SetEdCfg_IndentSize(int Value);
+    void SetEdCfg_TabWidth(int Value);
+    void SetEdCfg_EndOfLine(const std::u16string& Value) { FEdCfg_EndOfLine = Value; }
+    void SetEdCfg_Charset(const std::u16string& Value) { FEdCfg_Charset = Value; }
+    void SetEdCfg_TrimTrailingWhitespace(const std::u16string& Value);
+    void SetEdCfg_InsertFinalNewline(const std::u16string& Value);
+    const std::u16string& EdCfg_EndOfLine() const { return FEdCfg_EndOfLine; }
+    const std::u16string& EdCfg_Charset() const { return FEdCfg_Charset; }
+    // What the host's EditorConfig reader writes into.
+    std::unique_ptr<zelvo::EditorConfigProperties> EditorConfigTarget();
+    bool MonitorLogFileMode() const { return FMonitorLogFileMode; }
+    // Monitoring on: the caret at the end, the colouring rules asked for (OnGetFollowTailOptions),
+    // read-only; off: the read-only state from before. OnFollowTail reports the change. A
+    // modified document is refused (False): the host asks the user first, then saves it or
+    // reloads it, so that no edit is dropped unasked.
+    bool SetMonitorLogFileMode(bool Value);
+    void SetMonitorLogFileFollowTail(bool Value) { FMonitorLogFileFollowTail = Value; }
+    // Asks the host for the rules again; bUpdate repaints.
+    void SetMonitorLogFileOptions(bool bUpdate);
 
 private:
     // Converts the TABs or spaces of every line by the kind of rewrite.

@@ -233,7 +233,8 @@ void TQXMemo::BufferChanged(TObject*)
 
 void TQXCustomMemo::SetReadOnly(bool Value)
 {
-    FReadOnly = Value;
+    // A monitored log is shown, not edited.
+    FReadOnly = Value || FMonitorLogFileMode;
 }
 
 void TQXCustomMemo::ClearEditorConfigProperties()

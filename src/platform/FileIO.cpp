@@ -496,6 +496,45 @@ bool WriteFileAtomic(std::u16string_view name, std::string_view bytes, std::stri
     return ok;
 }
 
+bool CopyFileAtomic(std::u16string_view from, std::u16string_view to, std::string* error)
+{
+    const std::string source = FileNameToNative(from);
+    SettleInterruptedSaves(source);
+    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        SetError(error, from, "Cannot open", errno);
+        return false;
+    }
+    struct stat st;
+    const bool haveMode = ::fstat(fd, &st) == 0;
+    ReplacingFile file(FileNameToNative(to));
+    std::string chunk(std::size_t{1} << 20, '\0');
+    bool ok = file.Ok();
+    while (ok) {
+        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            SetError(error, from, "Cannot read", errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        ok = file.Write(chunk.data(), static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    ok = ok && file.Commit();
+    if (!ok) {
+        if (error)
+            *error = file.Error();
+        return false;
+    }
+    if (haveMode)
+        (void)::chmod(FileNameToNative(to).c_str(), st.st_mode & 07777);
+    return true;
+}
+
 ReplacingFile::ReplacingFile(const std::string& nativeTarget)
 {
     if (const int err = ResolveTarget(nativeTarget, target_)) {

@@ -24,6 +24,9 @@ bool DirectoryExists(std::u16string_view name);
 std::optional<std::string> ReadFileBytes(std::u16string_view name, std::string* error = nullptr);
 // Replaces the file's content; keeps the mode of an existing file.
 bool WriteFileAtomic(std::u16string_view name, std::string_view bytes, std::string* error = nullptr);
+// Copies a file's bytes to `to` the same way, piece by piece: `to` is either left as it was
+// or holds the whole copy. A copy takes the source's permission bits.
+bool CopyFileAtomic(std::u16string_view from, std::u16string_view to, std::string* error = nullptr);
 
 // A save cut short by a kill or a crash leaves its new file, or the copy of the old bytes
 // that an in-place write keeps, beside the file (or in the state folder); their names start

@@ -390,12 +390,12 @@ TEST_F(WhiteSpaceCommands, ASaveRunsTheCleanUpsItsOptionsName)
     memo->SetSaveTabsAsSpaces(true);
     memo->SetSaveWithoutTrailingSpaces(true);
 
-    ASSERT_TRUE(memo->SaveToFile(file, false, true, false));
+    ASSERT_TRUE(memo->SaveToFile(file, false, false, false, true, u"", false, false));
     EXPECT_EQ(Records(), 1);
     EXPECT_TRUE(memo->Modified());
     EXPECT_EQ(*zelvo::ReadFileBytes(file), "\ta  \r\nbx\t");
 
-    ASSERT_TRUE(memo->SaveToFile(file, false, false, false));
+    ASSERT_TRUE(memo->SaveToFile(file, false, false, false, false, u"", false, false));
     EXPECT_EQ(*zelvo::ReadFileBytes(file), "    a\r\nbx");
     EXPECT_EQ(Records(), 3);
     EXPECT_EQ(Narrow(Picture()), "[    a\nbx|]");

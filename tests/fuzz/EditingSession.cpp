@@ -223,8 +223,9 @@ std::u16string Step(MessageDriver& d, Reader& in)
     }
     case 35:
     case 36: {
-        static constexpr std::array<std::u16string_view, 4> kCommands{u"TabsToSpaces", u"SpacesToTabs",
-                                                                      u"LeadingSpacesToTabs", u"TrimTrailingSpaces"};
+        static constexpr std::array<std::u16string_view, 7> kCommands{
+            u"TabsToSpaces",       u"SpacesToTabs",  u"LeadingSpacesToTabs", u"TrimTrailingSpaces",
+            u"EncodingUtf16",      u"EncodingUtf8",  u"SaveCopy"};
         const std::u16string_view command = kCommands[in.Next() % kCommands.size()];
         d.Command(command);
         return std::u16string(command);

@@ -5,8 +5,11 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 
+#include <filesystem>
 #include <stdexcept>
 #include <utility>
+
+#include <unistd.h>
 
 namespace zelvo::fuzz {
 
@@ -243,6 +246,23 @@ bool MessageDriver::Fold(std::u16string_view command)
     return true;
 }
 
+void MessageDriver::SaveCopy()
+{
+    // A crash-recovery copy with every clean-up forced: the clean-ups' undo steps, and a
+    // document left modified.
+    TQXMemo& m = Memo();
+    m.SetSaveTabsAsSpaces(true);
+    m.SetSaveWithoutTrailingSpaces(true);
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("zelvo-session-" + std::to_string(::getpid()) + ".txt"))
+                                 .string();
+    m.SaveToFile(std::u16string(file.begin(), file.end()), false, false, true, true, u"", false, true);
+    m.SetSaveTabsAsSpaces(false);
+    m.SetSaveWithoutTrailingSpaces(false);
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+}
+
 bool MessageDriver::Command(std::u16string_view command)
 {
     TQXMemo& m = *memo_;
@@ -254,6 +274,10 @@ bool MessageDriver::Command(std::u16string_view command)
         m.acnConvertSpacesToTabs(true);
     else if (command == u"TrimTrailingSpaces")
         m.acnRemoveTrailingWhiteSpaces(false);
+    else if (command == u"EncodingUtf16" || command == u"EncodingUtf8")
+        m.ConvertEncoding(command == u"EncodingUtf16" ? 1200 : 65001, !m.UseBOM());
+    else if (command == u"SaveCopy")
+        SaveCopy();
     else
         return false;
     return true;

@@ -59,8 +59,11 @@ public:
     bool Fold(std::u16string_view command);
 
     // A command of the Format menu: "TabsToSpaces", "SpacesToTabs", "LeadingSpacesToTabs",
-    // "TrimTrailingSpaces". False for another name.
+    // "TrimTrailingSpaces", "EncodingUtf16", "EncodingUtf8" (the mark switched each time), or
+    // "SaveCopy". False for another name.
     bool Command(std::u16string_view command);
+    // A crash-recovery copy of the document with the save clean-ups forced.
+    void SaveCopy();
 
     // A column-block command as the column commands give it, on the block of the selection and
     // only in column mode: "ColumnLines" (three lines of different lengths, one per row),

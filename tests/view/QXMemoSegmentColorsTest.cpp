@@ -322,6 +322,51 @@ TEST_F(SegmentPaintTest, PatternLogRulesMatchAndABrokenOneIsReportedOnce)
     EXPECT_EQ(reports, 1);
 }
 
+// Monitoring a log: the caret goes to the end, the rules come from the host, the document
+// becomes read-only and stays so until monitoring ends, and the keyword rows are coloured.
+TEST_F(SegmentPaintTest, MonitoringALogPutsTheCaretAtTheEndAndColoursItsKeywordRows)
+{
+    set.FSyntaxName.clear();
+    SetRows({u"started", u"ERROR: disk full", u"stopped"});
+    memo->SetTextCursor(0, 0, true);
+    int asked = 0;
+    std::vector<bool> reported;
+    memo->Events().OnGetFollowTailOptions = [&](TObject*, std::vector<TMonitorLogFileRule>& rules) {
+        ++asked;
+        rules.push_back({u"error", {0x0000EE, 0x00EEEE, {}, false, false, false, false, true, false}});
+    };
+    memo->Events().OnFollowTail = [&](TObject*, bool on) { reported.push_back(on); };
+    ASSERT_TRUE(memo->SetMonitorLogFileMode(true));
+    EXPECT_EQ(memo->CurY(), 2);
+    EXPECT_EQ(memo->CurX(), 7);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(memo->ReadOnly());
+    memo->SetReadOnly(false);
+    EXPECT_TRUE(memo->ReadOnly()) << "a monitored log stays read-only";
+    for (const std::string& l : Text(DrawRow(1)))
+        EXPECT_NE(l.find("color=$0000EE"), std::string::npos) << l;
+    for (const std::string& l : Text(DrawRow(0)))
+        EXPECT_EQ(l.find("color=$0000EE"), std::string::npos) << l;
+
+    ASSERT_TRUE(memo->SetMonitorLogFileMode(false));
+    EXPECT_FALSE(memo->ReadOnly()) << "the state from before monitoring";
+    EXPECT_EQ(reported, (std::vector<bool>{true, false}));
+}
+
+// A modified document is refused: monitoring would show the file, not the edits, and the
+// host asks the user before anything is dropped.
+TEST_F(SegmentPaintTest, MonitoringRefusesAModifiedDocument)
+{
+    SetRows({u"log"});
+    memo->SetTextCursor(3, 0, true);
+    memo->InsertChar(u'!');
+    ASSERT_TRUE(memo->Modified());
+    EXPECT_FALSE(memo->SetMonitorLogFileMode(true));
+    EXPECT_FALSE(memo->MonitorLogFileMode());
+    EXPECT_FALSE(memo->ReadOnly());
+    EXPECT_EQ(memo->Lines()->Get(0), u"log!");
+}
+
 TEST_F(SegmentPaintTest, TheRowLeavesItsEndStateStoredAndValid)
 {
     set.FCommentStartA = u"/*";

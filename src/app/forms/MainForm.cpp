@@ -4,10 +4,12 @@
 #include "app/SettingsFolder.h"
 #include "app/WindowPosition.h"
 #include "app/forms/AutoDetectForm.h"
+#include "app/forms/SaveDialog.h"
 #include "editor/QXMemo.h"
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
+#include "settings/EditCfg.h"
 #include "settings/Settings.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/CharsetMap.h"
@@ -269,6 +271,13 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Every document is asked about first; a cancel, or a save that failed, keeps the window.
+    FClosingApplication = true;
+    if (!CloseAllDocuments()) {
+        FClosingApplication = false;
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     FClosing = event->isAccepted();
     // What changed since the last write reaches the file at a normal close too.
@@ -359,6 +368,8 @@ bool TMainForm::OpenFile(const QString& FileName, int CodePage, const OpenOption
         if (auto* host = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(page)))
             host->setFocus();
         FOpenAs = zelvo::oaNone;
+        if (options.bReload)
+            ReloadCurrentDocument();
         return true;
     }
     const QFileInfo info(path);
@@ -607,6 +618,12 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     };
     memo->Lines()->FOnDetectCP = [this](TObject*, std::uint32_t& cp, const TElWideStrings& candidates,
                                         const std::string& fileName) { MemoDetectCP(cp, candidates, fileName); };
+    memo->Events().OnGetFollowTailOptions = [this](TObject*, std::vector<TMonitorLogFileRule>& rules) {
+        MemoGetMonitorLogFileOptions(rules);
+    };
+    memo->Events().OnFollowTail = [this, memo](TObject*, bool) {
+        SetDocumentReadOnly(memo->ReadOnly(), memo);
+    };
 }
 
 void TMainForm::SetSyntaxForExt(TQXMemo* memo, const std::u16string& extension, bool active)
@@ -678,11 +695,14 @@ void TMainForm::PageControl1Change()
     FToolbar->findChild<QAction*>(QStringLiteral("tbWordwrap"))->setChecked(wrapped);
     if (!FMemo) {
         setWindowTitle(QStringLiteral("Zelvo"));
+        UpdateLineBreakStatus();
+        UpdateStatusEncoding(0);
         return;
     }
     setWindowTitle(QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(QString::fromStdU16String(FMemo->FilePath())));
-    static const char* const breakItems[] = {"emfCRLF", "emfLF", "emfCR", "emfMixed", "emfMixed", "emfMixed"};
-    MenuItem(QString::fromLatin1(breakItems[FMemo->Lines()->FSysTextType]))->setChecked(true);
+    UpdateLineBreakStatus();
+    UpdateStatusEncoding(0);
+    MenuItem(QStringLiteral("emeReadOnly"))->setChecked(FMemo->ReadOnly());
 }
 
 bool TMainForm::ReadIntoEditor(zelvo::QtMemoHost* host, const QFileInfo& info, QString& why)

@@ -12,10 +12,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QAction;
 class QActionGroup;
 class QFileInfo;
+class QLabel;
+class TEditorConfig;
 class QMenu;
 class QProgressBar;
 class QTabWidget;
@@ -23,10 +26,13 @@ class QToolBar;
 class TElWideStrings;
 class TMemIniFileW;
 class TQXMemo;
+struct TMonitorLogFileRule;
+enum TSysTextType : std::uint8_t;
 
 namespace zelvo {
 class LanguageStores;
 class QtMemoHost;
+class SaveDialog;
 struct MainMenuEntry;
 } // namespace zelvo
 
@@ -36,6 +42,8 @@ struct TOpenFileOptions {
     bool bSetHighlighter = true;
     // A missing file becomes a new document with its name without asking.
     bool bCreateIfMissing = false;
+    // An open file's document is read again from disk (after asking about its changes).
+    bool bReload = false;
     QString sTabHint; // the tab's hint, "|" shown as ":"; empty: the path
 };
 
@@ -118,6 +126,51 @@ public:
     // The pixels per inch of the window's monitor.
     int MonitorDpi() const;
 
+    // ===== saving, closing and reloading (MainFormSaving.cpp) =====
+    // The question for a file name; tests put their own answers here.
+    void SetSaveDialog(std::unique_ptr<zelvo::SaveDialog> dialog);
+    // File > Save: SaveDocument, False when nothing was written; nil: the current editor.
+    bool SaveMemo(TQXMemo* memo = nullptr);
+    // Under the document's own path, with the backup the settings ask for; through Save As
+    // for a new document, a name beginning with "*" (a clone), a file gone meanwhile, and a
+    // read-only file unless [EditorMisc] OverwriteReadOnly.
+    bool SaveDocument(TQXMemo* memo = nullptr);
+    // File > Save As: the dialog proposes name (else the document's path); the write makes
+    // no backup. The document takes the chosen path only once it was written.
+    bool SaveDocumentAs(const QString& name = QString(), TQXMemo* memo = nullptr);
+    // File > Save All: every modified document, also after one failed; False when one did.
+    bool SaveAllDocuments();
+    // The question before one document goes (Yes saves it); False: the caller stops.
+    bool QuerySaveDocument(TQXMemo* memo);
+    // The questions before every document goes, with No to all and Yes to all; False:
+    // cancelled, or a save failed.
+    bool QuerySaveAll();
+    // Closes one tab (the current one by default) after its question; True when it went.
+    bool CloseDocument(TQXMemo* memo = nullptr);
+    // Closes every tab after the questions; False, and nothing closed, when cancelled.
+    bool CloseAllDocuments();
+    // The current document read again from its file, bookmarks and caret kept, after its
+    // question; the read-only state stays.
+    void ReloadCurrentDocument();
+    // The current document's bytes read again as hex (codePage 0) or as text in codePage:
+    // from its text as it is now, so unsaved changes survive. Refused (False, nothing
+    // changed) when the text cannot be held in the document's code page.
+    bool ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap);
+    // Read-only on or off for an editor (nil: the current one), with the menu's check.
+    void SetDocumentReadOnly(bool value, TQXMemo* memo = nullptr);
+    // The encoding the current document's next save writes, as one undo step.
+    void ConvertEncoding(int codePage, bool bUseBOM);
+    // Status and menu marks of the current document's encoding (codePage 0: the setting's).
+    void UpdateStatusEncoding(int codePage = 0);
+    // Log monitoring on or off for an editor (nil: the current one); a modified document
+    // is asked about first and keeps its edits unless the user lets them go.
+    bool SetMonitorMode(bool value, TQXMemo* memo = nullptr);
+    // The Format menu's encoding and line-break entries.
+    void emfEncodingClick(int codePage, bool bUseBOM);
+    void emfLineBreakClick(TSysTextType kind);
+    // The status bar's fields: file type and line breaks, modified state, encoding.
+    QLabel* StatusPanel(int index) const;
+
     // Shows the window and then, from the event loop, opens the files the command line names:
     // a large file shows its progress in a window already on screen.
     void ShowAndOpenCommandLineFile(const QStringList& arguments);
@@ -196,6 +249,29 @@ private:
     bool ReadIntoEditor(zelvo::QtMemoHost* host, const QFileInfo& info, QString& why);
     bool LoadIntoEditor(zelvo::QtMemoHost* host, const QFileInfo& info, QString& why);
     void ShowLoadProgress(std::int64_t done, std::int64_t total);
+
+    // Saving's own parts (MainFormSaving.cpp).
+    void ConnectSaveHandlers();
+    int PageOf(const TQXMemo* memo) const;
+    TQXMemo* MemoOf(int page) const;
+    // One write of a document to path, the reason shown when it fails; asks before text the
+    // code page cannot hold is lost.
+    bool WriteMemo(TQXMemo* memo, const QString& path, bool ownPath, bool bBackup, bool bBackupExt,
+                   const std::u16string& backupFolder);
+    bool WriteDocument(TQXMemo* memo);
+    void ShowSaveFailure(const QString& path, const QString& why);
+    void AfterSaveAs(TQXMemo* memo, const QString& path, const std::u16string& oldExtension);
+    void ApplyEditorConfigCharset(TQXMemo* memo);
+    void UpdateLineBreakStatus();
+    void SaveActionUpdate();
+    void ReadOnlyActionExecute(bool checked);
+    void MemoGetMonitorLogFileOptions(std::vector<TMonitorLogFileRule>& rules);
+    QString LanguageText(std::u16string_view section, std::u16string_view key, std::u16string_view def) const;
+
+    std::unique_ptr<zelvo::SaveDialog> FSaveDialog;
+    std::unique_ptr<TEditorConfig> FEditorConfig;
+    bool FClosingApplication = false;
+    QLabel* FStatusPanels[3] = {};
 
     std::u16string FSettingsFolder;
     std::unique_ptr<TMemIniFileW> FSettings;

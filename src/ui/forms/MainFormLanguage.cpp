@@ -48,7 +48,10 @@ bool IsAnswered(std::u16string_view command)
          {u"ExitAction", u"NewAction", u"OpenAction", u"emvShowToolbarClick", u"emiThemesClick",
           u"emhChangesClick", u"emiKeyboardClick", u"WordwrapModeAction", u"ConvertTabsToSpacesAction",
           u"ConvertSpacesToTabsAction", u"ConvertLeadingSpacesToTabsAction", u"RemoveTrailingSpacesAction",
-          u"ShowWhiteSpacesAction", u"CutAction", u"CopyAction", u"PasteAction", u"SmartPasteAction"})
+          u"ShowWhiteSpacesAction", u"CutAction", u"CopyAction", u"PasteAction", u"SmartPasteAction",
+          u"SaveAction", u"SaveAsAction", u"SaveAllAction", u"CloseAction", u"CloseAllAction", u"ReadOnlyAction",
+          u"emfAnsiClick", u"emfUTF8Click", u"emfUTF8woClick", u"emfUTF16Click", u"emfUTF16woClick",
+          u"emfUTF16BEClick", u"emfUTF16BEwoClick", u"emfCRLFClick", u"emfLFClick", u"emfCRClick"})
         if (command == answered)
             return true;
     return false;
@@ -153,6 +156,7 @@ void TMainForm::ConnectOwnHandlers()
     });
     connect(FLanguageGroup, &QActionGroup::triggered, this, &TMainForm::LanguageMenuItemClick);
     ConnectCommandHandlers();
+    ConnectSaveHandlers();
     connect(FStyleGroup, &QActionGroup::triggered, this, &TMainForm::StyleMenuItemClick);
 }
 

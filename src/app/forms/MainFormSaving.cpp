@@ -1,0 +1,757 @@
+// The window's side of saving, closing and reloading documents: which path a document is
+// written to and with which backup, the questions before documents go, reading a document
+// again, the encoding and line breaks its next save writes, and log monitoring.
+#include "app/forms/MainForm.h"
+
+#include "app/forms/SaveDialog.h"
+#include "editor/QXMemo.h"
+#include "platform/CodePages.h"
+#include "platform/FileIO.h"
+#include "platform/qt/QtMemoHost.h"
+#include "settings/EditCfg.h"
+#include "textbuf/CharsetMap.h"
+#include "textbuf/MemIni.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+
+#include <exception>
+#include <sstream>
+
+namespace {
+
+struct SaveSettings {
+    bool backup, backupExt, overwriteReadOnly;
+    std::u16string folder;
+};
+
+SaveSettings ReadSaveSettings(TMemIniFileW& ini)
+{
+    SaveSettings s{ini.ReadBool(u"Save", u"Backup", false), ini.ReadBool(u"Save", u"BackupExtension", false),
+                   ini.ReadBool(u"EditorMisc", u"OverwriteReadOnly", false), {}};
+    if (ini.ReadBool(u"Save", u"BackupToFolder", false))
+        s.folder = ini.ReadString(u"Save", u"BackupFolderPath", u"");
+    return s;
+}
+
+// A document with a file of its own: a full path, not a clone ("*" in front of its name),
+// and the file still there.
+bool HasOwnFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && !path.startsWith(QLatin1Char('*')) && !info.fileName().startsWith(QLatin1Char('*')) &&
+           info.isAbsolute() && zelvo::FileExists(path.toStdU16String());
+}
+
+// The name a dialog proposes for a clone: without its first "*".
+QString WithoutCloneMark(QString path)
+{
+    const int star = path.indexOf(QLatin1Char('*'));
+    if (star >= 0)
+        path.remove(star, 1);
+    return path;
+}
+
+QString Native(const std::u16string& path)
+{
+    return QDir::toNativeSeparators(QString::fromStdU16String(path));
+}
+
+bool IsUnicode(int codePage)
+{
+    return codePage == zelvo::kCodePageUtf8 || codePage == zelvo::kCodePageUtf16LE ||
+           codePage == zelvo::kCodePageUtf16BE;
+}
+
+// The entry of the encoding menu a code page and mark stand for.
+QString EncodingItem(int codePage, bool bom)
+{
+    switch (codePage) {
+    case zelvo::kCodePageUtf16LE:
+        return bom ? QStringLiteral("emfUTF16") : QStringLiteral("emfUTF16wo");
+    case zelvo::kCodePageUtf16BE:
+        return bom ? QStringLiteral("emfUTF16BE") : QStringLiteral("emfUTF16BEwo");
+    case zelvo::kCodePageUtf8:
+        return bom ? QStringLiteral("emfUTF8") : QStringLiteral("emfUTF8wo");
+    default:
+        return QStringLiteral("emfAnsi");
+    }
+}
+
+// The document's logical lines, rows of a wrapped line counted once.
+int LogicalLines(TQXMemoStrings& lines)
+{
+    int count = 0;
+    for (int i = 0; i < lines.Count() && count < 2; ++i)
+        count += !lines.GetWrapped(i);
+    return count;
+}
+
+} // namespace
+
+QString TMainForm::LanguageText(std::u16string_view section, std::u16string_view key, std::u16string_view def) const
+{
+    std::u16string text;
+    ReadWideString(section, key, def, text);
+    return QString::fromStdU16String(text);
+}
+
+void TMainForm::SetSaveDialog(std::unique_ptr<zelvo::SaveDialog> dialog)
+{
+    FSaveDialog = std::move(dialog);
+}
+
+QLabel* TMainForm::StatusPanel(int index) const
+{
+    return index >= 0 && index < 3 ? FStatusPanels[index] : nullptr;
+}
+
+int TMainForm::PageOf(const TQXMemo* memo) const
+{
+    for (int i = 0; memo && i < PageControl1->count(); ++i)
+        if (MemoOf(i) == memo)
+            return i;
+    return -1;
+}
+
+TQXMemo* TMainForm::MemoOf(int page) const
+{
+    auto* host = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(page));
+    return host && !host->Loading() ? host->Memo() : nullptr;
+}
+
+void TMainForm::ConnectSaveHandlers()
+{
+    // The status bar's fields of the document shown: its type and line breaks, its
+    // modified or read-only state, its encoding.
+    for (int i = 0; i < 3; ++i) {
+        FStatusPanels[i] = new QLabel(this);
+        FStatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        statusBar()->addPermanentWidget(FStatusPanels[i]);
+    }
+    auto on = [this](const char* item, auto handler) {
+        connect(MenuItem(QString::fromLatin1(item)), &QAction::triggered, this, handler);
+    };
+    on("emfSave", [this] {
+        if (FMemo && FMemo->Modified())
+            SaveMemo();
+    });
+    on("emfSaveAs", [this] { SaveDocumentAs(); });
+    on("emfSaveAll", [this] { SaveAllDocuments(); });
+    on("emfClose", [this] { CloseDocument(); });
+    on("emfCloseAll", [this] { CloseAllDocuments(); });
+    on("emeReadOnly", [this](bool checked) { ReadOnlyActionExecute(checked); });
+    connect(FToolbar->findChild<QAction*>(QStringLiteral("tbSave")), &QAction::triggered, this, [this] {
+        if (FMemo && FMemo->Modified())
+            SaveMemo();
+    });
+    connect(FToolbar->findChild<QAction*>(QStringLiteral("tbSaveAll")), &QAction::triggered, this,
+            [this] { SaveAllDocuments(); });
+    MenuItem(QStringLiteral("emfSave"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    MenuItem(QStringLiteral("emfSaveAll"))->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    MenuItem(QStringLiteral("emfClose"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    MenuItem(QStringLiteral("emfCloseAll"))->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
+    struct Encoding {
+        const char* item;
+        int codePage; // 0: the system ANSI code page
+        bool bom;
+    };
+    static constexpr Encoding encodings[] = {
+        {"emfAnsi", 0, false},
+        {"emfUTF8", zelvo::kCodePageUtf8, true},
+        {"emfUTF8wo", zelvo::kCodePageUtf8, false},
+        {"emfUTF16", zelvo::kCodePageUtf16LE, true},
+        {"emfUTF16wo", zelvo::kCodePageUtf16LE, false},
+        {"emfUTF16BE", zelvo::kCodePageUtf16BE, true},
+        {"emfUTF16BEwo", zelvo::kCodePageUtf16BE, false},
+    };
+    for (const Encoding& e : encodings)
+        on(e.item, [this, e] { emfEncodingClick(e.codePage ? e.codePage : zelvo::SystemAnsiCodePage(), e.bom); });
+    on("emfCRLF", [this] { emfLineBreakClick(sttWindows); });
+    on("emfLF", [this] { emfLineBreakClick(sttUnix); });
+    on("emfCR", [this] { emfLineBreakClick(sttMac); });
+    // The mixed entry is a mark, not a command: choosing it puts the document's mark back.
+    on("emfMixed", [this] { UpdateLineBreakStatus(); });
+    // What can be saved, closed or switched is settled whenever the window waits for input.
+    connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
+            &TMainForm::SaveActionUpdate);
+}
+
+void TMainForm::SaveActionUpdate()
+{
+    if (FClosingApplication)
+        return;
+    const bool modified = FMemo && FMemo->Modified();
+    bool anyModified = false;
+    for (int i = 0; i < PageControl1->count() && !anyModified; ++i)
+        anyModified = MemoOf(i) && MemoOf(i)->Modified();
+    const bool tabs = PageControl1->count() > 0;
+    MenuItem(QStringLiteral("emfSave"))->setEnabled(modified);
+    FToolbar->findChild<QAction*>(QStringLiteral("tbSave"))->setEnabled(modified);
+    MenuItem(QStringLiteral("emfSaveAll"))->setEnabled(anyModified);
+    FToolbar->findChild<QAction*>(QStringLiteral("tbSaveAll"))->setEnabled(anyModified);
+    MenuItem(QStringLiteral("emfSaveAs"))->setEnabled(tabs);
+    MenuItem(QStringLiteral("emfClose"))->setEnabled(tabs);
+    MenuItem(QStringLiteral("emfCloseAll"))->setEnabled(tabs);
+    QAction* readOnly = MenuItem(QStringLiteral("emeReadOnly"));
+    readOnly->setEnabled(FMemo && !FMemo->BinaryMode());
+    readOnly->setChecked(FMemo && FMemo->ReadOnly());
+    QString state;
+    if (FMemo && FMemo->ReadOnly())
+        state = LanguageText(u"Messages", u"016", u"Read only");
+    else if (modified)
+        state = LanguageText(u"Messages", u"015", u"Modified");
+    if (FStatusPanels[1]->text() != state)
+        FStatusPanels[1]->setText(state);
+}
+
+bool TMainForm::SaveMemo(TQXMemo* memo)
+{
+    if (!memo)
+        memo = FMemo;
+    if (!memo)
+        return true;
+    try {
+        return SaveDocument(memo);
+    } catch (const std::exception& e) {
+        ShowSaveFailure(QString::fromStdU16String(memo->FilePath()), QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool TMainForm::SaveDocument(TQXMemo* memo)
+{
+    if (!memo)
+        memo = FMemo;
+    if (!memo)
+        return true;
+    const SaveSettings settings = ReadSaveSettings(*FSettings);
+    const QString path = QString::fromStdU16String(memo->FilePath());
+    if (!HasOwnFile(path))
+        return SaveDocumentAs(QString(), memo);
+    // The file's own read-only mark (its owner may not write it), whoever saves it.
+    if (!settings.overwriteReadOnly && !(QFileInfo(path).permissions() & QFileDevice::WriteOwner))
+        return SaveDocumentAs(path, memo);
+    return WriteDocument(memo);
+}
+
+bool TMainForm::WriteDocument(TQXMemo* memo)
+{
+    const QString path = QString::fromStdU16String(memo->FilePath());
+    if (!HasOwnFile(path))
+        return SaveDocumentAs(QString(), memo);
+    const SaveSettings settings = ReadSaveSettings(*FSettings);
+    if (!WriteMemo(memo, path, true, settings.backup, settings.backupExt, settings.folder))
+        return false;
+    memo->SetFileTimeStamp(zelvo::FileTimeStampOf(memo->FilePath()));
+    memo->SetModified(false);
+    return true;
+}
+
+bool TMainForm::WriteMemo(TQXMemo* memo, const QString& path, bool ownPath, bool bBackup, bool bBackupExt,
+                          const std::u16string& backupFolder)
+{
+    TQXMemoStrings& lines = *memo->Lines();
+    for (;;) {
+        std::string error;
+        const bool written =
+            ownPath ? memo->SaveDocument(bBackup, bBackupExt, false, false, backupFolder, false, false, &error)
+                    : memo->SaveToFile(path.toStdU16String(), bBackup, bBackupExt, false, false, backupFolder, false,
+                                       false, &error);
+        lines.FAllowCharLoss = false;
+        if (written)
+            return true;
+        if (!lines.FCharsLost) {
+            ShowSaveFailure(path, QString::fromStdString(error));
+            return false;
+        }
+        // Characters the encoding cannot hold are the user's to give up, or not.
+        const QString encoding =
+            QString::fromStdU16String(CodePageToDisplayName(static_cast<int>(lines.FCodePage)));
+        const int answer =
+            Prompt(QString(),
+                   QStringLiteral("%1\n\nThe text holds characters that %2 cannot hold. Save it with those "
+                                  "characters replaced?")
+                       .arg(QDir::toNativeSeparators(path), encoding),
+                   mbYes | mbNo, mtWarning);
+        if (answer != mrYes)
+            return false;
+        lines.FAllowCharLoss = true;
+    }
+}
+
+void TMainForm::ShowSaveFailure(const QString& path, const QString& why)
+{
+    Prompt(QString(),
+           LanguageText(u"Messages", u"012", u"Could not save the file!") + QStringLiteral("\n\n") +
+               QDir::toNativeSeparators(path) + (why.isEmpty() ? QString() : QStringLiteral("\n") + why),
+           mbOK, mtError);
+}
+
+bool TMainForm::SaveDocumentAs(const QString& name, TQXMemo* memo)
+{
+    if (!memo)
+        memo = FMemo;
+    if (!memo)
+        return false;
+    const std::u16string oldExtension = QFileInfo(QString::fromStdU16String(memo->FilePath())).suffix().toStdU16String();
+    zelvo::SaveDialogRequest request;
+    request.proposed = WithoutCloneMark(name.isEmpty() ? QString::fromStdU16String(memo->FilePath()) : name);
+    request.defaultExtension = QFileInfo(request.proposed).suffix();
+    request.codePage = static_cast<int>(memo->Lines()->FCodePage);
+    request.useBOM = memo->UseBOM();
+    if (!FSaveDialog)
+        FSaveDialog = zelvo::MakeFileSaveDialog();
+    zelvo::SaveDialogAnswer answer;
+    if (!FSaveDialog->Execute(this, request, answer))
+        return false;
+    if (!WriteMemo(memo, answer.path, false, false, false, u""))
+        return false;
+    AfterSaveAs(memo, answer.path, oldExtension);
+    return true;
+}
+
+void TMainForm::AfterSaveAs(TQXMemo* memo, const QString& path, const std::u16string& oldExtension)
+{
+    const std::u16string path16 = QFileInfo(path).absoluteFilePath().toStdU16String();
+    memo->SetFileTimeStamp(zelvo::FileTimeStampOf(path16));
+    memo->SetFilePath(path16);
+    memo->SetModified(false);
+    const QString extension = QFileInfo(path).suffix();
+    if (extension.toStdU16String() != oldExtension)
+        SetSyntaxForExt(memo, zelvo::LowerExtension(path16), memo == FMemo);
+    SetMemoOptions(memo);
+    if (FSettings->ReadBool(u"EditorMisc", u"CheckForEditorConfig", true)) {
+        if (!FEditorConfig)
+            FEditorConfig = std::make_unique<TEditorConfig>();
+        FEditorConfig->ReadPropertiesFor(memo->EditorConfigTarget().get());
+        ApplyEditorConfigCharset(memo);
+        // The file's end_of_line decides the breaks of the next save; the file just written
+        // has the document's, so a change leaves the document modified.
+        TSysTextType kind = memo->Lines()->FSysTextType;
+        switch (zelvo::LineBreakForEndOfLine(memo->EdCfg_EndOfLine())) {
+        case zelvo::EditorConfigLineBreak::CrLf: kind = sttWindows; break;
+        case zelvo::EditorConfigLineBreak::Lf: kind = sttUnix; break;
+        case zelvo::EditorConfigLineBreak::Cr: kind = sttMac; break;
+        case zelvo::EditorConfigLineBreak::Unchanged: break;
+        }
+        if (kind != memo->Lines()->FSysTextType) {
+            memo->Lines()->SetNewlineType(kind);
+            if (LogicalLines(*memo->Lines()) > 1)
+                memo->MarkDocumentModified();
+        }
+    }
+    // The document keeps its own line breaks otherwise.
+    const int page = PageOf(memo);
+    if (page >= 0) {
+        QString caption = QFileInfo(path).fileName();
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        PageControl1->setTabText(page, caption);
+        PageControl1->setTabToolTip(page, Native(path16));
+    }
+    if (memo == FMemo) {
+        setWindowTitle(QStringLiteral("Zelvo - ") + Native(path16));
+        UpdateStatusEncoding(0);
+        UpdateLineBreakStatus();
+    }
+}
+
+void TMainForm::ApplyEditorConfigCharset(TQXMemo* memo)
+{
+    struct Charset {
+        std::u16string_view name;
+        int codePage; // 0: the system ANSI code page
+        bool bom;
+    };
+    static constexpr Charset charsets[] = {
+        {u"utf-8", zelvo::kCodePageUtf8, false},     {u"latin1", 0, false},
+        {u"utf-8-bom", zelvo::kCodePageUtf8, true},  {u"utf-16be", zelvo::kCodePageUtf16BE, true},
+        {u"utf-16le", zelvo::kCodePageUtf16LE, true},
+    };
+    for (const Charset& c : charsets) {
+        if (memo->EdCfg_Charset() != c.name)
+            continue;
+        memo->Lines()->FCodePage = static_cast<std::uint32_t>(c.codePage ? c.codePage : zelvo::SystemAnsiCodePage());
+        memo->SetUseBOM(c.bom);
+    }
+}
+
+bool TMainForm::SaveAllDocuments()
+{
+    const SaveSettings settings = ReadSaveSettings(*FSettings);
+    bool result = true;
+    for (int i = 0; i < PageControl1->count(); ++i) {
+        TQXMemo* memo = MemoOf(i);
+        if (!memo || !memo->Modified())
+            continue;
+        const QString path = QString::fromStdU16String(memo->FilePath());
+        if (HasOwnFile(path)) {
+            if (WriteMemo(memo, path, true, settings.backup, settings.backupExt, settings.folder))
+                memo->SetFileTimeStamp(zelvo::FileTimeStampOf(memo->FilePath()));
+            else
+                result = false;
+            continue;
+        }
+        zelvo::SaveDialogRequest request;
+        request.proposed = WithoutCloneMark(path);
+        request.defaultExtension = QFileInfo(request.proposed).suffix();
+        if (request.defaultExtension.isEmpty())
+            request.defaultExtension =
+                QString::fromStdU16String(FSettings->ReadString(u"EditorMisc", u"DefaultExt", u".txt")).remove(0, 1);
+        request.withEncoding = true;
+        request.codePage = static_cast<int>(memo->Lines()->FCodePage);
+        request.useBOM = memo->UseBOM();
+        if (!FSaveDialog)
+            FSaveDialog = zelvo::MakeFileSaveDialog();
+        zelvo::SaveDialogAnswer answer;
+        if (!FSaveDialog->Execute(this, request, answer))
+            continue; // skipped; the pass goes on
+        if (answer.codePage != request.codePage || answer.useBOM != request.useBOM)
+            memo->ConvertEncoding(answer.codePage, answer.useBOM);
+        if (!WriteMemo(memo, answer.path, false, settings.backup, settings.backupExt, settings.folder)) {
+            result = false; // the document keeps its path and stays modified
+            continue;
+        }
+        AfterSaveAs(memo, answer.path, QFileInfo(path).suffix().toStdU16String());
+    }
+    PageControl1->update();
+    return result;
+}
+
+bool TMainForm::QuerySaveDocument(TQXMemo* memo)
+{
+    if (PageControl1->count() == 0)
+        return true;
+    if (!memo)
+        memo = FMemo;
+    if (!memo || !memo->Modified())
+        return true;
+    switch (Prompt(LanguageText(u"Messages", u"021", u"Message"),
+                   LanguageText(u"Messages", u"002", u"The current file has changed. Save changes?"),
+                   mbYes | mbNo | mbCancel, mtConfirmation)) {
+    case mrYes:
+        return SaveMemo(memo);
+    case mrNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TMainForm::QuerySaveAll()
+{
+    int state = mrNone;
+    for (int i = 0; i < PageControl1->count(); ++i) {
+        TQXMemo* memo = MemoOf(i);
+        if (!memo || state == mrNoToAll || !memo->Modified())
+            continue;
+        if (state != mrYesToAll) {
+            PageControl1->setCurrentIndex(i);
+            const QString name = QFileInfo(QString::fromStdU16String(memo->FilePath())).fileName();
+            state = Prompt(LanguageText(u"Messages", u"001", u"Zelvo Message"),
+                           LanguageText(u"Messages", u"014", u"Save changes made to file ?") +
+                               QStringLiteral("\n\n") + name,
+                           mbYes | mbNo | mbCancel | mbNoToAll | mbYesToAll, mtConfirmation);
+        }
+        if ((state == mrYes || state == mrYesToAll) && !SaveMemo(memo))
+            state = mrCancel;
+        if (state != mrYes && state != mrYesToAll && state != mrNo && state != mrNoToAll) {
+            PageControl1Change();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TMainForm::CloseDocument(TQXMemo* memo)
+{
+    if (!memo)
+        memo = FMemo;
+    const int page = PageOf(memo);
+    if (page < 0 || !QuerySaveDocument(memo))
+        return false;
+    memo->StopTimersAndThreads(false);
+    RemoveDocumentTab(qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(page)));
+    if (PageControl1->count() == 0) {
+        FMemo = nullptr;
+        setWindowTitle(QStringLiteral("Zelvo"));
+        if (FSettings->ReadBool(u"Customize", u"MinimizeNoFiles", false))
+            showMinimized();
+        else if (FSettings->ReadBool(u"Customize", u"CloseOnNoFiles", false))
+            QTimer::singleShot(0, this, &QWidget::close);
+    }
+    return true;
+}
+
+bool TMainForm::CloseAllDocuments()
+{
+    if (!QuerySaveAll())
+        return false;
+    {
+        const QSignalBlocker quiet(PageControl1);
+        for (int i = PageControl1->count() - 1; i >= 0; --i) {
+            auto* host = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(i));
+            if (!host)
+                continue;
+            host->Memo()->StopTimersAndThreads(false);
+            PageControl1->removeTab(i);
+            delete host;
+        }
+    }
+    FMemo = nullptr;
+    if (!FClosingApplication && PageControl1->count() == 0) {
+        if (FSettings->ReadBool(u"Customize", u"MinimizeNoFiles", false))
+            showMinimized();
+        else if (FSettings->ReadBool(u"Customize", u"CloseOnNoFiles", false))
+            QTimer::singleShot(0, this, &QWidget::close);
+    }
+    if (!FClosingApplication)
+        PageControl1Change();
+    return true;
+}
+
+void TMainForm::ReloadCurrentDocument()
+{
+    TQXMemo* memo = FMemo;
+    if (!memo || !QuerySaveDocument(memo))
+        return;
+    const bool readOnly = memo->ReadOnly();
+    try {
+        memo->ReloadFile(false);
+    } catch (const std::exception& e) {
+        Prompt(QString(),
+               LanguageText(u"Messages", u"011", u"Could not open the file!") + QStringLiteral("\n\n") +
+                   Native(memo->FilePath()) + QStringLiteral("\n") + QString::fromUtf8(e.what()),
+               mbOK, mtError);
+    }
+    memo->SetReadOnly(readOnly);
+    memo->SetModified(false);
+    memo->SetModifiedAndSaved(false);
+    UpdateLineBreakStatus();
+    UpdateStatusEncoding(0);
+    PageControl1->update();
+}
+
+bool TMainForm::ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap)
+{
+    TQXMemo* memo = FMemo;
+    if (!memo)
+        return false;
+    TQXMemoStrings& lines = *memo->Lines();
+    std::vector<std::pair<int, int>> bookmarks;
+    std::vector<int> linemarks;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const TAttribute* attribute = lines.GetLineAttribute(i);
+        if (attribute->Bookmark >= 0)
+            bookmarks.emplace_back(i, attribute->Bookmark);
+        if (attribute->Linemark())
+            linemarks.push_back(i);
+    }
+    // The text as its next save would write it: the switch reads these bytes, not the file.
+    std::ostringstream bytes;
+    if (!lines.SaveToFile(zelvo::FileNameToNative(memo->FilePath()), &bytes)) {
+        const QString encoding = QString::fromStdU16String(CodePageToDisplayName(static_cast<int>(lines.FCodePage)));
+        Prompt(QString(),
+               QStringLiteral("The text holds characters that %1 cannot hold; it stays as it is. Choose "
+                              "another encoding first.")
+                   .arg(encoding),
+               mbOK, mtWarning);
+        return false;
+    }
+    const bool wasModified = memo->Modified();
+    memo->SuspendThread(true);
+    if (codePage == 0) {
+        memo->SetBinaryMode(true);
+    } else {
+        memo->SetBinaryMode(false);
+        lines.FCodePage = static_cast<std::uint32_t>(codePage);
+        memo->SetUseBOM(useBOM);
+        if (wordWrap >= 0)
+            memo->SetWordWrap(wordWrap == 1);
+    }
+    SetSyntaxForExt(memo, codePage == 0 ? u".txt" : zelvo::LowerExtension(memo->FilePath()), true);
+    std::istringstream in(bytes.str());
+    try {
+        lines.LoadFromFile(zelvo::FileNameToNative(memo->FilePath()), true, &in);
+    } catch (const std::exception& e) {
+        Prompt(QString(), QString::fromUtf8(e.what()), mbOK, mtError);
+    }
+    SetMemoOptions(memo);
+    for (const auto& [row, number] : bookmarks) {
+        if (row >= lines.Count())
+            continue;
+        lines.GetLineAttribute(row)->Bookmark = static_cast<std::int8_t>(number);
+        memo->SetBookmarkListValue(number, true);
+    }
+    for (int row : linemarks)
+        if (row < lines.Count())
+            lines.GetLineAttribute(row)->SetLinemark(true);
+    // The text the user had not saved is still not saved.
+    if (wasModified)
+        memo->MarkDocumentModified();
+    else
+        memo->SetModified(false);
+    memo->UpdateFoldData(true);
+    memo->LinesChanged(true, true, true);
+    if (codePage != 0)
+        memo->SuspendThread(false);
+    PageControl1Change();
+    return true;
+}
+
+void TMainForm::SetDocumentReadOnly(bool value, TQXMemo* memo)
+{
+    if (!memo)
+        memo = FMemo;
+    if (!memo)
+        return;
+    memo->SetReadOnly(value);
+    if (memo == FMemo)
+        MenuItem(QStringLiteral("emeReadOnly"))->setChecked(memo->ReadOnly());
+    SaveActionUpdate();
+    PageControl1->update();
+}
+
+void TMainForm::ReadOnlyActionExecute(bool checked)
+{
+    SetDocumentReadOnly(checked, nullptr);
+}
+
+void TMainForm::ConvertEncoding(int codePage, bool bUseBOM)
+{
+    if (FMemo)
+        FMemo->ConvertEncoding(codePage, bUseBOM);
+}
+
+void TMainForm::emfEncodingClick(int codePage, bool bUseBOM)
+{
+    if (!FMemo || FMemo->BinaryMode()) {
+        UpdateStatusEncoding(0); // the marks go back to what the document has
+        return;
+    }
+    const int current = static_cast<int>(FMemo->Lines()->FCodePage);
+    if (EncodingItem(current, FMemo->UseBOM()) == EncodingItem(codePage, bUseBOM))
+        return; // the entry already chosen: no step to undo
+    ConvertEncoding(codePage, bUseBOM);
+    UpdateStatusEncoding(0);
+}
+
+void TMainForm::emfLineBreakClick(TSysTextType kind)
+{
+    if (FMemo && FMemo->Lines()->FSysTextType != kind) {
+        TQXMemoStrings& lines = *FMemo->Lines();
+        lines.SetSysTextType(kind);
+        FMemo->Invalidate();
+        // A one-line document has no break to write: it is the same file.
+        if (lines.FSysTextType == kind && LogicalLines(lines) > 1)
+            FMemo->MarkDocumentModified();
+    }
+    UpdateLineBreakStatus();
+}
+
+void TMainForm::UpdateLineBreakStatus()
+{
+    if (!FMemo) {
+        FStatusPanels[0]->clear();
+        return;
+    }
+    static const char* const items[] = {"emfCRLF", "emfLF", "emfCR", "emfMixed", "emfMixed", "emfMixed"};
+    static constexpr std::u16string_view keys[] = {u"025", u"026", u"027", u"136", u"137", u"138"};
+    static constexpr std::u16string_view texts[] = {u"(Windows)",        u"(Unix)",          u"(Macintosh)",
+                                                    u"(*Mixed Windows)", u"(*Mixed Unix)", u"(*Mixed Macintosh)"};
+    const int kind = FMemo->Lines()->FSysTextType;
+    const bool mixed = kind >= sttMixedWindows;
+    MenuItem(QStringLiteral("emfMixed"))->setEnabled(mixed);
+    MenuItem(QString::fromLatin1(items[kind]))->setChecked(true);
+    const QString type = FMemo->BinaryMode() ? LanguageText(u"Templates", u"0005", u"Binary file")
+                                             : LanguageText(u"Templates", u"0001", u"Text file");
+    FStatusPanels[0]->setText(FMemo->BinaryMode() ? type
+                                                  : type + QLatin1Char(' ') +
+                                                        LanguageText(u"Messages", keys[kind], texts[kind]));
+}
+
+void TMainForm::UpdateStatusEncoding(int codePage)
+{
+    if (codePage == 0)
+        codePage = FSettings->ReadInteger(u"EditorMisc", u"DefaultOpenEncoding", zelvo::SystemAnsiCodePage());
+    bool bom = true;
+    if (FMemo) {
+        codePage = static_cast<int>(FMemo->Lines()->FCodePage);
+        bom = FMemo->UseBOM();
+    }
+    QString text = QString::fromStdU16String(CodePageToDisplayName(codePage));
+    if (IsUnicode(codePage) && !bom)
+        text += QLatin1Char(' ') + LanguageText(u"Misc", u"123", u"without BOM");
+    FStatusPanels[2]->setText(text);
+    MenuItem(EncodingItem(codePage, bom))->setChecked(true);
+}
+
+bool TMainForm::SetMonitorMode(bool value, TQXMemo* memo)
+{
+    if (!memo)
+        memo = FMemo;
+    if (!memo)
+        return false;
+    if (value && memo->Modified()) {
+        switch (Prompt(LanguageText(u"Messages", u"021", u"Message"),
+                       LanguageText(u"Messages", u"002", u"The current file has changed. Save changes?"),
+                       mbYes | mbNo | mbCancel, mtConfirmation)) {
+        case mrYes:
+            if (!SaveMemo(memo))
+                return false;
+            break;
+        case mrNo:
+            try {
+                memo->ReloadFile(false); // the user let the edits go
+            } catch (const std::exception& e) {
+                ShowSaveFailure(QString::fromStdU16String(memo->FilePath()), QString::fromUtf8(e.what()));
+                return false;
+            }
+            break;
+        default:
+            return false;
+        }
+    }
+    return memo->SetMonitorLogFileMode(value);
+}
+
+void TMainForm::MemoGetMonitorLogFileOptions(std::vector<TMonitorLogFileRule>& rules)
+{
+    rules.clear();
+    const std::u16string file = FSettingsFolder + u"/Data/TailKeywords.ini";
+    if (FSettingsFolder.empty() || !zelvo::FileExists(file))
+        return;
+    TMemIniFileW ini(file, zelvo::TextEncoding::Detect);
+    TElWideStringList sections;
+    ini.ReadSections(&sections);
+    for (int i = 0; i < sections.GetCount(); ++i) {
+        const std::u16string section = sections.Get(i);
+        TMonitorLogFileRule rule;
+        rule.Keyword = section;
+        TMonitorLogFileOption& o = rule.Option;
+        o.ColorText = static_cast<TColor>(ini.ReadInteger(section, u"ColorText", 16777215));
+        o.ColorBk = static_cast<TColor>(ini.ReadInteger(section, u"ColorBk", 8388608));
+        o.Bold = ini.ReadBool(section, u"Bold", false);
+        o.Italic = ini.ReadBool(section, u"Italic", false);
+        o.Underline = ini.ReadBool(section, u"Underline", false);
+        o.Transparent = ini.ReadBool(section, u"Transparent", false);
+        o.IgnoreCase = ini.ReadBool(section, u"IgnoreCase", true);
+        o.RegEx = ini.ReadBool(section, u"RegEx", false);
+        if (o.Bold)
+            o.FontStyles.Include(fsBold);
+        if (o.Italic)
+            o.FontStyles.Include(fsItalic);
+        if (o.Underline)
+            o.FontStyles.Include(fsUnderline);
+        rules.push_back(std::move(rule));
+    }
+}

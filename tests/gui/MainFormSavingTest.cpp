@@ -1,0 +1,447 @@
+// Saving, closing and reloading documents in the window: what is written where and how,
+// the questions before documents go, the encoding and line-break entries, reading a document
+// again and switching it between text and bytes, and log monitoring.
+#include "app/forms/MainForm.h"
+#include "app/forms/SaveDialog.h"
+#include "editor/QXMemo.h"
+#include "platform/FileIO.h"
+#include "platform/qt/QtMemoHost.h"
+#include "textbuf/MemIni.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
+
+#include "ModalAnswer.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zelvo::test::ModalAnswer;
+using zelvo::test::Press;
+
+std::string Bytes(const char* s, std::size_t n)
+{
+    return std::string(s, n);
+}
+
+// Answers the window's question for a file name from a list, and keeps what it was asked.
+class FakeSaveDialog final : public zelvo::SaveDialog {
+public:
+    struct Answer {
+        QString path; // empty: cancelled
+        int codePage = 0;
+        bool useBOM = false;
+    };
+    std::vector<Answer>* answers;
+    std::vector<zelvo::SaveDialogRequest>* asked;
+    FakeSaveDialog(std::vector<Answer>& a, std::vector<zelvo::SaveDialogRequest>& r) : answers(&a), asked(&r) {}
+    bool Execute(QWidget*, const zelvo::SaveDialogRequest& request, zelvo::SaveDialogAnswer& answer) override
+    {
+        asked->push_back(request);
+        if (answers->empty())
+            return false;
+        const Answer next = answers->front();
+        answers->erase(answers->begin());
+        if (next.path.isEmpty())
+            return false;
+        answer.path = next.path;
+        answer.codePage = next.codePage ? next.codePage : request.codePage;
+        answer.useBOM = next.codePage ? next.useBOM : request.useBOM;
+        return true;
+    }
+};
+
+class MainFormSaving : public ::testing::Test {
+protected:
+    MainFormSaving()
+    {
+        form.SetSaveDialog(std::make_unique<FakeSaveDialog>(answers, asked));
+        form.show();
+    }
+    ~MainFormSaving() override { zelvo::SetFileFaultHook(nullptr); }
+
+    TQXMemo* Open(const std::string& leaf, std::string_view bytes, int codePage = zelvo::kCodePageAutoDetect)
+    {
+        dir.Write(leaf, bytes);
+        EXPECT_TRUE(form.OpenFile(Path(leaf), codePage));
+        return Memo();
+    }
+    QString Path(const std::string& leaf) const { return QString::fromStdString(dir.File(leaf)); }
+    TQXMemo* Memo() { return form.MemoHost() ? form.MemoHost()->Memo() : nullptr; }
+    static void Type(TQXMemo* memo, char16_t c = u'X')
+    {
+        memo->SetTextCursor(0, 0, true);
+        memo->InsertChar(c);
+    }
+    QAction* Item(const char* name) { return form.MenuItem(QString::fromLatin1(name)); }
+    // Lets the window wait for input once, as it settles its commands' states then.
+    static void Idle()
+    {
+        QTimer::singleShot(0, [] {});
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+    zelvo::test::TempDir dir;
+    std::vector<FakeSaveDialog::Answer> answers;
+    std::vector<zelvo::SaveDialogRequest> asked;
+    TMainForm form;
+};
+
+// Ctrl+S and File > Save write a document in the encoding, mark and line breaks it came with.
+TEST_F(MainFormSaving, SaveWritesTheDocumentAsItCame)
+{
+    struct Case {
+        const char* leaf;
+        std::string bytes;
+        int codePage;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"utf16.txt", Bytes("\xff\xfeo\0n\0e\0\r\0\n\0t\0w\0o\0", 18), zelvo::kCodePageAutoDetect,
+         Bytes("\xff\xfeX\0o\0n\0e\0\r\0\n\0t\0w\0o\0", 20)},
+        {"ansi.txt", "caf\xe9\r\nna\xefve\r\n", 1252, "Xcaf\xe9\r\nna\xefve\r\n"},
+        {"unix.txt", "one\ntwo", 65001, "Xone\ntwo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leaf);
+        TQXMemo* memo = Open(c.leaf, c.bytes, c.codePage);
+        ASSERT_TRUE(memo);
+        Type(memo);
+        Idle();
+        EXPECT_TRUE(Item("emfSave")->isEnabled());
+        Item("emfSave")->trigger();
+        EXPECT_EQ(dir.Read(c.leaf), c.saved);
+        EXPECT_FALSE(memo->Modified());
+        EXPECT_GT(memo->FileTimeStamp(), 0.0);
+        Idle();
+        EXPECT_FALSE(Item("emfSave")->isEnabled());
+    }
+    EXPECT_TRUE(asked.empty());
+}
+
+// Save As writes the document under the chosen name (no backup), which the document, its
+// tab and the window take; the document keeps its line breaks.
+TEST_F(MainFormSaving, SaveAsWritesUnderTheChosenNameWithoutABackup)
+{
+    form.SettingsStore().WriteBool(u"Save", u"Backup", true);
+    TQXMemo* memo = Open("notes.txt", "one\ntwo\n", 65001);
+    Type(memo);
+    answers.push_back({Path("renamed.txt")});
+    Item("emfSaveAs")->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].proposed, Path("notes.txt"));
+    EXPECT_EQ(dir.Read("renamed.txt"), "Xone\ntwo\n");
+    EXPECT_EQ(dir.Read("notes.txt"), "one\ntwo\n");
+    EXPECT_EQ(memo->FilePath(), Path("renamed.txt").toStdU16String());
+    EXPECT_EQ(memo->Lines()->FSysTextType, sttUnix);
+    EXPECT_FALSE(memo->Modified());
+    EXPECT_EQ(form.PageControl()->tabText(0), QStringLiteral("renamed.txt"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Zelvo - ") + Path("renamed.txt"));
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        ++files;
+    EXPECT_EQ(files, 2) << "Save As makes no backup";
+
+    // A cancelled dialog changes nothing.
+    Type(memo);
+    form.SaveDocumentAs();
+    EXPECT_TRUE(memo->Modified());
+    EXPECT_EQ(memo->FilePath(), Path("renamed.txt").toStdU16String());
+
+    // Save with backups on leaves a copy of the file before the save.
+    ASSERT_TRUE(form.SaveMemo());
+    files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        files += entry.path().filename().string().starts_with("renamed_(qx-scrivo_");
+    EXPECT_EQ(files, 1);
+}
+
+// New documents, clones ("*" in front of the name) and read-only files go to Save As; a
+// read-only file is proposed under its own name, and written in place with OverwriteReadOnly.
+TEST_F(MainFormSaving, WhatGoesToSaveAs)
+{
+    dir.Write("x.txt", "the original");
+    TQXMemo* clone = form.NewDocument(QString::fromStdString("*" + dir.File("x.txt")), 65001, false);
+    Type(clone);
+    answers.push_back({}); // cancelled
+    EXPECT_FALSE(form.SaveMemo());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.back().proposed, Path("x.txt"));
+    EXPECT_EQ(dir.Read("x.txt"), "the original");
+
+    TQXMemo* fresh = form.NewDocument(QStringLiteral("New1.txt"), 65001, false);
+    Type(fresh);
+    answers.push_back({Path("new.txt")});
+    EXPECT_TRUE(form.SaveMemo());
+    EXPECT_EQ(asked.back().proposed, QStringLiteral("New1.txt"));
+    EXPECT_EQ(dir.Read("new.txt"), "X");
+
+    TQXMemo* locked = Open("locked.txt", "locked", 65001);
+    ::chmod(dir.File("locked.txt").c_str(), 0444);
+    locked->SetReadOnly(false);
+    Type(locked);
+    answers.push_back({Path("unlocked.txt")});
+    EXPECT_TRUE(form.SaveMemo());
+    EXPECT_EQ(asked.back().proposed, Path("locked.txt"));
+    EXPECT_EQ(dir.Read("locked.txt"), "locked");
+    EXPECT_EQ(dir.Read("unlocked.txt"), "Xlocked");
+
+    form.SettingsStore().WriteBool(u"EditorMisc", u"OverwriteReadOnly", true);
+    TQXMemo* again = Open("locked2.txt", "two", 65001);
+    ::chmod(dir.File("locked2.txt").c_str(), 0444);
+    Type(again);
+    const std::size_t questions = asked.size();
+    EXPECT_TRUE(form.SaveMemo());
+    EXPECT_EQ(asked.size(), questions);
+    EXPECT_EQ(dir.Read("locked2.txt"), "Xtwo");
+}
+
+// A write that fails says why, keeps the file and leaves the document modified; Save All
+// goes on with the others, honours the encoding chosen in its dialog, and keeps the path of
+// a document it could not write.
+TEST_F(MainFormSaving, AFailedWriteIsReportedAndSaveAllGoesOn)
+{
+    TQXMemo* full = Open("full.txt", "old", 65001);
+    Type(full);
+    zelvo::SetFileFaultHook([](zelvo::FileStep step, const std::string& path) {
+        return step == zelvo::FileStep::Write && path.find("full.txt") != std::string::npos ? ENOSPC : 0;
+    });
+    {
+        ModalAnswer ok([](QWidget* modal) { Press(modal, QMessageBox::Ok); });
+        EXPECT_FALSE(form.SaveMemo());
+        EXPECT_EQ(ok.shown, 1);
+        EXPECT_TRUE(ok.text.startsWith(QStringLiteral("Could not save the file!"))) << ok.text.toStdString();
+        EXPECT_TRUE(ok.text.contains(QStringLiteral("No space left on device"))) << ok.text.toStdString();
+    }
+    EXPECT_EQ(dir.Read("full.txt"), "old");
+    EXPECT_TRUE(full->Modified());
+
+    TQXMemo* fresh = form.NewDocument(QStringLiteral("New1.txt"), 1252, false);
+    Type(fresh, u'\u00e9');
+    TQXMemo* other = Open("other.txt", "b", 65001);
+    Type(other);
+    TQXMemo* cancelled = form.NewDocument(QStringLiteral("New2.txt"), 1252, false);
+    Type(cancelled);
+    answers.push_back({Path("fresh.txt"), zelvo::kCodePageUtf16BE, true});
+    answers.push_back({}); // New2 is skipped
+    ModalAnswer ok([](QWidget* modal) { Press(modal, QMessageBox::Ok); });
+    EXPECT_FALSE(form.SaveAllDocuments());
+    EXPECT_EQ(ok.shown, 1);
+    EXPECT_TRUE(full->Modified());
+    EXPECT_EQ(full->FilePath(), Path("full.txt").toStdU16String());
+    EXPECT_EQ(dir.Read("fresh.txt"), Bytes("\xfe\xff\0\xe9", 4));
+    EXPECT_FALSE(fresh->Modified());
+    EXPECT_EQ(fresh->FilePath(), Path("fresh.txt").toStdU16String());
+    EXPECT_EQ(dir.Read("other.txt"), "Xb");
+    EXPECT_TRUE(cancelled->Modified());
+    EXPECT_EQ(cancelled->FilePath(), u"New2.txt");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[0].withEncoding);
+}
+
+// Text the encoding cannot hold is not lost unasked: No keeps the file and the document.
+TEST_F(MainFormSaving, TextTheEncodingCannotHoldIsAskedAbout)
+{
+    TQXMemo* memo = Open("latin.txt", "abc", 1252);
+    Type(memo, u'\u0101');
+    {
+        ModalAnswer no([](QWidget* modal) { Press(modal, QMessageBox::No); });
+        EXPECT_FALSE(form.SaveMemo());
+        EXPECT_EQ(no.shown, 1);
+    }
+    EXPECT_EQ(dir.Read("latin.txt"), "abc");
+    EXPECT_TRUE(memo->Modified());
+    ModalAnswer yes([](QWidget* modal) { Press(modal, QMessageBox::Yes); });
+    EXPECT_TRUE(form.SaveMemo());
+    EXPECT_EQ(dir.Read("latin.txt"), "?abc");
+}
+
+// Closing every document: No to all closes them unsaved; Yes to all saves each, and a Save
+// As cancelled among them cancels the whole close.
+TEST_F(MainFormSaving, TheQuestionsBeforeEveryDocumentGoes)
+{
+    for (const char* leaf : {"a.txt", "b.txt"})
+        Type(Open(leaf, "text", 65001));
+    {
+        ModalAnswer noToAll([](QWidget* modal) { Press(modal, QMessageBox::NoToAll); });
+        EXPECT_TRUE(form.CloseAllDocuments());
+        EXPECT_EQ(noToAll.shown, 1);
+    }
+    EXPECT_EQ(form.GetPageCount(), 0);
+    EXPECT_EQ(dir.Read("a.txt"), "text");
+    EXPECT_EQ(dir.Read("b.txt"), "text");
+
+    Type(Open("a.txt", "text", 65001));
+    Type(form.NewDocument(QStringLiteral("New1.txt"), 65001, false));
+    Type(Open("c.txt", "text", 65001));
+    answers.push_back({}); // the new document's Save As is cancelled
+    {
+        ModalAnswer yesToAll([](QWidget* modal) { Press(modal, QMessageBox::YesToAll); });
+        EXPECT_FALSE(form.CloseAllDocuments());
+        EXPECT_EQ(yesToAll.shown, 1) << yesToAll.texts.join(QStringLiteral(" | ")).toStdString();
+    }
+    EXPECT_EQ(form.GetPageCount(), 3);
+    EXPECT_EQ(dir.Read("a.txt"), "Xtext");
+    EXPECT_EQ(dir.Read("c.txt"), "text") << "nothing after the cancelled one";
+
+    // Closing one: Cancel keeps it, No closes it unsaved.
+    form.PageControl()->setCurrentIndex(2);
+    {
+        ModalAnswer cancel([](QWidget* modal) { Press(modal, QMessageBox::Cancel); });
+        EXPECT_FALSE(form.CloseDocument());
+    }
+    EXPECT_EQ(form.GetPageCount(), 3);
+    ModalAnswer no([](QWidget* modal) { Press(modal, QMessageBox::No); });
+    EXPECT_TRUE(form.CloseDocument());
+    EXPECT_EQ(form.GetPageCount(), 2);
+}
+
+// Reading a document again keeps its bookmarks and its read-only state.
+TEST_F(MainFormSaving, ReloadKeepsBookmarks)
+{
+    TQXMemo* memo = Open("log.txt", "one\ntwo\nthree\n", 65001);
+    memo->Lines()->GetLineAttribute(1)->Bookmark = 4;
+    memo->SetBookmarkListValue(4, true);
+    form.SetDocumentReadOnly(true);
+    dir.Write("log.txt", "ONE\nTWO\nTHREE\nFOUR\n");
+    form.ReloadCurrentDocument();
+    EXPECT_EQ(memo->MemoTextLF(), u"ONE\nTWO\nTHREE\nFOUR\n");
+    EXPECT_EQ(memo->Lines()->GetLineAttribute(1)->Bookmark, 4);
+    EXPECT_TRUE(memo->ReadOnly());
+    EXPECT_TRUE(Item("emeReadOnly")->isChecked());
+    EXPECT_FALSE(memo->Modified());
+    // Opening it again with a reload reads it again.
+    form.SetDocumentReadOnly(false);
+    dir.Write("log.txt", "again\n");
+    TOpenFileOptions reload;
+    reload.bReload = true;
+    EXPECT_TRUE(form.OpenFile(Path("log.txt"), zelvo::kCodePageAutoDetect, reload));
+    EXPECT_EQ(memo->MemoTextLF(), u"again\n");
+}
+
+// The switch to bytes and back reads the text as it is now: unsaved edits survive, and the
+// document stays modified. Text the code page cannot hold is refused.
+TEST_F(MainFormSaving, TheHexSwitchKeepsUnsavedText)
+{
+    TQXMemo* memo = Open("doc.txt", "abc\r\ndef", 1252);
+    memo->Lines()->GetLineAttribute(0)->Bookmark = 2;
+    Type(memo);
+    ASSERT_TRUE(form.ReloadAsTextOrHex(0, false, -1));
+    EXPECT_TRUE(memo->BinaryMode());
+    EXPECT_TRUE(memo->Modified());
+    ASSERT_TRUE(form.ReloadAsTextOrHex(1252, false, 0));
+    EXPECT_FALSE(memo->BinaryMode());
+    EXPECT_EQ(memo->MemoTextLF(), u"Xabc\ndef");
+    EXPECT_TRUE(memo->Modified());
+    EXPECT_EQ(memo->Lines()->GetLineAttribute(0)->Bookmark, 2);
+    EXPECT_EQ(dir.Read("doc.txt"), "abc\r\ndef");
+
+    Type(memo, u'\u0101');
+    ModalAnswer ok([](QWidget* modal) { Press(modal, QMessageBox::Ok); });
+    EXPECT_FALSE(form.ReloadAsTextOrHex(0, false, -1));
+    EXPECT_EQ(ok.shown, 1);
+    EXPECT_FALSE(memo->BinaryMode());
+    EXPECT_EQ(memo->MemoTextLF(), u"\u0101Xabc\ndef");
+}
+
+// The encoding entries: one undo step each, none for the entry already chosen; the marks
+// and the status follow the document.
+TEST_F(MainFormSaving, TheEncodingEntries)
+{
+    TQXMemo* memo = Open("doc.txt", "abc", 65001);
+    EXPECT_TRUE(Item("emfUTF8wo")->isChecked());
+    EXPECT_TRUE(form.StatusPanel(2)->text().endsWith(QStringLiteral("without BOM")))
+        << form.StatusPanel(2)->text().toStdString();
+    Item("emfUTF8wo")->trigger();
+    EXPECT_EQ(memo->GetInternalUndoList()->Count(), 0);
+    EXPECT_FALSE(memo->Modified());
+    Item("emfUTF16BE")->trigger();
+    EXPECT_EQ(memo->GetInternalUndoList()->Count(), 1);
+    EXPECT_TRUE(memo->Modified());
+    EXPECT_TRUE(Item("emfUTF16BE")->isChecked());
+    ASSERT_TRUE(form.SaveMemo());
+    EXPECT_EQ(dir.Read("doc.txt"), Bytes("\xfe\xff\0a\0b\0c", 8));
+    memo->Undo();
+    EXPECT_EQ(static_cast<int>(memo->Lines()->FCodePage), 65001);
+    EXPECT_FALSE(memo->UseBOM());
+
+    memo->SetBinaryMode(true);
+    Item("emfUTF16")->trigger();
+    EXPECT_EQ(static_cast<int>(memo->Lines()->FCodePage), zelvo::SystemAnsiCodePage());
+    EXPECT_TRUE(Item("emfAnsi")->isChecked());
+}
+
+// A line-break entry changes what the next save writes; a one-line document has no break
+// to write and stays unmodified.
+TEST_F(MainFormSaving, TheLineBreakEntries)
+{
+    TQXMemo* one = Open("one.txt", "single", 65001);
+    EXPECT_TRUE(Item("emfCRLF")->isChecked());
+    Item("emfLF")->trigger();
+    EXPECT_EQ(one->Lines()->FSysTextType, sttUnix);
+    EXPECT_FALSE(one->Modified());
+    EXPECT_TRUE(form.StatusPanel(0)->text().endsWith(QStringLiteral("(Unix)")));
+
+    TQXMemo* two = Open("two.txt", "a\r\nb", 65001);
+    EXPECT_TRUE(Item("emfCRLF")->isChecked());
+    Item("emfCR")->trigger();
+    EXPECT_TRUE(two->Modified());
+    ASSERT_TRUE(form.SaveMemo());
+    EXPECT_EQ(dir.Read("two.txt"), "a\rb");
+
+    TQXMemo* mixed = Open("mixed.txt", "a\r\nb\nc", 65001);
+    EXPECT_TRUE(Item("emfMixed")->isChecked());
+    EXPECT_TRUE(Item("emfMixed")->isEnabled());
+    Type(mixed);
+    ASSERT_TRUE(form.SaveMemo());
+    EXPECT_EQ(dir.Read("mixed.txt"), "Xa\r\nb\nc");
+}
+
+// An .editorconfig end_of_line decides the breaks after Save As into its folder.
+TEST_F(MainFormSaving, SaveAsReadsTheEditorConfigOfTheNewPlace)
+{
+    dir.Write("cfg/.editorconfig", "root = true\n[*]\nend_of_line = cr\n");
+    TQXMemo* memo = Open("doc.txt", "a\r\nb", 65001);
+    Type(memo);
+    answers.push_back({Path("cfg/doc.txt")});
+    ASSERT_TRUE(form.SaveDocumentAs());
+    EXPECT_EQ(dir.Read("cfg/doc.txt"), "Xa\r\nb");
+    EXPECT_EQ(memo->Lines()->FSysTextType, sttMac);
+    EXPECT_TRUE(memo->Modified());
+    ASSERT_TRUE(form.SaveMemo());
+    EXPECT_EQ(dir.Read("cfg/doc.txt"), "Xa\rb");
+}
+
+// Monitoring a modified document asks first: Cancel keeps the edits; No lets them go.
+TEST_F(MainFormSaving, MonitoringAModifiedDocumentAsksFirst)
+{
+    TQXMemo* memo = Open("app.log", "start\nerror: disk\n", 65001);
+    Type(memo);
+    {
+        ModalAnswer cancel([](QWidget* modal) { Press(modal, QMessageBox::Cancel); });
+        EXPECT_FALSE(form.SetMonitorMode(true));
+        EXPECT_EQ(cancel.shown, 1);
+    }
+    EXPECT_FALSE(memo->MonitorLogFileMode());
+    EXPECT_EQ(memo->MemoTextLF(), u"Xstart\nerror: disk\n");
+    ModalAnswer no([](QWidget* modal) { Press(modal, QMessageBox::No); });
+    EXPECT_TRUE(form.SetMonitorMode(true));
+    EXPECT_TRUE(memo->MonitorLogFileMode());
+    EXPECT_EQ(memo->MemoTextLF(), u"start\nerror: disk\n");
+    EXPECT_TRUE(memo->ReadOnly());
+    EXPECT_TRUE(Item("emeReadOnly")->isChecked());
+    EXPECT_EQ(memo->CurY(), 2);
+}
+
+} // namespace
