@@ -9,6 +9,7 @@
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
 #include "settings/Settings.h"
+#include "syntax/QXSyntax.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/CharsetMap.h"
 #include "textbuf/QXMemoStrings.h"
@@ -141,6 +142,7 @@ void TMainForm::FormCreate()
     resize(r.Width(), r.Height());
     move(r.Left, r.Top);
     LoadLanguage();
+    FillSyntaxMenu();
 }
 
 void TMainForm::ApplyVisualStyle()
@@ -609,13 +611,6 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
                                         const std::string& fileName) { MemoDetectCP(cp, candidates, fileName); };
 }
 
-void TMainForm::SetSyntaxForExt(TQXMemo* memo, const std::u16string& extension, bool active)
-{
-    // The definitions the settings map extensions to are chosen per document elsewhere;
-    // here a document keeps the plain text it was created with.
-    (void)memo, (void)extension, (void)active;
-}
-
 void TMainForm::MemoDetectCP(std::uint32_t& CodePage, const TElWideStrings& candidates, const std::string& FileName)
 {
     if (FClosing)
@@ -681,6 +676,7 @@ void TMainForm::PageControl1Change()
         return;
     }
     setWindowTitle(QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(QString::fromStdU16String(FMemo->FilePath())));
+    PromptActivateHighlighter(host, FMemo);
     static const char* const breakItems[] = {"emfCRLF", "emfLF", "emfCR", "emfMixed", "emfMixed", "emfMixed"};
     MenuItem(QString::fromLatin1(breakItems[FMemo->Lines()->FSysTextType]))->setChecked(true);
 }
