@@ -6,6 +6,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXUnicodeStrings.h"
 
+#include "ModalAnswer.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -26,36 +27,12 @@
 
 namespace {
 
+using zelvo::test::ModalAnswer;
+using zelvo::test::Press;
+
 QString Fixture(const char* name)
 {
     return QStringLiteral(ZELVO_PROGRAM_DATA "/../tests/app/data/") + QString::fromLatin1(name);
-}
-
-// Answers the next modal window: a message box with the button of that role, any other
-// dialog by calling `answer` on it.
-struct ModalAnswer {
-    int shown = 0;
-    QString text;
-    QTimer timer;
-    explicit ModalAnswer(std::function<void(QWidget*)> answer)
-    {
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [this, answer] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                ++shown;
-                if (auto* box = qobject_cast<QMessageBox*>(modal))
-                    text = box->text();
-                answer(modal);
-            }
-        });
-        timer.start();
-    }
-};
-
-void Press(QWidget* modal, QMessageBox::StandardButton which)
-{
-    if (auto* box = qobject_cast<QMessageBox*>(modal))
-        box->button(which)->click();
 }
 
 TEST(MainFormDocuments, EachFileOpensInItsOwnTabAndAnOpenFileIsActivated)

@@ -676,6 +676,7 @@ void TMainForm::PageControl1Change()
         return;
     }
     setWindowTitle(QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(QString::fromStdU16String(FMemo->FilePath())));
+    MarkSyntaxMenu(FMemo);
     PromptActivateHighlighter(host, FMemo);
     static const char* const breakItems[] = {"emfCRLF", "emfLF", "emfCR", "emfMixed", "emfMixed", "emfMixed"};
     MenuItem(QString::fromLatin1(breakItems[FMemo->Lines()->FSysTextType]))->setChecked(true);

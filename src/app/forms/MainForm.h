@@ -188,6 +188,8 @@ private:
     zelvo::QtMemoHost* CreateDocumentTab(const QString& caption, const QString& hint);
     void ConnectMemoEvents(zelvo::QtMemoHost* host);
     void SetMemoSyntax(QAction* item, TQXMemo* memo);
+    // The Syntax menu marks the highlighter of the document shown.
+    void MarkSyntaxMenu(const TQXMemo* memo);
     // Syntax menu items by hint (the highlighter's name) and by caption, letter case ignored.
     QAction* FindSyntaxMenuItem(const QString& hint) const;
     QAction* FindSyntaxMenuCaption(const QString& caption) const;

@@ -66,7 +66,13 @@ void TMainForm::SetSyntaxForExt(TQXMemo* memo, const std::u16string& extension, 
         FSyntaxCaption = Q(choice.status);
         return;
     }
-    if (QAction* item = FindSyntaxMenuItem(Q(choice.mapped))) {
+    MarkSyntaxMenu(memo);
+}
+
+void TMainForm::MarkSyntaxMenu(const TQXMemo* memo)
+{
+    const std::u16string type = memo ? memo->DocumentState().FSyntaxType : std::u16string();
+    if (QAction* item = type == u"Terminal" ? nullptr : FindSyntaxMenuItem(Q(type))) {
         FSyntaxCaption = item->text();
         item->setChecked(true);
     } else if (QAction* checked = FSyntaxGroup ? FSyntaxGroup->checkedAction() : nullptr) {
