@@ -135,7 +135,8 @@ void SetMemoFont(TQXMemo& memo, TCustomIniFile& ini, bool usingAltFont)
     FontSpec alt =
         Font(ReadLayered(ini, s, u"AltFont", kBaseAltFont), ReadLayeredInt(ini, s, u"AltFontSize", 10), false);
     // Bold, italic and underline are the theme's, set before: the settings give face and size.
-    for (auto [font, current] : {std::pair{&main, &memo.ViewState().FFont}, std::pair{&alt, &memo.ViewState().FAltFont}}) {
+    for (auto [font, current] :
+         {std::pair{&main, &memo.ViewState().FFont}, std::pair{&alt, &memo.ViewState().FAltFont}}) {
         font->weight = current->weight;
         font->italic = current->italic;
         font->underline = current->underline;

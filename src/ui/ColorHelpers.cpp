@@ -34,7 +34,8 @@ TColor MixColors(TColor first, TColor second, std::uint8_t percent)
     const TColor a = ColorToRGB(first);
     const TColor b = ColorToRGB(second);
     auto mix = [f](int x, int y) { return y + FloorDiv((x - y) * f, 256); };
-    return RGBColor(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
+    return RGBColor(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)),
+                    mix(GetBValue(a), GetBValue(b)));
 }
 
 void ColorToHSL240(TColor color, std::uint8_t& hue, std::uint8_t& saturation, std::uint8_t& lightness)
@@ -76,12 +77,23 @@ TColor HSL240ToColor(std::uint8_t hue, std::uint8_t saturation, std::uint8_t lig
     const double mid1 = m + vsf, mid2 = v - vsf;
     double r = v, g = mid1, b = m;
     switch (sextant) {
-    case 1: r = mid2, g = v, b = m; break;
-    case 2: r = m, g = v, b = mid1; break;
-    case 3: r = m, g = mid2, b = v; break;
-    case 4: r = mid1, g = m, b = v; break;
-    case 5: r = v, g = m, b = mid2; break;
-    default: break;
+    case 1:
+        r = mid2, g = v, b = m;
+        break;
+    case 2:
+        r = m, g = v, b = mid1;
+        break;
+    case 3:
+        r = m, g = mid2, b = v;
+        break;
+    case 4:
+        r = mid1, g = m, b = v;
+        break;
+    case 5:
+        r = v, g = m, b = mid2;
+        break;
+    default:
+        break;
     }
     auto channel = [](double x) { return RoundEven(std::min(x, 1.0) * 255); };
     return RGBColor(channel(r), channel(g), channel(b));
@@ -108,7 +120,9 @@ TColor ColorTextToColor(std::u16string_view text)
     std::u16string number;
     if (text.starts_with(u'#')) {
         const std::u16string_view rest = text.substr(1);
-        auto part = [rest](size_t at) { return at < rest.size() ? rest.substr(at, 2) : std::u16string_view(); };
+        auto part = [rest](size_t at) {
+            return at < rest.size() ? rest.substr(at, 2) : std::u16string_view();
+        };
         number = u"$00";
         number += part(4);
         number += part(2);

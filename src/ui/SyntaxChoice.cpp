@@ -51,7 +51,8 @@ std::vector<std::u16string> SortedNames(const std::vector<std::u16string>& names
 {
     std::vector<std::u16string> sorted;
     for (const std::u16string& name : names)
-        if (std::none_of(sorted.begin(), sorted.end(), [&](const std::u16string& s) { return Lower(s) == Lower(name); }))
+        if (std::none_of(sorted.begin(), sorted.end(),
+                         [&](const std::u16string& s) { return Lower(s) == Lower(name); }))
             sorted.push_back(name);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const std::u16string& a, const std::u16string& b) { return Lower(a) < Lower(b); });
@@ -271,7 +272,8 @@ std::u16string SyntaxChooser::LoadSyntaxFile(TQXMemo& memo, std::u16string_view 
             ReadSyntaxLink(path, scriptLanguage);
         if (scriptLanguage.empty())
             scriptLanguage = memo.SyntaxState().FASPLanguage;
-        loader_.LoadStyleFromFile(&memo, path, name, ini_.ReadInteger(u"EditorMisc", u"ASPLang", 1), scriptLanguage);
+        loader_.LoadStyleFromFile(&memo, path, name, ini_.ReadInteger(u"EditorMisc", u"ASPLang", 1),
+                                  scriptLanguage);
     } catch (const std::exception& e) {
         if (OnLoadError)
             OnLoadError(Text(u"Messages", u"013", u"Could not open the syntax definition file!") + u"\n\n" +
@@ -301,8 +303,8 @@ void SyntaxChooser::ApplyPlain(TQXMemo& memo)
     memo.SetLetRefresh(false);
 }
 
-SyntaxChoiceResult SyntaxChooser::SetSyntaxForExt(std::u16string_view extension, TQXMemo& memo, TOpenAs openAs,
-                                                  std::u16string status)
+SyntaxChoiceResult SyntaxChooser::SetSyntaxForExt(std::u16string_view extension, TQXMemo& memo,
+                                                  TOpenAs openAs, std::u16string status)
 {
     SyntaxChoiceResult result;
     if (memo.DocumentState().FManualHighlighter) {
@@ -316,7 +318,8 @@ SyntaxChoiceResult SyntaxChooser::SetSyntaxForExt(std::u16string_view extension,
     const std::u16string blank = ini_.ReadString(u"EditorMisc", u"BlankHighlighter", u"");
     if (memo.SyntaxStyles())
         memo.FreeSyntaxStyles();
-    if (openAs == oaASCII || extension == u".nfo" || extension == u".diz" || (extension.empty() && blank == u"1")) {
+    if (openAs == oaASCII || extension == u".nfo" || extension == u".diz" ||
+        (extension.empty() && blank == u"1")) {
         ApplyPlain(memo);
         result.terminal = true;
         result.status = Text(u"Templates", u"0002", u"ASCII");
@@ -369,7 +372,8 @@ void SyntaxChooser::SetMemoSyntax(TQXMemo& memo, std::u16string_view pickedName)
     memo.Options().FHtmlMultiSyntax = ini_.ReadBool(u"EditorMisc", u"HtmlMultiSyntax", true);
     memo.Options().FAllowSyntaxInStrings = ini_.ReadBool(u"EditorMisc", u"AllowSyntaxInStrings", false);
     std::u16string chosen;
-    if (IsOneOf(extension, {u".shtml", u".html", u".xhtml", u".htm", u".asp", u".aspx", u".php", u".tpl", u".csv"}) &&
+    if (IsOneOf(extension,
+                {u".shtml", u".html", u".xhtml", u".htm", u".asp", u".aspx", u".php", u".tpl", u".csv"}) &&
         IsOneOf(Lower(name), {u"html", u"xhtml", u"asp", u"aspx", u"php"})) {
         Loaded loaded = LoadSyntaxForExt(memo, extension);
         chosen = std::move(loaded.mapped);

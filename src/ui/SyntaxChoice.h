@@ -63,7 +63,8 @@ public:
     SyntaxChooser(TCustomIniFile& ini, std::u16string settingsFolder, TQXSyntax& loader);
 
     // The user-interface text of [section] key, def when the language files have none.
-    std::function<std::u16string(std::u16string_view section, std::u16string_view key, std::u16string_view def)>
+    std::function<std::u16string(std::u16string_view section, std::u16string_view key,
+                                 std::u16string_view def)>
         OnReadText;
     // A definition that could not be loaded: the message to show.
     std::function<void(const std::u16string& message)> OnLoadError;

@@ -74,7 +74,10 @@ public:
         return c == clNone ? background : c;
     }
     // Keys of the theme alone, without a per-highlighter form.
-    TColor ThemeColor(std::u16string_view key, TColor def) const { return ini_.ReadInteger(section_, key, def); }
+    TColor ThemeColor(std::u16string_view key, TColor def) const
+    {
+        return ini_.ReadInteger(section_, key, def);
+    }
     bool ThemeFlag(std::u16string_view key, bool def) const { return ini_.ReadBool(section_, key, def); }
 
     // element + "Bold", "Italic", "Underline", each false by default.
@@ -91,7 +94,8 @@ public:
     }
     // A character style: its text colour, its background ("no colour": the background) and
     // its font styles; the weight step the definition gave stays.
-    void CharStyle(std::u16string_view element, TColor textDefault, TColor background, TCharStyle& style) const
+    void CharStyle(std::u16string_view element, TColor textDefault, TColor background,
+                   TCharStyle& style) const
     {
         style.BkColor = Background(Str(element, u"ColorBk"), background);
         style.TextColor = Color(Str(element, u"Color"), textDefault);
@@ -162,10 +166,12 @@ void ReadEditorElements(const ThemeKeys& keys, TQXMemo& memo, TColor background,
     memo.SetNodeIndex(keys.Integer(u"GutterLineNodeType", 0));
     memo.SetMarginLine(LineType(keys.Integer(u"GutterLineType", 1), memo.GutterState().FMarginLine),
                        keys.Color(u"GutterLineColor", 0xC0C0C0));
-    memo.SetLineChangedColors(keys.Color(u"LineChangedColor", 0x00FFFF), keys.Color(u"LineChangedColorBk", 0x00FF00));
+    memo.SetLineChangedColors(keys.Color(u"LineChangedColor", 0x00FFFF),
+                              keys.Color(u"LineChangedColorBk", 0x00FF00));
     memo.SetBookmarkColor(keys.Color(u"BookmarkColorBk", RGBColor(200, 220, 255)));
     memo.SetRightMarginColor(keys.Color(u"RightMarginLineColor", 0xC0C0C0));
-    memo.SetRightMarginLine(LineType(keys.Integer(u"RightMarginLineType", 1), memo.ViewState().FRightMarginLine));
+    memo.SetRightMarginLine(
+        LineType(keys.Integer(u"RightMarginLineType", 1), memo.ViewState().FRightMarginLine));
     if (highlighted) {
         memo.SetCursorLineColor(keys.Color(u"CursorLineColor", MixColors(background, 0xA4A0A0, 80)));
         const int type = keys.Integer(u"CursorLineType", 1);
@@ -185,9 +191,11 @@ void ReadEditorElements(const ThemeKeys& keys, TQXMemo& memo, TColor background,
             v.FInformationLineColor = keys.Color(u"DiagnosticInformationColorBk", RGBColor(80, 120, 250));
             v.FHintLineColor = keys.Color(u"DiagnosticHintsColorBk", RGBColor(80, 250, 120));
         }
-        v.FHexGutterTextColor = keys.ThemeColor(u"HexViewGutterColor", keys.ThemeColor(u"Keyword1Color", gutterText));
+        v.FHexGutterTextColor =
+            keys.ThemeColor(u"HexViewGutterColor", keys.ThemeColor(u"Keyword1Color", gutterText));
         v.FHexGutterColor = hexGutter;
-        v.FHexTextColor = keys.ThemeColor(u"HexViewHexadecimalsColor", keys.ThemeColor(u"TextColor", gutterText));
+        v.FHexTextColor =
+            keys.ThemeColor(u"HexViewHexadecimalsColor", keys.ThemeColor(u"TextColor", gutterText));
         v.FHexAnsiColor = keys.ThemeColor(u"HexViewANSIColor", keys.ThemeColor(u"StringColor", gutterText));
         v.FHexGutterCurrentLineColor =
             keys.ThemeColor(u"HexGutterCurrentLineColorBk", MixColors(hexGutter, 0x808080, 50));
@@ -228,7 +236,8 @@ void ReadGroups(const ThemeKeys& keys, TQXCustomMemoStyles& set, TColor backgrou
 }
 
 // [section] key, else [Default] key, else the old global [EditorMisc] key, else true.
-bool Switch(TCustomIniFile& ini, std::u16string_view section, std::u16string_view key, std::u16string_view oldKey)
+bool Switch(TCustomIniFile& ini, std::u16string_view section, std::u16string_view key,
+            std::u16string_view oldKey)
 {
     const bool old = oldKey.empty() ? true : ini.ReadBool(u"EditorMisc", oldKey, true);
     return ini.ReadBool(section, key, ini.ReadBool(u"Default", key, old));
@@ -240,7 +249,8 @@ void ReadHighlightSwitches(TCustomIniFile& ini, std::u16string_view section, TQX
     memo.SetHighlightLine(Switch(ini, section, u"LineHighlightEnabled", u"HighlightLine"));
     memo.SetHighlightLineBorder(Switch(ini, section, u"LineHighlightBorder", u"HighlightLineBorder"));
     memo.Options().FHighlightBraces = Switch(ini, section, u"BraceHighlightEnabled", u"HighlightBraces");
-    memo.SetHighlightBracesWhenInside(Switch(ini, section, u"AlwaysBraceHighlightEnabled", u"AlwaysHighlightBraces"));
+    memo.SetHighlightBracesWhenInside(
+        Switch(ini, section, u"AlwaysBraceHighlightEnabled", u"AlwaysHighlightBraces"));
     memo.SetHighlightWordInsideMethod(Switch(ini, section, u"WordHighlightEnabled", u""));
 }
 
@@ -350,10 +360,10 @@ void ReadSyntaxStyles(const ThemeSource& source, std::u16string_view styleName, 
     set.FBraceHighlightColorE = 0x0000FF;
     set.FBraceHighlightTextColorE = 0;
 
-    set.FFoldHighlightColor =
-        keys.Color(u"FoldHighlightingColor", GetDefaultThemeColor(keys.Section(), u"FoldHighlighting1", background));
-    set.FFoldHighlightColor2 =
-        keys.Color(u"FoldHighlightingColorBk", GetDefaultThemeColor(keys.Section(), u"FoldHighlighting2", background));
+    set.FFoldHighlightColor = keys.Color(
+        u"FoldHighlightingColor", GetDefaultThemeColor(keys.Section(), u"FoldHighlighting1", background));
+    set.FFoldHighlightColor2 = keys.Color(
+        u"FoldHighlightingColorBk", GetDefaultThemeColor(keys.Section(), u"FoldHighlighting2", background));
     // Only the plain Windows theme draws the fold mark without a background by default.
     const bool windows = keys.Section() == u"Theme_Windows";
     set.FFoldMarkStyle.BkColor = keys.Color(u"FoldMarkColorBk", windows ? clNone : 0x66CC66);
@@ -374,7 +384,8 @@ void ReadSyntaxStyles(const ThemeSource& source, std::u16string_view styleName, 
     set.FSyncEditBkColor = keys.Color(u"SyncEditColorBk", 0xFFFCE0);
     set.FSyncEditColor = keys.Color(u"SyncEditColor", 0x800000);
 
-    const std::u16string_view tag = TQXUniUtils::QXWideLowercase(std::u16string(styleName)) == u"asp" ? u"ASPTag" : u"PHPTag";
+    const std::u16string_view tag =
+        TQXUniUtils::QXWideLowercase(std::u16string(styleName)) == u"asp" ? u"ASPTag" : u"PHPTag";
     set.FTagColor = keys.Color(Str(tag, u"Color"), 0xFF0000);
     set.FTagColorBk = keys.Background(Str(tag, u"ColorBk"), background);
     set.FTagStyle = keys.Styles(tag);
@@ -410,8 +421,8 @@ void ReadSyntaxStyles(const ThemeSource& source, std::u16string_view styleName, 
         ReadEditorElements(keys, *memo, background, true);
 }
 
-void ApplySyntaxSettings(const ThemeSource& source, std::u16string_view settingsName, std::u16string_view styleName,
-                         TQXMemo& memo)
+void ApplySyntaxSettings(const ThemeSource& source, std::u16string_view settingsName,
+                         std::u16string_view styleName, TQXMemo& memo)
 {
     TCustomIniFile& ini = source.ini;
     TQXCustomMemoStyles* set = memo.SyntaxStyles();
@@ -422,8 +433,9 @@ void ApplySyntaxSettings(const ThemeSource& source, std::u16string_view settings
     const std::u16string switches(settingsName == u"PlainText" ? u"Text" : settingsName);
     set->FSyntaxName = styleName;
     // Without an active theme named, the base colours are the built-in ones.
-    const std::u16string section =
-        ini.ReadString(u"VisualThemes", u"ActiveTheme", u"").empty() ? std::u16string() : ThemeSectionName(ini);
+    const std::u16string section = ini.ReadString(u"VisualThemes", u"ActiveTheme", u"").empty()
+                                       ? std::u16string()
+                                       : ThemeSectionName(ini);
     const ThemeKeys keys(ini, section, switches + u"_");
 
     memo.SetColor(0, keys.Color(u"BkColor", 0xFFFFFF));
@@ -461,7 +473,8 @@ void ApplySyntaxSettings(const ThemeSource& source, std::u16string_view settings
         if (styleName == u"ASPX") {
             const int language = ini.ReadInteger(u"EditorMisc", u"ASPLang", 1);
             memo.SetASPXLanguage(language);
-            names.push_back(language == 2 ? EmbeddedName{scASP, u".vb", u"VBNet"} : EmbeddedName{scASP, u".cs", u"CSharp"});
+            names.push_back(language == 2 ? EmbeddedName{scASP, u".vb", u"VBNet"}
+                                          : EmbeddedName{scASP, u".cs", u"CSharp"});
             names.push_back({scJS, u".cs", u"CSharp"});
             names.push_back({scVB, u".vb", u"VBNet"});
         } else {

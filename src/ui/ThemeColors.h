@@ -35,7 +35,8 @@ TColor LightenColor(TColor color, std::uint8_t amount);
 // a text that is none of these.
 TColor ColorTextToColor(std::u16string_view text);
 // count bands (at least one) from first to second across rect, left to right when horizontal.
-void DrawGradient(Surface& canvas, TColor first, TColor second, bool horizontal, const TRect& rect, int count);
+void DrawGradient(Surface& canvas, TColor first, TColor second, bool horizontal, const TRect& rect,
+                  int count);
 
 // ---- the theme in the settings store
 
@@ -72,8 +73,8 @@ void ReadSyntaxStyles(const ThemeSource& source, std::u16string_view styleName, 
                       TQXMemo* memo);
 // A loaded highlighter's switches and colours into its editor, its main style set and the
 // sets of its embedded languages; an editor without style set gets ApplyThemeColors.
-void ApplySyntaxSettings(const ThemeSource& source, std::u16string_view settingsName, std::u16string_view styleName,
-                         TQXMemo& memo);
+void ApplySyntaxSettings(const ThemeSource& source, std::u16string_view settingsName,
+                         std::u16string_view styleName, TQXMemo& memo);
 // The colours of an editor without style set: plain text, or terminal mode for an ASCII
 // document and ".nfo" and ".diz" files; then its gutter and fonts from the settings.
 void ApplyThemeColors(const ThemeSource& source, TQXMemo& memo);

@@ -80,9 +80,9 @@ TEST(MainFormSyntax, TheMenuDropsPlainTextFromTheListAndRewritesListAndCount)
 {
     const SyntaxFolder folder("[Syntaxlist]\nList=Python|PlainText|Cpp|\nCount=3\n");
     TMainForm form(folder.Folder());
-    EXPECT_EQ(Captions(form), (QStringList{QStringLiteral("Plain text"), QStringLiteral("C/C++"),
-                                           QStringLiteral("Python"), QStringLiteral("-"),
-                                           QStringLiteral("Highlighters...")}));
+    EXPECT_EQ(Captions(form),
+              (QStringList{QStringLiteral("Plain text"), QStringLiteral("C/C++"), QStringLiteral("Python"),
+                           QStringLiteral("-"), QStringLiteral("Highlighters...")}));
     EXPECT_EQ(form.SettingsStore().ReadString(u"Syntaxlist", u"List", u""), u"Cpp|Python|");
     EXPECT_EQ(form.SettingsStore().ReadInteger(u"Syntaxlist", u"Count", 0), 2);
     EXPECT_EQ(form.SyntaxCaption(), QStringLiteral("(None)"));

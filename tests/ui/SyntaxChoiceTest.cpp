@@ -94,8 +94,8 @@ TEST(HighlighterActivation, TheCandidateMatchesTheExtensionAsWritten)
         std::u16string_view path;
         std::u16string_view candidate;
     } cases[] = {
-        {u"/w/a.py", u"Python"}, {u"/w/a.PY", u""},        {u"/w/a.pyw", u"Python"}, {u"/w/Makefile", u"Shell"},
-        {u"/w/README", u""},     {u"/w/x.cpp", u""},       {u"/w/dir.c/a", u""},    {u"/w/b.h", u"Cpp"},
+        {u"/w/a.py", u"Python"}, {u"/w/a.PY", u""},  {u"/w/a.pyw", u"Python"}, {u"/w/Makefile", u"Shell"},
+        {u"/w/README", u""},     {u"/w/x.cpp", u""}, {u"/w/dir.c/a", u""},     {u"/w/b.h", u"Cpp"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ActivationCandidate(*catalogue, c.path), c.candidate) << Narrow(c.path);
@@ -179,18 +179,21 @@ TEST_F(SyntaxChooserTest, TheExtensionTableDecidesTheHighlighter)
         {u"", u"a.diz", u".diz", oaNone, 100, true, u"Terminal", false, u"ASCII"},
         {u"", u"a.c", u".c", oaASCII, 100, true, u"Terminal", false, u"ASCII"},
         // No extension: BlankHighlighter "1" is terminal mode, also for a makefile.
-        {u"[EditorMisc]\nBlankHighlighter=1\n", u"Makefile", u"", oaNone, 100, true, u"Terminal", false, u"ASCII"},
+        {u"[EditorMisc]\nBlankHighlighter=1\n", u"Makefile", u"", oaNone, 100, true, u"Terminal", false,
+         u"ASCII"},
         {u"[EditorMisc]\nBlankHighlighter=0\n", u"README", u"", oaNone, 100, false, u"PlainText", false,
          u"Text file"},
         {u"", u"README", u"", oaNone, 100, false, u"PlainText", false, u"Text file"},
-        {u"[EditorMisc]\nBlankHighlighter=0\n", u"MAKEFILE", u"", oaNone, 100, false, u"Shell", true, u"Shell"},
+        {u"[EditorMisc]\nBlankHighlighter=0\n", u"MAKEFILE", u"", oaNone, 100, false, u"Shell", true,
+         u"Shell"},
         {u"[EditorMisc]\nBlankHighlighter=Cpp\n", u"README", u"", oaNone, 100, false, u"Cpp", true, u"Cpp"},
         // Past the limit: plain text, but the status names the mapping.
         {u"[EditorMisc]\nLargeFileLimit=1\nLargeFileLimitValue=1\n", u"a.c", u".c", oaNone, 1048577, false,
          u"PlainText", false, u"Cpp"},
-        {u"[EditorMisc]\nLargeFileLimit=1\nLargeFileLimitValue=1\n", u"a.c", u".c", oaNone, 1048576, false, u"Cpp",
-         true, u"Cpp"},
-        {u"[EditorMisc]\nLargeFileLimitValue=1\n", u"a.c", u".c", oaNone, 1 << 30, false, u"Cpp", true, u"Cpp"},
+        {u"[EditorMisc]\nLargeFileLimit=1\nLargeFileLimitValue=1\n", u"a.c", u".c", oaNone, 1048576, false,
+         u"Cpp", true, u"Cpp"},
+        {u"[EditorMisc]\nLargeFileLimitValue=1\n", u"a.c", u".c", oaNone, 1 << 30, false, u"Cpp", true,
+         u"Cpp"},
         // ".syx" mapped to "SynFile" is no mapping.
         {u"", u"a.syx", u".syx", oaNone, 100, false, u"PlainText", false, u"SynFile"},
         {u"", u"a.txt", u".txt", oaNone, 100, false, u"PlainText", false, u"PlainText"},

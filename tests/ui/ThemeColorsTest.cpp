@@ -14,9 +14,9 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <tuple>
 #include <utility>
-#include <string>
 #include <vector>
 
 namespace {
@@ -51,7 +51,7 @@ TEST(ColorHelpers, MixColorsWeighsTheFirstColourByPercent)
         {0x0000FF, 0xFF0000, 100, 0x0000FE}, // within one step of the first
         {0x0000FF, 0xFF0000, 0, 0xFF0000},
         {0x0000FF, 0xFF0000, 50, 0x80007E}, // a negative share rounds towards minus infinity
-        {clWindow, 0xA4A0A0, 80, 0xECEBEB},  // a system colour is resolved first
+        {clWindow, 0xA4A0A0, 80, 0xECEBEB}, // a system colour is resolved first
     };
     for (const auto& c : cases)
         EXPECT_EQ(MixColors(c.first, c.second, c.percent), c.expected) << c.percent;
@@ -64,8 +64,11 @@ TEST(ColorHelpers, HSL240ConvertsBothWaysWithTheDivisorOf239OnTheWayBack)
         int h, s, l;
         TColor back; // the colour the HSL values give again
     } cases[] = {
-        {0x0000FF, 0, 240, 120, 0x0000FF}, {0x808080, 0, 0, 120, 0x808080}, {0xFFFFFF, 0, 0, 240, 0xFFFFFF},
-        {0x000000, 0, 0, 0, 0x000000},     {0x008000, 80, 240, 60, 0x018000},
+        {0x0000FF, 0, 240, 120, 0x0000FF},
+        {0x808080, 0, 0, 120, 0x808080},
+        {0xFFFFFF, 0, 0, 240, 0xFFFFFF},
+        {0x000000, 0, 0, 0, 0x000000},
+        {0x008000, 80, 240, 60, 0x018000},
         {0xFF0000, 160, 240, 120, 0xFF0004}, // hue 160 of 239 is a little past pure blue
         {0xCC6633, 147, 144, 120, 0xCC6233},
     };
@@ -92,7 +95,7 @@ TEST(ColorHelpers, ColorTextToColorReadsHashColoursNoColourAndNumbers)
         std::u16string_view text;
         TColor expected;
     } cases[] = {
-        {u"#FF0000", 0x0000FF}, {u"#123456", 0x563412}, {u"#12", 0x12},  {u"#-1", clNone},
+        {u"#FF0000", 0x0000FF}, {u"#123456", 0x563412}, {u"#12", 0x12},     {u"#-1", clNone},
         {u"-5", clNone},        {u"255", 255},          {u"$FF00", 0xFF00},
     };
     for (const auto& c : cases)
@@ -111,7 +114,8 @@ TEST(ColorHelpers, DrawGradientPaintsOneBandPerStep)
     EXPECT_EQ(canvas.LogOf("Rectangle"), expected);
     canvas.ClearLog();
     DrawGradient(canvas, 0x000000, 0x0000FF, false, {0, 0, 40, 10}, 0); // no bands counts as one
-    EXPECT_EQ(canvas.LogOf("Rectangle"), std::vector<std::string>{"Rectangle 0,0,40,11 pen=$000000 brush=$000000"});
+    EXPECT_EQ(canvas.LogOf("Rectangle"),
+              std::vector<std::string>{"Rectangle 0,0,40,11 pen=$000000 brush=$000000"});
 }
 
 TEST(ThemeDefaults, TransparentSelectionAndFoldHighlightDefaults)
@@ -120,8 +124,10 @@ TEST(ThemeDefaults, TransparentSelectionAndFoldHighlightDefaults)
         std::u16string_view section;
         TColor expected;
     } transparent[] = {
-        {u"Theme_Windows", RGBColor(203, 245, 188)},      {u"Theme_Windows #2", RGBColor(61, 89, 141)},
-        {u"Theme_SmokeyQuartz Plenk", RGBColor(170, 90, 56)}, {u"Theme_Windows 11 Light", RGBColor(92, 185, 255)},
+        {u"Theme_Windows", RGBColor(203, 245, 188)},
+        {u"Theme_Windows #2", RGBColor(61, 89, 141)},
+        {u"Theme_SmokeyQuartz Plenk", RGBColor(170, 90, 56)},
+        {u"Theme_Windows 11 Light", RGBColor(92, 185, 255)},
         {u"Theme_Glossy", RGBColor(61, 89, 141)},
     };
     for (const auto& c : transparent)
@@ -149,8 +155,8 @@ TEST(ThemeSection, TheActiveThemeAndSchemeNameTheSectionAndAMissingOneIsImported
         std::u16string imported; // empty: no import asked
     } cases[] = {
         {u"", u"Theme_Windows", u"Windows"},
-        {u"[VisualThemes]\nActiveTheme=Windows\nActiveColorScheme=2\n[Theme_Windows]\nAuthor=x\n", u"Theme_Windows #2",
-         u""},
+        {u"[VisualThemes]\nActiveTheme=Windows\nActiveColorScheme=2\n[Theme_Windows]\nAuthor=x\n",
+         u"Theme_Windows #2", u""},
         {u"[VisualThemes]\nActiveTheme=Glossy\n", u"Theme_Glossy", u"Glossy"},
         {u"[VisualThemes]\nActiveTheme=Mine\n", u"Theme_Mine", u"Windows"},
     };
@@ -166,8 +172,9 @@ TEST(ThemeSection, TheActiveThemeAndSchemeNameTheSectionAndAMissingOneIsImported
 
 TEST(ReadSyntaxStyles, AHighlighterKeyOverridesTheThemeKeyForThatHighlighterOnly)
 {
-    const auto ini = test::IniFrom(u"[Theme_Windows]\nCommentColor=100\nPHP_CommentColor=200\nPHP_CommentBold=1\n"
-                                   u"StringColorBk=536870911\nDefaultColorBk=1234\n");
+    const auto ini =
+        test::IniFrom(u"[Theme_Windows]\nCommentColor=100\nPHP_CommentColor=200\nPHP_CommentBold=1\n"
+                      u"StringColorBk=536870911\nDefaultColorBk=1234\n");
     for (const auto& [name, colour, bold] : {std::tuple{u"PHP", 200, true}, std::tuple{u"CSS", 100, false}}) {
         auto set = SetWith(0, 0, 0);
         ReadSyntaxStyles({*ini, {}}, name, *set, nullptr);
@@ -183,9 +190,9 @@ TEST(ReadSyntaxStyles, AHighlighterKeyOverridesTheThemeKeyForThatHighlighterOnly
 
 TEST(ReadSyntaxStyles, LaterKeywordGroupsWithoutColoursBorrowAnEarlierGroupsKeys)
 {
-    const auto ini =
-        test::IniFrom(u"[Theme_Windows]\nDefaultColorBk=7\nKeyword2Color=22\nKeyword2ColorBk=23\nKeyword2Italic=1\n"
-                      u"Keyword3Color=33\nKeyword11ColorBk=99\n");
+    const auto ini = test::IniFrom(
+        u"[Theme_Windows]\nDefaultColorBk=7\nKeyword2Color=22\nKeyword2ColorBk=23\nKeyword2Italic=1\n"
+        u"Keyword3Color=33\nKeyword11ColorBk=99\n");
     auto set = SetWith(12, 0, 0);
     ReadSyntaxStyles({*ini, {}}, u"Cpp", *set, nullptr);
     const struct {
@@ -193,9 +200,13 @@ TEST(ReadSyntaxStyles, LaterKeywordGroupsWithoutColoursBorrowAnEarlierGroupsKeys
         TColor color, colorBk;
         bool italic;
     } cases[] = {
-        {1, 0xFF0000, 7, false}, {2, 22, 23, true}, {3, 33, 7, false}, {10, 0xFF6600, 7, false},
+        {1, 0xFF0000, 7, false},
+        {2, 22, 23, true},
+        {3, 33, 7, false},
+        {10, 0xFF6600, 7, false},
         // Group 11 has no colour of its own: Keyword2's keys serve for all of it.
-        {11, 22, 23, true},      {12, 33, 7, false},
+        {11, 22, 23, true},
+        {12, 33, 7, false},
     };
     for (const auto& c : cases) {
         const TKeyWord& g = *set->FKeyWords[static_cast<size_t>(c.group - 1)];
@@ -298,8 +309,9 @@ TEST_F(ThemeEditorTest, AHighlightedEditorTakesTheThemesColoursOverTheBaseColour
 
 TEST_F(ThemeEditorTest, EmbeddedLanguageSetsTakeTheirOwnHighlightersColoursAndLeaveTheEditorAlone)
 {
-    const auto ini = test::IniFrom(u"[Theme_Windows]\nCommentColor=1\nCSS_CommentColor=2\nJavaScript_CommentColor=3\n"
-                                   u"[FileExt]\n.css=CSS\n.js=JavaScript\n[HTML]\nTags=4\n");
+    const auto ini =
+        test::IniFrom(u"[Theme_Windows]\nCommentColor=1\nCSS_CommentColor=2\nJavaScript_CommentColor=3\n"
+                      u"[FileExt]\n.css=CSS\n.js=JavaScript\n[HTML]\nTags=4\n");
     TQXCustomMemoStyles* html = Adopt(SetWith(0, 4, 0));
     TQXCustomMemoStyles* css = Adopt(SetWith(0, 0, 0));
     TQXCustomMemoStyles* js = Adopt(SetWith(0, 0, 0));

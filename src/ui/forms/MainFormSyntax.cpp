@@ -36,12 +36,15 @@ zelvo::SyntaxChooser TMainForm::MakeSyntaxChooser()
     if (!FSyntax)
         FSyntax = std::make_unique<TQXSyntax>();
     zelvo::SyntaxChooser chooser(*FSettings, FSettingsFolder, *FSyntax);
-    chooser.OnReadText = [this](std::u16string_view section, std::u16string_view key, std::u16string_view def) {
+    chooser.OnReadText = [this](std::u16string_view section, std::u16string_view key,
+                                std::u16string_view def) {
         std::u16string text;
         ReadWideString(section, key, def, text);
         return text;
     };
-    chooser.OnLoadError = [this](const std::u16string& message) { Prompt(QString(), Q(message), mbOK, mtConfirmation); };
+    chooser.OnLoadError = [this](const std::u16string& message) {
+        Prompt(QString(), Q(message), mbOK, mtConfirmation);
+    };
     return chooser;
 }
 
@@ -109,7 +112,8 @@ void TMainForm::FillSyntaxMenu()
         FSyntaxGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     }
     if (!FSyntaxIni && !FSettingsFolder.empty())
-        FSyntaxIni = std::make_unique<TMemIniFileW>(FSettingsFolder + u"/Syntax/_list.ver", zelvo::TextEncoding::Utf16LE);
+        FSyntaxIni = std::make_unique<TMemIniFileW>(FSettingsFolder + u"/Syntax/_list.ver",
+                                                    zelvo::TextEncoding::Utf16LE);
     auto addItems = [&](const zelvo::SyntaxMenuList& list) {
         for (const std::u16string& name : list.names) {
             const std::u16string caption = FSyntaxIni ? FSyntaxIni->ReadString(name, u"Name", name) : name;
@@ -122,7 +126,8 @@ void TMainForm::FillSyntaxMenu()
     std::u16string plain;
     ReadWideString(u"Templates", u"0001", u"Text file", plain);
     addItems(zelvo::AddSyntaxItems(plain));
-    const zelvo::SyntaxMenuList enabled = zelvo::AddSyntaxItems(FSettings->ReadString(u"Syntaxlist", u"List", u""));
+    const zelvo::SyntaxMenuList enabled =
+        zelvo::AddSyntaxItems(FSettings->ReadString(u"Syntaxlist", u"List", u""));
     if (enabled.changed) {
         FSettings->WriteString(u"Syntaxlist", u"List", enabled.cleaned);
         FSettings->WriteInteger(u"Syntaxlist", u"Count", enabled.count);
@@ -133,7 +138,8 @@ void TMainForm::FillSyntaxMenu()
     ReadWideString(u"Convert", u"007", u"Highlighters...", dialog);
     // The highlighters dialog does not exist yet: its entry is there, and disabled.
     menu->addAction(Q(dialog))->setEnabled(false);
-    connect(FSyntaxGroup, &QActionGroup::triggered, this, &TMainForm::SyntaxMenuItemClick, Qt::UniqueConnection);
+    connect(FSyntaxGroup, &QActionGroup::triggered, this, &TMainForm::SyntaxMenuItemClick,
+            Qt::UniqueConnection);
     menu->menuAction()->setEnabled(true);
     if (QAction* item = remembered.isEmpty() ? nullptr : FindSyntaxMenuCaption(remembered)) {
         item->setChecked(true);
@@ -194,7 +200,8 @@ void TMainForm::PromptActivateHighlighter(zelvo::QtMemoHost* sheet, TQXMemo* mem
     if (memo->SyntaxStyles() || chooser.IsLargeFile(*memo) || FSettingsFolder.empty())
         return;
     if (!FSyntaxIni)
-        FSyntaxIni = std::make_unique<TMemIniFileW>(FSettingsFolder + u"/Syntax/_list.ver", zelvo::TextEncoding::Utf16LE);
+        FSyntaxIni = std::make_unique<TMemIniFileW>(FSettingsFolder + u"/Syntax/_list.ver",
+                                                    zelvo::TextEncoding::Utf16LE);
     const std::u16string candidate = zelvo::ActivationCandidate(*FSyntaxIni, memo->FilePath());
     if (candidate.empty())
         return;
@@ -208,7 +215,8 @@ void TMainForm::PromptActivateHighlighter(zelvo::QtMemoHost* sheet, TQXMemo* mem
             return;
     }
     zelvo::AddSyntaxToList(*FSettings, candidate);
-    zelvo::AssignSyntaxExtensions(*FSettings, FSyntaxIni->ReadString(candidate, u"Extensions", u""), candidate);
+    zelvo::AssignSyntaxExtensions(*FSettings, FSyntaxIni->ReadString(candidate, u"Extensions", u""),
+                                  candidate);
     FillSyntaxMenu();
     // By its name: the caption the catalogue gives it may differ from the name.
     if (QAction* item = FindSyntaxMenuItem(Q(candidate)))
