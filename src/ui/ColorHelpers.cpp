@@ -75,28 +75,12 @@ TColor HSL240ToColor(std::uint8_t hue, std::uint8_t saturation, std::uint8_t lig
     const double fraction = h * 6 - sextant;
     const double vsf = v * sv * fraction;
     const double mid1 = m + vsf, mid2 = v - vsf;
-    double r = v, g = mid1, b = m;
-    switch (sextant) {
-    case 1:
-        r = mid2, g = v, b = m;
-        break;
-    case 2:
-        r = m, g = v, b = mid1;
-        break;
-    case 3:
-        r = m, g = mid2, b = v;
-        break;
-    case 4:
-        r = mid1, g = m, b = v;
-        break;
-    case 5:
-        r = v, g = m, b = mid2;
-        break;
-    default:
-        break;
-    }
+    // Red, green and blue of each sixth of the hue circle; a hue past the last counts as the first.
+    const double sextants[6][3] = {{v, mid1, m}, {mid2, v, m}, {m, v, mid1},
+                                   {m, mid2, v}, {mid1, m, v}, {v, m, mid2}};
+    const double* rgb = sextants[sextant >= 0 && sextant < 6 ? sextant : 0];
     auto channel = [](double x) { return RoundEven(std::min(x, 1.0) * 255); };
-    return RGBColor(channel(r), channel(g), channel(b));
+    return RGBColor(channel(rgb[0]), channel(rgb[1]), channel(rgb[2]));
 }
 
 TColor DarkenColor(TColor color, std::uint8_t amount)
