@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zelvo {
 
@@ -131,9 +132,16 @@ void SetMemoFont(TQXMemo& memo, TCustomIniFile& ini, bool usingAltFont)
     memo.SetSelectDelimitersAlt(ReadLayered(ini, s, u"SelectDelimitersAlt", kDefaultSelectDelimitersAlt));
     memo.SetCharSpaceEx(ReadLayeredInt(ini, s, u"FontEx", 0));
     memo.SetTabSize(ReadLayeredInt(ini, s, u"TabSize", 3));
-    const FontSpec main = Font(ReadLayered(ini, s, u"Font", kBaseFont), ReadLayeredInt(ini, s, u"FontSize", 10), true);
-    const FontSpec alt =
+    FontSpec main = Font(ReadLayered(ini, s, u"Font", kBaseFont), ReadLayeredInt(ini, s, u"FontSize", 10), true);
+    FontSpec alt =
         Font(ReadLayered(ini, s, u"AltFont", kBaseAltFont), ReadLayeredInt(ini, s, u"AltFontSize", 10), false);
+    // Bold, italic and underline are the theme's, set before: the settings give face and size.
+    for (auto [font, current] :
+         {std::pair{&main, &memo.ViewState().FFont}, std::pair{&alt, &memo.ViewState().FAltFont}}) {
+        font->weight = current->weight;
+        font->italic = current->italic;
+        font->underline = current->underline;
+    }
     auto setMain = [&] {
         memo.SetFont(main);
         memo.SetFontIncreaseValue(ini.ReadInteger(u"EditorMisc", u"EditorFontIncrease", 0));

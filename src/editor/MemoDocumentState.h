@@ -29,6 +29,8 @@ struct MemoDocumentState {
     // The crash-recovery copy of the document's file (the file itself is FFilePath).
     std::u16string FTempFilePath;
     std::u16string FSyntaxType = u"Text"; // the highlighter in use: "Text", "Terminal" for OEM text
+    // The user chose the highlighter: the file's extension no longer decides it.
+    bool FManualHighlighter = false;
     bool FHasLoaded = false;
     bool FCreating = false;
     bool FNewDocument = false, FNewAtStartup = false;

@@ -24,6 +24,8 @@ struct MemoSyntaxState {
     std::array<TQXCustomMemoStyles*, scHyperscript + 1> FHtmlStyles{};
     // The definition file of the server-side script language of the last HTML load.
     std::u16string FASPLanguage;
+    // The script language of an ASP.NET page's code (1 C#, 2 VB.NET); -1 for any other page.
+    int FASPXLanguage = -1;
     bool FTagsCaseSensitive = false;
     bool FUrlAware = false;             // links in the text are detected
     bool FCompletionShowImages = false; // the completion list shows an image per item

@@ -671,6 +671,7 @@ public:
     void SetTempFilePath(const std::u16string& Value) { FTempFilePath = Value; }
     // The highlighter in use ("Text", "Terminal" for OEM text ...).
     void SetSyntaxType(const std::u16string& Value) { FSyntaxType = Value; }
+    void SetManualHighlighter(bool Value) { FManualHighlighter = Value; }
     void SetHasAnnotationPanel(bool Value) { FHasAnnotationPanel = Value; }
     // How the background thread folds the document once its fold data is there: every fold,
     // or the folds nested in others.
@@ -1160,6 +1161,10 @@ public:
     void acnDecreaseFontSize(bool bAltFont);
     // Simple view properties: each stores and repaints.
     void SetColor(int Index, TColor Value); // 0 background, 1 selection text, 2 selection
+    // A theme's many colours and colour switches of the view at once, with one repaint.
+    // Change may write colours and switches only: fonts, metrics and the paint pass's own
+    // state have their setters, which measure again.
+    void ChangeColors(const std::function<void(MemoViewState&)>& Change);
     void SetRightMargin(int Value);
     void SetRightMarginColor(TColor Value);
     void SetRightMarginLine(TMarginLineType Value);
@@ -1233,6 +1238,10 @@ public:
     void SetDisplayWrapMarkers(bool Value);
     void SetMarginLine(TMarginLineType Value, TColor Color);
     void SetHighlightFoldBlock(bool Value);
+    // The brace pair is highlighted also while the caret stands between the braces; the word
+    // under the caret is marked inside its method. Both are read by the background thread.
+    void SetHighlightBracesWhenInside(bool Value) { FHighlightBracesWhenInside = Value; }
+    void SetHighlightWordInsideMethod(bool Value) { FHighlightWordInsideMethod = Value; }
     void SetAlwaysShowFoldNodes(bool Value);
     const TQXGutter* Gutter() const { return FGutter.get(); }
     // The gutter's place after a frame change: inside a single border (a pixel further in
@@ -1264,6 +1273,7 @@ public:
     void SetTagsCaseSensitive(bool Value);
     void SetUrlAware(bool Value); // repaints when it changes
     void SetIsHtml(bool Value);
+    void SetASPXLanguage(int Value) { FASPXLanguage = Value; }
     void SetCompletionShowImages(bool Value);
     // The background thread's rescan stores a row's lexer state; nothing while closing.
     bool SetLineStyleFromThread(int Index, const TStyle& LineStyle, std::uint64_t Generation);

@@ -82,6 +82,16 @@ struct MemoViewState {
     bool FBraceHighlightBold = false, FBraceHighlightUnderline = false, FBraceHighlightRectangle = false;
     bool FMultiColorBraces = false; // other braces coloured by depth
     TColor FIndentGuideColor = clNone; // the colour of the highlighted indent guide, last drawn
+    // Colours of marks this control does not draw yet (search hits, the document map, the
+    // diagnostic lines, the hex view): a theme colours them with every other element, so
+    // that they are there when their painters come.
+    bool FSearchHighlightEnabled = true;
+    TColor FSearchHighlightColor = RGBColor(160, 180, 240), FSearchHighlightTextColor = clHighlightText;
+    TColor FDocumentMapBkColor = clNone, FDocumentMapPageColor = clBlack, FDocumentMapPageColorBk = clGray;
+    TColor FErrorLineColor = RGBColor(220, 80, 120), FWarningLineColor = RGBColor(250, 180, 80);
+    TColor FInformationLineColor = RGBColor(80, 120, 250), FHintLineColor = RGBColor(80, 250, 120);
+    TColor FHexGutterTextColor = clBlack, FHexGutterColor = clWindow, FHexTextColor = clBlack;
+    TColor FHexAnsiColor = clBlack, FHexGutterCurrentLineColor = clNone;
     int FActiveLine = -1;
     int FIndentLineWidth = 1;
 

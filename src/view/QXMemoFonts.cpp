@@ -131,6 +131,12 @@ void TQXCustomMemo::SetColor(int Index, TColor Value)
         Invalidate();
 }
 
+void TQXCustomMemo::ChangeColors(const std::function<void(MemoViewState&)>& Change)
+{
+    Change(*this);
+    Invalidate();
+}
+
 void TQXCustomMemo::SetRightMargin(int Value)
 {
     // A running wrap lays its rows out from the margin it started with.

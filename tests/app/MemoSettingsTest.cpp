@@ -9,6 +9,7 @@
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoUndo.h"
 
+#include "IniText.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,30 +22,6 @@ namespace {
 
 using namespace zelvo;
 
-// A settings store holding the ini text (sections and keys, one a line).
-std::unique_ptr<TMemIniFileW> IniFrom(const std::u16string& text)
-{
-    auto ini = std::make_unique<TMemIniFileW>();
-    std::u16string section;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(u'\n', start);
-        if (end == std::u16string::npos)
-            end = text.size();
-        const std::u16string line = text.substr(start, end - start);
-        start = end + 1;
-        if (line.empty())
-            continue;
-        if (line.front() == u'[') {
-            section = line.substr(1, line.size() - 2);
-            continue;
-        }
-        const std::size_t eq = line.find(u'=');
-        ini->WriteString(section, line.substr(0, eq), line.substr(eq + 1));
-    }
-    return ini;
-}
-
 class MemoSettingsTest : public ::testing::Test {
 protected:
     MemoSettingsTest()
@@ -55,7 +32,7 @@ protected:
     }
     ~MemoSettingsTest() override { memo.reset(); }
 
-    static std::unique_ptr<TMemIniFileW> Ini(const std::u16string& text) { return IniFrom(text); }
+    static std::unique_ptr<TMemIniFileW> Ini(const std::u16string& text) { return test::IniFrom(text); }
 
     test::TempDir dir;
     HeadlessControlHost host;
@@ -193,7 +170,7 @@ TEST(WindowPosition, TheStartRectangleStaysOnTheScreensAndScalesItsSize)
     screens.virtualScreen = {0, 0, 1920, 1080};
     screens.monitors = {{0, 0, 1920, 1080}};
     for (const Case& c : cases) {
-        const auto ini = IniFrom(c.ini);
+        const auto ini = test::IniFrom(c.ini);
         screens.pixelsPerInch = c.dpi;
         const TWindowPlacement placement = SetWindowPosition(*ini, screens, c.x, c.y);
         EXPECT_EQ(placement.length, 44);

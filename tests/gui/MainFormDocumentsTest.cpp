@@ -27,13 +27,14 @@
 
 namespace {
 
+using zelvo::test::ModalAnswer;
+using zelvo::test::Press;
+
 QString Fixture(const char* name)
 {
     return QStringLiteral(ZELVO_PROGRAM_DATA "/../tests/app/data/") + QString::fromLatin1(name);
 }
 
-using zelvo::test::ModalAnswer;
-using zelvo::test::Press;
 
 TEST(MainFormDocuments, EachFileOpensInItsOwnTabAndAnOpenFileIsActivated)
 {

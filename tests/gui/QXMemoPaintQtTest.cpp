@@ -185,7 +185,8 @@ TEST_F(PaintQtTest, MarksSelectionsAndTheCurrentLineAsAPicture)
 
     const int H = memo->CellSize().H;
     const int gutter = memo->ViewState().FGutterWidth;
-    const QColor selection(0, 0, 128);
+    // The theme's selection: transparent, in the Windows theme's own colour.
+    const QColor selection(203, 245, 188);
     // The current line's background and the dotted border along its top.
     EXPECT_EQ(current.pixelColor(gutter + 300, 2 * H + 5), QColor(0xFF, 0xFB, 0xF0));
     // The selected cell after the line-end mark of "\tindented by one tab" (row 1).

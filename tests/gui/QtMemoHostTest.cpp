@@ -49,8 +49,8 @@ TEST(QtMemoHost, MainWindowShowsAnEmptyDocumentPaintedByTheControl)
     const QImage image = host->grab().toImage();
     ASSERT_GT(image.width(), 100);
     EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(255, 255, 255)); // text area
-    const TColor face = ColorToRGB(clBtnFace);
-    // The gutter's gradient starts in the button face at its left edge.
+    const TColor face = ColorToRGB(clWindow);
+    // The gutter takes the theme's colour, which is the window's without a theme of its own.
     EXPECT_EQ(image.pixelColor(0, image.height() / 2),
               QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
 }

@@ -11,6 +11,7 @@
 #include "platform/qt/QtMemoHost.h"
 #include "settings/EditCfg.h"
 #include "settings/Settings.h"
+#include "syntax/QXSyntax.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/CharsetMap.h"
 #include "textbuf/QXMemoStrings.h"
@@ -143,6 +144,7 @@ void TMainForm::FormCreate()
     resize(r.Width(), r.Height());
     move(r.Left, r.Top);
     LoadLanguage();
+    FillSyntaxMenu();
 }
 
 void TMainForm::ApplyVisualStyle()
@@ -626,13 +628,6 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     };
 }
 
-void TMainForm::SetSyntaxForExt(TQXMemo* memo, const std::u16string& extension, bool active)
-{
-    // The definitions the settings map extensions to are chosen per document elsewhere;
-    // here a document keeps the plain text it was created with.
-    (void)memo, (void)extension, (void)active;
-}
-
 void TMainForm::MemoDetectCP(std::uint32_t& CodePage, const TElWideStrings& candidates, const std::string& FileName)
 {
     if (FClosing)
@@ -703,6 +698,8 @@ void TMainForm::PageControl1Change()
     UpdateLineBreakStatus();
     UpdateStatusEncoding(0);
     MenuItem(QStringLiteral("emeReadOnly"))->setChecked(FMemo->ReadOnly());
+    MarkSyntaxMenu(FMemo);
+    PromptActivateHighlighter(host, FMemo);
 }
 
 bool TMainForm::ReadIntoEditor(zelvo::QtMemoHost* host, const QFileInfo& info, QString& why)

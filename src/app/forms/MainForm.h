@@ -28,11 +28,13 @@ class TMemIniFileW;
 class TQXMemo;
 struct TMonitorLogFileRule;
 enum TSysTextType : std::uint8_t;
+class TQXSyntax;
 
 namespace zelvo {
 class LanguageStores;
 class QtMemoHost;
 class SaveDialog;
+class SyntaxChooser;
 struct MainMenuEntry;
 } // namespace zelvo
 
@@ -177,6 +179,27 @@ public:
     // Opens the files the command line names (arguments as the program received them, its
     // own path first). False, with the reason in the status bar, when one could not be opened.
     bool OpenCommandLineFile(const QStringList& arguments);
+    // ===== highlighters (ui/forms/MainFormSyntax.cpp) =====
+    // Chooses and installs the highlighter of an extension (with its dot, empty for none) in
+    // an editor whose highlighter the user did not pick; with checkMenu the Syntax menu marks
+    // it. statusName, when given, receives the name the status bar shows.
+    void SetSyntaxForExt(TQXMemo* memo, const std::u16string& extension, bool checkMenu,
+                         std::u16string* statusName = nullptr);
+    // Rebuilds the Syntax menu from [Syntaxlist] (writing a cleaned list back), and picks the
+    // item marked before again.
+    void FillSyntaxMenu();
+    // A highlighter of the Syntax menu picked for the document shown; from now on the file's
+    // extension no longer decides its highlighter.
+    void SyntaxMenuItemClick(QAction* item);
+    // The highlighter name of a Syntax menu caption ("PlainText" and "Terminal" for the
+    // captions of plain text and terminal mode).
+    QString SyntaxFromCaption(const QString& s) const;
+    // The caption of the Syntax menu's marked item.
+    const QString& SyntaxCaption() const { return FSyntaxCaption; }
+    // Once per tab: offers to switch on the highlighter the catalogue names for the file's
+    // extension, when the document has none.
+    void PromptActivateHighlighter(zelvo::QtMemoHost* sheet, TQXMemo* memo);
+
     // Opens a file in a tab without asking: False with a message naming the file when it does
     // not exist or cannot be read. A large file's progress shows in the status bar, and the
     // window keeps painting, while it loads.
@@ -217,9 +240,13 @@ private:
     // The editor of a new document: a tab made current, the editor's events bound.
     zelvo::QtMemoHost* CreateDocumentTab(const QString& caption, const QString& hint);
     void ConnectMemoEvents(zelvo::QtMemoHost* host);
-    // The highlighter for a document's extension is chosen here; until definitions are
-    // chosen per document, every document shows plain text.
-    void SetSyntaxForExt(TQXMemo* memo, const std::u16string& extension, bool active);
+    void SetMemoSyntax(QAction* item, TQXMemo* memo);
+    // The Syntax menu marks the highlighter of the document shown.
+    void MarkSyntaxMenu(const TQXMemo* memo);
+    // Syntax menu items by hint (the highlighter's name) and by caption, letter case ignored.
+    QAction* FindSyntaxMenuItem(const QString& hint) const;
+    QAction* FindSyntaxMenuCaption(const QString& caption) const;
+    zelvo::SyntaxChooser MakeSyntaxChooser();
     // The sniffed, existing file into a new tab; False with the reason.
     bool OpenExistingFile(const QString& path, int CodePage, const OpenOptions& options, QString& why);
     // A missing file: offered as a new document.
@@ -286,6 +313,11 @@ private:
     QHash<QString, QList<const zelvo::MainMenuEntry*>> FTopMenuEntries;
     QActionGroup* FLanguageGroup = nullptr;
     QActionGroup* FStyleGroup = nullptr;
+    QActionGroup* FSyntaxGroup = nullptr;
+    // The loader of syntax definitions, and the catalogue of installed ones (Syntax/_list.ver).
+    std::unique_ptr<TQXSyntax> FSyntax;
+    std::unique_ptr<TMemIniFileW> FSyntaxIni;
+    QString FSyntaxCaption;
     QToolBar* FToolbar = nullptr;
 
     QTabWidget* PageControl1 = nullptr;

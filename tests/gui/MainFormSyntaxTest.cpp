@@ -1,0 +1,171 @@
+// The window's side of highlighters: documents opened with their extension's highlighter and
+// marked in the Syntax menu, the menu built from the settings, a highlighter picked there,
+// and the offer to switch on a highlighter that knows a file's extension.
+#include "app/forms/MainForm.h"
+#include "editor/QXMemo.h"
+#include "platform/qt/QtMemoHost.h"
+#include "syntax/QXMemoStyles.h"
+#include "textbuf/MemIni.h"
+
+#include "ModalAnswer.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using zelvo::test::ModalAnswer;
+using zelvo::test::Press;
+
+// A settings folder with the Cpp and Python definitions, a catalogue naming them, and
+// settings whose text is given.
+class SyntaxFolder {
+public:
+    explicit SyntaxFolder(const std::string& settings)
+    {
+        std::filesystem::create_directories(dir.File("Syntax"));
+        for (const char* name : {"Cpp.syx", "Python.syx"})
+            std::filesystem::copy_file(std::string(ZELVO_PROGRAM_DATA "/Syntax/") + name,
+                                       dir.File(std::string("Syntax/") + name));
+        dir.Write("Zelvo.ini", settings);
+        // The catalogue is UTF-16 LE with its mark, as the program writes it.
+        const std::u16string catalogue = u"\uFEFF[Cpp]\r\nName=C/C++\r\nExtensions=.c|.h|\r\n[PlainText]\r\n"
+                                         u"Name=Plain text\r\nExtensions=.txt|\r\n[Python]\r\nName=Python\r\n"
+                                         u"Extensions=.py|.pyw|\r\n";
+        dir.Write("Syntax/_list.ver",
+                  std::string_view(reinterpret_cast<const char*>(catalogue.data()), catalogue.size() * 2));
+    }
+    std::u16string Folder() const { return dir.File16("").substr(0, dir.File16("").size() - 1); }
+    QString File(const char* name, const char* text) const
+    {
+        dir.Write(name, text);
+        return QString::fromStdString(dir.File(name));
+    }
+
+    zelvo::test::TempDir dir;
+};
+
+QStringList Captions(const TMainForm& form)
+{
+    QStringList captions;
+    for (const QAction* item : form.Submenu(QStringLiteral("emiSyntax"))->actions())
+        captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    return captions;
+}
+
+QString Checked(const TMainForm& form)
+{
+    for (const QAction* item : form.Submenu(QStringLiteral("emiSyntax"))->actions())
+        if (item->isChecked())
+            return item->text();
+    return {};
+}
+
+TQXMemo* Shown(const TMainForm& form)
+{
+    return form.MemoHost() ? form.MemoHost()->Memo() : nullptr;
+}
+
+TEST(MainFormSyntax, TheMenuDropsPlainTextFromTheListAndRewritesListAndCount)
+{
+    const SyntaxFolder folder("[Syntaxlist]\nList=Python|PlainText|Cpp|\nCount=3\n");
+    TMainForm form(folder.Folder());
+    EXPECT_EQ(Captions(form),
+              (QStringList{QStringLiteral("Plain text"), QStringLiteral("C/C++"), QStringLiteral("Python"),
+                           QStringLiteral("-"), QStringLiteral("Highlighters...")}));
+    EXPECT_EQ(form.SettingsStore().ReadString(u"Syntaxlist", u"List", u""), u"Cpp|Python|");
+    EXPECT_EQ(form.SettingsStore().ReadInteger(u"Syntaxlist", u"Count", 0), 2);
+    EXPECT_EQ(form.SyntaxCaption(), QStringLiteral("(None)"));
+    EXPECT_EQ(form.SyntaxFromCaption(QStringLiteral("c/C++")), QStringLiteral("Cpp"));
+    EXPECT_EQ(form.SyntaxFromCaption(QStringLiteral("Text file")), QStringLiteral("PlainText"));
+    EXPECT_EQ(form.SyntaxFromCaption(QStringLiteral("ASCII")), QStringLiteral("Terminal"));
+}
+
+TEST(MainFormSyntax, OpenedDocumentsGetTheirHighlighterAndAPickedOneStays)
+{
+    const SyntaxFolder folder("[Syntaxlist]\nList=Cpp|Python|\n[FileExt]\n.c=Cpp\n.py=Python\n"
+                              "[Cpp]\nFile=Cpp.syx\n[Python]\nFile=Python.syx\n");
+    TMainForm form(folder.Folder());
+    form.show();
+    ASSERT_TRUE(form.OpenFile(folder.File("main.c", "int main(void) { return 0; }\n")));
+    TQXMemo* c = Shown(form);
+    ASSERT_NE(c->SyntaxStyles(), nullptr);
+    EXPECT_EQ(c->SyntaxStyles()->FSyntaxName, u"Cpp");
+    EXPECT_EQ(Checked(form), QStringLiteral("C/C++"));
+    ASSERT_TRUE(form.OpenFile(folder.File("notes.txt", "just words\n")));
+    EXPECT_EQ(Shown(form)->SyntaxStyles(), nullptr);
+    EXPECT_EQ(Shown(form)->DocumentState().FSyntaxType, u"PlainText");
+    EXPECT_EQ(Checked(form), QStringLiteral("Plain text"));
+
+    // Python picked for the text document: its extension no longer decides.
+    QAction* python = nullptr;
+    for (QAction* item : form.Submenu(QStringLiteral("emiSyntax"))->actions())
+        if (item->text() == QStringLiteral("Python"))
+            python = item;
+    ASSERT_NE(python, nullptr);
+    python->trigger();
+    TQXMemo* notes = Shown(form);
+    ASSERT_NE(notes->SyntaxStyles(), nullptr);
+    EXPECT_EQ(notes->DocumentState().FSyntaxType, u"Python");
+    EXPECT_TRUE(notes->DocumentState().FManualHighlighter);
+    EXPECT_EQ(Checked(form), QStringLiteral("Python"));
+    form.SetSyntaxForExt(notes, u".txt", true);
+    EXPECT_EQ(notes->DocumentState().FSyntaxType, u"Python");
+    EXPECT_EQ(c->SyntaxStyles()->FSyntaxName, u"Cpp");
+    // The mark follows the document shown.
+    form.PageControl()->setCurrentIndex(0);
+    EXPECT_EQ(Checked(form), QStringLiteral("C/C++"));
+    form.PageControl()->setCurrentIndex(1);
+    EXPECT_EQ(Checked(form), QStringLiteral("Python"));
+}
+
+TEST(MainFormSyntax, AKnownExtensionsHighlighterIsOfferedOncePerTabLetterCaseCounting)
+{
+    const SyntaxFolder folder("[Syntaxlist]\nList=Cpp|\nCount=1\n[FileExt]\n.c=Cpp\n[Cpp]\nFile=Cpp.syx\n");
+    TMainForm form(folder.Folder());
+    form.show();
+    {
+        ModalAnswer answer([](QWidget* modal) { Press(modal, QMessageBox::Yes); });
+        // The catalogue lists ".py": an upper-case extension is not that.
+        ASSERT_TRUE(form.OpenFile(folder.File("LOUD.PY", "print(1)\n")));
+        EXPECT_EQ(answer.shown, 0);
+        EXPECT_EQ(Shown(form)->SyntaxStyles(), nullptr);
+        ASSERT_TRUE(form.OpenFile(folder.File("quiet.py", "print(2)\n")));
+        EXPECT_EQ(answer.shown, 1);
+        EXPECT_TRUE(answer.text.endsWith(QStringLiteral("[Python]"))) << answer.text.toStdString();
+    }
+    TQXMemo* quiet = Shown(form);
+    ASSERT_NE(quiet->SyntaxStyles(), nullptr);
+    EXPECT_EQ(quiet->DocumentState().FSyntaxType, u"Python");
+    EXPECT_EQ(Checked(form), QStringLiteral("Python"));
+    TMemIniFileW& settings = form.SettingsStore();
+    EXPECT_EQ(settings.ReadString(u"Syntaxlist", u"List", u""), u"Cpp|Python|");
+    EXPECT_EQ(settings.ReadInteger(u"Syntaxlist", u"Count", 0), 2);
+    EXPECT_EQ(settings.ReadString(u"FileExt", u".pyw", u""), u"Python");
+    EXPECT_EQ(settings.ReadString(u"Python", u"File", u""), u"Python.syx");
+
+    // Declined once, the offer is not made again for that tab.
+    const SyntaxFolder other("[FileExt]\n.c=Cpp\n[Cpp]\nFile=Cpp.syx\n");
+    TMainForm second(other.Folder());
+    second.show();
+    ModalAnswer no([](QWidget* modal) { Press(modal, QMessageBox::No); });
+    ASSERT_TRUE(second.OpenFile(other.File("a.py", "x = 1\n")));
+    ASSERT_TRUE(second.OpenFile(other.File("b.c", "int b;\n")));
+    second.PageControl()->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(no.shown, 1);
+    EXPECT_EQ(Shown(second)->SyntaxStyles(), nullptr);
+    EXPECT_EQ(second.SettingsStore().ReadString(u"Syntaxlist", u"List", u""), u"");
+}
+
+} // namespace
