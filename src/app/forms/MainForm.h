@@ -34,6 +34,8 @@ namespace zelvo {
 class LanguageStores;
 class QtMemoHost;
 class SaveDialog;
+struct SaveDialogAnswer;
+struct SaveDialogRequest;
 class SyntaxChooser;
 struct MainMenuEntry;
 } // namespace zelvo
@@ -140,6 +142,10 @@ public:
     // File > Save As: the dialog proposes name (else the document's path); the write makes
     // no backup. The document takes the chosen path only once it was written.
     bool SaveDocumentAs(const QString& name = QString(), TQXMemo* memo = nullptr);
+    // The file-name question for a document (its name without a clone's mark, its encoding),
+    // and asking it: false when the user cancelled.
+    zelvo::SaveDialogRequest SaveRequestFor(const TQXMemo& memo, const QString& path) const;
+    bool AskFileName(const zelvo::SaveDialogRequest& request, zelvo::SaveDialogAnswer& answer);
     // File > Save All: every modified document, also after one failed; False when one did.
     bool SaveAllDocuments();
     // The question before one document goes (Yes saves it); False: the caller stops.

@@ -297,6 +297,23 @@ void TMainForm::ShowSaveFailure(const QString& path, const QString& why)
            mbOK, mtError);
 }
 
+zelvo::SaveDialogRequest TMainForm::SaveRequestFor(const TQXMemo& memo, const QString& path) const
+{
+    zelvo::SaveDialogRequest request;
+    request.proposed = WithoutCloneMark(path);
+    request.defaultExtension = QFileInfo(request.proposed).suffix();
+    request.codePage = static_cast<int>(memo.Lines()->FCodePage);
+    request.useBOM = memo.UseBOM();
+    return request;
+}
+
+bool TMainForm::AskFileName(const zelvo::SaveDialogRequest& request, zelvo::SaveDialogAnswer& answer)
+{
+    if (!FSaveDialog)
+        FSaveDialog = zelvo::MakeFileSaveDialog();
+    return FSaveDialog->Execute(this, request, answer);
+}
+
 bool TMainForm::SaveDocumentAs(const QString& name, TQXMemo* memo)
 {
     if (!memo)
@@ -304,15 +321,10 @@ bool TMainForm::SaveDocumentAs(const QString& name, TQXMemo* memo)
     if (!memo)
         return false;
     const std::u16string oldExtension = QFileInfo(QString::fromStdU16String(memo->FilePath())).suffix().toStdU16String();
-    zelvo::SaveDialogRequest request;
-    request.proposed = WithoutCloneMark(name.isEmpty() ? QString::fromStdU16String(memo->FilePath()) : name);
-    request.defaultExtension = QFileInfo(request.proposed).suffix();
-    request.codePage = static_cast<int>(memo->Lines()->FCodePage);
-    request.useBOM = memo->UseBOM();
-    if (!FSaveDialog)
-        FSaveDialog = zelvo::MakeFileSaveDialog();
+    const zelvo::SaveDialogRequest request =
+        SaveRequestFor(*memo, name.isEmpty() ? QString::fromStdU16String(memo->FilePath()) : name);
     zelvo::SaveDialogAnswer answer;
-    if (!FSaveDialog->Execute(this, request, answer))
+    if (!AskFileName(request, answer))
         return false;
     if (!WriteMemo(memo, answer.path, false, false, false, u""))
         return false;
@@ -401,19 +413,13 @@ bool TMainForm::SaveAllDocuments()
                 result = false;
             continue;
         }
-        zelvo::SaveDialogRequest request;
-        request.proposed = WithoutCloneMark(path);
-        request.defaultExtension = QFileInfo(request.proposed).suffix();
+        zelvo::SaveDialogRequest request = SaveRequestFor(*memo, path);
         if (request.defaultExtension.isEmpty())
             request.defaultExtension =
                 QString::fromStdU16String(FSettings->ReadString(u"EditorMisc", u"DefaultExt", u".txt")).remove(0, 1);
         request.withEncoding = true;
-        request.codePage = static_cast<int>(memo->Lines()->FCodePage);
-        request.useBOM = memo->UseBOM();
-        if (!FSaveDialog)
-            FSaveDialog = zelvo::MakeFileSaveDialog();
         zelvo::SaveDialogAnswer answer;
-        if (!FSaveDialog->Execute(this, request, answer))
+        if (!AskFileName(request, answer))
             continue; // skipped; the pass goes on
         if (answer.codePage != request.codePage || answer.useBOM != request.useBOM)
             memo->ConvertEncoding(answer.codePage, answer.useBOM);
