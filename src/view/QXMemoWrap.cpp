@@ -426,13 +426,15 @@ void TQXCustomMemo::HardWrapLine(int First, const std::u16string& Line, const st
         rest.append(Line, static_cast<std::size_t>(at), static_cast<std::size_t>(Lengths[k]));
         at += Lengths[k];
     }
-    int rows = 0;
-    FLines->GetUnwrappedLine(First, rows);
-    const int last = First + rows - 1;
+    const int last = First + FLines->GetWrappedLineCount(First) - 1;
+    // The first row's end, within the line's rows when a forced width cut it.
     int startRow = First, startX = Lengths[0];
-    FLines->GetWrappedPos(startX, startRow); // within the line's rows when forced wrap cut it
+    while (startRow < last && startX > FLines->GetLineLength(startRow)) {
+        startX -= FLines->GetLineLength(startRow);
+        ++startRow;
+    }
     const int endX = FLines->GetLineLength(last);
-    PlaceCaretAndSelection(endX, last, startX, First + (startRow - First), endX, last);
+    PlaceCaretAndSelection(endX, last, startX, startRow, endX, last);
     InsertSelection(rest);
     if (caret >= 0) {
         int row = 0, column = 0;
