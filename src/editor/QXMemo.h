@@ -1364,6 +1364,8 @@ private:
     void HardWrapLine(int First, const std::u16string& Line, const std::vector<int>& Lengths);
     // The layout decides by the window's width (not a fixed or forced width).
     bool WrapFollowsWindow() const;
+    // Lines that grow past the margin get real line breaks instead of soft rows.
+    bool HardWrapInForce() const;
 
     // ===== the paint tokenizer: helpers =====
     // Length characters of Text from Start (1-based) drawn as segments of at most 1024

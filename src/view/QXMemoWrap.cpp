@@ -252,6 +252,12 @@ void TQXCustomMemo::SetHardWrapAtRightMargin(bool Value)
 
 // --- laying out one line -------------------------------------------------------------------------
 
+bool TQXCustomMemo::HardWrapInForce() const
+{
+    // Forced cuts of over-long lines stay soft: only word wrap breaks lines for real.
+    return FHardWrapAtRightMargin && FWordWrap && !FBinaryMode;
+}
+
 bool TQXCustomMemo::WrapFollowsWindow() const
 {
     return FWordWrap && !FBinaryMode;
@@ -397,7 +403,7 @@ int TQXCustomMemo::WrapLine(int row, bool bAllowHardWrap)
         return 0;
     std::vector<int> lengths;
     LayoutWrappedLine(line, VisiblePosCount(), lengths);
-    if (bAllowHardWrap && FHardWrapAtRightMargin && !FBinaryMode) {
+    if (bAllowHardWrap && HardWrapInForce()) {
         HardWrapLine(first, line, lengths);
         return 0;
     }
@@ -458,9 +464,9 @@ void TQXCustomMemo::InvalidateWrap(int from, int last, bool bRepaint, bool bAllo
     if (last < 0 || last >= count)
         last = count - 1;
     from = std::clamp(from, 0, last);
-    const bool hard = bAllowHardWrap && FHardWrapAtRightMargin;
+    const bool hard = bAllowHardWrap && HardWrapInForce();
     // With hard wrap rows are lines: nothing is cut softly, lines break for real as they grow.
-    if (FHardWrapAtRightMargin && !hard) {
+    if (HardWrapInForce() && !hard) {
         if (bRepaint)
             Invalidate();
         return;

@@ -395,3 +395,18 @@ TEST_F(WrapTest, APaintAfterTheGutterGrewWrapsToTheNarrowerTextArea)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WrapTest, ForcedCutsOfAnOverLongLineStaySoftWithHardWrapSet)
+{
+    memo->SetWrapAtColumn(true);
+    memo->SetHardWrapAtRightMargin(true);
+    ASSERT_TRUE(memo->HardWrapAtRightMargin());
+    SetLines({u""});
+    memo->InsertSelection(std::u16string(5000, u'x'));
+    EXPECT_EQ(RowLengths(), (Lengths{4096, 904}));
+    EXPECT_EQ(Lines(), (std::vector<std::u16string>{std::u16string(5000, u'x')}));
+}
+
+} // namespace
