@@ -48,7 +48,7 @@ bool IsAnswered(std::u16string_view command)
          {u"ExitAction", u"NewAction", u"OpenAction", u"emvShowToolbarClick", u"emiThemesClick",
           u"emhChangesClick", u"emiKeyboardClick", u"WordwrapModeAction", u"ConvertTabsToSpacesAction",
           u"ConvertSpacesToTabsAction", u"ConvertLeadingSpacesToTabsAction", u"RemoveTrailingSpacesAction",
-          u"ShowWhiteSpacesAction"})
+          u"ShowWhiteSpacesAction", u"NextOccurenceAction", u"PreviousOccurenceAction"})
         if (command == answered)
             return true;
     return false;
