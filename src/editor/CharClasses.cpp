@@ -90,13 +90,7 @@ bool TQXCustomMemo::IsTagNameStart(int Line, int Col)
 {
     if (Col <= 0 || Line < 0 || Line >= FLines->Count())
         return false;
-    const std::u16string_view row = FLines->View(Line);
-    for (int i = std::min(Col, static_cast<int>(row.size())); i >= 1; --i) {
-        const char16_t c = row[static_cast<std::size_t>(i - 1)];
-        if (InCharSet(zelvo::kWordEdgesC, c))
-            return c == u'<';
-    }
-    return false;
+    return zelvo::NearestTagEdge(FLines->View(Line), Col) == u'<';
 }
 
 void TQXCustomMemo::SetSelectDelimiters(std::u16string_view Value)

@@ -16,6 +16,7 @@
 //   QXMemoColumnBlock.cpp  column blocks: text put in, removed and read
 //   QXMemoMouse.cpp   mouse press, release and double click, the gutter hit tests
 //   QXMemoDrag.cpp    mouse moves: hover, drag selection, auto-scroll, word stops
+//   QXMemoFind.cpp    the text search, the find bar's events, next and previous occurrence
 #include "commands/MemoCommandState.h"
 #include "editor/BackgroundThread.h"
 #include "editor/EditorMessages.h"
@@ -23,6 +24,7 @@
 #include "editor/MemoDocumentState.h"
 #include "editor/MemoEventHandlers.h"
 #include "editor/MemoEvents.h"
+#include "editor/MemoFindState.h"
 #include "editor/MemoInputState.h"
 #include "editor/MemoOptions.h"
 #include "editor/MemoSyntaxState.h"
@@ -31,6 +33,7 @@
 #include "editor/MemoTypes.h"
 #include "platform/ControlHost.h"
 #include "platform/SurfaceTypes.h"
+#include "search/FindOptions.h"
 #include "textbuf/CodePageUndoHost.h"
 #include "textbuf/MemoServices.h"
 #include "textbuf/MemoTextHost.h"
@@ -60,6 +63,7 @@ enum TMacroCmd : std::uint8_t;
 class THashedStringList;
 class TQXCustomMemoStyles;
 class TLSPHoverHintForm;
+class TQFindForm;
 class TAttribute;
 class TTextAttribute;
 
@@ -103,7 +107,8 @@ class TQXCustomMemo : public TObject,
                       protected MemoScrollState,
                       protected MemoFoldState,
                       protected MemoGutterState,
-                      protected MemoWrapState {
+                      protected MemoWrapState,
+                      protected MemoFindState {
     // The thread counts the editor's repaint ticks with its own.
     friend class TBackgroundThread;
     // The gutter paints from the control's rows, settings and fold state.
@@ -536,6 +541,50 @@ public:
     int PrevCaretStop(int Column, bool bWordStop);
     // Anchor and moving end exist apart (the stored fields, whatever the mode).
     bool SelectionExists() const { return FSelStartX != FSelEndX || FSelStartY != FSelEndY; }
+
+    // ===== the text search and the find bar (editor/QXMemoFind.cpp) =====
+    // The next (frUpward: previous) occurrence of the plain text SearchStr from the caret,
+    // row by row, never wrapping round; frRegExp is ignored. CR, LF and CR LF in SearchStr
+    // end lines that must match whole rows, and a trailing LF asks for a row after the hit.
+    // A hit is unfolded and becomes the selection with the caret at its end, centred. The
+    // x-values bound the search in columns and rows (all -1: the whole document). A miss
+    // leaves the caret and collapses the selection. bInc has no effect.
+    bool FindText(const std::u16string& SearchStr, TQXFindOptions Options, int xSelStartX, int xSelStartY,
+                  int xSelEndX, int xSelEndY, bool bInc);
+    // The lexer's verdict at a 1-based column of a row: 1 in a comment, 2 inside a lexer
+    // bracket pair such as a string, else 0 (always 0 without a syntax).
+    int IsInCommentOrStringAt(int LineNo, int Col);
+    // A character that ends a word for a whole-word find (the user delimiters included).
+    bool IsFindWordDelimiter(char16_t ch) const;
+    // The find bar's events: its text or an option changed, the next or previous hit, and its
+    // close (the editor takes the focus back); its replacement text replaces a selection.
+    void IncrementSearch(TObject* Sender, bool& bFound);
+    void IncrementSearchNext(TObject* Sender, bool bDown, bool& bFound);
+    void CloseFindForm(TObject* Sender);
+    void FindFormReplace(TObject* Sender, const std::u16string& Value);
+    // Opens the find bar (made on first use) with ws as its text.
+    void acnIncrementalSearch(const std::u16string& ws);
+    // The next or previous occurrence of W, case-insensitive; an empty W is first filled with
+    // the selected text, else the token at or left of the caret.
+    bool acnNextOccurrence(std::u16string& W);
+    bool acnPreviousOccurrence(std::u16string& W);
+    // The find highlights: every row's marks cleared and the list emptied (no repaint); the
+    // number of highlighted finds; and the same removal with a repaint.
+    void RemoveHighlightFindsFromList();
+    int GetHighlightFindRows() const;
+    void acnUnHighlightFoundText();
+    // Selects nLen characters from column nPosX of logical line nLine and shows them.
+    void ShowFindSelection(int nLine, int nPosX, int nLen);
+    TQFindForm* FindForm() const { return FFindForm.get(); }
+    // How the find bar's window is made (see MemoFindState).
+    void SetFindFormFactory(std::function<std::unique_ptr<TQFindForm>()> Factory)
+    {
+        FFindFormFactory = std::move(Factory);
+    }
+    void SetSearchContinue(bool Value) { FSearchContinue = Value; }
+    void SetSearchContinueBeep(bool Value) { FSearchContinueBeep = Value; }
+    void SetSearchContinueMessage(const std::u16string& Value) { FSearchContinueMessage = Value; }
+    const MemoFindState& FindState() const { return *this; }
 
     // ===== character classes and delimiter sets =====
     bool IsSelectDelimiter(char16_t ch) const;
@@ -1304,6 +1353,7 @@ protected:
     std::unique_ptr<TElWideStringList> FCodeExplorerTagsList; // the tags the thread collects
     std::unique_ptr<TLSPHoverHintForm> FLSPHoverHint;
     std::unique_ptr<THashedStringList> FHighlightFinds;
+    std::unique_ptr<TQFindForm> FFindForm; // the find bar, made on first use
     std::shared_ptr<zelvo::LineUndoHost> FUndoView; // made by the constructor (UndoView)
     std::unique_ptr<zelvo::TextMeasure> FTextMeasure; // over FBmpOut, made with it
     // The clipboard the cut and copy commands use (not owned); none: nothing is copied.
@@ -1324,6 +1374,24 @@ protected:
 
 private:
     void SetFieldDefaults();
+
+    // ===== the text search: helpers (editor/QXMemoFind.cpp) =====
+    struct FindRequest;
+    // The candidate at column c of row Y passes the skip and whole-word tests; FFindBuf holds
+    // the row's text and its continuation up to lineLen.
+    bool FindCandidatePasses(const FindRequest& R, int Y, int c, int lineLen);
+    // Rows Y+1 .. hold the search's further lines, the candidate ending row Y.
+    bool FindFollowingLinesMatch(const FindRequest& R, int Y, int c, int rowLen);
+    // Inside a tag at column c of row Y: the nearest tag-scan delimiter at or before it, on
+    // its row or a row its line wraps from, is a less-than sign.
+    bool InsideTagAt(int Y, int c) const;
+    // The find bar's text; its edit box back in the window colour, and with no text no
+    // selection either. Empty without a bar.
+    std::u16string FindBarText();
+    // The miss of the find bar: a beep and the edit box turned salmon.
+    void FindBarMissed();
+    // The find bar's options for a search in the given direction.
+    TQXFindOptions FindBarOptions(bool bDown) const;
     // The rows marked for a spelling check, checked on the thread; false when a halt or a
     // stop broke it off.
     bool SpellCheckRows(TBackgroundThread& Thread);
@@ -1443,6 +1511,14 @@ public:
 
     // ===== document text and state (TQXMemo) =====
     void UpdateForCodePage(int cp);
+    // The caret to the place the background thread prepared (SetThreadResult), centred;
+    // run on the user-interface thread through Synchronize.
+    void MoveToThreadResult();
+    void SetThreadResult(int x, int y)
+    {
+        FThreadCurX = x;
+        FThreadCurY = y;
+    }
     void InvalidateSearchDone(int x, int y, int sx, int sy, int ex, int ey);
     void ClearUndoRedoAndLineHistory();
     double FileTimeStamp() const;

@@ -5,6 +5,7 @@
 #include "editor/Macro.h"
 #include "editor/QXMemoUndoView.h"
 #include "platform/Surface.h"
+#include "search/QFind.h"
 #include "syntax/RegEx16.h"
 #include "textbuf/CharsetMap.h"
 #include "textbuf/HashedStringList.h"
@@ -167,6 +168,8 @@ TQXCustomMemo::~TQXCustomMemo()
     FScrollVTimerOff.reset();
     FScrollHTimerOff.reset();
     FCodeExplorerTagsList.reset();
+    // The bar calls back into the editor: it goes first.
+    FFindForm.reset();
     FHighlightFinds.reset();
     FMacroHolder.reset();
     FLines.reset();

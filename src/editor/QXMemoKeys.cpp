@@ -114,10 +114,8 @@ void TQXCustomMemo::KeyDown(std::uint16_t& Key, TShiftState Shift)
     case VK_ESCAPE:
         if (FMultiEditMode)
             ExitMultiEditMode();
-        else if (FHighlightFinds->Count() > 0) {
-            FHighlightFinds->Clear();
-            Invalidate();
-        }
+        else if (GetHighlightFindRows() > 0)
+            acnUnHighlightFoundText();
         break;
     case VK_PRIOR:
     case VK_NEXT:
@@ -144,7 +142,7 @@ void TQXCustomMemo::KeyDown(std::uint16_t& Key, TShiftState Shift)
             FKeyUp = FKeyDown = false;
         if (FFindReplaceHighlight) {
             FFindReplaceHighlight = false;
-            Invalidate();
+            acnUnHighlightFoundText();
         }
         auto move = [&](TShiftState how) {
             if (horizontal) {
@@ -198,7 +196,7 @@ void TQXCustomMemo::DoKeyCommand(std::uint16_t Key, TShiftState Shift)
 {
     if (FFindReplaceHighlight) {
         FFindReplaceHighlight = false;
-        Invalidate();
+        acnUnHighlightFoundText();
     }
     const bool multiCarets = FMultiEditMode && !FMultiCursorList.empty();
     const bool hoverShowing = FLSPHoverHint->Visible();
@@ -350,7 +348,7 @@ void TQXCustomMemo::KeyPress(char16_t& Key)
     if (Key >= 32 && Key != 127) {
         if (FFindReplaceHighlight) {
             FFindReplaceHighlight = false;
-            Invalidate();
+            acnUnHighlightFoundText();
         }
         ClearLineStylesFrom(FCurY + 1);
         if (FRecordMacro && FMacroHolder)

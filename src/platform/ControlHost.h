@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace zelvo {
 
@@ -50,6 +51,11 @@ public:
     // ===== mouse input =====
     // Milliseconds from an arbitrary start (wrapping), for timing double and triple clicks.
     virtual std::uint32_t TickCount() const;
+    // ===== what a search tells the user =====
+    // The system's notification sound.
+    virtual void MessageBeep() = 0;
+    // Text in a question box with Yes and No buttons; True when Yes was pressed.
+    virtual bool AskYesNo(const std::u16string& Text) = 0;
 };
 
 } // namespace zelvo

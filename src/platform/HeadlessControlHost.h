@@ -8,6 +8,7 @@
 #include "platform/UiQueue.h"
 
 #include <set>
+#include <string>
 #include <vector>
 
 namespace zelvo {
@@ -38,6 +39,17 @@ public:
     std::uint32_t TickCount() const override { return ticks_; }
     void AdvanceTicks(std::uint32_t ms) { ticks_ += ms; }
 
+    // ===== what a search tells the user: counted, and the questions answered as set =====
+    void MessageBeep() override { ++beeps_; }
+    bool AskYesNo(const std::u16string& Text) override
+    {
+        questions_.push_back(Text);
+        return answerYes_;
+    }
+    int Beeps() const { return beeps_; }
+    const std::vector<std::u16string>& Questions() const { return questions_; }
+    void SetAnswerYes(bool value) { answerYes_ = value; }
+
     ManualUiQueue& ManualQueue() { return queue_; }
     CursorShape Cursor() const { return cursor_; }
     // Rectangles asked to be repainted since the last clear; a whole-control request is
@@ -61,6 +73,9 @@ private:
     int wheelLines_ = 3;
     std::uint32_t ticks_ = 1000;
     std::vector<TRect> invalidated_;
+    int beeps_ = 0;
+    bool answerYes_ = false;
+    std::vector<std::u16string> questions_;
     std::set<int> keys_;
     ManualUiQueue queue_;
     RecordingSurfaceFactory surfaces_;

@@ -50,32 +50,7 @@ template <typename Map> std::u16string MapUnits(const std::u16string& s, Map map
     return r;
 }
 
-// The sought string once as it is, or as an upper-case and a lower-case copy;
-// a text unit matches pattern unit k when it equals unit k of either.
-struct Pattern {
-    std::u16string up, low;
-
-    static Pattern Exact(const std::u16string& s) { return {s, s}; }
-    static Pattern NoCase(const std::u16string& s)
-    {
-        return {MapUnits(s, UpperUnit), MapUnits(s, LowerUnit)};
-    }
-    static Pattern AsciiNoCase(const std::u16string& s)
-    {
-        return {MapUnits(s, AsciiUpper), MapUnits(s, AsciiLower)};
-    }
-
-    int Size() const { return static_cast<int>(up.size()); }
-    bool MatchesAt(const char16_t* text, int start, bool wildcards) const
-    {
-        for (int k = 0; k < Size(); ++k) {
-            const char16_t t = text[start + k];
-            if (t != up[k] && t != low[k] && !(wildcards && t == u'?'))
-                return false;
-        }
-        return true;
-    }
-};
+using Pattern = SearchPattern;
 
 // The forward rule behind every forward search: text holds L units; the match
 // must end by limit (<= 0: no limit); returns the 1-based start or 0.
@@ -128,6 +103,37 @@ int BackwardEndingBy(const Pattern& p, const char16_t* text, int L, int offset, 
         return 0;
     return Backward(p, text, L, offset - n + 1, 1);
 }
+
+} // namespace
+
+SearchPattern SearchPattern::Exact(const std::u16string& s)
+{
+    return {s, s};
+}
+
+SearchPattern SearchPattern::NoCase(const std::u16string& s)
+{
+    return {MapUnits(s, UpperUnit), MapUnits(s, LowerUnit)};
+}
+
+SearchPattern SearchPattern::AsciiNoCase(const std::u16string& s)
+{
+    return {MapUnits(s, AsciiUpper), MapUnits(s, AsciiLower)};
+}
+
+int SearchPattern::ForwardInBuffer(const std::u16string& s, int len, int Offset) const
+{
+    return ForwardBuffer(*this, s, len, Offset, 0, false);
+}
+
+int SearchPattern::BackwardInBuffer(const std::u16string& s, int len, int Offset) const
+{
+    if (static_cast<int>(s.size()) < len)
+        return 0;
+    return BackwardEndingBy(*this, s.data(), len, Offset, len);
+}
+
+namespace {
 
 const UCollator* UserCollator()
 {
@@ -345,7 +351,7 @@ int TQXUniUtils::WPosExBuffer(char16_t ch, const std::u16string& s, int len, int
 
 int TQXUniUtils::WNCPosExBuffer(const std::u16string& SubStr, const std::u16string& S, int len, int Offset)
 {
-    return ForwardBuffer(Pattern::NoCase(SubStr), S, len, Offset, 0, false);
+    return Pattern::NoCase(SubStr).ForwardInBuffer(S, len, Offset);
 }
 
 int WRPosEx(const std::u16string& SubStr, const std::u16string& S, int Offset, int Min)
@@ -368,16 +374,12 @@ int WNCRPosEx(const std::u16string& SubStr, const std::u16string& S, int Offset,
 
 int TQXUniUtils::WRPosExBuffer(const std::u16string& SubStr, const std::u16string& S, int len, int Offset)
 {
-    if (Size(S) < len)
-        return 0;
-    return BackwardEndingBy(Pattern::Exact(SubStr), S.data(), len, Offset, len);
+    return Pattern::Exact(SubStr).BackwardInBuffer(S, len, Offset);
 }
 
 int TQXUniUtils::WNCRPosExBuffer(const std::u16string& SubStr, const std::u16string& S, int len, int Offset)
 {
-    if (Size(S) < len)
-        return 0;
-    return BackwardEndingBy(Pattern::NoCase(SubStr), S.data(), len, Offset, len);
+    return Pattern::NoCase(SubStr).BackwardInBuffer(S, len, Offset);
 }
 
 int TQXUniUtils::WPosLFCR(const std::u16string& S, int Offset, int& len)

@@ -9,6 +9,37 @@
 #include <span>
 #include <string>
 
+namespace zelvo {
+
+// A sought string once as it is, or as an upper-case and a lower-case copy; a text unit
+// matches unit k when it equals unit k of either. Made once, it serves a search over many
+// row buffers with the rules of the buffer searches below, which make it on every call.
+struct SearchPattern {
+    std::u16string up, low;
+
+    static SearchPattern Exact(const std::u16string& s);
+    static SearchPattern NoCase(const std::u16string& s);
+    // Folds only A-Z and a-z.
+    static SearchPattern AsciiNoCase(const std::u16string& s);
+
+    int Size() const { return static_cast<int>(up.size()); }
+    bool MatchesAt(const char16_t* text, int start, bool wildcards) const
+    {
+        for (int k = 0; k < Size(); ++k) {
+            const char16_t t = text[start + k];
+            if (t != up[k] && t != low[k] && !(wildcards && t == u'?'))
+                return false;
+        }
+        return true;
+    }
+    // As WPosExBuffer without wildcards (WNCPosExBuffer for a no-case pattern).
+    int ForwardInBuffer(const std::u16string& s, int len, int Offset) const;
+    // As WRPosExBuffer (WNCRPosExBuffer for a no-case pattern).
+    int BackwardInBuffer(const std::u16string& s, int len, int Offset) const;
+};
+
+} // namespace zelvo
+
 enum TReplaceFlag : unsigned { rfReplaceAll = 1, rfIgnoreCase = 2 };
 using TReplaceFlags = unsigned;
 

@@ -168,3 +168,35 @@ TEST(MainForm, TheFormatMenuConvertsTabsAndTrimsTheDocumentShown)
 }
 
 } // namespace
+
+namespace {
+
+// Search > More: the next and previous occurrence of the word at the caret in the document shown.
+TEST(MainForm, TheNextAndPreviousOccurrenceItemsSearchTheDocumentShown)
+{
+    TMainForm form;
+    form.show();
+    QCoreApplication::processEvents();
+    form.NewFileMenuItemClick();
+    QCoreApplication::processEvents();
+    ASSERT_NE(form.MemoHost(), nullptr);
+    TQXMemo& memo = *form.MemoHost()->Memo();
+    memo.SetMemoText(u"alpha beta\r\ngamma alpha\r\nalpha");
+    memo.SetCursor(2, 0, true);
+    QAction* next = form.MenuItem(QStringLiteral("emsNextOccurence"));
+    QAction* previous = form.MenuItem(QStringLiteral("emsPreviousOccurence"));
+    ASSERT_TRUE(next->isEnabled());
+    ASSERT_TRUE(previous->isEnabled());
+    const struct {
+        QAction* item;
+        int row, start;
+    } steps[] = {{next, 1, 6}, {next, 2, 0}, {previous, 1, 6}, {previous, 0, 0}};
+    for (const auto& s : steps) {
+        s.item->trigger();
+        EXPECT_EQ(memo.Selection(), u"alpha");
+        EXPECT_EQ(memo.CaretState().FSelStartY, s.row);
+        EXPECT_EQ(memo.CaretState().FSelStartX, s.start);
+    }
+}
+
+} // namespace

@@ -261,9 +261,12 @@ private:
     void emhChangesClick();
     void emiKeyboardClick();
     // The Format menu's TAB and white-space commands on the document shown, and the marks of
-    // spaces and TABs on or off (MainFormCommands.cpp).
+    // spaces and TABs on or off, and the next and previous occurrence of the word at the caret
+    // (MainFormCommands.cpp).
     void ConnectCommandHandlers();
     void ConvertTabsToSpacesActionExecute();
+    void NextOccurenceActionExecute();
+    void PreviousOccurenceActionExecute();
     void ConvertSpacesToTabsActionExecute();
     void ConvertLeadingSpacesToTabsActionExecute();
     void RemoveTrailingSpacesActionExecute();

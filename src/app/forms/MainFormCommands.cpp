@@ -43,6 +43,10 @@ void TMainForm::ConnectCommandHandlers()
             &TMainForm::RemoveTrailingSpacesActionExecute);
     connect(MenuItem(QStringLiteral("emvSpaces")), &QAction::triggered, this,
             &TMainForm::ShowWhiteSpacesActionExecute);
+    connect(MenuItem(QStringLiteral("emsNextOccurence")), &QAction::triggered, this,
+            &TMainForm::NextOccurenceActionExecute);
+    connect(MenuItem(QStringLiteral("emsPreviousOccurence")), &QAction::triggered, this,
+            &TMainForm::PreviousOccurenceActionExecute);
     const std::pair<const char*, void (TMainForm::*)()> clipboard[] = {
         {"emeCut", &TMainForm::CutActionExecute},       {"tbCut", &TMainForm::CutActionExecute},
         {"emeCopy", &TMainForm::CopyActionExecute},     {"tbCopy", &TMainForm::CopyActionExecute},
@@ -76,6 +80,23 @@ void TMainForm::PasteActionExecute()
 void TMainForm::SmartPasteActionExecute()
 {
     RunOnMemo(*this, MemoHost(), [](TQXMemo& memo) { memo.SmartPasteFromClipboard(); });
+}
+
+// The selection, else the word at the caret, searched for from the caret.
+void TMainForm::NextOccurenceActionExecute()
+{
+    RunOnMemo(*this, MemoHost(), [](TQXMemo& memo) {
+        std::u16string word;
+        memo.acnNextOccurrence(word);
+    });
+}
+
+void TMainForm::PreviousOccurenceActionExecute()
+{
+    RunOnMemo(*this, MemoHost(), [](TQXMemo& memo) {
+        std::u16string word;
+        memo.acnPreviousOccurrence(word);
+    });
 }
 
 void TMainForm::ConvertTabsToSpacesActionExecute()

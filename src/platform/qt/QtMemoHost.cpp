@@ -6,12 +6,14 @@
 #include "platform/qt/QtUiQueue.h"
 #include "view/QXMemoColors.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -354,6 +356,20 @@ bool QtMemoHost::KeyPressed(int vk) const
 UiQueue& QtMemoHost::Queue()
 {
     return *queue_;
+}
+
+void QtMemoHost::MessageBeep()
+{
+    QApplication::beep();
+}
+
+bool QtMemoHost::AskYesNo(const std::u16string& Text)
+{
+    // The box belongs to the window: the question is about this document.
+    QMessageBox box(QMessageBox::NoIcon, window()->windowTitle(), QString::fromStdU16String(Text),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
 }
 
 int QtMemoHost::DoubleClickTime() const

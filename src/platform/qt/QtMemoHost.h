@@ -57,6 +57,8 @@ public:
     UiQueue& Queue() override;
     SurfaceFactory& Surfaces() override { return surfaces_; }
     int DoubleClickTime() const override;
+    void MessageBeep() override;
+    bool AskYesNo(const std::u16string& Text) override;
 
     // For the input method: where the composition stands (the caret) and its font.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;

@@ -51,7 +51,8 @@ bool IsAnswered(std::u16string_view command)
           u"ShowWhiteSpacesAction", u"CutAction", u"CopyAction", u"PasteAction", u"SmartPasteAction",
           u"SaveAction", u"SaveAsAction", u"SaveAllAction", u"CloseAction", u"CloseAllAction", u"ReadOnlyAction",
           u"emfAnsiClick", u"emfUTF8Click", u"emfUTF8woClick", u"emfUTF16Click", u"emfUTF16woClick",
-          u"emfUTF16BEClick", u"emfUTF16BEwoClick", u"emfCRLFClick", u"emfLFClick", u"emfCRClick"})
+          u"emfUTF16BEClick", u"emfUTF16BEwoClick", u"emfCRLFClick", u"emfLFClick", u"emfCRClick",
+          u"NextOccurenceAction", u"PreviousOccurenceAction"})
         if (command == answered)
             return true;
     return false;
