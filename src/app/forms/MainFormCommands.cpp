@@ -11,6 +11,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -41,6 +42,20 @@ void TMainForm::ConnectCommandHandlers()
             &TMainForm::RemoveTrailingSpacesActionExecute);
     connect(MenuItem(QStringLiteral("emvSpaces")), &QAction::triggered, this,
             &TMainForm::ShowWhiteSpacesActionExecute);
+    // The line, indentation, comment and case commands of the Edit and Format menus.
+    const std::pair<const char*, void (*)(TQXMemo&)> editorCommands[] = {
+        {"emeDuplicateLine", [](TQXMemo& m) { m.DuplicateCurrentLine(); }},
+        {"emfIndentBlock", [](TQXMemo& m) { m.acnIndent(); }},
+        {"emfUnindentBlock", [](TQXMemo& m) { m.acnUnIndent(); }},
+        {"emfToggleComments", [](TQXMemo& m) { m.ToggleCommentBlock(); }},
+        {"emfCapitalize", [](TQXMemo& m) { m.acnCapitalize(); }},
+        {"emfUppercase", [](TQXMemo& m) { m.acnUpperCase(); }},
+        {"emfLowercase", [](TQXMemo& m) { m.acnLowerCase(); }},
+        {"emfInvertCase", [](TQXMemo& m) { m.acnInvertCase(); }},
+    };
+    for (const auto& [name, command] : editorCommands)
+        connect(MenuItem(QString::fromLatin1(name)), &QAction::triggered, this,
+                [this, command] { RunOnMemo(*this, MemoHost(), command); });
 }
 
 void TMainForm::ConvertTabsToSpacesActionExecute()

@@ -48,7 +48,9 @@ bool IsAnswered(std::u16string_view command)
          {u"ExitAction", u"NewAction", u"OpenAction", u"emvShowToolbarClick", u"emiThemesClick",
           u"emhChangesClick", u"emiKeyboardClick", u"WordwrapModeAction", u"ConvertTabsToSpacesAction",
           u"ConvertSpacesToTabsAction", u"ConvertLeadingSpacesToTabsAction", u"RemoveTrailingSpacesAction",
-          u"ShowWhiteSpacesAction"})
+          u"ShowWhiteSpacesAction", u"DupLineAction", u"IndentAction", u"UnindentAction",
+          u"ToggleCommentsAction", u"CapitalizeAction", u"UppercaseAction", u"LowercaseAction",
+          u"InvertCaseAction"})
         if (command == answered)
             return true;
     return false;
@@ -135,6 +137,9 @@ void TMainForm::ConnectOwnHandlers()
     // Until the shortcut file is read, the two commands a new user reaches for first.
     MenuItem(QStringLiteral("emfNew"))->setShortcut(QKeySequence::New);
     MenuItem(QStringLiteral("emfOpen"))->setShortcut(QKeySequence::Open);
+    MenuItem(QStringLiteral("emfIndentBlock"))->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+    MenuItem(QStringLiteral("emfUnindentBlock"))->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U));
+    MenuItem(QStringLiteral("emfToggleComments"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Slash));
     connect(FToolbar->findChild<QAction*>(QStringLiteral("tbNew")), &QAction::triggered, this,
             [this] { NewFileMenuItemClick(); });
     connect(FToolbar->findChild<QAction*>(QStringLiteral("tbOpen")), &QAction::triggered, this,
