@@ -28,6 +28,21 @@ bool TQXMemo::PlayMacroCommand(TMacroCmd Cmd, int /*Nr*/, const std::u16string& 
     case cmdTrimTrailingSpaces:
         acnRemoveTrailingWhiteSpaces(false);
         return true;
+    case cmdUpperCase:
+        acnUpperCase();
+        return true;
+    case cmdLowerCase:
+        acnLowerCase();
+        return true;
+    case cmdInvertCase:
+        acnInvertCase();
+        return true;
+    case cmdCapitalize:
+        acnCapitalize();
+        return true;
+    case cmdDuplicateLine:
+        DuplicateCurrentLine();
+        return true;
     default:
         return false;
     }

@@ -12,13 +12,13 @@
 #include <algorithm>
 #include <exception>
 
-std::u16string TQXMemo::LogicalLineAt(int First, int& Rows) const
+std::u16string TQXCustomMemo::LogicalLineAt(int First, int& Rows) const
 {
     Rows = 0;
     return FLines->GetUnwrappedLine(First, Rows);
 }
 
-int TQXMemo::PutLogicalLineAt(int First, const std::u16string& Text)
+int TQXCustomMemo::PutLogicalLineAt(int First, const std::u16string& Text)
 {
     int rows = 0;
     FLines->GetUnwrappedLine(First, rows);

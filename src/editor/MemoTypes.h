@@ -89,3 +89,6 @@ enum TMainFormState : std::uint8_t { mfsNormal, mfsMinimized, mfsMaximizing };
 // ===== paint cycle, line drawing and segment output: types =====
 // The target a row is drawn for: the screen, HTML export, the printer, RTF export.
 enum TDrawMode : std::uint8_t { dmScreen, dmHTML, dmPrinter, dmRTF };
+
+// The case changes of the selection.
+enum TCaseType : std::uint8_t { ctUpper, ctLower, ctInvert, ctCapitalize };

@@ -1096,16 +1096,54 @@ public:
     void TypePendingLeadSurrogate();
     // Leaves a temporary column mode (one switched on by Shift+Alt+arrow).
     void ReleaseTemporaryColumnMode();
-    // Stand-ins for the multi-caret, block-indent, line-duplication, completion and
-    // auto-close units; each does the least the key handlers need until its unit lands.
+    // Stand-ins for the multi-caret, completion and auto-close units; each does the least
+    // the key handlers need until its unit lands.
     virtual void ExitMultiEditMode();
-    virtual void IndentSelectedBlock(bool bFullLines);
-    virtual void UnIndentSelectedBlock(bool bFullLines);
-    virtual void DuplicateCurrentLine();
     virtual bool AutoCloseBracesStub(char16_t) { return false; }
     virtual void AutoCloseAfterTypingStub(char16_t) {}
     virtual void AutoCorrectStub(char16_t) {}
     bool CompletionActiveStub() const { return false; }
+
+    // ===== block indent, case change and line commands (editor/QXMemoLineCommands.cpp) =====
+    // One indent unit in front of every non-empty selected line (a selection that ends at the
+    // start of a line leaves that line alone): spaces up to the first line's next tab stop
+    // with TabAsSpaces, else a TAB. Unindent takes back to the first line's previous tab stop
+    // (leading spaces, or one TAB). With bFullLines the new selection starts at column 0.
+    virtual void IndentSelectedBlock(bool bFullLines);
+    virtual void UnIndentSelectedBlock(bool bFullLines);
+    // The selection's case changed in place (the char at the caret, which becomes the
+    // selection, when nothing is selected).
+    void SelToCase(TCaseType ctype);
+    // Title case: W's, or with W empty the selection's (replaced in place).
+    void CapitalizeText(std::u16string& W);
+    // The caret line, or the selected lines, copied below themselves; the copy of a selection
+    // is selected.
+    virtual void DuplicateCurrentLine();
+    // The logical line whose first row is First (Rows set to its rows), and its replacement
+    // laid out again as wrap asks, TABs kept; the row after it.
+    std::u16string LogicalLineAt(int First, int& Rows) const;
+    int PutLogicalLineAt(int First, const std::u16string& Text);
+    // The ordered selection in logical lines (columns clamped to the lines), and a selection
+    // from such positions, the caret on the second; no scrolling.
+    void OrderedLineSelection(int& sx, int& sy, int& ex, int& ey);
+    void SelectLinePositions(int sx, int sy, int ex, int ey);
+    // The text of logical line Line, and its replacement (marked changed).
+    std::u16string LineText(int Line);
+    void PutLineText(int Line, const std::u16string& Text);
+
+    // ===== comment and uncomment (editor/QXMemoComment.cpp) =====
+    // Comments the selected lines, or the caret line, with the language's comment strings,
+    // or takes them out when the lines are commented already.
+    void ToggleCommentBlock();
+    // With both strings empty they come from the language. A string of alternatives
+    // separated by "|" comments with the first; uncommenting knows every one.
+    void CommentBlock(const std::u16string& Value, const std::u16string& value2);
+    void UnCommentBlock(const std::u16string& Value, const std::u16string& value2);
+    // CommentBlock that gives back the strings it put in (Start empty: nothing was done).
+    void CommentSelection(std::u16string& Start, std::u16string& End);
+    // The 1-based column where s begins with sub (after its leading TABs, spaces and
+    // no-break spaces with skipBlanks), else 0.
+    static int LineStartsWithString(std::u16string_view sub, std::u16string_view s, bool skipBlanks);
 
     // ===== Enter, auto-indent and the Tab key =====
     virtual void EnterPress();
@@ -1583,10 +1621,6 @@ public:
     // compare-mode placeholder rows are passed over. A failure still adds the record for the
     // lines already changed, and is passed on.
     void RewriteWholeDocument(char16_t Kind, bool bKeepSelection, bool bSkipDisabled, const LineRewrite& Rewrite);
-    // The logical line whose first row is First (Rows set to its rows), and its replacement
-    // laid out again as wrap asks, TABs kept; the row after it.
-    std::u16string LogicalLineAt(int First, int& Rows) const;
-    int PutLogicalLineAt(int First, const std::u16string& Text);
     // Cuts the trailing white space off the line whose first row is First, in place on its
     // last row where that row keeps text; what was cut.
     std::u16string TrimLogicalLineAt(int First);
@@ -1595,6 +1629,17 @@ public:
     void acnConvertTabsToSpaces(bool bSave);
     void acnConvertSpacesToTabs(bool bLeadingOnly);
     void acnRemoveTrailingWhiteSpaces(bool bSave);
+
+    // ===== case and indentation commands (commands/QXMemoCaseIndent.cpp) =====
+    // Case of the selection (the char at the caret without one), on the main caret.
+    void acnUpperCase();
+    void acnLowerCase();
+    void acnInvertCase();
+    void acnCapitalize();
+    // The selected lines indented or unindented; in column mode indent types a TAB and
+    // unindent moves the caret a word left.
+    void acnIndent();
+    void acnUnIndent();
 
     // ===== saving (commands/QXMemoSave.cpp) =====
     // Writes the document to FileName with the background thread halted, in this order: the
@@ -1643,6 +1688,7 @@ public:
     void SetMonitorLogFileOptions(bool bUpdate);
 
 private:
+    void ChangeCase(TCaseType Case, TMacroCmd Cmd);
     // Converts the TABs or spaces of every line by the kind of rewrite.
     void ConvertTabsOfDocument(char16_t Kind, bool bKeepSelection);
 };

@@ -5,6 +5,7 @@
 // Every opening of the clipboard follows the retry rule of commands/ClipboardOpen.h; a
 // clipboard that stays unavailable is reported once and changes nothing.
 #include "editor/QXMemo.h"
+#include "editor/QXMemoEditScope.h"
 
 #include "commands/ClipboardOpen.h"
 #include "editor/EditorClipboard.h"
@@ -127,9 +128,10 @@ void TQXCustomMemo::PasteFromClipboard(bool bAddLineFeed)
     // Nothing to paste (an empty clipboard, or one that could not be had) must not take the
     // selection away. With extra carets the main caret takes the text until each caret can.
     if (!text.empty()) {
-        FLetRefresh = true;
+        // Painting is on for the paste and as it was afterwards: left off, nothing after the
+        // paste would repaint or re-wrap.
+        const zelvo::FlagGuard paint(FLetRefresh, true);
         SmartPasteText(text, lineCopy, false);
-        FLetRefresh = false;
     }
     if (FRecordMacro && FMacroHolder)
         FMacroHolder->AddItem(cmdPasteFromClipboard, 0, u"");

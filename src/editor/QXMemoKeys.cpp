@@ -423,18 +423,6 @@ void TQXCustomMemo::ExitMultiEditMode()
     FMultiCursorList.clear();
 }
 
-void TQXCustomMemo::IndentSelectedBlock(bool) {}
-void TQXCustomMemo::UnIndentSelectedBlock(bool) {}
-
-// Without a selection and without wrap the caret line is copied below itself; the rest of
-// the command comes with the line commands.
-void TQXCustomMemo::DuplicateCurrentLine()
-{
-    if (FReadOnly || SelectionExists() || FWordWrap || FCurY >= FLines->Count())
-        return;
-    InsertLine(FCurY + 1, FLines->Get(FCurY));
-}
-
 // --- TQXMemo: abbreviations and clips ---------------------------------------------------------
 
 bool TQXMemo::CanExpandAbbreviationHere()

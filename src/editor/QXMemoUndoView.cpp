@@ -521,3 +521,39 @@ int MemoUndoView::ToRealColumn(int Row, int Visual)
 }
 
 } // namespace zelvo
+
+namespace zelvo {
+
+void MemoUndoView::SelectLinePositions(int X0, int Line0, int X, int Line)
+{
+    memo_.SelectLinePositions(X0, Line0, X, Line);
+}
+
+void MemoUndoView::SelectionLinePositions(int& X0, int& Line0, int& X, int& Line)
+{
+    memo_.OrderedLineSelection(X0, Line0, X, Line);
+}
+
+void MemoUndoView::IndentSelectedLines()
+{
+    memo_.IndentSelectedBlock(true);
+}
+
+void MemoUndoView::UnIndentSelectedLines()
+{
+    memo_.UnIndentSelectedBlock(true);
+}
+
+void MemoUndoView::CommentSelectedLines(std::u16string& Start, std::u16string& End)
+{
+    Start.clear();
+    End.clear();
+    memo_.CommentSelection(Start, End);
+}
+
+void MemoUndoView::UnCommentSelectedLines(const std::u16string& Start, const std::u16string& End)
+{
+    memo_.UnCommentBlock(Start, End);
+}
+
+} // namespace zelvo

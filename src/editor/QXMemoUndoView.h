@@ -4,6 +4,7 @@
 // services of code-page records (zelvo::CodePageUndoHost) forwarded to a TQXMemo. The control
 // makes one when it is created and hands it to its undo list as the list's editor.
 #include "textbuf/CodePageUndoHost.h"
+#include "textbuf/QXMemoUndoBlock.h"
 #include "textbuf/QXMemoUndoColumns.h"
 #include "textbuf/QXMemoUndoReplace.h"
 
@@ -12,7 +13,10 @@ class TQXMemo;
 
 namespace zelvo {
 
-class MemoUndoView final : public ColumnUndoHost, public CodePageUndoHost, public ReplaceAllUndoHost {
+class MemoUndoView final : public ColumnUndoHost,
+                           public CodePageUndoHost,
+                           public ReplaceAllUndoHost,
+                           public BlockUndoHost {
 public:
     explicit MemoUndoView(TQXCustomMemo& memo) : memo_(memo) {}
 
@@ -121,6 +125,14 @@ public:
     std::u16string TrimLogicalLine(int Line) override;
     int FromRealCursorPos(int Row, int X) override;
     int ToRealColumn(int Row, int Visual) override;
+
+    // The block commands and their selection, in logical lines.
+    void SelectLinePositions(int X0, int Line0, int X, int Line) override;
+    void SelectionLinePositions(int& X0, int& Line0, int& X, int& Line) override;
+    void IndentSelectedLines() override;
+    void UnIndentSelectedLines() override;
+    void CommentSelectedLines(std::u16string& Start, std::u16string& End) override;
+    void UnCommentSelectedLines(const std::u16string& Start, const std::u16string& End) override;
 
 private:
     CodePageUndoHost* Document() const;

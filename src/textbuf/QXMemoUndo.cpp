@@ -1,4 +1,5 @@
 #include "textbuf/QXMemoUndo.h"
+#include "textbuf/QXMemoUndoBlock.h"
 #include "textbuf/QXMemoUndoColumns.h"
 #include "textbuf/QXMemoUndoConvert.h"
 #include "textbuf/QXMemoUndoLines.h"
@@ -144,7 +145,7 @@ const TUndoClass TMultiEditEndUndo::ClassInfo{"TMultiEditEndUndo", "TUndo", u"",
 
 namespace {
 
-constexpr std::array<const TUndoClass*, 20> kUndoClasses{
+constexpr std::array<const TUndoClass*, 24> kUndoClasses{
     &TUndo::ClassInfo,
     &TSelUndo::ClassInfo,
     &TInsertCharUndo::ClassInfo,
@@ -165,6 +166,10 @@ constexpr std::array<const TUndoClass*, 20> kUndoClasses{
     &TMultiEditEndUndo::ClassInfo,
     &TConvertCodepageUndo::ClassInfo,
     &TReplaceAllUndo::ClassInfo,
+    &TBlockCommentUndo::ClassInfo,
+    &TBlockIndentUndo::ClassInfo,
+    &TBlockUnCommentUndo::ClassInfo,
+    &TBlockUnIndentUndo::ClassInfo,
 };
 
 } // namespace

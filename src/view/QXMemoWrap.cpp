@@ -670,6 +670,8 @@ void TQXCustomMemo::SetWordWrap(bool Value)
         Value = true;
     if (Value == FWordWrap)
         return;
+    // The thread's row scan reads the wrap flag: it waits while the flag and the rows change.
+    zelvo::HaltThreadScope halt(*this);
     const bool modified = Modified();
     if (FColumnMode)
         SetColumnMode(false);

@@ -156,7 +156,7 @@ std::u16string Quoted(std::u16string_view text)
 // Decodes and sends one action; returns its name for the log.
 std::u16string Step(MessageDriver& d, Reader& in)
 {
-    const std::uint8_t op = in.Next() % 39;
+    const std::uint8_t op = in.Next() % 40; // the last one (the default) double-clicks
     if (op < 13) {
         const KeyStep& key = kKeys[op];
         const auto shift = static_cast<TShiftState>(in.Next() & (ssShift | ssCtrl | ssAlt));
@@ -220,6 +220,14 @@ std::u16string Step(MessageDriver& d, Reader& in)
         const std::u16string_view fold = kFolds[in.Next() % kFolds.size()];
         d.Fold(fold);
         return std::u16string(fold);
+    }
+    case 34: {
+        static constexpr std::array<std::u16string_view, 8> kLineCommands{
+            u"Indent",     u"UnIndent",   u"UpperCase",     u"LowerCase",
+            u"InvertCase", u"Capitalize", u"ToggleComment", u"DuplicateLine"};
+        const std::u16string_view command = kLineCommands[in.Next() % kLineCommands.size()];
+        d.Command(command);
+        return std::u16string(command);
     }
     case 35:
     case 36: {

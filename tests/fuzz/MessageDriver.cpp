@@ -278,6 +278,22 @@ bool MessageDriver::Command(std::u16string_view command)
         m.ConvertEncoding(command == u"EncodingUtf16" ? 1200 : 65001, !m.UseBOM());
     else if (command == u"SaveCopy")
         SaveCopy();
+    else if (command == u"Indent")
+        m.acnIndent();
+    else if (command == u"UnIndent")
+        m.acnUnIndent();
+    else if (command == u"UpperCase")
+        m.acnUpperCase();
+    else if (command == u"LowerCase")
+        m.acnLowerCase();
+    else if (command == u"InvertCase")
+        m.acnInvertCase();
+    else if (command == u"Capitalize")
+        m.acnCapitalize();
+    else if (command == u"ToggleComment")
+        m.ToggleCommentBlock();
+    else if (command == u"DuplicateLine")
+        m.DuplicateCurrentLine();
     else
         return false;
     return true;

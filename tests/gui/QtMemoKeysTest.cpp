@@ -78,12 +78,12 @@ TEST_F(QtKeysTest, CtrlLettersAreCommandsWithTheirShiftState)
     Key(Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_TRUE(memo().SelectionExists());
     Key(Qt::Key_L, Qt::ControlModifier, QStringLiteral("l"));
-    EXPECT_EQ(u"xy", Text()); // a selection: no line duplicated
+    EXPECT_EQ(u"xy\nxy", Text()); // the selected line, no letter typed
     Key(Qt::Key_Right);
     Key(Qt::Key_L, Qt::ControlModifier);
-    EXPECT_EQ(u"xy\nxy", Text());
+    EXPECT_EQ(u"xy\nxy\nxy", Text());
     Key(Qt::Key_Return, Qt::ControlModifier, QStringLiteral("\r")); // a line feed: no line break
-    EXPECT_EQ(u"xy\nxy", Text());
+    EXPECT_EQ(u"xy\nxy\nxy", Text());
 }
 
 TEST_F(QtKeysTest, AltAndNumberPadDigitsTypeTheirCode)

@@ -47,6 +47,20 @@ void TMainForm::ConnectCommandHandlers()
             &TMainForm::NextOccurenceActionExecute);
     connect(MenuItem(QStringLiteral("emsPreviousOccurence")), &QAction::triggered, this,
             &TMainForm::PreviousOccurenceActionExecute);
+    // The line, indentation, comment and case commands of the Edit and Format menus.
+    const std::pair<const char*, void (*)(TQXMemo&)> editorCommands[] = {
+        {"emeDuplicateLine", [](TQXMemo& m) { m.DuplicateCurrentLine(); }},
+        {"emfIndentBlock", [](TQXMemo& m) { m.acnIndent(); }},
+        {"emfUnindentBlock", [](TQXMemo& m) { m.acnUnIndent(); }},
+        {"emfToggleComments", [](TQXMemo& m) { m.ToggleCommentBlock(); }},
+        {"emfCapitalize", [](TQXMemo& m) { m.acnCapitalize(); }},
+        {"emfUppercase", [](TQXMemo& m) { m.acnUpperCase(); }},
+        {"emfLowercase", [](TQXMemo& m) { m.acnLowerCase(); }},
+        {"emfInvertCase", [](TQXMemo& m) { m.acnInvertCase(); }},
+    };
+    for (const auto& [name, command] : editorCommands)
+        connect(MenuItem(QString::fromLatin1(name)), &QAction::triggered, this,
+                [this, command] { RunOnMemo(*this, MemoHost(), command); });
     const std::pair<const char*, void (TMainForm::*)()> clipboard[] = {
         {"emeCut", &TMainForm::CutActionExecute},       {"tbCut", &TMainForm::CutActionExecute},
         {"emeCopy", &TMainForm::CopyActionExecute},     {"tbCopy", &TMainForm::CopyActionExecute},

@@ -52,7 +52,9 @@ bool IsAnswered(std::u16string_view command)
           u"SaveAction", u"SaveAsAction", u"SaveAllAction", u"CloseAction", u"CloseAllAction", u"ReadOnlyAction",
           u"emfAnsiClick", u"emfUTF8Click", u"emfUTF8woClick", u"emfUTF16Click", u"emfUTF16woClick",
           u"emfUTF16BEClick", u"emfUTF16BEwoClick", u"emfCRLFClick", u"emfLFClick", u"emfCRClick",
-          u"NextOccurenceAction", u"PreviousOccurenceAction"})
+          u"NextOccurenceAction", u"PreviousOccurenceAction", u"DupLineAction", u"IndentAction",
+          u"UnindentAction", u"ToggleCommentsAction", u"CapitalizeAction", u"UppercaseAction",
+          u"LowercaseAction", u"InvertCaseAction"})
         if (command == answered)
             return true;
     return false;
@@ -139,6 +141,9 @@ void TMainForm::ConnectOwnHandlers()
     // Until the shortcut file is read, the two commands a new user reaches for first.
     MenuItem(QStringLiteral("emfNew"))->setShortcut(QKeySequence::New);
     MenuItem(QStringLiteral("emfOpen"))->setShortcut(QKeySequence::Open);
+    MenuItem(QStringLiteral("emfIndentBlock"))->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+    MenuItem(QStringLiteral("emfUnindentBlock"))->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U));
+    MenuItem(QStringLiteral("emfToggleComments"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Slash));
     connect(FToolbar->findChild<QAction*>(QStringLiteral("tbNew")), &QAction::triggered, this,
             [this] { NewFileMenuItemClick(); });
     connect(FToolbar->findChild<QAction*>(QStringLiteral("tbOpen")), &QAction::triggered, this,

@@ -1,0 +1,353 @@
+// Commands on whole lines or on the selection as a unit: block indent and unindent, case
+// change, and the duplication of the caret line or the selected lines. They work in logical
+// lines, so that a soft-wrapped line is indented, changed or copied as the one line it is.
+#include "editor/QXMemo.h"
+
+#include "editor/Macro.h"
+#include "editor/QXMemoEditScope.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndoBlock.h"
+#include "textbuf/QXMemoUndoLines.h"
+#include "textbuf/QXUniUtils.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// The leading blanks of a line as it is shown (TABs expanded); the last char never counts,
+// so that a line of blanks still has something after its indent.
+int ShownLeadingBlanks(const std::u16string& line, int tabSize, bool bNoBreakSpaces)
+{
+    bool found = false;
+    const std::u16string shown = WExpandTabs(line, tabSize, found, u' ');
+    int n = 0;
+    while (n + 1 < static_cast<int>(shown.size()) &&
+           (shown[static_cast<size_t>(n)] == u' ' || (bNoBreakSpaces && shown[static_cast<size_t>(n)] == u'\u00A0')))
+        ++n;
+    return n;
+}
+
+std::u16string Decimal(int value)
+{
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+bool IsHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+} // namespace
+
+// --- logical lines ---------------------------------------------------------------------------
+
+std::u16string TQXCustomMemo::LineText(int Line)
+{
+    int rows = 0;
+    return LogicalLineAt(FLines->GetWrapIndex(Line), rows);
+}
+
+void TQXCustomMemo::PutLineText(int Line, const std::u16string& Text)
+{
+    const int first = FLines->GetWrapIndex(Line);
+    PutLogicalLineAt(first, Text);
+    ChangeLineHistory(first);
+}
+
+void TQXCustomMemo::OrderedLineSelection(int& sx, int& sy, int& ex, int& ey)
+{
+    OrderedSelection(sx, sy, ex, ey);
+    const int last = std::max(FLines->Count() - 1, 0);
+    sy = std::clamp(sy, 0, last);
+    ey = std::clamp(ey, 0, last);
+    GetUnwrappedPos(sx, sy);
+    GetUnwrappedPos(ex, ey);
+    // A caret in virtual space stands at the line's end as far as the line's text goes.
+    sx = std::clamp(sx, 0, static_cast<int>(LineText(sy).size()));
+    ex = std::clamp(ex, 0, static_cast<int>(LineText(ey).size()));
+}
+
+void TQXCustomMemo::SelectLinePositions(int sx, int sy, int ex, int ey)
+{
+    if (FLines->Count() == 0)
+        return;
+    const int lastLine = std::max(GetRealLine(FLines->Count() - 1), 0);
+    auto toRow = [&](int& x, int& y) {
+        y = std::clamp(y, 0, lastLine);
+        x = std::clamp(x, 0, static_cast<int>(LineText(y).size()));
+        GetWrappedPos(x, y);
+        // A fold closed since the selection was made opens: a caret never stands on a hidden row.
+        if (IsLineHidden(y))
+            OpenNodesOnHiddenLine(y);
+    };
+    toRow(sx, sy);
+    toRow(ex, ey);
+    SetSelection2(sx, sy, ex, ey, true, false);
+}
+
+// --- block indent ----------------------------------------------------------------------------
+
+void TQXCustomMemo::IndentSelectedBlock(bool bFullLines)
+{
+    if (FReadOnly || FSyncEdit || FLines->Count() == 0)
+        return;
+    int sx, sy, ex, ey;
+    OrderedLineSelection(sx, sy, ex, ey);
+    ClearSelection(true);
+    const int tab = std::max(FTabSize, 1);
+    const std::u16string unit =
+        FTabAsSpaces ? std::u16string(static_cast<size_t>(tab - ShownLeadingBlanks(LineText(sy), tab, false) % tab), u' ')
+                     : std::u16string(u"\t");
+    const int unitLength = static_cast<int>(unit.size());
+    bool stopped = false, changed = false;
+    int endX = ex;
+    {
+        zelvo::HaltThreadScope halt(*this);
+        zelvo::DetachLinesScope detached(*this);
+        for (int line = sy; line <= ey; ++line) {
+            if (line == ey && ex == 0) {
+                stopped = true;
+                break;
+            }
+            const std::u16string text = LineText(line);
+            if (text.empty())
+                continue;
+            PutLineText(line, unit + text);
+            changed = true;
+            if (line == ey)
+                endX = ex + unitLength;
+        }
+        if (changed)
+            ClearLineStylesFrom(FLines->GetWrapIndex(sy));
+    }
+    const int caretX = stopped ? 0 : endX;
+    if (changed) {
+        auto record = std::make_unique<TBlockIndentUndo>();
+        record->SetUndoData(UndoView(), 0, 0, 0, 0, FTabAsSpaces ? Decimal(unitLength) : u"$", false);
+        record->SetLinePositions(sx, sy, caretX, ey);
+        record->SetLineRectangle(sx, sy, ex, ey);
+        FUndoList->Add(std::move(record));
+        LinesChanged(true, false, false);
+    }
+    SelectLinePositions(bFullLines ? 0 : sx + (changed ? unitLength : 0), sy, caretX, ey);
+    Invalidate();
+}
+
+void TQXCustomMemo::UnIndentSelectedBlock(bool bFullLines)
+{
+    if (FReadOnly || FSyncEdit || FLines->Count() == 0)
+        return;
+    int sx, sy, ex, ey;
+    OrderedLineSelection(sx, sy, ex, ey);
+    ClearSelection(true);
+    const int sx0 = sx, ex0 = ex;
+    const int tab = std::max(FTabSize, 1);
+    int unit = ShownLeadingBlanks(LineText(sy), tab, true) % tab;
+    if (unit == 0)
+        unit = tab;
+    std::u16string entries;
+    bool stopped = false, changed = false;
+    {
+        zelvo::HaltThreadScope halt(*this);
+        zelvo::DetachLinesScope detached(*this);
+        for (int line = sy; line <= ey; ++line) {
+            if (line == ey && ex0 == 0) {
+                stopped = true;
+                break;
+            }
+            std::u16string text = LineText(line);
+            int i = 0;
+            // Only plain spaces go, however the unit was measured.
+            while (i < std::min(unit, static_cast<int>(text.size())) && text[static_cast<size_t>(i)] == u' ')
+                ++i;
+            int removed = i;
+            if (i > 0) {
+                entries += Decimal(i) + u";";
+            } else if (!text.empty() && text.front() == u'\t') {
+                removed = 1;
+                entries += u"$;";
+            } else {
+                entries += u"0;";
+                continue;
+            }
+            text.erase(0, static_cast<size_t>(removed));
+            PutLineText(line, text);
+            changed = true;
+            if (line == sy)
+                sx -= removed;
+            if (line == ey)
+                ex -= removed;
+        }
+        if (changed)
+            ClearLineStylesFrom(FLines->GetWrapIndex(sy));
+    }
+    const int caretX = stopped ? 0 : std::max(ex, 0);
+    if (changed) {
+        auto record = std::make_unique<TBlockUnIndentUndo>();
+        record->SetUndoData(UndoView(), 0, 0, 0, 0, entries, false);
+        record->SetLinePositions(sx0, sy, ex0, ey);
+        record->SetLineRectangle(sx0, sy, ex0, ey);
+        FUndoList->Add(std::move(record));
+        LinesChanged(true, false, false);
+    }
+    SelectLinePositions(bFullLines ? 0 : std::max(sx, 0), sy, caretX, ey);
+    Invalidate();
+}
+
+// --- case ------------------------------------------------------------------------------------
+
+namespace {
+
+// The selection's text; with nothing selected the char at the caret (a surrogate pair whole)
+// becomes the selection. Empty: nothing to change.
+std::u16string CaseSource(TQXCustomMemo& memo, int& sx, int& sy, int& ex, int& ey, bool& bCaretChar)
+{
+    bCaretChar = false;
+    memo.OrderedSelection(sx, sy, ex, ey);
+    if (sx != ex || sy != ey)
+        return memo.Selection();
+    const int row = memo.CurY(), x = memo.CurX();
+    if (row < 0 || row >= memo.Lines()->Count())
+        return {};
+    const std::u16string text = memo.Lines()->Get(row);
+    if (x < 0 || x >= static_cast<int>(text.size()))
+        return {};
+    const size_t n = IsHighSurrogate(text[static_cast<size_t>(x)]) && static_cast<size_t>(x) + 1 < text.size() &&
+                             IsLowSurrogate(text[static_cast<size_t>(x) + 1])
+                         ? 2
+                         : 1;
+    sx = x;
+    ex = x + static_cast<int>(n);
+    sy = ey = row;
+    bCaretChar = true;
+    return text.substr(static_cast<size_t>(x), n);
+}
+
+// The changed text in place of the old: over the block in column mode, else as one replacement
+// that leaves the caret after it.
+void ReplaceCaseText(TQXCustomMemo& memo, const std::u16string& s, const std::u16string& result, bool bCaretChar,
+                     int sx, int sy, int ex, int ey)
+{
+    if (result == s)
+        return;
+    if (bCaretChar)
+        memo.SetSelection2(sx, sy, ex, ey, false, false);
+    if (memo.ColumnMode())
+        memo.SetColSelText(result, false, true);
+    else
+        memo.InsertSelection(result);
+}
+
+} // namespace
+
+void TQXCustomMemo::SelToCase(TCaseType ctype)
+{
+    if (ctype == ctCapitalize) {
+        std::u16string none;
+        CapitalizeText(none);
+        return;
+    }
+    if (FReadOnly || FHexView)
+        return;
+    int sx, sy, ex, ey;
+    bool caretChar = false;
+    const std::u16string s = CaseSource(*this, sx, sy, ex, ey, caretChar);
+    if (s.empty())
+        return;
+    const std::u16string result = ctype == ctUpper   ? TQXUniUtils::QXWideUppercase(s)
+                                  : ctype == ctLower ? TQXUniUtils::QXWideLowercase(s)
+                                                     : TQXUniUtils::QXWideInvertCase(s);
+    ReplaceCaseText(*this, s, result, caretChar, sx, sy, ex, ey);
+}
+
+void TQXCustomMemo::CapitalizeText(std::u16string& W)
+{
+    const bool own = W.empty();
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+    bool caretChar = false;
+    std::u16string s = W;
+    if (own) {
+        if (FReadOnly || FHexView)
+            return;
+        s = CaseSource(*this, sx, sy, ex, ey, caretChar);
+        if (s.empty())
+            return;
+    }
+    std::u16string result;
+    result.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const size_t n = IsHighSurrogate(s[i]) && i + 1 < s.size() && IsLowSurrogate(s[i + 1]) ? 2 : 1;
+        const std::u16string one = s.substr(i, n);
+        const bool wordStart = i == 0 || s[i - 1] == u'\r' || s[i - 1] == u'\n' || IsWordDelimiter(s[i - 1]);
+        result += wordStart ? TQXUniUtils::QXWideUppercase(one) : TQXUniUtils::QXWideLowercase(one);
+        i += n;
+    }
+    if (!own) {
+        W = std::move(result);
+        return;
+    }
+    ReplaceCaseText(*this, s, result, caretChar, sx, sy, ex, ey);
+}
+
+// --- duplicating lines -----------------------------------------------------------------------
+
+void TQXCustomMemo::DuplicateCurrentLine()
+{
+    if (FReadOnly || FSyncEdit || FLines->Count() == 0 || FCurY >= FLines->Count() || IsClosedNode(FCurY) ||
+        IsClosedRegion(FCurY))
+        return;
+    if (SelectionExists()) {
+        int sx, sy, ex, ey;
+        OrderedLineSelection(sx, sy, ex, ey);
+        // A selection that ends on a closed fold's head takes the folded lines along: they are
+        // the one line the user sees there, and the copy must not go in between.
+        if (ex != 0) {
+            const int head = FLines->GetWrapIndex(ey);
+            if (IsClosedNode(head) || IsClosedRegion(head))
+                ey = GetRealLine(GetNodeEndFromTopLine(head, true));
+            ex = static_cast<int>(LineText(ey).size());
+        }
+        // The caret goes first: leaving its row may cut that row's trailing blanks.
+        int cx = ex, cy = ey;
+        GetWrappedPos(cx, cy);
+        SetTextCursor(cx, cy, true);
+        // Ending at a line's start, the selection holds the lines before it, each with its break.
+        std::u16string t;
+        for (int line = sy; line <= (ex != 0 ? ey : ey - 1); ++line) {
+            if (ex != 0 && line > sy)
+                t += u"\r\n";
+            t += LineText(line);
+            if (ex == 0)
+                t += u"\r\n";
+        }
+        if (t.empty())
+            return;
+        if (ex != 0) {
+            InsertSelection(u"\r\n" + t);
+            SelectLinePositions(0, ey + 1, ex, ey + 1 + (ey - sy));
+        } else {
+            InsertSelection(t);
+            SelectLinePositions(0, ey, 0, ey + (ey - sy));
+        }
+    } else if (FWordWrap || FForceWrap) {
+        int x = FCurX, line = FCurY;
+        GetUnwrappedPos(x, line);
+        const std::u16string t = LineText(line);
+        int cx = static_cast<int>(t.size()), cy = line;
+        GetWrappedPos(cx, cy);
+        SetTextCursor(cx, cy, true);
+        InsertSelection(u"\r\n" + t);
+        SelectLinePositions(x, line + 1, x, line + 1);
+    } else {
+        InsertLine(FCurY + 1, FLines->Get(FCurY));
+    }
+    if (FRecordMacro && FMacroHolder)
+        FMacroHolder->AddItem(cmdDuplicateLine, 0, u"");
+}

@@ -1,0 +1,229 @@
+// Block indent and unindent, case changes, line duplication, trailing-blank removal, and
+// comment toggling: each a table of pictures before and after, one undo step that gives the
+// text back and a redo that makes it again.
+#include "MemoEditFixture.h"
+
+#include "CSyntax.h"
+#include "syntax/QXMemoStyles.h"
+#include "textbuf/QXMemoUndoBlock.h"
+
+#include <functional>
+
+namespace {
+
+class LineCommandsTest : public EditTest {
+protected:
+    LineCommandsTest()
+    {
+        memo->SetTabSize(4);
+        zelvo::test::SetCLexicalRules(c);
+        html.FSyntaxName = u"HTML";
+        html.ScriptType = scHtml;
+        html.FCommentStartA = u"<!--";
+        html.FCommentEndA = u"-->";
+    }
+
+    // undone: the picture after the undo when it differs from before (the record of a
+    // one-line edit leaves its own caret and selection).
+    struct Case {
+        const char* name;
+        std::u16string_view before;
+        std::u16string after;
+        const char* record;
+        std::u16string_view undone = {};
+    };
+    void RunCases(std::initializer_list<Case> cases, const std::function<void()>& edit)
+    {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.name);
+            ExpectEdit(k.before, edit, k.after, k.record, false, k.undone);
+        }
+    }
+    std::u16string NewestText() { return List().Get(List().Pos())->FUndoText; }
+
+    TQXCustomMemoStyles c, html;
+};
+
+TEST_F(LineCommandsTest, IndentPutsOneUnitInFrontOfEveryNonEmptySelectedLine)
+{
+    memo->Options().FTabAsSpaces = true;
+    RunCases(
+        {
+            {"two spaces reach the next tab stop", u"[  a\n  b|]", u"[    a\n    b|]", "TBlockIndentUndo"},
+            {"a selection ending at column 0 leaves that row alone", u"[a\nb\n|]c", u"[    a\n    b\n|]c",
+             "TBlockIndentUndo"},
+            {"empty lines stay empty", u"[a\n\nb|]", u"[    a\n\n    b|]", "TBlockIndentUndo"},
+            {"the selection's middle counts whole lines", u"x[a\nb|]y", u"[    xa\n    b|]y", "TBlockIndentUndo"},
+        },
+        [&] { memo->IndentSelectedBlock(true); });
+
+    Load(u"[  a\n  b|]");
+    memo->IndentSelectedBlock(true);
+    EXPECT_EQ("2", Narrow(NewestText()));
+
+    memo->Options().FTabAsSpaces = false;
+    ExpectEdit(u"[a\nb|]", [&] { memo->IndentSelectedBlock(true); }, u"[\ta\n\tb|]", "TBlockIndentUndo");
+    EXPECT_EQ("$", Narrow(NewestText()));
+}
+
+TEST_F(LineCommandsTest, UnindentGoesBackToThePreviousTabStopAndRecordsWhatEachLineLost)
+{
+    const struct {
+        const char* name;
+        std::u16string_view before;
+        std::u16string after;
+        const char* entries;
+    } cases[] = {
+        {"a TAB, spaces and nothing", u"[\ta\n  b\nc|]", u"[a\nb\nc|]", "$;2;0;"},
+        {"six spaces go back two", u"[      a\n    b|]", u"[    a\n  b|]", "2;2;"},
+        {"no-break spaces measure but do not go", u"[ \u00A0a\n   b|]", u"[\u00A0a\n b|]", "1;2;"},
+        {"a selection ending at column 0 leaves that row alone", u"[  a\n|]  b", u"[a\n|]  b", "2;"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        ExpectEdit(k.before, [&] { memo->UnIndentSelectedBlock(true); }, k.after, "TBlockUnIndentUndo");
+        memo->Undo();
+        memo->Redo();
+        EXPECT_EQ(k.entries, Narrow(NewestText()));
+    }
+}
+
+TEST_F(LineCommandsTest, CaseChangesTheSelectionOrTheCharAtTheCaret)
+{
+    const struct {
+        const char* name;
+        TCaseType type;
+        std::u16string_view before;
+        std::u16string after;
+        std::u16string_view undone;
+    } cases[] = {
+        {"upper, the char at the caret, which the undo selects", ctUpper, u"a|bc", u"aB|c", u"a[b|]c"},
+        {"lower, a selection", ctLower, u"[AbC|] D", u"abc| D", u"[AbC|] D"},
+        {"invert", ctInvert, u"[aB\nc|]", u"Ab\nC|", u"[aB\nc|]"},
+        {"capitalize two words", ctCapitalize, u"[hello wORLD|]", u"Hello World|", u"[hello wORLD|]"},
+        {"capitalize after a line break", ctCapitalize, u"[one\ntWO|]", u"One\nTwo|", u"[one\ntWO|]"},
+        {"capitalize the char at the caret", ctCapitalize, u"|\u00e9x", u"\u00c9|x", u"[\u00e9|]x"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        ExpectEdit(k.before, [&] { memo->SelToCase(k.type); }, k.after, "TReplaceUndo", false, k.undone);
+    }
+
+    Load(u"ab|");
+    memo->SelToCase(ctUpper);
+    EXPECT_EQ("ab|", Narrow(Picture())) << "at the end of a line nothing changes";
+    EXPECT_EQ(0, List().Count());
+
+    std::u16string w = u"hello wORLD\r\nagain";
+    memo->CapitalizeText(w);
+    EXPECT_EQ("Hello World\r\nAgain", Narrow(w));
+}
+
+TEST_F(LineCommandsTest, DuplicatingCopiesTheCaretLineOrTheSelectedLinesBelowThemselves)
+{
+    RunCases(
+        {
+            {"the last line", u"a\nb|", u"a\nb\nb|", "TInsertLineUndo"},
+            {"a middle line keeps the column", u"a|b\nc", u"ab\na|b\nc", "TInsertLineUndo"},
+            {"selected lines, the copy selected", u"[a\nb|]\nc", u"a\nb\n[a\nb|]\nc", "TPasteUndo", u"a\nb|\nc"},
+            {"a selection ending at column 0", u"[a\n|]b", u"a\n[a\n|]b", "TPasteUndo", u"a\n|b"},
+        },
+        [&] { memo->DuplicateCurrentLine(); });
+}
+
+TEST_F(LineCommandsTest, LeavingAChangedRowCutsItsTrailingSpacesUpToATab)
+{
+    Load(u"ab\t  |\nc");
+    memo->ChangeLineHistory(0);
+    memo->RemoveTrailing(0);
+    EXPECT_EQ("ab\t\nc", Narrow(Text()));
+    ASSERT_EQ(1, List().Count());
+    EXPECT_EQ("TRemoveTrailingUndo", NewestClass());
+    ExpectUndoRedo(u"ab\t  \nc", u"ab\t\nc");
+}
+
+TEST_F(LineCommandsTest, ToggleCommentsAndUncommentsLinesAndBlocks)
+{
+    memo->Options().FStyles = &c;
+    RunCases(
+        {
+            {"three lines ending at column 0 of a fourth", u"[a\nb\nc\n|]d", u"[//a\n//b\n//c\n|]d",
+             "TBlockCommentUndo"},
+            {"commented lines", u"[//a\n//b|]", u"[a\nb|]", "TBlockUnCommentUndo"},
+            {"the caret line, then the next line", u"a|b\nc", u"//ab\nc|", "TPasteUndo", u"|ab\nc"},
+            {"an indented line comment", u"  //x|\nyz", u"  x\nyz|", "TDeleteBufUndo", u"  [//|]x\nyz"},
+        },
+        [&] { memo->ToggleCommentBlock(); });
+
+    memo->Options().FStyles = &html;
+    RunCases(
+        {
+            {"an HTML caret line from its first non-blank", u"  a|b", u"  [<!--ab-->|]", "TBlockCommentUndo",
+             u"  [ab|]"},
+            {"an HTML block comment goes", u"  [<!--ab-->|]", u"  [ab|]", "TBlockUnCommentUndo"},
+            {"an HTML selection", u"a[b|]c", u"a[<!--b-->|]c", "TBlockCommentUndo"},
+        },
+        [&] { memo->ToggleCommentBlock(); });
+
+    memo->Options().FStyles = &c;
+    memo->SetSyncEdit(true);
+    Load(u"[a\nb|]");
+    memo->ToggleCommentBlock();
+    EXPECT_EQ("[a\nb|]", Narrow(Picture())) << "nothing in sync edit";
+}
+
+TEST_F(LineCommandsTest, ALineCommentOfAlternativesCommentsWithTheFirstAndKnowsThemAll)
+{
+    c.FLineCommentA = u"#|//";
+    memo->Options().FStyles = &c;
+    RunCases(
+        {
+            {"comments with the first", u"[a\nb|]", u"[#a\n#b|]", "TBlockCommentUndo"},
+            {"the second is known too", u"  //x|\ny", u"  x\ny|", "TDeleteBufUndo", u"  [//|]x\ny"},
+            {"uncomment by the first", u"[#a\n#b|]", u"[a\nb|]", "TBlockUnCommentUndo"},
+        },
+        [&] { memo->ToggleCommentBlock(); });
+    Load(u"[//a\n//b|]");
+    memo->UnCommentBlock(u"#|//", u"");
+    EXPECT_EQ("[a\nb|]", Narrow(Picture()));
+}
+
+TEST_F(LineCommandsTest, ARedoCommentsWithTheLanguagesCurrentStringsAndItsUndoTakesThoseOut)
+{
+    memo->Options().FStyles = &c;
+    Load(u"[a\nb|]");
+    memo->ToggleCommentBlock();
+    EXPECT_EQ("//a\n//b", Narrow(Text()));
+    memo->Undo();
+    c.FLineCommentA = u"--";
+    memo->Redo();
+    EXPECT_EQ("--a\n--b", Narrow(Text()));
+    memo->Undo();
+    EXPECT_EQ("a\nb", Narrow(Text()));
+
+    memo->Options().FStyles = &html;
+    memo->Redo();
+    EXPECT_EQ("<!--a\nb-->", Narrow(Text()));
+    memo->Undo();
+    EXPECT_EQ("a\nb", Narrow(Text()));
+}
+
+TEST_F(LineCommandsTest, BlockRecordsCopyTheirOwnFields)
+{
+    TBlockUnCommentUndo record;
+    record.FLines = u"5.1|6.1|";
+    record.FStartX = 2;
+    record.FEndY = 7;
+    const std::unique_ptr<TUndo> copy = CloneUndo(record, nullptr);
+    const auto& c2 = dynamic_cast<const TBlockUnCommentUndo&>(*copy);
+    EXPECT_EQ("5.1|6.1|", Narrow(c2.FLines));
+    EXPECT_EQ(2, c2.FStartX);
+    EXPECT_EQ(7, c2.FEndY);
+    ASSERT_EQ(2u, c2.LineEntries().size());
+    EXPECT_EQ(6, c2.LineEntries()[1].Line);
+    EXPECT_EQ(1, c2.LineEntries()[1].Column);
+    const std::vector<std::u16string> entries{u"$", u"2", u"0"};
+    EXPECT_EQ(entries, zelvo::ReadUnIndentEntries(u"$;2;0;"));
+}
+
+} // namespace
