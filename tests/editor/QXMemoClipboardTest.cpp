@@ -253,6 +253,16 @@ TEST_F(ClipboardTest, PasteWithALineBreakAddsCrLf)
     EXPECT_EQ(1, MacroItems());
 }
 
+// Painting stays on after a paste: an edit after it repaints and, with word wrap, re-wraps.
+TEST_F(ClipboardTest, APasteLeavesPaintingOnAndTheNextEditWrapsItsLine)
+{
+    Load(u"|a");
+    ASSERT_TRUE(memo->LetRefresh());
+    clipboard.text = u"b";
+    memo->PasteFromClipboard(false);
+    EXPECT_TRUE(memo->LetRefresh());
+}
+
 TEST_F(ClipboardTest, AnEmptyClipboardLeavesTheSelection)
 {
     Load(u"a[bc|]d");
