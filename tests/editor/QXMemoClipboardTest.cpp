@@ -254,7 +254,7 @@ TEST_F(ClipboardTest, PasteWithALineBreakAddsCrLf)
 }
 
 // Painting stays on after a paste: an edit after it repaints and, with word wrap, re-wraps.
-TEST_F(ClipboardTest, APasteLeavesPaintingOnAndTheNextEditWrapsItsLine)
+TEST_F(ClipboardTest, APasteLeavesPaintingOn)
 {
     Load(u"|a");
     ASSERT_TRUE(memo->LetRefresh());
