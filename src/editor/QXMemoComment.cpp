@@ -232,7 +232,8 @@ void TQXCustomMemo::UnCommentBlock(const std::u16string& Value, const std::u16st
             const int first = FLines->GetWrapIndex(line);
             SetTextCursor(0, first, true);
             SelectLinePositions(p - 1, line, p - 1 + static_cast<int>(alternative.size()), line);
-            DeleteSelection(false, true, false, false);
+            // Repainted: a wrapped line is cut into rows anew once the string is out.
+            DeleteSelection(true, true, false, false);
             const int last = first + FLines->GetWrappedLineCount(line) - 1;
             const int next = last + 1 < FLines->Count() ? GetNextVisibleLine(last, last + 1) : FCurY;
             SetTextCursor(std::min(x, FLines->GetLineLength(next)), next, true);

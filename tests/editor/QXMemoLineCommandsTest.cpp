@@ -227,3 +227,22 @@ TEST_F(LineCommandsTest, BlockRecordsCopyTheirOwnFields)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LineCommandsTest, ACommentTakenOffAWrappedLineLeavesItCutAsTheWrapCutsIt)
+{
+    memo->Options().FStyles = &c;
+    const std::u16string line = u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again";
+    Load(u"|" + line);
+    memo->SetWordWrap(true);
+    memo->ToggleCommentBlock();
+    memo->ToggleCommentBlock();
+    std::vector<int> rows;
+    for (int r = 0; r < memo->Lines()->Count(); ++r)
+        rows.push_back(memo->Lines()->GetLineLength(r));
+    ASSERT_GT(memo->WrapLayout(line).size(), 1u);
+    EXPECT_EQ(rows, memo->WrapLayout(line));
+}
+
+} // namespace
