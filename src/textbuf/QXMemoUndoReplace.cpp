@@ -3,6 +3,7 @@
 #include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 using zelvo::ReplaceAllUndoHost;
@@ -141,47 +142,43 @@ void TReplaceAllUndo::Step(bool bUndo)
 
 void TReplaceAllUndo::PerformUndo()
 {
-    ReplaceAllUndoHost& host = HostOf(FMasterMemo);
     const char16_t kind = Kind();
-    const auto entries = Entries();
-    host.BeginLineRewrite();
-    struct End {
-        ReplaceAllUndoHost& host;
-        ~End() { host.EndLineRewrite(); }
-    } end{host};
-    const int lines = host.LogicalLineCount();
-    for (const zelvo::RewriteEntry& e : entries) {
-        if (e.Line >= lines)
-            continue;
+    ForEachEntry([kind](ReplaceAllUndoHost& host, const zelvo::RewriteEntry& e) {
         if (kind == zelvo::kRewriteTrailingWhiteSpace)
             host.PutLogicalLine(e.Line, host.LogicalLineText(e.Line) + e.Text);
         else
             host.PutLogicalLine(e.Line, e.Text);
-    }
+    });
 }
 
 void TReplaceAllUndo::PerformRedo()
 {
-    ReplaceAllUndoHost& host = HostOf(FMasterMemo);
     const char16_t kind = Kind();
+    ForEachEntry([this, kind](ReplaceAllUndoHost& host, const zelvo::RewriteEntry& e) {
+        if (kind == zelvo::kRewriteTrailingWhiteSpace) {
+            host.TrimLogicalLine(e.Line);
+            return;
+        }
+        bool changed = false;
+        const std::u16string text = zelvo::ConvertLineTabs(kind, host.LogicalLineText(e.Line), FTabSize, changed);
+        if (changed)
+            host.PutLogicalLine(e.Line, text);
+    });
+}
+
+void TReplaceAllUndo::ForEachEntry(
+    const std::function<void(ReplaceAllUndoHost& Host, const zelvo::RewriteEntry& Entry)>& Each)
+{
+    ReplaceAllUndoHost& host = HostOf(FMasterMemo);
     const auto entries = Entries();
     host.BeginLineRewrite();
     struct End {
         ReplaceAllUndoHost& host;
         ~End() { host.EndLineRewrite(); }
     } end{host};
+    // Lines past the document's end (it got shorter since) are left alone.
     const int lines = host.LogicalLineCount();
-    for (const zelvo::RewriteEntry& e : entries) {
-        if (e.Line >= lines)
-            continue;
-        if (kind == zelvo::kRewriteTrailingWhiteSpace) {
-            host.TrimLogicalLine(e.Line);
-            continue;
-        }
-        bool changed = false;
-        const std::u16string text =
-            zelvo::ConvertLineTabs(kind, host.LogicalLineText(e.Line), FTabSize, changed);
-        if (changed)
-            host.PutLogicalLine(e.Line, text);
-    }
+    for (const zelvo::RewriteEntry& e : entries)
+        if (e.Line < lines)
+            Each(host, e);
 }

@@ -9,6 +9,7 @@
 // as it is written.
 #include "textbuf/QXMemoUndo.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,4 +85,6 @@ protected:
 
 private:
     void Step(bool bUndo);
+    // Each entry whose line still exists, inside one line rewrite of the view.
+    void ForEachEntry(const std::function<void(zelvo::ReplaceAllUndoHost& Host, const zelvo::RewriteEntry& Entry)>& Each);
 };
