@@ -330,6 +330,8 @@ public:
     // and DPI changes.
     void FontChanged();
     void AltFontChanged();
+    // Both of the above, the font in use last so that its cell is the one the control keeps.
+    void ReapplyFonts();
     // Pixel width of the first CharX characters of a row.
     int TextLength(int ALine, int CharX, bool bPrinter, bool bDocumentMap);
     // Pixel x of three columns of one row (columns in, pixels out), measured in one analysis.

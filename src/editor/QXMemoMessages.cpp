@@ -538,15 +538,8 @@ void TQXMemo::UpdateDPI(int newDPI, int oldDPI)
     if (newDPI == oldDPI || newDPI == FCurrentDPI || newDPI <= 0)
         return;
     FCurrentDPI = newDPI;
-    // Font heights follow the monitor: re-applying the fonts recomputes the cell size. The
-    // font in use goes last, so that its cell is the one the control keeps.
-    if (FUseAltFont) {
-        FontChanged();
-        AltFontChanged();
-    } else {
-        AltFontChanged();
-        FontChanged();
-    }
+    // Font heights follow the monitor: re-applying the fonts recomputes the cell size.
+    ReapplyFonts();
     const double scale = static_cast<double>(newDPI) / 96.0;
     const int thickness = static_cast<int>(std::lround(scale * 17));
     sbVert->SetThickness(thickness);

@@ -183,14 +183,8 @@ void TQXCustomMemo::SetColumnMode(bool Value)
     FColumnModeRelease = false;
     if (OnColumnModeChange)
         OnColumnModeChange(nullptr, Value);
-    // The cell depends on the mode; the font in use is measured last.
-    if (FUseAltFont) {
-        FontChanged();
-        AltFontChanged();
-    } else {
-        AltFontChanged();
-        FontChanged();
-    }
+    // The cell depends on the mode.
+    ReapplyFonts();
     ResizeScrollBars(false, 0);
     Invalidate();
     ScrollCaretIntoView(true, true);

@@ -127,6 +127,17 @@ void TQXCustomMemo::AltFontChanged()
     ComputeCell(FAltFont, FAltFontHeight, true);
 }
 
+void TQXCustomMemo::ReapplyFonts()
+{
+    if (FUseAltFont) {
+        FontChanged();
+        AltFontChanged();
+    } else {
+        AltFontChanged();
+        FontChanged();
+    }
+}
+
 void TQXCustomMemo::ComputeCell(zelvo::FontSpec& Font, int Height96, bool bAltFont)
 {
     if (FClosing || !FBmpOut || !FBmpDocMapOut)
