@@ -312,7 +312,7 @@ void TQXCustomMemo::UnCommentBlock(const std::u16string& Value, const std::u16st
     record->FStartY = sy;
     record->FEndX = end.empty() ? 1 : e + 1;
     record->FEndY = ey;
-    record->SetLinePositions(end.empty() ? sx : s, sy, caretX, ey);
+    record->SetLinePositions(end.empty() ? 0 : s, sy, caretX, ey);
     record->SetLineRectangle(sx, sy, ex, ey);
     FUndoList->Add(std::move(record));
     LinesChanged(true, false, false);

@@ -237,9 +237,14 @@ void TBlockUnCommentUndo::PerformRedo()
         block.UnCommentSelectedLines(FStartString, FEndString);
         return;
     }
-    Rewrite lines(FMasterMemo);
-    for (const LineEntry& e : LineEntries())
-        lines.EraseAt(e.Line, e.Column - 1, FStartString);
+    {
+        Rewrite lines(FMasterMemo);
+        for (const LineEntry& e : LineEntries())
+            lines.EraseAt(e.Line, e.Column - 1, FStartString);
+    }
+    // The lines got shorter: the selection the command left is the one to show, not the
+    // old one cut at the shorter lines.
+    block.SelectLinePositions(FOldUndoCurX0, FOldUndoCurY0, FOldUndoCurX, FOldUndoCurY);
 }
 
 // --- TBlockIndentUndo ----------------------------------------------------------------------

@@ -226,9 +226,6 @@ TEST_F(LineCommandsTest, BlockRecordsCopyTheirOwnFields)
     EXPECT_EQ(entries, zelvo::ReadUnIndentEntries(u"$;2;0;"));
 }
 
-} // namespace
-
-namespace {
 
 TEST_F(LineCommandsTest, ACommentTakenOffAWrappedLineLeavesItCutAsTheWrapCutsIt)
 {
@@ -243,6 +240,23 @@ TEST_F(LineCommandsTest, ACommentTakenOffAWrappedLineLeavesItCutAsTheWrapCutsIt)
         rows.push_back(memo->Lines()->GetLineLength(r));
     ASSERT_GT(memo->WrapLayout(line).size(), 1u);
     EXPECT_EQ(rows, memo->WrapLayout(line));
+}
+
+TEST_F(LineCommandsTest, ARedoneUncommentSelectsWhatTheCommandSelected)
+{
+    memo->Options().FStyles = &c;
+    ExpectEdit(u"[//a|]bcd\nx", [&] { memo->ToggleCommentBlock(); }, u"[abcd|]\nx", "TBlockUnCommentUndo", true);
+
+    // Wrapped, the old selection's end was left past the end of the shortened first row.
+    const std::u16string line = u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again";
+    Load(u"|//" + line);
+    memo->SetWordWrap(true);
+    memo->SelectLinePositions(0, 0, memo->Lines()->GetLineLength(0), 0);
+    memo->ToggleCommentBlock();
+    const std::u16string uncommented = Picture();
+    memo->Undo();
+    memo->Redo();
+    EXPECT_EQ(Narrow(uncommented), Narrow(Picture()));
 }
 
 } // namespace
