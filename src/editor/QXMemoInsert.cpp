@@ -287,7 +287,10 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
             x0 = FLines->GetLineLength(row);
             FCurX = x0;
             FCurY = y0;
-        } else if (!bEnter && x0 < len && (nodeClosed || regionClosed)) {
+        } else if (!bEnter && (nodeClosed || regionClosed) &&
+                   (x0 < len || AText.find_first_of(u"\r\n") != std::u16string::npos)) {
+            // Text inside the head, or lines added at its end, would leave the hidden rows
+            // under a row that heads nothing: the fold opens.
             const int keep[6] = {FSelStartX, FSelStartY, FSelEndX, FSelEndY, FCurX, FCurY};
             if (nodeClosed)
                 ToggleNode(y0, true, false);

@@ -342,14 +342,29 @@ TEST_F(EditTest, MoveLineAttributesCarriesFoldsAndMarksButNotTheChangeHistory)
     EXPECT_EQ(Row(0).NodeLevel, 0);
 }
 
-TEST_F(EditTest, TypingInAClosedFoldHeadOpensTheFold)
+TEST_F(EditTest, TextInsideAClosedFoldHeadOrLinesAtItsEndOpenTheFold)
 {
-    Load(u"a|bc {\n  x\n}");
-    CloseFold(0, 1, 1);
-    memo->InsertText(u"Z");
-    EXPECT_EQ(memo->toggled, std::vector<int>{0});
-    EXPECT_FALSE(memo->Lines()->GetHiddenLine(1));
-    EXPECT_EQ(Narrow(u"aZ|bc {\n  x\n}"), Narrow(Picture()));
+    struct Case {
+        const char* name;
+        std::u16string before;
+        std::u16string text;
+        bool opens;
+        std::u16string_view after;
+    } cases[] = {
+        {"typed inside the head", u"a|bc {\n  x\n}", u"Z", true, u"aZ|bc {\n  x\n}"},
+        {"lines pasted at its end", u"abc {|\n  x\n}", u"1\n2", true, u"abc {1\n2|\n  x\n}"},
+        {"one line at its end", u"abc {|\n  x\n}", u"Z", false, u"abc {Z|\n  x\n}"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Load(k.before);
+        memo->toggled.clear();
+        CloseFold(0, 1, 1);
+        memo->InsertText(k.text);
+        EXPECT_EQ(k.opens, memo->toggled == std::vector<int>{0});
+        EXPECT_EQ(!k.opens, memo->Lines()->GetHiddenLine(static_cast<int>(std::count(k.text.begin(), k.text.end(), u'\n')) + 1));
+        EXPECT_EQ(Narrow(std::u16string(k.after)), Narrow(Picture()));
+    }
 }
 
 TEST_F(EditTest, EnterAtTheEndOfAClosedFoldHeadBreaksBehindTheFold)
