@@ -746,6 +746,20 @@ public:
     // Bookmark n (0..9) is in use; the buffer reports bookmarks a silent text replacement put
     // back on their rows.
     void SetBookmarkListValue(int n, bool used) override;
+
+    // ===== bookmarks and line marks (editor/QXMemoBookmarks.cpp) =====
+    // A row's bookmark number, -1 for none or a row outside the text.
+    int GetBookmark(int index) const;
+    // Whether bookmark index is in use; False outside 0..9.
+    bool GetBookmarkListValue(int index) const;
+    // Toggles bookmark Value on the first row of row index's line: a number used elsewhere
+    // moves here, and the row's line mark or other number goes.
+    virtual void SetBookmark(int index, int Value);
+    // Caret to bookmark index (its row back at the screen position it was set at); raises
+    // "Invalid bookmark index" outside 0..9.
+    virtual void GotoBookmark(int index);
+    // Frees the ten numbers and, unless bFlagsOnly, takes every row's number off.
+    void ClearBookmarks(bool bFlagsOnly);
     bool HasLoaded() const { return FHasLoaded; }
     bool LetRefresh() const { return FLetRefresh; }
     // Holds painting and the change announcements off (while the host rebuilds its window).
@@ -1361,6 +1375,21 @@ public:
     void SetASPLanguage(std::u16string_view Value);
     void SetTagsCaseSensitive(bool Value);
     void SetUrlAware(bool Value); // repaints when it changes
+
+    // ===== links in the text (editor/QXMemoLinks.cpp) =====
+    // Updates the URL flags of row LineNo (la is its attribute) and of the row after it: a
+    // link that runs to the end of a row continues into the soft-wrap row below.
+    void UrlCheck(int LineNo, TAttribute& la);
+    // The flags of rows from..to, a re-wrapped stretch, made again from their text.
+    void UrlCheckRows(int from, int to);
+    // The link at column cx of row cy, with its parts on the continuation rows; empty when none.
+    std::u16string GetURLStringAt(int cx, int cy) const;
+    // Hands the link at column cx of row cy to OnURLClick; False without a link or a handler.
+    bool URLClickAt(int cx, int cy);
+    // Column x of a row's text (attr its attribute) lies on a link.
+    bool IsURLAt(std::u16string_view text, int x, const TAttribute& attr) const;
+    // Links recognised and clickable; also drawn as links.
+    void SetAllowURLClick(bool Value);
     void SetIsHtml(bool Value);
     void SetASPXLanguage(int Value) { FASPXLanguage = Value; }
     void SetCompletionShowImages(bool Value);
@@ -1381,6 +1410,14 @@ public:
     const MemoScrollState& ScrollState() const { return *this; }
 
 protected:
+    // ===== bookmarks: helpers =====
+    // The first row holding bookmark Value, -1 when none.
+    int FindBookmarkRow(int Value) const;
+    // Up from a soft-wrap continuation row to the first row of its line.
+    int FirstRowOfLine(int row) const;
+    // A row with a bookmark or a line mark.
+    bool IsMarkedRow(int row) const;
+
     // The undo records replay through the control's own view of itself, which works on the
     // same state as the control's members do.
     friend class zelvo::MemoUndoView;
@@ -1593,6 +1630,17 @@ public:
     // ends it; after the caret only white space or nothing may follow).
     bool CanExpandAbbreviationHere();
 
+    // ===== bookmarks and line marks (editor/QXMemoBookmarks.cpp) =====
+    // Caret to column 0 of the next (previous) row with a bookmark or a line mark, going
+    // round the end once; the macro item is recorded also when none is found.
+    void NextBookmark();
+    void PreviousBookmark();
+    // Toggles the line mark of the caret's line, taking its bookmark off.
+    void SetLinemark();
+    // Line-marks every row of the selected rows (all rows without a row selection) whose
+    // text an earlier row of them has; empty rows never match.
+    void acnBookmarkDuplicatedLines();
+
     // ===== command conventions (commands/QXMemoCommands.cpp) =====
     // The states in which a command does nothing; each command names the ones it tests.
     enum TCommandGuard : unsigned { cgReadOnly = 1, cgCompareMode = 2, cgHexView = 4 };
@@ -1690,6 +1738,8 @@ public:
     void SetMonitorLogFileOptions(bool bUpdate);
 
 private:
+    // The caret to the nearest marked row in direction step (1 or -1), recording Cmd.
+    void MoveToMarkedRow(int step, TMacroCmd Cmd);
     void ChangeCase(TCaseType Case, TMacroCmd Cmd);
     // Converts the TABs or spaces of every line by the kind of rewrite.
     void ConvertTabsOfDocument(char16_t Kind, bool bKeepSelection);

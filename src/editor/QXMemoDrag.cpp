@@ -439,6 +439,9 @@ void TQXCustomMemo::UpdateMouseCursor(int X, int Y)
         shape = zelvo::CursorShape::Arrow;
     else if (!FDoubleClick && X >= area.Left - 3 && IsPosInSelection(p.X, p.Y))
         shape = zelvo::CursorShape::Arrow;
+    else if (FAllowURLClick && X >= area.Left && !IsPosInSelection(p.X, p.Y) &&
+             IsURLAt(FLines->View(p.Y), p.X, *FLines->GetLineAttribute(p.Y)))
+        shape = zelvo::CursorShape::HandPoint;
     if (shape != FCursor)
         SetCursor(shape);
 }

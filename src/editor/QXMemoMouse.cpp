@@ -369,12 +369,14 @@ void TQXCustomMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
         }
         ShowCaret(true);
     }
-    if (Button == mbLeft && (Shift & ssCtrl) && FAllowMultiEditMode) {
+    // Ctrl+click on a link opens it (the press placed the caret on it) instead of adding a caret.
+    const bool linkOpened = Button == mbLeft && (Shift & ssCtrl) && FAllowURLClick && URLClickAt(FCurX, FCurY);
+    if (!linkOpened && Button == mbLeft && (Shift & ssCtrl) && FAllowMultiEditMode) {
         AddSelectionAsMultiSelectionStub();
         if (FMultiEditMode)
             ShowCaret(false);
         Invalidate();
-    } else if (Button == mbLeft && !(Shift & ssCtrl) && FMultiEditMode) {
+    } else if (Button == mbLeft && (linkOpened || !(Shift & ssCtrl)) && (FMultiEditMode || linkOpened)) {
         // A plain left release leaves multi-cursor mode.
         FMultiEditMode = false;
         FMultiCursorList.clear();

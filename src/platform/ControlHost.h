@@ -56,6 +56,9 @@ public:
     virtual void MessageBeep() = 0;
     // Text in a question box with Yes and No buttons; True when Yes was pressed.
     virtual bool AskYesNo(const std::u16string& Text) = 0;
+    // ===== links =====
+    // Hands a link to the system's opener (browser, mail client, file manager).
+    virtual void OpenURL(const std::u16string& URL) = 0;
 };
 
 } // namespace zelvo

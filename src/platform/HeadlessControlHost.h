@@ -49,6 +49,9 @@ public:
     int Beeps() const { return beeps_; }
     const std::vector<std::u16string>& Questions() const { return questions_; }
     void SetAnswerYes(bool value) { answerYes_ = value; }
+    // ===== links: recorded, never opened =====
+    void OpenURL(const std::u16string& URL) override { openedUrls_.push_back(URL); }
+    const std::vector<std::u16string>& OpenedUrls() const { return openedUrls_; }
 
     ManualUiQueue& ManualQueue() { return queue_; }
     CursorShape Cursor() const { return cursor_; }
@@ -76,6 +79,7 @@ private:
     int beeps_ = 0;
     bool answerYes_ = false;
     std::vector<std::u16string> questions_;
+    std::vector<std::u16string> openedUrls_;
     std::set<int> keys_;
     ManualUiQueue queue_;
     RecordingSurfaceFactory surfaces_;

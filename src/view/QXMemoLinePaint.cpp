@@ -3,6 +3,7 @@
 // row decorations. Only the screen target exists so far; the printer and the exporters
 // bring their own rows.
 #include "editor/QXMemo.h"
+#include "editor/LinkText.h"
 
 #include "platform/Surface.h"
 #include "platform/SurfaceScript.h"
@@ -268,34 +269,13 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
 
 namespace {
 
-// Links start at one of these prefixes (in any case) and end before a link-ending character.
-constexpr std::u16string_view kLinkPrefixes[] = {u"http://", u"mailto:", u"ftp://", u"https://", u"file://"};
-
+// The painter's link end also stops at the shown-space mark.
 bool IsLinkEnd(char16_t c)
 {
-    return std::u16string_view(u"\u00B7'\t\" <>(){}[]").find(c) != std::u16string_view::npos;
+    return c == u'\u00B7' || zelvo::IsLinkEndChar(c);
 }
 
-char16_t AsciiLower(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-}
-
-// The earliest link prefix at or after from, or npos.
-std::size_t FindLinkStart(std::u16string_view run, std::size_t from)
-{
-    for (std::size_t i = from; i < run.size(); ++i)
-        for (std::u16string_view prefix : kLinkPrefixes) {
-            if (run.size() - i < prefix.size())
-                continue;
-            std::size_t k = 0;
-            while (k < prefix.size() && AsciiLower(run[i + k]) == prefix[k])
-                ++k;
-            if (k == prefix.size())
-                return i;
-        }
-    return std::u16string_view::npos;
-}
+using zelvo::FindLinkStart;
 
 std::size_t FindLinkEnd(std::u16string_view run, std::size_t from)
 {

@@ -518,6 +518,11 @@ void TQXCustomMemo::InvalidateWrap(int from, int last, bool bRepaint, bool bAllo
             }
         }
         end = std::min(end, FLines->Count() - 1);
+        // Links cross the new soft-wrap points; the row scan of the lexer does not see them all.
+        int linkEnd = end;
+        while (linkEnd + 1 < FLines->Count() && FLines->GetWrapped(linkEnd + 1))
+            ++linkEnd;
+        UrlCheckRows(s, linkEnd);
         for (const Kept& k : kept)
             LinePosFromOffset(k.offset, s, *k.y, *k.x);
         FLetRefresh = true;

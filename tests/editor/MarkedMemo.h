@@ -92,6 +92,16 @@ protected:
                                    selections);
     }
 
+    // The rows whose attribute satisfies pred, top down.
+    template <typename Pred> std::vector<int> RowsWhere(Pred pred) const
+    {
+        std::vector<int> rows;
+        for (int i = 0; i < memo->Lines()->Count(); ++i)
+            if (pred(*memo->Lines()->GetLineAttribute(i)))
+                rows.push_back(i);
+        return rows;
+    }
+
     zelvo::test::TempDir dir;
     zelvo::HeadlessControlHost host;
     std::unique_ptr<TQXMemo> memo;

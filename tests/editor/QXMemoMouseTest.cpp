@@ -511,3 +511,43 @@ TEST_F(MouseTest, HoverOverACollapsedFoldsMarkShowsItsHint)
 }
 
 } // namespace
+
+namespace {
+
+// --- links ----------------------------------------------------------------------------------------
+
+TEST_F(MouseTest, CtrlClickOnALinkHandsItOverInsteadOfAddingACaret)
+{
+    Load(u"|go http://a.b, plain");
+    memo->Options().FAllowMultiEditMode = true;
+    memo->SetAllowURLClick(true);
+    std::vector<std::u16string> clicked;
+    Click(5, 0, MK_CONTROL);
+    EXPECT_EQ(memo->CaretState().FMultiEditMode, true) << "no handler: a caret is added";
+    Click(0, 0);
+    memo->Events().OnURLClick = [&](TObject*, const std::u16string& URL) { clicked.push_back(URL); };
+    Click(5, 0, MK_CONTROL);
+    EXPECT_EQ(clicked, (std::vector<std::u16string>{u"http://a.b"}));
+    EXPECT_EQ(memo->CaretState().FMultiEditMode, false);
+    EXPECT_EQ(memo->CaretState().FMultiCursorList.empty(), true);
+    Click(17, 0, MK_CONTROL);
+    EXPECT_EQ(clicked.size(), 1u) << "plain text";
+    EXPECT_EQ(memo->CaretState().FMultiEditMode, true);
+}
+
+TEST_F(MouseTest, TheHandShowsOverALinkOutsideTheSelection)
+{
+    Load(u"a http://b c [http://d|] e");
+    memo->SetAllowURLClick(true);
+    MoveTo(XOf(4), YOf(0), 0);
+    EXPECT_EQ(memo->Cursor(), zelvo::CursorShape::HandPoint);
+    MoveTo(XOf(10), YOf(0), 0);
+    EXPECT_EQ(memo->Cursor(), zelvo::CursorShape::IBeam) << "between the links";
+    MoveTo(XOf(15), YOf(0), 0);
+    EXPECT_EQ(memo->Cursor(), zelvo::CursorShape::Arrow) << "a link inside the selection";
+    memo->SetAllowURLClick(false);
+    MoveTo(XOf(4), YOf(0), 0);
+    EXPECT_EQ(memo->Cursor(), zelvo::CursorShape::IBeam) << "links off";
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 
+#include <array>
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
@@ -295,8 +296,26 @@ bool MessageDriver::Command(std::u16string_view command)
     else if (command == u"DuplicateLine")
         m.DuplicateCurrentLine();
     else
-        return false;
+        return Marks(command);
     return true;
+}
+
+bool MessageDriver::Marks(std::u16string_view command)
+{
+    TQXMemo& m = *memo_;
+    const std::pair<std::u16string_view, void (*)(TQXMemo&)> marks[] = {
+        {u"ToggleLinemark", [](TQXMemo& memo) { memo.SetLinemark(); }},
+        {u"Bookmark3", [](TQXMemo& memo) { memo.SetBookmark(memo.CaretState().FCurY, 3); }},
+        {u"NextBookmark", [](TQXMemo& memo) { memo.NextBookmark(); }},
+        {u"PreviousBookmark", [](TQXMemo& memo) { memo.PreviousBookmark(); }},
+        {u"BookmarkDuplicates", [](TQXMemo& memo) { memo.acnBookmarkDuplicatedLines(); }},
+    };
+    for (const auto& [name, run] : marks)
+        if (command == name) {
+            run(m);
+            return true;
+        }
+    return false;
 }
 
 bool MessageDriver::Column(std::u16string_view command)
@@ -469,6 +488,15 @@ std::string MessageDriver::Check() const
             return "selection row " + std::to_string(y) + " outside the " + std::to_string(count) + " rows";
     if (c.FSelStartX < 0 || c.FSelEndX < 0)
         return "negative selection column";
+    // A row carries one kind of mark, and a bookmark number stands on one row at most.
+    std::array<int, 10> numbered{};
+    for (int row = 0; row < count; ++row) {
+        const TAttribute& a = lines.ReadLineAttribute(row);
+        if (a.Bookmark >= 0 && a.Linemark())
+            return "row " + std::to_string(row) + " has a bookmark and a line mark";
+        if (a.Bookmark >= 0 && a.Bookmark <= 9 && ++numbered[static_cast<std::size_t>(a.Bookmark)] > 1)
+            return "bookmark " + std::to_string(a.Bookmark) + " on two rows";
+    }
     // A hidden row lies in a closed fold: the first shown row above it is a closed head.
     for (int row = 0, head = -1; row < count; ++row) {
         if (!lines.GetHiddenLine(row)) {

@@ -62,6 +62,9 @@ public:
     // "TrimTrailingSpaces", "EncodingUtf16", "EncodingUtf8" (the mark switched each time), or
     // "SaveCopy". False for another name.
     bool Command(std::u16string_view command);
+    // A mark command: "ToggleLinemark", "Bookmark3" (on the caret row), "NextBookmark",
+    // "PreviousBookmark", "BookmarkDuplicates". False for another name.
+    bool Marks(std::u16string_view command);
     // A crash-recovery copy of the document with the save clean-ups forced.
     void SaveCopy();
 

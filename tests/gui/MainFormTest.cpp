@@ -2,6 +2,7 @@
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtUiQueue.h"
+#include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 
 #include "TempDir.h"
@@ -22,6 +23,23 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// The window shown with a new document holding text; the document's editor, null when none came.
+TQXMemo* ShowNewDocument(TMainForm& form, std::u16string_view text = {})
+{
+    form.show();
+    QCoreApplication::processEvents();
+    form.NewFileMenuItemClick();
+    QCoreApplication::processEvents();
+    TQXMemo* memo = form.MemoHost() ? form.MemoHost()->Memo() : nullptr;
+    if (memo && !text.empty())
+        memo->SetMemoText(text);
+    return memo;
+}
+
+} // namespace
 
 namespace {
 
@@ -129,12 +147,9 @@ namespace {
 TEST(MainForm, TheFormatMenuConvertsTabsAndTrimsTheDocumentShown)
 {
     TMainForm form;
-    form.show();
-    QCoreApplication::processEvents();
-    form.NewFileMenuItemClick();
-    QCoreApplication::processEvents();
-    ASSERT_NE(form.MemoHost(), nullptr);
-    TQXMemo& memo = *form.MemoHost()->Memo();
+    TQXMemo* shown = ShowNewDocument(form);
+    ASSERT_NE(shown, nullptr);
+    TQXMemo& memo = *shown;
     memo.TextHost()->FTabSize = 4;
     memo.SetMemoText(u"\tx  \r\n        y");
     struct Step {
@@ -175,13 +190,9 @@ namespace {
 TEST(MainForm, TheNextAndPreviousOccurrenceItemsSearchTheDocumentShown)
 {
     TMainForm form;
-    form.show();
-    QCoreApplication::processEvents();
-    form.NewFileMenuItemClick();
-    QCoreApplication::processEvents();
-    ASSERT_NE(form.MemoHost(), nullptr);
-    TQXMemo& memo = *form.MemoHost()->Memo();
-    memo.SetMemoText(u"alpha beta\r\ngamma alpha\r\nalpha");
+    TQXMemo* shown = ShowNewDocument(form, u"alpha beta\r\ngamma alpha\r\nalpha");
+    ASSERT_NE(shown, nullptr);
+    TQXMemo& memo = *shown;
     memo.SetCursor(2, 0, true);
     QAction* next = form.MenuItem(QStringLiteral("emsNextOccurence"));
     QAction* previous = form.MenuItem(QStringLiteral("emsPreviousOccurence"));
@@ -197,6 +208,41 @@ TEST(MainForm, TheNextAndPreviousOccurrenceItemsSearchTheDocumentShown)
         EXPECT_EQ(memo.CaretState().FSelStartY, s.row);
         EXPECT_EQ(memo.CaretState().FSelStartX, s.start);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Search > Bookmarks: the line mark set and visited from the menu, duplicated lines marked.
+TEST(MainForm, TheBookmarkItemsMarkAndVisitRowsOfTheDocumentShown)
+{
+    TMainForm form;
+    auto item = [&](const char* name) {
+        QAction* action = form.MenuItem(QString::fromLatin1(name));
+        EXPECT_NE(action, nullptr);
+        EXPECT_TRUE(action && action->isEnabled()) << name;
+        return action;
+    };
+    TQXMemo* shown = ShowNewDocument(form, u"a\r\nb\r\na\r\nc");
+    ASSERT_NE(shown, nullptr);
+    TQXMemo& memo = *shown;
+    memo.SetCursor(0, 1, true);
+    item("emsToggleBookmark")->trigger();
+    EXPECT_EQ(memo.Lines()->GetLineAttribute(1)->Linemark(), true);
+    memo.SetCursor(0, 3, true);
+    item("emsNextBookmark")->trigger();
+    EXPECT_EQ(memo.CaretState().FCurY, 1);
+    memo.SetCursor(0, 0, true);
+    item("emsPreviousBookmark")->trigger();
+    EXPECT_EQ(memo.CaretState().FCurY, 1);
+    memo.SetBookmark(3, 4);
+    item("emsClearAllBookmarks")->trigger();
+    EXPECT_EQ(memo.GetBookmark(3), -1);
+    item("emsBookmarkDuplicatedLines")->trigger();
+    for (int row : {0, 1, 2})
+        EXPECT_EQ(memo.Lines()->GetLineAttribute(row)->Linemark(), true) << row;
+    EXPECT_EQ(memo.Lines()->GetLineAttribute(3)->Linemark(), false);
 }
 
 } // namespace

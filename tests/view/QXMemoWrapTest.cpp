@@ -410,3 +410,25 @@ TEST_F(WrapTest, ForcedCutsOfAnOverLongLineStaySoftWithHardWrapSet)
 }
 
 } // namespace
+
+TEST_F(WrapTest, TheRowsALinkRunsIntoAreFlaggedWhenTheLineIsWrapped)
+{
+    memo->SetAllowURLClick(true);
+    const std::u16string link = u"http://example.org/" + std::u16string(30, u'p');
+    SetLines({u"see " + link + u" done", u"http://short.org"});
+    memo->SetWordWrap(true);
+    ASSERT_GE(memo->Lines()->Count(), 4);
+    std::vector<int> flagged, wrapped;
+    for (int r = 0; r < memo->Lines()->Count(); ++r) {
+        if (memo->Lines()->GetLineAttribute(r)->URL())
+            flagged.push_back(r);
+        if (memo->Lines()->GetWrapped(r) && memo->Lines()->Get(r - 1).back() != u' ')
+            wrapped.push_back(r);
+    }
+    EXPECT_EQ(flagged, wrapped);
+    EXPECT_EQ(memo->GetURLStringAt(0, 1), link);
+    // Unwrapped, no row is a continuation and no flag stays.
+    memo->SetWordWrap(false);
+    for (int r = 0; r < memo->Lines()->Count(); ++r)
+        EXPECT_EQ(memo->Lines()->GetLineAttribute(r)->URL(), false) << r;
+}

@@ -5,6 +5,7 @@
 #include "app/WindowPosition.h"
 #include "app/forms/AutoDetectForm.h"
 #include "app/forms/SaveDialog.h"
+#include "editor/LinkText.h"
 #include "editor/QXMemo.h"
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
@@ -626,6 +627,7 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     memo->Events().OnFollowTail = [this, memo](TObject*, bool) {
         SetDocumentReadOnly(memo->ReadOnly(), memo);
     };
+    memo->Events().OnURLClick = [host](TObject*, const std::u16string& URL) { zelvo::OpenLink(*host, URL); };
 }
 
 void TMainForm::MemoDetectCP(std::uint32_t& CodePage, const TElWideStrings& candidates, const std::string& FileName)

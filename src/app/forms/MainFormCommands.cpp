@@ -47,7 +47,7 @@ void TMainForm::ConnectCommandHandlers()
             &TMainForm::NextOccurenceActionExecute);
     connect(MenuItem(QStringLiteral("emsPreviousOccurence")), &QAction::triggered, this,
             &TMainForm::PreviousOccurenceActionExecute);
-    // The line, indentation, comment and case commands of the Edit and Format menus.
+    // The line, indentation, comment, case and bookmark commands of the menus.
     const std::pair<const char*, void (*)(TQXMemo&)> editorCommands[] = {
         {"emeDuplicateLine", [](TQXMemo& m) { m.DuplicateCurrentLine(); }},
         {"emfIndentBlock", [](TQXMemo& m) { m.acnIndent(); }},
@@ -57,6 +57,15 @@ void TMainForm::ConnectCommandHandlers()
         {"emfUppercase", [](TQXMemo& m) { m.acnUpperCase(); }},
         {"emfLowercase", [](TQXMemo& m) { m.acnLowerCase(); }},
         {"emfInvertCase", [](TQXMemo& m) { m.acnInvertCase(); }},
+        {"emsToggleBookmark", [](TQXMemo& m) { m.SetLinemark(); }},
+        {"emsNextBookmark", [](TQXMemo& m) { m.NextBookmark(); }},
+        {"emsPreviousBookmark", [](TQXMemo& m) { m.PreviousBookmark(); }},
+        {"emsClearAllBookmarks",
+         [](TQXMemo& m) {
+             m.ClearBookmarks(false);
+             m.Invalidate();
+         }},
+        {"emsBookmarkDuplicatedLines", [](TQXMemo& m) { m.acnBookmarkDuplicatedLines(); }},
     };
     for (const auto& [name, command] : editorCommands)
         connect(MenuItem(QString::fromLatin1(name)), &QAction::triggered, this,

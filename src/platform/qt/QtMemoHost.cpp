@@ -7,6 +7,7 @@
 #include "view/QXMemoColors.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -21,6 +22,7 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTimer>
+#include <QUrl>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QtGlobal>
@@ -370,6 +372,11 @@ bool QtMemoHost::AskYesNo(const std::u16string& Text)
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
+}
+
+void QtMemoHost::OpenURL(const std::u16string& URL)
+{
+    QDesktopServices::openUrl(QUrl(QString::fromStdU16String(URL)));
 }
 
 int QtMemoHost::DoubleClickTime() const

@@ -59,6 +59,7 @@ public:
     int DoubleClickTime() const override;
     void MessageBeep() override;
     bool AskYesNo(const std::u16string& Text) override;
+    void OpenURL(const std::u16string& URL) override;
 
     // For the input method: where the composition stands (the caret) and its font.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;

@@ -54,7 +54,8 @@ bool IsAnswered(std::u16string_view command)
           u"emfUTF16BEClick", u"emfUTF16BEwoClick", u"emfCRLFClick", u"emfLFClick", u"emfCRClick",
           u"NextOccurenceAction", u"PreviousOccurenceAction", u"DupLineAction", u"IndentAction",
           u"UnindentAction", u"ToggleCommentsAction", u"CapitalizeAction", u"UppercaseAction",
-          u"LowercaseAction", u"InvertCaseAction"})
+          u"LowercaseAction", u"InvertCaseAction", u"ToggleBookmarkAction", u"NextBookmarkAction",
+          u"PreviousBookmarkAction", u"ClearAllBookmarksAction", u"BookmarksDuplicatedLinesAction"})
         if (command == answered)
             return true;
     return false;
