@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace {
 
@@ -182,14 +183,27 @@ void TQXMemo::acnBookmarkDuplicatedLines()
     last = std::min(last, count - 1);
     while (last + 1 < count && FLines->GetLineAttribute(last + 1)->Wrapped())
         ++last;
-    for (int r = first + 1; r <= last; ++r)
-        for (int p = first; p < r; ++p)
-            if (FLines->CompareLines(p, r)) {
-                FLines->GetLineAttribute(r)->SetLinemark(true);
-                FLines->GetLineAttribute(p)->SetLinemark(true);
-                InvalidateLine(r);
-                InvalidateLine(p);
-                break;
-            }
+    // One look-up per row instead of a comparison with every earlier row: a file of many
+    // repeated lines must not stall the window. Empty rows never count as duplicates, and a
+    // row holding a numbered bookmark keeps it (a row carries one kind of mark).
+    std::unordered_map<std::u16string_view, int> firstRow;
+    firstRow.reserve(static_cast<size_t>(last - first + 1));
+    auto mark = [this](int row) {
+        TAttribute* a = FLines->GetLineAttribute(row);
+        if (a->Bookmark >= 0 || a->Linemark())
+            return;
+        a->SetLinemark(true);
+        InvalidateLine(row);
+    };
+    for (int r = first; r <= last; ++r) {
+        const std::u16string_view text = FLines->View(r);
+        if (text.empty())
+            continue;
+        const auto [at, added] = firstRow.try_emplace(text, r);
+        if (!added) {
+            mark(at->second);
+            mark(r);
+        }
+    }
     InvalidateNodes(true, -1, -1);
 }

@@ -209,6 +209,14 @@ TEST_F(BookmarksTest, DuplicatedLinesAreLineMarked)
         memo->acnBookmarkDuplicatedLines();
         EXPECT_EQ(LinemarkRows(), k.marked);
     }
+
+    // A bookmarked duplicate keeps its bookmark and gets no line mark beside it.
+    Recreate();
+    Load(u"|a\nb\na");
+    memo->SetBookmark(0, 3);
+    memo->acnBookmarkDuplicatedLines();
+    EXPECT_EQ(memo->GetBookmark(0), 3);
+    EXPECT_EQ(LinemarkRows(), (std::vector<int>{2}));
 }
 
 TEST_F(BookmarksTest, DuplicatedLinesDoNothingReadOnlyOrWithOneRow)
