@@ -59,17 +59,6 @@ void TQXCustomMemo::DeleteSelection(bool bRepaint, bool bUndo, bool bSilent, boo
     OrderedSelection(sx, sy, ex, ey);
     sx = std::min(sx, FLines->GetLineLength(sy));
     ex = std::min(ex, FLines->GetLineLength(ey));
-    // Only the marks of the first marked row of the range survive, on the joined row.
-    int bookmark = -1;
-    bool linemark = false;
-    for (int y = sy; y <= ey; ++y) {
-        TAttribute* a = FLines->GetLineAttribute(y);
-        if (a->Bookmark >= 0 || a->Linemark()) {
-            bookmark = a->Bookmark;
-            linemark = a->Linemark();
-            break;
-        }
-    }
     zelvo::HaltThreadScope halt(*this);
     if (FAllowNodes && FRegionNodes) {
         // A selection that starts at the end of a closed fold head starts behind the fold;
@@ -96,6 +85,18 @@ void TQXCustomMemo::DeleteSelection(bool bRepaint, bool bUndo, bool bSilent, boo
             if (a->NodeHead() || a->SelNodeHead() || a->Rgn_Begin() || a->Hidden())
                 OpenNearestNode(y, true);
             FLines->SetHiddenLine(y, false);
+        }
+    }
+    // Only the marks of the first marked row of the range survive, on the joined row;
+    // read after a start at a closed fold moved behind it, whose head keeps its own.
+    int bookmark = -1;
+    bool linemark = false;
+    for (int y = sy; y <= ey; ++y) {
+        TAttribute* a = FLines->GetLineAttribute(y);
+        if (a->Bookmark >= 0 || a->Linemark()) {
+            bookmark = a->Bookmark;
+            linemark = a->Linemark();
+            break;
         }
     }
     const int caretRowBefore = FCurY;

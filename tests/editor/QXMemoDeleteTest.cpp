@@ -194,6 +194,20 @@ TEST_F(DeleteTest, ASelectionPastTheHeadOfAFoldThatEndsTheDocumentLeavesTheFoldA
     EXPECT_EQ(Narrow(u"f {\n  a\n}"), Narrow(Text()));
 }
 
+TEST_F(DeleteTest, ASelectionFromTheEndOfAClosedFoldHeadLeavesTheHeadsBookmarkWhereItIs)
+{
+    // The deletion starts behind the fold: the head is not part of it and keeps its mark;
+    // the joined row takes no copy of it.
+    Load(u"f {\n  a\n}\nnext\nlast");
+    CloseFold(0, 1, 2);
+    memo->SetBookmark(0, 3);
+    memo->SetSelection2(3, 0, 2, 4, false, false);
+    memo->DeleteSelection(true, true);
+    EXPECT_EQ(Narrow(u"f {\n  a\n}\nst"), Narrow(Text()));
+    EXPECT_EQ(3, Row(0).Bookmark);
+    EXPECT_EQ(-1, Row(3).Bookmark);
+}
+
 TEST_F(DeleteTest, SoftBreaksJoinWithinTheLogicalLine)
 {
     // One logical line "abcdef" on two rows, then a second line.
