@@ -310,12 +310,14 @@ void TQXCustomMemo::DeleteChar(int OldX, int OldY)
 bool TQXCustomMemo::JoinClosedFold(int row, bool fromBackspace)
 {
     TAttribute* head = FLines->GetLineAttribute(row);
-    if (fromBackspace) {
-        // Backspace from column 0 of a fold head joins it to the row above: open the fold.
+    if (fromBackspace || !IsClosedFoldHead(*head)) {
+        // The row below is pulled up (Backspace at its start, Delete at the end of this one).
+        // Into a row with text, the head of a closed fold would leave its hidden rows under a
+        // row that heads nothing: that fold opens. A blank row takes the head's place instead.
         TAttribute* below = FLines->GetLineAttribute(row + 1);
-        if (FLines->GetLineLength(row) > 0 && TQXCustomMemo::IsClosedNode(*below))
+        if (!IsBlankRow(FLines->View(row)) && TQXCustomMemo::IsClosedNode(*below))
             ToggleNode(row + 1, true, false);
-        else if (FLines->GetLineLength(row) > 0 && TQXCustomMemo::IsClosedRegion(*below))
+        else if (!IsBlankRow(FLines->View(row)) && TQXCustomMemo::IsClosedRegion(*below))
             ToggleRegion(row + 1, true, false);
         return false;
     }

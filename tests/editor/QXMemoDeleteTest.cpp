@@ -183,6 +183,38 @@ TEST_F(DeleteTest, DeleteAtTheEndOfAClosedFoldHeadJoinsTheRowAfterTheBlock)
     EXPECT_EQ(Narrow(u"f {\n  a\n}\nnext\nlast"), Narrow(Text()));
 }
 
+TEST_F(DeleteTest, PullingAClosedFoldHeadIntoARowWithTextOpensTheFold)
+{
+    struct Case {
+        const char* name;
+        std::u16string before;
+        bool backspace;
+        bool opens;
+        const char* after;
+        int virtualX = -1;
+    } cases[] = {
+        {"Delete at the end of the row above", u"top|\nf {\n  a\n}", false, true, "top|f {\n  a\n}"},
+        {"Delete from virtual space", u"top|\nf {\n  a\n}", false, true, "top  |f {\n  a\n}", 5},
+        {"Backspace at the head's start", u"top\n|f {\n  a\n}", true, true, "top|f {\n  a\n}"},
+        {"a blank row takes the head's place", u"  |\nf {\n  a\n}", false, false, "  |f {\n  a\n}"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Load(k.before);
+        CloseFold(1, 2, 3);
+        if (k.virtualX >= 0)
+            memo->SetCurX(k.virtualX);
+        memo->toggled.clear();
+        if (k.backspace)
+            memo->Backspace();
+        else
+            memo->DeleteChar(-1, -1);
+        EXPECT_EQ(k.after, Narrow(Picture()));
+        EXPECT_EQ(k.opens, !memo->toggled.empty());
+        EXPECT_EQ(!k.opens, memo->Lines()->GetHiddenLine(1));
+    }
+}
+
 TEST_F(DeleteTest, ASelectionPastTheHeadOfAFoldThatEndsTheDocumentLeavesTheFoldAlone)
 {
     // Behind a fold that runs to the last row there is no row to move the selection to; its
