@@ -809,6 +809,23 @@ public:
     // boundary, at or past the row's end and outside the rows.
     std::u16string TokenAtXY(int x, int Y, bool bSymbolBoundary);
     std::u16string TokenAtCursor();
+    // The character left of the caret (at 1-based position x of the caret row for
+    // CharAtPosX); U+0000 outside the row.
+    char16_t CharAtCursor() const;
+    char16_t CharAtPosX(int x) const;
+    // The code of the character at the caret for the status bar; at a row's end the break
+    // after it: -13 CR, -10 LF, -20 CR LF or a soft break; -1 at the text's end or outside it.
+    int CharValueAtCursor() const;
+    // The word around the caret bounded by white space (by the fixed delimiters while sync
+    // edit runs); Pos: the 1-based position of its first character. bSetSelection selects it
+    // with the caret at its end. A caret row past the text is first clamped.
+    std::u16string WordAtCursorPos(int& Pos, bool bSetSelection);
+    std::u16string WordAtCursor(bool bSetSelection);
+    // The word around column x of row Y bounded by white space.
+    std::u16string WordAtXY(int x, int Y);
+    // The word around the caret bounded by space and TAB (and by the tag brackets in an HTML
+    // document). A caret row past the text is first clamped.
+    std::u16string FullWordAtCursor();
 
     // ===== soft word wrap (view/QXMemoWrap.cpp) =====
     // A line wider than the wrap width is its first row and continuation rows marked Wrapped.
