@@ -1628,6 +1628,46 @@ public:
     void SetMaxBackupFiles(int Value) { FMaxBackupFiles = Value; }
     bool InsertFinalNewline() const { return FInsertFinalNewline; }
 
+    // ===== navigation and selection commands (editor/QXMemoNavigation.cpp) =====
+    // Each works on every caret in multi-caret mode unless it says it leaves that mode,
+    // and appends its macro item while a macro is recorded. The hex view does not exist
+    // yet: where it would answer, the commands do nothing.
+    void acnHome();
+    void acnEnd();
+    void acnDocumentBeginning();
+    void acnDocumentEnd();
+    void acnNextWord(bool bSkipSymbols, bool bOnlyBeginningOfWord);
+    void acnPreviousWord(bool bSkipSymbols, bool bOnlyBeginningOfWord);
+    void acnSelectLeft();
+    void acnSelectRight();
+    void acnSelectUp();
+    void acnSelectDown();
+    void acnSelectNextWord(bool bSkipSymbols, bool bOnlyBeginningOfWord, bool bDeleteWord);
+    void acnSelectPreviousWord(bool bSkipSymbols, bool bOnlyBeginningOfWord);
+    void acnSelectToBOL();
+    void acnSelectToEOL();
+    void acnSelectHome();
+    void acnSelectEnd();
+    // The caret row as a line, or the run between select delimiters at the caret.
+    void AcnSelectCurrentLine();
+    void AcnSelectCurrentWord();
+    // Sentences end at "." "!" "?" or the ideographic full stop when it ends its row or a
+    // space follows it, and at empty rows; with no boundary the text's start or end is one.
+    void acnSelectSentence();
+    void acnSelectSentenceEnd();
+    void acnSelectSentenceHome();
+    void acnSelectToBeginOfScreenLine();
+    void acnSelectToEndOfScreenLine();
+    // The run of non-blank rows around the caret row.
+    void acnSelectParagraph();
+    // The caret to the next or previous shown row with unsaved changes (or any changes with
+    // bIncludeSavedChanges); no wrap-around.
+    void acnFindNextChangedLine(bool bIncludeSavedChanges);
+    void acnFindPreviousChangedLine(bool bIncludeSavedChanges);
+    // line 1-based (0 too means the first, past the end the last), column 0-based and carried
+    // across soft-wrap rows; False when there is no row to go to.
+    bool acnGotoLine(int line, int column, bool bExtendSelection);
+
     // ===== the whole-document rewrite (commands/QXMemoRewrite.cpp) =====
     // One logical line's work in a rewrite: the line starts at row First and has Rows rows
     // and number Line. It changes the line, or leaves it, and appends its undo entry to
@@ -1705,6 +1745,17 @@ public:
     void SetMonitorLogFileOptions(bool bUpdate);
 
 private:
+    // Op once per caret of the list in multi-caret mode (each caret and its selection lent
+    // to the control), else once; then the macro item when Cmd is not negative.
+    void PerCaret(const std::function<void()>& Op, int Cmd);
+    bool InMultiCaretMode() const { return FAllowMultiEditMode && !FMultiCursorList.empty(); }
+    bool SentenceStart(int x, int y, int& sx, int& sy) const;
+    bool SentenceEnd(int x, int y, int& ex, int& ey) const;
+    // Without a selection the anchor is put at the caret, so that a move extends from there.
+    void AnchorAtCaret();
+    // The caret to (x, y) when bFound, extending the selection from its anchor.
+    void SelectToSentenceEdge(bool bFound, int x, int y, int Cmd);
+    void FindChangedLine(bool bIncludeSavedChanges, int step);
     void ChangeCase(TCaseType Case, TMacroCmd Cmd);
     // Converts the TABs or spaces of every line by the kind of rewrite.
     void ConvertTabsOfDocument(char16_t Kind, bool bKeepSelection);
