@@ -222,9 +222,11 @@ std::u16string Step(MessageDriver& d, Reader& in)
         return std::u16string(fold);
     }
     case 34: {
-        static constexpr std::array<std::u16string_view, 8> kLineCommands{
-            u"Indent",     u"UnIndent",   u"UpperCase",     u"LowerCase",
-            u"InvertCase", u"Capitalize", u"ToggleComment", u"DuplicateLine"};
+        static constexpr std::array<std::u16string_view, 14> kLineCommands{
+            u"Indent",          u"UnIndent",        u"UpperCase",         u"LowerCase",
+            u"InvertCase",      u"Capitalize",      u"ToggleComment",     u"DuplicateLine",
+            u"SelectSentence",  u"SelectParagraph", u"SelectCurrentWord", u"GotoLine",
+            u"NextChangedLine", u"HomeOnEveryCaret"};
         const std::u16string_view command = kLineCommands[in.Next() % kLineCommands.size()];
         d.Command(command);
         return std::u16string(command);
