@@ -1648,6 +1648,10 @@ public:
     void acnSelectToEOL();
     void acnSelectHome();
     void acnSelectEnd();
+    // A page of rows up or down, extending the selection from its anchor; at the view's
+    // first or last page the text's first or last row.
+    void acnSelectPageUp();
+    void acnSelectPageDown();
     // The caret row as a line, or the run between select delimiters at the caret.
     void AcnSelectCurrentLine();
     void AcnSelectCurrentWord();
@@ -1755,6 +1759,7 @@ private:
     void AnchorAtCaret();
     // The caret to (x, y) when bFound, extending the selection from its anchor.
     void SelectToSentenceEdge(bool bFound, int x, int y, int Cmd);
+    void SelectPage(int Direction);
     void FindChangedLine(bool bIncludeSavedChanges, int step);
     void ChangeCase(TCaseType Case, TMacroCmd Cmd);
     // Converts the TABs or spaces of every line by the kind of rewrite.

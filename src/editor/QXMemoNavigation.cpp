@@ -193,6 +193,35 @@ void TQXMemo::acnSelectEnd()
     RecordCommand(cmdSelectEnd);
 }
 
+void TQXMemo::SelectPage(int Direction)
+{
+    if (FHexView)
+        return;
+    FOffsetScrollMode = osmNotAllow;
+    FDocMapDrawType = dmrRepaint;
+    AnchorAtCaret();
+    const int page = LastVisibleLine() - FTopLine + 1;
+    FFindScroll = true;
+    SetCurY(FCurY + Direction * page);
+    if (Direction < 0 && FTopLine == 0)
+        SetCurY(0);
+    else if (Direction > 0 && FTopLine >= GetMaxTopLine())
+        SetCurY(FLines->Count() - 1);
+    FFindScroll = false;
+    ExpandSelection(true, true, false, true);
+    RecordCommand(Direction < 0 ? cmdSelectPageUp : cmdSelectPageDn);
+}
+
+void TQXMemo::acnSelectPageUp()
+{
+    SelectPage(-1);
+}
+
+void TQXMemo::acnSelectPageDown()
+{
+    SelectPage(1);
+}
+
 void TQXMemo::AcnSelectCurrentLine()
 {
     if (FHexView)
