@@ -201,6 +201,7 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi)
     text.FHandleCSV = flag(u"HandleCSV", true);
     o.FGreedyVerticalScroll = flag(u"GreedyVerticalScroll", true);
     o.FHomeKeyToLineStart = flag(u"HomeKeyToLineStart", false);
+    o.FHomeEndKeysIgnoreSoftBreaks = flag(u"HomeEndKeysIgnoreSoftBreaks", false);
     o.FAllowMultiEditMode = flag(u"AllowMultipleEditing", true);
     o.FCopyLineToClipboard = flag(u"CopyLineToClipboard", false);
     o.FCaretScrollDistance = number(u"Distance", 10);

@@ -34,6 +34,7 @@ struct MemoOptions {
     // --- caret movement and the mouse
     bool FNotepadCursor = false; // no virtual space: the caret stays inside the row
     bool FHomeKeyToLineStart = false;
+    bool FHomeEndKeysIgnoreSoftBreaks = false; // handed to GoHome and GoEnd, which do not consult it yet
     bool FTripleClickToSelectLine = true;
     bool FSelectionMoveCaret = false;
     bool FExtendedSelection = false; // a selection running on past a row's end fills the row

@@ -825,6 +825,23 @@ public:
     // boundary, at or past the row's end and outside the rows.
     std::u16string TokenAtXY(int x, int Y, bool bSymbolBoundary);
     std::u16string TokenAtCursor();
+    // The character left of the caret (at 1-based position x of the caret row for
+    // CharAtPosX); U+0000 outside the row.
+    char16_t CharAtCursor() const;
+    char16_t CharAtPosX(int x) const;
+    // The code of the character at the caret for the status bar; at a row's end the break
+    // after it: -13 CR, -10 LF, -20 CR LF or a soft break; -1 at the text's end or outside it.
+    int CharValueAtCursor() const;
+    // The word around the caret bounded by white space (by the fixed delimiters while sync
+    // edit runs); Pos: the 1-based position of its first character. bSetSelection selects it
+    // with the caret at its end. A caret row past the text is first clamped.
+    std::u16string WordAtCursorPos(int& Pos, bool bSetSelection);
+    std::u16string WordAtCursor(bool bSetSelection);
+    // The word around column x of row Y bounded by white space.
+    std::u16string WordAtXY(int x, int Y);
+    // The word around the caret bounded by space and TAB (and by the tag brackets in an HTML
+    // document). A caret row past the text is first clamped.
+    std::u16string FullWordAtCursor();
 
     // ===== soft word wrap (view/QXMemoWrap.cpp) =====
     // A line wider than the wrap width is its first row and continuation rows marked Wrapped.
@@ -1661,6 +1678,50 @@ public:
     void SetMaxBackupFiles(int Value) { FMaxBackupFiles = Value; }
     bool InsertFinalNewline() const { return FInsertFinalNewline; }
 
+    // ===== navigation and selection commands (editor/QXMemoNavigation.cpp) =====
+    // Each works on every caret in multi-caret mode unless it says it leaves that mode,
+    // and appends its macro item while a macro is recorded. The hex view does not exist
+    // yet: where it would answer, the commands do nothing.
+    void acnHome();
+    void acnEnd();
+    void acnDocumentBeginning();
+    void acnDocumentEnd();
+    void acnNextWord(bool bSkipSymbols, bool bOnlyBeginningOfWord);
+    void acnPreviousWord(bool bSkipSymbols, bool bOnlyBeginningOfWord);
+    void acnSelectLeft();
+    void acnSelectRight();
+    void acnSelectUp();
+    void acnSelectDown();
+    void acnSelectNextWord(bool bSkipSymbols, bool bOnlyBeginningOfWord, bool bDeleteWord);
+    void acnSelectPreviousWord(bool bSkipSymbols, bool bOnlyBeginningOfWord);
+    void acnSelectToBOL();
+    void acnSelectToEOL();
+    void acnSelectHome();
+    void acnSelectEnd();
+    // A page of rows up or down, extending the selection from its anchor; at the view's
+    // first or last page the text's first or last row.
+    void acnSelectPageUp();
+    void acnSelectPageDown();
+    // The caret row as a line, or the run between select delimiters at the caret.
+    void AcnSelectCurrentLine();
+    void AcnSelectCurrentWord();
+    // Sentences end at "." "!" "?" or the ideographic full stop when it ends its row or a
+    // space follows it, and at empty rows; with no boundary the text's start or end is one.
+    void acnSelectSentence();
+    void acnSelectSentenceEnd();
+    void acnSelectSentenceHome();
+    void acnSelectToBeginOfScreenLine();
+    void acnSelectToEndOfScreenLine();
+    // The run of non-blank rows around the caret row.
+    void acnSelectParagraph();
+    // The caret to the next or previous shown row with unsaved changes (or any changes with
+    // bIncludeSavedChanges); no wrap-around.
+    void acnFindNextChangedLine(bool bIncludeSavedChanges);
+    void acnFindPreviousChangedLine(bool bIncludeSavedChanges);
+    // line 1-based (0 too means the first, past the end the last), column 0-based and carried
+    // across soft-wrap rows; False when there is no row to go to.
+    bool acnGotoLine(int line, int column, bool bExtendSelection);
+
     // ===== the whole-document rewrite (commands/QXMemoRewrite.cpp) =====
     // One logical line's work in a rewrite: the line starts at row First and has Rows rows
     // and number Line. It changes the line, or leaves it, and appends its undo entry to
@@ -1740,6 +1801,18 @@ public:
 private:
     // The caret to the nearest marked row in direction step (1 or -1), recording Cmd.
     void MoveToMarkedRow(int step, TMacroCmd Cmd);
+    // Op once per caret of the list in multi-caret mode (each caret and its selection lent
+    // to the control), else once; then the macro item when Cmd is not negative.
+    void PerCaret(const std::function<void()>& Op, int Cmd);
+    bool InMultiCaretMode() const { return FAllowMultiEditMode && !FMultiCursorList.empty(); }
+    bool SentenceStart(int x, int y, int& sx, int& sy) const;
+    bool SentenceEnd(int x, int y, int& ex, int& ey) const;
+    // Without a selection the anchor is put at the caret, so that a move extends from there.
+    void AnchorAtCaret();
+    // The caret to (x, y) when bFound, extending the selection from its anchor.
+    void SelectToSentenceEdge(bool bFound, int x, int y, int Cmd);
+    void SelectPage(int Direction);
+    void FindChangedLine(bool bIncludeSavedChanges, int step);
     void ChangeCase(TCaseType Case, TMacroCmd Cmd);
     // Converts the TABs or spaces of every line by the kind of rewrite.
     void ConvertTabsOfDocument(char16_t Kind, bool bKeepSelection);

@@ -37,3 +37,121 @@ std::u16string TQXCustomMemo::TokenAtCursor()
 {
     return TokenAtXY(FCurX, FCurY, false);
 }
+
+char16_t TQXCustomMemo::CharAtCursor() const
+{
+    return FLines->GetCharAt(FCurY, FCurX);
+}
+
+char16_t TQXCustomMemo::CharAtPosX(int x) const
+{
+    return FLines->GetCharAt(FCurY, x);
+}
+
+int TQXCustomMemo::CharValueAtCursor() const
+{
+    // The hex view has its own answer; it does not exist yet, so the text's answer stands.
+    if (FCurX < 0 || FCurY < 0 || FCurY >= FLines->Count())
+        return -1;
+    const std::u16string_view row = FLines->View(FCurY);
+    if (FCurX < static_cast<int>(row.size()))
+        return row[static_cast<std::size_t>(FCurX)];
+    if (FCurY + 1 >= FLines->Count())
+        return -1;
+    // The break that ends a row is stored on the row after it.
+    const TAttribute* next = FLines->GetLineAttribute(FCurY + 1);
+    const bool cr = next && next->LinefeedCR(), lf = next && next->LinefeedLF();
+    if (cr && !lf)
+        return -13;
+    if (lf && !cr)
+        return -10;
+    return -20;
+}
+
+namespace {
+
+// The run around column x of row bounded by characters that pass Boundary, as
+// [start, end); nothing when x lies past the row's end.
+template <typename Boundary>
+bool WordRange(std::u16string_view row, int x, Boundary boundary, int& start, int& end)
+{
+    const int len = static_cast<int>(row.size());
+    if (x < 0 || x > len)
+        return false;
+    start = x;
+    end = x;
+    while (end < len && !boundary(row[static_cast<std::size_t>(end)]))
+        ++end;
+    while (start > 0 && !boundary(row[static_cast<std::size_t>(start - 1)]))
+        --start;
+    return true;
+}
+
+} // namespace
+
+std::u16string TQXCustomMemo::WordAtCursorPos(int& Pos, bool bSetSelection)
+{
+    if (FLines->Count() == 0)
+        return {};
+    if (FCurY >= FLines->Count())
+        SetCurY(FLines->Count() - 1);
+    const std::u16string row = FLines->Get(FCurY);
+    int start = 0, end = 0;
+    const bool sync = FSyncEdit;
+    if (!WordRange(row, FCurX, [&](char16_t c) { return sync ? IsDelimiterChar(c) : IsWhiteSpaceChar(c); }, start,
+                   end))
+        return {};
+    Pos = start + 1;
+    if (bSetSelection) {
+        FSelStartX = start;
+        FSelStartY = FCurY;
+        FSelEndX = end;
+        FSelEndY = FCurY;
+        FCurX = end;
+        FOldCurX = TextLength(FCurY, FCurX, false, false);
+        FPrevSelX = end;
+        FPrevSelY = FCurY;
+    }
+    return row.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}
+
+std::u16string TQXCustomMemo::WordAtCursor(bool bSetSelection)
+{
+    int pos = 0;
+    return WordAtCursorPos(pos, bSetSelection);
+}
+
+std::u16string TQXCustomMemo::WordAtXY(int x, int Y)
+{
+    if (Y < 0 || Y >= FLines->Count())
+        return {};
+    const std::u16string_view row = FLines->View(Y);
+    int start = 0, end = 0;
+    if (!WordRange(row, x, [&](char16_t c) { return IsWhiteSpaceChar(c); }, start, end))
+        return {};
+    return std::u16string(row.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+}
+
+std::u16string TQXCustomMemo::FullWordAtCursor()
+{
+    if (FLines->Count() == 0)
+        return {};
+    if (FCurY >= FLines->Count())
+        SetCurY(FLines->Count() - 1);
+    const std::u16string row = FLines->Get(FCurY);
+    const bool html = FHtml;
+    int start = 0, end = 0;
+    // Tag brackets end a word only on their own side: "<" after it, ">" before it.
+    const int len = static_cast<int>(row.size());
+    if (FCurX < 0 || FCurX > len)
+        return {};
+    end = FCurX;
+    while (end < len && row[static_cast<std::size_t>(end)] != u' ' && row[static_cast<std::size_t>(end)] != u'\t' &&
+           !(html && row[static_cast<std::size_t>(end)] == u'<'))
+        ++end;
+    start = FCurX;
+    while (start > 0 && row[static_cast<std::size_t>(start - 1)] != u' ' &&
+           row[static_cast<std::size_t>(start - 1)] != u'\t' && !(html && row[static_cast<std::size_t>(start - 1)] == u'>'))
+        --start;
+    return row.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}

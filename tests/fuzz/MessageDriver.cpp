@@ -295,6 +295,18 @@ bool MessageDriver::Command(std::u16string_view command)
         m.ToggleCommentBlock();
     else if (command == u"DuplicateLine")
         m.DuplicateCurrentLine();
+    else if (command == u"SelectSentence")
+        m.acnSelectSentence();
+    else if (command == u"SelectParagraph")
+        m.acnSelectParagraph();
+    else if (command == u"SelectCurrentWord")
+        m.AcnSelectCurrentWord();
+    else if (command == u"GotoLine")
+        m.acnGotoLine(3, 25, false);
+    else if (command == u"NextChangedLine")
+        m.acnFindNextChangedLine(true);
+    else if (command == u"HomeOnEveryCaret")
+        m.acnHome();
     else
         return Marks(command);
     return true;

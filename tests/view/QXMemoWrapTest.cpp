@@ -259,6 +259,30 @@ TEST_F(WrapTest, OffsetsCountLineBreaksAsTwoAndSoftBreaksAsNothing)
     EXPECT_EQ(offset, 23) << "counted from the second row";
 }
 
+TEST_F(WrapTest, GotoLineCarriesTheColumnAcrossSoftBreaks)
+{
+    SetLines({kFox, u"next"});
+    memo->SetWordWrap(true);
+    ASSERT_EQ(RowLengths(), (Lengths{20, 20, 3, 4}));
+    struct Case {
+        int line, column;
+        std::pair<int, int> caret; // column, row
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {1, 5, {5, 0}, "inside the first row"},
+        {1, 25, {5, 1}, "on the first continuation row"},
+        {1, 41, {1, 2}, "on the last continuation row"},
+        {1, 99, {3, 2}, "past the line: its end"},
+        {2, 2, {2, 3}, "line 2 starts below the continuation rows"},
+        {7, 0, {0, 3}, "past the last line: the last line"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(memo->acnGotoLine(c.line, c.column, false)) << c.why;
+        EXPECT_EQ(Caret(), c.caret) << c.why;
+    }
+}
+
 TEST_F(WrapTest, RowsAndLinesMapBothWays)
 {
     SetLines({kFox, u"next", kFox});
