@@ -488,8 +488,11 @@ void TQXCustomMemo::acnAddSelectionFold()
         return;
     // A selection fold makes folding possible even without a syntax.
     const bool had = FHaveSelNodes;
-    const int ns = std::clamp(std::min(FSelStartY, FSelEndY), 0, FLines->Count() - 1);
-    const int ne = std::clamp(std::max(FSelStartY, FSelEndY), 0, FLines->Count() - 1);
+    // Folds are made of whole lines: under wrap both marks go on the first row of their line
+    // (a fold end takes the continuation rows after it), so rows of one line make no fold;
+    // a fold inside a line would hide part of it under a row a re-wrap moves.
+    const int ns = FirstRowOfLine(std::clamp(std::min(FSelStartY, FSelEndY), 0, FLines->Count() - 1));
+    const int ne = FirstRowOfLine(std::clamp(std::max(FSelStartY, FSelEndY), 0, FLines->Count() - 1));
     bool free = true;
     for (int r = ns; r <= ne && free; ++r)
         free = !FLines->ReadLineAttribute(r).SelNodeHead() && !FLines->ReadLineAttribute(r).SelNodeEnd();

@@ -352,9 +352,9 @@ TEST_F(UndoRedoTest, EditsOfAWrappedLineKeepItsRowsAndReplayExactly)
     const UndoCase cases[] = {
         {"a character of two units deleted", fox, kWordWrap, uR"("\uD83D\uDE00" Shift+Backspace)", fox, u""},
         {"a line joined to the empty line above", fox, kWordWrap, uR"("\u000D" Shift+Backspace)", fox, u""},
-        {"a continuation row typed over", fox, kWordWrap | kColumnMode,
+        {"typing after a fold of one line's rows was refused", fox, kWordWrap | kColumnMode,
          uR"("\uFE0F" Shift+Alt+DoubleClick:12,1 AddSelectionFold Shift+Ctrl+Down "Y")",
-         u"\uFE0Fthe quick brown fox jumps over the lazy Y", u""},
+         u"Y\uFE0Fthe quick brown fox jumps over the lazy dog, the quick brown fox jumps again", u""},
         {"the gutter narrowed by a fold column", fox, kWordWrap | kOverwrite | kColumnMode,
          u"Shift+Enter Delete Shift+PageUp AddSelectionFold Paint",
          u"the quick brown fox jumps over the lazy dog, he quick brown fox jumps again", u""},

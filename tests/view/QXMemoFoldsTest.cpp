@@ -504,6 +504,23 @@ TEST_F(FoldsTest, SelectionsThatMakeNoFold)
     EXPECT_EQ(Hidden(), Range(3, 5)) << "the toggle still runs on a one-row selection";
 }
 
+TEST_F(FoldsTest, ASelectionFoldUnderWrapIsMadeOfWholeLines)
+{
+    // Lines: rows 0-1, rows 2-3, row 4, row 5.
+    Rows(6);
+    Row(1).SetWrapped(true);
+    Row(3).SetWrapped(true);
+    memo->SetSelection2(0, 0, 0, 1, false, false);
+    memo->acnAddSelectionFold();
+    EXPECT_FALSE(Row(0).SelNodeHead()) << "the rows of one line make no fold";
+    EXPECT_TRUE(Hidden().empty());
+    memo->SetSelection2(2, 1, 0, 3, false, false);
+    memo->acnAddSelectionFold();
+    EXPECT_TRUE(Row(0).SelNodeHead());
+    EXPECT_TRUE(Row(2).SelNodeEnd()) << "the end mark sits on its line's first row";
+    EXPECT_EQ(Hidden(), Range(1, 3));
+}
+
 TEST_F(FoldsTest, RemovingASelectionFoldShowsItsRows)
 {
     Rows(10);
