@@ -373,7 +373,9 @@ TEST_F(ScheduleThreads, TheFoldJobComesDueAfter31QuietTicksAndTheCaretsFoldOnThe
     memo->SuspendThread(true);
     EXPECT_EQ(scheduled->foldHighlightPass, 12);
     EXPECT_EQ(scheduled->foldPass, 32);
-    EXPECT_GE(waits->waits, 500 + 31 * 20); // the first look waits half a second
+    // The thread starts with the editor, before the fixture hands it this waiter: its first
+    // look (half a second) may have been waited in real time, uncounted.
+    EXPECT_GE(waits->waits, 31 * 20);
 }
 
 TEST_F(ScheduleThreads, AnEditorTheWindowDoesNotShowRunsNoCaretJob)
