@@ -170,8 +170,12 @@ void TQXCustomMemo::CommentSelection(std::u16string& Start, std::u16string& End)
     }
     int sx, sy, ex, ey;
     OrderedLineSelection(sx, sy, ex, ey);
-    ClearSelection(true);
     const bool block = !End.empty();
+    // A selection that, cut at the lines, ends where it starts, at a line's start (a block
+    // past the end of an empty line) names no line: nothing to comment and nothing to record.
+    if (!block && sy == ey && ex == 0)
+        return;
+    ClearSelection(true);
     const int startLength = static_cast<int>(Start.size()), endLength = static_cast<int>(End.size());
     bool stopped = false;
     {

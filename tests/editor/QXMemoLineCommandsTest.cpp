@@ -172,6 +172,17 @@ TEST_F(LineCommandsTest, ToggleCommentsAndUncommentsLinesAndBlocks)
     EXPECT_EQ("[a\nb|]", Narrow(Picture())) << "nothing in sync edit";
 }
 
+TEST_F(LineCommandsTest, ASelectionPastTheEndOfAnEmptyLineCommentsNothingAndRecordsNothing)
+{
+    memo->Options().FStyles = &c;
+    Load(u"|");
+    memo->SetColumnMode(true);
+    memo->SetSelection2(0, 0, 6, 0, false, false);
+    memo->ToggleCommentBlock();
+    EXPECT_EQ(u"", Text());
+    EXPECT_EQ(0, List().Count()) << "a redo of such a record commented the line";
+}
+
 TEST_F(LineCommandsTest, ALineCommentOfAlternativesCommentsWithTheFirstAndKnowsThemAll)
 {
     c.FLineCommentA = u"#|//";
