@@ -264,7 +264,13 @@ void TQXCustomMemo::DeleteChar(int OldX, int OldY)
                 ChangeLineHistory(row + 1);
                 addRecord(0, row + 1, removed);
             }
+            // The re-wrap keeps the caret on its character, which may now start the next row:
+            // the caret is read back from it, not put at its old column on whatever row it is.
+            FCurX = x;
+            FCurY = row;
             InvalidateWrap(row, row + 1, true, true);
+            x = FCurX;
+            OldX = x;
             FLetRefresh = true;
         } else {
             // A plain join; from virtual space the row is filled up to the caret first.

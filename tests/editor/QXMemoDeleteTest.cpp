@@ -240,6 +240,31 @@ TEST_F(DeleteTest, ASelectionFromTheEndOfAClosedFoldHeadLeavesTheHeadsBookmarkWh
     EXPECT_EQ(-1, Row(3).Bookmark);
 }
 
+TEST_F(DeleteTest, DeletesAtTheEndOfAWrappedRowGoOnThroughTheNextRow)
+{
+    // A delete at a soft break takes the next row's first char; the caret stays on the
+    // character after it, so the next delete takes the next one (also as the redo replays it).
+    const std::u16string line = u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again";
+    Load(u"|" + line);
+    memo->SetWordWrap(true);
+    const int first = memo->Lines()->GetLineLength(0);
+    ASSERT_LT(first, static_cast<int>(line.size()));
+    memo->SetCurX(first);
+    memo->DeleteChar(-1, -1);
+    memo->DeleteChar(-1, -1);
+    std::u16string expected = line;
+    expected.erase(static_cast<size_t>(first), 2);
+    auto logical = [this] {
+        const int last = memo->Lines()->Count() - 1;
+        return Narrow(memo->TextBetween(0, 0, memo->Lines()->GetLineLength(last), last));
+    };
+    EXPECT_EQ(Narrow(expected), logical());
+    memo->Undo();
+    EXPECT_EQ(Narrow(line), logical());
+    memo->Redo();
+    EXPECT_EQ(Narrow(expected), logical());
+}
+
 TEST_F(DeleteTest, SoftBreaksJoinWithinTheLogicalLine)
 {
     // One logical line "abcdef" on two rows, then a second line.
