@@ -327,8 +327,15 @@ bool TQXCustomMemo::JoinClosedFold(int row, bool fromBackspace)
             ToggleRegion(row + 1, true, false);
         return false;
     }
-    if (!IsClosedFoldHead(*head) || FLines->GetLineLength(row) == 0)
+    if (FLines->GetLineLength(row) == 0) {
+        // An empty head joins its first hidden row, which takes its place: that row would
+        // stay hidden under a row that heads nothing, so the fold opens first.
+        if (TQXCustomMemo::IsClosedNode(*head))
+            ToggleNode(row, true, false);
+        else if (TQXCustomMemo::IsClosedRegion(*head))
+            ToggleRegion(row, true, false);
         return false;
+    }
     const int b = GetNextVisibleLine(row, row + 1);
     if (b <= row)
         return false;

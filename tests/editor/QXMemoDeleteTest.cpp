@@ -181,6 +181,15 @@ TEST_F(DeleteTest, DeleteAtTheEndOfAClosedFoldHeadJoinsTheRowAfterTheBlock)
     EXPECT_EQ(Narrow(u"f {\n  a\n}|next\nlast"), Narrow(Picture()));
     memo->Undo();
     EXPECT_EQ(Narrow(u"f {\n  a\n}\nnext\nlast"), Narrow(Text()));
+
+    // An empty head has nothing to join behind the block: the fold opens and its first row
+    // takes the head's place, shown.
+    Load(u"|\n  a\n}\nnext");
+    CloseFold(0, 1, 2);
+    memo->DeleteChar(-1, -1);
+    EXPECT_EQ(Narrow(u"|  a\n}\nnext"), Narrow(Picture()));
+    EXPECT_FALSE(memo->Lines()->GetHiddenLine(0));
+    EXPECT_FALSE(memo->Lines()->GetHiddenLine(1));
 }
 
 TEST_F(DeleteTest, PullingAClosedFoldHeadIntoARowWithTextOpensTheFold)
