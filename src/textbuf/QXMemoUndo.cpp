@@ -610,9 +610,13 @@ void TDeleteCharUndo::PerformUndo()
     for (size_t end = text.size(); end > 0;) {
         const size_t n = CharBefore(text, end);
         end -= n;
-        memo.SetCurY(y);
-        memo.SetCurX(x);
-        memo.SetCaretValues(x, y); // where the text was, a caret stop or not
+        // Each char put back can re-wrap the line: the spot is found again from its place in
+        // the line (the copies hold line positions while the record replays).
+        int cx = FOldUndoCurX, cy = FOldUndoCurY;
+        memo.GetWrappedPos(cx, cy);
+        memo.SetCurY(cy);
+        memo.SetCurX(cx);
+        memo.SetCaretValues(cx, cy); // where the text was, a caret stop or not
         Retype(memo, text.substr(end, n));
         if (memo.HexView())
             memo.Repaint();

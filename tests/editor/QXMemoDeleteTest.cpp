@@ -272,6 +272,19 @@ TEST_F(DeleteTest, DeletesAtTheEndOfAWrappedRowGoOnThroughTheNextRow)
     EXPECT_EQ(Narrow(line), logical());
     memo->Redo();
     EXPECT_EQ(Narrow(expected), logical());
+
+    // Backspaces from a continuation row's start re-wrap the line under the caret; their one
+    // record puts every char back where it was.
+    Load(u"|" + line);
+    memo->SetWordWrap(false);
+    memo->SetWordWrap(true);
+    memo->SetCurY(2);
+    memo->SetCurX(0);
+    memo->Backspace();
+    memo->Backspace();
+    ASSERT_EQ(List().Count(), 1) << Narrow(Picture());
+    memo->Undo();
+    EXPECT_EQ(Narrow(line), logical());
 }
 
 TEST_F(DeleteTest, SoftBreaksJoinWithinTheLogicalLine)
