@@ -1163,6 +1163,12 @@ public:
     // The text of logical line Line, and its replacement (marked changed).
     std::u16string LineText(int Line);
     void PutLineText(int Line, const std::u16string& Text);
+    // The lines a line command acts on, sy..ey without the last when the selection ends at
+    // its start, each through Edit (true when it changed the text); the changed lines are put
+    // back with the background thread halted and their styles cleared once. True when any
+    // line changed.
+    bool RewriteSelectedLines(int sy, int ey, int ex,
+                              const std::function<bool(int Line, std::u16string& Text)>& Edit);
 
     // ===== comment and uncomment (editor/QXMemoComment.cpp) =====
     // Comments the selected lines, or the caret line, with the language's comment strings,

@@ -177,31 +177,25 @@ void TQXCustomMemo::CommentSelection(std::u16string& Start, std::u16string& End)
         return;
     ClearSelection(true);
     const int startLength = static_cast<int>(Start.size()), endLength = static_cast<int>(End.size());
-    bool stopped = false;
-    {
+    if (block) {
         zelvo::HaltThreadScope halt(*this);
         zelvo::DetachLinesScope detached(*this);
-        if (block) {
-            // The end goes in first: the start's column stays what it was.
-            std::u16string last = LineText(ey);
-            last.insert(static_cast<size_t>(ex), End);
-            PutLineText(ey, last);
-            std::u16string first = LineText(sy);
-            first.insert(static_cast<size_t>(sx), Start);
-            PutLineText(sy, first);
-        } else {
-            for (int line = sy; line <= ey; ++line) {
-                if (line == ey && ex == 0) {
-                    stopped = true;
-                    break;
-                }
-                PutLineText(line, Start + LineText(line));
-            }
-        }
+        // The end goes in first: the start's column stays what it was.
+        std::u16string last = LineText(ey);
+        last.insert(static_cast<size_t>(ex), End);
+        PutLineText(ey, last);
+        std::u16string first = LineText(sy);
+        first.insert(static_cast<size_t>(sx), Start);
+        PutLineText(sy, first);
         ClearLineStylesFrom(FLines->GetWrapIndex(sy));
+    } else {
+        RewriteSelectedLines(sy, ey, ex, [&](int, std::u16string& text) {
+            text.insert(0, Start);
+            return true;
+        });
     }
     const int caretX = block ? ex + endLength + (sy == ey ? startLength : 0)
-                             : (stopped ? 0 : static_cast<int>(LineText(ey).size()));
+                             : (ex == 0 ? 0 : static_cast<int>(LineText(ey).size()));
     auto record = std::make_unique<TBlockCommentUndo>();
     record->SetUndoData(UndoView(), 0, 0, 0, 0, u"", false);
     record->FStartString = Start;
@@ -287,25 +281,14 @@ void TQXCustomMemo::UnCommentBlock(const std::u16string& Value, const std::u16st
         if (removed.empty())
             return;
         ClearSelection(true);
-        bool stopped = false;
-        {
-            zelvo::HaltThreadScope halt(*this);
-            zelvo::DetachLinesScope detached(*this);
-            for (int line = sy; line <= ey; ++line) {
-                if (line == ey && ex == 0) {
-                    stopped = true;
-                    break;
-                }
-                std::u16string text = LineText(line);
-                if (!text.starts_with(removed))
-                    continue;
-                text.erase(0, removed.size());
-                PutLineText(line, text);
-                entries += Decimal(line) + u".1|";
-            }
-            ClearLineStylesFrom(FLines->GetWrapIndex(sy));
-        }
-        caretX = stopped ? 0 : static_cast<int>(LineText(ey).size());
+        RewriteSelectedLines(sy, ey, ex, [&](int line, std::u16string& text) {
+            if (!text.starts_with(removed))
+                return false;
+            text.erase(0, removed.size());
+            entries += Decimal(line) + u".1|";
+            return true;
+        });
+        caretX = ex == 0 ? 0 : static_cast<int>(LineText(ey).size());
     }
     auto record = std::make_unique<TBlockUnCommentUndo>();
     record->SetUndoData(UndoView(), 0, 0, 0, 0, u"", false);

@@ -11,6 +11,7 @@
 #include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace {
@@ -61,6 +62,25 @@ void TQXCustomMemo::PutLineText(int Line, const std::u16string& Text)
     ChangeLineHistory(first);
 }
 
+bool TQXCustomMemo::RewriteSelectedLines(int sy, int ey, int ex,
+                                         const std::function<bool(int Line, std::u16string& Text)>& Edit)
+{
+    const int last = ex == 0 ? ey - 1 : ey;
+    bool changed = false;
+    zelvo::HaltThreadScope halt(*this);
+    zelvo::DetachLinesScope detached(*this);
+    for (int line = sy; line <= last; ++line) {
+        std::u16string text = LineText(line);
+        if (!Edit(line, text))
+            continue;
+        PutLineText(line, text);
+        changed = true;
+    }
+    if (changed)
+        ClearLineStylesFrom(FLines->GetWrapIndex(sy));
+    return changed;
+}
+
 void TQXCustomMemo::OrderedLineSelection(int& sx, int& sy, int& ex, int& ey)
 {
     OrderedSelection(sx, sy, ex, ey);
@@ -106,28 +126,16 @@ void TQXCustomMemo::IndentSelectedBlock(bool bFullLines)
         FTabAsSpaces ? std::u16string(static_cast<size_t>(tab - ShownLeadingBlanks(LineText(sy), tab, false) % tab), u' ')
                      : std::u16string(u"\t");
     const int unitLength = static_cast<int>(unit.size());
-    bool stopped = false, changed = false;
     int endX = ex;
-    {
-        zelvo::HaltThreadScope halt(*this);
-        zelvo::DetachLinesScope detached(*this);
-        for (int line = sy; line <= ey; ++line) {
-            if (line == ey && ex == 0) {
-                stopped = true;
-                break;
-            }
-            const std::u16string text = LineText(line);
-            if (text.empty())
-                continue;
-            PutLineText(line, unit + text);
-            changed = true;
-            if (line == ey)
-                endX = ex + unitLength;
-        }
-        if (changed)
-            ClearLineStylesFrom(FLines->GetWrapIndex(sy));
-    }
-    const int caretX = stopped ? 0 : endX;
+    const bool changed = RewriteSelectedLines(sy, ey, ex, [&](int line, std::u16string& text) {
+        if (text.empty())
+            return false;
+        text.insert(0, unit);
+        if (line == ey)
+            endX = ex + unitLength;
+        return true;
+    });
+    const int caretX = ex == 0 ? 0 : endX;
     if (changed) {
         auto record = std::make_unique<TBlockIndentUndo>();
         record->SetUndoData(UndoView(), 0, 0, 0, 0, FTabAsSpaces ? Decimal(unitLength) : u"$", false);
@@ -153,42 +161,29 @@ void TQXCustomMemo::UnIndentSelectedBlock(bool bFullLines)
     if (unit == 0)
         unit = tab;
     std::u16string entries;
-    bool stopped = false, changed = false;
-    {
-        zelvo::HaltThreadScope halt(*this);
-        zelvo::DetachLinesScope detached(*this);
-        for (int line = sy; line <= ey; ++line) {
-            if (line == ey && ex0 == 0) {
-                stopped = true;
-                break;
-            }
-            std::u16string text = LineText(line);
-            int i = 0;
-            // Only plain spaces go, however the unit was measured.
-            while (i < std::min(unit, static_cast<int>(text.size())) && text[static_cast<size_t>(i)] == u' ')
-                ++i;
-            int removed = i;
-            if (i > 0) {
-                entries += Decimal(i) + u";";
-            } else if (!text.empty() && text.front() == u'\t') {
-                removed = 1;
-                entries += u"$;";
-            } else {
-                entries += u"0;";
-                continue;
-            }
-            text.erase(0, static_cast<size_t>(removed));
-            PutLineText(line, text);
-            changed = true;
-            if (line == sy)
-                sx -= removed;
-            if (line == ey)
-                ex -= removed;
+    const bool changed = RewriteSelectedLines(sy, ey, ex0, [&](int line, std::u16string& text) {
+        int i = 0;
+        // Only plain spaces go, however the unit was measured.
+        while (i < std::min(unit, static_cast<int>(text.size())) && text[static_cast<size_t>(i)] == u' ')
+            ++i;
+        int removed = i;
+        if (i > 0) {
+            entries += Decimal(i) + u";";
+        } else if (!text.empty() && text.front() == u'\t') {
+            removed = 1;
+            entries += u"$;";
+        } else {
+            entries += u"0;";
+            return false;
         }
-        if (changed)
-            ClearLineStylesFrom(FLines->GetWrapIndex(sy));
-    }
-    const int caretX = stopped ? 0 : std::max(ex, 0);
+        text.erase(0, static_cast<size_t>(removed));
+        if (line == sy)
+            sx -= removed;
+        if (line == ey)
+            ex -= removed;
+        return true;
+    });
+    const int caretX = ex0 == 0 ? 0 : std::max(ex, 0);
     if (changed) {
         auto record = std::make_unique<TBlockUnIndentUndo>();
         record->SetUndoData(UndoView(), 0, 0, 0, 0, entries, false);
