@@ -944,6 +944,9 @@ public:
     // ===== deleting text =====
     void DeleteChar(int OldX, int OldY);
     bool JoinClosedFold(int row, bool fromBackspace);
+    // Opens, silently, the closed fold that row Index heads (its node or selection fold,
+    // else its region); false when it heads none.
+    bool OpenClosedFold(int Index);
     void Backspace();
     int SmartBackspaceTarget();
     void DeleteRangeOnRow(int row, int from, int to, int caretX);

@@ -75,11 +75,8 @@ void TQXCustomMemo::DeleteSelection(bool bRepaint, bool bUndo, bool bSilent, boo
             FSelEndY = ey;
             ex = std::min(std::max(ex, FSelEndX), FLines->GetLineLength(ey));
         }
-        TAttribute* last = FLines->GetLineAttribute(ey);
-        if (TQXCustomMemo::IsClosedNode(*last) && ex > 0)
-            ToggleNode(ey, true, false);
-        else if (TQXCustomMemo::IsClosedRegion(*last) && ex > 0)
-            ToggleRegion(ey, true, false);
+        if (ex > 0)
+            OpenClosedFold(ey);
         for (int y = sy; y <= ey; ++y) {
             TAttribute* a = FLines->GetLineAttribute(y);
             if (a->NodeHead() || a->SelNodeHead() || a->Rgn_Begin() || a->Hidden())
@@ -320,20 +317,14 @@ bool TQXCustomMemo::JoinClosedFold(int row, bool fromBackspace)
         // The row below is pulled up (Backspace at its start, Delete at the end of this one).
         // Into a row with text, the head of a closed fold would leave its hidden rows under a
         // row that heads nothing: that fold opens. A blank row takes the head's place instead.
-        TAttribute* below = FLines->GetLineAttribute(row + 1);
-        if (!IsBlankRow(FLines->View(row)) && TQXCustomMemo::IsClosedNode(*below))
-            ToggleNode(row + 1, true, false);
-        else if (!IsBlankRow(FLines->View(row)) && TQXCustomMemo::IsClosedRegion(*below))
-            ToggleRegion(row + 1, true, false);
+        if (!IsBlankRow(FLines->View(row)))
+            OpenClosedFold(row + 1);
         return false;
     }
     if (FLines->GetLineLength(row) == 0) {
         // An empty head joins its first hidden row, which takes its place: that row would
         // stay hidden under a row that heads nothing, so the fold opens first.
-        if (TQXCustomMemo::IsClosedNode(*head))
-            ToggleNode(row, true, false);
-        else if (TQXCustomMemo::IsClosedRegion(*head))
-            ToggleRegion(row, true, false);
+        OpenClosedFold(row);
         return false;
     }
     const int b = GetNextVisibleLine(row, row + 1);

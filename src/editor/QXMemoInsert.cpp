@@ -270,12 +270,10 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
 
     // Folds at the insertion row.
     if (y0 < FLines->Count()) {
-        TAttribute* a = FLines->GetLineAttribute(y0);
-        const bool nodeClosed =
-            (a->NodeHead() && a->NodeClosed()) || (a->SelNodeHead() && a->SelNodeClosed());
-        const bool regionClosed = a->Rgn_Begin() && a->Rgn_Closed();
+        const TAttribute& a = FLines->ReadLineAttribute(y0);
+        const bool closedHead = IsClosedNode(a) || IsClosedRegion(a);
         const int len = FLines->GetLineLength(y0);
-        if (bEnter && (nodeClosed || regionClosed) && x0 >= len) {
+        if (bEnter && closedHead && x0 >= len) {
             // The break goes behind the folded block, which stays closed.
             int row = GetNextVisibleLine(y0, y0 + 1) - 1;
             while (row < last && FLines->GetHiddenLine(row))
@@ -287,15 +285,12 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
             x0 = FLines->GetLineLength(row);
             FCurX = x0;
             FCurY = y0;
-        } else if (!bEnter && (nodeClosed || regionClosed) &&
+        } else if (!bEnter && closedHead &&
                    (x0 < len || AText.find_first_of(u"\r\n") != std::u16string::npos)) {
             // Text inside the head, or lines added at its end, would leave the hidden rows
             // under a row that heads nothing: the fold opens.
             const int keep[6] = {FSelStartX, FSelStartY, FSelEndX, FSelEndY, FCurX, FCurY};
-            if (nodeClosed)
-                ToggleNode(y0, true, false);
-            else
-                ToggleRegion(y0, true, false);
+            OpenClosedFold(y0);
             FSelStartX = keep[0];
             FSelStartY = keep[1];
             FSelEndX = keep[2];

@@ -134,6 +134,18 @@ void TQXCustomMemo::ToggleNode(int Index, bool bSilent, bool bClearInner)
         AfterToggle(Index, C, true);
 }
 
+bool TQXCustomMemo::OpenClosedFold(int Index)
+{
+    const TAttribute& head = FLines->ReadLineAttribute(Index);
+    if (IsClosedNode(head))
+        ToggleNode(Index, true, false);
+    else if (IsClosedRegion(head))
+        ToggleRegion(Index, true, false);
+    else
+        return false;
+    return true;
+}
+
 void TQXCustomMemo::ToggleRegion(int Index, bool bSilent, bool bClearInner)
 {
     const int E = FoldEnd(Index);
