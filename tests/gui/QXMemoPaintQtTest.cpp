@@ -2,6 +2,7 @@
 // the main window loading the file the command line names, and a picture of the marks,
 // selections and current line; closed folds with the fold hint.
 #include "CSyntax.h"
+#include "ShownMainWindow.h"
 #include "app/forms/MainForm.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
@@ -43,22 +44,9 @@ void SaveStacked(const QImage& top, const QImage& bottom, const char* variable)
 }
 
 // A main window of a fixed size with the sample loaded and laid out.
-class PaintQtTest : public ::testing::Test {
+class PaintQtTest : public zelvo::test::ShownMainWindow {
 protected:
-    PaintQtTest()
-    {
-        form.resize(640, 360);
-        form.show();
-        QCoreApplication::processEvents();
-        // The editor of the document shown: a new one, as File > New makes it, until a file
-        // opens in its own tab.
-        QObject::connect(form.PageControl(), &QTabWidget::currentChanged, [this] {
-            if (zelvo::QtMemoHost* host = form.MemoHost())
-                memo = host->Memo();
-        });
-        form.NewFileMenuItemClick();
-        QCoreApplication::processEvents();
-    }
+    PaintQtTest() : ShownMainWindow(640, 360) {}
 
     // One pass of the control into an image of the host's size.
     QImage PaintPass()
@@ -67,9 +55,6 @@ protected:
         memo->Paint(*surface);
         return *zelvo::QtImageOf(*surface);
     }
-
-    TMainForm form;
-    TQXMemo* memo = nullptr;
 };
 
 TEST_F(PaintQtTest, TheWindowLoadsTheFirstFileOfTheCommandLine)

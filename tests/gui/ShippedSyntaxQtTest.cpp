@@ -1,6 +1,7 @@
 // A sample file of every shipped language in the window with its shipped definition, coloured
 // as a light theme would colour it. With ZELVO_SHIPPED_SYNTAX_SHOT naming a folder, each
 // picture is saved there as <definition>.png.
+#include "ShownMainWindow.h"
 #include "app/forms/MainForm.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
@@ -68,30 +69,14 @@ QColor Qt(TColor c)
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-class ShippedSyntaxQtTest : public ::testing::Test {
+class ShippedSyntaxQtTest : public zelvo::test::ShownMainWindow {
 protected:
-    ShippedSyntaxQtTest()
-    {
-        form.resize(720, 400);
-        form.show();
-        QCoreApplication::processEvents();
-        // The editor of the document shown: a new one, as File > New makes it, until a file
-        // opens in its own tab.
-        QObject::connect(form.PageControl(), &QTabWidget::currentChanged, [this] {
-            if (zelvo::QtMemoHost* host = form.MemoHost())
-                memo = host->Memo();
-        });
-        form.NewFileMenuItemClick();
-        QCoreApplication::processEvents();
-    }
+    ShippedSyntaxQtTest() : ShownMainWindow(720, 400) {}
     ~ShippedSyntaxQtTest() override
     {
         memo->SuspendThread(true);
         memo->FreeSyntaxStyles();
     }
-
-    TMainForm form;
-    TQXMemo* memo = nullptr;
 };
 
 TEST_F(ShippedSyntaxQtTest, EverySampleShowsItsLanguageInColour)
