@@ -423,6 +423,30 @@ TEST_F(MainFormSaving, SaveAsReadsTheEditorConfigOfTheNewPlace)
     EXPECT_EQ(dir.Read("cfg/doc.txt"), "Xa\rb");
 }
 
+// Opening reads the EditorConfig of the file's folder: its charset is taken over the
+// detection, its end_of_line decides the breaks (the text then differs from the file), and an
+// end_of_line it does not know leaves the document's breaks alone.
+TEST_F(MainFormSaving, OpeningReadsTheEditorConfigOfTheFileFolder)
+{
+    dir.Write("cfg/.editorconfig", "root = true\n[*.txt]\ncharset = latin1\nend_of_line = lf\n"
+                                   "[odd.ini]\nend_of_line = lf?\n");
+    TQXMemo* declared = Open("cfg/doc.txt", "a\r\nb\xC3\xA9");
+    EXPECT_EQ(declared->Lines()->FCodePage, static_cast<std::uint32_t>(zelvo::SystemAnsiCodePage()));
+    EXPECT_EQ(declared->MemoTextLF(), u"a\nb\u00C3\u00A9");
+    EXPECT_EQ(declared->Lines()->FSysTextType, sttUnix);
+    EXPECT_TRUE(declared->Modified());
+    EXPECT_TRUE(Item("emfLF")->isChecked());
+
+    TQXMemo* odd = Open("cfg/odd.ini", "a\r\nb");
+    EXPECT_EQ(odd->Lines()->FSysTextType, sttWindows);
+    EXPECT_FALSE(odd->Modified());
+
+    TQXMemo* outside = Open("plain.txt", "a\r\nb\xC3\xA9");
+    EXPECT_EQ(outside->MemoTextLF(), u"a\nb\u00E9");
+    EXPECT_EQ(outside->Lines()->FSysTextType, sttWindows);
+    EXPECT_FALSE(outside->Modified());
+}
+
 // Monitoring a modified document asks first: Cancel keeps the edits; No lets them go.
 TEST_F(MainFormSaving, MonitoringAModifiedDocumentAsksFirst)
 {

@@ -473,6 +473,7 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
     } else if (options.bSetHighlighter) {
         SetSyntaxForExt(memo, extension, true);
     }
+    const bool editorConfig = ReadEditorConfigFor(memo);
     SetMemoOptions(memo);
     memo->SetFileTimeStamp(zelvo::FileTimeStampOf(path.toStdU16String()));
     const bool ascii = !binary && (FOpenAs == zelvo::oaASCII || extension == u".nfo" || extension == u".diz");
@@ -488,14 +489,21 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
         // A declared name that says nothing certain leaves the detection to decide.
         memo->TextHost()->FCodePageXML = declared == zelvo::kCodePageAutoDetect ? -1 : declared;
     }
-    if (!binary)
+    if (!binary) {
         lines->FCodePage = static_cast<std::uint32_t>(loadPage);
+        // A charset the project declares is not second-guessed by the detection.
+        if (editorConfig)
+            ApplyEditorConfigCharset(memo);
+    }
 
     const bool loaded = ReadIntoEditor(host, info, why);
     if (!loaded) {
         RemoveDocumentTab(host);
         return false;
     }
+    // Bytes shown as bytes keep every break they have.
+    if (editorConfig && !binary)
+        ApplyEditorConfigEndOfLine(memo);
     memo->SetReadOnly(options.bReadOnly || !info.isWritable());
     setWindowTitle(QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(path));
     FMemo = memo;

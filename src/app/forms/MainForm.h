@@ -297,7 +297,10 @@ private:
     bool WriteDocument(TQXMemo* memo);
     void ShowSaveFailure(const QString& path, const QString& why);
     void AfterSaveAs(TQXMemo* memo, const QString& path, const std::u16string& oldExtension);
+    // Reads the EditorConfig properties for the document when the settings ask for them.
+    bool ReadEditorConfigFor(TQXMemo* memo);
     void ApplyEditorConfigCharset(TQXMemo* memo);
+    void ApplyEditorConfigEndOfLine(TQXMemo* memo);
     void UpdateLineBreakStatus();
     void SaveActionUpdate();
     void ReadOnlyActionExecute(bool checked);

@@ -342,25 +342,10 @@ void TMainForm::AfterSaveAs(TQXMemo* memo, const QString& path, const std::u16st
     if (extension.toStdU16String() != oldExtension)
         SetSyntaxForExt(memo, zelvo::LowerExtension(path16), memo == FMemo);
     SetMemoOptions(memo);
-    if (FSettings->ReadBool(u"EditorMisc", u"CheckForEditorConfig", true)) {
-        if (!FEditorConfig)
-            FEditorConfig = std::make_unique<TEditorConfig>();
-        FEditorConfig->ReadPropertiesFor(memo->EditorConfigTarget().get());
+    if (ReadEditorConfigFor(memo)) {
         ApplyEditorConfigCharset(memo);
-        // The file's end_of_line decides the breaks of the next save; the file just written
-        // has the document's, so a change leaves the document modified.
-        TSysTextType kind = memo->Lines()->FSysTextType;
-        switch (zelvo::LineBreakForEndOfLine(memo->EdCfg_EndOfLine())) {
-        case zelvo::EditorConfigLineBreak::CrLf: kind = sttWindows; break;
-        case zelvo::EditorConfigLineBreak::Lf: kind = sttUnix; break;
-        case zelvo::EditorConfigLineBreak::Cr: kind = sttMac; break;
-        case zelvo::EditorConfigLineBreak::Unchanged: break;
-        }
-        if (kind != memo->Lines()->FSysTextType) {
-            memo->Lines()->SetNewlineType(kind);
-            if (LogicalLines(*memo->Lines()) > 1)
-                memo->MarkDocumentModified();
-        }
+        // The file just written has the document's breaks: a change leaves it modified.
+        ApplyEditorConfigEndOfLine(memo);
     }
     // The document keeps its own line breaks otherwise.
     const int page = PageOf(memo);
@@ -375,6 +360,35 @@ void TMainForm::AfterSaveAs(TQXMemo* memo, const QString& path, const std::u16st
         UpdateStatusEncoding(0);
         UpdateLineBreakStatus();
     }
+}
+
+bool TMainForm::ReadEditorConfigFor(TQXMemo* memo)
+{
+    if (!FSettings->ReadBool(u"EditorMisc", u"CheckForEditorConfig", true))
+        return false;
+    if (!FEditorConfig)
+        FEditorConfig = std::make_unique<TEditorConfig>();
+    FEditorConfig->ReadPropertiesFor(memo->EditorConfigTarget().get());
+    return true;
+}
+
+void TMainForm::ApplyEditorConfigEndOfLine(TQXMemo* memo)
+{
+    // The file's end_of_line decides the breaks of the next save. A value we do not know
+    // leaves the document's breaks alone rather than guessing at them.
+    TSysTextType kind = memo->Lines()->FSysTextType;
+    switch (zelvo::LineBreakForEndOfLine(memo->EdCfg_EndOfLine())) {
+    case zelvo::EditorConfigLineBreak::CrLf: kind = sttWindows; break;
+    case zelvo::EditorConfigLineBreak::Lf: kind = sttUnix; break;
+    case zelvo::EditorConfigLineBreak::Cr: kind = sttMac; break;
+    case zelvo::EditorConfigLineBreak::Unchanged: break;
+    }
+    if (kind == memo->Lines()->FSysTextType)
+        return;
+    memo->Lines()->SetNewlineType(kind);
+    // The text now differs from the file on disk wherever a break does.
+    if (LogicalLines(*memo->Lines()) > 1)
+        memo->MarkDocumentModified();
 }
 
 void TMainForm::ApplyEditorConfigCharset(TQXMemo* memo)
