@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QApplication>
 #include <QMenu>
 #include <QTimer>
@@ -89,6 +93,53 @@ TEST(MainFormSettings, TheSettingsFileReachesTheWindowAndTheEditor)
         ASSERT_TRUE(form.LoadFile(QString::fromStdString(f.dir.File("text.txt"))));
         EXPECT_EQ(form.MemoHost()->Memo()->MemoTextLF(), c.loaded);
     }
+}
+
+// The window-wide settings: the menu font, close buttons on the active tab only, the tab
+// bar's theme look, the limits kept for later; a theme change keeps the fonts.
+TEST(MainFormSettings, TheWindowWideSettingsReachTheMenusAndTheTabs)
+{
+    SettingsFolder f("[Theme_Windows]\r\nBoldFontActiveTab=1\r\n");
+    std::string ini = f.dir.Read("Zelvo.ini");
+    ini.insert(ini.find("[Customize]") + 11, "\r\nSystemFont=0\r\nFont=Zelvo Test Serif\r\nFontSize=13\r\n"
+                                              "TabCloseBtn=1\r\nMenuStyle=1\r\nMenuRecent=7\r\nStoreEncoding=1");
+    f.dir.Write("Zelvo.ini", ini);
+    f.dir.Write("one.txt", "1");
+    f.dir.Write("two.txt", "2");
+    TMainForm form(f.folder);
+    form.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.LoadFile(QString::fromStdString(f.dir.File("one.txt"))));
+    ASSERT_TRUE(form.LoadFile(QString::fromStdString(f.dir.File("two.txt"))));
+    EXPECT_EQ(form.menuBar()->font().family(), QStringLiteral("Zelvo Test Serif"));
+    EXPECT_EQ(form.menuBar()->font().pointSize(), 13);
+    EXPECT_EQ(form.MenuStyle(), 6);
+    EXPECT_EQ(form.SettingsStore().ReadInteger(u"Customize", u"MenuStyle", 0), 6);
+    EXPECT_EQ(form.RecentFileLimits().shown, 7);
+    EXPECT_TRUE(form.FileMemorySwitches().storeEncoding);
+    EXPECT_TRUE(form.PageControl()->tabBar()->styleSheet().contains(QStringLiteral("font-weight: bold")));
+
+    // Only the active tab shows its close button; pressing it closes that document.
+    QTabBar* bar = form.PageControl()->tabBar();
+    auto closeButton = [bar](int i) { return bar->tabButton(i, QTabBar::RightSide); };
+    ASSERT_NE(closeButton(1), nullptr);
+    EXPECT_FALSE(closeButton(0)->isVisibleTo(bar));
+    EXPECT_TRUE(closeButton(1)->isVisibleTo(bar));
+    form.PageControl()->setCurrentIndex(0);
+    EXPECT_TRUE(closeButton(0)->isVisibleTo(bar));
+    EXPECT_FALSE(closeButton(1)->isVisibleTo(bar));
+    static_cast<QAbstractButton*>(closeButton(0))->click();
+    ASSERT_EQ(form.GetPageCount(), 1);
+    EXPECT_EQ(form.MemoHost()->Memo()->MemoTextLF(), u"2");
+
+    form.SettingsStore().WriteString(u"Customize", u"FontSize", u"20");
+    form.SettingsStore().WriteInteger(u"Customize", u"TabCloseBtn", 2);
+    form.SetCustomize(true);
+    EXPECT_EQ(form.menuBar()->font().pointSize(), 13);
+    EXPECT_TRUE(form.PageControl()->tabsClosable());
+    form.SetCustomize();
+    EXPECT_EQ(form.menuBar()->font().pointSize(), 20);
+    EXPECT_FALSE(form.PageControl()->tabsClosable());
 }
 
 TEST(MainFormSettings, EveryMenuShowsACaptionOnceOpened)

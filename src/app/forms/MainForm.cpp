@@ -93,6 +93,10 @@ TMainForm::TMainForm(std::u16string settingsFolder, QWidget* parent)
     PageControl1->setUsesScrollButtons(true);
     PageControl1->tabBar()->setExpanding(false);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+    connect(PageControl1, &QTabWidget::tabCloseRequested, this, [this](int page) {
+        if (TQXMemo* memo = MemoOf(page))
+            CloseDocument(memo);
+    });
     setCentralWidget(PageControl1);
 
     FLoadProgress = new QProgressBar(this);
@@ -195,17 +199,6 @@ void TMainForm::FormShow()
     if (FSettings->ReadBool(u"Window", u"Maximized", false))
         setWindowState(windowState() | Qt::WindowMaximized);
     SetCustomize();
-}
-
-void TMainForm::SetCustomize()
-{
-    for (int i = 0; i < PageControl1->count(); ++i) {
-        auto* host = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(i));
-        if (!host || host->Loading())
-            continue;
-        SetMemoOptions(host->Memo());
-        host->Memo()->Invalidate();
-    }
 }
 
 int TMainForm::MonitorDpi() const
@@ -690,6 +683,7 @@ void TMainForm::PageControl1Change()
 {
     if (FIsCreatingNewDocument)
         return;
+    ShowTabCloseButtons();
     zelvo::QtMemoHost* host = GetMemoControl(-1);
     FMemo = host ? host->Memo() : nullptr;
     for (int i = 0; i < PageControl1->count(); ++i)

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/DocumentOpening.h"
+#include "app/WindowCustomize.h"
 #include "platform/CodePages.h"
 #include "ui/Prompt.h"
 
@@ -122,8 +123,16 @@ public:
 
     // The settings' editor options, fonts and gutter into one editor.
     void SetMemoOptions(TQXMemo* memo);
-    // Every setting of the window applied again, the editor options to every open editor.
-    void SetCustomize();
+    // ===== window-wide settings (MainFormCustomize.cpp) =====
+    // Every setting of the window applied again, the editor options to every open editor; a
+    // theme change (bUpdateTheme) keeps the fonts and the menu style; any flag gives every
+    // editor its highlighter again.
+    void SetCustomize(bool bUpdateTheme = false, bool bUpdateSyntax = false, bool bUpdateFolding = false);
+    const zelvo::FileMemorySwitches& FileMemorySwitches() const { return FFileMemorySwitches; }
+    const zelvo::RecentFileLimits& RecentFileLimits() const { return FRecentFileLimits; }
+    const zelvo::WindowSwitches& WindowSwitches() const { return FWindowSwitches; }
+    zelvo::TabCloseButtons TabCloseButtons() const { return FTabCloseButtons; }
+    int MenuStyle() const { return FMenuStyle; }
     // The buffer's question after an uncertain detection: may show the encoding chooser and
     // replace the code page with the one chosen.
     void MemoDetectCP(std::uint32_t& CodePage, const TElWideStrings& candidates, const std::string& FileName);
@@ -309,6 +318,13 @@ private:
 
     std::unique_ptr<zelvo::SaveDialog> FSaveDialog;
     std::unique_ptr<TEditorConfig> FEditorConfig;
+    zelvo::FileMemorySwitches FFileMemorySwitches;
+    zelvo::RecentFileLimits FRecentFileLimits;
+    zelvo::WindowSwitches FWindowSwitches;
+    zelvo::TabCloseButtons FTabCloseButtons = zelvo::TabCloseButtons::AllTabs;
+    int FMenuStyle = 6;
+    void ApplyTabBarLook(const zelvo::TabBarLook& look, const zelvo::WindowPalette& palette);
+    void ShowTabCloseButtons();
     bool FClosingApplication = false;
     QLabel* FStatusPanels[3] = {};
 
