@@ -24,14 +24,10 @@ struct WindowLookColors {
 };
 
 struct WindowPalette {
-    TColor border = clNone;
-    TColor face = clNone;
-    TColor shadow = clNone;
-    TColor tabBackground = clNone;
-    TColor editorLight = clNone;
-    TColor hintBackground = clNone;
-    TColor activeTab = clNone;
-    TColor activeTabTo = clNone;
+    TColor border = clNone, face = clNone, shadow = clNone;
+    TColor tabBackground = clNone, editorLight = clNone, hintBackground = clNone;
+    // The active tab's colour and the end of its gradient.
+    TColor activeTab = clNone, activeTabTo = clNone;
 };
 
 WindowPalette ReadWindowPalette(TCustomIniFile& ini, const WindowLookColors& look);
