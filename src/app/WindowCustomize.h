@@ -59,11 +59,9 @@ RecentFileLimits ReadRecentFileLimits(TCustomIniFile& ini);
 enum class TabCloseButtons : std::uint8_t { AllTabs, ActiveTab, None };
 
 struct TabBarLook {
-    TColor activeTab = clNone;
-    TColor activeTabTo = clNone;
+    TColor activeTab = clNone, activeTabTo = clNone;
     // clNone: the window's own text colour.
-    TColor fontColor = clNone;
-    TColor activeFontColor = clNone;
+    TColor fontColor = clNone, activeFontColor = clNone;
     bool boldActiveTab = false;
 };
 
