@@ -5,7 +5,7 @@
 #include "platform/TextCodec.h"
 #include "textbuf/QXUnicodeStrings.h"
 
-#include <sys/stat.h>
+#include <filesystem>
 
 #include <stdexcept>
 
@@ -108,7 +108,13 @@ std::u16string WithSlash(std::u16string_view path)
     return out;
 }
 
-void MakeFolder(std::u16string_view folder) { ::mkdir(zelvo::FileNameToNative(folder).c_str(), 0777); }
+// With its parents: a new settings folder has no data folder yet, and a recording must not
+// be lost to a missing parent. A failure shows when the file is written.
+void MakeFolder(std::u16string_view folder)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(zelvo::FileNameToNative(folder), ignored);
+}
 
 void LoadLines(TElWideStringList& list, std::u16string_view file)
 {
@@ -198,6 +204,8 @@ bool TMacroHolder::ReadItem(int Index, TMacroCmd& cmd, int32_t& nr, std::u16stri
 
 void TMacroHolder::SaveMacro(std::u16string_view Name)
 {
+    if (!zelvo::DirectoryExists(FSavePath))
+        MakeFolder(FSavePath);
     SaveLines(*FItems, FSavePath + std::u16string(Name) + u".mcr");
     FMacroName = Name;
 }

@@ -164,22 +164,31 @@ TEST(TMacroHolder, OldAnsiFilesAndMissingMacros)
     EXPECT_EQ(holder.MacroName(), u"");
 }
 
-TEST(TMacroHolder, FolderCreatedOneLevelAndSaveFailureNamesTheFile)
+// A new settings folder has no data folder yet: the macro folder comes with its parents.
+// Where no folder can be made, the save names the file and the macro stays unnamed.
+TEST(TMacroHolder, FolderCreatedWithItsParentsAndSaveFailureNamesTheFile)
 {
     TempDir dir;
     TMacroHolder holder(dir.File16("Macros"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("Macros")));
     EXPECT_EQ(holder.SavePath(), dir.File16("Macros/"));
     TMacroHolder deep(dir.File16("a/b/Macros"));
-    EXPECT_FALSE(std::filesystem::exists(dir.File("a")));
+    std::filesystem::remove_all(dir.File("a"));
     deep.AddItem(cmdNewLine, 0, u"");
+    deep.SaveMacro(u"m");
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("a/b/Macros/m.mcr")));
+    EXPECT_EQ(deep.MacroName(), u"m");
+
+    dir.Write("plain", "a file where a folder should be");
+    TMacroHolder blocked(dir.File16("plain/Macros"));
+    blocked.AddItem(cmdNewLine, 0, u"");
     try {
-        deep.SaveMacro(u"m");
-        FAIL() << "saving into a missing folder must fail";
+        blocked.SaveMacro(u"m");
+        FAIL() << "saving under a file must fail";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("m.mcr"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(deep.MacroName(), u"");
+    EXPECT_EQ(blocked.MacroName(), u"");
 }
 
 TEST(MacroList, SortedByNameWithShortcuts)

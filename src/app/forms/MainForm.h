@@ -1,6 +1,7 @@
 #pragma once
 #include "app/DocumentOpening.h"
 #include "app/WindowCustomize.h"
+#include "search/FindOptions.h"
 #include "platform/CodePages.h"
 #include "ui/Prompt.h"
 
@@ -32,6 +33,7 @@ enum TSysTextType : std::uint8_t;
 class TQXSyntax;
 
 namespace zelvo {
+struct MacroReplaceAll;
 class LanguageStores;
 class QtMemoHost;
 class SaveDialog;
@@ -123,6 +125,23 @@ public:
 
     // The settings' editor options, fonts and gutter into one editor.
     void SetMemoOptions(TQXMemo* memo);
+    // ===== keyboard macros (MainFormMacros.cpp) =====
+    void MacroQuickRecActionExecute();
+    void MacroStopActionExecute();
+    void MacroPlayActionExecute();
+    bool MacroRecording() const { return FMacroRecording; }
+    const std::u16string& MacroName() const { return FMacroName; }
+    // A text document is shown: not bytes, not the hex view.
+    bool IsTextMemoActive() const;
+    // The window's steps of a replayed macro.
+    std::u16string MacroFindText() const { return FMacroFindText; }
+    void SetMacroFindText(const std::u16string& text) { FMacroFindText = text; }
+    TQXFindOptions MacroFindOptions() const { return FMacroFindOptions; }
+    void SetMacroFindOptions(TQXFindOptions options) { FMacroFindOptions = options; }
+    void MacroFindNext(bool bUp);
+    void MacroReplaceAll(const zelvo::MacroReplaceAll& request);
+    void MacroShowGotoDialog();
+
     // ===== window-wide settings (MainFormCustomize.cpp) =====
     // Every setting of the window applied again, the editor options to every open editor; a
     // theme change (bUpdateTheme) keeps the fonts and the menu style; any flag gives every
@@ -318,6 +337,15 @@ private:
 
     std::unique_ptr<zelvo::SaveDialog> FSaveDialog;
     std::unique_ptr<TEditorConfig> FEditorConfig;
+    void ConnectMacroHandlers();
+    void SetMacroRecording(bool Value);
+    void MacroActionUpdate();
+    bool FMacroRecording = false;
+    std::u16string FMacroName;
+    std::int32_t FMacroShortcut = 0;
+    TQXMemo* FMacroMemo = nullptr; // the editor that records
+    std::u16string FMacroFindText;
+    TQXFindOptions FMacroFindOptions = 0;
     zelvo::FileMemorySwitches FFileMemorySwitches;
     zelvo::RecentFileLimits FRecentFileLimits;
     zelvo::WindowSwitches FWindowSwitches;

@@ -146,7 +146,8 @@ void TMainForm::ApplyTabBarLook(const zelvo::TabBarLook& look, const zelvo::Wind
 
 void TMainForm::ShowTabCloseButtons()
 {
-    PageControl1->setTabsClosable(FTabCloseButtons != zelvo::TabCloseButtons::None);
+    // A recording belongs to its document, which stays open meanwhile.
+    PageControl1->setTabsClosable(FTabCloseButtons != zelvo::TabCloseButtons::None && !FMacroRecording);
     if (FTabCloseButtons != zelvo::TabCloseButtons::ActiveTab)
         return;
     QTabBar* bar = PageControl1->tabBar();

@@ -200,8 +200,14 @@ void TMainForm::SaveActionUpdate()
     MenuItem(QStringLiteral("emfSaveAll"))->setEnabled(anyModified);
     FToolbar->findChild<QAction*>(QStringLiteral("tbSaveAll"))->setEnabled(anyModified);
     MenuItem(QStringLiteral("emfSaveAs"))->setEnabled(tabs);
-    MenuItem(QStringLiteral("emfClose"))->setEnabled(tabs);
-    MenuItem(QStringLiteral("emfCloseAll"))->setEnabled(tabs);
+    // A recording belongs to its document: nothing opens or closes one meanwhile.
+    MenuItem(QStringLiteral("emfClose"))->setEnabled(tabs && !FMacroRecording);
+    MenuItem(QStringLiteral("emfCloseAll"))->setEnabled(tabs && !FMacroRecording);
+    for (const char* item : {"emfNew", "emfOpen"})
+        MenuItem(QString::fromLatin1(item))->setEnabled(!FMacroRecording);
+    for (const char* button : {"tbNew", "tbOpen"})
+        FToolbar->findChild<QAction*>(QString::fromLatin1(button))->setEnabled(!FMacroRecording);
+    MacroActionUpdate();
     QAction* readOnly = MenuItem(QStringLiteral("emeReadOnly"));
     readOnly->setEnabled(FMemo && !FMemo->BinaryMode());
     readOnly->setChecked(FMemo && FMemo->ReadOnly());

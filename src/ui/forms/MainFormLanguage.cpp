@@ -55,7 +55,8 @@ bool IsAnswered(std::u16string_view command)
           u"NextOccurenceAction", u"PreviousOccurenceAction", u"DupLineAction", u"IndentAction",
           u"UnindentAction", u"ToggleCommentsAction", u"CapitalizeAction", u"UppercaseAction",
           u"LowercaseAction", u"InvertCaseAction", u"ToggleBookmarkAction", u"NextBookmarkAction",
-          u"PreviousBookmarkAction", u"ClearAllBookmarksAction", u"BookmarksDuplicatedLinesAction"})
+          u"PreviousBookmarkAction", u"ClearAllBookmarksAction", u"BookmarksDuplicatedLinesAction",
+          u"MacroQuickRecAction", u"MacroStopAction", u"MacroPlayAction"})
         if (command == answered)
             return true;
     return false;
@@ -164,6 +165,7 @@ void TMainForm::ConnectOwnHandlers()
     connect(FLanguageGroup, &QActionGroup::triggered, this, &TMainForm::LanguageMenuItemClick);
     ConnectCommandHandlers();
     ConnectSaveHandlers();
+    ConnectMacroHandlers();
     connect(FStyleGroup, &QActionGroup::triggered, this, &TMainForm::StyleMenuItemClick);
 }
 

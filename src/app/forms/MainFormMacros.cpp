@@ -1,0 +1,163 @@
+// Keyboard macros from the window: a quick recording in the current editor, its stop, and
+// its replay as one undo step. The editor records its own commands; the window keeps which
+// editor records and answers the replayed steps that are the window's.
+#include "app/forms/MainForm.h"
+
+#include "editor/Macro.h"
+#include "editor/MacroPlayer.h"
+#include "editor/QXMemo.h"
+#include "platform/qt/QtMemoHost.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <exception>
+
+namespace {
+
+// The replayed steps that belong to the window.
+class WindowMacroHost final : public zelvo::MacroPlayerHost {
+public:
+    explicit WindowMacroHost(TMainForm& form) : form_(form) {}
+
+    std::u16string FindText() const override { return form_.MacroFindText(); }
+    void SetFindText(const std::u16string& Text) override { form_.SetMacroFindText(Text); }
+    TQXFindOptions FindOptions() const override { return form_.MacroFindOptions(); }
+    void SetFindOptions(TQXFindOptions Options) override { form_.SetMacroFindOptions(Options); }
+    void FindNextInMemo(bool bUp) override { form_.MacroFindNext(bUp); }
+    void ReplaceAll(const zelvo::MacroReplaceAll& Request) override { form_.MacroReplaceAll(Request); }
+    void ShowGotoDialog() override { form_.MacroShowGotoDialog(); }
+    void ShowColorDialog() override {}
+    void FillColumns() override {}
+
+private:
+    TMainForm& form_;
+};
+
+} // namespace
+
+void TMainForm::ConnectMacroHandlers()
+{
+    const std::pair<const char*, void (TMainForm::*)()> actions[] = {
+        {"emMacroQuickRec", &TMainForm::MacroQuickRecActionExecute},
+        {"emMacroStop", &TMainForm::MacroStopActionExecute},
+        {"emMacroPlay", &TMainForm::MacroPlayActionExecute},
+    };
+    const char* buttons[] = {"tbRecordMacro", "tbStopMacro", "tbPlayMacro"};
+    for (size_t i = 0; i < std::size(actions); ++i) {
+        connect(MenuItem(QString::fromLatin1(actions[i].first)), &QAction::triggered, this, actions[i].second);
+        connect(FToolbar->findChild<QAction*>(QString::fromLatin1(buttons[i])), &QAction::triggered, this,
+                actions[i].second);
+    }
+    MenuItem(QStringLiteral("emMacroQuickRec"))->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    MenuItem(QStringLiteral("emMacroPlay"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+}
+
+bool TMainForm::IsTextMemoActive() const
+{
+    return FMemo && !FMemo->BinaryMode() && !FMemo->HexView();
+}
+
+void TMainForm::MacroActionUpdate()
+{
+    const bool text = IsTextMemoActive();
+    const bool playable = text && !FMacroRecording && FMemo->MacroHolder() && !FMemo->MacroHolder()->MacroName().empty();
+    const std::pair<const char*, bool> states[] = {
+        {"emMacroQuickRec", text && !FMacroRecording}, {"tbRecordMacro", text && !FMacroRecording},
+        {"emMacroStop", text && FMacroRecording},      {"tbStopMacro", text && FMacroRecording},
+        {"emMacroPlay", playable},                     {"tbPlayMacro", playable},
+    };
+    for (const auto& [name, enabled] : states) {
+        const QString objectName = QString::fromLatin1(name);
+        QAction* action = objectName.startsWith(QLatin1String("tb")) ? FToolbar->findChild<QAction*>(objectName)
+                                                                     : MenuItem(objectName);
+        action->setEnabled(enabled);
+    }
+}
+
+void TMainForm::SetMacroRecording(bool Value)
+{
+    FMacroRecording = Value;
+    if (Value) {
+        FMacroMemo = FMemo;
+        FMacroMemo->SetRecordMacro(true);
+        FMacroMemo->MacroHolder()->Clear();
+    } else if (FMacroMemo) {
+        FMacroMemo->SetRecordMacro(false);
+        FMacroMemo = nullptr;
+    }
+    // The recording belongs to one document: the others cannot be switched to meanwhile.
+    PageControl1->tabBar()->setEnabled(!Value);
+    ShowTabCloseButtons();
+    MacroActionUpdate();
+}
+
+void TMainForm::MacroQuickRecActionExecute()
+{
+    if (!IsTextMemoActive() || FMacroRecording || !FMemo->MacroHolder())
+        return;
+    const std::u16string name = LanguageText(u"Macro", u"010", u"_QuickMacro").toStdU16String();
+    const std::u16string folder = FMemo->MacroHolder()->SavePath();
+    FMacroName = name;
+    FMacroShortcut = zelvo::MacroShortcut(folder, name).value_or(0);
+    SetMacroRecording(true);
+    try {
+        zelvo::AddMacroToList(folder, FMacroName, FMacroShortcut);
+    } catch (const std::exception& e) {
+        // The recording goes on: only the list that names the macro could not be written.
+        statusBar()->showMessage(QString::fromUtf8(e.what()));
+    }
+}
+
+void TMainForm::MacroStopActionExecute()
+{
+    if (!FMacroRecording)
+        return;
+    TQXMemo* memo = FMacroMemo;
+    SetMacroRecording(false);
+    if (!memo)
+        return;
+    try {
+        memo->MacroHolder()->SaveMacro(FMacroName);
+    } catch (const std::exception& e) {
+        // The recorded lines stay in the editor; only the file is missing.
+        statusBar()->showMessage(QString::fromUtf8(e.what()));
+    }
+    MacroActionUpdate();
+}
+
+void TMainForm::MacroPlayActionExecute()
+{
+    if (!IsTextMemoActive() || FMacroRecording)
+        return;
+    WindowMacroHost host(*this);
+    try {
+        zelvo::PlayMacro(*FMemo, host);
+    } catch (const std::exception& e) {
+        // What ran before the failing step stays, and one Undo takes it back.
+        statusBar()->showMessage(QStringLiteral("The macro stopped: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void TMainForm::MacroFindNext(bool bUp)
+{
+    if (!FMemo || FMacroFindText.empty())
+        return;
+    const TQXFindOptions direction = bUp ? frUpward : frDownward;
+    FMemo->FindText(FMacroFindText, static_cast<TQXFindOptions>((FMacroFindOptions & ~(frUpward | frDownward)) | direction),
+                    -1, -1, -1, -1, false);
+}
+
+void TMainForm::MacroReplaceAll(const zelvo::MacroReplaceAll&)
+{
+    statusBar()->showMessage(QStringLiteral("The macro's replace-all step was passed over: this window cannot replace yet"));
+}
+
+void TMainForm::MacroShowGotoDialog()
+{
+    statusBar()->showMessage(QStringLiteral("The macro's go-to step was passed over: this window has no Go To dialog yet"));
+}
