@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <stdexcept>
 
 namespace {
@@ -108,9 +109,11 @@ std::u16string WithSlash(std::u16string_view path)
     return out;
 }
 
+void MakeFolder(std::u16string_view folder) { ::mkdir(zelvo::FileNameToNative(folder).c_str(), 0777); }
+
 // With its parents: a new settings folder has no data folder yet, and a recording must not
 // be lost to a missing parent. A failure shows when the file is written.
-void MakeFolder(std::u16string_view folder)
+void MakeFolderForSaving(std::u16string_view folder)
 {
     std::error_code ignored;
     std::filesystem::create_directories(zelvo::FileNameToNative(folder), ignored);
@@ -205,7 +208,7 @@ bool TMacroHolder::ReadItem(int Index, TMacroCmd& cmd, int32_t& nr, std::u16stri
 void TMacroHolder::SaveMacro(std::u16string_view Name)
 {
     if (!zelvo::DirectoryExists(FSavePath))
-        MakeFolder(FSavePath);
+        MakeFolderForSaving(FSavePath);
     SaveLines(*FItems, FSavePath + std::u16string(Name) + u".mcr");
     FMacroName = Name;
 }
@@ -227,7 +230,7 @@ namespace zelvo {
 void AddMacroToList(std::u16string_view macroFolder, std::u16string_view name, int32_t shortcut)
 {
     if (!DirectoryExists(macroFolder))
-        MakeFolder(macroFolder);
+        MakeFolderForSaving(macroFolder);
     auto file = MacroListFile(macroFolder);
     TElWideStringList list;
     LoadLines(list, file);

@@ -41,7 +41,7 @@ constexpr int kMacroCmdCount = 134;
 
 class TMacroHolder {
 public:
-    // Creates the folder, with its parents, when it does not exist.
+    // Creates the folder (one level) when it does not exist; saving makes its parents too.
     explicit TMacroHolder(std::u16string_view SavePath);
     ~TMacroHolder();
     TMacroHolder(const TMacroHolder&) = delete;

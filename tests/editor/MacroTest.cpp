@@ -164,8 +164,9 @@ TEST(TMacroHolder, OldAnsiFilesAndMissingMacros)
     EXPECT_EQ(holder.MacroName(), u"");
 }
 
-// A new settings folder has no data folder yet: the macro folder comes with its parents.
-// Where no folder can be made, the save names the file and the macro stays unnamed.
+// The holder makes its folder one level deep; a new settings folder has no data folder yet,
+// so saving makes the parents too. Where no folder can be made, the save names the file
+// and the macro stays unnamed.
 TEST(TMacroHolder, FolderCreatedWithItsParentsAndSaveFailureNamesTheFile)
 {
     TempDir dir;
@@ -173,7 +174,7 @@ TEST(TMacroHolder, FolderCreatedWithItsParentsAndSaveFailureNamesTheFile)
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("Macros")));
     EXPECT_EQ(holder.SavePath(), dir.File16("Macros/"));
     TMacroHolder deep(dir.File16("a/b/Macros"));
-    std::filesystem::remove_all(dir.File("a"));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("a")));
     deep.AddItem(cmdNewLine, 0, u"");
     deep.SaveMacro(u"m");
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("a/b/Macros/m.mcr")));
