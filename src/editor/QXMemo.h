@@ -54,6 +54,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TQXMemoStrings;
@@ -730,6 +731,27 @@ public:
     {
         FOpenAndFoldAll = All;
         FOpenAndFoldNested = Nested;
+    }
+    // What the host remembered of the file, set after loading and applied once by the first
+    // fold data: closed folds, regions and selection folds, bookmarks and line marks, and the
+    // caret (a column or row above 0 counts) and selection to show first.
+    void SetRememberedFolds(std::u16string Folds, std::u16string Regions, std::u16string SelFolds)
+    {
+        FFoldLines = std::move(Folds);
+        FRegionLines = std::move(Regions);
+        FSelFoldLines = std::move(SelFolds);
+    }
+    void SetRememberedMarks(std::u16string Bookmarks, std::u16string Linemarks)
+    {
+        FBookmarkLines = std::move(Bookmarks);
+        FLinemarkLines = std::move(Linemarks);
+    }
+    void SetOpenPosition(int CurX, int CurY, TPoint SelStart, TPoint SelEnd)
+    {
+        FOpenCurX = CurX;
+        FOpenCurY = CurY;
+        FOpenSelStart = SelStart;
+        FOpenSelEnd = SelEnd;
     }
     // Tab stops every Value columns, at least one; a tab width (else an indent size) an
     // .editorconfig file gave wins over the host's value, except in binary mode.

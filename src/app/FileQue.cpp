@@ -1,0 +1,453 @@
+#include "app/FileQue.h"
+
+#include "app/DocumentOpening.h"
+#include "editor/QXMemo.h"
+#include "platform/CodePages.h"
+#include "platform/FileIO.h"
+#include "platform/Utf8.h"
+#include "textbuf/MemIni.h"
+#include "textbuf/MemoTextHost.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+namespace zelvo {
+
+namespace {
+
+constexpr std::u16string_view kInfoFile = u"/Data/FileInfo.xml";
+constexpr std::u16string_view kOldFile = u"/Data/FileQ.ini";
+
+std::string Utf8(std::u16string_view text)
+{
+    return Utf16ToUtf8(text);
+}
+
+std::u16string Text(const pugi::xml_attribute& a, std::u16string_view def = {})
+{
+    return a ? Utf8ToUtf16(a.value()) : std::u16string(def);
+}
+
+std::int32_t Integer(const pugi::xml_attribute& a, std::int32_t def)
+{
+    if (!a)
+        return def;
+    const std::string_view v = a.value();
+    std::int32_t value = def;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+    return ec == std::errc() && end == v.data() + v.size() ? value : def;
+}
+
+bool Boolean(const pugi::xml_attribute& a, bool def)
+{
+    return a ? std::string_view(a.value()) == "true" : def;
+}
+
+// The stamp is written as the number it is, with "." whatever the locale, and read back the
+// same way: a text the reader cannot take (an old date-time text) counts as no stamp.
+std::string Number(double value)
+{
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+double DateTime(const pugi::xml_attribute& a)
+{
+    if (!a)
+        return 0;
+    const std::string_view v = a.value();
+    double value = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+    return ec == std::errc() && end == v.data() + v.size() && std::isfinite(value) ? value : 0;
+}
+
+std::u16string Decimal(std::int64_t value)
+{
+    const std::string text = std::to_string(value);
+    return std::u16string(text.begin(), text.end());
+}
+
+// The expressions' line breaks and the characters that would end an attribute early become
+// character references before the writer's own escaping; the reader takes them back.
+std::string EncodeExpressions(std::u16string_view text)
+{
+    std::u16string out;
+    for (char16_t c : text) {
+        if (c == u'\n' || c == u'\r' || c == u'"' || c == u'<' || c == u'>')
+            out += u"&#" + Decimal(c) + u";";
+        else
+            out += c;
+    }
+    return Utf8(out);
+}
+
+std::u16string DecodeExpressions(std::u16string_view text)
+{
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i, 2) == u"&#") {
+            const std::size_t semi = text.find(u';', i + 2);
+            if (semi != std::u16string_view::npos && semi > i + 2 && semi - i <= 5) {
+                int code = 0;
+                bool digits = true;
+                for (char16_t d : text.substr(i + 2, semi - i - 2)) {
+                    digits = digits && d >= u'0' && d <= u'9';
+                    code = code * 10 + (d - u'0');
+                }
+                if (digits && (code == 10 || code == 13 || code == 34 || code == 60 || code == 62)) {
+                    out += static_cast<char16_t>(code);
+                    i = semi;
+                    continue;
+                }
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+TFileInfo ReadEntry(const pugi::xml_node& node)
+{
+    TFileInfo f;
+    f.LocalFile = Text(node.attribute("LocalFile"), u"New.txt");
+    f.RemoteFile = Text(node.attribute("RemoteFile"));
+    f.DateTime = DateTime(node.attribute("DateTime"));
+    f.LocalRemoteID = Integer(node.attribute("LocalRemoteID"), 0);
+    f.ReadOnly = Boolean(node.attribute("ReadOnly"), false);
+    f.Wordwrap = Boolean(node.attribute("Wordwrap"), false);
+    f.CurX = Integer(node.attribute("CurX"), 0);
+    f.CurY = Integer(node.attribute("CurY"), 0);
+    f.TopLine = Integer(node.attribute("TopLine"), 0);
+    f.SelStart = {Integer(node.attribute("SelStartX"), 0), Integer(node.attribute("SelStartY"), 0)};
+    f.SelEnd = {Integer(node.attribute("SelEndX"), 0), Integer(node.attribute("SelEndY"), 0)};
+    f.SelFoldLines = Text(node.attribute("SelFoldLines"));
+    f.FoldLines = Text(node.attribute("FoldLines"));
+    f.RegionLines = Text(node.attribute("RegionLines"));
+    f.BookmarkLines = Text(node.attribute("BookmarkLines"));
+    f.LinemarkLines = Text(node.attribute("LinemarkLines"));
+    f.Enc = Integer(node.attribute("Enc"), 0);
+    f.EncXML = Integer(node.attribute("EncXML"), 0);
+    f.BOM = Boolean(node.attribute("BOM"), true);
+    f.HexView = Integer(node.attribute("HexView"), 0);
+    f.RightMargin = Integer(node.attribute("RightMargin"), -10);
+    f.HighlightedExpressions = DecodeExpressions(Text(node.attribute("HighlightedExpressions")));
+    return f;
+}
+
+void WriteEntry(pugi::xml_node node, const TFileInfo& f)
+{
+    auto text = [&node](const char* name, std::u16string_view value) {
+        node.append_attribute(name).set_value(Utf8(value).c_str());
+    };
+    auto integer = [&node](const char* name, std::int32_t value) { node.append_attribute(name).set_value(value); };
+    auto boolean = [&node](const char* name, bool value) {
+        node.append_attribute(name).set_value(value ? "true" : "false");
+    };
+    text("LocalFile", f.LocalFile);
+    text("RemoteFile", f.RemoteFile);
+    node.append_attribute("DateTime").set_value(Number(f.DateTime).c_str());
+    integer("LocalRemoteID", f.LocalRemoteID);
+    boolean("ReadOnly", f.ReadOnly);
+    boolean("Wordwrap", f.Wordwrap);
+    integer("CurX", f.CurX);
+    integer("CurY", f.CurY);
+    integer("TopLine", f.TopLine);
+    integer("SelStartX", f.SelStart.X);
+    integer("SelStartY", f.SelStart.Y);
+    integer("SelEndX", f.SelEnd.X);
+    integer("SelEndY", f.SelEnd.Y);
+    text("SelFoldLines", f.SelFoldLines);
+    text("FoldLines", f.FoldLines);
+    text("RegionLines", f.RegionLines);
+    text("BookmarkLines", f.BookmarkLines);
+    text("LinemarkLines", f.LinemarkLines);
+    integer("Enc", f.Enc);
+    integer("EncXML", f.EncXML);
+    boolean("BOM", f.BOM);
+    integer("HexView", f.HexView);
+    integer("RightMargin", f.RightMargin);
+    node.append_attribute("HighlightedExpressions").set_value(EncodeExpressions(f.HighlightedExpressions).c_str());
+}
+
+} // namespace
+
+TFileQue::TFileQue(std::u16string dataFolder, std::string* loadError) : FDataFolder(std::move(dataFolder))
+{
+    LoadFile(loadError);
+}
+
+std::u16string TFileQue::FileName() const
+{
+    return FDataFolder + std::u16string(kInfoFile);
+}
+
+void TFileQue::SetSwitches(const FileMemorySwitches& switches)
+{
+    FSwitches = switches;
+    SetMaxIndex(switches.capacity);
+}
+
+void TFileQue::SetMaxIndex(std::int32_t value)
+{
+    FMaxIndex = std::max(value, 0);
+    if (FInfoList.size() > static_cast<std::size_t>(FMaxIndex))
+        FInfoList.resize(static_cast<std::size_t>(FMaxIndex));
+}
+
+TFileInfo* TFileQue::Find(std::u16string_view path)
+{
+    for (TFileInfo& f : FInfoList)
+        if (f.LocalFile == path)
+            return &f;
+    return nullptr;
+}
+
+const TFileInfo* TFileQue::Find(std::u16string_view path) const
+{
+    return const_cast<TFileQue*>(this)->Find(path);
+}
+
+void TFileQue::LoadFile(std::string* error)
+{
+    const std::u16string name = FileName();
+    if (!FileExists(name)) {
+        ImportOldFile();
+        return;
+    }
+    std::string readError;
+    const std::optional<std::string> bytes = ReadFileBytes(name, &readError);
+    if (!bytes) {
+        if (error)
+            *error = readError;
+        return;
+    }
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(bytes->data(), bytes->size());
+    if (!parsed) {
+        if (error)
+            *error = Utf8(name) + ": " + parsed.description();
+        return;
+    }
+    const pugi::xml_node root = doc.child("Files");
+    if (!root || !root.first_child())
+        return;
+    const bool merging = !FInfoList.empty();
+    FFileDate = FileTimeStampOf(name);
+    for (const pugi::xml_node node : root.children("File")) {
+        const std::u16string local = Text(node.attribute("LocalFile"), u"New.txt");
+        // This window's entry wins over the one another window wrote.
+        if (merging && Find(local))
+            continue;
+        FInfoList.push_back(ReadEntry(node));
+    }
+}
+
+void TFileQue::ImportOldFile()
+{
+    const std::u16string name = FDataFolder + std::u16string(kOldFile);
+    if (!FileExists(name))
+        return;
+    {
+        TMemIniFileW ini(name);
+        const std::u16string list = ini.ReadString(u"Order", u"List", u"");
+        std::size_t start = 0;
+        for (std::size_t bar = list.find(u'|'); bar != std::u16string::npos; bar = list.find(u'|', start)) {
+            const std::u16string section = list.substr(start, bar - start);
+            start = bar + 1;
+            if (section.empty())
+                continue;
+            TFileInfo f;
+            f.LocalFile = ini.ReadString(section, u"File", u"");
+            f.RemoteFile = ini.ReadString(section, u"RemoteFile", u"");
+            f.DateTime = ini.ReadFloat(section, u"DateTime", 0);
+            f.LocalRemoteID = ini.ReadInteger(section, u"LocalRemoteID", 0);
+            f.ReadOnly = ini.ReadBool(section, u"ReadOnly", false);
+            f.CurX = ini.ReadInteger(section, u"CurX", 0);
+            f.CurY = ini.ReadInteger(section, u"CurY", 0);
+            f.TopLine = ini.ReadInteger(section, u"Top", 0);
+            f.SelFoldLines = ini.ReadString(section, u"SelFoldLines", u"");
+            f.FoldLines = ini.ReadString(section, u"FoldLines", u"");
+            f.RegionLines = ini.ReadString(section, u"RegionLines", u"");
+            f.BookmarkLines = ini.ReadString(section, u"BookmarkLines", u"");
+            f.LinemarkLines = ini.ReadString(section, u"LinemarkLines", u"");
+            f.Enc = ini.ReadInteger(section, u"ENC", 0);
+            f.EncXML = ini.ReadInteger(section, u"ENCXML", 0);
+            f.BOM = ini.ReadBool(section, u"BOM", true);
+            // Fields the old file never had stay at nothing rather than the new defaults.
+            f.RightMargin = 0;
+            FInfoList.push_back(std::move(f));
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove(FileNameToNative(name), ignored);
+}
+
+void TFileQue::AddFiledata(TQXMemo& memo, std::u16string_view serverPath)
+{
+    if (!memo.DocumentState().FCanSaveFileInfo || !FileExists(memo.FilePath()))
+        return;
+    const std::u16string path = memo.FilePath();
+    auto it = std::find_if(FInfoList.begin(), FInfoList.end(), [&](const TFileInfo& f) { return f.LocalFile == path; });
+    TFileInfo info = it == FInfoList.end() ? TFileInfo{} : std::move(*it);
+    if (it != FInfoList.end())
+        FInfoList.erase(it);
+    UpdateFileInfo(info, memo, serverPath);
+    FInfoList.insert(FInfoList.begin(), std::move(info));
+    SetMaxIndex(FMaxIndex);
+}
+
+void TFileQue::UpdateFileInfo(TFileInfo& info, TQXMemo& memo, std::u16string_view serverPath)
+{
+    TQXMemoStrings& lines = *memo.Lines();
+    if (!memo.BinaryMode()) {
+        info.Wordwrap = FSwitches.storeWordwrap && memo.WordWrap();
+        info.ReadOnly = FSwitches.storeReadOnlyState && memo.ReadOnly();
+        if (FSwitches.storeCursor) {
+            const auto& state = memo.DocumentState();
+            info.CurX = state.FOpenCurX > 0 ? state.FOpenCurX : memo.CurX();
+            info.CurY = state.FOpenCurY > 0 ? state.FOpenCurY : memo.CurY();
+            info.TopLine = memo.GetTopLine();
+            info.SelStart = {memo.SelStartX(), memo.SelStartY()};
+            info.SelEnd = {memo.SelEndX(), memo.SelEndY()};
+        }
+        if (FSwitches.storeEncoding) {
+            info.Enc = static_cast<std::int32_t>(lines.FCodePage);
+            info.EncXML = memo.TextHost()->FCodePageXML;
+            info.BOM = memo.UseBOM();
+        }
+        if (FSwitches.storeFoldState || FSwitches.storeBookmarks) {
+            const bool folds = FSwitches.storeFoldState && memo.AllowNodes() && memo.GetRegionNodes();
+            std::u16string selFolds, foldRows, regionRows, bookmarks, linemarks;
+            const auto guard = lines.Guard();
+            for (int row = 0; row < lines.Count(); ++row) {
+                const TTextAttribute& a = lines.ReadLineAttribute(row);
+                if (folds) {
+                    if (a.SelNodeHead())
+                        selFolds += Decimal(row) + (a.SelNodeClosed() ? u":1:" : u":0:");
+                    else if (a.SelNodeEnd())
+                        selFolds += Decimal(row) + u"|";
+                    if (!a.Hidden() && a.NodeClosed())
+                        foldRows += Decimal(row) + u"|";
+                    if (!a.Hidden() && a.Rgn_Closed())
+                        regionRows += Decimal(row) + u"|";
+                }
+                if (FSwitches.storeBookmarks) {
+                    if (a.Bookmark >= 0)
+                        bookmarks += Decimal(row) + u"=" + Decimal(a.Bookmark) + u"|";
+                    if (a.Linemark())
+                        linemarks += Decimal(row) + u"|";
+                }
+            }
+            if (FSwitches.storeFoldState) {
+                info.SelFoldLines = std::move(selFolds);
+                info.FoldLines = std::move(foldRows);
+                info.RegionLines = std::move(regionRows);
+            }
+            if (FSwitches.storeBookmarks) {
+                info.BookmarkLines = std::move(bookmarks);
+                info.LinemarkLines = std::move(linemarks);
+            }
+        }
+        if (FSwitches.storeRightMargin)
+            info.RightMargin = memo.TextHost()->FRightMargin;
+    }
+    if (FSwitches.storeHexView)
+        info.HexView = memo.HexView() ? (memo.BinaryMode() ? 2 : 1) : 0;
+    if (FileExists(memo.FilePath()))
+        info.DateTime = FileTimeStampOf(memo.FilePath());
+    info.LocalRemoteID = 0;
+    info.RemoteFile = std::u16string(serverPath);
+    info.LocalFile = memo.FilePath();
+    info.Modified = true;
+}
+
+void TFileQue::GetFileData(TQXMemo& memo, std::u16string_view serverPath)
+{
+    const TFileInfo* info = Find(memo.FilePath());
+    if (!info && !serverPath.empty())
+        info = Find(GetLocalPath(serverPath));
+    if (!info)
+        return;
+    const double written = FileTimeStampOf(memo.FilePath());
+    const bool changed = std::fabs(info->DateTime - written) > kFileChangedDays;
+    if (FSwitches.storeReadOnlyState)
+        memo.SetReadOnly(info->ReadOnly);
+    // Rows may have moved in a file changed elsewhere: its folds would close the wrong ones.
+    if (FSwitches.storeFoldState && !changed)
+        memo.SetRememberedFolds(info->FoldLines, info->RegionLines, info->SelFoldLines);
+    if (FSwitches.storeBookmarks)
+        memo.SetRememberedMarks(info->BookmarkLines, info->LinemarkLines);
+    if (FSwitches.storeWordwrap)
+        memo.SetWordWrap(info->Wordwrap);
+    if (FSwitches.storeRightMargin && info->RightMargin > -10)
+        memo.SetRightMargin(info->RightMargin);
+    if (FSwitches.storeCursor) {
+        memo.SetOpenPosition(info->CurX, info->CurY, info->SelStart, info->SelEnd);
+        memo.SetTopLine(info->TopLine);
+    }
+}
+
+void TFileQue::GetEncoding(std::u16string_view path, std::int32_t& enc, bool& bom, std::int32_t& encXML) const
+{
+    if (enc != kCodePageAutoDetect || !FSwitches.storeEncoding)
+        return;
+    if (const TFileInfo* info = Find(path)) {
+        enc = info->Enc;
+        encXML = info->EncXML;
+        bom = info->BOM;
+    }
+}
+
+std::int32_t TFileQue::GetHexView(std::u16string_view path) const
+{
+    const TFileInfo* info = FSwitches.storeHexView ? Find(path) : nullptr;
+    return info ? info->HexView : 0;
+}
+
+bool TFileQue::GetWordWrap(std::u16string_view path) const
+{
+    const TFileInfo* info = FSwitches.storeWordwrap ? Find(path) : nullptr;
+    return info ? info->Wordwrap : true;
+}
+
+std::u16string TFileQue::GetLocalPath(std::u16string_view serverPath) const
+{
+    for (const TFileInfo& f : FInfoList)
+        if (f.RemoteFile == serverPath)
+            return f.LocalFile;
+    return {};
+}
+
+bool TFileQue::SaveFile()
+{
+    const std::u16string name = FileName();
+    if (FileTimeStampOf(name) != FFileDate) {
+        // Another window wrote meanwhile: keep what this window updated, take the rest from
+        // the file.
+        const auto firstOld = std::find_if(FInfoList.begin(), FInfoList.end(), [](const TFileInfo& f) { return !f.Modified; });
+        FInfoList.erase(firstOld, FInfoList.end());
+        LoadFile(nullptr);
+    }
+    SetMaxIndex(FMaxIndex);
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("Files");
+    for (const TFileInfo& f : FInfoList)
+        WriteEntry(root.append_child("File"), f);
+    std::ostringstream out;
+    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    std::error_code ignored;
+    std::filesystem::create_directories(FileNameToNative(FDataFolder + u"/Data"), ignored);
+    if (!WriteFileAtomic(name, out.str()))
+        return false;
+    FFileDate = FileTimeStampOf(name);
+    return true;
+}
+
+} // namespace zelvo

@@ -1,0 +1,219 @@
+// The per-file memory: what an editor leaves behind comes back when its file opens again,
+// folds only while the file is unchanged; windows sharing the file merge; limits hold.
+#include "app/FileQue.h"
+
+#include "app/DocumentOpening.h"
+#include "editor/QXMemo.h"
+#include "platform/HeadlessControlHost.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace zelvo;
+namespace fs = std::filesystem;
+
+class FileQueTest : public ::testing::Test {
+protected:
+    FileQueTest() { switches.storeEncoding = true; }
+
+    // An editor on a file as the window leaves it after opening: text loaded, the remembered
+    // state applied (there was none), so its state may be stored.
+    std::unique_ptr<TQXMemo> Editor(const std::string& leaf, std::string_view text = "one\ntwo\nthree\nfour\n")
+    {
+        if (!fs::exists(dir.File(leaf)))
+            dir.Write(leaf, text);
+        auto memo = TQXMemo::CreateAndSetDataFolder(host, dir.File16("settings"));
+        memo->SetMemoTextLF(std::u16string(text.begin(), text.end()));
+        memo->SetFilePath(dir.File16(leaf));
+        return memo;
+    }
+    static void Settle(TQXMemo& memo) { memo.UpdateFoldData(false); }
+    TFileQue Que()
+    {
+        TFileQue que(dir.File16("settings"));
+        que.SetSwitches(switches);
+        return que;
+    }
+
+    test::TempDir dir;
+    HeadlessControlHost host;
+    FileMemorySwitches switches;
+};
+
+TEST_F(FileQueTest, WhatAnEditorLeavesComesBackWhenTheFileOpensAgain)
+{
+    auto memo = Editor("a.txt");
+    Settle(*memo);
+    memo->SetBookmark(1, 3);
+    memo->Lines()->GetLineAttribute(2)->SetLinemark(true);
+    memo->SetSelection2(1, 0, 2, 3, false, false);
+    memo->Lines()->FCodePage = 1251;
+    {
+        TFileQue que = Que();
+        que.AddFiledata(*memo);
+        ASSERT_TRUE(que.SaveFile());
+    }
+    const std::string xml = dir.Read("settings/Data/FileInfo.xml");
+    EXPECT_NE(xml.find("DateTime=\""), std::string::npos);
+    const double stamp = FileTimeStampOf(dir.File16("a.txt"));
+
+    TFileQue again = Que();
+    ASSERT_EQ(again.Entries().size(), 1u);
+    const TFileInfo& info = again.Entries()[0];
+    // Read back as the number it was written as, fractions and all.
+    EXPECT_NEAR(info.DateTime, stamp, 1e-9);
+    EXPECT_EQ(info.BookmarkLines, u"1=3|");
+    EXPECT_EQ(info.LinemarkLines, u"2|");
+    EXPECT_EQ(info.Enc, 1251);
+    EXPECT_FALSE(info.Modified);
+
+    auto reopened = Editor("a.txt");
+    std::int32_t enc = 50001, encXML = -1;
+    bool bom = false;
+    again.GetEncoding(reopened->FilePath(), enc, bom, encXML);
+    EXPECT_EQ(enc, 1251);
+    again.GetFileData(*reopened);
+    Settle(*reopened);
+    EXPECT_EQ(reopened->CurX(), 2);
+    EXPECT_EQ(reopened->CurY(), 3);
+    EXPECT_EQ(reopened->SelStartX(), 1);
+    EXPECT_EQ(reopened->SelStartY(), 0);
+    EXPECT_EQ(reopened->GetBookmark(1), 3);
+    EXPECT_TRUE(reopened->Lines()->ReadLineAttribute(2).Linemark());
+}
+
+// A file changed elsewhere: its rows may have moved, so its folds are not applied; the
+// rest is.
+TEST_F(FileQueTest, AFileChangedElsewhereGetsEverythingBackButItsFolds)
+{
+    auto memo = Editor("b.txt");
+    const std::string stamp = std::to_string(FileTimeStampOf(dir.File16("b.txt")));
+    dir.Write("settings/Data/FileInfo.xml",
+              "<Files><File LocalFile=\"" + dir.File("b.txt") + "\" DateTime=\"" + stamp +
+                  "\" FoldLines=\"1|\" BookmarkLines=\"2=4|\" Wordwrap=\"true\" CurY=\"2\"/></Files>");
+    {
+        TFileQue que = Que();
+        que.GetFileData(*memo);
+        EXPECT_EQ(memo->DocumentState().FFoldLines, u"1|");
+    }
+    fs::last_write_time(dir.File("b.txt"), fs::last_write_time(dir.File("b.txt")) + std::chrono::hours(1));
+    auto changed = Editor("b.txt");
+    TFileQue que = Que();
+    que.GetFileData(*changed);
+    EXPECT_EQ(changed->DocumentState().FFoldLines, u"");
+    EXPECT_EQ(changed->DocumentState().FBookmarkLines, u"2=4|");
+    EXPECT_EQ(changed->DocumentState().FOpenCurY, 2);
+    EXPECT_TRUE(changed->WordWrap());
+}
+
+TEST_F(FileQueTest, TheOldestEntryFallsOffBeyondTheLimit)
+{
+    switches.capacity = 50;
+    TFileQue que = Que();
+    for (int i = 0; i <= 50; ++i) {
+        auto memo = Editor("f" + std::to_string(i) + ".txt");
+        Settle(*memo);
+        que.AddFiledata(*memo);
+    }
+    ASSERT_EQ(que.Entries().size(), 50u);
+    EXPECT_EQ(que.Entries().front().LocalFile, dir.File16("f50.txt"));
+    EXPECT_EQ(que.Entries().back().LocalFile, dir.File16("f1.txt"));
+}
+
+// Two windows: the second to write merges the first one's file, and its own entry wins.
+TEST_F(FileQueTest, TwoWindowsMergeAndTheWritingWindowsEntryWins)
+{
+    TFileQue first = Que();
+    TFileQue second = Que();
+    auto x = Editor("x.txt");
+    auto y = Editor("y.txt");
+    Settle(*x);
+    Settle(*y);
+    x->SetTextCursor(1, 0, true);
+    first.AddFiledata(*x);
+    first.AddFiledata(*y);
+    ASSERT_TRUE(first.SaveFile());
+    x->SetTextCursor(3, 1, true);
+    second.AddFiledata(*x);
+    ASSERT_TRUE(second.SaveFile());
+
+    TFileQue merged = Que();
+    ASSERT_EQ(merged.Entries().size(), 2u);
+    EXPECT_EQ(merged.Entries()[0].LocalFile, dir.File16("x.txt"));
+    EXPECT_EQ(merged.Entries()[0].CurX, 3);
+    EXPECT_EQ(merged.Entries()[1].LocalFile, dir.File16("y.txt"));
+}
+
+// Bytes shown as bytes have no caret, folds or encoding worth keeping; paths and stamps are
+// kept. A remote document's entry is found by its server path.
+TEST_F(FileQueTest, BinaryAndRemoteDocuments)
+{
+    auto memo = Editor("bin.dat");
+    memo->SetBinaryMode(true);
+    Settle(*memo);
+    memo->SetTextCursor(2, 1, true);
+    TFileQue que = Que();
+    que.AddFiledata(*memo, u"ftp://host/bin.dat");
+    ASSERT_EQ(que.Entries().size(), 1u);
+    EXPECT_EQ(que.Entries()[0].CurX, 0);
+    EXPECT_EQ(que.Entries()[0].Enc, 0);
+    EXPECT_GT(que.Entries()[0].DateTime, 0);
+    EXPECT_EQ(que.GetLocalPath(u"ftp://host/bin.dat"), dir.File16("bin.dat"));
+
+    auto text = Editor("text.txt");
+    Settle(*text);
+    text->SetTextCursor(1, 2, true);
+    que.AddFiledata(*text, u"ftp://host/text.txt");
+    auto copy = Editor("copy.txt");
+    que.GetFileData(*copy, u"ftp://host/text.txt");
+    EXPECT_EQ(copy->DocumentState().FOpenCurY, 2);
+}
+
+TEST_F(FileQueTest, DamagedAndOldFiles)
+{
+    dir.Write("settings/Data/FileInfo.xml", "<Files><File LocalFile=\"a\"");
+    std::string error;
+    {
+        TFileQue que(dir.File16("settings"), &error);
+        EXPECT_NE(error.find("FileInfo.xml"), std::string::npos) << error;
+        EXPECT_TRUE(que.Entries().empty());
+    }
+    fs::remove(dir.File("settings/Data/FileInfo.xml"));
+    dir.Write("settings/Data/FileQ.ini",
+              "[Order]\r\nList=S1||S2|\r\n[S1]\r\nFile=/one.txt\r\nCurX=4\r\nBOM=0\r\n[S2]\r\nFile=/two.txt\r\n");
+    TFileQue que = Que();
+    ASSERT_EQ(que.Entries().size(), 2u);
+    EXPECT_EQ(que.Entries()[0].LocalFile, u"/one.txt");
+    EXPECT_EQ(que.Entries()[0].CurX, 4);
+    EXPECT_FALSE(que.Entries()[0].BOM);
+    EXPECT_TRUE(que.Entries()[1].BOM);
+    EXPECT_FALSE(fs::exists(dir.File("settings/Data/FileQ.ini")));
+}
+
+// Expressions holding the characters that end an attribute or a line read back as they were.
+TEST_F(FileQueTest, HighlightedExpressionsReadBackAsWritten)
+{
+    const std::string path = dir.File("h.txt");
+    dir.Write("h.txt", "x");
+    dir.Write("settings/Data/FileInfo.xml", "<Files><File LocalFile=\"" + path +
+                                                "\" HighlightedExpressions=\"&amp;#60;a href=&amp;#34;x&amp;#34;&amp;#62;&amp;#13;&amp;#10;b &amp;amp;\"/></Files>");
+    TFileQue que = Que();
+    ASSERT_EQ(que.Entries().size(), 1u);
+    EXPECT_EQ(que.Entries()[0].HighlightedExpressions, u"<a href=\"x\">\r\nb &amp;");
+    // Written back in the same form, and read back again unchanged.
+    ASSERT_TRUE(que.SaveFile());
+    TFileQue again = Que();
+    ASSERT_EQ(again.Entries().size(), 1u);
+    EXPECT_EQ(again.Entries()[0].HighlightedExpressions, u"<a href=\"x\">\r\nb &amp;");
+}
+
+} // namespace
