@@ -55,7 +55,10 @@ bool IsAnswered(std::u16string_view command)
           u"NextOccurenceAction", u"PreviousOccurenceAction", u"DupLineAction", u"IndentAction",
           u"UnindentAction", u"ToggleCommentsAction", u"CapitalizeAction", u"UppercaseAction",
           u"LowercaseAction", u"InvertCaseAction", u"ToggleBookmarkAction", u"NextBookmarkAction",
-          u"PreviousBookmarkAction", u"ClearAllBookmarksAction", u"BookmarksDuplicatedLinesAction"})
+          u"PreviousBookmarkAction", u"ClearAllBookmarksAction", u"BookmarksDuplicatedLinesAction",
+          u"SelectWordAction", u"SelectLineAction", u"SelectToBeginOfLineAction", u"SelectToEndOfLineAction",
+          u"SelectToBeginOfSentenceAction", u"SelectToEndOfSentenceAction", u"SelectSentenceAction",
+          u"SelectParagraphAction", u"NextChangeAction", u"PreviousChangeAction", u"GotoAction"})
         if (command == answered)
             return true;
     return false;
