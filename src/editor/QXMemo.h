@@ -1752,6 +1752,9 @@ public:
     // across soft-wrap rows; False when there is no row to go to. In the hex view line is a
     // unit offset and the hex view answers.
     bool acnGotoLine(int line, int column, bool bExtendSelection);
+    // The replay of a recorded navigation or selection item (a line number: cmdGoLine with
+    // Nr above 0); False for any other item.
+    bool PlayNavigationCommand(TMacroCmd Cmd, int Nr);
 
     // ===== the whole-document rewrite (commands/QXMemoRewrite.cpp) =====
     // One logical line's work in a rewrite: the line starts at row First and has Rows rows

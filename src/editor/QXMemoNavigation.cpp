@@ -539,3 +539,84 @@ bool TQXMemo::acnGotoLine(int line, int column, bool bExtendSelection)
     RecordCommand(cmdGoLine, 0);
     return moved;
 }
+
+bool TQXMemo::PlayNavigationCommand(TMacroCmd Cmd, int Nr)
+{
+    switch (Cmd) {
+    case cmdSelectUp:
+        acnSelectUp();
+        break;
+    case cmdSelectDn:
+        acnSelectDown();
+        break;
+    case cmdSelectLeft:
+        acnSelectLeft();
+        break;
+    case cmdSelectRight:
+        acnSelectRight();
+        break;
+    case cmdSelectWordLeft:
+        acnSelectPreviousWord(false, true);
+        break;
+    case cmdSelectWordRight:
+        acnSelectNextWord(false, false, false);
+        break;
+    case cmdSelectPageUp:
+        acnSelectPageUp();
+        break;
+    case cmdSelectPageDn:
+        acnSelectPageDown();
+        break;
+    case cmdSelectHome:
+        acnSelectHome();
+        break;
+    case cmdSelectEnd:
+        acnSelectEnd();
+        break;
+    case cmdSelectLineHome:
+        acnSelectToBOL();
+        break;
+    case cmdSelectLineEnd:
+        acnSelectToEOL();
+        break;
+    case cmdGoDocHome:
+        acnDocumentBeginning();
+        break;
+    case cmdGoDocEnd:
+        acnDocumentEnd();
+        break;
+    case cmdGoWordNext:
+        acnNextWord(false, false);
+        break;
+    case cmdGoWordPrevious:
+        acnPreviousWord(false, false);
+        break;
+    case cmdSelectSentence:
+        acnSelectSentence();
+        break;
+    case cmdSelectSentenceHome:
+        acnSelectSentenceHome();
+        break;
+    case cmdSelectSentenceEnd:
+        acnSelectSentenceEnd();
+        break;
+    case cmdSelectScreenLineHome:
+        acnSelectToBeginOfScreenLine();
+        break;
+    case cmdSelectScreenLineEnd:
+        acnSelectToEndOfScreenLine();
+        break;
+    case cmdSelectParagraph:
+        acnSelectParagraph();
+        break;
+    case cmdGoLine:
+        // Without a number the main window asks for the line.
+        if (Nr <= 0)
+            return false;
+        acnGotoLine(Nr, 0, false);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}

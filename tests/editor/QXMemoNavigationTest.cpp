@@ -260,12 +260,14 @@ TEST_F(NavigationTest, CommandsRecordTheirMacroItems)
         {[](TQXMemo& m) { m.acnSelectParagraph(); }, cmdSelectParagraph},
         {[](TQXMemo& m) { m.acnGotoLine(2, 0, false); }, cmdGoLine},
     };
+    const std::u16string start = u"ab cd\nef|. gh\n\nij";
     for (const Case& c : cases) {
-        Load(u"ab cd\nef|. gh\n\nij");
+        Load(start);
         memo->SetRecordMacro(true);
         memo->MacroHolder()->Clear();
         c.command(*memo);
         memo->SetRecordMacro(false);
+        const std::u16string after = Picture();
         ASSERT_EQ(memo->MacroHolder()->ItemCount(), 1) << static_cast<int>(c.item);
         TMacroCmd cmd = cmdInsertChar;
         int32_t nr = -1;
@@ -273,7 +275,17 @@ TEST_F(NavigationTest, CommandsRecordTheirMacroItems)
         ASSERT_TRUE(memo->MacroHolder()->ReadItem(0, cmd, nr, value));
         EXPECT_EQ(cmd, c.item);
         EXPECT_EQ(nr, 0);
+        // Replayed on the same start, the item does what the command did; a line item without
+        // a number is the main window's (it asks for the line).
+        Load(start);
+        EXPECT_EQ(memo->PlayMacroCommand(cmd, nr, value), c.item != cmdGoLine) << static_cast<int>(c.item);
+        if (c.item != cmdGoLine) {
+            EXPECT_EQ(Picture(), after) << static_cast<int>(c.item);
+        }
     }
+    Load(start);
+    EXPECT_TRUE(memo->PlayMacroCommand(cmdGoLine, 3, u""));
+    EXPECT_EQ(Picture(), u"ab cd\nef. gh\n|\nij") << "a numbered line item goes to that line";
 }
 
 TEST_F(NavigationTest, ScrollPageMovesTheViewAndKeepsTheCaretOnItsScreenRow)

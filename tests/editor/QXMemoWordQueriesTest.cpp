@@ -241,4 +241,25 @@ TEST_F(WordQueriesTest, TextFromPosAndPosFromTextAreInverse)
     }
 }
 
+TEST_F(WordQueriesTest, IsPosInSelectionIncludesBothEnds)
+{
+    struct Case {
+        std::u16string picture;
+        int x, row;
+        bool inside;
+    };
+    const std::vector<Case> cases = {
+        {u"a[bc|]d", 3, 0, true},       {u"a[bc|]d", 1, 0, true},   {u"a[bc|]d", 0, 0, false},
+        {u"a[bc|]d", 4, 0, false},      {u"a|[bc]d", 3, 0, true},   {u"abcd|", 2, 0, false},
+        {u"a[b\ncd\ne|]f", 0, 1, true}, {u"a[b\ncd\ne|]f", 2, 1, true}, {u"a[b\ncd\ne|]f", 1, 2, true},
+        {u"a[b\ncd\ne|]f", 2, 2, false}, {u"a[b\ncd\ne|]f", 0, 0, false}, {u"a[b\ncd\ne|]f", 3, 1, false},
+        {u"a[b\ncd\ne|]f", 0, -1, false},
+    };
+    for (const Case& c : cases) {
+        Load(c.picture);
+        EXPECT_EQ(memo->IsPosInSelection(c.x, c.row), c.inside)
+            << std::string(c.picture.begin(), c.picture.end()) << " at " << c.x << "," << c.row;
+    }
+}
+
 } // namespace
