@@ -47,6 +47,9 @@ bool IsAnswered(std::u16string_view command)
     for (std::u16string_view answered :
          {u"ExitAction", u"NewAction", u"OpenAction", u"emvShowToolbarClick", u"emiThemesClick",
           u"emhChangesClick", u"emiKeyboardClick", u"WordwrapModeAction", u"ConvertTabsToSpacesAction",
+          u"SelectWordAction", u"SelectLineAction", u"SelectToBeginOfLineAction", u"SelectToEndOfLineAction",
+          u"SelectToBeginOfSentenceAction", u"SelectToEndOfSentenceAction", u"SelectSentenceAction",
+          u"SelectParagraphAction", u"NextChangeAction", u"PreviousChangeAction", u"GotoAction",
           u"ConvertSpacesToTabsAction", u"ConvertLeadingSpacesToTabsAction", u"RemoveTrailingSpacesAction",
           u"ShowWhiteSpacesAction", u"CutAction", u"CopyAction", u"PasteAction", u"SmartPasteAction",
           u"SaveAction", u"SaveAsAction", u"SaveAllAction", u"CloseAction", u"CloseAllAction", u"ReadOnlyAction",
@@ -55,10 +58,7 @@ bool IsAnswered(std::u16string_view command)
           u"NextOccurenceAction", u"PreviousOccurenceAction", u"DupLineAction", u"IndentAction",
           u"UnindentAction", u"ToggleCommentsAction", u"CapitalizeAction", u"UppercaseAction",
           u"LowercaseAction", u"InvertCaseAction", u"ToggleBookmarkAction", u"NextBookmarkAction",
-          u"PreviousBookmarkAction", u"ClearAllBookmarksAction", u"BookmarksDuplicatedLinesAction",
-          u"SelectWordAction", u"SelectLineAction", u"SelectToBeginOfLineAction", u"SelectToEndOfLineAction",
-          u"SelectToBeginOfSentenceAction", u"SelectToEndOfSentenceAction", u"SelectSentenceAction",
-          u"SelectParagraphAction", u"NextChangeAction", u"PreviousChangeAction", u"GotoAction"})
+          u"PreviousBookmarkAction", u"ClearAllBookmarksAction", u"BookmarksDuplicatedLinesAction"})
         if (command == answered)
             return true;
     return false;
