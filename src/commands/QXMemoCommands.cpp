@@ -191,6 +191,6 @@ bool TQXMemo::PlayMacroCommand(TMacroCmd Cmd, int Nr, const std::u16string& Valu
         DuplicateCurrentLine();
         return true;
     default:
-        return false;
+        return PlayNavigationCommand(Cmd, Nr);
     }
 }

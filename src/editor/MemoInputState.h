@@ -46,6 +46,7 @@ struct MemoInputState {
     // A find-and-replace highlight that the next key command removes.
     bool FFindReplaceHighlight = false;
     bool FCompletionPopupShowing = false; // a completion popup for a dot is open
+    TPoint FDotPoint{0, 0};               // where the text a completion replaces begins
     bool FAbbreviationExpanded = false;
     int FClipTabs = 0;
     int FClipTabIndex = -1;

@@ -76,6 +76,7 @@ struct ColumnBlock;
 class Surface;
 class ImageSurface;
 class HexViewLayout;
+class HexViewCommands;
 class EditorConfigProperties;
 class RowAttributeRef;
 template <class T> class CompactArray;
@@ -648,8 +649,9 @@ public:
         FRightBrace = Right;
     }
     void ShowCaret(bool bShow);
-    // Character-offset query.
+    // Character offsets of positions and back (two per line break, none per soft break).
     void PosFromText(int TextPos, int& x, int& y);
+    void TextFromPos(int x, int y, int& TextPos);
 
     // ===== column blocks (editor/QXMemoColumnBlock.cpp) =====
     // Puts AValue into the column block of the selection, one line per row (with bAllColumns
@@ -864,6 +866,16 @@ public:
     // The word around the caret bounded by space and TAB (and by the tag brackets in an HTML
     // document). A caret row past the text is first clamped.
     std::u16string FullWordAtCursor();
+    // The run that ends at column x of row Y, for completion: word delimiters end it unless
+    // strAllow holds them; with bWordComplete and a style set only the set's symbols (and
+    // blanks, apostrophe, U+00A0, U+00B7) can end it; with bCheckLeftPoint it begins no
+    // further left than the completion's dot point. Empty outside the rows or past the row.
+    std::u16string TokenAtLeftOfXY(int x, int Y, bool bCheckLeftPoint, bool bWordComplete,
+                                   const std::u16string& strAllow);
+    // Where the text a completion replaces begins (column, row).
+    void SetDotPoint(const TPoint& Value) { FDotPoint = Value; }
+    // The character under the last mouse point is above U+0020.
+    bool IsWordAtMouseCursor();
 
     // ===== soft word wrap (view/QXMemoWrap.cpp) =====
     // A line wider than the wrap width is its first row and continuation rows marked Wrapped.
@@ -1350,6 +1362,9 @@ public:
         FHexViewer = Layout;
         FHexView = Layout != nullptr;
     }
+    // What the navigation commands and queries ask of the hex view (none: they do nothing
+    // there).
+    void SetHexViewCommands(zelvo::HexViewCommands* Commands) { FHexCommands = Commands; }
     void SetIndentLineWidth(int Value) { FIndentLineWidth = Value; }
     void SetThemeDark(TColor Value) { FThemeDark = Value; }
     void SetThemeFace(TColor Value) { FThemeFace = Value; }
@@ -1711,8 +1726,9 @@ public:
 
     // ===== navigation and selection commands (editor/QXMemoNavigation.cpp) =====
     // Each works on every caret in multi-caret mode unless it says it leaves that mode,
-    // and appends its macro item while a macro is recorded. The hex view does not exist
-    // yet: where it would answer, the commands do nothing.
+    // and appends its macro item while a macro is recorded. In the hex view each is handed
+    // to the hex view's own move (none for the word, sentence and paragraph commands) and
+    // records nothing.
     void acnHome();
     void acnEnd();
     void acnDocumentBeginning();
@@ -1733,6 +1749,11 @@ public:
     // first or last page the text's first or last row.
     void acnSelectPageUp();
     void acnSelectPageDown();
+    // The view a page up or down with the caret on the same screen row, the selection
+    // cleared; when everything fits, the caret to the start of the first or last row. Leaves
+    // multi-caret mode; no macro item.
+    void acnScrollPageUp();
+    void acnScrollPageDown();
     // The caret row as a line, or the run between select delimiters at the caret.
     void AcnSelectCurrentLine();
     void AcnSelectCurrentWord();
@@ -1750,8 +1771,12 @@ public:
     void acnFindNextChangedLine(bool bIncludeSavedChanges);
     void acnFindPreviousChangedLine(bool bIncludeSavedChanges);
     // line 1-based (0 too means the first, past the end the last), column 0-based and carried
-    // across soft-wrap rows; False when there is no row to go to.
+    // across soft-wrap rows; False when there is no row to go to. In the hex view line is a
+    // unit offset and the hex view answers.
     bool acnGotoLine(int line, int column, bool bExtendSelection);
+    // The replay of a recorded navigation or selection item (a line number: cmdGoLine with
+    // Nr above 0); False for any other item.
+    bool PlayNavigationCommand(TMacroCmd Cmd, int Nr);
 
     // ===== the whole-document rewrite (commands/QXMemoRewrite.cpp) =====
     // One logical line's work in a rewrite: the line starts at row First and has Rows rows
@@ -1843,6 +1868,9 @@ private:
     // The caret to (x, y) when bFound, extending the selection from its anchor.
     void SelectToSentenceEdge(bool bFound, int x, int y, int Cmd);
     void SelectPage(int Direction);
+    void ScrollPage(int Direction);
+    // True in the hex view, after running Op on it when it exists.
+    bool InHexView(const std::function<void(zelvo::HexViewCommands&)>& Op);
     void FindChangedLine(bool bIncludeSavedChanges, int step);
     void ChangeCase(TCaseType Case, TMacroCmd Cmd);
     // Converts the TABs or spaces of every line by the kind of rewrite.

@@ -554,12 +554,17 @@ void TQXMemo::MsgKeyDown(std::uint16_t& Key, TShiftState Shift)
     TMessage message{WM_KEYDOWN, Key, 0, 0};
     switch (Key) {
     case VK_PRIOR:
-    case VK_NEXT: {
-        TMessage scroll{WM_VSCROLL, static_cast<std::uintptr_t>(Key == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN), 0,
-                        0};
-        HandleScrollMessage(scroll);
+        acnScrollPageUp();
         return;
-    }
+    case VK_NEXT:
+        acnScrollPageDown();
+        return;
+    case VK_HOME:
+        acnHome();
+        return;
+    case VK_END:
+        acnEnd();
+        return;
     case VK_INSERT:
         FOverwrite = !FOverwrite;
         return;

@@ -2,6 +2,7 @@
 // windows call: one method per command, each for every caret and with its macro item.
 #include "editor/QXMemo.h"
 
+#include "editor/HexViewCommands.h"
 #include "editor/Macro.h"
 #include "textbuf/QXMemoStrings.h"
 
@@ -26,6 +27,15 @@ bool EndsSentence(std::u16string_view row, int i)
 }
 
 } // namespace
+
+bool TQXMemo::InHexView(const std::function<void(zelvo::HexViewCommands&)>& Op)
+{
+    if (!FHexView)
+        return false;
+    if (FHexCommands && Op)
+        Op(*FHexCommands);
+    return true;
+}
 
 void TQXMemo::PerCaret(const std::function<void()>& Op, int Cmd)
 {
@@ -58,21 +68,21 @@ void TQXMemo::PerCaret(const std::function<void()>& Op, int Cmd)
 
 void TQXMemo::acnHome()
 {
-    if (FHexView)
+    if (InHexView([](zelvo::HexViewCommands& h) { h.MoveToBeginOfLine(false); }))
         return;
     PerCaret([this] { GoHome(0, FHomeEndKeysIgnoreSoftBreaks); }, cmdGoHome);
 }
 
 void TQXMemo::acnEnd()
 {
-    if (FHexView)
+    if (InHexView([](zelvo::HexViewCommands& h) { h.MoveToEndOfLine(false); }))
         return;
     PerCaret([this] { GoEnd(0, FHomeEndKeysIgnoreSoftBreaks); }, cmdGoEnd);
 }
 
 void TQXMemo::acnDocumentBeginning()
 {
-    if (FHexView)
+    if (InHexView([](zelvo::HexViewCommands& h) { h.MoveToBeginOfDocument(false); }))
         return;
     LeaveMultiEditMode();
     FDocMapDrawType = dmrRepaint;
@@ -85,7 +95,7 @@ void TQXMemo::acnDocumentBeginning()
 
 void TQXMemo::acnDocumentEnd()
 {
-    if (FHexView)
+    if (InHexView([](zelvo::HexViewCommands& h) { h.MoveToEndOfDocument(false); }))
         return;
     LeaveMultiEditMode();
     FDocMapDrawType = dmrRepaint;
@@ -98,7 +108,7 @@ void TQXMemo::acnDocumentEnd()
 
 void TQXMemo::acnNextWord(bool bSkipSymbols, bool bOnlyBeginningOfWord)
 {
-    if (FHexView)
+    if (InHexView(nullptr))
         return;
     PerCaret([=, this] { MoveCursor(1, 0, ssCtrl, bSkipSymbols, bOnlyBeginningOfWord, false); },
              cmdGoWordNext);
@@ -106,7 +116,7 @@ void TQXMemo::acnNextWord(bool bSkipSymbols, bool bOnlyBeginningOfWord)
 
 void TQXMemo::acnPreviousWord(bool bSkipSymbols, bool bOnlyBeginningOfWord)
 {
-    if (FHexView)
+    if (InHexView(nullptr))
         return;
     PerCaret([=, this] { MoveCursor(-1, 0, ssCtrl, bSkipSymbols, bOnlyBeginningOfWord, false); },
              cmdGoWordPrevious);
@@ -114,21 +124,21 @@ void TQXMemo::acnPreviousWord(bool bSkipSymbols, bool bOnlyBeginningOfWord)
 
 void TQXMemo::acnSelectLeft()
 {
-    if (FHexView)
+    if (InHexView([](zelvo::HexViewCommands& h) { h.MoveCaretLeft(); }))
         return;
     PerCaret([this] { MoveCursor(-1, 0, ssShift, false, false, false); }, cmdSelectLeft);
 }
 
 void TQXMemo::acnSelectRight()
 {
-    if (FHexView)
+    if (InHexView([](zelvo::HexViewCommands& h) { h.MoveCaretRight(); }))
         return;
     PerCaret([this] { MoveCursor(1, 0, ssShift, false, false, false); }, cmdSelectRight);
 }
 
 void TQXMemo::acnSelectUp()
 {
-    if (FHexView)
+    if (InHexView([](zelvo::HexViewCommands& h) { h.MoveCaretUp(); }))
         return;
     PerCaret([this] { MoveCursor(0, -1, ssShift, false, false, false); }, cmdSelectUp);
 }
@@ -141,14 +151,14 @@ void TQXMemo::acnSelectDown()
         RecordCommand(cmdSelectDn);
         return;
     }
-    if (FHexView)
+    if (InHexView([](zelvo::HexViewCommands& h) { h.MoveCaretDown(); }))
         return;
     PerCaret([this] { MoveCursor(0, 1, ssShift, false, false, false); }, cmdSelectDn);
 }
 
 void TQXMemo::acnSelectNextWord(bool bSkipSymbols, bool bOnlyBeginningOfWord, bool bDeleteWord)
 {
-    if (FHexView)
+    if (InHexView(nullptr))
         return;
     PerCaret(
         [=, this] { MoveCursor(1, 0, ssShift | ssCtrl, bSkipSymbols, bOnlyBeginningOfWord, bDeleteWord); },
@@ -157,7 +167,7 @@ void TQXMemo::acnSelectNextWord(bool bSkipSymbols, bool bOnlyBeginningOfWord, bo
 
 void TQXMemo::acnSelectPreviousWord(bool bSkipSymbols, bool bOnlyBeginningOfWord)
 {
-    if (FHexView)
+    if (InHexView(nullptr))
         return;
     PerCaret([=, this] { MoveCursor(-1, 0, ssShift | ssCtrl, bSkipSymbols, bOnlyBeginningOfWord, false); },
              cmdSelectWordLeft);
@@ -165,21 +175,21 @@ void TQXMemo::acnSelectPreviousWord(bool bSkipSymbols, bool bOnlyBeginningOfWord
 
 void TQXMemo::acnSelectToBOL()
 {
-    if (FHexView)
+    if (InHexView([](zelvo::HexViewCommands& h) { h.MoveToBeginOfLine(true); }))
         return;
     PerCaret([this] { GoHome(ssShift, FHomeEndKeysIgnoreSoftBreaks); }, cmdSelectLineHome);
 }
 
 void TQXMemo::acnSelectToEOL()
 {
-    if (FHexView)
+    if (InHexView([](zelvo::HexViewCommands& h) { h.MoveToEndOfLine(true); }))
         return;
     PerCaret([this] { GoEnd(ssShift, FHomeEndKeysIgnoreSoftBreaks); }, cmdSelectLineEnd);
 }
 
 void TQXMemo::acnSelectHome()
 {
-    if (FHexView)
+    if (InHexView([](zelvo::HexViewCommands& h) { h.MoveToBeginOfDocument(true); }))
         return;
     GoHome(ssShift | ssCtrl, FHomeEndKeysIgnoreSoftBreaks);
     RecordCommand(cmdSelectHome);
@@ -187,7 +197,7 @@ void TQXMemo::acnSelectHome()
 
 void TQXMemo::acnSelectEnd()
 {
-    if (FHexView)
+    if (InHexView([](zelvo::HexViewCommands& h) { h.MoveToEndOfDocument(true); }))
         return;
     GoEnd(ssShift | ssCtrl, FHomeEndKeysIgnoreSoftBreaks);
     RecordCommand(cmdSelectEnd);
@@ -195,7 +205,7 @@ void TQXMemo::acnSelectEnd()
 
 void TQXMemo::SelectPage(int Direction)
 {
-    if (FHexView)
+    if (InHexView([=](zelvo::HexViewCommands& h) { Direction < 0 ? h.acnSelectPageUp() : h.acnSelectPageDown(); }))
         return;
     FOffsetScrollMode = osmNotAllow;
     FDocMapDrawType = dmrRepaint;
@@ -222,16 +232,48 @@ void TQXMemo::acnSelectPageDown()
     SelectPage(1);
 }
 
+void TQXMemo::ScrollPage(int Direction)
+{
+    if (InHexView([=](zelvo::HexViewCommands& h) { Direction < 0 ? h.acnScrollPageUp() : h.acnScrollPageDown(); }))
+        return;
+    LeaveMultiEditMode();
+    const int count = FLines->Count();
+    if (count == 0)
+        return;
+    if (!(sbVert && sbVert->Visible()) && !FCanShowVScrollbar) {
+        // Everything fits: there is no page to scroll by.
+        SetTextCursor(0, Direction < 0 ? 0 : count - 1, true);
+        return;
+    }
+    FDocMapDrawType = dmrRepaint;
+    const int screenRow = GetRowFromLine(FCurY);
+    const int step = std::max(VisibleRowMax() - 1, 1);
+    const int top = GetTopLine();
+    SetTopLine(Direction < 0 ? GetPrevVisibleLine(top, top - step) : GetNextVisibleLine(top, top + step));
+    SetCurY(GetLineFromRow(std::max(screenRow, 0), true));
+    ClearSelection(true);
+}
+
+void TQXMemo::acnScrollPageUp()
+{
+    ScrollPage(-1);
+}
+
+void TQXMemo::acnScrollPageDown()
+{
+    ScrollPage(1);
+}
+
 void TQXMemo::AcnSelectCurrentLine()
 {
-    if (FHexView)
+    if (InHexView([](zelvo::HexViewCommands& h) { h.HexSelectCurrentRow(); }))
         return;
     PerCaret([this] { SelectCaretLine(); }, kNoMacro);
 }
 
 void TQXMemo::AcnSelectCurrentWord()
 {
-    if (FHexView || FCurY < 0 || FCurY >= FLines->Count())
+    if (InHexView(nullptr) || FCurY < 0 || FCurY >= FLines->Count())
         return;
     const std::u16string_view row = FLines->View(FCurY);
     const auto n = static_cast<int>(row.size());
@@ -397,7 +439,7 @@ void TQXMemo::acnSelectSentenceHome()
 
 void TQXMemo::acnSelectToBeginOfScreenLine()
 {
-    if (FHexView)
+    if (InHexView([](zelvo::HexViewCommands& h) { h.MoveToBeginOfLine(true); }))
         return;
     GoHome(ssShift, false);
     RecordCommand(cmdSelectScreenLineHome);
@@ -405,7 +447,7 @@ void TQXMemo::acnSelectToBeginOfScreenLine()
 
 void TQXMemo::acnSelectToEndOfScreenLine()
 {
-    if (FHexView)
+    if (InHexView([](zelvo::HexViewCommands& h) { h.MoveToEndOfLine(true); }))
         return;
     GoEnd(ssShift, false);
     RecordCommand(cmdSelectScreenLineEnd);
@@ -463,9 +505,10 @@ void TQXMemo::acnFindPreviousChangedLine(bool bIncludeSavedChanges)
 
 bool TQXMemo::acnGotoLine(int line, int column, bool bExtendSelection)
 {
-    // In the hex view line would be a byte address; that view does not exist yet.
-    if (FHexView)
-        return false;
+    // In the hex view line is a unit offset.
+    bool hexMoved = false;
+    if (InHexView([&](zelvo::HexViewCommands& h) { hexMoved = h.HexGotoAddress(line, bExtendSelection); }))
+        return hexMoved;
     LeaveMultiEditMode();
     const int count = FLines->Count();
     // Limited to the lines, not the rows: with soft wrap there are fewer lines than rows,
@@ -495,4 +538,85 @@ bool TQXMemo::acnGotoLine(int line, int column, bool bExtendSelection)
     FOldCurX = TextLength(FCurY, FCurX, false, false);
     RecordCommand(cmdGoLine, 0);
     return moved;
+}
+
+bool TQXMemo::PlayNavigationCommand(TMacroCmd Cmd, int Nr)
+{
+    switch (Cmd) {
+    case cmdSelectUp:
+        acnSelectUp();
+        break;
+    case cmdSelectDn:
+        acnSelectDown();
+        break;
+    case cmdSelectLeft:
+        acnSelectLeft();
+        break;
+    case cmdSelectRight:
+        acnSelectRight();
+        break;
+    case cmdSelectWordLeft:
+        acnSelectPreviousWord(false, true);
+        break;
+    case cmdSelectWordRight:
+        acnSelectNextWord(false, false, false);
+        break;
+    case cmdSelectPageUp:
+        acnSelectPageUp();
+        break;
+    case cmdSelectPageDn:
+        acnSelectPageDown();
+        break;
+    case cmdSelectHome:
+        acnSelectHome();
+        break;
+    case cmdSelectEnd:
+        acnSelectEnd();
+        break;
+    case cmdSelectLineHome:
+        acnSelectToBOL();
+        break;
+    case cmdSelectLineEnd:
+        acnSelectToEOL();
+        break;
+    case cmdGoDocHome:
+        acnDocumentBeginning();
+        break;
+    case cmdGoDocEnd:
+        acnDocumentEnd();
+        break;
+    case cmdGoWordNext:
+        acnNextWord(false, false);
+        break;
+    case cmdGoWordPrevious:
+        acnPreviousWord(false, false);
+        break;
+    case cmdSelectSentence:
+        acnSelectSentence();
+        break;
+    case cmdSelectSentenceHome:
+        acnSelectSentenceHome();
+        break;
+    case cmdSelectSentenceEnd:
+        acnSelectSentenceEnd();
+        break;
+    case cmdSelectScreenLineHome:
+        acnSelectToBeginOfScreenLine();
+        break;
+    case cmdSelectScreenLineEnd:
+        acnSelectToEndOfScreenLine();
+        break;
+    case cmdSelectParagraph:
+        acnSelectParagraph();
+        break;
+    case cmdGoLine:
+        // Without a number the main window asks for the line.
+        if (Nr <= 0)
+            return false;
+        acnGotoLine(Nr, 0, false);
+        break;
+    default:
+        return false;
+    }
+    return true;
 }

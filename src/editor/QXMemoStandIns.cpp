@@ -51,3 +51,8 @@ void TQXCustomMemo::PosFromText(int TextPos, int& x, int& y)
     FLines->GetXYFromCharPos(TextPos, x, y, false, 0);
 }
 
+void TQXCustomMemo::TextFromPos(int x, int y, int& TextPos)
+{
+    FLines->GetCharPosFromXY(x, y, TextPos);
+}
+

@@ -1,8 +1,11 @@
 // Read-only queries of the words and tokens around a position.
 #include "editor/QXMemo.h"
 
+#include "editor/HexViewCommands.h"
+#include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoStrings.h"
 
+#include <algorithm>
 #include <string>
 
 std::u16string TQXCustomMemo::TokenAtXY(int x, int Y, bool bSymbolBoundary)
@@ -50,7 +53,8 @@ char16_t TQXCustomMemo::CharAtPosX(int x) const
 
 int TQXCustomMemo::CharValueAtCursor() const
 {
-    // The hex view has its own answer; it does not exist yet, so the text's answer stands.
+    if (FHexView && FHexCommands)
+        return FHexCommands->CharValueAtCursor();
     if (FCurX < 0 || FCurY < 0 || FCurY >= FLines->Count())
         return -1;
     const std::u16string_view row = FLines->View(FCurY);
@@ -154,4 +158,63 @@ std::u16string TQXCustomMemo::FullWordAtCursor()
            row[static_cast<std::size_t>(start - 1)] != u'\t' && !(html && row[static_cast<std::size_t>(start - 1)] == u'>'))
         --start;
     return row.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}
+
+std::u16string TQXCustomMemo::TokenAtLeftOfXY(int x, int Y, bool bCheckLeftPoint, bool bWordComplete,
+                                              const std::u16string& strAllow)
+{
+    if (Y < 0 || Y >= FLines->Count() || x < 0)
+        return {};
+    const std::u16string_view row = FLines->View(Y);
+    if (x > static_cast<int>(row.size()))
+        return {};
+    // Word completion ends a token only at the syntax's symbols and blanks; without a syntax
+    // at the usual punctuation.
+    const TQXCustomMemoStyles* set = bWordComplete && FHtml && HtmlStyle(scHtml) ? HtmlStyle(scHtml) : FStyles;
+    std::u16string symbols;
+    if (set && !set->FSymbols.empty())
+        symbols = set->FSymbols + u" \t'\u00A0\u00B7";
+    else if (!set)
+        symbols = u".,:;+*()!\"#%&/\\[]{}?<> \t'\u00A0\u00B7";
+    const bool bySymbols = bWordComplete && !symbols.empty();
+    int start = x;
+    for (int i = x - 1; i >= 0; --i) {
+        if (bCheckLeftPoint && i <= FDotPoint.X) {
+            start = i;
+            break;
+        }
+        const char16_t c = row[static_cast<std::size_t>(i)];
+        const bool accepted = (bySymbols && symbols.find(c) == std::u16string::npos) || !IsWordDelimiter(c) ||
+                              strAllow.find(c) != std::u16string::npos;
+        if (!accepted)
+            break;
+        start = i;
+    }
+    return std::u16string(row.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(x - start)));
+}
+
+bool TQXCustomMemo::IsWordAtMouseCursor()
+{
+    const int H = FCellSize.H, W = FCellSize.W;
+    if (H <= 0 || FLines->Count() == 0)
+        return false;
+    const TRect area = EditorRect(true, -1);
+    const int row = std::min((FY - area.Top) / H, FLines->Count() - 1);
+    const int line = GetLineFromRow(row, true);
+    if (line < 0 || line >= FLines->Count())
+        return false;
+    const int px = FLeftCol * W + FX - EditorRect(true, line).Left;
+    if (px < 0)
+        return false;
+    // The char whose cell holds the pixel: the last column whose left edge is at or before it.
+    const int len = GetLineLength(line);
+    int lo = 0, hi = len;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (TextLength(line, mid, false, false) <= px)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo < len && FLines->View(line)[static_cast<std::size_t>(lo)] > u' ';
 }

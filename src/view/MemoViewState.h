@@ -16,6 +16,7 @@ namespace zelvo {
 class Surface;
 class ImageSurface;
 class HexViewLayout;
+class HexViewCommands;
 class RegExGroups;
 } // namespace zelvo
 
@@ -101,6 +102,7 @@ struct MemoViewState {
     bool FBlockShow = true, FShowIndentLineOnActiveNode = false;
     bool FHexView = false;
     zelvo::HexViewLayout* FHexViewer = nullptr; // the hex view, when it exists
+    zelvo::HexViewCommands* FHexCommands = nullptr; // what the commands ask of it
     bool FCtl3D = false;                        // the control draws a sunken frame
     TBorderStyle FBorderStyle = bsNone;
     bool FMemoActive = false;

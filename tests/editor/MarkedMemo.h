@@ -69,6 +69,15 @@ protected:
         }
     }
 
+    // Load, then the rows listed in continuations become soft-wrap continuations of the rows
+    // above them.
+    void LoadWrapped(std::u16string_view picture, const std::vector<int>& continuations)
+    {
+        Load(picture);
+        for (int row : continuations)
+            memo->SetWrapped(row, true);
+    }
+
     // The rows with the caret and the selection drawn in (columns past a row's end are
     // drawn at the end: check CurX for virtual space).
     std::u16string Picture() const

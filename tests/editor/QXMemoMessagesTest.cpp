@@ -454,4 +454,24 @@ TEST_F(MessageTest, KeysHandedBackByAPopupReachTheControl)
     EXPECT_EQ(memo->Lines()->Get(0), u"q");
 }
 
+TEST_F(MessageTest, PagingAndLineEndKeysHandedBackRunTheirCommands)
+{
+    std::vector<std::u16string> rows(3, u"  ab");
+    SetRows(rows);
+    memo->SetTextCursorValues(3, 0);
+    std::uint16_t key = VK_HOME;
+    memo->MsgKeyDown(key, 0);
+    EXPECT_EQ(memo->CaretState().FCurX, 0) << "Home: the row's start first";
+    key = VK_END;
+    memo->MsgKeyDown(key, 0);
+    EXPECT_EQ(memo->CaretState().FCurX, 4);
+    key = VK_NEXT;
+    memo->MsgKeyDown(key, 0);
+    EXPECT_EQ(memo->CaretState().FCurY, 2) << "a text that fits: the last row's start";
+    EXPECT_EQ(memo->CaretState().FCurX, 0);
+    key = VK_PRIOR;
+    memo->MsgKeyDown(key, 0);
+    EXPECT_EQ(memo->CaretState().FCurY, 0);
+}
+
 } // namespace

@@ -550,4 +550,27 @@ TEST_F(MouseTest, TheHandShowsOverALinkOutsideTheSelection)
     EXPECT_EQ(memo->Cursor(), zelvo::CursorShape::IBeam) << "links off";
 }
 
+TEST_F(MouseTest, IsWordAtMouseCursorLooksAtTheCharUnderThePointer)
+{
+    Load(u"ab c\t\nx");
+    struct Case {
+        const char* name;
+        int x, y;
+        bool word;
+    };
+    const std::vector<Case> cases = {
+        {"on a letter", XOf(0), YOf(0), true},
+        {"the right half of a letter", kTextLeft + kCellW + kCellW - 2, YOf(0), true},
+        {"on a space", XOf(2), YOf(0), false},
+        {"on a TAB", XOf(4), YOf(0), false},
+        {"past the row's end", XOf(9), YOf(1), false},
+        {"below the last row: the last row", XOf(0), YOf(9), true},
+        {"left of the text", 4, YOf(0), false},
+    };
+    for (const Case& c : cases) {
+        MoveTo(c.x, c.y, 0);
+        EXPECT_EQ(memo->IsWordAtMouseCursor(), c.word) << c.name;
+    }
+}
+
 } // namespace

@@ -2,10 +2,13 @@
 // going to a line, the caret commands on every caret, and the macro items they record.
 #include "MarkedMemo.h"
 
+#include "editor/HexViewCommands.h"
 #include "editor/Macro.h"
 #include "textbuf/QXMemoStrings.h"
+#include "view/HexViewLayout.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -135,6 +138,36 @@ TEST_F(NavigationTest, GotoLine)
     EXPECT_EQ(Picture(), u"|abc") << "the selection is cleared";
 }
 
+TEST_F(NavigationTest, GotoLineCarriesTheColumnAcrossSoftWrapRows)
+{
+    const std::u16string line =
+        u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again and again";
+    Load(u"|" + line + u"\nkl");
+    memo->SetWordWrap(true);
+    const TQXMemoStrings& rows = *memo->Lines();
+    ASSERT_GE(rows.Count(), 4) << "the first line wraps to three rows or more";
+    const int first = rows.GetLineLength(0), second = rows.GetLineLength(1);
+    const int last = rows.Count() - 1; // "kl"
+    struct Case {
+        const char* name;
+        int line, column;
+        int row, col;
+    };
+    const std::vector<Case> cases = {
+        {"inside the first row", 1, 2, 0, 2},
+        {"on the second row", 1, first + 2, 1, 2},
+        {"on the third row", 1, first + second + 1, 2, 1},
+        {"past the line: its last row's end", 1, 500, last - 1, rows.GetLineLength(last - 1)},
+        {"the next line", 2, 1, last, 1},
+        {"beyond the last line", 7, 0, last, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(memo->acnGotoLine(c.line, c.column, false)) << c.name;
+        EXPECT_EQ(memo->CaretState().FCurY, c.row) << c.name;
+        EXPECT_EQ(memo->CaretState().FCurX, c.col) << c.name;
+    }
+}
+
 TEST_F(NavigationTest, HomeMovesEveryCaretToItsOwnSmartHomeTarget)
 {
     Load(u"  ab\n\tcd\nef");
@@ -227,12 +260,14 @@ TEST_F(NavigationTest, CommandsRecordTheirMacroItems)
         {[](TQXMemo& m) { m.acnSelectParagraph(); }, cmdSelectParagraph},
         {[](TQXMemo& m) { m.acnGotoLine(2, 0, false); }, cmdGoLine},
     };
+    const std::u16string start = u"ab cd\nef|. gh\n\nij";
     for (const Case& c : cases) {
-        Load(u"ab cd\nef|. gh\n\nij");
+        Load(start);
         memo->SetRecordMacro(true);
         memo->MacroHolder()->Clear();
         c.command(*memo);
         memo->SetRecordMacro(false);
+        const std::u16string after = Picture();
         ASSERT_EQ(memo->MacroHolder()->ItemCount(), 1) << static_cast<int>(c.item);
         TMacroCmd cmd = cmdInsertChar;
         int32_t nr = -1;
@@ -240,6 +275,143 @@ TEST_F(NavigationTest, CommandsRecordTheirMacroItems)
         ASSERT_TRUE(memo->MacroHolder()->ReadItem(0, cmd, nr, value));
         EXPECT_EQ(cmd, c.item);
         EXPECT_EQ(nr, 0);
+        // Replayed on the same start, the item does what the command did; a line item without
+        // a number is the main window's (it asks for the line).
+        Load(start);
+        EXPECT_EQ(memo->PlayMacroCommand(cmd, nr, value), c.item != cmdGoLine) << static_cast<int>(c.item);
+        if (c.item != cmdGoLine) {
+            EXPECT_EQ(Picture(), after) << static_cast<int>(c.item);
+        }
+    }
+    Load(start);
+    EXPECT_TRUE(memo->PlayMacroCommand(cmdGoLine, 3, u""));
+    EXPECT_EQ(Picture(), u"ab cd\nef. gh\n|\nij") << "a numbered line item goes to that line";
+}
+
+TEST_F(NavigationTest, ScrollPageMovesTheViewAndKeepsTheCaretOnItsScreenRow)
+{
+    // A text that fits: no page to scroll, the caret to the first or last row's start.
+    Run({
+        {"page down in a short text", [](TQXMemo& m) { m.acnScrollPageDown(); }, u"a[b|]\ncd\nef", u"ab\ncd\n|ef"},
+        {"page up in a short text", [](TQXMemo& m) { m.acnScrollPageUp(); }, u"ab\ncd\ne|f", u"|ab\ncd\nef"},
+    });
+
+    std::u16string rows;
+    for (int i = 0; i < 60; ++i)
+        rows += (i ? u"\n" : u"") + std::u16string(i == 3 ? u"a[b|]c" : u"row");
+    Load(rows);
+    memo->SetHasLoaded(true);
+    memo->ResizeScrollBars(false, 0); // the bar the host's resize would lay out
+    ASSERT_EQ(memo->VisibleRowMax(), 21);
+    memo->acnScrollPageDown();
+    EXPECT_EQ(memo->GetTopLine(), 20) << "a page less one row";
+    EXPECT_EQ(memo->CaretState().FCurY, 23) << "the same screen row";
+    EXPECT_FALSE(memo->SelectionExists());
+    memo->acnScrollPageDown();
+    memo->acnScrollPageDown();
+    EXPECT_EQ(memo->GetTopLine(), memo->GetMaxTopLine()) << "never past the last page";
+    memo->acnScrollPageUp();
+    memo->acnScrollPageUp();
+    memo->acnScrollPageUp();
+    EXPECT_EQ(memo->GetTopLine(), 0);
+    EXPECT_EQ(memo->CaretState().FCurY, 3);
+
+    memo->Options().FAllowMultiEditMode = true;
+    memo->SetMultiEditMode(true);
+    std::vector<TMultiCursorPos> carets(2);
+    carets[1].aCurY = carets[1].aSelStartY = carets[1].aSelEndY = 1;
+    memo->SetMultiCursorList(carets);
+    memo->acnScrollPageDown();
+    EXPECT_TRUE(memo->CaretState().FMultiCursorList.empty()) << "multi-caret mode is left first";
+}
+
+// The hex view's side as the commands see it: every call is noted.
+class FakeHexView final : public zelvo::HexViewLayout, public zelvo::HexViewCommands {
+public:
+    int CharWidth() const override { return 8; }
+    int CharHeight() const override { return 16; }
+    TRect TextRect() const override { return {0, 0, 400, 320}; }
+    int BytesPerRow() const override { return 16; }
+    int GetMaxLineLength() const override { return 70; }
+
+    void MoveToBeginOfDocument(bool bSelect) override { Note("doc start", bSelect); }
+    void MoveToEndOfDocument(bool bSelect) override { Note("doc end", bSelect); }
+    void MoveToBeginOfLine(bool bSelect) override { Note("row start", bSelect); }
+    void MoveToEndOfLine(bool bSelect) override { Note("row end", bSelect); }
+    void MoveCaretLeft() override { Note("left", true); }
+    void MoveCaretRight() override { Note("right", true); }
+    void MoveCaretUp() override { Note("up", true); }
+    void MoveCaretDown() override { Note("down", true); }
+    void acnSelectPageUp() override { Note("page up", true); }
+    void acnSelectPageDown() override { Note("page down", true); }
+    void acnScrollPageUp() override { Note("scroll up", false); }
+    void acnScrollPageDown() override { Note("scroll down", false); }
+    void HexSelectCurrentRow() override { Note("row", true); }
+    int CharValueAtCursor() const override { return 0xAB; }
+    bool HexGotoAddress(int nPos, bool bSelect) override
+    {
+        Note("goto " + std::to_string(nPos), bSelect);
+        return nPos < 100;
+    }
+
+    std::string calls;
+
+private:
+    void Note(const std::string& call, bool bSelect) { calls += call + (bSelect ? "+sel;" : ";"); }
+};
+
+TEST_F(NavigationTest, InTheHexViewTheCommandsAreTheHexViewsOwnMoves)
+{
+    struct Case {
+        std::function<void(TQXMemo&)> command;
+        std::string calls; // empty: the command does nothing there
+    };
+    const std::vector<Case> cases = {
+        {[](TQXMemo& m) { m.acnHome(); }, "row start;"},
+        {[](TQXMemo& m) { m.acnEnd(); }, "row end;"},
+        {[](TQXMemo& m) { m.acnDocumentBeginning(); }, "doc start;"},
+        {[](TQXMemo& m) { m.acnDocumentEnd(); }, "doc end;"},
+        {[](TQXMemo& m) { m.acnNextWord(false, false); }, ""},
+        {[](TQXMemo& m) { m.acnPreviousWord(false, false); }, ""},
+        {[](TQXMemo& m) { m.acnSelectLeft(); }, "left+sel;"},
+        {[](TQXMemo& m) { m.acnSelectRight(); }, "right+sel;"},
+        {[](TQXMemo& m) { m.acnSelectUp(); }, "up+sel;"},
+        {[](TQXMemo& m) { m.acnSelectDown(); }, "down+sel;"},
+        {[](TQXMemo& m) { m.acnSelectNextWord(false, false, false); }, ""},
+        {[](TQXMemo& m) { m.acnSelectPreviousWord(false, false); }, ""},
+        {[](TQXMemo& m) { m.acnSelectToBOL(); }, "row start+sel;"},
+        {[](TQXMemo& m) { m.acnSelectToEOL(); }, "row end+sel;"},
+        {[](TQXMemo& m) { m.acnSelectHome(); }, "doc start+sel;"},
+        {[](TQXMemo& m) { m.acnSelectEnd(); }, "doc end+sel;"},
+        {[](TQXMemo& m) { m.acnSelectPageUp(); }, "page up+sel;"},
+        {[](TQXMemo& m) { m.acnSelectPageDown(); }, "page down+sel;"},
+        {[](TQXMemo& m) { m.acnScrollPageUp(); }, "scroll up;"},
+        {[](TQXMemo& m) { m.acnScrollPageDown(); }, "scroll down;"},
+        {[](TQXMemo& m) { m.AcnSelectCurrentLine(); }, "row+sel;"},
+        {[](TQXMemo& m) { m.AcnSelectCurrentWord(); }, ""},
+        {[](TQXMemo& m) { m.acnSelectToBeginOfScreenLine(); }, "row start+sel;"},
+        {[](TQXMemo& m) { m.acnSelectToEndOfScreenLine(); }, "row end+sel;"},
+        {[](TQXMemo& m) { m.acnSelectSentence(); }, ""},
+        {[](TQXMemo& m) { m.acnSelectSentenceEnd(); }, ""},
+        {[](TQXMemo& m) { m.acnSelectSentenceHome(); }, ""},
+        {[](TQXMemo& m) { EXPECT_TRUE(m.acnGotoLine(42, 7, false)); }, "goto 42;"},
+        {[](TQXMemo& m) { EXPECT_FALSE(m.acnGotoLine(500, 0, true)); }, "goto 500+sel;"},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        Load(u"ab c|d. ef\ngh");
+        FakeHexView hex;
+        memo->SetHexViewLayout(&hex);
+        memo->SetHexViewCommands(&hex);
+        memo->SetRecordMacro(true);
+        memo->MacroHolder()->Clear();
+        cases[i].command(*memo);
+        memo->SetRecordMacro(false);
+        EXPECT_EQ(hex.calls, cases[i].calls) << "case " << i;
+        EXPECT_EQ(memo->MacroHolder()->ItemCount(), 0) << "case " << i << ": nothing recorded";
+        EXPECT_EQ(Picture(), u"ab c|d. ef\ngh") << "case " << i << ": the text's caret stays";
+        EXPECT_EQ(memo->CharValueAtCursor(), 0xAB) << "the hex view answers";
+        memo->SetHexViewCommands(nullptr);
+        memo->SetHexViewLayout(nullptr);
     }
 }
 

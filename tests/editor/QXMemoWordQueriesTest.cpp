@@ -2,23 +2,16 @@
 // words and tokens with their different edges, visual columns and character offsets.
 #include "MarkedMemo.h"
 
+#include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoStrings.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-class WordQueriesTest : public MarkedMemo {
-protected:
-    // Rows listed in continuations become soft-wrap continuations of the rows above them.
-    void LoadWrapped(std::u16string_view picture, const std::vector<int>& continuations)
-    {
-        Load(picture);
-        for (int row : continuations)
-            memo->SetWrapped(row, true);
-    }
-};
+class WordQueriesTest : public MarkedMemo {};
 
 TEST_F(WordQueriesTest, CharValueAtCursorReportsTheCharOrTheBreakAfterTheRow)
 {
@@ -188,6 +181,84 @@ TEST_F(WordQueriesTest, TextOffsetCountsTwoPerLineBreakAndNothingPerSoftBreak)
         int offset = -1;
         memo->TextOffset(c.x, c.y, offset, c.fromRow);
         EXPECT_EQ(offset, c.offset) << c.name;
+    }
+}
+
+TEST_F(WordQueriesTest, TokenAtLeftOfXYEndsAtTheColumn)
+{
+    struct Case {
+        const char* name;
+        std::u16string row;
+        int x, y;
+        bool checkLeftPoint, wordComplete;
+        std::u16string allow, token;
+    };
+    const std::vector<Case> cases = {
+        {"up to a word delimiter", u"foo.bar", 7, 0, false, false, u"", u"bar"},
+        {"inside the row", u"foo.bar", 2, 0, false, false, u"", u"fo"},
+        {"allowed delimiters are part of it", u"foo.bar", 7, 0, false, false, u".", u"foo.bar"},
+        {"right after a delimiter: empty", u"foo.", 4, 0, false, false, u"", u""},
+        {"past the row's end", u"foo", 4, 0, false, false, u"", u""},
+        {"a row outside the text", u"foo", 1, 1, false, false, u"", u""},
+        {"from the dot point", u"foo.bar", 7, 0, true, false, u"", u"bar"},
+        {"without a style set: the fixed symbols", u"a-b(c", 5, 0, false, true, u"", u"c"},
+        {"a delimiter outside them goes on", u"x a-b", 5, 0, false, true, u"", u"a-b"},
+    };
+    for (const Case& c : cases) {
+        Load(c.row);
+        memo->SetDotPoint({4, 0});
+        EXPECT_EQ(memo->TokenAtLeftOfXY(c.x, c.y, c.checkLeftPoint, c.wordComplete, c.allow), c.token) << c.name;
+    }
+    Load(u"foo.bar");
+    memo->SetDotPoint({5, 0});
+    EXPECT_EQ(memo->TokenAtLeftOfXY(7, 0, true, false, u""), u"ar") << "the dot point's own column is in";
+
+    // With a syntax, word completion ends the token only at the syntax's symbols and blanks.
+    auto set = std::make_unique<TQXCustomMemoStyles>();
+    set->FSymbols.push_back(u'(');
+    memo->SetSyntaxStyles(memo->AdoptStyles(std::move(set)));
+    Load(u"x a.b(c.d");
+    EXPECT_EQ(memo->TokenAtLeftOfXY(9, 0, false, true, u""), u"c.d");
+    EXPECT_EQ(memo->TokenAtLeftOfXY(5, 0, false, true, u""), u"a.b");
+    EXPECT_EQ(memo->TokenAtLeftOfXY(9, 0, false, false, u""), u"d") << "without word completion";
+}
+
+TEST_F(WordQueriesTest, TextFromPosAndPosFromTextAreInverse)
+{
+    LoadWrapped(u"abc\ndefg\nh", {});
+    struct Case {
+        int x, y, offset;
+    };
+    const std::vector<Case> cases = {{0, 0, 0}, {3, 0, 3}, {0, 1, 5}, {2, 1, 7}, {0, 2, 11}, {1, 2, 12}};
+    for (const Case& c : cases) {
+        int offset = -1;
+        memo->TextFromPos(c.x, c.y, offset);
+        EXPECT_EQ(offset, c.offset) << c.x << "," << c.y;
+        int x = -1, y = -1;
+        memo->PosFromText(c.offset, x, y);
+        EXPECT_EQ(x, c.x) << c.offset;
+        EXPECT_EQ(y, c.y) << c.offset;
+    }
+}
+
+TEST_F(WordQueriesTest, IsPosInSelectionIncludesBothEnds)
+{
+    struct Case {
+        std::u16string picture;
+        int x, row;
+        bool inside;
+    };
+    const std::vector<Case> cases = {
+        {u"a[bc|]d", 3, 0, true},       {u"a[bc|]d", 1, 0, true},   {u"a[bc|]d", 0, 0, false},
+        {u"a[bc|]d", 4, 0, false},      {u"a|[bc]d", 3, 0, true},   {u"abcd|", 2, 0, false},
+        {u"a[b\ncd\ne|]f", 0, 1, true}, {u"a[b\ncd\ne|]f", 2, 1, true}, {u"a[b\ncd\ne|]f", 1, 2, true},
+        {u"a[b\ncd\ne|]f", 2, 2, false}, {u"a[b\ncd\ne|]f", 0, 0, false}, {u"a[b\ncd\ne|]f", 3, 1, false},
+        {u"a[b\ncd\ne|]f", 0, -1, false},
+    };
+    for (const Case& c : cases) {
+        Load(c.picture);
+        EXPECT_EQ(memo->IsPosInSelection(c.x, c.row), c.inside)
+            << std::string(c.picture.begin(), c.picture.end()) << " at " << c.x << "," << c.row;
     }
 }
 

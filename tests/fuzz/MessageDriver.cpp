@@ -7,6 +7,7 @@
 
 #include <array>
 #include <filesystem>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -15,6 +16,19 @@
 namespace zelvo::fuzz {
 
 namespace {
+
+using NamedCommand = std::pair<std::u16string_view, void (*)(TQXMemo&)>;
+
+// Runs the command of the table named command; False when none is.
+bool RunNamed(std::span<const NamedCommand> table, std::u16string_view command, TQXMemo& m)
+{
+    for (const auto& [name, run] : table)
+        if (command == name) {
+            run(m);
+            return true;
+        }
+    return false;
+}
 
 constexpr int kViewWidth = 400;
 constexpr int kViewHeight = 300;
@@ -308,26 +322,44 @@ bool MessageDriver::Command(std::u16string_view command)
     else if (command == u"HomeOnEveryCaret")
         m.acnHome();
     else
-        return Marks(command);
+        return Marks(command) || Navigate(command);
     return true;
+}
+
+bool MessageDriver::Navigate(std::u16string_view command)
+{
+    TQXMemo& m = *memo_;
+    const NamedCommand commands[] = {
+        {u"SelectSentenceHome", [](TQXMemo& memo) { memo.acnSelectSentenceHome(); }},
+        {u"SelectSentenceEnd", [](TQXMemo& memo) { memo.acnSelectSentenceEnd(); }},
+        {u"SelectScreenRowStart", [](TQXMemo& memo) { memo.acnSelectToBeginOfScreenLine(); }},
+        {u"SelectScreenRowEnd", [](TQXMemo& memo) { memo.acnSelectToEndOfScreenLine(); }},
+        {u"PreviousChangedLine", [](TQXMemo& memo) { memo.acnFindPreviousChangedLine(false); }},
+        {u"ScrollPageDown", [](TQXMemo& memo) { memo.acnScrollPageDown(); }},
+        {u"ScrollPageUp", [](TQXMemo& memo) { memo.acnScrollPageUp(); }},
+        {u"SelectPageDown", [](TQXMemo& memo) { memo.acnSelectPageDown(); }},
+        {u"SelectPageUp", [](TQXMemo& memo) { memo.acnSelectPageUp(); }},
+        {u"SelectCurrentLine", [](TQXMemo& memo) { memo.AcnSelectCurrentLine(); }},
+        {u"SelectWordRight", [](TQXMemo& memo) { memo.acnSelectNextWord(false, false, false); }},
+        {u"SelectToTextStart", [](TQXMemo& memo) { memo.acnSelectHome(); }},
+        {u"SelectDown", [](TQXMemo& memo) { memo.acnSelectDown(); }},
+        {u"GotoLineExtending", [](TQXMemo& memo) { memo.acnGotoLine(0, 2, true); }},
+        {u"DocumentEnd", [](TQXMemo& memo) { memo.acnDocumentEnd(); }},
+    };
+    return RunNamed(commands, command, m);
 }
 
 bool MessageDriver::Marks(std::u16string_view command)
 {
     TQXMemo& m = *memo_;
-    const std::pair<std::u16string_view, void (*)(TQXMemo&)> marks[] = {
+    const NamedCommand marks[] = {
         {u"ToggleLinemark", [](TQXMemo& memo) { memo.SetLinemark(); }},
         {u"Bookmark3", [](TQXMemo& memo) { memo.SetBookmark(memo.CaretState().FCurY, 3); }},
         {u"NextBookmark", [](TQXMemo& memo) { memo.NextBookmark(); }},
         {u"PreviousBookmark", [](TQXMemo& memo) { memo.PreviousBookmark(); }},
         {u"BookmarkDuplicates", [](TQXMemo& memo) { memo.acnBookmarkDuplicatedLines(); }},
     };
-    for (const auto& [name, run] : marks)
-        if (command == name) {
-            run(m);
-            return true;
-        }
-    return false;
+    return RunNamed(marks, command, m);
 }
 
 bool MessageDriver::Column(std::u16string_view command)

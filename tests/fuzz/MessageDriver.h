@@ -65,6 +65,8 @@ public:
     // A mark command: "ToggleLinemark", "Bookmark3" (on the caret row), "NextBookmark",
     // "PreviousBookmark", "BookmarkDuplicates". False for another name.
     bool Marks(std::u16string_view command);
+    // The caret-moving and selecting commands; False for a name that is none of them.
+    bool Navigate(std::u16string_view command);
     // A crash-recovery copy of the document with the save clean-ups forced.
     void SaveCopy();
 

@@ -4,6 +4,7 @@
 #include "platform/qt/QtUiQueue.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
+#include "ui/forms/GotoForm.h"
 
 #include "TempDir.h"
 
@@ -16,7 +17,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QLineEdit>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <thread>
@@ -37,6 +42,15 @@ TQXMemo* ShowNewDocument(TMainForm& form, std::u16string_view text = {})
     if (memo && !text.empty())
         memo->SetMemoText(text);
     return memo;
+}
+
+// Triggers a menu item of the window, which must be there and enabled.
+void RunMenuItem(TMainForm& form, const char* name)
+{
+    QAction* item = form.MenuItem(QString::fromLatin1(name));
+    ASSERT_NE(item, nullptr) << name;
+    EXPECT_TRUE(item->isEnabled()) << name;
+    item->trigger();
 }
 
 } // namespace
@@ -164,11 +178,7 @@ TEST(MainForm, TheFormatMenuConvertsTabsAndTrimsTheDocumentShown)
         {"emfConvertSpacesToTabs", u"\tx\n\t\ty"},
     };
     for (const Step& s : steps) {
-        SCOPED_TRACE(s.item);
-        QAction* item = form.MenuItem(QString::fromLatin1(s.item));
-        ASSERT_NE(item, nullptr);
-        EXPECT_TRUE(item->isEnabled());
-        item->trigger();
+        RunMenuItem(form, s.item);
         EXPECT_EQ(memo.MemoTextLF(), s.after);
     }
     EXPECT_EQ(memo.GetInternalUndoList()->Count(), 5);
@@ -243,6 +253,66 @@ TEST(MainForm, TheBookmarkItemsMarkAndVisitRowsOfTheDocumentShown)
     for (int row : {0, 1, 2})
         EXPECT_EQ(memo.Lines()->GetLineAttribute(row)->Linemark(), true) << row;
     EXPECT_EQ(memo.Lines()->GetLineAttribute(3)->Linemark(), false);
+}
+
+// Edit > Select and Search > More: the sentence, paragraph, word and line selections and the
+// changed-line jumps run on the document shown; Go To takes the caret to a typed line:column.
+TEST(MainForm, TheSelectAndNavigationItemsWorkOnTheDocumentShown)
+{
+    TMainForm form;
+    TQXMemo* shown = ShowNewDocument(form, u"One. Two! Three\r\nfoo bar\r\n\r\nlast line");
+    ASSERT_NE(shown, nullptr);
+    TQXMemo& memo = *shown;
+    const struct {
+        const char* item;
+        int caretX, caretY;
+        std::u16string_view selection;
+    } steps[] = {
+        {"emeSelectSentence", 6, 0, u"Two!"},
+        {"emeSelectToEndOfSentence", 6, 0, u"wo!"},
+        {"emeSelectToBeginOfSentence", 7, 0, u"Tw"},
+        {"emeSelectParagraph", 1, 1, u"One. Two! Three\r\nfoo bar"},
+        {"emeSelectWord", 5, 1, u"bar"},
+        {"emeSelectLine", 1, 3, u"last line"},
+        {"emeSelectToEndOfLine", 4, 3, u" line"},
+        {"emeSelectToBeginOfLine", 4, 3, u"last"},
+    };
+    for (const auto& s : steps) {
+        memo.SetCursor(s.caretX, s.caretY, true);
+        memo.ClearSelection(true);
+        RunMenuItem(form, s.item);
+        EXPECT_EQ(memo.Selection(), s.selection) << s.item;
+    }
+    EXPECT_EQ(form.MenuItem(QStringLiteral("emsGoto"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+    EXPECT_EQ(form.MenuItem(QStringLiteral("emeSelectWord"))->shortcut(),
+              QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_W));
+
+    memo.Lines()->GetLineAttribute(3)->SetChanged(true);
+    memo.SetCursor(0, 0, true);
+    form.MenuItem(QStringLiteral("emsNextChange"))->trigger();
+    EXPECT_EQ(memo.CaretState().FCurY, 3);
+    form.MenuItem(QStringLiteral("emsPreviousChange"))->trigger();
+    EXPECT_EQ(memo.CaretState().FCurY, 3) << "no changed line above";
+
+    // The dialog is modal: its line box is filled and accepted once it shows.
+    const struct {
+        QString typed;
+        int x, y;
+    } gotos[] = {{QStringLiteral("2:5"), 4, 1}, {QStringLiteral("9"), 0, 3}, {QStringLiteral(":3"), 2, 3}};
+    for (const auto& g : gotos) {
+        SCOPED_TRACE(g.typed.toStdString());
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TGotoForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_FALSE(dialog->btnGoto->isEnabled()) << "nothing typed yet";
+            dialog->txtGotoLine->setText(g.typed);
+            EXPECT_TRUE(dialog->btnGoto->isEnabled());
+            dialog->btnGoto->click();
+        });
+        form.MenuItem(QStringLiteral("emsGoto"))->trigger();
+        EXPECT_EQ(memo.CaretState().FCurX, g.x);
+        EXPECT_EQ(memo.CaretState().FCurY, g.y);
+    }
 }
 
 } // namespace

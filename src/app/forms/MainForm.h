@@ -305,6 +305,8 @@ private:
     void CopyActionExecute();
     void PasteActionExecute();
     void SmartPasteActionExecute();
+    // The go-to dialog, modal; the caret goes to the line (or hex offset) typed into it.
+    void GotoActionExecute();
     // Opens a data file of the settings folder as the document, when it is there.
     void OpenDataFile(std::u16string_view tail);
     void MemoReadLanguageValue(const std::u16string& section, const std::u16string& key, std::u16string& value);

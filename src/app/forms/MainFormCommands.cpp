@@ -5,8 +5,12 @@
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
+#include "ui/GotoLineText.h"
+#include "ui/LanguageFiles.h"
+#include "ui/forms/GotoForm.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -66,10 +70,25 @@ void TMainForm::ConnectCommandHandlers()
              m.Invalidate();
          }},
         {"emsBookmarkDuplicatedLines", [](TQXMemo& m) { m.acnBookmarkDuplicatedLines(); }},
+        {"emeSelectWord", [](TQXMemo& m) { m.AcnSelectCurrentWord(); }},
+        {"emeSelectLine", [](TQXMemo& m) { m.AcnSelectCurrentLine(); }},
+        {"emeSelectToBeginOfLine", [](TQXMemo& m) { m.acnSelectToBOL(); }},
+        {"emeSelectToEndOfLine", [](TQXMemo& m) { m.acnSelectToEOL(); }},
+        {"emeSelectToBeginOfSentence", [](TQXMemo& m) { m.acnSelectSentenceHome(); }},
+        {"emeSelectToEndOfSentence", [](TQXMemo& m) { m.acnSelectSentenceEnd(); }},
+        {"emeSelectSentence", [](TQXMemo& m) { m.acnSelectSentence(); }},
+        {"emeSelectParagraph", [](TQXMemo& m) { m.acnSelectParagraph(); }},
+        {"emsNextChange", [](TQXMemo& m) { m.acnFindNextChangedLine(true); }},
+        {"emsPreviousChange", [](TQXMemo& m) { m.acnFindPreviousChangedLine(true); }},
     };
     for (const auto& [name, command] : editorCommands)
         connect(MenuItem(QString::fromLatin1(name)), &QAction::triggered, this,
                 [this, command] { RunOnMemo(*this, MemoHost(), command); });
+    connect(MenuItem(QStringLiteral("emsGoto")), &QAction::triggered, this, &TMainForm::GotoActionExecute);
+    // Shift+Home and Shift+End stay with the editor's own keys, which select the same way.
+    MenuItem(QStringLiteral("emsGoto"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    MenuItem(QStringLiteral("emeSelectWord"))->setShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_W));
+    MenuItem(QStringLiteral("emeSelectLine"))->setShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_L));
     const std::pair<const char*, void (TMainForm::*)()> clipboard[] = {
         {"emeCut", &TMainForm::CutActionExecute},       {"tbCut", &TMainForm::CutActionExecute},
         {"emeCopy", &TMainForm::CopyActionExecute},     {"tbCopy", &TMainForm::CopyActionExecute},
@@ -83,6 +102,28 @@ void TMainForm::ConnectCommandHandlers()
                               : MenuItem(objectName);
         connect(action, &QAction::triggered, this, handler);
     }
+}
+
+void TMainForm::GotoActionExecute()
+{
+    zelvo::QtMemoHost* host = MemoHost();
+    TQXMemo* memo = host ? host->Memo() : nullptr;
+    if (!memo)
+        return;
+    TGotoForm form(*FLanguage, memo->HexView() ? 1 : 0, this);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    int line = 0, column = 0;
+    // A text that is no number goes nowhere, without a message.
+    if (!zelvo::ParseGotoLineText(form.LineText().toStdU16String(), memo->HexView(), memo->CaretState().FCurY, line,
+                                  column))
+        return;
+    const bool extend = form.ExtendSelection();
+    bool reached = true;
+    RunOnMemo(*this, host, [&](TQXMemo& m) { reached = m.acnGotoLine(line, column, extend); });
+    if (!reached)
+        Prompt(windowTitle(), QString::fromStdU16String(FLanguage->Text(u"Messages", u"074")), mbOK, mtConfirmation);
+    host->setFocus();
 }
 
 void TMainForm::CutActionExecute()

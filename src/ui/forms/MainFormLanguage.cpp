@@ -47,6 +47,9 @@ bool IsAnswered(std::u16string_view command)
     for (std::u16string_view answered :
          {u"ExitAction", u"NewAction", u"OpenAction", u"emvShowToolbarClick", u"emiThemesClick",
           u"emhChangesClick", u"emiKeyboardClick", u"WordwrapModeAction", u"ConvertTabsToSpacesAction",
+          u"SelectWordAction", u"SelectLineAction", u"SelectToBeginOfLineAction", u"SelectToEndOfLineAction",
+          u"SelectToBeginOfSentenceAction", u"SelectToEndOfSentenceAction", u"SelectSentenceAction",
+          u"SelectParagraphAction", u"NextChangeAction", u"PreviousChangeAction", u"GotoAction",
           u"ConvertSpacesToTabsAction", u"ConvertLeadingSpacesToTabsAction", u"RemoveTrailingSpacesAction",
           u"ShowWhiteSpacesAction", u"CutAction", u"CopyAction", u"PasteAction", u"SmartPasteAction",
           u"SaveAction", u"SaveAsAction", u"SaveAllAction", u"CloseAction", u"CloseAllAction", u"ReadOnlyAction",
