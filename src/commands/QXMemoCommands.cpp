@@ -94,11 +94,17 @@ bool TQXMemo::PlayMacroCommand(TMacroCmd Cmd, int Nr, const std::u16string& Valu
     case keyPageDown:
         MovePage(Cmd == keyPageUp ? -k : k, 0);
         return true;
+    // A recorded Home or End key takes the editor's own choice on wrapped rows; the key
+    // items name theirs.
     case cmdGoHome:
+        GoHome(0, FHomeEndKeysIgnoreSoftBreaks);
+        return true;
     case keyHome:
         GoHome(0, true);
         return true;
     case cmdGoEnd:
+        GoEnd(0, FHomeEndKeysIgnoreSoftBreaks);
+        return true;
     case keyEnd:
         GoEnd(0, true);
         return true;

@@ -159,5 +159,5 @@ void TMainForm::MacroReplaceAll(const zelvo::MacroReplaceAll&)
 
 void TMainForm::MacroShowGotoDialog()
 {
-    statusBar()->showMessage(QStringLiteral("The macro's go-to step was passed over: this window has no Go To dialog yet"));
+    GotoActionExecute();
 }
