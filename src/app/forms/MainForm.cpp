@@ -1,5 +1,6 @@
 #include "app/forms/MainForm.h"
 
+#include "app/FileQue.h"
 #include "app/MemoSettings.h"
 #include "app/SettingsFolder.h"
 #include "app/WindowPosition.h"
@@ -150,6 +151,7 @@ void TMainForm::FormCreate()
     move(r.Left, r.Top);
     LoadLanguage();
     FillSyntaxMenu();
+    CreateFileMemory();
 }
 
 void TMainForm::ApplyVisualStyle()
@@ -199,6 +201,7 @@ void TMainForm::FormShow()
     if (FSettings->ReadBool(u"Window", u"Maximized", false))
         setWindowState(windowState() | Qt::WindowMaximized);
     SetCustomize();
+    ReadRecentFiles();
 }
 
 int TMainForm::MonitorDpi() const
@@ -276,6 +279,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
     }
     QMainWindow::closeEvent(event);
     FClosing = event->isAccepted();
+    if (FClosing && !FSettingsFolder.empty() && !MRU.SaveList())
+        statusBar()->showMessage(QStringLiteral("The recent files could not be written: %1")
+                                     .arg(QString::fromStdU16String(MRU.Filename())));
     // What changed since the last write reaches the file at a normal close too.
     const bool missing = !FSettingsFolder.empty() && !zelvo::FileExists(FSettings->FileName());
     if (event->isAccepted() && (FSettings->Modified() || missing))
@@ -482,6 +488,17 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
         // A declared name that says nothing certain leaves the detection to decide.
         memo->TextHost()->FCodePageXML = declared == zelvo::kCodePageAutoDetect ? -1 : declared;
     }
+    // What was remembered of the file's encoding takes the place of the detection.
+    if (!binary && FFileQ && loadPage == zelvo::kCodePageAutoDetect) {
+        std::int32_t enc = loadPage, encXML = memo->TextHost()->FCodePageXML;
+        bool bom = memo->UseBOM();
+        FFileQ->GetEncoding(path.toStdU16String(), enc, bom, encXML);
+        if (enc != zelvo::kCodePageAutoDetect && enc > 0) {
+            loadPage = enc;
+            memo->TextHost()->FCodePageXML = encXML;
+            memo->SetUseBOM(bom);
+        }
+    }
     if (!binary) {
         lines->FCodePage = static_cast<std::uint32_t>(loadPage);
         // A charset the project declares is not second-guessed by the detection.
@@ -503,6 +520,9 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
     if (FSettings->ReadBool(u"EditorMisc", u"OpenWithWordwrap", false))
         memo->SetWordWrap(true);
     zelvo::SetMemoFoldOptions(*memo, *FSettings);
+    RestoreFileState(memo);
+    if (!options.bNoRecent)
+        MRU.AddFile(path.toStdU16String());
     memo->SuspendThread(false);
     FIsCreatingNewDocument = false;
     PageControl1Change();

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/DocumentOpening.h"
+#include "app/RecentFiles.h"
 #include "app/WindowCustomize.h"
 #include "search/FindOptions.h"
 #include "platform/CodePages.h"
@@ -34,6 +35,7 @@ class TQXSyntax;
 
 namespace zelvo {
 struct MacroReplaceAll;
+class TFileQue;
 class LanguageStores;
 class QtMemoHost;
 class SaveDialog;
@@ -51,6 +53,8 @@ struct TOpenFileOptions {
     bool bCreateIfMissing = false;
     // An open file's document is read again from disk (after asking about its changes).
     bool bReload = false;
+    // The document does not enter the recent files.
+    bool bNoRecent = false;
     QString sTabHint; // the tab's hint, "|" shown as ":"; empty: the path
 };
 
@@ -125,6 +129,12 @@ public:
 
     // The settings' editor options, fonts and gutter into one editor.
     void SetMemoOptions(TQXMemo* memo);
+    // ===== per-file memory and recent files (MainFormRecent.cpp) =====
+    zelvo::TFileQue* FileMemory() const { return FFileQ.get(); }
+    zelvo::TQXMRUList& RecentFiles() { return MRU; }
+    // The File menu's ReOpen submenu (fileMenu) or the Open button's drop-down, built anew.
+    void FillRecentMenu(QMenu* menu, bool fileMenu);
+
     // ===== keyboard macros (MainFormMacros.cpp) =====
     void MacroQuickRecActionExecute();
     void MacroStopActionExecute();
@@ -339,6 +349,14 @@ private:
 
     std::unique_ptr<zelvo::SaveDialog> FSaveDialog;
     std::unique_ptr<TEditorConfig> FEditorConfig;
+    void CreateFileMemory();
+    void ApplyFileMemorySettings();
+    void ReadRecentFiles();
+    void RememberFileState(TQXMemo* memo);
+    void RestoreFileState(TQXMemo* memo);
+    void WriteFileMemory();
+    std::unique_ptr<zelvo::TFileQue> FFileQ;
+    zelvo::TQXMRUList MRU;
     void ConnectMacroHandlers();
     void SetMacroRecording(bool Value);
     void MacroActionUpdate();

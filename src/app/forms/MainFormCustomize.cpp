@@ -82,6 +82,7 @@ void TMainForm::SetCustomize(bool bUpdateTheme, bool bUpdateSyntax, bool bUpdate
     ApplyTabBarLook(zelvo::ReadTabBarLook(*FSettings, colours), colours);
     // 6. Recent files.
     FRecentFileLimits = zelvo::ReadRecentFileLimits(*FSettings);
+    ApplyFileMemorySettings();
 
     // 7. Fonts and menus; a theme change keeps them.
     if (!bUpdateTheme) {

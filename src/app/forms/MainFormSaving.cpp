@@ -448,6 +448,7 @@ bool TMainForm::SaveAllDocuments()
             continue;
         }
         AfterSaveAs(memo, answer.path, QFileInfo(path).suffix().toStdU16String());
+        MRU.AddFile(memo->FilePath());
     }
     PageControl1->update();
     return result;
@@ -459,18 +460,21 @@ bool TMainForm::QuerySaveDocument(TQXMemo* memo)
         return true;
     if (!memo)
         memo = FMemo;
-    if (!memo || !memo->Modified())
+    if (!memo)
         return true;
-    switch (Prompt(LanguageText(u"Messages", u"021", u"Message"),
-                   LanguageText(u"Messages", u"002", u"The current file has changed. Save changes?"),
-                   mbYes | mbNo | mbCancel, mtConfirmation)) {
-    case mrYes:
-        return SaveMemo(memo);
-    case mrNo:
-        return true;
-    default:
-        return false;
+    bool agreed = true;
+    if (memo->Modified()) {
+        switch (Prompt(LanguageText(u"Messages", u"021", u"Message"),
+                       LanguageText(u"Messages", u"002", u"The current file has changed. Save changes?"),
+                       mbYes | mbNo | mbCancel, mtConfirmation)) {
+        case mrYes: agreed = SaveMemo(memo); break;
+        case mrNo: break;
+        default: agreed = false;
+        }
     }
+    if (agreed)
+        RememberFileState(memo);
+    return agreed;
 }
 
 bool TMainForm::QuerySaveAll()
@@ -495,6 +499,9 @@ bool TMainForm::QuerySaveAll()
             return false;
         }
     }
+    for (int i = 0; i < PageControl1->count(); ++i)
+        RememberFileState(MemoOf(i));
+    WriteFileMemory();
     return true;
 }
 
@@ -505,6 +512,7 @@ bool TMainForm::CloseDocument(TQXMemo* memo)
     const int page = PageOf(memo);
     if (page < 0 || !QuerySaveDocument(memo))
         return false;
+    MRU.AddFile(memo->FilePath());
     memo->StopTimersAndThreads(false);
     RemoveDocumentTab(qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(page)));
     if (PageControl1->count() == 0) {
@@ -528,6 +536,7 @@ bool TMainForm::CloseAllDocuments()
             auto* host = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(i));
             if (!host)
                 continue;
+            MRU.AddFile(host->Memo()->FilePath());
             host->Memo()->StopTimersAndThreads(false);
             PageControl1->removeTab(i);
             delete host;
