@@ -640,8 +640,10 @@ TEST_F(RowScanTest, HyperscriptValueOpensAndClosesAScript)
 {
     memo->Options().FHtml = true;
     SetRows({u"div _=\"on click\" x"});
+    // The row goes on a tag begun on the row above: attribute values are read only in tags.
     TStyle html = Cleared();
     html.Properties.ScriptType = scHtml;
+    html.Properties.SetValue(TStyleProperties::InTag, true);
     const TStyle inside = Prefix(0, 10, html);
     EXPECT_TRUE(inside.Properties.GetValue(TStyleProperties::InHyperscript));
     EXPECT_EQ(scHyperscript, inside.Properties.ScriptType);
