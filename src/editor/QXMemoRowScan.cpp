@@ -198,6 +198,10 @@ private:
                 TagScan();
                 if (pos_ > len_)
                     break;
+                // Where the tag scanner stopped is read afresh: it may stop at a section's
+                // end mark, which the next pass takes.
+                if (pos_ != lastTag && !skipOnce_)
+                    continue;
             }
             if (skipOnce_) {
                 skipOnce_ = false;
@@ -683,8 +687,10 @@ private:
             return;
         const zelvo::html::SectionRules& rules = c_.rules;
         TStyleProperties& props = Props();
-        // A server-side section: the page's tag and string state wait for its end.
-        if (const int opener = zelvo::html::ServerOpenerLength(s_, pos_); opener > 0 && rules.multiSyntax) {
+        // A server-side section: the page's tag and string state wait for its end. Inside an
+        // attribute value only where the syntax runs on in strings.
+        if (const int opener = zelvo::html::ServerOpenerLength(s_, pos_);
+            opener > 0 && rules.multiSyntax && (!StringOpen() || c_.syntaxInStrings)) {
             const TScriptType type = zelvo::html::SectionStart(s_, pos_, s_.substr(pos_ - 1, 2), rules);
             props.ScriptType = type;
             ResetBlock();
@@ -758,7 +764,9 @@ private:
     // open at the row's end is the string scanner's.
     void TagContent()
     {
-        if (pos_ > len_ || !inTag_ || StringOpen() || ScriptStringOpen() || Halted())
+        // A section opened inside the tag is read by its own language up to its end.
+        if (pos_ > len_ || !inTag_ || StringOpen() || ScriptStringOpen() || Halted() ||
+            (inScript_ && !Props().GetValue(TStyleProperties::InHyperscript)))
             return;
         bool quoted = false;
         int firstQuote = 0;

@@ -125,7 +125,7 @@ public:
         zelvo::html::SectionRules rules;
         std::function<void(const TQXCustomMemoStyles&)> refresh; // the tokenizer's character sets
         bool caseSensitive = false;
-        bool html = false, isDefault = false;
+        bool html = false, isDefault = false, syntaxInStrings = false;
         bool stopAtEdge = false;                     // the screen and the printer paint only what is visible
         const std::u16string* numberStart = nullptr; // FtmpNoStart, FtmpNo, FtmpNoHex, FTempdelimiters
         const std::u16string* numberChars = nullptr;
@@ -883,10 +883,11 @@ private:
     // Server-side sections, tag names and tag ends; true when it painted something.
     bool Html()
     {
-        if (StringOpen() || P().ScriptStringId >= 0)
+        if (P().ScriptStringId >= 0 || (StringOpen() && !c_.syntaxInStrings))
             return false;
         const zelvo::html::SectionRules& rules = c_.rules;
         if (rules.multiSyntax) {
+            // Inside an attribute value only where the syntax runs on in strings.
             if (const int opener = zelvo::html::ServerOpenerLength(s_, pos_); opener > 0) {
                 // The page's tag and string state wait for the section's end.
                 P().ScriptType = zelvo::html::SectionStart(s_, pos_, s_.substr(static_cast<std::size_t>(pos_ - 1), 2),
@@ -900,6 +901,8 @@ private:
                 EmitServerMark(opener);
                 return true;
             }
+            if (StringOpen())
+                return false;
             if (pos_ < len_ && (At(pos_) == u'?' || At(pos_) == u'%') && At(pos_ + 1) == u'>' &&
                 Get(Bit::InScript) &&
                 zelvo::html::SectionEnds(s_.substr(static_cast<std::size_t>(pos_ - 1), 2), P().ScriptType, rules)) {
@@ -1100,6 +1103,7 @@ int TQXCustomMemo::DrawSegments(zelvo::LineDrawState& S, std::u16string_view Run
     context.caseSensitive = FCaseSensitive;
     context.html = FHtml;
     context.isDefault = FisDefault;
+    context.syntaxInStrings = FAllowSyntaxInStrings;
     context.stopAtEdge = S.Mode == dmScreen || S.Mode == dmPrinter;
     context.numberStart = &FtmpNoStart;
     context.numberChars = &FtmpNo;

@@ -233,6 +233,17 @@ TEST_F(HtmlPaintTest, ThePaintersStateAfterEachRowIsTheRowScans)
             state = scanned[static_cast<std::size_t>(row)];
         }
     }
+    // A section in an attribute value, where the syntax runs on in strings.
+    memo->Options().FAllowSyntaxInStrings = true;
+    SetRows({u"<p title=\"a", u"<?php x(); ?> b\">c"});
+    const std::vector<TStyle> value = ScannedStates();
+    const TStyle painted = Tokenized(1, value[0], memo->StylesForState(memo->SyntaxStyles(), value[0]));
+    EXPECT_EQ(painted.Properties.BracketId, value[1].Properties.BracketId);
+    EXPECT_EQ(painted.Properties.GetValue(TStyleProperties::InTag), value[1].Properties.GetValue(TStyleProperties::InTag));
+    EXPECT_EQ(painted.Properties.GetValue(TStyleProperties::InScript),
+              value[1].Properties.GetValue(TStyleProperties::InScript));
+    memo->Options().FAllowSyntaxInStrings = false;
+
     // And the sections they carry.
     SetRows({u"<script>", u"x", u"</script>", u"<?php", u"y"});
     const std::vector<TStyle> states = ScannedStates();
