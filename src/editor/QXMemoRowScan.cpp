@@ -732,8 +732,8 @@ private:
         const zelvo::html::SectionRules& rules = c_.rules;
         TStyleProperties& props = Props();
         const std::u16string_view name = s_.substr(static_cast<std::size_t>(pos_ - 1), static_cast<std::size_t>(n));
-        const TQXCustomMemoStyles* tags = c_.memo->HtmlStyle(scHtml);
-        const int group = zelvo::html::TagGroup(tags ? *tags : *c_.main, name, rules.caseSensitive);
+        const TQXCustomMemoStyles& tags = c_.memo->HtmlStyle(scHtml) ? *c_.memo->HtmlStyle(scHtml) : *c_.main;
+        const int group = zelvo::html::TagGroup(tags, name, rules.caseSensitive);
         if (inScript_) {
             // Inside a section only its own closing tag is a tag.
             if (!zelvo::html::SectionEnds(name, props.ScriptType, rules))
@@ -747,7 +747,7 @@ private:
             // The section begins after the tag's ">".
             props.ScriptType = opens;
             ResetBlock();
-        } else if (group < 0) {
+        } else if (group < 0 && !zelvo::html::UnlistedNamesAreTags(tags)) {
             return false;
         } else if (rules.multiSyntax) {
             props.ScriptType = scHtml;

@@ -91,6 +91,11 @@ int TagGroup(const TQXCustomMemoStyles& Set, std::u16string_view Name, bool Case
     return -1;
 }
 
+bool UnlistedNamesAreTags(const TQXCustomMemoStyles& TagSet)
+{
+    return TagSet.ScriptType != scHtml && TagSet.ScriptType != scSVG;
+}
+
 int TagNameLength(std::u16string_view Row, int Pos)
 {
     int p = Pos;

@@ -35,6 +35,10 @@ inline bool OpensAfterTag(TScriptType Type)
 // groups without touching their hashes, so both threads may ask at once.
 int TagGroup(const TQXCustomMemoStyles& Set, std::u16string_view Name, bool CaseSensitive);
 
+// Whether a name that no tag group lists is a tag all the same: so in documents whose set is
+// no HTML set, as XML definitions list only a few names.
+bool UnlistedNamesAreTags(const TQXCustomMemoStyles& TagSet);
+
 // The length of a tag name at Pos (after "<", or after "</" with the "/" counted): up to a
 // blank, "/", "<" or ">".
 int TagNameLength(std::u16string_view Row, int Pos);

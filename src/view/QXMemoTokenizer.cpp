@@ -944,8 +944,8 @@ private:
             return false;
         const zelvo::html::SectionRules& rules = c_.rules;
         const std::u16string_view name = s_.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(n));
-        const TQXCustomMemoStyles* tags = c_.memo->HtmlStyle(scHtml);
-        const int group = zelvo::html::TagGroup(tags ? *tags : *c_.main, name, rules.caseSensitive);
+        const TQXCustomMemoStyles& tags = c_.memo->HtmlStyle(scHtml) ? *c_.memo->HtmlStyle(scHtml) : *c_.main;
+        const int group = zelvo::html::TagGroup(tags, name, rules.caseSensitive);
         if (Get(Bit::InScript)) {
             // Inside a section only its own closing tag is a tag.
             if (!zelvo::html::SectionEnds(name, P().ScriptType, rules))
@@ -959,7 +959,7 @@ private:
             // The section begins after the tag's ">".
             P().ScriptType = opens;
             ResetBlock();
-        } else if (group < 0) {
+        } else if (group < 0 && !zelvo::html::UnlistedNamesAreTags(tags)) {
             return false;
         } else if (rules.multiSyntax) {
             P().ScriptType = scHtml;

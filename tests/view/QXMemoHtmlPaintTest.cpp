@@ -254,4 +254,19 @@ TEST_F(HtmlPaintTest, ThePaintersStateAfterEachRowIsTheRowScans)
     }
 }
 
+// An XML definition lists only a few names: every other name is a tag all the same, so its
+// attribute values are strings and the text between tags is text.
+TEST_F(HtmlPaintTest, InAnXmlDocumentEveryNameIsATag)
+{
+    memo->FreeSyntaxStyles();
+    const std::string file = (kSyntaxFolder / "XML.syx").string();
+    syntax.LoadStyleFromFile(memo.get(), std::u16string(file.begin(), file.end()), u"XML", 1, u"");
+    ASSERT_NE(memo->SyntaxStyles(), nullptr);
+    Colour(*memo->SyntaxStyles(), kHtml);
+    const TColor text = kHtml | kText, string = kHtml | kString;
+    EXPECT_EQ(Paint({u"<book id=\"b\">it's</book>"}).front(),
+              (Segments{Seg("<book", text), Seg("id=", text), Seg("\"", string), Seg("b", string), Seg("\"", string),
+                        Seg(">", text), Seg("it's", text), Seg("</book", text), Seg(">", text)}));
+}
+
 } // namespace
