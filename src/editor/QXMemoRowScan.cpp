@@ -207,7 +207,7 @@ private:
                 skipOnce_ = false;
                 continue;
             }
-            if (c_.html && !set_->FAllowHighlightBetweenTags && BetweenTags(true)) {
+            if (BetweenTags(true)) {
                 if (pos_ > len_)
                     break;
                 continue;
