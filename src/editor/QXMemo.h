@@ -34,6 +34,7 @@
 #include "platform/ControlHost.h"
 #include "platform/SurfaceTypes.h"
 #include "search/FindOptions.h"
+#include "syntax/HtmlSections.h"
 #include "textbuf/CodePageUndoHost.h"
 #include "textbuf/MemoServices.h"
 #include "textbuf/MemoTextHost.h"
@@ -1435,6 +1436,11 @@ public:
     // The set that paints text of a script type; the top bit of Type is ignored. An empty
     // slot, or a type beyond the known ones, falls back to the main set.
     TQXCustomMemoStyles* SyntaxStylesForScriptType(std::uint8_t Type) const;
+    // The set in effect for a lexer state: in an HTML document with embedded languages the
+    // set of the section the state has open, else the HTML set; otherwise Main.
+    const TQXCustomMemoStyles* StylesForState(const TQXCustomMemoStyles* Main, const TStyle& State) const;
+    // The rules by which this document's tags open and close sections.
+    zelvo::html::SectionRules HtmlSectionRules() const;
     void SetASPLanguage(std::u16string_view Value);
     void SetTagsCaseSensitive(bool Value);
     void SetUrlAware(bool Value); // repaints when it changes

@@ -40,7 +40,10 @@ bool IsNumberRunChar(char16_t c)
 class RowScan {
 public:
     struct Context {
-        const TQXCustomMemoStyles* set = nullptr;
+        const TQXCustomMemoStyles* set = nullptr;  // the set in effect at the row's start
+        const TQXCustomMemoStyles* main = nullptr; // the thread's main set
+        const TQXCustomMemo* memo = nullptr;       // picks the set of a section
+        zelvo::html::SectionRules rules;
         zelvo::RowAttributeRef* attribute = nullptr;
         const std::atomic<bool>* halt = nullptr; // a thread scan's halt flag, else null
         int lineNo = 0;
@@ -53,7 +56,8 @@ public:
         std::function<int()> nextId; // a new id for a TODO item (the editor's fold ids)
     };
 
-    RowScan(const Context& c, std::u16string_view text, TStyle& style) : c_(c), s_(text), style_(style)
+    RowScan(const Context& c, std::u16string_view text, TStyle& style)
+        : c_(c), set_(c.set), s_(text), style_(style)
     {
         len_ = static_cast<int>(s_.size());
         const TStyleProperties& p = style.Properties;
@@ -75,7 +79,7 @@ public:
         blockIsLine_ = style.Block.IsLine;
         hereDoc_ = style.Block.HereDocString;
         // A state from another syntax may name a block this set does not have.
-        if (blockId_ > static_cast<int>(c_.set->FBlocks.size()))
+        if (blockId_ > static_cast<int>(set_->FBlocks.size()))
             blockId_ = -1;
     }
 
@@ -114,13 +118,13 @@ private:
     }
     char16_t Quote(int kind) const
     {
-        return kind == 0 ? c_.set->FCharSymbol : kind == 1 ? c_.set->FStringSymbol : c_.set->FString2Symbol;
+        return kind == 0 ? set_->FCharSymbol : kind == 1 ? set_->FStringSymbol : set_->FString2Symbol;
     }
-    char16_t EscapeChar() const { return c_.set->FEscape.empty() ? char16_t{0} : c_.set->FEscape[0]; }
+    char16_t EscapeChar() const { return set_->FEscape.empty() ? char16_t{0} : set_->FEscape[0]; }
 
     bool HasAnythingToScan() const
     {
-        const TQXCustomMemoStyles& set = *c_.set;
+        const TQXCustomMemoStyles& set = *set_;
         return !set.FLineCommentA.empty() || !set.FLineCommentB.empty() || !set.FCommentStartA.empty() ||
                !set.FCommentStartB.empty() || !set.FBlocks.empty() || set.FCharSymbol != 0 ||
                set.FStringSymbol != 0 || !set.FNodes.empty();
@@ -145,7 +149,7 @@ private:
     // False on a halt.
     bool Loop()
     {
-        int lastBrace = 0, lastComment = 0, lastString = 0;
+        int lastBrace = 0, lastComment = 0, lastString = 0, lastTag = 0;
         while (pos_ <= len_) {
             if (Halted())
                 return false;
@@ -159,13 +163,13 @@ private:
 
             NumberRun();
 
-            // Text between tags in HTML and XML documents is stepped over by the tag scanner's
-            // companion, which this scan does not have yet: such rows are scanned word by word.
+            if (BetweenTags(false) && pos_ > len_)
+                break;
 
             // The bracket that begins a comment opener ("(*") belongs to the comment: counted,
             // it would leave every such comment one bracket open.
             if (pos_ != lastBrace && !inComment_ && !StringOpen() && !inLineComment_ && c_.fullRow &&
-                !MatchAt(pos_, c_.set->FCommentStartA) && !MatchAt(pos_, c_.set->FCommentStartB)) {
+                !MatchAt(pos_, set_->FCommentStartA) && !MatchAt(pos_, set_->FCommentStartB)) {
                 lastBrace = pos_;
                 CountBracket(At(pos_));
             }
@@ -189,8 +193,28 @@ private:
             if (ScanLineComment())
                 break;
 
-            // The HTML tag scanner, the heredoc scanner and the block scanner run here once
-            // they exist; until then tags, heredocs and blocks are scanned as plain text.
+            if (c_.html && pos_ != lastTag) {
+                lastTag = pos_;
+                TagScan();
+                if (pos_ > len_)
+                    break;
+                // Where the tag scanner stopped is read afresh: it may stop at a section's
+                // end mark, which the next pass takes.
+                if (pos_ != lastTag && !skipOnce_)
+                    continue;
+            }
+            if (skipOnce_) {
+                skipOnce_ = false;
+                continue;
+            }
+            if (BetweenTags(true)) {
+                if (pos_ > len_)
+                    break;
+                continue;
+            }
+
+            // The heredoc scanner and the block scanner run here once they exist; until then
+            // heredocs and blocks are scanned as plain text.
 
             if (EscapeOutsideString())
                 continue;
@@ -215,7 +239,7 @@ private:
         if (pos_ <= 0 || pos_ > len_)
             return;
         const char16_t c = At(pos_);
-        const std::u16string& sep = c_.set->FDigitSeparator;
+        const std::u16string& sep = set_->FDigitSeparator;
         if (c < u'0' || c > u'9' || (sep.size() == 1 && sep[0] == c))
             return;
         int p = pos_;
@@ -259,7 +283,7 @@ private:
 
     bool EscapeOutsideString()
     {
-        const TQXCustomMemoStyles& set = *c_.set;
+        const TQXCustomMemoStyles& set = *set_;
         const char16_t esc = EscapeChar();
         if (esc == 0 || !set.FAllowEscapeOutsideString || StringOpen() || inComment_ || inLineComment_)
             return false;
@@ -280,7 +304,7 @@ private:
         const char16_t esc = EscapeChar();
         if (esc == 0 || style_.Properties.GetValue(TStyleProperties::VerbatimString))
             return false;
-        if (!StringOpen() && style_.Properties.ScriptStringId < 0 && !c_.set->FAllowEscapeOutsideString)
+        if (!StringOpen() && style_.Properties.ScriptStringId < 0 && !set_->FAllowEscapeOutsideString)
             return false;
         int count = 0;
         for (int p = q - 1; p >= 1 && At(p) == esc; --p)
@@ -299,7 +323,7 @@ private:
     // 0: not handled; 1: handled, pos moved; 2: the rest of the row is settled.
     int ScanComment()
     {
-        const TQXCustomMemoStyles& set = *c_.set;
+        const TQXCustomMemoStyles& set = *set_;
         if (inLineComment_ || (c_.html && inTag_) || StringOpen() || style_.Properties.ScriptStringId >= 0)
             return 0;
         if (set.FCommentStartA.empty() && set.FCommentStartB.empty() && set.FCommentDocA.empty() &&
@@ -380,7 +404,7 @@ private:
     // A comments that nest: each opening deepens, each end lifts; the comment closes at depth 0.
     int NestedComment(bool counting)
     {
-        const TQXCustomMemoStyles& set = *c_.set;
+        const TQXCustomMemoStyles& set = *set_;
         if (!inComment_ || commentStyle_ != 1)
             return 0;
         std::int8_t& depth = style_.Properties.NestedCommentIndex;
@@ -419,7 +443,7 @@ private:
     // True when a line comment starts at pos: the rest of the row is settled.
     bool ScanLineComment()
     {
-        const TQXCustomMemoStyles& set = *c_.set;
+        const TQXCustomMemoStyles& set = *set_;
         if (set.FLineCommentA.empty() && set.FLineCommentB.empty())
             return false;
         if (blockId_ == kHereDocId || style_.Properties.ScriptStringId >= 0 || Halted())
@@ -458,7 +482,7 @@ private:
                         if (p > 0 && (close == 0 || p < close))
                             close = p;
                     };
-                    const TScriptType type = c_.set->ScriptType;
+                    const TScriptType type = set_->ScriptType;
                     if (type == scASP)
                         earliest(FindNoCase(u"%>", pos_));
                     if (type == scPHP)
@@ -492,7 +516,7 @@ private:
     // 0: not handled; 1: handled; 2: the rest of the row is settled.
     int ScanString()
     {
-        const TQXCustomMemoStyles& set = *c_.set;
+        const TQXCustomMemoStyles& set = *set_;
         auto result = [&](int r) { return pos_ > len_ ? 2 : r; };
         if (Halted())
             return 0;
@@ -639,6 +663,167 @@ private:
         return false;
     }
 
+    // --- HTML tags and sections
+    TStyleProperties& Props() { return style_.Properties; }
+    bool ScriptStringOpen() { return Props().ScriptStringId >= 0; }
+    // The set in effect once the section flags changed; a block of the old set ends there.
+    void SelectSet()
+    {
+        Props().SetValue(TStyleProperties::InScript, inScript_);
+        set_ = c_.memo->StylesForState(c_.main, style_);
+    }
+    void ResetBlock()
+    {
+        blockId_ = -1;
+        blockForce_ = false;
+        blockIsLine_ = false;
+    }
+    // Tags, their ends and the sections they open or close: sets pos_ past what it read.
+    void TagScan()
+    {
+        if (inLineComment_ || inComment_ || pos_ > len_ || MatchAt(pos_, u"<<"))
+            return;
+        if (Halted())
+            return;
+        const zelvo::html::SectionRules& rules = c_.rules;
+        TStyleProperties& props = Props();
+        // A server-side section: the page's tag and string state wait for its end. Inside an
+        // attribute value only where the syntax runs on in strings.
+        if (const int opener = zelvo::html::ServerOpenerLength(s_, pos_);
+            opener > 0 && rules.multiSyntax && (!StringOpen() || c_.syntaxInStrings)) {
+            const TScriptType type = zelvo::html::SectionStart(s_, pos_, s_.substr(pos_ - 1, 2), rules);
+            props.ScriptType = type;
+            ResetBlock();
+            props.CachedBracketId = bracketId_;
+            props.SetValue(TStyleProperties::InTagSaved, inTag_);
+            bracketId_ = -1;
+            inScript_ = true;
+            SelectSet();
+            pos_ += opener;
+            SkipBlanks();
+            skipOnce_ = false;
+            return;
+        }
+        if (pos_ < len_ && (At(pos_) == u'?' || At(pos_) == u'%') && At(pos_ + 1) == u'>' && inScript_ &&
+            zelvo::html::SectionEnds(s_.substr(pos_ - 1, 2), props.ScriptType, rules)) {
+            props.ScriptType = scHtml;
+            ResetBlock();
+            bracketId_ = props.CachedBracketId;
+            inTag_ = props.GetValue(TStyleProperties::InTagSaved);
+            inScript_ = false;
+            SelectSet();
+            pos_ += 2;
+            SkipBlanks();
+            skipOnce_ = true;
+            return;
+        }
+        if (!inTag_ && !StringOpen() && !ScriptStringOpen() && At(pos_) == u'<' && !TagName())
+            return;
+        TagContent();
+    }
+
+    // The name after "<": false when it is no tag the scan follows.
+    bool TagName()
+    {
+        ++pos_;
+        const int n = zelvo::html::TagNameLength(s_, pos_);
+        if (n == 0)
+            return false;
+        const zelvo::html::SectionRules& rules = c_.rules;
+        TStyleProperties& props = Props();
+        const std::u16string_view name = s_.substr(static_cast<std::size_t>(pos_ - 1), static_cast<std::size_t>(n));
+        const TQXCustomMemoStyles& tags = c_.memo->HtmlStyle(scHtml) ? *c_.memo->HtmlStyle(scHtml) : *c_.main;
+        const int group = zelvo::html::TagGroup(tags, name, rules.caseSensitive);
+        if (inScript_) {
+            // Inside a section only its own closing tag is a tag.
+            if (!zelvo::html::SectionEnds(name, props.ScriptType, rules))
+                return false;
+            inScript_ = false;
+            props.ScriptType = scHtml;
+            ResetBlock();
+            SelectSet();
+        } else if (const TScriptType opens = zelvo::html::SectionStart(s_, pos_, name, rules);
+                   zelvo::html::OpensAfterTag(opens)) {
+            // The section begins after the tag's ">".
+            props.ScriptType = opens;
+            ResetBlock();
+        } else if (group < 0 && !zelvo::html::UnlistedNamesAreTags(tags)) {
+            return false;
+        } else if (rules.multiSyntax) {
+            props.ScriptType = scHtml;
+        }
+        inTag_ = true;
+        tagNr_ = static_cast<std::int8_t>(std::max(group, 0));
+        pos_ += n;
+        SkipBlanks();
+        skipOnce_ = false;
+        return true;
+    }
+
+    // Inside a tag: up to its ">", a server-side section or a "<"; an attribute value left
+    // open at the row's end is the string scanner's.
+    void TagContent()
+    {
+        // A section opened inside the tag is read by its own language up to its end.
+        if (pos_ > len_ || !inTag_ || StringOpen() || ScriptStringOpen() || Halted() ||
+            (inScript_ && !Props().GetValue(TStyleProperties::InHyperscript)))
+            return;
+        bool quoted = false;
+        int firstQuote = 0;
+        for (int p = pos_; p <= len_; ++p) {
+            const char16_t c = At(p);
+            if (!quoted) {
+                if ((c == u'?' || c == u'%') && p < len_ && At(p + 1) == u'>') {
+                    pos_ = p;
+                    return;
+                }
+                if (c == u'<' || (Props().GetValue(TStyleProperties::InHyperscript) && c == Props().HyperscriptEnd)) {
+                    pos_ = p;
+                    return;
+                }
+                if (c == u'>') {
+                    pos_ = p + 1;
+                    inTag_ = false;
+                    skipOnce_ = true;
+                    TStyleProperties& props = Props();
+                    if (!inScript_ && c_.rules.multiSyntax && zelvo::html::OpensAfterTag(props.ScriptType)) {
+                        inScript_ = true;
+                        SelectSet();
+                    }
+                    return;
+                }
+            }
+            if (c == u'"' && !inScript_) {
+                quoted = !quoted;
+                if (firstQuote == 0)
+                    firstQuote = p;
+            }
+        }
+        pos_ = firstQuote > 0 ? firstQuote : len_ + 1;
+    }
+
+    // Text between tags is stepped over to the next "<": no quote in it opens a string. The
+    // first form runs before anything else at a position (and also in XML documents), the
+    // second after the tag scanner, where it also ends the row when no tag follows.
+    bool BetweenTags(bool second)
+    {
+        if (set_->FAllowHighlightBetweenTags || c_.isDefault || !(second ? c_.html : c_.html || c_.xml))
+            return false;
+        if (pos_ > len_ || At(pos_) == u'<' || inScript_ || inTag_ || StringOpen() || ScriptStringOpen() ||
+            inComment_ || inLineComment_ || (!second && blockId_ > 0))
+            return false;
+        const int target = Find(u"<", pos_);
+        if (target > pos_) {
+            pos_ = target;
+            return true;
+        }
+        if (target == 0 && second) {
+            pos_ = len_ + 1;
+            return true;
+        }
+        return false;
+    }
+
     // Steps over a run of word chars and blanks; always advances when nothing else did.
     void WordStep()
     {
@@ -678,7 +863,7 @@ private:
         p.Brace2Level = brace2_;
         p.Brace3Level = brace3_;
         if (blockId_ > 0) {
-            const TBlock& b = *c_.set->FBlocks[static_cast<std::size_t>(blockId_ - 1)];
+            const TBlock& b = *set_->FBlocks[static_cast<std::size_t>(blockId_ - 1)];
             style_.Block.HighlightKeywords = b.HighlightKeywords;
             style_.Block.HighlightSymbols = b.HighlightSymbols;
             style_.Block.HighlightBlocks = b.HighlightBlocks;
@@ -697,9 +882,11 @@ private:
     }
 
     const Context& c_;
+    const TQXCustomMemoStyles* set_; // switches where a section begins or ends
     std::u16string_view s_;
     TStyle& style_;
     int pos_ = 1;
+    bool skipOnce_ = false;
     int len_ = 0;
     bool inComment_, inLineComment_, stringToLineEnd_, inTag_, inScript_, docComment_;
     std::int8_t bracketId_, commentStyle_, index_, tagNr_;
@@ -816,7 +1003,10 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
     Style.Properties.SetValue(TStyleProperties::UrlSegment, false);
 
     RowScan::Context context;
-    context.set = set;
+    context.set = StylesForState(set, Style);
+    context.main = set;
+    context.memo = this;
+    context.rules = HtmlSectionRules();
     context.attribute = &attribute;
     context.halt = threadScan ? &FHaltBkThread : nullptr;
     context.lineNo = LineNo;

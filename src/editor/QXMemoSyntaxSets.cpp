@@ -107,3 +107,26 @@ bool TQXCustomMemo::SetLineStyleFromThread(int Index, const TStyle& LineStyle, s
         return false;
     return FLines->SetLineStyleFromThread(Index, LineStyle, Generation);
 }
+
+const TQXCustomMemoStyles* TQXCustomMemo::StylesForState(const TQXCustomMemoStyles* Main, const TStyle& State) const
+{
+    const TQXCustomMemoStyles* html = FHtmlStyles[scHtml];
+    if (!FHtml || !FHtmlMultiSyntax || !html)
+        return Main;
+    const TStyleProperties& p = State.Properties;
+    const std::uint8_t t = p.ScriptType;
+    // A section whose language was not loaded keeps the page's colours, and its end still
+    // closes it.
+    if (p.GetValue(TStyleProperties::InScript) && t > scNone && t <= scHyperscript && t != scHtml)
+        return FHtmlStyles[t] ? FHtmlStyles[t] : html;
+    return html;
+}
+
+zelvo::html::SectionRules TQXCustomMemo::HtmlSectionRules() const
+{
+    zelvo::html::SectionRules rules;
+    rules.multiSyntax = FHtml && FHtmlMultiSyntax && FHtmlStyles[scHtml] != nullptr;
+    rules.caseSensitive = FTagsCaseSensitive;
+    rules.aspxLanguage = FASPXLanguage;
+    return rules;
+}

@@ -30,22 +30,6 @@ std::u16string Lower(std::u16string_view s)
     return TQXUniUtils::QXWideLowercase(std::u16string(s));
 }
 
-std::vector<std::u16string> SplitBars(std::u16string_view list)
-{
-    std::vector<std::u16string> parts;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        const std::size_t bar = list.find(u'|', start);
-        const std::size_t end = bar == std::u16string_view::npos ? list.size() : bar;
-        if (end > start)
-            parts.emplace_back(list.substr(start, end - start));
-        if (bar == std::u16string_view::npos)
-            break;
-        start = bar + 1;
-    }
-    return parts;
-}
-
 // Sorted without regard to letter case; of names equal but for case the first stays.
 std::vector<std::u16string> SortedNames(const std::vector<std::u16string>& names)
 {
@@ -57,17 +41,6 @@ std::vector<std::u16string> SortedNames(const std::vector<std::u16string>& names
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const std::u16string& a, const std::u16string& b) { return Lower(a) < Lower(b); });
     return sorted;
-}
-
-std::u16string JoinBars(const std::vector<std::u16string>& names, bool trailing)
-{
-    std::u16string text;
-    for (size_t i = 0; i < names.size(); ++i) {
-        text += names[i];
-        if (trailing || i + 1 < names.size())
-            text += u'|';
-    }
-    return text;
 }
 
 std::u16string FileNameOf(std::u16string_view path)
@@ -97,6 +70,33 @@ std::int64_t FileSizeOf(std::u16string_view path)
 }
 
 } // namespace
+
+std::vector<std::u16string> SplitBars(std::u16string_view list)
+{
+    std::vector<std::u16string> parts;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t bar = list.find(u'|', start);
+        const std::size_t end = bar == std::u16string_view::npos ? list.size() : bar;
+        if (end > start)
+            parts.emplace_back(list.substr(start, end - start));
+        if (bar == std::u16string_view::npos)
+            break;
+        start = bar + 1;
+    }
+    return parts;
+}
+
+std::u16string JoinBars(const std::vector<std::u16string>& names, bool trailing)
+{
+    std::u16string text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        text += names[i];
+        if (trailing || i + 1 < names.size())
+            text += u'|';
+    }
+    return text;
+}
 
 std::optional<SyntaxLink> ParseSyntaxLink(std::u16string_view line)
 {

@@ -41,6 +41,11 @@ struct SyntaxMenuList {
 };
 SyntaxMenuList AddSyntaxItems(std::u16string_view list);
 
+// The parts of a "|"-separated list, empty parts left out; and a list joined again, with a
+// "|" after every part when trailing.
+std::vector<std::u16string> SplitBars(std::u16string_view list);
+std::u16string JoinBars(const std::vector<std::u16string>& names, bool trailing);
+
 // A switched-on highlighter joins [Syntaxlist] and gets its File and theme settings.
 void AddSyntaxToList(TCustomIniFile& ini, std::u16string_view name);
 // Each extension of the "|"-separated list is taken from its previous highlighter and given

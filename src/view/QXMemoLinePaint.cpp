@@ -75,8 +75,8 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
     }
     const int wrapIndent = FLineWrapIndent;
 
-    // The row's style set; embedded languages are not switched in yet.
-    const TQXCustomMemoStyles* set = FStyles;
+    // The row's style set: in an HTML document, that of the section the row begins in.
+    const TQXCustomMemoStyles* set = StylesForState(FStyles, state);
     S.Styles = set;
     S.BraceDepth[0] = state.Properties.Brace1Level;
     S.BraceDepth[1] = state.Properties.Brace2Level;

@@ -1,10 +1,12 @@
 // The paint tokenizer: one run of a row's visual text cut into styled segments, each handed
 // to the segment output as soon as it is found (no list per row). It advances the same lexer
 // state the row state machine computes and follows its recognition rules, so a row paints
-// as the stored states say it reads. Blocks, heredocs, "$" variables and the HTML and
-// server-side sections are not recognised yet: such text paints by the rules below.
+// as the stored states say it reads. In HTML documents it paints tags, the text between them
+// and the embedded sections, each section with its own language's set. Blocks, heredocs and
+// "$" variables are not recognised yet: such text paints by the rules below.
 #include "editor/QXMemo.h"
 
+#include "syntax/HtmlSections.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/RegEx16.h"
 #include "syntax/ScanText.h"
@@ -118,9 +120,12 @@ public:
     struct Context {
         TQXCustomMemo* memo = nullptr;
         zelvo::LineDrawState* S = nullptr;
-        const TQXCustomMemoStyles* set = nullptr;
+        const TQXCustomMemoStyles* set = nullptr;  // the set in effect at the run's start
+        const TQXCustomMemoStyles* main = nullptr; // the editor's main set
+        zelvo::html::SectionRules rules;
+        std::function<void(const TQXCustomMemoStyles&)> refresh; // the tokenizer's character sets
         bool caseSensitive = false;
-        bool html = false, isDefault = false;
+        bool html = false, isDefault = false, syntaxInStrings = false;
         bool stopAtEdge = false;                     // the screen and the printer paint only what is visible
         const std::u16string* numberStart = nullptr; // FtmpNoStart, FtmpNo, FtmpNoHex, FTempdelimiters
         const std::u16string* numberChars = nullptr;
@@ -131,12 +136,9 @@ public:
     };
 
     PaintTokenizer(const Context& c, std::u16string_view run)
-        : c_(c), set_(*c.set), S_(*c.S), s_(run), len_(static_cast<int>(run.size()))
+        : c_(c), set_(c.set), S_(*c.S), s_(run), len_(static_cast<int>(run.size()))
     {
-        const auto& groups = set_.FKeyWords;
-        docGroup_ = !groups.empty() && !groups.back()->Name.empty() && groups.back()->Name[0] == u'?'
-                        ? groups.back().get()
-                        : nullptr;
+        FindDocGroup();
         // Where this run stands in the row: the column rules of line comments count from
         // the row's start, and a run may follow a tab.
         rowOffset_ = S_.Column + static_cast<int>(c_.memo->ViewState().FSymbolBuffer.size());
@@ -149,7 +151,8 @@ public:
                 break;
             if (Blanks())
                 continue;
-            // Tag contents of HTML documents are recognised here once tags are painted.
+            if (c_.html && Get(Bit::InTag) && !Get(Bit::InScript) && !StringOpen() && TagContent())
+                continue;
             if (EscapeOutsideString())
                 continue;
             const int comment = Comments();
@@ -159,7 +162,9 @@ public:
                 break;
             if (!InComment() && LineComment())
                 break;
-            // The HTML, server-side, heredoc and block recognizers run here once they exist.
+            if (c_.html && !InComment() && (Html() || BetweenTags()))
+                continue;
+            // The heredoc and block recognizers run here once they exist.
             if (!InComment()) {
                 if (EscapeOutsideString())
                     continue;
@@ -170,7 +175,7 @@ public:
                     return pos_;
             }
             int w = 0;
-            if (c_.isDefault || set_.FAllowHighlightBetweenTags || !c_.html || Get(Bit::InScript)) {
+            if (c_.isDefault || set_->FAllowHighlightBetweenTags || !c_.html || Get(Bit::InScript)) {
                 if (Blanks() || Symbols())
                     continue;
                 w = WordLength();
@@ -206,28 +211,33 @@ private:
         Emit(pos_, len_ - pos_ + 1);
         pos_ = len_ + 1;
     }
-    char16_t EscapeChar() const { return set_.FEscape.empty() ? char16_t{0} : set_.FEscape[0]; }
+    char16_t EscapeChar() const { return set_->FEscape.empty() ? char16_t{0} : set_->FEscape[0]; }
     // The quote of a kind: 0 the Char quote, 1 String, 2 String2; none for a digit.
     char16_t Quote(int kind) const
     {
-        const char16_t q = kind == 0   ? set_.FCharSymbol
-                           : kind == 1 ? set_.FStringSymbol
-                                       : set_.FString2Symbol;
+        const char16_t q = kind == 0   ? set_->FCharSymbol
+                           : kind == 1 ? set_->FStringSymbol
+                                       : set_->FString2Symbol;
         return IsDigit(q) ? char16_t{0} : q;
     }
     const TBlock* OpenBlock() const
     {
         const int id = S_.State->Block.Id;
-        return id > 0 && id <= static_cast<int>(set_.FBlocks.size())
-                   ? set_.FBlocks[static_cast<std::size_t>(id - 1)].get()
+        return id > 0 && id <= static_cast<int>(set_->FBlocks.size())
+                   ? set_->FBlocks[static_cast<std::size_t>(id - 1)].get()
                    : nullptr;
     }
     bool InHereDoc() const { return S_.State->Block.Id == kHereDocId; }
 
     bool Blanks()
     {
+        return EmitWhile([](char16_t c) { return IsPaintBlank(c); });
+    }
+    // The characters from pos_ that Pred holds for as one segment; false when there are none.
+    template <class Pred> bool EmitWhile(Pred&& pred)
+    {
         int p = pos_;
-        while (p <= len_ && IsPaintBlank(At(p)))
+        while (p <= len_ && pred(At(p)))
             ++p;
         if (p == pos_)
             return false;
@@ -240,12 +250,12 @@ private:
     bool EscapeOutsideString()
     {
         const char16_t esc = EscapeChar();
-        if (esc == 0 || !set_.FAllowEscapeOutsideString || StringOpen() || InComment() ||
+        if (esc == 0 || !set_->FAllowEscapeOutsideString || StringOpen() || InComment() ||
             Get(Bit::InLineComment) || pos_ >= len_ || At(pos_) != esc)
             return false;
         const char16_t next = At(pos_ + 1);
-        if (next != esc && (set_.FCharSymbol == 0 || next != set_.FCharSymbol) &&
-            (set_.FStringSymbol == 0 || next != set_.FStringSymbol) && next != u'/')
+        if (next != esc && (set_->FCharSymbol == 0 || next != set_->FCharSymbol) &&
+            (set_->FStringSymbol == 0 || next != set_->FStringSymbol) && next != u'/')
             return false;
         Emit(pos_, 2);
         pos_ += 2;
@@ -255,30 +265,30 @@ private:
     // --- comments: 0 not handled, 1 handled and pos_ moved, 2 the rest of the run is settled
     int Comments()
     {
-        if (StringOpen() || P().ScriptStringId >= 0 || Get(Bit::InLineComment))
+        if (StringOpen() || P().ScriptStringId >= 0 || Get(Bit::InLineComment) || (c_.html && Get(Bit::InTag)))
             return 0;
         // Both pairs must be whole: an A pair, and a B pair either whole or absent.
-        if (set_.FCommentStartA.empty() || set_.FCommentEndA.empty() || len_ <= 0 ||
-            set_.FCommentStartB.empty() != set_.FCommentEndB.empty())
+        if (set_->FCommentStartA.empty() || set_->FCommentEndA.empty() || len_ <= 0 ||
+            set_->FCommentStartB.empty() != set_->FCommentEndB.empty())
             return 0;
         if (!InComment()) {
-            if (MatchText(pos_, set_.FCommentStartA)) {
+            if (MatchText(pos_, set_->FCommentStartA)) {
                 Set(Bit::DocComment, false);
                 if (docGroup_) {
                     const std::u16string& doc =
-                        !set_.FCommentDocA.empty() ? set_.FCommentDocA : set_.FCommentDocB;
+                        !set_->FCommentDocA.empty() ? set_->FCommentDocA : set_->FCommentDocB;
                     if (MatchText(pos_, doc)) {
                         const int end = pos_ + static_cast<int>(doc.size()) - 1;
                         if (end == len_ || (end < len_ && pos_ + 3 <= len_ && At(pos_ + 3) == u' '))
                             Set(Bit::DocComment, true);
                     }
                 }
-                Open(1, set_.FCommentStartA);
-                return set_.FAllowNestedComments ? NestedComment(true) : 1;
+                Open(1, set_->FCommentStartA);
+                return set_->FAllowNestedComments ? NestedComment(true) : 1;
             }
-            if (MatchText(pos_, set_.FCommentStartB)) {
+            if (MatchText(pos_, set_->FCommentStartB)) {
                 Set(Bit::DocComment, false);
-                Open(2, set_.FCommentStartB);
+                Open(2, set_->FCommentStartB);
                 return 1;
             }
             return 0;
@@ -286,9 +296,9 @@ private:
         const int style = P().CommentStyle;
         if (style != 1 && style != 2)
             return 0;
-        if (style == 1 && set_.FAllowNestedComments)
+        if (style == 1 && set_->FAllowNestedComments)
             return NestedComment(false);
-        const std::u16string& endMark = style == 1 ? set_.FCommentEndA : set_.FCommentEndB;
+        const std::u16string& endMark = style == 1 ? set_->FCommentEndA : set_->FCommentEndB;
         const int e = zelvo::scan::Find(s_, endMark, pos_, c_.caseSensitive);
         if (e < pos_) {
             CommentText(pos_, len_);
@@ -297,7 +307,7 @@ private:
         }
         CommentText(pos_, e - 1);
         pos_ = e;
-        const bool toLineEnd = style == 1 ? set_.FCommentEndA_Line : set_.FCommentEndB_Line;
+        const bool toLineEnd = style == 1 ? set_->FCommentEndA_Line : set_->FCommentEndB_Line;
         if (toLineEnd) {
             // The marker and the rest of the run paint as the comment's end.
             EmitRest();
@@ -332,8 +342,8 @@ private:
         std::int8_t& depth = P().NestedCommentIndex;
         if (counting)
             ++depth;
-        const std::u16string& open = set_.FCommentStartA;
-        const std::u16string& close = set_.FCommentEndA;
+        const std::u16string& open = set_->FCommentStartA;
+        const std::u16string& close = set_->FCommentEndA;
         while (pos_ <= len_) {
             const int e = zelvo::scan::Find(s_, close, pos_, c_.caseSensitive);
             const int s = zelvo::scan::Find(s_, open, pos_, c_.caseSensitive);
@@ -472,10 +482,10 @@ private:
             S_.LineCommentRest = true;
             return true;
         }
-        if (set_.FLineCommentA.empty() && set_.FLineCommentB.empty())
+        if (set_->FLineCommentA.empty() && set_->FLineCommentB.empty())
             return false;
-        return LineCommentFrom(set_.FLineCommentA, set_.FOnlyLineCommentIfFirstChar) ||
-               LineCommentFrom(set_.FLineCommentB, set_.FOnlyLineCommentIfFirstCharB);
+        return LineCommentFrom(set_->FLineCommentA, set_->FOnlyLineCommentIfFirstChar) ||
+               LineCommentFrom(set_->FLineCommentB, set_->FOnlyLineCommentIfFirstCharB);
     }
 
     bool LineCommentFrom(std::u16string_view list, int firstColumnRule)
@@ -498,7 +508,7 @@ private:
                     if (p > 0 && (close == 0 || p < close))
                         close = p;
                 };
-                const TScriptType type = set_.ScriptType;
+                const TScriptType type = set_->ScriptType;
                 if (type == scASP)
                     earliest(zelvo::scan::FindNoCase(s_, u"%>", pos_));
                 if (type == scPHP)
@@ -531,7 +541,7 @@ private:
             return false;
         if (firstColumnRule == 1 && S_.FirstNonBlank > 0 && column > S_.FirstNonBlank)
             return false;
-        const std::u16string& esc = set_.FCommentEsc;
+        const std::u16string& esc = set_->FCommentEsc;
         if (!esc.empty() && pos_ > 1) {
             const char16_t before = At(pos_ - 1);
             if (esc == u"?")
@@ -575,9 +585,9 @@ private:
             // Hyperscript values of HTML documents open and close here once tags are painted.
             P().BracketId = static_cast<std::int8_t>(kind);
             P().Index = static_cast<std::int8_t>(kind == 0 ? 0 : 1);
-            Set(Bit::StringToLineEnd, set_.FStringLine);
+            Set(Bit::StringToLineEnd, set_->FStringLine);
             Set(Bit::VerbatimString,
-                set_.FVerbatimStringStart != 0 && pos_ > 1 && At(pos_ - 1) == set_.FVerbatimStringStart);
+                set_->FVerbatimStringStart != 0 && pos_ > 1 && At(pos_ - 1) == set_->FVerbatimStringStart);
             Emit(pos_, 1);
             ++pos_;
             return 1;
@@ -591,7 +601,7 @@ private:
         const char16_t esc = EscapeChar();
         if (esc == 0 || Get(Bit::VerbatimString))
             return false;
-        if (!StringOpen() && !set_.FAllowEscapeOutsideString)
+        if (!StringOpen() && !set_->FAllowEscapeOutsideString)
             return false;
         int count = 0;
         for (int p = q - 1; p >= 1 && At(p) == esc; --p)
@@ -610,19 +620,19 @@ private:
     bool Symbols()
     {
         const TBlock* block = OpenBlock();
-        if ((set_.FOnlyHighlightInBlock && !block) || (block && !block->HighlightSymbols))
+        if ((set_->FOnlyHighlightInBlock && !block) || (block && !block->HighlightSymbols))
             return false;
         const char16_t c = At(pos_);
         if (!Contains(*c_.symbols, c))
             return false;
-        const bool css = set_.FOnlyHighlightInBlock && block && set_.FSyntaxName == u"css";
+        const bool css = set_->FOnlyHighlightInBlock && block && set_->FSyntaxName == u"css";
         if (css) {
             if (c == u':')
                 S_.CssValue = true;
             else if (c == u';')
                 S_.CssValue = false;
         } else {
-            const std::u16string* lists[] = {&set_.FSymbolWordsA, &set_.FSymbolWordsB, &set_.FSymbolWordsC};
+            const std::u16string* lists[] = {&set_->FSymbolWordsA, &set_->FSymbolWordsB, &set_->FSymbolWordsC};
             for (int i = 0; i < 3; ++i)
                 if (const int n = SymbolWord(*lists[i]); n > 0) {
                     Set(Bit::SymbolSegment, true);
@@ -632,7 +642,7 @@ private:
                     return true;
                 }
         }
-        if (set_.FNumbersAsSymbols && Contains(set_.FNumericChars, c)) {
+        if (set_->FNumbersAsSymbols && Contains(set_->FNumericChars, c)) {
             Set(Bit::NumberSegment, true);
         } else {
             Set(Bit::SymbolSegment, true);
@@ -656,7 +666,7 @@ private:
         const std::u16string_view word =
             s_.substr(static_cast<std::size_t>(pos_ - 1), static_cast<std::size_t>(n));
         for (char16_t c : word)
-            if (!Contains(*c_.symbols, c) || Contains(set_.FNumericChars, c))
+            if (!Contains(*c_.symbols, c) || Contains(set_->FNumericChars, c))
                 return 0;
         std::u16string spaced = u" ";
         spaced.append(word);
@@ -683,13 +693,13 @@ private:
     bool BreaksWord(int q)
     {
         const char16_t c = At(q);
-        if ((set_.FStringSymbol != 0 && c == set_.FStringSymbol && !IsDigit(c)) ||
-            (set_.FCharSymbol != 0 && c == set_.FCharSymbol && !IsDigit(c)))
+        if ((set_->FStringSymbol != 0 && c == set_->FStringSymbol && !IsDigit(c)) ||
+            (set_->FCharSymbol != 0 && c == set_->FCharSymbol && !IsDigit(c)))
             return true;
-        if (MatchText(q, set_.FEscape))
+        if (MatchText(q, set_->FEscape))
             return true;
-        const bool escaped = !set_.FCommentEsc.empty() && At(q - 1) == set_.FCommentEsc[0];
-        if (!escaped && (MatchText(q, set_.FCommentStartA) || MatchText(q, set_.FCommentStartB)))
+        const bool escaped = !set_->FCommentEsc.empty() && At(q - 1) == set_->FCommentEsc[0];
+        if (!escaped && (MatchText(q, set_->FCommentStartA) || MatchText(q, set_->FCommentStartB)))
             return true;
         auto lineMarker = [&](std::u16string_view list, int rule) {
             if (rule != 0)
@@ -709,8 +719,8 @@ private:
             }
             return false;
         };
-        return lineMarker(set_.FLineCommentA, set_.FOnlyLineCommentIfFirstChar) ||
-               lineMarker(set_.FLineCommentB, set_.FOnlyLineCommentIfFirstCharB);
+        return lineMarker(set_->FLineCommentA, set_->FOnlyLineCommentIfFirstChar) ||
+               lineMarker(set_->FLineCommentB, set_->FOnlyLineCommentIfFirstCharB);
     }
 
     bool Keywords(int w)
@@ -718,13 +728,13 @@ private:
         const TBlock* block = OpenBlock();
         if (InHereDoc() || (block && !block->HighlightKeywords) || S_.State->Block.Force)
             return false;
-        const auto& groups = set_.FKeyWords;
+        const auto& groups = set_->FKeyWords;
         for (std::size_t i = 0; i < groups.size(); ++i) {
             TKeyWord& group = *groups[i];
             const std::u16string& name = group.Name;
             if (!name.empty() && name[0] == u'?')
                 continue;
-            if (set_.FOnlyHighlightInBlock && !block && name.rfind(u"_", 0) != 0 && name.rfind(u"#_", 0) != 0)
+            if (set_->FOnlyHighlightInBlock && !block && name.rfind(u"_", 0) != 0 && name.rfind(u"#_", 0) != 0)
                 continue;
             int length = 0;
             if (group.RegEx) {
@@ -791,7 +801,7 @@ private:
         const TBlock* block = OpenBlock();
         if (InHereDoc() || (block && !block->HighlightNumbers))
             return false;
-        const std::u16string& sep = set_.FDigitSeparator;
+        const std::u16string& sep = set_->FDigitSeparator;
         const char16_t first = At(pos_);
         if (!sep.empty() && first == sep[0])
             return false;
@@ -835,6 +845,175 @@ private:
         return true;
     }
 
+    // --- HTML tags, server-side sections and the text between tags
+    void FindDocGroup()
+    {
+        const auto& groups = set_->FKeyWords;
+        docGroup_ = !groups.empty() && !groups.back()->Name.empty() && groups.back()->Name[0] == u'?'
+                        ? groups.back().get()
+                        : nullptr;
+    }
+    // The set in effect once the section flags of the state changed.
+    void Switch()
+    {
+        const TQXCustomMemoStyles* next = c_.memo->StylesForState(c_.main, *S_.State);
+        if (next == set_)
+            return;
+        set_ = next;
+        S_.Styles = next;
+        if (c_.refresh)
+            c_.refresh(*next);
+        FindDocGroup();
+    }
+    void ResetBlock()
+    {
+        TBlockStyle& b = S_.State->Block;
+        b.Id = -1;
+        b.Force = false;
+        b.IsLine = false;
+    }
+    void EmitServerMark(int length)
+    {
+        Set(Bit::SymbolSegment, true);
+        P().Index = 3;
+        Emit(pos_, length);
+        pos_ += length;
+    }
+
+    // Server-side sections, tag names and tag ends; true when it painted something.
+    bool Html()
+    {
+        if (P().ScriptStringId >= 0 || (StringOpen() && !c_.syntaxInStrings))
+            return false;
+        const zelvo::html::SectionRules& rules = c_.rules;
+        if (rules.multiSyntax) {
+            // Inside an attribute value only where the syntax runs on in strings.
+            if (const int opener = zelvo::html::ServerOpenerLength(s_, pos_); opener > 0) {
+                // The page's tag and string state wait for the section's end.
+                P().ScriptType = zelvo::html::SectionStart(s_, pos_, s_.substr(static_cast<std::size_t>(pos_ - 1), 2),
+                                                           rules);
+                ResetBlock();
+                P().CachedBracketId = P().BracketId;
+                Set(Bit::InTagSaved, Get(Bit::InTag));
+                P().BracketId = -1;
+                Set(Bit::InScript, true);
+                Switch();
+                EmitServerMark(opener);
+                return true;
+            }
+            if (StringOpen())
+                return false;
+            if (pos_ < len_ && (At(pos_) == u'?' || At(pos_) == u'%') && At(pos_ + 1) == u'>' &&
+                Get(Bit::InScript) &&
+                zelvo::html::SectionEnds(s_.substr(static_cast<std::size_t>(pos_ - 1), 2), P().ScriptType, rules)) {
+                EmitServerMark(2);
+                P().ScriptType = scHtml;
+                ResetBlock();
+                P().BracketId = P().CachedBracketId;
+                Set(Bit::InTag, Get(Bit::InTagSaved));
+                Set(Bit::InScript, false);
+                Switch();
+                return true;
+            }
+        }
+        if (At(pos_) == u'<' && !Get(Bit::InTag) && !MatchText(pos_, u"<<"))
+            return TagName();
+        if (At(pos_) == u'>' && Get(Bit::InTag)) {
+            Set(Bit::TagSegment, true);
+            P().Index = P().TagNr;
+            Emit(pos_, 1);
+            ++pos_;
+            Set(Bit::InTag, false);
+            Set(Bit::TagSegment, false);
+            P().Index = -1;
+            if (!Get(Bit::InScript) && rules.multiSyntax && zelvo::html::OpensAfterTag(P().ScriptType)) {
+                Set(Bit::InScript, true);
+                Switch();
+            }
+            return true;
+        }
+        return false;
+    }
+
+    // "<" and a tag's name at pos_; false when the name is no tag here.
+    bool TagName()
+    {
+        const int at = pos_;
+        const int n = zelvo::html::TagNameLength(s_, at + 1);
+        if (n == 0)
+            return false;
+        const zelvo::html::SectionRules& rules = c_.rules;
+        const std::u16string_view name = s_.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(n));
+        const TQXCustomMemoStyles& tags = c_.memo->HtmlStyle(scHtml) ? *c_.memo->HtmlStyle(scHtml) : *c_.main;
+        const int group = zelvo::html::TagGroup(tags, name, rules.caseSensitive);
+        if (Get(Bit::InScript)) {
+            // Inside a section only its own closing tag is a tag.
+            if (!zelvo::html::SectionEnds(name, P().ScriptType, rules))
+                return false;
+            Set(Bit::InScript, false);
+            P().ScriptType = scHtml;
+            ResetBlock();
+            Switch();
+        } else if (const TScriptType opens = zelvo::html::SectionStart(s_, at + 1, name, rules);
+                   zelvo::html::OpensAfterTag(opens)) {
+            // The section begins after the tag's ">".
+            P().ScriptType = opens;
+            ResetBlock();
+        } else if (group < 0 && !zelvo::html::UnlistedNamesAreTags(tags)) {
+            return false;
+        } else if (rules.multiSyntax) {
+            P().ScriptType = scHtml;
+        }
+        Set(Bit::InTag, true);
+        P().TagNr = static_cast<std::int8_t>(std::max(group, 0));
+        if (group >= 0) {
+            Set(Bit::TagSegment, true);
+            P().Index = static_cast<std::int8_t>(group);
+        }
+        Emit(at, n + 1);
+        Set(Bit::TagSegment, false);
+        pos_ = at + n + 1;
+        return true;
+    }
+
+    // Attribute text inside a tag, up to a quote, its ">" or a "<".
+    bool TagContent()
+    {
+        return EmitWhile([](char16_t c) { return !Contains(u"\"'<>", c); });
+    }
+
+    // Text between tags up to the next "<" or ">", its character references painted as the
+    // first keyword group.
+    bool BetweenTags()
+    {
+        if (c_.isDefault || set_->FAllowHighlightBetweenTags || pos_ > len_ || At(pos_) == u'<' ||
+            Get(Bit::InScript) || Get(Bit::InTag) || StringOpen() || OpenBlock())
+            return false;
+        int stop = zelvo::scan::Find(s_, u"<", pos_);
+        const int gt = zelvo::scan::Find(s_, u">", pos_ + 1);
+        if (stop == 0 || (gt > 0 && gt < stop))
+            stop = gt;
+        if (stop == 0)
+            stop = len_ + 1;
+        int from = pos_;
+        for (int p = pos_; p < stop; ++p) {
+            if (At(p) != u'&')
+                continue;
+            int end = p + 1;
+            while (end < stop && At(end) != u';' && !IsPaintBlank(At(end)))
+                ++end;
+            if (end >= stop || At(end) != u';')
+                continue;
+            Emit(from, p - from);
+            EmitKeyword(p, end - p + 1, 0);
+            from = end + 1;
+            p = end;
+        }
+        Emit(from, stop - from);
+        pos_ = stop;
+        return true;
+    }
+
     // --- the default segment: a word of no class, or one character
     void DefaultSegment(int w)
     {
@@ -861,7 +1040,7 @@ private:
     }
 
     const Context& c_;
-    const TQXCustomMemoStyles& set_;
+    const TQXCustomMemoStyles* set_; // switches where a section begins or ends
     zelvo::LineDrawState& S_;
     std::u16string_view s_;
     int len_;
@@ -912,16 +1091,19 @@ int TQXCustomMemo::DrawSegments(zelvo::LineDrawState& S, std::u16string_view Run
     S.LineCommentRest = props.GetValue(Bit::InLineComment);
     S.BlockIsLine = S.State->Block.IsLine;
     S.StringToLineEnd = props.GetValue(Bit::StringToLineEnd);
-    // Embedded languages of HTML documents pick their own set here once sets are switched.
     RefreshTokenizerSets(*set);
 
     PaintTokenizer::Context context;
     context.memo = this;
     context.S = &S;
     context.set = set;
+    context.main = FStyles ? FStyles : set;
+    context.rules = HtmlSectionRules();
+    context.refresh = [this](const TQXCustomMemoStyles& next) { RefreshTokenizerSets(next); };
     context.caseSensitive = FCaseSensitive;
     context.html = FHtml;
     context.isDefault = FisDefault;
+    context.syntaxInStrings = FAllowSyntaxInStrings;
     context.stopAtEdge = S.Mode == dmScreen || S.Mode == dmPrinter;
     context.numberStart = &FtmpNoStart;
     context.numberChars = &FtmpNo;
@@ -929,7 +1111,8 @@ int TQXCustomMemo::DrawSegments(zelvo::LineDrawState& S, std::u16string_view Run
     context.symbols = &FTempdelimiters;
     const bool patterns = std::any_of(set->FKeyWords.begin(), set->FKeyWords.end(),
                                       [](const std::unique_ptr<TKeyWord>& g) { return g->RegEx; });
-    if (patterns) {
+    // An embedded language may bring patterns of its own.
+    if (patterns || FHtml) {
         if (!FRegExKeywords)
             FRegExKeywords = std::make_unique<zelvo::RegExGroups>();
         context.regex = FRegExKeywords.get();

@@ -640,8 +640,10 @@ TEST_F(RowScanTest, HyperscriptValueOpensAndClosesAScript)
 {
     memo->Options().FHtml = true;
     SetRows({u"div _=\"on click\" x"});
+    // The row goes on a tag begun on the row above: attribute values are read only in tags.
     TStyle html = Cleared();
     html.Properties.ScriptType = scHtml;
+    html.Properties.SetValue(TStyleProperties::InTag, true);
     const TStyle inside = Prefix(0, 10, html);
     EXPECT_TRUE(inside.Properties.GetValue(TStyleProperties::InHyperscript));
     EXPECT_EQ(scHyperscript, inside.Properties.ScriptType);
@@ -671,4 +673,86 @@ TEST_F(RowScanTest, ScriptStringReportsItsOpeningOnAPrefix)
     EXPECT_EQ(-1, opened.Properties.BracketId);
     const TStyle closed = Prefix(0, 7, script);
     EXPECT_EQ(-1, closed.Properties.ScriptStringId);
+}
+
+// Tags and the sections they open, in an HTML document with embedded languages: what the row
+// leaves open for the next one.
+class HtmlRowScanTest : public RowScanTest {
+protected:
+    HtmlRowScanTest()
+    {
+        auto group = std::make_unique<TKeyWord>();
+        for (const char16_t* name : {u"div", u"p", u"script", u"style"})
+            group->KeyWords.Add(name);
+        set.FTags.push_back(std::move(group));
+        set.ScriptType = scHtml;
+        zelvo::test::SetCLexicalRules(script);
+        set.FLineCommentA.clear();
+        set.FCommentStartA = u"<!--";
+        set.FCommentEndA = u"-->";
+        memo->Options().FHtml = true;
+        memo->Options().FHtmlMultiSyntax = true;
+        memo->SetHtmlStyle(scHtml, &set);
+        for (TScriptType t : {scASP, scPHP, scJS, scVB, scCSS})
+            memo->SetHtmlStyle(t, &script);
+    }
+    ~HtmlRowScanTest() override { memo->SetHtmlStyle(scHtml, nullptr); }
+
+    TQXCustomMemoStyles script;
+};
+
+TEST_F(HtmlRowScanTest, TagsOpenAndCloseSectionsAndCarryThemToTheNextRow)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::u16string> rows;
+        TScriptType type;
+        bool inScript, inTag;
+    };
+    const std::u16string far(100, u' ');
+    const std::vector<Case> cases = {
+        {"a script tag whose type names vbscript", {u"<script type=\"text/vbscript\">"}, scVB, true, false},
+        {"the type beyond column 100 is not read", {u"<script" + far + u"type=\"text/vbscript\">"}, scJS, true, false},
+        {"a style sheet begins after its tag's end", {u"<style", u"media=\"x\">"}, scCSS, true, false},
+        {"the tag's end still to come", {u"<style media=\"x\""}, scCSS, false, true},
+        {"a tag whose end is on the next row", {u"<div", u"class=\"a\">text"}, scHtml, false, false},
+        {"a tag left open", {u"<div class=\"a\""}, scHtml, false, true},
+        {"a name in no tag group is no tag", {u"<blink>"}, scNone, false, false},
+        {"no string opens between tags", {u"<p>don't", u"<div>"}, scHtml, false, false},
+        {"tags in a script are text, but its own end", {u"<script>", u"s = \"<div>\"; if (a<b) x();"}, scJS, true,
+         false},
+        {"the script's end", {u"<script>", u"f(); </script> <p>"}, scHtml, false, false},
+        {"a server-side comment opens nothing", {u"<%-- c --%>"}, scNone, false, false},
+        {"a PHP section carries over", {u"<p><?php if ($a) {"}, scPHP, true, false},
+        {"and ends at its mark", {u"<?php", u"x(); ?> <div"}, scHtml, false, true},
+        {"a comment hides tags", {u"<!-- <script>", u"-->"}, scNone, false, false},
+    };
+    for (const Case& c : cases) {
+        const TStyle s = FullRows(c.rows);
+        EXPECT_EQ(s.Properties.ScriptType, c.type) << c.what;
+        EXPECT_EQ(Flag(s, TStyleProperties::InScript), c.inScript) << c.what;
+        EXPECT_EQ(Flag(s, TStyleProperties::InTag), c.inTag) << c.what;
+    }
+}
+
+// Where the syntax runs on in strings, a section opened inside an attribute value gives the
+// value and its tag back at its end; elsewhere the value is only text.
+TEST_F(HtmlRowScanTest, AServerSectionInAnAttributeValueRestoresTheValueAndTheTag)
+{
+    SetRows({u"<p title=\"a", u"<?php x(); ?> b\">c"});
+    EXPECT_FALSE(Flag(Prefix(1, 8, Full(0, Cleared())), TStyleProperties::InScript));
+    memo->Options().FAllowSyntaxInStrings = true;
+    const TStyle first = Full(0, Cleared());
+    EXPECT_EQ(1, first.Properties.BracketId);
+    EXPECT_TRUE(Flag(first, TStyleProperties::InTag));
+    const TStyle inside = Prefix(1, 8, first);
+    EXPECT_TRUE(Flag(inside, TStyleProperties::InScript));
+    EXPECT_EQ(-1, inside.Properties.BracketId);
+    const TStyle after = Prefix(1, 13, first);
+    EXPECT_FALSE(Flag(after, TStyleProperties::InScript));
+    EXPECT_EQ(1, after.Properties.BracketId);
+    EXPECT_TRUE(Flag(after, TStyleProperties::InTag));
+    const TStyle end = Full(1, first);
+    EXPECT_EQ(-1, end.Properties.BracketId);
+    EXPECT_FALSE(Flag(end, TStyleProperties::InTag));
 }

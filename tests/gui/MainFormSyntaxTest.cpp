@@ -6,6 +6,7 @@
 #include "platform/qt/QtMemoHost.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/MemIni.h"
+#include "ui/forms/HighlightersForm.h"
 
 #include "ModalAnswer.h"
 #include "TempDir.h"
@@ -15,6 +16,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QString>
 #include <QStringList>
@@ -166,6 +169,43 @@ TEST(MainFormSyntax, AKnownExtensionsHighlighterIsOfferedOncePerTabLetterCaseCou
     EXPECT_EQ(no.shown, 1);
     EXPECT_EQ(Shown(second)->SyntaxStyles(), nullptr);
     EXPECT_EQ(second.SettingsStore().ReadString(u"Syntaxlist", u"List", u""), u"");
+}
+
+// The Syntax menu's last item opens the highlighters dialog; a definition checked there is in
+// the menu once the dialog is closed.
+TEST(MainFormSyntax, TheHighlightersDialogSwitchesADefinitionOnForTheMenu)
+{
+    const SyntaxFolder folder("[Syntaxlist]\nList=Cpp|\nCount=1\n");
+    TMainForm form(folder.Folder());
+    QAction* open = nullptr;
+    for (QAction* item : form.Submenu(QStringLiteral("emiSyntax"))->actions())
+        if (item->objectName() == QStringLiteral("HighlightersItem"))
+            open = item;
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->isEnabled());
+    QStringList lines;
+    ModalAnswer answer([&lines](QWidget* modal) {
+        auto* dialog = qobject_cast<THighlightersForm*>(modal);
+        if (!dialog)
+            return;
+        QListWidget* list = dialog->CheckListBox();
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem* item = list->item(i);
+            lines << item->text() + (item->checkState() == Qt::Checked ? QStringLiteral("+") : QString());
+            if (item->text() == QStringLiteral("Python"))
+                item->setCheckState(Qt::Checked);
+        }
+        dialog->ExtEdit()->setText(QStringLiteral("pyi"));
+        dialog->btnAddClick();
+        dialog->accept();
+    });
+    open->trigger();
+    EXPECT_EQ(answer.shown, 1);
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Cpp+"), QStringLiteral("Python")}));
+    EXPECT_TRUE(Captions(form).contains(QStringLiteral("Python")));
+    EXPECT_EQ(form.SettingsStore().ReadString(u"FileExt", u".pyi", u""), u"Python");
+    EXPECT_EQ(form.SettingsStore().ReadString(u"Syntaxlist", u"List", u""), u"Cpp|Python|");
 }
 
 } // namespace

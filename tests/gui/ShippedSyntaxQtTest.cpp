@@ -117,15 +117,14 @@ TEST_F(ShippedSyntaxQtTest, EverySampleShowsItsLanguageInColour)
         const QImage picture =
             form.MemoHost()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 
-        // The first keyword group shows in its colour; in a tag language, whose tags the
-        // painter does not colour yet, the attribute values show: in HTML in their own
-        // colour, elsewhere as strings.
+        // The first keyword group shows in its colour; in HTML the element names show in the
+        // first tag group's colour, in other tag languages the attribute values as strings.
         std::set<QRgb> colours;
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
                 colours.insert(picture.pixel(x, y) & 0xFFFFFF);
         const QColor expected = Qt(set->FTags.empty()           ? kGroupColors[0]
-                                   : set->ScriptType == scHtml ? set->FAttributeValue.TextColor
+                                   : set->ScriptType == scHtml ? set->FTags.front()->Color
                                                                : set->FStringStyle.TextColor);
         EXPECT_TRUE(colours.count(expected.rgb() & 0xFFFFFF)) << "no ink in " << expected.name().toStdString();
         if (folder) {

@@ -48,13 +48,7 @@ class TokenizerTest : public ViewMemoTest {
 protected:
     TokenizerTest()
     {
-        SetClientSize(400, 200);
-        memo->TextHost()->FRightMargin = 0;
-        memo->SetHighlightLine(false);
-        memo->SetHighlightLineBorder(false);
-        zelvo::RecordingSurface scratch;
-        memo->PaintLeftMargin(&scratch);
-
+        SetPlainPaintArea(400, 200);
         zelvo::test::SetCLexicalRules(set);
         set.FSymbols = u";,.:()[]{}=+-*/<>!&|";
         set.FHexIdentifier = u"0x";
@@ -103,22 +97,6 @@ protected:
     }
     Segments DrawColoured(const std::u16string& row) { return Draw(row, true); }
 
-    // The state after the tokenizer walked a whole row from `from`, with no right edge.
-    TStyle Tokenized(int line, TStyle from)
-    {
-        zelvo::RecordingSurface canvas(400, 16);
-        zelvo::LineDrawState S;
-        S.Canvas = &canvas;
-        S.State = &from;
-        S.Styles = &set;
-        S.Mode = dmScreen;
-        S.Line = line;
-        S.RowRect = {0, 0, 400, 16};
-        S.TextRect = {0, 0, INT_MAX / 2, 16};
-        S.FirstNonBlank = 1;
-        memo->DrawSegments(S, memo->Lines()->View(line), nullptr);
-        return from;
-    }
 
     TQXCustomMemoStyles set;
     std::vector<std::u16string> debug;
@@ -324,7 +302,7 @@ TEST_F(TokenizerTest, TheStateAfterARowIsTheRowScansForCommentsAndStrings)
         memo->SetLetRefresh(true);
         TStyle state = zelvo::StyleRef::Cleared();
         for (int row = 0; row < static_cast<int>(d.rows.size()); ++row) {
-            const TStyle painted = Tokenized(row, state);
+            const TStyle painted = Tokenized(row, state, &set);
             TStyle scanned = state;
             memo->GetUpLineStyle(row, 0, -1, scanned, false);
             const TStyleProperties& p = painted.Properties;

@@ -5,15 +5,19 @@
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
 #include "platform/RecordingSurface.h"
+#include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
+#include "view/LineDrawState.h"
 
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,7 +49,8 @@ protected:
 
     // The rows are written with the control's reaction to buffer changes held off: it would
     // give the emptied buffer a row of its own and re-place (and scroll to) the caret.
-    void SetRows(std::initializer_list<std::u16string> rows)
+    void SetRows(std::initializer_list<std::u16string> rows) { SetRows(std::vector<std::u16string>(rows)); }
+    void SetRows(const std::vector<std::u16string>& rows)
     {
         TQXMemoStrings* lines = memo->Lines();
         memo->SetLetRefresh(false);
@@ -66,6 +71,34 @@ protected:
     }
 
     void SetClientSize(int width, int height) { host->SetBoundsRect({0, 0, width, height}); }
+    // A client area for segment tests: no right margin, no current-line marks, and the left
+    // margin measured once.
+    void SetPlainPaintArea(int width, int height)
+    {
+        SetClientSize(width, height);
+        memo->TextHost()->FRightMargin = 0;
+        memo->SetHighlightLine(false);
+        memo->SetHighlightLineBorder(false);
+        zelvo::RecordingSurface scratch;
+        memo->PaintLeftMargin(&scratch);
+    }
+    // The state after the tokenizer walked a whole row from `from` with `styles`, with no
+    // right edge.
+    TStyle Tokenized(int line, TStyle from, const TQXCustomMemoStyles* styles)
+    {
+        zelvo::RecordingSurface canvas(400, 16);
+        zelvo::LineDrawState S;
+        S.Canvas = &canvas;
+        S.RowRect = {0, 0, 400, 16};
+        S.State = &from;
+        S.Styles = styles;
+        S.TextRect = {0, 0, INT_MAX / 2, 16};
+        S.Mode = dmScreen;
+        S.Line = line;
+        S.FirstNonBlank = 1;
+        memo->DrawSegments(S, memo->Lines()->View(line), nullptr);
+        return from;
+    }
     // The main font in another family, measured.
     void SetFamily(const char16_t* family)
     {

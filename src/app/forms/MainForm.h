@@ -235,6 +235,8 @@ public:
     // A highlighter of the Syntax menu picked for the document shown; from now on the file's
     // extension no longer decides its highlighter.
     void SyntaxMenuItemClick(QAction* item);
+    // The highlighters dialog, from the Syntax menu's last item; the menu is built again after it.
+    void HighlightersItemClick();
     // The highlighter name of a Syntax menu caption ("PlainText" and "Terminal" for the
     // captions of plain text and terminal mode).
     QString SyntaxFromCaption(const QString& s) const;

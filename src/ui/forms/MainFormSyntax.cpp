@@ -7,7 +7,9 @@
 #include "platform/qt/QtMemoHost.h"
 #include "syntax/QXSyntax.h"
 #include "textbuf/MemIni.h"
+#include "ui/HighlighterList.h"
 #include "ui/SyntaxChoice.h"
+#include "ui/forms/HighlightersForm.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -136,8 +138,9 @@ void TMainForm::FillSyntaxMenu()
     menu->addSeparator();
     std::u16string dialog;
     ReadWideString(u"Convert", u"007", u"Highlighters...", dialog);
-    // The highlighters dialog does not exist yet: its entry is there, and disabled.
-    menu->addAction(Q(dialog))->setEnabled(false);
+    QAction* highlighters = menu->addAction(Q(dialog));
+    highlighters->setObjectName(QStringLiteral("HighlightersItem"));
+    connect(highlighters, &QAction::triggered, this, &TMainForm::HighlightersItemClick);
     connect(FSyntaxGroup, &QActionGroup::triggered, this, &TMainForm::SyntaxMenuItemClick,
             Qt::UniqueConnection);
     menu->menuAction()->setEnabled(true);
@@ -221,4 +224,21 @@ void TMainForm::PromptActivateHighlighter(zelvo::QtMemoHost* sheet, TQXMemo* mem
     // By its name: the caption the catalogue gives it may differ from the name.
     if (QAction* item = FindSyntaxMenuItem(Q(candidate)))
         item->trigger();
+}
+
+void TMainForm::HighlightersItemClick()
+{
+    if (!FSyntax)
+        FSyntax = std::make_unique<TQXSyntax>();
+    zelvo::HighlighterList list(*FSettings, FSettingsFolder, *FSyntax);
+    THighlightersForm dialog(
+        list,
+        [this](std::u16string_view section, std::u16string_view key, std::u16string_view def) {
+            std::u16string value;
+            ReadWideString(section, key, def, value);
+            return Q(value.empty() ? std::u16string(def) : value);
+        },
+        this);
+    dialog.exec();
+    FillSyntaxMenu();
 }
