@@ -222,12 +222,13 @@ std::u16string Step(MessageDriver& d, Reader& in)
         return std::u16string(fold);
     }
     case 34: {
-        static constexpr std::array<std::u16string_view, 19> kLineCommands{
+        static constexpr std::array<std::u16string_view, 23> kLineCommands{
             u"Indent",          u"UnIndent",         u"UpperCase",         u"LowerCase",
             u"InvertCase",      u"Capitalize",       u"ToggleComment",     u"DuplicateLine",
             u"ToggleLinemark",  u"Bookmark3",        u"NextBookmark",      u"PreviousBookmark",
             u"BookmarkDuplicates", u"SelectSentence", u"SelectParagraph",  u"SelectCurrentWord",
-            u"GotoLine",        u"NextChangedLine",  u"HomeOnEveryCaret"};
+            u"GotoLine",        u"NextChangedLine",  u"HomeOnEveryCaret",  u"FindNext",
+            u"FindPrevious",    u"FindExpressionNext", u"FindExpressionPrevious"};
         const std::u16string_view command = kLineCommands[in.Next() % kLineCommands.size()];
         d.Command(command);
         return std::u16string(command);

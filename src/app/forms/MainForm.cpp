@@ -119,6 +119,7 @@ void TMainForm::FormCreate()
                 .arg(QString::fromStdString(FSettings->LastError())));
     }
     FLanguage = std::make_unique<zelvo::LanguageStores>();
+    CreateSearch();
     CreateMenus();
     CreateToolbar();
     ConnectOwnHandlers();
@@ -628,6 +629,7 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
         SetDocumentReadOnly(memo->ReadOnly(), memo);
     };
     memo->Events().OnURLClick = [host](TObject*, const std::u16string& URL) { zelvo::OpenLink(*host, URL); };
+    FSearch->ConnectMemoRegExEvents(*memo);
 }
 
 void TMainForm::MemoDetectCP(std::uint32_t& CodePage, const TElWideStrings& candidates, const std::string& FileName)
@@ -687,6 +689,7 @@ void TMainForm::PageControl1Change()
     for (int i = 0; i < PageControl1->count(); ++i)
         if (auto* other = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(i)))
             other->Memo()->SetIsActiveTab(other == host);
+    UpdateFindActions();
     const bool wrapped = FMemo && FMemo->WordWrap();
     MenuItem(QStringLiteral("emvWordwrap"))->setChecked(wrapped);
     FToolbar->findChild<QAction*>(QStringLiteral("tbWordwrap"))->setChecked(wrapped);

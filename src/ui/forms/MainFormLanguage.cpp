@@ -55,7 +55,8 @@ bool IsAnswered(std::u16string_view command)
           u"NextOccurenceAction", u"PreviousOccurenceAction", u"DupLineAction", u"IndentAction",
           u"UnindentAction", u"ToggleCommentsAction", u"CapitalizeAction", u"UppercaseAction",
           u"LowercaseAction", u"InvertCaseAction", u"ToggleBookmarkAction", u"NextBookmarkAction",
-          u"PreviousBookmarkAction", u"ClearAllBookmarksAction", u"BookmarksDuplicatedLinesAction"})
+          u"PreviousBookmarkAction", u"ClearAllBookmarksAction", u"BookmarksDuplicatedLinesAction",
+          u"FindAction", u"FindNextAction", u"FindPreviousAction"})
         if (command == answered)
             return true;
     return false;
@@ -164,6 +165,7 @@ void TMainForm::ConnectOwnHandlers()
     connect(FLanguageGroup, &QActionGroup::triggered, this, &TMainForm::LanguageMenuItemClick);
     ConnectCommandHandlers();
     ConnectSaveHandlers();
+    ConnectSearchHandlers();
     connect(FStyleGroup, &QActionGroup::triggered, this, &TMainForm::StyleMenuItemClick);
 }
 
@@ -321,6 +323,8 @@ void TMainForm::emiKeyboardClick()
 
 int TMainForm::Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons, TMsgDlgType type)
 {
+    if (FPromptHandler)
+        return FPromptHandler(caption.toStdU16String(), prompt.toStdU16String(), buttons, type);
     QMessageBox box(this);
     static constexpr QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Critical,
                                                   QMessageBox::Information, QMessageBox::Question,
