@@ -2,11 +2,9 @@
 // to its end, beside `grep -c -E` counting the lines that hold the same pattern in the same
 // file: both read the whole text once. The search goes over windows of lines as find next
 // does, never over the document as one text.
-#include "editor/QXMemo.h"
-#include "platform/HeadlessControlHost.h"
 #include "search/SearchState.h"
-#include "textbuf/QXMemoStrings.h"
 
+#include "BenchEditor.h"
 #include "BenchHeader.h"
 
 #include <benchmark/benchmark.h>
@@ -22,23 +20,11 @@ namespace {
 // Register names with a suffix the header never has.
 constexpr char kPattern[] = "REG[0-9]+_FIELD[0-9]+__(MASK|LATCH)";
 
-struct Editor {
-    Editor()
-    {
-        TQXCustomMemo::SetDataFolder(u"");
-        memo = std::make_unique<TQXMemo>(host);
-        memo->FontChanged();
-        host.SetBoundsRect({0, 0, 800, 600});
-        memo->Lines()->LoadFromFile(zelvo::bench::HeaderPath(), true, nullptr);
-        memo->SetHasLoaded(true);
-    }
-    zelvo::HeadlessControlHost host;
-    std::unique_ptr<TQXMemo> memo;
-};
+using Editor = zelvo::bench::LoadedEditor;
 
 Editor& TheEditor()
 {
-    static Editor e;
+    static Editor e(zelvo::bench::HeaderPath());
     return e;
 }
 

@@ -21,14 +21,17 @@ void WindowSearch::SetSearchOptionsFromPanel()
 {
     if (!FHost.PanelToggles)
         return;
+    static constexpr std::pair<bool FindPanelToggles::*, bool TAdvSearchOptions::*> kFields[] = {
+        {&FindPanelToggles::Case, &TAdvSearchOptions::bCase},
+        {&FindPanelToggles::PreserveCase, &TAdvSearchOptions::bReplacePreserveCase},
+        {&FindPanelToggles::WholeWord, &TAdvSearchOptions::bMatchWord},
+        {&FindPanelToggles::RegEx, &TAdvSearchOptions::bRegular},
+        {&FindPanelToggles::SkipComments, &TAdvSearchOptions::bSkipComments},
+        {&FindPanelToggles::SkipStrings, &TAdvSearchOptions::bSkipStrings},
+        {&FindPanelToggles::SkipTags, &TAdvSearchOptions::bSkipTags}};
     const FindPanelToggles t = FHost.PanelToggles();
-    FAdvSearchOpt.bCase = t.Case;
-    FAdvSearchOpt.bReplacePreserveCase = t.PreserveCase;
-    FAdvSearchOpt.bMatchWord = t.WholeWord;
-    FAdvSearchOpt.bRegular = t.RegEx;
-    FAdvSearchOpt.bSkipComments = t.SkipComments;
-    FAdvSearchOpt.bSkipStrings = t.SkipStrings;
-    FAdvSearchOpt.bSkipTags = t.SkipTags;
+    for (const auto& [toggle, field] : kFields)
+        FAdvSearchOpt.*field = t.*toggle;
 }
 
 bool WindowSearch::FindNext(bool bUp, const std::u16string& AFindText)

@@ -28,6 +28,7 @@ public:
 struct FindPanelToggles {
     bool Case = false, PreserveCase = false, WholeWord = false, RegEx = false;
     bool SkipComments = false, SkipStrings = false, SkipTags = false;
+    bool operator==(const FindPanelToggles&) const = default;
 };
 
 // What the search needs of its window; a missing function is taken as "nothing there".

@@ -1,21 +1,15 @@
 #include "search/SearchText.h"
 
+#include "platform/StrToInt.h"
+
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 
 namespace zelvo {
 
 namespace {
-
-int HexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
-}
 
 bool IsBlank(char16_t c)
 {
@@ -46,7 +40,7 @@ std::u16string ConvertFindMarks(std::u16string_view Text)
 bool IsHexText(std::u16string_view Text)
 {
     for (const char16_t c : Text)
-        if (!IsBlank(c) && HexValue(c) < 0)
+        if (!IsBlank(c) && HexDigitValue(c) < 0)
             return false;
     return true;
 }
@@ -60,7 +54,7 @@ bool HexToText(std::u16string_view Text, int Width, std::u16string& Result)
     for (std::size_t at = 0; at + width <= Text.size(); at += width) {
         std::uint32_t code = 0;
         for (std::size_t i = at; i < at + width; ++i) {
-            const int digit = HexValue(Text[i]);
+            const int digit = HexDigitValue(Text[i]);
             if (digit < 0)
                 return false;
             code = code * 16 + static_cast<std::uint32_t>(digit);
@@ -104,21 +98,18 @@ std::u16string ConvertRegExEscapes(std::u16string_view Text)
             out.pop_back();
             out += by;
         };
+        // The escapes of one control character each.
+        static constexpr std::pair<char16_t, char16_t> kControls[] = {
+            {u'a', u'\a'}, {u'e', u'\x1B'}, {u'f', u'\f'}, {u't', u'\t'}};
+        const auto* control = std::find_if(std::begin(kControls), std::end(kControls),
+                                           [c](const auto& pair) { return pair.first == c; });
+        if (control != std::end(kControls)) {
+            replace(std::u16string(1, control->second));
+            continue;
+        }
         switch (c) {
         case u'\\':
             out += c;
-            break;
-        case u'a':
-            replace(u"\a");
-            break;
-        case u'e':
-            replace(u"\x1B");
-            break;
-        case u'f':
-            replace(u"\f");
-            break;
-        case u't':
-            replace(u"\t");
             break;
         case u'n':
         case u'r':
@@ -129,8 +120,8 @@ std::u16string ConvertRegExEscapes(std::u16string_view Text)
         case u'x': {
             std::size_t end = i + 1;
             std::uint32_t code = 0;
-            while (end < Text.size() && end - (i + 1) < kMaxHexDigits && HexValue(Text[end]) >= 0)
-                code = code * 16 + static_cast<std::uint32_t>(HexValue(Text[end++]));
+            while (end < Text.size() && end - (i + 1) < kMaxHexDigits && HexDigitValue(Text[end]) >= 0)
+                code = code * 16 + static_cast<std::uint32_t>(HexDigitValue(Text[end++]));
             if (end == i + 1) {
                 out += c;
             } else {

@@ -284,6 +284,70 @@ TEST_F(WindowSearchTest, EngineErrorsAreShownAndLeaveTheSearchAsItWas)
     }
 }
 
+TEST_F(WindowSearchTest, ANewSearchOverASelectionOfSeveralLinesStaysInsideIt)
+{
+    // As the replace tool and the macro player search: with the find text as it is, and the
+    // selection the user made (the find bar's preparation would clear it).
+    Load(u"foo\n[foo\nba|]r\nfoo");
+    search->FFindText = u"foo";
+    EXPECT_EQ(search->FindNextInMemo(false, false, true, false), 1);
+    EXPECT_EQ(Picture(), u"foo\n[foo|]\nbar\nfoo");
+    // Going on, the whole document counts again.
+    EXPECT_EQ(search->FindNextInMemo(false, false, true, false), 1);
+    EXPECT_EQ(Picture(), u"foo\nfoo\nbar\n[foo|]");
+    // A box with no hit in it ends at the question.
+    Load(u"foo\n[bar\nba|]r\nfoo");
+    search->FFindText = u"foo";
+    search->FFindNew = true;
+    answer = mrNo;
+    EXPECT_EQ(search->FindNextInMemo(false, false, true, false), 0);
+    EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(WindowSearchTest, FindAllHandsTheCurrentDocumentToTheWorker)
+{
+    struct Worker : zelvo::SearchWorker {
+        std::vector<TAdvSearchOptions> started;
+        void StartAdvSearchThread(const TAdvSearchOptions& Options) override { started.push_back(Options); }
+    } worker;
+    int shown = 0;
+    zelvo::SearchHost host;
+    host.ActiveMemo = [this] { return memo.get(); };
+    host.ShowResults = [&shown] { ++shown; };
+    host.Worker = &worker;
+    WindowSearch window(std::move(host));
+    Load(u"a\tb");
+    window.FFindText = u"a\u001F\u00BBb";
+    window.FReplaceText = u"x";
+    window.FAdvSearchOpt.bRegular = true;
+    window.FAdvSearchOpt.bFolder = window.FAdvSearchOpt.bReplace = true;
+    window.FindAll(true, false, false);
+    ASSERT_EQ(worker.started.size(), 1u);
+    const TAdvSearchOptions& o = worker.started[0];
+    EXPECT_EQ(o.sFind, u"a\tb");
+    EXPECT_EQ(o.sReplace, u"x");
+    EXPECT_TRUE(o.bCurrent && o.bFromCursor && o.bListItemsFound && o.bRegular);
+    EXPECT_FALSE(o.bCount || o.bFolder || o.bReplace || o.bFromSelection);
+    EXPECT_EQ(shown, 1);
+    // Counting shows no results panel; in hex view the text is hex groups.
+    struct Layout : zelvo::HexViewLayout {
+        int CharWidth() const override { return 8; }
+        int CharHeight() const override { return 16; }
+        TRect TextRect() const override { return {0, 0, 400, 300}; }
+        int BytesPerRow() const override { return 16; }
+        int GetMaxLineLength() const override { return 70; }
+    } layout;
+    memo->SetHexViewLayout(&layout);
+    window.FFindText = u"0041 0042";
+    window.FindAll(false, false, true);
+    memo->SetHexViewLayout(nullptr);
+    ASSERT_EQ(worker.started.size(), 2u);
+    EXPECT_EQ(worker.started[1].sFind, u"AB");
+    EXPECT_TRUE(worker.started[1].bCount);
+    EXPECT_FALSE(worker.started[1].bListItemsFound || worker.started[1].bFromCursor);
+    EXPECT_EQ(shown, 1);
+}
+
 TEST_F(WindowSearchTest, ARecordedFindKeepsItsOptionsAndText)
 {
     Load(u"one two one");

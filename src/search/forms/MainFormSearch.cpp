@@ -93,10 +93,7 @@ void TMainForm::SetFindComboText(const QString& text)
 
 void TMainForm::SetFindToggles(const zelvo::FindPanelToggles& toggles)
 {
-    const zelvo::FindPanelToggles& o = FFindToggles;
-    if (toggles.Case != o.Case || toggles.PreserveCase != o.PreserveCase || toggles.WholeWord != o.WholeWord ||
-        toggles.RegEx != o.RegEx || toggles.SkipComments != o.SkipComments || toggles.SkipStrings != o.SkipStrings ||
-        toggles.SkipTags != o.SkipTags)
+    if (!(toggles == FFindToggles))
         FSearch->FFindNew = true;
     FFindToggles = toggles;
 }
