@@ -75,6 +75,9 @@ void BM_FindExpression_floor(benchmark::State& state)
 }
 
 BENCHMARK(BM_FindExpression_ours)->Name("find_expression/ours")->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindExpression_floor)->Name("find_expression/floor")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindExpression_floor)
+    ->Name("find_expression/floor")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -189,8 +189,8 @@ int WindowSearch::RegExFindUp(TQXMemo& Memo)
 
 // --- the editor's expression events ---------------------------------------------------------
 
-void WindowSearch::MemoRegExFind(const std::u16string& sFind, const std::u16string& sBuf, int lenBuf, int index,
-                                 std::u16string& sFindExpr, int& nFindPos)
+void WindowSearch::MemoRegExFind(const std::u16string& sFind, const std::u16string& sBuf, int lenBuf,
+                                 int index, std::u16string& sFindExpr, int& nFindPos)
 {
     nFindPos = -1;
     sFindExpr.clear();
@@ -215,7 +215,8 @@ void WindowSearch::MemoRegExSubject(RegExSearch& RegEx, const char16_t* sBuf, in
 {
     RegEx.SetCaseless(true);
     RegEx.SetReplacement(u"");
-    RegEx.SetSubject(sBuf && len > 0 ? std::u16string(sBuf, static_cast<std::size_t>(len)) : std::u16string());
+    RegEx.SetSubject(sBuf && len > 0 ? std::u16string(sBuf, static_cast<std::size_t>(len))
+                                     : std::u16string());
     RegEx.SetPartialAtEnd(false);
 }
 
@@ -256,8 +257,11 @@ void WindowSearch::ConnectMemoRegExEvents(TQXMemo& Memo)
                                         int index, std::u16string& sFindExpr, int& nFindPos) {
         MemoRegExFind(sFind, sBuf, lenBuf, index, sFindExpr, nFindPos);
     };
-    events.OnRegExSubject = [this](const char16_t* sBuf, int len) { MemoRegExSubject(FPerlMemoRegEx, sBuf, len); };
-    events.OnRegExMatch = [this](const std::u16string& sFind, int index, std::u16string& sFindExpr, int& nFindPos) {
+    events.OnRegExSubject = [this](const char16_t* sBuf, int len) {
+        MemoRegExSubject(FPerlMemoRegEx, sBuf, len);
+    };
+    events.OnRegExMatch = [this](const std::u16string& sFind, int index, std::u16string& sFindExpr,
+                                 int& nFindPos) {
         MemoRegExMatch(FPerlMemoRegEx, sFind, index, sFindExpr, nFindPos);
     };
     events.OnRegExMatchNext = [this](std::u16string& sFindExpr, int& nFindPos) {
@@ -269,8 +273,8 @@ void WindowSearch::ConnectMemoRegExEvents(TQXMemo& Memo)
     events.OnRegExSubjectThread = [threadRegEx](const char16_t* sBuf, int len) {
         MemoRegExSubject(*threadRegEx, sBuf, len);
     };
-    events.OnRegExMatchThread = [threadRegEx](const std::u16string& sFind, int index, std::u16string& sFindExpr,
-                                              int& nFindPos) {
+    events.OnRegExMatchThread = [threadRegEx](const std::u16string& sFind, int index,
+                                              std::u16string& sFindExpr, int& nFindPos) {
         MemoRegExMatch(*threadRegEx, sFind, index, sFindExpr, nFindPos);
     };
     events.OnRegExMatchNextThread = [threadRegEx](std::u16string& sFindExpr, int& nFindPos) {

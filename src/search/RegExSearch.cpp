@@ -52,8 +52,8 @@ RegEx16& RegExSearch::Compiled()
 {
     if (!regex_) {
         auto compiled = std::make_unique<RegEx16>(
-            pattern_, RegEx16::Options{.caseless = options_.caseless, .anchored = false,
-                                       .multiline = options_.multiline});
+            pattern_, RegEx16::Options{
+                          .caseless = options_.caseless, .anchored = false, .multiline = options_.multiline});
         if (!compiled->Valid())
             throw RegExError(compiled->Error());
         regex_ = std::move(compiled);
@@ -120,8 +120,8 @@ std::u16string RegExSearch::ComputeReplacement()
         return {};
     std::u16string out;
     RegEx16& regex = Compiled();
-    if (regex.Replacement(std::u16string_view(subject_.data(), static_cast<std::size_t>(stop_)), replacement_, out) !=
-        RegEx16::Result::Match)
+    if (regex.Replacement(std::u16string_view(subject_.data(), static_cast<std::size_t>(stop_)), replacement_,
+                          out) != RegEx16::Result::Match)
         throw RegExError(regex.Error());
     return out;
 }

@@ -39,9 +39,12 @@ bool WindowSearch::FindNext(bool bUp, const std::u16string& AFindText)
     SetSearchOptionsFromPanel();
     const TAdvSearchOptions& o = FAdvSearchOpt;
     // Options are only added here; a new search takes them afresh from the record.
-    const std::pair<bool, TQXFindOptions> toggles[] = {{o.bMatchWord, frWord},       {o.bCase, frCase},
-                                                       {o.bSkipTags, frSkipTags},     {o.bSkipStrings, frSkipStrings},
-                                                       {o.bSkipComments, frSkipComments}, {o.bRegular, frRegExp}};
+    const std::pair<bool, TQXFindOptions> toggles[] = {{o.bMatchWord, frWord},
+                                                       {o.bCase, frCase},
+                                                       {o.bSkipTags, frSkipTags},
+                                                       {o.bSkipStrings, frSkipStrings},
+                                                       {o.bSkipComments, frSkipComments},
+                                                       {o.bRegular, frRegExp}};
     for (const auto& [down, option] : toggles)
         if (down)
             FFindOptions |= option;
@@ -170,8 +173,8 @@ int WindowSearch::FindNextInMemo(bool bUp, bool /*bMessage*/, bool bSetOptionsIf
     else
         FFindOptions = static_cast<TQXFindOptions>((FFindOptions & ~frUpward) | frDownward);
     if (memo->InputState().FRecordMacro)
-        memo->MacroHolder()->AddItem(bUp ? cmdFindPrevious : cmdFindNext, MacroFindOptionCode(FFindOptions, !bUp),
-                                     FFindText);
+        memo->MacroHolder()->AddItem(bUp ? cmdFindPrevious : cmdFindNext,
+                                     MacroFindOptionCode(FFindOptions, !bUp), FFindText);
 
     // One search from where the caret stands; negative: an expression error, shown already.
     auto search = [&](bool bWithSelection) {
@@ -194,7 +197,8 @@ int WindowSearch::FindNextInMemo(bool bUp, bool /*bMessage*/, bool bSetOptionsIf
         int answer = mrYes;
         if (ReadBool(u"ContinueMessage", true) && FHost.Prompt) {
             auto text = [this](std::u16string_view key) {
-                return FHost.ReadLanguage ? FHost.ReadLanguage(u"Messages", key, u"Message") : std::u16string(u"Message");
+                return FHost.ReadLanguage ? FHost.ReadLanguage(u"Messages", key, u"Message")
+                                          : std::u16string(u"Message");
             };
             answer = FHost.Prompt(text(u"021"), text(u"088"), mbYes | mbNo, mtCustom);
         }

@@ -35,7 +35,8 @@ struct FindPanelToggles {
 struct SearchHost {
     std::function<TQXMemo*()> ActiveMemo; // the active text editor, nil without one
     TPromptEvent Prompt;
-    std::function<std::u16string(std::u16string_view Section, std::u16string_view Key, std::u16string_view Default)>
+    std::function<std::u16string(std::u16string_view Section, std::u16string_view Key,
+                                 std::u16string_view Default)>
         ReadLanguage;
     std::function<bool(std::u16string_view Section, std::u16string_view Key, bool Default)> ReadBool;
     std::function<void()> Beep;
@@ -99,14 +100,14 @@ public:
     void MemoRegExFind(const std::u16string& sFind, const std::u16string& sBuf, int lenBuf, int index,
                        std::u16string& sFindExpr, int& nFindPos);
     static void MemoRegExSubject(RegExSearch& RegEx, const char16_t* sBuf, int len);
-    static void MemoRegExMatch(RegExSearch& RegEx, const std::u16string& sFind, int index, std::u16string& sFindExpr,
-                               int& nFindPos);
+    static void MemoRegExMatch(RegExSearch& RegEx, const std::u16string& sFind, int index,
+                               std::u16string& sFindExpr, int& nFindPos);
     static void MemoRegExMatchNext(RegExSearch& RegEx, std::u16string& sFindExpr, int& nFindPos);
 
     // --- the state ------------------------------------------------------------------------
     bool FFindNew = true; // the next search is a new one
     TQXFindOptions FFindOptions = 0;
-    std::u16string FFindText;    // marks and hex groups converted, escapes not
+    std::u16string FFindText; // marks and hex groups converted, escapes not
     std::u16string FReplaceText;
     TAdvSearchOptions FAdvSearchOpt;
     int FSearchCount = 0;
@@ -119,7 +120,8 @@ public:
 private:
     // Text read as hex groups in binary mode (2 digits) and hex view (4); Otherwise there when
     // it is no hex text; Text in a text document.
-    std::u16string HexOrText(const TQXMemo& Memo, const std::u16string& Text, const std::u16string& Otherwise) const;
+    std::u16string HexOrText(const TQXMemo& Memo, const std::u16string& Text,
+                             const std::u16string& Otherwise) const;
     TextWindow BuildWindow(const TQXMemo& Memo, int First, int Last, int Start) const;
     void PrepareRegEx(const TQXMemo& Memo, const TextWindow& Window);
     void ShowEngineError(const RegExError& e);

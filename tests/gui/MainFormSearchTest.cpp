@@ -24,10 +24,11 @@ TEST(MainFormSearch, F3AndShiftF3FindExpressionsOverLineBreaks)
     form.show();
     std::vector<std::u16string> asked;
     int answer = mrNo;
-    form.SetPromptHandler([&](const std::u16string&, const std::u16string& prompt, TMsgDlgButtons, TMsgDlgType) {
-        asked.push_back(prompt);
-        return answer;
-    });
+    form.SetPromptHandler(
+        [&](const std::u16string&, const std::u16string& prompt, TMsgDlgButtons, TMsgDlgType) {
+            asked.push_back(prompt);
+            return answer;
+        });
     QAction* next = form.MenuItem(QStringLiteral("emsFindNext"));
     QAction* previous = form.MenuItem(QStringLiteral("emsFindPrevious"));
     EXPECT_EQ(next->shortcut(), QKeySequence(Qt::Key_F3));

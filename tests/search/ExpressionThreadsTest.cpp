@@ -26,7 +26,8 @@ struct Editor {
 // Runs the subject, match and match-next events of one thread over a row, as the thread's
 // jobs do, and returns the offsets found (counted from 1).
 std::vector<int> Offsets(const TRegExSubjectEvent& subject, const TRegExMatchEvent& match,
-                         const TRegExMatchNextEvent& next, const std::u16string& row, const std::u16string& pattern)
+                         const TRegExMatchNextEvent& next, const std::u16string& row,
+                         const std::u16string& pattern)
 {
     std::vector<int> found;
     std::u16string text;
@@ -50,12 +51,13 @@ TEST(ExpressionThreads, EachEditorsThreadMatchesOnAnObjectOfItsOwn)
                                  std::vector<int> expected) {
         start.arrive_and_wait();
         for (int i = 0; i < 2000; ++i)
-            if (Offsets(events.OnRegExSubjectThread, events.OnRegExMatchThread, events.OnRegExMatchNextThread, row,
-                        pattern) != expected)
+            if (Offsets(events.OnRegExSubjectThread, events.OnRegExMatchThread, events.OnRegExMatchNextThread,
+                        row, pattern) != expected)
                 ++wrong;
     };
     std::thread first(work, std::ref(one.memo->Events()), u"ab ab ab", u"ab", std::vector<int>{1, 4, 7});
-    std::thread second(work, std::ref(two.memo->Events()), u"x1 y22 z333", u"\\d+", std::vector<int>{2, 5, 9});
+    std::thread second(work, std::ref(two.memo->Events()), u"x1 y22 z333", u"\\d+",
+                       std::vector<int>{2, 5, 9});
     // Meanwhile the user-interface thread paints its hits through the window's own object.
     start.arrive_and_wait();
     for (int i = 0; i < 2000; ++i) {

@@ -32,20 +32,20 @@ TEST(SearchText, RegExEscapesBecomeTheCharactersTheyStandFor)
     } cases[] = {
         {u"\\x41", u"A"},
         {u"\\xA1", u"\u00A1"},
-        {u"\\\\x41", u"\\\\x41"},       // an escaped backslash: the x stays text
-        {u"\\\\\\x41", u"\\\\A"},       // three backslashes: the third escapes again
-        {u"\\x", u"\\x"},               // no digit after it
+        {u"\\\\x41", u"\\\\x41"}, // an escaped backslash: the x stays text
+        {u"\\\\\\x41", u"\\\\A"}, // three backslashes: the third escapes again
+        {u"\\x", u"\\x"},         // no digit after it
         {u"\\xg", u"\\xg"},
-        {u"\\x0041B", u"\u041B"},        // every digit up to eight is read
-        {u"\\x123456789", u"\u56789"},   // at most eight: the low 16 bits, then the ninth as text
+        {u"\\x0041B", u"\u041B"},      // every digit up to eight is read
+        {u"\\x123456789", u"\u56789"}, // at most eight: the low 16 bits, then the ninth as text
         {u"\\x1234567890", u"\u567890"},
-        {u"\\xFFFFFFFFF", u"\uFFFFF"},   // never an overflow
-        {u"a\\r\\nb", u"a\r\nb"},       // one line break for the pair
+        {u"\\xFFFFFFFFF", u"\uFFFFF"}, // never an overflow
+        {u"a\\r\\nb", u"a\r\nb"},      // one line break for the pair
         {u"a\\nb", u"a\r\nb"},
         {u"a\\rb", u"a\r\nb"},
-        {u"a\\n\\nb", u"a\r\n\r\nb"},   // two breaks stay two
+        {u"a\\n\\nb", u"a\r\n\r\nb"}, // two breaks stay two
         {u"\\t\\a\\e\\f", u"\t\a\x1B\f"},
-        {u"\\d+\\.\\(", u"\\d+\\.\\("},  // the engine's own escapes
+        {u"\\d+\\.\\(", u"\\d+\\.\\("}, // the engine's own escapes
         {u"end\\", u"end\\"},
     };
     for (const auto& c : cases)
@@ -60,7 +60,7 @@ TEST(SearchText, NormalizedMatchesCountEveryLineBreakAsTwo)
         {u"a\r\nb", u"a\r\nb"},
         {u"a\nb", u"a\r\nb"},
         {u"a\rb", u"a\r\nb"},
-        {u"a\r", u"a"},       // a lone CR at the end: the break added for it goes
+        {u"a\r", u"a"}, // a lone CR at the end: the break added for it goes
         {u"a\n", u"a"},
         {u"a\r\n", u"a\r\n"}, // a whole break at the end stays
         {u"", u""},
@@ -80,10 +80,9 @@ TEST(SearchText, HexGroupsStandForCharacters)
         bool converts;
         std::u16string out;
     } cases[] = {
-        {u"0041 0042", 4, true, u"AB"},          // hex view
-        {u"414", 2, true, u"\x41\x40"},          // binary mode: an odd count gets a 0
-        {u"41 42 4", 2, true, u"AB@"},
-        {u"004100", 4, true, u"A"},              // a tail shorter than a group is ignored
+        {u"0041 0042", 4, true, u"AB"},                             // hex view
+        {u"414", 2, true, u"\x41\x40"},                             // binary mode: an odd count gets a 0
+        {u"41 42 4", 2, true, u"AB@"},  {u"004100", 4, true, u"A"}, // a tail shorter than a group is ignored
         {u"4G", 2, false, u"kept"},
     };
     for (const auto& c : cases) {

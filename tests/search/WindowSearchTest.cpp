@@ -4,8 +4,8 @@
 #include "search/SearchState.h"
 
 #include "editor/Macro.h"
-#include "view/HexViewLayout.h"
 #include "search/SearchText.h"
+#include "view/HexViewLayout.h"
 
 #include "../editor/MarkedMemo.h"
 
@@ -37,8 +37,8 @@ protected:
     {
         zelvo::SearchHost host;
         host.ActiveMemo = [this] { return memo.get(); };
-        host.Prompt = [this](const std::u16string& caption, const std::u16string& prompt, TMsgDlgButtons buttons,
-                             TMsgDlgType type) {
+        host.Prompt = [this](const std::u16string& caption, const std::u16string& prompt,
+                             TMsgDlgButtons buttons, TMsgDlgType type) {
             asked.push_back({caption, prompt, buttons, type});
             return answer;
         };
@@ -223,12 +223,9 @@ TEST_F(WindowSearchTest, ExpressionsMatchLineBreaksAsCrLf)
     const struct {
         std::u16string find, picture;
     } cases[] = {
-        {u"a\\r\\nb", u"x[a\nb|]c\nd"},
-        {u"a\\nb", u"x[a\nb|]c\nd"},
-        {u"a\\x0D\\x0A[b]", u"x[a\nb|]c\nd"},
-        {u"c\\x0D", u"xa\nb[c|]\nd"},      // a lone CR at the end of the match is not selected
-        {u"c\\r\\n", u"xa\nb[c\n|]d"},
-        {u"^b", u"xa\n[b|]c\nd"},          // lines begin after each break
+        {u"a\\r\\nb", u"x[a\nb|]c\nd"}, {u"a\\nb", u"x[a\nb|]c\nd"}, {u"a\\x0D\\x0A[b]", u"x[a\nb|]c\nd"},
+        {u"c\\x0D", u"xa\nb[c|]\nd"}, // a lone CR at the end of the match is not selected
+        {u"c\\r\\n", u"xa\nb[c\n|]d"},  {u"^b", u"xa\n[b|]c\nd"}, // lines begin after each break
     };
     for (const auto& c : cases) {
         Load(u"|xa\nbc\nd");

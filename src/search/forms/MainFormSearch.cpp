@@ -43,7 +43,8 @@ void TMainForm::CreateSearch()
     };
     host.Prompt = [this](const std::u16string& caption, const std::u16string& prompt, TMsgDlgButtons buttons,
                          TMsgDlgType type) { return Prompt(Q(caption), Q(prompt), buttons, type); };
-    host.ReadLanguage = [this](std::u16string_view section, std::u16string_view key, std::u16string_view def) {
+    host.ReadLanguage = [this](std::u16string_view section, std::u16string_view key,
+                               std::u16string_view def) {
         std::u16string text;
         ReadWideString(section, key, def, text);
         return text;
@@ -68,7 +69,8 @@ void TMainForm::ConnectSearchHandlers()
     connect(MenuItem(QStringLiteral("emsFind")), &QAction::triggered, this, &TMainForm::FindActionExecute);
     connect(FToolbar->findChild<QAction*>(QStringLiteral("tbFind")), &QAction::triggered, this,
             &TMainForm::FindActionExecute);
-    connect(MenuItem(QStringLiteral("emsFindNext")), &QAction::triggered, this, &TMainForm::FindNextActionExecute);
+    connect(MenuItem(QStringLiteral("emsFindNext")), &QAction::triggered, this,
+            &TMainForm::FindNextActionExecute);
     connect(MenuItem(QStringLiteral("emsFindPrevious")), &QAction::triggered, this,
             &TMainForm::FindPreviousActionExecute);
     UpdateFindActions();
