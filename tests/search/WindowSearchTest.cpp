@@ -31,6 +31,15 @@ struct Asked {
     TMsgDlgType type;
 };
 
+// A hex view's layout, for an editor to be in hex view.
+struct HexLayout : zelvo::HexViewLayout {
+    int CharWidth() const override { return 8; }
+    int CharHeight() const override { return 16; }
+    TRect TextRect() const override { return {0, 0, 400, 300}; }
+    int BytesPerRow() const override { return 16; }
+    int GetMaxLineLength() const override { return 70; }
+};
+
 class WindowSearchTest : public MarkedMemo {
 protected:
     WindowSearchTest()
@@ -117,13 +126,7 @@ TEST_F(WindowSearchTest, AContinuedSearchTakesTheSelectedTextUnlessItIsAnExpress
 
 TEST_F(WindowSearchTest, HexGroupsAreCharactersInHexViewAndBinaryMode)
 {
-    struct Layout : zelvo::HexViewLayout {
-        int CharWidth() const override { return 8; }
-        int CharHeight() const override { return 16; }
-        TRect TextRect() const override { return {0, 0, 400, 300}; }
-        int BytesPerRow() const override { return 16; }
-        int GetMaxLineLength() const override { return 70; }
-    } layout;
+    HexLayout layout;
     Load(u"xxAB");
     memo->SetHexViewLayout(&layout);
     search->PrepareFindText(u"0041 0042");
@@ -327,13 +330,7 @@ TEST_F(WindowSearchTest, FindAllHandsTheCurrentDocumentToTheWorker)
     EXPECT_FALSE(o.bCount || o.bFolder || o.bReplace || o.bFromSelection);
     EXPECT_EQ(shown, 1);
     // Counting shows no results panel; in hex view the text is hex groups.
-    struct Layout : zelvo::HexViewLayout {
-        int CharWidth() const override { return 8; }
-        int CharHeight() const override { return 16; }
-        TRect TextRect() const override { return {0, 0, 400, 300}; }
-        int BytesPerRow() const override { return 16; }
-        int GetMaxLineLength() const override { return 70; }
-    } layout;
+    HexLayout layout;
     memo->SetHexViewLayout(&layout);
     window.FFindText = u"0041 0042";
     window.FindAll(false, false, true);
