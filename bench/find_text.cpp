@@ -5,9 +5,9 @@
 // The document is the C concatenation that bench/kernel-files.sh makes (build/kernel/c20000.txt,
 // or the file ZELVO_FIND_FILE names, such as another worktree's copy) when it is there, else a
 // generated 60 MB C-like file with the literal placed near its end.
-#include "editor/QXMemo.h"
-#include "platform/HeadlessControlHost.h"
 #include "textbuf/QXMemoStrings.h"
+
+#include "BenchEditor.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -107,23 +107,11 @@ const Document& TheDocument()
 }
 
 // One control with the document loaded, for every run.
-struct Editor {
-    Editor()
-    {
-        TQXCustomMemo::SetDataFolder(u"");
-        memo = std::make_unique<TQXMemo>(host);
-        memo->FontChanged();
-        host.SetBoundsRect({0, 0, 800, 600});
-        memo->Lines()->LoadFromFile(TheDocument().path, true, nullptr);
-        memo->SetHasLoaded(true);
-    }
-    zelvo::HeadlessControlHost host;
-    std::unique_ptr<TQXMemo> memo;
-};
+using Editor = zelvo::bench::LoadedEditor;
 
 Editor& TheEditor()
 {
-    static Editor e;
+    static Editor e(TheDocument().path);
     return e;
 }
 

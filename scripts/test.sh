@@ -18,6 +18,6 @@ if [ ! -f "$tsan/build.ninja" ] || [ ${#tsan_args[@]} -gt 0 ]; then
   cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZELVO_SANITIZE=thread -DZELVO_BUILD_GUI=OFF -DZELVO_BUILD_BENCH=OFF "${tsan_args[@]}" >/dev/null
 fi
-cmake --build "$tsan" --target zelvo_tests_textbuf zelvo_tests_editor
+cmake --build "$tsan" --target zelvo_tests_textbuf zelvo_tests_editor zelvo_tests_search
 GTEST_FILTER='*Threads*' TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir "$tsan" --output-on-failure -R '^(textbuf|editor)$'
+  ctest --test-dir "$tsan" --output-on-failure -R '^(textbuf|editor|search)$'

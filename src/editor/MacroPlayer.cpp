@@ -100,10 +100,7 @@ bool PlayHostStep(TQXMemo& Memo, MacroPlayerHost& Host, TMacroCmd Cmd, int Nr, c
 TQXFindOptions FindOptionsFromMacroNumber(int Nr)
 {
     TQXFindOptions options = 0;
-    const std::pair<int, TQXFindOptions> bits[] = {{0x01, frCase},        {0x02, frWord},
-                                                   {0x04, frSkipTags},    {0x08, frRegExp},
-                                                   {0x10, frSkipStrings}, {0x20, frSkipComments}};
-    for (const auto& [bit, option] : bits)
+    for (const auto& [bit, option] : kMacroFindOptionBits)
         if (Nr & bit)
             options |= option;
     return options;

@@ -3,6 +3,8 @@
 // the host's factory when one is set), how the bar goes on past the document's end, and the
 // caret the background thread prepares for a move. The control inherits this part; callers read it through
 // TQXCustomMemo::FindState() and change it through the setters.
+#include "search/FindOptions.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,4 +21,6 @@ struct MemoFindState {
     std::u16string FSearchContinueMessage;
     // A caret position the background thread prepared for MoveToThreadResult.
     int FThreadCurX = 0, FThreadCurY = 0;
+    // The search whose hits are painted as highlighted finds.
+    TFindAllSettings FFindAllSettings;
 };

@@ -590,6 +590,16 @@ public:
     void SetSearchContinueBeep(bool Value) { FSearchContinueBeep = Value; }
     void SetSearchContinueMessage(const std::u16string& Value) { FSearchContinueMessage = Value; }
     const MemoFindState& FindState() const { return *this; }
+    // What the window's search reads and sets (editor/QXMemoFind.cpp): the search whose hits
+    // are painted as highlighted finds; a text added to the highlighted finds; the text offset
+    // of (x, y), 2 for each line break above and nothing between the rows of a wrapped line;
+    // and a hit the window found, selected from a text offset with the caret at its end,
+    // centred (in hex view only the caret fields move).
+    const TFindAllSettings& FindAllSettings() const { return FFindAllSettings; }
+    void SetFindAllSettings(const TFindAllSettings& Value) { FFindAllSettings = Value; }
+    void AddHighlightFindToList(const std::u16string& ws, bool bCase, bool bWord, bool bSkipTags);
+    void TextFromPos(int x, int y, int& TextPos) const;
+    void SelectFound(int Start, int Len);
 
     // ===== character classes and delimiter sets =====
     bool IsSelectDelimiter(char16_t ch) const;

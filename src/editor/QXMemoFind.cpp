@@ -502,6 +502,31 @@ void TQXCustomMemo::acnUnHighlightFoundText()
     Invalidate();
 }
 
+void TQXCustomMemo::AddHighlightFindToList(const std::u16string& ws, bool /*bCase*/, bool /*bWord*/,
+                                           bool /*bSkipTags*/)
+{
+    // The painter marks the occurrences by the list's text; the options are the search's own,
+    // kept in FindAllSettings.
+    if (!ws.empty() && FHighlightFinds->IndexOf(ws) < 0)
+        FHighlightFinds->Add(ws);
+}
+
+void TQXCustomMemo::TextFromPos(int x, int y, int& TextPos) const
+{
+    FLines->GetCharPosFromXY(x, y, TextPos);
+}
+
+void TQXCustomMemo::SelectFound(int Start, int Len)
+{
+    const zelvo::FlagGuard centre(FFindScroll, true);
+    SetSelection(Start, Len, false);
+    if (FHexView) {
+        SetTextCursorValues(FSelEndX, FSelEndY);
+        return;
+    }
+    SetTextCursor(FSelEndX, FSelEndY, false);
+}
+
 void TQXCustomMemo::ShowFindSelection(int nLine, int nPosX, int nLen)
 {
     int column = nPosX, row = nLine;

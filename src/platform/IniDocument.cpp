@@ -1,6 +1,7 @@
 #include "platform/IniDocument.h"
 
 #include "platform/CodePages.h"
+#include "platform/StrToInt.h"
 
 #include <unicode/uchar.h>
 
@@ -98,17 +99,6 @@ bool IsQuoted(std::u16string_view s)
 
 constexpr char16_t kEscape = 0x7F;
 
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
-}
-
 } // namespace
 
 std::u16string EncodeIniValue(std::u16string_view value, TextEncoding encoding)
@@ -149,7 +139,7 @@ std::u16string DecodeIniValue(std::u16string_view written)
         if (c == kEscape && i + 4 < written.size()) {
             int unit = 0;
             for (size_t k = 1; k <= 4 && unit >= 0; ++k) {
-                int d = HexDigit(written[i + k]);
+                int d = HexDigitValue(written[i + k]);
                 unit = d < 0 ? -1 : unit * 16 + d;
             }
             if (unit >= 0) {

@@ -10,6 +10,18 @@ namespace zelvo {
 
 std::optional<int32_t> StrToInt(std::u16string_view text);
 
+// The value of one hexadecimal digit, -1 for any other character.
+inline int HexDigitValue(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    return -1;
+}
+
 inline int32_t StrToIntDef(std::u16string_view text, int32_t def) { return StrToInt(text).value_or(def); }
 
 } // namespace zelvo

@@ -43,6 +43,8 @@ RegEx16::RegEx16(std::u16string_view Pattern, Options options) : impl_(std::make
         flags |= PCRE2_CASELESS;
     if (options.anchored)
         flags |= PCRE2_ANCHORED;
+    if (options.multiline)
+        flags |= PCRE2_MULTILINE;
     int code = 0;
     PCRE2_SIZE offset = 0;
     impl_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(Pattern.data()), Pattern.size(), flags, &code,
@@ -51,7 +53,8 @@ RegEx16::RegEx16(std::u16string_view Pattern, Options options) : impl_(std::make
         error_ = ErrorText(code) + u" at offset " + Decimal(static_cast<long long>(offset));
         return;
     }
-    pcre2_jit_compile(impl_->code, PCRE2_JIT_COMPLETE); // the interpreter serves when it fails
+    // The interpreter serves when the library has no JIT or it fails.
+    pcre2_jit_compile(impl_->code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD);
     impl_->data = pcre2_match_data_create_from_pattern(impl_->code, nullptr);
     impl_->context = pcre2_match_context_create(nullptr);
     pcre2_set_match_limit(impl_->context, kMatchLimit);
@@ -66,16 +69,21 @@ bool RegEx16::Valid() const
 }
 
 RegEx16::Result RegEx16::Match(std::u16string_view Subject, std::size_t Offset, std::size_t& Start,
-                               std::size_t& Length)
+                               std::size_t& Length, bool PartialAtEnd)
 {
     if (!Valid())
         return Result::Error;
     if (Offset > Subject.size())
         return Result::NoMatch;
     const int rc = pcre2_match(impl_->code, reinterpret_cast<PCRE2_SPTR>(Subject.data()), Subject.size(),
-                               Offset, 0, impl_->data, impl_->context);
+                               Offset, PartialAtEnd ? PCRE2_PARTIAL_HARD : 0, impl_->data, impl_->context);
     if (rc == PCRE2_ERROR_NOMATCH)
         return Result::NoMatch;
+    if (rc == PCRE2_ERROR_PARTIAL) {
+        Start = pcre2_get_ovector_pointer(impl_->data)[0];
+        Length = Subject.size() - Start;
+        return Result::Partial;
+    }
     if (rc < 0) {
         error_ = ErrorText(rc);
         return Result::Error;
@@ -84,6 +92,37 @@ RegEx16::Result RegEx16::Match(std::u16string_view Subject, std::size_t Offset, 
     Start = ovector[0];
     // \K can put the start after the end; such a match is empty.
     Length = ovector[1] > ovector[0] ? ovector[1] - ovector[0] : 0;
+    return Result::Match;
+}
+
+RegEx16::Result RegEx16::Replacement(std::u16string_view Subject, std::u16string_view Replace,
+                                     std::u16string& Out)
+{
+    Out.clear();
+    if (!Valid())
+        return Result::Error;
+    const std::uint32_t options = PCRE2_SUBSTITUTE_MATCHED | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY |
+                                  PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
+    auto substitute = [&](PCRE2_UCHAR* buffer, PCRE2_SIZE& length) {
+        return pcre2_substitute(impl_->code, reinterpret_cast<PCRE2_SPTR>(Subject.data()), Subject.size(), 0,
+                                options, impl_->data, impl_->context,
+                                reinterpret_cast<PCRE2_SPTR>(Replace.data()), Replace.size(), buffer, &length);
+    };
+    PCRE2_UCHAR probe[1];
+    PCRE2_SIZE length = 1;
+    int rc = substitute(probe, length);
+    if (rc == PCRE2_ERROR_NOMEMORY) {
+        Out.resize(length);
+        rc = substitute(reinterpret_cast<PCRE2_UCHAR*>(Out.data()), length);
+    } else if (rc >= 0 && length > 0) {
+        Out.assign(1, static_cast<char16_t>(probe[0]));
+    }
+    if (rc < 0) {
+        Out.clear();
+        error_ = ErrorText(rc);
+        return Result::Error;
+    }
+    Out.resize(length);
     return Result::Match;
 }
 

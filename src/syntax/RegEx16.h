@@ -19,6 +19,7 @@ public:
     struct Options {
         bool caseless = false;
         bool anchored = false; // matches only where the search starts
+        bool multiline = false; // ^ and $ also at line breaks inside the subject
     };
 
     // Compiles Pattern; when it does not compile, Valid() is false and Error() says why.
@@ -31,9 +32,15 @@ public:
     // The compile error, or the error of the last match; empty when there is none.
     const std::u16string& Error() const { return error_; }
 
-    enum class Result { Match, NoMatch, Error };
+    // Partial: the subject ended while a match was still possible (asked for with
+    // PartialAtEnd); Start is where that match began, and more text may complete it.
+    enum class Result { Match, NoMatch, Error, Partial };
     // Searches Subject from the 0-based Offset; a match leaves its 0-based start and length.
-    Result Match(std::u16string_view Subject, std::size_t Offset, std::size_t& Start, std::size_t& Length);
+    Result Match(std::u16string_view Subject, std::size_t Offset, std::size_t& Start, std::size_t& Length,
+                 bool PartialAtEnd = false);
+    // The replacement text for the last match of Subject, with its $n groups filled in; Error
+    // (and Error() says why) for a faulty replacement or without a match.
+    Result Replacement(std::u16string_view Subject, std::u16string_view Replace, std::u16string& Out);
 
 private:
     struct Impl;

@@ -2,6 +2,8 @@
 // The kinds and buttons of the window's message box, and the results it returns, as every
 // unit that asks the user names them.
 #include <cstdint>
+#include <functional>
+#include <string>
 
 enum TMsgDlgType : std::uint8_t { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
@@ -37,3 +39,9 @@ enum TModalResult : int {
     mrNoToAll = 13,
     mrYesToAll = 14,
 };
+
+// Asks the user: a caption, the question, the buttons and the kind of box; the result is the
+// pressed button's modal result. The window's message box answers it, and tests answer in its
+// place.
+using TPromptEvent = std::function<int(const std::u16string& Caption, const std::u16string& Prompt,
+                                       TMsgDlgButtons Buttons, TMsgDlgType Type)>;

@@ -278,6 +278,38 @@ void MessageDriver::SaveCopy()
     std::filesystem::remove(file, ec);
 }
 
+bool MessageDriver::Search(std::u16string_view command)
+{
+    if (!search_) {
+        SearchHost host;
+        host.ActiveMemo = [this] { return memo_.get(); };
+        host.Prompt = [](const std::u16string&, const std::u16string&, TMsgDlgButtons, TMsgDlgType) { return mrYes; };
+        search_ = std::make_unique<WindowSearch>(std::move(host));
+    }
+    // Words of the session's documents, and an expression that runs over a line break.
+    struct Find {
+        std::u16string_view name, text;
+        TQXFindOptions options;
+        bool up;
+    };
+    static constexpr Find kFinds[] = {
+        {u"FindNext", u"the", 0, false},
+        {u"FindPrevious", u"x", frCase, true},
+        {u"FindExpressionNext", u"[a-z]+\\n\\w", frRegExp, false},
+        {u"FindExpressionPrevious", u"a.?p", frRegExp, true},
+    };
+    for (const Find& f : kFinds) {
+        if (command != f.name)
+            continue;
+        search_->FFindText.assign(f.text);
+        search_->FFindOptions = f.options;
+        search_->FFindNew = false;
+        search_->FindNextInMemo(f.up, false, false, false);
+        return true;
+    }
+    return false;
+}
+
 bool MessageDriver::Command(std::u16string_view command)
 {
     TQXMemo& m = *memo_;
@@ -321,6 +353,8 @@ bool MessageDriver::Command(std::u16string_view command)
         m.acnFindNextChangedLine(true);
     else if (command == u"HomeOnEveryCaret")
         m.acnHome();
+    else if (command.starts_with(u"Find"))
+        return Search(command);
     else
         return Marks(command) || Navigate(command);
     return true;

@@ -8,6 +8,8 @@
 
 #include "platform/HeadlessControlHost.h"
 
+#include "search/SearchState.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -120,9 +122,14 @@ private:
         std::u16string text_;
     };
 
+    // Find next and previous of the window's search, made on first use; every question to go
+    // on from the other end is answered Yes.
+    bool Search(std::u16string_view command);
+
     HeadlessControlHost host_;
     HeldText clipboard_;
     std::unique_ptr<TQXMemo> memo_;
+    std::unique_ptr<WindowSearch> search_;
 };
 
 // Text for failure messages: printable ASCII and LF as they are, every other unit as \uXXXX

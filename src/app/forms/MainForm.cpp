@@ -124,6 +124,7 @@ void TMainForm::FormCreate()
                 .arg(QString::fromStdString(FSettings->LastError())));
     }
     FLanguage = std::make_unique<zelvo::LanguageStores>();
+    CreateSearch();
     CreateMenus();
     CreateToolbar();
     ConnectOwnHandlers();
@@ -649,6 +650,7 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
         SetDocumentReadOnly(memo->ReadOnly(), memo);
     };
     memo->Events().OnURLClick = [host](TObject*, const std::u16string& URL) { zelvo::OpenLink(*host, URL); };
+    FSearch->ConnectMemoRegExEvents(*memo);
 }
 
 void TMainForm::MemoDetectCP(std::uint32_t& CodePage, const TElWideStrings& candidates, const std::string& FileName)
@@ -709,6 +711,7 @@ void TMainForm::PageControl1Change()
     for (int i = 0; i < PageControl1->count(); ++i)
         if (auto* other = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(i)))
             other->Memo()->SetIsActiveTab(other == host);
+    UpdateFindActions();
     const bool wrapped = FMemo && FMemo->WordWrap();
     MenuItem(QStringLiteral("emvWordwrap"))->setChecked(wrapped);
     FToolbar->findChild<QAction*>(QStringLiteral("tbWordwrap"))->setChecked(wrapped);

@@ -4,6 +4,7 @@
 #include "app/WindowCustomize.h"
 #include "search/FindOptions.h"
 #include "platform/CodePages.h"
+#include "search/SearchState.h"
 #include "ui/Prompt.h"
 
 #include <QElapsedTimer>
@@ -258,6 +259,21 @@ public:
     // time, so not at every report of the loader.
     void SetLoadRepaintInterval(int ms) { FLoadRepaintInterval = ms; }
 
+    // ===== search of the current document (search/forms/MainFormSearch.cpp) =====
+    zelvo::WindowSearch& Search() const { return *FSearch; }
+    // The find box and its toggles until the find bar exists; a change of either makes the
+    // next search a new one.
+    const QString& FindComboText() const { return FFindComboText; }
+    void SetFindComboText(const QString& text);
+    void SetFindToggles(const zelvo::FindPanelToggles& toggles);
+    // Search > Find (Ctrl+F): asks for the text and toggles and finds the next hit.
+    void FindActionExecute();
+    // F3 and Shift+F3: find next and previous with the find box's text.
+    void FindNextActionExecute();
+    void FindPreviousActionExecute();
+    // Every question of the window goes to this handler when one is set, in place of the box.
+    void SetPromptHandler(TPromptEvent handler) { FPromptHandler = std::move(handler); }
+
 signals:
     // A load that LoadFile started has ended, loaded or not.
     void LoadEnded(bool loaded);
@@ -348,6 +364,16 @@ private:
     void ReadOnlyActionExecute(bool checked);
     void MemoGetMonitorLogFileOptions(std::vector<TMonitorLogFileRule>& rules);
     QString LanguageText(std::u16string_view section, std::u16string_view key, std::u16string_view def) const;
+
+    void CreateSearch();
+    void ConnectSearchHandlers();
+    // Find is there while a document is; find next and previous once there is a text to find.
+    void UpdateFindActions();
+    std::unique_ptr<zelvo::WindowSearch> FSearch;
+    QString FFindComboText;
+    QStringList FFindHistory, FReplaceHistory;
+    zelvo::FindPanelToggles FFindToggles;
+    TPromptEvent FPromptHandler;
 
     std::unique_ptr<zelvo::SaveDialog> FSaveDialog;
     std::unique_ptr<TEditorConfig> FEditorConfig;

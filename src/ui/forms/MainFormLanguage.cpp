@@ -59,7 +59,8 @@ bool IsAnswered(std::u16string_view command)
           u"UnindentAction", u"ToggleCommentsAction", u"CapitalizeAction", u"UppercaseAction",
           u"LowercaseAction", u"InvertCaseAction", u"ToggleBookmarkAction", u"NextBookmarkAction",
           u"PreviousBookmarkAction", u"ClearAllBookmarksAction", u"BookmarksDuplicatedLinesAction",
-          u"MacroQuickRecAction", u"MacroStopAction", u"MacroPlayAction"})
+          u"MacroQuickRecAction", u"MacroStopAction", u"MacroPlayAction", u"FindAction", u"FindNextAction",
+          u"FindPreviousAction"})
         if (command == answered)
             return true;
     return false;
@@ -169,6 +170,7 @@ void TMainForm::ConnectOwnHandlers()
     ConnectCommandHandlers();
     ConnectSaveHandlers();
     ConnectMacroHandlers();
+    ConnectSearchHandlers();
     connect(FStyleGroup, &QActionGroup::triggered, this, &TMainForm::StyleMenuItemClick);
 }
 
@@ -326,6 +328,8 @@ void TMainForm::emiKeyboardClick()
 
 int TMainForm::Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons, TMsgDlgType type)
 {
+    if (FPromptHandler)
+        return FPromptHandler(caption.toStdU16String(), prompt.toStdU16String(), buttons, type);
     QMessageBox box(this);
     static constexpr QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Critical,
                                                   QMessageBox::Information, QMessageBox::Question,

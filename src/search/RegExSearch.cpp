@@ -1,0 +1,129 @@
+#include "search/RegExSearch.h"
+
+#include "platform/Utf8.h"
+#include "syntax/RegEx16.h"
+
+#include <algorithm>
+
+namespace zelvo {
+
+RegExError::RegExError(std::u16string Text) : std::runtime_error(Utf16ToUtf8(Text)), text_(std::move(Text)) {}
+
+RegExSearch::RegExSearch() = default;
+
+RegExSearch::RegExSearch(Options options) : options_(options) {}
+
+RegExSearch::~RegExSearch() = default;
+
+void RegExSearch::SetCaseless(bool Value)
+{
+    if (options_.caseless != Value)
+        regex_.reset();
+    options_.caseless = Value;
+}
+
+void RegExSearch::SetPattern(std::u16string_view Value)
+{
+    if (pattern_ != Value)
+        regex_.reset();
+    pattern_.assign(Value);
+    found_ = partial_ = false;
+}
+
+void RegExSearch::SetSubject(std::u16string Value)
+{
+    subject_ = std::move(Value);
+    start_ = 0;
+    stop_ = static_cast<int>(subject_.size());
+    found_ = partial_ = false;
+}
+
+void RegExSearch::SetStart(int Value)
+{
+    start_ = static_cast<std::size_t>(std::max(Value, 1) - 1);
+}
+
+void RegExSearch::SetStop(int Value)
+{
+    stop_ = std::clamp(Value, 0, static_cast<int>(subject_.size()));
+}
+
+RegEx16& RegExSearch::Compiled()
+{
+    if (!regex_) {
+        auto compiled = std::make_unique<RegEx16>(
+            pattern_, RegEx16::Options{
+                          .caseless = options_.caseless, .anchored = false, .multiline = options_.multiline});
+        if (!compiled->Valid())
+            throw RegExError(compiled->Error());
+        regex_ = std::move(compiled);
+    }
+    return *regex_;
+}
+
+void RegExSearch::Study()
+{
+    Compiled();
+}
+
+bool RegExSearch::MatchFrom(std::size_t offset)
+{
+    RegEx16& regex = Compiled();
+    found_ = partial_ = false;
+    const std::u16string_view matched(subject_.data(), static_cast<std::size_t>(stop_));
+    std::size_t start = 0, length = 0;
+    switch (regex.Match(matched, offset, start, length, partialAtEnd_)) {
+    case RegEx16::Result::Match:
+        found_ = true;
+        matchStart_ = start;
+        matchLength_ = length;
+        return true;
+    case RegEx16::Result::Partial:
+        partial_ = true;
+        matchStart_ = start;
+        matchLength_ = length;
+        return false;
+    case RegEx16::Result::NoMatch:
+        return false;
+    case RegEx16::Result::Error:
+        break;
+    }
+    throw RegExError(regex.Error());
+}
+
+bool RegExSearch::Match()
+{
+    return MatchFrom(start_);
+}
+
+bool RegExSearch::MatchAgain()
+{
+    if (!found_)
+        return false;
+    // An empty match would be found again at the same place: the next one starts one further.
+    const std::size_t next = matchStart_ + std::max<std::size_t>(matchLength_, 1);
+    if (next > static_cast<std::size_t>(stop_)) {
+        found_ = false;
+        return false;
+    }
+    return MatchFrom(next);
+}
+
+std::u16string RegExSearch::MatchedText() const
+{
+    return found_ ? subject_.substr(matchStart_, matchLength_) : std::u16string();
+}
+
+std::u16string RegExSearch::ComputeReplacement()
+{
+    if (!found_)
+        return {};
+    std::u16string out;
+    RegEx16& regex = Compiled();
+    if (regex.Replacement(std::u16string_view(subject_.data(), static_cast<std::size_t>(stop_)), replacement_,
+                          out) != RegEx16::Result::Match)
+        throw RegExError(regex.Error());
+    return out;
+}
+
+} // namespace zelvo

@@ -1,0 +1,138 @@
+#pragma once
+// The window's search of the current document: the text to find and its replacement, the
+// options handed to the editor, the options record the search worker copies, and the
+// expression objects; find next and previous in the active editor with the question about
+// going on from the other end, the expression search over windows of whole lines, and the
+// answers to the editor's expression events. The window supplies what it shows through a
+// SearchHost, so all of it runs and is tested without one.
+#include "search/FindOptions.h"
+#include "search/RegExSearch.h"
+#include "ui/Prompt.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class TQXMemo;
+
+namespace zelvo {
+
+// Where a search of the current document is handed over to run on the worker thread.
+class SearchWorker {
+public:
+    virtual ~SearchWorker() = default;
+    virtual void StartAdvSearchThread(const TAdvSearchOptions& Options) = 0;
+};
+
+// The toggles of the find bar (or what stands in for it).
+struct FindPanelToggles {
+    bool Case = false, PreserveCase = false, WholeWord = false, RegEx = false;
+    bool SkipComments = false, SkipStrings = false, SkipTags = false;
+    bool operator==(const FindPanelToggles&) const = default;
+};
+
+// What the search needs of its window; a missing function is taken as "nothing there".
+struct SearchHost {
+    std::function<TQXMemo*()> ActiveMemo; // the active text editor, nil without one
+    TPromptEvent Prompt;
+    std::function<std::u16string(std::u16string_view Section, std::u16string_view Key,
+                                 std::u16string_view Default)>
+        ReadLanguage;
+    std::function<bool(std::u16string_view Section, std::u16string_view Key, bool Default)> ReadBool;
+    std::function<void()> Beep;
+    std::function<void()> UpdateStatusCursor;
+    // The find and replace boxes: their texts, and their histories, which take a text at the
+    // top when it is not in them yet.
+    std::function<std::u16string()> FindComboText, ReplaceComboText;
+    std::function<void(const std::u16string&)> AddFindHistory, AddReplaceHistory;
+    std::function<FindPanelToggles()> PanelToggles;
+    // Empties the results panel and shows it.
+    std::function<void()> ShowResults;
+    SearchWorker* Worker = nullptr;
+};
+
+class WindowSearch {
+public:
+    explicit WindowSearch(SearchHost Host);
+    WindowSearch(const WindowSearch&) = delete;
+    WindowSearch& operator=(const WindowSearch&) = delete;
+
+    // Find next (bUp False) and find previous of the find bar with AFindText (empty: the
+    // find box's text); True when a hit was selected.
+    bool FindNext(bool bUp, const std::u16string& AFindText);
+    // Find in the active editor with the current state: 1 found, 0 not, negative after an
+    // expression error (shown in a message box).
+    int FindNextInMemo(bool bUp, bool bMessage, bool bSetOptionsIfNew, bool bHaltAtEOF);
+    // FFindText and FReplaceText from the find and replace boxes (AText, else the find box's
+    // text); hex groups only when they are hex text.
+    void PrepareFindText(const std::u16string& AText);
+    // FFindText from the search dialog; in binary mode and hex view read as hex groups, the
+    // text as given when it is not.
+    void SetFindText(const std::u16string& AFindText);
+    // FFindOptions from FAdvSearchOpt, and the caret at the document start unless the search
+    // starts from the cursor.
+    void InitFindStart(bool bUp);
+    // The find box's toggles into FAdvSearchOpt.
+    void SetSearchOptionsFromPanel();
+    // Lists (or counts) every hit in the current document through the worker.
+    void FindAll(bool bFromCursor, bool bSelection, bool bCount);
+    void SetSearchCount(int value) { FSearchCount = value; }
+
+    // The expression search of find next and previous: above 0 when a match was selected,
+    // 0 when none was found, -1 after an engine error.
+    int RegExFindDown(TQXMemo& Memo);
+    int RegExFindUp(TQXMemo& Memo);
+
+    // A block of whole lines of the document: its text (the lines joined by CR LF, nothing
+    // between the rows of a wrapped line) and the text offset of its first character.
+    struct TextWindow {
+        int first = 0, last = -1;
+        int start = 0;
+        std::u16string text;
+    };
+    // The window around a line for a downward search (the line before it to 50 below) and
+    // for an upward one (50 above to the line after it).
+    TextWindow GetWindowTextDown(const TQXMemo& Memo, int Line) const;
+    TextWindow GetWindowTextUp(const TQXMemo& Memo, int Line) const;
+
+    // The editor's expression events; the thread ones get an object of their own per editor.
+    void ConnectMemoRegExEvents(TQXMemo& Memo);
+    void MemoRegExFind(const std::u16string& sFind, const std::u16string& sBuf, int lenBuf, int index,
+                       std::u16string& sFindExpr, int& nFindPos);
+    static void MemoRegExSubject(RegExSearch& RegEx, const char16_t* sBuf, int len);
+    static void MemoRegExMatch(RegExSearch& RegEx, const std::u16string& sFind, int index,
+                               std::u16string& sFindExpr, int& nFindPos);
+    static void MemoRegExMatchNext(RegExSearch& RegEx, std::u16string& sFindExpr, int& nFindPos);
+
+    // --- the state ------------------------------------------------------------------------
+    bool FFindNew = true; // the next search is a new one
+    TQXFindOptions FFindOptions = 0;
+    std::u16string FFindText; // marks and hex groups converted, escapes not
+    std::u16string FReplaceText;
+    TAdvSearchOptions FAdvSearchOpt;
+    int FSearchCount = 0;
+    int FReplacementCount = 0;
+    // Find next and previous and replace once; and the answers to the editor's events on
+    // the user-interface thread.
+    RegExSearch FPerlRegEx{{.caseless = true, .multiline = true}};
+    RegExSearch FPerlMemoRegEx;
+
+private:
+    // Text read as hex groups in binary mode (2 digits) and hex view (4); Otherwise there when
+    // it is no hex text; Text in a text document.
+    std::u16string HexOrText(const TQXMemo& Memo, const std::u16string& Text,
+                             const std::u16string& Otherwise) const;
+    TextWindow BuildWindow(const TQXMemo& Memo, int First, int Last, int Start) const;
+    void PrepareRegEx(const TQXMemo& Memo, const TextWindow& Window);
+    void ShowEngineError(const RegExError& e);
+    // The last match in Window starting before the absolute offset Limit; the window grows
+    // downward while a match before Limit runs into its end.
+    bool LastMatchBefore(const TQXMemo& Memo, TextWindow& Window, long long Limit, int& Start,
+                         std::u16string& Text);
+    void SelectMatch(TQXMemo& Memo, int Start, const std::u16string& Text);
+    bool ReadBool(std::u16string_view Key, bool Default) const;
+
+    SearchHost FHost;
+};
+
+} // namespace zelvo
