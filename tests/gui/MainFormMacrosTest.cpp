@@ -5,6 +5,7 @@
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 
+#include "ModalAnswer.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -87,6 +90,32 @@ TEST(MainFormMacros, AQuickRecordingPlaysBackAsOneUndoStep)
     form.PageControl()->setCurrentIndex(0);
     Idle();
     EXPECT_FALSE(play->isEnabled());
+}
+
+// A replayed find step searches the document shown with the window's own search: the text
+// its line holds, then the same text again for a plain find-next line.
+TEST(MainFormMacros, FindStepsSearchWithTheWindowsSearch)
+{
+    zelvo::test::TempDir dir;
+    dir.Write("f.txt", "one two\nthree two\n");
+    TMainForm form(dir.Path().u16string());
+    form.show();
+    ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File("f.txt"))));
+    TQXMemo* memo = form.MemoHost()->Memo();
+    TMacroHolder& holder = *memo->MacroHolder();
+    holder.AddItem(cmdFindString, 0, u"two");
+    holder.AddItem(cmdFindNext, 0, u"");
+    // A miss would ask whether to go on from the top: no question may come.
+    zelvo::test::ModalAnswer no([](QWidget* modal) { zelvo::test::Press(modal, QMessageBox::No); });
+    form.MacroPlayActionExecute();
+    EXPECT_EQ(no.shown, 0);
+    EXPECT_EQ(form.Search().FFindText, u"two");
+    // The second "two" is selected, the caret at its end.
+    EXPECT_EQ(std::min(memo->SelStartX(), memo->SelEndX()), 6);
+    EXPECT_EQ(std::max(memo->SelStartX(), memo->SelEndX()), 9);
+    EXPECT_EQ(memo->SelStartY(), 1);
+    EXPECT_EQ(memo->SelEndY(), 1);
+    EXPECT_EQ(memo->CurX(), 9);
 }
 
 } // namespace

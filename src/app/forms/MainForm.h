@@ -144,12 +144,7 @@ public:
     const std::u16string& MacroName() const { return FMacroName; }
     // A text document is shown: not bytes, not the hex view.
     bool IsTextMemoActive() const;
-    // The window's steps of a replayed macro.
-    std::u16string MacroFindText() const { return FMacroFindText; }
-    void SetMacroFindText(const std::u16string& text) { FMacroFindText = text; }
-    TQXFindOptions MacroFindOptions() const { return FMacroFindOptions; }
-    void SetMacroFindOptions(TQXFindOptions options) { FMacroFindOptions = options; }
-    void MacroFindNext(bool bUp);
+    // The window's replace-all step of a replayed macro.
     void MacroReplaceAll(const zelvo::MacroReplaceAll& request);
     void MacroShowGotoDialog();
 
@@ -392,8 +387,6 @@ private:
     std::u16string FMacroName;
     std::int32_t FMacroShortcut = 0;
     TQXMemo* FMacroMemo = nullptr; // the editor that records
-    std::u16string FMacroFindText;
-    TQXFindOptions FMacroFindOptions = 0;
     zelvo::FileMemorySwitches FFileMemorySwitches;
     zelvo::RecentFileLimits FRecentFileLimits;
     zelvo::WindowSwitches FWindowSwitches;

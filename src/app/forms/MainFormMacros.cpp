@@ -24,11 +24,13 @@ class WindowMacroHost final : public zelvo::MacroPlayerHost {
 public:
     explicit WindowMacroHost(TMainForm& form) : form_(form) {}
 
-    std::u16string FindText() const override { return form_.MacroFindText(); }
-    void SetFindText(const std::u16string& Text) override { form_.SetMacroFindText(Text); }
-    TQXFindOptions FindOptions() const override { return form_.MacroFindOptions(); }
-    void SetFindOptions(TQXFindOptions Options) override { form_.SetMacroFindOptions(Options); }
-    void FindNextInMemo(bool bUp) override { form_.MacroFindNext(bUp); }
+    std::u16string FindText() const override { return form_.Search().FFindText; }
+    // The state itself: the search dialog's way in also drops the selection, which would
+    // undo the hit a find step has just selected.
+    void SetFindText(const std::u16string& Text) override { form_.Search().FFindText = Text; }
+    TQXFindOptions FindOptions() const override { return form_.Search().FFindOptions; }
+    void SetFindOptions(TQXFindOptions Options) override { form_.Search().FFindOptions = Options; }
+    void FindNextInMemo(bool bUp) override { form_.Search().FindNextInMemo(bUp, false, false, false); }
     void ReplaceAll(const zelvo::MacroReplaceAll& Request) override { form_.MacroReplaceAll(Request); }
     void ShowGotoDialog() override { form_.MacroShowGotoDialog(); }
     void ShowColorDialog() override {}
@@ -141,15 +143,6 @@ void TMainForm::MacroPlayActionExecute()
         // What ran before the failing step stays, and one Undo takes it back.
         statusBar()->showMessage(QStringLiteral("The macro stopped: %1").arg(QString::fromUtf8(e.what())));
     }
-}
-
-void TMainForm::MacroFindNext(bool bUp)
-{
-    if (!FMemo || FMacroFindText.empty())
-        return;
-    const TQXFindOptions direction = bUp ? frUpward : frDownward;
-    FMemo->FindText(FMacroFindText, static_cast<TQXFindOptions>((FMacroFindOptions & ~(frUpward | frDownward)) | direction),
-                    -1, -1, -1, -1, false);
 }
 
 void TMainForm::MacroReplaceAll(const zelvo::MacroReplaceAll&)
