@@ -59,7 +59,7 @@ int TQXCustomMemo::InsertCharacter(std::u16string_view Ch)
     const bool single = Ch.size() == 1;
     if (FSyncEdit) {
         for (char16_t c : Ch)
-            SyncEditInsert(c);
+            SyncInsertChar(c);
         return 0;
     }
     // The char as it goes into the rows: U+001A is a TAB that never becomes spaces.
