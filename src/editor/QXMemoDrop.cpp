@@ -3,35 +3,10 @@
 // itself (source, target, move or copy) is the host's business, which calls in here.
 #include "editor/QXMemo.h"
 
+#include "editor/QXMemoEditScope.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <algorithm>
-
-namespace {
-
-// Both editors' drop flags go down however the drop ends: a flag left up would join the
-// next unrelated deletion to whatever follows it in the undo history.
-class DropUndoScope {
-public:
-    DropUndoScope(TQXCustomMemo& target, TQXCustomMemo& source) : target_(target), source_(source)
-    {
-        source_.SetDropUndo(true);
-        target_.SetDropUndo(true);
-    }
-    ~DropUndoScope()
-    {
-        target_.SetDropUndo(false);
-        source_.SetDropUndo(false);
-    }
-    DropUndoScope(const DropUndoScope&) = delete;
-    DropUndoScope& operator=(const DropUndoScope&) = delete;
-
-private:
-    TQXCustomMemo& target_;
-    TQXCustomMemo& source_;
-};
-
-} // namespace
 
 void TQXCustomMemo::DropText(int x, int Y, bool bDel, TQXCustomMemo* SourceMemo, const std::u16string& srcText)
 {
@@ -75,7 +50,10 @@ void TQXCustomMemo::DropText(int x, int Y, bool bDel, TQXCustomMemo* SourceMemo,
     if (text.empty())
         return;
     const int L = static_cast<int>(text.size());
-    DropUndoScope dropUndo(*this, src);
+    // Both editors' drop flags go down again however the drop ends: a flag left up would join
+    // the next unrelated deletion to whatever follows it in the undo history.
+    zelvo::FlagGuard sourceDropUndo(src.FSetDropUndo, true);
+    zelvo::FlagGuard dropUndo(FSetDropUndo, true);
 
     // The caret goes where a plain left press would put it; a point over the gutter counts as
     // the start of its row, not as a gutter press.
@@ -85,6 +63,9 @@ void TQXCustomMemo::DropText(int x, int Y, bool bDel, TQXCustomMemo* SourceMemo,
         int top = std::min(src.FTopLine, sy);
         if (self)
             top = std::min(top, FCurY);
+        // Counted from the start of a line, the offsets survive the rows being wrapped anew.
+        while (top > 0 && src.FLines->GetWrapped(top))
+            --top;
         int o1 = 0, o2 = 0;
         src.TextOffset(sx, sy, o1, top);
         src.TextOffset(src.FCurX, src.FCurY, o2, top);
@@ -92,8 +73,8 @@ void TQXCustomMemo::DropText(int x, int Y, bool bDel, TQXCustomMemo* SourceMemo,
         src.FSelStartY = sy;
         src.FSelEndX = ex;
         src.FSelEndY = ey;
-        src.FCurX = ex;
-        src.FCurY = ey;
+        src.SetCurY(ey);
+        src.SetCurX(ex);
         // Dropped inside the dragged text: nothing moves.
         if (self && o1 < o2 && o2 < o1 + L) {
             Invalidate();
@@ -103,6 +84,9 @@ void TQXCustomMemo::DropText(int x, int Y, bool bDel, TQXCustomMemo* SourceMemo,
             src.DeleteColSelection(false, true, false, false);
         else
             src.DeleteSelection(false, true, true, false);
+        // The joined line takes its wrap before the offsets are turned back into rows.
+        if ((src.FWordWrap || src.FForceWrap) && !srcColumns)
+            src.InvalidateWrap(sy, sy, true, true);
         if (o1 < o2)
             o2 = srcColumns ? o2 - L + 2 * (ey - sy) : o2 - L;
         int row = 0, column = 0;

@@ -11,23 +11,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Where a block's text ends when it starts at (x, y): the rows it spans and the length of
-// its last line (counted from x when it has one line only).
-TPoint TextEnd(int x, int y, const std::u16string& text)
-{
-    const std::size_t lastBreak = text.rfind(u"\r\n");
-    if (lastBreak == std::u16string::npos)
-        return {x + static_cast<int>(text.size()), y};
-    int rows = 0;
-    for (std::size_t at = text.find(u"\r\n"); at != std::u16string::npos; at = text.find(u"\r\n", at + 2))
-        ++rows;
-    return {static_cast<int>(text.size() - lastBreak - 2), y + rows};
-}
-
-} // namespace
-
 void TQXCustomMemo::SetSyncEdit(bool Value)
 {
     if (Value == FSyncEdit)
@@ -58,6 +41,9 @@ void TQXCustomMemo::DrawSyncBlock()
         if (d.yStart == d.yEnd)
             d.xEnd = std::max(d.xEnd, d.xStart);
         FSyncBlock = TextBetween(d.xStart, d.yStart, d.xEnd, d.yEnd);
+        // Kept in its line: the edits change the lengths of the rows before it.
+        FSyncEntryEnd = {d.xEnd, d.yEnd};
+        GetUnwrappedPos(FSyncEntryEnd.X, FSyncEntryEnd.Y);
         ClearSelection(true);
         d.WordAtCaret.clear();
         d.aPos.clear();
@@ -70,13 +56,14 @@ void TQXCustomMemo::DrawSyncBlock()
         // The record replaces the block as it stood on entry (its span then is where redo finds
         // it again) by the block as the edits left it.
         zelvo::LineUndoHost* view = UndoView();
-        const TPoint entryEnd = TextEnd(d.xStart, d.yStart, FSyncBlock);
         FSelStartX = d.xStart;
         FSelStartY = d.yStart;
         FSelEndX = d.xEnd;
         FSelEndY = d.yEnd;
         auto record = std::make_unique<TReplaceUndo>();
-        record->SetSelection(view, d.xStart, d.yStart, entryEnd.X, entryEnd.Y);
+        int entryX = FSyncEntryEnd.X, entryY = FSyncEntryEnd.Y;
+        GetWrappedPos(entryX, entryY);
+        record->SetSelection(view, d.xStart, d.yStart, entryX, entryY);
         record->SetUndoData(view, d.xStart, d.yStart, d.xEnd, d.yEnd, u"#", false);
         record->FUnicodeText = FSyncBlock;
         FUndoList->Add(std::move(record));
@@ -84,6 +71,18 @@ void TQXCustomMemo::DrawSyncBlock()
     FSelStartX = FSelStartY = FSelEndX = FSelEndY = 0;
     FPrevSelX = FCurX;
     FPrevSelY = FCurY;
+    // The rows kept still while the block was open take the wrap the changed text gives.
+    // The caret keeps its place in its line.
+    if ((FWordWrap || FForceWrap) && FLines->Count() > 0) {
+        int x = FCurX, y = FCurY;
+        GetUnwrappedPos(x, y);
+        InvalidateWrap(std::min(d.yStart, FLines->Count() - 1), std::min(d.yEnd, FLines->Count() - 1), true, true);
+        GetWrappedPos(x, y);
+        FCurY = std::clamp(y, 0, FLines->Count() - 1);
+        FCurX = std::clamp(x, 0, GetLineLength(FCurY));
+        FPrevSelX = FCurX;
+        FPrevSelY = FCurY;
+    }
     d.xStart = d.yStart = d.xEnd = d.yEnd = 0;
     FSyncModified = false;
     FSyncBlock.clear();
@@ -269,8 +268,10 @@ void TQXCustomMemo::SyncEditAtCaret(SyncChange Change, const std::u16string& Val
         x = column - n * (k - 1);
         break;
     }
-    SetCurX(x);
+    // Straight to the column: a caret stop would put it elsewhere than the occurrences moved.
+    FCurX = std::max(x, 0);
     FOldCurX = TextLength(FCurY, FCurX, false, false);
+    FRepositionCaret = true;
     FSyncModified = true;
 }
 

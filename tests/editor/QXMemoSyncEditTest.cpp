@@ -192,3 +192,43 @@ TEST_F(SyncEditTest, TheModeRestsSmartHighlightingAndGivesItBack)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SyncEditTest, OverwriteAndPairsTypeIntoEveryOccurrenceAndUndoLeavesTheBlockFirst)
+{
+    Enter(u"[ab ab|]");
+    CaretTo(2, 0);
+    memo->SetOverwrite(true);
+    memo->OverwriteChar(u'c');
+    EXPECT_EQ(Narrow(Picture()), "abc| abc");
+    memo->InsertCharacter(u"\U0001F600");
+    EXPECT_EQ(memo->Lines()->Get(0), u"abc\U0001F600 abc\U0001F600");
+    // Undo closes the block, recording it, and takes its change back in one step.
+    memo->Undo();
+    EXPECT_FALSE(memo->CaretState().FSyncEdit);
+    EXPECT_EQ(Narrow(Text()), "ab ab");
+    memo->Redo();
+    EXPECT_EQ(memo->Lines()->Get(0), u"abc\U0001F600 abc\U0001F600");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SyncEditTest, AWholeDocumentRewriteClosesTheBlockBeforeItChangesTheRows)
+{
+    Enter(u"[a\tb a|]");
+    CaretTo(1, 0);
+    Type(u"x");
+    EXPECT_EQ(Narrow(Text()), "ax\tb ax");
+    memo->acnConvertTabsToSpaces(false);
+    EXPECT_FALSE(memo->CaretState().FSyncEdit);
+    ASSERT_EQ(List().Count(), 2);
+    memo->Undo();
+    EXPECT_EQ(Narrow(Text()), "ax\tb ax");
+    memo->Undo();
+    EXPECT_EQ(Narrow(Text()), "a\tb a");
+}
+
+} // namespace

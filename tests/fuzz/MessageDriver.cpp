@@ -542,8 +542,9 @@ std::string MessageDriver::Check() const
             return "hidden row " + std::to_string(row) + " below " +
                    (head < 0 ? std::string("no shown row") : "row " + std::to_string(head) + ", which is no closed head");
     }
-    // Wrapping lines settle: every line has the rows the wrap gives its text now.
-    if (std::string broken = CheckWrapSettled(); !broken.empty())
+    // Wrapping lines settle: every line has the rows the wrap gives its text now (an open
+    // sync-edit block keeps its rows as they were until it is left).
+    if (std::string broken = memo_->CaretState().FSyncEdit ? std::string() : CheckWrapSettled(); !broken.empty())
         return broken;
     const TQXUndoList& list = *memo_->GetInternalUndoList();
     if (list.Pos() < 0 || list.Pos() > list.Count())

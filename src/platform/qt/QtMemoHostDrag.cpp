@@ -52,6 +52,17 @@ bool CarriesText(const QMimeData* data)
     return true;
 }
 
+// Whether the control takes what is dragged over it; what it does not take goes on to the
+// window.
+bool TakesDrop(const QtMemoHost& host, QDropEvent* event)
+{
+    if (host.Loading() || !host.Memo() || !CarriesText(event->mimeData())) {
+        event->ignore();
+        return false;
+    }
+    return true;
+}
+
 Qt::DropAction ActionFor(const QDropEvent* event, bool fromEditor)
 {
     // Ctrl at the drop copies; text from another program is always a copy.
@@ -90,20 +101,16 @@ void QtMemoHost::ReleaseAfterDrag()
 
 void QtMemoHost::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (Loading() || !Memo() || !CarriesText(event->mimeData())) {
-        event->ignore();
+    if (!TakesDrop(*this, event))
         return;
-    }
     event->setDropAction(ActionFor(event, DragSource(event) != nullptr));
     event->accept();
 }
 
 void QtMemoHost::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (Loading() || !Memo() || !CarriesText(event->mimeData())) {
-        event->ignore();
+    if (!TakesDrop(*this, event))
         return;
-    }
     const QPoint p = event->position().toPoint();
     IntoMemo("drag over", [&] {
         Memo()->ExitMultiEditMode();
@@ -116,10 +123,8 @@ void QtMemoHost::dragMoveEvent(QDragMoveEvent* event)
 
 void QtMemoHost::dropEvent(QDropEvent* event)
 {
-    if (Loading() || !Memo() || !CarriesText(event->mimeData())) {
-        event->ignore();
+    if (!TakesDrop(*this, event))
         return;
-    }
     QtMemoHost* source = DragSource(event);
     const Qt::DropAction action = ActionFor(event, source != nullptr);
     const QPoint p = event->position().toPoint();
