@@ -1040,6 +1040,9 @@ public:
     void SetMCaretPos(int x, int Y, bool bClearSelection);
     // A drag over the control with Alt held takes the focus and counts as a held button.
     void DragOver();
+    // The text a dropped link becomes: an anchor element in markup (HTML, XML), else the title,
+    // a line break and the link (the link alone without a title).
+    static std::u16string DroppedLinkText(const std::u16string& Link, const std::u16string& Title, bool bMarkup);
 
     // ===== paint cycle, line drawing and segment output (view/QXMemoPaint.cpp,
     // view/QXMemoLinePaint.cpp, view/QXMemoSegments.cpp) =====

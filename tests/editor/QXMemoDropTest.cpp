@@ -102,6 +102,28 @@ TEST_F(DropTest, TextFromElsewhereGoesInSelectedAtTheDropPoint)
     EXPECT_EQ(Narrow(Picture()), "[Z|]ab");
 }
 
+TEST(DroppedLink, BecomesAnAnchorInMarkupElseTheTitleAboveTheLink)
+{
+    struct Case {
+        const char* name;
+        std::u16string link, title;
+        bool markup;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"plain, titled", u"https://x.org/a", u"A page", false, u"A page\r\nhttps://x.org/a"},
+        {"plain, no title", u"https://x.org/a", u"", false, u"https://x.org/a"},
+        {"markup, titled", u"https://x.org/a", u"A page", true, u"<a href=\"https://x.org/a\">A page</a>"},
+        {"markup, no title", u"https://x.org/a", u"", true, u"<a href=\"https://x.org/a\">https://x.org/a</a>"},
+        {"markup escapes what would be markup", u"https://x.org/?q=\"1\"&b", u"<b>A & B</b>", true,
+         u"<a href=\"https://x.org/?q=&quot;1&quot;&amp;b\">&lt;b&gt;A &amp; B&lt;/b&gt;</a>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Narrow(TQXCustomMemo::DroppedLinkText(c.link, c.title, c.markup)), Narrow(c.text));
+    }
+}
+
 TEST_F(DropTest, ReadOnlyAndSyncEditEditorsRefuseADrop)
 {
     Load(u"[abc|]def");

@@ -211,6 +211,15 @@ TEST_F(QtMemoMouse, TextFromAnotherProgramDropsSelectedAtTheMouseAndFilesAreLeft
     EXPECT_EQ(memo().Lines()->Get(2), u"Yecond row here");
     EXPECT_EQ(memo().Selection(), u"X\r\nY");
     EXPECT_TRUE(memo().Modified());
+
+    // A link from a browser comes with its title.
+    QMimeData link;
+    link.setUrls({QUrl(QStringLiteral("https://x.org/a"))});
+    const QString named = QStringLiteral("https://x.org/a\nA page");
+    link.setData(QStringLiteral("text/x-moz-url"),
+                 QByteArray(reinterpret_cast<const char*>(named.utf16()), named.size() * 2));
+    EXPECT_TRUE(DropAt(host, link, At(0, 0)));
+    EXPECT_EQ(memo().Selection(), u"A page\r\nhttps://x.org/a");
 }
 
 } // namespace

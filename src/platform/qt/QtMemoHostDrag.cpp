@@ -41,15 +41,28 @@ QtMemoHost* DragSource(const QDropEvent* event)
 // Local files belong to the window's drop target; text, and links, to the editor.
 bool CarriesText(const QMimeData* data)
 {
-    if (!data || !data->hasText())
+    if (!data || !(data->hasText() || data->hasUrls()))
         return false;
-    if (data->hasUrls()) {
-        const QList<QUrl> urls = data->urls();
-        for (const QUrl& url : urls)
-            if (url.isLocalFile())
-                return false;
-    }
+    const QList<QUrl> urls = data->urls();
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            return false;
     return true;
+}
+
+// A dropped link and its title: browsers put the title beside the link in their own type
+// (UTF-16, the link and the title on two lines).
+std::u16string LinkText(const QMimeData& data, bool bMarkup)
+{
+    const QString link = data.urls().constFirst().toString();
+    QString title;
+    const QByteArray named = data.data(QStringLiteral("text/x-moz-url"));
+    if (!named.isEmpty()) {
+        const QString both = QString::fromUtf16(reinterpret_cast<const char16_t*>(named.constData()),
+                                                named.size() / 2);
+        title = both.section(QLatin1Char('\n'), 1, 1).trimmed();
+    }
+    return TQXCustomMemo::DroppedLinkText(link.toStdU16String(), title.toStdU16String(), bMarkup);
 }
 
 // Whether the control takes what is dragged over it; what it does not take goes on to the
@@ -128,8 +141,11 @@ void QtMemoHost::dropEvent(QDropEvent* event)
     QtMemoHost* source = DragSource(event);
     const Qt::DropAction action = ActionFor(event, source != nullptr);
     const QPoint p = event->position().toPoint();
-    const std::u16string text =
-        source ? std::u16string() : QtClipboard::WithCrLfBreaks(event->mimeData()->text().toStdU16String());
+    const QMimeData& data = *event->mimeData();
+    std::u16string text; // empty: the source editor's selection
+    if (!source)
+        text = data.hasUrls() ? LinkText(data, Memo()->Options().FXML || Memo()->Options().FHtml)
+                              : QtClipboard::WithCrLfBreaks(data.text().toStdU16String());
     IntoMemo("drop", [&] {
         Memo()->DropText(p.x(), p.y(), action == Qt::MoveAction, source ? source->Memo() : nullptr, text);
     });
