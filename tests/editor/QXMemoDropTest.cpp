@@ -145,6 +145,14 @@ TEST_F(DropTest, TheCaretFollowsTheMouseOverTheText)
     EXPECT_EQ(Narrow(Picture()), "abc\nde|f");
     memo->SetMCaretPos(-50, p.Y, false); // outside the view: the caret stays
     EXPECT_EQ(Narrow(Picture()), "abc\nde|f");
+    // With Alt held a drag over the control takes the focus and counts as a held button.
+    memo->DragOver();
+    EXPECT_FALSE(memo->InputState().FLeftButtonDown);
+    host.PressKey(VK_MENU);
+    memo->DragOver();
+    host.ReleaseKey(VK_MENU);
+    EXPECT_TRUE(memo->InputState().FLeftButtonDown);
+    EXPECT_TRUE(host.Focused());
 }
 
 } // namespace
