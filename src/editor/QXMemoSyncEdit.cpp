@@ -30,6 +30,17 @@ void TQXCustomMemo::DrawSyncBlock()
         return;
     TSyncData& d = FSyncData;
     if (FSyncEdit) {
+        if (!FSyncBlock.empty()) {
+            // A block still open is closed, and its change recorded, before the new one.
+            const int sel[4] = {FSelStartX, FSelStartY, FSelEndX, FSelEndY};
+            FSyncEdit = false;
+            DrawSyncBlock();
+            FSyncEdit = true;
+            FSelStartX = sel[0];
+            FSelStartY = sel[1];
+            FSelEndX = sel[2];
+            FSelEndY = sel[3];
+        }
         OrderPoints(FSelStartX, FSelStartY, FSelEndX, FSelEndY, false);
         // The block is the text between the corners, also when a column block or virtual space
         // marked them: the record made on leaving puts exactly this text back.

@@ -150,6 +150,18 @@ TEST_F(SyncEditTest, LeavingRecordsTheWholeBlockAsOneReplaceStep)
     CaretTo(1, 0);
     Leave();
     EXPECT_EQ(List().Count(), 0);
+
+    // Entering anew while a changed block is open records the old block first.
+    Enter(u"[ab ab|]\nab");
+    CaretTo(1, 0);
+    Type(u"c");
+    memo->PlaceCaretAndSelection(0, 1, 0, 1, 2, 1);
+    memo->SetSyncEdit(true);
+    memo->DrawSyncBlock();
+    EXPECT_EQ(List().Count(), 1);
+    EXPECT_EQ(Narrow(memo->SyncBlock()), "ab");
+    memo->Undo();
+    EXPECT_EQ(Narrow(Text()), "ab ab\nab");
 }
 
 TEST_F(SyncEditTest, PastedTextGoesIntoEveryOccurrenceAndLineBreaksAreRefused)
