@@ -1000,7 +1000,7 @@ public:
     void AddBraceToLine(char16_t ch, int row, zelvo::RowAttributeRef* attribute);
 
     // ===== stand-ins until the syntax, folding,
-    // sync-edit, multi-caret, Enter and clipboard units land =====
+    // multi-caret, Enter and clipboard units land =====
     // Each is the least that the editing primitives need; the full versions replace them.
     virtual void UpdateRegion(int line, bool bForce, bool bInvalidate);
     virtual bool UpdateTagPosData(int Delta);
