@@ -41,6 +41,8 @@ void TQXMemo::RewriteWholeDocument(char16_t Kind, bool bKeepSelection, bool bSki
                                    const LineRewrite& Rewrite)
 {
     LeaveMultiEditMode();
+    // An open sync-edit block is closed (and recorded) first: its rows are about to change.
+    LeaveSyncBlockOutside(-1);
     if (!bKeepSelection)
         ClearSelection(false);
     // Caret and selection are kept as positions in logical lines: wrap may lay the changed

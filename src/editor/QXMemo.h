@@ -1045,19 +1045,49 @@ public:
     void AddBraceToLine(char16_t ch, int row, zelvo::RowAttributeRef* attribute);
 
     // ===== stand-ins until the syntax, folding,
-    // sync-edit, multi-caret, Enter and clipboard units land =====
+    // multi-caret, Enter and clipboard units land =====
     // Each is the least that the editing primitives need; the full versions replace them.
     virtual void UpdateRegion(int line, bool bForce, bool bInvalidate);
     virtual bool UpdateTagPosData(int Delta);
     virtual void ClipLinesAdded(int) {}
     virtual void ClipLinesRemoved(int) {}
-    // Sync edit on or off (stored; the sync-edit unit does the rest).
-    void SetSyncEdit(bool Value) { FSyncEdit = Value; }
-    virtual void SyncEditInsert(char16_t) {}
-    virtual void SyncEditDelete(bool /*bBackspace*/) {}
-    virtual void SyncEditDeleteSelection() {}
     virtual void MultiCaretDeleteSelection() {}
-    virtual void SyncInsertString(const std::u16string&) {}
+
+    // ===== sync edit (editor/QXMemoSyncEdit.cpp) =====
+    // The mode on or off; smart highlighting rests while it is on.
+    void SetSyncEdit(bool Value);
+    // Enters the selected block (mode on) or leaves it (mode off); leaving records everything
+    // the block went through as one replace step.
+    void DrawSyncBlock();
+    // The word (or one-row selection) at the caret and its occurrences in the block; True
+    // when the view needs a repaint.
+    bool SyncCollectPositions();
+    // The edits at the caret, made alike in every occurrence.
+    virtual void SyncInsertChar(char16_t ch);
+    virtual void SyncInsertString(const std::u16string& Value);
+    void SyncDeleteChar();
+    void SyncDeleteSelection();
+    // Leaves the block when row lies outside its rows (or the mode went off meanwhile).
+    void LeaveSyncBlockOutside(int row);
+    const std::u16string& SyncBlock() const { return FSyncBlock; }
+    enum class SyncChange { Insert, DeleteChar, DeleteSelection };
+    // The edit at the caret made in the synchronised word, then in every occurrence.
+    void SyncEditAtCaret(SyncChange Change, const std::u16string& Value);
+    // Rewrites every occurrence of oldWordAtCaret as WordAtCaret (no undo record).
+    void SyncApply();
+
+    // ===== dropped and dragged text (editor/QXMemoDrop.cpp) =====
+    // Text dropped at client point (x, Y): moved out of SourceMemo's selection with bDel,
+    // copied otherwise; srcText is text from elsewhere (empty: the source's selection).
+    // The text goes in selected; a move is undone and redone as one step.
+    void DropText(int x, int Y, bool bDel, TQXCustomMemo* SourceMemo, const std::u16string& srcText);
+    // The caret follows the mouse while something is dragged over the control.
+    void SetMCaretPos(int x, int Y, bool bClearSelection);
+    // A drag over the control with Alt held takes the focus and counts as a held button.
+    void DragOver();
+    // The text a dropped link becomes: an anchor element in markup (HTML, XML), else the title,
+    // a line break and the link (the link alone without a title).
+    static std::u16string DroppedLinkText(const std::u16string& Link, const std::u16string& Title, bool bMarkup);
 
     // ===== paint cycle, line drawing and segment output (view/QXMemoPaint.cpp,
     // view/QXMemoLinePaint.cpp, view/QXMemoSegments.cpp) =====

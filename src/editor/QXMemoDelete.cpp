@@ -201,7 +201,7 @@ void TQXCustomMemo::DeleteChar(int OldX, int OldY)
     int lineX = OldX, line = OldY;
     FLines->GetUnwrappedPos(lineX, line);
     if (FSyncEdit) {
-        SyncEditDelete(fromBackspace);
+        SyncDeleteChar();
         return;
     }
     int sx, sy, ex, ey;
@@ -439,7 +439,8 @@ void TQXCustomMemo::Backspace()
 {
     if (FReadOnly || !CanEdit())
         return;
-    if (FSmartBackspace && !FWordWrap && FCurY < FLines->Count()) {
+    // In sync edit a Backspace takes one char, as in every other occurrence.
+    if (FSmartBackspace && !FWordWrap && !FSyncEdit && FCurY < FLines->Count()) {
         const int target = SmartBackspaceTarget();
         if (target >= 0 && target < FCurX) {
             DeleteRangeOnRow(FCurY, target, FCurX, FCurX);
@@ -608,7 +609,7 @@ std::u16string TQXCustomMemo::CutToClipboard()
         return text;
     }
     if (FSyncEdit) {
-        SyncEditDeleteSelection();
+        SyncDeleteSelection();
         return text;
     }
     if (FColumnMode) {

@@ -227,6 +227,8 @@ void TQXCustomMemo::DoKeyCommand(std::uint16_t Key, TShiftState Shift)
         } else if (!SelectionExists() || !FDelErase) {
             Backspace();
             record(cmdDeleteChar, -1);
+        } else if (FSyncEdit) {
+            SyncDeleteSelection();
         } else if (FColumnMode) {
             DeleteColSelection(true, true, zeroWidthBlock(), true);
         } else {
@@ -309,6 +311,8 @@ void TQXCustomMemo::DoKeyCommand(std::uint16_t Key, TShiftState Shift)
                 DeleteChar(-1, -1);
                 record(cmdDeleteChar, 1);
             }
+        } else if (FSyncEdit) {
+            SyncDeleteSelection();
         } else if (FColumnMode) {
             DeleteColSelection(true, true, zeroWidthBlock(), false);
         } else {

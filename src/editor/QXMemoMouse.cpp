@@ -225,6 +225,7 @@ bool TQXCustomMemo::MouseSelect(TMouseButton Button, TShiftState Shift, bool bAl
         }
         SetTextCursor(column, row, false);
         FOldCurX = TextLength(FCurY, FCurX, false, false);
+        LeaveSyncBlockOutside(FCurY);
         if (Button == mbLeft) {
             if ((Shift & ssShift) && (Shift & ssAlt) && !SelectionExists() && !FColumnMode &&
                 !FColumnModeRelease) {
@@ -357,6 +358,15 @@ void TQXCustomMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
     FGutterSelection = false;
     FSelectionDrag = false;
     FScrollTimer->SetEnabled(false);
+    if (FSyncEdit) {
+        // A release inside the block picks the word to keep in step; outside, the block ends.
+        if (FCurY >= FSyncData.yStart && FCurY <= FSyncData.yEnd) {
+            if (SyncCollectPositions())
+                Invalidate();
+        } else {
+            LeaveSyncBlockOutside(FCurY);
+        }
+    }
 
     if (!FHost.GetCaret().Visible()) {
         if (SelectionExists()) {

@@ -187,6 +187,8 @@ void TQXCustomMemo::MoveCursor(int dx, int dY, TShiftState Shift, bool bSkipWord
         ClearSelection(true);
     if (dx != 0)
         FOldCurX = TextLength(FCurY, FCurX, false, false);
+    if (FSyncEdit && SyncCollectPositions())
+        Invalidate();
 }
 
 // --- word movers -----------------------------------------------------------------------------

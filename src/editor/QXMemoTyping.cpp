@@ -58,8 +58,11 @@ int TQXCustomMemo::InsertCharacter(std::u16string_view Ch)
     const char16_t C = Ch.front();
     const bool single = Ch.size() == 1;
     if (FSyncEdit) {
-        for (char16_t c : Ch)
-            SyncEditInsert(c);
+        // A pair of surrogates goes in as one: the caret never stands between its halves.
+        if (single)
+            SyncInsertChar(C);
+        else
+            SyncInsertString(std::u16string(Ch));
         return 0;
     }
     // The char as it goes into the rows: U+001A is a TAB that never becomes spaces.
@@ -178,6 +181,11 @@ void TQXCustomMemo::OverwriteCharacter(std::u16string_view Ch)
 {
     if (FReadOnly || Ch.empty())
         return;
+    // Sync edit types into every occurrence; it knows no overwriting.
+    if (FSyncEdit) {
+        InsertCharacter(Ch);
+        return;
+    }
     const char16_t C = Ch.front();
     const bool single = Ch.size() == 1;
     if (FCurY >= FLines->Count())

@@ -3,13 +3,17 @@
 
 #include "textbuf/QXMemoUndo.h"
 
+// An open sync-edit block is left first: its occurrences and corners would not survive the
+// text changing under them, and undo then takes back the block's change as one step.
 void TQXCustomMemo::Undo()
 {
+    LeaveSyncBlockOutside(-1);
     FUndoList->Undo();
 }
 
 void TQXCustomMemo::Redo()
 {
+    LeaveSyncBlockOutside(-1);
     FUndoList->Redo();
 }
 

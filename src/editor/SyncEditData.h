@@ -19,9 +19,12 @@ struct TSyncRow {
 };
 
 struct TSyncData {
-    // The sync-edit block: its first and last rows and the columns it starts and ends at.
-    int xStart = 0, yStart = 0, xEnd = 0, yEnd = 0;
+    bool SelAtCaret = false; // the synchronised text is a one-row selection, matched anywhere
     std::u16string WordAtCaret;    // the word kept in step; empty: none
     std::u16string oldWordAtCaret; // its value before the edit being applied
+    int WordStartCurY = 0;         // row of the occurrence being edited
+    int WordStartCurX = 0;         // its 1-based start column
+    // The sync-edit block: its first and last rows and the columns it starts and ends at.
+    int xStart = 0, yStart = 0, xEnd = 0, yEnd = 0;
     std::vector<TSyncRow> aPos;    // one entry per row with occurrences, in row order
 };

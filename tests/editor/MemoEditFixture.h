@@ -76,7 +76,11 @@ public:
             return;
         TQXMemo::SetColSelText(AText, bAllColumns, bUndo, bSelect, bPaste, bDropMoveText);
     }
-    void SyncEditInsert(char16_t c) override { steps.push_back("sync " + Narrow(std::u16string(1, c))); }
+    void SyncInsertChar(char16_t c) override
+    {
+        steps.push_back("sync " + Narrow(std::u16string(1, c)));
+        TQXMemo::SyncInsertChar(c);
+    }
     void Note(const char* what, int row)
     {
         steps.push_back(row < 0 ? std::string(what) : std::string(what) + " " + std::to_string(row));

@@ -156,7 +156,7 @@ std::u16string Quoted(std::u16string_view text)
 // Decodes and sends one action; returns its name for the log.
 std::u16string Step(MessageDriver& d, Reader& in)
 {
-    const std::uint8_t op = in.Next() % 40; // the last one (the default) double-clicks
+    const std::uint8_t op = in.Next() % 42; // the last one (the default) double-clicks
     if (op < 13) {
         const KeyStep& key = kKeys[op];
         const auto shift = static_cast<TShiftState>(in.Next() & (ssShift | ssCtrl | ssAlt));
@@ -255,6 +255,15 @@ std::u16string Step(MessageDriver& d, Reader& in)
         d.Clipboard(command);
         return std::u16string(command);
     }
+    case 39:
+        d.Command(u"SyncEdit");
+        return u"SyncEdit";
+    case 40: { // the selection dragged to a text position, moved or (with Ctrl) copied
+        const int col = in.Next() % 24, row = in.Next() % 8;
+        const std::uintptr_t flags = MouseFlags(in.Next()) & MK_CONTROL;
+        d.Drop(col, row, flags);
+        return FlagsName(flags) + u"Drop:" + Number(col) + u"," + Number(row);
+    }
     default: {
         const int col = in.Next() % 24, row = in.Next() % 8;
         const std::uintptr_t flags = MouseFlags(in.Next());
@@ -301,6 +310,12 @@ std::string RunEditingSession(const std::uint8_t* data, std::size_t size)
             log += u" " + Step(d, in);
             if (std::string broken = d.Check(); !broken.empty())
                 return Failure(broken, log);
+        }
+        // An open sync-edit block is closed as the user would, so that its change is recorded.
+        if (memo.CaretState().FSyncEdit) {
+            d.Command(u"SyncEdit");
+            if (std::string broken = d.Check(); !broken.empty())
+                return Failure("leaving sync edit: " + broken, log);
         }
         const std::u16string end = d.Text();
         TQXUndoList& list = *memo.GetInternalUndoList();

@@ -2,7 +2,8 @@
 // One editing session decoded from bytes: a starting document and modes, then keys, typed
 // characters, mouse presses, drags and double clicks (with Shift, Ctrl and Alt), undo,
 // redo, select all, fold and column-block commands, the Format menu's TAB and white-space commands,
-// copy, cut, paste and smart paste (of the session's own copies and of other programs' text)
+// copy, cut, paste and smart paste (of the session's own copies and of other programs' text),
+// sync edit switched on and off, the selection dropped elsewhere (moved, or with Ctrl copied)
 // and paint passes sent to a headless control as its messages; the
 // driver's checks after every step; at the end undo of everything must give the starting
 // text and redo back to where the session ended the text it ended with.

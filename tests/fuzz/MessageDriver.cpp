@@ -190,6 +190,22 @@ void MessageDriver::Mouse(std::uint32_t msg, int col, int row, std::uintptr_t fl
     memo_->WndProc(m);
 }
 
+void MessageDriver::Drop(int col, int row, std::uintptr_t flags)
+{
+    const TRect area = memo_->EditorRect(true, -1);
+    const TCellSize& cell = memo_->CellSize();
+    const int x = area.Left + col * std::max(cell.W, 1) + std::max(cell.W, 1) / 4;
+    const int y = area.Top + row * std::max(cell.H, 1) + std::max(cell.H, 1) / 2;
+    // As the host does: a drag starts only with text selected; the caret follows the mouse
+    // over the control, then the drop.
+    if (memo_->Selection().empty())
+        return;
+    memo_->ExitMultiEditMode();
+    memo_->SetMCaretPos(x, y, false);
+    memo_->DropText(x, y, (flags & MK_CONTROL) == 0, nullptr, u"");
+    memo_->ResetButtons();
+}
+
 void MessageDriver::Press(int col, int row, std::uintptr_t flags)
 {
     Mouse(WM_LBUTTONDOWN, col, row, MK_LBUTTON | flags);
@@ -325,6 +341,10 @@ bool MessageDriver::Command(std::u16string_view command)
         m.ConvertEncoding(command == u"EncodingUtf16" ? 1200 : 65001, !m.UseBOM());
     else if (command == u"SaveCopy")
         SaveCopy();
+    else if (command == u"SyncEdit") {
+        m.SetSyncEdit(!m.CaretState().FSyncEdit);
+        m.DrawSyncBlock();
+    }
     else if (command == u"Indent")
         m.acnIndent();
     else if (command == u"UnIndent")
@@ -538,6 +558,8 @@ void MessageDriver::MouseStep(std::u16string_view kind, std::u16string_view wher
         DoubleClick(numbers[0], numbers[1], flags);
     } else if (kind == u"Drag" && numbers.size() == 4) {
         DragFromTo(numbers[0], numbers[1], numbers[2], numbers[3], flags);
+    } else if (kind == u"Drop" && numbers.size() == 2) {
+        Drop(numbers[0], numbers[1], flags);
     } else {
         throw std::invalid_argument("unknown mouse step in a key script: " + Narrow(kind));
     }
@@ -586,8 +608,9 @@ std::string MessageDriver::Check() const
             return "hidden row " + std::to_string(row) + " below " +
                    (head < 0 ? std::string("no shown row") : "row " + std::to_string(head) + ", which is no closed head");
     }
-    // Wrapping lines settle: every line has the rows the wrap gives its text now.
-    if (std::string broken = CheckWrapSettled(); !broken.empty())
+    // Wrapping lines settle: every line has the rows the wrap gives its text now (an open
+    // sync-edit block keeps its rows as they were until it is left).
+    if (std::string broken = memo_->CaretState().FSyncEdit ? std::string() : CheckWrapSettled(); !broken.empty())
         return broken;
     const TQXUndoList& list = *memo_->GetInternalUndoList();
     if (list.Pos() < 0 || list.Pos() > list.Count())

@@ -50,6 +50,9 @@ public:
     void DoubleClick(int col, int row, std::uintptr_t flags = 0);
     // Press, a move halfway, a move to the end, release.
     void DragFromTo(int col, int row, int col2, int row2, std::uintptr_t flags = 0);
+    // The selection dragged and dropped at a text position as the host drops it: moved, or
+    // with Ctrl copied.
+    void Drop(int col, int row, std::uintptr_t flags = 0);
 
     // A paint pass on an off-screen surface of the control's size, repeated while the pass
     // asks for another (at most three).
@@ -62,7 +65,8 @@ public:
 
     // A command of the Format menu: "TabsToSpaces", "SpacesToTabs", "LeadingSpacesToTabs",
     // "TrimTrailingSpaces", "EncodingUtf16", "EncodingUtf8" (the mark switched each time), or
-    // "SaveCopy". False for another name.
+    // "SaveCopy", or "SyncEdit" (sync edit switched: on with the selection as its block, off
+    // recording the block's change). False for another name.
     bool Command(std::u16string_view command);
     // A mark command: "ToggleLinemark", "Bookmark3" (on the caret row), "NextBookmark",
     // "PreviousBookmark", "BookmarkDuplicates". False for another name.
@@ -91,7 +95,7 @@ public:
     // command (see Command), a column command (see Column), a clipboard command (see
     // Clipboard), or mouse input at text positions with
     // optional modifiers ("Click:4,0", "Shift+Click:1,1", "DoubleClick:2,0",
-    // "Drag:0,0-3,1"). Throws std::invalid_argument on an unknown step.
+    // "Drag:0,0-3,1", "Drop:2,1" with Ctrl a copy). Throws std::invalid_argument on an unknown step.
     void Run(std::u16string_view script);
 
     // What must hold after every step: the buffer's own invariants, at least one row, caret

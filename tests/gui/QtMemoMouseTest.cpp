@@ -1,6 +1,7 @@
 // The Qt host's mouse translation: Qt's presses, moves, releases and double clicks reach the
 // editor control as its mouse messages (with Alt among the key flags), and the control's
-// selection follows them; the double-click time is the platform's.
+// selection follows them; the double-click time is the platform's. Text dragged in from
+// another program drops at the mouse; local files are left to the window.
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
@@ -8,10 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QStyleHints>
+#include <QUrl>
 #include <QWheelEvent>
 
 namespace {
@@ -172,6 +178,48 @@ TEST_F(QtMemoMouse, TheDoubleClickTimeIsThePlatforms)
     EXPECT_EQ(memo().InputState().FDoubleClickTime, host.DoubleClickTime());
     const std::uint32_t t0 = host.TickCount();
     EXPECT_GE(host.TickCount(), t0);
+}
+
+} // namespace
+
+namespace {
+
+// Dragged in and over the point, then dropped there; whether the host took the drop.
+bool DropAt(QtMemoHost& host, QMimeData& data, QPointF p)
+{
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(p.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&host, &enter);
+    QDragMoveEvent move(p.toPoint(), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&host, &move);
+    QDropEvent drop(p, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&host, &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(QtMemoMouse, TextFromAnotherProgramDropsSelectedAtTheMouseAndFilesAreLeftToTheWindow)
+{
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/some file.txt"))});
+    EXPECT_FALSE(DropAt(host, files, At(1, 1)));
+    EXPECT_EQ(memo().Lines()->Get(1), u"second row here");
+
+    QMimeData text;
+    text.setText(QStringLiteral("X\nY"));
+    EXPECT_TRUE(DropAt(host, text, At(1, 1)));
+    EXPECT_EQ(memo().Lines()->Get(1), u"sX");
+    EXPECT_EQ(memo().Lines()->Get(2), u"Yecond row here");
+    EXPECT_EQ(memo().Selection(), u"X\r\nY");
+    EXPECT_TRUE(memo().Modified());
+
+    // A link from a browser comes with its title.
+    QMimeData link;
+    link.setUrls({QUrl(QStringLiteral("https://x.org/a"))});
+    const QString named = QStringLiteral("https://x.org/a\nA page");
+    link.setData(QStringLiteral("text/x-moz-url"),
+                 QByteArray(reinterpret_cast<const char*>(named.utf16()), named.size() * 2));
+    EXPECT_TRUE(DropAt(host, link, At(0, 0)));
+    EXPECT_EQ(memo().Selection(), u"A page\r\nhttps://x.org/a");
 }
 
 } // namespace

@@ -239,6 +239,11 @@ QtMemoHost::QtMemoHost(std::u16string_view dataFolder, QWidget* parent)
     setMouseTracking(true);
     memo_ = TQXMemo::CreateAndSetDataFolder(*this, dataFolder);
     memo_->SetClipboard(clipboard_.get());
+    setAcceptDrops(true);
+    // The drag starts once the control has finished with the mouse move that began it.
+    memo_->Events().OnStartDrag = [this](TObject*, TObject*&) {
+        QMetaObject::invokeMethod(this, [this] { StartTextDrag(); }, Qt::QueuedConnection);
+    };
     ApplyPaletteSelection();
 }
 
@@ -388,6 +393,12 @@ void QtMemoHost::Send(TMessage& message)
 {
     if (memo_)
         IntoControl("message", [&] { memo_->WndProc(message); });
+}
+
+void QtMemoHost::IntoMemo(const char* what, const std::function<void()>& call)
+{
+    if (memo_)
+        IntoControl(what, call);
 }
 
 void QtMemoHost::LayoutScrollBars()

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -85,8 +86,21 @@ protected:
     // The input method: its committed text goes in as typed; the text still being composed is
     // drawn over the control at the caret and is no part of the document until committed.
     void inputMethodEvent(QInputMethodEvent* event) override;
+    // Text drags (QtMemoHostDrag.cpp): a selection dragged out of this control, and text
+    // dragged over and dropped on it from an editor or another program. Files go on to the
+    // window.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // Runs a call into the control with its failures reported, not thrown into Qt.
+    void IntoMemo(const char* what, const std::function<void()>& call);
+    // The selection leaves as a drag: our own type names the source editor, plain text
+    // goes beside it for other programs.
+    void StartTextDrag();
+    // After a drop the button is up again for the control, which never saw its release.
+    void ReleaseAfterDrag();
     class QtCaret;
     class QtScrollBar;
     friend class QtScrollBar;
