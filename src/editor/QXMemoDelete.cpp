@@ -604,7 +604,7 @@ std::u16string TQXCustomMemo::CutToClipboard()
     if (refused)
         return {};
     if (FMultiEditMode && CanCopy()) {
-        MultiCaretDeleteSelection();
+        MultiEditDelete();
         return text;
     }
     if (FSyncEdit) {
