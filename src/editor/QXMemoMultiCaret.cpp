@@ -80,16 +80,18 @@ void TQXCustomMemo::AddSelectionAsMultiSelection(bool bRedraw, bool bFireEvent)
                 ex = FLines->GetLineLength(ey);
             }
             auto& list = FMultiCursorList;
-            if (sx == 0 && ex == 0 && sy != ey) {
-                // A second click on a block of whole rows takes the caret that starts there away.
-                const auto it = std::find_if(list.begin(), list.end(), [&](const TMultiCursorPos& c) {
-                    return c.aSelStartY == sy || (c.aSelStartY <= sy && sy < c.aSelEndY);
-                });
-                if (it != list.end())
-                    list.erase(it);
-            } else {
+            // A second click on a block of whole rows takes the caret that starts there away.
+            const auto it = sx == 0 && ex == 0 && sy != ey
+                                ? std::find_if(list.begin(), list.end(),
+                                               [&](const TMultiCursorPos& c) {
+                                                   return c.aSelStartY == sy ||
+                                                          (c.aSelStartY <= sy && sy < c.aSelEndY);
+                                               })
+                                : list.end();
+            if (it != list.end())
+                list.erase(it);
+            else
                 AddMultiCursorPos(ex, ey, sx, sy, ex, ey, bFireEvent);
-            }
         }
         ClearSelection(false);
         if (!FMultiCursorList.empty())
