@@ -135,6 +135,20 @@ TEST_F(MultiCaretTest, AnEditThatChangesNothingLeavesNoUndoStep)
     EXPECT_GT(steps, 0);
 }
 
+TEST_F(MultiCaretTest, BracketsPairAndStepOverAtEveryCaret)
+{
+    LoadCarets(u"a|\nb|");
+    memo->Options().FAutoCloseBracesText = true;
+    Type(u"(");
+    EXPECT_EQ(Narrow(u"a(|)\nb(|)"), Narrow(Carets()));
+    Type(u")");
+    EXPECT_EQ(Narrow(u"a()|\nb()|"), Narrow(Carets()));
+    Type(u"\"");
+    EXPECT_EQ(Narrow(u"a()\"|\"\nb()\"|\""), Narrow(Carets()));
+    Type(u"\"");
+    EXPECT_EQ(Narrow(u"a()\"\"|\nb()\"\"|"), Narrow(Carets()));
+}
+
 // --- smart paste: a line for each caret ----------------------------------------------------------------------
 
 TEST_F(MultiCaretTest, SmartPasteGivesEachCaretItsLineWhenTheCountsMatch)
