@@ -1153,6 +1153,8 @@ public:
     // A char an aid types, and a caret step, at every caret.
     void TypeAidChar(char16_t C);
     void StepCarets(int dx);
+    // C typed, then its closer with the carets between the two when Closes agrees.
+    template <class Pred> bool TypeWithCloser(char16_t C, char16_t Closer, Pred Closes);
 
     // ===== block indent, case change and line commands (editor/QXMemoLineCommands.cpp) =====
     // One indent unit in front of every non-empty selected line (a selection that ends at the

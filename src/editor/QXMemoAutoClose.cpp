@@ -90,13 +90,27 @@ void TQXCustomMemo::StepCarets(int dx)
 
 // --- brackets and quotes ----------------------------------------------------------------------
 
+// C typed; then, when Closes (asked with the char that stood before the caret and the row
+// as typing left it) agrees, the closer typed too and the carets put between the pair.
+template <class Pred> bool TQXCustomMemo::TypeWithCloser(char16_t C, char16_t Closer, Pred Closes)
+{
+    const CaretRow before = ReadCaretRow(*FLines, FCurX, FCurY);
+    const char16_t p = before.x > 0 ? before.At(before.x - 1) : u'\0';
+    TypeAidChar(C);
+    if (Closes(p, ReadCaretRow(*FLines, FCurX, FCurY))) {
+        TypeAidChar(Closer);
+        StepCarets(-1);
+    }
+    return true;
+}
+
 bool TQXCustomMemo::AutoCloseBracesPlain(char16_t C)
 {
     static constexpr std::u16string_view kOpeners = u"({[\"";
     static constexpr std::u16string_view kClosers = u")}]\"";
     if (!FAutoCloseBracesText)
         return false;
-    CaretRow row = ReadCaretRow(*FLines, FCurX, FCurY);
+    const CaretRow row = ReadCaretRow(*FLines, FCurX, FCurY);
     const std::size_t k = kOpeners.find(C);
     if (k == std::u16string_view::npos) {
         const std::size_t closer = kClosers.find(C);
@@ -111,18 +125,13 @@ bool TQXCustomMemo::AutoCloseBracesPlain(char16_t C)
         StepCarets(1);
         return true;
     }
-    const char16_t p = row.x > 0 ? row.At(row.x - 1) : u'\0';
-    TypeAidChar(C);
-    row = ReadCaretRow(*FLines, FCurX, FCurY);
-    const char16_t at = row.At(row.x);
-    const bool single = (C == u'"' && row.x <= row.n && IsWordLike(p)) ||
-                        (row.x < row.n && !IsBlank(at) && C != u'"') ||
-                        (row.x < row.n && C == u'"' && std::u16string_view(u")}]").find(at) == std::u16string_view::npos);
-    if (!single) {
-        TypeAidChar(kClosers[k]);
-        StepCarets(-1);
-    }
-    return true;
+    return TypeWithCloser(C, kClosers[k], [&](char16_t p, const CaretRow& r) {
+        const char16_t at = r.At(r.x);
+        const bool single = (C == u'"' && r.x <= r.n && IsWordLike(p)) ||
+                            (r.x < r.n && !IsBlank(at) && C != u'"') ||
+                            (r.x < r.n && C == u'"' && std::u16string_view(u")}]").find(at) == std::u16string_view::npos);
+        return !single;
+    });
 }
 
 bool TQXCustomMemo::AutoCloseBraces(char16_t C)
@@ -135,7 +144,7 @@ bool TQXCustomMemo::AutoCloseBraces(char16_t C)
     const std::size_t k = starts.find(C);
     if (k == std::u16string::npos || k >= ends.size())
         return false;
-    CaretRow row = ReadCaretRow(*FLines, FCurX, FCurY);
+    const CaretRow row = ReadCaretRow(*FLines, FCurX, FCurY);
     const TStyle state = StyleAtCaretRow(FCurX);
     const TStyleProperties& props = state.Properties;
     const bool markup = props.GetValue(TStyleProperties::InTag);
@@ -150,21 +159,13 @@ bool TQXCustomMemo::AutoCloseBraces(char16_t C)
         StepCarets(1);
         return true;
     }
-    const char16_t p = row.x > 0 ? row.At(row.x - 1) : u'\0';
-    TypeAidChar(C);
-    row = ReadCaretRow(*FLines, FCurX, FCurY);
-    const char16_t at = row.At(row.x);
-    const bool quote = C == u'"' || C == u'\'';
-    const bool closes =
-        ok && (row.x > row.n || !quote || (!IsAsciiWordChar(p) && p < 0x0100)) &&
-        (row.x >= row.n || IsBlank(at) || quote) &&
-        (row.x >= row.n || !quote || markup ||
-         (ends.find(at) != std::u16string::npos && at != u'"' && at != u'\''));
-    if (closes) {
-        TypeAidChar(ends[k]);
-        StepCarets(-1);
-    }
-    return true;
+    return TypeWithCloser(C, ends[k], [&](char16_t p, const CaretRow& r) {
+        const char16_t at = r.At(r.x);
+        const bool quote = C == u'"' || C == u'\'';
+        return ok && (r.x > r.n || !quote || (!IsAsciiWordChar(p) && p < 0x0100)) &&
+               (r.x >= r.n || IsBlank(at) || quote) &&
+               (r.x >= r.n || !quote || markup || (ends.find(at) != std::u16string::npos && at != u'"' && at != u'\''));
+    });
 }
 
 // --- blocks and tags -------------------------------------------------------------------------------

@@ -43,11 +43,8 @@ void TQXCustomMemo::AddMultiCursorPos(int cx, int cy, int ssx, int ssy, int sex,
             OrderPoints(cx1, cy1, dx1, dy1, false);
             const int C = TextFromPos(cx1, cy1), D = TextFromPos(dx1, dy1);
             if ((C >= A && C < B) || (D > A && D <= B) || (C <= A && D >= B)) {
-                e.aSelStartX = entry.aSelStartX;
-                e.aSelStartY = entry.aSelStartY;
-                e.aSelEndX = entry.aSelEndX;
-                e.aSelEndY = entry.aSelEndY;
-                e.aSelectMode = entry.aSelectMode;
+                // The overlapped caret takes the new selection, its caret at the moving end.
+                e = entry;
                 e.aCurX = entry.aSelEndX;
                 e.aCurY = entry.aSelEndY;
                 return;

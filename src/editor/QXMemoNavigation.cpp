@@ -31,20 +31,9 @@ void TQXMemo::PerCaret(const std::function<void()>& Op, int Cmd)
 {
     if (InMultiCaretMode()) {
         for (TMultiCursorPos& c : FMultiCursorList) {
-            FCurX = c.aCurX;
-            FCurY = c.aCurY;
-            FSelStartX = c.aSelStartX;
-            FSelStartY = c.aSelStartY;
-            FSelEndX = c.aSelEndX;
-            FSelEndY = c.aSelEndY;
-            FOldCurX = TextLength(FCurY, FCurX, false, false);
+            LendCaret(c);
             Op();
-            c.aCurX = FCurX;
-            c.aCurY = FCurY;
-            c.aSelStartX = FSelStartX;
-            c.aSelStartY = FSelStartY;
-            c.aSelEndX = FSelEndX;
-            c.aSelEndY = FSelEndY;
+            TakeCaret(c);
         }
         Invalidate();
     } else {

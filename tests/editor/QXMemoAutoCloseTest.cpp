@@ -41,12 +41,6 @@ protected:
 
     StyledMemo& Styled() { return static_cast<StyledMemo&>(*memo); }
 
-    void UseSyntax()
-    {
-        memo->Options().FStyles = &syntax;
-        memo->Options().FStylesThread = &syntax;
-    }
-
     void Type(std::u16string_view text)
     {
         for (char16_t c : text) {
@@ -55,18 +49,42 @@ protected:
         }
     }
 
+    // The aids a case switches on.
+    enum Aid : unsigned {
+        kPairs = 1,    // the fixed pairs, no syntax
+        kSyntax = 2,   // the syntax's pairs
+        kBlocks = 4,   // block keywords, indented with spaces
+        kTabs = 8,     // block keywords, indented with TABs
+        kTags = 16,    // tags, the caret inside markup
+        kEnclose = 32, // brackets and quotes enclose the selection
+        kMarkup = 64,  // the lexer says markup everywhere
+    };
     struct Case {
         const char* name;
+        unsigned aids;
         std::u16string_view before;
         std::u16string_view typed;
         std::u16string_view after;
     };
-    // Each case typed into its picture; undoing everything gives the picture's text back.
+
+    // Each case typed into its picture with its aids on (and no others); undoing everything
+    // gives the picture's text back.
     void ExpectTyped(const Case* cases, std::size_t n)
     {
         for (std::size_t i = 0; i < n; ++i) {
             const Case& c = cases[i];
             SCOPED_TRACE(c.name);
+            MemoOptions& o = memo->Options();
+            const bool syntaxOn = c.aids & (kSyntax | kBlocks | kTabs | kTags);
+            o.FStyles = o.FStylesThread = syntaxOn ? &syntax : nullptr;
+            o.FAutoCloseBracesText = c.aids & kPairs;
+            o.FAutoCloseBraces = c.aids & kSyntax;
+            o.FAutoCloseBlocks = c.aids & (kBlocks | kTabs);
+            o.FTabAsSpaces = !(c.aids & kTabs);
+            o.FHtml = c.aids & kTags;
+            o.FEncloseSelectionWithQuotes = o.FEncloseSelectionWithParenthesis = c.aids & kEnclose;
+            Styled().inMarkup = c.aids & kMarkup;
+            memo->SetTabSize(4);
             Load(c.before);
             const std::u16string text = Text();
             Type(c.typed);
@@ -80,106 +98,63 @@ protected:
     TQXCustomMemoStyles syntax;
 };
 
-TEST_F(AutoCloseTest, FixedPairsCloseWithoutASyntax)
+TEST_F(AutoCloseTest, TypedCharsCloseTheirPairsBlocksAndTagsOrEncloseTheSelection)
 {
-    memo->Options().FAutoCloseBracesText = true;
     const Case cases[] = {
-        {"a bracket at the row end pairs", u"a|", u"(", u"a(|)"},
-        {"its closer steps over", u"a|", u"()", u"a()|"},
-        {"a brace before a space pairs", u"|  x", u"{", u"{|}  x"},
-        {"a bracket before a letter stays single", u"|ab", u"(", u"(|ab"},
-        {"a quote after a letter stays single", u"ab|", u"\"", u"ab\"|"},
-        {"a quote after a space at the row end pairs", u"a |", u"\"", u"a \"|\""},
-        {"a quote between two quotes steps over", u"\"|\"", u"\"", u"\"\"|"},
-        {"a quote before a closing bracket pairs", u"(|)", u"\"", u"(\"|\")"},
-        {"a quote before a letter stays single", u"|a", u"\"", u"\"|a"},
+        // the fixed pairs of a document without a syntax
+        {"a bracket at the row end pairs", kPairs, u"a|", u"(", u"a(|)"},
+        {"its closer steps over", kPairs, u"a|", u"()", u"a()|"},
+        {"a brace before a space pairs", kPairs, u"|  x", u"{", u"{|}  x"},
+        {"a bracket before a letter stays single", kPairs, u"|ab", u"(", u"(|ab"},
+        {"a quote after a letter stays single", kPairs, u"ab|", u"\"", u"ab\"|"},
+        {"a quote after a space at the row end pairs", kPairs, u"a |", u"\"", u"a \"|\""},
+        {"a quote between two quotes steps over", kPairs, u"\"|\"", u"\"", u"\"\"|"},
+        {"a quote before a closing bracket pairs", kPairs, u"(|)", u"\"", u"(\"|\")"},
+        {"a quote before a letter stays single", kPairs, u"|a", u"\"", u"\"|a"},
+        {"switched off nothing pairs", 0, u"a|", u"(", u"a(|"},
+        // the syntax's pairs, in code only
+        {"a bracket in code pairs", kSyntax, u"f|", u"(", u"f(|)"},
+        {"a bracket after a space pairs", kSyntax, u"x = |", u"[", u"x = \\[|\\]"},
+        {"an apostrophe after a space pairs", kSyntax, u"x = |", u"'", u"x = '|'"},
+        {"an apostrophe after a letter stays single", kSyntax, u"x = a|", u"'", u"x = a'|"},
+        {"an apostrophe in a line comment stays single", kSyntax, u"// a |", u"'", u"// a '|"},
+        {"an apostrophe in a block comment stays single", kSyntax, u"/* a |", u"'", u"/* a '|"},
+        {"a bracket in a string stays single", kSyntax, u"s = \"a |", u"(", u"s = \"a (|"},
+        {"a bracket before a letter stays single with a syntax", kSyntax, u"|x", u"[", u"\\[|x"},
+        // block keywords
+        {"the keyword at the row end", kBlocks, u"  begi|", u"n", u"  begin\n    |\n  end"},
+        {"the keyword inside a word", kBlocks, u"xbegi|", u"n", u"xbegin|"},
+        {"the keyword before text", kBlocks, u"begi|x", u"n", u"begin|x"},
+        {"the keyword in a comment", kBlocks, u"// begi|", u"n", u"// begin|"},
+        {"with TABs the inner row is indented by a TAB", kTabs, u"\tbegi|", u"n", u"\tbegin\n\t\t|\n\tend"},
+        // tags
+        {"a div with a class", kTags | kMarkup, u"<div class=\"x\"|", u">", u"<div class=\"x\">|</div>"},
+        {"a tag over two rows", kTags | kMarkup, u"<div\nid=1|", u">", u"<div\nid=1>|</div>"},
+        {"a self-closing tag", kTags | kMarkup, u"<br/|", u">", u"<br/>|"},
+        {"a self-closing tag with a space", kTags | kMarkup, u"<br /|", u">", u"<br />|"},
+        {"a closing tag", kTags | kMarkup, u"</div|", u">", u"</div>|"},
+        {"text right after the caret", kTags | kMarkup, u"<p|x", u">", u"<p>|x"},
+        {"outside markup", kTags, u"a <p|", u">", u"a <p>|"},
+        // enclosing the selection
+        {"a double quote encloses", kEnclose, u"a[bc|]d", u"\"", u"a\"bc\"|d"},
+        {"a parenthesis encloses", kEnclose, u"a[bc|]d", u"(", u"a(bc)|d"},
+        {"a curly quote closes with its own closer", kEnclose, u"[b|]", u"\u201C", u"\u201Cb\u201D|"},
+        {"nothing selected: the quote is typed", kEnclose, u"a|b", u"\"", u"a\"|b"},
+        {"enclosing off: the quote replaces the selection", 0, u"a[bc|]d", u"\"", u"a\"|d"},
     };
     ExpectTyped(cases, std::size(cases));
-    memo->Options().FAutoCloseBracesText = false;
-    const Case off[] = {{"switched off nothing pairs", u"a|", u"(", u"a(|"}};
-    ExpectTyped(off, std::size(off));
-}
-
-TEST_F(AutoCloseTest, TheSyntaxPairsCloseInCodeOnly)
-{
-    UseSyntax();
-    memo->Options().FAutoCloseBraces = true;
-    const Case cases[] = {
-        {"a bracket in code pairs", u"f|", u"(", u"f(|)"},
-        {"a bracket after a space pairs", u"x = |", u"[", u"x = \\[|\\]"},
-        {"an apostrophe after a space pairs", u"x = |", u"'", u"x = '|'"},
-        {"an apostrophe after a letter stays single", u"x = a|", u"'", u"x = a'|"},
-        {"an apostrophe in a line comment stays single", u"// a |", u"'", u"// a '|"},
-        {"an apostrophe in a block comment stays single", u"/* a |", u"'", u"/* a '|"},
-        {"a bracket in a string stays single", u"s = \"a |", u"(", u"s = \"a (|"},
-        {"a bracket before a letter stays single", u"|x", u"[", u"\\[|x"},
-    };
-    ExpectTyped(cases, std::size(cases));
-}
-
-TEST_F(AutoCloseTest, ABlockKeywordClosesOnAnIndentedRowBelow)
-{
-    UseSyntax();
-    memo->Options().FAutoCloseBlocks = true;
-    memo->SetTabSize(4);
-    memo->Options().FTabAsSpaces = true;
-    const Case cases[] = {
-        {"the keyword at the row end", u"  begi|", u"n", u"  begin\n    |\n  end"},
-        {"the keyword inside a word", u"xbegi|", u"n", u"xbegin|"},
-        {"the keyword before text", u"begi|x", u"n", u"begin|x"},
-        {"the keyword in a comment", u"// begi|", u"n", u"// begin|"},
-    };
-    ExpectTyped(cases, std::size(cases));
-    memo->Options().FTabAsSpaces = false;
-    const Case tabs[] = {{"with TABs the inner row is indented by a TAB", u"\tbegi|", u"n", u"\tbegin\n\t\t|\n\tend"}};
-    ExpectTyped(tabs, std::size(tabs));
-}
-
-TEST_F(AutoCloseTest, TheGreaterThanOfAStartTagClosesTheTag)
-{
-    UseSyntax();
-    memo->Options().FHtml = true;
-    Styled().inMarkup = true;
-    const Case cases[] = {
-        {"a div with a class", u"<div class=\"x\"|", u">", u"<div class=\"x\">|</div>"},
-        {"a tag over two rows", u"<div\nid=1|", u">", u"<div\nid=1>|</div>"},
-        {"a self-closing tag", u"<br/|", u">", u"<br/>|"},
-        {"a self-closing tag with a space", u"<br /|", u">", u"<br />|"},
-        {"a closing tag", u"</div|", u">", u"</div>|"},
-        {"text right after the caret", u"<p|x", u">", u"<p>|x"},
-    };
-    ExpectTyped(cases, std::size(cases));
-    Styled().inMarkup = false;
-    const Case outside[] = {{"outside markup", u"a <p|", u">", u"a <p>|"}};
-    ExpectTyped(outside, std::size(outside));
-}
-
-TEST_F(AutoCloseTest, ATypedBracketOrQuoteEnclosesTheSelection)
-{
-    memo->Options().FEncloseSelectionWithQuotes = true;
-    memo->Options().FEncloseSelectionWithParenthesis = true;
-    const Case cases[] = {
-        {"a double quote", u"a[bc|]d", u"\"", u"a\"bc\"|d"},
-        {"a parenthesis", u"a[bc|]d", u"(", u"a(bc)|d"},
-        {"a curly quote closes with its own closer", u"[b|]", u"\u201C", u"\u201Cb\u201D|"},
-        {"nothing selected: the quote is typed", u"a|b", u"\"", u"a\"|b"},
-    };
-    ExpectTyped(cases, std::size(cases));
-    memo->Options().FEncloseSelectionWithQuotes = false;
-    const Case off[] = {{"quotes switched off replace the selection", u"a[bc|]d", u"\"", u"a\"|d"}};
-    ExpectTyped(off, std::size(off));
 }
 
 TEST_F(AutoCloseTest, AutocorrectReplacesTheWordBeforeTheSpace)
 {
-    const Case none[] = {{"empty lists change nothing", u"teh|", u" ", u"teh |"}};
+    const Case none[] = {{"empty lists change nothing", 0, u"teh|", u" ", u"teh |"}};
     ExpectTyped(none, std::size(none));
     memo->AutoCorrect().SetOldValue({u"teh"});
     memo->AutoCorrect().SetNewValue({u"the"});
     const Case cases[] = {
-        {"a listed word", u"teh|", u" ", u"the |"},
-        {"a word that is not listed", u"tea|", u" ", u"tea |"},
-        {"a listed word is matched whole", u"xteh|", u" ", u"xteh |"},
+        {"a listed word", 0, u"teh|", u" ", u"the |"},
+        {"a word that is not listed", 0, u"tea|", u" ", u"tea |"},
+        {"a listed word is matched whole", 0, u"xteh|", u" ", u"xteh |"},
     };
     ExpectTyped(cases, std::size(cases));
 }
