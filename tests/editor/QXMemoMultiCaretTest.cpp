@@ -5,6 +5,7 @@
 #include "MessageDriver.h"
 
 #include "editor/EditorMessages.h"
+#include "editor/Macro.h"
 
 #include <functional>
 
@@ -114,6 +115,29 @@ TEST_F(MultiCaretTest, EveryCaretTakesTheEditAndOneUndoPutsTextAndCaretsBack)
         EXPECT_EQ(Narrow(textAfter), Narrow(Text())) << "after redo";
         EXPECT_EQ(caretsAfter, memo->CaretState().FMultiCursorList) << "the carets after redo";
     }
+}
+
+TEST_F(MultiCaretTest, CaseAndIndentCommandsWorkAtEveryCaretAsOneUndoStep)
+{
+    LoadCarets(u"[ab|]c\nd[ef|]");
+    memo->SetRecordMacro(true);
+    const int items = memo->MacroHolder()->ItemCount();
+    memo->acnUpperCase();
+    EXPECT_EQ(Narrow(u"ABc\ndEF"), Narrow(Text()));
+    EXPECT_EQ(memo->MacroHolder()->ItemCount(), items) << "no macro item with several carets";
+    EXPECT_TRUE(memo->CaretState().FMultiEditMode);
+    memo->Undo();
+    EXPECT_EQ(Narrow(u"abc\ndef"), Narrow(Text()));
+    memo->SetRecordMacro(false);
+
+    LoadCarets(u"[ab|]\nc\n[de|]");
+    memo->Options().FTabAsSpaces = false;
+    memo->acnIndent();
+    EXPECT_EQ(Narrow(u"\tab\nc\n\tde"), Narrow(Text()));
+    memo->acnUnIndent();
+    EXPECT_EQ(Narrow(u"ab\nc\nde"), Narrow(Text()));
+    memo->Undo();
+    EXPECT_EQ(Narrow(u"\tab\nc\n\tde"), Narrow(Text()));
 }
 
 TEST_F(MultiCaretTest, OverwriteModeOverwritesAtEveryCaret)
