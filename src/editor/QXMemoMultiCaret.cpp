@@ -281,6 +281,7 @@ void TQXCustomMemo::MultiEditRun(const std::function<void(std::size_t Index)>& E
             prevCurY = FCurY;
         }
     }
+    ClampCarets();
     if (FUndoList->Count() > 0 && FUndoList->Pos() == 0 && FUndoList->Get(0) == startRecord)
         FUndoList->Delete(0); // nothing changed: no empty step to undo
     else

@@ -156,7 +156,7 @@ std::u16string Quoted(std::u16string_view text)
 // Decodes and sends one action; returns its name for the log.
 std::u16string Step(MessageDriver& d, Reader& in)
 {
-    const std::uint8_t op = in.Next() % 40; // the last one (the default) double-clicks
+    const std::uint8_t op = in.Next() % 42; // the last one (the default) double-clicks
     if (op < 13) {
         const KeyStep& key = kKeys[op];
         const auto shift = static_cast<TShiftState>(in.Next() & (ssShift | ssCtrl | ssAlt));
@@ -249,6 +249,12 @@ std::u16string Step(MessageDriver& d, Reader& in)
         const std::u16string_view command = kClipboard[in.Next() % kClipboard.size()];
         d.Clipboard(command);
         return std::u16string(command);
+    }
+    case 39:
+    case 40: { // one more caret: what is typed, deleted and pasted next goes to every caret
+        const int col = in.Next() % 24, row = in.Next() % 8;
+        d.Click(col, row, MK_CONTROL);
+        return u"Ctrl+Click:" + Number(col) + u"," + Number(row);
     }
     default: {
         const int col = in.Next() % 24, row = in.Next() % 8;
