@@ -399,6 +399,7 @@ std::u16string TQXCustomMemo::GetMultiCursorSelText()
     std::u16string result;
     if (!CanCopy())
         return result;
+    ClampCarets();
     for (const TMultiCursorPos& c : FMultiCursorList) {
         FSelStartX = c.aSelStartX;
         FSelStartY = c.aSelStartY;
