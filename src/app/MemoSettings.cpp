@@ -203,6 +203,12 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi)
     o.FHomeKeyToLineStart = flag(u"HomeKeyToLineStart", false);
     o.FHomeEndKeysIgnoreSoftBreaks = flag(u"HomeEndKeysIgnoreSoftBreaks", false);
     o.FAllowMultiEditMode = flag(u"AllowMultipleEditing", true);
+    o.FAutoCloseBlocks = flag(u"AutoCloseBlock", true);
+    o.FAutoCloseBraces = flag(u"AutoCloseBraces", true);
+    o.FAutoCloseBracesText = flag(u"AutoCloseBracesText", false);
+    o.FEncloseSelectionWithParenthesis = flag(u"EncloseSelectionWithBraces", true);
+    o.FEncloseSelectionWithQuotes = flag(u"EncloseSelectionWithQuotes", false);
+    o.FEndTagsAtCompletion = flag(u"EndTagsAtCompletion", false);
     o.FCopyLineToClipboard = flag(u"CopyLineToClipboard", false);
     o.FCaretScrollDistance = number(u"Distance", 10);
     o.FCaretScrollVDistance = number(u"VDistance", 1);

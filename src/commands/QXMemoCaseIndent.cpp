@@ -8,11 +8,15 @@ void TQXMemo::ChangeCase(TCaseType Case, TMacroCmd Cmd)
 {
     if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView))
         return;
-    LeaveMultiEditMode();
     const bool recording = FRecordMacro;
     {
         // The primitives that change the text record nothing of their own.
         const zelvo::FlagGuard quiet(FRecordMacro, false);
+        if (MultiCaretsActive() && FAllowMultiEditMode) {
+            MultiEditChangeCase(Case); // every caret's selection; no macro item in this mode
+            return;
+        }
+        LeaveMultiEditMode();
         SelToCase(Case);
     }
     if (recording)
@@ -47,6 +51,10 @@ void TQXMemo::acnIndent()
         InsertChar(u'\t');
         return;
     }
+    if (MultiCaretsActive() && FAllowMultiEditMode) {
+        MultiEditIndent();
+        return;
+    }
     LeaveMultiEditMode();
     IndentSelectedBlock(false);
 }
@@ -57,6 +65,10 @@ void TQXMemo::acnUnIndent()
         return;
     if (FColumnMode) {
         MoveCursor(-1, 0, ssCtrl, false, false, false);
+        return;
+    }
+    if (MultiCaretsActive() && FAllowMultiEditMode) {
+        MultiEditUnIndent();
         return;
     }
     LeaveMultiEditMode();

@@ -28,6 +28,12 @@ struct MemoOptions {
     bool FLetShowAutoCompletion = true;
     bool FAutoCompleteDot = false;
     bool FHardWrapAtRightMargin = false; // typing past the right margin breaks the row
+    // Typing aids: closing brackets and quotes (fixed pairs without a syntax, the syntax's
+    // pairs with one), block keywords (the end on the same row with FAutoBlockOnLine), tags
+    // when their ">" is typed, and a selection enclosed by a typed bracket or quote.
+    bool FAutoCloseBracesText = false, FAutoCloseBraces = false, FAutoCloseBlocks = false;
+    bool FAutoBlockOnLine = false, FEndTagsAtCompletion = false;
+    bool FEncloseSelectionWithParenthesis = false, FEncloseSelectionWithQuotes = false;
     std::u16string FSpellLanguage;
     bool FResetUndoBuffer = false; // marking the document unmodified empties the undo list
 

@@ -80,12 +80,14 @@ class HexViewLayout;
 class HexViewCommands;
 class EditorConfigProperties;
 class RowAttributeRef;
+class MultiEditMarkerUndo;
 template <class T> class CompactArray;
 } // namespace zelvo
 struct TSpellRec;
 using TSpellList = zelvo::CompactArray<TSpellRec>; // a row's spelling errors (textbuf/QXMemoStrings.h)
 
 struct TStyle;
+class TAutoCorrect;
 namespace zelvo {
 struct LineDrawState; // the state one DrawLine call shares with its segments (view/LineDrawState.h)
 enum class BkJob;     // a job of the background thread (editor/BackgroundJobs.h)
@@ -826,10 +828,6 @@ public:
     zelvo::CursorShape CursorAt(int x, int y) const;
     void ShowHintAt(THintInfo& Info);
 
-    // ===== stand-ins for what other parts of the control provide (replaced on merge) =====
-    // Bracket enclosing.
-    bool EncloseSelection(char16_t Key);
-
     // ===== the clipboard and smart paste (editor/QXMemoClipboard.cpp) =====
     // Copies the selection (a column block's rows filled up to its width); without one the
     // whole logical caret line with CR LF and the line marker (no marker in binary mode), or
@@ -1051,8 +1049,6 @@ public:
     virtual bool UpdateTagPosData(int Delta);
     virtual void ClipLinesAdded(int) {}
     virtual void ClipLinesRemoved(int) {}
-    virtual void MultiCaretDeleteSelection() {}
-
     // ===== sync edit (editor/QXMemoSyncEdit.cpp) =====
     // The mode on or off; smart highlighting rests while it is on.
     void SetSyncEdit(bool Value);
@@ -1207,13 +1203,32 @@ public:
     void TypePendingLeadSurrogate();
     // Leaves a temporary column mode (one switched on by Shift+Alt+arrow).
     void ReleaseTemporaryColumnMode();
-    // Stand-ins for the multi-caret, completion and auto-close units; each does the least
-    // the key handlers need until its unit lands.
+    // Leaves multi-caret mode: the list emptied, the ordinary caret shown again.
     virtual void ExitMultiEditMode();
-    virtual bool AutoCloseBracesStub(char16_t) { return false; }
-    virtual void AutoCloseAfterTypingStub(char16_t) {}
-    virtual void AutoCorrectStub(char16_t) {}
+    // Stand-in for the completion unit.
     bool CompletionActiveStub() const { return false; }
+
+    // ===== auto-close, enclosing and autocorrect (editor/QXMemoAutoClose.cpp) =====
+    // Typing aids around a typed char; True when the char was handled (typed with its closer,
+    // or stepped over).
+    bool AutoCloseBracesPlain(char16_t C);
+    bool AutoCloseBraces(char16_t C);
+    // After C was typed: the block keyword's end, the tag's closing tag.
+    void AutoCloseBlock(char16_t C);
+    void AutoCloseTag();
+    // The selection between C and its closer; False when that is not for C.
+    bool EncloseSelection(char16_t AStartChar);
+    bool EncloseSelection(const std::u16string& AStartString);
+    // Tab, Enter or Space: the word at the caret replaced by its autocorrect entry.
+    void AutoCorrectWord();
+    TAutoCorrect& AutoCorrect() { return *FAutoCorrect; }
+    // The lexer state after the first Col chars of the caret row.
+    virtual TStyle StyleAtCaretRow(int Col);
+    // A char an aid types, and a caret step, at every caret.
+    void TypeAidChar(char16_t C);
+    void StepCarets(int dx);
+    // C typed, then its closer with the carets between the two when Closes agrees.
+    template <class Pred> bool TypeWithCloser(char16_t C, char16_t Closer, Pred Closes);
 
     // ===== block indent, case change and line commands (editor/QXMemoLineCommands.cpp) =====
     // One indent unit in front of every non-empty selected line (a selection that ends at the
@@ -1295,12 +1310,62 @@ public:
     // Stand-in for the word and character queries: the position lies inside the selection
     // (both ends included).
     bool IsPosInSelection(int x, int row);
-    // Stand-in for the multi-caret unit: a Ctrl+click's caret or selection becomes a cursor.
-    void AddSelectionAsMultiSelectionStub();
-    // Stand-ins for the multi-caret unit: the mode and the carets as an undo record restores
-    // them, stored without repaint.
+    // The mode and the carets as an undo record restores them, stored without repaint.
     void SetMultiEditMode(bool Value) { FMultiEditMode = Value; }
     void SetMultiCursorList(const std::vector<TMultiCursorPos>& List) { FMultiCursorList = List; }
+
+    // ===== multiple carets (editor/QXMemoMultiCaret.cpp) =====
+    // A caret with its selection (anchor ss, moving end se) joins the list in caret order: a
+    // selection overlapping an entry's replaces that entry's, a caret equal to an entry's
+    // takes that entry away; OnSelectionChange fires (with bFireEvent) when one was appended.
+    void AddMultiCursorPos(int cx, int cy, int ssx, int ssy, int sex, int sey, bool bFireEvent = true);
+    // The control's caret, or its selection, becomes an entry (a whole-row selection whose
+    // first row starts an entry's selection takes that entry away); the mode goes on.
+    void AddSelectionAsMultiSelection(bool bRedraw, bool bFireEvent = true);
+    // Every caret moved or extended as the ordinary caret would be; no undo, no text change.
+    void MultiEditMoveCursors(int dx, int dy, TShiftState Shift, bool bSkipWordSymbols, bool bOnlyBeginningOfWord);
+    void MultiEditSelectHomeEnd(bool bHome);
+    void MultiEditSelectWord(bool bForward, bool bSkipWordSymbols, bool bOnlyBeginningOfWord, bool bDeleteWord);
+    // The edits at every caret, as one undo step that puts every caret back.
+    void MultiEditInsertChar(std::u16string_view Ch);
+    void MultiEditOverwriteChar(std::u16string_view Ch);
+    void MultiEditBackspace();
+    void MultiEditDeleteChar(int OldX, int OldY);
+    void MultiEditDelete();
+    void MultiEditEnterPress();
+    void MultiEditPaste(const std::u16string& wc);
+    // One line per caret when the text has as many lines as there are carets.
+    void MultiEditSmartPasteText(const std::u16string& str, bool bInsertAtBOL, bool bForce);
+    void MultiEditChangeCase(TCaseType ctype);
+    void MultiEditIndent();
+    void MultiEditUnIndent();
+    // The carets' selections, CR LF between them where the text before does not end a line.
+    std::u16string GetMultiCursorSelText();
+    // Several carets take what is typed, deleted and pasted.
+    bool MultiCaretsActive() const { return FMultiEditMode && !FMultiCursorList.empty(); }
+    // How the walk keeps the carets after the one being edited in step with the text: moved
+    // by what each edit added and removed (a Delete at a row end joins the next row), or
+    // not moved, with or without taking back the edited caret.
+    enum TCaretBookkeeping { cbTrack, cbDeleteChar, cbKeep, cbNone };
+    // Edit once per caret, each caret lent to the control's caret and selection, between a
+    // start and an end marker of one undo group; the change event stays detached meanwhile.
+    void MultiEditRun(const std::function<void(std::size_t Index)>& Edit, TCaretBookkeeping Shift);
+    void LendCaret(const TMultiCursorPos& c);
+    void TakeCaret(TMultiCursorPos& c) const;
+    // Move once per caret, the caret lent and taken back; bSelecting marks every caret as
+    // holding a selection afterwards.
+    void MultiEditMoveEach(const std::function<void()>& Move, bool bSelecting);
+    // A group marker holding the caret and a copy of the list, added to the undo list.
+    void AddMultiEditMarker(std::unique_ptr<zelvo::MultiEditMarkerUndo> Marker);
+    // The row holding the text after the lent caret's edit point (the next row for a Delete
+    // at a row end with bDeleteAtRowEnd).
+    int TailRowOfCaret(bool bDeleteAtRowEnd) const;
+    // A position as a char offset into the whole text.
+    int TextFromPos(int x, int y) const;
+    // A position, and every caret's, moved into the rows (and into the row's text where the
+    // caret has no virtual space).
+    void ClampPosition(int& x, int& y) const;
+    void ClampCarets();
 
     // ===== mouse moves, drag selection and auto-scroll =====
     virtual void MouseMove(TShiftState Shift, int X, int Y);
@@ -1539,6 +1604,7 @@ protected:
     std::unique_ptr<TElWideStringList> FCodeExplorerTagsList; // the tags the thread collects
     std::unique_ptr<TLSPHoverHintForm> FLSPHoverHint;
     std::unique_ptr<THashedStringList> FHighlightFinds;
+    std::unique_ptr<TAutoCorrect> FAutoCorrect;
     std::unique_ptr<TQFindForm> FFindForm; // the find bar, made on first use
     std::shared_ptr<zelvo::LineUndoHost> FUndoView; // made by the constructor (UndoView)
     std::unique_ptr<zelvo::TextMeasure> FTextMeasure; // over FBmpOut, made with it
@@ -1906,7 +1972,6 @@ private:
     // Op once per caret of the list in multi-caret mode (each caret and its selection lent
     // to the control), else once; then the macro item when Cmd is not negative.
     void PerCaret(const std::function<void()>& Op, int Cmd);
-    bool InMultiCaretMode() const { return FAllowMultiEditMode && !FMultiCursorList.empty(); }
     bool SentenceStart(int x, int y, int& sx, int& sy) const;
     bool SentenceEnd(int x, int y, int& ex, int& ey) const;
     // Without a selection the anchor is put at the caret, so that a move extends from there.

@@ -54,8 +54,8 @@ std::u16string TQXCustomMemo::CopyToClipboard(bool& bRefused)
     // The hex view copies its own bytes; it has no copy of its own yet.
     if (FClosing || FHexView)
         return {};
-    // With extra carets the main selection is copied until the carets' selections can be.
-    std::u16string text = Selection();
+    // With extra carets their selections are copied, one after the other.
+    std::u16string text = MultiCaretsActive() && CanCopy() ? GetMultiCursorSelText() : Selection();
     if (text.empty() && !FCopyLineToClipboard)
         text = TokenAtCursor();
     if (OnClipboard) {
@@ -126,12 +126,17 @@ void TQXCustomMemo::PasteFromClipboard(bool bAddLineFeed)
     if (bAddLineFeed)
         text += u"\r\n";
     // Nothing to paste (an empty clipboard, or one that could not be had) must not take the
-    // selection away. With extra carets the main caret takes the text until each caret can.
+    // selection away. With extra carets each caret takes the text (or its line of it).
     if (!text.empty()) {
         // Painting is on for the paste and as it was afterwards: left off, nothing after the
         // paste would repaint or re-wrap.
         const zelvo::FlagGuard paint(FLetRefresh, true);
-        SmartPasteText(text, lineCopy, false);
+        if (!MultiCaretsActive())
+            SmartPasteText(text, lineCopy, false);
+        else if (FSmartPaste)
+            MultiEditSmartPasteText(text, lineCopy, false);
+        else
+            MultiEditPaste(text);
     }
     if (FRecordMacro && FMacroHolder)
         FMacroHolder->AddItem(cmdPasteFromClipboard, 0, u"");

@@ -1,6 +1,7 @@
 // Construction, field defaults, destruction and the small row accessors of the editor.
 #include "editor/QXMemo.h"
 
+#include "editor/AutoCorrect.h"
 #include "editor/LSPHoverHint.h"
 #include "editor/Macro.h"
 #include "editor/QXMemoUndoView.h"
@@ -97,6 +98,7 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
     FMacroHolder = std::make_unique<TMacroHolder>(GetDataFolder() + u"/Data/Macros/");
 
     FHighlightFinds = std::make_unique<THashedStringList>();
+    FAutoCorrect = std::make_unique<TAutoCorrect>();
     FScrollTimer = NewTimer(0);
     FUrlStyle = TCharStyle{0, 0xFF0000, 0xFFFFFF, {fsUnderline}};
     const TRect bounds = FHost.BoundsRect();

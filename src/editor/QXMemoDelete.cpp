@@ -605,7 +605,7 @@ std::u16string TQXCustomMemo::CutToClipboard()
     if (refused)
         return {};
     if (FMultiEditMode && CanCopy()) {
-        MultiCaretDeleteSelection();
+        MultiEditDelete();
         return text;
     }
     if (FSyncEdit) {

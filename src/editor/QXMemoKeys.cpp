@@ -7,6 +7,7 @@
 #include "editor/Macro.h"
 #include "platform/ControlHost.h"
 #include "platform/Timer.h"
+#include "syntax/QXMemoStyles.h"
 #include "textbuf/HashedStringList.h"
 #include "textbuf/QXMemoStrings.h"
 
@@ -97,7 +98,10 @@ void TQXCustomMemo::KeyDown(std::uint16_t& Key, TShiftState Shift)
     case VK_TAB:
         if (FReadOnly || (Shift & ssCtrl))
             break;
-        if (!(Shift & ssShift) || FBinaryMode) {
+        if ((!(Shift & ssShift) || FBinaryMode) && MultiCaretsActive()) {
+            MultiEditRun([this](std::size_t) { InsertTab(); }, cbTrack);
+            record(cmdInsertTab, 0);
+        } else if (!(Shift & ssShift) || FBinaryMode) {
             if (multiRowStream)
                 IndentSelectedBlock(true);
             else
@@ -138,6 +142,10 @@ void TQXCustomMemo::KeyDown(std::uint16_t& Key, TShiftState Shift)
     case VK_DOWN: {
         const bool horizontal = Key == VK_LEFT || Key == VK_RIGHT;
         const int step = Key == VK_LEFT || Key == VK_UP ? -1 : 1;
+        if (!FMultiCursorList.empty() && FAllowMultiEditMode) {
+            MultiEditMoveCursors(horizontal ? step : 0, horizontal ? 0 : step, Shift & ssShift, false, false);
+            break;
+        }
         if (Key == VK_LEFT)
             FKeyUp = FKeyDown = false;
         if (FFindReplaceHighlight) {
@@ -223,7 +231,7 @@ void TQXCustomMemo::DoKeyCommand(std::uint16_t Key, TShiftState Shift)
             if (FProcessShortcuts)
                 DeleteWordLeft();
         } else if (multiCarets) {
-            Backspace(); // the multi-caret backspace comes with multiple carets
+            MultiEditBackspace();
         } else if (!SelectionExists() || !FDelErase) {
             Backspace();
             record(cmdDeleteChar, -1);
@@ -239,7 +247,7 @@ void TQXCustomMemo::DoKeyCommand(std::uint16_t Key, TShiftState Shift)
         if (FReadOnly)
             break;
         ReleaseTemporaryColumnMode();
-        EnterPress(); // the multi-caret Enter comes with multiple carets
+        multiCarets ? MultiEditEnterPress() : EnterPress();
         record(cmdNewLine, 0);
         break;
     case 22: // Ctrl+V
@@ -302,7 +310,7 @@ void TQXCustomMemo::DoKeyCommand(std::uint16_t Key, TShiftState Shift)
             if (FProcessShortcuts)
                 CutToClipboard();
         } else if (multiCarets) {
-            DeleteChar(-1, -1); // the multi-caret delete comes with multiple carets
+            CanCopy() ? MultiEditDelete() : MultiEditDeleteChar(-1, -1);
         } else if (!SelectionExists() || !FDelErase) {
             if (Shift & ssCtrl) {
                 if (FProcessShortcuts)
@@ -346,9 +354,9 @@ void TQXCustomMemo::KeyPress(char16_t& Key)
         return;
     }
     FKeyIsDown = true;
-    const bool selected = SelectionExists();
+    const bool selected = MultiCaretsActive() ? CanCopy() : SelectionExists();
     if ((Key == u'\t' || Key == u'\r' || Key == u' ') && !FRecordMacro)
-        AutoCorrectStub(Key);
+        AutoCorrectWord();
     if (Key >= 32 && Key != 127) {
         if (FFindReplaceHighlight) {
             FFindReplaceHighlight = false;
@@ -371,11 +379,15 @@ void TQXCustomMemo::KeyPress(char16_t& Key)
             TypePendingLeadSurrogate();
         }
         const bool pair = typed.size() > 1;
-        if (FRecordMacro || selected || FColumnMode || pair || !AutoCloseBracesStub(Key)) {
+        const bool syntax = FStyles != nullptr && !FStyles->FSyntaxName.empty();
+        const bool aided = !FRecordMacro && !selected && !FColumnMode && !pair;
+        if (!(aided && (syntax ? AutoCloseBraces(Key) : AutoCloseBracesPlain(Key)))) {
             TypeCharacter(typed);
-            if (!FRecordMacro && !selected && !pair)
-                AutoCloseAfterTypingStub(Key);
+            if (syntax && !FRecordMacro && !selected && !pair)
+                AutoCloseBlock(Key);
         }
+        if (Key == u'>' && syntax && !FRecordMacro && (FStyles->FAutoCompleteTags || FEndTagsAtCompletion))
+            AutoCloseTag();
     } else if (Key != VK_BACK && Key != 0) {
         TypePendingLeadSurrogate();
         DoKeyCommand(Key, 0);
@@ -385,6 +397,13 @@ void TQXCustomMemo::KeyPress(char16_t& Key)
 
 void TQXCustomMemo::TypeCharacter(std::u16string_view Ch)
 {
+    if (MultiCaretsActive()) {
+        if (!FOverwrite || (FColumnMode && FSelStartY != FSelEndY))
+            MultiEditInsertChar(Ch);
+        else
+            MultiEditOverwriteChar(Ch);
+        return;
+    }
     // A selection or a block over several rows is replaced; otherwise overwrite mode decides.
     if (SelectionExists() || !FOverwrite || (FColumnMode && FSelStartY != FSelEndY))
         InsertCharacter(Ch);
@@ -417,14 +436,6 @@ void TQXCustomMemo::KeyUp(std::uint16_t& Key, TShiftState Shift)
     FDocumentMapScroll = false;
     if (OnKeyUp)
         OnKeyUp(this, Key, Shift);
-}
-
-// --- stand-ins for the units that own these commands ----------------------------------------
-
-void TQXCustomMemo::ExitMultiEditMode()
-{
-    FMultiEditMode = false;
-    FMultiCursorList.clear();
 }
 
 // --- TQXMemo: abbreviations and clips ---------------------------------------------------------

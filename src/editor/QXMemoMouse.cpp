@@ -382,14 +382,15 @@ void TQXCustomMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
     // Ctrl+click on a link opens it (the press placed the caret on it) instead of adding a caret.
     const bool linkOpened = Button == mbLeft && (Shift & ssCtrl) && FAllowURLClick && URLClickAt(FCurX, FCurY);
     if (!linkOpened && Button == mbLeft && (Shift & ssCtrl) && FAllowMultiEditMode) {
-        AddSelectionAsMultiSelectionStub();
+        AddSelectionAsMultiSelection(false, false);
         if (FMultiEditMode)
             ShowCaret(false);
         Invalidate();
     } else if (Button == mbLeft && (linkOpened || !(Shift & ssCtrl)) && (FMultiEditMode || linkOpened)) {
         // A plain left release leaves multi-cursor mode.
+        if (!FMultiCursorList.empty())
+            ExitMultiEditMode();
         FMultiEditMode = false;
-        FMultiCursorList.clear();
         FMultiCursorTimer->SetEnabled(false);
         ShowCaret(true);
         Invalidate();
@@ -468,38 +469,4 @@ void TQXCustomMemo::WMLButtonDblClk(TMessage& Message)
     // word just selected).
     if (Message.WParam & MK_LBUTTON)
         FLeftButtonDown = true;
-}
-
-// --- stand-in for the multi-caret unit ------------------------------------------------------------
-
-// The caret (without a selection) or the selection becomes a cursor; a whole-row selection
-// removes the cursor on its first row instead (a second Ctrl+click on a row block toggles it
-// off), and a second Ctrl+click on a caret removes that caret. The multi-caret unit's adding
-// (merging of overlapping selections, the order of the list) replaces this.
-void TQXCustomMemo::AddSelectionAsMultiSelectionStub()
-{
-    int sx = FSelStartX, sy = FSelStartY, ex = FSelEndX, ey = FSelEndY;
-    OrderPoints(sx, sy, ex, ey, false);
-    auto& list = FMultiCursorList;
-    if (sx == 0 && ex == 0 && sy != ey) {
-        const auto it = std::find_if(list.begin(), list.end(), [&](const TMultiCursorPos& c) {
-            return c.aSelStartY == sy || (c.aSelStartY <= sy && sy < c.aSelEndY);
-        });
-        if (it != list.end())
-            list.erase(it);
-    } else if (!SelectionExists()) {
-        const auto it = std::find_if(list.begin(), list.end(), [&](const TMultiCursorPos& c) {
-            return c.aCurX == FCurX && c.aCurY == FCurY;
-        });
-        if (it != list.end())
-            list.erase(it);
-        else
-            list.push_back({FCurY, FCurX, 0, FCurX, FCurY, FCurX, FCurY, false});
-    } else {
-        list.push_back({ey, ex, 0, sx, sy, ex, ey, true});
-    }
-    ClearSelection(false);
-    FMultiEditMode = !list.empty();
-    if (OnSelectionChange)
-        OnSelectionChange(this, true);
 }

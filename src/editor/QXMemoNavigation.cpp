@@ -39,22 +39,14 @@ bool TQXMemo::InHexView(const std::function<void(zelvo::HexViewCommands&)>& Op)
 
 void TQXMemo::PerCaret(const std::function<void()>& Op, int Cmd)
 {
-    if (InMultiCaretMode()) {
+    // Carets kept without the mode are not the user's: they move nothing. Those of the mode
+    // may have been left behind by edits made at one caret.
+    if (MultiCaretsActive()) {
+        ClampCarets();
         for (TMultiCursorPos& c : FMultiCursorList) {
-            FCurX = c.aCurX;
-            FCurY = c.aCurY;
-            FSelStartX = c.aSelStartX;
-            FSelStartY = c.aSelStartY;
-            FSelEndX = c.aSelEndX;
-            FSelEndY = c.aSelEndY;
-            FOldCurX = TextLength(FCurY, FCurX, false, false);
+            LendCaret(c);
             Op();
-            c.aCurX = FCurX;
-            c.aCurY = FCurY;
-            c.aSelStartX = FSelStartX;
-            c.aSelStartY = FSelStartY;
-            c.aSelEndX = FSelEndX;
-            c.aSelEndY = FSelEndY;
+            TakeCaret(c);
         }
         Invalidate();
     } else {
@@ -146,7 +138,7 @@ void TQXMemo::acnSelectUp()
 void TQXMemo::acnSelectDown()
 {
     // On the last row there is no row to go down to: the selection runs to the row's end.
-    if (!InMultiCaretMode() && FCurY >= FLines->Count() - 1) {
+    if (!MultiCaretsActive() && FCurY >= FLines->Count() - 1) {
         GoEnd(ssShift, FHomeEndKeysIgnoreSoftBreaks);
         RecordCommand(cmdSelectDn);
         return;

@@ -1,6 +1,6 @@
 // Least stand-ins for operations that other areas of the control build and that the
 // caret, selection, document, message and editing code already call: repaint requests,
-// bracket enclosing, the highlighter's row states and the offset query.
+// the highlighter's row states and the offset query.
 // Each does only what its callers need and goes when the full version lands.
 #include "editor/QXMemo.h"
 
@@ -33,13 +33,6 @@ void TQXCustomMemo::UpdateRegion(int, bool, bool)
 }
 
 bool TQXCustomMemo::UpdateTagPosData(int)
-{
-    return false;
-}
-
-// --- enclosing -------------------------------------------------------------------
-
-bool TQXCustomMemo::EncloseSelection(char16_t)
 {
     return false;
 }

@@ -5,6 +5,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace zelvo {
@@ -129,6 +130,9 @@ void MemoUndoView::SetMultiEditMode(bool Value)
 void MemoUndoView::SetMultiCursorList(const std::vector<TMultiCursorPos>& List)
 {
     memo_.FMultiCursorList = List;
+    // The kept carets name rows as they were laid out then; a layout made anew since (wrap)
+    // may have fewer.
+    memo_.ClampCarets();
 }
 
 void MemoUndoView::GetWrappedPos(int& cx, int& cy)
@@ -217,6 +221,10 @@ void MemoUndoView::SetSelectionValues(int StartX, int StartY, int EndX, int EndY
     memo_.FSelStartY = StartY;
     memo_.FSelEndX = EndX;
     memo_.FSelEndY = EndY;
+    // A selection kept with rows of an older layout stays inside the rows there are now.
+    const int last = std::max(memo_.FLines->Count() - 1, 0);
+    memo_.FSelStartY = std::clamp(memo_.FSelStartY, 0, last);
+    memo_.FSelEndY = std::clamp(memo_.FSelEndY, 0, last);
 }
 
 int MemoUndoView::RowCount() const

@@ -927,10 +927,16 @@ void TQXUndoList::ReplayGroup(UndoHost& View, GroupKind Kind, TUndo& Marker, boo
 {
     const bool multiEdit = Kind == GroupKind::MultiEdit;
     try {
+        // Putting the carets back moves the caret, which must not add records of its own
+        // (a row's trailing blanks cut as the caret leaves it) while the group replays.
+        auto restore = [&](TUndo& M) {
+            PerformScope scope(*this, View);
+            static_cast<zelvo::MultiEditMarkerUndo&>(M).RestoreCursorList();
+        };
         if (multiEdit) {
             if (bUndo)
                 View.SetMultiEditMode(true);
-            static_cast<zelvo::MultiEditMarkerUndo&>(Marker).RestoreCursorList();
+            restore(Marker);
         }
         bool complete = false;
         while (bUndo ? FPos < Count() : FPos > 0) {
@@ -958,7 +964,7 @@ void TQXUndoList::ReplayGroup(UndoHost& View, GroupKind Kind, TUndo& Marker, boo
                 View.UndoChange();
             if (complete) {
                 if (multiEdit)
-                    static_cast<zelvo::MultiEditMarkerUndo*>(rec)->RestoreCursorList();
+                    restore(*rec);
                 break;
             }
             if (rec->IsDragDrop() && bUndo && rec->UndoesWithOlder())

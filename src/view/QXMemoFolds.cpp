@@ -261,6 +261,10 @@ int TQXCustomMemo::GetShownLineCount()
 void TQXCustomMemo::SetHiddenLine(int index, bool bHidden)
 {
     FLines->SetHiddenLine(index, bHidden);
+    // A caret on a row a fold hides could not be seen, yet it would take every edit: it goes,
+    // as the control's own caret goes to the fold's head.
+    if (bHidden && !FMultiCursorList.empty())
+        std::erase_if(FMultiCursorList, [index](const TMultiCursorPos& c) { return c.aCurY == index; });
 }
 
 void TQXCustomMemo::ClearLineAttribute(int index, bool bCheckNode)

@@ -156,7 +156,7 @@ std::u16string Quoted(std::u16string_view text)
 // Decodes and sends one action; returns its name for the log.
 std::u16string Step(MessageDriver& d, Reader& in)
 {
-    const std::uint8_t op = in.Next() % 42; // the last one (the default) double-clicks
+    const std::uint8_t op = in.Next() % 43; // the last one (the default) double-clicks
     if (op < 13) {
         const KeyStep& key = kKeys[op];
         const auto shift = static_cast<TShiftState>(in.Next() & (ssShift | ssCtrl | ssAlt));
@@ -263,6 +263,11 @@ std::u16string Step(MessageDriver& d, Reader& in)
         const std::uintptr_t flags = MouseFlags(in.Next()) & MK_CONTROL;
         d.Drop(col, row, flags);
         return FlagsName(flags) + u"Drop:" + Number(col) + u"," + Number(row);
+    }
+    case 41: { // one more caret: what is typed, deleted and pasted next goes to every caret
+        const int col = in.Next() % 24, row = in.Next() % 8;
+        d.Click(col, row, MK_CONTROL);
+        return u"Ctrl+Click:" + Number(col) + u"," + Number(row);
     }
     default: {
         const int col = in.Next() % 24, row = in.Next() % 8;
