@@ -494,8 +494,7 @@ void MemoUndoView::PutLogicalLine(int Line, const std::u16string& Text)
     const int first = FirstRowOf(Line);
     Commands().PutLogicalLineAt(first, Text);
     memo_.ChangeLineHistory(first);
-    if (rewriteFirstRow_ < 0 || first < rewriteFirstRow_)
-        rewriteFirstRow_ = first;
+    Touched(first);
 }
 
 std::u16string MemoUndoView::TrimLogicalLine(int Line)
@@ -504,8 +503,7 @@ std::u16string MemoUndoView::TrimLogicalLine(int Line)
     std::u16string cut = Commands().TrimLogicalLineAt(first);
     if (!cut.empty()) {
         memo_.ChangeLineHistory(first);
-        if (rewriteFirstRow_ < 0 || first < rewriteFirstRow_)
-            rewriteFirstRow_ = first;
+        Touched(first);
     }
     return cut;
 }

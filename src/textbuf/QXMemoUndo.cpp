@@ -2,6 +2,7 @@
 #include "textbuf/QXMemoUndoBlock.h"
 #include "textbuf/QXMemoUndoColumns.h"
 #include "textbuf/QXMemoUndoConvert.h"
+#include "textbuf/QXMemoUndoLineCommands.h"
 #include "textbuf/QXMemoUndoLines.h"
 #include "textbuf/QXMemoUndoReplace.h"
 
@@ -145,7 +146,7 @@ const TUndoClass TMultiEditEndUndo::ClassInfo{"TMultiEditEndUndo", "TUndo", u"",
 
 namespace {
 
-constexpr std::array<const TUndoClass*, 24> kUndoClasses{
+constexpr std::array<const TUndoClass*, 38> kUndoClasses{
     &TUndo::ClassInfo,
     &TSelUndo::ClassInfo,
     &TInsertCharUndo::ClassInfo,
@@ -170,6 +171,20 @@ constexpr std::array<const TUndoClass*, 24> kUndoClasses{
     &TBlockIndentUndo::ClassInfo,
     &TBlockUnCommentUndo::ClassInfo,
     &TBlockUnIndentUndo::ClassInfo,
+    &TMoveLinesUpUndo::ClassInfo,
+    &TMoveLinesDownUndo::ClassInfo,
+    &TSplitLinesUndo::ClassInfo,
+    &TJoinLinesUndo::ClassInfo,
+    &TDuplicateLinesExUndo::ClassInfo,
+    &TDeleteBlankLinesUndo::ClassInfo,
+    &TCompressLinesUndo::ClassInfo,
+    &TDeleteTrailingBlankLinesUndo::ClassInfo,
+    &TDelBookmarkedLinesUndo::ClassInfo,
+    &TDeleteLinesUndo::ClassInfo,
+    &TSortUndo::ClassInfo,
+    &TIndentByFoldUndo::ClassInfo,
+    &TAlignColumnsUndo::ClassInfo,
+    &TEnterHexEditUndo::ClassInfo,
 };
 
 } // namespace
