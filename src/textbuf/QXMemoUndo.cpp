@@ -18,11 +18,6 @@ using zelvo::UndoHost;
 
 namespace {
 
-template <class T> std::unique_ptr<TUndo> MakeRecord()
-{
-    return std::make_unique<T>();
-}
-
 // Runs a clean-up when the scope ends (or earlier through Run), also when it ends through
 // an exception; a failing clean-up must not replace the failure already on its way.
 class Finally {
@@ -133,16 +128,16 @@ Finally SmartBackspaceOff(UndoHost& memo)
 
 const TUndoClass TUndo::ClassInfo{"TUndo", "", u"", nullptr};
 const TUndoClass TSelUndo::ClassInfo{"TSelUndo", "TUndo", u"", nullptr};
-const TUndoClass TInsertCharUndo::ClassInfo{"TInsertCharUndo", "TUndo", u"008", &MakeRecord<TInsertCharUndo>};
+const TUndoClass TInsertCharUndo::ClassInfo{"TInsertCharUndo", "TUndo", u"008", &MakeUndoRecord<TInsertCharUndo>};
 const TUndoClass TOverwriteCharUndo::ClassInfo{"TOverwriteCharUndo", "TUndo", u"014",
-                                               &MakeRecord<TOverwriteCharUndo>};
-const TUndoClass TDeleteCharUndo::ClassInfo{"TDeleteCharUndo", "TUndo", u"005", &MakeRecord<TDeleteCharUndo>};
-const TUndoClass TMacroStartUndo::ClassInfo{"TMacroStartUndo", "TUndo", u"032", &MakeRecord<TMacroStartUndo>};
-const TUndoClass TMacroEndUndo::ClassInfo{"TMacroEndUndo", "TUndo", u"033", &MakeRecord<TMacroEndUndo>};
+                                               &MakeUndoRecord<TOverwriteCharUndo>};
+const TUndoClass TDeleteCharUndo::ClassInfo{"TDeleteCharUndo", "TUndo", u"005", &MakeUndoRecord<TDeleteCharUndo>};
+const TUndoClass TMacroStartUndo::ClassInfo{"TMacroStartUndo", "TUndo", u"032", &MakeUndoRecord<TMacroStartUndo>};
+const TUndoClass TMacroEndUndo::ClassInfo{"TMacroEndUndo", "TUndo", u"033", &MakeUndoRecord<TMacroEndUndo>};
 const TUndoClass TMultiEditStartUndo::ClassInfo{"TMultiEditStartUndo", "TUndo", u"",
-                                                &MakeRecord<TMultiEditStartUndo>};
+                                                &MakeUndoRecord<TMultiEditStartUndo>};
 const TUndoClass TMultiEditEndUndo::ClassInfo{"TMultiEditEndUndo", "TUndo", u"",
-                                              &MakeRecord<TMultiEditEndUndo>};
+                                              &MakeUndoRecord<TMultiEditEndUndo>};
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "textbuf/QXMemoUndoBlock.h"
 
 #include "textbuf/LineRewrite.h"
+#include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -35,12 +36,9 @@ namespace zelvo {
 
 std::vector<std::u16string> ReadUnIndentEntries(const std::u16string& Text)
 {
-    std::vector<std::u16string> entries;
-    size_t from = 0;
-    for (size_t at = Text.find(u';'); at != std::u16string::npos; at = Text.find(u';', from)) {
-        entries.push_back(Text.substr(from, at - from));
-        from = at + 1;
-    }
+    // Every entry ends with its ";": what follows the last one is no entry.
+    std::vector<std::u16string> entries = WSplitAt(Text, u";");
+    entries.pop_back();
     return entries;
 }
 

@@ -2,6 +2,7 @@
 
 #include "textbuf/LineRewrite.h"
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -11,12 +12,6 @@ using zelvo::NumberedLine;
 using zelvo::ReadNumber;
 
 namespace {
-
-template <class T>
-std::unique_ptr<TUndo> MakeRecord()
-{
-    return std::unique_ptr<TUndo>(new T);
-}
 
 zelvo::BlockUndoHost& BlockOf(zelvo::UndoHost* memo)
 {
@@ -32,18 +27,6 @@ std::u16string Decimal(int value)
     return std::u16string(digits.begin(), digits.end());
 }
 
-// The parts of Text between CR LF breaks; an empty text is one empty line.
-std::vector<std::u16string> SplitCRLF(const std::u16string& Text)
-{
-    std::vector<std::u16string> out;
-    size_t from = 0;
-    for (size_t at = Text.find(u"\r\n"); at != std::u16string::npos; at = Text.find(u"\r\n", from)) {
-        out.push_back(Text.substr(from, at - from));
-        from = at + 2;
-    }
-    out.push_back(Text.substr(from));
-    return out;
-}
 
 int LineLength(zelvo::UndoHost* memo, int line)
 {
@@ -71,29 +54,29 @@ private:
 
 } // namespace
 
-const TUndoClass TMoveLinesUpUndo::ClassInfo{"TMoveLinesUpUndo", "TSelUndo", u"026", &MakeRecord<TMoveLinesUpUndo>};
+const TUndoClass TMoveLinesUpUndo::ClassInfo{"TMoveLinesUpUndo", "TSelUndo", u"026", &MakeUndoRecord<TMoveLinesUpUndo>};
 const TUndoClass TMoveLinesDownUndo::ClassInfo{"TMoveLinesDownUndo", "TSelUndo", u"025",
-                                               &MakeRecord<TMoveLinesDownUndo>};
-const TUndoClass TSplitLinesUndo::ClassInfo{"TSplitLinesUndo", "TSelUndo", u"029", &MakeRecord<TSplitLinesUndo>};
-const TUndoClass TJoinLinesUndo::ClassInfo{"TJoinLinesUndo", "TSelUndo", u"024", &MakeRecord<TJoinLinesUndo>};
+                                               &MakeUndoRecord<TMoveLinesDownUndo>};
+const TUndoClass TSplitLinesUndo::ClassInfo{"TSplitLinesUndo", "TSelUndo", u"029", &MakeUndoRecord<TSplitLinesUndo>};
+const TUndoClass TJoinLinesUndo::ClassInfo{"TJoinLinesUndo", "TSelUndo", u"024", &MakeUndoRecord<TJoinLinesUndo>};
 const TUndoClass TDuplicateLinesExUndo::ClassInfo{"TDuplicateLinesExUndo", "TSelUndo", u"007",
-                                                  &MakeRecord<TDuplicateLinesExUndo>};
+                                                  &MakeUndoRecord<TDuplicateLinesExUndo>};
 const TUndoClass TDeleteBlankLinesUndo::ClassInfo{"TDeleteBlankLinesUndo", "TSelUndo", u"022",
-                                                  &MakeRecord<TDeleteBlankLinesUndo>};
+                                                  &MakeUndoRecord<TDeleteBlankLinesUndo>};
 const TUndoClass TCompressLinesUndo::ClassInfo{"TCompressLinesUndo", "TDeleteBlankLinesUndo", u"030",
-                                               &MakeRecord<TCompressLinesUndo>};
+                                               &MakeUndoRecord<TCompressLinesUndo>};
 const TUndoClass TDeleteTrailingBlankLinesUndo::ClassInfo{"TDeleteTrailingBlankLinesUndo", "TSelUndo", u"030",
-                                                          &MakeRecord<TDeleteTrailingBlankLinesUndo>};
+                                                          &MakeUndoRecord<TDeleteTrailingBlankLinesUndo>};
 const TUndoClass TDelBookmarkedLinesUndo::ClassInfo{"TDelBookmarkedLinesUndo", "TSelUndo", u"021",
-                                                    &MakeRecord<TDelBookmarkedLinesUndo>};
-const TUndoClass TDeleteLinesUndo::ClassInfo{"TDeleteLinesUndo", "TSelUndo", u"031", &MakeRecord<TDeleteLinesUndo>};
-const TUndoClass TSortUndo::ClassInfo{"TSortUndo", "TSelUndo", u"034", &MakeRecord<TSortUndo>};
+                                                    &MakeUndoRecord<TDelBookmarkedLinesUndo>};
+const TUndoClass TDeleteLinesUndo::ClassInfo{"TDeleteLinesUndo", "TSelUndo", u"031", &MakeUndoRecord<TDeleteLinesUndo>};
+const TUndoClass TSortUndo::ClassInfo{"TSortUndo", "TSelUndo", u"034", &MakeUndoRecord<TSortUndo>};
 const TUndoClass TIndentByFoldUndo::ClassInfo{"TIndentByFoldUndo", "TSelUndo", u"041",
-                                              &MakeRecord<TIndentByFoldUndo>};
+                                              &MakeUndoRecord<TIndentByFoldUndo>};
 const TUndoClass TAlignColumnsUndo::ClassInfo{"TAlignColumnsUndo", "TSelUndo", u"017",
-                                              &MakeRecord<TAlignColumnsUndo>};
+                                              &MakeUndoRecord<TAlignColumnsUndo>};
 const TUndoClass TEnterHexEditUndo::ClassInfo{"TEnterHexEditUndo", "TSelUndo", u"040",
-                                              &MakeRecord<TEnterHexEditUndo>};
+                                              &MakeUndoRecord<TEnterHexEditUndo>};
 
 namespace zelvo {
 
@@ -123,13 +106,13 @@ void LineCommandUndo::SelectRectangleLines()
 std::vector<int> ReadBarNumbers(const std::u16string& Text)
 {
     std::vector<int> out;
-    size_t from = 0;
-    for (size_t at = Text.find(u'|'); at != std::u16string::npos; at = Text.find(u'|', from)) {
+    std::vector<std::u16string> parts = WSplitAt(Text, u"|");
+    parts.pop_back(); // after the last "|"
+    for (const std::u16string& part : parts) {
         bool ok = false;
-        const int n = ReadNumber(std::u16string_view(Text).substr(from, at - from), ok);
+        const int n = ReadNumber(part, ok);
         if (ok)
             out.push_back(n);
-        from = at + 1;
     }
     return out;
 }
@@ -272,7 +255,7 @@ void TJoinLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
 void TJoinLinesUndo::PerformUndo()
 {
     const int first = std::min(FOldUndoSelStartY, FOldUndoSelEndY);
-    const std::vector<std::u16string> lines = SplitCRLF(FZipText);
+    const std::vector<std::u16string> lines = WSplitAtCrLf(FZipText);
     {
         LineRewrite rewrite(FMasterMemo);
         if (!rewrite.Exists(first))
@@ -413,7 +396,7 @@ std::vector<NumberedLine> TDelBookmarkedLinesUndo::Removed() const
     std::vector<NumberedLine> out;
     if (FUndoText.empty())
         return out;
-    const std::vector<std::u16string> parts = SplitCRLF(FUndoText);
+    const std::vector<std::u16string> parts = WSplitAtCrLf(FUndoText);
     for (size_t i = 0; i + 1 < parts.size(); i += 2) {
         bool ok = false;
         const int line = ReadNumber(parts[i], ok);
@@ -618,7 +601,7 @@ void TAlignColumnsUndo::AddChangedLine(int Line, const std::u16string& OldText)
 void TAlignColumnsUndo::PerformUndo()
 {
     const std::vector<int> numbers = zelvo::ReadBarNumbers(FUndoText);
-    const std::vector<std::u16string> texts = SplitCRLF(FZipText);
+    const std::vector<std::u16string> texts = WSplitAtCrLf(FZipText);
     {
         LineRewrite rewrite(FMasterMemo);
         for (size_t i = 0; i < numbers.size() && i < texts.size(); ++i)

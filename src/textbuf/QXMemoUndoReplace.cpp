@@ -324,14 +324,8 @@ void TReplaceAllUndo::Step(bool bUndo)
 void TReplaceAllUndo::PerformUndo()
 {
     const char16_t kind = Kind();
-    if (kind == zelvo::kRewriteWholeDocument) {
-        ReplayWholeDocument(true);
+    if (ReplayTextForms(true))
         return;
-    }
-    if (IsMatchList(kind)) {
-        ReplayMatchList(true);
-        return;
-    }
     ForEachEntry([kind](ReplaceAllUndoHost& host, const zelvo::RewriteEntry& e) {
         if (kind == zelvo::kRewriteTrailingWhiteSpace)
             host.PutLogicalLine(e.Line, host.LogicalLineText(e.Line) + e.Text);
@@ -343,14 +337,8 @@ void TReplaceAllUndo::PerformUndo()
 void TReplaceAllUndo::PerformRedo()
 {
     const char16_t kind = Kind();
-    if (kind == zelvo::kRewriteWholeDocument) {
-        ReplayWholeDocument(false);
+    if (ReplayTextForms(false))
         return;
-    }
-    if (IsMatchList(kind)) {
-        ReplayMatchList(false);
-        return;
-    }
     if (kind == zelvo::kRewriteRemoveCharacters) {
         if (FUndoText.size() > 1)
             CommandsOf(FMasterMemo).RemoveCharactersFromText(FUndoText.substr(1));
@@ -393,6 +381,17 @@ void TReplaceAllUndo::ForEachEntry(
     for (const zelvo::RewriteEntry& e : entries)
         if (e.Line < lines)
             Each(host, e);
+}
+
+bool TReplaceAllUndo::ReplayTextForms(bool bUndo)
+{
+    if (Kind() == zelvo::kRewriteWholeDocument)
+        ReplayWholeDocument(bUndo);
+    else if (IsMatchList(Kind()))
+        ReplayMatchList(bUndo);
+    else
+        return false;
+    return true;
 }
 
 // The text is rebuilt from the change list; the lines the rewrite removed or inserted are

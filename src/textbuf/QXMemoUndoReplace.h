@@ -133,6 +133,8 @@ protected:
 
 private:
     void Step(bool bUndo);
+    // The forms that keep texts rather than lines; False for the others.
+    bool ReplayTextForms(bool bUndo);
     void ReplayWholeDocument(bool bUndo);
     void ReplayMatchList(bool bUndo);
     // Each entry whose line still exists, inside one line rewrite of the view.
