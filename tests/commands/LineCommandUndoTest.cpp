@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -215,14 +216,13 @@ public:
     void Transaction(const std::function<void(zelvo::LineRewrite&, std::unique_ptr<TUndo>&)>& Work)
     {
         memo_.LineSetTransaction(false, [&](std::unique_ptr<TUndo>& record, int& first) {
+            first = 0; // lines may change from here on
             {
                 zelvo::LineRewrite rw(memo_.UndoView());
                 Work(rw, record);
             }
-            if (record) {
-                record->FMasterMemo = memo_.UndoView();
-                first = 0;
-            }
+            if (!record)
+                first = -1;
         });
     }
 
@@ -715,6 +715,30 @@ TEST_F(LineCommandUndo, HexEditingMarkersTellTheHost)
     memo.Undo();
     memo.Redo();
     EXPECT_EQ(told, (std::vector<bool>{true, false}));
+}
+
+} // namespace
+
+namespace {
+
+// A transaction that fails after changing lines still leaves its record, and the editor in
+// order: painting on, the change event attached.
+TEST_F(LineCommandUndo, ATransactionThatFailsHalfWayKeepsItsRecord)
+{
+    Load(u"a\nb\nc");
+    EXPECT_THROW(commands.Transaction([&](zelvo::LineRewrite& rw, std::unique_ptr<TUndo>& record) {
+        auto rec = std::make_unique<TDeleteLinesUndo>();
+        rec->wStrings = {{1, rw.Text(1)}};
+        LinesOf(memo).DeleteLogicalLine(1);
+        record = std::move(rec);
+        throw std::runtime_error("failed half way");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(memo.LetRefresh());
+    EXPECT_TRUE(static_cast<bool>(memo.Lines()->OnChange));
+    ASSERT_EQ(Text(), "a\nc");
+    ASSERT_EQ(Records(), 1);
+    RoundTrip("a\nb\nc", "a\nc");
 }
 
 } // namespace
