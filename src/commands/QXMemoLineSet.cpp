@@ -6,6 +6,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -32,6 +33,13 @@ void TQXMemo::LineSetTransaction(bool bHaltThread, const LineSetWork& Work)
             FUndoList->Add(std::move(record));
     }
     if (first >= 0) {
+        // A command that took rows away without placing the caret leaves neither caret nor
+        // selection behind the text.
+        const int last = std::max(FLines->Count() - 1, 0);
+        if (FCurY > last || FSelStartY > last || FSelEndY > last) {
+            ClearSelection(false);
+            SetTextCursor(FCurX, std::min(FCurY, last), true);
+        }
         ClearLineStylesFrom(first);
         LinesChanged(true, false, true);
     }

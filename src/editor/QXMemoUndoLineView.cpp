@@ -44,6 +44,29 @@ void WriteMarks(TQXMemoStrings& lines, int row, const RowMarks& m)
 
 } // namespace
 
+void MemoUndoView::OpenFoldsAt(int FirstRow, int LastRow)
+{
+    auto folded = [&] {
+        const int count = memo_.FLines->Count();
+        for (int row = std::max(FirstRow - 1, 0); row <= std::min(LastRow + 1, count - 1); ++row)
+            if (IsRowHidden(row) || (row >= FirstRow && row <= LastRow &&
+                                     (memo_.IsClosedNode(row) || memo_.IsClosedRegion(row))))
+                return true;
+        return false;
+    };
+    if (!folded())
+        return;
+    const int last = std::min(LastRow + 1, memo_.FLines->Count() - 1);
+    for (int row = std::max(FirstRow - 1, 0); row <= last; ++row)
+        if (IsRowHidden(row))
+            OpenNodesOnHiddenLine(row);
+    for (int row = std::max(FirstRow, 0); row <= std::min(LastRow, memo_.FLines->Count() - 1); ++row)
+        memo_.OpenClosedFold(row);
+    // Folds the rows alone do not open (nested, or a selection fold around them) open all.
+    if (folded())
+        memo_.OpenAllNodes(true, false);
+}
+
 LineCommandRunner* MemoUndoView::LineCommands()
 {
     auto* memo = dynamic_cast<TQXMemo*>(&memo_);
@@ -53,7 +76,9 @@ LineCommandRunner* MemoUndoView::LineCommands()
 void MemoUndoView::InsertLogicalLine(int Line, const std::u16string& Text)
 {
     const int count = LogicalLineCount();
-    const int row = Line >= count ? memo_.FLines->Count() : FirstRowOf(std::max(Line, 0));
+    int row = Line >= count ? memo_.FLines->Count() : FirstRowOf(std::max(Line, 0));
+    OpenFoldsAt(row, row);
+    row = Line >= count ? memo_.FLines->Count() : FirstRowOf(std::max(Line, 0));
     memo_.FLines->InsertSilent(row, u"");
     Commands().PutLogicalLineAt(row, Text);
     memo_.ChangeLineHistory(row);
@@ -64,6 +89,7 @@ void MemoUndoView::DeleteLogicalLine(int Line)
 {
     if (Line < 0 || Line >= LogicalLineCount())
         return;
+    OpenFoldsAt(FirstRowOf(Line), FirstRowOf(Line));
     const int row = FirstRowOf(Line);
     if (LogicalLineCount() == 1) {
         Commands().PutLogicalLineAt(row, u"");
@@ -88,6 +114,7 @@ void MemoUndoView::ArrangeLines(int First, int Count, const std::vector<LineSour
     const int lines = LogicalLineCount();
     if (First < 0 || Count < 0 || First + Count > lines)
         return;
+    OpenFoldsAt(FirstRowOf(First), First + Count < lines ? FirstRowOf(First + Count) : memo_.FLines->Count() - 1);
     struct Item {
         std::u16string text;
         RowMarks marks;

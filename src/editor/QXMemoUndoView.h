@@ -153,6 +153,10 @@ public:
 
 private:
     CodePageUndoHost* Document() const;
+    // Rows FirstRow .. LastRow, and the rows around them, out of every closed fold, and
+    // the folds they head opened: rows put in or taken out there never leave hidden rows
+    // under a row that heads nothing.
+    void OpenFoldsAt(int FirstRow, int LastRow);
     // A rewrite changed rows from Row on.
     void Touched(int Row)
     {

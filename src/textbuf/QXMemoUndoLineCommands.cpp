@@ -96,6 +96,31 @@ LineCommandRunner& LineCommandUndo::Commands() const
     return *commands;
 }
 
+void LineCommandUndo::Undo()
+{
+    BlockUndo::Undo();
+    if (FMasterMemo != nullptr && FMasterMemo->IsQXMemo() && !PlacesCaret(true))
+        KeepCaretInText();
+}
+
+void LineCommandUndo::Redo()
+{
+    BlockUndo::Redo();
+    if (FMasterMemo != nullptr && FMasterMemo->IsQXMemo() && !PlacesCaret(false))
+        KeepCaretInText();
+}
+
+void LineCommandUndo::KeepCaretInText()
+{
+    UndoHost& memo = *FMasterMemo;
+    int x = memo.CurX();
+    int y = std::clamp(memo.CurY(), 0, std::max(memo.RowCount() - 1, 0));
+    if (y != memo.CurY())
+        x = 0;
+    memo.GetUnwrappedPos(x, y);
+    BlockOf(FMasterMemo).SelectLinePositions(x, y, x, y);
+}
+
 void LineCommandUndo::SelectRectangleLines()
 {
     const int first = std::min(FOldUndoSelStartY, FOldUndoSelEndY);

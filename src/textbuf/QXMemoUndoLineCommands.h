@@ -81,8 +81,18 @@ public:
 
 // The records of this unit: no caret frame, logical positions stored as they are.
 class LineCommandUndo : public BlockUndo {
+public:
+    void Undo() override;
+    void Redo() override;
+
 protected:
+    // The replay selects what it changed, or runs a command that places caret and selection;
+    // otherwise the caret is kept in the text afterwards (KeepCaretInText).
+    virtual bool PlacesCaret(bool /*bUndo*/) const { return false; }
     LineCommandUndoHost& Lines() const;
+    // The caret kept on its line (on the last line when its line is gone) with no selection:
+    // for the replays that neither select what they changed nor run a command that does.
+    void KeepCaretInText();
     LineCommandRunner& Commands() const;
     // The stored rectangle's lines selected whole, column 0 to the end of its last line.
     void SelectRectangleLines();
@@ -110,6 +120,7 @@ public:
     const TUndoClass& ClassType() const override { return ClassInfo; }
 
 protected:
+    bool PlacesCaret(bool) const override { return true; }
     void PerformUndo() override;
     void PerformRedo() override;
 };
@@ -121,6 +132,7 @@ public:
     const TUndoClass& ClassType() const override { return ClassInfo; }
 
 protected:
+    bool PlacesCaret(bool) const override { return true; }
     void PerformUndo() override;
     void PerformRedo() override;
 };
@@ -158,6 +170,7 @@ public:
     bool FNoSpace = false, FRemoveLeadingSpaces = false, FSkipBlankLines = false;
 
 protected:
+    bool PlacesCaret(bool) const override { return true; }
     void PerformUndo() override;
     void PerformRedo() override;
 };
@@ -171,6 +184,7 @@ public:
     const TUndoClass& ClassType() const override { return ClassInfo; }
 
 protected:
+    bool PlacesCaret(bool) const override { return true; }
     void PerformUndo() override;
     void PerformRedo() override;
 };
@@ -189,6 +203,7 @@ public:
     std::vector<std::u16string> FBlankLines;
 
 protected:
+    bool PlacesCaret(bool bUndo) const override { return !bUndo; }
     void PerformUndo() override;
     void PerformRedo() override;
     // The removed lines put back at their numbers.
@@ -218,6 +233,7 @@ public:
     const TUndoClass& ClassType() const override { return ClassInfo; }
 
 protected:
+    bool PlacesCaret(bool bUndo) const override { return !bUndo; }
     void PerformUndo() override;
     void PerformRedo() override;
 };
@@ -292,6 +308,7 @@ public:
     std::vector<std::u16string> FIndentList;
 
 protected:
+    bool PlacesCaret(bool bUndo) const override { return !bUndo || FOldUndoCurX0 != FOldUndoCurX || FOldUndoCurY0 != FOldUndoCurY; }
     void PerformUndo() override;
     void PerformRedo() override;
 
@@ -317,6 +334,7 @@ public:
     bool FColMode = false;
 
 protected:
+    bool PlacesCaret(bool) const override { return true; }
     void PerformUndo() override;
     void PerformRedo() override;
 };

@@ -1,8 +1,9 @@
 // The undo records of the line commands and of the replace-all, replayed by a real editor.
-// The commands themselves are stand-ins written here: each edits the lines through the
+// The commands themselves are the test driver's stand-ins: each edits the lines through the
 // editor's line-set transaction and leaves the record the command would, and the records
 // that run their command again on redo find these stand-ins installed in the editor.
 #include "MessageDriver.h"
+#include "StandInLineCommands.h"
 
 #include "editor/QXMemo.h"
 #include "textbuf/LineRewrite.h"
@@ -23,252 +24,18 @@
 
 namespace {
 
+using zelvo::fuzz::LinesOf;
 using zelvo::fuzz::MessageDriver;
 using zelvo::fuzz::Narrow;
-
-zelvo::LineCommandUndoHost& LinesOf(TQXMemo& memo)
-{
-    return dynamic_cast<zelvo::LineCommandUndoHost&>(*memo.UndoView());
-}
 
 std::u16string Wide(const std::string& s)
 {
     return std::u16string(s.begin(), s.end());
 }
 
-// The ordered selection in logical lines; without one the caret's line.
-struct LineSelection {
-    int sx = 0, sy = 0, ex = 0, ey = 0;
-    int Last() const { return ex == 0 && ey > sy ? ey - 1 : ey; }
-};
-
-LineSelection SelectedLines(TQXMemo& memo)
-{
-    LineSelection s;
-    memo.OrderedLineSelection(s.sx, s.sy, s.ex, s.ey);
-    return s;
-}
-
-// Stand-ins of the line commands, each one line-set transaction with its record.
-class StubLineCommands : public zelvo::LineCommandRunner {
-public:
-    explicit StubLineCommands(TQXMemo& memo) : memo_(memo) { memo_.SetLineCommands(this); }
-    ~StubLineCommands() override { memo_.SetLineCommands(nullptr); }
-
-    void MoveLinesUp() override { Move(-1); }
-    void MoveLinesDown() override { Move(1); }
-
-    void JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces, bool) override
-    {
-        const LineSelection s = SelectedLines(memo_);
-        if (s.ey <= s.sy)
-            return;
-        Transaction([&](zelvo::LineRewrite& rw, std::unique_ptr<TUndo>& record) {
-            auto rec = std::make_unique<TJoinLinesUndo>();
-            std::u16string joined, zip;
-            for (int line = s.sy; line <= s.ey; ++line) {
-                std::u16string text = rw.Text(line);
-                zip += (line > s.sy ? u"\r\n" : u"") + text;
-                if (line > s.sy && bRemoveLeadingSpaces)
-                    text.erase(0, text.find_first_not_of(u" \t") == std::u16string::npos ? text.size()
-                                                                                       : text.find_first_not_of(u" \t"));
-                joined += (line > s.sy && !bNoSpace ? u" " : u"") + text;
-            }
-            for (int k = s.sy; k < s.ey; ++k)
-                LinesOf(memo_).DeleteLogicalLine(s.sy + 1);
-            rw.Put(s.sy, joined);
-            rec->SetUndoData(memo_.UndoView(), 0, 0, 0, 0, u"", false);
-            rec->SetLinePositions(0, s.sy, static_cast<int>(joined.size()), s.sy);
-            rec->SetLineRectangle(s.sx, s.sy, s.ex, s.ey);
-            rec->FZipText = zip;
-            rec->FAllLines = bAllLines;
-            rec->FNoSpace = bNoSpace;
-            rec->FSkipBlankLines = bSkipBlankLines;
-            rec->FRemoveLeadingSpaces = bRemoveLeadingSpaces;
-            record = std::move(rec);
-        });
-        memo_.SelectLinePositions(0, s.sy, 0, s.sy);
-    }
-
-    void DuplicateLineTimes(int Count) override
-    {
-        int x = memo_.CurX(), line = memo_.CurY();
-        memo_.GetUnwrappedPos(x, line);
-        Transaction([&](zelvo::LineRewrite& rw, std::unique_ptr<TUndo>& record) {
-            const std::u16string text = rw.Text(line);
-            for (int k = 1; k <= Count; ++k)
-                LinesOf(memo_).InsertLogicalLine(line + k, text);
-            auto rec = std::make_unique<TDuplicateLinesExUndo>();
-            rec->SetUndoData(memo_.UndoView(), 0, 0, 0, 0, Wide(std::to_string(Count)), false);
-            rec->SetLinePositions(x, line, x, line + Count);
-            record = std::move(rec);
-        });
-        memo_.SelectLinePositions(x, line + Count, x, line + Count);
-    }
-
-    void DeleteBlankLines(int FirstLine, int LastLine) override
-    {
-        Transaction([&](zelvo::LineRewrite& rw, std::unique_ptr<TUndo>& record) {
-            auto rec = std::make_unique<TDeleteBlankLinesUndo>();
-            int removed = 0;
-            for (int line = FirstLine; line <= LastLine; ++line) {
-                const std::u16string text = rw.Text(line - removed);
-                if (text.find_first_not_of(u" \t") != std::u16string::npos)
-                    continue;
-                rec->AddRemoved(line, text);
-                LinesOf(memo_).DeleteLogicalLine(line - removed);
-                ++removed;
-            }
-            rec->SetLineRectangle(0, FirstLine, 0, LastLine);
-            if (removed > 0)
-                record = std::move(rec);
-        });
-    }
-
-    void CompressLines(bool) override { calls.push_back("compress"); }
-
-    void RemoveTrailingBlankLines() override
-    {
-        Transaction([&](zelvo::LineRewrite& rw, std::unique_ptr<TUndo>& record) {
-            int removed = 0;
-            while (rw.Count() > 1 && rw.Text(rw.Count() - 1).empty()) {
-                LinesOf(memo_).DeleteLogicalLine(rw.Count() - 1);
-                ++removed;
-            }
-            if (removed == 0)
-                return;
-            auto rec = std::make_unique<TDeleteTrailingBlankLinesUndo>();
-            rec->SetUndoData(memo_.UndoView(), 0, 0, 0, 0, Wide(std::to_string(removed)), false);
-            record = std::move(rec);
-        });
-    }
-
-    // Four spaces per open brace of the lines before.
-    void IndentByFold() override
-    {
-        Transaction([&](zelvo::LineRewrite& rw, std::unique_ptr<TUndo>& record) {
-            auto rec = std::make_unique<TIndentByFoldUndo>();
-            int depth = 0;
-            for (int line = 0; line < rw.Count(); ++line) {
-                const std::u16string text = rw.Text(line);
-                const size_t body = std::min(text.find_first_not_of(u" \t"), text.size());
-                if (text.compare(body, 1, u"}") == 0)
-                    --depth;
-                const std::u16string indent(static_cast<size_t>(4 * std::max(depth, 0)), u' ');
-                rec->AddIndent(static_cast<int>(indent.size()), text.substr(0, body));
-                if (indent != text.substr(0, body))
-                    rw.Put(line, indent + text.substr(body));
-                if (text.find(u'{') != std::u16string::npos)
-                    ++depth;
-            }
-            rec->SetUndoData(memo_.UndoView(), 0, 0, 0, 0, u"&", false);
-            rec->SetLinePositions(0, 0, 0, 0);
-            record = std::move(rec);
-        });
-        calls.push_back("indent by fold");
-    }
-
-    // The first field of every selected line padded to the widest.
-    void ColumnAlignText(const std::u16string& Separator, bool bUseTab, bool bRemoveString, int TabSize) override
-    {
-        calls.push_back("align " + Narrow(Separator) + (bUseTab ? " tab" : "") + (bRemoveString ? " remove" : "") +
-                        " " + std::to_string(TabSize) + (memo_.ColumnMode() ? " column" : ""));
-        const LineSelection s = SelectedLines(memo_);
-        const bool columnMode = memo_.ColumnMode();
-        Transaction([&](zelvo::LineRewrite& rw, std::unique_ptr<TUndo>& record) {
-            size_t width = 0;
-            for (int line = s.sy; line <= s.Last(); ++line)
-                width = std::max(width, std::min(rw.Text(line).find(Separator), rw.Text(line).size()));
-            auto rec = std::make_unique<TAlignColumnsUndo>();
-            for (int line = s.sy; line <= s.Last(); ++line) {
-                const std::u16string text = rw.Text(line);
-                const size_t at = text.find(Separator);
-                if (at == std::u16string::npos || at == width)
-                    continue;
-                rec->AddChangedLine(line, text);
-                rw.Put(line, text.substr(0, at) + std::u16string(width - at, u' ') + text.substr(at));
-            }
-            rec->SetLinePositions(0, s.sy, 0, s.Last());
-            rec->SetLineRectangle(0, s.sy, 0, s.Last());
-            rec->FSeparatorString = Separator;
-            rec->FUseTab = bUseTab;
-            rec->FRemoveString = bRemoveString;
-            rec->FaSize = TabSize;
-            rec->FColMode = columnMode;
-            if (!rec->FUndoText.empty())
-                record = std::move(rec);
-        });
-    }
-
-    void RemoveCharactersFromText(const std::u16string& Chars) override
-    {
-        calls.push_back("remove " + Narrow(Chars));
-    }
-    void InsertTextOnLines(const std::u16string& Start, const std::u16string&, bool, bool, bool, bool, int) override
-    {
-        const LineSelection s = SelectedLines(memo_);
-        calls.push_back("insert " + Narrow(Start) + " " + std::to_string(s.sy) + ".." + std::to_string(s.ey));
-    }
-
-    std::vector<std::string> calls;
-
-    // One transaction of the editor, its lines changed inside one line rewrite.
-    void Transaction(const std::function<void(zelvo::LineRewrite&, std::unique_ptr<TUndo>&)>& Work)
-    {
-        memo_.LineSetTransaction(false, [&](std::unique_ptr<TUndo>& record, int& first) {
-            first = 0; // lines may change from here on
-            {
-                zelvo::LineRewrite rw(memo_.UndoView());
-                Work(rw, record);
-            }
-            if (!record)
-                first = -1;
-        });
-    }
-
-private:
-    void Move(int step)
-    {
-        const LineSelection s = SelectedLines(memo_);
-        const int last = s.Last();
-        const int count = LinesOf(memo_).DocumentLineMarks().size();
-        if ((step < 0 && s.sy == 0) || (step > 0 && last + 1 >= count))
-            return;
-        const int top = s.sy + step;
-        Transaction([&](zelvo::LineRewrite&, std::unique_ptr<TUndo>& record) {
-            std::vector<zelvo::LineSource> order;
-            const int first = step < 0 ? s.sy - 1 : s.sy;
-            if (step > 0)
-                order.push_back({last + 1, {}});
-            for (int line = s.sy; line <= last; ++line)
-                order.push_back({line, {}});
-            if (step < 0)
-                order.push_back({s.sy - 1, {}});
-            LinesOf(memo_).ArrangeLines(first, static_cast<int>(order.size()), order);
-            std::unique_ptr<TUndo> rec;
-            if (step < 0)
-                rec = std::make_unique<TMoveLinesUpUndo>();
-            else
-                rec = std::make_unique<TMoveLinesDownUndo>();
-            auto* block = static_cast<zelvo::BlockUndo*>(rec.get());
-            block->SetUndoData(memo_.UndoView(), 0, 0, 0, 0, u"", false);
-            block->SetLinePositions(s.sx, top, s.sx, top);
-            block->SetLineRectangle(0, top, 0, top + (last - s.sy));
-            record = std::move(rec);
-        });
-        if (last > s.sy)
-            memo_.SelectLinePositions(0, top, static_cast<int>(memo_.LineText(top + last - s.sy).size()),
-                                      top + last - s.sy);
-        else
-            memo_.SelectLinePositions(s.sx, top, s.sx, top);
-    }
-
-    TQXMemo& memo_;
-};
-
 class LineCommandUndo : public ::testing::Test {
 public:
-    LineCommandUndo() : memo(d.Memo()), commands(memo) {}
+    LineCommandUndo() : memo(d.Memo()), commands(d.LineCommands()) {}
 
     void Load(std::u16string_view text)
     {
@@ -307,7 +74,7 @@ public:
 
     MessageDriver d;
     TQXMemo& memo;
-    StubLineCommands commands;
+    zelvo::fuzz::StandInLineCommands& commands;
 };
 
 // --- replace-all -------------------------------------------------------------------------------
@@ -436,40 +203,6 @@ TEST_F(LineCommandUndo, CommandFormsRunTheirCommandAgainOnRedo)
 
 // --- sorting -----------------------------------------------------------------------------------
 
-// A unique sort: the lines sorted (a TSortUndo), then the later copy of each duplicate removed
-// (a TDeleteLinesUndo), as one command.
-void UniqueSort(TQXMemo& memo, StubLineCommands& commands)
-{
-    const int count = static_cast<int>(LinesOf(memo).DocumentLineMarks().size());
-    std::vector<std::u16string> texts;
-    for (int line = 0; line < count; ++line)
-        texts.push_back(memo.LineText(line));
-    std::vector<int> order(static_cast<size_t>(count));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return texts[a] < texts[b]; });
-    commands.Transaction([&](zelvo::LineRewrite&, std::unique_ptr<TUndo>& record) {
-        std::vector<zelvo::LineSource> block;
-        for (const int line : order)
-            block.push_back({line, {}});
-        LinesOf(memo).ArrangeLines(0, count, block);
-        auto rec = std::make_unique<TSortUndo>();
-        rec->SetLineRectangle(0, 0, 0, count - 1);
-        rec->nLines = order;
-        rec->Unique = true;
-        record = std::move(rec);
-    });
-    commands.Transaction([&](zelvo::LineRewrite& rw, std::unique_ptr<TUndo>& record) {
-        auto rec = std::make_unique<TDeleteLinesUndo>();
-        rec->Unique = true;
-        for (int line = 1; line < rw.Count(); ++line)
-            if (rw.Text(line) == rw.Text(line - 1))
-                rec->wStrings.push_back({line, rw.Text(line)});
-        for (auto e = rec->wStrings.rbegin(); e != rec->wStrings.rend(); ++e)
-            LinesOf(memo).DeleteLogicalLine(e->Line);
-        record = std::move(rec);
-    });
-}
-
 TEST_F(LineCommandUndo, AUniqueSortIsOneStepThatKeepsBookmarks)
 {
     Load(u"pear\nfig\napple\npear\nkiwi\nfig\nlime\napple\nplum\ndate");
@@ -477,7 +210,7 @@ TEST_F(LineCommandUndo, AUniqueSortIsOneStepThatKeepsBookmarks)
     memo.SetBookmark(4, 2); // kiwi
     memo.SetBookmark(9, 3); // date
     const std::map<std::string, int> marks{{"pear", 1}, {"kiwi", 2}, {"date", 3}};
-    UniqueSort(memo, commands);
+    commands.UniqueSort();
     const std::string sorted = "apple\ndate\nfig\nkiwi\nlime\npear\nplum";
     ASSERT_EQ(Text(), sorted);
     ASSERT_EQ(Records(), 2);
@@ -534,6 +267,22 @@ TEST_F(LineCommandUndo, DuplicatingAWrappedLineUndoesExactlyTheCopies)
     EXPECT_EQ(d.Rows(), wrapped);
 }
 
+// Lines put in next to a closed fold, or taken out of one, never stay hidden under a row that
+// heads nothing: the fold opens first.
+TEST_F(LineCommandUndo, LinesNextToAClosedFoldOpenItFirst)
+{
+    Load(u"head\ninner one\ninner two\nafter");
+    memo.Options().FAllowNodes = true;
+    memo.SelectLinePositions(0, 0, 9, 2);
+    ASSERT_TRUE(d.Fold(u"AddSelectionFold"));
+    ASSERT_TRUE(memo.IsClosedNode(0));
+    memo.SetTextCursor(0, 0, true);
+    commands.DuplicateLineTimes(1);
+    EXPECT_EQ(d.Check(), "");
+    ASSERT_EQ(Text(), "head\nhead\ninner one\ninner two\nafter");
+    RoundTrip("head\ninner one\ninner two\nafter", "head\nhead\ninner one\ninner two\nafter");
+}
+
 // Lines removed by number: a redo takes each logical line with all its rows.
 TEST_F(LineCommandUndo, RemovedLinesComeBackAndGoAgainWithAllTheirRows)
 {
@@ -584,7 +333,9 @@ TEST_F(LineCommandUndo, BlankAndTrailingAndBookmarkedLineRemovalsRoundTrip)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Load(c.start);
+        memo.SetTextCursor(0, memo.Lines()->Count() - 1, true); // on a line that may go
         c.command(*this);
+        EXPECT_EQ(d.Check(), "");
         ASSERT_EQ(Text(), c.after);
         ASSERT_EQ(Records(), 1);
         RoundTrip(Narrow(c.start), c.after);

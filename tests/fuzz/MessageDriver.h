@@ -16,6 +16,8 @@
 
 namespace zelvo::fuzz {
 
+class StandInLineCommands;
+
 class MessageDriver {
 public:
     MessageDriver();
@@ -24,6 +26,8 @@ public:
     MessageDriver& operator=(const MessageDriver&) = delete;
 
     TQXMemo& Memo() { return *memo_; }
+    // The stand-ins of the line commands the editor runs again on redo, installed in it.
+    StandInLineCommands& LineCommands() { return *lineCommands_; }
     HeadlessControlHost& Host() { return host_; }
 
     // Replaces the text (rows split at LF) with the caret at the start and an empty history
@@ -60,7 +64,9 @@ public:
 
     // A command of the Format menu: "TabsToSpaces", "SpacesToTabs", "LeadingSpacesToTabs",
     // "TrimTrailingSpaces", "EncodingUtf16", "EncodingUtf8" (the mark switched each time), or
-    // "SaveCopy". False for another name.
+    // "SaveCopy"; or a line command of the stand-ins: "MoveLinesUp", "MoveLinesDown",
+    // "JoinLines", "DuplicateLineTwice", "DeleteBlankLines", "RemoveTrailingBlankLines",
+    // "IndentByFold", "AlignColumns" (at spaces), "UniqueSort". False for another name.
     bool Command(std::u16string_view command);
     // A mark command: "ToggleLinemark", "Bookmark3" (on the caret row), "NextBookmark",
     // "PreviousBookmark", "BookmarkDuplicates". False for another name.
@@ -121,6 +127,7 @@ private:
     HeadlessControlHost host_;
     HeldText clipboard_;
     std::unique_ptr<TQXMemo> memo_;
+    std::unique_ptr<StandInLineCommands> lineCommands_; // gone before the editor it is installed in
 };
 
 // Text for failure messages: printable ASCII and LF as they are, every other unit as \uXXXX
