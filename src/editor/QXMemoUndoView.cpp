@@ -491,6 +491,14 @@ std::u16string MemoUndoView::LogicalLineText(int Line)
 
 void MemoUndoView::PutLogicalLine(int Line, const std::u16string& Text)
 {
+    // Laid out anew, the line may take more rows: none of them may come between a closed
+    // fold's head and its hidden rows.
+    {
+        int rows = 0;
+        const int head = FirstRowOf(Line);
+        Commands().LogicalLineAt(head, rows);
+        OpenFoldsAt(head, head + std::max(rows, 1) - 1);
+    }
     const int first = FirstRowOf(Line);
     Commands().PutLogicalLineAt(first, Text);
     memo_.ChangeLineHistory(first);

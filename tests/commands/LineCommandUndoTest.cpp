@@ -493,3 +493,20 @@ TEST_F(LineCommandUndo, ATransactionThatFailsHalfWayKeepsItsRecord)
 }
 
 } // namespace
+
+namespace {
+
+// Extra carets kept without multi-caret mode would name rows a line command takes away.
+TEST_F(LineCommandUndo, ATransactionDropsTheExtraCarets)
+{
+    Load(u"a\n\n\n");
+    TMultiCursorPos extra;
+    extra.aCurY = 3;
+    memo.SetMultiCursorList({extra});
+    commands.RemoveTrailingBlankLines();
+    ASSERT_EQ(Text(), "a");
+    EXPECT_TRUE(memo.CaretState().FMultiCursorList.empty());
+    EXPECT_EQ(d.Check(), "");
+}
+
+} // namespace
