@@ -2,6 +2,10 @@
 // What the editor's commands read beside the caret, options and document parts: the compare
 // mode that blocks most of them and the clean-ups a save runs. TQXMemo inherits this part.
 
+namespace zelvo {
+class LineCommandRunner;
+}
+
 struct MemoCommandState {
     // Two documents are being compared (nothing in the window switches it on yet).
     bool FTextDiffMode = false;
@@ -12,4 +16,6 @@ struct MemoCommandState {
     int FMaxBackupFiles = 3;
     // The effective insert_final_newline; no save acts on it.
     bool FInsertFinalNewline = false;
+    // The commands that undo records run again; installed by the command set (not owned).
+    zelvo::LineCommandRunner* FLineCommands = nullptr;
 };

@@ -60,6 +60,7 @@
 
 class TQXMemoStrings;
 class TQXUndoList;
+class TUndo;
 class TMacroHolder;
 enum TMacroCmd : std::uint8_t;
 class THashedStringList;
@@ -1835,6 +1836,16 @@ public:
     bool SaveWithoutTrailingSpaces() const { return FSaveWithoutTrailingSpaces; }
     void SetMaxBackupFiles(int Value) { FMaxBackupFiles = Value; }
     bool InsertFinalNewline() const { return FInsertFinalNewline; }
+    // The line commands the records of line commands run again (none: such a redo fails).
+    void SetLineCommands(zelvo::LineCommandRunner* Value) { FLineCommands = Value; }
+    zelvo::LineCommandRunner* LineCommands() const { return FLineCommands; }
+    // A line-set transaction: Work changes whole lines silently, marking each changed row, and
+    // sets the first row it touched (stays negative: nothing changed) and its record. Painting
+    // is held and the change event detached (with the background thread halted when asked)
+    // however Work ends; the record goes to the undo list, also when Work fails after
+    // changing rows, and the editor is told once that lines changed.
+    using LineSetWork = std::function<void(std::unique_ptr<TUndo>& Record, int& FirstRow)>;
+    void LineSetTransaction(bool bHaltThread, const LineSetWork& Work);
 
     // ===== navigation and selection commands (editor/QXMemoNavigation.cpp) =====
     // Each works on every caret in multi-caret mode unless it says it leaves that mode,

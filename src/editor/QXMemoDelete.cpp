@@ -625,6 +625,9 @@ std::u16string TQXCustomMemo::CutToClipboard()
         int last = FCurY;
         while (last + 1 < FLines->Count() && FLines->GetWrapped(last + 1))
             ++last;
+        // The line copied is the head alone: the rows it folds stay, shown, rather than
+        // hidden under whatever row comes before them.
+        OpenClosedFold(first);
         if (last + 1 < FLines->Count()) {
             FSelStartX = 0;
             FSelStartY = first;

@@ -36,18 +36,6 @@ std::vector<std::u16string> SplitAtBreaks(const std::u16string& text)
     }
 }
 
-// Splits at CR LF only.
-std::vector<std::u16string> SplitAtCrLf(const std::u16string& text)
-{
-    std::vector<std::u16string> parts;
-    size_t from = 0;
-    for (size_t at = text.find(u"\r\n"); at != std::u16string::npos; at = text.find(u"\r\n", from)) {
-        parts.push_back(text.substr(from, at - from));
-        from = at + 2;
-    }
-    parts.push_back(text.substr(from));
-    return parts;
-}
 
 // Clears a row's fold data: node, region and selection-fold flags and levels.
 void ClearFoldData(TAttribute& a)
@@ -173,6 +161,8 @@ void TQXCustomMemo::MoveLineAttributes(int from, int to)
     TAttribute* d = FLines->GetLineAttribute(to);
     d->NodeTopIdNr = s->NodeTopIdNr;
     d->TempNodeTopIdNr = s->TempNodeTopIdNr;
+    // A selection fold's head finds its end by this number: the mark without it heads nothing.
+    d->SelNodeTopIdNr = s->SelNodeTopIdNr;
     d->NodeLevel = s->NodeLevel;
     d->TempNodeLevel = s->TempNodeLevel;
     d->Rgn_Level = s->Rgn_Level;
@@ -491,7 +481,7 @@ void TQXCustomMemo::InsertSelectionSilent(const std::u16string& AValue)
         ChangeLineHistory(sy);
         return;
     }
-    const std::vector<std::u16string> parts = SplitAtCrLf(AValue);
+    const std::vector<std::u16string> parts = WSplitAtCrLf(AValue);
     const int n = static_cast<int>(parts.size()) - 1;
     FLines->SetLineString(sy, head + parts.front());
     FLines->DoInsert(sy + 1, tail);

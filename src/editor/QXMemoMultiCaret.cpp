@@ -102,8 +102,11 @@ void TQXCustomMemo::AddSelectionAsMultiSelection(bool bRedraw, bool bFireEvent)
 
 void TQXCustomMemo::ExitMultiEditMode()
 {
-    if (!FMultiEditMode)
+    if (!FMultiEditMode) {
+        // Carets kept without the mode are nobody's: leaving it leaves none behind.
+        FMultiCursorList.clear();
         return;
+    }
     if (FWordWrap && !FMultiCursorList.empty()) {
         const TMultiCursorPos& first = FMultiCursorList.front();
         InvalidateWrap(std::min(first.aSelStartY, first.aSelEndY), FMultiCursorList.back().aCurY, true, true, false);

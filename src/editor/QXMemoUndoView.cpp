@@ -499,11 +499,18 @@ std::u16string MemoUndoView::LogicalLineText(int Line)
 
 void MemoUndoView::PutLogicalLine(int Line, const std::u16string& Text)
 {
+    // Laid out anew, the line may take more rows: none of them may come between a closed
+    // fold's head and its hidden rows.
+    {
+        int rows = 0;
+        const int head = FirstRowOf(Line);
+        Commands().LogicalLineAt(head, rows);
+        OpenFoldsAt(head, head + std::max(rows, 1) - 1);
+    }
     const int first = FirstRowOf(Line);
     Commands().PutLogicalLineAt(first, Text);
     memo_.ChangeLineHistory(first);
-    if (rewriteFirstRow_ < 0 || first < rewriteFirstRow_)
-        rewriteFirstRow_ = first;
+    Touched(first);
 }
 
 std::u16string MemoUndoView::TrimLogicalLine(int Line)
@@ -512,8 +519,7 @@ std::u16string MemoUndoView::TrimLogicalLine(int Line)
     std::u16string cut = Commands().TrimLogicalLineAt(first);
     if (!cut.empty()) {
         memo_.ChangeLineHistory(first);
-        if (rewriteFirstRow_ < 0 || first < rewriteFirstRow_)
-            rewriteFirstRow_ = first;
+        Touched(first);
     }
     return cut;
 }

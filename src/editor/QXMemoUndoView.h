@@ -6,6 +6,7 @@
 #include "textbuf/CodePageUndoHost.h"
 #include "textbuf/QXMemoUndoBlock.h"
 #include "textbuf/QXMemoUndoColumns.h"
+#include "textbuf/QXMemoUndoLineCommands.h"
 #include "textbuf/QXMemoUndoReplace.h"
 
 class TQXCustomMemo;
@@ -16,7 +17,8 @@ namespace zelvo {
 class MemoUndoView final : public ColumnUndoHost,
                            public CodePageUndoHost,
                            public ReplaceAllUndoHost,
-                           public BlockUndoHost {
+                           public BlockUndoHost,
+                           public LineCommandUndoHost {
 public:
     explicit MemoUndoView(TQXCustomMemo& memo) : memo_(memo) {}
 
@@ -134,8 +136,33 @@ public:
     void CommentSelectedLines(std::u16string& Start, std::u16string& End) override;
     void UnCommentSelectedLines(const std::u16string& Start, const std::u16string& End) override;
 
+    // The line commands' records, in logical lines (editor/QXMemoUndoLineView.cpp).
+    LineCommandRunner* LineCommands() override;
+    void InsertLogicalLine(int Line, const std::u16string& Text) override;
+    void DeleteLogicalLine(int Line) override;
+    void MarkLogicalLine(int Line) override;
+    void ArrangeLines(int First, int Count, const std::vector<LineSource>& Lines) override;
+    bool WordWrapOn() const override;
+    void SetWordWrapOn(bool Value) override;
+    std::u16string DocumentTextLF() override;
+    void SetDocumentTextLF(const std::u16string& Text) override;
+    std::vector<LineMarks> DocumentLineMarks() override;
+    void SetDocumentLineMarks(const std::vector<LineMarks>& Marks) override;
+    void BeginHexEdit() override;
+    void EndHexEdit() override;
+
 private:
     CodePageUndoHost* Document() const;
+    // Rows FirstRow .. LastRow, and the rows around them, out of every closed fold, and
+    // the folds they head opened: rows put in or taken out there never leave hidden rows
+    // under a row that heads nothing.
+    void OpenFoldsAt(int FirstRow, int LastRow);
+    // A rewrite changed rows from Row on.
+    void Touched(int Row)
+    {
+        if (rewriteFirstRow_ < 0 || Row < rewriteFirstRow_)
+            rewriteFirstRow_ = Row;
+    }
     TQXMemo& Commands() const;
     // The first row of a line, from the buffer's cached row and line pair.
     int FirstRowOf(int Line);

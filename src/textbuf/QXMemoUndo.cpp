@@ -2,6 +2,7 @@
 #include "textbuf/QXMemoUndoBlock.h"
 #include "textbuf/QXMemoUndoColumns.h"
 #include "textbuf/QXMemoUndoConvert.h"
+#include "textbuf/QXMemoUndoLineCommands.h"
 #include "textbuf/QXMemoUndoLines.h"
 #include "textbuf/QXMemoUndoReplace.h"
 
@@ -16,11 +17,6 @@
 using zelvo::UndoHost;
 
 namespace {
-
-template <class T> std::unique_ptr<TUndo> MakeRecord()
-{
-    return std::make_unique<T>();
-}
 
 // Runs a clean-up when the scope ends (or earlier through Run), also when it ends through
 // an exception; a failing clean-up must not replace the failure already on its way.
@@ -132,20 +128,20 @@ Finally SmartBackspaceOff(UndoHost& memo)
 
 const TUndoClass TUndo::ClassInfo{"TUndo", "", u"", nullptr};
 const TUndoClass TSelUndo::ClassInfo{"TSelUndo", "TUndo", u"", nullptr};
-const TUndoClass TInsertCharUndo::ClassInfo{"TInsertCharUndo", "TUndo", u"008", &MakeRecord<TInsertCharUndo>};
+const TUndoClass TInsertCharUndo::ClassInfo{"TInsertCharUndo", "TUndo", u"008", &MakeUndoRecord<TInsertCharUndo>};
 const TUndoClass TOverwriteCharUndo::ClassInfo{"TOverwriteCharUndo", "TUndo", u"014",
-                                               &MakeRecord<TOverwriteCharUndo>};
-const TUndoClass TDeleteCharUndo::ClassInfo{"TDeleteCharUndo", "TUndo", u"005", &MakeRecord<TDeleteCharUndo>};
-const TUndoClass TMacroStartUndo::ClassInfo{"TMacroStartUndo", "TUndo", u"032", &MakeRecord<TMacroStartUndo>};
-const TUndoClass TMacroEndUndo::ClassInfo{"TMacroEndUndo", "TUndo", u"033", &MakeRecord<TMacroEndUndo>};
+                                               &MakeUndoRecord<TOverwriteCharUndo>};
+const TUndoClass TDeleteCharUndo::ClassInfo{"TDeleteCharUndo", "TUndo", u"005", &MakeUndoRecord<TDeleteCharUndo>};
+const TUndoClass TMacroStartUndo::ClassInfo{"TMacroStartUndo", "TUndo", u"032", &MakeUndoRecord<TMacroStartUndo>};
+const TUndoClass TMacroEndUndo::ClassInfo{"TMacroEndUndo", "TUndo", u"033", &MakeUndoRecord<TMacroEndUndo>};
 const TUndoClass TMultiEditStartUndo::ClassInfo{"TMultiEditStartUndo", "TUndo", u"",
-                                                &MakeRecord<TMultiEditStartUndo>};
+                                                &MakeUndoRecord<TMultiEditStartUndo>};
 const TUndoClass TMultiEditEndUndo::ClassInfo{"TMultiEditEndUndo", "TUndo", u"",
-                                              &MakeRecord<TMultiEditEndUndo>};
+                                              &MakeUndoRecord<TMultiEditEndUndo>};
 
 namespace {
 
-constexpr std::array<const TUndoClass*, 24> kUndoClasses{
+constexpr std::array<const TUndoClass*, 38> kUndoClasses{
     &TUndo::ClassInfo,
     &TSelUndo::ClassInfo,
     &TInsertCharUndo::ClassInfo,
@@ -170,6 +166,20 @@ constexpr std::array<const TUndoClass*, 24> kUndoClasses{
     &TBlockIndentUndo::ClassInfo,
     &TBlockUnCommentUndo::ClassInfo,
     &TBlockUnIndentUndo::ClassInfo,
+    &TMoveLinesUpUndo::ClassInfo,
+    &TMoveLinesDownUndo::ClassInfo,
+    &TSplitLinesUndo::ClassInfo,
+    &TJoinLinesUndo::ClassInfo,
+    &TDuplicateLinesExUndo::ClassInfo,
+    &TDeleteBlankLinesUndo::ClassInfo,
+    &TCompressLinesUndo::ClassInfo,
+    &TDeleteTrailingBlankLinesUndo::ClassInfo,
+    &TDelBookmarkedLinesUndo::ClassInfo,
+    &TDeleteLinesUndo::ClassInfo,
+    &TSortUndo::ClassInfo,
+    &TIndentByFoldUndo::ClassInfo,
+    &TAlignColumnsUndo::ClassInfo,
+    &TEnterHexEditUndo::ClassInfo,
 };
 
 } // namespace

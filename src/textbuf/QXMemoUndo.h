@@ -32,6 +32,13 @@ struct TUndoClass {
 std::span<const TUndoClass* const> UndoClassTable();
 const TUndoClass* FindUndoClass(std::string_view Name);
 
+// The parameterless constructor of a record class, for its row of the class table.
+template <class T>
+std::unique_ptr<TUndo> MakeUndoRecord()
+{
+    return std::unique_ptr<TUndo>(new T);
+}
+
 // A new record of the same class as `AItem`, filled from it, owned by `AMemo`.
 std::unique_ptr<TUndo> CloneUndo(const TUndo& AItem, zelvo::UndoHost* AMemo);
 

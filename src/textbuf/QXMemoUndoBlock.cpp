@@ -1,22 +1,14 @@
 #include "textbuf/QXMemoUndoBlock.h"
 
-#include "textbuf/QXMemoUndoReplace.h"
+#include "textbuf/LineRewrite.h"
+#include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 using zelvo::BlockUndoHost;
-using zelvo::ReplaceAllUndoHost;
 
 namespace {
-
-ReplaceAllUndoHost& LinesOf(zelvo::UndoHost* memo)
-{
-    auto* host = dynamic_cast<ReplaceAllUndoHost*>(memo);
-    if (host == nullptr)
-        throw std::logic_error("the editor cannot rewrite the lines of a block");
-    return *host;
-}
 
 BlockUndoHost& BlockOf(zelvo::UndoHost* memo)
 {
@@ -26,58 +18,8 @@ BlockUndoHost& BlockOf(zelvo::UndoHost* memo)
     return *host;
 }
 
-// The lines of a block rewritten between Begin and End, however the rewrite ends.
-class Rewrite {
-public:
-    explicit Rewrite(zelvo::UndoHost* memo) : host_(LinesOf(memo)) { host_.BeginLineRewrite(); }
-    ~Rewrite() { host_.EndLineRewrite(); }
-    Rewrite(const Rewrite&) = delete;
-    Rewrite& operator=(const Rewrite&) = delete;
-
-    bool Exists(int line) { return line >= 0 && line < host_.LogicalLineCount(); }
-    std::u16string Text(int line) { return host_.LogicalLineText(line); }
-    void Put(int line, const std::u16string& text) { host_.PutLogicalLine(line, text); }
-
-    // Takes What out at Column of the line when it stands there; True when it did.
-    bool EraseAt(int line, int column, const std::u16string& what)
-    {
-        if (what.empty() || !Exists(line) || column < 0)
-            return false;
-        std::u16string text = Text(line);
-        if (static_cast<size_t>(column) + what.size() > text.size() ||
-            text.compare(static_cast<size_t>(column), what.size(), what) != 0)
-            return false;
-        text.erase(static_cast<size_t>(column), what.size());
-        Put(line, text);
-        return true;
-    }
-    // Puts What in at Column of the line (at its end when the line is shorter).
-    void InsertAt(int line, int column, const std::u16string& what)
-    {
-        if (what.empty() || !Exists(line))
-            return;
-        std::u16string text = Text(line);
-        text.insert(std::clamp<size_t>(static_cast<size_t>(std::max(column, 0)), 0, text.size()), what);
-        Put(line, text);
-    }
-
-private:
-    ReplaceAllUndoHost& host_;
-};
-
-int ReadNumber(std::u16string_view s, bool& ok)
-{
-    ok = !s.empty() && s.size() < 10;
-    int n = 0;
-    for (const char16_t c : s) {
-        if (c < u'0' || c > u'9') {
-            ok = false;
-            return 0;
-        }
-        n = n * 10 + (c - u'0');
-    }
-    return n;
-}
+using Rewrite = zelvo::LineRewrite;
+using zelvo::ReadNumber;
 
 } // namespace
 
@@ -94,12 +36,9 @@ namespace zelvo {
 
 std::vector<std::u16string> ReadUnIndentEntries(const std::u16string& Text)
 {
-    std::vector<std::u16string> entries;
-    size_t from = 0;
-    for (size_t at = Text.find(u';'); at != std::u16string::npos; at = Text.find(u';', from)) {
-        entries.push_back(Text.substr(from, at - from));
-        from = at + 1;
-    }
+    // Every entry ends with its ";": what follows the last one is no entry.
+    std::vector<std::u16string> entries = WSplitAt(Text, u";");
+    entries.pop_back();
     return entries;
 }
 

@@ -1,5 +1,7 @@
 #include "textbuf/QXMemoUndoReplace.h"
 
+#include "textbuf/LineRewrite.h"
+#include "textbuf/QXMemoUndoLineCommands.h"
 #include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
@@ -26,6 +28,74 @@ bool IsConvertingKind(char16_t kind)
            kind == zelvo::kRewriteLeadingSpacesToTabs;
 }
 
+// The kinds whose entries keep each changed line's old text.
+bool KeepsOldLines(char16_t kind)
+{
+    return IsConvertingKind(kind) || kind == zelvo::kRewriteRemoveCharacters || kind == zelvo::kRewriteInsertText;
+}
+
+bool IsMatchList(char16_t kind)
+{
+    return !KeepsOldLines(kind) && kind != zelvo::kRewriteWholeDocument && kind != zelvo::kRewriteTrailingWhiteSpace;
+}
+
+// Chars that separate the parts of the formats: inside a kept text they follow an escape.
+bool NeedsEscape(char16_t c)
+{
+    return c == u'|' || c == kEscape || (c < u' ' && c != u'\t');
+}
+
+void AppendEscaped(std::u16string& out, std::u16string_view text)
+{
+    for (const char16_t c : text) {
+        if (NeedsEscape(c))
+            out += kEscape;
+        out += c;
+    }
+}
+
+// The text from `at` up to the first unescaped `stop` (or the end); `at` ends on the stop.
+std::u16string ReadEscaped(std::u16string_view text, size_t& at, char16_t stop)
+{
+    std::u16string out;
+    for (; at < text.size() && text[at] != stop; ++at) {
+        if (text[at] == kEscape && at + 1 < text.size())
+            ++at;
+        out += text[at];
+    }
+    return out;
+}
+
+std::u16string Decimal(long long value)
+{
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// A decimal number of the formats; -1 for anything else.
+int ReadCount(std::u16string_view s)
+{
+    bool ok = false;
+    const int n = zelvo::ReadNumber(s, ok);
+    return ok ? n : -1;
+}
+
+zelvo::LineCommandUndoHost& LinesOf(zelvo::UndoHost* memo)
+{
+    auto* host = dynamic_cast<zelvo::LineCommandUndoHost*>(memo);
+    if (host == nullptr)
+        throw std::logic_error("the editor cannot replay a replace-all");
+    return *host;
+}
+
+zelvo::LineCommandRunner& CommandsOf(zelvo::UndoHost* memo)
+{
+    zelvo::LineCommandRunner* commands = LinesOf(memo).LineCommands();
+    if (commands == nullptr)
+        throw std::logic_error("the editor has no line commands to run again");
+    return *commands;
+}
+
 } // namespace
 
 namespace zelvo {
@@ -35,11 +105,7 @@ void AppendRewriteEntry(std::u16string& Entries, int Line, std::u16string_view T
     const std::string number = std::to_string(Line);
     Entries.append(number.begin(), number.end());
     Entries += u':';
-    for (const char16_t c : Text) {
-        if (c == u'|' || c == kEscape)
-            Entries += kEscape;
-        Entries += c;
-    }
+    AppendEscaped(Entries, Text);
     Entries += u'|';
 }
 
@@ -57,11 +123,7 @@ std::vector<RewriteEntry> ReadRewriteEntries(std::u16string_view Entries, char16
             number = false;
         else
             ++at;
-        for (; at < Entries.size() && Entries[at] != u'|'; ++at) {
-            if (Entries[at] == kEscape && at + 1 < Entries.size())
-                ++at;
-            entry.Text += Entries[at];
-        }
+        entry.Text = ReadEscaped(Entries, at, u'|');
         ++at; // the "|"
         if (number && line < (1LL << 31)) {
             entry.Line = static_cast<int>(line);
@@ -69,6 +131,99 @@ std::vector<RewriteEntry> ReadRewriteEntries(std::u16string_view Entries, char16
         }
     }
     return out;
+}
+
+void AppendReplaceChange(std::u16string& Changes, const ReplaceChange& Change)
+{
+    AppendEscaped(Changes, Change.Old);
+    Changes += u'\x0004';
+    AppendEscaped(Changes, Change.New);
+    Changes += u'\x0004';
+    Changes += Decimal(Change.Before) + u'\x0004' + Decimal(Change.After) + u'\x0001';
+}
+
+std::vector<ReplaceChange> ReadReplaceChanges(std::u16string_view Changes)
+{
+    std::vector<ReplaceChange> out;
+    size_t at = 0;
+    while (at < Changes.size()) {
+        ReplaceChange change;
+        change.Old = ReadEscaped(Changes, at, u'\x0004');
+        ++at;
+        change.New = ReadEscaped(Changes, at, u'\x0004');
+        ++at;
+        const size_t sep = Changes.find(u'\x0004', std::min(at, Changes.size()));
+        const size_t end = Changes.find(u'\x0001', std::min(at, Changes.size()));
+        if (sep == std::u16string_view::npos || end == std::u16string_view::npos || sep > end)
+            break;
+        change.Before = ReadCount(Changes.substr(at, sep - at));
+        change.After = ReadCount(Changes.substr(sep + 1, end - sep - 1));
+        at = end + 1;
+        if (change.Before >= 1 && change.After >= 1)
+            out.push_back(std::move(change));
+    }
+    return out;
+}
+
+bool ApplyReplaceChanges(const std::u16string& From, const std::vector<ReplaceChange>& Changes, bool bAfter,
+                         std::u16string& Result)
+{
+    Result.clear();
+    size_t read = 0;
+    for (const ReplaceChange& c : Changes) {
+        const std::u16string& gone = bAfter ? c.Old : c.New;
+        const std::u16string& put = bAfter ? c.New : c.Old;
+        const size_t at = static_cast<size_t>((bAfter ? c.Before : c.After) - 1);
+        if (at < read || at > From.size() || From.compare(at, gone.size(), gone) != 0)
+            return false;
+        Result.append(From, read, at - read);
+        Result += put;
+        read = at + gone.size();
+    }
+    Result.append(From, read, std::u16string::npos);
+    return true;
+}
+
+std::u16string WriteMatchList(const std::u16string& Replacement, const std::vector<MatchEntry>& Matches)
+{
+    std::u16string out;
+    AppendEscaped(out, Replacement);
+    out += kRewriteMatchList;
+    for (const MatchEntry& m : Matches) {
+        out += Decimal(m.Line) + u"|" + Decimal(m.Column) + u'\x0002';
+        AppendEscaped(out, m.Matched);
+        out += u'\x0002';
+    }
+    return out;
+}
+
+bool ReadMatchList(std::u16string_view Text, std::u16string& Replacement, std::vector<MatchEntry>& Matches)
+{
+    Matches.clear();
+    size_t at = 0;
+    Replacement = ReadEscaped(Text, at, kRewriteMatchList);
+    if (at >= Text.size())
+        return false;
+    ++at;
+    while (at < Text.size()) {
+        const size_t bar = Text.find(u'|', at);
+        const size_t sep = Text.find(u'\x0002', at);
+        if (sep == std::u16string_view::npos)
+            break;
+        MatchEntry m;
+        size_t from = sep + 1;
+        m.Matched = ReadEscaped(Text, from, u'\x0002');
+        const bool valid = bar != std::u16string_view::npos && bar < sep;
+        if (valid) {
+            m.Line = ReadCount(Text.substr(at, bar - at));
+            m.Column = ReadCount(Text.substr(bar + 1, sep - bar - 1));
+        }
+        at = from + 1;
+        // An entry without a line, or with a bad line or column, is passed over.
+        if (valid && m.Line >= 0 && m.Column >= 1)
+            Matches.push_back(std::move(m));
+    }
+    return true;
 }
 
 std::u16string ConvertLineTabs(char16_t Kind, const std::u16string& Line, int TabSize, bool& Changed)
@@ -89,8 +244,34 @@ const TUndoClass TReplaceAllUndo::ClassInfo{"TReplaceAllUndo", "TUndo", u"016",
 void TReplaceAllUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
 {
     TUndo::Assign(AItem, AMemo);
-    if (const auto* item = dynamic_cast<const TReplaceAllUndo*>(&AItem))
+    if (const auto* item = dynamic_cast<const TReplaceAllUndo*>(&AItem)) {
         FTabSize = item->FTabSize;
+        FChangedLinesArray = item->FChangedLinesArray;
+        FSavedChangedLinesArray = item->FSavedChangedLinesArray;
+        FLineCount = item->FLineCount;
+        FStartLine = item->FStartLine;
+        FEndLine = item->FEndLine;
+        FIncrement = item->FIncrement;
+        FSkipBlankLines = item->FSkipBlankLines;
+        FTrimEnd = item->FTrimEnd;
+        FTrimStart = item->FTrimStart;
+        FNonBlankStart = item->FNonBlankStart;
+    }
+}
+
+void TReplaceAllUndo::SetChangedLineCount(int Count)
+{
+    FLineCount = std::max(Count, 0);
+    FChangedLinesArray.assign(static_cast<size_t>(FLineCount), 0);
+    FSavedChangedLinesArray.assign(static_cast<size_t>(FLineCount), false);
+}
+
+void TReplaceAllUndo::SetChangedLine(int Index, bool bSaved, int nChangeValue)
+{
+    if (Index < 0 || Index >= FLineCount)
+        return;
+    FChangedLinesArray[static_cast<size_t>(Index)] = nChangeValue;
+    FSavedChangedLinesArray[static_cast<size_t>(Index)] = bSaved;
 }
 
 std::vector<zelvo::RewriteEntry> TReplaceAllUndo::Entries() const
@@ -98,7 +279,7 @@ std::vector<zelvo::RewriteEntry> TReplaceAllUndo::Entries() const
     const char16_t kind = Kind();
     if (kind == zelvo::kRewriteTrailingWhiteSpace)
         return zelvo::ReadRewriteEntries(std::u16string_view(FUndoText).substr(1), kind);
-    if (IsConvertingKind(kind))
+    if (KeepsOldLines(kind))
         return zelvo::ReadRewriteEntries(FZipText, zelvo::kRewriteEntriesEnd);
     return {};
 }
@@ -143,6 +324,8 @@ void TReplaceAllUndo::Step(bool bUndo)
 void TReplaceAllUndo::PerformUndo()
 {
     const char16_t kind = Kind();
+    if (ReplayTextForms(true))
+        return;
     ForEachEntry([kind](ReplaceAllUndoHost& host, const zelvo::RewriteEntry& e) {
         if (kind == zelvo::kRewriteTrailingWhiteSpace)
             host.PutLogicalLine(e.Line, host.LogicalLineText(e.Line) + e.Text);
@@ -154,6 +337,23 @@ void TReplaceAllUndo::PerformUndo()
 void TReplaceAllUndo::PerformRedo()
 {
     const char16_t kind = Kind();
+    if (ReplayTextForms(false))
+        return;
+    if (kind == zelvo::kRewriteRemoveCharacters) {
+        if (FUndoText.size() > 1)
+            CommandsOf(FMasterMemo).RemoveCharactersFromText(FUndoText.substr(1));
+        return;
+    }
+    if (kind == zelvo::kRewriteInsertText) {
+        if (auto* block = dynamic_cast<zelvo::BlockUndoHost*>(FMasterMemo)) {
+            ReplaceAllUndoHost& host = HostOf(FMasterMemo);
+            const int last = std::clamp(FEndLine, 0, std::max(host.LogicalLineCount() - 1, 0));
+            block->SelectLinePositions(0, FStartLine, static_cast<int>(host.LogicalLineText(last).size()), last);
+        }
+        CommandsOf(FMasterMemo).InsertTextOnLines(FStartString, FEndString, FNonBlankStart, FTrimStart, FTrimEnd,
+                                                  FSkipBlankLines, FIncrement);
+        return;
+    }
     ForEachEntry([this, kind](ReplaceAllUndoHost& host, const zelvo::RewriteEntry& e) {
         if (kind == zelvo::kRewriteTrailingWhiteSpace) {
             host.TrimLogicalLine(e.Line);
@@ -181,4 +381,98 @@ void TReplaceAllUndo::ForEachEntry(
     for (const zelvo::RewriteEntry& e : entries)
         if (e.Line < lines)
             Each(host, e);
+}
+
+bool TReplaceAllUndo::ReplayTextForms(bool bUndo)
+{
+    if (Kind() == zelvo::kRewriteWholeDocument)
+        ReplayWholeDocument(bUndo);
+    else if (IsMatchList(Kind()))
+        ReplayMatchList(bUndo);
+    else
+        return false;
+    return true;
+}
+
+// The text is rebuilt from the change list; the lines the rewrite removed or inserted are
+// removed or inserted first, so that every other line keeps its row and with it its bookmark,
+// and the change marks the lines had on the other side of the rewrite are put back.
+void TReplaceAllUndo::ReplayWholeDocument(bool bUndo)
+{
+    const size_t second = FUndoText.size() < 2 ? std::u16string::npos : FUndoText.find(zelvo::kRewriteWholeDocument, 1);
+    if (second == std::u16string::npos)
+        return;
+    zelvo::LineCommandUndoHost& lines = LinesOf(FMasterMemo);
+    zelvo::LineRewrite rewrite(FMasterMemo);
+    std::u16string now;
+    if (!zelvo::ApplyReplaceChanges(lines.DocumentTextLF(), zelvo::ReadReplaceChanges(FZipText), !bUndo, now))
+        return;
+    const std::vector<zelvo::LineMarks> before = lines.DocumentLineMarks();
+
+    const std::u16string counted = FUndoText.substr(1, second - 1);
+    if (!counted.empty() && (counted.front() == u'-' || counted.front() == u'+')) {
+        const std::vector<int> numbers = zelvo::ReadBarNumbers(counted.substr(1));
+        if ((counted.front() == u'-') != bUndo) {
+            int k = 0;
+            for (const int n : numbers)
+                if (rewrite.Exists(n - k) && rewrite.Count() > 1) {
+                    lines.DeleteLogicalLine(n - k);
+                    ++k;
+                }
+        } else {
+            for (const int n : numbers)
+                lines.InsertLogicalLine(std::min(n, rewrite.Count()), u"");
+        }
+    }
+    std::vector<std::u16string> texts(1);
+    for (const char16_t c : now) {
+        if (c == u'\n')
+            texts.emplace_back();
+        else
+            texts.back() += c;
+    }
+    if (static_cast<int>(texts.size()) == rewrite.Count()) {
+        for (int i = 0; i < rewrite.Count(); ++i)
+            if (rewrite.Text(i) != texts[static_cast<size_t>(i)])
+                rewrite.Put(i, texts[static_cast<size_t>(i)]);
+    } else {
+        lines.SetDocumentTextLF(now);
+    }
+
+    std::vector<zelvo::LineMarks> stored;
+    for (int i = 0; i < FLineCount; ++i)
+        stored.push_back({FChangedLinesArray[static_cast<size_t>(i)], FSavedChangedLinesArray[static_cast<size_t>(i)]});
+    lines.SetDocumentLineMarks(stored);
+    SetChangedLineCount(static_cast<int>(before.size()));
+    for (size_t i = 0; i < before.size(); ++i)
+        SetChangedLine(static_cast<int>(i), before[i].ChangeSaved, before[i].ChangeHistory);
+}
+
+// Redo replaces each match again, shifted by what the replacements before it on its line
+// changed; undo goes through the matches in the same order, each before those after it.
+void TReplaceAllUndo::ReplayMatchList(bool bUndo)
+{
+    std::u16string replacement;
+    std::vector<zelvo::MatchEntry> matches;
+    if (!zelvo::ReadMatchList(FUndoText, replacement, matches))
+        return;
+    zelvo::LineRewrite rewrite(FMasterMemo);
+    int shift = 0;
+    int previous = -1;
+    for (const zelvo::MatchEntry& m : matches) {
+        if (m.Line != previous)
+            shift = 0;
+        previous = m.Line;
+        if (!rewrite.Exists(m.Line))
+            continue;
+        const std::u16string& gone = bUndo ? replacement : m.Matched;
+        const std::u16string& put = bUndo ? m.Matched : replacement;
+        const size_t at = static_cast<size_t>(std::max(m.Column - 1 + (bUndo ? 0 : shift), 0));
+        std::u16string text = rewrite.Text(m.Line);
+        if (at > text.size() || text.compare(at, gone.size(), gone) != 0)
+            continue; // the line no longer holds what the record names: left as it is
+        text.replace(at, gone.size(), put);
+        rewrite.Put(m.Line, text);
+        shift += static_cast<int>(replacement.size()) - static_cast<int>(m.Matched.size());
+    }
 }

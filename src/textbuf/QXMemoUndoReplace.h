@@ -1,12 +1,19 @@
 #pragma once
-// The undo record of a rewrite of lines over the whole document (TReplaceAllUndo): one
-// entry per changed logical line, kept as text, and the editor services it replays through
-// (zelvo::ReplaceAllUndoHost). The first char of FUndoText names the rewrite.
+// The undo record of a rewrite of lines over the whole document (TReplaceAllUndo), and the
+// editor services it replays through (zelvo::ReplaceAllUndoHost). The first char of
+// FUndoText names the rewrite:
+// - U+0001 (or an empty text): a replace-all; FUndoText is U+0001, an optional line-count
+//   list ("-" lines removed or "+" lines inserted, each number followed by "|"), U+0001;
+//   FZipText the changes (see ReplaceChange) and the record the change marks of the lines;
+// - U+0004: trailing white space cut; entries after the kind: the white space cut per line;
+// - U+0005 to U+0008 and U+000B: commands that changed lines; FZipText the old lines;
+// - anything else: a replace-all in a selection; FUndoText the replacement, U+0003, then per
+//   match line "|" column (1-based) U+0002 matched text U+0002.
 //
-// Entries are "line:text|": the line's number among the logical lines in decimal, ":", the
-// text the record keeps and "|". A "|" or an escape char inside the text is preceded by the
-// escape char, so that a line holding either comes back whole; a text without them reads
-// as it is written.
+// Line entries are "line:text|": the line's number among the logical lines in decimal, ":",
+// the text the record keeps and "|". A "|", an escape char or a control char of the formats
+// inside a kept text is preceded by the escape char, so that any line comes back whole; a
+// text without them reads as it is written.
 #include "textbuf/QXMemoUndo.h"
 
 #include <functional>
@@ -21,6 +28,10 @@ inline constexpr char16_t kRewriteTrailingWhiteSpace = u'\x0004'; // entries: th
 inline constexpr char16_t kRewriteTabsToSpaces = u'\x0005';       // entries: the whole old line
 inline constexpr char16_t kRewriteSpacesToTabs = u'\x0006';
 inline constexpr char16_t kRewriteLeadingSpacesToTabs = u'\x0007';
+inline constexpr char16_t kRewriteRemoveCharacters = u'\x0008'; // the chars to remove follow the kind
+inline constexpr char16_t kRewriteInsertText = u'\x000B';       // the insert-text fields of the record
+inline constexpr char16_t kRewriteWholeDocument = u'\x0001';
+inline constexpr char16_t kRewriteMatchList = u'\x0003';
 // Ends the entry list of the line-converting kinds.
 inline constexpr char16_t kRewriteEntriesEnd = u'\x0001';
 
@@ -34,6 +45,31 @@ void AppendRewriteEntry(std::u16string& Entries, int Line, std::u16string_view T
 // The entries up to the first unescaped end char (`End`, or the end of the text); an entry
 // whose number cannot be read is skipped.
 std::vector<RewriteEntry> ReadRewriteEntries(std::u16string_view Entries, char16_t End);
+
+// One change of a replace-all: the text replaced and its replacement, at 1-based char offsets
+// into the whole text (every line break one LF) before and after the rewrite.
+struct ReplaceChange {
+    std::u16string Old, New;
+    int Before = 1, After = 1;
+    friend bool operator==(const ReplaceChange&, const ReplaceChange&) = default;
+};
+void AppendReplaceChange(std::u16string& Changes, const ReplaceChange& Change);
+std::vector<ReplaceChange> ReadReplaceChanges(std::u16string_view Changes);
+// The text after (bAfter) or before the changes from the text on the other side; False when
+// the changes do not fit that text (nothing is made then).
+bool ApplyReplaceChanges(const std::u16string& From, const std::vector<ReplaceChange>& Changes, bool bAfter,
+                         std::u16string& Result);
+
+// One match of a replace-all in a selection.
+struct MatchEntry {
+    int Line = 0;
+    int Column = 1; // 1-based
+    std::u16string Matched;
+    friend bool operator==(const MatchEntry&, const MatchEntry&) = default;
+};
+std::u16string WriteMatchList(const std::u16string& Replacement, const std::vector<MatchEntry>& Matches);
+// False when Text holds no match list.
+bool ReadMatchList(std::u16string_view Text, std::u16string& Replacement, std::vector<MatchEntry>& Matches);
 
 // The new text of a line under a converting kind (TABs to spaces, spaces to TABs, leading
 // spaces to TABs) at a tab width; Changed tells whether it differs from Line.
@@ -79,12 +115,28 @@ public:
     // editor's width is by then.
     int FTabSize = 8;
 
+    // Replace-all: the change marks of the lines, entry i for logical line i.
+    void SetChangedLineCount(int Count);
+    void SetChangedLine(int Index, bool bSaved, int nChangeValue);
+    std::vector<int> FChangedLinesArray;
+    std::vector<bool> FSavedChangedLinesArray;
+    int FLineCount = 0;
+
+    // The insert-text command: its lines and options.
+    int FStartLine = 0, FEndLine = 0;
+    int FIncrement = 0;
+    bool FSkipBlankLines = false, FTrimEnd = false, FTrimStart = false, FNonBlankStart = false;
+
 protected:
     void PerformUndo() override;
     void PerformRedo() override;
 
 private:
     void Step(bool bUndo);
+    // The forms that keep texts rather than lines; False for the others.
+    bool ReplayTextForms(bool bUndo);
+    void ReplayWholeDocument(bool bUndo);
+    void ReplayMatchList(bool bUndo);
     // Each entry whose line still exists, inside one line rewrite of the view.
     void ForEachEntry(const std::function<void(zelvo::ReplaceAllUndoHost& Host, const zelvo::RewriteEntry& Entry)>& Each);
 };

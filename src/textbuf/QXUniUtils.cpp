@@ -526,6 +526,23 @@ std::u16string TQXUniUtils::WStringReplace(const std::u16string& S, const std::u
     return out;
 }
 
+std::vector<std::u16string> WSplitAt(const std::u16string& S, std::u16string_view Separator)
+{
+    std::vector<std::u16string> parts;
+    size_t from = 0;
+    for (size_t at = S.find(Separator); at != std::u16string::npos; at = S.find(Separator, from)) {
+        parts.push_back(S.substr(from, at - from));
+        from = at + Separator.size();
+    }
+    parts.push_back(S.substr(from));
+    return parts;
+}
+
+std::vector<std::u16string> WSplitAtCrLf(const std::u16string& S)
+{
+    return WSplitAt(S, u"\r\n");
+}
+
 // --- tabs and spaces -------------------------------------------------------
 
 std::u16string WExpandTabs(const std::u16string& S, int TabSize, bool& bFound, char16_t FillChar)

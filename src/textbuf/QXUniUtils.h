@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zelvo {
 
@@ -133,6 +135,10 @@ void WSubstituteControlChars1252(std::u16string& S, bool bShowBreaks);
 // White space as WSubstituteWhiteSpace sees it: 9-13, 32, 133, 160 and the Unicode
 // space, line and paragraph separators.
 bool WIsWhiteSpace(char16_t c);
+// The parts of S between the separators (S itself without one; "" is one part), and between
+// CR LF pairs (a lone CR or LF stays in its part).
+std::vector<std::u16string> WSplitAt(const std::u16string& S, std::u16string_view Separator);
+std::vector<std::u16string> WSplitAtCrLf(const std::u16string& S);
 void WReplaceChar(std::u16string& S, char16_t From, char16_t To);
 void WReplaceLeadingChar(std::u16string& S, char16_t From, char16_t To);
 void WSetLength(std::u16string& S, int Count);

@@ -1,5 +1,7 @@
 #include "MessageDriver.h"
 
+#include "StandInLineCommands.h"
+
 #include "editor/EditorMessages.h"
 #include "platform/Surface.h"
 #include "textbuf/QXMemoStrings.h"
@@ -118,7 +120,8 @@ std::string Narrow(std::u16string_view text)
     return out;
 }
 
-MessageDriver::MessageDriver() : memo_(std::make_unique<TQXMemo>(host_))
+MessageDriver::MessageDriver()
+    : memo_(std::make_unique<TQXMemo>(host_)), lineCommands_(std::make_unique<StandInLineCommands>(*memo_))
 {
     memo_->FontChanged();
     memo_->SetClipboard(&clipboard_);
@@ -373,6 +376,25 @@ bool MessageDriver::Command(std::u16string_view command)
         m.acnFindNextChangedLine(true);
     else if (command == u"HomeOnEveryCaret")
         m.acnHome();
+    else if (command == u"MoveLinesUp")
+        lineCommands_->MoveLinesUp();
+    else if (command == u"MoveLinesDown")
+        lineCommands_->MoveLinesDown();
+    else if (command == u"JoinLines")
+        lineCommands_->JoinLines(false, false, false, true, false);
+    else if (command == u"DuplicateLineTwice")
+        lineCommands_->DuplicateLineTimes(2);
+    else if (command == u"DeleteBlankLines") {
+        const LineSelection s = SelectedLines(m);
+        lineCommands_->DeleteBlankLines(s.sy, s.ey);
+    } else if (command == u"RemoveTrailingBlankLines")
+        lineCommands_->RemoveTrailingBlankLines();
+    else if (command == u"IndentByFold")
+        lineCommands_->IndentByFold();
+    else if (command == u"AlignColumns")
+        lineCommands_->ColumnAlignText(u" ", false, false, 4);
+    else if (command == u"UniqueSort")
+        lineCommands_->UniqueSort();
     else if (command.starts_with(u"Find"))
         return Search(command);
     else

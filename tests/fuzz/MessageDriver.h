@@ -18,6 +18,8 @@
 
 namespace zelvo::fuzz {
 
+class StandInLineCommands;
+
 class MessageDriver {
 public:
     MessageDriver();
@@ -26,6 +28,8 @@ public:
     MessageDriver& operator=(const MessageDriver&) = delete;
 
     TQXMemo& Memo() { return *memo_; }
+    // The stand-ins of the line commands the editor runs again on redo, installed in it.
+    StandInLineCommands& LineCommands() { return *lineCommands_; }
     HeadlessControlHost& Host() { return host_; }
 
     // Replaces the text (rows split at LF) with the caret at the start and an empty history
@@ -66,7 +70,10 @@ public:
     // A command of the Format menu: "TabsToSpaces", "SpacesToTabs", "LeadingSpacesToTabs",
     // "TrimTrailingSpaces", "EncodingUtf16", "EncodingUtf8" (the mark switched each time), or
     // "SaveCopy", or "SyncEdit" (sync edit switched: on with the selection as its block, off
-    // recording the block's change). False for another name.
+    // recording the block's change); or a line command of the stand-ins: "MoveLinesUp",
+    // "MoveLinesDown", "JoinLines", "DuplicateLineTwice", "DeleteBlankLines",
+    // "RemoveTrailingBlankLines", "IndentByFold", "AlignColumns" (at spaces), "UniqueSort".
+    // False for another name.
     bool Command(std::u16string_view command);
     // A mark command: "ToggleLinemark", "Bookmark3" (on the caret row), "NextBookmark",
     // "PreviousBookmark", "BookmarkDuplicates". False for another name.
@@ -134,6 +141,7 @@ private:
     HeldText clipboard_;
     std::unique_ptr<TQXMemo> memo_;
     std::unique_ptr<WindowSearch> search_;
+    std::unique_ptr<StandInLineCommands> lineCommands_; // gone before the editor it is installed in
 };
 
 // Text for failure messages: printable ASCII and LF as they are, every other unit as \uXXXX

@@ -69,4 +69,59 @@ TEST(ReplaceAllUndo, ACopyKeepsItsKindEntriesAndTabWidth)
     EXPECT_EQ(std::u16string(same->Action()), u"016");
 }
 
+// Texts holding the separators of the formats come back whole.
+TEST(ReplaceAllUndo, ChangesAndMatchesKeepAnyText)
+{
+    const std::u16string odd = u"|\x0001\x0002\x0003\x0004\x0005\x0008\x000B\x001B\t";
+    const std::vector<zelvo::ReplaceChange> changes{{u"a\nb", odd, 3, 3}, {odd, u"", 40, 31}, {u"", u"x", 50, 41}};
+    std::u16string list;
+    for (const auto& c : changes)
+        zelvo::AppendReplaceChange(list, c);
+    EXPECT_EQ(zelvo::ReadReplaceChanges(list), changes);
+
+    const std::vector<zelvo::MatchEntry> matches{{0, 1, odd}, {2, 14, u"plain"}};
+    std::u16string replacement;
+    std::vector<zelvo::MatchEntry> read;
+    ASSERT_TRUE(zelvo::ReadMatchList(zelvo::WriteMatchList(odd, matches), replacement, read));
+    EXPECT_EQ(replacement, odd);
+    EXPECT_EQ(read, matches);
+    // An entry without its line, or with a column below 1, is passed over.
+    ASSERT_TRUE(zelvo::ReadMatchList(u"r\x0003" u"5\x0002x\x0002" u"1|0\x0002y\x0002" u"3|2\x0002z\x0002", replacement, read));
+    EXPECT_EQ(read, (std::vector<zelvo::MatchEntry>{{3, 2, u"z"}}));
+    EXPECT_FALSE(zelvo::ReadMatchList(u"no list", replacement, read));
+}
+
+TEST(ReplaceAllUndo, ChangesApplyOnlyToTheTextTheyFit)
+{
+    const std::vector<zelvo::ReplaceChange> changes{{u"b", u"XY", 2, 2}, {u"d", u"", 4, 5}};
+    std::u16string out;
+    ASSERT_TRUE(zelvo::ApplyReplaceChanges(u"abcde", changes, true, out));
+    EXPECT_EQ(out, u"aXYce");
+    ASSERT_TRUE(zelvo::ApplyReplaceChanges(u"aXYce", changes, false, out));
+    EXPECT_EQ(out, u"abcde");
+    EXPECT_FALSE(zelvo::ApplyReplaceChanges(u"abcze", changes, true, out));
+    EXPECT_FALSE(zelvo::ApplyReplaceChanges(u"ab", changes, true, out));
+}
+
+TEST(ReplaceAllUndo, ACopyKeepsTheMarksAndTheInsertTextFields)
+{
+    TReplaceAllUndo record;
+    record.SetChangedLineCount(3);
+    record.SetChangedLine(1, true, 4);
+    record.SetChangedLine(3, true, 9); // past the count: ignored
+    record.FStartLine = 2;
+    record.FEndLine = 5;
+    record.FIncrement = 10;
+    record.FTrimStart = record.FNonBlankStart = true;
+    const auto copy = CloneUndo(record, nullptr);
+    const auto* same = dynamic_cast<const TReplaceAllUndo*>(copy.get());
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(same->FLineCount, 3);
+    EXPECT_EQ(same->FChangedLinesArray, (std::vector<int>{0, 4, 0}));
+    EXPECT_EQ(same->FSavedChangedLinesArray, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(same->FEndLine, 5);
+    EXPECT_EQ(same->FIncrement, 10);
+    EXPECT_TRUE(same->FTrimStart && same->FNonBlankStart && !same->FTrimEnd);
+}
+
 } // namespace

@@ -1,0 +1,52 @@
+// The line-set transaction: commands that rewrite, insert, remove or reorder whole lines
+// edit the rows silently and keep their own undo record.
+#include "editor/QXMemo.h"
+
+#include "editor/QXMemoEditScope.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+void TQXMemo::LineSetTransaction(bool bHaltThread, const LineSetWork& Work)
+{
+    LeaveMultiEditMode();
+    // Extra carets kept without the mode would name rows the lines may no longer have.
+    if (!FMultiCursorList.empty())
+        ExitMultiEditMode();
+    std::unique_ptr<TUndo> record;
+    int first = -1;
+    std::exception_ptr failure;
+    {
+        std::optional<zelvo::HaltThreadScope> halt;
+        if (bHaltThread)
+            halt.emplace(*this);
+        const zelvo::FlagGuard painting(FLetRefresh, false);
+        const zelvo::DetachLinesScope detached(*this);
+        try {
+            Work(record, first);
+        } catch (...) {
+            // Rows changed before the failure keep their record: undo must be able to put
+            // them back.
+            failure = std::current_exception();
+        }
+        if (first >= 0 && record)
+            FUndoList->Add(std::move(record));
+    }
+    if (first >= 0) {
+        // A command that took rows away without placing the caret leaves neither caret nor
+        // selection behind the text.
+        const int last = std::max(FLines->Count() - 1, 0);
+        if (FCurY > last || FSelStartY > last || FSelEndY > last) {
+            ClearSelection(false);
+            SetTextCursor(FCurX, std::min(FCurY, last), true);
+        }
+        ClearLineStylesFrom(first);
+        LinesChanged(true, false, true);
+    }
+    Invalidate();
+    if (failure)
+        std::rethrow_exception(failure);
+}

@@ -1,0 +1,659 @@
+#include "textbuf/QXMemoUndoLineCommands.h"
+
+#include "textbuf/LineRewrite.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXUniUtils.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+using zelvo::LineRewrite;
+using zelvo::NumberedLine;
+using zelvo::ReadNumber;
+
+namespace {
+
+zelvo::BlockUndoHost& BlockOf(zelvo::UndoHost* memo)
+{
+    auto* host = dynamic_cast<zelvo::BlockUndoHost*>(memo);
+    if (host == nullptr)
+        throw std::logic_error("the editor cannot select lines for a line command");
+    return *host;
+}
+
+std::u16string Decimal(int value)
+{
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+
+int LineLength(zelvo::UndoHost* memo, int line)
+{
+    auto& host = zelvo::LineRewriteHostOf(memo);
+    if (line < 0 || line >= host.LogicalLineCount())
+        return 0;
+    return static_cast<int>(host.LogicalLineText(line).size());
+}
+
+// The column mode the command ran in, for the length of a replay.
+class ColumnModeScope {
+public:
+    ColumnModeScope(zelvo::UndoHost& memo, bool value) : memo_(memo), old_(memo.ColumnModeFlag())
+    {
+        memo_.SetColumnMode(value);
+    }
+    ~ColumnModeScope() { memo_.SetColumnMode(old_); }
+    ColumnModeScope(const ColumnModeScope&) = delete;
+    ColumnModeScope& operator=(const ColumnModeScope&) = delete;
+
+private:
+    zelvo::UndoHost& memo_;
+    bool old_;
+};
+
+} // namespace
+
+const TUndoClass TMoveLinesUpUndo::ClassInfo{"TMoveLinesUpUndo", "TSelUndo", u"026", &MakeUndoRecord<TMoveLinesUpUndo>};
+const TUndoClass TMoveLinesDownUndo::ClassInfo{"TMoveLinesDownUndo", "TSelUndo", u"025",
+                                               &MakeUndoRecord<TMoveLinesDownUndo>};
+const TUndoClass TSplitLinesUndo::ClassInfo{"TSplitLinesUndo", "TSelUndo", u"029", &MakeUndoRecord<TSplitLinesUndo>};
+const TUndoClass TJoinLinesUndo::ClassInfo{"TJoinLinesUndo", "TSelUndo", u"024", &MakeUndoRecord<TJoinLinesUndo>};
+const TUndoClass TDuplicateLinesExUndo::ClassInfo{"TDuplicateLinesExUndo", "TSelUndo", u"007",
+                                                  &MakeUndoRecord<TDuplicateLinesExUndo>};
+const TUndoClass TDeleteBlankLinesUndo::ClassInfo{"TDeleteBlankLinesUndo", "TSelUndo", u"022",
+                                                  &MakeUndoRecord<TDeleteBlankLinesUndo>};
+const TUndoClass TCompressLinesUndo::ClassInfo{"TCompressLinesUndo", "TDeleteBlankLinesUndo", u"030",
+                                               &MakeUndoRecord<TCompressLinesUndo>};
+const TUndoClass TDeleteTrailingBlankLinesUndo::ClassInfo{"TDeleteTrailingBlankLinesUndo", "TSelUndo", u"030",
+                                                          &MakeUndoRecord<TDeleteTrailingBlankLinesUndo>};
+const TUndoClass TDelBookmarkedLinesUndo::ClassInfo{"TDelBookmarkedLinesUndo", "TSelUndo", u"021",
+                                                    &MakeUndoRecord<TDelBookmarkedLinesUndo>};
+const TUndoClass TDeleteLinesUndo::ClassInfo{"TDeleteLinesUndo", "TSelUndo", u"031", &MakeUndoRecord<TDeleteLinesUndo>};
+const TUndoClass TSortUndo::ClassInfo{"TSortUndo", "TSelUndo", u"034", &MakeUndoRecord<TSortUndo>};
+const TUndoClass TIndentByFoldUndo::ClassInfo{"TIndentByFoldUndo", "TSelUndo", u"041",
+                                              &MakeUndoRecord<TIndentByFoldUndo>};
+const TUndoClass TAlignColumnsUndo::ClassInfo{"TAlignColumnsUndo", "TSelUndo", u"017",
+                                              &MakeUndoRecord<TAlignColumnsUndo>};
+const TUndoClass TEnterHexEditUndo::ClassInfo{"TEnterHexEditUndo", "TSelUndo", u"040",
+                                              &MakeUndoRecord<TEnterHexEditUndo>};
+
+namespace zelvo {
+
+LineCommandUndoHost& LineCommandUndo::Lines() const
+{
+    auto* host = dynamic_cast<LineCommandUndoHost*>(FMasterMemo);
+    if (host == nullptr)
+        throw std::logic_error("the editor cannot replay a line command");
+    return *host;
+}
+
+LineCommandRunner& LineCommandUndo::Commands() const
+{
+    LineCommandRunner* commands = Lines().LineCommands();
+    if (commands == nullptr)
+        throw std::logic_error("the editor has no line commands to run again");
+    return *commands;
+}
+
+void LineCommandUndo::Undo()
+{
+    BlockUndo::Undo();
+    if (FMasterMemo != nullptr && FMasterMemo->IsQXMemo() && !PlacesCaret(true))
+        KeepCaretInText();
+}
+
+void LineCommandUndo::Redo()
+{
+    BlockUndo::Redo();
+    if (FMasterMemo != nullptr && FMasterMemo->IsQXMemo() && !PlacesCaret(false))
+        KeepCaretInText();
+}
+
+void LineCommandUndo::KeepCaretInText()
+{
+    UndoHost& memo = *FMasterMemo;
+    int x = memo.CurX();
+    int y = std::clamp(memo.CurY(), 0, std::max(memo.RowCount() - 1, 0));
+    if (y != memo.CurY())
+        x = 0;
+    memo.GetUnwrappedPos(x, y);
+    BlockOf(FMasterMemo).SelectLinePositions(x, y, x, y);
+}
+
+void LineCommandUndo::SelectRectangleLines()
+{
+    const int first = std::min(FOldUndoSelStartY, FOldUndoSelEndY);
+    const int last = std::max(FOldUndoSelStartY, FOldUndoSelEndY);
+    BlockOf(FMasterMemo).SelectLinePositions(0, first, LineLength(FMasterMemo, last), last);
+}
+
+std::vector<int> ReadBarNumbers(const std::u16string& Text)
+{
+    std::vector<int> out;
+    std::vector<std::u16string> parts = WSplitAt(Text, u"|");
+    parts.pop_back(); // after the last "|"
+    for (const std::u16string& part : parts) {
+        bool ok = false;
+        const int n = ReadNumber(part, ok);
+        if (ok)
+            out.push_back(n);
+    }
+    return out;
+}
+
+std::u16string WriteBarNumbers(const std::vector<int>& Numbers)
+{
+    std::u16string out;
+    for (const int n : Numbers)
+        out += Decimal(n) + u"|";
+    return out;
+}
+
+} // namespace zelvo
+
+// --- moving lines ----------------------------------------------------------------------------
+
+namespace {
+
+// The moved block selected again with its first line at First: whole lines, or the caret
+// alone on a one-line block.
+void SelectMovedBlock(const TUndo& rec, int First)
+{
+    const int span = std::abs(rec.FOldUndoSelEndY - rec.FOldUndoSelStartY);
+    auto& block = BlockOf(rec.FMasterMemo);
+    if (span > 0)
+        block.SelectLinePositions(0, First, LineLength(rec.FMasterMemo, First + span), First + span);
+    else
+        block.SelectLinePositions(rec.FOldUndoCurX, First, rec.FOldUndoCurX, First);
+}
+
+int TopOf(const TUndo& rec)
+{
+    return std::min(rec.FOldUndoSelStartY, rec.FOldUndoSelEndY);
+}
+
+} // namespace
+
+void TMoveLinesUpUndo::PerformUndo()
+{
+    if (TopOf(*this) < 0)
+        return;
+    SelectMovedBlock(*this, TopOf(*this));
+    Commands().MoveLinesDown();
+}
+
+void TMoveLinesUpUndo::PerformRedo()
+{
+    if (TopOf(*this) < 0)
+        return;
+    SelectMovedBlock(*this, TopOf(*this) + 1);
+    Commands().MoveLinesUp();
+}
+
+void TMoveLinesDownUndo::PerformUndo()
+{
+    if (TopOf(*this) < 0)
+        return;
+    SelectMovedBlock(*this, TopOf(*this));
+    Commands().MoveLinesUp();
+}
+
+void TMoveLinesDownUndo::PerformRedo()
+{
+    if (TopOf(*this) < 1)
+        return;
+    SelectMovedBlock(*this, TopOf(*this) - 1);
+    Commands().MoveLinesDown();
+}
+
+// --- splitting and joining -------------------------------------------------------------------
+
+void TSplitLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
+{
+    TSelUndo::Assign(AItem, AMemo);
+    if (const auto* item = dynamic_cast<const TSplitLinesUndo*>(&AItem)) {
+        FHardWrap = item->FHardWrap;
+        FHardWrapIndent = item->FHardWrapIndent;
+    }
+}
+
+void TSplitLinesUndo::AddSplit(int Line, int Column)
+{
+    FUndoText += Decimal(Line) + u"|" + Decimal(Column) + u"|";
+}
+
+void TSplitLinesUndo::PerformUndo()
+{
+    const std::vector<int> numbers = zelvo::ReadBarNumbers(FUndoText);
+    if (FHardWrap)
+        Lines().SetWordWrapOn(false);
+    LineRewrite rewrite(FMasterMemo);
+    for (size_t k = 0; k + 1 < numbers.size(); k += 2) {
+        // Every split undone before this one took a line out above it.
+        const int line = numbers[k] - static_cast<int>(k / 2);
+        if (!rewrite.Exists(line) || !rewrite.Exists(line + 1))
+            continue;
+        const std::u16string first = rewrite.Text(line);
+        std::u16string second = rewrite.Text(line + 1);
+        if (FHardWrapIndent) {
+            const std::u16string_view indent = TQXMemoStrings::LeadingBlanksOf(first);
+            if (std::u16string_view(second).substr(0, indent.size()) == indent)
+                second.erase(0, indent.size());
+        }
+        rewrite.Put(line, first + second);
+        Lines().DeleteLogicalLine(line + 1);
+    }
+}
+
+void TSplitLinesUndo::PerformRedo()
+{
+    const std::vector<int> numbers = zelvo::ReadBarNumbers(FUndoText);
+    {
+        LineRewrite rewrite(FMasterMemo);
+        for (size_t k = 0; k + 1 < numbers.size(); k += 2) {
+            const int line = numbers[k];
+            if (!rewrite.Exists(line))
+                continue;
+            const std::u16string text = rewrite.Text(line);
+            const size_t at = std::clamp<size_t>(static_cast<size_t>(std::max(numbers[k + 1] - 1, 0)), 0, text.size());
+            const std::u16string indent(FHardWrapIndent ? TQXMemoStrings::LeadingBlanksOf(text) : u"");
+            rewrite.Put(line, text.substr(0, at));
+            Lines().InsertLogicalLine(line + 1, indent + text.substr(at));
+        }
+    }
+    if (FHardWrap)
+        Lines().SetWordWrapOn(true);
+}
+
+void TJoinLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
+{
+    TSelUndo::Assign(AItem, AMemo);
+    if (const auto* item = dynamic_cast<const TJoinLinesUndo*>(&AItem)) {
+        FNumLines = item->FNumLines;
+        FNoSpace = item->FNoSpace;
+        FRemoveLeadingSpaces = item->FRemoveLeadingSpaces;
+        FSkipBlankLines = item->FSkipBlankLines;
+    }
+}
+
+void TJoinLinesUndo::PerformUndo()
+{
+    const int first = std::min(FOldUndoSelStartY, FOldUndoSelEndY);
+    const std::vector<std::u16string> lines = WSplitAtCrLf(FZipText);
+    {
+        LineRewrite rewrite(FMasterMemo);
+        if (!rewrite.Exists(first))
+            return;
+        for (int k = 0; k < FNumLines && rewrite.Exists(first + 1); ++k)
+            Lines().DeleteLogicalLine(first + 1);
+        rewrite.Put(first, lines.front());
+        for (size_t i = 1; i < lines.size(); ++i)
+            Lines().InsertLogicalLine(first + static_cast<int>(i), lines[i]);
+    }
+    const int last = first + static_cast<int>(lines.size()) - 1;
+    BlockOf(FMasterMemo).SelectLinePositions(0, first, static_cast<int>(lines.back().size()), last);
+}
+
+void TJoinLinesUndo::PerformRedo()
+{
+    BlockOf(FMasterMemo)
+        .SelectLinePositions(FOldUndoSelStartX, FOldUndoSelStartY, FOldUndoSelEndX, FOldUndoSelEndY);
+    Commands().JoinLines(FAllLines, FNoSpace, FSkipBlankLines, FRemoveLeadingSpaces, false);
+}
+
+// --- duplicating -----------------------------------------------------------------------------
+
+void TDuplicateLinesExUndo::PerformUndo()
+{
+    {
+        LineRewrite rewrite(FMasterMemo);
+        // The copies, each with all its rows, and nothing after the last of them.
+        for (int line = FOldUndoCurY; line > FOldUndoCurY0 && rewrite.Exists(FOldUndoCurY0 + 1); --line)
+            Lines().DeleteLogicalLine(FOldUndoCurY0 + 1);
+    }
+    BlockOf(FMasterMemo).SelectLinePositions(FOldUndoCurX0, FOldUndoCurY0, FOldUndoCurX0, FOldUndoCurY0);
+}
+
+void TDuplicateLinesExUndo::PerformRedo()
+{
+    bool ok = false;
+    const int count = ReadNumber(FUndoText, ok);
+    if (!ok || count <= 0)
+        return;
+    BlockOf(FMasterMemo).SelectLinePositions(FOldUndoCurX0, FOldUndoCurY0, FOldUndoCurX0, FOldUndoCurY0);
+    Commands().DuplicateLineTimes(count);
+}
+
+// --- removing lines --------------------------------------------------------------------------
+
+void TDeleteBlankLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
+{
+    TSelUndo::Assign(AItem, AMemo);
+    if (const auto* item = dynamic_cast<const TDeleteBlankLinesUndo*>(&AItem))
+        FBlankLines = item->FBlankLines;
+}
+
+void TDeleteBlankLinesUndo::AddRemoved(int Line, const std::u16string& Text)
+{
+    FUndoText += Decimal(Line) + u"|";
+    FBlankLines.push_back(Text);
+}
+
+void TDeleteBlankLinesUndo::PutBack(bool bMarkLineBefore)
+{
+    const std::vector<int> numbers = zelvo::ReadBarNumbers(FUndoText);
+    LineRewrite rewrite(FMasterMemo);
+    // In ascending order every line goes back where it stood: the lines before it are back.
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const int line = std::min(numbers[i], rewrite.Count());
+        Lines().InsertLogicalLine(line, i < FBlankLines.size() ? FBlankLines[i] : u"");
+        if (bMarkLineBefore && line > 0)
+            Lines().MarkLogicalLine(line - 1);
+    }
+}
+
+void TDeleteBlankLinesUndo::PerformUndo()
+{
+    if (!zelvo::ReadBarNumbers(FUndoText).empty())
+        PutBack(true);
+}
+
+void TDeleteBlankLinesUndo::PerformRedo()
+{
+    Commands().DeleteBlankLines(std::min(FOldUndoSelStartY, FOldUndoSelEndY),
+                                std::max(FOldUndoSelStartY, FOldUndoSelEndY));
+}
+
+void TCompressLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
+{
+    TDeleteBlankLinesUndo::Assign(AItem, AMemo);
+    if (const auto* item = dynamic_cast<const TCompressLinesUndo*>(&AItem))
+        FPreserveOneBlankLine = item->FPreserveOneBlankLine;
+}
+
+void TCompressLinesUndo::PerformUndo()
+{
+    PutBack(false);
+    LineRewrite rewrite(FMasterMemo);
+    int first = std::min(FOldUndoSelStartY, FOldUndoSelEndY);
+    int last = std::max(FOldUndoSelStartY, FOldUndoSelEndY);
+    if (first == last) {
+        first = 0;
+        last = rewrite.Count() - 1;
+    }
+    for (int line = std::max(first, 0); line <= last && rewrite.Exists(line); ++line)
+        Lines().MarkLogicalLine(line);
+}
+
+void TCompressLinesUndo::PerformRedo()
+{
+    SelectRectangle();
+    Commands().CompressLines(FPreserveOneBlankLine);
+}
+
+void TDeleteTrailingBlankLinesUndo::PerformUndo()
+{
+    bool ok = false;
+    const int count = ReadNumber(FUndoText, ok);
+    if (!ok || count <= 0)
+        return;
+    LineRewrite rewrite(FMasterMemo);
+    for (int k = 0; k < count; ++k)
+        Lines().InsertLogicalLine(rewrite.Count(), u"");
+}
+
+void TDeleteTrailingBlankLinesUndo::PerformRedo()
+{
+    SelectRectangle();
+    Commands().RemoveTrailingBlankLines();
+}
+
+void TDelBookmarkedLinesUndo::AddRemoved(int Line, const std::u16string& Text)
+{
+    if (!FUndoText.empty())
+        FUndoText += u"\r\n";
+    FUndoText += Decimal(Line) + u"\r\n" + Text;
+}
+
+std::vector<NumberedLine> TDelBookmarkedLinesUndo::Removed() const
+{
+    std::vector<NumberedLine> out;
+    if (FUndoText.empty())
+        return out;
+    const std::vector<std::u16string> parts = WSplitAtCrLf(FUndoText);
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        bool ok = false;
+        const int line = ReadNumber(parts[i], ok);
+        if (ok)
+            out.push_back({line, parts[i + 1]});
+    }
+    return out;
+}
+
+namespace {
+
+// Lines numbered as before their removal: put back in ascending order, removed in descending
+// order, so that every number names the line it was made for. A removed line takes all its
+// rows along.
+void PutLinesBack(zelvo::LineCommandUndoHost& lines, LineRewrite& rewrite, const std::vector<NumberedLine>& removed)
+{
+    for (const NumberedLine& e : removed) {
+        const int line = std::clamp(e.Line, 0, rewrite.Count());
+        lines.InsertLogicalLine(line, e.Text);
+        if (line > 0)
+            lines.MarkLogicalLine(line - 1);
+    }
+}
+
+void RemoveLines(zelvo::LineCommandUndoHost& lines, LineRewrite& rewrite, const std::vector<NumberedLine>& removed)
+{
+    for (auto e = removed.rbegin(); e != removed.rend(); ++e) {
+        if (!rewrite.Exists(e->Line))
+            continue;
+        if (e->Line > 0)
+            lines.MarkLogicalLine(e->Line - 1);
+        lines.DeleteLogicalLine(e->Line);
+    }
+}
+
+} // namespace
+
+void TDelBookmarkedLinesUndo::PerformUndo()
+{
+    LineRewrite rewrite(FMasterMemo);
+    PutLinesBack(Lines(), rewrite, Removed());
+}
+
+void TDelBookmarkedLinesUndo::PerformRedo()
+{
+    LineRewrite rewrite(FMasterMemo);
+    RemoveLines(Lines(), rewrite, Removed());
+}
+
+void TDeleteLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
+{
+    TSelUndo::Assign(AItem, AMemo);
+    if (const auto* item = dynamic_cast<const TDeleteLinesUndo*>(&AItem)) {
+        wStrings = item->wStrings;
+        Unique = item->Unique;
+    }
+}
+
+void TDeleteLinesUndo::PerformUndo()
+{
+    LineRewrite rewrite(FMasterMemo);
+    PutLinesBack(Lines(), rewrite, wStrings);
+}
+
+void TDeleteLinesUndo::PerformRedo()
+{
+    LineRewrite rewrite(FMasterMemo);
+    RemoveLines(Lines(), rewrite, wStrings);
+}
+
+// --- sorting ---------------------------------------------------------------------------------
+
+void TSortUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
+{
+    TSelUndo::Assign(AItem, AMemo);
+    if (const auto* item = dynamic_cast<const TSortUndo*>(&AItem)) {
+        nLines = item->nLines;
+        wStrings = item->wStrings;
+        Unique = item->Unique;
+    }
+}
+
+void TSortUndo::PerformUndo()
+{
+    const int first = std::min(FOldUndoSelStartY, FOldUndoSelEndY);
+    const int sorted = static_cast<int>(nLines.size());
+    const int former = sorted + static_cast<int>(wStrings.size());
+    // The block as it was: every sorted line back at its former number, every dropped line
+    // back as it was. A record that does not name each former line once changes nothing.
+    std::vector<zelvo::LineSource> block(static_cast<size_t>(former), zelvo::LineSource{-2, {}});
+    auto place = [&](int line, zelvo::LineSource source) {
+        const int at = line - first;
+        if (at < 0 || at >= former || block[static_cast<size_t>(at)].From != -2)
+            return false;
+        block[static_cast<size_t>(at)] = std::move(source);
+        return true;
+    };
+    for (int i = 0; i < sorted; ++i)
+        if (!place(nLines[static_cast<size_t>(i)], {first + i, {}}))
+            return;
+    for (const NumberedLine& w : wStrings)
+        if (!place(w.Line, {-1, w.Text}))
+            return;
+    LineRewrite rewrite(FMasterMemo);
+    if (first < 0 || first + sorted > rewrite.Count())
+        return;
+    Lines().ArrangeLines(first, sorted, block);
+}
+
+void TSortUndo::PerformRedo()
+{
+    FMasterMemo->ClearSelection(false);
+    const int first = std::min(FOldUndoSelStartY, FOldUndoSelEndY);
+    const int former = static_cast<int>(nLines.size() + wStrings.size());
+    std::vector<zelvo::LineSource> block;
+    std::vector<bool> used(static_cast<size_t>(former), false);
+    for (const int line : nLines) {
+        const int at = line - first;
+        if (at < 0 || at >= former || used[static_cast<size_t>(at)])
+            return;
+        used[static_cast<size_t>(at)] = true;
+        block.push_back({line, {}});
+    }
+    LineRewrite rewrite(FMasterMemo);
+    if (first < 0 || first + former > rewrite.Count())
+        return;
+    Lines().ArrangeLines(first, former, block);
+}
+
+// --- indentation and columns -----------------------------------------------------------------
+
+void TIndentByFoldUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
+{
+    TSelUndo::Assign(AItem, AMemo);
+    if (const auto* item = dynamic_cast<const TIndentByFoldUndo*>(&AItem))
+        FIndentList = item->FIndentList;
+}
+
+void TIndentByFoldUndo::AddIndent(int NewLength, const std::u16string& Old)
+{
+    FIndentList.push_back(Decimal(NewLength) + u"=" + Old);
+}
+
+void TIndentByFoldUndo::SelectRange()
+{
+    if (FOldUndoCurX0 != FOldUndoCurX || FOldUndoCurY0 != FOldUndoCurY)
+        BlockOf(FMasterMemo).SelectLinePositions(FOldUndoCurX0, FOldUndoCurY0, FOldUndoCurX, FOldUndoCurY);
+}
+
+void TIndentByFoldUndo::PerformUndo()
+{
+    if (FUndoText.empty())
+        return;
+    {
+        LineRewrite rewrite(FMasterMemo);
+        const bool whole = FOldUndoCurX0 == FOldUndoCurX && FOldUndoCurY0 == FOldUndoCurY;
+        const int first = whole ? 0 : std::min(FOldUndoCurY0, FOldUndoCurY);
+        const int last = whole ? rewrite.Count() - 1 : std::max(FOldUndoCurY0, FOldUndoCurY);
+        size_t next = 0;
+        for (int line = std::max(first, 0); line <= last && rewrite.Exists(line) && next < FIndentList.size();
+             ++line) {
+            const std::u16string& entry = FIndentList[next++];
+            const size_t eq = entry.find(u'=');
+            bool ok = false;
+            const int n = eq == std::u16string::npos ? 0 : ReadNumber(std::u16string_view(entry).substr(0, eq), ok);
+            if (!ok)
+                continue;
+            const std::u16string text = rewrite.Text(line);
+            const std::u16string old =
+                entry.substr(eq + 1) + text.substr(std::min(static_cast<size_t>(n), text.size()));
+            if (old != text)
+                rewrite.Put(line, old);
+        }
+    }
+    SelectRange();
+}
+
+void TIndentByFoldUndo::PerformRedo()
+{
+    SelectRange();
+    Commands().IndentByFold();
+}
+
+void TAlignColumnsUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
+{
+    TSelUndo::Assign(AItem, AMemo);
+    if (const auto* item = dynamic_cast<const TAlignColumnsUndo*>(&AItem)) {
+        FSeparatorString = item->FSeparatorString;
+        FUseTab = item->FUseTab;
+        FaSize = item->FaSize;
+        FRemoveString = item->FRemoveString;
+        FColMode = item->FColMode;
+    }
+}
+
+void TAlignColumnsUndo::AddChangedLine(int Line, const std::u16string& OldText)
+{
+    FUndoText += Decimal(Line) + u"|";
+    FZipText += OldText + u"\r\n";
+}
+
+void TAlignColumnsUndo::PerformUndo()
+{
+    const std::vector<int> numbers = zelvo::ReadBarNumbers(FUndoText);
+    const std::vector<std::u16string> texts = WSplitAtCrLf(FZipText);
+    {
+        LineRewrite rewrite(FMasterMemo);
+        for (size_t i = 0; i < numbers.size() && i < texts.size(); ++i)
+            if (rewrite.Exists(numbers[i]))
+                rewrite.Put(numbers[i], texts[i]);
+    }
+    const int last = std::max(FOldUndoCurY0, FOldUndoCurY);
+    BlockOf(FMasterMemo).SelectLinePositions(0, std::min(FOldUndoCurY0, FOldUndoCurY),
+                                             LineLength(FMasterMemo, last), last);
+}
+
+void TAlignColumnsUndo::PerformRedo()
+{
+    FMasterMemo->ClearSelection(false);
+    SelectRectangleLines();
+    const ColumnModeScope columnMode(*FMasterMemo, FColMode);
+    Commands().ColumnAlignText(FSeparatorString, FUseTab, FRemoveString, FaSize);
+}
+
+// --- hex editing -----------------------------------------------------------------------------
+
+void TEnterHexEditUndo::PerformUndo()
+{
+    Lines().BeginHexEdit();
+}
+
+void TEnterHexEditUndo::PerformRedo()
+{
+    Lines().EndHexEdit();
+}

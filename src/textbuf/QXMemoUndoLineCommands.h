@@ -1,0 +1,352 @@
+#pragma once
+// The undo records of the commands that move, split, join, duplicate, delete, reorder or
+// re-indent whole lines, or line up their text in columns: TMoveLinesUpUndo,
+// TMoveLinesDownUndo, TSplitLinesUndo, TJoinLinesUndo, TDuplicateLinesExUndo,
+// TDeleteBlankLinesUndo, TCompressLinesUndo, TDeleteTrailingBlankLinesUndo,
+// TDelBookmarkedLinesUndo, TDeleteLinesUndo, TSortUndo, TIndentByFoldUndo, TAlignColumnsUndo
+// and the hex-editing marker TEnterHexEditUndo.
+//
+// They work in logical lines throughout (a stored line is a logical line index, positions are
+// (char index in the line, line)), so that word wrap may lay the lines out anew between an
+// edit and its undo: a line is removed or put back with all of its rows. Undo edits the lines
+// directly inside one line rewrite of the editor (zelvo::LineRewrite); redo either edits them
+// again or runs the command again on the stored block through the editor's
+// zelvo::LineCommandRunner.
+#include "textbuf/QXMemoUndoBlock.h"
+
+#include <string>
+#include <vector>
+
+namespace zelvo {
+
+// The commands a record runs again: on the editor's selection (caret), as the menu runs them.
+class LineCommandRunner {
+public:
+    virtual ~LineCommandRunner() = default;
+    virtual void MoveLinesUp() = 0;
+    virtual void MoveLinesDown() = 0;
+    virtual void JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
+                           bool bTrimFirstLine) = 0;
+    virtual void DuplicateLineTimes(int Count) = 0;
+    virtual void DeleteBlankLines(int FirstLine, int LastLine) = 0;
+    virtual void CompressLines(bool bPreserveOneBlankLine) = 0;
+    virtual void RemoveTrailingBlankLines() = 0;
+    virtual void IndentByFold() = 0;
+    virtual void ColumnAlignText(const std::u16string& Separator, bool bUseTab, bool bRemoveString, int TabSize) = 0;
+    virtual void RemoveCharactersFromText(const std::u16string& Chars) = 0;
+    virtual void InsertTextOnLines(const std::u16string& Start, const std::u16string& End, bool bNonBlankStart,
+                                   bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines, int Increment) = 0;
+};
+
+// One line of a rearranged block: a line of the document as it stands (From, with its
+// bookmark and marks), or a new line holding Text (From < 0).
+struct LineSource {
+    int From = -1;
+    std::u16string Text;
+};
+
+// The change marks of one logical line (those of its first row).
+struct LineMarks {
+    int ChangeHistory = 0;
+    bool ChangeSaved = false;
+    friend bool operator==(const LineMarks&, const LineMarks&) = default;
+};
+
+// What the line records need of their editor beyond the line rewrite of ReplaceAllUndoHost
+// and the block selection of BlockUndoHost. Lines are logical lines; the editing calls run
+// inside a line rewrite and mark what they change.
+class LineCommandUndoHost {
+public:
+    virtual ~LineCommandUndoHost() = default;
+    // The installed commands; null while the editor has none (a redo that must run one fails).
+    virtual LineCommandRunner* LineCommands() = 0;
+    // A new line before line Line (at the end for Line = the line count).
+    virtual void InsertLogicalLine(int Line, const std::u16string& Text) = 0;
+    // Line Line with all its rows; the last line of a one-line document becomes empty.
+    virtual void DeleteLogicalLine(int Line) = 0;
+    virtual void MarkLogicalLine(int Line) = 0;
+    // Lines First .. First + Count - 1 replaced by Lines, in order (their number may differ).
+    virtual void ArrangeLines(int First, int Count, const std::vector<LineSource>& Lines) = 0;
+    virtual bool WordWrapOn() const = 0;
+    virtual void SetWordWrapOn(bool Value) = 0;
+    // The whole text with LF breaks, and the text set from one (rows and marks made anew).
+    virtual std::u16string DocumentTextLF() = 0;
+    virtual void SetDocumentTextLF(const std::u16string& Text) = 0;
+    virtual std::vector<LineMarks> DocumentLineMarks() = 0;
+    // The marks of the first Marks.size() lines; lines past the end are passed over.
+    virtual void SetDocumentLineMarks(const std::vector<LineMarks>& Marks) = 0;
+    virtual void BeginHexEdit() = 0;
+    virtual void EndHexEdit() = 0;
+};
+
+// The records of this unit: no caret frame, logical positions stored as they are.
+class LineCommandUndo : public BlockUndo {
+public:
+    void Undo() override;
+    void Redo() override;
+
+protected:
+    // The replay selects what it changed, or runs a command that places caret and selection;
+    // otherwise the caret is kept in the text afterwards (KeepCaretInText).
+    virtual bool PlacesCaret(bool /*bUndo*/) const { return false; }
+    LineCommandUndoHost& Lines() const;
+    // The caret kept on its line (on the last line when its line is gone) with no selection:
+    // for the replays that neither select what they changed nor run a command that does.
+    void KeepCaretInText();
+    LineCommandRunner& Commands() const;
+    // The stored rectangle's lines selected whole, column 0 to the end of its last line.
+    void SelectRectangleLines();
+};
+
+// Entries "line=text" of a line list; the text is taken whole (it may hold "=").
+struct NumberedLine {
+    int Line = 0;
+    std::u16string Text;
+    friend bool operator==(const NumberedLine&, const NumberedLine&) = default;
+};
+
+// Numbers each followed by "|" ("3|7|"); what is not a number is passed over.
+std::vector<int> ReadBarNumbers(const std::u16string& Text);
+std::u16string WriteBarNumbers(const std::vector<int>& Numbers);
+
+} // namespace zelvo
+
+// A block of lines moved one line up (down): the rectangle is the block's lines after the
+// move, the caret after the caret column on its first line.
+class TMoveLinesUpUndo : public zelvo::LineCommandUndo {
+public:
+    static const TUndoClass ClassInfo;
+    TMoveLinesUpUndo() { FAction = ClassInfo.Action; }
+    const TUndoClass& ClassType() const override { return ClassInfo; }
+
+protected:
+    bool PlacesCaret(bool) const override { return true; }
+    void PerformUndo() override;
+    void PerformRedo() override;
+};
+
+class TMoveLinesDownUndo : public zelvo::LineCommandUndo {
+public:
+    static const TUndoClass ClassInfo;
+    TMoveLinesDownUndo() { FAction = ClassInfo.Action; }
+    const TUndoClass& ClassType() const override { return ClassInfo; }
+
+protected:
+    bool PlacesCaret(bool) const override { return true; }
+    void PerformUndo() override;
+    void PerformRedo() override;
+};
+
+// Lines split in two: the text holds, per split in line order, "line|column|" (the first
+// part's line as numbered after all splits, the 1-based char index where the second part
+// began).
+class TSplitLinesUndo : public zelvo::LineCommandUndo {
+public:
+    static const TUndoClass ClassInfo;
+    TSplitLinesUndo() { FAction = ClassInfo.Action; }
+    const TUndoClass& ClassType() const override { return ClassInfo; }
+    void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
+
+    void AddSplit(int Line, int Column);
+
+    bool FHardWrap = false;       // the split came from hard wrapping at the right margin
+    bool FHardWrapIndent = false; // the second part got the first part's indentation
+
+protected:
+    void PerformUndo() override;
+    void PerformRedo() override;
+};
+
+// Lines joined into one: FZipText the lines before (CR LF between them), starting at the
+// rectangle's first line; FNumLines the further lines the joined result spans.
+class TJoinLinesUndo : public zelvo::LineCommandUndo {
+public:
+    static const TUndoClass ClassInfo;
+    TJoinLinesUndo() { FAction = ClassInfo.Action; }
+    const TUndoClass& ClassType() const override { return ClassInfo; }
+    void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
+
+    int FNumLines = 0;
+    bool FNoSpace = false, FRemoveLeadingSpaces = false, FSkipBlankLines = false;
+
+protected:
+    bool PlacesCaret(bool) const override { return true; }
+    void PerformUndo() override;
+    void PerformRedo() override;
+};
+
+// Copies of the caret line: the text is their number; the caret before is on the copied
+// line, the caret after on the last copy.
+class TDuplicateLinesExUndo : public zelvo::LineCommandUndo {
+public:
+    static const TUndoClass ClassInfo;
+    TDuplicateLinesExUndo() { FAction = ClassInfo.Action; }
+    const TUndoClass& ClassType() const override { return ClassInfo; }
+
+protected:
+    bool PlacesCaret(bool) const override { return true; }
+    void PerformUndo() override;
+    void PerformRedo() override;
+};
+
+// Blank lines removed from the rectangle's lines: FBlankLines their texts and the text their
+// numbers (before the removal, ascending, each followed by "|").
+class TDeleteBlankLinesUndo : public zelvo::LineCommandUndo {
+public:
+    static const TUndoClass ClassInfo;
+    TDeleteBlankLinesUndo() { FAction = ClassInfo.Action; }
+    const TUndoClass& ClassType() const override { return ClassInfo; }
+    void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
+
+    void AddRemoved(int Line, const std::u16string& Text);
+
+    std::vector<std::u16string> FBlankLines;
+
+protected:
+    bool PlacesCaret(bool bUndo) const override { return !bUndo; }
+    void PerformUndo() override;
+    void PerformRedo() override;
+    // The removed lines put back at their numbers.
+    void PutBack(bool bMarkLineBefore);
+};
+
+// Runs of blank lines compressed (one kept with FPreserveOneBlankLine).
+class TCompressLinesUndo : public TDeleteBlankLinesUndo {
+public:
+    static const TUndoClass ClassInfo;
+    TCompressLinesUndo() { FAction = ClassInfo.Action; }
+    const TUndoClass& ClassType() const override { return ClassInfo; }
+    void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
+
+    bool FPreserveOneBlankLine = false;
+
+protected:
+    void PerformUndo() override;
+    void PerformRedo() override;
+};
+
+// Empty lines removed from the document's end: the text is their number.
+class TDeleteTrailingBlankLinesUndo : public zelvo::LineCommandUndo {
+public:
+    static const TUndoClass ClassInfo;
+    TDeleteTrailingBlankLinesUndo() { FAction = ClassInfo.Action; }
+    const TUndoClass& ClassType() const override { return ClassInfo; }
+
+protected:
+    bool PlacesCaret(bool bUndo) const override { return !bUndo; }
+    void PerformUndo() override;
+    void PerformRedo() override;
+};
+
+// Bookmarked lines removed: the text is, CR LF between them, alternately a line number (before
+// the removal, ascending) and the text of that line.
+class TDelBookmarkedLinesUndo : public zelvo::LineCommandUndo {
+public:
+    static const TUndoClass ClassInfo;
+    TDelBookmarkedLinesUndo() { FAction = ClassInfo.Action; }
+    const TUndoClass& ClassType() const override { return ClassInfo; }
+
+    void AddRemoved(int Line, const std::u16string& Text);
+    std::vector<zelvo::NumberedLine> Removed() const;
+
+protected:
+    void PerformUndo() override;
+    void PerformRedo() override;
+};
+
+// Lines removed by number (the duplicates of a unique sort): wStrings in ascending line
+// order, each line as numbered before the removal. With Unique the sort's record before it
+// is undone and redone together with it.
+class TDeleteLinesUndo : public zelvo::LineCommandUndo {
+public:
+    static const TUndoClass ClassInfo;
+    TDeleteLinesUndo() { FAction = ClassInfo.Action; }
+    const TUndoClass& ClassType() const override { return ClassInfo; }
+    void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
+    bool UndoesWithOlder() const override { return Unique; }
+
+    std::vector<zelvo::NumberedLine> wStrings;
+    bool Unique = false;
+
+protected:
+    void PerformUndo() override;
+    void PerformRedo() override;
+};
+
+// Lines reordered: the block starts at the rectangle's first line; position i of the sorted
+// block holds the line that stood at line nLines[i] before. wStrings are lines the sort
+// dropped, with their former numbers. With Unique a TDeleteLinesUndo follows it.
+class TSortUndo : public zelvo::LineCommandUndo {
+public:
+    static const TUndoClass ClassInfo;
+    TSortUndo() { FAction = ClassInfo.Action; }
+    const TUndoClass& ClassType() const override { return ClassInfo; }
+    void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
+    bool RedoesWithNewer() const override { return Unique; }
+
+    std::vector<int> nLines;
+    std::vector<zelvo::NumberedLine> wStrings;
+    bool Unique = false;
+
+protected:
+    void PerformUndo() override;
+    void PerformRedo() override;
+};
+
+// Lines re-indented by fold level: FIndentList holds per processed line, in order, the length
+// of the new indentation, "=" and the indentation the line had. The carets name the range
+// (equal carets: the whole document).
+class TIndentByFoldUndo : public zelvo::LineCommandUndo {
+public:
+    static const TUndoClass ClassInfo;
+    TIndentByFoldUndo() { FAction = ClassInfo.Action; }
+    const TUndoClass& ClassType() const override { return ClassInfo; }
+    void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
+
+    void AddIndent(int NewLength, const std::u16string& Old);
+
+    std::vector<std::u16string> FIndentList;
+
+protected:
+    bool PlacesCaret(bool bUndo) const override { return !bUndo || FOldUndoCurX0 != FOldUndoCurX || FOldUndoCurY0 != FOldUndoCurY; }
+    void PerformUndo() override;
+    void PerformRedo() override;
+
+private:
+    void SelectRange();
+};
+
+// Text lined up in columns: FZipText the old texts of the changed lines, each followed by
+// CR LF, and the text their numbers, each followed by "|", in the same order.
+class TAlignColumnsUndo : public zelvo::LineCommandUndo {
+public:
+    static const TUndoClass ClassInfo;
+    TAlignColumnsUndo() { FAction = ClassInfo.Action; }
+    const TUndoClass& ClassType() const override { return ClassInfo; }
+    void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
+
+    void AddChangedLine(int Line, const std::u16string& OldText);
+
+    std::u16string FSeparatorString;
+    bool FUseTab = false;
+    int FaSize = 4;
+    bool FRemoveString = false;
+    bool FColMode = false;
+
+protected:
+    bool PlacesCaret(bool) const override { return true; }
+    void PerformUndo() override;
+    void PerformRedo() override;
+};
+
+// The hex editing of a modified document began (undo) or ended (redo).
+class TEnterHexEditUndo : public zelvo::LineCommandUndo {
+public:
+    static const TUndoClass ClassInfo;
+    TEnterHexEditUndo() { FAction = ClassInfo.Action; }
+    const TUndoClass& ClassType() const override { return ClassInfo; }
+
+protected:
+    void PerformUndo() override;
+    void PerformRedo() override;
+};

@@ -1,0 +1,283 @@
+#include "StandInLineCommands.h"
+
+#include "MessageDriver.h"
+
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
+#include "textbuf/QXMemoUndoLines.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace zelvo::fuzz {
+
+namespace {
+
+std::u16string Wide(const std::string& s)
+{
+    return std::u16string(s.begin(), s.end());
+}
+
+} // namespace
+
+zelvo::LineCommandUndoHost& LinesOf(TQXMemo& memo)
+{
+    return dynamic_cast<zelvo::LineCommandUndoHost&>(*memo.UndoView());
+}
+
+LineSelection SelectedLines(TQXMemo& memo)
+{
+    LineSelection s;
+    memo.OrderedLineSelection(s.sx, s.sy, s.ex, s.ey);
+    return s;
+}
+
+StandInLineCommands::StandInLineCommands(TQXMemo& memo) : memo_(memo)
+{
+    memo_.SetLineCommands(this);
+}
+
+StandInLineCommands::~StandInLineCommands()
+{
+    memo_.SetLineCommands(nullptr);
+}
+
+void StandInLineCommands::Transaction(const std::function<void(zelvo::LineRewrite&, std::unique_ptr<TUndo>&)>& Work)
+{
+    memo_.LineSetTransaction(false, [&](std::unique_ptr<TUndo>& record, int& first) {
+        first = 0; // lines may change from here on
+        {
+            zelvo::LineRewrite rw(memo_.UndoView());
+            Work(rw, record);
+        }
+        if (!record)
+            first = -1;
+    });
+}
+
+void StandInLineCommands::Move(int step)
+{
+    const LineSelection s = SelectedLines(memo_);
+    const int last = s.ey;
+    const int count = static_cast<int>(LinesOf(memo_).DocumentLineMarks().size());
+    if ((step < 0 && s.sy == 0) || (step > 0 && last + 1 >= count))
+        return;
+    const int top = s.sy + step;
+    Transaction([&](zelvo::LineRewrite&, std::unique_ptr<TUndo>& record) {
+        std::vector<zelvo::LineSource> order;
+        const int first = step < 0 ? s.sy - 1 : s.sy;
+        if (step > 0)
+            order.push_back({last + 1, {}});
+        for (int line = s.sy; line <= last; ++line)
+            order.push_back({line, {}});
+        if (step < 0)
+            order.push_back({s.sy - 1, {}});
+        LinesOf(memo_).ArrangeLines(first, static_cast<int>(order.size()), order);
+        std::unique_ptr<zelvo::LineCommandUndo> rec;
+        if (step < 0)
+            rec = std::make_unique<TMoveLinesUpUndo>();
+        else
+            rec = std::make_unique<TMoveLinesDownUndo>();
+        rec->SetLinePositions(s.sx, top, s.sx, top);
+        rec->SetLineRectangle(0, top, 0, top + (last - s.sy));
+        record = std::move(rec);
+    });
+    if (last > s.sy)
+        memo_.SelectLinePositions(0, top, static_cast<int>(memo_.LineText(top + last - s.sy).size()),
+                                  top + last - s.sy);
+    else
+        memo_.SelectLinePositions(s.sx, top, s.sx, top);
+}
+
+void StandInLineCommands::JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
+                                    bool)
+{
+    const LineSelection s = SelectedLines(memo_);
+    if (s.ey <= s.sy)
+        return;
+    Transaction([&](zelvo::LineRewrite& rw, std::unique_ptr<TUndo>& record) {
+        auto rec = std::make_unique<TJoinLinesUndo>();
+        std::u16string joined, zip;
+        for (int line = s.sy; line <= s.ey; ++line) {
+            std::u16string text = rw.Text(line);
+            zip += (line > s.sy ? u"\r\n" : u"") + text;
+            if (line > s.sy && bRemoveLeadingSpaces)
+                text.erase(0, std::min(text.find_first_not_of(u" \t"), text.size()));
+            joined += (line > s.sy && !bNoSpace ? u" " : u"") + text;
+        }
+        for (int k = s.sy; k < s.ey; ++k)
+            LinesOf(memo_).DeleteLogicalLine(s.sy + 1);
+        rw.Put(s.sy, joined);
+        rec->SetLinePositions(0, s.sy, static_cast<int>(joined.size()), s.sy);
+        rec->SetLineRectangle(s.sx, s.sy, s.ex, s.ey);
+        rec->FZipText = zip;
+        rec->FAllLines = bAllLines;
+        rec->FNoSpace = bNoSpace;
+        rec->FSkipBlankLines = bSkipBlankLines;
+        rec->FRemoveLeadingSpaces = bRemoveLeadingSpaces;
+        record = std::move(rec);
+    });
+    memo_.SelectLinePositions(0, s.sy, 0, s.sy);
+}
+
+void StandInLineCommands::DuplicateLineTimes(int Count)
+{
+    int x = memo_.CurX(), line = memo_.CurY();
+    memo_.GetUnwrappedPos(x, line);
+    Transaction([&](zelvo::LineRewrite& rw, std::unique_ptr<TUndo>& record) {
+        const std::u16string text = rw.Text(line);
+        x = std::min(x, static_cast<int>(text.size()));
+        for (int k = 1; k <= Count; ++k)
+            LinesOf(memo_).InsertLogicalLine(line + k, text);
+        auto rec = std::make_unique<TDuplicateLinesExUndo>();
+        rec->FUndoText = Wide(std::to_string(Count));
+        rec->SetLinePositions(x, line, x, line + Count);
+        record = std::move(rec);
+    });
+    memo_.SelectLinePositions(x, line + Count, x, line + Count);
+}
+
+void StandInLineCommands::DeleteBlankLines(int FirstLine, int LastLine)
+{
+    Transaction([&](zelvo::LineRewrite& rw, std::unique_ptr<TUndo>& record) {
+        auto rec = std::make_unique<TDeleteBlankLinesUndo>();
+        int removed = 0;
+        for (int line = FirstLine; line <= LastLine && rw.Exists(line - removed) && rw.Count() > 1; ++line) {
+            const std::u16string text = rw.Text(line - removed);
+            if (text.find_first_not_of(u" \t") != std::u16string::npos)
+                continue;
+            rec->AddRemoved(line, text);
+            LinesOf(memo_).DeleteLogicalLine(line - removed);
+            ++removed;
+        }
+        rec->SetLineRectangle(0, FirstLine, 0, LastLine);
+        if (removed > 0)
+            record = std::move(rec);
+    });
+}
+
+void StandInLineCommands::RemoveTrailingBlankLines()
+{
+    Transaction([&](zelvo::LineRewrite& rw, std::unique_ptr<TUndo>& record) {
+        int removed = 0;
+        while (rw.Count() > 1 && rw.Text(rw.Count() - 1).empty()) {
+            LinesOf(memo_).DeleteLogicalLine(rw.Count() - 1);
+            ++removed;
+        }
+        if (removed == 0)
+            return;
+        auto rec = std::make_unique<TDeleteTrailingBlankLinesUndo>();
+        rec->FUndoText = Wide(std::to_string(removed));
+        record = std::move(rec);
+    });
+}
+
+void StandInLineCommands::IndentByFold()
+{
+    Transaction([&](zelvo::LineRewrite& rw, std::unique_ptr<TUndo>& record) {
+        auto rec = std::make_unique<TIndentByFoldUndo>();
+        int depth = 0;
+        bool changed = false;
+        for (int line = 0; line < rw.Count(); ++line) {
+            const std::u16string text = rw.Text(line);
+            const size_t body = std::min(text.find_first_not_of(u" \t"), text.size());
+            if (text.compare(body, 1, u"}") == 0)
+                --depth;
+            const std::u16string indent(static_cast<size_t>(4 * std::max(depth, 0)), u' ');
+            rec->AddIndent(static_cast<int>(indent.size()), text.substr(0, body));
+            if (indent != text.substr(0, body)) {
+                rw.Put(line, indent + text.substr(body));
+                changed = true;
+            }
+            if (text.find(u'{') != std::u16string::npos)
+                ++depth;
+        }
+        rec->FUndoText = u"&";
+        rec->SetLinePositions(0, 0, 0, 0);
+        if (changed)
+            record = std::move(rec);
+    });
+    calls.push_back("indent by fold");
+}
+
+void StandInLineCommands::ColumnAlignText(const std::u16string& Separator, bool bUseTab, bool bRemoveString,
+                                          int TabSize)
+{
+    calls.push_back("align " + Narrow(Separator) + (bUseTab ? " tab" : "") + (bRemoveString ? " remove" : "") + " " +
+                    std::to_string(TabSize) + (memo_.ColumnMode() ? " column" : ""));
+    const LineSelection s = SelectedLines(memo_);
+    const bool columnMode = memo_.ColumnMode();
+    Transaction([&](zelvo::LineRewrite& rw, std::unique_ptr<TUndo>& record) {
+        size_t width = 0;
+        for (int line = s.sy; line <= s.ey; ++line) {
+            const std::u16string text = rw.Text(line);
+            width = std::max(width, std::min(text.find(Separator), text.size()));
+        }
+        auto rec = std::make_unique<TAlignColumnsUndo>();
+        for (int line = s.sy; line <= s.ey; ++line) {
+            const std::u16string text = rw.Text(line);
+            const size_t at = text.find(Separator);
+            if (at == std::u16string::npos || at == width)
+                continue;
+            rec->AddChangedLine(line, text);
+            rw.Put(line, text.substr(0, at) + std::u16string(width - at, u' ') + text.substr(at));
+        }
+        rec->SetLinePositions(0, s.sy, 0, s.ey);
+        rec->SetLineRectangle(0, s.sy, 0, s.ey);
+        rec->FSeparatorString = Separator;
+        rec->FUseTab = bUseTab;
+        rec->FRemoveString = bRemoveString;
+        rec->FaSize = TabSize;
+        rec->FColMode = columnMode;
+        if (!rec->FUndoText.empty())
+            record = std::move(rec);
+    });
+}
+
+void StandInLineCommands::RemoveCharactersFromText(const std::u16string& Chars)
+{
+    calls.push_back("remove " + Narrow(Chars));
+}
+
+void StandInLineCommands::InsertTextOnLines(const std::u16string& Start, const std::u16string&, bool, bool, bool,
+                                            bool, int)
+{
+    const LineSelection s = SelectedLines(memo_);
+    calls.push_back("insert " + Narrow(Start) + " " + std::to_string(s.sy) + ".." + std::to_string(s.ey));
+}
+
+void StandInLineCommands::UniqueSort()
+{
+    const int count = static_cast<int>(LinesOf(memo_).DocumentLineMarks().size());
+    std::vector<std::u16string> texts;
+    for (int line = 0; line < count; ++line)
+        texts.push_back(memo_.LineText(line));
+    std::vector<int> order(static_cast<size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return texts[static_cast<size_t>(a)] < texts[static_cast<size_t>(b)];
+    });
+    Transaction([&](zelvo::LineRewrite&, std::unique_ptr<TUndo>& record) {
+        std::vector<zelvo::LineSource> block;
+        for (const int line : order)
+            block.push_back({line, {}});
+        LinesOf(memo_).ArrangeLines(0, count, block);
+        auto rec = std::make_unique<TSortUndo>();
+        rec->SetLineRectangle(0, 0, 0, count - 1);
+        rec->nLines = order;
+        rec->Unique = true;
+        record = std::move(rec);
+    });
+    Transaction([&](zelvo::LineRewrite& rw, std::unique_ptr<TUndo>& record) {
+        auto rec = std::make_unique<TDeleteLinesUndo>();
+        rec->Unique = true;
+        for (int line = 1; line < rw.Count(); ++line)
+            if (rw.Text(line) == rw.Text(line - 1))
+                rec->wStrings.push_back({line, rw.Text(line)});
+        for (auto e = rec->wStrings.rbegin(); e != rec->wStrings.rend(); ++e)
+            LinesOf(memo_).DeleteLogicalLine(e->Line);
+        record = std::move(rec);
+    });
+}
+
+} // namespace zelvo::fuzz

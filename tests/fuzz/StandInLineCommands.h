@@ -1,0 +1,67 @@
+#pragma once
+// Stand-ins of the line commands the editor does not have yet (moving, joining, duplicating,
+// removing blank lines, re-indenting by fold, aligning columns, a unique sort): each is one
+// line-set transaction of the editor that changes whole lines through the editor's line
+// undo host and leaves the undo record the real command would, so that the records and
+// their replay can be exercised, also in random editing sessions. Installed in the editor
+// for the records that run their command again.
+#include "editor/QXMemo.h"
+#include "textbuf/LineRewrite.h"
+#include "textbuf/QXMemoUndoLineCommands.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zelvo::fuzz {
+
+zelvo::LineCommandUndoHost& LinesOf(TQXMemo& memo);
+
+// The ordered selection in logical lines; without one the caret's line. As in every line-set
+// transaction, the lines it touches are its lines, also the one it ends at column 0 of.
+struct LineSelection {
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+};
+LineSelection SelectedLines(TQXMemo& memo);
+
+class StandInLineCommands : public zelvo::LineCommandRunner {
+public:
+    explicit StandInLineCommands(TQXMemo& memo);
+    ~StandInLineCommands() override;
+
+    void MoveLinesUp() override { Move(-1); }
+    void MoveLinesDown() override { Move(1); }
+    // Joins the selected lines (at least two) with a space unless bNoSpace.
+    void JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
+                   bool bTrimFirstLine) override;
+    void DuplicateLineTimes(int Count) override;
+    void DeleteBlankLines(int FirstLine, int LastLine) override;
+    void CompressLines(bool) override { calls.push_back("compress"); }
+    void RemoveTrailingBlankLines() override;
+    // Four spaces per open brace of the lines before.
+    void IndentByFold() override;
+    // The first field of every selected line padded to the widest.
+    void ColumnAlignText(const std::u16string& Separator, bool bUseTab, bool bRemoveString, int TabSize) override;
+    void RemoveCharactersFromText(const std::u16string& Chars) override;
+    void InsertTextOnLines(const std::u16string& Start, const std::u16string& End, bool bNonBlankStart,
+                           bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines, int Increment) override;
+
+    // The whole document sorted (a TSortUndo), then the later copy of each repeated line
+    // removed (a TDeleteLinesUndo), as one command.
+    void UniqueSort();
+
+    // One transaction of the editor, its lines changed inside one line rewrite; Work sets the
+    // record (none: nothing changed).
+    void Transaction(const std::function<void(zelvo::LineRewrite&, std::unique_ptr<TUndo>&)>& Work);
+
+    // What the commands that only report were asked to do.
+    std::vector<std::string> calls;
+
+private:
+    void Move(int step);
+
+    TQXMemo& memo_;
+};
+
+} // namespace zelvo::fuzz
