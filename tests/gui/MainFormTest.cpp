@@ -20,6 +20,7 @@
 #include <QKeySequence>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QMenu>
 #include <QThread>
 #include <QTimer>
 
@@ -313,6 +314,35 @@ TEST(MainForm, TheSelectAndNavigationItemsWorkOnTheDocumentShown)
         EXPECT_EQ(memo.CaretState().FCurX, g.x);
         EXPECT_EQ(memo.CaretState().FCurY, g.y);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Edit > Sync Edit: the selection becomes the block, typing in one occurrence of a word
+// changes every whole-word occurrence, and switching it off leaves one undo step.
+TEST(MainForm, TheSyncEditItemKeepsTheBlocksWordsInStep)
+{
+    TMainForm form;
+    TQXMemo* memo = ShowNewDocument(form, u"count counter count");
+    ASSERT_NE(memo, nullptr);
+    QAction* sync = form.MenuItem(QStringLiteral("emeSyncEditMode"));
+    memo->SetSelection2(0, 0, 19, 0, false, false);
+    emit form.Submenu(QStringLiteral("emEdit"))->aboutToShow();
+    EXPECT_TRUE(sync->isEnabled());
+    EXPECT_FALSE(sync->isChecked());
+    sync->trigger(); // a check item flips as the user's click flips it
+    ASSERT_TRUE(memo->CaretState().FSyncEdit);
+    memo->SetTextCursor(0, 0, true);
+    memo->SyncCollectPositions();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(form.MemoHost(), &press);
+    EXPECT_EQ(memo->MemoTextLF(), u"xcount counter xcount");
+    sync->trigger();
+    EXPECT_FALSE(memo->CaretState().FSyncEdit);
+    memo->Undo();
+    EXPECT_EQ(memo->MemoTextLF(), u"count counter count");
 }
 
 } // namespace

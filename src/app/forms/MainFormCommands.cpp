@@ -10,6 +10,7 @@
 #include "ui/forms/GotoForm.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QKeySequence>
 #include <QStatusBar>
 #include <QToolBar>
@@ -95,6 +96,19 @@ void TMainForm::ConnectCommandHandlers()
         {"emePaste", &TMainForm::PasteActionExecute},   {"tbPaste", &TMainForm::PasteActionExecute},
         {"emeSmartPaste", &TMainForm::SmartPasteActionExecute},
     };
+    // Sync edit: on with the selection as its block, off recording what the block went through.
+    QAction* sync = MenuItem(QStringLiteral("emeSyncEditMode"));
+    connect(sync, &QAction::triggered, this, [this](bool checked) {
+        RunOnMemo(*this, MemoHost(), [checked](TQXMemo& memo) {
+            memo.SetSyncEdit(checked);
+            memo.DrawSyncBlock();
+        });
+    });
+    connect(Submenu(QStringLiteral("emEdit")), &QMenu::aboutToShow, this, [this, sync] {
+        const bool on = FMemo && FMemo->CaretState().FSyncEdit;
+        sync->setEnabled(FMemo && (FMemo->CanCopy() || on));
+        sync->setChecked(on);
+    });
     for (const auto& [name, handler] : clipboard) {
         const QString objectName = QString::fromLatin1(name);
         QAction* action = objectName.startsWith(QLatin1String("tb"))
