@@ -17,12 +17,12 @@ constexpr long double DegToRadFactor = 0.017453292519943295769L;
 
 // Entry 0 stays empty so that a function's number is its index.
 constexpr std::array<std::u16string_view, 41> kFunctions = {
-    u"",          u"ArcCos",    u"ArcCosD",  u"ArcCosH", u"ArcSin",   u"ArcSinD", u"ArcSinH",  u"ArcTanH",
-    u"Cosecant",  u"CosH",      u"Cotan",    u"Log10",   u"Log2",     u"Ln",      u"Secant",   u"SinH",
-    u"GradToRad", u"RadToGrad", u"Ceil",     u"Floor",   u"Abs",      u"ArcTan",  u"ArcTanD",  u"Cos",
-    u"CosD",      u"Exp",       u"Frac",     u"Round",   u"Sin",      u"SinD",    u"Sqr",      u"Sqrt",
-    u"Tan",       u"TanD",      u"TanH",     u"Trunc",   u"DegToRad", u"RadToDeg", u"Min",     u"Max",
-    u"Power"};
+    u"",        u"ArcCos",   u"ArcCosD",   u"ArcCosH",   u"ArcSin", u"ArcSinD", u"ArcSinH",
+    u"ArcTanH", u"Cosecant", u"CosH",      u"Cotan",     u"Log10",  u"Log2",    u"Ln",
+    u"Secant",  u"SinH",     u"GradToRad", u"RadToGrad", u"Ceil",   u"Floor",   u"Abs",
+    u"ArcTan",  u"ArcTanD",  u"Cos",       u"CosD",      u"Exp",    u"Frac",    u"Round",
+    u"Sin",     u"SinD",     u"Sqr",       u"Sqrt",      u"Tan",    u"TanD",    u"TanH",
+    u"Trunc",   u"DegToRad", u"RadToDeg",  u"Min",       u"Max",    u"Power"};
 constexpr int kFirstTwoArgument = 38;
 
 char16_t AsciiLower(char16_t c)
@@ -90,45 +90,83 @@ constexpr long double kInt64Bound = 9223372036854775808.0L;
 long double OneArgument(int number, long double x)
 {
     switch (number) {
-    case 1: return std::acos(x);
-    case 2: return std::acos(x) * RadToDegFactor;
-    case 3: return std::acosh(x);
-    case 4: return std::asin(x);
-    case 5: return std::asin(x) * RadToDegFactor;
-    case 6: return std::asinh(x);
-    case 7: return std::atanh(x);
-    case 8: return 1.0L / std::sin(x);
-    case 9: return std::cosh(x);
-    case 10: return std::cos(x) / std::sin(x);
-    case 11: return std::log10(x);
-    case 12: return std::log2(x);
-    case 13: return std::log(x);
-    case 14: return 1.0L / std::cos(x);
-    case 15: return std::sinh(x);
-    case 16: return x * 0.015707963267948966192L;
-    case 17: return x * 63.661977236758134305L;
-    case 18: return InRange(std::ceil(x), kInt32Low, kInt32High);
-    case 19: return InRange(std::floor(x), kInt32Low, kInt32High);
-    case 20: return std::fabs(x);
-    case 21: return std::atan(x);
-    case 22: return std::atan(x) * RadToDegFactor;
-    case 23: return std::cos(x);
-    case 24: return std::cos(x * DegToRadFactor);
-    case 25: return std::exp(x);
-    case 26: return x - std::trunc(x);
+    case 1:
+        return std::acos(x);
+    case 2:
+        return std::acos(x) * RadToDegFactor;
+    case 3:
+        return std::acosh(x);
+    case 4:
+        return std::asin(x);
+    case 5:
+        return std::asin(x) * RadToDegFactor;
+    case 6:
+        return std::asinh(x);
+    case 7:
+        return std::atanh(x);
+    case 8:
+        return 1.0L / std::sin(x);
+    case 9:
+        return std::cosh(x);
+    case 10:
+        return std::cos(x) / std::sin(x);
+    case 11:
+        return std::log10(x);
+    case 12:
+        return std::log2(x);
+    case 13:
+        return std::log(x);
+    case 14:
+        return 1.0L / std::cos(x);
+    case 15:
+        return std::sinh(x);
+    case 16:
+        return x * 0.015707963267948966192L;
+    case 17:
+        return x * 63.661977236758134305L;
+    case 18:
+        return InRange(std::ceil(x), kInt32Low, kInt32High);
+    case 19:
+        return InRange(std::floor(x), kInt32Low, kInt32High);
+    case 20:
+        return std::fabs(x);
+    case 21:
+        return std::atan(x);
+    case 22:
+        return std::atan(x) * RadToDegFactor;
+    case 23:
+        return std::cos(x);
+    case 24:
+        return std::cos(x * DegToRadFactor);
+    case 25:
+        return std::exp(x);
+    case 26:
+        return x - std::trunc(x);
     // The default rounding mode rounds halves to even.
-    case 27: return InRange(std::nearbyint(x), -kInt64Bound, kInt64Bound - 1.0L);
-    case 28: return std::sin(x);
-    case 29: return std::sin(x * DegToRadFactor);
-    case 30: return x * x;
-    case 31: return std::sqrt(x);
-    case 32: return std::tan(x);
-    case 33: return std::tan(x * DegToRadFactor);
-    case 34: return std::tanh(x);
-    case 35: return InRange(std::trunc(x), -kInt64Bound, kInt64Bound - 1.0L);
-    case 36: return x * DegToRadFactor;
-    case 37: return x * RadToDegFactor;
-    default: Fail("Unknown function");
+    case 27:
+        return InRange(std::nearbyint(x), -kInt64Bound, kInt64Bound - 1.0L);
+    case 28:
+        return std::sin(x);
+    case 29:
+        return std::sin(x * DegToRadFactor);
+    case 30:
+        return x * x;
+    case 31:
+        return std::sqrt(x);
+    case 32:
+        return std::tan(x);
+    case 33:
+        return std::tan(x * DegToRadFactor);
+    case 34:
+        return std::tanh(x);
+    case 35:
+        return InRange(std::trunc(x), -kInt64Bound, kInt64Bound - 1.0L);
+    case 36:
+        return x * DegToRadFactor;
+    case 37:
+        return x * RadToDegFactor;
+    default:
+        Fail("Unknown function");
     }
 }
 

@@ -72,8 +72,9 @@ class TssExpressionEvaluator {
 public:
     using TNotifyEvent = std::function<void(TssExpressionEvaluator& Sender)>;
     // Asked for a name that is no named value; clearing Undefined supplies Value.
-    using TssGetValueEvent = std::function<void(TssExpressionEvaluator& Sender, const std::u16string& Identifier,
-                                                long double& Value, bool& Undefined)>;
+    using TssGetValueEvent =
+        std::function<void(TssExpressionEvaluator& Sender, const std::u16string& Identifier,
+                           long double& Value, bool& Undefined)>;
 
     // Parentheses and function arguments nested deeper than this are refused, so that no
     // text can exhaust the stack.

@@ -43,12 +43,11 @@ TEST(ExpressionEvaluatorTest, GrammarValues)
         long double value;
     };
     const std::vector<Case> cases = {
-        {u"3+4*2", 11},        {u"(3+4)*2", 14},     {u"8/2^2", 16},         {u"2*3^2", 36},
-        {u"2^3^2", 64},        {u"-2^2", -4},        {u"-3", -3},            {u"+3", 3},
-        {u"2 + 2 ", 4},        {u"5.", 5},           {u"1.25", 1.25L},       {u"(-3)*2", -6},
-        {u"2*(3+4)^2", 196},    {u"10-2-3", 5},       {u"12/3/2", 2},         {u"2*(-3)", -6},
-        {u"( 1 )", 1},       {u"7", 7},            {u"Max(1,-2)", 1},      {u"Min(1, -2)", -2},
-        {u"Power(2,10)", 1024}, {u"sqrt(16)", 4},    {u"SQRT(16)", 4},       {u"Sin (0)", 0},
+        {u"3+4*2", 11},         {u"(3+4)*2", 14}, {u"8/2^2", 16},      {u"2*3^2", 36},    {u"2^3^2", 64},
+        {u"-2^2", -4},          {u"-3", -3},      {u"+3", 3},          {u"2 + 2 ", 4},    {u"5.", 5},
+        {u"1.25", 1.25L},       {u"(-3)*2", -6},  {u"2*(3+4)^2", 196}, {u"10-2-3", 5},    {u"12/3/2", 2},
+        {u"2*(-3)", -6},        {u"( 1 )", 1},    {u"7", 7},           {u"Max(1,-2)", 1}, {u"Min(1, -2)", -2},
+        {u"Power(2,10)", 1024}, {u"sqrt(16)", 4}, {u"SQRT(16)", 4},    {u"Sin (0)", 0},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(static_cast<double>(Evaluate(c.text)), static_cast<double>(c.value))
@@ -97,17 +96,48 @@ TEST(ExpressionEvaluatorTest, FunctionsOfOneArgument)
     };
     const long double pi = 3.1415926535897932385L;
     const std::vector<Case> cases = {
-        {u"ArcCos(1)", 0},          {u"ArcCosD(0)", 90},       {u"ArcCosH(1)", 0},     {u"ArcSin(0)", 0},
-        {u"ArcSinD(1)", 90},        {u"ArcSinH(0)", 0},        {u"ArcTanH(0)", 0},     {u"Cosecant(Pi/2)", 1},
-        {u"CosH(0)", 1},            {u"Cotan(Pi/4)", 1},       {u"Log10(1000)", 3},    {u"Log2(8)", 3},
-        {u"Ln(1)", 0},              {u"Secant(0)", 1},         {u"SinH(0)", 0},        {u"GradToRad(100)", pi / 2},
-        {u"RadToGrad(Pi)", 200},    {u"Ceil(1.2)", 2},         {u"Ceil(-1.2)", -1},    {u"Floor(1.8)", 1},
-        {u"Floor(-1.2)", -2},       {u"Abs(-2)", 2},           {u"ArcTan(0)", 0},      {u"ArcTanD(1)", 45},
-        {u"Cos(0)", 1},             {u"CosD(60)", 0.5L},       {u"Exp(0)", 1},         {u"Frac(2.75)", 0.75L},
-        {u"Frac(-(2.75))", -0.75L}, {u"Round(2.5)", 2},        {u"Round(3.5)", 4},     {u"Round(-(2.5))", -2},
-        {u"Sin(0)", 0},             {u"SinD(30)", 0.5L},       {u"Sqr(3)", 9},         {u"Sqrt(2)^2", 2},
-        {u"Tan(0)", 0},             {u"TanD(45)", 1},          {u"TanH(0)", 0},        {u"Trunc(-(2.7))", -2},
-        {u"DegToRad(180)", pi},     {u"RadToDeg(Pi)", 180},
+        {u"ArcCos(1)", 0},
+        {u"ArcCosD(0)", 90},
+        {u"ArcCosH(1)", 0},
+        {u"ArcSin(0)", 0},
+        {u"ArcSinD(1)", 90},
+        {u"ArcSinH(0)", 0},
+        {u"ArcTanH(0)", 0},
+        {u"Cosecant(Pi/2)", 1},
+        {u"CosH(0)", 1},
+        {u"Cotan(Pi/4)", 1},
+        {u"Log10(1000)", 3},
+        {u"Log2(8)", 3},
+        {u"Ln(1)", 0},
+        {u"Secant(0)", 1},
+        {u"SinH(0)", 0},
+        {u"GradToRad(100)", pi / 2},
+        {u"RadToGrad(Pi)", 200},
+        {u"Ceil(1.2)", 2},
+        {u"Ceil(-1.2)", -1},
+        {u"Floor(1.8)", 1},
+        {u"Floor(-1.2)", -2},
+        {u"Abs(-2)", 2},
+        {u"ArcTan(0)", 0},
+        {u"ArcTanD(1)", 45},
+        {u"Cos(0)", 1},
+        {u"CosD(60)", 0.5L},
+        {u"Exp(0)", 1},
+        {u"Frac(2.75)", 0.75L},
+        {u"Frac(-(2.75))", -0.75L},
+        {u"Round(2.5)", 2},
+        {u"Round(3.5)", 4},
+        {u"Round(-(2.5))", -2},
+        {u"Sin(0)", 0},
+        {u"SinD(30)", 0.5L},
+        {u"Sqr(3)", 9},
+        {u"Sqrt(2)^2", 2},
+        {u"Tan(0)", 0},
+        {u"TanD(45)", 1},
+        {u"TanH(0)", 0},
+        {u"Trunc(-(2.7))", -2},
+        {u"DegToRad(180)", pi},
+        {u"RadToDeg(Pi)", 180},
     };
     TssExpressionEvaluator evaluator;
     evaluator.NamedValues().Add(u"Pi", pi);
@@ -132,8 +162,10 @@ TEST(ExpressionEvaluatorTest, MinAndMaxKeepTheFirstOfEqualArguments)
 
 TEST(ExpressionEvaluatorTest, IntegerConversionsOutOfRangeAreErrors)
 {
-    for (const char16_t* text : {u"Ceil(2147483648)", u"Floor(-2147483649)", u"Round(10^19)", u"Trunc(-(10^19))"})
-        EXPECT_EQ(ErrorOf(text), "Value out of range") << std::string(text, text + std::char_traits<char16_t>::length(text));
+    for (const char16_t* text :
+         {u"Ceil(2147483648)", u"Floor(-2147483649)", u"Round(10^19)", u"Trunc(-(10^19))"})
+        EXPECT_EQ(ErrorOf(text), "Value out of range")
+            << std::string(text, text + std::char_traits<char16_t>::length(text));
     EXPECT_EQ(Evaluate(u"Ceil(2147483647)"), 2147483647.0L);
     EXPECT_EQ(Evaluate(u"Floor(-2147483648)"), -2147483648.0L);
 }
@@ -221,8 +253,7 @@ TEST(ExpressionEvaluatorTest, ChangeEventsOfTheEvaluator)
     EXPECT_EQ(evaluator.NamedValues().Count(), 1);
 }
 
-template <class E>
-std::string Raised(const std::function<void()>& action)
+template <class E> std::string Raised(const std::function<void()>& action)
 {
     try {
         action();
@@ -303,7 +334,7 @@ TEST(ExpressionTextTest, PreparingTheSelectedText)
         std::u16string text, prepared;
     };
     const std::vector<Case> cases = {
-        {u"  2+3 = ", u"2+3"}, {u"2+3==", u"2+3="}, {u"1,5*2", u"1.5*2"}, {u"1+\r\n2", u"1+2"},
+        {u"  2+3 = ", u"2+3"}, {u"2+3==", u"2+3="}, {u"1,5*2", u"1.5*2"},       {u"1+\r\n2", u"1+2"},
         {u"\r\n", u""},        {u"2 =\t", u"2"},    {u"Max(1,2)", u"Max(1.2)"},
     };
     for (const Case& c : cases)

@@ -31,11 +31,11 @@ protected:
     MainFormEvaluate()
     {
         form.show();
-        form.SetPromptHandler([this](const std::u16string&, const std::u16string& prompt, TMsgDlgButtons,
-                                     TMsgDlgType) {
-            messages.push_back(prompt);
-            return static_cast<int>(mrOk);
-        });
+        form.SetPromptHandler(
+            [this](const std::u16string&, const std::u16string& prompt, TMsgDlgButtons, TMsgDlgType) {
+                messages.push_back(prompt);
+                return static_cast<int>(mrOk);
+            });
     }
 
     // A document of one row per entry, the given row's whole text selected (rows joined
@@ -48,8 +48,7 @@ protected:
     }
     void Run(const char* item) { form.MenuItem(QString::fromLatin1(item))->trigger(); }
     // Runs `answer` on the modal window that the next step opens.
-    template <class W>
-    static void WhenShown(std::function<void(W&)> answer)
+    template <class W> static void WhenShown(std::function<void(W&)> answer)
     {
         QTimer::singleShot(0, [answer] {
             auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
@@ -114,7 +113,7 @@ TEST_F(MainFormEvaluate, ErrorsAreShownAndChangeNothing)
     });
     Run("emtEvaluateAndPaste");
     EXPECT_EQ(messages, (std::vector<std::u16string>{u"Value expected", u"Value expected",
-                                                      u"Undefined identifier \"x\""}));
+                                                     u"Undefined identifier \"x\""}));
     EXPECT_EQ(asked, std::vector<QString>{QStringLiteral("x = ?")});
     EXPECT_EQ(memo.Lines()->Strings(0), u"1+");
     EXPECT_EQ(memo.Lines()->Strings(1), u"x*x");

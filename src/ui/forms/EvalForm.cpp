@@ -43,18 +43,18 @@ TEvalForm::TEvalForm(const zelvo::LanguageStores& language, QWidget* owner) : QD
     Shape1->setPalette(background);
     place(Shape1, -1, -1, 362, 205);
 
-    lblExpression = new QLabel(Q(language.Text(u"Misc", u"131")), this);
-    place(lblExpression, 14, 17, 301, 20);
-    txtExpression = new QLineEdit(this);
-    txtExpression->setObjectName(QStringLiteral("txtExpression"));
-    place(txtExpression, 14, 40, 301, 23);
-    lblExpression->setBuddy(txtExpression);
-    lblResult = new QLabel(Q(language.Text(u"Misc", u"132")), this);
-    place(lblResult, 14, 73, 301, 20);
-    txtResult = new QLineEdit(this);
-    txtResult->setObjectName(QStringLiteral("txtResult"));
-    place(txtResult, 14, 95, 301, 23);
-    lblResult->setBuddy(txtResult);
+    // A caption over its edit box.
+    const auto labelledEdit = [&](QLabel*& label, QLineEdit*& edit, std::u16string_view key,
+                                  const QString& name, int labelY, int editY) {
+        label = new QLabel(Q(language.Text(u"Misc", key)), this);
+        place(label, 14, labelY, 301, 20);
+        edit = new QLineEdit(this);
+        edit->setObjectName(name);
+        place(edit, 14, editY, 301, 23);
+        label->setBuddy(edit);
+    };
+    labelledEdit(lblExpression, txtExpression, u"131", QStringLiteral("txtExpression"), 17, 40);
+    labelledEdit(lblResult, txtResult, u"132", QStringLiteral("txtResult"), 73, 95);
     btnEvaluate = new QPushButton(Q(language.Text(u"Buttons", u"132")), this);
     btnEvaluate->setObjectName(QStringLiteral("btnEvaluate"));
     btnEvaluate->setDefault(true);
@@ -78,9 +78,8 @@ TEvalForm::TEvalForm(const zelvo::LanguageStores& language, QWidget* owner) : QD
 
     ExpressionEvaluator1 = std::make_unique<TssExpressionEvaluator>();
     ExpressionEvaluator1->OnGetValue = [this](TssExpressionEvaluator&, const std::u16string& name,
-                                              long double& value, bool& undefined) {
-        AskValue(this, name, value, undefined);
-    };
+                                              long double& value,
+                                              bool& undefined) { AskValue(this, name, value, undefined); };
     zelvo::AddStandardValues(*ExpressionEvaluator1);
 
     connect(btnEvaluate, &QPushButton::clicked, this, &TEvalForm::btnEvaluateClick);
@@ -93,7 +92,8 @@ TEvalForm::TEvalForm(const zelvo::LanguageStores& language, QWidget* owner) : QD
 
 TEvalForm::~TEvalForm() = default;
 
-void TEvalForm::AskValue(QWidget* parent, const std::u16string& Identifier, long double& Value, bool& Undefined)
+void TEvalForm::AskValue(QWidget* parent, const std::u16string& Identifier, long double& Value,
+                         bool& Undefined)
 {
     if (TssExpressionEvaluator::IsBuiltIn(Identifier))
         return;
@@ -129,8 +129,8 @@ void TEvalForm::btnPasteClick()
 void TEvalForm::btnEvaluateClick()
 {
     try {
-        txtResult->setText(
-            FormatResult(zelvo::EvaluateSelectedText(*ExpressionEvaluator1, txtExpression->text().toStdU16String())));
+        txtResult->setText(FormatResult(
+            zelvo::EvaluateSelectedText(*ExpressionEvaluator1, txtExpression->text().toStdU16String())));
         FHasResult = true;
     } catch (const std::exception& e) {
         txtResult->setText(QString::fromUtf8(e.what()));

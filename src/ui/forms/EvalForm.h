@@ -26,7 +26,8 @@ public:
     // The evaluators' question for a name they do not know: a prompt with name + " = ?",
     // answered in the user's number format; nothing for built-in functions, and a
     // cancelled or unreadable answer leaves the name undefined.
-    static void AskValue(QWidget* parent, const std::u16string& Identifier, long double& Value, bool& Undefined);
+    static void AskValue(QWidget* parent, const std::u16string& Identifier, long double& Value,
+                         bool& Undefined);
     // The result in the user's number format.
     static QString FormatResult(long double value);
 
