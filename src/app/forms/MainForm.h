@@ -330,6 +330,11 @@ private:
     void SmartPasteActionExecute();
     // The go-to dialog, modal; the caret goes to the line (or hex offset) typed into it.
     void GotoActionExecute();
+    // Tools > Evaluate: the selection as an arithmetic expression, in the dialog or straight
+    // away, its result pasted after it or over it (MainFormEvaluate.cpp).
+    void ConnectEvaluateHandlers();
+    void EvaluateActionExecute();
+    void EvaluateSelection(bool after);
     // Opens a data file of the settings folder as the document, when it is there.
     void OpenDataFile(std::u16string_view tail);
     void MemoReadLanguageValue(const std::u16string& section, const std::u16string& key, std::u16string& value);

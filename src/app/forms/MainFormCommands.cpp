@@ -86,6 +86,7 @@ void TMainForm::ConnectCommandHandlers()
         connect(MenuItem(QString::fromLatin1(name)), &QAction::triggered, this,
                 [this, command] { RunOnMemo(*this, MemoHost(), command); });
     connect(MenuItem(QStringLiteral("emsGoto")), &QAction::triggered, this, &TMainForm::GotoActionExecute);
+    ConnectEvaluateHandlers();
     // Shift+Home and Shift+End stay with the editor's own keys, which select the same way.
     MenuItem(QStringLiteral("emsGoto"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     MenuItem(QStringLiteral("emeSelectWord"))->setShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_W));
