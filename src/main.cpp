@@ -1,12 +1,16 @@
+#include "app/CommandLine.h"
 #include "app/SettingsFolder.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/RunOnce.h"
 #include "ui/forms/VisualStyles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 int main(int argc, char* argv[])
 {
@@ -14,6 +18,22 @@ int main(int argc, char* argv[])
     zelvo::UseAppDataFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelvo"));
+
+    // A later start hands its arguments to the running instance and ends, showing nothing.
+    zelvo::TRunOnce guard(QStringLiteral("Zelvo"));
+    if (!guard.Check()) {
+        std::vector<std::u16string> arguments;
+        const QStringList all = QApplication::arguments();
+        for (qsizetype i = 1; i < all.size(); ++i)
+            arguments.push_back(all[i].toStdU16String());
+        const std::u16string text = zelvo::HandOverText(arguments, QDir::currentPath().toStdU16String());
+        if (guard.SendToInstance(zelvo::kHandOverFiles, text))
+            return 0;
+        if (!guard.ClearAll())
+            std::fprintf(stderr, "zelvo: files cannot be handed to this instance: %s\n",
+                         guard.LastError().toLocal8Bit().constData());
+    }
+
     QIcon::setFallbackThemeName(QStringLiteral("breeze"));
     const std::u16string folder = zelvo::GetSettingsFolder();
     std::string error;
