@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 int main(int argc, char* argv[])
 {
@@ -22,11 +21,8 @@ int main(int argc, char* argv[])
     // A later start hands its arguments to the running instance and ends, showing nothing.
     zelvo::TRunOnce guard(QStringLiteral("Zelvo"));
     if (!guard.Check()) {
-        std::vector<std::u16string> arguments;
-        const QStringList all = QApplication::arguments();
-        for (qsizetype i = 1; i < all.size(); ++i)
-            arguments.push_back(all[i].toStdU16String());
-        const std::u16string text = zelvo::HandOverText(arguments, QDir::currentPath().toStdU16String());
+        const std::u16string text = zelvo::HandOverText(TMainForm::ProgramArguments(QApplication::arguments()),
+                                                        QDir::currentPath().toStdU16String());
         if (guard.SendToInstance(zelvo::kHandOverFiles, text))
             return 0;
         if (!guard.ClearAll())

@@ -29,11 +29,25 @@ bool StartsUpper(std::u16string_view item, std::u16string_view upper)
 
 std::u16string_view Trimmed(std::u16string_view s)
 {
-    while (!s.empty() && s.front() <= u' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() <= u' ')
-        s.remove_suffix(1);
-    return s;
+    auto blank = [](char16_t c) { return c <= u' '; };
+    const auto from = std::find_if_not(s.begin(), s.end(), blank);
+    const auto to = std::find_if_not(s.rbegin(), s.rend(), blank).base();
+    return from < to ? s.substr(static_cast<std::size_t>(from - s.begin()), static_cast<std::size_t>(to - from))
+                     : std::u16string_view();
+}
+
+// The items between the bars; empty ones are nothing and are left out.
+std::vector<std::u16string_view> Items(std::u16string_view text)
+{
+    std::vector<std::u16string_view> items;
+    for (std::size_t from = 0, i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u'|')
+            continue;
+        if (i > from)
+            items.push_back(text.substr(from, i - from));
+        from = i + 1;
+    }
+    return items;
 }
 
 enum class Switch : std::uint8_t { None, Multi, Hex, Line, ReloadOpen, ReadOnly, CodePage, Close, Monitor };
@@ -72,15 +86,17 @@ ParamPlan PlanParams(std::u16string_view text, bool newWindow, const ParamFiles&
     bool closing = false;
     bool first = true;
     std::vector<std::u16string> plain;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t bar = text.find(u'|', at);
-        if (bar == std::u16string_view::npos)
-            bar = text.size();
-        const std::u16string_view item = text.substr(at, bar - at);
-        at = bar + 1;
-        if (item.empty())
-            continue; // an empty item is nothing, and the items after it still count
+    // The names in the locale's order, each with the switches read so far.
+    auto openSorted = [&](std::vector<std::u16string> names) {
+        if (files.less)
+            std::stable_sort(names.begin(), names.end(), files.less);
+        for (std::u16string& file : names) {
+            ParamStep open = state;
+            open.name = std::move(file);
+            plan.steps.push_back(std::move(open));
+        }
+    };
+    for (const std::u16string_view item : Items(text)) {
         const bool isFirst = std::exchange(first, false);
         const std::u16string name(item);
         const Switch kind = files.exists && files.exists(name) ? Switch::None : SwitchOf(item);
@@ -134,21 +150,9 @@ ParamPlan PlanParams(std::u16string_view text, bool newWindow, const ParamFiles&
         }
         std::vector<std::u16string> found =
             files.list ? files.list(name.substr(0, nameStart), name.substr(nameStart)) : std::vector<std::u16string>{};
-        if (files.less)
-            std::stable_sort(found.begin(), found.end(), files.less);
-        for (std::u16string& file : found) {
-            ParamStep open = state;
-            open.name = std::move(file);
-            plan.steps.push_back(std::move(open));
-        }
+        openSorted(std::move(found));
     }
-    if (files.less)
-        std::stable_sort(plain.begin(), plain.end(), files.less);
-    for (std::u16string& file : plain) {
-        ParamStep open = state;
-        open.name = std::move(file);
-        plan.steps.push_back(std::move(open));
-    }
+    openSorted(std::move(plain));
     return plan;
 }
 
@@ -185,10 +189,8 @@ void PutWord(std::string& out, std::uint32_t v)
 
 std::uint32_t GetWord(std::string_view in, std::size_t at)
 {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
-    return v;
+    auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(in[at + i])); };
+    return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
 }
 
 } // namespace

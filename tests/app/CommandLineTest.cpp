@@ -123,7 +123,7 @@ TEST(CommandLineHandOver, NamesBecomeAbsoluteAndSwitchesPassUnchanged)
 {
     EXPECT_EQ(zelvo::HandOverText({u"a.txt", u"/L:10"}, u"/work"), u"/work/a.txt|/L:10|");
     EXPECT_EQ(zelvo::HandOverText({u"sub/b.txt", u"/abs/c.txt", u""}, u"/"), u"/sub/b.txt|/abs/c.txt||");
-    // A name beginning with "--" is handed over like any other.
+    // A first argument with "--" in it does not empty the text.
     EXPECT_EQ(zelvo::HandOverText({u"--x", u"a", u"b"}, u"/w"), u"/w/--x|/w/a|/w/b|");
     EXPECT_EQ(zelvo::HandOverText({}, u"/w"), u"");
 }

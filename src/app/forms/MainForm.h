@@ -230,6 +230,9 @@ public:
     bool ProcessParams(bool bNewWindow);
     const QString& ParamStrings() const { return FParamStrings; }
     bool ParamsPending() const;
+    // The names and switches of the program's arguments: its own path and options ("-")
+    // left out.
+    static std::vector<std::u16string> ProgramArguments(const QStringList& arguments);
     // ===== highlighters (ui/forms/MainFormSyntax.cpp) =====
     // Chooses and installs the highlighter of an extension (with its dot, empty for none) in
     // an editor whose highlighter the user did not pick; with checkMenu the Syntax menu marks
@@ -299,7 +302,7 @@ private:
     void CreateParamsTimers();
     void ParamsTimerTimer();
     void LastOpenTimerTimer();
-    bool OpenParamFile(const zelvo::ParamStep& step);
+    bool OpenParamFile(const zelvo::ParamStep& step, QString& why);
     // The start-up timers in their order: crash recovery, the last session, the command line.
     QTimer* CrashOpenTimer = nullptr;
     QTimer* LastOpenTimer = nullptr;

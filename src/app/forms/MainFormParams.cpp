@@ -82,12 +82,19 @@ void TMainForm::ParamsTimerTimer()
     ProcessParams(FOpenInNewWindow);
 }
 
+std::vector<std::u16string> TMainForm::ProgramArguments(const QStringList& arguments)
+{
+    std::vector<std::u16string> names;
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (!arguments[i].startsWith(QLatin1Char('-'))) // options belong to the application's own handling
+            names.push_back(arguments[i].toStdU16String());
+    return names;
+}
+
 void TMainForm::ShowAndOpenCommandLineFile(const QStringList& arguments)
 {
     show();
-    std::vector<std::u16string> names;
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        names.push_back(arguments[i].toStdU16String());
+    const std::vector<std::u16string> names = ProgramArguments(arguments);
     FParamStrings = QString::fromStdU16String(zelvo::JoinParams(names));
     FOpenInNewWindow = false;
     if (!names.empty())
@@ -96,10 +103,7 @@ void TMainForm::ShowAndOpenCommandLineFile(const QStringList& arguments)
 
 bool TMainForm::OpenCommandLineFile(const QStringList& arguments)
 {
-    std::vector<std::u16string> names;
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        names.push_back(arguments[i].toStdU16String());
-    FParamStrings = QString::fromStdU16String(zelvo::JoinParams(names));
+    FParamStrings = QString::fromStdU16String(zelvo::JoinParams(ProgramArguments(arguments)));
     return ProcessParams(false);
 }
 
@@ -115,19 +119,18 @@ bool TMainForm::ProcessParams(bool bNewWindow)
     QStringList messages;
     for (const std::u16string& e : plan.errors)
         messages << QString::fromStdU16String(e);
-    BeginUpdate();
     try {
         for (const zelvo::ParamStep& step : plan.steps) {
-            if (!OpenParamFile(step)) {
+            QString why;
+            if (!OpenParamFile(step, why)) {
                 allDone = false;
-                messages << QStringLiteral("\"%1\" could not be opened").arg(QString::fromStdU16String(step.name));
+                messages << why;
             }
         }
     } catch (const std::exception& e) {
         allDone = false;
         messages << QString::fromUtf8(e.what());
     }
-    EndUpdate();
     PageControl1Change();
     if (!messages.isEmpty())
         statusBar()->showMessage(messages.join(QStringLiteral("; ")));
@@ -140,7 +143,7 @@ bool TMainForm::ProcessParams(bool bNewWindow)
     return allDone;
 }
 
-bool TMainForm::OpenParamFile(const zelvo::ParamStep& step)
+bool TMainForm::OpenParamFile(const zelvo::ParamStep& step, QString& why)
 {
     QString name = QString::fromStdU16String(step.name);
     if (!name.contains(QLatin1Char('/')))
@@ -156,19 +159,23 @@ bool TMainForm::OpenParamFile(const zelvo::ParamStep& step)
     OpenOptions options;
     options.bReadOnly = step.readOnly;
     options.bReload = step.reload;
-    if (step.hex) {
+    // The other two ask before a missing file becomes a document.
+    options.bCreateIfMissing = !step.hex && !step.monitor;
+    if (step.hex)
         FOpenAs = zelvo::oaHex;
-        OpenFile(name, step.codePage, options);
-        FOpenAs = zelvo::oaNone;
-    } else if (step.monitor) {
-        if (OpenFile(name, step.codePage, options) && IsFileOpen(name, page))
-            SetMonitorMode(true, MemoOf(page));
-    } else {
-        options.bCreateIfMissing = true;
-        OpenFile(name, step.codePage, options);
-    }
+    // Reasons go to the status bar: a batch of names is not stopped by a box for each.
+    QString error;
+    OpenFile(name, step.codePage, options, &error);
+    FOpenAs = zelvo::oaNone;
     // A missing name that became a new document counts as opened.
-    return IsFileOpen(name, page);
+    if (IsFileOpen(name, page)) {
+        if (step.monitor)
+            SetMonitorMode(true, MemoOf(page));
+        return true;
+    }
+    if (!error.isEmpty())
+        why = QStringLiteral("Cannot open \"%1\": %2").arg(QDir::toNativeSeparators(name), error);
+    return error.isEmpty();
 }
 
 std::uint32_t TMainForm::WMCopyData(std::uint32_t code, const std::u16string& text)
