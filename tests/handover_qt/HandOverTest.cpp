@@ -106,6 +106,41 @@ TEST_F(HandOver, ALaterStartHandsItsFilesToTheFirstWindowAndEnds)
     EXPECT_EQ(memo->CurY(), 9);
 }
 
+TEST_F(HandOver, ALaterStartWaitsForTheFirstWindow)
+{
+    zelvo::TRunOnce guard(QStringLiteral("Zelvo"));
+    ASSERT_TRUE(guard.Check());
+    dir.Write("work/a.txt", Lines(3));
+    Start(second, {QStringLiteral("a.txt")});
+    // The socket listens, but nothing is taken until a window is there.
+    ProcessUntil([] { return false; }, 400);
+    EXPECT_EQ(second.state(), QProcess::Running);
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(ProcessUntil([&] { return second.state() == QProcess::NotRunning; }, 15000));
+    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_TRUE(ProcessUntil([&] { return form.GetPageCount() == 1; }, 5000));
+}
+
+TEST_F(HandOver, SwitchesOfAHandOverReachTheDocument)
+{
+    TMainForm form;
+    form.show();
+    form.showMinimized();
+    dir.Write("work/log.txt", Lines(3));
+    dir.Write("work/r.txt", Lines(3));
+    int runs = 0;
+    QObject::connect(&form, &TMainForm::ParamsProcessed, [&] { ++runs; });
+    form.WMCopyData(zelvo::kHandOverFiles, zelvo::HandOverText({u"/monitor", u"log.txt"}, dir.File16("work")));
+    EXPECT_FALSE(form.isMinimized()) << "a minimised window is restored";
+    ASSERT_TRUE(ProcessUntil([&] { return runs == 1; }, 5000));
+    EXPECT_TRUE(form.MemoHost()->Memo()->MonitorLogFileMode());
+    form.WMCopyData(zelvo::kHandOverFiles, zelvo::HandOverText({u"/R", u"r.txt"}, dir.File16("work")));
+    ASSERT_TRUE(ProcessUntil([&] { return runs == 2; }, 5000));
+    EXPECT_TRUE(form.MemoHost()->Memo()->ReadOnly());
+    EXPECT_FALSE(form.MemoHost()->Memo()->MonitorLogFileMode());
+}
+
 TEST_F(HandOver, AKilledInstanceIsTakenOver)
 {
     Start(first, {});

@@ -74,7 +74,8 @@ void TMainForm::LastOpenTimerTimer()
 
 void TMainForm::ParamsTimerTimer()
 {
-    if (CrashOpenTimer->isActive())
+    // Recovery first; and a load in progress holds the window (the timer comes again).
+    if (CrashOpenTimer->isActive() || FLoading)
         return;
     if (LastOpenTimer->isActive())
         LastOpenTimerTimer(); // the session's tabs come before the command line's
@@ -193,7 +194,8 @@ std::uint32_t TMainForm::WMCopyData(std::uint32_t code, const std::u16string& te
             ParamsTimer->start();
         }
     } else if (code == zelvo::kHandOverPaste) {
-        if (zelvo::QtMemoHost* host = GetMemoControl(-1); host && host->Memo()) {
+        // Not into a text still being read in.
+        if (zelvo::QtMemoHost* host = GetMemoControl(-1); host && host->Memo() && !FLoading) {
             TQXMemo* memo = host->Memo();
             try {
                 if (memo->SelectionExists()) {
