@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <utility>
 
 using zelvo::test::ProcessUntil;
@@ -73,7 +74,19 @@ protected:
         return client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -3;
     }
 
+    // Arguments of a later start in the work folder, handed to the window; it counts its readings.
+    std::uint32_t HandTo(TMainForm& form, const std::vector<std::u16string>& arguments)
+    {
+        if (!watched.contains(&form)) {
+            watched << &form;
+            QObject::connect(&form, &TMainForm::ParamsProcessed, [this] { ++runs; });
+        }
+        return form.WMCopyData(zelvo::kHandOverFiles, zelvo::HandOverText(arguments, dir.File16("work")));
+    }
+
     zelvo::test::TempDir dir;
+    QList<TMainForm*> watched;
+    int runs = 0;
     std::pair<QByteArray, QByteArray> kept;
     QProcess first, second;
 };
@@ -129,13 +142,11 @@ TEST_F(HandOver, SwitchesOfAHandOverReachTheDocument)
     form.showMinimized();
     dir.Write("work/log.txt", Lines(3));
     dir.Write("work/r.txt", Lines(3));
-    int runs = 0;
-    QObject::connect(&form, &TMainForm::ParamsProcessed, [&] { ++runs; });
-    form.WMCopyData(zelvo::kHandOverFiles, zelvo::HandOverText({u"/monitor", u"log.txt"}, dir.File16("work")));
+    HandTo(form, {u"/monitor", u"log.txt"});
     EXPECT_FALSE(form.isMinimized()) << "a minimised window is restored";
     ASSERT_TRUE(ProcessUntil([&] { return runs == 1; }, 5000));
     EXPECT_TRUE(form.MemoHost()->Memo()->MonitorLogFileMode());
-    form.WMCopyData(zelvo::kHandOverFiles, zelvo::HandOverText({u"/R", u"r.txt"}, dir.File16("work")));
+    HandTo(form, {u"/R", u"r.txt"});
     ASSERT_TRUE(ProcessUntil([&] { return runs == 2; }, 5000));
     EXPECT_TRUE(form.MemoHost()->Memo()->ReadOnly());
     EXPECT_FALSE(form.MemoHost()->Memo()->MonitorLogFileMode());
@@ -184,12 +195,10 @@ TEST_F(HandOver, HandOversInOneBurstAreReadByOneTimerRun)
     form.show();
     dir.Write("work/a.txt", Lines(30));
     dir.Write("work/b.txt", Lines(30));
-    int runs = 0;
-    QObject::connect(&form, &TMainForm::ParamsProcessed, [&] { ++runs; });
 
-    form.WMCopyData(zelvo::kHandOverFiles, zelvo::HandOverText({u"a.txt", u"/L:25"}, dir.File16("work")));
+    HandTo(form, {u"a.txt", u"/L:25"});
     ProcessUntil([] { return false; }, 200);
-    EXPECT_EQ(form.WMCopyData(zelvo::kHandOverFiles, zelvo::HandOverText({u"b.txt"}, dir.File16("work"))),
+    EXPECT_EQ(HandTo(form, {u"b.txt"}),
               zelvo::kHandOverAnswer);
     ASSERT_TRUE(ProcessUntil([&] { return runs > 0; }, 5000));
     ProcessUntil([] { return false; }, 700);
@@ -200,7 +209,7 @@ TEST_F(HandOver, HandOversInOneBurstAreReadByOneTimerRun)
 
     // A later hand-over without /L leaves the caret where the file's memory puts it.
     dir.Write("work/c.txt", Lines(30));
-    form.WMCopyData(zelvo::kHandOverFiles, zelvo::HandOverText({u"c.txt"}, dir.File16("work")));
+    HandTo(form, {u"c.txt"});
     ASSERT_TRUE(ProcessUntil([&] { return runs == 2; }, 5000));
     EXPECT_EQ(form.MemoHost()->Memo()->FilePath(), dir.File16("work/c.txt"));
     EXPECT_EQ(form.MemoHost()->Memo()->CurY(), 0);
