@@ -152,6 +152,20 @@ TEST_F(HandOver, SwitchesOfAHandOverReachTheDocument)
     EXPECT_FALSE(form.MemoHost()->Memo()->MonitorLogFileMode());
 }
 
+TEST_F(HandOver, APatternsFilesOpenSortedBeforeThePlainNames)
+{
+    TMainForm form;
+    form.show();
+    for (const char* name : {"work/b.log", "work/A.log", "work/c.txt"})
+        dir.Write(name, "x\n");
+    HandTo(form, {u"z.txt", u"*.log"});
+    ASSERT_TRUE(ProcessUntil([&] { return runs == 1; }, 5000));
+    ASSERT_EQ(form.GetPageCount(), 3);
+    const char* order[] = {"work/A.log", "work/b.log", "work/z.txt"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(form.GetMemoControl(i)->Memo()->FilePath(), dir.File16(order[i])) << i;
+}
+
 TEST_F(HandOver, AKilledInstanceIsTakenOver)
 {
     Start(first, {});
