@@ -1,8 +1,11 @@
+#include "app/CommandLine.h"
 #include "app/SettingsFolder.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/RunOnce.h"
 #include "ui/forms/VisualStyles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 
 #include <cstdio>
@@ -14,6 +17,19 @@ int main(int argc, char* argv[])
     zelvo::UseAppDataFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelvo"));
+
+    // A later start hands its arguments to the running instance and ends, showing nothing.
+    zelvo::TRunOnce guard(QStringLiteral("Zelvo"));
+    if (!guard.Check()) {
+        const std::u16string text = zelvo::HandOverText(TMainForm::ProgramArguments(QApplication::arguments()),
+                                                        QDir::currentPath().toStdU16String());
+        if (guard.SendToInstance(zelvo::kHandOverFiles, text))
+            return 0;
+        if (!guard.ClearAll())
+            std::fprintf(stderr, "zelvo: files cannot be handed to this instance: %s\n",
+                         guard.LastError().toLocal8Bit().constData());
+    }
+
     QIcon::setFallbackThemeName(QStringLiteral("breeze"));
     const std::u16string folder = zelvo::GetSettingsFolder();
     std::string error;

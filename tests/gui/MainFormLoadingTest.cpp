@@ -324,11 +324,13 @@ TEST_F(MainFormLoading, ASmallFileLoadsWithoutABar)
 
 TEST_F(MainFormLoading, AFileThatCannotBeOpenedIsStillReportedInTheStatusBar)
 {
-    const QString missing = QString::fromStdString(dir.File("missing.txt"));
+    // A missing name becomes a new document; a folder is no file to open.
+    dir.Write("folder/inside.txt", "x");
+    const QString missing = QString::fromStdString(dir.File("folder"));
     form.ShowAndOpenCommandLineFile({QStringLiteral("zelvo"), missing});
     EXPECT_TRUE(form.statusBar()->currentMessage().isEmpty()) << "the load waits for the event loop";
-    const QString expected = QStringLiteral("Cannot open \"%1\": No such file or directory")
-                                 .arg(QDir::toNativeSeparators(missing));
+    const QString expected =
+        QStringLiteral("Cannot open \"%1\": Is a directory").arg(QDir::toNativeSeparators(missing));
     ASSERT_TRUE(ProcessUntil([&] { return !form.statusBar()->currentMessage().isEmpty(); }, 5000));
     EXPECT_EQ(form.statusBar()->currentMessage(), expected);
     EXPECT_FALSE(form.LoadProgressBar()->isVisible());

@@ -64,8 +64,9 @@ TEST_F(PaintQtTest, TheWindowLoadsTheFirstFileOfTheCommandLine)
     EXPECT_EQ(std::u16string(memo->Lines()->View(0)), u"Zelvo paints plain text");
     EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("paint-sample.txt")));
 
-    EXPECT_FALSE(form.OpenCommandLineFile({QStringLiteral("zelvo"), QStringLiteral("/no/such/file.txt")}));
-    EXPECT_TRUE(form.statusBar()->currentMessage().contains(QStringLiteral("/no/such/file.txt")));
+    // A folder is no file: reported, and what was loaded stays.
+    EXPECT_FALSE(form.OpenCommandLineFile({QStringLiteral("zelvo"), QDir::rootPath()}));
+    EXPECT_TRUE(form.statusBar()->currentMessage().contains(QStringLiteral("Cannot open \"/\"")));
     EXPECT_EQ(memo->Lines()->Count(), 10); // what was loaded stays
 
     // A UTF-8 file without a byte-order mark opens as UTF-8.

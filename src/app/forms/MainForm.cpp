@@ -5,6 +5,7 @@
 #include "app/SettingsFolder.h"
 #include "app/WindowPosition.h"
 #include "app/forms/AutoDetectForm.h"
+#include "app/forms/RunOnce.h"
 #include "app/forms/SaveDialog.h"
 #include "editor/LinkText.h"
 #include "editor/QXMemo.h"
@@ -111,7 +112,11 @@ TMainForm::TMainForm(std::u16string settingsFolder, QWidget* parent)
     FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    if (zelvo::TRunOnce* guard = zelvo::TRunOnce::Instance())
+        guard->RemoveHandle(this);
+}
 
 void TMainForm::FormCreate()
 {
@@ -124,6 +129,7 @@ void TMainForm::FormCreate()
                 .arg(QString::fromStdString(FSettings->LastError())));
     }
     FLanguage = std::make_unique<zelvo::LanguageStores>();
+    CreateParamsTimers();
     CreateSearch();
     CreateMenus();
     CreateToolbar();
@@ -203,6 +209,9 @@ void TMainForm::FormShow()
         setWindowState(windowState() | Qt::WindowMaximized);
     SetCustomize();
     ReadRecentFiles();
+    // The first window shown receives what later starts hand over.
+    if (zelvo::TRunOnce* guard = zelvo::TRunOnce::Instance(); guard && !guard->UpdateHandle(this))
+        guard->AddHandle(this);
 }
 
 int TMainForm::MonitorDpi() const
@@ -254,14 +263,6 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, this, [] { Trace("text painted"); });
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TMainForm::ShowAndOpenCommandLineFile(const QStringList& arguments)
-{
-    show();
-    // Queued, so that the window is mapped and starts painting before a load holds the
-    // thread; the load itself lets it paint from then on.
-    QTimer::singleShot(0, this, [this, arguments] { OpenCommandLineFile(arguments); });
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
@@ -317,22 +318,6 @@ void TMainForm::ShowLoadProgress(std::int64_t done, std::int64_t total)
     // when the load ends.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     FSinceRepaint.start();
-}
-
-bool TMainForm::OpenCommandLineFile(const QStringList& arguments)
-{
-    bool opened = true;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument.startsWith(QLatin1Char('-')))
-            continue; // options belong to the command-line handling of the application
-        QString error;
-        if (!LoadFile(argument, &error)) {
-            statusBar()->showMessage(error);
-            opened = false;
-        }
-    }
-    return opened;
 }
 
 bool TMainForm::LoadFile(const QString& path, QString* error)

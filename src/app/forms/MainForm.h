@@ -26,6 +26,7 @@ class TEditorConfig;
 class QMenu;
 class QProgressBar;
 class QTabWidget;
+class QTimer;
 class QToolBar;
 class TElWideStrings;
 class TMemIniFileW;
@@ -36,6 +37,7 @@ class TQXSyntax;
 
 namespace zelvo {
 struct MacroReplaceAll;
+struct ParamStep;
 class TFileQue;
 class LanguageStores;
 class QtMemoHost;
@@ -219,6 +221,18 @@ public:
     // Opens the files the command line names (arguments as the program received them, its
     // own path first). False, with the reason in the status bar, when one could not be opened.
     bool OpenCommandLineFile(const QStringList& arguments);
+    // ===== command line and hand-over (MainFormParams.cpp) =====
+    // A frame from another process: 1001 queues handed-over arguments for ParamsTimer, 1009
+    // pastes re-indented at the caret of the current editor. Every frame is answered 2001.
+    std::uint32_t WMCopyData(std::uint32_t code, const std::u16string& text);
+    // The pending text read now; False, with the reasons in the status bar, when a file
+    // could not be opened or a switch was refused.
+    bool ProcessParams(bool bNewWindow);
+    const QString& ParamStrings() const { return FParamStrings; }
+    bool ParamsPending() const;
+    // The names and switches of the program's arguments: its own path and options ("-")
+    // left out.
+    static std::vector<std::u16string> ProgramArguments(const QStringList& arguments);
     // ===== highlighters (ui/forms/MainFormSyntax.cpp) =====
     // Chooses and installs the highlighter of an extension (with its dot, empty for none) in
     // an editor whose highlighter the user did not pick; with checkMenu the Syntax menu marks
@@ -272,6 +286,8 @@ public:
 signals:
     // A load that LoadFile started has ended, loaded or not.
     void LoadEnded(bool loaded);
+    // A pending text was read (by ProcessParams).
+    void ParamsProcessed();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -282,6 +298,18 @@ protected:
 
 private:
     void FormCreate();
+    // Command line and hand-over (MainFormParams.cpp).
+    void CreateParamsTimers();
+    void ParamsTimerTimer();
+    void LastOpenTimerTimer();
+    bool OpenParamFile(const zelvo::ParamStep& step, QString& why);
+    // The start-up timers in their order: crash recovery, the last session, the command line.
+    QTimer* CrashOpenTimer = nullptr;
+    QTimer* LastOpenTimer = nullptr;
+    QTimer* ParamsTimer = nullptr;
+    QString FParamStrings;
+    bool FOpenInNewWindow = false;
+    int FLine = 0;
     void FormShow();
     void CreateMenus();
     void CreateToolbar();

@@ -1,0 +1,87 @@
+#pragma once
+// The program's arguments and the text a later start hands over: items each followed by
+// "|", read into the openings and closings they ask for, and the frames that carry such
+// text (or text to paste) from another process to the running window.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelvo {
+
+// One file to open or close, with the switches in force for it.
+struct ParamStep {
+    bool close = false;   // /C: the file's open document is closed, nothing opened
+    std::u16string name;
+    int codePage = 50001; // /CP=, else detection
+    bool readOnly = false; // /R
+    bool reload = false;   // /RL
+    bool hex = false;      // /HEX
+    bool monitor = false;  // /MONITOR
+    friend bool operator==(const ParamStep&, const ParamStep&) = default;
+};
+
+struct ParamPlan {
+    // /MULTI at the start of the text (or the caller's own request): a new main window.
+    bool newWindow = false;
+    std::vector<ParamStep> steps; // in the order they are to be done
+    int line = 0;                 // the last /L: line (1 the first), 0 for none
+    // One message per switch whose value was refused; that switch alone is ignored.
+    std::vector<std::u16string> errors;
+};
+
+// What reading the items needs of the file system and the user's locale.
+struct ParamFiles {
+    // A path that exists is a path, whatever switch it looks like.
+    std::function<bool(const std::u16string&)> exists;
+    // The files (not folders) of folder (empty: the current one) matching the wildcard
+    // filter, each as folder + name; nothing when the folder cannot be read.
+    std::function<std::vector<std::u16string>(const std::u16string& folder, const std::u16string& filter)> list;
+    // The order of names, letter case ignored, as the user's locale sorts them.
+    std::function<bool(const std::u16string&, const std::u16string&)> less;
+};
+
+// Reads the pending text: switches (letter case ignored) and names. Plain names are opened
+// last, sorted, with the switches of the whole text; a pattern's files open where it
+// stands, sorted, with the switches before it; after /C a plain name closes its document.
+// Empty items are skipped.
+ParamPlan PlanParams(std::u16string_view text, bool newWindow, const ParamFiles& files);
+
+// The text of a list of arguments: each followed by "|".
+std::u16string JoinParams(const std::vector<std::u16string>& arguments);
+
+// The text a later start hands over: its arguments with every name that is neither empty
+// nor absolute made absolute against the start's current folder.
+std::u16string HandOverText(const std::vector<std::u16string>& arguments, const std::u16string& currentFolder);
+
+// The codes of a hand-over frame and the running window's answer.
+inline constexpr std::uint32_t kHandOverFiles = 1001;
+inline constexpr std::uint32_t kHandOverPaste = 1009;
+inline constexpr std::uint32_t kHandOverAnswer = 2001;
+// The answer while no window has registered yet: the sender tries again.
+inline constexpr std::uint32_t kHandOverNotYet = 0;
+// Larger frames are refused: nobody hands over more than this in one go.
+inline constexpr std::uint32_t kHandOverMaxBytes = 64u << 20;
+
+// The per-user socket of the running instance: mapName and the user id, in
+// $XDG_RUNTIME_DIR when that folder exists, else in $TMPDIR or /tmp.
+std::string HandOverSocketPath(std::string_view mapName);
+
+// A frame: code and byte length (two little-endian 32-bit words), then the text as UTF-16 LE.
+std::string EncodeHandOverFrame(std::uint32_t code, std::u16string_view text);
+std::string EncodeHandOverAnswer(std::uint32_t answer);
+
+struct HandOverFrame {
+    std::uint32_t code = 0;
+    std::u16string text;
+};
+enum class FrameRead : std::uint8_t { Incomplete, Complete, Invalid };
+// The first frame of bytes; Complete takes its bytes off the front. An odd length or one
+// above kHandOverMaxBytes is Invalid.
+FrameRead ReadHandOverFrame(std::string& bytes, HandOverFrame& frame);
+// The answer word, once four bytes are there.
+std::optional<std::uint32_t> ReadHandOverAnswer(std::string_view bytes);
+
+} // namespace zelvo

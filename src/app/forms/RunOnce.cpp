@@ -1,0 +1,192 @@
+#include "app/forms/RunOnce.h"
+
+#include "app/CommandLine.h"
+#include "app/forms/MainForm.h"
+
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QThread>
+
+#include <algorithm>
+
+namespace zelvo {
+namespace {
+
+TRunOnce* gInstance = nullptr;
+
+constexpr int kRetries = 100;
+constexpr int kRetryPauseMs = 50;
+constexpr int kConnectWaitMs = 1000;
+constexpr int kAnswerWaitMs = 5000;
+
+// The bytes each connection has sent so far and not yet read as frames.
+const char* const kPendingProperty = "zelvoPendingFrames";
+
+} // namespace
+
+TRunOnce::TRunOnce(const QString& mapName, QObject* parent)
+    : QObject(parent), FFilemapName(mapName),
+      FSocketPath(QString::fromStdString(HandOverSocketPath(mapName.toStdString()))),
+      FLock(FSocketPath + QStringLiteral(".lock"))
+{
+    // Only a dead owner makes the lock stale, never its age: an instance may run for weeks.
+    FLock.setStaleLockTime(0);
+    gInstance = this;
+}
+
+TRunOnce::~TRunOnce()
+{
+    if (FServer)
+        FServer->close();
+    if (gInstance == this)
+        gInstance = nullptr;
+}
+
+TRunOnce* TRunOnce::Instance()
+{
+    return gInstance;
+}
+
+bool TRunOnce::Check()
+{
+    if (!FLock.tryLock(0))
+        return false;
+    return Listen();
+}
+
+bool TRunOnce::Listen()
+{
+    if (FServer)
+        return true;
+    // A socket left by an instance that died is in the way of ours.
+    QLocalServer::removeServer(FSocketPath);
+    auto* server = new QLocalServer(this);
+    // Only this user may hand files over or paste.
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(FSocketPath)) {
+        FError = server->errorString();
+        delete server;
+        return false;
+    }
+    FServer = server;
+    connect(FServer, &QLocalServer::newConnection, this, &TRunOnce::NewConnection);
+    return true;
+}
+
+bool TRunOnce::ClearAll()
+{
+    if (!FLock.isLocked()) {
+        // The owner is alive but does not answer: its lock goes, and this start takes over.
+        QFile::remove(FLock.fileName());
+        if (!FLock.tryLock(0)) {
+            FError = QStringLiteral("the lock %1 cannot be taken").arg(FLock.fileName());
+            return false;
+        }
+    }
+    return Listen();
+}
+
+bool TRunOnce::SendToInstance(std::uint32_t code, const std::u16string& text)
+{
+    const QByteArray frame = QByteArray::fromStdString(EncodeHandOverFrame(code, text));
+    for (int attempt = 0; attempt <= kRetries; ++attempt) {
+        if (attempt > 0) {
+            QThread::msleep(kRetryPauseMs);
+            // The owner ended meanwhile: this start is the first instance now.
+            if (FLock.tryLock(0))
+                return false;
+        }
+        QLocalSocket socket;
+        socket.connectToServer(FSocketPath);
+        if (!socket.waitForConnected(kConnectWaitMs))
+            continue;
+        socket.write(frame);
+        if (!socket.waitForBytesWritten(kAnswerWaitMs))
+            continue;
+        QByteArray answer;
+        while (answer.size() < 4 && socket.waitForReadyRead(kAnswerWaitMs))
+            answer += socket.readAll();
+        const auto word = ReadHandOverAnswer(std::string_view(answer.constData(), answer.size()));
+        if (word && *word == kHandOverAnswer)
+            return true;
+    }
+    FError = QStringLiteral("the running instance does not answer at %1").arg(FSocketPath);
+    return false;
+}
+
+void TRunOnce::NewConnection()
+{
+    while (QLocalSocket* socket = FServer->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadFrames(socket); });
+        if (socket->bytesAvailable() > 0)
+            ReadFrames(socket);
+    }
+}
+
+void TRunOnce::ReadFrames(QLocalSocket* socket)
+{
+    const QByteArray got = socket->readAll();
+    std::string pending = socket->property(kPendingProperty).toByteArray().toStdString();
+    pending.append(got.constData(), static_cast<std::size_t>(got.size()));
+    HandOverFrame frame;
+    for (;;) {
+        const FrameRead read = ReadHandOverFrame(pending, frame);
+        if (read == FrameRead::Incomplete)
+            break;
+        if (read == FrameRead::Invalid) {
+            socket->abort(); // not our sender, or a broken one: nothing of it is taken
+            return;
+        }
+        std::uint32_t answer = kHandOverNotYet;
+        if (TMainForm* window = GetWinHandle())
+            answer = window->WMCopyData(frame.code, frame.text);
+        socket->write(QByteArray::fromStdString(EncodeHandOverAnswer(answer)));
+        socket->flush();
+    }
+    socket->setProperty(kPendingProperty, QByteArray::fromStdString(pending));
+}
+
+void TRunOnce::DropClosedWindows()
+{
+    FWindows.erase(std::remove_if(FWindows.begin(), FWindows.end(), [](const QPointer<TMainForm>& w) { return !w; }),
+                   FWindows.end());
+}
+
+TMainForm* TRunOnce::GetWinHandle() const
+{
+    for (const QPointer<TMainForm>& w : FWindows)
+        if (w)
+            return w.data();
+    return nullptr;
+}
+
+int TRunOnce::GetWinCount() const
+{
+    return static_cast<int>(std::count_if(FWindows.begin(), FWindows.end(), [](const auto& w) { return !w.isNull(); }));
+}
+
+bool TRunOnce::UpdateHandle(TMainForm* hnd)
+{
+    DropClosedWindows();
+    if (!FWindows.empty())
+        return false;
+    FWindows.emplace_back(hnd);
+    return true;
+}
+
+void TRunOnce::AddHandle(TMainForm* hnd)
+{
+    DropClosedWindows();
+    if (static_cast<int>(FWindows.size()) < kMaxWindows &&
+        std::find(FWindows.begin(), FWindows.end(), hnd) == FWindows.end())
+        FWindows.emplace_back(hnd);
+}
+
+void TRunOnce::RemoveHandle(TMainForm* hnd)
+{
+    FWindows.erase(std::remove(FWindows.begin(), FWindows.end(), hnd), FWindows.end());
+}
+
+} // namespace zelvo

@@ -1,0 +1,154 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+using zelvo::ParamPlan;
+using zelvo::ParamStep;
+
+namespace {
+
+// A small file system: /logs holds three logs and a text, /Root/a.txt exists.
+zelvo::ParamFiles FakeFiles()
+{
+    zelvo::ParamFiles files;
+    files.exists = [](const std::u16string& p) { return p == u"/Root/a.txt" || p == u"/R"; };
+    files.list = [](const std::u16string& folder, const std::u16string& filter) {
+        std::vector<std::u16string> out;
+        if (folder != u"/logs/" || filter != u"*.log")
+            return out;
+        for (const char16_t* n : {u"c.log", u"A.log", u"b.log"})
+            out.push_back(folder + n);
+        return out;
+    };
+    files.less = [](const std::u16string& a, const std::u16string& b) {
+        auto lower = [](std::u16string s) {
+            for (char16_t& c : s)
+                if (c >= u'A' && c <= u'Z')
+                    c = static_cast<char16_t>(c - u'A' + u'a');
+            return s;
+        };
+        return lower(a) < lower(b);
+    };
+    return files;
+}
+
+ParamStep Open(std::u16string name)
+{
+    ParamStep s;
+    s.name = std::move(name);
+    return s;
+}
+
+ParamStep Close(std::u16string name)
+{
+    ParamStep s = Open(std::move(name));
+    s.close = true;
+    return s;
+}
+
+template <typename F> ParamStep With(std::u16string name, F f)
+{
+    ParamStep s = Open(std::move(name));
+    f(s);
+    return s;
+}
+
+struct PlanCase {
+    const char* what;
+    std::u16string text;
+    bool newWindowAsked;
+    std::vector<ParamStep> steps;
+    int line;
+    bool newWindow;
+    std::size_t errors;
+};
+
+class CommandLinePlan : public testing::TestWithParam<PlanCase> {};
+
+TEST_P(CommandLinePlan, ReadsTheItems)
+{
+    const PlanCase& c = GetParam();
+    const ParamPlan plan = zelvo::PlanParams(c.text, c.newWindowAsked, FakeFiles());
+    EXPECT_EQ(plan.steps, c.steps);
+    EXPECT_EQ(plan.line, c.line);
+    EXPECT_EQ(plan.newWindow, c.newWindow);
+    EXPECT_EQ(plan.errors.size(), c.errors);
+}
+
+const PlanCase kPlanCases[] = {
+    {"names are sorted, so the last one named in order is the active one", u"b.txt|a.txt|", false,
+     {Open(u"a.txt"), Open(u"b.txt")}, 0, false, 0},
+    {"switches ignore letter case", u"/hex|c.bin|", false, {With(u"c.bin", [](ParamStep& s) { s.hex = true; })}, 0,
+     false, 0},
+    {"a code page loads without detection", u"/CP=1252|a.txt|", false,
+     {With(u"a.txt", [](ParamStep& s) { s.codePage = 1252; })}, 0, false, 0},
+    {"after /C a name closes; the name before it opens", u"a.txt|/C|a.txt|", false, {Close(u"a.txt"), Open(u"a.txt")},
+     0, false, 0},
+    {"a pattern's files, sorted, open before the plain names", u"z.txt|/logs/*.log|", false,
+     {Open(u"/logs/A.log"), Open(u"/logs/b.log"), Open(u"/logs/c.log"), Open(u"z.txt")}, 0, false, 0},
+    {"a pattern takes the switches before it only; names take all",
+     u"/r|/logs/*.log|/HEX|n.txt|", false,
+     {With(u"/logs/A.log", [](ParamStep& s) { s.readOnly = true; }),
+      With(u"/logs/b.log", [](ParamStep& s) { s.readOnly = true; }),
+      With(u"/logs/c.log", [](ParamStep& s) { s.readOnly = true; }),
+      With(u"n.txt", [](ParamStep& s) { s.readOnly = s.hex = true; })},
+     0, false, 0},
+    {"a star in the folder part only is a plain name", u"/x*/a.txt|", false, {Open(u"/x*/a.txt")}, 0, false, 0},
+    {"a pattern whose folder is missing opens nothing", u"/nowhere/*.log|", false, {}, 0, false, 0},
+    {"reload, monitor and the line", u"/RL|/monitor|/L: 10 |a.txt|", false,
+     {With(u"a.txt", [](ParamStep& s) { s.reload = s.monitor = true; })}, 10, false, 0},
+    {"/MULTI first opens a new window", u"/MULTI|a.txt|", false, {Open(u"a.txt")}, 0, true, 0},
+    {"/multi elsewhere is ignored", u"a.txt|/multi|", false, {Open(u"a.txt")}, 0, false, 0},
+    {"a held Ctrl asks for a new window", u"a.txt|", true, {Open(u"a.txt")}, 0, true, 0},
+    {"an empty item is skipped, not the end", u"a.txt||b.txt|", false, {Open(u"a.txt"), Open(u"b.txt")}, 0, false,
+     0},
+    {"the last item needs no bar", u"a.txt|b.txt", false, {Open(u"a.txt"), Open(u"b.txt")}, 0, false, 0},
+    {"a path that exists is a path", u"/Root/a.txt|/R|", false, {Open(u"/R"), Open(u"/Root/a.txt")}, 0, false, 0},
+    {"only a switch's whole form is a switch", u"/Rx|/HEXA|/Cat|", false,
+     {Open(u"/Cat"), Open(u"/HEXA"), Open(u"/Rx")}, 0, false, 0},
+    {"a bad line value is reported and ignored alone", u"/L:ten|/L:|a.txt|", false, {Open(u"a.txt")}, 0, false, 2},
+    {"a bad code page is reported and ignored alone", u"/CP=abc|/CP=0|/L:3|a.txt|", false, {Open(u"a.txt")}, 3,
+     false, 2},
+    {"nothing at all", u"", false, {}, 0, false, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandLinePlan, testing::ValuesIn(kPlanCases));
+
+TEST(CommandLineHandOver, NamesBecomeAbsoluteAndSwitchesPassUnchanged)
+{
+    EXPECT_EQ(zelvo::HandOverText({u"a.txt", u"/L:10"}, u"/work"), u"/work/a.txt|/L:10|");
+    EXPECT_EQ(zelvo::HandOverText({u"sub/b.txt", u"/abs/c.txt", u""}, u"/"), u"/sub/b.txt|/abs/c.txt||");
+    // A first argument with "--" in it does not empty the text.
+    EXPECT_EQ(zelvo::HandOverText({u"--x", u"a", u"b"}, u"/w"), u"/w/--x|/w/a|/w/b|");
+    EXPECT_EQ(zelvo::HandOverText({}, u"/w"), u"");
+}
+
+TEST(CommandLineFrames, RoundTripAndRefuseBadLengths)
+{
+    std::string bytes = zelvo::EncodeHandOverFrame(zelvo::kHandOverPaste, u"x\u00e9\U0001F600");
+    bytes += zelvo::EncodeHandOverFrame(zelvo::kHandOverFiles, u"");
+    std::string partial = bytes.substr(0, 9);
+    zelvo::HandOverFrame frame;
+    EXPECT_EQ(zelvo::ReadHandOverFrame(partial, frame), zelvo::FrameRead::Incomplete);
+    ASSERT_EQ(zelvo::ReadHandOverFrame(bytes, frame), zelvo::FrameRead::Complete);
+    EXPECT_EQ(frame.code, zelvo::kHandOverPaste);
+    EXPECT_EQ(frame.text, u"x\u00e9\U0001F600");
+    ASSERT_EQ(zelvo::ReadHandOverFrame(bytes, frame), zelvo::FrameRead::Complete);
+    EXPECT_EQ(frame.code, zelvo::kHandOverFiles);
+    EXPECT_EQ(frame.text, u"");
+    EXPECT_TRUE(bytes.empty());
+
+    std::string odd = zelvo::EncodeHandOverAnswer(1001) + zelvo::EncodeHandOverAnswer(3);
+    EXPECT_EQ(zelvo::ReadHandOverFrame(odd, frame), zelvo::FrameRead::Invalid);
+    std::string huge = zelvo::EncodeHandOverAnswer(1001) + zelvo::EncodeHandOverAnswer(zelvo::kHandOverMaxBytes + 2);
+    EXPECT_EQ(zelvo::ReadHandOverFrame(huge, frame), zelvo::FrameRead::Invalid);
+    EXPECT_EQ(zelvo::ReadHandOverAnswer(zelvo::EncodeHandOverAnswer(2001)), 2001u);
+    EXPECT_EQ(zelvo::ReadHandOverAnswer("ab"), std::nullopt);
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+// One instance per user: a later start of the built program hands its arguments over and
+// ends; other programs paste through the same socket (tests/tools/ZelvoSend.cpp).
+#include "ProcessUntil.h"
+#include "TempDir.h"
+
+#include "app/CommandLine.h"
+#include "app/forms/MainForm.h"
+#include "app/forms/RunOnce.h"
+#include "editor/QXMemo.h"
+#include "platform/qt/QtMemoHost.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStatusBar>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <utility>
+
+using zelvo::test::ProcessUntil;
+
+namespace {
+
+const QString kBinDir = QStringLiteral(ZELVO_BIN_DIR);
+
+// A runtime and a settings folder of the test's own, for this process and the ones it starts.
+class HandOver : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(dir.Path() / "run");
+        std::filesystem::permissions(dir.Path() / "run", std::filesystem::perms::owner_all);
+        std::filesystem::create_directories(dir.Path() / "cfg");
+        std::filesystem::create_directories(dir.Path() / "work");
+        kept = {qgetenv("XDG_RUNTIME_DIR"), qgetenv("XDG_CONFIG_HOME")};
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(dir.File("run")));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir.File("cfg")));
+    }
+    void TearDown() override
+    {
+        for (QProcess* p : {&first, &second})
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        qputenv("XDG_RUNTIME_DIR", kept.first);
+        qputenv("XDG_CONFIG_HOME", kept.second);
+    }
+
+    void Start(QProcess& p, const QStringList& arguments)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(QString::fromStdString(dir.File("work")));
+        p.start(kBinDir + QStringLiteral("/zelvo"), arguments);
+        ASSERT_TRUE(p.waitForStarted(5000));
+    }
+
+    // The client's exit code, the event loop running meanwhile (the server may be ours).
+    int Send(const QStringList& arguments)
+    {
+        QProcess client;
+        client.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        client.start(kBinDir + QStringLiteral("/zelvo-send"), arguments);
+        if (!client.waitForStarted(5000))
+            return -1;
+        if (!ProcessUntil([&] { return client.state() == QProcess::NotRunning; }, 15000))
+            return -2;
+        return client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -3;
+    }
+
+    // Arguments of a later start in the work folder, handed to the window; it counts its readings.
+    std::uint32_t HandTo(TMainForm& form, const std::vector<std::u16string>& arguments)
+    {
+        if (!watched.contains(&form)) {
+            watched << &form;
+            QObject::connect(&form, &TMainForm::ParamsProcessed, [this] { ++runs; });
+        }
+        return form.WMCopyData(zelvo::kHandOverFiles, zelvo::HandOverText(arguments, dir.File16("work")));
+    }
+
+    zelvo::test::TempDir dir;
+    QList<TMainForm*> watched;
+    int runs = 0;
+    std::pair<QByteArray, QByteArray> kept;
+    QProcess first, second;
+};
+
+std::string Lines(int n)
+{
+    std::string text;
+    for (int i = 1; i <= n; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    return text;
+}
+
+TEST_F(HandOver, ALaterStartHandsItsFilesToTheFirstWindowAndEnds)
+{
+    zelvo::TRunOnce guard(QStringLiteral("Zelvo"));
+    ASSERT_TRUE(guard.Check()) << guard.LastError().toStdString();
+    TMainForm form;
+    form.show();
+    ASSERT_EQ(guard.GetWinHandle(), &form);
+    dir.Write("work/a.txt", Lines(20));
+
+    Start(second, {QStringLiteral("a.txt"), QStringLiteral("/L:10")});
+    ASSERT_TRUE(ProcessUntil([&] { return second.state() == QProcess::NotRunning; }, 15000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+
+    ASSERT_TRUE(ProcessUntil([&] { return form.GetPageCount() == 1 && !form.ParamsPending(); }, 5000));
+    TQXMemo* memo = form.MemoHost()->Memo();
+    EXPECT_EQ(memo->FilePath(), dir.File16("work/a.txt"));
+    EXPECT_EQ(memo->CurY(), 9);
+}
+
+TEST_F(HandOver, ALaterStartWaitsForTheFirstWindow)
+{
+    zelvo::TRunOnce guard(QStringLiteral("Zelvo"));
+    ASSERT_TRUE(guard.Check());
+    dir.Write("work/a.txt", Lines(3));
+    Start(second, {QStringLiteral("a.txt")});
+    // The socket listens, but nothing is taken until a window is there.
+    ProcessUntil([] { return false; }, 400);
+    EXPECT_EQ(second.state(), QProcess::Running);
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(ProcessUntil([&] { return second.state() == QProcess::NotRunning; }, 15000));
+    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_TRUE(ProcessUntil([&] { return form.GetPageCount() == 1; }, 5000));
+}
+
+TEST_F(HandOver, SwitchesOfAHandOverReachTheDocument)
+{
+    TMainForm form;
+    form.show();
+    form.showMinimized();
+    dir.Write("work/log.txt", Lines(3));
+    dir.Write("work/r.txt", Lines(3));
+    HandTo(form, {u"/monitor", u"log.txt"});
+    EXPECT_FALSE(form.isMinimized()) << "a minimised window is restored";
+    ASSERT_TRUE(ProcessUntil([&] { return runs == 1; }, 5000));
+    EXPECT_TRUE(form.MemoHost()->Memo()->MonitorLogFileMode());
+    HandTo(form, {u"/R", u"r.txt"});
+    ASSERT_TRUE(ProcessUntil([&] { return runs == 2; }, 5000));
+    EXPECT_TRUE(form.MemoHost()->Memo()->ReadOnly());
+    EXPECT_FALSE(form.MemoHost()->Memo()->MonitorLogFileMode());
+}
+
+TEST_F(HandOver, APatternsFilesOpenSortedBeforeThePlainNames)
+{
+    TMainForm form;
+    form.show();
+    for (const char* name : {"work/b.log", "work/A.log", "work/c.txt"})
+        dir.Write(name, "x\n");
+    HandTo(form, {u"z.txt", u"*.log"});
+    ASSERT_TRUE(ProcessUntil([&] { return runs == 1; }, 5000));
+    ASSERT_EQ(form.GetPageCount(), 3);
+    const char* order[] = {"work/A.log", "work/b.log", "work/z.txt"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(form.GetMemoControl(i)->Memo()->FilePath(), dir.File16(order[i])) << i;
+}
+
+TEST_F(HandOver, AKilledInstanceIsTakenOver)
+{
+    Start(first, {});
+    // Answered once the first window is there.
+    ASSERT_TRUE(ProcessUntil([&] { return Send({QStringLiteral("")}) == 0; }, 20000));
+    first.kill(); // SIGKILL: the lock and the socket stay behind
+    ASSERT_TRUE(first.waitForFinished(5000));
+
+    Start(second, {});
+    ASSERT_TRUE(ProcessUntil([&] { return Send({QStringLiteral("")}) == 0; }, 20000));
+    EXPECT_EQ(second.state(), QProcess::Running) << "the new start became the first instance";
+}
+
+TEST_F(HandOver, PastedTextIsReindentedAtTheCaretAndAlwaysAnswered)
+{
+    zelvo::TRunOnce guard(QStringLiteral("Zelvo"));
+    ASSERT_TRUE(guard.Check());
+    TMainForm form;
+    form.show();
+
+    // No document: nothing is pasted, and the sender still hears 2001.
+    EXPECT_EQ(Send({QStringLiteral("lost")}), 0);
+    EXPECT_EQ(form.GetPageCount(), 0);
+
+    dir.Write("work/p.txt", "    \nend\n");
+    ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File("work/p.txt"))));
+    TQXMemo* memo = form.MemoHost()->Memo();
+    memo->SetTextCursor(4, 0, true);
+    EXPECT_EQ(Send({QStringLiteral("a\\nb")}), 0);
+    EXPECT_EQ(memo->MemoTextLF(), u"    a\n    b\nend\n");
+
+    // A selection, the caret at its later end: the text takes the selection's place.
+    memo->PlaceCaretAndSelection(3, 2, 1, 2, 3, 2);
+    EXPECT_EQ(Send({QStringLiteral("X")}), 0);
+    EXPECT_EQ(memo->MemoTextLF().substr(12), u"eX\n");
+}
+
+TEST_F(HandOver, HandOversInOneBurstAreReadByOneTimerRun)
+{
+    TMainForm form;
+    form.show();
+    dir.Write("work/a.txt", Lines(30));
+    dir.Write("work/b.txt", Lines(30));
+
+    HandTo(form, {u"a.txt", u"/L:25"});
+    ProcessUntil([] { return false; }, 200);
+    EXPECT_EQ(HandTo(form, {u"b.txt"}),
+              zelvo::kHandOverAnswer);
+    ASSERT_TRUE(ProcessUntil([&] { return runs > 0; }, 5000));
+    ProcessUntil([] { return false; }, 700);
+    EXPECT_EQ(runs, 1);
+    ASSERT_EQ(form.GetPageCount(), 2);
+    EXPECT_EQ(form.MemoHost()->Memo()->FilePath(), dir.File16("work/b.txt")) << "sorted: b is opened last";
+    EXPECT_EQ(form.MemoHost()->Memo()->CurY(), 24);
+
+    // A later hand-over without /L leaves the caret where the file's memory puts it.
+    dir.Write("work/c.txt", Lines(30));
+    HandTo(form, {u"c.txt"});
+    ASSERT_TRUE(ProcessUntil([&] { return runs == 2; }, 5000));
+    EXPECT_EQ(form.MemoHost()->Memo()->FilePath(), dir.File16("work/c.txt"));
+    EXPECT_EQ(form.MemoHost()->Memo()->CurY(), 0);
+}
+
+TEST_F(HandOver, TheFirstStartsCommandLineCreatesMissingFilesAndReportsBadSwitches)
+{
+    TMainForm form;
+    dir.Write("work/a.txt", Lines(3));
+    const QString missing = QString::fromStdString(dir.File("work/new.txt"));
+    form.ShowAndOpenCommandLineFile({QStringLiteral("zelvo"), QStringLiteral("/L:x"), missing,
+                                     QString::fromStdString(dir.File("work/a.txt"))});
+    EXPECT_EQ(form.GetPageCount(), 0) << "the command line waits for its timer";
+    ASSERT_TRUE(ProcessUntil([&] { return form.GetPageCount() == 2 && !form.ParamsPending(); }, 5000));
+    EXPECT_EQ(form.MemoHost()->Memo()->FilePath(), missing.toStdU16String());
+    EXPECT_TRUE(form.MemoHost()->Memo()->DocumentState().FNewDocument);
+    EXPECT_FALSE(std::filesystem::exists(missing.toStdString())) << "nothing is written before a save";
+    EXPECT_TRUE(form.statusBar()->currentMessage().contains(QStringLiteral("/L:x")))
+        << form.statusBar()->currentMessage().toStdString();
+}
+
+} // namespace
