@@ -193,10 +193,17 @@ void TQXHexView::HexPaint(zelvo::Surface& ACanvas, zelvo::ImageSurface& BmpOut, 
     }
 
     const int gutterEdge = FRect.Left + W * 19 / 2;
-    BmpOut.SetBrushColor(bk);
-    BmpOut.FillRect({gutterEdge, band.Top, band.Right, band.Bottom});
-    BmpOut.SetBrushColor(ColorToRGB(vs.FHexGutterColor));
-    BmpOut.FillRect({band.Left, band.Top, gutterEdge, band.Bottom});
+    const auto fillBackground = [&](int y1, int y2) {
+        BmpOut.SetBrushColor(bk);
+        BmpOut.FillRect({gutterEdge, y1, FRect.Right, y2});
+        BmpOut.SetBrushColor(ColorToRGB(vs.FHexGutterColor));
+        BmpOut.FillRect({FRect.Left, y1, gutterEdge, y2});
+    };
+    fillBackground(band.Top, band.Bottom);
+    // A shift down brings the last whole row into the partly visible strip at the bottom,
+    // which stays empty.
+    if (band.Bottom < FRect.Bottom)
+        fillBackground(FRect.Top + visibleRows * H, FRect.Bottom);
 
     LayOutAreas();
 
