@@ -306,6 +306,24 @@ void TQXHexView::HexDrawRuler(zelvo::Surface& ACanvas)
     ACanvas.SetFontColor(savedFont);
 }
 
+bool TQXHexView::IBeamAt(int x, int y, const TRect& Client) const
+{
+    const auto inside = [x, y](const TRect& r) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; };
+    TRect view = FRect;
+    view.Left -= 4;
+    view.Right = std::min(view.Right, Client.Right);
+    view.Bottom = std::min(view.Bottom, Client.Bottom);
+    if (!inside(view))
+        return false;
+    const int shift = FMemo.LeftCol() * FCharWidth;
+    const auto scrolled = [shift](TRect r) {
+        r.Left -= 4 + shift;
+        r.Right -= shift;
+        return r;
+    };
+    return inside(scrolled(FHexRect)) || inside(scrolled(FAnsiRect));
+}
+
 std::u16string TQXHexView::GetTextFromLine(int Row, int* nOutPos)
 {
     TPoint walk{-1, -1};

@@ -53,6 +53,10 @@ public:
     void SetCaretRow(int Row) { FAnsiCurY = Row; }
     const std::u16string& CurrentTextString() const { return FCurrentTextString; }
 
+    // The pointer over (x, y): the I-beam over the hex cells and the character column as
+    // scrolled, inside Client (the client area less the scroll bars); the arrow elsewhere.
+    bool IBeamAt(int x, int y, const TRect& Client) const;
+
     // Hex-area column where unit x of a row starts, and the unit of hex-area column c.
     int AnsiXToHexX(int x) const;
     int HexXToAnsiX(int c) const;

@@ -237,6 +237,26 @@ TEST_F(HexViewTest, TheCaretRowKeepsItsUnits)
     EXPECT_EQ(expected, View().CurrentTextString());
 }
 
+TEST_F(HexViewTest, ThePointerIsAnIBeamOverTheCellsAndTheCharacterColumn)
+{
+    ByteCount(32);
+    Paint();
+    const int y = kTop + 3;
+    const int hexLeft = 10 * kW, ansiLeft = (10 + 47 + 2) * kW;
+    struct Case {
+        int x, y;
+        zelvo::CursorShape shape;
+    };
+    for (const Case& c : {Case{5, y, zelvo::CursorShape::Arrow},             // address
+                          Case{hexLeft - 4, y, zelvo::CursorShape::IBeam},   // just left of the cells
+                          Case{hexLeft + 10, y, zelvo::CursorShape::IBeam},  // cells
+                          Case{ansiLeft - 8, y, zelvo::CursorShape::Arrow},  // gap
+                          Case{ansiLeft + 8, y, zelvo::CursorShape::IBeam},  // characters
+                          Case{hexLeft + 10, 5, zelvo::CursorShape::Arrow},  // ruler
+                          Case{ansiLeft + 20 * kW, y, zelvo::CursorShape::Arrow}})
+        EXPECT_EQ(c.shape, memo->CursorAt(c.x, c.y)) << c.x << "," << c.y;
+}
+
 // Unit columns and hex columns, both ways, for each cell layout.
 TEST_F(HexViewTest, UnitColumnsAndHexColumnsMapBothWays)
 {
