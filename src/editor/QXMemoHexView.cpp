@@ -13,6 +13,7 @@ TQXHexView& TQXCustomMemo::HexViewObject()
         FHexViewObject->SetBytesPerRow(FHexBytesPerRow);
         FHexViewObject->SetHexChars(2 * FHexBytesPerColumn);
         FHexViewObject->SetTextAsAscii(FHexTextAsAscii);
+        FHexViewObject->SetZoomIncreaseValue(FFontIncreaseValue);
     }
     return *FHexViewObject;
 }

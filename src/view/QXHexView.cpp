@@ -116,11 +116,11 @@ int TQXHexView::HexXToAnsiX(int c) const
     return c / step + (c % step == FHexChars ? 1 : 0);
 }
 
-void TQXHexView::MeasureCell(zelvo::Surface& ACanvas)
+void TQXHexView::MeasureCell(zelvo::Surface& ACanvas, bool bZoomed)
 {
     zelvo::FontSpec font;
     font.family = FHexFontName;
-    font.pointSize = FHexFontSize + FZoomIncreaseValue;
+    font.pointSize = FHexFontSize + (bZoomed ? FZoomIncreaseValue : 0);
     font.fixedPitch = true;
     ACanvas.SetFont(font);
     const TSize cell = ACanvas.TextExtent(u"F");
@@ -148,8 +148,7 @@ void TQXHexView::LayOutAreas()
 
 void TQXHexView::Init(zelvo::Surface& ACanvas)
 {
-    FZoomIncreaseValue = 0;
-    MeasureCell(ACanvas);
+    MeasureCell(ACanvas, false);
     FBytesPerRow = std::max(FMemo.HexBytesPerRow(), 16);
     SetHexChars(FHexChars);
     LayOutAreas();
@@ -160,7 +159,7 @@ void TQXHexView::HexPaint(zelvo::Surface& ACanvas, zelvo::ImageSurface& BmpOut, 
 {
     const MemoViewState& vs = FMemo.ViewState();
     const zelvo::FontSpec savedFont = BmpOut.Font();
-    MeasureCell(BmpOut);
+    MeasureCell(BmpOut, true);
     SetHexChars(FHexChars); // the row width may have been raised
     const int H = FCharHeight;
     const int W = FCharWidth;

@@ -68,7 +68,8 @@ public:
 
 private:
     bool Binary() const;
-    void MeasureCell(zelvo::Surface& ACanvas);
+    // The hex font on ACanvas and the cell and view area measured with it.
+    void MeasureCell(zelvo::Surface& ACanvas, bool bZoomed);
     void LayOutAreas();
 
     TQXCustomMemo& FMemo;
