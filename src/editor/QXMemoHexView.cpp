@@ -45,11 +45,11 @@ void TQXCustomMemo::SetHexView(bool Value)
     }
 }
 
+// The settings reach the view at once (it is made if need be: it exists for every editor).
 void TQXCustomMemo::SetHexBytesPerRow(int Value)
 {
     FHexBytesPerRow = Value;
-    if (FHexViewObject)
-        FHexViewObject->SetBytesPerRow(Value);
+    HexViewObject().SetBytesPerRow(Value);
     if (FHexView)
         Invalidate();
 }
@@ -57,8 +57,7 @@ void TQXCustomMemo::SetHexBytesPerRow(int Value)
 void TQXCustomMemo::SetHexBytesPerColumn(int Value)
 {
     FHexBytesPerColumn = Value;
-    if (FHexViewObject)
-        FHexViewObject->SetHexChars(2 * Value);
+    HexViewObject().SetHexChars(2 * Value);
     if (FHexView)
         Invalidate();
 }
@@ -66,8 +65,5 @@ void TQXCustomMemo::SetHexBytesPerColumn(int Value)
 void TQXCustomMemo::SetHexTextAsAscii(bool Value)
 {
     FHexTextAsAscii = Value;
-    if (FHexViewObject)
-        FHexViewObject->SetTextAsAscii(Value);
-    if (FHexView)
-        Invalidate();
+    HexViewObject().SetTextAsAscii(Value);
 }
