@@ -60,6 +60,7 @@
 
 class TQXMemoStrings;
 class TQXUndoList;
+class TQXHexView;
 class TUndo;
 class TMacroHolder;
 enum TMacroCmd : std::uint8_t;
@@ -1472,6 +1473,17 @@ public:
     // What the navigation commands and queries ask of the hex view (none: they do nothing
     // there).
     void SetHexViewCommands(zelvo::HexViewCommands* Commands) { FHexCommands = Commands; }
+    // ===== hex view (QXMemoHexView.cpp) =====
+    // The editor's own hex view, made on first use; SetHexView shows the document through
+    // it (the background thread halts meanwhile) or as text again.
+    TQXHexView& HexViewObject();
+    void SetHexView(bool Value);
+    int HexBytesPerRow() const { return FHexBytesPerRow; }
+    void SetHexBytesPerRow(int Value);
+    int HexBytesPerColumn() const { return FHexBytesPerColumn; }
+    void SetHexBytesPerColumn(int Value);
+    bool HexTextAsAscii() const { return FHexTextAsAscii; }
+    void SetHexTextAsAscii(bool Value);
     void SetIndentLineWidth(int Value) { FIndentLineWidth = Value; }
     void SetThemeDark(TColor Value) { FThemeDark = Value; }
     void SetThemeFace(TColor Value) { FThemeFace = Value; }
@@ -1583,6 +1595,13 @@ public:
     MemoEventHandlers& Events() { return *this; }
     const MemoViewState& ViewState() const { return *this; }
     const MemoScrollState& ScrollState() const { return *this; }
+
+private:
+    friend class TQXHexView; // reads the client size
+    std::shared_ptr<TQXHexView> FHexViewObject;
+    int FHexBytesPerRow = 16;
+    int FHexBytesPerColumn = 1;
+    bool FHexTextAsAscii = false;
 
 protected:
     // ===== bookmarks: helpers =====

@@ -8,6 +8,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 #include "textbuf/QXMemoUndoLines.h"
+#include "view/QXHexView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -347,6 +348,11 @@ zelvo::CursorShape TQXCustomMemo::CursorAt(int x, int y) const
     int textRight = bounds.Width() - (sbVert && sbVert->Visible() ? sbVert->Thickness() : 0);
     if (FShowDocumentMap)
         textRight -= FDocumentMapWidth;
+    if (FHexView && FHexViewObject && FHexViewer == FHexViewObject.get()) {
+        const int textBottom = bounds.Height() - (sbHorz && sbHorz->Visible() ? sbHorz->Thickness() : 0);
+        return FHexViewObject->IBeamAt(x, y, {0, 0, textRight, textBottom}) ? zelvo::CursorShape::IBeam
+                                                                            : zelvo::CursorShape::Arrow;
+    }
     if (x >= textLeft && x < textRight)
         return FCursor;
     if (x < FGutterWidth)

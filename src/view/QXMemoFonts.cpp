@@ -3,6 +3,7 @@
 #include "editor/QXMemo.h"
 
 #include "platform/Surface.h"
+#include "view/QXHexView.h"
 
 #include <cmath>
 
@@ -58,6 +59,8 @@ void TQXCustomMemo::SetFontIncreaseValue(int Value)
     if (Value == FFontIncreaseValue)
         return;
     FFontIncreaseValue = Value;
+    if (FHexViewObject)
+        FHexViewObject->SetZoomIncreaseValue(Value);
     RecomputeFontInUse();
 }
 

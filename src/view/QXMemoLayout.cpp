@@ -141,6 +141,8 @@ int TQXCustomMemo::GetMaxTopLine()
     const int n = FGreedyVerticalScroll ? rows - 1 : rows + 1 - VisibleRowMax();
     if (n <= 0)
         return 0;
+    if (hex)
+        return n; // hex rows have no folds
     // Counted back over shown rows from the end, so closed folds take no room.
     return GetPrevVisibleLine(FLines->Count() - 1, n);
 }

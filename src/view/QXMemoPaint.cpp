@@ -6,6 +6,7 @@
 #include "platform/Surface.h"
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
+#include "view/QXHexView.h"
 #include "view/QXMemoColors.h"
 
 #include <cstdlib>
@@ -15,8 +16,12 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
     // Guards.
     if (FClosing || !FBmpOut || FSuspendPainting)
         return;
-    if (FHexView)
-        return; // the hex view paints itself
+    if (FHexView) {
+        // The hex view paints the whole client area itself.
+        if (FHexViewObject && FHexViewer == FHexViewObject.get())
+            FHexViewObject->HexPaint(Canvas, *FBmpOut, FBmpOutTemp.get());
+        return;
+    }
     // The font is measured on first use; without a cell there is nothing to lay out.
     if (!EnsureCell())
         return;

@@ -1,6 +1,6 @@
 // Painting the editor with real fonts and pixels: the scroll shortcut against a full repaint,
 // the main window loading the file the command line names, and a picture of the marks,
-// selections and current line; closed folds with the fold hint.
+// selections and current line; closed folds with the fold hint; the hex view's short scrolls.
 #include "CSyntax.h"
 #include "ShownMainWindow.h"
 #include "app/forms/MainForm.h"
@@ -9,6 +9,7 @@
 #include "platform/qt/QtSurface.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoStrings.h"
+#include "view/QXHexView.h"
 
 #include <gtest/gtest.h>
 
@@ -420,6 +421,56 @@ TEST_F(PaintQtTest, TheRulerAFoldMarkAndADottedMarginLineThatStaysAlignedAcrossA
 
     SaveStacked(before, full, "ZELVO_RULER_SHOT");
     memo->Options().FStyles = nullptr;
+}
+
+// The hex view's short scrolls through the pixel copy against a full repaint.
+TEST_F(PaintQtTest, ShortHexScrollsThroughThePixelCopyLookLikeAFullRepaint)
+{
+    std::u16string bytes;
+    for (int i = 0; i < 16 * 300; ++i)
+        bytes += static_cast<char16_t>((i * 7) & 0xFF);
+    memo->SetBinaryMode(true);
+    TQXMemoStrings* lines = memo->Lines();
+    lines->Clear();
+    lines->Add(bytes);
+    memo->SetHasLoaded(true);
+    memo->SetHexView(true);
+    memo->ResizeScrollBars(false, 0);
+    memo->SetTopLine(10);
+    ASSERT_EQ(10, memo->GetTopLine());
+    PaintPass();
+
+    TQXHexView& view = memo->HexViewObject();
+    zelvo::ImageSurface& image = *memo->ViewState().FBmpOut;
+    const int H = view.CharHeight();
+    const int top = view.TextRect().Top;
+    const int x = view.AnsiRect().Right + 5; // right of every row: only fills reach it
+    for (int d : {1, -1, 3, -2}) {
+        // A marked pixel shows whether the image was shifted rather than redrawn.
+        image.SetPixel(x, top + 5 * H + 3, 0xFF00FF);
+        memo->SetTopLine(memo->GetTopLine() + d);
+        const QImage shortcut = PaintPass();
+        EXPECT_EQ(image.Pixel(x, top + (5 - d) * H + 3), 0xFF00FF) << d;
+
+        // The same rows painted from scratch, into an image wiped first.
+        image.SetBrushColor(0x0000FF);
+        image.FillRect(image.Bounds());
+        view.LetInvalidate();
+        const QImage full = PaintPass();
+        ASSERT_EQ(shortcut.size(), full.size());
+        // The marked pixel is the only difference allowed.
+        QImage marked = full;
+        marked.setPixel(x, top + (5 - d) * H + 3, shortcut.pixel(x, top + (5 - d) * H + 3));
+        int firstDiff = -1;
+        for (int y = 0; y < full.height() && firstDiff < 0; ++y)
+            for (int px = 0; px < full.width(); ++px)
+                if (shortcut.pixel(px, y) != marked.pixel(px, y)) {
+                    firstDiff = y;
+                    break;
+                }
+        EXPECT_EQ(-1, firstDiff) << d << " top " << top << " H " << H << " height " << full.height();
+        image.SetPixel(x, top + 5 * H + 3, image.Pixel(x, top + 4 * H + 3));
+    }
 }
 
 } // namespace

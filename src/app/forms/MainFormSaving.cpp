@@ -150,6 +150,7 @@ void TMainForm::ConnectSaveHandlers()
     on("emfClose", [this] { CloseDocument(); });
     on("emfCloseAll", [this] { CloseAllDocuments(); });
     on("emeReadOnly", [this](bool checked) { ReadOnlyActionExecute(checked); });
+    on("emvHexadecimalView", [this](bool checked) { ToggleHexViewExecute(checked); });
     connect(FToolbar->findChild<QAction*>(QStringLiteral("tbSave")), &QAction::triggered, this, [this] {
         if (FMemo && FMemo->Modified())
             SaveMemo();
@@ -653,6 +654,18 @@ void TMainForm::SetDocumentReadOnly(bool value, TQXMemo* memo)
     if (memo == FMemo)
         MenuItem(QStringLiteral("emeReadOnly"))->setChecked(memo->ReadOnly());
     SaveActionUpdate();
+    PageControl1->update();
+}
+
+// Shows the current document in hex or as text again, as it is: reopening a text file as
+// bytes first is a step of its own.
+void TMainForm::ToggleHexViewExecute(bool checked)
+{
+    if (!FMemo) {
+        MenuItem(QStringLiteral("emvHexadecimalView"))->setChecked(false);
+        return;
+    }
+    FMemo->SetHexView(checked);
     PageControl1->update();
 }
 

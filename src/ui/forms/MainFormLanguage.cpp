@@ -61,7 +61,8 @@ bool IsAnswered(std::u16string_view command)
           u"PreviousBookmarkAction", u"ClearAllBookmarksAction", u"BookmarksDuplicatedLinesAction",
           u"MacroQuickRecAction", u"MacroStopAction", u"MacroPlayAction", u"FindAction", u"FindNextAction",
           u"FindPreviousAction", u"SyncEditModeAction",
-          u"EvaluateAction", u"EvaluateAndPasteAction", u"EvaluateAndReplaceAction"})
+          u"EvaluateAction", u"EvaluateAndPasteAction", u"EvaluateAndReplaceAction",
+          u"ToggleHexViewAction"})
         if (command == answered)
             return true;
     return false;

@@ -1,0 +1,69 @@
+// Switching the editor between its text and its hex view, and the hex settings that reach
+// the view.
+#include "editor/QXMemo.h"
+
+#include "platform/Surface.h"
+#include "textbuf/QXMemoStrings.h"
+#include "view/QXHexView.h"
+
+TQXHexView& TQXCustomMemo::HexViewObject()
+{
+    if (!FHexViewObject) {
+        FHexViewObject = std::make_shared<TQXHexView>(*this);
+        FHexViewObject->SetBytesPerRow(FHexBytesPerRow);
+        FHexViewObject->SetHexChars(2 * FHexBytesPerColumn);
+        FHexViewObject->SetTextAsAscii(FHexTextAsAscii);
+        FHexViewObject->SetZoomIncreaseValue(FFontIncreaseValue);
+    }
+    return *FHexViewObject;
+}
+
+void TQXCustomMemo::SetHexView(bool Value)
+{
+    if (Value == FHexView)
+        return;
+    if (Value)
+        SuspendThread(true);
+    TQXHexView& view = HexViewObject();
+    SetHexViewLayout(Value ? &view : nullptr);
+    SetTopLine(0);
+    if (Value) {
+        FLeftCol = 0;
+        if (FBmpOut)
+            view.Init(*FBmpOut);
+        // The count the scroll range and the rows are laid out by.
+        FLines->GetHexCount();
+    }
+    FHost.GetCaret().Destroy();
+    FHasCaret = FCaretVisible = false;
+    ResizeScrollBars(false, 0);
+    view.LetInvalidate();
+    Invalidate();
+    if (!Value) {
+        MakeCaret();
+        SuspendThread(false);
+    }
+}
+
+// The settings reach the view at once (it is made if need be: it exists for every editor).
+void TQXCustomMemo::SetHexBytesPerRow(int Value)
+{
+    FHexBytesPerRow = Value;
+    HexViewObject().SetBytesPerRow(Value);
+    if (FHexView)
+        Invalidate();
+}
+
+void TQXCustomMemo::SetHexBytesPerColumn(int Value)
+{
+    FHexBytesPerColumn = Value;
+    HexViewObject().SetHexChars(2 * Value);
+    if (FHexView)
+        Invalidate();
+}
+
+void TQXCustomMemo::SetHexTextAsAscii(bool Value)
+{
+    FHexTextAsAscii = Value;
+    HexViewObject().SetTextAsAscii(Value);
+}

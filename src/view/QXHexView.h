@@ -1,0 +1,97 @@
+#pragma once
+// The hex view of an editor: the document as rows of units (bytes of a binary document,
+// UTF-16 units and line-break units of a text document) with an address column, hex cells
+// and a character column under a ruler row. The buffer builds each row's text; the view cuts
+// it into pieces and paints them, the whole client area into the editor's off-screen image.
+#include "platform/SurfaceTypes.h"
+#include "view/HexViewLayout.h"
+
+#include <string>
+
+class TQXCustomMemo;
+namespace zelvo {
+class Surface;
+class ImageSurface;
+} // namespace zelvo
+
+class TQXHexView : public zelvo::HexViewLayout {
+public:
+    explicit TQXHexView(TQXCustomMemo& Memo);
+
+    int CharWidth() const override { return FCharWidth; }
+    int CharHeight() const override { return FCharHeight; }
+    TRect TextRect() const override { return FRect; }
+    int BytesPerRow() const override { return FBytesPerRow; }
+    int GetMaxLineLength() const override;
+
+    // Measures the cell on ACanvas in the hex font and lays out the areas.
+    void Init(zelvo::Surface& ACanvas);
+    // Paints the view into BmpOut and copies it to ACanvas; BmpOutTemp carries the shift of
+    // a scroll by less than a page (none: every row is drawn).
+    void HexPaint(zelvo::Surface& ACanvas, zelvo::ImageSurface& BmpOut, zelvo::ImageSurface* BmpOutTemp);
+    // Builds the text of the row starting at unit FirstUnit (one-based), continuing Walk
+    // (-1, -1: searched from the document start), and with bPaint draws it into RowRect.
+    // True when the row held BytesPerRow units.
+    bool HexDrawRow(zelvo::Surface& ACanvas, int FirstUnit, bool bPaint, TPoint& Walk, const TRect& RowRect,
+                    int Row);
+    void HexDrawRuler(zelvo::Surface& ACanvas);
+    // The text of one row as the buffer builds it, with its character column ending before
+    // nOutPos (one-based).
+    std::u16string GetTextFromLine(int Row, int* nOutPos = nullptr);
+
+    void SetBytesPerRow(int Value);
+    void SetHexChars(int Value);
+    int HexChars() const { return FHexChars; }
+    void SetTextAsAscii(bool Value);
+    bool TextAsAscii() const { return FTextAsAscii; }
+    void SetZoomIncreaseValue(int Value) { FZoomIncreaseValue = Value; }
+    void SetHexFont(const std::u16string& Name, int Size);
+    const std::u16string& RulerString() const { return FRulerString; }
+    // The next paint redraws every row.
+    void LetInvalidate() { FLetInvalidate = true; }
+    // The caret's unit row (its address is marked and its units kept).
+    void SetCaretRow(int Row) { FAnsiCurY = Row; }
+    const std::u16string& CurrentTextString() const { return FCurrentTextString; }
+
+    // The pointer over (x, y): the I-beam over the hex cells and the character column as
+    // scrolled, inside Client (the client area less the scroll bars); the arrow elsewhere.
+    bool IBeamAt(int x, int y, const TRect& Client) const;
+
+    // Hex-area column where unit x of a row starts, and the unit of hex-area column c.
+    int AnsiXToHexX(int x) const;
+    int HexXToAnsiX(int c) const;
+    // Width of the hex area in characters.
+    int HexAreaChars() const;
+    TRect HexRect() const { return FHexRect; }
+    TRect AnsiRect() const { return FAnsiRect; }
+    int RulerHeight() const { return FRulerHeight; }
+
+private:
+    bool Binary() const;
+    // The hex font on ACanvas and the cell and view area measured with it.
+    void MeasureCell(zelvo::Surface& ACanvas, bool bZoomed);
+    void LayOutAreas();
+
+    TQXCustomMemo& FMemo;
+    int FAnsiCurY = 0;
+    TRect FAnsiRect{};
+    std::u16string FBuffer;
+    std::u16string FScratch; // rows only walked past
+    int FBytesPerRow = 16;
+    int FCharHeight = 10, FCharWidth = 10;
+    std::u16string FCurrentTextString;
+    int FFGutterWidth = 100;
+    int FHexChars = 2;
+    TRect FHexRect{};
+    bool FLetInvalidate = true;
+    TRect FRect{};
+    int FRulerHeight = 15;
+    std::u16string FRulerString;
+    bool FTextAsAscii = false;
+    int FZoomIncreaseValue = 0;
+    std::u16string FHexFontName = u"Consolas";
+    int FHexFontSize = 10;
+    // What the last paint showed, for the scroll shortcut.
+    int FPrevTopLine = -1;
+    int FPrevLeftCol = -1;
+};

@@ -1,0 +1,299 @@
+// The hex view painted on the recording surface (cells 8 x 16): the ruler, the address
+// column, the cells of text and binary documents, the character column, and which rows a
+// pass draws.
+#include "ViewMemoFixture.h"
+
+#include "view/QXHexView.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Out {
+    int x = 0;
+    int y = 0;
+    std::string text;
+};
+
+constexpr int kW = 8;
+constexpr int kH = 16;
+constexpr int kTop = kH + 5; // below the ruler row
+
+class HexViewTest : public ViewMemoTest {
+protected:
+    HexViewTest() { SetClientSize(1000, 200); }
+
+    void Bytes(const std::vector<int>& codes)
+    {
+        std::u16string row;
+        for (int c : codes)
+            row += static_cast<char16_t>(c);
+        memo->SetBinaryMode(true);
+        SetRows({row});
+    }
+    void ByteCount(int n)
+    {
+        std::vector<int> codes;
+        for (int i = 0; i < n; ++i)
+            codes.push_back(i & 0xFF);
+        Bytes(codes);
+    }
+
+    // One pass with the hex view on; the text written into the off-screen image.
+    std::vector<Out> Paint()
+    {
+        if (!memo->HexView())
+            memo->SetHexView(true);
+        memo->Lines()->GetHexCount();
+        auto& image = static_cast<zelvo::RecordingSurface&>(*memo->ViewState().FBmpOut);
+        image.ClearLog();
+        zelvo::RecordingSurface window(1000, 200);
+        memo->Paint(window);
+        std::vector<Out> outs;
+        for (const std::string& l : image.LogOf("TextOut")) {
+            Out o;
+            std::sscanf(l.c_str(), "TextOut %d,%d", &o.x, &o.y);
+            const auto a = l.find('"');
+            const auto b = l.rfind('"');
+            o.text = l.substr(a + 1, b - a - 1);
+            outs.push_back(o);
+        }
+        return outs;
+    }
+
+    static std::vector<Out> At(const std::vector<Out>& outs, int y)
+    {
+        std::vector<Out> r;
+        for (const Out& o : outs)
+            if (o.y == y)
+                r.push_back(o);
+        return r;
+    }
+    static int RowY(int i) { return kTop + i * kH; }
+    // The texts of one row drawn at x.
+    static std::string TextAt(const std::vector<Out>& outs, int x, int y)
+    {
+        for (const Out& o : outs)
+            if (o.x == x && o.y == y)
+                return o.text;
+        return "<none>";
+    }
+    // The rows that got an address, by their top.
+    static std::vector<std::string> Addresses(const std::vector<Out>& outs)
+    {
+        std::vector<std::string> r;
+        for (const Out& o : outs)
+            if (o.x == 0 && o.y >= kTop)
+                r.push_back(std::to_string(o.y) + ":" + o.text);
+        return r;
+    }
+    static std::string Blank(std::size_t n) { return std::string(n, ' '); }
+
+    TQXHexView& View() { return memo->HexViewObject(); }
+};
+
+TEST_F(HexViewTest, AnEmptyDocumentPaintsTheRulerAndOneRowWithoutCells)
+{
+    SetRows({u""});
+    const auto outs = Paint();
+    EXPECT_EQ(" 16bit", TextAt(outs, 0, 3));
+    EXPECT_EQ(" 00   01   02   03   04   05   06   07   08   09   0A   0B   0C   0D   0E   0F   ",
+              TextAt(outs, 10 * kW, 3));
+    EXPECT_EQ("ANSI", TextAt(outs, (10 + 79 + 2) * kW, 3));
+    EXPECT_EQ((std::vector<std::string>{std::to_string(kTop) + ": 00000000 "}), Addresses(outs));
+    EXPECT_EQ(Blank(79 + 2), TextAt(outs, 10 * kW, kTop));
+    EXPECT_TRUE(At(outs, RowY(1)).empty());
+}
+
+TEST_F(HexViewTest, ThirtyTwoUnitsGiveTwoFullRowsAndAnEmptyThird)
+{
+    ByteCount(32);
+    const auto outs = Paint();
+    EXPECT_EQ(" 8bit", TextAt(outs, 0, 3));
+    EXPECT_EQ("00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F ", TextAt(outs, 10 * kW, 3));
+    EXPECT_EQ((std::vector<std::string>{std::to_string(RowY(0)) + ": 00000000 ",
+                                        std::to_string(RowY(1)) + ": 00000010 ",
+                                        std::to_string(RowY(2)) + ": 00000020 "}),
+              Addresses(outs));
+    EXPECT_EQ("10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F  ", TextAt(outs, 10 * kW, RowY(1)).substr(0, 49));
+    EXPECT_EQ(Blank(47 + 2), TextAt(outs, 10 * kW, RowY(2)));
+    EXPECT_TRUE(At(outs, RowY(3)).empty());
+}
+
+TEST_F(HexViewTest, BreaksShowTheirKindAndASoftWrapNoUnit)
+{
+    SetRows({u"a", u"b", u"c", u"d", u"e"});
+    TQXMemoStrings* lines = memo->Lines();
+    lines->GetLineAttribute(2)->SetLinefeedCR(true);
+    lines->GetLineAttribute(2)->SetLinefeedLF(false);
+    lines->GetLineAttribute(3)->SetLinefeedCR(false);
+    lines->GetLineAttribute(3)->SetLinefeedLF(true);
+    lines->GetLineAttribute(4)->SetWrapped(true);
+    const auto outs = Paint();
+    const std::string hex = TextAt(outs, 10 * kW, kTop);
+    EXPECT_EQ("0061 <BR> 0062 <CR> 0063 <LF> 0064 0065 ", hex.substr(0, 40)) << hex;
+    EXPECT_EQ(Blank(39 + 2), hex.substr(40));
+}
+
+TEST_F(HexViewTest, TwoBytesPerColumnStandTogetherUnderTheSecondRuler)
+{
+    ByteCount(16);
+    memo->SetHexBytesPerColumn(2);
+    const auto outs = Paint();
+    EXPECT_EQ("00   02   04   06   08   0A   0C   0E   ", TextAt(outs, 10 * kW, 3));
+    EXPECT_EQ("0001 0203 0405 0607 0809 0A0B 0C0D 0E0F  ", TextAt(outs, 10 * kW, kTop));
+    // The character column follows the narrower hex area.
+    EXPECT_EQ("ANSI", TextAt(outs, (10 + 39 + 2) * kW, 3));
+}
+
+TEST_F(HexViewTest, RowsNarrowerThanSixteenUnitsAreRaised)
+{
+    ByteCount(20);
+    memo->SetHexBytesPerRow(8);
+    const auto outs = Paint();
+    EXPECT_EQ(16, View().BytesPerRow());
+    EXPECT_EQ((std::vector<std::string>{std::to_string(RowY(0)) + ": 00000000 ",
+                                        std::to_string(RowY(1)) + ": 00000010 "}),
+              Addresses(outs));
+}
+
+TEST_F(HexViewTest, APartlyVisibleBottomRowStaysEmpty)
+{
+    ByteCount(16 * 20);
+    // 200 - 21 = 179 pixels: eleven whole rows and three pixels of a twelfth.
+    const auto outs = Paint();
+    EXPECT_EQ(11u, Addresses(outs).size());
+    EXPECT_TRUE(At(outs, RowY(11)).empty());
+}
+
+TEST_F(HexViewTest, TheAddressStaysWhenScrolledSidewaysAndTheLabelsMove)
+{
+    SetClientSize(400, 200);
+    ByteCount(32);
+    Paint();
+    memo->SetLeftCol(3);
+    ASSERT_EQ(3, memo->LeftCol());
+    const auto outs = Paint();
+    EXPECT_EQ(" 00000000 ", TextAt(outs, 0, kTop));
+    EXPECT_EQ("01 02 03", TextAt(outs, 10 * kW, kTop).substr(0, 8));
+    EXPECT_EQ(" 8bit", TextAt(outs, 0, 3));
+    EXPECT_EQ("01 02 03", TextAt(outs, 10 * kW, 3).substr(0, 8));
+    // The character column moved by the same three cells.
+    EXPECT_EQ("ANSI", TextAt(outs, (10 + 47 + 2 - 3) * kW, 3));
+}
+
+TEST_F(HexViewTest, TheCharacterColumnShowsAsciiGlyphsOrAnsiCharacters)
+{
+    Bytes({0, 1, 128});
+    struct Case {
+        bool ascii;
+        const char* label;
+        std::vector<std::string> cells;
+    };
+    const int x0 = (10 + 47 + 2) * kW;
+    for (const Case& c : {Case{true, "ASCII", {".", "\u263A", "\u20AC"}}, Case{false, "ANSI", {".", ".", "\u20AC"}}}) {
+        memo->SetHexTextAsAscii(c.ascii);
+        const auto outs = Paint();
+        EXPECT_EQ(c.label, TextAt(outs, x0, 3));
+        for (std::size_t i = 0; i < c.cells.size(); ++i)
+            EXPECT_EQ(c.cells[i], TextAt(outs, x0 + static_cast<int>(i) * kW, kTop)) << c.label << i;
+    }
+}
+
+TEST_F(HexViewTest, AShortScrollDrawsOnlyTheRowsThatCameIntoView)
+{
+    ByteCount(16 * 100);
+    Paint();
+    memo->SetTopLine(2);
+    ASSERT_EQ(2, memo->GetTopLine());
+    auto outs = Paint();
+    // Scrolled down two rows: the rows from (eleven - 2 - 2) on are drawn again.
+    std::vector<std::string> addresses = Addresses(outs);
+    ASSERT_FALSE(addresses.empty());
+    EXPECT_EQ(std::to_string(RowY(7)) + ": 00000090 ", addresses.front());
+    EXPECT_EQ(std::to_string(RowY(10)) + ": 000000C0 ", addresses.back());
+
+    memo->SetTopLine(1);
+    addresses = Addresses(Paint());
+    EXPECT_EQ((std::vector<std::string>{std::to_string(RowY(0)) + ": 00000010 ",
+                                        std::to_string(RowY(1)) + ": 00000020 "}),
+              addresses);
+
+    // A caret command lets the next pass draw every row.
+    View().LetInvalidate();
+    memo->SetTopLine(3);
+    EXPECT_EQ(11u, Addresses(Paint()).size());
+}
+
+TEST_F(HexViewTest, TheCaretRowKeepsItsUnits)
+{
+    ByteCount(40);
+    View().SetCaretRow(1);
+    Paint();
+    std::u16string expected;
+    for (int i = 16; i < 32; ++i)
+        expected += static_cast<char16_t>(i);
+    EXPECT_EQ(expected, View().CurrentTextString());
+}
+
+TEST_F(HexViewTest, ThePointerIsAnIBeamOverTheCellsAndTheCharacterColumn)
+{
+    ByteCount(32);
+    Paint();
+    const int y = kTop + 3;
+    const int hexLeft = 10 * kW, ansiLeft = (10 + 47 + 2) * kW;
+    struct Case {
+        int x, y;
+        zelvo::CursorShape shape;
+    };
+    for (const Case& c : {Case{5, y, zelvo::CursorShape::Arrow},             // address
+                          Case{hexLeft - 4, y, zelvo::CursorShape::IBeam},   // just left of the cells
+                          Case{hexLeft + 10, y, zelvo::CursorShape::IBeam},  // cells
+                          Case{ansiLeft - 8, y, zelvo::CursorShape::Arrow},  // gap
+                          Case{ansiLeft + 8, y, zelvo::CursorShape::IBeam},  // characters
+                          Case{hexLeft + 10, 5, zelvo::CursorShape::Arrow},  // ruler
+                          Case{ansiLeft + 20 * kW, y, zelvo::CursorShape::Arrow}})
+        EXPECT_EQ(c.shape, memo->CursorAt(c.x, c.y)) << c.x << "," << c.y;
+}
+
+// Unit columns and hex columns, both ways, for each cell layout.
+TEST_F(HexViewTest, UnitColumnsAndHexColumnsMapBothWays)
+{
+    struct Case {
+        bool binary;
+        int hexChars;
+        std::vector<std::pair<int, int>> unitToHex;
+        std::vector<std::pair<int, int>> hexToUnit;
+    };
+    const std::vector<Case> cases = {
+        {true, 2, {{0, 0}, {1, 3}, {15, 45}}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {5, 2}}},
+        {false, 4, {{0, 0}, {1, 5}, {3, 15}}, {{0, 0}, {3, 0}, {4, 1}, {5, 1}, {9, 2}}},
+        {true, 4, {{0, 0}, {1, 2}, {2, 5}, {3, 7}}, {{0, 0}, {-1, -1}, {1, 1}, {4, 2}, {5, 2}, {7, 3}, {9, 4}}},
+    };
+    for (const Case& c : cases) {
+        memo->SetBinaryMode(c.binary);
+        View().SetHexChars(c.hexChars);
+        for (auto [x, h] : c.unitToHex)
+            EXPECT_EQ(h, View().AnsiXToHexX(x)) << c.binary << c.hexChars << " unit " << x;
+        for (auto [h, x] : c.hexToUnit)
+            EXPECT_EQ(x, View().HexXToAnsiX(h)) << c.binary << c.hexChars << " column " << h;
+    }
+}
+
+TEST_F(HexViewTest, TheRulerFollowsTheRowWidthAndTheWidestRowSetsTheScrollRange)
+{
+    memo->SetBinaryMode(true);
+    View().SetHexChars(2);
+    View().SetBytesPerRow(24);
+    EXPECT_EQ(72u, View().RulerString().size());
+    EXPECT_EQ(u"17 ", View().RulerString().substr(69));
+    EXPECT_EQ(72 + 24 + 14, View().GetMaxLineLength());
+    View().SetBytesPerRow(20); // no ruler of its own: the last one stays
+    EXPECT_EQ(72u, View().RulerString().size());
+    View().SetBytesPerRow(32);
+    View().SetHexChars(4);
+    EXPECT_EQ(u"1E   ", View().RulerString().substr(View().RulerString().size() - 5));
+}
+
+} // namespace
