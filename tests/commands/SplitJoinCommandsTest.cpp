@@ -4,6 +4,7 @@
 
 #include "MessageDriver.h"
 
+#include "editor/Macro.h"
 #include "textbuf/QXMemoUndo.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,31 @@ TEST_F(SplitJoinCommands, TheWrapDialogsChoiceIsCarriedOut)
         lines.push_back(Narrow(memo->Lines()->Get(r)));
     EXPECT_EQ(lines, shown);
     EXPECT_FALSE(memo->WordWrap());
+}
+
+TEST_F(SplitJoinCommands, AMacroHoldsTheSplitAndJoinItemsAndReplaysThem)
+{
+    Load(u"|a\n b");
+    memo->SetRecordMacro(true);
+    memo->acnJoinLines(false);
+    memo->acnSplitLines();
+    ASSERT_EQ(memo->MacroHolder()->ItemCount(), 2);
+    std::vector<TMacroCmd> recorded;
+    for (int i = 0; i < 2; ++i) {
+        TMacroCmd cmd = cmdInsertChar;
+        int32_t nr = -1;
+        std::u16string value;
+        ASSERT_TRUE(memo->MacroHolder()->ReadItem(i, cmd, nr, value));
+        recorded.push_back(cmd);
+    }
+    EXPECT_EQ(recorded, (std::vector<TMacroCmd>{cmdJoinLines, cmdSplitLines}));
+
+    Recreate();
+    Load(u"|x\n  y\nz");
+    EXPECT_TRUE(memo->PlayMacroCommand(cmdJoinLines, 0, u""));
+    EXPECT_EQ(Text(), "x y\nz");
+    EXPECT_TRUE(memo->PlayMacroCommand(cmdSplitLines, 0, u""));
+    EXPECT_EQ(Records(), 2);
 }
 
 TEST_F(SplitJoinCommands, GuardedStatesChangeNothing)
