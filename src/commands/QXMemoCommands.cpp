@@ -181,6 +181,12 @@ bool TQXMemo::PlayMacroCommand(TMacroCmd Cmd, int Nr, const std::u16string& Valu
     case cmdTrimTrailingSpaces:
         acnRemoveTrailingWhiteSpaces(false);
         return true;
+    case cmdSplitLines:
+        acnSplitLines();
+        return true;
+    case cmdJoinLines:
+        acnJoinLines(false);
+        return true;
     case cmdUpperCase:
         acnUpperCase();
         return true;

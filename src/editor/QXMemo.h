@@ -1865,6 +1865,11 @@ public:
     // changing rows, and the editor is told once that lines changed.
     using LineSetWork = std::function<void(std::unique_ptr<TUndo>& Record, int& FirstRow)>;
     void LineSetTransaction(bool bHaltThread, const LineSetWork& Work);
+    // The hard wrap's width for a margin argument, the characters of Text within nColumns
+    // cells, and the wrap itself (bMeasure: nWidth in cells, else in characters).
+    int HardWrapMargin(int nRightMargin) const;
+    int HardWrapFitCount(const std::u16string& Text, int nColumns) const;
+    void HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasure);
 
     // ===== navigation and selection commands (editor/QXMemoNavigation.cpp) =====
     // Each works on every caret in multi-caret mode unless it says it leaves that mode,
@@ -1938,6 +1943,34 @@ public:
     void acnConvertTabsToSpaces(bool bSave);
     void acnConvertSpacesToTabs(bool bLeadingOnly);
     void acnRemoveTrailingWhiteSpaces(bool bSave);
+
+    // ===== hard wrap and joining lines (commands/QXMemoSplitJoin.cpp) =====
+    // The selected lines (bAll: every line) broken where they pass the width: SplitLines
+    // measures nRightMargin columns of the character cell with the font (at least 8),
+    // SplitLinesAtColumn counts characters; 0 or less takes the editor's margin. With soft
+    // wrap on, the rows shown become lines. bIndentWrap: new lines get their line's indentation.
+    // One TSplitLinesUndo per run, also when nothing broke.
+    void SplitLines(bool bAll, int nRightMargin, bool bIndentWrap);
+    void SplitLinesAtColumn(bool bAll, int nColumn, bool bIndentWrap);
+    void SplitAllLinesAtMargin(int nMargin, bool bIndentWrap);
+    void acnSplitLines();
+    // The selected lines, the caret line with the next, or every line (bAll) made one;
+    // bSkipBlankLines keeps blank lines as paragraph separators. One TJoinLinesUndo per run.
+    void JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
+                   bool bRemoveLeadingSpacesFromFirstLine);
+    void JoinAllLines(bool bSkipBlankLines);
+    void acnJoinLines(bool bNoSpace);
+    // Each paragraph of the selection (nothing selected: of the document) made one line.
+    void UnwrapLines();
+    // The wrap dialog's choice carried out on the selection (nothing selected: the document):
+    // at the window edge, the right margin, a typed column (80 when no number, 0 when empty)
+    // or as soft wrap shows the lines; soft wrap ends off, the margin options as they were,
+    // the document modified.
+    enum : int { kWrapAtWindowEdge = 0, kWrapAtRightMargin = 1, kWrapAtColumn = 2, kWrapAsDisplayed = 3 };
+    void WrapLinesAt(int Option, std::u16string_view ColumnText, bool bIndentWrap);
+    static int WrapColumnOfText(std::u16string_view Text);
+    // The columns between the gutter and the window's right edge, less a little air.
+    int WindowEdgeColumns() const;
 
     // ===== case and indentation commands (commands/QXMemoCaseIndent.cpp) =====
     // Case of the selection (the char at the caret without one), on the main caret.

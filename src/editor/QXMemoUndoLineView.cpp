@@ -4,6 +4,7 @@
 #include "editor/QXMemoUndoView.h"
 
 #include "editor/QXMemo.h"
+#include "commands/EditorLineCommands.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <algorithm>
@@ -70,7 +71,14 @@ void MemoUndoView::OpenFoldsAt(int FirstRow, int LastRow)
 LineCommandRunner* MemoUndoView::LineCommands()
 {
     auto* memo = dynamic_cast<TQXMemo*>(&memo_);
-    return memo ? memo->LineCommands() : nullptr;
+    if (!memo)
+        return nullptr;
+    if (memo->LineCommands())
+        return memo->LineCommands();
+    // Without installed commands the editor's own run again.
+    if (!ownCommands_)
+        ownCommands_ = MakeEditorLineCommands(*memo);
+    return ownCommands_.get();
 }
 
 void MemoUndoView::InsertLogicalLine(int Line, const std::u16string& Text)

@@ -9,6 +9,8 @@
 #include "textbuf/QXMemoUndoLineCommands.h"
 #include "textbuf/QXMemoUndoReplace.h"
 
+#include <memory>
+
 class TQXCustomMemo;
 class TQXMemo;
 
@@ -168,6 +170,7 @@ private:
     int FirstRowOf(int Line);
 
     TQXCustomMemo& memo_;
+    std::unique_ptr<LineCommandRunner> ownCommands_; // the editor's own, made when first asked
     // A rewrite in progress: painting as it was before it, and its first changed row.
     bool rewriteLetRefresh_ = true;
     int rewriteFirstRow_ = -1;

@@ -380,8 +380,14 @@ bool MessageDriver::Command(std::u16string_view command)
         lineCommands_->MoveLinesUp();
     else if (command == u"MoveLinesDown")
         lineCommands_->MoveLinesDown();
-    else if (command == u"JoinLines")
-        lineCommands_->JoinLines(false, false, false, true, false);
+    else if (command == u"JoinLines" || command == u"JoinLinesNoSpace")
+        m.acnJoinLines(command == u"JoinLinesNoSpace");
+    else if (command == u"SplitLines")
+        m.acnSplitLines();
+    else if (command == u"SplitLinesAtColumn")
+        m.SplitLinesAtColumn(!m.SelectionExists(), 12, true);
+    else if (command == u"UnwrapLines")
+        m.UnwrapLines();
     else if (command == u"DuplicateLineTwice")
         lineCommands_->DuplicateLineTimes(2);
     else if (command == u"DeleteBlankLines") {

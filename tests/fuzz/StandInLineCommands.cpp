@@ -90,34 +90,9 @@ void StandInLineCommands::Move(int step)
 }
 
 void StandInLineCommands::JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
-                                    bool)
+                                    bool bTrimFirstLine)
 {
-    const LineSelection s = SelectedLines(memo_);
-    if (s.ey <= s.sy)
-        return;
-    Transaction([&](zelvo::LineRewrite& rw, std::unique_ptr<TUndo>& record) {
-        auto rec = std::make_unique<TJoinLinesUndo>();
-        std::u16string joined, zip;
-        for (int line = s.sy; line <= s.ey; ++line) {
-            std::u16string text = rw.Text(line);
-            zip += (line > s.sy ? u"\r\n" : u"") + text;
-            if (line > s.sy && bRemoveLeadingSpaces)
-                text.erase(0, std::min(text.find_first_not_of(u" \t"), text.size()));
-            joined += (line > s.sy && !bNoSpace ? u" " : u"") + text;
-        }
-        for (int k = s.sy; k < s.ey; ++k)
-            LinesOf(memo_).DeleteLogicalLine(s.sy + 1);
-        rw.Put(s.sy, joined);
-        rec->SetLinePositions(0, s.sy, static_cast<int>(joined.size()), s.sy);
-        rec->SetLineRectangle(s.sx, s.sy, s.ex, s.ey);
-        rec->FZipText = zip;
-        rec->FAllLines = bAllLines;
-        rec->FNoSpace = bNoSpace;
-        rec->FSkipBlankLines = bSkipBlankLines;
-        rec->FRemoveLeadingSpaces = bRemoveLeadingSpaces;
-        record = std::move(rec);
-    });
-    memo_.SelectLinePositions(0, s.sy, 0, s.sy);
+    memo_.JoinLines(bAllLines, bNoSpace, bSkipBlankLines, bRemoveLeadingSpaces, bTrimFirstLine);
 }
 
 void StandInLineCommands::DuplicateLineTimes(int Count)

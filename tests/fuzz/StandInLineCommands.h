@@ -1,5 +1,5 @@
 #pragma once
-// Stand-ins of the line commands the editor does not have yet (moving, joining, duplicating,
+// Stand-ins of the line commands the editor does not have yet (moving, duplicating,
 // removing blank lines, re-indenting by fold, aligning columns, a unique sort): each is one
 // line-set transaction of the editor that changes whole lines through the editor's line
 // undo host and leaves the undo record the real command would, so that the records and
@@ -32,7 +32,7 @@ public:
 
     void MoveLinesUp() override { Move(-1); }
     void MoveLinesDown() override { Move(1); }
-    // Joins the selected lines (at least two) with a space unless bNoSpace.
+    // The editor's own join.
     void JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
                    bool bTrimFirstLine) override;
     void DuplicateLineTimes(int Count) override;

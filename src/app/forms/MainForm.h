@@ -351,6 +351,10 @@ private:
     void RemoveTrailingSpacesActionExecute();
     void ShowWhiteSpacesActionExecute(bool checked);
     void ApplyWhiteSpaceMarks();
+    // Hard wrap through the wrap dialog, unwrapping paragraphs after a confirmation, and the
+    // split and join line commands.
+    void WrapLinesAtMarginActionExecute();
+    void UnwrapLinesActionExecute();
     // The Edit menu's and the tool bar's clipboard commands on the document shown.
     void CutActionExecute();
     void CopyActionExecute();

@@ -8,9 +8,12 @@
 #include "ui/GotoLineText.h"
 #include "ui/LanguageFiles.h"
 #include "ui/forms/GotoForm.h"
+#include "ui/forms/WrapLinesForm.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
+#include <QRadioButton>
 #include <QKeySequence>
 #include <QStatusBar>
 #include <QToolBar>
@@ -81,12 +84,18 @@ void TMainForm::ConnectCommandHandlers()
         {"emeSelectParagraph", [](TQXMemo& m) { m.acnSelectParagraph(); }},
         {"emsNextChange", [](TQXMemo& m) { m.acnFindNextChangedLine(true); }},
         {"emsPreviousChange", [](TQXMemo& m) { m.acnFindPreviousChangedLine(true); }},
+        {"emeSplitLines", [](TQXMemo& m) { m.acnSplitLines(); }},
+        {"emeJoinLines", [](TQXMemo& m) { m.acnJoinLines(false); }},
     };
     for (const auto& [name, command] : editorCommands)
         connect(MenuItem(QString::fromLatin1(name)), &QAction::triggered, this,
                 [this, command] { RunOnMemo(*this, MemoHost(), command); });
     connect(MenuItem(QStringLiteral("emsGoto")), &QAction::triggered, this, &TMainForm::GotoActionExecute);
     ConnectEvaluateHandlers();
+    connect(MenuItem(QStringLiteral("emfWrapLines")), &QAction::triggered, this,
+            &TMainForm::WrapLinesAtMarginActionExecute);
+    connect(MenuItem(QStringLiteral("emfUnwrapLines")), &QAction::triggered, this,
+            &TMainForm::UnwrapLinesActionExecute);
     // Shift+Home and Shift+End stay with the editor's own keys, which select the same way.
     MenuItem(QStringLiteral("emsGoto"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     MenuItem(QStringLiteral("emeSelectWord"))->setShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_W));
@@ -139,6 +148,41 @@ void TMainForm::GotoActionExecute()
     if (!reached)
         Prompt(windowTitle(), QString::fromStdU16String(FLanguage->Text(u"Messages", u"074")), mbOK, mtConfirmation);
     host->setFocus();
+}
+
+void TMainForm::WrapLinesAtMarginActionExecute()
+{
+    zelvo::QtMemoHost* host = MemoHost();
+    TQXMemo* memo = host ? host->Memo() : nullptr;
+    if (!memo)
+        return;
+    TWrapLinesForm form(*FLanguage, *FSettings, this);
+    const bool soft = memo->WordWrap();
+    form.rbWrapAsDisplayed->setEnabled(soft);
+    (soft ? form.rbWrapAsDisplayed : form.rbWrapAtRightMargin)->setChecked(true);
+    form.cbIndentWrapped->setChecked(memo->TextHost()->FIndentWrappedLines);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    WriteSettings();
+    RunOnMemo(*this, host, [&](TQXMemo& m) {
+        m.WrapLinesAt(form.Option(), form.ColumnText().toStdU16String(), form.IndentWrapped());
+    });
+    // Soft wrap ends off: the menu and the toolbar show it.
+    MenuItem(QStringLiteral("emvWordwrap"))->setChecked(memo->WordWrap());
+    FToolbar->findChild<QAction*>(QStringLiteral("tbWordwrap"))->setChecked(memo->WordWrap());
+    host->setFocus();
+}
+
+void TMainForm::UnwrapLinesActionExecute()
+{
+    if (!MemoHost() || !MemoHost()->Memo())
+        return;
+    if (Prompt(QString::fromStdU16String(FLanguage->Text(u"Messages", u"031", u"Unwrap lines")),
+               QString::fromStdU16String(FLanguage->Text(u"Messages", u"032",
+                                                         u"This action will unwrap lines and keep paragraphs.")),
+               mbOK | mbCancel, mtConfirmation) != mrOk)
+        return;
+    RunOnMemo(*this, MemoHost(), [](TQXMemo& memo) { memo.UnwrapLines(); });
 }
 
 void TMainForm::CutActionExecute()

@@ -62,7 +62,8 @@ bool IsAnswered(std::u16string_view command)
           u"MacroQuickRecAction", u"MacroStopAction", u"MacroPlayAction", u"FindAction", u"FindNextAction",
           u"FindPreviousAction", u"SyncEditModeAction",
           u"EvaluateAction", u"EvaluateAndPasteAction", u"EvaluateAndReplaceAction",
-          u"ToggleHexViewAction"})
+          u"ToggleHexViewAction",
+          u"SplitLinesAction", u"JoinLinesAction", u"WrapLinesAtMarginAction", u"UnwrapLinesAction"})
         if (command == answered)
             return true;
     return false;

@@ -1,0 +1,77 @@
+// Hard wrap of a generated 100 MB file of long prose lines at column 80 (the whole document
+// by character count, its undo record included), beside `fold -s -w 80` on the same file in
+// the same run. Loading the file into the editor is not timed; the tool reads and writes the
+// file, which the page cache holds after the first run.
+#include "editor/QXMemo.h"
+
+#include "platform/HeadlessControlHost.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kFileBytes = 100'000'000;
+
+// Paragraph lines of 200 to 1000 characters of words, LF breaks.
+const std::string& ProseFile()
+{
+    static const std::string path = [] {
+        const std::string p = (std::filesystem::temp_directory_path() / "zelvo-bench-prose.txt").string();
+        std::mt19937 rng(17);
+        std::string text;
+        text.reserve(kFileBytes + 2048);
+        const char* words[] = {"the", "quick", "brown", "fox,", "jumps", "over", "a", "lazy", "dog.", "again;",
+                               "editor", "wraps", "long", "lines", "(here)", "and", "there"};
+        while (text.size() < kFileBytes) {
+            const std::size_t length = 200 + rng() % 800;
+            const std::size_t start = text.size();
+            while (text.size() - start < length) {
+                text += words[rng() % (sizeof words / sizeof *words)];
+                text += ' ';
+            }
+            text += '\n';
+        }
+        std::ofstream(p, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+        return p;
+    }();
+    return path;
+}
+
+void HardWrap_ours(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        zelvo::HeadlessControlHost host;
+        auto memo = std::make_unique<TQXMemo>(host);
+        memo->Lines()->LoadFromFile(ProseFile());
+        memo->GetInternalUndoList()->Clear();
+        state.ResumeTiming();
+        memo->SplitLinesAtColumn(true, 80, false);
+        state.PauseTiming();
+        state.counters["rows"] = memo->Lines()->Count();
+        memo.reset();
+        state.ResumeTiming();
+    }
+}
+
+void HardWrap_floor(benchmark::State& state)
+{
+    const std::string line = "fold -s -w 80 '" + ProseFile() + "' > /dev/null";
+    for (auto _ : state)
+        if (std::system(line.c_str()) != 0)
+            state.SkipWithError("failed: fold");
+}
+
+} // namespace
+
+BENCHMARK(HardWrap_ours)->Name("HardWrap/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(HardWrap_floor)->Name("HardWrap/floor")->Unit(benchmark::kMillisecond)->Iterations(2);

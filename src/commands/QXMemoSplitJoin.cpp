@@ -1,0 +1,417 @@
+// Hard wrap (long lines broken into real lines) and joining lines, each one line-set
+// transaction with one undo record, also when nothing changed. Both work in logical lines
+// through the editor's line undo host, so soft wrap may lay the result out anew.
+#include "commands/EditorLineCommands.h"
+#include "editor/QXMemo.h"
+
+#include "editor/Macro.h"
+#include "textbuf/QXMemoUndoLines.h"
+#include "textbuf/LineRewrite.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndoLineCommands.h"
+#include "textbuf/RowCut.h"
+#include "textbuf/TextMeasure.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
+
+namespace {
+
+// Where a hard break may fall: the break character itself starts the new line, except a
+// space or TAB, which stays at the end of the first.
+bool IsHardBreakChar(char16_t c)
+{
+    return std::u16string_view(u" \t,.:;=)}]>({[<").find(c) != std::u16string_view::npos;
+}
+
+bool IsOpeningBracket(char16_t c)
+{
+    return std::u16string_view(u"({[<").find(c) != std::u16string_view::npos;
+}
+
+// The 1-based position in Text of the first character of the new line when Text is broken
+// near Count; B0 is the wrap break finder's answer there.
+int HardBreakPosition(std::u16string_view Text, int B0)
+{
+    auto at = [&](int p) { return p >= 1 && p <= static_cast<int>(Text.size()) ? Text[static_cast<size_t>(p - 1)] : u'\0'; };
+    int p = B0;
+    while (p > 8 && p > B0 - 15 && !IsHardBreakChar(at(p)))
+        --p;
+    if (IsOpeningBracket(at(p)))
+        --p;
+    if (at(p) == u' ' || at(p) == u'\t')
+        ++p;
+    if (p <= B0 - 15)
+        p = B0;
+    // Every break keeps at least one character on the first line: a break at the line's
+    // start would hand the whole line on to the next one for ever.
+    return std::max(p, 2);
+}
+
+// Control characters and spaces off both ends.
+std::u16string_view TrimBoth(std::u16string_view s)
+{
+    while (!s.empty() && s.front() <= u' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() <= u' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+int TQXMemo::HardWrapMargin(int nRightMargin) const
+{
+    if (nRightMargin > 0)
+        return nRightMargin;
+    if (FWrapAtRightMargin)
+        return FRightMargin;
+    return const_cast<TQXMemo*>(this)->VisiblePosCount() - 1;
+}
+
+int TQXMemo::HardWrapFitCount(const std::u16string& Text, int nColumns) const
+{
+    const int cell = std::max(FCellSize.W, 1);
+    const int W = std::max(nColumns, 8) * cell;
+    if (!FTextMeasure)
+        return std::max(nColumns, 8);
+    if (Text.find(u'\t') == std::u16string::npos)
+        return FTextMeasure->fit(Text, W);
+    const int fit = FTextMeasure->fit(zelvo::TabsAsLetters(Text, FTabSize), W);
+    return const_cast<TQXMemo*>(this)->ToRealCursorPos(-1, fit, &Text);
+}
+
+void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasure)
+{
+    // An open sync-edit block keeps the places it edits: its lines must stay as they are.
+    if (FSyncEdit)
+        return;
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+    OrderedLineSelection(sx, sy, ex, ey);
+    int cx = FCurX, cy = FCurY;
+    GetUnwrappedPos(cx, cy);
+    const int caretX0 = cx, caretY0 = cy;
+    const bool severalRows = FSelStartY != FSelEndY;
+    int first = sy, last = ey;
+    if (bAll) {
+        first = 0;
+        last = std::max(zelvo::LineRewriteHostOf(UndoView()).LogicalLineCount() - 1, 0);
+    }
+    const bool soft = FWordWrap;
+    const bool softIndent = soft && FHardWrapAtRightMargin && FIndentWrappedLines;
+    // With soft wrap on, each line's rows as they are shown now.
+    std::vector<std::vector<std::u16string>> shown;
+    if (soft) {
+        int x = 0, row = first;
+        GetWrappedPos(x, row);
+        for (int line = first; line <= last && row < FLines->Count(); ++line) {
+            std::vector<std::u16string> rows{FLines->Get(row)};
+            while (++row < FLines->Count() && FLines->GetWrapped(row))
+                rows.push_back(FLines->Get(row));
+            shown.push_back(std::move(rows));
+        }
+    }
+    auto& lines = dynamic_cast<zelvo::LineCommandUndoHost&>(*UndoView());
+    LineSetTransaction(false, [&](std::unique_ptr<TUndo>& Record, int& FirstRow) {
+        auto rec = std::make_unique<TSplitLinesUndo>();
+        rec->FHardWrap = FHardWrapAtRightMargin;
+        rec->FHardWrapIndent = soft ? softIndent : bIndentWrap;
+        FirstRow = 0;
+        Record = std::move(rec);
+        auto& split = static_cast<TSplitLinesUndo&>(*Record);
+        zelvo::LineRewrite rw(UndoView());
+        // The caret after: the end of the wrapped lines when several rows were selected,
+        // else on the character it stood on.
+        auto finish = [&] {
+            if (severalRows) {
+                cx = static_cast<int>(rw.Text(last).size());
+                cy = last;
+            }
+            split.SetLinePositions(caretX0, caretY0, cx, cy);
+            split.SetLineRectangle(0, first, cx, cy);
+        };
+        // Breaks Line at the 1-based Position, the new line indented by Indent.
+        auto breakAt = [&](int Line, const std::u16string& Text, int Position, const std::u16string& Indent) {
+            const size_t at = static_cast<size_t>(Position - 1);
+            rw.Put(Line, Text.substr(0, at));
+            lines.InsertLogicalLine(Line + 1, Indent + Text.substr(at));
+            split.AddSplit(Line, Position);
+            if (cy == Line && cx >= Position - 1) {
+                cx = cx - (Position - 1) + static_cast<int>(Indent.size());
+                ++cy;
+            } else if (cy > Line) {
+                ++cy;
+            }
+            ++last;
+        };
+        if (soft) {
+            int line = first;
+            for (const auto& rows : shown) {
+                const std::u16string indent(softIndent ? TQXMemoStrings::LeadingBlanksOf(rows.front()) : u"");
+                for (size_t r = 0; r + 1 < rows.size(); ++r) {
+                    std::u16string text = rows[r];
+                    for (size_t k = r + 1; k < rows.size(); ++k)
+                        text += rows[k];
+                    breakAt(line, text, static_cast<int>(rows[r].size()) + 1, indent);
+                    ++line;
+                }
+                ++line;
+            }
+            finish();
+            return;
+        }
+        for (int j = first; j <= last && rw.Exists(j); ++j) {
+            const std::u16string text = rw.Text(j);
+            const int length = static_cast<int>(text.size());
+            const int count = bMeasure ? HardWrapFitCount(text, nWidth) : nWidth;
+            if (count >= length)
+                continue;
+            const int b0 = FindLineBreakFromString(text, std::max(count, 1), 15);
+            const int p = std::min(HardBreakPosition(text, b0), length);
+            if (p > length || p < 2)
+                continue;
+            const std::u16string indent(bIndentWrap ? TQXMemoStrings::LeadingBlanksOf(text) : u"");
+            // A break inside the indentation would hand the new line all of it again and
+            // never make it shorter: such a line stays as it is.
+            if (indent.size() >= static_cast<size_t>(p - 1))
+                continue;
+            breakAt(j, text, p, indent);
+        }
+        finish();
+    });
+    if (severalRows)
+        SelectLinePositions(0, first, cx, cy);
+    else
+        SelectLinePositions(cx, cy, cx, cy);
+}
+
+void TQXMemo::SplitLines(bool bAll, int nRightMargin, bool bIndentWrap)
+{
+    HardWrapLines(bAll, HardWrapMargin(nRightMargin), bIndentWrap, true);
+}
+
+void TQXMemo::SplitLinesAtColumn(bool bAll, int nColumn, bool bIndentWrap)
+{
+    HardWrapLines(bAll, HardWrapMargin(nColumn), bIndentWrap, false);
+}
+
+void TQXMemo::SplitAllLinesAtMargin(int nMargin, bool bIndentWrap)
+{
+    SplitLines(true, nMargin, bIndentWrap);
+}
+
+void TQXMemo::acnSplitLines()
+{
+    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView))
+        return;
+    LeaveMultiEditMode();
+    SplitLines(false, 0, false);
+    RecordCommand(cmdSplitLines);
+}
+
+void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
+                        bool bRemoveLeadingSpacesFromFirstLine)
+{
+    if (FSyncEdit)
+        return;
+    const bool hadSelection = SelectionExists();
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+    OrderedLineSelection(sx, sy, ex, ey);
+    int cx = FCurX, cy = FCurY;
+    GetUnwrappedPos(cx, cy);
+    const int caretX0 = cx, caretY0 = cy;
+    auto& lines = dynamic_cast<zelvo::LineCommandUndoHost&>(*UndoView());
+    const int lineCount = std::max(zelvo::LineRewriteHostOf(UndoView()).LogicalLineCount(), 1);
+    int first = sy, last = ey;
+    if (bAll) {
+        first = 0;
+        last = lineCount - 1;
+    } else if (first == last && last + 1 < lineCount) {
+        ++last;
+    }
+    const bool single = first == last;
+    const int caretColumn = single ? static_cast<int>(LineText(first).size()) : 0;
+    int start = first;
+    if (bSkipBlankLines)
+        while (start < last && LineText(start).empty())
+            ++start;
+    LineSetTransaction(false, [&](std::unique_ptr<TUndo>& Record, int& FirstRow) {
+        auto rec = std::make_unique<TJoinLinesUndo>();
+        zelvo::LineRewrite rw(UndoView());
+        std::u16string zip;
+        for (int line = start; line <= last; ++line)
+            zip += (line > start ? u"\r\n" : u"") + rw.Text(line);
+        rec->SetLineRectangle(0, start, static_cast<int>(rw.Text(last).size()), last);
+        rec->FZipText = zip;
+        rec->FAllLines = bAll;
+        rec->FNoSpace = bNoSpace;
+        rec->FSkipBlankLines = bSkipBlankLines;
+        rec->FRemoveLeadingSpaces = bRemoveLeadingSpaces;
+        FirstRow = 0;
+        Record = std::move(rec);
+        // c is the current line; consumed the original line last merged into it or passed.
+        int c = start, consumed = start, removed = 0;
+        bool once = single;
+        while (consumed < last || once) {
+            once = false;
+            std::u16string current = rw.Text(c);
+            if (bRemoveLeadingSpaces && bRemoveLeadingSpacesFromFirstLine)
+                current = std::u16string(TrimBoth(current));
+            const bool hasNext = consumed < last && rw.Exists(c + 1);
+            const std::u16string next = hasNext ? rw.Text(c + 1) : std::u16string();
+            if (bSkipBlankLines && (current.empty() || next.empty())) {
+                // Blank lines separate paragraphs: they stay, the next paragraph begins.
+                ++c;
+                ++consumed;
+                while (consumed < last && rw.Text(c).empty()) {
+                    ++c;
+                    ++consumed;
+                }
+                continue;
+            }
+            std::u16string joined;
+            if (!hasNext) {
+                // Nothing follows: only the right blanks may go, no separator is added.
+                joined = bRemoveLeadingSpaces ? TrimRightBlanks(current) : current;
+            } else if (bNoSpace && bRemoveLeadingSpaces) {
+                joined = TrimRightBlanks(current) + std::u16string(TrimBoth(next));
+            } else if (bNoSpace) {
+                joined = current + next;
+            } else if (bRemoveLeadingSpaces) {
+                const std::u16string_view n = TrimBoth(next);
+                joined = TrimRightBlanks(current) + (n.empty() ? u"" : u" ") + std::u16string(n);
+            } else {
+                joined = current + u" " + next;
+            }
+            if (joined != rw.Text(c))
+                rw.Put(c, joined);
+            if (hasNext) {
+                lines.DeleteLogicalLine(c + 1);
+                ++removed;
+                if (cy > c + 1)
+                    --cy;
+                else if (cy == c + 1)
+                    cy = c;
+            }
+            ++consumed;
+        }
+        auto& join = static_cast<TJoinLinesUndo&>(*Record);
+        join.FNumLines = last - removed - start;
+        if (hadSelection) {
+            cx = caretColumn;
+            cy = first;
+        }
+        cx = std::clamp(cx, 0, static_cast<int>(rw.Text(cy).size()));
+        join.SetLinePositions(caretX0, caretY0, cx, cy);
+    });
+    SelectLinePositions(cx, cy, cx, cy);
+}
+
+void TQXMemo::JoinAllLines(bool bSkipBlankLines)
+{
+    JoinLines(true, false, bSkipBlankLines, false, false);
+}
+
+void TQXMemo::acnJoinLines(bool bNoSpace)
+{
+    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView))
+        return;
+    LeaveMultiEditMode();
+    JoinLines(false, bNoSpace, false, true, false);
+    RecordCommand(cmdJoinLines);
+}
+
+void TQXMemo::UnwrapLines()
+{
+    // The main window's commands change nothing the user may not change either.
+    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView))
+        return;
+    JoinLines(!SelectionExists(), false, true, false, false);
+}
+
+int TQXMemo::WindowEdgeColumns() const
+{
+    return (Host().BoundsRect().Width() - FGutterWidth - 20) / std::max(FCellSize.W, 1);
+}
+
+int TQXMemo::WrapColumnOfText(std::u16string_view Text)
+{
+    if (Text.empty())
+        return 0;
+    bool ok = false;
+    const int column = zelvo::ReadNumber(Text, ok);
+    return ok ? column : 80;
+}
+
+void TQXMemo::WrapLinesAt(int Option, std::u16string_view ColumnText, bool bIndentWrap)
+{
+    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || FSyncEdit)
+        return;
+    const int column = WrapColumnOfText(ColumnText);
+    const int rightMargin = FRightMargin;
+    const bool wrapAtRightMargin = FWrapAtRightMargin, hardWrap = FHardWrapAtRightMargin,
+               indentWrapped = FIndentWrappedLines;
+    const bool all = !SelectionExists();
+    if (Option == kWrapAsDisplayed && FWordWrap) {
+        SplitAllLinesAtMargin(0, false);
+    } else {
+        SetWordWrap(false);
+        if (Option == kWrapAtColumn && column > 0)
+            SplitLinesAtColumn(all, column, bIndentWrap);
+        else if (Option == kWrapAtRightMargin)
+            SplitLines(all, FRightMargin, bIndentWrap);
+        else if (Option == kWrapAtWindowEdge)
+            SplitLines(all, WindowEdgeColumns(), bIndentWrap);
+        else
+            SplitLines(all, column, bIndentWrap);
+    }
+    SetWordWrap(false);
+    SetRightMargin(rightMargin);
+    SetWrapAtRightMargin(wrapAtRightMargin);
+    SetHardWrapAtRightMargin(hardWrap);
+    SetIndentWrappedLines(indentWrapped);
+    SetModified(true);
+}
+
+namespace zelvo {
+
+namespace {
+
+class EditorLineCommands final : public LineCommandRunner {
+public:
+    explicit EditorLineCommands(TQXMemo& memo) : memo_(memo) {}
+
+    void JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
+                   bool bTrimFirstLine) override
+    {
+        memo_.JoinLines(bAllLines, bNoSpace, bSkipBlankLines, bRemoveLeadingSpaces, bTrimFirstLine);
+    }
+    void MoveLinesUp() override { Missing(); }
+    void MoveLinesDown() override { Missing(); }
+    void DuplicateLineTimes(int) override { Missing(); }
+    void DeleteBlankLines(int, int) override { Missing(); }
+    void CompressLines(bool) override { Missing(); }
+    void RemoveTrailingBlankLines() override { Missing(); }
+    void IndentByFold() override { Missing(); }
+    void ColumnAlignText(const std::u16string&, bool, bool, int) override { Missing(); }
+    void RemoveCharactersFromText(const std::u16string&) override { Missing(); }
+    void InsertTextOnLines(const std::u16string&, const std::u16string&, bool, bool, bool, bool, int) override
+    {
+        Missing();
+    }
+
+private:
+    [[noreturn]] static void Missing() { throw std::logic_error("the editor has no line commands to run again"); }
+
+    TQXMemo& memo_;
+};
+
+} // namespace
+
+std::unique_ptr<LineCommandRunner> MakeEditorLineCommands(TQXMemo& memo)
+{
+    return std::make_unique<EditorLineCommands>(memo);
+}
+
+} // namespace zelvo

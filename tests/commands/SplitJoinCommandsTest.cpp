@@ -1,0 +1,260 @@
+// Hard wrap and joining lines: where lines break or join, the one undo step each run makes
+// (also when nothing changed), its undo and redo, soft-wrapped lines and the guards.
+#include "../editor/MarkedMemo.h"
+
+#include "MessageDriver.h"
+
+#include "editor/Macro.h"
+#include "textbuf/QXMemoUndo.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Narrow(const std::u16string& s)
+{
+    return zelvo::fuzz::Narrow(s);
+}
+
+class SplitJoinCommands : public MarkedMemo {
+protected:
+    SplitJoinCommands() { memo->TextHost()->FTabSize = 4; }
+
+    int Records() const { return memo->GetInternalUndoList()->Count(); }
+
+    std::string Text() const
+    {
+        std::string s;
+        for (int i = 0; i < memo->Lines()->Count(); ++i)
+            s += (i > 0 ? "\n" : "") + Narrow(memo->Lines()->Get(i));
+        return s;
+    }
+
+    // Run on the picture: the text after, one record, and undo and redo between the two.
+    void ExpectOneStep(std::u16string_view picture, const std::function<void()>& run, const std::string& after)
+    {
+        Load(picture);
+        const std::string before = Text();
+        const int records = Records();
+        run();
+        EXPECT_EQ(Text(), after);
+        EXPECT_EQ(Records(), records + 1);
+        memo->Undo();
+        EXPECT_EQ(Text(), before) << "undo";
+        memo->Redo();
+        EXPECT_EQ(Text(), after) << "redo";
+    }
+};
+
+struct SplitCase {
+    const char* name;
+    std::u16string_view start;
+    int column;
+    bool measured; // by the font's cells (fixed here) instead of a character count
+    bool indent;
+    const char* after;
+};
+
+TEST_F(SplitJoinCommands, SplittingBreaksWhereTheLineIsTooLong)
+{
+    const SplitCase cases[] = {
+        {"a space stays at the end of the first line", u"|aaaa bbbb cccc", 10, false, false, "aaaa bbbb \ncccc"},
+        {"measured in cells the same", u"|aaaa bbbb cccc", 10, true, false, "aaaa bbbb \ncccc"},
+        {"a comma starts the new line", u"|aaaa bbbb,cccc", 10, false, false, "aaaa bbbb\n,cccc"},
+        {"an opening bracket takes the character before it along", u"|aaaa bbb(ccccc", 10, false, false,
+         "aaaa bb\nb(ccccc"},
+        {"no break character: broken just before the width", u"|abcdefghijklmnopqrstuvwxyz0123456789ABCD", 30,
+         false, false, "abcdefghijklmnopqrstuvwxyz01\n23456789ABCD"},
+        {"the search never goes below position 8", u"|abcdefghijklmnopqrstuvwxy", 20, false, false,
+         "abcdefg\nhijklmnopqrstuvwxy"},
+        {"three times the width: three lines", u"|aaaa bbbb cccc dddd eeee ffff", 10, false, false,
+         "aaaa bbbb \ncccc dddd \neeee ffff"},
+        {"continuations indented like their line", u"|  aaaa bbbb cccc\nx", 10, false, true,
+         "  aaaa \n  bbbb \n  cccc\nx"},
+        {"nothing too long", u"|short\nlines", 10, false, false, "short\nlines"},
+        {"indentation as wide as the width stays whole", u"|            abcdefghijkl", 10, false, true,
+         "            abcdefghijkl"},
+        {"a width of one still moves on", u"|abc", 1, false, false, "a\nb\nc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectOneStep(
+            c.start,
+            [&] {
+                if (c.measured)
+                    memo->SplitLines(true, c.column, c.indent);
+                else
+                    memo->SplitLinesAtColumn(true, c.column, c.indent);
+            },
+            c.after);
+    }
+}
+
+TEST_F(SplitJoinCommands, SplittingTakesTheSelectedLinesOnlyAndRecordsItsBreaks)
+{
+    Load(u"aaaa bbbb cccc\n[aaaa bbbb cccc\nxx|]\naaaa bbbb cccc");
+    memo->SplitLinesAtColumn(false, 10, false);
+    EXPECT_EQ(Text(), "aaaa bbbb cccc\naaaa bbbb \ncccc\nxx\naaaa bbbb cccc");
+    // The wrapped lines stay selected, the caret at their end.
+    EXPECT_EQ(Narrow(Picture()), "aaaa bbbb cccc\n[aaaa bbbb \ncccc\nxx|]\naaaa bbbb cccc");
+    const TUndo* record = memo->GetInternalUndoList()->Get(0);
+    EXPECT_EQ(record->ClassType().Name, "TSplitLinesUndo");
+    EXPECT_EQ(Narrow(record->FUndoText), "1|11|");
+}
+
+TEST_F(SplitJoinCommands, SplittingWithSoftWrapMakesEachShownRowALine)
+{
+    const std::u16string line = u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again";
+    Load(u"|" + line);
+    memo->SetWordWrap(true);
+    std::vector<std::string> shown;
+    for (int r = 0; r < memo->Lines()->Count(); ++r)
+        shown.push_back(Narrow(memo->Lines()->Get(r)));
+    ASSERT_GT(shown.size(), 1u);
+    memo->acnSplitLines();
+    std::vector<std::string> lines;
+    for (int r = 0; r < memo->Lines()->Count(); ++r) {
+        lines.push_back(Narrow(memo->Lines()->Get(r)));
+        EXPECT_FALSE(memo->Lines()->GetWrapped(r)) << r;
+    }
+    EXPECT_EQ(lines, shown);
+    memo->Undo();
+    EXPECT_EQ(Narrow(memo->LineText(0)), Narrow(line));
+    EXPECT_EQ(memo->Lines()->Count(), static_cast<int>(shown.size())) << "laid out again as before";
+    EXPECT_TRUE(memo->Lines()->GetWrapped(1));
+}
+
+TEST_F(SplitJoinCommands, JoiningFollowsItsRules)
+{
+    struct JoinCase {
+        const char* name;
+        std::u16string_view start;
+        std::function<void(TQXMemo&)> run;
+        const char* after;  // a picture
+    };
+    const JoinCase cases[] = {
+        {"with single spaces", u"[a \n  b\nc|]", [](TQXMemo& m) { m.acnJoinLines(false); }, "|a b c"},
+        {"without spaces", u"[a \n  b\nc|]", [](TQXMemo& m) { m.acnJoinLines(true); }, "|abc"},
+        {"the caret line with the next, the caret kept", u"a|b\n c\nd", [](TQXMemo& m) { m.acnJoinLines(false); },
+         "a|b c\nd"},
+        {"the last row only loses its right blanks", u"a\nb |  ", [](TQXMemo& m) { m.acnJoinLines(false); },
+         "a\nb|"},
+        {"unwrapping keeps the paragraphs", u"|p1\np2\n\np3\np4", [](TQXMemo& m) { m.UnwrapLines(); },
+         "|p1 p2\n\np3 p4"},
+        {"leading empty lines stay", u"|\n\na\nb", [](TQXMemo& m) { m.UnwrapLines(); }, "|\n\na b"},
+        {"unwrapping the selected paragraphs only", u"x\n[p1\np2\n\np3|]\ny", [](TQXMemo& m) { m.UnwrapLines(); },
+         "x\n|p1 p2\n\np3\ny"},
+        {"every line joined", u"|a\n\nb", [](TQXMemo& m) { m.JoinAllLines(false); }, "|a  b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.start);
+        const std::string before = Text();
+        const int records = Records();
+        c.run(*memo);
+        EXPECT_EQ(Narrow(Picture()), c.after);
+        const std::string after = Text();
+        EXPECT_EQ(Records(), records + 1);
+        memo->Undo();
+        EXPECT_EQ(Text(), before) << "undo";
+        memo->Redo();
+        EXPECT_EQ(Text(), after) << "redo";
+    }
+}
+
+TEST_F(SplitJoinCommands, AJoinedLineIsSoftWrappedAgain)
+{
+    Load(u"|the quick brown fox jumps over the lazy dog,\nthe quick brown fox jumps again");
+    memo->SetWordWrap(true);
+    memo->acnJoinLines(false);
+    const std::u16string joined = memo->LineText(0);
+    EXPECT_EQ(Narrow(joined), "the quick brown fox jumps over the lazy dog, the quick brown fox jumps again");
+    std::vector<int> rows;
+    for (int r = 0; r < memo->Lines()->Count(); ++r)
+        rows.push_back(memo->Lines()->GetLineLength(r));
+    ASSERT_GT(memo->WrapLayout(joined).size(), 1u);
+    EXPECT_EQ(rows, memo->WrapLayout(joined));
+}
+
+TEST_F(SplitJoinCommands, TheWrapDialogsChoiceIsCarriedOut)
+{
+    EXPECT_EQ(TQXMemo::WrapColumnOfText(u"40"), 40);
+    EXPECT_EQ(TQXMemo::WrapColumnOfText(u"forty"), 80);
+    EXPECT_EQ(TQXMemo::WrapColumnOfText(u""), 0);
+
+    Load(u"|aaaa bbbb cccc\naaaa bbbb cccc");
+    memo->SetRightMargin(60);
+    memo->SetWrapAtRightMargin(true);
+    memo->SetWordWrap(true);
+    memo->WrapLinesAt(TQXMemo::kWrapAtColumn, u"10", false);
+    EXPECT_EQ(Text(), "aaaa bbbb \ncccc\naaaa bbbb \ncccc");
+    EXPECT_EQ(Records(), 1);
+    EXPECT_FALSE(memo->WordWrap());
+    EXPECT_EQ(memo->TextHost()->FRightMargin, 60);
+    EXPECT_TRUE(memo->TextHost()->FWrapAtRightMargin);
+    EXPECT_TRUE(memo->Modified());
+
+    // As displayed: the rows soft wrap shows become the lines.
+    const std::u16string line = u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again";
+    Load(u"|" + line);
+    memo->SetWrapAtRightMargin(false);
+    memo->SetWordWrap(true);
+    std::vector<std::string> shown;
+    for (int r = 0; r < memo->Lines()->Count(); ++r)
+        shown.push_back(Narrow(memo->Lines()->Get(r)));
+    memo->WrapLinesAt(TQXMemo::kWrapAsDisplayed, u"80", false);
+    std::vector<std::string> lines;
+    for (int r = 0; r < memo->Lines()->Count(); ++r)
+        lines.push_back(Narrow(memo->Lines()->Get(r)));
+    EXPECT_EQ(lines, shown);
+    EXPECT_FALSE(memo->WordWrap());
+}
+
+TEST_F(SplitJoinCommands, AMacroHoldsTheSplitAndJoinItemsAndReplaysThem)
+{
+    Load(u"|a\n b");
+    memo->SetRecordMacro(true);
+    memo->acnJoinLines(false);
+    memo->acnSplitLines();
+    ASSERT_EQ(memo->MacroHolder()->ItemCount(), 2);
+    std::vector<TMacroCmd> recorded;
+    for (int i = 0; i < 2; ++i) {
+        TMacroCmd cmd = cmdInsertChar;
+        int32_t nr = -1;
+        std::u16string value;
+        ASSERT_TRUE(memo->MacroHolder()->ReadItem(i, cmd, nr, value));
+        recorded.push_back(cmd);
+    }
+    EXPECT_EQ(recorded, (std::vector<TMacroCmd>{cmdJoinLines, cmdSplitLines}));
+
+    Recreate();
+    Load(u"|x\n  y\nz");
+    EXPECT_TRUE(memo->PlayMacroCommand(cmdJoinLines, 0, u""));
+    EXPECT_EQ(Text(), "x y\nz");
+    EXPECT_TRUE(memo->PlayMacroCommand(cmdSplitLines, 0, u""));
+    EXPECT_EQ(Records(), 2);
+}
+
+TEST_F(SplitJoinCommands, GuardedStatesChangeNothing)
+{
+    // An open sync-edit block would edit places that moved.
+    for (const auto& set : std::vector<std::function<void(bool)>>{[&](bool v) { memo->SetReadOnly(v); },
+                                                                   [&](bool v) { memo->SetTextDiffMode(v); },
+                                                                   [&](bool v) { memo->SetSyncEdit(v); }}) {
+        Load(u"[aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn aaaa\nb|]");
+        set(true);
+        memo->acnJoinLines(false);
+        memo->acnSplitLines();
+        memo->UnwrapLines();
+        memo->WrapLinesAt(TQXMemo::kWrapAtColumn, u"10", false);
+        set(false);
+        EXPECT_EQ(Records(), 0);
+        EXPECT_EQ(memo->Lines()->Count(), 2);
+    }
+}
+
+} // namespace
