@@ -68,6 +68,7 @@ class TQXCustomMemoStyles;
 class TLSPHoverHintForm;
 class TQFindForm;
 class TAttribute;
+struct TAdvancedSortOptions;
 class TTextAttribute;
 
 namespace zelvo {
@@ -1930,6 +1931,12 @@ public:
     // unindent moves the caret a word left.
     void acnIndent();
     void acnUnIndent();
+
+    // ===== the advanced sort (commands/QXMemoAdvancedSort.cpp) =====
+    // The selected lines (the whole document when the selection lies in one line, the last
+    // line included even when the selection ends at its start) by the option's keys, as one
+    // sort record. An invalid key throws ESuperSortError before anything changes.
+    void acnAdvancedSort(const TAdvancedSortOptions& SortOpt);
 
     // ===== saving (commands/QXMemoSave.cpp) =====
     // Writes the document to FileName with the background thread halted, in this order: the

@@ -523,7 +523,7 @@ void TSortUndo::PerformUndo()
         if (!place(nLines[static_cast<size_t>(i)], {first + i, {}}))
             return;
     for (const NumberedLine& w : wStrings)
-        if (!place(w.Line, {-1, w.Text}))
+        if (!place(w.Line, {-1, w.Text, w.Marks}))
             return;
     LineRewrite rewrite(FMasterMemo);
     if (first < 0 || first + sorted > rewrite.Count())

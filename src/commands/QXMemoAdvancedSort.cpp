@@ -1,0 +1,99 @@
+// The advanced sort over the selected lines (or the document): the order and the lines to
+// drop are worked out first on the texts, so an invalid key stops the command before any row
+// moves; the rows are then exchanged into place with their attributes (bookmarks and marks
+// travel with them) and the dropped ones taken out, all as one sort record.
+#include "editor/QXMemo.h"
+
+#include "commands/AdvancedSort.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
+#include "textbuf/QXMemoUndoLineCommands.h"
+
+#include <algorithm>
+#include <numeric>
+
+void TQXMemo::acnAdvancedSort(const TAdvancedSortOptions& SortOpt)
+{
+    if (FReadOnly || FTextDiffMode)
+        return;
+    LeaveMultiEditMode();
+    if (!FMultiCursorList.empty())
+        ExitMultiEditMode();
+    if (FHexView || !SortOpt.bUseKeyA)
+        return;
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+    OrderedLineSelection(sx, sy, ex, ey);
+    // One row per line while rows move: a wrapped line moves as a whole.
+    const bool wrapped = FWordWrap;
+    if (wrapped)
+        UnWrap(false);
+    const bool whole = sy == ey;
+    const int first = whole ? 0 : sy;
+    const int last = whole ? FLines->Count() - 1 : std::min(ey, FLines->Count() - 1);
+    const int caretX = FCurX;
+    const int caretY = FCurY;
+    std::vector<std::u16string> texts;
+    for (int row = first; row <= last; ++row)
+        texts.push_back(FLines->Get(row));
+    zelvo::AdvancedSortPlan plan;
+    try {
+        plan = zelvo::PlanAdvancedSort(texts, SortOpt, FTabSize);
+    } catch (...) {
+        if (wrapped)
+            WrapAll(true);
+        throw;
+    }
+    const int kept = static_cast<int>(plan.Kept.size());
+    LineSetTransaction(false, [&](std::unique_ptr<TUndo>& Record, int& FirstRow) {
+        if (texts.empty())
+            return;
+        auto record = std::make_unique<TSortUndo>();
+        for (const int from : plan.Kept)
+            record->nLines.push_back(first + from);
+        for (const int from : plan.Removed)
+            record->wStrings.push_back(
+                {first + from, texts[static_cast<size_t>(from)], zelvo::ReadRowMarks(*FLines, first + from)});
+        // The kept rows first in their new order, the dropped ones after them; then the
+        // dropped ones go from the end of the block.
+        std::vector<int> order = plan.Kept;
+        order.insert(order.end(), plan.Removed.begin(), plan.Removed.end());
+        const int n = static_cast<int>(order.size());
+        std::vector<int> where(static_cast<size_t>(n));
+        std::vector<int> at(static_cast<size_t>(n));
+        std::iota(where.begin(), where.end(), 0);
+        std::iota(at.begin(), at.end(), 0);
+        FirstRow = first;
+        FLines->BeginUpdate();
+        for (int place = 0; place < n; ++place) {
+            const int wanted = order[static_cast<size_t>(place)];
+            const int now = where[static_cast<size_t>(wanted)];
+            if (now == place)
+                continue;
+            FLines->SwapLines(first + place, first + now, false);
+            const int displaced = at[static_cast<size_t>(place)];
+            at[static_cast<size_t>(now)] = displaced;
+            where[static_cast<size_t>(displaced)] = now;
+            at[static_cast<size_t>(place)] = wanted;
+            where[static_cast<size_t>(wanted)] = place;
+        }
+        for (int row = first + n - 1; row >= first + kept; --row)
+            FLines->DeleteSilent(row, false);
+        FLines->EndUpdate();
+        FLines->InitSetText();
+        if (FLines->Count() == 0)
+            FLines->InsertSilent(0, u"");
+        for (int row = first; row < first + kept; ++row)
+            ChangeLineHistory(row);
+        const int lastKept = std::max(first + kept - 1, first);
+        const int endX = lastKept < FLines->Count() ? static_cast<int>(FLines->Get(lastKept).size()) : 0;
+        record->SetLineRectangle(0, first, endX, lastKept);
+        record->SetLinePositions(caretX, caretY, endX, lastKept);
+        if (whole)
+            ClearSelection(false);
+        else
+            SelectLinePositions(0, first, endX, lastKept);
+        Record = std::move(record);
+    });
+    if (wrapped)
+        WrapAll(true);
+}
