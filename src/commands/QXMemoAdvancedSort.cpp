@@ -5,12 +5,12 @@
 #include "editor/QXMemo.h"
 
 #include "commands/AdvancedSort.h"
+#include "commands/SuperSort.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 #include "textbuf/QXMemoUndoLineCommands.h"
 
 #include <algorithm>
-#include <numeric>
 
 void TQXMemo::acnAdvancedSort(const TAdvancedSortOptions& SortOpt)
 {
@@ -58,30 +58,18 @@ void TQXMemo::acnAdvancedSort(const TAdvancedSortOptions& SortOpt)
         std::vector<int> order = plan.Kept;
         order.insert(order.end(), plan.Removed.begin(), plan.Removed.end());
         const int n = static_cast<int>(order.size());
-        std::vector<int> where(static_cast<size_t>(n));
-        std::vector<int> at(static_cast<size_t>(n));
-        std::iota(where.begin(), where.end(), 0);
-        std::iota(at.begin(), at.end(), 0);
         FirstRow = first;
-        FLines->BeginUpdate();
-        for (int place = 0; place < n; ++place) {
-            const int wanted = order[static_cast<size_t>(place)];
-            const int now = where[static_cast<size_t>(wanted)];
-            if (now == place)
-                continue;
-            FLines->SwapLines(first + place, first + now, false);
-            const int displaced = at[static_cast<size_t>(place)];
-            at[static_cast<size_t>(now)] = displaced;
-            where[static_cast<size_t>(displaced)] = now;
-            at[static_cast<size_t>(place)] = wanted;
-            where[static_cast<size_t>(wanted)] = place;
-        }
+        MemoStringsRows rows(*FLines);
+        rows.BeginUpdate();
+        ApplyOrder(rows, first, order);
         for (int row = first + n - 1; row >= first + kept; --row)
             FLines->DeleteSilent(row, false);
-        FLines->EndUpdate();
+        rows.EndUpdate();
         FLines->InitSetText();
-        if (FLines->Count() == 0)
+        if (FLines->Count() == 0) {
             FLines->InsertSilent(0, u"");
+            record->Emptied = true;
+        }
         for (int row = first; row < first + kept; ++row)
             ChangeLineHistory(row);
         const int lastKept = std::max(first + kept - 1, first);

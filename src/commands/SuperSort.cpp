@@ -67,20 +67,54 @@ bool IsDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
-class MemoRows : public SortableRows {
-public:
-    explicit MemoRows(TQXMemoStrings& lines) : lines_(lines) {}
-    int Count() const override { return lines_.Count(); }
-    std::u16string Text(int Row) const override { return lines_.Get(Row); }
-    void Swap(int RowA, int RowB) override { lines_.SwapLines(RowA, RowB, false); }
-    void BeginUpdate() override { lines_.BeginUpdate(); }
-    void EndUpdate() override { lines_.EndUpdate(); }
-
-private:
-    TQXMemoStrings& lines_;
-};
-
 } // namespace
+
+int MemoStringsRows::Count() const
+{
+    return lines_.Count();
+}
+
+std::u16string MemoStringsRows::Text(int Row) const
+{
+    return lines_.Get(Row);
+}
+
+void MemoStringsRows::Swap(int RowA, int RowB)
+{
+    lines_.SwapLines(RowA, RowB, false);
+}
+
+void MemoStringsRows::BeginUpdate()
+{
+    lines_.BeginUpdate();
+}
+
+void MemoStringsRows::EndUpdate()
+{
+    lines_.EndUpdate();
+}
+
+void ApplyOrder(SortableRows& Rows, int First, const std::vector<int>& From)
+{
+    // where[k] is the place of the row that stood at k, at[p] the row now at place p.
+    const int n = static_cast<int>(From.size());
+    std::vector<int> where(static_cast<size_t>(n));
+    std::vector<int> at(static_cast<size_t>(n));
+    std::iota(where.begin(), where.end(), 0);
+    std::iota(at.begin(), at.end(), 0);
+    for (int place = 0; place < n; ++place) {
+        const int wanted = From[static_cast<size_t>(place)];
+        const int now = where[static_cast<size_t>(wanted)];
+        if (now == place)
+            continue;
+        Rows.Swap(First + place, First + now);
+        const int displaced = at[static_cast<size_t>(place)];
+        at[static_cast<size_t>(now)] = displaced;
+        where[static_cast<size_t>(displaced)] = now;
+        at[static_cast<size_t>(place)] = wanted;
+        where[static_cast<size_t>(wanted)] = place;
+    }
+}
 
 int NaturalCompare(const std::u16string& A, const std::u16string& B)
 {
@@ -300,24 +334,7 @@ void TSuperSort::Order(SortableRows& Rows, int First, std::vector<Key> Keys, Les
             p = left;
         }
     }
-    // Exchange the rows into the order found: where[k] is the place of the row that stood
-    // at k, at[p] the row now at place p.
-    std::vector<int> where(static_cast<size_t>(n));
-    std::vector<int> at(static_cast<size_t>(n));
-    std::iota(where.begin(), where.end(), 0);
-    std::iota(at.begin(), at.end(), 0);
-    for (int place = 0; place < n; ++place) {
-        const int wanted = from[static_cast<size_t>(place)];
-        const int now = where[static_cast<size_t>(wanted)];
-        if (now == place)
-            continue;
-        Rows.Swap(First + place, First + now);
-        const int displaced = at[static_cast<size_t>(place)];
-        at[static_cast<size_t>(now)] = displaced;
-        where[static_cast<size_t>(displaced)] = now;
-        at[static_cast<size_t>(place)] = wanted;
-        where[static_cast<size_t>(wanted)] = place;
-    }
+    ApplyOrder(Rows, First, from);
 }
 
 void TSuperSort::SortStrings(SortableRows& Rows, const std::vector<std::u16string>& Switches,
@@ -357,6 +374,6 @@ void TSuperSort::SortStrings(SortableRows& Rows, const std::vector<std::u16strin
 void TSuperSort::SortStrings(TQXMemoStrings& Lines, const std::vector<std::u16string>& Switches,
                              TSuperSortOptionSet Options)
 {
-    MemoRows rows(Lines);
+    MemoStringsRows rows(Lines);
     SortStrings(rows, Switches, Options);
 }

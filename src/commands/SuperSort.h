@@ -45,6 +45,25 @@ public:
     virtual void EndUpdate() {}
 };
 
+// The editor's buffer as sortable rows: rows exchanged with their attribute objects,
+// without notification.
+class MemoStringsRows : public SortableRows {
+public:
+    explicit MemoStringsRows(TQXMemoStrings& Lines) : lines_(Lines) {}
+    int Count() const override;
+    std::u16string Text(int Row) const override;
+    void Swap(int RowA, int RowB) override;
+    void BeginUpdate() override;
+    void EndUpdate() override;
+
+private:
+    TQXMemoStrings& lines_;
+};
+
+// Rows First .. moved so that place k holds the row that stood at First + From[k]; each
+// row is exchanged at most once per cycle of the permutation.
+void ApplyOrder(SortableRows& Rows, int First, const std::vector<int>& From);
+
 // Digit runs compare by value, everything else without regard to case.
 int NaturalCompare(const std::u16string& A, const std::u16string& B);
 

@@ -306,6 +306,8 @@ public:
     std::vector<int> nLines;
     std::vector<zelvo::NumberedLine> wStrings;
     bool Unique = false;
+    // Every line of the document was dropped: the one empty line left is not one of them.
+    bool Emptied = false;
 
 protected:
     void PerformUndo() override;

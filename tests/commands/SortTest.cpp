@@ -451,6 +451,21 @@ TEST_F(AdvancedSort, OneUndoBringsBackOrderRemovedRowsAndBookmarks)
     }
 }
 
+TEST_F(AdvancedSort, ADocumentThatLosesEveryLineComesBackWhole)
+{
+    TAdvancedSortOptions o = KeyA(u"1", u"1");
+    o.bOnlyKeepKeyDuplicatesA = true;
+    ASSERT_EQ(Sort(u"a1\nb1", o), "");
+    for (int round = 0; round < 2; ++round) {
+        memo.Undo();
+        EXPECT_EQ(Text(), "a1\nb1");
+        EXPECT_EQ(d.Check(), "");
+        memo.Redo();
+        EXPECT_EQ(Text(), "");
+        EXPECT_EQ(d.Check(), "");
+    }
+}
+
 TEST_F(AdvancedSort, AWrappedLineMovesWhole)
 {
     Load(u"zzzz zzzz zzzz zzzz zzzz zzzz\nb\na");
