@@ -174,6 +174,17 @@ private:
 
 } // namespace
 
+AdvancedSortPlan PlanLineSort(const std::vector<std::u16string>& Lines, TSuperSortOptionSet Options, int TabSize)
+{
+    Block block(Lines);
+    TSuperSort engine;
+    engine.FTabSize = TabSize;
+    engine.FStartAtLine = 0;
+    engine.FEndAtLine = block.Count() - 1;
+    engine.SortStrings(block, {}, Options);
+    return {std::move(block.rows), {}};
+}
+
 AdvancedSortPlan PlanAdvancedSort(const std::vector<std::u16string>& Lines, const TAdvancedSortOptions& Options,
                                   int TabSize)
 {

@@ -2,6 +2,8 @@
 // The advanced sort: up to four nested column keys, each with its own direction, number or
 // text comparison and case rule, with removal of key duplicates, keeping only key
 // duplicates, and removal of repeated whole lines.
+#include "commands/SuperSort.h"
+
 #include <string>
 #include <vector>
 
@@ -32,5 +34,8 @@ struct AdvancedSortPlan {
 // anything is ordered. With key A disabled the plan keeps every line where it is.
 AdvancedSortPlan PlanAdvancedSort(const std::vector<std::u16string>& Lines, const TAdvancedSortOptions& Options,
                                   int TabSize);
+
+// The whole lines ordered by the engine with Options (no switches); nothing dropped.
+AdvancedSortPlan PlanLineSort(const std::vector<std::u16string>& Lines, TSuperSortOptionSet Options, int TabSize);
 
 } // namespace zelvo

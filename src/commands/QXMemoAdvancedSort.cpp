@@ -23,11 +23,60 @@ void TQXMemo::acnAdvancedSort(const TAdvancedSortOptions& SortOpt)
         return;
     int sx = 0, sy = 0, ex = 0, ey = 0;
     OrderedLineSelection(sx, sy, ex, ey);
+    SortLineRange(sy, ey, sy == ey, [&](const std::vector<std::u16string>& Texts) {
+        return zelvo::PlanAdvancedSort(Texts, SortOpt, FTabSize);
+    });
+}
+
+void TQXMemo::SortLinesByEngine(bool bDescending, bool bNumeric)
+{
+    if (FReadOnly || FTextDiffMode || FHexView)
+        return;
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+    OrderedLineSelection(sx, sy, ex, ey);
+    if (FColumnMode && sy == ey && SelectionExists())
+        return;
+    LeaveMultiEditMode();
+    if (!FMultiCursorList.empty())
+        ExitMultiEditMode();
+    const bool whole = sy == ey;
+    // A selection that ends at the start of a line leaves that line out.
+    if (!whole && ex == 0 && !FColumnMode)
+        --ey;
+    TSuperSortOptionSet options{TSuperSortOptions::srtIgnoreBlank};
+    if (bDescending)
+        options.Include(TSuperSortOptions::srtDescending);
+    if (bNumeric)
+        options.Include(TSuperSortOptions::srtEvalNumeric);
+    SortLineRange(sy, ey, whole, [&](const std::vector<std::u16string>& Texts) { return zelvo::PlanLineSort(Texts, options, FTabSize); });
+}
+
+void TQXMemo::acnSortSelectedLines()
+{
+    SortLinesByEngine(false, false);
+}
+
+void TQXMemo::acnSortSelectedLinesDesc()
+{
+    SortLinesByEngine(true, false);
+}
+
+void TQXMemo::acnSortSelectedLinesNumeric()
+{
+    SortLinesByEngine(false, true);
+}
+
+void TQXMemo::acnSortSelectedLinesNumericDesc()
+{
+    SortLinesByEngine(true, true);
+}
+
+void TQXMemo::SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan)
+{
     // One row per line while rows move: a wrapped line moves as a whole.
     const bool wrapped = FWordWrap;
     if (wrapped)
         UnWrap(false);
-    const bool whole = sy == ey;
     const int first = whole ? 0 : sy;
     const int last = whole ? FLines->Count() - 1 : std::min(ey, FLines->Count() - 1);
     const int caretX = FCurX;
@@ -37,7 +86,7 @@ void TQXMemo::acnAdvancedSort(const TAdvancedSortOptions& SortOpt)
         texts.push_back(FLines->Get(row));
     zelvo::AdvancedSortPlan plan;
     try {
-        plan = zelvo::PlanAdvancedSort(texts, SortOpt, FTabSize);
+        plan = Plan(texts);
     } catch (...) {
         if (wrapped)
             WrapAll(true);

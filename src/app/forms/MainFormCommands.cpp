@@ -80,6 +80,10 @@ void TMainForm::ConnectCommandHandlers()
         {"emeSelectParagraph", [](TQXMemo& m) { m.acnSelectParagraph(); }},
         {"emsNextChange", [](TQXMemo& m) { m.acnFindNextChangedLine(true); }},
         {"emsPreviousChange", [](TQXMemo& m) { m.acnFindPreviousChangedLine(true); }},
+        {"emfAscSort", [](TQXMemo& m) { m.acnSortSelectedLines(); }},
+        {"emfDescSort", [](TQXMemo& m) { m.acnSortSelectedLinesDesc(); }},
+        {"emfAscNumSort", [](TQXMemo& m) { m.acnSortSelectedLinesNumeric(); }},
+        {"emfDescNumSort", [](TQXMemo& m) { m.acnSortSelectedLinesNumericDesc(); }},
     };
     for (const auto& [name, command] : editorCommands)
         connect(MenuItem(QString::fromLatin1(name)), &QAction::triggered, this,
