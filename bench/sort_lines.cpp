@@ -108,15 +108,18 @@ void Engine(benchmark::State& state, bool numeric)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        VectorRows rows(Rows(numeric));
+        auto rows = std::make_unique<VectorRows>(Rows(numeric));
         TSuperSort sort;
         sort.FStartAtLine = 0;
-        sort.FEndAtLine = rows.Count() - 1;
+        sort.FEndAtLine = rows->Count() - 1;
         TSuperSortOptionSet options{TSuperSortOptions::srtIgnoreBlank};
         if (numeric)
             options.Include(TSuperSortOptions::srtEvalNumeric);
         state.ResumeTiming();
-        sort.SortStrings(rows, {}, options);
+        sort.SortStrings(*rows, {}, options);
+        state.PauseTiming();
+        rows.reset();
+        state.ResumeTiming();
     }
 }
 

@@ -116,7 +116,7 @@ void ApplyOrder(SortableRows& Rows, int First, const std::vector<int>& From)
     }
 }
 
-int NaturalCompare(const std::u16string& A, const std::u16string& B)
+int NaturalCompare(std::u16string_view A, std::u16string_view B)
 {
     size_t i = 0;
     size_t j = 0;
@@ -157,6 +157,33 @@ int NaturalCompare(const std::u16string& A, const std::u16string& B)
         return -1;
     return 0;
 }
+
+namespace {
+
+// A text whose plain code-unit order is the natural order of S: letters folded, and each digit
+// run as a digit (digits never meet anything but digits there, since no other character lies
+// between '0' and '9'), the number of its digits after leading zeros, then those digits.
+void AppendNaturalKey(std::u16string& out, std::u16string_view s)
+{
+    for (size_t i = 0; i < s.size();) {
+        if (!IsDigit(s[i])) {
+            out.push_back(static_cast<char16_t>(Folded(s[i])));
+            ++i;
+            continue;
+        }
+        while (i < s.size() && s[i] == u'0')
+            ++i;
+        size_t end = i;
+        while (end < s.size() && IsDigit(s[end]))
+            ++end;
+        out.push_back(u'0');
+        out.push_back(static_cast<char16_t>(std::min<size_t>(end - i, 0xFFFF)));
+        out.append(s.substr(i, end - i));
+        i = end;
+    }
+}
+
+} // namespace
 
 void TSuperSort::ParseSwitches(const std::vector<std::u16string>& Switches)
 {
@@ -355,12 +382,20 @@ void TSuperSort::SortStrings(SortableRows& Rows, const std::vector<std::u16strin
                     keys.push_back(GetNumericValue(Rows.Text(row)));
                 Order(Rows, first, std::move(keys), [](double a, double b) { return a < b; });
             } else {
-                std::vector<std::u16string> keys;
-                keys.reserve(static_cast<size_t>(last - first + 1));
-                for (int row = first; row <= last; ++row)
-                    keys.push_back(GetKey(Rows.Text(row)));
-                Order(Rows, first, std::move(keys),
-                      [](const std::u16string& a, const std::u16string& b) { return NaturalCompare(a, b) < 0; });
+                // The keys side by side in one buffer: the sort touches far less memory.
+                std::u16string arena;
+                std::vector<std::pair<size_t, size_t>> spans;
+                spans.reserve(static_cast<size_t>(last - first + 1));
+                for (int row = first; row <= last; ++row) {
+                    const size_t at = arena.size();
+                    AppendNaturalKey(arena, GetKey(Rows.Text(row)));
+                    spans.emplace_back(at, arena.size() - at);
+                }
+                std::vector<std::u16string_view> keys;
+                keys.reserve(spans.size());
+                for (const auto& [at, size] : spans)
+                    keys.emplace_back(arena.data() + at, size);
+                Order(Rows, first, std::move(keys), [](std::u16string_view a, std::u16string_view b) { return a < b; });
             }
         } catch (...) {
             Rows.EndUpdate();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TQXMemoStrings;
@@ -65,7 +66,7 @@ private:
 void ApplyOrder(SortableRows& Rows, int First, const std::vector<int>& From);
 
 // Digit runs compare by value, everything else without regard to case.
-int NaturalCompare(const std::u16string& A, const std::u16string& B);
+int NaturalCompare(std::u16string_view A, std::u16string_view B);
 
 class TSuperSort {
 public:
