@@ -14,6 +14,8 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 
+#include "BenchTempFolder.h"
+
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -34,23 +36,11 @@ int RowCount()
     return set != nullptr ? std::max(std::atoi(set), 1) : 1'000'000;
 }
 
-std::string Folder()
+const std::string& Folder()
 {
-    static const std::string folder = [] {
-        const auto dir = std::filesystem::temp_directory_path() / ("zelvo-bench-sort-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        return dir.string();
-    }();
-    return folder;
+    static const zelvo::bench::TempFolder folder("zelvo-bench-sort");
+    return folder.Path();
 }
-
-struct RemoveFolder {
-    ~RemoveFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(Folder(), ec);
-    }
-} removeFolder;
 
 const std::vector<std::string>& Rows(bool numeric)
 {
