@@ -25,15 +25,18 @@ bool IsBlank(char16_t c)
     return c <= u' ';
 }
 
-std::u16string Trimmed(const std::u16string& s)
+std::u16string_view TrimmedView(std::u16string_view s)
 {
-    size_t b = 0;
-    size_t e = s.size();
-    while (b < e && IsBlank(s[b]))
-        ++b;
-    while (e > b && IsBlank(s[e - 1]))
-        --e;
-    return s.substr(b, e - b);
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::u16string Trimmed(std::u16string_view s)
+{
+    return std::u16string(TrimmedView(s));
 }
 
 bool ReadWhole(const std::u16string& text, int& value)
@@ -235,11 +238,25 @@ void TSuperSort::Prepare(const std::vector<std::u16string>& Switches, TSuperSort
     ParseSwitches(Switches);
 }
 
+namespace {
+
+// The line with its TABs expanded; the line itself (no copy) when it has none.
+std::u16string_view Expanded(const std::u16string& Line, int TabSize, std::u16string& Store)
+{
+    if (Line.find(u'\t') == std::u16string::npos)
+        return Line;
+    bool found = false;
+    Store = WExpandTabs(Line, TabSize, found, u' ');
+    return Store;
+}
+
+} // namespace
+
 std::u16string TSuperSort::GetKey(const std::u16string& Line) const
 {
-    bool found = false;
-    const std::u16string line = WExpandTabs(Line, FTabSize, found, u' ');
-    std::u16string key;
+    std::u16string store;
+    const std::u16string_view line = Expanded(Line, FTabSize, store);
+    std::u16string_view key;
     if (FIsPositional) {
         const int start = std::max(FStartPos, 1);
         if (FEndPos >= start && static_cast<size_t>(start - 1) < line.size())
@@ -254,24 +271,25 @@ std::u16string TSuperSort::GetKey(const std::u16string& Line) const
         }
         if (seen == FFieldNum && FFieldNum >= 0) {
             const size_t next = line.find(FDelimiter, at);
-            key = line.substr(at, std::min(next == std::u16string::npos ? line.size() - at : next - at, kMaxField));
+            key = line.substr(at, std::min(next == std::u16string_view::npos ? line.size() - at : next - at, kMaxField));
         }
     } else {
         key = line;
     }
     if (FIgnoreBlank)
-        key = Trimmed(key);
+        key = TrimmedView(key);
+    std::u16string out(key);
     if (FIgnoreCase)
-        for (char16_t& c : key)
+        for (char16_t& c : out)
             if (c >= u'a' && c <= u'z')
                 c = static_cast<char16_t>(c - 32);
-    return key;
+    return out;
 }
 
 double TSuperSort::GetNumericValue(const std::u16string& Line) const
 {
-    bool found = false;
-    const std::u16string line = WExpandTabs(Line, FTabSize, found, u' ');
+    std::u16string store;
+    const std::u16string_view line = Expanded(Line, FTabSize, store);
     size_t at = FIsPositional ? static_cast<size_t>(std::max(FStartPos, 1) - 1) : 0;
     std::u16string run;
     for (; at < line.size(); ++at) {
