@@ -11,6 +11,8 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 
+#include "BenchTempFolder.h"
+
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -26,24 +28,11 @@ namespace {
 
 constexpr std::size_t kFileBytes = 100'000'000;
 
-std::string Folder()
+const std::string& Folder()
 {
-    static const std::string folder = [] {
-        const auto dir =
-            std::filesystem::temp_directory_path() / ("zelvo-bench-whitespace-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        return dir.string();
-    }();
-    return folder;
+    static const zelvo::bench::TempFolder folder("zelvo-bench-whitespace");
+    return folder.Path();
 }
-
-struct RemoveFolder {
-    ~RemoveFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(Folder(), ec);
-    }
-} removeFolder;
 
 // Lines of code indented with TABs (two of three) or spaces, a third of them ending in
 // blanks, LF breaks.

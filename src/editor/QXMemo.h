@@ -69,6 +69,10 @@ class TQXCustomMemoStyles;
 class TLSPHoverHintForm;
 class TQFindForm;
 class TAttribute;
+struct TAdvancedSortOptions;
+namespace zelvo {
+struct AdvancedSortPlan;
+}
 class TTextAttribute;
 
 namespace zelvo {
@@ -1982,6 +1986,28 @@ public:
     // unindent moves the caret a word left.
     void acnIndent();
     void acnUnIndent();
+
+    // ===== the advanced sort (commands/QXMemoAdvancedSort.cpp) =====
+    // The selected lines (the whole document when the selection lies in one line, the last
+    // line included even when the selection ends at its start) by the option's keys, as one
+    // sort record. An invalid key throws ESuperSortError before anything changes.
+    void acnAdvancedSort(const TAdvancedSortOptions& SortOpt);
+    // The selected lines (the whole document without a selection over several lines; a
+    // selection ending at a line's start leaves that line out) by the whole line, blanks
+    // at both ends ignored, as text in natural order or by the number at the line's start.
+    void acnSortSelectedLines();
+    void acnSortSelectedLinesDesc();
+    void acnSortSelectedLinesNumeric();
+    void acnSortSelectedLinesNumericDesc();
+
+private:
+    void SortLinesByEngine(bool bDescending, bool bNumeric);
+    // Lines sy..ey (all with whole, the selection cleared afterwards) put in the order Plan
+    // gives, its dropped lines removed, as one sort record; a wrapped line moves whole.
+    using SortPlanner = std::function<zelvo::AdvancedSortPlan(const std::vector<std::u16string>&)>;
+    void SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan);
+
+public:
 
     // ===== saving (commands/QXMemoSave.cpp) =====
     // Writes the document to FileName with the background thread halted, in this order: the

@@ -13,22 +13,9 @@ namespace zelvo {
 
 namespace {
 
-// What a line carries on its first row besides its text.
-struct RowMarks {
-    int Bookmark = -1;
-    int BookmarkOffset = -1;
-    bool Linemark = false;
-    int ChangeHistory = 0;
-    int ChangeLastSavedAt = 0;
-    bool Changed = false;
-    bool ChangeSaved = false;
-};
-
 RowMarks ReadMarks(const TQXMemoStrings& lines, int row)
 {
-    const TAttribute& a = lines.ReadLineAttribute(row);
-    return {a.Bookmark, a.BookmarkOffset, a.Linemark(), a.ChangeHistory, a.ChangeLastSavedAt, a.Changed(),
-            a.ChangeSaved()};
+    return ReadRowMarks(lines, row);
 }
 
 void WriteMarks(TQXMemoStrings& lines, int row, const RowMarks& m)
@@ -44,6 +31,13 @@ void WriteMarks(TQXMemoStrings& lines, int row, const RowMarks& m)
 }
 
 } // namespace
+
+RowMarks ReadRowMarks(const TQXMemoStrings& Lines, int Row)
+{
+    const TAttribute& a = Lines.ReadLineAttribute(Row);
+    return {a.Bookmark, a.BookmarkOffset, a.Linemark(), a.ChangeHistory, a.ChangeLastSavedAt, a.Changed(),
+            a.ChangeSaved()};
+}
 
 void MemoUndoView::OpenFoldsAt(int FirstRow, int LastRow)
 {
@@ -133,7 +127,7 @@ void MemoUndoView::ArrangeLines(int First, int Count, const std::vector<LineSour
         if (source.From >= 0 && source.From < lines)
             items.push_back({LogicalLineText(source.From), ReadMarks(*memo_.FLines, FirstRowOf(source.From)), true});
         else
-            items.push_back({source.Text, {}, false});
+            items.push_back({source.Text, source.Marks.value_or(RowMarks{}), source.Marks.has_value()});
     }
     // The new lines go in before the old block, which then goes: the document never runs out
     // of rows on the way.

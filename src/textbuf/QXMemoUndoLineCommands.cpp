@@ -501,6 +501,7 @@ void TSortUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
         nLines = item->nLines;
         wStrings = item->wStrings;
         Unique = item->Unique;
+        Emptied = item->Emptied;
     }
 }
 
@@ -523,12 +524,13 @@ void TSortUndo::PerformUndo()
         if (!place(nLines[static_cast<size_t>(i)], {first + i, {}}))
             return;
     for (const NumberedLine& w : wStrings)
-        if (!place(w.Line, {-1, w.Text}))
+        if (!place(w.Line, {-1, w.Text, w.Marks}))
             return;
     LineRewrite rewrite(FMasterMemo);
-    if (first < 0 || first + sorted > rewrite.Count())
+    const int standing = Emptied && sorted == 0 ? 1 : sorted;
+    if (first < 0 || first + standing > rewrite.Count())
         return;
-    Lines().ArrangeLines(first, sorted, block);
+    Lines().ArrangeLines(first, standing, block);
 }
 
 void TSortUndo::PerformRedo()
@@ -545,6 +547,8 @@ void TSortUndo::PerformRedo()
         used[static_cast<size_t>(at)] = true;
         block.push_back({line, {}});
     }
+    if (Emptied && block.empty())
+        block.push_back({-1, {}});
     LineRewrite rewrite(FMasterMemo);
     if (first < 0 || first + former > rewrite.Count())
         return;

@@ -14,8 +14,11 @@
 // zelvo::LineCommandRunner.
 #include "textbuf/QXMemoUndoBlock.h"
 
+#include <optional>
 #include <string>
 #include <vector>
+
+class TQXMemoStrings;
 
 namespace zelvo {
 
@@ -38,11 +41,25 @@ public:
                                    bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines, int Increment) = 0;
 };
 
+// What a line carries on its first row besides its text.
+struct RowMarks {
+    int Bookmark = -1;
+    int BookmarkOffset = -1;
+    bool Linemark = false;
+    int ChangeHistory = 0;
+    int ChangeLastSavedAt = 0;
+    bool Changed = false;
+    bool ChangeSaved = false;
+    friend bool operator==(const RowMarks&, const RowMarks&) = default;
+};
+RowMarks ReadRowMarks(const TQXMemoStrings& Lines, int Row);
+
 // One line of a rearranged block: a line of the document as it stands (From, with its
-// bookmark and marks), or a new line holding Text (From < 0).
+// bookmark and marks), or a new line holding Text (From < 0) with Marks when given.
 struct LineSource {
     int From = -1;
     std::u16string Text;
+    std::optional<RowMarks> Marks{};
 };
 
 // The change marks of one logical line (those of its first row).
@@ -102,6 +119,8 @@ protected:
 struct NumberedLine {
     int Line = 0;
     std::u16string Text;
+    // The marks the line had, for a line taken out whole that comes back with them.
+    std::optional<RowMarks> Marks{};
     friend bool operator==(const NumberedLine&, const NumberedLine&) = default;
 };
 
@@ -287,6 +306,8 @@ public:
     std::vector<int> nLines;
     std::vector<zelvo::NumberedLine> wStrings;
     bool Unique = false;
+    // Every line of the document was dropped: the one empty line left is not one of them.
+    bool Emptied = false;
 
 protected:
     void PerformUndo() override;

@@ -2,6 +2,8 @@
 
 #include "StandInLineCommands.h"
 
+#include "commands/AdvancedSort.h"
+
 #include "editor/EditorMessages.h"
 #include "platform/Surface.h"
 #include "textbuf/QXMemoStrings.h"
@@ -401,11 +403,30 @@ bool MessageDriver::Command(std::u16string_view command)
         lineCommands_->ColumnAlignText(u" ", false, false, 4);
     else if (command == u"UniqueSort")
         lineCommands_->UniqueSort();
+    else if (command.starts_with(u"AdvancedSort"))
+        AdvancedSort(command == u"AdvancedSortKeyDuplicates");
     else if (command.starts_with(u"Find"))
         return Search(command);
     else
         return Marks(command) || Navigate(command);
     return true;
+}
+
+void MessageDriver::AdvancedSort(bool bKeyDuplicates)
+{
+    TAdvancedSortOptions o;
+    o.bUseKeyA = true;
+    o.sColumnStartA = u"1";
+    o.sColumnEndA = u"2";
+    o.bUseKeyB = true;
+    o.sColumnStartB = u"3";
+    o.sColumnEndB = u"5";
+    o.bAscendingB = false;
+    o.bIgnoreCaseA = true;
+    o.bOnlyKeepKeyDuplicatesA = bKeyDuplicates;
+    o.bRemoveKeyDuplicatesB = bKeyDuplicates;
+    o.bRemoveDuplicates = !bKeyDuplicates;
+    memo_->acnAdvancedSort(o);
 }
 
 bool MessageDriver::Navigate(std::u16string_view command)

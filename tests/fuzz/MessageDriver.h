@@ -80,6 +80,9 @@ public:
     bool Marks(std::u16string_view command);
     // The caret-moving and selecting commands; False for a name that is none of them.
     bool Navigate(std::u16string_view command);
+    // Two nested keys with repeated lines removed, or keeping only first-key duplicates and
+    // removing second-key ones.
+    void AdvancedSort(bool bKeyDuplicates);
     // A crash-recovery copy of the document with the save clean-ups forced.
     void SaveCopy();
 

@@ -86,6 +86,10 @@ void TMainForm::ConnectCommandHandlers()
         {"emsPreviousChange", [](TQXMemo& m) { m.acnFindPreviousChangedLine(true); }},
         {"emeSplitLines", [](TQXMemo& m) { m.acnSplitLines(); }},
         {"emeJoinLines", [](TQXMemo& m) { m.acnJoinLines(false); }},
+        {"emfAscSort", [](TQXMemo& m) { m.acnSortSelectedLines(); }},
+        {"emfDescSort", [](TQXMemo& m) { m.acnSortSelectedLinesDesc(); }},
+        {"emfAscNumSort", [](TQXMemo& m) { m.acnSortSelectedLinesNumeric(); }},
+        {"emfDescNumSort", [](TQXMemo& m) { m.acnSortSelectedLinesNumericDesc(); }},
     };
     for (const auto& [name, command] : editorCommands)
         connect(MenuItem(QString::fromLatin1(name)), &QAction::triggered, this,

@@ -63,7 +63,8 @@ bool IsAnswered(std::u16string_view command)
           u"FindPreviousAction", u"SyncEditModeAction",
           u"EvaluateAction", u"EvaluateAndPasteAction", u"EvaluateAndReplaceAction",
           u"ToggleHexViewAction",
-          u"SplitLinesAction", u"JoinLinesAction", u"WrapLinesAtMarginAction", u"UnwrapLinesAction"})
+          u"SplitLinesAction", u"JoinLinesAction", u"WrapLinesAtMarginAction", u"UnwrapLinesAction",
+          u"SortAscAction", u"SortDescAction", u"SortAscNumAction", u"SortDescNumAction"})
         if (command == answered)
             return true;
     return false;

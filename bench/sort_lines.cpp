@@ -1,0 +1,200 @@
+// Sorting generated rows (a word, a number, a word; LF breaks) beside GNU sort on the same
+// file in the same run. The row count is ZELVO_SORT_ROWS, 1,000,000 unless set.
+// SortText: ascending natural text order; the floor is `sort -f`.
+// SortNumeric: ascending by the number at the line's start; the floor is `sort -g`.
+// The engine alone works on the rows held in memory; the command works on the loaded
+// document and leaves its undo record (loading is not timed).
+// AdvancedSort: keys columns 1-3 then 4-4 with repeated lines removed; the floor is
+// `sort -k1.1,1.3 -k1.4,1.4 | awk '!seen[$0]++'`.
+#include "commands/AdvancedSort.h"
+#include "commands/SuperSort.h"
+#include "editor/QXMemo.h"
+
+#include "platform/HeadlessControlHost.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
+
+#include "BenchTempFolder.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+int RowCount()
+{
+    const char* set = std::getenv("ZELVO_SORT_ROWS");
+    return set != nullptr ? std::max(std::atoi(set), 1) : 1'000'000;
+}
+
+const std::string& Folder()
+{
+    static const zelvo::bench::TempFolder folder("zelvo-bench-sort");
+    return folder.Path();
+}
+
+const std::vector<std::string>& Rows(bool numeric)
+{
+    auto make = [](bool number) {
+        std::mt19937 rng(67);
+        const char* words[] = {"alpha", "Beta", "gamma", "delta", "Epsilon", "zeta", "eta", "Theta"};
+        std::vector<std::string> rows;
+        for (int i = 0; i < RowCount(); ++i) {
+            std::string row;
+            if (number)
+                row = std::to_string(rng() % 1'000'000) + "." + std::to_string(rng() % 100) + " ";
+            row += words[rng() % 8];
+            row += std::to_string(rng() % 5000);
+            row += " ";
+            row += words[rng() % 8];
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    static const std::vector<std::string> text = make(false);
+    static const std::vector<std::string> numbers = make(true);
+    return numeric ? numbers : text;
+}
+
+const std::string& File(bool numeric)
+{
+    auto write = [](bool number) {
+        const std::string p = Folder() + (number ? "/numbers.txt" : "/words.txt");
+        std::ofstream out(p, std::ios::binary);
+        for (const std::string& row : Rows(number))
+            out << row << '\n';
+        return p;
+    };
+    static const std::string text = write(false);
+    static const std::string numbers = write(true);
+    return numeric ? numbers : text;
+}
+
+class VectorRows : public SortableRows {
+public:
+    explicit VectorRows(const std::vector<std::string>& rows)
+    {
+        for (const std::string& r : rows)
+            rows_.emplace_back(r.begin(), r.end());
+    }
+    int Count() const override { return static_cast<int>(rows_.size()); }
+    std::u16string Text(int Row) const override { return rows_[static_cast<size_t>(Row)]; }
+    void Swap(int A, int B) override { rows_[static_cast<size_t>(A)].swap(rows_[static_cast<size_t>(B)]); }
+
+private:
+    std::vector<std::u16string> rows_;
+};
+
+void Engine(benchmark::State& state, bool numeric)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto rows = std::make_unique<VectorRows>(Rows(numeric));
+        TSuperSort sort;
+        sort.FStartAtLine = 0;
+        sort.FEndAtLine = rows->Count() - 1;
+        TSuperSortOptionSet options{TSuperSortOptions::srtIgnoreBlank};
+        if (numeric)
+            options.Include(TSuperSortOptions::srtEvalNumeric);
+        state.ResumeTiming();
+        sort.SortStrings(*rows, {}, options);
+        state.PauseTiming();
+        rows.reset();
+        state.ResumeTiming();
+    }
+}
+
+template <class Run> void Command(benchmark::State& state, bool numeric, Run command)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        zelvo::HeadlessControlHost host;
+        auto memo = std::make_unique<TQXMemo>(host);
+        memo->Lines()->LoadFromFile(File(numeric));
+        memo->GetInternalUndoList()->Clear();
+        state.ResumeTiming();
+        command(*memo);
+        state.PauseTiming();
+        state.counters["rows"] = memo->Lines()->Count();
+        state.counters["records"] = memo->GetInternalUndoList()->Count();
+        memo.reset();
+        state.ResumeTiming();
+    }
+}
+
+void Tool(benchmark::State& state, bool numeric, const std::string& command)
+{
+    const std::string line = "LC_ALL=C " + command + " '" + File(numeric) + "' > '" + Folder() + "/out.txt'";
+    for (auto _ : state)
+        if (std::system(line.c_str()) != 0)
+            state.SkipWithError(("failed: " + command).c_str());
+}
+
+void SortTextEngine_ours(benchmark::State& state)
+{
+    Engine(state, false);
+}
+void SortNumericEngine_ours(benchmark::State& state)
+{
+    Engine(state, true);
+}
+void SortTextCommand_ours(benchmark::State& state)
+{
+    Command(state, false, [](TQXMemo& memo) { memo.acnSortSelectedLines(); });
+}
+void SortNumericCommand_ours(benchmark::State& state)
+{
+    Command(state, true, [](TQXMemo& memo) { memo.acnSortSelectedLinesNumeric(); });
+}
+void AdvancedSort_ours(benchmark::State& state)
+{
+    TAdvancedSortOptions o;
+    o.bUseKeyA = true;
+    o.sColumnStartA = u"1";
+    o.sColumnEndA = u"3";
+    o.bUseKeyB = true;
+    o.sColumnStartB = u"4";
+    o.sColumnEndB = u"4";
+    o.bRemoveDuplicates = true;
+    Command(state, false, [&](TQXMemo& memo) { memo.acnAdvancedSort(o); });
+}
+void SortText_floor(benchmark::State& state)
+{
+    Tool(state, false, "sort -f");
+}
+void SortNumeric_floor(benchmark::State& state)
+{
+    Tool(state, true, "sort -g");
+}
+void AdvancedSort_floor(benchmark::State& state)
+{
+    const std::string line = "LC_ALL=C sort -k1.1,1.3 -k1.4,1.4 '" + File(false) + "' | awk '!seen[$0]++' > '" +
+                             Folder() + "/out.txt'";
+    for (auto _ : state)
+        if (std::system(line.c_str()) != 0)
+            state.SkipWithError("failed: sort | awk");
+}
+
+} // namespace
+
+#define ZELVO_SORT_BENCH(fn, name)                                                                           \
+    BENCHMARK(fn)->Name(name)->Unit(benchmark::kMillisecond)->Iterations(2)
+ZELVO_SORT_BENCH(SortTextEngine_ours, "SortTextEngine/ours");
+ZELVO_SORT_BENCH(SortText_floor, "SortTextEngine/floor");
+ZELVO_SORT_BENCH(SortNumericEngine_ours, "SortNumericEngine/ours");
+ZELVO_SORT_BENCH(SortNumeric_floor, "SortNumericEngine/floor");
+ZELVO_SORT_BENCH(SortTextCommand_ours, "SortTextCommand/ours");
+ZELVO_SORT_BENCH(SortText_floor, "SortTextCommand/floor");
+ZELVO_SORT_BENCH(SortNumericCommand_ours, "SortNumericCommand/ours");
+ZELVO_SORT_BENCH(SortNumeric_floor, "SortNumericCommand/floor");
+ZELVO_SORT_BENCH(AdvancedSort_ours, "AdvancedSort/ours");
+ZELVO_SORT_BENCH(AdvancedSort_floor, "AdvancedSort/floor");

@@ -1,0 +1,136 @@
+// The advanced sort over the selected lines (or the document): the order and the lines to
+// drop are worked out first on the texts, so an invalid key stops the command before any row
+// moves; the rows are then exchanged into place with their attributes (bookmarks and marks
+// travel with them) and the dropped ones taken out, all as one sort record.
+#include "editor/QXMemo.h"
+
+#include "commands/AdvancedSort.h"
+#include "commands/SuperSort.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
+#include "textbuf/QXMemoUndoLineCommands.h"
+
+#include <algorithm>
+
+void TQXMemo::acnAdvancedSort(const TAdvancedSortOptions& SortOpt)
+{
+    if (FReadOnly || FTextDiffMode)
+        return;
+    LeaveMultiEditMode();
+    if (!FMultiCursorList.empty())
+        ExitMultiEditMode();
+    if (FHexView || !SortOpt.bUseKeyA)
+        return;
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+    OrderedLineSelection(sx, sy, ex, ey);
+    SortLineRange(sy, ey, sy == ey, [&](const std::vector<std::u16string>& Texts) {
+        return zelvo::PlanAdvancedSort(Texts, SortOpt, FTabSize);
+    });
+}
+
+void TQXMemo::SortLinesByEngine(bool bDescending, bool bNumeric)
+{
+    if (FReadOnly || FTextDiffMode || FHexView)
+        return;
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+    OrderedLineSelection(sx, sy, ex, ey);
+    if (FColumnMode && sy == ey && SelectionExists())
+        return;
+    LeaveMultiEditMode();
+    if (!FMultiCursorList.empty())
+        ExitMultiEditMode();
+    const bool whole = sy == ey;
+    // A selection that ends at the start of a line leaves that line out.
+    if (!whole && ex == 0 && !FColumnMode)
+        --ey;
+    TSuperSortOptionSet options{TSuperSortOptions::srtIgnoreBlank};
+    if (bDescending)
+        options.Include(TSuperSortOptions::srtDescending);
+    if (bNumeric)
+        options.Include(TSuperSortOptions::srtEvalNumeric);
+    SortLineRange(sy, ey, whole, [&](const std::vector<std::u16string>& Texts) { return zelvo::PlanLineSort(Texts, options, FTabSize); });
+}
+
+void TQXMemo::acnSortSelectedLines()
+{
+    SortLinesByEngine(false, false);
+}
+
+void TQXMemo::acnSortSelectedLinesDesc()
+{
+    SortLinesByEngine(true, false);
+}
+
+void TQXMemo::acnSortSelectedLinesNumeric()
+{
+    SortLinesByEngine(false, true);
+}
+
+void TQXMemo::acnSortSelectedLinesNumericDesc()
+{
+    SortLinesByEngine(true, true);
+}
+
+void TQXMemo::SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan)
+{
+    // One row per line while rows move: a wrapped line moves as a whole.
+    const bool wrapped = FWordWrap;
+    if (wrapped)
+        UnWrap(false);
+    const int first = whole ? 0 : sy;
+    const int last = whole ? FLines->Count() - 1 : std::min(ey, FLines->Count() - 1);
+    const int caretX = FCurX;
+    const int caretY = FCurY;
+    std::vector<std::u16string> texts;
+    for (int row = first; row <= last; ++row)
+        texts.push_back(FLines->Get(row));
+    zelvo::AdvancedSortPlan plan;
+    try {
+        plan = Plan(texts);
+    } catch (...) {
+        if (wrapped)
+            WrapAll(true);
+        throw;
+    }
+    const int kept = static_cast<int>(plan.Kept.size());
+    LineSetTransaction(false, [&](std::unique_ptr<TUndo>& Record, int& FirstRow) {
+        if (texts.empty())
+            return;
+        auto record = std::make_unique<TSortUndo>();
+        for (const int from : plan.Kept)
+            record->nLines.push_back(first + from);
+        for (const int from : plan.Removed)
+            record->wStrings.push_back(
+                {first + from, texts[static_cast<size_t>(from)], zelvo::ReadRowMarks(*FLines, first + from)});
+        // The kept rows first in their new order, the dropped ones after them; then the
+        // dropped ones go from the end of the block.
+        std::vector<int> order = plan.Kept;
+        order.insert(order.end(), plan.Removed.begin(), plan.Removed.end());
+        const int n = static_cast<int>(order.size());
+        FirstRow = first;
+        MemoStringsRows rows(*FLines);
+        rows.BeginUpdate();
+        ApplyOrder(rows, first, order);
+        for (int row = first + n - 1; row >= first + kept; --row)
+            FLines->DeleteSilent(row, false);
+        rows.EndUpdate();
+        FLines->InitSetText();
+        if (FLines->Count() == 0) {
+            FLines->InsertSilent(0, u"");
+            record->Emptied = true;
+        }
+        for (int row = first; row < first + kept; ++row)
+            ChangeLineHistory(row);
+        const int lastKept = std::max(first + kept - 1, first);
+        const int endX = lastKept < FLines->Count() ? static_cast<int>(FLines->Get(lastKept).size()) : 0;
+        record->SetLineRectangle(0, first, endX, lastKept);
+        record->SetLinePositions(caretX, caretY, endX, lastKept);
+        if (whole)
+            ClearSelection(false);
+        else
+            SelectLinePositions(0, first, endX, lastKept);
+        Record = std::move(record);
+    });
+    if (wrapped)
+        WrapAll(true);
+}

@@ -1,0 +1,432 @@
+// Keys are read once per row and the rows ordered through their keys; the rows themselves
+// are then exchanged into that order, so every row moves at most once per cycle of the
+// permutation. The partitioning is the classic one around the middle row's key; only the
+// recursion is bounded (the smaller part recursed into, the larger looped over), so a
+// hostile input costs time but never the stack.
+#include "commands/SuperSort.h"
+
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXUniUtils.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <numeric>
+
+namespace {
+
+constexpr size_t kMaxArgument = 1024;
+constexpr size_t kMaxField = 4096;
+
+bool IsBlank(char16_t c)
+{
+    return c <= u' ';
+}
+
+std::u16string_view TrimmedView(std::u16string_view s)
+{
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::u16string Trimmed(std::u16string_view s)
+{
+    return std::u16string(TrimmedView(s));
+}
+
+bool ReadWhole(const std::u16string& text, int& value)
+{
+    const std::u16string t = Trimmed(text);
+    if (t.empty() || t.size() > 11)
+        return false;
+    std::string narrow;
+    for (const char16_t c : t) {
+        if (c > 0x7f)
+            return false;
+        narrow.push_back(static_cast<char>(c));
+    }
+    const char* begin = narrow.data();
+    if (*begin == '+')
+        ++begin;
+    const char* end = narrow.data() + narrow.size();
+    const auto result = std::from_chars(begin, end, value);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+char32_t Folded(char16_t c)
+{
+    if (c < 0x80)
+        return (c >= u'a' && c <= u'z') ? static_cast<char32_t>(c - 32) : c;
+    return static_cast<char32_t>(u_toupper(c));
+}
+
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+int MemoStringsRows::Count() const
+{
+    return lines_.Count();
+}
+
+std::u16string MemoStringsRows::Text(int Row) const
+{
+    return lines_.Get(Row);
+}
+
+void MemoStringsRows::Swap(int RowA, int RowB)
+{
+    lines_.SwapLines(RowA, RowB, false);
+}
+
+void MemoStringsRows::BeginUpdate()
+{
+    lines_.BeginUpdate();
+}
+
+void MemoStringsRows::EndUpdate()
+{
+    lines_.EndUpdate();
+}
+
+void ApplyOrder(SortableRows& Rows, int First, const std::vector<int>& From)
+{
+    // where[k] is the place of the row that stood at k, at[p] the row now at place p.
+    const int n = static_cast<int>(From.size());
+    std::vector<int> where(static_cast<size_t>(n));
+    std::vector<int> at(static_cast<size_t>(n));
+    std::iota(where.begin(), where.end(), 0);
+    std::iota(at.begin(), at.end(), 0);
+    for (int place = 0; place < n; ++place) {
+        const int wanted = From[static_cast<size_t>(place)];
+        const int now = where[static_cast<size_t>(wanted)];
+        if (now == place)
+            continue;
+        Rows.Swap(First + place, First + now);
+        const int displaced = at[static_cast<size_t>(place)];
+        at[static_cast<size_t>(now)] = displaced;
+        where[static_cast<size_t>(displaced)] = now;
+        at[static_cast<size_t>(place)] = wanted;
+        where[static_cast<size_t>(wanted)] = place;
+    }
+}
+
+int NaturalCompare(std::u16string_view A, std::u16string_view B)
+{
+    size_t i = 0;
+    size_t j = 0;
+    while (i < A.size() && j < B.size()) {
+        if (IsDigit(A[i]) && IsDigit(B[j])) {
+            // Compare the runs by value: skip leading zeros, then the longer run is the larger.
+            size_t a = i;
+            size_t b = j;
+            while (a < A.size() && A[a] == u'0')
+                ++a;
+            while (b < B.size() && B[b] == u'0')
+                ++b;
+            size_t ae = a;
+            size_t be = b;
+            while (ae < A.size() && IsDigit(A[ae]))
+                ++ae;
+            while (be < B.size() && IsDigit(B[be]))
+                ++be;
+            if (ae - a != be - b)
+                return ae - a < be - b ? -1 : 1;
+            for (; a < ae; ++a, ++b)
+                if (A[a] != B[b])
+                    return A[a] < B[b] ? -1 : 1;
+            i = ae;
+            j = be;
+            continue;
+        }
+        const char32_t x = Folded(A[i]);
+        const char32_t y = Folded(B[j]);
+        if (x != y)
+            return x < y ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < A.size())
+        return 1;
+    if (j < B.size())
+        return -1;
+    return 0;
+}
+
+namespace {
+
+// A text whose plain code-unit order is the natural order of S: letters folded, and each digit
+// run as a digit (digits never meet anything but digits there, since no other character lies
+// between '0' and '9'), the number of its digits after leading zeros, then those digits.
+void AppendNaturalKey(std::u16string& out, std::u16string_view s)
+{
+    for (size_t i = 0; i < s.size();) {
+        if (!IsDigit(s[i])) {
+            out.push_back(static_cast<char16_t>(Folded(s[i])));
+            ++i;
+            continue;
+        }
+        while (i < s.size() && s[i] == u'0')
+            ++i;
+        size_t end = i;
+        while (end < s.size() && IsDigit(s[end]))
+            ++end;
+        out.push_back(u'0');
+        out.push_back(static_cast<char16_t>(std::min<size_t>(end - i, 0xFFFF)));
+        out.append(s.substr(i, end - i));
+        i = end;
+    }
+}
+
+} // namespace
+
+void TSuperSort::ParseSwitches(const std::vector<std::u16string>& Switches)
+{
+    FStartPos = -1;
+    FEndPos = -1;
+    FFieldNum = -1;
+    FDelimiter = u' ';
+    FIsPositional = false;
+    FIsDelimited = false;
+    for (const std::u16string& raw : Switches) {
+        const std::u16string s = Trimmed(raw);
+        if (s.size() < 2)
+            continue;
+        const char16_t letter = static_cast<char16_t>(Folded(s[1]));
+        if (s[0] != u'-')
+            continue;
+        const std::u16string arg = Trimmed(s.substr(2)).substr(0, kMaxArgument);
+        if (letter == u'D') {
+            if (!arg.empty())
+                FDelimiter = arg[0];
+        } else if (letter == u'F') {
+            int n = 0;
+            if (!ReadWhole(arg, n))
+                throw ESuperSortError(kFieldSwitchError);
+            FFieldNum = n;
+            FIsSwitches = true;
+            FIsDelimited = true;
+        } else if (letter == u'K') {
+            const size_t comma = arg.find(u',');
+            int start = 0;
+            int end = 0;
+            if (comma == std::u16string::npos || !ReadWhole(arg.substr(0, comma), start) ||
+                !ReadWhole(arg.substr(comma + 1), end))
+                throw ESuperSortError(kColumnSwitchError);
+            FStartPos = start;
+            FEndPos = end;
+            FIsSwitches = true;
+            FIsPositional = true;
+        }
+    }
+}
+
+void TSuperSort::Prepare(const std::vector<std::u16string>& Switches, TSuperSortOptionSet Options)
+{
+    FDescending = Options.Contains(TSuperSortOptions::srtDescending);
+    FIgnoreCase = Options.Contains(TSuperSortOptions::srtIgnoreCase);
+    FIgnoreBlank = Options.Contains(TSuperSortOptions::srtIgnoreBlank);
+    FEvalNumeric = Options.Contains(TSuperSortOptions::srtEvalNumeric);
+    ParseSwitches(Switches);
+}
+
+namespace {
+
+// The line with its TABs expanded; the line itself (no copy) when it has none.
+std::u16string_view Expanded(const std::u16string& Line, int TabSize, std::u16string& Store)
+{
+    if (Line.find(u'\t') == std::u16string::npos)
+        return Line;
+    bool found = false;
+    Store = WExpandTabs(Line, TabSize, found, u' ');
+    return Store;
+}
+
+} // namespace
+
+std::u16string TSuperSort::GetKey(const std::u16string& Line) const
+{
+    std::u16string store;
+    const std::u16string_view line = Expanded(Line, FTabSize, store);
+    std::u16string_view key;
+    if (FIsPositional) {
+        const int start = std::max(FStartPos, 1);
+        if (FEndPos >= start && static_cast<size_t>(start - 1) < line.size())
+            key = line.substr(static_cast<size_t>(start - 1), static_cast<size_t>(FEndPos - start + 1));
+    } else if (FIsDelimited) {
+        size_t at = 0;
+        int seen = 0;
+        while (seen < FFieldNum && at < line.size()) {
+            if (line[at] == FDelimiter)
+                ++seen;
+            ++at;
+        }
+        if (seen == FFieldNum && FFieldNum >= 0) {
+            const size_t next = line.find(FDelimiter, at);
+            key = line.substr(at, std::min(next == std::u16string_view::npos ? line.size() - at : next - at, kMaxField));
+        }
+    } else {
+        key = line;
+    }
+    if (FIgnoreBlank)
+        key = TrimmedView(key);
+    std::u16string out(key);
+    if (FIgnoreCase)
+        for (char16_t& c : out)
+            if (c >= u'a' && c <= u'z')
+                c = static_cast<char16_t>(c - 32);
+    return out;
+}
+
+double TSuperSort::GetNumericValue(const std::u16string& Line) const
+{
+    std::u16string store;
+    const std::u16string_view line = Expanded(Line, FTabSize, store);
+    size_t at = FIsPositional ? static_cast<size_t>(std::max(FStartPos, 1) - 1) : 0;
+    std::u16string run;
+    for (; at < line.size(); ++at) {
+        const char16_t c = line[at];
+        if (!(c == u'\t' || c == u' ' || c == u'+' || c == u',' || c == u'-' || c == u'.' || IsDigit(c)))
+            break;
+        run.push_back(c);
+    }
+    run = Trimmed(run);
+    if (run.empty())
+        return 0;
+    // From the right: the first separator met is the decimal point, the others group
+    // thousands; a blank or sign after the first character ends the number there.
+    std::string number;
+    bool point = false;
+    for (size_t k = run.size(); k-- > 0;) {
+        const char16_t c = run[k];
+        if (c == u',' || c == u'.') {
+            if (!point)
+                number.push_back('.');
+            point = true;
+        } else if (k > 0 && (c == u'\t' || c == u' ' || c == u'+' || c == u'-')) {
+            number.clear();
+            point = false;
+        } else {
+            number.push_back(static_cast<char>(c));
+        }
+    }
+    std::reverse(number.begin(), number.end());
+    const char* begin = number.data();
+    const char* end = begin + number.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    double value = 0;
+    const auto result = std::from_chars(begin, end, value);
+    if (result.ec != std::errc() || result.ptr != end)
+        return 0;
+    return value;
+}
+
+template <class Key, class Less>
+void TSuperSort::Order(SortableRows& Rows, int First, std::vector<Key> Keys, Less KeyLess)
+{
+    const int n = static_cast<int>(Keys.size());
+    std::vector<int> from(static_cast<size_t>(n));
+    std::iota(from.begin(), from.end(), 0);
+    auto before = [&](const Key& a, const Key& b) { return FDescending ? KeyLess(b, a) : KeyLess(a, b); };
+    auto exchange = [&](int a, int b) {
+        std::swap(Keys[static_cast<size_t>(a)], Keys[static_cast<size_t>(b)]);
+        std::swap(from[static_cast<size_t>(a)], from[static_cast<size_t>(b)]);
+    };
+    FLastDepth = 0;
+    struct Part {
+        int lo, hi, depth;
+    };
+    // The larger part waits on this stack; its length is bounded by the depth.
+    std::vector<Part> pending;
+    if (n > 1)
+        pending.push_back({0, n - 1, 1});
+    while (!pending.empty()) {
+        Part p = pending.back();
+        pending.pop_back();
+        while (p.lo < p.hi) {
+            FLastDepth = std::max(FLastDepth, p.depth);
+            const Key pivot = Keys[static_cast<size_t>((p.lo + p.hi) / 2)];
+            int i = p.lo;
+            int j = p.hi;
+            do {
+                while (before(Keys[static_cast<size_t>(i)], pivot))
+                    ++i;
+                while (before(pivot, Keys[static_cast<size_t>(j)]))
+                    --j;
+                if (i <= j) {
+                    exchange(i, j);
+                    ++i;
+                    --j;
+                }
+            } while (i <= j);
+            // The smaller side is taken next at one level deeper; the larger one waits at
+            // the same level.
+            Part left{p.lo, j, p.depth + 1};
+            Part right{i, p.hi, p.depth + 1};
+            if (j - p.lo > p.hi - i)
+                std::swap(left, right);
+            if (right.lo < right.hi)
+                pending.push_back({right.lo, right.hi, p.depth});
+            p = left;
+        }
+    }
+    ApplyOrder(Rows, First, from);
+}
+
+void TSuperSort::SortStrings(SortableRows& Rows, const std::vector<std::u16string>& Switches,
+                             TSuperSortOptionSet Options)
+{
+    const auto started = std::chrono::steady_clock::now();
+    Prepare(Switches, Options);
+    const int first = std::max(FStartAtLine, 0);
+    const int last = std::min(FEndAtLine, Rows.Count() - 1);
+    FLastDepth = 0;
+    if (Rows.Count() > 0 && first < last) {
+        Rows.BeginUpdate();
+        try {
+            if (FEvalNumeric) {
+                std::vector<double> keys;
+                keys.reserve(static_cast<size_t>(last - first + 1));
+                for (int row = first; row <= last; ++row)
+                    keys.push_back(GetNumericValue(Rows.Text(row)));
+                Order(Rows, first, std::move(keys), [](double a, double b) { return a < b; });
+            } else {
+                // The keys side by side in one buffer: the sort touches far less memory.
+                std::u16string arena;
+                std::vector<std::pair<size_t, size_t>> spans;
+                spans.reserve(static_cast<size_t>(last - first + 1));
+                for (int row = first; row <= last; ++row) {
+                    const size_t at = arena.size();
+                    AppendNaturalKey(arena, GetKey(Rows.Text(row)));
+                    spans.emplace_back(at, arena.size() - at);
+                }
+                std::vector<std::u16string_view> keys;
+                keys.reserve(spans.size());
+                for (const auto& [at, size] : spans)
+                    keys.emplace_back(arena.data() + at, size);
+                Order(Rows, first, std::move(keys), [](std::u16string_view a, std::u16string_view b) { return a < b; });
+            }
+        } catch (...) {
+            Rows.EndUpdate();
+            throw;
+        }
+        Rows.EndUpdate();
+    }
+    FSortTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void TSuperSort::SortStrings(TQXMemoStrings& Lines, const std::vector<std::u16string>& Switches,
+                             TSuperSortOptionSet Options)
+{
+    MemoStringsRows rows(Lines);
+    SortStrings(rows, Switches, Options);
+}

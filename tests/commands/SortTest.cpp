@@ -1,0 +1,513 @@
+// The sorting engine on plain rows (keys, numbers, switches, order, recursion depth) and the
+// advanced sort in a real editor (nested keys, duplicate handling, range, undo).
+#include "MessageDriver.h"
+
+#include "commands/AdvancedSort.h"
+#include "commands/SuperSort.h"
+#include "editor/QXMemo.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zelvo::fuzz::MessageDriver;
+using zelvo::fuzz::Narrow;
+
+std::u16string Wide(const std::string& s)
+{
+    return std::u16string(s.begin(), s.end());
+}
+
+// Rows of text, each carrying the index it started at.
+class Rows : public SortableRows {
+public:
+    explicit Rows(const std::vector<std::string>& texts)
+    {
+        for (const std::string& t : texts)
+            rows.push_back({Wide(t), static_cast<int>(rows.size())});
+    }
+    int Count() const override { return static_cast<int>(rows.size()); }
+    std::u16string Text(int Row) const override { return rows[static_cast<size_t>(Row)].first; }
+    void Swap(int A, int B) override { std::swap(rows[static_cast<size_t>(A)], rows[static_cast<size_t>(B)]); }
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> out;
+        for (const auto& r : rows)
+            out.push_back(Narrow(r.first));
+        return out;
+    }
+    std::vector<std::pair<std::u16string, int>> rows;
+};
+
+using Strings = std::vector<std::string>;
+
+Strings Sorted(const Strings& in, TSuperSortOptionSet options, const std::vector<std::u16string>& switches = {},
+               int first = 0, int last = -2)
+{
+    Rows rows(in);
+    TSuperSort sort;
+    sort.FStartAtLine = first;
+    sort.FEndAtLine = last == -2 ? rows.Count() - 1 : last;
+    sort.SortStrings(rows, switches, options);
+    return rows.Texts();
+}
+
+TEST(SuperSort, OrdersByTextOrNumber)
+{
+    using O = TSuperSortOptions;
+    const struct {
+        Strings in;
+        TSuperSortOptionSet options;
+        Strings out;
+    } cases[] = {
+        {{"file10", "file9", "File1"}, {}, {"File1", "file9", "file10"}},
+        {{"file10", "file9", "File1"}, {O::srtDescending}, {"file10", "file9", "File1"}},
+        {{"10 apples", "9 pears", "x"}, {O::srtEvalNumeric}, {"x", "9 pears", "10 apples"}},
+        {{"10", "9", "100", ""}, {O::srtEvalNumeric, O::srtIgnoreBlank}, {"", "9", "10", "100"}},
+        {{"b", "  a", "c"}, {O::srtIgnoreBlank}, {"  a", "b", "c"}},
+        {{"a007", "a7b", "a08"}, {}, {"a007", "a7b", "a08"}},
+        {{"only"}, {}, {"only"}},
+        {{}, {}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Sorted(c.in, c.options), c.out) << ::testing::PrintToString(c.in);
+    // The range alone moves.
+    EXPECT_EQ(Sorted({"z", "c", "b", "a", "0"}, {}, {}, 1, 3), (Strings{"z", "a", "b", "c", "0"}));
+    EXPECT_EQ(Sorted({"b", "a"}, {}, {}, 1, 1), (Strings{"b", "a"}));
+}
+
+TEST(SuperSort, ReadsNumbersWithEitherSeparator)
+{
+    const struct {
+        const char16_t* line;
+        double value;
+    } cases[] = {
+        {u"1,234.5", 1234.5}, {u"1.234,5", 1234.5}, {u"-5", -5},       {u"5-3", 5},      {u"abc", 0},
+        {u"  42 x", 42},      {u"+7", 7},           {u"1 2", 1},       {u",", 0},        {u"\t3", 3},
+        {u"1.2.3", 12.3},     {u"-", 0},            {u"", 0},
+    };
+    TSuperSort sort;
+    sort.Prepare({}, {TSuperSortOptions::srtEvalNumeric});
+    for (const auto& c : cases)
+        EXPECT_EQ(sort.GetNumericValue(c.line), c.value) << Narrow(c.line);
+    // A column key starts the number at its first column.
+    sort.Prepare({u"-k 4,6"}, {TSuperSortOptions::srtEvalNumeric});
+    EXPECT_EQ(sort.GetNumericValue(u"ab 12"), 12);
+}
+
+TEST(SuperSort, TakesColumnAndFieldKeys)
+{
+    const struct {
+        std::vector<std::u16string> switches;
+        const char16_t* line;
+        const char16_t* key;
+    } cases[] = {
+        {{u"-k 3,5"}, u"abcdefg", u"cde"},
+        {{u"-k 3,5"}, u"ab", u""},
+        {{u"-K 0 , 2"}, u"abc", u"ab"},
+        {{u"-k 5,6"}, u"\tx", u"x"},
+        {{u"-d;", u"-f 1"}, u"a;b;c", u"b"},
+        {{u"-d;", u"-f 0"}, u"a;b;c", u"a"},
+        {{u"-d;", u"-f 1"}, u"abc", u""},
+        {{u"-d;", u"-f 2"}, u"a;b;", u""},
+        {{u"-f 1"}, u"one two three", u"two"},
+        {{u"-d;", u"-f 1", u"-k 1,1"}, u"a;b", u"a"},
+        {{u"-x whatever"}, u"line", u"line"},
+    };
+    for (const auto& c : cases) {
+        TSuperSort sort;
+        sort.FTabSize = 4;
+        sort.Prepare(c.switches, {});
+        EXPECT_EQ(Narrow(sort.GetKey(c.line)), Narrow(c.key)) << Narrow(c.line);
+    }
+}
+
+TEST(SuperSort, AnInvalidSwitchStopsBeforeAnyRowMoves)
+{
+    const struct {
+        std::u16string sw;
+        const char* message;
+    } cases[] = {
+        {u"-k 3", TSuperSort::kColumnSwitchError},
+        {u"-k x,4", TSuperSort::kColumnSwitchError},
+        {u"-k 1,", TSuperSort::kColumnSwitchError},
+        {u"-f x", TSuperSort::kFieldSwitchError},
+        {u"-f", TSuperSort::kFieldSwitchError},
+    };
+    for (const auto& c : cases) {
+        Rows rows({"b", "a"});
+        TSuperSort sort;
+        sort.FStartAtLine = 0;
+        sort.FEndAtLine = 1;
+        try {
+            sort.SortStrings(rows, {c.sw}, {});
+            ADD_FAILURE() << Narrow(c.sw) << " was accepted";
+        } catch (const ESuperSortError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_EQ(rows.Texts(), (Strings{"b", "a"}));
+    }
+}
+
+// Against the middle pivot an adversary builds an input that splits off two rows per level;
+// the recursion still stays within log2(n) + 1 levels.
+TEST(SuperSort, RecursionStaysShallowOnAHostileInput)
+{
+    const int n = 20000;
+    // Build the input by running the partitioning on placeholders: each pivot, when first
+    // looked at, gets the smallest value still free.
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<int> value(n, -1);
+    int next = 0;
+    std::vector<std::pair<int, int>> parts{{0, n - 1}};
+    // Simulate the engine's partitioning on positions, naming each pivot the smallest value
+    // not given yet; rows not named get larger values in the end.
+    std::vector<int> slots(n);
+    std::iota(slots.begin(), slots.end(), 0);
+    auto key = [&](int slot) { return value[static_cast<size_t>(slots[static_cast<size_t>(slot)])]; };
+    while (!parts.empty()) {
+        auto [lo, hi] = parts.back();
+        parts.pop_back();
+        if (lo >= hi)
+            continue;
+        const int mid = (lo + hi) / 2;
+        if (key(mid) < 0)
+            value[static_cast<size_t>(slots[static_cast<size_t>(mid)])] = next++;
+        const int pivot = key(mid);
+        auto less = [&](int slot, int p) {
+            const int k = key(slot);
+            return k >= 0 && k < p;
+        };
+        auto greater = [&](int p, int slot) {
+            const int k = key(slot);
+            return k < 0 || k > p;
+        };
+        int i = lo, j = hi;
+        do {
+            while (less(i, pivot))
+                ++i;
+            while (greater(pivot, j))
+                --j;
+            if (i <= j) {
+                std::swap(slots[static_cast<size_t>(i)], slots[static_cast<size_t>(j)]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        parts.push_back({lo, j});
+        parts.push_back({i, hi});
+    }
+    for (int& v : value)
+        if (v < 0)
+            v = next++;
+    Strings in;
+    for (const int v : value)
+        in.push_back(std::to_string(v));
+    Rows rows(in);
+    TSuperSort sort;
+    sort.FStartAtLine = 0;
+    sort.FEndAtLine = n - 1;
+    sort.SortStrings(rows, {}, {});
+    const Strings out = rows.Texts();
+    for (int k = 0; k < n; ++k)
+        ASSERT_EQ(out[static_cast<size_t>(k)], std::to_string(k));
+    EXPECT_LE(sort.LastDepth(), static_cast<int>(std::log2(n)) + 1);
+    EXPECT_GE(sort.LastDepth(), 1);
+}
+
+// Seeded random rows: the engine orders distinct keys as a stable sort with the same
+// comparison does, and moves every row with its tag.
+TEST(SuperSort, AgreesWithAStableSortOnDistinctKeys)
+{
+    std::mt19937 random(67);
+    const char alphabet[] = "aAbB0123 9x";
+    for (int round = 0; round < 200; ++round) {
+        const bool numeric = round % 3 == 0;
+        const bool descending = round % 2 == 0;
+        Strings in;
+        const int count = static_cast<int>(random() % 60);
+        for (int r = 0; r < count; ++r) {
+            std::string s;
+            for (int k = static_cast<int>(random() % 7); k > 0; --k)
+                s.push_back(alphabet[random() % (sizeof alphabet - 1)]);
+            in.push_back(s);
+        }
+        TSuperSortOptionSet options{TSuperSortOptions::srtIgnoreBlank};
+        if (numeric)
+            options.Include(TSuperSortOptions::srtEvalNumeric);
+        if (descending)
+            options.Include(TSuperSortOptions::srtDescending);
+        Rows rows(in);
+        TSuperSort sort;
+        sort.FStartAtLine = 0;
+        sort.FEndAtLine = count - 1;
+        sort.SortStrings(rows, {}, options);
+
+        auto cmp = [&](const std::string& a, const std::string& b) {
+            if (numeric)
+                return sort.GetNumericValue(Wide(a)) < sort.GetNumericValue(Wide(b));
+            return NaturalCompare(sort.GetKey(Wide(a)), sort.GetKey(Wide(b))) < 0;
+        };
+        Strings expected = in;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](const std::string& a, const std::string& b) { return descending ? cmp(b, a) : cmp(a, b); });
+        const Strings got = rows.Texts();
+        ASSERT_EQ(got.size(), expected.size());
+        // Equal keys may come in any order: compare the key sequences, and the rows as a set.
+        for (size_t k = 0; k < got.size(); ++k)
+            ASSERT_FALSE(cmp(got[k], expected[k]) || cmp(expected[k], got[k])) << "round " << round << " row " << k;
+        Strings a = got, b = in;
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        ASSERT_EQ(a, b);
+        for (const auto& [text, from] : rows.rows)
+            ASSERT_EQ(Narrow(text), in[static_cast<size_t>(from)]);
+    }
+}
+
+// --- the advanced sort ---------------------------------------------------------------------
+
+TAdvancedSortOptions KeyA(const char16_t* start, const char16_t* end)
+{
+    TAdvancedSortOptions o;
+    o.bUseKeyA = true;
+    o.sColumnStartA = start;
+    o.sColumnEndA = end;
+    return o;
+}
+
+class AdvancedSort : public ::testing::Test {
+public:
+    AdvancedSort() : memo(d.Memo()) {}
+    void Load(std::u16string_view text)
+    {
+        d.Load(text);
+        memo.GetInternalUndoList()->Clear();
+    }
+    std::string Text() { return Narrow(memo.MemoTextLF()); }
+    int Records() { return memo.GetInternalUndoList()->Count(); }
+    std::string Sort(std::u16string_view text, const TAdvancedSortOptions& o)
+    {
+        Load(text);
+        memo.acnAdvancedSort(o);
+        return Text();
+    }
+
+    MessageDriver d;
+    TQXMemo& memo;
+};
+
+TEST_F(AdvancedSort, NestsKeysAndHandlesDuplicates)
+{
+    TAdvancedSortOptions twoKeys = KeyA(u"1", u"3");
+    twoKeys.bUseKeyB = true;
+    twoKeys.sColumnStartB = u"4";
+    twoKeys.sColumnEndB = u"4";
+    TAdvancedSortOptions removeKeyDuplicates = KeyA(u"1", u"1");
+    removeKeyDuplicates.bRemoveKeyDuplicatesA = true;
+    TAdvancedSortOptions onlyDuplicates = KeyA(u"1", u"1");
+    onlyDuplicates.bOnlyKeepKeyDuplicatesA = true;
+    TAdvancedSortOptions lines = KeyA(u"1", u"1");
+    lines.bRemoveDuplicates = true;
+    TAdvancedSortOptions descendingB = twoKeys;
+    descendingB.bAscendingB = false;
+    TAdvancedSortOptions numericA = KeyA(u"1", u"3");
+    numericA.bNumericA = true;
+    TAdvancedSortOptions innerDuplicates = twoKeys;
+    innerDuplicates.bUseKeyC = true;
+    innerDuplicates.sColumnStartC = u"5";
+    innerDuplicates.sColumnEndC = u"5";
+    innerDuplicates.bRemoveKeyDuplicatesB = true;
+    const struct {
+        const char16_t* text;
+        const TAdvancedSortOptions& options;
+        const char* sorted;
+        bool anyOrder = false; // rows with equal keys may come either way
+    } cases[] = {
+        {u"bbb2\naaa9\naaa1", twoKeys, "aaa1\naaa9\nbbb2"},
+        {u"bbb2\naaa9\naaa1", descendingB, "aaa9\naaa1\nbbb2"},
+        {u"ccc\n10x\n9yy", numericA, "ccc\n9yy\n10x"},
+        {u"a1\na2\nb1", onlyDuplicates, "a1\na2", true},
+        {u"a1\nb1", onlyDuplicates, ""},
+        {u"a1\na2\nb1\nc1", onlyDuplicates, "a1\na2", true},
+        {u"b\na\nb\na", lines, "a\nb"},
+        {u"A\na", lines, "A\na", true},
+        {u"aaa1x\naaa1y\naaa2z", innerDuplicates, "aaa1y\naaa2z"},
+    };
+    auto rowsOf = [](const std::string& text, bool sorted) {
+        std::vector<std::string> out;
+        size_t from = 0;
+        for (size_t at = text.find('\n'); at != std::string::npos; from = at + 1, at = text.find('\n', from))
+            out.push_back(text.substr(from, at - from));
+        out.push_back(text.substr(from));
+        if (sorted)
+            std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rowsOf(Sort(c.text, c.options), c.anyOrder), rowsOf(c.sorted, c.anyOrder)) << Narrow(c.text);
+    // Of x1 and x2 the one the sort placed last stays.
+    const std::string kept = Sort(u"x1\nx2\ny1", removeKeyDuplicates);
+    EXPECT_TRUE(kept == "x1\ny1" || kept == "x2\ny1") << kept;
+    // A row shorter than the key's end never equals a key; one exactly as long does.
+    TAdvancedSortOptions wide = KeyA(u"1", u"1");
+    wide.bOnlyKeepKeyDuplicatesA = true;
+    EXPECT_EQ(Sort(u"a\na\nb", wide), "a\na");
+    TAdvancedSortOptions twoColumns = KeyA(u"1", u"2");
+    twoColumns.bOnlyKeepKeyDuplicatesA = true;
+    EXPECT_EQ(Sort(u"a\na\nbb\nbb", twoColumns), "bb\nbb");
+}
+
+TEST_F(AdvancedSort, SortsTheSelectedLinesOrTheDocument)
+{
+    // A selection ending at column 0 of a row includes that row.
+    Load(u"z\nc\nb\na\n0");
+    memo.PlaceCaretAndSelection(0, 3, 0, 1, 0, 3);
+    memo.acnAdvancedSort(KeyA(u"1", u"1"));
+    EXPECT_EQ(Text(), "z\na\nb\nc\n0");
+    // A selection inside one row sorts everything and ends without a selection.
+    Load(u"c\nb\na");
+    memo.PlaceCaretAndSelection(1, 1, 0, 1, 1, 1);
+    memo.acnAdvancedSort(KeyA(u"1", u"1"));
+    EXPECT_EQ(Text(), "a\nb\nc");
+    EXPECT_FALSE(memo.SelectionExists());
+    EXPECT_EQ(d.Check(), "");
+}
+
+TEST_F(AdvancedSort, ChangesNothingWhenItMayNotOrCannot)
+{
+    // Key A disabled.
+    Load(u"b\na");
+    TAdvancedSortOptions off = KeyA(u"1", u"1");
+    off.bUseKeyA = false;
+    memo.acnAdvancedSort(off);
+    EXPECT_EQ(Text(), "b\na");
+    EXPECT_EQ(Records(), 0);
+    // Read-only.
+    Load(u"b\na");
+    memo.SetReadOnly(true);
+    memo.acnAdvancedSort(KeyA(u"1", u"1"));
+    EXPECT_EQ(Text(), "b\na");
+    memo.SetReadOnly(false);
+    // Key B with empty columns fails at once, even though every A key differs; nothing moves
+    // or goes.
+    const struct {
+        const char16_t* startA;
+        const char16_t* startB;
+    } invalid[] = {{u"x", u"1"}, {u"1", u""}};
+    for (const auto& c : invalid) {
+        Load(u"b\na\na");
+        TAdvancedSortOptions o = KeyA(c.startA, u"1");
+        o.bRemoveDuplicates = true;
+        o.bUseKeyB = true;
+        o.sColumnStartB = c.startB;
+        o.sColumnEndB = u"1";
+        try {
+            memo.acnAdvancedSort(o);
+            ADD_FAILURE() << "accepted";
+        } catch (const ESuperSortError& e) {
+            EXPECT_STREQ(e.what(), TSuperSort::kColumnSwitchError);
+        }
+        EXPECT_EQ(Text(), "b\na\na");
+        EXPECT_EQ(Records(), 0);
+        EXPECT_EQ(d.Check(), "");
+    }
+}
+
+TEST_F(AdvancedSort, OneUndoBringsBackOrderRemovedRowsAndBookmarks)
+{
+    Load(u"pear\nfig\napple\npear\nkiwi");
+    memo.SetBookmark(0, 1); // the first pear
+    memo.SetBookmark(3, 2); // the second pear, which goes
+    memo.SetBookmark(4, 3); // kiwi
+    TAdvancedSortOptions o = KeyA(u"1", u"5");
+    o.bRemoveDuplicates = true;
+    memo.acnAdvancedSort(o);
+    ASSERT_EQ(Text(), "apple\nfig\nkiwi\npear");
+    ASSERT_EQ(Records(), 1);
+    EXPECT_EQ(memo.GetBookmark(2), 3);
+    for (int round = 0; round < 2; ++round) {
+        memo.Undo();
+        EXPECT_EQ(Text(), "pear\nfig\napple\npear\nkiwi");
+        EXPECT_EQ(memo.GetBookmark(0), 1);
+        EXPECT_EQ(memo.GetBookmark(3), 2);
+        EXPECT_EQ(memo.GetBookmark(4), 3);
+        EXPECT_EQ(d.Check(), "");
+        memo.Redo();
+        EXPECT_EQ(Text(), "apple\nfig\nkiwi\npear");
+        EXPECT_EQ(memo.GetBookmark(2), 3);
+        EXPECT_EQ(d.Check(), "");
+    }
+}
+
+TEST_F(AdvancedSort, ADocumentThatLosesEveryLineComesBackWhole)
+{
+    TAdvancedSortOptions o = KeyA(u"1", u"1");
+    o.bOnlyKeepKeyDuplicatesA = true;
+    ASSERT_EQ(Sort(u"a1\nb1", o), "");
+    for (int round = 0; round < 2; ++round) {
+        memo.Undo();
+        EXPECT_EQ(Text(), "a1\nb1");
+        EXPECT_EQ(d.Check(), "");
+        memo.Redo();
+        EXPECT_EQ(Text(), "");
+        EXPECT_EQ(d.Check(), "");
+    }
+}
+
+TEST_F(AdvancedSort, PlainSortsTakeTheWholeLine)
+{
+    const struct {
+        void (TQXMemo::*command)();
+        const char16_t* text;
+        int selStart, selEnd; // rows, both at column 0; equal: no selection
+        const char* sorted;
+    } cases[] = {
+        {&TQXMemo::acnSortSelectedLines, u"file10\n  file9\nFile1", 0, 0, "File1\n  file9\nfile10"},
+        {&TQXMemo::acnSortSelectedLinesDesc, u"b\na\nc", 0, 0, "c\nb\na"},
+        {&TQXMemo::acnSortSelectedLinesNumeric, u"10\n9\n100\n", 0, 0, "\n9\n10\n100"},
+        {&TQXMemo::acnSortSelectedLinesNumericDesc, u"1\n3\n2", 0, 0, "3\n2\n1"},
+        // Rows 1 to 3 selected up to the start of row 4: row 4 stays where it is.
+        {&TQXMemo::acnSortSelectedLines, u"z\nc\nb\na\n0", 1, 4, "z\na\nb\nc\n0"},
+    };
+    for (const auto& c : cases) {
+        Load(c.text);
+        memo.PlaceCaretAndSelection(0, c.selEnd, 0, c.selStart, 0, c.selEnd);
+        (memo.*c.command)();
+        EXPECT_EQ(Text(), c.sorted) << Narrow(c.text);
+        EXPECT_EQ(Records(), 1);
+        EXPECT_EQ(c.selStart != c.selEnd, memo.SelectionExists());
+        memo.Undo();
+        EXPECT_EQ(Text(), Narrow(c.text));
+        EXPECT_EQ(d.Check(), "");
+    }
+}
+
+TEST_F(AdvancedSort, AWrappedLineMovesWhole)
+{
+    Load(u"zzzz zzzz zzzz zzzz zzzz zzzz\nb\na");
+    memo.SetWrapAtColumn(true);
+    memo.SetWrapAtColumnValue(10);
+    memo.SetWordWrap(true);
+    ASSERT_GT(memo.Lines()->Count(), 3);
+    memo.acnAdvancedSort(KeyA(u"1", u"1"));
+    EXPECT_EQ(Text(), "a\nb\nzzzz zzzz zzzz zzzz zzzz zzzz");
+    EXPECT_GT(memo.Lines()->Count(), 3);
+    EXPECT_EQ(d.Check(), "");
+    memo.Undo();
+    EXPECT_EQ(Text(), "zzzz zzzz zzzz zzzz zzzz zzzz\nb\na");
+    EXPECT_EQ(d.Check(), "");
+}
+
+} // namespace
