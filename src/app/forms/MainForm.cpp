@@ -11,6 +11,8 @@
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
+#include "platform/qt/QtUiQueue.h"
+#include "search/AdvSearchThread.h"
 #include "settings/EditCfg.h"
 #include "settings/Settings.h"
 #include "syntax/QXSyntax.h"
@@ -127,6 +129,7 @@ void TMainForm::FormCreate()
     CreateSearch();
     CreateMenus();
     CreateToolbar();
+    CreateResultsPanel();
     ConnectOwnHandlers();
     ApplyVisualStyle();
     // The start position and size: the stored ones, kept on the screens and scaled to the
@@ -625,6 +628,7 @@ zelvo::QtMemoHost* TMainForm::CreateDocumentTab(const QString& caption, const QS
 
 void TMainForm::RemoveDocumentTab(zelvo::QtMemoHost* host)
 {
+    CancelSearchUsing(host);
     const int index = PageControl1->indexOf(host);
     if (index >= 0)
         PageControl1->removeTab(index);

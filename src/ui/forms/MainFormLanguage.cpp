@@ -60,7 +60,8 @@ bool IsAnswered(std::u16string_view command)
           u"LowercaseAction", u"InvertCaseAction", u"ToggleBookmarkAction", u"NextBookmarkAction",
           u"PreviousBookmarkAction", u"ClearAllBookmarksAction", u"BookmarksDuplicatedLinesAction",
           u"MacroQuickRecAction", u"MacroStopAction", u"MacroPlayAction", u"FindAction", u"FindNextAction",
-          u"FindPreviousAction"})
+          u"FindPreviousAction",
+          u"emsShowSearchResultClick"})
         if (command == answered)
             return true;
     return false;

@@ -1,0 +1,275 @@
+#include "search/AdvSearchThread.h"
+
+#include "editor/QXMemo.h"
+#include "platform/UiQueue.h"
+#include "search/RegExSearch.h"
+#include "textbuf/LexerState.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+
+namespace zelvo {
+
+// What queued calls and the waiting worker share: the cancel flag lives here, so a call that
+// runs after the worker object is gone finds it set and does nothing.
+struct TAdvSearchThread::Shared {
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    bool Cancelled = false;
+};
+
+namespace {
+
+// The lexer's verdict on a position: 1 in a comment, 2 in a string, else 0.
+int TextKindAt(TQXMemo& memo, int line, int column, TStyle& above, int& aboveLine)
+{
+    // The cached state at the end of the line above, else a scan down from the last known.
+    bool cached = false;
+    TStyle style;
+    if (line > 0)
+        style = memo.GetLineStyle(line - 1, cached);
+    if (line > 0 && !cached) {
+        if (aboveLine > line) {
+            aboveLine = 0;
+            TQXMemo::ClearStyle(above, false);
+        }
+        for (; aboveLine < line; ++aboveLine)
+            memo.GetUpLineStyleFromThread(aboveLine, 0, -1, above, false, false, false, false);
+        style = above;
+    } else if (line == 0) {
+        TQXMemo::ClearStyle(style, false);
+    }
+    memo.GetUpLineStyleFromThread(line, 1, column + 1, style, false, false, false, false);
+    if (style.Properties.GetValue(2) || style.Properties.GetValue(7))
+        return 1;
+    return style.Properties.BracketId > 0 ? 2 : 0;
+}
+
+std::vector<TSearchItem> MakeItems(const std::u16string& subject, const std::vector<SubjectHit>& hits,
+                                   const std::u16string& path)
+{
+    std::vector<TSearchItem> items;
+    items.reserve(hits.size());
+    for (const SubjectHit& hit : hits) {
+        const FoundLineInfo info = SetFoundLineInfo(subject, hit.Index);
+        items.push_back({.sFile = path,
+                         .sText = info.LineText,
+                         .line = hit.Line,
+                         .posx = info.PosX,
+                         .slen = static_cast<int>(hit.Match.size()),
+                         .len = static_cast<int>(hit.Match.size()),
+                         .textoffset = info.TextOffset,
+                         .wsMatch = hit.Match,
+                         .wHint = {},
+                         .sHexAddress = {}});
+    }
+    return items;
+}
+
+} // namespace
+
+TAdvSearchThread::TAdvSearchThread(AdvSearchHost& Host, UiQueue& Queue, TAdvSearchOptions Options)
+    : FHost(Host), FQueue(Queue), FOptions(std::move(Options)), FShared(std::make_shared<Shared>()),
+      FFinished(std::make_shared<std::atomic<bool>>(false))
+{
+    // The documents are taken now, on the user-interface thread, so the window can tell at
+    // once whether closing one concerns this search.
+    if (FOptions.bCurrent)
+        FActiveId = FHost.ActiveDocumentId();
+    else if (FOptions.bAllOpen)
+        FDocumentIds = FHost.DocumentIds();
+    FThread = std::thread([this] { Execute(); });
+}
+
+TAdvSearchThread::~TAdvSearchThread()
+{
+    Cancel();
+    if (FThread.joinable())
+        FThread.join();
+}
+
+void TAdvSearchThread::Cancel()
+{
+    std::lock_guard lock(FShared->Mutex);
+    FShared->Cancelled = true;
+    FShared->Changed.notify_all();
+}
+
+bool TAdvSearchThread::Cancelled() const
+{
+    std::lock_guard lock(FShared->Mutex);
+    return FShared->Cancelled;
+}
+
+bool TAdvSearchThread::UsesDocument(int Id) const
+{
+    return Id != 0 && (Id == FActiveId || std::find(FDocumentIds.begin(), FDocumentIds.end(), Id) != FDocumentIds.end());
+}
+
+bool TAdvSearchThread::CallOnUi(std::function<void()> Fn)
+{
+    struct Call {
+        bool Done = false;
+    };
+    auto call = std::make_shared<Call>();
+    std::shared_ptr<Shared> shared = FShared;
+    FQueue.Post([shared, call, fn = std::move(Fn)] {
+        {
+            std::lock_guard lock(shared->Mutex);
+            if (shared->Cancelled)
+                return;
+        }
+        fn();
+        std::lock_guard lock(shared->Mutex);
+        call->Done = true;
+        shared->Changed.notify_all();
+    });
+    std::unique_lock lock(shared->Mutex);
+    shared->Changed.wait(lock, [&] { return call->Done || shared->Cancelled; });
+    return call->Done;
+}
+
+void TAdvSearchThread::Hand(std::vector<TSearchItem> Items)
+{
+    if (Items.empty())
+        return;
+    std::shared_ptr<Shared> shared = FShared;
+    AdvSearchHost* host = &FHost;
+    FQueue.Post([shared, host, options = FOptions, items = std::move(Items)]() mutable {
+        {
+            std::lock_guard lock(shared->Mutex);
+            if (shared->Cancelled)
+                return;
+        }
+        host->AddSearchItems(options, std::move(items));
+    });
+}
+
+void TAdvSearchThread::Execute()
+{
+    if (FOptions.bCurrent && FActiveId != 0) {
+        SearchDocument(FActiveId, true);
+    } else if (FOptions.bAllOpen) {
+        for (int id : FDocumentIds) {
+            if (Cancelled())
+                break;
+            SearchDocument(id, false);
+        }
+    } else if (FOptions.bFolder) {
+        std::size_t from = 0;
+        while (from <= FOptions.sFolder.size() && !Cancelled()) {
+            std::size_t to = FOptions.sFolder.find(u';', from);
+            if (to == std::u16string::npos)
+                to = FOptions.sFolder.size();
+            if (to > from)
+                SearchFolder(FOptions.sFolder.substr(from, to - from));
+            from = to + 1;
+        }
+    }
+    std::shared_ptr<Shared> shared = FShared;
+    std::shared_ptr<std::atomic<bool>> finished = FFinished;
+    AdvSearchHost* host = &FHost;
+    FQueue.Post([shared, finished, host, options = FOptions, result = FResult] {
+        {
+            std::lock_guard lock(shared->Mutex);
+            if (shared->Cancelled)
+                return;
+        }
+        finished->store(true);
+        host->AdvSearchThreadsDone(options, result);
+    });
+}
+
+void TAdvSearchThread::SearchDocument(int Id, bool bCurrent)
+{
+    std::u16string subject, path;
+    std::size_t start = 0;
+    bool present = false;
+    if (!CallOnUi([&] {
+            TQXMemo* memo = FHost.DocumentMemo(Id);
+            if (!memo)
+                return;
+            present = true;
+            memo->RemoveHighlightFindsFromList();
+            subject = memo->MemoTextLF();
+            path = memo->FilePath();
+            if (bCurrent && FOptions.bFromCursor) {
+                int x = memo->CurX(), y = memo->CurY();
+                if (memo->SelectionExists()) {
+                    int sx = memo->SelStartX(), sy = memo->SelStartY(), ex = memo->SelEndX(), ey = memo->SelEndY();
+                    OrderPoints(sx, sy, ex, ey, memo->ColumnMode());
+                    x = sx;
+                    y = sy;
+                }
+                std::size_t at = 0;
+                for (int row = 0; row < y && at != std::u16string::npos; ++row) {
+                    at = subject.find(u'\n', at);
+                    if (at != std::u16string::npos)
+                        ++at;
+                }
+                start = at == std::u16string::npos ? subject.size() : std::min(subject.size(), at + x);
+            }
+        }))
+        return;
+    if (!present)
+        return;
+    ++FResult.Searched;
+    if (subject.empty())
+        return;
+    std::vector<SubjectHit> hits;
+    try {
+        hits = SearchSubject(subject, FOptions.sFind, FOptions, start);
+    } catch (const RegExError& e) {
+        FResult.ErrorMessage = e.Text();
+        return;
+    }
+    if (!FOptions.bRegular && (FOptions.bSkipComments || FOptions.bSkipStrings) && !hits.empty()) {
+        // One call for all hits of the document: the lexer runs on the user-interface thread.
+        std::vector<int> kinds;
+        const bool asked = CallOnUi([&] {
+            TQXMemo* memo = FHost.DocumentMemo(Id);
+            if (!memo)
+                return;
+            TStyle above;
+            TQXMemo::ClearStyle(above, false);
+            int aboveLine = 0;
+            for (const SubjectHit& hit : hits) {
+                const std::size_t lineStart = hit.Index == 0 ? 0 : subject.rfind(u'\n', hit.Index - 1) + 1;
+                kinds.push_back(TextKindAt(*memo, hit.Line, static_cast<int>(hit.Index - lineStart), above, aboveLine));
+            }
+        });
+        if (!asked || kinds.size() != hits.size())
+            return;
+        std::vector<SubjectHit> kept;
+        for (std::size_t k = 0; k < hits.size(); ++k)
+            if (!((kinds[k] == 1 && FOptions.bSkipComments) || (kinds[k] == 2 && FOptions.bSkipStrings)))
+                kept.push_back(std::move(hits[k]));
+        hits = std::move(kept);
+    }
+    Hand(MakeItems(subject, hits, path));
+}
+
+void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
+{
+    const auto files = ListSearchFiles(std::filesystem::path(Folder), FOptions.sFileTypes, FOptions.bSubFolders,
+                                       [this] { return Cancelled(); });
+    for (const auto& file : files) {
+        if (Cancelled())
+            return;
+        ++FResult.Searched;
+        const LoadedText text = LoadFileText(file);
+        if (text.Text.empty())
+            continue;
+        std::vector<SubjectHit> hits;
+        try {
+            hits = SearchSubject(text.Text, FOptions.sFind, FOptions);
+        } catch (const RegExError& e) {
+            FResult.ErrorMessage = e.Text();
+            return;
+        }
+        Hand(MakeItems(text.Text, hits, file.u16string()));
+    }
+}
+
+} // namespace zelvo
