@@ -171,24 +171,25 @@ void TMainForm::AdvSearchThreadsDone(const TAdvSearchOptions& Options, const zel
         Prompt(QStringLiteral("Zelvo"), Q(Result.ErrorMessage), mbOK, mtError);
 }
 
+// The find box's text and toggles into the search state; false with nothing to search.
+static bool PrepareListing(TMainForm& form)
+{
+    if (!form.MemoHost())
+        return false;
+    form.Search().SetSearchOptionsFromPanel();
+    form.Search().PrepareFindText(form.FindComboText().toStdU16String());
+    return !form.Search().FFindText.empty();
+}
+
 void TMainForm::FindAllActionExecute(bool bCount)
 {
-    if (!MemoHost())
-        return;
-    FSearch->SetSearchOptionsFromPanel();
-    FSearch->PrepareFindText(FFindComboText.toStdU16String());
-    if (FSearch->FFindText.empty())
-        return;
-    FSearch->FindAll(false, false, bCount);
+    if (PrepareListing(*this))
+        FSearch->FindAll(false, false, bCount);
 }
 
 void TMainForm::FindInOpenDocumentsActionExecute()
 {
-    if (!MemoHost())
-        return;
-    FSearch->SetSearchOptionsFromPanel();
-    FSearch->PrepareFindText(FFindComboText.toStdU16String());
-    if (FSearch->FFindText.empty())
+    if (!PrepareListing(*this))
         return;
     TAdvSearchOptions o = FSearch->FAdvSearchOpt;
     o.sFind = FSearch->FFindText;
