@@ -88,9 +88,9 @@ TAdvSearchOptions FolderOptions(const fs::path& folder, std::string types, std::
     return o;
 }
 
-class FolderSearchTest : public ::testing::Test {
+class FolderSearchThreadsTest : public ::testing::Test {
 protected:
-    FolderSearchTest()
+    FolderSearchThreadsTest()
     {
         const fs::path& d = dir.Path();
         // "foo" in UTF-16 big endian with a BOM.
@@ -118,7 +118,7 @@ protected:
     zelvo::test::TempDir dir;
 };
 
-TEST_F(FolderSearchTest, TypesMaskSkipListDotNamesAndLinkedFolders)
+TEST_F(FolderSearchThreadsTest, TypesMaskSkipListDotNamesAndLinkedFolders)
 {
     const struct {
         std::string types;
@@ -139,7 +139,7 @@ TEST_F(FolderSearchTest, TypesMaskSkipListDotNamesAndLinkedFolders)
     EXPECT_FALSE(zelvo::IsSkippedExtension(u".pas"));
 }
 
-TEST_F(FolderSearchTest, EncodingsReadAsTheSameText)
+TEST_F(FolderSearchThreadsTest, EncodingsReadAsTheSameText)
 {
     const struct {
         const char* file;
@@ -163,7 +163,7 @@ TEST_F(FolderSearchTest, EncodingsReadAsTheSameText)
     EXPECT_EQ(zelvo::LoadFileText(dir.Path() / "le.txt").Kind, 3);
 }
 
-TEST_F(FolderSearchTest, WorkerHandsHitsInWalkOrderWithTotals)
+TEST_F(FolderSearchThreadsTest, WorkerHandsHitsInWalkOrderWithTotals)
 {
     zelvo::ManualUiQueue queue;
     RecordingHost host;
@@ -185,7 +185,7 @@ TEST_F(FolderSearchTest, WorkerHandsHitsInWalkOrderWithTotals)
     EXPECT_TRUE(worker.Finished());
 }
 
-TEST_F(FolderSearchTest, FaultyExpressionEndsWithItsMessage)
+TEST_F(FolderSearchThreadsTest, FaultyExpressionEndsWithItsMessage)
 {
     zelvo::ManualUiQueue queue;
     RecordingHost host;
@@ -198,7 +198,7 @@ TEST_F(FolderSearchTest, FaultyExpressionEndsWithItsMessage)
     EXPECT_TRUE(host.items.empty());
 }
 
-TEST_F(FolderSearchTest, CancelledSearchHandsNothingMore)
+TEST_F(FolderSearchThreadsTest, CancelledSearchHandsNothingMore)
 {
     for (int i = 0; i < 200; ++i)
         Write(dir.Path() / "many" / ("f" + std::to_string(1000 + i) + ".txt"), "foo\n");
@@ -284,9 +284,9 @@ TEST(SearchSubjectTest, TagAndWholeWordFiltersAndLineNumbers)
 }
 
 // The current document and all open documents, through a real editor and its lexer.
-class DocumentSearchTest : public MarkedMemo {
+class DocumentSearchThreadsTest : public MarkedMemo {
 protected:
-    DocumentSearchTest()
+    DocumentSearchThreadsTest()
     {
         zelvo::test::SetCLexicalRules(set);
         memo->Options().FStyles = &set;
@@ -319,7 +319,7 @@ protected:
     RecordingHost host;
 };
 
-TEST_F(DocumentSearchTest, LexerFiltersAndCountEqualsListing)
+TEST_F(DocumentSearchThreadsTest, LexerFiltersAndCountEqualsListing)
 {
     Load(u"foo // foo\n/* foo\nfoo */ \"foo\" foo");
     const struct {
@@ -349,7 +349,7 @@ TEST_F(DocumentSearchTest, LexerFiltersAndCountEqualsListing)
     EXPECT_EQ(host.result.Searched, 1);
 }
 
-TEST_F(DocumentSearchTest, FromCursorAndClosedDocuments)
+TEST_F(DocumentSearchThreadsTest, FromCursorAndClosedDocuments)
 {
     Load(u"ab ab\nab |ab");
     TAdvSearchOptions o = Current(u"ab");
@@ -378,7 +378,7 @@ TEST_F(DocumentSearchTest, FromCursorAndClosedDocuments)
     EXPECT_EQ(host.result.Searched, 1);
 }
 
-TEST_F(DocumentSearchTest, ClosingTheDocumentMidSearchCancels)
+TEST_F(DocumentSearchThreadsTest, ClosingTheDocumentMidSearchCancels)
 {
     Load(u"ab ab\nab ab");
     for (int i = 0; i < 20; ++i)
