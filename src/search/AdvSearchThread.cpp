@@ -4,9 +4,13 @@
 #include "platform/UiQueue.h"
 #include "search/RegExSearch.h"
 #include "textbuf/LexerState.h"
+#include "textbuf/QXMemoStrings.h"
+#include "view/HexViewLayout.h"
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace zelvo {
@@ -65,6 +69,16 @@ std::vector<TSearchItem> MakeItems(const std::u16string& subject, const std::vec
                          .sHexAddress = {}});
     }
     return items;
+}
+
+constexpr int kDefaultBytesPerRow = 16;
+
+// "0x" and the offset of a hex row's first byte in 8 upper-case hex digits.
+std::u16string HexAddress(std::size_t offset)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08llX", static_cast<unsigned long long>(offset));
+    return std::u16string(text, text + std::strlen(text));
 }
 
 } // namespace
@@ -185,7 +199,8 @@ void TAdvSearchThread::SearchDocument(int Id, bool bCurrent)
 {
     std::u16string subject, path;
     std::size_t start = 0;
-    bool present = false;
+    bool present = false, binary = false;
+    int bytesPerRow = kDefaultBytesPerRow;
     if (!CallOnUi([&] {
             TQXMemo* memo = FHost.DocumentMemo(Id);
             if (!memo)
@@ -194,6 +209,9 @@ void TAdvSearchThread::SearchDocument(int Id, bool bCurrent)
             memo->RemoveHighlightFindsFromList();
             subject = memo->MemoTextLF();
             path = memo->FilePath();
+            binary = memo->BinaryMode();
+            if (const zelvo::HexViewLayout* layout = memo->ViewState().FHexViewer)
+                bytesPerRow = std::max(1, layout->BytesPerRow());
             if (bCurrent && FOptions.bFromCursor) {
                 int x = memo->CurX(), y = memo->CurY();
                 if (memo->SelectionExists()) {
@@ -247,7 +265,37 @@ void TAdvSearchThread::SearchDocument(int Id, bool bCurrent)
                 kept.push_back(std::move(hits[k]));
         hits = std::move(kept);
     }
-    Hand(MakeItems(subject, hits, path));
+    if (!binary)
+        return Hand(MakeItems(subject, hits, path));
+    // Bytes: each hit shows the hex row that holds it; in the current document also the row's
+    // address and the hit's place in the editor's rows.
+    std::vector<TSearchItem> items;
+    for (const SubjectHit& hit : hits) {
+        const std::size_t rowStart = hit.Index - hit.Index % static_cast<std::size_t>(bytesPerRow);
+        TSearchItem item;
+        item.sFile = path;
+        item.posx = static_cast<int>(hit.Index);
+        item.sText = subject.substr(rowStart, static_cast<std::size_t>(bytesPerRow));
+        item.slen = item.len = static_cast<int>(hit.Match.size());
+        item.wsMatch = hit.Match;
+        if (bCurrent)
+            item.sHexAddress = HexAddress(rowStart);
+        items.push_back(std::move(item));
+    }
+    if (bCurrent && !CallOnUi([&] {
+            TQXMemo* memo = FHost.DocumentMemo(Id);
+            if (!memo)
+                return items.clear();
+            for (TSearchItem& item : items) {
+                int x = 0, y = 0;
+                memo->Lines()->GetTextPosFromHexPos(item.posx, x, y, true);
+                item.posx = x;
+                item.line = y;
+                item.textoffset = std::max(0, x - x % bytesPerRow);
+            }
+        }))
+        return;
+    Hand(std::move(items));
 }
 
 void TAdvSearchThread::SearchFolder(const std::u16string& Folder)

@@ -378,6 +378,33 @@ TEST_F(DocumentSearchThreadsTest, FromCursorAndClosedDocuments)
     EXPECT_EQ(host.result.Searched, 1);
 }
 
+TEST_F(DocumentSearchThreadsTest, BinaryDocumentsListHexRowsWithTheirAddresses)
+{
+    std::u16string bytes;
+    for (int i = 0; i < 40; ++i)
+        bytes.push_back(static_cast<char16_t>(u'a' + i % 26));
+    Load(bytes);
+    memo->SetBinaryMode(true);
+    const auto items = Run(Current(u"xyz"));
+    // "xyz" at 23 (row 16..31) and nowhere else in 40 bytes of a..z a..n.
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].sHexAddress, u"0x00000010");
+    EXPECT_EQ(items[0].sText, bytes.substr(16, 16));
+    EXPECT_EQ(items[0].line, 0);
+    EXPECT_EQ(items[0].posx, 23);
+    EXPECT_EQ(items[0].textoffset, 16);
+
+    // All open documents show the row without an address.
+    TAdvSearchOptions all = Current(u"xyz");
+    all.bCurrent = false;
+    all.bAllOpen = true;
+    const auto open = Run(all);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].sHexAddress, u"");
+    EXPECT_EQ(open[0].posx, 23);
+    memo->SetBinaryMode(false);
+}
+
 TEST_F(DocumentSearchThreadsTest, ClosingTheDocumentMidSearchCancels)
 {
     Load(u"ab ab\nab ab");

@@ -1,5 +1,7 @@
 #include "search/forms/SearchResultsPanel.h"
 
+#include "textbuf/QXUniUtils.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -142,6 +144,42 @@ void SearchResultsDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     };
     if (item->FExTag == 0) {
         draw(index.data().toString(), selected ? text : QColor(60, 200, 120));
+    } else if (item->FExTag == 3) {
+        // A row of bytes: as hex digits, then 30 pixels on as displayable characters; the hit
+        // in bold yellow on red in both.
+        const std::u16string& row = item->FExText;
+        const auto before = static_cast<std::size_t>(std::clamp(item->FExPosX - item->FExTextOffset, 0,
+                                                                static_cast<int>(row.size())));
+        const std::size_t hitEnd = std::min(row.size(), before + static_cast<std::size_t>(std::max(item->FExLen, 0)));
+        auto hex = [&](std::size_t from, std::size_t to) {
+            QString digits;
+            for (std::size_t k = from; k < to; ++k)
+                digits += QString::number(row[k], 16).toUpper().rightJustified(2, QLatin1Char('0')) + QLatin1Char(' ');
+            return digits;
+        };
+        auto shown = [&](std::size_t from, std::size_t to) {
+            std::u16string part = row.substr(from, to - from);
+            WSubstituteControlChars1252(part, false);
+            return Q(part);
+        };
+        QFont bold = font;
+        bold.setBold(true);
+        auto drawHit = [&](const QString& hit) {
+            painter->setFont(bold);
+            painter->fillRect(QRect(r.left(), option.rect.top() + 1, painter->fontMetrics().horizontalAdvance(hit),
+                                    option.rect.height() - 2),
+                              Qt::red);
+            draw(hit, Qt::yellow);
+            painter->setFont(font);
+        };
+        draw(Q(item->FExName), text);
+        draw(hex(0, before), text);
+        drawHit(hex(before, hitEnd));
+        draw(hex(hitEnd, row.size()), text);
+        r.setLeft(r.left() + 30);
+        draw(shown(0, before), text);
+        drawHit(shown(before, hitEnd));
+        draw(shown(hitEnd, row.size()), text);
     } else {
         QString line = Q(item->FExText);
         line.replace(QLatin1Char('\t'), QLatin1Char(' '));
