@@ -6,6 +6,7 @@
 #include "editor/QXMemo.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
+#include "textbuf/MemIni.h"
 #include "search/forms/SearchResultsPanel.h"
 
 #include "TempDir.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QStatusBar>
@@ -94,6 +96,12 @@ TEST_F(MainFormResults, OpenDocumentsListedPerFileAndHitReopensClosedFile)
     form.emsShowSearchResultClick();
     EXPECT_TRUE(form.ResultsPanel()->isVisible());
     EXPECT_EQ(Model().rowCount(), 3);
+
+    // The height the panel is given is kept for the next time it shows.
+    auto* dock = form.findChild<QDockWidget*>(QStringLiteral("SearchResultDock"));
+    form.resizeDocks({dock}, {211}, Qt::Vertical);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.SettingsStore().ReadInteger(u"EditorMisc", u"SearchResultHeight", 0), dock->height());
 }
 
 TEST_F(MainFormResults, ClosingASearchedTabEndsTheSearch)

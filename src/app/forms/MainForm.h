@@ -471,6 +471,7 @@ private:
     mutable int FLastDocumentId = 0;
     zelvo::SearchResultsPanel* FResultsPanel = nullptr;
     QDockWidget* FResultsDock = nullptr;
+    bool FShowingResults = false;
     std::unique_ptr<zelvo::QtUiQueue> FSearchQueue;
     std::unique_ptr<zelvo::AdvSearchHost> FAdvSearchHost;
     std::unique_ptr<zelvo::TAdvSearchThread> FAdvSearchThread;

@@ -14,6 +14,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLocale>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeView>
@@ -78,6 +79,29 @@ private:
     QStatusBar* bar_;
 };
 
+// Calls Resized with the new height whenever the watched widget's height changes.
+class HeightWatch final : public QObject {
+public:
+    HeightWatch(QWidget* watched, std::function<void(int)> resized) : QObject(watched), resized_(std::move(resized))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto* resize = static_cast<QResizeEvent*>(event);
+            if (resize->oldSize().height() != resize->size().height() && static_cast<QWidget*>(watched)->isVisible())
+                resized_(resize->size().height());
+        }
+        return false;
+    }
+
+private:
+    std::function<void(int)> resized_;
+};
+
 } // namespace
 
 void TMainForm::CreateResultsPanel()
@@ -102,6 +126,11 @@ void TMainForm::CreateResultsPanel()
     FResultsDock->setWidget(FResultsPanel);
     addDockWidget(Qt::BottomDockWidgetArea, FResultsDock);
     FResultsDock->hide();
+    // The height the user gives the panel is the one it comes back with.
+    new HeightWatch(FResultsDock, [this](int height) {
+        if (!FShowingResults)
+            FSettings->WriteInteger(u"EditorMisc", u"SearchResultHeight", height);
+    });
     connect(FResultsPanel, &zelvo::SearchResultsPanel::ResultActivated, this, &TMainForm::GotoSearchResult);
     connect(FResultsPanel, &zelvo::SearchResultsPanel::CloseClicked, this, [this] {
         // The X also ends a search still running.
@@ -202,11 +231,16 @@ void TMainForm::FindInOpenDocumentsActionExecute()
 
 void TMainForm::ShowResultsPanel(bool bShow)
 {
-    FResultsDock->setVisible(bShow);
-    if (bShow) {
-        const int height = FSettings->ReadInteger(u"EditorMisc", u"SearchResultHeight", 5 * 28);
-        resizeDocks({FResultsDock}, {height}, Qt::Vertical);
+    if (!bShow) {
+        FResultsDock->hide();
+        return;
     }
+    // The stored height is applied, not stored again.
+    FShowingResults = true;
+    FResultsDock->show();
+    const int height = FSettings->ReadInteger(u"EditorMisc", u"SearchResultHeight", 5 * 28);
+    resizeDocks({FResultsDock}, {height}, Qt::Vertical);
+    FShowingResults = false;
 }
 
 void TMainForm::emsShowSearchResultClick()
