@@ -117,6 +117,22 @@ TEST_F(MainFormResults, ClosingASearchedTabEndsTheSearch)
     EXPECT_EQ(Model().rowCount(), before);
 }
 
+TEST_F(MainFormResults, ANewSearchOrTheCloseButtonEndsTheRunningOne)
+{
+    form.FindInOpenDocumentsActionExecute();
+    form.FindInOpenDocumentsActionExecute();
+    WaitForSearch(form);
+    // Only the second search's hits: each file once.
+    EXPECT_EQ(Model().rowCount(), 3);
+    EXPECT_EQ(Model().Results().Total(), 4);
+
+    form.FindInOpenDocumentsActionExecute();
+    ASSERT_TRUE(form.SearchRunning());
+    form.findChild<QToolButton*>(QStringLiteral("btnCloseSearchResult"))->click();
+    EXPECT_FALSE(form.SearchRunning());
+    EXPECT_FALSE(form.ResultsPanel()->isVisible());
+}
+
 TEST_F(MainFormResults, FindAllAndCountInTheCurrentDocument)
 {
     int page = -1;
