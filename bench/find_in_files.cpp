@@ -129,9 +129,9 @@ void Floor(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(Ours)->Name("FindInFiles/literal/ours")->Arg(0)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
-BENCHMARK(Floor)->Name("FindInFiles/literal/floor")->Arg(0)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
-BENCHMARK(Ours)->Name("FindInFiles/nocase/ours")->Arg(1)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
-BENCHMARK(Floor)->Name("FindInFiles/nocase/floor")->Arg(1)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
-BENCHMARK(Ours)->Name("FindInFiles/expression/ours")->Arg(2)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
-BENCHMARK(Floor)->Name("FindInFiles/expression/floor")->Arg(2)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1);
+BENCHMARK(Ours)->Name("FindInFiles/literal/ours")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Floor)->Name("FindInFiles/literal/floor")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Ours)->Name("FindInFiles/nocase/ours")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Floor)->Name("FindInFiles/nocase/floor")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Ours)->Name("FindInFiles/expression/ours")->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Floor)->Name("FindInFiles/expression/floor")->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();

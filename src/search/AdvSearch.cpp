@@ -1,12 +1,12 @@
 #include "search/AdvSearch.h"
 
 #include "platform/CodePages.h"
+#include "platform/Utf8.h"
 #include "search/RegExSearch.h"
 #include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 namespace zelvo {
 
@@ -98,10 +98,16 @@ void Walk(const std::filesystem::path& folder, std::u16string_view mask, std::u1
 
 bool ReadAll(const std::filesystem::path& path, std::string& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     return !in.bad();
 }
 
@@ -143,9 +149,14 @@ LoadedText LoadFileText(const std::filesystem::path& Path)
         return r;
     }
     bool ascii = false;
-    if (IsTextUTF8(bytes, ascii)) {
+    const bool utf8 = IsTextUTF8(bytes, ascii);
+    if (ascii) {
+        // Plain ASCII reads the same in every page the test could choose; no converter needed.
+        r.Kind = utf8 ? 2 : 1;
+        r.Text.assign(bytes.begin(), bytes.end());
+    } else if (utf8) {
         r.Kind = 2;
-        MultiByteToWide(kCodePageUtf8, bytes.data(), bytes.size(), r.Text);
+        r.Text = Utf8ToUtf16(bytes);
     } else {
         r.Kind = 1;
         MultiByteToWide(SystemAnsiCodePage(), bytes.data(), bytes.size(), r.Text);

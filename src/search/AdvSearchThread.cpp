@@ -8,7 +8,9 @@
 #include "view/HexViewLayout.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -72,6 +74,8 @@ std::vector<TSearchItem> MakeItems(const std::u16string& subject, const std::vec
 }
 
 constexpr int kDefaultBytesPerRow = 16;
+constexpr std::size_t kBatchItems = 2000;
+constexpr std::chrono::milliseconds kBatchWait{50};
 
 // "0x" and the offset of a hex row's first byte in 8 upper-case hex digits.
 std::u16string HexAddress(std::size_t offset)
@@ -146,11 +150,23 @@ bool TAdvSearchThread::CallOnUi(std::function<void()> Fn)
 
 void TAdvSearchThread::Hand(std::vector<TSearchItem> Items)
 {
-    if (Items.empty())
+    // Hits wait for a batch of some size, or for a short while, so that many small files do
+    // not wake the user-interface thread one by one.
+    const auto now = std::chrono::steady_clock::now();
+    if (FPending.empty())
+        FPendingSince = now;
+    std::move(Items.begin(), Items.end(), std::back_inserter(FPending));
+    if (FPending.size() >= kBatchItems || now - FPendingSince >= kBatchWait)
+        Flush();
+}
+
+void TAdvSearchThread::Flush()
+{
+    if (FPending.empty())
         return;
     std::shared_ptr<Shared> shared = FShared;
     AdvSearchHost* host = &FHost;
-    FQueue.Post([shared, host, options = FOptions, items = std::move(Items)]() mutable {
+    FQueue.Post([shared, host, options = FOptions, items = std::move(FPending)]() mutable {
         {
             std::lock_guard lock(shared->Mutex);
             if (shared->Cancelled)
@@ -158,6 +174,7 @@ void TAdvSearchThread::Hand(std::vector<TSearchItem> Items)
         }
         host->AddSearchItems(options, std::move(items));
     });
+    FPending = {};
 }
 
 void TAdvSearchThread::Execute()
@@ -181,6 +198,7 @@ void TAdvSearchThread::Execute()
             from = to + 1;
         }
     }
+    Flush();
     std::shared_ptr<Shared> shared = FShared;
     std::shared_ptr<std::atomic<bool>> finished = FFinished;
     AdvSearchHost* host = &FHost;
@@ -197,22 +215,33 @@ void TAdvSearchThread::Execute()
 
 void TAdvSearchThread::SearchDocument(int Id, bool bCurrent)
 {
-    std::u16string subject, path;
-    std::size_t start = 0;
-    bool present = false, binary = false;
-    int bytesPerRow = kDefaultBytesPerRow;
-    if (!CallOnUi([&] {
-            TQXMemo* memo = FHost.DocumentMemo(Id);
+    // What the calls on the user-interface thread read and write lives on the heap and is
+    // shared with them: a call still running when the search is cancelled (a tab closed from
+    // inside it) must not reach into this thread's stack or into this object.
+    struct Document {
+        std::u16string subject, path;
+        std::size_t start = 0;
+        bool present = false, binary = false;
+        int bytesPerRow = kDefaultBytesPerRow;
+        std::vector<SubjectHit> hits;
+        std::vector<int> kinds;
+        std::vector<TSearchItem> items;
+    };
+    auto doc = std::make_shared<Document>();
+    AdvSearchHost* host = &FHost;
+    const bool fromCursor = bCurrent && FOptions.bFromCursor;
+    if (!CallOnUi([doc, host, Id, fromCursor] {
+            TQXMemo* memo = host->DocumentMemo(Id);
             if (!memo)
                 return;
-            present = true;
+            doc->present = true;
             memo->RemoveHighlightFindsFromList();
-            subject = memo->MemoTextLF();
-            path = memo->FilePath();
-            binary = memo->BinaryMode();
+            doc->subject = memo->MemoTextLF();
+            doc->path = memo->FilePath();
+            doc->binary = memo->BinaryMode();
             if (const zelvo::HexViewLayout* layout = memo->ViewState().FHexViewer)
-                bytesPerRow = std::max(1, layout->BytesPerRow());
-            if (bCurrent && FOptions.bFromCursor) {
+                doc->bytesPerRow = std::max(1, layout->BytesPerRow());
+            if (fromCursor) {
                 int x = memo->CurX(), y = memo->CurY();
                 if (memo->SelectionExists()) {
                     int sx = memo->SelStartX(), sy = memo->SelStartY(), ex = memo->SelEndX(), ey = memo->SelEndY();
@@ -220,82 +249,83 @@ void TAdvSearchThread::SearchDocument(int Id, bool bCurrent)
                     x = sx;
                     y = sy;
                 }
+                const std::u16string& subject = doc->subject;
                 std::size_t at = 0;
                 for (int row = 0; row < y && at != std::u16string::npos; ++row) {
                     at = subject.find(u'\n', at);
                     if (at != std::u16string::npos)
                         ++at;
                 }
-                start = at == std::u16string::npos ? subject.size() : std::min(subject.size(), at + x);
+                doc->start = at == std::u16string::npos ? subject.size() : std::min(subject.size(), at + x);
             }
         }))
         return;
-    if (!present)
+    if (!doc->present)
         return;
     ++FResult.Searched;
-    if (subject.empty())
+    if (doc->subject.empty())
         return;
-    std::vector<SubjectHit> hits;
     try {
-        hits = SearchSubject(subject, FOptions.sFind, FOptions, start);
+        doc->hits = SearchSubject(doc->subject, FOptions.sFind, FOptions, doc->start);
     } catch (const RegExError& e) {
         FResult.ErrorMessage = e.Text();
         return;
     }
-    if (!FOptions.bRegular && (FOptions.bSkipComments || FOptions.bSkipStrings) && !hits.empty()) {
+    if (!FOptions.bRegular && (FOptions.bSkipComments || FOptions.bSkipStrings) && !doc->hits.empty()) {
         // One call for all hits of the document: the lexer runs on the user-interface thread.
-        std::vector<int> kinds;
-        const bool asked = CallOnUi([&] {
-            TQXMemo* memo = FHost.DocumentMemo(Id);
-            if (!memo)
-                return;
-            TStyle above;
-            TQXMemo::ClearStyle(above, false);
-            int aboveLine = 0;
-            for (const SubjectHit& hit : hits) {
-                const std::size_t lineStart = hit.Index == 0 ? 0 : subject.rfind(u'\n', hit.Index - 1) + 1;
-                kinds.push_back(TextKindAt(*memo, hit.Line, static_cast<int>(hit.Index - lineStart), above, aboveLine));
-            }
-        });
-        if (!asked || kinds.size() != hits.size())
+        if (!CallOnUi([doc, host, Id] {
+                TQXMemo* memo = host->DocumentMemo(Id);
+                if (!memo)
+                    return;
+                TStyle above;
+                TQXMemo::ClearStyle(above, false);
+                int aboveLine = 0;
+                for (const SubjectHit& hit : doc->hits) {
+                    const std::size_t lineStart =
+                        hit.Index == 0 ? 0 : doc->subject.rfind(u'\n', hit.Index - 1) + 1;
+                    doc->kinds.push_back(
+                        TextKindAt(*memo, hit.Line, static_cast<int>(hit.Index - lineStart), above, aboveLine));
+                }
+            }) ||
+            doc->kinds.size() != doc->hits.size())
             return;
         std::vector<SubjectHit> kept;
-        for (std::size_t k = 0; k < hits.size(); ++k)
-            if (!((kinds[k] == 1 && FOptions.bSkipComments) || (kinds[k] == 2 && FOptions.bSkipStrings)))
-                kept.push_back(std::move(hits[k]));
-        hits = std::move(kept);
+        for (std::size_t k = 0; k < doc->hits.size(); ++k)
+            if (!((doc->kinds[k] == 1 && FOptions.bSkipComments) || (doc->kinds[k] == 2 && FOptions.bSkipStrings)))
+                kept.push_back(std::move(doc->hits[k]));
+        doc->hits = std::move(kept);
     }
-    if (!binary)
-        return Hand(MakeItems(subject, hits, path));
+    if (!doc->binary)
+        return Hand(MakeItems(doc->subject, doc->hits, doc->path));
     // Bytes: each hit shows the hex row that holds it; in the current document also the row's
     // address and the hit's place in the editor's rows.
-    std::vector<TSearchItem> items;
-    for (const SubjectHit& hit : hits) {
-        const std::size_t rowStart = hit.Index - hit.Index % static_cast<std::size_t>(bytesPerRow);
+    const auto bytesPerRow = static_cast<std::size_t>(doc->bytesPerRow);
+    for (const SubjectHit& hit : doc->hits) {
+        const std::size_t rowStart = hit.Index - hit.Index % bytesPerRow;
         TSearchItem item;
-        item.sFile = path;
+        item.sFile = doc->path;
         item.posx = static_cast<int>(hit.Index);
-        item.sText = subject.substr(rowStart, static_cast<std::size_t>(bytesPerRow));
+        item.sText = doc->subject.substr(rowStart, bytesPerRow);
         item.slen = item.len = static_cast<int>(hit.Match.size());
         item.wsMatch = hit.Match;
         if (bCurrent)
             item.sHexAddress = HexAddress(rowStart);
-        items.push_back(std::move(item));
+        doc->items.push_back(std::move(item));
     }
-    if (bCurrent && !CallOnUi([&] {
-            TQXMemo* memo = FHost.DocumentMemo(Id);
+    if (bCurrent && !CallOnUi([doc, host, Id] {
+            TQXMemo* memo = host->DocumentMemo(Id);
             if (!memo)
-                return items.clear();
-            for (TSearchItem& item : items) {
+                return doc->items.clear();
+            for (TSearchItem& item : doc->items) {
                 int x = 0, y = 0;
                 memo->Lines()->GetTextPosFromHexPos(item.posx, x, y, true);
                 item.posx = x;
                 item.line = y;
-                item.textoffset = std::max(0, x - x % bytesPerRow);
+                item.textoffset = std::max(0, x - x % doc->bytesPerRow);
             }
         }))
         return;
-    Hand(std::move(items));
+    Hand(std::move(doc->items));
 }
 
 void TAdvSearchThread::SearchFolder(const std::u16string& Folder)

@@ -5,12 +5,13 @@
 //
 // The worker never holds an editor: it asks the window for a document by its id in a call
 // run on the user-interface thread, and a document closed meanwhile is skipped. Hits go to
-// the window in ordered batches (one per searched subject) through queued calls; nothing
+// the window in ordered batches through queued calls; nothing
 // queued by a cancelled or destroyed worker runs.
 #include "search/AdvSearch.h"
 #include "search/FindOptions.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -76,7 +77,9 @@ private:
     void SearchFolder(const std::u16string& Folder);
     // Runs Fn on the user-interface thread and waits; false when cancelled first.
     bool CallOnUi(std::function<void()> Fn);
+    // Hits to the window in walk order, a batch at a time; Flush hands what waits.
     void Hand(std::vector<TSearchItem> Items);
+    void Flush();
 
     AdvSearchHost& FHost;
     UiQueue& FQueue;
@@ -87,6 +90,8 @@ private:
     std::vector<int> FDocumentIds;
     std::atomic<int> FSearchedId{0};
     TAdvSearchResult FResult;
+    std::vector<TSearchItem> FPending;
+    std::chrono::steady_clock::time_point FPendingSince;
     std::thread FThread;
 };
 

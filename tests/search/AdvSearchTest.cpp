@@ -40,6 +40,7 @@ struct RecordingHost : zelvo::AdvSearchHost {
     bool done = false;
     zelvo::TAdvSearchResult result;
     std::function<void()> onBatch;
+    std::function<void(int)> onDocument; // before a document is looked up
 
     int ActiveDocumentId() override { return active; }
     std::vector<int> DocumentIds() override
@@ -51,6 +52,8 @@ struct RecordingHost : zelvo::AdvSearchHost {
     }
     TQXMemo* DocumentMemo(int Id) override
     {
+        if (onDocument)
+            onDocument(Id);
         const auto found = documents.find(Id);
         return found == documents.end() ? nullptr : found->second;
     }
@@ -171,8 +174,8 @@ TEST_F(FolderSearchThreadsTest, WorkerHandsHitsInWalkOrderWithTotals)
     RunToEnd(host, queue, worker);
     ASSERT_TRUE(host.done);
     std::vector<std::string> files;
-    for (const auto& batch : host.batches)
-        files.push_back(fs::path(batch.front().sFile).filename().string());
+    for (const auto& item : host.items)
+        files.push_back(fs::path(item.sFile).filename().string());
     EXPECT_EQ(files, (std::vector<std::string>{"a.pas", "b.inc", "c.txt", "g.pas"}));
     // Searched: the files that passed the filters, the empty one included.
     EXPECT_EQ(host.result.Searched, 5);
@@ -415,16 +418,22 @@ TEST_F(DocumentSearchThreadsTest, ClosingTheDocumentMidSearchCancels)
     all.bListItemsFound = true;
     all.sFind = u"ab";
     auto worker = std::make_unique<TAdvSearchThread>(host, queue, all);
-    host.onBatch = [&] {
-        // The window closes a tab the worker uses: the worker goes, and with it the editor.
+    int asked = 0;
+    host.onDocument = [&](int) {
+        // The window closes a tab the worker uses while the worker asks for the third
+        // document: the worker goes, and with it the editor.
+        if (++asked != 3)
+            return;
         host.documents.clear();
         worker.reset();
         Recreate();
     };
-    for (int i = 0; i < 500 && !host.batches.size(); ++i)
+    for (int i = 0; i < 500 && worker; ++i)
         queue.DrainWaiting(10);
     queue.Drain();
-    EXPECT_EQ(host.batches.size(), 1u);
+    EXPECT_FALSE(worker);
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(host.batches.empty()) << "the two documents searched wait for their batch, and it never comes";
     EXPECT_FALSE(host.done);
 }
 
