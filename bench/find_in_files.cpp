@@ -5,7 +5,9 @@
 // line, so the hit totals ("hits") must equal grep's line counts.
 // The tree is the one ZELVO_SEARCH_TREE names, else the kernel tree bench/kernel-files.sh
 // extracts under build/kernel when it is there, else a small generated tree (so bench/run.sh
-// stays fast). grep leaves dot-folders out as the worker does.
+// stays fast). grep leaves dot-folders out as the worker does; it also leaves out files reached
+// through a symbolic link, which the worker reads (only linked folders are not followed), so
+// on a tree with linked files the worker's totals are higher by their hits.
 #include "platform/UiQueue.h"
 #include "search/AdvSearchThread.h"
 

@@ -5,8 +5,8 @@
 //
 // The worker never holds an editor: it asks the window for a document by its id in a call
 // run on the user-interface thread, and a document closed meanwhile is skipped. Hits go to
-// the window in ordered batches through queued calls; nothing
-// queued by a cancelled or destroyed worker runs.
+// the window in ordered batches through queued calls; nothing queued by a cancelled or
+// destroyed worker runs.
 #include "search/AdvSearch.h"
 #include "search/FindOptions.h"
 
