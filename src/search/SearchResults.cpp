@@ -56,23 +56,20 @@ void SearchResults::AddSearchItem(const TAdvSearchOptions& Options, const TSearc
         FFileRows.emplace(Item.sFile, row);
     }
     ++FSearchTotal;
-    TSearchResultItem child;
-    child.FExFile = Item.sFile;
-    child.FExLine = Item.line;
-    child.FExPosX = Item.posx;
-    child.FExLength = Item.slen;
-    child.FExLen = Item.len;
-    child.FExText = Item.sText;
-    child.FExHint = Item.wHint;
-    child.FExTextOffset = Item.textoffset;
-    if (!Item.sHexAddress.empty()) {
-        child.FExName = FTexts(u"198", u"Address") + u" " + Item.sHexAddress + u":     ";
-        child.FExTag = 3;
-    } else {
-        child.FExName = FTexts(u"135", u"Line") + u" " + Number(Item.line + 1) + u":     ";
-        child.FExTag = 1;
-    }
-    FFiles[row].Children.push_back(std::move(child));
+    const bool bytes = !Item.sHexAddress.empty();
+    FFiles[row].Children.push_back({
+        .FExFile = Item.sFile,
+        .FExHint = Item.wHint,
+        .FExName = bytes ? FTexts(u"198", u"Address") + u" " + Item.sHexAddress + u":     "
+                         : FTexts(u"135", u"Line") + u" " + Number(Item.line + 1) + u":     ",
+        .FExText = Item.sText,
+        .FExLen = Item.len,
+        .FExLine = Item.line,
+        .FExPosX = Item.posx,
+        .FExLength = Item.slen,
+        .FExTag = bytes ? 3 : 1,
+        .FExTextOffset = Item.textoffset,
+    });
 }
 
 std::u16string SearchResults::FileText(const TSearchResultFile& File) const
