@@ -77,6 +77,13 @@ public:
     // Lists (or counts) every hit in the current document through the worker.
     void FindAll(bool bFromCursor, bool bSelection, bool bCount);
     void SetSearchCount(int value) { FSearchCount = value; }
+    // Where listings run, and how the results panel is emptied and shown, once the window has
+    // them.
+    void SetWorker(SearchWorker* Worker, std::function<void()> ShowResults)
+    {
+        FHost.Worker = Worker;
+        FHost.ShowResults = std::move(ShowResults);
+    }
 
     // The expression search of find next and previous: above 0 when a match was selected,
     // 0 when none was found, -1 after an engine error.

@@ -12,6 +12,8 @@
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
+#include "platform/qt/QtUiQueue.h"
+#include "search/AdvSearchThread.h"
 #include "settings/EditCfg.h"
 #include "settings/Settings.h"
 #include "syntax/QXSyntax.h"
@@ -133,6 +135,7 @@ void TMainForm::FormCreate()
     CreateSearch();
     CreateMenus();
     CreateToolbar();
+    CreateResultsPanel();
     ConnectOwnHandlers();
     ApplyVisualStyle();
     // The start position and size: the stored ones, kept on the screens and scaled to the
@@ -610,6 +613,7 @@ zelvo::QtMemoHost* TMainForm::CreateDocumentTab(const QString& caption, const QS
 
 void TMainForm::RemoveDocumentTab(zelvo::QtMemoHost* host)
 {
+    CancelSearchUsing(host);
     const int index = PageControl1->indexOf(host);
     if (index >= 0)
         PageControl1->removeTab(index);

@@ -19,6 +19,8 @@
 #include <vector>
 
 class QAction;
+class QDockWidget;
+class QModelIndex;
 class QActionGroup;
 class QFileInfo;
 class QLabel;
@@ -45,6 +47,11 @@ class SaveDialog;
 struct SaveDialogAnswer;
 struct SaveDialogRequest;
 class SyntaxChooser;
+class AdvSearchHost;
+class QtUiQueue;
+class SearchResultsPanel;
+class TAdvSearchThread;
+struct TAdvSearchResult;
 struct MainMenuEntry;
 } // namespace zelvo
 
@@ -283,6 +290,26 @@ public:
     // Every question of the window goes to this handler when one is set, in place of the box.
     void SetPromptHandler(TPromptEvent handler) { FPromptHandler = std::move(handler); }
 
+    // ===== search worker and results panel (search/forms/MainFormSearchResults.cpp) =====
+    // Starts the one worker of the window, cancelling a running one.
+    void StartAdvSearchThread(const TAdvSearchOptions& Options);
+    // Find all (or count) in the current document, and find in all open documents, with the
+    // find box's text and toggles.
+    void FindAllActionExecute(bool bCount);
+    void FindInOpenDocumentsActionExecute();
+    void ShowResultsPanel(bool bShow);
+    void emsShowSearchResultClick();
+    // Opens the hit's file (again, when it was closed) and selects the hit.
+    void GotoSearchResult(const QModelIndex& index);
+    zelvo::SearchResultsPanel* ResultsPanel() const { return FResultsPanel; }
+    bool SearchRunning() const { return FAdvSearchThread != nullptr; }
+    // The document id of a tab's editor host, given on first request; the host of an id, null
+    // once its tab is gone.
+    int DocumentId(zelvo::QtMemoHost* host) const;
+    zelvo::QtMemoHost* DocumentHost(int id) const;
+    // The worker's end: totals into the header, or the count, and a kept error.
+    void AdvSearchThreadsDone(const TAdvSearchOptions& Options, const zelvo::TAdvSearchResult& Result);
+
 signals:
     // A load that LoadFile started has ended, loaded or not.
     void LoadEnded(bool loaded);
@@ -475,4 +502,15 @@ private:
     bool FTraceTextPaint = false;
     qint64 FTraceProgressNs = 0;
     int FTraceProgressReports = 0;
+
+    // The search worker's side of the window; the worker goes first when the window does.
+    void CreateResultsPanel();
+    void CancelSearchUsing(zelvo::QtMemoHost* host);
+    mutable int FLastDocumentId = 0;
+    zelvo::SearchResultsPanel* FResultsPanel = nullptr;
+    QDockWidget* FResultsDock = nullptr;
+    bool FShowingResults = false;
+    std::unique_ptr<zelvo::QtUiQueue> FSearchQueue;
+    std::unique_ptr<zelvo::AdvSearchHost> FAdvSearchHost;
+    std::unique_ptr<zelvo::TAdvSearchThread> FAdvSearchThread;
 };

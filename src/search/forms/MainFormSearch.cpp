@@ -15,6 +15,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -136,15 +137,30 @@ void TMainForm::FindActionExecute()
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    // The listings of the find bar: each closes the dialog with its own result.
+    enum { kFindAll = 2, kCount, kAllOpen };
+    const std::pair<int, QString> listings[] = {
+        {kFindAll, text(u"010", u"Find All")}, {kCount, text(u"137", u"Count")}, {kAllOpen, text(u"021", u"All open files")}};
+    for (const auto& [result, caption] : listings) {
+        QPushButton* button = buttons->addButton(caption, QDialogButtonBox::ActionRole);
+        const int code = result;
+        connect(button, &QPushButton::clicked, &dialog, [&dialog, code] { dialog.done(code); });
+    }
     layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted)
+    const int chosenAction = dialog.exec();
+    if (chosenAction == QDialog::Rejected)
         return;
     zelvo::FindPanelToggles chosen = FFindToggles;
     for (std::size_t i = 0; i < boxes.size(); ++i)
         chosen.*toggles[i].field = boxes[i]->isChecked();
     SetFindToggles(chosen);
     SetFindComboText(edit->text());
-    FindNextActionExecute();
+    if (chosenAction == kFindAll || chosenAction == kCount)
+        FindAllActionExecute(chosenAction == kCount);
+    else if (chosenAction == kAllOpen)
+        FindInOpenDocumentsActionExecute();
+    else
+        FindNextActionExecute();
 }
 
 void TMainForm::FindNextActionExecute()

@@ -64,7 +64,8 @@ bool IsAnswered(std::u16string_view command)
           u"EvaluateAction", u"EvaluateAndPasteAction", u"EvaluateAndReplaceAction",
           u"ToggleHexViewAction",
           u"SplitLinesAction", u"JoinLinesAction", u"WrapLinesAtMarginAction", u"UnwrapLinesAction",
-          u"SortAscAction", u"SortDescAction", u"SortAscNumAction", u"SortDescNumAction"})
+          u"SortAscAction", u"SortDescAction", u"SortAscNumAction", u"SortDescNumAction",
+          u"emsShowSearchResultClick"})
         if (command == answered)
             return true;
     return false;

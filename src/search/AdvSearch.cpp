@@ -1,0 +1,298 @@
+#include "search/AdvSearch.h"
+
+#include "platform/CodePages.h"
+#include "platform/Utf8.h"
+#include "search/RegExSearch.h"
+#include "textbuf/QXUniUtils.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace zelvo {
+
+const std::u16string_view SkipFileExtensions =
+    u".7z .ace .alz .arc .arj .bzip2 .cab .com .cpl .elf .eea .obj .exp .exe .msi .dll .ocx .sys .vxd .bmp "
+    u".gz .sit .gzip .jar .lha .lzo .lzma .lzx .pak .rar .tar .tgz .gz .tib .zip .bpl .class .dcu .jar .vbx "
+    u".ocx .chm .otf .ttf .bin .chm ";
+
+namespace {
+
+constexpr std::u16string_view kTagDelimiters = u" ()[]{},.:;\"=<>+-/\\?!\u00A4%&\u00B4`^*'\r\n";
+constexpr std::u16string_view kWordDelimiters =
+    u"\t \u00A0()[]{},.;:\"=<>+/\\?!|\u00A8\u00A4&\u00B4`^*#$%~\u2014\u2018\u2019\u201B\u201C\u201D\u201F"
+    u"\u2022\u2026\u2032\u2033\u2034\u2039\u203A\u203C'\u180E\u2000\u2001\u2002\u2003\u2004\u2005\u2006"
+    u"\u2007\u2008\u2009\u200A\u200B\u202F\u205F\u3000\uFEFF\r\n";
+
+constexpr std::size_t kMaxShown = 257;
+constexpr std::size_t kBeforeHit = 80;
+
+std::u16string Lower(std::u16string_view s)
+{
+    std::u16string r(s);
+    for (char16_t& c : r)
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + 32);
+    return r;
+}
+
+// A name mask with * and ?, case-insensitive for ASCII letters.
+bool MatchMask(std::u16string_view name, std::u16string_view mask)
+{
+    std::size_t n = 0, m = 0, starM = std::u16string_view::npos, starN = 0;
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+    while (n < name.size()) {
+        if (m < mask.size() && (mask[m] == u'?' || lower(mask[m]) == lower(name[n]))) {
+            ++n;
+            ++m;
+        } else if (m < mask.size() && mask[m] == u'*') {
+            starM = m++;
+            starN = n;
+        } else if (starM != std::u16string_view::npos) {
+            m = starM + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == u'*')
+        ++m;
+    // "*.*" takes names without a dot too, as the folder enumeration always did.
+    return m == mask.size() || mask.substr(m) == u".*";
+}
+
+std::u16string Extension(const std::filesystem::path& p)
+{
+    return Lower(p.extension().u16string());
+}
+
+void Walk(const std::filesystem::path& folder, std::u16string_view mask, std::u16string_view types,
+          bool bSubFolders, const std::function<bool()>& stop, std::vector<std::filesystem::path>& out)
+{
+    std::error_code ec;
+    std::vector<std::filesystem::directory_entry> entries;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        entries.push_back(*it);
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    for (const auto& entry : entries) {
+        if (stop && stop())
+            return;
+        const std::u16string name = entry.path().filename().u16string();
+        if (name.empty() || name[0] == u'.')
+            continue;
+        if (entry.is_directory(ec)) {
+            if (bSubFolders && !entry.is_symlink(ec))
+                Walk(entry.path(), mask, types, bSubFolders, stop, out);
+            continue;
+        }
+        if (!entry.is_regular_file(ec) || !MatchMask(name, mask))
+            continue;
+        const std::u16string ext = Extension(entry.path());
+        if (types.find(u"*.*") == std::u16string_view::npos && !IsFileTypeIncluded(ext, types, mask))
+            continue;
+        if (IsSkippedExtension(ext))
+            continue;
+        out.push_back(entry.path());
+    }
+}
+
+bool ReadAll(const std::filesystem::path& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return !in.bad();
+}
+
+} // namespace
+
+bool IsSkippedExtension(std::u16string_view Ext)
+{
+    if (Ext.empty())
+        return false;
+    const std::u16string list = u" " + std::u16string(SkipFileExtensions);
+    return list.find(u" " + Lower(Ext) + u" ") != std::u16string::npos;
+}
+
+LoadedText LoadFileText(const std::filesystem::path& Path)
+{
+    LoadedText r;
+    std::string bytes;
+    if (!ReadAll(Path, bytes))
+        return r;
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (bytes.size() >= 2 && ((b(0) == 0xFF && b(1) == 0xFE) || (b(0) == 0xFE && b(1) == 0xFF))) {
+        const bool big = b(0) == 0xFE;
+        r.Kind = big ? 4 : 3;
+        r.Bom = true;
+        r.Text.reserve((bytes.size() - 2) / 2);
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+            r.Text.push_back(big ? static_cast<char16_t>(b(i) << 8 | b(i + 1))
+                                 : static_cast<char16_t>(b(i + 1) << 8 | b(i)));
+        std::size_t lead = 0;
+        while (lead < r.Text.size() && (r.Text[lead] == 0xFEFF || r.Text[lead] == 0xFFFE))
+            ++lead;
+        r.Text.erase(0, lead);
+        return r;
+    }
+    if (bytes.size() >= 3 && b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF) {
+        r.Kind = 2;
+        r.Bom = true;
+        MultiByteToWide(kCodePageUtf8, bytes.data() + 3, bytes.size() - 3, r.Text);
+        return r;
+    }
+    bool ascii = false;
+    const bool utf8 = IsTextUTF8(bytes, ascii);
+    if (ascii) {
+        // Plain ASCII reads the same in every page the test could choose; no converter needed.
+        r.Kind = utf8 ? 2 : 1;
+        r.Text.assign(bytes.begin(), bytes.end());
+    } else if (utf8) {
+        r.Kind = 2;
+        r.Text = Utf8ToUtf16(bytes);
+    } else {
+        r.Kind = 1;
+        MultiByteToWide(SystemAnsiCodePage(), bytes.data(), bytes.size(), r.Text);
+    }
+    return r;
+}
+
+bool IsFileTypeIncluded(std::u16string_view Ext, std::u16string_view List, std::u16string_view Mask)
+{
+    if (Mask != u"*.*")
+        return true;
+    if (Ext.empty())
+        return false;
+    for (std::size_t at = 0; at + Ext.size() <= List.size(); ++at) {
+        bool same = true;
+        for (std::size_t k = 0; k < Ext.size() && same; ++k)
+            same = List[at + k] == u'?' || List[at + k] == Ext[k];
+        if (!same)
+            continue;
+        const std::size_t after = at + Ext.size();
+        if (after == List.size() || List[after] == u' ' || List[after] == u',' || List[after] == u';')
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::filesystem::path> ListSearchFiles(const std::filesystem::path& Folder, std::string_view FileTypes,
+                                                   bool bSubFolders, const std::function<bool()>& Stop)
+{
+    const std::u16string types = Lower(std::u16string(FileTypes.begin(), FileTypes.end()));
+    std::u16string mask = u"*.*";
+    if (!types.empty() && types.find_first_of(u";,") == std::u16string::npos)
+        mask = std::u16string(FileTypes.begin(), FileTypes.end());
+    std::vector<std::filesystem::path> files;
+    Walk(Folder, mask, types, bSubFolders, Stop, files);
+    return files;
+}
+
+bool IsInTag(std::u16string_view Subject, std::size_t Index)
+{
+    for (std::size_t i = std::min(Index, Subject.size()); i-- > 0;)
+        if (kTagDelimiters.find(Subject[i]) != std::u16string_view::npos)
+            return Subject[i] == u'<';
+    return false;
+}
+
+bool IsWholeWord(std::u16string_view Subject, std::size_t Index, std::size_t Length)
+{
+    if (Index > 0 && kWordDelimiters.find(Subject[Index - 1]) == std::u16string_view::npos)
+        return false;
+    const std::size_t after = Index + Length;
+    return after >= Subject.size() || kWordDelimiters.find(Subject[after]) != std::u16string_view::npos;
+}
+
+FoundLineInfo SetFoundLineInfo(std::u16string_view Subject, std::size_t Index)
+{
+    FoundLineInfo r;
+    if (Index < Subject.size() && Subject[Index] == u'\n') {
+        if (Index > 0)
+            r.LineText = u"\n";
+        return r;
+    }
+    const std::size_t prev = Index == 0 ? std::u16string_view::npos : Subject.rfind(u'\n', Index - 1);
+    const std::size_t start = prev == std::u16string_view::npos ? 0 : prev + 1;
+    std::size_t end = Subject.find(u'\n', Index);
+    if (end == std::u16string_view::npos)
+        end = Subject.size();
+    // A CR before the LF belongs to the break, not to the text shown.
+    if (end > start && Subject[end - 1] == u'\r')
+        --end;
+    r.PosX = static_cast<int>(Index - start);
+    const std::size_t length = end - start;
+    if (length <= kMaxShown) {
+        r.LineText.assign(Subject.substr(start, length));
+        return r;
+    }
+    std::size_t from = start;
+    if (static_cast<std::size_t>(r.PosX) > kBeforeHit) {
+        from = Index - kBeforeHit;
+        r.LineText = u"...";
+        r.TextOffset = r.PosX - static_cast<int>(kBeforeHit) - 3;
+    }
+    const std::size_t rest = end - from;
+    r.LineText.append(Subject.substr(from, std::min(rest, kMaxShown)));
+    if (rest > kMaxShown)
+        r.LineText.append(u"...");
+    return r;
+}
+
+std::vector<SubjectHit> SearchSubject(const std::u16string& Subject, std::u16string Find,
+                                      const TAdvSearchOptions& Options, std::size_t Start)
+{
+    std::vector<SubjectHit> hits;
+    if (Find.empty() || Start >= Subject.size())
+        return hits;
+    if (Find.find(u'\r') != std::u16string::npos && Subject.find(u"\r\n") == std::u16string::npos) {
+        std::u16string lf;
+        for (std::size_t i = 0; i < Find.size(); ++i)
+            if (!(Find[i] == u'\r' && i + 1 < Find.size() && Find[i + 1] == u'\n'))
+                lf.push_back(Find[i]);
+        Find = std::move(lf);
+    }
+    // Line breaks are counted from the last position up to each hit.
+    int line = static_cast<int>(std::count(Subject.begin(), Subject.begin() + static_cast<long>(Start), u'\n'));
+    std::size_t counted = Start;
+    auto lineAt = [&](std::size_t index) {
+        line += static_cast<int>(std::count(Subject.begin() + static_cast<long>(counted),
+                                            Subject.begin() + static_cast<long>(index), u'\n'));
+        counted = index;
+        return line;
+    };
+    if (Options.bRegular) {
+        RegExSearch regex({.caseless = !Options.bCase, .multiline = true});
+        regex.SetPattern(Find);
+        regex.SetSubject(Subject);
+        regex.SetStart(static_cast<int>(Start) + 1);
+        for (bool found = regex.Match(); found; found = regex.MatchAgain()) {
+            const auto index = static_cast<std::size_t>(regex.MatchedOffset() - 1);
+            hits.push_back({index, lineAt(index), regex.MatchedText()});
+        }
+        return hits;
+    }
+    const int size = static_cast<int>(Subject.size());
+    for (int p = static_cast<int>(Start) + 1; p <= size;) {
+        const int at = WTextPosEx(Find, Subject, p, size, !Options.bCase);
+        if (at <= 0)
+            break;
+        const auto index = static_cast<std::size_t>(at - 1);
+        p = at + static_cast<int>(Find.size());
+        if (Options.bSkipTags && IsInTag(Subject, index))
+            continue;
+        if (Options.bMatchWord && !IsWholeWord(Subject, index, Find.size()))
+            continue;
+        hits.push_back({index, lineAt(index), Subject.substr(index, Find.size())});
+    }
+    return hits;
+}
+
+} // namespace zelvo

@@ -1,0 +1,67 @@
+#pragma once
+// The pieces of a listing search that need no window: reading a file as text whatever its
+// encoding, which files a folder search opens and in which order, the tag and whole-word
+// tests, the line text shown for a hit, and the search of one subject string.
+#include "search/FindOptions.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelvo {
+
+// Extensions the folder search never opens (and the binary-file test of opening a file);
+// each entry is followed by one blank.
+extern const std::u16string_view SkipFileExtensions;
+// True when Ext (with its dot, any case) is in SkipFileExtensions.
+bool IsSkippedExtension(std::u16string_view Ext);
+
+// The encoding LoadFileText found: 1 ANSI, 2 UTF-8, 3 UTF-16 LE, 4 UTF-16 BE.
+struct LoadedText {
+    std::u16string Text;
+    int Kind = 0;
+    bool Bom = false;
+};
+// The file as text; empty when it cannot be opened or read.
+LoadedText LoadFileText(const std::filesystem::path& Path);
+
+// Mask not "*.*": the mask alone decides. Otherwise Ext (lower case, with its dot) must occur
+// in List (lower case) followed by a blank, "," ";" or the end; "?" in List matches any
+// one character.
+bool IsFileTypeIncluded(std::u16string_view Ext, std::u16string_view List, std::u16string_view Mask);
+
+// The files a folder search opens, in walk order: entries by name, depth first, dot-names
+// and folders reached through a symbolic link left out, then the mask, the type list and the
+// skip list. Stop, when set and true, ends the walk early.
+std::vector<std::filesystem::path> ListSearchFiles(const std::filesystem::path& Folder, std::string_view FileTypes,
+                                                   bool bSubFolders, const std::function<bool()>& Stop = {});
+
+// Hit at Index (0-based) of Subject: the first tag delimiter before it is "<".
+bool IsInTag(std::u16string_view Subject, std::size_t Index);
+// Both neighbours of the hit (where there are any) are whole-word delimiters.
+bool IsWholeWord(std::u16string_view Subject, std::size_t Index, std::size_t Length);
+
+// The line of a hit as a result item shows it.
+struct FoundLineInfo {
+    int PosX = 0;       // column of the hit in its line
+    int TextOffset = 0; // column at which LineText begins, shifted by a leading "..."
+    std::u16string LineText;
+};
+// Long lines are clipped around the hit: at most "..." plus 257 characters plus "...".
+FoundLineInfo SetFoundLineInfo(std::u16string_view Subject, std::size_t Index);
+
+// One hit of a subject.
+struct SubjectHit {
+    std::size_t Index = 0; // in the subject
+    int Line = 0;          // from 0
+    std::u16string Match;
+};
+// Every hit of Find in Subject from Start: plain (case and whole word and tag tests) or an
+// expression (no filters). Throws RegExError for a faulty expression. The lexer test of
+// comments and strings is the caller's (only documents have a lexer state).
+std::vector<SubjectHit> SearchSubject(const std::u16string& Subject, std::u16string Find,
+                                      const TAdvSearchOptions& Options, std::size_t Start = 0);
+
+} // namespace zelvo

@@ -1,0 +1,353 @@
+#include "search/AdvSearchThread.h"
+
+#include "editor/QXMemo.h"
+#include "platform/UiQueue.h"
+#include "search/RegExSearch.h"
+#include "textbuf/LexerState.h"
+#include "textbuf/QXMemoStrings.h"
+#include "view/HexViewLayout.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <iterator>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace zelvo {
+
+// What queued calls and the waiting worker share: the cancel flag lives here, so a call that
+// runs after the worker object is gone finds it set and does nothing.
+struct TAdvSearchThread::Shared {
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    bool Cancelled = false;
+};
+
+namespace {
+
+// The lexer's verdict on a position: 1 in a comment, 2 in a string, else 0.
+int TextKindAt(TQXMemo& memo, int line, int column, TStyle& above, int& aboveLine)
+{
+    // The cached state at the end of the line above, else a scan down from the last known.
+    bool cached = false;
+    TStyle style;
+    if (line > 0)
+        style = memo.GetLineStyle(line - 1, cached);
+    if (line > 0 && !cached) {
+        if (aboveLine > line) {
+            aboveLine = 0;
+            TQXMemo::ClearStyle(above, false);
+        }
+        for (; aboveLine < line; ++aboveLine)
+            memo.GetUpLineStyleFromThread(aboveLine, 0, -1, above, false, false, false, false);
+        style = above;
+    } else if (line == 0) {
+        TQXMemo::ClearStyle(style, false);
+    }
+    memo.GetUpLineStyleFromThread(line, 1, column + 1, style, false, false, false, false);
+    if (style.Properties.GetValue(2) || style.Properties.GetValue(7))
+        return 1;
+    return style.Properties.BracketId > 0 ? 2 : 0;
+}
+
+std::vector<TSearchItem> MakeItems(const std::u16string& subject, const std::vector<SubjectHit>& hits,
+                                   const std::u16string& path)
+{
+    std::vector<TSearchItem> items;
+    items.reserve(hits.size());
+    for (const SubjectHit& hit : hits) {
+        const FoundLineInfo info = SetFoundLineInfo(subject, hit.Index);
+        items.push_back({.sFile = path,
+                         .sText = info.LineText,
+                         .line = hit.Line,
+                         .posx = info.PosX,
+                         .slen = static_cast<int>(hit.Match.size()),
+                         .len = static_cast<int>(hit.Match.size()),
+                         .textoffset = info.TextOffset,
+                         .wsMatch = hit.Match,
+                         .wHint = {},
+                         .sHexAddress = {}});
+    }
+    return items;
+}
+
+constexpr int kDefaultBytesPerRow = 16;
+constexpr std::size_t kBatchItems = 2000;
+constexpr std::chrono::milliseconds kBatchWait{50};
+
+// "0x" and the offset of a hex row's first byte in 8 upper-case hex digits.
+std::u16string HexAddress(std::size_t offset)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08llX", static_cast<unsigned long long>(offset));
+    return std::u16string(text, text + std::strlen(text));
+}
+
+} // namespace
+
+TAdvSearchThread::TAdvSearchThread(AdvSearchHost& Host, UiQueue& Queue, TAdvSearchOptions Options)
+    : FHost(Host), FQueue(Queue), FOptions(std::move(Options)), FShared(std::make_shared<Shared>()),
+      FFinished(std::make_shared<std::atomic<bool>>(false))
+{
+    // The documents are taken now, on the user-interface thread, so the window can tell at
+    // once whether closing one concerns this search.
+    if (FOptions.bCurrent)
+        FActiveId = FHost.ActiveDocumentId();
+    else if (FOptions.bAllOpen)
+        FDocumentIds = FHost.DocumentIds();
+    FThread = std::thread([this] { Execute(); });
+}
+
+TAdvSearchThread::~TAdvSearchThread()
+{
+    Cancel();
+    if (FThread.joinable())
+        FThread.join();
+}
+
+void TAdvSearchThread::Cancel()
+{
+    std::lock_guard lock(FShared->Mutex);
+    FShared->Cancelled = true;
+    FShared->Changed.notify_all();
+}
+
+bool TAdvSearchThread::Cancelled() const
+{
+    std::lock_guard lock(FShared->Mutex);
+    return FShared->Cancelled;
+}
+
+bool TAdvSearchThread::UsesDocument(int Id) const
+{
+    return Id != 0 && (Id == FActiveId || std::find(FDocumentIds.begin(), FDocumentIds.end(), Id) != FDocumentIds.end());
+}
+
+bool TAdvSearchThread::CallOnUi(std::function<void()> Fn)
+{
+    struct Call {
+        bool Done = false;
+    };
+    auto call = std::make_shared<Call>();
+    std::shared_ptr<Shared> shared = FShared;
+    FQueue.Post([shared, call, fn = std::move(Fn)] {
+        {
+            std::lock_guard lock(shared->Mutex);
+            if (shared->Cancelled)
+                return;
+        }
+        fn();
+        std::lock_guard lock(shared->Mutex);
+        call->Done = true;
+        shared->Changed.notify_all();
+    });
+    std::unique_lock lock(shared->Mutex);
+    shared->Changed.wait(lock, [&] { return call->Done || shared->Cancelled; });
+    return call->Done;
+}
+
+void TAdvSearchThread::Hand(std::vector<TSearchItem> Items)
+{
+    // Hits wait for a batch of some size, or for a short while, so that many small files do
+    // not wake the user-interface thread one by one.
+    const auto now = std::chrono::steady_clock::now();
+    if (FPending.empty())
+        FPendingSince = now;
+    std::move(Items.begin(), Items.end(), std::back_inserter(FPending));
+    if (FPending.size() >= kBatchItems || now - FPendingSince >= kBatchWait)
+        Flush();
+}
+
+void TAdvSearchThread::Flush()
+{
+    if (FPending.empty())
+        return;
+    std::shared_ptr<Shared> shared = FShared;
+    AdvSearchHost* host = &FHost;
+    FQueue.Post([shared, host, options = FOptions, items = std::move(FPending)]() mutable {
+        {
+            std::lock_guard lock(shared->Mutex);
+            if (shared->Cancelled)
+                return;
+        }
+        host->AddSearchItems(options, std::move(items));
+    });
+    FPending = {};
+}
+
+void TAdvSearchThread::Execute()
+{
+    if (FOptions.bCurrent && FActiveId != 0) {
+        SearchDocument(FActiveId, true);
+    } else if (FOptions.bAllOpen) {
+        for (int id : FDocumentIds) {
+            if (Cancelled())
+                break;
+            SearchDocument(id, false);
+        }
+    } else if (FOptions.bFolder) {
+        std::size_t from = 0;
+        while (from <= FOptions.sFolder.size() && !Cancelled()) {
+            std::size_t to = FOptions.sFolder.find(u';', from);
+            if (to == std::u16string::npos)
+                to = FOptions.sFolder.size();
+            if (to > from)
+                SearchFolder(FOptions.sFolder.substr(from, to - from));
+            from = to + 1;
+        }
+    }
+    Flush();
+    std::shared_ptr<Shared> shared = FShared;
+    std::shared_ptr<std::atomic<bool>> finished = FFinished;
+    AdvSearchHost* host = &FHost;
+    FQueue.Post([shared, finished, host, options = FOptions, result = FResult] {
+        {
+            std::lock_guard lock(shared->Mutex);
+            if (shared->Cancelled)
+                return;
+        }
+        finished->store(true);
+        host->AdvSearchThreadsDone(options, result);
+    });
+}
+
+void TAdvSearchThread::SearchDocument(int Id, bool bCurrent)
+{
+    // What the calls on the user-interface thread read and write lives on the heap and is
+    // shared with them: a call still running when the search is cancelled (a tab closed from
+    // inside it) must not reach into this thread's stack or into this object.
+    struct Document {
+        std::u16string subject, path;
+        std::size_t start = 0;
+        bool present = false, binary = false;
+        int bytesPerRow = kDefaultBytesPerRow;
+        std::vector<SubjectHit> hits;
+        std::vector<int> kinds;
+        std::vector<TSearchItem> items;
+    };
+    auto doc = std::make_shared<Document>();
+    AdvSearchHost* host = &FHost;
+    const bool fromCursor = bCurrent && FOptions.bFromCursor;
+    if (!CallOnUi([doc, host, Id, fromCursor] {
+            TQXMemo* memo = host->DocumentMemo(Id);
+            if (!memo)
+                return;
+            doc->present = true;
+            memo->RemoveHighlightFindsFromList();
+            doc->subject = memo->MemoTextLF();
+            doc->path = memo->FilePath();
+            doc->binary = memo->BinaryMode();
+            if (const zelvo::HexViewLayout* layout = memo->ViewState().FHexViewer)
+                doc->bytesPerRow = std::max(1, layout->BytesPerRow());
+            if (fromCursor) {
+                int x = memo->CurX(), y = memo->CurY();
+                if (memo->SelectionExists()) {
+                    int sx = memo->SelStartX(), sy = memo->SelStartY(), ex = memo->SelEndX(), ey = memo->SelEndY();
+                    OrderPoints(sx, sy, ex, ey, memo->ColumnMode());
+                    x = sx;
+                    y = sy;
+                }
+                const std::u16string& subject = doc->subject;
+                std::size_t at = 0;
+                for (int row = 0; row < y && at != std::u16string::npos; ++row) {
+                    at = subject.find(u'\n', at);
+                    if (at != std::u16string::npos)
+                        ++at;
+                }
+                doc->start = at == std::u16string::npos ? subject.size() : std::min(subject.size(), at + x);
+            }
+        }))
+        return;
+    if (!doc->present)
+        return;
+    ++FResult.Searched;
+    if (doc->subject.empty())
+        return;
+    try {
+        doc->hits = SearchSubject(doc->subject, FOptions.sFind, FOptions, doc->start);
+    } catch (const RegExError& e) {
+        FResult.ErrorMessage = e.Text();
+        return;
+    }
+    if (!FOptions.bRegular && (FOptions.bSkipComments || FOptions.bSkipStrings) && !doc->hits.empty()) {
+        // One call for all hits of the document: the lexer runs on the user-interface thread.
+        if (!CallOnUi([doc, host, Id] {
+                TQXMemo* memo = host->DocumentMemo(Id);
+                if (!memo)
+                    return;
+                TStyle above;
+                TQXMemo::ClearStyle(above, false);
+                int aboveLine = 0;
+                for (const SubjectHit& hit : doc->hits) {
+                    const std::size_t lineStart =
+                        hit.Index == 0 ? 0 : doc->subject.rfind(u'\n', hit.Index - 1) + 1;
+                    doc->kinds.push_back(
+                        TextKindAt(*memo, hit.Line, static_cast<int>(hit.Index - lineStart), above, aboveLine));
+                }
+            }) ||
+            doc->kinds.size() != doc->hits.size())
+            return;
+        std::vector<SubjectHit> kept;
+        for (std::size_t k = 0; k < doc->hits.size(); ++k)
+            if (!((doc->kinds[k] == 1 && FOptions.bSkipComments) || (doc->kinds[k] == 2 && FOptions.bSkipStrings)))
+                kept.push_back(std::move(doc->hits[k]));
+        doc->hits = std::move(kept);
+    }
+    if (!doc->binary)
+        return Hand(MakeItems(doc->subject, doc->hits, doc->path));
+    // Bytes: each hit shows the hex row that holds it; in the current document also the row's
+    // address and the hit's place in the editor's rows.
+    const auto bytesPerRow = static_cast<std::size_t>(doc->bytesPerRow);
+    for (const SubjectHit& hit : doc->hits) {
+        const std::size_t rowStart = hit.Index - hit.Index % bytesPerRow;
+        TSearchItem item;
+        item.sFile = doc->path;
+        item.posx = static_cast<int>(hit.Index);
+        item.sText = doc->subject.substr(rowStart, bytesPerRow);
+        item.slen = item.len = static_cast<int>(hit.Match.size());
+        item.wsMatch = hit.Match;
+        if (bCurrent)
+            item.sHexAddress = HexAddress(rowStart);
+        doc->items.push_back(std::move(item));
+    }
+    if (bCurrent && !CallOnUi([doc, host, Id] {
+            TQXMemo* memo = host->DocumentMemo(Id);
+            if (!memo)
+                return doc->items.clear();
+            for (TSearchItem& item : doc->items) {
+                int x = 0, y = 0;
+                memo->Lines()->GetTextPosFromHexPos(item.posx, x, y, true);
+                item.posx = x;
+                item.line = y;
+                item.textoffset = std::max(0, x - x % doc->bytesPerRow);
+            }
+        }))
+        return;
+    Hand(std::move(doc->items));
+}
+
+void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
+{
+    const auto files = ListSearchFiles(std::filesystem::path(Folder), FOptions.sFileTypes, FOptions.bSubFolders,
+                                       [this] { return Cancelled(); });
+    for (const auto& file : files) {
+        if (Cancelled())
+            return;
+        ++FResult.Searched;
+        const LoadedText text = LoadFileText(file);
+        if (text.Text.empty())
+            continue;
+        std::vector<SubjectHit> hits;
+        try {
+            hits = SearchSubject(text.Text, FOptions.sFind, FOptions);
+        } catch (const RegExError& e) {
+            FResult.ErrorMessage = e.Text();
+            return;
+        }
+        Hand(MakeItems(text.Text, hits, file.u16string()));
+    }
+}
+
+} // namespace zelvo

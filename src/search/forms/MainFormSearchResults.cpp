@@ -1,0 +1,285 @@
+// The main window's side of the search worker: documents by id for the worker, its hits into
+// the results panel at the bottom of the window, its end into the panel's header, and the
+// jump from a hit to its place in the document.
+#include "app/forms/MainForm.h"
+
+#include "editor/QXMemo.h"
+#include "platform/qt/QtMemoHost.h"
+#include "platform/qt/QtUiQueue.h"
+#include "search/AdvSearchThread.h"
+#include "search/forms/SearchResultsPanel.h"
+#include "textbuf/MemIni.h"
+
+#include <QDateTime>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLocale>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTreeView>
+
+namespace {
+
+const char* const kDocumentIdProperty = "zelvoDocumentId";
+
+QString Q(const std::u16string& text)
+{
+    return QString::fromStdU16String(text);
+}
+
+// The worker's view of the window, and where the window's search hands a listing over.
+class WindowAdvSearchHost final : public zelvo::AdvSearchHost, public zelvo::SearchWorker {
+public:
+    explicit WindowAdvSearchHost(TMainForm& form) : form_(form) {}
+
+    int ActiveDocumentId() override
+    {
+        zelvo::QtMemoHost* host = form_.MemoHost();
+        return host ? form_.DocumentId(host) : 0;
+    }
+    std::vector<int> DocumentIds() override
+    {
+        std::vector<int> ids;
+        for (int page = 0; page < form_.PageControl()->count(); ++page)
+            if (zelvo::QtMemoHost* host = form_.GetMemoControl(page))
+                ids.push_back(form_.DocumentId(host));
+        return ids;
+    }
+    TQXMemo* DocumentMemo(int Id) override
+    {
+        zelvo::QtMemoHost* host = form_.DocumentHost(Id);
+        return host ? host->Memo() : nullptr;
+    }
+    void AddSearchItems(const TAdvSearchOptions& Options, std::vector<zelvo::TSearchItem> Items) override
+    {
+        if (zelvo::SearchResultsPanel* panel = form_.ResultsPanel())
+            panel->Model().AddSearchItems(Options, Items);
+    }
+    void AdvSearchThreadsDone(const TAdvSearchOptions& Options, const zelvo::TAdvSearchResult& Result) override
+    {
+        form_.AdvSearchThreadsDone(Options, Result);
+    }
+    void StartAdvSearchThread(const TAdvSearchOptions& Options) override { form_.StartAdvSearchThread(Options); }
+
+private:
+    TMainForm& form_;
+};
+
+// Until the count window exists, the count's total goes to the status bar.
+class StatusBarCount final : public zelvo::SearchCountWindow {
+public:
+    explicit StatusBarCount(QStatusBar* bar) : bar_(bar) {}
+    void ShowCount(const std::u16string& Total, const std::u16string&, const std::vector<std::u16string>&) override
+    {
+        bar_->showMessage(Q(Total));
+    }
+
+private:
+    QStatusBar* bar_;
+};
+
+// Calls Resized with the new height whenever the watched widget's height changes.
+class HeightWatch final : public QObject {
+public:
+    HeightWatch(QWidget* watched, std::function<void(int)> resized) : QObject(watched), resized_(std::move(resized))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto* resize = static_cast<QResizeEvent*>(event);
+            if (resize->oldSize().height() != resize->size().height() && static_cast<QWidget*>(watched)->isVisible())
+                resized_(resize->size().height());
+        }
+        return false;
+    }
+
+private:
+    std::function<void(int)> resized_;
+};
+
+} // namespace
+
+void TMainForm::CreateResultsPanel()
+{
+    FSearchQueue = std::make_unique<zelvo::QtUiQueue>(this);
+    auto host = std::make_unique<WindowAdvSearchHost>(*this);
+    WindowAdvSearchHost* worker = host.get();
+    FAdvSearchHost = std::move(host);
+    FSearch->SetWorker(worker, [this] { ShowResultsPanel(true); });
+
+    FResultsPanel = new zelvo::SearchResultsPanel(
+        [this](std::u16string_view key, std::u16string_view def) {
+            std::u16string text;
+            ReadWideString(u"FindReplace", key, def, text);
+            return text;
+        },
+        nullptr);
+    FResultsDock = new QDockWidget(this);
+    FResultsDock->setObjectName(QStringLiteral("SearchResultDock"));
+    FResultsDock->setTitleBarWidget(new QWidget(FResultsDock));
+    FResultsDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    FResultsDock->setWidget(FResultsPanel);
+    addDockWidget(Qt::BottomDockWidgetArea, FResultsDock);
+    FResultsDock->hide();
+    // The height the user gives the panel is the one it comes back with.
+    new HeightWatch(FResultsDock, [this](int height) {
+        if (!FShowingResults)
+            FSettings->WriteInteger(u"EditorMisc", u"SearchResultHeight", height);
+    });
+    connect(FResultsPanel, &zelvo::SearchResultsPanel::ResultActivated, this, &TMainForm::GotoSearchResult);
+    connect(FResultsPanel, &zelvo::SearchResultsPanel::CloseClicked, this, [this] {
+        // The X also ends a search still running.
+        FAdvSearchThread.reset();
+        ShowResultsPanel(false);
+    });
+    if (QAction* item = MenuItem(QStringLiteral("emsShowSearchResult")))
+        connect(item, &QAction::triggered, this, &TMainForm::emsShowSearchResultClick);
+}
+
+int TMainForm::DocumentId(zelvo::QtMemoHost* host) const
+{
+    if (!host)
+        return 0;
+    const QVariant id = host->property(kDocumentIdProperty);
+    if (id.isValid())
+        return id.toInt();
+    host->setProperty(kDocumentIdProperty, ++FLastDocumentId);
+    return FLastDocumentId;
+}
+
+zelvo::QtMemoHost* TMainForm::DocumentHost(int id) const
+{
+    for (int page = 0; id != 0 && page < PageControl1->count(); ++page) {
+        zelvo::QtMemoHost* host = GetMemoControl(page);
+        if (host && host->property(kDocumentIdProperty).toInt() == id)
+            return host;
+    }
+    return nullptr;
+}
+
+void TMainForm::CancelSearchUsing(zelvo::QtMemoHost* host)
+{
+    if (FAdvSearchThread && FAdvSearchThread->UsesDocument(DocumentId(host)))
+        FAdvSearchThread.reset();
+}
+
+void TMainForm::StartAdvSearchThread(const TAdvSearchOptions& Options)
+{
+    if (Options.bReplace)
+        return; // replacing comes with the replace commands
+    // One worker at a time: a new search ends the running one.
+    FAdvSearchThread.reset();
+    FResultsPanel->Model().Start(Options);
+    if (!Options.bCount)
+        FResultsPanel->SetHeader({});
+    FAdvSearchThread = std::make_unique<zelvo::TAdvSearchThread>(*FAdvSearchHost, *FSearchQueue, Options);
+}
+
+void TMainForm::AdvSearchThreadsDone(const TAdvSearchOptions& Options, const zelvo::TAdvSearchResult& Result)
+{
+    const QLocale locale;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString stamp = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                          locale.toString(now.time(), QLocale::LongFormat);
+    StatusBarCount count(statusBar());
+    const std::u16string header =
+        FResultsPanel->Model().Results().Done(Options, Result, stamp.toStdU16String(), &count);
+    if (!Options.bCount) {
+        FResultsPanel->SetHeader(Q(header));
+        FResultsPanel->ExpandFirst();
+    }
+    FSearch->SetSearchCount(0);
+    // The worker has handed everything over; it goes before anything else can start one.
+    FAdvSearchThread.reset();
+    if (!Result.ErrorMessage.empty())
+        Prompt(QStringLiteral("Zelvo"), Q(Result.ErrorMessage), mbOK, mtError);
+}
+
+// The find box's text and toggles into the search state; false with nothing to search.
+static bool PrepareListing(TMainForm& form)
+{
+    if (!form.MemoHost())
+        return false;
+    form.Search().SetSearchOptionsFromPanel();
+    form.Search().PrepareFindText(form.FindComboText().toStdU16String());
+    return !form.Search().FFindText.empty();
+}
+
+void TMainForm::FindAllActionExecute(bool bCount)
+{
+    if (PrepareListing(*this))
+        FSearch->FindAll(false, false, bCount);
+}
+
+void TMainForm::FindInOpenDocumentsActionExecute()
+{
+    if (!PrepareListing(*this))
+        return;
+    TAdvSearchOptions o = FSearch->FAdvSearchOpt;
+    o.sFind = FSearch->FFindText;
+    o.bAllOpen = true;
+    o.bCurrent = o.bFolder = o.bCount = o.bReplace = false;
+    o.bListItemsFound = true;
+    ShowResultsPanel(true);
+    StartAdvSearchThread(o);
+}
+
+void TMainForm::ShowResultsPanel(bool bShow)
+{
+    if (!bShow) {
+        FResultsDock->hide();
+        return;
+    }
+    // The stored height is applied, not stored again.
+    FShowingResults = true;
+    FResultsDock->show();
+    const int height = FSettings->ReadInteger(u"EditorMisc", u"SearchResultHeight", 5 * 28);
+    resizeDocks({FResultsDock}, {height}, Qt::Vertical);
+    FShowingResults = false;
+}
+
+void TMainForm::emsShowSearchResultClick()
+{
+    ShowResultsPanel(!FResultsDock->isVisible());
+}
+
+void TMainForm::GotoSearchResult(const QModelIndex& index)
+{
+    zelvo::SearchResultsModel& model = FResultsPanel->Model();
+    QModelIndex at = index;
+    // A file item stands for its first hit.
+    if (at.isValid() && !at.parent().isValid())
+        at = model.index(0, 0, at);
+    const zelvo::TSearchResultItem* item = model.Item(at);
+    if (!item)
+        return;
+    const zelvo::TSearchResultItem hit = *item; // opening a file may run the event loop
+    auto select = [&]() -> bool {
+        zelvo::QtMemoHost* host = MemoHost();
+        TQXMemo* memo = host ? host->Memo() : nullptr;
+        if (!memo || memo->FilePath() != hit.FExFile)
+            return false;
+        FSearch->FFindNew = false;
+        memo->ShowFindSelection(hit.FExLine, hit.FExPosX, hit.FExLen);
+        host->setFocus();
+        return true;
+    };
+    for (int page = 0; page < PageControl1->count(); ++page) {
+        TQXMemo* memo = MemoOf(page);
+        if (memo && memo->FilePath() == hit.FExFile) {
+            PageControl1->setCurrentIndex(page);
+            if (select())
+                return;
+        }
+    }
+    const QString path = Q(hit.FExFile);
+    if (hit.FExFile.empty() || !QFileInfo::exists(path))
+        return;
+    if (OpenFile(path, zelvo::kCodePageAutoDetect))
+        select();
+}

@@ -1,0 +1,151 @@
+// The results panel of the main window: find in open documents lists each file under its own
+// item with totals in the header, a double click on a hit of a closed file opens it again
+// with the hit selected, closing a searched tab ends the search, and a count lists nothing.
+#include "app/SettingsFolder.h"
+#include "app/forms/MainForm.h"
+#include "editor/QXMemo.h"
+#include "platform/FileIO.h"
+#include "platform/qt/QtMemoHost.h"
+#include "textbuf/MemIni.h"
+#include "search/forms/SearchResultsPanel.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <string>
+
+namespace {
+
+void WaitForSearch(TMainForm& form)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (form.SearchRunning() && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The program's data (its language texts) in a settings folder.
+std::u16string ProvidedFolder(const zelvo::test::TempDir& dir)
+{
+    std::string error;
+    const std::u16string folder = dir.Path().u16string();
+    EXPECT_TRUE(zelvo::ProvideDataFiles(folder, zelvo::FileNameFromNative(ZELVO_PROGRAM_DATA), &error)) << error;
+    return folder;
+}
+
+class MainFormResults : public ::testing::Test {
+protected:
+    MainFormResults()
+    {
+        dir.Write("a.txt", "one needle\n");
+        dir.Write("b.txt", "x\ny\nthe needle and a needle\n");
+        dir.Write("c.txt", "needle\n");
+        form.show();
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            EXPECT_TRUE(form.OpenFile(Path(name)));
+        form.SetFindComboText(QStringLiteral("needle"));
+    }
+
+    QString Path(const char* name) const { return QString::fromStdString(dir.File(name)); }
+    zelvo::SearchResultsModel& Model() { return form.ResultsPanel()->Model(); }
+
+    zelvo::test::TempDir settings;
+    zelvo::test::TempDir dir;
+    TMainForm form{ProvidedFolder(settings)};
+};
+
+TEST_F(MainFormResults, OpenDocumentsListedPerFileAndHitReopensClosedFile)
+{
+    form.FindInOpenDocumentsActionExecute();
+    WaitForSearch(form);
+    ASSERT_FALSE(form.SearchRunning());
+    ASSERT_EQ(Model().rowCount(), 3);
+    EXPECT_EQ(Model().index(0, 0).data().toString(), Path("a.txt") + QStringLiteral(" (hits: 1)"));
+    EXPECT_EQ(Model().index(1, 0).data().toString(), Path("b.txt") + QStringLiteral(" (hits: 2)"));
+    EXPECT_TRUE(form.ResultsPanel()->Header()->text().contains(QStringLiteral("4 hits in 3 of 3 files")))
+        << form.ResultsPanel()->Header()->text().toStdString();
+    EXPECT_TRUE(form.ResultsPanel()->isVisible());
+
+    // The second hit of b.txt, after its tab was closed.
+    int page = -1;
+    ASSERT_TRUE(form.IsFileOpen(Path("b.txt"), page));
+    ASSERT_TRUE(form.CloseDocument(form.GetMemoControl(page)->Memo()));
+    ASSERT_FALSE(form.IsFileOpen(Path("b.txt"), page));
+    const QModelIndex hit = Model().index(1, 0, Model().index(1, 0));
+    ASSERT_TRUE(hit.isValid());
+    Q_EMIT form.ResultsPanel()->View()->doubleClicked(hit);
+    ASSERT_TRUE(form.IsFileOpen(Path("b.txt"), page));
+    TQXMemo& memo = *form.MemoHost()->Memo();
+    EXPECT_EQ(memo.FilePath(), Path("b.txt").toStdU16String());
+    EXPECT_EQ(memo.Selection(), u"needle");
+    EXPECT_EQ(memo.CaretState().FSelStartY, 2);
+    EXPECT_EQ(memo.CaretState().FSelStartX, 17);
+
+    // The X hides the panel; the menu item shows it again with the same results.
+    form.findChild<QToolButton*>(QStringLiteral("btnCloseSearchResult"))->click();
+    EXPECT_FALSE(form.ResultsPanel()->isVisible());
+    form.emsShowSearchResultClick();
+    EXPECT_TRUE(form.ResultsPanel()->isVisible());
+    EXPECT_EQ(Model().rowCount(), 3);
+
+    // The height the panel is given is kept for the next time it shows.
+    auto* dock = form.findChild<QDockWidget*>(QStringLiteral("SearchResultDock"));
+    form.resizeDocks({dock}, {211}, Qt::Vertical);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.SettingsStore().ReadInteger(u"EditorMisc", u"SearchResultHeight", 0), dock->height());
+}
+
+TEST_F(MainFormResults, ClosingASearchedTabEndsTheSearch)
+{
+    form.FindInOpenDocumentsActionExecute();
+    ASSERT_TRUE(form.SearchRunning());
+    ASSERT_TRUE(form.CloseDocument(form.MemoHost()->Memo()));
+    EXPECT_FALSE(form.SearchRunning());
+    // Nothing of the cancelled search arrives afterwards.
+    const int before = Model().rowCount();
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(Model().rowCount(), before);
+}
+
+TEST_F(MainFormResults, ANewSearchOrTheCloseButtonEndsTheRunningOne)
+{
+    form.FindInOpenDocumentsActionExecute();
+    form.FindInOpenDocumentsActionExecute();
+    WaitForSearch(form);
+    // Only the second search's hits: each file once.
+    EXPECT_EQ(Model().rowCount(), 3);
+    EXPECT_EQ(Model().Results().Total(), 4);
+
+    form.FindInOpenDocumentsActionExecute();
+    ASSERT_TRUE(form.SearchRunning());
+    form.findChild<QToolButton*>(QStringLiteral("btnCloseSearchResult"))->click();
+    EXPECT_FALSE(form.SearchRunning());
+    EXPECT_FALSE(form.ResultsPanel()->isVisible());
+}
+
+TEST_F(MainFormResults, FindAllAndCountInTheCurrentDocument)
+{
+    int page = -1;
+    ASSERT_TRUE(form.IsFileOpen(Path("b.txt"), page));
+    form.PageControl()->setCurrentIndex(page);
+    form.FindAllActionExecute(false);
+    WaitForSearch(form);
+    ASSERT_EQ(Model().rowCount(), 1);
+    EXPECT_EQ(Model().rowCount(Model().index(0, 0)), 2);
+    form.FindAllActionExecute(true);
+    WaitForSearch(form);
+    EXPECT_EQ(form.statusBar()->currentMessage(), QStringLiteral("Found 2 matches."));
+    EXPECT_EQ(Model().rowCount(), 1) << "a count leaves the list alone";
+}
+
+} // namespace

@@ -1,0 +1,440 @@
+// The listing search: which files a folder search opens and how it reads them, the line text
+// shown for a hit, the tag, whole-word and lexer filters of the current document, and the
+// worker's hand-over to the window: ordered batches, totals, cancelling and closed documents.
+#include "search/AdvSearch.h"
+#include "search/AdvSearchThread.h"
+
+#include "platform/UiQueue.h"
+#include "syntax/QXMemoStyles.h"
+
+#include "../editor/MarkedMemo.h"
+#include "CSyntax.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using zelvo::TAdvSearchThread;
+using zelvo::TSearchItem;
+
+void Write(const fs::path& path, std::string_view bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The window's side: documents by id, and everything the worker hands over.
+struct RecordingHost : zelvo::AdvSearchHost {
+    std::map<int, TQXMemo*> documents;
+    int active = 0;
+    std::vector<std::vector<TSearchItem>> batches;
+    std::vector<TSearchItem> items;
+    bool done = false;
+    zelvo::TAdvSearchResult result;
+    std::function<void()> onBatch;
+    std::function<void(int)> onDocument; // before a document is looked up
+
+    int ActiveDocumentId() override { return active; }
+    std::vector<int> DocumentIds() override
+    {
+        std::vector<int> ids;
+        for (const auto& [id, memo] : documents)
+            ids.push_back(id);
+        return ids;
+    }
+    TQXMemo* DocumentMemo(int Id) override
+    {
+        if (onDocument)
+            onDocument(Id);
+        const auto found = documents.find(Id);
+        return found == documents.end() ? nullptr : found->second;
+    }
+    void AddSearchItems(const TAdvSearchOptions&, std::vector<TSearchItem> batch) override
+    {
+        items.insert(items.end(), batch.begin(), batch.end());
+        batches.push_back(std::move(batch));
+        if (onBatch)
+            onBatch();
+    }
+    void AdvSearchThreadsDone(const TAdvSearchOptions&, const zelvo::TAdvSearchResult& r) override
+    {
+        done = true;
+        result = r;
+    }
+};
+
+// Runs a search to its end, draining the user-interface queue meanwhile.
+void RunToEnd(RecordingHost& host, zelvo::ManualUiQueue& queue, TAdvSearchThread& worker)
+{
+    for (int i = 0; i < 2000 && !host.done && !worker.Cancelled(); ++i)
+        queue.DrainWaiting(10);
+    queue.Drain();
+}
+
+TAdvSearchOptions FolderOptions(const fs::path& folder, std::string types, std::u16string find)
+{
+    TAdvSearchOptions o;
+    o.bFolder = true;
+    o.bSubFolders = true;
+    o.bListItemsFound = true;
+    o.sFolder = folder.u16string();
+    o.sFileTypes = std::move(types);
+    o.sFind = std::move(find);
+    return o;
+}
+
+class FolderSearchThreadsTest : public ::testing::Test {
+protected:
+    FolderSearchThreadsTest()
+    {
+        const fs::path& d = dir.Path();
+        // "foo" in UTF-16 big endian with a BOM.
+        Write(d / "a.pas", std::string("\xFE\xFF\0u\0n\0i\0t\0 \0f\0o\0o\0;", 20));
+        Write(d / "b.inc", "foo \xC3\xA9t\xC3\xA9\n");   // UTF-8 without a BOM
+        Write(d / "c.txt", "foo \xE9t\xE9\n");           // the same in the ANSI page
+        Write(d / "d.zip", "foo");
+        Write(d / "e.exe", "foo");
+        Write(d / "f.chm", "foo");
+        Write(d / ".hidden.pas", "foo");
+        Write(d / ".git" / "x.pas", "foo");
+        Write(d / "sub" / "g.pas", "x\nfoo\n");
+        Write(d / "empty.pas", "");
+        fs::create_directory_symlink(d / "sub", d / "link");
+    }
+
+    std::vector<std::string> Listed(std::string types)
+    {
+        std::vector<std::string> names;
+        for (const fs::path& p : zelvo::ListSearchFiles(dir.Path(), types, true))
+            names.push_back(fs::relative(p, dir.Path()).string());
+        return names;
+    }
+
+    zelvo::test::TempDir dir;
+};
+
+TEST_F(FolderSearchThreadsTest, TypesMaskSkipListDotNamesAndLinkedFolders)
+{
+    const struct {
+        std::string types;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"*.pas;*.inc", {"a.pas", "b.inc", "empty.pas", "sub/g.pas"}},
+        {"*.txt", {"c.txt"}},
+        {"*.PAS", {"a.pas", "empty.pas", "sub/g.pas"}},
+        {"*.txt;*.*", {"a.pas", "b.inc", "c.txt", "empty.pas", "sub/g.pas"}},
+        {"*.zip", {}},
+        {"*.exe;*.chm;*.zip", {}},
+        {"*.p?s,*.inc", {"a.pas", "b.inc", "empty.pas", "sub/g.pas"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Listed(c.types), c.files) << c.types;
+    EXPECT_TRUE(zelvo::IsSkippedExtension(u".ZIP"));
+    EXPECT_FALSE(zelvo::IsSkippedExtension(u".z"));
+    EXPECT_FALSE(zelvo::IsSkippedExtension(u".pas"));
+}
+
+TEST_F(FolderSearchThreadsTest, EncodingsReadAsTheSameText)
+{
+    const struct {
+        const char* file;
+        int kind;
+        bool bom;
+        std::u16string text;
+    } cases[] = {
+        {"a.pas", 4, true, u"unit foo;"},
+        {"b.inc", 2, false, u"foo \u00E9t\u00E9\n"},
+        {"c.txt", 1, false, u"foo \u00E9t\u00E9\n"},
+        {"missing.txt", 0, false, u""},
+    };
+    for (const auto& c : cases) {
+        const zelvo::LoadedText t = zelvo::LoadFileText(dir.Path() / c.file);
+        EXPECT_EQ(t.Kind, c.kind) << c.file;
+        EXPECT_EQ(t.Bom, c.bom) << c.file;
+        EXPECT_EQ(t.Text, c.text) << c.file;
+    }
+    Write(dir.Path() / "le.txt", std::string("\xFF\xFE\xFF\xFE" "a\0b\0", 8));
+    EXPECT_EQ(zelvo::LoadFileText(dir.Path() / "le.txt").Text, u"ab");
+    EXPECT_EQ(zelvo::LoadFileText(dir.Path() / "le.txt").Kind, 3);
+}
+
+TEST_F(FolderSearchThreadsTest, WorkerHandsHitsInWalkOrderWithTotals)
+{
+    zelvo::ManualUiQueue queue;
+    RecordingHost host;
+    TAdvSearchThread worker(host, queue, FolderOptions(dir.Path(), "*.*", u"FOO"));
+    RunToEnd(host, queue, worker);
+    ASSERT_TRUE(host.done);
+    std::vector<std::string> files;
+    for (const auto& item : host.items)
+        files.push_back(fs::path(item.sFile).filename().string());
+    EXPECT_EQ(files, (std::vector<std::string>{"a.pas", "b.inc", "c.txt", "g.pas"}));
+    // Searched: the files that passed the filters, the empty one included.
+    EXPECT_EQ(host.result.Searched, 5);
+    ASSERT_EQ(host.items.size(), 4u);
+    EXPECT_EQ(host.items[0].posx, 5);
+    EXPECT_EQ(host.items[0].sText, u"unit foo;");
+    EXPECT_EQ(host.items[1].sText, host.items[2].sText) << "UTF-8 and ANSI give the same hit";
+    EXPECT_EQ(host.items[3].line, 1);
+    EXPECT_EQ(host.items[3].wsMatch, u"foo");
+    EXPECT_TRUE(worker.Finished());
+}
+
+TEST_F(FolderSearchThreadsTest, FaultyExpressionEndsWithItsMessage)
+{
+    zelvo::ManualUiQueue queue;
+    RecordingHost host;
+    TAdvSearchOptions o = FolderOptions(dir.Path(), "*.*", u"(fo");
+    o.bRegular = true;
+    TAdvSearchThread worker(host, queue, o);
+    RunToEnd(host, queue, worker);
+    ASSERT_TRUE(host.done);
+    EXPECT_FALSE(host.result.ErrorMessage.empty());
+    EXPECT_TRUE(host.items.empty());
+}
+
+TEST_F(FolderSearchThreadsTest, CancelledSearchHandsNothingMore)
+{
+    for (int i = 0; i < 200; ++i)
+        Write(dir.Path() / "many" / ("f" + std::to_string(1000 + i) + ".txt"), "foo\n");
+    zelvo::ManualUiQueue queue;
+    RecordingHost host;
+    auto worker = std::make_unique<TAdvSearchThread>(host, queue, FolderOptions(dir.Path(), "*.*", u"foo"));
+    host.onBatch = [&] { worker->Cancel(); };
+    for (int i = 0; i < 500 && host.batches.empty(); ++i)
+        queue.DrainWaiting(10);
+    ASSERT_EQ(host.batches.size(), 1u);
+    worker.reset();
+    queue.Drain();
+    EXPECT_EQ(host.batches.size(), 1u);
+    EXPECT_FALSE(host.done);
+}
+
+TEST(FoundLineInfoTest, LongLinesAreClippedAroundTheHit)
+{
+    std::u16string line;
+    for (int i = 0; i < 300; ++i)
+        line.push_back(static_cast<char16_t>(u'a' + i % 26));
+    const std::u16string subject = u"first\n" + line + u"\nlast";
+    const std::size_t at = 6;
+    const struct {
+        int column;
+        int offset;
+        std::u16string text;
+    } cases[] = {
+        {10, 0, line.substr(0, 257) + u"..."},
+        {80, 0, line.substr(0, 257) + u"..."},
+        {200, 117, u"..." + line.substr(120)},
+        {81, -2, u"..." + line.substr(1, 257) + u"..."},
+    };
+    for (const auto& c : cases) {
+        const zelvo::FoundLineInfo info = zelvo::SetFoundLineInfo(subject, at + static_cast<std::size_t>(c.column));
+        EXPECT_EQ(info.PosX, c.column);
+        EXPECT_EQ(info.TextOffset, c.offset) << c.column;
+        EXPECT_EQ(info.LineText, c.text) << c.column;
+    }
+    EXPECT_EQ(zelvo::SetFoundLineInfo(u"ab\r\ncd", 4).LineText, u"cd");
+    EXPECT_EQ(zelvo::SetFoundLineInfo(u"ab\r\ncd", 1).LineText, u"ab");
+    EXPECT_EQ(zelvo::SetFoundLineInfo(u"ab\ncd", 2).LineText, u"\n");
+    EXPECT_EQ(zelvo::SetFoundLineInfo(u"\ncd", 0).LineText, u"");
+}
+
+TEST(SearchSubjectTest, TagAndWholeWordFiltersAndLineNumbers)
+{
+    const struct {
+        const char* name;
+        std::u16string subject, find;
+        bool tags, word, regex, matchCase;
+        std::vector<std::size_t> hits;
+    } cases[] = {
+        {"the div after < is dropped", u"<div class=\"x\">div</div>", u"div", true, false, false, false, {15, 20}},
+        {"without skip tags", u"<div>div</div>", u"div", false, false, false, false, {1, 5, 10}},
+        {"a-b is one word", u"a-b a", u"a", false, true, false, false, {4}},
+        {"under_score is one word", u"a_b (a)", u"a", false, true, false, false, {5}},
+        {"case", u"Foo foo", u"foo", false, false, false, true, {4}},
+        {"no case", u"Foo foo", u"foo", false, false, false, false, {0, 4}},
+        {"expressions ignore whole word", u"a-b", u"a", false, true, true, false, {0}},
+    };
+    for (const auto& c : cases) {
+        TAdvSearchOptions o;
+        o.bSkipTags = c.tags;
+        o.bMatchWord = c.word;
+        o.bRegular = c.regex;
+        o.bCase = c.matchCase;
+        std::vector<std::size_t> found;
+        for (const auto& hit : zelvo::SearchSubject(c.subject, c.find, o))
+            found.push_back(hit.Index);
+        EXPECT_EQ(found, c.hits) << c.name;
+    }
+    TAdvSearchOptions o;
+    const auto hits = zelvo::SearchSubject(u"x\nab\nx\n\nab", u"ab", o);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].Line, 1);
+    EXPECT_EQ(hits[1].Line, 4);
+    o.bRegular = true;
+    const auto multi = zelvo::SearchSubject(u"a\nb\na\nb", u"a\\nb", o);
+    ASSERT_EQ(multi.size(), 2u);
+    EXPECT_EQ(multi[1].Line, 2);
+    EXPECT_EQ(zelvo::SearchSubject(u"a\nb", u"a\r\nb", TAdvSearchOptions{}).size(), 1u);
+}
+
+// The current document and all open documents, through a real editor and its lexer.
+class DocumentSearchThreadsTest : public MarkedMemo {
+protected:
+    DocumentSearchThreadsTest()
+    {
+        zelvo::test::SetCLexicalRules(set);
+        memo->Options().FStyles = &set;
+        memo->Options().FStylesThread = &set;
+        host.documents[7] = memo.get();
+        host.active = 7;
+    }
+
+    std::vector<TSearchItem> Run(TAdvSearchOptions o)
+    {
+        host.items.clear();
+        host.done = false;
+        TAdvSearchThread worker(host, queue, std::move(o));
+        RunToEnd(host, queue, worker);
+        EXPECT_TRUE(host.done);
+        return host.items;
+    }
+
+    static TAdvSearchOptions Current(std::u16string find)
+    {
+        TAdvSearchOptions o;
+        o.bCurrent = true;
+        o.bListItemsFound = true;
+        o.sFind = std::move(find);
+        return o;
+    }
+
+    TQXCustomMemoStyles set;
+    zelvo::ManualUiQueue queue;
+    RecordingHost host;
+};
+
+TEST_F(DocumentSearchThreadsTest, LexerFiltersAndCountEqualsListing)
+{
+    Load(u"foo // foo\n/* foo\nfoo */ \"foo\" foo");
+    const struct {
+        const char* name;
+        bool comments, strings, regex;
+        std::vector<std::pair<int, int>> hits; // line, column
+    } cases[] = {
+        {"nothing skipped", false, false, false, {{0, 0}, {0, 7}, {1, 3}, {2, 0}, {2, 8}, {2, 13}}},
+        {"comments skipped", true, false, false, {{0, 0}, {2, 8}, {2, 13}}},
+        {"strings skipped", false, true, false, {{0, 0}, {0, 7}, {1, 3}, {2, 0}, {2, 13}}},
+        {"both skipped", true, true, false, {{0, 0}, {2, 13}}},
+        {"expressions keep every hit", true, true, true, {{0, 0}, {0, 7}, {1, 3}, {2, 0}, {2, 8}, {2, 13}}},
+    };
+    for (const auto& c : cases) {
+        TAdvSearchOptions o = Current(u"foo");
+        o.bSkipComments = c.comments;
+        o.bSkipStrings = c.strings;
+        o.bRegular = c.regex;
+        std::vector<std::pair<int, int>> found;
+        for (const TSearchItem& item : Run(o))
+            found.emplace_back(item.line, item.posx);
+        EXPECT_EQ(found, c.hits) << c.name;
+        o.bCount = true;
+        o.bListItemsFound = false;
+        EXPECT_EQ(Run(o).size(), c.hits.size()) << c.name << ": count";
+    }
+    EXPECT_EQ(host.result.Searched, 1);
+}
+
+TEST_F(DocumentSearchThreadsTest, FromCursorAndClosedDocuments)
+{
+    Load(u"ab ab\nab |ab");
+    TAdvSearchOptions o = Current(u"ab");
+    o.bFromCursor = true;
+    const auto items = Run(o);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].line, 1);
+    EXPECT_EQ(items[0].posx, 3);
+
+    // A document closed before the worker reads it is skipped.
+    TAdvSearchOptions all;
+    all.bAllOpen = true;
+    all.bListItemsFound = true;
+    all.sFind = u"ab";
+    host.items.clear();
+    host.done = false;
+    host.documents[9] = memo.get();
+    TAdvSearchThread worker(host, queue, all);
+    EXPECT_TRUE(worker.UsesDocument(7));
+    EXPECT_TRUE(worker.UsesDocument(9));
+    EXPECT_FALSE(worker.UsesDocument(8));
+    host.documents.erase(7);
+    RunToEnd(host, queue, worker);
+    ASSERT_TRUE(host.done);
+    EXPECT_EQ(host.items.size(), 4u);
+    EXPECT_EQ(host.result.Searched, 1);
+}
+
+TEST_F(DocumentSearchThreadsTest, BinaryDocumentsListHexRowsWithTheirAddresses)
+{
+    std::u16string bytes;
+    for (int i = 0; i < 40; ++i)
+        bytes.push_back(static_cast<char16_t>(u'a' + i % 26));
+    Load(bytes);
+    memo->SetBinaryMode(true);
+    const auto items = Run(Current(u"xyz"));
+    // "xyz" at 23 (row 16..31) and nowhere else in 40 bytes of a..z a..n.
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].sHexAddress, u"0x00000010");
+    EXPECT_EQ(items[0].sText, bytes.substr(16, 16));
+    EXPECT_EQ(items[0].line, 0);
+    EXPECT_EQ(items[0].posx, 23);
+    EXPECT_EQ(items[0].textoffset, 16);
+
+    // All open documents show the row without an address.
+    TAdvSearchOptions all = Current(u"xyz");
+    all.bCurrent = false;
+    all.bAllOpen = true;
+    const auto open = Run(all);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].sHexAddress, u"");
+    EXPECT_EQ(open[0].posx, 23);
+    memo->SetBinaryMode(false);
+}
+
+TEST_F(DocumentSearchThreadsTest, ClosingTheDocumentMidSearchCancels)
+{
+    Load(u"ab ab\nab ab");
+    for (int i = 0; i < 20; ++i)
+        host.documents[100 + i] = memo.get();
+    TAdvSearchOptions all;
+    all.bAllOpen = true;
+    all.bListItemsFound = true;
+    all.sFind = u"ab";
+    auto worker = std::make_unique<TAdvSearchThread>(host, queue, all);
+    int asked = 0;
+    host.onDocument = [&](int) {
+        // The window closes a tab the worker uses while the worker asks for the third
+        // document: the worker goes, and with it the editor.
+        if (++asked != 3)
+            return;
+        host.documents.clear();
+        worker.reset();
+        Recreate();
+    };
+    for (int i = 0; i < 500 && worker; ++i)
+        queue.DrainWaiting(10);
+    queue.Drain();
+    EXPECT_FALSE(worker);
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(host.batches.empty()) << "the two documents searched wait for their batch, and it never comes";
+    EXPECT_FALSE(host.done);
+}
+
+} // namespace
