@@ -113,67 +113,85 @@ std::u16string DecodeExpressions(std::u16string_view text)
     return out;
 }
 
+// The attributes of a File element, in the order they are written; each names the field it
+// holds and the default a missing or unreadable value reads as.
+struct Attribute {
+    enum Kind { Text, Integer, Boolean, Stamp, Expressions } kind;
+    const char* name;
+    std::u16string* (*text)(TFileInfo&) = nullptr;
+    std::int32_t* (*number)(TFileInfo&) = nullptr;
+    bool* (*flag)(TFileInfo&) = nullptr;
+    std::int32_t numberDefault = 0;
+    bool flagDefault = false;
+};
+
+#define ZELVO_TEXT(field) Attribute{Attribute::Text, #field, [](TFileInfo& f) { return &f.field; }}
+#define ZELVO_NUMBER(name, field, def)                                                                 \
+    Attribute{Attribute::Integer, name, nullptr, [](TFileInfo& f) { return &f.field; }, nullptr, def}
+#define ZELVO_FLAG(field, def)                                                                         \
+    Attribute{Attribute::Boolean, #field, nullptr, nullptr, [](TFileInfo& f) { return &f.field; }, 0, def}
+
+const Attribute kAttributes[] = {
+    ZELVO_TEXT(LocalFile),
+    ZELVO_TEXT(RemoteFile),
+    Attribute{Attribute::Stamp, "DateTime"},
+    ZELVO_NUMBER("LocalRemoteID", LocalRemoteID, 0),
+    ZELVO_FLAG(ReadOnly, false),
+    ZELVO_FLAG(Wordwrap, false),
+    ZELVO_NUMBER("CurX", CurX, 0),
+    ZELVO_NUMBER("CurY", CurY, 0),
+    ZELVO_NUMBER("TopLine", TopLine, 0),
+    ZELVO_NUMBER("SelStartX", SelStart.X, 0),
+    ZELVO_NUMBER("SelStartY", SelStart.Y, 0),
+    ZELVO_NUMBER("SelEndX", SelEnd.X, 0),
+    ZELVO_NUMBER("SelEndY", SelEnd.Y, 0),
+    ZELVO_TEXT(SelFoldLines),
+    ZELVO_TEXT(FoldLines),
+    ZELVO_TEXT(RegionLines),
+    ZELVO_TEXT(BookmarkLines),
+    ZELVO_TEXT(LinemarkLines),
+    ZELVO_NUMBER("Enc", Enc, 0),
+    ZELVO_NUMBER("EncXML", EncXML, 0),
+    ZELVO_FLAG(BOM, true),
+    ZELVO_NUMBER("HexView", HexView, 0),
+    ZELVO_NUMBER("RightMargin", RightMargin, -10),
+    Attribute{Attribute::Expressions, "HighlightedExpressions"},
+};
+
+#undef ZELVO_TEXT
+#undef ZELVO_NUMBER
+#undef ZELVO_FLAG
+
 TFileInfo ReadEntry(const pugi::xml_node& node)
 {
     TFileInfo f;
-    f.LocalFile = Text(node.attribute("LocalFile"), u"New.txt");
-    f.RemoteFile = Text(node.attribute("RemoteFile"));
-    f.DateTime = DateTime(node.attribute("DateTime"));
-    f.LocalRemoteID = Integer(node.attribute("LocalRemoteID"), 0);
-    f.ReadOnly = Boolean(node.attribute("ReadOnly"), false);
-    f.Wordwrap = Boolean(node.attribute("Wordwrap"), false);
-    f.CurX = Integer(node.attribute("CurX"), 0);
-    f.CurY = Integer(node.attribute("CurY"), 0);
-    f.TopLine = Integer(node.attribute("TopLine"), 0);
-    f.SelStart = {Integer(node.attribute("SelStartX"), 0), Integer(node.attribute("SelStartY"), 0)};
-    f.SelEnd = {Integer(node.attribute("SelEndX"), 0), Integer(node.attribute("SelEndY"), 0)};
-    f.SelFoldLines = Text(node.attribute("SelFoldLines"));
-    f.FoldLines = Text(node.attribute("FoldLines"));
-    f.RegionLines = Text(node.attribute("RegionLines"));
-    f.BookmarkLines = Text(node.attribute("BookmarkLines"));
-    f.LinemarkLines = Text(node.attribute("LinemarkLines"));
-    f.Enc = Integer(node.attribute("Enc"), 0);
-    f.EncXML = Integer(node.attribute("EncXML"), 0);
-    f.BOM = Boolean(node.attribute("BOM"), true);
-    f.HexView = Integer(node.attribute("HexView"), 0);
-    f.RightMargin = Integer(node.attribute("RightMargin"), -10);
-    f.HighlightedExpressions = DecodeExpressions(Text(node.attribute("HighlightedExpressions")));
+    for (const Attribute& a : kAttributes) {
+        const pugi::xml_attribute value = node.attribute(a.name);
+        switch (a.kind) {
+        case Attribute::Text: *a.text(f) = Text(value); break;
+        case Attribute::Integer: *a.number(f) = Integer(value, a.numberDefault); break;
+        case Attribute::Boolean: *a.flag(f) = Boolean(value, a.flagDefault); break;
+        case Attribute::Stamp: f.DateTime = DateTime(value); break;
+        case Attribute::Expressions: f.HighlightedExpressions = DecodeExpressions(Text(value)); break;
+        }
+    }
+    if (!node.attribute("LocalFile"))
+        f.LocalFile = u"New.txt";
     return f;
 }
 
-void WriteEntry(pugi::xml_node node, const TFileInfo& f)
+void WriteEntry(pugi::xml_node node, TFileInfo f)
 {
-    auto text = [&node](const char* name, std::u16string_view value) {
-        node.append_attribute(name).set_value(Utf8(value).c_str());
-    };
-    auto integer = [&node](const char* name, std::int32_t value) { node.append_attribute(name).set_value(value); };
-    auto boolean = [&node](const char* name, bool value) {
-        node.append_attribute(name).set_value(value ? "true" : "false");
-    };
-    text("LocalFile", f.LocalFile);
-    text("RemoteFile", f.RemoteFile);
-    node.append_attribute("DateTime").set_value(Number(f.DateTime).c_str());
-    integer("LocalRemoteID", f.LocalRemoteID);
-    boolean("ReadOnly", f.ReadOnly);
-    boolean("Wordwrap", f.Wordwrap);
-    integer("CurX", f.CurX);
-    integer("CurY", f.CurY);
-    integer("TopLine", f.TopLine);
-    integer("SelStartX", f.SelStart.X);
-    integer("SelStartY", f.SelStart.Y);
-    integer("SelEndX", f.SelEnd.X);
-    integer("SelEndY", f.SelEnd.Y);
-    text("SelFoldLines", f.SelFoldLines);
-    text("FoldLines", f.FoldLines);
-    text("RegionLines", f.RegionLines);
-    text("BookmarkLines", f.BookmarkLines);
-    text("LinemarkLines", f.LinemarkLines);
-    integer("Enc", f.Enc);
-    integer("EncXML", f.EncXML);
-    boolean("BOM", f.BOM);
-    integer("HexView", f.HexView);
-    integer("RightMargin", f.RightMargin);
-    node.append_attribute("HighlightedExpressions").set_value(EncodeExpressions(f.HighlightedExpressions).c_str());
+    for (const Attribute& a : kAttributes) {
+        pugi::xml_attribute value = node.append_attribute(a.name);
+        switch (a.kind) {
+        case Attribute::Text: value.set_value(Utf8(*a.text(f)).c_str()); break;
+        case Attribute::Integer: value.set_value(*a.number(f)); break;
+        case Attribute::Boolean: value.set_value(*a.flag(f) ? "true" : "false"); break;
+        case Attribute::Stamp: value.set_value(Number(f.DateTime).c_str()); break;
+        case Attribute::Expressions: value.set_value(EncodeExpressions(f.HighlightedExpressions).c_str()); break;
+        }
+    }
 }
 
 } // namespace
