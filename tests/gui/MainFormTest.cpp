@@ -22,7 +22,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QThread>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 
 #include <atomic>
 #include <thread>
@@ -343,6 +345,36 @@ TEST(MainForm, TheSyncEditItemKeepsTheBlocksWordsInStep)
     EXPECT_FALSE(memo->CaretState().FSyncEdit);
     memo->Undo();
     EXPECT_EQ(memo->MemoTextLF(), u"count counter count");
+}
+
+} // namespace
+
+namespace {
+
+// View > Hexadecimal View and its tool button show and switch the document in front.
+TEST(MainForm, TheHexViewItemFollowsTheDocumentInFront)
+{
+    TMainForm form;
+    TQXMemo* text = ShowNewDocument(form, u"text");
+    TQXMemo* hex = ShowNewDocument(form, u"bytes");
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(hex, nullptr);
+    QAction* item = form.MenuItem(QStringLiteral("emvHexadecimalView"));
+    QAction* button = form.Toolbar()->findChild<QAction*>(QStringLiteral("tbHexView"));
+    ASSERT_NE(button, nullptr);
+    item->trigger();
+    EXPECT_TRUE(hex->HexView());
+    EXPECT_TRUE(button->isChecked());
+    form.PageControl()->setCurrentIndex(0);
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(button->isChecked());
+    button->trigger();
+    EXPECT_TRUE(text->HexView());
+    EXPECT_TRUE(item->isChecked());
+    form.PageControl()->setCurrentIndex(1);
+    button->trigger();
+    EXPECT_FALSE(hex->HexView());
+    EXPECT_FALSE(item->isChecked());
 }
 
 } // namespace

@@ -704,6 +704,7 @@ void TMainForm::PageControl1Change()
     const bool wrapped = FMemo && FMemo->WordWrap();
     MenuItem(QStringLiteral("emvWordwrap"))->setChecked(wrapped);
     FToolbar->findChild<QAction*>(QStringLiteral("tbWordwrap"))->setChecked(wrapped);
+    ShowHexViewState();
     if (!FMemo) {
         setWindowTitle(QStringLiteral("Zelvo"));
         UpdateLineBreakStatus();

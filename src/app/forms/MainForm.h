@@ -422,6 +422,7 @@ private:
     void SaveActionUpdate();
     void ReadOnlyActionExecute(bool checked);
     void ToggleHexViewExecute(bool checked);
+    void ShowHexViewState();
     void MemoGetMonitorLogFileOptions(std::vector<TMonitorLogFileRule>& rules);
     QString LanguageText(std::u16string_view section, std::u16string_view key, std::u16string_view def) const;
 

@@ -151,6 +151,8 @@ void TMainForm::ConnectSaveHandlers()
     on("emfCloseAll", [this] { CloseAllDocuments(); });
     on("emeReadOnly", [this](bool checked) { ReadOnlyActionExecute(checked); });
     on("emvHexadecimalView", [this](bool checked) { ToggleHexViewExecute(checked); });
+    connect(FToolbar->findChild<QAction*>(QStringLiteral("tbHexView")), &QAction::triggered, this,
+            [this](bool checked) { ToggleHexViewExecute(checked); });
     connect(FToolbar->findChild<QAction*>(QStringLiteral("tbSave")), &QAction::triggered, this, [this] {
         if (FMemo && FMemo->Modified())
             SaveMemo();
@@ -661,12 +663,19 @@ void TMainForm::SetDocumentReadOnly(bool value, TQXMemo* memo)
 // bytes first is a step of its own.
 void TMainForm::ToggleHexViewExecute(bool checked)
 {
-    if (!FMemo) {
-        MenuItem(QStringLiteral("emvHexadecimalView"))->setChecked(false);
-        return;
+    if (FMemo) {
+        FMemo->SetHexView(checked);
+        PageControl1->update();
     }
-    FMemo->SetHexView(checked);
-    PageControl1->update();
+    ShowHexViewState();
+}
+
+void TMainForm::ShowHexViewState()
+{
+    // The menu item and the tool button show the document in front.
+    const bool hex = FMemo && FMemo->HexView();
+    MenuItem(QStringLiteral("emvHexadecimalView"))->setChecked(hex);
+    FToolbar->findChild<QAction*>(QStringLiteral("tbHexView"))->setChecked(hex);
 }
 
 void TMainForm::ReadOnlyActionExecute(bool checked)
