@@ -378,8 +378,8 @@ void TFileQue::UpdateFileInfo(TFileInfo& info, TQXMemo& memo, std::u16string_vie
     }
     if (FSwitches.storeHexView)
         info.HexView = memo.HexView() ? (memo.BinaryMode() ? 2 : 1) : 0;
-    if (FileExists(memo.FilePath()))
-        info.DateTime = FileTimeStampOf(memo.FilePath());
+    // AddFiledata took only an editor whose file exists.
+    info.DateTime = FileTimeStampOf(memo.FilePath());
     info.LocalRemoteID = 0;
     info.RemoteFile = std::u16string(serverPath);
     info.LocalFile = memo.FilePath();
@@ -460,8 +460,7 @@ bool TFileQue::SaveFile()
         WriteEntry(root.append_child("File"), f);
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    std::error_code ignored;
-    std::filesystem::create_directories(FileNameToNative(FDataFolder + u"/Data"), ignored);
+    MakeDirectories(FDataFolder + u"/Data");
     if (!WriteFileAtomic(name, out.str()))
         return false;
     FFileDate = FileTimeStampOf(name);

@@ -54,6 +54,9 @@ bool TQXMRUList::SaveList()
     for (const std::u16string& path : fMRU)
         text += path + u"\r\n";
     const std::string bytes = EncodeText(text, TextEncoding::Utf16LE, true);
+    const std::size_t slash = FFilename.rfind(u'/');
+    if (slash != std::u16string::npos && slash > 0)
+        MakeDirectories(std::u16string_view(FFilename).substr(0, slash));
     if (WriteFileAtomic(FFilename, bytes))
         return true;
     if (RetryWait)

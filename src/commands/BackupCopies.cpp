@@ -186,11 +186,10 @@ bool MakeBackupCopy(std::u16string_view file, std::u16string_view target, bool b
     const std::u16string name = BackupName(target, BackupStamp(time), bBackupExt);
     const NameParts parts = Split(target);
     if (!parts.folder.empty() && !DirectoryExists(parts.folder)) {
-        std::error_code ec;
-        fs::create_directories(NativePath(parts.folder), ec);
-        if (ec) {
+        std::string why;
+        if (!MakeDirectories(parts.folder, &why)) {
             if (error)
-                *error = "Cannot create the backup folder " + FileNameToNative(parts.folder) + ": " + ec.message();
+                *error = "Cannot create the backup folder " + FileNameToNative(parts.folder) + ": " + why;
             return false;
         }
     }

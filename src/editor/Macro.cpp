@@ -5,7 +5,6 @@
 #include "platform/TextCodec.h"
 #include "textbuf/QXUnicodeStrings.h"
 
-#include <filesystem>
 
 #include <sys/stat.h>
 #include <stdexcept>
@@ -111,14 +110,6 @@ std::u16string WithSlash(std::u16string_view path)
 
 void MakeFolder(std::u16string_view folder) { ::mkdir(zelvo::FileNameToNative(folder).c_str(), 0777); }
 
-// With its parents: a new settings folder has no data folder yet, and a recording must not
-// be lost to a missing parent. A failure shows when the file is written.
-void MakeFolderForSaving(std::u16string_view folder)
-{
-    std::error_code ignored;
-    std::filesystem::create_directories(zelvo::FileNameToNative(folder), ignored);
-}
-
 void LoadLines(TElWideStringList& list, std::u16string_view file)
 {
     list.Clear();
@@ -207,8 +198,9 @@ bool TMacroHolder::ReadItem(int Index, TMacroCmd& cmd, int32_t& nr, std::u16stri
 
 void TMacroHolder::SaveMacro(std::u16string_view Name)
 {
-    if (!zelvo::DirectoryExists(FSavePath))
-        MakeFolderForSaving(FSavePath);
+    // A new settings folder has no data folder yet: a failure to make it shows when the file
+    // is written.
+    zelvo::MakeDirectories(FSavePath);
     SaveLines(*FItems, FSavePath + std::u16string(Name) + u".mcr");
     FMacroName = Name;
 }
@@ -229,8 +221,7 @@ namespace zelvo {
 
 void AddMacroToList(std::u16string_view macroFolder, std::u16string_view name, int32_t shortcut)
 {
-    if (!DirectoryExists(macroFolder))
-        MakeFolderForSaving(macroFolder);
+    MakeDirectories(macroFolder);
     auto file = MacroListFile(macroFolder);
     TElWideStringList list;
     LoadLines(list, file);

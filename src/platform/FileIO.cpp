@@ -2,6 +2,7 @@
 
 #include "platform/Utf8.h"
 
+#include <filesystem>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -454,6 +455,15 @@ bool DirectoryExists(std::u16string_view name)
 {
     struct stat st;
     return ::stat(FileNameToNative(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeDirectories(std::u16string_view folder, std::string* error)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(FileNameToNative(folder), ec);
+    if (ec && error)
+        *error = ec.message();
+    return !ec;
 }
 
 void SettleInterruptedSaves(const std::string& nativeName)

@@ -18,6 +18,8 @@ std::u16string FileNameFromNative(std::string_view name);
 
 bool FileExists(std::u16string_view name);
 bool DirectoryExists(std::u16string_view name);
+// Makes the folder and whatever parents it lacks; False with *error giving the cause.
+bool MakeDirectories(std::u16string_view folder, std::string* error = nullptr);
 
 // The bytes of the file; nullopt with *error naming the file and the cause. What an
 // interrupted save of the file left behind is settled first (see SettleInterruptedSaves).

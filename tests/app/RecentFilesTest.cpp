@@ -101,7 +101,9 @@ TEST(RecentFiles, TheListFileIsUtf16WithAMarkAndCrLf)
     TQXMRUList blocked;
     int waits = 0;
     blocked.RetryWait = [&waits] { ++waits; };
-    blocked.SetFilename(dir.File16("no/such/folder/MRU.txt"));
+    // A file stands where the list's folder would be made.
+    dir.Write("plain", "x");
+    blocked.SetFilename(dir.File16("plain/MRU.txt"));
     EXPECT_FALSE(blocked.SaveList());
     EXPECT_EQ(waits, 1);
 }

@@ -13,8 +13,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <filesystem>
-
 void TMainForm::CreateFileMemory()
 {
     // Without a settings folder nothing is remembered, and nothing is written anywhere.
@@ -53,11 +51,8 @@ void TMainForm::ReadRecentFiles()
     MRU.SetRemoveInvalid(FSettings->ReadBool(u"Customize", u"RemoveInvalidMRU", true));
     const std::u16string name = FSettingsFolder + u"/Data/MRU.txt";
     MRU.SetFilename(name);
-    if (!zelvo::FileExists(name)) {
-        std::error_code ignored;
-        std::filesystem::create_directories(zelvo::FileNameToNative(FSettingsFolder + u"/Data"), ignored);
+    if (!zelvo::FileExists(name))
         MRU.SaveList();
-    }
 }
 
 void TMainForm::FillRecentMenu(QMenu* menu, bool fileMenu)
