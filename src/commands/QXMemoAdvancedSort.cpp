@@ -17,8 +17,6 @@ void TQXMemo::acnAdvancedSort(const TAdvancedSortOptions& SortOpt)
     if (FReadOnly || FTextDiffMode)
         return;
     LeaveMultiEditMode();
-    if (!FMultiCursorList.empty())
-        ExitMultiEditMode();
     if (FHexView || !SortOpt.bUseKeyA)
         return;
     int sx = 0, sy = 0, ex = 0, ey = 0;
@@ -37,8 +35,6 @@ void TQXMemo::SortLinesByEngine(bool bDescending, bool bNumeric)
     if (FColumnMode && sy == ey && SelectionExists())
         return;
     LeaveMultiEditMode();
-    if (!FMultiCursorList.empty())
-        ExitMultiEditMode();
     const bool whole = sy == ey;
     // A selection that ends at the start of a line leaves that line out.
     if (!whole && ex == 0 && !FColumnMode)

@@ -16,8 +16,8 @@ bool TQXMemo::CommandGuarded(unsigned Guards) const
 
 void TQXMemo::LeaveMultiEditMode()
 {
-    if (FMultiEditMode)
-        ExitMultiEditMode();
+    // Also when the mode is off: carets kept without it go too.
+    ExitMultiEditMode();
 }
 
 void TQXMemo::RecordCommand(TMacroCmd Cmd, int Nr)

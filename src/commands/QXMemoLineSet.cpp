@@ -12,10 +12,8 @@
 
 void TQXMemo::LineSetTransaction(bool bHaltThread, const LineSetWork& Work)
 {
+    // Extra carets, also any kept without the mode, would name rows the lines may no longer have.
     LeaveMultiEditMode();
-    // Extra carets kept without the mode would name rows the lines may no longer have.
-    if (!FMultiCursorList.empty())
-        ExitMultiEditMode();
     std::unique_ptr<TUndo> record;
     int first = -1;
     std::exception_ptr failure;
