@@ -100,6 +100,8 @@ public:
 
     // Menu items, submenus and tool buttons by their names (emfOpen, emiThemes, tbNew).
     QAction* MenuItem(const QString& name) const { return FMenuItems.value(name); }
+    // The tool button for a name beginning with "tb", else the menu item.
+    QAction* CommandItem(const QString& name) const;
     QMenu* Submenu(const QString& name) const { return FSubmenus.value(name); }
     QToolBar* Toolbar() const { return FToolbar; }
     // Captions the items of a top menu from the language files, as its opening does.

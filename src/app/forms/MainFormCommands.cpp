@@ -125,9 +125,7 @@ void TMainForm::ConnectCommandHandlers()
     });
     for (const auto& [name, handler] : clipboard) {
         const QString objectName = QString::fromLatin1(name);
-        QAction* action = objectName.startsWith(QLatin1String("tb"))
-                              ? FToolbar->findChild<QAction*>(objectName)
-                              : MenuItem(objectName);
+        QAction* action = CommandItem(objectName);
         connect(action, &QAction::triggered, this, handler);
     }
 }
@@ -187,6 +185,11 @@ void TMainForm::UnwrapLinesActionExecute()
                mbOK | mbCancel, mtConfirmation) != mrOk)
         return;
     RunOnMemo(*this, MemoHost(), [](TQXMemo& memo) { memo.UnwrapLines(); });
+}
+
+QAction* TMainForm::CommandItem(const QString& name) const
+{
+    return name.startsWith(QLatin1String("tb")) ? FToolbar->findChild<QAction*>(name) : MenuItem(name);
 }
 
 void TMainForm::CutActionExecute()

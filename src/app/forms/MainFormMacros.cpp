@@ -73,12 +73,8 @@ void TMainForm::MacroActionUpdate()
         {"emMacroStop", text && FMacroRecording},      {"tbStopMacro", text && FMacroRecording},
         {"emMacroPlay", playable},                     {"tbPlayMacro", playable},
     };
-    for (const auto& [name, enabled] : states) {
-        const QString objectName = QString::fromLatin1(name);
-        QAction* action = objectName.startsWith(QLatin1String("tb")) ? FToolbar->findChild<QAction*>(objectName)
-                                                                     : MenuItem(objectName);
-        action->setEnabled(enabled);
-    }
+    for (const auto& [name, enabled] : states)
+        CommandItem(QString::fromLatin1(name))->setEnabled(enabled);
 }
 
 void TMainForm::SetMacroRecording(bool Value)
