@@ -24,11 +24,6 @@
 
 namespace {
 
-TColor FromQColor(const QColor& color)
-{
-    return RGBColor(color.red(), color.green(), color.blue());
-}
-
 QString CssColor(TColor color)
 {
     return zelvo::ToQColor(color).name(QColor::HexRgb);
@@ -66,11 +61,11 @@ void TMainForm::SetCustomize(bool bUpdateTheme, bool bUpdateSyntax, bool bUpdate
     const QPalette palette = QApplication::palette();
     zelvo::WindowLookColors look;
     look.styled = zelvo::ApplicationStyleName() != zelvo::kPlainStyleName;
-    look.darkShadow = FromQColor(palette.color(QPalette::Shadow));
-    look.buttonFace = FromQColor(palette.color(QPalette::Button));
-    look.buttonShadow = FromQColor(palette.color(QPalette::Dark));
-    look.toolTipBackground = FromQColor(palette.color(QPalette::ToolTipBase));
-    look.highlight = FromQColor(palette.color(QPalette::Highlight));
+    look.darkShadow = zelvo::FromQColor(palette.color(QPalette::Shadow));
+    look.buttonFace = zelvo::FromQColor(palette.color(QPalette::Button));
+    look.buttonShadow = zelvo::FromQColor(palette.color(QPalette::Dark));
+    look.toolTipBackground = zelvo::FromQColor(palette.color(QPalette::ToolTipBase));
+    look.highlight = zelvo::FromQColor(palette.color(QPalette::Highlight));
     const zelvo::WindowPalette colours = zelvo::ReadWindowPalette(*FSettings, look);
     QPalette hints = QToolTip::palette();
     hints.setColor(QPalette::ToolTipBase, zelvo::ToQColor(colours.hintBackground));

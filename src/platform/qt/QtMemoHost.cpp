@@ -250,10 +250,9 @@ QtMemoHost::QtMemoHost(std::u16string_view dataFolder, QWidget* parent)
 void QtMemoHost::ApplyPaletteSelection()
 {
     const QPalette& p = palette();
-    auto toColor = [](const QColor& c) { return RGBColor(c.red(), c.green(), c.blue()); };
     const TSelectionColors colors =
-        ReadableSelectionColors(toColor(p.color(QPalette::Active, QPalette::HighlightedText)),
-                                toColor(p.color(QPalette::Active, QPalette::Highlight)));
+        ReadableSelectionColors(FromQColor(p.color(QPalette::Active, QPalette::HighlightedText)),
+                                FromQColor(p.color(QPalette::Active, QPalette::Highlight)));
     memo_->SetColor(1, colors.Text);
     memo_->SetColor(2, colors.Background);
     memo_->SetTransparentSelection(false);

@@ -27,6 +27,11 @@ QColor ToQColor(TColor color)
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
+TColor FromQColor(const QColor& color)
+{
+    return RGBColor(color.red(), color.green(), color.blue());
+}
+
 QRect ToQRect(const TRect& r)
 {
     return QRect(r.Left, r.Top, r.Width(), r.Height());

@@ -25,6 +25,7 @@ const QImage* QtImageOf(const ImageSurface& surface);
 
 // A colour (system colours resolved) and a rectangle as Qt takes them.
 QColor ToQColor(TColor color);
+TColor FromQColor(const QColor& color);
 QRect ToQRect(const TRect& r);
 
 // The Qt font a surface uses for a request at a resolution: the family resolved to an
