@@ -1,6 +1,7 @@
 // Hard wrap of a generated 100 MB file of long prose lines at column 80 (the whole document
 // by character count, its undo record included), beside `fold -s -w 80` on the same file in
-// the same run. Loading the file into the editor is not timed; the tool reads and writes the
+// the same run; and the unwrap of the whole document (every line joined into its paragraph)
+// beside `tr` turning the file's line breaks into spaces. Loading the file into the editor is not timed; the tool reads and writes the
 // file, which the page cache holds after the first run.
 #include "editor/QXMemo.h"
 
@@ -46,7 +47,9 @@ const std::string& ProseFile()
     return path;
 }
 
-void HardWrap_ours(benchmark::State& state)
+// Times Run on the prose file loaded into an editor with an empty undo list.
+template <typename Run>
+void OnLoadedProse(benchmark::State& state, Run run)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -55,12 +58,30 @@ void HardWrap_ours(benchmark::State& state)
         memo->Lines()->LoadFromFile(ProseFile());
         memo->GetInternalUndoList()->Clear();
         state.ResumeTiming();
-        memo->SplitLinesAtColumn(true, 80, false);
+        run(*memo);
         state.PauseTiming();
         state.counters["rows"] = memo->Lines()->Count();
         memo.reset();
         state.ResumeTiming();
     }
+}
+
+void HardWrap_ours(benchmark::State& state)
+{
+    OnLoadedProse(state, [](TQXMemo& memo) { memo.SplitLinesAtColumn(true, 80, false); });
+}
+
+void Unwrap_ours(benchmark::State& state)
+{
+    OnLoadedProse(state, [](TQXMemo& memo) { memo.JoinAllLines(true); });
+}
+
+void Unwrap_floor(benchmark::State& state)
+{
+    const std::string line = "tr '\\n' ' ' < '" + ProseFile() + "' > /dev/null";
+    for (auto _ : state)
+        if (std::system(line.c_str()) != 0)
+            state.SkipWithError("failed: tr");
 }
 
 void HardWrap_floor(benchmark::State& state)
@@ -75,3 +96,5 @@ void HardWrap_floor(benchmark::State& state)
 
 BENCHMARK(HardWrap_ours)->Name("HardWrap/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(HardWrap_floor)->Name("HardWrap/floor")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(Unwrap_ours)->Name("Unwrap/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Unwrap_floor)->Name("Unwrap/floor")->Unit(benchmark::kMillisecond)->Iterations(2);

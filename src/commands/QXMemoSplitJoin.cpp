@@ -121,64 +121,85 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
         Record = std::move(rec);
         auto& split = static_cast<TSplitLinesUndo&>(*Record);
         zelvo::LineRewrite rw(UndoView());
-        // The caret after: the end of the wrapped lines when several rows were selected,
-        // else on the character it stood on.
-        auto finish = [&] {
-            if (severalRows) {
-                cx = static_cast<int>(rw.Text(last).size());
-                cy = last;
-            }
-            split.SetLinePositions(caretX0, caretY0, cx, cy);
-            split.SetLineRectangle(0, first, cx, cy);
-        };
-        // Breaks Line at the 1-based Position, the new line indented by Indent.
-        auto breakAt = [&](int Line, const std::u16string& Text, int Position, const std::u16string& Indent) {
+        // The broken lines are gathered first and put in at once: breaking them one by one
+        // would move every row below for each new line.
+        std::vector<zelvo::LineRun> runs;
+        int splits = 0;
+        // Breaks Rest, line Line as the document will be numbered, at the 1-based Position;
+        // Rest becomes the new line, indented like the old one when Indent is set.
+        auto breakAt = [&](zelvo::LineRun& Run, std::u16string& Rest, int Line, int Position, bool Indent) {
             const size_t at = static_cast<size_t>(Position - 1);
-            rw.Put(Line, Text.substr(0, at));
-            lines.InsertLogicalLine(Line + 1, Indent + Text.substr(at));
+            const std::u16string indent(Indent ? TQXMemoStrings::LeadingBlanksOf(Rest) : u"");
+            Run.Texts.push_back(Rest.substr(0, at));
+            Rest = indent + Rest.substr(at);
             split.AddSplit(Line, Position);
             if (cy == Line && cx >= Position - 1) {
-                cx = cx - (Position - 1) + static_cast<int>(Indent.size());
+                cx = cx - (Position - 1) + static_cast<int>(indent.size());
                 ++cy;
             } else if (cy > Line) {
                 ++cy;
             }
-            ++last;
+            ++splits;
+        };
+        auto endRun = [&](zelvo::LineRun& Run, std::u16string& Rest) {
+            if (Run.Texts.empty())
+                return;
+            Run.Texts.push_back(std::move(Rest));
+            runs.push_back(std::move(Run));
         };
         if (soft) {
+            // Each row as it is shown ends a line, but for rows of blanks alone under an
+            // indent: undone, their break could not tell the indent from the row.
             int line = first;
-            for (const auto& rows : shown) {
-                const std::u16string indent(softIndent ? TQXMemoStrings::LeadingBlanksOf(rows.front()) : u"");
-                for (size_t r = 0; r + 1 < rows.size(); ++r) {
-                    std::u16string text = rows[r];
-                    for (size_t k = r + 1; k < rows.size(); ++k)
-                        text += rows[k];
-                    breakAt(line, text, static_cast<int>(rows[r].size()) + 1, indent);
-                    ++line;
+            for (const auto& shownRows : shown) {
+                zelvo::LineRun run{line, 1, {}};
+                std::u16string rest;
+                for (const auto& row : shownRows)
+                    rest += row;
+                size_t after = rest.size();
+                for (size_t r = 0; r + 1 < shownRows.size(); ++r) {
+                    after -= shownRows[r].size();
+                    const int position = static_cast<int>(rest.size() - after) + 1;
+                    const std::u16string_view head = std::u16string_view(rest).substr(0, static_cast<size_t>(position - 1));
+                    if (softIndent && TQXMemoStrings::LeadingBlanksOf(head).size() == head.size())
+                        continue;
+                    breakAt(run, rest, line + splits, position, softIndent);
                 }
+                endRun(run, rest);
                 ++line;
             }
-            finish();
-            return;
+        } else {
+            for (int j = first; j <= last && rw.Exists(j); ++j) {
+                zelvo::LineRun run{j, 1, {}};
+                std::u16string rest = rw.Text(j);
+                for (;;) {
+                    const int length = static_cast<int>(rest.size());
+                    const int count = bMeasure ? HardWrapFitCount(rest, nWidth) : nWidth;
+                    if (count >= length)
+                        break;
+                    const int b0 = FindLineBreakFromString(rest, std::max(count, 1), 15);
+                    const int p = std::min(HardBreakPosition(rest, b0), length);
+                    if (p < 2)
+                        break;
+                    // A break inside the indentation would hand the new line all of it again
+                    // and never make it shorter: such a line stays as it is.
+                    if (bIndentWrap && TQXMemoStrings::LeadingBlanksOf(rest).size() >= static_cast<size_t>(p - 1))
+                        break;
+                    breakAt(run, rest, j + splits, p, bIndentWrap);
+                }
+                endRun(run, rest);
+            }
         }
-        for (int j = first; j <= last && rw.Exists(j); ++j) {
-            const std::u16string text = rw.Text(j);
-            const int length = static_cast<int>(text.size());
-            const int count = bMeasure ? HardWrapFitCount(text, nWidth) : nWidth;
-            if (count >= length)
-                continue;
-            const int b0 = FindLineBreakFromString(text, std::max(count, 1), 15);
-            const int p = std::min(HardBreakPosition(text, b0), length);
-            if (p > length || p < 2)
-                continue;
-            const std::u16string indent(bIndentWrap ? TQXMemoStrings::LeadingBlanksOf(text) : u"");
-            // A break inside the indentation would hand the new line all of it again and
-            // never make it shorter: such a line stays as it is.
-            if (indent.size() >= static_cast<size_t>(p - 1))
-                continue;
-            breakAt(j, text, p, indent);
+        lines.ReplaceLineRuns(runs);
+        last += splits;
+        // The caret after: the end of the wrapped lines when several rows were selected,
+        // else on the character it stood on.
+        if (severalRows) {
+            cx = static_cast<int>(rw.Text(last).size());
+            cy = last;
         }
-        finish();
+        split.SetLinePositions(caretX0, caretY0, cx, cy);
+        split.SetLineRectangle(0, first, cx, cy);
     });
     if (severalRows)
         SelectLinePositions(0, first, cx, cy);
@@ -250,52 +271,75 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
         rec->FRemoveLeadingSpaces = bRemoveLeadingSpaces;
         FirstRow = 0;
         Record = std::move(rec);
-        // c is the current line; consumed the original line last merged into it or passed.
-        int c = start, consumed = start, removed = 0;
+        // The joined lines are gathered as runs and put in at once, not line by line. c is
+        // the line being built, as the document will be numbered; runStart..consumed the
+        // original lines merged into it.
+        std::vector<zelvo::LineRun> runs;
+        int c = start, consumed = start, runStart = start, removed = 0;
+        std::u16string built = rw.Text(start);
+        auto endRun = [&](int End) {
+            if (End > runStart || built != rw.Text(runStart))
+                runs.push_back({runStart, End - runStart + 1, {std::move(built)}});
+        };
+        auto beginRun = [&](int Line) {
+            runStart = Line;
+            built = rw.Text(Line);
+        };
         bool once = single;
         while (consumed < last || once) {
             once = false;
-            std::u16string current = rw.Text(c);
-            if (bRemoveLeadingSpaces && bRemoveLeadingSpacesFromFirstLine)
-                current = std::u16string(TrimBoth(current));
-            const bool hasNext = consumed < last && rw.Exists(c + 1);
-            const std::u16string next = hasNext ? rw.Text(c + 1) : std::u16string();
-            if (bSkipBlankLines && (current.empty() || next.empty())) {
+            // The line grows in place: a paragraph of many lines must not be copied whole
+            // for each line it takes in.
+            if (bRemoveLeadingSpaces && bRemoveLeadingSpacesFromFirstLine) {
+                const std::u16string_view trimmed = TrimBoth(built);
+                if (trimmed.size() != built.size())
+                    built = std::u16string(trimmed);
+            }
+            const bool hasNext = consumed < last && rw.Exists(consumed + 1);
+            const std::u16string next = hasNext ? rw.Text(consumed + 1) : std::u16string();
+            if (bSkipBlankLines && (built.empty() || next.empty())) {
                 // Blank lines separate paragraphs: they stay, the next paragraph begins.
+                endRun(consumed);
                 ++c;
                 ++consumed;
-                while (consumed < last && rw.Text(c).empty()) {
+                while (consumed < last && rw.Text(consumed).empty()) {
                     ++c;
                     ++consumed;
                 }
+                beginRun(consumed);
                 continue;
             }
-            std::u16string joined;
             if (!hasNext) {
                 // Nothing follows: only the right blanks may go, no separator is added.
-                joined = bRemoveLeadingSpaces ? TrimRightBlanks(current) : current;
-            } else if (bNoSpace && bRemoveLeadingSpaces) {
-                joined = TrimRightBlanks(current) + std::u16string(TrimBoth(next));
-            } else if (bNoSpace) {
-                joined = current + next;
+                if (bRemoveLeadingSpaces)
+                    EraseRightBlanks(built);
             } else if (bRemoveLeadingSpaces) {
                 const std::u16string_view n = TrimBoth(next);
-                joined = TrimRightBlanks(current) + (n.empty() ? u"" : u" ") + std::u16string(n);
+                EraseRightBlanks(built);
+                if (!bNoSpace && !n.empty())
+                    built += u' ';
+                built += n;
             } else {
-                joined = current + u" " + next;
+                if (!bNoSpace)
+                    built += u' ';
+                built += next;
             }
-            if (joined != rw.Text(c))
-                rw.Put(c, joined);
             if (hasNext) {
-                lines.DeleteLogicalLine(c + 1);
                 ++removed;
                 if (cy > c + 1)
                     --cy;
                 else if (cy == c + 1)
                     cy = c;
+                ++consumed;
+            } else {
+                endRun(consumed);
+                ++consumed;
+                runStart = consumed;
             }
-            ++consumed;
         }
+        if (runStart <= last)
+            endRun(std::min(consumed, last));
+        lines.ReplaceLineRuns(runs);
         auto& join = static_cast<TJoinLinesUndo&>(*Record);
         join.FNumLines = last - removed - start;
         if (hadSelection) {

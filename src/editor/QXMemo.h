@@ -2093,6 +2093,7 @@ bool PointInRectIncl(const TPoint& P, const TRect& R);
 std::u16string TrimLeftBlanks(const std::u16string& S, bool bTabs);
 // S without trailing spaces and no-break spaces (TABs stay).
 std::u16string TrimRightBlanks(const std::u16string& S);
+void EraseRightBlanks(std::u16string& S);
 // S in a code page's bytes; empty for an empty string.
 std::string WideToAnsiCP(const std::u16string& S, int CodePage);
 // Bytes of a code page as text; False for empty input (see CodePageToWide).

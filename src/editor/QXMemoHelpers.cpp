@@ -35,10 +35,17 @@ std::u16string TrimLeftBlanks(const std::u16string& S, bool bTabs)
 
 std::u16string TrimRightBlanks(const std::u16string& S)
 {
+    std::u16string t = S;
+    EraseRightBlanks(t);
+    return t;
+}
+
+void EraseRightBlanks(std::u16string& S)
+{
     std::size_t n = S.size();
     while (n > 0 && (S[n - 1] == u' ' || S[n - 1] == u'\u00A0'))
         --n;
-    return S.substr(0, n);
+    S.resize(n);
 }
 
 std::string WideToAnsiCP(const std::u16string& S, int CodePage)

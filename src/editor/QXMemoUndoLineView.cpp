@@ -8,6 +8,8 @@
 #include "textbuf/QXMemoStrings.h"
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 
 namespace zelvo {
 
@@ -116,36 +118,92 @@ void MemoUndoView::ArrangeLines(int First, int Count, const std::vector<LineSour
     const int lines = LogicalLineCount();
     if (First < 0 || Count < 0 || First + Count > lines)
         return;
-    OpenFoldsAt(FirstRowOf(First), First + Count < lines ? FirstRowOf(First + Count) : memo_.FLines->Count() - 1);
-    struct Item {
-        std::u16string text;
-        RowMarks marks;
-        bool own = false;
-    };
-    std::vector<Item> items;
+    // Every text and its marks are read before any row changes: a source may stand anywhere.
+    LineRun run{First, Count, {}};
+    std::vector<std::vector<std::optional<RowMarks>>> marks(1);
     for (const LineSource& source : Lines) {
-        if (source.From >= 0 && source.From < lines)
-            items.push_back({LogicalLineText(source.From), ReadMarks(*memo_.FLines, FirstRowOf(source.From)), true});
-        else
-            items.push_back({source.Text, source.Marks.value_or(RowMarks{}), source.Marks.has_value()});
+        if (source.From >= 0 && source.From < lines) {
+            run.Texts.push_back(LogicalLineText(source.From));
+            marks[0].emplace_back(ReadMarks(*memo_.FLines, FirstRowOf(source.From)));
+        } else {
+            run.Texts.push_back(source.Text);
+            marks[0].push_back(source.Marks);
+        }
     }
-    // The new lines go in before the old block, which then goes: the document never runs out
-    // of rows on the way.
-    int row = First < lines ? FirstRowOf(First) : memo_.FLines->Count();
-    const int top = row;
-    for (const Item& item : items) {
-        memo_.FLines->InsertSilent(row, u"");
-        const int next = Commands().PutLogicalLineAt(row, item.text);
-        if (item.own)
-            WriteMarks(*memo_.FLines, row, item.marks);
-        memo_.ChangeLineHistory(row);
-        row = next;
+    ReplaceRuns({run}, &marks);
+}
+
+void MemoUndoView::ReplaceLineRuns(const std::vector<LineRun>& Runs)
+{
+    ReplaceRuns(Runs, nullptr);
+}
+
+void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
+                               const std::vector<std::vector<std::optional<RowMarks>>>* Marks)
+{
+    const int lines = LogicalLineCount();
+    int previousEnd = 0;
+    for (const LineRun& run : Runs) {
+        if (run.First < previousEnd || run.Count < 0 || run.First + run.Count > lines)
+            throw std::invalid_argument("line runs out of order or out of the text");
+        previousEnd = run.First + run.Count;
     }
-    memo_.FLines->InitSetText();
-    for (int k = 0; k < Count && row < memo_.FLines->Count(); ++k)
-        memo_.FLines->DeleteSilent(row, true);
-    memo_.FLines->InitSetText();
-    Touched(top);
+    TQXMemoStrings& rows = *memo_.FLines;
+    auto rowOf = [&](int line) { return line < lines ? FirstRowOf(line) : rows.Count(); };
+    for (const LineRun& run : Runs)
+        OpenFoldsAt(rowOf(run.First), std::min(rowOf(run.First + run.Count), rows.Count() - 1));
+    // A run keeps its first row, with the line's marks; its other rows go, and the rows
+    // for its other texts are opened after the one it keeps.
+    struct Span {
+        int head = 0;
+        bool keepsHead = false;
+    };
+    std::vector<Span> spans;
+    std::vector<std::pair<int, int>> removed, gaps;
+    for (const LineRun& run : Runs) {
+        const int head = rowOf(run.First);
+        const int end = rowOf(run.First + run.Count);
+        const bool keep = run.Count > 0 && !run.Texts.empty();
+        spans.push_back({head, keep});
+        if (end - 1 >= head + (keep ? 1 : 0))
+            removed.emplace_back(head + (keep ? 1 : 0), end - 1);
+    }
+    rows.RemoveRowRanges(removed);
+    int gone = 0;
+    size_t r = 0;
+    for (size_t i = 0; i < Runs.size(); ++i) {
+        while (r < removed.size() && removed[r].first < spans[i].head + (spans[i].keepsHead ? 1 : 0)) {
+            gone += removed[r].second - removed[r].first + 1;
+            ++r;
+        }
+        spans[i].head -= gone;
+        const int fresh = static_cast<int>(Runs[i].Texts.size()) - (spans[i].keepsHead ? 1 : 0);
+        if (fresh > 0)
+            gaps.emplace_back(spans[i].head + (spans[i].keepsHead ? 1 : 0), fresh);
+    }
+    rows.InsertEmptyRows(gaps);
+    rows.InitSetText();
+    int shift = 0;
+    for (size_t i = 0; i < Runs.size(); ++i) {
+        int row = spans[i].head + shift;
+        if (i == 0)
+            Touched(row);
+        const int start = row;
+        for (size_t k = 0; k < Runs[i].Texts.size(); ++k) {
+            const int next = Commands().PutLogicalLineAt(row, Runs[i].Texts[k]);
+            if (Marks && ((*Marks)[i][k] || (k == 0 && spans[i].keepsHead)))
+                WriteMarks(rows, row, (*Marks)[i][k].value_or(RowMarks{}));
+            memo_.ChangeLineHistory(row);
+            row = next;
+        }
+        // Rows put in before this run, and rows a wrapped text took beyond its own.
+        shift += (row - start) - static_cast<int>(Runs[i].Texts.size()) +
+                 (static_cast<int>(Runs[i].Texts.size()) - (spans[i].keepsHead ? 1 : 0));
+    }
+    // A text never runs out of rows: the last line taken leaves an empty one.
+    if (rows.Count() == 0)
+        rows.InsertSilent(0, u"");
+    rows.InitSetText();
 }
 
 bool MemoUndoView::WordWrapOn() const

@@ -144,6 +144,7 @@ public:
     void DeleteLogicalLine(int Line) override;
     void MarkLogicalLine(int Line) override;
     void ArrangeLines(int First, int Count, const std::vector<LineSource>& Lines) override;
+    void ReplaceLineRuns(const std::vector<LineRun>& Runs) override;
     bool WordWrapOn() const override;
     void SetWordWrapOn(bool Value) override;
     std::u16string DocumentTextLF() override;
@@ -166,6 +167,9 @@ private:
             rewriteFirstRow_ = Row;
     }
     TQXMemo& Commands() const;
+    // The runs' rows replaced by their texts; Marks, when given, holds each text's marks
+    // (a run's first text otherwise keeps those of its first line).
+    void ReplaceRuns(const std::vector<LineRun>& Runs, const std::vector<std::vector<std::optional<RowMarks>>>* Marks);
     // The first row of a line, from the buffer's cached row and line pair.
     int FirstRowOf(int Line);
 

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <unordered_set>
 
@@ -163,25 +166,78 @@ void TQXMemoStrings::InsertRow(int Index, const std::u16string& S) {
 }
 
 void TQXMemoStrings::RemoveRows(int first, int last) {
-    const int n = last - first + 1;
-    int visible = 0;
-    for (int i = first; i <= last; ++i) {
-        if (!GetHiddenLine(i)) ++visible;
-        FList[i].FString.Release();
+    RemoveRowRangesLocked({{first, last}});
+}
+
+void TQXMemoStrings::RemoveRowRanges(const std::vector<std::pair<int, int>>& Ranges) {
+    std::lock_guard lock(FLock);
+    RemoveRowRangesLocked(Ranges);
+}
+
+void TQXMemoStrings::RemoveRowRangesLocked(const std::vector<std::pair<int, int>>& Ranges) {
+    int previous = 0;
+    for (const auto& [first, last] : Ranges) {
+        if (first < previous || last < first || last >= FCount)
+            throw std::invalid_argument("row ranges out of order or out of the text");
+        previous = last + 1;
     }
+    if (Ranges.empty()) return;
+    int visible = 0;
     // The attributes are freed after the rows have gone.
     std::vector<TObject*> objects;
-    for (int i = first; i <= last; ++i) {
-        if (TObject* obj = ObjectAt(i)) objects.push_back(obj);
-        ReleaseExtra(ExtraAt(i));
+    for (const auto& [first, last] : Ranges)
+        for (int i = first; i <= last; ++i) {
+            if (!GetHiddenLine(i)) ++visible;
+            FList[i].FString.Release();
+            if (TObject* obj = ObjectAt(i)) objects.push_back(obj);
+            ReleaseExtra(ExtraAt(i));
+        }
+    int write = Ranges.front().first;
+    for (std::size_t k = 0; k < Ranges.size(); ++k) {
+        const int keep = Ranges[k].second + 1;
+        const int keepEnd = k + 1 < Ranges.size() ? Ranges[k + 1].first : FCount;
+        MoveItems(write, keep, keepEnd - keep);
+        write += keepEnd - keep;
     }
-    MoveItems(first, last + 1, FCount - last - 1);
-    FCount -= n;
-    ClearSlots(FCount, n);
+    const int removed = FCount - write;
+    FCount = write;
+    ClearSlots(FCount, removed);
     if (FCount == 0) FTextBlocks.Free();
     for (TObject* obj : objects) ReleaseObject(obj);
     FVisibleCount -= visible;
     RecountVisibleIfNeeded();
+}
+
+void TQXMemoStrings::InsertEmptyRows(const std::vector<std::pair<int, int>>& Gaps) {
+    std::lock_guard lock(FLock);
+    std::int64_t total = 0;
+    int previous = 0;
+    for (const auto& [index, n] : Gaps) {
+        if (index < previous || index > FCount || n < 0)
+            throw std::invalid_argument("row gaps out of order or out of the text");
+        previous = index;
+        total += n;
+    }
+    if (total == 0) return;
+    if (FCount + total > std::numeric_limits<int>::max() - 64) throw std::length_error("too many rows");
+    const int added = static_cast<int>(total);
+    if (FCount + added > FCapacity) SetCapacity(FCount + added + 64);
+    // From the bottom up, so that every row moves once, straight to its place.
+    int end = FCount;
+    int shift = added;
+    for (std::size_t k = Gaps.size(); k-- > 0;) {
+        const auto [index, n] = Gaps[k];
+        MoveItems(index + shift, index, end - index);
+        shift -= n;
+        ClearSlots(index + shift, n);
+        for (int i = index + shift; i < index + shift + n; ++i) {
+            FList[i] = TWideStringItem{};
+            SetRowBreak(i, DefaultAttribute());
+        }
+        end = index;
+    }
+    FCount += added;
+    AdjustVisible(added);
 }
 
 std::u16string TQXMemoStrings::TabsExpanded(const std::u16string& S, bool bBinaryCounts) const {

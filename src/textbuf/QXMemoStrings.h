@@ -257,6 +257,12 @@ public:
     void DoDelete(int Index);
     void DeleteSilent(int Index, bool IncludeWrapped);
     void DeleteLinesSilent(int startLine, int endLine, bool IncludeWrapped);
+    // Many places at once, each row moved once: a whole-document rewrite that adds or takes
+    // rows here and there must not move the rows below for every one of them. Gaps are
+    // (Index, Count) pairs, Count empty rows opened before row Index; Ranges are (First, Last)
+    // rows taken out. Both are in ascending order, in the numbering before the call.
+    void InsertEmptyRows(const std::vector<std::pair<int, int>>& Gaps);
+    void RemoveRowRanges(const std::vector<std::pair<int, int>>& Ranges);
     void InsertPaddedLine(int Index, const std::u16string& S);
     void AddLine(const std::u16string& s, std::unique_ptr<TAttribute> A);
     void PrepareLines(int Index, int nCount);
@@ -554,6 +560,7 @@ private:
     void OpenSlots(int Index, int n);
     void InsertRow(int Index, const std::u16string& S);
     void RemoveRows(int first, int last);
+    void RemoveRowRangesLocked(const std::vector<std::pair<int, int>>& Ranges);
     void AdjustVisible(int delta);
     void RecountVisibleIfNeeded();
     int CountVisible() const;

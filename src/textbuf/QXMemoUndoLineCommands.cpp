@@ -229,21 +229,27 @@ void TSplitLinesUndo::PerformUndo()
     if (FHardWrap)
         Lines().SetWordWrapOn(false);
     LineRewrite rewrite(FMasterMemo);
+    // A line broken several times has its breaks on lines that follow each other: they
+    // join back as one run. The lines are numbered as they stand now.
+    std::vector<zelvo::LineRun> runs;
     for (size_t k = 0; k + 1 < numbers.size(); k += 2) {
-        // Every split undone before this one took a line out above it.
-        const int line = numbers[k] - static_cast<int>(k / 2);
+        const int line = numbers[k];
         if (!rewrite.Exists(line) || !rewrite.Exists(line + 1))
             continue;
-        const std::u16string first = rewrite.Text(line);
+        const bool chained = !runs.empty() && runs.back().First + runs.back().Count - 1 == line;
+        if (!chained)
+            runs.push_back({line, 1, {rewrite.Text(line)}});
+        std::u16string& joined = runs.back().Texts.front();
         std::u16string second = rewrite.Text(line + 1);
         if (FHardWrapIndent) {
-            const std::u16string_view indent = TQXMemoStrings::LeadingBlanksOf(first);
+            const std::u16string_view indent = TQXMemoStrings::LeadingBlanksOf(joined);
             if (std::u16string_view(second).substr(0, indent.size()) == indent)
                 second.erase(0, indent.size());
         }
-        rewrite.Put(line, first + second);
-        Lines().DeleteLogicalLine(line + 1);
+        joined += second;
+        ++runs.back().Count;
     }
+    Lines().ReplaceLineRuns(runs);
 }
 
 void TSplitLinesUndo::PerformRedo()
@@ -251,16 +257,27 @@ void TSplitLinesUndo::PerformRedo()
     const std::vector<int> numbers = zelvo::ReadBarNumbers(FUndoText);
     {
         LineRewrite rewrite(FMasterMemo);
+        // Each break is numbered as the lines stood after the breaks before it: less those,
+        // it names the line as it stands now.
+        std::vector<zelvo::LineRun> runs;
+        int applied = 0;
         for (size_t k = 0; k + 1 < numbers.size(); k += 2) {
-            const int line = numbers[k];
-            if (!rewrite.Exists(line))
-                continue;
-            const std::u16string text = rewrite.Text(line);
+            const int line = numbers[k] - applied;
+            if (runs.empty() || runs.back().First != line) {
+                if (!rewrite.Exists(line) || (!runs.empty() && line < runs.back().First))
+                    continue;
+                runs.push_back({line, 1, {rewrite.Text(line)}});
+            }
+            std::vector<std::u16string>& texts = runs.back().Texts;
+            std::u16string text = std::move(texts.back());
+            texts.pop_back();
             const size_t at = std::clamp<size_t>(static_cast<size_t>(std::max(numbers[k + 1] - 1, 0)), 0, text.size());
             const std::u16string indent(FHardWrapIndent ? TQXMemoStrings::LeadingBlanksOf(text) : u"");
-            rewrite.Put(line, text.substr(0, at));
-            Lines().InsertLogicalLine(line + 1, indent + text.substr(at));
+            texts.push_back(text.substr(0, at));
+            texts.push_back(indent + text.substr(at));
+            ++applied;
         }
+        Lines().ReplaceLineRuns(runs);
     }
     if (FHardWrap)
         Lines().SetWordWrapOn(true);
@@ -285,11 +302,8 @@ void TJoinLinesUndo::PerformUndo()
         LineRewrite rewrite(FMasterMemo);
         if (!rewrite.Exists(first))
             return;
-        for (int k = 0; k < FNumLines && rewrite.Exists(first + 1); ++k)
-            Lines().DeleteLogicalLine(first + 1);
-        rewrite.Put(first, lines.front());
-        for (size_t i = 1; i < lines.size(); ++i)
-            Lines().InsertLogicalLine(first + static_cast<int>(i), lines[i]);
+        const int joined = std::clamp(FNumLines, 0, rewrite.Count() - 1 - first);
+        Lines().ReplaceLineRuns({{first, joined + 1, lines}});
     }
     const int last = first + static_cast<int>(lines.size()) - 1;
     BlockOf(FMasterMemo).SelectLinePositions(0, first, static_cast<int>(lines.back().size()), last);

@@ -62,6 +62,14 @@ struct LineSource {
     std::optional<RowMarks> Marks{};
 };
 
+// Lines First .. First + Count - 1 replaced by Texts; the first text keeps line First's
+// bookmark and marks, the others are new lines. Count and Texts hold one line at least.
+struct LineRun {
+    int First = 0;
+    int Count = 1;
+    std::vector<std::u16string> Texts;
+};
+
 // The change marks of one logical line (those of its first row).
 struct LineMarks {
     int ChangeHistory = 0;
@@ -84,6 +92,9 @@ public:
     virtual void MarkLogicalLine(int Line) = 0;
     // Lines First .. First + Count - 1 replaced by Lines, in order (their number may differ).
     virtual void ArrangeLines(int First, int Count, const std::vector<LineSource>& Lines) = 0;
+    // Many runs in one pass, in ascending order and apart, numbered as before the call: the
+    // rows below move once, not once for every line put in or taken out.
+    virtual void ReplaceLineRuns(const std::vector<LineRun>& Runs) = 0;
     virtual bool WordWrapOn() const = 0;
     virtual void SetWordWrapOn(bool Value) = 0;
     // The whole text with LF breaks, and the text set from one (rows and marks made anew).

@@ -128,6 +128,33 @@ TEST_F(SplitJoinCommands, SplittingWithSoftWrapMakesEachShownRowALine)
     EXPECT_TRUE(memo->Lines()->GetWrapped(1));
 }
 
+TEST_F(SplitJoinCommands, MarksStayWithTheirLinesAcrossAWholeDocumentWrapAndItsUndo)
+{
+    std::u16string text;
+    for (int i = 0; i < 40; ++i)
+        text += (i % 3 == 0 ? u"aaaa bbbb cccc dddd eeee " : u"short ") + std::u16string(1, char16_t(u'A' + i % 26)) + u"\n";
+    Load(u"|" + text + u"end");
+    memo->SetBookmark(7, 4);
+    memo->SetBookmark(33, 9);
+    const std::u16string line7 = memo->LineText(7), line33 = memo->LineText(33);
+    memo->SplitLinesAtColumn(true, 10, false);
+    auto lineOf = [&](int mark) {
+        for (int r = 0; r < memo->Lines()->Count(); ++r)
+            if (memo->Lines()->ReadLineAttribute(r).Bookmark == mark)
+                return r;
+        return -1;
+    };
+    ASSERT_GE(lineOf(4), 0);
+    EXPECT_EQ(Narrow(memo->LineText(lineOf(4))), Narrow(line7)) << "a line below breaks keeps its bookmark";
+    EXPECT_EQ(Narrow(memo->LineText(lineOf(9))), "aaaa bbbb ") << "a broken line keeps it on its first part";
+    memo->Undo();
+    EXPECT_EQ(lineOf(4), 7);
+    EXPECT_EQ(lineOf(9), 33);
+    EXPECT_EQ(Narrow(memo->LineText(33)), Narrow(line33));
+    memo->Redo();
+    EXPECT_EQ(Narrow(memo->LineText(lineOf(9))), "aaaa bbbb ");
+}
+
 TEST_F(SplitJoinCommands, JoiningFollowsItsRules)
 {
     struct JoinCase {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -801,6 +802,36 @@ TEST(TextBufferRows, DeleteLinesSilentRemovesARangeOrNothing) {
     b.DeleteLinesSilent(2, 3, true);
     EXPECT_EQ((std::vector<std::u16string>{u"0", u"1", u"5"}), Rows(b));
     EXPECT_EQ(3, b.FVisibleCount);
+    EXPECT_EQ("", b.CheckInvariants());
+}
+
+TEST(TextBufferRows, ManyRangesGoAndManyGapsOpenInOnePass) {
+    TQXMemoStrings b;
+    Fill(b, {u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7"});
+    b.SetHiddenLine(3, true);
+    b.SetHiddenLine(6, true);
+    b.GetLineAttribute(7)->Bookmark = 5;
+    b.RemoveRowRanges({{1, 1}, {3, 4}, {6, 6}});
+    EXPECT_EQ((std::vector<std::u16string>{u"0", u"2", u"5", u"7"}), Rows(b));
+    EXPECT_EQ(4, b.FVisibleCount);
+    EXPECT_EQ(5, b.ReadLineAttribute(3).Bookmark) << "attributes move with their rows";
+    EXPECT_EQ("", b.CheckInvariants());
+
+    b.InsertEmptyRows({{0, 1}, {2, 2}, {2, 1}, {4, 1}});
+    EXPECT_EQ((std::vector<std::u16string>{u"", u"0", u"2", u"", u"", u"", u"5", u"7", u""}), Rows(b));
+    EXPECT_EQ(9, b.FVisibleCount);
+    EXPECT_EQ(5, b.ReadLineAttribute(7).Bookmark);
+    EXPECT_EQ(-1, b.ReadLineAttribute(8).Bookmark) << "a new row has none";
+    EXPECT_EQ("", b.CheckInvariants());
+
+    // Out of order or out of the text: refused, the rows as they were.
+    EXPECT_THROW(b.RemoveRowRanges({{3, 4}, {1, 1}}), std::invalid_argument);
+    EXPECT_THROW(b.RemoveRowRanges({{8, 9}}), std::invalid_argument);
+    EXPECT_THROW(b.InsertEmptyRows({{4, 1}, {2, 1}}), std::invalid_argument);
+    EXPECT_THROW(b.InsertEmptyRows({{10, 1}}), std::invalid_argument);
+    EXPECT_EQ(9, b.Count());
+    b.RemoveRowRanges({{0, 8}});
+    EXPECT_EQ(0, b.Count());
     EXPECT_EQ("", b.CheckInvariants());
 }
 
