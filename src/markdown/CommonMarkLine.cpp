@@ -1,5 +1,7 @@
 #include "markdown/CommonMarkLine.h"
 
+#include <algorithm>
+
 void TCMLine::reset()
 {
     FPos = 0;
@@ -20,6 +22,31 @@ std::u16string TCMLine::focus() const
         return std::u16string(static_cast<std::size_t>(FCol + widthAt(FPos, FCol) - FCursor), u' ') +
                FLine.substr(FPos + 1);
     return FLine.substr(FPos);
+}
+
+std::u16string_view TCMLine::trimmedRest() const
+{
+    // A partly passed tab is white space like the rest of it, so trimming drops it as well.
+    std::u16string_view rest(FLine);
+    rest.remove_prefix(std::min(FPos, rest.size()));
+    const std::size_t first = rest.find_first_not_of(u" \t");
+    if (first == std::u16string_view::npos)
+        return {};
+    return rest.substr(first, rest.find_last_not_of(u" \t") - first + 1);
+}
+
+bool TCMLine::restIsOnly(char16_t mark) const
+{
+    const int slot = mark == u'*' ? 0 : mark == u'-' ? 1 : 2;
+    if (FPastOther[slot] < 0) {
+        FPastOther[slot] = 0;
+        for (std::size_t pos = FLine.size(); pos > 0; --pos)
+            if (const char16_t c = FLine[pos - 1]; c != mark && c != u' ' && c != u'\t') {
+                FPastOther[slot] = static_cast<long>(pos);
+                break;
+            }
+    }
+    return FPastOther[slot] <= static_cast<long>(FPos);
 }
 
 char16_t TCMLine::peek() const

@@ -18,6 +18,11 @@ public:
     void reset();
     // The rest of the line from the cursor, a partly passed tab's columns as spaces first.
     std::u16string focus() const;
+    // The rest without its leading and trailing spaces and tabs, read in place.
+    std::u16string_view trimmedRest() const;
+    // Whether the rest holds nothing but white space and `mark` ("*", "-" or "_"), answered
+    // at once however often the cursor moves on.
+    bool restIsOnly(char16_t mark) const;
     // The next character as focus would give it; 0 at the end.
     char16_t peek() const;
     // Columns of white space (space, tab) from the cursor.
@@ -48,4 +53,7 @@ private:
     std::size_t FPos = 0;
     int FCol = 1;
     int FCursor = 1;
+    // Per mark "*", "-", "_": 1 + the index of the last character that is neither white space
+    // nor that mark; -1 until first asked.
+    mutable long FPastOther[3] = {-1, -1, -1};
 };

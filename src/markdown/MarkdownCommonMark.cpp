@@ -218,8 +218,10 @@ public:
     bool processLine(TCMLine& line, bool root, bool, int, bool& lazy) override
     {
         const TCMLine::TMark start = line.mark();
-        for (int spaces = 0; spaces < 3 && line.peek() == u' '; ++spaces)
-            line.advance(1);
+        // Up to 3 columns of white space, as a quote may start after: a tab among them must
+        // not keep the quote's own first line out of it.
+        if (line.countWS() <= 3)
+            line.skipWS();
         if (line.peek() == u'>') {
             line.advance(1);
             if (line.peek() == u' ' || line.peek() == u'\t')
@@ -256,7 +258,7 @@ public:
             const int w = line.countWS();
             if (w >= FList.FLastIndent)
                 line.advance(w > FList.FLastIndent + 1 ? FList.FBaseIndent : w);
-            else if (gfm && w > 3 && Trim(line.focus()).starts_with(u'-')) {
+            else if (gfm && w > 3 && line.trimmedRest().starts_with(u'-')) {
                 // A dash deep in a wide item stays in it.
             } else if (line.isWhitespace()) {
             } else if (!CanBeLazy(line, FItem, limit, FList.FOrdered))
@@ -354,14 +356,22 @@ void TCommonMarkEngine::popFrame()
     frame.Processor->finish(FFrames.empty() ? nullptr : FFrames.back().Processor.get());
 }
 
-bool TCommonMarkEngine::containerRejects(TCMLine& line, int kind, bool& lazy)
+int TCommonMarkEngine::rejectingFrame(TCMLine& line, int kind, bool& lazy, std::size_t from)
 {
     lazy = false;
+    FMarks.resize(FFrames.size());
     const std::size_t innermost = FFrames.size() - 1;
-    for (std::size_t i = 0; i <= innermost; ++i)
+    for (std::size_t i = from; i <= innermost; ++i) {
+        FMarks[i] = line.mark();
         if (FFrames[i].Processor->processLine(line, i == innermost, FGFMExtensions, kind, lazy))
-            return true;
-    return false;
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool TCommonMarkEngine::containerRejects(TCMLine& line, int kind, bool& lazy)
+{
+    return rejectingFrame(line, kind, lazy) >= 0;
 }
 
 void TCommonMarkEngine::parseBlocks(TCommonMarkDocument& document)
@@ -370,24 +380,50 @@ void TCommonMarkEngine::parseBlocks(TCommonMarkDocument& document)
     while (hasMoreLines()) {
         TCMLine& line = nextLine();
         bool lazy = false;
-        if (containerRejects(line, kBlockPass, lazy)) {
-            // The enclosing container reads the line again from its start.
-            redoLine();
-            popFrame();
-            continue;
+        std::size_t from = 0;
+        for (int rejecting; (rejecting = rejectingFrame(line, kBlockPass, lazy, from)) >= 0;) {
+            // Every container from the one that refused the line inwards ends: each would be
+            // handed the line back in turn and see that container refuse it again. The
+            // container around them then reads the line again. The containers around that
+            // one would consume just what they consumed a moment ago, so the reading resumes
+            // where it stood before it.
+            while (static_cast<int>(FFrames.size()) > rejecting)
+                popFrame();
+            from = static_cast<std::size_t>(rejecting) - 1;
+            line.rewind(FMarks[from]);
         }
-        TCMContainerBlock& container = *FFrames.back().Container;
-        const bool takenLazily = lazy && FFrames.back().Processor->allowsLazy();
-        if (parseSetextHeading(line, container, takenLazily) || parseThematicBreak(line, container) ||
-            parseATXHeading(line, container) || parseBlockQuote(line, container) ||
-            parseListItem(line, container, false) || parseListItem(line, container, true) ||
-            parseIndentedCode(line, container) || parseFencedCode(line, container) ||
-            (FGFMExtensions && parseTable(line, container)))
-            continue;
-        parseParagraphLine(line, container);
+        parseLineStarts(line, lazy);
     }
     while (!FFrames.empty())
         popFrame();
+}
+
+void TCommonMarkEngine::parseLineStarts(TCMLine& line, bool lazy)
+{
+    for (;;) {
+        TCMContainerBlock& container = *FFrames.back().Container;
+        const bool takenLazily = lazy && FFrames.back().Processor->allowsLazy();
+        if (parseSetextHeading(line, container, takenLazily) || parseThematicBreak(line, container) ||
+            parseATXHeading(line, container))
+            return;
+        if (parseBlockQuote(line, container) || parseListItem(line, container, false) ||
+            parseListItem(line, container, true)) {
+            // The new container's marker is read where its start was found; the enclosing
+            // containers would consume just what they consumed a moment ago.
+            lazy = false;
+            if (FFrames.back().Processor->processLine(line, true, FGFMExtensions, kBlockPass, lazy)) {
+                redoLine();
+                popFrame();
+                return;
+            }
+            continue;
+        }
+        if (parseIndentedCode(line, container) || parseFencedCode(line, container) ||
+            (FGFMExtensions && parseTable(line, container)))
+            return;
+        parseParagraphLine(line, container);
+        return;
+    }
 }
 
 void TCommonMarkEngine::parseParagraphLine(TCMLine& line, TCMContainerBlock& container)
@@ -411,8 +447,7 @@ bool TCommonMarkEngine::parseSetextHeading(TCMLine& line, TCMContainerBlock& con
 {
     if (line.countWS() >= 4 || takenLazily || !HasOpenParagraph(container))
         return false;
-    const std::u16string rest = line.focus();
-    const std::u16string_view trimmed = Trim(rest);
+    const std::u16string_view trimmed = line.trimmedRest();
     if (!IsRunOf(trimmed, u'=') && !IsRunOf(trimmed, u'-'))
         return false;
     static_cast<TCMParagraphBlock*>(container.lastChild())->FHeader = trimmed.front() == u'=' ? 1 : 2;
@@ -423,10 +458,10 @@ bool TCommonMarkEngine::parseThematicBreak(TCMLine& line, TCMContainerBlock& con
 {
     if (line.countWS() >= 4)
         return false;
-    std::u16string marks = line.focus();
-    std::erase_if(marks, IsBlank);
-    if (marks.size() < 3 || (marks[0] != u'*' && marks[0] != u'-' && marks[0] != u'_') ||
-        !IsRunOf(marks, marks[0]))
+    const std::u16string_view rest = line.trimmedRest();
+    const char16_t mark = rest.empty() ? 0 : rest.front();
+    if ((mark != u'*' && mark != u'-' && mark != u'_') || !line.restIsOnly(mark) ||
+        std::count(rest.begin(), rest.end(), mark) < 3)
         return false;
     container.add(std::make_unique<TCMThematicBreakBlock>(line.Index()));
     return true;
@@ -436,8 +471,7 @@ bool TCommonMarkEngine::parseATXHeading(TCMLine& line, TCMContainerBlock& contai
 {
     if (line.countWS() >= 4)
         return false;
-    const std::u16string rest = line.focus();
-    const std::u16string_view trimmed = Trim(rest);
+    const std::u16string_view trimmed = line.trimmedRest();
     std::size_t level = 0;
     while (level < trimmed.size() && trimmed[level] == u'#')
         ++level;
@@ -459,10 +493,9 @@ bool TCommonMarkEngine::parseATXHeading(TCMLine& line, TCMContainerBlock& contai
 
 bool TCommonMarkEngine::parseBlockQuote(TCMLine& line, TCMContainerBlock& container)
 {
-    if (line.countWS() >= 4 || !Trim(line.focus()).starts_with(u'>'))
+    if (line.countWS() >= 4 || !line.trimmedRest().starts_with(u'>'))
         return false;
     auto& quote = container.add(std::make_unique<TCMQuoteBlock>(line.Index()));
-    redoLine();
     pushFrame(quote, std::make_unique<TCMQuoteProcessor>(quote));
     return true;
 }
@@ -518,7 +551,7 @@ bool TCommonMarkEngine::parseListItem(TCMLine& line, TCMContainerBlock& containe
         }
     }
     auto& item = list->add(std::make_unique<TCMListItemBlock>(line.Index()));
-    redoLine();
+    line.rewind(start);
     pushFrame(item, std::make_unique<TCMListProcessor>(*list, item));
     return true;
 }
@@ -550,8 +583,7 @@ bool TCommonMarkEngine::parseFencedCode(TCMLine& line, TCMContainerBlock& contai
     const int indent = line.countWS();
     if (indent >= 4)
         return false;
-    const std::u16string rest = line.focus();
-    const std::u16string_view trimmed = Trim(rest);
+    const std::u16string_view trimmed = line.trimmedRest();
     const char16_t fence = trimmed.empty() ? 0 : trimmed.front();
     if (fence != u'`' && fence != u'~')
         return false;
@@ -575,8 +607,7 @@ bool TCommonMarkEngine::parseFencedCode(TCMLine& line, TCMContainerBlock& contai
             break;
         }
         if (next.countWS() < 4) {
-            const std::u16string closing = next.focus();
-            const std::u16string_view mark = Trim(closing);
+            const std::u16string_view mark = next.trimmedRest();
             if (mark.size() >= run && IsRunOf(mark, fence))
                 break;
         }

@@ -39,6 +39,12 @@ private:
     // Asks the chain of open containers whether the line still belongs to the innermost one,
     // consuming their markers; True means it does not.
     bool containerRejects(TCMLine& line, int kind, bool& lazy);
+    // The same, giving the outermost container that refused the line, or -1. The question
+    // starts at frame `from`, the line standing where the frames before it left it.
+    int rejectingFrame(TCMLine& line, int kind, bool& lazy, std::size_t from = 0);
+    // Tries the block starts on the rest of the line; a new quote or list item takes the
+    // rest of the line in turn.
+    void parseLineStarts(TCMLine& line, bool lazy);
 
     bool parseSetextHeading(TCMLine& line, TCMContainerBlock& container, bool takenLazily);
     bool parseThematicBreak(TCMLine& line, TCMContainerBlock& container);
@@ -54,6 +60,7 @@ private:
     int FCurrentLine = -1;
     bool FGFMExtensions = true;
     std::vector<TFrame> FFrames;
+    std::vector<TCMLine::TMark> FMarks; // where the line stood before each frame's question
 };
 
 // The CommonMark dialect of the Markdown processor; it only runs in safe mode.

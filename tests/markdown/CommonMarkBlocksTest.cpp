@@ -371,6 +371,12 @@ quote
 paragraph
   "x"
 )~"},
+        {{"> \t> a", ">\t>b", " \t>c"}, R"~(
+quote
+  quote
+    paragraph
+      "a\nb\n \t>c"
+)~"},
         {{">\tcode"}, R"~(
 quote
   paragraph

@@ -37,19 +37,35 @@ TEST(CommonMarkLargeTest, DeepTreeIsFreedWithoutRecursion)
     SUCCEED();
 }
 
-TEST(CommonMarkLargeTest, NestedQuotesParseWithoutRecursion)
+// Nested containers are a stack walked in a loop, and the blank line that ends them all
+// ends each once rather than handing the line back level by level.
+TEST(CommonMarkLargeTest, DeeplyNestedContainers)
 {
-    const int depth = 2000;
-    std::unique_ptr<TCommonMarkDocument> document =
-        TCommonMarkEngine::parse(std::u16string(static_cast<std::size_t>(depth), u'>') + u" x", true);
-    const TCMContainerBlock* container = document.get();
-    for (int level = 0; level < depth; ++level) {
-        ASSERT_EQ(container->FBlocks.size(), 1u);
-        container = dynamic_cast<const TCMQuoteBlock*>(container->FBlocks.front().get());
-        ASSERT_NE(container, nullptr) << level;
+    struct Case {
+        std::u16string marker;
+        bool quote;
+    };
+    for (const Case& c : {Case{u">", true}, Case{u"- ", false}, Case{u"1. ", false}}) {
+        const int depth = 50'000;
+        std::u16string source;
+        for (int level = 0; level < depth; ++level)
+            source += c.marker;
+        source += u" x\n\nafter\n";
+        const std::unique_ptr<TCommonMarkDocument> document = TCommonMarkEngine::parse(source, true);
+        ASSERT_EQ(document->FBlocks.size(), 2u);
+        const TCMContainerBlock* container = document.get();
+        for (int level = 0; level < depth; ++level) {
+            if (!c.quote) { // the list around the item
+                container = dynamic_cast<const TCMListBlock*>(container->FBlocks.front().get());
+                ASSERT_NE(container, nullptr) << level;
+            }
+            container = dynamic_cast<const TCMParagraphBlock*>(container->FBlocks.front().get());
+            ASSERT_NE(container, nullptr) << level;
+            ASSERT_EQ(container->FBlocks.size(), 1u) << level;
+        }
+        EXPECT_EQ(dynamic_cast<const TCMParagraphBlock&>(*container->FBlocks.front()).text().FText, u"x");
+        EXPECT_EQ(dynamic_cast<const TCMParagraphBlock&>(*document->FBlocks.back()).text().FText, u"after");
     }
-    const auto& paragraph = dynamic_cast<const TCMParagraphBlock&>(*container->FBlocks.front());
-    EXPECT_EQ(paragraph.text().FText, u"x");
 }
 
 } // namespace

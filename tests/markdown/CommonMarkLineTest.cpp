@@ -34,6 +34,27 @@ TEST(CommonMarkLineTest, ColumnsAndTabs)
     }
 }
 
+TEST(CommonMarkLineTest, RestOfOneMark)
+{
+    struct Case {
+        std::u16string text;
+        int advance;
+        char16_t mark;
+        bool only;
+    };
+    const std::vector<Case> cases = {
+        {u"- - -", 0, u'-', true}, {u"- - x", 0, u'-', false}, {u"x - -", 0, u'-', false},
+        {u"x - -", 1, u'-', true}, {u"* _ *", 0, u'*', false}, {u"\t*\t* ", 2, u'*', true},
+        {u"abc", 3, u'_', true},   {u"", 0, u'*', true},
+    };
+    for (const Case& c : cases) {
+        TCMLine line(c.text, 0);
+        EXPECT_EQ(line.restIsOnly(u'_'), line.restIsOnly(u'_')); // asking twice changes nothing
+        line.advance(c.advance);
+        EXPECT_EQ(line.restIsOnly(c.mark), c.only) << c.advance;
+    }
+}
+
 TEST(CommonMarkLineTest, MarkRewindAndReset)
 {
     TCMLine line(u"a\tb  ", 3);
