@@ -200,6 +200,9 @@ public:
     // block routine of this container, not from an inner container.
     virtual bool processLine(TCMLine& line, bool root, bool gfm, int kind, bool& lazy) = 0;
     virtual bool allowsLazy() const { return false; }
+    // Whether the latest line was taken as a lazy continuation, which holds only while the
+    // container's last child stays the same.
+    virtual bool acceptedLazily() const { return false; }
     // Called when the container's pass ends; parent is the enclosing processor.
     virtual void finish(TCMBlockProcessor* /*parent*/) {}
 };
@@ -252,6 +255,7 @@ public:
         const int limit = FList.FLastIndent + (FList.FOrdered ? 2 : 1);
         const bool firstLine = line.Index() == FItem.FLine;
         bool rejected = false;
+        FAcceptedLazily = false;
         if (firstLine)
             line.advance(FList.FLastIndent);
         else {
@@ -263,6 +267,8 @@ public:
             } else if (line.isWhitespace()) {
             } else if (!CanBeLazy(line, FItem, limit, FList.FOrdered))
                 rejected = true;
+            else
+                FAcceptedLazily = true;
         }
         if (!root)
             return rejected;
@@ -284,6 +290,7 @@ public:
         return rejected;
     }
     bool allowsLazy() const override { return true; }
+    bool acceptedLazily() const override { return FAcceptedLazily; }
     void finish(TCMBlockProcessor* parent) override
     {
         // A blank line inside a nested list that stayed tight still separates the
@@ -298,6 +305,7 @@ private:
     TCMListItemBlock& FItem;
     bool FHasContent = false;
     int FEmptyLine = -1;
+    bool FAcceptedLazily = false;
 };
 
 } // namespace
@@ -406,10 +414,17 @@ void TCommonMarkEngine::parseLineStarts(TCMLine& line, bool lazy)
         if (parseSetextHeading(line, container, takenLazily) || parseThematicBreak(line, container) ||
             parseATXHeading(line, container))
             return;
+        TCMBlockProcessor& enclosing = *FFrames.back().Processor;
         if (parseBlockQuote(line, container) || parseListItem(line, container, false) ||
             parseListItem(line, container, true)) {
-            // The new container's marker is read where its start was found; the enclosing
-            // containers would consume just what they consumed a moment ago.
+            // The new container's marker is read where its start was found: the enclosing
+            // containers would consume just what they consumed a moment ago. Not so when
+            // the enclosing item took the line lazily, as it may not take it after the new
+            // block: then the line is read again from its start.
+            if (enclosing.acceptedLazily()) {
+                redoLine();
+                return;
+            }
             lazy = false;
             if (FFrames.back().Processor->processLine(line, true, FGFMExtensions, kBlockPass, lazy)) {
                 redoLine();

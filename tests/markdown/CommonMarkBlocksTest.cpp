@@ -327,6 +327,28 @@ list bullet "-" tight
     });
 }
 
+// An item that took a line lazily is asked again once the line has started a list inside
+// it; the list now stands after the paragraph, so the item gives the line up, and the
+// enclosing quote starts the list in its stead.
+TEST(CommonMarkBlocksTest, LazyLineThatStartsAList)
+{
+    ExpectTrees({
+        {{"> 2) x", "> \t- y"}, R"~(
+quote
+  list ordered start=2 ")" tight
+    item
+      paragraph
+        "x"
+      list bullet "-" tight
+        item
+  list bullet "-" tight
+    item
+      paragraph
+        "y"
+)~"},
+    });
+}
+
 TEST(CommonMarkBlocksTest, BlockQuotes)
 {
     ExpectTrees({
