@@ -1,6 +1,7 @@
 #include "markdown/HtmlEntities.h"
 
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <array>
@@ -61,9 +62,8 @@ std::optional<std::u16string> DecodeNumericReference(std::u16string_view name)
     if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ||
         !u_isdefined(static_cast<UChar32>(code)))
         return std::u16string(1, u'\xFFFD');
-    if (code < 0x10000)
-        return std::u16string(1, static_cast<char16_t>(code));
-    code -= 0x10000;
-    return std::u16string{static_cast<char16_t>(0xD800 + (code >> 10)),
-                          static_cast<char16_t>(0xDC00 + (code & 0x3FF))};
+    char16_t units[2];
+    int length = 0;
+    U16_APPEND_UNSAFE(units, length, static_cast<UChar32>(code));
+    return std::u16string(units, static_cast<std::size_t>(length));
 }

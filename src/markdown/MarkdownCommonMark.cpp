@@ -346,6 +346,11 @@ TCMLine& TCommonMarkEngine::nextLine()
     return line;
 }
 
+const TCMLine* TCommonMarkEngine::peekLine() const
+{
+    return hasMoreLines() ? &FLines[static_cast<std::size_t>(FCurrentLine + 1)] : nullptr;
+}
+
 void TCommonMarkEngine::redoLine()
 {
     FLines[static_cast<std::size_t>(FCurrentLine)].reset();
@@ -636,12 +641,12 @@ bool TCommonMarkEngine::parseFencedCode(TCMLine& line, TCMContainerBlock& contai
 bool TCommonMarkEngine::parseTable(TCMLine& line, TCMContainerBlock& container)
 {
     const std::u16string& header = line.Text();
-    if (Trim(header).empty() || CountPipes(header).Pipes == 0 || !hasMoreLines())
+    const TCMLine* delimiter = peekLine();
+    if (Trim(header).empty() || CountPipes(header).Pipes == 0 || !delimiter)
         return false;
-    const TCMLine& delimiter = FLines[static_cast<std::size_t>(FCurrentLine + 1)];
-    const std::u16string_view marks = Trim(delimiter.Text());
+    const std::u16string_view marks = Trim(delimiter->Text());
     if (marks.empty() || marks.find_first_not_of(u" -:|") != std::u16string_view::npos ||
-        CellBoundaries(header) != CellBoundaries(delimiter.Text()))
+        CellBoundaries(header) != CellBoundaries(delimiter->Text()))
         return false;
 
     auto& table = container.add(std::make_unique<TCMTableBlock>(line.Index()));
@@ -659,8 +664,8 @@ bool TCommonMarkEngine::parseTable(TCMLine& line, TCMContainerBlock& container)
             break;
         from = bar + 1;
     }
-    while (hasMoreLines()) {
-        const std::u16string& next = FLines[static_cast<std::size_t>(FCurrentLine + 1)].Text();
+    for (const TCMLine* row; (row = peekLine()) != nullptr;) {
+        const std::u16string& next = row->Text();
         if (Trim(next).empty() || next.starts_with(u'>') || next.starts_with(u'#') ||
             next.starts_with(u'~') || next.starts_with(u"   "))
             break;

@@ -31,6 +31,8 @@ private:
     void splitLines(std::u16string_view src);
     bool hasMoreLines() const { return FCurrentLine + 1 < static_cast<int>(FLines.size()); }
     TCMLine& nextLine();
+    // The line after the current one, left as it is; nothing at the end.
+    const TCMLine* peekLine() const;
     void redoLine();
 
     void parseBlocks(TCommonMarkDocument& document);
