@@ -1,0 +1,113 @@
+#include "markdown/CommonMarkLine.h"
+
+#include <algorithm>
+
+void TCMLine::reset()
+{
+    FPos = 0;
+    FCol = 1;
+    FCursor = 1;
+}
+
+int TCMLine::widthAt(std::size_t pos, int col) const
+{
+    return FLine[pos] == u'\t' ? 4 - (col - 1) % 4 : 1;
+}
+
+std::u16string TCMLine::focus() const
+{
+    if (isEmpty())
+        return {};
+    if (FCursor > FCol) // inside a tab
+        return std::u16string(static_cast<std::size_t>(FCol + widthAt(FPos, FCol) - FCursor), u' ') +
+               FLine.substr(FPos + 1);
+    return FLine.substr(FPos);
+}
+
+std::u16string_view TCMLine::trimmedRest() const
+{
+    // A partly passed tab is white space like the rest of it, so trimming drops it as well.
+    std::u16string_view rest(FLine);
+    rest.remove_prefix(std::min(FPos, rest.size()));
+    const std::size_t first = rest.find_first_not_of(u" \t");
+    if (first == std::u16string_view::npos)
+        return {};
+    return rest.substr(first, rest.find_last_not_of(u" \t") - first + 1);
+}
+
+bool TCMLine::restIsOnly(char16_t mark) const
+{
+    const int slot = mark == u'*' ? 0 : mark == u'-' ? 1 : 2;
+    if (FPastOther[slot] < 0) {
+        FPastOther[slot] = 0;
+        for (std::size_t pos = FLine.size(); pos > 0; --pos)
+            if (const char16_t c = FLine[pos - 1]; c != mark && c != u' ' && c != u'\t') {
+                FPastOther[slot] = static_cast<long>(pos);
+                break;
+            }
+    }
+    return FPastOther[slot] <= static_cast<long>(FPos);
+}
+
+char16_t TCMLine::peek() const
+{
+    if (isEmpty())
+        return 0;
+    return FCursor > FCol ? u' ' : FLine[FPos];
+}
+
+int TCMLine::countWS() const
+{
+    int columns = 0;
+    std::size_t pos = FPos;
+    int col = FCol;
+    int cursor = FCursor;
+    while (pos < FLine.size() && (FLine[pos] == u' ' || FLine[pos] == u'\t')) {
+        const int width = widthAt(pos, col);
+        columns += col + width - cursor;
+        col += width;
+        cursor = col;
+        ++pos;
+    }
+    return columns;
+}
+
+int TCMLine::countWSTab4() const
+{
+    int columns = 0;
+    std::size_t pos = FPos;
+    if (!isEmpty() && FCursor > FCol) { // the rest of a tab the cursor stands in
+        columns = FCol + widthAt(FPos, FCol) - FCursor;
+        ++pos;
+    }
+    for (; pos < FLine.size() && (FLine[pos] == u' ' || FLine[pos] == u'\t'); ++pos)
+        columns += FLine[pos] == u'\t' ? 4 : 1;
+    return columns;
+}
+
+void TCMLine::advance(int n)
+{
+    FCursor += n;
+    while (FPos < FLine.size()) {
+        const int width = widthAt(FPos, FCol);
+        if (FCursor < FCol + width)
+            break;
+        FCol += width;
+        ++FPos;
+    }
+}
+
+bool TCMLine::isWhitespace() const
+{
+    for (std::size_t pos = FPos; pos < FLine.size(); ++pos)
+        if (FLine[pos] != u' ' && FLine[pos] != u'\t')
+            return false;
+    return true;
+}
+
+void TCMLine::rewind(const TMark& m)
+{
+    FPos = m.Pos;
+    FCol = m.Col;
+    FCursor = m.Cursor;
+}

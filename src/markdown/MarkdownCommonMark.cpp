@@ -1,0 +1,689 @@
+#include "markdown/MarkdownCommonMark.h"
+
+#include "markdown/HtmlEntities.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// Kinds of the question a processor is asked: the block pass, extending an indented code
+// block, extending a fenced one.
+constexpr int kBlockPass = 0;
+constexpr int kIndentedCode = 1;
+constexpr int kFencedCode = 2;
+
+bool IsBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
+
+std::u16string_view Trim(std::u16string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool IsAsciiAlnum(char16_t c)
+{
+    return IsDigit(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// One character repeated, nothing else.
+bool IsRunOf(std::u16string_view text, char16_t c)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [c](char16_t x) { return x == c; });
+}
+
+const TCMParagraphBlock* AsOpenParagraph(const TCMBlock* block)
+{
+    const auto* paragraph = dynamic_cast<const TCMParagraphBlock*>(block);
+    return paragraph && !paragraph->FClosed ? paragraph : nullptr;
+}
+
+// A paragraph proper that still takes lines.
+bool HasOpenParagraph(const TCMContainerBlock& container)
+{
+    const TCMParagraphBlock* paragraph = AsOpenParagraph(container.lastChild());
+    return paragraph && paragraph->isPlainPara();
+}
+
+// A line without the container's marker may continue its paragraph lazily unless it could
+// start a block of its own. bulletLimit: how many leading spaces a bullet may have.
+bool CanBeLazy(const TCMLine& line, const TCMContainerBlock& container, int bulletLimit, bool orderedList)
+{
+    const std::u16string rest = line.focus();
+    std::size_t spaces = 0;
+    while (spaces < rest.size() && rest[spaces] == u' ')
+        ++spaces;
+    const char16_t first = spaces < rest.size() ? rest[spaces] : 0;
+    if (static_cast<int>(spaces) <= bulletLimit && (first == u'*' || first == u'-' || first == u'+'))
+        return false;
+    if (spaces <= 3 && (rest.compare(spaces, 3, u"___") == 0 || first == u'#' || first == u'`' ||
+                        first == u'~' || first == u'>'))
+        return false;
+    const bool openParagraph = HasOpenParagraph(container);
+    if (line.countWSTab4() >= 4 && !openParagraph)
+        return false;
+    std::size_t start = 0;
+    while (start < rest.size() && IsBlank(rest[start]))
+        ++start;
+    std::size_t end = start;
+    while (end < rest.size() && IsDigit(rest[end]))
+        ++end;
+    if (end > start && end < rest.size() && (rest[end] == u'.' || rest[end] == u')') &&
+        (end + 1 == rest.size() || rest[end + 1] == u' ')) {
+        const bool mayInterrupt =
+            openParagraph && rest.compare(start, end - start, u"1") != 0 && !orderedList;
+        if (!mayInterrupt)
+            return false;
+    }
+    const TCMParagraphBlock* last = AsOpenParagraph(container.lastChild());
+    return last && last->FHeader == 0;
+}
+
+// The text of a fence's info string: backslashes taken out, references decoded. Nothing
+// when a grave accent makes the line no fence.
+std::optional<std::u16string> DecodeInfoString(std::u16string_view info)
+{
+    std::u16string out;
+    for (std::size_t i = 0; i < info.size(); ++i) {
+        const char16_t c = info[i];
+        if (c == u'\\') {
+            if (i + 1 < info.size())
+                out += info[++i];
+            continue;
+        }
+        if (c == u'`')
+            return std::nullopt;
+        if (c == u'&') {
+            const std::size_t semicolon = info.find(u';', i + 1);
+            if (semicolon != std::u16string_view::npos) {
+                const std::u16string_view name = info.substr(i + 1, semicolon - i - 1);
+                const bool named = !name.empty() && std::all_of(name.begin(), name.end(), IsAsciiAlnum);
+                std::optional<std::u16string> numeric;
+                if (!named && name.size() > 1 && name[0] == u'#')
+                    numeric = DecodeNumericReference(name);
+                if (named || numeric) {
+                    if (numeric)
+                        out += *numeric;
+                    else if (auto value = FindHtmlEntity(info.substr(i, semicolon - i + 1)))
+                        out += *value;
+                    i = semicolon;
+                    continue;
+                }
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+// Table lines are read from the whole source line. A backslash escapes the next character.
+struct TPipeCount {
+    int Pipes = 0;
+    bool EndsWithPipe = false;
+};
+
+TPipeCount CountPipes(std::u16string_view text)
+{
+    TPipeCount count;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        count.EndsWithPipe = false;
+        if (text[i] == u'\\')
+            ++i;
+        else if (text[i] == u'|') {
+            ++count.Pipes;
+            count.EndsWithPipe = true;
+        }
+    }
+    return count;
+}
+
+int CellBoundaries(std::u16string_view text)
+{
+    const std::u16string_view trimmed = Trim(text);
+    const TPipeCount count = CountPipes(trimmed);
+    return count.Pipes + (trimmed.empty() || trimmed.front() != u'|' ? 1 : 0) + (count.EndsWithPipe ? 0 : 1);
+}
+
+void AddTableRow(TCMTableBlock& table, const TCMLine& line)
+{
+    auto& row = table.add(std::make_unique<TCMTableRowBlock>(line.Index()));
+    const std::u16string& text = line.Text();
+    std::u16string cell;
+    auto addCell = [&] {
+        row.add(std::make_unique<TCMTextBlock>(line.Index(), std::u16string(Trim(cell))));
+        cell.clear();
+    };
+    for (std::size_t i = text.starts_with(u'|') ? 1 : 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\\' && i + 1 < text.size()) {
+            if (text[i + 1] != u'|')
+                cell += c;
+            cell += text[++i];
+        } else if (c == u'|')
+            addCell();
+        else
+            cell += c;
+    }
+    if (!Trim(cell).empty())
+        addCell();
+}
+
+TTextAlign AlignmentOf(std::u16string_view part)
+{
+    part = Trim(part);
+    const bool right = part.ends_with(u':');
+    if (right && part.starts_with(u':'))
+        return TTextAlign::taCenter;
+    return right ? TTextAlign::taRight : TTextAlign::taLeft;
+}
+
+} // namespace
+
+// Decides for its container whether a line still belongs to it and consumes the
+// container's marker. The engine walks the chain from the document inwards; a processor
+// sees a line only when every enclosing one accepted it.
+class TCMBlockProcessor {
+public:
+    virtual ~TCMBlockProcessor() = default;
+    // True when the line does not belong to the container. root: the question comes from a
+    // block routine of this container, not from an inner container.
+    virtual bool processLine(TCMLine& line, bool root, bool gfm, int kind, bool& lazy) = 0;
+    virtual bool allowsLazy() const { return false; }
+    // Whether the latest line was taken as a lazy continuation, which holds only while the
+    // container's last child stays the same.
+    virtual bool acceptedLazily() const { return false; }
+    // Called when the container's pass ends; parent is the enclosing processor.
+    virtual void finish(TCMBlockProcessor* /*parent*/) {}
+};
+
+namespace {
+
+class TCMDocumentProcessor : public TCMBlockProcessor {
+public:
+    bool processLine(TCMLine&, bool, bool, int, bool&) override { return false; }
+};
+
+class TCMQuoteProcessor : public TCMBlockProcessor {
+public:
+    explicit TCMQuoteProcessor(TCMQuoteBlock& block) : quote(block) {}
+
+    bool processLine(TCMLine& line, bool root, bool, int, bool& lazy) override
+    {
+        const TCMLine::TMark start = line.mark();
+        // Up to 3 columns of white space, as a quote may start after: a tab among them must
+        // not keep the quote's own first line out of it.
+        if (line.countWS() <= 3)
+            line.skipWS();
+        if (line.peek() == u'>') {
+            line.advance(1);
+            if (line.peek() == u' ' || line.peek() == u'\t')
+                line.advance(1);
+            return false;
+        }
+        line.rewind(start);
+        if (!root)
+            return false;
+        if (line.isWhitespace() || !CanBeLazy(line, quote, 3, false) || !HasOpenParagraph(quote))
+            return true;
+        lazy = true;
+        return false;
+    }
+    bool allowsLazy() const override { return true; }
+    void finish(TCMBlockProcessor*) override { quote.FClosed = true; }
+
+private:
+    TCMQuoteBlock& quote;
+};
+
+class TCMListProcessor : public TCMBlockProcessor {
+public:
+    TCMListProcessor(TCMListBlock& list, TCMListItemBlock& item) : FList(list), FItem(item) {}
+
+    bool processLine(TCMLine& line, bool root, bool gfm, int kind, bool& lazy) override
+    {
+        const int limit = FList.FLastIndent + (FList.FOrdered ? 2 : 1);
+        const bool firstLine = line.Index() == FItem.FLine;
+        bool rejected = false;
+        FAcceptedLazily = false;
+        if (firstLine)
+            line.advance(FList.FLastIndent);
+        else {
+            const int w = line.countWS();
+            if (w >= FList.FLastIndent)
+                line.advance(w > FList.FLastIndent + 1 ? FList.FBaseIndent : w);
+            else if (gfm && w > 3 && line.trimmedRest().starts_with(u'-')) {
+                // A dash deep in a wide item stays in it.
+            } else if (line.isWhitespace()) {
+            } else if (!CanBeLazy(line, FItem, limit, FList.FOrdered))
+                rejected = true;
+            else
+                FAcceptedLazily = true;
+        }
+        if (!root)
+            return rejected;
+        if (!line.isWhitespace()) {
+            FHasContent = true;
+            if (!rejected && FList.FHasSeenEmptyLine)
+                FList.FLoose = true;
+        } else if (!rejected) {
+            lazy = true;
+            if (!FHasContent) {
+                // An item may begin with one blank line only.
+                if (FEmptyLine >= 0 && FEmptyLine != line.Index())
+                    return true;
+                FEmptyLine = line.Index();
+            }
+            if (kind == kBlockPass && !firstLine)
+                FList.FHasSeenEmptyLine = true;
+        }
+        return rejected;
+    }
+    bool allowsLazy() const override { return true; }
+    bool acceptedLazily() const override { return FAcceptedLazily; }
+    void finish(TCMBlockProcessor* parent) override
+    {
+        // A blank line inside a nested list that stayed tight still separates the
+        // enclosing item's children.
+        if (FList.FHasSeenEmptyLine && !FList.FLoose)
+            if (auto* enclosing = dynamic_cast<TCMListProcessor*>(parent))
+                enclosing->FList.FHasSeenEmptyLine = true;
+    }
+
+private:
+    TCMListBlock& FList;
+    TCMListItemBlock& FItem;
+    bool FHasContent = false;
+    int FEmptyLine = -1;
+    bool FAcceptedLazily = false;
+};
+
+} // namespace
+
+struct TCommonMarkEngine::TFrame {
+    TCMContainerBlock* Container;
+    std::unique_ptr<TCMBlockProcessor> Processor;
+};
+
+TCommonMarkEngine::TCommonMarkEngine() = default;
+TCommonMarkEngine::~TCommonMarkEngine() = default;
+
+std::unique_ptr<TCommonMarkDocument> TCommonMarkEngine::parse(std::u16string_view src, bool gfm)
+{
+    TCommonMarkEngine engine;
+    engine.splitLines(src);
+    engine.FGFMExtensions = gfm;
+    auto document = std::make_unique<TCommonMarkDocument>();
+    engine.parseBlocks(*document);
+    return document;
+}
+
+void TCommonMarkEngine::splitLines(std::u16string_view src)
+{
+    // CR LF and a lone CR end a line as LF does; a final line end adds no empty line.
+    std::size_t start = 0;
+    while (start < src.size()) {
+        const std::size_t end = std::min(src.find_first_of(u"\r\n", start), src.size());
+        FLines.emplace_back(src.substr(start, end - start), static_cast<int>(FLines.size()));
+        start = end + (src.substr(end).starts_with(u"\r\n") ? 2 : 1);
+    }
+}
+
+TCMLine& TCommonMarkEngine::nextLine()
+{
+    TCMLine& line = FLines[static_cast<std::size_t>(++FCurrentLine)];
+    line.reset();
+    return line;
+}
+
+const TCMLine* TCommonMarkEngine::peekLine() const
+{
+    return hasMoreLines() ? &FLines[static_cast<std::size_t>(FCurrentLine + 1)] : nullptr;
+}
+
+void TCommonMarkEngine::redoLine()
+{
+    FLines[static_cast<std::size_t>(FCurrentLine)].reset();
+    --FCurrentLine;
+}
+
+void TCommonMarkEngine::pushFrame(TCMContainerBlock& container, std::unique_ptr<TCMBlockProcessor> processor)
+{
+    FFrames.push_back({&container, std::move(processor)});
+}
+
+void TCommonMarkEngine::popFrame()
+{
+    TFrame frame = std::move(FFrames.back());
+    FFrames.pop_back();
+    frame.Processor->finish(FFrames.empty() ? nullptr : FFrames.back().Processor.get());
+}
+
+int TCommonMarkEngine::rejectingFrame(TCMLine& line, int kind, bool& lazy, std::size_t from)
+{
+    lazy = false;
+    FMarks.resize(FFrames.size());
+    const std::size_t innermost = FFrames.size() - 1;
+    for (std::size_t i = from; i <= innermost; ++i) {
+        FMarks[i] = line.mark();
+        if (FFrames[i].Processor->processLine(line, i == innermost, FGFMExtensions, kind, lazy))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool TCommonMarkEngine::containerRejects(TCMLine& line, int kind, bool& lazy)
+{
+    return rejectingFrame(line, kind, lazy) >= 0;
+}
+
+void TCommonMarkEngine::parseBlocks(TCommonMarkDocument& document)
+{
+    pushFrame(document, std::make_unique<TCMDocumentProcessor>());
+    while (hasMoreLines()) {
+        TCMLine& line = nextLine();
+        bool lazy = false;
+        std::size_t from = 0;
+        for (int rejecting; (rejecting = rejectingFrame(line, kBlockPass, lazy, from)) >= 0;) {
+            // Every container from the one that refused the line inwards ends: each would be
+            // handed the line back in turn and see that container refuse it again. The
+            // container around them then reads the line again. The containers around that
+            // one would consume just what they consumed a moment ago, so the reading resumes
+            // where it stood before it.
+            while (static_cast<int>(FFrames.size()) > rejecting)
+                popFrame();
+            from = static_cast<std::size_t>(rejecting) - 1;
+            line.rewind(FMarks[from]);
+        }
+        parseLineStarts(line, lazy);
+    }
+    while (!FFrames.empty())
+        popFrame();
+}
+
+void TCommonMarkEngine::parseLineStarts(TCMLine& line, bool lazy)
+{
+    for (;;) {
+        TCMContainerBlock& container = *FFrames.back().Container;
+        const bool takenLazily = lazy && FFrames.back().Processor->allowsLazy();
+        if (parseSetextHeading(line, container, takenLazily) || parseThematicBreak(line, container) ||
+            parseATXHeading(line, container))
+            return;
+        TCMBlockProcessor& enclosing = *FFrames.back().Processor;
+        if (parseBlockQuote(line, container) || parseListItem(line, container, false) ||
+            parseListItem(line, container, true)) {
+            // The new container's marker is read where its start was found: the enclosing
+            // containers would consume just what they consumed a moment ago. Not so when
+            // the enclosing item took the line lazily, as it may not take it after the new
+            // block: then the line is read again from its start.
+            if (enclosing.acceptedLazily()) {
+                redoLine();
+                return;
+            }
+            lazy = false;
+            if (FFrames.back().Processor->processLine(line, true, FGFMExtensions, kBlockPass, lazy)) {
+                redoLine();
+                popFrame();
+                return;
+            }
+            continue;
+        }
+        if (parseIndentedCode(line, container) || parseFencedCode(line, container) ||
+            (FGFMExtensions && parseTable(line, container)))
+            return;
+        parseParagraphLine(line, container);
+        return;
+    }
+}
+
+void TCommonMarkEngine::parseParagraphLine(TCMLine& line, TCMContainerBlock& container)
+{
+    auto* paragraph =
+        HasOpenParagraph(container) ? static_cast<TCMParagraphBlock*>(container.lastChild()) : nullptr;
+    if (line.isWhitespace()) {
+        if (paragraph)
+            paragraph->FClosed = true;
+    } else if (paragraph) {
+        std::u16string& text = paragraph->text().FText;
+        text += u'\n';
+        text += line.focus();
+    } else {
+        auto& added = container.add(std::make_unique<TCMParagraphBlock>(line.Index()));
+        added.add(std::make_unique<TCMTextBlock>(line.Index(), line.focus()));
+    }
+}
+
+bool TCommonMarkEngine::parseSetextHeading(TCMLine& line, TCMContainerBlock& container, bool takenLazily)
+{
+    if (line.countWS() >= 4 || takenLazily || !HasOpenParagraph(container))
+        return false;
+    const std::u16string_view trimmed = line.trimmedRest();
+    if (!IsRunOf(trimmed, u'=') && !IsRunOf(trimmed, u'-'))
+        return false;
+    static_cast<TCMParagraphBlock*>(container.lastChild())->FHeader = trimmed.front() == u'=' ? 1 : 2;
+    return true;
+}
+
+bool TCommonMarkEngine::parseThematicBreak(TCMLine& line, TCMContainerBlock& container)
+{
+    if (line.countWS() >= 4)
+        return false;
+    const std::u16string_view rest = line.trimmedRest();
+    const char16_t mark = rest.empty() ? 0 : rest.front();
+    if ((mark != u'*' && mark != u'-' && mark != u'_') || !line.restIsOnly(mark) ||
+        std::count(rest.begin(), rest.end(), mark) < 3)
+        return false;
+    container.add(std::make_unique<TCMThematicBreakBlock>(line.Index()));
+    return true;
+}
+
+bool TCommonMarkEngine::parseATXHeading(TCMLine& line, TCMContainerBlock& container)
+{
+    if (line.countWS() >= 4)
+        return false;
+    const std::u16string_view trimmed = line.trimmedRest();
+    std::size_t level = 0;
+    while (level < trimmed.size() && trimmed[level] == u'#')
+        ++level;
+    if (level == 0 || level > 6 ||
+        (level < trimmed.size() && trimmed[level] != u' ' && trimmed[level] != u'\t'))
+        return false;
+    std::u16string_view text = Trim(trimmed.substr(level));
+    if (IsRunOf(text, u'#'))
+        text = {};
+    else if (text.ends_with(u'#')) {
+        const std::size_t run = text.find_last_not_of(u'#');
+        if (text[run] == u' ')
+            text = text.substr(0, run);
+    }
+    auto& heading = container.add(std::make_unique<TCMHeadingBlock>(line.Index(), static_cast<int>(level)));
+    heading.add(std::make_unique<TCMTextBlock>(line.Index(), std::u16string(text)));
+    return true;
+}
+
+bool TCommonMarkEngine::parseBlockQuote(TCMLine& line, TCMContainerBlock& container)
+{
+    if (line.countWS() >= 4 || !line.trimmedRest().starts_with(u'>'))
+        return false;
+    auto& quote = container.add(std::make_unique<TCMQuoteBlock>(line.Index()));
+    pushFrame(quote, std::make_unique<TCMQuoteProcessor>(quote));
+    return true;
+}
+
+bool TCommonMarkEngine::parseListItem(TCMLine& line, TCMContainerBlock& container, bool ordered)
+{
+    const TCMLine::TMark start = line.mark();
+    auto fail = [&] {
+        line.rewind(start);
+        return false;
+    };
+    const int indent = line.countWS();
+    line.skipWS();
+    std::u16string digits;
+    if (ordered)
+        while (digits.size() < 10 && IsDigit(line.peek())) {
+            digits += line.peek();
+            line.advance(1);
+        }
+    const char16_t marker = line.peek();
+    const bool markerFits = ordered
+                                ? !digits.empty() && digits.size() <= 9 && (marker == u'.' || marker == u')')
+                                : marker == u'*' || marker == u'+' || marker == u'-';
+    if (!markerFits)
+        return fail();
+    const int limit = ordered ? 2 : 1;
+    auto* last = dynamic_cast<TCMListBlock*>(container.lastChild());
+    const bool sameList = last && last->FOrdered == ordered && last->FMarker == std::u16string(1, marker);
+    if (indent > 3 && !(sameList && last->FLastIndent + limit >= indent))
+        return fail();
+    line.advance(1);
+    if (line.peek() != 0 && line.peek() != u' ' && line.peek() != u'\t')
+        return fail();
+    const bool nothingFollows = line.isWhitespace();
+    int gap = line.countWSTab4();
+    if (gap > 4 || nothingFollows)
+        gap = 1;
+    const int content = indent + static_cast<int>(digits.size()) + 1 + gap;
+    if (HasOpenParagraph(container) && (nothingFollows || (ordered && digits != u"1")))
+        return fail();
+
+    TCMListBlock* list = last;
+    if (sameList && content <= last->FLastIndent + limit)
+        last->FLastIndent = content;
+    else {
+        list = &container.add(std::make_unique<TCMListBlock>(line.Index()));
+        list->FOrdered = ordered;
+        list->FMarker = std::u16string(1, marker);
+        list->FBaseIndent = list->FLastIndent = content;
+        if (ordered) {
+            const std::size_t significant = digits.find_first_not_of(u'0');
+            list->FStart = significant == std::u16string::npos ? u"0" : digits.substr(significant);
+        }
+    }
+    auto& item = list->add(std::make_unique<TCMListItemBlock>(line.Index()));
+    line.rewind(start);
+    pushFrame(item, std::make_unique<TCMListProcessor>(*list, item));
+    return true;
+}
+
+bool TCommonMarkEngine::parseIndentedCode(TCMLine& line, TCMContainerBlock& container)
+{
+    if (line.countWS() < 4 || line.isWhitespace() || HasOpenParagraph(container))
+        return false;
+    auto& code = container.add(std::make_unique<TCMCodeBlock>(line.Index()));
+    line.advance(4);
+    code.add(std::make_unique<TCMTextBlock>(line.Index(), line.focus()));
+    while (hasMoreLines()) {
+        TCMLine& next = nextLine();
+        bool lazy = false;
+        if (containerRejects(next, kIndentedCode, lazy) || (!next.isWhitespace() && next.countWSTab4() < 4)) {
+            redoLine();
+            break;
+        }
+        next.advance(4);
+        code.add(std::make_unique<TCMTextBlock>(next.Index(), next.focus()));
+    }
+    while (Trim(static_cast<TCMTextBlock&>(*code.FBlocks.back()).FText).empty())
+        code.FBlocks.pop_back();
+    return true;
+}
+
+bool TCommonMarkEngine::parseFencedCode(TCMLine& line, TCMContainerBlock& container)
+{
+    const int indent = line.countWS();
+    if (indent >= 4)
+        return false;
+    const std::u16string_view trimmed = line.trimmedRest();
+    const char16_t fence = trimmed.empty() ? 0 : trimmed.front();
+    if (fence != u'`' && fence != u'~')
+        return false;
+    const std::size_t run = std::min(trimmed.find_first_not_of(fence), trimmed.size());
+    if (run < 3)
+        return false;
+    const std::optional<std::u16string> info = DecodeInfoString(Trim(trimmed.substr(run)));
+    if (!info)
+        return false;
+    std::u16string lang = info->substr(0, info->find(u' '));
+    if (lang.find(fence) != std::u16string::npos)
+        return false;
+    auto& code = container.add(std::make_unique<TCMCodeBlock>(line.Index()));
+    code.FFenced = true;
+    code.FLang = std::move(lang);
+    while (hasMoreLines()) {
+        TCMLine& next = nextLine();
+        bool lazy = false;
+        if (containerRejects(next, kFencedCode, lazy)) {
+            redoLine();
+            break;
+        }
+        if (next.countWS() < 4) {
+            const std::u16string_view mark = next.trimmedRest();
+            if (mark.size() >= run && IsRunOf(mark, fence))
+                break;
+        }
+        for (int spaces = 0; spaces < indent && next.peek() == u' '; ++spaces)
+            next.advance(1);
+        code.add(std::make_unique<TCMTextBlock>(next.Index(), next.focus()));
+    }
+    return true;
+}
+
+bool TCommonMarkEngine::parseTable(TCMLine& line, TCMContainerBlock& container)
+{
+    const std::u16string& header = line.Text();
+    const TCMLine* delimiter = peekLine();
+    if (Trim(header).empty() || CountPipes(header).Pipes == 0 || !delimiter)
+        return false;
+    const std::u16string_view marks = Trim(delimiter->Text());
+    if (marks.empty() || marks.find_first_not_of(u" -:|") != std::u16string_view::npos ||
+        CellBoundaries(header) != CellBoundaries(delimiter->Text()))
+        return false;
+
+    auto& table = container.add(std::make_unique<TCMTableBlock>(line.Index()));
+    AddTableRow(table, line);
+    nextLine();
+    std::u16string_view parts = marks;
+    if (parts.starts_with(u'|'))
+        parts.remove_prefix(1);
+    if (parts.ends_with(u'|'))
+        parts.remove_suffix(1);
+    for (std::size_t from = 0;;) {
+        const std::size_t bar = parts.find(u'|', from);
+        table.FColumns.push_back(AlignmentOf(parts.substr(from, bar - from)));
+        if (bar == std::u16string_view::npos)
+            break;
+        from = bar + 1;
+    }
+    for (const TCMLine* row; (row = peekLine()) != nullptr;) {
+        const std::u16string& next = row->Text();
+        if (Trim(next).empty() || next.starts_with(u'>') || next.starts_with(u'#') ||
+            next.starts_with(u'~') || next.starts_with(u"   "))
+            break;
+        AddTableRow(table, nextLine());
+    }
+    return true;
+}
+
+void TCommonMarkProcessor::SetUnSafe(bool value)
+{
+    if (value)
+        throw EMarkdownError("The common mark processor cannot operate in unsafe mode+");
+}
+
+std::u16string TCommonMarkProcessor::process(const std::u16string& source)
+{
+    const std::unique_ptr<TCommonMarkDocument> document = TCommonMarkEngine::parse(source, true);
+    if (!document->FBlocks.empty())
+        throw EMarkdownError("The CommonMark dialect cannot write HTML yet");
+    return {};
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The CommonMark engine: the block pass splits the source into lines and builds the block
+// tree through a chain of container processors (document, quotes, list items). The chain is
+// kept as an explicit stack rather than as nested calls, so that deeply nested quotes and
+// lists cannot exhaust the stack.
+#include "markdown/CommonMarkBlocks.h"
+#include "markdown/CommonMarkLine.h"
+#include "markdown/MarkdownProcessor.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TCMBlockProcessor;
+
+class TCommonMarkEngine {
+public:
+    ~TCommonMarkEngine();
+    TCommonMarkEngine(const TCommonMarkEngine&) = delete;
+    TCommonMarkEngine& operator=(const TCommonMarkEngine&) = delete;
+
+    // Builds the document of src; gfm switches on tables (and, later, the other GitHub
+    // extensions). The caller owns the document.
+    static std::unique_ptr<TCommonMarkDocument> parse(std::u16string_view src, bool gfm);
+
+private:
+    struct TFrame;
+
+    TCommonMarkEngine();
+    void splitLines(std::u16string_view src);
+    bool hasMoreLines() const { return FCurrentLine + 1 < static_cast<int>(FLines.size()); }
+    TCMLine& nextLine();
+    // The line after the current one, left as it is; nothing at the end.
+    const TCMLine* peekLine() const;
+    void redoLine();
+
+    void parseBlocks(TCommonMarkDocument& document);
+    void pushFrame(TCMContainerBlock& container, std::unique_ptr<TCMBlockProcessor> processor);
+    void popFrame();
+    // Asks the chain of open containers whether the line still belongs to the innermost one,
+    // consuming their markers; True means it does not.
+    bool containerRejects(TCMLine& line, int kind, bool& lazy);
+    // The same, giving the outermost container that refused the line, or -1. The question
+    // starts at frame `from`, the line standing where the frames before it left it.
+    int rejectingFrame(TCMLine& line, int kind, bool& lazy, std::size_t from = 0);
+    // Tries the block starts on the rest of the line; a new quote or list item takes the
+    // rest of the line in turn.
+    void parseLineStarts(TCMLine& line, bool lazy);
+
+    bool parseSetextHeading(TCMLine& line, TCMContainerBlock& container, bool takenLazily);
+    bool parseThematicBreak(TCMLine& line, TCMContainerBlock& container);
+    bool parseATXHeading(TCMLine& line, TCMContainerBlock& container);
+    bool parseBlockQuote(TCMLine& line, TCMContainerBlock& container);
+    bool parseListItem(TCMLine& line, TCMContainerBlock& container, bool ordered);
+    bool parseIndentedCode(TCMLine& line, TCMContainerBlock& container);
+    bool parseFencedCode(TCMLine& line, TCMContainerBlock& container);
+    bool parseTable(TCMLine& line, TCMContainerBlock& container);
+    void parseParagraphLine(TCMLine& line, TCMContainerBlock& container);
+
+    std::vector<TCMLine> FLines;
+    int FCurrentLine = -1;
+    bool FGFMExtensions = true;
+    std::vector<TFrame> FFrames;
+    std::vector<TCMLine::TMark> FMarks; // where the line stood before each frame's question
+};
+
+// The CommonMark dialect of the Markdown processor; it only runs in safe mode.
+class TCommonMarkProcessor : public TMarkdownProcessor {
+public:
+    bool GetUnSafe() const override { return false; }
+    void SetUnSafe(bool value) override;
+    std::u16string process(const std::u16string& source) override;
+};
