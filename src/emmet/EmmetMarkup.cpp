@@ -4,6 +4,7 @@
 #include "emmet/Emmet.h"
 
 #include "emmet/EmmetText.h"
+#include "textbuf/MarkupEscape.h"
 
 #include <algorithm>
 
@@ -175,22 +176,6 @@ std::u16string SingleLineFilter(std::u16string_view text)
     return out;
 }
 
-std::u16string EscapeFilter(std::u16string_view text)
-{
-    std::u16string out;
-    for (char16_t c : text) {
-        if (c == u'&')
-            out += u"&amp;";
-        else if (c == u'<')
-            out += u"&lt;";
-        else if (c == u'>')
-            out += u"&gt;";
-        else
-            out += c;
-    }
-    return out;
-}
-
 // The text between the two double quotes that follow `at` in the line; empty when none.
 std::u16string QuotedValueAfter(std::u16string_view line, size_t at)
 {
@@ -304,7 +289,7 @@ std::u16string TEmmet::ApplyFilters(std::u16string text) const
         if (f[0] == u'c')
             text = CommentFilter(text);
         else if (f[0] == u'e')
-            text = EscapeFilter(text);
+            text = zelvo::EscapeMarkup(text);
         else if (f[0] == u's' && !FExpandOptions.SingleLine)
             text = SingleLineFilter(text);
     }
