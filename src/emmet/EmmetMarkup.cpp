@@ -37,6 +37,22 @@ size_t MatchingBracket(std::u16string_view s, size_t open)
     return std::u16string_view::npos;
 }
 
+// A space ends the abbreviation, unless it stands inside brackets: what follows it is no
+// part of it, also for a repetition's child step.
+size_t AbbreviationEnd(std::u16string_view s)
+{
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == u' ')
+            return i;
+        if (s[i] == u'(' || s[i] == u'[' || s[i] == u'{') {
+            const size_t close = MatchingBracket(s, i);
+            if (close != std::u16string_view::npos)
+                i = close;
+        }
+    }
+    return s.size();
+}
+
 std::u16string JoinedAttribute(std::u16string_view name, const std::vector<std::u16string>& parts)
 {
     if (parts.empty())
@@ -406,7 +422,7 @@ std::u16string TEmmet::ExpandHTML(std::u16string s, int level)
     lv.level = FExpandOptions.IndentChilds ? level : 0;
     lv.base = FTagList.size();
     size_t elemStart = 0;
-    size_t n = s.size();
+    size_t n = AbbreviationEnd(s);
 
     // An inline element is written on the line it follows.
     auto appendElement = [&](size_t i, bool setInline) {
@@ -451,10 +467,7 @@ std::u16string TEmmet::ExpandHTML(std::u16string s, int level)
                 lv.level = saved;
             break;
         }
-        if (c == u' ') {
-            // The abbreviation ends here; what follows is not part of it.
-            n = i;
-        } else if (c == u'+') {
+        if (c == u'+') {
             if (i + 1 < n) {
                 const bool empty = appendElement(i, true);
                 CloseSibling(lv, empty);

@@ -73,6 +73,8 @@ const MarkupCase kElements[] = {
     {"UnnamedWithIdOnly", u"#m", u"<div id=\"m\">|</div>"},
     {"SpaceEndsAbbreviation", u"ul>li a+b", u"<ul>\n\t<li>|</li>\n</ul>"},
     {"SpaceAtTop", u"div span+em", u"<div>|</div>"},
+    {"SpaceInsideRepeatedChildStep", u"li*2>a b>p", u"<li><a href=\"\">|</a></li>\n<li><a href=\"\">|</a></li>"},
+    {"SpaceInsideGroup", u"(b i)+em", u"<b>|</b>\n<em>|</em>"},
     {"SpaceInsideBracketsIsNoEnd", u"p[title='a b'] x", u"<p title=\"a b\">|</p>"},
     {"EscapesInAbbreviation", u"p{a\\nb}", u"<p>a\nb</p>\n"},
     {"SnippetValueWithEscapes", u"cc", u"<!--[if IE]>\n\t${1:content}\n<![endif]-->"},
