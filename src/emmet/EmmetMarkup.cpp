@@ -629,19 +629,26 @@ void TEmmet::ExpandMultiplied(const std::u16string& repeated, std::u16string_vie
             const std::u16string name = ResolveEmptyTag();
             item = Tabs(lv.level) + u"<" + name + u">" + FLoremText + u"</" + name + u">";
         }
-        if (distribute)
-            item = PlaceSelection(std::move(item), true);
-        // Every run of "$" becomes the number, as wide as the run.
+        // Every run of "$" becomes the number, as wide as the run. The selected line goes in
+        // afterwards, so that a "$" of the user's text stays as it is; "$#" is its place.
         for (size_t p = item.find(u'$'); p != std::u16string::npos; p = item.find(u'$', p)) {
             size_t e = p;
             while (e < item.size() && item[e] == u'$')
                 ++e;
+            if (e < item.size() && item[e] == u'#')
+                --e;
+            if (e == p) {
+                p += 2;
+                continue;
+            }
             std::u16string num = ToU16(number);
             if (num.size() < e - p)
                 num.insert(0, e - p - num.size(), u'0');
             item.replace(p, e - p, num);
             p += num.size();
         }
+        if (distribute)
+            item = PlaceSelection(std::move(item), true);
         if (!lv.out.empty() && !EndsWithLineFeed(lv.out))
             lv.out += kCrLf;
         lv.out += item;

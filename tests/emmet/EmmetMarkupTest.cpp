@@ -118,6 +118,8 @@ const MarkupCase kSelection[] = {
     {"SingleLineGoesInside", u"div", u"<div>some text</div>", u"some text"},
     {"LinesIndentedInside", u"div>p", u"<div>\n\t<p>\n\t\tline a\n\t\tline b\n\t</p>\n</div>", u"line a\nline b"},
     {"IndentedSelectionKept", u"div", u"<div>\n\t\tx\n\ty\n</div>\n", u"\t\tx\n\ty"},
+    {"DollarOfSelectedTextStays", u"li.i$*", u"<li class=\"i1\">cost $5</li>\n<li class=\"i2\">$$</li>", u"cost $5\n$$"},
+    {"NumberedPlaceholder", u"li{$: $#}*", u"<li>1: a</li>\n<li>2: b</li>", u"a\nb"},
     {"PlaceholderTakesSelection", u"p>{$#}", u"<p>X</p>", u"X"},
     {"NoTagKeepsSelection", u"{hi}", u"hi\nline 1\nline 2", u"line 1\r\nline 2"},
     {"Wordwrap", u"p", u"<p>\n\taaa bbb \n\tccc\n</p>\n", u"aaa bbb\nccc",
