@@ -338,8 +338,8 @@ bool TEmmet::Overrun()
     return overrun_;
 }
 
-// Style sheets and snippet-only syntaxes: the lookups and vendor copies come with the
-// style-sheet expansion.
+// Style-sheet and snippet-only expansion are not built yet: they give no text, so the
+// caller inserts nothing.
 std::u16string TEmmet::ExpandCSS(std::u16string_view)
 {
     return {};
@@ -367,7 +367,7 @@ std::u16string TEmmet::GetLoremText(int n)
     FLoremStart = false;
     FLoremNr = n;
     LoadLorem();
-    // The words themselves are picked with the style-sheet expansion's placeholder text.
+    // Picking the words is not built yet: the placeholder text stays empty.
     return {};
 }
 

@@ -110,8 +110,8 @@ private:
     std::u16string FormatSelection(std::u16string_view selection, int level) const;
     int SelectionLineCount() const;
 
-    // Style sheets, snippet-only syntaxes and placeholder text; the word list is read on
-    // first use, the rest is filled in with the style-sheet expansion.
+    // Style sheets, snippet-only syntaxes and placeholder text. The word list is read on
+    // first use; the texts themselves are not built yet and come back empty.
     std::u16string ExpandCSS(std::u16string_view abbreviation);
     std::u16string ExpandSnippet(std::u16string_view abbreviation);
     std::u16string GetLoremText(int n);
