@@ -191,7 +191,8 @@ void TEmmet::NumberCarets(std::u16string& text) const
 }
 
 std::optional<std::u16string> TEmmet::LookupValue(std::u16string_view ownSection,
-                                                  std::u16string_view extendedSection, std::u16string_view key)
+                                                  std::u16string_view extendedSection,
+                                                  std::u16string_view key)
 {
     if (auto v = FAbbreviations.Value(ownSection, key)) {
         FExtendedSyntax = false;
@@ -410,7 +411,8 @@ std::u16string TEmmet::ReplaceLoremMacro(std::u16string_view macro, std::u16stri
     while (q < text.size() && IsDigit(text[q]))
         ++q;
     const size_t digits = q - p - macro.size();
-    const int n = digits > 0 && digits <= 9 ? static_cast<int>(ParseCount(text.substr(p + macro.size(), digits))) : 30;
+    const int n =
+        digits > 0 && digits <= 9 ? static_cast<int>(ParseCount(text.substr(p + macro.size(), digits))) : 30;
     std::u16string words = GetLoremText(n);
     if (FExpandOptions.Wordwrap)
         words = WrapLoremText(words, level);

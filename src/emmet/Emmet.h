@@ -73,8 +73,8 @@ private:
     struct HtmlLevel;
 
     // Data lookups: the syntax's own section first, then the extended one.
-    std::optional<std::u16string> LookupValue(std::u16string_view ownSection, std::u16string_view extendedSection,
-                                              std::u16string_view key);
+    std::optional<std::u16string> LookupValue(std::u16string_view ownSection,
+                                              std::u16string_view extendedSection, std::u16string_view key);
     std::u16string RenumberTabStops(std::u16string value);
     void NumberCarets(std::u16string& text) const;
     bool IsInlineName(std::u16string_view name) const;
@@ -91,7 +91,8 @@ private:
     void ExpandMultiplied(const std::u16string& repeated, std::u16string_view numbering, size_t countStart,
                           const std::u16string& s, HtmlLevel& lv);
     std::u16string BuildTag(std::u16string name, std::u16string_view attributes, int level,
-                            std::u16string_view content, std::u16string_view classText, std::u16string_view idText);
+                            std::u16string_view content, std::u16string_view classText,
+                            std::u16string_view idText);
     std::u16string InsertAttributes(std::u16string tmpl, std::u16string_view attributes,
                                     std::u16string_view idText, std::u16string_view classText) const;
     void PushClosingTag(std::u16string_view text, std::u16string_view prefix = {});

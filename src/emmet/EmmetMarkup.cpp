@@ -591,8 +591,8 @@ bool TEmmet::ExpandGroup(const std::u16string& s, size_t open, HtmlLevel& lv, si
     return !result.empty();
 }
 
-void TEmmet::ExpandMultiplied(const std::u16string& repeated, std::u16string_view numbering, size_t countStart,
-                              const std::u16string& s, HtmlLevel& lv)
+void TEmmet::ExpandMultiplied(const std::u16string& repeated, std::u16string_view numbering,
+                              size_t countStart, const std::u16string& s, HtmlLevel& lv)
 {
     size_t q = countStart;
     while (q < s.size() && IsDigit(s[q]))
@@ -792,7 +792,8 @@ std::u16string TEmmet::InsertAttributes(std::u16string tmpl, std::u16string_view
         const std::u16string first = formatted.substr(0, eq + 1); // " name="
         size_t old = tmpl.find(first);
         size_t oldEnd = std::u16string::npos;
-        if (old != std::u16string::npos && old + first.size() < tmpl.size() && tmpl[old + first.size()] == u'"')
+        if (old != std::u16string::npos && old + first.size() < tmpl.size() &&
+            tmpl[old + first.size()] == u'"')
             oldEnd = tmpl.find(u'"', old + first.size() + 1);
         if (oldEnd != std::u16string::npos) {
             tmpl.replace(old, oldEnd + 1 - old, formatted);
@@ -853,7 +854,10 @@ std::u16string TEmmet::TakeSelectionLine()
             FSelection.clear();
         } else {
             line = FSelection.substr(0, lf);
-            size_t next = lf + (FSelection[lf] == u'\r' && lf + 1 < FSelection.size() && FSelection[lf + 1] == u'\n' ? 2 : 1);
+            size_t next =
+                lf + (FSelection[lf] == u'\r' && lf + 1 < FSelection.size() && FSelection[lf + 1] == u'\n'
+                          ? 2
+                          : 1);
             FSelection.erase(0, next);
         }
         std::u16string cleaned = CleanSelectionLine(line);

@@ -34,7 +34,8 @@ std::vector<std::u16string> Split(std::u16string_view s, char16_t delimiter)
     size_t from = 0;
     for (;;) {
         size_t p = s.find(delimiter, from);
-        out.emplace_back(s.substr(from, p == std::u16string_view::npos ? std::u16string_view::npos : p - from));
+        out.emplace_back(
+            s.substr(from, p == std::u16string_view::npos ? std::u16string_view::npos : p - from));
         if (p == std::u16string_view::npos)
             return out;
         from = p + 1;

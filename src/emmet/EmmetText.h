@@ -6,14 +6,26 @@
 
 namespace zelvo::emmet {
 
-inline bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-inline bool StartsWith(std::u16string_view s, std::u16string_view p) { return s.substr(0, p.size()) == p; }
+inline bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+inline bool StartsWith(std::u16string_view s, std::u16string_view p)
+{
+    return s.substr(0, p.size()) == p;
+}
 inline bool EndsWith(std::u16string_view s, std::u16string_view p)
 {
     return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
 }
-inline bool Contains(std::u16string_view s, std::u16string_view p) { return s.find(p) != std::u16string_view::npos; }
-inline bool EndsWithLineFeed(std::u16string_view s) { return !s.empty() && s.back() == u'\n'; }
+inline bool Contains(std::u16string_view s, std::u16string_view p)
+{
+    return s.find(p) != std::u16string_view::npos;
+}
+inline bool EndsWithLineFeed(std::u16string_view s)
+{
+    return !s.empty() && s.back() == u'\n';
+}
 
 // Control characters and blanks off both ends (line breaks and TABs included).
 std::u16string Trim(std::u16string_view s);

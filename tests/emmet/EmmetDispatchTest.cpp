@@ -62,7 +62,8 @@ struct DispatchCase {
 TEST(EmmetDispatch, ByTheSyntaxType)
 {
     const DispatchCase cases[] = {
-        {"xslt reads the xsl sections", u"xslt", u"tm", u"<xsl:template match=\"\" mode=\"\">|</xsl:template>", u"xsl"},
+        {"xslt reads the xsl sections", u"xslt", u"tm",
+         u"<xsl:template match=\"\" mode=\"\">|</xsl:template>", u"xsl"},
         {"a name only in the extended syntax", u"xsl", u"a", u"<a href=\"\">|</a>", u"html"},
         {"xslt too", u"xslt", u"a", u"<a href=\"\">|</a>", u"html"},
         {"the own section wins", u"html", u"a", u"<a href=\"\">|</a>", u"html"},
@@ -87,9 +88,11 @@ TEST(EmmetTabStops, CaretMarksStayUnlessNumbered)
     EXPECT_EQ(u"<div>|</div>", Expand(emmet, u"div").text);
     TExpandOptions indexed;
     indexed.AlwaysReturnIndexedTabStops = true;
-    EXPECT_EQ(u"<a href=\"\">${1}</a>\r\n<b>${2}</b>\r\n<b>${3}</b>", Expand(emmet, u"a+b*2", u"html", {}, indexed).text);
+    EXPECT_EQ(u"<a href=\"\">${1}</a>\r\n<b>${2}</b>\r\n<b>${3}</b>",
+              Expand(emmet, u"a+b*2", u"html", {}, indexed).text);
     // A looked-up value issued an indexed stop: the marks after it continue its numbering.
-    EXPECT_EQ(u"<!--[if IE]>\r\n\t${1:content}\r\n<![endif]-->\r\n<p>${2}</p>\r\n", Expand(emmet, u"cc+p").text);
+    EXPECT_EQ(u"<!--[if IE]>\r\n\t${1:content}\r\n<![endif]-->\r\n<p>${2}</p>\r\n",
+              Expand(emmet, u"cc+p").text);
 }
 
 TEST(EmmetTabStops, LookedUpValuesAreRenumbered)
@@ -228,7 +231,8 @@ TEST(EmmetOptions, FixedOptionsOfTheShortOverload)
     EXPECT_FALSE(multi);
     EXPECT_EQ(u"<b>|</b>\r\n<i>|</i>\r\n", emmet.ExpandAbbreviation(u"b+i", u"xml", u"", section, multi));
     // List markers are trimmed.
-    EXPECT_EQ(u"<li>a</li>\r\n<li>b</li>", emmet.ExpandAbbreviation(u"li*", u"html", u"1. a\r\n- b", section, multi));
+    EXPECT_EQ(u"<li>a</li>\r\n<li>b</li>",
+              emmet.ExpandAbbreviation(u"li*", u"html", u"1. a\r\n- b", section, multi));
 }
 
 TEST(EmmetOptions, ReadFromTheConfigFile)
@@ -249,7 +253,8 @@ TEST(EmmetOptions, ReadFromTheConfigFile)
         EXPECT_EQ(80, ReadSnippetsConfig(ShippedFile("SnippetsConfig.ini"), section, 2).WordwrapAt);
 
     TempDir dir;
-    dir.Write("c.ini", "[php]\nIndentChilds=0\nAddSlashToEmptyTags=0\nWordwrap=1\nWordwrapAt=60\nSingleLine=x\n");
+    dir.Write("c.ini",
+              "[php]\nIndentChilds=0\nAddSlashToEmptyTags=0\nWordwrap=1\nWordwrapAt=60\nSingleLine=x\n");
     const TExpandOptions php = ReadSnippetsConfig(dir.File16("c.ini"), u"php", 8);
     EXPECT_FALSE(php.IndentChilds);
     EXPECT_FALSE(php.AddSlashToEmptyTags);

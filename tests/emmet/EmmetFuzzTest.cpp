@@ -15,10 +15,13 @@ using zelvo::test::TempDir;
 namespace {
 
 const char* const kPieces[] = {
-    "div", "p", "a", "li", "ul", "b", "em", "img", "self", "loop1", "two", "nine", "cc", "ul+", "lorem", "lorem3",
-    ".x", "#i", "[t=1]", "[t='a b']", "[\"q\"", "{x}", "{$}", "{@lorem2}", "(", ")", "*", "*3", "*1000",
-    "*99999999999", "+", ">", "^", "^^", "@", "@-", "@3", "$", "$$$", " ", "|", "|e", "|c", "|s", "|t", "|w5",
-    "\\n", "\\t", "\"", "'", "<", "${1:x}", "${", "$#", "[", "]", "{", "}", "k0", "k1", "k2", "s0", "s1", "html"};
+    "div",    "p",      "a",   "li",        "ul",    "b",      "em",  "img", "self",  "loop1",
+    "two",    "nine",   "cc",  "ul+",       "lorem", "lorem3", ".x",  "#i",  "[t=1]", "[t='a b']",
+    "[\"q\"", "{x}",    "{$}", "{@lorem2}", "(",     ")",      "*",   "*3",  "*1000", "*99999999999",
+    "+",      ">",      "^",   "^^",        "@",     "@-",     "@3",  "$",   "$$$",   " ",
+    "|",      "|e",     "|c",  "|s",        "|t",    "|w5",    "\\n", "\\t", "\"",    "'",
+    "<",      "${1:x}", "${",  "$#",        "[",     "]",      "{",   "}",   "k0",    "k1",
+    "k2",     "s0",     "s1",  "html"};
 
 struct Fuzzer {
     std::mt19937 rng;
@@ -54,8 +57,14 @@ struct Fuzzer {
 
     std::u16string Selection()
     {
-        static const std::u16string_view kSelections[] = {u"", u"", u"x", u"a\r\nb\r\n1. c", u"\n\n", u"- a|b\n* $#\n",
-                                                          u"\t\tlong line of words that wraps somewhere, maybe."};
+        static const std::u16string_view kSelections[] = {
+            u"",
+            u"",
+            u"x",
+            u"a\r\nb\r\n1. c",
+            u"\n\n",
+            u"- a|b\n* $#\n",
+            u"\t\tlong line of words that wraps somewhere, maybe."};
         return std::u16string(kSelections[Below(std::size(kSelections))]);
     }
 

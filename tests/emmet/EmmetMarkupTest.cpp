@@ -20,7 +20,10 @@ struct MarkupCase {
     std::u16string_view syntax = u"html";
 };
 
-void PrintTo(const MarkupCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MarkupCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class MarkupTest : public ::testing::TestWithParam<MarkupCase> {};
 
@@ -34,12 +37,30 @@ TEST_P(MarkupTest, Expands)
     EXPECT_EQ(Crlf(c.expected), Expand(emmet, c.abbreviation, c.syntax, c.selection, opt).text);
 }
 
-void TrimMarkers(TExpandOptions& o) { o.TrimLineMarkers = true; }
-void NoSlash(TExpandOptions& o) { o.AddSlashToEmptyTags = false; }
-void NewLines(TExpandOptions& o) { o.AlwaysAddNewLine = true; }
-void NoIndent(TExpandOptions& o) { o.IndentChilds = false; }
-void SingleLine(TExpandOptions& o) { o.SingleLine = true; }
-void Comments(TExpandOptions& o) { o.CommentTags = true; }
+void TrimMarkers(TExpandOptions& o)
+{
+    o.TrimLineMarkers = true;
+}
+void NoSlash(TExpandOptions& o)
+{
+    o.AddSlashToEmptyTags = false;
+}
+void NewLines(TExpandOptions& o)
+{
+    o.AlwaysAddNewLine = true;
+}
+void NoIndent(TExpandOptions& o)
+{
+    o.IndentChilds = false;
+}
+void SingleLine(TExpandOptions& o)
+{
+    o.SingleLine = true;
+}
+void Comments(TExpandOptions& o)
+{
+    o.CommentTags = true;
+}
 
 const MarkupCase kElements[] = {
     {"EmptyBlockOnOneLine", u"div", u"<div>|</div>"},
@@ -73,7 +94,8 @@ const MarkupCase kElements[] = {
     {"UnnamedWithIdOnly", u"#m", u"<div id=\"m\">|</div>"},
     {"SpaceEndsAbbreviation", u"ul>li a+b", u"<ul>\n\t<li>|</li>\n</ul>"},
     {"SpaceAtTop", u"div span+em", u"<div>|</div>"},
-    {"SpaceInsideRepeatedChildStep", u"li*2>a b>p", u"<li><a href=\"\">|</a></li>\n<li><a href=\"\">|</a></li>"},
+    {"SpaceInsideRepeatedChildStep", u"li*2>a b>p",
+     u"<li><a href=\"\">|</a></li>\n<li><a href=\"\">|</a></li>"},
     {"SpaceInsideGroup", u"(b i)+em", u"<b>|</b>\n<em>|</em>"},
     {"SpaceInsideBracketsIsNoEnd", u"p[title='a b'] x", u"<p title=\"a b\">|</p>"},
     {"EscapesInAbbreviation", u"p{a\\nb}", u"<p>a\nb</p>\n"},
@@ -107,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Repetition, MarkupTest, ::testing::ValuesIn(kRepetition
 const MarkupCase kSelection[] = {
     {"LinesBecomeItems", u"ul>li*", u"<ul>\n\t<li>one</li>\n\t<li>two</li>\n\t<li>three</li>\n</ul>",
      u"one\ntwo\nthree"},
-    {"MarkersKeptWithoutTrimming", u"ul>li*", u"<ul>\n\t<li>1. one</li>\n\t<li>- two</li>\n\t<li>3. three</li>\n</ul>",
-     u"1. one\n- two\n3. three"},
+    {"MarkersKeptWithoutTrimming", u"ul>li*",
+     u"<ul>\n\t<li>1. one</li>\n\t<li>- two</li>\n\t<li>3. three</li>\n</ul>", u"1. one\n- two\n3. three"},
     {"MarkersTrimmed", u"ul>li*", u"<ul>\n\t<li>one</li>\n\t<li>two</li>\n\t<li>three</li>\n</ul>",
      u"1. one\n- two\n3. three", TrimMarkers},
     {"MarkerWithoutSpaceStays", u"ul>li*", u"<ul>\n\t<li>*one</li>\n\t<li>-two</li>\n</ul>", u"*one\n-two",
@@ -116,9 +138,11 @@ const MarkupCase kSelection[] = {
     {"TrimFilter", u"ul>li*|t", u"<ul>\n\t<li>a</li>\n\t<li>b</li>\n</ul>", u"1. a\r\n* b\r\n"},
     {"EmptyFirstLineNotCounted", u"li*", u"<li>a</li>\n<li>b</li>", u"\na\nb\n"},
     {"SingleLineGoesInside", u"div", u"<div>some text</div>", u"some text"},
-    {"LinesIndentedInside", u"div>p", u"<div>\n\t<p>\n\t\tline a\n\t\tline b\n\t</p>\n</div>", u"line a\nline b"},
+    {"LinesIndentedInside", u"div>p", u"<div>\n\t<p>\n\t\tline a\n\t\tline b\n\t</p>\n</div>",
+     u"line a\nline b"},
     {"IndentedSelectionKept", u"div", u"<div>\n\t\tx\n\ty\n</div>\n", u"\t\tx\n\ty"},
-    {"DollarOfSelectedTextStays", u"li.i$*", u"<li class=\"i1\">cost $5</li>\n<li class=\"i2\">$$</li>", u"cost $5\n$$"},
+    {"DollarOfSelectedTextStays", u"li.i$*", u"<li class=\"i1\">cost $5</li>\n<li class=\"i2\">$$</li>",
+     u"cost $5\n$$"},
     {"NumberedPlaceholder", u"li{$: $#}*", u"<li>1: a</li>\n<li>2: b</li>", u"a\nb"},
     {"PlaceholderTakesSelection", u"p>{$#}", u"<p>X</p>", u"X"},
     {"NoTagKeepsSelection", u"{hi}", u"hi\nline 1\nline 2", u"line 1\r\nline 2"},

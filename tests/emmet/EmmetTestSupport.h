@@ -7,8 +7,14 @@
 
 namespace emmet_test {
 
-inline std::u16string Path16(std::string_view path) { return std::u16string(path.begin(), path.end()); }
-inline std::u16string FixtureFile() { return Path16(ZELVO_TEST_DATA "/Fixture.ini"); }
+inline std::u16string Path16(std::string_view path)
+{
+    return std::u16string(path.begin(), path.end());
+}
+inline std::u16string FixtureFile()
+{
+    return Path16(ZELVO_TEST_DATA "/Fixture.ini");
+}
 inline std::u16string ShippedFile(std::string_view leaf)
 {
     return Path16(std::string(ZELVO_PROGRAM_DATA "/Data/") + std::string(leaf));
