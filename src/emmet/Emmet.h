@@ -87,7 +87,9 @@ private:
     std::u16string ApplyFilters(std::u16string text) const;
     std::u16string ExpandHTML(std::u16string s, int level);
     std::u16string ExpandElement(const std::u16string& s, size_t start, int level, size_t length);
-    bool ExpandGroup(const std::u16string& s, size_t open, HtmlLevel& lv, size_t& next);
+    // The group from "(" at `open` to its ")" at `close`, with its count; returns where the
+    // scan goes on.
+    size_t ExpandGroup(const std::u16string& s, size_t open, size_t close, HtmlLevel& lv);
     void ExpandMultiplied(const std::u16string& repeated, std::u16string_view numbering, size_t countStart,
                           const std::u16string& s, HtmlLevel& lv);
     std::u16string BuildTag(std::u16string name, std::u16string_view attributes, int level,

@@ -492,10 +492,7 @@ std::u16string TEmmet::ExpandHTML(std::u16string s, int level)
             if (close != std::u16string::npos && close < n) {
                 if (elemStart < i)
                     lv.out += ExpandElement(s, elemStart, lv.level, i - elemStart);
-                size_t next = close + 1;
-                ExpandGroup(s, i, lv, next);
-                elemStart = next;
-                i = next;
+                i = elemStart = ExpandGroup(s, i, close, lv);
                 continue;
             }
         } else if (c == u'*') {
@@ -563,9 +560,9 @@ std::u16string TEmmet::ExpandHTML(std::u16string s, int level)
     return result;
 }
 
-bool TEmmet::ExpandGroup(const std::u16string& s, size_t open, HtmlLevel& lv, size_t& next)
+size_t TEmmet::ExpandGroup(const std::u16string& s, size_t open, size_t close, HtmlLevel& lv)
 {
-    const size_t close = next - 1;
+    size_t next = close + 1;
     const size_t before = FTagList.size();
     std::u16string result;
     if (close + 1 < s.size() && s[close + 1] == u'*') {
@@ -588,7 +585,7 @@ bool TEmmet::ExpandGroup(const std::u16string& s, size_t open, HtmlLevel& lv, si
     if (!result.empty() && !EndsWithLineFeed(result))
         result += kCrLf;
     lv.out += result;
-    return !result.empty();
+    return next;
 }
 
 void TEmmet::ExpandMultiplied(const std::u16string& repeated, std::u16string_view numbering,
