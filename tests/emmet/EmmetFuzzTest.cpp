@@ -1,7 +1,7 @@
 // Random abbreviations, and data files whose values refer to each other, expanded with random
 // options and selections: nothing crashes or hangs, no result passes the expander's limits,
 // and an expansion that reaches a limit gives the abbreviation back. Seeded, so that a
-// failure repeats; run it under AddressSanitizer with -DZELVO_SANITIZE=address.
+// failure repeats. ctest also runs it built with the address and undefined-behaviour sanitizers.
 #include "EmmetTestSupport.h"
 #include "TempDir.h"
 
