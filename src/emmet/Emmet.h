@@ -39,8 +39,9 @@ TExpandOptions ReadSnippetsConfig(std::u16string_view file, std::u16string_view 
 
 class TEmmet {
 public:
-    // Caps that keep a self-referring Snippets.ini or a huge abbreviation from running away;
-    // past any of them the expansion gives the abbreviation back unchanged.
+    // Caps that keep a self-referring Snippets.ini or a huge abbreviation from running away:
+    // nesting depth, elements and repetitions written, and the length of a level's text.
+    // Past any of them the expansion gives the abbreviation back unchanged.
     static constexpr int kMaxRecursion = 64;
     static constexpr long kMaxElements = 100000;
     static constexpr std::size_t kMaxResultLength = 4u << 20;

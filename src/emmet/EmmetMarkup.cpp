@@ -204,13 +204,35 @@ std::u16string QuotedValueAfter(std::u16string_view line, size_t at)
     return std::u16string(line.substr(q1 + 1, q2 - q1 - 1));
 }
 
-// After every line of a tag with an id or class, where its element closes, a comment
-// naming it.
+// Whether the tag at `lt` ("<name" or "</name") names `name`, the name ending there.
+bool TagNamed(std::u16string_view line, size_t lt, std::u16string_view name, bool& closing)
+{
+    closing = lt + 1 < line.size() && line[lt + 1] == u'/';
+    const size_t at = lt + 1 + (closing ? 1 : 0);
+    if (line.substr(at, name.size()) != name)
+        return false;
+    const size_t after = at + name.size();
+    return after == line.size() ||
+           std::u16string_view(u" \t>/").find(line[after]) != std::u16string_view::npos;
+}
+
+// An opening tag written as "<name ... />" opens nothing.
+bool SelfClosing(std::u16string_view line, size_t lt)
+{
+    const size_t gt = line.find(u'>', lt);
+    return gt != std::u16string_view::npos && gt > lt && line[gt - 1] == u'/';
+}
+
+// After the element of every tag with an id or class, a comment naming it, on a line of its
+// own where the element closes. Tags of the same name in between, on any line and several on
+// one, open and close elements of their own; an element that never closes (or closes itself)
+// gets no comment.
 std::u16string CommentFilter(std::u16string_view text)
 {
-    std::vector<std::u16string> lines = SplitLines(text);
+    const std::vector<std::u16string> lines = SplitLines(text);
+    std::vector<std::vector<std::u16string>> after(lines.size());
     for (size_t k = 0; k < lines.size(); ++k) {
-        const std::u16string line = lines[k];
+        const std::u16string& line = lines[k];
         const size_t idAt = line.find(u"id=");
         const size_t classAt = line.find(u"class=");
         const std::u16string id = idAt == std::u16string::npos ? u"" : QuotedValueAfter(line, idAt);
@@ -219,7 +241,7 @@ std::u16string CommentFilter(std::u16string_view text)
             continue;
         const size_t anchor = cls.empty() ? idAt : classAt;
         const size_t lt = line.rfind(u'<', anchor);
-        if (lt == std::u16string::npos)
+        if (lt == std::u16string::npos || SelfClosing(line, lt))
             continue;
         const size_t nameStart = lt + 1;
         size_t nameEnd = line.find(u' ', nameStart);
@@ -235,22 +257,34 @@ std::u16string CommentFilter(std::u16string_view text)
             comment += u"." + cls;
         comment += u" -->";
         int depth = 1;
-        for (size_t m = k; m < lines.size(); ++m) {
-            const size_t p = lines[m].find(name, m == k ? nameStart + 1 : 0);
-            if (p == std::u16string::npos)
-                continue;
-            depth += p > 0 && lines[m][p - 1] == u'/' ? -1 : 1;
-            if (depth == 0) {
-                const size_t tabs = lines[m].find_first_not_of(u'\t');
-                std::u16string indent(tabs == std::u16string::npos ? lines[m].size() : tabs, u'\t');
-                lines.insert(lines.begin() + static_cast<long>(m) + 1, indent + comment);
-                break;
+        for (size_t m = k; m < lines.size() && depth > 0; ++m) {
+            const std::u16string& l = lines[m];
+            for (size_t p = l.find(u'<', m == k ? nameEnd : 0); p != std::u16string::npos;
+                 p = l.find(u'<', p + 1)) {
+                bool closing = false;
+                if (!TagNamed(l, p, name, closing))
+                    continue;
+                if (closing)
+                    --depth;
+                else if (!SelfClosing(l, p))
+                    ++depth;
+                if (depth == 0) {
+                    const size_t tabs = l.find_first_not_of(u'\t');
+                    // A comment put after the same line earlier belongs to an outer element.
+                    after[m].insert(after[m].begin(),
+                                    std::u16string(tabs == std::u16string::npos ? l.size() : tabs, u'\t') +
+                                        comment);
+                    break;
+                }
             }
         }
     }
     std::u16string out;
-    for (auto& line : lines)
-        out += line + u"\r\n";
+    for (size_t k = 0; k < lines.size(); ++k) {
+        out += lines[k] + u"\r\n";
+        for (auto& comment : after[k])
+            out += comment + u"\r\n";
+    }
     return out;
 }
 
