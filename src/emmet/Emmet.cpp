@@ -120,6 +120,7 @@ std::u16string TEmmet::ExpandAbbreviation(std::u16string_view AString, std::u16s
     FFilters.clear();
     FRecursiveIndex = 0;
     FSelection = ASelText;
+    selectionPos_ = 0;
     FTabStopIndex = 0;
     FMultiCursorTabs = false;
     FExtendedSyntax = false;

@@ -113,6 +113,10 @@ private:
     std::u16string CleanSelectionLine(std::u16string_view line) const;
     std::u16string FormatSelection(std::u16string_view selection, int level) const;
     int SelectionLineCount() const;
+    std::u16string_view PendingSelection() const
+    {
+        return std::u16string_view(FSelection).substr(selectionPos_);
+    }
 
     // Style sheets, snippet-only syntaxes and placeholder text. The word list is read on
     // first use; the texts themselves are not built yet and come back empty.
@@ -153,5 +157,6 @@ private:
     std::vector<std::u16string> FTagInlineLevel;
     // Work done by the running expansion, and whether it went past a cap.
     long elementCount_ = 0;
+    size_t selectionPos_ = 0; // how much of FSelection has been taken
     bool overrun_ = false;
 };

@@ -581,8 +581,8 @@ std::u16string TEmmet::ExpandHTML(std::u16string s, int level)
         return {};
 
     std::u16string result = std::move(lv.out);
-    if (FRecursiveIndex == 0 && !FSelection.empty()) {
-        const bool single = !Contains(FSelection, u"\n");
+    if (FRecursiveIndex == 0 && !PendingSelection().empty()) {
+        const bool single = !Contains(PendingSelection(), u"\n");
         result = PlaceSelection(std::move(result), single);
     }
     if (FTagList.empty() && lv.level == 0)
@@ -630,7 +630,7 @@ void TEmmet::ExpandMultiplied(const std::u16string& repeated, std::u16string_vie
         ++q;
     long count = ParseCount(std::u16string_view(s).substr(countStart, q - countStart));
     bool distribute = false;
-    if (count == 0 && !FSelection.empty()) {
+    if (count == 0 && !PendingSelection().empty()) {
         count = SelectionLineCount();
         distribute = true;
     }
@@ -851,7 +851,7 @@ std::u16string TEmmet::InsertAttributes(std::u16string tmpl, std::u16string_view
 
 int TEmmet::SelectionLineCount() const
 {
-    std::vector<std::u16string> lines = SplitLines(FSelection);
+    std::vector<std::u16string> lines = SplitLines(PendingSelection());
     int count = static_cast<int>(lines.size());
     if (!lines.empty() && lines.front().empty())
         --count;
@@ -875,26 +875,22 @@ std::u16string TEmmet::CleanSelectionLine(std::u16string_view line) const
 
 std::u16string TEmmet::TakeSelectionLine()
 {
-    for (;;) {
-        if (FSelection.empty())
-            return {};
-        const size_t lf = FSelection.find_first_of(u"\r\n");
-        std::u16string line;
-        if (lf == std::u16string::npos) {
-            line = std::move(FSelection);
-            FSelection.clear();
-        } else {
-            line = FSelection.substr(0, lf);
-            size_t next =
-                lf + (FSelection[lf] == u'\r' && lf + 1 < FSelection.size() && FSelection[lf + 1] == u'\n'
-                          ? 2
-                          : 1);
-            FSelection.erase(0, next);
-        }
+    // The pending selection is the text after selectionPos_: lines are taken without moving
+    // the rest, however long the selection.
+    while (selectionPos_ < FSelection.size()) {
+        const std::u16string_view pending = PendingSelection();
+        const size_t lf = pending.find_first_of(u"\r\n");
+        const std::u16string_view line = pending.substr(0, lf);
+        if (lf == std::u16string_view::npos)
+            selectionPos_ = FSelection.size();
+        else
+            selectionPos_ +=
+                lf + (pending[lf] == u'\r' && lf + 1 < pending.size() && pending[lf + 1] == u'\n' ? 2 : 1);
         std::u16string cleaned = CleanSelectionLine(line);
         if (!cleaned.empty())
             return cleaned;
     }
+    return {};
 }
 
 std::u16string TEmmet::FormatSelection(std::u16string_view selection, int level) const
@@ -959,8 +955,8 @@ std::u16string TEmmet::PlaceSelection(std::u16string text, bool single)
     if (single) {
         selection = TakeSelectionLine();
     } else {
-        selection = std::move(FSelection);
-        FSelection.clear();
+        selection = PendingSelection();
+        selectionPos_ = FSelection.size();
     }
     if (Contains(text, u"$#"))
         return ReplaceAll(std::move(text), u"$#", selection);
