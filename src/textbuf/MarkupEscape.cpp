@@ -1,0 +1,24 @@
+#include "textbuf/MarkupEscape.h"
+
+namespace zelvo {
+
+std::u16string EscapeMarkup(std::u16string_view text, bool bAttribute)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    for (char16_t c : text) {
+        if (c == u'&')
+            out += u"&amp;";
+        else if (c == u'<')
+            out += u"&lt;";
+        else if (c == u'>')
+            out += u"&gt;";
+        else if (c == u'"' && bAttribute)
+            out += u"&quot;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace zelvo

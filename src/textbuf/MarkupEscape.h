@@ -1,0 +1,11 @@
+#pragma once
+// Text put into markup: what would start an element (and, in an attribute value, what would
+// end the value) written as an entity, so text from outside cannot add markup of its own.
+#include <string>
+#include <string_view>
+
+namespace zelvo {
+
+std::u16string EscapeMarkup(std::u16string_view text, bool bAttribute = false);
+
+} // namespace zelvo
