@@ -3,6 +3,7 @@
 // itself (source, target, move or copy) is the host's business, which calls in here.
 #include "editor/QXMemo.h"
 
+#include "commands/FileLinks.h"
 #include "editor/QXMemoEditScope.h"
 #include "textbuf/QXMemoStrings.h"
 
@@ -124,33 +125,10 @@ void TQXCustomMemo::DragOver()
     }
 }
 
-namespace {
-
-// Text put into markup: what would end the attribute or start an element is written as an
-// entity, so a link or title from outside cannot add markup of its own.
-std::u16string Escaped(const std::u16string& s, bool bAttribute)
-{
-    std::u16string out;
-    for (char16_t c : s) {
-        if (c == u'&')
-            out += u"&amp;";
-        else if (c == u'<')
-            out += u"&lt;";
-        else if (c == u'>')
-            out += u"&gt;";
-        else if (c == u'"' && bAttribute)
-            out += u"&quot;";
-        else
-            out += c;
-    }
-    return out;
-}
-
-} // namespace
-
 std::u16string TQXCustomMemo::DroppedLinkText(const std::u16string& Link, const std::u16string& Title, bool bMarkup)
 {
     if (bMarkup)
-        return u"<a href=\"" + Escaped(Link, true) + u"\">" + Escaped(Title.empty() ? Link : Title, false) + u"</a>";
+        return u"<a href=\"" + zelvo::HtmlEscape(Link, true) + u"\">" +
+               zelvo::HtmlEscape(Title.empty() ? Link : Title, false) + u"</a>";
     return Title.empty() ? Link : Title + u"\r\n" + Link;
 }
