@@ -1,12 +1,11 @@
 // Column statistics: the number read from each line (separators, text around it, the sign),
 // the five values and how they are shown and copied, the command over a column block with the
 // host's decimal separator, and the copy through the clipboard's retry rule.
-#include "../editor/MarkedMemo.h"
+#include "TextToolsMemo.h"
 
 #include "commands/ClipboardOpen.h"
 #include "commands/ColumnStatistics.h"
 #include "editor/EditorClipboard.h"
-#include "textbuf/QXMemoUndo.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +132,7 @@ TEST(ColumnStatistics, ShownWithTheLocalesSeparatorAndCopiedAligned)
 
 // --- the command on the editor's selection --------------------------------------------------
 
-class ColumnStatisticsCommand : public MarkedMemo {};
+class ColumnStatisticsCommand : public TextToolsMemo {};
 
 TEST_F(ColumnStatisticsCommand, ReadsTheColumnBlockWithTheHostsSeparator)
 {
@@ -158,7 +157,7 @@ TEST_F(ColumnStatisticsCommand, ReadsTheColumnBlockWithTheHostsSeparator)
     memo->acnColumnStatistics(stat);
     EXPECT_EQ(0, stat.nNr);
     EXPECT_DOUBLE_EQ(0, stat.nSum);
-    EXPECT_EQ(0, memo->GetInternalUndoList()->Count());
+    EXPECT_EQ(0, Records());
 }
 
 // --- the copy ----------------------------------------------------------------------------------

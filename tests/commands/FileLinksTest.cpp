@@ -1,13 +1,12 @@
 // Files brought into the text: a file read as text by its byte-order mark or encoding, the
 // PNG and GIF header readers, and the HTML references to files (relative paths, sizes, links,
 // escaped names) put over the selection, or nothing changed when a file fails.
-#include "../editor/MarkedMemo.h"
+#include "TextToolsMemo.h"
 
 #include "commands/FileLinks.h"
 #include "commands/ImgSize.h"
 #include "platform/CodePages.h"
 #include "platform/Utf8.h"
-#include "textbuf/QXMemoUndo.h"
 
 #include <gtest/gtest.h>
 
@@ -43,54 +42,40 @@ const std::string kDescriptor("\x2C\0\0\0\0\x40\x01\xF0\0\0\x02\x02\x44\x01\0\x3
 // Graphic control and comment extensions whose data hold 2C bytes.
 const std::string kExtensions("\x21\xF9\x04\x2C\x2C\x2C\x2C\0\x21\xFE\x03,,,\0", 15);
 
-TEST(ImgSize, PngSizesAre32BitHeaderValues)
+// PNG sizes are the header's 32-bit values; GIF sizes come from the first image descriptor.
+TEST(ImgSize, SizesFromTheHeaders)
 {
     zelvo::test::TempDir dir;
+    const auto png = zelvo::GetPNGSize;
+    const auto gif = zelvo::GetGIFSize;
     struct Case {
         const char* name;
+        zelvo::PictureDimensions (*read)(const std::u16string&);
         std::string bytes;
         int width, height;
     };
     const Case cases[] = {
-        {"plain", PngHeader(120, 80), 120, 80},
-        {"wider than 16 bits", PngHeader(70000, 5), 70000, 5},
-        {"past what the format allows", PngHeader(0x80000000u, 5), 0, 0},
-        {"cut short", PngHeader(120, 80).substr(0, 20), 0, 0},
-        {"text named .png", "just some text, long enough to fill a header", 0, 0},
-        {"empty", "", 0, 0},
-    };
-    for (const Case& c : cases) {
-        dir.Write("p.png", c.bytes);
-        const zelvo::PictureDimensions size = zelvo::GetPNGSize(dir.File16("p.png"));
-        EXPECT_EQ(c.width, size.Width) << c.name;
-        EXPECT_EQ(c.height, size.Height) << c.name;
-    }
-}
-
-TEST(ImgSize, GifSizesComeFromTheFirstImageDescriptor)
-{
-    zelvo::test::TempDir dir;
-    struct Case {
-        const char* name;
-        std::string bytes;
-        int width, height;
-    };
-    const Case cases[] = {
-        {"descriptor right after the colour table", Gif(kDescriptor), 320, 240},
-        {"2C bytes inside extensions are no descriptor", Gif(kExtensions + kDescriptor), 320, 240},
-        {"no global colour table",
+        {"png", png, PngHeader(120, 80), 120, 80},
+        {"png wider than 16 bits", png, PngHeader(70000, 5), 70000, 5},
+        {"png past what the format allows", png, PngHeader(0x80000000u, 5), 0, 0},
+        {"png cut short", png, PngHeader(120, 80).substr(0, 20), 0, 0},
+        {"text named .png", png, "just some text, long enough to fill a header", 0, 0},
+        {"empty png", png, "", 0, 0},
+        {"gif descriptor right after the colour table", gif, Gif(kDescriptor), 320, 240},
+        {"gif 2C bytes inside extensions are no descriptor", gif, Gif(kExtensions + kDescriptor), 320, 240},
+        {"gif without global colour table", gif,
          std::string("GIF87a\x2C\x01\xC8\x00\x00\x00\x00", 13) + kDescriptor, 320, 240},
-        {"trailer before any image", Gif("\x3B" + kDescriptor), 0, 0},
-        {"descriptor cut short", Gif(kDescriptor.substr(0, 7)), 0, 0},
-        {"extension running past the end", Gif("\x21\xFE\x40,,,"), 0, 0},
-        {"unknown block", Gif(std::string(1, '\0') + kDescriptor), 0, 0},
-        {"not a GIF", "PNG89a and then some more bytes", 0, 0},
-        {"header only", Gif(""), 0, 0},
-        {"too short", "GIF8", 0, 0},
+        {"gif trailer before any image", gif, Gif("\x3B" + kDescriptor), 0, 0},
+        {"gif descriptor cut short", gif, Gif(kDescriptor.substr(0, 7)), 0, 0},
+        {"gif extension running past the end", gif, Gif("\x21\xFE\x40,,,"), 0, 0},
+        {"gif unknown block", gif, Gif(std::string(1, '\0') + kDescriptor), 0, 0},
+        {"not a gif", gif, "PNG89a and then some more bytes", 0, 0},
+        {"gif header only", gif, Gif(""), 0, 0},
+        {"gif too short", gif, "GIF8", 0, 0},
     };
     for (const Case& c : cases) {
-        dir.Write("g.gif", c.bytes);
-        const zelvo::PictureDimensions size = zelvo::GetGIFSize(dir.File16("g.gif"));
+        dir.Write("picture", c.bytes);
+        const zelvo::PictureDimensions size = c.read(dir.File16("picture"));
         EXPECT_EQ(c.width, size.Width) << c.name;
         EXPECT_EQ(c.height, size.Height) << c.name;
     }
@@ -174,7 +159,7 @@ TEST(FileLinks, RelativePaths)
         EXPECT_EQ(c.path, U8(zelvo::RelativeLinkPath(c.file, c.document))) << U8(std::u16string(c.file));
 }
 
-class FileLinkCommands : public MarkedMemo {
+class FileLinkCommands : public TextToolsMemo {
 protected:
     FileLinkCommands()
     {
@@ -195,15 +180,6 @@ protected:
     }
 
     std::string Link(std::string_view leaf) { return U8(memo->GetFileHtmlLink(dir.File16(leaf))); }
-    std::string Text() const
-    {
-        std::u16string s;
-        for (int i = 0; i < memo->Lines()->Count(); ++i)
-            s += (i > 0 ? u"\n" : u"") + memo->Lines()->Get(i);
-        return U8(s);
-    }
-    int Records() const { return memo->GetInternalUndoList()->Count(); }
-
     zelvo::test::TempDir dir;
 };
 

@@ -1,13 +1,12 @@
 // JSON pretty print and minify: the text each makes (strings kept whole, escapes honoured,
 // unbalanced and bare input), the commands over the selection with their one undo step, and
 // generated valid JSON read back by an independent parser, down to 10,000 levels.
-#include "../editor/MarkedMemo.h"
+#include "TextToolsMemo.h"
 
 #include "MessageDriver.h"
 
 #include "commands/JsonFormat.h"
 #include "platform/Utf8.h"
-#include "textbuf/QXMemoUndo.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -86,25 +85,14 @@ TEST(JsonFormat, ConversionCases)
 
 // --- the commands on the selection ---------------------------------------------------------
 
-class JsonCommands : public MarkedMemo {
-protected:
-    // The rows joined by LF.
-    std::string Text() const
-    {
-        std::u16string s;
-        for (int i = 0; i < memo->Lines()->Count(); ++i)
-            s += (i > 0 ? u"\n" : u"") + memo->Lines()->Get(i);
-        return Narrow(s);
-    }
-    int Records() const { return memo->GetInternalUndoList()->Count(); }
-};
+class JsonCommands : public TextToolsMemo {};
 
 // Pictures write the brackets of JSON as "\[" and "\]": bare ones mark the selection.
 TEST_F(JsonCommands, PrettyPrintAndMinifyTheSelectionAsOneStep)
 {
     Load(u"x = [{\"a\":1,\"b\":\\[1,2\\]}] ;|");
     memo->acnJSONPrettyPrint(false);
-    const std::string pretty = Narrow(u"x = {\n\t\"a\": 1,\n\t\"b\": [\n\t\t1,\n\t\t2\n\t]\n} ;");
+    const std::string pretty = "x = {\n\t\"a\": 1,\n\t\"b\": [\n\t\t1,\n\t\t2\n\t]\n} ;";
     EXPECT_EQ(pretty, Text());
     EXPECT_EQ(1, Records());
     memo->Undo();
@@ -128,7 +116,7 @@ TEST_F(JsonCommands, WithoutSelectionTheWholeTextOrNothing)
         Load(u"|{\"a\":1}");
         memo->GetInternalUndoList()->Clear();
         memo->acnJSONPrettyPrint(all);
-        EXPECT_EQ(all ? Narrow(u"{\n\t\"a\": 1\n}") : "{\"a\":1}", Text()) << all;
+        EXPECT_EQ(all ? "{\n\t\"a\": 1\n}" : "{\"a\":1}", Text()) << all;
         memo->GetInternalUndoList()->Clear();
     }
 }

@@ -5,10 +5,13 @@
 #include "ui/LanguageFiles.h"
 
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -24,47 +27,53 @@ TColumnStatForm::TColumnStatForm(const zelvo::LanguageStores& language, char16_t
 {
     setObjectName(QStringLiteral("ColumnStatForm"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    // Laid out in 96-dpi units, scaled to the screen.
-    const double scale = logicalDpiX() / 96.0;
-    const auto place = [scale](QWidget* w, int x, int y, int width, int height) {
-        w->setGeometry(qRound(x * scale), qRound(y * scale), qRound(width * scale), qRound(height * scale));
-    };
-    setFixedSize(qRound(330 * scale), qRound(215 * scale));
     setWindowTitle(Q(language.Text(u"Misc", u"214", u"Column Statistics")));
 
+    // The rows on a panel of the text background, the buttons below it.
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setFrameShape(QFrame::NoFrame);
     Shape1->setAutoFillBackground(true);
     QPalette background = Shape1->palette();
     background.setColor(QPalette::Window, palette().color(QPalette::Base));
     Shape1->setPalette(background);
-    place(Shape1, -1, -1, 332, 166);
-
-    // One row: its label at the left, its value beside it.
+    auto* rows = new QGridLayout(Shape1);
+    rows->setContentsMargins(16, 12, 16, 12);
+    rows->setHorizontalSpacing(24);
+    rows->setColumnStretch(1, 1);
     const auto row = [&](QLabel*& label, QLabel*& value, const char* name, std::u16string_view key,
-                         std::u16string_view text, int y) {
-        label = new QLabel(Q(language.Text(u"Misc", key, text)), this);
-        place(label, 16, y, 130, 20);
-        value = new QLabel(this);
+                         std::u16string_view text) {
+        const int at = rows->rowCount();
+        label = new QLabel(Q(language.Text(u"Misc", key, text)), Shape1);
+        value = new QLabel(Shape1);
         value->setObjectName(QString::fromLatin1(name));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        place(value, 150, y, 165, 20);
+        value->setMinimumWidth(160);
+        rows->addWidget(label, at, 0);
+        rows->addWidget(value, at, 1);
     };
-    row(TntLabel1, lblSum, "lblSum", u"215", u"Sum", 14);
-    row(TntLabel2, lblMin, "lblMin", u"216", u"Min", 42);
-    row(TntLabel3, lblMax, "lblMax", u"217", u"Max", 70);
-    row(TntLabel4, lblAverage, "lblAverage", u"218", u"Average", 98);
-    row(TntLabel6, lblValues, "lblValues", u"219", u"Number of values", 126);
+    row(TntLabel1, lblSum, "lblSum", u"215", u"Sum");
+    row(TntLabel2, lblMin, "lblMin", u"216", u"Min");
+    row(TntLabel3, lblMax, "lblMax", u"217", u"Max");
+    row(TntLabel4, lblAverage, "lblAverage", u"218", u"Average");
+    row(TntLabel6, lblValues, "lblValues", u"219", u"Number of values");
 
     btnCopyToClipboard = new QPushButton(Q(language.Text(u"Buttons", u"152")), this);
     btnCopyToClipboard->setObjectName(QStringLiteral("btnCopyToClipboard"));
     btnCopyToClipboard->setAutoDefault(false);
-    place(btnCopyToClipboard, 8, 178, 150, 28);
     btnOk = new QPushButton(Q(language.Text(u"Buttons", u"100", u"OK")), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
-    place(btnOk, 233, 178, 89, 28);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 8, 8, 8);
+    buttons->addWidget(btnCopyToClipboard);
+    buttons->addStretch(1);
+    buttons->addWidget(btnOk);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(Shape1);
+    page->addLayout(buttons);
+    page->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(btnCopyToClipboard, &QPushButton::clicked, this, &TColumnStatForm::btnCopyToClipboardClick);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
