@@ -26,4 +26,18 @@ bool OpenClipboardWithRetries(EditorClipboard& Clipboard)
                                     [&](const std::u16string& text) { Clipboard.ShowError(text); });
 }
 
+bool ReplaceClipboardText(EditorClipboard& Clipboard, const std::u16string& Text)
+{
+    if (!OpenClipboardWithRetries(Clipboard))
+        return false;
+    try {
+        Clipboard.SetText(Text);
+    } catch (...) {
+        Clipboard.Close();
+        throw;
+    }
+    Clipboard.Close();
+    return true;
+}
+
 } // namespace zelvo

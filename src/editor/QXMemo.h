@@ -1760,6 +1760,8 @@ private:
     int ClientHeight() const { return FHost.BoundsRect().Height(); }
 };
 
+struct TColumnStat;
+
 class TQXMemo : public TQXCustomMemo, public zelvo::CodePageUndoHost, protected MemoCommandState {
 public:
     explicit TQXMemo(zelvo::ControlHost& host);
@@ -1999,6 +2001,27 @@ public:
     void acnSortSelectedLinesDesc();
     void acnSortSelectedLinesNumeric();
     void acnSortSelectedLinesNumericDesc();
+
+    // ===== JSON, column statistics and files brought into the text =====
+    // (commands/QXMemoTextTools.cpp, commands/QXMemoFileLinks.cpp)
+    // The selection (nothing selected: the whole text with bAllOnNoSelection, else nothing)
+    // pretty-printed or minified as one undoable replacement; no guards, no macro item.
+    void acnJSONPrettyPrint(bool bAllOnNoSelection);
+    void acnJSONMinify(bool bAllOnNoSelection);
+    // The numbers of the selected lines, read with the locale's decimal separator.
+    void acnColumnStatistics(TColumnStat& AColStat);
+    // A file's text: UTF-16 by its byte-order mark (the marks at its start dropped), UTF-8 by
+    // its mark or by the UTF-8 test, else the system's ANSI code page. Throws
+    // std::runtime_error naming the file when it cannot be read.
+    static std::u16string LoadFileAsText(const std::u16string& FileName);
+    // The HTML reference to a file, relative to the document's folder: an img tag with the
+    // picture's size, or a link; empty for an empty name. Throws std::runtime_error naming the
+    // file when a picture cannot be read.
+    std::u16string GetFileHtmlLink(const std::u16string& FileName);
+    // The reference (the references on lines of their own) over the selection as one
+    // undoable edit, and the focus to the editor; a file that fails changes nothing.
+    void InsertFileAsHtmlLink(const std::u16string& sFile);
+    void InsertFilesAsHtmlLink(const std::vector<std::u16string>& Files);
 
 private:
     void SortLinesByEngine(bool bDescending, bool bNumeric);

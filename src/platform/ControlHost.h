@@ -59,6 +59,12 @@ public:
     // ===== links =====
     // Hands a link to the system's opener (browser, mail client, file manager).
     virtual void OpenURL(const std::u16string& URL) = 0;
+    // ===== numbers and pictures of the user's system =====
+    // The decimal separator of the user's locale.
+    virtual char16_t DecimalSeparator() const { return u'.'; }
+    // The width and height of the picture in FileName (bmp, ico, jpeg) through the system's
+    // picture reader; False with Error naming the file and the cause when it cannot be read.
+    virtual bool PictureSize(const std::u16string& FileName, int& Width, int& Height, std::string& Error);
 };
 
 } // namespace zelvo

@@ -7,8 +7,10 @@
 #include "platform/RecordingSurface.h"
 #include "platform/UiQueue.h"
 
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelvo {
@@ -52,6 +54,16 @@ public:
     // ===== links: recorded, never opened =====
     void OpenURL(const std::u16string& URL) override { openedUrls_.push_back(URL); }
     const std::vector<std::u16string>& OpenedUrls() const { return openedUrls_; }
+    // ===== the locale's separator and a picture reader, as a test sets them =====
+    char16_t DecimalSeparator() const override { return decimalSeparator_; }
+    void SetDecimalSeparator(char16_t value) { decimalSeparator_ = value; }
+    using PictureReader = std::function<bool(const std::u16string&, int&, int&, std::string&)>;
+    bool PictureSize(const std::u16string& FileName, int& Width, int& Height, std::string& Error) override
+    {
+        return pictureReader_ ? pictureReader_(FileName, Width, Height, Error)
+                              : ControlHost::PictureSize(FileName, Width, Height, Error);
+    }
+    void SetPictureReader(PictureReader reader) { pictureReader_ = std::move(reader); }
 
     ManualUiQueue& ManualQueue() { return queue_; }
     CursorShape Cursor() const { return cursor_; }
@@ -80,6 +92,8 @@ private:
     bool answerYes_ = false;
     std::vector<std::u16string> questions_;
     std::vector<std::u16string> openedUrls_;
+    char16_t decimalSeparator_ = u'.';
+    PictureReader pictureReader_;
     std::set<int> keys_;
     ManualUiQueue queue_;
     RecordingSurfaceFactory surfaces_;

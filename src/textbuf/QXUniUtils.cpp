@@ -700,6 +700,16 @@ bool WIsWhiteSpace(char16_t c)
     return IsWhiteSpace(c);
 }
 
+std::u16string_view WTrim(std::u16string_view S)
+{
+    size_t first = 0, end = S.size();
+    while (first < end && S[first] <= u' ')
+        ++first;
+    while (end > first && S[end - 1] <= u' ')
+        --end;
+    return S.substr(first, end - first);
+}
+
 void WReplaceChar(std::u16string& S, char16_t From, char16_t To)
 {
     std::replace(S.begin(), S.end(), From, To);

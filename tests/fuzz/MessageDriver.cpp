@@ -405,6 +405,12 @@ bool MessageDriver::Command(std::u16string_view command)
         lineCommands_->UniqueSort();
     else if (command.starts_with(u"AdvancedSort"))
         AdvancedSort(command == u"AdvancedSortKeyDuplicates");
+    else if (command == u"JsonPrettyPrint")
+        m.acnJSONPrettyPrint(true);
+    else if (command == u"JsonMinify")
+        m.acnJSONMinify(false);
+    else if (command == u"HtmlLinks") // links only: no file is read
+        m.InsertFilesAsHtmlLink({u"/tmp/notes.txt", u"/tmp/a&b/page.html"});
     else if (command.starts_with(u"Find"))
         return Search(command);
     else

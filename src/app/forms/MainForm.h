@@ -396,6 +396,9 @@ private:
     void ConnectEvaluateHandlers();
     void EvaluateActionExecute();
     void EvaluateSelection(bool after);
+    // Tools > Statistics: the numbers of the selected lines summed, averaged and counted in the
+    // column statistics window (MainFormColumnStat.cpp).
+    void ColumnsStatisticsActionExecute();
     // Opens a data file of the settings folder as the document, when it is there.
     void OpenDataFile(std::u16string_view tail);
     void MemoReadLanguageValue(const std::u16string& section, const std::u16string& key, std::u16string& value);

@@ -96,6 +96,8 @@ void TMainForm::ConnectCommandHandlers()
                 [this, command] { RunOnMemo(*this, MemoHost(), command); });
     connect(MenuItem(QStringLiteral("emsGoto")), &QAction::triggered, this, &TMainForm::GotoActionExecute);
     ConnectEvaluateHandlers();
+    connect(MenuItem(QStringLiteral("emeColumnsStatistics")), &QAction::triggered, this,
+            &TMainForm::ColumnsStatisticsActionExecute);
     connect(MenuItem(QStringLiteral("emfWrapLines")), &QAction::triggered, this,
             &TMainForm::WrapLinesAtMarginActionExecute);
     connect(MenuItem(QStringLiteral("emfUnwrapLines")), &QAction::triggered, this,

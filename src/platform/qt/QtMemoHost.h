@@ -61,6 +61,8 @@ public:
     void MessageBeep() override;
     bool AskYesNo(const std::u16string& Text) override;
     void OpenURL(const std::u16string& URL) override;
+    char16_t DecimalSeparator() const override;
+    bool PictureSize(const std::u16string& FileName, int& Width, int& Height, std::string& Error) override;
 
     // For the input method: where the composition stands (the caret) and its font.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;

@@ -1,0 +1,98 @@
+#include "commands/JsonFormat.h"
+
+#include "textbuf/QXUniUtils.h"
+
+namespace zelvo {
+
+namespace {
+
+bool IsJsonBlank(char16_t c)
+{
+    return c == u'\t' || c == u'\n' || c == u'\r' || c == u' ' || c == u'\u00A0';
+}
+
+// Copies the string that starts at Text[Start] (a quotation mark) to Out, up to and including
+// its closing quotation mark or to the end of an unterminated one; returns the index after it.
+// A backslash always takes the next character with it, so "\\" ends no string early and
+// "\"" ends none at all.
+size_t CopyString(std::u16string_view Text, size_t Start, std::u16string& Out)
+{
+    size_t i = Start + 1;
+    while (i < Text.size()) {
+        const char16_t c = Text[i];
+        if (c == u'"') {
+            ++i;
+            break;
+        }
+        i += c == u'\\' && i + 1 < Text.size() ? 2 : 1;
+    }
+    Out.append(Text.substr(Start, i - Start));
+    return i;
+}
+
+void NewLine(std::u16string& Out, int Level)
+{
+    Out += u"\r\n";
+    if (Level > 0)
+        Out.append(static_cast<size_t>(Level), u'\t');
+}
+
+} // namespace
+
+std::u16string MinifyJSON(std::u16string_view Text)
+{
+    std::u16string out;
+    out.reserve(Text.size());
+    for (size_t i = 0; i < Text.size();) {
+        const char16_t c = Text[i];
+        if (c == u'"') {
+            i = CopyString(Text, i, out);
+            continue;
+        }
+        if (!IsJsonBlank(c))
+            out += c;
+        ++i;
+    }
+    return out;
+}
+
+std::u16string FormatJSON(std::u16string_view Text)
+{
+    const std::u16string minified = MinifyJSON(Text);
+    const std::u16string_view text = WTrim(minified);
+    std::u16string out;
+    // Deep nesting needs far more: the string grows as it must.
+    out.reserve(text.size() * 2);
+    int level = 0;
+    for (size_t i = 0; i < text.size();) {
+        const char16_t c = text[i];
+        switch (c) {
+        case u'"':
+            i = CopyString(text, i, out);
+            continue;
+        case u',':
+            out += c;
+            NewLine(out, level);
+            break;
+        case u':':
+            out += u": ";
+            break;
+        case u'{':
+        case u'[':
+            out += c;
+            NewLine(out, ++level);
+            break;
+        case u'}':
+        case u']':
+            NewLine(out, --level);
+            out += c;
+            break;
+        default:
+            out += c;
+        }
+        ++i;
+    }
+    return out;
+}
+
+} // namespace zelvo

@@ -1,0 +1,290 @@
+// JSON pretty print and minify: the text each makes (strings kept whole, escapes honoured,
+// unbalanced and bare input), the commands over the selection with their one undo step, and
+// generated valid JSON read back by an independent parser, down to 10,000 levels.
+#include "TextToolsMemo.h"
+
+#include "MessageDriver.h"
+
+#include "commands/JsonFormat.h"
+#include "platform/Utf8.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zelvo::FormatJSON;
+using zelvo::MinifyJSON;
+
+std::string Narrow(const std::u16string& s)
+{
+    return zelvo::fuzz::Narrow(s);
+}
+
+// Lines joined by CR LF, as the pretty printer writes them.
+std::u16string Lines(std::initializer_list<std::u16string_view> lines)
+{
+    std::u16string text;
+    for (const std::u16string_view line : lines)
+        text += (text.empty() ? u"" : u"\r\n") + std::u16string(line);
+    return text;
+}
+
+TEST(JsonFormat, PrettyPrintPutsMembersOnLinesOfTheirOwn)
+{
+    const std::u16string pretty = FormatJSON(u"{\"a\":1,\"b\":[1,2]}");
+    EXPECT_EQ(Narrow(Lines({u"{", u"\t\"a\": 1,", u"\t\"b\": [", u"\t\t1,", u"\t\t2", u"\t]", u"}"})),
+              Narrow(pretty));
+    EXPECT_EQ(u"{\"a\":1,\"b\":[1,2]}", MinifyJSON(pretty));
+}
+
+struct ConversionCase {
+    const char* name;
+    std::u16string_view input;
+    std::u16string_view pretty;
+    std::u16string_view minified;
+};
+
+TEST(JsonFormat, ConversionCases)
+{
+    const ConversionCase cases[] = {
+        {"string with separators keeps them", u"{ \"k\" : \"a, b: {c} [d] \" }",
+         u"{\r\n\t\"k\": \"a, b: {c} [d] \"\r\n}", u"{\"k\":\"a, b: {c} [d] \"}"},
+        {"string ending in an escaped backslash ends at its quote", u"[\"a\\\\\" , 1]",
+         u"[\r\n\t\"a\\\\\",\r\n\t1\r\n]", u"[\"a\\\\\",1]"},
+        // An escaped quotation mark after an escaped backslash does not end the string, so the
+        // spaces after it stay.
+        {"escaped backslash then escaped quote", u"[\"a\\\\\\\" , b\" , 2]",
+         u"[\r\n\t\"a\\\\\\\" , b\",\r\n\t2\r\n]", u"[\"a\\\\\\\" , b\",2]"},
+        {"escaped quote inside a string", u"{\"q\": \"say \\\"hi, there\\\"\"}",
+         u"{\r\n\t\"q\": \"say \\\"hi, there\\\"\"\r\n}", u"{\"q\":\"say \\\"hi, there\\\"\"}"},
+        {"bare number", u"  42 \r\n", u"42", u"42"},
+        {"white space of every kind outside strings", u"\t[\u00A01,\r\n 2 ]\n", u"[\r\n\t1,\r\n\t2\r\n]",
+         u"[1,2]"},
+        {"no-break space inside a string stays", u"[\"a\u00A0b\"]", u"[\r\n\t\"a\u00A0b\"\r\n]",
+         u"[\"a\u00A0b\"]"},
+        {"empty object and array", u"{\"o\":{},\"a\":[]}", u"{\r\n\t\"o\": {\r\n\t\t\r\n\t},\r\n\t\"a\": [\r\n\t\t\r\n\t]\r\n}",
+         u"{\"o\":{},\"a\":[]}"},
+        {"extra closing braces leave later lines unindented", u"}},[1,{\"a\":2}]",
+         u"\r\n}\r\n},\r\n[\r\n1,\r\n{\r\n\"a\": 2\r\n}\r\n]", u"}},[1,{\"a\":2}]"},
+        // The trim after minifying takes the open string's trailing space too.
+        {"unterminated string runs to the end", u"{\"a\": \"b, c ", u"{\r\n\t\"a\": \"b, c", u"{\"a\":\"b, c "},
+        {"a final backslash in an open string", u"[\"a\\", u"[\r\n\t\"a\\", u"[\"a\\"},
+        {"empty and blank text", u" \t\r\n", u"", u""},
+    };
+    for (const ConversionCase& c : cases) {
+        EXPECT_EQ(Narrow(std::u16string(c.pretty)), Narrow(FormatJSON(c.input))) << c.name;
+        EXPECT_EQ(Narrow(std::u16string(c.minified)), Narrow(MinifyJSON(c.input))) << c.name;
+        EXPECT_LE(MinifyJSON(c.input).size(), c.input.size()) << c.name;
+    }
+}
+
+// --- the commands on the selection ---------------------------------------------------------
+
+class JsonCommands : public TextToolsMemo {};
+
+// Pictures write the brackets of JSON as "\[" and "\]": bare ones mark the selection.
+TEST_F(JsonCommands, PrettyPrintAndMinifyTheSelectionAsOneStep)
+{
+    Load(u"x = [{\"a\":1,\"b\":\\[1,2\\]}] ;|");
+    memo->acnJSONPrettyPrint(false);
+    const std::string pretty = "x = {\n\t\"a\": 1,\n\t\"b\": [\n\t\t1,\n\t\t2\n\t]\n} ;";
+    EXPECT_EQ(pretty, Text());
+    EXPECT_EQ(1, Records());
+    memo->Undo();
+    EXPECT_EQ("x = {\"a\":1,\"b\":[1,2]} ;", Text());
+    memo->Redo();
+    EXPECT_EQ(pretty, Text());
+
+    memo->SetSelection2(4, 0, 1, 6, false, false);
+    memo->acnJSONMinify(false);
+    EXPECT_EQ("x = {\"a\":1,\"b\":[1,2]} ;", Text());
+    EXPECT_EQ(2, Records());
+}
+
+TEST_F(JsonCommands, WithoutSelectionTheWholeTextOrNothing)
+{
+    for (const bool all : {false, true}) {
+        Load(u"\\[1,\n 2\\]|");
+        memo->acnJSONMinify(all);
+        EXPECT_EQ(all ? "[1,2]" : "[1,\n 2]", Text()) << all;
+        EXPECT_EQ(all ? 1 : 0, Records()) << all;
+        Load(u"|{\"a\":1}");
+        memo->GetInternalUndoList()->Clear();
+        memo->acnJSONPrettyPrint(all);
+        EXPECT_EQ(all ? "{\n\t\"a\": 1\n}" : "{\"a\":1}", Text()) << all;
+        memo->GetInternalUndoList()->Clear();
+    }
+}
+
+TEST_F(JsonCommands, ReadOnlyDocumentStaysAsItIs)
+{
+    Load(u"\\[1, 2\\]|");
+    memo->SetReadOnly(true);
+    memo->acnJSONMinify(true);
+    memo->acnJSONPrettyPrint(true);
+    EXPECT_EQ("[1, 2]", Text());
+    EXPECT_EQ(0, Records());
+}
+
+// --- generated valid JSON against an independent parser -------------------------------------
+
+// Valid JSON text with random white space (JSON's own four kinds), strings holding escapes,
+// separators and non-ASCII characters, and nesting up to MaxDepth; built without recursion.
+class JsonGenerator {
+public:
+    explicit JsonGenerator(unsigned seed) : rng_(seed) {}
+
+    std::u16string Make(int MaxDepth, int MaxItems)
+    {
+        std::u16string out;
+        open_.clear();
+        Blank(out);
+        Value(out, MaxDepth, MaxItems);
+        while (!open_.empty()) {
+            Open& top = open_.back();
+            Blank(out);
+            if (top.left == 0) {
+                out += top.object ? u'}' : u']';
+                open_.pop_back();
+                continue;
+            }
+            --top.left;
+            if (!top.first)
+                out += u',';
+            top.first = false;
+            Blank(out);
+            if (top.object) {
+                String(out);
+                Blank(out);
+                out += u':';
+                Blank(out);
+            }
+            Value(out, MaxDepth, MaxItems); // may open a container: top is not used after this
+        }
+        Blank(out);
+        return out;
+    }
+
+    // One array inside the other Depth times, a value at the bottom.
+    static std::u16string Nested(int Depth)
+    {
+        std::u16string out;
+        for (int i = 0; i < Depth; ++i)
+            out += i % 2 ? u"{\"k\" : " : u"[ 1, ";
+        out += u"\"deep, {down} here\"";
+        for (int i = Depth - 1; i >= 0; --i)
+            out += i % 2 ? u" }" : u"\n]";
+        return out;
+    }
+
+private:
+    struct Open {
+        bool object;
+        int left;
+        bool first;
+    };
+
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+    void Blank(std::u16string& out)
+    {
+        static constexpr char16_t kBlanks[] = {u' ', u'\t', u'\r', u'\n'};
+        for (int n = Pick(3) == 0 ? 1 + Pick(3) : 0; n > 0; --n)
+            out += kBlanks[Pick(4)];
+    }
+
+    void String(std::u16string& out)
+    {
+        static constexpr std::u16string_view kPieces[] = {
+            u"a", u"Z", u" ", u"  ", u",", u":", u"{", u"}", u"[", u"]", u"\\\\", u"\\\"", u"\\n", u"\\t",
+            u"\\/", u"\\u00e9", u"\\u20AC", u"\u00e9", u"\u4e2d", u"\u00A0", u"\\\\\\\""};
+        out += u'"';
+        for (int n = Pick(6); n > 0; --n)
+            out += kPieces[Pick(static_cast<int>(std::size(kPieces)))];
+        out += u'"';
+    }
+
+    void Value(std::u16string& out, int MaxDepth, int MaxItems)
+    {
+        static constexpr std::u16string_view kAtoms[] = {u"0",     u"-12.5e3", u"7.25", u"1E-2", u"-17",
+                                                         u"31415", u"true",    u"false", u"null"};
+        const bool deeper = static_cast<int>(open_.size()) < MaxDepth;
+        const int kind = Pick(deeper ? 4 : 2);
+        if (kind == 0)
+            String(out);
+        else if (kind == 1)
+            out += kAtoms[Pick(static_cast<int>(std::size(kAtoms)))];
+        else {
+            const bool object = kind == 2;
+            out += object ? u'{' : u'[';
+            open_.push_back({object, Pick(MaxItems + 1), true});
+        }
+    }
+
+    std::mt19937 rng_;
+    std::vector<Open> open_;
+};
+
+nlohmann::json Parse(const std::u16string& text)
+{
+    return nlohmann::json::parse(zelvo::Utf16ToUtf8(text));
+}
+
+TEST(JsonFormatProperty, GeneratedJsonReadsTheSameAfterEitherConversion)
+{
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        JsonGenerator generator(seed);
+        const std::u16string x = generator.Make(1 + static_cast<int>(seed % 7), 4);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ": " + zelvo::Utf16ToUtf8(x));
+        const nlohmann::json original = Parse(x); // the generator's own check
+        const std::u16string pretty = FormatJSON(x);
+        const std::u16string minified = MinifyJSON(x);
+        EXPECT_EQ(original, Parse(pretty));
+        EXPECT_EQ(original, Parse(minified));
+        EXPECT_EQ(minified, MinifyJSON(pretty));
+        EXPECT_EQ(pretty, FormatJSON(minified));
+    }
+}
+
+TEST(JsonFormatProperty, TenThousandLevelsDeep)
+{
+    constexpr int kDepth = 10000;
+    const std::u16string x = JsonGenerator::Nested(kDepth);
+    const std::u16string pretty = FormatJSON(x);
+    const std::u16string minified = MinifyJSON(x);
+    EXPECT_EQ(minified, MinifyJSON(pretty));
+    // The innermost value sits kDepth TABs deep, and the last line closes at the left edge.
+    const std::u16string innermost =
+        u"\r\n" + std::u16string(kDepth, u'\t') + u"\"k\": \"deep, {down} here\"\r\n";
+    EXPECT_NE(std::u16string::npos, pretty.find(innermost));
+    EXPECT_EQ(u"\r\n]", pretty.substr(pretty.size() - 3));
+    // The parser's values are compared by walking them with a list rather than by recursion.
+    std::vector<std::pair<const nlohmann::json*, const nlohmann::json*>> pending;
+    const nlohmann::json a = Parse(x), b = Parse(pretty), c = Parse(minified);
+    for (const nlohmann::json* other : {&b, &c}) {
+        pending.push_back({&a, other});
+        int depth = 0;
+        while (!pending.empty()) {
+            const auto [left, right] = pending.back();
+            pending.pop_back();
+            ASSERT_EQ(left->type(), right->type());
+            ASSERT_EQ(left->size(), right->size());
+            if (left->is_structured()) {
+                ++depth;
+                for (auto it = left->begin(); it != left->end(); ++it)
+                    pending.push_back({&*it, left->is_object() ? &right->at(it.key()) : &(*right)[static_cast<size_t>(
+                                                                                           it - left->begin())]});
+            } else {
+                ASSERT_EQ(*left, *right);
+            }
+        }
+        EXPECT_EQ(kDepth, depth);
+    }
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+// Tools > Statistics in the main window: the selected column's numbers in the statistics
+// window, in the locale's number format, and copied from there as aligned text.
+#include "app/forms/MainForm.h"
+#include "editor/QXMemo.h"
+#include "platform/qt/QtMemoHost.h"
+#include "ui/forms/ColumnStatForm.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+class MainFormColumnStat : public ::testing::Test {
+protected:
+    MainFormColumnStat() { form.show(); }
+
+    TQXMemo& Open(const std::string& text)
+    {
+        dir.Write("doc.txt", text);
+        EXPECT_TRUE(form.OpenFile(QString::fromStdString(dir.File("doc.txt"))));
+        return *form.MemoHost()->Memo();
+    }
+    // Runs the command; `answer` gets the statistics window while it is shown.
+    void RunWith(const std::function<void(TColumnStatForm&)>& answer)
+    {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<TColumnStatForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr);
+            shown = true;
+            answer(*window);
+            window->btnOk->click();
+        });
+        form.MenuItem(QStringLiteral("emeColumnsStatistics"))->trigger();
+        EXPECT_TRUE(shown);
+    }
+
+    zelvo::test::TempDir dir;
+    TMainForm form;
+};
+
+TEST_F(MainFormColumnStat, ShowsTheColumnsValuesAndCopiesThem)
+{
+    EXPECT_TRUE(form.MenuItem(QStringLiteral("emeColumnsStatistics"))->isEnabled());
+    TQXMemo& memo = Open("a 10    x\nb 20.5  y\nc 30    z\n");
+    memo.SetColumnMode(true);
+    memo.SetSelection2(2, 0, 8, 2, true, false);
+    QGuiApplication::clipboard()->clear();
+    RunWith([](TColumnStatForm& window) {
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Column Statistics"));
+        EXPECT_EQ(window.TntLabel6->text(), QStringLiteral("Number of values"));
+        EXPECT_EQ(window.lblSum->text(), QStringLiteral("60.5"));
+        EXPECT_EQ(window.lblMin->text(), QStringLiteral("10"));
+        EXPECT_EQ(window.lblMax->text(), QStringLiteral("30"));
+        EXPECT_EQ(window.lblAverage->text(), QStringLiteral("20.1666666666667"));
+        EXPECT_EQ(window.lblValues->text(), QStringLiteral("3"));
+        window.btnCopyToClipboard->click();
+    });
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Sum                 60.5\r\n"
+                                                                   "Min                 10\r\n"
+                                                                   "Max                 30\r\n"
+                                                                   "Average             20.1666666666667\r\n"
+                                                                   "Number of values    3"));
+    EXPECT_FALSE(memo.Modified());
+}
+
+TEST_F(MainFormColumnStat, ReadsAndShowsTheLocalesDecimalSeparator)
+{
+    TQXMemo& memo = Open("1.5\n2,5\n-1\n");
+    memo.SetSelection2(0, 0, 2, 2, true, false);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    RunWith([](TColumnStatForm& window) {
+        EXPECT_EQ(window.lblSum->text(), QStringLiteral("3"));
+        EXPECT_EQ(window.lblMin->text(), QStringLiteral("-1"));
+        EXPECT_EQ(window.lblMax->text(), QStringLiteral("2,5"));
+        EXPECT_EQ(window.lblAverage->text(), QStringLiteral("1"));
+        EXPECT_EQ(window.lblValues->text(), QStringLiteral("3"));
+    });
+    QLocale::setDefault(before);
+}
+
+} // namespace
