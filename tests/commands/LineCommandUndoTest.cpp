@@ -446,9 +446,11 @@ TEST_F(LineCommandUndo, AligningColumnsRestoresTheLinesAndRedoesWithTheSameOptio
 
 TEST_F(LineCommandUndo, ARedoWithoutItsCommandFailsAndClearsTheHistory)
 {
+    // Moving lines is a command the editor does not have itself yet.
     Load(u"a\nb");
     memo.SetTextCursor(0, 0, true);
-    commands.DuplicateLineTimes(1);
+    commands.MoveLinesDown();
+    ASSERT_EQ(Text(), "b\na");
     memo.Undo();
     memo.SetLineCommands(nullptr);
     memo.Redo();
