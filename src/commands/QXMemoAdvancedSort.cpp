@@ -32,7 +32,8 @@ void TQXMemo::acnAdvancedSort(const TAdvancedSortOptions& SortOpt)
 
 void TQXMemo::SortLinesByEngine(bool bDescending, bool bNumeric, bool bUnique, TMacroCmd Cmd)
 {
-    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView))
+    // An open sync-edit block keeps the places it edits: its lines must stay where they are.
+    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || FSyncEdit)
         return;
     // One row per line for the whole run: a wrapped line moves as a whole.
     const bool wrapped = FWordWrap;
@@ -124,6 +125,7 @@ void TQXMemo::SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan,
         throw;
     }
     const int kept = static_cast<int>(plan.Kept.size());
+    OpenFoldsOverRows(first, last);
     // The repeats go as a record of their own after the sort's; a sort that finds none
     // leaves no second record, and its own must not ask for one.
     bool repeats = false;

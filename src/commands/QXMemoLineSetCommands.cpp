@@ -1,7 +1,8 @@
 // Commands that delete or copy whole sets of lines: compressing and deleting blank lines,
 // deleting repeated lines and the empty lines at the end, duplicating the caret line, and
 // copying, cutting and deleting the marked lines. Each is one line-set transaction with its
-// own record; lines taken out keep their marks in it, so undo gives them back.
+// own record; lines taken out keep their marks in it, so undo gives them back. An open
+// sync-edit block keeps the places it edits, so none of them changes lines meanwhile.
 //
 // The lines to go are chosen first on the texts; then one pass exchanges the kept rows
 // forward and cuts the rest off the block's end, so that a deletion over a large document
@@ -124,19 +125,9 @@ std::vector<zelvo::NumberedLine> DropLines(TQXMemoStrings& lines, const BlockLin
     return gone;
 }
 
-// Rows are about to go: folds over them open first, so that no hidden row is left under a
-// row that no longer heads it.
-void OpenFoldsOver(TQXMemo& memo, const BlockLines& b, const std::vector<char>& Drop)
+bool AnyDropped(const std::vector<char>& Drop)
 {
-    if (std::find(Drop.begin(), Drop.end(), 1) == Drop.end())
-        return;
-    const int first = std::max(b.Rows.front() - 1, 0);
-    const int last = std::min(b.Rows.back(), memo.Lines()->Count() - 1);
-    for (int row = first; row <= last; ++row)
-        if (memo.IsLineHidden(row) || memo.IsClosedNode(row)) {
-            memo.OpenAllNodes(true, false);
-            return;
-        }
+    return std::find(Drop.begin(), Drop.end(), 1) != Drop.end();
 }
 
 // Every line of the document would go: the last one stays.
@@ -163,11 +154,22 @@ void MarkLinesAbove(TQXMemo& memo, const BlockLines& b, const std::vector<char>&
 
 } // namespace
 
+void TQXMemo::OpenFoldsOverRows(int FirstRow, int LastRow)
+{
+    const int first = std::max(FirstRow - 1, 0);
+    const int last = std::min(LastRow + 1, FLines->Count() - 1);
+    for (int row = first; row <= last; ++row)
+        if (IsLineHidden(row) || IsClosedNode(row) || IsClosedRegion(row)) {
+            OpenAllNodes(true, false);
+            return;
+        }
+}
+
 // --- blank lines ---------------------------------------------------------------------------------
 
 void TQXMemo::acnCompressLines(bool bPreserveOneBlankLine)
 {
-    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView))
+    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || FSyncEdit)
         return;
     LeaveMultiEditMode();
     CompressLines(bPreserveOneBlankLine);
@@ -176,12 +178,15 @@ void TQXMemo::acnCompressLines(bool bPreserveOneBlankLine)
 
 void TQXMemo::CompressLines(bool bPreserveOneBlankLine)
 {
+    if (FSyncEdit)
+        return;
     int sx = 0, sy = 0, ex = 0, ey = 0;
     OrderedLineSelection(sx, sy, ex, ey);
     int cx = FCurX, cy = FCurY;
     GetUnwrappedPos(cx, cy);
     const int lineCount = LogicalLineCount(*FLines);
-    const bool selected = CanCopy();
+    // The main selection alone: the extra carets a redo may meet go with the transaction.
+    const bool selected = FColumnMode ? FSelStartX != FSelEndX : SelectionExists();
     const BlockLines b = ReadLines(*FLines, selected ? sy : 0, selected ? ey : lineCount - 1);
     // A run may go on past the range: the line after it counts as its neighbour.
     const bool blankAfter = b.LastLine() + 1 < lineCount && IsBlank(LineText(b.LastLine() + 1));
@@ -211,11 +216,16 @@ void TQXMemo::CompressLines(bool bPreserveOneBlankLine)
         }
     }
     KeepOneLine(*FLines, b, drop);
-    OpenFoldsOver(*this, b, drop);
+    if (AnyDropped(drop))
+        OpenFoldsOverRows(b.Rows.front(), b.Rows.back() - 1);
     int endX = 0, endLine = 0;
     LineSetTransaction(false, [&](std::unique_ptr<TUndo>& Record, int& FirstRow) {
         auto rec = std::make_unique<TCompressLinesUndo>();
-        rec->SetLineRectangle(sx, sy, ex, ey);
+        // Redo selects this again: nothing when the whole document was taken.
+        if (selected)
+            rec->SetLineRectangle(sx, sy, ex, ey);
+        else
+            rec->SetLineRectangle(cx, cy, cx, cy);
         rec->FPreserveOneBlankLine = bPreserveOneBlankLine;
         for (int i = 0; i < b.Count(); ++i)
             if (touched[static_cast<size_t>(i)])
@@ -236,7 +246,7 @@ void TQXMemo::CompressLines(bool bPreserveOneBlankLine)
 
 bool TQXMemo::DeletionRangeOf(int nFrom, int nTo, int& First, int& Last, bool& bSelection)
 {
-    if (FLines->Count() <= 1)
+    if (FLines->Count() <= 1 || FSyncEdit)
         return false;
     int sx = 0, ex = 0;
     bSelection = false;
@@ -270,9 +280,9 @@ void TQXMemo::DeleteLinesWhere(int nFrom, int nTo, bool bHaltThread,
     const BlockLines b = ReadLines(*FLines, first, last);
     std::vector<char> drop = Pick(b.Texts);
     KeepOneLine(*FLines, b, drop);
-    if (std::find(drop.begin(), drop.end(), 1) == drop.end())
+    if (!AnyDropped(drop))
         return;
-    OpenFoldsOver(*this, b, drop);
+    OpenFoldsOverRows(b.Rows.front(), b.Rows.back() - 1);
     int endX = 0, endLine = 0;
     LineSetTransaction(bHaltThread, [&](std::unique_ptr<TUndo>& Record, int& FirstRow) {
         MarkLinesAbove(*this, b, drop);
@@ -294,7 +304,7 @@ void TQXMemo::DeleteLinesWhere(int nFrom, int nTo, bool bHaltThread,
 
 void TQXMemo::acnDeleteBlankLines()
 {
-    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView))
+    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || FSyncEdit)
         return;
     LeaveMultiEditMode();
     DeleteBlankLines(-1, -1);
@@ -325,7 +335,7 @@ void TQXMemo::DeleteBlankLines(int nFrom, int nTo)
 
 void TQXMemo::acnDeleteDuplicateLines()
 {
-    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView))
+    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || FSyncEdit)
         return;
     LeaveMultiEditMode();
     DeleteDuplicateLines(-1, -1, false);
@@ -359,13 +369,15 @@ void TQXMemo::DeleteDuplicateLines(int nFrom, int nTo, bool bUnique)
 
 void TQXMemo::acnRemoveTrailingBlankLines()
 {
-    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView))
+    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || FSyncEdit)
         return;
     DeleteTrailingBlankLines(false);
 }
 
 void TQXMemo::DeleteTrailingBlankLines(bool bSave)
 {
+    if (FSyncEdit)
+        return;
     const bool keepOne = bSave && FAllowTrailingBlankLineAtSave;
     int a = FLines->Count() - 1;
     while (a > 0 && FLines->GetLineEnabled(a) && !FLines->GetWrapped(a) && FLines->GetLineLength(a) == 0) {
@@ -395,7 +407,7 @@ void TQXMemo::DeleteTrailingBlankLines(bool bSave)
 
 void TQXMemo::acnDuplicateLineTimes(int nr)
 {
-    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || nr <= 0)
+    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || FSyncEdit || nr <= 0)
         return;
     LeaveMultiEditMode();
     DuplicateLines(nr);
@@ -404,7 +416,7 @@ void TQXMemo::acnDuplicateLineTimes(int nr)
 
 void TQXMemo::DuplicateLines(int Count)
 {
-    if (Count <= 0 || FLines->Count() == 0)
+    if (Count <= 0 || FLines->Count() == 0 || FSyncEdit)
         return;
     int x = FCurX, line = FCurY;
     GetUnwrappedPos(x, line);
@@ -436,13 +448,13 @@ void TQXMemo::acnCopyBookmarkedLines()
 void TQXMemo::acnCutBookmarkedLines()
 {
     // Nothing goes unless the lines reached the clipboard.
-    if (CopyBookmarkedLinesToClipboard() && !CommandGuarded(cgReadOnly | cgCompareMode))
+    if (CopyBookmarkedLinesToClipboard() && !CommandGuarded(cgReadOnly | cgCompareMode) && !FSyncEdit)
         DeleteBookmarkedLines();
 }
 
 void TQXMemo::acnDelBookmarkedLines()
 {
-    if (CommandGuarded(cgReadOnly | cgCompareMode))
+    if (CommandGuarded(cgReadOnly | cgCompareMode) || FSyncEdit)
         return;
     LeaveMultiEditMode();
     DeleteBookmarkedLines();
@@ -470,11 +482,14 @@ bool TQXMemo::CopyBookmarkedLinesToClipboard()
 
 void TQXMemo::DeleteBookmarkedLines()
 {
+    if (FSyncEdit)
+        return;
     int cx = FCurX, cy = FCurY;
     GetUnwrappedPos(cx, cy);
     const BlockLines b = ReadLines(*FLines, 0, LogicalLineCount(*FLines) - 1);
     const std::vector<char> drop = MarkedLines(*FLines, b);
-    OpenFoldsOver(*this, b, drop);
+    if (AnyDropped(drop))
+        OpenFoldsOverRows(b.Rows.front(), b.Rows.back() - 1);
     bool changed = false;
     LineSetTransaction(true, [&](std::unique_ptr<TUndo>& Record, int& FirstRow) {
         // The line that takes a removed line's place is marked changed.

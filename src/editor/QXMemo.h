@@ -2044,6 +2044,9 @@ private:
     // bUnique the repeated lines then go as a record of their own.
     using SortPlanner = std::function<zelvo::AdvancedSortPlan(const std::vector<std::u16string>&)>;
     void SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan, bool bUnique = false);
+    // Rows FirstRow..LastRow are about to move or go: every fold over or next to them opens
+    // first, so that no hidden row ends up under a row that does not head it.
+    void OpenFoldsOverRows(int FirstRow, int LastRow);
     // The lines a deletion works on (see DeleteBlankLines); False when there is nothing to do.
     bool DeletionRangeOf(int nFrom, int nTo, int& First, int& Last, bool& bSelection);
     // The lines of that range that Pick flags (one flag per text) taken out as one record

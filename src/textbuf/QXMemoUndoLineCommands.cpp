@@ -404,6 +404,9 @@ void TCompressLinesUndo::PerformUndo()
 
 void TCompressLinesUndo::PerformRedo()
 {
+    // The range is the stored selection's lines as a stream selection gives them, whatever
+    // the mode is now.
+    const ColumnModeScope columnMode(*FMasterMemo, false);
     SelectRectangle();
     Commands().CompressLines(FPreserveOneBlankLine);
 }

@@ -549,3 +549,86 @@ TEST_F(LineSet, RecordedCommandsReplayFromTheirItems)
 }
 
 } // namespace
+
+namespace {
+
+// An open sync-edit block keeps the places it edits: no line command moves its lines.
+TEST_F(LineSet, NothingChangesLinesWhileSyncEditIsOn)
+{
+    const Command commands[] = {
+        [](TQXMemo& m) { m.acnCompressLines(false); },      [](TQXMemo& m) { m.acnDeleteBlankLines(); },
+        [](TQXMemo& m) { m.acnDeleteDuplicateLines(); },    [](TQXMemo& m) { m.acnRemoveTrailingBlankLines(); },
+        [](TQXMemo& m) { m.acnDuplicateLineTimes(2); },     [](TQXMemo& m) { m.acnDelBookmarkedLines(); },
+        [](TQXMemo& m) { m.acnSortSelectedLines(true); }, [](TQXMemo& m) { m.acnSortSelectedLinesNumericDesc(); },
+    };
+    for (const Command& c : commands) {
+        Load(u"b\n\n\nb\na\n\n");
+        memo.SetBookmark(0, 1);
+        memo.SelectLinePositions(0, 0, 1, 4);
+        d.Command(u"SyncEdit");
+        ASSERT_TRUE(memo.CaretState().FSyncEdit);
+        c(memo);
+        EXPECT_EQ(Text(), "b\n\n\nb\na\n\n");
+        d.Command(u"SyncEdit");
+    }
+}
+
+// Lines that move or go under a closed fold open it first: no hidden row is left under a row
+// that heads nothing.
+TEST_F(LineSet, FoldsOverMovedOrRemovedLinesOpen)
+{
+    const struct {
+        const char* name;
+        Command command;
+        const char* after;
+    } cases[] = {
+        {"sort", [](TQXMemo& m) { m.acnSortSelectedLines(false); }, "\n\n\na\nb\nc\nd\nz"},
+        {"blank lines", [](TQXMemo& m) { m.acnDeleteBlankLines(); }, "d\nc\nb\nz\na"},
+        {"trailing lines", [](TQXMemo& m) { m.DeleteTrailingBlankLines(false); }, "d\nc\n\nb\nz\na"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(u"d\nc\n\nb\nz\na\n\n");
+        memo.Options().FAllowNodes = true;
+        memo.SelectLinePositions(0, 3, 0, 6);
+        ASSERT_TRUE(d.Fold(u"AddSelectionFold"));
+        ASSERT_TRUE(memo.IsClosedNode(3));
+        memo.SetTextCursor(0, 0, true);
+        c.command(memo);
+        EXPECT_EQ(Text(), c.after);
+        EXPECT_EQ(d.Check(), "");
+        memo.Undo();
+        EXPECT_EQ(Text(), "d\nc\n\nb\nz\na\n\n");
+        EXPECT_EQ(d.Check(), "");
+    }
+}
+
+// A redo takes the lines the command took, whatever mode the editor is in when it runs:
+// column mode on or off, extra carets left from later edits.
+TEST_F(LineSet, CompressingRedoesOnTheSameLines)
+{
+    // An empty column block selects nothing: the whole document was compressed.
+    Load(u"x\n \ny\n ");
+    memo.SetColumnMode(true);
+    memo.SelectLinePositions(1, 0, 1, 1);
+    memo.acnCompressLines(false);
+    ASSERT_EQ(Text(), "x\ny");
+    memo.SetColumnMode(false);
+    RoundTrip("x\n \ny\n ", "x\ny");
+    // Extra carets standing when the step is redone.
+    Load(u"a\n\nb");
+    memo.acnCompressLines(false);
+    ASSERT_EQ(Text(), "a\nb");
+    memo.Undo();
+    TMultiCursorPos extra;
+    extra.aCurY = 1;
+    extra.aSelEndX = 1;
+    extra.aSelectMode = true;
+    memo.SetMultiCursorList({extra});
+    memo.SetMultiEditMode(true);
+    memo.Redo();
+    EXPECT_EQ(Text(), "a\nb");
+    EXPECT_EQ(d.Check(), "");
+}
+
+} // namespace
