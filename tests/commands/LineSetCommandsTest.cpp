@@ -1,5 +1,6 @@
 // The commands that delete or copy whole sets of lines and the line sorts, in a real editor:
 // what each leaves, its records, undo and redo, the marks lines get back, macro replay.
+#include "LineCommandFixture.h"
 #include "MessageDriver.h"
 
 #include "editor/EditorClipboard.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-using zelvo::fuzz::MessageDriver;
 using zelvo::fuzz::Narrow;
 
 // A clipboard that keeps its text and may stay locked.
@@ -38,41 +38,15 @@ public:
 
 using Command = std::function<void(TQXMemo&)>;
 
-class LineSet : public ::testing::Test {
+class LineSet : public zelvo::test::LineCommandFixture {
 public:
-    LineSet() : memo(d.Memo()) { memo.SetClipboard(&board); }
+    LineSet() { memo.SetClipboard(&board); }
+    ~LineSet() override { memo.SetClipboard(nullptr); }
 
-    void Load(std::u16string_view text)
-    {
-        d.Load(text);
-        memo.GetInternalUndoList()->Clear();
-    }
-    std::string Text() { return Narrow(memo.MemoTextLF()); }
-    int Records() { return memo.GetInternalUndoList()->Count(); }
     // The line mark set directly: the command toggling it takes a bookmark off.
     void LineMark(int row) { memo.Lines()->GetLineAttribute(row)->SetLinemark(true); }
-    // Undo gives Before, redo After, twice over; the invariants hold at every step.
-    void RoundTrip(const std::string& before, const std::string& after)
-    {
-        for (int round = 0; round < 2; ++round) {
-            memo.Undo();
-            EXPECT_EQ(Text(), before) << "undo, round " << round;
-            EXPECT_EQ(d.Check(), "");
-            memo.Redo();
-            EXPECT_EQ(Text(), after) << "redo, round " << round;
-            EXPECT_EQ(d.Check(), "");
-        }
-    }
-    void Wrap(int columns)
-    {
-        memo.SetWrapAtColumn(true);
-        memo.SetWrapAtColumnValue(columns);
-        memo.SetWordWrap(true);
-    }
 
     Board board;
-    MessageDriver d;
-    TQXMemo& memo;
 };
 
 // --- blank lines -------------------------------------------------------------------------------
