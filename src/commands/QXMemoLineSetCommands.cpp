@@ -80,7 +80,7 @@ int LogicalLineCount(TQXMemoStrings& lines)
     return std::max(lines.GetRealLine(lines.Count() - 1), 0) + 1;
 }
 
-// The line-number text of the records is written in one go and carries no "|" of a text.
+// A count as the records keep it.
 std::u16string Decimal(int value)
 {
     const std::string digits = std::to_string(value);
