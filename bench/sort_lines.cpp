@@ -149,7 +149,7 @@ void SortNumericEngine_ours(benchmark::State& state)
 }
 void SortTextCommand_ours(benchmark::State& state)
 {
-    Command(state, false, [](TQXMemo& memo) { memo.acnSortSelectedLines(); });
+    Command(state, false, [](TQXMemo& memo) { memo.acnSortSelectedLines(false); });
 }
 void SortNumericCommand_ours(benchmark::State& state)
 {

@@ -263,6 +263,8 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi)
     memo.SetListFont(u"Tahoma", ini.ReadInteger(u"Customize", u"GUIFontSize", 8));
     memo.SetSaveTabsAsSpaces(ini.ReadBool(u"Save", u"TabsToSpaces", false));
     memo.SetSaveWithoutTrailingSpaces(ini.ReadBool(u"Save", u"RemoveTrailing", false));
+    memo.SetSaveWithoutTrailingBlankLines(ini.ReadBool(u"Save", u"RemoveTrailingBlankLines", false));
+    memo.SetAllowTrailingBlankLineAtSave(ini.ReadBool(u"Save", u"SaveWithOneTrailingBlankLine", false));
     memo.SetMaxBackupFiles(StrToIntDef(ini.ReadString(u"Save", u"BackupMax", u"3"), 3));
 }
 

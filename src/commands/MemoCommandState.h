@@ -12,6 +12,11 @@ struct MemoCommandState {
     // The clean-ups a save the user asked for runs before writing.
     bool FSaveTabsAsSpaces = false;
     bool FSaveWithoutTrailingSpaces = false;
+    bool FSaveWithoutTrailingBlankLines = false;
+    // One empty last line (the break after the last text line) survives that clean-up.
+    bool FAllowTrailingBlankLineAtSave = false;
+    // A multi-caret wrapper runs a line command once per caret: the carets stay.
+    bool FPerCaretRun = false;
     // How many backup copies of one file a save leaves.
     int FMaxBackupFiles = 3;
     // The effective insert_final_newline; no save acts on it.

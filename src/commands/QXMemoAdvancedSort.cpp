@@ -6,11 +6,15 @@
 
 #include "commands/AdvancedSort.h"
 #include "commands/SuperSort.h"
+#include "editor/Macro.h"
+#include "editor/QXMemoEditScope.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 #include "textbuf/QXMemoUndoLineCommands.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 void TQXMemo::acnAdvancedSort(const TAdvancedSortOptions& SortOpt)
 {
@@ -26,15 +30,45 @@ void TQXMemo::acnAdvancedSort(const TAdvancedSortOptions& SortOpt)
     });
 }
 
-void TQXMemo::SortLinesByEngine(bool bDescending, bool bNumeric)
+void TQXMemo::SortLinesByEngine(bool bDescending, bool bNumeric, bool bUnique, TMacroCmd Cmd)
 {
-    if (FReadOnly || FTextDiffMode || FHexView)
+    // An open sync-edit block keeps the places it edits: its lines must stay where they are.
+    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || FSyncEdit)
         return;
+    // One row per line for the whole run: a wrapped line moves as a whole.
+    const bool wrapped = FWordWrap;
+    if (wrapped)
+        UnWrap(false);
+    if (MultiCaretsActive()) {
+        const zelvo::FlagGuard perCaret(FPerCaretRun, true);
+        MultiEditRun(
+            [&](std::size_t Index) {
+                // Lines a unique sort takes out move the carets below the sorted ones up.
+                const int bottom = std::max({FSelStartY, FSelEndY, FCurY});
+                const int rows = FLines->Count();
+                SortSelectedLinesByEngine(bDescending, bNumeric, bUnique);
+                const int shift = FLines->Count() - rows;
+                for (std::size_t k = Index + 1; shift != 0 && k < FMultiCursorList.size(); ++k)
+                    for (int* y : {&FMultiCursorList[k].aCurY, &FMultiCursorList[k].aSelStartY,
+                                   &FMultiCursorList[k].aSelEndY})
+                        if (*y > bottom)
+                            *y += shift;
+            },
+            cbKeep);
+    } else {
+        SortSelectedLinesByEngine(bDescending, bNumeric, bUnique);
+    }
+    if (wrapped)
+        WrapAll(true);
+    RecordCommand(Cmd);
+}
+
+void TQXMemo::SortSelectedLinesByEngine(bool bDescending, bool bNumeric, bool bUnique)
+{
     int sx = 0, sy = 0, ex = 0, ey = 0;
     OrderedLineSelection(sx, sy, ex, ey);
     if (FColumnMode && sy == ey && SelectionExists())
         return;
-    LeaveMultiEditMode();
     const bool whole = sy == ey;
     // A selection that ends at the start of a line leaves that line out.
     if (!whole && ex == 0 && !FColumnMode)
@@ -44,30 +78,32 @@ void TQXMemo::SortLinesByEngine(bool bDescending, bool bNumeric)
         options.Include(TSuperSortOptions::srtDescending);
     if (bNumeric)
         options.Include(TSuperSortOptions::srtEvalNumeric);
-    SortLineRange(sy, ey, whole, [&](const std::vector<std::u16string>& Texts) { return zelvo::PlanLineSort(Texts, options, FTabSize); });
+    SortLineRange(
+        sy, ey, whole, [&](const std::vector<std::u16string>& Texts) { return zelvo::PlanLineSort(Texts, options, FTabSize); },
+        bUnique);
 }
 
-void TQXMemo::acnSortSelectedLines()
+void TQXMemo::acnSortSelectedLines(bool bUnique)
 {
-    SortLinesByEngine(false, false);
+    SortLinesByEngine(false, false, bUnique, bUnique ? cmdSortUniqueAsc : cmdSortAsc);
 }
 
-void TQXMemo::acnSortSelectedLinesDesc()
+void TQXMemo::acnSortSelectedLinesDesc(bool bUnique)
 {
-    SortLinesByEngine(true, false);
+    SortLinesByEngine(true, false, bUnique, bUnique ? cmdSortUniqueDesc : cmdSortDesc);
 }
 
 void TQXMemo::acnSortSelectedLinesNumeric()
 {
-    SortLinesByEngine(false, true);
+    SortLinesByEngine(false, true, false, cmdSortNumericAsc);
 }
 
 void TQXMemo::acnSortSelectedLinesNumericDesc()
 {
-    SortLinesByEngine(true, true);
+    SortLinesByEngine(true, true, false, cmdSortNumericDesc);
 }
 
-void TQXMemo::SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan)
+void TQXMemo::SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan, bool bUnique)
 {
     // One row per line while rows move: a wrapped line moves as a whole.
     const bool wrapped = FWordWrap;
@@ -89,10 +125,23 @@ void TQXMemo::SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan)
         throw;
     }
     const int kept = static_cast<int>(plan.Kept.size());
+    OpenFoldsOverRows(first, last);
+    // The repeats go as a record of their own after the sort's; a sort that finds none
+    // leaves no second record, and its own must not ask for one.
+    bool repeats = false;
+    if (bUnique) {
+        std::unordered_set<std::u16string_view> seen;
+        for (const std::u16string& t : texts)
+            if (!t.empty() && !seen.insert(t).second) {
+                repeats = true;
+                break;
+            }
+    }
     LineSetTransaction(false, [&](std::unique_ptr<TUndo>& Record, int& FirstRow) {
         if (texts.empty())
             return;
         auto record = std::make_unique<TSortUndo>();
+        record->Unique = repeats;
         for (const int from : plan.Kept)
             record->nLines.push_back(first + from);
         for (const int from : plan.Removed)
@@ -127,6 +176,11 @@ void TQXMemo::SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan)
             SelectLinePositions(0, first, endX, lastKept);
         Record = std::move(record);
     });
+    if (repeats) {
+        DeleteDuplicateLines(first, first + kept - 1, true);
+        if (whole)
+            ClearSelection(false);
+    }
     if (wrapped)
         WrapAll(true);
 }

@@ -202,6 +202,32 @@ bool TQXMemo::PlayMacroCommand(TMacroCmd Cmd, int Nr, const std::u16string& Valu
     case cmdDuplicateLine:
         DuplicateCurrentLine();
         return true;
+    case cmdDuplicateLineNTimes:
+        acnDuplicateLineTimes(Nr);
+        return true;
+    case cmdDeleteBlankLines:
+        acnDeleteBlankLines();
+        return true;
+    case cmdCompressLines:
+        acnCompressLines(Nr != 0);
+        return true;
+    case cmdDeleteDuplicateLines:
+        acnDeleteDuplicateLines();
+        return true;
+    case cmdSortAsc:
+    case cmdSortUniqueAsc:
+        acnSortSelectedLines(Cmd == cmdSortUniqueAsc);
+        return true;
+    case cmdSortDesc:
+    case cmdSortUniqueDesc:
+        acnSortSelectedLinesDesc(Cmd == cmdSortUniqueDesc);
+        return true;
+    case cmdSortNumericAsc:
+        acnSortSelectedLinesNumeric();
+        return true;
+    case cmdSortNumericDesc:
+        acnSortSelectedLinesNumericDesc();
+        return true;
     default:
         return PlayNavigationCommand(Cmd, Nr);
     }

@@ -12,8 +12,10 @@
 
 void TQXMemo::LineSetTransaction(bool bHaltThread, const LineSetWork& Work)
 {
-    // Extra carets, also any kept without the mode, would name rows the lines may no longer have.
-    LeaveMultiEditMode();
+    // Extra carets, also any kept without the mode, would name rows the lines may no longer
+    // have; a wrapper that runs the command once per caret keeps them in step itself.
+    if (!FPerCaretRun)
+        LeaveMultiEditMode();
     std::unique_ptr<TUndo> record;
     int first = -1;
     std::exception_ptr failure;

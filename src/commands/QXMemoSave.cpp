@@ -19,6 +19,8 @@ bool TQXMemo::SaveToFile(const std::u16string& FileName, bool bBackup, bool bBac
             acnConvertTabsToSpaces(true);
         if (FSaveWithoutTrailingSpaces)
             acnRemoveTrailingWhiteSpaces(true);
+        if (FSaveWithoutTrailingBlankLines)
+            DeleteTrailingBlankLines(true);
     }
     if (bAutoSave && bSilent && !Modified()) {
         if (Error)

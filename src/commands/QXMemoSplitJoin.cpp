@@ -433,10 +433,10 @@ public:
     }
     void MoveLinesUp() override { Missing(); }
     void MoveLinesDown() override { Missing(); }
-    void DuplicateLineTimes(int) override { Missing(); }
-    void DeleteBlankLines(int, int) override { Missing(); }
-    void CompressLines(bool) override { Missing(); }
-    void RemoveTrailingBlankLines() override { Missing(); }
+    void DuplicateLineTimes(int Count) override { memo_.DuplicateLines(Count); }
+    void DeleteBlankLines(int FirstLine, int LastLine) override { memo_.DeleteBlankLines(FirstLine, LastLine); }
+    void CompressLines(bool bPreserveOneBlankLine) override { memo_.CompressLines(bPreserveOneBlankLine); }
+    void RemoveTrailingBlankLines() override { memo_.DeleteTrailingBlankLines(false); }
     void IndentByFold() override { Missing(); }
     void ColumnAlignText(const std::u16string&, bool, bool, int) override { Missing(); }
     void RemoveCharactersFromText(const std::u16string&) override { Missing(); }

@@ -72,6 +72,8 @@ class TAttribute;
 struct TAdvancedSortOptions;
 namespace zelvo {
 struct AdvancedSortPlan;
+class LineCommandUndo;
+struct NumberedLine;
 }
 class TTextAttribute;
 
@@ -1997,8 +1999,10 @@ public:
     // The selected lines (the whole document without a selection over several lines; a
     // selection ending at a line's start leaves that line out) by the whole line, blanks
     // at both ends ignored, as text in natural order or by the number at the line's start.
-    void acnSortSelectedLines();
-    void acnSortSelectedLinesDesc();
+    // bUnique: repeated lines then go as a second undo record (empty lines all stay). In
+    // multi-caret mode every caret's lines are sorted among themselves.
+    void acnSortSelectedLines(bool bUnique);
+    void acnSortSelectedLinesDesc(bool bUnique);
     void acnSortSelectedLinesNumeric();
     void acnSortSelectedLinesNumericDesc();
 
@@ -2022,13 +2026,57 @@ public:
     // undoable edit, and the focus to the editor; a file that fails changes nothing.
     void InsertFileAsHtmlLink(const std::u16string& sFile);
     void InsertFilesAsHtmlLink(const std::vector<std::u16string>& Files);
+    // ===== line-set deletions and copies (commands/QXMemoLineSetCommands.cpp) =====
+    // Lines are logical lines; a blank line holds only white space, an empty one nothing.
+    // Every run of blank lines of the selected lines (the document without a selection)
+    // keeps only its last line, and that only when the run had several lines or with
+    // bPreserveOneBlankLine; the range ends selected; one record also when nothing went.
+    void acnCompressLines(bool bPreserveOneBlankLine);
+    void CompressLines(bool bPreserveOneBlankLine);
+    // The blank (DeleteDuplicateLines: repeated non-empty, the first kept) lines of lines
+    // nFrom..nTo, or with nFrom < 0 of the selected lines (the document when the selection
+    // lies in one row, which then ends without a selection); no record when none went.
+    void acnDeleteBlankLines();
+    void DeleteBlankLines(int nFrom, int nTo);
+    void acnDeleteDuplicateLines();
+    void DeleteDuplicateLines(int nFrom, int nTo, bool bUnique);
+    // The empty lines at the document's end; the first line always stays, and with bSave
+    // and FAllowTrailingBlankLineAtSave one empty last line too.
+    void acnRemoveTrailingBlankLines();
+    void DeleteTrailingBlankLines(bool bSave);
+    // Count copies of the caret's line below it, the caret on the last copy.
+    void acnDuplicateLineTimes(int nr);
+    void DuplicateLines(int Count);
+    // The lines with a bookmark or a line mark: to the clipboard (each ending with the
+    // document's line break; False when the clipboard could not be had), cut, deleted (one
+    // record, also when none is marked). A document that loses every line keeps one empty.
+    void acnCopyBookmarkedLines();
+    void acnCutBookmarkedLines();
+    void acnDelBookmarkedLines();
+    bool CopyBookmarkedLinesToClipboard();
+    void DeleteBookmarkedLines();
+    void SetSaveWithoutTrailingBlankLines(bool Value) { FSaveWithoutTrailingBlankLines = Value; }
+    void SetAllowTrailingBlankLineAtSave(bool Value) { FAllowTrailingBlankLineAtSave = Value; }
 
 private:
-    void SortLinesByEngine(bool bDescending, bool bNumeric);
+    void SortLinesByEngine(bool bDescending, bool bNumeric, bool bUnique, TMacroCmd Cmd);
+    void SortSelectedLinesByEngine(bool bDescending, bool bNumeric, bool bUnique);
     // Lines sy..ey (all with whole, the selection cleared afterwards) put in the order Plan
-    // gives, its dropped lines removed, as one sort record; a wrapped line moves whole.
+    // gives, its dropped lines removed, as one sort record; a wrapped line moves whole. With
+    // bUnique the repeated lines then go as a record of their own.
     using SortPlanner = std::function<zelvo::AdvancedSortPlan(const std::vector<std::u16string>&)>;
-    void SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan);
+    void SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan, bool bUnique = false);
+    // Rows FirstRow..LastRow are about to move or go: every fold over or next to them opens
+    // first, so that no hidden row ends up under a row that does not head it.
+    void OpenFoldsOverRows(int FirstRow, int LastRow);
+    // The lines a deletion works on (see DeleteBlankLines); False when there is nothing to do.
+    bool DeletionRangeOf(int nFrom, int nTo, int& First, int& Last, bool& bSelection);
+    // The lines of that range that Pick flags (one flag per text) taken out as one record
+    // that MakeRecord makes from them; nothing, and no record, when none is flagged.
+    void DeleteLinesWhere(int nFrom, int nTo, bool bHaltThread,
+                          const std::function<std::vector<char>(const std::vector<std::u16string>&)>& Pick,
+                          const std::function<std::unique_ptr<zelvo::LineCommandUndo>(
+                              const std::vector<zelvo::NumberedLine>& Gone)>& MakeRecord);
 
 public:
 

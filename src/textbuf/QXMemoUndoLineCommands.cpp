@@ -52,6 +52,16 @@ private:
     bool old_;
 };
 
+// A removed line put back at Line, with the marks it carried when they were kept.
+void PutLineAt(zelvo::LineCommandUndoHost& lines, int Line, const std::u16string& Text,
+               const std::optional<zelvo::RowMarks>& Marks)
+{
+    if (Marks)
+        lines.ArrangeLines(Line, 0, {zelvo::LineSource{-1, Text, Marks}});
+    else
+        lines.InsertLogicalLine(Line, Text);
+}
+
 } // namespace
 
 const TUndoClass TMoveLinesUpUndo::ClassInfo{"TMoveLinesUpUndo", "TSelUndo", u"026", &MakeUndoRecord<TMoveLinesUpUndo>};
@@ -344,14 +354,19 @@ void TDuplicateLinesExUndo::PerformRedo()
 void TDeleteBlankLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
 {
     TSelUndo::Assign(AItem, AMemo);
-    if (const auto* item = dynamic_cast<const TDeleteBlankLinesUndo*>(&AItem))
+    if (const auto* item = dynamic_cast<const TDeleteBlankLinesUndo*>(&AItem)) {
         FBlankLines = item->FBlankLines;
+        FBlankMarks = item->FBlankMarks;
+    }
 }
 
-void TDeleteBlankLinesUndo::AddRemoved(int Line, const std::u16string& Text)
+void TDeleteBlankLinesUndo::AddRemoved(int Line, const std::u16string& Text,
+                                       const std::optional<zelvo::RowMarks>& Marks)
 {
     FUndoText += Decimal(Line) + u"|";
     FBlankLines.push_back(Text);
+    FBlankMarks.resize(FBlankLines.size() - 1);
+    FBlankMarks.push_back(Marks);
 }
 
 void TDeleteBlankLinesUndo::PutBack(bool bMarkLineBefore)
@@ -361,7 +376,8 @@ void TDeleteBlankLinesUndo::PutBack(bool bMarkLineBefore)
     // In ascending order every line goes back where it stood: the lines before it are back.
     for (size_t i = 0; i < numbers.size(); ++i) {
         const int line = std::min(numbers[i], rewrite.Count());
-        Lines().InsertLogicalLine(line, i < FBlankLines.size() ? FBlankLines[i] : u"");
+        PutLineAt(Lines(), line, i < FBlankLines.size() ? FBlankLines[i] : u"",
+                  i < FBlankMarks.size() ? FBlankMarks[i] : std::nullopt);
         if (bMarkLineBefore && line > 0)
             Lines().MarkLogicalLine(line - 1);
     }
@@ -402,6 +418,9 @@ void TCompressLinesUndo::PerformUndo()
 
 void TCompressLinesUndo::PerformRedo()
 {
+    // The range is the stored selection's lines as a stream selection gives them, whatever
+    // the mode is now.
+    const ColumnModeScope columnMode(*FMasterMemo, false);
     SelectRectangle();
     Commands().CompressLines(FPreserveOneBlankLine);
 }
@@ -414,20 +433,45 @@ void TDeleteTrailingBlankLinesUndo::PerformUndo()
         return;
     LineRewrite rewrite(FMasterMemo);
     for (int k = 0; k < count; ++k)
-        Lines().InsertLogicalLine(rewrite.Count(), u"");
+        PutLineAt(Lines(), rewrite.Count(), u"",
+                  static_cast<size_t>(k) < FMarks.size() ? std::optional(FMarks[static_cast<size_t>(k)]) : std::nullopt);
 }
 
 void TDeleteTrailingBlankLinesUndo::PerformRedo()
 {
-    SelectRectangle();
-    Commands().RemoveTrailingBlankLines();
+    bool ok = false;
+    const int count = ReadNumber(FUndoText, ok);
+    if (!ok || count <= 0)
+        return;
+    LineRewrite rewrite(FMasterMemo);
+    for (int k = 0; k < count && rewrite.Count() > 1 && rewrite.Text(rewrite.Count() - 1).empty(); ++k)
+        Lines().DeleteLogicalLine(rewrite.Count() - 1);
 }
 
-void TDelBookmarkedLinesUndo::AddRemoved(int Line, const std::u16string& Text)
+void TDeleteTrailingBlankLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
 {
+    TSelUndo::Assign(AItem, AMemo);
+    if (const auto* item = dynamic_cast<const TDeleteTrailingBlankLinesUndo*>(&AItem))
+        FMarks = item->FMarks;
+}
+
+void TDelBookmarkedLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
+{
+    TSelUndo::Assign(AItem, AMemo);
+    if (const auto* item = dynamic_cast<const TDelBookmarkedLinesUndo*>(&AItem)) {
+        FMarks = item->FMarks;
+        Emptied = item->Emptied;
+    }
+}
+
+void TDelBookmarkedLinesUndo::AddRemoved(int Line, const std::u16string& Text,
+                                         const std::optional<zelvo::RowMarks>& Marks)
+{
+    FMarks.resize(Removed().size());
     if (!FUndoText.empty())
         FUndoText += u"\r\n";
     FUndoText += Decimal(Line) + u"\r\n" + Text;
+    FMarks.push_back(Marks);
 }
 
 std::vector<NumberedLine> TDelBookmarkedLinesUndo::Removed() const
@@ -440,7 +484,8 @@ std::vector<NumberedLine> TDelBookmarkedLinesUndo::Removed() const
         bool ok = false;
         const int line = ReadNumber(parts[i], ok);
         if (ok)
-            out.push_back({line, parts[i + 1]});
+            out.push_back({line, parts[i + 1],
+                           out.size() < FMarks.size() ? FMarks[out.size()] : std::optional<zelvo::RowMarks>()});
     }
     return out;
 }
@@ -450,24 +495,34 @@ namespace {
 // Lines numbered as before their removal: put back in ascending order, removed in descending
 // order, so that every number names the line it was made for. A removed line takes all its
 // rows along.
-void PutLinesBack(zelvo::LineCommandUndoHost& lines, LineRewrite& rewrite, const std::vector<NumberedLine>& removed)
+// With bEmptied every line had gone and one empty line stood alone: it goes again once the
+// lines are back, and comes again (bare) when they go.
+void PutLinesBack(zelvo::LineCommandUndoHost& lines, LineRewrite& rewrite, const std::vector<NumberedLine>& removed,
+                  bool bEmptied = false)
 {
+    const bool alone = bEmptied && rewrite.Count() == 1 && rewrite.Text(0).empty();
     for (const NumberedLine& e : removed) {
         const int line = std::clamp(e.Line, 0, rewrite.Count());
-        lines.InsertLogicalLine(line, e.Text);
+        PutLineAt(lines, line, e.Text, e.Marks);
         if (line > 0)
             lines.MarkLogicalLine(line - 1);
     }
+    if (alone && rewrite.Count() > 1)
+        lines.DeleteLogicalLine(rewrite.Count() - 1);
 }
 
-void RemoveLines(zelvo::LineCommandUndoHost& lines, LineRewrite& rewrite, const std::vector<NumberedLine>& removed)
+void RemoveLines(zelvo::LineCommandUndoHost& lines, LineRewrite& rewrite, const std::vector<NumberedLine>& removed,
+                 bool bEmptied = false)
 {
     for (auto e = removed.rbegin(); e != removed.rend(); ++e) {
         if (!rewrite.Exists(e->Line))
             continue;
         if (e->Line > 0)
             lines.MarkLogicalLine(e->Line - 1);
-        lines.DeleteLogicalLine(e->Line);
+        if (bEmptied && rewrite.Count() == 1)
+            lines.ArrangeLines(0, 1, {zelvo::LineSource{-1, u"", std::nullopt}});
+        else
+            lines.DeleteLogicalLine(e->Line);
     }
 }
 
@@ -476,13 +531,13 @@ void RemoveLines(zelvo::LineCommandUndoHost& lines, LineRewrite& rewrite, const 
 void TDelBookmarkedLinesUndo::PerformUndo()
 {
     LineRewrite rewrite(FMasterMemo);
-    PutLinesBack(Lines(), rewrite, Removed());
+    PutLinesBack(Lines(), rewrite, Removed(), Emptied);
 }
 
 void TDelBookmarkedLinesUndo::PerformRedo()
 {
     LineRewrite rewrite(FMasterMemo);
-    RemoveLines(Lines(), rewrite, Removed());
+    RemoveLines(Lines(), rewrite, Removed(), Emptied);
 }
 
 void TDeleteLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)

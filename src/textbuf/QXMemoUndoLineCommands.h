@@ -220,7 +220,8 @@ protected:
 };
 
 // Blank lines removed from the rectangle's lines: FBlankLines their texts and the text their
-// numbers (before the removal, ascending, each followed by "|").
+// numbers (before the removal, ascending, each followed by "|"); FBlankMarks what each line
+// carried, put back with it (none kept: it comes back bare).
 class TDeleteBlankLinesUndo : public zelvo::LineCommandUndo {
 public:
     static const TUndoClass ClassInfo;
@@ -228,9 +229,10 @@ public:
     const TUndoClass& ClassType() const override { return ClassInfo; }
     void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
 
-    void AddRemoved(int Line, const std::u16string& Text);
+    void AddRemoved(int Line, const std::u16string& Text, const std::optional<zelvo::RowMarks>& Marks = {});
 
     std::vector<std::u16string> FBlankLines;
+    std::vector<std::optional<zelvo::RowMarks>> FBlankMarks;
 
 protected:
     bool PlacesCaret(bool bUndo) const override { return !bUndo; }
@@ -255,29 +257,38 @@ protected:
     void PerformRedo() override;
 };
 
-// Empty lines removed from the document's end: the text is their number.
+// Empty lines removed from the document's end: the text is their number, FMarks what they
+// carried, from the top one down. Redo takes the same number again, so that a removal that
+// let one empty line stay (at a save) repeats exactly.
 class TDeleteTrailingBlankLinesUndo : public zelvo::LineCommandUndo {
 public:
     static const TUndoClass ClassInfo;
     TDeleteTrailingBlankLinesUndo() { FAction = ClassInfo.Action; }
     const TUndoClass& ClassType() const override { return ClassInfo; }
+    void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
+
+    std::vector<zelvo::RowMarks> FMarks;
 
 protected:
-    bool PlacesCaret(bool bUndo) const override { return !bUndo; }
     void PerformUndo() override;
     void PerformRedo() override;
 };
 
 // Bookmarked lines removed: the text is, CR LF between them, alternately a line number (before
-// the removal, ascending) and the text of that line.
+// the removal, ascending) and the text of that line; FMarks the marks of each, in the same
+// order. Emptied: every line went and one empty line was left in their place.
 class TDelBookmarkedLinesUndo : public zelvo::LineCommandUndo {
 public:
     static const TUndoClass ClassInfo;
     TDelBookmarkedLinesUndo() { FAction = ClassInfo.Action; }
     const TUndoClass& ClassType() const override { return ClassInfo; }
+    void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
 
-    void AddRemoved(int Line, const std::u16string& Text);
+    void AddRemoved(int Line, const std::u16string& Text, const std::optional<zelvo::RowMarks>& Marks = {});
     std::vector<zelvo::NumberedLine> Removed() const;
+
+    std::vector<std::optional<zelvo::RowMarks>> FMarks;
+    bool Emptied = false;
 
 protected:
     void PerformUndo() override;

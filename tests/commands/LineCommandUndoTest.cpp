@@ -2,6 +2,7 @@
 // The commands themselves are the test driver's stand-ins: each edits the lines through the
 // editor's line-set transaction and leaves the record the command would, and the records
 // that run their command again on redo find these stand-ins installed in the editor.
+#include "LineCommandFixture.h"
 #include "MessageDriver.h"
 #include "StandInLineCommands.h"
 
@@ -25,7 +26,6 @@
 namespace {
 
 using zelvo::fuzz::LinesOf;
-using zelvo::fuzz::MessageDriver;
 using zelvo::fuzz::Narrow;
 
 std::u16string Wide(const std::string& s)
@@ -33,23 +33,10 @@ std::u16string Wide(const std::string& s)
     return std::u16string(s.begin(), s.end());
 }
 
-class LineCommandUndo : public ::testing::Test {
+class LineCommandUndo : public zelvo::test::LineCommandFixture {
 public:
-    LineCommandUndo() : memo(d.Memo()), commands(d.LineCommands()) {}
+    LineCommandUndo() : commands(d.LineCommands()) {}
 
-    void Load(std::u16string_view text)
-    {
-        d.Load(text);
-        memo.GetInternalUndoList()->Clear();
-    }
-    void Wrap(int columns)
-    {
-        memo.SetWrapAtColumn(true);
-        memo.SetWrapAtColumnValue(columns);
-        memo.SetWordWrap(true);
-    }
-    std::string Text() { return Narrow(memo.MemoTextLF()); }
-    int Records() { return memo.GetInternalUndoList()->Count(); }
     // The bookmark number of every line that has one, by the line's text.
     std::map<std::string, int> Bookmarks()
     {
@@ -59,21 +46,7 @@ public:
                 out[Narrow(memo.LineText(memo.Lines()->GetRealLine(row)))] = memo.GetBookmark(row);
         return out;
     }
-    // Undo gives Before, redo After, twice over; the invariants hold at every step.
-    void RoundTrip(const std::string& before, const std::string& after)
-    {
-        for (int round = 0; round < 2; ++round) {
-            memo.Undo();
-            EXPECT_EQ(Text(), before) << "undo, round " << round;
-            EXPECT_EQ(d.Check(), "");
-            memo.Redo();
-            EXPECT_EQ(Text(), after) << "redo, round " << round;
-            EXPECT_EQ(d.Check(), "");
-        }
-    }
 
-    MessageDriver d;
-    TQXMemo& memo;
     zelvo::fuzz::StandInLineCommands& commands;
 };
 
@@ -446,9 +419,11 @@ TEST_F(LineCommandUndo, AligningColumnsRestoresTheLinesAndRedoesWithTheSameOptio
 
 TEST_F(LineCommandUndo, ARedoWithoutItsCommandFailsAndClearsTheHistory)
 {
+    // Moving lines is a command the editor does not have itself yet.
     Load(u"a\nb");
     memo.SetTextCursor(0, 0, true);
-    commands.DuplicateLineTimes(1);
+    commands.MoveLinesDown();
+    ASSERT_EQ(Text(), "b\na");
     memo.Undo();
     memo.SetLineCommands(nullptr);
     memo.Redo();

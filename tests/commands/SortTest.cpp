@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <random>
@@ -469,22 +470,22 @@ TEST_F(AdvancedSort, ADocumentThatLosesEveryLineComesBackWhole)
 TEST_F(AdvancedSort, PlainSortsTakeTheWholeLine)
 {
     const struct {
-        void (TQXMemo::*command)();
+        std::function<void(TQXMemo&)> command;
         const char16_t* text;
         int selStart, selEnd; // rows, both at column 0; equal: no selection
         const char* sorted;
     } cases[] = {
-        {&TQXMemo::acnSortSelectedLines, u"file10\n  file9\nFile1", 0, 0, "File1\n  file9\nfile10"},
-        {&TQXMemo::acnSortSelectedLinesDesc, u"b\na\nc", 0, 0, "c\nb\na"},
+        {[](TQXMemo& m) { m.acnSortSelectedLines(false); }, u"file10\n  file9\nFile1", 0, 0, "File1\n  file9\nfile10"},
+        {[](TQXMemo& m) { m.acnSortSelectedLinesDesc(false); }, u"b\na\nc", 0, 0, "c\nb\na"},
         {&TQXMemo::acnSortSelectedLinesNumeric, u"10\n9\n100\n", 0, 0, "\n9\n10\n100"},
         {&TQXMemo::acnSortSelectedLinesNumericDesc, u"1\n3\n2", 0, 0, "3\n2\n1"},
         // Rows 1 to 3 selected up to the start of row 4: row 4 stays where it is.
-        {&TQXMemo::acnSortSelectedLines, u"z\nc\nb\na\n0", 1, 4, "z\na\nb\nc\n0"},
+        {[](TQXMemo& m) { m.acnSortSelectedLines(false); }, u"z\nc\nb\na\n0", 1, 4, "z\na\nb\nc\n0"},
     };
     for (const auto& c : cases) {
         Load(c.text);
         memo.PlaceCaretAndSelection(0, c.selEnd, 0, c.selStart, 0, c.selEnd);
-        (memo.*c.command)();
+        c.command(memo);
         EXPECT_EQ(Text(), c.sorted) << Narrow(c.text);
         EXPECT_EQ(Records(), 1);
         EXPECT_EQ(c.selStart != c.selEnd, memo.SelectionExists());

@@ -211,7 +211,7 @@ TEST_F(WhiteSpaceCommands, AMacroHoldsOneTrimItemAndNothingForTheTabConversions)
     Load(u"x  \ny|\t");
     EXPECT_TRUE(memo->PlayMacroCommand(cmd, nr, value));
     EXPECT_EQ(Narrow(memo->MemoTextLF()), "x\ny");
-    EXPECT_FALSE(memo->PlayMacroCommand(cmdSortAsc, 0, u""));
+    EXPECT_FALSE(memo->PlayMacroCommand(showHtmlTableDlg, 0, u""));
 }
 
 TEST_F(WhiteSpaceCommands, AnEmptyDocumentIsLeftAtOnce)

@@ -1,7 +1,7 @@
 // Seeded random editing sessions on a headless control, driven through its messages: every
 // starting document with and without word wrap, overwrite and column mode, random keys,
 // characters (combining marks and pairs among them), mouse input (Ctrl+clicks adding carets, so that typing, Enter, deletion and paste run at several carets), undo, redo, select all,
-// fold commands (selection folds, toggle, close and open all), the TAB conversions and trailing white-space removal, hard wrap and joining lines, the other line commands' stand-ins (moving, duplicating, removing blank lines, re-indenting, aligning, a unique sort), block indent, case changes, comments and line duplication, sync edit, dropped selections, and paints (about half of the sessions paint through a syntax's tokenizer); the control's
+// fold commands (selection folds, toggle, close and open all), the TAB conversions and trailing white-space removal, hard wrap and joining lines, the line-set commands (compressing, deleting blank, repeated, trailing and marked lines, duplicating, the line sorts, unique ones too), the other line commands' stand-ins (moving, re-indenting, aligning, a unique sort), block indent, case changes, comments and line duplication, sync edit, dropped selections, and paints (about half of the sessions paint through a syntax's tokenizer); the control's
 // invariants after every step, then undo of everything must give the starting text and redo
 // back to the end the text the session ended with.
 #include "EditingSession.h"

@@ -411,6 +411,27 @@ bool MessageDriver::Command(std::u16string_view command)
         m.acnJSONMinify(false);
     else if (command == u"HtmlLinks") // links only: no file is read
         m.InsertFilesAsHtmlLink({u"/tmp/notes.txt", u"/tmp/a&b/page.html"});
+    else if (command == u"CompressLines" || command == u"DeleteRedundantBlankLines")
+        m.acnCompressLines(command == u"DeleteRedundantBlankLines");
+    else if (command == u"DeleteBlankLinesCommand")
+        m.acnDeleteBlankLines();
+    else if (command == u"DeleteDuplicateLines")
+        m.acnDeleteDuplicateLines();
+    else if (command == u"RemoveTrailingBlankLinesAtSave") {
+        m.SetAllowTrailingBlankLineAtSave(true);
+        m.DeleteTrailingBlankLines(true);
+    } else if (command == u"DuplicateLineThreeTimes")
+        m.acnDuplicateLineTimes(3);
+    else if (command == u"CutBookmarkedLines")
+        m.acnCutBookmarkedLines();
+    else if (command == u"DeleteBookmarkedLines")
+        m.acnDelBookmarkedLines();
+    else if (command == u"SortAscending")
+        m.acnSortSelectedLines(false);
+    else if (command == u"SortUniqueDescending")
+        m.acnSortSelectedLinesDesc(true);
+    else if (command == u"SortNumeric")
+        m.acnSortSelectedLinesNumeric();
     else if (command.starts_with(u"Find"))
         return Search(command);
     else

@@ -72,8 +72,11 @@ public:
     // "SaveCopy", or "SyncEdit" (sync edit switched: on with the selection as its block, off
     // recording the block's change); or a line command of the stand-ins: "MoveLinesUp",
     // "MoveLinesDown", "JoinLines", "DuplicateLineTwice", "DeleteBlankLines",
-    // "RemoveTrailingBlankLines", "IndentByFold", "AlignColumns" (at spaces), "UniqueSort".
-    // False for another name.
+    // "RemoveTrailingBlankLines", "IndentByFold", "AlignColumns" (at spaces), "UniqueSort";
+    // or a line-set command of the editor: "CompressLines", "DeleteRedundantBlankLines",
+    // "DeleteBlankLinesCommand", "DeleteDuplicateLines", "RemoveTrailingBlankLinesAtSave",
+    // "DuplicateLineThreeTimes", "CutBookmarkedLines", "DeleteBookmarkedLines", "SortAscending",
+    // "SortUniqueDescending", "SortNumeric". False for another name.
     bool Command(std::u16string_view command);
     // A mark command: "ToggleLinemark", "Bookmark3" (on the caret row), "NextBookmark",
     // "PreviousBookmark", "BookmarkDuplicates". False for another name.

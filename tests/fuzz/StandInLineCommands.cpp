@@ -11,15 +11,6 @@
 
 namespace zelvo::fuzz {
 
-namespace {
-
-std::u16string Wide(const std::string& s)
-{
-    return std::u16string(s.begin(), s.end());
-}
-
-} // namespace
-
 zelvo::LineCommandUndoHost& LinesOf(TQXMemo& memo)
 {
     return dynamic_cast<zelvo::LineCommandUndoHost&>(*memo.UndoView());
@@ -97,54 +88,22 @@ void StandInLineCommands::JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBla
 
 void StandInLineCommands::DuplicateLineTimes(int Count)
 {
-    int x = memo_.CurX(), line = memo_.CurY();
-    memo_.GetUnwrappedPos(x, line);
-    Transaction([&](zelvo::LineRewrite& rw, std::unique_ptr<TUndo>& record) {
-        const std::u16string text = rw.Text(line);
-        x = std::min(x, static_cast<int>(text.size()));
-        for (int k = 1; k <= Count; ++k)
-            LinesOf(memo_).InsertLogicalLine(line + k, text);
-        auto rec = std::make_unique<TDuplicateLinesExUndo>();
-        rec->FUndoText = Wide(std::to_string(Count));
-        rec->SetLinePositions(x, line, x, line + Count);
-        record = std::move(rec);
-    });
-    memo_.SelectLinePositions(x, line + Count, x, line + Count);
+    memo_.DuplicateLines(Count);
 }
 
 void StandInLineCommands::DeleteBlankLines(int FirstLine, int LastLine)
 {
-    Transaction([&](zelvo::LineRewrite& rw, std::unique_ptr<TUndo>& record) {
-        auto rec = std::make_unique<TDeleteBlankLinesUndo>();
-        int removed = 0;
-        for (int line = FirstLine; line <= LastLine && rw.Exists(line - removed) && rw.Count() > 1; ++line) {
-            const std::u16string text = rw.Text(line - removed);
-            if (text.find_first_not_of(u" \t") != std::u16string::npos)
-                continue;
-            rec->AddRemoved(line, text);
-            LinesOf(memo_).DeleteLogicalLine(line - removed);
-            ++removed;
-        }
-        rec->SetLineRectangle(0, FirstLine, 0, LastLine);
-        if (removed > 0)
-            record = std::move(rec);
-    });
+    memo_.DeleteBlankLines(FirstLine, LastLine);
+}
+
+void StandInLineCommands::CompressLines(bool bPreserveOneBlankLine)
+{
+    memo_.CompressLines(bPreserveOneBlankLine);
 }
 
 void StandInLineCommands::RemoveTrailingBlankLines()
 {
-    Transaction([&](zelvo::LineRewrite& rw, std::unique_ptr<TUndo>& record) {
-        int removed = 0;
-        while (rw.Count() > 1 && rw.Text(rw.Count() - 1).empty()) {
-            LinesOf(memo_).DeleteLogicalLine(rw.Count() - 1);
-            ++removed;
-        }
-        if (removed == 0)
-            return;
-        auto rec = std::make_unique<TDeleteTrailingBlankLinesUndo>();
-        rec->FUndoText = Wide(std::to_string(removed));
-        record = std::move(rec);
-    });
+    memo_.DeleteTrailingBlankLines(false);
 }
 
 void StandInLineCommands::IndentByFold()

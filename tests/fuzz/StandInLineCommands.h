@@ -1,6 +1,7 @@
 #pragma once
-// Stand-ins of the line commands the editor does not have yet (moving, duplicating,
-// removing blank lines, re-indenting by fold, aligning columns, a unique sort): each is one
+// Stand-ins of the line commands the editor does not have yet (moving, re-indenting by fold,
+// aligning columns, a unique sort that keeps the first of equal lines in place); the editor's
+// own duplicating, blank-line and trailing-line removals pass through. Each stand-in is one
 // line-set transaction of the editor that changes whole lines through the editor's line
 // undo host and leaves the undo record the real command would, so that the records and
 // their replay can be exercised, also in random editing sessions. Installed in the editor
@@ -37,7 +38,7 @@ public:
                    bool bTrimFirstLine) override;
     void DuplicateLineTimes(int Count) override;
     void DeleteBlankLines(int FirstLine, int LastLine) override;
-    void CompressLines(bool) override { calls.push_back("compress"); }
+    void CompressLines(bool bPreserveOneBlankLine) override;
     void RemoveTrailingBlankLines() override;
     // Four spaces per open brace of the lines before.
     void IndentByFold() override;

@@ -37,6 +37,11 @@ void RunOnMemo(TMainForm& form, zelvo::QtMemoHost* host, const std::function<voi
     }
 }
 
+bool TextLinesActive(TQXMemo& memo)
+{
+    return !memo.BinaryMode() && !memo.HexView() && !memo.CaretState().FSyncEdit;
+}
+
 } // namespace
 
 void TMainForm::ConnectCommandHandlers()
@@ -86,10 +91,20 @@ void TMainForm::ConnectCommandHandlers()
         {"emsPreviousChange", [](TQXMemo& m) { m.acnFindPreviousChangedLine(true); }},
         {"emeSplitLines", [](TQXMemo& m) { m.acnSplitLines(); }},
         {"emeJoinLines", [](TQXMemo& m) { m.acnJoinLines(false); }},
-        {"emfAscSort", [](TQXMemo& m) { m.acnSortSelectedLines(); }},
-        {"emfDescSort", [](TQXMemo& m) { m.acnSortSelectedLinesDesc(); }},
+        {"emfAscSort", [](TQXMemo& m) { m.acnSortSelectedLines(false); }},
+        {"emfDescSort", [](TQXMemo& m) { m.acnSortSelectedLinesDesc(false); }},
+        {"mSortUniqueAsc", [](TQXMemo& m) { m.acnSortSelectedLines(true); }},
+        {"mSortUniqueDesc", [](TQXMemo& m) { m.acnSortSelectedLinesDesc(true); }},
         {"emfAscNumSort", [](TQXMemo& m) { m.acnSortSelectedLinesNumeric(); }},
         {"emfDescNumSort", [](TQXMemo& m) { m.acnSortSelectedLinesNumericDesc(); }},
+        {"emeCompressLines", [](TQXMemo& m) { m.acnCompressLines(false); }},
+        {"emeDeleteRedundantBlankLines", [](TQXMemo& m) { m.acnCompressLines(true); }},
+        {"emeDeleteBlankLines", [](TQXMemo& m) { m.acnDeleteBlankLines(); }},
+        {"emeDeleteDuplicateLines", [](TQXMemo& m) { m.acnDeleteDuplicateLines(); }},
+        // Marked lines are lines of text: not of a binary document, the hex view or a sync-edit block.
+        {"emsCopyBookmarkedLines", [](TQXMemo& m) { if (TextLinesActive(m)) m.acnCopyBookmarkedLines(); }},
+        {"emsCutBookmarkedLines", [](TQXMemo& m) { if (TextLinesActive(m)) m.acnCutBookmarkedLines(); }},
+        {"emsDeleteBookmarkedLines", [](TQXMemo& m) { if (TextLinesActive(m)) m.acnDelBookmarkedLines(); }},
     };
     for (const auto& [name, command] : editorCommands)
         connect(MenuItem(QString::fromLatin1(name)), &QAction::triggered, this,

@@ -65,6 +65,7 @@ bool IsAnswered(std::u16string_view command)
           u"ToggleHexViewAction",
           u"SplitLinesAction", u"JoinLinesAction", u"WrapLinesAtMarginAction", u"UnwrapLinesAction",
           u"SortAscAction", u"SortDescAction", u"SortAscNumAction", u"SortDescNumAction",
+          u"SortUniqueAscAction", u"SortUniqueDescAction", u"CompressLinesAction", u"DeleteRedundantBlankLinesAction", u"DeleteBlankLinesAction", u"DeleteDuplicateLinesAction", u"CopyBookmarkedLinesAction", u"CutBookmarkedLinesAction", u"DeleteBookmarkedLinesAction",
           u"emsShowSearchResultClick",
           u"ColumnsStatisticsAction"})
         if (command == answered)

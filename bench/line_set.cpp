@@ -1,0 +1,114 @@
+// Taking repeated lines out of generated rows beside awk and sort on the same file in the
+// same run. The row count is ZELVO_LINESET_ROWS, 1,000,000 unless set; half of the rows
+// repeat an earlier one.
+// DeleteDuplicates: the first of equal lines stays, in place; the floor is
+// `awk '!seen[$0]++'`, which keeps the same rows in the same order.
+// UniqueSort: the lines sorted with the repeats taken out (two undo records); the floor is
+// `sort -u`.
+// Both commands work on the loaded document and leave their undo records (loading is not
+// timed).
+#include "editor/QXMemo.h"
+
+#include "platform/HeadlessControlHost.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
+
+#include "BenchTempFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+int RowCount()
+{
+    const char* set = std::getenv("ZELVO_LINESET_ROWS");
+    return set != nullptr ? std::max(std::atoi(set), 2) : 1'000'000;
+}
+
+const std::string& Folder()
+{
+    static const zelvo::bench::TempFolder folder("zelvo-bench-lineset");
+    return folder.Path();
+}
+
+// Distinct rows for the first half, then each of them once more in a shuffled order.
+const std::string& File()
+{
+    static const std::string path = [] {
+        const int n = RowCount();
+        const char* words[] = {"alpha", "Beta", "gamma", "delta", "Epsilon", "zeta", "eta", "Theta"};
+        std::vector<std::string> rows;
+        rows.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n / 2; ++i)
+            rows.push_back(std::string(words[i % 8]) + " " + std::to_string(i) + " " + words[(i / 8) % 8]);
+        std::vector<std::string> repeats(rows.begin(), rows.end());
+        std::shuffle(repeats.begin(), repeats.end(), std::mt19937(68));
+        rows.insert(rows.end(), repeats.begin(), repeats.end());
+        const std::string p = Folder() + "/rows.txt";
+        std::ofstream out(p, std::ios::binary);
+        for (const std::string& row : rows)
+            out << row << '\n';
+        return p;
+    }();
+    return path;
+}
+
+void Command(benchmark::State& state, const std::function<void(TQXMemo&)>& command)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        zelvo::HeadlessControlHost host;
+        auto memo = std::make_unique<TQXMemo>(host);
+        memo->Lines()->LoadFromFile(File());
+        memo->GetInternalUndoList()->Clear();
+        state.ResumeTiming();
+        command(*memo);
+        state.PauseTiming();
+        state.counters["rows"] = memo->Lines()->Count();
+        state.counters["records"] = memo->GetInternalUndoList()->Count();
+        memo.reset();
+        state.ResumeTiming();
+    }
+}
+
+void Tool(benchmark::State& state, const std::string& command)
+{
+    const std::string line = "LC_ALL=C " + command + " '" + File() + "' > '" + Folder() + "/out.txt'";
+    for (auto _ : state)
+        if (std::system(line.c_str()) != 0)
+            state.SkipWithError(("failed: " + command).c_str());
+}
+
+void DeleteDuplicates_ours(benchmark::State& state)
+{
+    Command(state, [](TQXMemo& memo) { memo.acnDeleteDuplicateLines(); });
+}
+void DeleteDuplicates_floor(benchmark::State& state)
+{
+    Tool(state, "awk '!seen[$0]++'");
+}
+void UniqueSort_ours(benchmark::State& state)
+{
+    Command(state, [](TQXMemo& memo) { memo.acnSortSelectedLines(true); });
+}
+void UniqueSort_floor(benchmark::State& state)
+{
+    Tool(state, "sort -u");
+}
+
+} // namespace
+
+#define ZELVO_LINESET_BENCH(fn, name) BENCHMARK(fn)->Name(name)->Unit(benchmark::kMillisecond)->Iterations(2)
+ZELVO_LINESET_BENCH(DeleteDuplicates_ours, "DeleteDuplicates/ours");
+ZELVO_LINESET_BENCH(DeleteDuplicates_floor, "DeleteDuplicates/floor");
+ZELVO_LINESET_BENCH(UniqueSort_ours, "UniqueSort/ours");
+ZELVO_LINESET_BENCH(UniqueSort_floor, "UniqueSort/floor");
