@@ -65,7 +65,8 @@ bool IsAnswered(std::u16string_view command)
           u"ToggleHexViewAction",
           u"SplitLinesAction", u"JoinLinesAction", u"WrapLinesAtMarginAction", u"UnwrapLinesAction",
           u"SortAscAction", u"SortDescAction", u"SortAscNumAction", u"SortDescNumAction",
-          u"emsShowSearchResultClick"})
+          u"emsShowSearchResultClick",
+          u"ReplaceAction"})
         if (command == answered)
             return true;
     return false;
