@@ -124,9 +124,9 @@ TAdvSearchThread::TAdvSearchThread(AdvSearchHost& Host, UiQueue& Queue, TAdvSear
     else if (FOptions.bAllOpen)
         FDocumentIds = FHost.DocumentIds();
     // Nothing may be typed into the document while its new text is being made: it is
-    // read-only (busy) until the text is exchanged.
+    // read-only (busy) until the text is exchanged. A read-only document is never replaced in.
     if (FOptions.bReplace && FOptions.bCurrent)
-        if (TQXMemo* memo = FHost.DocumentMemo(FActiveId)) {
+        if (TQXMemo* memo = FHost.DocumentMemo(FActiveId); memo && !memo->ReadOnly()) {
             FShared->BusyId = FActiveId;
             FShared->BusyWasReadOnly = memo->ReadOnly();
             memo->SetReadOnly(true);
@@ -356,10 +356,11 @@ void TAdvSearchThread::ReplaceDocument(int Id)
 {
     auto doc = std::make_shared<Document>();
     AdvSearchHost* host = &FHost;
+    std::shared_ptr<Shared> shared = FShared;
     const bool fromCursor = FOptions.bFromCursor;
-    if (!CallOnUi([doc, host, Id, fromCursor] {
+    if (!CallOnUi([doc, host, shared, Id, fromCursor] {
             TQXMemo* memo = host->DocumentMemo(Id);
-            if (!memo)
+            if (!memo || shared->BusyId != Id)
                 return;
             doc->present = true;
             memo->RemoveHighlightFindsFromList();
@@ -407,7 +408,6 @@ void TAdvSearchThread::ReplaceDocument(int Id)
         error = Utf8ToUtf16(e.what());
     }
     // The exchange, and the document given back, in one call on the user-interface thread.
-    std::shared_ptr<Shared> shared = FShared;
     auto applied = std::make_shared<bool>(false);
     auto failure = std::make_shared<std::u16string>(std::move(error));
     CallOnUi([doc, plan, host, shared, Id, applied, failure] {

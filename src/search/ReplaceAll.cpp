@@ -16,14 +16,19 @@ namespace zelvo {
 
 namespace {
 
-// Every CR LF as LF: the subject's lines end in LF alone.
-std::u16string WithoutCR(const std::u16string& text)
+// Every line break (CR LF, CR, LF) as LF: the subject's lines end in LF alone, and a CR put
+// into a line would be a break the editor's rows cannot hold.
+std::u16string BreaksAsLF(std::u16string text)
 {
+    if (text.find(u'\r') == std::u16string::npos)
+        return text;
     std::u16string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n'))
-            out.push_back(text[i]);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            continue;
+        out.push_back(text[i] == u'\r' ? u'\n' : text[i]);
+    }
     return out;
 }
 
@@ -195,15 +200,11 @@ ReplaceAllPlan ReplaceSubject(const std::u16string& Subject, const TAdvSearchOpt
             if (Step)
                 Step(plan.Count);
             const auto length = static_cast<std::size_t>(regex.MatchedLength());
-            out.Replace(index, length, regex.ComputeReplacement());
+            out.Replace(index, length, BreaksAsLF(regex.ComputeReplacement()));
             pos = index + length;
         }
     } else {
-        std::u16string find = Options.sFind, replacement = Options.sReplace;
-        if (find.find(u'\r') != std::u16string::npos || replacement.find(u'\r') != std::u16string::npos) {
-            find = WithoutCR(find);
-            replacement = WithoutCR(replacement);
-        }
+        const std::u16string find = BreaksAsLF(Options.sFind), replacement = BreaksAsLF(Options.sReplace);
         const int end = static_cast<int>(size);
         for (int p = static_cast<int>(Start) + 1; !find.empty() && p <= end;) {
             const int at = WTextPosEx(find, Subject, p, end, !Options.bCase);

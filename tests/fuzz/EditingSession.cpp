@@ -239,13 +239,13 @@ std::u16string Step(MessageDriver& d, Reader& in)
     }
     case 35:
     case 36: {
-        static constexpr std::array<std::u16string_view, 22> kCommands{
+        static constexpr std::array<std::u16string_view, 24> kCommands{
             u"TabsToSpaces",       u"SpacesToTabs",       u"LeadingSpacesToTabs",      u"TrimTrailingSpaces",
             u"EncodingUtf16",      u"EncodingUtf8",       u"SaveCopy",                 u"MoveLinesUp",
             u"MoveLinesDown",      u"JoinLines",          u"DuplicateLineTwice",       u"DeleteBlankLines",
             u"RemoveTrailingBlankLines", u"IndentByFold", u"AlignColumns",             u"UniqueSort",
             u"JoinLinesNoSpace",   u"SplitLines",         u"SplitLinesAtColumn",       u"UnwrapLines",
-            u"AdvancedSort",       u"AdvancedSortKeyDuplicates"};
+            u"AdvancedSort",       u"AdvancedSortKeyDuplicates", u"ReplaceAllJoin", u"ReplaceAllExpression"};
         const std::u16string_view command = kCommands[in.Next() % kCommands.size()];
         d.Command(command);
         return std::u16string(command);
