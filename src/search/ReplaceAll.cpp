@@ -62,16 +62,20 @@ public:
         read_ = index;
     }
 
-    void Replace(std::size_t index, std::size_t length, std::u16string replacement)
+    void Replace(std::size_t index, std::size_t length, const std::u16string& given)
     {
         CopyTo(index);
         const std::u16string_view found(subject_.data() + index, length);
-        if (options_.bReplacePreserveCase && !options_.bRegular)
-            TQXUniUtils::MatchCase(std::u16string(found), replacement);
+        std::u16string cased;
+        if (options_.bReplacePreserveCase && !options_.bRegular) {
+            cased = given;
+            TQXUniUtils::MatchCase(std::u16string(found), cased);
+        }
+        const std::u16string& replacement = options_.bReplacePreserveCase && !options_.bRegular ? cased : given;
         const int f = Breaks(found), r = Breaks(replacement);
         const int lineBefore = before_, lineAfter = after_;
-        AppendReplaceChange(plan_.Changes, {std::u16string(found), replacement, static_cast<int>(index) + 1,
-                                            static_cast<int>(plan_.Text.size()) + 1});
+        AppendReplaceChange(plan_.Changes, found, replacement, static_cast<long long>(index) + 1,
+                            static_cast<long long>(plan_.Text.size()) + 1);
         if (options_.bListItemsReplaced)
             plan_.Items.push_back(Item(index + length, replacement, length));
         plan_.Text += replacement;

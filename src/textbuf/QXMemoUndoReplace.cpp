@@ -47,6 +47,10 @@ bool NeedsEscape(char16_t c)
 
 void AppendEscaped(std::u16string& out, std::u16string_view text)
 {
+    if (std::none_of(text.begin(), text.end(), NeedsEscape)) {
+        out.append(text);
+        return;
+    }
     for (const char16_t c : text) {
         if (NeedsEscape(c))
             out += kEscape;
@@ -135,11 +139,31 @@ std::vector<RewriteEntry> ReadRewriteEntries(std::u16string_view Entries, char16
 
 void AppendReplaceChange(std::u16string& Changes, const ReplaceChange& Change)
 {
-    AppendEscaped(Changes, Change.Old);
+    AppendReplaceChange(Changes, Change.Old, Change.New, Change.Before, Change.After);
+}
+
+void AppendReplaceChange(std::u16string& Changes, std::u16string_view Old, std::u16string_view New, long long Before,
+                         long long After)
+{
+    // Written in place: a replace all appends one entry per replacement, millions of them.
+    auto number = [&Changes](long long value) {
+        char16_t digits[24];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char16_t>(u'0' + value % 10);
+            value /= 10;
+        } while (value > 0 && n < 24);
+        while (n > 0)
+            Changes += digits[--n];
+    };
+    AppendEscaped(Changes, Old);
     Changes += u'\x0004';
-    AppendEscaped(Changes, Change.New);
+    AppendEscaped(Changes, New);
     Changes += u'\x0004';
-    Changes += Decimal(Change.Before) + u'\x0004' + Decimal(Change.After) + u'\x0001';
+    number(Before);
+    Changes += u'\x0004';
+    number(After);
+    Changes += u'\x0001';
 }
 
 std::vector<ReplaceChange> ReadReplaceChanges(std::u16string_view Changes)

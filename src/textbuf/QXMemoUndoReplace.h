@@ -54,6 +54,8 @@ struct ReplaceChange {
     friend bool operator==(const ReplaceChange&, const ReplaceChange&) = default;
 };
 void AppendReplaceChange(std::u16string& Changes, const ReplaceChange& Change);
+void AppendReplaceChange(std::u16string& Changes, std::u16string_view Old, std::u16string_view New, long long Before,
+                         long long After);
 std::vector<ReplaceChange> ReadReplaceChanges(std::u16string_view Changes);
 // The text after (bAfter) or before the changes from the text on the other side; False when
 // the changes do not fit that text (nothing is made then).
