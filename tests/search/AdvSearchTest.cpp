@@ -240,17 +240,8 @@ TEST(SearchSubjectTest, TagAndWholeWordFiltersAndLineNumbers)
 }
 
 // The current document and all open documents, through a real editor and its lexer.
-class DocumentSearchThreadsTest : public MarkedMemo {
+class DocumentSearchThreadsTest : public DocumentThreadsFixture {
 protected:
-    DocumentSearchThreadsTest()
-    {
-        zelvo::test::SetCLexicalRules(set);
-        memo->Options().FStyles = &set;
-        memo->Options().FStylesThread = &set;
-        host.documents[7] = memo.get();
-        host.active = 7;
-    }
-
     std::vector<TSearchItem> Run(TAdvSearchOptions o)
     {
         host.items.clear();
@@ -269,10 +260,6 @@ protected:
         o.sFind = std::move(find);
         return o;
     }
-
-    TQXCustomMemoStyles set;
-    zelvo::ManualUiQueue queue;
-    RecordingHost host;
 };
 
 TEST_F(DocumentSearchThreadsTest, LexerFiltersAndCountEqualsListing)

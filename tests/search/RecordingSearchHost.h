@@ -1,8 +1,12 @@
 #pragma once
 // The window's side of the search worker for tests: documents by id, and everything the
-// worker hands over, recorded.
+// worker hands over, recorded; and a real editor with a C lexer as the active document.
 #include "platform/UiQueue.h"
 #include "search/AdvSearchThread.h"
+#include "syntax/QXMemoStyles.h"
+
+#include "../editor/MarkedMemo.h"
+#include "CSyntax.h"
 
 #include <functional>
 #include <map>
@@ -60,5 +64,22 @@ void RunToEnd(RecordingHost& host, zelvo::ManualUiQueue& queue, TAdvSearchThread
         queue.DrainWaiting(10);
     queue.Drain();
 }
+
+// A real editor with a C lexer, the active document (id 7) of the recording host.
+class DocumentThreadsFixture : public MarkedMemo {
+protected:
+    DocumentThreadsFixture()
+    {
+        zelvo::test::SetCLexicalRules(set);
+        memo->Options().FStyles = &set;
+        memo->Options().FStylesThread = &set;
+        host.documents[7] = memo.get();
+        host.active = 7;
+    }
+
+    TQXCustomMemoStyles set;
+    zelvo::ManualUiQueue queue;
+    RecordingHost host;
+};
 
 } // namespace

@@ -5,14 +5,11 @@
 #include "search/ReplaceAll.h"
 
 #include "search/SearchState.h"
-#include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoUndo.h"
 #include "textbuf/QXMemoUndoLineCommands.h"
 #include "textbuf/QXMemoUndoLines.h"
 #include "textbuf/QXMemoUndoReplace.h"
 
-#include "../editor/MarkedMemo.h"
-#include "CSyntax.h"
 #include "RecordingSearchHost.h"
 
 #include <gtest/gtest.h>
@@ -139,17 +136,8 @@ TEST(ReplaceSubjectTest, ItemsShowTheLineAsItReadsAfterwards)
 }
 
 // The worker on a real editor with a C lexer.
-class ReplaceAllThreadsTest : public MarkedMemo {
+class ReplaceAllThreadsTest : public DocumentThreadsFixture {
 protected:
-    ReplaceAllThreadsTest()
-    {
-        zelvo::test::SetCLexicalRules(set);
-        memo->Options().FStyles = &set;
-        memo->Options().FStylesThread = &set;
-        host.documents[7] = memo.get();
-        host.active = 7;
-    }
-
     zelvo::LineCommandUndoHost& Lines() { return dynamic_cast<zelvo::LineCommandUndoHost&>(*memo->UndoView()); }
     std::string Text() { return Narrow(memo->MemoTextLF()); }
     int Records() { return memo->GetInternalUndoList()->Count(); }
@@ -165,10 +153,6 @@ protected:
         EXPECT_TRUE(host.done);
         EXPECT_FALSE(memo->ReadOnly()) << "the document is given back";
     }
-
-    TQXCustomMemoStyles set;
-    zelvo::ManualUiQueue queue;
-    RecordingHost host;
 };
 
 TEST_F(ReplaceAllThreadsTest, JoiningLinesIsOneUndoStepWithTextLineCountAndMarks)
