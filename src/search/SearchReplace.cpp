@@ -69,26 +69,40 @@ bool WindowSearch::ReplaceAndFindNext(bool bUp, const std::u16string& AFindText)
     if (!memo)
         return false;
     const bool hadSelection = memo->SelectionExists();
-    int sx = memo->SelStartX(), sy = memo->SelStartY(), ex = memo->SelEndX(), ey = memo->SelEndY();
-    OrderPoints(sx, sy, ex, ey, memo->ColumnMode());
-    if (FFindNew)
-        PrepareFindText(std::u16string());
     // A new search, or a selection that is no hit (made by hand, or the text changed under
     // it): the hit is found first, from where the selection begins.
     if (FFindNew || (hadSelection && !SelectionIsHit(*memo))) {
-        if (hadSelection) {
-            if (bUp)
-                memo->PlaceCaretAndSelection(ex + 1, ey, sx, sy, ex, ey);
-            else
-                memo->PlaceCaretAndSelection(sx, sy, sx, sy, ex, ey);
-            memo->ClearSelection(false);
-        }
+        if (hadSelection)
+            LeaveSelection(*memo, bUp);
+        if (FFindNew)
+            PrepareFindText(std::u16string());
         if (!FindNext(bUp, AFindText))
             return false;
     }
     if (memo->SelectionExists() && ReplaceInMemo(false) < 0)
         return false;
     return FindNext(bUp, AFindText);
+}
+
+void WindowSearch::LeaveSelection(TQXMemo& Memo, bool bUp)
+{
+    int sx = Memo.SelStartX(), sy = Memo.SelStartY(), ex = Memo.SelEndX(), ey = Memo.SelEndY();
+    OrderPoints(sx, sy, ex, ey, Memo.ColumnMode());
+    if (bUp)
+        Memo.PlaceCaretAndSelection(ex + 1, ey, sx, sy, ex, ey);
+    else
+        Memo.PlaceCaretAndSelection(sx, sy, sx, sy, ex, ey);
+    Memo.ClearSelection(false);
+}
+
+int WindowSearch::ReplaceThenFindNext()
+{
+    TQXMemo* memo = FHost.ActiveMemo ? FHost.ActiveMemo() : nullptr;
+    if (memo && memo->SelectionExists() && !SelectionIsHit(*memo))
+        LeaveSelection(*memo, false);
+    else if (ReplaceInMemo(false) < 0)
+        return -1;
+    return FindNextInMemo(false, false, false, false);
 }
 
 void WindowSearch::ReplaceAll(bool bFromCursor, const std::u16string& AFindText, const std::u16string& AReplaceText)

@@ -88,6 +88,9 @@ public:
     // Every hit of the current document replaced on the worker, as one undo step; nothing at
     // all for a read-only editor.
     void ReplaceAll(bool bFromCursor, const std::u16string& AFindText, const std::u16string& AReplaceText);
+    // The replace window's Replace: the hit replaced and the next one found; a selection that
+    // is no hit is only left for a search from where it begins. As FindNextInMemo.
+    int ReplaceThenFindNext();
     // The selection is the hit the last search selected, or the find text itself.
     bool SelectionIsHit(TQXMemo& Memo);
     void SetSearchCount(int value) { FSearchCount = value; }
@@ -154,6 +157,9 @@ private:
     bool ReadBool(std::u16string_view Key, bool Default) const;
 
     SearchHost FHost;
+    // The caret where the selection begins (bUp: after where it ends), no selection: a search
+    // from there finds the hit rather than taking what is selected as its text.
+    static void LeaveSelection(TQXMemo& Memo, bool bUp);
     // Where the expression search's last match was selected (text offset and length).
     int FMatchStart = -1, FMatchLength = 0;
 };

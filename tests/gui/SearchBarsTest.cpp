@@ -1,10 +1,12 @@
 // The find and replace bars of the main window: which buttons an empty find box leaves on,
 // what Ctrl+F takes from the selection, the expression toggle's marks and escapes, Tab between
 // the boxes, the histories and toggles kept between runs, the modal dialog the settings may
-// ask for, and a replace all from the bar with its results.
+// ask for, a replace all from the bar with its results, and the replace window that comes
+// back where it was.
 #include "app/forms/MainForm.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
+#include "search/forms/ReplaceToolForm.h"
 #include "search/forms/SearchBars.h"
 #include "search/forms/SearchResultsPanel.h"
 #include "textbuf/MemIni.h"
@@ -241,6 +243,39 @@ TEST_F(SearchBarsTest, ReplaceAllFromTheBarListsItsReplacementsAndUndoesInOneSte
     EXPECT_FALSE(form.SearchRunning());
     EXPECT_EQ(memo->MemoTextLF(), u"alpha beta\ngamma alpha\n");
     EXPECT_FALSE(results->isVisible());
+}
+
+TEST_F(SearchBarsTest, TheReplaceWindowReplacesHitsAndReopensWhereItWas)
+{
+    // The search dialog found the first hit and opens the window.
+    zelvo::FindPanelToggles none;
+    form.SetFindToggles(none);
+    form.SetFindComboText(QStringLiteral("alpha"));
+    form.FindNextActionExecute();
+    form.Search().FReplaceText = u"omega";
+    form.ShowReplaceToolWindow();
+    zelvo::ReplaceToolForm* tool = form.ReplaceToolWindow();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->Button(QStringLiteral("btnOnce"))->text(), QStringLiteral("Once"));
+    EXPECT_EQ(tool->frameGeometry().topLeft() - form.frameGeometry().topLeft(), QPoint(80, 90));
+    // A selection made by hand is no hit: Replace finds the next one from there instead.
+    memo->PlaceCaretAndSelection(10, 0, 6, 0, 10, 0);
+    tool->Button(QStringLiteral("btnReplace"))->click();
+    EXPECT_EQ(memo->MemoTextLF(), u"alpha beta\ngamma alpha\n");
+    EXPECT_EQ(memo->Selection(), u"alpha");
+    EXPECT_EQ(memo->CurY(), 1);
+    tool->Button(QStringLiteral("btnReplace"))->click();
+    EXPECT_EQ(memo->MemoTextLF(), u"alpha beta\ngamma omega\n");
+
+    tool->move(form.frameGeometry().topLeft() + QPoint(200, 150));
+    tool->Button(QStringLiteral("btnClose"))->click();
+    QApplication::processEvents();
+    EXPECT_EQ(form.ReplaceToolWindow(), nullptr) << "the window forgets itself";
+    EXPECT_EQ(form.SettingsStore().ReadInteger(u"Windows", u"ReplaceToolLeft", 0), 200);
+    EXPECT_EQ(form.SettingsStore().ReadInteger(u"Windows", u"ReplaceToolTop", 0), 150);
+    form.ShowReplaceToolWindow();
+    EXPECT_EQ(form.ReplaceToolWindow()->frameGeometry().topLeft() - form.frameGeometry().topLeft(), QPoint(200, 150));
+    form.CloseReplaceToolWindow();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <cstdint>
@@ -51,6 +52,7 @@ class AdvSearchHost;
 class QtUiQueue;
 class SearchResultsPanel;
 class SearchBars;
+class ReplaceToolForm;
 class TAdvSearchThread;
 struct TAdvSearchResult;
 struct MainMenuEntry;
@@ -296,6 +298,11 @@ public:
     void ReplaceAllActionExecute();
     // The bars' histories and toggles into the settings store (once the bars were opened).
     void StoreSearchOptions();
+    // The replace window after the search dialog found a hit: made once, shown at its stored
+    // place; it forgets itself when it closes.
+    void ShowReplaceToolWindow();
+    void CloseReplaceToolWindow();
+    zelvo::ReplaceToolForm* ReplaceToolWindow() const;
     // F3 and Shift+F3: find next and previous with the find box's text.
     void FindNextActionExecute();
     void FindPreviousActionExecute();
@@ -444,6 +451,7 @@ private:
     void UpdateFindActions();
     std::unique_ptr<zelvo::WindowSearch> FSearch;
     zelvo::SearchBars* FSearchBars = nullptr;
+    QPointer<zelvo::ReplaceToolForm> FReplaceToolWindow;
     // The bars' histories and toggles were read from the settings (at their first opening).
     bool FHasReadSearchOptions = false;
     void ReadSearchOptions();

@@ -6,6 +6,7 @@
 
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
+#include "search/forms/ReplaceToolForm.h"
 #include "search/forms/SearchBars.h"
 #include "textbuf/MemIni.h"
 
@@ -218,6 +219,24 @@ void TMainForm::ShowSearchPanel(bool bReplace)
     resizeDocks({FResultsDock}, {bars.BarsHeight()}, Qt::Vertical);
     bars.cboFind()->setFocus(Qt::ShortcutFocusReason);
     bars.cboFind()->lineEdit()->selectAll();
+}
+
+void TMainForm::ShowReplaceToolWindow()
+{
+    if (!FReplaceToolWindow)
+        FReplaceToolWindow = new zelvo::ReplaceToolForm(*this);
+    FReplaceToolWindow->ShowAtStoredPlace();
+}
+
+zelvo::ReplaceToolForm* TMainForm::ReplaceToolWindow() const
+{
+    return FReplaceToolWindow.data();
+}
+
+void TMainForm::CloseReplaceToolWindow()
+{
+    if (FReplaceToolWindow)
+        FReplaceToolWindow->close();
 }
 
 void TMainForm::ReplaceAllActionExecute()
