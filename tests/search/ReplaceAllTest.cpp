@@ -340,4 +340,20 @@ TEST_F(ReplaceAllThreadsTest, EditsDuringThePassAreNeverLost)
     EXPECT_FALSE(memo->ReadOnly());
 }
 
+TEST_F(ReplaceAllThreadsTest, BinaryDocumentsAreReplacedInAndUndone)
+{
+    std::u16string bytes;
+    for (int i = 0; i < 40; ++i)
+        bytes.push_back(static_cast<char16_t>(u'a' + i % 26));
+    Load(bytes);
+    memo->SetBinaryMode(true);
+    memo->GetInternalUndoList()->Clear();
+    Run(Options(u"xyz", u"XYZW"));
+    EXPECT_EQ(host.result.ErrorMessage, u"");
+    EXPECT_EQ(Text(), "abcdefghijklmnopqrstuvwXYZWabcdefghijklmn");
+    memo->Undo();
+    EXPECT_EQ(memo->MemoTextLF(), bytes);
+    memo->SetBinaryMode(false);
+}
+
 } // namespace
