@@ -6,6 +6,9 @@
 
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
+#include "editor/MacroPlayer.h"
+#include "search/ReplaceAll.h"
+#include "search/SearchText.h"
 #include "search/forms/ReplaceToolForm.h"
 #include "search/forms/SearchBars.h"
 #include "textbuf/MemIni.h"
@@ -237,6 +240,27 @@ void TMainForm::CloseReplaceToolWindow()
 {
     if (FReplaceToolWindow)
         FReplaceToolWindow->close();
+}
+
+// A macro's steps run one after another: its replace all is made here and now, inside the
+// macro's undo step, rather than on the worker, where the steps after it would overtake it.
+void TMainForm::MacroReplaceAll(const zelvo::MacroReplaceAll& request)
+{
+    zelvo::QtMemoHost* host = MemoHost();
+    TQXMemo* memo = host ? host->Memo() : nullptr;
+    if (!memo || memo->ReadOnly())
+        return;
+    TAdvSearchOptions o;
+    o.bCurrent = o.bReplace = true;
+    o.bCase = request.bCase;
+    o.bMatchWord = request.bMatchWord;
+    o.bRegular = request.bRegular;
+    o.bSkipTags = request.bSkipTags;
+    o.sFind = zelvo::ConvertFindMarks(request.sFind);
+    o.sReplace = zelvo::ConvertFindMarks(request.sReplace);
+    const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(*memo, request.bFromCursor);
+    zelvo::ReplaceAllPlan plan = zelvo::ReplaceSubject(source.Subject, o, source.Start, source.Marks, memo->FilePath());
+    zelvo::ApplyReplaceAll(*memo, source, plan);
 }
 
 void TMainForm::ReplaceAllActionExecute()
