@@ -323,9 +323,7 @@ TEST_F(DocumentSearchThreadsTest, FromCursorAndClosedDocuments)
 
 TEST_F(DocumentSearchThreadsTest, BinaryDocumentsListHexRowsWithTheirAddresses)
 {
-    std::u16string bytes;
-    for (int i = 0; i < 40; ++i)
-        bytes.push_back(static_cast<char16_t>(u'a' + i % 26));
+    const std::u16string bytes = Letters(40);
     Load(bytes);
     memo->SetBinaryMode(true);
     const auto items = Run(Current(u"xyz"));

@@ -65,6 +65,15 @@ void RunToEnd(RecordingHost& host, zelvo::ManualUiQueue& queue, TAdvSearchThread
     queue.Drain();
 }
 
+// Bytes a..z a..z ..., Count of them: the text of a binary document.
+inline std::u16string Letters(int Count)
+{
+    std::u16string bytes;
+    for (int i = 0; i < Count; ++i)
+        bytes.push_back(static_cast<char16_t>(u'a' + i % 26));
+    return bytes;
+}
+
 // A real editor with a C lexer, the active document (id 7) of the recording host.
 class DocumentThreadsFixture : public MarkedMemo {
 protected:

@@ -210,13 +210,12 @@ TEST_F(ReplaceAllThreadsTest, LinesJoinedAndSplitInOneReplaceComeBackWithTheirSl
 TEST_F(ReplaceAllThreadsTest, SkipCommentsHoldsForPlainTextOnly)
 {
     const struct {
-        const char* name;
-        std::u16string find, replace;
         bool regex;
-        std::string expected;
+        std::u16string find, replace;
+        std::string expected, name;
     } cases[] = {
-        {"plain text in a comment stays", u"foo", u"bar", false, "bar = 1; // foo\n\"foo\" bar"},
-        {"an expression ignores skip comments", u"(\\w+) = (\\w+)", u"$2 = $1", true, "1 = foo; // foo\n\"foo\" foo"},
+        {false, u"foo", u"bar", "bar = 1; // foo\n\"foo\" bar", "plain text in a comment stays"},
+        {true, u"(\\w+) = (\\w+)", u"$2 = $1", "1 = foo; // foo\n\"foo\" foo", "an expression ignores skip comments"},
     };
     for (const auto& c : cases) {
         Load(u"foo = 1; // foo\n\"foo\" foo");
@@ -342,9 +341,7 @@ TEST_F(ReplaceAllThreadsTest, EditsDuringThePassAreNeverLost)
 
 TEST_F(ReplaceAllThreadsTest, BinaryDocumentsAreReplacedInAndUndone)
 {
-    std::u16string bytes;
-    for (int i = 0; i < 40; ++i)
-        bytes.push_back(static_cast<char16_t>(u'a' + i % 26));
+    const std::u16string bytes = Letters(40);
     Load(bytes);
     memo->SetBinaryMode(true);
     memo->GetInternalUndoList()->Clear();
