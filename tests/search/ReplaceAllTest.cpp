@@ -88,6 +88,20 @@ TEST(ReplaceSubjectTest, PlainTextAndExpressions)
     EXPECT_THROW(zelvo::ReplaceSubject(u"abc", Options(u"(", u"x", {.regex = true}), 0, {}, u""), zelvo::RegExError);
 }
 
+// The new text grows as it is written: a long replacement in a long text takes room for what
+// is written, not for every character of the text replaced by it.
+TEST(ReplaceSubjectTest, TheOutputGrowsOnDemand)
+{
+    const std::u16string subject = std::u16string(100'000, u'x') + u"a";
+    const std::u16string replacement(1000, u'b');
+    for (const bool regex : {false, true}) {
+        const ReplaceAllPlan plan =
+            zelvo::ReplaceSubject(subject, Options(u"a", replacement, {.regex = regex}), 0, {}, u"");
+        EXPECT_EQ(plan.Text.size(), subject.size() - 1 + replacement.size());
+        EXPECT_LT(plan.Text.capacity(), 3 * plan.Text.size()) << regex;
+    }
+}
+
 // An expression whose hits both join lines ("\n\n" by one break) and split them ("y" by one).
 TEST(ReplaceSubjectTest, LineSlotsBothWaysAndMarksFollowTheirLines)
 {
