@@ -25,16 +25,15 @@ struct TAdvSearchThread::Shared {
     std::mutex Mutex;
     std::condition_variable Changed;
     bool Cancelled = false;
-    // The document a replace holds read-only, and whether it was so before. Only the
-    // user-interface thread touches these.
+    // The document a replace holds read-only (it was not before). Only the user-interface
+    // thread touches it.
     int BusyId = 0;
-    bool BusyWasReadOnly = false;
     void Release(AdvSearchHost& host)
     {
         if (BusyId == 0)
             return;
         if (TQXMemo* memo = host.DocumentMemo(BusyId))
-            memo->SetReadOnly(BusyWasReadOnly);
+            memo->SetReadOnly(false);
         BusyId = 0;
     }
 };
@@ -128,7 +127,6 @@ TAdvSearchThread::TAdvSearchThread(AdvSearchHost& Host, UiQueue& Queue, TAdvSear
     if (FOptions.bReplace && FOptions.bCurrent)
         if (TQXMemo* memo = FHost.DocumentMemo(FActiveId); memo && !memo->ReadOnly()) {
             FShared->BusyId = FActiveId;
-            FShared->BusyWasReadOnly = memo->ReadOnly();
             memo->SetReadOnly(true);
         }
     FThread = std::thread([this] { Execute(); });
