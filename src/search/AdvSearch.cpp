@@ -227,20 +227,43 @@ FoundLineInfo SetFoundLineInfo(std::u16string_view Subject, std::size_t Index)
     // A CR before the LF belongs to the break, not to the text shown.
     if (end > start && Subject[end - 1] == u'\r')
         --end;
-    r.PosX = static_cast<int>(Index - start);
-    const std::size_t length = end - start;
+    return ClipFoundLine({Subject.substr(start, end - start)}, Index - start);
+}
+
+FoundLineInfo ClipFoundLine(std::initializer_list<std::u16string_view> Line, std::size_t PosX)
+{
+    FoundLineInfo r;
+    r.PosX = static_cast<int>(PosX);
+    std::size_t length = 0;
+    for (const std::u16string_view part : Line)
+        length += part.size();
+    // The characters [from, from + count) of the pieces joined.
+    auto append = [&](std::size_t from, std::size_t count) {
+        for (const std::u16string_view part : Line) {
+            if (from >= part.size()) {
+                from -= part.size();
+                continue;
+            }
+            const std::size_t take = std::min(count, part.size() - from);
+            r.LineText.append(part.substr(from, take));
+            count -= take;
+            from = 0;
+            if (count == 0)
+                break;
+        }
+    };
     if (length <= kMaxShown) {
-        r.LineText.assign(Subject.substr(start, length));
+        append(0, length);
         return r;
     }
-    std::size_t from = start;
-    if (static_cast<std::size_t>(r.PosX) > kBeforeHit) {
-        from = Index - kBeforeHit;
+    std::size_t from = 0;
+    if (PosX > kBeforeHit) {
+        from = PosX - kBeforeHit;
         r.LineText = u"...";
         r.TextOffset = r.PosX - static_cast<int>(kBeforeHit) - 3;
     }
-    const std::size_t rest = end - from;
-    r.LineText.append(Subject.substr(from, std::min(rest, kMaxShown)));
+    const std::size_t rest = length - from;
+    append(from, std::min(rest, kMaxShown));
     if (rest > kMaxShown)
         r.LineText.append(u"...");
     return r;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,8 @@ struct FoundLineInfo {
 };
 // Long lines are clipped around the hit: at most "..." plus 257 characters plus "...".
 FoundLineInfo SetFoundLineInfo(std::u16string_view Subject, std::size_t Index);
+// The same for a line given in pieces (joined, without its line break) with a hit at PosX.
+FoundLineInfo ClipFoundLine(std::initializer_list<std::u16string_view> Line, std::size_t PosX);
 
 // One hit of a subject.
 struct SubjectHit {

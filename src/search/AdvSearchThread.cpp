@@ -2,7 +2,9 @@
 
 #include "editor/QXMemo.h"
 #include "platform/UiQueue.h"
+#include "platform/Utf8.h"
 #include "search/RegExSearch.h"
+#include "search/ReplaceAll.h"
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/HexViewLayout.h"
@@ -23,6 +25,30 @@ struct TAdvSearchThread::Shared {
     std::mutex Mutex;
     std::condition_variable Changed;
     bool Cancelled = false;
+    // The document a replace holds read-only (it was not before). Only the user-interface
+    // thread touches it.
+    int BusyId = 0;
+    void Release(AdvSearchHost& host)
+    {
+        if (BusyId == 0)
+            return;
+        if (TQXMemo* memo = host.DocumentMemo(BusyId))
+            memo->SetReadOnly(false);
+        BusyId = 0;
+    }
+};
+
+// A document as the search reads it: its text, and for a replace its marks and revision.
+// What the calls on the user-interface thread read and write lives here on the heap, shared
+// with them: a call still running when the search is cancelled (a tab closed from inside it)
+// must not reach into the worker's stack or into the worker object.
+struct TAdvSearchThread::Document : ReplaceAllSource {
+    std::u16string path;
+    bool present = false, binary = false;
+    int bytesPerRow = 16; // the hex view's rows unless it says otherwise
+    std::vector<SubjectHit> hits;
+    std::vector<int> kinds;
+    std::vector<TSearchItem> items;
 };
 
 namespace {
@@ -73,7 +99,6 @@ std::vector<TSearchItem> MakeItems(const std::u16string& subject, const std::vec
     return items;
 }
 
-constexpr int kDefaultBytesPerRow = 16;
 constexpr std::size_t kBatchItems = 2000;
 constexpr std::chrono::milliseconds kBatchWait{50};
 
@@ -97,6 +122,13 @@ TAdvSearchThread::TAdvSearchThread(AdvSearchHost& Host, UiQueue& Queue, TAdvSear
         FActiveId = FHost.ActiveDocumentId();
     else if (FOptions.bAllOpen)
         FDocumentIds = FHost.DocumentIds();
+    // Nothing may be typed into the document while its new text is being made: it is
+    // read-only (busy) until the text is exchanged. A read-only document is never replaced in.
+    if (FOptions.bReplace && FOptions.bCurrent)
+        if (TQXMemo* memo = FHost.DocumentMemo(FActiveId); memo && !memo->ReadOnly()) {
+            FShared->BusyId = FActiveId;
+            memo->SetReadOnly(true);
+        }
     FThread = std::thread([this] { Execute(); });
 }
 
@@ -105,6 +137,7 @@ TAdvSearchThread::~TAdvSearchThread()
     Cancel();
     if (FThread.joinable())
         FThread.join();
+    FShared->Release(FHost);
 }
 
 void TAdvSearchThread::Cancel()
@@ -179,7 +212,9 @@ void TAdvSearchThread::Flush()
 
 void TAdvSearchThread::Execute()
 {
-    if (FOptions.bCurrent && FActiveId != 0) {
+    if (FOptions.bCurrent && FActiveId != 0 && FOptions.bReplace) {
+        ReplaceDocument(FActiveId);
+    } else if (FOptions.bCurrent && FActiveId != 0) {
         SearchDocument(FActiveId, true);
     } else if (FOptions.bAllOpen) {
         for (int id : FDocumentIds) {
@@ -215,18 +250,6 @@ void TAdvSearchThread::Execute()
 
 void TAdvSearchThread::SearchDocument(int Id, bool bCurrent)
 {
-    // What the calls on the user-interface thread read and write lives on the heap and is
-    // shared with them: a call still running when the search is cancelled (a tab closed from
-    // inside it) must not reach into this thread's stack or into this object.
-    struct Document {
-        std::u16string subject, path;
-        std::size_t start = 0;
-        bool present = false, binary = false;
-        int bytesPerRow = kDefaultBytesPerRow;
-        std::vector<SubjectHit> hits;
-        std::vector<int> kinds;
-        std::vector<TSearchItem> items;
-    };
     auto doc = std::make_shared<Document>();
     AdvSearchHost* host = &FHost;
     const bool fromCursor = bCurrent && FOptions.bFromCursor;
@@ -236,67 +259,30 @@ void TAdvSearchThread::SearchDocument(int Id, bool bCurrent)
                 return;
             doc->present = true;
             memo->RemoveHighlightFindsFromList();
-            doc->subject = memo->MemoTextLF();
+            doc->Subject = memo->MemoTextLF();
             doc->path = memo->FilePath();
             doc->binary = memo->BinaryMode();
             if (const zelvo::HexViewLayout* layout = memo->ViewState().FHexViewer)
                 doc->bytesPerRow = std::max(1, layout->BytesPerRow());
-            if (fromCursor) {
-                int x = memo->CurX(), y = memo->CurY();
-                if (memo->SelectionExists()) {
-                    int sx = memo->SelStartX(), sy = memo->SelStartY(), ex = memo->SelEndX(), ey = memo->SelEndY();
-                    OrderPoints(sx, sy, ex, ey, memo->ColumnMode());
-                    x = sx;
-                    y = sy;
-                }
-                const std::u16string& subject = doc->subject;
-                std::size_t at = 0;
-                for (int row = 0; row < y && at != std::u16string::npos; ++row) {
-                    at = subject.find(u'\n', at);
-                    if (at != std::u16string::npos)
-                        ++at;
-                }
-                doc->start = at == std::u16string::npos ? subject.size() : std::min(subject.size(), at + x);
-            }
+            if (fromCursor)
+                doc->Start = SubjectStartAtCaret(*memo, doc->Subject);
         }))
         return;
     if (!doc->present)
         return;
     ++FResult.Searched;
-    if (doc->subject.empty())
+    if (doc->Subject.empty())
         return;
     try {
-        doc->hits = SearchSubject(doc->subject, FOptions.sFind, FOptions, doc->start);
+        doc->hits = SearchSubject(doc->Subject, FOptions.sFind, FOptions, doc->Start);
     } catch (const RegExError& e) {
         FResult.ErrorMessage = e.Text();
         return;
     }
-    if (!FOptions.bRegular && (FOptions.bSkipComments || FOptions.bSkipStrings) && !doc->hits.empty()) {
-        // One call for all hits of the document: the lexer runs on the user-interface thread.
-        if (!CallOnUi([doc, host, Id] {
-                TQXMemo* memo = host->DocumentMemo(Id);
-                if (!memo)
-                    return;
-                TStyle above;
-                TQXMemo::ClearStyle(above, false);
-                int aboveLine = 0;
-                for (const SubjectHit& hit : doc->hits) {
-                    const std::size_t lineStart =
-                        hit.Index == 0 ? 0 : doc->subject.rfind(u'\n', hit.Index - 1) + 1;
-                    doc->kinds.push_back(
-                        TextKindAt(*memo, hit.Line, static_cast<int>(hit.Index - lineStart), above, aboveLine));
-                }
-            }) ||
-            doc->kinds.size() != doc->hits.size())
-            return;
-        std::vector<SubjectHit> kept;
-        for (std::size_t k = 0; k < doc->hits.size(); ++k)
-            if (!((doc->kinds[k] == 1 && FOptions.bSkipComments) || (doc->kinds[k] == 2 && FOptions.bSkipStrings)))
-                kept.push_back(std::move(doc->hits[k]));
-        doc->hits = std::move(kept);
-    }
+    if (!DropCommentsAndStrings(Id, doc))
+        return;
     if (!doc->binary)
-        return Hand(MakeItems(doc->subject, doc->hits, doc->path));
+        return Hand(MakeItems(doc->Subject, doc->hits, doc->path));
     // Bytes: each hit shows the hex row that holds it; in the current document also the row's
     // address and the hit's place in the editor's rows.
     const auto bytesPerRow = static_cast<std::size_t>(doc->bytesPerRow);
@@ -305,7 +291,7 @@ void TAdvSearchThread::SearchDocument(int Id, bool bCurrent)
         TSearchItem item;
         item.sFile = doc->path;
         item.posx = static_cast<int>(hit.Index);
-        item.sText = doc->subject.substr(rowStart, bytesPerRow);
+        item.sText = doc->Subject.substr(rowStart, bytesPerRow);
         item.slen = item.len = static_cast<int>(hit.Match.size());
         item.wsMatch = hit.Match;
         if (bCurrent)
@@ -326,6 +312,123 @@ void TAdvSearchThread::SearchDocument(int Id, bool bCurrent)
         }))
         return;
     Hand(std::move(doc->items));
+}
+
+bool TAdvSearchThread::DropCommentsAndStrings(int Id, const std::shared_ptr<Document>& Doc)
+{
+    if (FOptions.bRegular || !(FOptions.bSkipComments || FOptions.bSkipStrings) || Doc->hits.empty())
+        return true;
+    AdvSearchHost* host = &FHost;
+    // One call for all hits of the document: the lexer runs on the user-interface thread.
+    if (!CallOnUi([doc = Doc, host, Id] {
+            TQXMemo* memo = host->DocumentMemo(Id);
+            if (!memo)
+                return;
+            TStyle above;
+            TQXMemo::ClearStyle(above, false);
+            int aboveLine = 0;
+            for (const SubjectHit& hit : doc->hits) {
+                const std::size_t lineStart = hit.Index == 0 ? 0 : doc->Subject.rfind(u'\n', hit.Index - 1) + 1;
+                doc->kinds.push_back(
+                    TextKindAt(*memo, hit.Line, static_cast<int>(hit.Index - lineStart), above, aboveLine));
+            }
+        }) ||
+        Doc->kinds.size() != Doc->hits.size())
+        return false;
+    std::vector<SubjectHit> kept;
+    for (std::size_t k = 0; k < Doc->hits.size(); ++k)
+        if (!((Doc->kinds[k] == 1 && FOptions.bSkipComments) || (Doc->kinds[k] == 2 && FOptions.bSkipStrings)))
+            kept.push_back(std::move(Doc->hits[k]));
+    Doc->hits = std::move(kept);
+    return true;
+}
+
+namespace {
+
+// Thrown by the replace's step when the search was cancelled.
+struct ReplaceCancelled {};
+
+} // namespace
+
+void TAdvSearchThread::ReplaceDocument(int Id)
+{
+    auto doc = std::make_shared<Document>();
+    AdvSearchHost* host = &FHost;
+    std::shared_ptr<Shared> shared = FShared;
+    const bool fromCursor = FOptions.bFromCursor;
+    if (!CallOnUi([doc, host, shared, Id, fromCursor] {
+            TQXMemo* memo = host->DocumentMemo(Id);
+            if (!memo || shared->BusyId != Id)
+                return;
+            doc->present = true;
+            memo->RemoveHighlightFindsFromList();
+            static_cast<ReplaceAllSource&>(*doc) = CopyReplaceAllSource(*memo, fromCursor);
+            doc->path = memo->FilePath();
+        }) ||
+        !doc->present)
+        return;
+    ++FResult.Searched;
+    auto plan = std::make_shared<ReplaceAllPlan>();
+    std::u16string error;
+    try {
+        std::vector<std::size_t> skipped;
+        if (!FOptions.bRegular && (FOptions.bSkipComments || FOptions.bSkipStrings)) {
+            // The hits the lexer keeps are known first; the replace passes over the others.
+            TAdvSearchOptions all = FOptions;
+            all.bSkipTags = all.bMatchWord = false;
+            doc->hits = SearchSubject(doc->Subject, FOptions.sFind, all, doc->Start);
+            std::vector<SubjectHit> every = doc->hits;
+            if (!DropCommentsAndStrings(Id, doc))
+                return;
+            std::size_t kept = 0;
+            for (const SubjectHit& hit : every) {
+                if (kept < doc->hits.size() && doc->hits[kept].Index == hit.Index)
+                    ++kept;
+                else
+                    skipped.push_back(hit.Index);
+            }
+        }
+        const std::function<void(int)> step = FReplaceStep;
+        *plan = ReplaceSubject(
+            doc->Subject, FOptions, doc->Start, doc->Marks, doc->path,
+            [&skipped](std::size_t index) { return std::binary_search(skipped.begin(), skipped.end(), index); },
+            [this, &step](int done) {
+                if ((done & 0x3FF) == 0 && Cancelled())
+                    throw ReplaceCancelled{};
+                if (step)
+                    step(done);
+            });
+    } catch (const ReplaceCancelled&) {
+        return; // the worker's end gives the document back
+    } catch (const RegExError& e) {
+        error = e.Text();
+    } catch (const std::exception& e) {
+        error = Utf8ToUtf16(e.what());
+    }
+    // The exchange, and the document given back, in one call on the user-interface thread.
+    auto applied = std::make_shared<bool>(false);
+    auto failure = std::make_shared<std::u16string>(std::move(error));
+    CallOnUi([doc, plan, host, shared, Id, applied, failure] {
+        shared->Release(*host);
+        TQXMemo* memo = host->DocumentMemo(Id);
+        if (!memo || !failure->empty() || plan->Count == 0)
+            return;
+        try {
+            *applied = ApplyReplaceAll(*memo, *doc, *plan);
+            if (!*applied)
+                *failure = u"The document was changed while it was being replaced in; nothing was replaced.";
+        } catch (const std::exception& e) {
+            *failure = Utf8ToUtf16(e.what());
+        }
+    });
+    if (!failure->empty()) {
+        FResult.ErrorMessage = *failure;
+        return;
+    }
+    if (*applied) {
+        FResult.Replaced = plan->Count;
+        Hand(std::move(plan->Items));
+    }
 }
 
 void TAdvSearchThread::SearchFolder(const std::u16string& Folder)

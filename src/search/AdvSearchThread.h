@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -35,6 +36,7 @@ struct TSearchItem {
 // What the search ends with.
 struct TAdvSearchResult {
     int Searched = 0; // documents or files searched
+    int Replaced = 0; // replacements put into the document
     std::u16string ErrorMessage;
 };
 
@@ -54,9 +56,10 @@ public:
 
 class TAdvSearchThread {
 public:
-    // Starts at once with its own copy of Options.
+    // Starts at once with its own copy of Options. A replace holds its document read-only
+    // until the new text is in (or the replace ends otherwise).
     TAdvSearchThread(AdvSearchHost& Host, UiQueue& Queue, TAdvSearchOptions Options);
-    // Cancels and joins. On the user-interface thread.
+    // Cancels and joins, and gives a held document back. On the user-interface thread.
     ~TAdvSearchThread();
     TAdvSearchThread(const TAdvSearchThread&) = delete;
     TAdvSearchThread& operator=(const TAdvSearchThread&) = delete;
@@ -70,10 +73,19 @@ public:
     bool UsesDocument(int Id) const;
     const TAdvSearchOptions& Options() const { return FOptions; }
 
+    // Runs on the worker before each replacement with the number made so far; it may throw
+    // to end the replace (a test's injected failure). Set before the first replacement.
+    void SetReplaceStep(std::function<void(int Done)> Step) { FReplaceStep = std::move(Step); }
+
 private:
     struct Shared;
+    struct Document;
     void Execute();
     void SearchDocument(int Id, bool bCurrent);
+    void ReplaceDocument(int Id);
+    // The plain hits of the document that its lexer puts in a comment or a string, as the
+    // options skip them, taken out; false when the document went meanwhile.
+    bool DropCommentsAndStrings(int Id, const std::shared_ptr<Document>& Doc);
     void SearchFolder(const std::u16string& Folder);
     // Runs Fn on the user-interface thread and waits; false when cancelled first.
     bool CallOnUi(std::function<void()> Fn);
@@ -92,6 +104,7 @@ private:
     TAdvSearchResult FResult;
     std::vector<TSearchItem> FPending;
     std::chrono::steady_clock::time_point FPendingSince;
+    std::function<void(int)> FReplaceStep;
     std::thread FThread;
 };
 

@@ -90,7 +90,9 @@ void WindowSearch::ShowEngineError(const RegExError& e)
 
 void WindowSearch::SelectMatch(TQXMemo& Memo, int Start, const std::u16string& Text)
 {
-    Memo.SelectFound(Start, static_cast<int>(NormalizeLineBreaks(Text).size()));
+    FMatchStart = Start;
+    FMatchLength = static_cast<int>(NormalizeLineBreaks(Text).size());
+    Memo.SelectFound(Start, FMatchLength);
 }
 
 int WindowSearch::RegExFindDown(TQXMemo& Memo)

@@ -76,6 +76,23 @@ public:
     void SetSearchOptionsFromPanel();
     // Lists (or counts) every hit in the current document through the worker.
     void FindAll(bool bFromCursor, bool bSelection, bool bCount);
+
+    // --- replacing (search/SearchReplace.cpp) ------------------------------------------------
+    // Replaces the selection of the active editor once, when it is a hit of the find text (or
+    // the hit the expression search selected): 0 done or nothing to do, -1 after an
+    // expression error (shown). A read-only editor is left alone.
+    int ReplaceInMemo(bool bText);
+    // The find bar's Replace: a selection that is no hit is found first, then replaced, then
+    // the next hit found. False when nothing was found or the expression failed.
+    bool ReplaceAndFindNext(bool bUp, const std::u16string& AFindText);
+    // Every hit of the current document replaced on the worker, as one undo step; nothing at
+    // all for a read-only editor.
+    void ReplaceAll(bool bFromCursor, const std::u16string& AFindText, const std::u16string& AReplaceText);
+    // The replace window's Replace: the hit replaced and the next one found; a selection that
+    // is no hit is only left for a search from where it begins. As FindNextInMemo.
+    int ReplaceThenFindNext();
+    // The selection is the hit the last search selected, or the find text itself.
+    bool SelectionIsHit(TQXMemo& Memo);
     void SetSearchCount(int value) { FSearchCount = value; }
     // Where listings run, and how the results panel is emptied and shown, once the window has
     // them.
@@ -140,6 +157,11 @@ private:
     bool ReadBool(std::u16string_view Key, bool Default) const;
 
     SearchHost FHost;
+    // The caret where the selection begins (bUp: after where it ends), no selection: a search
+    // from there finds the hit rather than taking what is selected as its text.
+    static void LeaveSelection(TQXMemo& Memo, bool bUp);
+    // Where the expression search's last match was selected (text offset and length).
+    int FMatchStart = -1, FMatchLength = 0;
 };
 
 } // namespace zelvo

@@ -751,6 +751,7 @@ void TQXUndoList::CountRedone()
 
 int TQXUndoList::Add(std::unique_ptr<TUndo> Item)
 {
+    ++FRevision;
     // Records made by the primitives that a replay calls are dropped.
     if (!Item || FIsPerforming)
         return -1;
@@ -791,6 +792,7 @@ int TQXUndoList::Add(std::unique_ptr<TUndo> Item)
 
 void TQXUndoList::Delete(int Index)
 {
+    ++FRevision;
     if (Index < 0 || Index >= Count())
         throw std::out_of_range("undo list index " + std::to_string(Index) + " out of range");
     FItems.erase(FItems.begin() + Index);
@@ -798,6 +800,7 @@ void TQXUndoList::Delete(int Index)
 
 void TQXUndoList::Clear()
 {
+    ++FRevision;
     FItems.clear();
     FPos = 0;
     FSavePos = 0;
@@ -856,6 +859,7 @@ void TQXUndoList::ReportFailure(UndoHost& View, const std::exception& E)
 
 void TQXUndoList::Undo()
 {
+    ++FRevision;
     UndoHost* view = Memo();
     if (FPos < 0 || FPos >= Count() || view == nullptr || !view->IsQXMemo())
         return;
@@ -903,6 +907,7 @@ void TQXUndoList::Undo()
 
 void TQXUndoList::Redo()
 {
+    ++FRevision;
     UndoHost* view = Memo();
     if (FPos <= 0 || view == nullptr)
         return;

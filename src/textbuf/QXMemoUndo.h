@@ -6,6 +6,7 @@
 // between an edit and its undo does not invalidate them, and replay an edit through the
 // editor's own primitives (zelvo::UndoHost); the records those primitives make while a
 // replay runs are dropped by the list.
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <memory>
@@ -318,6 +319,10 @@ public:
     void CountUndone();
     void CountRedone();
 
+    // Grows with every record added, undone, redone or dropped: work done on a copy of the
+    // text is put back only while it has not changed.
+    std::uint64_t Revision() const { return FRevision; }
+
 private:
     class PerformScope;
     enum class GroupKind { Macro, MultiEdit };
@@ -336,4 +341,5 @@ private:
     int FSavePos = 0;
     zelvo::UndoHost* FMasterMemo = nullptr;
     zelvo::UndoHost* FMemo = nullptr;
+    std::uint64_t FRevision = 0;
 };

@@ -47,6 +47,10 @@ bool NeedsEscape(char16_t c)
 
 void AppendEscaped(std::u16string& out, std::u16string_view text)
 {
+    if (std::none_of(text.begin(), text.end(), NeedsEscape)) {
+        out.append(text);
+        return;
+    }
     for (const char16_t c : text) {
         if (NeedsEscape(c))
             out += kEscape;
@@ -135,11 +139,31 @@ std::vector<RewriteEntry> ReadRewriteEntries(std::u16string_view Entries, char16
 
 void AppendReplaceChange(std::u16string& Changes, const ReplaceChange& Change)
 {
-    AppendEscaped(Changes, Change.Old);
+    AppendReplaceChange(Changes, Change.Old, Change.New, Change.Before, Change.After);
+}
+
+void AppendReplaceChange(std::u16string& Changes, std::u16string_view Old, std::u16string_view New, long long Before,
+                         long long After)
+{
+    // Written in place: a replace all appends one entry per replacement, millions of them.
+    auto number = [&Changes](long long value) {
+        char16_t digits[24];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char16_t>(u'0' + value % 10);
+            value /= 10;
+        } while (value > 0 && n < 24);
+        while (n > 0)
+            Changes += digits[--n];
+    };
+    AppendEscaped(Changes, Old);
     Changes += u'\x0004';
-    AppendEscaped(Changes, Change.New);
+    AppendEscaped(Changes, New);
     Changes += u'\x0004';
-    Changes += Decimal(Change.Before) + u'\x0004' + Decimal(Change.After) + u'\x0001';
+    number(Before);
+    Changes += u'\x0004';
+    number(After);
+    Changes += u'\x0001';
 }
 
 std::vector<ReplaceChange> ReadReplaceChanges(std::u16string_view Changes)
@@ -182,6 +206,33 @@ bool ApplyReplaceChanges(const std::u16string& From, const std::vector<ReplaceCh
     }
     Result.append(From, read, std::u16string::npos);
     return true;
+}
+
+std::u16string WriteLineSlots(const std::vector<int>& Removed, const std::vector<int>& Inserted)
+{
+    std::u16string out;
+    if (!Removed.empty())
+        out += u"-" + WriteBarNumbers(Removed);
+    if (!Inserted.empty())
+        out += u"+" + WriteBarNumbers(Inserted);
+    return out;
+}
+
+void ReadLineSlots(std::u16string_view Text, std::vector<int>& Removed, std::vector<int>& Inserted)
+{
+    Removed.clear();
+    Inserted.clear();
+    size_t at = 0;
+    while (at < Text.size() && (Text[at] == u'-' || Text[at] == u'+')) {
+        const char16_t sign = Text[at];
+        size_t end = Text.find_first_of(u"-+", at + 1);
+        if (end == std::u16string_view::npos)
+            end = Text.size();
+        std::vector<int> numbers = ReadBarNumbers(std::u16string(Text.substr(at + 1, end - at - 1)));
+        std::vector<int>& side = sign == u'-' ? Removed : Inserted;
+        side.insert(side.end(), numbers.begin(), numbers.end());
+        at = end;
+    }
 }
 
 std::u16string WriteMatchList(const std::u16string& Replacement, const std::vector<MatchEntry>& Matches)
@@ -286,16 +337,21 @@ std::vector<zelvo::RewriteEntry> TReplaceAllUndo::Entries() const
 
 void TReplaceAllUndo::Undo()
 {
-    Step(true);
+    Step(true, [this] { RunPerformUndo(); });
 }
 
 void TReplaceAllUndo::Redo()
 {
-    Step(false);
+    Step(false, [this] { RunPerformRedo(); });
+}
+
+void TReplaceAllUndo::ApplyWholeDocument(const std::u16string& Text)
+{
+    Step(false, [this, &Text] { PutWholeDocument(Text, false); });
 }
 
 // The caret keeps its row and its visual column; the lines change under it.
-void TReplaceAllUndo::Step(bool bUndo)
+void TReplaceAllUndo::Step(bool /*bUndo*/, const std::function<void()>& Replay)
 {
     zelvo::UndoHost* memo = FMasterMemo;
     if (memo == nullptr || !memo->IsQXMemo())
@@ -311,10 +367,7 @@ void TReplaceAllUndo::Step(bool bUndo)
             bool columnMode;
             ~Back() { memo->SetColumnMode(columnMode); }
         } back{memo, columnMode};
-        if (bUndo)
-            RunPerformUndo();
-        else
-            RunPerformRedo();
+        Replay();
     }
     const int y = std::clamp(row, 0, std::max(memo->RowCount() - 1, 0));
     memo->SetTextCursor(host.ToRealColumn(y, visual), y, false);
@@ -399,47 +452,56 @@ bool TReplaceAllUndo::ReplayTextForms(bool bUndo)
 // and the change marks the lines had on the other side of the rewrite are put back.
 void TReplaceAllUndo::ReplayWholeDocument(bool bUndo)
 {
+    if (FUndoText.size() < 2 || FUndoText.find(zelvo::kRewriteWholeDocument, 1) == std::u16string::npos)
+        return;
+    std::u16string now;
+    if (!zelvo::ApplyReplaceChanges(LinesOf(FMasterMemo).DocumentTextLF(), zelvo::ReadReplaceChanges(FZipText),
+                                    !bUndo, now))
+        return;
+    PutWholeDocument(now, bUndo);
+}
+
+void TReplaceAllUndo::PutWholeDocument(const std::u16string& Now, bool bUndo)
+{
     const size_t second = FUndoText.size() < 2 ? std::u16string::npos : FUndoText.find(zelvo::kRewriteWholeDocument, 1);
     if (second == std::u16string::npos)
         return;
     zelvo::LineCommandUndoHost& lines = LinesOf(FMasterMemo);
     zelvo::LineRewrite rewrite(FMasterMemo);
-    std::u16string now;
-    if (!zelvo::ApplyReplaceChanges(lines.DocumentTextLF(), zelvo::ReadReplaceChanges(FZipText), !bUndo, now))
-        return;
     const std::vector<zelvo::LineMarks> before = lines.DocumentLineMarks();
 
-    const std::u16string counted = FUndoText.substr(1, second - 1);
-    if (!counted.empty() && (counted.front() == u'-' || counted.front() == u'+')) {
-        const std::vector<int> numbers = zelvo::ReadBarNumbers(counted.substr(1));
-        if ((counted.front() == u'-') != bUndo) {
-            int k = 0;
-            for (const int n : numbers)
-                if (rewrite.Exists(n - k) && rewrite.Count() > 1) {
-                    lines.DeleteLogicalLine(n - k);
-                    ++k;
-                }
-        } else {
-            for (const int n : numbers)
-                lines.InsertLogicalLine(std::min(n, rewrite.Count()), u"");
+    // Slots out are numbered in the text as it is, slots in as in the text it becomes.
+    std::vector<int> removed, inserted;
+    zelvo::ReadLineSlots(std::u16string_view(FUndoText).substr(1, second - 1), removed, inserted);
+    const std::vector<int>& out = bUndo ? inserted : removed;
+    const std::vector<int>& in = bUndo ? removed : inserted;
+    int k = 0;
+    for (const int n : out)
+        if (rewrite.Exists(n - k) && rewrite.Count() > 1) {
+            lines.DeleteLogicalLine(n - k);
+            ++k;
         }
-    }
-    std::vector<std::u16string> texts(1);
-    for (const char16_t c : now) {
-        if (c == u'\n')
-            texts.emplace_back();
-        else
-            texts.back() += c;
-    }
-    if (static_cast<int>(texts.size()) == rewrite.Count()) {
-        for (int i = 0; i < rewrite.Count(); ++i)
-            if (rewrite.Text(i) != texts[static_cast<size_t>(i)])
-                rewrite.Put(i, texts[static_cast<size_t>(i)]);
+    for (const int n : in)
+        lines.InsertLogicalLine(std::min(n, rewrite.Count()), u"");
+
+    const auto breaks = static_cast<int>(std::count(Now.begin(), Now.end(), u'\n'));
+    if (breaks + 1 == rewrite.Count()) {
+        size_t from = 0;
+        for (int i = 0; i < rewrite.Count(); ++i) {
+            size_t to = Now.find(u'\n', from);
+            if (to == std::u16string::npos)
+                to = Now.size();
+            const std::u16string_view text(Now.data() + from, to - from);
+            if (rewrite.Text(i) != text)
+                rewrite.Put(i, std::u16string(text));
+            from = to + 1;
+        }
     } else {
-        lines.SetDocumentTextLF(now);
+        lines.SetDocumentTextLF(Now);
     }
 
     std::vector<zelvo::LineMarks> stored;
+    stored.reserve(static_cast<size_t>(FLineCount));
     for (int i = 0; i < FLineCount; ++i)
         stored.push_back({FChangedLinesArray[static_cast<size_t>(i)], FSavedChangedLinesArray[static_cast<size_t>(i)]});
     lines.SetDocumentLineMarks(stored);

@@ -54,11 +54,20 @@ struct ReplaceChange {
     friend bool operator==(const ReplaceChange&, const ReplaceChange&) = default;
 };
 void AppendReplaceChange(std::u16string& Changes, const ReplaceChange& Change);
+void AppendReplaceChange(std::u16string& Changes, std::u16string_view Old, std::u16string_view New, long long Before,
+                         long long After);
 std::vector<ReplaceChange> ReadReplaceChanges(std::u16string_view Changes);
 // The text after (bAfter) or before the changes from the text on the other side; False when
 // the changes do not fit that text (nothing is made then).
 bool ApplyReplaceChanges(const std::u16string& From, const std::vector<ReplaceChange>& Changes, bool bAfter,
                          std::u16string& Result);
+
+// The line slots a replace-all took out (numbered as lines of the text before it) and put in
+// (numbered as lines of the text after it), both ascending: every other line keeps its slot
+// in order. Written "-" and the removed numbers, then "+" and the inserted ones, each number
+// followed by "|"; a side without numbers is left out.
+std::u16string WriteLineSlots(const std::vector<int>& Removed, const std::vector<int>& Inserted);
+void ReadLineSlots(std::u16string_view Text, std::vector<int>& Removed, std::vector<int>& Inserted);
 
 // One match of a replace-all in a selection.
 struct MatchEntry {
@@ -107,6 +116,9 @@ public:
     // Caret row and visual column stay across the step; the selection is cleared.
     void Undo() override;
     void Redo() override;
+    // A replace-all's first step: the document becomes Text (LF breaks), which the changes
+    // make of it, as a redo would; the caret as for Redo.
+    void ApplyWholeDocument(const std::u16string& Text);
 
     char16_t Kind() const { return FUndoText.empty() ? zelvo::kRewriteEntriesEnd : FUndoText.front(); }
     std::vector<zelvo::RewriteEntry> Entries() const;
@@ -132,10 +144,13 @@ protected:
     void PerformRedo() override;
 
 private:
-    void Step(bool bUndo);
+    void Step(bool bUndo, const std::function<void()>& Replay);
     // The forms that keep texts rather than lines; False for the others.
     bool ReplayTextForms(bool bUndo);
     void ReplayWholeDocument(bool bUndo);
+    // The lines become those of Now; slots out and in as the line-count list says for the
+    // direction, and the other side's change marks put back.
+    void PutWholeDocument(const std::u16string& Now, bool bUndo);
     void ReplayMatchList(bool bUndo);
     // Each entry whose line still exists, inside one line rewrite of the view.
     void ForEachEntry(const std::function<void(zelvo::ReplaceAllUndoHost& Host, const zelvo::RewriteEntry& Entry)>& Each);

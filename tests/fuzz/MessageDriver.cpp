@@ -6,6 +6,7 @@
 
 #include "editor/EditorMessages.h"
 #include "platform/Surface.h"
+#include "search/ReplaceAll.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 
@@ -432,6 +433,8 @@ bool MessageDriver::Command(std::u16string_view command)
         m.acnSortSelectedLinesDesc(true);
     else if (command == u"SortNumeric")
         m.acnSortSelectedLinesNumeric();
+    else if (command.starts_with(u"ReplaceAll"))
+        ReplaceAll(command == u"ReplaceAllExpression");
     else if (command.starts_with(u"Find"))
         return Search(command);
     else
@@ -454,6 +457,19 @@ void MessageDriver::AdvancedSort(bool bKeyDuplicates)
     o.bRemoveKeyDuplicatesB = bKeyDuplicates;
     o.bRemoveDuplicates = !bKeyDuplicates;
     memo_->acnAdvancedSort(o);
+}
+
+void MessageDriver::ReplaceAll(bool bExpression)
+{
+    TAdvSearchOptions o;
+    o.bRegular = bExpression;
+    o.sFind = bExpression ? u"\\n\\n|a" : u"e\n";
+    o.sReplace = bExpression ? u"\\n" : u"E";
+    if (memo_->ReadOnly())
+        return;
+    const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(*memo_, false);
+    zelvo::ReplaceAllPlan plan = zelvo::ReplaceSubject(source.Subject, o, 0, source.Marks, {});
+    zelvo::ApplyReplaceAll(*memo_, source, plan);
 }
 
 bool MessageDriver::Navigate(std::u16string_view command)

@@ -86,6 +86,9 @@ public:
     // Two nested keys with repeated lines removed, or keeping only first-key duplicates and
     // removing second-key ones.
     void AdvancedSort(bool bKeyDuplicates);
+    // The search's replace all, run at once rather than on the worker: plain text that joins
+    // lines, or an expression that both joins and splits them.
+    void ReplaceAll(bool bExpression);
     // A crash-recovery copy of the document with the save clean-ups forced.
     void SaveCopy();
 

@@ -118,4 +118,25 @@ TEST(MainFormMacros, FindStepsSearchWithTheWindowsSearch)
     EXPECT_EQ(memo->CurX(), 9);
 }
 
+// A replayed replace-all step replaces at once, inside the macro's one undo step, so the steps
+// after it see its result.
+TEST(MainFormMacros, AReplaceAllStepReplacesBeforeTheNextStep)
+{
+    zelvo::test::TempDir dir;
+    dir.Write("r.txt", "one two\nthree Two\n");
+    TMainForm form(dir.Path().u16string());
+    form.show();
+    ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File("r.txt"))));
+    TQXMemo* memo = form.MemoHost()->Memo();
+    TMacroHolder& holder = *memo->MacroHolder();
+    holder.AddItem(cmdReplaceAll, 0x1, u"two\u00A0" u"2");
+    holder.AddItem(cmdFindString, 0, u"2");
+    form.MacroPlayActionExecute();
+    EXPECT_EQ(memo->MemoTextLF(), u"one 2\nthree Two\n");
+    EXPECT_EQ(memo->Selection(), u"2");
+    // One undo takes the whole replayed macro back.
+    memo->Undo();
+    EXPECT_EQ(memo->MemoTextLF(), u"one two\nthree Two\n");
+}
+
 } // namespace

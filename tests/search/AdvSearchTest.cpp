@@ -8,6 +8,7 @@
 #include "syntax/QXMemoStyles.h"
 
 #include "../editor/MarkedMemo.h"
+#include "RecordingSearchHost.h"
 #include "CSyntax.h"
 #include "TempDir.h"
 
@@ -29,54 +30,6 @@ void Write(const fs::path& path, std::string_view bytes)
 {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The window's side: documents by id, and everything the worker hands over.
-struct RecordingHost : zelvo::AdvSearchHost {
-    std::map<int, TQXMemo*> documents;
-    int active = 0;
-    std::vector<std::vector<TSearchItem>> batches;
-    std::vector<TSearchItem> items;
-    bool done = false;
-    zelvo::TAdvSearchResult result;
-    std::function<void()> onBatch;
-    std::function<void(int)> onDocument; // before a document is looked up
-
-    int ActiveDocumentId() override { return active; }
-    std::vector<int> DocumentIds() override
-    {
-        std::vector<int> ids;
-        for (const auto& [id, memo] : documents)
-            ids.push_back(id);
-        return ids;
-    }
-    TQXMemo* DocumentMemo(int Id) override
-    {
-        if (onDocument)
-            onDocument(Id);
-        const auto found = documents.find(Id);
-        return found == documents.end() ? nullptr : found->second;
-    }
-    void AddSearchItems(const TAdvSearchOptions&, std::vector<TSearchItem> batch) override
-    {
-        items.insert(items.end(), batch.begin(), batch.end());
-        batches.push_back(std::move(batch));
-        if (onBatch)
-            onBatch();
-    }
-    void AdvSearchThreadsDone(const TAdvSearchOptions&, const zelvo::TAdvSearchResult& r) override
-    {
-        done = true;
-        result = r;
-    }
-};
-
-// Runs a search to its end, draining the user-interface queue meanwhile.
-void RunToEnd(RecordingHost& host, zelvo::ManualUiQueue& queue, TAdvSearchThread& worker)
-{
-    for (int i = 0; i < 2000 && !host.done && !worker.Cancelled(); ++i)
-        queue.DrainWaiting(10);
-    queue.Drain();
 }
 
 TAdvSearchOptions FolderOptions(const fs::path& folder, std::string types, std::u16string find)
@@ -287,17 +240,8 @@ TEST(SearchSubjectTest, TagAndWholeWordFiltersAndLineNumbers)
 }
 
 // The current document and all open documents, through a real editor and its lexer.
-class DocumentSearchThreadsTest : public MarkedMemo {
+class DocumentSearchThreadsTest : public DocumentThreadsFixture {
 protected:
-    DocumentSearchThreadsTest()
-    {
-        zelvo::test::SetCLexicalRules(set);
-        memo->Options().FStyles = &set;
-        memo->Options().FStylesThread = &set;
-        host.documents[7] = memo.get();
-        host.active = 7;
-    }
-
     std::vector<TSearchItem> Run(TAdvSearchOptions o)
     {
         host.items.clear();
@@ -316,10 +260,6 @@ protected:
         o.sFind = std::move(find);
         return o;
     }
-
-    TQXCustomMemoStyles set;
-    zelvo::ManualUiQueue queue;
-    RecordingHost host;
 };
 
 TEST_F(DocumentSearchThreadsTest, LexerFiltersAndCountEqualsListing)
@@ -383,9 +323,7 @@ TEST_F(DocumentSearchThreadsTest, FromCursorAndClosedDocuments)
 
 TEST_F(DocumentSearchThreadsTest, BinaryDocumentsListHexRowsWithTheirAddresses)
 {
-    std::u16string bytes;
-    for (int i = 0; i < 40; ++i)
-        bytes.push_back(static_cast<char16_t>(u'a' + i % 26));
+    const std::u16string bytes = Letters(40);
     Load(bytes);
     memo->SetBinaryMode(true);
     const auto items = Run(Current(u"xyz"));

@@ -56,6 +56,7 @@ protected:
             return found == settings.end() ? def : found->second;
         };
         host.FindComboText = [this] { return combo; };
+        host.ReplaceComboText = [this] { return replaceCombo; };
         host.PanelToggles = [this] { return toggles; };
         search = std::make_unique<WindowSearch>(std::move(host));
         search->ConnectMemoRegExEvents(*memo);
@@ -86,7 +87,7 @@ protected:
     std::vector<Asked> asked;
     int answer = mrYes;
     std::map<std::u16string, bool> settings;
-    std::u16string combo;
+    std::u16string combo, replaceCombo;
     FindPanelToggles toggles;
 };
 
@@ -391,6 +392,65 @@ TEST_F(WindowSearchTest, TheEditorsExpressionEventsAnswerWithOffsetsFromOne)
     EXPECT_EQ(position, -1);
     events.OnRegExMatch(u"[", 1, text, position);
     EXPECT_EQ(position, -1);
+}
+
+// The find bar's Replace: a hit is replaced and the next one found; a selection that is no hit
+// (made by hand) is found first and never replaced as it stands.
+TEST_F(WindowSearchTest, ReplaceAndFindNextReplacesHitsOnly)
+{
+    const struct {
+        const char* name;
+        std::u16string picture, find, replace;
+        FindPanelToggles toggles;
+        int presses;
+        std::u16string expected;
+    } cases[] = {
+        {"a new search finds first", u"foo foo foo", u"foo", u"X", {}, 1, u"X [foo|] foo"},
+        {"then each press replaces the hit", u"foo foo foo", u"foo", u"X", {}, 2, u"X X [foo|]"},
+        {"a selection made by hand is passed over", u"foo [bar|] foo", u"foo", u"X", {}, 1, u"foo bar X|"},
+        {"preserve case", u"Foo foo", u"foo", u"bar", {.PreserveCase = true}, 1, u"Bar [foo|]"},
+        {"expression groups", u"a=b c=d", u"(\\w)=(\\w)", u"$2=$1", {.RegEx = true}, 1, u"b=a [c=d|]"},
+    };
+    for (const auto& c : cases) {
+        Load(c.picture);
+        search->FFindNew = true;
+        search->FFindOptions = 0;
+        combo = c.find;
+        replaceCombo = c.replace;
+        toggles = c.toggles;
+        answer = mrNo; // past the last hit: stay
+        if (c.picture.find(u'[') != std::u16string::npos)
+            search->FFindNew = false;
+        for (int i = 0; i < c.presses; ++i)
+            search->ReplaceAndFindNext(false, c.find);
+        EXPECT_EQ(Picture(), c.expected) << c.name;
+    }
+}
+
+TEST_F(WindowSearchTest, ReplaceOnceLeavesReadOnlyDocumentsAndShowsExpressionErrors)
+{
+    Load(u"[foo|] foo");
+    search->FFindText = u"foo";
+    search->FReplaceText = u"X";
+    search->FFindOptions = 0;
+    memo->SetReadOnly(true);
+    EXPECT_EQ(search->ReplaceInMemo(false), 0);
+    EXPECT_EQ(Picture(), u"[foo|] foo");
+    memo->SetReadOnly(false);
+    EXPECT_EQ(search->ReplaceInMemo(false), 0);
+    EXPECT_EQ(Picture(), u"X| foo");
+
+    // A replacement the engine refuses: the message, and the hit stays.
+    Load(u"a=b");
+    combo = u"(a)=(b)";
+    replaceCombo = u"$9";
+    toggles = {.RegEx = true};
+    search->FFindNew = true;
+    asked.clear();
+    EXPECT_FALSE(search->ReplaceAndFindNext(false, combo));
+    EXPECT_EQ(Picture(), u"[a=b|]");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].type, mtError);
 }
 
 } // namespace

@@ -287,6 +287,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
     if (FClosing && !FSettingsFolder.empty() && !MRU.SaveList())
         statusBar()->showMessage(QStringLiteral("The recent files could not be written: %1")
                                      .arg(QString::fromStdU16String(MRU.Filename())));
+    if (FClosing)
+        StoreSearchOptions();
     // What changed since the last write reaches the file at a normal close too.
     const bool missing = !FSettingsFolder.empty() && !zelvo::FileExists(FSettings->FileName());
     if (event->isAccepted() && (FSettings->Modified() || missing))

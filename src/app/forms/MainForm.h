@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <cstdint>
@@ -50,6 +51,8 @@ class SyntaxChooser;
 class AdvSearchHost;
 class QtUiQueue;
 class SearchResultsPanel;
+class SearchBars;
+class ReplaceToolForm;
 class TAdvSearchThread;
 struct TAdvSearchResult;
 struct MainMenuEntry;
@@ -279,13 +282,27 @@ public:
 
     // ===== search of the current document (search/forms/MainFormSearch.cpp) =====
     zelvo::WindowSearch& Search() const { return *FSearch; }
-    // The find box and its toggles until the find bar exists; a change of either makes the
-    // next search a new one.
-    const QString& FindComboText() const { return FFindComboText; }
+    // The find bar's box and its toggles; a change of either makes the next search a new one.
+    QString FindComboText() const;
     void SetFindComboText(const QString& text);
     void SetFindToggles(const zelvo::FindPanelToggles& toggles);
-    // Search > Find (Ctrl+F): asks for the text and toggles and finds the next hit.
+    // Search > Find (Ctrl+F) and Replace (Ctrl+R): the find bar, with the replace bar under it
+    // for Replace, at the bottom of the window; with [FindReplace] ModalSearch the modal
+    // dialog instead.
     void FindActionExecute();
+    void ReplaceActionExecute();
+    void ShowSearchPanel(bool bReplace);
+    void ShowSearchDialog();
+    zelvo::SearchBars* SearchBars() const { return FSearchBars; }
+    // The replace bar's All: every hit of the current document replaced on the worker.
+    void ReplaceAllActionExecute();
+    // The bars' histories and toggles into the settings store (once the bars were opened).
+    void StoreSearchOptions();
+    // The replace window after the search dialog found a hit: made once, shown at its stored
+    // place; it forgets itself when it closes.
+    void ShowReplaceToolWindow();
+    void CloseReplaceToolWindow();
+    zelvo::ReplaceToolForm* ReplaceToolWindow() const;
     // F3 and Shift+F3: find next and previous with the find box's text.
     void FindNextActionExecute();
     void FindPreviousActionExecute();
@@ -436,9 +453,11 @@ private:
     // Find is there while a document is; find next and previous once there is a text to find.
     void UpdateFindActions();
     std::unique_ptr<zelvo::WindowSearch> FSearch;
-    QString FFindComboText;
-    QStringList FFindHistory, FReplaceHistory;
-    zelvo::FindPanelToggles FFindToggles;
+    zelvo::SearchBars* FSearchBars = nullptr;
+    QPointer<zelvo::ReplaceToolForm> FReplaceToolWindow;
+    // The bars' histories and toggles were read from the settings (at their first opening).
+    bool FHasReadSearchOptions = false;
+    void ReadSearchOptions();
     TPromptEvent FPromptHandler;
 
     std::unique_ptr<zelvo::SaveDialog> FSaveDialog;

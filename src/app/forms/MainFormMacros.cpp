@@ -141,11 +141,6 @@ void TMainForm::MacroPlayActionExecute()
     }
 }
 
-void TMainForm::MacroReplaceAll(const zelvo::MacroReplaceAll&)
-{
-    statusBar()->showMessage(QStringLiteral("The macro's replace-all step was passed over: this window cannot replace yet"));
-}
-
 void TMainForm::MacroShowGotoDialog()
 {
     GotoActionExecute();

@@ -1,15 +1,23 @@
 // The main window's search of the current document: its search state bound to the window,
-// and the Find, Find Next and Find Previous commands. Until the find bar exists, a small
-// dialog stands in for its text box and toggles.
+// the find and replace bars of the bottom panel with their stored histories and toggles, the
+// Find, Replace, Find Next and Find Previous commands, and the modal dialog that the
+// settings may ask for in place of the bars.
 #include "app/forms/MainForm.h"
 
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
+#include "editor/MacroPlayer.h"
+#include "search/ReplaceAll.h"
+#include "search/SearchText.h"
+#include "search/forms/ReplaceToolForm.h"
+#include "search/forms/SearchBars.h"
 #include "textbuf/MemIni.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDockWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QKeySequence>
@@ -26,17 +34,27 @@ QString Q(const std::u16string& text)
     return QString::fromStdU16String(text);
 }
 
-void AddToHistory(QStringList& history, const std::u16string& text)
-{
-    const QString item = Q(text);
-    if (!history.contains(item))
-        history.prepend(item);
-}
+// The toggles in the [Find] section, each with its key.
+struct StoredToggle {
+    std::u16string_view key;
+    bool zelvo::FindPanelToggles::*field;
+};
+constexpr StoredToggle kStoredToggles[] = {
+    {u"MatchCase", &zelvo::FindPanelToggles::Case},
+    {u"PreserveCase", &zelvo::FindPanelToggles::PreserveCase},
+    {u"MatchWord", &zelvo::FindPanelToggles::WholeWord},
+    {u"RegEx", &zelvo::FindPanelToggles::RegEx},
+    {u"SkipComments", &zelvo::FindPanelToggles::SkipComments},
+    {u"SkipStrings", &zelvo::FindPanelToggles::SkipStrings},
+    {u"SkipTags", &zelvo::FindPanelToggles::SkipTags},
+};
 
 } // namespace
 
 void TMainForm::CreateSearch()
 {
+    FSearchBars = new zelvo::SearchBars(this);
+    FSearchBars->hide();
     zelvo::SearchHost host;
     host.ActiveMemo = [this]() -> TQXMemo* {
         zelvo::QtMemoHost* sheet = MemoHost();
@@ -54,54 +72,211 @@ void TMainForm::CreateSearch()
         return FSettings->ReadBool(section, key, def);
     };
     host.Beep = [] { QApplication::beep(); };
-    host.FindComboText = [this] { return FFindComboText.toStdU16String(); };
-    host.ReplaceComboText = [] { return std::u16string(); };
-    host.AddFindHistory = [this](const std::u16string& text) { AddToHistory(FFindHistory, text); };
-    host.AddReplaceHistory = [this](const std::u16string& text) { AddToHistory(FReplaceHistory, text); };
-    host.PanelToggles = [this] { return FFindToggles; };
+    host.FindComboText = [this] { return FSearchBars->cboFind()->currentText().toStdU16String(); };
+    host.ReplaceComboText = [this] { return FSearchBars->cboReplace()->currentText().toStdU16String(); };
+    host.AddFindHistory = [this](const std::u16string& text) {
+        zelvo::SearchBars::AddToHistory(FSearchBars->cboFind(), Q(text));
+    };
+    host.AddReplaceHistory = [this](const std::u16string& text) {
+        zelvo::SearchBars::AddToHistory(FSearchBars->cboReplace(), Q(text));
+    };
+    host.PanelToggles = [this] { return FSearchBars->Toggles(); };
     FSearch = std::make_unique<zelvo::WindowSearch>(std::move(host));
 }
 
 void TMainForm::ConnectSearchHandlers()
 {
     MenuItem(QStringLiteral("emsFind"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    MenuItem(QStringLiteral("emsReplace"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     MenuItem(QStringLiteral("emsFindNext"))->setShortcut(QKeySequence(Qt::Key_F3));
     MenuItem(QStringLiteral("emsFindPrevious"))->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
     connect(MenuItem(QStringLiteral("emsFind")), &QAction::triggered, this, &TMainForm::FindActionExecute);
     connect(FToolbar->findChild<QAction*>(QStringLiteral("tbFind")), &QAction::triggered, this,
             &TMainForm::FindActionExecute);
+    connect(MenuItem(QStringLiteral("emsReplace")), &QAction::triggered, this, &TMainForm::ReplaceActionExecute);
+    connect(FToolbar->findChild<QAction*>(QStringLiteral("tbReplace")), &QAction::triggered, this,
+            &TMainForm::ReplaceActionExecute);
     connect(MenuItem(QStringLiteral("emsFindNext")), &QAction::triggered, this,
             &TMainForm::FindNextActionExecute);
     connect(MenuItem(QStringLiteral("emsFindPrevious")), &QAction::triggered, this,
             &TMainForm::FindPreviousActionExecute);
+
+    zelvo::SearchBars* bars = FSearchBars;
+    connect(bars, &zelvo::SearchBars::SearchChanged, this, [this] { FSearch->FFindNew = true; });
+    connect(bars, &zelvo::SearchBars::FindNextClicked, this, [this](bool up) {
+        if (MemoHost())
+            FSearch->FindNext(up, FindComboText().toStdU16String());
+        UpdateFindActions();
+    });
+    connect(bars, &zelvo::SearchBars::FindAllClicked, this, &TMainForm::FindAllActionExecute);
+    connect(bars, &zelvo::SearchBars::ReplaceClicked, this, [this] {
+        if (MemoHost())
+            FSearch->ReplaceAndFindNext(false, FindComboText().toStdU16String());
+        UpdateFindActions();
+    });
+    connect(bars, &zelvo::SearchBars::ReplaceAllClicked, this, &TMainForm::ReplaceAllActionExecute);
+    connect(bars, &zelvo::SearchBars::CloseClicked, this, [this] { FResultsDock->hide(); });
     UpdateFindActions();
 }
 
 void TMainForm::UpdateFindActions()
 {
     const bool documents = PageControl1->count() > 0;
-    MenuItem(QStringLiteral("emsFind"))->setEnabled(documents);
-    FToolbar->findChild<QAction*>(QStringLiteral("tbFind"))->setEnabled(documents);
+    for (const char* name : {"emsFind", "emsReplace"})
+        MenuItem(QString::fromLatin1(name))->setEnabled(documents);
+    for (const char* name : {"tbFind", "tbReplace"})
+        FToolbar->findChild<QAction*>(QString::fromLatin1(name))->setEnabled(documents);
     const bool text = !FSearch->FFindText.empty();
     MenuItem(QStringLiteral("emsFindNext"))->setEnabled(text);
     MenuItem(QStringLiteral("emsFindPrevious"))->setEnabled(text);
 }
 
+QString TMainForm::FindComboText() const
+{
+    return FSearchBars->cboFind()->currentText();
+}
+
 void TMainForm::SetFindComboText(const QString& text)
 {
-    if (text != FFindComboText)
+    if (text != FindComboText())
         FSearch->FFindNew = true;
-    FFindComboText = text;
+    FSearchBars->cboFind()->setEditText(text);
 }
 
 void TMainForm::SetFindToggles(const zelvo::FindPanelToggles& toggles)
 {
-    if (!(toggles == FFindToggles))
+    if (!(toggles == FSearchBars->Toggles()))
         FSearch->FFindNew = true;
-    FFindToggles = toggles;
+    FSearchBars->SetToggles(toggles);
 }
 
 void TMainForm::FindActionExecute()
+{
+    ShowSearchPanel(false);
+}
+
+void TMainForm::ReplaceActionExecute()
+{
+    ShowSearchPanel(true);
+}
+
+void TMainForm::ReadSearchOptions()
+{
+    if (FHasReadSearchOptions)
+        return;
+    FHasReadSearchOptions = true;
+    auto history = [this](std::u16string_view key) {
+        return zelvo::SearchBars::SplitHistory(Q(FSettings->ReadString(u"Find", key, u"")));
+    };
+    FSearchBars->SetHistories(history(u"FindMRU"), history(u"ReplaceMRU"));
+    FSearchBars->SetAutoComplete(FSettings->ReadBool(u"Search", u"AutoComplete", true));
+    zelvo::FindPanelToggles toggles;
+    for (const StoredToggle& t : kStoredToggles)
+        toggles.*t.field = FSettings->ReadBool(u"Find", t.key, false);
+    FSearchBars->SetToggles(toggles);
+}
+
+void TMainForm::StoreSearchOptions()
+{
+    // Bars never opened hold nothing of the stored lists: they stay as they are.
+    if (!FHasReadSearchOptions)
+        return;
+    const int max = std::max(FSettings->ReadInteger(u"Search", u"FindHistoryMax", 10), 0);
+    FSettings->WriteString(u"Find", u"FindMRU",
+                           zelvo::SearchBars::JoinHistory(FSearchBars->FindHistory(), max).toStdU16String());
+    FSettings->WriteString(u"Find", u"ReplaceMRU",
+                           zelvo::SearchBars::JoinHistory(FSearchBars->ReplaceHistory(), max).toStdU16String());
+    const zelvo::FindPanelToggles toggles = FSearchBars->Toggles();
+    for (const StoredToggle& t : kStoredToggles)
+        FSettings->WriteBool(u"Find", t.key, toggles.*t.field);
+}
+
+void TMainForm::ShowSearchPanel(bool bReplace)
+{
+    if (FSettings->ReadBool(u"FindReplace", u"ModalSearch", false)) {
+        ShowSearchDialog();
+        return;
+    }
+    if (!MemoHost())
+        return;
+    LoadLanguage();
+    ShowResultsPanel(false);
+    ReadSearchOptions();
+    zelvo::SearchBars& bars = *FSearchBars;
+    for (QComboBox* box : {bars.cboFind(), bars.cboReplace()})
+        zelvo::SearchBars::AddToHistory(box, box->currentText());
+    if (TQXMemo* memo = MemoHost()->Memo()) {
+        if (memo->SelectionExists() && memo->SelStartY() == memo->SelEndY()) {
+            bars.cboFind()->setEditText(Q(memo->Selection()));
+            bars.cboReplace()->setEditText(QString());
+        } else {
+            for (QComboBox* box : {bars.cboFind(), bars.cboReplace()})
+                if (box->count() > 0)
+                    box->setEditText(box->itemText(0));
+        }
+    }
+    FSearch->FFindNew = true;
+    bars.ShowReplace(bReplace);
+    bars.show();
+    FResultsDock->show();
+    resizeDocks({FResultsDock}, {bars.BarsHeight()}, Qt::Vertical);
+    bars.cboFind()->setFocus(Qt::ShortcutFocusReason);
+    bars.cboFind()->lineEdit()->selectAll();
+}
+
+void TMainForm::ShowReplaceToolWindow()
+{
+    if (!FReplaceToolWindow)
+        FReplaceToolWindow = new zelvo::ReplaceToolForm(*this);
+    FReplaceToolWindow->ShowAtStoredPlace();
+}
+
+zelvo::ReplaceToolForm* TMainForm::ReplaceToolWindow() const
+{
+    return FReplaceToolWindow.data();
+}
+
+void TMainForm::CloseReplaceToolWindow()
+{
+    if (FReplaceToolWindow)
+        FReplaceToolWindow->close();
+}
+
+// A macro's steps run one after another: its replace all is made here and now, inside the
+// macro's undo step, rather than on the worker, where the steps after it would overtake it.
+void TMainForm::MacroReplaceAll(const zelvo::MacroReplaceAll& request)
+{
+    zelvo::QtMemoHost* host = MemoHost();
+    TQXMemo* memo = host ? host->Memo() : nullptr;
+    if (!memo || memo->ReadOnly())
+        return;
+    TAdvSearchOptions o;
+    o.bCurrent = o.bReplace = true;
+    o.bCase = request.bCase;
+    o.bMatchWord = request.bMatchWord;
+    o.bRegular = request.bRegular;
+    o.bSkipTags = request.bSkipTags;
+    o.sFind = zelvo::ConvertFindMarks(request.sFind);
+    o.sReplace = zelvo::ConvertFindMarks(request.sReplace);
+    const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(*memo, request.bFromCursor);
+    zelvo::ReplaceAllPlan plan = zelvo::ReplaceSubject(source.Subject, o, source.Start, source.Marks, memo->FilePath());
+    zelvo::ApplyReplaceAll(*memo, source, plan);
+}
+
+void TMainForm::ReplaceAllActionExecute()
+{
+    if (!MemoHost())
+        return;
+    const std::u16string find = FindComboText().toStdU16String();
+    const std::u16string replacement = FSearchBars->cboReplace()->currentText().toStdU16String();
+    FSearch->FFindText = find;
+    FSearch->FReplaceText = replacement;
+    FSearch->SetSearchOptionsFromPanel();
+    FSearch->ReplaceAll(false, find, replacement);
+}
+
+// The modal dialog in place of the bars: the find text, its toggles and the listings.
+void TMainForm::ShowSearchDialog()
 {
     if (!MemoHost())
         return;
@@ -114,7 +289,7 @@ void TMainForm::FindActionExecute()
     dialog.setWindowTitle(text(u"001", u"Find"));
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(text(u"003", u"Text to find"), &dialog));
-    auto* edit = new QLineEdit(FFindComboText, &dialog);
+    auto* edit = new QLineEdit(FindComboText(), &dialog);
     edit->selectAll();
     layout->addWidget(edit);
     struct Toggle {
@@ -127,10 +302,11 @@ void TMainForm::FindActionExecute()
         {u"015", u"Regular expression", &zelvo::FindPanelToggles::RegEx},
         {u"016", u"Skip tags", &zelvo::FindPanelToggles::SkipTags},
     };
+    const zelvo::FindPanelToggles current = FSearchBars->Toggles();
     std::vector<QCheckBox*> boxes;
     for (const Toggle& t : toggles) {
         auto* box = new QCheckBox(text(t.key, t.def), &dialog);
-        box->setChecked(FFindToggles.*t.field);
+        box->setChecked(current.*t.field);
         layout->addWidget(box);
         boxes.push_back(box);
     }
@@ -150,7 +326,7 @@ void TMainForm::FindActionExecute()
     const int chosenAction = dialog.exec();
     if (chosenAction == QDialog::Rejected)
         return;
-    zelvo::FindPanelToggles chosen = FFindToggles;
+    zelvo::FindPanelToggles chosen = current;
     for (std::size_t i = 0; i < boxes.size(); ++i)
         chosen.*toggles[i].field = boxes[i]->isChecked();
     SetFindToggles(chosen);
@@ -166,13 +342,13 @@ void TMainForm::FindActionExecute()
 void TMainForm::FindNextActionExecute()
 {
     if (MemoHost())
-        FSearch->FindNext(false, FFindComboText.toStdU16String());
+        FSearch->FindNext(false, FindComboText().toStdU16String());
     UpdateFindActions();
 }
 
 void TMainForm::FindPreviousActionExecute()
 {
     if (MemoHost())
-        FSearch->FindNext(true, FFindComboText.toStdU16String());
+        FSearch->FindNext(true, FindComboText().toStdU16String());
     UpdateFindActions();
 }

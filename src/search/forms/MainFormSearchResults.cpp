@@ -7,6 +7,7 @@
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtUiQueue.h"
 #include "search/AdvSearchThread.h"
+#include "search/forms/SearchBars.h"
 #include "search/forms/SearchResultsPanel.h"
 #include "textbuf/MemIni.h"
 
@@ -18,6 +19,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -123,19 +125,28 @@ void TMainForm::CreateResultsPanel()
     FResultsDock->setObjectName(QStringLiteral("SearchResultDock"));
     FResultsDock->setTitleBarWidget(new QWidget(FResultsDock));
     FResultsDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    FResultsDock->setWidget(FResultsPanel);
+    // The bottom panel: the find and replace bars over the results, one of them shown.
+    auto* panel = new QWidget(FResultsDock);
+    panel->setObjectName(QStringLiteral("SearchPanel"));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(FSearchBars);
+    layout->addWidget(FResultsPanel);
+    FSearchBars->hide();
+    FResultsDock->setWidget(panel);
     addDockWidget(Qt::BottomDockWidgetArea, FResultsDock);
     FResultsDock->hide();
     // The height the user gives the panel is the one it comes back with.
     new HeightWatch(FResultsDock, [this](int height) {
-        if (!FShowingResults)
+        if (!FShowingResults && !FResultsPanel->isHidden())
             FSettings->WriteInteger(u"EditorMisc", u"SearchResultHeight", height);
     });
     connect(FResultsPanel, &zelvo::SearchResultsPanel::ResultActivated, this, &TMainForm::GotoSearchResult);
     connect(FResultsPanel, &zelvo::SearchResultsPanel::CloseClicked, this, [this] {
         // The X also ends a search still running.
         FAdvSearchThread.reset();
-        ShowResultsPanel(false);
+        FResultsDock->hide();
     });
     if (QAction* item = MenuItem(QStringLiteral("emsShowSearchResult")))
         connect(item, &QAction::triggered, this, &TMainForm::emsShowSearchResultClick);
@@ -170,10 +181,16 @@ void TMainForm::CancelSearchUsing(zelvo::QtMemoHost* host)
 
 void TMainForm::StartAdvSearchThread(const TAdvSearchOptions& Options)
 {
-    if (Options.bReplace)
-        return; // replacing comes with the replace commands
-    // One worker at a time: a new search ends the running one.
+    if (Options.bReplace && !Options.bCurrent)
+        return; // only the current document is ever replaced in
+    // One worker at a time: a new search ends the running one (a replace gives its document
+    // back as it goes).
     FAdvSearchThread.reset();
+    if (Options.bReplace) {
+        zelvo::QtMemoHost* host = MemoHost();
+        if (!host || !host->Memo() || host->Memo()->ReadOnly())
+            return;
+    }
     FResultsPanel->Model().Start(Options);
     if (!Options.bCount)
         FResultsPanel->SetHeader({});
@@ -232,11 +249,16 @@ void TMainForm::FindInOpenDocumentsActionExecute()
 void TMainForm::ShowResultsPanel(bool bShow)
 {
     if (!bShow) {
-        FResultsDock->hide();
+        // The bars keep the panel when they are shown; without them nothing is left to show.
+        FResultsPanel->hide();
+        if (FSearchBars->isHidden())
+            FResultsDock->hide();
         return;
     }
     // The stored height is applied, not stored again.
     FShowingResults = true;
+    FSearchBars->hide();
+    FResultsPanel->show();
     FResultsDock->show();
     const int height = FSettings->ReadInteger(u"EditorMisc", u"SearchResultHeight", 5 * 28);
     resizeDocks({FResultsDock}, {height}, Qt::Vertical);
@@ -245,7 +267,10 @@ void TMainForm::ShowResultsPanel(bool bShow)
 
 void TMainForm::emsShowSearchResultClick()
 {
-    ShowResultsPanel(!FResultsDock->isVisible());
+    if (FResultsDock->isVisible() && !FResultsPanel->isHidden())
+        FResultsDock->hide();
+    else
+        ShowResultsPanel(true);
 }
 
 void TMainForm::GotoSearchResult(const QModelIndex& index)

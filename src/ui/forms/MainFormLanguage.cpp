@@ -67,7 +67,8 @@ bool IsAnswered(std::u16string_view command)
           u"SortAscAction", u"SortDescAction", u"SortAscNumAction", u"SortDescNumAction",
           u"SortUniqueAscAction", u"SortUniqueDescAction", u"CompressLinesAction", u"DeleteRedundantBlankLinesAction", u"DeleteBlankLinesAction", u"DeleteDuplicateLinesAction", u"CopyBookmarkedLinesAction", u"CutBookmarkedLinesAction", u"DeleteBookmarkedLinesAction",
           u"emsShowSearchResultClick",
-          u"ColumnsStatisticsAction"})
+          u"ColumnsStatisticsAction",
+          u"ReplaceAction"})
         if (command == answered)
             return true;
     return false;

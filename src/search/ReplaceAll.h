@@ -1,0 +1,63 @@
+#pragma once
+// Replace all in one document, in two halves: the new text with everything that goes with it
+// is computed on copies (on the search worker), and then put into the editor in one step
+// with one undo record (on the user-interface thread). The document is not touched until the
+// second half, which refuses a document whose text changed meanwhile.
+#include "search/AdvSearchThread.h"
+#include "search/FindOptions.h"
+#include "textbuf/QXMemoUndoLineCommands.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TQXMemo;
+
+namespace zelvo {
+
+// What a replace all makes of its subject, the document not yet changed.
+struct ReplaceAllPlan {
+    std::u16string Text;              // the new text, LF between lines
+    std::u16string Changes;           // the undo record's change list
+    std::vector<int> Removed;         // line slots taken out, numbered in the old text
+    std::vector<int> Inserted;        // line slots put in, numbered in the new text
+    std::vector<LineMarks> Marks;     // the change marks of every new line (empty: none given)
+    std::vector<TSearchItem> Items;   // one per replacement, when the options list them
+    int Count = 0;                    // replacements made
+};
+
+// Replaces every hit of Options.sFind from Start (an offset in Subject, whose lines end in LF)
+// by Options.sReplace: plain text with the whole-word and tag tests, the case of each hit
+// taken over with bReplacePreserveCase, or an expression with $n groups (no filters). Marks
+// are the change marks of Subject's lines (may be empty). Skip, when set, keeps a plain hit
+// at an index as it is (in a comment, say). Step runs before each replacement with the
+// number made so far and may throw to stop; an expression the engine refuses throws
+// RegExError. The output grows as it is written.
+ReplaceAllPlan ReplaceSubject(const std::u16string& Subject, const TAdvSearchOptions& Options, std::size_t Start,
+                              const std::vector<LineMarks>& Marks, const std::u16string& File,
+                              const std::function<bool(std::size_t Index)>& Skip = {},
+                              const std::function<void(int Done)>& Step = {});
+
+// The offset in Subject (the editor's text with LF breaks) of the caret, or of the
+// selection's start when there is one.
+std::size_t SubjectStartAtCaret(TQXMemo& Memo, const std::u16string& Subject);
+
+// What the document was when its text was copied for a replace all.
+struct ReplaceAllSource {
+    std::u16string Subject;        // its text, LF between lines
+    std::vector<LineMarks> Marks;  // its lines' change marks
+    std::uint64_t Revision = 0;    // its undo list's revision
+    std::size_t Start = 0;         // where the replace starts in Subject
+};
+// The text, marks and revision of the editor, and the start: 0, or with bFromCursor the caret
+// (the selection's start when there is one).
+ReplaceAllSource CopyReplaceAllSource(TQXMemo& Memo, bool bFromCursor);
+
+// The plan put into the editor as one undo step, the editor marked modified and the caret
+// kept on its row. False, and nothing changed, when the editor's text is not the one the
+// plan was made from (its undo list moved on) or when the plan changes nothing. A failure
+// half way puts the source's text and marks back and throws on.
+bool ApplyReplaceAll(TQXMemo& Memo, const ReplaceAllSource& Source, ReplaceAllPlan& Plan);
+
+} // namespace zelvo

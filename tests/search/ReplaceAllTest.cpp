@@ -1,0 +1,370 @@
+// Replace all: the new text, its change list, line slots, marks and result items made on a
+// copy of the document; and the worker putting them into a real editor as one undo step,
+// with the document busy meanwhile, edits made meanwhile kept, and failures leaving the
+// document as it was.
+#include "search/ReplaceAll.h"
+
+#include "search/SearchState.h"
+#include "textbuf/QXMemoUndo.h"
+#include "textbuf/QXMemoUndoLineCommands.h"
+#include "textbuf/QXMemoUndoLines.h"
+#include "textbuf/QXMemoUndoReplace.h"
+
+#include "RecordingSearchHost.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zelvo::LineMarks;
+using zelvo::ReplaceAllPlan;
+
+std::string Narrow(const std::u16string& s)
+{
+    std::string out;
+    for (const char16_t c : s)
+        out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+struct Toggles {
+    bool matchCase = false, preserve = false, word = false, regex = false, tags = false;
+};
+
+TAdvSearchOptions Options(std::u16string find, std::u16string replace, Toggles t = {})
+{
+    TAdvSearchOptions o;
+    o.bCurrent = true;
+    o.bReplace = true;
+    o.bListItemsReplaced = true;
+    o.sFind = std::move(find);
+    o.sReplace = std::move(replace);
+    o.bCase = t.matchCase;
+    o.bReplacePreserveCase = t.preserve;
+    o.bMatchWord = t.word;
+    o.bRegular = t.regex;
+    o.bSkipTags = t.tags;
+    return o;
+}
+
+TEST(ReplaceSubjectTest, PlainTextAndExpressions)
+{
+    const struct {
+        const char* name;
+        std::u16string subject, find, replace;
+        Toggles toggles;
+        std::size_t start;
+        std::u16string expected;
+        int count;
+    } cases[] = {
+        {"without match case every a and A", u"a A ab", u"a", u"b", {}, 0, u"b b bb", 3},
+        {"with match case only a", u"a A ab", u"a", u"b", {.matchCase = true}, 0, u"b A bb", 2},
+        {"preserve case", u"a A", u"a", u"b", {.preserve = true}, 0, u"b B", 2},
+        {"preserve case of words", u"hello Hello HELLO", u"hello", u"world", {.preserve = true}, 0,
+         u"world World WORLD", 3},
+        {"whole words: a hyphen joins", u"a a-b ab", u"a", u"x", {.word = true}, 0, u"x a-b ab", 1},
+        {"a tag name stays", u"<div>div</div>", u"div", u"p", {.tags = true}, 0, u"<div>p</p>", 2},
+        {"groups filled in", u"a=b x=1", u"(\\w+)=(\\w+)", u"$2=$1", {.regex = true}, 0, u"b=a 1=x", 2},
+        {"an expression without case", u"A a", u"a", u"b", {.regex = true}, 0, u"b b", 2},
+        {"escapes of the replacement", u"a b", u" ", u"\\t", {.regex = true}, 0, u"a\tb", 1},
+        {"a line break of the find box", u"one\ntwo", u"e\r\n", u"E ", {}, 0, u"onE two", 1},
+        {"from an offset", u"aaaa", u"a", u"b", {}, 2, u"aabb", 2},
+        {"nothing to find", u"abc", u"", u"x", {}, 0, u"", 0},
+        {"no hit", u"abc", u"z", u"x", {}, 0, u"abc", 0},
+    };
+    for (const auto& c : cases) {
+        const ReplaceAllPlan plan =
+            zelvo::ReplaceSubject(c.subject, Options(c.find, c.replace, c.toggles), c.start, {}, u"f");
+        EXPECT_EQ(Narrow(plan.Text), Narrow(c.expected)) << c.name;
+        EXPECT_EQ(plan.Count, c.count) << c.name;
+        EXPECT_EQ(static_cast<int>(plan.Items.size()), c.count) << c.name;
+    }
+    EXPECT_THROW(zelvo::ReplaceSubject(u"abc", Options(u"(", u"x", {.regex = true}), 0, {}, u""), zelvo::RegExError);
+}
+
+// The new text grows as it is written: a long replacement in a long text takes room for what
+// is written, not for every character of the text replaced by it.
+TEST(ReplaceSubjectTest, TheOutputGrowsOnDemand)
+{
+    const std::u16string subject = std::u16string(100'000, u'x') + u"a";
+    const std::u16string replacement(1000, u'b');
+    for (const bool regex : {false, true}) {
+        const ReplaceAllPlan plan =
+            zelvo::ReplaceSubject(subject, Options(u"a", replacement, {.regex = regex}), 0, {}, u"");
+        EXPECT_EQ(plan.Text.size(), subject.size() - 1 + replacement.size());
+        EXPECT_LT(plan.Text.capacity(), 3 * plan.Text.size()) << regex;
+    }
+}
+
+// An expression whose hits both join lines ("\n\n" by one break) and split them ("y" by one).
+TEST(ReplaceSubjectTest, LineSlotsBothWaysAndMarksFollowTheirLines)
+{
+    const std::vector<LineMarks> before{{1, true}, {2, false}, {0, false}, {5, true}};
+    const ReplaceAllPlan plan =
+        zelvo::ReplaceSubject(u"x\n\ny\nz", Options(u"\\n\\n|y", u"\\n", {.regex = true}), 0, before, u"");
+    EXPECT_EQ(Narrow(plan.Text), "x\n\n\nz");
+    EXPECT_EQ(plan.Removed, std::vector<int>{2});
+    EXPECT_EQ(plan.Inserted, std::vector<int>{2});
+    // Written lines count one change more (the new one starts at one); "z" keeps its marks.
+    const std::vector<LineMarks> after{{2, false}, {3, false}, {1, false}, {5, true}};
+    EXPECT_EQ(plan.Marks, after);
+    EXPECT_EQ(zelvo::WriteLineSlots(plan.Removed, plan.Inserted), u"-2|+2|");
+}
+
+TEST(ReplaceSubjectTest, ItemsShowTheLineAsItReadsAfterwards)
+{
+    const std::u16string long_line = std::u16string(200, u'x') + u"ab" + std::u16string(100, u'y');
+    const struct {
+        const char* name;
+        std::u16string subject, find, replace;
+        std::vector<std::pair<int, int>> at; // line, column after the replacement
+        std::vector<std::u16string> texts;
+        int textOffset;
+    } cases[] = {
+        {"two on a line", u"ab ab\nzz ab", u"ab", u"xyz", {{0, 0}, {0, 4}, {1, 3}},
+         {u"xyz ab", u"xyz xyz", u"zz xyz"}, 0},
+        {"a replacement that breaks the line shows its first part", u"a-b", u"-", u"+\n+", {{0, 1}}, {u"a+"}, 0},
+        {"long lines clipped around the replacement", long_line, u"ab", u"AB", {{0, 200}},
+         {u"..." + std::u16string(80, u'x') + u"AB" + std::u16string(100, u'y')}, 117},
+    };
+    for (const auto& c : cases) {
+        const ReplaceAllPlan plan = zelvo::ReplaceSubject(c.subject, Options(c.find, c.replace), 0, {}, u"doc");
+        ASSERT_EQ(plan.Items.size(), c.at.size()) << c.name;
+        for (std::size_t i = 0; i < c.at.size(); ++i) {
+            const TSearchItem& item = plan.Items[i];
+            EXPECT_EQ(std::make_pair(item.line, item.posx), c.at[i]) << c.name << " " << i;
+            EXPECT_EQ(Narrow(item.sText), Narrow(c.texts[i])) << c.name << " " << i;
+            EXPECT_TRUE(item.bReplace);
+            EXPECT_EQ(item.len, static_cast<int>(c.replace.size()));
+            EXPECT_EQ(item.slen, static_cast<int>(c.find.size()));
+            EXPECT_EQ(item.sFile, u"doc");
+        }
+        EXPECT_EQ(plan.Items.back().textoffset, c.textOffset) << c.name;
+    }
+}
+
+// The worker on a real editor with a C lexer.
+class ReplaceAllThreadsTest : public DocumentThreadsFixture {
+protected:
+    zelvo::LineCommandUndoHost& Lines() { return dynamic_cast<zelvo::LineCommandUndoHost&>(*memo->UndoView()); }
+    std::string Text() { return Narrow(memo->MemoTextLF()); }
+    int Records() { return memo->GetInternalUndoList()->Count(); }
+
+    void Run(TAdvSearchOptions o, const std::function<void(int)>& step = {})
+    {
+        host.items.clear();
+        host.done = false;
+        TAdvSearchThread worker(host, queue, std::move(o));
+        if (step)
+            worker.SetReplaceStep(step);
+        RunToEnd(host, queue, worker);
+        EXPECT_TRUE(host.done);
+        EXPECT_FALSE(memo->ReadOnly()) << "the document is given back";
+    }
+};
+
+TEST_F(ReplaceAllThreadsTest, JoiningLinesIsOneUndoStepWithTextLineCountAndMarks)
+{
+    Load(u"one\ntwo\nthree\nfour");
+    memo->GetInternalUndoList()->Clear();
+    const std::vector<LineMarks> start{{0, false}, {2, true}, {1, false}, {3, false}};
+    Lines().SetDocumentLineMarks(start);
+    memo->SetModified(false);
+    Run(Options(u"o\r\nt", u"o+t"));
+    ASSERT_EQ(host.result.ErrorMessage, u"");
+    EXPECT_EQ(Text(), "one\ntwo+three\nfour");
+    EXPECT_EQ(host.result.Replaced, 1);
+    EXPECT_EQ(host.items.size(), 1u);
+    EXPECT_EQ(Records(), 1);
+    EXPECT_TRUE(memo->Modified());
+    const std::vector<LineMarks> after{{0, false}, {3, false}, {3, false}};
+    EXPECT_EQ(Lines().DocumentLineMarks(), after);
+    for (int round = 0; round < 2; ++round) {
+        memo->Undo();
+        EXPECT_EQ(Text(), "one\ntwo\nthree\nfour");
+        EXPECT_EQ(memo->Lines()->Count(), 4);
+        EXPECT_EQ(Lines().DocumentLineMarks(), start);
+        memo->Redo();
+        EXPECT_EQ(Text(), "one\ntwo+three\nfour");
+        EXPECT_EQ(Lines().DocumentLineMarks(), after);
+    }
+}
+
+TEST_F(ReplaceAllThreadsTest, LinesJoinedAndSplitInOneReplaceComeBackWithTheirSlots)
+{
+    Load(u"x\n\ny\nz");
+    memo->GetInternalUndoList()->Clear();
+    const std::vector<LineMarks> start{{1, true}, {2, false}, {0, false}, {5, true}};
+    Lines().SetDocumentLineMarks(start);
+    memo->SetBookmark(3, 4);
+    Run(Options(u"\\n\\n|y", u"\\n", {.regex = true}));
+    ASSERT_EQ(host.result.ErrorMessage, u"");
+    EXPECT_EQ(Text(), "x\n\n\nz");
+    EXPECT_EQ(memo->GetBookmark(3), 4) << "the last line keeps its slot";
+    const std::vector<LineMarks> after = Lines().DocumentLineMarks();
+    EXPECT_EQ(after, (std::vector<LineMarks>{{2, false}, {3, false}, {1, false}, {5, true}}));
+    for (int round = 0; round < 2; ++round) {
+        memo->Undo();
+        EXPECT_EQ(Text(), "x\n\ny\nz");
+        EXPECT_EQ(Lines().DocumentLineMarks(), start);
+        EXPECT_EQ(memo->GetBookmark(3), 4);
+        memo->Redo();
+        EXPECT_EQ(Text(), "x\n\n\nz");
+        EXPECT_EQ(Lines().DocumentLineMarks(), after);
+        EXPECT_EQ(memo->GetBookmark(3), 4);
+    }
+}
+
+TEST_F(ReplaceAllThreadsTest, SkipCommentsHoldsForPlainTextOnly)
+{
+    const struct {
+        bool regex;
+        std::u16string find, replace;
+        std::string expected, name;
+    } cases[] = {
+        {false, u"foo", u"bar", "bar = 1; // foo\n\"foo\" bar", "plain text in a comment stays"},
+        {true, u"(\\w+) = (\\w+)", u"$2 = $1", "1 = foo; // foo\n\"foo\" foo", "an expression ignores skip comments"},
+    };
+    for (const auto& c : cases) {
+        Load(u"foo = 1; // foo\n\"foo\" foo");
+        TAdvSearchOptions o = Options(c.find, c.replace, {.regex = c.regex});
+        o.bSkipComments = o.bSkipStrings = true;
+        Run(o);
+        EXPECT_EQ(Text(), c.expected) << c.name;
+    }
+}
+
+TEST_F(ReplaceAllThreadsTest, FromTheCaret)
+{
+    Load(u"ab ab\nab |ab");
+    TAdvSearchOptions o = Options(u"ab", u"X");
+    o.bFromCursor = true;
+    Run(o);
+    EXPECT_EQ(Text(), "ab ab\nab X");
+}
+
+TEST_F(ReplaceAllThreadsTest, AReadOnlyDocumentIsRefusedWithNoResults)
+{
+    Load(u"a a");
+    memo->SetReadOnly(true);
+    host.items.clear();
+    host.done = false;
+    {
+        TAdvSearchThread worker(host, queue, Options(u"a", u"b"));
+        RunToEnd(host, queue, worker);
+    }
+    EXPECT_EQ(Text(), "a a");
+    EXPECT_TRUE(host.items.empty());
+    EXPECT_EQ(host.result.Replaced, 0);
+    EXPECT_TRUE(memo->ReadOnly());
+
+    // The window's replace all asks for nothing at all.
+    struct Worker : zelvo::SearchWorker {
+        int started = 0;
+        void StartAdvSearchThread(const TAdvSearchOptions&) override { ++started; }
+    } worker;
+    int shown = 0;
+    zelvo::SearchHost searchHost;
+    searchHost.ActiveMemo = [this] { return memo.get(); };
+    searchHost.Worker = &worker;
+    searchHost.ShowResults = [&shown] { ++shown; };
+    zelvo::WindowSearch search(std::move(searchHost));
+    search.ReplaceAll(false, u"a", u"b");
+    EXPECT_EQ(worker.started, 0);
+    EXPECT_EQ(shown, 0);
+    memo->SetReadOnly(false);
+    search.ReplaceAll(false, u"a", u"b");
+    EXPECT_EQ(worker.started, 1);
+    EXPECT_TRUE(search.FAdvSearchOpt.bReplace && search.FAdvSearchOpt.bCurrent);
+}
+
+TEST_F(ReplaceAllThreadsTest, AFailureHalfWayLeavesTheDocumentAsItWas)
+{
+    Load(u"a\nb\nc");
+    memo->GetInternalUndoList()->Clear();
+    const std::vector<LineMarks> start{{1, false}, {0, false}, {2, true}};
+    Lines().SetDocumentLineMarks(start);
+    memo->SetModified(false);
+    // The first replacement adds a line, the second fails.
+    Run(Options(u"a|b", u"$0\\n", {.regex = true}), [](int done) {
+        if (done == 1)
+            throw std::runtime_error("injected failure");
+    });
+    EXPECT_EQ(host.result.ErrorMessage, u"injected failure");
+    EXPECT_EQ(Text(), "a\nb\nc");
+    EXPECT_EQ(memo->Lines()->Count(), 3);
+    EXPECT_EQ(Lines().DocumentLineMarks(), start);
+    EXPECT_EQ(Records(), 0);
+    EXPECT_FALSE(memo->Modified());
+    EXPECT_TRUE(host.items.empty());
+}
+
+// What is typed while the new text is being made is refused (the document is busy); an edit
+// that gets in all the same is kept, and the replace is given up.
+TEST_F(ReplaceAllThreadsTest, EditsDuringThePassAreNeverLost)
+{
+    Load(u"a a|");
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool edited = false, waiting = false;
+    host.items.clear();
+    host.done = false;
+    TAdvSearchThread worker(host, queue, Options(u"a", u"b"));
+    worker.SetReplaceStep([&](int done) {
+        if (done != 0)
+            return;
+        std::unique_lock lock(mutex);
+        waiting = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return edited; });
+    });
+    {
+        // The worker takes its copy, then waits inside its first replacement.
+        std::unique_lock lock(mutex);
+        while (!waiting) {
+            lock.unlock();
+            queue.DrainWaiting(10);
+            lock.lock();
+        }
+    }
+    EXPECT_TRUE(memo->ReadOnly());
+    memo->SetSelection(u"X");
+    EXPECT_EQ(Text(), "a a") << "typing into a busy document is refused";
+    memo->SetReadOnly(false);
+    memo->SetSelection(u"X");
+    memo->SetReadOnly(true);
+    {
+        std::lock_guard lock(mutex);
+        edited = true;
+        changed.notify_all();
+    }
+    RunToEnd(host, queue, worker);
+    ASSERT_TRUE(host.done);
+    EXPECT_EQ(Text(), "a aX");
+    EXPECT_NE(host.result.ErrorMessage, u"");
+    EXPECT_EQ(host.result.Replaced, 0);
+    EXPECT_TRUE(host.items.empty());
+    EXPECT_FALSE(memo->ReadOnly());
+}
+
+TEST_F(ReplaceAllThreadsTest, BinaryDocumentsAreReplacedInAndUndone)
+{
+    const std::u16string bytes = Letters(40);
+    Load(bytes);
+    memo->SetBinaryMode(true);
+    memo->GetInternalUndoList()->Clear();
+    Run(Options(u"xyz", u"XYZW"));
+    EXPECT_EQ(host.result.ErrorMessage, u"");
+    EXPECT_EQ(Text(), "abcdefghijklmnopqrstuvwXYZWabcdefghijklmn");
+    memo->Undo();
+    EXPECT_EQ(memo->MemoTextLF(), bytes);
+    memo->SetBinaryMode(false);
+}
+
+} // namespace
