@@ -111,15 +111,15 @@ TRect TabMarkerRect(TRect r, TabCloseButtons mode, bool active, bool tabsAtBotto
 
 std::u16string TabHintText(const TabHintData& data, const HintTextFn& text, const NumberFormatFn& number)
 {
-    const std::u16string state =
-        data.modified ? text(u"327", u"") : (data.modifiedAndSaved ? text(u"328", u"") : std::u16string());
+    const std::u16string state = data.modified ? text(u"327", u"Modified")
+                                               : (data.modifiedAndSaved ? text(u"328", u"Saved") : std::u16string());
     std::u16string lines = text(u"427", u"Local") + u":  " + data.path + u"\n";
-    lines += text(u"322", u"") + u"  " + state + u"\n";
-    lines += text(data.binary ? u"331" : u"323", u"") + u"  " + number(data.characters) + u"\n";
-    lines += text(u"324", u"") + (data.binary ? std::u16string() : u"  " + number(data.lines)) + u"\n";
+    lines += text(u"322", u"State:") + u"  " + state + u"\n";
+    lines += (data.binary ? text(u"331", u"Bytes:") : text(u"323", u"Chars:")) + u"  " + number(data.characters) + u"\n";
+    lines += text(u"324", u"Lines:") + (data.binary ? std::u16string() : u"  " + number(data.lines)) + u"\n";
     lines += u"\n";
-    lines += text(u"325", u"") + u"  " + number(data.fileSize) + u" " + text(u"329", u"") + u"\n";
-    lines += text(u"326", u"") + u"  " + (data.fileTime.empty() ? std::u16string(u"0") : data.fileTime);
+    lines += text(u"325", u"Size:") + u"  " + number(data.fileSize) + u" " + text(u"329", u"bytes") + u"\n";
+    lines += text(u"326", u"Date:") + u"  " + (data.fileTime.empty() ? std::u16string(u"0") : data.fileTime);
     return lines;
 }
 

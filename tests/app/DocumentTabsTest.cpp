@@ -102,9 +102,7 @@ TEST(DocumentTabs, MarkerSitsBesideTheCloseButtonOrInTheCorner)
 
 TEST(DocumentTabs, HintHasSevenLines)
 {
-    auto text = [](std::u16string_view key, std::u16string_view def) {
-        return def.empty() ? u"<" + std::u16string(key) + u">" : std::u16string(def);
-    };
+    auto text = [](std::u16string_view key, std::u16string_view) { return u"<" + std::u16string(key) + u">"; };
     auto number = [](std::int64_t n) {
         const std::string s = std::to_string(n);
         return std::u16string(s.begin(), s.end());
@@ -113,7 +111,7 @@ TEST(DocumentTabs, HintHasSevenLines)
     fresh.path = u"New1.txt";
     fresh.lines = 1;
     EXPECT_EQ(TabHintText(fresh, text, number),
-              u"Local:  New1.txt\n<322>  \n<323>  0\n<324>  1\n\n<325>  0 <329>\n<326>  0");
+              u"<427>:  New1.txt\n<322>  \n<323>  0\n<324>  1\n\n<325>  0 <329>\n<326>  0");
     TabHintData bytes;
     bytes.path = u"/a/b.bin";
     bytes.binary = true;
@@ -123,7 +121,7 @@ TEST(DocumentTabs, HintHasSevenLines)
     bytes.fileSize = 99;
     bytes.fileTime = u"1/2/26 10:00";
     EXPECT_EQ(TabHintText(bytes, text, number),
-              u"Local:  /a/b.bin\n<322>  <327>\n<331>  1234\n<324>\n\n<325>  99 <329>\n<326>  1/2/26 10:00");
+              u"<427>:  /a/b.bin\n<322>  <327>\n<331>  1234\n<324>\n\n<325>  99 <329>\n<326>  1/2/26 10:00");
     bytes.modified = false;
     EXPECT_NE(TabHintText(bytes, text, number).find(u"<322>  <328>\n"), std::u16string::npos);
 }

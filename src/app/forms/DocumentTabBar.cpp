@@ -75,8 +75,12 @@ void DocumentTabBar::paintEvent(QPaintEvent* event)
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
 
         QRect textRect = rect.adjusted(kTextPadding, 0, -kTextPadding, 0);
-        if (const QWidget* button = tabButton(i, QTabBar::RightSide); button && button->isVisible())
+        if (const QWidget* button = tabButton(i, QTabBar::RightSide); button && button->isVisible()) {
             textRect.setRight(button->geometry().left() - 2);
+            // The button is a widget over the tab: a marker under it moves out to its left.
+            if (look.markerRect.intersects(button->geometry()))
+                look.markerRect.moveRight(button->geometry().left() - 2);
+        }
         QFont font = this->font();
         font.setBold(current && (boldActive_ || look.bold));
         painter.setFont(font);

@@ -120,6 +120,9 @@ TMainForm::~TMainForm()
 {
     if (TMainForm* first = MainForm(); first && first != this)
         first->DeleteExtForm(this);
+    // The secondary windows live on the first one's stores: they go with it.
+    for (TMainForm* form : std::vector<TMainForm*>(FExtFormList))
+        delete form;
     ForgetMainForm(this);
     if (zelvo::TRunOnce* guard = zelvo::TRunOnce::Instance())
         guard->RemoveHandle(this);
