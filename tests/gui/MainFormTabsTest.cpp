@@ -479,4 +479,13 @@ TEST_F(MainFormTabs, ClosingTheFirstWindowMergesTheNewestSecondaryWindow)
     EXPECT_TRUE(form.isVisible());
 }
 
+TEST_F(MainFormTabs, MultiOpensTheCommandLineInASecondaryWindow)
+{
+    const QString file = Write("a.txt");
+    EXPECT_TRUE(form.OpenCommandLineFile({QStringLiteral("zelvo"), QStringLiteral("/multi"), file}));
+    ASSERT_EQ(form.ExtForms().size(), 1u);
+    EXPECT_EQ(form.ExtForms().front()->FindDocMemo(file), 0);
+    EXPECT_EQ(form.GetPageCount(), 0);
+}
+
 } // namespace
