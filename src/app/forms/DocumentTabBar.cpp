@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace zelvo {
 
 namespace {
@@ -49,6 +51,12 @@ void DocumentTabBar::SetLook(const QColor& inactive, const QColor& active, const
     update();
 }
 
+QSize DocumentTabBar::tabSizeHint(int index) const
+{
+    const QSize size = QTabBar::tabSizeHint(index);
+    return {size.width() + size.height() / 2, size.height()};
+}
+
 void DocumentTabBar::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
@@ -77,9 +85,21 @@ void DocumentTabBar::paintEvent(QPaintEvent* event)
         QRect textRect = rect.adjusted(kTextPadding, 0, -kTextPadding, 0);
         if (const QWidget* button = tabButton(i, QTabBar::RightSide); button && button->isVisible()) {
             textRect.setRight(button->geometry().left() - 2);
-            // The button is a widget over the tab: a marker under it moves out to its left.
-            if (look.markerRect.intersects(button->geometry()))
-                look.markerRect.moveRight(button->geometry().left() - 2);
+            // The button is a widget over the tab: a marker it would hide goes below it, or
+            // to its left when the tab has no room below.
+            const QRect under = button->geometry();
+            if (look.markerRect.intersects(under)) {
+                QRect below = look.markerRect;
+                below.moveTop(under.bottom() + 2);
+                below.setBottom(std::min(below.bottom(), rect.bottom() - 1));
+                if (below.height() >= 3)
+                    look.markerRect = below;
+                else
+                    look.markerRect.moveRight(under.left() - 2);
+            }
+        }
+        if (look.markerRect.isValid() && look.marker.isValid() && look.markerRect.intersects(textRect)) {
+            textRect.setRight(look.markerRect.left() - 2);
         }
         QFont font = this->font();
         font.setBold(current && (boldActive_ || look.bold));

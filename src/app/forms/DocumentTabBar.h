@@ -48,6 +48,8 @@ public:
     QColor ActiveTabColorTo() const { return activeTo_; }
 
 protected:
+    // Room for the state marker beside the caption.
+    QSize tabSizeHint(int index) const override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
