@@ -25,6 +25,18 @@ constexpr int kGradientBands = 32;
 
 constexpr int kTextPadding = 8;
 
+// Only dragged tabs are taken here; anything else is left to the widgets around.
+bool TakeTabDrag(QDropEvent* event)
+{
+    if (!event->mimeData()->hasFormat(QString::fromLatin1(kDocumentTabMimeType))) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    return true;
+}
+
 TRect ToTRect(const QRect& r)
 {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
@@ -119,30 +131,6 @@ void DocumentTabBar::paintEvent(QPaintEvent* event)
     }
 }
 
-void DocumentTabBar::mousePressEvent(QMouseEvent* event)
-{
-    if (!OnMousePress || !OnMousePress(event))
-        QTabBar::mousePressEvent(event);
-}
-
-void DocumentTabBar::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!OnMouseMove || !OnMouseMove(event))
-        QTabBar::mouseMoveEvent(event);
-}
-
-void DocumentTabBar::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!OnMouseRelease || !OnMouseRelease(event))
-        QTabBar::mouseReleaseEvent(event);
-}
-
-void DocumentTabBar::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (!OnDoubleClick || !OnDoubleClick(event))
-        QTabBar::mouseDoubleClickEvent(event);
-}
-
 void DocumentTabBar::contextMenuEvent(QContextMenuEvent* event)
 {
     if (OnContextMenu && OnContextMenu(event->pos(), event->globalPos()))
@@ -153,6 +141,17 @@ void DocumentTabBar::contextMenuEvent(QContextMenuEvent* event)
 
 bool DocumentTabBar::event(QEvent* event)
 {
+    // The window takes the mouse first; what it leaves goes to the bar's own handling.
+    const std::function<bool(QMouseEvent*)>* mouse = nullptr;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: mouse = &OnMousePress; break;
+    case QEvent::MouseMove: mouse = &OnMouseMove; break;
+    case QEvent::MouseButtonRelease: mouse = &OnMouseRelease; break;
+    case QEvent::MouseButtonDblClick: mouse = &OnDoubleClick; break;
+    default: break;
+    }
+    if (mouse && *mouse && (*mouse)(static_cast<QMouseEvent*>(event)))
+        return true;
     if (event->type() == QEvent::ToolTip && OnTabHint) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int index = tabAt(help->pos());
@@ -179,33 +178,17 @@ DocumentTabs::DocumentTabs(QWidget* parent)
 
 void DocumentTabs::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!event->mimeData()->hasFormat(QString::fromLatin1(kDocumentTabMimeType))) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
+    TakeTabDrag(event);
 }
 
 void DocumentTabs::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!event->mimeData()->hasFormat(QString::fromLatin1(kDocumentTabMimeType))) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
+    TakeTabDrag(event);
 }
 
 void DocumentTabs::dropEvent(QDropEvent* event)
 {
-    if (!event->mimeData()->hasFormat(QString::fromLatin1(kDocumentTabMimeType))) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::MoveAction);
-    event->accept();
-    if (OnTabDrop)
+    if (TakeTabDrag(event) && OnTabDrop)
         OnTabDrop(*event->mimeData(), bar_->mapFrom(this, event->position().toPoint()));
 }
 
