@@ -488,4 +488,24 @@ TEST_F(MainFormTabs, MultiOpensTheCommandLineInASecondaryWindow)
     EXPECT_EQ(form.GetPageCount(), 0);
 }
 
+TEST_F(MainFormTabs, DoubleClicksCloseATabWhenAskedAndMakeADocumentBesideTheTabs)
+{
+    form.NewFileMenuItemClick();
+    form.NewFileMenuItemClick();
+    QWidget* bar = form.TabBar();
+    auto doubleClick = [&](QPoint pos) {
+        Mouse(bar, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, pos);
+        Mouse(bar, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, pos);
+        Mouse(bar, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, pos);
+        Mouse(bar, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, pos);
+    };
+    doubleClick(Centre(form, 0));
+    EXPECT_EQ(form.GetPageCount(), 2); // [Customize] CloseTabsByDblClick is off
+    form.SettingsStore().WriteBool(u"Customize", u"CloseTabsByDblClick", true);
+    doubleClick(Centre(form, 0));
+    EXPECT_EQ(Captions(form), QStringList{"New2.txt"});
+    doubleClick(QPoint(bar->width() - 2, 3));
+    EXPECT_EQ(Captions(form), (QStringList{"New2.txt", "New3.txt"}));
+}
+
 } // namespace
