@@ -264,6 +264,8 @@ TEST_F(MainFormTabs, DroppingATabOnItsOwnBarMovesItThere)
 TEST_F(MainFormTabs, TabColourRulesColourInactiveTabsOnly)
 {
     TMemIniFileW& settings = form.SettingsStore();
+    settings.WriteInteger(u"Customize", u"ActiveEditorTabColor", 0x00FF00);
+    settings.WriteInteger(u"Customize", u"ActiveEditorTabColorTo", 0x00FF00);
     settings.WriteBool(u"TabColors", u"Enabled", true);
     settings.WriteString(u"TabColors", u"0", u".txt;.log;");
     settings.WriteInteger(u"TabColors", u"clTop0", 0x0000FF);
@@ -275,7 +277,7 @@ TEST_F(MainFormTabs, TabColourRulesColourInactiveTabsOnly)
     EXPECT_EQ(TabColourAt(form, 1, 3), red);
     EXPECT_EQ(TabColourAt(form, 2, 3), form.TabBar()->InactiveTabColor());
     // The active tab keeps the bar's active colours.
-    EXPECT_EQ(TabColourAt(form, 3, 1), form.TabBar()->ActiveTabColor());
+    EXPECT_EQ(TabColourAt(form, 3, 3), QColor(0, 255, 0));
     // A rule without its ";" names no extension.
     settings.WriteString(u"TabColors", u"0", u".txt");
     form.TabBar()->update();

@@ -158,6 +158,7 @@ void TMainForm::TabChangeRefresh()
     lineNumbers->setEnabled(!FMemo || !FMemo->BinaryMode());
     if (FMemo && !FMemo->BinaryMode())
         lineNumbers->setChecked(FMemo->GutterState().FLineNumbers);
+    MenuItem(QStringLiteral("emvUseAltFont"))->setChecked(FMemo && FMemo->ViewState().FUseAltFont);
     if (FMemo)
         MenuItem(QStringLiteral("emeReadOnly"))->setChecked(FMemo->ReadOnly());
     SaveActionUpdate();
