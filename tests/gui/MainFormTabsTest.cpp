@@ -4,6 +4,7 @@
 #include "app/DocumentTabs.h"
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/SaveDialog.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QTabWidget>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -75,6 +77,20 @@ QColor TabColourAt(TMainForm& form, int index, int dy)
     const QRect r = form.TabBar()->tabRect(index);
     return image.pixelColor(r.left() + 3, r.top() + dy);
 }
+
+// Records the names it is asked for and cancels.
+class CancellingSaveDialog final : public zelvo::SaveDialog {
+public:
+    explicit CancellingSaveDialog(QStringList& asked) : asked_(asked) {}
+    bool Execute(QWidget*, const zelvo::SaveDialogRequest& request, zelvo::SaveDialogAnswer&) override
+    {
+        asked_ << request.proposed;
+        return false;
+    }
+
+private:
+    QStringList& asked_;
+};
 
 void DeleteLater()
 {
@@ -386,6 +402,12 @@ TEST_F(MainFormTabs, ClonesAreNumberedPerWindowAndSkipTakenNames)
     EXPECT_EQ(clone->MemoTextLF(), source->MemoTextLF());
     EXPECT_EQ(clone->CurY(), 1);
     EXPECT_EQ(clone->CurX(), 1);
+    // Its save asks for a name: the clone's own is no file.
+    QStringList asked;
+    form.SetSaveDialog(std::make_unique<CancellingSaveDialog>(asked));
+    EXPECT_FALSE(form.SaveMemo(clone));
+    EXPECT_EQ(asked, QStringList{Q(dir.File("a (1).txt"))});
+    EXPECT_FALSE(std::filesystem::exists(dir.File("a (1).txt")));
 
     // Another window counts its own clones; names on disk and of open documents are skipped.
     TMainForm other;
