@@ -435,6 +435,13 @@ TEST_F(MainFormTabs, OpenInNewWindowMovesTheTabAndLeavesTheSourceOpen)
     EXPECT_EQ(ext->windowTitle(), QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(Q(dir.File("a.txt"))));
     EXPECT_TRUE(ext->MemoHost()->Memo()->MemoActive());
     EXPECT_EQ(ext->FindDocMemo(Q(dir.File("A.TXT"))), 0);
+    // A secondary window closes with its own documents and leaves the list.
+    const QPointer<TMainForm> closing = ext;
+    EXPECT_TRUE(closing->close());
+    DeleteLater();
+    EXPECT_TRUE(closing.isNull());
+    EXPECT_TRUE(form.ExtForms().empty());
+    EXPECT_TRUE(form.isVisible());
 }
 
 TEST_F(MainFormTabs, MovingTheOnlyTabOfASecondaryWindowClosesIt)

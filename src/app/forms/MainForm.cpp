@@ -310,6 +310,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
     }
     QMainWindow::closeEvent(event);
     FClosing = event->isAccepted();
+    // The stores and the recent files are the first window's to write, at its own close.
+    if (FIsExternalForm)
+        return;
     if (FClosing && !FSettingsFolder.empty() && !MRU.SaveList())
         statusBar()->showMessage(QStringLiteral("The recent files could not be written: %1")
                                      .arg(QString::fromStdU16String(MRU.Filename())));
