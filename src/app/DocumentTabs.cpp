@@ -22,7 +22,8 @@ std::u16string_view FolderOf(std::u16string_view path)
     const std::size_t last = path.find_last_of(u"/\\:");
     if (last == std::u16string_view::npos)
         return {};
-    if (path[last] == u':' || last == 0 || path[last - 1] == u':' || path[last - 1] == u'/' || path[last - 1] == u'\\')
+    if (path[last] == u':' || last == 0 || path[last - 1] == u':' || path[last - 1] == u'/' ||
+        path[last - 1] == u'\\')
         return path.substr(0, last + 1);
     return path.substr(0, last);
 }
@@ -44,8 +45,8 @@ bool MatchesFolderRule(std::u16string_view rule, std::u16string_view pattern)
     return rule.substr(0, rule.size() - 1) == pattern;
 }
 
-TabColors GetTabColors(TCustomIniFile& ini, bool enabled, std::u16string_view extension, std::u16string_view path,
-                       TColor inactive)
+TabColors GetTabColors(TCustomIniFile& ini, bool enabled, std::u16string_view extension,
+                       std::u16string_view path, TColor inactive)
 {
     TabColors colors{false, inactive, inactive};
     if (!enabled || extension.empty() || extension == u".")
@@ -59,9 +60,10 @@ TabColors GetTabColors(TCustomIniFile& ini, bool enabled, std::u16string_view ex
             break;
         if (rule.find(extensionPattern) == std::u16string::npos && !MatchesFolderRule(rule, folderPattern))
             continue;
-        colors.top = static_cast<TColor>(ini.ReadInteger(u"TabColors", u"clTop" + key, static_cast<int>(colors.top)));
-        colors.bottom =
-            static_cast<TColor>(ini.ReadInteger(u"TabColors", u"clBottom" + key, static_cast<int>(colors.bottom)));
+        colors.top =
+            static_cast<TColor>(ini.ReadInteger(u"TabColors", u"clTop" + key, static_cast<int>(colors.top)));
+        colors.bottom = static_cast<TColor>(
+            ini.ReadInteger(u"TabColors", u"clBottom" + key, static_cast<int>(colors.bottom)));
         colors.overrideActive = ini.ReadBool(u"TabColors", u"OverrideActive" + key, false);
         break;
     }
@@ -111,11 +113,13 @@ TRect TabMarkerRect(TRect r, TabCloseButtons mode, bool active, bool tabsAtBotto
 
 std::u16string TabHintText(const TabHintData& data, const HintTextFn& text, const NumberFormatFn& number)
 {
-    const std::u16string state = data.modified ? text(u"327", u"Modified")
-                                               : (data.modifiedAndSaved ? text(u"328", u"Saved") : std::u16string());
+    const std::u16string state = data.modified
+                                     ? text(u"327", u"Modified")
+                                     : (data.modifiedAndSaved ? text(u"328", u"Saved") : std::u16string());
     std::u16string lines = text(u"427", u"Local") + u":  " + data.path + u"\n";
     lines += text(u"322", u"State:") + u"  " + state + u"\n";
-    lines += (data.binary ? text(u"331", u"Bytes:") : text(u"323", u"Chars:")) + u"  " + number(data.characters) + u"\n";
+    lines += (data.binary ? text(u"331", u"Bytes:") : text(u"323", u"Chars:")) + u"  " +
+             number(data.characters) + u"\n";
     lines += text(u"324", u"Lines:") + (data.binary ? std::u16string() : u"  " + number(data.lines)) + u"\n";
     lines += u"\n";
     lines += text(u"325", u"Size:") + u"  " + number(data.fileSize) + u" " + text(u"329", u"bytes") + u"\n";
@@ -151,12 +155,14 @@ std::u16string CloneName(std::u16string_view path, int number)
     const std::u16string_view name = path.substr(nameStart);
     const std::size_t dot = name.find_last_of(u'.');
     const std::u16string_view stem = dot == std::u16string_view::npos ? name : name.substr(0, dot);
-    const std::u16string_view extension = dot == std::u16string_view::npos ? std::u16string_view() : name.substr(dot);
+    const std::u16string_view extension =
+        dot == std::u16string_view::npos ? std::u16string_view() : name.substr(dot);
     return std::u16string(path.substr(0, nameStart)) + std::u16string(stem) + u" (" + Decimal(number) + u")" +
            std::u16string(extension);
 }
 
-std::u16string FreeCloneName(std::u16string_view path, int& nr, const std::function<bool(const std::u16string&)>& taken)
+std::u16string FreeCloneName(std::u16string_view path, int& nr,
+                             const std::function<bool(const std::u16string&)>& taken)
 {
     std::u16string name = CloneName(path, nr);
     while (taken(name))

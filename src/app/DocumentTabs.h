@@ -28,8 +28,8 @@ struct TabColors {
 // The colours of a document's tab: the first [TabColors] rule ("0", "1", ... up to the first
 // empty one) that names the extension followed by ";" or the folder of path; both colours
 // stay inactive when colours are off, the extension is empty or only ".", or no rule matches.
-TabColors GetTabColors(TCustomIniFile& ini, bool enabled, std::u16string_view extension, std::u16string_view path,
-                       TColor inactive);
+TabColors GetTabColors(TCustomIniFile& ini, bool enabled, std::u16string_view extension,
+                       std::u16string_view path, TColor inactive);
 
 // What the marker of a tab shows, first that applies.
 struct TabState {
@@ -58,8 +58,8 @@ struct TabHintData {
     bool binary = false;
     std::int64_t characters = 0; // of every line, line breaks not counted
     std::int64_t lines = 0;
-    std::int64_t fileSize = 0;   // 0 without a file
-    std::u16string fileTime;     // empty without a file
+    std::int64_t fileSize = 0; // 0 without a file
+    std::u16string fileTime;   // empty without a file
 };
 using HintTextFn = std::function<std::u16string(std::u16string_view key, std::u16string_view def)>;
 using NumberFormatFn = std::function<std::u16string(std::int64_t)>;
@@ -76,6 +76,7 @@ std::vector<int> SortedTabOrder(const std::vector<std::u16string>& captions);
 std::u16string CloneName(std::u16string_view path, int number);
 // The clone name with the first number from nr on whose name is not taken (a file on disk
 // or an open document); nr is left at that number.
-std::u16string FreeCloneName(std::u16string_view path, int& nr, const std::function<bool(const std::u16string&)>& taken);
+std::u16string FreeCloneName(std::u16string_view path, int& nr,
+                             const std::function<bool(const std::u16string&)>& taken);
 
 } // namespace zelvo

@@ -20,8 +20,9 @@ constexpr TColor kInactive = 0xEEEEEE;
 
 TEST(DocumentTabs, RulesColourByExtensionOrDirectFolder)
 {
-    auto ini = test::IniFrom(u"[TabColors]\n0=.txt;.log;\nclTop0=1\nclBottom0=2\n1=.txt\nclTop1=3\nclBottom1=4\n"
-                             u"2=.c:\\work;\nclTop2=5\nclBottom2=6\n3=./home/me/src;\nclTop3=7\nOverrideActive3=1\n");
+    auto ini = test::IniFrom(
+        u"[TabColors]\n0=.txt;.log;\nclTop0=1\nclBottom0=2\n1=.txt\nclTop1=3\nclBottom1=4\n"
+        u"2=.c:\\work;\nclTop2=5\nclBottom2=6\n3=./home/me/src;\nclTop3=7\nOverrideActive3=1\n");
     struct Case {
         const char16_t* path;
         bool enabled;
@@ -29,12 +30,12 @@ TEST(DocumentTabs, RulesColourByExtensionOrDirectFolder)
     } const cases[] = {
         {u"/x/A.TXT", true, 1, 2},
         {u"/x/b.log", true, 1, 2},
-        {u"/x/b.log", false, kInactive, kInactive},    // colours off
-        {u"/x/c.tx", true, kInactive, kInactive},      // ".txt" without ";" names nothing
-        {u"c:\\work\\a.c", true, 5, 6},                // directly in the folder
+        {u"/x/b.log", false, kInactive, kInactive}, // colours off
+        {u"/x/c.tx", true, kInactive, kInactive},   // ".txt" without ";" names nothing
+        {u"c:\\work\\a.c", true, 5, 6},             // directly in the folder
         {u"C:\\Work\\a.c", true, 5, 6},
-        {u"c:\\work\\sub\\a.c", true, kInactive, kInactive}, // not in its subfolders
-        {u"/home/me/src/m.cpp", true, 7, kInactive},   // a missing colour keeps its value
+        {u"c:\\work\\sub\\a.c", true, kInactive, kInactive},    // not in its subfolders
+        {u"/home/me/src/m.cpp", true, 7, kInactive},            // a missing colour keeps its value
         {u"/home/me/src/Makefile", true, kInactive, kInactive}, // no extension
         {u"/home/me/src/odd.", true, kInactive, kInactive},     // only "."
     };
@@ -72,7 +73,10 @@ TEST(DocumentTabs, MarkerTakesTheFirstStateThatApplies)
         {{true, true, true, true}, true, true, kMarkerMonitored}, // read-only and monitored: red
         {{false, true, true, false}, true, true, kMarkerReadOnly},
         {{false, false, true, false}, true, true, kMarkerModified},
-        {{false, false, true, true}, false, true, clNone}, // modified, indicator off: none, though saved before
+        {{false, false, true, true},
+         false,
+         true,
+         clNone}, // modified, indicator off: none, though saved before
         {{false, false, false, true}, true, true, kMarkerSaved},
         {{false, false, false, true}, true, false, clNone},
         {{}, true, true, clNone},
@@ -102,7 +106,9 @@ TEST(DocumentTabs, MarkerSitsBesideTheCloseButtonOrInTheCorner)
 
 TEST(DocumentTabs, HintHasSevenLines)
 {
-    auto text = [](std::u16string_view key, std::u16string_view) { return u"<" + std::u16string(key) + u">"; };
+    auto text = [](std::u16string_view key, std::u16string_view) {
+        return u"<" + std::u16string(key) + u">";
+    };
     auto number = [](std::int64_t n) {
         const std::string s = std::to_string(n);
         return std::u16string(s.begin(), s.end());

@@ -41,7 +41,8 @@ void Mouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::Mouse
     QApplication::sendEvent(widget, &event);
 }
 
-void Click(QWidget* widget, Qt::MouseButton button, QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void Click(QWidget* widget, Qt::MouseButton button, QPoint pos,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     Mouse(widget, QEvent::MouseButtonPress, button, button, pos, modifiers);
     Mouse(widget, QEvent::MouseButtonRelease, button, Qt::NoButton, pos, modifiers);
@@ -139,7 +140,8 @@ TEST_F(MainFormTabs, TabChangeRefreshesCaptionPanelsAndMenus)
     for (const Case& c : cases) {
         form.PageControl()->setCurrentIndex(c.tab);
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(form.windowTitle(), QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(Q(dir.File(c.name))));
+        EXPECT_EQ(form.windowTitle(),
+                  QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(Q(dir.File(c.name))));
         EXPECT_EQ(form.StatusPanel(0)->text(), c.type);
         EXPECT_EQ(form.MenuItem(QStringLiteral("emeReadOnly"))->isChecked(), c.readOnly);
         EXPECT_EQ(form.MenuItem(QStringLiteral("emvWordwrap"))->isChecked(), c.wrapped);
@@ -364,7 +366,8 @@ TEST_F(MainFormTabs, TheDocumentListIsSortedWhenAskedWithTheActiveTabInBold)
         QStringList items;
         for (QAction* item : menu->actions()) {
             items << item->text();
-            EXPECT_EQ(item->font().bold(), item->text() == QStringLiteral("b.txt")) << item->text().toStdString();
+            EXPECT_EQ(item->font().bold(), item->text() == QStringLiteral("b.txt"))
+                << item->text().toStdString();
         }
         EXPECT_EQ(items, c.items);
         menu->hide();
@@ -432,7 +435,8 @@ TEST_F(MainFormTabs, OpenInNewWindowMovesTheTabAndLeavesTheSourceOpen)
     EXPECT_EQ(form.GetPageCount(), 0);
     EXPECT_TRUE(form.isVisible());
     ASSERT_EQ(ext->GetPageCount(), 1);
-    EXPECT_EQ(ext->windowTitle(), QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(Q(dir.File("a.txt"))));
+    EXPECT_EQ(ext->windowTitle(),
+              QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(Q(dir.File("a.txt"))));
     EXPECT_TRUE(ext->MemoHost()->Memo()->MemoActive());
     EXPECT_EQ(ext->FindDocMemo(Q(dir.File("A.TXT"))), 0);
     // A secondary window closes with its own documents and leaves the list.

@@ -51,7 +51,8 @@ DocumentTabBar::DocumentTabBar(QWidget* parent) : QTabBar(parent)
 }
 
 void DocumentTabBar::SetLook(const QColor& inactive, const QColor& active, const QColor& activeTo,
-                             const QColor& border, const QColor& text, const QColor& activeText, bool boldActive)
+                             const QColor& border, const QColor& text, const QColor& activeText,
+                             bool boldActive)
 {
     inactive_ = inactive;
     active_ = active;
@@ -84,12 +85,15 @@ void DocumentTabBar::paintEvent(QPaintEvent* event)
             look.bottom = current ? activeTo_ : inactive_;
         }
         if (!look.text.isValid())
-            look.text = current && activeText_.isValid() ? activeText_ : (text_.isValid() ? text_ : palette().color(QPalette::WindowText));
+            look.text = current && activeText_.isValid()
+                            ? activeText_
+                            : (text_.isValid() ? text_ : palette().color(QPalette::WindowText));
         if (look.top == look.bottom) {
             painter.fillRect(rect, look.top);
         } else {
             const auto surface = CreatePainterSurface(painter, ToTRect(this->rect()), dpi);
-            DrawGradient(*surface, FromQColor(look.top), FromQColor(look.bottom), false, ToTRect(rect), kGradientBands);
+            DrawGradient(*surface, FromQColor(look.top), FromQColor(look.bottom), false, ToTRect(rect),
+                         kGradientBands);
         }
         painter.setPen(border_);
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
@@ -144,11 +148,20 @@ bool DocumentTabBar::event(QEvent* event)
     // The window takes the mouse first; what it leaves goes to the bar's own handling.
     const std::function<bool(QMouseEvent*)>* mouse = nullptr;
     switch (event->type()) {
-    case QEvent::MouseButtonPress: mouse = &OnMousePress; break;
-    case QEvent::MouseMove: mouse = &OnMouseMove; break;
-    case QEvent::MouseButtonRelease: mouse = &OnMouseRelease; break;
-    case QEvent::MouseButtonDblClick: mouse = &OnDoubleClick; break;
-    default: break;
+    case QEvent::MouseButtonPress:
+        mouse = &OnMousePress;
+        break;
+    case QEvent::MouseMove:
+        mouse = &OnMouseMove;
+        break;
+    case QEvent::MouseButtonRelease:
+        mouse = &OnMouseRelease;
+        break;
+    case QEvent::MouseButtonDblClick:
+        mouse = &OnDoubleClick;
+        break;
+    default:
+        break;
     }
     if (mouse && *mouse && (*mouse)(static_cast<QMouseEvent*>(event)))
         return true;

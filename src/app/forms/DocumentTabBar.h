@@ -37,7 +37,7 @@ public:
     std::function<bool(int index, TabPaint& paint)> OnPaintTab;
     std::function<QString(int index)> OnTabHint;
     // True: handled, the bar's own handling is skipped.
-    std::function<bool(QMouseEvent* event)> OnMousePress, OnMouseMove, OnMouseRelease, OnDoubleClick;
+    std::function<bool(QMouseEvent*event)> OnMousePress, OnMouseMove, OnMouseRelease, OnDoubleClick;
     std::function<bool(const QPoint& pos, const QPoint& globalPos)> OnContextMenu;
 
     // The plain look: inactive tabs, the active tab's gradient, the border and the fonts.

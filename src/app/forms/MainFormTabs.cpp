@@ -120,9 +120,13 @@ void TMainForm::CreateTabBar()
     FTabBar->OnContextMenu = [this](const QPoint& pos, const QPoint& globalPos) {
         return PageControl1ContextPopup(pos, globalPos);
     };
-    FTabBar->OnPaintTab = [this](int index, zelvo::TabPaint& paint) { return DrawTabBackground(index, paint); };
+    FTabBar->OnPaintTab = [this](int index, zelvo::TabPaint& paint) {
+        return DrawTabBackground(index, paint);
+    };
     FTabBar->OnTabHint = [this](int index) { return TabSheetShowHint(index); };
-    tabs->OnTabDrop = [this](const QMimeData& data, const QPoint& barPos) { PageControl1DragDrop(data, barPos); };
+    tabs->OnTabDrop = [this](const QMimeData& data, const QPoint& barPos) {
+        PageControl1DragDrop(data, barPos);
+    };
     tabs->OnBarDoubleClick = [this] { NewFileMenuItemClick(); };
     tabs->OnBarContextMenu = [this](const QPoint& globalPos) {
         TabBarContextMenuPopup();
@@ -317,20 +321,22 @@ bool TMainForm::DrawTabBackground(int index, zelvo::TabPaint& paint)
     } else {
         const std::u16string& path = memo->FilePath();
         const zelvo::TabColors colors =
-            zelvo::GetTabColors(*FSettings, FWindowSwitches.tabColorsEnabled, zelvo::LowerExtension(path), path,
-                                zelvo::FromQColor(FTabBar->InactiveTabColor()));
+            zelvo::GetTabColors(*FSettings, FWindowSwitches.tabColorsEnabled, zelvo::LowerExtension(path),
+                                path, zelvo::FromQColor(FTabBar->InactiveTabColor()));
         paint.top = zelvo::ToQColor(colors.top);
         paint.bottom = zelvo::ToQColor(colors.bottom);
     }
     const zelvo::TabState state{memo->MonitorLogFileMode(), memo->ReadOnly(), memo->Modified(),
                                 memo->ModifiedAndSaved()};
-    const TColor marker = zelvo::TabMarkerColor(state, FSettings->ReadBool(u"Customize", u"ShowChangedIndicator", true),
-                                                FSettings->ReadBool(u"Customize", u"ShowChangedSavedIndicator", true));
+    const TColor marker =
+        zelvo::TabMarkerColor(state, FSettings->ReadBool(u"Customize", u"ShowChangedIndicator", true),
+                              FSettings->ReadBool(u"Customize", u"ShowChangedSavedIndicator", true));
     if (marker != clNone) {
-        const bool bottom = FTabBar->shape() == QTabBar::RoundedSouth || FTabBar->shape() == QTabBar::TriangularSouth;
+        const bool bottom =
+            FTabBar->shape() == QTabBar::RoundedSouth || FTabBar->shape() == QTabBar::TriangularSouth;
         paint.marker = zelvo::ToQColor(marker);
-        paint.markerRect =
-            zelvo::ToQRect(zelvo::TabMarkerRect(ToTRect(FTabBar->tabRect(index)), FTabCloseButtons, active, bottom));
+        paint.markerRect = zelvo::ToQRect(
+            zelvo::TabMarkerRect(ToTRect(FTabBar->tabRect(index)), FTabCloseButtons, active, bottom));
     }
     return true;
 }
@@ -360,7 +366,10 @@ QString TMainForm::TabSheetShowHint(int index) const
     }
     const QLocale locale;
     const std::u16string text = zelvo::TabHintText(
-        data, [this](std::u16string_view key, std::u16string_view def) { return LanguageText(u"Hints", key, def).toStdU16String(); },
+        data,
+        [this](std::u16string_view key, std::u16string_view def) {
+            return LanguageText(u"Hints", key, def).toStdU16String();
+        },
         [&locale](std::int64_t n) { return locale.toString(static_cast<qlonglong>(n)).toStdU16String(); });
     return Q(text);
 }
@@ -442,13 +451,16 @@ void TMainForm::TabBarContextMenuPopup()
         FTabBarContextMenu->setObjectName(QStringLiteral("TabBarContextMenu"));
         QAction* closeAll = FTabBarContextMenu->addAction(QString());
         closeAll->setObjectName(QStringLiteral("tbcCloseAll"));
-        connect(closeAll, &QAction::triggered, this, [this] { MenuItem(QStringLiteral("emfCloseAll"))->trigger(); });
+        connect(closeAll, &QAction::triggered, this,
+                [this] { MenuItem(QStringLiteral("emfCloseAll"))->trigger(); });
         FTabBarContextMenu->addSeparator();
         QAction* sort = FTabBarContextMenu->addAction(QString());
         sort->setObjectName(QStringLiteral("tbcSortTabs"));
         connect(sort, &QAction::triggered, this, [this] { tbcSortTabsClick(); });
     }
-    auto item = [this](const char* name) { return FTabBarContextMenu->findChild<QAction*>(QString::fromLatin1(name)); };
+    auto item = [this](const char* name) {
+        return FTabBarContextMenu->findChild<QAction*>(QString::fromLatin1(name));
+    };
     item("tbcCloseAll")->setText(LanguageText(u"Menu", u"10081", u"Close All Tabs"));
     item("tbcCloseAll")->setEnabled(MenuItem(QStringLiteral("emfCloseAll"))->isEnabled());
     item("tbcSortTabs")->setText(LanguageText(u"Menu", u"10015", u"&Sort"));
@@ -494,8 +506,8 @@ void TMainForm::TabContextMenuPopup()
             }
         }
         auto on = [this](const char* name, void (TMainForm::*handler)()) {
-            connect(FTabContextMenu->findChild<QAction*>(QString::fromLatin1(name)), &QAction::triggered, this,
-                    [this, handler] { (this->*handler)(); });
+            connect(FTabContextMenu->findChild<QAction*>(QString::fromLatin1(name)), &QAction::triggered,
+                    this, [this, handler] { (this->*handler)(); });
         };
         on("tabOpenInWindow", &TMainForm::tabOpenInWindowClick);
         on("tabCloneDocument", &TMainForm::tabCloneDocumentClick);
