@@ -350,7 +350,6 @@ public:
     QString TabSheetShowHint(int index) const;
     // The document-list menu, built and popped up at the list button; null without tabs.
     QMenu* PageControlListClick();
-    QMenu* TabListMenu() const { return PopTabList; }
     // The tab bar's Sort: tabs in caption order, equal captions in their order.
     void tbcSortTabsClick();
     void tabOpenInWindowClick();
@@ -358,7 +357,6 @@ public:
     void tabClearUndoClick();
     void tabCopyFilepathClick();
     QMenu* TabContextMenu() const { return FTabContextMenu; }
-    QMenu* TabBarContextMenu() const { return FTabBarContextMenu; }
     // The data a dragged tab carries, and its drop on this window's tabs.
     QMimeData* TabDragData(zelvo::QtMemoHost* host) const;
     void PageControl1DragDrop(const QMimeData& data, const QPoint& barPos);
@@ -551,6 +549,7 @@ private:
     bool PageControl1MouseMove(QMouseEvent* event);
     bool PageControl1MouseUp(QMouseEvent* event);
     bool PageControl1DblClick(QMouseEvent* event);
+    void PageControlTabBarDblClick();
     bool PageControl1ContextPopup(const QPoint& pos, const QPoint& globalPos);
     void FocusActiveMemo();
     void CloseMarkedTab();

@@ -127,7 +127,7 @@ void TMainForm::CreateTabBar()
     tabs->OnTabDrop = [this](const QMimeData& data, const QPoint& barPos) {
         PageControl1DragDrop(data, barPos);
     };
-    tabs->OnBarDoubleClick = [this] { NewFileMenuItemClick(); };
+    tabs->OnBarDoubleClick = [this] { PageControlTabBarDblClick(); };
     tabs->OnBarContextMenu = [this](const QPoint& globalPos) {
         TabBarContextMenuPopup();
         FTabBarContextMenu->popup(globalPos);
@@ -279,7 +279,7 @@ bool TMainForm::PageControl1DblClick(QMouseEvent* event)
     FLeftMouseButton = false;
     const int under = FTabBar->tabAt(event->position().toPoint());
     if (under < 0) {
-        NewFileMenuItemClick(); // the empty part of the bar
+        PageControlTabBarDblClick(); // the empty part of the bar
         return true;
     }
     if (!FSettings->ReadBool(u"Customize", u"CloseTabsByDblClick", false))
@@ -287,6 +287,12 @@ bool TMainForm::PageControl1DblClick(QMouseEvent* event)
     FTab = PageControl1->widget(under);
     FClosingTab = true; // the release that follows closes it
     return true;
+}
+
+void TMainForm::PageControlTabBarDblClick()
+{
+    // Whatever the New command does, and only when it may.
+    MenuItem(QStringLiteral("emfNew"))->trigger();
 }
 
 bool TMainForm::PageControl1ContextPopup(const QPoint& pos, const QPoint& globalPos)
