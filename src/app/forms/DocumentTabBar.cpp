@@ -15,6 +15,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 namespace zelvo {
 
@@ -146,23 +147,17 @@ void DocumentTabBar::contextMenuEvent(QContextMenuEvent* event)
 bool DocumentTabBar::event(QEvent* event)
 {
     // The window takes the mouse first; what it leaves goes to the bar's own handling.
+    using MouseHandler = std::function<bool(QMouseEvent*)> DocumentTabBar::*;
+    static constexpr std::pair<QEvent::Type, MouseHandler> routes[] = {
+        {QEvent::MouseButtonPress, &DocumentTabBar::OnMousePress},
+        {QEvent::MouseMove, &DocumentTabBar::OnMouseMove},
+        {QEvent::MouseButtonRelease, &DocumentTabBar::OnMouseRelease},
+        {QEvent::MouseButtonDblClick, &DocumentTabBar::OnDoubleClick},
+    };
     const std::function<bool(QMouseEvent*)>* mouse = nullptr;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        mouse = &OnMousePress;
-        break;
-    case QEvent::MouseMove:
-        mouse = &OnMouseMove;
-        break;
-    case QEvent::MouseButtonRelease:
-        mouse = &OnMouseRelease;
-        break;
-    case QEvent::MouseButtonDblClick:
-        mouse = &OnDoubleClick;
-        break;
-    default:
-        break;
-    }
+    for (const auto& [type, handler] : routes)
+        if (event->type() == type)
+            mouse = &(this->*handler);
     if (mouse && *mouse && (*mouse)(static_cast<QMouseEvent*>(event)))
         return true;
     if (event->type() == QEvent::ToolTip && OnTabHint) {
