@@ -90,19 +90,21 @@ zelvo::TextEncoding SettingsFileEncoding(const std::u16string& file)
 TMainForm::TMainForm(std::u16string settingsFolder, QWidget* parent)
     : QMainWindow(parent), FSettingsFolder(std::move(settingsFolder))
 {
-    setWindowTitle(QStringLiteral("Zelvo"));
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setDocumentMode(true);
-    PageControl1->setUsesScrollButtons(true);
-    PageControl1->tabBar()->setExpanding(false);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
-    connect(PageControl1, &QTabWidget::tabCloseRequested, this, [this](int page) {
-        if (TQXMemo* memo = MemoOf(page))
-            CloseDocument(memo);
-    });
-    setCentralWidget(PageControl1);
+    ConstructWindow();
+}
 
+TMainForm::TMainForm(TMainForm& mainForm)
+    : QMainWindow(nullptr), FSettingsFolder(mainForm.FSettingsFolder), FSettings(mainForm.FSettings),
+      FSettingsUnreadable(mainForm.FSettingsUnreadable), FLanguage(mainForm.FLanguage)
+{
+    FIsExternalForm = true;
+    setAttribute(Qt::WA_DeleteOnClose);
+    ConstructWindow();
+}
+
+void TMainForm::ConstructWindow()
+{
+    CreateTabBar();
     FLoadProgress = new QProgressBar(this);
     FLoadProgress->setRange(0, kProgressSteps);
     FLoadProgress->setMaximumWidth(240);
@@ -116,21 +118,32 @@ TMainForm::TMainForm(std::u16string settingsFolder, QWidget* parent)
 
 TMainForm::~TMainForm()
 {
+    if (TMainForm* first = MainForm(); first && first != this)
+        first->DeleteExtForm(this);
+    // The secondary windows live on the first one's stores: they go with it.
+    for (TMainForm* form : std::vector<TMainForm*>(FExtFormList))
+        delete form;
+    ForgetMainForm(this);
     if (zelvo::TRunOnce* guard = zelvo::TRunOnce::Instance())
         guard->RemoveHandle(this);
 }
 
 void TMainForm::FormCreate()
 {
-    const std::u16string settingsFile = FSettingsFolder.empty() ? std::u16string() : FSettingsFolder + u"/Zelvo.ini";
-    FSettings = std::make_unique<TMemIniFileW>(settingsFile, SettingsFileEncoding(settingsFile));
-    if (!FSettings->LastError().empty()) {
-        FSettingsUnreadable = true;
-        statusBar()->showMessage(
-            QStringLiteral("The settings cannot be read, and changes to them will not be saved: %1")
-                .arg(QString::fromStdString(FSettings->LastError())));
+    // A secondary window comes with the first window's stores.
+    if (!FSettings) {
+        const std::u16string settingsFile =
+            FSettingsFolder.empty() ? std::u16string() : FSettingsFolder + u"/Zelvo.ini";
+        FSettings = std::make_shared<TMemIniFileW>(settingsFile, SettingsFileEncoding(settingsFile));
+        if (!FSettings->LastError().empty()) {
+            FSettingsUnreadable = true;
+            statusBar()->showMessage(
+                QStringLiteral("The settings cannot be read, and changes to them will not be saved: %1")
+                    .arg(QString::fromStdString(FSettings->LastError())));
+        }
     }
-    FLanguage = std::make_unique<zelvo::LanguageStores>();
+    if (!FLanguage)
+        FLanguage = std::make_shared<zelvo::LanguageStores>();
     CreateParamsTimers();
     CreateSearch();
     CreateMenus();
@@ -140,8 +153,10 @@ void TMainForm::FormCreate()
     ApplyVisualStyle();
     // The start position and size: the stored ones, kept on the screens and scaled to the
     // monitor the window starts on.
-    const int left = FSettings->ReadInteger(u"Window", u"Left", 20);
-    const int top = FSettings->ReadInteger(u"Window", u"Top", 20);
+    // A secondary window opens beside the pointer, not where the first one was left.
+    const QPoint pointer = QCursor::pos();
+    const int left = FIsExternalForm ? pointer.x() - 200 : FSettings->ReadInteger(u"Window", u"Left", 20);
+    const int top = FIsExternalForm ? pointer.y() - 150 : FSettings->ReadInteger(u"Window", u"Top", 20);
     zelvo::WindowScreens screens;
     if (const QScreen* primary = QGuiApplication::primaryScreen()) {
         const QRect all = primary->virtualGeometry();
@@ -215,6 +230,10 @@ void TMainForm::FormShow()
     // The first window shown receives what later starts hand over.
     if (zelvo::TRunOnce* guard = zelvo::TRunOnce::Instance(); guard && !guard->UpdateHandle(this))
         guard->AddHandle(this);
+    // The files handed to a secondary window at its creation.
+    const QStringList files = std::exchange(FParamList, {});
+    for (const QString& file : files)
+        OpenFile(file);
 }
 
 int TMainForm::MonitorDpi() const
@@ -275,6 +294,13 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // The first window stays while secondary windows exist: it takes the newest one's
+    // documents in their place.
+    if (this == MainForm() && !FExtFormList.empty()) {
+        event->ignore();
+        MergeLastExtForm();
+        return;
+    }
     // Every document is asked about first; a cancel, or a save that failed, keeps the window.
     FClosingApplication = true;
     if (!CloseAllDocuments()) {
@@ -284,6 +310,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
     }
     QMainWindow::closeEvent(event);
     FClosing = event->isAccepted();
+    // The stores and the recent files are the first window's to write, at its own close.
+    if (FIsExternalForm)
+        return;
     if (FClosing && !FSettingsFolder.empty() && !MRU.SaveList())
         statusBar()->showMessage(QStringLiteral("The recent files could not be written: %1")
                                      .arg(QString::fromStdU16String(MRU.Filename())));
@@ -621,6 +650,8 @@ void TMainForm::RemoveDocumentTab(zelvo::QtMemoHost* host)
         PageControl1->removeTab(index);
     if (FMemo == host->Memo())
         FMemo = nullptr;
+    if (FActiveMemo == host->Memo())
+        FActiveMemo = nullptr;
     delete host;
     PageControl1Change();
 }
@@ -699,26 +730,29 @@ void TMainForm::PageControl1Change()
     ShowTabCloseButtons();
     zelvo::QtMemoHost* host = GetMemoControl(-1);
     FMemo = host ? host->Memo() : nullptr;
+    // A tab whose document is closing is on its way out: nothing of it is shown.
+    if (FMemo && FMemo->DocumentState().FClosing)
+        return;
     for (int i = 0; i < PageControl1->count(); ++i)
         if (auto* other = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(i)))
             other->Memo()->SetIsActiveTab(other == host);
-    UpdateFindActions();
-    const bool wrapped = FMemo && FMemo->WordWrap();
-    MenuItem(QStringLiteral("emvWordwrap"))->setChecked(wrapped);
-    FToolbar->findChild<QAction*>(QStringLiteral("tbWordwrap"))->setChecked(wrapped);
-    ShowHexViewState();
-    if (!FMemo) {
+    if (FMemo) {
+        FActiveMemo = FMemo;
+        FMemo->SetMemoActive(true);
+        MarkSyntaxMenu(FMemo);
+        setWindowTitle(QStringLiteral("Zelvo - ") +
+                       QDir::toNativeSeparators(QString::fromStdU16String(FMemo->FilePath())));
+    } else {
         setWindowTitle(QStringLiteral("Zelvo"));
-        UpdateLineBreakStatus();
-        UpdateStatusEncoding(0);
-        return;
     }
-    setWindowTitle(QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(QString::fromStdU16String(FMemo->FilePath())));
     UpdateLineBreakStatus();
     UpdateStatusEncoding(0);
-    MenuItem(QStringLiteral("emeReadOnly"))->setChecked(FMemo->ReadOnly());
-    MarkSyntaxMenu(FMemo);
+    TabChangeRefresh();
+    if (!FMemo)
+        return;
     PromptActivateHighlighter(host, FMemo);
+    if (host->isVisible())
+        host->setFocus();
 }
 
 bool TMainForm::ReadIntoEditor(zelvo::QtMemoHost* host, const QFileInfo& info, QString& why)

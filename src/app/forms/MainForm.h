@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,8 +38,12 @@ class TQXMemo;
 struct TMonitorLogFileRule;
 enum TSysTextType : std::uint8_t;
 class TQXSyntax;
+class QMimeData;
+class QMouseEvent;
 
 namespace zelvo {
+class DocumentTabBar;
+struct TabPaint;
 struct MacroReplaceAll;
 struct ParamStep;
 class TFileQue;
@@ -79,6 +84,8 @@ public:
     // the user-interface texts. Without a folder the window runs on an empty store that
     // is never written, and on the editor's own English texts.
     explicit TMainForm(std::u16string settingsFolder = {}, QWidget* parent = nullptr);
+    // A secondary main window: it shares the settings and language stores of mainForm.
+    explicit TMainForm(TMainForm& mainForm);
     ~TMainForm() override;
 
     const std::u16string& SettingsFolder() const { return FSettingsFolder; }
@@ -329,6 +336,53 @@ public:
     // The worker's end: totals into the header, or the count, and a kept error.
     void AdvSearchThreadsDone(const TAdvSearchOptions& Options, const zelvo::TAdvSearchResult& Result);
 
+    // ===== document tabs and main windows (MainFormTabs.cpp) =====
+    zelvo::DocumentTabBar* TabBar() const { return FTabBar; }
+    // False, and no change, while a macro records.
+    bool PageControl1Changing();
+    // The menus, tool buttons and status that follow the document in front, at the end of
+    // every refresh for the active tab.
+    void TabChangeRefresh();
+    // The tab whose document has the path, letter case ignored; -1 when none.
+    int FindDocMemo(const QString& path) const;
+    void SetActiveMemoActive(bool Value);
+    // The first main window of the process, which holds the list of the secondary ones.
+    static TMainForm* MainForm();
+    bool IsExternalForm() const { return FIsExternalForm; }
+    void AddExtForm(TMainForm* form);
+    void DeleteExtForm(TMainForm* form);
+    TMainForm* GetLastExtForm() const;
+    const std::vector<TMainForm*>& ExtForms() const { return FExtFormList; }
+    // A secondary window, shown, that opens files at its first show; registered in the first
+    // window's list.
+    TMainForm* CreateExtForm(const QStringList& files);
+    // The tab of host moves into target's tab bar as its active tab.
+    void MoveTabTo(zelvo::QtMemoHost* host, TMainForm& target);
+    // The receiving window's part of a move: the editor in front bound to it and focused.
+    void UpdateMovedTab();
+    // Every tab of form moves here, form's active tab becoming the active one.
+    void MoveTabsBack(TMainForm& form);
+    // The seven-line hint of a tab; empty without an editor or while the window closes.
+    QString TabSheetShowHint(int index) const;
+    // The document-list menu, built and popped up at the list button; null without tabs.
+    QMenu* PageControlListClick();
+    // The tab bar's Sort: tabs in caption order, equal captions in their order.
+    void tbcSortTabsClick();
+    void tabOpenInWindowClick();
+    void tabCloneDocumentClick();
+    void tabClearUndoClick();
+    void tabCopyFilepathClick();
+    QMenu* TabContextMenu() const { return FTabContextMenu; }
+    // The data a dragged tab carries, and its drop on this window's tabs.
+    QMimeData* TabDragData(zelvo::QtMemoHost* host) const;
+    void PageControl1DragDrop(const QMimeData& data, const QPoint& barPos);
+    // The end of a drag this window started: ignored over no window of ours, it makes a new
+    // window at globalPos; moved away, an empty window closes.
+    void PageControl1EndDrag(zelvo::QtMemoHost* host, Qt::DropAction action, const QPoint& globalPos);
+    // How a tab drag runs (tests give their own); the default is a QDrag.
+    using TabDragRunner = std::function<Qt::DropAction(QMimeData* data)>;
+    void SetTabDragRunner(TabDragRunner runner) { FTabDragRunner = std::move(runner); }
+
 signals:
     // A load that LoadFile started has ended, loaded or not.
     void LoadEnded(bool loaded);
@@ -488,10 +542,10 @@ private:
     QLabel* FStatusPanels[3] = {};
 
     std::u16string FSettingsFolder;
-    std::unique_ptr<TMemIniFileW> FSettings;
+    std::shared_ptr<TMemIniFileW> FSettings;
     // The store could not be read: writing it would replace the user's file with defaults.
     bool FSettingsUnreadable = false;
-    std::unique_ptr<zelvo::LanguageStores> FLanguage;
+    std::shared_ptr<zelvo::LanguageStores> FLanguage;
     bool FApplicationStarted = false;
     bool FLanguageListReported = false;
     QHash<QString, QAction*> FMenuItems;
@@ -508,6 +562,40 @@ private:
     QToolBar* FToolbar = nullptr;
 
     QTabWidget* PageControl1 = nullptr;
+    // Document tabs and main windows (MainFormTabs.cpp).
+    void ConstructWindow();
+    void CreateTabBar();
+    static void ForgetMainForm(TMainForm* form);
+    bool PageControl1MouseDown(QMouseEvent* event);
+    bool PageControl1MouseMove(QMouseEvent* event);
+    bool PageControl1MouseUp(QMouseEvent* event);
+    bool PageControl1DblClick(QMouseEvent* event);
+    void PageControlTabBarDblClick();
+    bool PageControl1ContextPopup(const QPoint& pos, const QPoint& globalPos);
+    void FocusActiveMemo();
+    void CloseMarkedTab();
+    void StartTabDrag();
+    bool DrawTabBackground(int index, zelvo::TabPaint& paint);
+    void TabBarContextMenuPopup();
+    void TabContextMenuPopup();
+    QString DocumentTypeText() const;
+    // The first window's close while secondary windows exist: True when it took the last
+    // one's tabs and stays open.
+    bool MergeLastExtForm();
+    zelvo::DocumentTabBar* FTabBar = nullptr;
+    QPointer<QWidget> FTab;
+    bool FClosingTab = false;
+    bool FLeftMouseButton = false;
+    int FX = 0, FY = 0;
+    int FCloneNr = 1;
+    bool FIsExternalForm = false;
+    QStringList FParamList;
+    std::vector<TMainForm*> FExtFormList;
+    TQXMemo* FActiveMemo = nullptr;
+    QMenu* PopTabList = nullptr;
+    QMenu* FTabContextMenu = nullptr;
+    QMenu* FTabBarContextMenu = nullptr;
+    TabDragRunner FTabDragRunner;
     int FUpdateCount = 0;
     zelvo::TOpenAs FOpenAs = zelvo::oaNone;
     int FNewCount = 0;

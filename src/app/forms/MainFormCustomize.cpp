@@ -3,6 +3,7 @@
 #include "app/forms/MainForm.h"
 
 #include "app/WindowCustomize.h"
+#include "app/forms/DocumentTabBar.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtSurface.h"
@@ -138,6 +139,10 @@ void TMainForm::ApplyTabBarLook(const zelvo::TabBarLook& look, const zelvo::Wind
     if (look.boldActiveTab)
         sheet += QStringLiteral("QTabBar::tab:selected { font-weight: bold; }");
     PageControl1->tabBar()->setStyleSheet(sheet);
+    // The bar paints its tabs itself: the sheet gives their size, these their colours.
+    auto colour = [](TColor c) { return c == clNone ? QColor() : zelvo::ToQColor(c); };
+    FTabBar->SetLook(colour(palette.tabBackground), colour(look.activeTab), colour(look.activeTabTo),
+                     colour(palette.border), colour(look.fontColor), colour(look.activeFontColor), look.boldActiveTab);
 }
 
 void TMainForm::ShowTabCloseButtons()

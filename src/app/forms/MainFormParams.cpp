@@ -110,6 +110,17 @@ bool TMainForm::OpenCommandLineFile(const QStringList& arguments)
 
 bool TMainForm::ProcessParams(bool bNewWindow)
 {
+    // "/MULTI" first, or the caller's wish: the text is a new secondary window's to read.
+    const QString multi = QStringLiteral("/MULTI");
+    const bool multiFirst = FParamStrings.startsWith(multi, Qt::CaseInsensitive);
+    if (bNewWindow || multiFirst) {
+        TMainForm* form = CreateExtForm({});
+        form->FParamStrings = multiFirst ? FParamStrings.mid(multi.size() + 1) : FParamStrings;
+        FParamStrings.clear();
+        const bool done = form->ProcessParams(false);
+        emit ParamsProcessed();
+        return done;
+    }
     const zelvo::ParamPlan plan = zelvo::PlanParams(FParamStrings.toStdU16String(), bNewWindow, LocalParamFiles());
     FParamStrings.clear();
     // Each text brings its own line: a later hand-over without /L leaves its caret alone.

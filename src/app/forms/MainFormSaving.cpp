@@ -546,6 +546,7 @@ bool TMainForm::CloseAllDocuments()
         }
     }
     FMemo = nullptr;
+    FActiveMemo = nullptr;
     if (!FClosingApplication && PageControl1->count() == 0) {
         if (FSettings->ReadBool(u"Customize", u"MinimizeNoFiles", false))
             showMinimized();
@@ -729,8 +730,7 @@ void TMainForm::UpdateLineBreakStatus()
     const bool mixed = kind >= sttMixedWindows;
     MenuItem(QStringLiteral("emfMixed"))->setEnabled(mixed);
     MenuItem(QString::fromLatin1(items[kind]))->setChecked(true);
-    const QString type = FMemo->BinaryMode() ? LanguageText(u"Templates", u"0005", u"Binary file")
-                                             : LanguageText(u"Templates", u"0001", u"Text file");
+    const QString type = DocumentTypeText();
     FStatusPanels[0]->setText(FMemo->BinaryMode() ? type
                                                   : type + QLatin1Char(' ') +
                                                         LanguageText(u"Messages", keys[kind], texts[kind]));
