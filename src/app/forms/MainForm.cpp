@@ -133,10 +133,13 @@ void TMainForm::FormCreate()
     FLanguage = std::make_unique<zelvo::LanguageStores>();
     CreateParamsTimers();
     CreateSearch();
+    CreateActions();
     CreateMenus();
     CreateToolbar();
     CreateResultsPanel();
     ConnectOwnHandlers();
+    LoadShortcutFile();
+    UpdateActions();
     ApplyVisualStyle();
     // The start position and size: the stored ones, kept on the screens and scaled to the
     // monitor the window starts on.
@@ -206,8 +209,10 @@ void TMainForm::FormShow()
     for (const Toggle& t : toggles)
         MenuItem(QString::fromLatin1(t.item))->setChecked(FSettings->ReadBool(u"EditorMisc", t.key, t.def));
     ApplyWhiteSpaceMarks();
-    if (QAction* documentMap = FToolbar->findChild<QAction*>(QStringLiteral("tbDocumentMap")))
-        documentMap->setChecked(MenuItem(QStringLiteral("emvShowDocumentMap"))->isChecked());
+    // Whatever the built-in list or the shortcut file gave them.
+    SetActionShortcuts(QStringLiteral("ZoomInAction"), {zelvo::TextToShortCutEx(u"Ctrl+NUM +"), zelvo::scNone});
+    SetActionShortcuts(QStringLiteral("ZoomOutAction"), {zelvo::TextToShortCutEx(u"Ctrl+NUM -"), zelvo::scNone});
+    SetActionShortcuts(QStringLiteral("ZoomResetAction"), {zelvo::TextToShortCutEx(u"Ctrl+NUM *"), zelvo::scNone});
     if (FSettings->ReadBool(u"Window", u"Maximized", false))
         setWindowState(windowState() | Qt::WindowMaximized);
     SetCustomize();
@@ -287,6 +292,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
     if (FClosing && !FSettingsFolder.empty() && !MRU.SaveList())
         statusBar()->showMessage(QStringLiteral("The recent files could not be written: %1")
                                      .arg(QString::fromStdU16String(MRU.Filename())));
+    // The shortcuts as they are now, for the next start.
+    if (FClosing)
+        SaveShortcutFile();
     // What changed since the last write reaches the file at a normal close too.
     const bool missing = !FSettingsFolder.empty() && !zelvo::FileExists(FSettings->FileName());
     if (event->isAccepted() && (FSettings->Modified() || missing))
@@ -639,6 +647,12 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
         SetDocumentReadOnly(memo->ReadOnly(), memo);
     };
     memo->Events().OnURLClick = [host](TObject*, const std::u16string& URL) { zelvo::OpenLink(*host, URL); };
+    // What the commands may do follows the editor's text, selection and modes.
+    memo->Events().OnChange = [this](TObject*) { RequestActionUpdate(); };
+    memo->Events().OnSelectionChange = [this](TObject*, bool) { RequestActionUpdate(); };
+    memo->Events().OnUndoChange = [this](TObject*, bool, bool) { RequestActionUpdate(); };
+    memo->Events().OnColumnModeChange = [this](TObject*, bool) { RequestActionUpdate(); };
+    memo->Events().OnStatusChange = [this](TObject*) { RequestActionUpdate(); };
     FSearch->ConnectMemoRegExEvents(*memo);
 }
 
@@ -700,10 +714,10 @@ void TMainForm::PageControl1Change()
     for (int i = 0; i < PageControl1->count(); ++i)
         if (auto* other = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(i)))
             other->Memo()->SetIsActiveTab(other == host);
+    RequestActionUpdate();
     UpdateFindActions();
     const bool wrapped = FMemo && FMemo->WordWrap();
-    MenuItem(QStringLiteral("emvWordwrap"))->setChecked(wrapped);
-    FToolbar->findChild<QAction*>(QStringLiteral("tbWordwrap"))->setChecked(wrapped);
+    Action(QStringLiteral("WordwrapModeAction"))->setChecked(wrapped);
     ShowHexViewState();
     if (!FMemo) {
         setWindowTitle(QStringLiteral("Zelvo"));
@@ -714,7 +728,6 @@ void TMainForm::PageControl1Change()
     setWindowTitle(QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(QString::fromStdU16String(FMemo->FilePath())));
     UpdateLineBreakStatus();
     UpdateStatusEncoding(0);
-    MenuItem(QStringLiteral("emeReadOnly"))->setChecked(FMemo->ReadOnly());
     MarkSyntaxMenu(FMemo);
     PromptActivateHighlighter(host, FMemo);
 }
@@ -808,6 +821,5 @@ void TMainForm::WordwrapModeActionExecute(bool checked)
     }
     // The editor decides (a binary document stays wrapped); the marks show what it did.
     const bool on = FMemo && FMemo->WordWrap();
-    MenuItem(QStringLiteral("emvWordwrap"))->setChecked(on);
-    FToolbar->findChild<QAction*>(QStringLiteral("tbWordwrap"))->setChecked(on);
+    Action(QStringLiteral("WordwrapModeAction"))->setChecked(on);
 }

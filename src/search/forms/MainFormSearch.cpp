@@ -64,27 +64,15 @@ void TMainForm::CreateSearch()
 
 void TMainForm::ConnectSearchHandlers()
 {
-    MenuItem(QStringLiteral("emsFind"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    MenuItem(QStringLiteral("emsFindNext"))->setShortcut(QKeySequence(Qt::Key_F3));
-    MenuItem(QStringLiteral("emsFindPrevious"))->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    connect(MenuItem(QStringLiteral("emsFind")), &QAction::triggered, this, &TMainForm::FindActionExecute);
-    connect(FToolbar->findChild<QAction*>(QStringLiteral("tbFind")), &QAction::triggered, this,
-            &TMainForm::FindActionExecute);
-    connect(MenuItem(QStringLiteral("emsFindNext")), &QAction::triggered, this,
-            &TMainForm::FindNextActionExecute);
-    connect(MenuItem(QStringLiteral("emsFindPrevious")), &QAction::triggered, this,
-            &TMainForm::FindPreviousActionExecute);
-    UpdateFindActions();
+    OnAction("FindAction", [this] { FindActionExecute(); });
+    OnAction("FindNextAction", [this] { FindNextActionExecute(); });
+    OnAction("FindPreviousAction", [this] { FindPreviousActionExecute(); });
 }
 
+// What find may do changed: the update pass settles it with every other command.
 void TMainForm::UpdateFindActions()
 {
-    const bool documents = PageControl1->count() > 0;
-    MenuItem(QStringLiteral("emsFind"))->setEnabled(documents);
-    FToolbar->findChild<QAction*>(QStringLiteral("tbFind"))->setEnabled(documents);
-    const bool text = !FSearch->FFindText.empty();
-    MenuItem(QStringLiteral("emsFindNext"))->setEnabled(text);
-    MenuItem(QStringLiteral("emsFindPrevious"))->setEnabled(text);
+    RequestActionUpdate();
 }
 
 void TMainForm::SetFindComboText(const QString& text)
