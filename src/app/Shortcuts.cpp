@@ -72,7 +72,7 @@ TShortCut ParsePlain(std::u16string_view text)
 {
     const TShortCut modifiers = TakeModifiers(text);
     const int key = KeyOfName(text);
-    return key ? static_cast<TShortCut>(modifiers | key) : scNone;
+    return key ? static_cast<TShortCut>(modifiers | key) : kNoShortCut;
 }
 
 // The modifiers standing before the key of a text whose key is given otherwise.
@@ -142,7 +142,7 @@ std::u16string ShortCutToTextEx(TShortCut shortcut)
 TShortCut TextToShortCutEx(std::u16string_view text)
 {
     if (text.empty())
-        return scNone;
+        return kNoShortCut;
     const char16_t last = text.back();
     const size_t num = FindNum(text);
     if (last == u'-' && num == std::u16string_view::npos)

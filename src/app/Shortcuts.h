@@ -17,7 +17,7 @@ using TShortCut = std::uint16_t;
 constexpr TShortCut scShift = 0x2000;
 constexpr TShortCut scCtrl = 0x4000;
 constexpr TShortCut scAlt = 0x8000;
-constexpr TShortCut scNone = 0;
+constexpr TShortCut kNoShortCut = 0;
 
 constexpr int ShortCutKey(TShortCut s) { return s & 0xFF; }
 constexpr TShortCut ShortCutModifiers(TShortCut s) { return s & (scShift | scCtrl | scAlt); }
@@ -33,8 +33,8 @@ TShortCut TextToShortCutEx(std::u16string_view text);
 // A command's two shortcuts as the shortcut file stores them: the primary and the first
 // secondary one.
 struct CommandShortcuts {
-    TShortCut primary = scNone;
-    TShortCut secondary = scNone;
+    TShortCut primary = kNoShortCut;
+    TShortCut secondary = kNoShortCut;
     bool operator==(const CommandShortcuts&) const = default;
 };
 

@@ -219,12 +219,12 @@ TEST(CommandTable, NamesCategoriesAndBuiltInShortcutsInListOrder)
         SCOPED_TRACE(e.name);
         EXPECT_EQ(table[i].name, U(e.name));
         EXPECT_EQ(table[i].category, U(e.category));
-        EXPECT_EQ(table[i].primary, *e.primary ? ShortcutOf(e.primary) : scNone);
-        EXPECT_EQ(table[i].secondary, *e.secondary ? ShortcutOf(e.secondary) : scNone);
+        EXPECT_EQ(table[i].primary, *e.primary ? ShortcutOf(e.primary) : kNoShortCut);
+        EXPECT_EQ(table[i].secondary, *e.secondary ? ShortcutOf(e.secondary) : kNoShortCut);
         EXPECT_TRUE(names.insert(table[i].name).second) << "a name twice";
         // Two commands on one key would leave the key to neither.
         for (TShortCut s : {table[i].primary, table[i].secondary}) {
-            if (s != scNone) {
+            if (s != kNoShortCut) {
                 EXPECT_TRUE(shortcuts.insert(s).second) << "a shortcut twice";
             }
         }

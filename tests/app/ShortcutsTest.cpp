@@ -77,11 +77,11 @@ TEST(ShortcutText, ReadingTakesAnyOrderAndCaseAndRefusesWhatItCannotRead)
         {u"ctrl+num 9", scCtrl | (VK_NUMPAD0 + 9)},
         {u"Num 5", VK_NUMPAD0 + 5},
         {u"-", VK_OEM_MINUS},
-        {u"", scNone},
-        {u"Ctrl+", scNone},
-        {u"Ctrl+Nothing", scNone},
-        {u"Hyper+X", scNone},
-        {u"Ctrl+XY", scNone},
+        {u"", kNoShortCut},
+        {u"Ctrl+", kNoShortCut},
+        {u"Ctrl+Nothing", kNoShortCut},
+        {u"Hyper+X", kNoShortCut},
+        {u"Ctrl+XY", kNoShortCut},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.text));
@@ -89,7 +89,7 @@ TEST(ShortcutText, ReadingTakesAnyOrderAndCaseAndRefusesWhatItCannotRead)
     }
     // A key without a name has no text, so it is never written as something else.
     EXPECT_EQ(ShortCutToTextEx(scCtrl | VK_PAUSE), u"");
-    EXPECT_EQ(ShortCutToTextEx(scNone), u"");
+    EXPECT_EQ(ShortCutToTextEx(kNoShortCut), u"");
 }
 
 TEST(ShortcutFile, ValuesOfALine)
@@ -102,19 +102,19 @@ TEST(ShortcutFile, ValuesOfALine)
     const Case cases[] = {
         {u"", {}, u""},
         {u"Ctrl+X Shift+Del", {scCtrl | 'X', scShift | VK_DELETE}, u"Ctrl+X Shift+Del"},
-        {u"Shift+Ctrl+Z", {scShift | scCtrl | 'Z', scNone}, u"Shift+Ctrl+Z"},
+        {u"Shift+Ctrl+Z", {scShift | scCtrl | 'Z', kNoShortCut}, u"Shift+Ctrl+Z"},
         // a number-pad name written by hand with its blank
         {u"Num 5 Ctrl+Q", {VK_NUMPAD0 + 5, scCtrl | 'Q'}, u"Num_5 Ctrl+Q"},
-        {u"Num 5", {VK_NUMPAD0 + 5, scNone}, u"Num_5"},
+        {u"Num 5", {VK_NUMPAD0 + 5, kNoShortCut}, u"Num_5"},
         {u"Ctrl+Num_* Ctrl+Num_-", {scCtrl | VK_MULTIPLY, scCtrl | VK_SUBTRACT}, u"Ctrl+Num_* Ctrl+Num_-"},
-        {u"Ctrl+Num_5", {scCtrl | (VK_NUMPAD0 + 5), scNone}, u"Ctrl+Num_5"},
+        {u"Ctrl+Num_5", {scCtrl | (VK_NUMPAD0 + 5), kNoShortCut}, u"Ctrl+Num_5"},
         // two keys the editor came to use itself move to F3
-        {u"Shift+Alt+Up", {scShift | scAlt | (VK_F1 + 2), scNone}, u"Shift+Alt+F3"},
-        {u"Shift+Alt+Down", {scAlt | (VK_F1 + 2), scNone}, u"Alt+F3"},
+        {u"Shift+Alt+Up", {scShift | scAlt | (VK_F1 + 2), kNoShortCut}, u"Shift+Alt+F3"},
+        {u"Shift+Alt+Down", {scAlt | (VK_F1 + 2), kNoShortCut}, u"Alt+F3"},
         {u"Shift+Alt+Up Ctrl+U", {scShift | scAlt | (VK_F1 + 2), scCtrl | 'U'}, u"Shift+Alt+F3 Ctrl+U"},
         // what cannot be read gives no shortcut, the other one stays
-        {u"Nonsense Ctrl+Q", {scNone, scCtrl | 'Q'}, u"Ctrl+Q"},
-        {u"Ctrl+Q Nonsense", {scCtrl | 'Q', scNone}, u"Ctrl+Q"},
+        {u"Nonsense Ctrl+Q", {kNoShortCut, scCtrl | 'Q'}, u"Ctrl+Q"},
+        {u"Ctrl+Q Nonsense", {scCtrl | 'Q', kNoShortCut}, u"Ctrl+Q"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.value));
@@ -124,8 +124,8 @@ TEST(ShortcutFile, ValuesOfALine)
         EXPECT_EQ(ShortcutFileValue(read), c.written);
     }
     // A secondary shortcut alone is written alone, and comes back as the primary one.
-    EXPECT_EQ(ShortcutFileValue({scNone, scShift | VK_INSERT}), u"Shift+Ins");
-    EXPECT_EQ(ParseShortcutFileValue(u"Shift+Ins"), (CommandShortcuts{scShift | VK_INSERT, scNone}));
+    EXPECT_EQ(ShortcutFileValue({kNoShortCut, scShift | VK_INSERT}), u"Shift+Ins");
+    EXPECT_EQ(ParseShortcutFileValue(u"Shift+Ins"), (CommandShortcuts{scShift | VK_INSERT, kNoShortCut}));
 }
 
 std::map<std::u16string, CommandShortcuts> Load(const std::u16string& file)
@@ -144,11 +144,11 @@ TEST(ShortcutFile, WrittenWithAMarkInListOrderAndReadBack)
     // The folder is made when missing.
     const std::u16string file = dir.File16("Data/Zelvo.kb");
     const std::vector<NamedShortcuts> commands = {
-        {u"UndoAction", {scCtrl | 'Z', scNone}},
+        {u"UndoAction", {scCtrl | 'Z', kNoShortCut}},
         {u"CutAction", {scCtrl | 'X', scShift | VK_DELETE}},
         {u"CompressLinesAction", {}},
-        {u"ZoomResetAction", {scCtrl | VK_MULTIPLY, scNone}},
-        {u"SecondOnlyAction", {scNone, scCtrl | (VK_NUMPAD0 + 5)}},
+        {u"ZoomResetAction", {scCtrl | VK_MULTIPLY, kNoShortCut}},
+        {u"SecondOnlyAction", {kNoShortCut, scCtrl | (VK_NUMPAD0 + 5)}},
     };
     std::string error;
     ASSERT_TRUE(SaveShortcuts(file, commands, &error)) << error;
@@ -162,7 +162,7 @@ TEST(ShortcutFile, WrittenWithAMarkInListOrderAndReadBack)
     ASSERT_EQ(read.size(), commands.size());
     for (size_t i = 0; i + 1 < commands.size(); ++i)
         EXPECT_EQ(read.at(commands[i].name), commands[i].shortcuts) << Narrow(commands[i].name);
-    EXPECT_EQ(read.at(u"SecondOnlyAction"), (CommandShortcuts{scCtrl | (VK_NUMPAD0 + 5), scNone}));
+    EXPECT_EQ(read.at(u"SecondOnlyAction"), (CommandShortcuts{scCtrl | (VK_NUMPAD0 + 5), kNoShortCut}));
 }
 
 TEST(ShortcutFile, HandWrittenFileWithoutMarkAndItsFailures)

@@ -210,9 +210,9 @@ void TMainForm::FormShow()
         MenuItem(QString::fromLatin1(t.item))->setChecked(FSettings->ReadBool(u"EditorMisc", t.key, t.def));
     ApplyWhiteSpaceMarks();
     // Whatever the built-in list or the shortcut file gave them.
-    SetActionShortcuts(QStringLiteral("ZoomInAction"), {zelvo::TextToShortCutEx(u"Ctrl+NUM +"), zelvo::scNone});
-    SetActionShortcuts(QStringLiteral("ZoomOutAction"), {zelvo::TextToShortCutEx(u"Ctrl+NUM -"), zelvo::scNone});
-    SetActionShortcuts(QStringLiteral("ZoomResetAction"), {zelvo::TextToShortCutEx(u"Ctrl+NUM *"), zelvo::scNone});
+    SetActionShortcuts(QStringLiteral("ZoomInAction"), {zelvo::TextToShortCutEx(u"Ctrl+NUM +"), zelvo::kNoShortCut});
+    SetActionShortcuts(QStringLiteral("ZoomOutAction"), {zelvo::TextToShortCutEx(u"Ctrl+NUM -"), zelvo::kNoShortCut});
+    SetActionShortcuts(QStringLiteral("ZoomResetAction"), {zelvo::TextToShortCutEx(u"Ctrl+NUM *"), zelvo::kNoShortCut});
     if (FSettings->ReadBool(u"Window", u"Maximized", false))
         setWindowState(windowState() | Qt::WindowMaximized);
     SetCustomize();

@@ -176,7 +176,7 @@ void TMainForm::LoadShortcutFile()
         return;
     }
     const QString zoomReset = QStringLiteral("ZoomResetAction");
-    if (ActionShortcuts(zoomReset).primary == zelvo::scNone)
+    if (ActionShortcuts(zoomReset).primary == zelvo::kNoShortCut)
         SetActionShortcuts(zoomReset, {zelvo::TextToShortCutEx(u"Ctrl+NUM *"), ActionShortcuts(zoomReset).secondary});
 }
 

@@ -69,7 +69,7 @@ TShortCut ShortCutOf(QKeyCombination combination)
 {
     const Qt::KeyboardModifiers m = combination.keyboardModifiers();
     if (m & Qt::MetaModifier)
-        return scNone;
+        return kNoShortCut;
     const Qt::Key key = combination.key();
     int vk = 0;
     if (m & Qt::KeypadModifier) {
@@ -84,7 +84,7 @@ TShortCut ShortCutOf(QKeyCombination combination)
     if (!vk)
         vk = VirtualKeyForQtKey(key);
     if (vk <= 0 || vk > 0xFF)
-        return scNone;
+        return kNoShortCut;
     TShortCut s = static_cast<TShortCut>(vk);
     if (m & Qt::ShiftModifier)
         s |= scShift;
@@ -100,7 +100,7 @@ QList<QKeySequence> KeySequencesOf(const CommandShortcuts& shortcuts)
     QList<QKeySequence> sequences;
     for (const TShortCut s : {shortcuts.primary, shortcuts.secondary}) {
         const QKeyCombination key = KeyCombinationOf(s);
-        if (s != scNone && key.key() != Qt::Key_unknown)
+        if (s != kNoShortCut && key.key() != Qt::Key_unknown)
             sequences.append(QKeySequence(key));
     }
     return sequences;

@@ -12,7 +12,7 @@ namespace zelvo {
 
 // Qt::Key_unknown for no shortcut or a key Qt has no name for.
 QKeyCombination KeyCombinationOf(TShortCut shortcut);
-// scNone for a combination no shortcut value can hold (Meta, keys without a code).
+// kNoShortCut for a combination no shortcut value can hold (Meta, keys without a code).
 TShortCut ShortCutOf(QKeyCombination key);
 // The sequences of an action: the primary first, then the secondary; none for neither.
 QList<QKeySequence> KeySequencesOf(const CommandShortcuts& shortcuts);
