@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QFocusEvent>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTest>
@@ -188,6 +189,17 @@ TEST(MainFormActions, CutAndCopyNeedTheFocusInTheEditor)
     Settle();
     for (const char* name : {"CutAction", "CopyAction", "PasteAction", "SmartPasteAction"})
         EXPECT_TRUE(form.Action(QString::fromLatin1(name))->isEnabled()) << name;
+    // A menu opened over the editor takes the keys from it, as a desktop's window system
+    // tells the editor, and still offers them.
+    QFocusEvent popupOut(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(host, &popupOut);
+    ASSERT_FALSE(host->Memo()->HasFocus());
+    form.RequestActionUpdate();
+    Settle();
+    for (const char* name : {"CutAction", "CopyAction", "PasteAction"})
+        EXPECT_TRUE(form.Action(QString::fromLatin1(name))->isEnabled()) << name << " with a menu open";
+    QFocusEvent popupIn(QEvent::FocusIn, Qt::PopupFocusReason);
+    QApplication::sendEvent(host, &popupIn);
     findBox->setFocus();
     ASSERT_TRUE(ProcessUntil([&] { return findBox->hasFocus(); }));
     Settle();

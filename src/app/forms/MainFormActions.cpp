@@ -110,7 +110,9 @@ void TMainForm::UpdateActions()
         s.canRedo = FMemo->CanRedo();
         s.canCopy = FMemo->CanCopy();
         s.canPaste = FMemo->CanPaste();
-        s.editorFocused = FMemo->HasFocus();
+        // The window's own focus: a menu opened over the editor takes the keys from it for a
+        // while, not the commands that act on it.
+        s.editorFocused = MemoHost() && focusWidget() == MemoHost();
         s.columnMode = FMemo->ColumnMode();
         s.modified = FMemo->Modified();
         s.macroToPlay = FMemo->MacroHolder() && !FMemo->MacroHolder()->MacroName().empty();
