@@ -19,11 +19,15 @@
 #include <QLineEdit>
 #include <QFocusEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,13 +84,13 @@ TEST(ShortcutKeys, ShortcutValuesAsQtKeysAndBack)
     EXPECT_EQ(ShortCutOf(Qt::META | Qt::Key_A), kNoShortCut);
 }
 
-std::set<QString> EnabledCommands(const TMainForm& form)
+std::set<std::string> EnabledCommands(const TMainForm& form)
 {
-    std::set<QString> on;
+    std::set<std::string> on;
     for (const CommandEntry& e : CommandTable()) {
         QAction* action = form.Action(QString::fromStdU16String(std::u16string(e.name)));
         if (action && action->isEnabled())
-            on.insert(action->objectName());
+            on.insert(action->objectName().toStdString());
     }
     return on;
 }
@@ -160,7 +164,7 @@ TEST(MainFormActions, WithoutADocumentOnlyCursorCommandsAndTheWindowsOwnRun)
     TMainForm form;
     form.show();
     Settle();
-    const std::set<QString> expected = {"ExitAction",          "NewAction",           "OpenAction",
+    const std::set<std::string> expected = {"ExitAction",          "NewAction",           "OpenAction",
                                         "CursorHomeAction",    "CursorEndAction",     "CursorDocHomeAction",
                                         "CursorDocEndAction",  "NextWordAction",      "PreviousWordAction",
                                         "SelectNextWordAction", "SelectPreviousWordAction", "FoldNestedRegionsAction"};
@@ -200,6 +204,11 @@ TEST(MainFormActions, CutAndCopyNeedTheFocusInTheEditor)
         EXPECT_TRUE(form.Action(QString::fromLatin1(name))->isEnabled()) << name << " with a menu open";
     QFocusEvent popupIn(QEvent::FocusIn, Qt::PopupFocusReason);
     QApplication::sendEvent(host, &popupIn);
+    // Alt gives the menu bar the focus while its menus are walked.
+    form.menuBar()->setFocus(Qt::MenuBarFocusReason);
+    ASSERT_TRUE(ProcessUntil([&] { return form.menuBar()->hasFocus(); }));
+    Settle();
+    EXPECT_TRUE(form.Action(QStringLiteral("CopyAction"))->isEnabled()) << "from the menu bar";
     findBox->setFocus();
     ASSERT_TRUE(ProcessUntil([&] { return findBox->hasFocus(); }));
     Settle();
@@ -221,34 +230,37 @@ TEST(MainFormActions, HexViewAndBinaryModeDisableTheTextCommands)
     form.NewFileMenuItemClick();
     form.MemoHost()->Memo()->SetMemoText(u"text");
     Settle();
-    const std::set<QString> text = EnabledCommands(form);
+    const std::set<std::string> text = EnabledCommands(form);
     const QStringList textCommands = {QStringLiteral("UppercaseAction"), QStringLiteral("SelectAllAction"),
                                       QStringLiteral("ToggleCommentsAction"), QStringLiteral("FoldAllAction"),
                                       QStringLiteral("WordwrapModeAction"), QStringLiteral("MacroQuickRecAction")};
     for (const QString& name : textCommands)
-        EXPECT_EQ(text.count(name), 1u) << Narrow(name);
+        EXPECT_EQ(text.count(Narrow(name)), 1u) << Narrow(name);
     // Hex view, switched on through its own command.
     form.Action(QStringLiteral("ToggleHexViewAction"))->trigger();
     ASSERT_TRUE(form.MemoHost()->Memo()->HexView());
     Settle();
-    std::set<QString> hex = EnabledCommands(form);
+    std::set<std::string> hex = EnabledCommands(form);
     for (const QString& name : textCommands)
-        EXPECT_EQ(hex.count(name), 0u) << Narrow(name) << " in hex view";
+        EXPECT_EQ(hex.count(Narrow(name)), 0u) << Narrow(name) << " in hex view";
     for (const char* name : {"ToggleHexViewAction", "CloseAction", "SaveAsAction", "CursorHomeAction"})
-        EXPECT_EQ(hex.count(QString::fromLatin1(name)), 1u) << name << " in hex view";
+        EXPECT_EQ(hex.count(name), 1u) << name << " in hex view";
     // A document in binary mode.
     form.NewDocument(QStringLiteral("bytes.bin"), 0, false, true);
     ASSERT_TRUE(form.MemoHost()->Memo()->BinaryMode());
     Settle();
-    const std::set<QString> binary = EnabledCommands(form);
+    const std::set<std::string> binary = EnabledCommands(form);
     for (const QString& name : textCommands)
-        EXPECT_EQ(binary.count(name), 0u) << Narrow(name) << " in binary mode";
-    EXPECT_EQ(binary.count(QStringLiteral("ReadOnlyAction")), 0u);
+        EXPECT_EQ(binary.count(Narrow(name)), 0u) << Narrow(name) << " in binary mode";
+    EXPECT_EQ(binary.count("ReadOnlyAction"), 0u);
     // Back to the text document: its commands come back.
     form.PageControl()->setCurrentIndex(0);
     form.Action(QStringLiteral("ToggleHexViewAction"))->trigger();
     Settle();
-    EXPECT_EQ(EnabledCommands(form), text);
+    const std::set<std::string> back = EnabledCommands(form);
+    std::vector<std::string> differ;
+    std::set_symmetric_difference(back.begin(), back.end(), text.begin(), text.end(), std::back_inserter(differ));
+    EXPECT_EQ(differ, std::vector<std::string>());
 }
 
 // The window's own shortcut file, as a user's settings folder holds it.

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <cstdint>
@@ -363,6 +364,8 @@ private:
     QHash<QString, int> FCommandIndex;
     QHash<QString, QAction*> FToolButtons;
     QTimer* FActionUpdateTimer = nullptr;
+    // Where the keys go when no menu holds them: the commands on the editor look at this.
+    QPointer<QWidget> FKeyFocus;
     // Command line and hand-over (MainFormParams.cpp).
     void CreateParamsTimers();
     void ParamsTimerTimer();

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -51,7 +53,13 @@ void TMainForm::CreateActions()
     FActionUpdateTimer->setSingleShot(true);
     FActionUpdateTimer->setInterval(0);
     connect(FActionUpdateTimer, &QTimer::timeout, this, &TMainForm::UpdateActions);
-    connect(qApp, &QApplication::focusChanged, this, [this] { RequestActionUpdate(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        // The menu bar and the menus hold the keys only while they are open, as the window
+        // system's menus would; leaving the window leaves its focus where it was.
+        if (now && now->window() == this && !qobject_cast<QMenuBar*>(now) && !qobject_cast<QMenu*>(now))
+            FKeyFocus = now;
+        RequestActionUpdate();
+    });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { RequestActionUpdate(); });
 }
 
@@ -112,7 +120,10 @@ void TMainForm::UpdateActions()
         s.canPaste = FMemo->CanPaste();
         // The window's own focus: a menu opened over the editor takes the keys from it for a
         // while, not the commands that act on it.
-        s.editorFocused = MemoHost() && focusWidget() == MemoHost();
+        QWidget* focus = focusWidget();
+        if (qobject_cast<QMenuBar*>(focus))
+            focus = FKeyFocus;
+        s.editorFocused = MemoHost() && focus == MemoHost();
         s.columnMode = FMemo->ColumnMode();
         s.modified = FMemo->Modified();
         s.macroToPlay = FMemo->MacroHolder() && !FMemo->MacroHolder()->MacroName().empty();
