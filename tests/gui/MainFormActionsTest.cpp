@@ -362,12 +362,16 @@ TEST_F(MainFormShortcutFile, AShortcutChangedInTheFileIsTheKeyAfterTheNextStart)
     host->setFocus();
     ASSERT_TRUE(ProcessUntil([&] { return host->hasFocus(); }));
     Settle();
-    // The main keyboard's 5 is not the number pad's.
+    // The main keyboard's 5 is not the number pad's, and each runs its own command.
     QTest::keyClick(host, Qt::Key_5, Qt::ControlModifier);
     EXPECT_EQ(host->Memo()->Selection(), u"");
+    form.SetActionShortcuts(QStringLiteral("UppercaseAction"), {scCtrl | '5', kNoShortCut});
     QTest::keyClick(host, Qt::Key_5, Qt::ControlModifier | Qt::KeypadModifier);
     const std::u16string selected = host->Memo()->Selection();
     EXPECT_TRUE(selected.starts_with(u"one") && selected.ends_with(u"two")) << QString::fromStdU16String(selected).toStdString();
+    Settle();
+    QTest::keyClick(host, Qt::Key_5, Qt::ControlModifier);
+    EXPECT_EQ(host->Memo()->MemoTextLF(), u"ONE\nTWO");
 }
 
 } // namespace

@@ -261,6 +261,8 @@ void TMainForm::OpenDataFile(std::u16string_view tail)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (KeypadShortcutEvent(watched, event))
+        return true;
     if (watched == this && event->type() == QEvent::Paint && !FTraceWindowPainted) {
         FTraceWindowPainted = true;
         Trace("window painted");

@@ -354,6 +354,9 @@ private:
     void OnAction(const char* name, std::function<void()> handler);
     void OnAction(const char* name, std::function<void(bool)> handler);
     void MarkActionHandled(const QString& name);
+    // Number-pad shortcuts: some window systems give Qt no way to match them, so the
+    // window matches them itself; True when the event was one.
+    bool KeypadShortcutEvent(QObject* watched, QEvent* event);
     struct CommandAction {
         QAction* action = nullptr;
         const zelvo::CommandEntry* entry = nullptr;

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -61,6 +62,34 @@ void TMainForm::CreateActions()
         RequestActionUpdate();
     });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { RequestActionUpdate(); });
+    qApp->installEventFilter(this);
+}
+
+bool TMainForm::KeypadShortcutEvent(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (!(key->modifiers() & Qt::KeypadModifier) || !widget || widget->window() != this)
+        return false;
+    const zelvo::TShortCut pressed = zelvo::ShortCutOf(key->keyCombination());
+    if (pressed == zelvo::kNoShortCut)
+        return false;
+    for (const CommandAction& c : FCommandActions) {
+        if (c.shortcuts.primary != pressed && c.shortcuts.secondary != pressed)
+            continue;
+        if (!c.action->isEnabled())
+            return false;
+        // Claimed before the shortcuts are tried, so that no command of the main keyboard's
+        // twin key runs; the key press that follows runs the command.
+        if (event->type() == QEvent::ShortcutOverride)
+            event->accept();
+        else
+            c.action->trigger();
+        return true;
+    }
+    return false;
 }
 
 QAction* TMainForm::Action(const QString& name) const
