@@ -81,7 +81,7 @@ TShortCut ModifiersBefore(std::u16string_view text)
     return ShortCutModifiers(ParsePlain(std::u16string(text) + u"a"));
 }
 
-std::u16string BlanksTo(std::u16string text, char16_t from, char16_t to)
+std::u16string Replaced(std::u16string text, char16_t from, char16_t to)
 {
     std::replace(text.begin(), text.end(), from, to);
     return text;
@@ -167,8 +167,8 @@ TShortCut TextToShortCutEx(std::u16string_view text)
 
 std::u16string ShortcutFileValue(const CommandShortcuts& shortcuts)
 {
-    const std::u16string primary = BlanksTo(ShortCutToTextEx(shortcuts.primary), u' ', u'_');
-    const std::u16string secondary = BlanksTo(ShortCutToTextEx(shortcuts.secondary), u' ', u'_');
+    const std::u16string primary = Replaced(ShortCutToTextEx(shortcuts.primary), u' ', u'_');
+    const std::u16string secondary = Replaced(ShortCutToTextEx(shortcuts.secondary), u' ', u'_');
     if (secondary.empty())
         return primary;
     if (primary.empty())
@@ -187,8 +187,8 @@ CommandShortcuts ParseShortcutFileValue(std::u16string_view value)
         split = value.find(u' ', split + 1);
     std::u16string primary(value.substr(0, split));
     std::u16string secondary(split == std::u16string_view::npos ? std::u16string_view() : value.substr(split + 1));
-    primary = BlanksTo(std::move(primary), u'_', u' ');
-    secondary = BlanksTo(std::move(secondary), u'_', u' ');
+    primary = Replaced(std::move(primary), u'_', u' ');
+    secondary = Replaced(std::move(secondary), u'_', u' ');
     // Older files gave two commands shortcuts that the editor now uses for itself.
     if (primary == u"Shift+Alt+Up")
         primary = u"Shift+Alt+F3";

@@ -31,18 +31,23 @@ constexpr KeyPair kKeypad[] = {
     {VK_DECIMAL, Qt::Key_Period},    {VK_DIVIDE, Qt::Key_Slash},
 };
 
+struct ModifierPair {
+    TShortCut bit;
+    Qt::KeyboardModifier modifier;
+};
+
+constexpr ModifierPair kModifiers[] = {
+    {scShift, Qt::ShiftModifier}, {scCtrl, Qt::ControlModifier}, {scAlt, Qt::AltModifier}};
+
 } // namespace
 
 QKeyCombination KeyCombinationOf(TShortCut shortcut)
 {
     const int vk = ShortCutKey(shortcut);
     Qt::KeyboardModifiers modifiers;
-    if (shortcut & scShift)
-        modifiers |= Qt::ShiftModifier;
-    if (shortcut & scCtrl)
-        modifiers |= Qt::ControlModifier;
-    if (shortcut & scAlt)
-        modifiers |= Qt::AltModifier;
+    for (const ModifierPair& p : kModifiers)
+        if (shortcut & p.bit)
+            modifiers |= p.modifier;
     auto key = Qt::Key_unknown;
     if (vk >= 'A' && vk <= 'Z')
         key = static_cast<Qt::Key>(Qt::Key_A + (vk - 'A'));
@@ -85,13 +90,10 @@ TShortCut ShortCutOf(QKeyCombination combination)
         vk = VirtualKeyForQtKey(key);
     if (vk <= 0 || vk > 0xFF)
         return kNoShortCut;
-    TShortCut s = static_cast<TShortCut>(vk);
-    if (m & Qt::ShiftModifier)
-        s |= scShift;
-    if (m & Qt::ControlModifier)
-        s |= scCtrl;
-    if (m & Qt::AltModifier)
-        s |= scAlt;
+    auto s = static_cast<TShortCut>(vk);
+    for (const ModifierPair& p : kModifiers)
+        if (m & p.modifier)
+            s |= p.bit;
     return s;
 }
 
