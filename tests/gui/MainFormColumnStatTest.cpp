@@ -44,6 +44,9 @@ protected:
             answer(*window);
             window->btnOk->click();
         });
+        // As a user's click: after the commands' update pass.
+        form.UpdateActions();
+        ASSERT_TRUE(form.MenuItem(QStringLiteral("emeColumnsStatistics"))->isEnabled());
         form.MenuItem(QStringLiteral("emeColumnsStatistics"))->trigger();
         EXPECT_TRUE(shown);
     }
@@ -54,7 +57,8 @@ protected:
 
 TEST_F(MainFormColumnStat, ShowsTheColumnsValuesAndCopiesThem)
 {
-    EXPECT_TRUE(form.MenuItem(QStringLiteral("emeColumnsStatistics"))->isEnabled());
+    form.UpdateActions();
+    EXPECT_FALSE(form.MenuItem(QStringLiteral("emeColumnsStatistics"))->isEnabled()) << "without a document";
     TQXMemo& memo = Open("a 10    x\nb 20.5  y\nc 30    z\n");
     memo.SetColumnMode(true);
     memo.SetSelection2(2, 0, 8, 2, true, false);
@@ -80,7 +84,8 @@ TEST_F(MainFormColumnStat, ShowsTheColumnsValuesAndCopiesThem)
 TEST_F(MainFormColumnStat, ReadsAndShowsTheLocalesDecimalSeparator)
 {
     TQXMemo& memo = Open("1.5\n2,5\n-1\n");
-    memo.SetSelection2(0, 0, 2, 2, true, false);
+    memo.SetColumnMode(true);
+    memo.SetSelection2(0, 0, 3, 2, true, false);
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     RunWith([](TColumnStatForm& window) {

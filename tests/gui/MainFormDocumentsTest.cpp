@@ -187,6 +187,7 @@ TEST(MainFormDocuments, WordWrapBelongsToEachDocument)
     ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File("a.txt"))));
     ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File("b.txt"))));
     QAction* wrap = form.MenuItem(QStringLiteral("emvWordwrap"));
+    QCoreApplication::processEvents(); // the commands' update pass
     wrap->trigger();
     EXPECT_TRUE(form.GetMemoControl(1)->Memo()->WordWrap());
     EXPECT_FALSE(form.GetMemoControl(0)->Memo()->WordWrap());

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -46,7 +47,13 @@ protected:
         EXPECT_TRUE(form.OpenFile(QString::fromStdString(dir.File("doc.txt"))));
         return *form.MemoHost()->Memo();
     }
-    void Run(const char* item) { form.MenuItem(QString::fromLatin1(item))->trigger(); }
+    // As a user's click: after the commands' update pass (run here, as a pending answer
+    // to a dialog waits in the event loop).
+    void Run(const char* item)
+    {
+        form.UpdateActions();
+        form.MenuItem(QString::fromLatin1(item))->trigger();
+    }
     // Runs `answer` on the modal window that the next step opens.
     template <class W> static void WhenShown(std::function<void(W&)> answer)
     {
@@ -65,8 +72,7 @@ protected:
 TEST_F(MainFormEvaluate, PasteAfterAndReplaceTheSelection)
 {
     for (const char* item : {"emtEvaluateExpression", "emtEvaluateAndPaste", "emtEvaluateAndReplace"})
-        EXPECT_TRUE(form.MenuItem(QString::fromLatin1(item))->isEnabled()) << item;
-    Run("emtEvaluateAndPaste"); // no document: nothing happens
+        EXPECT_FALSE(form.MenuItem(QString::fromLatin1(item))->isEnabled()) << item << " without a document";
     TQXMemo& memo = Open("2+3=\n1,5*2\n1+\n2\nPi*2\n");
     memo.SetSelection2(0, 0, 4, 0, true, false);
     Run("emtEvaluateAndPaste");

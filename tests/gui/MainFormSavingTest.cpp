@@ -138,6 +138,7 @@ TEST_F(MainFormSaving, SaveAsWritesUnderTheChosenNameWithoutABackup)
     TQXMemo* memo = Open("notes.txt", "one\ntwo\n", 65001);
     Type(memo);
     answers.push_back({Path("renamed.txt")});
+    Idle();
     Item("emfSaveAs")->trigger();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].proposed, Path("notes.txt"));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QKeySequence>
 
@@ -35,6 +36,7 @@ TEST(MainFormSearch, F3AndShiftF3FindExpressionsOverLineBreaks)
     EXPECT_EQ(previous->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F3));
     EXPECT_FALSE(form.MenuItem(QStringLiteral("emsFind"))->isEnabled()) << "no document";
     ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File("doc.txt"))));
+    QCoreApplication::processEvents(); // the commands' update pass
     EXPECT_TRUE(form.MenuItem(QStringLiteral("emsFind"))->isEnabled());
     EXPECT_FALSE(next->isEnabled()) << "nothing to find yet";
 
@@ -46,6 +48,7 @@ TEST(MainFormSearch, F3AndShiftF3FindExpressionsOverLineBreaks)
     TQXMemo& memo = *form.MemoHost()->Memo();
     EXPECT_EQ(memo.Selection(), u"a\r\nb");
     EXPECT_EQ(memo.CaretState().FSelStartY, 1);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(next->isEnabled());
     next->trigger();
     EXPECT_EQ(memo.CaretState().FSelStartY, 3);

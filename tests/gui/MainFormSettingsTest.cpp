@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QApplication>
 #include <QMenu>
+
+#include <algorithm>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidget>
@@ -160,9 +162,14 @@ TEST(MainFormSettings, EveryMenuShowsACaptionOnceOpened)
     for (QAction* item : form.findChildren<QAction*>()) {
         if (item->isSeparator() || item->objectName().isEmpty())
             continue;
+        // A command that only keys reach shows no caption anywhere.
+        const auto shown = item->associatedObjects();
+        if (form.Action(item->objectName()) &&
+            std::none_of(shown.begin(), shown.end(), [](QObject* o) { return qobject_cast<QMenu*>(o); }))
+            continue;
         EXPECT_NE(item->text(), QString()) << item->objectName().toStdString();
     }
-    EXPECT_EQ(form.Toolbar()->findChild<QAction*>(QStringLiteral("tbOpen"))->toolTip(), QStringLiteral("Open a file"));
+    EXPECT_EQ(form.CommandItem(QStringLiteral("tbOpen"))->toolTip(), QStringLiteral("Open a file"));
 }
 
 TEST(MainFormSettings, TheLanguageMenuOffersTheListedLanguagesAndStoresTheChoice)

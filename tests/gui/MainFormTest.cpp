@@ -331,7 +331,7 @@ TEST(MainForm, TheSyncEditItemKeepsTheBlocksWordsInStep)
     ASSERT_NE(memo, nullptr);
     QAction* sync = form.MenuItem(QStringLiteral("emeSyncEditMode"));
     memo->SetSelection2(0, 0, 19, 0, false, false);
-    emit form.Submenu(QStringLiteral("emEdit"))->aboutToShow();
+    QCoreApplication::processEvents(); // the commands' update pass
     EXPECT_TRUE(sync->isEnabled());
     EXPECT_FALSE(sync->isChecked());
     sync->trigger(); // a check item flips as the user's click flips it
@@ -360,18 +360,21 @@ TEST(MainForm, TheHexViewItemFollowsTheDocumentInFront)
     ASSERT_NE(text, nullptr);
     ASSERT_NE(hex, nullptr);
     QAction* item = form.MenuItem(QStringLiteral("emvHexadecimalView"));
-    QAction* button = form.Toolbar()->findChild<QAction*>(QStringLiteral("tbHexView"));
+    QAction* button = form.CommandItem(QStringLiteral("tbHexView"));
     ASSERT_NE(button, nullptr);
+    QCoreApplication::processEvents(); // the commands' update pass
     item->trigger();
     EXPECT_TRUE(hex->HexView());
     EXPECT_TRUE(button->isChecked());
     form.PageControl()->setCurrentIndex(0);
     EXPECT_FALSE(item->isChecked());
     EXPECT_FALSE(button->isChecked());
+    QCoreApplication::processEvents();
     button->trigger();
     EXPECT_TRUE(text->HexView());
     EXPECT_TRUE(item->isChecked());
     form.PageControl()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
     button->trigger();
     EXPECT_FALSE(hex->HexView());
     EXPECT_FALSE(item->isChecked());

@@ -73,6 +73,7 @@ TEST_F(SearchBarsTest, AnEmptyFindBoxLeavesOnlyTheTogglesAndClose)
 {
     EXPECT_EQ(form.MenuItem(QStringLiteral("emsFind"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     EXPECT_EQ(form.MenuItem(QStringLiteral("emsReplace"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    form.UpdateActions();
     form.MenuItem(QStringLiteral("emsReplace"))->trigger();
     ASSERT_TRUE(Bars().isVisible());
     EXPECT_TRUE(Bars().ToolBarReplace()->isVisible());
@@ -87,6 +88,7 @@ TEST_F(SearchBarsTest, AnEmptyFindBoxLeavesOnlyTheTogglesAndClose)
             EXPECT_TRUE(Bars().Toggle(QString::fromLatin1(name))->isEnabled()) << name;
     }
     // Find alone: the replace bar stays hidden; close hides the whole panel.
+    form.UpdateActions();
     form.MenuItem(QStringLiteral("emsFind"))->trigger();
     EXPECT_FALSE(Bars().ToolBarReplace()->isVisible());
     Bars().Toggle(QStringLiteral("btnCloseSearchPanel"))->click();
@@ -108,6 +110,7 @@ TEST_F(SearchBarsTest, FindTakesAOneLineSelectionElseTheLastHistoryEntries)
     };
     for (const auto& c : cases) {
         memo->PlaceCaretAndSelection(c.ex, c.ey, c.sx, c.sy, c.ex, c.ey);
+        form.UpdateActions();
         form.MenuItem(QStringLiteral("emsFind"))->trigger();
         EXPECT_EQ(Find()->currentText(), c.find) << c.name;
         EXPECT_EQ(Replace()->currentText(), c.replace) << c.name;
@@ -117,6 +120,7 @@ TEST_F(SearchBarsTest, FindTakesAOneLineSelectionElseTheLastHistoryEntries)
 
 TEST_F(SearchBarsTest, TheExpressionToggleTurnsMarksIntoEscapesAndBack)
 {
+    form.UpdateActions();
     form.MenuItem(QStringLiteral("emsReplace"))->trigger();
     const QString tab = QString::fromUtf16(u"\u001F\u00BB"), br = QString::fromUtf16(u"\u001F\u00A6");
     Find()->setEditText(QStringLiteral("a") + tab + QStringLiteral("b"));
@@ -151,6 +155,7 @@ TEST_F(SearchBarsTest, TheExpressionToggleTurnsMarksIntoEscapesAndBack)
 
 TEST_F(SearchBarsTest, TabCopiesTheFindTextIntoAnEmptyReplaceBox)
 {
+    form.UpdateActions();
     form.MenuItem(QStringLiteral("emsReplace"))->trigger();
     Find()->setEditText(QStringLiteral("gamma"));
     Replace()->setEditText(QString());
@@ -174,6 +179,7 @@ TEST_F(SearchBarsTest, TabCopiesTheFindTextIntoAnEmptyReplaceBox)
 TEST_F(SearchBarsTest, HistoriesAndTogglesAreStoredAndReadBack)
 {
     form.SettingsStore().WriteString(u"Search", u"FindHistoryMax", u"2");
+    form.UpdateActions();
     form.MenuItem(QStringLiteral("emsReplace"))->trigger();
     for (const char* text : {"one", "two", "alpha"}) {
         Find()->setEditText(QString::fromLatin1(text));
@@ -190,6 +196,7 @@ TEST_F(SearchBarsTest, HistoriesAndTogglesAreStoredAndReadBack)
     TMainForm again{settings.Path().u16string()};
     again.show();
     ASSERT_TRUE(again.OpenFile(QString::fromStdString(dir.File("doc.txt"))));
+    again.UpdateActions();
     again.MenuItem(QStringLiteral("emsFind"))->trigger();
     zelvo::SearchBars& bars = *again.SearchBars();
     EXPECT_EQ(bars.FindHistory(), (QStringList{QStringLiteral("alpha"), QStringLiteral("two")}));
@@ -206,14 +213,17 @@ TEST_F(SearchBarsTest, ModalSearchShowsTheDialogInsteadOfTheBars)
 {
     form.SettingsStore().WriteBool(u"FindReplace", u"ModalSearch", true);
     zelvo::test::ModalAnswer answer([](QWidget* modal) { modal->close(); });
-    for (const char* item : {"emsFind", "emsReplace"})
+    for (const char* item : {"emsFind", "emsReplace"}) {
+        form.UpdateActions();
         form.MenuItem(QString::fromLatin1(item))->trigger();
+    }
     EXPECT_EQ(answer.shown, 2);
     EXPECT_FALSE(Bars().isVisible());
 }
 
 TEST_F(SearchBarsTest, ReplaceAllFromTheBarListsItsReplacementsAndUndoesInOneStep)
 {
+    form.UpdateActions();
     form.MenuItem(QStringLiteral("emsReplace"))->trigger();
     Find()->setEditText(QStringLiteral("alpha"));
     Replace()->setEditText(QStringLiteral("omega"));
@@ -238,6 +248,7 @@ TEST_F(SearchBarsTest, ReplaceAllFromTheBarListsItsReplacementsAndUndoesInOneSte
 
     // A read-only document: nothing replaced, nothing listed.
     memo->SetReadOnly(true);
+    form.UpdateActions();
     form.MenuItem(QStringLiteral("emsReplace"))->trigger();
     Bars().Button(QStringLiteral("btnReplaceAll"))->click();
     EXPECT_FALSE(form.SearchRunning());

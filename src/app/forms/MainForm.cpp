@@ -146,10 +146,13 @@ void TMainForm::FormCreate()
         FLanguage = std::make_shared<zelvo::LanguageStores>();
     CreateParamsTimers();
     CreateSearch();
+    CreateActions();
     CreateMenus();
     CreateToolbar();
     CreateResultsPanel();
     ConnectOwnHandlers();
+    LoadShortcutFile();
+    UpdateActions();
     ApplyVisualStyle();
     // The start position and size: the stored ones, kept on the screens and scaled to the
     // monitor the window starts on.
@@ -221,8 +224,10 @@ void TMainForm::FormShow()
     for (const Toggle& t : toggles)
         MenuItem(QString::fromLatin1(t.item))->setChecked(FSettings->ReadBool(u"EditorMisc", t.key, t.def));
     ApplyWhiteSpaceMarks();
-    if (QAction* documentMap = FToolbar->findChild<QAction*>(QStringLiteral("tbDocumentMap")))
-        documentMap->setChecked(MenuItem(QStringLiteral("emvShowDocumentMap"))->isChecked());
+    // Whatever the built-in list or the shortcut file gave them.
+    SetActionShortcuts(QStringLiteral("ZoomInAction"), {zelvo::TextToShortCutEx(u"Ctrl+NUM +"), zelvo::kNoShortCut});
+    SetActionShortcuts(QStringLiteral("ZoomOutAction"), {zelvo::TextToShortCutEx(u"Ctrl+NUM -"), zelvo::kNoShortCut});
+    SetActionShortcuts(QStringLiteral("ZoomResetAction"), {zelvo::TextToShortCutEx(u"Ctrl+NUM *"), zelvo::kNoShortCut});
     if (FSettings->ReadBool(u"Window", u"Maximized", false))
         setWindowState(windowState() | Qt::WindowMaximized);
     SetCustomize();
@@ -275,6 +280,8 @@ void TMainForm::OpenDataFile(std::u16string_view tail)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (KeypadShortcutEvent(watched, event))
+        return true;
     if (watched == this && event->type() == QEvent::Paint && !FTraceWindowPainted) {
         FTraceWindowPainted = true;
         Trace("window painted");
@@ -318,6 +325,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
                                      .arg(QString::fromStdU16String(MRU.Filename())));
     if (FClosing)
         StoreSearchOptions();
+    // The shortcuts as they are now, for the next start.
+    if (FClosing)
+        SaveShortcutFile();
     // What changed since the last write reaches the file at a normal close too.
     const bool missing = !FSettingsFolder.empty() && !zelvo::FileExists(FSettings->FileName());
     if (event->isAccepted() && (FSettings->Modified() || missing))
@@ -672,6 +682,12 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
         SetDocumentReadOnly(memo->ReadOnly(), memo);
     };
     memo->Events().OnURLClick = [host](TObject*, const std::u16string& URL) { zelvo::OpenLink(*host, URL); };
+    // What the commands may do follows the editor's text, selection and modes.
+    memo->Events().OnChange = [this](TObject*) { RequestActionUpdate(); };
+    memo->Events().OnSelectionChange = [this](TObject*, bool) { RequestActionUpdate(); };
+    memo->Events().OnUndoChange = [this](TObject*, bool, bool) { RequestActionUpdate(); };
+    memo->Events().OnColumnModeChange = [this](TObject*, bool) { RequestActionUpdate(); };
+    memo->Events().OnStatusChange = [this](TObject*) { RequestActionUpdate(); };
     FSearch->ConnectMemoRegExEvents(*memo);
 }
 
@@ -844,6 +860,5 @@ void TMainForm::WordwrapModeActionExecute(bool checked)
     }
     // The editor decides (a binary document stays wrapped); the marks show what it did.
     const bool on = FMemo && FMemo->WordWrap();
-    MenuItem(QStringLiteral("emvWordwrap"))->setChecked(on);
-    FToolbar->findChild<QAction*>(QStringLiteral("tbWordwrap"))->setChecked(on);
+    Action(QStringLiteral("WordwrapModeAction"))->setChecked(on);
 }

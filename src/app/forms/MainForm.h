@@ -1,6 +1,7 @@
 #pragma once
 #include "app/DocumentOpening.h"
 #include "app/RecentFiles.h"
+#include "app/Shortcuts.h"
 #include "app/WindowCustomize.h"
 #include "search/FindOptions.h"
 #include "platform/CodePages.h"
@@ -61,6 +62,7 @@ class ReplaceToolForm;
 class TAdvSearchThread;
 struct TAdvSearchResult;
 struct MainMenuEntry;
+struct CommandEntry;
 } // namespace zelvo
 
 // What an opening does besides reading the file.
@@ -116,6 +118,23 @@ public:
     QToolBar* Toolbar() const { return FToolbar; }
     // Captions the items of a top menu from the language files, as its opening does.
     void CaptionTopMenu(const QString& name);
+
+    // ===== the command table (MainFormActions.cpp) =====
+    // The one action of a command (UndoAction, ...): its menu items, tool button and keys
+    // all run it. Null for a name that is no command.
+    QAction* Action(const QString& name) const;
+    // The commands' enabled states are settled in one pass from the event loop, asked for
+    // by whatever can move them (tab, focus, selection, mode, document state).
+    void RequestActionUpdate();
+    void UpdateActions();
+    // The commands nothing in this window runs yet; they stay disabled.
+    QStringList CommandsWithoutHandler() const;
+    zelvo::CommandShortcuts ActionShortcuts(const QString& name) const;
+    void SetActionShortcuts(const QString& name, const zelvo::CommandShortcuts& shortcuts);
+    // Data/Zelvo.kb of the settings folder: read over the built-in shortcuts, or written
+    // with them when it is missing; written from the actions when the program ends.
+    void LoadShortcutFile();
+    bool SaveShortcutFile();
 
     // ===== documents in tabs =====
     using OpenOptions = TOpenFileOptions;
@@ -398,6 +417,27 @@ protected:
 
 private:
     void FormCreate();
+    // The command table's actions, and the handlers of its simple commands.
+    void CreateActions();
+    void ConnectTableCommands();
+    void OnAction(const char* name, std::function<void()> handler);
+    void OnAction(const char* name, std::function<void(bool)> handler);
+    void MarkActionHandled(const QString& name);
+    // Number-pad shortcuts: some window systems give Qt no way to match them, so the
+    // window matches them itself; True when the event was one.
+    bool KeypadShortcutEvent(QObject* watched, QEvent* event);
+    struct CommandAction {
+        QAction* action = nullptr;
+        const zelvo::CommandEntry* entry = nullptr;
+        zelvo::CommandShortcuts shortcuts;
+        bool handled = false;
+    };
+    std::vector<CommandAction> FCommandActions;
+    QHash<QString, int> FCommandIndex;
+    QHash<QString, QAction*> FToolButtons;
+    QTimer* FActionUpdateTimer = nullptr;
+    // Where the keys go when no menu holds them: the commands on the editor look at this.
+    QPointer<QWidget> FKeyFocus;
     // Command line and hand-over (MainFormParams.cpp).
     void CreateParamsTimers();
     void ParamsTimerTimer();
@@ -495,7 +535,6 @@ private:
     void ApplyEditorConfigCharset(TQXMemo* memo);
     void ApplyEditorConfigEndOfLine(TQXMemo* memo);
     void UpdateLineBreakStatus();
-    void SaveActionUpdate();
     void ReadOnlyActionExecute(bool checked);
     void ToggleHexViewExecute(bool checked);
     void ShowHexViewState();
@@ -526,7 +565,6 @@ private:
     zelvo::TQXMRUList MRU;
     void ConnectMacroHandlers();
     void SetMacroRecording(bool Value);
-    void MacroActionUpdate();
     bool FMacroRecording = false;
     std::u16string FMacroName;
     std::int32_t FMacroShortcut = 0;

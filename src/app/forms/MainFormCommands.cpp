@@ -12,11 +12,8 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QMenu>
 #include <QRadioButton>
-#include <QKeySequence>
 #include <QStatusBar>
-#include <QToolBar>
 
 #include <exception>
 #include <functional>
@@ -46,105 +43,129 @@ bool TextLinesActive(TQXMemo& memo)
 
 void TMainForm::ConnectCommandHandlers()
 {
-    connect(MenuItem(QStringLiteral("emfConvertTabsToSpaces")), &QAction::triggered, this,
-            &TMainForm::ConvertTabsToSpacesActionExecute);
-    connect(MenuItem(QStringLiteral("emfConvertSpacesToTabs")), &QAction::triggered, this,
-            &TMainForm::ConvertSpacesToTabsActionExecute);
-    connect(MenuItem(QStringLiteral("emfConvertLeadingSpacesToTabs")), &QAction::triggered, this,
-            &TMainForm::ConvertLeadingSpacesToTabsActionExecute);
-    connect(MenuItem(QStringLiteral("emfRemoveTrailingSpaces")), &QAction::triggered, this,
-            &TMainForm::RemoveTrailingSpacesActionExecute);
-    connect(MenuItem(QStringLiteral("emvSpaces")), &QAction::triggered, this,
-            &TMainForm::ShowWhiteSpacesActionExecute);
-    connect(MenuItem(QStringLiteral("emsNextOccurence")), &QAction::triggered, this,
-            &TMainForm::NextOccurenceActionExecute);
-    connect(MenuItem(QStringLiteral("emsPreviousOccurence")), &QAction::triggered, this,
-            &TMainForm::PreviousOccurenceActionExecute);
-    // The line, indentation, comment, case and bookmark commands of the menus.
-    const std::pair<const char*, void (*)(TQXMemo&)> editorCommands[] = {
-        {"emeDuplicateLine", [](TQXMemo& m) { m.DuplicateCurrentLine(); }},
-        {"emfIndentBlock", [](TQXMemo& m) { m.acnIndent(); }},
-        {"emfUnindentBlock", [](TQXMemo& m) { m.acnUnIndent(); }},
-        {"emfToggleComments", [](TQXMemo& m) { m.ToggleCommentBlock(); }},
-        {"emfCapitalize", [](TQXMemo& m) { m.acnCapitalize(); }},
-        {"emfUppercase", [](TQXMemo& m) { m.acnUpperCase(); }},
-        {"emfLowercase", [](TQXMemo& m) { m.acnLowerCase(); }},
-        {"emfInvertCase", [](TQXMemo& m) { m.acnInvertCase(); }},
-        {"emsToggleBookmark", [](TQXMemo& m) { m.SetLinemark(); }},
-        {"emsNextBookmark", [](TQXMemo& m) { m.NextBookmark(); }},
-        {"emsPreviousBookmark", [](TQXMemo& m) { m.PreviousBookmark(); }},
-        {"emsClearAllBookmarks",
+    OnAction("ConvertTabsToSpacesAction", [this] { ConvertTabsToSpacesActionExecute(); });
+    OnAction("ConvertSpacesToTabsAction", [this] { ConvertSpacesToTabsActionExecute(); });
+    OnAction("ConvertLeadingSpacesToTabsAction", [this] { ConvertLeadingSpacesToTabsActionExecute(); });
+    OnAction("RemoveTrailingSpacesAction", [this] { RemoveTrailingSpacesActionExecute(); });
+    OnAction("ShowWhiteSpacesAction", [this](bool checked) { ShowWhiteSpacesActionExecute(checked); });
+    OnAction("NextOccurenceAction", [this] { NextOccurenceActionExecute(); });
+    OnAction("PreviousOccurenceAction", [this] { PreviousOccurenceActionExecute(); });
+    // The commands that run one operation of the editor.
+    const auto wordCursor = [this] {
+        return std::pair{FSettings->ReadBool(u"EditorMisc", u"WordCursorIgnoreSymbols", false),
+                         FSettings->ReadBool(u"EditorMisc", u"WordCursorBeginOnly", false)};
+    };
+    const std::pair<const char*, std::function<void(TQXMemo&)>> editorCommands[] = {
+        {"UndoAction", [](TQXMemo& m) { m.Undo(); }},
+        {"RedoAction", [](TQXMemo& m) { m.Redo(); }},
+        {"DupLineAction", [](TQXMemo& m) { m.DuplicateCurrentLine(); }},
+        {"DelLineAction", [](TQXMemo& m) { m.DeleteCurrentLine(); }},
+        {"SplitLinesAction", [](TQXMemo& m) { m.acnSplitLines(); }},
+        {"JoinLinesAction", [](TQXMemo& m) { m.acnJoinLines(false); }},
+        {"SelectAllAction", [](TQXMemo& m) { m.SelectAll(false); }},
+        {"SelectWordAction", [](TQXMemo& m) { m.AcnSelectCurrentWord(); }},
+        {"SelectLineAction", [](TQXMemo& m) { m.AcnSelectCurrentLine(); }},
+        {"SelectParagraphAction", [](TQXMemo& m) { m.acnSelectParagraph(); }},
+        {"SelectSentenceAction", [](TQXMemo& m) { m.acnSelectSentence(); }},
+        {"SelectToBeginOfLineAction", [](TQXMemo& m) { m.acnSelectToBOL(); }},
+        {"SelectToEndOfLineAction", [](TQXMemo& m) { m.acnSelectToEOL(); }},
+        {"SelectToBeginOfSentenceAction", [](TQXMemo& m) { m.acnSelectSentenceHome(); }},
+        {"SelectToEndOfSentenceAction", [](TQXMemo& m) { m.acnSelectSentenceEnd(); }},
+        {"ColumnModeAction", [](TQXMemo& m) { m.SetColumnMode(!m.ColumnMode()); }},
+        {"RefreshMemoAction",
+         [](TQXMemo& m) {
+             m.OpenAllNodes(false, true);
+             m.CheckForNodes(0);
+             m.Invalidate();
+         }},
+        {"UnhighlightSearchAction", [](TQXMemo& m) { m.acnUnHighlightFoundText(); }},
+        {"ToggleBookmarkAction", [](TQXMemo& m) { m.SetLinemark(); }},
+        {"NextBookmarkAction", [](TQXMemo& m) { m.NextBookmark(); }},
+        {"PreviousBookmarkAction", [](TQXMemo& m) { m.PreviousBookmark(); }},
+        {"ClearAllBookmarksAction",
          [](TQXMemo& m) {
              m.ClearBookmarks(false);
              m.Invalidate();
          }},
-        {"emsBookmarkDuplicatedLines", [](TQXMemo& m) { m.acnBookmarkDuplicatedLines(); }},
-        {"emeSelectWord", [](TQXMemo& m) { m.AcnSelectCurrentWord(); }},
-        {"emeSelectLine", [](TQXMemo& m) { m.AcnSelectCurrentLine(); }},
-        {"emeSelectToBeginOfLine", [](TQXMemo& m) { m.acnSelectToBOL(); }},
-        {"emeSelectToEndOfLine", [](TQXMemo& m) { m.acnSelectToEOL(); }},
-        {"emeSelectToBeginOfSentence", [](TQXMemo& m) { m.acnSelectSentenceHome(); }},
-        {"emeSelectToEndOfSentence", [](TQXMemo& m) { m.acnSelectSentenceEnd(); }},
-        {"emeSelectSentence", [](TQXMemo& m) { m.acnSelectSentence(); }},
-        {"emeSelectParagraph", [](TQXMemo& m) { m.acnSelectParagraph(); }},
-        {"emsNextChange", [](TQXMemo& m) { m.acnFindNextChangedLine(true); }},
-        {"emsPreviousChange", [](TQXMemo& m) { m.acnFindPreviousChangedLine(true); }},
-        {"emeSplitLines", [](TQXMemo& m) { m.acnSplitLines(); }},
-        {"emeJoinLines", [](TQXMemo& m) { m.acnJoinLines(false); }},
-        {"emfAscSort", [](TQXMemo& m) { m.acnSortSelectedLines(false); }},
-        {"emfDescSort", [](TQXMemo& m) { m.acnSortSelectedLinesDesc(false); }},
-        {"mSortUniqueAsc", [](TQXMemo& m) { m.acnSortSelectedLines(true); }},
-        {"mSortUniqueDesc", [](TQXMemo& m) { m.acnSortSelectedLinesDesc(true); }},
-        {"emfAscNumSort", [](TQXMemo& m) { m.acnSortSelectedLinesNumeric(); }},
-        {"emfDescNumSort", [](TQXMemo& m) { m.acnSortSelectedLinesNumericDesc(); }},
-        {"emeCompressLines", [](TQXMemo& m) { m.acnCompressLines(false); }},
-        {"emeDeleteRedundantBlankLines", [](TQXMemo& m) { m.acnCompressLines(true); }},
-        {"emeDeleteBlankLines", [](TQXMemo& m) { m.acnDeleteBlankLines(); }},
-        {"emeDeleteDuplicateLines", [](TQXMemo& m) { m.acnDeleteDuplicateLines(); }},
+        {"BookmarksDuplicatedLinesAction", [](TQXMemo& m) { m.acnBookmarkDuplicatedLines(); }},
+        {"NextNodeAction", [](TQXMemo& m) { m.acnFindNextNode(); }},
+        {"PreviousNodeAction", [](TQXMemo& m) { m.acnFindPreviousNode(); }},
+        {"NextChangeAction", [](TQXMemo& m) { m.acnFindNextChangedLine(true); }},
+        {"PreviousChangeAction", [](TQXMemo& m) { m.acnFindPreviousChangedLine(true); }},
+        {"IndentAction", [](TQXMemo& m) { m.acnIndent(); }},
+        {"UnindentAction", [](TQXMemo& m) { m.acnUnIndent(); }},
+        {"ToggleCommentsAction", [](TQXMemo& m) { m.ToggleCommentBlock(); }},
+        {"CapitalizeAction", [](TQXMemo& m) { m.acnCapitalize(); }},
+        {"UppercaseAction", [](TQXMemo& m) { m.acnUpperCase(); }},
+        {"LowercaseAction", [](TQXMemo& m) { m.acnLowerCase(); }},
+        {"InvertCaseAction", [](TQXMemo& m) { m.acnInvertCase(); }},
+        {"SortAscAction", [](TQXMemo& m) { m.acnSortSelectedLines(false); }},
+        {"SortDescAction", [](TQXMemo& m) { m.acnSortSelectedLinesDesc(false); }},
+        {"SortAscNumAction", [](TQXMemo& m) { m.acnSortSelectedLinesNumeric(); }},
+        {"SortDescNumAction", [](TQXMemo& m) { m.acnSortSelectedLinesNumericDesc(); }},
+        {"SortUniqueAscAction", [](TQXMemo& m) { m.acnSortSelectedLines(true); }},
+        {"SortUniqueDescAction", [](TQXMemo& m) { m.acnSortSelectedLinesDesc(true); }},
+        {"CompressLinesAction", [](TQXMemo& m) { m.acnCompressLines(false); }},
+        {"DeleteRedundantBlankLinesAction", [](TQXMemo& m) { m.acnCompressLines(true); }},
+        {"DeleteBlankLinesAction", [](TQXMemo& m) { m.acnDeleteBlankLines(); }},
+        {"DeleteDuplicateLinesAction", [](TQXMemo& m) { m.acnDeleteDuplicateLines(); }},
         // Marked lines are lines of text: not of a binary document, the hex view or a sync-edit block.
-        {"emsCopyBookmarkedLines", [](TQXMemo& m) { if (TextLinesActive(m)) m.acnCopyBookmarkedLines(); }},
-        {"emsCutBookmarkedLines", [](TQXMemo& m) { if (TextLinesActive(m)) m.acnCutBookmarkedLines(); }},
-        {"emsDeleteBookmarkedLines", [](TQXMemo& m) { if (TextLinesActive(m)) m.acnDelBookmarkedLines(); }},
+        {"CopyBookmarkedLinesAction", [](TQXMemo& m) { if (TextLinesActive(m)) m.acnCopyBookmarkedLines(); }},
+        {"CutBookmarkedLinesAction", [](TQXMemo& m) { if (TextLinesActive(m)) m.acnCutBookmarkedLines(); }},
+        {"DeleteBookmarkedLinesAction", [](TQXMemo& m) { if (TextLinesActive(m)) m.acnDelBookmarkedLines(); }},
+        {"CursorHomeAction", [](TQXMemo& m) { m.acnHome(); }},
+        {"CursorEndAction", [](TQXMemo& m) { m.acnEnd(); }},
+        {"CursorDocHomeAction", [](TQXMemo& m) { m.acnDocumentBeginning(); }},
+        {"CursorDocEndAction", [](TQXMemo& m) { m.acnDocumentEnd(); }},
+        {"NextWordAction",
+         [wordCursor](TQXMemo& m) {
+             const auto [skip, begin] = wordCursor();
+             m.acnNextWord(skip, begin);
+         }},
+        {"PreviousWordAction",
+         [wordCursor](TQXMemo& m) {
+             const auto [skip, begin] = wordCursor();
+             m.acnPreviousWord(skip, begin);
+         }},
+        {"SelectNextWordAction",
+         [wordCursor](TQXMemo& m) {
+             const auto [skip, begin] = wordCursor();
+             m.acnSelectNextWord(skip, begin, false);
+         }},
+        {"SelectPreviousWordAction",
+         [wordCursor](TQXMemo& m) {
+             const auto [skip, begin] = wordCursor();
+             m.acnSelectPreviousWord(skip, begin);
+         }},
+        {"FoldNearestAction", [](TQXMemo& m) { m.CloseNearestNode(); }},
+        {"FoldNearestRegionAction", [](TQXMemo& m) { m.CloseNearestRegion(); }},
+        {"FoldNestedAction", [](TQXMemo& m) { m.acnCloseCurrentNestedNodes(); }},
+        {"FoldNestedRegionsAction", [](TQXMemo& m) { m.acnCloseCurrentNestedRegions(); }},
+        {"FoldFromSelectionAction", [](TQXMemo& m) { m.acnAddSelectionFold(); }},
+        {"FoldAllAction", [](TQXMemo& m) { m.CloseAllNodes(); }},
+        {"UnfoldNearestAction", [](TQXMemo& m) { m.OpenNearestNode(-1, false); }},
+        {"UnfoldNearestRegionAction", [](TQXMemo& m) { m.OpenNearestRegion(-1, false); }},
+        {"UnfoldAllAction", [](TQXMemo& m) { m.OpenAllNodes(false, true); }},
     };
     for (const auto& [name, command] : editorCommands)
-        connect(MenuItem(QString::fromLatin1(name)), &QAction::triggered, this,
-                [this, command] { RunOnMemo(*this, MemoHost(), command); });
-    connect(MenuItem(QStringLiteral("emsGoto")), &QAction::triggered, this, &TMainForm::GotoActionExecute);
+        OnAction(name, [this, command] { RunOnMemo(*this, MemoHost(), command); });
+    OnAction("GotoAction", [this] { GotoActionExecute(); });
     ConnectEvaluateHandlers();
-    connect(MenuItem(QStringLiteral("emeColumnsStatistics")), &QAction::triggered, this,
-            &TMainForm::ColumnsStatisticsActionExecute);
-    connect(MenuItem(QStringLiteral("emfWrapLines")), &QAction::triggered, this,
-            &TMainForm::WrapLinesAtMarginActionExecute);
-    connect(MenuItem(QStringLiteral("emfUnwrapLines")), &QAction::triggered, this,
-            &TMainForm::UnwrapLinesActionExecute);
-    // Shift+Home and Shift+End stay with the editor's own keys, which select the same way.
-    MenuItem(QStringLiteral("emsGoto"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    MenuItem(QStringLiteral("emeSelectWord"))->setShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_W));
-    MenuItem(QStringLiteral("emeSelectLine"))->setShortcut(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_L));
-    const std::pair<const char*, void (TMainForm::*)()> clipboard[] = {
-        {"emeCut", &TMainForm::CutActionExecute},       {"tbCut", &TMainForm::CutActionExecute},
-        {"emeCopy", &TMainForm::CopyActionExecute},     {"tbCopy", &TMainForm::CopyActionExecute},
-        {"emePaste", &TMainForm::PasteActionExecute},   {"tbPaste", &TMainForm::PasteActionExecute},
-        {"emeSmartPaste", &TMainForm::SmartPasteActionExecute},
-    };
+    OnAction("ColumnsStatisticsAction", [this] { ColumnsStatisticsActionExecute(); });
+    OnAction("WrapLinesAtMarginAction", [this] { WrapLinesAtMarginActionExecute(); });
+    OnAction("UnwrapLinesAction", [this] { UnwrapLinesActionExecute(); });
+    OnAction("CutAction", [this] { CutActionExecute(); });
+    OnAction("CopyAction", [this] { CopyActionExecute(); });
+    OnAction("PasteAction", [this] { PasteActionExecute(); });
+    OnAction("SmartPasteAction", [this] { SmartPasteActionExecute(); });
     // Sync edit: on with the selection as its block, off recording what the block went through.
-    QAction* sync = MenuItem(QStringLiteral("emeSyncEditMode"));
-    connect(sync, &QAction::triggered, this, [this](bool checked) {
+    OnAction("SyncEditModeAction", [this](bool checked) {
         RunOnMemo(*this, MemoHost(), [checked](TQXMemo& memo) {
             memo.SetSyncEdit(checked);
             memo.DrawSyncBlock();
         });
+        RequestActionUpdate();
     });
-    connect(Submenu(QStringLiteral("emEdit")), &QMenu::aboutToShow, this, [this, sync] {
-        const bool on = FMemo && FMemo->CaretState().FSyncEdit;
-        sync->setEnabled(FMemo && (FMemo->CanCopy() || on));
-        sync->setChecked(on);
-    });
-    for (const auto& [name, handler] : clipboard) {
-        const QString objectName = QString::fromLatin1(name);
-        QAction* action = CommandItem(objectName);
-        connect(action, &QAction::triggered, this, handler);
-    }
 }
 
 void TMainForm::GotoActionExecute()
@@ -187,8 +208,7 @@ void TMainForm::WrapLinesAtMarginActionExecute()
         m.WrapLinesAt(form.Option(), form.ColumnText().toStdU16String(), form.IndentWrapped());
     });
     // Soft wrap ends off: the menu and the toolbar show it.
-    MenuItem(QStringLiteral("emvWordwrap"))->setChecked(memo->WordWrap());
-    FToolbar->findChild<QAction*>(QStringLiteral("tbWordwrap"))->setChecked(memo->WordWrap());
+    Action(QStringLiteral("WordwrapModeAction"))->setChecked(memo->WordWrap());
     host->setFocus();
 }
 
@@ -206,7 +226,7 @@ void TMainForm::UnwrapLinesActionExecute()
 
 QAction* TMainForm::CommandItem(const QString& name) const
 {
-    return name.startsWith(QLatin1String("tb")) ? FToolbar->findChild<QAction*>(name) : MenuItem(name);
+    return name.startsWith(QLatin1String("tb")) ? FToolButtons.value(name) : MenuItem(name);
 }
 
 void TMainForm::CutActionExecute()

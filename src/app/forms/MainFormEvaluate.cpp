@@ -32,12 +32,9 @@ void PasteResult(TQXMemo& memo, const std::u16string& result, bool after)
 
 void TMainForm::ConnectEvaluateHandlers()
 {
-    connect(MenuItem(QStringLiteral("emtEvaluateExpression")), &QAction::triggered, this,
-            &TMainForm::EvaluateActionExecute);
-    connect(MenuItem(QStringLiteral("emtEvaluateAndPaste")), &QAction::triggered, this,
-            [this] { EvaluateSelection(true); });
-    connect(MenuItem(QStringLiteral("emtEvaluateAndReplace")), &QAction::triggered, this,
-            [this] { EvaluateSelection(false); });
+    OnAction("EvaluateAction", [this] { EvaluateActionExecute(); });
+    OnAction("EvaluateAndPasteAction", [this] { EvaluateSelection(true); });
+    OnAction("EvaluateAndReplaceAction", [this] { EvaluateSelection(false); });
 }
 
 void TMainForm::EvaluateActionExecute()

@@ -9,7 +9,6 @@
 #include "platform/qt/QtMemoHost.h"
 
 #include <QAction>
-#include <QKeySequence>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -44,37 +43,14 @@ private:
 
 void TMainForm::ConnectMacroHandlers()
 {
-    const std::pair<const char*, void (TMainForm::*)()> actions[] = {
-        {"emMacroQuickRec", &TMainForm::MacroQuickRecActionExecute},
-        {"emMacroStop", &TMainForm::MacroStopActionExecute},
-        {"emMacroPlay", &TMainForm::MacroPlayActionExecute},
-    };
-    const char* buttons[] = {"tbRecordMacro", "tbStopMacro", "tbPlayMacro"};
-    for (size_t i = 0; i < std::size(actions); ++i) {
-        connect(MenuItem(QString::fromLatin1(actions[i].first)), &QAction::triggered, this, actions[i].second);
-        connect(FToolbar->findChild<QAction*>(QString::fromLatin1(buttons[i])), &QAction::triggered, this,
-                actions[i].second);
-    }
-    MenuItem(QStringLiteral("emMacroQuickRec"))->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
-    MenuItem(QStringLiteral("emMacroPlay"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    OnAction("MacroQuickRecAction", [this] { MacroQuickRecActionExecute(); });
+    OnAction("MacroStopAction", [this] { MacroStopActionExecute(); });
+    OnAction("MacroPlayAction", [this] { MacroPlayActionExecute(); });
 }
 
 bool TMainForm::IsTextMemoActive() const
 {
     return FMemo && !FMemo->BinaryMode() && !FMemo->HexView();
-}
-
-void TMainForm::MacroActionUpdate()
-{
-    const bool text = IsTextMemoActive();
-    const bool playable = text && !FMacroRecording && FMemo->MacroHolder() && !FMemo->MacroHolder()->MacroName().empty();
-    const std::pair<const char*, bool> states[] = {
-        {"emMacroQuickRec", text && !FMacroRecording}, {"tbRecordMacro", text && !FMacroRecording},
-        {"emMacroStop", text && FMacroRecording},      {"tbStopMacro", text && FMacroRecording},
-        {"emMacroPlay", playable},                     {"tbPlayMacro", playable},
-    };
-    for (const auto& [name, enabled] : states)
-        CommandItem(QString::fromLatin1(name))->setEnabled(enabled);
 }
 
 void TMainForm::SetMacroRecording(bool Value)
@@ -91,7 +67,7 @@ void TMainForm::SetMacroRecording(bool Value)
     // The recording belongs to one document: the others cannot be switched to meanwhile.
     PageControl1->tabBar()->setEnabled(!Value);
     ShowTabCloseButtons();
-    MacroActionUpdate();
+    RequestActionUpdate();
 }
 
 void TMainForm::MacroQuickRecActionExecute()
@@ -125,7 +101,7 @@ void TMainForm::MacroStopActionExecute()
         // The recorded lines stay in the editor; only the file is missing.
         statusBar()->showMessage(QString::fromUtf8(e.what()));
     }
-    MacroActionUpdate();
+    RequestActionUpdate();
 }
 
 void TMainForm::MacroPlayActionExecute()

@@ -28,10 +28,11 @@ void TMainForm::CreateFileMemory()
     auto* openMenu = new QMenu(this);
     openMenu->setObjectName(QStringLiteral("ElOpenMenu"));
     connect(openMenu, &QMenu::aboutToShow, this, [this, openMenu] { FillRecentMenu(openMenu, false); });
-    QAction* open = FToolbar->findChild<QAction*>(QStringLiteral("tbOpen"));
-    open->setMenu(openMenu);
-    if (auto* button = qobject_cast<QToolButton*>(FToolbar->widgetForAction(open)))
+    // On the button, not on the command: the File menu's Open stays a plain item.
+    if (auto* button = qobject_cast<QToolButton*>(FToolbar->widgetForAction(CommandItem(QStringLiteral("tbOpen"))))) {
+        button->setMenu(openMenu);
         button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
 }
 
 void TMainForm::ApplyFileMemorySettings()

@@ -13,11 +13,9 @@
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QKeySequence>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -141,28 +139,16 @@ void TMainForm::ConnectSaveHandlers()
     auto on = [this](const char* item, auto handler) {
         connect(MenuItem(QString::fromLatin1(item)), &QAction::triggered, this, handler);
     };
-    on("emfSave", [this] {
+    OnAction("SaveAction", [this] {
         if (FMemo && FMemo->Modified())
             SaveMemo();
     });
-    on("emfSaveAs", [this] { SaveDocumentAs(); });
-    on("emfSaveAll", [this] { SaveAllDocuments(); });
-    on("emfClose", [this] { CloseDocument(); });
-    on("emfCloseAll", [this] { CloseAllDocuments(); });
-    on("emeReadOnly", [this](bool checked) { ReadOnlyActionExecute(checked); });
-    on("emvHexadecimalView", [this](bool checked) { ToggleHexViewExecute(checked); });
-    connect(FToolbar->findChild<QAction*>(QStringLiteral("tbHexView")), &QAction::triggered, this,
-            [this](bool checked) { ToggleHexViewExecute(checked); });
-    connect(FToolbar->findChild<QAction*>(QStringLiteral("tbSave")), &QAction::triggered, this, [this] {
-        if (FMemo && FMemo->Modified())
-            SaveMemo();
-    });
-    connect(FToolbar->findChild<QAction*>(QStringLiteral("tbSaveAll")), &QAction::triggered, this,
-            [this] { SaveAllDocuments(); });
-    MenuItem(QStringLiteral("emfSave"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    MenuItem(QStringLiteral("emfSaveAll"))->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    MenuItem(QStringLiteral("emfClose"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    MenuItem(QStringLiteral("emfCloseAll"))->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
+    OnAction("SaveAsAction", [this] { SaveDocumentAs(); });
+    OnAction("SaveAllAction", [this] { SaveAllDocuments(); });
+    OnAction("CloseAction", [this] { CloseDocument(); });
+    OnAction("CloseAllAction", [this] { CloseAllDocuments(); });
+    OnAction("ReadOnlyAction", [this](bool checked) { ReadOnlyActionExecute(checked); });
+    OnAction("ToggleHexViewAction", [this](bool checked) { ToggleHexViewExecute(checked); });
     struct Encoding {
         const char* item;
         int codePage; // 0: the system ANSI code page
@@ -184,43 +170,6 @@ void TMainForm::ConnectSaveHandlers()
     on("emfCR", [this] { emfLineBreakClick(sttMac); });
     // The mixed entry is a mark, not a command: choosing it puts the document's mark back.
     on("emfMixed", [this] { UpdateLineBreakStatus(); });
-    // What can be saved, closed or switched is settled whenever the window waits for input.
-    connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
-            &TMainForm::SaveActionUpdate);
-}
-
-void TMainForm::SaveActionUpdate()
-{
-    if (FClosingApplication)
-        return;
-    const bool modified = FMemo && FMemo->Modified();
-    bool anyModified = false;
-    for (int i = 0; i < PageControl1->count() && !anyModified; ++i)
-        anyModified = MemoOf(i) && MemoOf(i)->Modified();
-    const bool tabs = PageControl1->count() > 0;
-    MenuItem(QStringLiteral("emfSave"))->setEnabled(modified);
-    FToolbar->findChild<QAction*>(QStringLiteral("tbSave"))->setEnabled(modified);
-    MenuItem(QStringLiteral("emfSaveAll"))->setEnabled(anyModified);
-    FToolbar->findChild<QAction*>(QStringLiteral("tbSaveAll"))->setEnabled(anyModified);
-    MenuItem(QStringLiteral("emfSaveAs"))->setEnabled(tabs);
-    // A recording belongs to its document: nothing opens or closes one meanwhile.
-    MenuItem(QStringLiteral("emfClose"))->setEnabled(tabs && !FMacroRecording);
-    MenuItem(QStringLiteral("emfCloseAll"))->setEnabled(tabs && !FMacroRecording);
-    for (const char* item : {"emfNew", "emfOpen"})
-        MenuItem(QString::fromLatin1(item))->setEnabled(!FMacroRecording);
-    for (const char* button : {"tbNew", "tbOpen"})
-        FToolbar->findChild<QAction*>(QString::fromLatin1(button))->setEnabled(!FMacroRecording);
-    MacroActionUpdate();
-    QAction* readOnly = MenuItem(QStringLiteral("emeReadOnly"));
-    readOnly->setEnabled(FMemo && !FMemo->BinaryMode());
-    readOnly->setChecked(FMemo && FMemo->ReadOnly());
-    QString state;
-    if (FMemo && FMemo->ReadOnly())
-        state = LanguageText(u"Messages", u"016", u"Read only");
-    else if (modified)
-        state = LanguageText(u"Messages", u"015", u"Modified");
-    if (FStatusPanels[1]->text() != state)
-        FStatusPanels[1]->setText(state);
 }
 
 bool TMainForm::SaveMemo(TQXMemo* memo)
@@ -263,6 +212,7 @@ bool TMainForm::WriteDocument(TQXMemo* memo)
         return false;
     memo->SetFileTimeStamp(zelvo::FileTimeStampOf(memo->FilePath()));
     memo->SetModified(false);
+    RequestActionUpdate(); // what can be saved has changed
     return true;
 }
 
@@ -347,6 +297,7 @@ void TMainForm::AfterSaveAs(TQXMemo* memo, const QString& path, const std::u16st
     memo->SetFileTimeStamp(zelvo::FileTimeStampOf(path16));
     memo->SetFilePath(path16);
     memo->SetModified(false);
+    RequestActionUpdate(); // what can be saved has changed
     const QString extension = QFileInfo(path).suffix();
     if (extension.toStdU16String() != oldExtension)
         SetSyntaxForExt(memo, zelvo::LowerExtension(path16), memo == FMemo);
@@ -575,6 +526,7 @@ void TMainForm::ReloadCurrentDocument()
     memo->SetReadOnly(readOnly);
     memo->SetModified(false);
     memo->SetModifiedAndSaved(false);
+    RequestActionUpdate(); // what can be saved has changed
     UpdateLineBreakStatus();
     UpdateStatusEncoding(0);
     PageControl1->update();
@@ -639,6 +591,7 @@ bool TMainForm::ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap)
         memo->MarkDocumentModified();
     else
         memo->SetModified(false);
+    RequestActionUpdate(); // what can be saved has changed
     memo->UpdateFoldData(true);
     memo->LinesChanged(true, true, true);
     if (codePage != 0)
@@ -655,8 +608,8 @@ void TMainForm::SetDocumentReadOnly(bool value, TQXMemo* memo)
         return;
     memo->SetReadOnly(value);
     if (memo == FMemo)
-        MenuItem(QStringLiteral("emeReadOnly"))->setChecked(memo->ReadOnly());
-    SaveActionUpdate();
+        Action(QStringLiteral("ReadOnlyAction"))->setChecked(memo->ReadOnly());
+    RequestActionUpdate();
     PageControl1->update();
 }
 
@@ -675,8 +628,8 @@ void TMainForm::ShowHexViewState()
 {
     // The menu item and the tool button show the document in front.
     const bool hex = FMemo && FMemo->HexView();
-    MenuItem(QStringLiteral("emvHexadecimalView"))->setChecked(hex);
-    FToolbar->findChild<QAction*>(QStringLiteral("tbHexView"))->setChecked(hex);
+    Action(QStringLiteral("ToggleHexViewAction"))->setChecked(hex);
+    RequestActionUpdate();
 }
 
 void TMainForm::ReadOnlyActionExecute(bool checked)

@@ -153,10 +153,8 @@ bool TMainForm::PageControl1Changing()
 
 void TMainForm::TabChangeRefresh()
 {
-    UpdateFindActions();
-    const bool wrapped = FMemo && FMemo->WordWrap();
-    MenuItem(QStringLiteral("emvWordwrap"))->setChecked(wrapped);
-    CommandItem(QStringLiteral("tbWordwrap"))->setChecked(wrapped);
+    RequestActionUpdate();
+    Action(QStringLiteral("WordwrapModeAction"))->setChecked(FMemo && FMemo->WordWrap());
     ShowHexViewState();
     QAction* lineNumbers = MenuItem(QStringLiteral("emvShowLineNumbers"));
     lineNumbers->setEnabled(!FMemo || !FMemo->BinaryMode());
@@ -165,8 +163,6 @@ void TMainForm::TabChangeRefresh()
     MenuItem(QStringLiteral("emvUseAltFont"))->setChecked(FMemo && FMemo->ViewState().FUseAltFont);
     if (FMemo)
         MenuItem(QStringLiteral("emeReadOnly"))->setChecked(FMemo->ReadOnly());
-    SaveActionUpdate();
-    MacroActionUpdate();
     FTabBar->update();
 }
 

@@ -86,20 +86,10 @@ void TMainForm::CreateSearch()
 
 void TMainForm::ConnectSearchHandlers()
 {
-    MenuItem(QStringLiteral("emsFind"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    MenuItem(QStringLiteral("emsReplace"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    MenuItem(QStringLiteral("emsFindNext"))->setShortcut(QKeySequence(Qt::Key_F3));
-    MenuItem(QStringLiteral("emsFindPrevious"))->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    connect(MenuItem(QStringLiteral("emsFind")), &QAction::triggered, this, &TMainForm::FindActionExecute);
-    connect(FToolbar->findChild<QAction*>(QStringLiteral("tbFind")), &QAction::triggered, this,
-            &TMainForm::FindActionExecute);
-    connect(MenuItem(QStringLiteral("emsReplace")), &QAction::triggered, this, &TMainForm::ReplaceActionExecute);
-    connect(FToolbar->findChild<QAction*>(QStringLiteral("tbReplace")), &QAction::triggered, this,
-            &TMainForm::ReplaceActionExecute);
-    connect(MenuItem(QStringLiteral("emsFindNext")), &QAction::triggered, this,
-            &TMainForm::FindNextActionExecute);
-    connect(MenuItem(QStringLiteral("emsFindPrevious")), &QAction::triggered, this,
-            &TMainForm::FindPreviousActionExecute);
+    OnAction("FindAction", [this] { FindActionExecute(); });
+    OnAction("FindNextAction", [this] { FindNextActionExecute(); });
+    OnAction("FindPreviousAction", [this] { FindPreviousActionExecute(); });
+    OnAction("ReplaceAction", [this] { ReplaceActionExecute(); });
 
     zelvo::SearchBars* bars = FSearchBars;
     connect(bars, &zelvo::SearchBars::SearchChanged, this, [this] { FSearch->FFindNew = true; });
@@ -119,16 +109,10 @@ void TMainForm::ConnectSearchHandlers()
     UpdateFindActions();
 }
 
+// What find may do changed: the update pass settles it with every other command.
 void TMainForm::UpdateFindActions()
 {
-    const bool documents = PageControl1->count() > 0;
-    for (const char* name : {"emsFind", "emsReplace"})
-        MenuItem(QString::fromLatin1(name))->setEnabled(documents);
-    for (const char* name : {"tbFind", "tbReplace"})
-        FToolbar->findChild<QAction*>(QString::fromLatin1(name))->setEnabled(documents);
-    const bool text = !FSearch->FFindText.empty();
-    MenuItem(QStringLiteral("emsFindNext"))->setEnabled(text);
-    MenuItem(QStringLiteral("emsFindPrevious"))->setEnabled(text);
+    RequestActionUpdate();
 }
 
 QString TMainForm::FindComboText() const

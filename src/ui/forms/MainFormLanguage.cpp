@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QIcon>
-#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -112,11 +111,18 @@ void TMainForm::CreateMenus()
             item = sub->menuAction();
             // A submenu that nothing fills yet has nothing to offer.
             item->setEnabled(!IsFilledSubmenu(e.name) || e.name == u"LanguagesMenu");
+        } else if (QAction* command = Action(Q(e.command))) {
+            // The command's own action: the update pass enables it.
+            item = command;
+            in->addAction(item);
+            if (IsAnswered(e.command))
+                MarkActionHandled(item->objectName());
         } else {
             item = in->addAction(Q(e.fixedCaption));
             item->setEnabled(IsAnswered(e.command));
         }
-        item->setObjectName(name);
+        if (item->objectName().isEmpty())
+            item->setObjectName(name);
         FMenuItems.insert(name, item);
         if (e.kind == zelvo::MenuItemKind::Check) {
             item->setCheckable(true);
@@ -138,10 +144,21 @@ void TMainForm::CreateToolbar()
     FToolbar->setObjectName(QStringLiteral("RzToolbar1"));
     FToolbar->setMovable(false);
     for (const zelvo::ToolButtonEntry& b : zelvo::ToolButtonEntries()) {
-        QAction* button = FToolbar->addAction(QIcon::fromTheme(Q(b.icon)), QString());
-        button->setObjectName(Q(b.name));
-        button->setEnabled(IsAnswered(b.command));
-        button->setCheckable(b.name == u"tbDocumentMap" || b.name == u"tbWordwrap" || b.name == u"tbHexView");
+        QAction* button = Action(Q(b.command));
+        if (button) {
+            // The command's own action, as in the menu; the menu shows no icon.
+            button->setIcon(QIcon::fromTheme(Q(b.icon)));
+            FToolbar->addAction(button);
+            if (IsAnswered(b.command))
+                MarkActionHandled(button->objectName());
+        } else {
+            button = FToolbar->addAction(QIcon::fromTheme(Q(b.icon)), QString());
+            button->setObjectName(Q(b.name));
+            button->setEnabled(IsAnswered(b.command));
+        }
+        if (b.name == u"tbDocumentMap" || b.name == u"tbWordwrap" || b.name == u"tbHexView")
+            button->setCheckable(true);
+        FToolButtons.insert(Q(b.name), button);
     }
     addToolBar(Qt::TopToolBarArea, FToolbar);
     FToolbar->hide();
@@ -149,25 +166,13 @@ void TMainForm::CreateToolbar()
 
 void TMainForm::ConnectOwnHandlers()
 {
-    connect(MenuItem(QStringLiteral("emfExit")), &QAction::triggered, this, &QWidget::close);
-    connect(MenuItem(QStringLiteral("emfNew")), &QAction::triggered, this, [this] { NewFileMenuItemClick(); });
-    connect(MenuItem(QStringLiteral("emfOpen")), &QAction::triggered, this, &TMainForm::emfOpenClick);
-    // Until the shortcut file is read, the two commands a new user reaches for first.
-    MenuItem(QStringLiteral("emfNew"))->setShortcut(QKeySequence::New);
-    MenuItem(QStringLiteral("emfOpen"))->setShortcut(QKeySequence::Open);
-    MenuItem(QStringLiteral("emfIndentBlock"))->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
-    MenuItem(QStringLiteral("emfUnindentBlock"))->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U));
-    MenuItem(QStringLiteral("emfToggleComments"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Slash));
-    connect(FToolbar->findChild<QAction*>(QStringLiteral("tbNew")), &QAction::triggered, this,
-            [this] { NewFileMenuItemClick(); });
-    connect(FToolbar->findChild<QAction*>(QStringLiteral("tbOpen")), &QAction::triggered, this,
-            &TMainForm::emfOpenClick);
+    OnAction("ExitAction", [this] { close(); });
+    OnAction("NewAction", [this] { NewFileMenuItemClick(); });
+    OnAction("OpenAction", [this] { emfOpenClick(); });
     connect(MenuItem(QStringLiteral("emvShowToolbar")), &QAction::triggered, this, &TMainForm::emvShowToolbarClick);
     connect(MenuItem(QStringLiteral("emhChanges")), &QAction::triggered, this, &TMainForm::emhChangesClick);
     connect(MenuItem(QStringLiteral("emiKeyboard")), &QAction::triggered, this, &TMainForm::emiKeyboardClick);
-    connect(MenuItem(QStringLiteral("emvWordwrap")), &QAction::triggered, this, &TMainForm::WordwrapModeActionExecute);
-    connect(FToolbar->findChild<QAction*>(QStringLiteral("tbWordwrap")), &QAction::triggered, this,
-            &TMainForm::WordwrapModeActionExecute);
+    OnAction("WordwrapModeAction", [this](bool checked) { WordwrapModeActionExecute(checked); });
     // Opening the Themes submenu marks the style in force.
     connect(Submenu(QStringLiteral("emiThemes")), &QMenu::aboutToShow, this, [this] {
         const QString active = zelvo::ApplicationStyleName();
@@ -217,9 +222,11 @@ void TMainForm::LoadLanguage()
             MenuItem(Q(e.name))->setText(Q(FLanguage->Text(e.section, e.key)));
     menuBar()->setUpdatesEnabled(true);
     for (const zelvo::ToolButtonEntry& b : zelvo::ToolButtonEntries()) {
-        if (QAction* button = FToolbar->findChild<QAction*>(Q(b.name))) {
+        if (QAction* button = CommandItem(Q(b.name))) {
             const QString hint = Q(FLanguage->Text(b.section, b.key));
-            button->setText(hint);
+            // A command's action keeps its menu caption.
+            if (!Action(button->objectName()))
+                button->setText(hint);
             button->setToolTip(hint);
         }
     }

@@ -1,0 +1,239 @@
+// The main window's command table: one action per command with its shortcuts, which the
+// shortcut file can change, its handler, and the one pass that enables the commands.
+#include "app/forms/MainForm.h"
+
+#include "app/CommandTable.h"
+#include "app/forms/ShortcutKeys.h"
+#include "editor/Macro.h"
+#include "editor/QXMemo.h"
+#include "platform/FileIO.h"
+#include "platform/qt/QtMemoHost.h"
+#include "search/SearchState.h"
+#include "textbuf/MemIni.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+QString Q(std::u16string_view text)
+{
+    return QString::fromStdU16String(std::u16string(text));
+}
+
+std::u16string ShortcutFilePath(const std::u16string& folder)
+{
+    return folder + u"/Data/Zelvo.kb";
+}
+
+} // namespace
+
+void TMainForm::CreateActions()
+{
+    for (const zelvo::CommandEntry& e : zelvo::CommandTable()) {
+        const QString name = Q(e.name);
+        auto* action = new QAction(this);
+        action->setObjectName(name);
+        action->setIconVisibleInMenu(false);
+        action->setEnabled(false);
+        FCommandIndex.insert(name, static_cast<int>(FCommandActions.size()));
+        FCommandActions.push_back({action, &e, {e.primary, e.secondary}, false});
+        action->setShortcuts(zelvo::KeySequencesOf(FCommandActions.back().shortcuts));
+        // The keys reach every command, also the ones no menu shows.
+        addAction(action);
+    }
+    FActionUpdateTimer = new QTimer(this);
+    FActionUpdateTimer->setSingleShot(true);
+    FActionUpdateTimer->setInterval(0);
+    connect(FActionUpdateTimer, &QTimer::timeout, this, &TMainForm::UpdateActions);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        // The menu bar and the menus hold the keys only while they are open, as the window
+        // system's menus would; leaving the window leaves its focus where it was.
+        if (now && now->window() == this && !qobject_cast<QMenuBar*>(now) && !qobject_cast<QMenu*>(now))
+            FKeyFocus = now;
+        RequestActionUpdate();
+    });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { RequestActionUpdate(); });
+    qApp->installEventFilter(this);
+}
+
+bool TMainForm::KeypadShortcutEvent(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (!(key->modifiers() & Qt::KeypadModifier) || !widget || widget->window() != this)
+        return false;
+    const zelvo::TShortCut pressed = zelvo::ShortCutOf(key->keyCombination());
+    if (pressed == zelvo::kNoShortCut)
+        return false;
+    for (const CommandAction& c : FCommandActions) {
+        if (c.shortcuts.primary != pressed && c.shortcuts.secondary != pressed)
+            continue;
+        if (!c.action->isEnabled())
+            return false;
+        // Claimed before the shortcuts are tried, so that no command of the main keyboard's
+        // twin key runs; the key press that follows runs the command.
+        if (event->type() == QEvent::ShortcutOverride)
+            event->accept();
+        else
+            c.action->trigger();
+        return true;
+    }
+    return false;
+}
+
+QAction* TMainForm::Action(const QString& name) const
+{
+    const int i = FCommandIndex.value(name, -1);
+    return i < 0 ? nullptr : FCommandActions[static_cast<size_t>(i)].action;
+}
+
+void TMainForm::MarkActionHandled(const QString& name)
+{
+    const int i = FCommandIndex.value(name, -1);
+    if (i >= 0)
+        FCommandActions[static_cast<size_t>(i)].handled = true;
+}
+
+void TMainForm::OnAction(const char* name, std::function<void()> handler)
+{
+    OnAction(name, [handler = std::move(handler)](bool) { handler(); });
+}
+
+void TMainForm::OnAction(const char* name, std::function<void(bool)> handler)
+{
+    const QString command = QString::fromLatin1(name);
+    QAction* action = Action(command);
+    Q_ASSERT(action);
+    if (!action)
+        return;
+    connect(action, &QAction::triggered, this, [handler = std::move(handler)](bool checked) { handler(checked); });
+    MarkActionHandled(command);
+}
+
+void TMainForm::RequestActionUpdate()
+{
+    if (FActionUpdateTimer && !FActionUpdateTimer->isActive())
+        FActionUpdateTimer->start();
+}
+
+void TMainForm::UpdateActions()
+{
+    FActionUpdateTimer->stop();
+    if (FClosingApplication)
+        return;
+    zelvo::CommandState s;
+    s.tabs = PageControl1->count();
+    for (int i = 0; i < s.tabs && !s.anyModified; ++i)
+        s.anyModified = MemoOf(i) && MemoOf(i)->Modified();
+    s.macroRecording = FMacroRecording;
+    s.findText = !FSearch->FFindText.empty();
+    if (FMemo) {
+        s.editor = true;
+        s.binary = FMemo->BinaryMode();
+        s.hexView = FMemo->HexView();
+        s.syncEdit = FMemo->CaretState().FSyncEdit;
+        s.canUndo = FMemo->CanUndo();
+        s.canRedo = FMemo->CanRedo();
+        s.canCopy = FMemo->CanCopy();
+        s.canPaste = FMemo->CanPaste();
+        // The window's own focus: a menu opened over the editor takes the keys from it for a
+        // while, not the commands that act on it.
+        QWidget* focus = focusWidget();
+        if (qobject_cast<QMenuBar*>(focus))
+            focus = FKeyFocus;
+        s.editorFocused = MemoHost() && focus == MemoHost();
+        s.columnMode = FMemo->ColumnMode();
+        s.modified = FMemo->Modified();
+        s.macroToPlay = FMemo->MacroHolder() && !FMemo->MacroHolder()->MacroName().empty();
+    }
+    for (const CommandAction& c : FCommandActions)
+        c.action->setEnabled(c.handled && zelvo::CommandEnabled(c.entry->rule, s));
+    // The marks that follow the document in front.
+    Action(QStringLiteral("ReadOnlyAction"))->setChecked(FMemo && FMemo->ReadOnly());
+    Action(QStringLiteral("SyncEditModeAction"))->setChecked(s.syncEdit);
+    QString state;
+    if (FMemo && FMemo->ReadOnly())
+        state = LanguageText(u"Messages", u"016", u"Read only");
+    else if (s.modified)
+        state = LanguageText(u"Messages", u"015", u"Modified");
+    if (FStatusPanels[1]->text() != state)
+        FStatusPanels[1]->setText(state);
+}
+
+QStringList TMainForm::CommandsWithoutHandler() const
+{
+    QStringList names;
+    for (const CommandAction& c : FCommandActions)
+        if (!c.handled)
+            names << c.action->objectName();
+    return names;
+}
+
+zelvo::CommandShortcuts TMainForm::ActionShortcuts(const QString& name) const
+{
+    const int i = FCommandIndex.value(name, -1);
+    return i < 0 ? zelvo::CommandShortcuts{} : FCommandActions[static_cast<size_t>(i)].shortcuts;
+}
+
+void TMainForm::SetActionShortcuts(const QString& name, const zelvo::CommandShortcuts& shortcuts)
+{
+    const int i = FCommandIndex.value(name, -1);
+    if (i < 0)
+        return;
+    CommandAction& c = FCommandActions[static_cast<size_t>(i)];
+    c.shortcuts = shortcuts;
+    c.action->setShortcuts(zelvo::KeySequencesOf(shortcuts));
+}
+
+void TMainForm::LoadShortcutFile()
+{
+    if (FSettingsFolder.empty())
+        return;
+    const std::u16string file = ShortcutFilePath(FSettingsFolder);
+    if (!zelvo::FileExists(file)) {
+        SaveShortcutFile();
+        return;
+    }
+    std::string error;
+    const bool read = zelvo::LoadShortcuts(
+        file,
+        [this](std::u16string_view name, const zelvo::CommandShortcuts& shortcuts) {
+            SetActionShortcuts(Q(name), shortcuts);
+        },
+        &error);
+    if (!read) {
+        statusBar()->showMessage(
+            QStringLiteral("The keyboard shortcuts cannot be read: %1").arg(QString::fromStdString(error)));
+        return;
+    }
+    const QString zoomReset = QStringLiteral("ZoomResetAction");
+    if (ActionShortcuts(zoomReset).primary == zelvo::kNoShortCut)
+        SetActionShortcuts(zoomReset, {zelvo::TextToShortCutEx(u"Ctrl+NUM *"), ActionShortcuts(zoomReset).secondary});
+}
+
+bool TMainForm::SaveShortcutFile()
+{
+    if (FSettingsFolder.empty())
+        return true;
+    std::vector<zelvo::NamedShortcuts> commands;
+    commands.reserve(FCommandActions.size());
+    for (const CommandAction& c : FCommandActions)
+        commands.push_back({std::u16string(c.entry->name), c.shortcuts});
+    std::string error;
+    if (zelvo::SaveShortcuts(ShortcutFilePath(FSettingsFolder), commands, &error))
+        return true;
+    statusBar()->showMessage(
+        QStringLiteral("The keyboard shortcuts could not be written: %1").arg(QString::fromStdString(error)));
+    return false;
+}
