@@ -126,10 +126,11 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
         std::vector<zelvo::LineRun> runs;
         int splits = 0;
         // Breaks Rest, line Line as the document will be numbered, at the 1-based Position;
-        // Rest becomes the new line, indented like the old one when Indent is set.
-        auto breakAt = [&](zelvo::LineRun& Run, std::u16string& Rest, int Line, int Position, bool Indent) {
+        // Rest becomes the new line, after Indent: the indentation of the line as it was,
+        // for every piece of it, as undo takes it off again.
+        auto breakAt = [&](zelvo::LineRun& Run, std::u16string& Rest, int Line, int Position,
+                           const std::u16string& indent) {
             const size_t at = static_cast<size_t>(Position - 1);
-            const std::u16string indent(Indent ? TQXMemoStrings::LeadingBlanksOf(Rest) : u"");
             Run.Texts.push_back(Rest.substr(0, at));
             Rest = indent + Rest.substr(at);
             split.AddSplit(Line, Position);
@@ -156,6 +157,7 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
                 std::u16string rest;
                 for (const auto& row : shownRows)
                     rest += row;
+                const std::u16string indent(softIndent ? TQXMemoStrings::LeadingBlanksOf(rest) : u"");
                 size_t after = rest.size();
                 for (size_t r = 0; r + 1 < shownRows.size(); ++r) {
                     after -= shownRows[r].size();
@@ -163,7 +165,7 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
                     const std::u16string_view head = std::u16string_view(rest).substr(0, static_cast<size_t>(position - 1));
                     if (softIndent && TQXMemoStrings::LeadingBlanksOf(head).size() == head.size())
                         continue;
-                    breakAt(run, rest, line + splits, position, softIndent);
+                    breakAt(run, rest, line + splits, position, indent);
                 }
                 endRun(run, rest);
                 ++line;
@@ -172,6 +174,7 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
             for (int j = first; j <= last && rw.Exists(j); ++j) {
                 zelvo::LineRun run{j, 1, {}};
                 std::u16string rest = rw.Text(j);
+                const std::u16string indent(bIndentWrap ? TQXMemoStrings::LeadingBlanksOf(rest) : u"");
                 for (;;) {
                     const int length = static_cast<int>(rest.size());
                     const int count = bMeasure ? HardWrapFitCount(rest, nWidth) : nWidth;
@@ -185,7 +188,7 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
                     // and never make it shorter: such a line stays as it is.
                     if (bIndentWrap && TQXMemoStrings::LeadingBlanksOf(rest).size() >= static_cast<size_t>(p - 1))
                         break;
-                    breakAt(run, rest, j + splits, p, bIndentWrap);
+                    breakAt(run, rest, j + splits, p, indent);
                 }
                 endRun(run, rest);
             }

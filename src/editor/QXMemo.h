@@ -1066,6 +1066,10 @@ public:
     // The word (or one-row selection) at the caret and its occurrences in the block; True
     // when the view needs a repaint.
     bool SyncCollectPositions();
+    // The block's corners from its lines to the rows as laid out now (True when they moved,
+    // and the occurrences found before with them) and back.
+    bool SyncBlockToRows();
+    void SyncBlockToLines();
     // The edits at the caret, made alike in every occurrence.
     virtual void SyncInsertChar(char16_t ch);
     virtual void SyncInsertString(const std::u16string& Value);

@@ -51,6 +51,7 @@ void TQXCustomMemo::DrawSyncBlock()
         d.xEnd = std::clamp(FSelEndX, 0, GetLineLength(d.yEnd));
         if (d.yStart == d.yEnd)
             d.xEnd = std::max(d.xEnd, d.xStart);
+        SyncBlockToLines();
         FSyncBlock = TextBetween(d.xStart, d.yStart, d.xEnd, d.yEnd);
         // Kept in its line: the edits change the lengths of the rows before it.
         FSyncEntryEnd = {d.xEnd, d.yEnd};
@@ -67,6 +68,7 @@ void TQXCustomMemo::DrawSyncBlock()
         // The record replaces the block as it stood on entry (its span then is where redo finds
         // it again) by the block as the edits left it.
         zelvo::LineUndoHost* view = UndoView();
+        SyncBlockToRows();
         FSelStartX = d.xStart;
         FSelStartY = d.yStart;
         FSelEndX = d.xEnd;
@@ -112,11 +114,40 @@ void TQXCustomMemo::LeaveSyncBlockOutside(int row)
     DrawSyncBlock();
 }
 
+bool TQXCustomMemo::SyncBlockToRows()
+{
+    TSyncData& d = FSyncData;
+    int xs = d.lineXStart, ys = d.lineStart, xe = d.lineXEnd, ye = d.lineEnd;
+    GetWrappedPos(xs, ys);
+    GetWrappedPos(xe, ye);
+    const bool moved = xs != d.xStart || ys != d.yStart || xe != d.xEnd || ye != d.yEnd;
+    d.xStart = xs;
+    d.yStart = ys;
+    d.xEnd = xe;
+    d.yEnd = ye;
+    return moved;
+}
+
+void TQXCustomMemo::SyncBlockToLines()
+{
+    TSyncData& d = FSyncData;
+    d.lineXStart = d.xStart;
+    d.lineStart = d.yStart;
+    d.lineXEnd = d.xEnd;
+    d.lineEnd = d.yEnd;
+    GetUnwrappedPos(d.lineXStart, d.lineStart);
+    GetUnwrappedPos(d.lineXEnd, d.lineEnd);
+}
+
 bool TQXCustomMemo::SyncCollectPositions()
 {
     TSyncData& d = FSyncData;
     if (FLines->Count() == 0)
         return false;
+    if (SyncBlockToRows()) {
+        d.WordAtCaret.clear();
+        d.aPos.clear();
+    }
     if (FCurY >= FLines->Count())
         SetCurY(FLines->Count() - 1);
     auto forget = [&d] {
@@ -225,6 +256,12 @@ void TQXCustomMemo::SyncEditAtCaret(SyncChange Change, const std::u16string& Val
     TSyncData& d = FSyncData;
     if (FLines->Count() == 0)
         return;
+    // Occurrences found on rows laid out since are found again on the rows as they are.
+    if (SyncBlockToRows()) {
+        d.WordAtCaret.clear();
+        d.aPos.clear();
+        SyncCollectPositions();
+    }
     if (FCurY >= FLines->Count())
         SetCurY(FCurY);
     const int column = Change == SyncChange::DeleteSelection ? std::min(FSelStartX, FSelEndX) : FCurX;
@@ -316,6 +353,7 @@ void TQXCustomMemo::SyncApply()
     }
     if (first >= 0)
         ClearLineStylesFrom(first);
+    SyncBlockToLines();
     ClearSelection(true);
     Invalidate();
 }

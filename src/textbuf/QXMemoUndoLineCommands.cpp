@@ -270,6 +270,7 @@ void TSplitLinesUndo::PerformRedo()
         // Each break is numbered as the lines stood after the breaks before it: less those,
         // it names the line as it stands now.
         std::vector<zelvo::LineRun> runs;
+        std::u16string indent; // the indentation of the line being broken, for each piece of it
         int applied = 0;
         for (size_t k = 0; k + 1 < numbers.size(); k += 2) {
             const int line = numbers[k] - applied;
@@ -277,12 +278,12 @@ void TSplitLinesUndo::PerformRedo()
                 if (!rewrite.Exists(line) || (!runs.empty() && line < runs.back().First))
                     continue;
                 runs.push_back({line, 1, {rewrite.Text(line)}});
+                indent = FHardWrapIndent ? TQXMemoStrings::LeadingBlanksOf(runs.back().Texts.front()) : u"";
             }
             std::vector<std::u16string>& texts = runs.back().Texts;
             std::u16string text = std::move(texts.back());
             texts.pop_back();
             const size_t at = std::clamp<size_t>(static_cast<size_t>(std::max(numbers[k + 1] - 1, 0)), 0, text.size());
-            const std::u16string indent(FHardWrapIndent ? TQXMemoStrings::LeadingBlanksOf(text) : u"");
             texts.push_back(text.substr(0, at));
             texts.push_back(indent + text.substr(at));
             ++applied;

@@ -5,6 +5,7 @@
 #include "MessageDriver.h"
 
 #include "editor/Macro.h"
+#include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,30 @@ TEST_F(SplitJoinCommands, SplittingWithSoftWrapMakesEachShownRowALine)
     EXPECT_EQ(Narrow(memo->LineText(0)), Narrow(line));
     EXPECT_EQ(memo->Lines()->Count(), static_cast<int>(shown.size())) << "laid out again as before";
     EXPECT_TRUE(memo->Lines()->GetWrapped(1));
+}
+
+TEST_F(SplitJoinCommands, EveryPieceOfABrokenLineTakesTheLinesOwnIndentAndUndoTakesItOff)
+{
+    // Pieces that begin with blanks of their own must not hand those on as indentation to
+    // the pieces after them: undo takes off only the line's indentation.
+    const std::u16string_view lines[] = {u"  \t quick brown fox jumps over the lazy dog, the qu  \t brown fox jumps",
+                                         u"\t\tab  \t\t  cd   ef\t\t\tgh ij  kl",
+                                         u"    word  \t  word  \t  word  \t  word"};
+    for (const std::u16string_view line : lines) {
+        for (const int column : {9, 12, 17}) {
+            SCOPED_TRACE(Narrow(std::u16string(line)) + " at " + std::to_string(column));
+            Load(u"|" + std::u16string(line));
+            memo->SplitLinesAtColumn(true, column, true);
+            const std::string after = Text();
+            const std::string indent = Narrow(std::u16string(TQXMemoStrings::LeadingBlanksOf(line)));
+            for (int i = 1; i < memo->Lines()->Count(); ++i)
+                EXPECT_EQ(Narrow(memo->Lines()->Get(i)).rfind(indent, 0), 0u) << i;
+            memo->Undo();
+            EXPECT_EQ(Text(), Narrow(std::u16string(line)));
+            memo->Redo();
+            EXPECT_EQ(Text(), after);
+        }
+    }
 }
 
 TEST_F(SplitJoinCommands, MarksStayWithTheirLinesAcrossAWholeDocumentWrapAndItsUndo)

@@ -19,12 +19,19 @@ TEST(ScriptedSessions, InvariantsHoldAfterEveryStepAndUndoGivesTheStart)
         // Enter before a closed selection fold moves the fold down; cutting its head line then
         // shows the rows it folded instead of leaving them hidden.
         {u"\tone\n\t\ttwo\nthree\t", true, {u"Ctrl+A", u"AddSelectionFold", uR"("\u000D")", u"Cut"}},
+        // Typing in a sync-edit block makes a row longer than the wrap; laid out anew later,
+        // the rows move: the block's record still covers exactly the edited text.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again",
+         true,
+         {u"SelectSentenceEnd", u"SyncEdit", u"Shift+Ctrl+PageUp", uR"("Y")", u"Ctrl+Drag:16,3-6,7",
+          u"Ctrl+Alt+PageUp", u"SyncEdit"}},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::MessageDriver d;
         TQXMemo& memo = d.Memo();
         memo.Options().FProcessShortcuts = true;
         memo.Options().FAllowNodes = true;
+        memo.Options().FAllowMultiEditMode = true;
         d.Load(c.document);
         memo.SetWordWrap(c.wrap);
         const std::u16string start = d.Text();
