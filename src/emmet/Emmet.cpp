@@ -84,6 +84,7 @@ TEmmet::TEmmet(std::u16string_view ASnippetsFile, std::u16string_view ALoremFile
         FSnippetsMissing = false;
     }
     FTagInlineLevel = Split(kInlineLevelTags, u',');
+    random_.seed(std::random_device{}());
 }
 
 TEmmet::~TEmmet() = default;
@@ -340,83 +341,16 @@ bool TEmmet::Overrun()
     return overrun_;
 }
 
-// Style-sheet and snippet-only expansion are not built yet: they give no text, so the
-// caller inserts nothing.
-std::u16string TEmmet::ExpandCSS(std::u16string_view)
-{
-    return {};
-}
-
-std::u16string TEmmet::ExpandSnippet(std::u16string_view)
-{
-    return {};
-}
-
 void TEmmet::LoadLorem()
 {
     if (!FLorem.empty())
         return;
+    // Every non-blank line is a word, the last one too, whatever breaks end the file.
     if (auto text = ReadDataFile(FFilenameLorem)) {
-        for (auto& line : SplitLines(*text))
-            FLorem.push_back(line);
-        while (!FLorem.empty() && FLorem.back().empty())
-            FLorem.pop_back();
+        for (auto& line : SplitLines(*text)) {
+            std::u16string word = Trim(line);
+            if (!word.empty())
+                FLorem.push_back(std::move(word));
+        }
     }
-}
-
-std::u16string TEmmet::GetLoremText(int n)
-{
-    FLoremStart = false;
-    FLoremNr = n;
-    LoadLorem();
-    // Picking the words is not built yet: the placeholder text stays empty.
-    return {};
-}
-
-std::u16string TEmmet::WrapLoremText(std::u16string text, int) const
-{
-    return text;
-}
-
-size_t TEmmet::LoremTokenLength(std::u16string_view text)
-{
-    if (!StartsWith(text, u"lorem"))
-        return 0;
-    size_t q = 5;
-    while (q < text.size() && IsDigit(text[q]))
-        ++q;
-    if (q < text.size() && std::u16string_view(u"(*+>[^{").find(text[q]) == std::u16string_view::npos)
-        return 0;
-    return q;
-}
-
-size_t TEmmet::ExpandLorem(std::u16string_view text, int level)
-{
-    const size_t q = LoremTokenLength(text);
-    if (q == 0)
-        return 0;
-    const int n = q > 5 ? static_cast<int>(std::min<long>(ParseCount(text.substr(5, q - 5)), 1L << 30)) : 30;
-    FLoremText = GetLoremText(n);
-    FLoremFound = true;
-    if (FExpandOptions.Wordwrap)
-        FLoremText = WrapLoremText(FLoremText, level);
-    return q;
-}
-
-std::u16string TEmmet::ReplaceLoremMacro(std::u16string_view macro, std::u16string text, int level)
-{
-    size_t p = text.find(macro);
-    if (p == std::u16string::npos)
-        return text;
-    size_t q = p + macro.size();
-    while (q < text.size() && IsDigit(text[q]))
-        ++q;
-    const size_t digits = q - p - macro.size();
-    const int n =
-        digits > 0 && digits <= 9 ? static_cast<int>(ParseCount(text.substr(p + macro.size(), digits))) : 30;
-    std::u16string words = GetLoremText(n);
-    if (FExpandOptions.Wordwrap)
-        words = WrapLoremText(words, level);
-    text.replace(p, q - p, words);
-    return text;
 }

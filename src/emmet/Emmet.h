@@ -9,7 +9,9 @@
 // Data/Lorem.txt (read on the first request for placeholder text).
 #include "platform/IniDocument.h"
 
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +47,8 @@ public:
     static constexpr int kMaxRecursion = 64;
     static constexpr long kMaxElements = 100000;
     static constexpr std::size_t kMaxResultLength = 4u << 20;
+    // Words of one placeholder text at most: a count written larger gives this many.
+    static constexpr int kMaxLoremWords = 10000;
 
     TEmmet(std::u16string_view ASnippetsFile, std::u16string_view ALoremFile);
     virtual ~TEmmet();
@@ -68,6 +72,9 @@ public:
 
     // The placeholder words, loaded on first use.
     const std::vector<std::u16string>& LoremWords() const { return FLorem; }
+    // Placeholder words and marks are drawn from this generator; seeded from the system at
+    // creation, fixed by tests that need the same text twice.
+    void SeedRandom(std::uint32_t seed) { random_.seed(seed); }
 
 private:
     // One running ExpandHTML call: its output, stack base, running level and inline flag.
@@ -119,7 +126,7 @@ private:
     }
 
     // Style sheets, snippet-only syntaxes and placeholder text. The word list is read on
-    // first use; the texts themselves are not built yet and come back empty.
+    // first use.
     std::u16string ExpandCSS(std::u16string_view abbreviation);
     std::u16string ExpandSnippet(std::u16string_view abbreviation);
     std::u16string GetLoremText(int n);
@@ -159,4 +166,5 @@ private:
     long elementCount_ = 0;
     size_t selectionPos_ = 0; // how much of FSelection has been taken
     bool overrun_ = false;
+    std::mt19937 random_;
 };

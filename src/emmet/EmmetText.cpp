@@ -1,5 +1,8 @@
 #include "emmet/EmmetText.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
 namespace zelvo::emmet {
 
 std::u16string Trim(std::u16string_view s)
@@ -77,6 +80,26 @@ long ParseCount(std::u16string_view digits)
             return 1000000000L;
     }
     return n;
+}
+
+std::u16string CapitalizeFirst(std::u16string word)
+{
+    if (word.empty())
+        return word;
+    size_t end = 0;
+    UChar32 c = 0;
+    U16_NEXT(word.data(), end, word.size(), c);
+    const UChar32 title = u_totitle(c);
+    if (title == c)
+        return word;
+    std::u16string mapped;
+    if (U_IS_BMP(title)) {
+        mapped += static_cast<char16_t>(title);
+    } else {
+        mapped += static_cast<char16_t>(U16_LEAD(title));
+        mapped += static_cast<char16_t>(U16_TRAIL(title));
+    }
+    return word.replace(0, end, mapped);
 }
 
 } // namespace zelvo::emmet

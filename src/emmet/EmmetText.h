@@ -38,5 +38,8 @@ std::vector<std::u16string> SplitLines(std::u16string_view s);
 std::u16string ToU16(long n);
 // A run of decimal digits as a number, saturating at a billion.
 long ParseCount(std::u16string_view digits);
+// The word with its first character (a whole code point) in title case, by Unicode's
+// case mapping: "émile" gives "Émile"; a word already so, or uncased, stays as it is.
+std::u16string CapitalizeFirst(std::u16string word);
 
 } // namespace zelvo::emmet

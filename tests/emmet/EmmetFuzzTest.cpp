@@ -14,14 +14,22 @@ using zelvo::test::TempDir;
 
 namespace {
 
-const char* const kPieces[] = {
-    "div",    "p",      "a",   "li",        "ul",    "b",      "em",  "img", "self",  "loop1",
-    "two",    "nine",   "cc",  "ul+",       "lorem", "lorem3", ".x",  "#i",  "[t=1]", "[t='a b']",
-    "[\"q\"", "{x}",    "{$}", "{@lorem2}", "(",     ")",      "*",   "*3",  "*1000", "*99999999999",
-    "+",      ">",      "^",   "^^",        "@",     "@-",     "@3",  "$",   "$$$",   " ",
-    "|",      "|e",     "|c",  "|s",        "|t",    "|w5",    "\\n", "\\t", "\"",    "'",
-    "<",      "${1:x}", "${",  "$#",        "[",     "]",      "{",   "}",   "k0",    "k1",
-    "k2",     "s0",     "s1",  "html"};
+const char* const kPieces[] = {"div",        "p",      "a",   "li",        "ul",
+                               "b",          "em",     "img", "self",      "loop1",
+                               "two",        "nine",   "cc",  "ul+",       "lorem",
+                               "lorem3",     ".x",     "#i",  "[t=1]",     "[t='a b']",
+                               "[\"q\"",     "{x}",    "{$}", "{@lorem2}", "(",
+                               ")",          "*",      "*3",  "*1000",     "*99999999999",
+                               "+",          ">",      "^",   "^^",        "@",
+                               "@-",         "@3",     "$",   "$$$",       " ",
+                               "|",          "|e",     "|c",  "|s",        "|t",
+                               "|w5",        "\\n",    "\\t", "\"",        "'",
+                               "<",          "${1:x}", "${",  "$#",        "[",
+                               "]",          "{",      "}",   "k0",        "k1",
+                               "k2",         "s0",     "s1",  "html",      "-",
+                               "-w-",        "-v-",    "-m-", "-x-",       "m",
+                               "bgi",        "@l",     "@l7", "lorem0",    "lorem99999999999",
+                               "loremipsum", "ten",    "mid", ":",         "://"};
 
 struct Fuzzer {
     std::mt19937 rng;
@@ -82,6 +90,9 @@ struct Fuzzer {
         ini += "[abbreviations-xml]\nk2=" + utf8(Abbreviation(6)) + "\nk3=k0+k1>k2*3\n";
         ini += "[snippets-html]\ns0=${1:a}${2}${1}\\n\ns1=" + utf8(Abbreviation(4)) + "${9:z}${10:y}\n";
         ini += "[elementmap]\nk0=k1\nk1=k0\nul=" + utf8(Abbreviation(2)) + "\n";
+        ini += "[css]\ntype=css\n[scss]\ntype=css\nextends=css\n[snippets-css]\nm=" + utf8(Abbreviation(3)) +
+               "\nbgi=a:b:" + utf8(Abbreviation(2)) + "\n";
+        ini += "[md]\ntype=md\nextends=css\n[snippets-md]\nten=" + utf8(Abbreviation(4)) + "\n";
         return ini;
     }
 };
@@ -99,8 +110,10 @@ void ExpandChecked(TEmmet& emmet, Fuzzer& f, std::u16string_view syntax, size_t 
 TEST(EmmetFuzz, RandomAbbreviationsOverTheFixture)
 {
     Fuzzer f(7201);
-    TEmmet emmet(FixtureFile(), u"");
-    const std::u16string_view syntaxes[] = {u"html", u"xml", u"xsl", u"xslt", u"notype", u""};
+    TEmmet emmet(FixtureFile(), ShippedFile("Lorem.txt"));
+    emmet.SeedRandom(7201);
+    const std::u16string_view syntaxes[] = {u"html", u"xml", u"xsl",  u"xslt", u"notype",
+                                            u"",     u"css", u"scss", u"md"};
     for (int round = 0; round < 3000; ++round)
         ExpandChecked(emmet, f, syntaxes[f.Below(std::size(syntaxes))], 14);
 }
@@ -109,9 +122,10 @@ TEST(EmmetFuzz, RandomAbbreviationsOverTheShippedData)
 {
     Fuzzer f(7202);
     TEmmet emmet(ShippedFile("Snippets.ini"), ShippedFile("Lorem.txt"));
+    emmet.SeedRandom(7202);
     const std::vector<std::u16string> tags{u"div", u"p", u"ul", u"li", u"a", u"b"};
     emmet.AddHTMLTagListForValidation(&tags);
-    const std::u16string_view syntaxes[] = {u"html", u"xml", u"xsl", u"svg", u"jsx", u"css", u"md"};
+    const std::u16string_view syntaxes[] = {u"html", u"xml", u"xsl", u"svg", u"jsx", u"css", u"scss", u"md"};
     for (int round = 0; round < 1500; ++round)
         ExpandChecked(emmet, f, syntaxes[f.Below(std::size(syntaxes))], 10);
 }
@@ -123,8 +137,9 @@ TEST(EmmetFuzz, ValuesReferringToEachOther)
     for (int file = 0; file < 40; ++file) {
         dir.Write("Snippets.ini", f.SnippetsFile());
         TEmmet emmet(dir.File16("Snippets.ini"), u"");
+        const std::u16string_view syntaxes[] = {u"html", u"xml", u"css", u"scss", u"md"};
         for (int round = 0; round < 40; ++round)
-            ExpandChecked(emmet, f, f.Coin() ? u"html" : u"xml", 6);
+            ExpandChecked(emmet, f, syntaxes[f.Below(std::size(syntaxes))], 6);
     }
 }
 

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <fstream>
+#include <set>
 
 using namespace emmet_test;
 
@@ -92,6 +96,30 @@ const GoldenCase kGolden[] = {
     {"JsxFragment", u"jsx", u"frag>div", u"<>\n\t<div>${1}</div>\n</>"},
     {"XmlDeclaration", u"xml", u"!!!", u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
     {"XmlTags", u"xml", u"book>title*2", u"<book>\n\t<title>${1}</title>\n\t<title>${2}</title>\n</book>"},
+    {"CssMargin", u"css", u"m", u"margin: ${1};"},
+    {"CssWebkitCopy", u"css", u"-w-m", u"-webkit-margin: ${1};\nmargin: ${2};"},
+    {"CssBothCopies", u"css", u"-bdrs",
+     u"-webkit-border-radius: ${1};\n-moz-border-radius: ${2};\nborder-radius: ${3};"},
+    {"CssMozCopyKeepsStops", u"css", u"-m-trs",
+     u"-moz-transition: ${1:all} ${2:0.3s};\ntransition: ${1:all} ${2:0.3s};"},
+    {"CssOtherPrefix", u"css", u"-o-fl", u"float: ${1:left};"},
+    {"CssKeywordValue", u"css", u"d:f", u"display: flex;"},
+    {"CssUrl", u"css", u"bgi", u"background-image: url(${1});"},
+    {"CssContent", u"css", u"cnt", u"content: \"${1}\";"},
+    {"CssRatio", u"css", u"asr", u"aspect-ratio: ${1:16} / ${2:9};"},
+    {"CssUnknown", u"css", u"-w-xyz", u""},
+    {"ScssFromCss", u"scss", u"bd", u"border: ${1:1px} ${2:solid} ${3:#000};"},
+    {"SassFromCss", u"sass", u"-v-us",
+     u"-webkit-user-select: ${1:none};\n-moz-user-select: ${1:none};\nuser-select: ${1:none};"},
+    {"LessFromCss", u"less", u"jc:sb", u"justify-content: space-between;"},
+    {"MdHeading", u"md", u"h2", u"## ${1}"},
+    {"MdLink", u"md", u"a", u"[${1}](${2})"},
+    {"MdNamedStops", u"md", u"link", u"[${1:text}](${2:address})"},
+    {"MdFence", u"md", u"pre", u"```\n${1}\n```"},
+    {"MdFenceWithLanguage", u"md", u"cb", u"```${1:language}\n${2}\n```"},
+    {"MdTask", u"md", u"task", u"- [ ] ${1}"},
+    {"MdReferenceDefinition", u"md", u"refd", u"[${1:id}]: ${2:address}"},
+    {"MdUnknown", u"md", u"h7", u""},
 };
 INSTANTIATE_TEST_SUITE_P(Golden, ShippedDataTest, ::testing::ValuesIn(kGolden),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -159,6 +187,64 @@ TEST(ShippedData, WordListHasWords)
     const auto text = zelvo::DecodeText(*bytes, zelvo::TextEncoding::Ansi).text;
     EXPECT_GT(std::count(text.begin(), text.end(), u'\n'), 100);
     EXPECT_EQ(std::u16string::npos, text.find(u' '));
+}
+
+// The style-sheet snippets and the property reference of the completion lists agree: every
+// snippet is one declaration (or its vendor copies) of a property the reference knows, and
+// no value mixes bare carets with numbered stops (they would be numbered alike).
+TEST(ShippedData, StyleSheetSnippetsNameKnownProperties)
+{
+    std::ifstream in(ZELVO_PROGRAM_DATA "/Syntax/css.json");
+    ASSERT_TRUE(in);
+    const auto reference = nlohmann::json::parse(in);
+    std::set<std::u16string> properties;
+    for (const auto& p : reference.at("properties")) {
+        const std::string name = p.at("name").get<std::string>();
+        properties.insert(std::u16string(name.begin(), name.end()));
+    }
+
+    TEmmet emmet(ShippedFile("Snippets.ini"), ShippedFile("Lorem.txt"));
+    std::vector<std::u16string> keys;
+    ASSERT_TRUE(emmet.GetSnippetNames(u"css", keys));
+    EXPECT_GT(keys.size(), 150u);
+    const zelvo::IniDocument ini = ShippedSnippets();
+    for (const auto& key : keys) {
+        SCOPED_TRACE(std::string(key.begin(), key.end()));
+        const std::u16string value = ini.Value(u"snippets-css", key).value_or(u"");
+        EXPECT_FALSE(value.find(u'|') != std::u16string::npos && value.find(u"${") != std::u16string::npos);
+        const auto e = Expand(emmet, key, u"css");
+        const size_t colon = e.text.find(u": ");
+        ASSERT_NE(std::u16string::npos, colon) << std::string(e.text.begin(), e.text.end());
+        EXPECT_TRUE(properties.count(e.text.substr(0, colon)));
+        EXPECT_TRUE(e.text.ends_with(u";"));
+        EXPECT_EQ(std::u16string::npos, e.text.find(u'\n'));
+        for (std::u16string_view syntax : {u"scss", u"sass", u"less"}) {
+            const auto extended = Expand(emmet, key, syntax);
+            EXPECT_EQ(e.text, extended.text);
+            EXPECT_EQ(u"css", extended.section);
+        }
+        const auto copies = Expand(emmet, u"-w-" + key, u"css");
+        EXPECT_TRUE(copies.multiCursorTabs);
+        EXPECT_EQ(u"-webkit-" + e.text.substr(0, colon), copies.text.substr(0, colon + 8));
+    }
+}
+
+TEST(ShippedData, MarkdownSnippetsExpand)
+{
+    TEmmet emmet(ShippedFile("Snippets.ini"), ShippedFile("Lorem.txt"));
+    std::vector<std::u16string> keys;
+    ASSERT_TRUE(emmet.GetSnippetNames(u"md", keys));
+    for (const auto& key : keys) {
+        const auto e = Expand(emmet, key, u"md");
+        EXPECT_FALSE(e.text.empty()) << std::string(key.begin(), key.end());
+        EXPECT_EQ(u"md", e.section);
+    }
+    // The paragraph snippet is placeholder text from the shipped word list.
+    const std::u16string paragraph = Expand(emmet, u"p", u"md").text;
+    EXPECT_TRUE(paragraph.starts_with(u"Lorem ipsum "));
+    EXPECT_TRUE(paragraph.ends_with(u"."));
+    EXPECT_EQ(29, std::count(paragraph.begin(), paragraph.end(), u' '));
+    EXPECT_GT(emmet.LoremWords().size(), 100u);
 }
 
 } // namespace
