@@ -3,6 +3,8 @@
 // the inline pass later turns the text of every text block into inline content. Containers
 // own their children; freeing a tree walks it with a work list, so that no nesting depth
 // can exhaust the stack.
+#include "markdown/CommonMarkNodes.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +61,8 @@ class TCMTextBlock : public TCMLeafBlock {
 public:
     TCMTextBlock(int line, std::u16string text) : TCMLeafBlock(line), FText(std::move(text)) {}
     std::u16string FText;
+    // Filled by the inline pass; a code line gets one node of its escaped text.
+    TCMTextNodes FNodes;
 };
 
 class TCMParagraphBlock : public TCMContainerBlock {

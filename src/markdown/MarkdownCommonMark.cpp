@@ -1,5 +1,6 @@
 #include "markdown/MarkdownCommonMark.h"
 
+#include "markdown/CommonMarkInlines.h"
 #include "markdown/HtmlEntities.h"
 
 #include <algorithm>
@@ -318,14 +319,20 @@ struct TCommonMarkEngine::TFrame {
 TCommonMarkEngine::TCommonMarkEngine() = default;
 TCommonMarkEngine::~TCommonMarkEngine() = default;
 
-std::unique_ptr<TCommonMarkDocument> TCommonMarkEngine::parse(std::u16string_view src, bool gfm)
+std::unique_ptr<TCommonMarkDocument> TCommonMarkEngine::parse(std::u16string_view src, bool gfm, bool unsafe)
 {
     TCommonMarkEngine engine;
     engine.splitLines(src);
     engine.FGFMExtensions = gfm;
     auto document = std::make_unique<TCommonMarkDocument>();
     engine.parseBlocks(*document);
+    ParseCommonMarkInlines(*document, TCMInlineOptions{gfm, unsafe});
     return document;
+}
+
+std::u16string TCommonMarkEngine::process(std::u16string_view src, bool gfm, bool unsafe)
+{
+    return render(*parse(src, gfm, unsafe));
 }
 
 void TCommonMarkEngine::splitLines(std::u16string_view src)
@@ -682,8 +689,5 @@ void TCommonMarkProcessor::SetUnSafe(bool value)
 
 std::u16string TCommonMarkProcessor::process(const std::u16string& source)
 {
-    const std::unique_ptr<TCommonMarkDocument> document = TCommonMarkEngine::parse(source, true);
-    if (!document->FBlocks.empty())
-        throw EMarkdownError("The CommonMark dialect cannot write HTML yet");
-    return {};
+    return TCommonMarkEngine::process(source, true);
 }

@@ -20,9 +20,13 @@ public:
     TCommonMarkEngine(const TCommonMarkEngine&) = delete;
     TCommonMarkEngine& operator=(const TCommonMarkEngine&) = delete;
 
-    // Builds the document of src; gfm switches on tables (and, later, the other GitHub
-    // extensions). The caller owns the document.
-    static std::unique_ptr<TCommonMarkDocument> parse(std::u16string_view src, bool gfm);
+    // Builds the document of src, inline content included; gfm switches on tables,
+    // strikethrough and extended autolinks. unsafe passes markup in the text through and
+    // keeps every link target. The caller owns the document.
+    static std::unique_ptr<TCommonMarkDocument> parse(std::u16string_view src, bool gfm, bool unsafe = false);
+    // The document as an HTML fragment whose lines end with LF.
+    static std::u16string render(const TCommonMarkDocument& document);
+    static std::u16string process(std::u16string_view src, bool gfm, bool unsafe = false);
 
 private:
     struct TFrame;

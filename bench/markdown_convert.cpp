@@ -1,0 +1,60 @@
+// Converting 10 MB of Markdown (the CommonMark standard's examples, repeated) to HTML with
+// the CommonMark engine in safe mode, from UTF-8 to UTF-8 as zelvo-markdown does. The floor
+// is the part of that work no converter avoids: reading the UTF-8 text into UTF-16 and
+// writing the same amount back.
+#include "markdown/MarkdownCommonMark.h"
+#include "platform/Utf8.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+const std::string& Source()
+{
+    static const std::string text = [] {
+        const auto path = std::filesystem::path(__FILE__).parent_path() /
+                          "../tests/markdown/data/commonmark-spec-0.31.2.json";
+        std::ifstream file(path, std::ios::binary);
+        const auto examples = nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(file), {}));
+        std::string once;
+        for (const auto& example : examples)
+            once += example.at("markdown").get<std::string>() + "\n\n";
+        std::string all;
+        while (all.size() < 10 * 1024 * 1024)
+            all += once;
+        return all;
+    }();
+    return text;
+}
+
+void Markdown10MBOurs(benchmark::State& state)
+{
+    const std::string& source = Source();
+    for (auto _ : state) {
+        const std::string html =
+            zelvo::Utf16ToUtf8(TCommonMarkEngine::process(zelvo::Utf8ToUtf16(source), true));
+        benchmark::DoNotOptimize(html.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
+}
+
+void Markdown10MBFloor(benchmark::State& state)
+{
+    const std::string& source = Source();
+    for (auto _ : state) {
+        const std::string copy = zelvo::Utf16ToUtf8(zelvo::Utf8ToUtf16(source));
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
+}
+
+} // namespace
+
+BENCHMARK(Markdown10MBOurs)->Name("markdown.10MB/ours")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Markdown10MBFloor)->Name("markdown.10MB/floor")->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,22 @@
+#pragma once
+// The inline pass of the CommonMark engine: turns the text of every text block into inline
+// nodes (emphasis, links, images, code spans, autolinks, entities, and with the GitHub
+// extensions strikethrough and extended autolinks).
+#include <string>
+#include <string_view>
+
+class TCMContainerBlock;
+
+struct TCMInlineOptions {
+    bool Gfm = true;
+    // Safe mode (the default) writes markup found in the text as text and leaves out link
+    // targets that run script or carry arbitrary data.
+    bool Unsafe = false;
+};
+
+// Walks the tree with a work list, so that no nesting depth can exhaust the stack.
+void ParseCommonMarkInlines(TCMContainerBlock& root, const TCMInlineOptions& options);
+
+// A link destination as written into an attribute: characters that may not stand in a URL
+// as "%" and two hexadecimal digits (code points as their UTF-8 bytes), "&" as "&amp;".
+std::u16string PercentEncodeDestination(std::u16string_view destination);

@@ -1,0 +1,68 @@
+#pragma once
+// The inline content of a CommonMark text block: a list of nodes, each a piece of finished
+// text or an opening or closing tag with its attributes. The emphasis pass inserts tags
+// between nodes and takes nodes out, so the list keeps its positions stable (std::list).
+#include <list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Appends c as HTML text: the double quote, "&", "<" and ">" as references.
+void AppendEscapedChar(std::u16string& out, char16_t c);
+void AppendEscapedHtml(std::u16string& out, std::u16string_view text);
+
+struct TCMTextNode {
+    std::u16string FName;    // tag name; empty for text
+    std::u16string FContent; // finished text, escaped where it needs to be
+    // Attribute values are stored escaped or encoded and written as they stand.
+    std::vector<std::pair<std::u16string, std::u16string>> FAttrs;
+    bool FOpener = false;
+    bool FCloser = false;
+    // Further text may be appended to this node.
+    bool FActive = true;
+    // Markup passed through from the source; its text is escaped wherever it lands inside
+    // an attribute.
+    bool FRaw = false;
+
+    bool isText() const { return FName.empty(); }
+    bool isEmpty() const { return FContent.empty(); }
+    void removeChars(std::size_t n) { FContent.erase(0, n); }
+    // Turns the node into a tag: its text goes.
+    void setName(std::u16string_view name);
+    void setAttr(std::u16string_view name, std::u16string value);
+    const std::u16string* attr(std::u16string_view name) const;
+};
+
+class TCMTextNodes {
+public:
+    using iterator = std::list<TCMTextNode>::iterator;
+    using const_iterator = std::list<TCMTextNode>::const_iterator;
+
+    // Appends to the last node while it is open text, else starts a new one.
+    void addText(std::u16string_view text);
+    void addText(char16_t c);
+    // A node of its own that takes no further text (a delimiter run).
+    iterator addTextNode(std::u16string_view text);
+    iterator addOpener(std::u16string_view name);
+    iterator addCloser(std::u16string_view name);
+    iterator addOpenerAfter(std::u16string_view name, iterator node);
+    iterator addCloserBefore(std::u16string_view name, iterator node);
+    // The text of every node after `node`; images give their alt text.
+    std::u16string plainTextSince(const_iterator node) const;
+    void removeAfter(iterator node);
+    iterator erase(iterator node) { return FNodes.erase(node); }
+
+    iterator begin() { return FNodes.begin(); }
+    iterator end() { return FNodes.end(); }
+    const_iterator begin() const { return FNodes.begin(); }
+    const_iterator end() const { return FNodes.end(); }
+    bool empty() const { return FNodes.empty(); }
+    std::size_t size() const { return FNodes.size(); }
+
+private:
+    void closeLast();
+    iterator addTag(iterator where, std::u16string_view name, bool opener);
+
+    std::list<TCMTextNode> FNodes;
+};
