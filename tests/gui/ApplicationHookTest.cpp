@@ -15,27 +15,36 @@
 
 namespace {
 
-// Stands for a main window: its hook reads the window's own state at every event.
+// Stands for a main window: its hook counts into the window's own state at every event, and
+// the window, like the first main window, closes a secondary window of its own as it goes.
 class HookedWindow final : public QWidget {
 public:
-    explicit HookedWindow(std::shared_ptr<int> seen) : FSeen(std::move(seen))
+    explicit HookedWindow(std::shared_ptr<int> wheels) : FWheels(std::move(wheels))
     {
         setAttribute(Qt::WA_DeleteOnClose);
         FHook = std::make_unique<zelvo::ApplicationHook>([this](QObject*, QEvent* event) {
-            if (event->type() == QEvent::Wheel && !*FClosing)
-                ++*FSeen;
+            ++*FEvents;
+            if (event->type() == QEvent::Wheel)
+                ++*FWheels;
             return false;
         });
     }
     ~HookedWindow() override
     {
         FHook.reset();
-        *FClosing = true;
+        delete FEvents;
+        delete FSecondary; // sends events of its own
+    }
+    void OwnSecondary()
+    {
+        FSecondary = new QWidget;
+        FSecondary->show();
     }
 
 private:
-    std::unique_ptr<bool> FClosing = std::make_unique<bool>(false);
-    std::shared_ptr<int> FSeen;
+    int* FEvents = new int(0);
+    std::shared_ptr<int> FWheels;
+    QWidget* FSecondary = nullptr;
     std::unique_ptr<zelvo::ApplicationHook> FHook;
 };
 
@@ -52,6 +61,7 @@ TEST(ApplicationHook, AClosedWindowsHookSeesNoFurtherEvents)
     auto secondSeen = std::make_shared<int>(0);
     auto* first = new HookedWindow(firstSeen);
     const QPointer<HookedWindow> second = new HookedWindow(secondSeen);
+    second->OwnSecondary();
     first->show();
     second->show();
     Wheel(first);
