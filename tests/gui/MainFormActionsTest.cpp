@@ -134,7 +134,7 @@ TEST(MainFormActions, CommandsWhoseTargetsAreNotBuiltStayDisabled)
         "SelectBraceEnclosedAction", "SelectBraceEnclosed2Action",
         "SelectTagAction", "MultiAddAndFindNextAction", "MultiSkipAndFindNextAction", "MultiUndoSelectionAction",
         "InsertDateTimeAction", "InsertAscNumbersAction", "InsertFileAction", "ColumnsInsertAction",
-        "ColumnsClearAction", "InsertModeAction", "DeleteWordAction",
+        "ColumnsClearAction", "DeleteWordAction",
         "DeletePreviousWordAction", "ShowIndentLinesAction", "ShowDocumentMapAction", "ShowAnnotationBarAction",
         "ShowRulerAction", "ShowLineBreaksAction", "ShowCursorLineAction", "ShowLineNumbersAction", "ZoomInAction",
         "ZoomOutAction", "ZoomResetAction", "UseAltFontAction", "QuickFindAction",

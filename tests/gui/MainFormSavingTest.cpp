@@ -2,6 +2,7 @@
 // the questions before documents go, the encoding and line-break entries, reading a document
 // again and switching it between text and bytes, and log monitoring.
 #include "app/forms/MainForm.h"
+#include "app/forms/StatusPanels.h"
 #include "app/forms/SaveDialog.h"
 #include "editor/QXMemo.h"
 #include "platform/FileIO.h"
@@ -362,8 +363,8 @@ TEST_F(MainFormSaving, TheEncodingEntries)
 {
     TQXMemo* memo = Open("doc.txt", "abc", 65001);
     EXPECT_TRUE(Item("emfUTF8wo")->isChecked());
-    EXPECT_TRUE(form.StatusPanel(2)->text().endsWith(QStringLiteral("without BOM")))
-        << form.StatusPanel(2)->text().toStdString();
+    EXPECT_TRUE(form.StatusPanel(zelvo::spEncoding)->text().endsWith(QStringLiteral("without BOM")))
+        << form.StatusPanel(zelvo::spEncoding)->text().toStdString();
     Item("emfUTF8wo")->trigger();
     EXPECT_EQ(memo->GetInternalUndoList()->Count(), 0);
     EXPECT_FALSE(memo->Modified());
@@ -392,7 +393,7 @@ TEST_F(MainFormSaving, TheLineBreakEntries)
     Item("emfLF")->trigger();
     EXPECT_EQ(one->Lines()->FSysTextType, sttUnix);
     EXPECT_FALSE(one->Modified());
-    EXPECT_TRUE(form.StatusPanel(0)->text().endsWith(QStringLiteral("(Unix)")));
+    EXPECT_TRUE(form.StatusPanel(zelvo::spSyntax)->text().endsWith(QStringLiteral("(Unix)")));
 
     TQXMemo* two = Open("two.txt", "a\r\nb", 65001);
     EXPECT_TRUE(Item("emfCRLF")->isChecked());

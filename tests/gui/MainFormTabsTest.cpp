@@ -4,6 +4,7 @@
 #include "app/DocumentTabs.h"
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/StatusPanels.h"
 #include "app/forms/SaveDialog.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
@@ -142,7 +143,7 @@ TEST_F(MainFormTabs, TabChangeRefreshesCaptionPanelsAndMenus)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(form.windowTitle(),
                   QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(Q(dir.File(c.name))));
-        EXPECT_EQ(form.StatusPanel(0)->text(), c.type);
+        EXPECT_EQ(form.StatusPanel(zelvo::spSyntax)->text(), c.type);
         EXPECT_EQ(form.MenuItem(QStringLiteral("emeReadOnly"))->isChecked(), c.readOnly);
         EXPECT_EQ(form.MenuItem(QStringLiteral("emvWordwrap"))->isChecked(), c.wrapped);
         EXPECT_TRUE(MemoAt(form, c.tab)->MemoActive());

@@ -4,6 +4,7 @@
 #include "app/MemoSettings.h"
 #include "app/SettingsFolder.h"
 #include "app/WindowPosition.h"
+#include "app/forms/ApplicationHook.h"
 #include "app/forms/AutoDetectForm.h"
 #include "app/forms/RunOnce.h"
 #include "app/forms/SaveDialog.h"
@@ -41,6 +42,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -118,6 +120,8 @@ void TMainForm::ConstructWindow()
 
 TMainForm::~TMainForm()
 {
+    // Nothing of this window may see another event of the program.
+    FApplicationHook.reset();
     if (TMainForm* first = MainForm(); first && first != this)
         first->DeleteExtForm(this);
     // The secondary windows live on the first one's stores: they go with it.
@@ -194,6 +198,7 @@ void TMainForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     FormShow();
+    WatchScreen();
 }
 
 void TMainForm::FormShow()
@@ -203,6 +208,7 @@ void TMainForm::FormShow()
     const bool showToolbar = FSettings->ReadBool(u"Window", u"ShowToolbar", false);
     MenuItem(QStringLiteral("emvShowToolbar"))->setChecked(showToolbar);
     FToolbar->setVisible(showToolbar);
+    SetToolbarImages();
     // The view toggles show the settings they stand for.
     struct Toggle {
         const char* item;
@@ -281,6 +287,8 @@ void TMainForm::OpenDataFile(std::u16string_view tail)
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (KeypadShortcutEvent(watched, event))
+        return true;
+    if (event->type() == QEvent::Wheel && RouteWheel(watched, static_cast<QWheelEvent*>(event)))
         return true;
     if (watched == this && event->type() == QEvent::Paint && !FTraceWindowPainted) {
         FTraceWindowPainted = true;
@@ -391,7 +399,7 @@ bool TMainForm::LoadFile(const QString& path, QString* error)
 bool TMainForm::OpenFile(const QString& FileName, int CodePage, const OpenOptions& options, QString* error)
 {
     if (isHidden() || isMinimized())
-        showNormal();
+        RestoreFromTray();
     const QString path = QFileInfo(FileName).absoluteFilePath();
     int page = -1;
     if (IsFileOpen(path, page)) {
@@ -684,9 +692,22 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     memo->Events().OnURLClick = [host](TObject*, const std::u16string& URL) { zelvo::OpenLink(*host, URL); };
     // What the commands may do follows the editor's text, selection and modes.
     memo->Events().OnChange = [this](TObject*) { RequestActionUpdate(); };
-    memo->Events().OnSelectionChange = [this](TObject*, bool) { RequestActionUpdate(); };
+    memo->Events().OnSelectionChange = [this](TObject*, bool bMultiSelectionChange) {
+        RequestActionUpdate();
+        UpdateStatusCursor();
+        if (bMultiSelectionChange)
+            UpdateStatusEditMode();
+    };
+    memo->Events().OnCursorChange = [this](TObject*) { UpdateStatusCursor(); };
+    memo->Events().OnOverwriteToggle = [this](TObject*, bool&) { UpdateStatusEditMode(); };
+    memo->Events().OnFocused = [this](TObject*, TObject* focused, std::u16string&) {
+        MemoFocused(dynamic_cast<TQXMemo*>(focused));
+    };
     memo->Events().OnUndoChange = [this](TObject*, bool, bool) { RequestActionUpdate(); };
-    memo->Events().OnColumnModeChange = [this](TObject*, bool) { RequestActionUpdate(); };
+    memo->Events().OnColumnModeChange = [this](TObject*, bool) {
+        RequestActionUpdate();
+        UpdateStatusEditMode();
+    };
     memo->Events().OnStatusChange = [this](TObject*) { RequestActionUpdate(); };
     FSearch->ConnectMemoRegExEvents(*memo);
 }

@@ -27,6 +27,7 @@ class QModelIndex;
 class QActionGroup;
 class QFileInfo;
 class QLabel;
+class QSystemTrayIcon;
 class TEditorConfig;
 class QMenu;
 class QProgressBar;
@@ -41,6 +42,7 @@ enum TSysTextType : std::uint8_t;
 class TQXSyntax;
 class QMimeData;
 class QMouseEvent;
+class QWheelEvent;
 
 namespace zelvo {
 class DocumentTabBar;
@@ -63,6 +65,8 @@ class TAdvSearchThread;
 struct TAdvSearchResult;
 struct MainMenuEntry;
 struct CommandEntry;
+class StatusPanel;
+class ApplicationHook;
 } // namespace zelvo
 
 // What an opening does besides reading the file.
@@ -250,8 +254,37 @@ public:
     // The Format menu's encoding and line-break entries.
     void emfEncodingClick(int codePage, bool bUseBOM);
     void emfLineBreakClick(TSysTextType kind);
-    // The status bar's fields: file type and line breaks, modified state, encoding.
-    QLabel* StatusPanel(int index) const;
+    // The status bar's eight panels (zelvo::StatusPanelIndex).
+    zelvo::StatusPanel* StatusPanel(int index) const;
+
+    // ===== status bar, DPI, resizing and the notification area =====
+    void UpdateStatusEditMode();
+    void UpdateStatusModified(bool bModified, bool bReadOnly);
+    void UpdateStatusCursor();
+    void StatusBarResize();
+    // A click at x in status-bar coordinates.
+    void StatusBarClick(int x);
+    // The caret panel's hint (empty: none) for the mouse at x in status-bar coordinates.
+    QString StatusBarHint(int x);
+    QString GetStatusSyntaxName() const;
+    QString GetUnicodeDescription(const QString& code) const;
+    // 0 text, 1 binary file in hex view, 2 text file in hex view.
+    void SetHexViewMode(int state);
+    int HexViewMode() const { return FHexViewMode; }
+    void MemoFocused(TQXMemo* memo);
+    void FormAfterMonitorDpiChanged(int oldDpi, int newDpi);
+    int ToolbarImageSize() const { return FToolbarImageSize; }
+    void SetToolbarImages();
+    // Hides the window to the notification area when the setting asks for it and there is
+    // one, else minimises it; RestoreFromTray brings it back.
+    void MinimizeMainWindow();
+    void RestoreFromTray();
+    QSystemTrayIcon* TrayIcon() const { return FTrayIcon; }
+    // Tests: the notification area as present or absent whatever the desktop says.
+    void SetTrayAvailableForTest(int available) { FTrayAvailableForTest = available; }
+    bool SizeMoveActive() const { return FSizeMoveActive; }
+    void WMEnterSizeMove();
+    void WMExitSizeMove();
 
     // Shows the window and then, from the event loop, opens the files the command line names:
     // a large file shows its progress in a window already on screen.
@@ -410,6 +443,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A close asked for during a load closes the window when the load ends: the load cannot
     // stop half way, and the window is what it loads into.
@@ -577,7 +611,19 @@ private:
     void ApplyTabBarLook(const zelvo::TabBarLook& look, const zelvo::WindowPalette& palette);
     void ShowTabCloseButtons();
     bool FClosingApplication = false;
-    QLabel* FStatusPanels[3] = {};
+    zelvo::StatusPanel* FStatusPanels[8] = {};
+    void CreateStatusPanels();
+    void WatchScreen();
+    // The wheel over a check box in a scroll area scrolls the area.
+    bool RouteWheel(QObject* watched, QWheelEvent* event);
+    int FHexViewMode = 0;
+    int FToolbarImageSize = 16;
+    int FScreenDpi = 0;
+    QSystemTrayIcon* FTrayIcon = nullptr;
+    int FTrayAvailableForTest = -1;
+    QTimer* FSizeMoveTimer = nullptr;
+    bool FSizeMoveActive = false;
+    std::unique_ptr<zelvo::ApplicationHook> FApplicationHook;
 
     std::u16string FSettingsFolder;
     std::shared_ptr<TMemIniFileW> FSettings;

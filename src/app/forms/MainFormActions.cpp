@@ -3,6 +3,7 @@
 #include "app/forms/MainForm.h"
 
 #include "app/CommandTable.h"
+#include "app/forms/ApplicationHook.h"
 #include "app/forms/ShortcutKeys.h"
 #include "editor/Macro.h"
 #include "editor/QXMemo.h"
@@ -62,7 +63,8 @@ void TMainForm::CreateActions()
         RequestActionUpdate();
     });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { RequestActionUpdate(); });
-    qApp->installEventFilter(this);
+    FApplicationHook = std::make_unique<zelvo::ApplicationHook>(
+        [this](QObject* watched, QEvent* event) { return eventFilter(watched, event); });
 }
 
 bool TMainForm::KeypadShortcutEvent(QObject* watched, QEvent* event)
@@ -162,13 +164,7 @@ void TMainForm::UpdateActions()
     // The marks that follow the document in front.
     Action(QStringLiteral("ReadOnlyAction"))->setChecked(FMemo && FMemo->ReadOnly());
     Action(QStringLiteral("SyncEditModeAction"))->setChecked(s.syncEdit);
-    QString state;
-    if (FMemo && FMemo->ReadOnly())
-        state = LanguageText(u"Messages", u"016", u"Read only");
-    else if (s.modified)
-        state = LanguageText(u"Messages", u"015", u"Modified");
-    if (FStatusPanels[1]->text() != state)
-        FStatusPanels[1]->setText(state);
+    UpdateStatusModified(s.modified, FMemo && FMemo->ReadOnly());
 }
 
 QStringList TMainForm::CommandsWithoutHandler() const

@@ -4,6 +4,7 @@
 #include "app/forms/MainForm.h"
 
 #include "app/forms/SaveDialog.h"
+#include "app/forms/StatusPanels.h"
 #include "editor/QXMemo.h"
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
@@ -108,9 +109,9 @@ void TMainForm::SetSaveDialog(std::unique_ptr<zelvo::SaveDialog> dialog)
     FSaveDialog = std::move(dialog);
 }
 
-QLabel* TMainForm::StatusPanel(int index) const
+zelvo::StatusPanel* TMainForm::StatusPanel(int index) const
 {
-    return index >= 0 && index < 3 ? FStatusPanels[index] : nullptr;
+    return index >= 0 && index < zelvo::spCount ? FStatusPanels[index] : nullptr;
 }
 
 int TMainForm::PageOf(const TQXMemo* memo) const
@@ -129,13 +130,7 @@ TQXMemo* TMainForm::MemoOf(int page) const
 
 void TMainForm::ConnectSaveHandlers()
 {
-    // The status bar's fields of the document shown: its type and line breaks, its
-    // modified or read-only state, its encoding.
-    for (int i = 0; i < 3; ++i) {
-        FStatusPanels[i] = new QLabel(this);
-        FStatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        statusBar()->addPermanentWidget(FStatusPanels[i]);
-    }
+    CreateStatusPanels();
     auto on = [this](const char* item, auto handler) {
         connect(MenuItem(QString::fromLatin1(item)), &QAction::triggered, this, handler);
     };
@@ -473,7 +468,7 @@ bool TMainForm::CloseDocument(TQXMemo* memo)
         FMemo = nullptr;
         setWindowTitle(QStringLiteral("Zelvo"));
         if (FSettings->ReadBool(u"Customize", u"MinimizeNoFiles", false))
-            showMinimized();
+            MinimizeMainWindow();
         else if (FSettings->ReadBool(u"Customize", u"CloseOnNoFiles", false))
             QTimer::singleShot(0, this, &QWidget::close);
     }
@@ -500,7 +495,7 @@ bool TMainForm::CloseAllDocuments()
     FActiveMemo = nullptr;
     if (!FClosingApplication && PageControl1->count() == 0) {
         if (FSettings->ReadBool(u"Customize", u"MinimizeNoFiles", false))
-            showMinimized();
+            MinimizeMainWindow();
         else if (FSettings->ReadBool(u"Customize", u"CloseOnNoFiles", false))
             QTimer::singleShot(0, this, &QWidget::close);
     }
@@ -629,6 +624,8 @@ void TMainForm::ShowHexViewState()
     // The menu item and the tool button show the document in front.
     const bool hex = FMemo && FMemo->HexView();
     Action(QStringLiteral("ToggleHexViewAction"))->setChecked(hex);
+    if (FMemo)
+        SetHexViewMode(hex ? (FMemo->BinaryMode() ? 1 : 2) : 0);
     RequestActionUpdate();
 }
 
@@ -672,7 +669,8 @@ void TMainForm::emfLineBreakClick(TSysTextType kind)
 void TMainForm::UpdateLineBreakStatus()
 {
     if (!FMemo) {
-        FStatusPanels[0]->clear();
+        FStatusPanels[zelvo::spSyntax]->setText({});
+        StatusBarResize();
         return;
     }
     static const char* const items[] = {"emfCRLF", "emfLF", "emfCR", "emfMixed", "emfMixed", "emfMixed"};
@@ -684,9 +682,9 @@ void TMainForm::UpdateLineBreakStatus()
     MenuItem(QStringLiteral("emfMixed"))->setEnabled(mixed);
     MenuItem(QString::fromLatin1(items[kind]))->setChecked(true);
     const QString type = DocumentTypeText();
-    FStatusPanels[0]->setText(FMemo->BinaryMode() ? type
-                                                  : type + QLatin1Char(' ') +
-                                                        LanguageText(u"Messages", keys[kind], texts[kind]));
+    FStatusPanels[zelvo::spSyntax]->setText(
+        FMemo->BinaryMode() ? type : type + QLatin1Char(' ') + LanguageText(u"Messages", keys[kind], texts[kind]));
+    StatusBarResize();
 }
 
 void TMainForm::UpdateStatusEncoding(int codePage)
@@ -701,7 +699,8 @@ void TMainForm::UpdateStatusEncoding(int codePage)
     QString text = QString::fromStdU16String(CodePageToDisplayName(codePage));
     if (IsUnicode(codePage) && !bom)
         text += QLatin1Char(' ') + LanguageText(u"Misc", u"123", u"without BOM");
-    FStatusPanels[2]->setText(text);
+    FStatusPanels[zelvo::spEncoding]->setText(text);
+    StatusBarResize();
     MenuItem(EncodingItem(codePage, bom))->setChecked(true);
 }
 

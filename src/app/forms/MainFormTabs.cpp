@@ -6,6 +6,7 @@
 #include "app/DocumentOpening.h"
 #include "app/DocumentTabs.h"
 #include "app/forms/DocumentTabBar.h"
+#include "app/forms/StatusPanels.h"
 #include "editor/QXMemo.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
@@ -144,8 +145,8 @@ bool TMainForm::PageControl1Changing()
     if (FMacroRecording)
         return false;
     setWindowTitle(QStringLiteral("Zelvo"));
-    if (FStatusPanels[0])
-        FStatusPanels[0]->clear();
+    if (FStatusPanels[zelvo::spSyntax])
+        FStatusPanels[zelvo::spSyntax]->setText({});
     if (zelvo::QtMemoHost* host = GetMemoControl(-1))
         host->Memo()->SetMemoActive(false);
     return true;
@@ -164,6 +165,9 @@ void TMainForm::TabChangeRefresh()
     if (FMemo)
         MenuItem(QStringLiteral("emeReadOnly"))->setChecked(FMemo->ReadOnly());
     FTabBar->update();
+    UpdateStatusModified(FMemo && FMemo->Modified(), FMemo && FMemo->ReadOnly());
+    UpdateStatusEditMode();
+    UpdateStatusCursor();
 }
 
 QString TMainForm::DocumentTypeText() const

@@ -290,6 +290,16 @@ void SearchBars::UpdateToggleRules()
     for (const char* name : {"cbPreserveCase", "cbWholeWord", "cbSkipTags", "cbSkipStrings", "cbSkipComments"})
         Toggle(QString::fromLatin1(name))->setEnabled(!regex);
     Toggle(QStringLiteral("cbCase"))->setEnabled(!Toggle(QStringLiteral("cbPreserveCase"))->isChecked());
+    Toggle(QStringLiteral("cbRegEx"))->setEnabled(FHexViewToggles);
+    if (!FHexViewToggles)
+        for (const char* name : {"cbCase", "cbWholeWord", "cbRegEx", "cbSkipTags"})
+            Toggle(QString::fromLatin1(name))->setEnabled(false);
+}
+
+void SearchBars::SetHexViewToggles(bool enabled)
+{
+    FHexViewToggles = enabled;
+    UpdateToggleRules();
 }
 
 void SearchBars::TabFrom(QComboBox* box)

@@ -47,6 +47,9 @@ public:
     void SetAutoComplete(bool on);
     // The height the panel takes for the bars shown.
     int BarsHeight() const;
+    // Off while a binary file is shown in hex: case, whole words, expressions and tags mean
+    // nothing for bytes.
+    void SetHexViewToggles(bool enabled);
 
 Q_SIGNALS:
     void FindNextClicked(bool bUp);
@@ -71,6 +74,7 @@ private:
     QToolBar* FToolBarReplace = nullptr;
     QComboBox* FFind = nullptr;
     QComboBox* FReplace = nullptr;
+    bool FHexViewToggles = true;
 };
 
 } // namespace zelvo
