@@ -227,6 +227,11 @@ bool RecoveryFolder::CommitSet(std::u16string_view listName, const std::vector<R
 {
     if (!Ensure(error))
         return false;
+    // Nothing open: no list, so that the next start has nothing to ask about.
+    if (records.empty()) {
+        Clear();
+        return true;
+    }
     if (marker && !WriteFileAtomic(PathOf(kSessionEndMarker), "\xEF\xBB\xBF" "1\r\n", error))
         return false;
     if (!WriteFileAtomic(PathOf(listName), FormatRecoveryList(records), error))

@@ -82,7 +82,8 @@ public:
     // A session end (or an elevated run) left the set: the restore does not ask.
     bool EndedWithSession() const;
     // Writes the list atomically; with the marker, the session-end marker too. Every other
-    // file in the folder that the list does not name is removed afterwards.
+    // file in the folder that the list does not name is removed afterwards. An empty set
+    // leaves an empty folder.
     bool CommitSet(std::u16string_view listName, const std::vector<RecoveryRecord>& records, bool marker,
                    std::string* error = nullptr) const;
     // After a restore: the copies it took are removed; the records left (whose copies stay)

@@ -134,6 +134,10 @@ TEST_F(RecoveryFolderTest, ACommittedSetReplacesTheOldOneAndRemovesWhatItDoesNot
     EXPECT_EQ(FilesIn(dir), (std::set<std::string>{"_left.txt", "_QueryEndSession.txt", "new2_0_a.txt"}));
     EXPECT_TRUE(folder->EndedWithSession());
     EXPECT_EQ(folder->ListToRestore(), folder->PathOf(kRecoveryEndList));
+    // No documents: nothing for the next start to ask about.
+    ASSERT_TRUE(folder->CommitSet(kRecoveryPassList, {}, false));
+    EXPECT_TRUE(FilesIn(dir).empty());
+    EXPECT_TRUE(folder->ListToRestore().empty());
 }
 
 TEST_F(RecoveryFolderTest, FinishingARestoreKeepsTheCopiesItDidNotTake)

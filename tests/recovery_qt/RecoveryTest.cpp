@@ -456,6 +456,14 @@ TEST(Closing, TheWindowStoresItsNormalRectangleTheTrimmedHistoriesAndFlushesDesp
         ASSERT_NE(mru, std::string::npos);
         const std::string line = file.substr(mru + 8, file.find('\r', mru) - mru - 8);
         EXPECT_EQ(zelvo::SearchBars::SplitHistory(Q(line)).size(), c.kept) << line;
+        {
+            // The next start's bars hold them all.
+            TMainForm next(dir.File16("settings"));
+            next.show();
+            ASSERT_TRUE(next.OpenFile(Q(dir.File("a.txt"))));
+            next.ShowSearchPanel(false);
+            EXPECT_EQ(next.findChild<QComboBox*>(QStringLiteral("cboFind"))->count(), static_cast<int>(c.kept));
+        }
         EXPECT_EQ(Stored(dir, u"Window", u"Left"), std::to_string(normal.left()));
         EXPECT_EQ(Stored(dir, u"Window", u"Top"), std::to_string(normal.top()));
         EXPECT_EQ(Stored(dir, u"Window", u"Width"), std::to_string(std::lround(normal.width() * 96.0 / dpi)));
