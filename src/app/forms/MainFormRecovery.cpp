@@ -1,4 +1,5 @@
 #include "app/DocumentOpening.h"
+#include "app/FileQue.h"
 #include "app/Recovery.h"
 #include "app/forms/MainForm.h"
 #include "editor/QXMemo.h"
@@ -59,6 +60,17 @@ protected:
 private:
     zelvo::AutosaveSchedule& FSchedule;
 };
+
+// What a recovery remembers of every file, whatever the settings keep otherwise; the hex
+// view and the highlighted expressions stay as set.
+zelvo::FileMemorySwitches RecoverySwitches(zelvo::FileMemorySwitches switches)
+{
+    for (bool* on : {&switches.storeBookmarks, &switches.storeCursor, &switches.storeEncoding,
+                     &switches.storeFoldState, &switches.storeReadOnlyState, &switches.storeRightMargin,
+                     &switches.storeWordwrap})
+        *on = true;
+    return switches;
+}
 
 std::int64_t SteadyMilliseconds()
 {
@@ -186,6 +198,8 @@ bool TMainForm::CrashSave(bool bQueryEndSession)
     FClearTempAtExit = false;
     FSettings->WriteBool(u"Window", u"Maximized", false);
     FSettings->WriteBool(u"Window", u"Minimized", false);
+    if (FFileQ)
+        FFileQ->SetSwitches(RecoverySwitches(FFileMemorySwitches));
     for (TQXMemo* memo : RecoveryMemos())
         RememberFileState(memo);
     const bool written = WriteRecoverySet(zelvo::kRecoveryEndList, bQueryEndSession, false);
@@ -224,6 +238,8 @@ void TMainForm::RestoreTempFiles()
         FCrashOpen = false;
         return;
     }
+    if (FFileQ)
+        FFileQ->SetSwitches(RecoverySwitches(FFileMemorySwitches));
     std::string error;
     const auto bytes = zelvo::ReadFileBytes(list, &error);
     std::vector<std::u16string> restored;
@@ -238,6 +254,7 @@ void TMainForm::RestoreTempFiles()
         statusBar()->showMessage(QString::fromStdString(error));
     else
         folder.FinishRestore(restored, left);
+    ApplyFileMemorySettings();
     FCrashOpen = false;
 }
 
