@@ -204,6 +204,35 @@ TEST(Autosave, APassCutShortKeepsTheLastSetAndTheNextIdleMomentCompletesIt)
     EXPECT_EQ(FilesIn(dir.File("settings/temp")), expected) << "older copies are gone";
 }
 
+TEST(Autosave, ASecondaryWindowsCloseLeavesTheProcesssSetAlone)
+{
+    TempDir dir;
+    dir.Write("a.txt", "a");
+    dir.Write("b.txt", "b");
+    TMainForm form(dir.File16("settings"));
+    Questions questions;
+    questions.answers = {mrNo};
+    questions.Attach(form);
+    form.show();
+    ASSERT_TRUE(form.OpenFile(Q(dir.File("a.txt"))));
+    Type(form.MemoHost()->Memo(), u'1');
+    TMainForm* other = form.CreateExtForm({Q(dir.File("b.txt"))});
+    ASSERT_TRUE(ProcessUntil([other] { return other->GetPageCount() == 1 && other->MemoHost(); }));
+    other->SetPromptHandler([](const std::u16string&, const std::u16string&, TMsgDlgButtons, TMsgDlgType) {
+        return static_cast<int>(mrNo);
+    });
+    Type(other->MemoHost()->Memo(), u'2');
+    std::int64_t now = 0;
+    form.SetRecoveryClock([&now] { return now; });
+    now += 10000;
+    form.TempSaveTimerTimer();
+    ASSERT_EQ(ListIn(dir).size(), 2u) << "one set for both windows";
+    const std::set<std::string> set = FilesIn(dir.File("settings/temp"));
+    ASSERT_TRUE(other->close());
+    ASSERT_TRUE(ProcessUntil([&] { return form.ExtForms().empty(); }));
+    EXPECT_EQ(FilesIn(dir.File("settings/temp")), set);
+}
+
 // The second run of this binary: a window with two modified documents, one of them in a
 // secondary window, writes its recovery set and waits for its end.
 TEST(RecoveryChild, Run)
