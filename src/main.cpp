@@ -2,6 +2,7 @@
 #include "app/SettingsFolder.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/RunOnce.h"
+#include "app/forms/TerminationSignals.h"
 #include "ui/forms/VisualStyles.h"
 
 #include <QApplication>
@@ -37,6 +38,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "zelvo: the settings folder is incomplete: %s\n", error.c_str());
     zelvo::LoadStyleFiles(QString::fromStdU16String(folder));
     TMainForm mainForm(folder);
+    if (!zelvo::InstallTerminationSignals([&mainForm] { mainForm.EndOnSignal(); }))
+        std::fprintf(stderr, "zelvo: termination signals will not save recovery copies\n");
     mainForm.ShowAndOpenCommandLineFile(QApplication::arguments());
     return QApplication::exec();
 }

@@ -130,6 +130,9 @@ TMainForm::~TMainForm()
     ForgetMainForm(this);
     if (zelvo::TRunOnce* guard = zelvo::TRunOnce::Instance())
         guard->RemoveHandle(this);
+    // A normal end leaves no recovery set behind; a crash or a session end keeps it.
+    if (!FIsExternalForm && FClearTempAtExit)
+        ClearTempFolder();
 }
 
 void TMainForm::FormCreate()
@@ -184,6 +187,7 @@ void TMainForm::FormCreate()
     LoadLanguage();
     FillSyntaxMenu();
     CreateFileMemory();
+    CreateRecovery();
 }
 
 void TMainForm::ApplyVisualStyle()
@@ -245,6 +249,7 @@ void TMainForm::FormShow()
     const QStringList files = std::exchange(FParamList, {});
     for (const QString& file : files)
         OpenFile(file);
+    StartRecoveryTimers();
 }
 
 int TMainForm::MonitorDpi() const
@@ -300,46 +305,6 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, this, [] { Trace("text painted"); });
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TMainForm::closeEvent(QCloseEvent* event)
-{
-    if (FLoading) {
-        FCloseAfterLoad = true;
-        event->ignore();
-        return;
-    }
-    // The first window stays while secondary windows exist: it takes the newest one's
-    // documents in their place.
-    if (this == MainForm() && !FExtFormList.empty()) {
-        event->ignore();
-        MergeLastExtForm();
-        return;
-    }
-    // Every document is asked about first; a cancel, or a save that failed, keeps the window.
-    FClosingApplication = true;
-    if (!CloseAllDocuments()) {
-        FClosingApplication = false;
-        event->ignore();
-        return;
-    }
-    QMainWindow::closeEvent(event);
-    FClosing = event->isAccepted();
-    // The stores and the recent files are the first window's to write, at its own close.
-    if (FIsExternalForm)
-        return;
-    if (FClosing && !FSettingsFolder.empty() && !MRU.SaveList())
-        statusBar()->showMessage(QStringLiteral("The recent files could not be written: %1")
-                                     .arg(QString::fromStdU16String(MRU.Filename())));
-    if (FClosing)
-        StoreSearchOptions();
-    // The shortcuts as they are now, for the next start.
-    if (FClosing)
-        SaveShortcutFile();
-    // What changed since the last write reaches the file at a normal close too.
-    const bool missing = !FSettingsFolder.empty() && !zelvo::FileExists(FSettings->FileName());
-    if (event->isAccepted() && (FSettings->Modified() || missing))
-        WriteSettings();
 }
 
 void TMainForm::ShowLoadProgress(std::int64_t done, std::int64_t total)
@@ -435,6 +400,9 @@ bool TMainForm::OpenFile(const QString& FileName, int CodePage, const OpenOption
                    mbOK, mtError);
         }
     }
+    // The session is written a while after the last opening.
+    if (TMainForm* first = MainForm(); opened && first && first->FileStatusTimer)
+        first->FileStatusTimer->start();
     return opened;
 }
 

@@ -53,7 +53,7 @@ void TMainForm::CreateParamsTimers()
             connect(timer, &QTimer::timeout, this, handler);
         return timer;
     };
-    // Nothing starts the first two yet: there is no crash recovery nor session to reopen.
+    // The first window's show starts the first two when there is a recovery set or a session.
     CrashOpenTimer = make("CrashOpenTimer", nullptr);
     LastOpenTimer = make("LastOpenTimer", &TMainForm::LastOpenTimerTimer);
     ParamsTimer = make("ParamsTimer", &TMainForm::ParamsTimerTimer);
@@ -69,6 +69,7 @@ void TMainForm::LastOpenTimerTimer()
     if (CrashOpenTimer->isActive())
         return; // recovery first
     LastOpenTimer->stop();
+    ReopenSession();
     PageControl1Change();
 }
 

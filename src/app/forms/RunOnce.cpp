@@ -43,6 +43,17 @@ TRunOnce::~TRunOnce()
         gInstance = nullptr;
 }
 
+void TRunOnce::Release()
+{
+    if (FServer) {
+        FServer->close();
+        FServer->deleteLater();
+        FServer = nullptr;
+    }
+    if (FLock.isLocked())
+        FLock.unlock();
+}
+
 TRunOnce* TRunOnce::Instance()
 {
     return gInstance;

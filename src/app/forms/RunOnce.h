@@ -39,6 +39,8 @@ public:
     // listens; False when even that fails.
     bool ClearAll();
     bool IsFirstInstance() const { return FServer != nullptr; }
+    // Stops listening and gives the lock up: a later start is the first instance.
+    void Release();
     QString ServerName() const { return FSocketPath; }
     QString LastError() const { return FError; }
 

@@ -165,7 +165,7 @@ void TMainForm::StoreSearchOptions()
     // Bars never opened hold nothing of the stored lists: they stay as they are.
     if (!FHasReadSearchOptions)
         return;
-    const int max = std::max(FSettings->ReadInteger(u"Search", u"FindHistoryMax", 10), 0);
+    const int max = std::max(FSettings->ReadInteger(u"Search", u"FindHistoryMax", 15), 0);
     FSettings->WriteString(u"Find", u"FindMRU",
                            zelvo::SearchBars::JoinHistory(FSearchBars->FindHistory(), max).toStdU16String());
     FSettings->WriteString(u"Find", u"ReplaceMRU",

@@ -1,0 +1,281 @@
+#include "app/Recovery.h"
+
+#include "platform/FileIO.h"
+#include "platform/Utf8.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <utility>
+
+namespace zelvo {
+
+namespace {
+
+constexpr double kDaysFrom1899To1970 = 25569.0;
+constexpr double kStampTolerance = 0.00008;
+
+std::u16string FileNamePart(std::u16string_view path)
+{
+    const auto slash = path.find_last_of(u"/\\");
+    return std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string_view Trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    return s;
+}
+
+} // namespace
+
+// ----- the schedule -----
+
+AutosaveSchedule::AutosaveSchedule(Clock clock) : FClock(std::move(clock))
+{
+    FLastInput = FClock();
+}
+
+void AutosaveSchedule::SetClock(Clock clock)
+{
+    FClock = std::move(clock);
+    FLastInput = FClock();
+}
+
+void AutosaveSchedule::NoteInput()
+{
+    FLastInput = FClock();
+}
+
+bool AutosaveSchedule::IsUserIdle() const
+{
+    // Full seconds: after ten of them without input. The clock is read first: input noted
+    // while it is read counts.
+    const std::int64_t now = FClock();
+    return (now - FLastInput) / 1000 > (kIdleMs / 1000 - 1);
+}
+
+bool AutosaveSchedule::Tick(bool windowHidden)
+{
+    if (!IsUserIdle()) {
+        FInterval = kActiveIntervalMs;
+        return false;
+    }
+    if (windowHidden) {
+        FInterval = kAfterPassIntervalMs;
+        return false;
+    }
+    return true;
+}
+
+void AutosaveSchedule::PassEnded(bool finished)
+{
+    FInterval = finished ? kAfterPassIntervalMs : kActiveIntervalMs;
+}
+
+// ----- the list -----
+
+std::u16string FormatStampText(double stamp)
+{
+    using namespace std::chrono;
+    const auto seconds = static_cast<std::int64_t>(std::llround((stamp - kDaysFrom1899To1970) * 86400.0));
+    const sys_seconds at{std::chrono::seconds(seconds)};
+    const auto day = floor<days>(at);
+    const year_month_day ymd{day};
+    const hh_mm_ss hms{at - day};
+    char text[32];
+    if (hms.to_duration().count() == 0)
+        std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
+                      static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+    else
+        std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(ymd.year()),
+                      static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                      static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+                      static_cast<int>(hms.seconds().count()));
+    return Utf8ToUtf16(text);
+}
+
+double ParseStampText(std::u16string_view text)
+{
+    using namespace std::chrono;
+    const std::string s = Utf16ToUtf8(text);
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+    char tail = 0;
+    const int n = std::sscanf(s.c_str(), "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &se, &tail);
+    if (n != 3 && n != 6)
+        return 0;
+    const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+    if (!ymd.ok() || h < 0 || h > 23 || mi < 0 || mi > 59 || se < 0 || se > 59)
+        return 0;
+    const auto at = sys_days{ymd} + hours{h} + minutes{mi} + seconds{se};
+    return kDaysFrom1899To1970 + static_cast<double>(at.time_since_epoch().count()) / 86400.0;
+}
+
+bool StampsDiffer(double a, double b)
+{
+    return std::abs(a - b) > kStampTolerance;
+}
+
+std::u16string RecoveryCopyName(std::u16string_view pass, int tab, std::u16string_view documentPath)
+{
+    std::u16string name(pass);
+    name += u'_';
+    name += Utf8ToUtf16(std::to_string(tab));
+    name += u'_';
+    name += FileNamePart(documentPath);
+    return name;
+}
+
+std::string FormatRecoveryList(const std::vector<RecoveryRecord>& records)
+{
+    std::string text = "\xEF\xBB\xBF";
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const RecoveryRecord& r = records[i];
+        text += "[" + std::to_string(i) + "]\r\n";
+        text += "Name=" + Utf16ToUtf8(r.name) + "\r\n";
+        text += "Path=" + Utf16ToUtf8(r.path) + "\r\n";
+        text += "Remote=" + Utf16ToUtf8(r.remote) + "\r\n";
+        text += std::string("Modified=") + (r.modified ? "-1" : "0") + "\r\n";
+        text += "DateTime=" + (r.stamp != 0 ? Utf16ToUtf8(FormatStampText(r.stamp)) : std::string()) + "\r\n";
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::vector<RecoveryRecord> ParseRecoveryList(std::string_view text)
+{
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    // Sections by number; a record is only read while its predecessors are there.
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> sections;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string_view line = Trimmed(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
+            sections.push_back({std::string(line.substr(1, line.size() - 2)), {}});
+        else if (const auto eq = line.find('='); eq != std::string_view::npos && !sections.empty())
+            sections.back().second.emplace_back(std::string(Trimmed(line.substr(0, eq))),
+                                                std::string(line.substr(eq + 1)));
+    }
+    std::vector<RecoveryRecord> records;
+    for (int n = 0;; ++n) {
+        const auto it = std::find_if(sections.begin(), sections.end(),
+                                     [&](const auto& s) { return s.first == std::to_string(n); });
+        if (it == sections.end())
+            break;
+        auto value = [&](std::string_view key, std::string_view def) -> std::string {
+            for (const auto& [k, v] : it->second)
+                if (std::equal(k.begin(), k.end(), key.begin(), key.end(),
+                               [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+                    return v;
+            return std::string(def);
+        };
+        RecoveryRecord r;
+        r.name = Utf8ToUtf16(value("Name", ""));
+        r.path = Utf8ToUtf16(value("Path", ""));
+        r.remote = Utf8ToUtf16(value("Remote", ""));
+        const std::string modified = value("Modified", "-1");
+        r.modified = modified != "0" && modified != "false" && modified != "False";
+        r.stamp = ParseStampText(Utf8ToUtf16(value("DateTime", "")));
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
+// ----- the folder -----
+
+RecoveryFolder::RecoveryFolder(std::u16string folder) : FFolder(std::move(folder)) {}
+
+std::u16string RecoveryFolder::PathOf(std::u16string_view name) const
+{
+    return FFolder + u"/" + std::u16string(name);
+}
+
+bool RecoveryFolder::Exists(std::u16string_view name) const
+{
+    return !name.empty() && FileExists(PathOf(name));
+}
+
+bool RecoveryFolder::Ensure(std::string* error) const
+{
+    return DirectoryExists(FFolder) || MakeDirectories(FFolder, error);
+}
+
+std::u16string RecoveryFolder::ListToRestore() const
+{
+    for (std::u16string_view name : {kRecoveryEndList, kRecoveryPassList})
+        if (Exists(name))
+            return PathOf(name);
+    return {};
+}
+
+bool RecoveryFolder::EndedWithSession() const
+{
+    return Exists(kSessionEndMarker) || Exists(kElevatedMarker);
+}
+
+bool RecoveryFolder::CommitSet(std::u16string_view listName, const std::vector<RecoveryRecord>& records, bool marker,
+                               std::string* error) const
+{
+    if (!Ensure(error))
+        return false;
+    // Nothing open: no list, so that the next start has nothing to ask about.
+    if (records.empty()) {
+        Clear();
+        return true;
+    }
+    if (marker && !WriteFileAtomic(PathOf(kSessionEndMarker), "\xEF\xBB\xBF" "1\r\n", error))
+        return false;
+    if (!WriteFileAtomic(PathOf(listName), FormatRecoveryList(records), error))
+        return false;
+    // The new set is in force: whatever it does not name is an older set's.
+    std::set<std::u16string> keep{std::u16string(listName)};
+    if (marker)
+        keep.emplace(kSessionEndMarker);
+    for (const RecoveryRecord& r : records)
+        if (!r.name.empty())
+            keep.insert(r.name);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(FileNameToNative(FFolder), ec)) {
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored) && !keep.contains(FileNameFromNative(entry.path().filename().string())))
+            std::filesystem::remove(entry.path(), ignored);
+    }
+    return true;
+}
+
+void RecoveryFolder::FinishRestore(const std::vector<std::u16string>& restoredCopies,
+                                   const std::vector<RecoveryRecord>& left) const
+{
+    std::error_code ignored;
+    for (const std::u16string& name : restoredCopies)
+        if (!name.empty())
+            std::filesystem::remove(FileNameToNative(PathOf(name)), ignored);
+    for (std::u16string_view name : {kRecoveryEndList, kSessionEndMarker, kElevatedMarker})
+        std::filesystem::remove(FileNameToNative(PathOf(name)), ignored);
+    if (left.empty())
+        std::filesystem::remove(FileNameToNative(PathOf(kRecoveryPassList)), ignored);
+    else
+        WriteFileAtomic(PathOf(kRecoveryPassList), FormatRecoveryList(left));
+}
+
+void RecoveryFolder::Clear() const
+{
+    Ensure();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(FileNameToNative(FFolder), ec)) {
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored))
+            std::filesystem::remove(entry.path(), ignored);
+    }
+}
+
+} // namespace zelvo

@@ -1,0 +1,161 @@
+#include "app/Recovery.h"
+#include "platform/FileIO.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+using namespace zelvo;
+
+namespace {
+
+struct FakeClock {
+    std::int64_t now = 1'000'000;
+    AutosaveSchedule::Clock Get()
+    {
+        return [this] { return now; };
+    }
+};
+
+std::set<std::string> FilesIn(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+class RecoveryFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() /
+              ("zelvo-recovery-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        folder = std::make_unique<RecoveryFolder>(FileNameFromNative(dir.string()));
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void Put(const std::u16string& name, const std::string& bytes)
+    {
+        ASSERT_TRUE(folder->Ensure());
+        ASSERT_TRUE(WriteFileAtomic(folder->PathOf(name), bytes));
+    }
+    std::filesystem::path dir;
+    std::unique_ptr<RecoveryFolder> folder;
+};
+
+} // namespace
+
+TEST(AutosaveScheduleTest, IdleAfterTenFullSecondsActiveEveryTwentyAndFifteenMinutesAfterAPass)
+{
+    FakeClock clock;
+    AutosaveSchedule schedule(clock.Get());
+    EXPECT_EQ(schedule.Interval(), 10000);
+    // Typing every second: no pass, the timer comes back every 20 s.
+    for (int i = 0; i < 30; ++i) {
+        clock.now += 1000;
+        schedule.NoteInput();
+        EXPECT_FALSE(schedule.Tick(false));
+        EXPECT_EQ(schedule.Interval(), 20000);
+    }
+    clock.now += 9999;
+    EXPECT_FALSE(schedule.IsUserIdle());
+    clock.now += 1;
+    EXPECT_TRUE(schedule.IsUserIdle());
+    EXPECT_TRUE(schedule.Tick(false));
+    schedule.PassEnded(true);
+    EXPECT_EQ(schedule.Interval(), 900000);
+    schedule.PassEnded(false);
+    EXPECT_EQ(schedule.Interval(), 20000);
+    // A minimised or hidden window skips the pass and waits as long as after one.
+    EXPECT_FALSE(schedule.Tick(true));
+    EXPECT_EQ(schedule.Interval(), 900000);
+}
+
+TEST(RecoveryListTest, RecordsSurviveTheirTextAndStopAtTheFirstMissingNumber)
+{
+    const std::vector<RecoveryRecord> records = {
+        {u"1-a_0_a.txt", u"/home/u/one/a.txt", u"", true, ParseStampText(u"2026-03-04 05:06:07")},
+        {u"", u"/home/u/b.txt", u"", false, ParseStampText(u"2026-03-04")},
+        {u"1-a_2_Untitled1.txt", u"Untitled1.txt", u"", true, 0},
+    };
+    const std::string text = FormatRecoveryList(records);
+    EXPECT_TRUE(text.starts_with("\xEF\xBB\xBF[0]\r\nName=1-a_0_a.txt\r\nPath=/home/u/one/a.txt\r\nRemote=\r\n"
+                                 "Modified=-1\r\nDateTime=2026-03-04 05:06:07\r\n\r\n[1]"));
+    EXPECT_NE(text.find("DateTime=2026-03-04\r\n"), std::string::npos) << "midnight leaves the time out";
+    const auto back = ParseRecoveryList(text);
+    ASSERT_EQ(back.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(back[i].name, records[i].name);
+        EXPECT_EQ(back[i].path, records[i].path);
+        EXPECT_EQ(back[i].modified, records[i].modified);
+        EXPECT_FALSE(StampsDiffer(back[i].stamp, records[i].stamp));
+    }
+    // A gap ends the list; a missing Modified counts as modified; a bad time is 0.
+    const auto gap = ParseRecoveryList("[0]\nName=x\nPath=/x\nDateTime=yesterday\n[2]\nName=y\n");
+    ASSERT_EQ(gap.size(), 1u);
+    EXPECT_TRUE(gap[0].modified);
+    EXPECT_EQ(gap[0].stamp, 0);
+}
+
+TEST(RecoveryListTest, StampsAndCopyNames)
+{
+    const double t = ParseStampText(u"2026-01-02 03:04:05");
+    struct Case {
+        double a, b;
+        bool differ;
+    };
+    for (const Case& c : {Case{t, t + 6.0 / 86400, false}, Case{t, t + 7.0 / 86400, true}, Case{t, t - 8.0 / 86400, true}})
+        EXPECT_EQ(StampsDiffer(c.a, c.b), c.differ) << (c.b - c.a) * 86400;
+    for (std::u16string_view bad : {u"", u"2026-13-01", u"2026-02-30 01:02:03", u"2026-01-01 25:00:00", u"x"})
+        EXPECT_EQ(ParseStampText(bad), 0) << std::string(bad.begin(), bad.end());
+    // Same file name in two folders: two copies.
+    EXPECT_NE(RecoveryCopyName(u"p", 0, u"/one/a.txt"), RecoveryCopyName(u"p", 1, u"/two/a.txt"));
+    EXPECT_EQ(RecoveryCopyName(u"p", 3, u"Untitled1.txt"), u"p_3_Untitled1.txt");
+}
+
+TEST_F(RecoveryFolderTest, ACommittedSetReplacesTheOldOneAndRemovesWhatItDoesNotName)
+{
+    Put(u"old_0_a.txt", "old");
+    ASSERT_TRUE(folder->CommitSet(kRecoveryPassList, {{u"old_0_a.txt", u"/a.txt", u"", true, 0}}, false));
+    // A pass cut short wrote a copy but no list: the old set is whole.
+    Put(u"new_0_a.txt", "new");
+    EXPECT_EQ(FilesIn(dir), (std::set<std::string>{"_left.ini", "old_0_a.txt", "new_0_a.txt"}));
+    EXPECT_EQ(ParseRecoveryList(*ReadFileBytes(folder->PathOf(kRecoveryPassList)))[0].name, u"old_0_a.txt");
+    // The next pass commits: the older set's copies go.
+    Put(u"new2_0_a.txt", "newer");
+    ASSERT_TRUE(folder->CommitSet(kRecoveryPassList, {{u"new2_0_a.txt", u"/a.txt", u"", true, 0}}, false));
+    EXPECT_EQ(FilesIn(dir), (std::set<std::string>{"_left.ini", "new2_0_a.txt"}));
+    EXPECT_FALSE(folder->EndedWithSession());
+    ASSERT_TRUE(folder->CommitSet(kRecoveryEndList, {{u"new2_0_a.txt", u"/a.txt", u"", true, 0}}, true));
+    EXPECT_EQ(FilesIn(dir), (std::set<std::string>{"_left.txt", "_QueryEndSession.txt", "new2_0_a.txt"}));
+    EXPECT_TRUE(folder->EndedWithSession());
+    EXPECT_EQ(folder->ListToRestore(), folder->PathOf(kRecoveryEndList));
+    // No documents: nothing for the next start to ask about.
+    ASSERT_TRUE(folder->CommitSet(kRecoveryPassList, {}, false));
+    EXPECT_TRUE(FilesIn(dir).empty());
+    EXPECT_TRUE(folder->ListToRestore().empty());
+}
+
+TEST_F(RecoveryFolderTest, FinishingARestoreKeepsTheCopiesItDidNotTake)
+{
+    Put(u"p_0_a.txt", "a");
+    Put(u"p_1_b.txt", "b");
+    const std::vector<RecoveryRecord> records = {{u"p_0_a.txt", u"/a.txt", u"", true, 0},
+                                                 {u"p_1_b.txt", u"/b.txt", u"", true, 0}};
+    ASSERT_TRUE(folder->CommitSet(kRecoveryEndList, records, true));
+    folder->FinishRestore({u"p_0_a.txt"}, {records[1]});
+    EXPECT_EQ(FilesIn(dir), (std::set<std::string>{"_left.ini", "p_1_b.txt"}));
+    const auto left = ParseRecoveryList(*ReadFileBytes(folder->PathOf(kRecoveryPassList)));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].name, u"p_1_b.txt");
+    folder->FinishRestore({u"p_1_b.txt"}, {});
+    EXPECT_TRUE(FilesIn(dir).empty());
+    EXPECT_TRUE(folder->ListToRestore().empty());
+    Put(u"x", "x");
+    folder->Clear();
+    EXPECT_TRUE(FilesIn(dir).empty());
+}

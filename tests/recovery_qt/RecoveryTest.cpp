@@ -1,0 +1,558 @@
+// Crash recovery, sessions and the program's end: the autosave's schedule against a fake
+// clock, the set a killed process leaves and the restore at the next start, the session's
+// files, and what the window writes when it closes.
+#include "app/CommandLine.h"
+#include "app/DocumentOpening.h"
+#include "app/Recovery.h"
+#include "app/forms/MainForm.h"
+#include "app/forms/RunOnce.h"
+#include "app/forms/TerminationSignals.h"
+#include "editor/QXMemo.h"
+#include "platform/FileIO.h"
+#include "platform/qt/QtMemoHost.h"
+#include "search/forms/SearchBars.h"
+#include "textbuf/MemIni.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include "ProcessUntil.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLockFile>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+namespace {
+
+using zelvo::test::ProcessUntil;
+using zelvo::test::TempDir;
+
+QString Q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+std::string Text(TQXMemo* memo)
+{
+    std::string text;
+    for (int i = 0; i < memo->Lines()->Count(); ++i) {
+        const std::u16string line = memo->Lines()->Strings(i);
+        text += std::string(line.begin(), line.end());
+        if (i + 1 < memo->Lines()->Count())
+            text += '\n';
+    }
+    return text;
+}
+
+void Type(TQXMemo* memo, char16_t c)
+{
+    memo->SetTextCursor(0, 0, true);
+    memo->InsertChar(c);
+}
+
+std::set<std::string> FilesIn(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+std::vector<zelvo::RecoveryRecord> ListIn(const TempDir& dir, const char* list = "settings/temp/_left.ini")
+{
+    return zelvo::ParseRecoveryList(dir.Read(list));
+}
+
+// The settings file as the next start reads it.
+std::string Stored(const TempDir& dir, std::u16string_view section, std::u16string_view key)
+{
+    TMemIniFileW ini(dir.File16("settings/Zelvo.ini"));
+    const std::u16string value = ini.ReadString(section, key, u"");
+    return std::string(value.begin(), value.end());
+}
+
+bool TimerRunning(const TMainForm& form, const char* name)
+{
+    const auto* timer = form.findChild<QTimer*>(QString::fromLatin1(name));
+    return timer && timer->isActive();
+}
+
+// The questions the window asked, answered from a list (Yes once it runs out).
+struct Questions {
+    std::vector<std::u16string> asked;
+    std::vector<int> answers;
+    void Attach(TMainForm& form)
+    {
+        form.SetPromptHandler([this](const std::u16string&, const std::u16string& prompt, TMsgDlgButtons, TMsgDlgType) {
+            asked.push_back(prompt);
+            if (answers.empty())
+                return static_cast<int>(mrYes);
+            const int answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+        });
+    }
+};
+
+// A form started over a folder a previous run left, after its restore ran.
+void StartAndRestore(TMainForm& form)
+{
+    form.show();
+    ASSERT_TRUE(ProcessUntil([&] { return !TimerRunning(form, "CrashOpenTimer"); }));
+}
+
+TEST(Autosave, TypingRunsNoPassAndAPassRunsTenSecondsAfterTheLastKey)
+{
+    TempDir dir;
+    dir.Write("a.txt", "abc");
+    TMainForm form(dir.File16("settings"));
+    form.show();
+    ASSERT_TRUE(form.OpenFile(Q(dir.File("a.txt"))));
+    std::int64_t now = 5'000'000;
+    form.SetRecoveryClock([&now] { return now; });
+    zelvo::QtMemoHost* host = form.MemoHost();
+    for (int i = 0; i < 40; ++i) {
+        now += 800;
+        QTest::keyClick(host, Qt::Key_X);
+        form.TempSaveTimerTimer();
+        ASSERT_FALSE(std::filesystem::exists(dir.File("settings/temp/_left.ini"))) << "pass while typing, key " << i;
+        EXPECT_EQ(form.TempSaveTimerObject()->interval(), 20000);
+    }
+    now += 9999;
+    form.TempSaveTimerTimer();
+    EXPECT_FALSE(std::filesystem::exists(dir.File("settings/temp/_left.ini")));
+    now += 1;
+    form.TempSaveTimerTimer();
+    const auto list = ListIn(dir);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].path, dir.File16("a.txt"));
+    EXPECT_TRUE(list[0].modified);
+    EXPECT_EQ(dir.Read("settings/temp/" + std::string(list[0].name.begin(), list[0].name.end())),
+              std::string(40, 'x') + "abc");
+    EXPECT_EQ(form.TempSaveTimerObject()->interval(), 900000);
+    // The copy is no save: the document stays modified under its own path.
+    EXPECT_TRUE(form.MemoHost()->Memo()->Modified());
+    EXPECT_EQ(form.MemoHost()->Memo()->FilePath(), dir.File16("a.txt"));
+    EXPECT_EQ(dir.Read("a.txt"), "abc");
+}
+
+TEST(Autosave, APassCutShortKeepsTheLastSetAndTheNextIdleMomentCompletesIt)
+{
+    TempDir dir;
+    for (const char* name : {"one/a.txt", "two/a.txt", "b.txt"})
+        dir.Write(name, "text");
+    TMainForm form(dir.File16("settings"));
+    form.show();
+    for (const char* name : {"one/a.txt", "two/a.txt", "b.txt"}) {
+        ASSERT_TRUE(form.OpenFile(Q(dir.File(name))));
+        Type(form.MemoHost()->Memo(), u'1');
+    }
+    std::int64_t now = 0;
+    int calls = 0, inputAt = -1;
+    form.SetRecoveryClock([&] {
+        // Input that arrives while the pass writes its copies.
+        if (++calls == inputAt) {
+            inputAt = -1;
+            form.Autosave().NoteInput();
+        }
+        return now;
+    });
+    now += 10000;
+    form.TempSaveTimerTimer();
+    const auto first = ListIn(dir);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_NE(first[0].name, first[1].name) << "two a.txt share no copy";
+    for (int page = 0; page < 3; ++page) {
+        form.PageControl()->setCurrentIndex(page);
+        Type(form.MemoHost()->Memo(), u'2');
+    }
+    const std::set<std::string> before = FilesIn(dir.File("settings/temp"));
+    now += 10000;
+    calls = 0;
+    inputAt = 4; // the tick's check, the first tab's, the second's: input before the third tab
+    form.TempSaveTimerTimer();
+    EXPECT_EQ(form.TempSaveTimerObject()->interval(), 20000);
+    const auto during = ListIn(dir);
+    ASSERT_EQ(during.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(during[i].name, first[i].name) << "the old set stays whole";
+        const std::u16string& n = first[i].name;
+        EXPECT_EQ(dir.Read("settings/temp/" + std::string(n.begin(), n.end())), "1text");
+    }
+    EXPECT_GT(FilesIn(dir.File("settings/temp")).size(), before.size()) << "the cut pass wrote copies of its own";
+    now += 10000;
+    form.TempSaveTimerTimer();
+    EXPECT_EQ(form.TempSaveTimerObject()->interval(), 900000);
+    const auto after = ListIn(dir);
+    ASSERT_EQ(after.size(), 3u);
+    std::set<std::string> expected{"_left.ini"};
+    for (const auto& r : after) {
+        const std::string n(r.name.begin(), r.name.end());
+        EXPECT_EQ(dir.Read("settings/temp/" + n), "21text");
+        expected.insert(n);
+    }
+    EXPECT_EQ(FilesIn(dir.File("settings/temp")), expected) << "older copies are gone";
+}
+
+TEST(Autosave, ASecondaryWindowsCloseLeavesTheProcesssSetAlone)
+{
+    TempDir dir;
+    dir.Write("a.txt", "a");
+    dir.Write("b.txt", "b");
+    TMainForm form(dir.File16("settings"));
+    Questions questions;
+    questions.answers = {mrNo};
+    questions.Attach(form);
+    form.show();
+    ASSERT_TRUE(form.OpenFile(Q(dir.File("a.txt"))));
+    Type(form.MemoHost()->Memo(), u'1');
+    TMainForm* other = form.CreateExtForm({Q(dir.File("b.txt"))});
+    ASSERT_TRUE(ProcessUntil([other] { return other->GetPageCount() == 1 && other->MemoHost(); }));
+    other->SetPromptHandler([](const std::u16string&, const std::u16string&, TMsgDlgButtons, TMsgDlgType) {
+        return static_cast<int>(mrNo);
+    });
+    Type(other->MemoHost()->Memo(), u'2');
+    std::int64_t now = 0;
+    form.SetRecoveryClock([&now] { return now; });
+    now += 10000;
+    form.TempSaveTimerTimer();
+    ASSERT_EQ(ListIn(dir).size(), 2u) << "one set for both windows";
+    const std::set<std::string> set = FilesIn(dir.File("settings/temp"));
+    ASSERT_TRUE(other->close());
+    ASSERT_TRUE(ProcessUntil([&] { return form.ExtForms().empty(); }));
+    EXPECT_EQ(FilesIn(dir.File("settings/temp")), set);
+}
+
+// The second run of this binary: a window with two modified documents, one of them in a
+// secondary window, writes its recovery set and waits for its end.
+TEST(RecoveryChild, Run)
+{
+    const QString role = qEnvironmentVariable("ZELVO_RECOVERY_CHILD");
+    if (role.isEmpty())
+        GTEST_SKIP() << "run by the recovery tests only";
+    const QStringList parts = role.split(QLatin1Char('|'));
+    ASSERT_EQ(parts.size(), 4);
+    TMainForm form(parts[1].toStdU16String());
+    form.show();
+    ASSERT_TRUE(form.OpenFile(parts[2]));
+    Type(form.MemoHost()->Memo(), u'M');
+    TMainForm* other = form.CreateExtForm({parts[3]});
+    ASSERT_TRUE(ProcessUntil([other] { return other->GetPageCount() == 1 && other->MemoHost(); }));
+    Type(other->MemoHost()->Memo(), u'S');
+    std::int64_t now = 0;
+    form.SetRecoveryClock([&now] { return now; });
+    now += 10000;
+    form.TempSaveTimerTimer();
+    ASSERT_TRUE(zelvo::InstallTerminationSignals([&form] { form.EndOnSignal(); }));
+    std::printf("ready\n");
+    std::fflush(stdout);
+    QCoreApplication::exec();
+}
+
+struct Ending {
+    const char* name;
+    int signal;
+    bool asks; // the restore question at the next start
+};
+
+class RecoveryAfterEnd : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(RecoveryAfterEnd, TheNextStartRestoresBothWindowsDocuments)
+{
+    const Ending& ending = GetParam();
+    TempDir dir;
+    dir.Write("main.txt", "main");
+    dir.Write("side.txt", "side");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZELVO_RECOVERY_CHILD"), QStringLiteral("run|%1|%2|%3")
+                                                          .arg(Q(dir.File("settings")), Q(dir.File("main.txt")),
+                                                               Q(dir.File("side.txt"))));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RecoveryChild.Run")});
+    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(ProcessUntil([&] { return child.readAllStandardOutput().contains("ready") || !child.state(); }, 60000));
+    ASSERT_EQ(child.state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(child.processId()), ending.signal);
+    ASSERT_TRUE(child.waitForFinished(30000));
+    if (ending.signal == SIGTERM) {
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0);
+        EXPECT_TRUE(std::filesystem::exists(dir.File("settings/temp/_QueryEndSession.txt")));
+    }
+    EXPECT_EQ(dir.Read("main.txt"), "main") << "nothing saved over the files";
+
+    TMainForm next(dir.File16("settings"));
+    Questions questions;
+    questions.Attach(next);
+    StartAndRestore(next);
+    EXPECT_EQ(questions.asked.size(), ending.asks ? 1u : 0u);
+    ASSERT_EQ(next.GetPageCount(), 2);
+    const char* expected[][2] = {{"main.txt", "Mmain"}, {"side.txt", "Sside"}};
+    for (int page = 0; page < 2; ++page) {
+        next.PageControl()->setCurrentIndex(page);
+        TQXMemo* memo = next.MemoHost()->Memo();
+        EXPECT_EQ(memo->FilePath(), dir.File16(expected[page][0]));
+        EXPECT_EQ(Text(memo), expected[page][1]);
+        EXPECT_TRUE(memo->Modified());
+        EXPECT_EQ(next.PageControl()->tabText(page), Q(expected[page][0]));
+    }
+    EXPECT_TRUE(FilesIn(dir.File("settings/temp")).empty()) << "the restored copies are gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RecoveryAfterEnd,
+                         ::testing::Values(Ending{"Kill", SIGKILL, true}, Ending{"Term", SIGTERM, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A set as a killed run leaves it: the copies and the pass list.
+void LeaveSet(const TempDir& dir, const std::vector<std::pair<zelvo::RecoveryRecord, std::string>>& set)
+{
+    const zelvo::RecoveryFolder folder(dir.File16("settings/temp"));
+    ASSERT_TRUE(folder.Ensure());
+    std::vector<zelvo::RecoveryRecord> records;
+    for (const auto& [record, copy] : set) {
+        if (!record.name.empty()) {
+            ASSERT_TRUE(zelvo::WriteFileAtomic(folder.PathOf(record.name), copy));
+        }
+        records.push_back(record);
+    }
+    ASSERT_TRUE(folder.CommitSet(zelvo::kRecoveryPassList, records, false));
+}
+
+TEST(Restore, AFileChangedSinceItsCopyAsksWhichToOpen)
+{
+    struct Case {
+        int answer;
+        const char* text;
+        bool modified;
+    };
+    for (const Case& c : {Case{mrYes, "disk", false}, Case{mrNo, "copy", true}}) {
+        SCOPED_TRACE(c.text);
+        TempDir dir;
+        dir.Write("a.txt", "disk");
+        const double onDisk = zelvo::FileTimeStampOf(dir.File16("a.txt"));
+        LeaveSet(dir, {{{u"p_0_a.txt", dir.File16("a.txt"), u"", true, onDisk - 1}, "copy"}});
+        TMainForm form(dir.File16("settings"));
+        Questions questions;
+        questions.answers = {mrYes, c.answer};
+        questions.Attach(form);
+        StartAndRestore(form);
+        ASSERT_EQ(questions.asked.size(), 2u);
+        EXPECT_EQ(questions.asked[1].substr(0, 9), u"a.txt\r\n\r\n");
+        ASSERT_EQ(form.GetPageCount(), 1);
+        TQXMemo* memo = form.MemoHost()->Memo();
+        EXPECT_EQ(Text(memo), c.text);
+        EXPECT_EQ(memo->Modified(), c.modified);
+        EXPECT_EQ(memo->FilePath(), dir.File16("a.txt"));
+        EXPECT_FALSE(zelvo::StampsDiffer(memo->FileTimeStamp(), onDisk));
+    }
+}
+
+TEST(Restore, SameNamesNewDocumentsAndUnmodifiedFilesComeBackAndDecliningKeepsTheCopies)
+{
+    TempDir dir;
+    dir.Write("one/a.txt", "one");
+    dir.Write("two/a.txt", "two");
+    dir.Write("plain.txt", "plain");
+    const auto stamp = [&](const char* name) { return zelvo::FileTimeStampOf(dir.File16(name)); };
+    const std::vector<std::pair<zelvo::RecoveryRecord, std::string>> set = {
+        {{u"p_0_a.txt", dir.File16("one/a.txt"), u"", true, stamp("one/a.txt")}, "one changed"},
+        {{u"p_1_a.txt", dir.File16("two/a.txt"), u"", true, stamp("two/a.txt")}, "two changed"},
+        {{u"", dir.File16("plain.txt"), u"", false, stamp("plain.txt")}, ""},
+        {{u"p_3_Untitled1.txt", u"Untitled1.txt", u"", true, 0}, "new"},
+        {{u"", dir.File16("gone.txt"), u"", false, 0}, ""},
+    };
+    LeaveSet(dir, set);
+    {
+        // No: nothing opens and nothing asks again, but no copy is lost yet.
+        TMainForm form(dir.File16("settings"));
+        Questions questions;
+        questions.answers = {mrNo};
+        questions.Attach(form);
+        StartAndRestore(form);
+        EXPECT_EQ(questions.asked.size(), 1u);
+        EXPECT_EQ(form.GetPageCount(), 0);
+        EXPECT_EQ(FilesIn(dir.File("settings/temp")),
+                  (std::set<std::string>{"p_0_a.txt", "p_1_a.txt", "p_3_Untitled1.txt"}));
+    }
+    LeaveSet(dir, set);
+    TMainForm form(dir.File16("settings"));
+    Questions questions;
+    questions.Attach(form);
+    StartAndRestore(form);
+    EXPECT_EQ(questions.asked.size(), 1u);
+    ASSERT_EQ(form.GetPageCount(), 4);
+    const std::pair<std::u16string, std::string> expected[] = {
+        {dir.File16("one/a.txt"), "one changed"},
+        {dir.File16("two/a.txt"), "two changed"},
+        {dir.File16("plain.txt"), "plain"},
+        {u"Untitled1.txt", "new"},
+    };
+    for (int page = 0; page < 4; ++page) {
+        form.PageControl()->setCurrentIndex(page);
+        TQXMemo* memo = form.MemoHost()->Memo();
+        EXPECT_EQ(memo->FilePath(), expected[page].first);
+        EXPECT_EQ(Text(memo), expected[page].second);
+        EXPECT_EQ(memo->Modified(), page != 2);
+    }
+    EXPECT_EQ(form.PageControl()->tabText(3), QStringLiteral("Untitled1.txt"));
+    EXPECT_TRUE(FilesIn(dir.File("settings/temp")).empty());
+}
+
+TEST(Session, FilesReopenSkippingClonesAndMissingFilesAndTheLastPageComesToTheFront)
+{
+    TempDir dir;
+    dir.Write("a.txt", "a");
+    dir.Write("b.txt", "b");
+    dir.Write("c.txt", "c");
+    {
+        TMainForm form(dir.File16("settings"));
+        form.show();
+        form.SettingsStore().WriteBool(u"EditorMisc", u"ReopenLastDoc", true);
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            ASSERT_TRUE(form.OpenFile(Q(dir.File(name))));
+        form.NewFileMenuItemClick();
+        form.PageControl()->setCurrentIndex(1);
+        ASSERT_TRUE(form.close());
+    }
+    EXPECT_EQ(Stored(dir, u"Window", u"OpenFiles"),
+              dir.File("a.txt") + "|" + dir.File("b.txt") + "|" + dir.File("c.txt"));
+    EXPECT_EQ(Stored(dir, u"Window", u"LastPage"), "1");
+    // Edited by hand: a clone's name, a file gone, empty parts.
+    std::filesystem::remove(dir.File("a.txt"));
+    TMemIniFileW store(dir.File16("settings/Zelvo.ini"));
+    store.WriteString(u"Window", u"OpenFiles",
+                      u"*" + dir.File16("b.txt") + u"||" + dir.File16("a.txt") + u"|" + dir.File16("b.txt") + u"|" +
+                          dir.File16("c.txt") + u"|");
+    ASSERT_TRUE(store.UpdateFile());
+    TMainForm form(dir.File16("settings"));
+    Questions questions;
+    questions.Attach(form);
+    form.show();
+    ASSERT_TRUE(ProcessUntil([&] { return !TimerRunning(form, "LastOpenTimer"); }));
+    EXPECT_TRUE(questions.asked.empty());
+    ASSERT_EQ(form.GetPageCount(), 2);
+    EXPECT_EQ(form.PageControl()->currentIndex(), 1);
+    EXPECT_EQ(form.MemoHost()->Memo()->FilePath(), dir.File16("c.txt"));
+}
+
+TEST(Closing, TheWindowStoresItsNormalRectangleTheTrimmedHistoriesAndFlushesDespiteABadValue)
+{
+    struct Case {
+        const char* historyMax; // nullptr: missing
+        std::size_t kept;
+    };
+    for (const Case& c : {Case{nullptr, 15}, Case{"abc", 15}, Case{"3", 3}}) {
+        SCOPED_TRACE(c.historyMax ? c.historyMax : "missing");
+        TempDir dir;
+        dir.Write("a.txt", "a");
+        QStringList items;
+        for (int i = 0; i < 20; ++i)
+            items << QStringLiteral("item%1").arg(i);
+        std::string ini = "[Find]\nFindMRU=" + zelvo::SearchBars::JoinHistory(items, 100).toStdString() + "\n";
+        if (c.historyMax)
+            ini += std::string("[Search]\nFindHistoryMax=") + c.historyMax + "\n";
+        dir.Write("settings/Zelvo.ini", ini);
+        dir.Write("settings/temp/leftover.txt", "x");
+        QRect normal;
+        int dpi = 96;
+        {
+            TMainForm form(dir.File16("settings"));
+            form.show();
+            ASSERT_TRUE(form.OpenFile(Q(dir.File("a.txt"))));
+            form.ShowSearchPanel(false);
+            form.setGeometry(100, 120, 640, 480);
+            ASSERT_TRUE(ProcessUntil([&] { return form.geometry() == QRect(100, 120, 640, 480); }));
+            normal = form.normalGeometry();
+            dpi = form.MonitorDpi();
+            form.showMaximized();
+            ProcessUntil([&] { return form.geometry() != normal; }, 500);
+            ASSERT_TRUE(form.close());
+        }
+        const std::string file = dir.Read("settings/Zelvo.ini");
+        const auto mru = file.find("FindMRU=");
+        ASSERT_NE(mru, std::string::npos);
+        const std::string line = file.substr(mru + 8, file.find('\r', mru) - mru - 8);
+        EXPECT_EQ(zelvo::SearchBars::SplitHistory(Q(line)).size(), c.kept) << line;
+        {
+            // The next start's bars hold them all.
+            TMainForm next(dir.File16("settings"));
+            next.show();
+            ASSERT_TRUE(next.OpenFile(Q(dir.File("a.txt"))));
+            next.ShowSearchPanel(false);
+            EXPECT_EQ(next.findChild<QComboBox*>(QStringLiteral("cboFind"))->count(), static_cast<int>(c.kept));
+        }
+        EXPECT_EQ(Stored(dir, u"Window", u"Left"), std::to_string(normal.left()));
+        EXPECT_EQ(Stored(dir, u"Window", u"Top"), std::to_string(normal.top()));
+        EXPECT_EQ(Stored(dir, u"Window", u"Width"), std::to_string(std::lround(normal.width() * 96.0 / dpi)));
+        EXPECT_EQ(Stored(dir, u"Window", u"Height"), std::to_string(std::lround(normal.height() * 96.0 / dpi)));
+        EXPECT_EQ(Stored(dir, u"Window", u"Maximized"), "") << "not written";
+        EXPECT_TRUE(std::filesystem::exists(dir.File("settings/Data/Zelvo.kb")));
+        EXPECT_TRUE(FilesIn(dir.File("settings/temp")).empty()) << "a normal end leaves no recovery set";
+    }
+}
+
+TEST(Closing, TheSessionEndWritesTheSetAndAsksOnlyWhenAllowed)
+{
+    for (const bool interaction : {false, true}) {
+        SCOPED_TRACE(interaction);
+        TempDir dir;
+        dir.Write("a.txt", "a");
+        {
+            TMainForm form(dir.File16("settings"));
+            Questions questions;
+            questions.answers = {mrCancel};
+            questions.Attach(form);
+            form.show();
+            ASSERT_TRUE(form.OpenFile(Q(dir.File("a.txt"))));
+            Type(form.MemoHost()->Memo(), u'x');
+            // Cancelled, the window goes on as before; allowed no questions, it ends.
+            EXPECT_EQ(form.SessionEnding(interaction), !interaction);
+            EXPECT_EQ(questions.asked.size(), interaction ? 1u : 0u);
+            const auto list = ListIn(dir, "settings/temp/_left.txt");
+            ASSERT_EQ(list.size(), 1u);
+            EXPECT_EQ(std::filesystem::exists(dir.File("settings/temp/_QueryEndSession.txt")), !interaction);
+            if (!interaction) {
+                EXPECT_TRUE(form.close());
+                EXPECT_EQ(questions.asked.size(), 0u) << "the close after a session end asks nothing";
+            } else {
+                EXPECT_EQ(form.GetPageCount(), 1);
+            }
+        }
+        EXPECT_EQ(FilesIn(dir.File("settings/temp")).empty(), interaction) << "a session end keeps the set";
+    }
+}
+
+TEST(Closing, TheLastWindowReleasesTheSingleInstanceLock)
+{
+    TempDir dir;
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(dir.File("rt")));
+    std::filesystem::create_directories(dir.File("rt"));
+    std::filesystem::permissions(dir.File("rt"), std::filesystem::perms::owner_all);
+    zelvo::TRunOnce guard(QStringLiteral("ZelvoRecoveryTest"));
+    ASSERT_TRUE(guard.Check());
+    const QString lock = QString::fromStdString(zelvo::HandOverSocketPath("ZelvoRecoveryTest")) + QStringLiteral(".lock");
+    {
+        TMainForm form(dir.File16("settings"));
+        form.show();
+        QLockFile later(lock);
+        EXPECT_FALSE(later.tryLock(0));
+        ASSERT_TRUE(form.close());
+    }
+    EXPECT_FALSE(guard.IsFirstInstance());
+    QLockFile later(lock);
+    EXPECT_TRUE(later.tryLock(0)) << "a later start is the first instance at once";
+}
+
+} // namespace
