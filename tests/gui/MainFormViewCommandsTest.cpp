@@ -177,11 +177,14 @@ TEST_F(MainFormViewCommands, TheAnnotationBarIsOnEveryTabScaledByTheMonitor)
             ASSERT_NE(bar, nullptr) << i;
             EXPECT_EQ(bar->width(), width) << dpi;
             EXPECT_EQ(bar->geometry().right(), form.GetMemoControl(i)->width() - 1);
+            EXPECT_EQ(form.GetMemoControl(i)->RightInset(), width) << "the text stays left of the bar";
         }
     }
     form.ShowAnnotationBars(false, 96);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(form.AnnotationBarOf(i), nullptr);
+        EXPECT_EQ(form.GetMemoControl(i)->RightInset(), 0);
+    }
     // The command keeps its state in the settings.
     Run("ShowAnnotationBarAction");
     EXPECT_TRUE(Settings().ReadBool(u"EditorMisc", u"ShowAnnotationBar", false));

@@ -37,7 +37,8 @@ constexpr ViewToggle kViewToggles[] = {
     {"ShowRulerAction", u"ShowRuler"},             {"ShowWhiteSpacesAction", u"ShowWhiteSpaces"},
 };
 
-// The strip at the right edge of an editor; it follows the editor's size.
+// The strip at the right edge of an editor, in the room the editor keeps free there; it
+// follows the editor's size.
 class AnnotationPanel : public QWidget {
 public:
     AnnotationPanel(QWidget* editor, int width) : QWidget(editor)
@@ -178,6 +179,7 @@ void TMainForm::ShowAnnotationBars(bool on, int dpi)
         if (!host)
             continue;
         delete host->findChild<QWidget*>(QStringLiteral("AnnotationPanel"), Qt::FindDirectChildrenOnly);
+        host->SetRightInset(on ? width : 0);
         if (on)
             new AnnotationPanel(host, width);
     }

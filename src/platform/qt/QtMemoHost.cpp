@@ -171,9 +171,9 @@ public:
             return;
         const int t = Thickness();
         if (Kind() == ScrollBarKind::Vertical)
-            bar_->setGeometry(host_->width() - t, 0, t, host_->height());
+            bar_->setGeometry(host_->EditorWidth() - t, 0, t, host_->height());
         else
-            bar_->setGeometry(0, host_->height() - t, host_->width(), t);
+            bar_->setGeometry(0, host_->height() - t, host_->EditorWidth(), t);
     }
 
 protected:
@@ -418,7 +418,7 @@ void QtMemoHost::EndLoad()
         return;
     if (resizedWhileLoading_) {
         resizedWhileLoading_ = false;
-        TMessage m{WM_SIZE, 0, MAKELPARAM(width(), height()), 0};
+        TMessage m{WM_SIZE, 0, MAKELPARAM(EditorWidth(), height()), 0};
         Send(m);
     }
     if (hasFocus() != controlFocused_) {
@@ -440,13 +440,22 @@ void QtMemoHost::paintEvent(QPaintEvent*)
     }
     if (memo_)
         IntoControl("paint", [&] {
-            auto surface = CreatePainterSurface(painter, {0, 0, width(), height()}, logicalDpiY());
+            auto surface = CreatePainterSurface(painter, {0, 0, EditorWidth(), height()}, logicalDpiY());
             memo_->Paint(*surface);
         });
     if (!preedit_.isEmpty())
         PaintPreedit(painter);
     else if (caret_->Lit())
         painter.fillRect(ToQRect(caret_->Rect()), Qt::black);
+}
+
+void QtMemoHost::SetRightInset(int pixels)
+{
+    if (pixels == rightInset_)
+        return;
+    rightInset_ = std::max(0, pixels);
+    resizeEvent(nullptr);
+    update();
 }
 
 void QtMemoHost::resizeEvent(QResizeEvent*)
@@ -456,7 +465,7 @@ void QtMemoHost::resizeEvent(QResizeEvent*)
         resizedWhileLoading_ = true;
         return;
     }
-    TMessage m{WM_SIZE, 0, MAKELPARAM(width(), height()), 0};
+    TMessage m{WM_SIZE, 0, MAKELPARAM(EditorWidth(), height()), 0};
     Send(m);
 }
 
