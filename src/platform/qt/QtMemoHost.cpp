@@ -320,13 +320,14 @@ void QtMemoHost::InvalidateRect(const TRect* rect)
 
 TRect QtMemoHost::BoundsRect() const
 {
+    // The editor's own part: the strip kept at the right is not its.
     const QRect g = geometry();
-    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    return {g.left(), g.top(), g.left() + EditorWidth(), g.top() + g.height()};
 }
 
 void QtMemoHost::SetBoundsRect(const TRect& bounds)
 {
-    setGeometry(ToQRect(bounds));
+    setGeometry(ToQRect(bounds).adjusted(0, 0, rightInset_, 0));
 }
 
 bool QtMemoHost::CanFocus() const
