@@ -165,6 +165,27 @@ TEST_F(MainFormViewCommands, AViewSwitchIsKeptAndReachesEveryWindow)
     EXPECT_TRUE(next.MemoHost()->Memo()->ViewState().FShowRuler);
 }
 
+TEST_F(MainFormViewCommands, DocumentMapAndAlternateFontFollowTheirMarks)
+{
+    TQXMemo& first = Open("a.txt", "a");
+    TQXMemo& second = Open("b.txt", "b");
+    Run("ShowDocumentMapAction");
+    EXPECT_TRUE(Settings().ReadBool(u"EditorMisc", u"ShowDocumentMap", false));
+    EXPECT_TRUE(first.ViewState().FShowDocumentMap);
+    EXPECT_TRUE(second.ViewState().FShowDocumentMap);
+    Run("ShowDocumentMapAction");
+    EXPECT_FALSE(first.ViewState().FShowDocumentMap);
+    // The alternate font is the current document's own choice; zoomed heights stay.
+    second.acnIncreaseFontSize(true);
+    const int zoomed = second.ViewState().FAltFontHeight;
+    Run("UseAltFontAction");
+    EXPECT_TRUE(second.ViewState().FUseAltFont);
+    EXPECT_FALSE(first.ViewState().FUseAltFont);
+    EXPECT_EQ(second.ViewState().FAltFontHeight, zoomed);
+    Run("UseAltFontAction");
+    EXPECT_FALSE(second.ViewState().FUseAltFont);
+}
+
 TEST_F(MainFormViewCommands, TheAnnotationBarIsOnEveryTabScaledByTheMonitor)
 {
     Open("a.txt", "a");

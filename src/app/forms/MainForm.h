@@ -559,8 +559,7 @@ private:
     void ShowHexViewState();
     void ConnectViewCommandHandlers();
     void DeleteActionExecute();
-    void NextOccurenceActionExecute();
-    void PreviousOccurenceActionExecute();
+    // The next or previous occurrence of the selection or the word at the caret.
     void FindOccurrence(bool forward);
     void HexGotoAddress(TQXMemo& memo, int address);
     void ForgetHexTextMode(const TQXMemo* memo);

@@ -47,8 +47,8 @@ void TMainForm::ConnectCommandHandlers()
     OnAction("ConvertSpacesToTabsAction", [this] { ConvertSpacesToTabsActionExecute(); });
     OnAction("ConvertLeadingSpacesToTabsAction", [this] { ConvertLeadingSpacesToTabsActionExecute(); });
     OnAction("RemoveTrailingSpacesAction", [this] { RemoveTrailingSpacesActionExecute(); });
-    OnAction("NextOccurenceAction", [this] { NextOccurenceActionExecute(); });
-    OnAction("PreviousOccurenceAction", [this] { PreviousOccurenceActionExecute(); });
+    OnAction("NextOccurenceAction", [this] { FindOccurrence(true); });
+    OnAction("PreviousOccurenceAction", [this] { FindOccurrence(false); });
     // The commands that run one operation of the editor.
     const auto wordCursor = [this] {
         return std::pair{FSettings->ReadBool(u"EditorMisc", u"WordCursorIgnoreSymbols", false),

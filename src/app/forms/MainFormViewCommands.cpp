@@ -308,16 +308,6 @@ void TMainForm::ForgetHexTextMode(const TQXMemo* memo)
 
 // The selection, else the word at the caret, searched for from the caret; at the end the
 // search may start again from the top (or, backwards, from the end) once the user agrees.
-void TMainForm::NextOccurenceActionExecute()
-{
-    FindOccurrence(true);
-}
-
-void TMainForm::PreviousOccurenceActionExecute()
-{
-    FindOccurrence(false);
-}
-
 void TMainForm::FindOccurrence(bool forward)
 {
     TQXMemo* memo = FMemo;
@@ -342,27 +332,27 @@ void TMainForm::FindOccurrence(bool forward)
 TAdvancedSortOptions zelvo::AdvancedSortOptions(const SortDialogChoices& choices)
 {
     TAdvancedSortOptions o;
-    bool* use[] = {&o.bUseKeyA, &o.bUseKeyB, &o.bUseKeyC, &o.bUseKeyD};
-    std::u16string* start[] = {&o.sColumnStartA, &o.sColumnStartB, &o.sColumnStartC, &o.sColumnStartD};
-    std::u16string* end[] = {&o.sColumnEndA, &o.sColumnEndB, &o.sColumnEndC, &o.sColumnEndD};
-    bool* ascending[] = {&o.bAscendingA, &o.bAscendingB, &o.bAscendingC, &o.bAscendingD};
-    bool* numeric[] = {&o.bNumericA, &o.bNumericB, &o.bNumericC, &o.bNumericD};
-    bool* ignoreCase[] = {&o.bIgnoreCaseA, &o.bIgnoreCaseB, &o.bIgnoreCaseC, &o.bIgnoreCaseD};
-    bool* removeKeyDuplicates[] = {&o.bRemoveKeyDuplicatesA, &o.bRemoveKeyDuplicatesB, &o.bRemoveKeyDuplicatesC,
-                                   &o.bRemoveKeyDuplicatesD};
-    bool* onlyKeyDuplicates[] = {&o.bOnlyKeepKeyDuplicatesA, &o.bOnlyKeepKeyDuplicatesB, &o.bOnlyKeepKeyDuplicatesC,
-                                 &o.bOnlyKeepKeyDuplicatesD};
-    for (std::size_t k = 0; k < choices.keys.size(); ++k) {
-        const SortKeyChoice& key = choices.keys[k];
-        *use[k] = key.enabled;
-        *start[k] = key.columnStart;
-        *end[k] = key.columnEnd;
-        *ascending[k] = key.ascending;
-        *numeric[k] = key.numeric;
-        *ignoreCase[k] = key.ignoreCase;
-        *removeKeyDuplicates[k] = key.removeKeyDuplicates;
-        *onlyKeyDuplicates[k] = key.onlyKeepKeyDuplicates;
-    }
+    const auto take = [](const SortKeyChoice& key, bool& use, std::u16string& start, std::u16string& end,
+                         bool& ascending, bool& numeric, bool& ignoreCase, bool& removeKeyDuplicates,
+                         bool& onlyKeyDuplicates) {
+        use = key.enabled;
+        start = key.columnStart;
+        end = key.columnEnd;
+        ascending = key.ascending;
+        numeric = key.numeric;
+        ignoreCase = key.ignoreCase;
+        removeKeyDuplicates = key.removeKeyDuplicates;
+        onlyKeyDuplicates = key.onlyKeepKeyDuplicates;
+    };
+    const auto& k = choices.keys;
+    take(k[0], o.bUseKeyA, o.sColumnStartA, o.sColumnEndA, o.bAscendingA, o.bNumericA, o.bIgnoreCaseA,
+         o.bRemoveKeyDuplicatesA, o.bOnlyKeepKeyDuplicatesA);
+    take(k[1], o.bUseKeyB, o.sColumnStartB, o.sColumnEndB, o.bAscendingB, o.bNumericB, o.bIgnoreCaseB,
+         o.bRemoveKeyDuplicatesB, o.bOnlyKeepKeyDuplicatesB);
+    take(k[2], o.bUseKeyC, o.sColumnStartC, o.sColumnEndC, o.bAscendingC, o.bNumericC, o.bIgnoreCaseC,
+         o.bRemoveKeyDuplicatesC, o.bOnlyKeepKeyDuplicatesC);
+    take(k[3], o.bUseKeyD, o.sColumnStartD, o.sColumnEndD, o.bAscendingD, o.bNumericD, o.bIgnoreCaseD,
+         o.bRemoveKeyDuplicatesD, o.bOnlyKeepKeyDuplicatesD);
     // Key A always has its columns: the whole line unless the user narrowed it.
     const auto open = [](const std::u16string& text) { return text.empty() || text.front() == u'-'; };
     if (open(o.sColumnStartA))
