@@ -83,6 +83,27 @@ TEST_F(MainFormViewCommands, TheHexSwitchKeepsTheCaretOnItsCharacter)
     }
 }
 
+// The setting changed while a document is shown in hex: each switch ends as it began.
+TEST_F(MainFormViewCommands, TheHexSwitchEndsAsItBeganWhenTheSettingChanges)
+{
+    TQXMemo& memo = Open("h.txt", "abc");
+    Settings().WriteBool(u"EditorMisc", u"HexViewReopen", false);
+    Run("ToggleHexViewAction");
+    ASSERT_TRUE(memo.HexView());
+    Settings().WriteBool(u"EditorMisc", u"HexViewReopen", true);
+    Run("ToggleHexViewAction");
+    EXPECT_FALSE(memo.HexView());
+    EXPECT_FALSE(memo.BinaryMode());
+
+    Run("ToggleHexViewAction");
+    ASSERT_TRUE(memo.BinaryMode());
+    Settings().WriteBool(u"EditorMisc", u"HexViewReopen", false);
+    Run("ToggleHexViewAction");
+    EXPECT_FALSE(memo.HexView());
+    EXPECT_FALSE(memo.BinaryMode()) << "read as text again";
+    EXPECT_EQ(memo.MemoTextLF(), u"abc");
+}
+
 // A caret on the second line: the line break's bytes count, as the offsets do.
 TEST_F(MainFormViewCommands, TheHexCaretOfALaterLineComesBackToIt)
 {

@@ -257,32 +257,35 @@ void TMainForm::ToggleHexViewExecute(bool checked)
     if (memo) {
         const auto remembered = FHexTextModes.find(memo);
         const bool reloaded = remembered != FHexTextModes.end();
-        if (FSettings->ReadBool(u"EditorMisc", u"HexViewReopen", true) && (reloaded || !memo->BinaryMode())) {
-            if (checked && !reloaded) {
-                const int offset = memo->TextFromPos(memo->CaretState().FCurX, memo->CaretState().FCurY) +
-                                   MarkLength(*memo);
-                const HexTextMode mode{static_cast<int>(memo->Lines()->FCodePage), memo->UseBOM(), memo->WordWrap()};
-                if (ReloadAsTextOrHex(0, false, -1)) {
-                    FHexTextModes.insert(memo, mode);
-                    memo->SetHexView(true);
-                    HexGotoAddress(*memo, offset);
-                }
-            } else if (!checked && reloaded) {
-                const HexTextMode mode = *remembered;
-                int offset = memo->HexViewObject().CaretAddress();
-                memo->SetHexView(false);
-                if (ReloadAsTextOrHex(mode.codePage, mode.useBOM, mode.wordWrap ? 1 : 0)) {
-                    FHexTextModes.remove(memo);
-                    offset = std::max(0, offset - MarkLength(*memo));
-                    int x = 0, y = 0;
-                    memo->PosFromText(offset, x, y);
-                    memo->SetTextCursor(x, y, true);
-                } else {
-                    memo->SetHexView(true);
-                }
+        if (checked && !reloaded && !memo->BinaryMode() && !memo->HexView() &&
+            FSettings->ReadBool(u"EditorMisc", u"HexViewReopen", true)) {
+            const int offset =
+                memo->TextFromPos(memo->CaretState().FCurX, memo->CaretState().FCurY) + MarkLength(*memo);
+            const HexTextMode mode{static_cast<int>(memo->Lines()->FCodePage), memo->UseBOM(), memo->WordWrap()};
+            if (ReloadAsTextOrHex(0, false, -1)) {
+                FHexTextModes.insert(memo, mode);
+                memo->SetHexView(true);
+                HexGotoAddress(*memo, offset);
             }
             ShowHexViewState();
-            PageControl1->update();
+            return;
+        }
+        // A document read as bytes for the hex view is read as text again, whatever the
+        // setting says now: it was never meant to stay bytes.
+        if (!checked && reloaded) {
+            const HexTextMode mode = *remembered;
+            int offset = memo->HexViewObject().CaretAddress();
+            memo->SetHexView(false);
+            if (ReloadAsTextOrHex(mode.codePage, mode.useBOM, mode.wordWrap ? 1 : 0)) {
+                FHexTextModes.remove(memo);
+                offset = std::max(0, offset - MarkLength(*memo));
+                int x = 0, y = 0;
+                memo->PosFromText(offset, x, y);
+                memo->SetTextCursor(x, y, true);
+            } else {
+                memo->SetHexView(true);
+            }
+            ShowHexViewState();
             return;
         }
         memo->SetHexView(checked);
