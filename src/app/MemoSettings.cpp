@@ -191,6 +191,8 @@ void ApplyMemoViewSettings(TQXMemo& memo, TCustomIniFile& ini)
     memo.SetShowSpaces(spaces);
     memo.SetShowTabs(spaces);
     memo.SetShowCRLF(flag(u"ShowLineBreaks", false));
+    const bool indentLines = flag(u"IndentLines", false);
+    memo.ChangeColors([indentLines](MemoViewState& vs) { vs.FShowIndentLines = indentLines; });
 }
 
 void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi)

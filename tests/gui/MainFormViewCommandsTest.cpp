@@ -184,6 +184,7 @@ TEST_F(MainFormViewCommands, AViewSwitchIsKeptAndReachesEveryWindow)
     EXPECT_FALSE(next.Action(QStringLiteral("ShowCursorLineAction"))->isChecked());
     ASSERT_TRUE(next.OpenFile(Write("c.txt", "c")));
     EXPECT_TRUE(next.MemoHost()->Memo()->ViewState().FShowRuler);
+    EXPECT_TRUE(next.MemoHost()->Memo()->ViewState().FShowIndentLines);
 }
 
 TEST_F(MainFormViewCommands, DocumentMapAndAlternateFontFollowTheirMarks)

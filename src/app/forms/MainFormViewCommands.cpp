@@ -153,14 +153,12 @@ void TMainForm::ApplyViewSettings()
     const auto flag = [this](std::u16string_view key, bool def) { return FSettings->ReadBool(u"EditorMisc", key, def); };
     for (const ViewToggle& toggle : kViewToggles)
         Action(QString::fromLatin1(toggle.action))->setChecked(flag(toggle.key, toggle.key == u"ShowLineNumbers"));
-    const bool indentLines = flag(u"IndentLines", false);
     const bool lineNumbers = flag(u"ShowLineNumbers", true);
     for (int i = 0; i < GetPageCount(); ++i) {
         TQXMemo* memo = GetMemoControl(i) ? GetMemoControl(i)->Memo() : nullptr;
         if (!memo)
             continue;
         zelvo::ApplyMemoViewSettings(*memo, *FSettings);
-        memo->ChangeColors([indentLines](MemoViewState& vs) { vs.FShowIndentLines = indentLines; });
         memo->SetLineNumbers(lineNumbers);
         memo->Invalidate();
     }
