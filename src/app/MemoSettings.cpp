@@ -178,6 +178,23 @@ void SetMemoFoldOptions(TQXMemo& memo, TCustomIniFile& ini)
     memo.Options().FAllwaysCloseNestedNodes = ini.ReadBool(u"EditorMisc", u"Fold3", false);
 }
 
+void ApplyMemoViewSettings(TQXMemo& memo, TCustomIniFile& ini)
+{
+    auto flag = [&](std::u16string_view key, bool def) { return ini.ReadBool(u"EditorMisc", key, def); };
+    MemoOptions& o = memo.Options();
+    o.FSmartHighlightOptions.Enabled = flag(u"SmartHighlightEnable", true);
+    o.FTabShouldExpandAbbreviations = flag(u"ExpandAbbreviationWithTab", true);
+    o.FSpaceShouldExpandAbbreviations = flag(u"ExpandAbbreviationWithSpace", false);
+    memo.SetShowCursorLine(flag(u"ShowCursorLine", false));
+    memo.SetShowRuler(flag(u"ShowRuler", false));
+    const bool spaces = flag(u"ShowWhiteSpaces", false);
+    memo.SetShowSpaces(spaces);
+    memo.SetShowTabs(spaces);
+    memo.SetShowCRLF(flag(u"ShowLineBreaks", false));
+    const bool indentLines = flag(u"IndentLines", false);
+    memo.ChangeColors([indentLines](MemoViewState& vs) { vs.FShowIndentLines = indentLines; });
+}
+
 void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi)
 {
     MemoOptions& o = memo.Options();
@@ -222,12 +239,9 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi)
     o.FIgnoreSmallFoldsNr = number(u"IgnoreFoldsNr", 5);
     o.FPasteDoNotMoveCursor = flag(u"PasteNotMoveCursor", false);
     o.FAutoIndent = flag(u"Indent", true);
-    memo.SetShowCursorLine(flag(u"ShowCursorLine", false));
-    o.FSmartHighlightOptions.Enabled = flag(u"SmartHighlightEnable", true);
     o.FSmartHighlightOptions.CaseSensitive = flag(u"SmartHighlightCase", false);
     o.FSmartHighlightOptions.OnlyWholeWords = flag(u"SmartHighlightWholeWords", true);
     o.FSmartBackspace = flag(u"SmartBackspace", false);
-    memo.SetShowRuler(flag(u"ShowRuler", false));
     memo.SetShowDocumentMap(flag(u"ShowDocumentMap", false));
     memo.SetWrapAtRightMargin(flag(u"WrapAtRightMargin", false));
     memo.SetWrapAtColumn(flag(u"WrapAtColumn", false));
@@ -242,20 +256,15 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi)
     memo.SetForcewrapLength(std::max(number(u"MaxColumnWidth", 8192), 512));
     memo.SetAutoHideVertScrollBar(flag(u"AutoHideVertScrollbar", false));
     memo.SetAutoHideHorzScrollBar(flag(u"AutoHideHorzScrollbar", false));
+    ApplyMemoViewSettings(memo, ini);
     SetMemoFont(memo, ini, memo.ViewState().FUseAltFont);
     SetMemoGutter(memo, ini);
-    const bool spaces = flag(u"ShowWhiteSpaces", false);
-    memo.SetShowSpaces(spaces);
-    memo.SetShowTabs(spaces);
     memo.SetCtrlColorFollowSyntax(flag(u"CtrlFollowSyntax", false));
-    memo.SetShowCRLF(flag(u"ShowLineBreaks", false));
     o.FHtmlMultiSyntax = flag(u"HtmlMultiSyntax", true);
     o.FAllowSyntaxInStrings = flag(u"AllowSyntaxInStrings", false);
     text.FDetectUTF8 = flag(u"DetectUTF8", true);
     text.FDetectAll = flag(u"DetectAll", false);
     memo.SetDefaultEncoding(number(u"DefaultOpenEncoding", SystemAnsiCodePage()));
-    o.FTabShouldExpandAbbreviations = flag(u"ExpandAbbreviationWithTab", true);
-    o.FSpaceShouldExpandAbbreviations = flag(u"ExpandAbbreviationWithSpace", false);
     memo.SetWrapAtComplexBreakpoints(flag(u"WrapAtComplexBreakpoints", false));
     // A value that is no number reads as the default; an empty one leaves the limit alone.
     if (const auto limit = Settings(ini).ReadUndoLimit())

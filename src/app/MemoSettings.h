@@ -46,6 +46,9 @@ void SetMemoGutter(TQXMemo& memo, TCustomIniFile& ini);
 void SetMemoFoldOptions(TQXMemo& memo, TCustomIniFile& ini);
 // Every editor option of the settings, in the settings' order; `dpi` is the pixels per inch
 // of the window's monitor, which widths stored at 96 dpi are scaled to.
+// The view keys of [EditorMisc] the View menu switches: marks, ruler, cursor line, indent
+// guides, smart highlight and the abbreviation triggers.
+void ApplyMemoViewSettings(TQXMemo& memo, TCustomIniFile& ini);
 void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi);
 
 } // namespace zelvo

@@ -269,6 +269,22 @@ bool TQXHexView::HexDrawRow(zelvo::Surface& ACanvas, int FirstUnit, bool bPaint,
         ACanvas.TextOut(x, RowRect.Top, std::u16string_view(text).substr(static_cast<std::size_t>(ansiStart + j), 1));
     }
 
+    if (Row == FAnsiCurY && FAnsiCurX < units) {
+        // The caret's unit in both columns, where scrolled into view.
+        ACanvas.SetBrushColor(ColorToRGB(vs.FSelBkColor));
+        ACanvas.SetFontColor(ColorToRGB(vs.FSelColor));
+        const int cellX = hexX + (AnsiXToHexX(FAnsiCurX) - leftCol) * W;
+        if (cellX >= hexX)
+            ACanvas.TextOut(cellX, RowRect.Top,
+                            std::u16string_view(text).substr(
+                                static_cast<std::size_t>(kAddressChars + AnsiXToHexX(FAnsiCurX)),
+                                static_cast<std::size_t>(Binary() && FHexChars == 4 ? 2 : FHexChars)));
+        const int charX = ansiX + FAnsiCurX * W;
+        if (charX >= hexX)
+            ACanvas.TextOut(charX, RowRect.Top,
+                            std::u16string_view(text).substr(static_cast<std::size_t>(ansiStart + FAnsiCurX), 1));
+        ACanvas.SetBrushColor(ColorToRGB(vs.FBkColor));
+    }
     // The address, still under horizontal scrolling.
     if (Row == FAnsiCurY && vs.FHexGutterCurrentLineColor != clNone) {
         ACanvas.SetBrushColor(ColorToRGB(vs.FHexGutterCurrentLineColor));
@@ -281,6 +297,17 @@ bool TQXHexView::HexDrawRow(zelvo::Surface& ACanvas, int FirstUnit, bool bPaint,
     ACanvas.SetBrushColor(savedBrush);
     ACanvas.SetFontColor(savedFont);
     return full;
+}
+
+bool TQXHexView::HexGotoAddress(int nPos)
+{
+    const int count = FMemo.Lines()->GetHexCount();
+    const bool inside = nPos >= 0 && nPos < std::max(count, 1);
+    nPos = std::clamp(nPos, 0, std::max(count - 1, 0));
+    FAnsiCurY = nPos / FBytesPerRow;
+    FAnsiCurX = nPos % FBytesPerRow;
+    FLetInvalidate = true;
+    return inside;
 }
 
 void TQXHexView::HexDrawRuler(zelvo::Surface& ACanvas)

@@ -51,6 +51,11 @@ public:
     void LetInvalidate() { FLetInvalidate = true; }
     // The caret's unit row (its address is marked and its units kept).
     void SetCaretRow(int Row) { FAnsiCurY = Row; }
+    // The caret onto unit offset nPos (zero-based), kept inside the document; False when
+    // nPos was outside it. The caret's unit is drawn in the selection colours.
+    bool HexGotoAddress(int nPos);
+    int CaretAddress() const { return FAnsiCurY * FBytesPerRow + FAnsiCurX; }
+    int CaretRow() const { return FAnsiCurY; }
     const std::u16string& CurrentTextString() const { return FCurrentTextString; }
 
     // The pointer over (x, y): the I-beam over the hex cells and the character column as
@@ -73,6 +78,7 @@ private:
     void LayOutAreas();
 
     TQXCustomMemo& FMemo;
+    int FAnsiCurX = 0;
     int FAnsiCurY = 0;
     TRect FAnsiRect{};
     std::u16string FBuffer;

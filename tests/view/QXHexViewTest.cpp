@@ -297,3 +297,29 @@ TEST_F(HexViewTest, TheRulerFollowsTheRowWidthAndTheWidestRowSetsTheScrollRange)
 }
 
 } // namespace
+
+namespace {
+
+// Jumping to a unit offset: the caret's row and column, kept inside the document.
+TEST_F(HexViewTest, GoingToAnAddressPutsTheCaretOnItsUnitAndDrawsIt)
+{
+    ByteCount(40);
+    struct Case {
+        int address;
+        bool inside;
+        int caret;
+    };
+    for (const Case& c : {Case{0, true, 0}, Case{17, true, 17}, Case{39, true, 39}, Case{40, false, 39},
+                          Case{-3, false, 0}}) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(View().HexGotoAddress(c.address), c.inside);
+        EXPECT_EQ(View().CaretAddress(), c.caret);
+        EXPECT_EQ(View().CaretRow(), c.caret / 16);
+    }
+    View().HexGotoAddress(17);
+    const auto outs = Paint();
+    // The caret's cell drawn once more, over the row's own text (which starts at the address).
+    EXPECT_EQ("11", TextAt(outs, (10 + 3) * kW, RowY(1)));
+}
+
+} // namespace

@@ -233,7 +233,7 @@ void TMainForm::FormShow()
     };
     for (const Toggle& t : toggles)
         MenuItem(QString::fromLatin1(t.item))->setChecked(FSettings->ReadBool(u"EditorMisc", t.key, t.def));
-    ApplyWhiteSpaceMarks();
+    ApplyViewSettings();
     // Whatever the built-in list or the shortcut file gave them.
     SetActionShortcuts(QStringLiteral("ZoomInAction"), {zelvo::TextToShortCutEx(u"Ctrl+NUM +"), zelvo::kNoShortCut});
     SetActionShortcuts(QStringLiteral("ZoomOutAction"), {zelvo::TextToShortCutEx(u"Ctrl+NUM -"), zelvo::kNoShortCut});
@@ -638,6 +638,7 @@ void TMainForm::RemoveDocumentTab(zelvo::QtMemoHost* host)
         FMemo = nullptr;
     if (FActiveMemo == host->Memo())
         FActiveMemo = nullptr;
+    ForgetHexTextMode(host->Memo());
     delete host;
     PageControl1Change();
 }

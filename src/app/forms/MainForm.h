@@ -4,6 +4,7 @@
 #include "app/RecentFiles.h"
 #include "app/Shortcuts.h"
 #include "app/WindowCustomize.h"
+#include "app/forms/TextToolDialogs.h"
 #include "search/FindOptions.h"
 #include "platform/CodePages.h"
 #include "search/SearchState.h"
@@ -23,6 +24,7 @@
 #include <vector>
 
 class QAction;
+class QDateTime;
 class QDockWidget;
 class QModelIndex;
 class QActionGroup;
@@ -436,6 +438,27 @@ public:
     using TabDragRunner = std::function<Qt::DropAction(QMimeData* data)>;
     void SetTabDragRunner(TabDragRunner runner) { FTabDragRunner = std::move(runner); }
 
+    // ===== view switches, zoom, hex switch and text insertion (MainFormViewCommands.cpp) =====
+    // The [EditorMisc] view keys onto every editor of this window and onto the check marks.
+    void ApplyViewSettings();
+    // [EditorMisc] EditorFontIncrease onto every editor; editors of the current document's
+    // extension take its fonts as well (with bSetOld its previous heights too).
+    void ZoomAllEditors(bool bSetOld);
+    // The annotation bar on or off on every tab, its width scaled from 96 dpi to dpi.
+    void ShowAnnotationBars(bool on, int dpi);
+    int AnnotationBarPixels(int dpi) const;
+    QWidget* AnnotationBarOf(int tabIndex) const;
+    // The inserted date: the locale's long (or short) date and its long time.
+    static QString DateTimeText(const QDateTime& when, bool longDateTime);
+    // The sort and word-count dialogs come from their factories; registering one gives
+    // its command a handler. AdvancedSort sorts the current editor as the sort dialog says.
+    using SortDialogFactory = std::function<std::unique_ptr<zelvo::SortDialogView>(TMainForm&)>;
+    using WordCountDialogFactory =
+        std::function<std::unique_ptr<zelvo::WordCountDialogView>(TMainForm&, TQXMemo&)>;
+    void SetSortDialogFactory(SortDialogFactory factory);
+    void SetWordCountDialogFactory(WordCountDialogFactory factory);
+    void AdvancedSort();
+
 signals:
     // A load that LoadFile started has ended, loaded or not.
     void LoadEnded(bool loaded);
@@ -519,13 +542,9 @@ private:
     // (MainFormCommands.cpp).
     void ConnectCommandHandlers();
     void ConvertTabsToSpacesActionExecute();
-    void NextOccurenceActionExecute();
-    void PreviousOccurenceActionExecute();
     void ConvertSpacesToTabsActionExecute();
     void ConvertLeadingSpacesToTabsActionExecute();
     void RemoveTrailingSpacesActionExecute();
-    void ShowWhiteSpacesActionExecute(bool checked);
-    void ApplyWhiteSpaceMarks();
     // Hard wrap through the wrap dialog, unwrapping paragraphs after a confirmation, and the
     // split and join line commands.
     void WrapLinesAtMarginActionExecute();
@@ -573,6 +592,22 @@ private:
     void ReadOnlyActionExecute(bool checked);
     void ToggleHexViewExecute(bool checked);
     void ShowHexViewState();
+    void ConnectViewCommandHandlers();
+    void DeleteActionExecute();
+    // The next or previous occurrence of the selection or the word at the caret.
+    void FindOccurrence(bool forward);
+    void HexGotoAddress(TQXMemo& memo, int address);
+    void ForgetHexTextMode(const TQXMemo* memo);
+    // What a text document shown in hex goes back to.
+    struct HexTextMode {
+        int codePage = 0;
+        bool useBOM = false;
+        bool wordWrap = false;
+    };
+    QHash<const TQXMemo*, HexTextMode> FHexTextModes;
+    SortDialogFactory FSortDialogFactory;
+    std::unique_ptr<zelvo::SortDialogView> FSortDialog;
+    WordCountDialogFactory FWordCountDialogFactory;
     void MemoGetMonitorLogFileOptions(std::vector<TMonitorLogFileRule>& rules);
     QString LanguageText(std::u16string_view section, std::u16string_view key, std::u16string_view def) const;
 

@@ -47,9 +47,8 @@ void TMainForm::ConnectCommandHandlers()
     OnAction("ConvertSpacesToTabsAction", [this] { ConvertSpacesToTabsActionExecute(); });
     OnAction("ConvertLeadingSpacesToTabsAction", [this] { ConvertLeadingSpacesToTabsActionExecute(); });
     OnAction("RemoveTrailingSpacesAction", [this] { RemoveTrailingSpacesActionExecute(); });
-    OnAction("ShowWhiteSpacesAction", [this](bool checked) { ShowWhiteSpacesActionExecute(checked); });
-    OnAction("NextOccurenceAction", [this] { NextOccurenceActionExecute(); });
-    OnAction("PreviousOccurenceAction", [this] { PreviousOccurenceActionExecute(); });
+    OnAction("NextOccurenceAction", [this] { FindOccurrence(true); });
+    OnAction("PreviousOccurenceAction", [this] { FindOccurrence(false); });
     // The commands that run one operation of the editor.
     const auto wordCursor = [this] {
         return std::pair{FSettings->ReadBool(u"EditorMisc", u"WordCursorIgnoreSymbols", false),
@@ -150,6 +149,7 @@ void TMainForm::ConnectCommandHandlers()
     for (const auto& [name, command] : editorCommands)
         OnAction(name, [this, command] { RunOnMemo(*this, MemoHost(), command); });
     OnAction("GotoAction", [this] { GotoActionExecute(); });
+    ConnectViewCommandHandlers();
     ConnectEvaluateHandlers();
     OnAction("ColumnsStatisticsAction", [this] { ColumnsStatisticsActionExecute(); });
     OnAction("WrapLinesAtMarginAction", [this] { WrapLinesAtMarginActionExecute(); });
@@ -249,23 +249,6 @@ void TMainForm::SmartPasteActionExecute()
     RunOnMemo(*this, MemoHost(), [](TQXMemo& memo) { memo.SmartPasteFromClipboard(); });
 }
 
-// The selection, else the word at the caret, searched for from the caret.
-void TMainForm::NextOccurenceActionExecute()
-{
-    RunOnMemo(*this, MemoHost(), [](TQXMemo& memo) {
-        std::u16string word;
-        memo.acnNextOccurrence(word);
-    });
-}
-
-void TMainForm::PreviousOccurenceActionExecute()
-{
-    RunOnMemo(*this, MemoHost(), [](TQXMemo& memo) {
-        std::u16string word;
-        memo.acnPreviousOccurrence(word);
-    });
-}
-
 void TMainForm::ConvertTabsToSpacesActionExecute()
 {
     RunOnMemo(*this, MemoHost(), [](TQXMemo& memo) { memo.acnConvertTabsToSpaces(false); });
@@ -284,22 +267,4 @@ void TMainForm::ConvertLeadingSpacesToTabsActionExecute()
 void TMainForm::RemoveTrailingSpacesActionExecute()
 {
     RunOnMemo(*this, MemoHost(), [](TQXMemo& memo) { memo.acnRemoveTrailingWhiteSpaces(false); });
-}
-
-void TMainForm::ShowWhiteSpacesActionExecute(bool checked)
-{
-    FSettings->WriteBool(u"EditorMisc", u"ShowWhiteSpaces", checked);
-    WriteSettings();
-    ApplyWhiteSpaceMarks();
-}
-
-void TMainForm::ApplyWhiteSpaceMarks()
-{
-    const bool show = MenuItem(QStringLiteral("emvSpaces"))->isChecked();
-    for (int i = 0; i < GetPageCount(); ++i) {
-        if (TQXMemo* memo = GetMemoControl(i) ? GetMemoControl(i)->Memo() : nullptr) {
-            memo->SetShowSpaces(show);
-            memo->SetShowTabs(show);
-        }
-    }
 }

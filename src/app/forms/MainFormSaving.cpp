@@ -608,17 +608,6 @@ void TMainForm::SetDocumentReadOnly(bool value, TQXMemo* memo)
     PageControl1->update();
 }
 
-// Shows the current document in hex or as text again, as it is: reopening a text file as
-// bytes first is a step of its own.
-void TMainForm::ToggleHexViewExecute(bool checked)
-{
-    if (FMemo) {
-        FMemo->SetHexView(checked);
-        PageControl1->update();
-    }
-    ShowHexViewState();
-}
-
 void TMainForm::ShowHexViewState()
 {
     // The menu item and the tool button show the document in front.

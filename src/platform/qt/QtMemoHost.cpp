@@ -171,9 +171,9 @@ public:
             return;
         const int t = Thickness();
         if (Kind() == ScrollBarKind::Vertical)
-            bar_->setGeometry(host_->width() - t, 0, t, host_->height());
+            bar_->setGeometry(host_->EditorWidth() - t, 0, t, host_->height());
         else
-            bar_->setGeometry(0, host_->height() - t, host_->width(), t);
+            bar_->setGeometry(0, host_->height() - t, host_->EditorWidth(), t);
     }
 
 protected:
@@ -320,13 +320,14 @@ void QtMemoHost::InvalidateRect(const TRect* rect)
 
 TRect QtMemoHost::BoundsRect() const
 {
+    // The editor's own part: the strip kept at the right is not its.
     const QRect g = geometry();
-    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    return {g.left(), g.top(), g.left() + EditorWidth(), g.top() + g.height()};
 }
 
 void QtMemoHost::SetBoundsRect(const TRect& bounds)
 {
-    setGeometry(ToQRect(bounds));
+    setGeometry(ToQRect(bounds).adjusted(0, 0, rightInset_, 0));
 }
 
 bool QtMemoHost::CanFocus() const
@@ -418,7 +419,7 @@ void QtMemoHost::EndLoad()
         return;
     if (resizedWhileLoading_) {
         resizedWhileLoading_ = false;
-        TMessage m{WM_SIZE, 0, MAKELPARAM(width(), height()), 0};
+        TMessage m{WM_SIZE, 0, MAKELPARAM(EditorWidth(), height()), 0};
         Send(m);
     }
     if (hasFocus() != controlFocused_) {
@@ -440,13 +441,22 @@ void QtMemoHost::paintEvent(QPaintEvent*)
     }
     if (memo_)
         IntoControl("paint", [&] {
-            auto surface = CreatePainterSurface(painter, {0, 0, width(), height()}, logicalDpiY());
+            auto surface = CreatePainterSurface(painter, {0, 0, EditorWidth(), height()}, logicalDpiY());
             memo_->Paint(*surface);
         });
     if (!preedit_.isEmpty())
         PaintPreedit(painter);
     else if (caret_->Lit())
         painter.fillRect(ToQRect(caret_->Rect()), Qt::black);
+}
+
+void QtMemoHost::SetRightInset(int pixels)
+{
+    if (pixels == rightInset_)
+        return;
+    rightInset_ = std::max(0, pixels);
+    resizeEvent(nullptr);
+    update();
 }
 
 void QtMemoHost::resizeEvent(QResizeEvent*)
@@ -456,7 +466,7 @@ void QtMemoHost::resizeEvent(QResizeEvent*)
         resizedWhileLoading_ = true;
         return;
     }
-    TMessage m{WM_SIZE, 0, MAKELPARAM(width(), height()), 0};
+    TMessage m{WM_SIZE, 0, MAKELPARAM(EditorWidth(), height()), 0};
     Send(m);
 }
 

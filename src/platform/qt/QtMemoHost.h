@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -43,6 +44,10 @@ public:
     void BeginLoad();
     void EndLoad();
     bool Loading() const { return loads_ > 0; }
+    // Pixels kept free at the right edge for a strip beside the editor (the annotation bar):
+    // the editor, its scroll bars and its paint stay left of them.
+    void SetRightInset(int pixels);
+    int RightInset() const { return rightInset_; }
 
     std::unique_ptr<Timer> CreateTimer() override;
     std::unique_ptr<ScrollBar> CreateScrollBar(ScrollBarKind kind) override;
@@ -114,6 +119,8 @@ private:
     // A button press or release as the button's message.
     void SendButton(QMouseEvent* event, bool down);
     void LayoutScrollBars();
+    int EditorWidth() const { return std::max(0, width() - rightInset_); }
+    int rightInset_ = 0;
     // The font and the row height the control paints its text with.
     QFont TextFont() const;
     int RowHeight() const;

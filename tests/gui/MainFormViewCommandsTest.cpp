@@ -1,0 +1,411 @@
+// The window's view switches, zoom, hex switch, delete, next occurrence with its restart, the
+// inserted date and unwrapping: what the commands leave in the documents and the settings.
+#include "app/forms/MainForm.h"
+#include "editor/QXMemo.h"
+#include "platform/qt/QtMemoHost.h"
+#include "textbuf/MemIni.h"
+#include "textbuf/QXMemoStrings.h"
+#include "view/QXHexView.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QLocale>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MainFormViewCommands : public ::testing::Test {
+protected:
+    MainFormViewCommands() : form(dir.Path().u16string()) { form.show(); }
+
+    QString Write(const std::string& name, const std::string& bytes)
+    {
+        dir.Write(name, bytes);
+        return QString::fromStdString(dir.File(name));
+    }
+    TQXMemo& Open(const std::string& name, const std::string& bytes)
+    {
+        EXPECT_TRUE(form.OpenFile(Write(name, bytes)));
+        return *form.MemoHost()->Memo();
+    }
+    // As a user's click: after the commands' update pass.
+    void Run(TMainForm& window, const char* command)
+    {
+        window.UpdateActions();
+        QAction* action = window.Action(QString::fromLatin1(command));
+        ASSERT_TRUE(action->isEnabled()) << command;
+        action->trigger();
+    }
+    void Run(const char* command) { Run(form, command); }
+    TMemIniFileW& Settings() { return form.SettingsStore(); }
+
+    zelvo::test::TempDir dir;
+    TMainForm form;
+};
+
+// The caret after the third character of a UTF-8 text with a mark is byte 6 in hex; back as
+// text it is on that character again, in the encoding the document had.
+TEST_F(MainFormViewCommands, TheHexSwitchKeepsTheCaretOnItsCharacter)
+{
+    for (const bool reopen : {true, false}) {
+        SCOPED_TRACE(reopen ? "reloaded as bytes" : "inside the editor");
+        Settings().WriteBool(u"EditorMisc", u"HexViewReopen", reopen);
+        TQXMemo& memo = Open(reopen ? "bom.txt" : "bom2.txt", "\xEF\xBB\xBF" "abcdef\r\nxyz");
+        ASSERT_EQ(memo.Lines()->FCodePage, 65001u);
+        ASSERT_TRUE(memo.UseBOM());
+        memo.SetTextCursor(3, 0, true);
+        Run("ToggleHexViewAction");
+        EXPECT_TRUE(memo.HexView());
+        EXPECT_TRUE(form.Action(QStringLiteral("ToggleHexViewAction"))->isChecked());
+        EXPECT_EQ(memo.BinaryMode(), reopen);
+        if (reopen) {
+            EXPECT_EQ(memo.HexViewObject().CaretAddress(), 6);
+        }
+        Run("ToggleHexViewAction");
+        EXPECT_FALSE(memo.HexView());
+        EXPECT_FALSE(memo.BinaryMode());
+        EXPECT_FALSE(form.Action(QStringLiteral("ToggleHexViewAction"))->isChecked());
+        EXPECT_EQ(memo.MemoTextLF(), u"abcdef\nxyz");
+        EXPECT_EQ(memo.Lines()->FCodePage, 65001u);
+        EXPECT_TRUE(memo.UseBOM());
+        EXPECT_EQ(memo.CaretState().FCurX, 3);
+        EXPECT_EQ(memo.CaretState().FCurY, 0);
+        EXPECT_FALSE(memo.Modified());
+    }
+}
+
+// The setting changed while a document is shown in hex: each switch ends as it began.
+TEST_F(MainFormViewCommands, TheHexSwitchEndsAsItBeganWhenTheSettingChanges)
+{
+    TQXMemo& memo = Open("h.txt", "abc");
+    Settings().WriteBool(u"EditorMisc", u"HexViewReopen", false);
+    Run("ToggleHexViewAction");
+    ASSERT_TRUE(memo.HexView());
+    Settings().WriteBool(u"EditorMisc", u"HexViewReopen", true);
+    Run("ToggleHexViewAction");
+    EXPECT_FALSE(memo.HexView());
+    EXPECT_FALSE(memo.BinaryMode());
+
+    Run("ToggleHexViewAction");
+    ASSERT_TRUE(memo.BinaryMode());
+    Settings().WriteBool(u"EditorMisc", u"HexViewReopen", false);
+    Run("ToggleHexViewAction");
+    EXPECT_FALSE(memo.HexView());
+    EXPECT_FALSE(memo.BinaryMode()) << "read as text again";
+    EXPECT_EQ(memo.MemoTextLF(), u"abc");
+}
+
+// A caret on the second line: the line break's bytes count, as the offsets do.
+TEST_F(MainFormViewCommands, TheHexCaretOfALaterLineComesBackToIt)
+{
+    TQXMemo& memo = Open("two.txt", "abc\r\nxyz");
+    memo.SetTextCursor(2, 1, true);
+    Run("ToggleHexViewAction");
+    EXPECT_EQ(memo.HexViewObject().CaretAddress(), 7);
+    Run("ToggleHexViewAction");
+    EXPECT_EQ(memo.CaretState().FCurX, 2);
+    EXPECT_EQ(memo.CaretState().FCurY, 1);
+}
+
+TEST_F(MainFormViewCommands, ZoomReachesEveryEditorAndTheFontReachesTheSameExtension)
+{
+    TQXMemo& other = Open("c.md", "c");
+    TQXMemo& same = Open("b.txt", "b");
+    TQXMemo& current = Open("a.txt", "a");
+    zelvo::FontSpec font;
+    font.family = u"DejaVu Sans Mono";
+    font.pointSize = 15;
+    current.SetFont(font);
+    const std::u16string otherFamily = other.ViewState().FFont.family;
+    ASSERT_NE(otherFamily, font.family);
+
+    Run("ZoomInAction");
+    Run("ZoomInAction");
+    EXPECT_EQ(Settings().ReadInteger(u"EditorMisc", u"EditorFontIncrease", -1), 2);
+    for (TQXMemo* memo : {&current, &same, &other})
+        EXPECT_EQ(memo->FontIncreaseValue(), 2);
+    EXPECT_EQ(same.ViewState().FFont.family, font.family);
+    EXPECT_EQ(same.ViewState().FFontHeight, current.ViewState().FFontHeight);
+    EXPECT_EQ(other.ViewState().FFont.family, otherFamily);
+    Run("ZoomOutAction");
+    EXPECT_EQ(Settings().ReadInteger(u"EditorMisc", u"EditorFontIncrease", -1), 1);
+    Run("ZoomResetAction");
+    EXPECT_EQ(Settings().ReadInteger(u"EditorMisc", u"EditorFontIncrease", -1), 0);
+    for (TQXMemo* memo : {&current, &same, &other})
+        EXPECT_EQ(memo->FontIncreaseValue(), 0);
+}
+
+TEST_F(MainFormViewCommands, AViewSwitchIsKeptAndReachesEveryWindow)
+{
+    TQXMemo& memo = Open("a.txt", "a");
+    TMainForm* ext = form.CreateExtForm({Write("b.txt", "b")});
+    ASSERT_NE(ext, nullptr);
+    ASSERT_EQ(ext->GetPageCount(), 1);
+    TQXMemo& extMemo = *ext->MemoHost()->Memo();
+    struct Case {
+        const char* command;
+        bool (*shown)(const TQXMemo&);
+    };
+    const Case cases[] = {
+        {"ShowRulerAction", [](const TQXMemo& m) { return m.ViewState().FShowRuler; }},
+        {"ShowCursorLineAction", [](const TQXMemo& m) { return m.ViewState().FShowCursorLine; }},
+        {"ShowLineBreaksAction", [](const TQXMemo& m) { return m.ViewState().FShowCRLF; }},
+        {"ShowWhiteSpacesAction", [](const TQXMemo& m) { return m.ViewState().FShowSpaces && m.ViewState().FShowTabs; }},
+        {"ShowIndentLinesAction", [](const TQXMemo& m) { return m.ViewState().FShowIndentLines; }},
+        {"ShowLineNumbersAction", [](const TQXMemo& m) { return !m.GutterState().FLineNumbers; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Run(c.command);
+        EXPECT_TRUE(c.shown(memo));
+        EXPECT_TRUE(c.shown(extMemo)) << "the secondary window";
+        EXPECT_EQ(ext->Action(QString::fromLatin1(c.command))->isChecked(),
+                  form.Action(QString::fromLatin1(c.command))->isChecked());
+    }
+    // Switched from the secondary window: the first one follows.
+    Run(*ext, "ShowCursorLineAction");
+    EXPECT_FALSE(memo.ViewState().FShowCursorLine);
+    EXPECT_FALSE(form.Action(QStringLiteral("ShowCursorLineAction"))->isChecked());
+
+    // The next start shows the ruler on its documents.
+    ext->close();
+    TMainForm next(dir.Path().u16string());
+    next.show();
+    EXPECT_TRUE(next.Action(QStringLiteral("ShowRulerAction"))->isChecked());
+    EXPECT_FALSE(next.Action(QStringLiteral("ShowCursorLineAction"))->isChecked());
+    ASSERT_TRUE(next.OpenFile(Write("c.txt", "c")));
+    EXPECT_TRUE(next.MemoHost()->Memo()->ViewState().FShowRuler);
+    EXPECT_TRUE(next.MemoHost()->Memo()->ViewState().FShowIndentLines);
+}
+
+TEST_F(MainFormViewCommands, DocumentMapAndAlternateFontFollowTheirMarks)
+{
+    TQXMemo& first = Open("a.txt", "a");
+    TQXMemo& second = Open("b.txt", "b");
+    Run("ShowDocumentMapAction");
+    EXPECT_TRUE(Settings().ReadBool(u"EditorMisc", u"ShowDocumentMap", false));
+    EXPECT_TRUE(first.ViewState().FShowDocumentMap);
+    EXPECT_TRUE(second.ViewState().FShowDocumentMap);
+    Run("ShowDocumentMapAction");
+    EXPECT_FALSE(first.ViewState().FShowDocumentMap);
+    // The alternate font is the current document's own choice; zoomed heights stay.
+    second.acnIncreaseFontSize(true);
+    const int zoomed = second.ViewState().FAltFontHeight;
+    Run("UseAltFontAction");
+    EXPECT_TRUE(second.ViewState().FUseAltFont);
+    EXPECT_FALSE(first.ViewState().FUseAltFont);
+    EXPECT_EQ(second.ViewState().FAltFontHeight, zoomed);
+    Run("UseAltFontAction");
+    EXPECT_FALSE(second.ViewState().FUseAltFont);
+}
+
+TEST_F(MainFormViewCommands, TheAnnotationBarIsOnEveryTabScaledByTheMonitor)
+{
+    Open("a.txt", "a");
+    Open("b.txt", "b");
+    Open("c.txt", "c");
+    for (const auto& [dpi, width] : std::vector<std::pair<int, int>>{{96, 20}, {192, 40}}) {
+        form.ShowAnnotationBars(true, dpi);
+        for (int i = 0; i < 3; ++i) {
+            QWidget* bar = form.AnnotationBarOf(i);
+            ASSERT_NE(bar, nullptr) << i;
+            EXPECT_EQ(bar->width(), width) << dpi;
+            EXPECT_EQ(bar->geometry().right(), form.GetMemoControl(i)->width() - 1);
+            EXPECT_EQ(form.GetMemoControl(i)->RightInset(), width) << "the text stays left of the bar";
+        }
+    }
+    form.ShowAnnotationBars(false, 96);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(form.AnnotationBarOf(i), nullptr);
+        EXPECT_EQ(form.GetMemoControl(i)->RightInset(), 0);
+    }
+    // The command keeps its state in the settings.
+    Run("ShowAnnotationBarAction");
+    EXPECT_TRUE(Settings().ReadBool(u"EditorMisc", u"ShowAnnotationBar", false));
+    EXPECT_NE(form.AnnotationBarOf(1), nullptr);
+}
+
+// At the last occurrence: Continue and ContinueMessage decide whether the search starts
+// again from the top and whether the user is asked first.
+TEST_F(MainFormViewCommands, NextOccurrenceAtTheEndRestartsAsTheSettingsSay)
+{
+    struct Case {
+        bool keepOn, ask;
+        int answer;
+        int questions;
+        bool restarted;
+    };
+    const Case cases[] = {
+        {true, false, mrNo, 0, true},
+        {true, true, mrYes, 1, true},
+        {true, true, mrNo, 1, false},
+        {false, true, mrYes, 0, false},
+    };
+    TQXMemo& memo = Open("o.txt", "foo bar foo baz");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keepOn << c.ask << c.answer);
+        Settings().WriteBool(u"Search", u"Continue", c.keepOn);
+        Settings().WriteBool(u"Search", u"ContinueMessage", c.ask);
+        int questions = 0;
+        form.SetPromptHandler([&](const std::u16string&, const std::u16string& text, TMsgDlgButtons, TMsgDlgType) {
+            ++questions;
+            EXPECT_EQ(text, u"Message");
+            return c.answer;
+        });
+        memo.SetTextCursor(9, 0, true); // inside the last "foo"
+        Run("NextOccurenceAction");
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(memo.CaretState().FCurX, c.restarted ? 3 : 9);
+        memo.SetTextCursor(1, 0, true); // inside the first "foo"
+        questions = 0;
+        Run("PreviousOccurenceAction");
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(memo.CaretState().FCurX, c.restarted ? 11 : 1); // the last "foo" found
+    }
+}
+
+TEST_F(MainFormViewCommands, UnwrapWithoutASelectionJoinsParagraphsAndKeepsBlankLines)
+{
+    TQXMemo& memo = Open("p.txt", "one\ntwo\nthree\n\nfour\nfive\n\n\nsix");
+    form.SetPromptHandler([](const std::u16string&, const std::u16string&, TMsgDlgButtons, TMsgDlgType) { return mrOk; });
+    Run("UnwrapLinesAction");
+    EXPECT_EQ(memo.MemoTextLF(), u"one two three\n\nfour five\n\n\nsix");
+}
+
+// The date in the locale's formats: long date or short date, always the long time.
+TEST_F(MainFormViewCommands, TheInsertedDateFollowsTheLocale)
+{
+    const QLocale saved;
+    TQXMemo& memo = Open("d.txt", "");
+    for (const char* name : {"de_DE", "en_US"}) {
+        for (const bool longDate : {true, false}) {
+            SCOPED_TRACE(testing::Message() << name << longDate);
+            QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+            Settings().WriteBool(u"EditorMisc", u"LongDateTime", longDate);
+            memo.SetMemoText(u"");
+            const QLocale locale(QString::fromLatin1(name));
+            const auto text = [&](const QDateTime& t) {
+                return locale.toString(t.date(), longDate ? QLocale::LongFormat : QLocale::ShortFormat) + u' ' +
+                       locale.toString(t.time(), QLocale::LongFormat);
+            };
+            const QDateTime before = QDateTime::currentDateTime();
+            Run("InsertDateTimeAction");
+            const QDateTime after = QDateTime::currentDateTime();
+            const QString inserted = QString::fromStdU16String(memo.MemoTextLF());
+            EXPECT_TRUE(inserted == text(before) || inserted == text(after)) << inserted.toStdString();
+        }
+    }
+    EXPECT_NE(QLocale(QStringLiteral("de_DE")).toString(QDate(2026, 3, 1), QLocale::LongFormat),
+              QLocale(QStringLiteral("en_US")).toString(QDate(2026, 3, 1), QLocale::LongFormat));
+    QLocale::setDefault(saved);
+}
+
+TEST_F(MainFormViewCommands, DeleteTakesTheSelectionOrTheColumnBlock)
+{
+    TQXMemo& memo = Open("del.txt", "abcd\nefgh\nijkl");
+    form.UpdateActions();
+    EXPECT_FALSE(form.Action(QStringLiteral("DeleteAction"))->isEnabled()) << "nothing selected";
+    memo.SetSelection2(1, 0, 3, 1, true, false);
+    Run("DeleteAction");
+    EXPECT_EQ(memo.MemoTextLF(), u"ah\nijkl");
+    memo.Undo();
+    EXPECT_EQ(memo.MemoTextLF(), u"abcd\nefgh\nijkl");
+    memo.SetColumnMode(true);
+    memo.SetSelection2(1, 0, 3, 2, true, false);
+    Run("DeleteAction");
+    EXPECT_EQ(memo.MemoTextLF(), u"ad\neh\nil");
+}
+
+// The sort dialog stands in as a fake: the window makes it once, shows it, and sorts from
+// its choices when it says so.
+TEST_F(MainFormViewCommands, TheSortDialogsChoicesSortTheDocument)
+{
+    struct FakeSortDialog : zelvo::SortDialogView {
+        int* shown;
+        zelvo::SortDialogChoices choices;
+        explicit FakeSortDialog(int* s) : shown(s) {}
+        void ShowDialog() override { ++*shown; }
+        zelvo::SortDialogChoices Choices() const override { return choices; }
+    };
+    form.UpdateActions();
+    EXPECT_FALSE(form.Action(QStringLiteral("SortAction"))->isEnabled()) << "no dialog yet";
+    int made = 0, shown = 0;
+    FakeSortDialog* dialog = nullptr;
+    form.SetSortDialogFactory([&](TMainForm&) {
+        ++made;
+        auto d = std::make_unique<FakeSortDialog>(&shown);
+        dialog = d.get();
+        return d;
+    });
+    TQXMemo& memo = Open("s.txt", "b 2\na 3\nc 1\na 3");
+    Run("SortAction");
+    Run("SortAction");
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(shown, 2);
+    ASSERT_NE(dialog, nullptr);
+    // Key A with open columns: the whole line; duplicates removed.
+    dialog->choices.keys[0].enabled = true;
+    dialog->choices.keys[0].columnStart = u"-";
+    dialog->choices.removeDuplicates = true;
+    form.AdvancedSort();
+    EXPECT_EQ(memo.MemoTextLF(), u"a 3\nb 2\nc 1");
+    // Key A from column 3, descending numbers.
+    dialog->choices.keys[0].columnStart = u"3";
+    dialog->choices.keys[0].numeric = true;
+    dialog->choices.keys[0].ascending = false;
+    form.AdvancedSort();
+    EXPECT_EQ(memo.MemoTextLF(), u"a 3\nb 2\nc 1");
+    dialog->choices.keys[0].ascending = true;
+    form.AdvancedSort();
+    EXPECT_EQ(memo.MemoTextLF(), u"c 1\nb 2\na 3");
+}
+
+TEST_F(MainFormViewCommands, SortOptionsGiveKeyAItsColumnsAndTakeTheOthersAsTyped)
+{
+    zelvo::SortDialogChoices choices;
+    choices.keys[0] = {true, u"", u"-1", false, true, true, true, false};
+    choices.keys[1] = {true, u"", u"-5", true, false, false, false, true};
+    choices.keys[3].columnStart = u"7";
+    choices.removeDuplicates = true;
+    const TAdvancedSortOptions o = zelvo::AdvancedSortOptions(choices);
+    EXPECT_TRUE(o.bUseKeyA && o.bUseKeyB && !o.bUseKeyC && !o.bUseKeyD);
+    EXPECT_EQ(o.sColumnStartA, u"1");
+    EXPECT_EQ(o.sColumnEndA, u"8192");
+    EXPECT_EQ(o.sColumnStartB, u"");
+    EXPECT_EQ(o.sColumnEndB, u"-5");
+    EXPECT_EQ(o.sColumnStartD, u"7");
+    EXPECT_TRUE(!o.bAscendingA && o.bNumericA && o.bIgnoreCaseA && o.bRemoveKeyDuplicatesA);
+    EXPECT_TRUE(o.bAscendingB && o.bOnlyKeepKeyDuplicatesB && !o.bRemoveKeyDuplicatesB);
+    EXPECT_TRUE(o.bRemoveDuplicates);
+}
+
+TEST_F(MainFormViewCommands, WordCountShowsItsDialogOverTheDocument)
+{
+    struct FakeWordCount : zelvo::WordCountDialogView {
+        int* runs;
+        explicit FakeWordCount(int* r) : runs(r) {}
+        void Exec() override { ++*runs; }
+    };
+    int runs = 0;
+    TQXMemo* over = nullptr;
+    form.SetWordCountDialogFactory([&](TMainForm&, TQXMemo& memo) {
+        over = &memo;
+        return std::make_unique<FakeWordCount>(&runs);
+    });
+    TQXMemo& memo = Open("w.txt", "two words");
+    Run("WordCountAction");
+    Run("WordCountAction");
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(over, &memo);
+}
+
+} // namespace
