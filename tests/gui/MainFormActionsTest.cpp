@@ -137,10 +137,10 @@ TEST(MainFormActions, CommandsWhoseTargetsAreNotBuiltStayDisabled)
         "ColumnsClearAction", "InsertModeAction", "DeleteWordAction",
         "DeletePreviousWordAction", "ShowIndentLinesAction", "ShowDocumentMapAction", "ShowAnnotationBarAction",
         "ShowRulerAction", "ShowLineBreaksAction", "ShowCursorLineAction", "ShowLineNumbersAction", "ZoomInAction",
-        "ZoomOutAction", "ZoomResetAction", "UseAltFontAction", "QuickFindAction",
+        "ZoomOutAction", "ZoomResetAction", "UseAltFontAction",
         "HighlightWordAction", "HighlightSelectionAction", "UnhighlightWordAction", "UnhighlightSelectionAction",
         "UnhighlightAllAction", "MatchingBracketAction",
-        "WordCountAction", "FindInFilesAction", "ReformatParagraphAction",
+        "WordCountAction", "ReformatParagraphAction",
         "ReformatParagraphIndentAction", "ReformatParagraphIndent2Action", "ReformatBlockAction",
         "ReformatBlockIndentAction", "ReformatLeftAlignAction", "ReformatRightAlignAction",
         "ReformatCenterAlignAction", "IndentByFoldAction", "AlignedColumnsAction", "SortAction",
@@ -167,7 +167,8 @@ TEST(MainFormActions, WithoutADocumentOnlyCursorCommandsAndTheWindowsOwnRun)
     const std::set<std::string> expected = {"ExitAction",          "NewAction",           "OpenAction",
                                         "CursorHomeAction",    "CursorEndAction",     "CursorDocHomeAction",
                                         "CursorDocEndAction",  "NextWordAction",      "PreviousWordAction",
-                                        "SelectNextWordAction", "SelectPreviousWordAction", "FoldNestedRegionsAction"};
+                                        "SelectNextWordAction", "SelectPreviousWordAction", "FoldNestedRegionsAction",
+                                        "FindInFilesAction"};
     EXPECT_EQ(EnabledCommands(form), expected);
     // They run, and do nothing.
     for (const char* name : {"CursorHomeAction", "CursorDocEndAction", "NextWordAction", "SelectPreviousWordAction",
