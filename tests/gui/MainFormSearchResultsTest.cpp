@@ -11,6 +11,7 @@
 #include "search/forms/SearchResultsPanel.h"
 
 #include "ModalAnswer.h"
+#include "ProvidedFolder.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -35,14 +36,7 @@ void WaitForSearch(TMainForm& form)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// The program's data (its language texts) in a settings folder.
-std::u16string ProvidedFolder(const zelvo::test::TempDir& dir)
-{
-    std::string error;
-    const std::u16string folder = dir.Path().u16string();
-    EXPECT_TRUE(zelvo::ProvideDataFiles(folder, zelvo::FileNameFromNative(ZELVO_PROGRAM_DATA), &error)) << error;
-    return folder;
-}
+using zelvo::test::ProvidedFolder;
 
 class MainFormResults : public ::testing::Test {
 protected:

@@ -18,6 +18,7 @@
 
 #include "ModalAnswer.h"
 #include "ProcessUntil.h"
+#include "ProvidedFolder.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -45,13 +46,7 @@ namespace {
 using zelvo::test::ModalAnswer;
 using zelvo::test::ProcessUntil;
 
-std::u16string ProvidedFolder(const zelvo::test::TempDir& dir)
-{
-    std::string error;
-    const std::u16string folder = dir.Path().u16string();
-    EXPECT_TRUE(zelvo::ProvideDataFiles(folder, zelvo::FileNameFromNative(ZELVO_PROGRAM_DATA), &error)) << error;
-    return folder;
-}
+using zelvo::test::ProvidedFolder;
 
 const QChar kDelimiter(0x000C);
 
@@ -228,21 +223,6 @@ TEST_F(SearchDialogs, EmptyFindTextDisablesFindCountAndReplace)
         EXPECT_FALSE(dialog.Button(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_TRUE(dialog.Button(QStringLiteral("btnCancel"))->isEnabled());
     dialog.reject();
-}
-
-TEST_F(SearchDialogs, ModalSearchSettingOpensTheDialogInPlaceOfTheBars)
-{
-    Ini().WriteBool(u"FindReplace", u"ModalSearch", true);
-    bool sawDialog = false;
-    ModalAnswer answer([&](QWidget* modal) {
-        if (auto* dialog = qobject_cast<zelvo::SearchDialog*>(modal)) {
-            sawDialog = true;
-            dialog->reject();
-        }
-    });
-    form.FindActionExecute();
-    EXPECT_TRUE(sawDialog);
-    EXPECT_FALSE(form.SearchBars()->isVisible());
 }
 
 // --- find in files and the count window -------------------------------------------------------
@@ -436,18 +416,26 @@ TEST_F(QuickFind, EscReturnsTheFocusToTheEditor)
     EXPECT_EQ(Highlighted(), 0);
 }
 
-TEST_F(SearchDialogs, FindInFilesCommandOpensTheDialog)
+TEST_F(SearchDialogs, CommandsOpenTheirDialogs)
 {
-    bool sawDialog = false;
-    ModalAnswer answer([&](QWidget* modal) {
-        if (auto* dialog = qobject_cast<zelvo::FindInFilesDialog*>(modal)) {
-            sawDialog = true;
-            dialog->reject();
-        }
-    });
-    form.UpdateActions();
-    form.Action(QStringLiteral("FindInFilesAction"))->trigger();
-    EXPECT_TRUE(sawDialog);
+    // Find opens the dialog in place of the bars when the settings ask for it.
+    Ini().WriteBool(u"FindReplace", u"ModalSearch", true);
+    const std::pair<const char*, const char*> cases[] = {
+        {"FindAction", "SearchForm"},
+        {"ReplaceAction", "SearchForm"},
+        {"FindInFilesAction", "FindInFilesForm"},
+    };
+    for (const auto& [command, dialogName] : cases) {
+        QString shown;
+        ModalAnswer answer([&](QWidget* modal) {
+            shown = modal->objectName();
+            static_cast<QDialog*>(modal)->reject();
+        });
+        form.UpdateActions();
+        form.Action(QString::fromLatin1(command))->trigger();
+        EXPECT_EQ(shown, QString::fromLatin1(dialogName)) << command;
+        EXPECT_FALSE(form.SearchBars()->isVisible()) << command;
+    }
 }
 
 } // namespace

@@ -39,12 +39,9 @@ const StoredOption kSubFolders = {"cbIncludeSubFolders", u"IncludeSubFolders", u
 
 } // namespace
 
-FindInFilesDialog::FindInFilesDialog(TMainForm& form) : QDialog(&form), FForm(form)
+FindInFilesDialog::FindInFilesDialog(TMainForm& form)
+    : NamedControlsDialog(&form, "FindInFilesForm", LanguageText(form, u"FindReplace", u"201", u"Find in files")), FForm(form)
 {
-    setObjectName(QStringLiteral("FindInFilesForm"));
-    setWindowTitle(LanguageText(form, u"FindReplace", u"201", u"Find in files"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
     SelectFolder = [&form](QString& folder) { return form.SelectFolder(folder); };
     auto* layout = new QVBoxLayout(this);
     auto* findLabel = new QLabel(LanguageText(form, u"FindReplace", u"003", u"Text to find"), this);
@@ -62,15 +59,12 @@ FindInFilesDialog::FindInFilesDialog(TMainForm& form) : QDialog(&form), FForm(fo
         optionsLayout->addWidget(OptionBox(form, o.stored, options));
     groups->addWidget(options);
 
-    auto* scope = new QGroupBox(LanguageText(form, u"FindReplace", u"030", u"Scope"), this);
-    scope->setObjectName(QStringLiteral("gbScope"));
-    auto* scopeLayout = new QVBoxLayout(scope);
-    FAllOpen = new QRadioButton(LanguageText(form, u"FindReplace", u"021", u"All open files"), scope);
-    FAllOpen->setObjectName(QStringLiteral("rbAllOpen"));
-    FFolderScope = new QRadioButton(LanguageText(form, u"FindReplace", u"036", u"Folder"), scope);
-    FFolderScope->setObjectName(QStringLiteral("rbFolder"));
-    scopeLayout->addWidget(FAllOpen);
-    scopeLayout->addWidget(FFolderScope);
+    QRadioButton* scopes[2];
+    QGroupBox* scope = ScopeGroup(form, "gbScope", {{"rbAllOpen", u"021", u"All open files"}, {"rbFolder", u"036", u"Folder"}},
+                                  scopes, this);
+    FAllOpen = scopes[0];
+    FFolderScope = scopes[1];
+    auto* scopeLayout = static_cast<QVBoxLayout*>(scope->layout());
 
     // The folder options follow the scope; the controls in the group follow the group.
     FFolderOptions = new QGroupBox(LanguageText(form, u"FindReplace", u"143", u"Folder options"), scope);
@@ -109,18 +103,8 @@ FindInFilesDialog::FindInFilesDialog(TMainForm& form) : QDialog(&form), FForm(fo
     });
     connect(folderButton, &QPushButton::clicked, this, &FindInFilesDialog::btnFolderClick);
     connect(ok, &QPushButton::clicked, this, &FindInFilesDialog::btnOkClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancel, &QPushButton::clicked, this, &NamedControlsDialog::reject);
     FormShow();
-}
-
-QCheckBox* FindInFilesDialog::Option(const QString& name) const
-{
-    return findChild<QCheckBox*>(name);
-}
-
-QPushButton* FindInFilesDialog::Button(const QString& name) const
-{
-    return findChild<QPushButton*>(name);
 }
 
 void FindInFilesDialog::FormShow()

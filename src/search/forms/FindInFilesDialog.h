@@ -2,7 +2,7 @@
 // The find-in-files dialog: a text and its options, and the scope (all open documents, or
 // folders with file masks and optionally their subfolders). OK stores its three histories
 // and its options and starts the search through the window; Cancel stores nothing.
-#include <QDialog>
+#include "search/forms/SearchDialogParts.h"
 
 #include <functional>
 
@@ -15,7 +15,7 @@ class TMainForm;
 
 namespace zelvo {
 
-class FindInFilesDialog final : public QDialog {
+class FindInFilesDialog final : public NamedControlsDialog {
     Q_OBJECT
 public:
     explicit FindInFilesDialog(TMainForm& form);
@@ -26,9 +26,6 @@ public:
     QRadioButton* rbAllOpen() const { return FAllOpen; }
     QRadioButton* rbFolder() const { return FFolderScope; }
     QGroupBox* gbFolderOptions() const { return FFolderOptions; }
-    // The option boxes by their names (cbMatchCase... cbIncludeSubFolders).
-    QCheckBox* Option(const QString& name) const;
-    QPushButton* Button(const QString& name) const;
     // What "..." offers to pick a folder with, starting at the given one; the window's
     // folder picker unless a caller sets another.
     std::function<bool(QString& folder)> SelectFolder;

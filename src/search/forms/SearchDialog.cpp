@@ -57,12 +57,9 @@ const DialogButton kButtons[] = {
 
 } // namespace
 
-SearchDialog::SearchDialog(TMainForm& form) : QDialog(&form), FForm(form)
+SearchDialog::SearchDialog(TMainForm& form)
+    : NamedControlsDialog(&form, "SearchForm", LanguageText(form, u"FindReplace", u"001", u"Find")), FForm(form)
 {
-    setObjectName(QStringLiteral("SearchForm"));
-    setWindowTitle(LanguageText(form, u"FindReplace", u"001", u"Find"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
     auto* main = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     main->addLayout(left, 1);
@@ -84,17 +81,12 @@ SearchDialog::SearchDialog(TMainForm& form) : QDialog(&form), FForm(form)
 
     auto* groups = new QHBoxLayout;
     left->addLayout(groups);
-    auto* scope = new QGroupBox(LanguageText(form, u"FindReplace", u"030", u"Scope"), this);
-    scope->setObjectName(QStringLiteral("RzGroupBox1"));
-    auto* scopeLayout = new QVBoxLayout(scope);
-    FGlobal = new QRadioButton(LanguageText(form, u"FindReplace", u"032", u"Global"), scope);
-    FGlobal->setObjectName(QStringLiteral("rbGlobal"));
-    FCursor = new QRadioButton(LanguageText(form, u"FindReplace", u"034", u"Cursor"), scope);
-    FCursor->setObjectName(QStringLiteral("rbCursor"));
-    FGlobal->setChecked(true);
-    scopeLayout->addWidget(FGlobal);
-    scopeLayout->addWidget(FCursor);
-    scopeLayout->addStretch();
+    QRadioButton* scopes[2];
+    QGroupBox* scope = ScopeGroup(form, "RzGroupBox1", {{"rbGlobal", u"032", u"Global"}, {"rbCursor", u"034", u"Cursor"}},
+                                  scopes, this);
+    FGlobal = scopes[0];
+    FCursor = scopes[1];
+    static_cast<QVBoxLayout*>(scope->layout())->addStretch();
     groups->addWidget(scope);
     auto* options = new QGroupBox(LanguageText(form, u"FindReplace", u"142", u"Options"), this);
     options->setObjectName(QStringLiteral("RzGroupBox2"));
@@ -129,19 +121,9 @@ SearchDialog::SearchDialog(TMainForm& form) : QDialog(&form), FForm(form)
     connect(Button(QStringLiteral("btnFindAll")), &QPushButton::clicked, this, &SearchDialog::btnFindAllClick);
     connect(Button(QStringLiteral("btnReplaceAll")), &QPushButton::clicked, this, &SearchDialog::btnReplaceAllClick);
     connect(Button(QStringLiteral("btnCount")), &QPushButton::clicked, this, &SearchDialog::btnCountClick);
-    connect(Button(QStringLiteral("btnCancel")), &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button(QStringLiteral("btnCancel")), &QPushButton::clicked, this, &NamedControlsDialog::reject);
     connect(FFind, &QComboBox::editTextChanged, this, &SearchDialog::cboFindChange);
     FormShow();
-}
-
-QCheckBox* SearchDialog::Option(const QString& name) const
-{
-    return findChild<QCheckBox*>(name);
-}
-
-QPushButton* SearchDialog::Button(const QString& name) const
-{
-    return findChild<QPushButton*>(name);
 }
 
 void SearchDialog::FormShow()

@@ -3,7 +3,7 @@
 // settings ask for it: a text to find and a replacement with their stored histories, the
 // scope, the options, and buttons that hand them to the window's search. Closing it, however
 // it closes, stores the histories and the options.
-#include <QDialog>
+#include "search/forms/SearchDialogParts.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,7 +15,7 @@ namespace zelvo {
 
 struct FindPanelToggles;
 
-class SearchDialog final : public QDialog {
+class SearchDialog final : public NamedControlsDialog {
     Q_OBJECT
 public:
     explicit SearchDialog(TMainForm& form);
@@ -23,9 +23,6 @@ public:
     QComboBox* cboFind() const { return FFind; }
     QComboBox* cboReplace() const { return FReplace; }
     QRadioButton* rbCursor() const { return FCursor; }
-    // The option boxes and buttons by their names (cbRegEx, btnCount...).
-    QCheckBox* Option(const QString& name) const;
-    QPushButton* Button(const QString& name) const;
 
     void done(int result) override;
 

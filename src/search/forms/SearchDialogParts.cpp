@@ -6,6 +6,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -43,6 +47,39 @@ QCheckBox* OptionBox(const TMainForm& form, const StoredOption& option, QWidget*
     auto* box = new QCheckBox(LanguageText(form, u"FindReplace", option.captionKey, option.caption), parent);
     box->setObjectName(QString::fromLatin1(option.name));
     return box;
+}
+
+QGroupBox* ScopeGroup(const TMainForm& form, const char* name, const ScopeChoice (&choices)[2],
+                      QRadioButton* (&buttons)[2], QWidget* parent)
+{
+    auto* group = new QGroupBox(LanguageText(form, u"FindReplace", u"030", u"Scope"), parent);
+    group->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(group);
+    for (int i = 0; i < 2; ++i) {
+        buttons[i] = new QRadioButton(LanguageText(form, u"FindReplace", choices[i].captionKey, choices[i].caption), group);
+        buttons[i]->setObjectName(QString::fromLatin1(choices[i].name));
+        layout->addWidget(buttons[i]);
+    }
+    buttons[0]->setChecked(true);
+    return group;
+}
+
+NamedControlsDialog::NamedControlsDialog(QWidget* parent, const char* name, const QString& title) : QDialog(parent)
+{
+    setObjectName(QString::fromLatin1(name));
+    setWindowTitle(title);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+}
+
+QCheckBox* NamedControlsDialog::Option(const QString& name) const
+{
+    return findChild<QCheckBox*>(name);
+}
+
+QPushButton* NamedControlsDialog::Button(const QString& name) const
+{
+    return findChild<QPushButton*>(name);
 }
 
 } // namespace zelvo

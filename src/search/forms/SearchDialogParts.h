@@ -1,12 +1,16 @@
 #pragma once
 // What the search dialogs share: their texts from the language file, their history boxes
 // kept in the settings store, and option boxes stored as booleans.
+#include <QDialog>
 #include <QString>
 
 #include <string_view>
 
 class QCheckBox;
 class QComboBox;
+class QPushButton;
+class QGroupBox;
+class QRadioButton;
 class QWidget;
 class TMainForm;
 class TMemIniFileW;
@@ -32,5 +36,22 @@ struct StoredOption {
     std::u16string_view caption;
 };
 QCheckBox* OptionBox(const TMainForm& form, const StoredOption& option, QWidget* parent);
+
+// The "Scope" group of a dialog with its two choices, the first one checked.
+struct ScopeChoice {
+    const char* name;
+    std::u16string_view captionKey, caption; // in [FindReplace]
+};
+QGroupBox* ScopeGroup(const TMainForm& form, const char* name, const ScopeChoice (&choices)[2],
+                      QRadioButton* (&buttons)[2], QWidget* parent);
+
+// A search dialog: a fixed dialog frame with only the close button, and its check boxes and
+// buttons by their names (cbRegEx, btnOk...).
+class NamedControlsDialog : public QDialog {
+public:
+    NamedControlsDialog(QWidget* parent, const char* name, const QString& title);
+    QCheckBox* Option(const QString& name) const;
+    QPushButton* Button(const QString& name) const;
+};
 
 } // namespace zelvo
