@@ -135,10 +135,10 @@ TEST(MainFormActions, CommandsWhoseTargetsAreNotBuiltStayDisabled)
         "SelectTagAction", "MultiAddAndFindNextAction", "MultiSkipAndFindNextAction", "MultiUndoSelectionAction",
         "InsertAscNumbersAction", "InsertFileAction", "ColumnsInsertAction",
         "ColumnsClearAction", "DeleteWordAction",
-        "DeletePreviousWordAction", "QuickFindAction",
+        "DeletePreviousWordAction",
         "HighlightWordAction", "HighlightSelectionAction", "UnhighlightWordAction", "UnhighlightSelectionAction",
         "UnhighlightAllAction", "MatchingBracketAction",
-        "WordCountAction", "FindInFilesAction", "ReformatParagraphAction",
+        "WordCountAction", "ReformatParagraphAction",
         "ReformatParagraphIndentAction", "ReformatParagraphIndent2Action", "ReformatBlockAction",
         "ReformatBlockIndentAction", "ReformatLeftAlignAction", "ReformatRightAlignAction",
         "ReformatCenterAlignAction", "IndentByFoldAction", "AlignedColumnsAction", "SortAction",
@@ -165,7 +165,8 @@ TEST(MainFormActions, WithoutADocumentOnlyCursorCommandsAndTheWindowsOwnRun)
     const std::set<std::string> expected = {"ExitAction",          "NewAction",           "OpenAction",
                                         "CursorHomeAction",    "CursorEndAction",     "CursorDocHomeAction",
                                         "CursorDocEndAction",  "NextWordAction",      "PreviousWordAction",
-                                        "SelectNextWordAction", "SelectPreviousWordAction", "FoldNestedRegionsAction"};
+                                        "SelectNextWordAction", "SelectPreviousWordAction", "FoldNestedRegionsAction",
+                                        "FindInFilesAction"};
     EXPECT_EQ(EnabledCommands(form), expected);
     // They run, and do nothing.
     for (const char* name : {"CursorHomeAction", "CursorDocEndAction", "NextWordAction", "SelectPreviousWordAction",

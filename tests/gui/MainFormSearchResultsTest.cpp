@@ -1,14 +1,17 @@
 // The results panel of the main window: find in open documents lists each file under its own
 // item with totals in the header, a double click on a hit of a closed file opens it again
-// with the hit selected, closing a searched tab ends the search, and a count lists nothing.
+// with the hit selected, closing a searched tab ends the search, and a count lists nothing but shows its window.
 #include "app/SettingsFolder.h"
 #include "app/forms/MainForm.h"
 #include "editor/QXMemo.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
+#include "search/forms/SearchCountForm.h"
 #include "search/forms/SearchResultsPanel.h"
 
+#include "ModalAnswer.h"
+#include "ProvidedFolder.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -33,14 +36,7 @@ void WaitForSearch(TMainForm& form)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// The program's data (its language texts) in a settings folder.
-std::u16string ProvidedFolder(const zelvo::test::TempDir& dir)
-{
-    std::string error;
-    const std::u16string folder = dir.Path().u16string();
-    EXPECT_TRUE(zelvo::ProvideDataFiles(folder, zelvo::FileNameFromNative(ZELVO_PROGRAM_DATA), &error)) << error;
-    return folder;
-}
+using zelvo::test::ProvidedFolder;
 
 class MainFormResults : public ::testing::Test {
 protected:
@@ -142,9 +138,17 @@ TEST_F(MainFormResults, FindAllAndCountInTheCurrentDocument)
     WaitForSearch(form);
     ASSERT_EQ(Model().rowCount(), 1);
     EXPECT_EQ(Model().rowCount(Model().index(0, 0)), 2);
+    // The count ends in its window.
+    QString total;
+    zelvo::test::ModalAnswer answer([&](QWidget* modal) {
+        if (auto* window = qobject_cast<zelvo::SearchCountForm*>(modal)) {
+            total = window->lblInfo1()->text();
+            window->reject();
+        }
+    });
     form.FindAllActionExecute(true);
     WaitForSearch(form);
-    EXPECT_EQ(form.statusBar()->currentMessage(), QStringLiteral("Found 2 matches."));
+    EXPECT_EQ(total, QStringLiteral("Found 2 matches."));
     EXPECT_EQ(Model().rowCount(), 1) << "a count leaves the list alone";
 }
 

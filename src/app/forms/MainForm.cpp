@@ -679,6 +679,7 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     };
     memo->Events().OnStatusChange = [this](TObject*) { RequestActionUpdate(); };
     FSearch->ConnectMemoRegExEvents(*memo);
+    ConnectQuickFind(host);
 }
 
 void TMainForm::MemoDetectCP(std::uint32_t& CodePage, const TElWideStrings& candidates, const std::string& FileName)

@@ -391,6 +391,19 @@ public:
     // The worker's end: totals into the header, or the count, and a kept error.
     void AdvSearchThreadsDone(const TAdvSearchOptions& Options, const zelvo::TAdvSearchResult& Result);
 
+    // ===== search dialogs (search/forms/MainFormSearchDialogs.cpp) =====
+    // Search > Find in files: the modal dialog, which starts the search on OK.
+    void ShowFindInFilesDialog();
+    // The listing of the find-in-files dialog over the open documents or the folders and
+    // masks it put into the search options; a running search ends first.
+    void FindInFiles(bool bOpenFiles, bool bSubFolders);
+    // Lets the user pick a folder starting at the given one; False when none was chosen.
+    bool SelectFolder(QString& folder);
+    // A count's total, its explanation and its distinct matched texts, in a modal window.
+    void ShowSearchCount(const QString& total, const QString& caption, const QStringList& matches);
+    // Search > Quick find: the editor's quick find bar.
+    void QuickFindActionExecute();
+
     // ===== document tabs and main windows (MainFormTabs.cpp) =====
     zelvo::DocumentTabBar* TabBar() const { return FTabBar; }
     // False, and no change, while a macro records.
@@ -613,6 +626,8 @@ private:
 
     void CreateSearch();
     void ConnectSearchHandlers();
+    void ConnectSearchDialogHandlers();
+    void ConnectQuickFind(zelvo::QtMemoHost* host);
     // Find is there while a document is; find next and previous once there is a text to find.
     void UpdateFindActions();
     std::unique_ptr<zelvo::WindowSearch> FSearch;

@@ -1,7 +1,6 @@
 // The main window's search of the current document: its search state bound to the window,
 // the find and replace bars of the bottom panel with their stored histories and toggles, the
-// Find, Replace, Find Next and Find Previous commands, and the modal dialog that the
-// settings may ask for in place of the bars.
+// Find, Replace, Find Next and Find Previous commands.
 #include "app/forms/MainForm.h"
 
 #include "editor/QXMemo.h"
@@ -15,17 +14,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QKeySequence>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -90,6 +83,7 @@ void TMainForm::ConnectSearchHandlers()
     OnAction("FindNextAction", [this] { FindNextActionExecute(); });
     OnAction("FindPreviousAction", [this] { FindPreviousActionExecute(); });
     OnAction("ReplaceAction", [this] { ReplaceActionExecute(); });
+    ConnectSearchDialogHandlers();
 
     zelvo::SearchBars* bars = FSearchBars;
     connect(bars, &zelvo::SearchBars::SearchChanged, this, [this] { FSearch->FFindNew = true; });
@@ -257,70 +251,6 @@ void TMainForm::ReplaceAllActionExecute()
     FSearch->FReplaceText = replacement;
     FSearch->SetSearchOptionsFromPanel();
     FSearch->ReplaceAll(false, find, replacement);
-}
-
-// The modal dialog in place of the bars: the find text, its toggles and the listings.
-void TMainForm::ShowSearchDialog()
-{
-    if (!MemoHost())
-        return;
-    auto text = [this](std::u16string_view key, std::u16string_view def) {
-        std::u16string value;
-        ReadWideString(u"FindReplace", key, def, value);
-        return Q(value);
-    };
-    QDialog dialog(this);
-    dialog.setWindowTitle(text(u"001", u"Find"));
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(text(u"003", u"Text to find"), &dialog));
-    auto* edit = new QLineEdit(FindComboText(), &dialog);
-    edit->selectAll();
-    layout->addWidget(edit);
-    struct Toggle {
-        std::u16string_view key, def;
-        bool zelvo::FindPanelToggles::*field;
-    };
-    static constexpr Toggle toggles[] = {
-        {u"006", u"Match case", &zelvo::FindPanelToggles::Case},
-        {u"005", u"Match whole word", &zelvo::FindPanelToggles::WholeWord},
-        {u"015", u"Regular expression", &zelvo::FindPanelToggles::RegEx},
-        {u"016", u"Skip tags", &zelvo::FindPanelToggles::SkipTags},
-    };
-    const zelvo::FindPanelToggles current = FSearchBars->Toggles();
-    std::vector<QCheckBox*> boxes;
-    for (const Toggle& t : toggles) {
-        auto* box = new QCheckBox(text(t.key, t.def), &dialog);
-        box->setChecked(current.*t.field);
-        layout->addWidget(box);
-        boxes.push_back(box);
-    }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    // The listings of the find bar: each closes the dialog with its own result.
-    enum { kFindAll = 2, kCount, kAllOpen };
-    const std::pair<int, QString> listings[] = {
-        {kFindAll, text(u"010", u"Find All")}, {kCount, text(u"137", u"Count")}, {kAllOpen, text(u"021", u"All open files")}};
-    for (const auto& [result, caption] : listings) {
-        QPushButton* button = buttons->addButton(caption, QDialogButtonBox::ActionRole);
-        const int code = result;
-        connect(button, &QPushButton::clicked, &dialog, [&dialog, code] { dialog.done(code); });
-    }
-    layout->addWidget(buttons);
-    const int chosenAction = dialog.exec();
-    if (chosenAction == QDialog::Rejected)
-        return;
-    zelvo::FindPanelToggles chosen = current;
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        chosen.*toggles[i].field = boxes[i]->isChecked();
-    SetFindToggles(chosen);
-    SetFindComboText(edit->text());
-    if (chosenAction == kFindAll || chosenAction == kCount)
-        FindAllActionExecute(chosenAction == kCount);
-    else if (chosenAction == kAllOpen)
-        FindInOpenDocumentsActionExecute();
-    else
-        FindNextActionExecute();
 }
 
 void TMainForm::FindNextActionExecute()

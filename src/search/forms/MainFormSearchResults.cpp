@@ -68,17 +68,21 @@ private:
     TMainForm& form_;
 };
 
-// Until the count window exists, the count's total goes to the status bar.
-class StatusBarCount final : public zelvo::SearchCountWindow {
+// What a count ends with, kept until the worker is gone and the count window may show it.
+class KeptCount final : public zelvo::SearchCountWindow {
 public:
-    explicit StatusBarCount(QStatusBar* bar) : bar_(bar) {}
-    void ShowCount(const std::u16string& Total, const std::u16string&, const std::vector<std::u16string>&) override
+    void ShowCount(const std::u16string& Total, const std::u16string& Caption,
+                   const std::vector<std::u16string>& Matches) override
     {
-        bar_->showMessage(Q(Total));
+        shown = true;
+        total = Q(Total);
+        caption = Q(Caption);
+        for (const std::u16string& match : Matches)
+            matches << Q(match);
     }
-
-private:
-    QStatusBar* bar_;
+    bool shown = false;
+    QString total, caption;
+    QStringList matches;
 };
 
 // Calls Resized with the new height whenever the watched widget's height changes.
@@ -203,7 +207,7 @@ void TMainForm::AdvSearchThreadsDone(const TAdvSearchOptions& Options, const zel
     const QDateTime now = QDateTime::currentDateTime();
     const QString stamp = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                           locale.toString(now.time(), QLocale::LongFormat);
-    StatusBarCount count(statusBar());
+    KeptCount count;
     const std::u16string header =
         FResultsPanel->Model().Results().Done(Options, Result, stamp.toStdU16String(), &count);
     if (!Options.bCount) {
@@ -215,6 +219,8 @@ void TMainForm::AdvSearchThreadsDone(const TAdvSearchOptions& Options, const zel
     FAdvSearchThread.reset();
     if (!Result.ErrorMessage.empty())
         Prompt(QStringLiteral("Zelvo"), Q(Result.ErrorMessage), mbOK, mtError);
+    if (count.shown)
+        ShowSearchCount(count.total, count.caption, count.matches);
 }
 
 // The find box's text and toggles into the search state; false with nothing to search.

@@ -44,7 +44,9 @@ constexpr ToggleSpec kFindToggles[] = {
 };
 constexpr ToggleSpec kPreserveCase = {"cbPreserveCase", u"AB", &FindPanelToggles::PreserveCase};
 
-QComboBox* HistoryCombo(const char* name, QWidget* parent)
+} // namespace
+
+QComboBox* SearchBars::HistoryCombo(const char* name, QWidget* parent)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -56,16 +58,13 @@ QComboBox* HistoryCombo(const char* name, QWidget* parent)
     return box;
 }
 
-// Marks of the one-line boxes and the escapes an expression reads, both ways.
-QString MarksToEscapes(QString text, bool toEscapes)
+QString SearchBars::MarksToEscapes(QString text, bool toEscapes)
 {
     const QString tab = Q(kTabMark), lineBreak = Q(kLineBreakMark);
     if (toEscapes)
         return text.replace(tab, QStringLiteral("\\t")).replace(lineBreak, QStringLiteral("\\r\\n"));
     return text.replace(QStringLiteral("\\r\\n"), lineBreak).replace(QStringLiteral("\\t"), tab);
 }
-
-} // namespace
 
 SearchBars::SearchBars(QWidget* parent) : QWidget(parent)
 {
@@ -215,7 +214,7 @@ void SearchBars::SetHistories(const QStringList& find, const QStringList& replac
     }
 }
 
-static QStringList Items(const QComboBox* box)
+QStringList SearchBars::Items(const QComboBox* box)
 {
     QStringList items;
     for (int i = 0; i < box->count(); ++i)
@@ -245,16 +244,20 @@ void SearchBars::AddToHistory(QComboBox* box, const QString& text)
 
 void SearchBars::SetAutoComplete(bool on)
 {
-    for (QComboBox* box : {FFind, FReplace}) {
-        if (!on) {
-            box->setCompleter(nullptr);
-            continue;
-        }
-        auto* completer = new QCompleter(box->model(), box);
-        completer->setCaseSensitivity(Qt::CaseSensitive);
-        completer->setCompletionMode(QCompleter::InlineCompletion);
-        box->setCompleter(completer);
+    for (QComboBox* box : {FFind, FReplace})
+        SetAutoComplete(box, on);
+}
+
+void SearchBars::SetAutoComplete(QComboBox* box, bool on)
+{
+    if (!on) {
+        box->setCompleter(nullptr);
+        return;
     }
+    auto* completer = new QCompleter(box->model(), box);
+    completer->setCaseSensitivity(Qt::CaseSensitive);
+    completer->setCompletionMode(QCompleter::InlineCompletion);
+    box->setCompleter(completer);
 }
 
 int SearchBars::BarsHeight() const

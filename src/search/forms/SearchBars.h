@@ -43,8 +43,16 @@ public:
     QStringList ReplaceHistory() const;
     // A text put at the top of a box's list when it is not empty and not in it yet.
     static void AddToHistory(QComboBox* box, const QString& text);
+    // An editable box whose list the caller keeps (newest first).
+    static QComboBox* HistoryCombo(const char* name, QWidget* parent);
+    // The tab and line-break marks of the one-line boxes as the escapes an expression reads
+    // (toEscapes), or back.
+    static QString MarksToEscapes(QString text, bool toEscapes);
+    // A box's list, top first.
+    static QStringList Items(const QComboBox* box);
     // Completion of typed text from the lists on or off.
     void SetAutoComplete(bool on);
+    static void SetAutoComplete(QComboBox* box, bool on);
     // The height the panel takes for the bars shown.
     int BarsHeight() const;
     // Off while a binary file is shown in hex: case, whole words, expressions and tags mean

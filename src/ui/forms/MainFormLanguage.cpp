@@ -68,7 +68,8 @@ bool IsAnswered(std::u16string_view command)
           u"emsShowSearchResultClick",
           u"ColumnsStatisticsAction",
           u"ReplaceAction",
-          u"DeleteAction", u"InsertDateTimeAction", u"ShowIndentLinesAction", u"ShowDocumentMapAction", u"ShowAnnotationBarAction", u"ShowRulerAction", u"ShowLineBreaksAction", u"ShowCursorLineAction", u"ShowLineNumbersAction", u"ZoomInAction", u"ZoomOutAction", u"ZoomResetAction", u"UseAltFontAction"})
+          u"DeleteAction", u"InsertDateTimeAction", u"ShowIndentLinesAction", u"ShowDocumentMapAction", u"ShowAnnotationBarAction", u"ShowRulerAction", u"ShowLineBreaksAction", u"ShowCursorLineAction", u"ShowLineNumbersAction", u"ZoomInAction", u"ZoomOutAction", u"ZoomResetAction", u"UseAltFontAction",
+          u"FindInFilesAction", u"QuickFindAction"})
         if (command == answered)
             return true;
     return false;

@@ -1,0 +1,88 @@
+// The main window's search dialogs: the modal search dialog the settings may ask for in place
+// of the bars, the find-in-files dialog and the search it starts, the window a count ends in,
+// and the quick find bar each editor shows in its corner.
+#include "app/forms/MainForm.h"
+
+#include "editor/QXMemo.h"
+#include "platform/qt/QtMemoHost.h"
+#include "search/SearchText.h"
+#include "search/forms/FindInFilesDialog.h"
+#include "search/forms/QuickFindBar.h"
+#include "search/forms/SearchCountForm.h"
+#include "search/forms/SearchDialog.h"
+#include "search/forms/SearchDialogParts.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+void TMainForm::ConnectSearchDialogHandlers()
+{
+    OnAction("FindInFilesAction", [this] { ShowFindInFilesDialog(); });
+    OnAction("QuickFindAction", [this] { QuickFindActionExecute(); });
+}
+
+void TMainForm::ShowSearchDialog()
+{
+    if (!MemoHost())
+        return;
+    LoadLanguage();
+    zelvo::SearchDialog dialog(*this);
+    dialog.exec();
+}
+
+void TMainForm::ShowFindInFilesDialog()
+{
+    LoadLanguage();
+    zelvo::FindInFilesDialog dialog(*this);
+    dialog.exec();
+}
+
+bool TMainForm::SelectFolder(QString& folder)
+{
+    const QString chosen =
+        QFileDialog::getExistingDirectory(this, zelvo::LanguageText(*this, u"Misc", u"411", u"Select folder"), folder);
+    if (chosen.isEmpty())
+        return false;
+    folder = chosen;
+    return true;
+}
+
+void TMainForm::FindInFiles(bool bOpenFiles, bool bSubFolders)
+{
+    TAdvSearchOptions o = FSearch->FAdvSearchOpt;
+    // The dialog's box shows a tab and a line break by their marks, as the bars do.
+    o.sFind = zelvo::ConvertFindMarks(FSearch->FFindText);
+    if (o.sFind.empty())
+        return;
+    o.bAllOpen = bOpenFiles;
+    o.bFolder = !bOpenFiles;
+    o.bSubFolders = bSubFolders;
+    o.sReplace.clear();
+    o.bListItemsFound = true;
+    o.bReplace = o.bFromCursor = o.bFromSelection = o.bCurrent = o.bCount = false;
+    o.bBackup = o.bBackToFile = o.bBackToFolder = o.bProject = o.bSilent = o.bExtendedSearch = false;
+    ShowResultsPanel(true);
+    StartAdvSearchThread(o);
+}
+
+void TMainForm::ShowSearchCount(const QString& total, const QString& caption, const QStringList& matches)
+{
+    zelvo::SearchCountForm window(*this, this);
+    window.lblInfo1()->setText(total);
+    window.lblInfo2()->setText(caption);
+    window.memo()->setPlainText(matches.join(QLatin1Char('\n')));
+    window.exec();
+}
+
+void TMainForm::QuickFindActionExecute()
+{
+    if (zelvo::QtMemoHost* host = MemoHost())
+        if (TQXMemo* memo = host->Memo())
+            memo->acnIncrementalSearch(memo->WordAtCursor(false));
+}
+
+void TMainForm::ConnectQuickFind(zelvo::QtMemoHost* host)
+{
+    host->Memo()->SetFindFormFactory([host] { return std::make_unique<zelvo::QuickFindBar>(host); });
+}
