@@ -129,8 +129,7 @@ TEST(MainFormActions, CommandsWhoseTargetsAreNotBuiltStayDisabled)
         "SelectAllAboveAction", "SelectAllBelowAction", "SelectToBeginOfRowAction", "SelectToEndOfRowAction",
         "HexadecimalViewAction",
         // to come with their commands
-        "PrintAction", "PrintPreviewAction", "DeleteAction", "MoveLineUpAction",
-        "MoveLineDownAction",
+        "PrintAction", "PrintPreviewAction", "DeleteAction",
         "SelectBraceEnclosedAction", "SelectBraceEnclosed2Action",
         "SelectTagAction", "MultiAddAndFindNextAction", "MultiSkipAndFindNextAction", "MultiUndoSelectionAction",
         "InsertDateTimeAction", "InsertAscNumbersAction", "InsertFileAction", "ColumnsInsertAction",
@@ -143,7 +142,7 @@ TEST(MainFormActions, CommandsWhoseTargetsAreNotBuiltStayDisabled)
         "WordCountAction", "FindInFilesAction", "ReformatParagraphAction",
         "ReformatParagraphIndentAction", "ReformatParagraphIndent2Action", "ReformatBlockAction",
         "ReformatBlockIndentAction", "ReformatLeftAlignAction", "ReformatRightAlignAction",
-        "ReformatCenterAlignAction", "IndentByFoldAction", "AlignedColumnsAction", "SortAction",
+        "ReformatCenterAlignAction", "AlignedColumnsAction",
         "ExpandAbbreviationAction", "WrapWithAbbreviationAction",
         "ExpandAbbrevAtCursorAction", "DisplayAbbrevListAction", "DisplayAbbrevHintAction", "OpenColorDlgAction",
         "OpenCmdPromptAction", "OpenHelpAction", "RemoveSelectionFoldAction", "ShowAbbreviationListAction",

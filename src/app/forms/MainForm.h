@@ -28,6 +28,7 @@ class QActionGroup;
 class QFileInfo;
 class QLabel;
 class TEditorConfig;
+class TSortForm;
 class QMenu;
 class QProgressBar;
 class QTabWidget;
@@ -187,6 +188,14 @@ public:
     // The window's replace-all step of a replayed macro.
     void MacroReplaceAll(const zelvo::MacroReplaceAll& request);
     void MacroShowGotoDialog();
+
+    // ===== the advanced sort (MainFormSort.cpp) =====
+    // The sort dialog, made on the first use and only hidden between uses, shown modeless.
+    void SortActionExecute();
+    // The dialog's keys as the active editor's advanced sort: key 1's empty or negative
+    // columns become the whole line (1 to 8192).
+    void AdvancedSort();
+    TSortForm* SortForm() const { return FSortForm; }
 
     // ===== window-wide settings (MainFormCustomize.cpp) =====
     // Every setting of the window applied again, the editor options to every open editor; a
@@ -584,6 +593,7 @@ private:
     // The store could not be read: writing it would replace the user's file with defaults.
     bool FSettingsUnreadable = false;
     std::shared_ptr<zelvo::LanguageStores> FLanguage;
+    TSortForm* FSortForm = nullptr; // a child of the window
     bool FApplicationStarted = false;
     bool FLanguageListReported = false;
     QHash<QString, QAction*> FMenuItems;

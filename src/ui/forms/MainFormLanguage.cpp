@@ -67,7 +67,8 @@ bool IsAnswered(std::u16string_view command)
           u"SortUniqueAscAction", u"SortUniqueDescAction", u"CompressLinesAction", u"DeleteRedundantBlankLinesAction", u"DeleteBlankLinesAction", u"DeleteDuplicateLinesAction", u"CopyBookmarkedLinesAction", u"CutBookmarkedLinesAction", u"DeleteBookmarkedLinesAction",
           u"emsShowSearchResultClick",
           u"ColumnsStatisticsAction",
-          u"ReplaceAction"})
+          u"ReplaceAction",
+          u"MoveLineUpAction", u"MoveLineDownAction", u"IndentByFoldAction", u"SortAction"})
         if (command == answered)
             return true;
     return false;
