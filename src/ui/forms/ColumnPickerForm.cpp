@@ -91,7 +91,7 @@ TGetColumnsForm::TGetColumnsForm(const zelvo::LanguageStores& language, const st
     scScrollBox1 = new QScrollArea(this);
     scScrollBox1->setObjectName(QStringLiteral("scScrollBox1"));
     scScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scScrollBox1->setWidgetResizable(false);
+    scScrollBox1->setWidgetResizable(true);
     Panel1 = new TColumnRulerPanel(scScrollBox1);
     scScrollBox1->setWidget(Panel1);
     scScrollBox1->setFixedHeight(Panel1->height() + 24);
@@ -113,9 +113,7 @@ TGetColumnsForm::TGetColumnsForm(const zelvo::LanguageStores& language, const st
     if (Sample) {
         const QString line = QString::fromStdU16String(*Sample);
         Panel1->SetSample(line);
-        const QFontMetrics metrics(Panel1->font());
-        Panel1->setFixedWidth(std::max(metrics.horizontalAdvance(QLatin1Char('W')) * static_cast<int>(line.size()) + 40,
-                                       scScrollBox1->width() + 50));
+        FitSamplePanel();
         FFilling = true;
         for (const zelvo::ProposedColumn& c : zelvo::ProposeSortColumns(*Sample)) {
             auto* item = new QTreeWidgetItem(ListView1, {QString::number(c.Number), QString::number(c.Start),
@@ -130,6 +128,14 @@ TGetColumnsForm::TGetColumnsForm(const zelvo::LanguageStores& language, const st
         ListView1->resizeColumnToContents(3);
     }
     connect(ListView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { ItemChanged(item); });
+}
+
+void TGetColumnsForm::FitSamplePanel()
+{
+    // The box stretches the panel over its width; a longer line scrolls.
+    const QFontMetrics metrics(Panel1->font());
+    Panel1->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('W')) * static_cast<int>(Panel1->Sample().size()) +
+                            40);
 }
 
 void TGetColumnsForm::ItemChanged(QTreeWidgetItem* item)

@@ -50,5 +50,7 @@ public:
 
 private:
     void ItemChanged(QTreeWidgetItem* item);
+    // The sample panel as wide as the box showing it, or as its text when that is longer.
+    void FitSamplePanel();
     bool FFilling = false;
 };
