@@ -183,7 +183,7 @@ void TQXMemo::IndentByFold()
         int Line;
         std::u16string Text;
         std::u16string OldIndent;
-        int NewLength;
+        std::u16string NewIndent;
     };
     std::vector<Entry> entries;
     int L = 0;
@@ -218,7 +218,7 @@ void TQXMemo::IndentByFold()
         }
         // A row of white space only keeps its old indentation in the record as every other
         // row does: undo gives it back.
-        entries.push_back({line, indent + rest, text.substr(0, cut), static_cast<int>(indent.size())});
+        entries.push_back({line, indent + rest, text.substr(0, cut), indent});
         ++line;
     }
     LineSetTransaction(true, [&](std::unique_ptr<TUndo>& Record, int& FirstRow) {
@@ -230,13 +230,16 @@ void TQXMemo::IndentByFold()
         {
             zelvo::LineRewrite rw(UndoView());
             for (const Entry& e : entries) {
-                rec->AddIndent(e.NewLength, e.OldIndent);
+                rec->AddIndent(e.NewIndent, e.OldIndent);
                 if (rw.Exists(e.Line) && rw.Text(e.Line) != e.Text)
                     rw.Put(e.Line, e.Text);
             }
         }
         Record = std::move(rec);
     });
+    // The caret's row may have lost indentation: the caret stays within its text.
     if (selected)
         SelectLinePositions(sx, sy, ex, ey);
+    else
+        SelectLinePositions(sx, sy, sx, sy);
 }

@@ -254,6 +254,23 @@ TEST_F(IndentByFold, UndoRestoresRowsOfWhiteSpaceOnly)
     RoundTrip(Narrow(start), after);
 }
 
+// Redo writes the indentation the command wrote, whatever the fold marks say by then.
+TEST_F(IndentByFold, RedoDoesNotDependOnTheMarksOfTheMoment)
+{
+    Load(u"a\nb\nc");
+    memo.Options().FTabAsSpaces = false;
+    Marks({head, none, end});
+    memo.SetTextCursor(1, 1, true);
+    memo.acnIndentByFold();
+    const std::string after = Narrow(u"a\n\tb\nc");
+    ASSERT_EQ(Text(), after);
+    memo.Undo();
+    Marks({none, none, none});
+    memo.Redo();
+    EXPECT_EQ(Text(), after);
+    EXPECT_EQ(d.Check(), "");
+}
+
 // The rows are changed as every line command changes them: marked, and the editor told.
 TEST_F(IndentByFold, MarksTheChangedRows)
 {
