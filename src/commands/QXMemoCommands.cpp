@@ -205,6 +205,12 @@ bool TQXMemo::PlayMacroCommand(TMacroCmd Cmd, int Nr, const std::u16string& Valu
     case cmdDuplicateLineNTimes:
         acnDuplicateLineTimes(Nr);
         return true;
+    case cmdMoveLinesUp:
+        acnMoveLinesUp();
+        return true;
+    case cmdMoveLinesDown:
+        acnMoveLinesDown();
+        return true;
     case cmdDeleteBlankLines:
         acnDeleteBlankLines();
         return true;

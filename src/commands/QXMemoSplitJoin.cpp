@@ -434,13 +434,13 @@ public:
     {
         memo_.JoinLines(bAllLines, bNoSpace, bSkipBlankLines, bRemoveLeadingSpaces, bTrimFirstLine);
     }
-    void MoveLinesUp() override { Missing(); }
-    void MoveLinesDown() override { Missing(); }
+    void MoveLinesUp() override { memo_.MoveLinesUp(); }
+    void MoveLinesDown() override { memo_.MoveLinesDown(); }
     void DuplicateLineTimes(int Count) override { memo_.DuplicateLines(Count); }
     void DeleteBlankLines(int FirstLine, int LastLine) override { memo_.DeleteBlankLines(FirstLine, LastLine); }
     void CompressLines(bool bPreserveOneBlankLine) override { memo_.CompressLines(bPreserveOneBlankLine); }
     void RemoveTrailingBlankLines() override { memo_.DeleteTrailingBlankLines(false); }
-    void IndentByFold() override { Missing(); }
+    void IndentByFold() override { memo_.IndentByFold(); }
     void ColumnAlignText(const std::u16string&, bool, bool, int) override { Missing(); }
     void RemoveCharactersFromText(const std::u16string&) override { Missing(); }
     void InsertTextOnLines(const std::u16string&, const std::u16string&, bool, bool, bool, bool, int) override

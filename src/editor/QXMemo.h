@@ -2010,6 +2010,22 @@ public:
     void acnSortSelectedLinesNumeric();
     void acnSortSelectedLinesNumericDesc();
 
+    // ===== moving lines and indenting by fold level (commands/QXMemoMoveLines.cpp) =====
+    // The selection's rows (the caret's row without one), widened to whole lines, moved past
+    // the whole line above or below; the moved lines end selected, the caret at the start of
+    // the first. Nothing, and no record, at the document's first or last line. The acn
+    // commands run at every caret in multi-caret mode (moving down from the last caret up)
+    // and record their macro item.
+    void MoveLinesUp();
+    void MoveLinesDown();
+    void acnMoveLinesUp();
+    void acnMoveLinesDown();
+    // Every line of the selection (of the document without one, the selection collapsing
+    // onto the caret) indented anew from the fold marks of its first row: one level per fold
+    // it stands in, counted from the range's first line. One TIndentByFoldUndo.
+    void IndentByFold();
+    void acnIndentByFold();
+
     // ===== JSON, column statistics and files brought into the text =====
     // (commands/QXMemoTextTools.cpp, commands/QXMemoFileLinks.cpp)
     // The selection (nothing selected: the whole text with bAllOnNoSelection, else nothing)
@@ -2064,6 +2080,9 @@ public:
 
 private:
     void SortLinesByEngine(bool bDescending, bool bNumeric, bool bUnique, TMacroCmd Cmd);
+    // Step -1 moves up, 1 down; the per-caret wrapper visits the carets in that direction.
+    void MoveLines(int Step);
+    void MoveLinesAtCarets(int Step, TMacroCmd Cmd);
     void SortSelectedLinesByEngine(bool bDescending, bool bNumeric, bool bUnique);
     // Lines sy..ey (all with whole, the selection cleared afterwards) put in the order Plan
     // gives, its dropped lines removed, as one sort record; a wrapped line moves whole. With

@@ -630,13 +630,21 @@ void TSortUndo::PerformRedo()
 void TIndentByFoldUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
 {
     TSelUndo::Assign(AItem, AMemo);
-    if (const auto* item = dynamic_cast<const TIndentByFoldUndo*>(&AItem))
+    if (const auto* item = dynamic_cast<const TIndentByFoldUndo*>(&AItem)) {
         FIndentList = item->FIndentList;
+        FNewIndentList = item->FNewIndentList;
+    }
 }
 
 void TIndentByFoldUndo::AddIndent(int NewLength, const std::u16string& Old)
 {
     FIndentList.push_back(Decimal(NewLength) + u"=" + Old);
+}
+
+void TIndentByFoldUndo::AddIndent(const std::u16string& New, const std::u16string& Old)
+{
+    AddIndent(static_cast<int>(New.size()), Old);
+    FNewIndentList.push_back(New);
 }
 
 void TIndentByFoldUndo::SelectRange()
@@ -645,38 +653,56 @@ void TIndentByFoldUndo::SelectRange()
         BlockOf(FMasterMemo).SelectLinePositions(FOldUndoCurX0, FOldUndoCurY0, FOldUndoCurX, FOldUndoCurY);
 }
 
+void TIndentByFoldUndo::ForEachEntry(
+    const std::function<void(size_t Index, int NewLength, const std::u16string& Old, std::u16string& Text)>& Rewrite)
+{
+    LineRewrite rewrite(FMasterMemo);
+    const bool whole = FOldUndoCurX0 == FOldUndoCurX && FOldUndoCurY0 == FOldUndoCurY;
+    const int first = whole ? 0 : std::min(FOldUndoCurY0, FOldUndoCurY);
+    const int last = whole ? rewrite.Count() - 1 : std::max(FOldUndoCurY0, FOldUndoCurY);
+    size_t next = 0;
+    for (int line = std::max(first, 0); line <= last && rewrite.Exists(line) && next < FIndentList.size(); ++line) {
+        const size_t index = next++;
+        const std::u16string& entry = FIndentList[index];
+        const size_t eq = entry.find(u'=');
+        bool ok = false;
+        const int n = eq == std::u16string::npos ? 0 : ReadNumber(std::u16string_view(entry).substr(0, eq), ok);
+        if (!ok)
+            continue;
+        const std::u16string before = rewrite.Text(line);
+        std::u16string text = before;
+        Rewrite(index, n, entry.substr(eq + 1), text);
+        if (text != before)
+            rewrite.Put(line, text);
+    }
+}
+
 void TIndentByFoldUndo::PerformUndo()
 {
     if (FUndoText.empty())
         return;
-    {
-        LineRewrite rewrite(FMasterMemo);
-        const bool whole = FOldUndoCurX0 == FOldUndoCurX && FOldUndoCurY0 == FOldUndoCurY;
-        const int first = whole ? 0 : std::min(FOldUndoCurY0, FOldUndoCurY);
-        const int last = whole ? rewrite.Count() - 1 : std::max(FOldUndoCurY0, FOldUndoCurY);
-        size_t next = 0;
-        for (int line = std::max(first, 0); line <= last && rewrite.Exists(line) && next < FIndentList.size();
-             ++line) {
-            const std::u16string& entry = FIndentList[next++];
-            const size_t eq = entry.find(u'=');
-            bool ok = false;
-            const int n = eq == std::u16string::npos ? 0 : ReadNumber(std::u16string_view(entry).substr(0, eq), ok);
-            if (!ok)
-                continue;
-            const std::u16string text = rewrite.Text(line);
-            const std::u16string old =
-                entry.substr(eq + 1) + text.substr(std::min(static_cast<size_t>(n), text.size()));
-            if (old != text)
-                rewrite.Put(line, old);
-        }
-    }
+    ForEachEntry([](size_t, int n, const std::u16string& old, std::u16string& text) {
+        text = old + text.substr(std::min(static_cast<size_t>(n), text.size()));
+    });
     SelectRange();
 }
 
 void TIndentByFoldUndo::PerformRedo()
 {
     SelectRange();
-    Commands().IndentByFold();
+    // A record without the new indentations can only run the command again.
+    if (FNewIndentList.size() != FIndentList.size() || FIndentList.empty()) {
+        Commands().IndentByFold();
+        return;
+    }
+    ForEachEntry([this](size_t index, int, const std::u16string& old, std::u16string& text) {
+        if (text.compare(0, old.size(), old) == 0)
+            text = FNewIndentList[index] + text.substr(old.size());
+    });
+    SelectRange();
+    // The whole document: the caret stays on its row, within the row's new text.
+    if (FOldUndoCurX0 == FOldUndoCurX && FOldUndoCurY0 == FOldUndoCurY)
+        KeepCaretInText();
 }
 
 void TAlignColumnsUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)

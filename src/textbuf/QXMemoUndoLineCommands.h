@@ -14,6 +14,7 @@
 // zelvo::LineCommandRunner.
 #include "textbuf/QXMemoUndoBlock.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -347,8 +348,12 @@ public:
     void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
 
     void AddIndent(int NewLength, const std::u16string& Old);
+    // The same with the new indentation itself: redo then writes it back as it was, not as
+    // the fold marks of the moment would have it.
+    void AddIndent(const std::u16string& New, const std::u16string& Old);
 
     std::vector<std::u16string> FIndentList;
+    std::vector<std::u16string> FNewIndentList; // one per entry of FIndentList, or none
 
 protected:
     bool PlacesCaret(bool bUndo) const override { return !bUndo || FOldUndoCurX0 != FOldUndoCurX || FOldUndoCurY0 != FOldUndoCurY; }
@@ -357,6 +362,10 @@ protected:
 
 private:
     void SelectRange();
+    // Each line of the recorded range with its entry: the index, the new indentation's
+    // length and the old indentation; Rewrite gives the line's text and may change it.
+    void ForEachEntry(const std::function<void(size_t Index, int NewLength, const std::u16string& Old,
+                                               std::u16string& Text)>& Rewrite);
 };
 
 // Text lined up in columns: FZipText the old texts of the changed lines, each followed by

@@ -1,7 +1,7 @@
 // The undo records of the line commands and of the replace-all, replayed by a real editor.
-// The commands themselves are the test driver's stand-ins: each edits the lines through the
-// editor's line-set transaction and leaves the record the command would, and the records
-// that run their command again on redo find these stand-ins installed in the editor.
+// The commands the editor does not have itself are the test driver's stand-ins: each edits
+// the lines through the editor's line-set transaction and leaves the record the command
+// would, and the records that run their command again on redo find them installed.
 #include "LineCommandFixture.h"
 #include "MessageDriver.h"
 #include "StandInLineCommands.h"
@@ -394,6 +394,13 @@ TEST_F(LineCommandUndo, JoiningLinesRoundTrips)
 TEST_F(LineCommandUndo, ReIndentingByFoldRestoresEveryIndentation)
 {
     Load(u"f {\n\tx\n  {\n y\n}\n\t}");
+    // The fold marks of the two braces' blocks, as the fold scan leaves them.
+    for (const int head : {0, 2})
+        memo.Lines()->GetLineAttribute(head)->SetNodeHead(true);
+    for (const int end : {4, 5})
+        memo.Lines()->GetLineAttribute(end)->SetNodeEnd(true);
+    memo.Options().FTabAsSpaces = true;
+    memo.SetTabSize(4);
     commands.IndentByFold();
     const std::string after = "f {\n    x\n    {\n        y\n    }\n}";
     ASSERT_EQ(Text(), after);
@@ -419,15 +426,15 @@ TEST_F(LineCommandUndo, AligningColumnsRestoresTheLinesAndRedoesWithTheSameOptio
 
 TEST_F(LineCommandUndo, ARedoWithoutItsCommandFailsAndClearsTheHistory)
 {
-    // Moving lines is a command the editor does not have itself yet.
-    Load(u"a\nb");
-    memo.SetTextCursor(0, 0, true);
-    commands.MoveLinesDown();
-    ASSERT_EQ(Text(), "b\na");
+    // Aligning columns is a command the editor does not have itself yet.
+    Load(u"a,1\nbbb,2");
+    memo.SelectLinePositions(0, 0, 5, 1);
+    commands.ColumnAlignText(u",", false, false, 4);
+    ASSERT_EQ(Text(), "a  ,1\nbbb,2");
     memo.Undo();
     memo.SetLineCommands(nullptr);
     memo.Redo();
-    EXPECT_EQ(Text(), "a\nb");
+    EXPECT_EQ(Text(), "a,1\nbbb,2");
     EXPECT_EQ(Records(), 0);
     memo.SetLineCommands(&commands);
 }

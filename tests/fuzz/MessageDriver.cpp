@@ -380,9 +380,9 @@ bool MessageDriver::Command(std::u16string_view command)
     else if (command == u"HomeOnEveryCaret")
         m.acnHome();
     else if (command == u"MoveLinesUp")
-        lineCommands_->MoveLinesUp();
+        m.acnMoveLinesUp();
     else if (command == u"MoveLinesDown")
-        lineCommands_->MoveLinesDown();
+        m.acnMoveLinesDown();
     else if (command == u"JoinLines" || command == u"JoinLinesNoSpace")
         m.acnJoinLines(command == u"JoinLinesNoSpace");
     else if (command == u"SplitLines")
@@ -399,7 +399,7 @@ bool MessageDriver::Command(std::u16string_view command)
     } else if (command == u"RemoveTrailingBlankLines")
         lineCommands_->RemoveTrailingBlankLines();
     else if (command == u"IndentByFold")
-        lineCommands_->IndentByFold();
+        m.acnIndentByFold();
     else if (command == u"AlignColumns")
         lineCommands_->ColumnAlignText(u" ", false, false, 4);
     else if (command == u"UniqueSort")

@@ -46,38 +46,14 @@ void StandInLineCommands::Transaction(const std::function<void(zelvo::LineRewrit
     });
 }
 
-void StandInLineCommands::Move(int step)
+void StandInLineCommands::MoveLinesUp()
 {
-    const LineSelection s = SelectedLines(memo_);
-    const int last = s.ey;
-    const int count = static_cast<int>(LinesOf(memo_).DocumentLineMarks().size());
-    if ((step < 0 && s.sy == 0) || (step > 0 && last + 1 >= count))
-        return;
-    const int top = s.sy + step;
-    Transaction([&](zelvo::LineRewrite&, std::unique_ptr<TUndo>& record) {
-        std::vector<zelvo::LineSource> order;
-        const int first = step < 0 ? s.sy - 1 : s.sy;
-        if (step > 0)
-            order.push_back({last + 1, {}});
-        for (int line = s.sy; line <= last; ++line)
-            order.push_back({line, {}});
-        if (step < 0)
-            order.push_back({s.sy - 1, {}});
-        LinesOf(memo_).ArrangeLines(first, static_cast<int>(order.size()), order);
-        std::unique_ptr<zelvo::LineCommandUndo> rec;
-        if (step < 0)
-            rec = std::make_unique<TMoveLinesUpUndo>();
-        else
-            rec = std::make_unique<TMoveLinesDownUndo>();
-        rec->SetLinePositions(s.sx, top, s.sx, top);
-        rec->SetLineRectangle(0, top, 0, top + (last - s.sy));
-        record = std::move(rec);
-    });
-    if (last > s.sy)
-        memo_.SelectLinePositions(0, top, static_cast<int>(memo_.LineText(top + last - s.sy).size()),
-                                  top + last - s.sy);
-    else
-        memo_.SelectLinePositions(s.sx, top, s.sx, top);
+    memo_.MoveLinesUp();
+}
+
+void StandInLineCommands::MoveLinesDown()
+{
+    memo_.MoveLinesDown();
 }
 
 void StandInLineCommands::JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
@@ -108,29 +84,7 @@ void StandInLineCommands::RemoveTrailingBlankLines()
 
 void StandInLineCommands::IndentByFold()
 {
-    Transaction([&](zelvo::LineRewrite& rw, std::unique_ptr<TUndo>& record) {
-        auto rec = std::make_unique<TIndentByFoldUndo>();
-        int depth = 0;
-        bool changed = false;
-        for (int line = 0; line < rw.Count(); ++line) {
-            const std::u16string text = rw.Text(line);
-            const size_t body = std::min(text.find_first_not_of(u" \t"), text.size());
-            if (text.compare(body, 1, u"}") == 0)
-                --depth;
-            const std::u16string indent(static_cast<size_t>(4 * std::max(depth, 0)), u' ');
-            rec->AddIndent(static_cast<int>(indent.size()), text.substr(0, body));
-            if (indent != text.substr(0, body)) {
-                rw.Put(line, indent + text.substr(body));
-                changed = true;
-            }
-            if (text.find(u'{') != std::u16string::npos)
-                ++depth;
-        }
-        rec->FUndoText = u"&";
-        rec->SetLinePositions(0, 0, 0, 0);
-        if (changed)
-            record = std::move(rec);
-    });
+    memo_.IndentByFold();
     calls.push_back("indent by fold");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins of the line commands the editor does not have yet (moving, re-indenting by fold,
-// aligning columns, a unique sort that keeps the first of equal lines in place); the editor's
-// own duplicating, blank-line and trailing-line removals pass through. Each stand-in is one
+// Stand-ins of the line commands the editor does not have yet (aligning columns, a unique
+// sort that keeps the first of equal lines in place); the editor's own moves, re-indenting
+// by fold, duplicating, blank-line and trailing-line removals pass through. Each stand-in is one
 // line-set transaction of the editor that changes whole lines through the editor's line
 // undo host and leaves the undo record the real command would, so that the records and
 // their replay can be exercised, also in random editing sessions. Installed in the editor
@@ -31,8 +31,8 @@ public:
     explicit StandInLineCommands(TQXMemo& memo);
     ~StandInLineCommands() override;
 
-    void MoveLinesUp() override { Move(-1); }
-    void MoveLinesDown() override { Move(1); }
+    void MoveLinesUp() override;
+    void MoveLinesDown() override;
     // The editor's own join.
     void JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
                    bool bTrimFirstLine) override;
@@ -40,7 +40,6 @@ public:
     void DeleteBlankLines(int FirstLine, int LastLine) override;
     void CompressLines(bool bPreserveOneBlankLine) override;
     void RemoveTrailingBlankLines() override;
-    // Four spaces per open brace of the lines before.
     void IndentByFold() override;
     // The first field of every selected line padded to the widest.
     void ColumnAlignText(const std::u16string& Separator, bool bUseTab, bool bRemoveString, int TabSize) override;
@@ -60,8 +59,6 @@ public:
     std::vector<std::string> calls;
 
 private:
-    void Move(int step);
-
     TQXMemo& memo_;
 };
 

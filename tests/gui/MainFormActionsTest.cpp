@@ -129,8 +129,7 @@ TEST(MainFormActions, CommandsWhoseTargetsAreNotBuiltStayDisabled)
         "SelectAllAboveAction", "SelectAllBelowAction", "SelectToBeginOfRowAction", "SelectToEndOfRowAction",
         "HexadecimalViewAction",
         // to come with their commands
-        "PrintAction", "PrintPreviewAction", "MoveLineUpAction",
-        "MoveLineDownAction",
+        "PrintAction", "PrintPreviewAction",
         "SelectBraceEnclosedAction", "SelectBraceEnclosed2Action",
         "SelectTagAction", "MultiAddAndFindNextAction", "MultiSkipAndFindNextAction", "MultiUndoSelectionAction",
         "InsertAscNumbersAction", "InsertFileAction", "ColumnsInsertAction",
@@ -141,7 +140,7 @@ TEST(MainFormActions, CommandsWhoseTargetsAreNotBuiltStayDisabled)
         "WordCountAction", "ReformatParagraphAction",
         "ReformatParagraphIndentAction", "ReformatParagraphIndent2Action", "ReformatBlockAction",
         "ReformatBlockIndentAction", "ReformatLeftAlignAction", "ReformatRightAlignAction",
-        "ReformatCenterAlignAction", "IndentByFoldAction", "AlignedColumnsAction", "SortAction",
+        "ReformatCenterAlignAction", "AlignedColumnsAction",
         "ExpandAbbreviationAction", "WrapWithAbbreviationAction",
         "ExpandAbbrevAtCursorAction", "DisplayAbbrevListAction", "DisplayAbbrevHintAction", "OpenColorDlgAction",
         "OpenCmdPromptAction", "OpenHelpAction", "RemoveSelectionFoldAction", "ShowAbbreviationListAction",

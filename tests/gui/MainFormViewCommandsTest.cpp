@@ -325,69 +325,6 @@ TEST_F(MainFormViewCommands, DeleteTakesTheSelectionOrTheColumnBlock)
     EXPECT_EQ(memo.MemoTextLF(), u"ad\neh\nil");
 }
 
-// The sort dialog stands in as a fake: the window makes it once, shows it, and sorts from
-// its choices when it says so.
-TEST_F(MainFormViewCommands, TheSortDialogsChoicesSortTheDocument)
-{
-    struct FakeSortDialog : zelvo::SortDialogView {
-        int* shown;
-        zelvo::SortDialogChoices choices;
-        explicit FakeSortDialog(int* s) : shown(s) {}
-        void ShowDialog() override { ++*shown; }
-        zelvo::SortDialogChoices Choices() const override { return choices; }
-    };
-    form.UpdateActions();
-    EXPECT_FALSE(form.Action(QStringLiteral("SortAction"))->isEnabled()) << "no dialog yet";
-    int made = 0, shown = 0;
-    FakeSortDialog* dialog = nullptr;
-    form.SetSortDialogFactory([&](TMainForm&) {
-        ++made;
-        auto d = std::make_unique<FakeSortDialog>(&shown);
-        dialog = d.get();
-        return d;
-    });
-    TQXMemo& memo = Open("s.txt", "b 2\na 3\nc 1\na 3");
-    Run("SortAction");
-    Run("SortAction");
-    EXPECT_EQ(made, 1);
-    EXPECT_EQ(shown, 2);
-    ASSERT_NE(dialog, nullptr);
-    // Key A with open columns: the whole line; duplicates removed.
-    dialog->choices.keys[0].enabled = true;
-    dialog->choices.keys[0].columnStart = u"-";
-    dialog->choices.removeDuplicates = true;
-    form.AdvancedSort();
-    EXPECT_EQ(memo.MemoTextLF(), u"a 3\nb 2\nc 1");
-    // Key A from column 3, descending numbers.
-    dialog->choices.keys[0].columnStart = u"3";
-    dialog->choices.keys[0].numeric = true;
-    dialog->choices.keys[0].ascending = false;
-    form.AdvancedSort();
-    EXPECT_EQ(memo.MemoTextLF(), u"a 3\nb 2\nc 1");
-    dialog->choices.keys[0].ascending = true;
-    form.AdvancedSort();
-    EXPECT_EQ(memo.MemoTextLF(), u"c 1\nb 2\na 3");
-}
-
-TEST_F(MainFormViewCommands, SortOptionsGiveKeyAItsColumnsAndTakeTheOthersAsTyped)
-{
-    zelvo::SortDialogChoices choices;
-    choices.keys[0] = {true, u"", u"-1", false, true, true, true, false};
-    choices.keys[1] = {true, u"", u"-5", true, false, false, false, true};
-    choices.keys[3].columnStart = u"7";
-    choices.removeDuplicates = true;
-    const TAdvancedSortOptions o = zelvo::AdvancedSortOptions(choices);
-    EXPECT_TRUE(o.bUseKeyA && o.bUseKeyB && !o.bUseKeyC && !o.bUseKeyD);
-    EXPECT_EQ(o.sColumnStartA, u"1");
-    EXPECT_EQ(o.sColumnEndA, u"8192");
-    EXPECT_EQ(o.sColumnStartB, u"");
-    EXPECT_EQ(o.sColumnEndB, u"-5");
-    EXPECT_EQ(o.sColumnStartD, u"7");
-    EXPECT_TRUE(!o.bAscendingA && o.bNumericA && o.bIgnoreCaseA && o.bRemoveKeyDuplicatesA);
-    EXPECT_TRUE(o.bAscendingB && o.bOnlyKeepKeyDuplicatesB && !o.bRemoveKeyDuplicatesB);
-    EXPECT_TRUE(o.bRemoveDuplicates);
-}
-
 TEST_F(MainFormViewCommands, WordCountShowsItsDialogOverTheDocument)
 {
     struct FakeWordCount : zelvo::WordCountDialogView {

@@ -32,6 +32,7 @@ class QFileInfo;
 class QLabel;
 class QSystemTrayIcon;
 class TEditorConfig;
+class TSortForm;
 class QMenu;
 class QProgressBar;
 class QTabWidget;
@@ -194,6 +195,14 @@ public:
     // The window's replace-all step of a replayed macro.
     void MacroReplaceAll(const zelvo::MacroReplaceAll& request);
     void MacroShowGotoDialog();
+
+    // ===== the advanced sort (MainFormSort.cpp) =====
+    // The sort dialog, made on the first use and only hidden between uses, shown modeless.
+    void SortActionExecute();
+    // The dialog's keys as the active editor's advanced sort: key 1's empty or negative
+    // columns become the whole line (1 to 8192).
+    void AdvancedSort();
+    TSortForm* SortForm() const { return FSortForm; }
 
     // ===== window-wide settings (MainFormCustomize.cpp) =====
     // Every setting of the window applied again, the editor options to every open editor; a
@@ -463,14 +472,11 @@ public:
     QWidget* AnnotationBarOf(int tabIndex) const;
     // The inserted date: the locale's long (or short) date and its long time.
     static QString DateTimeText(const QDateTime& when, bool longDateTime);
-    // The sort and word-count dialogs come from their factories; registering one gives
-    // its command a handler. AdvancedSort sorts the current editor as the sort dialog says.
-    using SortDialogFactory = std::function<std::unique_ptr<zelvo::SortDialogView>(TMainForm&)>;
+    // The word-count dialog comes from its factory; registering one gives its command a
+    // handler.
     using WordCountDialogFactory =
         std::function<std::unique_ptr<zelvo::WordCountDialogView>(TMainForm&, TQXMemo&)>;
-    void SetSortDialogFactory(SortDialogFactory factory);
     void SetWordCountDialogFactory(WordCountDialogFactory factory);
-    void AdvancedSort();
 
 signals:
     // A load that LoadFile started has ended, loaded or not.
@@ -618,8 +624,6 @@ private:
         bool wordWrap = false;
     };
     QHash<const TQXMemo*, HexTextMode> FHexTextModes;
-    SortDialogFactory FSortDialogFactory;
-    std::unique_ptr<zelvo::SortDialogView> FSortDialog;
     WordCountDialogFactory FWordCountDialogFactory;
     void MemoGetMonitorLogFileOptions(std::vector<TMonitorLogFileRule>& rules);
     QString LanguageText(std::u16string_view section, std::u16string_view key, std::u16string_view def) const;
@@ -681,6 +685,7 @@ private:
     // The store could not be read: writing it would replace the user's file with defaults.
     bool FSettingsUnreadable = false;
     std::shared_ptr<zelvo::LanguageStores> FLanguage;
+    TSortForm* FSortForm = nullptr; // a child of the window
     bool FApplicationStarted = false;
     bool FLanguageListReported = false;
     QHash<QString, QAction*> FMenuItems;

@@ -108,6 +108,9 @@ void TMainForm::ConnectCommandHandlers()
         {"DeleteRedundantBlankLinesAction", [](TQXMemo& m) { m.acnCompressLines(true); }},
         {"DeleteBlankLinesAction", [](TQXMemo& m) { m.acnDeleteBlankLines(); }},
         {"DeleteDuplicateLinesAction", [](TQXMemo& m) { m.acnDeleteDuplicateLines(); }},
+        {"MoveLineUpAction", [](TQXMemo& m) { m.acnMoveLinesUp(); }},
+        {"MoveLineDownAction", [](TQXMemo& m) { m.acnMoveLinesDown(); }},
+        {"IndentByFoldAction", [](TQXMemo& m) { if (TextLinesActive(m)) m.acnIndentByFold(); }},
         // Marked lines are lines of text: not of a binary document, the hex view or a sync-edit block.
         {"CopyBookmarkedLinesAction", [](TQXMemo& m) { if (TextLinesActive(m)) m.acnCopyBookmarkedLines(); }},
         {"CutBookmarkedLinesAction", [](TQXMemo& m) { if (TextLinesActive(m)) m.acnCutBookmarkedLines(); }},
@@ -152,6 +155,7 @@ void TMainForm::ConnectCommandHandlers()
     ConnectViewCommandHandlers();
     ConnectEvaluateHandlers();
     OnAction("ColumnsStatisticsAction", [this] { ColumnsStatisticsActionExecute(); });
+    OnAction("SortAction", [this] { SortActionExecute(); });
     OnAction("WrapLinesAtMarginAction", [this] { WrapLinesAtMarginActionExecute(); });
     OnAction("UnwrapLinesAction", [this] { UnwrapLinesActionExecute(); });
     OnAction("CutAction", [this] { CutActionExecute(); });

@@ -330,69 +330,6 @@ void TMainForm::FindOccurrence(bool forward)
     search();
 }
 
-TAdvancedSortOptions zelvo::AdvancedSortOptions(const SortDialogChoices& choices)
-{
-    TAdvancedSortOptions o;
-    const auto take = [](const SortKeyChoice& key, bool& use, std::u16string& start, std::u16string& end,
-                         bool& ascending, bool& numeric, bool& ignoreCase, bool& removeKeyDuplicates,
-                         bool& onlyKeyDuplicates) {
-        use = key.enabled;
-        start = key.columnStart;
-        end = key.columnEnd;
-        ascending = key.ascending;
-        numeric = key.numeric;
-        ignoreCase = key.ignoreCase;
-        removeKeyDuplicates = key.removeKeyDuplicates;
-        onlyKeyDuplicates = key.onlyKeepKeyDuplicates;
-    };
-    const auto& k = choices.keys;
-    take(k[0], o.bUseKeyA, o.sColumnStartA, o.sColumnEndA, o.bAscendingA, o.bNumericA, o.bIgnoreCaseA,
-         o.bRemoveKeyDuplicatesA, o.bOnlyKeepKeyDuplicatesA);
-    take(k[1], o.bUseKeyB, o.sColumnStartB, o.sColumnEndB, o.bAscendingB, o.bNumericB, o.bIgnoreCaseB,
-         o.bRemoveKeyDuplicatesB, o.bOnlyKeepKeyDuplicatesB);
-    take(k[2], o.bUseKeyC, o.sColumnStartC, o.sColumnEndC, o.bAscendingC, o.bNumericC, o.bIgnoreCaseC,
-         o.bRemoveKeyDuplicatesC, o.bOnlyKeepKeyDuplicatesC);
-    take(k[3], o.bUseKeyD, o.sColumnStartD, o.sColumnEndD, o.bAscendingD, o.bNumericD, o.bIgnoreCaseD,
-         o.bRemoveKeyDuplicatesD, o.bOnlyKeepKeyDuplicatesD);
-    // Key A always has its columns: the whole line unless the user narrowed it.
-    const auto open = [](const std::u16string& text) { return text.empty() || text.front() == u'-'; };
-    if (open(o.sColumnStartA))
-        o.sColumnStartA = u"1";
-    if (open(o.sColumnEndA))
-        o.sColumnEndA = u"8192";
-    o.bRemoveDuplicates = choices.removeDuplicates;
-    return o;
-}
-
-void TMainForm::SetSortDialogFactory(SortDialogFactory factory)
-{
-    const bool first = !FSortDialogFactory;
-    FSortDialogFactory = std::move(factory);
-    FSortDialog.reset();
-    if (first)
-        OnAction("SortAction", [this] {
-            if (!FMemo || !FSortDialogFactory)
-                return;
-            if (!FSortDialog)
-                FSortDialog = FSortDialogFactory(*this);
-            if (FSortDialog)
-                FSortDialog->ShowDialog();
-        });
-}
-
-void TMainForm::AdvancedSort()
-{
-    if (!FSortDialog || !FMemo)
-        return;
-    const TAdvancedSortOptions options = zelvo::AdvancedSortOptions(FSortDialog->Choices());
-    TQXMemo* memo = FMemo;
-    try {
-        memo->acnAdvancedSort(options);
-    } catch (const std::exception& e) {
-        statusBar()->showMessage(QStringLiteral("The command failed: %1").arg(QString::fromUtf8(e.what())));
-    }
-}
-
 void TMainForm::SetWordCountDialogFactory(WordCountDialogFactory factory)
 {
     const bool first = !FWordCountDialogFactory;
