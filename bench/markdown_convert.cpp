@@ -1,13 +1,13 @@
 // Converting 10 MB of Markdown (the CommonMark standard's examples, repeated) to HTML with
-// the CommonMark engine in safe mode, from UTF-8 to UTF-8 as zelvo-markdown does. The floor
-// is the part of that work no converter avoids: reading the UTF-8 text into UTF-16 and
-// writing the same amount back.
+// the CommonMark engine in safe mode, from UTF-8 to UTF-8 as zelvo-markdown does, beside
+// `cmark` (safe by default) converting the same text from a file in the same run.
 #include "markdown/MarkdownCommonMark.h"
 #include "platform/Utf8.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -46,12 +46,16 @@ void Markdown10MBOurs(benchmark::State& state)
 
 void Markdown10MBFloor(benchmark::State& state)
 {
-    const std::string& source = Source();
-    for (auto _ : state) {
-        const std::string copy = zelvo::Utf16ToUtf8(zelvo::Utf8ToUtf16(source));
-        benchmark::DoNotOptimize(copy.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
+    static const std::string path = [] {
+        const std::string p = (std::filesystem::temp_directory_path() / "zelvo-bench-markdown.md").string();
+        std::ofstream(p, std::ios::binary) << Source();
+        return p;
+    }();
+    const std::string line = "cmark '" + path + "' > /dev/null";
+    for (auto _ : state)
+        if (std::system(line.c_str()) != 0)
+            state.SkipWithError("failed: cmark");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Source().size()));
 }
 
 } // namespace

@@ -12,6 +12,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZELVO_BUILD_DIR:-$root/build}
 filter=${1:-.}
 "$root/scripts/install-deps.sh"
+# The outside tools the benchmarks are measured beside.
+"$root/scripts/install-deps.sh" cmark
 "$root/scripts/build.sh" >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
