@@ -1536,7 +1536,6 @@ public:
     // The brace pair is highlighted also while the caret stands between the braces; the word
     // under the caret is marked inside its method. Both are read by the background thread.
     void SetHighlightBracesWhenInside(bool Value) { FHighlightBracesWhenInside = Value; }
-    void SetHighlightWordInsideMethod(bool Value) { FHighlightWordInsideMethod = Value; }
     void SetAlwaysShowFoldNodes(bool Value);
     const TQXGutter* Gutter() const { return FGutter.get(); }
     // The gutter's place after a frame change: inside a single border (a pixel further in
@@ -1764,6 +1763,51 @@ private:
     TMainFormState MainFormState() const { return OnGetMainFormState ? OnGetMainFormState() : mfsNormal; }
     int ClientWidth() const { return FHost.BoundsRect().Width(); }
     int ClientHeight() const { return FHost.BoundsRect().Height(); }
+public:
+    // ===== highlighted words, selections and the matching word (editor/QXMemoHighlightWords.cpp)
+    const THashedStringList& HighlightWords() const { return *FHighlightWords; }
+    const THashedStringList& HighlightSelections() const { return *FHighlightSelections; }
+    // Each text is held at most once; an empty text is not added.
+    void AddHighlightWordToList(const std::u16string& ws);
+    void AddHighlightSelectionToList(const std::u16string& ws);
+    // Removes ws when held; otherwise, with bGreedy, empties the list.
+    void RemoveHighlightWordsFromList(const std::u16string& ws, bool bGreedy, bool bInstant);
+    void RemoveHighlightSelectionFromList(const std::u16string& ws, bool bGreedy, bool bInstant);
+    void SetSmartHighlightCase(bool Value) { FSmartHighlightOptions.CaseSensitive = Value; }
+    void SetSmartHighlightWholeWords(bool Value) { FSmartHighlightOptions.OnlyWholeWords = Value; }
+    const TSmartHighlightOptions& SmartHighlightOptions() const { return FSmartHighlightOptions; }
+    void SetHighlightWordInsideMethod(bool Value);
+    bool HighlightWordInsideMethod() const { return FHighlightWordInsideMethod; }
+    // The background thread's result, on the user-interface thread: AWord is marked on rows
+    // AStartY..AEndY.
+    void UpdateMatchingWordsInMethod(const std::u16string& AWord, int AStartY, int AEndY);
+    const std::u16string& HighlightMatchingWord() const { return FHighlightMatchingWord; }
+    int HighlightMatchingWordStart() const { return FHighlightMatchingWordStart; }
+    int HighlightMatchingWordEnd() const { return FHighlightMatchingWordEnd; }
+    bool TagsCaseSensitive() const { return FTagsCaseSensitive; }
+    void SetHighlightWordsColors(TColor Bk, TColor Text);
+    void SetHighlightSelectionColors(TColor Bk, TColor Text);
+    // The highlight colours of a segment's text, when it is a highlighted word or selection.
+    bool HighlightedTextColors(const std::u16string& Text, TColor& Bk, TColor& Fg) const;
+
+    // ===== fold and region refresh after an edit (editor/QXMemoUpdateRegion.cpp) =====
+    // 0: nothing changed; 1: the fold structure may have changed at the row; 2: the row above
+    // closed differently; 3: the row starts or ends a node or region.
+    int RegionChangeClass(int line);
+    // The caret of row line stands in a tag name ("<na|me").
+    bool CaretInTagName(int line) const;
+    // The next caret placement marks the preview file for an update.
+    bool CanUpdatePreviewFile() const { return FCanUpdatePreviewFile; }
+    void SetCanUpdatePreviewFile(bool Value) { FCanUpdatePreviewFile = Value; }
+
+protected:
+    std::unique_ptr<THashedStringList> FHighlightWords;
+    std::unique_ptr<THashedStringList> FHighlightSelections;
+    bool FCanUpdatePreviewFile = false;
+    // Backgrounds and texts of the highlighted words and selections; clNone keeps the
+    // segment's own text colour.
+    TColor FHighlightWordsColor = 0x80FFFF, FHighlightWordsColorText = clNone;
+    TColor FHighlightSelectionColor = 0xFFD8A8, FHighlightSelectionColorText = clNone;
 };
 
 struct TColumnStat;
@@ -2169,6 +2213,20 @@ private:
     void ChangeCase(TCaseType Case, TMacroCmd Cmd);
     // Converts the TABs or spaces of every line by the kind of rewrite.
     void ConvertTabsOfDocument(char16_t Kind, bool bKeepSelection);
+public:
+    // ===== highlighted words and selections (editor/QXMemoHighlightWords.cpp) =====
+    // The text the highlight commands work on: the one-row selection (widened to whole words
+    // and selected so with bWiden), else the word at the caret; empty for several rows.
+    std::u16string HighlightTextAtCursor(bool bWiden);
+    void acnHighlightText(bool bInstant);
+    void acnHighlightSelection(bool bInstant);
+    void acnUnHighlightText();
+    void acnUnHighlightSelection();
+    void acnUnhighlightAll();
+    // The thread's turn for the word at the caret: the word and its method's rows are found
+    // on the user-interface thread, where caret and folds are read safely.
+    void FindMatchingWordInMethod(TBackgroundThread& Thread) override;
+    void UpdateMatchingWordAtCaret();
 };
 
 // ===== text metrics: shared helper =====

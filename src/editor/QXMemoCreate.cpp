@@ -98,6 +98,8 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
     FMacroHolder = std::make_unique<TMacroHolder>(GetDataFolder() + u"/Data/Macros/");
 
     FHighlightFinds = std::make_unique<THashedStringList>();
+    FHighlightWords = std::make_unique<THashedStringList>();
+    FHighlightSelections = std::make_unique<THashedStringList>();
     FAutoCorrect = std::make_unique<TAutoCorrect>();
     FScrollTimer = NewTimer(0);
     FUrlStyle = TCharStyle{0, 0xFF0000, 0xFFFFFF, {fsUnderline}};

@@ -27,11 +27,6 @@ void TQXCustomMemo::UpdateLineAndBraces(int oldline, int newline, bool bChange)
     }
 }
 
-void TQXCustomMemo::UpdateRegion(int, bool, bool)
-{
-    SetUpdateFolding(true);
-}
-
 bool TQXCustomMemo::UpdateTagPosData(int)
 {
     return false;

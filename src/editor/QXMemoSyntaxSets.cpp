@@ -80,7 +80,10 @@ void TQXCustomMemo::SetASPLanguage(std::u16string_view Value)
 
 void TQXCustomMemo::SetTagsCaseSensitive(bool Value)
 {
+    if (FTagsCaseSensitive == Value)
+        return;
     FTagsCaseSensitive = Value;
+    Invalidate();
 }
 
 void TQXCustomMemo::SetUrlAware(bool Value)

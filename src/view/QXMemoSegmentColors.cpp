@@ -222,6 +222,13 @@ void TQXCustomMemo::SetSegmentColors(zelvo::LineDrawState& S)
         S.Line <= FHighlightMatchingWordEnd && text == FHighlightMatchingWord)
         S.SegBk = FHighlightMatchingWordColor;
 
+    // Words and texts the user highlighted, matched as whole segments.
+    if (TColor bk = clNone, fg = clNone; !S.InRect && HighlightedTextColors(std::u16string(text), bk, fg)) {
+        S.SegBk = bk;
+        if (fg != clNone)
+            S.SegColor = fg;
+    }
+
     // Log-monitor rules, found once per row by the line painter.
     if (S.LogMatch) {
         S.SegColor = S.LogColor;

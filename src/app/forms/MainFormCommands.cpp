@@ -78,6 +78,11 @@ void TMainForm::ConnectCommandHandlers()
              m.Invalidate();
          }},
         {"UnhighlightSearchAction", [](TQXMemo& m) { m.acnUnHighlightFoundText(); }},
+        {"HighlightWordAction", [](TQXMemo& m) { m.acnHighlightText(false); }},
+        {"HighlightSelectionAction", [](TQXMemo& m) { m.acnHighlightSelection(false); }},
+        {"UnhighlightWordAction", [](TQXMemo& m) { m.acnUnHighlightText(); }},
+        {"UnhighlightSelectionAction", [](TQXMemo& m) { m.acnUnHighlightSelection(); }},
+        {"UnhighlightAllAction", [](TQXMemo& m) { m.acnUnhighlightAll(); }},
         {"ToggleBookmarkAction", [](TQXMemo& m) { m.SetLinemark(); }},
         {"NextBookmarkAction", [](TQXMemo& m) { m.NextBookmark(); }},
         {"PreviousBookmarkAction", [](TQXMemo& m) { m.PreviousBookmark(); }},
