@@ -1,5 +1,7 @@
 #include "view/HexCopyFormats.h"
 
+#include "textbuf/MarkupEscape.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -93,22 +95,6 @@ std::u16string BlankCell(const Selection& S, int Col, bool Html)
     return s;
 }
 
-std::u16string HtmlEscaped(const std::u16string& s)
-{
-    std::u16string r;
-    for (char16_t c : s) {
-        if (c == u'<')
-            r += u"&lt;";
-        else if (c == u'>')
-            r += u"&gt;";
-        else if (c == u'&')
-            r += u"&amp;";
-        else
-            r += c;
-    }
-    return r;
-}
-
 std::u16string HtmlColor(std::uint32_t rgb)
 {
     return u"#" + Hex(rgb & 0xFFFFFF, 6);
@@ -187,7 +173,7 @@ std::u16string FormattedChars(const std::u16string& Chars, int W, const std::u16
 
 std::u16string Html(const Selection& S, const HtmlColors& Colors)
 {
-    const std::u16string path = HtmlEscaped(S.path);
+    const std::u16string path = zelvo::EscapeMarkup(S.path);
     std::u16string r;
     for (const char16_t* line :
          {u"<!DOCTYPE HTML>", u"<html>", u"<head>",
@@ -205,7 +191,7 @@ std::u16string Html(const Selection& S, const HtmlColors& Colors)
     const auto rows = RowsOf(
         S, [&](char16_t v, int col) { return Cell(S, v, col, true); },
         [&](int col) { return BlankCell(S, col, true); }, u"&nbsp;",
-        [&](int i) { return HtmlEscaped(S.chars.substr(static_cast<std::size_t>(i), 1)); });
+        [&](int i) { return zelvo::EscapeMarkup(S.chars.substr(static_cast<std::size_t>(i), 1)); });
     for (const Row& row : rows)
         r += u"<span class=\"address\">" + Hex(static_cast<unsigned>(row.offset), 8) + u": </span>" +
              u"<span class=\"hex\">" + row.cells + u"; </span>" + u"<span class=\"ansi\">" + row.chars +
