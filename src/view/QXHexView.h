@@ -107,6 +107,12 @@ public:
     void HexEditBegin();
     void HexEditEnd();
     const TextModeState& TextMode() const { return FTextMode; }
+    // ===== copies of the selection (QXHexViewCopy.cpp) =====
+    enum class CopyKind { Ansi, C, CSharp, Java, Pascal, Basic, Html, Rtf };
+    // The text a copy puts on the clipboard (RTF: its plain twin).
+    std::u16string CopyAsText(CopyKind Kind);
+    // False when the clipboard could not be had (the user has been told).
+    bool CopyAsToClipboard(CopyKind Kind);
 
 private:
     bool Binary() const;

@@ -1,6 +1,7 @@
 // Typing, deleting, moving and selecting in the hex view of a real editor.
 #include "ViewMemoFixture.h"
 
+#include "editor/EditorClipboard.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/QXHexView.h"
 
@@ -206,4 +207,28 @@ TEST_F(HexViewEditTest, HexEditMarkersSwitchTheViewOnUndoAndRedo)
     EXPECT_EQ(calls, std::vector<bool>{true});
     memo->Redo();
     EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+}
+
+namespace {
+class TextClipboard : public zelvo::EditorClipboard {
+public:
+    void SetText(const std::u16string& Text) override { text = Text; }
+    std::u16string GetText() override { return text; }
+    std::u16string text;
+};
+} // namespace
+
+TEST_F(HexViewEditTest, CopiesOfTheSelectionReachTheClipboard)
+{
+    TextClipboard clipboard;
+    memo->SetClipboard(&clipboard);
+    TQXHexView& v = Bytes(20);
+    v.SelectUnits(17, 1);
+    ASSERT_TRUE(v.CopyAsToClipboard(TQXHexView::CopyKind::C));
+    EXPECT_NE(clipboard.text.find(u"unsigned char rawData[16] = {\r\n\t0x01, 0x02,"), std::u16string::npos);
+    ASSERT_TRUE(v.CopyAsToClipboard(TQXHexView::CopyKind::Html));
+    EXPECT_NE(clipboard.text.find(u"00000000: </span><span class=\"hex\">&nbsp;&nbsp;&nbsp;01 02"), std::u16string::npos);
+    ASSERT_TRUE(v.CopyAsToClipboard(TQXHexView::CopyKind::Rtf));
+    EXPECT_EQ(clipboard.text.substr(0, 4), u"8bit");
+    memo->SetClipboard(nullptr);
 }
