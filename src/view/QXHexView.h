@@ -4,6 +4,7 @@
 // and a character column under a ruler row. The buffer builds each row's text; the view cuts
 // it into pieces and paints them, the whole client area into the editor's off-screen image.
 #include "platform/SurfaceTypes.h"
+#include "view/HexCopyFormats.h"
 #include "view/HexViewLayout.h"
 
 #include <string>
@@ -71,8 +72,59 @@ public:
     TRect AnsiRect() const { return FAnsiRect; }
     int RulerHeight() const { return FRulerHeight; }
 
+    // ===== carets, selection and editing (QXHexViewEdit.cpp) =====
+    // A typed character: a hex digit in the hex area, the character itself in the character
+    // column; Key becomes 0 when the hex area discards it.
+    void HexKeyPress(char16_t& Key);
+    void DeleteAtCursor();
+    void BackspaceAtCursor();
+    void MoveCaretLeft(bool bSelect);
+    void MoveCaretRight(bool bSelect, int Count = 1);
+    void MoveToBeginOfLine(bool bSelect);
+    void MoveToEndOfLine(bool bSelect);
+    int CharValueAtCursor();
+    int GetSelectionLength() const;
+    // Anchor and moving end as unit offsets; the caret goes to the moving end.
+    void SelectUnits(int Anchor, int End);
+    // The view's caret or selection into the editor.
+    void SetMemoSelection();
+    void SetActiveArea(bool bHexArea);
+    bool HexAreaActive() const { return !FAnsiActive; }
+    int HexCurX() const { return FHexCurX; }
+    int CaretColumn() const { return FAnsiCurX; }
+    int SelectionEndColumn() const { return FSelEndX; }
+    // The selected units and their display characters, for the copies.
+    zelvo::hexcopy::Selection CopySource();
+    // Hex editing of the editor's document starts or ends: the start keeps what reopening
+    // the file as text needs; in a modified document both add a marker to the editor's undo
+    // list whose undo and redo fire OnHexEditChange, so stepping over it switches the view.
+    struct TextModeState {
+        unsigned FTextModeEncoding = 0;
+        bool FTextModeEncodingBOM = false;
+        bool FTextModeWordWrap = false;
+        double FTextModeFileTimeStamp = 0;
+    };
+    void HexEditBegin();
+    void HexEditEnd();
+    const TextModeState& TextMode() const { return FTextMode; }
+    // ===== copies of the selection (QXHexViewCopy.cpp) =====
+    enum class CopyKind { Ansi, C, CSharp, Java, Pascal, Basic, Html, Rtf };
+    // The text a copy puts on the clipboard (RTF: its plain twin).
+    std::u16string CopyAsText(CopyKind Kind);
+    // False when the clipboard could not be had (the user has been told).
+    bool CopyAsToClipboard(CopyKind Kind);
+
 private:
     bool Binary() const;
+    int UnitCount() const;
+    void PlaceCaret(int Offset, bool bSelect);
+    void MemoCaretTo(int Offset);
+    void AddHexEditMarker();
+    void MatchCellsToDocument();
+    TextModeState FTextMode;
+    bool FAnsiActive = false;
+    int FHexCurX = 0;
+    int FSelStartX = 0, FSelStartY = 0, FSelEndX = 0, FSelEndY = 0;
     // The hex font on ACanvas and the cell and view area measured with it.
     void MeasureCell(zelvo::Surface& ACanvas, bool bZoomed);
     void LayOutAreas();
