@@ -129,6 +129,9 @@ void TQXMemo::ReformatText(int mLeft, int mRight, int firstRow, int lastRow, boo
                 lines.emplace_back();
         }
     }
+    // Output lines may end with the blank after their break: the caret moving on past them
+    // must not cut it, a second undo step.
+    const zelvo::FlagGuard keep(Options().FKeepTrailing, true);
     SetSelection(Joined(lines));
 }
 

@@ -12,12 +12,7 @@ namespace {
 
 class ReformatAlign : public TextToolsMemo {
 protected:
-    // Output lines may end with a blank: the caret leaving them must not cut it.
-    ReformatAlign()
-    {
-        memo->TextHost()->FTabSize = 8;
-        memo->Options().FKeepTrailing = true;
-    }
+    ReformatAlign() { memo->TextHost()->FTabSize = 8; }
 
     struct Case {
         const char* name;
