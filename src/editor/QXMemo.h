@@ -2039,6 +2039,27 @@ public:
     void acnIndent();
     void acnUnIndent();
 
+    // ===== reformatting and block alignment (commands/QXMemoReformat.cpp) =====
+    // Refill the paragraphs around the caret or in the selection (blank lines stay), or the
+    // selected lines as one stream of words, to lines that fit mRight columns of the font's
+    // cells; one undo step, no macro item.
+    void acnReformatParagraph(int mLeft, int mRight, bool bIndentFirst, bool bIndentFollowing);
+    void acnReformatBlock(int mLeft, int mRight, bool bIndent);
+    // Each selected line (the whole document without a selection) moved to the left margin,
+    // centred or right-aligned within mRight columns; one undo step, no macro item.
+    void acnBlockAlignLeft(int mLeft, int mRight);
+    void acnBlockAlignCenter(int mLeft, int mRight);
+    void acnBlockAlignRight(int mLeft, int mRight);
+    // How much of Rest one output line of nColumns cells takes.
+    int ReformatBreak(const std::u16string& Rest, int nColumns) const;
+
+private:
+    void ReformatText(int mLeft, int mRight, int firstRow, int lastRow, bool bParagraphs, bool bIndentFirst,
+                      bool bIndentFollowing);
+    void BlockAlign(const std::function<std::u16string(std::u16string_view Line)>& Aligned);
+
+public:
+
     // ===== the advanced sort (commands/QXMemoAdvancedSort.cpp) =====
     // The selected lines (the whole document when the selection lies in one line, the last
     // line included even when the selection ends at its start) by the option's keys, as one

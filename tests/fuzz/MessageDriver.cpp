@@ -391,6 +391,18 @@ bool MessageDriver::Command(std::u16string_view command)
         m.SplitLinesAtColumn(!m.SelectionExists(), 12, true);
     else if (command == u"UnwrapLines")
         m.UnwrapLines();
+    else if (command == u"ReformatParagraph" || command == u"ReformatParagraphIndentFirst" ||
+             command == u"ReformatParagraphIndentFollowing")
+        m.acnReformatParagraph(0, 12, command == u"ReformatParagraphIndentFirst",
+                               command == u"ReformatParagraphIndentFollowing");
+    else if (command == u"ReformatBlock" || command == u"ReformatBlockIndent")
+        m.acnReformatBlock(0, 12, command == u"ReformatBlockIndent");
+    else if (command == u"BlockAlignLeft")
+        m.acnBlockAlignLeft(2, 20);
+    else if (command == u"BlockAlignCenter")
+        m.acnBlockAlignCenter(0, 20);
+    else if (command == u"BlockAlignRight")
+        m.acnBlockAlignRight(0, 20);
     else if (command == u"DuplicateLineTwice")
         lineCommands_->DuplicateLineTimes(2);
     else if (command == u"DeleteBlankLines") {

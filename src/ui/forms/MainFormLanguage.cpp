@@ -72,7 +72,9 @@ bool IsAnswered(std::u16string_view command)
           u"FindInFilesAction", u"QuickFindAction",
 
           u"MoveLineUpAction", u"MoveLineDownAction", u"IndentByFoldAction", u"SortAction",
-          u"HighlightWordAction", u"HighlightSelectionAction"})
+          u"HighlightWordAction", u"HighlightSelectionAction",
+
+          u"ReformatParagraphAction", u"ReformatParagraphIndentAction", u"ReformatParagraphIndent2Action", u"ReformatBlockAction", u"ReformatBlockIndentAction", u"ReformatLeftAlignAction", u"ReformatRightAlignAction", u"ReformatCenterAlignAction"})
         if (command == answered)
             return true;
     return false;

@@ -1,0 +1,232 @@
+// Reformatting paragraphs and blocks to the right margin, and aligning lines within it.
+#include "editor/QXMemo.h"
+
+#include "editor/QXMemoEditScope.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXUniUtils.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kBreakLookBack = 15;
+constexpr std::u16string_view kCrLf = u"\r\n";
+
+bool IsBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\u00A0';
+}
+
+bool IsBreakChar(char16_t c)
+{
+    return IsBlank(c) || std::u16string_view(u",.:;=-)}>").find(c) != std::u16string_view::npos;
+}
+
+// A row ends a paragraph when nothing but spaces and U+00A0 is left of it (a TAB is text).
+bool EndsParagraph(std::u16string_view s)
+{
+    return s.find_first_not_of(u" \u00A0") == std::u16string_view::npos;
+}
+
+// TABs as spaces, no leading spaces and every run of spaces as one.
+std::u16string SingleSpaced(std::u16string_view s)
+{
+    std::u16string out;
+    out.reserve(s.size());
+    for (char16_t c : s) {
+        if (c == u'\t')
+            c = u' ';
+        if (c == u' ' && (out.empty() || out.back() == u' '))
+            continue;
+        out += c;
+    }
+    return out;
+}
+
+std::u16string Joined(const std::vector<std::u16string>& lines)
+{
+    std::u16string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            out += kCrLf;
+        out += lines[i];
+    }
+    return out;
+}
+
+} // namespace
+
+int TQXMemo::ReformatBreak(const std::u16string& Rest, int nColumns) const
+{
+    const int size = static_cast<int>(Rest.size());
+    const int count = HardWrapFitCount(Rest, nColumns) + 1;
+    if (count >= size)
+        return size;
+    for (int i = count - 1; i >= std::max(count - kBreakLookBack, 0); --i) {
+        if (!IsBreakChar(Rest[static_cast<std::size_t>(i)]))
+            continue;
+        int end = i + 1;
+        while (end < size && IsBlank(Rest[static_cast<std::size_t>(end)]))
+            ++end;
+        return end;
+    }
+    const int cut = count - kBreakLookBack;
+    return cut > 0 ? cut : size;
+}
+
+void TQXMemo::ReformatText(int mLeft, int mRight, int firstRow, int lastRow, bool bParagraphs, bool bIndentFirst,
+                           bool bIndentFollowing)
+{
+    int columns = mRight;
+    if (!bParagraphs)
+        columns = mRight - 2 * mLeft >= 30 ? mRight - mLeft : mLeft + 30;
+    if (columns <= 0)
+        columns = FRightMargin < 1 && !FWrapAtRightMargin ? 80 : FRightMargin;
+    columns = std::max(columns, 8);
+    const std::u16string margin(static_cast<std::size_t>(std::max(mLeft, 0)), u' ');
+
+    // One paragraph's words broken into lines, appended to Out.
+    auto refill = [&](std::u16string text, std::vector<std::u16string>& Out) {
+        int width = columns;
+        std::u16string lead;
+        while (!text.empty()) {
+            const int n = ReformatBreak(text, width);
+            Out.push_back(lead + margin + text.substr(0, static_cast<std::size_t>(n)));
+            text.erase(0, static_cast<std::size_t>(n));
+            if (bIndentFollowing && lead.empty()) {
+                width = std::max(width - std::max(FTabSize, 1), 1);
+                lead = u"\t";
+            }
+        }
+    };
+
+    std::vector<std::u16string> lines;
+    if (!bParagraphs) {
+        std::u16string words;
+        for (int row = firstRow; row <= lastRow; ++row)
+            words += (row > firstRow ? u" " : u"") + LineText(row);
+        refill(SingleSpaced(words), lines);
+    } else {
+        int row = firstRow;
+        while (row <= lastRow) {
+            std::u16string paragraph;
+            bool any = false;
+            for (; row <= lastRow; ++row) {
+                const std::u16string line = LineText(row);
+                if (EndsParagraph(line))
+                    break;
+                paragraph += (any ? u" " : u"") + line;
+                any = true;
+            }
+            if (any)
+                refill((bIndentFirst ? u"\t" : u"") + SingleSpaced(paragraph), lines);
+            // The empty rows between paragraphs stay, and so does an empty last row of the
+            // range: without its line break it would join the paragraph's last line.
+            for (; row <= lastRow && EndsParagraph(LineText(row)); ++row)
+                lines.emplace_back();
+        }
+    }
+    // Output lines may end with the blank after their break: the caret moving on past them
+    // must not cut it, a second undo step.
+    const zelvo::FlagGuard keep(Options().FKeepTrailing, true);
+    SetSelection(Joined(lines));
+}
+
+void TQXMemo::acnReformatParagraph(int mLeft, int mRight, bool bIndentFirst, bool bIndentFollowing)
+{
+    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView))
+        return;
+    LeaveMultiEditMode();
+    // The selecting and replacing steps record no macro items of their own.
+    const zelvo::FlagGuard quiet(FRecordMacro, false);
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+    OrderedLineSelection(sx, sy, ex, ey);
+    ClearSelection(false);
+    auto blank = [this](int row) { return WTrim(LineText(row)).empty(); };
+    int first = sy;
+    while (first < ey && blank(first))
+        ++first;
+    if (blank(first))
+        return;
+    int last = ey;
+    if (sx == ex && sy == ey) {
+        const int lastRow = std::max(GetRealLine(FLines->Count() - 1), 0);
+        while (first > 0 && !blank(first - 1))
+            --first;
+        while (last < lastRow && !blank(last + 1))
+            ++last;
+    }
+    SelectLinePositions(0, first, static_cast<int>(LineText(last).size()), last);
+    ReformatText(mLeft, mRight, first, last, true, bIndentFirst, bIndentFollowing);
+}
+
+void TQXMemo::acnReformatBlock(int mLeft, int mRight, bool bIndent)
+{
+    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView))
+        return;
+    LeaveMultiEditMode();
+    // The selecting and replacing steps record no macro items of their own.
+    const zelvo::FlagGuard quiet(FRecordMacro, false);
+    if (!SelectionExists())
+        return;
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+    OrderedLineSelection(sx, sy, ex, ey);
+    const int last = ex == 0 && ey > sy ? ey - 1 : ey;
+    if (bIndent) {
+        const std::u16string first = LineText(sy);
+        mLeft = static_cast<int>(std::min(first.find_first_not_of(u" \t"), first.size()));
+    }
+    SelectLinePositions(0, sy, static_cast<int>(LineText(last).size()), last);
+    ReformatText(mLeft, mRight, sy, last, false, false, false);
+}
+
+void TQXMemo::BlockAlign(const std::function<std::u16string(std::u16string_view Line)>& Aligned)
+{
+    if (CommandGuarded(cgReadOnly | cgCompareMode))
+        return;
+    LeaveMultiEditMode();
+    const zelvo::FlagGuard quiet(FRecordMacro, false);
+    if (FHexView)
+        return;
+    if (!SelectionExists())
+        SelectAll(false);
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+    OrderedLineSelection(sx, sy, ex, ey);
+    const int last = ex == 0 && ey > sy ? ey - 1 : ey;
+    if (last < sy || !SelectionExists())
+        return;
+    std::vector<std::u16string> lines;
+    for (int row = sy; row <= last; ++row)
+        lines.push_back(Aligned(LineText(row)));
+    SelectLinePositions(0, sy, static_cast<int>(LineText(last).size()), last);
+    SetSelection(Joined(lines));
+}
+
+void TQXMemo::acnBlockAlignLeft(int mLeft, int /*mRight*/)
+{
+    BlockAlign([mLeft](std::u16string_view line) {
+        const std::size_t text = std::min(line.find_first_not_of(u" \u00A0"), line.size());
+        return std::u16string(static_cast<std::size_t>(std::max(mLeft, 0)), u' ') + std::u16string(line.substr(text));
+    });
+}
+
+void TQXMemo::acnBlockAlignCenter(int /*mLeft*/, int mRight)
+{
+    BlockAlign([mRight](std::u16string_view line) {
+        const std::u16string_view text = WTrim(line);
+        const int pad = (mRight - static_cast<int>(text.size())) / 2;
+        return std::u16string(static_cast<std::size_t>(std::max(pad, 0)), u' ') + std::u16string(text);
+    });
+}
+
+void TQXMemo::acnBlockAlignRight(int /*mLeft*/, int mRight)
+{
+    BlockAlign([mRight](std::u16string_view line) {
+        const std::u16string_view text = WTrim(line);
+        const int pad = mRight - static_cast<int>(text.size());
+        return std::u16string(static_cast<std::size_t>(std::max(pad, 0)), u' ') + std::u16string(text);
+    });
+}
