@@ -137,7 +137,7 @@ TEST(MainFormActions, CommandsWhoseTargetsAreNotBuiltStayDisabled)
         "DeletePreviousWordAction",
         "HighlightWordAction", "HighlightSelectionAction", "UnhighlightWordAction", "UnhighlightSelectionAction",
         "UnhighlightAllAction", "MatchingBracketAction",
-        "WordCountAction", "ReformatParagraphAction",
+        "ReformatParagraphAction",
         "ReformatParagraphIndentAction", "ReformatParagraphIndent2Action", "ReformatBlockAction",
         "ReformatBlockIndentAction", "ReformatLeftAlignAction", "ReformatRightAlignAction",
         "ReformatCenterAlignAction", "AlignedColumnsAction",
