@@ -1811,6 +1811,10 @@ protected:
 };
 
 struct TColumnStat;
+struct TWordCountData;
+namespace zelvo {
+struct WordList;
+}
 
 class TQXMemo : public TQXCustomMemo, public zelvo::CodePageUndoHost, protected MemoCommandState {
 public:
@@ -2099,6 +2103,9 @@ public:
     void acnJSONMinify(bool bAllOnNoSelection);
     // The numbers of the selected lines, read with the locale's decimal separator.
     void acnColumnStatistics(TColumnStat& AColStat);
+    // Counts the document and its selection into AWordCountData; with bAddWords the words go
+    // to AList too. Changes nothing.
+    void acnWordCount(TWordCountData& AWordCountData, zelvo::WordList& AList, bool bAddWords);
     // A file's text: UTF-16 by its byte-order mark (the marks at its start dropped), UTF-8 by
     // its mark or by the UTF-8 test, else the system's ANSI code page. Throws
     // std::runtime_error naming the file when it cannot be read.

@@ -136,7 +136,7 @@ TEST(MainFormActions, CommandsWhoseTargetsAreNotBuiltStayDisabled)
         "ColumnsClearAction", "DeleteWordAction",
         "DeletePreviousWordAction",
         "MatchingBracketAction",
-        "WordCountAction", "AlignedColumnsAction",
+        "AlignedColumnsAction",
         "ExpandAbbreviationAction", "WrapWithAbbreviationAction",
         "ExpandAbbrevAtCursorAction", "DisplayAbbrevListAction", "DisplayAbbrevHintAction", "OpenColorDlgAction",
         "OpenCmdPromptAction", "OpenHelpAction", "RemoveSelectionFoldAction", "ShowAbbreviationListAction",

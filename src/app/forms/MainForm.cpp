@@ -23,6 +23,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "ui/LanguageFiles.h"
 #include "ui/forms/VisualStyles.h"
+#include "ui/forms/WordCountForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -154,6 +155,7 @@ void TMainForm::FormCreate()
     CreateParamsTimers();
     CreateSearch();
     CreateActions();
+    zelvo::InstallWordCountDialog(*this);
     CreateMenus();
     CreateToolbar();
     CreateResultsPanel();
