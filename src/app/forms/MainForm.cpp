@@ -7,6 +7,7 @@
 #include "app/forms/ApplicationHook.h"
 #include "app/forms/AutoDetectForm.h"
 #include "app/forms/RunOnce.h"
+#include "app/forms/FileDialogs.h"
 #include "app/forms/SaveDialog.h"
 #include "editor/LinkText.h"
 #include "editor/QXMemo.h"
@@ -188,6 +189,7 @@ void TMainForm::FormCreate()
     FillSyntaxMenu();
     CreateFileMemory();
     CreateRecovery();
+    CreateFileChangeWatch();
 }
 
 void TMainForm::ApplyVisualStyle()
@@ -595,22 +597,6 @@ void TMainForm::NewFileMenuItemClick(const QString& extension)
     ReadWideString(u"Misc", u"248", u"New", prefix);
     ++FNewCount;
     NewDocument(QString::fromStdU16String(prefix) + QString::number(FNewCount) + extension, codePage, bom);
-}
-
-void TMainForm::emfOpenClick()
-{
-    QString folder;
-    if (const zelvo::QtMemoHost* host = GetMemoControl(-1))
-        folder = QFileInfo(QString::fromStdU16String(host->Memo()->FilePath())).absolutePath();
-    std::u16string caption;
-    ReadWideString(u"Menu", u"0001", u"Open...", caption);
-    QString title = QString::fromStdU16String(caption);
-    title.remove(QLatin1Char('&'));
-    if (title.endsWith(QStringLiteral("...")))
-        title.chop(3);
-    const QStringList files = QFileDialog::getOpenFileNames(this, title, folder);
-    for (const QString& file : files)
-        OpenFile(file);
 }
 
 zelvo::QtMemoHost* TMainForm::CreateDocumentTab(const QString& caption, const QString& hint)
