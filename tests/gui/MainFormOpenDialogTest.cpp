@@ -4,12 +4,14 @@
 #include "editor/QXMemo.h"
 #include "platform/CodePages.h"
 #include "platform/qt/QtMemoHost.h"
+#include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QTabWidget>
 
 #include <string>
@@ -101,6 +103,31 @@ TEST_F(MainFormOpenDialog, CancellingOpensNothing)
 {
     form.emfOpenClick();
     EXPECT_EQ(form.GetPageCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MainFormNewMenu, IsBuiltOnceAndItsBinaryEntryMakesABinaryDocument)
+{
+    TMainForm form;
+    form.SettingsStore().WriteString(u"Syntaxlist", u"List", u"Python");
+    form.SettingsStore().WriteString(u"Python", u"Ext", u".py");
+    QMenu* menu = form.Submenu(QStringLiteral("emfNewFile"));
+    ASSERT_NE(menu, nullptr);
+    form.FillNewFileMenu();
+    const int entries = static_cast<int>(menu->actions().size());
+    EXPECT_EQ(entries, 5) << "three file types, a separator, one highlighter";
+    form.FillNewFileMenu();
+    EXPECT_EQ(static_cast<int>(menu->actions().size()), entries);
+    QMenu* binary = menu->actions()[2]->menu();
+    ASSERT_NE(binary, nullptr);
+    binary->actions().front()->trigger();
+    ASSERT_EQ(form.GetPageCount(), 1);
+    EXPECT_TRUE(form.MemoHost()->Memo()->BinaryMode());
+    menu->actions()[4]->menu()->actions().front()->trigger();
+    EXPECT_TRUE(form.MemoHost()->Memo()->FilePath().ends_with(u".py"));
 }
 
 } // namespace

@@ -35,6 +35,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QScreen>
@@ -190,6 +191,8 @@ void TMainForm::FormCreate()
     CreateFileMemory();
     CreateRecovery();
     CreateFileChangeWatch();
+    if (QMenu* newMenu = Submenu(QStringLiteral("emfNewFile")))
+        connect(newMenu, &QMenu::aboutToShow, this, &TMainForm::FillNewFileMenu);
 }
 
 void TMainForm::ApplyVisualStyle()
@@ -588,7 +591,7 @@ TQXMemo* TMainForm::NewDocument(const QString& FileName, int CodePage, bool bUse
     return memo;
 }
 
-void TMainForm::NewFileMenuItemClick(const QString& extension)
+void TMainForm::NewFileMenuItemClick(const QString& extension, bool binary)
 {
     const zelvo::Settings settings(*FSettings);
     const int codePage = settings.ReadCodePage(zelvo::kEditorMiscDefaultEncoding);
@@ -596,7 +599,7 @@ void TMainForm::NewFileMenuItemClick(const QString& extension)
     std::u16string prefix;
     ReadWideString(u"Misc", u"248", u"New", prefix);
     ++FNewCount;
-    NewDocument(QString::fromStdU16String(prefix) + QString::number(FNewCount) + extension, codePage, bom);
+    NewDocument(QString::fromStdU16String(prefix) + QString::number(FNewCount) + extension, codePage, bom, binary);
 }
 
 zelvo::QtMemoHost* TMainForm::CreateDocumentTab(const QString& caption, const QString& hint)

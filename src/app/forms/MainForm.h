@@ -161,7 +161,10 @@ public:
     TQXMemo* NewDocument(const QString& FileName, int CodePage, bool bUseBOM, bool bBinary = false,
                          int nBreakType = -1, bool bASCII = false);
     // File > New: a numbered new document with the default encoding of the settings.
-    void NewFileMenuItemClick(const QString& extension = QStringLiteral(".txt"));
+    void NewFileMenuItemClick(const QString& extension = QStringLiteral(".txt"), bool binary = false);
+    // File > New's submenu: the file types and the highlighters with their extensions;
+    // built when it first opens.
+    void FillNewFileMenu();
     // The forced open mode of the next opening.
     void SetOpenAs(zelvo::TOpenAs value) { FOpenAs = value; }
 
