@@ -20,12 +20,10 @@ class FileOpenDialog final : public OpenDialog {
 public:
     bool Execute(QWidget* parent, const OpenDialogRequest& request, OpenDialogAnswer& answer) override
     {
-        QFileDialog dialog(parent);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        // The platform's own dialog takes no extra controls.
+        QFileDialog dialog(parent, QString(), request.folder);
+        dialog.setOptions(QFileDialog::DontUseNativeDialog);
         dialog.setFileMode(QFileDialog::ExistingFiles);
-        if (!request.folder.isEmpty())
-            dialog.setDirectory(request.folder);
         auto* readOnly = new QCheckBox(request.readOnlyText, &dialog);
         readOnly->setObjectName(QStringLiteral("readOnly"));
         auto* binary = new QCheckBox(request.binaryText, &dialog);
