@@ -7,6 +7,7 @@
 #include "app/forms/ApplicationHook.h"
 #include "app/forms/AutoDetectForm.h"
 #include "app/forms/RunOnce.h"
+#include "app/forms/FileDialogs.h"
 #include "app/forms/SaveDialog.h"
 #include "editor/LinkText.h"
 #include "editor/QXMemo.h"
@@ -35,6 +36,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QScreen>
@@ -190,6 +192,9 @@ void TMainForm::FormCreate()
     FillSyntaxMenu();
     CreateFileMemory();
     CreateRecovery();
+    CreateFileChangeWatch();
+    if (QMenu* newMenu = Submenu(QStringLiteral("emfNewFile")))
+        connect(newMenu, &QMenu::aboutToShow, this, &TMainForm::FillNewFileMenu);
 }
 
 void TMainForm::ApplyVisualStyle()
@@ -588,7 +593,7 @@ TQXMemo* TMainForm::NewDocument(const QString& FileName, int CodePage, bool bUse
     return memo;
 }
 
-void TMainForm::NewFileMenuItemClick(const QString& extension)
+void TMainForm::NewFileMenuItemClick(const QString& extension, bool binary)
 {
     const zelvo::Settings settings(*FSettings);
     const int codePage = settings.ReadCodePage(zelvo::kEditorMiscDefaultEncoding);
@@ -596,23 +601,7 @@ void TMainForm::NewFileMenuItemClick(const QString& extension)
     std::u16string prefix;
     ReadWideString(u"Misc", u"248", u"New", prefix);
     ++FNewCount;
-    NewDocument(QString::fromStdU16String(prefix) + QString::number(FNewCount) + extension, codePage, bom);
-}
-
-void TMainForm::emfOpenClick()
-{
-    QString folder;
-    if (const zelvo::QtMemoHost* host = GetMemoControl(-1))
-        folder = QFileInfo(QString::fromStdU16String(host->Memo()->FilePath())).absolutePath();
-    std::u16string caption;
-    ReadWideString(u"Menu", u"0001", u"Open...", caption);
-    QString title = QString::fromStdU16String(caption);
-    title.remove(QLatin1Char('&'));
-    if (title.endsWith(QStringLiteral("...")))
-        title.chop(3);
-    const QStringList files = QFileDialog::getOpenFileNames(this, title, folder);
-    for (const QString& file : files)
-        OpenFile(file);
+    NewDocument(QString::fromStdU16String(prefix) + QString::number(FNewCount) + extension, codePage, bom, binary);
 }
 
 zelvo::QtMemoHost* TMainForm::CreateDocumentTab(const QString& caption, const QString& hint)

@@ -57,6 +57,7 @@ class TFileQue;
 class LanguageStores;
 class QtMemoHost;
 class SaveDialog;
+class OpenDialog;
 struct SaveDialogAnswer;
 struct SaveDialogRequest;
 class SyntaxChooser;
@@ -160,9 +161,10 @@ public:
     TQXMemo* NewDocument(const QString& FileName, int CodePage, bool bUseBOM, bool bBinary = false,
                          int nBreakType = -1, bool bASCII = false);
     // File > New: a numbered new document with the default encoding of the settings.
-    void NewFileMenuItemClick(const QString& extension = QStringLiteral(".txt"));
-    // File > Open: the files chosen in a file dialog.
-    void emfOpenClick();
+    void NewFileMenuItemClick(const QString& extension = QStringLiteral(".txt"), bool binary = false);
+    // File > New's submenu: the file types and the highlighters with their extensions;
+    // built when it first opens.
+    void FillNewFileMenu();
     // The forced open mode of the next opening.
     void SetOpenAs(zelvo::TOpenAs value) { FOpenAs = value; }
 
@@ -766,6 +768,37 @@ private:
     std::unique_ptr<zelvo::QtUiQueue> FSearchQueue;
     std::unique_ptr<zelvo::AdvSearchHost> FAdvSearchHost;
     std::unique_ptr<zelvo::TAdvSearchThread> FAdvSearchThread;
+
+    // ===== files changed or deleted outside the program (MainFormFileChanges.cpp) =====
+public:
+    // The question about such a file: 1 Yes, 2 No, 3 Yes to all (Always too), 4 No to all,
+    // 0 closed without a button. Tests answer in place of the user.
+    using TFileChangeQuestion = std::function<int(const QString& title, const QString& text, bool withAlways)>;
+    // File > Open: the chosen files with the dialog's encoding, read-only, binary and recent
+    // choices, in the order of their names.
+    void emfOpenClick();
+    void SetOpenDialog(std::unique_ptr<zelvo::OpenDialog> dialog);
+    void SetFileChangeQuestion(TFileChangeQuestion question) { FFileChangeQuestion = std::move(question); }
+    int AskFileChangeQuestion(const QString& title, const QString& text, bool withAlways);
+    // One pass over the tabs, then the status texts of the current document.
+    void CheckExternalChanges();
+    QTimer* ExternalTimerObject() const { return TimerExternal; }
+    void TimerExternalTimer();
+    // A clone still named after its source's path: never offered that path's file.
+    void MarkDerivedClone(TQXMemo* clone);
+
+private:
+    struct FileChangeAnswers {
+        int changed = 0, deleted = 0;
+    };
+    void CreateFileChangeWatch();
+    void CheckFileChanged(int tabIndex, FileChangeAnswers& answers);
+    // Reads the document's file (or its recovery copy) again; a failure is shown.
+    void ReloadMemoFile(TQXMemo* memo, bool bTempFile);
+    TFileChangeQuestion FFileChangeQuestion;
+    std::unique_ptr<zelvo::OpenDialog> FOpenDialog;
+    QTimer* TimerExternal = nullptr;
+    bool FCheckTimeStampDialogOpen = false;
 
     // ===== crash recovery, sessions and the program's end (MainFormRecovery.cpp, MainFormClose.cpp) =====
 public:

@@ -509,9 +509,14 @@ void TMainForm::ReloadCurrentDocument()
     TQXMemo* memo = FMemo;
     if (!memo || !QuerySaveDocument(memo))
         return;
+    ReloadMemoFile(memo, false);
+}
+
+void TMainForm::ReloadMemoFile(TQXMemo* memo, bool bTempFile)
+{
     const bool readOnly = memo->ReadOnly();
     try {
-        memo->ReloadFile(false);
+        memo->ReloadFile(bTempFile);
     } catch (const std::exception& e) {
         Prompt(QString(),
                LanguageText(u"Messages", u"011", u"Could not open the file!") + QStringLiteral("\n\n") +

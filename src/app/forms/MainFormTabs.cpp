@@ -570,6 +570,7 @@ void TMainForm::tabCloneDocumentClick()
         clone->SetTextCursor(x, y, true);
         clone->SetTopLine(topLine);
         clone->LinesChanged(true, true, true);
+        MarkDerivedClone(clone);
         PageControl1Change();
     }
     ++FCloneNr;

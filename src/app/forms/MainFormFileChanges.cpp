@@ -1,0 +1,202 @@
+#include "app/DocumentOpening.h"
+#include "app/FileChanges.h"
+#include "app/forms/MainForm.h"
+#include "editor/QXMemo.h"
+#include "platform/FileIO.h"
+#include "platform/qt/QtMemoHost.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+
+#include <vector>
+
+namespace {
+
+constexpr int kExternalCheckMs = 400;
+constexpr int kReloadDelayMs = 200;
+
+// A clone keeps the name it was given from its source's path until it is saved; that name
+// is not its file, so whatever appears there later is no newer version of it.
+constexpr char kDerivedClonePath[] = "derivedClonePath";
+
+QString Q(const std::u16string& s)
+{
+    return QString::fromStdU16String(s);
+}
+
+bool FileMissing(const std::u16string& path)
+{
+    return path.empty() || !zelvo::FileExists(path);
+}
+
+} // namespace
+
+void TMainForm::CreateFileChangeWatch()
+{
+    TimerExternal = new QTimer(this);
+    TimerExternal->setObjectName(QStringLiteral("TimerExternal"));
+    TimerExternal->setInterval(kExternalCheckMs);
+    connect(TimerExternal, &QTimer::timeout, this, &TMainForm::TimerExternalTimer);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (FClosingApplication)
+            return;
+        // The check waits for the activation to settle: a question during it loses focus.
+        if (state == Qt::ApplicationActive) {
+            TimerExternal->setInterval(kExternalCheckMs);
+            TimerExternal->start();
+        } else {
+            TimerExternal->stop();
+        }
+    });
+}
+
+void TMainForm::TimerExternalTimer()
+{
+    // Another window of the program may be the one the user came back to.
+    if (!isActiveWindow())
+        return;
+    TimerExternal->stop();
+    if (!FCrashOpen && !FClosingApplication)
+        CheckExternalChanges();
+}
+
+void TMainForm::MarkDerivedClone(TQXMemo* clone)
+{
+    for (int page = 0; page < PageControl1->count(); ++page)
+        if (auto* host = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(page)); host && host->Memo() == clone)
+            host->setProperty(kDerivedClonePath, Q(clone->FilePath()));
+}
+
+void TMainForm::CheckExternalChanges()
+{
+    if (!FWindowSwitches.checkFileStamp || FCheckTimeStampDialogOpen || FClosingTab)
+        return;
+    FileChangeAnswers answers;
+    for (int tab = PageControl1->count() - 1; tab >= 0; --tab)
+        CheckFileChanged(tab, answers);
+    if (FMemo && FMemo->DocumentState().FClosing)
+        return;
+    UpdateLineBreakStatus();
+    UpdateStatusEncoding(0);
+    if (PageControl1->count() > 0)
+        PageControl1->update();
+}
+
+void TMainForm::CheckFileChanged(int tabIndex, FileChangeAnswers& answers)
+{
+    auto* host = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(tabIndex));
+    TQXMemo* memo = MemoOf(tabIndex);
+    if (!host || !memo || memo->DocumentState().FClosing)
+        return;
+    if (memo->MonitorLogFileMode()) {
+        if (zelvo::FileExists(memo->FilePath()))
+            memo->SetFileTimeStamp(zelvo::FileTimeStampOf(memo->FilePath()));
+        return;
+    }
+    const std::u16string tempPath = memo->DocumentState().FTempFilePath;
+    const bool fromTemp = !FileMissing(tempPath);
+    const std::u16string path = fromTemp ? tempPath : memo->FilePath();
+    const double stored = fromTemp ? memo->TempFileTimeStamp() : memo->FileTimeStamp();
+    if (zelvo::FileCheckSkipsName(path))
+        return;
+    if (memo->FileTimeStamp() == 0 && host->property(kDerivedClonePath).toString() == Q(memo->FilePath()))
+        return;
+    const double current = zelvo::FileTimeStampOf(path);
+    auto forgetTemp = [memo] {
+        memo->SetTempFilePath({});
+        memo->SetTempFileTimeStamp(0);
+    };
+    if (!zelvo::FileStampChanged(stored, current)) {
+        forgetTemp();
+        return;
+    }
+    const QString title = LanguageText(u"Buttons", u"200", u"File changed");
+    if (current == 0) {
+        memo->SetFileTimeStamp(0);
+        int answer = answers.deleted;
+        if (answer != zelvo::fcaYesToAll && answer != zelvo::fcaNoToAll) {
+            answer = AskFileChangeQuestion(
+                title,
+                LanguageText(u"Messages", u"112", u"The file was deleted or moved. Close it?") +
+                    QStringLiteral("\n\n") + Q(path),
+                false);
+            answers.deleted = answer;
+        }
+        if (answer == zelvo::fcaYes || answer == zelvo::fcaYesToAll) {
+            PageControl1->setCurrentIndex(tabIndex);
+            CloseDocument(memo);
+        } else {
+            memo->ClearAndSetModified(false, false);
+            RequestActionUpdate();
+        }
+        return;
+    }
+    // Unsaved changes are never dropped on an earlier "to all": the user hears of them.
+    const bool modified = memo->Modified();
+    int answer = answers.changed;
+    if (modified || (answer != zelvo::fcaYesToAll && answer != zelvo::fcaNoToAll)) {
+        memo->ResetButtons();
+        QString text = LanguageText(u"Messages", u"065", u"The file was changed by another program. Reload it?");
+        if (modified)
+            text += QStringLiteral("\n\n") +
+                    LanguageText(u"Messages", u"067", u"The document has unsaved changes, which a reload loses.");
+        text += QStringLiteral("\n\n") + QFileInfo(Q(path)).fileName();
+        FCheckTimeStampDialogOpen = true;
+        int asked = zelvo::fcaClosed;
+        try {
+            asked = AskFileChangeQuestion(title, text, true);
+        } catch (...) {
+            FCheckTimeStampDialogOpen = false;
+            memo->ResetButtons();
+            throw;
+        }
+        FCheckTimeStampDialogOpen = false;
+        memo->ResetButtons();
+        answers.changed = asked;
+        answer = asked;
+    }
+    if (answer == zelvo::fcaYes || answer == zelvo::fcaYesToAll) {
+        QThread::msleep(kReloadDelayMs); // the other program may still be writing
+        ReloadMemoFile(memo, fromTemp);
+    }
+    if (fromTemp && zelvo::FileExists(memo->FilePath()))
+        memo->SetFileTimeStamp(zelvo::FileTimeStampOf(memo->FilePath()));
+    else if (zelvo::FileExists(path))
+        memo->SetFileTimeStamp(zelvo::FileTimeStampOf(path));
+    else
+        memo->SetFileTimeStamp(current);
+    forgetTemp();
+}
+
+int TMainForm::AskFileChangeQuestion(const QString& title, const QString& text, bool withAlways)
+{
+    if (FFileChangeQuestion)
+        return FFileChangeQuestion(title, text, withAlways);
+    QMessageBox box(this);
+    box.setWindowTitle(title);
+    box.setText(title);
+    box.setInformativeText(text);
+    box.setIcon(QMessageBox::NoIcon);
+    struct Choice {
+        QAbstractButton* button;
+        int answer;
+    };
+    std::vector<Choice> choices{
+        {box.addButton(LanguageText(u"Buttons", u"204", u"Yes"), QMessageBox::YesRole), zelvo::fcaYes},
+        {box.addButton(LanguageText(u"Buttons", u"205", u"No"), QMessageBox::NoRole), zelvo::fcaNo},
+        {box.addButton(LanguageText(u"Buttons", u"216", u"YesToAll"), QMessageBox::YesRole), zelvo::fcaYesToAll},
+        {box.addButton(LanguageText(u"Buttons", u"215", u"NoToAll"), QMessageBox::NoRole), zelvo::fcaNoToAll}};
+    if (withAlways)
+        choices.push_back(
+            {box.addButton(LanguageText(u"Misc", u"323", u"Always"), QMessageBox::YesRole), zelvo::fcaYesToAll});
+    box.exec();
+    for (const Choice& choice : choices)
+        if (box.clickedButton() == choice.button)
+            return choice.answer;
+    return zelvo::fcaClosed;
+}

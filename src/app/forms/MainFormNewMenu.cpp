@@ -1,0 +1,34 @@
+#include "app/NewFileMenu.h"
+#include "app/forms/MainForm.h"
+#include "textbuf/MemIni.h"
+
+#include <QAction>
+#include <QMenu>
+
+void TMainForm::FillNewFileMenu()
+{
+    QMenu* menu = Submenu(QStringLiteral("emfNewFile"));
+    if (!menu || !menu->isEmpty())
+        return;
+    std::vector<zelvo::NewFileMenuEntry> entries{
+        {LanguageText(u"Templates", u"0001", u"Text file").toStdU16String(), {u".txt"}, false},
+        {LanguageText(u"Templates", u"0002", u"ASCII").toStdU16String(), {u".nfo", u".diz"}, false},
+        {LanguageText(u"Templates", u"0005", u"Binary file").toStdU16String(), {u".bin"}, true},
+        {}, // the separator
+    };
+    for (zelvo::NewFileMenuEntry& entry : zelvo::HighlighterNewFileEntries(*FSettings))
+        entries.push_back(std::move(entry));
+    for (const zelvo::NewFileMenuEntry& entry : entries) {
+        if (entry.caption.empty()) {
+            menu->addSeparator();
+            continue;
+        }
+        QMenu* sub = menu->addMenu(QString::fromStdU16String(entry.caption));
+        for (const std::u16string& ext : entry.extensions) {
+            const QString extension = QString::fromStdU16String(ext);
+            const bool binary = entry.binary;
+            connect(sub->addAction(extension), &QAction::triggered, this,
+                    [this, extension, binary] { NewFileMenuItemClick(extension, binary); });
+        }
+    }
+}
