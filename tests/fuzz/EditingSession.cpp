@@ -239,7 +239,7 @@ std::u16string Step(MessageDriver& d, Reader& in)
     }
     case 35:
     case 36: {
-        static constexpr std::array<std::u16string_view, 38> kCommands{
+        static constexpr std::array<std::u16string_view, 41> kCommands{
             u"TabsToSpaces",       u"SpacesToTabs",       u"LeadingSpacesToTabs",      u"TrimTrailingSpaces",
             u"EncodingUtf16",      u"EncodingUtf8",       u"SaveCopy",                 u"MoveLinesUp",
             u"MoveLinesDown",      u"JoinLines",          u"DuplicateLineTwice",       u"DeleteBlankLines",
@@ -250,7 +250,8 @@ std::u16string Step(MessageDriver& d, Reader& in)
             u"CompressLines",      u"DeleteRedundantBlankLines", u"DeleteBlankLinesCommand", u"DeleteDuplicateLines",
             u"RemoveTrailingBlankLinesAtSave", u"DuplicateLineThreeTimes", u"CutBookmarkedLines",
             u"DeleteBookmarkedLines", u"SortAscending", u"SortUniqueDescending", u"SortNumeric",
-            u"ReplaceAllJoin",     u"ReplaceAllExpression"};
+            u"ReplaceAllJoin",     u"ReplaceAllExpression", u"AlignColumnsRemoveTabs", u"InsertNumbers",
+            u"InsertRomanNumbersInColumn"};
         const std::u16string_view command = kCommands[in.Next() % kCommands.size()];
         d.Command(command);
         return std::u16string(command);

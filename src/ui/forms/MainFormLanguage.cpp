@@ -71,7 +71,8 @@ bool IsAnswered(std::u16string_view command)
           u"DeleteAction", u"InsertDateTimeAction", u"ShowIndentLinesAction", u"ShowDocumentMapAction", u"ShowAnnotationBarAction", u"ShowRulerAction", u"ShowLineBreaksAction", u"ShowCursorLineAction", u"ShowLineNumbersAction", u"ZoomInAction", u"ZoomOutAction", u"ZoomResetAction", u"UseAltFontAction",
           u"FindInFilesAction", u"QuickFindAction",
 
-          u"MoveLineUpAction", u"MoveLineDownAction", u"IndentByFoldAction", u"SortAction"})
+          u"MoveLineUpAction", u"MoveLineDownAction", u"IndentByFoldAction", u"SortAction",
+          u"AlignedColumnsAction", u"InsertAscNumbersAction"})
         if (command == answered)
             return true;
     return false;
