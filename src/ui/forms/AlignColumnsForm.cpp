@@ -2,6 +2,7 @@
 
 #include "textbuf/MemIni.h"
 #include "ui/LanguageFiles.h"
+#include "ui/forms/InputQuery.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -59,14 +60,8 @@ TAlignColumnsForm::TAlignColumnsForm(const zelvo::LanguageStores& language, TMem
     grid->addWidget(cbSpaces, 2, 0, 1, 2);
     grid->addWidget(lblTabSize, 3, 0);
     grid->addWidget(scSpinEdit1, 3, 1);
-    auto* buttons = new QDialogButtonBox(this);
-    btnOk = buttons->addButton(Q(language.Text(u"Buttons", u"100")), QDialogButtonBox::AcceptRole);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = buttons->addButton(Q(language.Text(u"Buttons", u"101")), QDialogButtonBox::RejectRole);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    auto* buttons = OkCancelButtons(language, this, btnOk, btnCancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &TAlignColumnsForm::btnOkClick);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     const auto enableOk = [this] { btnOk->setEnabled(!txtDel->text().isEmpty()); };
     connect(txtDel, &QLineEdit::textChanged, this, enableOk);
     enableOk();

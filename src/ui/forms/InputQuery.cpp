@@ -25,6 +25,19 @@ bool IsNumberCharacter(QChar c)
 
 } // namespace
 
+QDialogButtonBox* OkCancelButtons(const zelvo::LanguageStores& language, QDialog* dialog, QPushButton*& ok,
+                                  QPushButton*& cancel, std::u16string_view DefaultOk, std::u16string_view DefaultCancel)
+{
+    auto* buttons = new QDialogButtonBox(dialog);
+    ok = buttons->addButton(Q(language.Text(u"Buttons", u"100", DefaultOk)), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btnOk"));
+    ok->setDefault(true);
+    cancel = buttons->addButton(Q(language.Text(u"Buttons", u"101", DefaultCancel)), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
 QString NumericCharacters(const QString& text)
 {
     QString out;
@@ -67,14 +80,8 @@ TInputQ::TInputQ(const zelvo::LanguageStores& language, QWidget* owner) : QDialo
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setVisible(false);
-    auto* buttons = new QDialogButtonBox(this);
-    btnOk = buttons->addButton(Q(language.Text(u"Buttons", u"100", u"OK")), QDialogButtonBox::AcceptRole);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = buttons->addButton(Q(language.Text(u"Buttons", u"101", u"Cancel")), QDialogButtonBox::RejectRole);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    auto* buttons = OkCancelButtons(language, this, btnOk, btnCancel, u"OK", u"Cancel");
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Prompt);
     layout->addWidget(Edit);

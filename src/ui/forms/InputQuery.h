@@ -4,13 +4,22 @@
 #include <QDialog>
 #include <QLineEdit>
 
+#include <string_view>
+
 class QComboBox;
+class QDialogButtonBox;
 class QLabel;
 class QPushButton;
 
 namespace zelvo {
 class LanguageStores;
 }
+
+// The OK and Cancel buttons of a dialog from [Buttons] "100" and "101" (Default* where the
+// language file has none); OK is the default button, Cancel rejects.
+QDialogButtonBox* OkCancelButtons(const zelvo::LanguageStores& language, QDialog* dialog, QPushButton*& ok,
+                                  QPushButton*& cancel, std::u16string_view DefaultOk = {},
+                                  std::u16string_view DefaultCancel = {});
 
 // Text reduced to the characters a number box takes.
 QString NumericCharacters(const QString& text);

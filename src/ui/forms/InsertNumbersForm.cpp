@@ -71,14 +71,8 @@ TInsertNumbersForm::TInsertNumbersForm(const zelvo::LanguageStores& language, QW
     grid->addWidget(cbRoman, 4, 0, 1, 2);
     grid->addWidget(cbAlpha, 5, 0, 1, 2);
     grid->addWidget(cbLowerCase, 6, 0, 1, 2);
-    auto* buttons = new QDialogButtonBox(this);
-    btnOk = buttons->addButton(Q(language.Text(u"Buttons", u"100")), QDialogButtonBox::AcceptRole);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    btnCancel = buttons->addButton(Q(language.Text(u"Buttons", u"101")), QDialogButtonBox::RejectRole);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    auto* buttons = OkCancelButtons(language, this, btnOk, btnCancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);
