@@ -441,7 +441,10 @@ public:
     void CompressLines(bool bPreserveOneBlankLine) override { memo_.CompressLines(bPreserveOneBlankLine); }
     void RemoveTrailingBlankLines() override { memo_.DeleteTrailingBlankLines(false); }
     void IndentByFold() override { memo_.IndentByFold(); }
-    void ColumnAlignText(const std::u16string&, bool, bool, int) override { Missing(); }
+    void ColumnAlignText(const std::u16string& Separator, bool bUseTab, bool bRemoveString, int TabSize) override
+    {
+        memo_.acnColumnAlignText(Separator, bUseTab, bRemoveString, TabSize);
+    }
     void RemoveCharactersFromText(const std::u16string&) override { Missing(); }
     void InsertTextOnLines(const std::u16string&, const std::u16string&, bool, bool, bool, bool, int) override
     {

@@ -1604,6 +1604,9 @@ public:
     MemoEventHandlers& Events() { return *this; }
     const MemoViewState& ViewState() const { return *this; }
     const MemoScrollState& ScrollState() const { return *this; }
+    // The width in pixels of Text painted as a row from the text's start (display
+    // substitutions, the screen's tab stops and reading direction); 0 before the first paint.
+    int PaintedWidth(const std::u16string& Text);
 
 private:
     friend class TQXHexView; // reads the client size
@@ -2094,6 +2097,22 @@ public:
     // it stands in, counted from the range's first line. One TIndentByFoldUndo.
     void IndentByFold();
     void acnIndentByFold();
+
+    // ===== aligning columns and inserting numbers =====
+    // (commands/QXMemoAlignColumns.cpp, commands/QXMemoInsertNumbers.cpp)
+    // The selected lines (all lines without a selection) lined up at every occurrence of del,
+    // padded with tabs or with spaces to multiples of aSize (at least 1), del taken out
+    // afterwards with bRemoveString. One TAlignColumnsUndo, none when no line changed; the
+    // extra carets stay.
+    void acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRemoveString, int aSize);
+    // Numbers nStartAt, nStartAt + nIncBy, ... down the column block (column mode only, a
+    // zero-width column caret over the rows afterwards) or at every caret in multi-caret mode.
+    void acnColumnInsertNumbers(int nStartAt, int nIncBy, bool bRightAlign, bool bRoman, bool bAlpha,
+                                bool bLowerCase, bool bLeadingZeros);
+    void InsertNumbers(int nStartAt, int nIncBy, bool bRightAlign, bool bRoman, bool bAlpha, bool bLowerCase,
+                       bool bLeadingZeros);
+    void MultiEditInsertNumbers(int nStartAt, int nIncBy, bool bRightAlign, bool bRoman, bool bAlpha,
+                                bool bLowerCase, bool bLeadingZeros);
 
     // ===== JSON, column statistics and files brought into the text =====
     // (commands/QXMemoTextTools.cpp, commands/QXMemoFileLinks.cpp)

@@ -410,27 +410,41 @@ TEST_F(LineCommandUndo, ReIndentingByFoldRestoresEveryIndentation)
 TEST_F(LineCommandUndo, AligningColumnsRestoresTheLinesAndRedoesWithTheSameOptions)
 {
     Load(u"a,1\nbbb,2\ncc,3\nz");
+    memo.SetTabSize(4);
     memo.SelectLinePositions(0, 0, 4, 2);
     commands.ColumnAlignText(u",", true, false, 3);
-    const std::string after = "a  ,1\nbbb,2\ncc ,3\nz";
+    const std::string after = Narrow(u"a,\t\t1\nbbb,\t2\ncc,\t\t3\nz");
     ASSERT_EQ(Text(), after);
     const auto* record = dynamic_cast<const TAlignColumnsUndo*>(memo.GetInternalUndoList()->Get(0));
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->FUndoText, u"0|2|");
-    EXPECT_EQ(record->FZipText, u"a,1\r\ncc,3\r\n");
+    EXPECT_EQ(record->FUndoText, u"0|1|2|");
+    EXPECT_EQ(record->FZipText, u"a,1\r\nbbb,2\r\ncc,3\r\n");
     memo.SetColumnMode(true);
     RoundTrip("a,1\nbbb,2\ncc,3\nz", after);
     EXPECT_TRUE(memo.ColumnMode());
     EXPECT_EQ(commands.calls.back(), "align , tab 3") << "the command ran in the mode it first ran in";
 }
 
-TEST_F(LineCommandUndo, ARedoWithoutItsCommandFailsAndClearsTheHistory)
+TEST_F(LineCommandUndo, WithoutInstalledCommandsTheEditorsOwnRedoTheAlignment)
 {
-    // Aligning columns is a command the editor does not have itself yet.
     Load(u"a,1\nbbb,2");
     memo.SelectLinePositions(0, 0, 5, 1);
     commands.ColumnAlignText(u",", false, false, 4);
-    ASSERT_EQ(Text(), "a  ,1\nbbb,2");
+    ASSERT_EQ(Text(), "a,      1\nbbb,    2");
+    memo.Undo();
+    memo.SetLineCommands(nullptr);
+    memo.Redo();
+    EXPECT_EQ(Text(), "a,      1\nbbb,    2");
+    EXPECT_EQ(Records(), 1);
+    memo.SetLineCommands(&commands);
+}
+
+TEST_F(LineCommandUndo, ARedoWithoutItsCommandFailsAndClearsTheHistory)
+{
+    // Removing characters is a command the editor does not have itself yet.
+    Load(u"a,1\nbbb,2");
+    memo.GetInternalUndoList()->Add(TUndo::Create<TReplaceAllUndo>(
+        memo.UndoView(), 0, 0, 0, 0, std::u16string(1, zelvo::kRewriteRemoveCharacters) + u",", false));
     memo.Undo();
     memo.SetLineCommands(nullptr);
     memo.Redo();

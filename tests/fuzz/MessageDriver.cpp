@@ -414,6 +414,16 @@ bool MessageDriver::Command(std::u16string_view command)
         m.acnIndentByFold();
     else if (command == u"AlignColumns")
         lineCommands_->ColumnAlignText(u" ", false, false, 4);
+    else if (command == u"AlignColumnsRemoveTabs")
+        m.acnColumnAlignText(u",", true, true, 0);
+    else if (command == u"InsertNumbers") // at the carets, or down a column block
+        m.acnColumnInsertNumbers(8, -3, true, false, false, false, true);
+    else if (command == u"InsertRomanNumbersInColumn") {
+        const bool columnMode = m.ColumnMode();
+        m.SetColumnMode(true);
+        m.acnColumnInsertNumbers(0, 2, false, true, false, true, false);
+        m.SetColumnMode(columnMode);
+    }
     else if (command == u"UniqueSort")
         lineCommands_->UniqueSort();
     else if (command.starts_with(u"AdvancedSort"))

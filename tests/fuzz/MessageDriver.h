@@ -73,6 +73,8 @@ public:
     // recording the block's change); or a line command of the stand-ins: "MoveLinesUp",
     // "MoveLinesDown", "JoinLines", "DuplicateLineTwice", "DeleteBlankLines",
     // "RemoveTrailingBlankLines", "IndentByFold", "AlignColumns" (at spaces), "UniqueSort";
+    // or "AlignColumnsRemoveTabs" (at commas, tabs, the commas taken out), "InsertNumbers"
+    // (at the carets or down a column block), "InsertRomanNumbersInColumn" (column mode on);
     // or a line-set command of the editor: "CompressLines", "DeleteRedundantBlankLines",
     // "DeleteBlankLinesCommand", "DeleteDuplicateLines", "RemoveTrailingBlankLinesAtSave",
     // "DuplicateLineThreeTimes", "CutBookmarkedLines", "DeleteBookmarkedLines", "SortAscending",

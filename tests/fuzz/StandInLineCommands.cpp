@@ -93,33 +93,7 @@ void StandInLineCommands::ColumnAlignText(const std::u16string& Separator, bool 
 {
     calls.push_back("align " + Narrow(Separator) + (bUseTab ? " tab" : "") + (bRemoveString ? " remove" : "") + " " +
                     std::to_string(TabSize) + (memo_.ColumnMode() ? " column" : ""));
-    const LineSelection s = SelectedLines(memo_);
-    const bool columnMode = memo_.ColumnMode();
-    Transaction([&](zelvo::LineRewrite& rw, std::unique_ptr<TUndo>& record) {
-        size_t width = 0;
-        for (int line = s.sy; line <= s.ey; ++line) {
-            const std::u16string text = rw.Text(line);
-            width = std::max(width, std::min(text.find(Separator), text.size()));
-        }
-        auto rec = std::make_unique<TAlignColumnsUndo>();
-        for (int line = s.sy; line <= s.ey; ++line) {
-            const std::u16string text = rw.Text(line);
-            const size_t at = text.find(Separator);
-            if (at == std::u16string::npos || at == width)
-                continue;
-            rec->AddChangedLine(line, text);
-            rw.Put(line, text.substr(0, at) + std::u16string(width - at, u' ') + text.substr(at));
-        }
-        rec->SetLinePositions(0, s.sy, 0, s.ey);
-        rec->SetLineRectangle(0, s.sy, 0, s.ey);
-        rec->FSeparatorString = Separator;
-        rec->FUseTab = bUseTab;
-        rec->FRemoveString = bRemoveString;
-        rec->FaSize = TabSize;
-        rec->FColMode = columnMode;
-        if (!rec->FUndoText.empty())
-            record = std::move(rec);
-    });
+    memo_.acnColumnAlignText(Separator, bUseTab, bRemoveString, TabSize);
 }
 
 void StandInLineCommands::RemoveCharactersFromText(const std::u16string& Chars)

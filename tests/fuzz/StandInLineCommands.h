@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins of the line commands the editor does not have yet (aligning columns, a unique
-// sort that keeps the first of equal lines in place); the editor's own moves, re-indenting
-// by fold, duplicating, blank-line and trailing-line removals pass through. Each stand-in is one
+// Stand-ins of the line commands the editor does not have yet (a unique sort that keeps the
+// first of equal lines in place); the editor's own moves, re-indenting by fold, aligning
+// columns, duplicating, blank-line and trailing-line removals pass through. Each stand-in is one
 // line-set transaction of the editor that changes whole lines through the editor's line
 // undo host and leaves the undo record the real command would, so that the records and
 // their replay can be exercised, also in random editing sessions. Installed in the editor
@@ -41,7 +41,7 @@ public:
     void CompressLines(bool bPreserveOneBlankLine) override;
     void RemoveTrailingBlankLines() override;
     void IndentByFold() override;
-    // The first field of every selected line padded to the widest.
+    // The editor's own alignment, the call logged.
     void ColumnAlignText(const std::u16string& Separator, bool bUseTab, bool bRemoveString, int TabSize) override;
     void RemoveCharactersFromText(const std::u16string& Chars) override;
     void InsertTextOnLines(const std::u16string& Start, const std::u16string& End, bool bNonBlankStart,

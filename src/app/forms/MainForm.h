@@ -198,6 +198,10 @@ public:
     void MacroReplaceAll(const zelvo::MacroReplaceAll& request);
     void MacroShowGotoDialog();
 
+    // ===== aligning columns and inserting numbers (MainFormColumns.cpp) =====
+    void AlignedColumnsActionExecute();
+    void InsertAscNumbersActionExecute();
+
     // ===== the advanced sort (MainFormSort.cpp) =====
     // The sort dialog, made on the first use and only hidden between uses, shown modeless.
     void SortActionExecute();

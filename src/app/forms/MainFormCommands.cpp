@@ -178,6 +178,8 @@ void TMainForm::ConnectCommandHandlers()
     ConnectEvaluateHandlers();
     OnAction("ColumnsStatisticsAction", [this] { ColumnsStatisticsActionExecute(); });
     OnAction("SortAction", [this] { SortActionExecute(); });
+    OnAction("AlignedColumnsAction", [this] { AlignedColumnsActionExecute(); });
+    OnAction("InsertAscNumbersAction", [this] { InsertAscNumbersActionExecute(); });
     OnAction("WrapLinesAtMarginAction", [this] { WrapLinesAtMarginActionExecute(); });
     OnAction("UnwrapLinesAction", [this] { UnwrapLinesActionExecute(); });
     OnAction("CutAction", [this] { CutActionExecute(); });

@@ -73,8 +73,9 @@ bool IsAnswered(std::u16string_view command)
 
           u"MoveLineUpAction", u"MoveLineDownAction", u"IndentByFoldAction", u"SortAction",
           u"HighlightWordAction", u"HighlightSelectionAction",
+          u"ReformatParagraphAction", u"ReformatParagraphIndentAction", u"ReformatParagraphIndent2Action", u"ReformatBlockAction", u"ReformatBlockIndentAction", u"ReformatLeftAlignAction", u"ReformatRightAlignAction", u"ReformatCenterAlignAction",
 
-          u"ReformatParagraphAction", u"ReformatParagraphIndentAction", u"ReformatParagraphIndent2Action", u"ReformatBlockAction", u"ReformatBlockIndentAction", u"ReformatLeftAlignAction", u"ReformatRightAlignAction", u"ReformatCenterAlignAction"})
+          u"AlignedColumnsAction", u"InsertAscNumbersAction"})
         if (command == answered)
             return true;
     return false;

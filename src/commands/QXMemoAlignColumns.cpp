@@ -1,0 +1,216 @@
+// Lining delimited text up in columns. Widths are taken in pixels as the rows are painted
+// (display substitutions, tab stops, reading direction), so proportional fonts line up too;
+// the padding is grown one unit at a time until every row of a column reaches the widest.
+#include "editor/QXMemo.h"
+
+#include "editor/QXMemoEditScope.h"
+#include "platform/Surface.h"
+#include "textbuf/LineRewrite.h"
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
+#include "textbuf/QXMemoUndoLineCommands.h"
+#include "textbuf/QXMemoUndoLines.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxColumnRestarts = 50;
+
+bool IsBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// Where the k-th column after a delimiter starts in Text, or npos. The search starts at the
+// second character, so a delimiter in the first column is no boundary. A single space
+// delimiter takes a whole run of blanks as one, and a run that ends the row starts nothing.
+size_t ColumnStart(const std::u16string& Text, const std::u16string& Del, int k)
+{
+    size_t from = 1;
+    size_t end = std::u16string::npos;
+    for (int i = 0; i < k; ++i) {
+        if (from > Text.size())
+            return std::u16string::npos;
+        const size_t at = Text.find(Del, from);
+        if (at == std::u16string::npos)
+            return std::u16string::npos;
+        if (Del == u" ") {
+            size_t last = at;
+            while (last + 1 < Text.size() && IsBlank(Text[last + 1]))
+                ++last;
+            if (last + 1 >= Text.size())
+                return std::u16string::npos;
+            end = last + 1;
+            from = last + 1;
+        } else {
+            end = at + Del.size();
+            from = at + 1;
+        }
+    }
+    while (end < Text.size() && IsBlank(Text[end]))
+        ++end;
+    return end;
+}
+
+// A character the rows do not hold, standing in for a delimiter that is to go: a placeholder
+// found in the text already would take that character away with it.
+char16_t FreePlaceholder(const std::vector<std::u16string>& Rows)
+{
+    for (char16_t c = 0xE000; c < 0xF8FF; ++c) {
+        const bool used = std::any_of(Rows.begin(), Rows.end(),
+                                      [c](const std::u16string& r) { return r.find(c) != std::u16string::npos; });
+        if (!used)
+            return c;
+    }
+    return 0xF8FF;
+}
+
+void ReplaceAll(std::u16string& s, const std::u16string& what, const std::u16string& with)
+{
+    for (size_t at = s.find(what); at != std::u16string::npos; at = s.find(what, at + with.size()))
+        s.replace(at, what.size(), with);
+}
+
+} // namespace
+
+int TQXCustomMemo::PaintedWidth(const std::u16string& Text)
+{
+    if (Text.empty() || !EnsureCell() || !FBmpOut)
+        return 0;
+    std::u16string shown = Text;
+    SubstituteForDisplay(shown);
+    const auto run = FBmpOut->AnalyseRun(shown, ScreenRunOptions());
+    return run ? run->Width() : 0;
+}
+
+void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRemoveString, int aSize)
+{
+    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || del.empty() || FLines->Count() == 0)
+        return;
+    const bool colMode = FColumnMode;
+    const zelvo::FlagGuard noColumns(FColumnMode, false);
+    // The alignment works on the lines only: the extra carets stay where they are.
+    const zelvo::FlagGuard perCaret(FPerCaretRun, true);
+    const int size = std::max(aSize, 1);
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+    const bool selected = SelectionExists();
+    if (selected)
+        OrderedLineSelection(sx, sy, ex, ey);
+
+    LineSetTransaction(false, [&](std::unique_ptr<TUndo>& Record, int& FirstRow) {
+        zelvo::LineRewrite rw(UndoView());
+        if (!selected) {
+            sy = 0;
+            ey = rw.Count() - 1;
+        }
+        ey = std::min(ey, rw.Count() - 1);
+        std::vector<std::u16string> before, rows;
+        for (int line = sy; line <= ey; ++line) {
+            before.push_back(rw.Text(line));
+            rows.push_back(bTabs ? before.back() : ExpandTabs(before.back()));
+        }
+        std::u16string delimiter = del;
+        std::u16string placeholder;
+        if (bRemoveString) {
+            placeholder.assign(1, FreePlaceholder(rows));
+            for (std::u16string& r : rows)
+                ReplaceAll(r, del, placeholder);
+            delimiter = placeholder;
+        }
+        // The first row's indentation goes to every row that is indented at all.
+        const auto indentOf = [](const std::u16string& s) {
+            size_t n = 0;
+            while (n < s.size() && IsBlank(s[n]))
+                ++n;
+            return n;
+        };
+        const std::u16string indent = rows.empty() ? u"" : rows[0].substr(0, indentOf(rows[0]));
+        if (!indent.empty())
+            for (size_t i = 1; i < rows.size(); ++i)
+                if (const size_t n = indentOf(rows[i]); n > 0)
+                    rows[i] = indent + rows[i].substr(n);
+
+        // The width the text before a column will have once the placeholders are gone.
+        const auto measure = [&](const std::u16string& row, size_t start) {
+            std::u16string shown = row.substr(0, start);
+            if (!placeholder.empty())
+                ReplaceAll(shown, placeholder, u"");
+            return PaintedWidth(shown);
+        };
+        const auto padding = [&](const std::u16string& row, size_t start) {
+            size_t column = start;
+            if (!placeholder.empty())
+                column -= static_cast<size_t>(std::count(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(start),
+                                                         placeholder[0]));
+            return bTabs ? std::u16string(u"\t")
+                         : std::u16string(static_cast<size_t>(size - static_cast<int>(column % size)), u' ');
+        };
+        for (int k = 1;; ++k) {
+            bool found = false;
+            int target = 0;
+            int restarts = 0;
+            for (size_t i = 0; i < rows.size(); ++i) {
+                size_t start = ColumnStart(rows[i], delimiter, k);
+                if (start == std::u16string::npos)
+                    continue;
+                found = true;
+                const std::u16string kept = rows[i];
+                std::u16string unit = padding(rows[i], start);
+                rows[i].insert(start, unit);
+                start += unit.size();
+                int width = measure(rows[i], start);
+                while (width < target) {
+                    unit = padding(rows[i], start);
+                    rows[i].insert(start, unit);
+                    start += unit.size();
+                    const int wider = measure(rows[i], start);
+                    if (wider <= width)
+                        break; // padding that adds nothing would never reach the target
+                    width = wider;
+                }
+                if (target > 0 && width > target) {
+                    rows[i] = kept;
+                    target = width;
+                    if (restarts < kMaxColumnRestarts) {
+                        ++restarts;
+                        i = static_cast<size_t>(-1);
+                    } else if (i + 1 == rows.size()) {
+                        break;
+                    }
+                } else {
+                    target = width;
+                }
+            }
+            if (!found)
+                break;
+        }
+        if (bRemoveString)
+            for (std::u16string& r : rows)
+                ReplaceAll(r, placeholder, u"");
+
+        auto rec = std::make_unique<TAlignColumnsUndo>();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i] == before[i])
+                continue;
+            const int line = sy + static_cast<int>(i);
+            rec->AddChangedLine(line, before[i]);
+            rw.Put(line, rows[i]);
+        }
+        if (rec->FUndoText.empty())
+            return;
+        const int endX = static_cast<int>(rw.Text(ey).size());
+        rec->SetLinePositions(0, sy, endX, ey);
+        rec->SetLineRectangle(0, sy, endX, ey);
+        rec->FSeparatorString = del;
+        rec->FUseTab = bTabs;
+        rec->FRemoveString = bRemoveString;
+        rec->FaSize = aSize;
+        rec->FColMode = colMode;
+        FirstRow = FLines->GetWrapIndex(sy);
+        Record = std::move(rec);
+    });
+    ClearSelection(false);
+}

@@ -1,0 +1,186 @@
+// Format > Align columns and Edit > Insert numbers in the main window: the dialogs' rules,
+// their settings, the filtered number boxes, and the commands they run.
+#include "app/forms/MainForm.h"
+#include "editor/QXMemo.h"
+#include "platform/qt/QtMemoHost.h"
+#include "textbuf/MemIni.h"
+#include "textbuf/QXMemoStrings.h"
+#include "ui/forms/AlignColumnsForm.h"
+#include "ui/forms/InputQuery.h"
+#include "ui/forms/InsertNumbersForm.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+class MainFormColumns : public ::testing::Test {
+protected:
+    MainFormColumns()
+    {
+        form.show();
+        form.SetPromptHandler([this](const std::u16string&, const std::u16string& prompt, TMsgDlgButtons, TMsgDlgType) {
+            prompts.push_back(QString::fromStdU16String(prompt));
+            return static_cast<int>(mrOk);
+        });
+    }
+
+    TQXMemo& Open(const std::string& text)
+    {
+        dir.Write("doc.txt", text);
+        EXPECT_TRUE(form.OpenFile(QString::fromStdString(dir.File("doc.txt"))));
+        return *form.MemoHost()->Memo();
+    }
+    std::string Text() { return QString::fromStdU16String(form.MemoHost()->Memo()->MemoTextLF()).toStdString(); }
+    // Triggers the menu item; `answer` gets the dialog while it is shown and closes it.
+    template <class Form>
+    void RunWith(const char* item, const std::function<void(Form&)>& answer)
+    {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<Form*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            shown = true;
+            answer(*dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        form.UpdateActions();
+        ASSERT_TRUE(form.MenuItem(QString::fromLatin1(item))->isEnabled());
+        form.MenuItem(QString::fromLatin1(item))->trigger();
+        EXPECT_TRUE(shown);
+    }
+    static void Key(QWidget* to, int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(to, &press);
+    }
+
+    zelvo::test::TempDir dir;
+    TMainForm form;
+    QStringList prompts;
+};
+
+TEST_F(MainFormColumns, AlignsFromTheDialogAndKeepsItsChoices)
+{
+    TQXMemo& memo = Open("a,b\nabcdef,g");
+    memo.TextHost()->FMonospacedFont = true;
+    RunWith<TAlignColumnsForm>("emfAlignedColumns", [](TAlignColumnsForm& d) {
+        EXPECT_FALSE(d.btnOk->isEnabled()) << "no delimiter yet";
+        EXPECT_FALSE(d.scSpinEdit1->isEnabled()) << "tabs need no size";
+        EXPECT_EQ(d.scSpinEdit1->value(), 2);
+        EXPECT_EQ(d.scSpinEdit1->minimum(), 1);
+        d.txtDel->setText(QStringLiteral(","));
+        EXPECT_TRUE(d.btnOk->isEnabled());
+        d.cbSpaces->click();
+        EXPECT_TRUE(d.scSpinEdit1->isEnabled());
+        d.scSpinEdit1->setValue(4);
+        d.btnOk->click();
+    });
+    EXPECT_EQ(Text(), "a,      b\nabcdef, g");
+    TMemIniFileW& settings = form.SettingsStore();
+    EXPECT_EQ(settings.ReadString(u"AlignColumns", u"Delimiter", u""), u",");
+    EXPECT_TRUE(settings.ReadBool(u"AlignColumns", u"UseSpaces", false));
+    EXPECT_FALSE(settings.ReadBool(u"AlignColumns", u"RemoveDelimiter", true));
+    EXPECT_EQ(settings.ReadFloat(u"AlignColumns", u"TabSize", 0), 4.0);
+
+    // A proportional font: spaces cannot line up, the dialog pads with tabs.
+    memo.TextHost()->FMonospacedFont = false;
+    RunWith<TAlignColumnsForm>("emfAlignedColumns", [](TAlignColumnsForm& d) {
+        EXPECT_EQ(d.txtDel->text(), QStringLiteral(","));
+        EXPECT_EQ(d.scSpinEdit1->value(), 4);
+        EXPECT_FALSE(d.cbSpaces->isChecked());
+        EXPECT_FALSE(d.cbSpaces->isEnabled());
+        d.btnCancel->click();
+    });
+}
+
+TEST_F(MainFormColumns, InsertNumbersDialogRulesAndFilteredBoxes)
+{
+    TQXMemo& memo = Open("x\nx\nx");
+    memo.SetColumnMode(true);
+    memo.SetSelection2(0, 0, 0, 2, true, false);
+    QGuiApplication::clipboard()->setText(QStringLiteral("12a,3"));
+    RunWith<TInsertNumbersForm>("emeInsertAscNumbers", [](TInsertNumbersForm& d) {
+        EXPECT_FALSE(d.cbLowerCase->isEnabled());
+        EXPECT_FALSE(d.cbLeadingZeros->isEnabled());
+        d.cbRoman->click();
+        EXPECT_TRUE(d.cbLowerCase->isEnabled());
+        d.cbAlpha->click();
+        EXPECT_FALSE(d.cbRoman->isChecked()) << "Roman and letters exclude each other";
+        d.cbAlpha->click();
+        EXPECT_FALSE(d.cbLowerCase->isEnabled());
+        d.cbRightAlign->click();
+        EXPECT_TRUE(d.cbLeadingZeros->isEnabled());
+
+        Key(d.txtStart, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(d.txtStart->text(), QStringLiteral("12,3"));
+        d.txtStart->clear();
+        Key(d.txtStart, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(d.txtStart->text(), QStringLiteral("12,3"));
+        d.txtStart->clear();
+        for (const QChar c : QStringLiteral("8x:"))
+            Key(d.txtStart, 0, Qt::NoModifier, QString(c));
+        EXPECT_EQ(d.txtStart->text(), QStringLiteral("8:"));
+        d.txtStart->setText(QStringLiteral("8"));
+        d.txtInc->clear(); // empty: a step of one
+        d.btnOk->click();
+    });
+    EXPECT_EQ(Text(), " 8x\n 9x\n10x");
+    EXPECT_TRUE(prompts.isEmpty());
+
+    RunWith<TInsertNumbersForm>("emeInsertAscNumbers", [](TInsertNumbersForm& d) {
+        d.txtStart->setText(QStringLiteral("1,5"));
+        d.btnOk->click();
+    });
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_EQ(prompts[0], QStringLiteral("'1,5' is not a valid integer value"));
+    EXPECT_EQ(Text(), " 8x\n 9x\n10x");
+}
+
+TEST_F(MainFormColumns, InputQueryFiltersOnlyWhenAskedForNumbers)
+{
+    struct Case {
+        bool numbersOnly, password;
+        const char* typed;
+        const char* value;
+    };
+    for (const Case c : {Case{true, false, "4a.2", "4.2"}, Case{false, true, "4a.2", "4a.2"}}) {
+        QString value = QStringLiteral("x");
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TInputQ*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Fill"));
+            EXPECT_EQ(dialog->Edit->echoMode(), c.password ? QLineEdit::Password : QLineEdit::Normal);
+            dialog->Edit->clear();
+            for (const QChar ch : QString::fromLatin1(c.typed))
+                Key(dialog->Edit, 0, Qt::NoModifier, QString(ch));
+            dialog->btnOk->click();
+        });
+        EXPECT_TRUE(ShowInputQuery(form.Language(), &form, QStringLiteral("Fill"), QStringLiteral("Text:"), value,
+                                   c.numbersOnly, c.password));
+        EXPECT_EQ(value.toStdString(), c.value);
+    }
+    QString kept = QStringLiteral("kept");
+    QTimer::singleShot(0, [] { qobject_cast<TInputQ*>(QApplication::activeModalWidget())->btnCancel->click(); });
+    EXPECT_FALSE(ShowInputQuery(form.Language(), &form, QStringLiteral("Fill"), QStringLiteral("Text:"), kept, false,
+                                false));
+    EXPECT_EQ(kept, QStringLiteral("kept"));
+}
+
+} // namespace
