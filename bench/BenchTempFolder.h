@@ -3,6 +3,8 @@
 // removed with everything in it when the program ends.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -28,5 +30,19 @@ public:
 private:
     std::string path_;
 };
+
+// A count the environment variable Name may set (at least Least), else Fallback.
+inline int CountFromEnvironment(const char* Name, int Fallback, int Least)
+{
+    const char* set = std::getenv(Name);
+    return set != nullptr ? std::max(std::atoi(set), Least) : Fallback;
+}
+
+// The program's one folder of that stem, for its whole run.
+inline const std::string& FolderOf(const std::string& stem)
+{
+    static const TempFolder folder(stem);
+    return folder.Path();
+}
 
 } // namespace zelvo::bench

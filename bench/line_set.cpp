@@ -30,14 +30,12 @@ namespace {
 
 int RowCount()
 {
-    const char* set = std::getenv("ZELVO_LINESET_ROWS");
-    return set != nullptr ? std::max(std::atoi(set), 2) : 1'000'000;
+    return zelvo::bench::CountFromEnvironment("ZELVO_LINESET_ROWS", 1'000'000, 2);
 }
 
 const std::string& Folder()
 {
-    static const zelvo::bench::TempFolder folder("zelvo-bench-lineset");
-    return folder.Path();
+    return zelvo::bench::FolderOf("zelvo-bench-lineset");
 }
 
 // Distinct rows for the first half, then each of them once more in a shuffled order.

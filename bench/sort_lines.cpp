@@ -32,14 +32,12 @@ namespace {
 
 int RowCount()
 {
-    const char* set = std::getenv("ZELVO_SORT_ROWS");
-    return set != nullptr ? std::max(std::atoi(set), 1) : 1'000'000;
+    return zelvo::bench::CountFromEnvironment("ZELVO_SORT_ROWS", 1'000'000, 1);
 }
 
 const std::string& Folder()
 {
-    static const zelvo::bench::TempFolder folder("zelvo-bench-sort");
-    return folder.Path();
+    return zelvo::bench::FolderOf("zelvo-bench-sort");
 }
 
 const std::vector<std::string>& Rows(bool numeric)
