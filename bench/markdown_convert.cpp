@@ -19,7 +19,7 @@ const std::string& Source()
 {
     static const std::string text = [] {
         const auto path = std::filesystem::path(__FILE__).parent_path() /
-                          "../tests/markdown/data/commonmark-spec-0.31.2.json";
+                          "../tests/markdown/data/commonmark-examples-0.31.2.json";
         std::ifstream file(path, std::ios::binary);
         const auto examples = nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(file), {}));
         std::string once;

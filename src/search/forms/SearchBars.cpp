@@ -27,14 +27,14 @@ QString Q(std::u16string_view text)
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-struct ToggleSpec {
+struct FindToggle {
     const char* name;
     const char16_t* caption;
     bool FindPanelToggles::*field;
 };
 
 // The find bar's toggles in their order; preserve case sits on the replace bar.
-constexpr ToggleSpec kFindToggles[] = {
+constexpr FindToggle kFindToggles[] = {
     {"cbCase", u"Ab", &FindPanelToggles::Case},
     {"cbWholeWord", u"\u201C\u201D", &FindPanelToggles::WholeWord},
     {"cbRegEx", u".*", &FindPanelToggles::RegEx},
@@ -42,7 +42,7 @@ constexpr ToggleSpec kFindToggles[] = {
     {"cbSkipComments", u" //", &FindPanelToggles::SkipComments},
     {"cbSkipTags", u"<>", &FindPanelToggles::SkipTags},
 };
-constexpr ToggleSpec kPreserveCase = {"cbPreserveCase", u"AB", &FindPanelToggles::PreserveCase};
+constexpr FindToggle kPreserveCase = {"cbPreserveCase", u"AB", &FindPanelToggles::PreserveCase};
 
 } // namespace
 
@@ -81,10 +81,10 @@ SearchBars::SearchBars(QWidget* parent) : QWidget(parent)
         layout->addWidget(bar);
         return bar;
     };
-    auto toggle = [this](QToolBar* bar, const ToggleSpec& spec) {
+    auto toggle = [this](QToolBar* bar, const FindToggle& entry) {
         auto* button = new QToolButton(bar);
-        button->setObjectName(QString::fromLatin1(spec.name));
-        button->setText(Q(spec.caption));
+        button->setObjectName(QString::fromLatin1(entry.name));
+        button->setText(Q(entry.caption));
         button->setCheckable(true);
         bar->addWidget(button);
         connect(button, &QToolButton::toggled, this, [this, name = button->objectName()] {
@@ -104,8 +104,8 @@ SearchBars::SearchBars(QWidget* parent) : QWidget(parent)
     };
 
     FToolBarFind = toolbar("ToolBarFind");
-    for (const ToggleSpec& spec : kFindToggles)
-        toggle(FToolBarFind, spec);
+    for (const FindToggle& entry : kFindToggles)
+        toggle(FToolBarFind, entry);
     FFind = HistoryCombo("cboFind", FToolBarFind);
     FToolBarFind->addWidget(FFind);
     QPushButton* next = button(FToolBarFind, "btnFindNext", QStringLiteral("Next"));
@@ -163,8 +163,8 @@ QToolButton* SearchBars::Toggle(const QString& name) const
 FindPanelToggles SearchBars::Toggles() const
 {
     FindPanelToggles t;
-    for (const ToggleSpec& spec : kFindToggles)
-        t.*spec.field = Toggle(QString::fromLatin1(spec.name))->isChecked();
+    for (const FindToggle& entry : kFindToggles)
+        t.*entry.field = Toggle(QString::fromLatin1(entry.name))->isChecked();
     t.PreserveCase = Toggle(QString::fromLatin1(kPreserveCase.name))->isChecked();
     return t;
 }
@@ -172,13 +172,13 @@ FindPanelToggles SearchBars::Toggles() const
 void SearchBars::SetToggles(const FindPanelToggles& toggles)
 {
     const QSignalBlocker block(this);
-    auto set = [&](const ToggleSpec& spec) {
-        QToolButton* button = Toggle(QString::fromLatin1(spec.name));
+    auto set = [&](const FindToggle& entry) {
+        QToolButton* button = Toggle(QString::fromLatin1(entry.name));
         const QSignalBlocker quiet(button);
-        button->setChecked(toggles.*spec.field);
+        button->setChecked(toggles.*entry.field);
     };
-    for (const ToggleSpec& spec : kFindToggles)
-        set(spec);
+    for (const FindToggle& entry : kFindToggles)
+        set(entry);
     set(kPreserveCase);
     UpdateToggleRules();
 }
