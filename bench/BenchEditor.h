@@ -1,8 +1,12 @@
 #pragma once
-// A headless editor with a file loaded, as the benchmarks that search a whole document use it.
+// A headless editor with a file loaded, as the benchmarks that search a whole document use it,
+// and the timing of one command on a freshly loaded file.
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
+
+#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
@@ -22,5 +26,25 @@ struct LoadedEditor {
     HeadlessControlHost host;
     std::unique_ptr<TQXMemo> memo;
 };
+
+// Times Run on the file loaded into an editor with an empty undo list (the load untimed),
+// counting the rows and undo records it leaves.
+template <typename Run> void TimeOnLoadedFile(benchmark::State& state, const std::string& path, Run run)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        HeadlessControlHost host;
+        auto memo = std::make_unique<TQXMemo>(host);
+        memo->Lines()->LoadFromFile(path);
+        memo->GetInternalUndoList()->Clear();
+        state.ResumeTiming();
+        run(*memo);
+        state.PauseTiming();
+        state.counters["rows"] = memo->Lines()->Count();
+        state.counters["records"] = memo->GetInternalUndoList()->Count();
+        memo.reset();
+        state.ResumeTiming();
+    }
+}
 
 } // namespace zelvo::bench

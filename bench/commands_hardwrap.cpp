@@ -3,6 +3,7 @@
 // the same run; and the unwrap of the whole document (every line joined into its paragraph)
 // beside `tr` turning the file's line breaks into spaces. Loading the file into the editor is not timed; the tool reads and writes the
 // file, which the page cache holds after the first run.
+#include "BenchEditor.h"
 #include "editor/QXMemo.h"
 
 #include "platform/HeadlessControlHost.h"
@@ -47,33 +48,14 @@ const std::string& ProseFile()
     return path;
 }
 
-// Times Run on the prose file loaded into an editor with an empty undo list.
-template <typename Run>
-void OnLoadedProse(benchmark::State& state, Run run)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        zelvo::HeadlessControlHost host;
-        auto memo = std::make_unique<TQXMemo>(host);
-        memo->Lines()->LoadFromFile(ProseFile());
-        memo->GetInternalUndoList()->Clear();
-        state.ResumeTiming();
-        run(*memo);
-        state.PauseTiming();
-        state.counters["rows"] = memo->Lines()->Count();
-        memo.reset();
-        state.ResumeTiming();
-    }
-}
-
 void HardWrap_ours(benchmark::State& state)
 {
-    OnLoadedProse(state, [](TQXMemo& memo) { memo.SplitLinesAtColumn(true, 80, false); });
+    zelvo::bench::TimeOnLoadedFile(state, ProseFile(), [](TQXMemo& memo) { memo.SplitLinesAtColumn(true, 80, false); });
 }
 
 void Unwrap_ours(benchmark::State& state)
 {
-    OnLoadedProse(state, [](TQXMemo& memo) { memo.JoinAllLines(true); });
+    zelvo::bench::TimeOnLoadedFile(state, ProseFile(), [](TQXMemo& memo) { memo.JoinAllLines(true); });
 }
 
 void Unwrap_floor(benchmark::State& state)

@@ -13,6 +13,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 
+#include "BenchEditor.h"
 #include "BenchTempFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -62,20 +63,7 @@ const std::string& File()
 
 void Command(benchmark::State& state, const std::function<void(TQXMemo&)>& command)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        zelvo::HeadlessControlHost host;
-        auto memo = std::make_unique<TQXMemo>(host);
-        memo->Lines()->LoadFromFile(File());
-        memo->GetInternalUndoList()->Clear();
-        state.ResumeTiming();
-        command(*memo);
-        state.PauseTiming();
-        state.counters["rows"] = memo->Lines()->Count();
-        state.counters["records"] = memo->GetInternalUndoList()->Count();
-        memo.reset();
-        state.ResumeTiming();
-    }
+    zelvo::bench::TimeOnLoadedFile(state, File(), command);
 }
 
 void Tool(benchmark::State& state, const std::string& command)

@@ -14,6 +14,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 
+#include "BenchEditor.h"
 #include "BenchTempFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -113,20 +114,7 @@ void Engine(benchmark::State& state, bool numeric)
 
 template <class Run> void Command(benchmark::State& state, bool numeric, Run command)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        zelvo::HeadlessControlHost host;
-        auto memo = std::make_unique<TQXMemo>(host);
-        memo->Lines()->LoadFromFile(File(numeric));
-        memo->GetInternalUndoList()->Clear();
-        state.ResumeTiming();
-        command(*memo);
-        state.PauseTiming();
-        state.counters["rows"] = memo->Lines()->Count();
-        state.counters["records"] = memo->GetInternalUndoList()->Count();
-        memo.reset();
-        state.ResumeTiming();
-    }
+    zelvo::bench::TimeOnLoadedFile(state, File(numeric), command);
 }
 
 void Tool(benchmark::State& state, bool numeric, const std::string& command)
