@@ -163,14 +163,33 @@ int NaturalCompare(std::u16string_view A, std::u16string_view B)
 
 namespace {
 
-// A text whose plain code-unit order is the natural order of S: letters folded, and each digit
-// run as a digit (digits never meet anything but digits there, since no other character lies
-// between '0' and '9'), the number of its digits after leading zeros, then those digits.
-void AppendNaturalKey(std::u16string& out, std::u16string_view s)
+// Bytes whose memcmp order is the code-unit order of the units appended: a unit below 0x80
+// (NUL excepted) is one byte, any other three bytes led by 0x80..0x83, so every multi-byte unit
+// sorts after every one-byte unit and among themselves by value. Comparing keys then runs on
+// memcmp instead of a unit-by-unit loop, which is what a sort spends its time on.
+void AppendOrderedUnit(std::string& out, char16_t u)
+{
+    if (u != 0 && u < 0x80) {
+        out.push_back(static_cast<char>(u));
+        return;
+    }
+    if (u == 0) {
+        out.push_back('\0');
+        return;
+    }
+    out.push_back(static_cast<char>(0x80 | (u >> 14)));
+    out.push_back(static_cast<char>(0x80 | ((u >> 7) & 0x7F)));
+    out.push_back(static_cast<char>(0x80 | (u & 0x7F)));
+}
+
+// A key whose byte order is the natural order of S: letters folded, and each digit run as a
+// digit (digits never meet anything but digits there, since no other character lies between
+// '0' and '9'), the number of its digits after leading zeros, then those digits.
+void AppendNaturalKey(std::string& out, std::u16string_view s)
 {
     for (size_t i = 0; i < s.size();) {
         if (!IsDigit(s[i])) {
-            out.push_back(static_cast<char16_t>(Folded(s[i])));
+            AppendOrderedUnit(out, static_cast<char16_t>(Folded(s[i])));
             ++i;
             continue;
         }
@@ -179,12 +198,34 @@ void AppendNaturalKey(std::u16string& out, std::u16string_view s)
         size_t end = i;
         while (end < s.size() && IsDigit(s[end]))
             ++end;
-        out.push_back(u'0');
-        out.push_back(static_cast<char16_t>(std::min<size_t>(end - i, 0xFFFF)));
-        out.append(s.substr(i, end - i));
-        i = end;
+        out.push_back('0');
+        AppendOrderedUnit(out, static_cast<char16_t>(std::min<size_t>(end - i, 0xFFFF)));
+        for (; i < end; ++i)
+            out.push_back(static_cast<char>(s[i]));
     }
 }
+
+// A key with its first eight bytes as one number: most comparisons end on that number.
+// Padding with zero bytes keeps the numbers' order the keys' order (zero is the least byte;
+// equal numbers fall back to the bytes).
+struct PrefixedKey {
+    std::uint64_t head;
+    std::string_view bytes;
+
+    static PrefixedKey Of(std::string_view Bytes)
+    {
+        std::uint64_t head = 0;
+        for (size_t k = 0; k < 8; ++k)
+            head = (head << 8) | (k < Bytes.size() ? static_cast<unsigned char>(Bytes[k]) : 0u);
+        return {head, Bytes};
+    }
+    static bool Less(const PrefixedKey& A, const PrefixedKey& B)
+    {
+        if (A.head != B.head)
+            return A.head < B.head;
+        return A.bytes < B.bytes;
+    }
+};
 
 } // namespace
 
@@ -241,21 +282,20 @@ void TSuperSort::Prepare(const std::vector<std::u16string>& Switches, TSuperSort
 namespace {
 
 // The line with its TABs expanded; the line itself (no copy) when it has none.
-std::u16string_view Expanded(const std::u16string& Line, int TabSize, std::u16string& Store)
+std::u16string_view Expanded(std::u16string_view Line, int TabSize, std::u16string& Store)
 {
-    if (Line.find(u'\t') == std::u16string::npos)
+    if (Line.find(u'\t') == std::u16string_view::npos)
         return Line;
     bool found = false;
-    Store = WExpandTabs(Line, TabSize, found, u' ');
+    Store = WExpandTabs(std::u16string(Line), TabSize, found, u' ');
     return Store;
 }
 
 } // namespace
 
-std::u16string TSuperSort::GetKey(const std::u16string& Line) const
+std::u16string_view TSuperSort::KeyView(std::u16string_view Line, std::u16string& Store) const
 {
-    std::u16string store;
-    const std::u16string_view line = Expanded(Line, FTabSize, store);
+    const std::u16string_view line = Expanded(Line, FTabSize, Store);
     std::u16string_view key;
     if (FIsPositional) {
         const int start = std::max(FStartPos, 1);
@@ -276,9 +316,13 @@ std::u16string TSuperSort::GetKey(const std::u16string& Line) const
     } else {
         key = line;
     }
-    if (FIgnoreBlank)
-        key = TrimmedView(key);
-    std::u16string out(key);
+    return FIgnoreBlank ? TrimmedView(key) : key;
+}
+
+std::u16string TSuperSort::GetKey(const std::u16string& Line) const
+{
+    std::u16string store;
+    std::u16string out(KeyView(Line, store));
     if (FIgnoreCase)
         for (char16_t& c : out)
             if (c >= u'a' && c <= u'z')
@@ -286,7 +330,7 @@ std::u16string TSuperSort::GetKey(const std::u16string& Line) const
     return out;
 }
 
-double TSuperSort::GetNumericValue(const std::u16string& Line) const
+double TSuperSort::GetNumericValue(std::u16string_view Line) const
 {
     std::u16string store;
     const std::u16string_view line = Expanded(Line, FTabSize, store);
@@ -396,24 +440,28 @@ void TSuperSort::SortStrings(SortableRows& Rows, const std::vector<std::u16strin
             if (FEvalNumeric) {
                 std::vector<double> keys;
                 keys.reserve(static_cast<size_t>(last - first + 1));
+                std::u16string text;
                 for (int row = first; row <= last; ++row)
-                    keys.push_back(GetNumericValue(Rows.Text(row)));
+                    keys.push_back(GetNumericValue(Rows.TextView(row, text)));
                 Order(Rows, first, std::move(keys), [](double a, double b) { return a < b; });
             } else {
                 // The keys side by side in one buffer: the sort touches far less memory.
-                std::u16string arena;
+                std::string arena;
                 std::vector<std::pair<size_t, size_t>> spans;
                 spans.reserve(static_cast<size_t>(last - first + 1));
+                // The natural key folds letters itself: the case option cannot change the order.
+                std::u16string text;
+                std::u16string expanded;
                 for (int row = first; row <= last; ++row) {
                     const size_t at = arena.size();
-                    AppendNaturalKey(arena, GetKey(Rows.Text(row)));
+                    AppendNaturalKey(arena, KeyView(Rows.TextView(row, text), expanded));
                     spans.emplace_back(at, arena.size() - at);
                 }
-                std::vector<std::u16string_view> keys;
+                std::vector<PrefixedKey> keys;
                 keys.reserve(spans.size());
                 for (const auto& [at, size] : spans)
-                    keys.emplace_back(arena.data() + at, size);
-                Order(Rows, first, std::move(keys), [](std::u16string_view a, std::u16string_view b) { return a < b; });
+                    keys.push_back(PrefixedKey::Of({arena.data() + at, size}));
+                Order(Rows, first, std::move(keys), PrefixedKey::Less);
             }
         } catch (...) {
             Rows.EndUpdate();

@@ -41,6 +41,12 @@ public:
     virtual ~SortableRows() = default;
     virtual int Count() const = 0;
     virtual std::u16string Text(int Row) const = 0;
+    // The row's text; rows that hold their texts hand out a view instead of a copy.
+    virtual std::u16string_view TextView(int Row, std::u16string& Store) const
+    {
+        Store = Text(Row);
+        return Store;
+    }
     virtual void Swap(int RowA, int RowB) = 0;
     virtual void BeginUpdate() {}
     virtual void EndUpdate() {}
@@ -82,7 +88,10 @@ public:
     // Reads the switches and options as a sort would, without sorting (throws as a sort would).
     void Prepare(const std::vector<std::u16string>& Switches, TSuperSortOptionSet Options);
     std::u16string GetKey(const std::u16string& Line) const;
-    double GetNumericValue(const std::u16string& Line) const;
+    // The key as a view into Line, or into Store when TABs had to be expanded; no case folding.
+    // Store must not be the storage Line views.
+    std::u16string_view KeyView(std::u16string_view Line, std::u16string& Store) const;
+    double GetNumericValue(std::u16string_view Line) const;
     // The deepest nesting the last sort's partitioning reached.
     int LastDepth() const { return FLastDepth; }
 

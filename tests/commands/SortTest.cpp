@@ -277,6 +277,38 @@ TEST(SuperSort, AgreesWithAStableSortOnDistinctKeys)
     }
 }
 
+// Keys of any code units order as the natural comparison says: units on both sides of every
+// width the keys are stored in, blanks and digit runs among them.
+TEST(SuperSort, OrdersUnitsOfEveryRangeAsTheNaturalComparison)
+{
+    class WideRows : public SortableRows {
+    public:
+        int Count() const override { return static_cast<int>(rows.size()); }
+        std::u16string Text(int Row) const override { return rows[static_cast<size_t>(Row)]; }
+        void Swap(int A, int B) override { std::swap(rows[static_cast<size_t>(A)], rows[static_cast<size_t>(B)]); }
+        std::vector<std::u16string> rows;
+    };
+    const std::u16string alphabet = {u'\x01', u'\x7F', u'\x80', u'\xE9', u'\xC9', u'\x100', u'\x3FFF', u'\x4000',
+                                     u'\xFFFF', u'a', u'A', u'z', u'0', u'1', u'9', u'~', u'\0'};
+    std::mt19937 random(80);
+    for (int round = 0; round < 200; ++round) {
+        WideRows rows;
+        for (int r = static_cast<int>(random() % 40); r > 0; --r) {
+            std::u16string s;
+            for (int k = static_cast<int>(random() % 6); k > 0; --k)
+                s.push_back(alphabet[random() % alphabet.size()]);
+            rows.rows.push_back(s);
+        }
+        TSuperSort sort;
+        sort.FStartAtLine = 0;
+        sort.FEndAtLine = rows.Count() - 1;
+        sort.SortStrings(rows, {}, {});
+        for (size_t k = 1; k < rows.rows.size(); ++k)
+            ASSERT_LE(NaturalCompare(sort.GetKey(rows.rows[k - 1]), sort.GetKey(rows.rows[k])), 0)
+                << "round " << round << " row " << k;
+    }
+}
+
 // --- the advanced sort ---------------------------------------------------------------------
 
 TAdvancedSortOptions KeyA(const char16_t* start, const char16_t* end)
