@@ -6,6 +6,8 @@
 // document and leaves its undo record (loading is not timed).
 // AdvancedSort: keys columns 1-3 then 4-4 with repeated lines removed; the floor is
 // `sort -k1.1,1.3 -k1.4,1.4 | awk '!seen[$0]++'`.
+// AdvancedSortKeyDuplicates: key columns 1-3 with key duplicates removed (nearly every row
+// goes); the floor is `sort -u -k1.1,1.3`.
 #include "commands/AdvancedSort.h"
 #include "commands/SuperSort.h"
 #include "editor/QXMemo.h"
@@ -87,6 +89,7 @@ public:
     }
     int Count() const override { return static_cast<int>(rows_.size()); }
     std::u16string Text(int Row) const override { return rows_[static_cast<size_t>(Row)]; }
+    std::u16string_view TextView(int Row, std::u16string&) const override { return rows_[static_cast<size_t>(Row)]; }
     void Swap(int A, int B) override { rows_[static_cast<size_t>(A)].swap(rows_[static_cast<size_t>(B)]); }
 
 private:
@@ -117,12 +120,16 @@ template <class Run> void Command(benchmark::State& state, bool numeric, Run com
     zelvo::bench::TimeOnLoadedFile(state, File(numeric), command);
 }
 
-void Tool(benchmark::State& state, bool numeric, const std::string& command)
+void Pipeline(benchmark::State& state, const std::string& line)
 {
-    const std::string line = "LC_ALL=C " + command + " '" + File(numeric) + "' > '" + Folder() + "/out.txt'";
     for (auto _ : state)
         if (std::system(line.c_str()) != 0)
-            state.SkipWithError(("failed: " + command).c_str());
+            state.SkipWithError(("failed: " + line).c_str());
+}
+
+void Tool(benchmark::State& state, bool numeric, const std::string& command)
+{
+    Pipeline(state, "LC_ALL=C " + command + " '" + File(numeric) + "' > '" + Folder() + "/out.txt'");
 }
 
 void SortTextEngine_ours(benchmark::State& state)
@@ -141,16 +148,28 @@ void SortNumericCommand_ours(benchmark::State& state)
 {
     Command(state, true, [](TQXMemo& memo) { memo.acnSortSelectedLinesNumeric(); });
 }
-void AdvancedSort_ours(benchmark::State& state)
+// Key A on columns 1-3, as both advanced sorts use it.
+TAdvancedSortOptions KeyOnFirstThreeColumns()
 {
     TAdvancedSortOptions o;
     o.bUseKeyA = true;
     o.sColumnStartA = u"1";
     o.sColumnEndA = u"3";
+    return o;
+}
+void AdvancedSort_ours(benchmark::State& state)
+{
+    TAdvancedSortOptions o = KeyOnFirstThreeColumns();
     o.bUseKeyB = true;
     o.sColumnStartB = u"4";
     o.sColumnEndB = u"4";
     o.bRemoveDuplicates = true;
+    Command(state, false, [&](TQXMemo& memo) { memo.acnAdvancedSort(o); });
+}
+void AdvancedSortKeyDuplicates_ours(benchmark::State& state)
+{
+    TAdvancedSortOptions o = KeyOnFirstThreeColumns();
+    o.bRemoveKeyDuplicatesA = true;
     Command(state, false, [&](TQXMemo& memo) { memo.acnAdvancedSort(o); });
 }
 void SortText_floor(benchmark::State& state)
@@ -163,11 +182,12 @@ void SortNumeric_floor(benchmark::State& state)
 }
 void AdvancedSort_floor(benchmark::State& state)
 {
-    const std::string line = "LC_ALL=C sort -k1.1,1.3 -k1.4,1.4 '" + File(false) + "' | awk '!seen[$0]++' > '" +
-                             Folder() + "/out.txt'";
-    for (auto _ : state)
-        if (std::system(line.c_str()) != 0)
-            state.SkipWithError("failed: sort | awk");
+    Pipeline(state, "LC_ALL=C sort -k1.1,1.3 -k1.4,1.4 '" + File(false) + "' | awk '!seen[$0]++' > '" + Folder() +
+                        "/out.txt'");
+}
+void AdvancedSortKeyDuplicates_floor(benchmark::State& state)
+{
+    Pipeline(state, "LC_ALL=C sort -u -k1.1,1.3 '" + File(false) + "' > '" + Folder() + "/out.txt'");
 }
 
 } // namespace
@@ -184,3 +204,5 @@ ZELVO_SORT_BENCH(SortNumericCommand_ours, "SortNumericCommand/ours");
 ZELVO_SORT_BENCH(SortNumeric_floor, "SortNumericCommand/floor");
 ZELVO_SORT_BENCH(AdvancedSort_ours, "AdvancedSort/ours");
 ZELVO_SORT_BENCH(AdvancedSort_floor, "AdvancedSort/floor");
+ZELVO_SORT_BENCH(AdvancedSortKeyDuplicates_ours, "AdvancedSortKeyDuplicates/ours");
+ZELVO_SORT_BENCH(AdvancedSortKeyDuplicates_floor, "AdvancedSortKeyDuplicates/floor");

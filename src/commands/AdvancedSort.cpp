@@ -64,7 +64,8 @@ public:
         std::iota(rows.begin(), rows.end(), 0);
     }
     int Count() const override { return static_cast<int>(rows.size()); }
-    std::u16string Text(int Row) const override { return lines_[static_cast<size_t>(rows[static_cast<size_t>(Row)])]; }
+    std::u16string Text(int Row) const override { return Line(Row); }
+    std::u16string_view TextView(int Row, std::u16string&) const override { return Line(Row); }
     void Swap(int A, int B) override { std::swap(rows[static_cast<size_t>(A)], rows[static_cast<size_t>(B)]); }
     const std::u16string& Line(int Row) const { return lines_[static_cast<size_t>(rows[static_cast<size_t>(Row)])]; }
 
@@ -81,11 +82,6 @@ public:
     {
         const size_t need = static_cast<size_t>(std::max(k.end, 0));
         return Line(A).size() >= need && Line(B).size() >= need && SameText(KeyText(A, k), KeyText(B, k), k.ignoreCase);
-    }
-    void Remove(int Row)
-    {
-        removed.push_back(rows[static_cast<size_t>(Row)]);
-        rows.erase(rows.begin() + Row);
     }
 
     std::vector<int> rows;
@@ -118,21 +114,29 @@ public:
         engine_.SortStrings(block, {ColumnSwitch(k)}, options);
     }
 
-    // Rows lo..hi whose key equals neither neighbour's go; hi follows.
+    // Rows lo..hi whose key equals neither neighbour's go; the rows kept close up from lo and
+    // hi follows. The places between the new and the old hi are left stale: whoever walks the
+    // rows after them reads on from the old hi + 1.
     void OnlyKeepDuplicates(int level, int lo, int& hi)
     {
         const SortKey& k = keys_[static_cast<size_t>(level)];
         std::vector<bool> drop;
         for (int r = lo; r <= hi; ++r)
             drop.push_back(!(r > lo && block.KeysEqual(r - 1, r, k)) && !(r < hi && block.KeysEqual(r, r + 1, k)));
+        // Dropped rows are listed from the bottom up, as taking them out one by one would.
         for (int r = hi; r >= lo; --r)
-            if (drop[static_cast<size_t>(r - lo)]) {
-                block.Remove(r);
-                --hi;
-            }
+            if (drop[static_cast<size_t>(r - lo)])
+                block.removed.push_back(block.rows[static_cast<size_t>(r)]);
+        int w = lo;
+        for (int r = lo; r <= hi; ++r)
+            if (!drop[static_cast<size_t>(r - lo)])
+                block.rows[static_cast<size_t>(w++)] = block.rows[static_cast<size_t>(r)];
+        hi = w - 1;
     }
 
-    // Rows lo..hi are ordered by key level; removals shorten hi.
+    // Rows lo..hi are ordered by key level; removals shorten hi. The rows are read at r and
+    // the kept ones written back at w <= r, so each level moves every row once however many
+    // go (taking rows out one at a time moved everything below them each time).
     void Walk(int level, int lo, int& hi)
     {
         const SortKey& k = keys_[static_cast<size_t>(level)];
@@ -141,28 +145,32 @@ public:
             return;
         // Only the innermost level compares without case when it removes.
         const bool removeIgnoringCase = level == 3 && k.ignoreCase;
-        int i = lo;
-        while (i < hi) {
-            if (k.removeDuplicates && SameText(block.KeyText(i, k), block.KeyText(i + 1, k), removeIgnoringCase)) {
-                block.Remove(i);
-                --hi;
+        std::vector<int>& rows = block.rows;
+        int w = lo;
+        int r = lo;
+        while (r <= hi) {
+            if (r < hi && k.removeDuplicates && SameText(block.KeyText(r, k), block.KeyText(r + 1, k), removeIgnoringCase)) {
+                block.removed.push_back(rows[static_cast<size_t>(r)]);
+                ++r;
                 continue;
             }
-            if (next && SameText(block.KeyText(i, k), block.KeyText(i + 1, k), k.ignoreCase)) {
-                int g = i + 1;
-                while (g < hi && SameText(block.KeyText(g + 1, k), block.KeyText(i, k), k.ignoreCase))
+            if (r < hi && next && SameText(block.KeyText(r, k), block.KeyText(r + 1, k), k.ignoreCase)) {
+                int g = r + 1;
+                while (g < hi && SameText(block.KeyText(g + 1, k), block.KeyText(r, k), k.ignoreCase))
                     ++g;
-                const int groupEnd = g;
-                SortBy(level + 1, i, g);
+                std::copy(rows.begin() + r, rows.begin() + g + 1, rows.begin() + w);
+                int groupEnd = w + (g - r);
+                SortBy(level + 1, w, groupEnd);
                 if (keys_[static_cast<size_t>(level + 1)].onlyDuplicates)
-                    OnlyKeepDuplicates(level + 1, i, g);
-                Walk(level + 1, i, g);
-                hi -= groupEnd - g;
-                i = g + 1;
+                    OnlyKeepDuplicates(level + 1, w, groupEnd);
+                Walk(level + 1, w, groupEnd);
+                w = groupEnd + 1;
+                r = g + 1;
                 continue;
             }
-            ++i;
+            rows[static_cast<size_t>(w++)] = rows[static_cast<size_t>(r++)];
         }
+        hi = w - 1;
     }
 
     Block block;
@@ -210,6 +218,7 @@ AdvancedSortPlan PlanAdvancedSort(const std::vector<std::u16string>& Lines, cons
             planner.OnlyKeepDuplicates(0, 0, hi);
         if (hi >= 0)
             planner.Walk(0, 0, hi);
+        block.rows.resize(static_cast<size_t>(hi + 1));
         if (Options.bRemoveDuplicates) {
             // The first of equal lines stays, in the order the keys gave.
             std::unordered_set<std::u16string_view> seen;
