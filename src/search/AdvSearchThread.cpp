@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 namespace zelvo {
 
@@ -435,22 +437,85 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
 {
     const auto files = ListSearchFiles(std::filesystem::path(Folder), FOptions.sFileTypes, FOptions.bSubFolders,
                                        [this] { return Cancelled(); });
-    for (const auto& file : files) {
-        if (Cancelled())
-            return;
-        ++FResult.Searched;
-        const LoadedText text = LoadFileText(file);
-        if (text.Text.empty())
-            continue;
-        std::vector<SubjectHit> hits;
-        try {
-            hits = SearchSubject(text.Text, FOptions.sFind, FOptions);
-        } catch (const RegExError& e) {
-            FResult.ErrorMessage = e.Text();
-            return;
+    // Reading, decoding and searching a file is independent of every other file, so a few
+    // helpers do it while this thread hands the results on in the walk's order. Helpers run
+    // at most kAhead files beyond the one handed next, which bounds the memory held.
+    struct Slot {
+        bool done = false;
+        bool read = false;
+        std::vector<TSearchItem> items;
+        std::optional<std::u16string> error;
+    };
+    constexpr std::size_t kAhead = 64;
+    const std::size_t count = files.size();
+    std::vector<Slot> slots(count);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t claimed = 0;
+    std::size_t handed = 0;
+    bool stop = false;
+    auto work = [&] {
+        for (;;) {
+            std::size_t i = 0;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return stop || claimed >= count || claimed < handed + kAhead; });
+                if (stop || claimed >= count)
+                    return;
+                i = claimed++;
+            }
+            Slot result;
+            if (!Cancelled()) {
+                try {
+                    const LoadedText text = LoadFileText(files[i]);
+                    result.read = !text.Text.empty();
+                    if (result.read)
+                        result.items = MakeItems(text.Text, SearchSubject(text.Text, FOptions.sFind, FOptions),
+                                                 files[i].u16string());
+                } catch (const RegExError& e) {
+                    result.error = e.Text();
+                } catch (const std::exception&) {
+                    // A file that cannot be read or searched counts as searched, with no hits.
+                }
+            }
+            result.done = true;
+            {
+                std::lock_guard lock(mutex);
+                slots[i] = std::move(result);
+            }
+            changed.notify_all();
         }
-        Hand(MakeItems(text.Text, hits, file.u16string()));
+    };
+    const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> pool;
+    for (unsigned k = 0; k < std::min<std::size_t>(helpers, count); ++k)
+        pool.emplace_back(work);
+    for (std::size_t i = 0; i < count; ++i) {
+        Slot slot;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return slots[i].done; });
+            slot = std::move(slots[i]);
+            handed = i + 1;
+        }
+        changed.notify_all();
+        if (Cancelled())
+            break;
+        ++FResult.Searched;
+        if (slot.error) {
+            FResult.ErrorMessage = *slot.error;
+            break;
+        }
+        if (slot.read)
+            Hand(std::move(slot.items));
     }
+    {
+        std::lock_guard lock(mutex);
+        stop = true;
+    }
+    changed.notify_all();
+    for (std::thread& t : pool)
+        t.join();
 }
 
 } // namespace zelvo

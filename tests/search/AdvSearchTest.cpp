@@ -141,6 +141,37 @@ TEST_F(FolderSearchThreadsTest, WorkerHandsHitsInWalkOrderWithTotals)
     EXPECT_TRUE(worker.Finished());
 }
 
+TEST_F(FolderSearchThreadsTest, FilesFarBeyondTheReadAheadArriveInWalkOrder)
+{
+    // Files are read on several threads; more files than are read ahead, with hit counts that
+    // differ file by file, show whether any file is lost, doubled or handed out of turn.
+    std::vector<std::pair<std::string, int>> expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "f" + std::to_string(1000 + i) + ".txt";
+        const int hits = i % 4; // some files have none
+        std::string text(static_cast<std::size_t>(i % 7) * 100, 'x');
+        for (int k = 0; k < hits; ++k)
+            text += "\nfoo";
+        Write(dir.Path() / "many" / name, text);
+        if (hits > 0)
+            expected.emplace_back(name, hits);
+    }
+    zelvo::ManualUiQueue queue;
+    RecordingHost host;
+    TAdvSearchThread worker(host, queue, FolderOptions(dir.Path() / "many", "*.*", u"foo"));
+    RunToEnd(host, queue, worker);
+    ASSERT_TRUE(host.done);
+    std::vector<std::pair<std::string, int>> got;
+    for (const auto& item : host.items) {
+        const std::string name = fs::path(item.sFile).filename().string();
+        if (got.empty() || got.back().first != name)
+            got.emplace_back(name, 0);
+        ++got.back().second;
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(host.result.Searched, 300);
+}
+
 TEST_F(FolderSearchThreadsTest, FaultyExpressionEndsWithItsMessage)
 {
     zelvo::ManualUiQueue queue;
