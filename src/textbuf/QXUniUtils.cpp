@@ -52,6 +52,29 @@ template <typename Map> std::u16string MapUnits(const std::u16string& s, Map map
 
 using Pattern = SearchPattern;
 
+// The leftmost match starting in offset..last (1-based), or 0, skipping as far as the unit
+// under the window's end allows (Horspool's rule). Units share a skip by their low byte, which
+// only ever shortens a skip, so no match is stepped over; long texts are then read a pattern
+// length at a time rather than unit by unit.
+int ForwardSkipping(const Pattern& p, const char16_t* text, int offset, int last)
+{
+    const int n = p.Size();
+    std::array<int, 256> skip;
+    skip.fill(n);
+    for (int k = 0; k < n - 1; ++k) {
+        skip[p.up[static_cast<std::size_t>(k)] & 0xFF] = n - 1 - k;
+        skip[p.low[static_cast<std::size_t>(k)] & 0xFF] = n - 1 - k;
+    }
+    const char16_t end = p.up[static_cast<std::size_t>(n - 1)], endLow = p.low[static_cast<std::size_t>(n - 1)];
+    for (int start = offset; start <= last;) {
+        const char16_t t = text[start - 1 + n - 1];
+        if ((t == end || t == endLow) && p.MatchesAt(text, start - 1, false))
+            return start;
+        start += skip[t & 0xFF];
+    }
+    return 0;
+}
+
 // The forward rule behind every forward search: text holds L units; the match
 // must end by limit (<= 0: no limit); returns the 1-based start or 0.
 int Forward(const Pattern& p, const char16_t* text, int L, int offset, int limit, bool wildcards)
@@ -64,6 +87,8 @@ int Forward(const Pattern& p, const char16_t* text, int L, int offset, int limit
     const int last = std::min((limit > 0 ? limit : L) - n + 1, L - n + 1);
     if (last < offset)
         return 0;
+    if (!wildcards && n >= 3 && last - offset >= 256)
+        return ForwardSkipping(p, text, offset, last);
     const char16_t first = p.up[0], firstLow = p.low[0];
     for (int start = offset; start <= last; ++start) {
         const char16_t t = text[start - 1];

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,40 @@ TEST(QXUniUtilsSearch, ForwardInStrings)
         {"NCPos ASCII", NCPos(u"ABC", u"xabc", 1), 2},
         {"WNCCharPos", WNCCharPos(u'A', u"xya", 1), 3},
     });
+}
+
+// Long texts are searched by skipping; seeded texts of units whose low bytes collide with the
+// pattern's (U+0141 and "A") find the same leftmost match, with and without case, as a plain
+// walk over every start, also with a limit the match must end by.
+TEST(QXUniUtilsSearch, SkippingFindsTheLeftmostMatchAsAPlainWalk)
+{
+    const std::u16string alphabet = u"abAB\u0141\u0142\u0161xy";
+    std::mt19937 random(52);
+    auto plain = [](const std::u16string& sub, const std::u16string& s, int from, int max, bool noCase) {
+        auto fold = [&](char16_t c) { return noCase ? U::QXWideUppercase(std::u16string(1, c))[0] : c; };
+        const int end = max > 0 ? max : static_cast<int>(s.size());
+        for (int start = from; start + static_cast<int>(sub.size()) - 1 <= end; ++start) {
+            bool same = true;
+            for (std::size_t k = 0; k < sub.size() && same; ++k)
+                same = fold(s[static_cast<std::size_t>(start - 1) + k]) == fold(sub[k]);
+            if (same)
+                return start;
+        }
+        return 0;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::u16string text;
+        for (int k = 300 + static_cast<int>(random() % 700); k > 0; --k)
+            text.push_back(alphabet[random() % alphabet.size()]);
+        std::u16string sub;
+        for (int k = 3 + static_cast<int>(random() % 3); k > 0; --k)
+            sub.push_back(alphabet[random() % alphabet.size()]);
+        const bool noCase = round % 2 == 1;
+        const int from = 1 + static_cast<int>(random() % 20);
+        const int max = round % 3 == 0 ? static_cast<int>(text.size()) - static_cast<int>(random() % 50) : 0;
+        ASSERT_EQ(U::WTextPos(sub, text, from, max, noCase), plain(sub, text, from, max, noCase))
+            << "round " << round;
+    }
 }
 
 TEST(QXUniUtilsSearch, ForwardInRowBuffers)
