@@ -1,0 +1,430 @@
+#include "markdown/ClassicMarkdownBlocks.h"
+
+#include "markdown/ClassicMarkdownEmitter.h"
+#include "markdown/ClassicMarkdownHtml.h"
+
+#include <vector>
+
+namespace {
+
+// The characters a backslash escapes in definitions.
+bool IsDefinitionEscape(char16_t c)
+{
+    return std::u16string_view(u"!\"#'()*+-.>[\\]_{}~`").find(c) != std::u16string_view::npos;
+}
+
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// True when every character other than spaces from start on is c.
+bool OnlyCharAndSpaces(std::u16string_view s, int start, char16_t c, int& count)
+{
+    count = 0;
+    for (std::size_t i = static_cast<std::size_t>(start); i < s.size(); ++i) {
+        if (s[i] == c)
+            ++count;
+        else if (s[i] != u' ')
+            return false;
+    }
+    return true;
+}
+
+// The tags of block elements from the "<" at start on, through the following lines, on a
+// stack: the line on which it empties, or nothing when a closing tag does not match or the
+// text ends first.
+TLine* MatchBlockTags(TLine* line, int start)
+{
+    std::vector<std::u16string> stack;
+    for (TLine* current = line; current; current = current->FNext.get(), start = 0) {
+        const std::u16string_view s = current->FValue;
+        for (std::size_t at = s.find(u'<', static_cast<std::size_t>(start)); at != std::u16string_view::npos;
+             at = s.find(u'<', at + 1)) {
+            std::u16string tag;
+            const int end = TUtils::readXML(tag, s, false, static_cast<int>(at));
+            if (end < 0)
+                continue;
+            const std::u16string name = TUtils::toLower(TUtils::getXMLTag(tag));
+            const bool selfClosing = tag.size() >= 2 && tag[tag.size() - 2] == u'/';
+            if (THTML::isHtmlBlockElement(name) && name != u"hr" && !selfClosing) {
+                if (tag.size() > 1 && tag[1] == u'/') {
+                    if (stack.empty() || stack.back() != name)
+                        return nullptr;
+                    stack.pop_back();
+                    if (stack.empty())
+                        return current;
+                } else {
+                    stack.push_back(name);
+                }
+            }
+            at = static_cast<std::size_t>(end);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TLine::~TLine()
+{
+    // Each step frees one line whose own successor is already detached.
+    for (std::unique_ptr<TLine> next = std::move(FNext); next;)
+        next = std::move(next->FNext);
+}
+
+void TLine::Init()
+{
+    FLeading = 0;
+    while (FLeading < static_cast<int>(FValue.size()) && FValue[FLeading] == u' ')
+        ++FLeading;
+    if (FLeading == static_cast<int>(FValue.size())) {
+        FValue.clear();
+        FLeading = 0;
+        FTrailing = 0;
+        FIsEmpty = true;
+        return;
+    }
+    FIsEmpty = false;
+    FTrailing = 0;
+    while (FValue[FValue.size() - 1 - FTrailing] == u' ')
+        ++FTrailing;
+}
+
+void TLine::InitLeading()
+{
+    FLeading = 0;
+    while (FLeading < static_cast<int>(FValue.size()) && FValue[FLeading] == u' ')
+        ++FLeading;
+}
+
+bool TLine::skipSpaces()
+{
+    while (FPosition < static_cast<int>(FValue.size()) && FValue[FPosition] == u' ')
+        ++FPosition;
+    return FPosition < static_cast<int>(FValue.size());
+}
+
+bool TLine::readUntil(std::u16string& out, std::u16string_view stops, bool lineEndStops)
+{
+    const int n = static_cast<int>(FValue.size());
+    while (FPosition < n) {
+        const char16_t c = FValue[FPosition];
+        if (stops.find(c) != std::u16string_view::npos)
+            return true;
+        if (c == u'\\' && FPosition + 1 < n && IsDefinitionEscape(FValue[FPosition + 1])) {
+            out += FValue[FPosition + 1];
+            FPosition += 2;
+        } else {
+            out += c;
+            ++FPosition;
+        }
+    }
+    return lineEndStops;
+}
+
+void TLine::setEmpty()
+{
+    FValue.clear();
+    FLeading = 0;
+    FTrailing = 0;
+    FIsEmpty = true;
+    if (FPrevious)
+        FPrevious->FNextEmpty = true;
+    if (FNext)
+        FNext->FPrevEmpty = true;
+}
+
+bool TLine::checkHTML()
+{
+    const std::u16string_view s = FValue;
+    if (s.substr(FLeading).starts_with(u"<!--")) {
+        std::size_t from = static_cast<std::size_t>(FLeading) + 4;
+        for (TLine* line = this; line; line = line->FNext.get(), from = 0) {
+            if (line->FValue.find(u"-->", from) != std::u16string::npos) {
+                FXmlEndLine = line;
+                return true;
+            }
+        }
+        return false;
+    }
+    std::u16string tag;
+    const int end = TUtils::readXML(tag, s, false, FLeading);
+    if (end < 0)
+        return false;
+    const std::u16string name = TUtils::toLower(TUtils::getXMLTag(tag));
+    if (!THTML::isHtmlBlockElement(name))
+        return false;
+    if (name == u"hr" || (tag.size() >= 2 && tag[tag.size() - 2] == u'/')) {
+        FXmlEndLine = this;
+        return true;
+    }
+    FXmlEndLine = MatchBlockTags(this, FLeading);
+    return FXmlEndLine != nullptr;
+}
+
+TLineType TLine::getLineType(const TConfiguration& config)
+{
+    if (FIsEmpty)
+        return TLineType::ltEMPTY;
+    if (FLeading > 3)
+        return TLineType::ltCODE;
+    const std::u16string_view s = FValue;
+    const char16_t first = s[FLeading];
+    if (first == u'#')
+        return TLineType::ltHEADLINE;
+    if (first == u'>')
+        return TLineType::ltBQUOTE;
+    const int length = static_cast<int>(s.size()) - FLeading - FTrailing;
+    if (config.FforceExtendedProfile && length > 2 && (first == u'`' || first == u'~')) {
+        int count = 0;
+        for (int i = FLeading; i < static_cast<int>(s.size()); ++i) {
+            if (s[i] == first)
+                ++count;
+            else if (!(s[i] == u' ' && config.FallowSpacesInFencedDelimiters))
+                break;
+        }
+        if (count >= 3)
+            return TLineType::ltFENCED_CODE;
+    }
+    if (length > 2 && (first == u'*' || first == u'-' || first == u'_')) {
+        int count = 0;
+        if (OnlyCharAndSpaces(s, FLeading, first, count) && count >= 3)
+            return TLineType::ltHR;
+    }
+    if ((first == u'*' || first == u'+' || first == u'-') && FLeading + 1 < static_cast<int>(s.size()) &&
+        s[FLeading + 1] == u' ')
+        return TLineType::ltULIST;
+    if (IsDigit(first)) {
+        int i = FLeading;
+        while (i < static_cast<int>(s.size()) && IsDigit(s[i]))
+            ++i;
+        if (i + 1 < static_cast<int>(s.size()) && s[i] == u'.' && s[i + 1] == u' ')
+            return TLineType::ltOLIST;
+    }
+    if (first == u'<' && checkHTML())
+        return TLineType::ltXML;
+    if (FNext && !FNext->FIsEmpty) {
+        const std::u16string_view next = FNext->FValue;
+        int count = 0;
+        if (next[0] == u'-' && OnlyCharAndSpaces(next, 0, u'-', count))
+            return TLineType::ltHEADLINE2;
+        if (next[0] == u'=' && OnlyCharAndSpaces(next, 0, u'=', count))
+            return TLineType::ltHEADLINE1;
+    }
+    return TLineType::ltOTHER;
+}
+
+std::u16string TLine::stripID()
+{
+    const int end = static_cast<int>(FValue.size()) - FTrailing;
+    if (FIsEmpty || end <= 0 || FValue[end - 1] != u'}')
+        return {};
+    int open = -1;
+    for (int i = FLeading; i + 1 < end; ++i) {
+        if (FValue[i] == u'\\') {
+            ++i;
+        } else if (FValue[i] == u'{' && FValue[i + 1] == u'#') {
+            open = i;
+            break;
+        }
+    }
+    if (open < 0)
+        return {};
+    std::u16string id;
+    FPosition = open + 2;
+    while (FPosition < end) {
+        const char16_t c = FValue[FPosition];
+        if (c == u'\\' && FPosition + 1 < end) {
+            id += FValue[FPosition + 1];
+            FPosition += 2;
+            continue;
+        }
+        if (c == u'}')
+            break;
+        id += c;
+        ++FPosition;
+    }
+    if (FPosition >= end)
+        return {};
+    const auto first = id.find_first_not_of(u' ');
+    id = first == std::u16string::npos ? std::u16string() : id.substr(first, id.find_last_not_of(u' ') - first + 1);
+    int cut = open;
+    while (cut > FLeading && FValue[cut - 1] == u' ')
+        --cut;
+    FValue.erase(static_cast<std::size_t>(cut));
+    Init();
+    return id;
+}
+
+TMarkdownBlock::~TMarkdownBlock()
+{
+    // Children and siblings are detached first, so that freeing one block never frees
+    // another one inside it.
+    std::vector<std::unique_ptr<TMarkdownBlock>> pending;
+    if (FBlocks)
+        pending.push_back(std::move(FBlocks));
+    if (FNext)
+        pending.push_back(std::move(FNext));
+    while (!pending.empty()) {
+        std::unique_ptr<TMarkdownBlock> block = std::move(pending.back());
+        pending.pop_back();
+        if (block->FBlocks)
+            pending.push_back(std::move(block->FBlocks));
+        if (block->FNext)
+            pending.push_back(std::move(block->FNext));
+    }
+}
+
+void TMarkdownBlock::addLine(std::unique_ptr<TLine> line)
+{
+    TLine* added = line.get();
+    added->FPrevious = FLineTail;
+    if (FLineTail) {
+        FLineTail->FNextEmpty = added->FIsEmpty;
+        added->FPrevEmpty = FLineTail->FIsEmpty;
+        FLineTail->FNext = std::move(line);
+    } else {
+        FLines = std::move(line);
+    }
+    FLineTail = added;
+}
+
+TMarkdownBlock* TMarkdownBlock::splitOff(TLine* line)
+{
+    auto child = std::make_unique<TMarkdownBlock>();
+    child->FLines = std::move(FLines);
+    child->FLineTail = line;
+    FLines = std::move(line->FNext);
+    if (FLines)
+        FLines->FPrevious = nullptr;
+    else
+        FLineTail = nullptr;
+    TMarkdownBlock* added = child.get();
+    if (FBlockTail)
+        FBlockTail->FNext = std::move(child);
+    else
+        FBlocks = std::move(child);
+    FBlockTail = added;
+    return added;
+}
+
+void TMarkdownBlock::deleteLine(TLine* line)
+{
+    TLine* previous = line->FPrevious;
+    std::unique_ptr<TLine> next = std::move(line->FNext);
+    TLine* after = next.get();
+    if (after)
+        after->FPrevious = previous;
+    else
+        FLineTail = previous;
+    if (previous) {
+        previous->FNextEmpty = after && after->FIsEmpty;
+        previous->FNext = std::move(next); // frees line
+    } else {
+        FLines = std::move(next);
+    }
+    if (after)
+        after->FPrevEmpty = previous && previous->FIsEmpty;
+}
+
+void TMarkdownBlock::dropLeadingEmptyLines()
+{
+    while (FLines && FLines->FIsEmpty)
+        deleteLine(FLines.get());
+}
+
+void TMarkdownBlock::dropTrailingEmptyLines()
+{
+    while (FLineTail && FLineTail->FIsEmpty)
+        deleteLine(FLineTail);
+}
+
+void TMarkdownBlock::trimEmptyLines()
+{
+    dropLeadingEmptyLines();
+    dropTrailingEmptyLines();
+}
+
+void TMarkdownBlock::stripListIndent(const TConfiguration& config)
+{
+    for (TLine* line = FLines.get(); line; line = line->FNext.get()) {
+        if (line->FIsEmpty)
+            continue;
+        const TLineType type = line->getLineType(config);
+        std::size_t cut = 0;
+        if (type == TLineType::ltULIST)
+            cut = static_cast<std::size_t>(line->FLeading) + 2;
+        else if (type == TLineType::ltOLIST)
+            cut = line->FValue.find(u". ") + 2;
+        else
+            cut = static_cast<std::size_t>(line->FLeading >= 4 ? 4 : line->FLeading);
+        line->FValue.erase(0, cut);
+        line->Init();
+        if (line->FIsEmpty)
+            line->setEmpty();
+    }
+}
+
+void TMarkdownBlock::stripQuotePrefix()
+{
+    for (TLine* line = FLines.get(); line; line = line->FNext.get()) {
+        if (line->FIsEmpty || line->FValue[line->FLeading] != u'>')
+            continue;
+        std::size_t cut = static_cast<std::size_t>(line->FLeading) + 1;
+        if (cut < line->FValue.size() && line->FValue[cut] == u' ')
+            ++cut;
+        line->FValue.erase(0, cut);
+        line->Init();
+        if (line->FIsEmpty)
+            line->setEmpty();
+    }
+}
+
+void TMarkdownBlock::makeHeadline()
+{
+    TLine* line = FLines.get();
+    if (!line || line->FIsEmpty || line->FValue[line->FLeading] != u'#')
+        return;
+    std::u16string& s = line->FValue;
+    std::size_t i = static_cast<std::size_t>(line->FLeading);
+    int level = 0;
+    while (i < s.size() && s[i] == u'#') {
+        ++level;
+        ++i;
+    }
+    FHlDepth = level > 6 ? 6 : level;
+    while (i < s.size() && s[i] == u' ')
+        ++i;
+    std::size_t end = s.size();
+    while (end > i && s[end - 1] == u' ')
+        --end;
+    while (end > i && s[end - 1] == u'#')
+        --end;
+    while (end > i && s[end - 1] == u' ')
+        --end;
+    s = s.substr(i, end - i);
+    line->Init();
+    if (line->FIsEmpty)
+        line->setEmpty();
+}
+
+void TMarkdownBlock::markLooseItems()
+{
+    bool loose = false;
+    for (TMarkdownBlock* item = FBlocks.get(); item && !loose; item = item->FNext.get())
+        for (TMarkdownBlock* child = item->FBlocks.get(); child && !loose; child = child->FNext.get())
+            loose = child->FType == TBlockType::btPARAGRAPH;
+    if (!loose)
+        return;
+    for (TMarkdownBlock* item = FBlocks.get(); item; item = item->FNext.get())
+        for (TMarkdownBlock* child = item->FBlocks.get(); child; child = child->FNext.get()) {
+            bool text = false;
+            for (TLine* line = child->FLines.get(); line && !text; line = line->FNext.get())
+                text = !line->FIsEmpty;
+            // Only the blank lines split off before a heading make a child without text;
+            // as a paragraph it would write an empty element.
+            if (child->FType == TBlockType::btNONE && text)
+                child->FType = TBlockType::btPARAGRAPH;
+        }
+}
