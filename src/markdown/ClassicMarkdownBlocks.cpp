@@ -220,14 +220,13 @@ std::u16string TLine::stripID()
     const int end = static_cast<int>(FValue.size()) - FTrailing;
     if (FIsEmpty || end <= 0 || FValue[end - 1] != u'}')
         return {};
+    // The last "{#" on the line: braces earlier on belong to the text.
     int open = -1;
     for (int i = FLeading; i + 1 < end; ++i) {
-        if (FValue[i] == u'\\') {
+        if (FValue[i] == u'\\')
             ++i;
-        } else if (FValue[i] == u'{' && FValue[i + 1] == u'#') {
+        else if (FValue[i] == u'{' && FValue[i + 1] == u'#')
             open = i;
-            break;
-        }
     }
     if (open < 0)
         return {};

@@ -455,7 +455,8 @@ bool TEmitter::parseLink(TSpanText& text, int start, bool image, TLinkParse& lin
             c = u' ';
     const TLinkRef* ref = nullptr;
     int p = TUtils::skipSpaces(s, close + 1);
-    if (p >= 0 && s[p] == u'(') {
+    const bool inlineForm = p >= 0 && s[p] == u'(';
+    if (inlineForm) {
         p = TUtils::skipSpaces(s, p + 1);
         if (p < 0)
             return false;
@@ -492,7 +493,7 @@ bool TEmitter::parseLink(TSpanText& text, int start, bool image, TLinkParse& lin
         link.abbrev = ref->FIsAbbrev && !ref->FTitle.empty();
         if (link.abbrev && (image || !FuseExtensions))
             return false;
-    } else if (link.end != p) {
+    } else if (!inlineForm) {
         return false;
     }
     if (FConfig.FsafeMode && IsUnsafeTarget(link.address))
@@ -511,6 +512,7 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
         int pos = 0;
         int closing = tkNone;
         int openAt = -1;
+        int contentStart = 0;
         std::u16string out;
         std::u16string before, after;
     };
@@ -523,6 +525,7 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
         frame.closing = closing;
         frame.openAt = openAt;
         frame.pos = pos;
+        frame.contentStart = pos;
         frames.push_back(std::move(frame));
     };
     while (true) {
@@ -549,7 +552,9 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
             continue;
         }
         const int token = tokenAt(s, f.pos);
-        if (f.closing != tkNone && Closes(f.closing, token)) {
+        // A span never closes at its own start: "**" or "^^" would write an empty element
+        // and lose the characters.
+        if (f.closing != tkNone && f.pos > f.contentStart && Closes(f.closing, token)) {
             TFrame done = std::move(f);
             frames.pop_back();
             TFrame& parent = frames.back();

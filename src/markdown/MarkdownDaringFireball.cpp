@@ -219,8 +219,9 @@ void TMarkdownDaringFireball::buildBlock(TMarkdownBlock& block, bool listMode,
             while (end->FNext && !end->FNext->FIsEmpty &&
                    !EndsParagraph(end->FNext->getLineType(config), listMode, FuseExtensions))
                 end = end->FNext.get();
-            const bool paragraph =
-                !listMode || line->FPrevEmpty || (end->FNext && end->FNext->FIsEmpty);
+            // Within the item: a blank line before the list does not make its items loose.
+            const bool paragraph = !listMode || (line->FPrevious && line->FPrevious->FIsEmpty) ||
+                                   (end->FNext && end->FNext->FIsEmpty);
             block.splitOff(end)->FType = paragraph ? TBlockType::btPARAGRAPH : TBlockType::btNONE;
             break;
         }
