@@ -31,37 +31,20 @@ bool OnlyCharAndSpaces(std::u16string_view s, int start, char16_t c, int& count)
     return true;
 }
 
-// The tags of block elements from the "<" at start on, through the following lines, on a
-// stack: the line on which it empties, or nothing when a closing tag does not match or the
-// text ends first.
-TLine* MatchBlockTags(TLine* line, int start)
+// The first tag at start when it opens a block element other than "hr" and is not closed
+// by "/>": the element's name, else empty. end receives the tag's last index.
+std::u16string BlockOpener(std::u16string_view s, int start, int& end, bool& isTag)
 {
-    std::vector<std::u16string> stack;
-    for (TLine* current = line; current; current = current->FNext.get(), start = 0) {
-        const std::u16string_view s = current->FValue;
-        for (std::size_t at = s.find(u'<', static_cast<std::size_t>(start)); at != std::u16string_view::npos;
-             at = s.find(u'<', at + 1)) {
-            std::u16string tag;
-            const int end = TUtils::readXML(tag, s, false, static_cast<int>(at));
-            if (end < 0)
-                continue;
-            const std::u16string name = TUtils::toLower(TUtils::getXMLTag(tag));
-            const bool selfClosing = tag.size() >= 2 && tag[tag.size() - 2] == u'/';
-            if (THTML::isHtmlBlockElement(name) && name != u"hr" && !selfClosing) {
-                if (tag.size() > 1 && tag[1] == u'/') {
-                    if (stack.empty() || stack.back() != name)
-                        return nullptr;
-                    stack.pop_back();
-                    if (stack.empty())
-                        return current;
-                } else {
-                    stack.push_back(name);
-                }
-            }
-            at = static_cast<std::size_t>(end);
-        }
-    }
-    return nullptr;
+    std::u16string tag;
+    end = TUtils::readXML(tag, s, false, start);
+    isTag = end >= 0;
+    if (end < 0)
+        return {};
+    std::u16string name = TUtils::toLower(TUtils::getXMLTag(tag));
+    const bool selfClosing = tag.size() >= 2 && tag[tag.size() - 2] == u'/';
+    if (!THTML::isHtmlBlockElement(name) || name == u"hr" || selfClosing)
+        return {};
+    return tag.size() > 1 && tag[1] == u'/' ? u"/" + name : name;
 }
 
 } // namespace
@@ -135,32 +118,105 @@ void TLine::setEmpty()
         FNext->FPrevEmpty = true;
 }
 
+void TLine::resetXml()
+{
+    FXmlKnown = 0;
+    FXmlEndLine = nullptr;
+}
+
+// From a line on, the tags of block elements go through one stack: an opening tag is pushed,
+// a closing one must match the top and pops it. Every line that starts with an opening tag
+// gets its answer in the same pass: the line where its own tag is popped (the stack of a
+// scan starting there would empty on it), or none when a closing tag fails to match while
+// it waits or the text ends first. One pass thus answers for the whole rest of the chain.
+void TLine::scanBlockTags()
+{
+    struct TOpen {
+        std::u16string name;
+        TLine* starter; // the line this tag starts, or nothing
+    };
+    std::vector<TOpen> stack;
+    const auto failAll = [&] {
+        for (const TOpen& open : stack)
+            if (open.starter)
+                open.starter->FXmlKnown = 1;
+        stack.clear();
+    };
+    for (TLine* line = this; line; line = line->FNext.get()) {
+        const std::u16string_view s = line->FValue;
+        for (std::size_t at = s.find(u'<'); at != std::u16string_view::npos; at = s.find(u'<', at + 1)) {
+            int end = 0;
+            bool isTag = false;
+            const std::u16string name = BlockOpener(s, static_cast<int>(at), end, isTag);
+            if (!isTag)
+                continue;
+            const std::size_t tagStart = at;
+            at = static_cast<std::size_t>(end);
+            if (name.empty())
+                continue;
+            if (name[0] != u'/') {
+                TLine* starter = tagStart == static_cast<std::size_t>(line->FLeading) ? line : nullptr;
+                stack.push_back({name, starter});
+                continue;
+            }
+            if (stack.empty())
+                continue;
+            if (stack.back().name != std::u16string_view(name).substr(1)) {
+                failAll();
+                continue;
+            }
+            if (TLine* starter = stack.back().starter) {
+                starter->FXmlKnown = 2;
+                starter->FXmlEndLine = line;
+            }
+            stack.pop_back();
+        }
+    }
+    failAll();
+}
+
 bool TLine::checkHTML()
 {
     const std::u16string_view s = FValue;
     if (s.substr(FLeading).starts_with(u"<!--")) {
-        std::size_t from = static_cast<std::size_t>(FLeading) + 4;
-        for (TLine* line = this; line; line = line->FNext.get(), from = 0) {
-            if (line->FValue.find(u"-->", from) != std::u16string::npos) {
-                FXmlEndLine = line;
-                return true;
+        if (FXmlKnown == 0) {
+            // Comment lines passed on the way have no "-->" either: they share the answer.
+            std::vector<TLine*> waiting{this};
+            TLine* end = nullptr;
+            std::size_t from = static_cast<std::size_t>(FLeading) + 4;
+            for (TLine* line = this; line && !end; line = line->FNext.get(), from = 0) {
+                if (line->FValue.find(u"-->", from) != std::u16string::npos)
+                    end = line;
+                else if (line != this && line->FValue.substr(line->FLeading).starts_with(u"<!--"))
+                    waiting.push_back(line);
+            }
+            for (TLine* line : waiting) {
+                line->FXmlKnown = end ? 2 : 1;
+                line->FXmlEndLine = end;
             }
         }
-        return false;
+        return FXmlKnown == 2;
     }
-    std::u16string tag;
-    const int end = TUtils::readXML(tag, s, false, FLeading);
-    if (end < 0)
+    int end = 0;
+    bool isTag = false;
+    const std::u16string name = BlockOpener(s, FLeading, end, isTag);
+    if (!isTag)
         return false;
-    const std::u16string name = TUtils::toLower(TUtils::getXMLTag(tag));
-    if (!THTML::isHtmlBlockElement(name))
-        return false;
-    if (name == u"hr" || (tag.size() >= 2 && tag[tag.size() - 2] == u'/')) {
+    if (name.empty()) {
+        // A block element's "hr" or "/>" tag makes a one-line block; any other tag none.
+        std::u16string tag;
+        TUtils::readXML(tag, s, false, FLeading);
+        const std::u16string tagName = TUtils::toLower(TUtils::getXMLTag(tag));
+        if (!THTML::isHtmlBlockElement(tagName) || (tag.size() > 1 && tag[1] == u'/'))
+            return false;
         FXmlEndLine = this;
         return true;
     }
-    FXmlEndLine = MatchBlockTags(this, FLeading);
-    return FXmlEndLine != nullptr;
+    if (name[0] == u'/')
+        return false;
+    if (FXmlKnown == 0)
+        scanBlockTags();
+    return FXmlKnown == 2;
 }
 
 TLineType TLine::getLineType(const TConfiguration& config)
@@ -289,8 +345,17 @@ void TMarkdownBlock::addLine(std::unique_ptr<TLine> line)
     FLineTail = added;
 }
 
+void TMarkdownBlock::resetXml()
+{
+    for (TLine* line = FLines.get(); line; line = line->FNext.get())
+        line->resetXml();
+}
+
 TMarkdownBlock* TMarkdownBlock::splitOff(TLine* line)
 {
+    // What the moved lines learned about HTML blocks looked past the cut.
+    for (TLine* moved = FLines.get(); moved != line->FNext.get(); moved = moved->FNext.get())
+        moved->resetXml();
     auto child = std::make_unique<TMarkdownBlock>();
     child->FLines = std::move(FLines);
     child->FLineTail = line;
@@ -363,6 +428,7 @@ void TMarkdownBlock::stripListIndent(const TConfiguration& config)
         if (line->FIsEmpty)
             line->setEmpty();
     }
+    resetXml();
 }
 
 void TMarkdownBlock::stripQuotePrefix()
@@ -378,6 +444,7 @@ void TMarkdownBlock::stripQuotePrefix()
         if (line->FIsEmpty)
             line->setEmpty();
     }
+    resetXml();
 }
 
 void TMarkdownBlock::makeHeadline()

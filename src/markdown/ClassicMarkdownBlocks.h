@@ -81,9 +81,16 @@ public:
     std::unique_ptr<TLine> FNext;
     int FPosition = 0;
     TLine* FXmlEndLine = nullptr;
+    // Whether the line starts an HTML block, once known (0 not yet, 1 no, 2 yes). Looking
+    // ahead for the end of a block costs a pass over the rest of the chain; one pass answers
+    // for every line it passes, so lines of unclosed tags do not each scan to the end. The
+    // answer holds while the line and the ones after it stay as they are.
+    int FXmlKnown = 0;
+    void resetXml();
 
 private:
     bool checkHTML();
+    void scanBlockTags();
 };
 
 class TMarkdownBlock {
@@ -105,6 +112,8 @@ public:
     // An item's list markers and the indentation of its other lines.
     void stripListIndent(const TConfiguration& config);
     void stripQuotePrefix();
+    // Forgets what the lines learned about HTML blocks, after their text changed.
+    void resetXml();
     // Takes the "#" marks off the first line, which gives the level when it has them.
     void makeHeadline();
     // Every item's unmarked text becomes a paragraph when any item has one.

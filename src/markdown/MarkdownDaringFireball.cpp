@@ -199,6 +199,7 @@ void TMarkdownDaringFireball::buildBlock(TMarkdownBlock& block, bool listMode,
         block.stripListIndent(config);
         if (FuseExtensions && block.FLines && block.FLines->getLineType(config) != TLineType::ltCODE)
             block.FId = block.FLines->stripID();
+        block.resetXml();
     }
     while (block.FLines) {
         TLine* line = block.FLines.get();
