@@ -33,10 +33,10 @@ bool OnlyCharAndSpaces(std::u16string_view s, int start, char16_t c, int& count)
 
 // The first tag at start when it opens a block element other than "hr" and is not closed
 // by "/>": the element's name, else empty. end receives the tag's last index.
-std::u16string BlockOpener(std::u16string_view s, int start, int& end, bool& isTag)
+std::u16string BlockOpener(std::u16string_view s, int start, int& end, bool& isTag, TTagEnds* ends = nullptr)
 {
     std::u16string tag;
-    end = TUtils::readXML(tag, s, false, start);
+    end = TUtils::readXML(tag, s, false, start, ends);
     isTag = end >= 0;
     if (end < 0)
         return {};
@@ -144,10 +144,11 @@ void TLine::scanBlockTags()
     };
     for (TLine* line = this; line; line = line->FNext.get()) {
         const std::u16string_view s = line->FValue;
+        TTagEnds ends(s);
         for (std::size_t at = s.find(u'<'); at != std::u16string_view::npos; at = s.find(u'<', at + 1)) {
             int end = 0;
             bool isTag = false;
-            const std::u16string name = BlockOpener(s, static_cast<int>(at), end, isTag);
+            const std::u16string name = BlockOpener(s, static_cast<int>(at), end, isTag, &ends);
             if (!isTag)
                 continue;
             const std::size_t tagStart = at;

@@ -88,7 +88,7 @@ struct TEmitter::TSpanText {
         int Found = -1;
     };
 
-    explicit TSpanText(std::u16string value) : s(std::move(value)) {}
+    explicit TSpanText(std::u16string value) : s(std::move(value)), tagEnds(s) {}
 
     template <typename Test>
     int find(TFound& cache, int from, Test test)
@@ -127,6 +127,7 @@ struct TEmitter::TSpanText {
     }
 
     std::u16string s;
+    TTagEnds tagEnds;
     std::vector<int> matches;
     TFound semicolon, greater, single, twin, special;
 };
@@ -293,9 +294,10 @@ void TEmitter::emitVerbatimLines(std::u16string& out, const TMarkdownBlock& bloc
         out += text;
         return;
     }
+    TTagEnds ends(text);
     for (int i = 0; i < static_cast<int>(text.size()); ++i) {
         if (text[i] == u'<') {
-            const int end = TUtils::readXML(out, text, true, i);
+            const int end = TUtils::readXML(out, text, true, i, &ends);
             if (end >= 0) {
                 i = end;
                 continue;
@@ -438,7 +440,7 @@ int TEmitter::parseInlineHtml(std::u16string& out, TSpanText& text, int start) c
         }
     }
     if (start + 2 < static_cast<int>(s.size()))
-        return TUtils::readXML(out, s, FConfig.FsafeMode, start);
+        return TUtils::readXML(out, s, FConfig.FsafeMode, start, &text.tagEnds);
     return -1;
 }
 
@@ -504,17 +506,19 @@ bool TEmitter::parseLink(TSpanText& text, int start, bool image, TLinkParse& lin
 void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
 {
     TDecorator& d = *FConfig.Fdecorator;
-    // One frame per open span. A frame with a closing kind that reaches the end of its text
-    // failed: its parent writes the opening character as text and goes on after it. A frame
-    // without one (the paragraph, the text of a link) completes at the end of its text.
+    // One frame per open span, all writing to out. A span's opening element is written when
+    // it opens: a frame with a closing kind that reaches the end of its text failed, and
+    // then everything it wrote is taken back and its parent writes the opening character
+    // as text and goes on after it. A frame without one (the paragraph, the text of a link)
+    // completes at the end of its text.
     struct TFrame {
         int text = 0;
         int pos = 0;
         int closing = tkNone;
         int openAt = -1;
         int contentStart = 0;
-        std::u16string out;
-        std::u16string before, after;
+        std::size_t outStart = 0;
+        std::u16string after;
     };
     std::vector<std::unique_ptr<TSpanText>> texts;
     texts.push_back(std::make_unique<TSpanText>(std::u16string(source)));
@@ -526,6 +530,13 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
         frame.openAt = openAt;
         frame.pos = pos;
         frame.contentStart = pos;
+        frame.outStart = out.size();
+        if (closing == tkStrongStar || closing == tkStrongUnderscore)
+            d.openStrong(out);
+        else if (closing == tkSuper)
+            d.openSuper(out);
+        else
+            d.openEmphasis(out);
         frames.push_back(std::move(frame));
     };
     while (true) {
@@ -535,18 +546,15 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
         if (f.pos >= static_cast<int>(s.size())) {
             TFrame done = std::move(f);
             frames.pop_back();
-            if (frames.empty()) {
-                out += done.out;
+            if (frames.empty())
                 return;
-            }
             TFrame& parent = frames.back();
             if (done.closing != tkNone) {
-                parent.out += s[done.openAt];
+                out.resize(done.outStart);
+                out += s[done.openAt];
                 parent.pos = done.openAt + 1;
             } else {
-                parent.out += done.before;
-                parent.out += done.out;
-                parent.out += done.after;
+                out += done.after;
                 texts.pop_back();
             }
             continue;
@@ -557,23 +565,16 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
         if (f.closing != tkNone && f.pos > f.contentStart && Closes(f.closing, token)) {
             TFrame done = std::move(f);
             frames.pop_back();
-            TFrame& parent = frames.back();
             int length = 1;
             if (done.closing == tkStrongStar || done.closing == tkStrongUnderscore) {
-                d.openStrong(parent.out);
-                parent.out += done.out;
-                d.closeStrong(parent.out);
+                d.closeStrong(out);
                 length = 2;
             } else if (done.closing == tkSuper) {
-                d.openSuper(parent.out);
-                parent.out += done.out;
-                d.closeSuper(parent.out);
+                d.closeSuper(out);
             } else {
-                d.openEmphasis(parent.out);
-                parent.out += done.out;
-                d.closeEmphasis(parent.out);
+                d.closeEmphasis(out);
             }
-            parent.pos = done.pos + length;
+            frames.back().pos = done.pos + length;
             continue;
         }
         const int pos = f.pos;
@@ -582,43 +583,43 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
         case tkLink: {
             TLinkParse link;
             if (!parseLink(text, pos, token == tkImage, link)) {
-                f.out += s[pos];
+                out += s[pos];
                 f.pos = pos + 1;
                 break;
             }
             f.pos = link.end + 1;
             if (token == tkImage) {
-                d.openImage(f.out);
-                f.out += u" src=\"";
-                TUtils::appendValue(f.out, link.address);
-                f.out += u"\" alt=\"";
-                TUtils::appendValue(f.out, link.text);
-                f.out += u'"';
+                d.openImage(out);
+                out += u" src=\"";
+                TUtils::appendValue(out, link.address);
+                out += u"\" alt=\"";
+                TUtils::appendValue(out, link.text);
+                out += u'"';
                 if (!link.title.empty()) {
-                    f.out += u" title=\"";
-                    TUtils::appendValue(f.out, link.title);
-                    f.out += u'"';
+                    out += u" title=\"";
+                    TUtils::appendValue(out, link.title);
+                    out += u'"';
                 }
-                d.closeImage(f.out);
+                d.closeImage(out);
                 break;
             }
             TFrame frame;
             if (link.abbrev) {
-                frame.before = u"<abbr title=\"";
-                TUtils::appendValue(frame.before, link.title);
-                frame.before += u"\">";
+                out += u"<abbr title=\"";
+                TUtils::appendValue(out, link.title);
+                out += u"\">";
                 frame.after = u"</abbr>";
             } else {
-                d.openLink(frame.before);
-                frame.before += u" href=\"";
-                TUtils::appendValue(frame.before, link.address);
-                frame.before += u'"';
+                d.openLink(out);
+                out += u" href=\"";
+                TUtils::appendValue(out, link.address);
+                out += u'"';
                 if (!link.title.empty()) {
-                    frame.before += u" title=\"";
-                    TUtils::appendValue(frame.before, link.title);
-                    frame.before += u'"';
+                    out += u" title=\"";
+                    TUtils::appendValue(out, link.title);
+                    out += u'"';
                 }
-                frame.before += u'>';
+                out += u'>';
                 d.closeLink(frame.after);
             }
             texts.push_back(std::make_unique<TSpanText>(std::move(link.text)));
@@ -627,9 +628,9 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
             break;
         }
         case tkEntity: {
-            const int end = readEntity(f.out, text, pos);
+            const int end = readEntity(out, text, pos);
             if (end < 0) {
-                f.out += u"&amp;";
+                out += u"&amp;";
                 f.pos = pos + 1;
             } else {
                 f.pos = end + 1;
@@ -648,32 +649,32 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
             const int end = twin ? text.find(text.twin, from, [&](int i) { return s[i] == u'`' && text.at(i + 1) == u'`'; })
                                  : text.find(text.single, from, [&](int i) { return s[i] == u'`' && text.at(i + 1) != u'`'; });
             if (end < 0) {
-                f.out += s[pos];
+                out += s[pos];
                 f.pos = pos + 1;
                 break;
             }
-            d.openCodeSpan(f.out);
-            TUtils::appendCode(f.out, Trimmed(s.substr(from, end - from)));
-            d.closeCodeSpan(f.out);
+            d.openCodeSpan(out);
+            TUtils::appendCode(out, Trimmed(s.substr(from, end - from)));
+            d.closeCodeSpan(out);
             f.pos = end + (twin ? 2 : 1);
             break;
         }
         case tkSpecialLink: {
             const int end = text.find(text.special, pos + 2, [&](int i) { return s[i] == u']' && text.at(i + 1) == u']'; });
             if (end < 0 || !FConfig.FspecialLinkEmitter) {
-                f.out += s[pos];
+                out += s[pos];
                 f.pos = pos + 1;
                 break;
             }
-            FConfig.FspecialLinkEmitter->emitSpan(f.out, s.substr(pos + 2, end - pos - 2));
+            FConfig.FspecialLinkEmitter->emitSpan(out, s.substr(pos + 2, end - pos - 2));
             f.pos = end + 2;
             break;
         }
-        case tkLaquo: f.out += u"&laquo;"; f.pos = pos + 2; break;
+        case tkLaquo: out += u"&laquo;"; f.pos = pos + 2; break;
         case tkHtml: {
-            const int end = parseInlineHtml(f.out, text, pos);
+            const int end = parseInlineHtml(out, text, pos);
             if (end < 0) {
-                f.out += u"&lt;";
+                out += u"&lt;";
                 f.pos = pos + 1;
             } else {
                 f.pos = end + 1;
@@ -683,21 +684,21 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
         case tkEscape:
             // An escaped "<" stands for the character itself, never for the start of a tag.
             if (s[pos + 1] == u'<')
-                f.out += u"&lt;";
+                out += u"&lt;";
             else
-                f.out += s[pos + 1];
+                out += s[pos + 1];
             f.pos = pos + 2;
             break;
-        case tkLdquo: f.out += u"&ldquo;"; f.pos = pos + 1; break;
-        case tkRdquo: f.out += u"&rdquo;"; f.pos = pos + 1; break;
-        case tkCopy: f.out += u"&copy;"; f.pos = pos + 3; break;
-        case tkReg: f.out += u"&reg;"; f.pos = pos + 3; break;
-        case tkTrade: f.out += u"&trade;"; f.pos = pos + 4; break;
-        case tkMdash: f.out += u"&mdash;"; f.pos = pos + 3; break;
-        case tkNdash: f.out += u"&ndash;"; f.pos = pos + 2; break;
-        case tkHellip: f.out += u"&hellip;"; f.pos = pos + 3; break;
-        case tkRaquo: f.out += u"&raquo;"; f.pos = pos + 2; break;
-        default: f.out += s[pos]; f.pos = pos + 1; break;
+        case tkLdquo: out += u"&ldquo;"; f.pos = pos + 1; break;
+        case tkRdquo: out += u"&rdquo;"; f.pos = pos + 1; break;
+        case tkCopy: out += u"&copy;"; f.pos = pos + 3; break;
+        case tkReg: out += u"&reg;"; f.pos = pos + 3; break;
+        case tkTrade: out += u"&trade;"; f.pos = pos + 4; break;
+        case tkMdash: out += u"&mdash;"; f.pos = pos + 3; break;
+        case tkNdash: out += u"&ndash;"; f.pos = pos + 2; break;
+        case tkHellip: out += u"&hellip;"; f.pos = pos + 3; break;
+        case tkRaquo: out += u"&raquo;"; f.pos = pos + 2; break;
+        default: out += s[pos]; f.pos = pos + 1; break;
         }
     }
 }

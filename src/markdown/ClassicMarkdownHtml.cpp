@@ -90,6 +90,42 @@ std::u16string SafeAttributes(std::u16string_view text)
 
 } // namespace
 
+int TTagEnds::from(int start)
+{
+    const int n = static_cast<int>(FText.size());
+    if (FEnds.empty())
+        FEnds.assign(FText.size() + 1, -2);
+    std::vector<int> passed;
+    int found = -1;
+    int i = start;
+    while (i < n) {
+        if (FEnds[i] != -2) {
+            found = FEnds[i];
+            break;
+        }
+        passed.push_back(i);
+        const char16_t c = FText[i];
+        if (c == u'>') {
+            found = i;
+            break;
+        }
+        if (c == u'"' || c == u'\'') {
+            int j = i + 1;
+            for (; j < n && FText[j] != c; ++j)
+                if (FText[j] == u'\\')
+                    ++j;
+            if (j >= n)
+                break;
+            i = j + 1;
+        } else {
+            ++i;
+        }
+    }
+    for (int at : passed)
+        FEnds[at] = found;
+    return found;
+}
+
 int TUtils::skipSpaces(std::u16string_view s, int start)
 {
     for (int i = start; i < static_cast<int>(s.size()); ++i)
@@ -221,7 +257,7 @@ std::u16string TUtils::getXMLTag(std::u16string_view tag)
     return name;
 }
 
-int TUtils::readXML(std::u16string& out, std::u16string_view s, bool safeMode, int start)
+int TUtils::readXML(std::u16string& out, std::u16string_view s, bool safeMode, int start, TTagEnds* ends)
 {
     const int n = static_cast<int>(s.size());
     int p = start + 1;
@@ -236,6 +272,8 @@ int TUtils::readXML(std::u16string& out, std::u16string_view s, bool safeMode, i
         ++p;
     // Text such as "a <3 b" or "x < y" holds no tag: only a letter starts a name.
     if (p >= n || !IsAsciiLetter(s[p]))
+        return -1;
+    if (ends && ends->from(p) < 0)
         return -1;
     std::u16string name;
     const int nameEnd = readXMLUntil(name, s, p, u" \n/>");

@@ -4,6 +4,21 @@
 // block elements, unsafe elements, entity names and link prefixes.
 #include <string>
 #include <string_view>
+#include <vector>
+
+// Where a tag that starts at a position of one text ends: the first ">" outside quoted
+// values. Every position a search passes outside quotes shares its answer, so the many
+// "<" of a text without ">" are found out in one pass rather than one pass each.
+class TTagEnds {
+public:
+    explicit TTagEnds(std::u16string_view s) : FText(s) {}
+    // The index of the ">", or -1 when the text ends first.
+    int from(int start);
+
+private:
+    std::u16string_view FText;
+    std::vector<int> FEnds; // -2: not known yet
+};
 
 class TUtils {
 public:
@@ -30,8 +45,9 @@ public:
     // One tag at the "<" at start. "<!" is written as it stands and the index of the "!"
     // returned. Otherwise the index of the closing ">", or -1 when no tag stands there. In
     // safe mode an unsafe element's "<" is written as "&lt;", and attributes that run script
-    // or name an unsafe target are left out.
-    static int readXML(std::u16string& out, std::u16string_view s, bool safeMode, int start);
+    // or name an unsafe target are left out. ends, when given, answers for s.
+    static int readXML(std::u16string& out, std::u16string_view s, bool safeMode, int start,
+                       TTagEnds* ends = nullptr);
     static std::u16string getMetaFromFence(std::u16string_view fenceLine);
     static std::u16string toLower(std::u16string_view s);
 };
