@@ -129,7 +129,7 @@ struct TEmitter::TSpanText {
     std::u16string s;
     TTagEnds tagEnds;
     std::vector<int> matches;
-    TFound semicolon, greater, single, twin, special;
+    TFound semicolon, greater, single, twin, special, schemeEnd, mailAt;
 };
 
 struct TEmitter::TLinkParse {
@@ -196,56 +196,58 @@ void TEmitter::writeId(std::u16string& out, const TMarkdownBlock& block)
     out += u'>';
 }
 
-void TEmitter::emit(std::u16string& out, TMarkdownBlock& block)
+void TEmitter::writeBoundary(std::u16string& out, const TMarkdownBlock& block, bool closing)
 {
     TDecorator& d = *FConfig.Fdecorator;
+    switch (block.FType) {
+    case TBlockType::btBLOCKQUOTE: closing ? d.closeBlockQuote(out) : d.openBlockQuote(out); break;
+    case TBlockType::btCODE:
+    case TBlockType::btFENCED_CODE:
+        if (!FConfig.FcodeBlockEmitter)
+            closing ? d.closeCodeBlock(out) : d.openCodeBlock(out);
+        break;
+    case TBlockType::btHEADLINE:
+        if (closing) {
+            d.closeHeadline(out, block.FHlDepth);
+        } else {
+            d.openHeadline(out, block.FHlDepth);
+            writeId(out, block);
+        }
+        break;
+    case TBlockType::btLIST_ITEM:
+        if (closing) {
+            d.closeListItem(out);
+        } else {
+            d.openListItem(out);
+            writeId(out, block);
+        }
+        break;
+    case TBlockType::btORDERED_LIST: closing ? d.closeOrderedList(out) : d.openOrderedList(out); break;
+    case TBlockType::btUNORDERED_LIST: closing ? d.closeUnOrderedList(out) : d.openUnOrderedList(out); break;
+    case TBlockType::btPARAGRAPH: closing ? d.closeParagraph(out) : d.openParagraph(out); break;
+    case TBlockType::btRULER:
+        if (!closing)
+            d.horizontalRuler(out);
+        break;
+    default: break;
+    }
+}
+
+void TEmitter::emit(std::u16string& out, TMarkdownBlock& block)
+{
     // (block, True) writes the block's closing text once its children are written.
     std::vector<std::pair<TMarkdownBlock*, bool>> work{{&block, false}};
     while (!work.empty()) {
         auto [b, closing] = work.back();
         work.pop_back();
-        const bool codeBlock = b->FType == TBlockType::btCODE || b->FType == TBlockType::btFENCED_CODE;
-        if (closing) {
-            switch (b->FType) {
-            case TBlockType::btBLOCKQUOTE: d.closeBlockQuote(out); break;
-            case TBlockType::btCODE:
-            case TBlockType::btFENCED_CODE:
-                if (!FConfig.FcodeBlockEmitter)
-                    d.closeCodeBlock(out);
-                break;
-            case TBlockType::btHEADLINE: d.closeHeadline(out, b->FHlDepth); break;
-            case TBlockType::btLIST_ITEM: d.closeListItem(out); break;
-            case TBlockType::btORDERED_LIST: d.closeOrderedList(out); break;
-            case TBlockType::btUNORDERED_LIST: d.closeUnOrderedList(out); break;
-            case TBlockType::btPARAGRAPH: d.closeParagraph(out); break;
-            default: break;
-            }
+        if (!closing)
+            b->trimEmptyLines();
+        writeBoundary(out, *b, closing);
+        // A ruler writes nothing else.
+        if (closing || b->FType == TBlockType::btRULER)
             continue;
-        }
-        b->trimEmptyLines();
-        switch (b->FType) {
-        case TBlockType::btBLOCKQUOTE: d.openBlockQuote(out); break;
-        case TBlockType::btCODE:
-        case TBlockType::btFENCED_CODE:
-            if (!FConfig.FcodeBlockEmitter)
-                d.openCodeBlock(out);
-            break;
-        case TBlockType::btHEADLINE:
-            d.openHeadline(out, b->FHlDepth);
-            writeId(out, *b);
-            break;
-        case TBlockType::btLIST_ITEM:
-            d.openListItem(out);
-            writeId(out, *b);
-            break;
-        case TBlockType::btORDERED_LIST: d.openOrderedList(out); break;
-        case TBlockType::btUNORDERED_LIST: d.openUnOrderedList(out); break;
-        case TBlockType::btPARAGRAPH: d.openParagraph(out); break;
-        case TBlockType::btRULER: d.horizontalRuler(out); continue;
-        default: break;
-        }
         work.emplace_back(b, true);
-        if (b->FLines || codeBlock) {
+        if (b->FLines || b->FType == TBlockType::btCODE || b->FType == TBlockType::btFENCED_CODE) {
             emitLines(out, *b);
             continue;
         }
@@ -406,39 +408,41 @@ int TEmitter::parseInlineHtml(std::u16string& out, TSpanText& text, int start) c
 {
     const std::u16string_view s = text.s;
     TDecorator& d = *FConfig.Fdecorator;
-    const auto addressEnd = [&](int from) {
-        return text.find(text.greater, from, [&](int i) { return s[i] == u'>'; });
+    // The address from after "<" to the next ">", written as a link; -1 without a ">".
+    const auto autolink = [&](int from, bool mail) {
+        const int end = text.find(text.greater, from, [&](int i) { return s[i] == u'>'; });
+        if (end < 0)
+            return -1;
+        const std::u16string_view address = s.substr(start + 1, end - start - 1);
+        const auto append = [&] {
+            if (mail)
+                TUtils::appendMailto(out, address);
+            else
+                TUtils::appendValue(out, address);
+        };
+        d.openLink(out);
+        out += mail ? u" href=\"mailto:" : u" href=\"";
+        append();
+        out += u"\">";
+        append();
+        d.closeLink(out);
+        return end;
     };
-    std::u16string word;
-    const int stop = TUtils::readUntil(word, s, start + 1, u"\n :>");
-    if (stop >= 0 && s[stop] == u':' && THTML::isLinkPrefix(word)) {
-        const int end = addressEnd(stop);
-        if (end >= 0) {
-            const std::u16string_view address = s.substr(start + 1, end - start - 1);
-            d.openLink(out);
-            out += u" href=\"";
-            TUtils::appendValue(out, address);
-            out += u"\">";
-            TUtils::appendValue(out, address);
-            d.closeLink(out);
+    // The first of stops after "<"; an escaped ">" is none. Found with the text's memory of
+    // the last search, so many "<" before a long run without stops cost one pass.
+    const auto firstOf = [&](TSpanText::TFound& cache, std::u16string_view stops) {
+        return text.find(cache, start + 1, [&](int i) {
+            return stops.find(s[i]) != std::u16string_view::npos && !(s[i] == u'>' && s[i - 1] == u'\\');
+        });
+    };
+    const int colon = firstOf(text.schemeEnd, u"\n :>");
+    if (colon >= 0 && s[colon] == u':' && THTML::isLinkPrefix(s.substr(start + 1, colon - start - 1)))
+        if (const int end = autolink(colon, false); end >= 0)
             return end;
-        }
-    }
-    word.clear();
-    const int at = TUtils::readUntil(word, s, start + 1, u"\n >@");
-    if (at >= 0 && s[at] == u'@') {
-        const int end = addressEnd(at);
-        if (end >= 0) {
-            const std::u16string_view address = s.substr(start + 1, end - start - 1);
-            d.openLink(out);
-            out += u" href=\"mailto:";
-            TUtils::appendMailto(out, address);
-            out += u"\">";
-            TUtils::appendMailto(out, address);
-            d.closeLink(out);
+    const int at = firstOf(text.mailAt, u"\n >@");
+    if (at >= 0 && s[at] == u'@')
+        if (const int end = autolink(at, true); end >= 0)
             return end;
-        }
-    }
     if (start + 2 < static_cast<int>(s.size()))
         return TUtils::readXML(out, s, FConfig.FsafeMode, start, &text.tagEnds);
     return -1;
@@ -578,13 +582,23 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
             continue;
         }
         const int pos = f.pos;
+        // A construct that did not complete: its first character as text.
+        const auto writeFirst = [&] {
+            out += s[pos];
+            f.pos = pos + 1;
+        };
+        // A construct read up to end, or, when it did not complete, fallback in its place.
+        const auto readOr = [&](int end, std::u16string_view fallback) {
+            if (end < 0)
+                out += fallback;
+            f.pos = end < 0 ? pos + 1 : end + 1;
+        };
         switch (token) {
         case tkImage:
         case tkLink: {
             TLinkParse link;
             if (!parseLink(text, pos, token == tkImage, link)) {
-                out += s[pos];
-                f.pos = pos + 1;
+                writeFirst();
                 break;
             }
             f.pos = link.end + 1;
@@ -627,16 +641,7 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
             frames.push_back(std::move(frame));
             break;
         }
-        case tkEntity: {
-            const int end = readEntity(out, text, pos);
-            if (end < 0) {
-                out += u"&amp;";
-                f.pos = pos + 1;
-            } else {
-                f.pos = end + 1;
-            }
-            break;
-        }
+        case tkEntity: readOr(readEntity(out, text, pos), u"&amp;"); break;
         case tkStrongStar:
         case tkStrongUnderscore: openFrame(token, pos, pos + 2); break;
         case tkEmStar:
@@ -649,8 +654,7 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
             const int end = twin ? text.find(text.twin, from, [&](int i) { return s[i] == u'`' && text.at(i + 1) == u'`'; })
                                  : text.find(text.single, from, [&](int i) { return s[i] == u'`' && text.at(i + 1) != u'`'; });
             if (end < 0) {
-                out += s[pos];
-                f.pos = pos + 1;
+                writeFirst();
                 break;
             }
             d.openCodeSpan(out);
@@ -662,8 +666,7 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
         case tkSpecialLink: {
             const int end = text.find(text.special, pos + 2, [&](int i) { return s[i] == u']' && text.at(i + 1) == u']'; });
             if (end < 0 || !FConfig.FspecialLinkEmitter) {
-                out += s[pos];
-                f.pos = pos + 1;
+                writeFirst();
                 break;
             }
             FConfig.FspecialLinkEmitter->emitSpan(out, s.substr(pos + 2, end - pos - 2));
@@ -671,16 +674,7 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
             break;
         }
         case tkLaquo: out += u"&laquo;"; f.pos = pos + 2; break;
-        case tkHtml: {
-            const int end = parseInlineHtml(out, text, pos);
-            if (end < 0) {
-                out += u"&lt;";
-                f.pos = pos + 1;
-            } else {
-                f.pos = end + 1;
-            }
-            break;
-        }
+        case tkHtml: readOr(parseInlineHtml(out, text, pos), u"&lt;"); break;
         case tkEscape:
             // An escaped "<" stands for the character itself, never for the start of a tag.
             if (s[pos + 1] == u'<')
@@ -698,7 +692,7 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
         case tkNdash: out += u"&ndash;"; f.pos = pos + 2; break;
         case tkHellip: out += u"&hellip;"; f.pos = pos + 3; break;
         case tkRaquo: out += u"&raquo;"; f.pos = pos + 2; break;
-        default: out += s[pos]; f.pos = pos + 1; break;
+        default: writeFirst(); break;
         }
     }
 }

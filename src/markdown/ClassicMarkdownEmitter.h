@@ -99,6 +99,8 @@ private:
     void emitVerbatimLines(std::u16string& out, const TMarkdownBlock& block);
     void emitCodeBlockLines(std::u16string& out, const TMarkdownBlock& block);
     void writeId(std::u16string& out, const TMarkdownBlock& block);
+    // The text a block's element opens or closes with.
+    void writeBoundary(std::u16string& out, const TMarkdownBlock& block, bool closing);
     int tokenAt(std::u16string_view s, int i) const;
     bool parseLink(TSpanText& text, int start, bool image, TLinkParse& link) const;
     int parseInlineHtml(std::u16string& out, TSpanText& text, int start) const;

@@ -90,6 +90,24 @@ std::u16string SafeAttributes(std::u16string_view text)
 
 } // namespace
 
+// Copies from start up to the first character stop accepts, reading backslash escapes; the
+// stop's index, or -1 at the end.
+template <typename Stop>
+static int ReadEscaped(std::u16string& out, std::u16string_view s, int start, Stop stop)
+{
+    const int n = static_cast<int>(s.size());
+    for (int i = start; i < n; ++i) {
+        const char16_t c = s[i];
+        if (stop(c))
+            return i;
+        if (c == u'\\' && i + 1 < n)
+            i = TUtils::escape(out, s[i + 1], i);
+        else
+            out += c;
+    }
+    return -1;
+}
+
 int TTagEnds::from(int start)
 {
     const int n = static_cast<int>(FText.size());
@@ -146,37 +164,18 @@ int TUtils::escape(std::u16string& out, char16_t ch, int position)
 
 int TUtils::readUntil(std::u16string& out, std::u16string_view s, int start, std::u16string_view stops)
 {
-    const int n = static_cast<int>(s.size());
-    for (int i = start; i < n; ++i) {
-        const char16_t c = s[i];
-        if (stops.find(c) != std::u16string_view::npos)
-            return i;
-        if (c == u'\\' && i + 1 < n)
-            i = escape(out, s[i + 1], i);
-        else
-            out += c;
-    }
-    return -1;
+    return ReadEscaped(out, s, start, [&](char16_t c) { return stops.find(c) != std::u16string_view::npos; });
 }
 
 int TUtils::readMdLink(std::u16string& out, std::u16string_view s, int start)
 {
-    const int n = static_cast<int>(s.size());
     int open = 0;
-    for (int i = start; i < n; ++i) {
-        const char16_t c = s[i];
+    return ReadEscaped(out, s, start, [&](char16_t c) {
         if (IsSpaceOrLf(c) || (c == u')' && open == 0))
-            return i;
-        if (c == u'(')
-            ++open;
-        else if (c == u')')
-            --open;
-        if (c == u'\\' && i + 1 < n)
-            i = escape(out, s[i + 1], i);
-        else
-            out += c;
-    }
-    return -1;
+            return true;
+        open += c == u'(' ? 1 : c == u')' ? -1 : 0;
+        return false;
+    });
 }
 
 int TUtils::readXMLUntil(std::u16string& out, std::u16string_view s, int start, std::u16string_view stops)
