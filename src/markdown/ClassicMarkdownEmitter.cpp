@@ -602,40 +602,36 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
                 break;
             }
             f.pos = link.end + 1;
+            // name="value", the value escaped; an empty title is left out.
+            const auto attribute = [&](std::u16string_view name, std::u16string_view value) {
+                if (name == u"title" && value.empty())
+                    return;
+                out += u' ';
+                out += name;
+                out += u"=\"";
+                TUtils::appendValue(out, value);
+                out += u'"';
+            };
             if (token == tkImage) {
                 d.openImage(out);
-                out += u" src=\"";
-                TUtils::appendValue(out, link.address);
-                out += u"\" alt=\"";
-                TUtils::appendValue(out, link.text);
-                out += u'"';
-                if (!link.title.empty()) {
-                    out += u" title=\"";
-                    TUtils::appendValue(out, link.title);
-                    out += u'"';
-                }
+                attribute(u"src", link.address);
+                attribute(u"alt", link.text);
+                attribute(u"title", link.title);
                 d.closeImage(out);
                 break;
             }
             TFrame frame;
             if (link.abbrev) {
-                out += u"<abbr title=\"";
-                TUtils::appendValue(out, link.title);
-                out += u"\">";
+                out += u"<abbr";
+                attribute(u"title", link.title);
                 frame.after = u"</abbr>";
             } else {
                 d.openLink(out);
-                out += u" href=\"";
-                TUtils::appendValue(out, link.address);
-                out += u'"';
-                if (!link.title.empty()) {
-                    out += u" title=\"";
-                    TUtils::appendValue(out, link.title);
-                    out += u'"';
-                }
-                out += u'>';
+                attribute(u"href", link.address);
+                attribute(u"title", link.title);
                 d.closeLink(frame.after);
             }
+            out += u'>';
             texts.push_back(std::make_unique<TSpanText>(std::move(link.text)));
             frame.text = static_cast<int>(texts.size()) - 1;
             frames.push_back(std::move(frame));
