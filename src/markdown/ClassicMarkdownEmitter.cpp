@@ -296,14 +296,18 @@ void TEmitter::emitVerbatimLines(std::u16string& out, const TMarkdownBlock& bloc
         out += text;
         return;
     }
+    // A "<" that starts no complete tag is written as "&lt;": left as it is, a browser would
+    // read it with the text after it up to some later ">" as a tag whose attributes safe mode
+    // never saw.
     TTagEnds ends(text);
     for (int i = 0; i < static_cast<int>(text.size()); ++i) {
         if (text[i] == u'<') {
             const int end = TUtils::readXML(out, text, true, i, &ends);
-            if (end >= 0) {
+            if (end < 0)
+                out += u"&lt;";
+            else
                 i = end;
-                continue;
-            }
+            continue;
         }
         out += text[i];
     }

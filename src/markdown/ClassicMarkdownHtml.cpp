@@ -293,11 +293,12 @@ int TUtils::readXML(std::u16string& out, std::u16string_view s, bool safeMode, i
     while (!attributes.empty() && (attributes.back() == u' ' || attributes.back() == u'\n'))
         attributes.pop_back();
     if (safeMode) {
-        const auto first = name.find_first_not_of(u' ');
-        const auto last = name.find_last_not_of(u' ');
-        const std::u16string trimmed =
-            first == std::u16string::npos ? std::u16string() : name.substr(first, last - first + 1);
-        out += THTML::isUnsafeHtmlElement(toLower(trimmed)) ? u"&lt;" : u"<";
+        // A quote in the name would let a browser find attributes in it that safe mode
+        // never saw ("<b\"x onclick=y\">"): such a name is no tag.
+        for (char16_t c : name)
+            if (!IsAsciiLetter(c) && !(c >= u'0' && c <= u'9') && c != u'-' && c != u':' && c != u'_')
+                return -1;
+        out += THTML::isUnsafeHtmlElement(toLower(name)) ? u"&lt;" : u"<";
         // A browser reads attributes after a "/" too ("<img /onerror=...>").
         attributes = SafeAttributes(attributes);
         rest = SafeAttributes(rest);
