@@ -51,10 +51,11 @@ std::u16string SafeAttributes(std::u16string_view text)
     std::size_t i = 0;
     const auto isWhite = [](char16_t c) { return c == u' ' || c == u'\n' || c == u'\t'; };
     while (i < text.size()) {
-        while (i < text.size() && isWhite(text[i]))
+        // A browser reads "/" between attributes as white space ("<b/onclick=...>").
+        while (i < text.size() && (isWhite(text[i]) || text[i] == u'/'))
             ++i;
         const std::size_t start = i;
-        while (i < text.size() && !isWhite(text[i]) && text[i] != u'=')
+        while (i < text.size() && !isWhite(text[i]) && text[i] != u'=' && text[i] != u'/')
             ++i;
         const std::u16string_view name = text.substr(start, i - start);
         std::size_t j = i;
