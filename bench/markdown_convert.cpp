@@ -1,7 +1,9 @@
 // Converting 10 MB of Markdown (the CommonMark standard's examples, repeated) to HTML with
 // the CommonMark engine in safe mode, from UTF-8 to UTF-8 as zelvo-markdown does, beside
-// `cmark` (safe by default) converting the same text from a file in the same run.
+// `cmark` (safe by default) converting the same text from a file in the same run. The
+// classic dialect converts the same text, in safe mode as well, beside the same floor.
 #include "markdown/MarkdownCommonMark.h"
+#include "markdown/MarkdownDaringFireball.h"
 #include "platform/Utf8.h"
 
 #include <benchmark/benchmark.h>
@@ -44,6 +46,17 @@ void Markdown10MBOurs(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
 }
 
+void MarkdownClassic10MBOurs(benchmark::State& state)
+{
+    const std::string& source = Source();
+    for (auto _ : state) {
+        TMarkdownDaringFireball processor;
+        const std::string html = zelvo::Utf16ToUtf8(processor.process(zelvo::Utf8ToUtf16(source)));
+        benchmark::DoNotOptimize(html.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
+}
+
 void Markdown10MBFloor(benchmark::State& state)
 {
     static const std::string path = [] {
@@ -62,3 +75,5 @@ void Markdown10MBFloor(benchmark::State& state)
 
 BENCHMARK(Markdown10MBOurs)->Name("markdown.10MB/ours")->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Markdown10MBFloor)->Name("markdown.10MB/floor")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(MarkdownClassic10MBOurs)->Name("markdown_classic.10MB/ours")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Markdown10MBFloor)->Name("markdown_classic.10MB/floor")->Iterations(3)->Unit(benchmark::kMillisecond);

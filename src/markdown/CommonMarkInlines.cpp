@@ -2,6 +2,7 @@
 
 #include "markdown/CommonMarkBlocks.h"
 #include "markdown/HtmlEntities.h"
+#include "markdown/MarkupSafety.h"
 #include "syntax/RegEx16.h"
 
 #include <unicode/uchar.h>
@@ -54,32 +55,6 @@ bool IsPunctCode(UChar32 code)
     default:
         return false;
     }
-}
-
-std::u16string_view ToLowerAscii(std::u16string_view text, std::u16string& buffer)
-{
-    buffer.assign(text);
-    for (char16_t& c : buffer)
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c - u'A' + u'a');
-    return buffer;
-}
-
-// Targets that run script, or carry data other than a picture, never reach an attribute in
-// safe mode.
-bool IsUnsafeTarget(std::u16string_view destination)
-{
-    std::u16string lowered;
-    const std::u16string_view target = ToLowerAscii(destination.substr(0, 20), lowered);
-    if (target.starts_with(u"javascript:") || target.starts_with(u"vbscript:"))
-        return true;
-    if (!target.starts_with(u"data:"))
-        return false;
-    for (std::u16string_view image :
-         {u"data:image/png", u"data:image/gif", u"data:image/jpeg", u"data:image/webp"})
-        if (target.starts_with(image))
-            return false;
-    return true;
 }
 
 void AppendPercentByte(std::u16string& out, unsigned byte)

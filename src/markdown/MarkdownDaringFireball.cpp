@@ -1,20 +1,327 @@
 #include "markdown/MarkdownDaringFireball.h"
 
-#include <algorithm>
+#include "markdown/ClassicMarkdownHtml.h"
 
-TMarkdownDaringFireball::TMarkdownDaringFireball() : FConfig(std::make_unique<TConfiguration>())
+#include <utility>
+#include <vector>
+
+namespace {
+
+// What the block pass does with a queued block.
+enum TWork { wkBlock, wkListItem, wkLooseItems };
+
+bool IsTitleOpener(char16_t c)
+{
+    return c == u'"' || c == u'\'' || c == u'(';
+}
+
+// Reads a title opened at the line's position; empty when there is none.
+bool ReadTitle(TLine& line, std::u16string& title)
+{
+    const char16_t opener = line.FValue[line.FPosition];
+    if (!IsTitleOpener(opener))
+        return false;
+    ++line.FPosition;
+    title.clear();
+    const char16_t closer = opener == u'(' ? u')' : opener;
+    return line.readUntil(title, std::u16string_view(&closer, 1), false) && !title.empty();
+}
+
+bool EndsParagraph(TLineType type, bool listMode, bool extended)
+{
+    switch (type) {
+    case TLineType::ltHEADLINE:
+    case TLineType::ltHEADLINE1:
+    case TLineType::ltHEADLINE2:
+    case TLineType::ltBQUOTE:
+    case TLineType::ltHR:
+    case TLineType::ltXML:
+        return true;
+    case TLineType::ltULIST:
+    case TLineType::ltOLIST:
+        return listMode || extended;
+    case TLineType::ltCODE:
+    case TLineType::ltFENCED_CODE:
+        return extended;
+    default:
+        return false;
+    }
+}
+
+bool IsListLine(TLineType type)
+{
+    return type == TLineType::ltULIST || type == TLineType::ltOLIST;
+}
+
+} // namespace
+
+TMarkdownDaringFireball::TMarkdownDaringFireball()
+    : FConfig(std::make_unique<TConfiguration>()), Femitter(std::make_unique<TEmitter>(*FConfig))
 {
     FConfig->FsafeMode = true;
 }
 
 std::u16string TMarkdownDaringFireball::process(const std::u16string& source)
 {
-    // Blank lines at both ends are dropped before anything is written, so a text of blank
-    // lines converts to nothing.
-    const bool blank = std::all_of(source.begin(), source.end(), [](char16_t c) {
-        return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-    });
-    if (!blank)
-        throw EMarkdownError("The classic Markdown dialect cannot write HTML yet");
-    return {};
+    FuseExtensions = FConfig->FforceExtendedProfile;
+    TReader reader(source);
+    std::unique_ptr<TMarkdownBlock> root = readSourceLines(reader);
+    root->trimEmptyLines();
+    buildBlockTree(*root);
+    std::u16string out;
+    for (TMarkdownBlock* block = root->FBlocks.get(); block; block = block->FNext.get())
+        Femitter->emit(out, *block);
+    return out;
+}
+
+std::unique_ptr<TMarkdownBlock> TMarkdownDaringFireball::readSourceLines(TReader& reader)
+{
+    auto root = std::make_unique<TMarkdownBlock>();
+    auto line = std::make_unique<TLine>();
+    std::u16string pendingTitleKey; // a definition without a title waits for the next line
+    bool started = false;
+    const auto endLine = [&] {
+        line->Init();
+        if (!pendingTitleKey.empty()) {
+            const std::u16string key = std::move(pendingTitleKey);
+            pendingTitleKey.clear();
+            if (readTitleLine(*line, key)) {
+                line = std::make_unique<TLine>();
+                return;
+            }
+        }
+        if (readDefinition(*line, pendingTitleKey)) {
+            line = std::make_unique<TLine>();
+            return;
+        }
+        root->addLine(std::move(line));
+        line = std::make_unique<TLine>();
+    };
+    for (char16_t c = reader.read(); c != u'\0'; c = reader.read()) {
+        started = true;
+        if (c == u'\n' || c == u'\r') {
+            const char16_t other = c == u'\n' ? u'\r' : u'\n';
+            if (reader.peek() == other)
+                reader.read();
+            endLine();
+            started = false;
+        } else if (c == u'\t') {
+            line->FValue.append(4 - line->FValue.size() % 4, u' ');
+        } else if (c == u'<' && FConfig->FpanicMode) {
+            line->FValue += u"&lt;";
+        } else {
+            line->FValue += c;
+        }
+    }
+    if (started)
+        endLine();
+    return root;
+}
+
+bool TMarkdownDaringFireball::readTitleLine(TLine& line, const std::u16string& key)
+{
+    if (line.FIsEmpty)
+        return false;
+    line.FPosition = line.FLeading;
+    std::u16string title;
+    if (!ReadTitle(line, title))
+        return false;
+    TLinkRef ref = *Femitter->findLinkRef(key);
+    ref.FTitle = title;
+    ref.FIsAbbrev = ref.FLink == u"*";
+    Femitter->addLinkRef(key, std::move(ref));
+    return true;
+}
+
+bool TMarkdownDaringFireball::readDefinition(TLine& line, std::u16string& pendingTitleKey)
+{
+    if (line.FIsEmpty || line.FLeading >= 4 || line.FValue[line.FLeading] != u'[')
+        return false;
+    line.FPosition = line.FLeading + 1;
+    std::u16string id;
+    if (!line.readUntil(id, u"]", false))
+        return false;
+    const int colon = line.FPosition + 1;
+    if (colon + 1 >= static_cast<int>(line.FValue.size()) || line.FValue[colon] != u':')
+        return false;
+    line.FPosition = colon + 1;
+    if (!line.skipSpaces())
+        return false;
+    std::u16string link;
+    if (line.FValue[line.FPosition] == u'<') {
+        ++line.FPosition;
+        line.readUntil(link, u">", true);
+        if (line.FPosition < static_cast<int>(line.FValue.size()))
+            ++line.FPosition;
+    } else {
+        line.readUntil(link, u" ", true);
+    }
+    if (link.empty())
+        return false;
+    std::u16string title;
+    if (line.skipSpaces() && !ReadTitle(line, title))
+        return false;
+
+    const std::u16string key = TUtils::toLower(id);
+    if (key == u"$profile$") {
+        FuseExtensions = TUtils::toLower(link) == u"extended";
+        Femitter->FuseExtensions = FuseExtensions;
+        return true;
+    }
+    TLinkRef ref;
+    ref.FLink = std::move(link);
+    ref.FTitle = std::move(title);
+    ref.FIsAbbrev = ref.FLink == u"*" && !ref.FTitle.empty();
+    if (ref.FTitle.empty())
+        pendingTitleKey = key;
+    Femitter->addLinkRef(key, std::move(ref));
+    return true;
+}
+
+void TMarkdownDaringFireball::buildBlockTree(TMarkdownBlock& root)
+{
+    std::vector<std::pair<TMarkdownBlock*, int>> work{{&root, wkBlock}};
+    while (!work.empty()) {
+        const auto [block, what] = work.back();
+        work.pop_back();
+        if (what == wkLooseItems)
+            block->markLooseItems();
+        else
+            buildBlock(*block, what == wkListItem, work);
+    }
+}
+
+void TMarkdownDaringFireball::buildBlock(TMarkdownBlock& block, bool listMode,
+                                         std::vector<std::pair<TMarkdownBlock*, int>>& work)
+{
+    const TConfiguration& config = *FConfig;
+    if (listMode) {
+        block.stripListIndent(config);
+        if (FuseExtensions && block.FLines && block.FLines->getLineType(config) != TLineType::ltCODE)
+            block.FId = block.FLines->stripID();
+        block.resetXml();
+    }
+    while (block.FLines) {
+        TLine* line = block.FLines.get();
+        while (line && line->FIsEmpty)
+            line = line->FNext.get();
+        if (!line)
+            break;
+        const TLineType type = line->getLineType(config);
+        // Only blank lines can stand before the line; ahead of a heading, a ruler or an
+        // HTML block they make a child of their own.
+        const auto splitBlanks = [&] {
+            if (line != block.FLines.get())
+                block.splitOff(line->FPrevious);
+        };
+        switch (type) {
+        case TLineType::ltOTHER: {
+            TLine* end = line;
+            while (end->FNext && !end->FNext->FIsEmpty &&
+                   !EndsParagraph(end->FNext->getLineType(config), listMode, FuseExtensions))
+                end = end->FNext.get();
+            // Within the item: a blank line before the list does not make its items loose.
+            const bool paragraph = !listMode || (line->FPrevious && line->FPrevious->FIsEmpty) ||
+                                   (end->FNext && end->FNext->FIsEmpty);
+            block.splitOff(end)->FType = paragraph ? TBlockType::btPARAGRAPH : TBlockType::btNONE;
+            break;
+        }
+        case TLineType::ltHEADLINE:
+        case TLineType::ltHEADLINE1:
+        case TLineType::ltHEADLINE2: {
+            splitBlanks();
+            if (type != TLineType::ltHEADLINE)
+                line->FNext->setEmpty();
+            TMarkdownBlock* heading = block.splitOff(line);
+            heading->FType = TBlockType::btHEADLINE;
+            heading->FHlDepth = type == TLineType::ltHEADLINE1 ? 1 : 2;
+            if (FuseExtensions)
+                heading->FId = line->stripID();
+            heading->makeHeadline();
+            break;
+        }
+        case TLineType::ltCODE: {
+            TLine* end = line;
+            while (end->FNext && (end->FNext->FIsEmpty || end->FNext->FLeading > 3))
+                end = end->FNext.get();
+            TMarkdownBlock* code = block.splitOff(end);
+            code->FType = TBlockType::btCODE;
+            code->trimEmptyLines();
+            break;
+        }
+        case TLineType::ltULIST:
+        case TLineType::ltOLIST: {
+            TLine* end = line;
+            for (TLine* next = line->FNext.get(); next; next = next->FNext.get()) {
+                if (!next->FIsEmpty && next->FPrevious->FIsEmpty && next->FLeading == 0 &&
+                    next->getLineType(config) != type)
+                    break;
+                end = next;
+            }
+            TMarkdownBlock* list = block.splitOff(end);
+            list->FType = type == TLineType::ltULIST ? TBlockType::btUNORDERED_LIST : TBlockType::btORDERED_LIST;
+            list->trimEmptyLines();
+            std::vector<TLine*> lasts; // the last line of every item
+            for (TLine* item = list->FLines.get(); item; item = item->FNext.get()) {
+                TLine* next = item->FNext.get();
+                if (!next || (!next->FIsEmpty && (IsListLine(next->getLineType(config)) ||
+                                                 (next->FLeading == 0 && next->FPrevious->FIsEmpty))))
+                    lasts.push_back(item);
+            }
+            work.emplace_back(list, wkLooseItems);
+            std::vector<TMarkdownBlock*> items;
+            for (TLine* last : lasts) {
+                TMarkdownBlock* item = list->splitOff(last);
+                item->FType = TBlockType::btLIST_ITEM;
+                items.push_back(item);
+            }
+            for (auto it = items.rbegin(); it != items.rend(); ++it)
+                work.emplace_back(*it, wkListItem);
+            break;
+        }
+        case TLineType::ltBQUOTE: {
+            TLine* end = line;
+            for (TLine* next = line->FNext.get(); next; next = next->FNext.get()) {
+                if (!next->FIsEmpty && next->FPrevious->FIsEmpty && next->FLeading == 0 &&
+                    next->getLineType(config) != TLineType::ltBQUOTE)
+                    break;
+                end = next;
+            }
+            TMarkdownBlock* quote = block.splitOff(end);
+            quote->FType = TBlockType::btBLOCKQUOTE;
+            quote->trimEmptyLines();
+            quote->stripQuotePrefix();
+            work.emplace_back(quote, wkBlock);
+            break;
+        }
+        case TLineType::ltHR:
+            splitBlanks();
+            block.splitOff(line)->FType = TBlockType::btRULER;
+            break;
+        case TLineType::ltXML:
+            splitBlanks();
+            block.splitOff(line->FXmlEndLine)->FType = TBlockType::btXML;
+            break;
+        case TLineType::ltFENCED_CODE: {
+            TLine* end = line;
+            while (end->FNext) {
+                end = end->FNext.get();
+                if (end->getLineType(config) == TLineType::ltFENCED_CODE)
+                    break;
+            }
+            const bool closed = end != line && end->getLineType(config) == TLineType::ltFENCED_CODE;
+            const std::u16string meta = TUtils::getMetaFromFence(line->FValue);
+            TMarkdownBlock* code = block.splitOff(end);
+            code->FType = TBlockType::btFENCED_CODE;
+            code->FMeta = meta;
+            line->setEmpty();
+            if (closed)
+                end->setEmpty();
+            code->trimEmptyLines();
+            break;
+        }
+        case TLineType::ltEMPTY:
+            break;
+        }
+    }
 }

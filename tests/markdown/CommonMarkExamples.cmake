@@ -16,7 +16,7 @@ set(markdown_sample ${CMAKE_CURRENT_LIST_DIR}/data/tool-sample.md)
 foreach(check
     "safe|${markdown_sample}|<h1 id=\"tool-sample\">Tool <em>sample</em></h1>.<p><em>a</em> &lt;b&gt;</p>"
     "unsafe|--unsafe;${markdown_sample}|<p><em>a</em> <b></p>"
-    "classic|--dialect;classic;${markdown_sample}|zelvo-markdown: The classic Markdown dialect cannot write HTML yet"
+    "classic|--dialect;classic;${markdown_sample}|<h1>Tool <em>sample</em></h1>.<p><em>a</em> <b></p>"
     "bad_dialect|--dialect;other;${markdown_sample}|zelvo-markdown: unknown dialect \"other\""
     "missing_file|${markdown_sample}.missing|zelvo-markdown: cannot read"
     "bad_option|--fast|usage: zelvo-markdown")
@@ -26,4 +26,14 @@ foreach(check
   string(REGEX REPLACE "^[^|]*\\|[^|]*\\|" "" expected "${check}")
   add_test(NAME markdown_tool_${name} COMMAND zelvo-markdown ${arguments})
   set_tests_properties(markdown_tool_${name} PROPERTIES PASS_REGULAR_EXPRESSION "${expected}")
+endforeach()
+
+# Documents of the classic dialect with every block and span kind, and the HTML worked out
+# for them by hand.
+foreach(sample classic-sample classic-extended)
+  add_test(NAME markdown_tool_${sample}
+    COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:zelvo-markdown>
+      "-DARGS=--dialect|classic|${CMAKE_CURRENT_LIST_DIR}/data/${sample}.md"
+      -DEXPECTED=${CMAKE_CURRENT_LIST_DIR}/data/${sample}.html
+      -P ${CMAKE_CURRENT_LIST_DIR}/CompareToolOutput.cmake)
 endforeach()

@@ -1,4 +1,5 @@
 #include "markdown/MarkdownCommonMark.h"
+#include "Repeat.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,6 @@
 #include <vector>
 
 namespace {
-
-std::u16string Repeat(std::u16string_view piece, std::size_t count)
-{
-    std::u16string out;
-    out.reserve(piece.size() * count);
-    for (std::size_t i = 0; i < count; ++i)
-        out += piece;
-    return out;
-}
 
 // Processor time of one conversion, the least of three so that a moment's disturbance
 // does not count.

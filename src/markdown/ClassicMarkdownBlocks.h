@@ -1,0 +1,131 @@
+#pragma once
+// The source lines and the block tree of the classic Markdown dialect. A line owns the line
+// after it and a block its first child and the block after it; chains are as long as the
+// document, so they are released one element at a time rather than by nested destructors.
+#include <memory>
+#include <string>
+#include <string_view>
+
+enum class TLineType {
+    ltEMPTY,
+    ltOTHER,
+    ltHEADLINE,
+    ltHEADLINE1,
+    ltHEADLINE2,
+    ltCODE,
+    ltULIST,
+    ltOLIST,
+    ltBQUOTE,
+    ltHR,
+    ltXML,
+    ltFENCED_CODE
+};
+
+enum class TBlockType {
+    btNONE,
+    btBLOCKQUOTE,
+    btCODE,
+    btFENCED_CODE,
+    btHEADLINE,
+    btLIST_ITEM,
+    btORDERED_LIST,
+    btPARAGRAPH,
+    btRULER,
+    btUNORDERED_LIST,
+    btXML
+};
+
+class TConfiguration;
+
+// The source text read one character at a time; NUL after the end, so a NUL in the text
+// ends the reading as well.
+class TReader {
+public:
+    explicit TReader(std::u16string_view value) : FValue(value) {}
+    char16_t read() { return FCursor < FValue.size() ? FValue[FCursor++] : u'\0'; }
+    char16_t peek() const { return FCursor < FValue.size() ? FValue[FCursor] : u'\0'; }
+
+private:
+    std::u16string_view FValue;
+    std::size_t FCursor = 0;
+};
+
+class TLine {
+public:
+    TLine() = default;
+    ~TLine();
+    TLine(const TLine&) = delete;
+    TLine& operator=(const TLine&) = delete;
+
+    // Counts leading and trailing spaces; a line of spaces only becomes empty.
+    void Init();
+    void InitLeading();
+    // Moves FPosition past spaces; True when characters remain.
+    bool skipSpaces();
+    // Reads from FPosition up to one of stops with the escapes of definitions; at the line's
+    // end the result counts only when lineEndStops. Moves FPosition to the stop.
+    bool readUntil(std::u16string& out, std::u16string_view stops, bool lineEndStops);
+    // Clears the text and tells both neighbours.
+    void setEmpty();
+    TLineType getLineType(const TConfiguration& config);
+    // The "{#id}" at the line's end, taken off the line; empty when there is none.
+    std::u16string stripID();
+
+    std::u16string FValue;
+    int FLeading = 0;
+    int FTrailing = 0;
+    bool FIsEmpty = true;
+    bool FPrevEmpty = false;
+    bool FNextEmpty = false;
+    TLine* FPrevious = nullptr;
+    std::unique_ptr<TLine> FNext;
+    int FPosition = 0;
+    TLine* FXmlEndLine = nullptr;
+    // Whether the line starts an HTML block, once known (0 not yet, 1 no, 2 yes). Looking
+    // ahead for the end of a block costs a pass over the rest of the chain; one pass answers
+    // for every line it passes, so lines of unclosed tags do not each scan to the end. The
+    // answer holds while the line and the ones after it stay as they are.
+    int FXmlKnown = 0;
+    void resetXml();
+
+private:
+    bool checkHTML();
+    void scanBlockTags();
+};
+
+class TMarkdownBlock {
+public:
+    TMarkdownBlock() = default;
+    explicit TMarkdownBlock(TBlockType type) : FType(type) {}
+    ~TMarkdownBlock();
+    TMarkdownBlock(const TMarkdownBlock&) = delete;
+    TMarkdownBlock& operator=(const TMarkdownBlock&) = delete;
+
+    void addLine(std::unique_ptr<TLine> line);
+    // Moves the lines from the first up to and including line into a new child appended to
+    // the children, and returns it.
+    TMarkdownBlock* splitOff(TLine* line);
+    void dropLeadingEmptyLines();
+    void dropTrailingEmptyLines();
+    void trimEmptyLines();
+    void deleteLine(TLine* line);
+    // An item's list markers and the indentation of its other lines.
+    void stripListIndent(const TConfiguration& config);
+    void stripQuotePrefix();
+    // Forgets what the lines learned about HTML blocks, after their text changed.
+    void resetXml();
+    // Takes the "#" marks off the first line, which gives the level when it has them.
+    void makeHeadline();
+    // Every item's unmarked text becomes a paragraph when any item has one.
+    void markLooseItems();
+
+    TBlockType FType = TBlockType::btNONE;
+    std::u16string FId;
+    std::unique_ptr<TMarkdownBlock> FBlocks;
+    TMarkdownBlock* FBlockTail = nullptr;
+    std::unique_ptr<TLine> FLines;
+    TLine* FLineTail = nullptr;
+    int FHlDepth = 0;
+    std::unique_ptr<TMarkdownBlock> FNext;
+    std::u16string FMeta;
+};

@@ -1,0 +1,698 @@
+#include "markdown/ClassicMarkdownEmitter.h"
+
+#include "markdown/ClassicMarkdownHtml.h"
+#include "markdown/MarkupSafety.h"
+
+#include <unicode/uchar.h>
+
+#include <utility>
+
+namespace {
+
+enum TToken {
+    tkNone,
+    tkImage,
+    tkEntity,
+    tkStrongStar,
+    tkEmStar,
+    tkStrongUnderscore,
+    tkEmUnderscore,
+    tkCodeDouble,
+    tkCodeSingle,
+    tkSpecialLink,
+    tkLink,
+    tkLaquo,
+    tkHtml,
+    tkEscape,
+    tkSuper,
+    tkLdquo,
+    tkRdquo,
+    tkCopy,
+    tkReg,
+    tkTrade,
+    tkMdash,
+    tkNdash,
+    tkHellip,
+    tkRaquo
+};
+
+bool IsSpace(char16_t c)
+{
+    return c == u' ' || c == u'\n' || c == u'\t' || u_isWhitespace(c);
+}
+
+bool IsLetterOrDigit(char16_t c)
+{
+    return u_isalnum(c) != 0;
+}
+
+bool IsSpanEscape(char16_t c)
+{
+    return std::u16string_view(u"!\"#'()*+-.<>[\\]^_{}~`").find(c) != std::u16string_view::npos;
+}
+
+// Whether a token of kind found ends a span opened with closing.
+bool Closes(int closing, int found)
+{
+    switch (closing) {
+    case tkEmStar:
+        return found == tkEmStar || found == tkStrongStar;
+    case tkEmUnderscore:
+        return found == tkEmUnderscore || found == tkStrongUnderscore;
+    case tkNone:
+        return false;
+    default:
+        return found == closing;
+    }
+}
+
+std::u16string Trimmed(std::u16string_view s)
+{
+    std::size_t start = 0, end = s.size();
+    while (start < end && s[start] == u' ')
+        ++start;
+    while (end > start && s[end - 1] == u' ')
+        --end;
+    return std::u16string(s.substr(start, end - start));
+}
+
+} // namespace
+
+// A text the span scanner works on, with what it has learned about it: the "]" that
+// matches each "[" and, per kind of search, the last answer. A search from a later start
+// that the last one passed over gets the same answer without a scan, so repeated failing
+// searches (many "&" without ";") cost one pass over the text.
+struct TEmitter::TSpanText {
+    struct TFound {
+        int From = -1;
+        int Found = -1;
+    };
+
+    explicit TSpanText(std::u16string value) : s(std::move(value)), tagEnds(s) {}
+
+    template <typename Test>
+    int find(TFound& cache, int from, Test test)
+    {
+        if (cache.From >= 0 && from >= cache.From && (cache.Found < 0 || from <= cache.Found))
+            return cache.Found;
+        int found = -1;
+        for (int i = from; i < static_cast<int>(s.size()); ++i)
+            if (test(i)) {
+                found = i;
+                break;
+            }
+        cache = {from, found};
+        return found;
+    }
+
+    int at(int i) const { return i >= 0 && i < static_cast<int>(s.size()) ? s[i] : u' '; }
+
+    int matchingBracket(int open)
+    {
+        if (matches.empty()) {
+            matches.assign(s.size(), -1);
+            std::vector<int> opens;
+            for (int i = 0; i < static_cast<int>(s.size()); ++i) {
+                if (s[i] == u'\\')
+                    ++i;
+                else if (s[i] == u'[')
+                    opens.push_back(i);
+                else if (s[i] == u']' && !opens.empty()) {
+                    matches[opens.back()] = i;
+                    opens.pop_back();
+                }
+            }
+        }
+        return matches[open];
+    }
+
+    std::u16string s;
+    TTagEnds tagEnds;
+    std::vector<int> matches;
+    TFound semicolon, greater, single, twin, special, schemeEnd, mailAt;
+};
+
+struct TEmitter::TLinkParse {
+    int end = -1;       // the last character of the construct
+    bool abbrev = false;
+    std::u16string address, title, text;
+};
+
+void TDecorator::openParagraph(std::u16string& out) { out += u"<p>"; }
+void TDecorator::closeParagraph(std::u16string& out) { out += u"</p>\n"; }
+void TDecorator::openBlockQuote(std::u16string& out) { out += u"<blockquote>"; }
+void TDecorator::closeBlockQuote(std::u16string& out) { out += u"</blockquote>\n"; }
+void TDecorator::openCodeBlock(std::u16string& out) { out += u"<pre><code>"; }
+void TDecorator::closeCodeBlock(std::u16string& out) { out += u"</code></pre>\n"; }
+void TDecorator::openCodeSpan(std::u16string& out) { out += u"<code>"; }
+void TDecorator::closeCodeSpan(std::u16string& out) { out += u"</code>"; }
+void TDecorator::openHeadline(std::u16string& out, int level)
+{
+    out += u"<h";
+    out += static_cast<char16_t>(u'0' + level);
+}
+void TDecorator::closeHeadline(std::u16string& out, int level)
+{
+    out += u"</h";
+    out += static_cast<char16_t>(u'0' + level);
+    out += u">\n";
+}
+void TDecorator::openStrong(std::u16string& out) { out += u"<strong>"; }
+void TDecorator::closeStrong(std::u16string& out) { out += u"</strong>"; }
+void TDecorator::openEmphasis(std::u16string& out) { out += u"<em>"; }
+void TDecorator::closeEmphasis(std::u16string& out) { out += u"</em>"; }
+void TDecorator::openSuper(std::u16string& out) { out += u"<sup>"; }
+void TDecorator::closeSuper(std::u16string& out) { out += u"</sup>"; }
+void TDecorator::openOrderedList(std::u16string& out) { out += u"<ol>\n"; }
+void TDecorator::closeOrderedList(std::u16string& out) { out += u"</ol>\n"; }
+void TDecorator::openUnOrderedList(std::u16string& out) { out += u"<ul>\n"; }
+void TDecorator::closeUnOrderedList(std::u16string& out) { out += u"</ul>\n"; }
+void TDecorator::openListItem(std::u16string& out) { out += u"<li"; }
+void TDecorator::closeListItem(std::u16string& out) { out += u"</li>\n"; }
+void TDecorator::horizontalRuler(std::u16string& out) { out += u"<hr/>\n"; }
+void TDecorator::openLink(std::u16string& out) { out += u"<a"; }
+void TDecorator::closeLink(std::u16string& out) { out += u"</a>"; }
+void TDecorator::openImage(std::u16string& out) { out += u"<img"; }
+void TDecorator::closeImage(std::u16string& out) { out += u" />"; }
+
+void TEmitter::addLinkRef(std::u16string_view key, TLinkRef ref)
+{
+    linkRefs.insert_or_assign(TUtils::toLower(key), std::move(ref));
+}
+
+const TLinkRef* TEmitter::findLinkRef(std::u16string_view key) const
+{
+    const auto found = linkRefs.find(TUtils::toLower(key));
+    return found == linkRefs.end() ? nullptr : &found->second;
+}
+
+void TEmitter::writeId(std::u16string& out, const TMarkdownBlock& block)
+{
+    if (FuseExtensions && !block.FId.empty()) {
+        out += u" id=\"";
+        TUtils::appendCode(out, block.FId);
+        out += u'"';
+    }
+    out += u'>';
+}
+
+void TEmitter::writeBoundary(std::u16string& out, const TMarkdownBlock& block, bool closing)
+{
+    TDecorator& d = *FConfig.Fdecorator;
+    switch (block.FType) {
+    case TBlockType::btBLOCKQUOTE: closing ? d.closeBlockQuote(out) : d.openBlockQuote(out); break;
+    case TBlockType::btCODE:
+    case TBlockType::btFENCED_CODE:
+        if (!FConfig.FcodeBlockEmitter)
+            closing ? d.closeCodeBlock(out) : d.openCodeBlock(out);
+        break;
+    case TBlockType::btHEADLINE:
+        if (closing) {
+            d.closeHeadline(out, block.FHlDepth);
+        } else {
+            d.openHeadline(out, block.FHlDepth);
+            writeId(out, block);
+        }
+        break;
+    case TBlockType::btLIST_ITEM:
+        if (closing) {
+            d.closeListItem(out);
+        } else {
+            d.openListItem(out);
+            writeId(out, block);
+        }
+        break;
+    case TBlockType::btORDERED_LIST: closing ? d.closeOrderedList(out) : d.openOrderedList(out); break;
+    case TBlockType::btUNORDERED_LIST: closing ? d.closeUnOrderedList(out) : d.openUnOrderedList(out); break;
+    case TBlockType::btPARAGRAPH: closing ? d.closeParagraph(out) : d.openParagraph(out); break;
+    case TBlockType::btRULER:
+        if (!closing)
+            d.horizontalRuler(out);
+        break;
+    default: break;
+    }
+}
+
+void TEmitter::emit(std::u16string& out, TMarkdownBlock& block)
+{
+    // (block, True) writes the block's closing text once its children are written.
+    std::vector<std::pair<TMarkdownBlock*, bool>> work{{&block, false}};
+    while (!work.empty()) {
+        auto [b, closing] = work.back();
+        work.pop_back();
+        if (!closing)
+            b->trimEmptyLines();
+        writeBoundary(out, *b, closing);
+        // A ruler writes nothing else.
+        if (closing || b->FType == TBlockType::btRULER)
+            continue;
+        work.emplace_back(b, true);
+        if (b->FLines || b->FType == TBlockType::btCODE || b->FType == TBlockType::btFENCED_CODE) {
+            emitLines(out, *b);
+            continue;
+        }
+        std::vector<TMarkdownBlock*> children;
+        for (TMarkdownBlock* child = b->FBlocks.get(); child; child = child->FNext.get())
+            children.push_back(child);
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            work.emplace_back(*it, false);
+    }
+}
+
+void TEmitter::emitLines(std::u16string& out, const TMarkdownBlock& block)
+{
+    switch (block.FType) {
+    case TBlockType::btCODE:
+    case TBlockType::btFENCED_CODE: emitCodeBlockLines(out, block); break;
+    case TBlockType::btXML: emitVerbatimLines(out, block); break;
+    default: emitParagraphLines(out, block); break;
+    }
+}
+
+void TEmitter::emitParagraphLines(std::u16string& out, const TMarkdownBlock& block)
+{
+    std::u16string text;
+    for (const TLine* line = block.FLines.get(); line; line = line->FNext.get()) {
+        if (line != block.FLines.get())
+            text += u'\n';
+        if (line->FIsEmpty)
+            continue;
+        text.append(line->FValue, static_cast<std::size_t>(line->FLeading),
+                    line->FValue.size() - static_cast<std::size_t>(line->FLeading + line->FTrailing));
+        if (line->FTrailing > 1)
+            text += u"<br />";
+    }
+    emitSpans(out, text);
+}
+
+void TEmitter::emitVerbatimLines(std::u16string& out, const TMarkdownBlock& block)
+{
+    std::u16string text;
+    for (const TLine* line = block.FLines.get(); line; line = line->FNext.get()) {
+        text += line->FValue;
+        text += u'\n';
+    }
+    if (!FConfig.FsafeMode) {
+        out += text;
+        return;
+    }
+    // A "<" that starts no complete tag is written as "&lt;": left as it is, a browser would
+    // read it with the text after it up to some later ">" as a tag whose attributes safe mode
+    // never saw.
+    TTagEnds ends(text);
+    for (int i = 0; i < static_cast<int>(text.size()); ++i) {
+        if (text[i] == u'<') {
+            const int end = TUtils::readXML(out, text, true, i, &ends);
+            if (end < 0)
+                out += u"&lt;";
+            else
+                i = end;
+            continue;
+        }
+        out += text[i];
+    }
+}
+
+void TEmitter::emitCodeBlockLines(std::u16string& out, const TMarkdownBlock& block)
+{
+    const bool indented = block.FType == TBlockType::btCODE;
+    std::vector<std::u16string> lines;
+    for (const TLine* line = block.FLines.get(); line; line = line->FNext.get()) {
+        const std::size_t skip = indented ? std::min<std::size_t>(4, line->FValue.size()) : 0;
+        lines.push_back(line->FIsEmpty ? std::u16string() : line->FValue.substr(skip));
+    }
+    if (FConfig.FcodeBlockEmitter) {
+        FConfig.FcodeBlockEmitter->emitBlock(out, lines, block.FMeta);
+        return;
+    }
+    for (const std::u16string& line : lines) {
+        TUtils::appendCode(out, line);
+        out += u'\n';
+    }
+}
+
+int TEmitter::tokenAt(std::u16string_view s, int i) const
+{
+    const auto at = [&](int k) -> char16_t {
+        return k >= 0 && k < static_cast<int>(s.size()) ? s[k] : u' ';
+    };
+    const char16_t c = s[i], prev = at(i - 1), next = at(i + 1), next2 = at(i + 2), next3 = at(i + 3);
+    const bool ext = FuseExtensions;
+    switch (c) {
+    case u'!': return next == u'[' ? tkImage : tkNone;
+    case u'&': return tkEntity;
+    case u'*':
+    case u'_': {
+        const bool star = c == u'*';
+        if (next == c)
+            return IsSpace(prev) && IsSpace(next2) ? (star ? tkEmStar : tkEmUnderscore)
+                                                   : (star ? tkStrongStar : tkStrongUnderscore);
+        if (!star && ext)
+            return IsLetterOrDigit(prev) && IsLetterOrDigit(next) ? tkNone : tkEmUnderscore;
+        if (IsSpace(prev) && IsSpace(next))
+            return tkNone;
+        return star ? tkEmStar : tkEmUnderscore;
+    }
+    case u'`': return next == u'`' ? tkCodeDouble : tkCodeSingle;
+    case u'[': return ext && next == u'[' ? tkSpecialLink : tkLink;
+    case u'<': return ext && next == u'<' ? tkLaquo : tkHtml;
+    case u'\\': return IsSpanEscape(next) && i + 1 < static_cast<int>(s.size()) ? tkEscape : tkNone;
+    default: break;
+    }
+    if (!ext)
+        return tkNone;
+    switch (c) {
+    case u'^': return prev != u'^' && next != u'^' ? tkSuper : tkNone;
+    case u'"':
+        if (!IsLetterOrDigit(prev) && !IsSpace(next))
+            return tkLdquo;
+        if (!IsSpace(prev) && !IsLetterOrDigit(next))
+            return tkRdquo;
+        return tkNone;
+    case u'(':
+        if (next == u'C' && next2 == u')')
+            return tkCopy;
+        if (next == u'R' && next2 == u')')
+            return tkReg;
+        if (next == u'T' && next2 == u'M' && next3 == u')')
+            return tkTrade;
+        return tkNone;
+    case u'-': return next == u'-' ? (next2 == u'-' ? tkMdash : tkNdash) : tkNone;
+    case u'.': return next == u'.' && next2 == u'.' ? tkHellip : tkNone;
+    case u'>': return next == u'>' ? tkRaquo : tkNone;
+    default: return tkNone;
+    }
+}
+
+int TEmitter::readEntity(std::u16string& out, TSpanText& text, int start) const
+{
+    const std::u16string_view s = text.s;
+    const int semicolon = text.find(text.semicolon, start, [&](int i) { return s[i] == u';'; });
+    if (semicolon < 0 || semicolon - start < 3)
+        return -1;
+    const std::u16string_view name = s.substr(start + 1, semicolon - start - 1);
+    bool valid = false;
+    if (name[0] == u'#') {
+        const bool hex = name[1] == u'x' || name[1] == u'X';
+        const std::u16string_view digits = name.substr(hex ? 2 : 1);
+        valid = !digits.empty();
+        for (char16_t c : digits)
+            valid = valid && ((c >= u'0' && c <= u'9') ||
+                              (hex && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'))));
+    } else {
+        valid = THTML::isEntity(s.substr(start, semicolon - start + 1));
+    }
+    if (!valid)
+        return -1;
+    out += s.substr(start, semicolon - start + 1);
+    return semicolon;
+}
+
+int TEmitter::parseInlineHtml(std::u16string& out, TSpanText& text, int start) const
+{
+    const std::u16string_view s = text.s;
+    TDecorator& d = *FConfig.Fdecorator;
+    // The address from after "<" to the next ">", written as a link; -1 without a ">".
+    const auto autolink = [&](int from, bool mail) {
+        const int end = text.find(text.greater, from, [&](int i) { return s[i] == u'>'; });
+        if (end < 0)
+            return -1;
+        const std::u16string_view address = s.substr(start + 1, end - start - 1);
+        const auto append = [&] {
+            if (mail)
+                TUtils::appendMailto(out, address);
+            else
+                TUtils::appendValue(out, address);
+        };
+        d.openLink(out);
+        out += mail ? u" href=\"mailto:" : u" href=\"";
+        append();
+        out += u"\">";
+        append();
+        d.closeLink(out);
+        return end;
+    };
+    // The first of stops after "<"; an escaped ">" is none. Found with the text's memory of
+    // the last search, so many "<" before a long run without stops cost one pass.
+    const auto firstOf = [&](TSpanText::TFound& cache, std::u16string_view stops) {
+        return text.find(cache, start + 1, [&](int i) {
+            return stops.find(s[i]) != std::u16string_view::npos && !(s[i] == u'>' && s[i - 1] == u'\\');
+        });
+    };
+    const int colon = firstOf(text.schemeEnd, u"\n :>");
+    if (colon >= 0 && s[colon] == u':' && THTML::isLinkPrefix(s.substr(start + 1, colon - start - 1)))
+        if (const int end = autolink(colon, false); end >= 0)
+            return end;
+    const int at = firstOf(text.mailAt, u"\n >@");
+    if (at >= 0 && s[at] == u'@')
+        if (const int end = autolink(at, true); end >= 0)
+            return end;
+    if (start + 2 < static_cast<int>(s.size()))
+        return TUtils::readXML(out, s, FConfig.FsafeMode, start, &text.tagEnds);
+    return -1;
+}
+
+bool TEmitter::parseLink(TSpanText& text, int start, bool image, TLinkParse& link) const
+{
+    const std::u16string_view s = text.s;
+    const int open = image ? start + 1 : start;
+    const int close = text.matchingBracket(open);
+    if (close < 0)
+        return false;
+    link.text.assign(s.substr(open + 1, close - open - 1));
+    for (char16_t& c : link.text)
+        if (c == u'\n')
+            c = u' ';
+    const TLinkRef* ref = nullptr;
+    int p = TUtils::skipSpaces(s, close + 1);
+    const bool inlineForm = p >= 0 && s[p] == u'(';
+    if (inlineForm) {
+        p = TUtils::skipSpaces(s, p + 1);
+        if (p < 0)
+            return false;
+        if (s[p] == u'<') {
+            p = TUtils::readUntil(link.address, s, p + 1, u">");
+            if (p < 0)
+                return false;
+            ++p;
+        } else {
+            p = TUtils::readMdLink(link.address, s, p);
+        }
+        p = p < 0 ? -1 : TUtils::skipSpaces(s, p);
+        if (p >= 0 && s[p] == u'"') {
+            p = TUtils::readUntil(link.title, s, p + 1, u"\"");
+            p = p < 0 ? -1 : TUtils::skipSpaces(s, p + 1);
+        }
+        if (p < 0 || s[p] != u')')
+            return false;
+        link.end = p;
+    } else if (p >= 0 && s[p] == u'[') {
+        std::u16string id;
+        const int idEnd = TUtils::readUntil(id, s, p + 1, u"]");
+        if (idEnd < 0)
+            return false;
+        ref = findLinkRef(id.empty() ? link.text : id);
+        link.end = idEnd;
+    } else {
+        ref = findLinkRef(link.text);
+        link.end = close;
+    }
+    if (ref) {
+        link.address = ref->FLink;
+        link.title = ref->FTitle;
+        link.abbrev = ref->FIsAbbrev && !ref->FTitle.empty();
+        if (link.abbrev && (image || !FuseExtensions))
+            return false;
+    } else if (!inlineForm) {
+        return false;
+    }
+    if (FConfig.FsafeMode && IsUnsafeTarget(link.address))
+        link.address.clear();
+    return true;
+}
+
+void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
+{
+    TDecorator& d = *FConfig.Fdecorator;
+    // One frame per open span, all writing to out. A span's opening element is written when
+    // it opens: a frame with a closing kind that reaches the end of its text failed, and
+    // then everything it wrote is taken back and its parent writes the opening character
+    // as text and goes on after it. A frame without one (the paragraph, the text of a link)
+    // completes at the end of its text.
+    struct TFrame {
+        int text = 0;
+        int pos = 0;
+        int closing = tkNone;
+        int openAt = -1;
+        int contentStart = 0;
+        std::size_t outStart = 0;
+        std::u16string after;
+    };
+    std::vector<std::unique_ptr<TSpanText>> texts;
+    texts.push_back(std::make_unique<TSpanText>(std::u16string(source)));
+    std::vector<TFrame> frames(1);
+    const auto openFrame = [&](int closing, int openAt, int pos) {
+        TFrame frame;
+        frame.text = frames.back().text;
+        frame.closing = closing;
+        frame.openAt = openAt;
+        frame.pos = pos;
+        frame.contentStart = pos;
+        frame.outStart = out.size();
+        if (closing == tkStrongStar || closing == tkStrongUnderscore)
+            d.openStrong(out);
+        else if (closing == tkSuper)
+            d.openSuper(out);
+        else
+            d.openEmphasis(out);
+        frames.push_back(std::move(frame));
+    };
+    while (true) {
+        TFrame& f = frames.back();
+        TSpanText& text = *texts[f.text];
+        const std::u16string_view s = text.s;
+        if (f.pos >= static_cast<int>(s.size())) {
+            TFrame done = std::move(f);
+            frames.pop_back();
+            if (frames.empty())
+                return;
+            TFrame& parent = frames.back();
+            if (done.closing != tkNone) {
+                out.resize(done.outStart);
+                out += s[done.openAt];
+                parent.pos = done.openAt + 1;
+            } else {
+                out += done.after;
+                texts.pop_back();
+            }
+            continue;
+        }
+        const int token = tokenAt(s, f.pos);
+        // A span never closes at its own start: "**" or "^^" would write an empty element
+        // and lose the characters.
+        if (f.closing != tkNone && f.pos > f.contentStart && Closes(f.closing, token)) {
+            TFrame done = std::move(f);
+            frames.pop_back();
+            int length = 1;
+            if (done.closing == tkStrongStar || done.closing == tkStrongUnderscore) {
+                d.closeStrong(out);
+                length = 2;
+            } else if (done.closing == tkSuper) {
+                d.closeSuper(out);
+            } else {
+                d.closeEmphasis(out);
+            }
+            frames.back().pos = done.pos + length;
+            continue;
+        }
+        const int pos = f.pos;
+        // A construct that did not complete: its first character as text.
+        const auto writeFirst = [&] {
+            out += s[pos];
+            f.pos = pos + 1;
+        };
+        // A construct read up to end, or, when it did not complete, fallback in its place.
+        const auto readOr = [&](int end, std::u16string_view fallback) {
+            if (end < 0)
+                out += fallback;
+            f.pos = end < 0 ? pos + 1 : end + 1;
+        };
+        switch (token) {
+        case tkImage:
+        case tkLink: {
+            TLinkParse link;
+            if (!parseLink(text, pos, token == tkImage, link)) {
+                writeFirst();
+                break;
+            }
+            f.pos = link.end + 1;
+            // name="value", the value escaped; an empty title is left out.
+            const auto attribute = [&](std::u16string_view name, std::u16string_view value) {
+                if (name == u"title" && value.empty())
+                    return;
+                out += u' ';
+                out += name;
+                out += u"=\"";
+                TUtils::appendValue(out, value);
+                out += u'"';
+            };
+            if (token == tkImage) {
+                d.openImage(out);
+                attribute(u"src", link.address);
+                attribute(u"alt", link.text);
+                attribute(u"title", link.title);
+                d.closeImage(out);
+                break;
+            }
+            TFrame frame;
+            if (link.abbrev) {
+                out += u"<abbr";
+                attribute(u"title", link.title);
+                frame.after = u"</abbr>";
+            } else {
+                d.openLink(out);
+                attribute(u"href", link.address);
+                attribute(u"title", link.title);
+                d.closeLink(frame.after);
+            }
+            out += u'>';
+            texts.push_back(std::make_unique<TSpanText>(std::move(link.text)));
+            frame.text = static_cast<int>(texts.size()) - 1;
+            frames.push_back(std::move(frame));
+            break;
+        }
+        case tkEntity: readOr(readEntity(out, text, pos), u"&amp;"); break;
+        case tkStrongStar:
+        case tkStrongUnderscore: openFrame(token, pos, pos + 2); break;
+        case tkEmStar:
+        case tkEmUnderscore:
+        case tkSuper: openFrame(token, pos, pos + 1); break;
+        case tkCodeSingle:
+        case tkCodeDouble: {
+            const bool twin = token == tkCodeDouble;
+            const int from = pos + (twin ? 2 : 1);
+            const int end = twin ? text.find(text.twin, from, [&](int i) { return s[i] == u'`' && text.at(i + 1) == u'`'; })
+                                 : text.find(text.single, from, [&](int i) { return s[i] == u'`' && text.at(i + 1) != u'`'; });
+            if (end < 0) {
+                writeFirst();
+                break;
+            }
+            d.openCodeSpan(out);
+            TUtils::appendCode(out, Trimmed(s.substr(from, end - from)));
+            d.closeCodeSpan(out);
+            f.pos = end + (twin ? 2 : 1);
+            break;
+        }
+        case tkSpecialLink: {
+            const int end = text.find(text.special, pos + 2, [&](int i) { return s[i] == u']' && text.at(i + 1) == u']'; });
+            if (end < 0 || !FConfig.FspecialLinkEmitter) {
+                writeFirst();
+                break;
+            }
+            FConfig.FspecialLinkEmitter->emitSpan(out, s.substr(pos + 2, end - pos - 2));
+            f.pos = end + 2;
+            break;
+        }
+        case tkLaquo: out += u"&laquo;"; f.pos = pos + 2; break;
+        case tkHtml: readOr(parseInlineHtml(out, text, pos), u"&lt;"); break;
+        case tkEscape:
+            // An escaped "<" stands for the character itself, never for the start of a tag.
+            if (s[pos + 1] == u'<')
+                out += u"&lt;";
+            else
+                out += s[pos + 1];
+            f.pos = pos + 2;
+            break;
+        case tkLdquo: out += u"&ldquo;"; f.pos = pos + 1; break;
+        case tkRdquo: out += u"&rdquo;"; f.pos = pos + 1; break;
+        case tkCopy: out += u"&copy;"; f.pos = pos + 3; break;
+        case tkReg: out += u"&reg;"; f.pos = pos + 3; break;
+        case tkTrade: out += u"&trade;"; f.pos = pos + 4; break;
+        case tkMdash: out += u"&mdash;"; f.pos = pos + 3; break;
+        case tkNdash: out += u"&ndash;"; f.pos = pos + 2; break;
+        case tkHellip: out += u"&hellip;"; f.pos = pos + 3; break;
+        case tkRaquo: out += u"&raquo;"; f.pos = pos + 2; break;
+        default: writeFirst(); break;
+        }
+    }
+}

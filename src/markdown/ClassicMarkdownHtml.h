@@ -1,0 +1,62 @@
+#pragma once
+// Reading and writing helpers of the classic Markdown dialect: delimited text with backslash
+// escapes, values escaped for HTML, HTML tags read one at a time, and the fixed lists of
+// block elements, unsafe elements, entity names and link prefixes.
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Where a tag that starts at a position of one text ends: the first ">" outside quoted
+// values. Every position a search passes outside quotes shares its answer, so the many
+// "<" of a text without ">" are found out in one pass rather than one pass each.
+class TTagEnds {
+public:
+    explicit TTagEnds(std::u16string_view s) : FText(s) {}
+    // The index of the ">", or -1 when the text ends first.
+    int from(int start);
+
+private:
+    std::u16string_view FText;
+    std::vector<int> FEnds; // -2: not known yet
+};
+
+class TUtils {
+public:
+    // Index of the first character that is neither space nor LF, or -1 at the end.
+    static int skipSpaces(std::u16string_view s, int start);
+    // After a backslash: a character that may be escaped is appended and position + 1 is
+    // returned; otherwise the backslash is appended and position returned.
+    static int escape(std::u16string& out, char16_t ch, int position);
+    // Copies up to the first of stops, reading backslash escapes; the stop's index or -1.
+    static int readUntil(std::u16string& out, std::u16string_view s, int start, std::u16string_view stops);
+    // A link address up to a space, an LF or a ")" that closes no "(" of the address.
+    static int readMdLink(std::u16string& out, std::u16string_view s, int start);
+    // Up to the first of stops outside quoted values; a quoted value is copied whole.
+    static int readXMLUntil(std::u16string& out, std::u16string_view s, int start, std::u16string_view stops);
+    // "&", "<" and ">" as references.
+    static void appendCode(std::u16string& out, std::u16string_view s);
+    // As appendCode, and the double quote and the apostrophe as well.
+    static void appendValue(std::u16string& out, std::u16string_view s);
+    // The characters that could end or hide an address as hexadecimal references.
+    static void appendMailto(std::u16string& out, std::u16string_view s);
+    static void appendHexEntity(std::u16string& out, char16_t ch);
+    // The letters and digits after "<" and an optional "/".
+    static std::u16string getXMLTag(std::u16string_view tag);
+    // One tag at the "<" at start. "<!" is written as it stands and the index of the "!"
+    // returned. Otherwise the index of the closing ">", or -1 when no tag stands there. In
+    // safe mode an unsafe element's "<" is written as "&lt;", and attributes that run script
+    // or name an unsafe target are left out. ends, when given, answers for s.
+    static int readXML(std::u16string& out, std::u16string_view s, bool safeMode, int start,
+                       TTagEnds* ends = nullptr);
+    static std::u16string getMetaFromFence(std::u16string_view fenceLine);
+    static std::u16string toLower(std::u16string_view s);
+};
+
+class THTML {
+public:
+    static bool isHtmlBlockElement(std::u16string_view name);
+    static bool isUnsafeHtmlElement(std::u16string_view name);
+    // A whole reference ("&copy;") of the classic list, compared exactly.
+    static bool isEntity(std::u16string_view text);
+    static bool isLinkPrefix(std::u16string_view text);
+};
