@@ -18,6 +18,12 @@ TQXHexView& TQXCustomMemo::HexViewObject()
     return *FHexViewObject;
 }
 
+TQXHexView* TQXCustomMemo::OwnHexView() const
+{
+    TQXHexView* view = FHexViewObject.get();
+    return FHexView && view && FHexViewer == static_cast<zelvo::HexViewLayout*>(view) ? view : nullptr;
+}
+
 void TQXCustomMemo::SetHexView(bool Value)
 {
     if (Value == FHexView)
@@ -25,7 +31,11 @@ void TQXCustomMemo::SetHexView(bool Value)
     if (Value)
         SuspendThread(true);
     TQXHexView& view = HexViewObject();
+    // Leaving hands the view's caret and selection to the editor.
+    if (!Value && OwnHexView() && !FBinaryMode)
+        view.SetMemoSelection();
     SetHexViewLayout(Value ? &view : nullptr);
+    SetHexViewCommands(Value ? &view.Commands() : nullptr);
     SetTopLine(0);
     if (Value) {
         FLeftCol = 0;
@@ -39,10 +49,9 @@ void TQXCustomMemo::SetHexView(bool Value)
     ResizeScrollBars(false, 0);
     view.LetInvalidate();
     Invalidate();
-    if (!Value) {
-        MakeCaret();
+    MakeCaret();
+    if (!Value)
         SuspendThread(false);
-    }
 }
 
 // The settings reach the view at once (it is made if need be: it exists for every editor).
