@@ -352,7 +352,10 @@ void TQXCustomMemo::KeyPress(char16_t& Key)
 {
     if (FHexView) {
         TQXHexView* view = OwnHexView();
-        if (view && !FReadOnly) {
+        // Ctrl+C, V, X, Y and Z keep their meaning; the clipboard commands reach the view.
+        if (view && (Key == 3 || Key == 22 || Key == 24 || Key == 25 || Key == 26)) {
+            DoKeyCommand(Key, 0);
+        } else if (view && !FReadOnly) {
             if (OnKeyPress)
                 OnKeyPress(this, Key);
             view->HexKeyPress(Key);
