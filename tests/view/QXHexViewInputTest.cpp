@@ -1,6 +1,6 @@
 // Keys, mouse, moves and the clipboard of the hex view, reached through the editor as the
 // window's host hands them over.
-#include "ViewMemoFixture.h"
+#include "HexViewFixture.h"
 
 #include "editor/EditorClipboard.h"
 #include "editor/EditorMessages.h"
@@ -44,30 +44,16 @@ public:
     bool hasBytes = false;
 };
 
-class HexViewInputTest : public ViewMemoTest {
+class HexViewInputTest : public HexViewMemoTest {
 protected:
-    HexViewInputTest() { SetClientSize(1000, kBottom); }
+    HexViewInputTest() : HexViewMemoTest(kBottom) {}
     ~HexViewInputTest() override { memo->SetClipboard(nullptr); }
 
-    // The document shown in hex and painted once, so the view knows its areas.
     TQXHexView& Open(const std::vector<std::u16string>& rows, bool binary)
     {
-        memo->SetBinaryMode(binary);
-        SetRows(rows);
-        memo->SetHexView(true);
-        memo->Lines()->GetHexCount();
-        zelvo::RecordingSurface window(1000, kBottom);
-        memo->Paint(window);
-        return memo->HexViewObject();
+        return HexViewMemoTest::Open(rows, binary, true);
     }
-    TQXHexView& Bytes(int n)
-    {
-        std::u16string row;
-        for (int i = 0; i < n; ++i)
-            row += static_cast<char16_t>(i & 0xFF);
-        return Open({row}, true);
-    }
-    std::u16string Row(int i) const { return memo->Lines()->Get(i); }
+    TQXHexView& Bytes(int n) { return HexViewMemoTest::Bytes(n, true); }
     void Key(std::uint16_t key, TShiftState shift = 0) { memo->KeyDown(key, shift); }
     void Type(const std::u16string& keys)
     {

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QPoint>
 #include <QTimer>
 
 #include <functional>
@@ -118,17 +119,17 @@ void TMainForm::MemoContextPopup(zelvo::QtMemoHost* host, int x, int y)
     if (!memo || !(memo->HexView() || memo->BinaryMode()))
         return;
     QMenu* menu = HexPopupMenu();
-    const auto caption = [this, menu](const char* name, const char* action) {
+    // The clipboard entries read as the Edit menu's and are enabled as its commands are.
+    const auto caption = [this, menu](const char* name, const char* menuItem, const char* action) {
         QAction* item = menu->findChild<QAction*>(QString::fromLatin1(name));
-        const QAction* source = Action(QString::fromLatin1(action));
-        item->setText(source->text());
-        item->setEnabled(source->isEnabled());
+        item->setText(MenuItem(QString::fromLatin1(menuItem))->text());
+        item->setEnabled(Action(QString::fromLatin1(action))->isEnabled());
     };
     UpdateActions();
-    caption("HexPopCut", "CutAction");
-    caption("HexPopCopy", "CopyAction");
-    caption("HexPopPaste", "PasteAction");
-    caption("HexPopDelete", "DeleteAction");
+    caption("HexPopCut", "emeCut", "CutAction");
+    caption("HexPopCopy", "emeCopy", "CopyAction");
+    caption("HexPopPaste", "emePaste", "PasteAction");
+    caption("HexPopDelete", "emeDelete", "DeleteAction");
     // The copies need a selection in the hex view.
     const bool selected = memo->HexView() && memo->HexViewObject().GetSelectionLength() > 0;
     menu->findChild<QMenu*>(QStringLiteral("HexPopCopyAs"))->setEnabled(selected);
