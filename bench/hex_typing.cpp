@@ -58,7 +58,10 @@ void HexTypeDigitAtEnd_ours(benchmark::State& state)
     }
     state.counters["bytes_added"] = static_cast<double>(e.memo->Lines()->TotalHexCount() - kBytes);
 }
-BENCHMARK(HexTypeDigitAtEnd_ours)->Name("hex_type_digit_end/ours")->Iterations(kKeys)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HexTypeDigitAtEnd_ours)
+    ->Name("hex_type_digit_end/ours")
+    ->Iterations(kKeys)
+    ->Unit(benchmark::kMicrosecond);
 
 void TextKeyAtEnd_floor(benchmark::State& state)
 {
@@ -74,6 +77,9 @@ void TextKeyAtEnd_floor(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(e.memo->InsertChar(u'k'));
 }
-BENCHMARK(TextKeyAtEnd_floor)->Name("hex_type_digit_end/floor")->Iterations(kKeys)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TextKeyAtEnd_floor)
+    ->Name("hex_type_digit_end/floor")
+    ->Iterations(kKeys)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

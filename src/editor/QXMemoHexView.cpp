@@ -50,8 +50,11 @@ void TQXCustomMemo::SetHexView(bool Value)
     view.LetInvalidate();
     Invalidate();
     MakeCaret();
-    if (!Value)
+    if (!Value) {
+        // Edits in the hex view leave the wrap alone: the rows are wrapped again.
+        RefreshWrap();
         SuspendThread(false);
+    }
 }
 
 // The settings reach the view at once (it is made if need be: it exists for every editor).

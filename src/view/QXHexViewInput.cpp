@@ -498,7 +498,8 @@ std::u16string TQXHexView::CopyToClipboard()
     if (units.empty() || FMemo.FClipboard == nullptr || !zelvo::OpenClipboardWithRetries(*FMemo.FClipboard))
         return {};
     std::string bytes(units.size(), '\0');
-    std::transform(units.begin(), units.end(), bytes.begin(), [](char16_t u) { return static_cast<char>(u & 0xFF); });
+    std::transform(units.begin(), units.end(), bytes.begin(),
+                   [](char16_t u) { return static_cast<char>(u & 0xFF); });
     std::u16string chars;
     if (!AnsiToWideCP(bytes, zelvo::SystemAnsiCodePage(), chars))
         chars = units;

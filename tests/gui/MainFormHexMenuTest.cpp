@@ -23,8 +23,12 @@ using zelvo::test::ProcessUntil;
 TQXMemo& BinaryDocument(TMainForm& form, const std::u16string& bytes)
 {
     TQXMemo& memo = *form.NewDocument(QStringLiteral("bytes.bin"), 0, false, true);
-    memo.Lines()->Clear();
-    memo.Lines()->Add(bytes);
+    memo.SetMemoText(bytes);
+    // The window's commands follow the new document once its update has run.
+    QAction* toggle = form.Action(QStringLiteral("ToggleHexViewAction"));
+    EXPECT_TRUE(ProcessUntil([&form, &memo, toggle] {
+        return form.MemoHost() && form.MemoHost()->Memo() == &memo && toggle->isEnabled();
+    }));
     return memo;
 }
 
@@ -48,9 +52,10 @@ TEST(MainFormHexMenu, ARightClickInTheHexViewOffersTheCopiesOfTheSelection)
     for (const QAction* item : copyAs->actions())
         if (!item->isSeparator())
             captions << item->text();
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("Ascii/Ansi"), QStringLiteral("C/C++"), QStringLiteral("C#"),
-                                     QStringLiteral("Java"), QStringLiteral("Pascal/Delphi"),
-                                     QStringLiteral("Basic (Blitz)"), QStringLiteral("Html"), QStringLiteral("RTF")}));
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("Ascii/Ansi"), QStringLiteral("C/C++"), QStringLiteral("C#"),
+                           QStringLiteral("Java"), QStringLiteral("Pascal/Delphi"),
+                           QStringLiteral("Basic (Blitz)"), QStringLiteral("Html"), QStringLiteral("RTF")}));
     // The radio marks show the editor's settings.
     EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("mHexBytesPerRow1"))->isChecked());
     EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("mHexAsAnsi"))->isChecked());
@@ -61,7 +66,8 @@ TEST(MainFormHexMenu, ARightClickInTheHexViewOffersTheCopiesOfTheSelection)
     EXPECT_TRUE(pascal.contains(QStringLiteral("RawData: array[0..2] of Byte = (\r\n  $02, $03, $04\r\n);")))
         << pascal.toStdString();
     menu->findChild<QAction*>(QStringLiteral("HexCopyAsC"))->trigger();
-    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("unsigned char rawData[3] = {")));
+    EXPECT_TRUE(
+        QGuiApplication::clipboard()->text().contains(QStringLiteral("unsigned char rawData[3] = {")));
 
     menu->findChild<QAction*>(QStringLiteral("mHexBytesPerRow3"))->trigger();
     EXPECT_EQ(memo.HexBytesPerRow(), 32);

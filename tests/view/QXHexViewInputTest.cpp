@@ -12,11 +12,11 @@
 
 namespace {
 
-constexpr int kW = 8;  // the recording surface's cell
+constexpr int kW = 8; // the recording surface's cell
 constexpr int kH = 16;
-constexpr int kTop = kH + 5;       // the first row, below the ruler
-constexpr int kHexLeft = 10 * kW;  // after the address column
-constexpr int kBottom = 200;       // the client area's height
+constexpr int kTop = kH + 5;      // the first row, below the ruler
+constexpr int kHexLeft = 10 * kW; // after the address column
+constexpr int kBottom = 200;      // the client area's height
 
 // A clipboard that keeps what a copy put on it, bytes and text apart.
 class ByteClipboard : public zelvo::EditorClipboard {
@@ -187,8 +187,8 @@ TEST_F(HexViewInputTest, ClicksPickTheByteByTheNearerBoundary)
         int x;
         int caret;
     };
-    for (const Case& c : {Case{kHexLeft + 1, 0}, Case{HexX(1), 1}, Case{HexX(3), 1}, Case{HexX(4), 2},
-                          Case{HexX(46), 15}}) {
+    for (const Case& c :
+         {Case{kHexLeft + 1, 0}, Case{HexX(1), 1}, Case{HexX(3), 1}, Case{HexX(4), 2}, Case{HexX(46), 15}}) {
         SCOPED_TRACE(c.x);
         memo->MouseDown(mbLeft, 0, c.x, RowY(1));
         memo->MouseUp(mbLeft, 0, c.x, RowY(1));
@@ -294,4 +294,38 @@ TEST_F(HexViewInputTest, ATextDocumentCopiesItsUnitsAsText)
     memo->PasteFromClipboard(false);
     EXPECT_EQ(Row(1), u"cb");
     EXPECT_EQ(Row(2), u"cd");
+}
+
+TEST_F(HexViewInputTest, SelectionsMadeEitherWayCutTheSameUnits)
+{
+    ByteClipboard clipboard;
+    memo->SetClipboard(&clipboard);
+    std::u16string after[2];
+    std::string cut[2];
+    for (int way = 0; way < 2; ++way) {
+        TQXHexView& v = Bytes(40);
+        way == 0 ? v.SelectUnits(5, 21) : v.SelectUnits(21, 5);
+        memo->CutToClipboard();
+        after[way] = Row(0);
+        cut[way] = clipboard.bytes;
+        EXPECT_EQ(v.CaretAddress(), 5);
+        EXPECT_EQ(memo->Lines()->TotalHexCount(), 24);
+    }
+    EXPECT_EQ(after[0], after[1]);
+    EXPECT_EQ(cut[0], cut[1]);
+    EXPECT_EQ(cut[0].size(), 16u);
+    EXPECT_EQ(cut[0][0], '\x05');
+}
+
+// A text document's CR LF is one unit: its cell reads as a break, its character as the
+// paragraph sign.
+TEST_F(HexViewInputTest, ABreakInTheHtmlCopy)
+{
+    TQXHexView& v = Open({u"ab", u"c"}, false);
+    v.SelectUnits(0, 4);
+    const std::u16string html = v.CopyAsText(TQXHexView::CopyKind::Html);
+    EXPECT_NE(html.find(u"0061 0062 &lt;BR&gt; 0063 "), std::u16string::npos);
+    EXPECT_NE(html.find(u"ab\x00B6"
+                        u"c"),
+              std::u16string::npos);
 }

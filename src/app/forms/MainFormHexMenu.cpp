@@ -83,7 +83,8 @@ QMenu* TMainForm::HexPopupMenu()
         const char* caption;
         int value;
     };
-    const auto radios = [this, menu, onMemo](const char* name, const char* caption, std::initializer_list<Radio> items,
+    const auto radios = [this, menu, onMemo](const char* name, const char* caption,
+                                             std::initializer_list<Radio> items,
                                              const std::function<void(TQXMemo&, int)>& set) {
         QMenu* sub = menu->addMenu(QString::fromUtf8(caption));
         sub->setObjectName(QString::fromLatin1(name));
@@ -101,7 +102,8 @@ QMenu* TMainForm::HexPopupMenu()
     radios("mHexBytesPerRow", "Bytes per row",
            {{"mHexBytesPerRow1", "16", 16}, {"mHexBytesPerRow2", "24", 24}, {"mHexBytesPerRow3", "32", 32}},
            [](TQXMemo& memo, int v) { memo.SetHexBytesPerRow(v); });
-    radios("mHexBytesPerColumn", "Bytes per column", {{"mHexBytesPerColumn1", "1", 1}, {"mHexBytesPerColumn2", "2", 2}},
+    radios("mHexBytesPerColumn", "Bytes per column",
+           {{"mHexBytesPerColumn1", "1", 1}, {"mHexBytesPerColumn2", "2", 2}},
            [](TQXMemo& memo, int v) { memo.SetHexBytesPerColumn(v); });
     radios("mHexAnsiAscii", "Display ANSI/ASCII", {{"mHexAsAnsi", "ANSI", 0}, {"mHexAsAscii", "ASCII", 1}},
            [](TQXMemo& memo, int v) {
