@@ -43,6 +43,8 @@ void TQXCustomMemo::SetHexView(bool Value)
             view.Init(*FBmpOut);
         // The count the scroll range and the rows are laid out by.
         FLines->GetHexCount();
+        // The view starts where the editor's caret and selection stand.
+        view.SetSelection();
     }
     FHost.GetCaret().Destroy();
     FHasCaret = FCaretVisible = false;

@@ -329,3 +329,16 @@ TEST_F(HexViewInputTest, ABreakInTheHtmlCopy)
                         u"c"),
               std::u16string::npos);
 }
+
+TEST_F(HexViewInputTest, TheViewStartsAtTheEditorsSelection)
+{
+    SetRows({u"hello", u"world"});
+    memo->PlaceCaretAndSelection(3, 1, 1, 0, 3, 1);
+    memo->SetHexView(true);
+    TQXHexView& v = memo->HexViewObject();
+    // Units: h e l l o BR w o r l d; the caret (row 1, column 3) is unit 9.
+    EXPECT_EQ(v.CaretAddress(), 9);
+    EXPECT_EQ(v.GetSelectionLength(), 8);
+    memo->SetHexView(false);
+    EXPECT_EQ(memo->Selection(), u"ello\r\nwor");
+}
