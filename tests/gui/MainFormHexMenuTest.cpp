@@ -45,6 +45,8 @@ TEST(MainFormHexMenu, ARightClickInTheHexViewOffersTheCopiesOfTheSelection)
     form.MemoContextPopup(form.MemoHost(), 20, 20);
     QMenu* menu = form.HexPopupMenu();
     ASSERT_TRUE(ProcessUntil([menu] { return menu->isVisible(); }));
+    EXPECT_EQ(menu->findChild<QAction*>(QStringLiteral("HexPopCut"))->text(), QStringLiteral("Cu&t"));
+    EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("HexPopCopy"))->isEnabled());
     QMenu* copyAs = menu->findChild<QMenu*>(QStringLiteral("HexPopCopyAs"));
     ASSERT_NE(copyAs, nullptr);
     EXPECT_TRUE(copyAs->isEnabled());

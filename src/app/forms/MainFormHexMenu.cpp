@@ -122,16 +122,17 @@ void TMainForm::MemoContextPopup(zelvo::QtMemoHost* host, int x, int y)
         return;
     QMenu* menu = HexPopupMenu();
     // The clipboard entries read as the Edit menu's and are enabled as its commands are.
-    const auto caption = [this, menu](const char* name, const char* menuItem, const char* action) {
+    const auto caption = [this, menu](const char* name, std::u16string_view key, std::u16string_view def,
+                                      const char* action) {
         QAction* item = menu->findChild<QAction*>(QString::fromLatin1(name));
-        item->setText(MenuItem(QString::fromLatin1(menuItem))->text());
+        item->setText(LanguageText(u"Menu", key, def));
         item->setEnabled(Action(QString::fromLatin1(action))->isEnabled());
     };
     UpdateActions();
-    caption("HexPopCut", "emeCut", "CutAction");
-    caption("HexPopCopy", "emeCopy", "CopyAction");
-    caption("HexPopPaste", "emePaste", "PasteAction");
-    caption("HexPopDelete", "emeDelete", "DeleteAction");
+    caption("HexPopCut", u"1003", u"Cu&t", "CutAction");
+    caption("HexPopCopy", u"1004", u"&Copy", "CopyAction");
+    caption("HexPopPaste", u"1005", u"&Paste", "PasteAction");
+    caption("HexPopDelete", u"1006", u"&Delete", "DeleteAction");
     // The copies need a selection in the hex view.
     const bool selected = memo->HexView() && memo->HexViewObject().GetSelectionLength() > 0;
     menu->findChild<QMenu*>(QStringLiteral("HexPopCopyAs"))->setEnabled(selected);
