@@ -34,6 +34,11 @@ public:
     // The text on the clipboard: ours exactly as written, another program's plain text with
     // CR LF between its lines; empty when the clipboard holds no text.
     virtual std::u16string GetText() = 0;
+    // A copy of raw bytes (a binary document's): the bytes exactly, and Text, their
+    // characters in the system code page, for other programs.
+    virtual void SetBytes(const std::string& /*Bytes*/, const std::u16string& Text) { SetText(Text); }
+    // The bytes of such a copy; False when the clipboard holds none.
+    virtual bool GetBytes(std::string& /*Bytes*/) { return false; }
 };
 
 // The text a paste takes from what the clipboard held.

@@ -1609,7 +1609,10 @@ public:
     int PaintedWidth(const std::u16string& Text);
 
 private:
-    friend class TQXHexView; // reads the client size
+    friend class TQXHexView; // reads the client size, places the caret, uses the clipboard
+    // The own hex view while it shows the document, else null: the one that takes the keys
+    // and the mouse.
+    TQXHexView* OwnHexView() const;
     std::shared_ptr<TQXHexView> FHexViewObject;
     int FHexBytesPerRow = 16;
     int FHexBytesPerColumn = 1;

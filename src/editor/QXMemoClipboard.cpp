@@ -12,6 +12,7 @@
 #include "editor/Macro.h"
 #include "platform/CodePages.h"
 #include "textbuf/QXMemoStrings.h"
+#include "view/QXHexView.h"
 
 #include <string>
 #include <string_view>
@@ -51,9 +52,18 @@ std::u16string TQXCustomMemo::CopyToClipboard()
 std::u16string TQXCustomMemo::CopyToClipboard(bool& bRefused)
 {
     bRefused = false;
-    // The hex view copies its own bytes; it has no copy of its own yet.
-    if (FClosing || FHexView)
+    if (FClosing)
         return {};
+    // The hex view copies a binary document's bytes itself; a text document's units go as
+    // the editor's selection.
+    if (FHexView) {
+        TQXHexView* view = OwnHexView();
+        if (!view || view->GetSelectionLength() == 0)
+            return {};
+        if (FBinaryMode)
+            return view->CopyToClipboard();
+        view->SetMemoSelection();
+    }
     // With extra carets their selections are copied, one after the other.
     std::u16string text = MultiCaretsActive() && CanCopy() ? GetMultiCursorSelText() : Selection();
     if (text.empty() && !FCopyLineToClipboard)
@@ -113,9 +123,11 @@ void TQXCustomMemo::PasteFromClipboard(bool bAddLineFeed)
 {
     if (FReadOnly || !CanEdit())
         return;
-    // The hex view pastes into its bytes; it has no paste of its own yet.
-    if (FHexView)
+    if (FHexView) {
+        if (TQXHexView* view = OwnHexView())
+            view->PasteFromClipboard();
         return;
+    }
     std::u16string text;
     bool lineCopy = false;
     bool bUserClipboard = false;

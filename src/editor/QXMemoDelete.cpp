@@ -7,6 +7,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndoLines.h"
 #include "textbuf/QXUniUtils.h"
+#include "view/QXHexView.h"
 
 #include <unicode/utf16.h>
 
@@ -601,6 +602,11 @@ std::u16string TQXCustomMemo::CutToClipboard()
         return {};
     bool refused = false;
     const std::u16string text = CopyToClipboard(refused);
+    if (FHexView) {
+        if (TQXHexView* view = OwnHexView(); view && !refused && !text.empty())
+            view->DeleteSelection(true);
+        return text;
+    }
     // What could not be put on the clipboard stays in the document.
     if (refused)
         return {};

@@ -5,6 +5,7 @@
 #include "editor/QXMemo.h"
 
 #include "textbuf/QXMemoStrings.h"
+#include "view/QXHexView.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -60,8 +61,13 @@ void TQXCustomMemo::StartScrollTimer(int Interval)
 
 void TQXCustomMemo::MouseMove(TShiftState Shift, int X, int Y)
 {
-    if (FClosing || (FHexView && FHexViewer))
+    if (FClosing)
         return;
+    if (FHexView && FHexViewer) {
+        if (TQXHexView* view = OwnHexView())
+            view->HexMouseMove(Shift, X, Y);
+        return;
+    }
     if (FDragPending) {
         if (std::abs(X - FX) > kDragThreshold || std::abs(Y - FY) > kDragThreshold) {
             FDragPending = false;

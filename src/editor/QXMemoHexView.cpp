@@ -18,6 +18,12 @@ TQXHexView& TQXCustomMemo::HexViewObject()
     return *FHexViewObject;
 }
 
+TQXHexView* TQXCustomMemo::OwnHexView() const
+{
+    TQXHexView* view = FHexViewObject.get();
+    return FHexView && view && FHexViewer == static_cast<zelvo::HexViewLayout*>(view) ? view : nullptr;
+}
+
 void TQXCustomMemo::SetHexView(bool Value)
 {
     if (Value == FHexView)
@@ -25,7 +31,11 @@ void TQXCustomMemo::SetHexView(bool Value)
     if (Value)
         SuspendThread(true);
     TQXHexView& view = HexViewObject();
+    // Leaving hands the view's caret and selection to the editor.
+    if (!Value && OwnHexView() && !FBinaryMode)
+        view.SetMemoSelection();
     SetHexViewLayout(Value ? &view : nullptr);
+    SetHexViewCommands(Value ? &view.Commands() : nullptr);
     SetTopLine(0);
     if (Value) {
         FLeftCol = 0;
@@ -33,14 +43,18 @@ void TQXCustomMemo::SetHexView(bool Value)
             view.Init(*FBmpOut);
         // The count the scroll range and the rows are laid out by.
         FLines->GetHexCount();
+        // The view starts where the editor's caret and selection stand.
+        view.SetSelection();
     }
     FHost.GetCaret().Destroy();
     FHasCaret = FCaretVisible = false;
     ResizeScrollBars(false, 0);
     view.LetInvalidate();
     Invalidate();
+    MakeCaret();
     if (!Value) {
-        MakeCaret();
+        // Edits in the hex view leave the wrap alone: the rows are wrapped again.
+        RefreshWrap();
         SuspendThread(false);
     }
 }

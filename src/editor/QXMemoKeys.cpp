@@ -10,6 +10,7 @@
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/HashedStringList.h"
 #include "textbuf/QXMemoStrings.h"
+#include "view/QXHexView.h"
 
 #include <unicode/utf16.h>
 
@@ -71,8 +72,13 @@ void TQXCustomMemo::ReleaseTemporaryColumnMode()
 
 void TQXCustomMemo::KeyDown(std::uint16_t& Key, TShiftState Shift)
 {
-    if (FHexView)
+    if (FHexView) {
+        if (OnKeyDown)
+            OnKeyDown(this, Key, Shift);
+        if (TQXHexView* view = OwnHexView())
+            view->HexKeyDown(Key, Shift);
         return;
+    }
     TypePendingLeadSurrogate();
     if (OnKeyDown)
         OnKeyDown(this, Key, Shift);
@@ -344,7 +350,19 @@ void TQXCustomMemo::DoKeyCommand(std::uint16_t Key, TShiftState Shift)
 
 void TQXCustomMemo::KeyPress(char16_t& Key)
 {
-    if (FHexView || FReadOnly || !CanEdit() || (CompletionActiveStub() && !FLetShowAutoCompletion))
+    if (FHexView) {
+        TQXHexView* view = OwnHexView();
+        // Ctrl+C, V, X, Y and Z keep their meaning; the clipboard commands reach the view.
+        if (view && (Key == 3 || Key == 22 || Key == 24 || Key == 25 || Key == 26)) {
+            DoKeyCommand(Key, 0);
+        } else if (view && !FReadOnly) {
+            if (OnKeyPress)
+                OnKeyPress(this, Key);
+            view->HexKeyPress(Key);
+        }
+        return;
+    }
+    if (FReadOnly || !CanEdit() || (CompletionActiveStub() && !FLetShowAutoCompletion))
         return;
     if (OnKeyPress)
         OnKeyPress(this, Key);

@@ -65,7 +65,7 @@ bool TQXCustomMemo::HandleControlMessage(TMessage& Message)
         auto ch = static_cast<char16_t>(LowWord(Message.WParam));
         if (ch >= u' ' && ch != 0x7F)
             ShowCaretBeforeTyping();
-        if (!EncloseSelection(ch))
+        if (FHexView || !EncloseSelection(ch))
             KeyPress(ch);
         Message.WParam = ch;
         Message.Result = 0;

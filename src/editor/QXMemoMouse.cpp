@@ -6,6 +6,7 @@
 #include "editor/Macro.h"
 #include "platform/Caret.h"
 #include "textbuf/QXMemoStrings.h"
+#include "view/QXHexView.h"
 
 #include <algorithm>
 
@@ -124,8 +125,11 @@ void TQXCustomMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     if (FClosing)
         return;
     // The hex view handles its own mouse.
-    if (FHexView && FHexViewer)
+    if (FHexView && FHexViewer) {
+        if (TQXHexView* view = OwnHexView())
+            view->HexMouseDown(Button, Shift, X, Y);
         return;
+    }
     FColorHintTimer->SetEnabled(false);
     FFileDrag = false;
     FSelectionDrag = false;
@@ -338,8 +342,11 @@ void TQXCustomMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
 {
     if (FClosing)
         return;
-    if (FHexView && FHexViewer)
+    if (FHexView && FHexViewer) {
+        if (TQXHexView* view = OwnHexView())
+            view->HexMouseUp(Button, Shift, X, Y);
         return;
+    }
     if (FDragPending) {
         // Pressed on the selection and released without a drag: the caret goes there.
         FDragPending = false;

@@ -2,6 +2,7 @@
 #include "editor/QXMemo.h"
 
 #include "textbuf/QXMemoUndo.h"
+#include "view/QXHexView.h"
 
 // An open sync-edit block is left first: its occurrences and corners would not survive the
 // text changing under them, and undo then takes back the block's change as one step.
@@ -35,6 +36,10 @@ bool TQXCustomMemo::CanCopy() const
 {
     if (FClosing)
         return false;
+    if (FHexView) {
+        const TQXHexView* view = OwnHexView();
+        return view && view->GetSelectionLength() > 0;
+    }
     if (FColumnMode)
         return FSelStartX != FSelEndX;
     if (!FMultiEditMode || FMultiCursorList.empty())

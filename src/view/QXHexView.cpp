@@ -269,22 +269,24 @@ bool TQXHexView::HexDrawRow(zelvo::Surface& ACanvas, int FirstUnit, bool bPaint,
         ACanvas.TextOut(x, RowRect.Top, std::u16string_view(text).substr(static_cast<std::size_t>(ansiStart + j), 1));
     }
 
-    if (Row == FAnsiCurY && FAnsiCurX < units) {
-        // The caret's unit in both columns, where scrolled into view.
-        ACanvas.SetBrushColor(ColorToRGB(vs.FSelBkColor));
-        ACanvas.SetFontColor(ColorToRGB(vs.FSelColor));
-        const int cellX = hexX + (AnsiXToHexX(FAnsiCurX) - leftCol) * W;
+    // The selected units in both columns, else the caret's unit, where scrolled into view.
+    const bool selection = GetSelectionLength() > 0;
+    ACanvas.SetBrushColor(ColorToRGB(vs.FSelBkColor));
+    ACanvas.SetFontColor(ColorToRGB(vs.FSelColor));
+    for (int x = 0; x < units; ++x) {
+        if (selection ? !UnitSelected(Row * FBytesPerRow + x) : Row != FAnsiCurY || x != FAnsiCurX)
+            continue;
+        const int cellX = hexX + (AnsiXToHexX(x) - leftCol) * W;
         if (cellX >= hexX)
             ACanvas.TextOut(cellX, RowRect.Top,
-                            std::u16string_view(text).substr(
-                                static_cast<std::size_t>(kAddressChars + AnsiXToHexX(FAnsiCurX)),
-                                static_cast<std::size_t>(Binary() && FHexChars == 4 ? 2 : FHexChars)));
-        const int charX = ansiX + FAnsiCurX * W;
+                            std::u16string_view(text).substr(static_cast<std::size_t>(kAddressChars + AnsiXToHexX(x)),
+                                                             static_cast<std::size_t>(SelectedCellChars(Row, x, units))));
+        const int charX = ansiX + x * W;
         if (charX >= hexX)
             ACanvas.TextOut(charX, RowRect.Top,
-                            std::u16string_view(text).substr(static_cast<std::size_t>(ansiStart + FAnsiCurX), 1));
-        ACanvas.SetBrushColor(ColorToRGB(vs.FBkColor));
+                            std::u16string_view(text).substr(static_cast<std::size_t>(ansiStart + x), 1));
     }
+    ACanvas.SetBrushColor(ColorToRGB(vs.FBkColor));
     // The address, still under horizontal scrolling.
     if (Row == FAnsiCurY && vs.FHexGutterCurrentLineColor != clNone) {
         ACanvas.SetBrushColor(ColorToRGB(vs.FHexGutterCurrentLineColor));

@@ -7,12 +7,16 @@
 #include "view/HexCopyFormats.h"
 #include "view/HexViewLayout.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 class TQXCustomMemo;
 namespace zelvo {
 class Surface;
 class ImageSurface;
+class HexViewCommands;
+class Timer;
 } // namespace zelvo
 
 class TQXHexView : public zelvo::HexViewLayout {
@@ -114,7 +118,64 @@ public:
     // False when the clipboard could not be had (the user has been told).
     bool CopyAsToClipboard(CopyKind Kind);
 
+    // ===== keys, mouse, moves and the clipboard (QXHexViewInput.cpp) =====
+    // Keys the editor hands over while the view is on; Backspace, Delete, Tab, Shift+Tab and
+    // Shift+Enter are consumed (Key becomes 0).
+    void HexKeyDown(std::uint16_t& Key, std::uint16_t Shift);
+    void HexMouseDown(int Button, std::uint16_t Shift, int X, int Y);
+    void HexMouseMove(std::uint16_t Shift, int X, int Y);
+    void HexMouseUp(int Button, std::uint16_t Shift, int X, int Y);
+    // A tick of the auto-scroll timer during a drag outside the view.
+    void OnTimer();
+    bool AutoScrolling() const;
+    int AutoScrollIntervalNow() const;
+    void MakeCaret();
+    void HexUpdateCaret(bool bShow);
+    void MoveCaretUp(bool bSelect);
+    void MoveCaretDown(bool bSelect);
+    void MoveToBeginOfDocument(bool bSelect);
+    void MoveToEndOfDocument(bool bSelect);
+    void HexSelectCurrentRow();
+    void acnScrollPageDown();
+    void acnScrollPageUp();
+    void acnSelectPageDown();
+    void acnSelectPageUp();
+    // The caret to unit offset nPos with its row centred; the anchor stays with
+    // bExtendSelection.
+    bool HexGotoAddress(int nPos, bool bExtendSelection);
+    // Caret and selection taken from the editor's.
+    void SetSelection();
+    void ToggleActiveArea();
+    void InsertSpecialChar(char16_t ch);
+    void DeleteSelection(bool bRepaint);
+    void CollapseSelection();
+    // Whether unit offset Pos lies in the selection (for painting).
+    bool UnitSelected(int Pos) const;
+    // A binary document's selection as its bytes (other programs see their characters in the
+    // system code page); a text document copies through the editor.
+    std::u16string CopyToClipboard();
+    std::u16string CutToClipboard();
+    void PasteFromClipboard();
+    // What the editor's commands ask of the view.
+    zelvo::HexViewCommands& Commands();
+
 private:
+    int VisibleRows() const;
+    // Characters a selected cell paints in the hex area: its digits, and the space after
+    // them when the next unit of the row is selected too, so a selection reads as one band.
+    int SelectedCellChars(int Row, int x, int units) const;
+    void ShowCaretRow();
+    void Moved();
+    void PageMove(int Direction, bool bSelect);
+    // The unit offset under (X, Y) in the area the press chose; False when outside it.
+    bool OffsetAt(int X, int Y, bool bDrag, int& Offset);
+    std::shared_ptr<zelvo::HexViewCommands> FCommands;
+    std::shared_ptr<zelvo::Timer> FTimer; // shared: destroyed where Timer is unknown
+    bool FLeftButtonDown = false;
+    bool FDragInHex = true;
+    int FX = 0, FY = 0;
+    TRect FCaretCell{};
+
     bool Binary() const;
     int UnitCount() const;
     void PlaceCaret(int Offset, bool bSelect);

@@ -78,6 +78,7 @@ void TQXHexView::MoveCaretLeft(bool bSelect)
         PlaceCaret(offset - 1, bSelect);
     else if (!bSelect)
         PlaceCaret(0, false);
+    Moved();
 }
 
 void TQXHexView::MoveCaretRight(bool bSelect, int Count)
@@ -86,11 +87,13 @@ void TQXHexView::MoveCaretRight(bool bSelect, int Count)
     const int offset = std::min(CaretAddress() + Count, UnitCount());
     const int row = offset / W;
     PlaceCaret(row * W + ClampToData(row, offset % W, UnitCount(), W, FMemo.Overwrite()), bSelect);
+    Moved();
 }
 
 void TQXHexView::MoveToBeginOfLine(bool bSelect)
 {
     PlaceCaret(FAnsiCurY * FBytesPerRow, bSelect);
+    Moved();
 }
 
 void TQXHexView::MoveToEndOfLine(bool bSelect)
@@ -113,6 +116,7 @@ void TQXHexView::MoveToEndOfLine(bool bSelect)
     }
     FLetInvalidate = true;
     FMemo.Invalidate();
+    Moved();
 }
 
 void TQXHexView::SetMemoSelection()
@@ -185,6 +189,7 @@ void TQXHexView::HexKeyPress(char16_t& Key)
         ++FHexCurX;
         FLetInvalidate = true;
         FMemo.Invalidate();
+        HexUpdateCaret(true);
     }
 }
 

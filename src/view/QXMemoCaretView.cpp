@@ -8,6 +8,7 @@
 #include "platform/ScrollBar.h"
 #include "platform/Surface.h"
 #include "textbuf/QXMemoStrings.h"
+#include "view/QXHexView.h"
 
 #include <cmath>
 #include <string>
@@ -26,8 +27,12 @@ void HideCaretOf(zelvo::Caret& caret, bool& visible)
 
 void TQXCustomMemo::MakeCaret()
 {
-    if (FHexView)
-        return; // the hex view keeps a caret of its own
+    if (FHexView) {
+        // The hex view keeps a caret of its own.
+        if (TQXHexView* view = OwnHexView())
+            view->MakeCaret();
+        return;
+    }
     if (FCellSize.H == 0)
         FontChanged();
     if (FLSPHoverHint && FLSPHoverHint->Visible() && !FHintShowing)

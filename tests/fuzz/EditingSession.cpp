@@ -222,7 +222,7 @@ std::u16string Step(MessageDriver& d, Reader& in)
         return std::u16string(fold);
     }
     case 34: {
-        static constexpr std::array<std::u16string_view, 38> kLineCommands{
+        static constexpr std::array<std::u16string_view, 39> kLineCommands{
             u"Indent",          u"UnIndent",         u"UpperCase",         u"LowerCase",
             u"InvertCase",      u"Capitalize",       u"ToggleComment",     u"DuplicateLine",
             u"ToggleLinemark",  u"Bookmark3",        u"NextBookmark",      u"PreviousBookmark",
@@ -232,7 +232,7 @@ std::u16string Step(MessageDriver& d, Reader& in)
             u"ScrollPageDown",  u"ScrollPageUp",     u"SelectPageDown",    u"SelectPageUp",
             u"SelectCurrentLine", u"SelectWordRight", u"SelectToTextStart", u"SelectDown",
             u"GotoLineExtending", u"DocumentEnd",  u"FindNext",          u"FindPrevious",
-            u"FindExpressionNext", u"FindExpressionPrevious"};
+            u"FindExpressionNext", u"FindExpressionPrevious", u"HexEdit"};
         const std::u16string_view command = kLineCommands[in.Next() % kLineCommands.size()];
         d.Command(command);
         return std::u16string(command);

@@ -9,6 +9,7 @@
 #include "search/ReplaceAll.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
+#include "view/QXHexView.h"
 
 #include <array>
 #include <filesystem>
@@ -347,6 +348,8 @@ bool MessageDriver::Command(std::u16string_view command)
         m.ConvertEncoding(command == u"EncodingUtf16" ? 1200 : 65001, !m.UseBOM());
     else if (command == u"SaveCopy")
         SaveCopy();
+    else if (command == u"HexEdit")
+        HexEdit();
     else if (command == u"SyncEdit") {
         m.SetSyncEdit(!m.CaretState().FSyncEdit);
         m.DrawSyncBlock();
@@ -492,6 +495,28 @@ void MessageDriver::ReplaceAll(bool bExpression)
     const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(*memo_, false);
     zelvo::ReplaceAllPlan plan = zelvo::ReplaceSubject(source.Subject, o, 0, source.Marks, {});
     zelvo::ApplyReplaceAll(*memo_, source, plan);
+}
+
+void MessageDriver::HexEdit()
+{
+    TQXMemo& m = *memo_;
+    m.SetHexView(true);
+    m.Lines()->GetHexCount();
+    m.HexViewObject().HexGotoAddress(m.Lines()->TotalHexCount() / 2, false);
+    Type(u"4a");
+    Key(VK_RIGHT, ssShift);
+    Key(VK_RIGHT, ssShift);
+    Key(VK_DELETE);
+    Key(VK_LEFT);
+    Key(VK_BACK);
+    Key(VK_DOWN, ssShift);
+    Type(u"7");
+    Key(VK_TAB);
+    Type(u"q");
+    Key(VK_RETURN, ssShift);
+    Key(VK_END);
+    Key(VK_BACK);
+    m.SetHexView(false);
 }
 
 bool MessageDriver::Navigate(std::u16string_view command)

@@ -93,6 +93,9 @@ public:
     void ReplaceAll(bool bExpression);
     // A crash-recovery copy of the document with the save clean-ups forced.
     void SaveCopy();
+    // The document shown in hex, edited there by keys (digits, characters, moves, Shift
+    // selections, Delete, Backspace, Tab, Shift+Enter), and shown as text again.
+    void HexEdit();
 
     // A column-block command as the column commands give it, on the block of the selection and
     // only in column mode: "ColumnLines" (three lines of different lengths, one per row),

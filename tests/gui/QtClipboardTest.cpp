@@ -4,6 +4,7 @@
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
+#include "view/QXHexView.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,43 @@ TEST_F(QtClipboardTest, TheExactTextIgnoresAnOddLastByte)
     ASSERT_TRUE(clipboard.Open());
     EXPECT_EQ(u"xy", clipboard.GetText());
     clipboard.Close();
+}
+
+// Every byte value, NUL included, goes from one binary document's hex view to another's under
+// our own type; other programs see the characters of the system code page up to the NUL.
+TEST_F(QtClipboardTest, BytesCopiedInTheHexViewArriveWhole)
+{
+    std::u16string bytes;
+    for (int i = 255; i >= 0; --i)
+        bytes += static_cast<char16_t>(i);
+    memo().SetBinaryMode(true);
+    memo().Lines()->Clear();
+    memo().Lines()->Add(bytes);
+    memo().SetHexView(true);
+    memo().Lines()->GetHexCount();
+    memo().HexViewObject().SelectUnits(0, 256);
+    memo().CopyToClipboard();
+
+    const QMimeData* data = Clipboard().mimeData();
+    ASSERT_NE(nullptr, data);
+    const QByteArray exact = data->data(QString::fromLatin1(zelvo::kZelvoBytesMime));
+    ASSERT_EQ(256, exact.size());
+    for (int i = 0; i < 256; ++i)
+        EXPECT_EQ(255 - i, static_cast<unsigned char>(exact[i]));
+    const QString plain = Clipboard().text();
+    ASSERT_EQ(255, plain.size());
+    EXPECT_EQ(QChar(0x20AC), plain[255 - 0x80]);
+
+    TQXMemo& target = *other.Memo();
+    target.SetBinaryMode(true);
+    target.Lines()->Clear();
+    target.Lines()->Add(u"");
+    target.SetHexView(true);
+    target.Lines()->GetHexCount();
+    target.PasteFromClipboard(false);
+    ASSERT_EQ(256, target.Lines()->GetHexCount());
+    target.HexViewObject().SelectUnits(0, 256);
+    EXPECT_EQ(bytes, target.HexViewObject().CopySource().units);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Typing, deleting, moving and selecting in the hex view of a real editor.
-#include "ViewMemoFixture.h"
+#include "HexViewFixture.h"
 
 #include "editor/EditorClipboard.h"
 #include "textbuf/QXMemoStrings.h"
@@ -9,26 +9,8 @@
 
 namespace {
 
-class HexViewEditTest : public ViewMemoTest {
+class HexViewEditTest : public HexViewMemoTest {
 protected:
-    HexViewEditTest() { SetClientSize(1000, 200); }
-
-    TQXHexView& Open(const std::vector<std::u16string>& rows, bool binary)
-    {
-        memo->SetBinaryMode(binary);
-        SetRows(rows);
-        memo->SetHexView(true);
-        memo->Lines()->GetHexCount();
-        return memo->HexViewObject();
-    }
-    TQXHexView& Bytes(int n)
-    {
-        std::u16string row;
-        for (int i = 0; i < n; ++i)
-            row += static_cast<char16_t>(i & 0xFF);
-        return Open({row}, true);
-    }
-    std::u16string Row(int i) const { return memo->Lines()->Get(i); }
     void Type(TQXHexView& v, const std::u16string& keys)
     {
         for (char16_t k : keys)

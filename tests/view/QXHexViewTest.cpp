@@ -229,6 +229,8 @@ TEST_F(HexViewTest, AShortScrollDrawsOnlyTheRowsThatCameIntoView)
 TEST_F(HexViewTest, TheCaretRowKeepsItsUnits)
 {
     ByteCount(40);
+    // Shown first: the view starts at the editor's caret.
+    memo->SetHexView(true);
     View().SetCaretRow(1);
     Paint();
     std::u16string expected;
@@ -316,6 +318,7 @@ TEST_F(HexViewTest, GoingToAnAddressPutsTheCaretOnItsUnitAndDrawsIt)
         EXPECT_EQ(View().CaretAddress(), c.caret);
         EXPECT_EQ(View().CaretRow(), c.caret / 16);
     }
+    memo->SetHexView(true);
     View().HexGotoAddress(17);
     const auto outs = Paint();
     // The caret's cell drawn once more, over the row's own text (which starts at the address).

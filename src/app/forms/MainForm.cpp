@@ -669,6 +669,11 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
         UpdateStatusEditMode();
     };
     memo->Events().OnStatusChange = [this](TObject*) { RequestActionUpdate(); };
+    memo->Events().OnMouseUp = [this, host](TObject*, TMouseButton button, TShiftState, int x, int y) {
+        if (button == mbRight)
+            MemoContextPopup(host, x, y);
+    };
+    memo->Events().OnHexEditChange = [this, memo](TObject*, bool) { HexEditChange(memo); };
     FSearch->ConnectMemoRegExEvents(*memo);
     ConnectQuickFind(host);
 }

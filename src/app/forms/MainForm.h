@@ -456,6 +456,11 @@ public:
     void tabClearUndoClick();
     void tabCopyFilepathClick();
     QMenu* TabContextMenu() const { return FTabContextMenu; }
+    // The editor's menu in the hex view and for binary documents: the clipboard commands,
+    // the copies of the selection in other notations and the hex settings; built on first use.
+    QMenu* HexPopupMenu();
+    // A right-button release in an editor: the hex menu there when it applies.
+    void MemoContextPopup(zelvo::QtMemoHost* host, int x, int y);
     // The data a dragged tab carries, and its drop on this window's tabs.
     QMimeData* TabDragData(zelvo::QtMemoHost* host) const;
     void PageControl1DragDrop(const QMimeData& data, const QPoint& barPos);
@@ -630,6 +635,11 @@ private:
         bool wordWrap = false;
     };
     QHash<const TQXMemo*, HexTextMode> FHexTextModes;
+    // Undo or redo stepped over a hex-editing marker: the view switches (later, outside the
+    // undo), adding no marker of its own.
+    void HexEditChange(TQXMemo* memo);
+    bool FHexSwitchFromUndo = false;
+    QMenu* FHexPopupMenu = nullptr;
     WordCountDialogFactory FWordCountDialogFactory;
     void MemoGetMonitorLogFileOptions(std::vector<TMonitorLogFileRule>& rules);
     QString LanguageText(std::u16string_view section, std::u16string_view key, std::u16string_view def) const;

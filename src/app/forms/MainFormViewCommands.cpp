@@ -239,9 +239,10 @@ void TMainForm::DeleteActionExecute()
     else if (memo->ColumnMode())
         // One character per row only for a block without width: a block goes as a whole.
         memo->DeleteColSelection(true, true, !memo->CanCopy(), false);
-    else if (!memo->HexView())
+    else if (memo->HexView())
+        memo->HexViewObject().DeleteSelection(true);
+    else
         memo->DeleteSelection(true, true, false, false);
-    // The hex view edits no bytes: nothing to delete there.
 }
 
 // A text document is shown in hex by reading its bytes again (the caret keeps its place:
@@ -286,6 +287,9 @@ void TMainForm::ToggleHexViewExecute(bool checked)
             ShowHexViewState();
             return;
         }
+        // Stepping over the marker with undo or redo switches back without a new marker.
+        if (!FHexSwitchFromUndo)
+            checked ? memo->HexViewObject().HexEditBegin() : memo->HexViewObject().HexEditEnd();
         memo->SetHexView(checked);
         PageControl1->update();
     }

@@ -79,6 +79,25 @@ std::u16string QtClipboard::GetText()
     return {};
 }
 
+void QtClipboard::SetBytes(const std::string& Bytes, const std::u16string& Text)
+{
+    QMimeData& data = Pending();
+    data.setData(QString::fromLatin1(kZelvoBytesMime), QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
+    // Other programs stop at a NUL; the bytes themselves go whole under our own type.
+    data.setText(QString::fromStdU16String(Text.substr(0, Text.find(u'\0'))));
+}
+
+bool QtClipboard::GetBytes(std::string& Bytes)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    const QString type = QString::fromLatin1(kZelvoBytesMime);
+    if (data == nullptr || !data->hasFormat(type))
+        return false;
+    const QByteArray bytes = data->data(type);
+    Bytes.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return true;
+}
+
 std::u16string QtClipboard::WithCrLfBreaks(const std::u16string& Text)
 {
     std::u16string out;

@@ -16,6 +16,8 @@ namespace zelvo {
 
 // The MIME type of the exact text, UTF-16 little-endian.
 inline constexpr char kZelvoTextMime[] = "application/x-zelvo-utf16";
+// The MIME type of a binary document's bytes, exactly as they are.
+inline constexpr char kZelvoBytesMime[] = "application/x-zelvo-bytes";
 // The MIME type of the 8-bit copy in a code page (the number follows "codepage=").
 inline constexpr char kZelvoCodePageMimePrefix[] = "application/x-zelvo-8bit;codepage=";
 
@@ -33,6 +35,8 @@ public:
     void SetText(const std::u16string& Text) override;
     void SetCodePageText(const std::string& Bytes, int CodePage) override;
     std::u16string GetText() override;
+    void SetBytes(const std::string& Bytes, const std::u16string& Text) override;
+    bool GetBytes(std::string& Bytes) override;
 
     // Line breaks LF and CR alone made CR LF, as the control's clipboard text has them.
     static std::u16string WithCrLfBreaks(const std::u16string& Text);

@@ -1,0 +1,163 @@
+// The editor's menu in the hex view: the clipboard commands, the copies of the selection in
+// other notations, the row and column widths and the character display.
+#include "app/forms/MainForm.h"
+
+#include "editor/QXMemo.h"
+#include "platform/qt/QtMemoHost.h"
+#include "view/QXHexView.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QPoint>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+struct CopyAsItem {
+    const char* name;
+    const char* caption;
+    TQXHexView::CopyKind kind;
+};
+
+constexpr CopyAsItem kCopyAsItems[] = {
+    {"HexCopyAsAnsi", "Ascii/Ansi", TQXHexView::CopyKind::Ansi},
+    {"HexCopyAsC", "C/C++", TQXHexView::CopyKind::C},
+    {"HexCopyAsCSharp", "C#", TQXHexView::CopyKind::CSharp},
+    {"HexCopyAsJava", "Java", TQXHexView::CopyKind::Java},
+    {"HexCopyAsPascal", "Pascal/Delphi", TQXHexView::CopyKind::Pascal},
+    {"HexCopyAsVB", "Basic (Blitz)", TQXHexView::CopyKind::Basic},
+    {nullptr, nullptr, TQXHexView::CopyKind::Ansi},
+    {"HexCopyAsHtml", "Html", TQXHexView::CopyKind::Html},
+    {"HexCopyAsRTF", "RTF", TQXHexView::CopyKind::Rtf},
+};
+
+} // namespace
+
+QMenu* TMainForm::HexPopupMenu()
+{
+    if (FHexPopupMenu)
+        return FHexPopupMenu;
+    FHexPopupMenu = new QMenu(this);
+    FHexPopupMenu->setObjectName(QStringLiteral("HexPopupMenu"));
+    QMenu* menu = FHexPopupMenu;
+    // Items that stand for a window command carry it out, enabled as it is.
+    const auto command = [this, menu](const char* name, const char* action) {
+        QAction* item = menu->addAction(QString());
+        item->setObjectName(QString::fromLatin1(name));
+        const QString actionName = QString::fromLatin1(action);
+        connect(item, &QAction::triggered, this, [this, actionName] { Action(actionName)->trigger(); });
+        return item;
+    };
+    const auto onMemo = [this](const std::function<void(TQXMemo&)>& run) {
+        return [this, run] {
+            if (FMemo)
+                run(*FMemo);
+        };
+    };
+    command("HexPopCut", "CutAction");
+    command("HexPopCopy", "CopyAction");
+    QMenu* copyAs = menu->addMenu(QStringLiteral("Copy As"));
+    copyAs->setObjectName(QStringLiteral("HexPopCopyAs"));
+    for (const CopyAsItem& i : kCopyAsItems) {
+        if (!i.name) {
+            copyAs->addSeparator();
+            continue;
+        }
+        QAction* item = copyAs->addAction(QString::fromUtf8(i.caption));
+        item->setObjectName(QString::fromLatin1(i.name));
+        const TQXHexView::CopyKind kind = i.kind;
+        connect(item, &QAction::triggered, this, onMemo([kind](TQXMemo& memo) {
+                    if (memo.HexView())
+                        memo.HexViewObject().CopyAsToClipboard(kind);
+                }));
+    }
+    command("HexPopPaste", "PasteAction");
+    command("HexPopDelete", "DeleteAction");
+    menu->addSeparator();
+    // The hex settings as radio groups; their marks follow the editor when the menu opens.
+    struct Radio {
+        const char* name;
+        const char* caption;
+        int value;
+    };
+    const auto radios = [this, menu, onMemo](const char* name, const char* caption,
+                                             std::initializer_list<Radio> items,
+                                             const std::function<void(TQXMemo&, int)>& set) {
+        QMenu* sub = menu->addMenu(QString::fromUtf8(caption));
+        sub->setObjectName(QString::fromLatin1(name));
+        auto* group = new QActionGroup(sub);
+        for (const Radio& r : items) {
+            QAction* item = sub->addAction(QString::fromUtf8(r.caption));
+            item->setObjectName(QString::fromLatin1(r.name));
+            item->setCheckable(true);
+            item->setData(r.value);
+            group->addAction(item);
+            const int v = r.value;
+            connect(item, &QAction::triggered, this, onMemo([set, v](TQXMemo& memo) { set(memo, v); }));
+        }
+    };
+    radios("mHexBytesPerRow", "Bytes per row",
+           {{"mHexBytesPerRow1", "16", 16}, {"mHexBytesPerRow2", "24", 24}, {"mHexBytesPerRow3", "32", 32}},
+           [](TQXMemo& memo, int v) { memo.SetHexBytesPerRow(v); });
+    radios("mHexBytesPerColumn", "Bytes per column",
+           {{"mHexBytesPerColumn1", "1", 1}, {"mHexBytesPerColumn2", "2", 2}},
+           [](TQXMemo& memo, int v) { memo.SetHexBytesPerColumn(v); });
+    radios("mHexAnsiAscii", "Display ANSI/ASCII", {{"mHexAsAnsi", "ANSI", 0}, {"mHexAsAscii", "ASCII", 1}},
+           [](TQXMemo& memo, int v) {
+               memo.SetHexTextAsAscii(v == 1);
+               memo.Invalidate();
+           });
+    menu->addSeparator();
+    command("HexPopClose", "CloseAction")->setText(QStringLiteral("Close Page"));
+    return FHexPopupMenu;
+}
+
+void TMainForm::MemoContextPopup(zelvo::QtMemoHost* host, int x, int y)
+{
+    TQXMemo* memo = host ? host->Memo() : nullptr;
+    if (!memo || !(memo->HexView() || memo->BinaryMode()))
+        return;
+    QMenu* menu = HexPopupMenu();
+    // The clipboard entries read as the Edit menu's and are enabled as its commands are.
+    const auto caption = [this, menu](const char* name, std::u16string_view key, std::u16string_view def,
+                                      const char* action) {
+        QAction* item = menu->findChild<QAction*>(QString::fromLatin1(name));
+        item->setText(LanguageText(u"Menu", key, def));
+        item->setEnabled(Action(QString::fromLatin1(action))->isEnabled());
+    };
+    UpdateActions();
+    caption("HexPopCut", u"1003", u"Cu&t", "CutAction");
+    caption("HexPopCopy", u"1004", u"&Copy", "CopyAction");
+    caption("HexPopPaste", u"1005", u"&Paste", "PasteAction");
+    caption("HexPopDelete", u"1006", u"&Delete", "DeleteAction");
+    // The copies need a selection in the hex view.
+    const bool selected = memo->HexView() && memo->HexViewObject().GetSelectionLength() > 0;
+    menu->findChild<QMenu*>(QStringLiteral("HexPopCopyAs"))->setEnabled(selected);
+    const auto mark = [menu](const char* name, int value) {
+        for (QAction* item : menu->findChild<QMenu*>(QString::fromLatin1(name))->actions())
+            item->setChecked(item->data().toInt() == value);
+    };
+    mark("mHexBytesPerRow", memo->HexBytesPerRow());
+    mark("mHexBytesPerColumn", memo->HexBytesPerColumn());
+    mark("mHexAnsiAscii", memo->HexTextAsAscii() ? 1 : 0);
+    // Two bytes per column are a binary document's.
+    menu->findChild<QAction*>(QStringLiteral("mHexBytesPerColumn2"))->setEnabled(memo->BinaryMode());
+    menu->popup(host->mapToGlobal(QPoint(x, y)));
+}
+
+void TMainForm::HexEditChange(TQXMemo* memo)
+{
+    // The undo list is being walked: switch once it is done.
+    QTimer::singleShot(0, this, [this, memo] {
+        if (memo != FMemo)
+            return;
+        QAction* toggle = Action(QStringLiteral("ToggleHexViewAction"));
+        FHexSwitchFromUndo = true;
+        toggle->setChecked(!memo->HexView());
+        ToggleHexViewExecute(toggle->isChecked());
+        FHexSwitchFromUndo = false;
+    });
+}
