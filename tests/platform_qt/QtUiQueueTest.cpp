@@ -76,10 +76,13 @@ TEST(QtUiQueue, AWorkersSendWaitsForAHeldCallToRun)
         queue.Send([&] { ran = true; });
         returned = true;
     });
+    // Wait until the call has reached the held queue, however slowly the worker is scheduled:
+    // releasing earlier would leave the call to an event loop that no longer runs.
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 50)
+    while (queue.Waiting() == 0 && timer.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(queue.Waiting(), 1u);
     EXPECT_FALSE(ran);
     EXPECT_FALSE(returned) << "the caller waits for the call, not for its delivery";
     queue.Release();
