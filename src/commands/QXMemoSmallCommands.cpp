@@ -4,6 +4,7 @@
 #include "editor/QXMemo.h"
 
 #include "editor/QXMemoEditScope.h"
+#include "emmet/EmmetText.h"
 #include "platform/Utf8.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndoColumns.h"
@@ -45,25 +46,7 @@ private:
     bool wasRefreshing_;
 };
 
-// Text split at its line breaks (CR LF, CR or LF); a break at the very end starts no line.
-std::vector<std::u16string> SplitLines(std::u16string_view Text)
-{
-    std::vector<std::u16string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < Text.size(); ++i) {
-        if (Text[i] != u'\r' && Text[i] != u'\n')
-            continue;
-        lines.emplace_back(Text.substr(start, i - start));
-        if (Text[i] == u'\r' && i + 1 < Text.size() && Text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < Text.size())
-        lines.emplace_back(Text.substr(start));
-    return lines;
-}
-
-std::u16string JoinLines(const std::vector<std::u16string>& Lines)
+std::u16string JoinWithBreaks(const std::vector<std::u16string>& Lines)
 {
     std::u16string text;
     for (std::size_t i = 0; i < Lines.size(); ++i) {
@@ -238,6 +221,8 @@ void TQXMemo::AcnInsertFile(const std::u16string& sFile)
         return;
     LeaveMultiEditMode();
     ClearSelection(true);
+    // The file's text is no part of a recorded macro.
+    const zelvo::FlagGuard quiet(FRecordMacro, false);
     try {
         InsertText(LoadFileAsText(sFile), false);
     } catch (const std::runtime_error& e) {
@@ -256,7 +241,7 @@ void TQXMemo::acnStripTags()
     OrderPoints(FSelStartX, FSelStartY, FSelEndX, FSelEndY, false);
     const std::u16string selected = Selection();
     bool inTag = false;
-    std::vector<std::u16string> lines = SplitLines(selected);
+    std::vector<std::u16string> lines = zelvo::emmet::SplitLines(selected);
     for (std::u16string& line : lines) {
         std::u16string kept;
         std::size_t i = 0;
@@ -271,10 +256,11 @@ void TQXMemo::acnStripTags()
         }
         line = std::move(kept);
     }
-    std::u16string text = JoinLines(lines);
+    std::u16string text = JoinWithBreaks(lines);
     // A selection that ends at a line's start keeps that break.
     if (EndsWithBreak(selected))
         text += u"\r\n";
+    const zelvo::FlagGuard quiet(FRecordMacro, false);
     SetSelection(text);
 }
 
@@ -289,10 +275,11 @@ void TQXMemo::acnAddHtmlLineBreaks()
         --FSelEndY;
     FSelStartX = 0;
     FSelEndX = GetLineLength(FSelEndY);
-    std::vector<std::u16string> lines = SplitLines(Selection());
+    std::vector<std::u16string> lines = zelvo::emmet::SplitLines(Selection());
     if (lines.empty())
         lines.emplace_back();
     for (std::u16string& line : lines)
         line += u"<br />";
-    SetSelection(JoinLines(lines));
+    const zelvo::FlagGuard quiet(FRecordMacro, false);
+    SetSelection(JoinWithBreaks(lines));
 }

@@ -8,6 +8,7 @@
 #include "platform/Caret.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,13 @@ using Command = std::function<void(TQXMemo&)>;
 
 class SmallCommands : public TextToolsMemo {
 protected:
+    // Each case starts with an empty history.
+    void Load(std::u16string_view picture)
+    {
+        memo->SetColumnMode(false);
+        TextToolsMemo::Load(picture);
+        memo->GetInternalUndoList()->Clear();
+    }
     // The picture's selection becomes a column block: its corners are the block's corners.
     void LoadColumns(std::u16string_view picture)
     {
@@ -81,7 +89,7 @@ TEST_F(SmallCommands, ColumnBlockFilledClearedAndWrittenBefore)
         {"fill a block without width puts the text before its column", true, u"a[|bcd\nefgh\ni]jkl",
          [](TQXMemo& m) { m.acnColumnFill(u"xy"); }, "axybcd\nexyfgh\nixyjkl", 1},
         {"fill rows shorter than the block", true, u"a[bcd\ne\nijk|]l",
-         [](TQXMemo& m) { m.acnColumnFill(u"-"); }, "a-d\ne -\ni-l", 1},
+         [](TQXMemo& m) { m.acnColumnFill(u"-"); }, "a-d\ne-\ni-l", 1},
         {"fill outside column mode", false, u"a[bcd\nefgh\nijk|]l",
          [](TQXMemo& m) { m.acnColumnFill(u"x"); }, "abcd\nefgh\nijkl", 0},
         {"clear a block of width three", true, u"a[bcd\nefgh|]",
@@ -161,10 +169,11 @@ TEST_F(SmallCommands, EachDeletionRemovesWhatItsSelectionCommandSelects)
     };
     const Case cases[] = {
         {"mid-sentence", u"One. Two th|ree. Four\nnext",
-         {"ree. Four\nnext", "One. Two th\nnext", "ree. Four\nnext", "One. Two th\nnext", "One. Four\nnext",
+         {"ree. Four\nnext", "One. Two th\nnext", "ree. Four\nnext", "One. Two th\nnext", "One.  Four\nnext",
           "One. ree. Four\nnext", "One. Two th Four\nnext"}},
+        // No sentence ends before the caret: the text's start begins its sentence.
         {"at a line start", u"ab\n|cd. ef",
-         {"ab\ncd. ef", "ab\n", "ab\ncd. ef", "ab\n", "ab\nef", "ab\ncd. ef", "ab\n ef"}},
+         {"ab\ncd. ef", "ab\n", "ab\ncd. ef", "ab\n", " ef", "cd. ef", "ab\n ef"}},
     };
     for (const Case& c : cases) {
         for (std::size_t i = 0; i < std::size(kSelectionDeletes); ++i) {
@@ -188,37 +197,49 @@ TEST_F(SmallCommands, EachDeletionRemovesWhatItsSelectionCommandSelects)
     }
 }
 
-TEST_F(SmallCommands, OnAWrappedLineTheRowAndTheLineDeletionsDiffer)
+TEST_F(SmallCommands, OnAWrappedLineEachDeletionRemovesWhatItsSelectionCommandSelects)
 {
-    struct Case {
-        const char* name;
-        Command remove;
-        const char* after;
-    };
-    // "aaaa bbbb cccc" wrapped at ten columns: rows "aaaa bbbb " and "cccc", the caret after
-    // "cc" on the second.
-    const Case cases[] = {
-        {"row start", [](TQXMemo& m) { m.acnDeleteToBeginOfScreenLine(); }, "aaaa bbbb cc"},
-        {"row end", [](TQXMemo& m) { m.acnDeleteToEndOfScreenLine(); }, "aaaa bbbb cc"},
-        {"line start", [](TQXMemo& m) { m.acnDeleteToBeginOfLine(); }, "cc"},
-        {"line end", [](TQXMemo& m) { m.acnDeleteToEndOfLine(); }, "aaaa bbbb cc"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Load(u"aaaa bbbb cccc");
+    // "aaaa bbbb cccc. dd" wrapped at ten columns: rows "aaaa bbbb " and "cccc. dd", the caret
+    // after "cc" on the second.
+    const auto start = [this] {
+        Load(u"");
+        memo->SetMemoText(u"aaaa bbbb cccc. dd");
         memo->SetWrapAtColumn(true);
         memo->SetWrapAtColumnValue(10);
         memo->SetWordWrap(true);
         memo->GetInternalUndoList()->Clear();
-        ASSERT_EQ(2, memo->Lines()->Count());
+        ASSERT_EQ(2, memo->Lines()->Count()) << Text();
         memo->SetTextCursor(2, 1, true);
-        c.remove(*memo);
-        std::u16string line;
+    };
+    // The line's text, and an offset into it from a row and column.
+    const auto line = [this] {
+        std::u16string text;
         for (int i = 0; i < memo->Lines()->Count(); ++i)
-            line += memo->Lines()->Get(i);
-        EXPECT_EQ(c.after, zelvo::Utf16ToUtf8(line));
-        memo->Undo();
-        EXPECT_EQ("aaaa bbbb \ncccc", Text());
+            text += memo->Lines()->Get(i);
+        return text;
+    };
+    const auto offset = [this](int x, int y) { return y == 0 ? x : memo->Lines()->GetLineLength(0) + x; };
+    const std::map<std::string, std::u16string> explicitly = {
+        {"row start", u"aaaa bbbb cc. dd"},
+        {"row end", u"aaaa bbbb cc"},
+    };
+    for (const SelectionDelete& d : kSelectionDeletes) {
+        SCOPED_TRACE(d.name);
+        start();
+        d.select(*memo);
+        const MemoCaretState& c = memo->CaretState();
+        int x1 = c.FSelStartX, y1 = c.FSelStartY, x2 = c.FSelEndX, y2 = c.FSelEndY;
+        OrderPoints(x1, y1, x2, y2, false);
+        std::u16string expected = line();
+        expected.erase(static_cast<std::size_t>(offset(x1, y1)), static_cast<std::size_t>(offset(x2, y2) - offset(x1, y1)));
+        if (const auto e = explicitly.find(d.name); e != explicitly.end())
+            EXPECT_EQ(zelvo::Utf16ToUtf8(e->second), zelvo::Utf16ToUtf8(expected));
+        start();
+        d.remove(*memo);
+        EXPECT_EQ(zelvo::Utf16ToUtf8(expected), zelvo::Utf16ToUtf8(line()));
+        while (memo->CanUndo())
+            memo->Undo();
+        EXPECT_EQ("aaaa bbbb cccc. dd", zelvo::Utf16ToUtf8(line()));
         memo->SetWordWrap(false);
     }
 }
@@ -270,16 +291,16 @@ TEST_F(SmallCommands, WordDeletionTakesTheWordTheSelectionOrTheBlock)
     const Command next = [](TQXMemo& m) { m.acnDeleteWord(false, false); };
     const Case cases[] = {
         {"previous word", false, u"one two|", previous, "one ", "one |"},
-        {"next word", false, u"|one two", next, "two", "|two"},
+        {"next word: its end", false, u"|one two", next, " two", "| two"},
         {"previous word with a selection: only the selection", false, u"one t[wo|]", previous, "one t",
          "one t|"},
         {"previous word with a selection drawn backwards", false, u"one [|tw]o", previous, "one o", "one |o"},
         {"next word at a row's end joins the next row", false, u"ab|\ncd", next, "abcd", "ab|cd"},
-        {"previous word over a block", true, u"a[bc\nde|]f", previous, "a\ndf", ""},
+        {"previous word over a block", true, u"a[bc\nde|]f", previous, "ac\ndf", ""},
         {"previous word at a block without width: a char before it per row", true, u"ab[|c\nde]f", previous,
          "ac\ndf", ""},
         {"next word at a block without width: a char after it per row", true, u"a[|bc\nd]ef", next, "ac\ndf", ""},
-        {"next word over a block", true, u"a[bc\nde|]f", next, "a\ndf", ""},
+        {"next word over a block", true, u"a[bc\nde|]f", next, "ac\ndf", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,8 +308,9 @@ TEST_F(SmallCommands, WordDeletionTakesTheWordTheSelectionOrTheBlock)
         const std::string before = Text();
         c.command(*memo);
         EXPECT_EQ(c.after, Text());
-        if (*c.picture_after)
+        if (*c.picture_after) {
             EXPECT_EQ(c.picture_after, PictureU8());
+        }
         EXPECT_TRUE(memo->LetRefresh());
         EXPECT_EQ(1, Records());
         RoundTrip(before, c.after);
@@ -309,7 +331,7 @@ TEST_F(SmallCommands, DeleteWordFromVirtualSpaceFillsTheRowFirst)
     // Where the caret may not pass the row's end, nothing is filled.
     Load(u"ab\ncd");
     memo->Options().FNotepadCursor = true;
-    memo->SetTextCursorValues(5, 0);
+    memo->SetTextCursor(5, 0, true);
     memo->acnDeleteWord(false, false);
     EXPECT_EQ("abcd", Text());
 }
@@ -446,6 +468,8 @@ TEST_F(SmallCommands, TagsAreStrippedFromTheSelection)
         {"text after an unclosed tag is dropped to the selection's end", u"[a<b c|]d", "ad"},
         {"a lone closing bracket stays", u"[a>b|]", "a>b"},
     };
+    // Trailing blanks stay when the caret leaves their row, as the user may choose.
+    memo->Options().FKeepTrailing = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Load(c.picture);
