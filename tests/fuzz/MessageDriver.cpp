@@ -521,7 +521,8 @@ void MessageDriver::ReplaceAll(bool bExpression)
     o.bRegular = bExpression;
     o.sFind = bExpression ? u"\\n\\n|a" : u"e\n";
     o.sReplace = bExpression ? u"\\n" : u"E";
-    if (memo_->ReadOnly())
+    // The window's replace all refuses these documents.
+    if (memo_->ReadOnly() || memo_->CaretState().FSyncEdit)
         return;
     const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(*memo_, false);
     zelvo::ReplaceAllPlan plan = zelvo::ReplaceSubject(source.Subject, o, 0, source.Marks, {});

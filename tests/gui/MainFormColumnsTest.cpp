@@ -223,7 +223,7 @@ TEST_F(MainFormColumns, AFileChosenGoesInAtTheCaretAndAMissingOneIsNamed)
         RunWith<QFileDialog>("emeInsertFile", [&](QFileDialog& dialog) {
             EXPECT_EQ(dialog.nameFilters(), QStringList{QStringLiteral("All Files (*)")});
             dialog.selectFile(QString::fromStdString(file));
-            dialog.accept();
+            QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
         });
     };
     choose(dir.File("part.txt"));
