@@ -243,11 +243,12 @@ TEST_F(MainFormColumns, WordsAreDeletedFromTheKeyboardsCommands)
     memo.SetTextCursor(4, 0, true);
     form.UpdateActions();
     ASSERT_TRUE(form.Action(QStringLiteral("DeleteWordAction"))->isEnabled());
+    // To the word's end, its blanks staying.
     form.Action(QStringLiteral("DeleteWordAction"))->trigger();
-    EXPECT_EQ(Text(), "one three");
-    memo.SetTextCursor(9, 0, true);
+    EXPECT_EQ(Text(), "one  three");
+    memo.SetTextCursor(10, 0, true);
     form.Action(QStringLiteral("DeletePreviousWordAction"))->trigger();
-    EXPECT_EQ(Text(), "one ");
+    EXPECT_EQ(Text(), "one  ");
 }
 
 } // namespace
