@@ -90,7 +90,9 @@ void TQXMemo::acnColumnInsertNumbers(int nStartAt, int nIncBy, bool bRightAlign,
 void TQXMemo::InsertNumbers(int nStartAt, int nIncBy, bool bRightAlign, bool bRoman, bool bAlpha, bool bLowerCase,
                             bool bLeadingZeros)
 {
-    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || !FColumnMode)
+    // Over soft-wrapped rows, or in sync edit, a block takes no text: the caret column below
+    // would then reach past the rows.
+    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || !FColumnMode || FWordWrap || FSyncEdit)
         return;
     const int n = std::abs(FSelEndY - FSelStartY);
     const int top = std::min(FSelStartY, FSelEndY);

@@ -965,6 +965,9 @@ public:
     void OverwriteCharacter(std::u16string_view Ch);
     void SetOverwrite(bool Value);
     bool Overwrite() const { return FOverwrite; }
+    // Insert and overwrite mode swapped, then OnOverwriteToggle told the new mode, which it
+    // may change.
+    void ToggleOverwrite();
     // Unicode white space; TAB counts only with bIncludeTab.
     static bool CharIsWhiteSpace(char16_t ch, bool bIncludeTab);
     // Inserts AText at the caret or over the selection (the primitive behind Enter, paste,
@@ -2172,7 +2175,43 @@ public:
     void SetSaveWithoutTrailingBlankLines(bool Value) { FSaveWithoutTrailingBlankLines = Value; }
     void SetAllowTrailingBlankLineAtSave(bool Value) { FAllowTrailingBlankLineAtSave = Value; }
 
+    // ===== column block, deletions and small edits (commands/QXMemoSmallCommands.cpp) =====
+    // The column block (column mode only) replaced by s on every row of it; cleared to spaces
+    // (a block without width stays as it is). One undo step each.
+    void acnColumnFill(const std::u16string& s);
+    void acnColumnClear();
+    // s written before the block on every row of it, the block's rows pushed right.
+    void acnColumnInsertBefore(const std::u16string& s);
+    // What the selection command of the same name selects from the caret, deleted as one
+    // undo step; the selection command and the deletion each record their macro item.
+    void acnDeleteToBeginOfLine();
+    void acnDeleteToEndOfLine();
+    void acnDeleteToBeginOfScreenLine();
+    void acnDeleteToEndOfScreenLine();
+    void acnDeleteSentence();
+    void acnDeleteToSentenceHome();
+    void acnDeleteToSentenceEnd();
+    // Back to the previous word, or on to the next one: a selection (a column block) goes
+    // instead; a zero-width block loses one char per row. A caret in virtual space (no wrap)
+    // first fills its row with spaces up to itself, so that what follows joins it there.
+    void acnDeletePreviousWord(bool bSkipSymbols, bool bOnlyBeginningOfWord);
+    void acnDeleteWord(bool bIgnoreSymbols, bool bWordBeginning);
+    // Insert and overwrite mode swapped; OnOverwriteToggle sees the new mode and may change it.
+    void acnInsert();
+    // The file's text at the caret, the selection cleared first; a file that cannot be read
+    // is reported through the host's error box and changes nothing.
+    void AcnInsertFile(const std::u16string& sFile);
+    // The selection without its HTML tags (a tag may run over a line break, which stays).
+    void acnStripTags();
+    // The selected lines each ending in "<br />", the selection made whole lines first.
+    void acnAddHtmlLineBreaks();
+
 private:
+    // The selection a selection command makes from the caret, deleted with undo; painting
+    // held and the caret hidden meanwhile.
+    void DeleteBySelection(const std::function<void()>& Select);
+    // The column block's rows, s on each, joined by CR LF.
+    std::u16string ColumnRowsOf(const std::u16string& s);
     void SortLinesByEngine(bool bDescending, bool bNumeric, bool bUnique, TMacroCmd Cmd);
     // Step -1 moves up, 1 down; the per-caret wrapper visits the carets in that direction.
     void MoveLines(int Step);

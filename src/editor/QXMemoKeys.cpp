@@ -295,13 +295,7 @@ void TQXCustomMemo::DoKeyCommand(std::uint16_t Key, TShiftState Shift)
         break;
     case VK_INSERT:
         if (hoverShowing || (FProcessShortcuts && !(Shift & (ssShift | ssCtrl)))) {
-            SetOverwrite(!FOverwrite);
-            if (OnOverwriteToggle) {
-                const bool before = FOverwrite;
-                OnOverwriteToggle(this, FOverwrite);
-                if (FOverwrite != before)
-                    SetOverwrite(FOverwrite); // the caret's shape follows the handler's choice
-            }
+            ToggleOverwrite();
         } else if (FProcessShortcuts && (Shift & ssShift)) {
             if (!FReadOnly)
                 PasteFromClipboard(false);

@@ -46,6 +46,18 @@ void TQXCustomMemo::SetOverwrite(bool Value)
     MakeCaret();
 }
 
+void TQXCustomMemo::ToggleOverwrite()
+{
+    SetOverwrite(!FOverwrite);
+    if (OnOverwriteToggle) {
+        bool allow = FOverwrite;
+        OnOverwriteToggle(this, allow);
+        // The caret's shape follows the handler's choice.
+        if (allow != FOverwrite)
+            SetOverwrite(allow);
+    }
+}
+
 int TQXCustomMemo::InsertChar(char16_t C)
 {
     return InsertCharacter(std::u16string_view(&C, 1));

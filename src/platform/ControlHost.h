@@ -56,6 +56,8 @@ public:
     virtual void MessageBeep() = 0;
     // Text in a question box with Yes and No buttons; True when Yes was pressed.
     virtual bool AskYesNo(const std::u16string& Text) = 0;
+    // Text in an error box with one OK button.
+    virtual void ShowError(const std::u16string& Text) = 0;
     // ===== links =====
     // Hands a link to the system's opener (browser, mail client, file manager).
     virtual void OpenURL(const std::u16string& URL) = 0;

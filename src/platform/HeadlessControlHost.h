@@ -48,6 +48,8 @@ public:
         questions_.push_back(Text);
         return answerYes_;
     }
+    void ShowError(const std::u16string& Text) override { errors_.push_back(Text); }
+    const std::vector<std::u16string>& Errors() const { return errors_; }
     int Beeps() const { return beeps_; }
     const std::vector<std::u16string>& Questions() const { return questions_; }
     void SetAnswerYes(bool value) { answerYes_ = value; }
@@ -91,6 +93,7 @@ private:
     int beeps_ = 0;
     bool answerYes_ = false;
     std::vector<std::u16string> questions_;
+    std::vector<std::u16string> errors_;
     std::vector<std::u16string> openedUrls_;
     char16_t decimalSeparator_ = u'.';
     PictureReader pictureReader_;

@@ -108,8 +108,9 @@ int WindowSearch::ReplaceThenFindNext()
 void WindowSearch::ReplaceAll(bool bFromCursor, const std::u16string& AFindText, const std::u16string& AReplaceText)
 {
     TQXMemo* memo = FHost.ActiveMemo ? FHost.ActiveMemo() : nullptr;
-    // A read-only document is only ever searched: no results either.
-    if (!memo || memo->ReadOnly())
+    // A read-only document is only ever searched: no results either. Nor is a document whose
+    // sync-edit block is open: the block's rows would not be the rows replaced in.
+    if (!memo || memo->ReadOnly() || memo->CaretState().FSyncEdit)
         return;
     TAdvSearchOptions& o = FAdvSearchOpt;
     const std::u16string find = ConvertFindMarks(AFindText);

@@ -78,7 +78,7 @@ TEST_F(InsertNumbers, AColumnBlockLeavesAZeroWidthColumnCaretAndUndoes)
     RoundTrip("ab\ncd\nef", after);
 }
 
-TEST_F(InsertNumbers, OutsideColumnModeOrWhenReadOnlyNothingHappens)
+TEST_F(InsertNumbers, OutsideColumnModeWhenReadOnlyOrWrappedNothingHappens)
 {
     Load(u"ab\ncd");
     memo.SetSelection2(0, 0, 1, 1, false, false);
@@ -89,6 +89,14 @@ TEST_F(InsertNumbers, OutsideColumnModeOrWhenReadOnlyNothingHappens)
     memo.acnColumnInsertNumbers(1, 1, false, false, false, false, false);
     EXPECT_EQ(Text(), "ab\ncd");
     EXPECT_EQ(Records(), 0);
+    memo.SetReadOnly(false);
+    // Under word wrap the block takes nothing, and the selection stays inside the rows.
+    memo.SetWordWrap(true);
+    memo.SetSelection2(1, 0, 1, 1, false, false);
+    memo.acnColumnInsertNumbers(1, 1, false, false, false, false, false);
+    EXPECT_EQ(Text(), "ab\ncd");
+    EXPECT_EQ(Records(), 0);
+    EXPECT_EQ(d.Check(), "");
 }
 
 TEST_F(InsertNumbers, EveryCaretGetsItsNumberInListOrder)

@@ -207,8 +207,9 @@ std::u16string Step(MessageDriver& d, Reader& in)
     }
     case 30:
     case 31: {
-        static constexpr std::array<std::u16string_view, 4> kColumns{u"ColumnLines", u"ColumnFill",
-                                                                     u"ColumnSelect", u"ColumnDeleteChars"};
+        static constexpr std::array<std::u16string_view, 7> kColumns{
+            u"ColumnLines", u"ColumnFill",  u"ColumnSelect",      u"ColumnDeleteChars",
+            u"ColumnFillCommand", u"ColumnClear", u"ColumnInsertBefore"};
         const std::u16string_view command = kColumns[in.Next() % kColumns.size()];
         d.Column(command);
         return std::u16string(command);
@@ -239,7 +240,7 @@ std::u16string Step(MessageDriver& d, Reader& in)
     }
     case 35:
     case 36: {
-        static constexpr std::array<std::u16string_view, 49> kCommands{
+        static constexpr std::array<std::u16string_view, 62> kCommands{
             u"TabsToSpaces",       u"SpacesToTabs",       u"LeadingSpacesToTabs",      u"TrimTrailingSpaces",
             u"EncodingUtf16",      u"EncodingUtf8",       u"SaveCopy",                 u"MoveLinesUp",
             u"MoveLinesDown",      u"JoinLines",          u"DuplicateLineTwice",       u"DeleteBlankLines",
@@ -254,7 +255,11 @@ std::u16string Step(MessageDriver& d, Reader& in)
             u"ReformatParagraph",  u"ReformatParagraphIndentFirst", u"ReformatParagraphIndentFollowing",
             u"ReformatBlock",      u"ReformatBlockIndent", u"BlockAlignLeft",        u"BlockAlignCenter",
             u"BlockAlignRight",
-            u"AlignColumnsRemoveTabs", u"InsertNumbers", u"InsertRomanNumbersInColumn"};
+            u"AlignColumnsRemoveTabs", u"InsertNumbers", u"InsertRomanNumbersInColumn",
+            u"DeleteToLineStart",  u"DeleteToLineEnd",    u"DeleteToRowStart",         u"DeleteToRowEnd",
+            u"DeleteSentence",     u"DeleteToSentenceStart", u"DeleteToSentenceEnd",   u"DeletePreviousWord",
+            u"DeleteWord",         u"DeleteWordSkippingSymbols", u"StripTags",         u"AddHtmlLineBreaks",
+            u"InsertModeSwitch"};
         const std::u16string_view command = kCommands[in.Next() % kCommands.size()];
         d.Command(command);
         return std::u16string(command);

@@ -448,6 +448,12 @@ bool MessageDriver::Command(std::u16string_view command)
         m.DeleteTrailingBlankLines(true);
     } else if (command == u"DuplicateLineThreeTimes")
         m.acnDuplicateLineTimes(3);
+    else if (command == u"StripTags")
+        m.acnStripTags();
+    else if (command == u"AddHtmlLineBreaks")
+        m.acnAddHtmlLineBreaks();
+    else if (command == u"InsertModeSwitch")
+        m.acnInsert();
     else if (command == u"CutBookmarkedLines")
         m.acnCutBookmarkedLines();
     else if (command == u"DeleteBookmarkedLines")
@@ -463,7 +469,35 @@ bool MessageDriver::Command(std::u16string_view command)
     else if (command.starts_with(u"Find"))
         return Search(command);
     else
-        return Marks(command) || Navigate(command);
+        return Marks(command) || Navigate(command) || DeleteBy(command);
+    return true;
+}
+
+bool MessageDriver::DeleteBy(std::u16string_view command)
+{
+    TQXMemo& m = *memo_;
+    if (command == u"DeleteToLineStart")
+        m.acnDeleteToBeginOfLine();
+    else if (command == u"DeleteToLineEnd")
+        m.acnDeleteToEndOfLine();
+    else if (command == u"DeleteToRowStart")
+        m.acnDeleteToBeginOfScreenLine();
+    else if (command == u"DeleteToRowEnd")
+        m.acnDeleteToEndOfScreenLine();
+    else if (command == u"DeleteSentence")
+        m.acnDeleteSentence();
+    else if (command == u"DeleteToSentenceStart")
+        m.acnDeleteToSentenceHome();
+    else if (command == u"DeleteToSentenceEnd")
+        m.acnDeleteToSentenceEnd();
+    else if (command == u"DeletePreviousWord")
+        m.acnDeletePreviousWord(false, true);
+    else if (command == u"DeleteWord")
+        m.acnDeleteWord(false, false);
+    else if (command == u"DeleteWordSkippingSymbols")
+        m.acnDeleteWord(true, true);
+    else
+        return false;
     return true;
 }
 
@@ -490,7 +524,8 @@ void MessageDriver::ReplaceAll(bool bExpression)
     o.bRegular = bExpression;
     o.sFind = bExpression ? u"\\n\\n|a" : u"e\n";
     o.sReplace = bExpression ? u"\\n" : u"E";
-    if (memo_->ReadOnly())
+    // The window's replace all refuses these documents.
+    if (memo_->ReadOnly() || memo_->CaretState().FSyncEdit)
         return;
     const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(*memo_, false);
     zelvo::ReplaceAllPlan plan = zelvo::ReplaceSubject(source.Subject, o, 0, source.Marks, {});
@@ -570,6 +605,12 @@ bool MessageDriver::Column(std::u16string_view command)
     } else if (command == u"ColumnDeleteChars") {
         if (m.ColumnMode())
             m.DeleteColSelection(true, true, true, false);
+    } else if (command == u"ColumnFillCommand") {
+        m.acnColumnFill(u"x");
+    } else if (command == u"ColumnClear") {
+        m.acnColumnClear();
+    } else if (command == u"ColumnInsertBefore") {
+        m.acnColumnInsertBefore(u"<>");
     } else {
         return false;
     }

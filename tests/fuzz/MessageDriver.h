@@ -78,7 +78,8 @@ public:
     // or a line-set command of the editor: "CompressLines", "DeleteRedundantBlankLines",
     // "DeleteBlankLinesCommand", "DeleteDuplicateLines", "RemoveTrailingBlankLinesAtSave",
     // "DuplicateLineThreeTimes", "CutBookmarkedLines", "DeleteBookmarkedLines", "SortAscending",
-    // "SortUniqueDescending", "SortNumeric". False for another name.
+    // "SortUniqueDescending", "SortNumeric"; "StripTags", "AddHtmlLineBreaks", "InsertModeSwitch";
+    // or a deletion (see DeleteBy). False for another name.
     bool Command(std::u16string_view command);
     // A mark command: "ToggleLinemark", "Bookmark3" (on the caret row), "NextBookmark",
     // "PreviousBookmark", "BookmarkDuplicates". False for another name.
@@ -88,6 +89,10 @@ public:
     // Two nested keys with repeated lines removed, or keeping only first-key duplicates and
     // removing second-key ones.
     void AdvancedSort(bool bKeyDuplicates);
+    // What a deletion command removes: "DeleteToLineStart", "DeleteToLineEnd", "DeleteToRowStart",
+    // "DeleteToRowEnd", "DeleteSentence", "DeleteToSentenceStart", "DeleteToSentenceEnd",
+    // "DeletePreviousWord", "DeleteWord", "DeleteWordSkippingSymbols". False for another name.
+    bool DeleteBy(std::u16string_view command);
     // The search's replace all, run at once rather than on the worker: plain text that joins
     // lines, or an expression that both joins and splits them.
     void ReplaceAll(bool bExpression);
@@ -100,7 +105,8 @@ public:
     // A column-block command as the column commands give it, on the block of the selection and
     // only in column mode: "ColumnLines" (three lines of different lengths, one per row),
     // "ColumnFill" (one text into every row), "ColumnSelect" (two lines, selected afterwards),
-    // "ColumnDeleteChars" (one char per block row). False for another name.
+    // "ColumnDeleteChars" (one char per block row); or a column command of the editor (in any mode):
+    // "ColumnFillCommand" (x), "ColumnClear", "ColumnInsertBefore". False for another name.
     bool Column(std::u16string_view command);
 
     // A clipboard command as the Edit menu gives it: "Copy", "Cut", "Paste", "PasteLine" (with a

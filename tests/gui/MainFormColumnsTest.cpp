@@ -1,5 +1,6 @@
-// Format > Align columns and Edit > Insert numbers in the main window: the dialogs' rules,
-// their settings, the filtered number boxes, and the commands they run.
+// Format > Align columns, Edit > Insert numbers and the column block's fill and clear in the
+// main window: the dialogs' rules, their settings, the filtered number boxes, and the commands
+// they run; and a file inserted at the caret, and the word deletions of the keyboard.
 #include "app/forms/MainForm.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
@@ -16,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -181,6 +184,71 @@ TEST_F(MainFormColumns, InputQueryFiltersOnlyWhenAskedForNumbers)
     EXPECT_FALSE(ShowInputQuery(form.Language(), &form, QStringLiteral("Fill"), QStringLiteral("Text:"), kept, false,
                                 false));
     EXPECT_EQ(kept, QStringLiteral("kept"));
+}
+
+TEST_F(MainFormColumns, AColumnBlockIsFilledWithTheTextAskedForAndCleared)
+{
+    TQXMemo& memo = Open("abcd\nefgh\nijkl");
+    memo.SetColumnMode(true);
+    memo.PlaceCaretAndSelection(3, 2, 1, 0, 3, 2);
+    RunWith<TInputQ>("emeColumnsFill", [](TInputQ& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Fill"));
+        EXPECT_EQ(dialog.Prompt->text(), QStringLiteral("Text to fill the column block with:"));
+        dialog.btnCancel->click();
+    });
+    EXPECT_EQ(Text(), "abcd\nefgh\nijkl") << "cancelled";
+    RunWith<TInputQ>("emeColumnsFill", [](TInputQ& dialog) {
+        dialog.Edit->setText(QStringLiteral("x"));
+        dialog.btnOk->click();
+    });
+    EXPECT_EQ(Text(), "axd\nexh\nixl");
+    memo.PlaceCaretAndSelection(4, 1, 0, 0, 4, 1);
+    form.UpdateActions();
+    ASSERT_TRUE(form.MenuItem(QStringLiteral("emeColumnClear"))->isEnabled());
+    form.MenuItem(QStringLiteral("emeColumnClear"))->trigger();
+    EXPECT_EQ(Text(), "    \n    \nixl");
+    // Outside column mode the two are not offered.
+    memo.SetColumnMode(false);
+    form.UpdateActions();
+    EXPECT_FALSE(form.MenuItem(QStringLiteral("emeColumnsFill"))->isEnabled());
+    EXPECT_FALSE(form.MenuItem(QStringLiteral("emeColumnClear"))->isEnabled());
+}
+
+TEST_F(MainFormColumns, AFileChosenGoesInAtTheCaretAndAMissingOneIsNamed)
+{
+    dir.Write("part.txt", "one\ntwo");
+    TQXMemo& memo = Open("ab");
+    memo.SetTextCursor(1, 0, true);
+    const auto choose = [this](const std::string& file) {
+        RunWith<QFileDialog>("emeInsertFile", [&](QFileDialog& dialog) {
+            EXPECT_EQ(dialog.nameFilters(), QStringList{QStringLiteral("All Files (*)")});
+            dialog.selectFile(QString::fromStdString(file));
+            QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
+        });
+    };
+    choose(dir.File("part.txt"));
+    EXPECT_EQ(Text(), "aone\ntwob");
+    EXPECT_TRUE(prompts.isEmpty());
+    choose(dir.File("gone.txt"));
+    EXPECT_EQ(Text(), "aone\ntwob");
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_EQ(prompts[0], QStringLiteral("Could not open the file!\n\n") + QString::fromStdString(dir.File("gone.txt")));
+    memo.Undo();
+    EXPECT_EQ(Text(), "ab");
+}
+
+TEST_F(MainFormColumns, WordsAreDeletedFromTheKeyboardsCommands)
+{
+    TQXMemo& memo = Open("one two three");
+    memo.SetTextCursor(4, 0, true);
+    form.UpdateActions();
+    ASSERT_TRUE(form.Action(QStringLiteral("DeleteWordAction"))->isEnabled());
+    // To the word's end, its blanks staying.
+    form.Action(QStringLiteral("DeleteWordAction"))->trigger();
+    EXPECT_EQ(Text(), "one  three");
+    memo.SetTextCursor(10, 0, true);
+    form.Action(QStringLiteral("DeletePreviousWordAction"))->trigger();
+    EXPECT_EQ(Text(), "one  ");
 }
 
 } // namespace

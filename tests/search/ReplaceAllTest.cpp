@@ -249,7 +249,7 @@ TEST_F(ReplaceAllThreadsTest, FromTheCaret)
     EXPECT_EQ(Text(), "ab ab\nab X");
 }
 
-TEST_F(ReplaceAllThreadsTest, AReadOnlyDocumentIsRefusedWithNoResults)
+TEST_F(ReplaceAllThreadsTest, AReadOnlyOrSyncEditedDocumentIsRefusedWithNoResults)
 {
     Load(u"a a");
     memo->SetReadOnly(true);
@@ -279,6 +279,13 @@ TEST_F(ReplaceAllThreadsTest, AReadOnlyDocumentIsRefusedWithNoResults)
     EXPECT_EQ(worker.started, 0);
     EXPECT_EQ(shown, 0);
     memo->SetReadOnly(false);
+    // Nor while a sync-edit block is open.
+    memo->SetSelection2(0, 0, 3, 0, false, false);
+    memo->SetSyncEdit(true);
+    ASSERT_TRUE(memo->CaretState().FSyncEdit);
+    search.ReplaceAll(false, u"a", u"b");
+    EXPECT_EQ(worker.started, 0);
+    memo->SetSyncEdit(false);
     search.ReplaceAll(false, u"a", u"b");
     EXPECT_EQ(worker.started, 1);
     EXPECT_TRUE(search.FAdvSearchOpt.bReplace && search.FAdvSearchOpt.bCurrent);

@@ -201,6 +201,9 @@ public:
     // ===== aligning columns and inserting numbers (MainFormColumns.cpp) =====
     void AlignedColumnsActionExecute();
     void InsertAscNumbersActionExecute();
+    // The column block filled with a text asked for; a file's text inserted at the caret.
+    void ColumnsInsertActionExecute();
+    void InsertFileActionExecute();
 
     // ===== the advanced sort (MainFormSort.cpp) =====
     // The sort dialog, made on the first use and only hidden between uses, shown modeless.

@@ -1,5 +1,5 @@
-// The align-columns and insert-numbers dialogs of the main window and the commands they ask
-// for.
+// The align-columns, insert-numbers and column-fill dialogs of the main window, the file
+// inserted at the caret, and the commands they ask for.
 #include "app/forms/MainForm.h"
 
 #include "editor/QXMemo.h"
@@ -11,6 +11,8 @@
 #include "ui/forms/InsertNumbersForm.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -63,6 +65,46 @@ void TMainForm::InsertAscNumbersActionExecute()
     memo->acnColumnInsertNumbers(*IntegerOf(form.StartText()), *IntegerOf(form.IncText()),
                                  form.cbRightAlign->isChecked(), form.cbRoman->isChecked(), form.cbAlpha->isChecked(),
                                  form.cbLowerCase->isChecked(), form.cbLeadingZeros->isChecked());
+    RequestActionUpdate();
+    host->setFocus();
+}
+
+void TMainForm::ColumnsInsertActionExecute()
+{
+    zelvo::QtMemoHost* host = MemoHost();
+    TQXMemo* memo = host ? host->Memo() : nullptr;
+    if (!memo)
+        return;
+    QString text;
+    if (!ShowInputQuery(*FLanguage, this, MenuCaptionTitle(LanguageText(u"Menu", u"1024", u"&Fill...")),
+                        LanguageText(u"Misc", u"051", u"Text to fill the column block with:"), text, false, false))
+        return;
+    memo->acnColumnFill(text.toStdU16String());
+    RequestActionUpdate();
+    host->setFocus();
+}
+
+void TMainForm::InsertFileActionExecute()
+{
+    zelvo::QtMemoHost* host = MemoHost();
+    TQXMemo* memo = host ? host->Memo() : nullptr;
+    if (!memo)
+        return;
+    // Any name may be typed: one that names no file is answered below, not by the dialog.
+    QFileDialog dialog(this);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("All Files (*)"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString file = dialog.selectedFiles().front();
+    if (QFileInfo(file).isFile()) {
+        memo->AcnInsertFile(file.toStdU16String());
+    } else {
+        Prompt(windowTitle(),
+               LanguageText(u"Messages", u"011", u"Could not open the file!") + QStringLiteral("\n\n") + file, mbOK,
+               mtError);
+    }
     RequestActionUpdate();
     host->setFocus();
 }

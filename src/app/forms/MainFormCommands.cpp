@@ -54,6 +54,10 @@ void TMainForm::ConnectCommandHandlers()
         return std::pair{FSettings->ReadBool(u"EditorMisc", u"WordCursorIgnoreSymbols", false),
                          FSettings->ReadBool(u"EditorMisc", u"WordCursorBeginOnly", false)};
     };
+    const auto wordDelete = [this] {
+        return std::pair{FSettings->ReadBool(u"EditorMisc", u"WordDeleteIgnoreSymbols", false),
+                         FSettings->ReadBool(u"EditorMisc", u"WordDeleteBegin", false)};
+    };
     const std::pair<const char*, std::function<void(TQXMemo&)>> editorCommands[] = {
         {"UndoAction", [](TQXMemo& m) { m.Undo(); }},
         {"RedoAction", [](TQXMemo& m) { m.Redo(); }},
@@ -161,6 +165,13 @@ void TMainForm::ConnectCommandHandlers()
              const auto [skip, begin] = wordCursor();
              m.acnSelectPreviousWord(skip, begin);
          }},
+        {"DeleteWordAction",
+         [wordDelete](TQXMemo& m) {
+             const auto [skip, begin] = wordDelete();
+             m.acnDeleteWord(skip, begin);
+         }},
+        {"DeletePreviousWordAction", [wordDelete](TQXMemo& m) { m.acnDeletePreviousWord(wordDelete().first, true); }},
+        {"ColumnsClearAction", [](TQXMemo& m) { m.acnColumnClear(); }},
         {"FoldNearestAction", [](TQXMemo& m) { m.CloseNearestNode(); }},
         {"FoldNearestRegionAction", [](TQXMemo& m) { m.CloseNearestRegion(); }},
         {"FoldNestedAction", [](TQXMemo& m) { m.acnCloseCurrentNestedNodes(); }},
@@ -179,6 +190,8 @@ void TMainForm::ConnectCommandHandlers()
     OnAction("ColumnsStatisticsAction", [this] { ColumnsStatisticsActionExecute(); });
     OnAction("SortAction", [this] { SortActionExecute(); });
     OnAction("AlignedColumnsAction", [this] { AlignedColumnsActionExecute(); });
+    OnAction("ColumnsInsertAction", [this] { ColumnsInsertActionExecute(); });
+    OnAction("InsertFileAction", [this] { InsertFileActionExecute(); });
     OnAction("InsertAscNumbersAction", [this] { InsertAscNumbersActionExecute(); });
     OnAction("WrapLinesAtMarginAction", [this] { WrapLinesAtMarginActionExecute(); });
     OnAction("UnwrapLinesAction", [this] { UnwrapLinesActionExecute(); });

@@ -138,7 +138,7 @@ void TMainForm::CreateStatusPanels()
     connect(FSizeMoveTimer, &QTimer::timeout, this, &TMainForm::WMExitSizeMove);
     OnAction("InsertModeAction", [this] {
         if (FMemo) {
-            FMemo->SetOverwrite(!FMemo->Overwrite());
+            FMemo->acnInsert();
             UpdateStatusEditMode();
         }
     });

@@ -379,6 +379,13 @@ bool QtMemoHost::AskYesNo(const std::u16string& Text)
     return box.exec() == QMessageBox::Yes;
 }
 
+void QtMemoHost::ShowError(const std::u16string& Text)
+{
+    QMessageBox box(QMessageBox::Critical, window()->windowTitle(), QString::fromStdU16String(Text), QMessageBox::Ok,
+                    this);
+    box.exec();
+}
+
 void QtMemoHost::OpenURL(const std::u16string& URL)
 {
     QDesktopServices::openUrl(QUrl(QString::fromStdU16String(URL)));

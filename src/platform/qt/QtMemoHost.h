@@ -65,6 +65,7 @@ public:
     int DoubleClickTime() const override;
     void MessageBeep() override;
     bool AskYesNo(const std::u16string& Text) override;
+    void ShowError(const std::u16string& Text) override;
     void OpenURL(const std::u16string& URL) override;
     char16_t DecimalSeparator() const override;
     bool PictureSize(const std::u16string& FileName, int& Width, int& Height, std::string& Error) override;

@@ -1,6 +1,7 @@
 #include "ui/forms/GotoForm.h"
 
 #include "ui/LanguageFiles.h"
+#include "ui/forms/InputQuery.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -18,22 +19,13 @@ QString Q(const std::u16string& text)
     return QString::fromStdU16String(text);
 }
 
-// A menu caption as a window title: no accelerator mark, no trailing dots.
-QString Title(QString caption)
-{
-    caption.remove(QLatin1Char('&'));
-    while (caption.endsWith(QLatin1Char('.')))
-        caption.chop(1);
-    return caption;
-}
-
 } // namespace
 
 TGotoForm::TGotoForm(const zelvo::LanguageStores& language, int HexViewMode, QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("GotoForm"));
     const bool hex = HexViewMode >= 1;
-    setWindowTitle(Title(Q(language.Text(u"FindReplace", u"177"))));
+    setWindowTitle(MenuCaptionTitle(Q(language.Text(u"FindReplace", u"177"))));
     rbLine = new QLabel(Q(language.Text(u"FindReplace", hex ? u"197" : u"174")), this);
     txtGotoLine = new QLineEdit(this);
     txtGotoLine->setObjectName(QStringLiteral("txtGotoLine"));

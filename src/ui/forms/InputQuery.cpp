@@ -38,6 +38,14 @@ QDialogButtonBox* OkCancelButtons(const zelvo::LanguageStores& language, QDialog
     return buttons;
 }
 
+QString MenuCaptionTitle(QString caption)
+{
+    caption.remove(QLatin1Char('&'));
+    while (caption.endsWith(QLatin1Char('.')))
+        caption.chop(1);
+    return caption;
+}
+
 QString NumericCharacters(const QString& text)
 {
     QString out;

@@ -21,6 +21,9 @@ QDialogButtonBox* OkCancelButtons(const zelvo::LanguageStores& language, QDialog
                                   QPushButton*& cancel, std::u16string_view DefaultOk = {},
                                   std::u16string_view DefaultCancel = {});
 
+// A menu caption as a window title: no accelerator mark, no trailing dots.
+QString MenuCaptionTitle(QString caption);
+
 // Text reduced to the characters a number box takes.
 QString NumericCharacters(const QString& text);
 
