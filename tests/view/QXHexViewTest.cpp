@@ -5,6 +5,7 @@
 
 #include "view/QXHexView.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,70 @@ TEST_F(HexViewTest, AShortScrollDrawsOnlyTheRowsThatCameIntoView)
     View().LetInvalidate();
     memo->SetTopLine(3);
     EXPECT_EQ(11u, Addresses(Paint()).size());
+}
+
+// Every caret command lets the next pass draw all rows, even when the view also scrolled by
+// less than a page (which alone would shift the picture and draw only the rows scrolled in).
+TEST_F(HexViewTest, AfterACaretCommandEveryRowIsDrawnAgain)
+{
+    ByteCount(16 * 100);
+    struct Case {
+        const char* name;
+        void (*command)(TQXHexView&);
+    };
+    const Case cases[] = {
+        {"right", [](TQXHexView& v) { v.MoveCaretRight(false); }},
+        {"left", [](TQXHexView& v) { v.MoveCaretLeft(false); }},
+        {"line end", [](TQXHexView& v) { v.MoveToEndOfLine(false); }},
+        {"line start", [](TQXHexView& v) { v.MoveToBeginOfLine(true); }},
+        {"address", [](TQXHexView& v) { v.HexGotoAddress(40); }},
+        {"select", [](TQXHexView& v) { v.SelectUnits(3, 9); }},
+    };
+    for (const Case& c : cases) {
+        memo->SetTopLine(0);
+        View().LetInvalidate();
+        Paint();
+        c.command(View());
+        memo->SetTopLine(2);
+        EXPECT_EQ(11u, Addresses(Paint()).size()) << c.name;
+        // Without a caret command the next short scroll draws only the rows it brings.
+        memo->SetTopLine(3);
+        EXPECT_GT(11u, Addresses(Paint()).size()) << c.name;
+    }
+}
+
+// The editor's own hex colours before any theme: navy addresses and ruler on white, a grey
+// address on the caret's row, black hex digits, grey characters.
+TEST_F(HexViewTest, TheDefaultColoursPaintEachPieceOfARow)
+{
+    ByteCount(40);
+    View().SetCaretRow(1);
+    const auto outs = Paint();
+    auto& image = static_cast<zelvo::RecordingSurface&>(*memo->ViewState().FBmpOut);
+    const auto colourOf = [&](int x, int y) {
+        const std::string at = "TextOut " + std::to_string(x) + "," + std::to_string(y) + " ";
+        for (const std::string& l : image.LogOf("TextOut"))
+            if (l.rfind(at, 0) == 0)
+                return l.substr(l.find(" color=") + 7, 7);
+        return std::string("<none>");
+    };
+    const int ansiX = (10 + 47 + 2) * kW;
+    EXPECT_EQ("$800000", colourOf(0, 3));           // the ruler's label
+    EXPECT_EQ("$800000", colourOf(0, RowY(0)));     // an address
+    EXPECT_EQ("$000000", colourOf(10 * kW, RowY(0))); // the hex digits
+    EXPECT_EQ("$808080", colourOf(ansiX, RowY(0)));   // a character
+    // The ruler and the address column on white; only the caret row's address on grey.
+    const auto fills = image.LogOf("FillRect");
+    const auto filled = [&](const std::string& rect, const std::string& brush) {
+        return std::find(fills.begin(), fills.end(), "FillRect " + rect + " brush=" + brush) != fills.end();
+    };
+    EXPECT_TRUE(filled("0,0,1000," + std::to_string(kTop), "$FFFFFF"));
+    const std::string caretAddress =
+        "0," + std::to_string(RowY(1)) + "," + std::to_string(kW * 19 / 2) + "," + std::to_string(RowY(2));
+    EXPECT_TRUE(filled(caretAddress, "$808080"));
+    const std::string otherAddress =
+        "0," + std::to_string(RowY(0)) + "," + std::to_string(kW * 19 / 2) + "," + std::to_string(RowY(1));
+    EXPECT_FALSE(filled(otherAddress, "$808080"));
 }
 
 TEST_F(HexViewTest, TheCaretRowKeepsItsUnits)
