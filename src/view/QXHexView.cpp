@@ -270,9 +270,14 @@ bool TQXHexView::HexDrawRow(zelvo::Surface& ACanvas, int FirstUnit, bool bPaint,
     }
 
     if (Row == FAnsiCurY && FAnsiCurX < units) {
-        // The caret's unit in both columns, where scrolled into view.
+        // The caret's unit in both columns, where scrolled into view. A transparent selection
+        // keeps each column's own text colour on its pale background, as the text view does:
+        // the selection text colour on that background would be unreadable.
+        const auto selectedText = [&](TColor own) {
+            return ColorToRGB(vs.FTransparentSelection ? own : vs.FSelColor);
+        };
         ACanvas.SetBrushColor(ColorToRGB(vs.FSelBkColor));
-        ACanvas.SetFontColor(ColorToRGB(vs.FSelColor));
+        ACanvas.SetFontColor(selectedText(vs.FHexTextColor));
         const int cellX = hexX + (AnsiXToHexX(FAnsiCurX) - leftCol) * W;
         if (cellX >= hexX)
             ACanvas.TextOut(cellX, RowRect.Top,
@@ -280,6 +285,7 @@ bool TQXHexView::HexDrawRow(zelvo::Surface& ACanvas, int FirstUnit, bool bPaint,
                                 static_cast<std::size_t>(kAddressChars + AnsiXToHexX(FAnsiCurX)),
                                 static_cast<std::size_t>(Binary() && FHexChars == 4 ? 2 : FHexChars)));
         const int charX = ansiX + FAnsiCurX * W;
+        ACanvas.SetFontColor(selectedText(vs.FHexAnsiColor));
         if (charX >= hexX)
             ACanvas.TextOut(charX, RowRect.Top,
                             std::u16string_view(text).substr(static_cast<std::size_t>(ansiStart + FAnsiCurX), 1));
