@@ -1,7 +1,8 @@
-// One screen of hex rows (1000 x 700 pixels, every row redrawn) at the end of a binary
-// document of 1 MB and of 100 MB: the two must match, the time must not depend on the
-// document's size. The floor is one screen of text rows painted by the text view on the
-// same surfaces, which only measure and draw nothing.
+// One screen of hex rows (1000 x 700 pixels, every row redrawn) at the end of a binary file
+// of 1 MB and of 100 MB, loaded as the editor loads binary files (a row of every 80 bytes, so
+// the 100 MB file has 1.25 million rows): the two must match, the time must not depend on the
+// file's size. The floor is one screen of text rows painted by the text view on the same
+// surfaces, which only measure and draw nothing.
 #include "MeasuringSurfaces.h"
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -41,17 +43,28 @@ struct Editor {
     std::unique_ptr<MeasuringImage> screen;
 };
 
+// A binary file of the given size in the temporary folder, made once per run.
+std::string BinaryFile(long long bytes)
+{
+    const auto path = std::filesystem::temp_directory_path() / ("zelvo-bench-hex-" + std::to_string(bytes) + ".bin");
+    if (!std::filesystem::exists(path) || std::filesystem::file_size(path) != static_cast<std::uintmax_t>(bytes)) {
+        std::string data(static_cast<std::size_t>(bytes), '\0');
+        for (std::size_t i = 0; i < data.size(); ++i)
+            data[i] = static_cast<char>((i * 31) & 0xFF);
+        std::ofstream(path, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
+    }
+    return path.string();
+}
+
 void HexPaintEnd(benchmark::State& state, long long bytes)
 {
     Editor e;
-    std::u16string data(static_cast<std::size_t>(bytes), u'\0');
-    for (std::size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<char16_t>((i * 31) & 0xFF);
     e.memo->SetBinaryMode(true);
-    e.memo->Lines()->Clear();
-    e.memo->Lines()->Add(data);
+    e.memo->Lines()->LoadFromFile(BinaryFile(bytes), true, nullptr);
     e.memo->SetHasLoaded(true);
     e.memo->SetHexView(true);
+    e.memo->ResizeScrollBars(false, 0);
+    e.memo->Lines()->GetHexCount();
     e.memo->ResizeScrollBars(false, 0);
     e.memo->SetTopLine(e.memo->GetMaxTopLine());
     TQXHexView& view = e.memo->HexViewObject();
@@ -61,8 +74,9 @@ void HexPaintEnd(benchmark::State& state, long long bytes)
         view.LetInvalidate();
         e.memo->Paint(*e.screen);
     }
-    state.counters["top"] = e.memo->GetTopLine();
     state.counters["rows"] = view.TextRect().Height() / std::max(view.CharHeight(), 1);
+    state.counters["documentRows"] = e.memo->Lines()->Count();
+    state.counters["top"] = e.memo->GetTopLine();
     // The top row's units, fetched while it was painted: the rows really were drawn.
     state.counters["units"] = static_cast<double>(view.CurrentTextString().size());
 }
@@ -92,8 +106,10 @@ void HexPaintEnd_floor(benchmark::State& state)
     }
 }
 
-BENCHMARK(HexPaintEnd1MB_ours)->Unit(benchmark::kMicrosecond);
-BENCHMARK(HexPaintEnd100MB_ours)->Unit(benchmark::kMicrosecond);
-BENCHMARK(HexPaintEnd_floor)->Unit(benchmark::kMicrosecond);
+// The load of the file is set-up and dominates: a fixed count of passes.
+BENCHMARK(HexPaintEnd1MB_ours)->Name("HexPaintEnd1MB/ours")->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(HexPaintEnd_floor)->Name("HexPaintEnd1MB/floor")->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+BENCHMARK(HexPaintEnd100MB_ours)->Name("HexPaintEnd100MB/ours")->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(HexPaintEnd_floor)->Name("HexPaintEnd100MB/floor")->Unit(benchmark::kMicrosecond)->MinTime(0.3);
 
 } // namespace

@@ -59,6 +59,7 @@ const TTextAttribute* TQXMemoStrings::PeekAttribute(int Index) const {
 
 TAttribute* TQXMemoStrings::Materialize(int Index) {
     std::lock_guard lock(FLock);
+    ItemsChangedFrom(Index); // the caller may change the row's Wrapped flag
     if (TObject* obj = ObjectAt(Index)) return static_cast<TAttribute*>(obj);
     auto own = std::make_unique<TAttribute>(*RowDefault(Index));
     StoreObject(Index, own.get());
@@ -71,6 +72,7 @@ const TAttribute* TQXMemoStrings::RowDefault(int Index) const {
 }
 
 void TQXMemoStrings::SetRowBreak(int Index, const TTextAttribute* Default) {
+    ItemsChangedFrom(Index);
     FList[Index].FString.SetOwnerBits(BreakBits(Default->LinefeedCR(), Default->LinefeedLF()));
 }
 
@@ -289,6 +291,7 @@ void TQXMemoStrings::Put(int Index, const std::u16string& S) {
     if (!ValidIndex(Index)) ListError(kIndexError, Index);
     std::lock_guard lock(FLock);
     FList[Index].FString.Assign(S);
+    ItemsChangedFrom(Index);
 }
 
 void TQXMemoStrings::SetUpdateState(bool Updating) {
@@ -440,6 +443,7 @@ void TQXMemoStrings::DoDelete(int Index) {
     TObject* obj = ObjectAt(Index);
     ReleaseExtra(ExtraAt(Index));
     FList[Index].FString.Release();
+    ItemsChangedFrom(Index);
     MoveItems(Index, Index + 1, FCount - Index - 1);
     --FCount;
     ClearSlots(FCount, 1);
@@ -507,6 +511,7 @@ std::unique_ptr<TAttribute> TQXMemoStrings::ClearLine(int index, bool bFreeObjec
     std::lock_guard lock(FLock);
     if (!ValidIndex(index)) return nullptr;
     FList[index].FString.Release();
+    ItemsChangedFrom(index);
     TObject* obj = ObjectAt(index);
     StoreObject(index, nullptr);
     if (!obj) return nullptr;
@@ -529,7 +534,9 @@ void TQXMemoStrings::ClearQuick() {
 
 void TQXMemoStrings::SetAt(int line, const std::u16string& S) {
     std::lock_guard lock(FLock);
-    if (ValidIndex(line)) FList[line].FString.Assign(S);
+    if (!ValidIndex(line)) return;
+    FList[line].FString.Assign(S);
+    ItemsChangedFrom(line);
 }
 
 void TQXMemoStrings::SetLineString(int Index, const std::u16string& S) {
@@ -562,11 +569,13 @@ void TQXMemoStrings::CopyLineTo(int sourceline, int destline) {
     // Copied first: the destination may be the source, whose block the append moves.
     const std::u16string source(FList[sourceline].FString.View());
     FList[destline].FString.Insert(static_cast<std::size_t>(FList[destline].FString.Length()), source);
+    ItemsChangedFrom(destline);
 }
 
 int TQXMemoStrings::InsertAt(int line, const std::u16string& S, int index) {
     std::lock_guard lock(FLock);
     if (!ValidIndex(line)) return 0;
+    ItemsChangedFrom(line);
     zelvo::WideText& text = FList[line].FString;
     text.Insert(static_cast<std::size_t>(std::max(index, 1) - 1), S);
     return text.Length();
@@ -575,6 +584,7 @@ int TQXMemoStrings::InsertAt(int line, const std::u16string& S, int index) {
 int TQXMemoStrings::DeleteAt(int line, int index, int len) {
     std::lock_guard lock(FLock);
     if (!ValidIndex(line)) return 0;
+    ItemsChangedFrom(line);
     zelvo::WideText& text = FList[line].FString;
     if (index >= 1 && len > 0) text.Erase(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(len));
     return text.Length();
@@ -584,6 +594,7 @@ void TQXMemoStrings::OverWriteAt(int line, const std::u16string& S, int index) {
     std::lock_guard lock(FLock);
     if (!ValidIndex(line)) return;
     FList[line].FString.Overwrite(static_cast<std::size_t>(std::max(index, 1) - 1), S);
+    ItemsChangedFrom(line);
 }
 
 void TQXMemoStrings::SwapLines(int IndexA, int IndexB, bool bTriggerChanged) {

@@ -31,6 +31,7 @@
 #include "textbuf/OwnedMutex.h"
 #include "textbuf/CompactArray.h"
 #include "textbuf/LexerState.h"
+#include "textbuf/RowStartIndex.h"
 #include "textbuf/QXUnicodeStrings.h"
 
 #include <atomic>
@@ -525,6 +526,8 @@ protected:
     void ReleaseObject(TObject* Obj) override;
     // A row's extra word is its lexer state (a StyleRef's share).
     void ReleaseExtra(std::uintptr_t Word) noexcept override;
+    // Every change of rows cuts the index of hex row starts back to it.
+    void ItemsChangedFrom(int From) noexcept override { FHexRows.ChangedFrom(From); }
 
 private:
     std::int32_t FLockCount = 0;
@@ -538,6 +541,13 @@ private:
     bool LineEndsAfter(int row) const;
     char16_t BreakUnitBefore(int row) const; // the hex unit of the break ending before row
     int HexUnitsOfRow(int row) const;        // chars plus the break unit, if any
+    int HexUnitsOfRow(int row, bool binary) const;
+    // The first row whose units reach unit Need (1-based), with the units before it; FCount
+    // and the document's units when none does. Through the index, under FLock.
+    int HexRowReaching(std::int64_t Need, bool binary, std::int64_t& Before) const;
+    std::int64_t HexUnitsBefore(int row) const;
+    // The units before every 32nd row, for the offset and row conversions.
+    mutable zelvo::RowStartIndex FHexRows;
     bool LineBreakMarked(int Index) const;   // the display form ends in a pilcrow
     bool SubstituteControls() const;         // control chars get display glyphs
     int TabStop() const;

@@ -5,6 +5,8 @@
 #include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
+#include <limits>
+#include <mutex>
 
 namespace {
 
@@ -62,52 +64,73 @@ char16_t TQXMemoStrings::BreakUnitBefore(int row) const
     return u'\f'; // CR LF
 }
 
+int TQXMemoStrings::HexUnitsOfRow(int row, bool binary) const
+{
+    return GetLineLength(row) + (!binary && LineEndsAfter(row) ? 1 : 0);
+}
+
 int TQXMemoStrings::HexUnitsOfRow(int row) const
 {
-    return GetLineLength(row) + (!BinaryRows() && LineEndsAfter(row) ? 1 : 0);
+    return HexUnitsOfRow(row, BinaryRows());
 }
+
+int TQXMemoStrings::HexRowReaching(std::int64_t Need, bool binary, std::int64_t& Before) const
+{
+    std::lock_guard lock(FLock);
+    FHexRows.Use(binary ? 1 : 0);
+    return FHexRows.RowReaching(
+        Need, FCount, [&](int r) { return HexUnitsOfRow(r, binary); }, Before);
+}
+
+std::int64_t TQXMemoStrings::HexUnitsBefore(int row) const
+{
+    std::lock_guard lock(FLock);
+    const bool binary = BinaryRows();
+    FHexRows.Use(binary ? 1 : 0);
+    return FHexRows.Before(row, FCount, [&](int r) { return HexUnitsOfRow(r, binary); });
+}
+
+namespace {
+int ClampedUnits(std::int64_t units)
+{
+    return static_cast<int>(std::min<std::int64_t>(units, std::numeric_limits<int>::max()));
+}
+} // namespace
 
 int TQXMemoStrings::GetHexCount()
 {
-    int units = 0;
-    for (int r = 0; r < FCount; ++r)
-        units += HexUnitsOfRow(r);
-    FTotalHexCount = units;
-    return units;
+    FTotalHexCount = ClampedUnits(HexUnitsBefore(FCount));
+    return FTotalHexCount;
 }
 
 int TQXMemoStrings::GetHexPos(int ACurY, int ACurX) const
 {
-    int units = 0;
-    for (int r = 0; r < std::min(ACurY, FCount); ++r)
-        units += HexUnitsOfRow(r);
-    return units + ACurX;
+    return ClampedUnits(HexUnitsBefore(ACurY) + ACurX);
 }
 
 int TQXMemoStrings::GetTextPosFromHexPos(int APos, int& APosX, int& APosY, bool bBinaryMode) const
 {
+    if (FCount == 0)
+        return 1;
     APos = std::max(APos, 0);
-    int before = 0; // units before row r
-    for (int r = 0; r < FCount; ++r) {
-        const int length = GetLineLength(r);
-        const int end = before + length;
-        if (APos <= end) {
-            APosX = APos - before;
-            APosY = r;
-            return 1;
-        }
-        const bool breakUnit = !bBinaryMode && LineEndsAfter(r);
-        if (breakUnit && APos == end + 1) {
-            APosX = 0;
-            APosY = r + 1;
-            return 2;
-        }
-        // Past the text: the end of the last row.
-        APosX = length;
-        APosY = r;
-        before = end + (breakUnit ? 1 : 0);
+    // The row whose units (its break unit included) reach APos holds the position, at its
+    // end when APos is its break unit's; past the document, the end of the last row.
+    std::int64_t before = 0;
+    const int r = HexRowReaching(APos, bBinaryMode, before);
+    if (r >= FCount) {
+        APosY = FCount - 1;
+        APosX = GetLineLength(APosY);
+        return 1;
     }
-    return 1;
+    const int length = GetLineLength(r);
+    if (APos <= before + length) {
+        APosX = static_cast<int>(APos - before);
+        APosY = r;
+        return 1;
+    }
+    APosX = 0;
+    APosY = r + 1;
+    return 2;
 }
 
 int TQXMemoStrings::GetHexBuffer(std::u16string& sBuffer, int startByte, int len, int& nStringLength,
@@ -122,8 +145,9 @@ int TQXMemoStrings::GetHexBuffer(std::u16string& sBuffer, int startByte, int len
     int row = nPos.Y;
     int unit = nPos.X;
     if (row < 0) {
-        row = 0;
-        unit = startByte;
+        std::int64_t before = 0;
+        row = HexRowReaching(std::max(startByte, 1), binary, before);
+        unit = static_cast<int>(std::max<std::int64_t>(startByte - before, 1));
     }
     unit = std::max(unit, 1);
     for (int rowUnits = 0; row < FCount && unit > (rowUnits = HexUnitsOfRow(row)); ++row)

@@ -212,10 +212,12 @@ void TQXMemoStrings::PlaceLine(TPlaceState& st, std::u16string_view line, unsign
         const int lastLength = FList[last].FString.Length();
         if (static_cast<std::int64_t>(lastLength) + static_cast<std::int64_t>(text.size()) < limit) {
             FList[last].FString.Insert(static_cast<std::size_t>(lastLength), text);
+            ItemsChangedFrom(last);
             return;
         }
         const std::size_t head = static_cast<std::size_t>(std::max(limit - lastLength, 0));
         FList[last].FString.Insert(static_cast<std::size_t>(lastLength), text.substr(0, head));
+        ItemsChangedFrom(last);
         if (host && !host->FWordWrap)
             host->FForceWrap = true; // the line is now forced-wrapped rows
         if (head < text.size())

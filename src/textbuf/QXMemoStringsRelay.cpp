@@ -87,6 +87,7 @@ int TQXMemoStrings::RelayLine(int First, const std::vector<int>& RowLengths)
     std::lock_guard lock(FLock);
     if (!ValidIndex(First))
         return 0;
+    ItemsChangedFrom(First);
     while (First > 0 && GetWrapped(First))
         --First;
     int oldRows = 0;
@@ -144,6 +145,7 @@ void TQXMemoStrings::RelayAllLines(const TLineLayout& Layout)
     std::lock_guard lock(FLock);
     if (FCount == 0)
         return;
+    ItemsChangedFrom(0);
 
     // First pass: the layout of every line, and for the lines that change their new texts
     // and the attributes of rows that have none, so that a failure leaves the rows as they

@@ -461,10 +461,12 @@ int TQXMemoStrings::PutQuickLine(int Index, const std::u16string& ws)
         const std::u16string& text = rows[r];
         if (r == 0) {
             FList[row].FString.Assign(text);
+            ItemsChangedFrom(row);
             if (GetWrapped(row))
                 Materialize(row)->SetWrapped(false);
         } else if (row < FCount && GetWrapped(row)) {
             FList[row].FString.Assign(text);
+            ItemsChangedFrom(row);
         } else {
             PlaceRow(row, text, true, true);
         }
@@ -488,6 +490,7 @@ void TQXMemoStrings::PutWrapped(int Index, const std::u16string& S, bool bCopy)
     if (!ValidIndex(Index))
         return;
     FList[Index].FString.Assign(S);
+    ItemsChangedFrom(Index);
     TAttribute* a = Materialize(Index);
     a->SetWrapped(true);
     a->SetSpellCheck(true);
@@ -500,6 +503,7 @@ void TQXMemoStrings::PutWrappedFirst(int Index, const std::u16string& S, const T
     if (!ValidIndex(Index))
         return;
     FList[Index].FString.Assign(S);
+    ItemsChangedFrom(Index);
     if (A)
         SetLineAttribute(Index, A);
     Materialize(Index)->SetSpellCheck(true);
@@ -523,6 +527,7 @@ void TQXMemoStrings::PutWrappedFirstBuffer(int Index, const std::u16string& S, i
     if (!ValidIndex(Index))
         return;
     FList[Index].FString.Assign(Slice(S, x, len));
+    ItemsChangedFrom(Index);
     TAttribute* a = Materialize(Index);
     a->SetSpellCheck(true);
     a->SpellList.clear();

@@ -547,6 +547,7 @@ TObject* TElWideStringList::ObjectAt(int Index) const noexcept {
 }
 
 void TElWideStringList::StoreObject(int Index, TObject* Obj) {
+    ItemsChangedFrom(Index);
     if (!FObjects) {
         if (!Obj) return;
         const std::size_t bytes = static_cast<std::size_t>(FCapacity) * sizeof(TObject*);
@@ -558,12 +559,14 @@ void TElWideStringList::StoreObject(int Index, TObject* Obj) {
 
 void TElWideStringList::ClearSlots(int From, int n) noexcept {
     if (n <= 0) return;
+    ItemsChangedFrom(From);
     if (FObjects) std::fill(FObjects + From, FObjects + From + n, nullptr);
     if (FExtras) std::fill(FExtras + From, FExtras + From + n, 0);
 }
 
 void TElWideStringList::MoveItems(int To, int From, int n) noexcept {
     if (n <= 0 || To == From) return;
+    ItemsChangedFrom(std::min(To, From));
     std::memmove(FList + To, FList + From, static_cast<std::size_t>(n) * sizeof(TWideStringItem));
     if (FObjects) std::memmove(FObjects + To, FObjects + From, static_cast<std::size_t>(n) * sizeof(TObject*));
     if (FExtras) std::memmove(FExtras + To, FExtras + From, static_cast<std::size_t>(n) * sizeof(std::uintptr_t));
@@ -612,6 +615,7 @@ void TElWideStringList::Put(int Index, const std::u16string& S) {
     CheckIndex(Index);
     Changing();
     FList[Index].FString.Assign(S);
+    ItemsChangedFrom(Index);
     Changed();
 }
 
@@ -687,6 +691,7 @@ void TElWideStringList::DetachObject(int Index) {
 }
 
 void TElWideStringList::ReleaseItems(int From, int To) {
+    if (From < To) ItemsChangedFrom(From);
     for (int i = To - 1; i >= From; --i) {
         TObject* object = ObjectAt(i);
         if (!object) continue;
@@ -719,6 +724,7 @@ void TElWideStringList::Delete(int Index) {
     TObject* object = ObjectAt(Index);
     const std::uintptr_t extra = ExtraAt(Index);
     FList[Index].FString.Release();
+    ItemsChangedFrom(Index);
     MoveItems(Index, Index + 1, FCount - Index - 1);
     --FCount;
     ClearSlots(FCount, 1);
@@ -728,6 +734,7 @@ void TElWideStringList::Delete(int Index) {
 }
 
 void TElWideStringList::ExchangeItems(int Index1, int Index2) noexcept {
+    ItemsChangedFrom(std::min(Index1, Index2));
     std::swap(FList[Index1], FList[Index2]);
     if (FObjects) std::swap(FObjects[Index1], FObjects[Index2]);
     if (FExtras) std::swap(FExtras[Index1], FExtras[Index2]);
@@ -768,6 +775,7 @@ void TElWideStringList::PlaceItem(int Index, std::u16string_view S, TObject* Obj
         throw;
     }
     MoveItems(Index + 1, Index, FCount - Index);
+    ItemsChangedFrom(Index);
     FList[Index] = TWideStringItem{text};
     ClearSlots(Index, 1);
     ++FCount;

@@ -260,6 +260,10 @@ protected:
     std::uintptr_t ExtraAt(int Index) const noexcept { return FExtras ? FExtras[Index] : 0; }
     void StoreExtra(int Index, std::uintptr_t Word);
     virtual void ReleaseExtra(std::uintptr_t) noexcept {}
+    // Items from From on changed text or object, moved, came or went. The list's item helpers
+    // (moving, placing, swapping, releasing, slots and objects) report every such change; a
+    // descendant that writes an item's text directly reports its own.
+    virtual void ItemsChangedFrom(int /*From*/) noexcept {}
     // Puts a new item (text S, object Obj) at Index, growing when full; no events, no checks.
     void PlaceItem(int Index, std::u16string_view S, TObject* Obj);
     // Frees an item's object. A descendant that hands out shared objects overrides it;

@@ -91,8 +91,9 @@ struct MemoViewState {
     TColor FDocumentMapBkColor = clNone, FDocumentMapPageColor = clBlack, FDocumentMapPageColorBk = clGray;
     TColor FErrorLineColor = RGBColor(220, 80, 120), FWarningLineColor = RGBColor(250, 180, 80);
     TColor FInformationLineColor = RGBColor(80, 120, 250), FHintLineColor = RGBColor(80, 250, 120);
-    TColor FHexGutterTextColor = clBlack, FHexGutterColor = clWindow, FHexTextColor = clBlack;
-    TColor FHexAnsiColor = clBlack, FHexGutterCurrentLineColor = clNone;
+    // Navy addresses on white, grey characters, a grey caret-row address.
+    TColor FHexGutterTextColor = 0x800000, FHexGutterColor = 0xFFFFFF, FHexTextColor = clBlack;
+    TColor FHexAnsiColor = 0x808080, FHexGutterCurrentLineColor = 0x808080;
     int FActiveLine = -1;
     int FIndentLineWidth = 1;
 

@@ -269,19 +269,23 @@ bool TQXHexView::HexDrawRow(zelvo::Surface& ACanvas, int FirstUnit, bool bPaint,
         ACanvas.TextOut(x, RowRect.Top, std::u16string_view(text).substr(static_cast<std::size_t>(ansiStart + j), 1));
     }
 
-    // The selected units in both columns, else the caret's unit, where scrolled into view.
+    // The selected units in both columns, else the caret's unit, where scrolled into view. A
+    // transparent selection keeps each column's own text colour on its pale background, as the
+    // text view does: the selection text colour on that background would be unreadable.
     const bool selection = GetSelectionLength() > 0;
+    const auto selectedText = [&](TColor own) { return ColorToRGB(vs.FTransparentSelection ? own : vs.FSelColor); };
     ACanvas.SetBrushColor(ColorToRGB(vs.FSelBkColor));
-    ACanvas.SetFontColor(ColorToRGB(vs.FSelColor));
     for (int x = 0; x < units; ++x) {
         if (selection ? !UnitSelected(Row * FBytesPerRow + x) : Row != FAnsiCurY || x != FAnsiCurX)
             continue;
         const int cellX = hexX + (AnsiXToHexX(x) - leftCol) * W;
+        ACanvas.SetFontColor(selectedText(vs.FHexTextColor));
         if (cellX >= hexX)
             ACanvas.TextOut(cellX, RowRect.Top,
                             std::u16string_view(text).substr(static_cast<std::size_t>(kAddressChars + AnsiXToHexX(x)),
                                                              static_cast<std::size_t>(SelectedCellChars(Row, x, units))));
         const int charX = ansiX + x * W;
+        ACanvas.SetFontColor(selectedText(vs.FHexAnsiColor));
         if (charX >= hexX)
             ACanvas.TextOut(charX, RowRect.Top,
                             std::u16string_view(text).substr(static_cast<std::size_t>(ansiStart + x), 1));

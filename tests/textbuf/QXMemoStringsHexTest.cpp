@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -226,3 +228,155 @@ TEST(HexRows, TextColumnThroughTheCodePageOrWindows1252)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------
+// Offsets of rows far down a document, kept through edits
+
+// The units of the whole document by the plain walk over the rows, the way the conversions
+// are defined: each row's chars, then its break unit when a line ends after it.
+struct PlainUnits {
+    std::u16string units;
+    std::vector<int> rowStart; // units before each row, and the total at the end
+
+    PlainUnits(const TQXMemoStrings& b, bool binary)
+    {
+        for (int r = 0; r < b.Count(); ++r) {
+            rowStart.push_back(static_cast<int>(units.size()));
+            units += b.Get(r);
+            if (!binary && r + 1 < b.Count() && !b.GetWrapped(r + 1)) {
+                const TAttribute& next = b.ReadLineAttribute(r + 1);
+                const bool cr = next.LinefeedCR(), lf = next.LinefeedLF();
+                units += cr && !lf ? u'\r' : lf && !cr ? u'\n' : u'\f';
+            }
+        }
+        rowStart.push_back(static_cast<int>(units.size()));
+    }
+    // The caret place after unit number pos, as the walk from the first row finds it.
+    std::pair<int, int> TextPos(int pos, int rows, const TQXMemoStrings& b, int& kind) const
+    {
+        kind = 1;
+        for (int r = 0; r < rows; ++r) {
+            const int length = b.GetLineLength(r);
+            if (pos <= rowStart[r] + length)
+                return {pos - rowStart[r], r};
+            if (rowStart[r + 1] > rowStart[r] + length && pos == rowStart[r] + length + 1) {
+                kind = 2;
+                return {0, r + 1};
+            }
+        }
+        return {b.GetLineLength(rows - 1), rows - 1};
+    }
+};
+
+// Seeded random edits of every kind that changes rows, their text, their continuation flag
+// or their break kind, each followed by conversions all over the document (which build the
+// index of row starts up to where they look) checked against the plain walk.
+TEST(HexUnits, ConversionsFollowEveryKindOfEditAsThePlainWalkDoes)
+{
+    for (const bool binary : {false, true}) {
+        FakeMemoServices memo;
+        memo.binary = binary;
+        TQXMemoStrings b(&memo);
+        std::mt19937 rng(binary ? 7 : 11);
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(std::max(n, 1))); };
+        auto text = [&](int most) {
+            std::u16string s(static_cast<std::size_t>(pick(most + 1)), u'x');
+            for (char16_t& c : s)
+                c = static_cast<char16_t>(binary ? pick(256) : u'a' + pick(26));
+            return s;
+        };
+        std::vector<FixtureRow> rows;
+        for (int i = 0; i < 400; ++i)
+            rows.push_back({text(12), !binary && i > 0 && pick(4) == 0,
+                            std::vector<std::u16string>{u"", u"\r", u"\n"}[pick(3)]});
+        FillRows(b, rows);
+
+        for (int step = 0; step < 1500; ++step) {
+            const int n = b.Count();
+            const int row = pick(n);
+            switch (pick(13)) {
+            case 0:
+                b.Insert(pick(n + 1), text(12));
+                break;
+            case 1:
+                if (n > 1)
+                    b.Delete(row);
+                break;
+            case 2:
+                b.InsertAt(row, text(5), 1 + pick(b.GetLineLength(row) + 1));
+                break;
+            case 3:
+                b.DeleteAt(row, 1 + pick(b.GetLineLength(row) + 1), 1 + pick(4));
+                break;
+            case 4:
+                b.OverWriteAt(row, text(6), 1 + pick(b.GetLineLength(row) + 1));
+                break;
+            case 5:
+                b.Put(row, text(20));
+                break;
+            case 6:
+                if (row > 0)
+                    b.GetLineAttribute(row)->SetWrapped(pick(2) == 0);
+                break;
+            case 7: {
+                TAttribute* a = b.GetLineAttribute(row);
+                a->SetLinefeedCR(pick(2) == 0);
+                a->SetLinefeedLF(pick(2) == 0);
+                break;
+            }
+            case 8:
+                b.InsertEmptyRows({{row, 1 + pick(3)}, {n, pick(2)}});
+                break;
+            case 9:
+                if (n > 8)
+                    b.RemoveRowRanges({{row / 2, row / 2 + pick(3)}});
+                break;
+            case 10:
+                b.Exchange(row, pick(n));
+                break;
+            case 11: {
+                auto copy = b.CopyAttribute(b.GetLineAttribute(pick(n)));
+                copy->SetWrapped(pick(2) == 0 && row > 0);
+                b.SetLineAttribute(row, copy.get());
+                break;
+            }
+            case 12:
+                b.AddLine(text(12), nullptr);
+                break;
+            }
+            if (step % 300 == 299) {
+                // Whole-document rewrites: every line laid out again in rows of up to 5.
+                b.RelayAllLines([](std::u16string_view line, std::vector<int>& lengths) {
+                    lengths.clear();
+                    for (std::size_t at = 0; at < line.size(); at += 5)
+                        lengths.push_back(static_cast<int>(std::min<std::size_t>(5, line.size() - at)));
+                });
+            }
+
+            const PlainUnits plain(b, binary);
+            const int total = static_cast<int>(plain.units.size());
+            ASSERT_EQ(total, b.GetHexCount()) << "step " << step;
+            for (int probe = 0; probe < 6; ++probe) {
+                // Near the end as often as anywhere else.
+                const int y = probe % 2 == 0 ? b.Count() - 1 - pick(3) : pick(b.Count() + 2);
+                const int x = pick(5);
+                const int want = plain.rowStart[static_cast<std::size_t>(std::clamp(y, 0, b.Count()))] + x;
+                ASSERT_EQ(want, b.GetHexPos(y, x)) << "step " << step << " row " << y;
+
+                const int pos = probe % 2 == 0 ? total - pick(40) : pick(total + 3);
+                int kind = 0;
+                const auto place = plain.TextPos(std::max(pos, 0), b.Count(), b, kind);
+                int px = -1, py = -1;
+                ASSERT_EQ(kind, b.GetTextPosFromHexPos(pos, px, py, binary))
+                    << "step " << step << " pos " << pos;
+                ASSERT_EQ(place, std::make_pair(px, py)) << "step " << step << " pos " << pos;
+
+                const int start = 1 + pick(total + 1);
+                const HexRow hexRow = BuildRow(b, start, 16, binary ? 2 : 4, false);
+                const std::u16string want16 =
+                    start <= total ? plain.units.substr(static_cast<std::size_t>(start - 1), 16) : u"";
+                ASSERT_EQ(want16, hexRow.raw) << "step " << step << " unit " << start;
+            }
+        }
+    }
+}

@@ -5,6 +5,7 @@
 
 #include "view/QXHexView.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,149 @@ TEST_F(HexViewTest, AShortScrollDrawsOnlyTheRowsThatCameIntoView)
     View().LetInvalidate();
     memo->SetTopLine(3);
     EXPECT_EQ(11u, Addresses(Paint()).size());
+}
+
+// A text document shows UTF-16 units: four digits each, the character column the
+// characters themselves.
+TEST_F(HexViewTest, ATextDocumentShowsItsUtf16Units)
+{
+    SetRows({u"\u00E9\u20AC\u263A\u4E2D"});
+    const auto outs = Paint();
+    EXPECT_EQ("00E9 20AC 263A 4E2D ", TextAt(outs, 10 * kW, kTop).substr(0, 20));
+    const int x0 = (10 + 79 + 2) * kW;
+    const std::vector<std::string> chars = {"\u00E9", "\u20AC", "\u263A", "\u4E2D"};
+    for (std::size_t i = 0; i < chars.size(); ++i)
+        EXPECT_EQ(chars[i], TextAt(outs, x0 + static_cast<int>(i) * kW, kTop)) << i;
+}
+
+// A binary document as a binary file loads: a row of every 80 bytes, so hex rows begin in
+// the middle of buffer rows. Far down the document every screen row still shows its own
+// address and bytes, whichever way the view got there.
+TEST_F(HexViewTest, RowsFarDownABinaryDocumentOfManyRowsShowTheirOwnBytes)
+{
+    std::vector<std::u16string> rows;
+    for (int r = 0; r < 2000; ++r) {
+        std::u16string row;
+        for (int i = 0; i < 80; ++i)
+            row += static_cast<char16_t>((r * 80 + i) * 7 & 0xFF);
+        rows.push_back(row);
+    }
+    memo->SetBinaryMode(true);
+    SetRows(rows);
+    const auto hexOf = [](int v) {
+        char b[4];
+        std::snprintf(b, sizeof b, "%02X", v & 0xFF);
+        return std::string(b);
+    };
+    Paint(); // the view on: the scroll range counts hex rows
+    for (const int top : {9980, 5, 9985, 9983, 2}) {
+        memo->SetTopLine(top);
+        ASSERT_EQ(top, memo->GetTopLine());
+        View().LetInvalidate(); // every row drawn, not only those a short scroll brings
+        const auto outs = Paint();
+        for (int i = 0; i < 11 && top + i < 10000; ++i) {
+            const int unit = (top + i) * 16;
+            char address[16];
+            std::snprintf(address, sizeof address, " %08X ", unit);
+            EXPECT_EQ(address, TextAt(outs, 0, RowY(i))) << top << "+" << i;
+            EXPECT_EQ(hexOf(unit * 7) + " " + hexOf((unit + 1) * 7), TextAt(outs, 10 * kW, RowY(i)).substr(0, 5))
+                << top << "+" << i;
+        }
+    }
+}
+
+// Every caret command lets the next pass draw all rows, even when the view also scrolled by
+// less than a page (which alone would shift the picture and draw only the rows scrolled in).
+TEST_F(HexViewTest, AfterACaretCommandEveryRowIsDrawnAgain)
+{
+    ByteCount(16 * 100);
+    struct Case {
+        const char* name;
+        void (*command)(TQXHexView&);
+    };
+    const Case cases[] = {
+        {"right", [](TQXHexView& v) { v.MoveCaretRight(false); }},
+        {"left", [](TQXHexView& v) { v.MoveCaretLeft(false); }},
+        {"line end", [](TQXHexView& v) { v.MoveToEndOfLine(false); }},
+        {"line start", [](TQXHexView& v) { v.MoveToBeginOfLine(true); }},
+        {"address", [](TQXHexView& v) { v.HexGotoAddress(40); }},
+        {"select", [](TQXHexView& v) { v.SelectUnits(3, 9); }},
+    };
+    for (const Case& c : cases) {
+        memo->SetTopLine(0);
+        View().LetInvalidate();
+        Paint();
+        c.command(View());
+        memo->SetTopLine(2);
+        EXPECT_EQ(11u, Addresses(Paint()).size()) << c.name;
+        // Without a caret command the next short scroll draws only the rows it brings.
+        memo->SetTopLine(3);
+        EXPECT_GT(11u, Addresses(Paint()).size()) << c.name;
+    }
+}
+
+// The editor's own hex colours before any theme: navy addresses and ruler on white, a grey
+// address on the caret's row, black hex digits, grey characters.
+TEST_F(HexViewTest, TheDefaultColoursPaintEachPieceOfARow)
+{
+    ByteCount(40);
+    View().SetCaretRow(1);
+    const auto outs = Paint();
+    auto& image = static_cast<zelvo::RecordingSurface&>(*memo->ViewState().FBmpOut);
+    const auto colourOf = [&](int x, int y) {
+        const std::string at = "TextOut " + std::to_string(x) + "," + std::to_string(y) + " ";
+        for (const std::string& l : image.LogOf("TextOut"))
+            if (l.rfind(at, 0) == 0)
+                return l.substr(l.find(" color=") + 7, 7);
+        return std::string("<none>");
+    };
+    const int ansiX = (10 + 47 + 2) * kW;
+    EXPECT_EQ("$800000", colourOf(0, 3));           // the ruler's label
+    EXPECT_EQ("$800000", colourOf(0, RowY(0)));     // an address
+    EXPECT_EQ("$000000", colourOf(10 * kW, RowY(0))); // the hex digits
+    EXPECT_EQ("$808080", colourOf(ansiX, RowY(0)));   // a character
+    // The ruler and the address column on white; only the caret row's address on grey.
+    const auto fills = image.LogOf("FillRect");
+    const auto filled = [&](const std::string& rect, const std::string& brush) {
+        return std::find(fills.begin(), fills.end(), "FillRect " + rect + " brush=" + brush) != fills.end();
+    };
+    EXPECT_TRUE(filled("0,0,1000," + std::to_string(kTop), "$FFFFFF"));
+    const std::string caretAddress =
+        "0," + std::to_string(RowY(1)) + "," + std::to_string(kW * 19 / 2) + "," + std::to_string(RowY(2));
+    EXPECT_TRUE(filled(caretAddress, "$808080"));
+    const std::string otherAddress =
+        "0," + std::to_string(RowY(0)) + "," + std::to_string(kW * 19 / 2) + "," + std::to_string(RowY(1));
+    EXPECT_FALSE(filled(otherAddress, "$808080"));
+}
+
+// The caret's unit, drawn again over its row in the selection background: a transparent
+// selection keeps each column's own text colour, an opaque one takes the selection's.
+TEST_F(HexViewTest, TheCaretUnitKeepsItsColumnsTextColourUnderATransparentSelection)
+{
+    ByteCount(40);
+    View().SetCaretRow(1);
+    struct Case {
+        bool transparent;
+        const char* hex;
+        const char* character;
+    };
+    for (const Case& c : {Case{true, "$000000", "$808080"}, Case{false, "$FFFFFF", "$FFFFFF"}}) {
+        memo->SetTransparentSelection(c.transparent);
+        View().LetInvalidate();
+        Paint();
+        auto& image = static_cast<zelvo::RecordingSurface&>(*memo->ViewState().FBmpOut);
+        // The last text drawn at a place: the caret's unit goes over the row's own text.
+        const auto lastAt = [&](int x, int y) {
+            const std::string at = "TextOut " + std::to_string(x) + "," + std::to_string(y) + " ";
+            std::string last = "<none>";
+            for (const std::string& l : image.LogOf("TextOut"))
+                if (l.rfind(at, 0) == 0)
+                    last = l.substr(l.find(" color=") + 7, 7) + l.substr(l.find(" back="), 14);
+            return last;
+        };
+        EXPECT_EQ(std::string(c.hex) + " back=$800000", lastAt(10 * kW, RowY(1))) << c.transparent;
+        EXPECT_EQ(std::string(c.character) + " back=$800000", lastAt((10 + 47 + 2) * kW, RowY(1))) << c.transparent;
+    }
 }
 
 TEST_F(HexViewTest, TheCaretRowKeepsItsUnits)
