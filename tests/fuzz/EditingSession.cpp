@@ -239,7 +239,7 @@ std::u16string Step(MessageDriver& d, Reader& in)
     }
     case 35:
     case 36: {
-        static constexpr std::array<std::u16string_view, 49> kCommands{
+        static constexpr std::array<std::u16string_view, 53> kCommands{
             u"TabsToSpaces",       u"SpacesToTabs",       u"LeadingSpacesToTabs",      u"TrimTrailingSpaces",
             u"EncodingUtf16",      u"EncodingUtf8",       u"SaveCopy",                 u"MoveLinesUp",
             u"MoveLinesDown",      u"JoinLines",          u"DuplicateLineTwice",       u"DeleteBlankLines",
@@ -254,7 +254,8 @@ std::u16string Step(MessageDriver& d, Reader& in)
             u"ReformatParagraph",  u"ReformatParagraphIndentFirst", u"ReformatParagraphIndentFollowing",
             u"ReformatBlock",      u"ReformatBlockIndent", u"BlockAlignLeft",        u"BlockAlignCenter",
             u"BlockAlignRight",
-            u"AlignColumnsRemoveTabs", u"InsertNumbers", u"InsertRomanNumbersInColumn"};
+            u"AlignColumnsRemoveTabs", u"InsertNumbers", u"InsertRomanNumbersInColumn",
+            u"InsertTextNumbered", u"InsertTextNonBlank", u"RemoveCharacters", u"RemoveZeroWidthSpaces"};
         const std::u16string_view command = kCommands[in.Next() % kCommands.size()];
         d.Command(command);
         return std::u16string(command);

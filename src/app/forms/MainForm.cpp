@@ -669,6 +669,10 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
         UpdateStatusEditMode();
     };
     memo->Events().OnStatusChange = [this](TObject*) { RequestActionUpdate(); };
+    // The editor's plain message box: a code it cannot remove, an undo step that failed.
+    memo->Events().ShowMessageStub = [this](const std::u16string& text) {
+        Prompt(QString(), QString::fromStdU16String(text), mbOK, mtError);
+    };
     FSearch->ConnectMemoRegExEvents(*memo);
     ConnectQuickFind(host);
 }
