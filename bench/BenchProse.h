@@ -1,7 +1,11 @@
 #pragma once
 // A generated 100 MB file of prose: paragraph lines of 200 to 1000 characters of words with
-// punctuation, LF breaks, made once into the temporary folder.
+// punctuation, LF breaks, made once into the temporary folder; and the timing of the outside
+// tool run on it.
+#include <benchmark/benchmark.h>
+
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -33,6 +37,14 @@ inline const std::string& ProseFile()
         return p;
     }();
     return path;
+}
+
+// Times a shell command line, the outside tool a benchmark is measured beside.
+inline void TimeShellLine(benchmark::State& state, const std::string& line, const char* failure)
+{
+    for (auto _ : state)
+        if (std::system(line.c_str()) != 0)
+            state.SkipWithError(failure);
 }
 
 } // namespace zelvo::bench

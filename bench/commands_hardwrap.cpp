@@ -13,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -33,18 +32,12 @@ void Unwrap_ours(benchmark::State& state)
 
 void Unwrap_floor(benchmark::State& state)
 {
-    const std::string line = "tr '\\n' ' ' < '" + ProseFile() + "' > /dev/null";
-    for (auto _ : state)
-        if (std::system(line.c_str()) != 0)
-            state.SkipWithError("failed: tr");
+    zelvo::bench::TimeShellLine(state, "tr '\\n' ' ' < '" + ProseFile() + "' > /dev/null", "failed: tr");
 }
 
 void HardWrap_floor(benchmark::State& state)
 {
-    const std::string line = "fold -s -w 80 '" + ProseFile() + "' > /dev/null";
-    for (auto _ : state)
-        if (std::system(line.c_str()) != 0)
-            state.SkipWithError("failed: fold");
+    zelvo::bench::TimeShellLine(state, "fold -s -w 80 '" + ProseFile() + "' > /dev/null", "failed: fold");
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -46,10 +45,7 @@ void WordCountList_ours(benchmark::State& state)
 
 void WordCount_floor(benchmark::State& state)
 {
-    const std::string line = "LC_ALL=C wc -w '" + zelvo::bench::ProseFile() + "' > /dev/null";
-    for (auto _ : state)
-        if (std::system(line.c_str()) != 0)
-            state.SkipWithError("failed: wc");
+    zelvo::bench::TimeShellLine(state, "LC_ALL=C wc -w '" + zelvo::bench::ProseFile() + "' > /dev/null", "failed: wc");
 }
 
 } // namespace

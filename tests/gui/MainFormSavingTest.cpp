@@ -302,6 +302,7 @@ TEST_F(MainFormSaving, ZeroWidthCharactersAreAskedAboutBeforeASave)
     memo->Undo();
     EXPECT_EQ(memo->MemoTextLF(), u"XXXa\u200Bb\u200B\uFEFFc");
     // Nothing left to ask about.
+    memo->Redo();
     Type(memo);
     ModalAnswer again([](QWidget* modal) { Press(modal, QMessageBox::Yes); });
     EXPECT_TRUE(form.SaveMemo());
