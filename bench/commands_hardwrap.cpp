@@ -4,6 +4,7 @@
 // beside `tr` turning the file's line breaks into spaces. Loading the file into the editor is not timed; the tool reads and writes the
 // file, which the page cache holds after the first run.
 #include "BenchEditor.h"
+#include "BenchProse.h"
 #include "editor/QXMemo.h"
 
 #include "platform/HeadlessControlHost.h"
@@ -12,41 +13,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
 namespace {
 
-constexpr std::size_t kFileBytes = 100'000'000;
-
-// Paragraph lines of 200 to 1000 characters of words, LF breaks.
-const std::string& ProseFile()
-{
-    static const std::string path = [] {
-        const std::string p = (std::filesystem::temp_directory_path() / "zelvo-bench-prose.txt").string();
-        std::mt19937 rng(17);
-        std::string text;
-        text.reserve(kFileBytes + 2048);
-        const char* words[] = {"the", "quick", "brown", "fox,", "jumps", "over", "a", "lazy", "dog.", "again;",
-                               "editor", "wraps", "long", "lines", "(here)", "and", "there"};
-        while (text.size() < kFileBytes) {
-            const std::size_t length = 200 + rng() % 800;
-            const std::size_t start = text.size();
-            while (text.size() - start < length) {
-                text += words[rng() % (sizeof words / sizeof *words)];
-                text += ' ';
-            }
-            text += '\n';
-        }
-        std::ofstream(p, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
-        return p;
-    }();
-    return path;
-}
+using zelvo::bench::ProseFile;
 
 void HardWrap_ours(benchmark::State& state)
 {
@@ -60,18 +32,12 @@ void Unwrap_ours(benchmark::State& state)
 
 void Unwrap_floor(benchmark::State& state)
 {
-    const std::string line = "tr '\\n' ' ' < '" + ProseFile() + "' > /dev/null";
-    for (auto _ : state)
-        if (std::system(line.c_str()) != 0)
-            state.SkipWithError("failed: tr");
+    zelvo::bench::TimeShellLine(state, "tr '\\n' ' ' < '" + ProseFile() + "' > /dev/null", "failed: tr");
 }
 
 void HardWrap_floor(benchmark::State& state)
 {
-    const std::string line = "fold -s -w 80 '" + ProseFile() + "' > /dev/null";
-    for (auto _ : state)
-        if (std::system(line.c_str()) != 0)
-            state.SkipWithError("failed: fold");
+    zelvo::bench::TimeShellLine(state, "fold -s -w 80 '" + ProseFile() + "' > /dev/null", "failed: fold");
 }
 
 } // namespace

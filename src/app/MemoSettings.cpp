@@ -274,6 +274,8 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi)
     memo.SetSaveWithoutTrailingSpaces(ini.ReadBool(u"Save", u"RemoveTrailing", false));
     memo.SetSaveWithoutTrailingBlankLines(ini.ReadBool(u"Save", u"RemoveTrailingBlankLines", false));
     memo.SetAllowTrailingBlankLineAtSave(ini.ReadBool(u"Save", u"SaveWithOneTrailingBlankLine", false));
+    memo.SetSaveAndRemoveCharacters(ini.ReadBool(u"Save", u"RemoveCharacters", false));
+    memo.SetRemoveCharsString(ini.ReadString(u"Save", u"RemoveCharactersString", u""));
     memo.SetMaxBackupFiles(StrToIntDef(ini.ReadString(u"Save", u"BackupMax", u"3"), 3));
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // The line commands the editor itself has, for the undo records that run their command again
-// while nothing else is installed (TQXMemo::SetLineCommands). A command it does not have
-// fails as a missing runner does.
+// while nothing else is installed (TQXMemo::SetLineCommands).
 #include "textbuf/QXMemoUndoLineCommands.h"
 
 #include <memory>

@@ -1,6 +1,7 @@
 #pragma once
 // What the editor's commands read beside the caret, options and document parts: the compare
 // mode that blocks most of them and the clean-ups a save runs. TQXMemo inherits this part.
+#include <string>
 
 namespace zelvo {
 class LineCommandRunner;
@@ -13,6 +14,9 @@ struct MemoCommandState {
     bool FSaveTabsAsSpaces = false;
     bool FSaveWithoutTrailingSpaces = false;
     bool FSaveWithoutTrailingBlankLines = false;
+    // The ";"-separated character codes a save removes.
+    bool FSaveAndRemoveCharacters = false;
+    std::u16string FRemoveCharsString;
     // One empty last line (the break after the last text line) survives that clean-up.
     bool FAllowTrailingBlankLineAtSave = false;
     // A multi-caret wrapper runs a line command once per caret: the carets stay.

@@ -40,6 +40,17 @@ int TQXCustomMemo::PutLogicalLineAt(int First, const std::u16string& Text)
 void TQXMemo::RewriteWholeDocument(char16_t Kind, bool bKeepSelection, bool bSkipDisabled,
                                    const LineRewrite& Rewrite)
 {
+    LineRewriteRun run;
+    run.Kind = std::u16string(1, Kind);
+    run.bKeepSelection = bKeepSelection;
+    run.bSkipDisabled = bSkipDisabled;
+    RewriteLines(run, Rewrite);
+}
+
+void TQXMemo::RewriteLines(const LineRewriteRun& Run, const LineRewrite& Rewrite)
+{
+    const char16_t Kind = Run.Kind.empty() ? zelvo::kRewriteEntriesEnd : Run.Kind.front();
+    const bool bKeepSelection = Run.bKeepSelection;
     LeaveMultiEditMode();
     // An open sync-edit block is closed (and recorded) first: its rows are about to change.
     LeaveSyncBlockOutside(-1);
@@ -74,15 +85,17 @@ void TQXMemo::RewriteWholeDocument(char16_t Kind, bool bKeepSelection, bool bSki
     auto finish = [&] {
         entries += Kind == zelvo::kRewriteTrailingWhiteSpace ? Kind : zelvo::kRewriteEntriesEnd;
         const bool any = entries.size() > (Kind == zelvo::kRewriteTrailingWhiteSpace ? 2u : 1u);
-        if (any) {
+        if (any || Run.bAlwaysRecord) {
             auto record = TUndo::Create<TReplaceAllUndo>(UndoView(), FCurX, FCurY, FCurX, FCurY, u"", false);
             if (Kind == zelvo::kRewriteTrailingWhiteSpace) {
                 record->FUndoText = std::move(entries);
             } else {
-                record->FUndoText = std::u16string(1, Kind);
+                record->FUndoText = Run.Kind;
                 record->FZipText = std::move(entries);
             }
             record->FTabSize = std::max(FTabSize, 1);
+            if (Run.Fill)
+                Run.Fill(*record);
             FUndoList->Add(std::move(record));
         }
         return any;
@@ -95,12 +108,13 @@ void TQXMemo::RewriteWholeDocument(char16_t Kind, bool bKeepSelection, bool bSki
         const zelvo::DetachLinesScope detached(*this);
         FLines->InitSetText();
         try {
-            int line = 0;
-            for (int row = 0; row < FLines->Count(); ++line) {
+            int line = std::max(Run.FirstLine, 0);
+            for (int row = line == 0 ? 0 : FLines->GetWrapIndex(line); row < FLines->Count() && line <= Run.LastLine;
+                 ++line) {
                 int rows = 1;
                 while (row + rows < FLines->Count() && FLines->GetWrapped(row + rows))
                     ++rows;
-                if (bSkipDisabled && !FLines->GetLineEnabled(row)) {
+                if (Run.bSkipDisabled && !FLines->GetLineEnabled(row)) {
                     row += rows;
                     continue;
                 }

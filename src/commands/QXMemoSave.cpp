@@ -21,6 +21,8 @@ bool TQXMemo::SaveToFile(const std::u16string& FileName, bool bBackup, bool bBac
             acnRemoveTrailingWhiteSpaces(true);
         if (FSaveWithoutTrailingBlankLines)
             DeleteTrailingBlankLines(true);
+        if (FSaveAndRemoveCharacters)
+            acnRemoveCharactersFromText(FRemoveCharsString);
     }
     if (bAutoSave && bSilent && !Modified()) {
         if (Error)

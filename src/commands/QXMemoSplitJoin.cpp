@@ -445,15 +445,15 @@ public:
     {
         memo_.acnColumnAlignText(Separator, bUseTab, bRemoveString, TabSize);
     }
-    void RemoveCharactersFromText(const std::u16string&) override { Missing(); }
-    void InsertTextOnLines(const std::u16string&, const std::u16string&, bool, bool, bool, bool, int) override
+    void RemoveCharactersFromText(const std::u16string& Chars) override { memo_.acnRemoveCharactersFromText(Chars); }
+    void RemoveZeroWidthSpaces() override { memo_.acnRemoveZeroWidthSpaces(); }
+    void InsertTextOnLines(const std::u16string& Start, const std::u16string& End, bool bNonBlankStart,
+                           bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines, int Increment) override
     {
-        Missing();
+        memo_.acnInsertText(Start, End, bNonBlankStart, bTrimStart, bTrimEnd, bSkipBlankLines, Increment);
     }
 
 private:
-    [[noreturn]] static void Missing() { throw std::logic_error("the editor has no line commands to run again"); }
-
     TQXMemo& memo_;
 };
 

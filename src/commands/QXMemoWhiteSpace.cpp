@@ -56,18 +56,8 @@ void TQXMemo::ConvertTabsOfDocument(char16_t Kind, bool bKeepSelection)
             const std::u16string text = Rows == 1 ? FLines->Get(First) : LogicalLineAt(First, rows);
             bool changed = false;
             const std::u16string converted = zelvo::ConvertLineTabs(Kind, text, tab, changed);
-            if (!changed)
-                return;
-            const size_t mark = Entries.size();
-            zelvo::AppendRewriteEntry(Entries, Line, text);
-            try {
-                PutLogicalLineAt(First, converted);
-            } catch (...) {
-                if (LogicalLineAt(First, rows) == text)
-                    Entries.resize(mark);
-                throw;
-            }
-            ChangeLineHistory(First);
+            if (changed)
+                PutRewrittenLine(First, Line, text, converted, Entries);
         });
 }
 

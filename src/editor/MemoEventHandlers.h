@@ -96,6 +96,7 @@ struct MemoEventHandlers {
     // Assign it, and the handlers the thread raises (OnSpellCheck, OnAllowSpellCheck), while
     // the thread is halted.
     std::function<void(TBackgroundThread& Thread)> BkThreadJob;
-    // Stand-in for the plain message box the undo list shows on a failed step.
+    // The plain message box the editor shows: a failed undo step, a character code that
+    // names no character; nothing is shown without it.
     std::function<void(const std::u16string&)> ShowMessageStub;
 };

@@ -51,6 +51,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -62,6 +63,7 @@ class TQXMemoStrings;
 class TQXUndoList;
 class TQXHexView;
 class TUndo;
+class TReplaceAllUndo;
 class TMacroHolder;
 enum TMacroCmd : std::uint8_t;
 class THashedStringList;
@@ -2004,14 +2006,55 @@ public:
     // compare-mode placeholder rows are passed over. A failure still adds the record for the
     // lines already changed, and is passed on.
     void RewriteWholeDocument(char16_t Kind, bool bKeepSelection, bool bSkipDisabled, const LineRewrite& Rewrite);
+    // A rewrite of logical lines FirstLine..LastLine: Kind is the record's whole kind text
+    // (what follows the kind char included); with bAlwaysRecord the record is added also when
+    // no line changed; Fill adds the command's own fields to the record.
+    struct LineRewriteRun {
+        std::u16string Kind;
+        int FirstLine = 0;
+        int LastLine = std::numeric_limits<int>::max();
+        bool bKeepSelection = false, bSkipDisabled = false, bAlwaysRecord = false;
+        std::function<void(TReplaceAllUndo& Record)> Fill;
+    };
+    void RewriteLines(const LineRewriteRun& Run, const LineRewrite& Rewrite);
     // Cuts the trailing white space off the line whose first row is First, in place on its
     // last row where that row keeps text; what was cut.
     std::u16string TrimLogicalLineAt(int First);
+    // A rewrite's change of one line (first row First, number Line) from Old to New: its
+    // entry, the new text and the line's change mark; no entry stays when the write fails.
+    void PutRewrittenLine(int First, int Line, const std::u16string& Old, const std::u16string& New,
+                          std::u16string& Entries);
+    // Every line that Holds finds in one of its rows becomes what Remove makes of it, as one
+    // record of the kind (none when no line changed); the selection goes first.
+    void RemoveFromEveryLine(const std::u16string& Kind, const std::function<bool(std::u16string_view)>& Holds,
+                             const std::function<std::u16string(const std::u16string&)>& Remove);
 
     // ===== tabs and trailing white space (commands/QXMemoWhiteSpace.cpp) =====
     void acnConvertTabsToSpaces(bool bSave);
     void acnConvertSpacesToTabs(bool bLeadingOnly);
     void acnRemoveTrailingWhiteSpaces(bool bSave);
+
+    // ===== text on lines, characters removed (commands/QXMemoInsertRemoveText.cpp) =====
+    // wStart before and wEnd after the text of every selected line (the caret's line without
+    // a selection; a selection ending at column 0 leaves that line out), as one record that
+    // is added also when no line changed. bTrimStart and bTrimEnd cut the line's spaces and
+    // no-break spaces first; bNonBlankStart puts wStart after the line's leading TABs and
+    // spaces; bSkipBlankLines passes over empty lines. With nInc above 0 the first run of
+    // digits in wStart (0 without one) counts up by nInc from line to line.
+    void acnInsertText(const std::u16string& wStart, const std::u16string& wEnd, bool bNonBlankStart,
+                       bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines, int nInc);
+    // The characters of a ";"-separated list of decimal codes out of every line, each code
+    // its own record (none when no line held it); a code that is no number or no character
+    // is reported through the message box and passed over.
+    void acnRemoveCharactersFromText(const std::u16string& ws);
+    void acnRemoveCharacterFromText(const std::u16string& wc);
+    // Whether the document holds U+200B, U+200C, U+200D or U+FEFF; wCodePoints lists, in that
+    // order, the count of each held ("2 * [#8203]" and CR LF).
+    bool CheckForZeroWidthSpaces(std::u16string& wCodePoints) const;
+    // Those characters out of every line as one record (none when there were none).
+    void acnRemoveZeroWidthSpaces();
+    void SetSaveAndRemoveCharacters(bool Value) { FSaveAndRemoveCharacters = Value; }
+    void SetRemoveCharsString(const std::u16string& Value) { FRemoveCharsString = Value; }
 
     // ===== hard wrap and joining lines (commands/QXMemoSplitJoin.cpp) =====
     // The selected lines (bAll: every line) broken where they pass the width: SplitLines

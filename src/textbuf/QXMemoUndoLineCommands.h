@@ -38,6 +38,7 @@ public:
     virtual void IndentByFold() = 0;
     virtual void ColumnAlignText(const std::u16string& Separator, bool bUseTab, bool bRemoveString, int TabSize) = 0;
     virtual void RemoveCharactersFromText(const std::u16string& Chars) = 0;
+    virtual void RemoveZeroWidthSpaces() = 0;
     virtual void InsertTextOnLines(const std::u16string& Start, const std::u16string& End, bool bNonBlankStart,
                                    bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines, int Increment) = 0;
 };

@@ -31,7 +31,8 @@ bool IsConvertingKind(char16_t kind)
 // The kinds whose entries keep each changed line's old text.
 bool KeepsOldLines(char16_t kind)
 {
-    return IsConvertingKind(kind) || kind == zelvo::kRewriteRemoveCharacters || kind == zelvo::kRewriteInsertText;
+    return IsConvertingKind(kind) || kind == zelvo::kRewriteRemoveCharacters || kind == zelvo::kRewriteInsertText ||
+           kind == zelvo::kRewriteZeroWidthSpaces;
 }
 
 bool IsMatchList(char16_t kind)
@@ -395,6 +396,10 @@ void TReplaceAllUndo::PerformRedo()
     if (kind == zelvo::kRewriteRemoveCharacters) {
         if (FUndoText.size() > 1)
             CommandsOf(FMasterMemo).RemoveCharactersFromText(FUndoText.substr(1));
+        return;
+    }
+    if (kind == zelvo::kRewriteZeroWidthSpaces) {
+        CommandsOf(FMasterMemo).RemoveZeroWidthSpaces();
         return;
     }
     if (kind == zelvo::kRewriteInsertText) {

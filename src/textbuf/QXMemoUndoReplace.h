@@ -6,7 +6,7 @@
 //   list ("-" lines removed or "+" lines inserted, each number followed by "|"), U+0001;
 //   FZipText the changes (see ReplaceChange) and the record the change marks of the lines;
 // - U+0004: trailing white space cut; entries after the kind: the white space cut per line;
-// - U+0005 to U+0008 and U+000B: commands that changed lines; FZipText the old lines;
+// - U+0005 to U+0008, U+000B and U+000C: commands that changed lines; FZipText the old lines;
 // - anything else: a replace-all in a selection; FUndoText the replacement, U+0003, then per
 //   match line "|" column (1-based) U+0002 matched text U+0002.
 //
@@ -30,6 +30,7 @@ inline constexpr char16_t kRewriteSpacesToTabs = u'\x0006';
 inline constexpr char16_t kRewriteLeadingSpacesToTabs = u'\x0007';
 inline constexpr char16_t kRewriteRemoveCharacters = u'\x0008'; // the chars to remove follow the kind
 inline constexpr char16_t kRewriteInsertText = u'\x000B';       // the insert-text fields of the record
+inline constexpr char16_t kRewriteZeroWidthSpaces = u'\x000C';  // no field: redo removes them all again
 inline constexpr char16_t kRewriteWholeDocument = u'\x0001';
 inline constexpr char16_t kRewriteMatchList = u'\x0003';
 // Ends the entry list of the line-converting kinds.

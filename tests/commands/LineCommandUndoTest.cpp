@@ -439,17 +439,20 @@ TEST_F(LineCommandUndo, WithoutInstalledCommandsTheEditorsOwnRedoTheAlignment)
     memo.SetLineCommands(&commands);
 }
 
-TEST_F(LineCommandUndo, ARedoWithoutItsCommandFailsAndClearsTheHistory)
+TEST_F(LineCommandUndo, WithoutInstalledCommandsTheEditorsOwnRedoTheRemovals)
 {
-    // Removing characters is a command the editor does not have itself yet.
-    Load(u"a,1\nbbb,2");
+    Load(u"a,1\nbbb,2\u200B");
     memo.GetInternalUndoList()->Add(TUndo::Create<TReplaceAllUndo>(
-        memo.UndoView(), 0, 0, 0, 0, std::u16string(1, zelvo::kRewriteRemoveCharacters) + u",", false));
+        memo.UndoView(), 0, 0, 0, 0, std::u16string(1, zelvo::kRewriteRemoveCharacters) + u"44", false));
+    memo.GetInternalUndoList()->Add(TUndo::Create<TReplaceAllUndo>(
+        memo.UndoView(), 0, 0, 0, 0, std::u16string(1, zelvo::kRewriteZeroWidthSpaces), false));
+    memo.Undo();
     memo.Undo();
     memo.SetLineCommands(nullptr);
     memo.Redo();
-    EXPECT_EQ(Text(), "a,1\nbbb,2");
-    EXPECT_EQ(Records(), 0);
+    memo.Redo();
+    EXPECT_EQ(Text(), "a1\nbbb2");
+    EXPECT_EQ(Records(), 2);
     memo.SetLineCommands(&commands);
 }
 

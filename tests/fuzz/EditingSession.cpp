@@ -240,7 +240,7 @@ std::u16string Step(MessageDriver& d, Reader& in)
     }
     case 35:
     case 36: {
-        static constexpr std::array<std::u16string_view, 62> kCommands{
+        static constexpr std::array<std::u16string_view, 66> kCommands{
             u"TabsToSpaces",       u"SpacesToTabs",       u"LeadingSpacesToTabs",      u"TrimTrailingSpaces",
             u"EncodingUtf16",      u"EncodingUtf8",       u"SaveCopy",                 u"MoveLinesUp",
             u"MoveLinesDown",      u"JoinLines",          u"DuplicateLineTwice",       u"DeleteBlankLines",
@@ -259,7 +259,8 @@ std::u16string Step(MessageDriver& d, Reader& in)
             u"DeleteToLineStart",  u"DeleteToLineEnd",    u"DeleteToRowStart",         u"DeleteToRowEnd",
             u"DeleteSentence",     u"DeleteToSentenceStart", u"DeleteToSentenceEnd",   u"DeletePreviousWord",
             u"DeleteWord",         u"DeleteWordSkippingSymbols", u"StripTags",         u"AddHtmlLineBreaks",
-            u"InsertModeSwitch"};
+            u"InsertModeSwitch",
+            u"InsertTextNumbered", u"InsertTextNonBlank", u"RemoveCharacters", u"RemoveZeroWidthSpaces"};
         const std::u16string_view command = kCommands[in.Next() % kCommands.size()];
         d.Command(command);
         return std::u16string(command);

@@ -427,6 +427,14 @@ bool MessageDriver::Command(std::u16string_view command)
         m.acnColumnInsertNumbers(0, 2, false, true, false, true, false);
         m.SetColumnMode(columnMode);
     }
+    else if (command == u"InsertTextNumbered") // trimmed, blank lines passed over
+        m.acnInsertText(u"#1. ", u";", false, true, true, true, 2);
+    else if (command == u"InsertTextNonBlank")
+        m.acnInsertText(u"> ", u"", true, false, false, false, 0);
+    else if (command == u"RemoveCharacters") // a code that is no number among them
+        m.acnRemoveCharactersFromText(u"9;32;x;128512;");
+    else if (command == u"RemoveZeroWidthSpaces")
+        m.acnRemoveZeroWidthSpaces();
     else if (command == u"UniqueSort")
         lineCommands_->UniqueSort();
     else if (command.starts_with(u"AdvancedSort"))

@@ -74,7 +74,9 @@ public:
     // "MoveLinesDown", "JoinLines", "DuplicateLineTwice", "DeleteBlankLines",
     // "RemoveTrailingBlankLines", "IndentByFold", "AlignColumns" (at spaces), "UniqueSort";
     // or "AlignColumnsRemoveTabs" (at commas, tabs, the commas taken out), "InsertNumbers"
-    // (at the carets or down a column block), "InsertRomanNumbersInColumn" (column mode on);
+    // (at the carets or down a column block), "InsertRomanNumbersInColumn" (column mode on),
+    // "InsertTextNumbered", "InsertTextNonBlank", "RemoveCharacters" (TABs, spaces, a code
+    // that is no number and U+1F600), "RemoveZeroWidthSpaces";
     // or a line-set command of the editor: "CompressLines", "DeleteRedundantBlankLines",
     // "DeleteBlankLinesCommand", "DeleteDuplicateLines", "RemoveTrailingBlankLinesAtSave",
     // "DuplicateLineThreeTimes", "CutBookmarkedLines", "DeleteBookmarkedLines", "SortAscending",

@@ -99,13 +99,22 @@ void StandInLineCommands::ColumnAlignText(const std::u16string& Separator, bool 
 void StandInLineCommands::RemoveCharactersFromText(const std::u16string& Chars)
 {
     calls.push_back("remove " + Narrow(Chars));
+    memo_.acnRemoveCharactersFromText(Chars);
 }
 
-void StandInLineCommands::InsertTextOnLines(const std::u16string& Start, const std::u16string&, bool, bool, bool,
-                                            bool, int)
+void StandInLineCommands::RemoveZeroWidthSpaces()
+{
+    calls.push_back("remove zero-width");
+    memo_.acnRemoveZeroWidthSpaces();
+}
+
+void StandInLineCommands::InsertTextOnLines(const std::u16string& Start, const std::u16string& End,
+                                            bool bNonBlankStart, bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines,
+                                            int Increment)
 {
     const LineSelection s = SelectedLines(memo_);
     calls.push_back("insert " + Narrow(Start) + " " + std::to_string(s.sy) + ".." + std::to_string(s.ey));
+    memo_.acnInsertText(Start, End, bNonBlankStart, bTrimStart, bTrimEnd, bSkipBlankLines, Increment);
 }
 
 void StandInLineCommands::UniqueSort()

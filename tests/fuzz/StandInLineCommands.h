@@ -43,7 +43,9 @@ public:
     void IndentByFold() override;
     // The editor's own alignment, the call logged.
     void ColumnAlignText(const std::u16string& Separator, bool bUseTab, bool bRemoveString, int TabSize) override;
+    // The editor's own commands, the calls logged.
     void RemoveCharactersFromText(const std::u16string& Chars) override;
+    void RemoveZeroWidthSpaces() override;
     void InsertTextOnLines(const std::u16string& Start, const std::u16string& End, bool bNonBlankStart,
                            bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines, int Increment) override;
 

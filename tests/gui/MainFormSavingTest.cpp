@@ -269,6 +269,61 @@ TEST_F(MainFormSaving, TextTheEncodingCannotHoldIsAskedAbout)
     EXPECT_EQ(dir.Read("latin.txt"), "?abc");
 }
 
+// With the zero-width check on, a save lists the zero-width characters the document holds
+// and removes them on Yes (one undo step); No saves them as they are; off, nothing is asked.
+TEST_F(MainFormSaving, ZeroWidthCharactersAreAskedAboutBeforeASave)
+{
+    const std::string held = "a\xE2\x80\x8B" "b\xE2\x80\x8B\xEF\xBB\xBF" "c";
+    TQXMemo* memo = Open("zw.txt", held, 65001);
+    Type(memo);
+    {
+        ModalAnswer none([](QWidget* modal) { Press(modal, QMessageBox::Yes); });
+        EXPECT_TRUE(form.SaveMemo());
+        EXPECT_EQ(none.shown, 0) << "the check is off";
+    }
+    EXPECT_EQ(dir.Read("zw.txt"), "X" + held);
+    form.SettingsStore().WriteBool(u"Save", u"CheckForZWSP", true);
+    Type(memo);
+    {
+        ModalAnswer no([](QWidget* modal) { Press(modal, QMessageBox::No); });
+        EXPECT_TRUE(form.SaveMemo());
+        ASSERT_EQ(no.shown, 1);
+        EXPECT_EQ(no.text, QStringLiteral("The document contains zero-width characters:\n\n2 * [#8203]\n1 * [#65279]"));
+    }
+    EXPECT_EQ(dir.Read("zw.txt"), "XX" + held);
+    Type(memo);
+    {
+        ModalAnswer yes([](QWidget* modal) { Press(modal, QMessageBox::Yes); });
+        EXPECT_TRUE(form.SaveAllDocuments());
+        EXPECT_EQ(yes.shown, 1);
+    }
+    EXPECT_EQ(dir.Read("zw.txt"), "XXXabc");
+    EXPECT_FALSE(memo->Modified());
+    memo->Undo();
+    EXPECT_EQ(memo->MemoTextLF(), u"XXXa\u200Bb\u200B\uFEFFc");
+    // Nothing left to ask about.
+    memo->Redo();
+    Type(memo);
+    ModalAnswer again([](QWidget* modal) { Press(modal, QMessageBox::Yes); });
+    EXPECT_TRUE(form.SaveMemo());
+    EXPECT_EQ(again.shown, 0);
+}
+
+// [Save] RemoveCharacters: the codes of RemoveCharactersString go at every save; a code that
+// names no character is reported and the others still go.
+TEST_F(MainFormSaving, ASaveRemovesTheCharactersTheSettingsList)
+{
+    form.SettingsStore().WriteBool(u"Save", u"RemoveCharacters", true);
+    form.SettingsStore().WriteString(u"Save", u"RemoveCharactersString", u"9;99999999;32");
+    TQXMemo* memo = Open("tabs.txt", "\ta b\n c\t", 65001);
+    Type(memo);
+    ModalAnswer ok([](QWidget* modal) { Press(modal, QMessageBox::Ok); });
+    EXPECT_TRUE(form.SaveMemo());
+    EXPECT_EQ(ok.shown, 1);
+    EXPECT_EQ(ok.text, QStringLiteral("'99999999' is not a valid character code"));
+    EXPECT_EQ(dir.Read("tabs.txt"), "Xab\nc");
+}
+
 // Closing every document: No to all closes them unsaved; Yes to all saves each, and a Save
 // As cancelled among them cancels the whole close.
 TEST_F(MainFormSaving, TheQuestionsBeforeEveryDocumentGoes)

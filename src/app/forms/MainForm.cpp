@@ -674,6 +674,10 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
             MemoContextPopup(host, x, y);
     };
     memo->Events().OnHexEditChange = [this, memo](TObject*, bool) { HexEditChange(memo); };
+    // The editor's plain message box: a code it cannot remove, an undo step that failed.
+    memo->Events().ShowMessageStub = [this](const std::u16string& text) {
+        Prompt(QString(), QString::fromStdU16String(text), mbOK, mtError);
+    };
     FSearch->ConnectMemoRegExEvents(*memo);
     ConnectQuickFind(host);
 }

@@ -615,6 +615,9 @@ private:
     bool WriteMemo(TQXMemo* memo, const QString& path, bool ownPath, bool bBackup, bool bBackupExt,
                    const std::u16string& backupFolder);
     bool WriteDocument(TQXMemo* memo);
+    // With [Save] CheckForZWSP, the zero-width characters the document holds are listed and
+    // removed when the user says Yes; the save goes on either way.
+    void CheckZeroWidthBeforeSave(TQXMemo* memo);
     void ShowSaveFailure(const QString& path, const QString& why);
     void AfterSaveAs(TQXMemo* memo, const QString& path, const std::u16string& oldExtension);
     // Reads the EditorConfig properties for the document when the settings ask for them.

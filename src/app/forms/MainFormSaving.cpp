@@ -188,6 +188,7 @@ bool TMainForm::SaveDocument(TQXMemo* memo)
     if (!memo)
         return true;
     const SaveSettings settings = ReadSaveSettings(*FSettings);
+    CheckZeroWidthBeforeSave(memo);
     const QString path = QString::fromStdU16String(memo->FilePath());
     if (!HasOwnFile(path))
         return SaveDocumentAs(QString(), memo);
@@ -209,6 +210,17 @@ bool TMainForm::WriteDocument(TQXMemo* memo)
     memo->SetModified(false);
     RequestActionUpdate(); // what can be saved has changed
     return true;
+}
+
+void TMainForm::CheckZeroWidthBeforeSave(TQXMemo* memo)
+{
+    std::u16string list;
+    if (!FSettings->ReadBool(u"Save", u"CheckForZWSP", false) || !memo->CheckForZeroWidthSpaces(list))
+        return;
+    const QString text = LanguageText(u"Messages", u"130", u"The document contains zero-width characters:") +
+                         QStringLiteral("\n\n") + QString::fromStdU16String(list).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (Prompt(QString(), text.trimmed(), mbYes | mbNo, mtConfirmation) == mrYes)
+        memo->acnRemoveZeroWidthSpaces();
 }
 
 bool TMainForm::WriteMemo(TQXMemo* memo, const QString& path, bool ownPath, bool bBackup, bool bBackupExt,
@@ -376,6 +388,7 @@ bool TMainForm::SaveAllDocuments()
             continue;
         const QString path = QString::fromStdU16String(memo->FilePath());
         if (HasOwnFile(path)) {
+            CheckZeroWidthBeforeSave(memo);
             if (WriteMemo(memo, path, true, settings.backup, settings.backupExt, settings.folder))
                 memo->SetFileTimeStamp(zelvo::FileTimeStampOf(memo->FilePath()));
             else
@@ -392,6 +405,7 @@ bool TMainForm::SaveAllDocuments()
             continue; // skipped; the pass goes on
         if (answer.codePage != request.codePage || answer.useBOM != request.useBOM)
             memo->ConvertEncoding(answer.codePage, answer.useBOM);
+        CheckZeroWidthBeforeSave(memo);
         if (!WriteMemo(memo, answer.path, false, settings.backup, settings.backupExt, settings.folder)) {
             result = false; // the document keeps its path and stays modified
             continue;
