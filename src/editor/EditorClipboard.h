@@ -6,6 +6,7 @@
 // whole caret line ends with the line marker, which programs that stop at the first NUL never
 // see. Beside it goes an 8-bit copy in the document's code page.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,11 @@ public:
     // The text on the clipboard: ours exactly as written, another program's plain text with
     // CR LF between its lines; empty when the clipboard holds no text.
     virtual std::u16string GetText() = 0;
+    // Whether the clipboard holds text now; asked without Open, as a change is announced.
+    virtual bool HasText() { return !GetText().empty(); }
+    // OnChange runs on the user-interface thread after every later change of the clipboard's
+    // content (the X11 primary selection is no clipboard); an empty function ends that.
+    virtual void SetOnChange(std::function<void()> /*OnChange*/) {}
 };
 
 // The text a paste takes from what the clipboard held.

@@ -9,6 +9,7 @@
 #include "app/forms/RunOnce.h"
 #include "app/forms/FileDialogs.h"
 #include "app/forms/SaveDialog.h"
+#include "commands/forms/MemoRTL.h"
 #include "editor/LinkText.h"
 #include "editor/QXMemo.h"
 #include "platform/CodePages.h"
@@ -669,6 +670,7 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
         UpdateStatusEditMode();
     };
     memo->Events().OnStatusChange = [this](TObject*) { RequestActionUpdate(); };
+    memo->SetRTLDialog([this](TRTLEntry& entry) { return ShowRTLForm(entry, this); });
     FSearch->ConnectMemoRegExEvents(*memo);
     ConnectQuickFind(host);
 }
