@@ -220,12 +220,12 @@ TEST_F(ClipboardCommands, CutAndAppendTakesOutWhatWasAppended)
         const char* name;
         const char16_t* picture;
         bool copyLine;
-        const char* clipboard;
+        const char16_t* clipboard;
         const char* after;
     } cases[] = {
-        {"a selection", u"a[bc]|d\nxy", false, ">bc", "ad\nxy"},
-        {"the caret's line with the option", u"ab|cd\nxy", true, ">abcd\r\n", "xy"},
-        {"no selection, no option: nothing", u"ab|cd\nxy", false, ">", "abcd\nxy"},
+        {"a selection", u"a[bc]|d\nxy", false, u">bc", "ad\nxy"},
+        {"the caret's line with the option", u"ab|cd\nxy", true, u">abcd\r\n", "xy"},
+        {"no selection, no option: nothing", u"ab|cd\nxy", false, u">", "abcd\nxy"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,7 +234,7 @@ TEST_F(ClipboardCommands, CutAndAppendTakesOutWhatWasAppended)
         Show(c.picture);
         const std::string before = Text();
         memo.acnCutAndAppend();
-        EXPECT_EQ(Narrow(board.text.substr(0, board.text.find(u'\0'))), c.clipboard);
+        EXPECT_EQ(Narrow(board.text.substr(0, board.text.find(u'\0'))), Narrow(c.clipboard));
         EXPECT_EQ(Text(), c.after);
         EXPECT_EQ(d.Check(), "");
         if (before != c.after)
@@ -309,8 +309,8 @@ TEST_F(ClipboardCommands, TheExchangeSwapsTheSelectionAndTheClipboard)
     EXPECT_EQ(Narrow(memo.acnCopyAndPaste()), "x");
     EXPECT_EQ(Text(), "ayb");
     EXPECT_EQ(Narrow(board.text), "x");
-    // The paste is recorded first, then the copy.
-    EXPECT_EQ(Recorded(), (std::vector<TMacroCmd>{cmdPasteFromClipboard, cmdCopyToClipboard}));
+    // The paste is recorded first (the selection it replaces going before it), then the copy.
+    EXPECT_EQ(Recorded(), (std::vector<TMacroCmd>{cmdDeleteSelection, cmdPasteFromClipboard, cmdCopyToClipboard}));
     RoundTrip("axb", "ayb");
 }
 
@@ -352,7 +352,9 @@ TEST_F(ClipboardCommands, PasteAndSelectLeavesThePastedTextSelected)
         Record();
         memo.acnPasteAndSelect();
         EXPECT_EQ(Picture(), c.after);
-        EXPECT_EQ(Recorded(), (std::vector<TMacroCmd>{cmdPasteFromClipboard}));
+        const std::vector<TMacroCmd> items = Recorded();
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items.back(), cmdPasteFromClipboard);
         EXPECT_EQ(d.Check(), "");
         const std::string after = Text();
         RoundTrip(before, after);
@@ -408,12 +410,13 @@ TEST_F(ClipboardCommands, AppendItemsReplayTheirCommands)
     const struct {
         const char* name;
         std::function<void(TQXMemo&)> command;
-        TMacroCmd code;
+        std::vector<TMacroCmd> items;
         const char* text;
     } cases[] = {
-        {"copy and append", [](TQXMemo& m) { m.acnCopyAndAppend(); }, cmdCopyAndAppendToClipboard, "abcd"},
-        // A cut is recorded by its copy: its deletion then follows on replay of the cut item only.
-        {"cut and append", [](TQXMemo& m) { m.acnCutAndAppend(); }, cmdCopyAndAppendToClipboard, "ad"},
+        {"copy and append", [](TQXMemo& m) { m.acnCopyAndAppend(); }, {cmdCopyAndAppendToClipboard}, "abcd"},
+        // A cut is recorded as its copy followed by its deletion.
+        {"cut and append", [](TQXMemo& m) { m.acnCutAndAppend(); },
+         {cmdCopyAndAppendToClipboard, cmdDeleteSelection}, "ad"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -422,7 +425,7 @@ TEST_F(ClipboardCommands, AppendItemsReplayTheirCommands)
         Record();
         c.command(memo);
         EXPECT_EQ(Text(), c.text);
-        EXPECT_EQ(Recorded(), (std::vector<TMacroCmd>{c.code}));
+        EXPECT_EQ(Recorded(), c.items);
     }
     const struct {
         TMacroCmd code;

@@ -180,14 +180,14 @@ TEST_F(RightToLeft, TheDialogEditsTheSelectionOrTheCaretLine)
         const char* name;
         const char16_t* picture;
         bool ok;
-        const char* shownText;
+        const char16_t* shownText;
         int caret;
         std::u16string after;
     } cases[] = {
-        {"no selection: the whole caret line", u"one\nt|wo\nthree", true, "two", 1, u"one\n" + answerText + u"\nthree"},
-        {"no selection, cancelled: the line stays", u"one\nt|wo\nthree", false, "two", 1, u"one\ntwo\nthree"},
-        {"a selection", u"o[ne\ntw]|o", true, "ne\r\ntw", -1, u"o" + answerText + u"o"},
-        {"a selection, cancelled", u"o[ne\ntw]|o", false, "ne\r\ntw", -1, u"one\ntwo"},
+        {"no selection: the whole caret line", u"one\nt|wo\nthree", true, u"two", 1, u"one\n" + answerText + u"\nthree"},
+        {"no selection, cancelled: the line stays", u"one\nt|wo\nthree", false, u"two", 1, u"one\ntwo\nthree"},
+        {"a selection", u"o[ne\ntw]|o", true, u"ne\r\ntw", -1, u"o" + answerText + u"o"},
+        {"a selection, cancelled", u"o[ne\ntw]|o", false, u"ne\r\ntw", -1, u"one\ntwo"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,7 +197,7 @@ TEST_F(RightToLeft, TheDialogEditsTheSelectionOrTheCaretLine)
         const std::string before = Text();
         memo.acnShowRTL();
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(Narrow(shown[0].Text), c.shownText);
+        EXPECT_EQ(Narrow(shown[0].Text), Narrow(c.shownText));
         EXPECT_EQ(shown[0].CaretPosition, c.caret);
         EXPECT_EQ(Text(), Narrow(c.after));
         EXPECT_EQ(d.Check(), "");
