@@ -1,14 +1,14 @@
 // The clipboard commands beyond copy, cut and paste (append, cut and append, the exchange,
 // paste and select), clipboard capture, and what each leaves on a clipboard that another
 // program keeps locked; their macro items and replay.
-#include "LineCommandFixture.h"
+#include "MarkedLineFixture.h"
 #include "MessageDriver.h"
 
 #include "editor/EditorClipboard.h"
 #include "editor/Macro.h"
 #include "editor/QXMemo.h"
 
-#include "MarkedText.h"
+#include "RefusingClipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -20,36 +20,22 @@ namespace {
 
 using namespace std::string_literals;
 using zelvo::fuzz::Narrow;
-using zelvo::test::MarkedText;
 
 const std::u16string kMarker(zelvo::kLineCopyMarker);
 
 // A clipboard that keeps its text, tells when it changes as the system's does, and refuses
 // its first `refusals` opens as while another program holds it.
-class FakeClipboard : public zelvo::EditorClipboard {
+class FakeClipboard : public zelvo::test::RefusingClipboard {
 public:
-    bool Open() override
-    {
-        ++opens;
-        if (refusals > 0) {
-            --refusals;
-            return false;
-        }
-        open = true;
-        return true;
-    }
-    void Close() override { open = false; }
-    void Wait(int ms) override { waits.push_back(ms); }
-    void ShowError(const std::u16string& Text) override { errors.push_back(Text); }
     void SetText(const std::u16string& Text) override
     {
-        EXPECT_TRUE(open) << "written while not open";
+        EXPECT_EQ(openNow, 1) << "written while not open";
         text = Text;
     }
     void SetCodePageText(const std::string&, int) override { ++eightBitCopies; }
     std::u16string GetText() override
     {
-        EXPECT_TRUE(open) << "read while not open";
+        EXPECT_EQ(openNow, 1) << "read while not open";
         return text;
     }
     bool HasText() override { return !text.empty(); }
@@ -64,16 +50,11 @@ public:
     }
 
     std::u16string text;
-    int refusals = 0;
-    int opens = 0;
-    bool open = false;
     int eightBitCopies = 0;
-    std::vector<int> waits;
-    std::vector<std::u16string> errors;
     std::function<void()> onChange;
 };
 
-class ClipboardCommands : public zelvo::test::LineCommandFixture {
+class ClipboardCommands : public zelvo::test::MarkedLineFixture {
 public:
     ClipboardCommands()
     {
@@ -81,36 +62,6 @@ public:
         memo.Options().FAllowMultiEditMode = true;
     }
     ~ClipboardCommands() override { memo.SetClipboard(nullptr); }
-
-    // Text, caret and selection from a picture ("a[bc|]d"), with an empty history.
-    void Show(std::u16string_view picture)
-    {
-        const MarkedText marked = MarkedText::Parse(picture);
-        Load(marked.text);
-        int x = 0, y = 0;
-        if (!marked.carets.empty()) {
-            x = marked.carets.front().col;
-            y = marked.carets.front().row;
-        }
-        if (marked.selections.empty())
-            memo.PlaceCaretAndSelection(x, y, x, y, x, y);
-        else
-            memo.PlaceCaretAndSelection(x, y, marked.selections.front().start.col, marked.selections.front().start.row,
-                                        marked.selections.front().end.col, marked.selections.front().end.row);
-    }
-
-    // The rows with the caret and the selection drawn in.
-    std::string Picture()
-    {
-        std::vector<zelvo::test::MarkedRange> selections;
-        if (memo.SelectionExists()) {
-            int sx, sy, ex, ey;
-            memo.OrderedSelection(sx, sy, ex, ey);
-            selections.push_back({{sy, sx, 0}, {ey, ex, 0}});
-        }
-        return Narrow(zelvo::test::Render(d.Rows(), {{memo.CaretState().FCurY, memo.CaretState().FCurX, 0}},
-                                          selections));
-    }
 
     void Record()
     {

@@ -1,6 +1,6 @@
 // Carets gathered from the occurrences of a word (Ctrl+D, Ctrl+F3, Ctrl+Shift+D) and the
 // right-to-left entry of the selection or the caret's row through the host's dialog.
-#include "LineCommandFixture.h"
+#include "MarkedLineFixture.h"
 #include "MessageDriver.h"
 
 #include "commands/MemoRTLEntry.h"
@@ -19,20 +19,10 @@ namespace {
 using zelvo::fuzz::Narrow;
 using zelvo::test::MarkedPos;
 using zelvo::test::MarkedRange;
-using zelvo::test::MarkedText;
 
-class MultiSelection : public zelvo::test::LineCommandFixture {
+class MultiSelection : public zelvo::test::MarkedLineFixture {
 public:
     MultiSelection() { memo.Options().FAllowMultiEditMode = true; }
-
-    void Show(std::u16string_view picture)
-    {
-        const MarkedText marked = MarkedText::Parse(picture);
-        Load(marked.text);
-        const MarkedPos caret = marked.carets.empty() ? MarkedPos{} : marked.carets.front();
-        const MarkedRange sel = marked.selections.empty() ? MarkedRange{caret, caret} : marked.selections.front();
-        memo.PlaceCaretAndSelection(caret.col, caret.row, sel.start.col, sel.start.row, sel.end.col, sel.end.row);
-    }
 
     // The extra carets with their selections drawn into the rows.
     std::string Carets()
@@ -45,19 +35,6 @@ public:
                 selections.push_back({{c.aSelStartY, c.aSelStartX, 0}, {c.aSelEndY, c.aSelEndX, 0}});
         }
         return Narrow(zelvo::test::Render(d.Rows(), carets, selections));
-    }
-
-    // The ordinary caret and its selection.
-    std::string Picture()
-    {
-        std::vector<MarkedRange> selections;
-        if (memo.SelectionExists()) {
-            int sx, sy, ex, ey;
-            memo.OrderedSelection(sx, sy, ex, ey);
-            selections.push_back({{sy, sx, 0}, {ey, ex, 0}});
-        }
-        return Narrow(zelvo::test::Render(d.Rows(), {{memo.CaretState().FCurY, memo.CaretState().FCurX, 0}},
-                                          selections));
     }
 };
 
