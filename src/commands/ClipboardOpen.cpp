@@ -26,18 +26,23 @@ bool OpenClipboardWithRetries(EditorClipboard& Clipboard)
                                     [&](const std::u16string& text) { Clipboard.ShowError(text); });
 }
 
-bool ReplaceClipboardText(EditorClipboard& Clipboard, const std::u16string& Text)
+bool WithOpenClipboard(EditorClipboard& Clipboard, const std::function<void()>& Work)
 {
     if (!OpenClipboardWithRetries(Clipboard))
         return false;
     try {
-        Clipboard.SetText(Text);
+        Work();
     } catch (...) {
         Clipboard.Close();
         throw;
     }
     Clipboard.Close();
     return true;
+}
+
+bool ReplaceClipboardText(EditorClipboard& Clipboard, const std::u16string& Text)
+{
+    return WithOpenClipboard(Clipboard, [&] { Clipboard.SetText(Text); });
 }
 
 } // namespace zelvo

@@ -19,6 +19,9 @@ bool OpenClipboardWithRetries(const std::function<bool()>& TryOpen, const std::f
                               const std::function<void(const std::u16string&)>& ShowError);
 // The same rule through the clipboard's own open, wait and message.
 bool OpenClipboardWithRetries(EditorClipboard& Clipboard);
+// Work run on the clipboard opened by that rule, the clipboard closed however Work ends;
+// False when it could not be had (the user has been told) and Work did not run.
+bool WithOpenClipboard(EditorClipboard& Clipboard, const std::function<void()>& Work);
 // Text as the clipboard's whole content, the clipboard opened by that rule; False when it
 // could not be had (the user has been told) and the clipboard is as it was.
 bool ReplaceClipboardText(EditorClipboard& Clipboard, const std::u16string& Text);

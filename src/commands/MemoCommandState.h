@@ -1,6 +1,10 @@
 #pragma once
 // What the editor's commands read beside the caret, options and document parts: the compare
 // mode that blocks most of them and the clean-ups a save runs. TQXMemo inherits this part.
+#include "commands/MemoRTLEntry.h"
+#include "platform/Timer.h"
+
+#include <memory>
 #include <string>
 
 namespace zelvo {
@@ -27,4 +31,12 @@ struct MemoCommandState {
     bool FInsertFinalNewline = false;
     // The commands that undo records run again; installed by the command set (not owned).
     zelvo::LineCommandRunner* FLineCommands = nullptr;
+    // Clipboard capture is on: what the clipboard gets is pasted here. The timer (100 ms, off
+    // until a change) lets a burst of changes paste once.
+    bool FCaptureClipboard = false;
+    std::unique_ptr<zelvo::Timer> FClipboardCaptureTimer;
+    // The text whose occurrences the multi-selection commands collect.
+    std::u16string FHighlightSelectionWord;
+    // Shows the right-to-left entry dialog; the host's (none: the command does nothing).
+    TRTLDialog FRTLDialog;
 };

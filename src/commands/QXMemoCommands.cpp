@@ -134,6 +134,12 @@ bool TQXMemo::PlayMacroCommand(TMacroCmd Cmd, int Nr, const std::u16string& Valu
     case cmdCutToClipboard:
         CutToClipboard();
         return true;
+    case cmdCopyAndAppendToClipboard:
+        acnCopyAndAppend();
+        return true;
+    case cmdCutAndAppendToClipboard:
+        acnCutAndAppend();
+        return true;
     case cmdClearClipboard:
         if (FClipboard && FClipboard->Open()) {
             FClipboard->SetText(u"");

@@ -6,6 +6,7 @@
 // whole caret line ends with the line marker, which programs that stop at the first NUL never
 // see. Beside it goes an 8-bit copy in the document's code page.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,11 @@ public:
     virtual void SetBytes(const std::string& /*Bytes*/, const std::u16string& Text) { SetText(Text); }
     // The bytes of such a copy; False when the clipboard holds none.
     virtual bool GetBytes(std::string& /*Bytes*/) { return false; }
+    // Whether the clipboard holds text now; asked without Open, as a change is announced.
+    virtual bool HasText() { return !GetText().empty(); }
+    // OnChange runs on the user-interface thread after every later change of the clipboard's
+    // content (the X11 primary selection is no clipboard); an empty function ends that.
+    virtual void SetOnChange(std::function<void()> /*OnChange*/) {}
 };
 
 // The text a paste takes from what the clipboard held.

@@ -845,14 +845,18 @@ public:
     // when nothing was); bRefused: the clipboard could not be had and the user was told.
     std::u16string CopyToClipboard();
     std::u16string CopyToClipboard(bool& bRefused);
+    // The whole logical line of the caret with CR LF, as a whole-line copy takes it; empty
+    // when the caret is on no row.
+    std::u16string CaretLineWithBreak() const;
     // Pastes the clipboard's text through SmartPasteText, with CR LF added by bAddLineFeed; a
-    // whole-line copy goes in at the start of the caret line.
-    void PasteFromClipboard(bool bAddLineFeed);
+    // whole-line copy goes in at the start of the caret line. False only when the clipboard
+    // could not be had (the user has been told).
+    bool PasteFromClipboard(bool bAddLineFeed);
     // The host's smart paste: a paste with FSmartPaste on.
     void SmartPasteFromClipboard();
     // The clipboard's text as a paste takes it (cut at a NUL outside binary mode); lineCopy:
-    // it ends with the line marker.
-    std::u16string GetClipboardText(bool& lineCopy);
+    // it ends with the line marker; bRefused, when given: the clipboard could not be had.
+    std::u16string GetClipboardText(bool& lineCopy, bool* bRefused = nullptr);
     // 1 + the CR LF pairs in Text.
     static int CountCRLFLines(std::u16string_view Text);
     // The one door pasted text comes in by: overwriting (overwrite mode with
@@ -1013,6 +1017,10 @@ public:
     bool DeleteLine(int index);
     bool DeleteCurrentLine();
     std::u16string CutToClipboard();
+    // What a cut takes out once its text is on the clipboard: every caret's selection, the
+    // sync-edit block, the column block or the selection; without a selection, and only with
+    // FCopyLineToClipboard, the caret's whole logical line with its break.
+    void DeleteCopiedText();
     // Cuts the trailing blanks (spaces up to a TAB) of a row edited since the last save, as
     // one undo step; the caret setter calls it for the row the caret leaves.
     void RemoveTrailing(int line);
@@ -2186,6 +2194,54 @@ public:
     // undoable edit, and the focus to the editor; a file that fails changes nothing.
     void InsertFileAsHtmlLink(const std::u16string& sFile);
     void InsertFilesAsHtmlLink(const std::vector<std::u16string>& Files);
+
+    // ===== clipboard commands and capture (commands/QXMemoClipboardCommands.cpp) =====
+    // The text to copy (the carets' selections, else the selection; with neither, and with
+    // FCopyLineToClipboard, the caret's line and CR LF as a whole line) put after the
+    // clipboard's text, the whole marked as a whole line when either part was. A host that
+    // takes the clipboard (OnClipboard) is given its text and the system clipboard stays.
+    // The new text; empty when nothing was written (no text, or no clipboard to be had).
+    std::u16string acnCopyAndAppend();
+    // The same, then what was appended leaves the document as a cut's text does.
+    std::u16string acnCutAndAppend();
+    // The clipboard pasted over the selection, and the selection that was there put on the
+    // clipboard (without one, with FCopyLineToClipboard, the caret's line after the paste);
+    // the text put there.
+    std::u16string acnCopyAndPaste();
+    // The clipboard's text over the selection and left selected; a whole-line marker counts
+    // for nothing here.
+    void acnPasteAndSelect();
+    // From now on every change of the clipboard that leaves text on it (not the text there
+    // now) is pasted with CR LF, 100 ms after the last of a burst, into this editor.
+    void acnSetClipboardCapture();
+    void acnRemoveClipboardCapture();
+    bool CaptureClipboard() const { return FCaptureClipboard; }
+    // The clipboard changed while capturing: a beep, and the paste timer started again.
+    void WMDrawClipboard();
+    // The paste timer's tick.
+    void ClipboardCaptureTimer();
+
+    // ===== multi-selection by word and right-to-left entry (commands/QXMemoMultiSelection.cpp) =====
+    // The selection (its text becomes FHighlightSelectionWord) and the next occurrence of that
+    // text below it added as carets with their selections.
+    void acnMultiSelectionAddWord();
+    // The next occurrence selected without keeping the current one (with no selection the
+    // last caret added goes); it joins the carets only when there are any.
+    void acnMultiSelectionSkipWord();
+    // The caret added last taken back, the selection back on the occurrence before it.
+    void acnMultiSelectionUndoAddWord();
+    const std::u16string& HighlightSelectionWord() const { return FHighlightSelectionWord; }
+    // The selection (without one the caret's row, selected) edited right to left in the host's
+    // dialog; OK writes the text back as one edit.
+    void acnShowRTL();
+    void SetRTLDialog(TRTLDialog Dialog) { FRTLDialog = std::move(Dialog); }
+
+private:
+    // The next (frDownward) or previous (frUpward) occurrence of Text from the selection,
+    // selected and shown.
+    bool FindOccurrence(const std::u16string& Text, TQXFindOptions Direction);
+
+public:
     // ===== line-set deletions and copies (commands/QXMemoLineSetCommands.cpp) =====
     // Lines are logical lines; a blank line holds only white space, an empty one nothing.
     // Every run of blank lines of the selected lines (the document without a selection)

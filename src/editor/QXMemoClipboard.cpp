@@ -75,10 +75,9 @@ std::u16string TQXCustomMemo::CopyToClipboard(bool& bRefused)
             return text;
     }
     bool lineCopy = false;
-    if (text.empty() && FCopyLineToClipboard && FCurY >= 0 && FCurY < FLines->Count()) {
-        int rows = 0;
-        text = FLines->GetUnwrappedLine(FCurY, rows) + u"\r\n";
-        lineCopy = true;
+    if (text.empty() && FCopyLineToClipboard) {
+        text = CaretLineWithBreak();
+        lineCopy = !text.empty();
     }
     if (text.empty())
         return {};
@@ -100,13 +99,24 @@ std::u16string TQXCustomMemo::CopyToClipboard(bool& bRefused)
     return text;
 }
 
+std::u16string TQXCustomMemo::CaretLineWithBreak() const
+{
+    if (FCurY < 0 || FCurY >= FLines->Count())
+        return {};
+    int rows = 0;
+    return FLines->GetUnwrappedLine(FCurY, rows) + u"\r\n";
+}
+
 // --- reading and pasting -----------------------------------------------------------------
 
-std::u16string TQXCustomMemo::GetClipboardText(bool& lineCopy)
+std::u16string TQXCustomMemo::GetClipboardText(bool& lineCopy, bool* bRefused)
 {
     lineCopy = false;
-    if (FClipboard == nullptr || !zelvo::OpenClipboardWithRetries(*FClipboard))
+    if (FClipboard == nullptr || !zelvo::OpenClipboardWithRetries(*FClipboard)) {
+        if (bRefused)
+            *bRefused = FClipboard != nullptr;
         return {};
+    }
     std::u16string raw;
     {
         ClipboardCloser closer(*FClipboard);
@@ -119,22 +129,26 @@ std::u16string TQXCustomMemo::GetClipboardText(bool& lineCopy)
     return std::move(read.Text);
 }
 
-void TQXCustomMemo::PasteFromClipboard(bool bAddLineFeed)
+bool TQXCustomMemo::PasteFromClipboard(bool bAddLineFeed)
 {
     if (FReadOnly || !CanEdit())
-        return;
+        return true;
     if (FHexView) {
         if (TQXHexView* view = OwnHexView())
             view->PasteFromClipboard();
-        return;
+        return true;
     }
     std::u16string text;
     bool lineCopy = false;
     bool bUserClipboard = false;
+    bool refused = false;
     if (OnClipboard)
         OnClipboard(nullptr, text, bUserClipboard);
     if (!bUserClipboard)
-        text = GetClipboardText(lineCopy);
+        text = GetClipboardText(lineCopy, &refused);
+    // A clipboard that could not be had changes nothing, not even by the added line break.
+    if (refused)
+        return false;
     if (bAddLineFeed)
         text += u"\r\n";
     // Nothing to paste (an empty clipboard, or one that could not be had) must not take the
@@ -152,6 +166,7 @@ void TQXCustomMemo::PasteFromClipboard(bool bAddLineFeed)
     }
     if (FRecordMacro && FMacroHolder)
         FMacroHolder->AddItem(cmdPasteFromClipboard, 0, u"");
+    return true;
 }
 
 void TQXCustomMemo::SmartPasteFromClipboard()

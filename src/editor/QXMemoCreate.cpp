@@ -203,10 +203,14 @@ TQXMemo::TQXMemo(zelvo::ControlHost& host) : TQXCustomMemo(host)
     //FGutter->Init();
     OnGutterClick = [this](TObject* Sender, int LineNo) { GutterClick(Sender, LineNo); };
     OnChange = [this](TObject* Sender) { BufferChanged(Sender); };
+    FClipboardCaptureTimer = NewTimer(100, [this] { ClipboardCaptureTimer(); });
 }
 
 TQXMemo::~TQXMemo()
 {
+    // The clipboard outlives the control: it must not announce changes to it any more.
+    if (FCaptureClipboard)
+        acnRemoveClipboardCapture();
     OnGutterClick = nullptr;
     OnChange = nullptr;
     // The thread goes first: it must not see the code-explorer lists go.

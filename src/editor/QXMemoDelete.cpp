@@ -610,21 +610,27 @@ std::u16string TQXCustomMemo::CutToClipboard()
     // What could not be put on the clipboard stays in the document.
     if (refused)
         return {};
+    DeleteCopiedText();
+    return text;
+}
+
+void TQXCustomMemo::DeleteCopiedText()
+{
     if (FMultiEditMode && CanCopy()) {
         MultiEditDelete();
-        return text;
+        return;
     }
     if (FSyncEdit) {
         SyncDeleteSelection();
-        return text;
+        return;
     }
     if (FColumnMode) {
         DeleteColSelection(true, true, false, false);
-        return text;
+        return;
     }
     if (!SelectionExists()) {
         if (!FCopyLineToClipboard || FCurY >= FLines->Count())
-            return text;
+            return;
         int first = FCurY;
         while (first > 0 && FLines->GetWrapped(first))
             --first;
@@ -654,7 +660,6 @@ std::u16string TQXCustomMemo::CutToClipboard()
         }
     }
     DeleteSelection(true, true, false, false);
-    return text;
 }
 
 void TQXCustomMemo::RemoveTrailing(int line)

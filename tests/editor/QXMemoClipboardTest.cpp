@@ -7,6 +7,8 @@
 #include "editor/Macro.h"
 #include "platform/CodePages.h"
 
+#include "RefusingClipboard.h"
+
 #include <string>
 #include <vector>
 
@@ -16,21 +18,8 @@ using namespace std::string_literals;
 
 // A clipboard that keeps what is set and counts what the control asked of it. The first
 // `refusals` opens fail, as while another program holds the clipboard.
-class RecordingClipboard : public zelvo::EditorClipboard {
+class RecordingClipboard : public zelvo::test::RefusingClipboard {
 public:
-    bool Open() override
-    {
-        ++opens;
-        if (refusals > 0) {
-            --refusals;
-            return false;
-        }
-        ++openNow;
-        return true;
-    }
-    void Close() override { --openNow; }
-    void Wait(int ms) override { waits.push_back(ms); }
-    void ShowError(const std::u16string& text) override { errors.push_back(text); }
     void SetText(const std::u16string& t) override
     {
         EXPECT_EQ(openNow, 1) << "set while the clipboard is not open";
@@ -50,11 +39,6 @@ public:
     std::u16string text;
     std::string bytes;
     int codePage = 0;
-    int refusals = 0;
-    int opens = 0;
-    int openNow = 0;
-    std::vector<int> waits;
-    std::vector<std::u16string> errors;
 };
 
 std::string Shown(const std::u16string& s)

@@ -240,7 +240,7 @@ std::u16string Step(MessageDriver& d, Reader& in)
     }
     case 35:
     case 36: {
-        static constexpr std::array<std::u16string_view, 66> kCommands{
+        static constexpr std::array<std::u16string_view, 70> kCommands{
             u"TabsToSpaces",       u"SpacesToTabs",       u"LeadingSpacesToTabs",      u"TrimTrailingSpaces",
             u"EncodingUtf16",      u"EncodingUtf8",       u"SaveCopy",                 u"MoveLinesUp",
             u"MoveLinesDown",      u"JoinLines",          u"DuplicateLineTwice",       u"DeleteBlankLines",
@@ -260,16 +260,18 @@ std::u16string Step(MessageDriver& d, Reader& in)
             u"DeleteSentence",     u"DeleteToSentenceStart", u"DeleteToSentenceEnd",   u"DeletePreviousWord",
             u"DeleteWord",         u"DeleteWordSkippingSymbols", u"StripTags",         u"AddHtmlLineBreaks",
             u"InsertModeSwitch",
-            u"InsertTextNumbered", u"InsertTextNonBlank", u"RemoveCharacters", u"RemoveZeroWidthSpaces"};
+            u"InsertTextNumbered", u"InsertTextNonBlank", u"RemoveCharacters", u"RemoveZeroWidthSpaces",
+            u"MultiAddWord",       u"MultiSkipWord",      u"MultiUndoAddWord",         u"RightToLeftEntry"};
         const std::u16string_view command = kCommands[in.Next() % kCommands.size()];
         d.Command(command);
         return std::u16string(command);
     }
     case 37:
     case 38: {
-        static constexpr std::array<std::u16string_view, 9> kClipboard{
+        static constexpr std::array<std::u16string_view, 14> kClipboard{
             u"Copy",           u"Cut",          u"Paste",        u"PasteLine",    u"SmartPaste",
-            u"ClipboardLines", u"ClipboardLineCopy", u"ClipboardNul", u"ClipboardPair"};
+            u"ClipboardLines", u"ClipboardLineCopy", u"ClipboardNul", u"ClipboardPair",
+            u"CopyAndAppend",  u"CutAndAppend", u"CopyAndPaste", u"PasteAndSelect", u"CapturePaste"};
         const std::u16string_view command = kClipboard[in.Next() % kClipboard.size()];
         d.Clipboard(command);
         return std::u16string(command);

@@ -421,6 +421,21 @@ bool MessageDriver::Command(std::u16string_view command)
         m.acnColumnAlignText(u",", true, true, 0);
     else if (command == u"InsertNumbers") // at the carets, or down a column block
         m.acnColumnInsertNumbers(8, -3, true, false, false, false, true);
+    else if (command == u"MultiAddWord")
+        m.acnMultiSelectionAddWord();
+    else if (command == u"MultiSkipWord")
+        m.acnMultiSelectionSkipWord();
+    else if (command == u"MultiUndoAddWord")
+        m.acnMultiSelectionUndoAddWord();
+    else if (command == u"RightToLeftEntry") {
+        // The dialog answers at once, with right-to-left text and a line break in front of it.
+        m.SetRTLDialog([](TRTLEntry& entry) {
+            entry.Text = u"\u05D0\r\n" + entry.Text;
+            return true;
+        });
+        m.acnShowRTL();
+        m.SetRTLDialog(nullptr);
+    }
     else if (command == u"InsertRomanNumbersInColumn") {
         const bool columnMode = m.ColumnMode();
         m.SetColumnMode(true);
@@ -638,6 +653,19 @@ bool MessageDriver::Clipboard(std::u16string_view command)
         m.PasteFromClipboard(true);
     else if (command == u"SmartPaste")
         m.SmartPasteFromClipboard();
+    else if (command == u"CopyAndAppend")
+        m.acnCopyAndAppend();
+    else if (command == u"CutAndAppend")
+        m.acnCutAndAppend();
+    else if (command == u"CopyAndPaste")
+        m.acnCopyAndPaste();
+    else if (command == u"PasteAndSelect")
+        m.acnPasteAndSelect();
+    else if (command == u"CapturePaste") {
+        // A change announced while capturing, and the tick that pastes it.
+        m.WMDrawClipboard();
+        m.ClipboardCaptureTimer();
+    }
     else if (command == u"ClipboardLines")
         clipboard_.SetText(u"one\r\n\t two\r\n\u00A0\tthree\r\n");
     else if (command == u"ClipboardLineCopy")

@@ -77,6 +77,8 @@ public:
     // (at the carets or down a column block), "InsertRomanNumbersInColumn" (column mode on),
     // "InsertTextNumbered", "InsertTextNonBlank", "RemoveCharacters" (TABs, spaces, a code
     // that is no number and U+1F600), "RemoveZeroWidthSpaces";
+    // the word's carets "MultiAddWord", "MultiSkipWord", "MultiUndoAddWord"; "RightToLeftEntry"
+    // (the dialog puts a line in front of the text and says OK);
     // or a line-set command of the editor: "CompressLines", "DeleteRedundantBlankLines",
     // "DeleteBlankLinesCommand", "DeleteDuplicateLines", "RemoveTrailingBlankLinesAtSave",
     // "DuplicateLineThreeTimes", "CutBookmarkedLines", "DeleteBookmarkedLines", "SortAscending",
@@ -112,7 +114,8 @@ public:
     bool Column(std::u16string_view command);
 
     // A clipboard command as the Edit menu gives it: "Copy", "Cut", "Paste", "PasteLine" (with a
-    // line break added), "SmartPaste"; or text that another program put on the clipboard:
+    // line break added), "SmartPaste", "CopyAndAppend", "CutAndAppend", "CopyAndPaste",
+    // "PasteAndSelect", "CapturePaste" (a change while capturing and its paste); or text that another program put on the clipboard:
     // "ClipboardLines" (indented lines ending with a break), "ClipboardLineCopy" (a whole-line
     // copy with its marker), "ClipboardNul" (an embedded NUL), "ClipboardPair" (a character
     // outside the BMP and a break). False for another name.

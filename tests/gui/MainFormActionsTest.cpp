@@ -131,7 +131,7 @@ TEST(MainFormActions, CommandsWhoseTargetsAreNotBuiltStayDisabled)
         // to come with their commands
         "PrintAction", "PrintPreviewAction",
         "SelectBraceEnclosedAction", "SelectBraceEnclosed2Action",
-        "SelectTagAction", "MultiAddAndFindNextAction", "MultiSkipAndFindNextAction", "MultiUndoSelectionAction",
+        "SelectTagAction",
         "MatchingBracketAction",
         "ExpandAbbreviationAction", "WrapWithAbbreviationAction",
         "ExpandAbbrevAtCursorAction", "DisplayAbbrevListAction", "DisplayAbbrevHintAction", "OpenColorDlgAction",

@@ -6,6 +6,8 @@
 #include "textbuf/QXMemoStrings.h"
 #include "view/QXHexView.h"
 
+#include "ProcessUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -18,6 +20,7 @@ namespace {
 
 using namespace std::string_literals;
 using zelvo::QtMemoHost;
+using zelvo::test::ProcessUntil;
 
 class QtClipboardTest : public ::testing::Test {
 protected:
@@ -90,6 +93,25 @@ TEST_F(QtClipboardTest, AClipboardWithoutTextPastesNothing)
     memo().PasteFromClipboard(false);
     EXPECT_EQ(u"abc", memo().MemoTextLF());
     EXPECT_TRUE(memo().SelectionExists());
+}
+
+TEST_F(QtClipboardTest, CaptureFollowsTheClipboardButNotTheSelection)
+{
+    Clipboard().setText(QStringLiteral("before"));
+    memo().SetMemoText(u"");
+    memo().acnSetClipboardCapture();
+    Clipboard().setText(QStringLiteral("hello"));
+    ASSERT_TRUE(ProcessUntil([&] { return memo().MemoTextLF() != u""; }));
+    EXPECT_EQ(u"hello\n", memo().MemoTextLF());
+    if (Clipboard().supportsSelection()) {
+        Clipboard().setText(QStringLiteral("selected"), QClipboard::Selection);
+        ProcessUntil([] { return false; }, 300);
+        EXPECT_EQ(u"hello\n", memo().MemoTextLF());
+    }
+    memo().acnRemoveClipboardCapture();
+    Clipboard().setText(QStringLiteral("after"));
+    ProcessUntil([] { return false; }, 300);
+    EXPECT_EQ(u"hello\n", memo().MemoTextLF());
 }
 
 TEST_F(QtClipboardTest, TheExactTextIgnoresAnOddLastByte)

@@ -9,6 +9,7 @@
 #include "app/forms/RunOnce.h"
 #include "app/forms/FileDialogs.h"
 #include "app/forms/SaveDialog.h"
+#include "commands/forms/MemoRTL.h"
 #include "editor/LinkText.h"
 #include "editor/QXMemo.h"
 #include "platform/CodePages.h"
@@ -678,6 +679,7 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     memo->Events().ShowMessageStub = [this](const std::u16string& text) {
         Prompt(QString(), QString::fromStdU16String(text), mbOK, mtError);
     };
+    memo->SetRTLDialog([this](TRTLEntry& entry) { return ShowRTLForm(entry, this); });
     FSearch->ConnectMemoRegExEvents(*memo);
     ConnectQuickFind(host);
 }

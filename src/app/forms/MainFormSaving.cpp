@@ -477,6 +477,8 @@ bool TMainForm::CloseDocument(TQXMemo* memo)
         return false;
     MRU.AddFile(memo->FilePath());
     memo->StopTimersAndThreads(false);
+    if (memo->CaptureClipboard())
+        memo->acnRemoveClipboardCapture();
     RemoveDocumentTab(qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(page)));
     if (PageControl1->count() == 0) {
         FMemo = nullptr;
@@ -501,6 +503,8 @@ bool TMainForm::CloseAllDocuments()
                 continue;
             MRU.AddFile(host->Memo()->FilePath());
             host->Memo()->StopTimersAndThreads(false);
+            if (host->Memo()->CaptureClipboard())
+                host->Memo()->acnRemoveClipboardCapture();
             PageControl1->removeTab(i);
             delete host;
         }

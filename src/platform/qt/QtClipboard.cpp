@@ -7,12 +7,18 @@
 #include <QMimeData>
 #include <QString>
 #include <QWidget>
+#include <QtGlobal>
+
+#include <exception>
 
 namespace zelvo {
 
 QtClipboard::QtClipboard(QWidget* DialogParent) : dialogParent_(DialogParent) {}
 
-QtClipboard::~QtClipboard() = default;
+QtClipboard::~QtClipboard()
+{
+    QObject::disconnect(watch_);
+}
 
 bool QtClipboard::Open()
 {
@@ -96,6 +102,31 @@ bool QtClipboard::GetBytes(std::string& Bytes)
     const QByteArray bytes = data->data(type);
     Bytes.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     return true;
+}
+
+bool QtClipboard::HasText()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        return false;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    return data != nullptr && (data->hasText() || data->hasFormat(QString::fromLatin1(kZelvoTextMime)));
+}
+
+void QtClipboard::SetOnChange(std::function<void()> OnChange)
+{
+    QObject::disconnect(watch_);
+    watch_ = {};
+    if (!OnChange || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        return;
+    watch_ = QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged,
+                              [change = std::move(OnChange)] {
+                                  // Nothing thrown may reach Qt's event loop.
+                                  try {
+                                      change();
+                                  } catch (const std::exception& e) {
+                                      qWarning("clipboard change: %s", e.what());
+                                  }
+                              });
 }
 
 std::u16string QtClipboard::WithCrLfBreaks(const std::u16string& Text)

@@ -6,6 +6,9 @@
 // else another program's plain text with its line breaks made CR LF.
 #include "editor/EditorClipboard.h"
 
+#include <QMetaObject>
+
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +40,9 @@ public:
     std::u16string GetText() override;
     void SetBytes(const std::string& Bytes, const std::u16string& Text) override;
     bool GetBytes(std::string& Bytes) override;
+    bool HasText() override;
+    // Follows QClipboard::dataChanged, which reports the clipboard alone.
+    void SetOnChange(std::function<void()> OnChange) override;
 
     // Line breaks LF and CR alone made CR LF, as the control's clipboard text has them.
     static std::u16string WithCrLfBreaks(const std::u16string& Text);
@@ -46,6 +52,7 @@ private:
 
     QWidget* dialogParent_;
     std::unique_ptr<QMimeData> pending_;
+    QMetaObject::Connection watch_;
 };
 
 } // namespace zelvo
