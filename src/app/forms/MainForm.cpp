@@ -649,6 +649,10 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     memo->Events().OnFollowTail = [this, memo](TObject*, bool) {
         SetDocumentReadOnly(memo->ReadOnly(), memo);
     };
+    // From the event loop: opening may close the untouched document the files fell on.
+    host->OnDropFiles = [this](const QStringList& files) {
+        QTimer::singleShot(0, this, [this, files] { DropFiles(files); });
+    };
     memo->Events().OnURLClick = [host](TObject*, const std::u16string& URL) { zelvo::OpenLink(*host, URL); };
     // What the commands may do follows the editor's text, selection and modes.
     memo->Events().OnChange = [this](TObject*) { RequestActionUpdate(); };

@@ -269,6 +269,9 @@ public:
     // Log monitoring on or off for an editor (nil: the current one); a modified document
     // is asked about first and keeps its edits unless the user lets them go.
     bool SetMonitorMode(bool value, TQXMemo* memo = nullptr);
+    // Local files dropped on the window or an editor, opened in the order of the drop with
+    // the encoding detected; folders are skipped.
+    void DropFiles(const QStringList& files);
     // The Format menu's encoding and line-break entries.
     void emfEncodingClick(int codePage, bool bUseBOM);
     void emfLineBreakClick(TSysTextType kind);
@@ -526,6 +529,9 @@ private:
     void ParamsTimerTimer();
     void LastOpenTimerTimer();
     bool OpenParamFile(const zelvo::ParamStep& step, QString& why);
+    // The steps in order, each failure's reason kept; the tab change runs once at the end
+    // and the reasons go to the status bar. False when one failed.
+    bool OpenParamFiles(const std::vector<zelvo::ParamStep>& steps, QStringList& messages);
     // The start-up timers in their order: crash recovery, the last session, the command line.
     QTimer* CrashOpenTimer = nullptr;
     QTimer* LastOpenTimer = nullptr;
