@@ -646,9 +646,14 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     memo->Events().OnGetFollowTailOptions = [this](TObject*, std::vector<TMonitorLogFileRule>& rules) {
         MemoGetMonitorLogFileOptions(rules);
     };
-    memo->Events().OnFollowTail = [this, memo](TObject*, bool) {
+    memo->Events().OnFollowTail = [this, memo](TObject*, bool on) {
         SetDocumentReadOnly(memo->ReadOnly(), memo);
+        if (FTabBar)
+            FTabBar->update(); // the red marker
+        if (on)
+            StartFollowing(memo);
     };
+    ConnectShellEvents(memo);
     // From the event loop: opening may close the untouched document the files fell on.
     host->OnDropFiles = [this](const QStringList& files) {
         QTimer::singleShot(0, this, [this, files] { DropFiles(files); });

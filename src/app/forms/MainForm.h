@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class QAction;
@@ -29,6 +30,7 @@ class QDockWidget;
 class QModelIndex;
 class QActionGroup;
 class QFileInfo;
+class QFileSystemWatcher;
 class QLabel;
 class QSystemTrayIcon;
 class TEditorConfig;
@@ -53,6 +55,7 @@ class DocumentTabBar;
 struct TabPaint;
 struct MacroReplaceAll;
 struct ParamStep;
+class LogTail;
 class TFileQue;
 class LanguageStores;
 class QtMemoHost;
@@ -475,6 +478,8 @@ public:
     // [EditorMisc] EditorFontIncrease onto every editor; editors of the current document's
     // extension take its fonts as well (with bSetOld its previous heights too).
     void ZoomAllEditors(bool bSetOld);
+    // One zoom step more (1) or less (-1) for all editors, or back to none (0).
+    void ZoomStep(int step);
     // The annotation bar on or off on every tab, its width scaled from 96 dpi to dpi.
     void ShowAnnotationBars(bool on, int dpi);
     int AnnotationBarPixels(int dpi) const;
@@ -638,6 +643,20 @@ private:
     QHash<const TQXMemo*, HexTextMode> FHexTextModes;
     WordCountDialogFactory FWordCountDialogFactory;
     void MemoGetMonitorLogFileOptions(std::vector<TMonitorLogFileRule>& rules);
+    // ===== log monitoring and the editors' other events (MainFormLogFollow.cpp) =====
+    // A monitored document follows its file: the watcher wakes the follow as soon as the file
+    // changes, the timer looks anyway, for files a watcher cannot see change.
+    void StartFollowing(TQXMemo* memo);
+    void FollowLogs();
+    QFileSystemWatcher* FLogWatcher = nullptr;
+    QTimer* FFollowTimer = nullptr;
+    bool FFollowQueued = false;
+    std::unordered_map<const TQXMemo*, std::unique_ptr<zelvo::LogTail>> FLogTails;
+    // Ctrl+wheel over an editor: one zoom step per event, under [EditorMisc] AllowWheelZoom.
+    void MemoMouseWheel(bool ctrl, int nLines, int step);
+    // The editor's undo or redo stepped over its entry into hex editing: the hex view flips.
+    void MemoHexEditChange(TQXMemo* memo);
+    void ConnectShellEvents(TQXMemo* memo);
     QString LanguageText(std::u16string_view section, std::u16string_view key, std::u16string_view def) const;
 
     void CreateSearch();

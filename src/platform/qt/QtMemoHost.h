@@ -19,6 +19,7 @@
 class TQXMemo;
 class QTimer;
 class QPainter;
+class QMimeData;
 struct TMessage;
 
 namespace zelvo {
@@ -76,6 +77,11 @@ public:
     // The drag of this control's selection ended, on a target or not (pointer in client
     // pixels); on nothing, the caret goes under the pointer and the selection goes.
     void TextDragEnded(bool dropped, const QPoint& pointer);
+    // What a drag of the selection carries (the caller owns it): the text, and the editor it
+    // comes from for drops in this process.
+    QMimeData* SelectionDragData() const;
+    // This control's number among the program's controls, for the drags it starts.
+    quint64 DragId() const { return dragId_; }
 
     // For the input method: where the composition stands (the caret) and its font.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -144,6 +150,7 @@ private:
     std::vector<QtScrollBar*> bars_; // the control's scroll bars, for the layout
     std::unique_ptr<QtClipboard> clipboard_; // the control's clipboard; outlives the control
     std::unique_ptr<TQXMemo> memo_;
+    quint64 dragId_ = 0;
 
     // ===== key translation =====
     // While a key event is forwarded, the control reads the shift state that came with it

@@ -22,22 +22,30 @@ namespace zelvo {
 
 namespace {
 
-// A selection dragged from one of our editors: the data is the process id, so that a drop
-// in another instance of the program takes the plain text beside it instead.
+// A selection dragged from one of our editors: the data names the process and the editor,
+// so that a drop in another instance of the program takes the plain text beside it instead,
+// and a drop here finds its source without asking the platform's drag for it.
 constexpr char kEditorDragMime[] = "application/x-zelvo-editor-drag";
 
-QByteArray ProcessTag()
+QByteArray DragTag(const QtMemoHost& host)
 {
-    return QByteArray::number(QApplication::applicationPid());
+    return QByteArray::number(QApplication::applicationPid()) + ':' + QByteArray::number(host.DragId());
 }
 
-// The editor a drag came from, when it came from one in this process.
+// The editor a drag came from, when it came from one in this process and is still there.
 QtMemoHost* DragSource(const QDropEvent* event)
 {
     const QMimeData* data = event->mimeData();
-    if (!data || data->data(QString::fromLatin1(kEditorDragMime)) != ProcessTag())
+    if (!data)
         return nullptr;
-    return qobject_cast<QtMemoHost*>(event->source());
+    const QByteArray tag = data->data(QString::fromLatin1(kEditorDragMime));
+    if (tag.isEmpty())
+        return nullptr;
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget* widget : widgets)
+        if (auto* host = qobject_cast<QtMemoHost*>(widget); host && DragTag(*host) == tag)
+            return host;
+    return nullptr;
 }
 
 // Text and links go into the control; local files are the window's to open, or, with Alt at
@@ -92,17 +100,22 @@ void QtMemoHost::StartTextDrag()
         ReleaseAfterDrag();
         return;
     }
-    auto* data = new QMimeData;
-    data->setText(QString::fromStdU16String(memo->Selection()));
-    data->setData(QString::fromLatin1(kEditorDragMime), ProcessTag());
     QPointer<QtMemoHost> self(this);
     auto* drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(SelectionDragData());
     // The drop decides: the target moves the text out of this control itself, so the
     // result here needs no deletion whatever it is.
     const Qt::DropAction result = drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
     if (self)
         TextDragEnded(result != Qt::IgnoreAction, mapFromGlobal(QCursor::pos()));
+}
+
+QMimeData* QtMemoHost::SelectionDragData() const
+{
+    auto* data = new QMimeData;
+    data->setText(QString::fromStdU16String(Memo()->Selection()));
+    data->setData(QString::fromLatin1(kEditorDragMime), DragTag(*this));
+    return data;
 }
 
 void QtMemoHost::TextDragEnded(bool dropped, const QPoint& pointer)
