@@ -1,9 +1,11 @@
 #include "app/forms/MainForm.h"
 
+#include "app/LogTail.h"
 #include "app/FileQue.h"
 #include "app/MemoSettings.h"
 #include "app/SettingsFolder.h"
 #include "app/WindowPosition.h"
+#include "app/forms/DocumentTabBar.h"
 #include "app/forms/ApplicationHook.h"
 #include "app/forms/AutoDetectForm.h"
 #include "app/forms/RunOnce.h"
