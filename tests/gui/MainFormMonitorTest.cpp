@@ -8,41 +8,26 @@
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 
+#include "ProcessUntil.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QThread>
 #include <QToolButton>
 #include <QWheelEvent>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 
 namespace {
 
-// Runs the event loop until the condition holds or five seconds have gone (a file watcher
-// reports from its own thread).
-bool Eventually(const std::function<bool()>& condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 5000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(10);
-    }
-    return true;
-}
+using zelvo::test::ProcessUntil;
 
 class MainFormMonitor : public ::testing::Test {
 protected:
@@ -67,7 +52,8 @@ protected:
         const QImage image = host->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const TRect r = host->Memo()->CharRect(0, row);
         int count = 0;
-        for (int y = r.Top; y < r.Top + r.Height() && y < image.height(); ++y)
+        // The rows' edges are left out: a neighbour's background may reach a pixel in.
+        for (int y = r.Top + 2; y < r.Top + r.Height() - 2 && y < image.height(); ++y)
             for (int x = r.Left; x < image.width() / 2; ++x)
                 count += image.pixel(x, y) == colour;
         return count;
@@ -75,6 +61,9 @@ protected:
     void Wheel(int notches, Qt::KeyboardModifiers keys)
     {
         zelvo::QtMemoHost* host = form.MemoHost();
+        form.activateWindow();
+        host->setFocus();
+        EXPECT_TRUE(ProcessUntil([&] { return host->hasFocus(); }));
         const QPointF p(20, 20);
         QWheelEvent e(p, host->mapToGlobal(p), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, keys,
                       Qt::NoScrollPhase, false);
@@ -108,7 +97,7 @@ TEST_F(MainFormMonitor, AHopelessPatternIsReportedAndSkippedWhileTheOthersColour
 {
     dir.Write("Data/TailKeywords.ini",
               "[(\\w+\\w+)+$]\nRegEx=1\nColorBk=255\n[line]\nColorBk=65280\n");
-    TQXMemo* memo = Monitor("app.log", "a line of words words words words words words words!\n");
+    TQXMemo* memo = Monitor("app.log", "a linexxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!\n");
     const QRgb green = qRgb(0, 255, 0);
     EXPECT_GT(PixelsOfRow(0, green), 100);
     EXPECT_NE(form.statusBar()->currentMessage().indexOf(QStringLiteral("skipped")), -1)
@@ -121,7 +110,7 @@ TEST_F(MainFormMonitor, LinesWrittenToTheFileAppearAtTheEndWithTheCaret)
     TQXMemo* memo = Monitor("app.log", "first\nsecond");
     ASSERT_EQ(memo->MemoTextLF(), u"first\nsecond");
     Append("app.log", " half\nthird line\n");
-    ASSERT_TRUE(Eventually([&] { return memo->MemoTextLF() == u"first\nsecond half\nthird line\n"; }))
+    ASSERT_TRUE(ProcessUntil([&] { return memo->MemoTextLF() == u"first\nsecond half\nthird line\n"; }))
         << std::string(memo->MemoTextLF().begin(), memo->MemoTextLF().end());
     EXPECT_EQ(memo->CurY(), 3) << "the caret follows to the end";
     EXPECT_TRUE(memo->ReadOnly());
@@ -130,9 +119,9 @@ TEST_F(MainFormMonitor, LinesWrittenToTheFileAppearAtTheEndWithTheCaret)
 
     // A log started again (emptied and rewritten) is read again whole.
     dir.Write("app.log", "new\n");
-    ASSERT_TRUE(Eventually([&] { return memo->MemoTextLF() == u"new\n"; }));
+    ASSERT_TRUE(ProcessUntil([&] { return memo->MemoTextLF() == u"new\n"; }));
     Append("app.log", "more\n");
-    ASSERT_TRUE(Eventually([&] { return memo->MemoTextLF() == u"new\nmore\n"; }));
+    ASSERT_TRUE(ProcessUntil([&] { return memo->MemoTextLF() == u"new\nmore\n"; }));
     EXPECT_TRUE(memo->MonitorLogFileMode());
 }
 

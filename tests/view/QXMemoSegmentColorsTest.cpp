@@ -334,7 +334,7 @@ TEST_F(SegmentPaintTest, AHopelessLogPatternIsSkippedAfterItsFirstFailure)
     d.MonitorLogFileOptions.push_back({u"words", {0x00EE00, 0, {}, false, false, false, true, true, false}});
     std::vector<std::u16string> told;
     memo->Events().OnLogOutputEvent = [&](TObject*, const std::u16string& s) { told.push_back(s); };
-    SetRows({u"words words words words words words words words!", u"more words words words words!"});
+    SetRows({u"wordsxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!", u"more wordsxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!"});
     for (int pass = 0; pass < 3; ++pass)
         for (int row = 0; row < 2; ++row)
             for (const std::string& l : Text(DrawRow(row)))

@@ -288,6 +288,10 @@ void TMainForm::ToggleHexViewExecute(bool checked)
             ShowHexViewState();
             return;
         }
+        // Entering marks the undo list of a changed document, so that undoing back past
+        // the entry leaves the hex view again.
+        if (checked && !memo->HexView())
+            memo->HexViewObject().HexEditBegin();
         memo->SetHexView(checked);
         PageControl1->update();
     }

@@ -623,6 +623,8 @@ void QtMemoHost::wheelEvent(QWheelEvent* event)
         event->accept();
         return;
     }
+    // Ctrl with the wheel zooms: the control reads the keys that came with the turn.
+    const KeyEventScope scope(inKeyEvent_, keyModifiers_, event->modifiers());
     const QPoint delta = event->angleDelta();
     wheelRemainder_ += QPoint(-delta.x(), delta.y());
     const std::uintptr_t keys = MouseKeyFlags(event->buttons(), event->modifiers());
