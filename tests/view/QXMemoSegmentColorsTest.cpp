@@ -327,11 +327,10 @@ TEST_F(SegmentPaintTest, PatternLogRulesMatchAndABrokenOneIsReportedOnce)
 TEST_F(SegmentPaintTest, AHopelessLogPatternIsSkippedAfterItsFirstFailure)
 {
     set.FSyntaxName.clear();
-    MemoDocumentState& d = ViewAccess::Document(*memo);
-    d.FMonitorLogFileMode = true;
-    d.MonitorLogFileOptions.push_back(
-        {u"(\\w+\\w+)+$", {0x0000EE, 0, {}, false, false, false, true, false, true}});
-    d.MonitorLogFileOptions.push_back({u"words", {0x00EE00, 0, {}, false, false, false, true, true, false}});
+    const TMonitorLogFileOption pattern{0x0000EE, 0, {}, false, false, false, true, false, true};
+    const TMonitorLogFileOption keyword{0x00EE00, 0, {}, false, false, false, true, true, false};
+    ViewAccess::Document(*memo).MonitorLogFileOptions = {{u"(\\w+\\w+)+$", pattern}, {u"words", keyword}};
+    ViewAccess::Document(*memo).FMonitorLogFileMode = true;
     std::vector<std::u16string> told;
     memo->Events().OnLogOutputEvent = [&](TObject*, const std::u16string& s) { told.push_back(s); };
     SetRows({u"wordsxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!", u"more wordsxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!"});

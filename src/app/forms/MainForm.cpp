@@ -632,6 +632,7 @@ void TMainForm::RemoveDocumentTab(zelvo::QtMemoHost* host)
     if (FActiveMemo == host->Memo())
         FActiveMemo = nullptr;
     ForgetHexTextMode(host->Memo());
+    StopFollowing(host->Memo());
     delete host;
     PageControl1Change();
 }

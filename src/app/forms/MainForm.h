@@ -647,6 +647,8 @@ private:
     // A monitored document follows its file: the watcher wakes the follow as soon as the file
     // changes, the timer looks anyway, for files a watcher cannot see change.
     void StartFollowing(TQXMemo* memo);
+    // A closed or moved editor no longer follows its file here.
+    void StopFollowing(const TQXMemo* memo);
     void FollowLogs();
     QFileSystemWatcher* FLogWatcher = nullptr;
     QTimer* FFollowTimer = nullptr;

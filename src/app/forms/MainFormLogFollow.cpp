@@ -16,6 +16,7 @@
 
 #include <exception>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -84,15 +85,22 @@ void TMainForm::FollowLogs()
                                          .arg(path, QString::fromUtf8(e.what())));
         }
     }
-    for (auto it = FLogTails.begin(); it != FLogTails.end();) {
-        if (present.count(it->first)) {
-            ++it;
-            continue;
-        }
-        FLogWatcher->removePath(QString::fromStdU16String(it->second->Path()));
-        it = FLogTails.erase(it);
-    }
-    if (FLogTails.empty() && FFollowTimer)
+    std::vector<const TQXMemo*> gone;
+    for (const auto& [memo, tail] : FLogTails)
+        if (!present.count(memo))
+            gone.push_back(memo);
+    for (const TQXMemo* memo : gone)
+        StopFollowing(memo);
+}
+
+void TMainForm::StopFollowing(const TQXMemo* memo)
+{
+    const auto tail = FLogTails.find(memo);
+    if (tail == FLogTails.end())
+        return;
+    FLogWatcher->removePath(QString::fromStdU16String(tail->second->Path()));
+    FLogTails.erase(tail);
+    if (FLogTails.empty())
         FFollowTimer->stop();
 }
 
