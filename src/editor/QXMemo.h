@@ -2380,6 +2380,10 @@ public:
     void SetMonitorLogFileFollowTail(bool Value) { FMonitorLogFileFollowTail = Value; }
     // Asks the host for the rules again; bUpdate repaints.
     void SetMonitorLogFileOptions(bool bUpdate);
+    // Text the monitored file gained goes on at the end of the document (its first part
+    // continues the last line), with no undo step and the document unmodified; the caret
+    // follows to the end. Nothing unless monitoring.
+    void AppendLogTail(std::u16string_view Text);
 
 private:
     // The caret to the nearest marked row in direction step (1 or -1), recording Cmd.

@@ -6,6 +6,8 @@
 #include "settings/EditCfg.h"
 #include "textbuf/QXMemoStrings.h"
 
+#include <algorithm>
+
 namespace {
 
 // What the EditorConfig reader writes into: the editor's setters, in the reader's order.
@@ -129,6 +131,31 @@ bool TQXMemo::SetMonitorLogFileMode(bool Value)
         OnFollowTail(this, Value);
     Invalidate();
     return true;
+}
+
+void TQXMemo::AppendLogTail(std::u16string_view Text)
+{
+    if (!FMonitorLogFileMode)
+        return;
+    if (!Text.empty()) {
+        const int lastRow = std::max(0, FLines->Count() - 1);
+        {
+            const zelvo::HaltThreadScope halt(*this);
+            FLines->FAddToLastLine = true;
+            try {
+                FLines->ParseText(Text, false, 0);
+            } catch (...) {
+                FLines->FAddToLastLine = false;
+                throw;
+            }
+            FLines->FAddToLastLine = false;
+        }
+        // The last row grew and rows came after it: their styles are still to be found.
+        ClearLineStylesFrom(lastRow);
+        LinesChanged(false, false, false);
+    }
+    GoEnd(ssCtrl, true);
+    Invalidate();
 }
 
 void TQXMemo::SetMonitorLogFileOptions(bool bUpdate)

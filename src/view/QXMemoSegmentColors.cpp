@@ -403,11 +403,18 @@ bool TQXCustomMemo::LogRuleMatches(std::size_t index, std::u16string_view row)
         FRegExLogRules = std::make_unique<zelvo::RegExGroups>();
     zelvo::RegExGroups::Entry& entry =
         FRegExLogRules->Get(index, rule.Keyword, rule.Option.IgnoreCase, false);
+    // A rule that failed once (a broken pattern, or one that gave up on its work limit) is
+    // skipped from then on: a pattern that backtracks without end must not cost every row.
+    if (entry.reported)
+        return false;
     std::size_t start = 0, length = 0;
     const auto result = entry.regex->Match(row, 0, start, length);
-    if (result == zelvo::RegEx16::Result::Error && !entry.reported) {
+    if (result == zelvo::RegEx16::Result::Error) {
         entry.reported = true;
-        DebugWrite(u"MonitorLogFile - " + entry.regex->Error(), false);
+        const std::u16string message = u"Log rule [" + rule.Keyword + u"] skipped: " + entry.regex->Error();
+        DebugWrite(message, false);
+        if (OnLogOutputEvent)
+            OnLogOutputEvent(this, message);
     }
     return result == zelvo::RegEx16::Result::Match;
 }

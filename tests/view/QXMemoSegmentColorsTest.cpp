@@ -322,6 +322,26 @@ TEST_F(SegmentPaintTest, PatternLogRulesMatchAndABrokenOneIsReportedOnce)
     EXPECT_EQ(reports, 1);
 }
 
+// A pattern that backtracks without end gives up on its work limit once; from then on the rule
+// is skipped, told once to the host, and the other rules still colour.
+TEST_F(SegmentPaintTest, AHopelessLogPatternIsSkippedAfterItsFirstFailure)
+{
+    set.FSyntaxName.clear();
+    const TMonitorLogFileOption pattern{0x0000EE, 0, {}, false, false, false, true, false, true};
+    const TMonitorLogFileOption keyword{0x00EE00, 0, {}, false, false, false, true, true, false};
+    ViewAccess::Document(*memo).MonitorLogFileOptions = {{u"(\\w+\\w+)+$", pattern}, {u"words", keyword}};
+    ViewAccess::Document(*memo).FMonitorLogFileMode = true;
+    std::vector<std::u16string> told;
+    memo->Events().OnLogOutputEvent = [&](TObject*, const std::u16string& s) { told.push_back(s); };
+    SetRows({u"wordsxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!", u"more wordsxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!"});
+    for (int pass = 0; pass < 3; ++pass)
+        for (int row = 0; row < 2; ++row)
+            for (const std::string& l : Text(DrawRow(row)))
+                EXPECT_NE(l.find("color=$00EE00"), std::string::npos) << l;
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(u"(\\w+\\w+)+$"), std::u16string::npos);
+}
+
 // Monitoring a log: the caret goes to the end, the rules come from the host, the document
 // becomes read-only and stays so until monitoring ends, and the keyword rows are coloured.
 TEST_F(SegmentPaintTest, MonitoringALogPutsTheCaretAtTheEndAndColoursItsKeywordRows)

@@ -1,5 +1,6 @@
 #include "app/forms/DocumentTabBar.h"
 
+#include "platform/qt/DroppedData.h"
 #include "platform/qt/QtSurface.h"
 #include "ui/ThemeColors.h"
 
@@ -184,19 +185,36 @@ DocumentTabs::DocumentTabs(QWidget* parent)
     setAcceptDrops(true);
 }
 
+// Besides tabs, local files dropped here are opened (text has no place to go here).
+bool DocumentTabs::TakeDrag(QDropEvent* event)
+{
+    if (OnFilesDrop && !DroppedFiles(event->mimeData()).isEmpty()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return true;
+    }
+    return TakeTabDrag(event);
+}
+
 void DocumentTabs::dragEnterEvent(QDragEnterEvent* event)
 {
-    TakeTabDrag(event);
+    TakeDrag(event);
 }
 
 void DocumentTabs::dragMoveEvent(QDragMoveEvent* event)
 {
-    TakeTabDrag(event);
+    TakeDrag(event);
 }
 
 void DocumentTabs::dropEvent(QDropEvent* event)
 {
-    if (TakeTabDrag(event) && OnTabDrop)
+    if (!TakeDrag(event))
+        return;
+    if (const QStringList files = DroppedFiles(event->mimeData()); !files.isEmpty()) {
+        OnFilesDrop(files, event->modifiers().testFlag(Qt::AltModifier));
+        return;
+    }
+    if (OnTabDrop)
         OnTabDrop(*event->mimeData(), bar_->mapFrom(this, event->position().toPoint()));
 }
 

@@ -5,6 +5,7 @@
 // document-list button in its corner and takes dropped tabs.
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -70,6 +71,8 @@ public:
 
     // A tab dropped here: the data and the point in the bar's coordinates.
     std::function<void(const QMimeData& data, const QPoint& barPos)> OnTabDrop;
+    // Local files dropped here, in the order of the drop, and whether Alt was held.
+    std::function<void(const QStringList& files, bool alt)> OnFilesDrop;
     // A double click on the bar's empty part.
     std::function<void()> OnBarDoubleClick;
     // A menu asked for over the bar's empty part.
@@ -83,6 +86,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    bool TakeDrag(QDropEvent* event);
     DocumentTabBar* bar_;
     QToolButton* listButton_;
 };

@@ -1,9 +1,11 @@
 #include "app/forms/MainForm.h"
 
+#include "app/LogTail.h"
 #include "app/FileQue.h"
 #include "app/MemoSettings.h"
 #include "app/SettingsFolder.h"
 #include "app/WindowPosition.h"
+#include "app/forms/DocumentTabBar.h"
 #include "app/forms/ApplicationHook.h"
 #include "app/forms/AutoDetectForm.h"
 #include "app/forms/RunOnce.h"
@@ -631,6 +633,7 @@ void TMainForm::RemoveDocumentTab(zelvo::QtMemoHost* host)
     if (FActiveMemo == host->Memo())
         FActiveMemo = nullptr;
     ForgetHexTextMode(host->Memo());
+    StopFollowing(host->Memo());
     delete host;
     PageControl1Change();
 }
@@ -647,8 +650,17 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     memo->Events().OnGetFollowTailOptions = [this](TObject*, std::vector<TMonitorLogFileRule>& rules) {
         MemoGetMonitorLogFileOptions(rules);
     };
-    memo->Events().OnFollowTail = [this, memo](TObject*, bool) {
+    memo->Events().OnFollowTail = [this, memo](TObject*, bool on) {
         SetDocumentReadOnly(memo->ReadOnly(), memo);
+        if (FTabBar)
+            FTabBar->update(); // the red marker
+        if (on)
+            StartFollowing(memo);
+    };
+    ConnectShellEvents(memo);
+    // From the event loop: opening may close the untouched document the files fell on.
+    host->OnDropFiles = [this](const QStringList& files) {
+        QTimer::singleShot(0, this, [this, files] { DropFiles(files); });
     };
     memo->Events().OnURLClick = [host](TObject*, const std::u16string& URL) { zelvo::OpenLink(*host, URL); };
     // What the commands may do follows the editor's text, selection and modes.

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class QAction;
@@ -29,6 +30,7 @@ class QDockWidget;
 class QModelIndex;
 class QActionGroup;
 class QFileInfo;
+class QFileSystemWatcher;
 class QLabel;
 class QSystemTrayIcon;
 class TEditorConfig;
@@ -53,6 +55,7 @@ class DocumentTabBar;
 struct TabPaint;
 struct MacroReplaceAll;
 struct ParamStep;
+class LogTail;
 class TFileQue;
 class LanguageStores;
 class QtMemoHost;
@@ -272,6 +275,9 @@ public:
     // Log monitoring on or off for an editor (nil: the current one); a modified document
     // is asked about first and keeps its edits unless the user lets them go.
     bool SetMonitorMode(bool value, TQXMemo* memo = nullptr);
+    // Local files dropped on the window or an editor, opened in the order of the drop with
+    // the encoding detected; folders are skipped.
+    void DropFiles(const QStringList& files);
     // The Format menu's encoding and line-break entries.
     void emfEncodingClick(int codePage, bool bUseBOM);
     void emfLineBreakClick(TSysTextType kind);
@@ -480,6 +486,8 @@ public:
     // [EditorMisc] EditorFontIncrease onto every editor; editors of the current document's
     // extension take its fonts as well (with bSetOld its previous heights too).
     void ZoomAllEditors(bool bSetOld);
+    // One zoom step more (1) or less (-1) for all editors, or back to none (0).
+    void ZoomStep(int step);
     // The annotation bar on or off on every tab, its width scaled from 96 dpi to dpi.
     void ShowAnnotationBars(bool on, int dpi);
     int AnnotationBarPixels(int dpi) const;
@@ -534,6 +542,9 @@ private:
     void ParamsTimerTimer();
     void LastOpenTimerTimer();
     bool OpenParamFile(const zelvo::ParamStep& step, QString& why);
+    // The steps in order, each failure's reason kept; the tab change runs once at the end
+    // and the reasons go to the status bar. False when one failed.
+    bool OpenParamFiles(const std::vector<zelvo::ParamStep>& steps, QStringList& messages);
     // The start-up timers in their order: crash recovery, the last session, the command line.
     QTimer* CrashOpenTimer = nullptr;
     QTimer* LastOpenTimer = nullptr;
@@ -648,6 +659,20 @@ private:
     QMenu* FHexPopupMenu = nullptr;
     WordCountDialogFactory FWordCountDialogFactory;
     void MemoGetMonitorLogFileOptions(std::vector<TMonitorLogFileRule>& rules);
+    // ===== log monitoring and the editors' other events (MainFormLogFollow.cpp) =====
+    // A monitored document follows its file: the watcher wakes the follow as soon as the file
+    // changes, the timer looks anyway, for files a watcher cannot see change.
+    void StartFollowing(TQXMemo* memo);
+    // A closed or moved editor no longer follows its file here.
+    void StopFollowing(const TQXMemo* memo);
+    void FollowLogs();
+    QFileSystemWatcher* FLogWatcher = nullptr;
+    QTimer* FFollowTimer = nullptr;
+    bool FFollowQueued = false;
+    std::unordered_map<const TQXMemo*, std::unique_ptr<zelvo::LogTail>> FLogTails;
+    // Ctrl+wheel over an editor: one zoom step per event, under [EditorMisc] AllowWheelZoom.
+    void MemoMouseWheel(bool ctrl, int nLines, int step);
+    void ConnectShellEvents(TQXMemo* memo);
     QString LanguageText(std::u16string_view section, std::u16string_view key, std::u16string_view def) const;
 
     void CreateSearch();

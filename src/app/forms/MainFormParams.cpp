@@ -128,12 +128,24 @@ bool TMainForm::ProcessParams(bool bNewWindow)
     FLine = plan.line;
     if (isHidden() || isMinimized())
         showNormal();
-    bool allDone = plan.errors.empty();
     QStringList messages;
     for (const std::u16string& e : plan.errors)
         messages << QString::fromStdU16String(e);
+    const bool allDone = OpenParamFiles(plan.steps, messages) && plan.errors.empty();
+    if (zelvo::QtMemoHost* host = GetMemoControl(-1); host && host->isVisible() && !host->Memo()->HexView()) {
+        if (FLine > 0)
+            host->Memo()->acnGotoLine(FLine, 0, false);
+        host->setFocus();
+    }
+    emit ParamsProcessed();
+    return allDone;
+}
+
+bool TMainForm::OpenParamFiles(const std::vector<zelvo::ParamStep>& steps, QStringList& messages)
+{
+    bool allDone = true;
     try {
-        for (const zelvo::ParamStep& step : plan.steps) {
+        for (const zelvo::ParamStep& step : steps) {
             QString why;
             if (!OpenParamFile(step, why)) {
                 allDone = false;
@@ -144,16 +156,27 @@ bool TMainForm::ProcessParams(bool bNewWindow)
         allDone = false;
         messages << QString::fromUtf8(e.what());
     }
+    // Once, also after a failure: the window shows the last document opened.
     PageControl1Change();
     if (!messages.isEmpty())
         statusBar()->showMessage(messages.join(QStringLiteral("; ")));
-    if (zelvo::QtMemoHost* host = GetMemoControl(-1); host && host->isVisible() && !host->Memo()->HexView()) {
-        if (FLine > 0)
-            host->Memo()->acnGotoLine(FLine, 0, false);
-        host->setFocus();
-    }
-    emit ParamsProcessed();
     return allDone;
+}
+
+void TMainForm::DropFiles(const QStringList& files)
+{
+    std::vector<zelvo::ParamStep> steps;
+    for (const QString& file : files) {
+        if (QFileInfo(file).isDir())
+            continue;
+        zelvo::ParamStep step;
+        step.name = file.toStdU16String();
+        steps.push_back(std::move(step));
+    }
+    QStringList messages;
+    OpenParamFiles(steps, messages);
+    if (zelvo::QtMemoHost* host = GetMemoControl(-1); host && host->isVisible())
+        host->setFocus();
 }
 
 bool TMainForm::OpenParamFile(const zelvo::ParamStep& step, QString& why)

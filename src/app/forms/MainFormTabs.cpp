@@ -31,6 +31,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -127,6 +128,11 @@ void TMainForm::CreateTabBar()
     FTabBar->OnTabHint = [this](int index) { return TabSheetShowHint(index); };
     tabs->OnTabDrop = [this](const QMimeData& data, const QPoint& barPos) {
         PageControl1DragDrop(data, barPos);
+    };
+    // With Alt the files would become links, which a tab bar has no text for.
+    tabs->OnFilesDrop = [this](const QStringList& files, bool alt) {
+        if (!alt)
+            QTimer::singleShot(0, this, [this, files] { DropFiles(files); });
     };
     tabs->OnBarDoubleClick = [this] { PageControlTabBarDblClick(); };
     tabs->OnBarContextMenu = [this](const QPoint& globalPos) {

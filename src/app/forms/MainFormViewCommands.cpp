@@ -115,14 +115,9 @@ void TMainForm::ConnectViewCommandHandlers()
         WriteSettings();
         ShowAnnotationBars(checked, MonitorDpi());
     });
-    const auto zoom = [this](int step) {
-        const int now = FSettings->ReadInteger(u"EditorMisc", u"EditorFontIncrease", 0);
-        FSettings->WriteInteger(u"EditorMisc", u"EditorFontIncrease", step == 0 ? 0 : now + step);
-        ZoomAllEditors(true);
-    };
-    OnAction("ZoomInAction", [zoom] { zoom(1); });
-    OnAction("ZoomOutAction", [zoom] { zoom(-1); });
-    OnAction("ZoomResetAction", [zoom] { zoom(0); });
+    OnAction("ZoomInAction", [this] { ZoomStep(1); });
+    OnAction("ZoomOutAction", [this] { ZoomStep(-1); });
+    OnAction("ZoomResetAction", [this] { ZoomStep(0); });
     OnAction("UseAltFontAction", [this](bool checked) {
         if (!FMemo)
             return;
@@ -187,6 +182,13 @@ QWidget* TMainForm::AnnotationBarOf(int tabIndex) const
 {
     zelvo::QtMemoHost* host = GetMemoControl(tabIndex);
     return host ? host->findChild<QWidget*>(QStringLiteral("AnnotationPanel"), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void TMainForm::ZoomStep(int step)
+{
+    const int now = FSettings->ReadInteger(u"EditorMisc", u"EditorFontIncrease", 0);
+    FSettings->WriteInteger(u"EditorMisc", u"EditorFontIncrease", step == 0 ? 0 : now + step);
+    ZoomAllEditors(true);
 }
 
 void TMainForm::ZoomAllEditors(bool bSetOld)

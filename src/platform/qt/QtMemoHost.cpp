@@ -233,6 +233,9 @@ QtMemoHost::QtMemoHost(std::u16string_view dataFolder, QWidget* parent)
     : QWidget(parent), queue_(std::make_unique<QtUiQueue>(this)), caret_(std::make_unique<QtCaret>(this)),
       clipboard_(std::make_unique<QtClipboard>(this))
 {
+    // Numbers are never reused, so a drag's tag cannot name a later control.
+    static quint64 nextDragId = 0;
+    dragId_ = ++nextDragId;
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -627,6 +630,8 @@ void QtMemoHost::wheelEvent(QWheelEvent* event)
         event->accept();
         return;
     }
+    // Ctrl with the wheel zooms: the control reads the keys that came with the turn.
+    const KeyEventScope scope(inKeyEvent_, keyModifiers_, event->modifiers());
     const QPoint delta = event->angleDelta();
     wheelRemainder_ += QPoint(-delta.x(), delta.y());
     const std::uintptr_t keys = MouseKeyFlags(event->buttons(), event->modifiers());

@@ -7,6 +7,7 @@
 #include "platform/qt/QtSurface.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 class TQXMemo;
 class QTimer;
 class QPainter;
+class QMimeData;
 struct TMessage;
 
 namespace zelvo {
@@ -70,6 +72,18 @@ public:
     char16_t DecimalSeparator() const override;
     bool PictureSize(const std::u16string& FileName, int& Width, int& Height, std::string& Error) override;
 
+    // Local files dropped on the control without Alt: the window opens them. Unset, files are
+    // left to the widgets around; with Alt held at the drop they become links in the text.
+    std::function<void(const QStringList& files)> OnDropFiles;
+    // The drag of this control's selection ended, on a target or not (pointer in client
+    // pixels); on nothing, the caret goes under the pointer and the selection goes.
+    void TextDragEnded(bool dropped, const QPoint& pointer);
+    // What a drag of the selection carries (the caller owns it): the text, and the editor it
+    // comes from for drops in this process.
+    QMimeData* SelectionDragData() const;
+    // This control's number among the program's controls, for the drags it starts.
+    quint64 DragId() const { return dragId_; }
+
     // For the input method: where the composition stands (the caret) and its font.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -107,6 +121,8 @@ private:
     // The selection leaves as a drag: our own type names the source editor, plain text
     // goes beside it for other programs.
     void StartTextDrag();
+    // Files dropped here: opened by the window, or with Alt inserted as links.
+    void DropFiles(const QStringList& files, bool asLinks);
     // After a drop the button is up again for the control, which never saw its release.
     void ReleaseAfterDrag();
     class QtCaret;
@@ -135,6 +151,7 @@ private:
     std::vector<QtScrollBar*> bars_; // the control's scroll bars, for the layout
     std::unique_ptr<QtClipboard> clipboard_; // the control's clipboard; outlives the control
     std::unique_ptr<TQXMemo> memo_;
+    quint64 dragId_ = 0;
 
     // ===== key translation =====
     // While a key event is forwarded, the control reads the shift state that came with it

@@ -5,9 +5,11 @@
 
 #include "editor/EditorMessages.h"
 #include "editor/QXMemo.h"
+#include "platform/qt/DroppedData.h"
 #include "platform/qt/QtClipboard.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -20,48 +22,52 @@ namespace zelvo {
 
 namespace {
 
-// A selection dragged from one of our editors: the data is the process id, so that a drop
-// in another instance of the program takes the plain text beside it instead.
+// A selection dragged from one of our editors: the data names the process and the editor,
+// so that a drop in another instance of the program takes the plain text beside it instead,
+// and a drop here finds its source without asking the platform's drag for it.
 constexpr char kEditorDragMime[] = "application/x-zelvo-editor-drag";
 
-QByteArray ProcessTag()
+QByteArray DragTag(const QtMemoHost& host)
 {
-    return QByteArray::number(QApplication::applicationPid());
+    return QByteArray::number(QApplication::applicationPid()) + ':' + QByteArray::number(host.DragId());
 }
 
-// The editor a drag came from, when it came from one in this process.
+// The editor a drag came from, when it came from one in this process and is still there.
 QtMemoHost* DragSource(const QDropEvent* event)
 {
     const QMimeData* data = event->mimeData();
-    if (!data || data->data(QString::fromLatin1(kEditorDragMime)) != ProcessTag())
+    if (!data)
         return nullptr;
-    return qobject_cast<QtMemoHost*>(event->source());
+    const QByteArray tag = data->data(QString::fromLatin1(kEditorDragMime));
+    if (tag.isEmpty())
+        return nullptr;
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget* widget : widgets)
+        if (auto* host = qobject_cast<QtMemoHost*>(widget); host && DragTag(*host) == tag)
+            return host;
+    return nullptr;
 }
 
-// Local files belong to the window's drop target; text, and links, to the editor.
+// Text and links go into the control; local files are the window's to open, or, with Alt at
+// the drop, become links in the text (so the control takes them only when the window does).
 bool CarriesText(const QMimeData* data)
 {
-    if (!data || !(data->hasText() || data->hasUrls()))
+    if (!data || !(data->hasText() || data->hasUrls() || data->hasFormat(QStringLiteral("text/x-moz-url"))))
         return false;
-    const QList<QUrl> urls = data->urls();
-    for (const QUrl& url : urls)
-        if (url.isLocalFile())
-            return false;
-    return true;
+    return DroppedFiles(data).isEmpty();
 }
 
-// A dropped link and its title: browsers put the title beside the link in their own type
-// (UTF-16, the link and the title on two lines).
+bool HasLink(const QMimeData& data)
+{
+    QString link, title;
+    return DroppedLink(data, link, title);
+}
+
+// A dropped link and its title.
 std::u16string LinkText(const QMimeData& data, bool bMarkup)
 {
-    const QString link = data.urls().constFirst().toString();
-    QString title;
-    const QByteArray named = data.data(QStringLiteral("text/x-moz-url"));
-    if (!named.isEmpty()) {
-        const QString both = QString::fromUtf16(reinterpret_cast<const char16_t*>(named.constData()),
-                                                named.size() / 2);
-        title = both.section(QLatin1Char('\n'), 1, 1).trimmed();
-    }
+    QString link, title;
+    DroppedLink(data, link, title);
     return TQXCustomMemo::DroppedLinkText(link.toStdU16String(), title.toStdU16String(), bMarkup);
 }
 
@@ -69,7 +75,8 @@ std::u16string LinkText(const QMimeData& data, bool bMarkup)
 // window.
 bool TakesDrop(const QtMemoHost& host, QDropEvent* event)
 {
-    if (host.Loading() || !host.Memo() || !CarriesText(event->mimeData())) {
+    const bool files = host.OnDropFiles && !DroppedFiles(event->mimeData()).isEmpty();
+    if (host.Loading() || !host.Memo() || !(files || CarriesText(event->mimeData()))) {
         event->ignore();
         return false;
     }
@@ -93,17 +100,51 @@ void QtMemoHost::StartTextDrag()
         ReleaseAfterDrag();
         return;
     }
-    auto* data = new QMimeData;
-    data->setText(QString::fromStdU16String(memo->Selection()));
-    data->setData(QString::fromLatin1(kEditorDragMime), ProcessTag());
     QPointer<QtMemoHost> self(this);
     auto* drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(SelectionDragData());
     // The drop decides: the target moves the text out of this control itself, so the
     // result here needs no deletion whatever it is.
-    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    const Qt::DropAction result = drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
     if (self)
-        ReleaseAfterDrag();
+        TextDragEnded(result != Qt::IgnoreAction, mapFromGlobal(QCursor::pos()));
+}
+
+QMimeData* QtMemoHost::SelectionDragData() const
+{
+    auto* data = new QMimeData;
+    data->setText(QString::fromStdU16String(Memo()->Selection()));
+    data->setData(QString::fromLatin1(kEditorDragMime), DragTag(*this));
+    return data;
+}
+
+void QtMemoHost::TextDragEnded(bool dropped, const QPoint& pointer)
+{
+    ReleaseAfterDrag();
+    TQXMemo* memo = Memo();
+    if (dropped || !memo || !memo->CanCopy())
+        return;
+    // Dropped on nothing: the press that began the drag was a click after all.
+    IntoMemo("end of drag", [&] {
+        memo->SetMCaretPos(pointer.x(), pointer.y(), true);
+        if (memo->SelectionExists())
+            memo->ClearSelection(true);
+    });
+}
+
+void QtMemoHost::DropFiles(const QStringList& files, bool asLinks)
+{
+    if (!asLinks) {
+        OnDropFiles(files);
+        return;
+    }
+    std::vector<std::u16string> names;
+    for (const QString& file : files)
+        names.push_back(file.toStdU16String());
+    IntoMemo("drop of links", [&] { Memo()->InsertFilesAsHtmlLink(names); });
+    ReleaseAfterDrag();
+    activateWindow();
+    setFocus();
 }
 
 void QtMemoHost::ReleaseAfterDrag()
@@ -125,6 +166,11 @@ void QtMemoHost::dragMoveEvent(QDragMoveEvent* event)
     if (!TakesDrop(*this, event))
         return;
     const QPoint p = event->position().toPoint();
+    if (!DroppedFiles(event->mimeData()).isEmpty()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
     IntoMemo("drag over", [&] {
         Memo()->ExitMultiEditMode();
         Memo()->SetMCaretPos(p.x(), p.y(), false);
@@ -138,14 +184,20 @@ void QtMemoHost::dropEvent(QDropEvent* event)
 {
     if (!TakesDrop(*this, event))
         return;
+    if (const QStringList files = DroppedFiles(event->mimeData()); !files.isEmpty()) {
+        DropFiles(files, event->modifiers().testFlag(Qt::AltModifier));
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
     QtMemoHost* source = DragSource(event);
     const Qt::DropAction action = ActionFor(event, source != nullptr);
     const QPoint p = event->position().toPoint();
     const QMimeData& data = *event->mimeData();
     std::u16string text; // empty: the source editor's selection
     if (!source)
-        text = data.hasUrls() ? LinkText(data, Memo()->Options().FXML || Memo()->Options().FHtml)
-                              : QtClipboard::WithCrLfBreaks(data.text().toStdU16String());
+        text = HasLink(data) ? LinkText(data, Memo()->Options().FXML || Memo()->Options().FHtml)
+                             : QtClipboard::WithCrLfBreaks(data.text().toStdU16String());
     IntoMemo("drop", [&] {
         Memo()->DropText(p.x(), p.y(), action == Qt::MoveAction, source ? source->Memo() : nullptr, text);
     });
