@@ -26,3 +26,10 @@ struct TDiffStats {
     int deletes = 0;
     int modifies = 0;
 };
+
+// A row of a compared document that has a kind or is a placeholder.
+struct TDiffInfo {
+    TChangeKind Kind = ckNone;
+    bool Enabled = true;
+    int Line = 0;
+};

@@ -2,13 +2,21 @@
 // What the editor's commands read beside the caret, options and document parts: the compare
 // mode that blocks most of them and the clean-ups a save runs. TQXMemo inherits this part.
 
+#include <memory>
+
 namespace zelvo {
 class LineCommandRunner;
 }
+class TQXMemo;
+class TDiffModeUndo;
 
 struct MemoCommandState {
-    // Two documents are being compared (nothing in the window switches it on yet).
+    // Two documents are being compared: this one and its partner.
     bool FTextDiffMode = false;
+    TQXMemo* FTextDiffMemo = nullptr;
+    // The document's state when the comparison began; the text changed since.
+    std::shared_ptr<TDiffModeUndo> FDiffUndo;
+    bool FDiffModeModified = false;
     // The clean-ups a save the user asked for runs before writing.
     bool FSaveTabsAsSpaces = false;
     bool FSaveWithoutTrailingSpaces = false;

@@ -1,5 +1,6 @@
 // Construction, field defaults, destruction and the small row accessors of the editor.
 #include "editor/QXMemo.h"
+#include <utility>
 
 #include "editor/AutoCorrect.h"
 #include "editor/LSPHoverHint.h"
@@ -207,6 +208,9 @@ TQXMemo::TQXMemo(zelvo::ControlHost& host) : TQXCustomMemo(host)
 
 TQXMemo::~TQXMemo()
 {
+    // A partner in compare mode holds undo records that name this editor: its mode ends.
+    if (TQXMemo* partner = std::exchange(FTextDiffMemo, nullptr); partner && partner->FTextDiffMemo == this)
+        partner->SetTextDiffMode(false);
     OnGutterClick = nullptr;
     OnChange = nullptr;
     // The thread goes first: it must not see the code-explorer lists go.
