@@ -57,11 +57,15 @@ void TQXMemo::SetTextDiffMode(bool Value)
     });
     // The compare session becomes one step of the normal history.
     if (FNormalUndoList) {
+        const bool savedNow = FUndoList->SavePosIndex() == 0;
         FUndoList = std::move(FNormalUndoList);
-        if (FDiffUndo && FDiffUndo->Finish()) {
+        if (FDiffUndo && FDiffUndo->Finish())
             FUndoList->Add(CloneUndo(*FDiffUndo, UndoView()));
-            SetModified(true);
-        }
+        // The saved state follows the session: saved at its end, or out of reach.
+        if (savedNow)
+            FUndoList->SetSavePosIndex(0);
+        else if (FUndoList->SavePosIndex() == 0)
+            FUndoList->SetSavePosIndex(-10000);
     }
     FDiffUndo.reset();
     UndoChange();
@@ -81,6 +85,8 @@ void TQXMemo::SetDiffModeUndo(bool /*bLeft*/)
         auto list = std::make_unique<TQXUndoList>();
         list->SetMasterMemo(FUndoList->MasterMemo());
         list->SetLimit(FUndoList->Limit());
+        // A document modified before stays modified until it is saved.
+        list->SetSavePosIndex(FUndoList->SavePosIndex() == 0 ? 0 : -10000);
         FNormalUndoList = std::move(FUndoList);
         FUndoList = std::move(list);
     } else {
@@ -184,9 +190,10 @@ void TQXMemo::CopyDiffLinesToMemo(bool bOnlyCurrentLine)
                         !enabled && (kind == 1 || kind == 2));
     record->Apply();
     FUndoList->Add(std::move(record));
+    // The partner's text changed: its history counts the step for its modified state.
+    partner->FUndoList->CountAdded();
     UndoChange();
     partner->FDiffModeModified = true;
-    partner->SetModified(true);
     partner->Invalidate();
     Invalidate();
 }
@@ -252,18 +259,19 @@ std::u16string TQXMemo::GetDiffLines(bool bUnixDiffFile)
         const bool enabled = own.GetLineEnabled(p);
         const int a = ownLines, b = otherLines, e = a + 1, extra = q - p;
         if (bUnixDiffFile) {
+            // The marks are followed by a space, as patch reads them.
             if (kind == 3) {
                 out += Range(b + 1, extra) + u"c" + Range(e, extra) + u"\r\n";
-                rows(other, p, q, u"<");
+                rows(other, p, q, u"< ");
                 out += u"---\r\n";
-                rows(own, p, q, u">");
+                rows(own, p, q, u"> ");
             } else if (enabled) {
                 // Rows only here: added to the partner's text.
                 out += Num(b) + u"a" + Range(e, extra) + u"\r\n";
-                rows(own, p, q, u">");
+                rows(own, p, q, u"> ");
             } else {
                 out += Range(b + 1, extra) + u"d" + Num(a) + u"\r\n";
-                rows(other, p, q, u"<");
+                rows(other, p, q, u"< ");
             }
         } else {
             std::u16string context;
@@ -336,13 +344,11 @@ bool CompareDocuments(TQXMemo& Left, TQXMemo& Right, const CompareOptions& Optio
         return false;
     for (TQXMemo* memo : {&Left, &Right}) {
         const bool left = memo == &Left;
-        const bool modified = memo->Modified();
         memo->SetDiffModeUndo(left);
         memo->LineSetTransaction(true, [&](std::unique_ptr<TUndo>&, int& first) {
             memo->Lines()->EnterTextDiffMode(diff, left, false);
             first = 0;
         });
-        memo->SetModified(modified);
         memo->SetTextDiffMemo(left ? &Right : &Left);
         memo->SetTextDiffMode(true);
     }

@@ -80,12 +80,16 @@ void TCopyDiffLinesUndo::PerformUndo()
     }
     if (!FIsEnabled)
         FPartnerLines->NoteTextDiffRows();
+    if (FPartner && FPartner->InternalUndoList())
+        FPartner->InternalUndoList()->CountUndone();
     Repaint();
 }
 
 void TCopyDiffLinesUndo::PerformRedo()
 {
     Apply();
+    if (FPartner && FPartner->InternalUndoList())
+        FPartner->InternalUndoList()->CountRedone();
 }
 
 void TCopyDiffLinesUndo::Repaint()

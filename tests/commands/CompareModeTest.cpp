@@ -111,15 +111,15 @@ TEST_F(CompareModeTest, RowsOfBothDocumentsLineUpWithPlaceholders)
 TEST_F(CompareModeTest, NormalReportOfAnAddedLine)
 {
     Compare({u"one", u"two", u"four"}, {u"one", u"two", u"three", u"four"});
-    EXPECT_EQ(u"2a3\r\n>three\r\n", right->GetDiffLines(true));
+    EXPECT_EQ(u"2a3\r\n> three\r\n", right->GetDiffLines(true));
     // The left document's report turns the right one into the left: a deletion there.
-    EXPECT_EQ(u"3d2\r\n<three\r\n", left->GetDiffLines(true));
+    EXPECT_EQ(u"3d2\r\n< three\r\n", left->GetDiffLines(true));
 }
 
 TEST_F(CompareModeTest, NormalReportOfAModifiedBlock)
 {
     Compare({u"1", u"2", u"3", u"4", u"five", u"six", u"7"}, {u"1", u"2", u"3", u"4", u"FIVE", u"SIX", u"7"});
-    EXPECT_EQ(u"5,6c5,6\r\n<five\r\n<six\r\n---\r\n>FIVE\r\n>SIX\r\n", right->GetDiffLines(true));
+    EXPECT_EQ(u"5,6c5,6\r\n< five\r\n< six\r\n---\r\n> FIVE\r\n> SIX\r\n", right->GetDiffLines(true));
 }
 
 TEST_F(CompareModeTest, OwnReportBeginsWithTheLineCommentOfTheHighlighter)
@@ -203,7 +203,7 @@ TEST_F(CompareModeTest, CopyingMissingLinesMakesThemPlaceholdersInThePartner)
 TEST_F(CompareModeTest, SavingInCompareModeWritesNoPlaceholder)
 {
     Compare({u"a", u"c"}, {u"x", u"a", u"b", u"c", u"d"});
-    EXPECT_EQ(6, left->Lines()->Count());
+    EXPECT_EQ(5, left->Lines()->Count());
     EXPECT_EQ("a\nc", Saved(*left));
     EXPECT_EQ("x\na\nb\nc\nd", Saved(*right));
 }
@@ -294,11 +294,16 @@ TEST_F(CompareModeTest, ReportsApplyWithPatchAndCopiesEqualiseRandomDocuments)
                     lf += c;
             write("target.txt", other + "\n");
             write("report.diff", lf);
-            ASSERT_EQ(0, std::system(("cd " + folder + " && patch -s target.txt report.diff").c_str()));
+            ASSERT_EQ(0, std::system(("cd " + folder + " && patch -s target.txt report.diff").c_str()))
+                << lf << "---- on ----\n" << other;
             EXPECT_EQ(own + "\n", read("target.txt"));
         }
-        for (right->FindFirstDiff(); right->IsDiffLineAtCursor(); right->FindFirstDiff())
+        right->SetTextCursor(0, 0, true);
+        right->FindFirstDiff();
+        for (int last = -1; right->IsDiffLineAtCursor() && right->CaretState().FCurY != last; right->FindNextDiff()) {
+            last = right->CaretState().FCurY;
             right->CopyDiffLinesToMemo(false);
+        }
         EXPECT_EQ(b, Saved(*left));
         zelvo::EndCompare(*left);
     }
