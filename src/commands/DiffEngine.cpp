@@ -121,44 +121,31 @@ void TDiffEngine::EmitMatch()
     ++FDiffStats.matches;
 }
 
-void TDiffEngine::EmitAdd()
+// An add or a delete; it pairs with the first unpaired entry of a trailing run of the
+// opposite kind, which becomes a modify.
+void TDiffEngine::EmitOne(TChangeKind Kind)
 {
-    ++FDone2;
-    if (!FCompareList.empty() && FCompareList.back().Kind == ckDelete) {
-        Store(FCompareList[FPairNext], false, FDone2);
+    const bool add = Kind == ckAdd;
+    const int done = add ? ++FDone2 : ++FDone1;
+    const TChangeKind opposite = add ? ckDelete : ckAdd;
+    if (!FCompareList.empty() && FCompareList.back().Kind == opposite) {
+        Store(FCompareList[FPairNext], !add, done);
         FCompareList[FPairNext++].Kind = ckModify;
-        --FDiffStats.deletes;
+        --(add ? FDiffStats.deletes : FDiffStats.adds);
         ++FDiffStats.modifies;
         return;
     }
-    if (FCompareList.empty() || FCompareList.back().Kind != ckAdd)
+    if (FCompareList.empty() || FCompareList.back().Kind != Kind)
         FPairNext = FCompareList.size();
     TCompareRec r;
-    r.Kind = ckAdd;
-    r.oldIndex1 = Position(FDone1);
-    Store(r, false, FDone2);
+    r.Kind = Kind;
+    if (add)
+        r.oldIndex1 = Position(FDone1);
+    else
+        r.oldIndex2 = Position(FDone2);
+    Store(r, !add, done);
     FCompareList.push_back(r);
-    ++FDiffStats.adds;
-}
-
-void TDiffEngine::EmitDelete()
-{
-    ++FDone1;
-    if (!FCompareList.empty() && FCompareList.back().Kind == ckAdd) {
-        Store(FCompareList[FPairNext], true, FDone1);
-        FCompareList[FPairNext++].Kind = ckModify;
-        --FDiffStats.adds;
-        ++FDiffStats.modifies;
-        return;
-    }
-    if (FCompareList.empty() || FCompareList.back().Kind != ckDelete)
-        FPairNext = FCompareList.size();
-    TCompareRec r;
-    r.Kind = ckDelete;
-    r.oldIndex2 = Position(FDone2);
-    Store(r, true, FDone1);
-    FCompareList.push_back(r);
-    ++FDiffStats.deletes;
+    ++(add ? FDiffStats.adds : FDiffStats.deletes);
 }
 
 void TDiffEngine::AddChange(int pos1, int count, TChangeKind Kind)
@@ -168,11 +155,11 @@ void TDiffEngine::AddChange(int pos1, int count, TChangeKind Kind)
     for (int i = 0; i < count; ++i) {
         switch (Kind) {
         case ckNone: EmitMatch(); break;
-        case ckAdd: EmitAdd(); break;
-        case ckDelete: EmitDelete(); break;
+        case ckAdd:
+        case ckDelete: EmitOne(Kind); break;
         case ckModify:
-            EmitDelete();
-            EmitAdd();
+            EmitOne(ckDelete);
+            EmitOne(ckAdd);
             break;
         }
     }

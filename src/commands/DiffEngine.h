@@ -50,8 +50,7 @@ private:
     bool Run(bool bInts);
     bool Cancelled() const;
     void EmitMatch();
-    void EmitAdd();
-    void EmitDelete();
+    void EmitOne(TChangeKind Kind);
     std::uint32_t Unit1(int n) const;
     std::uint32_t Unit2(int n) const;
     void Store(TCompareRec& r, bool first, int n) const;

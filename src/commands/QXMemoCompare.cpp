@@ -131,46 +131,47 @@ void TQXMemo::SetDiffCaretRow(int row)
     FFindScroll = was;
 }
 
+namespace {
+
+// The first row with a kind from row on, stepping by step; -1 when none.
+int DiffRowFrom(const TQXMemoStrings& lines, int row, int step)
+{
+    for (; row >= 0 && row < lines.Count(); row += step)
+        if (KindOf(lines, row) > 0)
+            return row;
+    return -1;
+}
+
+} // namespace
+
 void TQXMemo::FindFirstDiff()
 {
-    if (!FTextDiffMode)
-        return;
-    for (int r = 0; r < FLines->Count(); ++r)
-        if (KindOf(*FLines, r) > 0)
-            return GoToDiffRow(*this, r);
+    if (const int r = FTextDiffMode ? DiffRowFrom(*FLines, 0, 1) : -1; r >= 0)
+        GoToDiffRow(*this, r);
 }
 
 void TQXMemo::FindLastDiff()
 {
-    if (!FTextDiffMode)
-        return;
-    for (int r = FLines->Count() - 1; r >= 0; --r)
-        if (KindOf(*FLines, r) > 0)
-            return GoToDiffRow(*this, r);
+    if (const int r = FTextDiffMode ? DiffRowFrom(*FLines, FLines->Count() - 1, -1) : -1; r >= 0)
+        GoToDiffRow(*this, r);
 }
 
 void TQXMemo::FindNextDiff()
 {
     if (!FTextDiffMode)
         return;
-    int r = FCurY;
-    if (KindOf(*FLines, r) > 0)
-        r = DiffBlockOf(r).second;
-    for (++r; r < FLines->Count(); ++r)
-        if (KindOf(*FLines, r) > 0)
-            return GoToDiffRow(*this, r);
+    const int from = KindOf(*FLines, FCurY) > 0 ? DiffBlockOf(FCurY).second : FCurY;
+    if (const int r = DiffRowFrom(*FLines, from + 1, 1); r >= 0)
+        GoToDiffRow(*this, r);
 }
 
 void TQXMemo::FindPreviousDiff()
 {
     if (!FTextDiffMode)
         return;
-    int r = FCurY;
-    if (KindOf(*FLines, r) > 0)
-        r = DiffBlockOf(r).first;
-    for (--r; r >= 0; --r)
-        if (KindOf(*FLines, r) > 0)
-            return GoToDiffRow(*this, DiffBlockOf(r).first);
+    const int from = KindOf(*FLines, FCurY) > 0 ? DiffBlockOf(FCurY).first : FCurY;
+    if (const int r = DiffRowFrom(*FLines, from - 1, -1); r >= 0)
+        GoToDiffRow(*this, DiffBlockOf(r).first);
 }
 
 void TQXMemo::CopyDiffLinesToMemo(bool bOnlyCurrentLine)
