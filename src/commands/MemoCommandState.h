@@ -7,13 +7,21 @@
 #include <memory>
 #include <string>
 
+#include <memory>
+
 namespace zelvo {
 class LineCommandRunner;
 }
+class TQXMemo;
+class TDiffModeUndo;
 
 struct MemoCommandState {
-    // Two documents are being compared (nothing in the window switches it on yet).
+    // Two documents are being compared: this one and its partner.
     bool FTextDiffMode = false;
+    TQXMemo* FTextDiffMemo = nullptr;
+    // The document's state when the comparison began; the text changed since.
+    std::shared_ptr<TDiffModeUndo> FDiffUndo;
+    bool FDiffModeModified = false;
     // The clean-ups a save the user asked for runs before writing.
     bool FSaveTabsAsSpaces = false;
     bool FSaveWithoutTrailingSpaces = false;

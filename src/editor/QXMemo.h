@@ -1647,6 +1647,8 @@ protected:
     // ===== owned objects =========================================================================
     std::unique_ptr<TQXMemoStrings> FLines;
     std::unique_ptr<TQXUndoList> FUndoList;
+    // The normal undo list while compare mode uses one of its own.
+    std::unique_ptr<TQXUndoList> FNormalUndoList;
     std::unique_ptr<TMacroHolder> FMacroHolder;
     std::unique_ptr<TBackgroundThread> FBkThread;
     std::unique_ptr<TElWideStringList> FCodeExplorerTagsList; // the tags the thread collects
@@ -1927,7 +1929,33 @@ public:
     // for an item that is none of the editor's commands.
     bool PlayMacroCommand(TMacroCmd Cmd, int Nr, const std::u16string& Value);
     const MemoCommandState& CommandState() const { return *this; }
-    void SetTextDiffMode(bool Value) { FTextDiffMode = Value; }
+    // ===== compare mode (commands/QXMemoCompare.cpp) =====
+    // On: rows carry difference kinds and placeholders; off: both go, and the partner too.
+    void SetTextDiffMode(bool Value);
+    bool TextDiffMode() const { return FTextDiffMode; }
+    TQXMemo* TextDiffMemo() const { return FTextDiffMemo; }
+    void SetTextDiffMemo(TQXMemo* Value) { FTextDiffMemo = Value; }
+    // Keeps the state at the start of compare mode and gives the mode an undo list of its
+    // own; the normal list comes back when the mode ends, with the session as one step.
+    void SetDiffModeUndo(bool bLeft);
+    void FindFirstDiff();
+    void FindLastDiff();
+    void FindNextDiff();
+    void FindPreviousDiff();
+    bool IsDiffLineAtCursor() const;
+    void CopyDiffLinesToMemo(bool bOnlyCurrentLine);
+    void CopyDiffLineToMemo() { CopyDiffLinesToMemo(true); }
+    void CopyDiffLinesToClipboard();
+    void CopyAllDiffLinesToClipboard();
+    // The report: normal diff format with bUnixDiffFile (this document new, the partner
+    // old), else our own; empty without a partner.
+    std::u16string GetDiffLines(bool bUnixDiffFile);
+    // The rows (first, last) of the block of adjacent rows of row's kind.
+    std::pair<int, int> DiffBlockOf(int row) const;
+    // The kind of every shown row from the top one, as many as fit Rows screen rows.
+    std::vector<std::int8_t> VisibleDiffKinds(int Rows);
+    // The caret to column 0 of row, scrolled as for a search hit.
+    void SetDiffCaretRow(int row);
     void SetSaveTabsAsSpaces(bool Value) { FSaveTabsAsSpaces = Value; }
     // An .editorconfig trim_trailing_whitespace of "true" or "false" overrides Value.
     void SetSaveWithoutTrailingSpaces(bool Value);

@@ -1,5 +1,6 @@
 // Construction, field defaults, destruction and the small row accessors of the editor.
 #include "editor/QXMemo.h"
+#include <utility>
 
 #include "editor/AutoCorrect.h"
 #include "editor/LSPHoverHint.h"
@@ -211,6 +212,9 @@ TQXMemo::~TQXMemo()
     // The clipboard outlives the control: it must not announce changes to it any more.
     if (FCaptureClipboard)
         acnRemoveClipboardCapture();
+    // A partner in compare mode holds undo records that name this editor: its mode ends.
+    if (TQXMemo* partner = std::exchange(FTextDiffMemo, nullptr); partner && partner->FTextDiffMemo == this)
+        partner->SetTextDiffMode(false);
     OnGutterClick = nullptr;
     OnChange = nullptr;
     // The thread goes first: it must not see the code-explorer lists go.

@@ -49,6 +49,9 @@ struct MemoTextHost;
 class TextSink;
 } // namespace zelvo
 struct TPoint;
+class TDiff;
+struct TDiffInfo;
+enum TIgnoreSpaceMethod : std::uint8_t;
 
 // One spelling error of a row.
 struct TSpellRec {
@@ -472,6 +475,27 @@ public:
     // Threads that decode and cut the pieces of a large file; 0 = one per processor.
     int FLoadThreads = 0;
 
+    // --- Compare mode (commands/QXMemoStringsDiff.cpp) -------------------------------------
+    // One line hash per row, the row's text followed by the break its flags name unless
+    // bIgnoreNewline; the white-space method applies unless it is spNone.
+    void FillHashList(std::vector<std::uint32_t>& hashlist, bool bIgnoreCase, TIgnoreSpaceMethod IgnoreBlanksMethod,
+                      bool bIgnoreNewline);
+    // Entry i of the comparison becomes row i: the left document gets a placeholder row
+    // (empty, Enabled false, never saved) for every add, the right one for every delete;
+    // the other rows take the entry's kind. Comparisons of the rows as FillHashList gave them.
+    void EnterTextDiffMode(const TDiff& TextDiff, bool bLeft, bool bInvalidate);
+    // A new comparison over the rows without their placeholders (ClearTextDiff first).
+    void UpdateTextDiff(const TDiff& TextDiff, bool bLeft);
+    // Takes the placeholder rows out and every row's kind off.
+    void ClearTextDiff();
+    // One entry per row with a kind or a placeholder.
+    void GetDiffLines(std::vector<TDiffInfo>& aList) const;
+    // Copies of every row's attribute, and the whole text.
+    std::u16string SetDiffModeUndoData(std::vector<TTextAttribute>& aList);
+    // Some row may be a placeholder (saving and line numbers then look at every row).
+    bool HasTextDiffRows() const { return FTextDiffRows; }
+    void NoteTextDiffRows() { FTextDiffRows = true; }
+
     // --- Saving text files (QXMemoStringsSave.cpp) ---------------------------------------
     // Writes AStream when given, else replaces the file through a new file beside it, so
     // that a failed save leaves the file as it was. False with FLastError on failure.
@@ -658,4 +682,5 @@ private:
     // Appends text in the save encoding; clears lossless when a char could not be held.
     void EncodeText(std::u16string_view text, std::string& out, bool& lossless) const;
     bool WriteText(zelvo::TextSink& sink);
+    bool FTextDiffRows = false;
 };

@@ -141,6 +141,14 @@ int TQXMemoStrings::GetRealLine(int line) const
         return 0;
     if (!FMemo || FMemo->BinaryMode() || FMemo->HexView())
         return line;
+    if (FTextDiffRows) {
+        // Compare-mode placeholders are not counted; one stands on the line above it.
+        int real = -1;
+        for (int r = 0; r <= line && r < FCount; ++r)
+            if (GetLineEnabled(r) && !GetWrapped(r))
+                ++real;
+        return std::max(real, 0) + std::max(line - FCount + 1, 0);
+    }
     if (!(FMemo->WordWrap() || FMemo->ForceWrap())) {
         FMemo->SetRealTopLine(FMemo->TopLine());
         return line;

@@ -172,10 +172,22 @@ bool TQXMemoStrings::WriteText(zelvo::TextSink& sink)
     const int batch = FCount > kLargeDocumentRows ? kLargeBatchRows : kBatchRows;
     std::u16string text;
     std::int64_t written = 0;
+    bool wroteRow = false;
     for (int first = 0; first == 0 || first < FCount; first += batch) {
         text.clear();
         const int last = std::min(first + batch, FCount);
         for (int r = first; r < last; ++r) {
+            if (FTextDiffRows) {
+                // Compare-mode placeholders are no lines of the document: a line break goes
+                // only between two rows that are written.
+                if (!GetLineEnabled(r))
+                    continue;
+                if (!binary && wroteRow && !GetWrapped(r))
+                    text += breakBefore(r);
+                wroteRow = true;
+                text += FList[r].FString.View();
+                continue;
+            }
             text += FList[r].FString.View();
             if (!binary && r + 1 < FCount && !GetWrapped(r + 1))
                 text += breakBefore(r + 1);

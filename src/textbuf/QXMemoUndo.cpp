@@ -4,6 +4,7 @@
 #include "textbuf/QXMemoUndoConvert.h"
 #include "textbuf/QXMemoUndoLineCommands.h"
 #include "textbuf/QXMemoUndoLines.h"
+#include "textbuf/QXMemoUndoCompare.h"
 #include "textbuf/QXMemoUndoReplace.h"
 
 #include "platform/Utf8.h"
@@ -141,7 +142,7 @@ const TUndoClass TMultiEditEndUndo::ClassInfo{"TMultiEditEndUndo", "TUndo", u"",
 
 namespace {
 
-constexpr std::array<const TUndoClass*, 38> kUndoClasses{
+constexpr std::array<const TUndoClass*, 40> kUndoClasses{
     &TUndo::ClassInfo,
     &TSelUndo::ClassInfo,
     &TInsertCharUndo::ClassInfo,
@@ -180,6 +181,8 @@ constexpr std::array<const TUndoClass*, 38> kUndoClasses{
     &TIndentByFoldUndo::ClassInfo,
     &TAlignColumnsUndo::ClassInfo,
     &TEnterHexEditUndo::ClassInfo,
+    &TCopyDiffLinesUndo::ClassInfo,
+    &TDiffModeUndo::ClassInfo,
 };
 
 } // namespace

@@ -307,7 +307,7 @@ void TQXGutter::Paint(zelvo::Surface& Canvas, int fromY, bool onlyFoldColumn, in
         if (!hidden)
             y += H;
         ++line;
-        if (line < count && !lines.GetWrapped(line))
+        if (line < count && !lines.GetWrapped(line) && lines.GetLineEnabled(line))
             ++realLine;
     }
 
@@ -344,7 +344,9 @@ void TQXGutter::PaintLine(const TTextAttribute& Attr, int Line, int RealLine, co
             bmp->SetBrushColor(m.FBookmarkColor);
             bmp->FillRect({left + 2, Rect.Top, boxRight, Rect.Bottom});
         }
-        PaintNumber(Attr, RealLine, Rect);
+        // A compare-mode placeholder is no line of the document and has no number.
+        if (Attr.Enabled)
+            PaintNumber(Attr, RealLine, Rect);
         if (marked) {
             bmp->SetBrushColor(clBlack);
             bmp->FrameRect(

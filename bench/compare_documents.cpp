@@ -1,0 +1,126 @@
+// Two generated files of 200,000 source-like lines, the second with 1 % of its lines changed,
+// added or removed at scattered places, compared as the compare mode does (every row hashed,
+// the line comparison, both documents marked with placeholders and kinds), beside GNU diff on
+// the same two files in the same run. Loading the files into the editors is not timed;
+// diff reads the files, which the page cache holds after the first run.
+#include "commands/CompareDocuments.h"
+#include "editor/QXMemo.h"
+
+#include "platform/HeadlessControlHost.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include "BenchTempFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kLines = 200'000;
+
+std::string SourceLine(std::mt19937& rng)
+{
+    static const char* words[] = {"value", "count", "index", "result", "buffer", "offset", "length", "item",
+                                  "node", "state", "next", "first", "last", "size", "flags", "mode"};
+    std::string line(static_cast<std::size_t>(rng() % 4) * 4, ' ');
+    line += words[rng() % 16];
+    line += " = ";
+    line += words[rng() % 16];
+    line += "[" + std::to_string(rng() % 1000) + "] + " + std::to_string(rng() % 100000) + ";";
+    return line;
+}
+
+// The two files, made once per run.
+const std::pair<std::string, std::string>& Files()
+{
+    static const std::pair<std::string, std::string> files = [] {
+        const std::string& folder = zelvo::bench::FolderOf("zelvo-bench-compare");
+        std::mt19937 rng(83);
+        std::vector<std::string> a;
+        for (int i = 0; i < kLines; ++i)
+            a.push_back(SourceLine(rng));
+        std::string textA, textB;
+        for (const std::string& line : a) {
+            textA += line + "\n";
+            // One line in a hundred: changed, a new line before it, or gone.
+            if (rng() % 100 != 0) {
+                textB += line + "\n";
+                continue;
+            }
+            switch (rng() % 3) {
+            case 0: textB += line + " // changed\n"; break;
+            case 1: textB += SourceLine(rng) + "\n" + line + "\n"; break;
+            default: break;
+            }
+        }
+        const std::string pa = folder + "/old.txt", pb = folder + "/new.txt";
+        std::ofstream(pa, std::ios::binary) << textA;
+        std::ofstream(pb, std::ios::binary) << textB;
+        return std::pair{pa, pb};
+    }();
+    return files;
+}
+
+void Compare(benchmark::State& state, TDiffAlgorithm algorithm)
+{
+    const auto& [pa, pb] = Files();
+    TQXCustomMemo::SetDataFolder(u"");
+    for (auto _ : state) {
+        state.PauseTiming();
+        zelvo::HeadlessControlHost hostA, hostB;
+        auto left = std::make_unique<TQXMemo>(hostA);
+        auto right = std::make_unique<TQXMemo>(hostB);
+        left->Lines()->LoadFromFile(pa, true, nullptr);
+        right->Lines()->LoadFromFile(pb, true, nullptr);
+        state.ResumeTiming();
+        zelvo::CompareOptions options;
+        options.Algorithm = algorithm;
+        if (!zelvo::CompareDocuments(*left, *right, options))
+            state.SkipWithError("the comparison failed");
+        state.PauseTiming();
+        int kinds = 0;
+        for (int i = 0; i < left->Lines()->Count(); ++i)
+            kinds += left->Lines()->ReadLineAttribute(i).TextDiffKind > 0 ? 1 : 0;
+        state.counters["rows"] = left->Lines()->Count();
+        state.counters["changed_rows"] = kinds;
+        right.reset();
+        left.reset();
+        state.ResumeTiming();
+    }
+}
+
+void Compare_ours(benchmark::State& state)
+{
+    Compare(state, algNP);
+}
+
+void CompareMiddleSnake_ours(benchmark::State& state)
+{
+    Compare(state, algND);
+}
+
+void Compare_floor(benchmark::State& state)
+{
+    const auto& [pa, pb] = Files();
+    const std::string command = "diff '" + pa + "' '" + pb + "' > /dev/null";
+    for (auto _ : state) {
+        const int status = std::system(command.c_str());
+        // diff answers 1 when the files differ, as they do.
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 1)
+            state.SkipWithError("diff failed");
+    }
+}
+
+} // namespace
+
+BENCHMARK(Compare_ours)->Name("compare_200k/ours")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Compare_floor)->Name("compare_200k/floor")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(CompareMiddleSnake_ours)->Name("compare_200k_middle_snake/ours")->Unit(benchmark::kMillisecond)->Iterations(3);

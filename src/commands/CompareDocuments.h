@@ -1,0 +1,29 @@
+#pragma once
+// Starting and ending the comparison of two open documents: the rows are hashed, the
+// comparison runs on a worker thread, and both documents enter compare mode paired.
+#include "commands/DiffTypes.h"
+#include "commands/HashUnit.h"
+
+#include <functional>
+
+class TQXMemo;
+
+namespace zelvo {
+
+struct CompareOptions {
+    bool bIgnoreCase = false;
+    TIgnoreSpaceMethod IgnoreBlanks = spNone;
+    // Lines that differ only in their break kind match.
+    bool bIgnoreNewline = true;
+    TDiffAlgorithm Algorithm = algNP;
+};
+
+// Left is the old document, Right the new one. KeepWaiting is asked about every 20 ms
+// while the comparison runs; its False cancels it. False when cancelled or when the two
+// are one editor; then neither document changed.
+bool CompareDocuments(TQXMemo& Left, TQXMemo& Right, const CompareOptions& Options,
+                      const std::function<bool()>& KeepWaiting = {});
+// Ends compare mode on the document and its partner.
+void EndCompare(TQXMemo& Memo);
+
+} // namespace zelvo

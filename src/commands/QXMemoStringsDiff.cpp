@@ -1,0 +1,114 @@
+// The buffer's side of the compare mode: hashing the rows, and marking them with a
+// comparison's result.
+#include "commands/Diff.h"
+#include "commands/HashUnit.h"
+#include "textbuf/MemoServices.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include <stdexcept>
+
+void TQXMemoStrings::FillHashList(std::vector<std::uint32_t>& hashlist, bool bIgnoreCase,
+                                  TIgnoreSpaceMethod IgnoreBlanksMethod, bool bIgnoreNewline)
+{
+    std::lock_guard lock(FLock);
+    hashlist.resize(static_cast<std::size_t>(FCount));
+    std::u16string line;
+    for (int i = 0; i < FCount; ++i) {
+        line = Get(i);
+        if (!bIgnoreNewline) {
+            const TTextAttribute& a = ReadLineAttribute(i);
+            if (a.LinefeedCR())
+                line += u'\r';
+            if (a.LinefeedLF())
+                line += u'\n';
+        }
+        hashlist[static_cast<std::size_t>(i)] =
+            HashLine(line, bIgnoreCase, IgnoreBlanksMethod != spNone, IgnoreBlanksMethod);
+    }
+}
+
+void TQXMemoStrings::EnterTextDiffMode(const TDiff& TextDiff, bool bLeft, bool bInvalidate)
+{
+    const std::vector<TCompareRec>& list = TextDiff.CompareList();
+    // A placeholder stands where the other document has a row this one lacks.
+    const TChangeKind lacking = bLeft ? ckAdd : ckDelete;
+    {
+        std::lock_guard lock(FLock);
+        std::vector<std::pair<int, int>> gaps;
+        int row = 0;
+        for (const TCompareRec& r : list) {
+            if (r.Kind == lacking) {
+                if (!gaps.empty() && gaps.back().first == row)
+                    ++gaps.back().second;
+                else
+                    gaps.emplace_back(row, 1);
+            } else {
+                ++row;
+            }
+        }
+        if (row != FCount)
+            throw std::invalid_argument("The comparison does not fit the rows of the document");
+        InsertEmptyRows(gaps);
+        FTextDiffRows = FTextDiffRows || !gaps.empty();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const TChangeKind kind = list[i].Kind;
+            const int index = static_cast<int>(i);
+            if (kind == ckNone) {
+                if (ReadLineAttribute(index).TextDiffKind != 0)
+                    Materialize(index)->TextDiffKind = 0;
+                continue;
+            }
+            TAttribute* a = Materialize(index);
+            a->TextDiffKind = kind;
+            a->Enabled = kind != lacking;
+        }
+    }
+    if (bInvalidate && FMemo)
+        FMemo->Refresh();
+}
+
+void TQXMemoStrings::ClearTextDiff()
+{
+    std::lock_guard lock(FLock);
+    std::vector<std::pair<int, int>> ranges;
+    for (int i = 0; i < FCount; ++i) {
+        const TTextAttribute* p = &ReadLineAttribute(i);
+        if (!p->Enabled) {
+            if (!ranges.empty() && ranges.back().second == i - 1)
+                ranges.back().second = i;
+            else
+                ranges.emplace_back(i, i);
+        } else if (p->TextDiffKind != 0) {
+            Materialize(i)->TextDiffKind = 0;
+        }
+    }
+    RemoveRowRanges(ranges);
+    FTextDiffRows = false;
+}
+
+void TQXMemoStrings::UpdateTextDiff(const TDiff& TextDiff, bool bLeft)
+{
+    ClearTextDiff();
+    EnterTextDiffMode(TextDiff, bLeft, true);
+}
+
+void TQXMemoStrings::GetDiffLines(std::vector<TDiffInfo>& aList) const
+{
+    std::lock_guard lock(FLock);
+    aList.clear();
+    for (int i = 0; i < FCount; ++i) {
+        const TTextAttribute* p = &ReadLineAttribute(i);
+        if (p->TextDiffKind > 0 || !p->Enabled)
+            aList.push_back({static_cast<TChangeKind>(p->TextDiffKind), p->Enabled, i});
+    }
+}
+
+std::u16string TQXMemoStrings::SetDiffModeUndoData(std::vector<TTextAttribute>& aList)
+{
+    std::lock_guard lock(FLock);
+    aList.clear();
+    aList.reserve(static_cast<std::size_t>(FCount));
+    for (int i = 0; i < FCount; ++i)
+        aList.push_back(ReadLineAttribute(i));
+    return GetText();
+}

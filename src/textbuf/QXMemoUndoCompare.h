@@ -1,0 +1,65 @@
+#pragma once
+// The undo records of the compare mode: TCopyDiffLinesUndo, a block of rows copied into the
+// partner document, and TDiffModeUndo, the whole compare session as one step of the normal
+// history (the text before it and after it).
+#include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+
+class TCopyDiffLinesUndo : public TUndo {
+public:
+    static const TUndoClass ClassInfo;
+    TCopyDiffLinesUndo() : TUndo(ClassInfo.Action) {}
+    const TUndoClass& ClassType() const override { return ClassInfo; }
+    void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
+
+    // Binds the record to the two documents: the rows StartLine..EndLine of Lines are
+    // copied into the same rows of the partner (PartnerLines, shown by Partner).
+    void SetUndoData(zelvo::UndoHost* Partner, TQXMemoStrings* Lines, TQXMemoStrings* PartnerLines, int StartLine,
+                     int EndLine, std::int8_t DiffKind, bool IsEnabled, bool PreserveTextDiffKind);
+    // The copy itself: keeps the partner's texts in FDiffList and writes this document's.
+    void Apply();
+
+    std::vector<std::u16string> FDiffList;
+    int FStartLine = 0, FEndLine = -1;
+    std::int8_t FDiffKind = 0;
+    bool FIsEnabled = true;
+    bool FPreserveTextDiffKind = false;
+
+protected:
+    void PerformUndo() override;
+    void PerformRedo() override;
+
+private:
+    void Repaint();
+    zelvo::UndoHost* FPartner = nullptr;
+    TQXMemoStrings* FLines = nullptr;
+    TQXMemoStrings* FPartnerLines = nullptr;
+};
+
+class TDiffModeUndo : public TUndo {
+public:
+    static const TUndoClass ClassInfo;
+    TDiffModeUndo() : TUndo(ClassInfo.Action) {}
+    const TUndoClass& ClassType() const override { return ClassInfo; }
+    void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
+
+    // The document's state when the compare mode began.
+    void Record(TQXMemoStrings* Lines);
+    // The text when it ended; True when it differs from the one at the start.
+    bool Finish();
+
+    std::vector<TTextAttribute> FAttributeList;
+
+protected:
+    void PerformUndo() override;
+    void PerformRedo() override;
+
+private:
+    void PutText(const std::u16string& Text, bool bAttributes);
+    TQXMemoStrings* FLines = nullptr;
+};
