@@ -232,8 +232,9 @@ TEST_F(SmallCommands, OnAWrappedLineEachDeletionRemovesWhatItsSelectionCommandSe
         OrderPoints(x1, y1, x2, y2, false);
         std::u16string expected = line();
         expected.erase(static_cast<std::size_t>(offset(x1, y1)), static_cast<std::size_t>(offset(x2, y2) - offset(x1, y1)));
-        if (const auto e = explicitly.find(d.name); e != explicitly.end())
+        if (const auto e = explicitly.find(d.name); e != explicitly.end()) {
             EXPECT_EQ(zelvo::Utf16ToUtf8(e->second), zelvo::Utf16ToUtf8(expected));
+        }
         start();
         d.remove(*memo);
         EXPECT_EQ(zelvo::Utf16ToUtf8(expected), zelvo::Utf16ToUtf8(line()));

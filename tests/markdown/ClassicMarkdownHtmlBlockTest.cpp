@@ -97,8 +97,9 @@ TEST(ClassicMarkdownHtmlBlockTest, AnswersMatchTheRuleInAnyOrder)
             for (const auto& t : texts)
                 picture += std::string(t.begin(), t.end()) + "|";
             ASSERT_EQ(xml, expected >= 0) << "line " << i << " of " << picture;
-            if (xml)
+            if (xml) {
                 ASSERT_EQ(lines[i]->FXmlEndLine, lines[expected]) << "line " << i << " of " << picture;
+            }
         }
     }
 }

@@ -311,6 +311,8 @@ TEST_F(HexViewTest, AfterACaretCommandEveryRowIsDrawnAgain)
 TEST_F(HexViewTest, TheDefaultColoursPaintEachPieceOfARow)
 {
     ByteCount(40);
+    // Shown first: the view starts at the editor's caret.
+    memo->SetHexView(true);
     View().SetCaretRow(1);
     const auto outs = Paint();
     auto& image = static_cast<zelvo::RecordingSurface&>(*memo->ViewState().FBmpOut);
@@ -345,6 +347,7 @@ TEST_F(HexViewTest, TheDefaultColoursPaintEachPieceOfARow)
 TEST_F(HexViewTest, TheCaretUnitKeepsItsColumnsTextColourUnderATransparentSelection)
 {
     ByteCount(40);
+    memo->SetHexView(true);
     View().SetCaretRow(1);
     struct Case {
         bool transparent;
