@@ -64,6 +64,24 @@ protected:
         }
         return items;
     }
+    // A picture and its text after an HTML helper.
+    struct RewriteCase {
+        const char* name;
+        std::u16string_view picture;
+        const char* after;
+    };
+    // Each case: the command records no macro item, gives its text, and undoes and redoes exactly.
+    void ExpectUnrecordedRewrites(std::initializer_list<RewriteCase> cases, const Command& command)
+    {
+        for (const RewriteCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            Load(c.picture);
+            const std::string before = Text();
+            EXPECT_EQ(Recorded(command), std::vector<std::string>{});
+            EXPECT_EQ(c.after, Text());
+            RoundTrip(before, c.after);
+        }
+    }
     static std::string Item(TMacroCmd cmd, int nr = 0)
     {
         return std::to_string(static_cast<int>(cmd)) + ":" + std::to_string(nr);
@@ -456,29 +474,18 @@ TEST_F(SmallCommands, AFileGoesInAtTheCaretAndAnUnreadableOneIsReported)
 
 TEST_F(SmallCommands, TagsAreStrippedFromTheSelection)
 {
-    struct Case {
-        const char* name;
-        std::u16string_view picture;
-        const char* after;
-    };
-    const Case cases[] = {
-        {"a tag over a line break", u"[x <span\nclass=y>z|]", "x \nz"},
-        {"tags inside a line", u"[a<b>c</b>d|]\nrest", "acd\nrest"},
-        {"a selection ending at a line's start keeps the break", u"[<i>a</i>\n|]b", "a\nb"},
-        {"drawn backwards from a row's start: no break added", u"[|<i>a</i>]b", "ab"},
-        {"text after an unclosed tag is dropped to the selection's end", u"[a<b c|]d", "ad"},
-        {"a lone closing bracket stays", u"[a>b|]", "a>b"},
-    };
     // Trailing blanks stay when the caret leaves their row, as the user may choose.
     memo->Options().FKeepTrailing = true;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Load(c.picture);
-        const std::string before = Text();
-        EXPECT_EQ(Recorded([](TQXMemo& m) { m.acnStripTags(); }), std::vector<std::string>{});
-        EXPECT_EQ(c.after, Text());
-        RoundTrip(before, c.after);
-    }
+    ExpectUnrecordedRewrites(
+        {
+            {"a tag over a line break", u"[x <span\nclass=y>z|]", "x \nz"},
+            {"tags inside a line", u"[a<b>c</b>d|]\nrest", "acd\nrest"},
+            {"a selection ending at a line's start keeps the break", u"[<i>a</i>\n|]b", "a\nb"},
+            {"drawn backwards from a row's start: no break added", u"[|<i>a</i>]b", "ab"},
+            {"text after an unclosed tag is dropped to the selection's end", u"[a<b c|]d", "ad"},
+            {"a lone closing bracket stays", u"[a>b|]", "a>b"},
+        },
+        [](TQXMemo& m) { m.acnStripTags(); });
     Load(u"<b>|");
     memo->acnStripTags();
     EXPECT_EQ("<b>", Text()) << "no selection";
@@ -487,25 +494,14 @@ TEST_F(SmallCommands, TagsAreStrippedFromTheSelection)
 
 TEST_F(SmallCommands, HtmlLineBreaksEndEverySelectedLine)
 {
-    struct Case {
-        const char* name;
-        std::u16string_view picture;
-        const char* after;
-    };
-    const Case cases[] = {
-        {"two lines", u"a[a\nb|]b\nc", "aa<br />\nbb<br />\nc"},
-        {"two lines up to the next line's start", u"[aa\nbb\n|]c", "aa<br />\nbb<br />\nc"},
-        {"drawn backwards", u"a[|a\nb]b\nc", "aa<br />\nbb<br />\nc"},
-        {"the caret line alone", u"a\nb|b\nc", "a\nbb<br />\nc"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Load(c.picture);
-        const std::string before = Text();
-        EXPECT_EQ(Recorded([](TQXMemo& m) { m.acnAddHtmlLineBreaks(); }), std::vector<std::string>{});
-        EXPECT_EQ(c.after, Text());
-        RoundTrip(before, c.after);
-    }
+    ExpectUnrecordedRewrites(
+        {
+            {"two lines", u"a[a\nb|]b\nc", "aa<br />\nbb<br />\nc"},
+            {"two lines up to the next line's start", u"[aa\nbb\n|]c", "aa<br />\nbb<br />\nc"},
+            {"drawn backwards", u"a[|a\nb]b\nc", "aa<br />\nbb<br />\nc"},
+            {"the caret line alone", u"a\nb|b\nc", "a\nbb<br />\nc"},
+        },
+        [](TQXMemo& m) { m.acnAddHtmlLineBreaks(); });
     Load(u"[a|]");
     memo->SetReadOnly(true);
     memo->acnAddHtmlLineBreaks();
