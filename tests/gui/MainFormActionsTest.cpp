@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -365,3 +366,27 @@ TEST_F(MainFormShortcutFile, AShortcutChangedInTheFileIsTheKeyAfterTheNextStart)
 }
 
 } // namespace
+
+TEST(MainFormActions, TypingAndUndoingReachSaveAtOnce)
+{
+    TMainForm form;
+    form.show();
+    form.activateWindow();
+    form.NewFileMenuItemClick();
+    zelvo::QtMemoHost* host = form.MemoHost();
+    host->setFocus();
+    ASSERT_TRUE(ProcessUntil([&] { return host->hasFocus(); }));
+    Settle();
+    QAction* save = form.Action(QStringLiteral("SaveAction"));
+    ASSERT_FALSE(save->isEnabled());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(host, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(host, &release);
+    Settle();
+    ASSERT_TRUE(host->Memo()->Modified());
+    EXPECT_TRUE(save->isEnabled()) << "Ctrl+S must save what was just typed";
+    host->Memo()->Undo();
+    Settle();
+    EXPECT_EQ(save->isEnabled(), host->Memo()->Modified());
+}
