@@ -40,6 +40,8 @@ public:
     virtual void SetBytes(const std::string& /*Bytes*/, const std::u16string& Text) { SetText(Text); }
     // The bytes of such a copy; False when the clipboard holds none.
     virtual bool GetBytes(std::string& /*Bytes*/) { return false; }
+    // A rich-text copy: Rtf for programs that read it, and Text, the same as plain text.
+    virtual void SetRichText(const std::string& /*Rtf*/, const std::u16string& Text) { SetText(Text); }
     // Whether the clipboard holds text now; asked without Open, as a change is announced.
     virtual bool HasText() { return !GetText().empty(); }
     // OnChange runs on the user-interface thread after every later change of the clipboard's

@@ -63,5 +63,9 @@ bool TQXHexView::CopyAsToClipboard(CopyKind Kind)
 {
     if (!FMemo.FClipboard)
         return false;
-    return zelvo::ReplaceClipboardText(*FMemo.FClipboard, CopyAsText(Kind));
+    if (Kind != CopyKind::Rtf)
+        return zelvo::ReplaceClipboardText(*FMemo.FClipboard, CopyAsText(Kind));
+    const zelvo::hexcopy::RtfCopy copy = zelvo::hexcopy::Rtf(CopySource(), FHexFontName);
+    zelvo::EditorClipboard& clipboard = *FMemo.FClipboard;
+    return zelvo::WithOpenClipboard(clipboard, [&] { clipboard.SetRichText(copy.rtf, copy.plain); });
 }

@@ -162,4 +162,23 @@ TEST_F(QtClipboardTest, BytesCopiedInTheHexViewArriveWhole)
     EXPECT_EQ(bytes, target.HexViewObject().CopySource().units);
 }
 
+// The hex view's RTF copy goes as RTF for programs that read it, and as its plain rows.
+TEST_F(QtClipboardTest, TheHexViewsRtfCopyCarriesRtfAndItsPlainTwin)
+{
+    memo().SetBinaryMode(true);
+    memo().Lines()->Clear();
+    memo().Lines()->Add(u"#a");
+    memo().SetHexView(true);
+    memo().Lines()->GetHexCount();
+    memo().HexViewObject().SelectUnits(0, 2);
+    ASSERT_TRUE(memo().HexViewObject().CopyAsToClipboard(TQXHexView::CopyKind::Rtf));
+
+    const QMimeData* data = Clipboard().mimeData();
+    ASSERT_NE(nullptr, data);
+    const QByteArray rtf = data->data(QStringLiteral("text/rtf"));
+    EXPECT_TRUE(rtf.startsWith("{\\rtf")) << rtf.left(40).toStdString();
+    EXPECT_TRUE(rtf.contains("\\'23")) << "'#' escaped";
+    EXPECT_TRUE(Clipboard().text().startsWith(QStringLiteral("8bit"))) << Clipboard().text().toStdString();
+}
+
 } // namespace

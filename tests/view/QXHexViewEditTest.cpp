@@ -196,7 +196,13 @@ class TextClipboard : public zelvo::EditorClipboard {
 public:
     void SetText(const std::u16string& Text) override { text = Text; }
     std::u16string GetText() override { return text; }
+    void SetRichText(const std::string& Rtf, const std::u16string& Text) override
+    {
+        rtf = Rtf;
+        SetText(Text);
+    }
     std::u16string text;
+    std::string rtf;
 };
 } // namespace
 
@@ -210,7 +216,9 @@ TEST_F(HexViewEditTest, CopiesOfTheSelectionReachTheClipboard)
     EXPECT_NE(clipboard.text.find(u"unsigned char rawData[16] = {\r\n\t0x01, 0x02,"), std::u16string::npos);
     ASSERT_TRUE(v.CopyAsToClipboard(TQXHexView::CopyKind::Html));
     EXPECT_NE(clipboard.text.find(u"00000000: </span><span class=\"hex\">&nbsp;&nbsp;&nbsp;01 02"), std::u16string::npos);
+    EXPECT_TRUE(clipboard.rtf.empty()) << "only the RTF copy writes rich text";
     ASSERT_TRUE(v.CopyAsToClipboard(TQXHexView::CopyKind::Rtf));
     EXPECT_EQ(clipboard.text.substr(0, 4), u"8bit");
+    EXPECT_EQ(clipboard.rtf.substr(0, 5), "{\\rtf");
     memo->SetClipboard(nullptr);
 }

@@ -104,6 +104,12 @@ bool QtClipboard::GetBytes(std::string& Bytes)
     return true;
 }
 
+void QtClipboard::SetRichText(const std::string& Rtf, const std::u16string& Text)
+{
+    SetText(Text);
+    Pending().setData(QStringLiteral("text/rtf"), QByteArray(Rtf.data(), static_cast<qsizetype>(Rtf.size())));
+}
+
 bool QtClipboard::HasText()
 {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)

@@ -40,6 +40,7 @@ public:
     std::u16string GetText() override;
     void SetBytes(const std::string& Bytes, const std::u16string& Text) override;
     bool GetBytes(std::string& Bytes) override;
+    void SetRichText(const std::string& Rtf, const std::u16string& Text) override;
     bool HasText() override;
     // Follows QClipboard::dataChanged, which reports the clipboard alone.
     void SetOnChange(std::function<void()> OnChange) override;
