@@ -442,7 +442,6 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
     // at most kAhead files beyond the one handed next, which bounds the memory held.
     struct Slot {
         bool done = false;
-        bool read = false;
         std::vector<TSearchItem> items;
         std::optional<std::u16string> error;
     };
@@ -468,8 +467,7 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
             if (!Cancelled()) {
                 try {
                     const LoadedText text = LoadFileText(files[i]);
-                    result.read = !text.Text.empty();
-                    if (result.read)
+                    if (!text.Text.empty())
                         result.items = MakeItems(text.Text, SearchSubject(text.Text, FOptions.sFind, FOptions),
                                                  files[i].u16string());
                 } catch (const RegExError& e) {
@@ -506,8 +504,7 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
             FResult.ErrorMessage = *slot.error;
             break;
         }
-        if (slot.read)
-            Hand(std::move(slot.items));
+        Hand(std::move(slot.items));
     }
     {
         std::lock_guard lock(mutex);
