@@ -63,7 +63,8 @@ std::u16string TQXMemo::acnCutAndAppend()
 
 std::u16string TQXMemo::acnCopyAndPaste()
 {
-    if (CommandGuarded(cgHexView))
+    // A document that takes no paste keeps the clipboard too: its text would be lost unpasted.
+    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || !CanEdit())
         return {};
     LeaveMultiEditMode();
     std::u16string text = Selection();

@@ -265,6 +265,17 @@ TEST_F(ClipboardCommands, TheExchangeSwapsTheSelectionAndTheClipboard)
     RoundTrip("axb", "ayb");
 }
 
+TEST_F(ClipboardCommands, TheExchangeInAReadOnlyDocumentKeepsTheClipboard)
+{
+    board.text = u"y";
+    Show(u"a[x]|b");
+    memo.SetReadOnly(true);
+    EXPECT_EQ(Narrow(memo.acnCopyAndPaste()), "");
+    EXPECT_EQ(Text(), "axb");
+    EXPECT_EQ(Narrow(board.text), "y");
+    memo.SetReadOnly(false);
+}
+
 TEST_F(ClipboardCommands, TheExchangeWithoutASelectionTakesTheLineAsItReadsAfterThePaste)
 {
     memo.Options().FCopyLineToClipboard = true;
