@@ -495,7 +495,7 @@ std::u16string TQXHexView::CopyToClipboard()
         if (bUserClipboard)
             return text;
     }
-    if (units.empty() || FMemo.FClipboard == nullptr || !zelvo::OpenClipboardWithRetries(*FMemo.FClipboard))
+    if (units.empty() || FMemo.FClipboard == nullptr)
         return {};
     std::string bytes(units.size(), '\0');
     std::transform(units.begin(), units.end(), bytes.begin(),
@@ -503,8 +503,9 @@ std::u16string TQXHexView::CopyToClipboard()
     std::u16string chars;
     if (!AnsiToWideCP(bytes, zelvo::SystemAnsiCodePage(), chars))
         chars = units;
-    FMemo.FClipboard->SetBytes(bytes, chars);
-    FMemo.FClipboard->Close();
+    zelvo::EditorClipboard& clipboard = *FMemo.FClipboard;
+    if (!zelvo::WithOpenClipboard(clipboard, [&] { clipboard.SetBytes(bytes, chars); }))
+        return {};
     return units;
 }
 
@@ -527,12 +528,21 @@ void TQXHexView::PasteFromClipboard()
         FMemo.OnClipboard(nullptr, text, bUserClipboard);
     if (!bUserClipboard) {
         zelvo::EditorClipboard* clipboard = FMemo.FClipboard;
-        if (clipboard == nullptr || !zelvo::OpenClipboardWithRetries(*clipboard))
-            return;
         std::string bytes;
-        const bool ours = clipboard->GetBytes(bytes);
-        const std::u16string plain = ours ? std::u16string() : clipboard->GetText();
-        clipboard->Close();
+        bool ours = false;
+        std::u16string raw;
+        if (clipboard == nullptr || !zelvo::WithOpenClipboard(*clipboard, [&] {
+                ours = clipboard->GetBytes(bytes);
+                if (!ours)
+                    raw = clipboard->GetText();
+            }))
+            return;
+        // Another program's or a text view's copy is read as every paste reads it: the
+        // whole-line marker taken off, a text document's NULs cut, the size bounded.
+        zelvo::ClipboardPasteText read = zelvo::ReadClipboardText(std::move(raw), Binary());
+        if (read.Cut)
+            clipboard->ShowError(zelvo::ClipboardTooBigMessage(read.KeptBytes));
+        const std::u16string& plain = read.Text;
         if (Binary()) {
             // Bytes stay bytes; another program's text becomes the bytes the system code
             // page gives it.

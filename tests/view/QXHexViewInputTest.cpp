@@ -281,6 +281,23 @@ TEST_F(HexViewInputTest, AnotherProgramsTextPastesAsItsCodePageBytes)
     EXPECT_EQ(memo->Lines()->TotalHexCount(), 5);
 }
 
+// A text view's whole-line copy reaches the hex view as the line, without our marker, in
+// a text document as in a binary one.
+TEST_F(HexViewInputTest, AWholeLineCopyPastesWithoutItsMarker)
+{
+    static ByteClipboard clipboard;
+    memo->SetClipboard(&clipboard);
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary);
+        TQXHexView& v = binary ? Bytes(0) : Open({u""}, false);
+        clipboard.SetText(u"ab" + std::u16string(zelvo::kLineCopyMarker));
+        v.SelectUnits(0, 0);
+        memo->PasteFromClipboard(false);
+        EXPECT_EQ(Row(0), u"ab");
+    }
+    memo->SetClipboard(nullptr);
+}
+
 TEST_F(HexViewInputTest, ATextDocumentCopiesItsUnitsAsText)
 {
     ByteClipboard clipboard;
