@@ -63,7 +63,8 @@ TMarkdownDaringFireball::TMarkdownDaringFireball()
 
 std::u16string TMarkdownDaringFireball::process(const std::u16string& source)
 {
-    FuseExtensions = FConfig->FforceExtendedProfile;
+    // A profile switched by an earlier document holds for the blocks as for the emitter.
+    FuseExtensions = FConfig->FforceExtendedProfile || Femitter->FuseExtensions;
     TReader reader(source);
     std::unique_ptr<TMarkdownBlock> root = readSourceLines(reader);
     root->trimEmptyLines();

@@ -82,7 +82,9 @@ TEST(ClassicMarkdownTest, ProfileSwitchHoldsForLaterDocuments)
     EXPECT_EQ(processor.process(u"a--b\n"), u"<p>a--b</p>\n");
     EXPECT_EQ(processor.process(u"[$PROFILE$]: Extended\na--b\n"), u"<p>a&ndash;b</p>\n");
     EXPECT_EQ(processor.process(u"a--b\n"), u"<p>a&ndash;b</p>\n");
+    EXPECT_EQ(processor.process(u"# H {#x}\n"), u"<h1 id=\"x\">H</h1>\n") << "the blocks follow the switch too";
     EXPECT_EQ(processor.process(u"[$profile$]: classic\na--b\n"), u"<p>a--b</p>\n");
+    EXPECT_EQ(processor.process(u"# H {#x}\n"), u"<h1>H {#x}</h1>\n");
 }
 
 TEST(ClassicMarkdownTest, ReferencesHoldForLaterDocuments)
