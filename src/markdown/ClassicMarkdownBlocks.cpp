@@ -74,13 +74,6 @@ void TLine::Init()
         ++FTrailing;
 }
 
-void TLine::InitLeading()
-{
-    FLeading = 0;
-    while (FLeading < static_cast<int>(FValue.size()) && FValue[FLeading] == u' ')
-        ++FLeading;
-}
-
 bool TLine::skipSpaces()
 {
     while (FPosition < static_cast<int>(FValue.size()) && FValue[FPosition] == u' ')
@@ -112,10 +105,6 @@ void TLine::setEmpty()
     FLeading = 0;
     FTrailing = 0;
     FIsEmpty = true;
-    if (FPrevious)
-        FPrevious->FNextEmpty = true;
-    if (FNext)
-        FNext->FPrevEmpty = true;
 }
 
 void TLine::resetXml()
@@ -337,8 +326,6 @@ void TMarkdownBlock::addLine(std::unique_ptr<TLine> line)
     TLine* added = line.get();
     added->FPrevious = FLineTail;
     if (FLineTail) {
-        FLineTail->FNextEmpty = added->FIsEmpty;
-        added->FPrevEmpty = FLineTail->FIsEmpty;
         FLineTail->FNext = std::move(line);
     } else {
         FLines = std::move(line);
@@ -383,14 +370,10 @@ void TMarkdownBlock::deleteLine(TLine* line)
         after->FPrevious = previous;
     else
         FLineTail = previous;
-    if (previous) {
-        previous->FNextEmpty = after && after->FIsEmpty;
+    if (previous)
         previous->FNext = std::move(next); // frees line
-    } else {
+    else
         FLines = std::move(next);
-    }
-    if (after)
-        after->FPrevEmpty = previous && previous->FIsEmpty;
 }
 
 void TMarkdownBlock::dropLeadingEmptyLines()

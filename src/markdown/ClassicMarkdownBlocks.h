@@ -59,13 +59,12 @@ public:
 
     // Counts leading and trailing spaces; a line of spaces only becomes empty.
     void Init();
-    void InitLeading();
     // Moves FPosition past spaces; True when characters remain.
     bool skipSpaces();
     // Reads from FPosition up to one of stops with the escapes of definitions; at the line's
     // end the result counts only when lineEndStops. Moves FPosition to the stop.
     bool readUntil(std::u16string& out, std::u16string_view stops, bool lineEndStops);
-    // Clears the text and tells both neighbours.
+    // Clears the text: the line counts as empty.
     void setEmpty();
     TLineType getLineType(const TConfiguration& config);
     // The "{#id}" at the line's end, taken off the line; empty when there is none.
@@ -75,8 +74,6 @@ public:
     int FLeading = 0;
     int FTrailing = 0;
     bool FIsEmpty = true;
-    bool FPrevEmpty = false;
-    bool FNextEmpty = false;
     TLine* FPrevious = nullptr;
     std::unique_ptr<TLine> FNext;
     int FPosition = 0;
