@@ -2,15 +2,6 @@
 
 #include <chrono>
 
-namespace {
-
-struct ClearFlag {
-    std::atomic<bool>& flag;
-    ~ClearFlag() { flag.store(false); }
-};
-
-} // namespace
-
 TDiff::TDiff()
 {
     FDiff_ND.SetOuterCancel(&FCancelled);
@@ -59,7 +50,7 @@ bool TDiff::Execute(const std::u16string& s1, const std::u16string& s2, TDiffAlg
 {
     if (!Begin(aDiffAlgorithm))
         return false;
-    ClearFlag done{FExecuting};
+    ClearOnExit done(FExecuting);
     return Finish(Engine().Execute(s1, s2, bIgnoreCase));
 }
 
@@ -68,7 +59,7 @@ bool TDiff::Execute(const std::vector<std::uint32_t>& List1, const std::vector<s
 {
     if (!Begin(aDiffAlgorithm))
         return false;
-    ClearFlag done{FExecuting};
+    ClearOnExit done(FExecuting);
     return Finish(Engine().Execute(List1, List2));
 }
 
@@ -79,7 +70,7 @@ bool TDiff::Start(std::vector<std::uint32_t> List1, std::vector<std::uint32_t> L
     if (FWorker.valid())
         FWorker.wait();
     FWorker = std::async(std::launch::async, [this, l1 = std::move(List1), l2 = std::move(List2)] {
-        ClearFlag done{FExecuting};
+        ClearOnExit done(FExecuting);
         return Finish(Engine().Execute(l1, l2));
     });
     return true;

@@ -9,25 +9,13 @@ namespace {
 
 struct DiffCancelled {};
 
-class ExecutingGuard {
-public:
-    explicit ExecutingGuard(std::atomic<bool>& flag) : FFlag(flag) {}
-    ~ExecutingGuard() { FFlag.store(false); }
-    ExecutingGuard(const ExecutingGuard&) = delete;
-    ExecutingGuard& operator=(const ExecutingGuard&) = delete;
-
-private:
-    std::atomic<bool>& FFlag;
-};
-
 } // namespace
 
 bool TDiffEngine::Execute(const std::u16string& s1, const std::u16string& s2, bool bIgnoreCase)
 {
     if (FExecuting.exchange(true))
         return false;
-    ExecutingGuard guard(FExecuting);
-    FIgnoreCase = bIgnoreCase;
+    ClearOnExit guard(FExecuting);
     FStr1 = s1;
     FStr2 = s2;
     auto keys = [&](const std::u16string& s, std::vector<std::uint32_t>& out) {
@@ -44,8 +32,7 @@ bool TDiffEngine::Execute(const std::vector<std::uint32_t>& List1, const std::ve
 {
     if (FExecuting.exchange(true))
         return false;
-    ExecutingGuard guard(FExecuting);
-    FIgnoreCase = false;
+    ClearOnExit guard(FExecuting);
     FStr1.clear();
     FStr2.clear();
     FKey1 = List1;
@@ -70,6 +57,21 @@ bool TDiffEngine::Run(bool bInts)
     }
     AddChange(static_cast<int>(FKey1.size()), 0, ckNone);
     return true;
+}
+
+void TDiffEngine::TrimCommon(int& a0, int& n, int& b0, int& m) const
+{
+    while (n > 0 && m > 0 && FKey1[static_cast<std::size_t>(a0)] == FKey2[static_cast<std::size_t>(b0)]) {
+        ++a0;
+        ++b0;
+        --n;
+        --m;
+    }
+    while (n > 0 && m > 0 &&
+           FKey1[static_cast<std::size_t>(a0 + n - 1)] == FKey2[static_cast<std::size_t>(b0 + m - 1)]) {
+        --n;
+        --m;
+    }
 }
 
 void TDiffEngine::Clear()

@@ -11,6 +11,18 @@
 #include <string>
 #include <vector>
 
+// Clears a running flag when its scope ends, also by an exception or a cancel.
+class ClearOnExit {
+public:
+    explicit ClearOnExit(std::atomic<bool>& flag) : FFlag(flag) {}
+    ~ClearOnExit() { FFlag.store(false); }
+    ClearOnExit(const ClearOnExit&) = delete;
+    ClearOnExit& operator=(const ClearOnExit&) = delete;
+
+private:
+    std::atomic<bool>& FFlag;
+};
+
 class TDiffEngine {
 public:
     TDiffEngine() = default;
@@ -43,6 +55,9 @@ protected:
     void AddChange(int pos1, int count, TChangeKind Kind);
     // Turns modify entries of two equal units into matches.
     void MergeEqualModifies();
+    // Takes the units both ranges start and end with off the ranges: they cost nothing and
+    // keep the search small.
+    void TrimCommon(int& a0, int& n, int& b0, int& m) const;
 
     std::vector<std::uint32_t> FKey1, FKey2;
 
@@ -62,7 +77,6 @@ private:
     std::atomic<bool> FExecuting{false};
     const std::atomic<bool>* FOuterCancel = nullptr;
     bool FCompareInts = false;
-    bool FIgnoreCase = false;
     std::u16string FStr1, FStr2;
     // Units consumed so far in each sequence; LastCompareRec of the emission.
     int FDone1 = 0, FDone2 = 0;

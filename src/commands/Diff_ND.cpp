@@ -8,6 +8,8 @@ void TNDDiff::Search()
     const std::uint32_t* B = FKey2.data();
     int n = static_cast<int>(FKey1.size());
     int m = static_cast<int>(FKey2.size());
+    // The common end first, then the start: where a run of equal units could be taken from
+    // either side, the script keeps its changes at the front.
     while (n > 0 && m > 0 && A[n - 1] == B[m - 1]) {
         --n;
         --m;
@@ -40,17 +42,7 @@ void TNDDiff::RecursiveDiff(int a0, int n, int b0, int m)
     const std::uint32_t* A = FKey1.data();
     const std::uint32_t* B = FKey2.data();
     CheckCancel();
-    // Common ends first: they cost nothing and keep the sub-problems small.
-    while (n > 0 && m > 0 && A[a0] == B[b0]) {
-        ++a0;
-        ++b0;
-        --n;
-        --m;
-    }
-    while (n > 0 && m > 0 && A[a0 + n - 1] == B[b0 + m - 1]) {
-        --n;
-        --m;
-    }
+    TrimCommon(a0, n, b0, m);
     if (n == 0) {
         AddChange(a0, m, ckAdd);
         return;

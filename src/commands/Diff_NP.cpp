@@ -73,16 +73,7 @@ void TNPDiff::Solve(Problem p)
 {
     const std::uint32_t* K1 = FKey1.data();
     const std::uint32_t* K2 = FKey2.data();
-    while (p.len1 > 0 && p.len2 > 0 && K1[p.start1] == K2[p.start2]) {
-        ++p.start1;
-        ++p.start2;
-        --p.len1;
-        --p.len2;
-    }
-    while (p.len1 > 0 && p.len2 > 0 && K1[p.start1 + p.len1 - 1] == K2[p.start2 + p.len2 - 1]) {
-        --p.len1;
-        --p.len2;
-    }
+    TrimCommon(p.start1, p.len1, p.start2, p.len2);
     if (SolveShort(p))
         return;
     // The search runs with a the shorter sequence (n units, x) and b the longer (m, y),
