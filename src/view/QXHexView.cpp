@@ -309,14 +309,7 @@ bool TQXHexView::HexGotoAddress(int nPos)
 {
     const int count = FMemo.Lines()->GetHexCount();
     const bool inside = nPos >= 0 && nPos < std::max(count, 1);
-    nPos = std::clamp(nPos, 0, std::max(count - 1, 0));
-    MatchCellsToDocument();
-    FAnsiCurY = nPos / FBytesPerRow;
-    FAnsiCurX = nPos % FBytesPerRow;
-    FHexCurX = AnsiXToHexX(FAnsiCurX);
-    FSelStartY = FSelEndY = FAnsiCurY;
-    FSelStartX = FSelEndX = FAnsiCurX;
-    FLetInvalidate = true;
+    PlaceCaret(std::clamp(nPos, 0, std::max(count - 1, 0)), false);
     return inside;
 }
 
