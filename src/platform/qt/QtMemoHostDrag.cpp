@@ -38,12 +38,17 @@ QtMemoHost* DragSource(const QDropEvent* event)
     const QMimeData* data = event->mimeData();
     if (!data)
         return nullptr;
-    const QByteArray tag = data->data(QString::fromLatin1(kEditorDragMime));
-    if (tag.isEmpty())
+    // Asked on every move of a drag: another process's drag is told by its tag alone.
+    const QList<QByteArray> tag = data->data(QString::fromLatin1(kEditorDragMime)).split(':');
+    if (tag.size() != 2 || tag[0] != QByteArray::number(QApplication::applicationPid()))
+        return nullptr;
+    bool ok = false;
+    const quint64 id = tag[1].toULongLong(&ok);
+    if (!ok)
         return nullptr;
     const QWidgetList widgets = QApplication::allWidgets();
     for (QWidget* widget : widgets)
-        if (auto* host = qobject_cast<QtMemoHost*>(widget); host && DragTag(*host) == tag)
+        if (auto* host = qobject_cast<QtMemoHost*>(widget); host && host->DragId() == id)
             return host;
     return nullptr;
 }
@@ -52,31 +57,25 @@ QtMemoHost* DragSource(const QDropEvent* event)
 // the drop, become links in the text (so the control takes them only when the window does).
 bool CarriesText(const QMimeData* data)
 {
-    if (!data || !(data->hasText() || data->hasUrls() || data->hasFormat(QStringLiteral("text/x-moz-url"))))
-        return false;
-    return DroppedFiles(data).isEmpty();
+    return data && (data->hasText() || data->hasUrls() || data->hasFormat(QStringLiteral("text/x-moz-url")));
 }
 
-bool HasLink(const QMimeData& data)
+// What a drop without files puts into the text: a dropped link with its title, else the text.
+std::u16string DroppedText(const QMimeData& data, bool bMarkup)
 {
     QString link, title;
-    return DroppedLink(data, link, title);
-}
-
-// A dropped link and its title.
-std::u16string LinkText(const QMimeData& data, bool bMarkup)
-{
-    QString link, title;
-    DroppedLink(data, link, title);
-    return TQXCustomMemo::DroppedLinkText(link.toStdU16String(), title.toStdU16String(), bMarkup);
+    if (DroppedLink(data, link, title))
+        return TQXCustomMemo::DroppedLinkText(link.toStdU16String(), title.toStdU16String(), bMarkup);
+    return QtClipboard::WithCrLfBreaks(data.text().toStdU16String());
 }
 
 // Whether the control takes what is dragged over it; what it does not take goes on to the
-// window.
-bool TakesDrop(const QtMemoHost& host, QDropEvent* event)
+// window. Files holds the local files dragged, read once per event.
+bool TakesDrop(const QtMemoHost& host, QDropEvent* event, QStringList& files)
 {
-    const bool files = host.OnDropFiles && !DroppedFiles(event->mimeData()).isEmpty();
-    if (host.Loading() || !host.Memo() || !(files || CarriesText(event->mimeData()))) {
+    files = DroppedFiles(event->mimeData());
+    const bool takesFiles = host.OnDropFiles && !files.isEmpty();
+    if (host.Loading() || !host.Memo() || !(takesFiles || (files.isEmpty() && CarriesText(event->mimeData())))) {
         event->ignore();
         return false;
     }
@@ -155,7 +154,8 @@ void QtMemoHost::ReleaseAfterDrag()
 
 void QtMemoHost::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!TakesDrop(*this, event))
+    QStringList files;
+    if (!TakesDrop(*this, event, files))
         return;
     event->setDropAction(ActionFor(event, DragSource(event) != nullptr));
     event->accept();
@@ -163,10 +163,11 @@ void QtMemoHost::dragEnterEvent(QDragEnterEvent* event)
 
 void QtMemoHost::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!TakesDrop(*this, event))
+    QStringList files;
+    if (!TakesDrop(*this, event, files))
         return;
     const QPoint p = event->position().toPoint();
-    if (!DroppedFiles(event->mimeData()).isEmpty()) {
+    if (!files.isEmpty()) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
         return;
@@ -182,9 +183,10 @@ void QtMemoHost::dragMoveEvent(QDragMoveEvent* event)
 
 void QtMemoHost::dropEvent(QDropEvent* event)
 {
-    if (!TakesDrop(*this, event))
+    QStringList files;
+    if (!TakesDrop(*this, event, files))
         return;
-    if (const QStringList files = DroppedFiles(event->mimeData()); !files.isEmpty()) {
+    if (!files.isEmpty()) {
         DropFiles(files, event->modifiers().testFlag(Qt::AltModifier));
         event->setDropAction(Qt::CopyAction);
         event->accept();
@@ -196,8 +198,7 @@ void QtMemoHost::dropEvent(QDropEvent* event)
     const QMimeData& data = *event->mimeData();
     std::u16string text; // empty: the source editor's selection
     if (!source)
-        text = HasLink(data) ? LinkText(data, Memo()->Options().FXML || Memo()->Options().FHtml)
-                             : QtClipboard::WithCrLfBreaks(data.text().toStdU16String());
+        text = DroppedText(data, Memo()->Options().FXML || Memo()->Options().FHtml);
     IntoMemo("drop", [&] {
         Memo()->DropText(p.x(), p.y(), action == Qt::MoveAction, source ? source->Memo() : nullptr, text);
     });
