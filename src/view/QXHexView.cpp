@@ -6,6 +6,7 @@
 #include "editor/QXMemo.h"
 #include "platform/Surface.h"
 #include "textbuf/QXMemoStrings.h"
+#include "view/HexEditRules.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -272,18 +273,23 @@ bool TQXHexView::HexDrawRow(zelvo::Surface& ACanvas, int FirstUnit, bool bPaint,
     // The selected units in both columns, else the caret's unit, where scrolled into view. A
     // transparent selection keeps each column's own text colour on its pale background, as the
     // text view does: the selection text colour on that background would be unreadable.
-    const bool selection = GetSelectionLength() > 0;
+    const zelvo::hexedit::UnitRange sel =
+        zelvo::hexedit::SelectionRange(FSelStartY, FSelStartX, FSelEndY, FSelEndX, FBytesPerRow);
+    const auto selected = [&](int x) {
+        const int pos = Row * FBytesPerRow + x;
+        return x < units && pos >= sel.start && pos < sel.start + sel.length;
+    };
     const auto selectedText = [&](TColor own) { return ColorToRGB(vs.FTransparentSelection ? own : vs.FSelColor); };
     ACanvas.SetBrushColor(ColorToRGB(vs.FSelBkColor));
     for (int x = 0; x < units; ++x) {
-        if (selection ? !UnitSelected(Row * FBytesPerRow + x) : Row != FAnsiCurY || x != FAnsiCurX)
+        if (sel.length > 0 ? !selected(x) : Row != FAnsiCurY || x != FAnsiCurX)
             continue;
         const int cellX = hexX + (AnsiXToHexX(x) - leftCol) * W;
         ACanvas.SetFontColor(selectedText(vs.FHexTextColor));
         if (cellX >= hexX)
             ACanvas.TextOut(cellX, RowRect.Top,
                             std::u16string_view(text).substr(static_cast<std::size_t>(kAddressChars + AnsiXToHexX(x)),
-                                                             static_cast<std::size_t>(SelectedCellChars(Row, x, units))));
+                                                             static_cast<std::size_t>(SelectedCellChars(x, selected(x + 1)))));
         const int charX = ansiX + x * W;
         ACanvas.SetFontColor(selectedText(vs.FHexAnsiColor));
         if (charX >= hexX)

@@ -149,8 +149,6 @@ public:
     void InsertSpecialChar(char16_t ch);
     void DeleteSelection(bool bRepaint);
     void CollapseSelection();
-    // Whether unit offset Pos lies in the selection (for painting).
-    bool UnitSelected(int Pos) const;
     // A binary document's selection as its bytes (other programs see their characters in the
     // system code page); a text document copies through the editor.
     std::u16string CopyToClipboard();
@@ -163,7 +161,7 @@ private:
     int VisibleRows() const;
     // Characters a selected cell paints in the hex area: its digits, and the space after
     // them when the next unit of the row is selected too, so a selection reads as one band.
-    int SelectedCellChars(int Row, int x, int units) const;
+    int SelectedCellChars(int x, bool bNextSelected) const;
     void ShowCaretRow();
     void Moved();
     void PageMove(int Direction, bool bSelect);

@@ -81,17 +81,10 @@ void TQXHexView::Moved()
     HexUpdateCaret(true);
 }
 
-bool TQXHexView::UnitSelected(int Pos) const
+int TQXHexView::SelectedCellChars(int x, bool bNextSelected) const
 {
-    const UnitRange r = SelectionRange(FSelStartY, FSelStartX, FSelEndY, FSelEndX, FBytesPerRow);
-    return Pos >= r.start && Pos < r.start + r.length;
-}
-
-int TQXHexView::SelectedCellChars(int Row, int x, int units) const
-{
-    const int digits = Binary() && FHexChars == 4 ? 2 : FHexChars;
-    if (GetSelectionLength() == 0 || x + 1 >= units || !UnitSelected(Row * FBytesPerRow + x + 1))
-        return digits;
+    if (!bNextSelected)
+        return Binary() && FHexChars == 4 ? 2 : FHexChars;
     return AnsiXToHexX(x + 1) - AnsiXToHexX(x);
 }
 
