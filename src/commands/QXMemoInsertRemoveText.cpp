@@ -214,17 +214,7 @@ void TQXMemo::acnRemoveCharacterFromText(const std::u16string& wc)
         zelvo::kRewriteRemoveCharacters + wc,
         [first](std::u16string_view row) { return row.find(first) != std::u16string_view::npos; },
         [&character](const std::u16string& line) {
-            std::u16string out;
-            out.reserve(line.size());
-            for (size_t at = 0; at < line.size();) {
-                if (line.compare(at, character.size(), character) == 0) {
-                    at += character.size();
-                } else {
-                    out += line[at];
-                    ++at;
-                }
-            }
-            return out;
+            return TQXUniUtils::WStringReplace(line, character, u"", rfReplaceAll);
         });
 }
 
