@@ -94,16 +94,11 @@ void TQXMemo::acnPasteAndSelect()
     if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || !CanEdit())
         return;
     LeaveMultiEditMode();
+    // The whole-line marker is not followed here: the text goes in at the caret, selected.
     std::u16string text;
-    bool bUserClipboard = false;
-    if (OnClipboard)
-        OnClipboard(nullptr, text, bUserClipboard);
-    if (!bUserClipboard) {
-        bool lineCopy = false, refused = false;
-        text = GetClipboardText(lineCopy, &refused);
-        if (refused)
-            return;
-    }
+    bool lineCopy = false;
+    if (!ReadPasteText(text, lineCopy))
+        return;
     if (!text.empty()) {
         const zelvo::FlagGuard paint(FLetRefresh, true);
         InsertSelection(text, false, true, false, false, true);

@@ -857,6 +857,9 @@ public:
     // The clipboard's text as a paste takes it (cut at a NUL outside binary mode); lineCopy:
     // it ends with the line marker; bRefused, when given: the clipboard could not be had.
     std::u16string GetClipboardText(bool& lineCopy, bool* bRefused = nullptr);
+    // What a paste takes: the host's OnClipboard text when it gives one, else the clipboard's;
+    // False when the clipboard could not be had (the user has been told).
+    bool ReadPasteText(std::u16string& text, bool& lineCopy);
     // 1 + the CR LF pairs in Text.
     static int CountCRLFLines(std::u16string_view Text);
     // The one door pasted text comes in by: overwriting (overwrite mode with

@@ -129,6 +129,20 @@ std::u16string TQXCustomMemo::GetClipboardText(bool& lineCopy, bool* bRefused)
     return std::move(read.Text);
 }
 
+bool TQXCustomMemo::ReadPasteText(std::u16string& text, bool& lineCopy)
+{
+    text.clear();
+    lineCopy = false;
+    bool bUserClipboard = false;
+    if (OnClipboard)
+        OnClipboard(nullptr, text, bUserClipboard);
+    if (bUserClipboard)
+        return true;
+    bool refused = false;
+    text = GetClipboardText(lineCopy, &refused);
+    return !refused;
+}
+
 bool TQXCustomMemo::PasteFromClipboard(bool bAddLineFeed)
 {
     if (FReadOnly || !CanEdit())
@@ -140,14 +154,8 @@ bool TQXCustomMemo::PasteFromClipboard(bool bAddLineFeed)
     }
     std::u16string text;
     bool lineCopy = false;
-    bool bUserClipboard = false;
-    bool refused = false;
-    if (OnClipboard)
-        OnClipboard(nullptr, text, bUserClipboard);
-    if (!bUserClipboard)
-        text = GetClipboardText(lineCopy, &refused);
     // A clipboard that could not be had changes nothing, not even by the added line break.
-    if (refused)
+    if (!ReadPasteText(text, lineCopy))
         return false;
     if (bAddLineFeed)
         text += u"\r\n";
