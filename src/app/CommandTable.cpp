@@ -182,6 +182,14 @@ constexpr CommandEntry kCommands[] = {
     {u"ShowAbbreviationListAction", u"", kNoShortCut, kNoShortCut, R::TextEditor},
     {u"ShowAbbreviationHintAction", u"", kNoShortCut, kNoShortCut, R::TextEditor},
     {u"ExpandAbbreviationAtCursorAction", u"", kNoShortCut, kNoShortCut, R::TextEditor},
+    {u"CompareWithAction", u"Tools", kNoShortCut, kNoShortCut, R::TextEditor},
+    {u"NextDifferenceAction", u"Tools", kNoShortCut, kNoShortCut, R::Comparing},
+    {u"PreviousDifferenceAction", u"Tools", kNoShortCut, kNoShortCut, R::Comparing},
+    {u"CopyDifferenceToOtherAction", u"Tools", kNoShortCut, kNoShortCut, R::Comparing},
+    {u"CopyDifferenceLineToOtherAction", u"Tools", kNoShortCut, kNoShortCut, R::Comparing},
+    {u"CopyDifferenceAction", u"Tools", kNoShortCut, kNoShortCut, R::Comparing},
+    {u"CopyDifferenceReportAction", u"Tools", kNoShortCut, kNoShortCut, R::Comparing},
+    {u"EndCompareAction", u"Tools", kNoShortCut, kNoShortCut, R::Comparing},
 };
 
 } // namespace
@@ -223,6 +231,7 @@ bool CommandEnabled(CommandRule rule, const CommandState& s)
     case R::MacroStop: return text && s.macroRecording;
     case R::MacroPlay: return text && !s.macroRecording && s.macroToPlay;
     case R::FindAgain: return s.findText;
+    case R::Comparing: return text && s.comparing;
     case R::Always: return true;
     case R::Never: return false;
     }

@@ -32,6 +32,7 @@ enum class CommandRule : std::uint8_t {
     MacroStop,       // text editor, recording
     MacroPlay,       // text editor, not recording, a macro to play
     FindAgain,       // a text to find
+    Comparing,       // text editor in compare mode
     Always,
     Never, // a command without a handler
 };
@@ -67,6 +68,7 @@ struct CommandState {
     bool macroRecording = false;
     bool macroToPlay = false;
     bool findText = false;
+    bool comparing = false;
 };
 
 bool CommandEnabled(CommandRule rule, const CommandState& state);

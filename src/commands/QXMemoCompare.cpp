@@ -174,6 +174,22 @@ void TQXMemo::FindPreviousDiff()
         GoToDiffRow(*this, DiffBlockOf(r).first);
 }
 
+void TQXMemo::FindNextNodeOrDiff()
+{
+    if (FTextDiffMode)
+        FindNextDiff();
+    else
+        acnFindNextNode();
+}
+
+void TQXMemo::FindPreviousNodeOrDiff()
+{
+    if (FTextDiffMode)
+        FindPreviousDiff();
+    else
+        acnFindPreviousNode();
+}
+
 void TQXMemo::CopyDiffLinesToMemo(bool bOnlyCurrentLine)
 {
     TQXMemo* partner = FTextDiffMemo;

@@ -1945,6 +1945,9 @@ public:
     void FindLastDiff();
     void FindNextDiff();
     void FindPreviousDiff();
+    // The next and previous fold node, or in compare mode the next and previous difference.
+    void FindNextNodeOrDiff();
+    void FindPreviousNodeOrDiff();
     bool IsDiffLineAtCursor() const;
     void CopyDiffLinesToMemo(bool bOnlyCurrentLine);
     void CopyDiffLineToMemo() { CopyDiffLinesToMemo(true); }

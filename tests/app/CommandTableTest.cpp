@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -190,6 +191,14 @@ constexpr Expected kExpected[] = {
     {"ShowAbbreviationListAction", "", "", ""},
     {"ShowAbbreviationHintAction", "", "", ""},
     {"ExpandAbbreviationAtCursorAction", "", "", ""},
+    {"CompareWithAction", "Tools", "", ""},
+    {"NextDifferenceAction", "Tools", "", ""},
+    {"PreviousDifferenceAction", "Tools", "", ""},
+    {"CopyDifferenceToOtherAction", "Tools", "", ""},
+    {"CopyDifferenceLineToOtherAction", "Tools", "", ""},
+    {"CopyDifferenceAction", "Tools", "", ""},
+    {"CopyDifferenceReportAction", "Tools", "", ""},
+    {"EndCompareAction", "Tools", "", ""},
 };
 
 std::u16string U(const char* text)
@@ -244,7 +253,7 @@ TEST(CommandTable, CommandsWithoutHandlersAreNeverEnabled)
     everything.editor = everything.canUndo = everything.canRedo = everything.canCopy = everything.canPaste = true;
     everything.editorFocused = everything.columnMode = everything.modified = everything.anyModified = true;
     everything.tabs = 3;
-    everything.macroToPlay = everything.findText = true;
+    everything.macroToPlay = everything.findText = everything.comparing = true;
     std::set<std::u16string_view> never;
     for (const CommandEntry& c : CommandTable())
         if (!CommandEnabled(c.rule, everything))
@@ -301,6 +310,25 @@ TEST(CommandTable, ClipboardCommandsNeedTheEditorToHaveTheFocus)
     s.canCopy = false;
     s.editorFocused = true;
     EXPECT_EQ(EnabledIn(s).count(u"CopyAction"), 0u);
+}
+
+TEST(CommandTable, TheCompareCommandsWaitForCompareModeAndText)
+{
+    const std::set<std::u16string_view> compare = {
+        u"NextDifferenceAction",        u"PreviousDifferenceAction",        u"CopyDifferenceToOtherAction",
+        u"CopyDifferenceLineToOtherAction", u"CopyDifferenceAction", u"CopyDifferenceReportAction",
+        u"EndCompareAction"};
+    const auto count = [&](const CommandState& s) {
+        const auto on = EnabledIn(s);
+        return std::count_if(compare.begin(), compare.end(), [&](auto name) { return on.count(name) > 0; });
+    };
+    CommandState s = TextDocument();
+    EXPECT_EQ(count(s), 0);
+    EXPECT_EQ(EnabledIn(s).count(u"CompareWithAction"), 1u);
+    s.comparing = true;
+    EXPECT_EQ(count(s), static_cast<long>(compare.size()));
+    s.hexView = true;
+    EXPECT_EQ(count(s), 0);
 }
 
 TEST(CommandTable, HexViewBinaryAndSyncEditDisableTheTextCommands)

@@ -82,7 +82,7 @@ protected:
     {
         std::vector<std::u16string> names;
         for (int i = 0; i < form.PageControl()->count(); ++i)
-            if (auto* host = qobject_cast<zelvo::QtMemoHost*>(form.PageControl()->widget(i)))
+            if (auto* host = form.HostAt(i))
                 names.push_back(std::filesystem::path(host->Memo()->FilePath()).filename().u16string());
         return names;
     }

@@ -180,7 +180,7 @@ TEST_F(MainFormLoading, TheFirstScreenOfTextPaintsOnceTheLoadEnds)
     std::unique_ptr<PaintCounter> counter;
     QElapsedTimer sinceEnd;
     QObject::connect(&form, &TMainForm::LoadEnded, [&](bool) {
-        host = qobject_cast<zelvo::QtMemoHost*>(form.PageControl()->currentWidget());
+        host = form.HostAt(form.PageControl()->currentIndex());
         counter = std::make_unique<PaintCounter>(host);
         sinceEnd.start();
     });
@@ -208,7 +208,7 @@ TEST_F(MainFormLoading, TheEditorNeitherPaintsNorTakesInputWhileTheRowsAreRebuil
             return;
         probed = true;
         // The document's tab is there from the start of its load; its editor is being filled.
-        host = qobject_cast<zelvo::QtMemoHost*>(form.PageControl()->currentWidget());
+        host = form.HostAt(form.PageControl()->currentIndex());
         ASSERT_NE(host, nullptr);
         host->Memo()->Events().OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) { ++keysHeard; };
         hostLoading = host->Loading();

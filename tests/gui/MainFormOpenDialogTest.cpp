@@ -41,7 +41,7 @@ protected:
         form.SetOpenDialog(std::make_unique<FakeOpenDialog>(answer, asked));
         form.show();
     }
-    TQXMemo* MemoAt(int page) { return qobject_cast<zelvo::QtMemoHost*>(tabs()->widget(page))->Memo(); }
+    TQXMemo* MemoAt(int page) { return form.HostAt(page)->Memo(); }
     QTabWidget* tabs() { return form.findChild<QTabWidget*>(); }
 
     zelvo::test::TempDir dir;

@@ -41,7 +41,7 @@ TEST(QtMemoHost, MainWindowShowsAnEmptyDocumentPaintedByTheControl)
     QCoreApplication::processEvents();
     QtMemoHost* host = form.MemoHost();
     ASSERT_NE(host, nullptr);
-    EXPECT_EQ(form.PageControl()->currentWidget(), host);
+    EXPECT_EQ(form.HostAt(form.PageControl()->currentIndex()), host);
     ASSERT_NE(host->Memo(), nullptr);
     EXPECT_EQ(host->Memo()->Lines()->Count(), 1);
     EXPECT_TRUE(host->Memo()->ThreadState().FHaltBkThread || host->hasFocus());

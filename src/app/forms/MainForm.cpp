@@ -5,6 +5,7 @@
 #include "app/MemoSettings.h"
 #include "app/SettingsFolder.h"
 #include "app/WindowPosition.h"
+#include "app/forms/DocumentPage.h"
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/ApplicationHook.h"
 #include "app/forms/AutoDetectForm.h"
@@ -128,6 +129,9 @@ TMainForm::~TMainForm()
 {
     // Nothing of this window may see another event of the program.
     FApplicationHook.reset();
+    // Each editor goes home before the pages go: a page takes only its own editor with it.
+    while (!FComparisons.empty())
+        PartComparison(FComparisons.back());
     if (TMainForm* first = MainForm(); first && first != this)
         first->DeleteExtForm(this);
     // The secondary windows live on the first one's stores: they go with it.
@@ -380,7 +384,7 @@ bool TMainForm::OpenFile(const QString& FileName, int CodePage, const OpenOption
     if (IsFileOpen(path, page)) {
         // Also while the tabs are being updated: a file opens in one tab only.
         PageControl1->setCurrentIndex(page);
-        if (auto* host = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(page)))
+        if (auto* host = HostAt(page))
             host->setFocus();
         FOpenAs = zelvo::oaNone;
         if (options.bReload)
@@ -612,11 +616,12 @@ zelvo::QtMemoHost* TMainForm::CreateDocumentTab(const QString& caption, const QS
     auto* host = new zelvo::QtMemoHost(FSettingsFolder.empty()
                                            ? zelvo::GetSpecialFolderPath(zelvo::CSIDL_APPDATA) + u"/Zelvo"
                                            : FSettingsFolder,
-                                       PageControl1);
+                                       nullptr);
+    auto* page = new zelvo::DocumentPage(host, PageControl1);
     if (TraceLoad())
         host->installEventFilter(this);
     ConnectMemoEvents(host);
-    const int index = PageControl1->addTab(host, caption);
+    const int index = PageControl1->addTab(page, caption);
     PageControl1->setTabToolTip(index, hint);
     PageControl1->setCurrentIndex(index);
     return host;
@@ -625,7 +630,9 @@ zelvo::QtMemoHost* TMainForm::CreateDocumentTab(const QString& caption, const QS
 void TMainForm::RemoveDocumentTab(zelvo::QtMemoHost* host)
 {
     CancelSearchUsing(host);
-    const int index = PageControl1->indexOf(host);
+    EndComparison(host);
+    const int index = PageIndexOf(host);
+    QWidget* page = index >= 0 ? PageControl1->widget(index) : nullptr;
     if (index >= 0)
         PageControl1->removeTab(index);
     if (FMemo == host->Memo())
@@ -634,7 +641,11 @@ void TMainForm::RemoveDocumentTab(zelvo::QtMemoHost* host)
         FActiveMemo = nullptr;
     ForgetHexTextMode(host->Memo());
     StopFollowing(host->Memo());
-    delete host;
+    // The page holds the editor: one goes with the other.
+    if (page)
+        delete page;
+    else
+        delete host;
     PageControl1Change();
 }
 
@@ -721,7 +732,7 @@ bool TMainForm::IsFileOpen(const QString& FileName, int& nPage) const
 {
     const std::u16string wanted = FileName.toStdU16String();
     for (int i = 0; i < PageControl1->count(); ++i) {
-        const auto* host = qobject_cast<const zelvo::QtMemoHost*>(PageControl1->widget(i));
+        const auto* host = HostAt(i);
         if (host && zelvo::SameDocumentPath(host->Memo()->FilePath(), wanted)) {
             nPage = i;
             return true;
@@ -734,9 +745,20 @@ zelvo::QtMemoHost* TMainForm::GetMemoControl(int tabIndex) const
 {
     if (FUpdateCount > 0 || PageControl1->count() == 0)
         return nullptr;
-    const int index = tabIndex < 0 ? PageControl1->currentIndex() : tabIndex;
-    auto* host = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(index));
-    return host;
+    return HostAt(tabIndex < 0 ? PageControl1->currentIndex() : tabIndex);
+}
+
+zelvo::QtMemoHost* TMainForm::HostAt(int page) const
+{
+    return zelvo::DocumentPage::HostOf(PageControl1->widget(page));
+}
+
+int TMainForm::PageIndexOf(const zelvo::QtMemoHost* host) const
+{
+    for (int i = 0; host && i < PageControl1->count(); ++i)
+        if (HostAt(i) == host)
+            return i;
+    return -1;
 }
 
 int TMainForm::GetPageCount() const
@@ -754,9 +776,12 @@ void TMainForm::PageControl1Change()
     // A tab whose document is closing is on its way out: nothing of it is shown.
     if (FMemo && FMemo->DocumentState().FClosing)
         return;
+    ShowComparison(PageControl1->currentIndex());
+    // A compared document shown beside the one in front is as alive as that one.
+    const zelvo::QtMemoHost* beside = ComparedWith(host);
     for (int i = 0; i < PageControl1->count(); ++i)
-        if (auto* other = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(i)))
-            other->Memo()->SetIsActiveTab(other == host);
+        if (auto* other = HostAt(i))
+            other->Memo()->SetIsActiveTab(other == host || (other == beside && beside));
     if (FMemo) {
         FActiveMemo = FMemo;
         FMemo->SetMemoActive(true);

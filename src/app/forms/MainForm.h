@@ -177,6 +177,17 @@ public:
     zelvo::QtMemoHost* MemoHost() const { return GetMemoControl(-1); }
     int GetPageCount() const;
     QTabWidget* PageControl() const { return PageControl1; }
+    // The own editor of a tab's page, and the tab whose own editor host is (-1 for none).
+    zelvo::QtMemoHost* HostAt(int page) const;
+    int PageIndexOf(const zelvo::QtMemoHost* host) const;
+
+    // Compares the two documents (left the older one) and shows them side by side; False when
+    // the comparison was given up.
+    bool CompareHosts(zelvo::QtMemoHost* left, zelvo::QtMemoHost* right);
+    // Ends the comparison the document takes part in, if any, on both documents.
+    void EndComparison(zelvo::QtMemoHost* host);
+    // The document compared with host, or nullptr.
+    zelvo::QtMemoHost* ComparedWith(const zelvo::QtMemoHost* host) const;
     // A batch of openings: the tabs are not asked for editors meanwhile. Updates nest.
     void BeginUpdate() { ++FUpdateCount; }
     void EndUpdate() { FUpdateCount = FUpdateCount > 0 ? FUpdateCount - 1 : 0; }
@@ -807,6 +818,21 @@ private:
     void CreateResultsPanel();
     void CancelSearchUsing(zelvo::QtMemoHost* host);
     mutable int FLastDocumentId = 0;
+
+    // Compared documents (MainFormCompare.cpp).
+    struct Comparison {
+        QPointer<zelvo::QtMemoHost> left;
+        QPointer<zelvo::QtMemoHost> right;
+    };
+    std::vector<Comparison> FComparisons;
+    void ConnectCompareHandlers();
+    void CompareWithExecute();
+    const Comparison* ComparisonOf(const zelvo::QtMemoHost* host) const;
+    // The page arranged as it shows: both editors of a comparison, else its own alone.
+    void ShowComparison(int page);
+    void FollowComparedFocus(TQXMemo* memo);
+    // Ends compare mode on both documents and gives each its own page back.
+    void PartComparison(const Comparison& comparison);
     zelvo::SearchResultsPanel* FResultsPanel = nullptr;
     QDockWidget* FResultsDock = nullptr;
     bool FShowingResults = false;

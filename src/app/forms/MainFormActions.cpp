@@ -158,6 +158,7 @@ void TMainForm::UpdateActions()
         s.columnMode = FMemo->ColumnMode();
         s.modified = FMemo->Modified();
         s.macroToPlay = FMemo->MacroHolder() && !FMemo->MacroHolder()->MacroName().empty();
+        s.comparing = FMemo->TextDiffMode();
     }
     for (const CommandAction& c : FCommandActions)
         c.action->setEnabled(c.handled && zelvo::CommandEnabled(c.entry->rule, s));

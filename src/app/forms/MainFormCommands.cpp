@@ -99,8 +99,14 @@ void TMainForm::ConnectCommandHandlers()
              m.Invalidate();
          }},
         {"BookmarksDuplicatedLinesAction", [](TQXMemo& m) { m.acnBookmarkDuplicatedLines(); }},
-        {"NextNodeAction", [](TQXMemo& m) { m.acnFindNextNode(); }},
-        {"PreviousNodeAction", [](TQXMemo& m) { m.acnFindPreviousNode(); }},
+        {"NextNodeAction", [](TQXMemo& m) { m.FindNextNodeOrDiff(); }},
+        {"PreviousNodeAction", [](TQXMemo& m) { m.FindPreviousNodeOrDiff(); }},
+        {"NextDifferenceAction", [](TQXMemo& m) { m.FindNextDiff(); }},
+        {"PreviousDifferenceAction", [](TQXMemo& m) { m.FindPreviousDiff(); }},
+        {"CopyDifferenceToOtherAction", [](TQXMemo& m) { m.CopyDiffLinesToMemo(false); }},
+        {"CopyDifferenceLineToOtherAction", [](TQXMemo& m) { m.CopyDiffLineToMemo(); }},
+        {"CopyDifferenceAction", [](TQXMemo& m) { m.CopyDiffLinesToClipboard(); }},
+        {"CopyDifferenceReportAction", [](TQXMemo& m) { m.CopyAllDiffLinesToClipboard(); }},
         {"NextChangeAction", [](TQXMemo& m) { m.acnFindNextChangedLine(true); }},
         {"PreviousChangeAction", [](TQXMemo& m) { m.acnFindPreviousChangedLine(true); }},
         {"IndentAction", [](TQXMemo& m) { m.acnIndent(); }},
@@ -190,6 +196,7 @@ void TMainForm::ConnectCommandHandlers()
     OnAction("GotoAction", [this] { GotoActionExecute(); });
     ConnectViewCommandHandlers();
     ConnectEvaluateHandlers();
+    ConnectCompareHandlers();
     OnAction("ColumnsStatisticsAction", [this] { ColumnsStatisticsActionExecute(); });
     OnAction("SortAction", [this] { SortActionExecute(); });
     OnAction("AlignedColumnsAction", [this] { AlignedColumnsActionExecute(); });

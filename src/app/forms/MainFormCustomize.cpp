@@ -107,7 +107,7 @@ void TMainForm::SetCustomize(bool bUpdateTheme, bool bUpdateSyntax, bool bUpdate
     const TColor light = colours.editorLight == colours.tabBackground ? clWhite : colours.editorLight;
     const bool again = bUpdateTheme || bUpdateSyntax || bUpdateFolding;
     for (int i = 0; i < PageControl1->count(); ++i) {
-        auto* host = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(i));
+        auto* host = HostAt(i);
         if (!host || host->Loading())
             continue;
         TQXMemo* memo = host->Memo();

@@ -68,7 +68,7 @@ void TMainForm::TimerExternalTimer()
 void TMainForm::MarkDerivedClone(TQXMemo* clone)
 {
     for (int page = 0; page < PageControl1->count(); ++page)
-        if (auto* host = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(page)); host && host->Memo() == clone)
+        if (auto* host = HostAt(page); host && host->Memo() == clone)
             host->setProperty(kDerivedClonePath, Q(clone->FilePath()));
 }
 
@@ -89,7 +89,7 @@ void TMainForm::CheckExternalChanges()
 
 void TMainForm::CheckFileChanged(int tabIndex, FileChangeAnswers& answers)
 {
-    auto* host = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(tabIndex));
+    auto* host = HostAt(tabIndex);
     TQXMemo* memo = MemoOf(tabIndex);
     if (!host || !memo || memo->DocumentState().FClosing)
         return;

@@ -124,7 +124,7 @@ int TMainForm::PageOf(const TQXMemo* memo) const
 
 TQXMemo* TMainForm::MemoOf(int page) const
 {
-    auto* host = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(page));
+    auto* host = HostAt(page);
     return host && !host->Loading() ? host->Memo() : nullptr;
 }
 
@@ -479,7 +479,7 @@ bool TMainForm::CloseDocument(TQXMemo* memo)
     memo->StopTimersAndThreads(false);
     if (memo->CaptureClipboard())
         memo->acnRemoveClipboardCapture();
-    RemoveDocumentTab(qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(page)));
+    RemoveDocumentTab(HostAt(page));
     if (PageControl1->count() == 0) {
         FMemo = nullptr;
         setWindowTitle(QStringLiteral("Zelvo"));
@@ -498,7 +498,7 @@ bool TMainForm::CloseAllDocuments()
     {
         const QSignalBlocker quiet(PageControl1);
         for (int i = PageControl1->count() - 1; i >= 0; --i) {
-            auto* host = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(i));
+            auto* host = HostAt(i);
             if (!host)
                 continue;
             MRU.AddFile(host->Memo()->FilePath());

@@ -276,6 +276,7 @@ void TMainForm::MemoFocused(TQXMemo* memo)
     if (FClosingApplication || !memo)
         return;
     FActiveMemo = memo->DocumentState().FClosing ? nullptr : memo;
+    FollowComparedFocus(memo);
     if (memo->HexView())
         SetHexViewMode(memo->BinaryMode() ? 1 : 2);
     else if (FHexViewMode > 0)
@@ -320,7 +321,7 @@ void TMainForm::FormAfterMonitorDpiChanged(int oldDpi, int newDpi)
     FTabBar->setMinimumHeight(zelvo::ScaleToDpi(tabHeight, newDpi, oldDpi));
     statusBar()->setFont(font);
     for (int i = 0; i < PageControl1->count(); ++i)
-        if (auto* host = qobject_cast<zelvo::QtMemoHost*>(PageControl1->widget(i)))
+        if (auto* host = HostAt(i))
             host->Memo()->UpdateDPI(newDpi, oldDpi);
     FScreenDpi = newDpi;
     FToolbarImageSize = zelvo::ToolbarImageSize(newDpi);

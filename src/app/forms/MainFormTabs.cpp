@@ -5,6 +5,7 @@
 
 #include "app/DocumentOpening.h"
 #include "app/DocumentTabs.h"
+#include "app/forms/DocumentPage.h"
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/StatusPanels.h"
 #include "editor/QXMemo.h"
@@ -206,7 +207,7 @@ void TMainForm::FocusActiveMemo()
 int TMainForm::FindDocMemo(const QString& path) const
 {
     for (int i = 0; i < PageControl1->count(); ++i) {
-        const auto* host = qobject_cast<const zelvo::QtMemoHost*>(PageControl1->widget(i));
+        const zelvo::QtMemoHost* host = HostAt(i);
         if (host && Q(host->Memo()->FilePath()).compare(path, Qt::CaseInsensitive) == 0)
             return i;
     }
@@ -273,7 +274,7 @@ void TMainForm::CloseMarkedTab()
     const QPointer<QWidget> tab = std::exchange(FTab, nullptr);
     if (!std::exchange(FClosingTab, false) || !tab)
         return;
-    if (auto* host = qobject_cast<zelvo::QtMemoHost*>(tab.data()); host && !host->Loading())
+    if (zelvo::QtMemoHost* host = zelvo::DocumentPage::HostOf(tab.data()); host && !host->Loading())
         CloseDocument(host->Memo());
     // Kept (the question was cancelled or the save failed): the tab the user meant comes to the front.
     if (tab && PageControl1->indexOf(tab) >= 0 && PageControl1->currentWidget() != tab)
@@ -622,7 +623,7 @@ void TMainForm::StartTabDrag()
     } else {
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
-        drag->setPixmap(FTabBar->grab(FTabBar->tabRect(PageControl1->indexOf(host))));
+        drag->setPixmap(FTabBar->grab(FTabBar->tabRect(PageIndexOf(host))));
         action = drag->exec(Qt::MoveAction, Qt::MoveAction);
     }
     if (self && dragged)
@@ -640,8 +641,8 @@ void TMainForm::PageControl1DragDrop(const QMimeData& data, const QPoint& barPos
             source = form;
     zelvo::QtMemoHost* host = nullptr;
     for (int i = 0; source && i < source->PageControl1->count(); ++i)
-        if (reinterpret_cast<quintptr>(source->PageControl1->widget(i)) == id.document)
-            host = qobject_cast<zelvo::QtMemoHost*>(source->PageControl1->widget(i));
+        if (reinterpret_cast<quintptr>(source->HostAt(i)) == id.document)
+            host = source->HostAt(i);
     if (!host)
         return;
     if (source != this) {
@@ -651,7 +652,7 @@ void TMainForm::PageControl1DragDrop(const QMimeData& data, const QPoint& barPos
     const int to = FTabBar->tabAt(barPos);
     if (to < 0)
         return;
-    const int from = PageControl1->indexOf(host);
+    const int from = PageIndexOf(host);
     if (to != from) {
         FTabBar->moveTab(from, to);
         PageControl1->setCurrentIndex(to);
@@ -666,14 +667,14 @@ void TMainForm::PageControl1EndDrag(zelvo::QtMemoHost* host, Qt::DropAction acti
     if (action == Qt::IgnoreAction) {
         // Refused by a window of ours, nothing happens; dropped outside them all, the tab
         // makes a window of its own there.
-        if (QApplication::widgetAt(globalPos) || PageControl1->indexOf(host) < 0)
+        if (QApplication::widgetAt(globalPos) || PageIndexOf(host) < 0)
             return;
         host->Memo()->SetMemoActive(false);
         TMainForm* form = CreateExtForm({});
         MoveTabTo(host, *form);
         return;
     }
-    if (PageControl1->indexOf(host) < 0 && PageControl1->count() == 0) {
+    if (PageIndexOf(host) < 0 && PageControl1->count() == 0) {
         FMemo = nullptr;
         close();
     }
@@ -708,7 +709,7 @@ TMainForm* TMainForm::CreateExtForm(const QStringList& files)
 
 void TMainForm::MoveTabTo(zelvo::QtMemoHost* host, TMainForm& target)
 {
-    const int page = PageControl1->indexOf(host);
+    const int page = PageIndexOf(host);
     if (page < 0 || &target == this)
         return;
     const QString caption = PageControl1->tabText(page);
@@ -720,10 +721,12 @@ void TMainForm::MoveTabTo(zelvo::QtMemoHost* host, TMainForm& target)
     host->setProperty("zelvoDocumentId", QVariant());
     if (FActiveMemo == memo)
         FActiveMemo = nullptr;
+    EndComparison(host);
+    QWidget* pageWidget = PageControl1->widget(page);
     PageControl1->removeTab(page);
     if (FMemo == memo)
         FMemo = nullptr;
-    const int index = target.PageControl1->addTab(host, caption);
+    const int index = target.PageControl1->addTab(pageWidget, caption);
     target.PageControl1->setTabToolTip(index, tip);
     target.PageControl1->setCurrentIndex(index);
     target.UpdateMovedTab();
@@ -746,7 +749,7 @@ void TMainForm::MoveTabsBack(TMainForm& form)
     const int base = PageControl1->count();
     const int active = form.PageControl1->currentIndex();
     while (form.PageControl1->count() > 0)
-        if (auto* host = qobject_cast<zelvo::QtMemoHost*>(form.PageControl1->widget(0)))
+        if (zelvo::QtMemoHost* host = form.HostAt(0))
             form.MoveTabTo(host, *this);
         else
             form.PageControl1->removeTab(0);

@@ -1,0 +1,174 @@
+// Two open documents compared in the window: shown side by side whichever of their tabs is
+// in front, moved through and parted by the window's commands, and parted when either goes.
+#include "app/forms/MainForm.h"
+#include "editor/QXMemo.h"
+#include "platform/qt/QtMemoHost.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QFocusEvent>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+class MainFormCompare : public ::testing::Test {
+protected:
+    MainFormCompare()
+    {
+        form.resize(1000, 500);
+        form.show();
+        QCoreApplication::processEvents();
+        Open("old.txt", "a\nb\nc\nd\ne\nf\ng\n");
+        Open("new.txt", "a\nB\nc\nd\ne\nf\nG\nh\n");
+        Open("other.txt", "x\n");
+    }
+    void Open(const char* name, const char* text)
+    {
+        dir.Write(name, text);
+        ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File(name))));
+    }
+    zelvo::QtMemoHost* Host(int page) { return form.HostAt(page); }
+    void Trigger(const char* action)
+    {
+        QAction* a = form.Action(QString::fromLatin1(action));
+        ASSERT_NE(a, nullptr);
+        form.UpdateActions();
+        ASSERT_TRUE(a->isEnabled()) << action;
+        a->trigger();
+        QCoreApplication::processEvents();
+    }
+    // Both editors are shown in the page in front, the older one to the left.
+    void ExpectSideBySide(zelvo::QtMemoHost* left, zelvo::QtMemoHost* right)
+    {
+        QWidget* page = form.PageControl()->currentWidget();
+        ASSERT_TRUE(left->isVisible() && right->isVisible());
+        EXPECT_TRUE(page->isAncestorOf(left));
+        EXPECT_TRUE(page->isAncestorOf(right));
+        const QPoint l = left->mapTo(page, QPoint(0, 0)), r = right->mapTo(page, QPoint(0, 0));
+        EXPECT_LT(l.x() + left->width(), r.x() + 1);
+        EXPECT_GT(left->width(), page->width() / 3);
+        EXPECT_GT(right->width(), page->width() / 3);
+    }
+
+    zelvo::test::TempDir dir;
+    TMainForm form;
+};
+
+TEST_F(MainFormCompare, ComparedDocumentsShowSideBySideFromEitherTab)
+{
+    zelvo::QtMemoHost* left = Host(0);
+    zelvo::QtMemoHost* right = Host(1);
+    form.PageControl()->setCurrentIndex(0);
+    ASSERT_TRUE(form.CompareHosts(left, right));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(left->Memo()->TextDiffMode());
+    EXPECT_EQ(form.ComparedWith(left), right);
+    ExpectSideBySide(left, right);
+    // Rows line up: the added last line has a placeholder on the left.
+    EXPECT_EQ(left->Memo()->Lines()->Count(), right->Memo()->Lines()->Count());
+
+    form.PageControl()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.MemoHost(), right);
+    ExpectSideBySide(left, right);
+
+    // Another tab shows its own document alone.
+    form.PageControl()->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Host(2)->isVisible());
+    EXPECT_FALSE(left->isVisible());
+    EXPECT_FALSE(right->isVisible());
+    form.PageControl()->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    ExpectSideBySide(left, right);
+}
+
+TEST_F(MainFormCompare, CommandsMoveThroughDifferencesCopyAndEnd)
+{
+    zelvo::QtMemoHost* left = Host(0);
+    zelvo::QtMemoHost* right = Host(1);
+    form.PageControl()->setCurrentIndex(0);
+    form.UpdateActions();
+    EXPECT_FALSE(form.Action(QStringLiteral("EndCompareAction"))->isEnabled());
+    const int rows = right->Memo()->Lines()->Count();
+    ASSERT_TRUE(form.CompareHosts(left, right));
+    TQXMemo* memo = left->Memo();
+    EXPECT_EQ(memo->CurY(), 1); // the first difference
+    Trigger("NextDifferenceAction");
+    EXPECT_EQ(memo->CurY(), 6);
+    EXPECT_EQ(right->Memo()->CurY(), 6);
+    Trigger("PreviousDifferenceAction");
+    EXPECT_EQ(memo->CurY(), 1);
+    // The fold-node moves go from difference to difference in compare mode.
+    Trigger("NextNodeAction");
+    EXPECT_EQ(memo->CurY(), 6);
+    Trigger("PreviousNodeAction");
+    EXPECT_EQ(memo->CurY(), 1);
+    // The old line goes over the new one.
+    Trigger("CopyDifferenceToOtherAction");
+    EXPECT_EQ(right->Memo()->Lines()->Get(1), u"b");
+    // Ending gives each document its own page back, the texts as they are now.
+    Trigger("EndCompareAction");
+    EXPECT_FALSE(memo->TextDiffMode());
+    EXPECT_FALSE(right->Memo()->TextDiffMode());
+    EXPECT_EQ(form.ComparedWith(left), nullptr);
+    EXPECT_TRUE(form.PageControl()->widget(0)->isAncestorOf(left));
+    EXPECT_TRUE(form.PageControl()->widget(1)->isAncestorOf(right));
+    EXPECT_EQ(right->Memo()->Lines()->Count(), rows); // no placeholder left
+    EXPECT_EQ(right->Memo()->Lines()->Get(1), u"b");
+    form.UpdateActions();
+    EXPECT_FALSE(form.Action(QStringLiteral("NextDifferenceAction"))->isEnabled());
+}
+
+TEST_F(MainFormCompare, ClosingEitherDocumentEndsTheComparison)
+{
+    for (const int closed : {0, 1}) {
+        SCOPED_TRACE(closed);
+        form.PageControl()->setCurrentIndex(0);
+        zelvo::QtMemoHost* left = Host(0);
+        zelvo::QtMemoHost* right = Host(1);
+        ASSERT_TRUE(form.CompareHosts(left, right));
+        // Closed from the other tab: the editor going away is shown in the page in front.
+        form.PageControl()->setCurrentIndex(1 - closed);
+        QCoreApplication::processEvents();
+        zelvo::QtMemoHost* kept = closed == 0 ? right : left;
+        const QPointer<zelvo::QtMemoHost> gone(closed == 0 ? left : right);
+        ASSERT_TRUE(form.CloseDocument(gone->Memo()));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(gone.isNull());
+        EXPECT_FALSE(kept->Memo()->TextDiffMode());
+        EXPECT_EQ(form.ComparedWith(kept), nullptr);
+        EXPECT_TRUE(kept->isVisible());
+        EXPECT_TRUE(form.PageControl()->widget(form.PageIndexOf(kept))->isAncestorOf(kept));
+        Open(closed == 0 ? "old2.txt" : "new2.txt", "q\n");
+        // Keep the order: the older document first.
+        if (closed == 0)
+            form.PageControl()->tabBar()->moveTab(form.PageControl()->count() - 1, 0);
+    }
+}
+
+TEST_F(MainFormCompare, TheEditorBesideTakingTheFocusBringsItsTabToTheFront)
+{
+    zelvo::QtMemoHost* left = Host(0);
+    zelvo::QtMemoHost* right = Host(1);
+    form.PageControl()->setCurrentIndex(0);
+    ASSERT_TRUE(form.CompareHosts(left, right));
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(&form);
+    right->setFocus();
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(right, &in);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.PageControl()->currentIndex(), 1);
+    EXPECT_EQ(form.MemoHost(), right);
+    ExpectSideBySide(left, right);
+}
+
+} // namespace
