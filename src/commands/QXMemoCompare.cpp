@@ -51,10 +51,14 @@ void TQXMemo::SetTextDiffMode(bool Value)
     FTextDiffMode = false;
     TQXMemo* partner = FTextDiffMemo;
     FTextDiffMemo = nullptr;
+    // The caret stays on its line: the placeholders above it go.
+    const int caretX = FCurX;
+    const int caretLine = FLines->GetRealLine(FCurY);
     LineSetTransaction(true, [this](std::unique_ptr<TUndo>&, int& first) {
         FLines->ClearTextDiff();
         first = 0;
     });
+    SetTextCursor(caretX, caretLine, true);
     // The compare session becomes one step of the normal history.
     if (FNormalUndoList) {
         const bool savedNow = FUndoList->SavePosIndex() == 0;

@@ -227,6 +227,19 @@ TEST_F(CompareModeTest, LeavingTakesThePlaceholdersOutAndKeepsTheSessionAsOneUnd
     EXPECT_EQ("a\nB\nc\nd", Saved(*left));
 }
 
+TEST_F(CompareModeTest, LeavingKeepsEachCaretOnItsLine)
+{
+    Compare({u"x", u"y", u"a", u"b", u"c", u"d"}, {u"a", u"b", u"c", u"d"});
+    // Rows 0 and 1 of the right document are placeholders; its "b" is row 3.
+    right->SetTextCursor(1, 3, true);
+    left->SetTextCursor(1, 1, true);
+    zelvo::EndCompare(*right);
+    EXPECT_EQ(1, right->CurY());
+    EXPECT_EQ(u"b", right->Lines()->Get(right->CurY()));
+    EXPECT_EQ(1, right->CurX());
+    EXPECT_EQ(u"y", left->Lines()->Get(left->CurY()));
+}
+
 TEST_F(CompareModeTest, ClipboardGetsTheBlockAndTheOwnReport)
 {
     class Board : public zelvo::EditorClipboard {

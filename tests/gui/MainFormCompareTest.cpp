@@ -15,6 +15,9 @@
 #include <QFocusEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWheelEvent>
+
+#include <string>
 
 namespace {
 
@@ -152,6 +155,51 @@ TEST_F(MainFormCompare, ClosingEitherDocumentEndsTheComparison)
         if (closed == 0)
             form.PageControl()->tabBar()->moveTab(form.PageControl()->count() - 1, 0);
     }
+}
+
+TEST_F(MainFormCompare, EachSideScrollsWithTheOther)
+{
+    std::string a, b;
+    for (int i = 0; i < 300; ++i) {
+        a += "row " + std::to_string(i) + "\n";
+        b += (i % 50 == 7 ? "changed " : "row ") + std::to_string(i) + "\n";
+    }
+    Open("long-a.txt", a.c_str());
+    Open("long-b.txt", b.c_str());
+    zelvo::QtMemoHost* left = Host(3);
+    zelvo::QtMemoHost* right = Host(4);
+    form.PageControl()->setCurrentIndex(3);
+    ASSERT_TRUE(form.CompareHosts(left, right));
+    QCoreApplication::processEvents();
+    for (zelvo::QtMemoHost* wheeled : {left, right}) {
+        zelvo::QtMemoHost* other = wheeled == left ? right : left;
+        // The wheel scrolls the editor with the focus.
+        QApplication::setActiveWindow(&form);
+        wheeled->setFocus();
+        QCoreApplication::processEvents();
+        const int before = wheeled->Memo()->TopLine();
+        const QPoint at(wheeled->width() / 2, wheeled->height() / 2);
+        QWheelEvent wheel(at, wheeled->mapToGlobal(at), QPoint(), QPoint(0, wheeled == left ? -120 : 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(wheeled, &wheel);
+        QCoreApplication::processEvents();
+        EXPECT_NE(wheeled->Memo()->TopLine(), before);
+        EXPECT_EQ(other->Memo()->TopLine(), wheeled->Memo()->TopLine());
+    }
+    // Parted, each scrolls alone again.
+    form.EndComparison(left);
+    form.PageControl()->setCurrentIndex(3);
+    QCoreApplication::processEvents();
+    left->setFocus();
+    QCoreApplication::processEvents();
+    const int leftTop = left->Memo()->TopLine();
+    const int rightTop = right->Memo()->TopLine();
+    const QPoint at(left->width() / 2, left->height() / 2);
+    QWheelEvent wheel(at, left->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(left, &wheel);
+    EXPECT_NE(left->Memo()->TopLine(), leftTop);
+    EXPECT_EQ(right->Memo()->TopLine(), rightTop);
 }
 
 TEST_F(MainFormCompare, TheEditorBesideTakingTheFocusBringsItsTabToTheFront)

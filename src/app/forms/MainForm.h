@@ -833,6 +833,8 @@ private:
     void FollowComparedFocus(TQXMemo* memo);
     // Ends compare mode on both documents and gives each its own page back.
     void PartComparison(const Comparison& comparison);
+    void FollowScrolling(zelvo::QtMemoHost* left, zelvo::QtMemoHost* right, bool on);
+    bool FFollowingScroll = false;
     zelvo::SearchResultsPanel* FResultsPanel = nullptr;
     QDockWidget* FResultsDock = nullptr;
     bool FShowingResults = false;

@@ -83,6 +83,7 @@ bool TMainForm::CompareHosts(zelvo::QtMemoHost* left, zelvo::QtMemoHost* right)
     if (!done || !leftAlive || !rightAlive)
         return false;
     FComparisons.push_back({left, right});
+    FollowScrolling(left, right, true);
     ShowComparison(PageIndexOf(left));
     left->Memo()->FindFirstDiff();
     RequestActionUpdate();
@@ -129,6 +130,7 @@ void TMainForm::PartComparison(const Comparison& comparison)
 {
     const Comparison pair = comparison;
     std::erase_if(FComparisons, [&](const Comparison& c) { return c.left == pair.left && c.right == pair.right; });
+    FollowScrolling(pair.left, pair.right, false);
     for (zelvo::QtMemoHost* side : {pair.left.data(), pair.right.data()}) {
         if (!side)
             continue;
@@ -136,6 +138,37 @@ void TMainForm::PartComparison(const Comparison& comparison)
         if (zelvo::DocumentPage* page = PageWidget(*PageControl1, PageIndexOf(side)))
             page->ShowAlone();
     }
+}
+
+void TMainForm::FollowScrolling(zelvo::QtMemoHost* left, zelvo::QtMemoHost* right, bool on)
+{
+    // The rows line up, so each side scrolls to where the other one is.
+    const auto follow = [this](TQXMemo* from, TQXMemo* to) {
+        from->Events().OnVScrollChange = [this, from, to](TObject*, int) {
+            if (!FFollowingScroll && to->TopLine() != from->TopLine()) {
+                FFollowingScroll = true;
+                to->SetTopLine(from->TopLine());
+                FFollowingScroll = false;
+            }
+        };
+        from->Events().OnHScrollChange = [this, from, to](TObject*, int) {
+            if (!FFollowingScroll && to->LeftCol() != from->LeftCol()) {
+                FFollowingScroll = true;
+                to->SetLeftCol(from->LeftCol());
+                FFollowingScroll = false;
+            }
+        };
+    };
+    if (on && left && right) {
+        follow(left->Memo(), right->Memo());
+        follow(right->Memo(), left->Memo());
+        return;
+    }
+    for (zelvo::QtMemoHost* side : {left, right})
+        if (side) {
+            side->Memo()->Events().OnVScrollChange = nullptr;
+            side->Memo()->Events().OnHScrollChange = nullptr;
+        }
 }
 
 void TMainForm::FollowComparedFocus(TQXMemo* memo)

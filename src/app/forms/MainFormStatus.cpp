@@ -107,7 +107,8 @@ zelvo::CursorStatus CursorStatusOf(TQXMemo& memo)
         int column = memo.CurX();
         int row = memo.CurY();
         memo.GetUnwrappedPos(column, row);
-        s.line = row;
+        // Compare mode's placeholder rows are no lines of the document.
+        s.line = memo.TextDiffMode() ? memo.Lines()->GetRealLine(row) : row;
         s.column = memo.FromRealCursorPos(row, column) + 1;
     }
     s.lines = std::abs(memo.SelEndY() - memo.SelStartY()) + 1;
