@@ -178,20 +178,12 @@ void TQXMemo::FindPreviousDiff()
         GoToDiffRow(*this, DiffBlockOf(r).first);
 }
 
-void TQXMemo::FindNextNodeOrDiff()
+void TQXMemo::FindNodeOrDiff(bool bForward)
 {
     if (FTextDiffMode)
-        FindNextDiff();
+        bForward ? FindNextDiff() : FindPreviousDiff();
     else
-        acnFindNextNode();
-}
-
-void TQXMemo::FindPreviousNodeOrDiff()
-{
-    if (FTextDiffMode)
-        FindPreviousDiff();
-    else
-        acnFindPreviousNode();
+        bForward ? acnFindNextNode() : acnFindPreviousNode();
 }
 
 void TQXMemo::CopyDiffLinesToMemo(bool bOnlyCurrentLine)

@@ -1946,8 +1946,7 @@ public:
     void FindNextDiff();
     void FindPreviousDiff();
     // The next and previous fold node, or in compare mode the next and previous difference.
-    void FindNextNodeOrDiff();
-    void FindPreviousNodeOrDiff();
+    void FindNodeOrDiff(bool bForward);
     bool IsDiffLineAtCursor() const;
     void CopyDiffLinesToMemo(bool bOnlyCurrentLine);
     void CopyDiffLineToMemo() { CopyDiffLinesToMemo(true); }

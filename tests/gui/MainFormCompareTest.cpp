@@ -38,6 +38,14 @@ protected:
         ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File(name))));
     }
     zelvo::QtMemoHost* Host(int page) { return form.HostAt(page); }
+    // Compares the documents of two tabs from the first one, as the menu does.
+    bool Compare(int leftPage, int rightPage)
+    {
+        form.PageControl()->setCurrentIndex(leftPage);
+        const bool done = form.CompareHosts(Host(leftPage), Host(rightPage));
+        QCoreApplication::processEvents();
+        return done;
+    }
     void Trigger(const char* action)
     {
         QAction* a = form.Action(QString::fromLatin1(action));
@@ -68,9 +76,7 @@ TEST_F(MainFormCompare, ComparedDocumentsShowSideBySideFromEitherTab)
 {
     zelvo::QtMemoHost* left = Host(0);
     zelvo::QtMemoHost* right = Host(1);
-    form.PageControl()->setCurrentIndex(0);
-    ASSERT_TRUE(form.CompareHosts(left, right));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(Compare(0, 1));
     EXPECT_TRUE(left->Memo()->TextDiffMode());
     EXPECT_EQ(form.ComparedWith(left), right);
     ExpectSideBySide(left, right);
@@ -168,9 +174,7 @@ TEST_F(MainFormCompare, EachSideScrollsWithTheOther)
     Open("long-b.txt", b.c_str());
     zelvo::QtMemoHost* left = Host(3);
     zelvo::QtMemoHost* right = Host(4);
-    form.PageControl()->setCurrentIndex(3);
-    ASSERT_TRUE(form.CompareHosts(left, right));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(Compare(3, 4));
     for (zelvo::QtMemoHost* wheeled : {left, right}) {
         zelvo::QtMemoHost* other = wheeled == left ? right : left;
         // The wheel scrolls the editor with the focus.
@@ -206,9 +210,7 @@ TEST_F(MainFormCompare, TheEditorBesideTakingTheFocusBringsItsTabToTheFront)
 {
     zelvo::QtMemoHost* left = Host(0);
     zelvo::QtMemoHost* right = Host(1);
-    form.PageControl()->setCurrentIndex(0);
-    ASSERT_TRUE(form.CompareHosts(left, right));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(Compare(0, 1));
     QApplication::setActiveWindow(&form);
     right->setFocus();
     QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);

@@ -99,8 +99,8 @@ void TMainForm::ConnectCommandHandlers()
              m.Invalidate();
          }},
         {"BookmarksDuplicatedLinesAction", [](TQXMemo& m) { m.acnBookmarkDuplicatedLines(); }},
-        {"NextNodeAction", [](TQXMemo& m) { m.FindNextNodeOrDiff(); }},
-        {"PreviousNodeAction", [](TQXMemo& m) { m.FindPreviousNodeOrDiff(); }},
+        {"NextNodeAction", [](TQXMemo& m) { m.FindNodeOrDiff(true); }},
+        {"PreviousNodeAction", [](TQXMemo& m) { m.FindNodeOrDiff(false); }},
         {"NextDifferenceAction", [](TQXMemo& m) { m.FindNextDiff(); }},
         {"PreviousDifferenceAction", [](TQXMemo& m) { m.FindPreviousDiff(); }},
         {"CopyDifferenceToOtherAction", [](TQXMemo& m) { m.CopyDiffLinesToMemo(false); }},
