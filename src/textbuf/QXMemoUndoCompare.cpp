@@ -130,7 +130,13 @@ void TDiffModeUndo::PutText(const std::u16string& Text, bool bAttributes)
 {
     if (!FLines)
         return;
-    FLines->SetText(std::u16string_view(Text));
+    // Setting an empty text leaves the rows as they are: an emptied document is one empty row.
+    if (Text.empty()) {
+        FLines->Clear();
+        FLines->Add(std::u16string());
+    } else {
+        FLines->SetText(std::u16string_view(Text));
+    }
     // The rows' marks come back when the rows are the ones they were taken from.
     if (bAttributes && static_cast<int>(FAttributeList.size()) == FLines->Count())
         for (int r = 0; r < FLines->Count(); ++r)

@@ -323,3 +323,22 @@ TEST_F(CompareModeTest, ReportsApplyWithPatchAndCopiesEqualiseRandomDocuments)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CompareModeTest, ASessionThatEmptiesTheDocumentIsRedoneEmpty)
+{
+    Compare({u"a", u"b"}, {u"a", u"B", u"c"});
+    left->SetTextCursor(0, 0, true);
+    left->SelectAll(true);
+    left->DeleteSelection(true, true);
+    const std::string emptied = Saved(*left);
+    zelvo::EndCompare(*left);
+    const std::string end = Saved(*left);
+    left->Undo();
+    EXPECT_EQ("a\nb", Saved(*left));
+    left->Redo();
+    EXPECT_EQ(end, Saved(*left)) << emptied;
+}
+
+} // namespace

@@ -240,7 +240,7 @@ std::u16string Step(MessageDriver& d, Reader& in)
     }
     case 35:
     case 36: {
-        static constexpr std::array<std::u16string_view, 70> kCommands{
+        static constexpr std::array<std::u16string_view, 77> kCommands{
             u"TabsToSpaces",       u"SpacesToTabs",       u"LeadingSpacesToTabs",      u"TrimTrailingSpaces",
             u"EncodingUtf16",      u"EncodingUtf8",       u"SaveCopy",                 u"MoveLinesUp",
             u"MoveLinesDown",      u"JoinLines",          u"DuplicateLineTwice",       u"DeleteBlankLines",
@@ -261,7 +261,9 @@ std::u16string Step(MessageDriver& d, Reader& in)
             u"DeleteWord",         u"DeleteWordSkippingSymbols", u"StripTags",         u"AddHtmlLineBreaks",
             u"InsertModeSwitch",
             u"InsertTextNumbered", u"InsertTextNonBlank", u"RemoveCharacters", u"RemoveZeroWidthSpaces",
-            u"MultiAddWord",       u"MultiSkipWord",      u"MultiUndoAddWord",         u"RightToLeftEntry"};
+            u"MultiAddWord",       u"MultiSkipWord",      u"MultiUndoAddWord",         u"RightToLeftEntry",
+            u"Compare",            u"CompareCopyToOther", u"CompareCopyLineToOther",   u"CompareCopyFromOther",
+            u"NextDiff",           u"PreviousDiff",       u"EndCompare"};
         const std::u16string_view command = kCommands[in.Next() % kCommands.size()];
         d.Command(command);
         return std::u16string(command);
@@ -342,6 +344,12 @@ std::string RunEditingSession(const std::uint8_t* data, std::size_t size)
             d.Command(u"SyncEdit");
             if (std::string broken = d.Check(); !broken.empty())
                 return Failure("leaving sync edit: " + broken, log);
+        }
+        // Compare mode is left as the user would, so that its session becomes one step.
+        if (memo.TextDiffMode()) {
+            d.Command(u"EndCompare");
+            if (std::string broken = d.Check(); !broken.empty())
+                return Failure("leaving compare mode: " + broken, log);
         }
         const std::u16string end = d.Text();
         TQXUndoList& list = *memo.GetInternalUndoList();

@@ -3,6 +3,7 @@
 #include "StandInLineCommands.h"
 
 #include "commands/AdvancedSort.h"
+#include "commands/CompareDocuments.h"
 
 #include "editor/EditorMessages.h"
 #include "platform/Surface.h"
@@ -333,6 +334,51 @@ bool MessageDriver::Search(std::u16string_view command)
     return false;
 }
 
+bool MessageDriver::Compare(std::u16string_view command)
+{
+    TQXMemo& m = *memo_;
+    if (command == u"Compare") {
+        if (!partner_) {
+            partner_ = std::make_unique<TQXMemo>(partnerHost_);
+            partner_->FontChanged();
+            partnerHost_.SetBoundsRect({0, 0, kViewWidth, kViewHeight});
+        }
+        TQXMemoStrings& other = *partner_->Lines();
+        const bool letRefresh = partner_->LetRefresh();
+        partner_->SetLetRefresh(false);
+        other.Clear();
+        const int count = m.Lines()->Count();
+        for (int i = 0; i < count; ++i)
+            if (count < 3 || i != count / 2)
+                other.Add(i == 0 ? m.Lines()->Get(i) + u"!" : m.Lines()->Get(i));
+        other.Add(u"added");
+        partner_->SetLetRefresh(letRefresh);
+        partner_->SetTextCursorValues(0, 0);
+        zelvo::CompareDocuments(m, *partner_, {});
+        return true;
+    }
+    const bool comparing = m.TextDiffMode() && m.TextDiffMemo() == partner_.get();
+    if (command == u"CompareCopyToOther") {
+        m.CopyDiffLinesToMemo(false);
+    } else if (command == u"CompareCopyLineToOther") {
+        m.CopyDiffLineToMemo();
+    } else if (command == u"CompareCopyFromOther") {
+        if (comparing) {
+            partner_->SetTextCursor(0, std::min(m.CurY(), partner_->Lines()->Count() - 1), true);
+            partner_->CopyDiffLinesToMemo(false);
+        }
+    } else if (command == u"NextDiff") {
+        m.FindNextDiff();
+    } else if (command == u"PreviousDiff") {
+        m.FindPreviousDiff();
+    } else if (command == u"EndCompare") {
+        zelvo::EndCompare(m);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool MessageDriver::Command(std::u16string_view command)
 {
     TQXMemo& m = *memo_;
@@ -427,6 +473,8 @@ bool MessageDriver::Command(std::u16string_view command)
         m.acnMultiSelectionSkipWord();
     else if (command == u"MultiUndoAddWord")
         m.acnMultiSelectionUndoAddWord();
+    else if (Compare(command))
+        ;
     else if (command == u"RightToLeftEntry") {
         // The dialog answers at once, with right-to-left text and a line break in front of it.
         m.SetRTLDialog([](TRTLEntry& entry) {

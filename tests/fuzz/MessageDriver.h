@@ -83,8 +83,13 @@ public:
     // "DeleteBlankLinesCommand", "DeleteDuplicateLines", "RemoveTrailingBlankLinesAtSave",
     // "DuplicateLineThreeTimes", "CutBookmarkedLines", "DeleteBookmarkedLines", "SortAscending",
     // "SortUniqueDescending", "SortNumeric"; "StripTags", "AddHtmlLineBreaks", "InsertModeSwitch";
-    // or a deletion (see DeleteBy). False for another name.
+    // or a deletion (see DeleteBy); or compare mode (see Compare). False for another name.
     bool Command(std::u16string_view command);
+    // Compare mode with another document: "Compare" (this editor the left one, the other
+    // one made from this text with its first line changed, a middle line gone and a line
+    // added), "CompareCopyToOther" (the caret's block, or with "CompareCopyLineToOther" its
+    // row), "CompareCopyFromOther" (the other editor copies the block at the same row here),
+    // "NextDiff", "PreviousDiff", "EndCompare". Nothing outside compare mode.
     // A mark command: "ToggleLinemark", "Bookmark3" (on the caret row), "NextBookmark",
     // "PreviousBookmark", "BookmarkDuplicates". False for another name.
     bool Marks(std::u16string_view command);
@@ -167,6 +172,10 @@ private:
     std::unique_ptr<TQXMemo> memo_;
     std::unique_ptr<WindowSearch> search_;
     std::unique_ptr<StandInLineCommands> lineCommands_; // gone before the editor it is installed in
+    // The other document of "Compare", made on first use; gone before this editor.
+    HeadlessControlHost partnerHost_;
+    std::unique_ptr<TQXMemo> partner_;
+    bool Compare(std::u16string_view command);
 };
 
 // Text for failure messages: printable ASCII and LF as they are, every other unit as \uXXXX
