@@ -1,7 +1,7 @@
 // The annotation bar's widget over a real Qt host: it paints what the editor draws into it,
 // a click moves the editor's caret, and adding and removing it keeps the host's room in step.
-#include "editor/QXMemo.h"
 #include "platform/qt/QtAnnotationPanel.h"
+#include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtSurface.h"
 #include "textbuf/QXMemoStrings.h"
@@ -41,8 +41,8 @@ protected:
         const QPointF p(panel->width() / 2, y);
         QMouseEvent press(QEvent::MouseButtonPress, p, panel->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, p, panel->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, p, panel->mapToGlobal(p), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(panel, &press);
         QCoreApplication::sendEvent(panel, &release);
     }

@@ -127,12 +127,21 @@ TEST_F(AnnotationBarTest, ChangeRunsOfTheLeftColumn)
     };
     // Each row's colour, read in the middle of its ten pixels.
     const Case cases[] = {
-        {"a run reaching the last row is drawn", {kNone, kNone, kChanged, kChanged},
-         [](TColor c, TColor, TColor b) { return std::vector<TColor>{b, b, c, c}; }},
-        {"changed and saved counts as saved", {kBoth, kChanged, kSaved, kNone},
-         [](TColor c, TColor s, TColor b) { return std::vector<TColor>{s, c, s, b}; }},
-        {"a saved run between changed ones", {kChanged, kSaved, kSaved, kChanged},
-         [](TColor c, TColor s, TColor) { return std::vector<TColor>{c, s, s, c}; }},
+        {"a run reaching the last row is drawn",
+         {kNone, kNone, kChanged, kChanged},
+         [](TColor c, TColor, TColor b) {
+             return std::vector<TColor>{b, b, c, c};
+         }},
+        {"changed and saved counts as saved",
+         {kBoth, kChanged, kSaved, kNone},
+         [](TColor c, TColor s, TColor b) {
+             return std::vector<TColor>{s, c, s, b};
+         }},
+        {"a saved run between changed ones",
+         {kChanged, kSaved, kSaved, kChanged},
+         [](TColor c, TColor s, TColor) {
+             return std::vector<TColor>{c, s, s, c};
+         }},
     };
     for (const Case& c : cases) {
         SetRowCount(40);
@@ -146,7 +155,8 @@ TEST_F(AnnotationBarTest, ChangeRunsOfTheLeftColumn)
         Paint();
         const std::vector<TColor> want = c.expected(ChangedColor(), SavedColor(), Bk());
         for (std::size_t row = 0; row < want.size(); ++row)
-            EXPECT_EQ(ColorText(At(3, Y(first + int(row)) + 5)), ColorText(want[row])) << c.what << ", row " << row;
+            EXPECT_EQ(ColorText(At(3, Y(first + int(row)) + 5)), ColorText(want[row]))
+                << c.what << ", row " << row;
         // The run that ends the document reaches two pixels past the last row.
         if (c.rows.back() != kNone) {
             EXPECT_EQ(At(3, Y(40) + 1), c.rows.back() == kChanged ? ChangedColor() : SavedColor()) << c.what;
@@ -172,14 +182,13 @@ TEST_F(AnnotationBarTest, MarksShareTheirColumns)
     };
     const TColor bk = Bk();
     for (const Expect& e : {
-             Expect{2, bk, BookmarkColor()},      // a bookmark
-             Expect{4, bk, BookmarkColor()},      // a line mark, in the same column
-             Expect{6, HitColor(), bk},           // a search hit
-             Expect{8, SelColor(), bk},           // the fold pair's head
-             Expect{12, SelColor(), bk},          // and its end
-             Expect{14, SelColor(), bk},          // matched tags
-             Expect{16, SelColor(), bk},
-             Expect{10, bk, bk},                  // a row inside the fold carries nothing
+             Expect{2, bk, BookmarkColor()},                 // a bookmark
+             Expect{4, bk, BookmarkColor()},                 // a line mark, in the same column
+             Expect{6, HitColor(), bk},                      // a search hit
+             Expect{8, SelColor(), bk},                      // the fold pair's head
+             Expect{12, SelColor(), bk},                     // and its end
+             Expect{14, SelColor(), bk},                     // matched tags
+             Expect{16, SelColor(), bk}, Expect{10, bk, bk}, // a row inside the fold carries nothing
          }) {
         for (int dy = 0; dy < 3; ++dy) {
             EXPECT_EQ(ColorText(At(kT, Y(e.row) + dy)), ColorText(e.middle)) << "row " << e.row;
@@ -339,7 +348,8 @@ TEST_F(AnnotationBarTest, RedrawnRowsRepaintTheBarOnceThroughTheBackgroundThread
     EXPECT_TRUE(memo->ThreadState().FUpdateAnnotationBar);
     EXPECT_EQ(host->AnnotationPanelPaints(), 0) << "nothing is painted at once";
     memo->SuspendThread(false);
-    ASSERT_TRUE(zelvo::test::DrainUntil(host->ManualQueue(), [&] { return host->AnnotationPanelPaints() > 0; }));
+    ASSERT_TRUE(
+        zelvo::test::DrainUntil(host->ManualQueue(), [&] { return host->AnnotationPanelPaints() > 0; }));
     memo->SuspendThread(true);
     EXPECT_EQ(host->AnnotationPanelPaints(), 1);
     EXPECT_FALSE(memo->ThreadState().FUpdateAnnotationBar);
@@ -370,7 +380,8 @@ TEST_F(AnnotationBarTest, CompareModeColoursTheRowsByTheirDifference)
     ASSERT_TRUE(zelvo::CompareDocuments(*memo, *other, {}));
     ASSERT_TRUE(memo->TextDiffMode());
 
-    const TColor kinds[] = {clNone, RGBColor(170, 170, 255), RGBColor(255, 170, 170), RGBColor(170, 255, 170)};
+    const TColor kinds[] = {clNone, RGBColor(170, 170, 255), RGBColor(255, 170, 170),
+                            RGBColor(170, 255, 170)};
     std::vector<int> seen;
     for (TQXMemo* m : {static_cast<TQXMemo*>(memo.get()), other.get()}) {
         zelvo::RecordingSurface surface(kWidth, kHeight);
@@ -383,7 +394,8 @@ TEST_F(AnnotationBarTest, CompareModeColoursTheRowsByTheirDifference)
             const TColor want = kind > 0 ? kinds[kind] : m->ViewState().FBkColor;
             // Across the whole width, and nothing of the normal marks (the caret row).
             for (int x : {0, kT, kWidth - 1})
-                EXPECT_EQ(ColorText(surface.Pixel(x, Y(row, n))), ColorText(want)) << "row " << row << " x " << x;
+                EXPECT_EQ(ColorText(surface.Pixel(x, Y(row, n))), ColorText(want))
+                    << "row " << row << " x " << x;
         }
     }
     for (int kind : {1, 2, 3})

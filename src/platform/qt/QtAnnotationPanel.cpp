@@ -62,7 +62,8 @@ protected:
         if (event->button() != Qt::LeftButton || !rect().contains(at) || host_->Loading())
             return;
         if (TQXMemo* memo = host_->Memo())
-            host_->IntoMemo("annotation bar click", [&] { memo->AnnotationPanelBarClick(at.y(), ClientRect()); });
+            host_->IntoMemo("annotation bar click",
+                            [&] { memo->AnnotationPanelBarClick(at.y(), ClientRect()); });
     }
 
 private:
