@@ -7,6 +7,7 @@
 #include "editor/SyncEditData.h"
 #include "textbuf/MultiCursorPos.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ struct MemoCaretState {
     // The fold around the caret (equal when there is none).
     int FCurFoldStart = -1, FCurFoldEnd = -1;
     int FOldFoldLine = -1; // the caret row the fold around it was found for
+    // The fold pair the annotation bar marks, taken from the fold around the caret when it
+    // changed; and the rows of the highlighted tag pair (-1: none).
+    int FFoldHighlightCurrent = -1, FFoldHighlightMatching = -1;
+    std::array<int, 21> FTaglines = MakeTaglines();
     bool FHasCursorMoved = true;
 
     // Transient flags the caret setters read.
@@ -53,4 +58,11 @@ struct MemoCaretState {
     std::u16string FCachedDelimiters, FSelectDelimiters, FSelectDelimitersAlt;
     std::u16string FUserDelimiters;
     std::u16string FCaretStopBuffer; // the row a caret-stop query analyses
+
+    static std::array<int, 21> MakeTaglines()
+    {
+        std::array<int, 21> rows;
+        rows.fill(-1);
+        return rows;
+    }
 };

@@ -825,6 +825,14 @@ public:
     virtual void InvalidateLines(int ay, int by);
     void RedrawLine(int line);
     virtual void InvalidateLine(int LineNo);
+    // ===== the annotation bar beside the control (view/QXMemoAnnotationBar.cpp) =====
+    // A row this control redraws is due on the bar too (when the host shows one); the
+    // background thread's tick then paints the bar once for a burst of them.
+    void DrawAnnotationLine(int line);
+    // The queued receiver of that tick: the bar painted again.
+    void DoInvalidateAnnotationBar();
+    // The fold around the caret (CheckFoldHighlight) becomes the pair the bar marks.
+    void InvalidateAnnotationNodes();
     bool HasFocus() const;
     bool IsValid() const;
     zelvo::CursorShape Cursor() const { return FCursor; }
@@ -1961,6 +1969,20 @@ public:
     std::vector<std::int8_t> VisibleDiffKinds(int Rows);
     // The caret to column 0 of row, scrolled as for a search hit.
     void SetDiffCaretRow(int row);
+    // ===== the annotation bar (view/QXMemoAnnotationBar.cpp) =====
+    // Paints the bar whose client rectangle is ClientRect onto Canvas, ClipRect the area to
+    // repaint: the whole document at once as marks, or in compare mode the differing rows.
+    void AnnotationBarPaint(zelvo::Surface& Canvas, const TRect& ClientRect, const TRect& ClipRect);
+    // A click at Y (bar coordinates) on the bar of ClientRect: the caret to the start of
+    // that line, the editor focused, and OnAnnotationClickEvent told the line.
+    void AnnotationPanelBarClick(int Y, const TRect& ClientRect);
+
+private:
+    // Where the bar puts each row (view/QXMemoAnnotationBar.cpp), shared by paint and click.
+    struct AnnotationGeometry;
+    AnnotationGeometry AnnotationBarGeometry(const TRect& ClientRect);
+
+public:
     void SetSaveTabsAsSpaces(bool Value) { FSaveTabsAsSpaces = Value; }
     // An .editorconfig trim_trailing_whitespace of "true" or "false" overrides Value.
     void SetSaveWithoutTrailingSpaces(bool Value);

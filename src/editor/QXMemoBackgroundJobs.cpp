@@ -197,8 +197,11 @@ bool TQXCustomMemo::RunBackgroundJob(TBackgroundThread& Thread, zelvo::BkJob Job
     case BkJob::DocumentMap:
     case BkJob::DocumentMapOnly:
     case BkJob::AnnotationBar:
-        // The document map and the annotation bar repaint themselves once they exist.
+        // The document map repaints itself once it exists; the annotation bar is painted
+        // once for all the rows marked due since its last paint.
         InvalidateCounter = 0;
+        if (FUpdateAnnotationBar)
+            HandOver(Thread, [this] { DoInvalidateAnnotationBar(); });
         break;
     }
     return true;

@@ -109,6 +109,8 @@ void TQXCustomMemo::SetCurY(int Value)
         UpdateLineAndBraces(oldY, FCurY, false);
 
     FHasCursorMoved = true;
+    if (FCurY != oldY)
+        DrawAnnotationLine(FCurY);
     if (!FDoNotScroll)
         ScrollCaretIntoView(!FMoveCaretXY, true);
     StatusChanged();

@@ -272,6 +272,7 @@ void TQXCustomMemo::LinesChanged(bool bRedraw, bool bNew, bool SetCaret)
 {
     if (!FLetRefresh || FClosing)
         return;
+    DrawAnnotationLine(-1);
     // Rows changed since the last paint: the painted image no longer shows them, so the next
     // paint must not shift it as a scroll would.
     FOffsetScrollMode = osmNotAllow;

@@ -148,6 +148,7 @@ void TQXCustomMemo::Invalidate()
 {
     if (FClosing || !FLetRefresh)
         return;
+    DrawAnnotationLine(-1);
     FHost.InvalidateRect(nullptr);
 }
 

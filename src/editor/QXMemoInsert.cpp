@@ -147,6 +147,7 @@ void TQXCustomMemo::ChangeLineHistory(int line)
         a->SetChangeSaved(false);
         a->ChangeHistory = 0;
     }
+    DrawAnnotationLine(target);
     SetUpdateSpelling(true);
 }
 

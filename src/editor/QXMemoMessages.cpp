@@ -408,6 +408,7 @@ void TQXCustomMemo::InvalidateLines(int ay, int by)
 {
     if (FClosing)
         return;
+    DrawAnnotationLine(ay);
     const TRect bounds = FHost.BoundsRect();
     const int height = CellOf(*this).cy;
     int right = bounds.Width();
@@ -442,7 +443,11 @@ void TQXCustomMemo::InvalidateLines(int ay, int by)
 
 void TQXCustomMemo::RedrawLine(int line)
 {
-    if (FClosing || FLines->LockCount() > 0 || line < FTopLine)
+    if (FClosing)
+        return;
+    // The bar shows every row, also those scrolled out of the text area.
+    DrawAnnotationLine(line);
+    if (FLines->LockCount() > 0 || line < FTopLine)
         return;
     const TRect bounds = FHost.BoundsRect();
     const int height = CellOf(*this).cy;

@@ -30,6 +30,10 @@ public:
 
     // Asks for a paint of the rectangle, or of the whole control when rect is null.
     virtual void InvalidateRect(const TRect* rect) = 0;
+    // The strip beside the control that shows the whole document at once (the annotation
+    // bar), when the window gave it one, and a request to paint that strip again.
+    virtual bool HasAnnotationPanel() const { return false; }
+    virtual void InvalidateAnnotationPanel() {}
     // The control's position in its parent and its size, in pixels.
     virtual TRect BoundsRect() const = 0;
     virtual void SetBoundsRect(const TRect& bounds) = 0;

@@ -26,6 +26,8 @@ public:
     Caret& GetCaret() override { return caret_; }
     void SetCursorShape(CursorShape shape) override { cursor_ = shape; }
     void InvalidateRect(const TRect* rect) override;
+    bool HasAnnotationPanel() const override { return annotationPanel_; }
+    void InvalidateAnnotationPanel() override { ++annotationPaints_; }
     TRect BoundsRect() const override { return bounds_; }
     void SetBoundsRect(const TRect& bounds) override { bounds_ = bounds; }
     bool CanFocus() const override { return canFocus_; }
@@ -73,6 +75,10 @@ public:
     // recorded as the control's client rectangle.
     const std::vector<TRect>& Invalidated() const { return invalidated_; }
     void ClearInvalidated() { invalidated_.clear(); }
+    // An annotation panel as a test gives the control one, and how often it was asked to
+    // paint again.
+    void SetAnnotationPanel(bool value) { annotationPanel_ = value; }
+    int AnnotationPanelPaints() const { return annotationPaints_; }
     void SetCanFocus(bool value) { canFocus_ = value; }
     // Keys reported as held until released.
     void PressKey(int vk) { keys_.insert(vk); }
@@ -90,6 +96,8 @@ private:
     int wheelLines_ = 3;
     std::uint32_t ticks_ = 1000;
     std::vector<TRect> invalidated_;
+    bool annotationPanel_ = false;
+    int annotationPaints_ = 0;
     int beeps_ = 0;
     bool answerYes_ = false;
     std::vector<std::u16string> questions_;

@@ -324,6 +324,7 @@ void TQXMemo::InvalidateNodes(bool bFullPaint, int ay, int by)
 {
     if (FClosing || FCellSize.H <= 0)
         return;
+    DrawAnnotationLine(ay);
     const TRect text = EditorRect(true, -1);
     TRect g{1, text.Top, text.Left - 1, text.Bottom};
     if (ay == -1 && by == -1) {

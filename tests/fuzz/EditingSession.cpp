@@ -223,7 +223,7 @@ std::u16string Step(MessageDriver& d, Reader& in)
         return std::u16string(fold);
     }
     case 34: {
-        static constexpr std::array<std::u16string_view, 39> kLineCommands{
+        static constexpr std::array<std::u16string_view, 40> kLineCommands{
             u"Indent",          u"UnIndent",         u"UpperCase",         u"LowerCase",
             u"InvertCase",      u"Capitalize",       u"ToggleComment",     u"DuplicateLine",
             u"ToggleLinemark",  u"Bookmark3",        u"NextBookmark",      u"PreviousBookmark",
@@ -233,7 +233,7 @@ std::u16string Step(MessageDriver& d, Reader& in)
             u"ScrollPageDown",  u"ScrollPageUp",     u"SelectPageDown",    u"SelectPageUp",
             u"SelectCurrentLine", u"SelectWordRight", u"SelectToTextStart", u"SelectDown",
             u"GotoLineExtending", u"DocumentEnd",  u"FindNext",          u"FindPrevious",
-            u"FindExpressionNext", u"FindExpressionPrevious", u"HexEdit"};
+            u"FindExpressionNext", u"FindExpressionPrevious", u"HexEdit",  u"AnnotationBarClick"};
         const std::u16string_view command = kLineCommands[in.Next() % kLineCommands.size()];
         d.Command(command);
         return std::u16string(command);

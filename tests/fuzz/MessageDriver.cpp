@@ -426,6 +426,14 @@ bool MessageDriver::Command(std::u16string_view command)
         m.acnGotoLine(3, 25, false);
     else if (command == u"NextChangedLine")
         m.acnFindNextChangedLine(true);
+    else if (command == u"AnnotationBarClick") {
+        // The bar beside the text: painted, then clicked a little below its middle.
+        host_.SetAnnotationPanel(true);
+        const TRect bar{0, 0, 20, kViewHeight};
+        RecordingSurface surface(bar.Width(), bar.Height());
+        m.AnnotationBarPaint(surface, bar, bar);
+        m.AnnotationPanelBarClick(kViewHeight / 2 + 7, bar);
+    }
     else if (command == u"HomeOnEveryCaret")
         m.acnHome();
     else if (command == u"MoveLinesUp")

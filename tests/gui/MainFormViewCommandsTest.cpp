@@ -234,6 +234,27 @@ TEST_F(MainFormViewCommands, TheAnnotationBarIsOnEveryTabScaledByTheMonitor)
     EXPECT_NE(form.AnnotationBarOf(1), nullptr);
 }
 
+// With the bar in the view, a document opened later has it too. Switched off during a compare
+// session, the bar stays for the session, which then takes it with it.
+TEST_F(MainFormViewCommands, TheAnnotationBarComesWithNewDocumentsAndStaysForACompare)
+{
+    Open("a.txt", "a");
+    Run("ShowAnnotationBarAction");
+    TQXMemo& later = Open("b.txt", "b");
+    const int index = form.GetPageCount() - 1;
+    ASSERT_EQ(form.GetMemoControl(index)->Memo(), &later);
+    ASSERT_NE(form.AnnotationBarOf(index), nullptr);
+    EXPECT_EQ(form.AnnotationBarOf(index)->width(), form.AnnotationBarPixels(form.MonitorDpi()));
+    EXPECT_TRUE(later.DocumentState().FHasAnnotationPanel);
+
+    later.SetTextDiffMode(true);
+    Run("ShowAnnotationBarAction");
+    EXPECT_NE(form.AnnotationBarOf(index), nullptr) << "the compare session keeps its bar";
+    EXPECT_FALSE(later.DocumentState().FHasAnnotationPanel) << "but the view no longer asks for it";
+    EXPECT_EQ(form.AnnotationBarOf(0), nullptr);
+    later.SetTextDiffMode(false);
+}
+
 // At the last occurrence: Continue and ContinueMessage decide whether the search starts
 // again from the top and whether the user is asked first.
 TEST_F(MainFormViewCommands, NextOccurrenceAtTheEndRestartsAsTheSettingsSay)

@@ -624,6 +624,8 @@ zelvo::QtMemoHost* TMainForm::CreateDocumentTab(const QString& caption, const QS
     const int index = PageControl1->addTab(page, caption);
     PageControl1->setTabToolTip(index, hint);
     PageControl1->setCurrentIndex(index);
+    if (FSettings->ReadBool(u"EditorMisc", u"ShowAnnotationBar", false))
+        ShowAnnotationBars(true, MonitorDpi());
     return host;
 }
 

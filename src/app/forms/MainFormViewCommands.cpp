@@ -6,6 +6,7 @@
 #include "app/DocumentOpening.h"
 #include "app/MemoSettings.h"
 #include "editor/QXMemo.h"
+#include "platform/qt/QtAnnotationPanel.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
@@ -13,7 +14,6 @@
 
 #include <QAction>
 #include <QDateTime>
-#include <QEvent>
 #include <QLocale>
 #include <QStatusBar>
 #include <QWidget>
@@ -35,36 +35,6 @@ constexpr ViewToggle kViewToggles[] = {
     {"ShowCursorLineAction", u"ShowCursorLine"},   {"ShowIndentLinesAction", u"IndentLines"},
     {"ShowLineBreaksAction", u"ShowLineBreaks"},   {"ShowLineNumbersAction", u"ShowLineNumbers"},
     {"ShowRulerAction", u"ShowRuler"},             {"ShowWhiteSpacesAction", u"ShowWhiteSpaces"},
-};
-
-// The strip at the right edge of an editor, in the room the editor keeps free there; it
-// follows the editor's size.
-class AnnotationPanel : public QWidget {
-public:
-    AnnotationPanel(QWidget* editor, int width) : QWidget(editor)
-    {
-        setObjectName(QStringLiteral("AnnotationPanel"));
-        setFixedWidth(width);
-        setAutoFillBackground(true);
-        editor->installEventFilter(this);
-        Place();
-        show();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == parent() && event->type() == QEvent::Resize)
-            Place();
-        return false;
-    }
-
-private:
-    void Place()
-    {
-        const QWidget* editor = parentWidget();
-        setGeometry(editor->width() - width(), 0, width(), editor->height());
-    }
 };
 
 // Byte-order mark lengths of the encodings whose mark the hex view shows as bytes.
@@ -169,19 +139,26 @@ void TMainForm::ShowAnnotationBars(bool on, int dpi)
     const int width = AnnotationBarPixels(dpi);
     for (int i = 0; i < GetPageCount(); ++i) {
         zelvo::QtMemoHost* host = GetMemoControl(i);
-        if (!host)
+        TQXMemo* memo = host ? host->Memo() : nullptr;
+        if (!memo)
             continue;
-        delete host->findChild<QWidget*>(QStringLiteral("AnnotationPanel"), Qt::FindDirectChildrenOnly);
-        host->SetRightInset(on ? width : 0);
-        if (on)
-            new AnnotationPanel(host, width);
+        // A compare session keeps the bar it shows its differences on; the bar then goes
+        // with the session unless the view asks for it.
+        memo->SetHasAnnotationPanel(on);
+        if (on) {
+            // A bar of another width (a new monitor, a new setting) is made again.
+            if (QWidget* panel = zelvo::AnnotationPanelOf(host); panel && panel->width() != width)
+                zelvo::RemoveAnnotationPanel(host);
+            zelvo::AddAnnotationPanel(host, width);
+        } else if (!memo->TextDiffMode()) {
+            zelvo::RemoveAnnotationPanel(host);
+        }
     }
 }
 
 QWidget* TMainForm::AnnotationBarOf(int tabIndex) const
 {
-    zelvo::QtMemoHost* host = GetMemoControl(tabIndex);
-    return host ? host->findChild<QWidget*>(QStringLiteral("AnnotationPanel"), Qt::FindDirectChildrenOnly) : nullptr;
+    return zelvo::AnnotationPanelOf(GetMemoControl(tabIndex));
 }
 
 void TMainForm::ZoomStep(int step)

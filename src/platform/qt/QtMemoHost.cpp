@@ -2,6 +2,7 @@
 
 #include "editor/EditorMessages.h"
 #include "editor/QXMemo.h"
+#include "platform/qt/QtAnnotationPanel.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtUiQueue.h"
 #include "view/QXMemoColors.h"
@@ -319,6 +320,17 @@ void QtMemoHost::InvalidateRect(const TRect* rect)
         update(ToQRect(*rect));
     else
         update();
+}
+
+bool QtMemoHost::HasAnnotationPanel() const
+{
+    return AnnotationPanelOf(const_cast<QtMemoHost*>(this)) != nullptr;
+}
+
+void QtMemoHost::InvalidateAnnotationPanel()
+{
+    if (QWidget* panel = AnnotationPanelOf(this))
+        panel->update();
 }
 
 TRect QtMemoHost::BoundsRect() const

@@ -56,6 +56,9 @@ public:
     Caret& GetCaret() override;
     void SetCursorShape(CursorShape shape) override;
     void InvalidateRect(const TRect* rect) override;
+    // The panel is the child AddAnnotationPanel gives the host (QtAnnotationPanel.h).
+    bool HasAnnotationPanel() const override;
+    void InvalidateAnnotationPanel() override;
     TRect BoundsRect() const override;
     void SetBoundsRect(const TRect& bounds) override;
     bool CanFocus() const override;
@@ -87,6 +90,10 @@ public:
     // For the input method: where the composition stands (the caret) and its font.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+    // Runs a call into the control with its failures reported, not thrown into Qt (for the
+    // widgets beside the control that forward to it).
+    void IntoMemo(const char* what, const std::function<void()>& call);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -116,8 +123,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // Runs a call into the control with its failures reported, not thrown into Qt.
-    void IntoMemo(const char* what, const std::function<void()>& call);
     // The selection leaves as a drag: our own type names the source editor, plain text
     // goes beside it for other programs.
     void StartTextDrag();
