@@ -750,6 +750,8 @@ public:
     void SetSyntaxType(const std::u16string& Value) { FSyntaxType = Value; }
     void SetManualHighlighter(bool Value) { FManualHighlighter = Value; }
     void SetHasAnnotationPanel(bool Value) { FHasAnnotationPanel = Value; }
+    // The view asks for the annotation bar (compare mode shows one whether or not).
+    bool HasAnnotationPanel() const { return FHasAnnotationPanel; }
     // How the background thread folds the document once its fold data is there: every fold,
     // or the folds nested in others.
     void SetOpenAndFold(bool All, bool Nested)

@@ -2,6 +2,7 @@
 // in front, moved through and parted by the window's commands, and parted when either goes.
 #include "app/forms/MainForm.h"
 #include "editor/QXMemo.h"
+#include "platform/qt/QtAnnotationPanel.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
 
@@ -109,6 +110,9 @@ TEST_F(MainFormCompare, CommandsMoveThroughDifferencesCopyAndEnd)
     const int rows = right->Memo()->Lines()->Count();
     ASSERT_TRUE(form.CompareHosts(left, right));
     TQXMemo* memo = left->Memo();
+    // The differences show on an annotation bar beside each editor, off though the view's bar is.
+    EXPECT_NE(zelvo::AnnotationPanelOf(left), nullptr);
+    EXPECT_NE(zelvo::AnnotationPanelOf(right), nullptr);
     EXPECT_EQ(memo->CurY(), 1); // the first difference
     Trigger("NextDifferenceAction");
     EXPECT_EQ(memo->CurY(), 6);
@@ -128,6 +132,8 @@ TEST_F(MainFormCompare, CommandsMoveThroughDifferencesCopyAndEnd)
     EXPECT_FALSE(memo->TextDiffMode());
     EXPECT_FALSE(right->Memo()->TextDiffMode());
     EXPECT_EQ(form.ComparedWith(left), nullptr);
+    EXPECT_EQ(zelvo::AnnotationPanelOf(left), nullptr);
+    EXPECT_EQ(zelvo::AnnotationPanelOf(right), nullptr);
     EXPECT_TRUE(form.PageControl()->widget(0)->isAncestorOf(left));
     EXPECT_TRUE(form.PageControl()->widget(1)->isAncestorOf(right));
     EXPECT_EQ(right->Memo()->Lines()->Count(), rows); // no placeholder left

@@ -6,6 +6,7 @@
 
 #include "commands/CompareDocuments.h"
 #include "editor/QXMemo.h"
+#include "platform/qt/QtAnnotationPanel.h"
 #include "platform/qt/QtMemoHost.h"
 
 #include <QCoreApplication>
@@ -84,6 +85,9 @@ bool TMainForm::CompareHosts(zelvo::QtMemoHost* left, zelvo::QtMemoHost* right)
         return false;
     FComparisons.push_back({left, right});
     FollowScrolling(left, right, true);
+    // The differences are marked on the annotation bar, shown for the session if not before.
+    for (zelvo::QtMemoHost* side : {left, right})
+        zelvo::AddAnnotationPanel(side, AnnotationBarPixels(MonitorDpi()));
     ShowComparison(PageIndexOf(left));
     left->Memo()->FindFirstDiff();
     RequestActionUpdate();
@@ -135,6 +139,8 @@ void TMainForm::PartComparison(const Comparison& comparison)
         if (!side)
             continue;
         zelvo::EndCompare(*side->Memo());
+        if (!side->Memo()->HasAnnotationPanel())
+            zelvo::RemoveAnnotationPanel(side);
         if (zelvo::DocumentPage* page = PageWidget(*PageControl1, PageIndexOf(side)))
             page->ShowAlone();
     }
