@@ -63,12 +63,14 @@ void TQXMemo::SetTextDiffMode(bool Value)
     if (FNormalUndoList) {
         const bool savedNow = FUndoList->SavePosIndex() == 0;
         FUndoList = std::move(FNormalUndoList);
-        if (FDiffUndo && FDiffUndo->Finish())
+        const bool changed = FDiffUndo && FDiffUndo->Finish();
+        if (changed)
             FUndoList->Add(CloneUndo(*FDiffUndo, UndoView()));
-        // The saved state follows the session: saved at its end, or out of reach.
+        // The saved state follows the session: saved at its end, or out of reach after a
+        // change; a session that changed nothing leaves it as it was.
         if (savedNow)
             FUndoList->SetSavePosIndex(0);
-        else if (FUndoList->SavePosIndex() == 0)
+        else if (changed && FUndoList->SavePosIndex() == 0)
             FUndoList->SetSavePosIndex(-10000);
     }
     FDiffUndo.reset();
@@ -209,6 +211,8 @@ void TQXMemo::CopyDiffLinesToMemo(bool bOnlyCurrentLine)
     partner->FDiffModeModified = true;
     partner->Invalidate();
     Invalidate();
+    DoInvalidateAnnotationBar();
+    partner->DoInvalidateAnnotationBar();
 }
 
 void TQXMemo::CopyDiffLinesToClipboard()

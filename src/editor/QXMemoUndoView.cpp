@@ -65,6 +65,8 @@ void MemoUndoView::ClearAndSetModified(bool bClear, bool bOnlyIfModified)
 void MemoUndoView::Repaint()
 {
     memo_.Invalidate();
+    // What an undo record redraws may move the bar's marks.
+    memo_.DrawAnnotationLine(-1);
 }
 
 bool MemoUndoView::AutoIndentFlag() const

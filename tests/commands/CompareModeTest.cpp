@@ -227,6 +227,21 @@ TEST_F(CompareModeTest, LeavingTakesThePlaceholdersOutAndKeepsTheSessionAsOneUnd
     EXPECT_EQ("a\nB\nc\nd", Saved(*left));
 }
 
+TEST_F(CompareModeTest, LeavingKeepsAnUnchangedDocumentUnmodified)
+{
+    Compare({u"a", u"b", u"c"}, {u"a", u"B", u"c", u"d"});
+    ASSERT_FALSE(left->Modified());
+    ASSERT_FALSE(right->Modified());
+    // The right side's copy changes the left text only.
+    right->SetTextCursor(0, 1, true);
+    right->CopyDiffLinesToMemo(false);
+    EXPECT_TRUE(left->Modified());
+    zelvo::EndCompare(*right);
+    EXPECT_TRUE(left->Modified());
+    EXPECT_FALSE(right->Modified());
+    EXPECT_EQ("a\nB\nc", Saved(*left));
+}
+
 TEST_F(CompareModeTest, LeavingKeepsEachCaretOnItsLine)
 {
     Compare({u"x", u"y", u"a", u"b", u"c", u"d"}, {u"a", u"b", u"c", u"d"});
