@@ -197,6 +197,11 @@ void TQXMemo::CopyDiffLinesToMemo(bool bOnlyCurrentLine)
     const std::int8_t kind = KindOf(*FLines, row);
     if (kind == 0)
         return;
+    // The copy writes the partner's text: a read-only partner keeps it.
+    if (partner->ReadOnly()) {
+        FHost.MessageBeep();
+        return;
+    }
     const bool partnerEnabled = partner->FLines->GetLineEnabled(row);
     const bool enabled = FLines->GetLineEnabled(row);
     const auto [first, last] = bOnlyCurrentLine ? std::pair{row, row} : DiffBlockOf(row);

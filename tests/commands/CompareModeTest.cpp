@@ -242,6 +242,20 @@ TEST_F(CompareModeTest, LeavingKeepsAnUnchangedDocumentUnmodified)
     EXPECT_EQ("a\nB\nc", Saved(*left));
 }
 
+TEST_F(CompareModeTest, AReadOnlyPartnerIsNotWritten)
+{
+    Compare({u"a", u"b"}, {u"a", u"B"});
+    left->SetReadOnly(true);
+    right->SetTextCursor(0, 1, true);
+    right->CopyDiffLinesToMemo(false);
+    EXPECT_EQ((std::vector<std::u16string>{u"a", u"b"}), Rows(*left));
+    EXPECT_FALSE(left->Modified());
+    EXPECT_FALSE(right->CanUndo());
+    // Read-only here does not keep this side from being copied into.
+    left->CopyDiffLinesToMemo(false);
+    EXPECT_EQ((std::vector<std::u16string>{u"a", u"b"}), Rows(*right));
+}
+
 TEST_F(CompareModeTest, LeavingKeepsEachCaretOnItsLine)
 {
     Compare({u"x", u"y", u"a", u"b", u"c", u"d"}, {u"a", u"b", u"c", u"d"});

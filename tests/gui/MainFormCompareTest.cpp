@@ -100,6 +100,22 @@ TEST_F(MainFormCompare, ComparedDocumentsShowSideBySideFromEitherTab)
     ExpectSideBySide(left, right);
 }
 
+TEST_F(MainFormCompare, OnlyOtherDocumentsShownAsTextAreOffered)
+{
+    EXPECT_EQ(form.CompareCandidates(Host(0)), (std::vector<zelvo::QtMemoHost*>{Host(1), Host(2)}));
+    form.PageControl()->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    Trigger("ToggleHexViewAction");
+    ASSERT_TRUE(Host(2)->Memo()->HexView());
+    EXPECT_EQ(form.CompareCandidates(Host(0)), (std::vector<zelvo::QtMemoHost*>{Host(1)}));
+    // A compared document shown in hex leaves the comparison.
+    ASSERT_TRUE(Compare(0, 1));
+    Trigger("ToggleHexViewAction");
+    EXPECT_TRUE(Host(0)->Memo()->HexView());
+    EXPECT_EQ(form.ComparedWith(Host(1)), nullptr);
+    EXPECT_FALSE(Host(1)->Memo()->TextDiffMode());
+}
+
 TEST_F(MainFormCompare, CommandsMoveThroughDifferencesCopyAndEnd)
 {
     zelvo::QtMemoHost* left = Host(0);

@@ -184,6 +184,8 @@ public:
     // Compares the two documents (left the older one) and shows them side by side; False when
     // the comparison was given up.
     bool CompareHosts(zelvo::QtMemoHost* left, zelvo::QtMemoHost* right);
+    // The documents Compare With offers beside host's, in tab order.
+    std::vector<zelvo::QtMemoHost*> CompareCandidates(const zelvo::QtMemoHost* host) const;
     // Ends the comparison the document takes part in, if any, on both documents.
     void EndComparison(zelvo::QtMemoHost* host);
     // The document compared with host, or nullptr.

@@ -43,11 +43,10 @@ void TMainForm::CompareWithExecute()
         return;
     QStringList captions;
     std::vector<QPointer<zelvo::QtMemoHost>> others;
-    for (int i = 0; i < PageControl1->count(); ++i)
-        if (zelvo::QtMemoHost* other = HostAt(i); other && other != host && !other->Loading()) {
-            captions << PageControl1->tabText(i);
-            others.emplace_back(other);
-        }
+    for (zelvo::QtMemoHost* other : CompareCandidates(host)) {
+        captions << PageControl1->tabText(PageIndexOf(other));
+        others.emplace_back(other);
+    }
     const QString title = LanguageText(u"Messages", u"190", u"Compare With");
     if (others.empty()) {
         QMessageBox::information(this, title,
@@ -61,6 +60,17 @@ void TMainForm::CompareWithExecute()
     if (!chosen || index < 0 || !others[index])
         return;
     CompareHosts(host, others[index]);
+}
+
+std::vector<zelvo::QtMemoHost*> TMainForm::CompareCandidates(const zelvo::QtMemoHost* host) const
+{
+    // Rows are compared as text: documents shown as bytes have none to line up.
+    std::vector<zelvo::QtMemoHost*> candidates;
+    for (int i = 0; i < PageControl1->count(); ++i)
+        if (zelvo::QtMemoHost* other = HostAt(i); other && other != host && !other->Loading() &&
+                                                  !other->Memo()->HexView() && !other->Memo()->BinaryMode())
+            candidates.push_back(other);
+    return candidates;
 }
 
 bool TMainForm::CompareHosts(zelvo::QtMemoHost* left, zelvo::QtMemoHost* right)

@@ -229,6 +229,9 @@ void TMainForm::DeleteActionExecute()
 // opened as bytes switch inside the editor.
 void TMainForm::ToggleHexViewExecute(bool checked)
 {
+    // Bytes have no rows to line up: a comparison ends first.
+    if (checked)
+        EndComparison(MemoHost());
     if (checked)
         SetActiveMemoActive(false);
     TQXMemo* memo = FMemo;
