@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ std::u16string ApplySpaceMethod(std::u16string_view s, TIgnoreSpaceMethod Method
     return out;
 }
 
-std::u16string LocaleUpper(const std::u16string& s)
+std::u16string LocaleUpper(std::u16string_view s)
 {
     std::u16string out(s.size() + 8, u'\0');
     UErrorCode err = U_ZERO_ERROR;
@@ -56,30 +57,53 @@ std::u16string LocaleUpper(const std::u16string& s)
                          static_cast<int32_t>(s.size()), uloc_getDefault(), &err);
     }
     if (U_FAILURE(err))
-        return TQXUniUtils::QXWideUppercase(s);
+        return TQXUniUtils::QXWideUppercase(std::u16string(s));
     out.resize(static_cast<std::size_t>(n));
     return out;
 }
 
 } // namespace
 
-std::uint32_t HashLine(std::u16string_view Line, bool bIgnoreCase, bool bIgnoreBlanks, TIgnoreSpaceMethod Method)
+namespace {
+
+// The CRC-32 of the units as UTF-16LE bytes. On a little-endian machine those are the units'
+// own bytes, so the line is read in place.
+std::uint32_t Crc32OfUnits(std::u16string_view s)
 {
-    std::u16string s = bIgnoreBlanks ? ApplySpaceMethod(Line, Method) : std::u16string(Line);
-    if (bIgnoreCase)
-        s = LocaleUpper(s);
-    if (s.empty())
-        return 0;
-    std::vector<unsigned char> bytes;
-    bytes.reserve(s.size() * 2);
-    for (char16_t c : s) {
-        bytes.push_back(static_cast<unsigned char>(c & 0xFF));
-        bytes.push_back(static_cast<unsigned char>(c >> 8));
-    }
     uLong crc = crc32(0L, Z_NULL, 0);
     // zlib takes at most uInt bytes per call.
-    const std::size_t chunk = 1u << 30;
-    for (std::size_t at = 0; at < bytes.size(); at += chunk)
-        crc = crc32(crc, bytes.data() + at, static_cast<uInt>(std::min(chunk, bytes.size() - at)));
+    constexpr std::size_t kChunkUnits = 1u << 29;
+    for (std::size_t at = 0; at < s.size(); at += kChunkUnits) {
+        const std::u16string_view part = s.substr(at, kChunkUnits);
+        if constexpr (std::endian::native == std::endian::little) {
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(part.data()), static_cast<uInt>(part.size() * 2));
+        } else {
+            std::vector<Bytef> bytes;
+            bytes.reserve(part.size() * 2);
+            for (char16_t c : part) {
+                bytes.push_back(static_cast<Bytef>(c & 0xFF));
+                bytes.push_back(static_cast<Bytef>(c >> 8));
+            }
+            crc = crc32(crc, bytes.data(), static_cast<uInt>(bytes.size()));
+        }
+    }
     return static_cast<std::uint32_t>(crc);
+}
+
+} // namespace
+
+std::uint32_t HashLine(std::u16string_view Line, bool bIgnoreCase, bool bIgnoreBlanks, TIgnoreSpaceMethod Method)
+{
+    // Only a line that a rule changes is copied.
+    std::u16string changed;
+    std::u16string_view s = Line;
+    if (bIgnoreBlanks && Method != spNone) {
+        changed = ApplySpaceMethod(s, Method);
+        s = changed;
+    }
+    if (bIgnoreCase) {
+        changed = LocaleUpper(s);
+        s = changed;
+    }
+    return s.empty() ? 0 : Crc32OfUnits(s);
 }
