@@ -331,6 +331,37 @@ TEST_F(MainFormTabs, MarkersShowTheDocumentsState)
     EXPECT_TRUE(shows(2, green));
 }
 
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(MainFormTabs, AnEditOrASaveRepaintsTheMarkers)
+{
+    Open({"a.txt"});
+    QCoreApplication::processEvents();
+    PaintCounter counter(form.TabBar());
+    MemoAt(form, 0)->InsertText(u"x");
+    form.UpdateActions();
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);
+    counter.paints = 0;
+    ASSERT_TRUE(form.SaveDocument(MemoAt(form, 0)));
+    form.UpdateActions();
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);
+}
+
 TEST_F(MainFormTabs, TheHintHasSevenLinesAndANewDocumentHasNoSize)
 {
     form.NewFileMenuItemClick();

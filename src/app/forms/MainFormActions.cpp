@@ -4,6 +4,7 @@
 
 #include "app/CommandTable.h"
 #include "app/forms/ApplicationHook.h"
+#include "app/forms/DocumentTabBar.h"
 #include "app/forms/ShortcutKeys.h"
 #include "editor/Macro.h"
 #include "editor/QXMemo.h"
@@ -166,6 +167,9 @@ void TMainForm::UpdateActions()
     Action(QStringLiteral("ReadOnlyAction"))->setChecked(FMemo && FMemo->ReadOnly());
     Action(QStringLiteral("SyncEditModeAction"))->setChecked(s.syncEdit);
     UpdateStatusModified(s.modified, FMemo && FMemo->ReadOnly());
+    // The tabs' markers show the documents' modified and saved states, which the same changes move.
+    if (FTabBar)
+        FTabBar->update();
 }
 
 QStringList TMainForm::CommandsWithoutHandler() const
