@@ -354,6 +354,7 @@ bool CompareDocuments(TQXMemo& Left, TQXMemo& Right, const CompareOptions& Optio
     std::vector<std::uint32_t> h1, h2;
     Left.Lines()->FillHashList(h1, Options.bIgnoreCase, Options.IgnoreBlanks, Options.bIgnoreNewline);
     Right.Lines()->FillHashList(h2, Options.bIgnoreCase, Options.IgnoreBlanks, Options.bIgnoreNewline);
+    const std::size_t leftRows = h1.size(), rightRows = h2.size();
     TDiff diff;
     if (!diff.Start(std::move(h1), std::move(h2), Options.Algorithm))
         return false;
@@ -363,6 +364,11 @@ bool CompareDocuments(TQXMemo& Left, TQXMemo& Right, const CompareOptions& Optio
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (!diff.Wait())
+        return false;
+    // A document that gained or lost rows while the comparison ran (a followed log, a reload)
+    // no longer matches the result.
+    if (static_cast<std::size_t>(Left.Lines()->Count()) != leftRows ||
+        static_cast<std::size_t>(Right.Lines()->Count()) != rightRows)
         return false;
     for (TQXMemo* memo : {&Left, &Right}) {
         const bool left = memo == &Left;

@@ -256,6 +256,32 @@ TEST_F(CompareModeTest, AReadOnlyPartnerIsNotWritten)
     EXPECT_EQ((std::vector<std::u16string>{u"a", u"b"}), Rows(*right));
 }
 
+TEST_F(CompareModeTest, ADocumentThatChangedItsRowsMeanwhileIsNotCompared)
+{
+    // Long enough for the comparison to be still running when it first asks whether to wait.
+    std::vector<std::u16string> a, b;
+    std::mt19937 rng(3);
+    for (int i = 0; i < 15000; ++i) {
+        a.push_back(u"row " + std::u16string(1, char16_t(u'a' + rng() % 20)));
+        b.push_back(u"row " + std::u16string(1, char16_t(u'a' + rng() % 20)));
+    }
+    Fill(*left, a);
+    Fill(*right, b);
+    bool asked = false;
+    const bool compared = zelvo::CompareDocuments(*left, *right, {}, [&] {
+        if (!asked)
+            left->Lines()->Add(u"appended");
+        asked = true;
+        return true;
+    });
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(compared);
+    EXPECT_FALSE(left->TextDiffMode());
+    EXPECT_FALSE(right->TextDiffMode());
+    EXPECT_EQ(15001, left->Lines()->Count());
+    EXPECT_EQ(15000, right->Lines()->Count());
+}
+
 TEST_F(CompareModeTest, LeavingKeepsEachCaretOnItsLine)
 {
     Compare({u"x", u"y", u"a", u"b", u"c", u"d"}, {u"a", u"b", u"c", u"d"});

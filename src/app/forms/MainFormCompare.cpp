@@ -82,12 +82,15 @@ bool TMainForm::CompareHosts(zelvo::QtMemoHost* left, zelvo::QtMemoHost* right)
     // A long comparison can be given up; the documents stay as they were then.
     QProgressDialog progress(LanguageText(u"Messages", u"193", u"Comparing the documents..."),
                              LanguageText(u"Buttons", u"101", u"Cancel"), 0, 0, this);
-    progress.setWindowModality(Qt::WindowModal);
+    progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(400);
     const QPointer<zelvo::QtMemoHost> leftAlive(left), rightAlive(right);
     const bool done = zelvo::CompareDocuments(*left->Memo(), *right->Memo(), zelvo::CompareOptions{}, [&] {
         progress.setValue(0);
-        QCoreApplication::processEvents();
+        // No typing into the documents meanwhile: until the dialog shows (and blocks input
+        // itself), the user's input waits.
+        QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
+                                                             : QEventLoop::ExcludeUserInputEvents);
         return !progress.wasCanceled() && leftAlive && rightAlive;
     });
     progress.reset();
