@@ -18,7 +18,8 @@
 
 void TQXMemo::acnAdvancedSort(const TAdvancedSortOptions& SortOpt)
 {
-    if (FReadOnly || FTextDiffMode)
+    // An open sync-edit block keeps the places it edits: its lines must stay where they are.
+    if (FReadOnly || FTextDiffMode || FSyncEdit)
         return;
     LeaveMultiEditMode();
     if (FHexView || !SortOpt.bUseKeyA)

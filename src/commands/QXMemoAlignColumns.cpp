@@ -88,7 +88,9 @@ int TQXCustomMemo::PaintedWidth(const std::u16string& Text)
 
 void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRemoveString, int aSize)
 {
-    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || del.empty() || FLines->Count() == 0)
+    // An open sync-edit block records its change only on leaving, from the text it was entered
+    // with: lines realigned inside it meanwhile would not come back on undo.
+    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || FSyncEdit || del.empty() || FLines->Count() == 0)
         return;
     const bool colMode = FColumnMode;
     const zelvo::FlagGuard noColumns(FColumnMode, false);

@@ -347,6 +347,10 @@ bool CompareDocuments(TQXMemo& Left, TQXMemo& Right, const CompareOptions& Optio
         return false;
     EndCompare(Left);
     EndCompare(Right);
+    // An open sync-edit block is closed, and recorded, first: the session puts placeholder rows
+    // among its lines and keeps a history of its own, which the block's record must not span.
+    for (TQXMemo* memo : {&Left, &Right})
+        memo->LeaveSyncBlockOutside(-1);
     // Rows are compared as lines: the wrapped rows of one line would not line up.
     for (TQXMemo* memo : {&Left, &Right})
         if (memo->WordWrap())

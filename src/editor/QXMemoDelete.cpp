@@ -667,6 +667,11 @@ void TQXCustomMemo::RemoveTrailing(int line)
     // A replay moves the caret over rows as it likes; the history holds its own trims.
     if (line < 0 || line >= FLines->Count() || FUndoList->IsPerforming())
         return;
+    // The rows of an open sync-edit block change only through the block's own record, made
+    // on leaving it from the text it was entered with: a trim recorded before it would be put
+    // back onto that text. The row stays changed and is trimmed once the caret leaves it later.
+    if (FSyncEdit && line >= FSyncData.yStart && line <= FSyncData.yEnd)
+        return;
     const TAttribute* a = FLines->GetLineAttribute(line);
     if (!a->Changed() || a->ChangeSaved())
         return;

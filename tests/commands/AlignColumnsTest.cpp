@@ -94,6 +94,12 @@ TEST_F(AlignColumns, GuardedDocumentsStayAndColumnModeAndCaretsSurvive)
     EXPECT_EQ(Text(), "a,b\nabc,d");
     EXPECT_EQ(Records(), 0);
     memo.SetReadOnly(false);
+    // An open sync-edit block records its change only on leaving.
+    memo.SetSyncEdit(true);
+    memo.acnColumnAlignText(u",", true, false, 4);
+    EXPECT_EQ(Text(), "a,b\nabc,d");
+    EXPECT_EQ(Records(), 0);
+    memo.SetSyncEdit(false);
 
     memo.SetColumnMode(true);
     TMultiCursorPos extra;

@@ -396,4 +396,32 @@ TEST_F(CompareModeTest, ASessionThatEmptiesTheDocumentIsRedoneEmpty)
     EXPECT_EQ(end, Saved(*left)) << emptied;
 }
 
+TEST_F(CompareModeTest, AnOpenSyncEditBlockIsRecordedBeforeTheSession)
+{
+    Fill(*left, {u"ab c", u"ab"});
+    Fill(*right, {u"ab c", u"ab", u"d"});
+    left->SelectAll(true);
+    left->SetSyncEdit(true);
+    left->DrawSyncBlock();
+    left->SetTextCursor(1, 0, true);
+    left->SyncCollectPositions();
+    left->InsertChar(u'x');
+    ASSERT_EQ("axb c\naxb", Saved(*left));
+    ASSERT_TRUE(zelvo::CompareDocuments(*left, *right, {}));
+    EXPECT_FALSE(left->CaretState().FSyncEdit);
+    EXPECT_TRUE(left->SyncBlock().empty());
+    right->SetTextCursor(0, 2, true);
+    right->CopyDiffLinesToMemo(false);
+    zelvo::EndCompare(*left);
+    EXPECT_EQ("axb c\naxb\nd", Saved(*left));
+    // The session's step, then the block's.
+    left->Undo();
+    EXPECT_EQ("axb c\naxb", Saved(*left));
+    left->Undo();
+    EXPECT_EQ("ab c\nab", Saved(*left));
+    left->Redo();
+    left->Redo();
+    EXPECT_EQ("axb c\naxb\nd", Saved(*left));
+}
+
 } // namespace

@@ -433,6 +433,13 @@ TEST_F(AdvancedSort, ChangesNothingWhenItMayNotOrCannot)
     memo.acnAdvancedSort(KeyA(u"1", u"1"));
     EXPECT_EQ(Text(), "b\na");
     memo.SetReadOnly(false);
+    // An open sync-edit block, which records its change only on leaving.
+    Load(u"b\na");
+    memo.SetSyncEdit(true);
+    memo.acnAdvancedSort(KeyA(u"1", u"1"));
+    EXPECT_EQ(Text(), "b\na");
+    EXPECT_EQ(Records(), 0);
+    memo.SetSyncEdit(false);
     // Key B with empty columns fails at once, even though every A key differs; nothing moves
     // or goes.
     const struct {

@@ -244,3 +244,32 @@ TEST_F(SyncEditTest, AWholeDocumentRewriteClosesTheBlockBeforeItChangesTheRows)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SyncEditTest, TheBlocksRowsKeepTheirTrailingBlanksUntilItIsLeft)
+{
+    Enter(u"[ab  \nab  \nc|]");
+    CaretTo(1, 0);
+    Type(u"x");
+    // The caret leaves a row it changed: inside the open block the row keeps its blanks, and
+    // no record is made before the block's own.
+    memo->SetCurY(1);
+    memo->SetCurY(2);
+    EXPECT_EQ(Narrow(Text()), "axb  \naxb  \nc");
+    Leave();
+    ASSERT_EQ(List().Count(), 1);
+    memo->Undo();
+    EXPECT_EQ(Narrow(Text()), "ab  \nab  \nc");
+    memo->Redo();
+    EXPECT_EQ(Narrow(Text()), "axb  \naxb  \nc");
+    // Left, the changed rows are trimmed as any others when the caret leaves them.
+    PlaceCaret(0, 0);
+    memo->SetCurY(2);
+    EXPECT_EQ(Narrow(Text()), "axb\naxb  \nc");
+    memo->Undo();
+    memo->Undo();
+    EXPECT_EQ(Narrow(Text()), "ab  \nab  \nc");
+}
+
+} // namespace

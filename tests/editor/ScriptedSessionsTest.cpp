@@ -25,6 +25,19 @@ TEST(ScriptedSessions, InvariantsHoldAfterEveryStepAndUndoGivesTheStart)
          true,
          {u"SelectSentenceEnd", u"SyncEdit", u"Shift+Ctrl+PageUp", uR"("Y")", u"Ctrl+Drag:16,3-6,7",
           u"Ctrl+Alt+PageUp", u"SyncEdit"}},
+        // The caret leaves a row it changed inside an open sync-edit block: the row's trailing
+        // blanks stay until the block is left, so that its record puts back the text it was
+        // entered with.
+        {u"trailing   \n  \nend  ", false, {u"Ctrl+A", u"SyncEdit", u"Click:3,0", uR"("x")", u"Down", u"SyncEdit"}},
+        // Commands that move, realign or pad lines under an open sync-edit block: each leaves
+        // the block's lines alone or closes the block first.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again",
+         true,
+         {u"HtmlLinks", u"Ctrl+A", u"SyncEdit", u"Shift+Up", uR"("x")", u"UniqueSort", u"SyncEdit"}},
+        {u"b a\na b\nb b", true, {u"Ctrl+A", u"SyncEdit", u"Click:0,0", uR"("x")", u"AdvancedSort", u"SyncEdit"}},
+        {u"b a\na b\nb b", false, {u"Ctrl+A", u"SyncEdit", u"Click:0,0", uR"("x")", u"AlignColumns", u"SyncEdit"}},
+        {u"b a\na b\nb b", false,
+         {u"Ctrl+A", u"SyncEdit", u"Click:0,0", uR"("x")", u"Compare", u"CompareCopyFromOther", u"EndCompare"}},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::MessageDriver d;

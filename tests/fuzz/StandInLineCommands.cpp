@@ -119,6 +119,9 @@ void StandInLineCommands::InsertTextOnLines(const std::u16string& Start, const s
 
 void StandInLineCommands::UniqueSort()
 {
+    // As the editor's sorts: an open sync-edit block keeps its lines where they are.
+    if (memo_.CaretState().FSyncEdit)
+        return;
     const int count = static_cast<int>(LinesOf(memo_).DocumentLineMarks().size());
     std::vector<std::u16string> texts;
     for (int line = 0; line < count; ++line)
