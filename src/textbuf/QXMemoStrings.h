@@ -240,6 +240,8 @@ public:
     int RealCount() { return GetRealCount(); }
     // FVisibleCount, recounted first when it is negative.
     int VisibleCount();
+    // Counts the shown rows anew, for a caller that wrote rows' Hidden flags directly.
+    void RecountVisible() { FVisibleCount = CountVisible(); }
 
     // Row attributes.
     void ResetAttribute(TTextAttribute* A) const;

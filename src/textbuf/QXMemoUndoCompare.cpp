@@ -138,9 +138,12 @@ void TDiffModeUndo::PutText(const std::u16string& Text, bool bAttributes)
         FLines->SetText(std::u16string_view(Text));
     }
     // The rows' marks come back when the rows are the ones they were taken from.
-    if (bAttributes && static_cast<int>(FAttributeList.size()) == FLines->Count())
+    if (bAttributes && static_cast<int>(FAttributeList.size()) == FLines->Count()) {
         for (int r = 0; r < FLines->Count(); ++r)
             FLines->SetLineAttribute(r, &FAttributeList[static_cast<std::size_t>(r)]);
+        // The marks bring rows' Hidden flags along.
+        FLines->RecountVisible();
+    }
     if (FMasterMemo) {
         FMasterMemo->ClearLineStylesFrom(0);
         FMasterMemo->Repaint();

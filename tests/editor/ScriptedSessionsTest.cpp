@@ -38,6 +38,14 @@ TEST(ScriptedSessions, InvariantsHoldAfterEveryStepAndUndoGivesTheStart)
         {u"b a\na b\nb b", false, {u"Ctrl+A", u"SyncEdit", u"Click:0,0", uR"("x")", u"AlignColumns", u"SyncEdit"}},
         {u"b a\na b\nb b", false,
          {u"Ctrl+A", u"SyncEdit", u"Click:0,0", uR"("x")", u"Compare", u"CompareCopyFromOther", u"EndCompare"}},
+        // Compared with a closed fold: every row is shown for the comparison, and its session
+        // is undone onto rows that are all shown.
+        {u"alpha beta\n    gamma\n\ndelta", false,
+         {u"Ctrl+A", u"AddSelectionFold", u"Compare", uR"("\u200D")", u"EndCompare"}},
+        {u"alpha beta\n    gamma\n\ndelta", true,
+         {u"Ctrl+A", u"AddSelectionFold", u"Compare", u"NextDiff", u"CompareCopyToOther", u"EndCompare"}},
+        {u"Hello", true,
+         {u"Compare", uR"(" ")", u"Ctrl+Drag:10,0-18,6", u"Shift+Ctrl+Alt+Right", u"AddSelectionFold", u"EndCompare"}},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::MessageDriver d;
@@ -52,8 +60,10 @@ TEST(ScriptedSessions, InvariantsHoldAfterEveryStepAndUndoGivesTheStart)
             d.Run(step);
             ASSERT_EQ(d.Check(), "") << zelvo::fuzz::Narrow(step);
         }
-        while (memo.GetInternalUndoList()->Pos() < memo.GetInternalUndoList()->Count())
+        while (memo.GetInternalUndoList()->Pos() < memo.GetInternalUndoList()->Count()) {
             d.Run(u"Undo");
+            ASSERT_EQ(d.Check(), "") << "undoing";
+        }
         EXPECT_EQ(zelvo::fuzz::Narrow(d.Text()), zelvo::fuzz::Narrow(start));
     }
 }
