@@ -119,20 +119,37 @@ int TQXMemoStrings::GetWrapIndex(int Index)
 {
     if (!FMemo || !(FMemo->WordWrap() || FMemo->ForceWrap()) || Index < 0 || FCount == 0)
         return Index;
-    // A cached pair that no longer fits the rows (rows were added or removed since, or it
-    // no longer names a line's first row) starts over at the top.
-    if (FWrapCount != FCount || FWrapLine < 0 || FWrapLine >= FCount || FRealLine < 0 ||
+    // A cached pair that may no longer fit the rows (rows were added or removed since, a
+    // change touched its row or one in front of it, or it no longer names a line's first
+    // row) starts over at the top.
+    const int changed = FWrapChangedFrom.exchange(std::numeric_limits<int>::max(), std::memory_order_relaxed);
+    if (FWrapCount != FCount || changed <= FWrapLine || FWrapLine < 0 || FWrapLine >= FCount || FRealLine < 0 ||
         FRealLine > FWrapLine || GetWrapped(FWrapLine)) {
         FWrapLine = 0;
         FRealLine = 0;
     }
     const int row = WalkToLineStart(*this, Index, FWrapLine, FRealLine);
     if (row < FCount) {
-        FRealLine = Index;
-        FWrapLine = row;
+        // The line before is kept: callers go on to change the rows of this one, which
+        // leaves the pair in front of them sound.
+        int before = row;
+        if (Index > 0)
+            for (--before; before > 0 && GetWrapped(before);)
+                --before;
+        FRealLine = std::max(Index - 1, 0);
+        FWrapLine = before;
     }
     FWrapCount = FCount;
     return row;
+}
+
+void TQXMemoStrings::ItemsChangedFrom(int From) noexcept
+{
+    FHexRows.ChangedFrom(From);
+    From = std::max(From, 0);
+    int seen = FWrapChangedFrom.load(std::memory_order_relaxed);
+    while (From < seen && !FWrapChangedFrom.compare_exchange_weak(seen, From, std::memory_order_relaxed)) {
+    }
 }
 
 int TQXMemoStrings::GetRealLine(int line) const
