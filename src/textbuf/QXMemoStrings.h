@@ -538,11 +538,14 @@ public:
     bool FUseBOM = false;
     std::int32_t FVisibleCount = 0;
     zelvo::MemoServices* FMemo = nullptr;
-    // A line and its first row, where GetWrapIndex walks from. FWrapChangedFrom is the first
-    // row a change touched since: rows added, removed, moved or made continuations at or in
-    // front of that row leave it naming another line, even when the row count comes out the same.
+    // A line and its first row, where GetWrapIndex walks from, and the same for the line
+    // before it. FWrapChangedFrom is the first row a change touched since: rows added,
+    // removed, moved or made continuations at or in front of a remembered row leave it naming
+    // another line, even when the row count comes out the same.
     std::int32_t FRealLine = 0;
     std::int32_t FWrapLine = 0;
+    std::int32_t FPrevRealLine = 0;
+    std::int32_t FPrevWrapLine = 0;
     std::atomic<int> FWrapChangedFrom{std::numeric_limits<int>::max()};
     bool FIllegalControlCodes = false;
     bool FInString = false;
