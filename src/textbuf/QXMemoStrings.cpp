@@ -610,6 +610,8 @@ void TQXMemoStrings::SwapLines(int IndexA, int IndexB, bool bTriggerChanged) {
 void TQXMemoStrings::InitSetText() {
     FWrapLine = 0;
     FRealLine = 0;
+    FPrevWrapLine = 0;
+    FPrevRealLine = 0;
 }
 
 // ---------------------------------------------------------------------------------------

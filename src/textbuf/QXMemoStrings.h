@@ -37,6 +37,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -539,8 +540,15 @@ public:
     bool FUseBOM = false;
     std::int32_t FVisibleCount = 0;
     zelvo::MemoServices* FMemo = nullptr;
+    // A line and its first row, where GetWrapIndex walks from, and the same for the line
+    // before it. FWrapChangedFrom is the first row a change touched since: rows added,
+    // removed, moved or made continuations at or in front of a remembered row leave it naming
+    // another line, even when the row count comes out the same.
     std::int32_t FRealLine = 0;
     std::int32_t FWrapLine = 0;
+    std::int32_t FPrevRealLine = 0;
+    std::int32_t FPrevWrapLine = 0;
+    std::atomic<int> FWrapChangedFrom{std::numeric_limits<int>::max()};
     bool FIllegalControlCodes = false;
     bool FInString = false;
     TRegExMemoFindEvent FOnRegExFind;
@@ -552,8 +560,9 @@ protected:
     void ReleaseObject(TObject* Obj) override;
     // A row's extra word is its lexer state (a StyleRef's share).
     void ReleaseExtra(std::uintptr_t Word) noexcept override;
-    // Every change of rows cuts the index of hex row starts back to it.
-    void ItemsChangedFrom(int From) noexcept override { FHexRows.ChangedFrom(From); }
+    // Every change of rows cuts the index of hex row starts back to it, and may take the
+    // first row of a line that GetWrapIndex remembers elsewhere.
+    void ItemsChangedFrom(int From) noexcept override;
 
 private:
     std::int32_t FLockCount = 0;

@@ -119,20 +119,46 @@ int TQXMemoStrings::GetWrapIndex(int Index)
 {
     if (!FMemo || !(FMemo->WordWrap() || FMemo->ForceWrap()) || Index < 0 || FCount == 0)
         return Index;
-    // A cached pair that no longer fits the rows (rows were added or removed since, or it
-    // no longer names a line's first row) starts over at the top.
-    if (FWrapCount != FCount || FWrapLine < 0 || FWrapLine >= FCount || FRealLine < 0 ||
+    // A change at a remembered line's first row or in front of it may have moved that line:
+    // the line before it is walked from then, or the top. So is a pair that no longer fits
+    // the rows (rows were added or removed since, or it names no line's first row).
+    const int changed = FWrapChangedFrom.exchange(std::numeric_limits<int>::max(), std::memory_order_relaxed);
+    if (changed <= FWrapLine) {
+        FRealLine = FPrevRealLine;
+        FWrapLine = FPrevWrapLine;
+    }
+    if (FWrapCount != FCount || changed <= FWrapLine || FWrapLine < 0 || FWrapLine >= FCount || FRealLine < 0 ||
         FRealLine > FWrapLine || GetWrapped(FWrapLine)) {
         FWrapLine = 0;
         FRealLine = 0;
     }
-    const int row = WalkToLineStart(*this, Index, FWrapLine, FRealLine);
+    const int fromLine = FRealLine, fromRow = FWrapLine;
+    const int row = WalkToLineStart(*this, Index, fromRow, fromLine);
     if (row < FCount) {
+        // The line before is remembered too: a caller that goes on to change this line's
+        // rows leaves that one sound.
+        int before = fromRow;
+        if (Index == 0)
+            before = 0;
+        else if (fromLine != Index - 1)
+            for (before = row - 1; before > 0 && GetWrapped(before);)
+                --before;
+        FPrevRealLine = std::max(Index - 1, 0);
+        FPrevWrapLine = before;
         FRealLine = Index;
         FWrapLine = row;
     }
     FWrapCount = FCount;
     return row;
+}
+
+void TQXMemoStrings::ItemsChangedFrom(int From) noexcept
+{
+    FHexRows.ChangedFrom(From);
+    From = std::max(From, 0);
+    int seen = FWrapChangedFrom.load(std::memory_order_relaxed);
+    while (From < seen && !FWrapChangedFrom.compare_exchange_weak(seen, From, std::memory_order_relaxed)) {
+    }
 }
 
 int TQXMemoStrings::GetRealLine(int line) const

@@ -104,6 +104,15 @@ void Retype(UndoHost& memo, std::u16string_view ch)
         AdjustHexCount(memo, true);
 }
 
+// The caret at a position in the lines (column in its line, line), a caret stop or not.
+void PlaceAtLinePosition(UndoHost& memo, int x, int line)
+{
+    memo.GetWrappedPos(x, line);
+    memo.SetCurY(line);
+    memo.SetCurX(x);
+    memo.SetCaretValues(x, line);
+}
+
 // The length of the character that ends at `end` (exclusive) or starts at `at` in `text`.
 size_t CharBefore(std::u16string_view text, size_t end)
 {
@@ -516,19 +525,31 @@ void TInsertCharUndo::PerformUndo()
     memo.Repaint();
 }
 
+// Each char goes in right after the one before it, where the record's text has it. Typing
+// one in front of a combining mark steps the caret over the mark, while the record may hold
+// more chars typed in front of it (one caret of several pushed inside the cluster).
 void TInsertCharUndo::PerformRedo()
 {
     UndoHost& memo = *FMasterMemo;
     memo.ClearSelection(false);
-    memo.SetCurY(FUndoCurY0);
-    memo.SetCurX(FUndoCurX0);
-    memo.SetCaretValues(FUndoCurX0, FUndoCurY0); // where the text went, a caret stop or not
     CountExtraKeystrokes(false);
+    // The copies hold line positions while the record replays.
+    int x = FOldUndoCurX0, line = FOldUndoCurY0;
     const std::u16string_view text = FUndoText;
     for (size_t at = 0; at < text.size();) {
+        PlaceAtLinePosition(memo, x, line);
         const size_t n = CharAt(text, at);
-        Retype(memo, text.substr(at, n));
+        const std::u16string_view ch = text.substr(at, n);
+        Retype(memo, ch);
         at += n;
+        if (ch == u"\r") {
+            // A new line, and whatever the break's typing put in front of the next char.
+            x = memo.CurX();
+            line = memo.CurY();
+            memo.GetUnwrappedPos(x, line);
+        } else {
+            x += static_cast<int>(n);
+        }
     }
     if (memo.HexView())
         memo.Repaint();
@@ -625,11 +646,7 @@ void TDeleteCharUndo::PerformUndo()
         end -= n;
         // Each char put back can re-wrap the line: the spot is found again from its place in
         // the line (the copies hold line positions while the record replays).
-        int cx = FOldUndoCurX, cy = FOldUndoCurY;
-        memo.GetWrappedPos(cx, cy);
-        memo.SetCurY(cy);
-        memo.SetCurX(cx);
-        memo.SetCaretValues(cx, cy); // where the text was, a caret stop or not
+        PlaceAtLinePosition(memo, FOldUndoCurX, FOldUndoCurY);
         Retype(memo, text.substr(end, n));
         if (memo.HexView())
             memo.Repaint();

@@ -175,6 +175,9 @@ TEST_F(UndoRedoTest, UndoAndRedoWorkAtTheRecordedSpotInsideAClusterToo)
          u""},
         {"Enter in overwrite mode over a selection", u"ab\ncd", kOverwrite,
          u"Click:1,0 Shift+Click:1,1 Enter", u"ad", u""},
+        // The second caret types between the first one's char and the mark that joined it.
+        {"two carets typing in front of a combining mark", u"\u093F", kPlain,
+         uR"(End Ctrl+Click:0,0 HomeOnEveryCaret "x")", u"xx\u093F", u""},
     };
     for (const UndoCase& c : cases)
         Expect(c);
@@ -357,6 +360,13 @@ TEST_F(UndoRedoTest, EditsOfAWrappedLineKeepItsRowsAndReplayExactly)
         {"the gutter narrowed by a fold column", fox, kWordWrap | kOverwrite | kColumnMode,
          u"Shift+Enter Delete Shift+PageUp AddSelectionFold Paint",
          u"the quick brown fox jumps over the lazy dog, he quick brown fox jumps again", u""},
+        // The break at the soft one leaves the rows as many as before: the blank line the
+        // command takes on redo is still found by its number.
+        {"a blank line removed after a break at the wrap", u"the quick brown fox jumps over the lazy dog, "
+         u"the quick brown fox jumps again\nthe quick brown fox jumps over the lazy dog, the quick brown fox "
+         u"jumps again", kWordWrap, u"Click:0,2 Enter Enter Click:44,0 Enter Click:0,3 DeleteBlankLines",
+         u"the quick brown fox jumps over the lazy dog,\n the quick brown fox jumps again\n\nthe quick brown "
+         u"fox jumps over the lazy dog, the quick brown fox jumps again", u""},
     };
     allowNodes = true;
     for (const UndoCase& c : cases)

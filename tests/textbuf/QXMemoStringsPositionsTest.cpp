@@ -134,6 +134,37 @@ TEST_F(WrappedRows, CacheStartsOverWhenRowsWereAddedOrRemovedBeforeIt)
     EXPECT_EQ(3, b.GetWrapIndex(3));
 }
 
+// Breaks made or taken out in front of the remembered line, with as many rows afterwards as
+// before: the line it names starts elsewhere then.
+TEST_F(WrappedRows, CacheStartsOverWhenRowsInFrontChangedWithTheCountKept)
+{
+    struct Case {
+        const char* name;
+        void (*change)(TQXMemoStrings&);
+    };
+    const Case cases[] = {
+        {"a continuation row made a line's first row",
+         [](TQXMemoStrings& r) { r.GetLineAttribute(1)->SetWrapped(false); }},
+        {"a line's first row made a continuation", [](TQXMemoStrings& r) { r.GetLineAttribute(3)->SetWrapped(true); }},
+        {"a line added and a continuation row removed",
+         [](TQXMemoStrings& r) {
+             r.InsertSilent(1, u"new");
+             r.DeleteSilent(3, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillRows(b, {{u"a0"}, {u"a1", true}, {u"a2", true}, {u"b"}, {u"c"}, {u"d"}, {u"e"}});
+        ASSERT_EQ(5, b.GetWrapIndex(3));
+        const int rows = b.Count();
+        c.change(b);
+        ASSERT_EQ(rows, b.Count());
+        const std::vector<int> starts = LineStarts(b);
+        for (int line = static_cast<int>(starts.size()); line-- > 0;)
+            EXPECT_EQ(starts[static_cast<size_t>(line)], b.GetWrapIndex(line)) << "line " << line;
+    }
+}
+
 TEST_F(WrappedRows, CacheLeftPastTheRowsStartsOver)
 {
     FillRows(b, kThreeRowLine);
