@@ -6,6 +6,7 @@
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
 
+#include "PaintCounter.h"
 #include "TempDir.h"
 
 #include "ProcessUntil.h"
@@ -30,6 +31,8 @@
 #include <vector>
 
 namespace {
+
+using zelvo::test::PaintCounter;
 
 using zelvo::test::ProcessUntil;
 // A load of the test files takes well under a second; a slow machine may take longer.
@@ -67,21 +70,6 @@ QImage PaintedAlone(QWidget* widget)
     widget->render(&pixmap, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     return pixmap.toImage();
 }
-
-// Counts the paint events of a widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // Counts the dark pixels of the image: the glyphs of painted text.
 int DarkPixels(const QImage& image)

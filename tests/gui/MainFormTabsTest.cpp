@@ -11,6 +11,7 @@
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 
+#include "PaintCounter.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@
 
 namespace {
 
+using zelvo::test::PaintCounter;
 using zelvo::test::TempDir;
 
 void Mouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos,
@@ -330,21 +332,6 @@ TEST_F(MainFormTabs, MarkersShowTheDocumentsState)
     MemoAt(form, 2)->SetModifiedAndSaved(true);
     EXPECT_TRUE(shows(2, green));
 }
-
-// Counts the paints a widget gets.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 TEST_F(MainFormTabs, AnEditOrASaveRepaintsTheMarkers)
 {
