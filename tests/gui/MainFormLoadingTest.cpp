@@ -33,7 +33,6 @@
 namespace {
 
 using zelvo::test::PaintCounter;
-
 using zelvo::test::ProcessUntil;
 // A load of the test files takes well under a second; a slow machine may take longer.
 constexpr int kLoadWait = 60000;
