@@ -54,6 +54,8 @@ void TQXMemo::SetTextDiffMode(bool Value)
     // The caret stays on its line: the placeholders above it go.
     const int caretX = FCurX;
     const int caretLine = FLines->GetRealLine(FCurY);
+    // A fold closed during the session may hide rows among the placeholders that go.
+    OpenAllNodes(true, false);
     LineSetTransaction(true, [this](std::unique_ptr<TUndo>&, int& first) {
         FLines->ClearTextDiff();
         first = 0;
@@ -351,6 +353,9 @@ bool CompareDocuments(TQXMemo& Left, TQXMemo& Right, const CompareOptions& Optio
     // among its lines and keeps a history of its own, which the block's record must not span.
     for (TQXMemo* memo : {&Left, &Right})
         memo->LeaveSyncBlockOutside(-1);
+    // Placeholders go in between rows, and rows line up only when all are shown: folds open.
+    for (TQXMemo* memo : {&Left, &Right})
+        memo->OpenAllNodes(true, false);
     // Rows are compared as lines: the wrapped rows of one line would not line up.
     for (TQXMemo* memo : {&Left, &Right})
         if (memo->WordWrap())
