@@ -178,6 +178,12 @@ void TQXMemo::acnCompressLines(bool bPreserveOneBlankLine)
 
 void TQXMemo::CompressLines(bool bPreserveOneBlankLine)
 {
+    // The main selection alone: the extra carets a redo may meet go with the transaction.
+    CompressLines(bPreserveOneBlankLine, FColumnMode ? FSelStartX != FSelEndX : SelectionExists());
+}
+
+void TQXMemo::CompressLines(bool bPreserveOneBlankLine, bool bSelectedLines)
+{
     if (FSyncEdit)
         return;
     int sx = 0, sy = 0, ex = 0, ey = 0;
@@ -185,9 +191,7 @@ void TQXMemo::CompressLines(bool bPreserveOneBlankLine)
     int cx = FCurX, cy = FCurY;
     GetUnwrappedPos(cx, cy);
     const int lineCount = LogicalLineCount(*FLines);
-    // The main selection alone: the extra carets a redo may meet go with the transaction.
-    const bool selected = FColumnMode ? FSelStartX != FSelEndX : SelectionExists();
-    const BlockLines b = ReadLines(*FLines, selected ? sy : 0, selected ? ey : lineCount - 1);
+    const BlockLines b = ReadLines(*FLines, bSelectedLines ? sy : 0, bSelectedLines ? ey : lineCount - 1);
     // A run may go on past the range: the line after it counts as its neighbour.
     const bool blankAfter = b.LastLine() + 1 < lineCount && IsBlank(LineText(b.LastLine() + 1));
     std::vector<char> drop(static_cast<size_t>(b.Count()), 0);
@@ -222,11 +226,12 @@ void TQXMemo::CompressLines(bool bPreserveOneBlankLine)
     LineSetTransaction(false, [&](std::unique_ptr<TUndo>& Record, int& FirstRow) {
         auto rec = std::make_unique<TCompressLinesUndo>();
         // Redo selects this again: nothing when the whole document was taken.
-        if (selected)
+        if (bSelectedLines)
             rec->SetLineRectangle(sx, sy, ex, ey);
         else
             rec->SetLineRectangle(cx, cy, cx, cy);
         rec->FPreserveOneBlankLine = bPreserveOneBlankLine;
+        rec->FSelectedLines = bSelectedLines;
         for (int i = 0; i < b.Count(); ++i)
             if (touched[static_cast<size_t>(i)])
                 ChangeLineHistory(b.Rows[static_cast<size_t>(i)]);

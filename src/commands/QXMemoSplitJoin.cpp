@@ -438,7 +438,10 @@ public:
     void MoveLinesDown() override { memo_.MoveLinesDown(); }
     void DuplicateLineTimes(int Count) override { memo_.DuplicateLines(Count); }
     void DeleteBlankLines(int FirstLine, int LastLine) override { memo_.DeleteBlankLines(FirstLine, LastLine); }
-    void CompressLines(bool bPreserveOneBlankLine) override { memo_.CompressLines(bPreserveOneBlankLine); }
+    void CompressLines(bool bPreserveOneBlankLine, bool bSelectedLines) override
+    {
+        memo_.CompressLines(bPreserveOneBlankLine, bSelectedLines);
+    }
     void RemoveTrailingBlankLines() override { memo_.DeleteTrailingBlankLines(false); }
     void IndentByFold() override { memo_.IndentByFold(); }
     void ColumnAlignText(const std::u16string& Separator, bool bUseTab, bool bRemoveString, int TabSize) override

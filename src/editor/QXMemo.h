@@ -2306,6 +2306,9 @@ public:
     // bPreserveOneBlankLine; the range ends selected; one record also when nothing went.
     void acnCompressLines(bool bPreserveOneBlankLine);
     void CompressLines(bool bPreserveOneBlankLine);
+    // The same on the selected lines (a selection past their ends included), or with
+    // bSelectedLines false on the whole document, whatever is selected.
+    void CompressLines(bool bPreserveOneBlankLine, bool bSelectedLines);
     // The blank (DeleteDuplicateLines: repeated non-empty, the first kept) lines of lines
     // nFrom..nTo, or with nFrom < 0 of the selected lines (the document when the selection
     // lies in one row, which then ends without a selection); no record when none went.

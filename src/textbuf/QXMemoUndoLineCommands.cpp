@@ -399,8 +399,10 @@ void TDeleteBlankLinesUndo::PerformRedo()
 void TCompressLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
 {
     TDeleteBlankLinesUndo::Assign(AItem, AMemo);
-    if (const auto* item = dynamic_cast<const TCompressLinesUndo*>(&AItem))
+    if (const auto* item = dynamic_cast<const TCompressLinesUndo*>(&AItem)) {
         FPreserveOneBlankLine = item->FPreserveOneBlankLine;
+        FSelectedLines = item->FSelectedLines;
+    }
 }
 
 void TCompressLinesUndo::PerformUndo()
@@ -423,7 +425,7 @@ void TCompressLinesUndo::PerformRedo()
     // the mode is now.
     const ColumnModeScope columnMode(*FMasterMemo, false);
     SelectRectangle();
-    Commands().CompressLines(FPreserveOneBlankLine);
+    Commands().CompressLines(FPreserveOneBlankLine, FSelectedLines);
 }
 
 void TDeleteTrailingBlankLinesUndo::PerformUndo()

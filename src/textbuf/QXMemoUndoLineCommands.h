@@ -33,7 +33,8 @@ public:
                            bool bTrimFirstLine) = 0;
     virtual void DuplicateLineTimes(int Count) = 0;
     virtual void DeleteBlankLines(int FirstLine, int LastLine) = 0;
-    virtual void CompressLines(bool bPreserveOneBlankLine) = 0;
+    // On the selected lines, or with bSelectedLines false on the whole document.
+    virtual void CompressLines(bool bPreserveOneBlankLine, bool bSelectedLines) = 0;
     virtual void RemoveTrailingBlankLines() = 0;
     virtual void IndentByFold() = 0;
     virtual void ColumnAlignText(const std::u16string& Separator, bool bUseTab, bool bRemoveString, int TabSize) = 0;
@@ -244,7 +245,10 @@ protected:
     void PutBack(bool bMarkLineBefore);
 };
 
-// Runs of blank lines compressed (one kept with FPreserveOneBlankLine).
+// Runs of blank lines compressed (one kept with FPreserveOneBlankLine). FSelectedLines: the
+// command ran on the rectangle's lines, not on the whole document. The rectangle alone cannot
+// tell: a selection lying wholly past its lines' ends is empty once its columns are char
+// indexes, and redo would then take the whole document.
 class TCompressLinesUndo : public TDeleteBlankLinesUndo {
 public:
     static const TUndoClass ClassInfo;
@@ -253,6 +257,7 @@ public:
     void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
 
     bool FPreserveOneBlankLine = false;
+    bool FSelectedLines = false;
 
 protected:
     void PerformUndo() override;

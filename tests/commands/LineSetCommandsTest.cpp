@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -603,6 +604,25 @@ TEST_F(LineSet, CompressingRedoesOnTheSameLines)
     memo.Redo();
     EXPECT_EQ(Text(), "a\nb");
     EXPECT_EQ(d.Check(), "");
+    // A selection or a column block past the last line's end holds no text, yet the command
+    // ran on that line alone, not on the whole document.
+    const struct {
+        std::u16string_view last;
+        bool column;
+    } pastTheEnd[] = {{u"b", false}, {u"", false}, {u"b", true}};
+    for (const auto& c : pastTheEnd) {
+        SCOPED_TRACE(Narrow(c.last) + (c.column ? " column" : ""));
+        const std::u16string text = u"a\n\n\n" + std::u16string(c.last);
+        Load(text);
+        memo.SetColumnMode(c.column);
+        memo.SetTextCursor(static_cast<int>(c.last.size()) + 1, 3, true);
+        d.Run(u"Shift+Right");
+        ASSERT_TRUE(memo.CanCopy());
+        memo.acnCompressLines(true);
+        ASSERT_EQ(Text(), Narrow(text));
+        RoundTrip(Narrow(text), Narrow(text));
+        memo.SetColumnMode(false);
+    }
 }
 
 } // namespace

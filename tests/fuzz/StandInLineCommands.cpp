@@ -72,9 +72,9 @@ void StandInLineCommands::DeleteBlankLines(int FirstLine, int LastLine)
     memo_.DeleteBlankLines(FirstLine, LastLine);
 }
 
-void StandInLineCommands::CompressLines(bool bPreserveOneBlankLine)
+void StandInLineCommands::CompressLines(bool bPreserveOneBlankLine, bool bSelectedLines)
 {
-    memo_.CompressLines(bPreserveOneBlankLine);
+    memo_.CompressLines(bPreserveOneBlankLine, bSelectedLines);
 }
 
 void StandInLineCommands::RemoveTrailingBlankLines()

@@ -38,7 +38,7 @@ public:
                    bool bTrimFirstLine) override;
     void DuplicateLineTimes(int Count) override;
     void DeleteBlankLines(int FirstLine, int LastLine) override;
-    void CompressLines(bool bPreserveOneBlankLine) override;
+    void CompressLines(bool bPreserveOneBlankLine, bool bSelectedLines) override;
     void RemoveTrailingBlankLines() override;
     void IndentByFold() override;
     // The editor's own alignment, the call logged.

@@ -59,11 +59,11 @@ TEST(LineCommandRecords, CopiesKeepTheirOwnFields)
     {
         TCompressLinesUndo r;
         r.AddRemoved(4, u"  ");
-        r.FPreserveOneBlankLine = true;
+        r.FPreserveOneBlankLine = r.FSelectedLines = true;
         const TCompressLinesUndo& c = CopyOf(r, holder);
         EXPECT_EQ(c.FUndoText, u"4|");
         EXPECT_EQ(c.FBlankLines, std::vector<std::u16string>{u"  "});
-        EXPECT_TRUE(c.FPreserveOneBlankLine);
+        EXPECT_TRUE(c.FPreserveOneBlankLine && c.FSelectedLines);
     }
     {
         TIndentByFoldUndo r;
