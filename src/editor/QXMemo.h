@@ -1404,6 +1404,9 @@ public:
     // caret has no virtual space).
     void ClampPosition(int& x, int& y) const;
     void ClampCarets();
+    // No virtual space: wrapping, or the Notepad caret outside column mode, keeps the caret
+    // inside its row's text.
+    bool CaretConfinedToText() const { return FWordWrap || FForceWrap || (FNotepadCursor && !FColumnMode); }
 
     // ===== mouse moves, drag selection and auto-scroll =====
     virtual void MouseMove(TShiftState Shift, int X, int Y);

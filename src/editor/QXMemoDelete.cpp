@@ -458,6 +458,15 @@ void TQXCustomMemo::Backspace()
         else
             asDelete = true;
     }
+    // A caret left on a row of a closed fold (an extra caret placed below the text's shown
+    // rows) shows on the fold's head, and the move left sets it there before it steps: the
+    // char taken is the head's. It is set there first, so that the record names the spot
+    // the char was taken from; a redo from the hidden row, whose fold may be open by then,
+    // would take another one.
+    if (!asDelete && FCurX > 0 && !CaretConfinedToText() && FLines->GetHiddenLine(FCurY)) {
+        zelvo::FlagGuard keepColumn(FMoveCaretXY, true);
+        SetCurY(FCurY);
+    }
     const int oldX = FCurX, oldY = FCurY;
     FHideCaret = FMoveCaretXY = true;
     MoveCursor(-1, 0, 0, false, false, false);
