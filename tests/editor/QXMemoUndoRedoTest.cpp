@@ -334,6 +334,10 @@ TEST_F(UndoRedoTest, EditsAtClosedFoldsKeepTheFoldsWholeAndRedoTheSameEdit)
          u"one\t\ttwo\nthree\t", u""},
         {"Enter inside a closed selection fold's head", u"trailing   \n  \nend  ", kWordWrap | kColumnMode,
          uR"(Ctrl+A AddSelectionFold Ctrl+Alt+DoubleClick:6,4 "\u000D")", u"\n\n   \n  \nend  ", u""},
+        // The drag below the shown rows leaves the extra caret on the fold's last row: it
+        // shows on the head, and Backspace takes the head's char there.
+        {"Backspace at an extra caret on a row of a closed fold", u"\tone\n\t\ttwo\nthree\t", kPlain,
+         u"Shift+PageDown AddSelectionFold Ctrl+Drag:0,0-1,1 Backspace", u"one\n\t\ttwo\nthree\t", u""},
     };
     allowNodes = true;
     for (const UndoCase& c : cases)
