@@ -1026,6 +1026,9 @@ public:
     void DeleteWordLeft();
     void DeleteWordRight();
     void DeleteSelection(bool bRepaint, bool bUndo, bool bSilent = false, bool bMultiDelete = false);
+    // A selection from the end of a closed fold head's text is set to start behind the fold,
+    // where its deletion starts: what replaces it and its record take the same text.
+    void StartSelectionBehindClosedFold();
     void DeleteSelectionSilent();
     bool DeleteLine(int index);
     bool DeleteCurrentLine();
