@@ -235,17 +235,6 @@ TEST_F(DeleteTest, ASelectionPastTheHeadOfAFoldThatEndsTheDocumentLeavesTheFoldA
     EXPECT_EQ(Narrow(u"f {\n  a\n}"), Narrow(Text()));
 }
 
-TEST_F(DeleteTest, ASelectionFromTheStartOfAnEmptyClosedFoldHeadTakesTheFoldWithIt)
-{
-    // The head has no text to start behind: from its first column the fold is selected.
-    Load(u"\n  a\n}\nnext");
-    CloseFold(0, 1, 2);
-    memo->SetSelection2(0, 0, 2, 3, false, false);
-    memo->DeleteSelection(true, true);
-    EXPECT_EQ(Narrow(u"xt"), Narrow(Text()));
-    EXPECT_FALSE(memo->Lines()->GetHiddenLine(0));
-}
-
 TEST_F(DeleteTest, ASelectionFromTheEndOfAClosedFoldHeadLeavesTheHeadsBookmarkWhereItIs)
 {
     // The deletion starts behind the fold: the head is not part of it and keeps its mark;

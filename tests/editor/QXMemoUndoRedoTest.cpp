@@ -340,6 +340,8 @@ TEST_F(UndoRedoTest, EditsAtClosedFoldsKeepTheFoldsWholeAndRedoTheSameEdit)
          u"Shift+PageDown AddSelectionFold Ctrl+Drag:0,0-1,1 Backspace", u"one\n\t\ttwo\nthree\t", u""},
         // What replaces a selection takes the text its deletion takes: everything from an
         // empty head's start, or from the end of a head's text on behind its fold.
+        {"Delete of everything selected from an empty closed fold head", u"trailing   \n  \nend  ", kPlain,
+         u"Shift+End Delete Shift+Ctrl+End Shift+Up AddSelectionFold Ctrl+A Delete", u"", u""},
         {"Enter over everything selected from an empty closed fold head", u"trailing   \n  \nend  ", kPlain,
          u"Shift+End Delete Shift+Ctrl+End Shift+Up AddSelectionFold Ctrl+A Enter", u"\n", u""},
         {"typing over everything selected from an empty closed fold head", u"trailing   \n  \nend  ", kWordWrap,
