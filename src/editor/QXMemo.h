@@ -1026,6 +1026,9 @@ public:
     void DeleteWordLeft();
     void DeleteWordRight();
     void DeleteSelection(bool bRepaint, bool bUndo, bool bSilent = false, bool bMultiDelete = false);
+    // A selection from the end of a closed fold head's text is set to start behind the fold,
+    // where its deletion starts: what replaces it and its record take the same text.
+    void StartSelectionBehindClosedFold();
     void DeleteSelectionSilent();
     bool DeleteLine(int index);
     bool DeleteCurrentLine();
@@ -1404,6 +1407,9 @@ public:
     // caret has no virtual space).
     void ClampPosition(int& x, int& y) const;
     void ClampCarets();
+    // No virtual space: wrapping, or the Notepad caret outside column mode, keeps the caret
+    // inside its row's text.
+    bool CaretConfinedToText() const { return FWordWrap || FForceWrap || (FNotepadCursor && !FColumnMode); }
 
     // ===== mouse moves, drag selection and auto-scroll =====
     virtual void MouseMove(TShiftState Shift, int X, int Y);

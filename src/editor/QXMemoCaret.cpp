@@ -44,8 +44,7 @@ void TQXCustomMemo::SetCurX(int Value)
     FCurX = Value;
     {
         zelvo::FlagGuard noRefresh(FLetRefresh, false);
-        if (rowExists && FCurX > GetLineLength(FCurY) &&
-            (FWordWrap || FForceWrap || (FNotepadCursor && !FColumnMode)))
+        if (rowExists && FCurX > GetLineLength(FCurY) && CaretConfinedToText())
             FCurX = GetLineLength(FCurY);
     }
 
@@ -103,7 +102,7 @@ void TQXCustomMemo::SetCurY(int Value)
         FCurY = GetPrevVisibleLine(FCurY, FCurY - 1);
     // Where the caret is confined to the text (wrap modes, Notepad caret) the new row's end
     // stops it as the column setter does: past it, Backspace would act on the next row.
-    if ((FWordWrap || FForceWrap || (FNotepadCursor && !FColumnMode)) && FCurX > GetLineLength(FCurY))
+    if (CaretConfinedToText() && FCurX > GetLineLength(FCurY))
         FCurX = GetLineLength(FCurY);
     if (!SelectionExists())
         UpdateLineAndBraces(oldY, FCurY, false);

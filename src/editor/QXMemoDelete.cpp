@@ -47,6 +47,25 @@ void TakeAttributes(TQXMemoStrings& lines, int to, int from)
 
 } // namespace
 
+void TQXCustomMemo::StartSelectionBehindClosedFold()
+{
+    if (!FAllowNodes || !FRegionNodes || !SelectionExists())
+        return;
+    int sx, sy, ex, ey;
+    OrderedSelection(sx, sy, ex, ey);
+    // From the end of the head's text the selection runs on behind the hidden rows; from the
+    // head's first column (an empty head's end is its start) the whole fold is selected. A
+    // fold that runs to the end of the document has no row behind it.
+    const int behind = GetNextVisibleLine(sy, sy + 1);
+    if (sx == 0 || sx < FLines->GetLineLength(sy) || !IsClosedFoldHead(*FLines->GetLineAttribute(sy)) ||
+        behind <= sy || FLines->GetHiddenLine(behind))
+        return;
+    FSelStartX = 0;
+    FSelStartY = behind;
+    FSelEndX = ex;
+    FSelEndY = std::max(ey, behind);
+}
+
 void TQXCustomMemo::DeleteSelection(bool bRepaint, bool bUndo, bool bSilent, bool bMultiDelete)
 {
     if (FReadOnly || !CanEdit() || FSyncEdit || !SelectionExists())
@@ -56,26 +75,13 @@ void TQXCustomMemo::DeleteSelection(bool bRepaint, bool bUndo, bool bSilent, boo
         FSelStartX = FSelStartY = FSelEndX = FSelEndY = 0;
         return;
     }
+    zelvo::HaltThreadScope halt(*this);
+    StartSelectionBehindClosedFold();
     int sx, sy, ex, ey;
     OrderedSelection(sx, sy, ex, ey);
     sx = std::min(sx, FLines->GetLineLength(sy));
     ex = std::min(ex, FLines->GetLineLength(ey));
-    zelvo::HaltThreadScope halt(*this);
     if (FAllowNodes && FRegionNodes) {
-        // A selection that starts at the end of a closed fold head starts behind the fold;
-        // a fold that runs to the end of the document has no row behind it.
-        const int behind = GetNextVisibleLine(sy, sy + 1);
-        if (IsClosedFoldHead(*FLines->GetLineAttribute(sy)) && sx >= FLines->GetLineLength(sy) && behind > sy &&
-            !FLines->GetHiddenLine(behind)) {
-            sy = behind;
-            sx = 0;
-            ey = std::max(ey, sy);
-            OrderPoints(FSelStartX, FSelStartY, FSelEndX, FSelEndY, false);
-            FSelStartX = sx;
-            FSelStartY = sy;
-            FSelEndY = ey;
-            ex = std::min(std::max(ex, FSelEndX), FLines->GetLineLength(ey));
-        }
         if (ex > 0)
             OpenClosedFold(ey);
         for (int y = sy; y <= ey; ++y) {
@@ -457,6 +463,15 @@ void TQXCustomMemo::Backspace()
             OpenNearestNode(FCurY - 1, true);
         else
             asDelete = true;
+    }
+    // A caret left on a row of a closed fold (an extra caret placed below the text's shown
+    // rows) shows on the fold's head, and the move left sets it there before it steps: the
+    // char taken is the head's. It is set there first, so that the record names the spot
+    // the char was taken from; a redo from the hidden row, whose fold may be open by then,
+    // would take another one.
+    if (!asDelete && FCurX > 0 && !CaretConfinedToText() && FLines->GetHiddenLine(FCurY)) {
+        zelvo::FlagGuard keepColumn(FMoveCaretXY, true);
+        SetCurY(FCurY);
     }
     const int oldX = FCurX, oldY = FCurY;
     FHideCaret = FMoveCaretXY = true;

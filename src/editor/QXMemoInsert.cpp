@@ -236,6 +236,7 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
     zelvo::LineUndoHost* view = UndoView();
     const int last = std::max(FLines->Count() - 1, 0);
 
+    StartSelectionBehindClosedFold();
     int sx, sy, ex, ey;
     OrderedSelection(sx, sy, ex, ey);
     zelvo::HaltThreadScope halt(*this);
@@ -264,8 +265,9 @@ void TQXCustomMemo::InsertSelection(const std::u16string& AText, bool bEnter, bo
         const TAttribute& a = FLines->ReadLineAttribute(y0);
         const bool closedHead = IsClosedNode(a) || IsClosedRegion(a);
         const int len = FLines->GetLineLength(y0);
-        if (bEnter && closedHead && x0 >= len) {
-            // The break goes behind the folded block, which stays closed.
+        if (bEnter && selEmpty && closedHead && x0 >= len) {
+            // The break goes behind the folded block, which stays closed (a replaced
+            // selection's break goes where the selection began).
             int row = GetNextVisibleLine(y0, y0 + 1) - 1;
             while (row < last && FLines->GetHiddenLine(row))
                 ++row;

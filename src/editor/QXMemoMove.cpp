@@ -109,7 +109,7 @@ void TQXCustomMemo::MoveCursor(int dx, int dY, TShiftState Shift, bool bSkipWord
         else if (dY < 0)
             SetCurY(FTopLine);
     } else {
-        const bool confined = FWordWrap || FForceWrap || (FNotepadCursor && !FColumnMode);
+        const bool confined = CaretConfinedToText();
         const bool hasSelection = SelectionExists();
         // With SelectionMoveCaret a plain Left or Right collapses the selection to its start
         // or end instead of moving.

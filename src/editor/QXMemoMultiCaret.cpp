@@ -126,8 +126,7 @@ void TQXCustomMemo::ClampPosition(int& x, int& y) const
 {
     y = std::clamp(y, 0, std::max(FLines->Count() - 1, 0));
     x = std::max(x, 0);
-    // No virtual space where the caret is confined to the text.
-    if (FWordWrap || FForceWrap || (FNotepadCursor && !FColumnMode))
+    if (CaretConfinedToText())
         x = std::min(x, FLines->GetLineLength(y));
 }
 

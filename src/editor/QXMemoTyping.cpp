@@ -96,6 +96,8 @@ int TQXCustomMemo::InsertCharacter(std::u16string_view Ch)
         SetColSelText(block, true, true);
         return 1;
     }
+    StartSelectionBehindClosedFold();
+    OrderedSelection(sx, sy, ex, ey);
 
     if (FCurY >= FLines->Count())
         SetCurY(FLines->Count() - 1);

@@ -334,6 +334,20 @@ TEST_F(UndoRedoTest, EditsAtClosedFoldsKeepTheFoldsWholeAndRedoTheSameEdit)
          u"one\t\ttwo\nthree\t", u""},
         {"Enter inside a closed selection fold's head", u"trailing   \n  \nend  ", kWordWrap | kColumnMode,
          uR"(Ctrl+A AddSelectionFold Ctrl+Alt+DoubleClick:6,4 "\u000D")", u"\n\n   \n  \nend  ", u""},
+        // The drag below the shown rows leaves the extra caret on the fold's last row: it
+        // shows on the head, and Backspace takes the head's char there.
+        {"Backspace at an extra caret on a row of a closed fold", u"\tone\n\t\ttwo\nthree\t", kPlain,
+         u"Shift+PageDown AddSelectionFold Ctrl+Drag:0,0-1,1 Backspace", u"one\n\t\ttwo\nthree\t", u""},
+        // What replaces a selection takes the text its deletion takes: everything from an
+        // empty head's start, or from the end of a head's text on behind its fold.
+        {"Delete of everything selected from an empty closed fold head", u"trailing   \n  \nend  ", kPlain,
+         u"Shift+End Delete Shift+Ctrl+End Shift+Up AddSelectionFold Ctrl+A Delete", u"", u""},
+        {"Enter over everything selected from an empty closed fold head", u"trailing   \n  \nend  ", kPlain,
+         u"Shift+End Delete Shift+Ctrl+End Shift+Up AddSelectionFold Ctrl+A Enter", u"\n", u""},
+        {"typing over everything selected from an empty closed fold head", u"trailing   \n  \nend  ", kWordWrap,
+         uR"(Shift+End Delete Shift+Ctrl+End Shift+Up AddSelectionFold Ctrl+A "x")", u"x", u""},
+        {"typing over a selection from the end of a closed fold head", u"f {\n  a\n}\nnext\nlast", kPlain,
+         uR"(Shift+Down Shift+Down AddSelectionFold Click:3,0 Shift+Click:2,3 "x")", u"f {\n  a\n}\nxst", u""},
     };
     allowNodes = true;
     for (const UndoCase& c : cases)
