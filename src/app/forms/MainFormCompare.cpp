@@ -16,8 +16,6 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace {
 
 zelvo::DocumentPage* PageWidget(QTabWidget& tabs, int index)
@@ -130,11 +128,10 @@ void TMainForm::ShowComparison(int page)
 
 void TMainForm::EndComparison(zelvo::QtMemoHost* host)
 {
-    const auto it = std::find_if(FComparisons.begin(), FComparisons.end(),
-                                 [host](const Comparison& c) { return c.left == host || c.right == host; });
-    if (it == FComparisons.end())
+    const Comparison* pair = ComparisonOf(host);
+    if (!pair)
         return;
-    PartComparison(*it);
+    PartComparison(*pair);
     // The page in front shows its own editor again, with the focus where the user was.
     if (zelvo::QtMemoHost* front = MemoHost()) {
         ShowComparison(PageControl1->currentIndex());
@@ -161,22 +158,21 @@ void TMainForm::PartComparison(const Comparison& comparison)
 
 void TMainForm::FollowScrolling(zelvo::QtMemoHost* left, zelvo::QtMemoHost* right, bool on)
 {
-    // The rows line up, so each side scrolls to where the other one is.
-    const auto follow = [this](TQXMemo* from, TQXMemo* to) {
-        from->Events().OnVScrollChange = [this, from, to](TObject*, int) {
-            if (!FFollowingScroll && to->TopLine() != from->TopLine()) {
+    // The rows line up, so each side scrolls to where the other one is: one position read and
+    // written on the other side, not again while that side's own scroll reports back.
+    const auto mirror = [this](TQXMemo* from, TQXMemo* to, int (TQXMemo::*read)() const,
+                               void (TQXMemo::*write)(int)) {
+        return [this, from, to, read, write](TObject*, int) {
+            if (!FFollowingScroll && (to->*read)() != (from->*read)()) {
                 FFollowingScroll = true;
-                to->SetTopLine(from->TopLine());
+                (to->*write)((from->*read)());
                 FFollowingScroll = false;
             }
         };
-        from->Events().OnHScrollChange = [this, from, to](TObject*, int) {
-            if (!FFollowingScroll && to->LeftCol() != from->LeftCol()) {
-                FFollowingScroll = true;
-                to->SetLeftCol(from->LeftCol());
-                FFollowingScroll = false;
-            }
-        };
+    };
+    const auto follow = [&mirror](TQXMemo* from, TQXMemo* to) {
+        from->Events().OnVScrollChange = mirror(from, to, &TQXMemo::TopLine, &TQXMemo::SetTopLine);
+        from->Events().OnHScrollChange = mirror(from, to, &TQXMemo::LeftCol, &TQXMemo::SetLeftCol);
     };
     if (on && left && right) {
         follow(left->Memo(), right->Memo());
