@@ -8,6 +8,7 @@
 #include "commands/SuperSort.h"
 #include "editor/Macro.h"
 #include "editor/QXMemoEditScope.h"
+#include "textbuf/DocumentEnd.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 #include "textbuf/QXMemoUndoLineCommands.h"
@@ -111,7 +112,8 @@ void TQXMemo::SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan,
     if (wrapped)
         UnWrap(false);
     const int first = whole ? 0 : sy;
-    const int last = whole ? FLines->Count() - 1 : std::min(ey, FLines->Count() - 1);
+    const int last =
+        whole ? zelvo::LastLineBeforeEnd(*FLines, 0, FLines->Count() - 1) : std::min(ey, FLines->Count() - 1);
     const int caretX = FCurX;
     const int caretY = FCurY;
     std::vector<std::u16string> texts;

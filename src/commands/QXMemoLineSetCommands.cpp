@@ -14,6 +14,7 @@
 #include "editor/EditorClipboard.h"
 #include "editor/Macro.h"
 #include "editor/QXMemoEditScope.h"
+#include "textbuf/DocumentEnd.h"
 #include "textbuf/LineRewrite.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
@@ -191,9 +192,13 @@ void TQXMemo::CompressLines(bool bPreserveOneBlankLine, bool bSelectedLines)
     int cx = FCurX, cy = FCurY;
     GetUnwrappedPos(cx, cy);
     const int lineCount = LogicalLineCount(*FLines);
-    const BlockLines b = ReadLines(*FLines, bSelectedLines ? sy : 0, bSelectedLines ? ey : lineCount - 1);
-    // A run may go on past the range: the line after it counts as its neighbour.
-    const bool blankAfter = b.LastLine() + 1 < lineCount && IsBlank(LineText(b.LastLine() + 1));
+    const int first = bSelectedLines ? sy : 0;
+    const BlockLines b = ReadLines(
+        *FLines, first, zelvo::LastLineBeforeEnd(*FLines, first, bSelectedLines ? ey : lineCount - 1));
+    // A run may go on past the range: the line after it counts as its neighbour, but the
+    // document's end is none.
+    const bool blankAfter = b.LastLine() + 1 <= zelvo::LastLineBeforeEnd(*FLines, 0, lineCount - 1) &&
+                            IsBlank(LineText(b.LastLine() + 1));
     std::vector<char> drop(static_cast<size_t>(b.Count()), 0);
     std::vector<char> touched(static_cast<size_t>(b.Count()), 0);
     bool keptBlank = false, shortened = false;
@@ -266,6 +271,7 @@ bool TQXMemo::DeletionRangeOf(int nFrom, int nTo, int& First, int& Last, bool& b
         First = nFrom;
         Last = std::min(nTo, LogicalLineCount(*FLines) - 1);
     }
+    Last = zelvo::LastLineBeforeEnd(*FLines, First, Last);
     return First <= Last;
 }
 

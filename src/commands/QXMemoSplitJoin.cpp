@@ -5,10 +5,11 @@
 #include "editor/QXMemo.h"
 
 #include "editor/Macro.h"
-#include "textbuf/QXMemoUndoLines.h"
+#include "textbuf/DocumentEnd.h"
 #include "textbuf/LineRewrite.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndoLineCommands.h"
+#include "textbuf/QXMemoUndoLines.h"
 #include "textbuf/RowCut.h"
 #include "textbuf/TextMeasure.h"
 
@@ -254,6 +255,9 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
     } else if (first == last && last + 1 < lineCount) {
         ++last;
     }
+    // The empty line after the last line break ends the file: joining it would take the
+    // break away.
+    last = zelvo::LastLineBeforeEnd(*FLines, first, last);
     const bool single = first == last;
     const int caretColumn = single ? static_cast<int>(LineText(first).size()) : 0;
     int start = first;

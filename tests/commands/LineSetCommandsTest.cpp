@@ -63,9 +63,10 @@ TEST_F(LineSet, CompressingKeepsTheLastLineOfARun)
         {"single gaps go, long ones shrink to one", u"a\n\nb\n\n\nc", false, "a\nb\n\nc"},
         {"every gap becomes one line", u"a\n\nb\n\n\nc", true, "a\n\nb\n\nc"},
         {"spaces and tabs are blank", u"a\n   \nb\n\t\n \nc", false, "a\nb\n \nc"},
-        {"a run that ends the text", u"a\n\n\n", true, "a\n"},
+        {"a run that ends the text", u"a\n\n\n", true, "a\n\n"},
         {"a document of one blank line keeps it", u"  ", false, "  "},
-        {"a document of blank lines keeps its last", u"\n \n", false, ""},
+        {"a document of blank lines keeps its last", u"\n \n", false, " \n"},
+        {"one empty line before the end", u"\n", false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,7 +111,7 @@ TEST_F(LineSet, DeletingBlankLines)
         const char* after;
         int records;
     } cases[] = {
-        {"all of the document", u"a\n  \nb\n\t\n\nc\n", 0, 0, "a\nb\nc", 1},
+        {"all of the document", u"a\n  \nb\n\t\n\nc\n", 0, 0, "a\nb\nc\n", 1},
         {"the selected lines only", u"\na\n \nb\n\n", 1, 3, "\na\nb\n\n", 1},
         {"no blank line: no step", u"a\nb", 0, 0, "a\nb", 0},
         {"one row: nothing", u" ", 0, 0, " ", 0},
@@ -359,6 +360,86 @@ TEST_F(LineSet, UndoGivesRemovedLinesTheirMarksBack)
 
 // --- line sorts --------------------------------------------------------------------------------
 
+// The empty line after the last line break is where the file ends, not a line: a command
+// over the whole document (nothing selected, or everything) leaves it where it is, as the
+// outside tools do (sort -f, grep -v '^\s*$', cat -s, paste -sd' ').
+TEST_F(LineSet, WholeDocumentCommandsKeepTheFinalLineBreak)
+{
+    const struct {
+        const char* name;
+        Command run;
+        int caretRow; // -1: everything selected
+        const char16_t* text;
+        const char* after;
+        int records;
+    } cases[] = {
+        {"sort", [](TQXMemo& m) { m.acnSortSelectedLines(false); }, 0, u"pear\nApple\nbanana\n",
+         "Apple\nbanana\npear\n", 1},
+        {"sort, no final break", [](TQXMemo& m) { m.acnSortSelectedLines(false); }, 0, u"pear\nApple\nbanana",
+         "Apple\nbanana\npear", 1},
+        {"sort, all selected", [](TQXMemo& m) { m.acnSortSelectedLines(false); }, -1,
+         u"pear\nApple\nbanana\n", "Apple\nbanana\npear\n", 1},
+        {"sort with an empty line inside", [](TQXMemo& m) { m.acnSortSelectedLines(false); }, 0, u"b\n\na\n",
+         "\na\nb\n", 1},
+        {"descending", [](TQXMemo& m) { m.acnSortSelectedLinesDesc(false); }, 0, u"a\nc\nb\n", "c\nb\na\n",
+         1},
+        {"numeric", [](TQXMemo& m) { m.acnSortSelectedLinesNumeric(); }, 0, u"10\n9\n100\n", "9\n10\n100\n",
+         1},
+        {"numeric descending", [](TQXMemo& m) { m.acnSortSelectedLinesNumericDesc(); }, 0, u"10\n9\n100\n",
+         "100\n10\n9\n", 1},
+        {"unique", [](TQXMemo& m) { m.acnSortSelectedLines(true); }, 0, u"b\na\nb\n", "a\nb\n", 2},
+        {"unique, no final break", [](TQXMemo& m) { m.acnSortSelectedLines(true); }, 0, u"b\na\nb", "a\nb",
+         2},
+        {"unique descending", [](TQXMemo& m) { m.acnSortSelectedLinesDesc(true); }, 0, u"a\nb\na\n", "b\na\n",
+         2},
+        {"blank lines", [](TQXMemo& m) { m.acnDeleteBlankLines(); }, 0, u"b\na\n  \n\nc\n", "b\na\nc\n", 1},
+        {"blank lines, no final break", [](TQXMemo& m) { m.acnDeleteBlankLines(); }, 0, u"b\na\n  \n\nc",
+         "b\na\nc", 1},
+        {"blank lines, all selected", [](TQXMemo& m) { m.acnDeleteBlankLines(); }, -1, u"b\na\n  \n\nc\n",
+         "b\na\nc\n", 1},
+        {"blank lines, none but the end", [](TQXMemo& m) { m.acnDeleteBlankLines(); }, 0, u"b\na\n", "b\na\n",
+         0},
+        {"compress", [](TQXMemo& m) { m.acnCompressLines(true); }, 0, u"b\na\n\n\n\nc\n\n", "b\na\n\nc\n\n",
+         1},
+        {"compress, no final break", [](TQXMemo& m) { m.acnCompressLines(true); }, 0, u"b\na\n\n\n\nc",
+         "b\na\n\nc", 1},
+        {"compress, all selected", [](TQXMemo& m) { m.acnCompressLines(true); }, -1, u"b\na\n\n\nc\n",
+         "b\na\n\nc\n", 1},
+        {"compress, a run at the end", [](TQXMemo& m) { m.acnCompressLines(true); }, 0, u"a\n\n\n\n", "a\n\n",
+         1},
+        {"compress single gaps", [](TQXMemo& m) { m.acnCompressLines(false); }, 0, u"b\na\n  \n\nc\n",
+         "b\na\n\nc\n", 1},
+        {"join, all selected", [](TQXMemo& m) { m.acnJoinLines(false); }, -1, u"b\na\n  \n\nc\n", "b a c\n",
+         1},
+        {"join, all selected, no final break", [](TQXMemo& m) { m.acnJoinLines(false); }, -1,
+         u"b\na\n  \n\nc", "b a c", 1},
+        {"join the last line", [](TQXMemo& m) { m.acnJoinLines(false); }, 1, u"a\nc \n", "a\nc\n", 1},
+        {"unwrap", [](TQXMemo& m) { m.UnwrapLines(); }, 0, u"p1\np2\n\np3\n", "p1 p2\n\np3\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.text);
+        if (c.caretRow < 0)
+            memo.SelectAll(true);
+        else
+            memo.SetTextCursor(0, c.caretRow, true);
+        c.run(memo);
+        EXPECT_EQ(Text(), c.after);
+        ASSERT_EQ(Records(), c.records);
+        EXPECT_EQ(d.Check(), "");
+        if (c.records > 0)
+            for (int round = 0; round < 2; ++round) {
+                for (int r = 0; r < c.records; ++r)
+                    memo.Undo();
+                EXPECT_EQ(Text(), Narrow(c.text));
+                for (int r = 0; r < c.records; ++r)
+                    memo.Redo();
+                EXPECT_EQ(Text(), c.after);
+                EXPECT_EQ(d.Check(), "");
+            }
+    }
+}
+
 TEST_F(LineSet, SortingTheSelectedLinesOrTheDocument)
 {
     // From column 3 of row 2 to column 0 of row 5: rows 2 to 4.
@@ -557,8 +638,8 @@ TEST_F(LineSet, FoldsOverMovedOrRemovedLinesOpen)
         Command command;
         const char* after;
     } cases[] = {
-        {"sort", [](TQXMemo& m) { m.acnSortSelectedLines(false); }, "\n\n\na\nb\nc\nd\nz"},
-        {"blank lines", [](TQXMemo& m) { m.acnDeleteBlankLines(); }, "d\nc\nb\nz\na"},
+        {"sort", [](TQXMemo& m) { m.acnSortSelectedLines(false); }, "\n\na\nb\nc\nd\nz\n"},
+        {"blank lines", [](TQXMemo& m) { m.acnDeleteBlankLines(); }, "d\nc\nb\nz\na\n"},
         {"trailing lines", [](TQXMemo& m) { m.DeleteTrailingBlankLines(false); }, "d\nc\n\nb\nz\na"},
     };
     for (const auto& c : cases) {

@@ -516,7 +516,7 @@ TEST_F(AdvancedSort, PlainSortsTakeTheWholeLine)
     } cases[] = {
         {[](TQXMemo& m) { m.acnSortSelectedLines(false); }, u"file10\n  file9\nFile1", 0, 0, "File1\n  file9\nfile10"},
         {[](TQXMemo& m) { m.acnSortSelectedLinesDesc(false); }, u"b\na\nc", 0, 0, "c\nb\na"},
-        {&TQXMemo::acnSortSelectedLinesNumeric, u"10\n9\n100\n", 0, 0, "\n9\n10\n100"},
+        {&TQXMemo::acnSortSelectedLinesNumeric, u"10\n9\n100\n", 0, 0, "9\n10\n100\n"},
         {&TQXMemo::acnSortSelectedLinesNumericDesc, u"1\n3\n2", 0, 0, "3\n2\n1"},
         // Rows 1 to 3 selected up to the start of row 4: row 4 stays where it is.
         {[](TQXMemo& m) { m.acnSortSelectedLines(false); }, u"z\nc\nb\na\n0", 1, 4, "z\na\nb\nc\n0"},

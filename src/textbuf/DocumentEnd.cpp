@@ -1,0 +1,16 @@
+#include "textbuf/DocumentEnd.h"
+
+#include "textbuf/QXMemoStrings.h"
+
+namespace zelvo {
+
+int LastLineBeforeEnd(const TQXMemoStrings& Lines, int First, int Last)
+{
+    const int lastRow = Lines.Count() - 1;
+    if (lastRow <= 0 || Lines.GetWrapped(lastRow) || Lines.GetLineLength(lastRow) != 0)
+        return Last;
+    const int endLine = Lines.GetRealLine(lastRow);
+    return First < endLine && Last >= endLine ? endLine - 1 : Last;
+}
+
+} // namespace zelvo
