@@ -87,6 +87,15 @@ constexpr long double kInt32High = static_cast<long double>(std::numeric_limits<
 // 2^63: the first value no 64-bit integer holds.
 constexpr long double kInt64Bound = 9223372036854775808.0L;
 
+// A logarithm has no value at 0 or below; at 0 the library answers with an infinity, which
+// is no overflow but an argument outside the function's domain.
+template <typename Log> long double Logarithm(Log log, long double x)
+{
+    if (x <= 0)
+        Fail("Invalid floating point operation");
+    return log(x);
+}
+
 long double OneArgument(int number, long double x)
 {
     switch (number) {
@@ -111,11 +120,11 @@ long double OneArgument(int number, long double x)
     case 10:
         return std::cos(x) / std::sin(x);
     case 11:
-        return std::log10(x);
+        return Logarithm([](long double v) { return std::log10(v); }, x);
     case 12:
-        return std::log2(x);
+        return Logarithm([](long double v) { return std::log2(v); }, x);
     case 13:
-        return std::log(x);
+        return Logarithm([](long double v) { return std::log(v); }, x);
     case 14:
         return 1.0L / std::cos(x);
     case 15:

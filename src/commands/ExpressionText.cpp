@@ -3,6 +3,7 @@
 #include "commands/ExpressionEvaluator.h"
 
 #include <charconv>
+#include <vector>
 
 namespace zelvo {
 
@@ -18,6 +19,28 @@ std::u16string_view Trimmed(std::u16string_view text)
     return text;
 }
 
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool IsNameChar(char16_t c)
+{
+    return IsDigit(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+}
+
+// Whether the "(" at Open follows a name, which makes it a function's argument list.
+bool OpensArguments(std::u16string_view text, size_t Open)
+{
+    size_t end = Open;
+    while (end > 0 && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
+        --end;
+    size_t start = end;
+    while (start > 0 && IsNameChar(text[start - 1]))
+        --start;
+    return start < end && !IsDigit(text[start]);
+}
+
 } // namespace
 
 std::u16string PrepareExpressionText(std::u16string_view text)
@@ -25,14 +48,32 @@ std::u16string PrepareExpressionText(std::u16string_view text)
     text = Trimmed(text);
     if (!text.empty() && text.back() == u'=')
         text = Trimmed(text.substr(0, text.size() - 1));
-    std::u16string result;
-    result.reserve(text.size());
+    std::u16string joined;
+    joined.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
             ++i;
             continue;
         }
-        result += text[i] == u',' ? u'.' : text[i];
+        joined += text[i];
+    }
+    // A "," between two digits is a decimal comma, except among a function's arguments,
+    // where it parts them (Min(3,4), Power(2,10)).
+    std::u16string result = joined;
+    std::vector<bool> arguments; // one per open "(": whether it opened a function's arguments
+    size_t inArguments = 0;
+    for (size_t i = 0; i < joined.size(); ++i) {
+        const char16_t c = joined[i];
+        if (c == u'(') {
+            arguments.push_back(OpensArguments(joined, i));
+            inArguments += arguments.back() ? 1 : 0;
+        } else if (c == u')' && !arguments.empty()) {
+            inArguments -= arguments.back() ? 1 : 0;
+            arguments.pop_back();
+        } else if (c == u',' && inArguments == 0 && i > 0 && i + 1 < joined.size() &&
+                   IsDigit(joined[i - 1]) && IsDigit(joined[i + 1])) {
+            result[i] = u'.';
+        }
     }
     return result;
 }

@@ -8,7 +8,8 @@ class TssExpressionEvaluator;
 
 namespace zelvo {
 
-// Trimmed; a final "=" dropped (and trimmed again); line breaks removed; "," read as ".".
+// Trimmed; a final "=" dropped (and trimmed again); line breaks removed; a "," between two
+// digits outside a function's arguments read as ".".
 std::u16string PrepareExpressionText(std::u16string_view text);
 
 // Adds "Pi" and "e".

@@ -80,7 +80,11 @@ TEST(ExpressionEvaluatorTest, GrammarErrorsWordForWord)
         {u"2*q1+1", "Undefined identifier \"q1\""},
         {u"1/0", "Division by zero"},
         {u"Sqrt(-1)", "Invalid floating point operation"},
-        {u"Ln(0)", "Floating point overflow"},
+        {u"Ln(0)", "Invalid floating point operation"},
+        {u"Ln(-1)", "Invalid floating point operation"},
+        {u"Log10(0)", "Invalid floating point operation"},
+        {u"Log2(0)", "Invalid floating point operation"},
+        {u"Exp(100000)", "Floating point overflow"},
         {u"2\u00e9", "incomplete expression"},
         {std::u16string{u'2', u'\0', u'3'}, "incomplete expression"},
     };
@@ -334,8 +338,25 @@ TEST(ExpressionTextTest, PreparingTheSelectedText)
         std::u16string text, prepared;
     };
     const std::vector<Case> cases = {
-        {u"  2+3 = ", u"2+3"}, {u"2+3==", u"2+3="}, {u"1,5*2", u"1.5*2"},       {u"1+\r\n2", u"1+2"},
-        {u"\r\n", u""},        {u"2 =\t", u"2"},    {u"Max(1,2)", u"Max(1.2)"},
+        {u"  2+3 = ", u"2+3"},
+        {u"2+3==", u"2+3="},
+        {u"1,5*2", u"1.5*2"},
+        {u"1+\r\n2", u"1+2"},
+        {u"\r\n", u""},
+        {u"2 =\t", u"2"},
+        {u"Max(1,2)", u"Max(1,2)"},
+        // Only a comma between digits outside a function's arguments is a decimal comma.
+        {u"Min(3,4)", u"Min(3,4)"},
+        {u"Power (2,10)", u"Power (2,10)"},
+        {u"(1,5+1)*2", u"(1.5+1)*2"},
+        {u"Max(1,5)+2,5", u"Max(1,5)+2.5"},
+        {u"Max((1),Min(2,3))*1,5", u"Max((1),Min(2,3))*1.5"},
+        {u"1,,2", u"1,,2"},
+        {u",5", u",5"},
+        {u"x2(1,5)", u"x2(1,5)"},
+        {u"2(1,5)", u"2(1.5)"},
+        {u"1,5)", u"1.5)"},
+        {u"Min(1,2\r\n,3)", u"Min(1,2,3)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(zelvo::PrepareExpressionText(c.text), c.prepared);
@@ -370,6 +391,17 @@ TEST(ExpressionTextTest, StandardValuesAndSelectedText)
               u"6.28318530717959");
     EXPECT_EQ(zelvo::FormatExpressionResult(zelvo::EvaluateSelectedText(evaluator, u"Ln(E)"), u'.'), u"1");
     EXPECT_EQ(zelvo::FormatExpressionResult(zelvo::EvaluateSelectedText(evaluator, u"1,25*2"), u','), u"2,5");
+    // The functions of two arguments are within reach of a selected text.
+    const struct {
+        std::u16string text, result;
+    } twoArguments[] = {
+        {u"Min(3,4)", u"3"}, {u"Power(2,10)", u"1024"},  {u"Max(1,5)", u"5"},
+        {u"1,5*2", u"3"},    {u"Max(1,5)*1,5=", u"7.5"},
+    };
+    for (const auto& c : twoArguments)
+        EXPECT_EQ(zelvo::FormatExpressionResult(zelvo::EvaluateSelectedText(evaluator, c.text), u'.'),
+                  c.result)
+            << std::string(c.text.begin(), c.text.end());
 }
 
 } // namespace

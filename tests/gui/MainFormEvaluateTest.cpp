@@ -145,7 +145,7 @@ TEST_F(MainFormEvaluate, TheDialogEvaluatesAndPastes)
         EXPECT_EQ(dialog.txtExpression->text(), QStringLiteral("2*(3+4)^2"));
         EXPECT_TRUE(dialog.btnEvaluate->isDefault());
         EXPECT_FALSE(dialog.cbPasteAfter->isChecked());
-        dialog.txtExpression->setText(QStringLiteral("Max(1,2)"));
+        dialog.txtExpression->setText(QStringLiteral("Max(1 2)"));
         dialog.btnEvaluate->click();
         EXPECT_EQ(dialog.txtResult->text(), QStringLiteral("',' expected"));
         dialog.btnPaste->click();
