@@ -63,10 +63,14 @@ int TQXMemo::ReformatBreak(const std::u16string& Rest, int nColumns) const
 {
     const int size = static_cast<int>(Rest.size());
     const int count = HardWrapFitCount(Rest, nColumns) + 1;
-    if (count >= size)
+    // All of the rest fits, or all but a blank at its end.
+    if (count > size || (count == size && IsBlank(Rest.back())))
         return size;
     for (int i = count - 1; i >= std::max(count - kBreakLookBack, 0); --i) {
-        if (!IsBreakChar(Rest[static_cast<std::size_t>(i)]))
+        const char16_t c = Rest[static_cast<std::size_t>(i)];
+        // The line keeps a break char that is no blank: the first char past the width would
+        // stick out of it.
+        if (!IsBreakChar(c) || (i == count - 1 && !IsBlank(c)))
             continue;
         int end = i + 1;
         while (end < size && IsBlank(Rest[static_cast<std::size_t>(end)]))
@@ -74,7 +78,15 @@ int TQXMemo::ReformatBreak(const std::u16string& Rest, int nColumns) const
         return end;
     }
     const int cut = count - kBreakLookBack;
-    return cut > 0 ? cut : size;
+    if (cut > 0)
+        return cut;
+    // Too narrow to cut a word back: the word alone takes the line, not the rest with it.
+    int end = count;
+    while (end < size && !IsBlank(Rest[static_cast<std::size_t>(end)]))
+        ++end;
+    while (end < size && IsBlank(Rest[static_cast<std::size_t>(end)]))
+        ++end;
+    return end;
 }
 
 void TQXMemo::ReformatText(int mLeft, int mRight, int firstRow, int lastRow, bool bParagraphs, bool bIndentFirst,

@@ -4,6 +4,7 @@
 
 #include "editor/Macro.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -53,8 +54,8 @@ auto Block(int right, bool indent = false)
 TEST_F(ReformatAlign, ParagraphsAreRefilledToTheMargin)
 {
     const Case cases[] = {
-        {"three short lines become one, the empty lines around stay", u"x\n\none\nt|wo\nthree\n\ny", Paragraph(80),
-         "x\n\none two three\n\ny"},
+        {"three short lines become one, the empty lines around stay", u"x\n\none\nt|wo\nthree\n\ny",
+         Paragraph(80), "x\n\none two three\n\ny"},
         {"runs of blanks become one space", u"|one  \t two\n  three", Paragraph(80), "one two three"},
         {"the first line starts with a TAB", u"|one\ntwo", Paragraph(80, true), "\tone two"},
         {"the following lines start with a TAB and are a tab narrower",
@@ -64,18 +65,18 @@ TEST_F(ReformatAlign, ParagraphsAreRefilledToTheMargin)
          "aaaa bbbb cccc dddd \neeee ffff gggg"},
         {"two paragraphs keep the two empty lines between them", u"[a\nb\n\n\nc\nd|]", Paragraph(80),
          "a b\n\n\nc d"},
-        {"a word longer than the width is cut 15 before the measured end",
-         u"|abcdefghijklmnopqrstuvwxyz0123", Paragraph(20), "abcdef\nghijkl\nmnopqrstuvwxyz0123"},
+        {"a word longer than the width is cut 15 before the measured end", u"|abcdefghijklmnopqrstuvwxyz0123",
+         Paragraph(20), "abcdef\nghijkl\nmnopqrstuvwxyz0123"},
         {"the document's empty last line stays", u"x\n\nab|c\ndef\n", Paragraph(80), "x\n\nabc def\n"},
         {"a line keeps the blank after its break character", u"|aaaaa, bbbbbbbb", Paragraph(8),
          "aaaaa, \nbbbbbbbb"},
-        {"a break after a hyphen", u"|aaaa-bbbb-cccc", Paragraph(8), "aaaa-\nbbbb-cccc"},
-        {"the selection's leading blank rows are passed over", u"a\n[\n  \nb\nc|]", Paragraph(80), "a\n\n  \nb c"},
+        {"a break after a hyphen", u"|aaaa-bbbb-cccc", Paragraph(8), "aaaa-\nbbbb-\ncccc"},
+        {"the selection's leading blank rows are passed over", u"a\n[\n  \nb\nc|]", Paragraph(80),
+         "a\n\n  \nb c"},
         {"a selection ending on an empty row keeps that row", u"[a\nb\n|]\nc", Paragraph(80), "a b\n\nc"},
         {"a width of 0 takes the right margin", u"|aaaa bbbb", Paragraph(0), "aaaa bbbb"},
         {"blank lines only: nothing", u"x\n\n  |\n\t\ny", Paragraph(80), "x\n\n  \n\t\ny", 0},
-        {"read-only: nothing",
-         u"|a\nb",
+        {"read-only: nothing", u"|a\nb",
          [](TQXMemo& m) {
              m.SetReadOnly(true);
              m.acnReformatParagraph(0, 80, false, false);
@@ -84,6 +85,63 @@ TEST_F(ReformatAlign, ParagraphsAreRefilledToTheMargin)
     };
     for (const Case& c : cases)
         Check(c);
+}
+
+// No refilled line reaches past the margin unless a single word is longer than the width:
+// a break char just past the width stays off the line, and a width too narrow to cut a long
+// word back puts that word alone on its line.
+TEST_F(ReformatAlign, NoLineIsLongerThanTheMargin)
+{
+    const std::u16string a70(70, u'a'), a69(69, u'a');
+    const std::string after80 = std::string(70, 'a') + " \nbbbbbbbbb, cc";
+    const std::string after79 = std::string(69, 'a') + " \nbbbbbbbbb. cc";
+    const std::u16string t80 = u"|" + a70 + u" bbbbbbbbb, cc";
+    const std::u16string t79 = u"|" + a69 + u" bbbbbbbbb. cc";
+    const Case cases[] = {
+        {"a comma just past 80 columns", t80, Paragraph(80), after80.c_str()},
+        {"a full stop just past 79 columns", t79, Paragraph(79), after79.c_str()},
+        {"margin 1: a long word alone on its line", u"|abcdefghijklmnop qr st", Paragraph(1),
+         "abcdefghijklmnop \nqr st"},
+        {"margin 2: the width is 8 columns", u"|one two three", Paragraph(2), "one two \nthree"},
+        {"margin 2: a comma just past the width", u"|abcdefgh, ij", Paragraph(2), "abcdefgh, \nij"},
+        {"a rest one longer than the width", u"|aaa bbbbb", Paragraph(1), "aaa \nbbbbb"},
+    };
+    for (const Case& c : cases)
+        Check(c);
+    // Words with break chars everywhere: every line within the margin, no char lost.
+    std::u16string words;
+    const std::u16string_view pieces[] = {u"lorem",         u"ipsum,", u"dolor.", u"sit-amet", u"x",
+                                          u"(consectetur)", u"a=b",    u"c;d",    u"e:f",      u"gh",
+                                          u"ijklmnopq"};
+    for (int i = 0; i < 400; ++i)
+        words += std::u16string(pieces[static_cast<std::size_t>(i * 7 % 11)]) + u' ';
+    auto noBlanks = [](std::string s) {
+        s.erase(std::remove_if(s.begin(), s.end(), [](char ch) { return ch == ' ' || ch == '\n'; }), s.end());
+        return s;
+    };
+    for (const int margin : {1, 2, 79, 80}) {
+        SCOPED_TRACE(margin);
+        const std::size_t width = static_cast<std::size_t>(std::max(margin, 8));
+        Load(u"|" + words);
+        const std::string before = Text();
+        memo->acnReformatParagraph(0, margin, false, false);
+        const std::string after = Text();
+        EXPECT_EQ(noBlanks(after), noBlanks(before));
+        std::size_t start = 0;
+        while (start <= after.size()) {
+            std::size_t end = after.find('\n', start);
+            if (end == std::string::npos)
+                end = after.size();
+            std::string line = after.substr(start, end - start);
+            while (!line.empty() && line.back() == ' ')
+                line.pop_back();
+            // Only a single word may be longer than the width.
+            if (line.find(' ') != std::string::npos) {
+                EXPECT_LE(line.size(), width) << line;
+            }
+            start = end + 1;
+        }
+    }
 }
 
 TEST_F(ReformatAlign, BlocksAreRefilledAsOneStreamOfWords)
