@@ -279,7 +279,7 @@ TEST_F(MainFormViewCommands, NextOccurrenceAtTheEndRestartsAsTheSettingsSay)
         int questions = 0;
         form.SetPromptHandler([&](const std::u16string&, const std::u16string& text, TMsgDlgButtons, TMsgDlgType) {
             ++questions;
-            EXPECT_EQ(text, u"Message");
+            EXPECT_EQ(text, u"The end of the document was reached. Continue from the beginning?");
             return c.answer;
         });
         memo.SetTextCursor(9, 0, true); // inside the last "foo"

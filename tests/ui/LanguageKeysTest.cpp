@@ -88,9 +88,43 @@ TEST(LanguageKeys, TextsTheirPartsGiveAreTakenAsTheyStand)
         {u"Buttons", u"100", u"OK"},
         {u"Menu", u"m00", u"&File"},
         {u"Menu", u"5011", u"Customize..."},
+        {u"Messages", u"088", u"The end of the document was reached. Continue from the beginning?"},
+        {u"Messages", u"021", u"Zelvo"},
+        {u"Messages", u"009", u"Finishing..."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(english.ReadString(c.section, c.key, u""), c.text) << Narrow(std::u16string(c.key));
+}
+
+// A message box shows its text as it stands: a message that is only a stand-in word tells the
+// user nothing (the wrap-around question once read "Message" and asked nothing).
+TEST(LanguageKeys, NoMessageIsABareStandIn)
+{
+    std::ifstream in(ZELVO_PROGRAM_DATA "/Language/eng.ini");
+    ASSERT_TRUE(in);
+    const std::set<std::string> standIns{"Message",  "Text",     "Value", "Caption", "Title",
+                                         "Question", "Prompt",   "Label", "Hint",    "String",
+                                         "TODO",     "Untitled", "?",     "..."};
+    std::string section;
+    int messages = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("\xEF\xBB\xBF", 0) == 0)
+            line.erase(0, 3);
+        if (!line.empty() && line[0] == '[') {
+            section = line;
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (section != "[Messages]" || eq == std::string::npos)
+            continue;
+        ++messages;
+        const std::string text = line.substr(eq + 1);
+        EXPECT_FALSE(text.empty()) << line;
+        EXPECT_EQ(standIns.count(text), 0u) << line;
+    }
+    EXPECT_GT(messages, 30);
 }
 
 } // namespace

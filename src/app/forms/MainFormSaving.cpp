@@ -427,7 +427,7 @@ bool TMainForm::QuerySaveDocument(TQXMemo* memo)
         return true;
     bool agreed = true;
     if (memo->Modified()) {
-        switch (Prompt(LanguageText(u"Messages", u"021", u"Message"),
+        switch (Prompt(LanguageText(u"Messages", u"021", u"Zelvo"),
                        LanguageText(u"Messages", u"002", u"The current file has changed. Save changes?"),
                        mbYes | mbNo | mbCancel, mtConfirmation)) {
         case mrYes: agreed = SaveMemo(memo); break;
@@ -723,7 +723,7 @@ bool TMainForm::SetMonitorMode(bool value, TQXMemo* memo)
     if (!memo)
         return false;
     if (value && memo->Modified()) {
-        switch (Prompt(LanguageText(u"Messages", u"021", u"Message"),
+        switch (Prompt(LanguageText(u"Messages", u"021", u"Zelvo"),
                        LanguageText(u"Messages", u"002", u"The current file has changed. Save changes?"),
                        mbYes | mbNo | mbCancel, mtConfirmation)) {
         case mrYes:

@@ -305,7 +305,10 @@ void TMainForm::FindOccurrence(bool forward)
     if (search() || !FSettings->ReadBool(u"Search", u"Continue", true))
         return;
     if (FSettings->ReadBool(u"Search", u"ContinueMessage", true) &&
-        Prompt(QString(), LanguageText(u"Messages", u"088", u"Message"), mbYes | mbNo, mtConfirmation) != mrYes)
+        Prompt(QString(),
+               LanguageText(u"Messages", u"088",
+                            u"The end of the document was reached. Continue from the beginning?"),
+               mbYes | mbNo, mtConfirmation) != mrYes)
         return;
     if (forward) {
         memo->SetTextCursor(0, 0, true);
