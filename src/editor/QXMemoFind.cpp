@@ -524,7 +524,17 @@ void TQXCustomMemo::SelectFound(int Start, int Len)
         SetTextCursorValues(FSelEndX, FSelEndY);
         return;
     }
-    SetTextCursor(FSelEndX, FSelEndY, false);
+    // As a plain find leaves its hit: the caret at the hit's end through the setters, then
+    // the moving end and the remembered positions with it, so that Shift extends the hit and
+    // the status bar reads the caret where it is drawn.
+    const int ex = FSelEndX, ey = FSelEndY;
+    if (FLetRefresh) {
+        SetCurY(ey);
+        SetCurX(ex);
+    } else {
+        SetTextCursorValues(ex, ey);
+    }
+    ExpandSelection(FSelStartY != ey, true, false, false);
 }
 
 void TQXCustomMemo::ShowFindSelection(int nLine, int nPosX, int nLen)

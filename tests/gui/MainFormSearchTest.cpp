@@ -2,6 +2,7 @@
 // toggles, the question about going on from the other end through the window's prompt.
 #include "app/forms/MainForm.h"
 #include "editor/QXMemo.h"
+#include "app/forms/StatusPanels.h"
 #include "platform/qt/QtMemoHost.h"
 
 #include "TempDir.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QAction>
 #include <QKeySequence>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -66,6 +68,38 @@ TEST(MainFormSearch, F3AndShiftF3FindExpressionsOverLineBreaks)
     next->trigger();
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(memo.CaretState().FSelStartY, 1);
+}
+
+// An expression's hit leaves caret, selection and status bar as a plain search's hit does:
+// the caret after the hit, the status bar reading it, and Shift+Right extending the hit.
+TEST(MainFormSearch, AnExpressionsHitLeavesTheCaretAsAPlainHitDoes)
+{
+    zelvo::test::TempDir dir;
+    dir.Write("cat.txt", "The cat sat on the mat.\n");
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File("cat.txt"))));
+    QCoreApplication::processEvents();
+    TQXMemo& memo = *form.MemoHost()->Memo();
+    std::vector<QString> panels;
+    for (const bool regex : {false, true}) {
+        SCOPED_TRACE(regex ? "expression" : "plain");
+        memo.SetTextCursor(0, 0, true);
+        zelvo::FindPanelToggles toggles;
+        toggles.RegEx = regex;
+        form.SetFindToggles(toggles);
+        form.SetFindComboText(QStringLiteral("sat"));
+        form.FindNextActionExecute();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(memo.Selection(), u"sat");
+        EXPECT_EQ(memo.CaretState().FCurX, 11);
+        EXPECT_EQ(memo.CaretState().FCurY, 0);
+        panels.push_back(form.StatusPanel(zelvo::spCursor)->text());
+        EXPECT_TRUE(panels.back().startsWith(QStringLiteral("Ln 1, Col 12"))) << panels.back().toStdString();
+        QTest::keyClick(form.MemoHost(), Qt::Key_Right, Qt::ShiftModifier);
+        EXPECT_EQ(memo.Selection(), u"sat ");
+    }
+    EXPECT_EQ(panels[0], panels[1]);
 }
 
 } // namespace
