@@ -8,6 +8,7 @@
 #include "platform/Surface.h"
 #include "platform/SurfaceScript.h"
 #include "syntax/QXMemoStyles.h"
+#include "textbuf/HashedStringList.h"
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/LineDrawState.h"
@@ -288,6 +289,45 @@ std::size_t FindLinkEnd(std::u16string_view run, std::size_t from)
 
 void TQXCustomMemo::DrawTextRuns(zelvo::LineDrawState& S)
 {
+    // The marks of the texts to highlight on the row, in this order, each over the ones
+    // before: the smart-highlight word, the highlighted words, the highlighted selections.
+    const auto findHighlights = [&](std::u16string_view Text) {
+        S.Marks.clear();
+        if (S.InRect || S.Mode != dmScreen || Text.empty())
+            return;
+        const bool smart = FSmartHighlightOptions.Enabled && !FAutoHighlightWordString.empty();
+        if (!smart && FHighlightWords->Count() == 0 && FHighlightSelections->Count() == 0)
+            return;
+        // A row inside a stream selection is selected from end to end.
+        if (S.HasSelection && !FColumnMode && S.Line > S.SelY1 && S.Line < S.SelY2)
+            return;
+        std::vector<std::u16string> texts;
+        texts.reserve(static_cast<std::size_t>(FHighlightWords->Count() + FHighlightSelections->Count()));
+        std::vector<zelvo::HighlightEntry> entries;
+        if (smart)
+            entries.push_back({FAutoHighlightWordString, FSmartHighlightOptions.OnlyWholeWords,
+                               FSmartHighlightOptions.CaseSensitive, FSearchHighlightColor, FSearchHighlightTextColor});
+        for (const THashedStringList* list : {FHighlightWords.get(), FHighlightSelections.get()})
+            for (int i = 0; i < list->Count(); ++i) {
+                texts.push_back(list->Get(i));
+                zelvo::HighlightEntry entry{texts.back(), list == FHighlightWords.get(), true};
+                HighlightedTextColors(texts.back(), entry.bk, entry.fg);
+                entries.push_back(entry);
+            }
+        // The selected columns keep the selection's look.
+        int selFrom = 0, selTo = 0;
+        if (S.HasSelection && S.Line >= S.SelY1 && S.Line <= S.SelY2) {
+            if (FColumnMode) {
+                selFrom = ToRealCursorPos(S.Line, S.SelX1);
+                selTo = ToRealCursorPos(S.Line, S.SelX2);
+            } else {
+                selFrom = S.Line == S.SelY1 ? ToRealCursorPos(S.Line, S.SelX1) : 0;
+                selTo = S.Line == S.SelY2 ? ToRealCursorPos(S.Line, S.SelX2) : static_cast<int>(Text.size());
+            }
+        }
+        S.Marks = zelvo::FindHighlightMarks(Text, entries, [this](char16_t c) { return IsWordDelimiter(c); }, selFrom,
+                                            selTo);
+    };
     const int n = S.RowLength;
     const bool lastLine = S.Line >= FLines->Count() - 1;
     // The display text is one longer than the row when the buffer appended the mark.
@@ -297,6 +337,7 @@ void TQXCustomMemo::DrawTextRuns(zelvo::LineDrawState& S)
     const std::u16string_view text(FS.data(), static_cast<std::size_t>(textEnd));
     // Tabs end runs when they are shown, or when selected ones show their marks.
     const bool tabsSplit = FShowTabs || (FShowControlCharactersInSelection && S.HasSelection);
+    findHighlights(text);
 
     // The row's set and its first non-blank column, unless the row's drawing gave them.
     if (!S.Styles)

@@ -222,11 +222,11 @@ void TQXCustomMemo::SetSegmentColors(zelvo::LineDrawState& S)
         S.Line <= FHighlightMatchingWordEnd && text == FHighlightMatchingWord)
         S.SegBk = FHighlightMatchingWordColor;
 
-    // Words and texts the user highlighted, matched as whole segments.
-    if (TColor bk = clNone, fg = clNone; !S.InRect && HighlightedTextColors(std::u16string(text), bk, fg)) {
-        S.SegBk = bk;
-        if (fg != clNone)
-            S.SegColor = fg;
+    // Words and texts the user highlighted: the segment lies in one of their marks.
+    if (S.MarkBk != clNone) {
+        S.SegBk = S.MarkBk;
+        if (S.MarkFg != clNone)
+            S.SegColor = S.MarkFg;
     }
 
     // Log-monitor rules, found once per row by the line painter.

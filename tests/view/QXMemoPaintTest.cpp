@@ -7,6 +7,7 @@
 #include "view/QXMemoColors.h"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -141,6 +142,74 @@ TEST_F(PaintTest, ASelectionStartingInsideAWordIsDrawnInThreeAdjacentPieces)
     EXPECT_TRUE(Has(text[2], "color=$000000")) << text[2];
     // The selected piece's background runs from one pixel before it to one pixel past it.
     ExpectLines(With(log, "brush=$800000"), {"FillRect 24,0,58,16"});
+}
+
+// The occurrences of a selected word (smart highlight), of a highlighted word and of a
+// highlighted selection are marked in a row without a highlighter: pieces of their own in
+// their colours, whole words only where the kind asks, never over the selection itself.
+TEST_F(PaintTest, HighlightedTextsAreMarkedInAPlainRow)
+{
+    SetRows({u"cat sat Cat, concat cat", u"x"});
+    memo->SetTransparentSelection(false);
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        std::vector<std::string> pieces; // the row's text pieces in order
+        std::vector<std::string> marked; // the pieces drawn in the mark colour
+        const char* brush;
+    };
+    const Case cases[] = {
+        {"the selected word, whole words, any case",
+         [&] {
+             memo->Options().FSmartHighlightOptions = {true, false, true};
+             memo->PlaceCaretAndSelection(3, 0, 0, 0, 3, 0);
+             memo->ExpandSelection(false, false, false, true);
+         },
+         {"\"cat\"", "\" sat \"", "\"Cat\"", "\", concat \"", "\"cat\""},
+         {"\"Cat\"", "\"cat\""},
+         "brush=$F0B4A0"},
+        {"the selected word as it is written, inside words too",
+         [&] {
+             memo->Options().FSmartHighlightOptions = {true, true, false};
+             memo->PlaceCaretAndSelection(23, 0, 20, 0, 23, 0);
+             memo->ExpandSelection(false, false, false, true);
+         },
+         {"\"cat\"", "\" sat Cat, con\"", "\"cat\"", "\" \"", "\"cat\""},
+         {"\"cat\"", "\"cat\""},
+         "brush=$F0B4A0"},
+        {"a highlighted word",
+         [&] {
+             memo->SetTextCursor(5, 0, true);
+             memo->acnHighlightText(false);
+             memo->SetTextCursor(0, 1, true);
+         },
+         {"\"cat \"", "\"sat\"", "\" Cat, concat cat\""},
+         {"\"sat\""},
+         "brush=$FF0000"},
+        {"a highlighted selection over two words",
+         [&] {
+             Select(4, 0, 11, 0);
+             memo->acnHighlightSelection(false);
+             memo->ClearSelection(false);
+         },
+         {"\"cat \"", "\"sat Cat\"", "\", concat cat\""},
+         {"\"sat Cat\""},
+         "brush=$FFD8A8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        memo->acnUnhighlightAll();
+        memo->ClearSelection(false);
+        memo->SetHighlightWordsColors(0xFF0000, clNone);
+        memo->SetHighlightSelectionColors(0xFFD8A8, clNone);
+        c.set();
+        const Log log = DrawRow(0);
+        const Log text = With(log, "TabbedTextOut");
+        ASSERT_EQ(text.size(), c.pieces.size()) << ::testing::PrintToString(text);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            EXPECT_TRUE(Has(text[i], c.pieces[i])) << text[i];
+        EXPECT_EQ(With(With(log, "FillRect"), c.brush).size(), c.marked.size()) << ::testing::PrintToString(log);
+    }
 }
 
 TEST_F(PaintTest, ATransparentSelectionKeepsTheTextColour)
