@@ -68,7 +68,7 @@ constexpr CommandEntry kCommands[] = {
     {u"ColumnsClearAction", u"Edit", kNoShortCut, kNoShortCut, R::ColumnTools},
     {u"ColumnsStatisticsAction", u"Edit", kNoShortCut, kNoShortCut, R::ColumnTools},
     {u"ColumnModeAction", u"Edit", K(scAlt | 'C'), kNoShortCut, R::TextEditor},
-    {u"InsertModeAction", u"Edit", K(VK_INSERT), kNoShortCut, R::TextEditor},
+    {u"InsertModeAction", u"Edit", K(VK_INSERT), kNoShortCut, R::TypingMode},
     {u"ReadOnlyAction", u"Edit", kNoShortCut, kNoShortCut, R::ReadOnly},
     {u"RefreshMemoAction", u"Edit", kNoShortCut, kNoShortCut, R::TextEditor},
     {u"DeleteWordAction", u"Edit", K(scCtrl | VK_DELETE), kNoShortCut, R::TextEditor},
@@ -219,6 +219,7 @@ bool CommandEnabled(CommandRule rule, const CommandState& s)
     case R::ColumnTools: return text && s.columnMode;
     case R::AnyDocument: return s.tabs > 0;
     case R::EditorExists: return s.editor;
+    case R::TypingMode: return s.editor && !s.syncEdit;
     case R::Delete: return text && s.canCopy;
     case R::SmartPaste: return s.editor && s.canPaste;
     case R::SyncEdit: return s.editor && (s.canCopy || s.syncEdit);

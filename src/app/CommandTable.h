@@ -20,6 +20,7 @@ enum class CommandRule : std::uint8_t {
     ColumnTools,     // text editor in column selection
     AnyDocument,     // at least one tab
     EditorExists,    // the tab in front holds an editor, whatever it shows
+    TypingMode,      // an editor, shown as text or in hex, not in sync edit
     Delete,          // text editor with something to copy
     SmartPaste,      // an editor and something to paste, the focus anywhere
     SyncEdit,        // an editor with something to copy, or in sync edit already

@@ -77,6 +77,9 @@ void TQXCustomMemo::KeyDown(std::uint16_t& Key, TShiftState Shift)
             OnKeyDown(this, Key, Shift);
         if (TQXHexView* view = OwnHexView())
             view->HexKeyDown(Key, Shift);
+        // Bytes are patched in place in overwrite mode: Insert switches it here too.
+        if (Key == VK_INSERT && FProcessShortcuts && !(Shift & (ssShift | ssCtrl | ssAlt)))
+            ToggleOverwrite();
         return;
     }
     TypePendingLeadSurrogate();

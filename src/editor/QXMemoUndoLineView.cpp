@@ -256,14 +256,12 @@ void MemoUndoView::SetDocumentLineMarks(const std::vector<LineMarks>& Marks)
 
 void MemoUndoView::BeginHexEdit()
 {
-    if (memo_.OnHexEditChange)
-        memo_.OnHexEditChange(&memo_, true);
+    hexEditSwitch_ = 1;
 }
 
 void MemoUndoView::EndHexEdit()
 {
-    if (memo_.OnHexEditChange)
-        memo_.OnHexEditChange(&memo_, false);
+    hexEditSwitch_ = 2;
 }
 
 } // namespace zelvo

@@ -2,20 +2,38 @@
 #include "editor/QXMemo.h"
 
 #include "textbuf/QXMemoUndo.h"
+#include "editor/QXMemoUndoView.h"
 #include "view/QXHexView.h"
 
 // An open sync-edit block is left first: its occurrences and corners would not survive the
 // text changing under them, and undo then takes back the block's change as one step.
+namespace {
+
+// The host reloads the document in its other form when a step went over a hex-editing
+// marker: only after the list's step is done, and before any further step meets records of
+// that form.
+void SwitchHexEditing(TQXCustomMemo& Memo)
+{
+    auto* view = dynamic_cast<zelvo::MemoUndoView*>(Memo.UndoView());
+    const int pending = view ? view->TakeHexEditSwitch() : 0;
+    if (pending != 0 && Memo.Events().OnHexEditChange)
+        Memo.Events().OnHexEditChange(&Memo, pending == 1);
+}
+
+} // namespace
+
 void TQXCustomMemo::Undo()
 {
     LeaveSyncBlockOutside(-1);
     FUndoList->Undo();
+    SwitchHexEditing(*this);
 }
 
 void TQXCustomMemo::Redo()
 {
     LeaveSyncBlockOutside(-1);
     FUndoList->Redo();
+    SwitchHexEditing(*this);
 }
 
 bool TQXCustomMemo::CanUndo() const

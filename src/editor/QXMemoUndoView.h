@@ -10,6 +10,7 @@
 #include "textbuf/QXMemoUndoReplace.h"
 
 #include <memory>
+#include <utility>
 
 class TQXCustomMemo;
 class TQXMemo;
@@ -153,8 +154,13 @@ public:
     void SetDocumentLineMarks(const std::vector<LineMarks>& Marks) override;
     void BeginHexEdit() override;
     void EndHexEdit() override;
+    // A hex-editing marker the last undo (1) or redo (2) stepped over, taken once: the
+    // control tells its host after the step, so that the host switches the view before any
+    // further step meets records made in the other form.
+    int TakeHexEditSwitch() { return std::exchange(hexEditSwitch_, 0); }
 
 private:
+    int hexEditSwitch_ = 0;
     CodePageUndoHost* Document() const;
     // Rows FirstRow .. LastRow, and the rows around them, out of every closed fold, and
     // the folds they head opened: rows put in or taken out there never leave hidden rows

@@ -100,8 +100,9 @@ public:
     // The selected units and their display characters, for the copies.
     zelvo::hexcopy::Selection CopySource();
     // Hex editing of the editor's document starts or ends: the start keeps what reopening
-    // the file as text needs; in a modified document both add a marker to the editor's undo
-    // list whose undo and redo fire OnHexEditChange, so stepping over it switches the view.
+    // the file as text needs; while there is a step to undo, both add a marker to the
+    // editor's undo list whose undo and redo fire OnHexEditChange, so stepping over it
+    // switches the view.
     struct TextModeState {
         unsigned FTextModeEncoding = 0;
         bool FTextModeEncodingBOM = false;

@@ -253,11 +253,18 @@ zelvo::hexcopy::Selection TQXHexView::CopySource()
 
 void TQXHexView::AddHexEditMarker()
 {
-    if (!FMemo.Modified())
+    // Every step that can be undone stays so across the switch, also in a document saved
+    // since: the marker tells undo to switch back before it reaches them.
+    TQXUndoList& list = *FMemo.GetInternalUndoList();
+    if (list.Pos() >= list.Count())
         return;
+    const bool modified = FMemo.Modified();
     auto record = std::make_unique<TEnterHexEditUndo>();
     record->SetUndoData(FMemo.UndoView(), FMemo.CurX(), FMemo.CurY(), FMemo.CurX(), FMemo.CurY(), u"", false);
-    FMemo.GetInternalUndoList()->Add(std::move(record));
+    list.Add(std::move(record));
+    // The same text in another form: a saved document stays saved.
+    if (!modified)
+        list.SetSavePosIndex(0);
 }
 
 void TQXHexView::HexEditBegin()

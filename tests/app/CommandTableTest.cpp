@@ -377,6 +377,11 @@ TEST(CommandTable, RulesOfTheWindowsOwnCommands)
         {"recording", [](CommandState& s) { s.macroRecording = true; }, u"MacroStopAction", true},
         {"recording", [](CommandState& s) { s.macroRecording = true; s.macroToPlay = true; }, u"MacroPlayAction", false},
         {"a macro", [](CommandState& s) { s.macroToPlay = true; }, u"MacroPlayAction", true},
+        // Insert and overwrite serve the hex view too: a binary is patched in place there.
+        {"hex view", [](CommandState& s) { s.hexView = true; }, u"InsertModeAction", true},
+        {"binary in hex", [](CommandState& s) { s.hexView = s.binary = true; }, u"InsertModeAction", true},
+        {"sync edit", [](CommandState& s) { s.syncEdit = true; }, u"InsertModeAction", false},
+        {"no editor", [](CommandState& s) { s.editor = false; }, u"InsertModeAction", false},
         {"no find text", [](CommandState&) {}, u"FindNextAction", false},
         {"a find text", [](CommandState& s) { s.findText = true; }, u"FindPreviousAction", true},
         {"nothing selected", [](CommandState& s) { s.canCopy = false; }, u"SyncEditModeAction", false},

@@ -7,6 +7,8 @@
 #include "platform/qt/QtMemoHost.h"
 #include "search/forms/SearchBars.h"
 #include "textbuf/MemIni.h"
+#include "textbuf/QXMemoStrings.h"
+#include "view/QXHexView.h"
 
 #include "TempDir.h"
 
@@ -277,6 +279,38 @@ TEST_F(MainFormStatus, ClicksToggleInsertAndColumnModeOnlyOnTheirPanels)
     EXPECT_EQ(Panel(zelvo::spSelectionMode), QStringLiteral("Column"));
     form.StatusBarClick(ClickX(zelvo::spSelectionMode));
     EXPECT_FALSE(memo->ColumnMode());
+}
+
+// A binary is patched in place: in the hex view the insert panel and Insert switch to
+// overwrite, typing then keeps the size, and the mode stays across the switch both ways.
+TEST_F(MainFormStatus, TheHexViewTypesOverInOverwriteMode)
+{
+    TQXMemo* memo = Open("b.txt", "0123456789abcdef");
+    form.StatusBarClick(ClickX(zelvo::spInsertMode));
+    ASSERT_TRUE(memo->Overwrite());
+    form.UpdateActions();
+    form.Action(QStringLiteral("ToggleHexViewAction"))->trigger();
+    ASSERT_TRUE(memo->HexView());
+    EXPECT_TRUE(memo->Overwrite()) << "kept across the switch";
+    EXPECT_EQ(Panel(zelvo::spInsertMode), QStringLiteral("Overwrite"));
+    memo->HexViewObject().HexGotoAddress(0, false);
+    for (char16_t c : std::u16string(u"deadbeef"))
+        memo->HexViewObject().HexKeyPress(c);
+    EXPECT_EQ(memo->Lines()->TotalHexCount(), 16);
+    EXPECT_EQ(memo->Lines()->Get(0).substr(0, 5), std::u16string(u"\xDE\xAD\xBE\xEF" u"4"));
+    // The panel switches the mode in the hex view too.
+    form.StatusBarClick(ClickX(zelvo::spInsertMode));
+    EXPECT_FALSE(memo->Overwrite());
+    EXPECT_EQ(Panel(zelvo::spInsertMode), QStringLiteral("Insert"));
+    form.UpdateActions();
+    EXPECT_TRUE(form.Action(QStringLiteral("InsertModeAction"))->isEnabled());
+    form.Action(QStringLiteral("InsertModeAction"))->trigger();
+    EXPECT_TRUE(memo->Overwrite());
+    form.UpdateActions();
+    form.Action(QStringLiteral("ToggleHexViewAction"))->trigger();
+    ASSERT_FALSE(memo->HexView());
+    EXPECT_TRUE(memo->Overwrite());
+    EXPECT_EQ(Panel(zelvo::spInsertMode), QStringLiteral("Overwrite"));
 }
 
 TEST_F(MainFormStatus, HintNamesTheCharacterOnlyOverTheCaretPanel)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
@@ -81,6 +83,67 @@ TEST_F(MainFormViewCommands, TheHexSwitchKeepsTheCaretOnItsCharacter)
         EXPECT_EQ(memo.CaretState().FCurY, 0);
         EXPECT_FALSE(memo.Modified());
     }
+}
+
+// Switching a text to bytes and back keeps what can be undone: undo steps back over the
+// bytes' edits into the hex view and out again to the text's own steps, and redo returns.
+TEST_F(MainFormViewCommands, TheHexSwitchKeepsTheUndoSteps)
+{
+    TQXMemo& memo = Open("u.txt", "abc\ndef\n");
+    memo.SetTextCursor(3, 0, true);
+    memo.InsertChar(u'X');
+    Run("ToggleHexViewAction");
+    ASSERT_TRUE(memo.BinaryMode());
+    memo.SetOverwrite(true);
+    memo.HexViewObject().HexGotoAddress(0, false);
+    for (char16_t c : std::u16string(u"41"))
+        memo.HexViewObject().HexKeyPress(c);
+    Run("ToggleHexViewAction");
+    ASSERT_FALSE(memo.HexView());
+    ASSERT_EQ(memo.MemoTextLF(), u"AbcX\ndef\n");
+    ASSERT_TRUE(memo.CanUndo());
+
+    // Back: into the hex view, the bytes' edit undone, out again, the typed X undone.
+    std::vector<std::u16string> texts{memo.MemoTextLF()};
+    std::vector<bool> hex{memo.HexView()};
+    for (int step = 0; step < 10 && memo.CanUndo(); ++step) {
+        memo.Undo();
+        texts.push_back(memo.MemoTextLF());
+        hex.push_back(memo.HexView());
+    }
+    ASSERT_GE(texts.size(), 4u);
+    EXPECT_EQ(texts.back(), u"abc\ndef\n");
+    EXPECT_FALSE(hex.back());
+    EXPECT_TRUE(hex[1]) << "the first undo goes back into the hex view";
+    EXPECT_NE(std::find(texts.begin(), texts.end(), u"abcX\ndef\n"), texts.end());
+    EXPECT_EQ(texts[texts.size() - 2], u"abcX\ndef\n") << "the typed X is the text's own last step";
+    EXPECT_FALSE(hex[hex.size() - 2]);
+    EXPECT_FALSE(memo.Modified());
+    // Forth again to where it was.
+    while (memo.CanRedo())
+        memo.Redo();
+    EXPECT_FALSE(memo.HexView());
+    EXPECT_EQ(memo.MemoTextLF(), u"AbcX\ndef\n");
+    EXPECT_TRUE(memo.Modified());
+    EXPECT_EQ(dir.Read("u.txt"), "abc\ndef\n");
+}
+
+// A saved document keeps its steps too, and the switch leaves it unmodified.
+TEST_F(MainFormViewCommands, TheHexSwitchOfASavedDocumentKeepsItsStepsAndStaysSaved)
+{
+    TQXMemo& memo = Open("s.txt", "abc");
+    memo.InsertChar(u'X');
+    memo.Saved(true);
+    ASSERT_FALSE(memo.Modified());
+    Run("ToggleHexViewAction");
+    EXPECT_FALSE(memo.Modified());
+    Run("ToggleHexViewAction");
+    EXPECT_FALSE(memo.Modified());
+    EXPECT_EQ(memo.MemoTextLF(), u"Xabc");
+    while (memo.CanUndo())
+        memo.Undo();
+    EXPECT_FALSE(memo.HexView());
+    EXPECT_EQ(memo.MemoTextLF(), u"abc");
 }
 
 // The setting changed while a document is shown in hex: each switch ends as it began.

@@ -2,9 +2,11 @@
 #include "HexViewFixture.h"
 
 #include "editor/EditorClipboard.h"
+#include "editor/EditorMessages.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/QXHexView.h"
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -178,7 +180,7 @@ TEST_F(HexViewEditTest, HexEditMarkersSwitchTheViewOnUndoAndRedo)
     memo->SetModified(false);
     std::vector<bool> calls;
     memo->Events().OnHexEditChange = [&](TObject*, bool begin) { calls.push_back(begin); };
-    // An unmodified document gets no marker.
+    // A document with nothing to undo gets no marker.
     memo->HexViewObject().HexEditBegin();
     memo->Undo();
     EXPECT_TRUE(calls.empty());
@@ -189,6 +191,46 @@ TEST_F(HexViewEditTest, HexEditMarkersSwitchTheViewOnUndoAndRedo)
     EXPECT_EQ(calls, std::vector<bool>{true});
     memo->Redo();
     EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+
+    // A saved document keeps its steps behind a marker too, and stays saved.
+    memo->Saved(true);
+    ASSERT_FALSE(memo->Modified());
+    memo->HexViewObject().HexEditEnd();
+    EXPECT_FALSE(memo->Modified());
+    memo->Undo();
+    EXPECT_EQ(calls, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(memo->CanUndo()) << "the steps before stay undoable";
+}
+
+// A binary is patched in place: Insert switches the hex view to overwrite, the caret becomes a
+// cell wide, and typed digits replace bytes without adding any.
+TEST_F(HexViewEditTest, InsertSwitchesToOverwriteWhichPatchesBytesInPlace)
+{
+    TQXHexView& v = Bytes(256, true);
+    memo->Options().FProcessShortcuts = true;
+    host->SetFocus();
+    const TRect insertCaret = host->GetCaret().Rect();
+    std::uint16_t key = VK_INSERT;
+    memo->KeyDown(key, 0);
+    ASSERT_TRUE(memo->Overwrite());
+    EXPECT_GT(host->GetCaret().Rect().Width(), insertCaret.Width());
+    EXPECT_EQ(host->GetCaret().Rect().Width(), v.CharWidth());
+    Type(v, u"deadbeef");
+    EXPECT_EQ(Row(0).size(), 256u);
+    EXPECT_EQ(memo->Lines()->TotalHexCount(), 256);
+    EXPECT_EQ(Row(0).substr(0, 5), std::u16string(u"\xDE\xAD\xBE\xEF\x04"));
+    EXPECT_EQ(v.CaretAddress(), 4);
+    // Shift+Insert and Ctrl+Insert are the clipboard's.
+    for (std::uint16_t shift : {std::uint16_t(ssShift), std::uint16_t(ssCtrl)}) {
+        key = VK_INSERT;
+        memo->KeyDown(key, shift);
+        EXPECT_TRUE(memo->Overwrite());
+    }
+    key = VK_INSERT;
+    memo->KeyDown(key, 0);
+    EXPECT_FALSE(memo->Overwrite());
+    Type(v, u"7");
+    EXPECT_EQ(Row(0).size(), 257u);
 }
 
 namespace {

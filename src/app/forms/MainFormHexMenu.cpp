@@ -10,7 +10,6 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QPoint>
-#include <QTimer>
 
 #include <functional>
 
@@ -150,14 +149,13 @@ void TMainForm::MemoContextPopup(zelvo::QtMemoHost* host, int x, int y)
 
 void TMainForm::HexEditChange(TQXMemo* memo)
 {
-    // The undo list is being walked: switch once it is done.
-    QTimer::singleShot(0, this, [this, memo] {
-        if (memo != FMemo)
-            return;
-        QAction* toggle = Action(QStringLiteral("ToggleHexViewAction"));
-        FHexSwitchFromUndo = true;
-        toggle->setChecked(!memo->HexView());
-        ToggleHexViewExecute(toggle->isChecked());
-        FHexSwitchFromUndo = false;
-    });
+    // The editor asks once its undo step is done: the next step must meet the document in
+    // the form its records were made in, so the switch happens now.
+    if (memo != FMemo)
+        return;
+    QAction* toggle = Action(QStringLiteral("ToggleHexViewAction"));
+    FHexSwitchFromUndo = true;
+    toggle->setChecked(!memo->HexView());
+    ToggleHexViewExecute(toggle->isChecked());
+    FHexSwitchFromUndo = false;
 }

@@ -13,6 +13,8 @@
 #include "textbuf/CharsetMap.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
+#include "textbuf/QXMemoUndoLineCommands.h"
 
 #include <QAction>
 #include <QDir>
@@ -577,6 +579,14 @@ bool TMainForm::ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap)
         return false;
     }
     const bool wasModified = memo->Modified();
+    // The steps of the other form stay undoable behind a hex-editing marker next to the list's
+    // position (just added, or just stepped over); without one they would meet text they
+    // were not made in.
+    const TQXUndoList& undo = *memo->GetInternalUndoList();
+    const auto marker = [&undo](int index) {
+        return index >= 0 && index < undo.Count() && dynamic_cast<const TEnterHexEditUndo*>(undo.Get(index));
+    };
+    const bool keepUndo = marker(undo.Pos()) || marker(undo.Pos() - 1);
     memo->SuspendThread(true);
     if (codePage == 0) {
         memo->SetBinaryMode(true);
@@ -590,7 +600,7 @@ bool TMainForm::ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap)
     SetSyntaxForExt(memo, codePage == 0 ? u".txt" : zelvo::LowerExtension(memo->FilePath()), true);
     std::istringstream in(bytes.str());
     try {
-        lines.LoadFromFile(zelvo::FileNameToNative(memo->FilePath()), true, &in);
+        lines.LoadFromFile(zelvo::FileNameToNative(memo->FilePath()), !keepUndo, &in);
     } catch (const std::exception& e) {
         Prompt(QString(), QString::fromUtf8(e.what()), mbOK, mtError);
     }
@@ -604,10 +614,11 @@ bool TMainForm::ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap)
     for (int row : linemarks)
         if (row < lines.Count())
             lines.GetLineAttribute(row)->SetLinemark(true);
-    // The text the user had not saved is still not saved.
-    if (wasModified)
+    // The text the user had not saved is still not saved; with the steps kept, their list
+    // knows where the saved text lies.
+    if (!keepUndo && wasModified)
         memo->MarkDocumentModified();
-    else
+    else if (!keepUndo)
         memo->SetModified(false);
     RequestActionUpdate(); // what can be saved has changed
     memo->UpdateFoldData(true);

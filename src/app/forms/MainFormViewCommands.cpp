@@ -235,6 +235,14 @@ void TMainForm::ToggleHexViewExecute(bool checked)
     if (checked)
         SetActiveMemoActive(false);
     TQXMemo* memo = FMemo;
+    // Insert or overwrite stays as it was: reading the bytes in again must not reset it.
+    const bool overwrite = memo && memo->Overwrite();
+    const auto keepTypingMode = [&] {
+        if (memo && memo->Overwrite() != overwrite) {
+            memo->SetOverwrite(overwrite);
+            UpdateStatusEditMode();
+        }
+    };
     if (memo) {
         const auto remembered = FHexTextModes.find(memo);
         const bool reloaded = remembered != FHexTextModes.end();
@@ -243,11 +251,15 @@ void TMainForm::ToggleHexViewExecute(bool checked)
             const int offset =
                 memo->TextFromPos(memo->CaretState().FCurX, memo->CaretState().FCurY) + MarkLength(*memo);
             const HexTextMode mode{static_cast<int>(memo->Lines()->FCodePage), memo->UseBOM(), memo->WordWrap()};
+            // The text's steps stay undoable behind a marker; undo meets it and switches back.
+            if (!FHexSwitchFromUndo)
+                memo->HexViewObject().HexEditBegin();
             if (ReloadAsTextOrHex(0, false, -1)) {
                 FHexTextModes.insert(memo, mode);
                 memo->SetHexView(true);
                 HexGotoAddress(*memo, offset);
             }
+            keepTypingMode();
             ShowHexViewState();
             return;
         }
@@ -256,6 +268,8 @@ void TMainForm::ToggleHexViewExecute(bool checked)
         if (!checked && reloaded) {
             const HexTextMode mode = *remembered;
             int offset = memo->HexViewObject().CaretAddress();
+            if (!FHexSwitchFromUndo)
+                memo->HexViewObject().HexEditEnd();
             memo->SetHexView(false);
             if (ReloadAsTextOrHex(mode.codePage, mode.useBOM, mode.wordWrap ? 1 : 0)) {
                 FHexTextModes.remove(memo);
@@ -266,6 +280,7 @@ void TMainForm::ToggleHexViewExecute(bool checked)
             } else {
                 memo->SetHexView(true);
             }
+            keepTypingMode();
             ShowHexViewState();
             return;
         }
@@ -275,6 +290,7 @@ void TMainForm::ToggleHexViewExecute(bool checked)
         memo->SetHexView(checked);
         PageControl1->update();
     }
+    keepTypingMode();
     ShowHexViewState();
 }
 
