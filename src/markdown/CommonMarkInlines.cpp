@@ -150,6 +150,9 @@ private:
     void addDelimiterRun(char16_t c, std::size_t length, std::u16string_view text);
     void processEmphasis(int bottom);
     void removeDelimiter(int index);
+    // Drops the brackets that left the stack from the top of FBrackets.
+    void dropRemovedBrackets();
+    bool insideBrackets();
     void parseLinkCloser();
     bool closeLink(int opener);
     bool readDestination(std::u16string& destination);
@@ -322,7 +325,10 @@ void TCMInlineParser::parseInlineItem()
     default:
         break;
     }
-    if (FOptions.Gfm && (parseExtendedAutolink() || parseEmailAutolink()))
+    // No autolink starts inside the text of a link that may still form: its "]" and
+    // destination would become part of the address ("[http://u](http://u)"), and a link
+    // inside a link is no HTML.
+    if (FOptions.Gfm && !insideBrackets() && (parseExtendedAutolink() || parseEmailAutolink()))
         return;
     FNodes.addText(c == 0 ? u'\xFFFD' : c);
     ++FPos;
@@ -435,10 +441,21 @@ void TCMInlineParser::processEmphasis(int bottom)
         removeDelimiter(FTop);
 }
 
-void TCMInlineParser::parseLinkCloser()
+void TCMInlineParser::dropRemovedBrackets()
 {
     while (!FBrackets.empty() && FStack[static_cast<std::size_t>(FBrackets.back())].Removed)
         FBrackets.pop_back();
+}
+
+bool TCMInlineParser::insideBrackets()
+{
+    dropRemovedBrackets();
+    return !FBrackets.empty();
+}
+
+void TCMInlineParser::parseLinkCloser()
+{
+    dropRemovedBrackets();
     ++FPos;
     if (FBrackets.empty()) {
         FNodes.addText(u']');
