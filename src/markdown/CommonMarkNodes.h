@@ -39,6 +39,11 @@ struct TCMTextNode {
     const std::u16string* attr(std::u16string_view name) const;
 };
 
+class TCMTextNodes;
+
+// The nodes as HTML, appended to out.
+void AppendNodesHtml(std::u16string& out, const TCMTextNodes& nodes);
+
 class TCMTextNodes {
 public:
     using iterator = std::list<TCMTextNode>::iterator;
