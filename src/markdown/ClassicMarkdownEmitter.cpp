@@ -5,6 +5,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -64,6 +65,14 @@ bool Closes(int closing, int found)
     default:
         return found == closing;
     }
+}
+
+// A link's text as its element and its reference key read it: line ends become spaces.
+std::u16string LinkText(std::u16string_view inner)
+{
+    std::u16string text(inner);
+    std::replace(text.begin(), text.end(), u'\n', u' ');
+    return text;
 }
 
 std::u16string Trimmed(std::u16string_view s)
@@ -126,10 +135,69 @@ struct TEmitter::TSpanText {
         return matches[open];
     }
 
+    // Reads of a link's parts that ran into the end of the text. A read from a later start
+    // meets the same characters (the starts follow a "<", "(", quote or "[", so they are
+    // never the escaped character of a backslash the earlier read passed) and fails the same
+    // way, so unclosed links in a row cost no rescans. Per kind, the earliest failed start.
+    struct TFailedReads {
+        int Angle = kNever, Title = kNever, Id = kNever, Plain = kNever;
+    };
+    static constexpr int kNever = 1 << 30;
+    static constexpr int kSkipped = -(1 << 30);
+
+    // A read up to one of a fixed set of stops, from start, remembered when it fails.
+    int readUntil(std::u16string& out, int start, std::u16string_view stops, int& failedFrom)
+    {
+        if (start >= failedFrom)
+            return -1;
+        const int end = TUtils::readUntil(out, s, start, stops);
+        if (end < 0)
+            failedFrom = start;
+        return end;
+    }
+
+    // A plain destination stops at white space or at a ")" that closes no "(" it opened. One
+    // that failed from an earlier start saw no white space after it, so a later one fails as
+    // well unless the nesting drops below its own level after it: the depth at each position
+    // and the least depth from there on tell at once.
+    int readMdLink(std::u16string& out, int start)
+    {
+        if (start >= failed.Plain) {
+            const std::size_t at = static_cast<std::size_t>(start - failed.Plain);
+            if (plainDepth[at] != kSkipped && plainLeast[at] >= plainDepth[at])
+                return -1;
+        }
+        const int end = TUtils::readMdLink(out, s, start);
+        if (end < 0 && start < failed.Plain)
+            notePlainFailure(start);
+        return end;
+    }
+
+    void notePlainFailure(int from)
+    {
+        const int n = static_cast<int>(s.size());
+        failed.Plain = from;
+        plainDepth.assign(static_cast<std::size_t>(n - from + 1), kSkipped);
+        int depth = 0;
+        for (int i = from; i < n; ++i) {
+            plainDepth[static_cast<std::size_t>(i - from)] = depth;
+            if (s[i] == u'\\' && i + 1 < n && TUtils::isEscapable(s[i + 1]))
+                ++i;
+            else
+                depth += s[i] == u'(' ? 1 : s[i] == u')' ? -1 : 0;
+        }
+        plainDepth.back() = depth;
+        plainLeast.assign(plainDepth.size(), depth);
+        for (std::size_t i = plainDepth.size() - 1; i-- > 0;)
+            plainLeast[i] = plainDepth[i] == kSkipped ? plainLeast[i + 1] : std::min(plainDepth[i], plainLeast[i + 1]);
+    }
+
     std::u16string s;
     TTagEnds tagEnds;
     std::vector<int> matches;
     TFound semicolon, greater, single, twin, special, schemeEnd, mailAt;
+    TFailedReads failed;
+    std::vector<int> plainDepth, plainLeast;
 };
 
 struct TEmitter::TLinkParse {
@@ -177,7 +245,16 @@ void TDecorator::closeImage(std::u16string& out) { out += u" />"; }
 
 void TEmitter::addLinkRef(std::u16string_view key, TLinkRef ref)
 {
+    FLongestRefKey = std::max(FLongestRefKey, key.size());
     linkRefs.insert_or_assign(TUtils::toLower(key), std::move(ref));
+}
+
+const TLinkRef* TEmitter::findLinkRefForText(std::u16string_view text) const
+{
+    // Lower-casing keeps the length, so a longer text names no reference.
+    if (text.size() > FLongestRefKey)
+        return nullptr;
+    return findLinkRef(LinkText(text));
 }
 
 const TLinkRef* TEmitter::findLinkRef(std::u16string_view key) const
@@ -459,10 +536,10 @@ bool TEmitter::parseLink(TSpanText& text, int start, bool image, TLinkParse& lin
     const int close = text.matchingBracket(open);
     if (close < 0)
         return false;
-    link.text.assign(s.substr(open + 1, close - open - 1));
-    for (char16_t& c : link.text)
-        if (c == u'\n')
-            c = u' ';
+    // The text is copied only for a link that completes: an outer bracket of many nested
+    // ones that forms no link must cost no pass over everything inside it.
+    const std::u16string_view inner = s.substr(open + 1, close - open - 1);
+    const auto implicitRef = [&] { return findLinkRefForText(inner); };
     const TLinkRef* ref = nullptr;
     int p = TUtils::skipSpaces(s, close + 1);
     const bool inlineForm = p >= 0 && s[p] == u'(';
@@ -471,16 +548,16 @@ bool TEmitter::parseLink(TSpanText& text, int start, bool image, TLinkParse& lin
         if (p < 0)
             return false;
         if (s[p] == u'<') {
-            p = TUtils::readUntil(link.address, s, p + 1, u">");
+            p = text.readUntil(link.address, p + 1, u">", text.failed.Angle);
             if (p < 0)
                 return false;
             ++p;
         } else {
-            p = TUtils::readMdLink(link.address, s, p);
+            p = text.readMdLink(link.address, p);
         }
         p = p < 0 ? -1 : TUtils::skipSpaces(s, p);
         if (p >= 0 && s[p] == u'"') {
-            p = TUtils::readUntil(link.title, s, p + 1, u"\"");
+            p = text.readUntil(link.title, p + 1, u"\"", text.failed.Title);
             p = p < 0 ? -1 : TUtils::skipSpaces(s, p + 1);
         }
         if (p < 0 || s[p] != u')')
@@ -488,13 +565,13 @@ bool TEmitter::parseLink(TSpanText& text, int start, bool image, TLinkParse& lin
         link.end = p;
     } else if (p >= 0 && s[p] == u'[') {
         std::u16string id;
-        const int idEnd = TUtils::readUntil(id, s, p + 1, u"]");
+        const int idEnd = text.readUntil(id, p + 1, u"]", text.failed.Id);
         if (idEnd < 0)
             return false;
-        ref = findLinkRef(id.empty() ? link.text : id);
+        ref = id.empty() ? implicitRef() : findLinkRef(id);
         link.end = idEnd;
     } else {
-        ref = findLinkRef(link.text);
+        ref = implicitRef();
         link.end = close;
     }
     if (ref) {
@@ -508,6 +585,7 @@ bool TEmitter::parseLink(TSpanText& text, int start, bool image, TLinkParse& lin
     }
     if (FConfig.FsafeMode && IsUnsafeTarget(link.address))
         link.address.clear();
+    link.text = LinkText(inner);
     return true;
 }
 

@@ -84,6 +84,8 @@ public:
     // Replaces a reference already known under the lower-cased key.
     void addLinkRef(std::u16string_view key, TLinkRef ref);
     const TLinkRef* findLinkRef(std::u16string_view key) const;
+    // The reference a link's own text names (line ends read as spaces), if any.
+    const TLinkRef* findLinkRefForText(std::u16string_view text) const;
     void emit(std::u16string& out, TMarkdownBlock& block);
     // A paragraph's text with its spans as HTML.
     void emitSpans(std::u16string& out, std::u16string_view text);
@@ -107,5 +109,6 @@ private:
     int readEntity(std::u16string& out, TSpanText& text, int start) const;
 
     std::map<std::u16string, TLinkRef> linkRefs;
+    std::size_t FLongestRefKey = 0;
     const TConfiguration& FConfig;
 };

@@ -153,6 +153,11 @@ int TUtils::skipSpaces(std::u16string_view s, int start)
     return -1;
 }
 
+bool TUtils::isEscapable(char16_t ch)
+{
+    return IsEscapable(ch);
+}
+
 int TUtils::escape(std::u16string& out, char16_t ch, int position)
 {
     if (IsEscapable(ch)) {

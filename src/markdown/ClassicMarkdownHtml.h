@@ -27,6 +27,8 @@ public:
     // After a backslash: a character that may be escaped is appended and position + 1 is
     // returned; otherwise the backslash is appended and position returned.
     static int escape(std::u16string& out, char16_t ch, int position);
+    // Whether a backslash before ch escapes it in a link's address, title or id.
+    static bool isEscapable(char16_t ch);
     // Copies up to the first of stops, reading backslash escapes; the stop's index or -1.
     static int readUntil(std::u16string& out, std::u16string_view s, int start, std::u16string_view stops);
     // A link address up to a space, an LF or a ")" that closes no "(" of the address.

@@ -63,6 +63,9 @@ public:
     std::u16string FText;
     // Filled by the inline pass; a code line gets one node of its escaped text.
     TCMTextNodes FNodes;
+    // The nodes' HTML, when the inline pass wrote it at once (FWritten) and let them go.
+    std::u16string FHtml;
+    bool FWritten = false;
 };
 
 class TCMParagraphBlock : public TCMContainerBlock {

@@ -38,6 +38,38 @@ bool IsAsciiAlnum(char16_t c)
     return IsAsciiLetter(c) || (c >= u'0' && c <= u'9');
 }
 
+bool IsMailChar(char16_t c)
+{
+    return IsAsciiAlnum(c) || c == u'+' || c == u'-' || c == u'.' || c == u'_' || c == u'@';
+}
+
+// A character that is text by itself wherever it stands: no inline item starts with it, and
+// it is neither white space nor NUL (which the text loop and the item handle).
+bool IsPlainText(char16_t c)
+{
+    switch (c) {
+    case 0:
+    case u' ':
+    case u'\t':
+    case u'\n':
+    case u'!':
+    case u'"':
+    case u'>':
+    case u'&':
+    case u'*':
+    case u'_':
+    case u'<':
+    case u'[':
+    case u'\\':
+    case u']':
+    case u'`':
+    case u'~':
+        return false;
+    default:
+        return true;
+    }
+}
+
 bool IsPunctCode(UChar32 code)
 {
     if (code < 128)
@@ -150,6 +182,9 @@ private:
     void addDelimiterRun(char16_t c, std::size_t length, std::u16string_view text);
     void processEmphasis(int bottom);
     void removeDelimiter(int index);
+    // Drops the brackets that left the stack from the top of FBrackets.
+    void dropRemovedBrackets();
+    bool insideBrackets();
     void parseLinkCloser();
     bool closeLink(int opener);
     bool readDestination(std::u16string& destination);
@@ -163,6 +198,11 @@ private:
     std::u16string readEntity();
     bool parseExtendedAutolink();
     bool parseEmailAutolink();
+    // Whether an extended or e-mail autolink could start at pos (an e-mail address is
+    // answered from its run's "@" positions, so it may say yes where the address fails).
+    bool autolinkMayStart(std::size_t pos);
+    // The run of address characters from `from`: its end and its "@" positions.
+    void scanMailRun(std::size_t from);
     void addLink(std::u16string href, std::u16string_view content);
     std::u16string safeTarget(std::u16string href) const;
     UChar32 codeBefore(std::size_t pos) const;
@@ -322,10 +362,52 @@ void TCMInlineParser::parseInlineItem()
     default:
         break;
     }
-    if (FOptions.Gfm && (parseExtendedAutolink() || parseEmailAutolink()))
+    // No autolink starts inside the text of a link that may still form: its "]" and
+    // destination would become part of the address ("[http://u](http://u)"), and a link
+    // inside a link is no HTML.
+    const bool autolinks = FOptions.Gfm && !insideBrackets();
+    if (autolinks && (parseExtendedAutolink() || parseEmailAutolink()))
         return;
-    FNodes.addText(c == 0 ? u'\xFFFD' : c);
-    ++FPos;
+    if (c == 0) {
+        FNodes.addText(u'\xFFFD');
+        ++FPos;
+        return;
+    }
+    // The characters after it that are plain text as well go with it in one piece: most of
+    // a document is such text, and one append costs far less than one item per character.
+    std::size_t end = FPos + 1;
+    while (end < FText.size() && IsPlainText(FText[end]) && !(autolinks && autolinkMayStart(end)))
+        ++end;
+    FNodes.addText(FText.substr(FPos, end - FPos));
+    FPos = end;
+}
+
+bool TCMInlineParser::autolinkMayStart(std::size_t pos)
+{
+    const char16_t c = FText[pos];
+    if (c == u'w' || c == u'h' || c == u'f') {
+        const std::u16string_view rest = FText.substr(pos);
+        for (std::u16string_view prefix : {u"www.", u"http://", u"https://", u"ftp://"})
+            if (rest.starts_with(prefix))
+                return true;
+    }
+    if (!IsMailChar(c) || c == u'@')
+        return false;
+    // An e-mail address needs an "@" further on in the same run of address characters.
+    if (pos >= FMailEnd)
+        scanMailRun(pos);
+    return std::lower_bound(FMailAts.begin(), FMailAts.end(), pos) != FMailAts.end();
+}
+
+void TCMInlineParser::scanMailRun(std::size_t from)
+{
+    FMailEnd = from;
+    FMailAts.clear();
+    while (FMailEnd < FText.size() && IsMailChar(FText[FMailEnd])) {
+        if (FText[FMailEnd] == u'@')
+            FMailAts.push_back(FMailEnd);
+        ++FMailEnd;
+    }
 }
 
 void TCMInlineParser::addDelimiterRun(char16_t c, std::size_t length, std::u16string_view text)
@@ -435,10 +517,21 @@ void TCMInlineParser::processEmphasis(int bottom)
         removeDelimiter(FTop);
 }
 
-void TCMInlineParser::parseLinkCloser()
+void TCMInlineParser::dropRemovedBrackets()
 {
     while (!FBrackets.empty() && FStack[static_cast<std::size_t>(FBrackets.back())].Removed)
         FBrackets.pop_back();
+}
+
+bool TCMInlineParser::insideBrackets()
+{
+    dropRemovedBrackets();
+    return !FBrackets.empty();
+}
+
+void TCMInlineParser::parseLinkCloser()
+{
+    dropRemovedBrackets();
     ++FPos;
     if (FBrackets.empty()) {
         FNodes.addText(u']');
@@ -865,21 +958,11 @@ bool TCMInlineParser::parseExtendedAutolink()
 
 bool TCMInlineParser::parseEmailAutolink()
 {
-    const auto isMailChar = [](char16_t c) {
-        return IsAsciiAlnum(c) || c == u'+' || c == u'-' || c == u'.' || c == u'_' || c == u'@';
-    };
-    if (!isMailChar(peek()) || peek() == u'@')
+    if (!IsMailChar(peek()) || peek() == u'@')
         return false;
     // Every start inside one run shares the run's end and its part after the "@".
-    if (FPos >= FMailEnd) {
-        FMailEnd = FPos;
-        FMailAts.clear();
-        while (FMailEnd < FText.size() && isMailChar(FText[FMailEnd])) {
-            if (FText[FMailEnd] == u'@')
-                FMailAts.push_back(FMailEnd);
-            ++FMailEnd;
-        }
-    }
+    if (FPos >= FMailEnd)
+        scanMailRun(FPos);
     const auto firstAt = std::lower_bound(FMailAts.begin(), FMailAts.end(), FPos);
     if (FMailAts.end() - firstAt != 1)
         return false;
@@ -929,18 +1012,22 @@ std::u16string PercentEncodeDestination(std::u16string_view destination)
     return out;
 }
 
-void ParseCommonMarkInlines(TCMContainerBlock& root, const TCMInlineOptions& options)
+void ParseCommonMarkInlines(TCMContainerBlock& root, const TCMInlineOptions& options, bool writeAtOnce)
 {
     struct TPending {
         TCMBlock* Block;
         bool Inline;
+        bool Write; // the HTML may be written at once
     };
-    std::vector<TPending> pending{{&root, true}};
+    std::vector<TPending> pending{{&root, true, writeAtOnce}};
+    std::u16string html; // one buffer for every block's HTML, so that each keeps only its size
     while (!pending.empty()) {
         const TPending item = pending.back();
         pending.pop_back();
         if (auto* text = dynamic_cast<TCMTextBlock*>(item.Block)) {
             text->FNodes = TCMTextNodes();
+            text->FHtml.clear();
+            text->FWritten = false;
             if (item.Inline)
                 TCMInlineParser(text->FText, text->FNodes, options).run();
             else {
@@ -948,9 +1035,19 @@ void ParseCommonMarkInlines(TCMContainerBlock& root, const TCMInlineOptions& opt
                 AppendEscapedHtml(escaped, text->FText);
                 text->FNodes.addText(escaped);
             }
+            if (item.Write) {
+                // Nodes and source text go at once: later blocks reuse their memory.
+                html.clear();
+                AppendNodesHtml(html, text->FNodes);
+                text->FHtml = html;
+                text->FNodes = TCMTextNodes();
+                text->FText = std::u16string();
+                text->FWritten = true;
+            }
         } else if (auto* container = dynamic_cast<TCMContainerBlock*>(item.Block)) {
+            const bool write = item.Write && !dynamic_cast<TCMHeadingBlock*>(container);
             for (auto& child : container->FBlocks)
-                pending.push_back({child.get(), container->parsesInlines()});
+                pending.push_back({child.get(), container->parsesInlines(), write});
         }
     }
 }

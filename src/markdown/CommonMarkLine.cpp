@@ -18,9 +18,22 @@ std::u16string TCMLine::focus() const
 {
     if (isEmpty())
         return {};
-    if (FCursor > FCol) // inside a tab
-        return std::u16string(static_cast<std::size_t>(FCol + widthAt(FPos, FCol) - FCursor), u' ') +
-               FLine.substr(FPos + 1);
+    if (FCursor > FCol) { // inside a tab
+        std::u16string rest(static_cast<std::size_t>(FCol + widthAt(FPos, FCol) - FCursor), u' ');
+        rest += FLine.substr(FPos + 1);
+        return rest;
+    }
+    return std::u16string(FLine.substr(FPos));
+}
+
+std::u16string_view TCMLine::focusView(std::u16string& spill) const
+{
+    if (isEmpty())
+        return {};
+    if (FCursor > FCol) {
+        spill = focus();
+        return spill;
+    }
     return FLine.substr(FPos);
 }
 

@@ -8,9 +8,10 @@
 
 class TCMLine {
 public:
+    // The line reads its text in place: the source outlives the lines.
     TCMLine(std::u16string_view text, int index) : FLine(text), FIndex(index) {}
 
-    const std::u16string& Text() const { return FLine; }
+    std::u16string_view Text() const { return FLine; }
     int Index() const { return FIndex; }
     int Cursor() const { return FCursor; }
 
@@ -18,6 +19,8 @@ public:
     void reset();
     // The rest of the line from the cursor, a partly passed tab's columns as spaces first.
     std::u16string focus() const;
+    // The same read in place, or in spill when the cursor stands inside a tab.
+    std::u16string_view focusView(std::u16string& spill) const;
     // The rest without its leading and trailing spaces and tabs, read in place.
     std::u16string_view trimmedRest() const;
     // Whether the rest holds nothing but white space and `mark` ("*", "-" or "_"), answered
@@ -47,7 +50,7 @@ public:
 private:
     int widthAt(std::size_t pos, int col) const;
 
-    std::u16string FLine;
+    std::u16string_view FLine;
     int FIndex;
     // FPos is the character holding the cursor's column, FCol the column it starts in.
     std::size_t FPos = 0;

@@ -2,6 +2,7 @@
 // The inline content of a CommonMark text block: a list of nodes, each a piece of finished
 // text or an opening or closing tag with its attributes. The emphasis pass inserts tags
 // between nodes and takes nodes out, so the list keeps its positions stable (std::list).
+#include <algorithm>
 #include <list>
 #include <string>
 #include <string_view>
@@ -27,12 +28,21 @@ struct TCMTextNode {
 
     bool isText() const { return FName.empty(); }
     bool isEmpty() const { return FContent.empty(); }
-    void removeChars(std::size_t n) { FContent.erase(0, n); }
+    // Deletes the first n characters. Only delimiter runs lose characters, and a run is one
+    // character repeated, so the last n go instead: erasing from the front would move the
+    // rest of the run each time, and matching a run of k characters two at a time would
+    // cost k squared.
+    void removeChars(std::size_t n) { FContent.resize(FContent.size() - std::min(n, FContent.size())); }
     // Turns the node into a tag: its text goes.
     void setName(std::u16string_view name);
     void setAttr(std::u16string_view name, std::u16string value);
     const std::u16string* attr(std::u16string_view name) const;
 };
+
+class TCMTextNodes;
+
+// The nodes as HTML, appended to out.
+void AppendNodesHtml(std::u16string& out, const TCMTextNodes& nodes);
 
 class TCMTextNodes {
 public:

@@ -46,8 +46,10 @@ void RenderNode(std::u16string& out, const TCMTextNode& node)
 
 void RenderText(std::u16string& out, const TCMTextBlock& text)
 {
-    for (const TCMTextNode& node : text.FNodes)
-        RenderNode(out, node);
+    if (text.FWritten)
+        out += text.FHtml;
+    else
+        AppendNodesHtml(out, text.FNodes);
 }
 
 void RenderChildrenJoined(std::u16string& out, const TCMContainerBlock& block)
@@ -209,7 +211,13 @@ void CloseContainer(std::u16string& out, const TCMContainerBlock& block)
 
 } // namespace
 
-std::u16string TCommonMarkEngine::render(const TCommonMarkDocument& document)
+void AppendNodesHtml(std::u16string& out, const TCMTextNodes& nodes)
+{
+    for (const TCMTextNode& node : nodes)
+        RenderNode(out, node);
+}
+
+std::u16string TCommonMarkEngine::render(const TCommonMarkDocument& document, std::size_t sizeHint)
 {
     struct TFrame {
         const TCMContainerBlock* Block;
@@ -218,6 +226,7 @@ std::u16string TCommonMarkEngine::render(const TCommonMarkDocument& document)
         bool BrokeLine = false; // an item's first child that is no tight paragraph came
     };
     std::u16string out;
+    out.reserve(sizeHint);
     std::vector<TFrame> stack{{&document, nullptr}};
     while (!stack.empty()) {
         TFrame& frame = stack.back();

@@ -61,7 +61,8 @@ bool HasOpenParagraph(const TCMContainerBlock& container)
 // start a block of its own. bulletLimit: how many leading spaces a bullet may have.
 bool CanBeLazy(const TCMLine& line, const TCMContainerBlock& container, int bulletLimit, bool orderedList)
 {
-    const std::u16string rest = line.focus();
+    std::u16string spill;
+    const std::u16string_view rest = line.focusView(spill);
     std::size_t spaces = 0;
     while (spaces < rest.size() && rest[spaces] == u' ')
         ++spaces;
@@ -159,7 +160,7 @@ int CellBoundaries(std::u16string_view text)
 void AddTableRow(TCMTableBlock& table, const TCMLine& line)
 {
     auto& row = table.add(std::make_unique<TCMTableRowBlock>(line.Index()));
-    const std::u16string& text = line.Text();
+    const std::u16string_view text = line.Text();
     std::u16string cell;
     auto addCell = [&] {
         row.add(std::make_unique<TCMTextBlock>(line.Index(), std::u16string(Trim(cell))));
@@ -321,23 +322,31 @@ TCommonMarkEngine::~TCommonMarkEngine() = default;
 
 std::unique_ptr<TCommonMarkDocument> TCommonMarkEngine::parse(std::u16string_view src, bool gfm, bool unsafe)
 {
+    return parse(src, gfm, unsafe, false);
+}
+
+std::unique_ptr<TCommonMarkDocument> TCommonMarkEngine::parse(std::u16string_view src, bool gfm, bool unsafe,
+                                                              bool writeAtOnce)
+{
     TCommonMarkEngine engine;
     engine.splitLines(src);
     engine.FGFMExtensions = gfm;
     auto document = std::make_unique<TCommonMarkDocument>();
     engine.parseBlocks(*document);
-    ParseCommonMarkInlines(*document, TCMInlineOptions{gfm, unsafe});
+    ParseCommonMarkInlines(*document, TCMInlineOptions{gfm, unsafe}, writeAtOnce);
     return document;
 }
 
 std::u16string TCommonMarkEngine::process(std::u16string_view src, bool gfm, bool unsafe)
 {
-    return render(*parse(src, gfm, unsafe));
+    // HTML is somewhat longer than its source: tags outweigh the marks they replace.
+    return render(*parse(src, gfm, unsafe, true), src.size() + src.size() / 4);
 }
 
 void TCommonMarkEngine::splitLines(std::u16string_view src)
 {
     // CR LF and a lone CR end a line as LF does; a final line end adds no empty line.
+    FLines.reserve(static_cast<std::size_t>(std::count(src.begin(), src.end(), u'\n')) + 1);
     std::size_t start = 0;
     while (start < src.size()) {
         const std::size_t end = std::min(src.find_first_of(u"\r\n", start), src.size());
@@ -462,8 +471,9 @@ void TCommonMarkEngine::parseParagraphLine(TCMLine& line, TCMContainerBlock& con
             paragraph->FClosed = true;
     } else if (paragraph) {
         std::u16string& text = paragraph->text().FText;
+        std::u16string spill;
         text += u'\n';
-        text += line.focus();
+        text += line.focusView(spill);
     } else {
         auto& added = container.add(std::make_unique<TCMParagraphBlock>(line.Index()));
         added.add(std::make_unique<TCMTextBlock>(line.Index(), line.focus()));
@@ -647,7 +657,7 @@ bool TCommonMarkEngine::parseFencedCode(TCMLine& line, TCMContainerBlock& contai
 
 bool TCommonMarkEngine::parseTable(TCMLine& line, TCMContainerBlock& container)
 {
-    const std::u16string& header = line.Text();
+    const std::u16string_view header = line.Text();
     const TCMLine* delimiter = peekLine();
     if (Trim(header).empty() || CountPipes(header).Pipes == 0 || !delimiter)
         return false;
@@ -672,7 +682,7 @@ bool TCommonMarkEngine::parseTable(TCMLine& line, TCMContainerBlock& container)
         from = bar + 1;
     }
     for (const TCMLine* row; (row = peekLine()) != nullptr;) {
-        const std::u16string& next = row->Text();
+        const std::u16string_view next = row->Text();
         if (Trim(next).empty() || next.starts_with(u'>') || next.starts_with(u'#') ||
             next.starts_with(u'~') || next.starts_with(u"   "))
             break;

@@ -25,13 +25,18 @@ public:
     // keeps every link target. The caller owns the document.
     static std::unique_ptr<TCommonMarkDocument> parse(std::u16string_view src, bool gfm, bool unsafe = false);
     // The document as an HTML fragment whose lines end with LF.
-    static std::u16string render(const TCommonMarkDocument& document);
+    // sizeHint: room to reserve for the HTML (the source's length is a fair guess).
+    static std::u16string render(const TCommonMarkDocument& document, std::size_t sizeHint = 0);
     static std::u16string process(std::u16string_view src, bool gfm, bool unsafe = false);
 
 private:
     struct TFrame;
 
     TCommonMarkEngine();
+    // parse; with writeAtOnce every text block outside a heading holds its HTML in place of
+    // its nodes, so that a whole conversion never keeps the nodes of all blocks at once.
+    static std::unique_ptr<TCommonMarkDocument> parse(std::u16string_view src, bool gfm, bool unsafe,
+                                                      bool writeAtOnce);
     void splitLines(std::u16string_view src);
     bool hasMoreLines() const { return FCurrentLine + 1 < static_cast<int>(FLines.size()); }
     TCMLine& nextLine();

@@ -172,6 +172,35 @@ TEST(CommonMarkHtmlTest, ExtendedAutolinks)
     ExpectHtml({{"see www.x.org", "<p>see www.x.org</p>\n"}, {"a@b.c", "<p>a@b.c</p>\n"}}, false, false);
 }
 
+// Links as README files write them: an address as its own link text, a badge, an address
+// inside longer link text, a mail link, an image named after its file. No autolink starts
+// inside the text of a link (its "]" and destination would join the address, and a link in
+// a link is no HTML) nor inside brackets that may still become one; outside them it does.
+TEST(CommonMarkHtmlTest, NoAutolinkInsideLinkText)
+{
+    ExpectParagraphs({
+        {"[http://u](http://u)", "<a href=\"http://u\">http://u</a>"},
+        {"[https://github.com/owner/project](https://github.com/owner/project)",
+         "<a href=\"https://github.com/owner/project\">https://github.com/owner/project</a>"},
+        {"[www.example.com](https://www.example.com/)", "<a href=\"https://www.example.com/\">www.example.com</a>"},
+        {"[![Build Status](https://ci.example.org/owner/project.svg?branch=main)](https://ci.example.org/owner/project)",
+         "<a href=\"https://ci.example.org/owner/project\"><img src=\"https://ci.example.org/owner/project.svg?branch=main\" "
+         "alt=\"Build Status\" /></a>"},
+        {"Documentation: [https://project.example.io/en/latest/](https://project.example.io/en/latest/).",
+         "Documentation: <a href=\"https://project.example.io/en/latest/\">https://project.example.io/en/latest/</a>."},
+        {"See the [guide at https://example.org/guide](https://example.org/guide) for details.",
+         "See the <a href=\"https://example.org/guide\">guide at https://example.org/guide</a> for details."},
+        {"Mail [maintainer@example.org](mailto:maintainer@example.org) with questions.",
+         "Mail <a href=\"mailto:maintainer@example.org\">maintainer@example.org</a> with questions."},
+        {"![https://example.org/logo.png](https://example.org/logo.png)",
+         "<img src=\"https://example.org/logo.png\" alt=\"https://example.org/logo.png\" />"},
+        {"Visit https://example.org or [the site](https://example.org).",
+         "Visit <a href=\"https://example.org\">https://example.org</a> or <a href=\"https://example.org\">the site</a>."},
+        {"[see https://example.org]", "[see https://example.org]"},
+        {"[a](u) www.example.org", "<a href=\"u\">a</a> <a href=\"http://www.example.org\">www.example.org</a>"},
+    });
+}
+
 TEST(CommonMarkHtmlTest, BreaksEscapesAndEntities)
 {
     ExpectParagraphs({

@@ -1,43 +1,17 @@
 #include "markdown/MarkdownCommonMark.h"
+#include "Growth.h"
 #include "Repeat.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <ctime>
-#include <functional>
 #include <string>
-#include <vector>
 
 namespace {
 
-// Processor time of one conversion, the least of three so that a moment's disturbance
-// does not count.
-double SecondsFor(const std::u16string& source)
-{
-    double best = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        const std::clock_t start = std::clock();
-        const std::u16string html = TCommonMarkEngine::process(source, true, round == 1);
-        const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-        EXPECT_FALSE(html.empty());
-        best = std::min(best, seconds);
-    }
-    return best;
-}
-
-struct Growth {
-    const char* name;
-    std::function<std::u16string(std::size_t)> source; // grows with its argument
-};
-
-// Inputs made to defeat a naive inline pass: each is converted at one size and at sixteen
-// times that size. Work in proportion to the size grows about sixteenfold (somewhat more
-// once the larger text no longer fits the caches); work that grows with its square would
-// grow 256-fold, so a ratio well below that shows none.
+// Inputs made to defeat a naive inline pass (Growth.h).
 TEST(CommonMarkPathologicalTest, WorkGrowsInProportionToTheInput)
 {
-    const std::vector<Growth> inputs = {
+    const std::vector<TGrowthCase> inputs = {
         {"nested brackets", [](std::size_t n) { return Repeat(u"[", n) + u"a" + Repeat(u"]", n); }},
         {"unclosed brackets", [](std::size_t n) { return Repeat(u"[a ", n); }},
         {"links after open brackets", [](std::size_t n) { return Repeat(u"[", n) + Repeat(u"[a](b) ", n); }},
@@ -65,16 +39,23 @@ TEST(CommonMarkPathologicalTest, WorkGrowsInProportionToTheInput)
         {"one long word", [](std::size_t n) { return Repeat(u"a", 4 * n) + u"@b"; }},
         {"autolink starts", [](std::size_t n) { return Repeat(u"www.", n); }},
         {"nested quotes", [](std::size_t n) { return Repeat(u">", n) + u" a\n"; }},
+        // Matching runs two characters at a time from their inner ends.
+        {"nested strong stars", [](std::size_t n) { return Repeat(u"*", 4 * n) + u"a" + Repeat(u"*", 4 * n); }},
+        {"nested strong underscores",
+         [](std::size_t n) { return Repeat(u"_", 4 * n) + u"a" + Repeat(u"_", 4 * n); }},
+        {"link closers without openers", [](std::size_t n) { return Repeat(u"a]", n); }},
+        {"link openers without closers", [](std::size_t n) { return Repeat(u"[a", n); }},
+        {"brackets and parentheses", [](std::size_t n) { return Repeat(u"[ (](", n); }},
+        {"nested links", [](std::size_t n) { return Repeat(u"[", n) + u"a" + Repeat(u"](b)", n); }},
+        {"nested images", [](std::size_t n) { return Repeat(u"![", n) + u"a" + Repeat(u"](b)", n); }},
+        {"autolinks in brackets", [](std::size_t n) { return Repeat(u"[http://a.b/", n) + Repeat(u"]", n); }},
+        {"NUL characters", [](std::size_t n) { return Repeat(std::u16string(u"abc\0de\0", 8), n); }},
+        {"unclosed comments", [](std::size_t n) { return u"</" + Repeat(u"<!--", n); }},
+        {"wide table", [](std::size_t n) { return Repeat(u"|a", n) + u"|\n" + Repeat(u"|-", n) + u"|\n"; }},
         {"nested lists", [](std::size_t n) { return Repeat(u"- ", n) + u"a\n"; }},
     };
-    const std::size_t small = 10'000;
-    for (const Growth& input : inputs) {
-        // The small size is measured after one warming run.
-        SecondsFor(input.source(small));
-        const double base = std::max(SecondsFor(input.source(small)), 0.0005);
-        const double large = SecondsFor(input.source(16 * small));
-        EXPECT_LT(large / base, 120.0) << input.name << ": " << base << " s, then " << large << " s";
-    }
+    ExpectWorkInProportion(
+        [](const std::u16string& text, bool unsafe) { return TCommonMarkEngine::process(text, true, unsafe); }, inputs);
 }
 
 TEST(CommonMarkPathologicalTest, FiftyThousandNestedQuotes)
@@ -91,6 +72,8 @@ TEST(CommonMarkPathologicalTest, DeepNestingKeepsItsText)
               u"<p>" + Repeat(u"[", depth) + u"a" + Repeat(u"]", depth) + u"</p>\n");
     EXPECT_EQ(TCommonMarkEngine::process(Repeat(u"*", depth) + u"a", true),
               u"<p>" + Repeat(u"*", depth) + u"a</p>\n");
+    EXPECT_EQ(TCommonMarkEngine::process(Repeat(u"*", 2 * depth + 1) + u"a" + Repeat(u"*", 2 * depth + 1), true),
+              u"<p><em>" + Repeat(u"<strong>", depth) + u"a" + Repeat(u"</strong>", depth) + u"</em></p>\n");
     std::u16string nested = u"<p>" + Repeat(u"<em>a ", depth) + Repeat(u"a</em> ", depth);
     nested.back() = u'<';
     EXPECT_EQ(TCommonMarkEngine::process(Repeat(u"*a ", depth) + Repeat(u"a* ", depth), true),

@@ -1,0 +1,50 @@
+#include "markdown/MarkdownDaringFireball.h"
+#include "Growth.h"
+#include "Repeat.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::u16string Convert(const std::u16string& text, bool unsafe)
+{
+    TMarkdownDaringFireball processor;
+    processor.SetUnSafe(unsafe);
+    return processor.process(text);
+}
+
+// Inputs made to defeat a naive span scanner (Growth.h).
+TEST(ClassicMarkdownPathologicalTest, WorkGrowsInProportionToTheInput)
+{
+    const std::vector<TGrowthCase> inputs = {
+        {"nested brackets", [](std::size_t n) { return Repeat(u"[", n) + u"a" + Repeat(u"]", n); }},
+        {"nested brackets with references",
+         [](std::size_t n) { return Repeat(u"[", n) + u"a" + Repeat(u"]", n) + u"\n\n[a]: /u\n"; }},
+        {"nested references", [](std::size_t n) { return Repeat(u"[", n) + u"a" + Repeat(u"][]", n); }},
+        {"unclosed brackets", [](std::size_t n) { return Repeat(u"[a ", n); }},
+        {"link closers without openers", [](std::size_t n) { return Repeat(u"a]", n); }},
+        {"unclosed links", [](std::size_t n) { return Repeat(u"[a](b", n); }},
+        {"unclosed references", [](std::size_t n) { return Repeat(u"[a][b", n); }},
+        {"emphasis openers", [](std::size_t n) { return Repeat(u"_a ", n); }},
+        {"grave accents", [](std::size_t n) { return Repeat(u"`", 4 * n); }},
+        {"angle brackets", [](std::size_t n) { return Repeat(u"<", 4 * n); }},
+        {"ampersands", [](std::size_t n) { return Repeat(u"&", 4 * n); }},
+        {"quotes", [](std::size_t n) { return Repeat(u"> a\n", n); }},
+        {"list items", [](std::size_t n) { return Repeat(u"* a\n", n); }},
+    };
+    ExpectWorkInProportion(Convert, inputs);
+}
+
+// The outer brackets form no link and stay as text around the inner ones.
+TEST(ClassicMarkdownPathologicalTest, NestedBracketsKeepTheirText)
+{
+    constexpr std::size_t depth = 50'000;
+    EXPECT_EQ(Convert(Repeat(u"[", depth) + u"a" + Repeat(u"]", depth), false),
+              u"<p>" + Repeat(u"[", depth) + u"a" + Repeat(u"]", depth) + u"</p>\n");
+    EXPECT_EQ(Convert(Repeat(u"[", depth) + u"a" + Repeat(u"]", depth) + u"\n\n[a]: /u\n", false),
+              u"<p>" + Repeat(u"[", depth - 1) + u"<a href=\"/u\">a</a>" + Repeat(u"]", depth - 1) + u"</p>\n");
+}
+
+} // namespace
