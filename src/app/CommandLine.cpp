@@ -232,12 +232,21 @@ std::string EncodeHandOverAnswer(std::uint32_t answer)
     return out;
 }
 
+std::uint32_t HandOverMaxBytes(std::uint32_t code)
+{
+    switch (code) {
+    case kHandOverFiles: return kHandOverMaxFileListBytes;
+    case kHandOverPaste: return kHandOverMaxPasteBytes;
+    default: return kHandOverMaxOtherBytes;
+    }
+}
+
 FrameRead ReadHandOverFrame(std::string& bytes, HandOverFrame& frame)
 {
     if (bytes.size() < 8)
         return FrameRead::Incomplete;
     const std::uint32_t length = GetWord(bytes, 4);
-    if (length % 2 != 0 || length > kHandOverMaxBytes)
+    if (length % 2 != 0 || length > HandOverMaxBytes(GetWord(bytes, 0)))
         return FrameRead::Invalid;
     if (bytes.size() - 8 < length)
         return FrameRead::Incomplete;

@@ -62,8 +62,13 @@ inline constexpr std::uint32_t kHandOverPaste = 1009;
 inline constexpr std::uint32_t kHandOverAnswer = 2001;
 // The answer while no window has registered yet: the sender tries again.
 inline constexpr std::uint32_t kHandOverNotYet = 0;
-// Larger frames are refused: nobody hands over more than this in one go.
-inline constexpr std::uint32_t kHandOverMaxBytes = 64u << 20;
+// Larger frames are refused, each kind by its own measure, as soon as their length is read:
+// a list of names (two million characters: thousands of long paths), a paste (eight
+// million characters), and nothing worth more than a few words for any other code.
+inline constexpr std::uint32_t kHandOverMaxFileListBytes = 4u << 20;
+inline constexpr std::uint32_t kHandOverMaxPasteBytes = 16u << 20;
+inline constexpr std::uint32_t kHandOverMaxOtherBytes = 4u << 10;
+std::uint32_t HandOverMaxBytes(std::uint32_t code);
 
 // The per-user socket of the running instance: mapName and the user id, in
 // $XDG_RUNTIME_DIR when that folder exists, else in $TMPDIR or /tmp.
@@ -79,7 +84,7 @@ struct HandOverFrame {
 };
 enum class FrameRead : std::uint8_t { Incomplete, Complete, Invalid };
 // The first frame of bytes; Complete takes its bytes off the front. An odd length or one
-// above kHandOverMaxBytes is Invalid.
+// above HandOverMaxBytes(code) is Invalid.
 FrameRead ReadHandOverFrame(std::string& bytes, HandOverFrame& frame);
 // The answer word, once four bytes are there.
 std::optional<std::uint32_t> ReadHandOverAnswer(std::string_view bytes);

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 namespace zelvo {
 
@@ -49,12 +50,13 @@ bool Boolean(const pugi::xml_attribute& a, bool def)
     return a ? std::string_view(a.value()) == "true" : def;
 }
 
-// The stamp is written as the number it is, with "." whatever the locale, and read back the
-// same way: a text the reader cannot take (an old date-time text) counts as no stamp.
+// The stamp is written as the number it is, with "." whatever the locale, in the fewest
+// digits that read back as the same number; a text the reader cannot take (an old date-time
+// text) counts as no stamp.
 std::string Number(double value)
 {
     char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
@@ -194,6 +196,52 @@ void WriteEntry(pugi::xml_node node, TFileInfo f)
     }
 }
 
+// Whether the bytes hold the end of the element whose name starts at `name`: its "/>", or
+// the ">" of its end tag, with its attributes' quoted values skipped.
+bool ElementEnds(std::string_view bytes, std::size_t name)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t i = name;
+    while (i < bytes.size() && !blank(bytes[i]) && bytes[i] != '/' && bytes[i] != '>')
+        ++i;
+    while (i < bytes.size()) {
+        const char c = bytes[i];
+        if (c == '/')
+            return bytes.substr(i, 2) == "/>";
+        if (c == '>') {
+            const std::size_t close = bytes.find("</", i);
+            return close != std::string_view::npos && bytes.find('>', close) != std::string_view::npos;
+        }
+        if (c == '"' || c == '\'') {
+            const std::size_t quote = bytes.find(c, i + 1);
+            if (quote == std::string_view::npos)
+                return false;
+            i = quote;
+        }
+        ++i;
+    }
+    return false;
+}
+
+// The File entries of the document that the file holds whole. After a parse error the
+// document holds what came before it: every entry followed by another one is whole, and the
+// last one only if the bytes hold its end.
+std::vector<pugi::xml_node> CompleteEntries(const pugi::xml_document& doc, const pugi::xml_parse_result& parsed,
+                                            std::string_view bytes)
+{
+    std::vector<pugi::xml_node> entries;
+    const pugi::xml_node root = doc.child("Files");
+    for (const pugi::xml_node node : root.children("File"))
+        entries.push_back(node);
+    if (parsed || entries.empty() || entries.back().next_sibling())
+        return entries;
+    // offset_debug points at the name, just past the "<".
+    const std::ptrdiff_t name = entries.back().offset_debug();
+    if (name < 1 || !ElementEnds(bytes, static_cast<std::size_t>(name)))
+        entries.pop_back();
+    return entries;
+}
+
 } // namespace
 
 TFileQue::TFileQue(std::u16string dataFolder, std::string* loadError) : FDataFolder(std::move(dataFolder))
@@ -248,17 +296,23 @@ void TFileQue::LoadFile(std::string* error)
     }
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(bytes->data(), bytes->size());
+    const std::vector<pugi::xml_node> entries = CompleteEntries(doc, parsed, *bytes);
     if (!parsed) {
+        // A file cut short (a crash while it was written, a full disk) still holds the
+        // entries before the damage. The damaged file is kept for a look, as the next save
+        // writes only what could be read.
+        std::string keepError;
+        const bool kept = WriteFileAtomic(name + u".bad", *bytes, &keepError);
         if (error)
-            *error = Utf8(name) + ": " + parsed.description();
-        return;
+            *error = Utf8(name) + ": " + parsed.description() + " at byte " + std::to_string(parsed.offset) + "; " +
+                     std::to_string(entries.size()) + " entries read before it; " +
+                     (kept ? "the file is kept as " + Utf8(name) + ".bad" : keepError);
     }
-    const pugi::xml_node root = doc.child("Files");
-    if (!root || !root.first_child())
+    if (entries.empty())
         return;
     const bool merging = !FInfoList.empty();
     FFileDate = FileTimeStampOf(name);
-    for (const pugi::xml_node node : root.children("File")) {
+    for (const pugi::xml_node node : entries) {
         const std::u16string local = Text(node.attribute("LocalFile"), u"New.txt");
         // This window's entry wins over the one another window wrote.
         if (merging && Find(local))

@@ -1,6 +1,7 @@
 #include "app/Recovery.h"
 
 #include "platform/FileIO.h"
+#include "platform/IniDocument.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
@@ -129,19 +130,41 @@ std::u16string RecoveryCopyName(std::u16string_view pass, int tab, std::u16strin
     name += u'_';
     name += Utf8ToUtf16(std::to_string(tab));
     name += u'_';
+    const std::size_t prefix = name.size();
     name += FileNamePart(documentPath);
-    return name;
+    std::replace(name.begin(), name.end(), u'\0', u'_'); // no file name holds one
+    // The pass and the tab make the name unique; the document's name only helps a person
+    // looking into the folder, so it gives way where the whole would pass the file system's
+    // limit. The end of the stem goes first, keeping a short extension.
+    const auto bytes = [](std::u16string_view s) { return FileNameToNative(s).size(); };
+    if (bytes(name) <= kMaxFileNameBytes)
+        return name;
+    std::u16string extension;
+    if (const auto dot = name.rfind(u'.'); dot != std::u16string::npos && dot > prefix && name.size() - dot <= 16)
+        extension = name.substr(dot);
+    std::u16string stem = name.substr(0, name.size() - extension.size());
+    while (!stem.empty() && bytes(stem) + bytes(extension) > kMaxFileNameBytes) {
+        // Never half a surrogate pair.
+        const bool pair = stem.size() >= 2 && stem.back() >= 0xDC00 && stem.back() <= 0xDFFF &&
+                          stem[stem.size() - 2] >= 0xD800 && stem[stem.size() - 2] <= 0xDBFF;
+        stem.resize(stem.size() - (pair ? 2 : 1));
+    }
+    return stem + extension;
 }
 
+// Values are written escaped as the settings files write them (line breaks, a blank at
+// either end, DEL), so that a document's name of any characters reads back as itself and
+// no name can make a line of its own.
 std::string FormatRecoveryList(const std::vector<RecoveryRecord>& records)
 {
+    const auto value = [](std::u16string_view v) { return Utf16ToUtf8(EncodeIniValue(v)); };
     std::string text = "\xEF\xBB\xBF";
     for (std::size_t i = 0; i < records.size(); ++i) {
         const RecoveryRecord& r = records[i];
         text += "[" + std::to_string(i) + "]\r\n";
-        text += "Name=" + Utf16ToUtf8(r.name) + "\r\n";
-        text += "Path=" + Utf16ToUtf8(r.path) + "\r\n";
-        text += "Remote=" + Utf16ToUtf8(r.remote) + "\r\n";
+        text += "Name=" + value(r.name) + "\r\n";
+        text += "Path=" + value(r.path) + "\r\n";
+        text += "Remote=" + value(r.remote) + "\r\n";
         text += std::string("Modified=") + (r.modified ? "-1" : "0") + "\r\n";
         text += "DateTime=" + (r.stamp != 0 ? Utf16ToUtf8(FormatStampText(r.stamp)) : std::string()) + "\r\n";
         text += "\r\n";
@@ -179,9 +202,9 @@ std::vector<RecoveryRecord> ParseRecoveryList(std::string_view text)
             return std::string(def);
         };
         RecoveryRecord r;
-        r.name = Utf8ToUtf16(value("Name", ""));
-        r.path = Utf8ToUtf16(value("Path", ""));
-        r.remote = Utf8ToUtf16(value("Remote", ""));
+        r.name = DecodeIniValue(Utf8ToUtf16(value("Name", "")));
+        r.path = DecodeIniValue(Utf8ToUtf16(value("Path", "")));
+        r.remote = DecodeIniValue(Utf8ToUtf16(value("Remote", "")));
         const std::string modified = value("Modified", "-1");
         r.modified = modified != "0" && modified != "false" && modified != "False";
         r.stamp = ParseStampText(Utf8ToUtf16(value("DateTime", "")));

@@ -1,6 +1,7 @@
 #pragma once
 // Crash recovery: the list of open documents and copies of the unsaved ones, kept in the
 // settings folder's "temp/" while the user is idle, and read back at the next start.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -62,7 +63,10 @@ std::u16string FormatStampText(double stamp);
 double ParseStampText(std::u16string_view text);
 // More than 0.00008 day (about 6.9 s) apart.
 bool StampsDiffer(double a, double b);
-// A copy's name, unique in its set: the pass, the tab and the document's file name.
+// The longest name of a file that Linux file systems take, in bytes.
+inline constexpr std::size_t kMaxFileNameBytes = 255;
+// A copy's name, unique in its set: the pass, the tab and the document's file name, the
+// latter shortened where the whole would pass kMaxFileNameBytes.
 std::u16string RecoveryCopyName(std::u16string_view pass, int tab, std::u16string_view documentPath);
 
 // The recovery folder. A set is committed by writing its list under a temporary name and

@@ -189,13 +189,15 @@ CommandShortcuts ParseShortcutFileValue(std::u16string_view value)
     std::u16string secondary(split == std::u16string_view::npos ? std::u16string_view() : value.substr(split + 1));
     primary = Replaced(std::move(primary), u'_', u' ');
     secondary = Replaced(std::move(secondary), u'_', u' ');
-    // Older files gave two commands shortcuts that the editor now uses for itself.
-    if (primary == u"Shift+Alt+Up")
-        primary = u"Shift+Alt+F3";
-    else if (primary == u"Shift+Alt+Down")
-        primary = u"Alt+F3";
     // The secondary is read like the primary, so a number-pad key written there comes back.
-    return {TextToShortCutEx(primary), TextToShortCutEx(secondary)};
+    CommandShortcuts read{TextToShortCutEx(primary), TextToShortCutEx(secondary)};
+    // Older files gave two commands shortcuts that the editor now uses for itself: the keys
+    // are compared, not their spelling, which the reader takes in any letter case.
+    if (read.primary == (scShift | scAlt | VK_UP))
+        read.primary = scShift | scAlt | (VK_F1 + 2);
+    else if (read.primary == (scShift | scAlt | VK_DOWN))
+        read.primary = scAlt | (VK_F1 + 2);
+    return read;
 }
 
 bool SaveShortcuts(const std::u16string& fileName, const std::vector<NamedShortcuts>& commands, std::string* error)

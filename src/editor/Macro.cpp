@@ -7,6 +7,8 @@
 
 
 #include <sys/stat.h>
+#include <optional>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -219,17 +221,51 @@ bool TMacroHolder::LoadMacro(std::u16string_view Name)
 
 namespace zelvo {
 
+namespace {
+
+// A line's macro name: the text before its last "|", as the shortcut after it is a number
+// and a name may hold a "|" of its own. Empty for a line without one.
+std::optional<std::u16string_view> ListedName(std::u16string_view line)
+{
+    const std::size_t bar = line.rfind(u'|');
+    return bar == std::u16string_view::npos ? std::nullopt : std::optional(line.substr(0, bar));
+}
+
+// The list's lines. A NUL (a damaged file) ends a text for the string list; here it would
+// take every later macro off the list at the next write, and no name holds one.
+void LoadList(TElWideStringList& list, std::u16string_view macroFolder)
+{
+    list.Clear();
+    if (auto bytes = ReadFileBytes(MacroListFile(macroFolder))) {
+        std::u16string text = DecodeText(*bytes).text;
+        std::erase(text, u'\0');
+        list.SetTextStr(text);
+    }
+}
+
+} // namespace
+
 void AddMacroToList(std::u16string_view macroFolder, std::u16string_view name, int32_t shortcut)
 {
     MakeDirectories(macroFolder);
     auto file = MacroListFile(macroFolder);
     TElWideStringList list;
-    LoadLines(list, file);
-    auto entry = std::u16string(name) + u"|";
+    LoadList(list, macroFolder);
+    // Only the first line of a name is ever read: a later one would take its place once the
+    // list is sorted.
     int found = -1;
-    for (int i = 0; i < list.Count() && found < 0; ++i)
-        if (list.View(i).substr(0, entry.size()) == entry)
+    std::set<std::u16string, std::less<>> seen;
+    for (int i = 0; i < list.Count();) {
+        const auto listed = ListedName(list.View(i));
+        if (listed && !seen.emplace(*listed).second) {
+            list.Delete(i);
+            continue;
+        }
+        if (listed && *listed == name)
             found = i;
+        ++i;
+    }
+    auto entry = std::u16string(name) + u"|";
     auto shortcutText = std::to_string(shortcut);
     if (found < 0)
         list.Add(entry + u"0");
@@ -242,11 +278,10 @@ void AddMacroToList(std::u16string_view macroFolder, std::u16string_view name, i
 std::optional<int32_t> MacroShortcut(std::u16string_view macroFolder, std::u16string_view name)
 {
     TElWideStringList list;
-    LoadLines(list, MacroListFile(macroFolder));
-    auto entry = std::u16string(name) + u"|";
+    LoadList(list, macroFolder);
     for (int i = 0; i < list.Count(); ++i)
-        if (list.View(i).substr(0, entry.size()) == entry)
-            return StrToIntDef(list.View(i).substr(entry.size()), 0);
+        if (const auto listed = ListedName(list.View(i)); listed && *listed == name)
+            return StrToIntDef(list.View(i).substr(name.size() + 1), 0);
     return std::nullopt;
 }
 

@@ -13,7 +13,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zelvo {
 namespace {
@@ -411,11 +414,157 @@ private:
     std::string pending_;
 };
 
+// Code page 932 holds some characters under two codes (the NEC-selected IBM extensions in
+// rows ED and EE beside the IBM ones in FA to FC, some NEC row 13 symbols beside JIS and IBM
+// ones), and a writer writes one code for each. Such a pair is read as the character, or,
+// where bytes are kept, as its two bytes, so that a load and a save without an edit give
+// the same bytes. The table holds what iconv reads for every byte and pair; a pair that is
+// no character takes only its first byte, so the next byte starts afresh, as with iconv.
+class PairTableDecoder final : public CodePageDecoder::Impl {
+public:
+    struct Table {
+        enum Kind : std::uint8_t { Invalid, Char, Lead, Rewritten };
+        std::array<Kind, 256> byteKind{};
+        std::array<char16_t, 256> byteChar{};
+        std::vector<Kind> pairKind = std::vector<Kind>(65536, Invalid);
+        std::vector<char16_t> pairChar = std::vector<char16_t>(65536, 0);
+    };
+
+    // Null when iconv lacks the page.
+    static const Table* TableOf(const char* converterName)
+    {
+        static const std::unique_ptr<Table> table = Build(converterName);
+        return table.get();
+    }
+
+    PairTableDecoder(const Table& table, bool keepBytes) : table_(table), keepBytes_(keepBytes) {}
+
+    std::size_t Decode(const char* src, std::size_t count, std::u16string& out, bool last) override
+    {
+        const std::size_t start = out.size();
+        std::string data = std::move(pending_);
+        pending_.clear();
+        data.append(src, count);
+        out.reserve(start + data.size());
+        const auto bad = [&](unsigned char b) {
+            out += keepBytes_ ? static_cast<char16_t>(kKeptByteBase + b) : kReplacement;
+        };
+        std::size_t i = 0;
+        while (i < data.size()) {
+            const auto b = static_cast<unsigned char>(data[i]);
+            if (table_.byteKind[b] == Table::Char) {
+                out += table_.byteChar[b];
+                ++i;
+                continue;
+            }
+            if (table_.byteKind[b] != Table::Lead) {
+                bad(b);
+                ++i;
+                continue;
+            }
+            if (i + 1 == data.size()) {
+                if (!last)
+                    break; // its trail byte comes with the next chunk
+                bad(b);
+                ++i;
+                continue;
+            }
+            const auto t = static_cast<unsigned char>(data[i + 1]);
+            const std::size_t pair = static_cast<std::size_t>(b) << 8 | t;
+            const Table::Kind kind = table_.pairKind[pair];
+            if (kind == Table::Rewritten && keepBytes_) {
+                bad(b);
+                bad(t);
+                i += 2;
+            } else if (kind == Table::Char || kind == Table::Rewritten) {
+                out += table_.pairChar[pair];
+                i += 2;
+            } else {
+                bad(b);
+                ++i;
+            }
+        }
+        pending_ = data.substr(i);
+        return out.size() - start;
+    }
+
+private:
+    // What iconv makes of bytes alone: one char, too few bytes (-2), or none (-1).
+    static int DecodeAlone(iconv_t cd, const char* bytes, std::size_t n)
+    {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char* in = const_cast<char*>(bytes);
+        std::size_t inLeft = n;
+        char16_t unit[4];
+        char* target = reinterpret_cast<char*>(unit);
+        std::size_t targetLeft = sizeof unit;
+        const std::size_t rc = iconv(cd, &in, &inLeft, &target, &targetLeft);
+        if (rc == static_cast<std::size_t>(-1))
+            return errno == EINVAL ? -2 : -1;
+        return inLeft == 0 && targetLeft == sizeof unit - sizeof(char16_t) ? unit[0] : -1;
+    }
+
+    static std::string EncodeAlone(iconv_t cd, char16_t c)
+    {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char* in = reinterpret_cast<char*>(&c);
+        std::size_t inLeft = sizeof c;
+        char bytes[8];
+        char* target = bytes;
+        std::size_t targetLeft = sizeof bytes;
+        if (iconv(cd, &in, &inLeft, &target, &targetLeft) == static_cast<std::size_t>(-1))
+            return {};
+        return std::string(bytes, sizeof bytes - targetLeft);
+    }
+
+    static std::unique_ptr<Table> Build(const char* converterName)
+    {
+        const iconv_t decode = iconv_open(Utf16NativeName(), converterName);
+        const iconv_t encode = iconv_open(converterName, Utf16NativeName());
+        std::unique_ptr<Table> table;
+        if (decode != reinterpret_cast<iconv_t>(-1) && encode != reinterpret_cast<iconv_t>(-1)) {
+            table = std::make_unique<Table>();
+            for (int b = 0; b < 256; ++b) {
+                const char byte = static_cast<char>(b);
+                const int c = DecodeAlone(decode, &byte, 1);
+                table->byteKind[static_cast<std::size_t>(b)] = c >= 0 ? Table::Char : c == -2 ? Table::Lead : Table::Invalid;
+                table->byteChar[static_cast<std::size_t>(b)] = c >= 0 ? static_cast<char16_t>(c) : 0;
+                if (c != -2)
+                    continue;
+                for (int t = 0; t < 256; ++t) {
+                    const char bytes[2] = {byte, static_cast<char>(t)};
+                    const int pc = DecodeAlone(decode, bytes, 2);
+                    if (pc < 0)
+                        continue;
+                    const std::size_t pair = static_cast<std::size_t>(b) << 8 | static_cast<std::size_t>(t);
+                    table->pairKind[pair] =
+                        EncodeAlone(encode, static_cast<char16_t>(pc)) == std::string_view(bytes, 2) ? Table::Char
+                                                                                                        : Table::Rewritten;
+                    table->pairChar[pair] = static_cast<char16_t>(pc);
+                }
+            }
+        }
+        if (decode != reinterpret_cast<iconv_t>(-1))
+            iconv_close(decode);
+        if (encode != reinterpret_cast<iconv_t>(-1))
+            iconv_close(encode);
+        return table;
+    }
+
+    const Table& table_;
+    bool keepBytes_;
+    std::string pending_;
+};
+
 std::unique_ptr<CodePageDecoder::Impl> OpenDecoder(int codePage, bool keepBytes)
 {
     const CodePageEntry* entry = FindCodePage(codePage);
     if (!entry)
         return nullptr;
+    if (codePage == 932) {
+        if (const PairTableDecoder::Table* table = PairTableDecoder::TableOf(entry->converterName))
+            return std::make_unique<PairTableDecoder>(*table, keepBytes);
+    }
     if (entry->engine == Iconv) {
         iconv_t cd = iconv_open(Utf16NativeName(), entry->converterName);
         if (cd == reinterpret_cast<iconv_t>(-1))

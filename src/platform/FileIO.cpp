@@ -433,7 +433,38 @@ std::vector<std::string> Settle(const std::string& target)
     return unsettled;
 }
 
+const char* KindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return "a named pipe (FIFO)";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    return "not a regular file";
+}
+
 } // namespace
+
+ReplacingFile::FileState ReplacingFile::FileState::Of(const struct stat& st)
+{
+    return {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::int64_t>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+bool ReplacingFile::ChangedSinceStart(int fd)
+{
+    struct stat st;
+    const bool found = fd >= 0 ? ::fstat(fd, &st) == 0 : ::stat(target_.c_str(), &st) == 0;
+    const FileState now = found && S_ISREG(st.st_mode) ? FileState::Of(st) : FileState{};
+    if (now == start_)
+        return false;
+    error_ = "\"" + target_ + "\" was changed by another program during the save (its size or time changed); "
+             "the text was not saved";
+    return true;
+}
 
 std::string FileNameToNative(std::u16string_view name)
 {
@@ -554,7 +585,16 @@ ReplacingFile::ReplacingFile(const std::string& nativeTarget)
     }
     superseded_ = Settle(target_);
     struct stat st;
-    const bool exists = ::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const bool found = ::stat(target_.c_str(), &st) == 0;
+    // A pipe, a socket or a device is no file to replace: a new file renamed over it would
+    // take its place (and over /dev/null, the system's), and writing into it is no save.
+    if (found && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        error_ = "Cannot save to \"" + target_ + "\": it is " + KindOf(st.st_mode) +
+                 ", not a regular file; it is left as it is";
+        return;
+    }
+    const bool exists = found && S_ISREG(st.st_mode);
+    start_ = exists ? FileState::Of(st) : FileState{};
     // A rename would leave the other names of the file with the old text.
     if (exists && st.st_nlink > 1) {
         OpenInPlace(0);
@@ -656,6 +696,9 @@ bool ReplacingFile::CommitByRename()
     fd_ = -1;
     if (::close(fd) != 0)
         return Fail("Cannot close", errno);
+    // What another program wrote meanwhile would be lost without a word.
+    if (ChangedSinceStart(-1))
+        return false;
     if (::rename(temp_.c_str(), target_.c_str()) != 0)
         return Fail("Cannot replace", errno);
     DropOwnFile(-1, temp_, false);
@@ -669,6 +712,8 @@ bool ReplacingFile::CommitInPlace()
     std::string old;
     if (const int err = ReadAll(fd_, old))
         return Fail("Cannot read", err);
+    if (ChangedSinceStart(fd_))
+        return false;
     // The copy of the old bytes, beside the file or else in the state folder. It is written
     // under the name of a new file, which a later save merely removes, and gets the name of a
     // copy only once complete; that name tells what is being written, so that after a crash a
@@ -705,11 +750,23 @@ bool ReplacingFile::CommitInPlace()
     }
     SyncFolder(folder);
 
-    err = WriteAt(fd_, target_, pending_.data(), pending_.size(), 0);
-    if (!err)
+    // A change from outside while the copy was made is seen before any byte is written.
+    bool changed = ChangedSinceStart(fd_);
+    err = changed ? 0 : WriteAt(fd_, target_, pending_.data(), pending_.size(), 0);
+    if (!err && !changed)
         err = Resize(fd_, target_, pending_.size());
-    if (!err)
+    if (!err && !changed)
         err = Flush(fd_, target_);
+    // One that came while the bytes went in: the file must hold exactly what was written.
+    if (!err && !changed) {
+        std::string now;
+        changed = ReadAll(fd_, now) == 0 && now != pending_;
+        if (changed)
+            error_ = "\"" + target_ +
+                     "\" was changed by another program during the save; it holds neither the saved text nor "
+                     "its own, and the text was not saved";
+    }
+    // The old bytes go back after a failed write; a file another program wrote is left to it.
     const bool copyObsolete = err == 0 || (WriteAt(fd_, target_, old.data(), old.size(), 0) == 0 &&
                                            Resize(fd_, target_, old.size()) == 0 && Flush(fd_, target_) == 0);
     RestoreMode();
@@ -718,7 +775,7 @@ bool ReplacingFile::CommitInPlace()
     DropOwnFile(copyFd, copy, copyObsolete);
     SyncFolder(folder);
     if (err == 0)
-        return true;
+        return !changed;
     Fail("Cannot write", err);
     if (!copyObsolete)
         error_ += "; its old content is kept in \"" + copy + "\"";

@@ -5,11 +5,14 @@
 // serve, into the file itself with a copy of the old bytes kept, so a failed write never
 // leaves a half-written file behind.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct stat;
 
 namespace zelvo {
 
@@ -63,6 +66,18 @@ public:
     bool Commit();
 
 private:
+    // What identifies the content of a regular file: where a save finds other values at its
+    // end than at its start, another program wrote meanwhile.
+    struct FileState {
+        bool exists = false;
+        std::uint64_t device = 0, inode = 0;
+        std::int64_t size = 0, seconds = 0, nanoseconds = 0;
+        static FileState Of(const struct stat& st);
+        bool operator==(const FileState&) const = default;
+    };
+    // True (with the error set) when the target, or the open file fd, no longer is as the
+    // save found it.
+    bool ChangedSinceStart(int fd);
     bool Fail(const char* what, int err);
     bool CommitByRename();
     bool CommitInPlace();
@@ -77,6 +92,7 @@ private:
     std::string pending_;                 // the new bytes of an in-place write, written at Commit
     unsigned originalMode_ = 0;           // of an in-place target, which a write may change
     std::vector<std::string> superseded_; // copies of older writes that this save makes obsolete
+    FileState start_;
     std::string error_;
 };
 

@@ -145,8 +145,26 @@ TEST(CommandLineFrames, RoundTripAndRefuseBadLengths)
 
     std::string odd = zelvo::EncodeHandOverAnswer(1001) + zelvo::EncodeHandOverAnswer(3);
     EXPECT_EQ(zelvo::ReadHandOverFrame(odd, frame), zelvo::FrameRead::Invalid);
-    std::string huge = zelvo::EncodeHandOverAnswer(1001) + zelvo::EncodeHandOverAnswer(zelvo::kHandOverMaxBytes + 2);
-    EXPECT_EQ(zelvo::ReadHandOverFrame(huge, frame), zelvo::FrameRead::Invalid);
+    // Each kind has its own limit, checked as soon as the length is there.
+    struct Case {
+        std::uint32_t code, length;
+        zelvo::FrameRead read;
+    };
+    const Case cases[] = {
+        {zelvo::kHandOverFiles, zelvo::kHandOverMaxFileListBytes, zelvo::FrameRead::Incomplete},
+        {zelvo::kHandOverFiles, zelvo::kHandOverMaxFileListBytes + 2, zelvo::FrameRead::Invalid},
+        {zelvo::kHandOverPaste, zelvo::kHandOverMaxPasteBytes, zelvo::FrameRead::Incomplete},
+        {zelvo::kHandOverPaste, zelvo::kHandOverMaxPasteBytes + 2, zelvo::FrameRead::Invalid},
+        {zelvo::kHandOverPaste, 64u << 20, zelvo::FrameRead::Invalid},
+        {zelvo::kHandOverPaste, 0xFFFFFFFEu, zelvo::FrameRead::Invalid},
+        {7, zelvo::kHandOverMaxOtherBytes, zelvo::FrameRead::Incomplete},
+        {7, zelvo::kHandOverMaxOtherBytes + 2, zelvo::FrameRead::Invalid},
+    };
+    for (const Case& c : cases) {
+        std::string header = zelvo::EncodeHandOverAnswer(c.code) + zelvo::EncodeHandOverAnswer(c.length);
+        EXPECT_EQ(zelvo::ReadHandOverFrame(header, frame), c.read) << c.code << " " << c.length;
+    }
+    EXPECT_LT(zelvo::kHandOverMaxFileListBytes, zelvo::kHandOverMaxPasteBytes);
     EXPECT_EQ(zelvo::ReadHandOverAnswer(zelvo::EncodeHandOverAnswer(2001)), 2001u);
     EXPECT_EQ(zelvo::ReadHandOverAnswer("ab"), std::nullopt);
 }

@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -197,6 +199,53 @@ TEST_F(FileQueTest, DamagedAndOldFiles)
     EXPECT_FALSE(que.Entries()[0].BOM);
     EXPECT_TRUE(que.Entries()[1].BOM);
     EXPECT_FALSE(fs::exists(dir.File("settings/Data/FileQ.ini")));
+}
+
+// A file cut short anywhere keeps every entry it holds whole; the damaged file stays beside
+// it, and the next save writes a whole file of what was read.
+TEST_F(FileQueTest, AFileCutShortKeepsTheEntriesBeforeTheCut)
+{
+    const std::string whole = "<?xml version=\"1.0\"?>\n<Files>\n"
+                              "  <File LocalFile=\"/one.txt\" CurX=\"1\" DateTime=\"46000.123456789012\" />\n"
+                              "  <File LocalFile=\"/two.txt\" CurX=\"2\" />\n"
+                              "  <File LocalFile=\"/three.txt\" CurX=\"3\" HighlightedExpressions=\"a&amp;#62;b\" />\n"
+                              "</Files>\n";
+    std::vector<std::size_t> ends; // where each entry's text ends
+    for (std::size_t at = whole.find("/>"); at != std::string::npos; at = whole.find("/>", at + 2))
+        ends.push_back(at + 2);
+    ASSERT_EQ(ends.size(), 3u);
+    const std::string info = "settings/Data/FileInfo.xml";
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+        const std::string damaged = whole.substr(0, cut);
+        dir.Write(info, damaged);
+        fs::remove(dir.File(info + ".bad"));
+        std::string error;
+        TFileQue que(dir.File16("settings"), &error);
+        que.SetSwitches(switches);
+        const std::size_t expected =
+            static_cast<std::size_t>(std::count_if(ends.begin(), ends.end(), [&](std::size_t e) { return e <= cut; }));
+        ASSERT_EQ(que.Entries().size(), expected) << "cut at " << cut << ": " << damaged;
+        for (std::size_t i = 0; i < expected; ++i)
+            EXPECT_EQ(que.Entries()[i].CurX, static_cast<int>(i) + 1) << "cut at " << cut;
+        if (cut == 0 || cut >= whole.rfind('>') + 1)
+            continue; // an empty file is no damage; a whole one lacking its last line break neither
+        EXPECT_NE(error.find("FileInfo.xml"), std::string::npos) << "cut at " << cut;
+        ASSERT_EQ(dir.Read(info + ".bad"), damaged) << "cut at " << cut;
+        ASSERT_TRUE(que.SaveFile());
+        TFileQue again(dir.File16("settings"), &error);
+        EXPECT_EQ(again.Entries().size(), expected) << "cut at " << cut;
+    }
+    // Read whole, every value survives a save, the stamp to its last digit.
+    dir.Write(info, whole);
+    TFileQue first(dir.File16("settings"));
+    ASSERT_EQ(first.Entries().size(), 3u);
+    EXPECT_EQ(first.Entries()[0].DateTime, 46000.123456789012);
+    ASSERT_TRUE(first.SaveFile());
+    EXPECT_EQ(TFileQue(dir.File16("settings")).Entries()[0].DateTime, 46000.123456789012);
+    // The case as it happened: three entries cut inside the third.
+    dir.Write(info, whole.substr(0, whole.find("CurX=\"3\"")));
+    EXPECT_EQ(TFileQue(dir.File16("settings")).Entries().size(), 2u);
+    EXPECT_EQ(TFileQue(dir.File16("settings")).Entries()[1].LocalFile, u"/two.txt");
 }
 
 // Expressions holding the characters that end an attribute or a line read back as they were.

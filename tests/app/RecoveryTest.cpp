@@ -1,5 +1,6 @@
 #include "app/Recovery.h"
 #include "platform/FileIO.h"
+#include "platform/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,69 @@ TEST(RecoveryListTest, StampsAndCopyNames)
     // Same file name in two folders: two copies.
     EXPECT_NE(RecoveryCopyName(u"p", 0, u"/one/a.txt"), RecoveryCopyName(u"p", 1, u"/two/a.txt"));
     EXPECT_EQ(RecoveryCopyName(u"p", 3, u"Untitled1.txt"), u"p_3_Untitled1.txt");
+}
+
+TEST(RecoveryListTest, ValuesOfAnyCharactersReadBackAsThemselves)
+{
+    // Linux takes every byte but "/" and NUL in a name: none may end a value or make a line.
+    struct Case {
+        const char* what;
+        std::u16string path;
+    };
+    const Case cases[] = {
+        {"a line break and a key", u"/home/u/a\nModified=0\nName=x.txt"},
+        {"CR LF and a section", u"/home/u/a\r\n[0]\r\nPath=/etc/passwd"},
+        {"a trailing blank", u"/home/u/notes "},
+        {"a trailing TAB", u"/home/u/notes\t"},
+        {"a leading blank", u" notes.txt"},
+        {"DEL and hex digits", u"/home/u/a\x7F" u"000A.txt"},
+        {"an equals sign and brackets", u"/home/u/[1]=x"},
+        {"not UTF-8", u"/home/u/\xDCFF\xDCFEz"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<RecoveryRecord> records = {
+            {RecoveryCopyName(u"7-x", 0, c.path), c.path, c.path + u"\n", true, 0},
+            {u"", u"/b.txt", u"", false, 0},
+        };
+        const std::string text = FormatRecoveryList(records);
+        const auto back = ParseRecoveryList(text);
+        ASSERT_EQ(back.size(), 2u) << c.what;
+        EXPECT_EQ(back[0].name, records[0].name) << c.what;
+        EXPECT_EQ(back[0].path, c.path) << c.what;
+        EXPECT_EQ(back[0].remote, records[0].remote) << c.what;
+        EXPECT_TRUE(back[0].modified) << c.what;
+        EXPECT_EQ(back[1].path, u"/b.txt") << c.what;
+    }
+}
+
+TEST(RecoveryListTest, CopyNamesStayWithinTheFileSystemsLimit)
+{
+    struct Case {
+        const char* what;
+        std::u16string leaf;
+        std::u16string_view ending; // what the copy's name ends with
+    };
+    const std::u16string cjk(85, u'\u4E2D');                    // 255 bytes
+    std::u16string astral;
+    for (int i = 0; i < 63; ++i)
+        astral += u"\U0001F600";                                   // 252 bytes
+    const Case cases[] = {
+        {"ASCII at the limit", std::u16string(255, u'a'), u"a"},
+        {"ASCII with an extension", std::u16string(250, u'b') + u".txt", u"b.txt"},
+        {"three-byte characters", cjk + u".md", u"\u4E2D.md"},
+        {"four-byte characters", astral + u".c", u"\U0001F600.c"},
+        {"a long extension goes with the stem", u"x." + std::u16string(253, u'e'), u"e"},
+        {"not UTF-8", std::u16string(255, u'\xDCFF'), u"\xDCFF"},
+    };
+    for (const Case& c : cases) {
+        const std::u16string name = RecoveryCopyName(u"123-abcdefgh", 41, u"/home/u/" + c.leaf);
+        EXPECT_LE(FileNameToNative(name).size(), kMaxFileNameBytes) << c.what;
+        EXPECT_GE(FileNameToNative(name).size(), kMaxFileNameBytes - 3) << c.what;
+        EXPECT_TRUE(name.starts_with(u"123-abcdefgh_41_")) << c.what;
+        EXPECT_TRUE(name.ends_with(c.ending)) << c.what;
+        EXPECT_EQ(Utf8ToUtf16(FileNameToNative(name)), name) << c.what << ": no half character";
+    }
+    EXPECT_EQ(RecoveryCopyName(u"p", 3, u"/a/short.txt"), u"p_3_short.txt");
 }
 
 TEST_F(RecoveryFolderTest, ACommittedSetReplacesTheOldOneAndRemovesWhatItDoesNotName)

@@ -112,6 +112,9 @@ TEST(ShortcutFile, ValuesOfALine)
         {u"Shift+Alt+Up", {scShift | scAlt | (VK_F1 + 2), kNoShortCut}, u"Shift+Alt+F3"},
         {u"Shift+Alt+Down", {scAlt | (VK_F1 + 2), kNoShortCut}, u"Alt+F3"},
         {u"Shift+Alt+Up Ctrl+U", {scShift | scAlt | (VK_F1 + 2), scCtrl | 'U'}, u"Shift+Alt+F3 Ctrl+U"},
+        // in any spelling the reader takes, else the key would move only at the second read
+        {u"ShIft+alt+UP Ctrl+U", {scShift | scAlt | (VK_F1 + 2), scCtrl | 'U'}, u"Shift+Alt+F3 Ctrl+U"},
+        {u"alt+shift+down", {scAlt | (VK_F1 + 2), kNoShortCut}, u"Alt+F3"},
         // what cannot be read gives no shortcut, the other one stays
         {u"Nonsense Ctrl+Q", {kNoShortCut, scCtrl | 'Q'}, u"Ctrl+Q"},
         {u"Ctrl+Q Nonsense", {scCtrl | 'Q', kNoShortCut}, u"Ctrl+Q"},

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using zelvo::test::TempDir;
@@ -204,6 +208,42 @@ TEST(MacroList, SortedByNameWithShortcuts)
     EXPECT_EQ(dir.Read("Data/Macros/_macrolist.txt"), "\xEF\xBB\xBF" "Alpha|0\r\nbeta|16450\r\nzeta|0\r\n");
     EXPECT_EQ(zelvo::MacroShortcut(folder, u"beta"), 0x4000 + 'B');
     EXPECT_EQ(zelvo::MacroShortcut(folder, u"gamma"), std::nullopt);
+}
+
+// Every macro a list names keeps its shortcut when another one is added or changed: a later
+// line of the same name (never read) goes rather than take the first one's place once the
+// list is sorted, and a name holding "|" is its own.
+TEST(MacroList, ListedShortcutsSurviveAChangeOfAnother)
+{
+    struct Case {
+        const char* what;
+        std::string list;
+        std::vector<std::pair<std::u16string, int32_t>> kept; // name, shortcut read before and after
+        std::string written; // after "new" is added
+    };
+    const Case cases[] = {
+        {"a later duplicate sorting first", "b|2\na|9\na|1\n", {{u"a", 9}, {u"b", 2}},
+         "\xEF\xBB\xBF" "a|9\r\nb|2\r\nnew|0\r\n"},
+        {"a name with a bar", "a|b|3\na|4\n", {{u"a|b", 3}, {u"a", 4}},
+         "\xEF\xBB\xBF" "a|4\r\na|b|3\r\nnew|0\r\n"},
+        {"a NUL before later macros", std::string("b|2\n\0\0junk\na|1\n", 15), {{u"a", 1}, {u"b", 2}},
+         "\xEF\xBB\xBF" "a|1\r\nb|2\r\njunk\r\nnew|0\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto folder = dir.File16("Macros");
+        dir.Write("Macros/_macrolist.txt", c.list);
+        for (const auto& [name, shortcut] : c.kept)
+            EXPECT_EQ(zelvo::MacroShortcut(folder, name), shortcut);
+        zelvo::AddMacroToList(folder, u"new", 5);
+        EXPECT_EQ(dir.Read("Macros/_macrolist.txt"), c.written);
+        for (const auto& [name, shortcut] : c.kept)
+            EXPECT_EQ(zelvo::MacroShortcut(folder, name), shortcut);
+        zelvo::AddMacroToList(folder, c.kept[0].first, 77);
+        EXPECT_EQ(zelvo::MacroShortcut(folder, c.kept[0].first), 77);
+        EXPECT_EQ(zelvo::MacroShortcut(folder, c.kept[1].first), c.kept[1].second);
+    }
 }
 
 } // namespace

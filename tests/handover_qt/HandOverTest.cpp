@@ -10,13 +10,16 @@
 #include "platform/qt/QtMemoHost.h"
 
 #include <QByteArray>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStatusBar>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 #include <utility>
@@ -201,6 +204,63 @@ TEST_F(HandOver, PastedTextIsReindentedAtTheCaretAndAlwaysAnswered)
     memo->PlaceCaretAndSelection(3, 2, 1, 2, 3, 2);
     EXPECT_EQ(Send({QStringLiteral("X")}), 0);
     EXPECT_EQ(memo->MemoTextLF().substr(12), u"eX\n");
+}
+
+// Other programs of the user cannot make the instance hold what they declare: a frame above
+// its kind's limit is refused at its header, only a few senders are served at once, and one
+// that stalls is dropped.
+TEST_F(HandOver, SendersAreBoundedInNumberFrameSizeAndTime)
+{
+    zelvo::TRunOnce guard(QStringLiteral("Zelvo"));
+    ASSERT_TRUE(guard.Check());
+    guard.SetClientTimeout(2000);
+    TMainForm form;
+    form.show();
+    const auto header = [](std::uint32_t code, std::uint32_t length) {
+        return QByteArray::fromStdString(zelvo::EncodeHandOverAnswer(code) + zelvo::EncodeHandOverAnswer(length));
+    };
+    const auto connected = [](const std::vector<std::unique_ptr<QLocalSocket>>& clients) {
+        return std::count_if(clients.begin(), clients.end(), [](const auto& c) {
+            return c->state() == QLocalSocket::ConnectedState;
+        });
+    };
+
+    // A declared 64 MB paste, or a file list above its limit, is refused at once.
+    for (const QByteArray& declared : {header(zelvo::kHandOverPaste, 64u << 20),
+                                       header(zelvo::kHandOverFiles, zelvo::kHandOverMaxFileListBytes + 2)}) {
+        std::vector<std::unique_ptr<QLocalSocket>> clients;
+        clients.push_back(std::make_unique<QLocalSocket>());
+        clients[0]->connectToServer(guard.ServerName());
+        ASSERT_TRUE(clients[0]->waitForConnected(1000));
+        clients[0]->write(declared + QByteArray(4096, 'x'));
+        clients[0]->flush();
+        EXPECT_TRUE(ProcessUntil([&] { return connected(clients) == 0; }, 400)) << "dropped before any timeout";
+    }
+
+    // Forty senders of a frame within the limit that never finish it: a few are served, the
+    // rest closed, and the few dropped once they stall.
+    std::vector<std::unique_ptr<QLocalSocket>> clients;
+    int most = 0;
+    for (int i = 0; i < 40; ++i) {
+        clients.push_back(std::make_unique<QLocalSocket>());
+        clients.back()->connectToServer(guard.ServerName());
+        clients.back()->waitForConnected(200);
+        clients.back()->write(header(zelvo::kHandOverPaste, 1u << 20) + QByteArray(1000, 'y'));
+        clients.back()->flush();
+        ProcessUntil([] { return false; }, 5);
+        most = std::max(most, guard.ClientCount());
+    }
+    ProcessUntil([] { return false; }, 100);
+    EXPECT_LE(most, zelvo::TRunOnce::kMaxClients);
+    EXPECT_EQ(guard.ClientCount(), zelvo::TRunOnce::kMaxClients);
+    EXPECT_LE(connected(clients), zelvo::TRunOnce::kMaxClients);
+    ASSERT_TRUE(ProcessUntil([&] { return guard.ClientCount() == 0 && connected(clients) == 0; }, 8000));
+
+    // Room again: a well-behaved sender is answered.
+    dir.Write("work/p.txt", "\n");
+    ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File("work/p.txt"))));
+    EXPECT_EQ(Send({QStringLiteral("after")}), 0);
+    EXPECT_EQ(form.MemoHost()->Memo()->MemoTextLF(), u"after\n");
 }
 
 TEST_F(HandOver, HandOversInOneBurstAreReadByOneTimerRun)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -165,6 +166,58 @@ TEST(CodePageDecoder, KeptBytesBecomeLowSurrogatesOfTheirValue)
         decoder.Decode(c.bytes.data(), c.bytes.size(), out, true);
         EXPECT_EQ(out, c.text);
     }
+}
+
+// Code page 932 holds some characters under two codes, and the writer writes one of them:
+// kept as bytes, every pair, and every pair behind any byte, comes back as it was, while
+// the characters still read as characters where bytes are not kept. In pieces of any size.
+TEST(CodePageDecoder, EveryShiftJisPairWritesBackAsItCame)
+{
+    const auto writeBack = [](const std::u16string& text) {
+        std::string out;
+        for (std::size_t i = 0; i < text.size();) {
+            std::size_t j = i;
+            while (j < text.size() && !(text[j] >= 0xDC00 && text[j] <= 0xDCFF))
+                ++j;
+            WideToMultiByte(932, text.data() + i, j - i, out);
+            for (; j < text.size() && text[j] >= 0xDC00 && text[j] <= 0xDCFF; ++j)
+                out += static_cast<char>(text[j] & 0xFF);
+            i = j;
+        }
+        return out;
+    };
+    std::string all;
+    int rewritten = 0;
+    for (int lead = 0x81; lead <= 0xFC; ++lead)
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+            std::u16string kept;
+            CodePageDecoder(932, true).Decode(pair.data(), 2, kept, true);
+            const std::u16string text = Decode(932, pair);
+            if (text.size() == 1 && text[0] != 0xFFFD && Encode(932, text) != pair) {
+                ++rewritten;
+                EXPECT_EQ(kept, (std::u16string{static_cast<char16_t>(0xDC00 + lead), static_cast<char16_t>(0xDC00 + trail)}))
+                    << std::hex << lead << trail;
+            }
+            ASSERT_EQ(writeBack(kept), pair) << std::hex << lead << " " << trail;
+            // Behind a lead byte of its own that takes no trail byte here.
+            all += "\xEE" + pair + "\x81 " + pair;
+        }
+    // The NEC-selected IBM extensions (rows ED and EE) and the NEC and IBM doubles of JIS and
+    // NEC row 13 symbols, as iconv counts them one by one.
+    EXPECT_EQ(rewritten, 398);
+    for (const std::size_t piece : {all.size(), std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+        CodePageDecoder decoder(932, true);
+        std::u16string text;
+        for (std::size_t at = 0; at < all.size(); at += piece)
+            decoder.Decode(all.data() + at, std::min(piece, all.size() - at), text, at + piece >= all.size());
+        EXPECT_EQ(writeBack(text), all) << "pieces of " << piece;
+        std::u16string again;
+        CodePageDecoder(932, true).Decode(writeBack(text).data(), all.size(), again, true);
+        EXPECT_EQ(again, text) << "a second load";
+    }
+    // Where bytes are not kept (a paste), the NEC-selected code reads as its character.
+    EXPECT_EQ(Decode(932, "\xED\x40\xEE\x73"), u"\u7E8A\u7F47");
 }
 
 // The byte table decodes exactly as the converter does, byte by byte, and exists only where

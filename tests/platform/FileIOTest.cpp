@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -15,9 +16,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -578,8 +581,9 @@ TEST_F(FileIOTest, TheFilesOfASaveStillRunningAreLeftAlone)
     ASSERT_EQ(::write(go[1], &byte, 1), 1);
     int status = 0;
     ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(ReadFileBytes(Path("a.txt")), "child");
+    // The file changed while the child saved: it says so rather than replace what was written.
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_EQ(ReadFileBytes(Path("a.txt")), "parent");
     EXPECT_EQ(Entries(dir_), std::vector<std::string>{"a.txt"});
     for (const int fd : {ready[0], ready[1], go[0], go[1]})
         ::close(fd);
@@ -628,6 +632,195 @@ TEST_F(FileIOTest, OnlyStaleLeftoversOfTheSameFileAreTouched)
         EXPECT_EQ(fs::exists(dir_ / c.name), !c.removed) << c.name;
     EXPECT_EQ(temp_.Read("secret"), "not for a.txt");
     ::close(locked);
+}
+
+// --- what is not a regular file, and files changed from outside ---------------------------------
+
+TEST_F(FileIOTest, APipeASocketOrADeviceIsNeverReplaced)
+{
+    struct Case {
+        const char* what;
+        mode_t type;
+        dev_t device;
+        const char* kind; // as the message names it
+    };
+    const Case cases[] = {
+        {"FIFO", S_IFIFO, 0, "named pipe"},
+        {"socket", S_IFSOCK, 0, "socket"},
+        {"character device (as /dev/null)", S_IFCHR, makedev(1, 3), "character device"},
+        {"block device", S_IFBLK, makedev(7, 200), "block device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string node = File("node");
+        if (::mknod(node.c_str(), c.type | 0666, c.device) != 0) {
+            ASSERT_NE(c.type, S_IFIFO) << std::strerror(errno);
+            continue; // devices need the superuser
+        }
+        ASSERT_EQ(::symlink("node", File("link").c_str()), 0);
+        for (const char* name : {"node", "link"}) {
+            std::string error;
+            EXPECT_FALSE(WriteFileAtomic(Path(name), "text", &error)) << name;
+            EXPECT_NE(error.find(node), std::string::npos) << error;
+            EXPECT_NE(error.find(c.kind), std::string::npos) << error;
+            temp_.Write("in.txt", "text");
+            EXPECT_FALSE(CopyFileAtomic(Path("in.txt"), Path(name), &error)) << name;
+            EXPECT_EQ(Stat(node).st_mode & S_IFMT, c.type) << name;
+            EXPECT_EQ(Stat(node).st_rdev, c.device) << name;
+        }
+        EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"in.txt", "link", "node"}));
+        fs::remove(node);
+        fs::remove(File("link"));
+    }
+}
+
+// Another program truncates or rewrites the file while a save runs: the save says so and
+// does not report success.
+TEST_F(FileIOTest, AFileChangedFromOutsideDuringTheSaveIsReportedNotSaved)
+{
+    const std::string old = Text(2'500'000, 3);
+    const std::string now = Text(3'000'000, 4);
+    enum Change { Truncate, RewriteSameSize, AppendByte };
+    struct Case {
+        const char* what;
+        bool hardLinked; // written in place, else replaced by a rename
+        FileStep step;
+        bool ofTheFile; // at a step of the file itself, else of the new file or the copy
+        int nth;
+        Change change;
+    };
+    const Case cases[] = {
+        {"rename: truncated while the new file is written", false, FileStep::Write, false, 2, Truncate},
+        {"rename: rewritten at the same size", false, FileStep::Flush, false, 1, RewriteSameSize},
+        {"in place: truncated while the copy is made", true, FileStep::Write, false, 1, Truncate},
+        {"in place: rewritten while the copy is flushed", true, FileStep::Flush, false, 1, RewriteSameSize},
+        {"in place: truncated half way through the write", true, FileStep::Write, true, 2, Truncate},
+        {"in place: a byte appended before the flush", true, FileStep::Flush, true, 1, AppendByte},
+        {"in place: rewritten before the flush", true, FileStep::Flush, true, 1, RewriteSameSize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.hardLinked)
+            HardLinked(old);
+        else
+            temp_.Write("a.txt", old);
+        const std::string a = File("a.txt");
+        std::string theirs;
+        int seen = 0;
+        SetFileFaultHook([&](FileStep step, const std::string& path) {
+            if (step != c.step || (path == a) != c.ofTheFile || ++seen != c.nth)
+                return 0;
+            // Another program's writes: a second open of the file, as it would have.
+            const int fd = ::open(a.c_str(), O_WRONLY | O_CLOEXEC);
+            EXPECT_GE(fd, 0);
+            ::usleep(10000); // a later time, where the file system's clock is coarse
+            if (c.change == Truncate) {
+                EXPECT_EQ(::ftruncate(fd, 0), 0);
+            } else if (c.change == RewriteSameSize) {
+                EXPECT_EQ(::pwrite(fd, "THEIRS", 6, 0), 6);
+            } else {
+                struct stat st;
+                ::fstat(fd, &st);
+                EXPECT_EQ(::pwrite(fd, "!", 1, st.st_size), 1);
+            }
+            ::close(fd);
+            theirs = temp_.Read("a.txt");
+            return 0;
+        });
+        std::string error;
+        EXPECT_FALSE(WriteFileAtomic(Path("a.txt"), now, &error));
+        SetFileFaultHook(nullptr);
+        EXPECT_NE(error.find("changed by another program"), std::string::npos) << error;
+        EXPECT_NE(error.find(a), std::string::npos) << error;
+        ASSERT_FALSE(theirs.empty() && c.change != Truncate) << "the change was made";
+        // Before anything was written, the other program's text stays as it left it.
+        if (!(c.hardLinked && c.ofTheFile && c.step == FileStep::Write)) {
+            EXPECT_EQ(temp_.Read("a.txt"), theirs);
+        }
+        EXPECT_NE(temp_.Read("a.txt"), now);
+        // No leftover to undo the other program's write later.
+        EXPECT_EQ(Entries(dir_), c.hardLinked ? (std::vector<std::string>{"a.txt", "b.txt"})
+                                              : std::vector<std::string>{"a.txt"});
+        EXPECT_EQ(StateFiles(), std::vector<std::string>{});
+        fs::remove(a);
+        fs::remove(File("b.txt"));
+    }
+    // Without a change from outside both kinds of save succeed.
+    HardLinked(old);
+    EXPECT_TRUE(WriteFileAtomic(Path("a.txt"), now));
+    EXPECT_EQ(temp_.Read("b.txt"), now);
+    fs::remove(File("b.txt"));
+    EXPECT_TRUE(WriteFileAtomic(Path("a.txt"), old));
+    EXPECT_EQ(temp_.Read("a.txt"), old);
+}
+
+// Real kills from outside at times spread over a save that takes a while: afterwards the file
+// holds its old text or its new one once the next read has settled what the save left, under
+// both names of a hard-linked file, and nothing is left beside it.
+TEST_F(FileIOTest, KillsAtAnyMomentOfASaveLeaveTheOldOrTheNewText)
+{
+    const std::string old = Text(6'000'000, 5);
+    const std::string now = Text(7'000'000, 6);
+    int sawOld = 0, sawNew = 0, sawTorn = 0;
+    for (const bool hardLinked : {true, false}) {
+        // How long a save takes here, so that the kills fall before, during and after it.
+        const auto saving = [&] {
+            // Each piece of a write takes a while, so that a kill finds the save part way.
+            SetFileFaultHook([](FileStep, const std::string&) {
+                ::usleep(3000);
+                return 0;
+            });
+            WriteFileAtomic(Path("a.txt"), now);
+            ::_exit(0);
+        };
+        if (hardLinked)
+            HardLinked(old);
+        else
+            temp_.Write("a.txt", old);
+        const auto started = std::chrono::steady_clock::now();
+        const pid_t timed = ::fork();
+        if (timed == 0)
+            saving();
+        ::waitpid(timed, nullptr, 0);
+        const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+        ASSERT_EQ(temp_.Read("a.txt"), now);
+        fs::remove(File("a.txt"));
+        fs::remove(File("b.txt"));
+        for (int k = 0; k < 12; ++k) {
+            SCOPED_TRACE(testing::Message() << (hardLinked ? "in place" : "by rename") << ", kill " << k);
+            if (hardLinked)
+                HardLinked(old);
+            else
+                temp_.Write("a.txt", old);
+            const pid_t child = ::fork();
+            if (child == 0)
+                saving();
+            ::usleep(static_cast<useconds_t>(took.count() * k / 10));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            const std::string before = temp_.Read("a.txt");
+            sawOld += before == old;
+            sawNew += before == now;
+            sawTorn += before != old && before != now;
+            if (!hardLinked) {
+                EXPECT_TRUE(before == old || before == now) << "a rename never tears";
+            }
+            const std::optional<std::string> read = ReadFileBytes(Path("a.txt"));
+            ASSERT_TRUE(read.has_value());
+            EXPECT_TRUE(*read == old || *read == now) << "size " << read->size();
+            if (hardLinked) {
+                EXPECT_EQ(temp_.Read("b.txt"), *read);
+            }
+            EXPECT_EQ(Entries(dir_), hardLinked ? (std::vector<std::string>{"a.txt", "b.txt"})
+                                                : std::vector<std::string>{"a.txt"});
+            fs::remove(File("a.txt"));
+            fs::remove(File("b.txt"));
+        }
+    }
+    // The kills fell before, during and after the writing.
+    EXPECT_GT(sawOld, 0);
+    EXPECT_GT(sawNew + sawTorn, 0);
 }
 
 } // namespace

@@ -444,6 +444,17 @@ TEST(LoadSave, ALoadAndSaveWithoutAnEditKeepsEveryByte)
         {"bytes US-ASCII leaves undefined", "caf\xE9", forced(20127), 20127, false, Rows{u"caf\xDCE9"}},
         {"a Shift_JIS lead byte without its trail byte", "\x93\xFA\x82", forced(932), 932, false,
          Rows{u"\u65E5\xDC82"}},
+        // Code page 932 holds some characters under two codes; each comes back as it came.
+        {"Shift_JIS NEC-selected IBM extensions", "\xED\x40\xEE\x73\xEE\xEF\xEE\xFC", forced(932), 932, false,
+         Rows{u"\xDCED\xDC40\xDCEE\xDC73\xDCEE\xDCEF\xDCEE\xDCFC"}},
+        {"Shift_JIS IBM codes of NEC row 13 and JIS symbols", "\xFA\x4A\xFA\x54\xFA\x58\x87\x90\x87\x9A",
+         forced(932), 932, false, std::nullopt},
+        {"Shift_JIS codes that are written as they are read", "\xFA\x5C\xFB\x90\xFA\x40\x87\x54\x81\xCA",
+         forced(932), 932, false, Rows{u"\u7E8A\u7F47\u2170\u2160\uFFE2"}},
+        {"Shift_JIS: a kept byte never pairs with a rewritten lead byte", "\xEE\xEE\x73\x87\x0A", forced(932), 932,
+         false, Rows{u"\xDCEE\xDCEE\xDC73\xDC87", u""}},
+        {"Shift_JIS: a kept lead byte before a pair", "\x81\x20\x93\xFA\xEE", forced(932), 932, false,
+         Rows{u"\xDC81 \u65E5\xDCEE"}},
         {"a GBK byte pair that is no char",
          "a\x81\x20"
          "b",

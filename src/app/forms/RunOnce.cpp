@@ -7,6 +7,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -75,6 +76,8 @@ bool TRunOnce::Listen()
     auto* server = new QLocalServer(this);
     // Only this user may hand files over or paste.
     server->setSocketOptions(QLocalServer::UserAccessOption);
+    server->setMaxPendingConnections(kMaxClients);
+    server->setListenBacklogSize(kMaxClients);
     if (!server->listen(FSocketPath)) {
         FError = server->errorString();
         delete server;
@@ -130,6 +133,22 @@ void TRunOnce::NewConnection()
 {
     while (QLocalSocket* socket = FServer->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (FClients >= kMaxClients) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++FClients;
+        connect(socket, &QObject::destroyed, this, [this] { --FClients; });
+        // Restarted by every complete frame: a sender that stalls is dropped with its bytes.
+        auto* timer = new QTimer(socket);
+        timer->setObjectName(QStringLiteral("zelvoClientTimeout"));
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+        timer->start(FClientTimeoutMs);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadFrames(socket); });
         if (socket->bytesAvailable() > 0)
             ReadFrames(socket);
@@ -148,6 +167,7 @@ void TRunOnce::ReadFrames(QLocalSocket* socket)
             break;
         if (read == FrameRead::Invalid) {
             socket->abort(); // not our sender, or a broken one: nothing of it is taken
+            socket->deleteLater();
             return;
         }
         std::uint32_t answer = kHandOverNotYet;
@@ -155,6 +175,8 @@ void TRunOnce::ReadFrames(QLocalSocket* socket)
             answer = window->WMCopyData(frame.code, frame.text);
         socket->write(QByteArray::fromStdString(EncodeHandOverAnswer(answer)));
         socket->flush();
+        if (auto* timer = socket->findChild<QTimer*>(QStringLiteral("zelvoClientTimeout")))
+            timer->start(FClientTimeoutMs);
     }
     socket->setProperty(kPendingProperty, QByteArray::fromStdString(pending));
 }

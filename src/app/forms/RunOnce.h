@@ -22,6 +22,11 @@ class TRunOnce : public QObject {
 public:
     // At most this many windows are listed; a later one works but receives nothing.
     static constexpr int kMaxWindows = 11;
+    // At most this many senders are served at a time; a further one is closed at once (a
+    // later start tries again). A sender that completes no frame for kClientTimeoutMs is
+    // dropped, so that a stalled one does not hold its place or its bytes.
+    static constexpr int kMaxClients = 4;
+    static constexpr int kClientTimeoutMs = 5000;
 
     explicit TRunOnce(const QString& mapName, QObject* parent = nullptr);
     ~TRunOnce() override;
@@ -42,6 +47,10 @@ public:
     // Stops listening and gives the lock up: a later start is the first instance.
     void Release();
     QString ServerName() const { return FSocketPath; }
+    // The senders being served.
+    int ClientCount() const { return FClients; }
+    // For tests: another time after which a stalled sender is dropped.
+    void SetClientTimeout(int ms) { FClientTimeoutMs = ms; }
     QString LastError() const { return FError; }
 
     // The window list: the first window receives what is handed over.
@@ -62,6 +71,8 @@ private:
     QString FSocketPath;
     QLockFile FLock;
     QLocalServer* FServer = nullptr;
+    int FClients = 0;
+    int FClientTimeoutMs = kClientTimeoutMs;
     std::vector<QPointer<TMainForm>> FWindows;
     QString FError;
 };

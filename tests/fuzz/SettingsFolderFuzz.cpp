@@ -1,0 +1,34 @@
+#include "SettingsFolderFuzz.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace zelvo::fuzz {
+
+namespace {
+
+struct Scratch {
+    std::string path;
+    Scratch()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zelvo-fuzz-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            path = pattern;
+    }
+    ~Scratch()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
+};
+
+} // namespace
+
+const std::string& ScratchFolder()
+{
+    static const Scratch scratch;
+    return scratch.path;
+}
+
+} // namespace zelvo::fuzz
