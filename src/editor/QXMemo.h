@@ -1118,6 +1118,9 @@ public:
     // copied otherwise; srcText is text from elsewhere (empty: the source's selection).
     // The text goes in selected; a move is undone and redone as one step.
     void DropText(int x, int Y, bool bDel, TQXCustomMemo* SourceMemo, const std::u16string& srcText);
+    // A drop that changes nothing: the caret back at the selection's moving end, where the
+    // drag began.
+    void RefuseDrop();
     // The caret follows the mouse while something is dragged over the control.
     void SetMCaretPos(int x, int Y, bool bClearSelection);
     // A drag over the control with Alt held takes the focus and counts as a held button.

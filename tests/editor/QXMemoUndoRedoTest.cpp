@@ -202,6 +202,29 @@ TEST_F(UndoRedoTest, ALineBroughtBackWithItsBookmarkTakesTheNumberFromAnyOtherRo
     }
 }
 
+// --- refused drops ------------------------------------------------------------------------------------------
+
+// A drop that changes nothing (here: the second one, of an empty column block) leaves the
+// caret where the drag began, and the char typed next is recorded where it went in, so that
+// undo and redo of everything put it back there.
+TEST_F(UndoRedoTest, TypingAfterARefusedDropIsRecordedWhereItWentIn)
+{
+    Start(u"trailing   \n  \nend  ", kOverwrite | kColumnMode);
+    d->Memo().Options().FAutoIndent = false;
+    d->Memo().Options().FNotepadCursor = false;
+    d->Run(uR"(Alt+Drag:9,0-20,7 Ctrl+Enter ColumnDeleteChars "\u4E2D" Undo Shift+Left Drop:8,2 Ctrl+Drop:19,2)");
+    ASSERT_EQ(d->Check(), "");
+    const auto& c = d->Memo().CaretState();
+    EXPECT_EQ(c.FCurX, c.FSelEndX);
+    EXPECT_EQ(c.FCurY, c.FSelEndY);
+    d->Run(uR"("x")");
+    const std::u16string end = d->Text();
+    UndoAll(false);
+    EXPECT_EQ("trailing   \n  \nend  ", Narrow(d->Text()));
+    UndoAll(true);
+    EXPECT_EQ(Narrow(end), Narrow(d->Text()));
+}
+
 // --- the exact spot, caret stop or not ------------------------------------------------------------------
 
 // An edit can leave text where the caret does not stop (inside a cluster that the edit
