@@ -457,6 +457,8 @@ public:
     void SetNodeIndex(int Value);
     bool FoldNodesVisible() const { return FFoldNodesVisible; }
     void SetFoldNodesVisible(bool Value);
+    // The mouse at client x X: the fold marks fade in over the gutter and out beyond it.
+    void FadeFoldMarksAt(int X);
     const MemoFoldState& FoldState() const { return *this; }
 
     // ===== fold commands and the fold hint (view/QXMemoFoldCommands.cpp) =====
