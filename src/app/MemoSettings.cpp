@@ -8,6 +8,7 @@
 #include "settings/SettingsKeys.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/QXIniFiles.h"
+#include "ui/LanguageFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,12 +196,20 @@ void ApplyMemoViewSettings(TQXMemo& memo, TCustomIniFile& ini)
     memo.ChangeColors([indentLines](MemoViewState& vs) { vs.FShowIndentLines = indentLines; });
 }
 
-void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi)
+void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi, const LanguageStores* language)
 {
     MemoOptions& o = memo.Options();
     MemoTextHost& text = *memo.TextHost();
     auto flag = [&](std::u16string_view key, bool def) { return ini.ReadBool(u"EditorMisc", key, def); };
     auto number = [&](std::u16string_view key, int def) { return ini.ReadInteger(u"EditorMisc", key, def); };
+
+    // The quick find's wrap at the document's end: whether, with a question first, and a beep.
+    std::u16string question;
+    if (ini.ReadBool(u"Search", u"ContinueMessage", true))
+        question = language ? language->Text(u"Messages", u"088", u"Message") : u"Message";
+    memo.SetSearchContinueMessage(question);
+    memo.SetSearchContinue(ini.ReadBool(u"Search", u"Continue", true));
+    memo.SetSearchContinueBeep(ini.ReadBool(u"Search", u"ContinueMessageBeep", false));
 
     o.FTripleClickToSelectLine = flag(u"TripleClickSelectLine", true);
     memo.SetUserDelimiters(ini.ReadString(u"EditorMisc", u"EditDelimiters",

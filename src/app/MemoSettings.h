@@ -12,6 +12,8 @@ class TQXMemo;
 
 namespace zelvo {
 
+class LanguageStores;
+
 // Where an editor's font and gutter values come from.
 struct MemoSections {
     std::u16string own;      // the highlighter's section (S)
@@ -49,6 +51,8 @@ void SetMemoFoldOptions(TQXMemo& memo, TCustomIniFile& ini);
 // The view keys of [EditorMisc] the View menu switches: marks, ruler, cursor line, indent
 // guides, smart highlight and the abbreviation triggers.
 void ApplyMemoViewSettings(TQXMemo& memo, TCustomIniFile& ini);
-void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi);
+// The question a find asks before it wraps around is the language's text [Messages] 088
+// ("Message" without a language).
+void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi, const LanguageStores* language = nullptr);
 
 } // namespace zelvo

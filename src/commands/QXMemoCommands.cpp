@@ -64,6 +64,9 @@ bool TQXMemo::PlayMacroCommand(TMacroCmd Cmd, int Nr, const std::u16string& Valu
     case cmdInsertIndentedText:
         InsertIndentedText(Value);
         return true;
+    case cmdInsertTag:
+        InsertTagShortcut(Value, Nr, cmdInsertTag);
+        return true;
     case cmdDeleteChar:
         Nr == -1 ? Backspace() : DeleteChar(-1, -1);
         return true;

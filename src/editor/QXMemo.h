@@ -154,6 +154,8 @@ public:
 
     // --- virtual operations of the control ---------------------------------------------
     virtual bool CanEdit() { return true; }
+    // Two documents are being compared (TQXMemo): the commands that put text in refuse.
+    virtual bool InCompareMode() const { return false; }
     // Repaints the gutter's fold area (TQXMemo): rows ay..by, or with both -1 the fold-marker
     // column (the whole gutter with bFullPaint).
     virtual void InvalidateNodes(bool /*bFullPaint*/, int /*ay*/, int /*by*/) {}
@@ -455,6 +457,8 @@ public:
     void SetNodeIndex(int Value);
     bool FoldNodesVisible() const { return FFoldNodesVisible; }
     void SetFoldNodesVisible(bool Value);
+    // The mouse at client x X: the fold marks fade in over the gutter and out beyond it.
+    void FadeFoldMarksAt(int X);
     const MemoFoldState& FoldState() const { return *this; }
 
     // ===== fold commands and the fold hint (view/QXMemoFoldCommands.cpp) =====
@@ -1118,6 +1122,9 @@ public:
     // copied otherwise; srcText is text from elsewhere (empty: the source's selection).
     // The text goes in selected; a move is undone and redone as one step.
     void DropText(int x, int Y, bool bDel, TQXCustomMemo* SourceMemo, const std::u16string& srcText);
+    // A drop that changes nothing: the caret back at the selection's moving end, where the
+    // drag began.
+    void RefuseDrop();
     // The caret follows the mouse while something is dragged over the control.
     void SetMCaretPos(int x, int Y, bool bClearSelection);
     // A drag over the control with Alt held takes the focus and counts as a held button.
@@ -1286,6 +1293,10 @@ public:
     // The caret line, or the selected lines, copied below themselves; the copy of a selection
     // is selected.
     virtual void DuplicateCurrentLine();
+    // W put in place of the selection (at the caret without one; in column mode on every row
+    // of the block) with the caret Dx chars into it, a TAB counted as the chars it became;
+    // a recording macro records MacroCmd (with Dx and W for cmdInsertTag).
+    void InsertTagShortcut(const std::u16string& W, int Dx, TMacroCmd MacroCmd);
     // The logical line whose first row is First (Rows set to its rows), and its replacement
     // laid out again as wrap asks, TABs kept; the row after it.
     std::u16string LogicalLineAt(int First, int& Rows) const;
@@ -1952,6 +1963,7 @@ public:
     // On: rows carry difference kinds and placeholders; off: both go, and the partner too.
     void SetTextDiffMode(bool Value);
     bool TextDiffMode() const { return FTextDiffMode; }
+    bool InCompareMode() const override { return FTextDiffMode; }
     TQXMemo* TextDiffMemo() const { return FTextDiffMemo; }
     void SetTextDiffMemo(TQXMemo* Value) { FTextDiffMemo = Value; }
     // Keeps the state at the start of compare mode and gives the mode an undo list of its

@@ -3,8 +3,8 @@
 // selection enclosed instead of replaced, and the autocorrect pairs. Every aid types through
 // the ordinary insertion primitives, so it is undone like typing.
 #include "editor/AutoCorrect.h"
+#include "editor/Macro.h"
 #include "editor/QXMemo.h"
-
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoStrings.h"
 
@@ -260,9 +260,8 @@ void TQXCustomMemo::AutoCloseTag()
         to = limit;
     if (to <= from)
         return;
-    const int cx = FCurX, cy = FCurY;
-    InsertSelection(u"</" + text.substr(from, to - from) + u">");
-    SetTextCursor(cx, cy, true);
+    // The caret stays in front of the closing tag.
+    InsertTagShortcut(u"</" + text.substr(from, to - from) + u">", 0, cmdInsertTag);
 }
 
 // --- enclosing the selection -------------------------------------------------------------------------

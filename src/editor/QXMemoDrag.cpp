@@ -84,6 +84,7 @@ void TQXCustomMemo::MouseMove(TShiftState Shift, int X, int Y)
     if (FHintShowing && std::abs(X - FX) < 2 * FCellSize.W && std::abs(Y - FY) < FCellSize.H)
         return;
     ShowAutoHiddenBars();
+    FadeFoldMarksAt(X);
     FX = X;
     FY = Y;
     if (FLines->Count() == 0)
@@ -131,6 +132,24 @@ void TQXCustomMemo::MouseMove(TShiftState Shift, int X, int Y)
             DragChars(g);
     }
     UpdateMouseCursor(X, Y);
+}
+
+// The gutter's fold marks fade in while the mouse is over the gutter left of their squares'
+// middle and fade out once it has left the gutter. A fade in under way runs to its end; one
+// towards the state the marks are in (or are going to) is not started again, which would
+// make them flicker with every move.
+void TQXCustomMemo::FadeFoldMarksAt(int X)
+{
+    if (FAlwaysShowFoldNodes)
+        return;
+    const bool fading = FoldNodeFadeTimer->Enabled();
+    const bool fadingIn = fading && FoldNodesVisibilityRec.FadeIn;
+    if (X > 2 && X < FGutterWidth - FCellSize.H / 2 + 2) {
+        if (!fading && !FFoldNodesVisible)
+            SetFoldNodesVisible(true);
+    } else if (X >= FGutterWidth + 2 && (FFoldNodesVisible || fadingIn) && !(fading && !fadingIn)) {
+        SetFoldNodesVisible(false);
+    }
 }
 
 // A mouse move shows auto-hidden scroll bars again (where there is something to scroll) and

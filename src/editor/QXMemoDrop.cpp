@@ -9,16 +9,34 @@
 
 #include <algorithm>
 
+// The caret back where the drag began, at the selection's moving end: while the text was
+// dragged over the control the caret followed the mouse and left the selection behind, and
+// a drop that changes nothing must not leave the two apart (the next char typed would go
+// where the selection is, but be recorded where the caret stood).
+void TQXCustomMemo::RefuseDrop()
+{
+    if (FLines->Count() == 0)
+        return;
+    FCurY = std::clamp(FSelEndY, 0, FLines->Count() - 1);
+    FCurX = std::max(FSelEndX, 0);
+    FOldCurX = TextLength(FCurY, FCurX, false, false);
+    Invalidate();
+}
+
 void TQXCustomMemo::DropText(int x, int Y, bool bDel, TQXCustomMemo* SourceMemo, const std::u16string& srcText)
 {
-    if (FReadOnly)
+    if (FReadOnly) {
+        RefuseDrop();
         return;
+    }
     TQXCustomMemo& src = SourceMemo ? *SourceMemo : *this;
     const bool self = &src == this;
     // Sync edit refuses insertions and deletions outside its occurrences: a move would lose
     // or double the text.
-    if (FSyncEdit || (bDel && src.FSyncEdit))
+    if (FSyncEdit || (bDel && src.FSyncEdit)) {
+        RefuseDrop();
         return;
+    }
     // A read-only source keeps its text: the drop copies.
     if (src.FReadOnly)
         bDel = false;
@@ -48,8 +66,11 @@ void TQXCustomMemo::DropText(int x, int Y, bool bDel, TQXCustomMemo* SourceMemo,
     std::u16string text = srcText;
     if (text.empty())
         text = srcColumns ? src.Selection() : src.TextBetween(sx, sy, ex, ey);
-    if (text.empty())
+    // A block of no width holds nothing but the breaks between its rows: nothing to drop.
+    if (text.empty() || (srcColumns && text.find_first_not_of(u"\r\n") == std::u16string::npos)) {
+        RefuseDrop();
         return;
+    }
     const int L = static_cast<int>(text.size());
     // Both editors' drop flags go down again however the drop ends: a flag left up would join
     // the next unrelated deletion to whatever follows it in the undo history.

@@ -1,18 +1,22 @@
 // Commands on whole lines or on the selection as a unit: block indent and unindent, case
-// change, and the duplication of the caret line or the selected lines. They work in logical
-// lines, so that a soft-wrapped line is indented, changed or copied as the one line it is.
+// change, the duplication of the caret line or the selected lines, and a tag put in with the
+// caret inside it. They work in logical lines, so that a soft-wrapped line is indented,
+// changed or copied as the one line it is.
 #include "editor/QXMemo.h"
 
 #include "editor/Macro.h"
 #include "editor/QXMemoEditScope.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndoBlock.h"
+#include "textbuf/QXMemoUndoColumns.h"
 #include "textbuf/QXMemoUndoLines.h"
 #include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -345,4 +349,85 @@ void TQXCustomMemo::DuplicateCurrentLine()
     }
     if (FRecordMacro && FMacroHolder)
         FMacroHolder->AddItem(cmdDuplicateLine, 0, u"");
+}
+
+// --- inserting a tag with the caret inside it -------------------------------------------------
+
+namespace {
+
+// The chars of the first n of text, CR LF counting as the break it is: the lines it crosses
+// and the chars on the line it ends on. A TAB counts as tabChars.
+void Advance(std::u16string_view text, std::size_t n, int tabChars, int& lines, int& chars)
+{
+    lines = chars = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            if (i + 1 >= n)
+                break; // between CR and LF: still before the break
+            ++lines;
+            chars = 0;
+            ++i;
+        } else {
+            chars += text[i] == u'\t' ? tabChars : 1;
+        }
+    }
+}
+
+} // namespace
+
+void TQXCustomMemo::InsertTagShortcut(const std::u16string& W, int Dx, TMacroCmd MacroCmd)
+{
+    // Sync edit takes no such text, nor a column block with word wrap.
+    if (FReadOnly || InCompareMode() || FSyncEdit || FLines->Count() == 0 || (FColumnMode && FWordWrap))
+        return;
+    if (FRecordMacro && FMacroHolder) {
+        if (MacroCmd == cmdInsertTag)
+            FMacroHolder->AddItem(cmdInsertTag, Dx, W);
+        else
+            FMacroHolder->AddItem(MacroCmd, 0, u"");
+    }
+    const std::size_t n = static_cast<std::size_t>(std::clamp(Dx, 0, static_cast<int>(W.size())));
+    if (!FColumnMode) {
+        // The text goes where the selection begins (its ordered start, whichever end the
+        // anchor is), or at the caret; the caret ends behind it, which tells where it began.
+        {
+            const zelvo::FlagGuard moveCaret(FPasteDoNotMoveCursor, false);
+            InsertText(W, false);
+        }
+        int x = FCurX, line = FCurY;
+        GetUnwrappedPos(x, line);
+        const std::vector<std::u16string> parts = WSplitAtCrLf(W);
+        const int breaks = static_cast<int>(parts.size()) - 1;
+        const int startLine = line - breaks;
+        const int startX = breaks == 0 ? x - static_cast<int>(W.size())
+                                       : static_cast<int>(LineText(startLine).size() - parts.front().size());
+        int lines = 0, chars = 0;
+        Advance(W, n, 1, lines, chars);
+        int cx = (lines == 0 ? std::max(startX, 0) : 0) + chars, cy = startLine + lines;
+        GetWrappedPos(cx, cy);
+        SetTextCursor(cx, cy, true);
+        return;
+    }
+    // A column block: the text's first line goes into every row of the block at its left
+    // edge (at the caret without a block), and typing goes on at the caret's new column.
+    const bool block = FSelStartX != FSelEndX || FSelStartY != FSelEndY;
+    const zelvo::ColumnBlock b = ColumnSelectionBlock();
+    const int startRow = block ? FSelStartY : FCurY;
+    const int left = block ? b.Left : FromRealCursorPos(FCurY, FCurX);
+    // Where TABs become spaces, a text that starts with one has each of its TABs turned
+    // into the spaces up to the tab stop after the block's edge.
+    const int tab = std::max(FTabSize, 1);
+    const int tabChars = FTabAsSpaces && !W.empty() && W.front() == u'\t' ? tab - left % tab : 1;
+    SetColSelText(W, true, true);
+    const int top = std::clamp(std::min(FSelStartY, FSelEndY), 0, FLines->Count() - 1);
+    const int bottom = std::clamp(std::max(FSelStartY, FSelEndY), 0, FLines->Count() - 1);
+    const std::u16string_view first = std::u16string_view(W).substr(0, W.find(u"\r\n"));
+    int lines = 0, chars = 0;
+    Advance(first, std::min(n, first.size()), tabChars, lines, chars);
+    const int row = std::clamp(startRow, top, bottom);
+    const int vx = FromRealCursorPos(row, ToRealCursorPos(row, left) + chars);
+    SetEmptyColumnBlock(vx, row == top ? bottom : top, row);
+    FOldCurX = TextLength(FCurY, FCurX, false, false);
+    Invalidate();
+    ScrollCaretIntoView(true, true);
 }

@@ -112,7 +112,6 @@ int TQXCustomMemo::InsertCharacter(std::u16string_view Ch)
         replaceRecord->SetSelection(view, std::min(sx, FLines->GetLineLength(sy)), sy,
                                     std::min(ex, FLines->GetLineLength(ey)), ey);
     }
-    const int oldX = FCurX, oldY = FCurY;
     const int replacedAt = std::min(sx, FLines->GetLineLength(sy));
     DeleteSelection(false, !replaced);
 
@@ -155,13 +154,14 @@ int TQXCustomMemo::InsertCharacter(std::u16string_view Ch)
         LinesChanged(true, false, true);
         SetUpdateFolding(true);
     } else if (typedTab) {
-        auto record = TUndo::Create<TPasteUndo>(view, at, oldY, newX, row, u"#", false);
+        auto record = TUndo::Create<TPasteUndo>(view, at, row, newX, row, u"#", false);
         record->FUnicodeText = text;
         FUndoList->Add(std::move(record));
     } else {
-        // The record starts where the text went in: the caret, or the row end it was padded from.
-        FUndoList->Add(
-            TUndo::Create<TInsertCharUndo>(view, std::min(oldX, at), oldY, newX, row, text, false));
+        // The record starts where the text went in: the caret as the deletion of an empty
+        // selection left it (not where it stood before: a selection apart from the caret
+        // takes it along), or the row end it was padded from.
+        FUndoList->Add(TUndo::Create<TInsertCharUndo>(view, at, row, newX, row, text, false));
     }
     if (!FHexView)
         UpdateTagPosData(static_cast<int>(text.size()));

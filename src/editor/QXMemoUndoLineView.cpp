@@ -254,6 +254,21 @@ void MemoUndoView::SetDocumentLineMarks(const std::vector<LineMarks>& Marks)
     Touched(0);
 }
 
+void MemoUndoView::ClaimBookmark(int Number)
+{
+    if (Number < 0 || Number > 9)
+        return;
+    for (int row = 0; row < memo_.FLines->Count(); ++row) {
+        TAttribute* a = memo_.FLines->GetLineAttribute(row);
+        if (a->Bookmark != Number)
+            continue;
+        a->Bookmark = -1;
+        a->BookmarkOffset = -1;
+        memo_.InvalidateLine(row);
+    }
+    memo_.SetBookmarkListValue(Number, true);
+}
+
 void MemoUndoView::BeginHexEdit()
 {
     hexEditSwitch_ = 1;

@@ -124,6 +124,11 @@ bool MemoUndoView::HexView() const
     return memo_.FHexView;
 }
 
+bool MemoUndoView::BinaryMode() const
+{
+    return memo_.FBinaryMode;
+}
+
 void MemoUndoView::SetMultiEditMode(bool Value)
 {
     memo_.FMultiEditMode = Value;

@@ -49,6 +49,7 @@ public:
     void SetChangeHistoryRedo(bool Value) override;
     bool WordOrForceWrap() const override;
     bool HexView() const override;
+    bool BinaryMode() const override;
 
     int ClipTabs() const override { return 0; }
     int ClipTabIndex() const override { return 0; }
@@ -152,6 +153,7 @@ public:
     void SetDocumentTextLF(const std::u16string& Text) override;
     std::vector<LineMarks> DocumentLineMarks() override;
     void SetDocumentLineMarks(const std::vector<LineMarks>& Marks) override;
+    void ClaimBookmark(int Number) override;
     void BeginHexEdit() override;
     void EndHexEdit() override;
     // A hex-editing marker the last undo (1) or redo (2) stepped over, taken once: the

@@ -662,29 +662,35 @@ std::size_t MultiByteToWide(int codePage, const char* src, std::size_t count, ch
     return out.size();
 }
 
-std::size_t WideToMultiByte(int codePage, const char16_t* src, std::size_t count, std::string& out,
-                            bool* lossless)
-{
-    if (lossless)
-        *lossless = true;
-    const CodePageEntry* entry = FindCodePage(codePage);
-    if (count == 0 || !entry)
-        return 0;
-    const std::size_t start = out.size();
-    std::size_t used = start;
-    bool lost = false;
-    if (entry->engine == Iconv) {
-        iconv_t cd = iconv_open(entry->converterName, Utf16NativeName());
-        if (cd == reinterpret_cast<iconv_t>(-1))
-            return 0;
-        out.resize(start + count * 2 + 16);
-        char* in = reinterpret_cast<char*>(const_cast<char16_t*>(src));
-        std::size_t inLeft = count * sizeof(char16_t);
+// ---------------------------------------------------------------------------
+// Conversion from UTF-16, shared by the one-shot and the streaming form.
+
+class CodePageEncoder::Impl {
+public:
+    virtual ~Impl() = default;
+    // Appends the bytes; a character the page cannot hold becomes "?" and sets lost.
+    virtual void Encode(const char16_t* src, std::size_t count, std::string& out, bool last, bool& lost) = 0;
+};
+
+namespace {
+
+class IconvEncoder final : public CodePageEncoder::Impl {
+public:
+    explicit IconvEncoder(iconv_t cd) : cd_(cd) {}
+    ~IconvEncoder() override { iconv_close(cd_); }
+
+    void Encode(const char16_t* src, std::size_t count, std::string& out, bool last, bool& lost) override
+    {
+        pending_.append(src, count);
+        std::size_t used = out.size();
+        out.resize(used + pending_.size() * 2 + 16);
+        char* in = reinterpret_cast<char*>(pending_.data());
+        std::size_t inLeft = pending_.size() * sizeof(char16_t);
         while (inLeft > 0) {
             char* target = out.data() + used;
             std::size_t targetLeft = out.size() - used;
             const std::size_t before = targetLeft;
-            const std::size_t rc = iconv(cd, &in, &inLeft, &target, &targetLeft);
+            const std::size_t rc = iconv(cd_, &in, &inLeft, &target, &targetLeft);
             used += before - targetLeft;
             if (rc != static_cast<std::size_t>(-1))
                 break;
@@ -692,46 +698,133 @@ std::size_t WideToMultiByte(int codePage, const char16_t* src, std::size_t count
                 out.resize(out.size() + inLeft + 16);
                 continue;
             }
+            if (errno == EINVAL && !last)
+                break; // a high surrogate at the piece's end waits for its low one
             // A character the page cannot hold (or a lone surrogate) becomes "?".
             if (used == out.size())
                 out.resize(out.size() + 16);
             out[used++] = '?';
             lost = true;
-            const char16_t unit = *reinterpret_cast<const char16_t*>(in);
+            char16_t unit;
+            std::memcpy(&unit, in, sizeof unit);
             const std::size_t skip = (unit >= 0xD800 && unit < 0xDC00 && inLeft >= 4) ? 4 : 2;
             in += std::min(skip, inLeft);
             inLeft -= std::min(skip, inLeft);
         }
-        iconv_close(cd);
-    } else {
+        pending_.erase(0, pending_.size() - inLeft / sizeof(char16_t));
+        if (last) {
+            // Back to the initial shift state, as the end of a text must be.
+            pending_.clear();
+            for (;;) {
+                out.resize(std::max(out.size(), used + 16));
+                char* target = out.data() + used;
+                std::size_t targetLeft = out.size() - used;
+                const std::size_t before = targetLeft;
+                const std::size_t rc = iconv(cd_, nullptr, nullptr, &target, &targetLeft);
+                used += before - targetLeft;
+                if (rc != static_cast<std::size_t>(-1) || errno != E2BIG)
+                    break;
+                out.resize(out.size() + 16);
+            }
+        }
+        out.resize(used);
+    }
+
+private:
+    iconv_t cd_;
+    std::u16string pending_;
+};
+
+class IcuEncoder final : public CodePageEncoder::Impl {
+public:
+    explicit IcuEncoder(UConverter* cnv) : cnv_(cnv)
+    {
         UErrorCode err = U_ZERO_ERROR;
-        UConverter* cnv = ucnv_open(entry->converterName, &err);
-        if (U_FAILURE(err))
-            return 0;
-        if (ucnv_getMinCharSize(cnv) == 1 && codePage != kCodePageUtf8)
-            ucnv_setSubstChars(cnv, "?", 1, &err);
-        LossContext loss;
-        err = U_ZERO_ERROR;
-        ucnv_setFromUCallBack(cnv, FromUnicodeRecordingLoss, &loss, nullptr, nullptr, &err);
-        out.resize(start + count * static_cast<std::size_t>(ucnv_getMaxCharSize(cnv)) + 16);
+        ucnv_setFromUCallBack(cnv_, FromUnicodeRecordingLoss, &loss_, nullptr, nullptr, &err);
+    }
+    ~IcuEncoder() override { ucnv_close(cnv_); }
+
+    void Encode(const char16_t* src, std::size_t count, std::string& out, bool last, bool& lost) override
+    {
+        loss_.lost = false;
+        std::size_t used = out.size();
+        out.resize(used + count * static_cast<std::size_t>(ucnv_getMaxCharSize(cnv_)) + 16);
         const UChar* in = reinterpret_cast<const UChar*>(src);
         const UChar* inEnd = in + count;
+        UErrorCode err = U_ZERO_ERROR;
         for (;;) {
             err = U_ZERO_ERROR;
             char* target = out.data() + used;
-            ucnv_fromUnicode(cnv, &target, out.data() + out.size(), &in, inEnd, nullptr, true, &err);
+            ucnv_fromUnicode(cnv_, &target, out.data() + out.size(), &in, inEnd, nullptr, last, &err);
             used = static_cast<std::size_t>(target - out.data());
             if (err != U_BUFFER_OVERFLOW_ERROR)
                 break;
             out.resize(out.size() + static_cast<std::size_t>(inEnd - in) * 4 + 16);
         }
-        lost = loss.lost || U_FAILURE(err);
-        ucnv_close(cnv);
+        lost = lost || loss_.lost || U_FAILURE(err);
+        out.resize(used);
     }
-    out.resize(used);
+
+private:
+    UConverter* cnv_;
+    LossContext loss_;
+};
+
+std::unique_ptr<CodePageEncoder::Impl> OpenEncoder(int codePage)
+{
+    const CodePageEntry* entry = FindCodePage(codePage);
+    if (!entry)
+        return nullptr;
+    if (entry->engine == Iconv) {
+        iconv_t cd = iconv_open(entry->converterName, Utf16NativeName());
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return nullptr;
+        return std::make_unique<IconvEncoder>(cd);
+    }
+    UErrorCode err = U_ZERO_ERROR;
+    UConverter* cnv = ucnv_open(entry->converterName, &err);
+    if (U_FAILURE(err))
+        return nullptr;
+    if (ucnv_getMinCharSize(cnv) == 1 && codePage != kCodePageUtf8) {
+        err = U_ZERO_ERROR;
+        ucnv_setSubstChars(cnv, "?", 1, &err);
+    }
+    return std::make_unique<IcuEncoder>(cnv);
+}
+
+} // namespace
+
+CodePageEncoder::CodePageEncoder(int codePage) : codePage_(codePage), impl_(OpenEncoder(codePage)) {}
+
+CodePageEncoder::~CodePageEncoder() = default;
+
+bool CodePageEncoder::IsOpen() const
+{
+    return impl_ != nullptr;
+}
+
+std::size_t CodePageEncoder::Encode(const char16_t* src, std::size_t count, std::string& out, bool last,
+                                    bool* lossless)
+{
+    const std::size_t start = out.size();
+    bool lost = false;
+    static constexpr char16_t kNothing[1] = {};
+    if (impl_ && (count > 0 || last))
+        impl_->Encode(count > 0 ? src : kNothing, count, out, last, lost);
+    if (lossless && lost)
+        *lossless = false;
+    return out.size() - start;
+}
+
+std::size_t WideToMultiByte(int codePage, const char16_t* src, std::size_t count, std::string& out,
+                            bool* lossless)
+{
     if (lossless)
-        *lossless = !lost;
-    return used - start;
+        *lossless = true;
+    if (count == 0)
+        return 0;
+    CodePageEncoder encoder(codePage);
+    return encoder.Encode(src, count, out, true, lossless);
 }
 
 // ---------------------------------------------------------------------------

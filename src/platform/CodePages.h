@@ -60,6 +60,33 @@ std::size_t MultiByteToWide(int codePage, const char* src, std::size_t count, ch
 std::size_t WideToMultiByte(int codePage, const char16_t* src, std::size_t count, std::string& out,
                             bool* lossless = nullptr);
 
+// Streaming conversion from UTF-16 that keeps its state from one piece to the next: a
+// stateful page (ISO-2022, HZ, UTF-7) announces its character set once and goes on in the
+// shift state the piece before left, so that a text written in pieces gives the very bytes
+// of one conversion of the whole text.
+class CodePageEncoder {
+public:
+    explicit CodePageEncoder(int codePage);
+    ~CodePageEncoder();
+    CodePageEncoder(const CodePageEncoder&) = delete;
+    CodePageEncoder& operator=(const CodePageEncoder&) = delete;
+
+    bool IsOpen() const;
+    int CodePage() const { return codePage_; }
+    // Appends the bytes of one piece; last = no more pieces follow, so the page returns to
+    // its initial state (and a high surrogate still waiting becomes "?"). A character the
+    // page cannot hold becomes "?" and clears *lossless (when given; it is never set).
+    // Returns the bytes appended; 0 when the page cannot be opened.
+    std::size_t Encode(const char16_t* src, std::size_t count, std::string& out, bool last,
+                       bool* lossless = nullptr);
+
+    class Impl;
+
+private:
+    int codePage_;
+    std::unique_ptr<Impl> impl_;
+};
+
 // Streaming conversion to UTF-16 that keeps its state (a sequence cut between
 // two chunks, an ISO-2022 shift) from one chunk to the next.
 class CodePageDecoder {

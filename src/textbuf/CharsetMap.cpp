@@ -312,6 +312,33 @@ bool WideToCodePage(const std::u16string& S, int CodePage, std::string& Bytes)
     return lossless;
 }
 
+CodePageWriter::CodePageWriter(int CodePage)
+{
+    if (CodePage == -1)
+        CodePage = DefaultCodePage;
+    else if (CodePage == 28591)
+        CodePage = 1252;
+    encoder_ = std::make_unique<zelvo::CodePageEncoder>(Resolve(CodePage));
+    if (!encoder_->IsOpen()) {
+        encoder_ = std::make_unique<zelvo::CodePageEncoder>(SystemAnsiCodePage());
+        fallback_ = true;
+    }
+}
+
+CodePageWriter::~CodePageWriter() = default;
+
+bool CodePageWriter::Write(std::u16string_view S, std::string& Bytes)
+{
+    bool lossless = true;
+    encoder_->Encode(S.data(), S.size(), Bytes, false, &lossless);
+    return fallback_ ? S.empty() : lossless;
+}
+
+void CodePageWriter::Finish(std::string& Bytes)
+{
+    encoder_->Encode(nullptr, 0, Bytes, true);
+}
+
 bool CodePageToWide(const std::string& Bytes, std::u16string& S, std::uint16_t CodePage)
 {
     int codePage = CodePage == 0 ? DefaultCodePage : CodePage;

@@ -5,9 +5,15 @@
 // lists for the user interface, and ranked code-page detection.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace zelvo {
+class CodePageEncoder;
+}
 
 // One row of a code-page table.
 struct TCharsetRec {
@@ -34,6 +40,25 @@ std::u16string CodePageToDisplayName(int CodePage);
 // becomes "?") or when nothing converted (Bytes then holds S in the system ANSI
 // code page).
 bool WideToCodePage(const std::u16string& S, int CodePage, std::string& Bytes);
+// One text converted to the code page in pieces through one converter, as WideToCodePage
+// converts it whole: a stateful page announces its character set once and goes on in the
+// shift state the piece before left, so that a text saved in batches keeps its bytes.
+class CodePageWriter {
+public:
+    explicit CodePageWriter(int CodePage);
+    ~CodePageWriter(); // where the converter is complete
+
+    // Appends the bytes of S; False when a character could not be held (it becomes "?") or
+    // when the page could not be opened (S then goes out in the system ANSI code page).
+    bool Write(std::u16string_view S, std::string& Bytes);
+    // Appends what returns the page to its initial state; nothing for a page without states.
+    void Finish(std::string& Bytes);
+
+private:
+    std::unique_ptr<zelvo::CodePageEncoder> encoder_;
+    bool fallback_ = false;
+};
+
 // True when converted; on empty input False with S untouched; when nothing
 // converts, S holds the bytes read in the system ANSI code page and the result is False.
 bool CodePageToWide(const std::string& Bytes, std::u16string& S, std::uint16_t CodePage);

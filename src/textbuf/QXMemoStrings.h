@@ -52,6 +52,7 @@ class TextSink;
 struct TPoint;
 class TDiff;
 struct TDiffInfo;
+class CodePageWriter;
 enum TIgnoreSpaceMethod : std::uint8_t;
 
 // One spelling error of a row.
@@ -691,7 +692,10 @@ private:
 
     // --- Saving text files (QXMemoStringsSave.cpp) ---------------------------------------
     // Appends text in the save encoding; clears lossless when a char could not be held.
-    void EncodeText(std::u16string_view text, std::string& out, bool& lossless) const;
+    // A code page is written through pages, made at its first use and kept for the whole
+    // save, so that a stateful page's shift state runs on from one piece to the next.
+    void EncodeText(std::u16string_view text, std::string& out, bool& lossless,
+                    std::unique_ptr<CodePageWriter>& pages) const;
     bool WriteText(zelvo::TextSink& sink);
     bool FTextDiffRows = false;
 };

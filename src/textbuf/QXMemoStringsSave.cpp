@@ -11,6 +11,7 @@
 #include "platform/Utf8.h"
 
 #include <cstddef>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string_view>
@@ -85,7 +86,8 @@ TSysTextType EditorConfigKind(const std::u16string& endOfLine, TSysTextType valu
 
 } // namespace
 
-void TQXMemoStrings::EncodeText(std::u16string_view text, std::string& out, bool& lossless) const
+void TQXMemoStrings::EncodeText(std::u16string_view text, std::string& out, bool& lossless,
+                                std::unique_ptr<CodePageWriter>& pages) const
 {
     const zelvo::MemoTextHost* host = TextHost();
     if (FMemo && FMemo->BinaryMode()) {
@@ -118,18 +120,15 @@ void TQXMemoStrings::EncodeText(std::u16string_view text, std::string& out, bool
             return text[i] >= 0xDC00 && text[i] <= 0xDCFF &&
                    (i == 0 || text[i - 1] < 0xD800 || text[i - 1] > 0xDBFF);
         };
+        if (!pages)
+            pages = std::make_unique<CodePageWriter>(static_cast<int>(FCodePage));
         std::size_t i = 0;
         while (i < text.size()) {
             std::size_t j = i;
             while (j < text.size() && !keptByte(j))
                 ++j;
-            if (j > i) {
-                std::string bytes;
-                if (!WideToCodePage(std::u16string(text.substr(i, j - i)), static_cast<int>(FCodePage),
-                                    bytes))
-                    lossless = false;
-                out += bytes;
-            }
+            if (j > i && !pages->Write(text.substr(i, j - i), out))
+                lossless = false;
             for (; j < text.size() && keptByte(j); ++j)
                 out += static_cast<char>(text[j] & 0xFF);
             i = j;
@@ -173,6 +172,7 @@ bool TQXMemoStrings::WriteText(zelvo::TextSink& sink)
     std::u16string text;
     std::int64_t written = 0;
     bool wroteRow = false;
+    std::unique_ptr<CodePageWriter> pages;
     for (int first = 0; first == 0 || first < FCount; first += batch) {
         text.clear();
         const int last = std::min(first + batch, FCount);
@@ -193,7 +193,7 @@ bool TQXMemoStrings::WriteText(zelvo::TextSink& sink)
                 text += breakBefore(r + 1);
         }
         bool lossless = true;
-        EncodeText(text, bytes, lossless);
+        EncodeText(text, bytes, lossless, pages);
         if (!lossless && !FAllowCharLoss) {
             FCharsLost = true;
             FLastError = "Code page " + std::to_string(FCodePage) +
@@ -204,8 +204,11 @@ bool TQXMemoStrings::WriteText(zelvo::TextSink& sink)
         // Batches are gathered into writes of about a megabyte.
         if (bytes.size() < kWriteBytes && last < FCount)
             continue;
-        if (last >= FCount)
+        if (last >= FCount) {
+            if (pages)
+                pages->Finish(bytes);
             bytes += tail;
+        }
         if (!bytes.empty() && !sink.Write(bytes.data(), bytes.size())) {
             FLastError = sink.Error();
             return false;

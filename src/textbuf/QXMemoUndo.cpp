@@ -92,9 +92,17 @@ void StoreUnwrapped(UndoHost* memo, int x, int y, int& fieldX, int& fieldY, int&
 // a surrogate pair as one character (its lead alone would form another cluster with what
 // follows, and the caret would not stop between the two). A TAB goes in as U+001A so that
 // it stays a TAB even where typed TABs become spaces.
+// A CR a record holds was typed by Enter and is retyped by it, but in a binary document,
+// where Enter types CR and LF as two chars of the row and the record holds both: there each
+// goes back as the char it is.
+bool RetypedAsBreak(const UndoHost& memo, std::u16string_view ch)
+{
+    return ch == u"\r" && !memo.BinaryMode();
+}
+
 void Retype(UndoHost& memo, std::u16string_view ch)
 {
-    if (ch == u"\r")
+    if (RetypedAsBreak(memo, ch))
         memo.EnterPress();
     else if (ch == u"\t")
         memo.InsertChar(char16_t(0x1A));
@@ -542,7 +550,7 @@ void TInsertCharUndo::PerformRedo()
         const std::u16string_view ch = text.substr(at, n);
         Retype(memo, ch);
         at += n;
-        if (ch == u"\r") {
+        if (RetypedAsBreak(memo, ch)) {
             // A new line, and whatever the break's typing put in front of the next char.
             x = memo.CurX();
             line = memo.CurY();

@@ -56,6 +56,8 @@ private:
 void PutLineAt(zelvo::LineCommandUndoHost& lines, int Line, const std::u16string& Text,
                const std::optional<zelvo::RowMarks>& Marks)
 {
+    if (Marks && Marks->Bookmark >= 0)
+        lines.ClaimBookmark(Marks->Bookmark);
     if (Marks)
         lines.ArrangeLines(Line, 0, {zelvo::LineSource{-1, Text, Marks}});
     else

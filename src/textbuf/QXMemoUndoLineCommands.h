@@ -106,6 +106,9 @@ public:
     virtual std::vector<LineMarks> DocumentLineMarks() = 0;
     // The marks of the first Marks.size() lines; lines past the end are passed over.
     virtual void SetDocumentLineMarks(const std::vector<LineMarks>& Marks) = 0;
+    // Bookmark Number (0-9) taken off every row and kept in use, for a line that comes back
+    // with it: a number stands on one row, also when it was set elsewhere meanwhile.
+    virtual void ClaimBookmark(int Number) = 0;
     virtual void BeginHexEdit() = 0;
     virtual void EndHexEdit() = 0;
 };

@@ -58,6 +58,8 @@ public:
     virtual void SetChangeHistoryRedo(bool Value) = 0;
     virtual bool WordOrForceWrap() const = 0; // word wrap or forced wrap is on
     virtual bool HexView() const = 0;
+    // A binary document: a typed CR or LF is a char of its row, not a line break.
+    virtual bool BinaryMode() const = 0;
 
     // --- snippet (clip) tab stops ----------------------------------------------------
     virtual int ClipTabs() const = 0;     // tab stops of the expanded clip; 0 = none

@@ -8,6 +8,7 @@
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoUndo.h"
+#include "ui/LanguageFiles.h"
 
 #include "IniText.h"
 #include "TempDir.h"
@@ -71,6 +72,34 @@ TEST_F(MemoSettingsTest, TheOptionTableReachesTheEditor)
     memo->SetUndoSize(300);
     ApplyMemoOptions(*memo, *Ini(u"[EditorMisc]\nUndoRedoSize=\n"), 96);
     EXPECT_EQ(memo->GetInternalUndoList()->Limit(), 300);
+}
+
+// The quick find's wrap at the document's end: [Search] Continue, the question of
+// ContinueMessage in the language's words, and ContinueMessageBeep.
+TEST_F(MemoSettingsTest, TheQuickFindsWrapSettingsReachTheEditor)
+{
+    dir.Write("Language/deu.ini", "[Messages]\r\n088=Von vorn suchen?\r\n");
+    LanguageStores german;
+    ASSERT_TRUE(german.Load(dir.Path().u16string(), u"deu.ini"));
+    struct Case {
+        std::u16string ini;
+        const LanguageStores* language;
+        bool wrap;
+        std::u16string question;
+        bool beep;
+    } cases[] = {
+        {u"", nullptr, true, u"Message", false},
+        {u"", &german, true, u"Von vorn suchen?", false},
+        {u"[Search]\nContinueMessage=0\nContinueMessageBeep=1\n", &german, true, u"", true},
+        {u"[Search]\nContinue=0\n", nullptr, false, u"Message", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ini.begin(), c.ini.end()));
+        ApplyMemoOptions(*memo, *Ini(c.ini), 96, c.language);
+        EXPECT_EQ(memo->FindState().FSearchContinue, c.wrap);
+        EXPECT_EQ(memo->FindState().FSearchContinueMessage, c.question);
+        EXPECT_EQ(memo->FindState().FSearchContinueBeep, c.beep);
+    }
 }
 
 TEST_F(MemoSettingsTest, FontsComeFromTheHighlightersSectionThenTheDefaultsThenTheBase)

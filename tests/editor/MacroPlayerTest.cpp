@@ -145,6 +145,8 @@ TEST_F(MacroPlayerTest, EditingLines)
          u"ax|c"},
         {"the selection replaced", {{cmdReplaceWith, 0, u"xy"}}, u"a[bc|]d", u"axy|d"},
         {"the selection deleted", {{cmdDeleteSelection, 0, u""}}, u"a[bc|]d", u"a|d"},
+        {"a tag with the caret inside", {{cmdInsertTag, 3, u"<b></b>"}}, u"x|y", u"x<b>|</b>y"},
+        {"a tag in place of the selection", {{cmdInsertTag, 0, u"</p>"}}, u"x[ab|]y", u"x|</p>y"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -153,6 +155,36 @@ TEST_F(MacroPlayerTest, EditingLines)
         Play(k.lines);
         EXPECT_EQ(Picture(), k.after);
     }
+}
+
+// A tag put in while a macro records is recorded with its caret offset and text, and
+// replays to the same picture; other commands record themselves alone.
+TEST_F(MacroPlayerTest, ATagRecordedWhileRecordingReplaysTheSame)
+{
+    Load(u"x|y");
+    memo->MacroHolder()->Clear();
+    memo->SetRecordMacro(true);
+    memo->InsertTagShortcut(u"<li>\t</li>", 5, cmdInsertTag);
+    memo->InsertTagShortcut(u"--", 1, cmdInsertTime);
+    memo->SetRecordMacro(false);
+    EXPECT_EQ(Picture(), u"x<li>\t-|-</li>y");
+    ASSERT_EQ(memo->MacroHolder()->ItemCount(), 2);
+    TMacroCmd cmd{};
+    int32_t nr = -1;
+    std::u16string value;
+    ASSERT_TRUE(memo->MacroHolder()->ReadItem(0, cmd, nr, value));
+    EXPECT_EQ(cmd, cmdInsertTag);
+    EXPECT_EQ(nr, 5);
+    EXPECT_EQ(value, u"<li>\t</li>");
+    ASSERT_TRUE(memo->MacroHolder()->ReadItem(1, cmd, nr, value));
+    EXPECT_EQ(cmd, cmdInsertTime);
+    EXPECT_EQ(nr, 0);
+    EXPECT_EQ(value, u"");
+    // The first line replayed on the text as it was.
+    ASSERT_TRUE(memo->MacroHolder()->ReadItem(0, cmd, nr, value));
+    Load(u"x|y");
+    Play({{cmd, nr, value}});
+    EXPECT_EQ(Picture(), u"x<li>\t|</li>y");
 }
 
 TEST_F(MacroPlayerTest, CommentsAndEmptyLinesOfAMacroFileArePassedOver)

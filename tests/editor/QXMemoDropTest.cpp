@@ -2,6 +2,8 @@
 // moved with its rows, text from elsewhere, the refusals, and a move undone as one step.
 #include "MemoEditFixture.h"
 
+#include <functional>
+
 namespace {
 
 class DropTest : public EditTest {
@@ -135,6 +137,48 @@ TEST_F(DropTest, ReadOnlyAndSyncEditEditorsRefuseADrop)
     Drop(6, 0, true, nullptr, u"x");
     EXPECT_EQ(Narrow(Text()), "abcdef");
     EXPECT_EQ(List().Count(), 0);
+}
+
+// While text is dragged over the control its caret follows the mouse and leaves the selection
+// behind; a drop that changes nothing puts the caret back at the selection's moving end,
+// where the drag began, so that what is typed next goes, and is recorded, at one place.
+TEST_F(DropTest, ARefusedDropPutsTheCaretBackWhereTheDragBegan)
+{
+    struct Case {
+        const char* name;
+        std::u16string_view before;
+        std::function<void()> refuse;
+        std::u16string text; // dropped from elsewhere; empty: the selection
+    };
+    const Case cases[] = {
+        {"a read-only editor", u"[abc|]def\nxyz", [&] { memo->SetReadOnly(true); }, u""},
+        {"a read-only editor, text from elsewhere", u"[abc|]def\nxyz", [&] { memo->SetReadOnly(true); }, u"t"},
+        {"sync edit", u"[abc|]def\nxyz", [&] { memo->SetSyncEdit(true); }, u"t"},
+        {"an empty column block", u"abc\ndef\nxyz", [&] {
+             memo->SetColumnMode(true);
+             memo->PlaceCaretAndSelection(1, 1, 1, 0, 1, 1);
+         }, u""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Recreate();
+        Load(k.before);
+        k.refuse();
+        const auto before = memo->CaretState();
+        const TPoint p = PointOf(*memo, 2, 2);
+        memo->SetMCaretPos(p.X, p.Y, false);
+        memo->DropText(p.X, p.Y, true, nullptr, k.text);
+        const auto& after = memo->CaretState();
+        EXPECT_EQ(after.FCurX, before.FSelEndX);
+        EXPECT_EQ(after.FCurY, before.FSelEndY);
+        EXPECT_EQ(after.FSelStartX, before.FSelStartX);
+        EXPECT_EQ(after.FSelStartY, before.FSelStartY);
+        EXPECT_EQ(Narrow(Text()), Narrow(zelvo::test::Render(MarkedText::Parse(k.before).rows, {})));
+        EXPECT_EQ(List().Count(), 0);
+        memo->SetReadOnly(false);
+        memo->SetSyncEdit(false);
+        memo->SetColumnMode(false);
+    }
 }
 
 TEST_F(DropTest, TheCaretFollowsTheMouseOverTheText)

@@ -1,13 +1,16 @@
-// Block indent and unindent, case changes, line duplication, trailing-blank removal, and
-// comment toggling: each a table of pictures before and after, one undo step that gives the
-// text back and a redo that makes it again.
+// Block indent and unindent, case changes, line duplication, trailing-blank removal, comment
+// toggling and tags put in with the caret inside: each a table of pictures before and after,
+// one undo step that gives the text back and a redo that makes it again.
 #include "MemoEditFixture.h"
 
 #include "CSyntax.h"
+#include "editor/Macro.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoUndoBlock.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -268,6 +271,103 @@ TEST_F(LineCommandsTest, ARedoneUncommentSelectsWhatTheCommandSelected)
     memo->Undo();
     memo->Redo();
     EXPECT_EQ(Narrow(uncommented), Narrow(Picture()));
+}
+
+} // namespace
+
+namespace {
+
+// A tag put in place of the selection (or at the caret) with the caret Dx chars into it; in
+// column mode on every row of the block, with a zero-width block left at the caret's column.
+TEST_F(LineCommandsTest, ATagGoesInWithTheCaretDxCharsIntoIt)
+{
+    struct Case {
+        const char* name;
+        std::u16string_view before;
+        std::u16string w;
+        int dx;
+        std::u16string_view after;
+    };
+    const Case cases[] = {
+        {"between the tags", u"a|b", u"<b></b>", 3, u"a<b>|</b>b"},
+        {"in front of a closing tag", u"<p>x|", u"</p>", 0, u"<p>x|</p>"},
+        {"in place of the selection", u"x[abc|]y", u"<i></i>", 3, u"x<i>|</i>y"},
+        // The text goes where the selection begins, whichever end its anchor is.
+        {"in place of a selection made backwards", u"x[|abc]y", u"<i></i>", 3, u"x<i>|</i>y"},
+        {"a TAB that stays a TAB is one char", u"|z", u"\t<li>", 1, u"\t|<li>z"},
+        {"past a line break", u"a|b", u"<ul>\r\n<li>", 6, u"a<ul>\n|<li>b"},
+        {"up to a CR: still on the first line", u"a|b", u"<ul>\r\n<li>", 5, u"a<ul>|\n<li>b"},
+        {"a count past the text ends behind it", u"a|b", u"<br>", 99, u"a<br>|b"},
+        {"a negative count is its start", u"a|b", u"<br>", -2, u"a|<br>b"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Load(k.before);
+        const std::u16string before = Text();
+        memo->InsertTagShortcut(k.w, k.dx, cmdInsertTag);
+        EXPECT_EQ(Narrow(std::u16string(k.after)), Narrow(Picture()));
+        const std::u16string after = Text();
+        memo->Undo();
+        EXPECT_EQ(Narrow(before), Narrow(Text())) << "after undo";
+        memo->Redo();
+        EXPECT_EQ(Narrow(after), Narrow(Text())) << "after redo";
+    }
+}
+
+TEST_F(LineCommandsTest, ATagInColumnModeGoesIntoEveryRowOfTheBlock)
+{
+    struct Case {
+        const char* name;
+        bool tabAsSpaces;
+        int anchorRow, caretRow, column; // a zero-width block from the anchor's row to the caret's
+        std::u16string w;
+        int dx;
+        std::vector<std::u16string> rows;
+        int caretX, caretY;
+    };
+    const Case cases[] = {
+        {"a block downwards", false, 0, 2, 1, u"<>", 1, {u"a<>bc", u"d<>ef", u"g<>hi"}, 2, 0},
+        {"a block upwards: the caret on the anchor's row", false, 2, 0, 1, u"<>", 1,
+         {u"a<>bc", u"d<>ef", u"g<>hi"}, 2, 2},
+        // A text that starts with a TAB where TABs become spaces: each TAB is the spaces up
+        // to the tab stop after the block's edge, and counts as those.
+        {"TABs become the spaces to the next stop", true, 0, 1, 0, u"\t<x>", 1,
+         {u"    <x>abc", u"    <x>def", u"ghi"}, 4, 0},
+        {"from column 2 a TAB is two spaces", true, 0, 1, 2, u"\t<x>\t", 2,
+         {u"ab  <x>  c", u"de  <x>  f", u"ghi"}, 5, 0},
+        {"a TAB that stays a TAB", false, 0, 1, 0, u"\t<x>", 1, {u"\t<x>abc", u"\t<x>def", u"ghi"}, 1, 0},
+        {"the caret alone", false, 1, 1, 3, u"[]", 1, {u"abc", u"def[]", u"ghi"}, 4, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Load(u"abc\ndef\nghi");
+        memo->Options().FTabAsSpaces = k.tabAsSpaces;
+        memo->SetColumnMode(true);
+        memo->PlaceCaretAndSelection(k.column, k.caretRow, k.column, k.anchorRow, k.column, k.caretRow);
+        memo->InsertTagShortcut(k.w, k.dx, cmdInsertTag);
+        EXPECT_EQ(Rows(), k.rows);
+        const auto& c = memo->CaretState();
+        EXPECT_EQ(c.FCurX, k.caretX);
+        EXPECT_EQ(c.FCurY, k.caretY);
+        // Typing goes on in every row of the block: a zero-width block at the caret's column.
+        EXPECT_EQ(c.FSelStartX, c.FSelEndX);
+        EXPECT_EQ(c.FSelEndY, k.caretY);
+        memo->Undo();
+        EXPECT_EQ(Narrow(Text()), "abc\ndef\nghi") << "after undo";
+        memo->Redo();
+        EXPECT_EQ(Rows(), k.rows) << "after redo";
+        memo->SetColumnMode(false);
+    }
+}
+
+TEST_F(LineCommandsTest, NoTagGoesIntoAReadOnlyDocument)
+{
+    Load(u"a|b");
+    memo->SetReadOnly(true);
+    memo->InsertTagShortcut(u"<b></b>", 3, cmdInsertTag);
+    EXPECT_EQ(Narrow(Picture()), "a|b");
+    memo->SetReadOnly(false);
+    EXPECT_EQ(List().Count(), 0);
 }
 
 } // namespace

@@ -16,7 +16,7 @@ namespace {
 using zelvo::fuzz::MessageDriver;
 using zelvo::fuzz::Narrow;
 
-enum Mode : unsigned { kPlain = 0, kWordWrap = 1, kOverwrite = 2, kColumnMode = 4 };
+enum Mode : unsigned { kPlain = 0, kWordWrap = 1, kOverwrite = 2, kColumnMode = 4, kBinary = 8 };
 
 struct UndoCase {
     const char* name;
@@ -44,6 +44,8 @@ protected:
             d->Memo().SetOverwrite(true);
         if (modes & kColumnMode)
             d->Memo().SetColumnMode(true);
+        if (modes & kBinary)
+            d->Memo().SetBinaryMode(true);
     }
 
     // Undoes (or redoes) from the keyboard until nothing is left, checking every step.
@@ -158,6 +160,69 @@ TEST_F(UndoRedoTest, EditsOverAColumnBlockOrAtExtraCaretsUndoAndRedoExactly)
     };
     for (const UndoCase& c : cases)
         Expect(c);
+}
+
+// --- binary documents -------------------------------------------------------------------------------------
+
+// In a binary document Enter types CR and LF as two chars of the row, and a CR is a char
+// like any other: undo and redo put back exactly the chars the edit typed or took.
+TEST_F(UndoRedoTest, BinaryDocumentsRedoTheCharsEnterTyped)
+{
+    const UndoCase cases[] = {
+        {"Enter", u"abc", kBinary, u"Right Enter", u"a\r\nbc", u""},
+        {"Enter undone and redone", u"abc", kBinary, u"Right Enter Undo Redo", u"a\r\nbc", u""},
+        {"Enter twice and typing", u"abc", kBinary, uR"(Right Enter Enter "x")", u"a\r\n\r\nxbc", u""},
+        {"a CR deleted", u"a\rbc", kBinary, u"Right Delete", u"abc", u""},
+        {"a CR taken by Backspace", u"a\rbc", kBinary, u"Right Right Backspace", u"abc", u""},
+        {"Backspace after Enter takes its LF", u"abc", kBinary, u"Right Enter Backspace", u"a\rbc", u""},
+    };
+    for (const UndoCase& c : cases)
+        Expect(c);
+}
+
+// --- bookmarks ---------------------------------------------------------------------------------------------
+
+// A numbered bookmark stands on one row: a line that comes back with its number takes the
+// number from the row that got it meanwhile.
+TEST_F(UndoRedoTest, ALineBroughtBackWithItsBookmarkTakesTheNumberFromAnyOtherRow)
+{
+    const UndoCase cases[] = {
+        {"deleted bookmarked lines", u"a\nb\nc", kPlain, u"Bookmark3 DeleteBookmarkedLines Bookmark3", u"b\nc",
+         u""},
+        {"cut bookmarked lines", u"a\nb\nc", kPlain, u"Down Bookmark3 CutBookmarkedLines Bookmark3", u"a\nc",
+         u""},
+    };
+    for (const UndoCase& c : cases) {
+        Expect(c);
+        // The number is back on the line that had it, and on no other.
+        int marked = 0;
+        for (int row = 0; row < d->Memo().Lines()->Count(); ++row)
+            marked += d->Memo().GetBookmark(row) == 3 ? 1 : 0;
+        EXPECT_LE(marked, 1) << c.name;
+    }
+}
+
+// --- refused drops ------------------------------------------------------------------------------------------
+
+// A drop that changes nothing (here: the second one, of an empty column block) leaves the
+// caret where the drag began, and the char typed next is recorded where it went in, so that
+// undo and redo of everything put it back there.
+TEST_F(UndoRedoTest, TypingAfterARefusedDropIsRecordedWhereItWentIn)
+{
+    Start(u"trailing   \n  \nend  ", kOverwrite | kColumnMode);
+    d->Memo().Options().FAutoIndent = false;
+    d->Memo().Options().FNotepadCursor = false;
+    d->Run(uR"(Alt+Drag:9,0-20,7 Ctrl+Enter ColumnDeleteChars "\u4E2D" Undo Shift+Left Drop:8,2 Ctrl+Drop:19,2)");
+    ASSERT_EQ(d->Check(), "");
+    const auto& c = d->Memo().CaretState();
+    EXPECT_EQ(c.FCurX, c.FSelEndX);
+    EXPECT_EQ(c.FCurY, c.FSelEndY);
+    d->Run(uR"("x")");
+    const std::u16string end = d->Text();
+    UndoAll(false);
+    EXPECT_EQ("trailing   \n  \nend  ", Narrow(d->Text()));
+    UndoAll(true);
+    EXPECT_EQ(Narrow(end), Narrow(d->Text()));
 }
 
 // --- the exact spot, caret stop or not ------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // Seeded random editing sessions on a headless control, driven through its messages: every
-// starting document with and without word wrap, overwrite and column mode, random keys,
+// starting document with and without word wrap, overwrite and column mode (and, by hand, as a
+// binary document), random keys,
 // characters (combining marks and pairs among them), mouse input (Ctrl+clicks adding carets, so that typing, Enter, deletion and paste run at several carets), undo, redo, select all,
-// fold commands (selection folds, toggle, close and open all), the TAB conversions and trailing white-space removal, hard wrap and joining lines, the line-set commands (compressing, deleting blank, repeated, trailing and marked lines, duplicating, the line sorts, unique ones too), the other line commands' stand-ins (moving, re-indenting, aligning, a unique sort), block indent, case changes, comments and line duplication, sync edit, dropped selections, and paints (about half of the sessions paint through a syntax's tokenizer); the control's
+// fold commands (selection folds, toggle, close and open all), the TAB conversions and trailing white-space removal, hard wrap and joining lines, the line-set commands (compressing, deleting blank, repeated, trailing and marked lines, duplicating, the line sorts, unique ones too), the other line commands' stand-ins (moving, re-indenting, aligning, a unique sort), block indent, case changes, comments, line duplication, tags put in with the caret inside, sync edit, dropped selections, and paints (about half of the sessions paint through a syntax's tokenizer); the control's
 // invariants after every step, then undo of everything must give the starting text and redo
 // back to the end the text the session ended with.
 #include "EditingSession.h"
@@ -9,28 +10,53 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
 namespace {
 
-TEST(RandomEditingSession, UndoOfEverythingGivesTheStartAndRedoTheEnd)
+// Three sessions for every document and mode; ZELVO_SESSIONS_PER_SETTING asks for more in a
+// long run by hand.
+int SessionsPerSetting()
 {
-    constexpr int kSessionsPerSetting = 3;
+    const char* asked = std::getenv("ZELVO_SESSIONS_PER_SETTING");
+    const int n = asked ? std::atoi(asked) : 0;
+    return n > 0 ? n : 3;
+}
+
+void RunSessions(std::uint32_t seed, const zelvo::fuzz::SessionSettings& settings)
+{
     constexpr std::size_t kActionBytes = 160;
-    std::mt19937 rng(20240611);
+    const int perSetting = SessionsPerSetting();
+    std::mt19937 rng(seed);
     for (int document = 0; document < zelvo::fuzz::kEditingSessionDocuments; ++document) {
         for (unsigned modes = 0; modes < 8; ++modes) { // word wrap, overwrite, column mode
-            for (int i = 0; i < kSessionsPerSetting; ++i) {
+            for (int i = 0; i < perSetting; ++i) {
                 std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(document),
                                                 static_cast<std::uint8_t>(modes | (rng() & 0xF8))};
                 while (bytes.size() < 2 + kActionBytes)
                     bytes.push_back(static_cast<std::uint8_t>(rng()));
-                const std::string broken = zelvo::fuzz::RunEditingSession(bytes.data(), bytes.size());
+                const std::string broken = zelvo::fuzz::RunEditingSession(bytes.data(), bytes.size(), settings);
                 ASSERT_EQ(broken, "") << "document " << document << ", modes " << modes << ", session " << i;
             }
         }
     }
+}
+
+TEST(RandomEditingSession, UndoOfEverythingGivesTheStartAndRedoTheEnd)
+{
+    RunSessions(20240611, {});
+}
+
+// Binary documents: Enter types CR and LF as chars of the row, and a CR typed or deleted is
+// undone and redone as the char it is. Off until the binary document's other undo faults are
+// mended, which these sessions find at once: the caret line deleted (Shift+Ctrl+Delete) from
+// "a" LF "b" comes back without its break ("ab"), and Shift+Tab at a second caret among rows
+// ending in CR redoes to another text. Run it by hand with --gtest_also_run_disabled_tests.
+TEST(RandomEditingSession, DISABLED_BinaryDocumentsUndoToTheStartAndRedoToTheEnd)
+{
+    RunSessions(20261213, {.binaryMode = true});
 }
 
 } // namespace

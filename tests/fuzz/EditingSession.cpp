@@ -154,9 +154,13 @@ std::u16string Quoted(std::u16string_view text)
 }
 
 // Decodes and sends one action; returns its name for the log.
-std::u16string Step(MessageDriver& d, Reader& in)
+std::u16string Step(MessageDriver& d, Reader& in, bool binary)
 {
-    const std::uint8_t op = in.Next() % 43; // the last one (the default) double-clicks
+    std::uint8_t op = in.Next() % 43; // the last one (the default) double-clicks
+    // The window offers a binary document none of the column, fold, line and Format commands
+    // (nor bookmarks): a key instead.
+    if (binary && op >= 30 && op <= 36)
+        op %= 13;
     if (op < 13) {
         const KeyStep& key = kKeys[op];
         const auto shift = static_cast<TShiftState>(in.Next() & (ssShift | ssCtrl | ssAlt));
@@ -240,7 +244,7 @@ std::u16string Step(MessageDriver& d, Reader& in)
     }
     case 35:
     case 36: {
-        static constexpr std::array<std::u16string_view, 77> kCommands{
+        static constexpr std::array<std::u16string_view, 78> kCommands{
             u"TabsToSpaces",       u"SpacesToTabs",       u"LeadingSpacesToTabs",      u"TrimTrailingSpaces",
             u"EncodingUtf16",      u"EncodingUtf8",       u"SaveCopy",                 u"MoveLinesUp",
             u"MoveLinesDown",      u"JoinLines",          u"DuplicateLineTwice",       u"DeleteBlankLines",
@@ -259,7 +263,7 @@ std::u16string Step(MessageDriver& d, Reader& in)
             u"DeleteToLineStart",  u"DeleteToLineEnd",    u"DeleteToRowStart",         u"DeleteToRowEnd",
             u"DeleteSentence",     u"DeleteToSentenceStart", u"DeleteToSentenceEnd",   u"DeletePreviousWord",
             u"DeleteWord",         u"DeleteWordSkippingSymbols", u"StripTags",         u"AddHtmlLineBreaks",
-            u"InsertModeSwitch",
+            u"InsertModeSwitch",   u"InsertTag",
             u"InsertTextNumbered", u"InsertTextNonBlank", u"RemoveCharacters", u"RemoveZeroWidthSpaces",
             u"MultiAddWord",       u"MultiSkipWord",      u"MultiUndoAddWord",         u"RightToLeftEntry",
             u"Compare",            u"CompareCopyToOther", u"CompareCopyLineToOther",   u"CompareCopyFromOther",
@@ -308,7 +312,7 @@ std::string Failure(const std::string& what, const std::u16string& log)
 
 } // namespace
 
-std::string RunEditingSession(const std::uint8_t* data, std::size_t size)
+std::string RunEditingSession(const std::uint8_t* data, std::size_t size, const SessionSettings& settings)
 {
     Reader in(data, size);
     MessageDriver d;
@@ -316,6 +320,8 @@ std::string RunEditingSession(const std::uint8_t* data, std::size_t size)
     const std::uint8_t document = in.Next();
     const std::uint8_t modes = in.Next();
     d.Load(kDocuments[document % kDocuments.size()]);
+    if (settings.binaryMode)
+        memo.SetBinaryMode(true);
     memo.Options().FProcessShortcuts = true;
     memo.Options().FAllowMultiEditMode = true;
     memo.Options().FAllowNodes = true;
@@ -331,11 +337,12 @@ std::string RunEditingSession(const std::uint8_t* data, std::size_t size)
         memo.SetColumnMode(true);
     if (modes & 128)
         memo.Options().FStyles = &SessionSyntax();
-    std::u16string log = Quoted(kDocuments[document % kDocuments.size()]) + u" modes " + Number(modes) + u":";
+    std::u16string log = Quoted(kDocuments[document % kDocuments.size()]) + u" modes " + Number(modes) +
+                         (settings.binaryMode ? u" binary:" : u":");
     const std::u16string start = d.Text();
     try {
         for (int step = 0; !in.AtEnd() && step < 400; ++step) {
-            log += u" " + Step(d, in);
+            log += u" " + Step(d, in, settings.binaryMode);
             if (std::string broken = d.Check(); !broken.empty())
                 return Failure(broken, log);
         }

@@ -20,8 +20,13 @@ namespace zelvo::fuzz {
 // auto-indent, 5 smart backspace, 6 trailing blanks kept, 7 painted with a C-like syntax.
 inline constexpr int kEditingSessionDocuments = 8;
 
+// What a suite sets for its sessions beyond what their bytes decide.
+struct SessionSettings {
+    bool binaryMode = false; // a binary document: Enter types CR and LF as chars of the row
+};
+
 // Empty when every check held, else what broke, with the document, the modes and the actions
 // so far as a MessageDriver script.
-std::string RunEditingSession(const std::uint8_t* data, std::size_t size);
+std::string RunEditingSession(const std::uint8_t* data, std::size_t size, const SessionSettings& settings = {});
 
 } // namespace zelvo::fuzz

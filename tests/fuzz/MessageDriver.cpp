@@ -6,6 +6,7 @@
 #include "commands/CompareDocuments.h"
 
 #include "editor/EditorMessages.h"
+#include "editor/Macro.h"
 #include "platform/Surface.h"
 #include "search/ReplaceAll.h"
 #include "textbuf/QXMemoStrings.h"
@@ -533,6 +534,8 @@ bool MessageDriver::Command(std::u16string_view command)
         m.acnAddHtmlLineBreaks();
     else if (command == u"InsertModeSwitch")
         m.acnInsert();
+    else if (command == u"InsertTag") // the caret between the tags, after a TAB
+        m.InsertTagShortcut(u"<b>\t</b>", 4, cmdInsertTag);
     else if (command == u"CutBookmarkedLines")
         m.acnCutBookmarkedLines();
     else if (command == u"DeleteBookmarkedLines")

@@ -83,6 +83,7 @@ public:
     // "DeleteBlankLinesCommand", "DeleteDuplicateLines", "RemoveTrailingBlankLinesAtSave",
     // "DuplicateLineThreeTimes", "CutBookmarkedLines", "DeleteBookmarkedLines", "SortAscending",
     // "SortUniqueDescending", "SortNumeric"; "StripTags", "AddHtmlLineBreaks", "InsertModeSwitch";
+    // "InsertTag" (a tag pair with a TAB between, the caret after the TAB);
     // or a deletion (see DeleteBy); or compare mode (see Compare). False for another name.
     bool Command(std::u16string_view command);
     // Compare mode with another document: "Compare" (this editor the left one, the other

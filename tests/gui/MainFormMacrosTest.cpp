@@ -1,9 +1,11 @@
 // Keyboard macros from the window: a quick recording typed at the keyboard, stopped and
-// saved, then played back as one undo step; while it records, its document stays put.
+// saved, then played back as one undo step; while it records, its document stays put. The
+// replayed steps that are the window's: find, replace all and the column fill.
 #include "app/forms/MainForm.h"
 #include "editor/Macro.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
+#include "ui/forms/InputQuery.h"
 
 #include "ModalAnswer.h"
 #include "TempDir.h"
@@ -13,11 +15,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -92,16 +97,29 @@ TEST(MainFormMacros, AQuickRecordingPlaysBackAsOneUndoStep)
     EXPECT_FALSE(play->isEnabled());
 }
 
+// A window showing one document whose editor's macro lines a test writes, then replays.
+class MacroReplay : public ::testing::Test {
+protected:
+    MacroReplay() : form(dir.Path().u16string()) { form.show(); }
+    // The document's editor; null when the file could not be opened.
+    TQXMemo* Open(const std::string& text)
+    {
+        dir.Write("doc.txt", text);
+        if (!form.OpenFile(QString::fromStdString(dir.File("doc.txt"))))
+            return nullptr;
+        return form.MemoHost()->Memo();
+    }
+
+    zelvo::test::TempDir dir;
+    TMainForm form;
+};
+
 // A replayed find step searches the document shown with the window's own search: the text
 // its line holds, then the same text again for a plain find-next line.
-TEST(MainFormMacros, FindStepsSearchWithTheWindowsSearch)
+TEST_F(MacroReplay, FindStepsSearchWithTheWindowsSearch)
 {
-    zelvo::test::TempDir dir;
-    dir.Write("f.txt", "one two\nthree two\n");
-    TMainForm form(dir.Path().u16string());
-    form.show();
-    ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File("f.txt"))));
-    TQXMemo* memo = form.MemoHost()->Memo();
+    TQXMemo* memo = Open("one two\nthree two\n");
+    ASSERT_NE(memo, nullptr);
     TMacroHolder& holder = *memo->MacroHolder();
     holder.AddItem(cmdFindString, 0, u"two");
     holder.AddItem(cmdFindNext, 0, u"");
@@ -120,14 +138,10 @@ TEST(MainFormMacros, FindStepsSearchWithTheWindowsSearch)
 
 // A replayed replace-all step replaces at once, inside the macro's one undo step, so the steps
 // after it see its result.
-TEST(MainFormMacros, AReplaceAllStepReplacesBeforeTheNextStep)
+TEST_F(MacroReplay, AReplaceAllStepReplacesBeforeTheNextStep)
 {
-    zelvo::test::TempDir dir;
-    dir.Write("r.txt", "one two\nthree Two\n");
-    TMainForm form(dir.Path().u16string());
-    form.show();
-    ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File("r.txt"))));
-    TQXMemo* memo = form.MemoHost()->Memo();
+    TQXMemo* memo = Open("one two\nthree Two\n");
+    ASSERT_NE(memo, nullptr);
     TMacroHolder& holder = *memo->MacroHolder();
     holder.AddItem(cmdReplaceAll, 0x1, u"two\u00A0" u"2");
     holder.AddItem(cmdFindString, 0, u"2");
@@ -137,6 +151,29 @@ TEST(MainFormMacros, AReplaceAllStepReplacesBeforeTheNextStep)
     // One undo takes the whole replayed macro back.
     memo->Undo();
     EXPECT_EQ(memo->MemoTextLF(), u"one two\nthree Two\n");
+}
+
+// A recorded column fill replays through the window's fill command: it asks for the text and
+// fills the block, inside the macro's one undo step.
+TEST_F(MacroReplay, AColumnFillStepAsksForItsTextAndFillsTheBlock)
+{
+    TQXMemo* memo = Open("abcd\nefgh\nijkl\n");
+    ASSERT_NE(memo, nullptr);
+    memo->SetColumnMode(true);
+    memo->PlaceCaretAndSelection(3, 2, 1, 0, 3, 2);
+    memo->MacroHolder()->AddItem(showInsertAscNumbersInColumns, 0, u"");
+    zelvo::test::ModalAnswer fill([](QWidget* modal) {
+        if (auto* query = qobject_cast<TInputQ*>(modal)) {
+            query->Edit->setText(QStringLiteral("x"));
+            query->btnOk->click();
+        }
+    });
+    form.MacroPlayActionExecute();
+    EXPECT_EQ(fill.shown, 1);
+    EXPECT_EQ(memo->MemoTextLF(), u"axd\nexh\nixl\n");
+    EXPECT_TRUE(memo->ColumnMode());
+    memo->Undo();
+    EXPECT_EQ(memo->MemoTextLF(), u"abcd\nefgh\nijkl\n");
 }
 
 } // namespace

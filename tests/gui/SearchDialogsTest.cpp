@@ -403,6 +403,58 @@ TEST_F(QuickFind, HighlightOffSearchesWithoutHighlighting)
     EXPECT_EQ(written.back(), std::make_tuple(std::u16string(u"Search"), std::u16string(u"IncrementCase"), true));
 }
 
+// Past the last hit the bar asks whether to go on from the start ([Search] Continue and
+// ContinueMessage, both on by default); Yes selects the first hit, No keeps the last.
+TEST_F(QuickFind, PastTheLastHitTheBarAsksAndGoesOnFromTheStart)
+{
+    zelvo::QuickFindBar* bar = OpenBar();
+    ASSERT_NE(bar, nullptr);
+    QTest::keyClicks(bar->txtFind(), QStringLiteral("needle"));
+    EXPECT_EQ(memo->SelStartY(), 0);
+    QTest::keyClick(bar->txtFind(), Qt::Key_Down);
+    EXPECT_EQ(memo->SelStartY(), 2);
+    {
+        ModalAnswer no([](QWidget* modal) { zelvo::test::Press(modal, QMessageBox::No); });
+        QTest::keyClick(bar->txtFind(), Qt::Key_Down);
+        EXPECT_EQ(no.shown, 1);
+        EXPECT_EQ(no.text, QStringLiteral("Message"));
+        EXPECT_EQ(memo->SelStartY(), 2);
+        EXPECT_EQ(memo->Selection(), u"needle");
+    }
+    ModalAnswer yes([](QWidget* modal) { zelvo::test::Press(modal, QMessageBox::Yes); });
+    QTest::keyClick(bar->txtFind(), Qt::Key_Down);
+    EXPECT_EQ(yes.shown, 1);
+    EXPECT_EQ(memo->SelStartY(), 0);
+    EXPECT_EQ(memo->SelStartX(), 6);
+    EXPECT_EQ(memo->Selection(), u"needle");
+}
+
+// Without the question the bar goes on from the start at once; without Continue it stops.
+TEST_F(QuickFind, TheWrapFollowsTheSearchSettings)
+{
+    struct Case {
+        const char* name;
+        bool wrap;
+        int row; // of the selection after Down past the last hit
+    };
+    for (const Case& c : {Case{"no question", true, 0}, Case{"no wrap", false, 2}}) {
+        SCOPED_TRACE(c.name);
+        Ini().WriteBool(u"Search", u"ContinueMessage", false);
+        Ini().WriteBool(u"Search", u"Continue", c.wrap);
+        form.SetMemoOptions(memo);
+        zelvo::QuickFindBar* bar = OpenBar();
+        ASSERT_NE(bar, nullptr);
+        bar->txtFind()->clear();
+        QTest::keyClicks(bar->txtFind(), QStringLiteral("needle"));
+        QTest::keyClick(bar->txtFind(), Qt::Key_Down);
+        ModalAnswer none([](QWidget* modal) { zelvo::test::Press(modal, QMessageBox::No); });
+        QTest::keyClick(bar->txtFind(), Qt::Key_Down);
+        EXPECT_EQ(none.shown, 0);
+        EXPECT_EQ(memo->SelStartY(), c.row);
+        EXPECT_EQ(memo->Selection(), u"needle");
+    }
+}
+
 TEST_F(QuickFind, EscReturnsTheFocusToTheEditor)
 {
     QApplication::setActiveWindow(&form);

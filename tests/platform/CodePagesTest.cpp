@@ -270,6 +270,44 @@ TEST(CodePageDecoder, KeepsStateAcrossChunks)
     }
 }
 
+// A text encoded in two pieces gives the bytes of one conversion of the whole: a stateful
+// page announces its character set once and goes on in the shift state the first piece
+// left; the end returns it to the initial state.
+TEST(CodePageEncoder, KeepsStateAcrossPieces)
+{
+    struct Case {
+        int codePage;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {50225, u"\ud55c\uad6d a\r\n\uc5b4 b\r\n"}, // ISO-2022-KR: designator once, SO and SI
+        {50220, u"a\u65e5\u672c\u8a9eb\u65e5"},           // ISO-2022-JP ends in ASCII
+        {52936, u"\u4e2d\u6587 x \u4e2d"},                // HZ
+        {932, u"\u65e5\u672c\u8a9e"},
+        {1361, u"\ud55c\uad6d\uc5b4"}, // iconv engine
+        {1252, u"caf\u00e9 \U0001F600"}, // a pair the page cannot hold, cut between its units
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        bool wholeLossless = true;
+        const std::string whole = Encode(c.codePage, c.text, &wholeLossless);
+        ASSERT_FALSE(whole.empty());
+        for (std::size_t cut = 1; cut < c.text.size(); ++cut) {
+            CodePageEncoder encoder(c.codePage);
+            ASSERT_TRUE(encoder.IsOpen());
+            std::string out;
+            bool lossless = true;
+            encoder.Encode(c.text.data(), cut, out, false, &lossless);
+            encoder.Encode(c.text.data() + cut, c.text.size() - cut, out, false, &lossless);
+            encoder.Encode(nullptr, 0, out, true, &lossless);
+            EXPECT_EQ(out, whole) << "cut at " << cut;
+            EXPECT_EQ(lossless, wholeLossless) << "cut at " << cut;
+        }
+    }
+    // The bytes of the one conversion are what the system's converter writes too.
+    EXPECT_EQ(Encode(50225, u"\ud55c a"), "\x1b$)C\x0e\x47\x51\x0f a");
+}
+
 // Checks fn(name) against the code page of each case.
 template <typename Fn>
 void ExpectCodePageOfEachName(std::initializer_list<std::pair<const char*, int>> cases, Fn fn)

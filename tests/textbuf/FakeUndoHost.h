@@ -116,6 +116,7 @@ public:
     void SetChangeHistoryRedo(bool v) override { changeHistoryRedo = v; }
     bool WordOrForceWrap() const override { return false; }
     bool HexView() const override { return false; }
+    bool BinaryMode() const override { return false; }
     int ClipTabs() const override { return clipTabs; }
     int ClipTabIndex() const override { return clipTabIndex; }
     void ExitExpandClip() override

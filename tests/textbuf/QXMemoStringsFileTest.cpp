@@ -58,7 +58,7 @@ struct Document {
     }
 };
 
-// The bytes repeated until they pass min bytes; a mark in front stays single.
+// The bytes repeated until they pass min bytes; a mark (or a designator) in front stays single.
 std::string Repeated(const std::string& bytes, std::size_t markSize, std::size_t min)
 {
     const std::string mark = bytes.substr(0, markSize);
@@ -83,6 +83,8 @@ const RoundTrip kRoundTrips[] = {
     {"utf8_bom.txt", 50001, 3, 65001, true, sttWindows},   {"utf8.txt", 50001, 0, 65001, false, sttUnix},
     {"cp1252.txt", 50001, 0, 1252, false, sttWindows},     {"shiftjis.txt", 932, 0, 932, false, sttWindows},
     {"mixed.txt", 50001, 0, 1252, false, sttMixedWindows},
+    // 250 Korean lines: more than one batch of rows, the designator only at the start
+    {"iso2022kr.txt", 50225, 4, 50225, false, sttWindows},
 };
 
 TEST(LoadSave, EveryEncodingRoundTripsByteForByte)
@@ -115,6 +117,10 @@ TEST(LoadSave, DecodesTheFixturesText)
     Document sjis;
     sjis.LoadBytes(Fixture("shiftjis.txt"), 932);
     EXPECT_EQ(u"カタカナとひらがな", sjis.buffer.Get(1));
+    Document korean;
+    korean.LoadBytes(Fixture("iso2022kr.txt"), 50225);
+    EXPECT_EQ(u"2: 문서 저장 (line 2)", korean.buffer.Get(1));
+    EXPECT_EQ(250, korean.buffer.Count() - 1); // and the empty row after the last break
 }
 
 // Characters and breaks cut by the 500,000-byte pieces.

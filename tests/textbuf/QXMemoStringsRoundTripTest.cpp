@@ -1,8 +1,10 @@
 // Seeded random byte strings through the loader and the writer: whatever the detection
-// decides, a load and a save without an edit give back the very bytes.
+// decides, a load and a save without an edit give back the very bytes; and seeded random
+// texts in the stateful code pages, many batches of rows long.
 #include "textbuf/QXMemoStrings.h"
 
 #include "FakeTextHost.h"
+#include "platform/CodePages.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,45 @@ TEST(LoadSave, RandomBytesComeBackUnchanged)
                                << "\n  bytes " << Hex(bytes);
             EXPECT_EQ(Hex(out.str()), Hex(bytes))
                 << "string " << n << ", " << s.name << ", code page " << buffer.FCodePage;
+        }
+    }
+}
+
+// Seeded random texts in the stateful pages, written by one conversion of the whole as the
+// system's converter writes a file: a load and a save without an edit give back the very
+// bytes, also past the first batch of rows (the designator once, the shift state running on).
+TEST(LoadSave, StatefulCodePagesComeBackUnchanged)
+{
+    struct Page {
+        int codePage;
+        std::vector<std::u16string> pieces; // besides ASCII words, spaces and breaks
+    };
+    const Page pages[] = {
+        {50225, {u"\uD55C", u"\uAD6D\uC5B4", u"\uBB38\uC11C"}}, // ISO-2022-KR
+        {50220, {u"\u65E5\u672C", u"\u30AB\u30BF", u"\u3072"}},  // ISO-2022-JP
+        {52936, {u"\u4E2D\u6587", u"\u6C49"}},                    // HZ
+    };
+    const std::vector<std::u16string> common = {u"a", u"text", u" ", u"\r\n", u"\r\n", u"1"};
+    std::mt19937 rng(20261213);
+    const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    for (const Page& p : pages) {
+        for (int n = 0; n < 12; ++n) {
+            std::u16string text;
+            const std::size_t count = 200 + pick(1400);
+            for (std::size_t i = 0; i < count; ++i)
+                text += pick(2) == 0 ? p.pieces[pick(p.pieces.size())] : common[pick(common.size())];
+            std::string bytes;
+            ASSERT_GT(zelvo::WideToMultiByte(p.codePage, text.data(), text.size(), bytes), 0u);
+            FakeTextHost host;
+            host.FDefaultEncoding = 1252;
+            TQXMemoStrings buffer(&host);
+            buffer.FCodePage = static_cast<std::uint32_t>(p.codePage);
+            std::istringstream in(bytes);
+            buffer.LoadFromFile("stateful.txt", true, &in);
+            std::ostringstream out;
+            ASSERT_TRUE(buffer.SaveToFile("stateful.txt", &out)) << buffer.FLastError;
+            EXPECT_EQ(out.str(), bytes) << "code page " << p.codePage << ", text " << n << ", "
+                                        << buffer.Count() << " rows";
         }
     }
 }

@@ -1,5 +1,6 @@
 // The gutter on the recording surface (cells 8 x 16): its width rule, the numbers it writes
-// (every line or sparse), bookmarks and the fold marks.
+// (every line or sparse), bookmarks and the fold marks, and their fade as the mouse comes and
+// goes.
 #include "ViewMemoFixture.h"
 
 #include "view/QXMemoGutter.h"
@@ -158,6 +159,53 @@ TEST_F(GutterTest, TheFadeStepsTheMarkerColourAndEnds)
     // 74, 60 and 20 percent of red over white, then nothing.
     EXPECT_EQ(pens, (std::vector<std::string>{"$4242FF", "$6666FF", "$CCCCFF", ""}));
     EXPECT_FALSE(memo->FoldNodesVisible());
+}
+
+// The fold marks fade in while the mouse is over the gutter and fade out once it has left it;
+// a move that finds them where they are going starts no fade again.
+TEST_F(GutterTest, TheFoldMarksFadeInOverTheGutterAndOutBeyondIt)
+{
+    SetRowCount(3);
+    FoldColumn(true);
+    memo->Lines()->GetLineAttribute(0)->SetNodeHead(true);
+    memo->SetAlwaysShowFoldNodes(false);
+    PaintGutter();
+    const int W = memo->ViewState().FGutterWidth;
+    const zelvo::Timer& fade = *memo->Timers().FoldNodeFadeTimer;
+    auto settle = [&] {
+        for (int i = 0; i < 6 && fade.Enabled(); ++i) {
+            PaintGutter();
+            memo->Timers().FoldNodeFadeTimer->Fire();
+        }
+    };
+    struct Step {
+        const char* name;
+        int x;
+        bool fades, visible;
+    };
+    const Step steps[] = {
+        {"over the text", W + 40, true, false},
+        {"further over the text", W + 80, false, false},
+        {"right of the gutter's edge", W + 2, false, false},
+        {"over the gutter", 5, true, true},
+        {"over the gutter again", 9, false, true},
+        {"at the gutter's edge", W + 1, false, true},
+        {"over the text once more", W + 40, true, false},
+    };
+    int y = 20;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        y = y == 20 ? 36 : 20; // every step a move
+        memo->MouseMove(0, s.x, y);
+        EXPECT_EQ(fade.Enabled(), s.fades);
+        settle();
+        EXPECT_EQ(memo->FoldNodesVisible(), s.visible);
+    }
+    // Marks always shown never fade.
+    memo->SetAlwaysShowFoldNodes(true);
+    memo->MouseMove(0, W + 40, 20);
+    EXPECT_FALSE(fade.Enabled());
+    EXPECT_TRUE(memo->FoldNodesVisible());
 }
 
 } // namespace

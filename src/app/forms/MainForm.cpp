@@ -276,7 +276,7 @@ void TMainForm::SetMemoOptions(TQXMemo* memo)
 {
     if (!memo)
         return;
-    zelvo::ApplyMemoOptions(*memo, *FSettings, MonitorDpi());
+    zelvo::ApplyMemoOptions(*memo, *FSettings, MonitorDpi(), FLanguage.get());
 }
 
 bool TMainForm::WriteSettings()

@@ -33,7 +33,8 @@ public:
     void ReplaceAll(const zelvo::MacroReplaceAll& Request) override { form_.MacroReplaceAll(Request); }
     void ShowGotoDialog() override { form_.MacroShowGotoDialog(); }
     void ShowColorDialog() override {}
-    void FillColumns() override {}
+    // The window's column-fill command: it asks for the text and fills the block.
+    void FillColumns() override { form_.ColumnsInsertActionExecute(); }
 
 private:
     TMainForm& form_;
