@@ -11,17 +11,28 @@
 // Every editing feature joins the session's action table when it lands.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zelvo::fuzz {
+
+class MessageDriver;
 
 // The starting documents; the session's first byte picks one (modulo this count), its second
 // byte the modes: bit 0 word wrap, 1 overwrite, 2 column mode, 3 TAB types spaces, 4 no
 // auto-indent, 5 smart backspace, 6 trailing blanks kept, 7 painted with a C-like syntax.
 inline constexpr int kEditingSessionDocuments = 8;
 
+// What a caller adds to a session: setUp runs once the document is loaded and the modes are
+// set (a syntax definition, the background thread at work), afterStep after every action and
+// every undo and redo of the end (the calls the thread handed over run there).
+struct SessionHooks {
+    std::function<void(MessageDriver&)> setUp;
+    std::function<void(MessageDriver&)> afterStep;
+};
+
 // Empty when every check held, else what broke, with the document, the modes and the actions
 // so far as a MessageDriver script.
-std::string RunEditingSession(const std::uint8_t* data, std::size_t size);
+std::string RunEditingSession(const std::uint8_t* data, std::size_t size, const SessionHooks& hooks = {});
 
 } // namespace zelvo::fuzz
