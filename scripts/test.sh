@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite through ctest; then
-# builds the text-buffer and editor tests with ThreadSanitizer and runs their threading cases.
+# builds the text-buffer and editor tests with ThreadSanitizer and runs their threading cases,
+# among them the seeded editing sessions with the background thread scanning beside them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"

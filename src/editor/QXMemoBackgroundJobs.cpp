@@ -9,13 +9,16 @@
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace {
 
 constexpr int kCachedBit = 0;
 // Large documents give the other threads a turn at the buffer's lock this often.
-constexpr int kYieldRows = 500;
+constexpr int kYieldRows = 512;
+// Rows the rescan scans per hold of the buffer's lock (kYieldRows is a multiple).
+constexpr int kRowsPerHold = 64;
 constexpr int kYieldFromRows = 5000;
 
 } // namespace
@@ -246,8 +249,10 @@ void TQXCustomMemo::RescanSyntax(TBackgroundThread& Thread, bool bHandOver)
         SetUpdateFolding(false);
         return;
     }
-    // The scan itself declines while there is nothing painted to keep states for.
-    if (!FBmpOut || FSuspendPainting || FHexView)
+    // The scan itself declines while there is nothing painted to keep states for. Painting
+    // suspended and the hex view are the user-interface thread's moments, not asked here:
+    // the changes that need the thread away halt it.
+    if (!FBmpOut)
         return;
 
     // Any invalidation from here on makes the states this pass computes stale: each store
@@ -271,21 +276,28 @@ void TQXCustomMemo::RescanSyntax(TBackgroundThread& Thread, bool bHandOver)
         FUpdateSyntax = true;
         SetUpdateFolding(true);
     };
-    for (int r = first; r < rows; ++r) {
-        if (Thread.ShouldYield())
-            return; // the request stays: the rescan runs again once resumed
-        GetUpLineStyleFromThread(r, 0, -1, state, false, true, true, false);
-        if (Thread.ShouldYield())
-            return;
-        state.SetValue(kCachedBit, true);
-        {
-            const auto guard = FLines->Guard();
-            if (FLines->Count() != rows || !SetLineStyleFromThread(r, state, generation)) {
+    for (int r = first; r < rows;) {
+        // A batch of rows per hold of the buffer's lock: each row is read, scanned, marked and
+        // its state stored in one step that no edit splits, and the user-interface thread
+        // waits at most for one batch.
+        const auto guard = FLines->Guard();
+        for (const int end = std::min(rows, (r / kRowsPerHold + 1) * kRowsPerHold); r < end; ++r) {
+            if (Thread.ShouldYield())
+                return; // the request stays: the rescan runs again once resumed
+            if (FLines->Count() != rows) {
+                again();
+                return;
+            }
+            GetUpLineStyleFromThread(r, 0, -1, state, false, true, true, false);
+            if (Thread.ShouldYield())
+                return;
+            state.SetValue(kCachedBit, true);
+            if (!SetLineStyleFromThread(r, state, generation)) {
                 again();
                 return;
             }
         }
-        if (rows > kYieldFromRows && (r + 1) % kYieldRows == 0)
+        if (rows > kYieldFromRows && r % kYieldRows == 0)
             std::this_thread::yield();
     }
     SetUpdateFolding(false);

@@ -31,7 +31,9 @@ bool IsBlankRow(std::u16string_view row)
 void TakeAttributes(TQXMemoStrings& lines, int to, int from)
 {
     // Its own place in the line structure (continuation flag, the kind of the break in
-    // front of it), its fold visibility and its change marks stay.
+    // front of it), its fold visibility and its change marks stay. One step under the buffer's
+    // lock: the background thread writes the rows' scan marks meanwhile.
+    const auto guard = lines.Guard();
     const TAttribute keep = *lines.GetLineAttribute(to);
     lines.SetLineAttribute(to, lines.GetLineAttribute(from));
     TAttribute* a = lines.GetLineAttribute(to);

@@ -158,6 +158,9 @@ void TQXCustomMemo::MoveLineAttributes(int from, int to)
     const int count = FLines->Count();
     if (from < 0 || from >= count || to < 0 || to >= count || from == to)
         return;
+    // Copied in one step under the buffer's lock: the background thread writes the scan marks
+    // (brackets, the fold twins) of the two rows meanwhile.
+    const auto guard = FLines->Guard();
     TAttribute* s = FLines->GetLineAttribute(from);
     TAttribute* d = FLines->GetLineAttribute(to);
     d->NodeTopIdNr = s->NodeTopIdNr;

@@ -135,6 +135,8 @@ TStyle TQXCustomMemo::GetUpStyle(int stopat, bool bFolding)
     // rescan. They serve this call only; a scan from a valid state or from the first row
     // stores what it finds.
     const bool trusted = !restart || first == 0;
+    // One hold of the buffer's lock for the rows scanned down (each row scan takes it too).
+    const auto guard = FLines->Guard();
     for (int r = first; r <= stopat && r < FLines->Count(); ++r) {
         if (r == 0)
             ClearStyle(result, bFolding);

@@ -907,9 +907,11 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
                                              bool bThread, bool bThreadInSync)
 {
     const bool threadScan = bThread || bThreadInSync;
-    if (FClosing || LineNo < 0 || !FBmpOut || FSuspendPainting || FHexView)
+    if (FClosing || LineNo < 0 || !FBmpOut)
         return false;
-    if (threadScan && FHaltBkThread)
+    // The background thread does not read the user-interface thread's painting moments
+    // (a suspended paint, the hex view): what must keep it away from the rows halts it.
+    if (threadScan ? FHaltBkThread.load() : FSuspendPainting || FHexView)
         return false;
     const TQXCustomMemoStyles* set = threadScan ? FStylesThread : FStyles;
     // Without a syntax there is no state to keep. Links and spelling of such rows are for
@@ -917,18 +919,17 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
     if (!set || set->FSyntaxName.empty())
         return false;
 
-    std::u16string text;
-    bool nextWrapped = false;
-    {
-        std::unique_lock<zelvo::OwnedRecursiveMutex> guard;
-        if (bThread)
-            guard = FLines->Guard();
-        if (LineNo >= FLines->Count())
-            return false;
-        text = bThread ? FLines->GetLineStringFromThread(LineNo) : FLines->GetLineString(LineNo);
-        nextWrapped =
-            (FWordWrap || FForceWrap) && LineNo + 1 < FLines->Count() && FLines->GetWrapped(LineNo + 1);
-    }
+    // The row is scanned under the buffer's lock from the first read of its text to the last
+    // mark written into its attribute, whichever thread scans it: the attribute is reached
+    // through the row, no edit can replace or free it while the scan holds it, and the marks
+    // of the two threads' scans never mix. One row's scan is what the other thread may wait
+    // for, never the whole document; loops over rows hold the lock once per batch.
+    const auto guard = FLines->Guard();
+    if (LineNo >= FLines->Count())
+        return false;
+    std::u16string text = FLines->GetLineString(LineNo);
+    const bool nextWrapped =
+        (FWordWrap || FForceWrap) && LineNo + 1 < FLines->Count() && FLines->GetWrapped(LineNo + 1);
 
     Style.Properties.SetValue(TStyleProperties::StringOpened, false);
     Style.Properties.SetValue(TStyleProperties::StringClosed, false);
@@ -957,13 +958,7 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
     // changes: a rescan of rows without brackets, indentation or marks gives them none (a
     // row's own attribute costs far more than its text). The thread gets its attribute as
     // every thread access does, a stand-in once the editor closes or halts the thread.
-    const TAttribute* current;
-    {
-        std::unique_lock<zelvo::OwnedRecursiveMutex> guard;
-        if (bThread)
-            guard = FLines->Guard();
-        current = &FLines->ReadLineAttribute(LineNo);
-    }
+    const TAttribute* current = &FLines->ReadLineAttribute(LineNo);
     zelvo::RowAttributeRef::Owner owner;
     if (bThread)
         owner = [this, LineNo] { return GetLineAttributesFromThread(LineNo); };
@@ -993,13 +988,7 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
         attribute.Clear(&TAttribute::Braces2);
         attribute.Clear(&TAttribute::Braces3);
     }
-    {
-        std::unique_lock<zelvo::OwnedRecursiveMutex> guard;
-        if (bThread)
-            guard = FLines->Guard();
-        if (LineNo < FLines->Count())
-            attribute.Set(&TAttribute::Indent, FLines->GetVisualIndent(LineNo, FTabSize, false, true));
-    }
+    attribute.Set(&TAttribute::Indent, FLines->GetVisualIndent(LineNo, FTabSize, false, true));
     Style.Properties.SetValue(TStyleProperties::UrlSegment, false);
 
     RowScan::Context context;

@@ -1,6 +1,9 @@
 // The style sets the editor owns: adopting, freeing, the embedded-language slots, and the
-// switches a definition file turns on.
+// switches a definition file turns on. The background thread scans with the sets: every
+// switch of a set halts it first (acknowledged), so that no scan runs with a set that is
+// being replaced or freed.
 #include "editor/QXMemo.h"
+#include "editor/QXMemoEditScope.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoStrings.h"
 
@@ -20,12 +23,14 @@ TQXCustomMemoStyles* TQXCustomMemo::AdoptStyles(std::unique_ptr<TQXCustomMemoSty
 
 void TQXCustomMemo::SetSyntaxStyles(TQXCustomMemoStyles* Value)
 {
+    const zelvo::HaltThreadScope halt(*this);
     if (!FClosing)
         FStyles = Value;
 }
 
 void TQXCustomMemo::SetSyntaxStylesThread(TQXCustomMemoStyles* Value)
 {
+    const zelvo::HaltThreadScope halt(*this);
     if (!FClosing)
         FStylesThread = Value;
 }
@@ -34,6 +39,7 @@ void TQXCustomMemo::FreeStyles(TQXCustomMemoStyles* Set)
 {
     if (!Set)
         return;
+    const zelvo::HaltThreadScope halt(*this);
     if (FStyles == Set)
         FStyles = nullptr;
     if (FStylesThread == Set)
@@ -46,6 +52,7 @@ void TQXCustomMemo::FreeStyles(TQXCustomMemoStyles* Set)
 
 void TQXCustomMemo::FreeSyntaxStyles()
 {
+    const zelvo::HaltThreadScope halt(*this);
     FStyles = nullptr;
     FStylesThread = nullptr;
     FHtmlStyles.fill(nullptr);
@@ -59,6 +66,7 @@ TQXCustomMemoStyles* TQXCustomMemo::HtmlStyle(TScriptType Slot) const
 
 void TQXCustomMemo::SetHtmlStyle(TScriptType Slot, TQXCustomMemoStyles* Value)
 {
+    const zelvo::HaltThreadScope halt(*this);
     if (Slot != scNone && Slot < FHtmlStyles.size())
         FHtmlStyles[Slot] = Value;
 }

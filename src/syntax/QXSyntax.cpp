@@ -1,6 +1,7 @@
 #include "syntax/QXSyntax.h"
 
 #include "editor/QXMemo.h"
+#include "editor/QXMemoEditScope.h"
 #include "platform/FileIO.h"
 #include "platform/StrToInt.h"
 #include "platform/TextCodec.h"
@@ -624,6 +625,9 @@ void TQXSyntax::LoadStyleFromFile(TQXCustomMemo* Memo, std::u16string_view FileN
         Load(Memo, FileName, SyntaxName, sASP);
         return;
     }
+    // The editor's sets and switches change one after another: its background thread stays
+    // halted from the first to the last, so that no scan sees half a definition.
+    const zelvo::HaltThreadScope halt(*Memo);
     try {
         Load(Memo, FileName, SyntaxName, sASP);
     } catch (...) {

@@ -23,10 +23,12 @@
 // Threads. The user-interface thread owns the buffer; the background thread reads rows
 // through the ...FromThread accessors and stores lexer states with SetLineStyle, all under
 // FLock (a recursive mutex). Every operation of this class that changes the row array or
-// a row's text takes FLock as well, so a reader never sees a released text. The list
-// operations inherited unchanged (Exchange, Move, PutObject, Sort) do not; they run, as
-// bulk rewrites do, with the background thread halted by the control. An attribute handed
-// out by an accessor is not guarded once the accessor returns. The flag words are read and
+// a row's text takes FLock as well, so a reader never sees a released text, and an attribute
+// is freed or replaced only under it. The list operations inherited unchanged (Exchange,
+// Move, Sort) do not; they run, as bulk rewrites do, with the background thread halted by
+// the control. An attribute handed out by an accessor is guarded only while FLock is held:
+// the background thread keeps none past its hold of the lock. The flag words and the few
+// fields the user-interface thread writes without the lock (SharedField) are read and
 // written atomically, so two threads writing different flags of one row lose nothing.
 #include "textbuf/OwnedMutex.h"
 #include "textbuf/CompactArray.h"
@@ -101,6 +103,34 @@ private:
     alignas(std::atomic_ref<Word>::required_alignment) Word value_;
 };
 static_assert(sizeof(FlagWord<std::uint32_t>) == 4 && sizeof(FlagWord<std::uint16_t>) == 2);
+
+// A field of a row's attribute that the user-interface thread writes without the buffer's lock
+// (fold commands open and close folds row by row) while the background thread reads it under
+// the lock (the fold scan keeps a fold's id and skips the rows a closed fold hides). Like the
+// flag words, every access is one relaxed atomic step on the plain value, so the attribute
+// keeps its size and stays copyable.
+template <class T>
+class SharedField {
+public:
+    constexpr SharedField(T value = T{}) noexcept : value_(value) {}
+    SharedField(const SharedField& other) noexcept : value_(other.Load()) {}
+    SharedField& operator=(const SharedField& other) noexcept {
+        Store(other.Load());
+        return *this;
+    }
+    SharedField& operator=(T value) noexcept {
+        Store(value);
+        return *this;
+    }
+    operator T() const noexcept { return Load(); }
+
+    T Load() const noexcept { return std::atomic_ref<T>(const_cast<T&>(value_)).load(std::memory_order_relaxed); }
+    void Store(T value) noexcept { std::atomic_ref<T>(value_).store(value, std::memory_order_relaxed); }
+
+private:
+    alignas(std::atomic_ref<T>::required_alignment) T value_;
+};
+static_assert(sizeof(SharedField<bool>) == 1 && sizeof(SharedField<std::int32_t>) == 4);
 } // namespace zelvo
 
 // Generates the named accessors of one flag bit: Name() reads it, SetName(v) writes it.
@@ -167,7 +197,7 @@ public:
     zelvo::FlagWord<std::uint32_t> FBooleanArray = 0;
     zelvo::FlagWord<std::uint16_t> FBooleanArray2 = 0;
     std::int8_t Bookmark = -1;
-    bool Enabled = true;
+    zelvo::SharedField<bool> Enabled = true; // see SharedField
     bool ExpandingClip = false;
     std::int8_t FindId = 0;
     std::int8_t FindWrapLen = 0;
@@ -195,7 +225,7 @@ public:
     zelvo::CompactArray<char16_t> Braces3;
     zelvo::CompactArray<std::int32_t> NodeTopIdNrList;
     zelvo::CompactArray<std::int32_t> TempNodeTopIdNrList;
-    std::int32_t NodeTopIdNr = 0;
+    zelvo::SharedField<std::int32_t> NodeTopIdNr = 0; // see SharedField
     std::int32_t TempNodeTopIdNr = 0;
     std::int32_t TagId = 0;
     TCEListItemType ceListItem = ceNone;

@@ -16,7 +16,8 @@ public:
     // no row (the row is gone, the editor is closing), which then takes the writes.
     using Owner = std::function<TAttribute*()>;
 
-    // current: what the row reads now; it must stay valid while the reference is used.
+    // current: what the row reads now; it must stay valid while the reference is used, which
+    // the scans see to by holding the buffer's lock for as long as they use the reference.
     RowAttributeRef(const TAttribute& current, Owner owner) : read_(&current), owner_(std::move(owner)) {}
 
     const TAttribute& operator*() const { return own_ ? *own_ : *read_; }

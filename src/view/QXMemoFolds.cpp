@@ -24,7 +24,7 @@ bool IsFoldId(std::int32_t id)
 // The id a fold is known by on its head row.
 std::int32_t HeadId(const TAttribute& a)
 {
-    return a.SelNodeHead() ? a.SelNodeTopIdNr : a.NodeTopIdNr;
+    return a.SelNodeHead() ? a.SelNodeTopIdNr : a.NodeTopIdNr.Load();
 }
 
 bool ListHolds(const zelvo::CompactArray<std::int32_t>& list, std::int32_t id)
@@ -133,12 +133,12 @@ int TQXCustomMemo::GetNodeTopFromEndLine(int from) const
     const TAttribute& a = FLines->ReadLineAttribute(L);
     const bool sel = a.SelNodeEnd();
     const std::int32_t id =
-        sel ? a.SelNodeTopIdNr : (a.NodeTopIdNrList.size() >= 2 ? a.NodeTopIdNrList[0] : a.NodeTopIdNr);
+        sel ? a.SelNodeTopIdNr : (a.NodeTopIdNrList.size() >= 2 ? a.NodeTopIdNrList[0] : a.NodeTopIdNr.Load());
     if (!IsFoldId(id))
         return from;
     for (int i = L - 1; i >= 0; --i) {
         const TAttribute& h = FLines->ReadLineAttribute(i);
-        if ((sel ? h.SelNodeTopIdNr : h.NodeTopIdNr) == id)
+        if ((sel ? h.SelNodeTopIdNr : h.NodeTopIdNr.Load()) == id)
             return i;
     }
     return from;

@@ -6,6 +6,7 @@
 
 #include "platform/HeadlessControlHost.h"
 #include "syntax/QXMemoStyles.h"
+#include "syntax/QXSyntax.h"
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
 
@@ -293,6 +294,56 @@ TEST_F(EditorThreads, SpellCheckRunsOnTheThreadAndMarksTheRow)
     EXPECT_FALSE(a->SpellCheck());
     ASSERT_EQ(a->SpellList.size(), 1u);
     EXPECT_EQ(a->SpellList[0], (TSpellRec{5, 7, -1, -1}));
+}
+
+// Every switch of the style sets the thread scans with waits until no job runs (the old set
+// may be freed right after it) and lets a working thread go on afterwards; a halted one stays
+// halted. Each switch takes a set made here or the shipped C++ definition through the loader.
+TEST_F(EditorThreads, EverySwitchOfTheStyleSetsHaltsTheThreadFirst)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TQXMemo&, TQXCustomMemoStyles*)> change;
+    };
+    const Case cases[] = {
+        {"main set", [](TQXMemo& m, TQXCustomMemoStyles* s) { m.SetSyntaxStyles(s); }},
+        {"the thread's set", [](TQXMemo& m, TQXCustomMemoStyles* s) { m.SetSyntaxStylesThread(s); }},
+        {"an embedded language's set", [](TQXMemo& m, TQXCustomMemoStyles* s) { m.SetHtmlStyle(scJS, s); }},
+        {"a set freed", [](TQXMemo& m, TQXCustomMemoStyles* s) { m.FreeStyles(s); }},
+        {"every set freed", [](TQXMemo& m, TQXCustomMemoStyles*) { m.FreeSyntaxStyles(); }},
+        {"a definition loaded",
+         [](TQXMemo& m, TQXCustomMemoStyles*) {
+             TQXSyntax loader;
+             loader.LoadStyleFromFile(&m, u"" ZELVO_PROGRAM_DATA "/Syntax/Cpp.syx", u"C++", 1, u"");
+         }},
+    };
+    // The job runs until the thread is told to yield; `ran` counts the jobs that ended.
+    memo->Events().BkThreadJob = [&](TBackgroundThread& thread) {
+        inJob = true;
+        while (!thread.ShouldYield())
+            std::this_thread::yield();
+        inJob = false;
+        ++ran;
+    };
+    auto fresh = [&] {
+        auto owned = std::make_unique<TQXCustomMemoStyles>();
+        zelvo::test::SetCLexicalRules(*owned);
+        return memo->AdoptStyles(std::move(owned));
+    };
+    for (const Case& c : cases) {
+        memo->SuspendThread(false);
+        ASSERT_TRUE(WaitFor([&] { return inJob.load(); })) << c.what;
+        const int ended = ran;
+        c.change(*memo, fresh());
+        EXPECT_EQ(ran, ended + 1) << c.what << ": the job had ended before the switch returned";
+        EXPECT_FALSE(memo->ThreadState().FHaltBkThread) << c.what;
+        EXPECT_TRUE(WaitFor([&] { return inJob.load(); })) << c.what;
+
+        memo->SuspendThread(true);
+        c.change(*memo, fresh());
+        EXPECT_TRUE(memo->ThreadState().FHaltBkThread) << c.what;
+        memo->FreeSyntaxStyles();
+    }
 }
 
 using zelvo::test::NoSleep;

@@ -337,25 +337,33 @@ std::string RunEditingSession(const std::uint8_t* data, std::size_t size, const 
         memo.SetColumnMode(true);
     if (modes & 128)
         memo.Options().FStyles = &SessionSyntax();
+    if (settings.setUp)
+        settings.setUp(d);
+    // The checks after a step, once the caller's hook has run.
+    auto checked = [&] {
+        if (settings.afterStep)
+            settings.afterStep(d);
+        return d.Check();
+    };
     std::u16string log = Quoted(kDocuments[document % kDocuments.size()]) + u" modes " + Number(modes) +
                          (settings.binaryMode ? u" binary:" : u":");
     const std::u16string start = d.Text();
     try {
         for (int step = 0; !in.AtEnd() && step < 400; ++step) {
             log += u" " + Step(d, in, settings.binaryMode);
-            if (std::string broken = d.Check(); !broken.empty())
+            if (std::string broken = checked(); !broken.empty())
                 return Failure(broken, log);
         }
         // An open sync-edit block is closed as the user would, so that its change is recorded.
         if (memo.CaretState().FSyncEdit) {
             d.Command(u"SyncEdit");
-            if (std::string broken = d.Check(); !broken.empty())
+            if (std::string broken = checked(); !broken.empty())
                 return Failure("leaving sync edit: " + broken, log);
         }
         // Compare mode is left as the user would, so that its session becomes one step.
         if (memo.TextDiffMode()) {
             d.Command(u"EndCompare");
-            if (std::string broken = d.Check(); !broken.empty())
+            if (std::string broken = checked(); !broken.empty())
                 return Failure("leaving compare mode: " + broken, log);
         }
         const std::u16string end = d.Text();
@@ -365,7 +373,7 @@ std::string RunEditingSession(const std::uint8_t* data, std::size_t size, const 
         // of the history only when a record refused to replay).
         for (int guard = 0; list.Pos() < list.Count() && guard <= list.Count(); ++guard) {
             d.Key('Z', ssCtrl);
-            if (std::string broken = d.Check(); !broken.empty())
+            if (std::string broken = checked(); !broken.empty())
                 return Failure("undoing everything: " + broken, log);
         }
         if (list.Pos() != list.Count())
@@ -378,7 +386,7 @@ std::string RunEditingSession(const std::uint8_t* data, std::size_t size, const 
                            log);
         for (int guard = 0; list.Pos() > endPos && guard <= list.Count(); ++guard) {
             d.Key('Y', ssCtrl);
-            if (std::string broken = d.Check(); !broken.empty())
+            if (std::string broken = checked(); !broken.empty())
                 return Failure("redoing: " + broken, log);
         }
         if (list.Pos() != endPos)

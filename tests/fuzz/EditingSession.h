@@ -11,18 +11,26 @@
 // Every editing feature joins the session's action table when it lands.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zelvo::fuzz {
+
+class MessageDriver;
 
 // The starting documents; the session's first byte picks one (modulo this count), its second
 // byte the modes: bit 0 word wrap, 1 overwrite, 2 column mode, 3 TAB types spaces, 4 no
 // auto-indent, 5 smart backspace, 6 trailing blanks kept, 7 painted with a C-like syntax.
 inline constexpr int kEditingSessionDocuments = 8;
 
-// What a suite sets for its sessions beyond what their bytes decide.
+// What a suite sets for its sessions beyond what their bytes decide: a binary document, and
+// hooks: setUp runs once the document is loaded and the modes are set (a syntax definition,
+// the background thread at work), afterStep after every action and every undo and redo of the
+// end (the calls the thread handed over run there).
 struct SessionSettings {
     bool binaryMode = false; // a binary document: Enter types CR and LF as chars of the row
+    std::function<void(MessageDriver&)> setUp;
+    std::function<void(MessageDriver&)> afterStep;
 };
 
 // Empty when every check held, else what broke, with the document, the modes and the actions
