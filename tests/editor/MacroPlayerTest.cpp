@@ -9,6 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -168,22 +169,18 @@ TEST_F(MacroPlayerTest, ATagRecordedWhileRecordingReplaysTheSame)
     memo->InsertTagShortcut(u"--", 1, cmdInsertTime);
     memo->SetRecordMacro(false);
     EXPECT_EQ(Picture(), u"x<li>\t-|-</li>y");
-    ASSERT_EQ(memo->MacroHolder()->ItemCount(), 2);
-    TMacroCmd cmd{};
-    int32_t nr = -1;
-    std::u16string value;
-    ASSERT_TRUE(memo->MacroHolder()->ReadItem(0, cmd, nr, value));
-    EXPECT_EQ(cmd, cmdInsertTag);
-    EXPECT_EQ(nr, 5);
-    EXPECT_EQ(value, u"<li>\t</li>");
-    ASSERT_TRUE(memo->MacroHolder()->ReadItem(1, cmd, nr, value));
-    EXPECT_EQ(cmd, cmdInsertTime);
-    EXPECT_EQ(nr, 0);
-    EXPECT_EQ(value, u"");
+    using Item = std::tuple<TMacroCmd, int32_t, std::u16string>;
+    std::vector<Item> items;
+    for (int i = 0; i < memo->MacroHolder()->ItemCount(); ++i) {
+        Item item;
+        if (memo->MacroHolder()->ReadItem(i, std::get<0>(item), std::get<1>(item), std::get<2>(item)))
+            items.push_back(item);
+    }
+    EXPECT_EQ(items, (std::vector<Item>{{cmdInsertTag, 5, u"<li>\t</li>"}, {cmdInsertTime, 0, u""}}));
     // The first line replayed on the text as it was.
-    ASSERT_TRUE(memo->MacroHolder()->ReadItem(0, cmd, nr, value));
+    ASSERT_FALSE(items.empty());
     Load(u"x|y");
-    Play({{cmd, nr, value}});
+    Play({{std::get<0>(items[0]), std::get<1>(items[0]), std::get<2>(items[0])}});
     EXPECT_EQ(Picture(), u"x<li>\t|</li>y");
 }
 

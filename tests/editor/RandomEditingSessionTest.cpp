@@ -38,7 +38,8 @@ void RunSessions(std::uint32_t seed, const zelvo::fuzz::SessionSettings& setting
                 while (bytes.size() < 2 + kActionBytes)
                     bytes.push_back(static_cast<std::uint8_t>(rng()));
                 const std::string broken = zelvo::fuzz::RunEditingSession(bytes.data(), bytes.size(), settings);
-                ASSERT_EQ(broken, "") << "document " << document << ", modes " << modes << ", session " << i;
+                // Every session runs: a long run by hand reports each that breaks.
+                EXPECT_EQ(broken, "") << "document " << document << ", modes " << modes << ", session " << i;
             }
         }
     }
