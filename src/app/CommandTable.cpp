@@ -158,7 +158,7 @@ constexpr CommandEntry kCommands[] = {
     {u"OpenColorDlgAction", u"Tools", kNoShortCut, kNoShortCut, R::TextEditor},
     {u"OpenCmdPromptAction", u"Tools", kNoShortCut, kNoShortCut, R::Always},
     {u"MacroQuickRecAction", u"Macro", K(scShift | scCtrl | 'R'), kNoShortCut, R::MacroRecord},
-    {u"MacroStopAction", u"Macro", kNoShortCut, kNoShortCut, R::MacroStop},
+    {u"MacroStopAction", u"Macro", K(scShift | scCtrl | 'R'), kNoShortCut, R::MacroStop},
     {u"MacroPlayAction", u"Macro", K(scCtrl | 'M'), kNoShortCut, R::MacroPlay},
     {u"OpenHelpAction", u"Help", K(VK_F1 + 0), kNoShortCut, R::Always},
     {u"CursorHomeAction", u"Cursor", K(VK_HOME), kNoShortCut, R::Always},

@@ -102,6 +102,9 @@ void TQXCustomMemo::SelectAll(bool Silent)
 {
     if (FSyncEdit)
         return;
+    // A block that Shift+Alt made is no mode the user chose: selecting everything takes the
+    // text as a stream, as a plain move would.
+    ReleaseTemporaryColumnMode();
     FSuspendPainting = true;
     FOffsetScrollMode = osmNotAllow;
     const int last = FLines->Count() - 1;

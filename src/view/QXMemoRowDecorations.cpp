@@ -137,6 +137,9 @@ void TQXCustomMemo::DrawMultiCursors(zelvo::Surface& Canvas, int line, bool bInR
     auto xOf = [&](int column) { return RowRect.Left + TextLength(line, column, false, bInRect) - scroll; };
     const TColor caretColor = ColorToRGB(FStyles ? FStyles->FTextColor : FFontColor);
     const TColor selBk = ColorToRGB(FSelBkColor);
+    // The main selection's text colour, so that both read alike on the one background; a
+    // transparent selection keeps the text's own colour.
+    const TColor selText = FTransparentSelection ? caretColor : ColorToRGB(FSelColor);
     const int length = FLines->GetLineLength(line);
     const bool lastLine = line == FLines->Count() - 1;
     const int textTop = RowRect.Top + FTextLead;
@@ -177,7 +180,7 @@ void TQXCustomMemo::DrawMultiCursors(zelvo::Surface& Canvas, int line, bool bInR
                 Canvas.SetBrushColor(selBk);
                 Canvas.FillRect(span);
                 SelectSegmentFont(Canvas, {}, 700);
-                Canvas.SetFontColor(0xFFFFFF);
+                Canvas.SetFontColor(selText);
                 Canvas.SetBrushStyle(zelvo::BrushStyle::Clear);
                 const bool shaped = !FMonospacedFont || zelvo::IsComplexText(text);
                 if (!shaped) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 
@@ -167,7 +168,7 @@ constexpr Expected kExpected[] = {
     {"OpenColorDlgAction", "Tools", "", ""},
     {"OpenCmdPromptAction", "Tools", "", ""},
     {"MacroQuickRecAction", "Macro", "Shift+Ctrl+R", ""},
-    {"MacroStopAction", "Macro", "", ""},
+    {"MacroStopAction", "Macro", "Shift+Ctrl+R", ""}, // the key that started a quick recording stops it
     {"MacroPlayAction", "Macro", "Ctrl+M", ""},
     {"OpenHelpAction", "Help", "F1", ""},
     {"CursorHomeAction", "Cursor", "Home", ""},
@@ -217,12 +218,37 @@ TShortCut ShortcutOf(const char* text)
     return TextToShortCutEx(s);
 }
 
+// A state in which every command that can ever run does, but for what recording a macro
+// switches.
+CommandState EverythingOn(bool recording)
+{
+    CommandState s;
+    s.editor = s.canUndo = s.canRedo = s.canCopy = s.canPaste = true;
+    s.editorFocused = s.columnMode = s.modified = s.anyModified = true;
+    s.tabs = 3;
+    s.macroToPlay = s.findText = s.comparing = true;
+    s.macroRecording = recording;
+    return s;
+}
+
+// Two commands may share a key only when they never run at the same time.
+bool NeverBothEnabled(const CommandEntry& a, const CommandEntry& b)
+{
+    for (bool recording : {false, true}) {
+        const CommandState s = EverythingOn(recording);
+        if (CommandEnabled(a.rule, s) && CommandEnabled(b.rule, s))
+            return false;
+    }
+    return true;
+}
+
 TEST(CommandTable, NamesCategoriesAndBuiltInShortcutsInListOrder)
 {
     const auto table = CommandTable();
     ASSERT_EQ(table.size(), std::size(kExpected));
     std::set<std::u16string_view> names;
-    std::set<TShortCut> shortcuts;
+    std::map<TShortCut, const CommandEntry*> owners;
+    std::set<std::u16string_view> sharing;
     for (size_t i = 0; i < table.size(); ++i) {
         const Expected& e = kExpected[i];
         SCOPED_TRACE(e.name);
@@ -231,14 +257,21 @@ TEST(CommandTable, NamesCategoriesAndBuiltInShortcutsInListOrder)
         EXPECT_EQ(table[i].primary, *e.primary ? ShortcutOf(e.primary) : kNoShortCut);
         EXPECT_EQ(table[i].secondary, *e.secondary ? ShortcutOf(e.secondary) : kNoShortCut);
         EXPECT_TRUE(names.insert(table[i].name).second) << "a name twice";
-        // Two commands on one key would leave the key to neither.
+        // Two commands on one key that could both run would leave the key to neither.
         for (TShortCut s : {table[i].primary, table[i].secondary}) {
-            if (s != kNoShortCut) {
-                EXPECT_TRUE(shortcuts.insert(s).second) << "a shortcut twice";
+            if (s == kNoShortCut)
+                continue;
+            const auto [owner, fresh] = owners.emplace(s, &table[i]);
+            if (!fresh) {
+                EXPECT_TRUE(NeverBothEnabled(*owner->second, table[i])) << "a shortcut twice";
+                sharing.insert(owner->second->name);
+                sharing.insert(table[i].name);
             }
         }
         EXPECT_EQ(FindCommand(table[i].name), &table[i]);
     }
+    // The key that starts a quick recording stops it.
+    EXPECT_EQ(sharing, (std::set<std::u16string_view>{u"MacroQuickRecAction", u"MacroStopAction"}));
     EXPECT_EQ(FindCommand(u"NoSuchAction"), nullptr);
     // The key codes behind the numbers of the list.
     EXPECT_EQ(FindCommand(u"MatchingBracketAction")->primary, scCtrl | VK_OEM_PERIOD);
@@ -249,11 +282,7 @@ TEST(CommandTable, NamesCategoriesAndBuiltInShortcutsInListOrder)
 
 TEST(CommandTable, CommandsWithoutHandlersAreNeverEnabled)
 {
-    CommandState everything;
-    everything.editor = everything.canUndo = everything.canRedo = everything.canCopy = everything.canPaste = true;
-    everything.editorFocused = everything.columnMode = everything.modified = everything.anyModified = true;
-    everything.tabs = 3;
-    everything.macroToPlay = everything.findText = everything.comparing = true;
+    const CommandState everything = EverythingOn(false);
     std::set<std::u16string_view> never;
     for (const CommandEntry& c : CommandTable())
         if (!CommandEnabled(c.rule, everything))

@@ -8,6 +8,8 @@
 #include "editor/Macro.h"
 #include "textbuf/HashedStringList.h"
 
+#include <array>
+
 namespace {
 
 class FakeClipboard : public zelvo::EditorClipboard {
@@ -250,6 +252,43 @@ TEST_F(KeysTest, ShiftAltArrowsSwitchOnATemporaryColumnModeThatTheNextMoveLeaves
     Key(VK_RIGHT, ssShift | ssAlt);
     EXPECT_FALSE(memo->ColumnMode());
     EXPECT_EQ(Narrow(u"ab|cd"), Narrow(Picture()));
+}
+
+// Ctrl+A right after a Shift+Alt block (two rows down, three columns right, typed over)
+// selects the whole text as a stream; a column mode the user switched on keeps its column.
+TEST_F(KeysTest, CtrlAAfterAShiftAltBlockSelectsTheWholeTextAsAStream)
+{
+    struct Case {
+        const char* name;
+        bool deliberate; // column mode switched on before the block
+        int startX, startY, endX, endY; // the selection
+        std::u16string_view copied;
+    };
+    const Case cases[] = {
+        {"temporary block", false, 0, 0, 4, 3, u"Xd\r\nXh\r\nXl\r\nmnop"},
+        // a block of no width down the caret's column: its rows hold nothing
+        {"chosen column mode", true, 1, 0, 1, 3, u"\r\n\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(u"|abcd\nefgh\nijkl\nmnop");
+        if (c.deliberate)
+            memo->SetColumnMode(true);
+        Key(VK_DOWN, ssShift | ssAlt);
+        Key(VK_DOWN, ssShift | ssAlt);
+        for (int i = 0; i < 3; ++i)
+            Key(VK_RIGHT, ssShift | ssAlt);
+        Type(u"X");
+        ASSERT_EQ("Xd\nXh\nXl\nmnop", Narrow(Text()));
+        ASSERT_TRUE(memo->ColumnMode());
+        Key('A', ssCtrl, 1);
+        Key('C', ssCtrl, 3);
+        EXPECT_EQ(c.deliberate, memo->ColumnMode());
+        EXPECT_EQ((std::array{c.startX, c.startY, c.endX, c.endY}),
+                  (std::array{memo->SelStartX(), memo->SelStartY(), memo->SelEndX(), memo->SelEndY()}));
+        EXPECT_EQ(Narrow(std::u16string(c.copied)), Narrow(clipboard.text));
+        memo->SetColumnMode(false);
+    }
 }
 
 TEST_F(KeysTest, EscapeRemovesTheFindHighlights)

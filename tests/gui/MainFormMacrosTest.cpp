@@ -8,6 +8,7 @@
 #include "ui/forms/InputQuery.h"
 
 #include "ModalAnswer.h"
+#include "ProcessUntil.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -113,6 +115,56 @@ protected:
     zelvo::test::TempDir dir;
     TMainForm form;
 };
+
+// A key of the command table is the command's: with its command off it types nothing (Ctrl+M
+// plays, and there is nothing to play, or a recording runs), neither into the text nor into
+// the recording; the key that starts a quick recording also stops it.
+TEST(MainFormMacros, CommandKeysTypeNothingAndTheRecordingKeyStopsTheRecording)
+{
+    zelvo::test::TempDir dir;
+    dir.Write("one.txt", "start\n");
+    TMainForm form(dir.Path().u16string());
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(zelvo::test::ProcessUntil([&] { return form.isActiveWindow(); }));
+    ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File("one.txt"))));
+    zelvo::QtMemoHost* host = form.MemoHost();
+    TQXMemo* memo = host->Memo();
+    host->setFocus();
+    ASSERT_TRUE(zelvo::test::ProcessUntil([&] { return host->hasFocus(); }));
+    QAction* play = form.Action(QStringLiteral("MacroPlayAction"));
+    QAction* stop = form.Action(QStringLiteral("MacroStopAction"));
+    Idle();
+    ASSERT_FALSE(play->isEnabled());
+    QTest::keyClick(host, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(memo->MemoTextLF(), u"start\n");
+
+    QTest::keyClick(host, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(form.MacroRecording());
+    Idle();
+    ASSERT_TRUE(stop->isEnabled());
+    QTest::keyClick(host, Qt::Key_A);
+    QTest::keyClick(host, Qt::Key_M, Qt::ControlModifier);
+    QTest::keyClick(host, Qt::Key_B);
+    QTest::keyClick(host, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(form.MacroRecording());
+    EXPECT_EQ(memo->MemoTextLF(), u"abstart\n");
+    // Only the two letters were recorded.
+    const TMacroHolder& macro = *memo->MacroHolder();
+    ASSERT_EQ(macro.ItemCount(), 2);
+    for (int i = 0; i < macro.ItemCount(); ++i) {
+        TMacroCmd cmd;
+        std::int32_t nr = 0;
+        std::u16string value;
+        ASSERT_TRUE(macro.ReadItem(i, cmd, nr, value));
+        EXPECT_EQ(cmd, cmdInsertChar) << i;
+    }
+    // Now there is a macro: Ctrl+M plays it.
+    Idle();
+    ASSERT_TRUE(play->isEnabled());
+    QTest::keyClick(host, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(memo->MemoTextLF(), u"ababstart\n");
+}
 
 // A replayed find step searches the document shown with the window's own search: the text
 // its line holds, then the same text again for a plain find-next line.

@@ -7,10 +7,12 @@
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 
+#include "ProcessUntil.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QMenu>
 #include <QTabWidget>
 
@@ -128,6 +130,67 @@ TEST(MainFormNewMenu, IsBuiltOnceAndItsBinaryEntryMakesABinaryDocument)
     EXPECT_TRUE(form.MemoHost()->Memo()->BinaryMode());
     menu->actions()[4]->menu()->actions().front()->trigger();
     EXPECT_TRUE(form.MemoHost()->Memo()->FilePath().ends_with(u".py"));
+}
+
+// File > New opens: the File menu fills it as it opens, with the document kinds of the
+// settings folder's highlighters after the fixed ones, and an entry makes a new document.
+TEST(MainFormNewMenu, FillsAsTheFileMenuOpensAndMakesADocumentOfTheChosenKind)
+{
+    zelvo::test::TempDir dir;
+    dir.Write("Zelvo.ini", "[Syntaxlist]\nList=Ruby|Python\n[Python]\nExt=.py\n[Ruby]\nExt=.rb|.rake\n");
+    TMainForm form(dir.Path().u16string());
+    form.show();
+    QMenu* file = form.Submenu(QStringLiteral("emFile"));
+    QMenu* menu = form.Submenu(QStringLiteral("emfNewFile"));
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(menu, nullptr);
+    QAction* item = form.MenuItem(QStringLiteral("emfNewFile"));
+    ASSERT_EQ(item, menu->menuAction());
+    auto openFileMenu = [&] {
+        file->popup(form.mapToGlobal(QPoint(0, 0)));
+        ASSERT_TRUE(zelvo::test::ProcessUntil([&] { return file->isVisible(); }));
+    };
+    auto kinds = [&] {
+        QStringList captions;
+        for (QAction* entry : menu->actions())
+            if (entry->menu())
+                captions << entry->text();
+        return captions;
+    };
+    EXPECT_FALSE(item->isEnabled()) << "empty until the File menu first opens";
+
+    openFileMenu();
+    EXPECT_TRUE(item->isEnabled());
+    const QStringList shown = kinds();
+    ASSERT_EQ(shown.size(), 5) << shown.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(shown.mid(3), QStringList({QStringLiteral("Python"), QStringLiteral("Ruby")}));
+    file->hide();
+    openFileMenu();
+    EXPECT_EQ(kinds(), shown) << "built once";
+    file->hide();
+
+    QMenu* ruby = menu->actions()[5]->menu();
+    ASSERT_NE(ruby, nullptr);
+    ASSERT_EQ(ruby->actions().size(), 2);
+    EXPECT_EQ(ruby->actions()[1]->text(), QStringLiteral(".rake"));
+    ruby->actions()[1]->trigger();
+    ASSERT_EQ(form.GetPageCount(), 1);
+    EXPECT_TRUE(form.MemoHost()->Memo()->FilePath().ends_with(u".rake"));
+
+    // While a macro records, its document stays the one shown: no new one comes in front.
+    QAction* record = form.MenuItem(QStringLiteral("emMacroQuickRec"));
+    ASSERT_TRUE(zelvo::test::ProcessUntil([&] { return record->isEnabled(); }));
+    record->trigger();
+    ASSERT_TRUE(form.MacroRecording());
+    openFileMenu();
+    EXPECT_FALSE(item->isEnabled());
+    file->hide();
+    QAction* stop = form.MenuItem(QStringLiteral("emMacroStop"));
+    ASSERT_TRUE(zelvo::test::ProcessUntil([&] { return stop->isEnabled(); }));
+    stop->trigger();
+    openFileMenu();
+    EXPECT_TRUE(item->isEnabled());
+    file->hide();
 }
 
 } // namespace

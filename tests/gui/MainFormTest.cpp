@@ -71,6 +71,23 @@ TEST(MainForm, ShowsTitledWindowAndClosesCleanly)
     EXPECT_FALSE(form.isVisible());
 }
 
+// A start writes no timings to standard error, which is the user's terminal: the first paint's
+// time is for the load traces alone.
+TEST(MainForm, AStartWritesNoTimingsToStandardError)
+{
+    ASSERT_FALSE(qEnvironmentVariableIsSet("ZELVO_TRACE_LOAD"));
+    testing::internal::CaptureStderr();
+    {
+        TMainForm form;
+        ShowNewDocument(form, u"text");
+        form.repaint();
+        QCoreApplication::processEvents();
+    }
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written.find("painted"), std::string::npos) << written;
+    EXPECT_EQ(written.find(" ms\n"), std::string::npos) << written;
+}
+
 TEST(MainForm, TheEditorTakesHomeEndPagesAndUndoItself)
 {
     TMainForm form;

@@ -527,9 +527,10 @@ TEST_F(PaintTest, ACollapsedFoldHeadShowsItsMarkTwentyPixelsPastItsText)
     EXPECT_TRUE(canvas->LogOf("Rectangle").empty()); // a row heading no closed fold: no mark
 }
 
-TEST_F(PaintTest, ExtraCaretsShowTheirSelectionsInWhiteAndTheirBars)
+TEST_F(PaintTest, ExtraCaretsShowTheirSelectionsInTheSelectionColoursAndTheirBars)
 {
     SetRows({u"hello world", u"second", u"third row", u"x"});
+    memo->SetTransparentSelection(false); // the selected text is white, as in the main selection
     memo->SetMultiEditMode(true);
     TMultiCursorPos oneRow;
     oneRow.aCurY = 0, oneRow.aCurX = 4;
@@ -576,6 +577,52 @@ TEST_F(PaintTest, ExtraCaretsShowTheirSelectionsInWhiteAndTheirBars)
     EXPECT_TRUE(With(DrawRow(0), "FillRect 32,1,33,15").empty());
     memo->SetMultiEditMode(false);
     EXPECT_TRUE(With(DrawRow(0), "\"ell\"").empty());
+}
+
+// The colour a text line of the log is written in ("color=$RRGGBB"), empty when none.
+std::string ColourOf(const std::string& line)
+{
+    const auto at = line.find("color=$");
+    return at == std::string::npos ? std::string() : line.substr(at + 6, 7);
+}
+
+// An extra caret's selected text reads as the main selection does: in the theme's selection
+// text colour on the selection background, or in the text's own colour when the selection is
+// transparent.
+TEST_F(PaintTest, ExtraCaretsSelectedTextTakesTheMainSelectionsTextColour)
+{
+    struct Case {
+        bool transparent;
+        std::string colour;
+    };
+    const Case cases[] = {{false, "$123456"}, {true, "$000000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colour);
+        SetRows({u"main extra", u"x"});
+        memo->SetTransparentSelection(c.transparent);
+        memo->ChangeColors([](MemoViewState& v) {
+            v.FSelColor = 0x123456; // as a theme gives it: dark text on a light green
+            v.FSelBkColor = 0x80FF80;
+        });
+        Select(0, 0, 4, 0);
+        memo->SetMultiEditMode(true);
+        TMultiCursorPos extra;
+        extra.aCurY = 0, extra.aCurX = 10;
+        extra.aSelStartY = extra.aSelEndY = 0;
+        extra.aSelStartX = 5, extra.aSelEndX = 10;
+        extra.aSelectMode = true;
+        memo->SetMultiCursorList({extra});
+        const Log main = With(DrawRow(0), "\"main\"");
+        canvas = std::make_unique<zelvo::RecordingSurface>(400, 200);
+        memo->DrawMultiCursors(*canvas, 0, false, {0, 0, 400, 16});
+        const Log extraText = canvas->LogOf("TabbedTextOut");
+        ASSERT_EQ(main.size(), 1u);
+        ASSERT_EQ(extraText.size(), 1u);
+        EXPECT_TRUE(Has(extraText[0], "\"extra\"")) << extraText[0];
+        EXPECT_EQ(ColourOf(main[0]), c.colour) << main[0];
+        EXPECT_EQ(ColourOf(extraText[0]), c.colour) << extraText[0];
+        memo->SetMultiEditMode(false);
+    }
 }
 
 TEST_F(PaintTest, HorizontalScrollMovesTheTextLeftAndKeepsTabStops)

@@ -200,8 +200,14 @@ void TMainForm::FormCreate()
     CreateFileMemory();
     CreateRecovery();
     CreateFileChangeWatch();
-    if (QMenu* newMenu = Submenu(QStringLiteral("emfNewFile")))
-        connect(newMenu, &QMenu::aboutToShow, this, &TMainForm::FillNewFileMenu);
+    // The New submenu is built as the File menu opens: a submenu that is still empty is
+    // disabled and so would never open to fill itself. While a macro records, its document
+    // stays the one shown, as File > New keeps it.
+    connect(Submenu(QStringLiteral("emFile")), &QMenu::aboutToShow, this, [this] {
+        FillNewFileMenu();
+        if (QMenu* newMenu = Submenu(QStringLiteral("emfNewFile")))
+            newMenu->menuAction()->setEnabled(!newMenu->isEmpty() && !FMacroRecording);
+    });
 }
 
 void TMainForm::ApplyVisualStyle()
@@ -307,9 +313,13 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (KeypadShortcutEvent(watched, event))
         return true;
+    if (event->type() == QEvent::Hide && IsOwnDialogOrMenu(watched)) {
+        const bool dialog = !qobject_cast<QMenu*>(watched);
+        QTimer::singleShot(0, this, [this, dialog] { ReturnKeyFocus(dialog); });
+    }
     if (event->type() == QEvent::Wheel && RouteWheel(watched, static_cast<QWheelEvent*>(event)))
         return true;
-    if (watched == this && event->type() == QEvent::Paint && !FTraceWindowPainted) {
+    if (watched == this && event->type() == QEvent::Paint && TraceLoad() && !FTraceWindowPainted) {
         FTraceWindowPainted = true;
         Trace("window painted");
     }
@@ -618,6 +628,7 @@ zelvo::QtMemoHost* TMainForm::CreateDocumentTab(const QString& caption, const QS
                                            : FSettingsFolder,
                                        nullptr);
     auto* page = new zelvo::DocumentPage(host, PageControl1);
+    host->OnCommandKey = [this](QKeyCombination key) { return EditorCommandKey(key); };
     if (TraceLoad())
         host->installEventFilter(this);
     ConnectMemoEvents(host);

@@ -59,6 +59,7 @@ class LogTail;
 class TFileQue;
 class LanguageStores;
 class QtMemoHost;
+enum class CommandKey;
 class SaveDialog;
 class OpenDialog;
 struct SaveDialogAnswer;
@@ -544,12 +545,25 @@ private:
         zelvo::CommandShortcuts shortcuts;
         bool handled = false;
     };
+    // The command a key is bound to: of two bound to the same key (Quick Record and Stop
+    // Recording) the one that can run now; nullptr for a key no command has.
+    const CommandAction* CommandOfKey(zelvo::TShortCut pressed) const;
+    // A key of the command table is the command's, also while the command cannot run: it never
+    // falls through to the text as a typed character. One that reaches an editor past the
+    // shortcuts runs its command when the command can run with the states brought up to date.
+    zelvo::CommandKey EditorCommandKey(QKeyCombination key);
     std::vector<CommandAction> FCommandActions;
     QHash<QString, int> FCommandIndex;
     QHash<QString, QAction*> FToolButtons;
     QTimer* FActionUpdateTimer = nullptr;
     // Where the keys go when no menu holds them: the commands on the editor look at this.
     QPointer<QWidget> FKeyFocus;
+    // A dialog or menu of this window closed (watched is hidden): the keys come back to the
+    // window, and to its editor unless the window's focus lies on another of its widgets.
+    // Without a window manager nothing else hands the window its activation back after a
+    // dialog; a menu never takes it, and a window left for another program keeps it there.
+    bool IsOwnDialogOrMenu(QObject* watched) const;
+    void ReturnKeyFocus(bool fromDialog);
     // Command line and hand-over (MainFormParams.cpp).
     void CreateParamsTimers();
     void ParamsTimerTimer();

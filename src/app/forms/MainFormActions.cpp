@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -76,23 +77,77 @@ bool TMainForm::KeypadShortcutEvent(QObject* watched, QEvent* event)
     const auto* widget = qobject_cast<QWidget*>(watched);
     if (!(key->modifiers() & Qt::KeypadModifier) || !widget || widget->window() != this)
         return false;
-    const zelvo::TShortCut pressed = zelvo::ShortCutOf(key->keyCombination());
-    if (pressed == zelvo::kNoShortCut)
+    const CommandAction* c = CommandOfKey(zelvo::ShortCutOf(key->keyCombination()));
+    if (!c || !c->action->isEnabled())
         return false;
+    // Claimed before the shortcuts are tried, so that no command of the main keyboard's
+    // twin key runs; the key press that follows runs the command.
+    if (event->type() == QEvent::ShortcutOverride)
+        event->accept();
+    else
+        c->action->trigger();
+    return true;
+}
+
+const TMainForm::CommandAction* TMainForm::CommandOfKey(zelvo::TShortCut pressed) const
+{
+    if (pressed == zelvo::kNoShortCut)
+        return nullptr;
+    const CommandAction* bound = nullptr;
     for (const CommandAction& c : FCommandActions) {
         if (c.shortcuts.primary != pressed && c.shortcuts.secondary != pressed)
             continue;
-        if (!c.action->isEnabled())
-            return false;
-        // Claimed before the shortcuts are tried, so that no command of the main keyboard's
-        // twin key runs; the key press that follows runs the command.
-        if (event->type() == QEvent::ShortcutOverride)
-            event->accept();
-        else
-            c.action->trigger();
-        return true;
+        if (c.action->isEnabled())
+            return &c;
+        if (!bound)
+            bound = &c;
     }
-    return false;
+    return bound;
+}
+
+bool TMainForm::IsOwnDialogOrMenu(QObject* watched) const
+{
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !widget->isWindow() || widget == this)
+        return false;
+    if (!qobject_cast<const QDialog*>(widget) && !qobject_cast<const QMenu*>(widget))
+        return false;
+    // A submenu's parent is its menu, which closes too when the chain closes.
+    const QWidget* parent = widget->parentWidget();
+    return parent && parent->window() == this;
+}
+
+void TMainForm::ReturnKeyFocus(bool fromDialog)
+{
+    // Another dialog or menu holds the keys: the closing one opened it, or it is still open.
+    if (!isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    if (QWidget* active = QApplication::activeWindow(); active != this) {
+        // Another window the user works in keeps the keys.
+        if (!fromDialog || (active && active->isVisible()))
+            return;
+        activateWindow();
+    }
+    QWidget* focus = focusWidget();
+    if (!focus || !focus->isVisible() || qobject_cast<QMenuBar*>(focus))
+        if (zelvo::QtMemoHost* host = MemoHost())
+            host->setFocus(Qt::OtherFocusReason);
+}
+
+zelvo::CommandKey TMainForm::EditorCommandKey(QKeyCombination key)
+{
+    using zelvo::CommandKey;
+    const zelvo::TShortCut pressed = zelvo::ShortCutOf(key);
+    if (!CommandOfKey(pressed))
+        return CommandKey::None;
+    // The commands' states may lag a key behind: a typed letter and the Ctrl+Z after it can
+    // come in one batch of input, before the update pass has run.
+    UpdateActions();
+    const CommandAction* c = CommandOfKey(pressed);
+    if (!c->action->isEnabled())
+        return CommandKey::Off;
+    c->action->trigger();
+    return CommandKey::Ran;
 }
 
 QAction* TMainForm::Action(const QString& name) const

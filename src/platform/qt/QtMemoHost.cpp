@@ -547,6 +547,11 @@ void QtMemoHost::keyPressEvent(QKeyEvent* event)
         event->accept(); // the editor's key, though not one it can take now
         return;
     }
+    const CommandKey command = OnCommandKey ? OnCommandKey(event->keyCombination()) : CommandKey::None;
+    if (command == CommandKey::Ran) {
+        event->accept();
+        return;
+    }
     const KeyEventScope scope(inKeyEvent_, keyModifiers_, event->modifiers());
     const bool alt = event->modifiers() & Qt::AltModifier;
     const std::intptr_t flags = alt ? KF_ALTDOWN_LPARAM : 0;
@@ -554,6 +559,10 @@ void QtMemoHost::keyPressEvent(QKeyEvent* event)
     if (vk) {
         TMessage down{alt ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<std::uintptr_t>(vk), flags, 0};
         Send(down);
+    }
+    if (command == CommandKey::Off) {
+        event->accept();
+        return;
     }
     for (const QChar c : TypedText(event, vk)) {
         TMessage ch{alt ? WM_SYSCHAR : WM_CHAR, c.unicode(), flags, 0};

@@ -30,6 +30,12 @@ class QtUiQueue;
 // The virtual key code of a Qt key (Qt::Key), 0 for keys the control has no code for.
 int VirtualKeyForQtKey(int qtKey);
 
+// A key pressed in an editor, as the window's commands take it: not a key of theirs; run as
+// its command, which the editor never sees; or the key of a command that cannot run now, which
+// the editor sees as a key that types nothing (Ctrl+M of a macro that cannot play is no line
+// break).
+enum class CommandKey { None, Ran, Off };
+
 class QtMemoHost final : public QWidget, public ControlHost {
     Q_OBJECT
 public:
@@ -75,6 +81,8 @@ public:
     char16_t DecimalSeparator() const override;
     bool PictureSize(const std::u16string& FileName, int& Width, int& Height, std::string& Error) override;
 
+    // How the window takes a key pressed in the control, asked before the control sees it.
+    std::function<CommandKey(QKeyCombination key)> OnCommandKey;
     // Local files dropped on the control without Alt: the window opens them. Unset, files are
     // left to the widgets around; with Alt held at the drop they become links in the text.
     std::function<void(const QStringList& files)> OnDropFiles;
