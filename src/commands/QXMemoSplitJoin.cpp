@@ -74,6 +74,15 @@ int TQXMemo::HardWrapMargin(int nRightMargin) const
 
 int TQXMemo::HardWrapFitCount(const std::u16string& Text, int nColumns) const
 {
+    // Only the text that may fit is measured: a long line broken into many pieces would
+    // otherwise be measured whole for every piece. Eight chars a cell is more than any font
+    // fits; a head that fits whole is measured with the rest after all.
+    const std::size_t probe = static_cast<std::size_t>(std::max(nColumns, 8)) * 8 + 16;
+    if (Text.size() > probe) {
+        const int fit = HardWrapFitCount(Text.substr(0, probe), nColumns);
+        if (fit < static_cast<int>(probe))
+            return fit;
+    }
     const int cell = std::max(FCellSize.W, 1);
     const int W = static_cast<int>(std::min<long long>(static_cast<long long>(std::max(nColumns, 8)) * cell, INT_MAX));
     if (!FTextMeasure)
