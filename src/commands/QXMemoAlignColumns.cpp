@@ -1,8 +1,11 @@
 // Lining delimited text up in columns. Widths are taken in pixels as the rows are painted
 // (display substitutions, tab stops, reading direction), so proportional fonts line up too;
 // the padding is grown one unit at a time until every row of a column reaches the widest.
+// The columns are found once, before any padding goes in: padding made of the delimiter
+// itself (TABs at a TAB, spaces at a run of spaces) would otherwise start column after column.
 #include "editor/QXMemo.h"
 
+#include "commands/ToolColumns.h"
 #include "editor/QXMemoEditScope.h"
 #include "platform/Surface.h"
 #include "textbuf/LineRewrite.h"
@@ -24,35 +27,38 @@ bool IsBlank(char16_t c)
     return c == u' ' || c == u'\t';
 }
 
-// Where the k-th column after a delimiter starts in Text, or npos. The search starts at the
-// second character, so a delimiter in the first column is no boundary. A single space
-// delimiter takes a whole run of blanks as one, and a run that ends the row starts nothing.
-size_t ColumnStart(const std::u16string& Text, const std::u16string& Del, int k)
+// Where the columns after the delimiters start in Text, in order. The search starts at the
+// second character, so a delimiter in the first column is no boundary; each later search
+// starts one character after the delimiter found before. A single space delimiter takes a
+// whole run of blanks as one, and a run that ends the row starts nothing. A column start
+// skips the blanks after its delimiter, so delimiters that end at the same place (those of
+// one run of TABs, or the overlapping ones of a run of spaces) start one column.
+std::vector<size_t> ColumnStarts(const std::u16string& Text, const std::u16string& Del)
 {
-    size_t from = 1;
-    size_t end = std::u16string::npos;
-    for (int i = 0; i < k; ++i) {
-        if (from > Text.size())
-            return std::u16string::npos;
+    std::vector<size_t> starts;
+    for (size_t from = 1; from <= Text.size();) {
         const size_t at = Text.find(Del, from);
         if (at == std::u16string::npos)
-            return std::u16string::npos;
+            break;
+        size_t end = 0;
         if (Del == u" ") {
             size_t last = at;
             while (last + 1 < Text.size() && IsBlank(Text[last + 1]))
                 ++last;
             if (last + 1 >= Text.size())
-                return std::u16string::npos;
+                break;
             end = last + 1;
             from = last + 1;
         } else {
             end = at + Del.size();
             from = at + 1;
         }
+        while (end < Text.size() && IsBlank(Text[end]))
+            ++end;
+        if (starts.empty() || starts.back() != end)
+            starts.push_back(end);
     }
-    while (end < Text.size() && IsBlank(Text[end]))
-        ++end;
-    return end;
+    return starts;
 }
 
 // A character the rows do not hold, standing in for a delimiter that is to go: a placeholder
@@ -90,13 +96,15 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
 {
     // An open sync-edit block records its change only on leaving, from the text it was entered
     // with: lines realigned inside it meanwhile would not come back on undo.
-    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || FSyncEdit || del.empty() || FLines->Count() == 0)
+    int size = aSize;
+    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || FSyncEdit || del.empty() || FLines->Count() == 0 ||
+        !zelvo::ToolColumns(*FLines, FRightMargin, size))
         return;
+    size = std::max(size, 1);
     const bool colMode = FColumnMode;
     const zelvo::FlagGuard noColumns(FColumnMode, false);
     // The alignment works on the lines only: the extra carets stay where they are.
     const zelvo::FlagGuard perCaret(FPerCaretRun, true);
-    const int size = std::max(aSize, 1);
     int sx = 0, sy = 0, ex = 0, ey = 0;
     const bool selected = SelectionExists();
     if (selected)
@@ -129,11 +137,16 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
                 ++n;
             return n;
         };
+        // Only rows that get padding or the first row's indentation are written (in their
+        // display form); the others keep their TABs.
+        std::vector<bool> touched(rows.size(), false);
         const std::u16string indent = rows.empty() ? u"" : rows[0].substr(0, indentOf(rows[0]));
         if (!indent.empty())
             for (size_t i = 1; i < rows.size(); ++i)
-                if (const size_t n = indentOf(rows[i]); n > 0)
+                if (const size_t n = indentOf(rows[i]); n > 0) {
                     rows[i] = indent + rows[i].substr(n);
+                    touched[i] = true;
+                }
 
         // The width the text before a column will have once the placeholders are gone.
         const auto measure = [&](const std::u16string& row, size_t start) {
@@ -150,24 +163,35 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
             return bTabs ? std::u16string(u"\t")
                          : std::u16string(static_cast<size_t>(size - static_cast<int>(column % size)), u' ');
         };
-        for (int k = 1;; ++k) {
-            bool found = false;
+        // Each row's column starts in its text before padding, and what the padding so far put
+        // in front of the column being aligned (shift).
+        std::vector<std::vector<size_t>> starts;
+        size_t columns = 0;
+        for (const std::u16string& r : rows) {
+            starts.push_back(ColumnStarts(r, delimiter));
+            columns = std::max(columns, starts.back().size());
+        }
+        std::vector<size_t> shift(rows.size(), 0);
+        for (size_t k = 0; k < columns; ++k) {
             int target = 0;
             int restarts = 0;
             for (size_t i = 0; i < rows.size(); ++i) {
-                size_t start = ColumnStart(rows[i], delimiter, k);
-                if (start == std::u16string::npos)
+                if (k >= starts[i].size())
                     continue;
-                found = true;
+                size_t start = starts[i][k] + shift[i];
                 const std::u16string kept = rows[i];
-                std::u16string unit = padding(rows[i], start);
-                rows[i].insert(start, unit);
-                start += unit.size();
-                int width = measure(rows[i], start);
-                while (width < target) {
-                    unit = padding(rows[i], start);
+                const size_t keptShift = shift[i];
+                touched[i] = true;
+                const auto pad = [&] {
+                    const std::u16string unit = padding(rows[i], start);
                     rows[i].insert(start, unit);
                     start += unit.size();
+                    shift[i] += unit.size();
+                };
+                pad();
+                int width = measure(rows[i], start);
+                while (width < target) {
+                    pad();
                     const int wider = measure(rows[i], start);
                     if (wider <= width)
                         break; // padding that adds nothing would never reach the target
@@ -175,6 +199,7 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
                 }
                 if (target > 0 && width > target) {
                     rows[i] = kept;
+                    shift[i] = keptShift;
                     target = width;
                     if (restarts < kMaxColumnRestarts) {
                         ++restarts;
@@ -186,12 +211,13 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
                     target = width;
                 }
             }
-            if (!found)
-                break;
         }
-        if (bRemoveString)
-            for (std::u16string& r : rows)
-                ReplaceAll(r, placeholder, u"");
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (!touched[i])
+                rows[i] = before[i];
+            if (bRemoveString)
+                ReplaceAll(rows[i], touched[i] ? placeholder : del, u"");
+        }
 
         auto rec = std::make_unique<TAlignColumnsUndo>();
         for (size_t i = 0; i < rows.size(); ++i) {

@@ -93,6 +93,14 @@ bool HoldsZeroWidth(std::u16string_view s)
     return s.find_first_of(std::u16string_view(kZeroWidth.data(), kZeroWidth.size())) != std::u16string_view::npos;
 }
 
+// The text without its line breaks: what goes into a line must not split it (a CR left in a
+// row would be a break that no row boundary stands for).
+std::u16string WithoutBreaks(std::u16string s)
+{
+    std::erase_if(s, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+    return s;
+}
+
 } // namespace
 
 void TQXMemo::PutRewrittenLine(int First, int Line, const std::u16string& Old, const std::u16string& New,
@@ -111,11 +119,12 @@ void TQXMemo::PutRewrittenLine(int First, int Line, const std::u16string& Old, c
     ChangeLineHistory(First);
 }
 
-void TQXMemo::acnInsertText(const std::u16string& wStart, const std::u16string& wEnd, bool bNonBlankStart,
+void TQXMemo::acnInsertText(const std::u16string& wStartText, const std::u16string& wEndText, bool bNonBlankStart,
                             bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines, int nInc)
 {
     if (CommandGuarded(cgReadOnly | cgCompareMode))
         return;
+    const std::u16string wStart = WithoutBreaks(wStartText), wEnd = WithoutBreaks(wEndText);
     int sx = FCurX, sy = FCurY, ex = FCurX, ey = FCurY;
     if (SelectionExists()) {
         sx = FSelStartX, sy = FSelStartY, ex = FSelEndX, ey = FSelEndY;

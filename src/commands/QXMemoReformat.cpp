@@ -1,6 +1,7 @@
 // Reformatting paragraphs and blocks to the right margin, and aligning lines within it.
 #include "editor/QXMemo.h"
 
+#include "commands/ToolColumns.h"
 #include "editor/QXMemoEditScope.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXUniUtils.h"
@@ -92,11 +93,15 @@ int TQXMemo::ReformatBreak(const std::u16string& Rest, int nColumns) const
 void TQXMemo::ReformatText(int mLeft, int mRight, int firstRow, int lastRow, bool bParagraphs, bool bIndentFirst,
                            bool bIndentFollowing)
 {
+    // The margins come checked (ToolColumns); the editor's own is cut as they are.
     int columns = mRight;
     if (!bParagraphs)
         columns = mRight - 2 * mLeft >= 30 ? mRight - mLeft : mLeft + 30;
-    if (columns <= 0)
+    if (columns <= 0) {
         columns = FRightMargin < 1 && !FWrapAtRightMargin ? 80 : FRightMargin;
+        if (!zelvo::ToolColumns(*FLines, FRightMargin, columns))
+            columns = 80;
+    }
     columns = std::max(columns, 8);
     const std::u16string margin(static_cast<std::size_t>(std::max(mLeft, 0)), u' ');
 
@@ -149,7 +154,8 @@ void TQXMemo::ReformatText(int mLeft, int mRight, int firstRow, int lastRow, boo
 
 void TQXMemo::acnReformatParagraph(int mLeft, int mRight, bool bIndentFirst, bool bIndentFollowing)
 {
-    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView))
+    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) ||
+        !zelvo::ToolMargins(*FLines, FRightMargin, mLeft, mRight))
         return;
     LeaveMultiEditMode();
     // The selecting and replacing steps record no macro items of their own.
@@ -177,7 +183,8 @@ void TQXMemo::acnReformatParagraph(int mLeft, int mRight, bool bIndentFirst, boo
 
 void TQXMemo::acnReformatBlock(int mLeft, int mRight, bool bIndent)
 {
-    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView))
+    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) ||
+        !zelvo::ToolMargins(*FLines, FRightMargin, mLeft, mRight))
         return;
     LeaveMultiEditMode();
     // The selecting and replacing steps record no macro items of their own.
@@ -203,6 +210,9 @@ void TQXMemo::BlockAlign(const std::function<std::u16string(std::u16string_view 
     const zelvo::FlagGuard quiet(FRecordMacro, false);
     if (FHexView)
         return;
+    // The lines are replaced as lines: in column mode the selection written below would
+    // otherwise go in as a block beside the old text.
+    const zelvo::FlagGuard noColumns(FColumnMode, false);
     if (!SelectionExists())
         SelectAll(false);
     int sx = 0, sy = 0, ex = 0, ey = 0;
@@ -217,28 +227,34 @@ void TQXMemo::BlockAlign(const std::function<std::u16string(std::u16string_view 
     SetSelection(Joined(lines));
 }
 
-void TQXMemo::acnBlockAlignLeft(int mLeft, int /*mRight*/)
+void TQXMemo::acnBlockAlignLeft(int mLeft, int mRight)
 {
-    BlockAlign([mLeft](std::u16string_view line) {
+    if (!zelvo::ToolMargins(*FLines, FRightMargin, mLeft, mRight))
+        return;
+    BlockAlign([&mLeft](std::u16string_view line) {
         const std::size_t text = std::min(line.find_first_not_of(u" \u00A0"), line.size());
-        return std::u16string(static_cast<std::size_t>(std::max(mLeft, 0)), u' ') + std::u16string(line.substr(text));
+        return std::u16string(static_cast<std::size_t>(mLeft), u' ') + std::u16string(line.substr(text));
     });
 }
 
-void TQXMemo::acnBlockAlignCenter(int /*mLeft*/, int mRight)
+void TQXMemo::acnBlockAlignCenter(int mLeft, int mRight)
 {
-    BlockAlign([mRight](std::u16string_view line) {
+    if (!zelvo::ToolMargins(*FLines, FRightMargin, mLeft, mRight))
+        return;
+    BlockAlign([&mRight](std::u16string_view line) {
         const std::u16string_view text = WTrim(line);
-        const int pad = (mRight - static_cast<int>(text.size())) / 2;
-        return std::u16string(static_cast<std::size_t>(std::max(pad, 0)), u' ') + std::u16string(text);
+        const long long pad = (static_cast<long long>(mRight) - static_cast<long long>(text.size())) / 2;
+        return std::u16string(static_cast<std::size_t>(std::max(pad, 0LL)), u' ') + std::u16string(text);
     });
 }
 
-void TQXMemo::acnBlockAlignRight(int /*mLeft*/, int mRight)
+void TQXMemo::acnBlockAlignRight(int mLeft, int mRight)
 {
-    BlockAlign([mRight](std::u16string_view line) {
+    if (!zelvo::ToolMargins(*FLines, FRightMargin, mLeft, mRight))
+        return;
+    BlockAlign([&mRight](std::u16string_view line) {
         const std::u16string_view text = WTrim(line);
-        const int pad = mRight - static_cast<int>(text.size());
-        return std::u16string(static_cast<std::size_t>(std::max(pad, 0)), u' ') + std::u16string(text);
+        const long long pad = static_cast<long long>(mRight) - static_cast<long long>(text.size());
+        return std::u16string(static_cast<std::size_t>(std::max(pad, 0LL)), u' ') + std::u16string(text);
     });
 }

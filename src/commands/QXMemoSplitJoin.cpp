@@ -2,6 +2,7 @@
 // transaction with one undo record, also when nothing changed. Both work in logical lines
 // through the editor's line undo host, so soft wrap may lay the result out anew.
 #include "commands/EditorLineCommands.h"
+#include "commands/ToolColumns.h"
 #include "editor/QXMemo.h"
 
 #include "editor/Macro.h"
@@ -14,6 +15,7 @@
 #include "textbuf/TextMeasure.h"
 
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 #include <string_view>
 
@@ -73,8 +75,17 @@ int TQXMemo::HardWrapMargin(int nRightMargin) const
 
 int TQXMemo::HardWrapFitCount(const std::u16string& Text, int nColumns) const
 {
+    // Only the text that may fit is measured: a long line broken into many pieces would
+    // otherwise be measured whole for every piece. Eight chars a cell is more than any font
+    // fits; a head that fits whole is measured with the rest after all.
+    const std::size_t probe = static_cast<std::size_t>(std::max(nColumns, 8)) * 8 + 16;
+    if (Text.size() > probe) {
+        const int fit = HardWrapFitCount(Text.substr(0, probe), nColumns);
+        if (fit < static_cast<int>(probe))
+            return fit;
+    }
     const int cell = std::max(FCellSize.W, 1);
-    const int W = std::max(nColumns, 8) * cell;
+    const int W = static_cast<int>(std::min<long long>(static_cast<long long>(std::max(nColumns, 8)) * cell, INT_MAX));
     if (!FTextMeasure)
         return std::max(nColumns, 8);
     if (Text.find(u'\t') == std::u16string::npos)
@@ -211,14 +222,19 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
         SelectLinePositions(cx, cy, cx, cy);
 }
 
+// 0 or less takes the editor's margin; a width past every line is cut before it is measured.
 void TQXMemo::SplitLines(bool bAll, int nRightMargin, bool bIndentWrap)
 {
-    HardWrapLines(bAll, HardWrapMargin(nRightMargin), bIndentWrap, true);
+    int width = std::max(HardWrapMargin(nRightMargin), 0);
+    zelvo::ToolColumns(*FLines, FRightMargin, width);
+    HardWrapLines(bAll, width, bIndentWrap, true);
 }
 
 void TQXMemo::SplitLinesAtColumn(bool bAll, int nColumn, bool bIndentWrap)
 {
-    HardWrapLines(bAll, HardWrapMargin(nColumn), bIndentWrap, false);
+    int width = std::max(HardWrapMargin(nColumn), 0);
+    zelvo::ToolColumns(*FLines, FRightMargin, width);
+    HardWrapLines(bAll, width, bIndentWrap, false);
 }
 
 void TQXMemo::SplitAllLinesAtMargin(int nMargin, bool bIndentWrap)
@@ -276,6 +292,7 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
         rec->FNoSpace = bNoSpace;
         rec->FSkipBlankLines = bSkipBlankLines;
         rec->FRemoveLeadingSpaces = bRemoveLeadingSpaces;
+        rec->FTrimFirstLine = bRemoveLeadingSpacesFromFirstLine;
         FirstRow = 0;
         Record = std::move(rec);
         // The joined lines are gathered as runs and put in at once, not line by line. c is

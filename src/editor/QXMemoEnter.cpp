@@ -44,8 +44,9 @@ void TQXCustomMemo::EnterPress()
     if (FReadOnly || !CanEdit() || FSyncEdit || (FColumnMode && FSelStartY != FSelEndY))
         return;
     if (FBinaryMode) {
-        InsertChar(u'\r');
-        InsertChar(u'\n');
+        // The break's two chars go into the row as one character (CR LF is one cluster), so
+        // that they are one step of the history, which its redo types as two chars again.
+        InsertCharacter(u"\r\n");
         return;
     }
     ShowCaret(false);

@@ -487,6 +487,10 @@ void MemoUndoView::EndLineRewrite()
     memo_.FLetRefresh = rewriteLetRefresh_;
     memo_.AttachLinesChanged();
     if (rewriteFirstRow_ >= 0) {
+        // Lines joined, split or laid out anew at or above the top row change the line the
+        // top row belongs to: the positions counted from it would all be off.
+        if (rewriteFirstRow_ <= memo_.FTopLine)
+            memo_.ResetTopLine();
         memo_.ClearLineStylesFrom(rewriteFirstRow_);
         memo_.LinesChanged(true, false, false);
     }

@@ -304,11 +304,31 @@ void RecordingSurface::PlotLine(TPoint from, TPoint to)
     int dy = (to.Y > from.Y) - (to.Y < from.Y);
     if (dx != 0 && dy != 0)
         return;
-    int n = std::max(std::abs(to.X - from.X), std::abs(to.Y - from.Y));
-    for (int i = 0; i < n; ++i)
-        if (GetPenStyle() == PenStyle::Solid || i % 2 == 0)
-            FillPixels({from.X + i * dx, from.Y + i * dy, from.X + i * dx + 1, from.Y + i * dy + 1},
-                       PenColor());
+    const long long n = std::max(std::llabs(static_cast<long long>(to.X) - from.X),
+                                 std::llabs(static_cast<long long>(to.Y) - from.Y));
+    // Only the steps that land on the surface are walked: a line from far off it (a row
+    // scrolled far to the right) costs nothing for the pixels it never reaches.
+    const TRect b = Bounds();
+    const auto onSurface = [n](long long start, int d, int low, int high, long long& first, long long& last) {
+        if (d == 0) {
+            if (start < low || start >= high)
+                last = 0;
+            return;
+        }
+        // start + i * d within [low, high)
+        const long long a = d > 0 ? low - start : start - (high - 1);
+        const long long z = d > 0 ? high - start : start - low + 1;
+        first = std::max(first, a);
+        last = std::min(last, std::min(z, n));
+    };
+    long long first = 0, last = n;
+    onSurface(from.X, dx, b.Left, b.Right, first, last);
+    onSurface(from.Y, dy, b.Top, b.Bottom, first, last);
+    for (long long i = std::max(first, 0LL); i < last; ++i)
+        if (GetPenStyle() == PenStyle::Solid || i % 2 == 0) {
+            const int x = static_cast<int>(from.X + i * dx), y = static_cast<int>(from.Y + i * dy);
+            FillPixels({x, y, x + 1, y + 1}, PenColor());
+        }
 }
 
 void RecordingSurface::LineTo(int x, int y)

@@ -548,6 +548,16 @@ void TInsertCharUndo::PerformRedo()
         PlaceAtLinePosition(memo, x, line);
         const size_t n = CharAt(text, at);
         const std::u16string_view ch = text.substr(at, n);
+        if (ch == u"\r" && text.substr(at + 1, 1) == u"\n") {
+            // Binary mode types a break as its two chars into the row, one character as
+            // EnterPress types it there; only it records CR LF.
+            memo.InsertCharacter(u"\r\n");
+            AdjustHexCount(memo, true);
+            AdjustHexCount(memo, true);
+            at += 2;
+            x += 2;
+            continue;
+        }
         Retype(memo, ch);
         at += n;
         if (RetypedAsBreak(memo, ch)) {

@@ -303,6 +303,7 @@ void TJoinLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
         FNumLines = item->FNumLines;
         FNoSpace = item->FNoSpace;
         FRemoveLeadingSpaces = item->FRemoveLeadingSpaces;
+        FTrimFirstLine = item->FTrimFirstLine;
         FSkipBlankLines = item->FSkipBlankLines;
     }
 }
@@ -326,7 +327,7 @@ void TJoinLinesUndo::PerformRedo()
 {
     BlockOf(FMasterMemo)
         .SelectLinePositions(FOldUndoSelStartX, FOldUndoSelStartY, FOldUndoSelEndX, FOldUndoSelEndY);
-    Commands().JoinLines(FAllLines, FNoSpace, FSkipBlankLines, FRemoveLeadingSpaces, false);
+    Commands().JoinLines(FAllLines, FNoSpace, FSkipBlankLines, FRemoveLeadingSpaces, FTrimFirstLine);
 }
 
 // --- duplicating -----------------------------------------------------------------------------

@@ -204,6 +204,8 @@ public:
 
     int FNumLines = 0;
     bool FNoSpace = false, FRemoveLeadingSpaces = false, FSkipBlankLines = false;
+    // The first line's leading blanks went too: redo must take them again.
+    bool FTrimFirstLine = false;
 
 protected:
     bool PlacesCaret(bool) const override { return true; }

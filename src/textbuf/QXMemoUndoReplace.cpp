@@ -404,9 +404,15 @@ void TReplaceAllUndo::PerformRedo()
     }
     if (kind == zelvo::kRewriteInsertText) {
         if (auto* block = dynamic_cast<zelvo::BlockUndoHost*>(FMasterMemo)) {
+            // The selection ends at the start of the line after the range where there is
+            // one: ending at the start of an empty last line would leave that line out.
             ReplaceAllUndoHost& host = HostOf(FMasterMemo);
-            const int last = std::clamp(FEndLine, 0, std::max(host.LogicalLineCount() - 1, 0));
-            block->SelectLinePositions(0, FStartLine, static_cast<int>(host.LogicalLineText(last).size()), last);
+            const int count = std::max(host.LogicalLineCount(), 1);
+            const int last = std::clamp(FEndLine, 0, count - 1);
+            if (last + 1 < count)
+                block->SelectLinePositions(0, FStartLine, 0, last + 1);
+            else
+                block->SelectLinePositions(0, FStartLine, static_cast<int>(host.LogicalLineText(last).size()), last);
         }
         CommandsOf(FMasterMemo).InsertTextOnLines(FStartString, FEndString, FNonBlankStart, FTrimStart, FTrimEnd,
                                                   FSkipBlankLines, FIncrement);

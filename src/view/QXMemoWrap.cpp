@@ -694,6 +694,10 @@ void TQXCustomMemo::SetWordWrap(bool Value)
     } else {
         UnWrap(true);
     }
+    // Wrapped rows hold the caret inside the text: one that stood past its line's end (an
+    // extra caret's click in virtual space) comes back to the row's end.
+    if (Value && FCurY >= 0 && FCurY < FLines->Count() && FCurX > FLines->GetLineLength(FCurY))
+        SetTextCursor(FLines->GetLineLength(FCurY), FCurY, false);
     if (Modified() != modified)
         SetModified(modified);
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -45,6 +46,15 @@ TEST_F(AlignColumns, LinesUpEveryColumnAndUndoesAsOneStep)
         {"spaces: the changed rows lose their tabs", u"\tx,y\nab,c", u",", false, false, 4,
          u"    x,  y\nab,     c"},
         {"several columns", u"a,b,c\naa,bb,c", u",", true, false, 0, u"a,\tb,\tc\naa,\tbb,\tc"},
+        // Padding made of the delimiter starts no column of its own: the columns are those the
+        // text had before padding.
+        {"a TAB padded with TABs", u"a\tb\nabcdef\tc", u"\t", true, false, 0, u"a\t\t\tb\nabcdef\t\tc"},
+        {"a run of TABs starts one column", u"a\t\tb\tc\nabcdef\tg\th", u"\t", true, false, 0,
+         u"a\t\t\tb\t\tc\nabcdef\t\tg\t\th"},
+        {"two spaces padded with spaces", u"a  b\nabcd  e", u"  ", false, false, 1, u"a      b\nabcd   e"},
+        {"two spaces padded with TABs", u"a  b\nabcd  e", u"  ", true, false, 0, u"a  \t\tb\nabcd  \te"},
+        {"a comma padded with spaces, the delimiter taken out", u"a,b\nabc,d", u",", false, true, 1,
+         u"a   b\nabc d"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,6 +66,25 @@ TEST_F(AlignColumns, LinesUpEveryColumnAndUndoesAsOneStep)
         EXPECT_FALSE(memo.SelectionExists());
         ASSERT_EQ(Records(), 1);
         RoundTrip(Narrow(c.text), Narrow(c.after));
+    }
+}
+
+TEST_F(AlignColumns, ASizePastEveryLineIsCutAndANegativeOneRefused)
+{
+    // The size is cut to the longest line plus the right margin: 5 + 10 columns.
+    Load(u"a,b\nabc,d");
+    memo.SetTabSize(4);
+    memo.SetRightMargin(10);
+    memo.acnColumnAlignText(u",", false, false, INT_MAX);
+    const std::string after = "a," + std::string(13, ' ') + "b\nabc," + std::string(11, ' ') + "d";
+    ASSERT_EQ(Text(), after);
+    RoundTrip("a,b\nabc,d", after);
+
+    Load(u"a,b\nabc,d");
+    for (const int size : {-1, INT_MIN}) {
+        memo.acnColumnAlignText(u",", false, false, size);
+        EXPECT_EQ(Text(), "a,b\nabc,d") << size;
+        EXPECT_EQ(Records(), 0) << size;
     }
 }
 
@@ -76,6 +105,13 @@ TEST_F(AlignColumns, OnlyTheSelectedLinesAndOnlyChangedOnesRecorded)
 
 TEST_F(AlignColumns, NothingToAlignAddsNoStepAndEditsStillNotify)
 {
+    // A TAB padded with spaces: the rows are read with their TABs as spaces, so there is no
+    // column, and rows without one keep their TABs.
+    Load(u"a\tb\nabcdef\tc");
+    memo.acnColumnAlignText(u"\t", false, false, 1);
+    EXPECT_EQ(Text(), Narrow(u"a\tb\nabcdef\tc"));
+    EXPECT_EQ(Records(), 0);
+
     Load(u"a b\nc");
     memo.acnColumnAlignText(u";", true, false, 4);
     EXPECT_EQ(Text(), "a b\nc");

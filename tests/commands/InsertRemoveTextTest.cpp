@@ -101,6 +101,12 @@ TEST_F(InsertRemoveText, InsertTextPutsTheTextsOnTheSelectedLines)
          u"99999999999999999999 a\n100000000000000000000 b"},
         {"the first run of digits only", u"[a\nb]|", u"v2.5 ", u"", false, false, false, false, 3,
          u"v2.5 a\nv5.5 b"},
+        {"a selection ending at column 0 after an empty line takes it, also on redo", u"[a\n\n]|c", u"> ", u"",
+         false, false, false, false, 0, u"> a\n> \nc"},
+        {"an empty last line selected to its end", u"a\n[b\n]|", u"-", u"", false, false, false, false, 0,
+         u"a\n-b\n"},
+        {"line breaks in the texts stay out of the line", u"[a\nb]|", u"x\r\ny", u"\r", false, false, false, false,
+         0, u"xya\nxyb"},
         {"a bar in the texts and the line comes back whole", u"a\\|b|", u"|", u"|", false, false, false, false, 0,
          u"|a|b|"},
     };

@@ -5,6 +5,7 @@
 #include "editor/Macro.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -195,6 +196,61 @@ TEST_F(ReformatAlign, LinesAreAlignedWithinTheMargin)
              m.acnBlockAlignRight(0, 20);
          },
          "ab", 0},
+    };
+    for (const Case& c : cases)
+        Check(c);
+}
+
+TEST_F(ReformatAlign, InColumnModeTheLinesAreAlignedNotCopiedBesideThemselves)
+{
+    const auto columnMode = [](const std::function<void(TQXMemo&)>& align) {
+        return [=](TQXMemo& m) {
+            m.SetColumnMode(true);
+            align(m);
+        };
+    };
+    const Case cases[] = {
+        {"centred", u"a|bc", columnMode([](TQXMemo& m) { m.acnBlockAlignCenter(0, 20); }), "        abc"},
+        {"right", u"a|bc\nd", columnMode([](TQXMemo& m) { m.acnBlockAlignRight(0, 20); }),
+         "                 abc\n                   d"},
+        {"left", u"  a|bc", columnMode([](TQXMemo& m) { m.acnBlockAlignLeft(1, 20); }), " abc"},
+    };
+    for (const Case& c : cases)
+        Check(c);
+    // Aligned again, the line stays as it is.
+    Load(u"a|bc");
+    memo->SetColumnMode(true);
+    for (int i = 0; i < 3; ++i)
+        memo->acnBlockAlignCenter(0, 20);
+    EXPECT_EQ(Text(), "        abc");
+    EXPECT_TRUE(memo->ColumnMode());
+}
+
+TEST_F(ReformatAlign, MarginsPastEveryLineAreCutAndNegativeOnesRefused)
+{
+    // Cut to the longest line plus the right margin: 3 + 10 columns.
+    const auto margin10 = [](const std::function<void(TQXMemo&)>& run) {
+        return [=](TQXMemo& m) {
+            m.SetRightMargin(10);
+            run(m);
+        };
+    };
+    const Case cases[] = {
+        {"left", u"[abc|]", margin10([](TQXMemo& m) { m.acnBlockAlignLeft(INT_MAX, 0); }),
+         "             abc"},
+        {"centred", u"[abc|]", margin10([](TQXMemo& m) { m.acnBlockAlignCenter(INT_MAX, INT_MAX); }),
+         "     abc"},
+        {"right", u"[abc|]", margin10([](TQXMemo& m) { m.acnBlockAlignRight(0, INT_MAX); }), "          abc"},
+        {"a paragraph", u"a|a b", margin10([](TQXMemo& m) { m.acnReformatParagraph(INT_MAX, INT_MAX, false, false); }),
+         "              aa b"},
+        {"a block", u"[aa b|]", margin10([](TQXMemo& m) { m.acnReformatBlock(INT_MAX, INT_MAX, false); }),
+         "              aa b"},
+        {"a negative left margin", u"[abc|]", [](TQXMemo& m) { m.acnBlockAlignLeft(-1, 20); }, "abc", 0},
+        {"a negative right margin", u"[abc|]", [](TQXMemo& m) { m.acnBlockAlignRight(0, INT_MIN); }, "abc", 0},
+        {"centred, negative", u"[abc|]", [](TQXMemo& m) { m.acnBlockAlignCenter(INT_MIN, 20); }, "abc", 0},
+        {"a paragraph, negative", u"a|a b", [](TQXMemo& m) { m.acnReformatParagraph(INT_MIN, 80, false, false); },
+         "aa b", 0},
+        {"a block, negative", u"[aa b|]", [](TQXMemo& m) { m.acnReformatBlock(0, -5, false); }, "aa b", 0},
     };
     for (const Case& c : cases)
         Check(c);

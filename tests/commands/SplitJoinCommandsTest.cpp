@@ -201,6 +201,8 @@ TEST_F(SplitJoinCommands, JoiningFollowsItsRules)
         {"unwrapping the selected paragraphs only", u"x\n[p1\np2\n\np3|]\ny", [](TQXMemo& m) { m.UnwrapLines(); },
          "x\n|p1 p2\n\np3\ny"},
         {"every line joined", u"|a\n\nb", [](TQXMemo& m) { m.JoinAllLines(false); }, "|a  b"},
+        {"the first line trimmed too, also by redo", u"[  a \n  b|]",
+         [](TQXMemo& m) { m.JoinLines(false, false, false, true, true); }, "|a b"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

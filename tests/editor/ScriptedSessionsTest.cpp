@@ -1,5 +1,5 @@
 // Short scripted sessions that once broke the control: after every step its invariants hold,
-// and undoing everything gives the start back.
+// undoing everything gives the start back and redoing everything the end.
 #include "MessageDriver.h"
 
 #include "editor/QXMemo.h"
@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(ScriptedSessions, InvariantsHoldAfterEveryStepAndUndoGivesTheStart)
+TEST(ScriptedSessions, InvariantsHoldAfterEveryStepUndoGivesTheStartAndRedoTheEnd)
 {
     struct Case {
         const char16_t* document;
@@ -46,6 +46,32 @@ TEST(ScriptedSessions, InvariantsHoldAfterEveryStepAndUndoGivesTheStart)
          {u"Ctrl+A", u"AddSelectionFold", u"Compare", u"NextDiff", u"CompareCopyToOther", u"EndCompare"}},
         {u"Hello", true,
          {u"Compare", uR"(" ")", u"Ctrl+Drag:10,0-18,6", u"Shift+Ctrl+Alt+Right", u"AddSelectionFold", u"EndCompare"}},
+        // Whole lines pasted above a long wrapped line, then all of them unwrapped into one:
+        // the top row's line was still counted as the second, so the second unwrap took an
+        // empty line past the end into its record, and undo brought it in.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", true,
+         {u"Left", u"Left", u"Left", u"Left", u"Ctrl+Insert", u"Shift+Insert", u"Shift+Insert", u"Shift+Insert",
+          u"Shift+Insert", u"Shift+Insert", u"Shift+Insert", u"Shift+Insert", u"Shift+Insert", u"Shift+Insert",
+          u"UnwrapLines", u"UnwrapLines"}},
+        // A left margin above the right one, then the lines broken at the editor's margin.
+        {u"alpha beta\n    gamma\n\ndelta", false, {u"ReformatParagraph(1000,0,0,0)", u"SplitLines"}},
+        {u"alpha beta\n    gamma\n\ndelta", true, {u"ReformatParagraph(0,12,0,0)", u"UnwrapLines"}},
+        // Line breaks in the text put on lines stay out of the rows.
+        {u"a\nb", false,
+         {u"Ctrl+A", uR"(InsertText("x\u000D\u000Ay","",0,0,0,0,0))", u"ReformatParagraph(0,80,0,0)", u"UnwrapLines",
+          u"Delete"}},
+        // An indented line with TABs and runs of spaces wrapped at a small width, aligned and
+        // reformatted to margins past the window's, edited in the hex view and sorted.
+        {u"\t  indented text, with\ttabs\tand   spaces   ", true,
+         {u"WrapAtColumn(12)", u"Shift+Down", u"BlockAlignCenter(0,1000)", u"Click:2,1", uR"(HexView("4a"))",
+          u"Shift+Ctrl+Left", u"ReformatParagraph(0,1000,0,0)", uR"(HexView("xxv7"))", u"SortAscending"}},
+        // Word wrap switched on with the caret past its line's end (an extra caret's click):
+        // the caret comes back into its row.
+        {u"", false, {u"Ctrl+Click:23,5", u"WordWrap(1)"}},
+        // Enter in binary mode types CR and LF into the row; redo types them again as they
+        // were, also in front of a combining mark.
+        {u"", false, {u"BinaryMode()", uR"("x")", u"Enter"}},
+        {u"", false, {u"BinaryMode()", uR"(" ")", u"Ctrl+A", uR"("\u0301")", u"Home", u"Enter"}},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::MessageDriver d;
@@ -60,11 +86,19 @@ TEST(ScriptedSessions, InvariantsHoldAfterEveryStepAndUndoGivesTheStart)
             d.Run(step);
             ASSERT_EQ(d.Check(), "") << zelvo::fuzz::Narrow(step);
         }
-        while (memo.GetInternalUndoList()->Pos() < memo.GetInternalUndoList()->Count()) {
+        const std::u16string end = d.Text();
+        TQXUndoList& list = *memo.GetInternalUndoList();
+        const int endPos = list.Pos();
+        while (list.Pos() < list.Count()) {
             d.Run(u"Undo");
             ASSERT_EQ(d.Check(), "") << "undoing";
         }
         EXPECT_EQ(zelvo::fuzz::Narrow(d.Text()), zelvo::fuzz::Narrow(start));
+        for (int guard = 0; list.Pos() > endPos && guard <= list.Count(); ++guard) {
+            d.Run(u"Redo");
+            ASSERT_EQ(d.Check(), "") << "redoing";
+        }
+        EXPECT_EQ(zelvo::fuzz::Narrow(d.Text()), zelvo::fuzz::Narrow(end));
     }
 }
 

@@ -7,6 +7,8 @@
 #include "textbuf/QXMemoUndo.h"
 
 #include <array>
+#include <climits>
+#include <initializer_list>
 #include <exception>
 #include <memory>
 #include <string_view>
@@ -137,26 +139,127 @@ std::u16string Number(int n)
     return std::u16string(s.begin(), s.end());
 }
 
-std::u16string Quoted(std::u16string_view text)
+// A parameter of a text tool as users and macros give them: mostly small (negative ones
+// too), now and then an extreme.
+std::u16string Param(Reader& in)
 {
-    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
-    std::u16string s = u"\"";
-    for (char16_t c : text) {
-        if (c >= 0x20 && c < 0x7F && c != u'"' && c != u'\\') {
-            s += c;
-        } else {
-            s += u"\\u";
-            for (int shift = 12; shift >= 0; shift -= 4)
-                s += kHex[(c >> shift) & 0xF];
-        }
-    }
-    return s + u"\"";
+    static constexpr std::array<int, 16> kExtremes{
+        0, 1, -1, 1000, INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1, 65536, 1 << 20, -1000, 80, 2, 3, 255, 40};
+    const std::uint8_t b = in.Next();
+    return Number(b >= 240 ? kExtremes[b - 240] : b % 64 - 8);
 }
+
+std::u16string Switch(Reader& in)
+{
+    return (in.Next() & 1) != 0 ? u"1" : u"0";
+}
+
+// One of Texts, quoted for a tool step.
+template <std::size_t N>
+std::u16string OneOf(Reader& in, const std::array<std::u16string_view, N>& Texts)
+{
+    return ToolText(Texts[in.Next() % N]);
+}
+
+// The keys of a short hex-view session (MessageDriver::HexKeys).
+std::u16string HexKeys(Reader& in)
+{
+    static constexpr std::u16string_view kKeys = u"0123456789abcdefq <>^v{}AV[]XxBTNIZYG";
+    std::u16string keys;
+    for (int n = in.Next() % 12 + 1; n > 0; --n)
+        keys += kKeys[in.Next() % kKeys.size()];
+    return ToolText(keys);
+}
+
+// Decodes a text tool with its parameters as a MessageDriver step.
+std::u16string ToolStep(Reader& in, int tool)
+{
+    static constexpr std::array<std::u16string_view, 10> kDelimiters{
+        u",", u" ", u"\t", u"  ", u"|", u";", u"ab", u"\r\n", u"\u00A0", u"\t\t"};
+    static constexpr std::array<std::u16string_view, 10> kTexts{
+        u"", u"#1. ", u"> ", u"\r\n", u"x\r\ny", u"\t", u"  ", u"007", u"99999999999999999999", u"\u00E9"};
+    static constexpr std::array<std::u16string_view, 8> kCodes{
+        u"9;32;x;128512;", u"10", u"13", u"0", u"-1", u"65536;97", u"4294967297", u"55357;56832"};
+    const auto call = [](std::u16string_view name, std::initializer_list<std::u16string> args) {
+        std::u16string s(name);
+        s += u'(';
+        for (const std::u16string& a : args)
+            s += (s.back() == u'(' ? u"" : u",") + a;
+        return s + u")";
+    };
+    switch (tool) {
+    case 0: {
+        auto l = Param(in), r = Param(in), first = Switch(in);
+        return call(u"ReformatParagraph", {l, r, first, Switch(in)});
+    }
+    case 1: {
+        auto l = Param(in), r = Param(in);
+        return call(u"ReformatBlock", {l, r, Switch(in)});
+    }
+    case 2:
+    case 3:
+    case 4: {
+        static constexpr std::array<std::u16string_view, 3> kAlign{u"BlockAlignLeft", u"BlockAlignCenter",
+                                                                   u"BlockAlignRight"};
+        auto l = Param(in);
+        return call(kAlign[static_cast<std::size_t>(tool - 2)], {l, Param(in)});
+    }
+    case 5:
+    case 6: {
+        auto all = Switch(in), margin = Param(in);
+        return call(tool == 5 ? u"SplitLines" : u"SplitLinesAtColumn", {all, margin, Switch(in)});
+    }
+    case 7: {
+        auto all = Switch(in), noSpace = Switch(in), skip = Switch(in), trimNext = Switch(in);
+        return call(u"JoinLines", {all, noSpace, skip, trimNext, Switch(in)});
+    }
+    case 8: {
+        auto del = OneOf(in, kDelimiters), tabs = Switch(in), remove = Switch(in);
+        return call(u"AlignColumns", {del, tabs, remove, Param(in)});
+    }
+    case 9: {
+        auto start = Param(in), step = Param(in), right = Switch(in), roman = Switch(in), alpha = Switch(in),
+             lower = Switch(in);
+        return call(u"InsertNumbers", {start, step, right, roman, alpha, lower, Switch(in)});
+    }
+    case 10: {
+        auto start = OneOf(in, kTexts), end = OneOf(in, kTexts), nonBlank = Switch(in), trimStart = Switch(in),
+             trimEnd = Switch(in), skip = Switch(in);
+        return call(u"InsertText", {start, end, nonBlank, trimStart, trimEnd, skip, Param(in)});
+    }
+    case 11:
+        return call(u"RemoveCharacters", {OneOf(in, kCodes)});
+    case 12: {
+        auto a = Param(in), b = Param(in), c = Param(in), e = Param(in);
+        return call(u"SortColumns", {a, b, c, e, Number(in.Next() & 63)});
+    }
+    case 13:
+    case 14:
+        return call(u"WrapAtColumn", {Number(in.Next() % 64)});
+    default:
+        return call(u"HexView", {HexKeys(in)});
+    }
+}
+
+// Op bytes from here on pick a text tool with its parameters; the ones below are the actions
+// of Step's own table.
+constexpr std::uint8_t kFirstToolByte = 215;
+constexpr int kTools = 20; // from 15 on: hex-view sessions
 
 // Decodes and sends one action; returns its name for the log.
 std::u16string Step(MessageDriver& d, Reader& in, bool binary)
 {
-    std::uint8_t op = in.Next() % 43; // the last one (the default) double-clicks
+    const std::uint8_t byte = in.Next();
+    if (byte >= kFirstToolByte) {
+        const int tool = (byte - kFirstToolByte) % kTools;
+        // The window offers a binary document no text tool, only the hex view's keys.
+        if (!binary || tool >= 15) {
+            const std::u16string step = ToolStep(in, tool);
+            d.Run(step);
+            return step;
+        }
+    }
+    std::uint8_t op = byte % 43; // the last one (the default) double-clicks
     // The window offers a binary document none of the column, fold, line and Format commands
     // (nor bookmarks): a key instead.
     if (binary && op >= 30 && op <= 36)

@@ -3,8 +3,10 @@
 // characters, mouse presses, drags and double clicks (with Shift, Ctrl and Alt), undo,
 // redo, select all, fold and column-block commands, the Format menu's TAB and white-space commands,
 // copy, cut, paste and smart paste (of the session's own copies and of other programs' text),
-// sync edit switched on and off, the selection dropped elsewhere (moved, or with Ctrl copied)
-// and paint passes sent to a headless control as its messages; the
+// sync edit switched on and off, the selection dropped elsewhere (moved, or with Ctrl copied),
+// the text tools with parameters taken from the input (margins, widths, delimiters, counts,
+// sort keys and number formats, extreme ones among them), hex-view sessions of keys, the
+// wrap column, and paint passes sent to a headless control as its messages; the
 // driver's checks after every step; at the end undo of everything must give the starting
 // text and redo back to where the session ended the text it ended with.
 //

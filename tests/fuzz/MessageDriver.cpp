@@ -4,6 +4,7 @@
 
 #include "commands/AdvancedSort.h"
 #include "commands/CompareDocuments.h"
+#include "commands/SuperSort.h"
 
 #include "editor/EditorMessages.h"
 #include "editor/Macro.h"
@@ -14,6 +15,7 @@
 #include "view/QXHexView.h"
 
 #include <array>
+#include <climits>
 #include <filesystem>
 #include <span>
 #include <stdexcept>
@@ -109,6 +111,25 @@ std::u16string Unquote(std::u16string_view s)
 }
 
 } // namespace
+
+std::u16string Quoted(std::u16string_view text, bool bToolParameter)
+{
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    std::u16string s = u"\"";
+    for (char16_t c : text) {
+        const bool plain = bToolParameter
+                               ? (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
+                               : c >= 0x20 && c < 0x7F && c != u'"' && c != u'\\';
+        if (plain) {
+            s += c;
+        } else {
+            s += u"\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                s += kHex[(c >> shift) & 0xF];
+        }
+    }
+    return s + u"\"";
+}
 
 std::string Narrow(std::u16string_view text)
 {
@@ -614,6 +635,168 @@ void MessageDriver::ReplaceAll(bool bExpression)
     zelvo::ApplyReplaceAll(*memo_, source, plan);
 }
 
+bool MessageDriver::Tool(std::u16string_view step)
+{
+    const size_t open = step.find(u'(');
+    if (open == std::u16string_view::npos || open == 0 || step.back() != u')')
+        return false;
+    const std::u16string_view name = step.substr(0, open);
+    const std::u16string_view inside = step.substr(open + 1, step.size() - open - 2);
+    std::vector<std::u16string_view> args;
+    for (size_t from = 0; from < inside.size();) {
+        const size_t comma = std::min(inside.find(u',', from), inside.size());
+        args.push_back(inside.substr(from, comma - from));
+        from = comma + 1;
+    }
+    const auto arg = [&](size_t i) {
+        if (i >= args.size())
+            throw std::invalid_argument("too few parameters in " + Narrow(step));
+        return args[i];
+    };
+    const auto num = [&](size_t i) {
+        const std::u16string_view a = arg(i);
+        const bool minus = !a.empty() && a[0] == u'-';
+        if (a.size() == (minus ? 1U : 0U) || a.size() > 12)
+            throw std::invalid_argument("no number in " + Narrow(step));
+        long long n = 0;
+        for (const char16_t c : a.substr(minus ? 1 : 0)) {
+            if (c < u'0' || c > u'9')
+                throw std::invalid_argument("no number in " + Narrow(step));
+            n = n * 10 + (c - u'0');
+        }
+        n = minus ? -n : n;
+        if (n < INT_MIN || n > INT_MAX)
+            throw std::invalid_argument("a number past an int in " + Narrow(step));
+        return static_cast<int>(n);
+    };
+    const auto flag = [&](size_t i) { return num(i) != 0; };
+    const auto text = [&](size_t i) {
+        const std::u16string_view a = arg(i);
+        if (a.size() < 2 || a.front() != u'"' || a.back() != u'"')
+            throw std::invalid_argument("no quoted text in " + Narrow(step));
+        return Unquote(a.substr(1, a.size() - 2));
+    };
+    const auto decimal = [&](size_t i) {
+        const std::string n = std::to_string(num(i));
+        return std::u16string(n.begin(), n.end());
+    };
+    TQXMemo& m = *memo_;
+    // Joins, splits and sorts are called as the window calls them: only on a document it may
+    // change.
+    const bool changeable = !m.ReadOnly() && !m.TextDiffMode() && !m.HexView();
+    if (name == u"ReformatParagraph") {
+        m.acnReformatParagraph(num(0), num(1), flag(2), flag(3));
+    } else if (name == u"ReformatBlock") {
+        m.acnReformatBlock(num(0), num(1), flag(2));
+    } else if (name == u"BlockAlignLeft") {
+        m.acnBlockAlignLeft(num(0), num(1));
+    } else if (name == u"BlockAlignCenter") {
+        m.acnBlockAlignCenter(num(0), num(1));
+    } else if (name == u"BlockAlignRight") {
+        m.acnBlockAlignRight(num(0), num(1));
+    } else if (name == u"SplitLines") {
+        if (changeable)
+            m.SplitLines(flag(0), num(1), flag(2));
+    } else if (name == u"SplitLinesAtColumn") {
+        if (changeable)
+            m.SplitLinesAtColumn(flag(0), num(1), flag(2));
+    } else if (name == u"JoinLines") {
+        if (changeable)
+            lineCommands_->JoinLines(flag(0), flag(1), flag(2), flag(3), flag(4));
+    } else if (name == u"AlignColumns") {
+        lineCommands_->ColumnAlignText(text(0), flag(1), flag(2), num(3));
+    } else if (name == u"InsertNumbers") {
+        m.acnColumnInsertNumbers(num(0), num(1), flag(2), flag(3), flag(4), flag(5), flag(6));
+    } else if (name == u"InsertText") {
+        lineCommands_->InsertTextOnLines(text(0), text(1), flag(2), flag(3), flag(4), flag(5), num(6));
+    } else if (name == u"RemoveCharacters") {
+        lineCommands_->RemoveCharactersFromText(text(0));
+    } else if (name == u"SortColumns") {
+        const int options = num(4);
+        TAdvancedSortOptions o;
+        o.bUseKeyA = true;
+        o.sColumnStartA = decimal(0);
+        o.sColumnEndA = decimal(1);
+        o.bUseKeyB = true;
+        o.sColumnStartB = decimal(2);
+        o.sColumnEndB = decimal(3);
+        o.bAscendingA = (options & 1) == 0;
+        o.bNumericA = (options & 2) != 0;
+        o.bNumericB = (options & 4) != 0;
+        o.bRemoveKeyDuplicatesA = (options & 8) != 0;
+        o.bOnlyKeepKeyDuplicatesB = (options & 16) != 0;
+        o.bRemoveDuplicates = (options & 32) != 0;
+        try {
+            if (changeable)
+                m.acnAdvancedSort(o);
+        } catch (const ESuperSortError&) {
+            // The window shows the message; nothing moved.
+        }
+    } else if (name == u"WrapAtColumn") {
+        const int columns = num(0);
+        m.SetWrapAtColumn(columns > 0);
+        if (columns > 0)
+            m.SetWrapAtColumnValue(columns);
+        if (m.WordWrap()) {
+            m.SetWordWrap(false);
+            m.SetWordWrap(true);
+        }
+    } else if (name == u"WordWrap") {
+        m.SetWordWrap(flag(0));
+    } else if (name == u"ColumnMode") {
+        m.SetColumnMode(flag(0));
+    } else if (name == u"BinaryMode") {
+        // As the window opens a file in binary mode, or switches a document to it by loading
+        // its bytes again: never under a history made in the other mode.
+        if (m.GetInternalUndoList()->Count() == 0)
+            m.SetBinaryMode(true);
+    } else if (name == u"HexView") {
+        const std::u16string keys = text(0);
+        m.SetHexView(true);
+        HexKeys(keys);
+        m.SetHexView(false);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void MessageDriver::HexKeys(std::u16string_view keys)
+{
+    TQXMemo& m = *memo_;
+    for (const char16_t k : keys) {
+        switch (k) {
+        case u'<': Key(VK_LEFT); break;
+        case u'>': Key(VK_RIGHT); break;
+        case u'^': Key(VK_UP); break;
+        case u'v': Key(VK_DOWN); break;
+        case u'{': Key(VK_LEFT, ssShift); break;
+        case u'}': Key(VK_RIGHT, ssShift); break;
+        case u'A': Key(VK_UP, ssShift); break;
+        case u'V': Key(VK_DOWN, ssShift); break;
+        case u'[': Key(VK_HOME); break;
+        case u']': Key(VK_END); break;
+        case u'X': Key(VK_DELETE); break;
+        case u'x': Key(VK_DELETE, ssShift); break;
+        case u'B': Key(VK_BACK); break;
+        case u'T': Key(VK_TAB); break;
+        case u'N': Key(VK_RETURN, ssShift); break;
+        case u'I': Key(VK_INSERT); break;
+        case u'Z': Key('Z', ssCtrl); break;
+        case u'Y': Key('Y', ssCtrl); break;
+        case u'G':
+            m.Lines()->GetHexCount();
+            m.HexViewObject().HexGotoAddress(m.Lines()->TotalHexCount() / 2, false);
+            break;
+        default:
+            if ((k >= u'0' && k <= u'9') || (k >= u'a' && k <= u'f') || k == u'q' || k == u' ')
+                Type(std::u16string(1, k));
+            else
+                throw std::invalid_argument("unknown hex view key " + Narrow(std::u16string(1, k)));
+        }
+    }
+}
+
 void MessageDriver::HexEdit()
 {
     TQXMemo& m = *memo_;
@@ -773,7 +956,7 @@ void MessageDriver::Run(std::u16string_view script)
             Paint();
             continue;
         }
-        if (Fold(step) || Command(step) || Column(step) || Clipboard(step))
+        if (Tool(step) || Fold(step) || Command(step) || Column(step) || Clipboard(step))
             continue;
         TShiftState shift = 0;
         for (;;) {
@@ -863,6 +1046,11 @@ std::string MessageDriver::Check() const
             return "selection row " + std::to_string(y) + " outside the " + std::to_string(count) + " rows";
     if (c.FSelStartX < 0 || c.FSelEndX < 0)
         return "negative selection column";
+    // A line break ends a row: one inside a row is a break that no row boundary stands for
+    // (but for binary mode, whose rows show every byte of the file as a char).
+    for (int row = 0; row < count && !memo_->BinaryMode(); ++row)
+        if (lines.View(row).find_first_of(u"\r\n") != std::u16string_view::npos)
+            return "row " + std::to_string(row) + " holds a line break";
     // A row carries one kind of mark, and a bookmark number stands on one row at most.
     std::array<int, 10> numbered{};
     for (int row = 0; row < count; ++row) {

@@ -112,6 +112,28 @@ public:
     // selections, Delete, Backspace, Tab, Shift+Enter), and shown as text again.
     void HexEdit();
 
+    // A text tool with the parameters a user or a macro may give it, as one step
+    // "Name(a,b,...)" without spaces: numbers (negative ones too; 0 and 1 for the switches)
+    // and quoted texts (with \uXXXX escapes). "ReformatParagraph(left,right,indentFirst,
+    // indentFollowing)", "ReformatBlock(left,right,indent)", "BlockAlignLeft(left,right)",
+    // "BlockAlignCenter(left,right)", "BlockAlignRight(left,right)", "SplitLines(all,margin,indent)",
+    // "SplitLinesAtColumn(all,column,indent)", "JoinLines(all,noSpace,skipBlank,trimNext,trimFirst)",
+    // "AlignColumns(delimiter,tabs,remove,size)", "InsertNumbers(start,step,right,roman,alpha,lower,
+    // zeros)", "InsertText(start,end,nonBlank,trimStart,trimEnd,skipBlank,step)",
+    // "RemoveCharacters(codes)", "SortColumns(startA,endA,startB,endB,options)" (the options'
+    // bits: A descending, A numeric, B numeric, A's duplicate keys removed, only B's kept,
+    // repeated lines removed), "WrapAtColumn(columns)" (soft wrap at that column, 0 at the
+    // window's edge), "WordWrap(on)", "ColumnMode(on)", "BinaryMode()" (only while there is
+    // nothing to undo, as the window opens a file in binary mode), "HexView(keys)" (the
+    // document shown in hex, one key per character of keys, see HexKeys, and shown as text
+    // again). False for a step of another form; throws std::invalid_argument on a malformed one.
+    bool Tool(std::u16string_view step);
+    // The keys of "HexView": 0-9 and a-f typed, q and space typed, < > ^ v the arrows, { } the
+    // arrows with Shift left and right, A and V with Shift up and down, [ ] Home and End, X
+    // Delete, x Shift+Delete, B Backspace, T Tab, N Shift+Enter, I Insert, Z Ctrl+Z, Y Ctrl+Y,
+    // G the middle of the document.
+    void HexKeys(std::u16string_view keys);
+
     // A column-block command as the column commands give it, on the block of the selection and
     // only in column mode: "ColumnLines" (three lines of different lengths, one per row),
     // "ColumnFill" (one text into every row), "ColumnSelect" (two lines, selected afterwards),
@@ -133,14 +155,15 @@ public:
     // command (see Command), a column command (see Column), a clipboard command (see
     // Clipboard), or mouse input at text positions with
     // optional modifiers ("Click:4,0", "Shift+Click:1,1", "DoubleClick:2,0",
-    // "Drag:0,0-3,1", "Drop:2,1" with Ctrl a copy). Throws std::invalid_argument on an unknown step.
+    // "Drag:0,0-3,1", "Drop:2,1" with Ctrl a copy), or a text tool with its parameters (see
+    // Tool). Throws std::invalid_argument on an unknown step.
     void Run(std::u16string_view script);
 
-    // What must hold after every step: the buffer's own invariants, at least one row, caret
-    // and selection inside the rows (the caret inside its row where wrapping or the Notepad
-    // caret confine it), the history position inside the history, every hidden row below a
-    // shown closed fold head, and with word or forced wrap every line cut into the rows its
-    // wrap gives it. Empty when all hold, else the first broken one.
+    // What must hold after every step: the buffer's own invariants, at least one row, no line
+    // break inside a row (outside binary mode), caret and selection inside the rows (the caret
+    // inside its row where wrapping or the Notepad caret confine it), the history position
+    // inside the history, every hidden row below a shown closed fold head, and with word or
+    // forced wrap every line cut into the rows its wrap gives it. Empty when all hold, else the first broken one.
     std::string Check() const;
 
     std::vector<std::u16string> Rows() const;
@@ -182,5 +205,14 @@ private:
 // Text for failure messages: printable ASCII and LF as they are, every other unit as \uXXXX
 // (so that a lone surrogate shows).
 std::string Narrow(std::u16string_view text);
+
+// A text for a script: quoted, every unit but printable ASCII as \uXXXX (Quoted); as a
+// parameter of a Tool step also every unit but letters and digits (spaces, commas and
+// quotes among them).
+std::u16string Quoted(std::u16string_view text, bool bToolParameter = false);
+inline std::u16string ToolText(std::u16string_view text)
+{
+    return Quoted(text, true);
+}
 
 } // namespace zelvo::fuzz

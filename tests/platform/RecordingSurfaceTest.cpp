@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace zelvo {
 namespace {
 
@@ -149,6 +151,30 @@ TEST(RecordingSurface, PixelsFollowFillsClipsAndLines)
     EXPECT_EQ(s.Pixel(2, 7), 0xFF0000);
     EXPECT_EQ(s.PenPos(), (TPoint{5, 7}));
     EXPECT_EQ(s.Pixel(12, 0), clNone);
+}
+
+TEST(RecordingSurface, LinesFromFarOffTheSurfacePlotOnlyItsPixelsInTheirDots)
+{
+    // A row scrolled far to the right draws its border from far left of the surface.
+    RecordingSurface s(8, 8);
+    s.SetPenColor(0xFF0000);
+    s.SetPenStyle(PenStyle::Dot);
+    s.MoveTo(-2000000001, 2);
+    s.LineTo(6, 2);
+    s.MoveTo(3, 2000000000);
+    s.LineTo(3, -2000000000);
+    s.SetPenStyle(PenStyle::Solid);
+    s.MoveTo(INT_MAX, 6);
+    s.LineTo(INT_MIN, 6);
+    std::string row2, column3, row6;
+    for (int i = 0; i < 8; ++i) {
+        row2 += s.Pixel(i, 2) == 0xFF0000 ? '#' : '.';
+        column3 += s.Pixel(3, i) == 0xFF0000 ? '#' : '.';
+        row6 += s.Pixel(i, 6) == 0xFF0000 ? '#' : '.';
+    }
+    EXPECT_EQ(row2, ".#.#.#..");
+    EXPECT_EQ(column3, "#.#.#.#.");
+    EXPECT_EQ(row6, "########");
 }
 
 TEST(RecordingSurface, GrowsOnlyAndShiftsItself)
