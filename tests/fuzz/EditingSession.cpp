@@ -156,7 +156,7 @@ std::u16string Quoted(std::u16string_view text)
 // Decodes and sends one action; returns its name for the log.
 std::u16string Step(MessageDriver& d, Reader& in)
 {
-    const std::uint8_t op = in.Next() % 43; // the last one (the default) double-clicks
+    const std::uint8_t op = in.Next() % 44; // the last one (the default) double-clicks
     if (op < 13) {
         const KeyStep& key = kKeys[op];
         const auto shift = static_cast<TShiftState>(in.Next() & (ssShift | ssCtrl | ssAlt));
@@ -291,6 +291,11 @@ std::u16string Step(MessageDriver& d, Reader& in)
         const int col = in.Next() % 24, row = in.Next() % 8;
         d.Click(col, row, MK_CONTROL);
         return u"Ctrl+Click:" + Number(col) + u"," + Number(row);
+    }
+    case 42: { // the primary selection (what was selected last) pasted at a middle click
+        const int col = in.Next() % 24, row = in.Next() % 8;
+        d.MiddleClick(col, row);
+        return u"MiddleClick:" + Number(col) + u"," + Number(row);
     }
     default: {
         const int col = in.Next() % 24, row = in.Next() % 8;
