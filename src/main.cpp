@@ -3,11 +3,11 @@
 #include "app/forms/MainForm.h"
 #include "app/forms/RunOnce.h"
 #include "app/forms/TerminationSignals.h"
+#include "platform/qt/QtIconTheme.h"
 #include "ui/forms/VisualStyles.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QIcon>
 
 #include <cstdio>
 #include <string>
@@ -31,7 +31,7 @@ int main(int argc, char* argv[])
                          guard.LastError().toLocal8Bit().constData());
     }
 
-    QIcon::setFallbackThemeName(QStringLiteral("breeze"));
+    zelvo::UseIconThemes();
     const std::u16string folder = zelvo::GetSettingsFolder();
     std::string error;
     if (!zelvo::ProvideDataFiles(folder, zelvo::ProgramDataFolder(), &error))

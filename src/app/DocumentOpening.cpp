@@ -5,6 +5,7 @@
 #include "platform/StrToInt.h"
 #include "textbuf/CharsetMap.h"
 #include "textbuf/QXIniFiles.h"
+#include "textbuf/unitCharsetMap.h"
 
 #include <cerrno>
 #include <chrono>
@@ -70,7 +71,7 @@ int CodePageForOpenAs(TOpenAs oa, int callersCodePage)
     case oaASCII:
         return kCodePageOem;
     case oaAnsi:
-        return SystemAnsiCodePage();
+        return AnsiEntryCodePage();
     case oaUTF8:
         return kCodePageUtf8;
     case oaUnicode:

@@ -32,6 +32,9 @@ struct MemoInputState {
     zelvo::CursorShape FOldCursor = zelvo::CursorShape::IBeam;
     bool FHintShowing = false;
     TPoint FLastHintPos{-1, -1};
+    // The selection's ends (start x, y, end x, y) when it was last offered as the primary
+    // selection; all -1 once no selection is left to offer.
+    int FPrimaryOffered[4] = {-1, -1, -1, -1};
 
     // --- the keyboard
     std::u16string FAltCode; // number-pad digits typed while only Alt is held

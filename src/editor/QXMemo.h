@@ -1351,6 +1351,12 @@ public:
     // The press on the gutter band: row selection (with Shift extended by rows).
     void SelectGutterRows(int v, TShiftState Shift);
     void WMLButtonDblClk(TMessage& Message);
+    // A selection made by the mouse or the keys is offered as the host's primary selection
+    // when the gesture ends (a button or a key released), once for each new selection.
+    void OfferPrimarySelection();
+    // A middle click where the host has a primary selection: the caret goes to the click
+    // (in the text area) and the primary selection's text is pasted there.
+    void PastePrimarySelection(int X, int Y);
     // The shift state of a mouse message: its key and button flags (MK_ALT included, or the
     // keyboard's Alt when the host does not report it).
     TShiftState MouseShiftState(const TMessage& Message) const;

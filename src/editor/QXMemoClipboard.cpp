@@ -34,7 +34,7 @@ private:
 // The 8-bit copy's code page: the document's, or for a Unicode document the system's.
 int ClipboardCodePage(int DocumentCodePage)
 {
-    if (DocumentCodePage == 1200 || DocumentCodePage == 1201 || DocumentCodePage == 65001)
+    if (zelvo::IsUnicodeCodePage(DocumentCodePage))
         return zelvo::SystemAnsiCodePage();
     return DocumentCodePage;
 }

@@ -426,7 +426,9 @@ void TQXCustomMemo::SetBinaryMode(bool Value)
     FWrapAtRightMargin = true;
     FHardWrapAtRightMargin = false;
     SetWordWrap(true);
-    FLines->FCodePage = static_cast<std::uint32_t>(LocaleAnsiCodePage());
+    // One char per byte: the legacy page of the user's language, which stays a page of one
+    // byte per char under a UTF-8 locale.
+    FLines->FCodePage = static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage());
 }
 
 void TQXCustomMemo::ConvertAsciiLinesToString()

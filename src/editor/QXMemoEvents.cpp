@@ -309,4 +309,7 @@ void TQXCustomMemo::WndProc(TMessage& Message)
     default:
         break;
     }
+    // A selection gesture ends when its button or key is released.
+    if (Message.Msg == WM_LBUTTONUP || Message.Msg == WM_KEYUP || Message.Msg == WM_SYSKEYUP)
+        OfferPrimarySelection();
 }

@@ -3,7 +3,9 @@
 // gutter hit tests they share. The moves and the auto-scroll of a drag are in QXMemoDrag.cpp.
 #include "editor/QXMemo.h"
 
+#include "editor/EditorClipboard.h"
 #include "editor/Macro.h"
+#include "editor/QXMemoEditScope.h"
 #include "platform/Caret.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/QXHexView.h"
@@ -194,8 +196,45 @@ void TQXCustomMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
             FLeftButtonDown = true;
     } else if (Button == mbRight) {
         MouseSelect(Button, Shift, false, X, Y);
+    } else if (Button == mbMiddle && FHost.HasPrimarySelection()) {
+        PastePrimarySelection(X, Y);
     }
-    // A middle press pans, which is the platform's business.
+    // Without a primary selection a middle press pans, which is the platform's business.
+}
+
+void TQXCustomMemo::PastePrimarySelection(int X, int Y)
+{
+    if (FReadOnly || !CanEdit() || X < EditorRect(true, -1).Left - 3)
+        return;
+    // Read as every paste reads: a NUL ends it outside binary mode, the size is bounded.
+    zelvo::ClipboardPasteText read = zelvo::ReadClipboardText(FHost.PrimarySelectionText(), FBinaryMode);
+    if (read.Text.empty())
+        return;
+    // The text goes where the click is, as after a plain click there: not over a selection of
+    // this editor, and at one caret.
+    if (!FMultiCursorList.empty())
+        ExitMultiEditMode();
+    FMultiEditMode = false;
+    MouseSelect(mbLeft, TShiftState(), false, X, Y);
+    const zelvo::FlagGuard paint(FLetRefresh, true);
+    SmartPasteText(read.Text, false, false);
+}
+
+void TQXCustomMemo::OfferPrimarySelection()
+{
+    // The selections of extra carets are gathered only by a copy, which moves the main
+    // selection as it goes: they are not offered.
+    if (!FHost.HasPrimarySelection() || FLeftButtonDown || FHexView || MultiCaretsActive())
+        return;
+    if (!SelectionExists()) {
+        std::fill(std::begin(FPrimaryOffered), std::end(FPrimaryOffered), -1);
+        return;
+    }
+    const int ends[4] = {FSelStartX, FSelStartY, FSelEndX, FSelEndY};
+    if (std::equal(std::begin(ends), std::end(ends), std::begin(FPrimaryOffered)))
+        return;
+    std::copy(std::begin(ends), std::end(ends), std::begin(FPrimaryOffered));
+    FHost.SetPrimarySelection(Selection());
 }
 
 bool TQXCustomMemo::MouseSelect(TMouseButton Button, TShiftState Shift, bool bAllowDrag, int X, int Y)

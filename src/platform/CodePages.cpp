@@ -6,9 +6,12 @@
 #include <unicode/ucsdet.h>
 
 #include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
@@ -281,17 +284,79 @@ int AnsiCodePageForLocale(std::string_view localeName)
     return 1252;
 }
 
+std::string LocaleCharset(const std::string& localeName)
+{
+    // Read from a locale object of its own: the program's current locale stays as it is,
+    // and no other thread's conversions see a change.
+    if (locale_t locale = newlocale(LC_CTYPE_MASK, localeName.c_str(), locale_t(nullptr))) {
+        std::string charset = nl_langinfo_l(CODESET, locale);
+        freelocale(locale);
+        return charset;
+    }
+    const auto dot = localeName.find('.');
+    if (dot == std::string::npos)
+        return {};
+    return localeName.substr(dot + 1, localeName.find('@', dot) - dot - 1);
+}
+
+int AnsiCodePageFor(std::string_view localeName, std::string_view charset)
+{
+    return SameAsciiNoCase(charset, "UTF-8") || SameAsciiNoCase(charset, "utf8")
+               ? kCodePageUtf8
+               : AnsiCodePageForLocale(localeName);
+}
+
+std::string UserCTypeLocale()
+{
+    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(var);
+        if (value && *value)
+            return value;
+    }
+    return "C";
+}
+
+namespace {
+
+// The two pages of the locale in use, worked out on first use (0 until then). Any thread
+// may ask first; two that do at once work out the same values.
+std::atomic<int> gAnsiCodePage{0};
+std::atomic<int> gLegacyCodePage{0};
+
+void ReadCodePageLocale(const std::string& localeName, const std::string* charset)
+{
+    gLegacyCodePage.store(AnsiCodePageForLocale(localeName), std::memory_order_release);
+    gAnsiCodePage.store(AnsiCodePageFor(localeName, charset ? *charset : LocaleCharset(localeName)),
+                        std::memory_order_release);
+}
+
+int LocalePage(const std::atomic<int>& page)
+{
+    int codePage = page.load(std::memory_order_acquire);
+    if (codePage == 0) {
+        ReadCodePageLocale(UserCTypeLocale(), nullptr);
+        codePage = page.load(std::memory_order_acquire);
+    }
+    return codePage;
+}
+
+} // namespace
+
 int SystemAnsiCodePage()
 {
-    static const int codePage = [] {
-        for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-            const char* value = std::getenv(var);
-            if (value && *value)
-                return AnsiCodePageForLocale(value);
-        }
-        return AnsiCodePageForLocale("C");
-    }();
-    return codePage;
+    return LocalePage(gAnsiCodePage);
+}
+
+int LegacySingleByteCodePage()
+{
+    return LocalePage(gLegacyCodePage);
+}
+
+void SetCodePageLocaleForTesting(const char* localeName, const char* charset)
+{
+    const std::string name = localeName ? localeName : UserCTypeLocale();
+    const std::string given = charset ? charset : "";
+    ReadCodePageLocale(name, charset ? &given : nullptr);
 }
 
 int CodePageFromCharsetName(std::string_view name)

@@ -20,6 +20,12 @@ constexpr int kCodePageUtf8 = 65001;
 constexpr int kCodePageAscii = 20127;
 constexpr int kCodePageAutoDetect = 50001;
 
+// UTF-8 and the two UTF-16 orders: the pages that hold every character.
+constexpr bool IsUnicodeCodePage(int codePage)
+{
+    return codePage == kCodePageUtf8 || codePage == kCodePageUtf16LE || codePage == kCodePageUtf16BE;
+}
+
 enum class ConverterEngine { Icu, Iconv };
 
 // One code page the layer knows: how to open it and how the enumeration
@@ -41,9 +47,28 @@ bool IsCodePageSupported(int codePage);
 // The Windows code page of a locale's language ("ru_RU.UTF-8" gives 1251);
 // 1252 for "C", "POSIX", an empty name and Western languages.
 int AnsiCodePageForLocale(std::string_view localeName);
-// The system ANSI code page: that of the user's locale (LC_ALL, LC_CTYPE, LANG),
-// read once.
+// The character set of a locale's character types as the C library names it ("UTF-8",
+// "ANSI_X3.4-1968" for "C"). For a locale this system has not installed, the set its name
+// carries after the dot ("ru_RU.CP1251" gives "CP1251"); empty when it carries none.
+std::string LocaleCharset(const std::string& localeName);
+// The code page a locale's text is in where the file says nothing of its own: 65001 when
+// the locale's character set is UTF-8, as on every current desktop; otherwise the Windows
+// code page of its language.
+int AnsiCodePageFor(std::string_view localeName, std::string_view charset);
+// The user's locale for character types: LC_ALL, LC_CTYPE or LANG, else "C".
+std::string UserCTypeLocale();
+// The system ANSI code page: AnsiCodePageFor the user's locale, read once. It decides how
+// a file without a mark reads when nothing else does, the default encoding of new
+// documents and of ini files, and the 8-bit copy of Unicode text on the clipboard.
 int SystemAnsiCodePage();
+// The legacy page of the user's language, one char per byte in the Western pages (1252 for
+// "C", "POSIX" and Western languages), whatever the locale's character set. For what is a
+// byte table by nature: the hex view's character column, the code page a binary document
+// reports, and the page an ASCII (byte-valued) document reports.
+int LegacySingleByteCodePage();
+// For tests: both pages above are read from this locale (and, when given, this character
+// set in place of the C library's) from now on; nullptr goes back to the user's locale.
+void SetCodePageLocaleForTesting(const char* localeName, const char* charset = nullptr);
 
 // Converts count bytes of a code page to UTF-16, appending to out. Bytes the page
 // does not define become U+FFFD, as the system converter does. Returns the number

@@ -55,6 +55,15 @@ public:
     // ===== mouse input =====
     // Milliseconds from an arbitrary start (wrapping), for timing double and triple clicks.
     virtual std::uint32_t TickCount() const;
+    // The primary selection of the window system (X11, Wayland): the text last selected in
+    // any program, which a middle click pastes. False where the platform has none; the
+    // control then leaves the middle button to the platform's panning.
+    virtual bool HasPrimarySelection() const { return false; }
+    // Offers Text (lines ended by CR LF, as the control's selection has them) as the primary
+    // selection.
+    virtual void SetPrimarySelection(const std::u16string& Text) { (void)Text; }
+    // The primary selection's text with CR LF breaks; empty when there is none.
+    virtual std::u16string PrimarySelectionText() { return {}; }
     // ===== what a search tells the user =====
     // The system's notification sound.
     virtual void MessageBeep() = 0;

@@ -78,6 +78,17 @@ public:
     // An annotation panel as a test gives the control one, and how often it was asked to
     // paint again.
     void SetAnnotationPanel(bool value) { annotationPanel_ = value; }
+    // A primary selection as the window system keeps one, when a test gives the host one:
+    // what the control offered last, and how often it offered.
+    bool HasPrimarySelection() const override { return primary_; }
+    void SetPrimarySelection(const std::u16string& Text) override
+    {
+        primaryText_ = Text;
+        ++primaryOffers_;
+    }
+    std::u16string PrimarySelectionText() override { return primaryText_; }
+    void SetHasPrimarySelection(bool value) { primary_ = value; }
+    int PrimaryOffers() const { return primaryOffers_; }
     int AnnotationPanelPaints() const { return annotationPaints_; }
     void SetCanFocus(bool value) { canFocus_ = value; }
     // Keys reported as held until released.
@@ -100,6 +111,9 @@ private:
     int annotationPaints_ = 0;
     int beeps_ = 0;
     bool answerYes_ = false;
+    bool primary_ = false;
+    std::u16string primaryText_;
+    int primaryOffers_ = 0;
     std::vector<std::u16string> questions_;
     std::vector<std::u16string> errors_;
     std::vector<std::u16string> openedUrls_;

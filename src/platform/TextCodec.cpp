@@ -74,7 +74,12 @@ DecodedText DecodeText(std::string_view bytes, TextEncoding noBomEncoding)
         [[fallthrough]];
     }
     case TextEncoding::Ansi:
-        MultiByteToWide(SystemAnsiCodePage(), bytes.data(), bytes.size(), out.text);
+        // Under a UTF-8 locale bytes that are not UTF-8 are kept (U+DC00 + byte), so that a
+        // file in a legacy page is not turned into U+FFFD when it is written back.
+        if (SystemAnsiCodePage() == kCodePageUtf8)
+            out.text = Utf8ToUtf16(bytes);
+        else
+            MultiByteToWide(SystemAnsiCodePage(), bytes.data(), bytes.size(), out.text);
         return out;
     case TextEncoding::Utf8:
         out.text = Utf8ToUtf16(bytes);
@@ -96,7 +101,10 @@ std::string EncodeText(std::u16string_view text, TextEncoding encoding, bool bom
         return out;
     }
     case TextEncoding::Ansi:
-        WideToMultiByte(SystemAnsiCodePage(), text.data(), text.size(), out);
+        if (SystemAnsiCodePage() == kCodePageUtf8)
+            out = Utf16ToUtf8(text); // the kept bytes go back as they came
+        else
+            WideToMultiByte(SystemAnsiCodePage(), text.data(), text.size(), out);
         return out;
     case TextEncoding::Detect:
     case TextEncoding::Utf8:

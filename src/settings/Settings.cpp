@@ -247,10 +247,11 @@ void Settings::WritePixels(const SettingKey<std::int32_t>& key, std::int32_t pix
 
 TSysTextType Settings::ReadLineBreak(LineBreakSetting which) const
 {
+    // A key the file does not hold has its default: LF (Unix) on this platform.
     const auto& keys = LineBreakKeys(which).members;
-    if (ReadBoolIn(kSectionEditorMisc, *keys[2], false))
+    if (ReadBoolIn(kSectionEditorMisc, *keys[2], DefaultBool(*keys[2])))
         return sttMac;
-    if (ReadBoolIn(kSectionEditorMisc, *keys[1], false))
+    if (ReadBoolIn(kSectionEditorMisc, *keys[1], DefaultBool(*keys[1])))
         return sttUnix;
     return sttWindows;
 }

@@ -227,7 +227,7 @@ inline constexpr std::u16string_view kDefaultFixedFont = u"Consolas";
     X(EditorMisc, CopyLineToClipboard, Bool, u"0")                                                           \
     X(EditorMisc, CtrlFollowSyntax, Bool, u"0")                                                              \
     X(EditorMisc, DefaultEncoding, CodePage, u"0")                                                           \
-    X(EditorMisc, DefaultEncodingBOM, Bool, u"1")                                                            \
+    X(EditorMisc, DefaultEncodingBOM, Bool, u"0")                                                            \
     X(EditorMisc, DefaultExt, Text, u".txt")                                                                 \
     X(EditorMisc, DefaultOpenEncoding, CodePage, u"0")                                                       \
     X(EditorMisc, DetectAll, Bool, u"0")                                                                     \
@@ -284,8 +284,8 @@ inline constexpr std::u16string_view kDefaultFixedFont = u"Consolas";
     X(EditorMisc, NotepadCursor, Bool, u"1")                                                                 \
     X(EditorMisc, OnlyDisplayNamedFolds, Bool, u"0")                                                         \
     X(EditorMisc, OpenTypeMac, Bool, u"0")                                                                   \
-    X(EditorMisc, OpenTypeUnix, Bool, u"0")                                                                  \
-    X(EditorMisc, OpenTypeWin, Bool, u"1")                                                                   \
+    X(EditorMisc, OpenTypeUnix, Bool, u"1")                                                                  \
+    X(EditorMisc, OpenTypeWin, Bool, u"0")                                                                   \
     X(EditorMisc, OpenWithWordwrap, Bool, u"0")                                                              \
     X(EditorMisc, OverwritePasteMode, Bool, u"0")                                                            \
     X(EditorMisc, OverwriteReadOnly, Bool, u"0")                                                             \
@@ -308,8 +308,8 @@ inline constexpr std::u16string_view kDefaultFixedFont = u"Consolas";
     X(EditorMisc, SpellLineWidth, Spin, u"1", .Range(1, 5))                                                  \
     X(EditorMisc, TripleClickSelectLine, Bool, u"1")                                                         \
     X(EditorMisc, TypeMac, Bool, u"0")                                                                       \
-    X(EditorMisc, TypeUnix, Bool, u"0")                                                                      \
-    X(EditorMisc, TypeWin, Bool, u"1")                                                                       \
+    X(EditorMisc, TypeUnix, Bool, u"1")                                                                      \
+    X(EditorMisc, TypeWin, Bool, u"0")                                                                       \
     X(EditorMisc, URLAware, Bool, u"0")                                                                      \
     X(EditorMisc, UndoRedoSize, Text, u"100", .Offered(u"10|100|200|500|1000|-1"))                           \
     X(EditorMisc, VDistance, Spin, u"1", .Range(1, 20).Rule(SettingRule::AtLeastMin))                        \

@@ -2,6 +2,7 @@
 
 #include "platform/CodePages.h"
 #include "platform/StrToInt.h"
+#include "textbuf/unitCharsetMap.h"
 
 #include <algorithm>
 #include <cstring>
@@ -244,7 +245,7 @@ void FillNameList(std::vector<std::u16string>& list, const std::vector<TCharsetR
             MoveToTop(list, name + u" []");
         MoveToTop(list, name);
     }
-    MoveToTop(list, nameOf(SystemAnsiCodePage()));
+    MoveToTop(list, nameOf(AnsiEntryCodePage()));
 }
 
 bool ConvertToWide(const char* bytes, std::size_t count, std::u16string& out, int codePage)

@@ -3,6 +3,8 @@
 // rows, parses text, loads and saves files. The control derives from this structure (the
 // fields are its own) and hands it to its buffer through MemoServices::TextHost(); tests use
 // it as it is. A buffer without a host wraps nothing and reads files with its own defaults.
+#include "platform/CodePages.h"
+
 #include <string>
 
 namespace zelvo {
@@ -41,7 +43,7 @@ struct MemoTextHost {
     virtual void SetBookmarkListValue(int n, bool used) { (void)n, (void)used; }
 
     // --- loading and saving ----------------------------------------------------------
-    int FDefaultEncoding = 1252; // code page when nothing else decides
+    int FDefaultEncoding = SystemAnsiCodePage(); // code page when nothing else decides
     int FCodePageXML = -1;       // code page an XML prolog of the file declares, -1 none
     bool FDetectUTF8 = true;
     bool FDetectAll = false;

@@ -1,5 +1,6 @@
 #include "textbuf/QXMemoStrings.h"
 
+#include "platform/CodePages.h"
 #include "textbuf/MemoServices.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr int kScratchChars = 18000;
-constexpr std::uint32_t kSystemAnsiCodePage = 1252; // the code-page layer supplies the locale's page
 constexpr int kHiddenBit = 2;
 constexpr int kWrappedBit = 31;
 // A row's line-break kind in its text handle's owner bits.
@@ -29,7 +29,9 @@ constexpr int kStyleCachedBit = 0;
 } // namespace
 
 TQXMemoStrings::TQXMemoStrings(zelvo::MemoServices* memo)
-    : FWST(kScratchChars, u' '), FCodePage(kSystemAnsiCodePage), FMemo(memo) {
+    : FWST(kScratchChars, u' '), FCodePage(static_cast<std::uint32_t>(zelvo::SystemAnsiCodePage())),
+      FMemo(memo)
+{
     SetCapacity(64);
 }
 

@@ -297,7 +297,11 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         auto declared = [&] {
             return host->FCodePageXML == zelvo::kCodePageUtf8 && !pureAscii ? defaultCP : host->FCodePageXML;
         };
-        if (utf8 || cp == zelvo::kCodePageUtf8) {
+        // UTF-8 that the bytes bear out, or that the detection found. The default page is no
+        // finding: under a UTF-8 locale it is UTF-8 itself, and a page the file declares (an
+        // XML prolog, an HTML meta tag) must still win over it.
+        const bool detectedUtf8 = cp == zelvo::kCodePageUtf8 && (host->FCodePageXML < 0 || cp != defaultCP);
+        if (utf8 || detectedUtf8) {
             cp = zelvo::kCodePageUtf8;
         } else if (host->FDetectAll) {
             if (host->FCodePageXML >= 0)

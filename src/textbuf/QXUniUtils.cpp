@@ -684,7 +684,10 @@ void TQXUniUtils::WSubstituteControlCharsB(std::u16string& s, int len, bool bVie
 
 void WSubstituteControlCharsCP(std::u16string& S, bool bShowBreaks, int CodePage)
 {
-    const auto& glyphs = CachedByteGlyphs(CodePage);
+    // Code page 0 is the hex view's character column: a glyph per byte, so the legacy page
+    // of the user's language, not the locale's character set (UTF-8 has no glyph for a
+    // byte alone).
+    const auto& glyphs = CachedByteGlyphs(CodePage == 0 ? zelvo::LegacySingleByteCodePage() : CodePage);
     for (auto& c : S) {
         if (bShowBreaks && ShowBreak(c))
             continue;

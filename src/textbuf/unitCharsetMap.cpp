@@ -22,6 +22,12 @@ int EncodingNameToCodePage(const std::u16string& name, int def)
     return EncodingCharsets().DisplayNameToCodePage(name, def);
 }
 
+int AnsiEntryCodePage()
+{
+    const int system = SystemAnsiCodePage();
+    return IsUnicodeCodePage(system) ? LegacySingleByteCodePage() : system;
+}
+
 std::u16string CodePageToEncodingName(int CodePage)
 {
     const TCharsetRec* r = EncodingCharsets().FindByCodePage(CodePage == 0 ? SystemAnsiCodePage() : CodePage);

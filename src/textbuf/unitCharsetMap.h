@@ -12,6 +12,11 @@ std::u16string CodePageToEncodingName(int CodePage);
 // page and 28591 stays ISO-8859-1.
 bool EncodingBytesToWide(const std::string& Bytes, std::u16string& S, int CodePage);
 void FillEncodingList(std::vector<std::u16string>& List, bool Variants, bool AutoDetect);
+// The code page of the lists' "ANSI" entry (the first after "Auto-Detect") and of opening
+// as ANSI: the system ANSI code page, or where that is Unicode (a UTF-8 locale) the legacy page
+// of the user's language, so that the entry is no second UTF-8 and every entry after it
+// keeps its place.
+int AnsiEntryCodePage();
 
 namespace zelvo {
 class CharsetTable;

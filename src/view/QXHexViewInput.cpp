@@ -493,8 +493,10 @@ std::u16string TQXHexView::CopyToClipboard()
     std::string bytes(units.size(), '\0');
     std::transform(units.begin(), units.end(), bytes.begin(),
                    [](char16_t u) { return static_cast<char>(u & 0xFF); });
+    // Other programs get the bytes as the character column shows them: one char per byte
+    // in the legacy page of the user's language, never a UTF-8 reading of random bytes.
     std::u16string chars;
-    if (!AnsiToWideCP(bytes, zelvo::SystemAnsiCodePage(), chars))
+    if (!AnsiToWideCP(bytes, zelvo::LegacySingleByteCodePage(), chars))
         chars = units;
     zelvo::EditorClipboard& clipboard = *FMemo.FClipboard;
     if (!zelvo::WithOpenClipboard(clipboard, [&] { clipboard.SetBytes(bytes, chars); }))
@@ -545,7 +547,8 @@ void TQXHexView::PasteFromClipboard()
             std::transform(bytes.begin(), bytes.end(), text.begin(),
                            [](char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); });
         } else if (ours) {
-            AnsiToWideCP(bytes, zelvo::SystemAnsiCodePage(), text);
+            // A binary document's bytes become the chars its character column showed.
+            AnsiToWideCP(bytes, zelvo::LegacySingleByteCodePage(), text);
         } else {
             text = plain;
         }

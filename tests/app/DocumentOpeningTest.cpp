@@ -5,6 +5,7 @@
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
 #include "textbuf/MemIni.h"
+#include "textbuf/unitCharsetMap.h"
 
 #include "TempDir.h"
 
@@ -207,9 +208,9 @@ TEST(DocumentOpening, NamesPathsAndForcedCodePages)
     struct Case {
         TOpenAs oa;
         int codePage;
-    } cases[] = {{oaNone, 1251},     {oaASCII, 437},       {oaAnsi, SystemAnsiCodePage()},
-                 {oaUTF8, 65001},    {oaUnicode, 1200},    {oaUnicodeBE, 1201},
-                 {oaBinary, 1251},   {oaHex, 1251}};
+    } cases[] = {{oaNone, 1251},   {oaASCII, 437},    {oaAnsi, AnsiEntryCodePage()},
+                 {oaUTF8, 65001},  {oaUnicode, 1200}, {oaUnicodeBE, 1201},
+                 {oaBinary, 1251}, {oaHex, 1251}};
     for (const Case& c : cases)
         EXPECT_EQ(CodePageForOpenAs(c.oa, 1251), c.codePage);
 }

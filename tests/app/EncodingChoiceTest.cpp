@@ -1,7 +1,10 @@
 #include "app/EncodingChoice.h"
 
+#include "app/DocumentOpening.h"
 #include "platform/CodePages.h"
 #include "textbuf/unitCharsetMap.h"
+
+#include "CodePageLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +19,28 @@ TEST(EncodingChoice, TheOpenListStartsWithDetectionAndTheUnicodeEncodings)
     const auto list = OpenEncodingList();
     ASSERT_GE(list.size(), 5u);
     EXPECT_EQ(list[0], u"Auto-Detect");
-    EXPECT_EQ(list[1], CodePageToEncodingName(SystemAnsiCodePage()));
+    EXPECT_EQ(list[1], CodePageToEncodingName(AnsiEntryCodePage()));
     EXPECT_EQ(ChooseEncodingName(list[0]).codePage, kCodePageAutoDetect);
     EXPECT_EQ(ChooseEncodingName(list[2]).codePage, kCodePageUtf8);
     EXPECT_EQ(ChooseEncodingName(list[3]).codePage, kCodePageUtf16LE);
     EXPECT_EQ(ChooseEncodingName(list[4]).codePage, kCodePageUtf16BE);
+}
+
+// Under a UTF-8 locale the "ANSI" entry is the legacy page of the language, not a second
+// UTF-8: each entry opens in the encoding it names.
+TEST(EncodingChoice, EachOpenEntryOpensInTheEncodingItNames)
+{
+    for (const char* locale : {"C.UTF-8", "ru_RU.UTF-8", "C"}) {
+        SCOPED_TRACE(locale);
+        const test::CodePageLocale pages(locale);
+        const auto list = OpenEncodingList();
+        ASSERT_GE(list.size(), 5u);
+        EXPECT_EQ(ChooseEncodingName(list[1]).codePage, LegacySingleByteCodePage());
+        for (int entry = 1; entry <= 4; ++entry)
+            EXPECT_EQ(ChooseEncodingName(list[static_cast<std::size_t>(entry)]).codePage,
+                      CodePageForOpenAs(OpenModeFor(false, entry), 0))
+                << entry;
+    }
 }
 
 TEST(EncodingChoice, TheSaveListFollowsEachUnicodeEncodingWithItsVariantWithoutAMark)

@@ -1,5 +1,6 @@
 #include "editor/Macro.h"
 
+#include "CodePageLocale.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,7 @@ TEST(TMacroHolder, LoneSurrogatesReadBackAsThemselves)
 
 TEST(TMacroHolder, OldAnsiFilesAndMissingMacros)
 {
+    const zelvo::test::CodePageLocale locale("C"); // written where the system page was 1252
     TempDir dir;
     dir.Write("Macros/old.mcr", "1 0 caf\xE9\x08x\r\n");  // system ANSI code page, CR LF as U+0008
     TMacroHolder holder(dir.File16("Macros"));

@@ -1,7 +1,9 @@
 // The editor's document: modified state and save point, the whole text, the reaction to
 // buffer changes, emptying, reloading, binary mode, code-page conversion with undo, cloning.
+#include "CodePageLocale.h"
 #include "DocumentMemoFixture.h"
 
+#include "platform/CodePages.h"
 #include "textbuf/CharsetMap.h"
 #include "textbuf/QXMemoUndoConvert.h"
 
@@ -382,6 +384,7 @@ TEST_F(ReloadTest, TheFilesReadOnlyAttributeBecomesTheEditorsState)
 
 TEST_F(DocumentMemoTest, BinaryModeShowsBytesAsAnsiCharsWrappedAtEightyColumns)
 {
+    const zelvo::test::CodePageLocale locale("C.UTF-8");
     memo->SetOverwrite(true);
     memo->TextHost()->FRightMargin = 120;
     memo->Options().FHardWrapAtRightMargin = true;
@@ -394,7 +397,9 @@ TEST_F(DocumentMemoTest, BinaryModeShowsBytesAsAnsiCharsWrappedAtEightyColumns)
     EXPECT_TRUE(memo->TextHost()->FWrapAtRightMargin);
     EXPECT_FALSE(memo->Options().FHardWrapAtRightMargin);
     EXPECT_TRUE(memo->TextHost()->FWordWrap);
-    EXPECT_EQ(memo->Lines()->FCodePage, static_cast<std::uint32_t>(LocaleAnsiCodePage()));
+    // One char per byte: the legacy page, also where the system page is UTF-8.
+    EXPECT_EQ(memo->Lines()->FCodePage, static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage()));
+    EXPECT_EQ(memo->Lines()->FCodePage, 1252u);
     EXPECT_TRUE(memo->ThreadState().FHaltBkThread);
 
     memo->SetBinaryMode(false);

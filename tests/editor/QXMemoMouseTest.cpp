@@ -574,3 +574,85 @@ TEST_F(MouseTest, IsWordAtMouseCursorLooksAtTheCharUnderThePointer)
 }
 
 } // namespace
+
+// --- the primary selection ------------------------------------------------------------------------
+
+// Where the window system keeps a primary selection, a selection is offered as it when its
+// gesture ends (never while the button is held), once for each new selection; a click that
+// takes the selection away leaves the offered text there, as other programs do.
+TEST_F(MouseTest, ASelectionIsOfferedAsThePrimarySelectionWhenItsGestureEnds)
+{
+    host.SetHasPrimarySelection(true);
+    Load(u"|alpha beta\ngamma");
+    DoubleClick(7, 0);
+    EXPECT_EQ(host.PrimarySelectionText(), u"beta");
+    const int offers = host.PrimaryOffers();
+
+    PressAt(XOf(3), YOf(0));
+    MoveTo(XOf(2), YOf(1));
+    EXPECT_EQ(host.PrimaryOffers(), offers);
+    ReleaseAt(XOf(2), YOf(1));
+    EXPECT_EQ(host.PrimarySelectionText(), u"ha beta\r\nga");
+    EXPECT_EQ(host.PrimaryOffers(), offers + 1);
+
+    // A key released with nothing new selected offers nothing again.
+    TMessage up{WM_KEYUP, VK_SHIFT, 0, 0};
+    memo->WndProc(up);
+    EXPECT_EQ(host.PrimaryOffers(), offers + 1);
+
+    Click(0, 1);
+    EXPECT_EQ(Picture(), u"alpha beta\n|gamma");
+    EXPECT_EQ(host.PrimarySelectionText(), u"ha beta\r\nga");
+
+    // Selected by the keys: offered when the key is released.
+    memo->Options().FProcessShortcuts = true;
+    host.PressKey(VK_SHIFT);
+    TMessage end{WM_KEYDOWN, VK_END, 0, 0};
+    memo->WndProc(end);
+    host.ReleaseKey(VK_SHIFT);
+    memo->WndProc(up);
+    EXPECT_EQ(Picture(), u"alpha beta\n[gamma|]");
+    EXPECT_EQ(host.PrimarySelectionText(), u"gamma");
+}
+
+// A middle click pastes the primary selection where it is clicked, as a paste that one undo
+// takes back; over this editor's own selection it leaves that text alone. Read-only text and
+// a platform without a primary selection take nothing.
+TEST_F(MouseTest, AMiddleClickPastesThePrimarySelectionAtTheClick)
+{
+    struct Case {
+        const char* name;
+        bool primary;
+        bool readOnly;
+        std::u16string_view before;
+        std::u16string offered;
+        std::u16string_view after;
+    };
+    const Case cases[] = {
+        {"at the click", true, false, u"|one two", u"X", u"one tX|wo"},
+        {"lines", true, false, u"|one two", u"A\r\nB", u"one tA\nB|wo"},
+        {"over a selection", true, false, u"[one|] two", u"X", u"one tX|wo"},
+        {"read-only", true, true, u"|one two", u"X", u"|one two"},
+        {"no primary selection", false, false, u"|one two", u"X", u"|one two"},
+        {"nothing offered", true, false, u"|one two", u"", u"one two|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.SetHasPrimarySelection(c.primary);
+        Load(c.before);
+        memo->SetReadOnly(c.readOnly);
+        host.SetPrimarySelection(c.offered);
+        Send(WM_MBUTTONDOWN, XOf(5), YOf(0), MK_MBUTTON);
+        Send(WM_MBUTTONUP, XOf(5), YOf(0), 0);
+        // An empty primary selection changes no text (where the caret lands is no matter).
+        if (c.offered.empty())
+            EXPECT_EQ(memo->MemoTextLF(), u"one two");
+        else
+            EXPECT_EQ(Picture(), c.after);
+        if (!c.readOnly && c.primary && !c.offered.empty()) {
+            memo->Undo();
+            EXPECT_EQ(memo->MemoTextLF(), u"one two");
+        }
+        memo->SetReadOnly(false);
+    }
+}

@@ -1,5 +1,6 @@
 // The expander's data files, the choice of the syntax at the caret, dispatch by the
 // syntax's type, tab-stop numbering, completion names and tag validation.
+#include "CodePageLocale.h"
 #include "EmmetTestSupport.h"
 #include "TempDir.h"
 
@@ -162,6 +163,7 @@ TEST(EmmetValidation, ListKeptFromTheFirstNonEmptyOne)
 
 TEST(EmmetDataFiles, EncodingByByteOrderMark)
 {
+    const zelvo::test::CodePageLocale locale("C"); // files written in the legacy page 1252
     TempDir dir;
     const std::string ini = "[html]\r\ntype=xml\r\n[snippets-html]\r\ne=caf";
     const std::u16string cafe = u"caf\u00e9";

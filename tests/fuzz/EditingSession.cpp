@@ -259,7 +259,7 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
             return step;
         }
     }
-    std::uint8_t op = byte % 43; // the last one (the default) double-clicks
+    std::uint8_t op = byte % 44; // the last one (the default) double-clicks
     // The window offers a binary document none of the column, fold, line and Format commands
     // (nor bookmarks): a key instead.
     if (binary && op >= 30 && op <= 36)
@@ -398,6 +398,11 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
         const int col = in.Next() % 24, row = in.Next() % 8;
         d.Click(col, row, MK_CONTROL);
         return u"Ctrl+Click:" + Number(col) + u"," + Number(row);
+    }
+    case 42: { // the primary selection (what was selected last) pasted at a middle click
+        const int col = in.Next() % 24, row = in.Next() % 8;
+        d.MiddleClick(col, row);
+        return u"MiddleClick:" + Number(col) + u"," + Number(row);
     }
     default: {
         const int col = in.Next() % 24, row = in.Next() % 8;

@@ -152,6 +152,8 @@ MessageDriver::MessageDriver()
 {
     memo_->FontChanged();
     memo_->SetClipboard(&clipboard_);
+    host_.SetHasPrimarySelection(true);
+    host_.SetPrimarySelection(u"mid\r\ndle");
     host_.SetBoundsRect({0, 0, kViewWidth, kViewHeight});
     Send(WM_SIZE, 0, MAKELPARAM(kViewWidth, kViewHeight));
     Send(WM_SETFOCUS, 0);
@@ -265,6 +267,13 @@ void MessageDriver::DoubleClick(int col, int row, std::uintptr_t flags)
     Click(col, row, flags);
     Mouse(WM_LBUTTONDBLCLK, col, row, MK_LBUTTON | flags);
     Release(col, row, flags);
+}
+
+void MessageDriver::MiddleClick(int col, int row)
+{
+    host_.AdvanceTicks(1000);
+    Mouse(WM_MBUTTONDOWN, col, row, MK_MBUTTON);
+    Mouse(WM_MBUTTONUP, col, row, 0);
 }
 
 void MessageDriver::DragFromTo(int col, int row, int col2, int row2, std::uintptr_t flags)
@@ -989,7 +998,8 @@ void MessageDriver::Run(std::u16string_view script)
     }
 }
 
-// "Click:c,r", "DoubleClick:c,r" or "Drag:c,r-c,r" with the modifiers held as key flags.
+// "Click:c,r", "DoubleClick:c,r", "MiddleClick:c,r" or "Drag:c,r-c,r" with the modifiers held as
+// key flags.
 void MessageDriver::MouseStep(std::u16string_view kind, std::u16string_view where, TShiftState shift)
 {
     std::vector<int> numbers;
@@ -1018,6 +1028,8 @@ void MessageDriver::MouseStep(std::u16string_view kind, std::u16string_view wher
         DragFromTo(numbers[0], numbers[1], numbers[2], numbers[3], flags);
     } else if (kind == u"Drop" && numbers.size() == 2) {
         Drop(numbers[0], numbers[1], flags);
+    } else if (kind == u"MiddleClick" && numbers.size() == 2) {
+        MiddleClick(numbers[0], numbers[1]);
     } else {
         throw std::invalid_argument("unknown mouse step in a key script: " + Narrow(kind));
     }

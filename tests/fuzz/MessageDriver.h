@@ -57,6 +57,10 @@ public:
     // The selection dragged and dropped at a text position as the host drops it: moved, or
     // with Ctrl copied.
     void Drop(int col, int row, std::uintptr_t flags = 0);
+    // A middle click at a text position: the host keeps a primary selection as the window
+    // system does (what the session selected last; "mid", a break and "dle" at first), which
+    // the click pastes there.
+    void MiddleClick(int col, int row);
 
     // A paint pass on an off-screen surface of the control's size, repeated while the pass
     // asks for another (at most three).
@@ -154,7 +158,7 @@ public:
     // escapes), "Undo" / "Redo" (Ctrl+Z, Ctrl+Y), "Paint", a fold command (see Fold), a Format
     // command (see Command), a column command (see Column), a clipboard command (see
     // Clipboard), or mouse input at text positions with
-    // optional modifiers ("Click:4,0", "Shift+Click:1,1", "DoubleClick:2,0",
+    // optional modifiers ("Click:4,0", "Shift+Click:1,1", "DoubleClick:2,0", "MiddleClick:3,0",
     // "Drag:0,0-3,1", "Drop:2,1" with Ctrl a copy), or a text tool with its parameters (see
     // Tool). Throws std::invalid_argument on an unknown step.
     void Run(std::u16string_view script);

@@ -73,10 +73,11 @@ TEST_F(MainFormColumnStat, ShowsTheColumnsValuesAndCopiesThem)
         EXPECT_EQ(window.lblValues->text(), QStringLiteral("3"));
         window.btnCopyToClipboard->click();
     });
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Sum                 60.5\r\n"
-                                                                   "Min                 10\r\n"
-                                                                   "Max                 30\r\n"
-                                                                   "Average             20.1666666666667\r\n"
+    // Other programs read the lines with LF breaks.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Sum                 60.5\n"
+                                                                   "Min                 10\n"
+                                                                   "Max                 30\n"
+                                                                   "Average             20.1666666666667\n"
                                                                    "Number of values    3"));
     EXPECT_FALSE(memo.Modified());
 }

@@ -65,7 +65,7 @@ TEST(MainFormHexMenu, ARightClickInTheHexViewOffersTheCopiesOfTheSelection)
 
     menu->findChild<QAction*>(QStringLiteral("HexCopyAsPascal"))->trigger();
     const QString pascal = QGuiApplication::clipboard()->text();
-    EXPECT_TRUE(pascal.contains(QStringLiteral("RawData: array[0..2] of Byte = (\r\n  $02, $03, $04\r\n);")))
+    EXPECT_TRUE(pascal.contains(QStringLiteral("RawData: array[0..2] of Byte = (\n  $02, $03, $04\n);")))
         << pascal.toStdString();
     menu->findChild<QAction*>(QStringLiteral("HexCopyAsC"))->trigger();
     EXPECT_TRUE(

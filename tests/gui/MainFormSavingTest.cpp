@@ -11,14 +11,18 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 
+#include "CodePageLocale.h"
 #include "ModalAnswer.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <cerrno>
@@ -34,6 +38,18 @@ using zelvo::test::Press;
 std::string Bytes(const char* s, std::size_t n)
 {
     return std::string(s, n);
+}
+
+// Types text as the keyboard does: a key press carrying each character (QtTest names keys for
+// ASCII alone).
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
 }
 
 // Answers the window's question for a file name from a list, and keeps what it was asked.
@@ -416,6 +432,8 @@ TEST_F(MainFormSaving, TheHexSwitchKeepsUnsavedText)
 // and the status follow the document.
 TEST_F(MainFormSaving, TheEncodingEntries)
 {
+    // A binary document is one char per byte under a UTF-8 locale too.
+    const zelvo::test::CodePageLocale locale("C.UTF-8");
     TQXMemo* memo = Open("doc.txt", "abc", 65001);
     EXPECT_TRUE(Item("emfUTF8wo")->isChecked());
     EXPECT_TRUE(form.StatusPanel(zelvo::spEncoding)->text().endsWith(QStringLiteral("without BOM")))
@@ -435,20 +453,106 @@ TEST_F(MainFormSaving, TheEncodingEntries)
 
     memo->SetBinaryMode(true);
     Item("emfUTF16")->trigger();
-    EXPECT_EQ(static_cast<int>(memo->Lines()->FCodePage), zelvo::SystemAnsiCodePage());
+    EXPECT_EQ(static_cast<int>(memo->Lines()->FCodePage), zelvo::LegacySingleByteCodePage());
+    EXPECT_EQ(static_cast<int>(memo->Lines()->FCodePage), 1252);
     EXPECT_TRUE(Item("emfAnsi")->isChecked());
+}
+
+// Under a UTF-8 locale: a file whose first non-ASCII byte lies past the 50,000 bytes the UTF-8
+// check reads opens as UTF-8, shows its characters and says "UTF-8"; typing "café" at its top
+// and saving writes UTF-8 (the typed bytes, then the file as it was). A file of ASCII alone is
+// UTF-8 as well, and a char outside Latin-1 saves without a question.
+TEST_F(MainFormSaving, UnderAUtf8LocaleFilesWithoutAMarkAreUtf8)
+{
+    const zelvo::test::CodePageLocale locale("C.UTF-8");
+    std::string late;
+    for (int i = 0; i < 8000; ++i)
+        late += std::string(79, 'y') + "\n";
+    late += "Gr\xC3\xBC\xC3\x9F"
+            "e aus K\xC3\xB6ln \xE2\x80\x93 \xE2\x9C\x93\n";
+    TQXMemo* memo = Open("late.txt", late);
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(memo->Lines()->FCodePage, 65001u);
+    EXPECT_EQ(memo->Lines()->Get(8000), u"Gr\u00FC\u00DFe aus K\u00F6ln \u2013 \u2713");
+    const QString status = form.StatusPanel(zelvo::spEncoding)->text();
+    EXPECT_TRUE(status.contains(QStringLiteral("UTF-8"))) << status.toStdString();
+    EXPECT_TRUE(Item("emfUTF8wo")->isChecked());
+    memo->SetTextCursor(0, 0, true);
+    TypeText(form.MemoHost(), QString::fromUtf8("caf\xC3\xA9"));
+    ASSERT_TRUE(form.SaveMemo());
+    EXPECT_EQ(dir.Read("late.txt"), "caf\xC3\xA9" + late);
+
+    TQXMemo* ascii = Open("ascii.txt", "plain words\n");
+    EXPECT_EQ(ascii->Lines()->FCodePage, 65001u);
+    EXPECT_TRUE(form.StatusPanel(zelvo::spEncoding)->text().contains(QStringLiteral("UTF-8")));
+    ascii->SetTextCursor(0, 0, true);
+    ascii->InsertChar(u'\u4E2D');
+    const std::size_t questions = asked.size();
+    ASSERT_TRUE(form.SaveMemo());
+    EXPECT_EQ(asked.size(), questions);
+    EXPECT_EQ(dir.Read("ascii.txt"), "\xE4\xB8\xAD"
+                                     "plain words\n");
+}
+
+// A new document is UTF-8 without a mark with LF breaks, the "Unix" entry checked; Save As
+// writes it so, and keeps the breaks of a document that has CR LF ones.
+TEST_F(MainFormSaving, NewDocumentsAreUtf8WithoutAMarkWithLfBreaks)
+{
+    const zelvo::test::CodePageLocale locale("C.UTF-8");
+    EXPECT_TRUE(Item("emfLF")->isChecked()) << "checked at start";
+    form.NewFileMenuItemClick();
+    TQXMemo* memo = Memo();
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(memo->Lines()->FCodePage, 65001u);
+    EXPECT_FALSE(memo->UseBOM());
+    EXPECT_EQ(memo->Lines()->FSysTextType, sttUnix);
+    EXPECT_TRUE(Item("emfLF")->isChecked());
+    EXPECT_TRUE(Item("emfUTF8wo")->isChecked());
+    QTest::keyClicks(form.MemoHost(), QStringLiteral("a"));
+    QTest::keyClick(form.MemoHost(), Qt::Key_Return);
+    TypeText(form.MemoHost(), QString::fromUtf8("\xC3\xA9"));
+    answers.push_back({Path("new.txt")});
+    ASSERT_TRUE(form.SaveMemo());
+    EXPECT_EQ(dir.Read("new.txt"), "a\n\xC3\xA9");
+
+    TQXMemo* windows = Open("windows.txt", "a\r\nb", 65001);
+    Type(windows);
+    answers.push_back({Path("copy.txt")});
+    ASSERT_TRUE(form.SaveDocumentAs());
+    EXPECT_EQ(dir.Read("copy.txt"), "Xa\r\nb");
+    EXPECT_TRUE(Item("emfCRLF")->isChecked());
+}
+
+// Documents of one char per byte by nature report the legacy page of the language under a
+// UTF-8 locale (the system page would be UTF-8): a binary one and an ASCII one, which saves
+// each char as its byte.
+TEST_F(MainFormSaving, DocumentsOfOneBytePerCharReportTheLegacyPage)
+{
+    const zelvo::test::CodePageLocale locale("ru_RU.UTF-8");
+    TQXMemo* binary = form.NewDocument(QStringLiteral("b.bin"), -1, false, true);
+    ASSERT_TRUE(binary);
+    EXPECT_EQ(binary->Lines()->FCodePage, 1251u);
+    TQXMemo* ascii = form.NewDocument(QStringLiteral("a.txt"), -1, false, false, -1, true);
+    ASSERT_TRUE(ascii);
+    EXPECT_EQ(ascii->Lines()->FCodePage, 1251u);
+    EXPECT_TRUE(Item("emfAnsi")->isChecked());
+    ascii->InsertChar(u'\u00E9');
+    answers.push_back({Path("a.txt")});
+    ASSERT_TRUE(form.SaveMemo());
+    EXPECT_EQ(dir.Read("a.txt"), "\xE9");
 }
 
 // A line-break entry changes what the next save writes; a one-line document has no break
 // to write and stays unmodified.
 TEST_F(MainFormSaving, TheLineBreakEntries)
 {
+    // A file without a break takes the platform's, LF.
     TQXMemo* one = Open("one.txt", "single", 65001);
-    EXPECT_TRUE(Item("emfCRLF")->isChecked());
-    Item("emfLF")->trigger();
-    EXPECT_EQ(one->Lines()->FSysTextType, sttUnix);
+    EXPECT_TRUE(Item("emfLF")->isChecked());
+    Item("emfCRLF")->trigger();
+    EXPECT_EQ(one->Lines()->FSysTextType, sttWindows);
     EXPECT_FALSE(one->Modified());
-    EXPECT_TRUE(form.StatusPanel(zelvo::spSyntax)->text().endsWith(QStringLiteral("(Unix)")));
+    EXPECT_TRUE(form.StatusPanel(zelvo::spSyntax)->text().endsWith(QStringLiteral("(Windows)")));
 
     TQXMemo* two = Open("two.txt", "a\r\nb", 65001);
     EXPECT_TRUE(Item("emfCRLF")->isChecked());
@@ -487,8 +591,11 @@ TEST_F(MainFormSaving, OpeningReadsTheEditorConfigOfTheFileFolder)
 {
     dir.Write("cfg/.editorconfig", "root = true\n[*.txt]\ncharset = latin1\nend_of_line = lf\n"
                                    "[odd.ini]\nend_of_line = lf?\n");
+    // "latin1" is a page of one byte per char under a UTF-8 locale too.
+    const zelvo::test::CodePageLocale locale("C.UTF-8");
     TQXMemo* declared = Open("cfg/doc.txt", "a\r\nb\xC3\xA9");
-    EXPECT_EQ(declared->Lines()->FCodePage, static_cast<std::uint32_t>(zelvo::SystemAnsiCodePage()));
+    EXPECT_EQ(declared->Lines()->FCodePage, static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage()));
+    EXPECT_EQ(declared->Lines()->FCodePage, 1252u);
     EXPECT_EQ(declared->MemoTextLF(), u"a\nb\u00C3\u00A9");
     EXPECT_EQ(declared->Lines()->FSysTextType, sttUnix);
     EXPECT_TRUE(declared->Modified());

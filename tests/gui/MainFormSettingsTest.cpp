@@ -7,6 +7,7 @@
 #include "ui/LanguageFiles.h"
 #include "ui/MainMenu.h"
 
+#include "CodePageLocale.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,8 @@ struct BoxCounter {
 
 TEST(MainFormSettings, TheSettingsFileReachesTheWindowAndTheEditor)
 {
+    // A legacy system page, so that a UTF-8 file read without the UTF-8 check shows it.
+    const zelvo::test::CodePageLocale locale("C");
     struct Case {
         std::string_view changes;
         bool toolbar, lineNumbers, tabTrigger;

@@ -4,14 +4,16 @@
 #include "app/DocumentTabs.h"
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/MainForm.h"
-#include "app/forms/StatusPanels.h"
 #include "app/forms/SaveDialog.h"
+#include "app/forms/StatusPanels.h"
+#include "editor/EditorMessages.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include "PaintCounter.h"
+#include "ProcessUntil.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTest>
 
 #include <filesystem>
 #include <string>
@@ -150,6 +153,50 @@ TEST_F(MainFormTabs, TabChangeRefreshesCaptionPanelsAndMenus)
         EXPECT_EQ(form.MenuItem(QStringLiteral("emvWordwrap"))->isChecked(), c.wrapped);
         EXPECT_TRUE(MemoAt(form, c.tab)->MemoActive());
     }
+}
+
+// The tab control's keys of this platform: Ctrl+Tab and Ctrl+PageDown go to the next tab,
+// Ctrl+Shift+Tab and Ctrl+PageUp to the one before, wrapping at both ends, and the window
+// is refreshed for the tab as after a click; a key the shortcut file gives a command is the
+// command's.
+TEST_F(MainFormTabs, CtrlTabAndCtrlPageDownSwitchTabsAndWrap)
+{
+    Open({"a.txt", "b.txt", "c.txt"});
+    ASSERT_EQ(form.PageControl()->currentIndex(), 2);
+    // Keys reach the window's shortcuts only in the active window, from its focus.
+    form.activateWindow();
+    ASSERT_TRUE(zelvo::test::ProcessUntil([&] { return form.isActiveWindow(); }));
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int tab;
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const Case cases[] = {
+        {Qt::Key_Tab, ctrl, 0},          {Qt::Key_Tab, ctrl, 1},          {Qt::Key_Tab, ctrl, 2},
+        {Qt::Key_Backtab, ctrlShift, 1}, {Qt::Key_Backtab, ctrlShift, 0}, {Qt::Key_Backtab, ctrlShift, 2},
+        {Qt::Key_PageDown, ctrl, 0},     {Qt::Key_PageUp, ctrl, 2},       {Qt::Key_PageUp, ctrl, 1},
+    };
+    for (const Case& c : cases) {
+        QWidget* focus = form.MemoHost();
+        focus->setFocus();
+        ASSERT_TRUE(zelvo::test::ProcessUntil([&] { return focus->hasFocus(); }));
+        QTest::keyClick(focus, c.key, c.modifiers);
+        EXPECT_EQ(form.PageControl()->currentIndex(), c.tab) << "key " << c.key;
+        EXPECT_EQ(form.windowTitle(),
+                  QStringLiteral("Zelvo - ") +
+                      QDir::toNativeSeparators(Q(dir.File(std::string(1, char('a' + c.tab)) + ".txt"))));
+        EXPECT_EQ(MemoAt(form, c.tab)->MemoTextLF(), u"one\ntwo\n") << "no key reached the text";
+    }
+
+    form.SetActionShortcuts(QStringLiteral("UppercaseAction"), {zelvo::scCtrl | VK_TAB, zelvo::kNoShortCut});
+    QCoreApplication::processEvents(); // the commands settle their states
+    QTest::keyClick(form.MemoHost(), Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QTest::keyClick(form.MemoHost(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(form.PageControl()->currentIndex(), 1);
+    EXPECT_EQ(MemoAt(form, 1)->MemoTextLF(), u"ONE\nTWO\n");
 }
 
 TEST_F(MainFormTabs, RecordingAMacroBlocksTabChanges)

@@ -96,11 +96,12 @@ TEST_F(MainFormWordCount, CountsListsSortsAndCopies)
 
         window.btnCopy->click();
         const QString copied = QGuiApplication::clipboard()->text();
-        EXPECT_TRUE(copied.startsWith(QStringLiteral("Statistics          Total               Selection:\r\n")))
+        // Other programs read the lines with LF breaks.
+        EXPECT_TRUE(copied.startsWith(QStringLiteral("Statistics          Total               Selection:\n")))
             << copied.toStdString();
-        EXPECT_TRUE(copied.endsWith(QStringLiteral("\r\n\r\n\r\nWord                Frequency           Total:\r\n"
-                                                   "b                   33.33               1\r\n"
-                                                   "word                66.67               2\r\n")))
+        EXPECT_TRUE(copied.endsWith(QStringLiteral("\n\n\nWord                Frequency           Total:\n"
+                                                   "b                   33.33               1\n"
+                                                   "word                66.67               2\n")))
             << copied.toStdString();
 
         window.cbCase->click();

@@ -6,6 +6,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "view/QXHexView.h"
 
+#include "CodePageLocale.h"
 #include "ProcessUntil.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ TEST_F(QtClipboardTest, AWholeLineCopyShowsOtherProgramsTheLineAndAnotherEditorT
     memo().Lines()->FCodePage = 1252;
     memo().CopyToClipboard();
 
-    EXPECT_EQ(QStringLiteral("one\r\n"), Clipboard().text());
+    EXPECT_EQ(QStringLiteral("one\n"), Clipboard().text());
     const QMimeData* data = Clipboard().mimeData();
     ASSERT_NE(nullptr, data);
     const QByteArray exact = data->data(QString::fromLatin1(zelvo::kZelvoTextMime));
@@ -56,6 +57,25 @@ TEST_F(QtClipboardTest, AWholeLineCopyShowsOtherProgramsTheLineAndAnotherEditorT
     other.Memo()->PlaceCaretAndSelection(2, 0, 2, 0, 2, 0);
     other.Memo()->PasteFromClipboard(false);
     EXPECT_EQ(u"one\nxyz", other.Memo()->MemoTextLF());
+}
+
+// Other programs of this platform read lines ended by LF: a copy of two lines gives them
+// "a\nb" (a terminal would show a CR as ^M), while another editor gets the control's exact
+// text and pastes two lines.
+TEST_F(QtClipboardTest, ACopyGivesOtherProgramsLfBreaks)
+{
+    memo().SetMemoText(u"a\r\nb\r\n");
+    memo().PlaceCaretAndSelection(1, 1, 0, 0, 1, 1);
+    memo().CopyToClipboard();
+    EXPECT_EQ(QStringLiteral("a\nb"), Clipboard().text());
+    const QMimeData* data = Clipboard().mimeData();
+    ASSERT_NE(nullptr, data);
+    EXPECT_EQ(QByteArray("a\0\r\0\n\0b\0", 8), data->data(QString::fromLatin1(zelvo::kZelvoTextMime)));
+
+    other.Memo()->SetMemoText(u"");
+    other.Memo()->PasteFromClipboard(false);
+    EXPECT_EQ(u"a\nb", other.Memo()->MemoTextLF());
+    EXPECT_EQ(2, other.Memo()->Lines()->Count());
 }
 
 TEST_F(QtClipboardTest, AnotherProgramsTextPastesAsPlainTextWithItsBreaks)
@@ -129,6 +149,9 @@ TEST_F(QtClipboardTest, TheExactTextIgnoresAnOddLastByte)
 // our own type; other programs see the characters of the system code page up to the NUL.
 TEST_F(QtClipboardTest, BytesCopiedInTheHexViewArriveWhole)
 {
+    // Under a UTF-8 locale too the characters are those of a page of one char per byte (the
+    // legacy page of the language), as the hex view's character column shows them.
+    const zelvo::test::CodePageLocale locale("C.UTF-8");
     std::u16string bytes;
     for (int i = 255; i >= 0; --i)
         bytes += static_cast<char16_t>(i);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace zelvo {
 namespace {
@@ -346,6 +348,110 @@ TEST(CodePages, AnsiCodePageFollowsTheLocaleLanguage)
             {"zh_HK", 950},
         },
         AnsiCodePageForLocale);
+}
+
+// The character set a locale's name stands for: what the C library says for a locale this
+// system has (C.UTF-8 is in every glibc), else what the name carries after its dot.
+TEST(CodePages, TheCharacterSetOfALocale)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"C.UTF-8", "UTF-8"},       {"C", "ANSI_X3.4-1968"},     {"POSIX", "ANSI_X3.4-1968"},
+        {"xx_YY.CP1251", "CP1251"}, {"xx_YY.utf8@euro", "utf8"}, {"xx_YY", ""},
+    };
+    for (const auto& [locale, charset] : cases)
+        EXPECT_EQ(LocaleCharset(locale), charset) << locale;
+}
+
+// Under a UTF-8 locale, text without a mark of its own is UTF-8, whatever the language; only
+// a locale of another character set falls back to its language's Windows page.
+TEST(CodePages, TheSystemCodePageIsUtf8UnderAUtf8Locale)
+{
+    ExpectCodePageOfEachName(
+        {
+            {"C.UTF-8", 65001},
+            {"en_US.UTF-8", 65001},
+            {"ru_RU.UTF-8", 65001},
+            {"ja_JP.utf8", 65001},
+            {"ru_RU.CP1251", 1251},
+            {"ru_RU.KOI8-R", 1251},
+            {"de_DE.ISO-8859-15@euro", 1252},
+            {"C", 1252},
+            {"POSIX", 1252},
+        },
+        [](const char* name) { return AnsiCodePageFor(name, LocaleCharset(name)); });
+}
+
+// The two pages the program works with, read from the locale the session runs under (and,
+// through the hook, from a character set the C library would not report here).
+class CodePageLocale : public ::testing::Test {
+protected:
+    ~CodePageLocale() override { SetCodePageLocaleForTesting(nullptr); }
+};
+
+TEST_F(CodePageLocale, SystemAndLegacyPagesOfEachLocale)
+{
+    struct Case {
+        const char* locale;
+        const char* charset; // nullptr: the C library's
+        int system;
+        int legacy;
+    };
+    const Case cases[] = {
+        {"C.UTF-8", nullptr, 65001, 1252},      {"en_US.UTF-8", nullptr, 65001, 1252},
+        {"ru_RU.UTF-8", nullptr, 65001, 1251},  {"ja_JP.UTF-8", nullptr, 65001, 932},
+        {"ru_RU.CP1251", nullptr, 1251, 1251},  {"C", nullptr, 1252, 1252},
+        {"ru_RU", "CP1251", 1251, 1251},        {"el_GR", "ISO-8859-7", 1253, 1253},
+        {"ru_RU.CP1251", "UTF-8", 65001, 1251}, {"pl_PL", "utf8", 65001, 1250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        SetCodePageLocaleForTesting(c.locale, c.charset);
+        EXPECT_EQ(SystemAnsiCodePage(), c.system);
+        EXPECT_EQ(LegacySingleByteCodePage(), c.legacy);
+    }
+}
+
+// The user's locale is LC_ALL, else LC_CTYPE, else LANG, as the C library takes it.
+TEST_F(CodePageLocale, TheUsersLocaleComesFromTheEnvironment)
+{
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool set;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        saved.push_back({name, value ? value : "", value != nullptr});
+    }
+    struct Case {
+        const char* all;
+        const char* ctype;
+        const char* lang;
+        std::string locale;
+        int system;
+    };
+    const Case cases[] = {
+        {"", "", "ru_RU.UTF-8", "ru_RU.UTF-8", 65001},
+        {"", "ru_RU.CP1251", "en_US.UTF-8", "ru_RU.CP1251", 1251},
+        {"C.UTF-8", "ru_RU.CP1251", "", "C.UTF-8", 65001},
+        {"", "", "", "C", 1252},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        setenv("LC_ALL", c.all, 1);
+        setenv("LC_CTYPE", c.ctype, 1);
+        setenv("LANG", c.lang, 1);
+        EXPECT_EQ(UserCTypeLocale(), c.locale);
+        SetCodePageLocaleForTesting(nullptr);
+        EXPECT_EQ(SystemAnsiCodePage(), c.system);
+    }
+    for (const Saved& s : saved) {
+        if (s.set)
+            setenv(s.name, s.value.c_str(), 1);
+        else
+            unsetenv(s.name);
+    }
 }
 
 TEST(CodePages, CharsetNamesOfDetectorsAndDocuments)

@@ -8,8 +8,9 @@
 #include "syntax/QXMemoStyles.h"
 
 #include "../editor/MarkedMemo.h"
-#include "RecordingSearchHost.h"
 #include "CSyntax.h"
+#include "CodePageLocale.h"
+#include "RecordingSearchHost.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,7 @@ TEST_F(FolderSearchThreadsTest, TypesMaskSkipListDotNamesAndLinkedFolders)
 
 TEST_F(FolderSearchThreadsTest, EncodingsReadAsTheSameText)
 {
+    const zelvo::test::CodePageLocale locale("C"); // files written in the legacy page 1252
     const struct {
         const char* file;
         int kind;
@@ -121,6 +123,7 @@ TEST_F(FolderSearchThreadsTest, EncodingsReadAsTheSameText)
 
 TEST_F(FolderSearchThreadsTest, WorkerHandsHitsInWalkOrderWithTotals)
 {
+    const zelvo::test::CodePageLocale locale("C"); // files written in the legacy page 1252
     zelvo::ManualUiQueue queue;
     RecordingHost host;
     TAdvSearchThread worker(host, queue, FolderOptions(dir.Path(), "*.*", u"FOO"));

@@ -274,19 +274,33 @@ struct LineBreakCase {
     TSysTextType expected;
 };
 
+// A value that is no number reads as the key's default (Unix true, Mac false).
 TEST_F(SettingsFile, MacIsTestedBeforeUnixAndNeitherMeansWindows)
 {
     const LineBreakCase cases[] = {
-        {u"0", u"1", u"1", sttMac},     {u"0", u"1", u"0", sttUnix},      {u"1", u"0", u"0", sttWindows},
-        {u"0", u"0", u"0", sttWindows}, {u"1", u"abc", u"x", sttWindows}, {u"1", u"1", u"0", sttUnix},
+        {u"0", u"1", u"1", sttMac},     {u"0", u"1", u"0", sttUnix},   {u"1", u"0", u"0", sttWindows},
+        {u"0", u"0", u"0", sttWindows}, {u"1", u"abc", u"x", sttUnix}, {u"1", u"1", u"0", sttUnix},
     };
     for (const auto& c : cases) {
         Put(kEditorMiscTypeWin.info, c.win);
         Put(kEditorMiscTypeUnix.info, c.unix);
         Put(kEditorMiscTypeMac.info, c.mac);
         EXPECT_EQ(c.expected, settings.ReadLineBreak(LineBreakSetting::NewDocuments));
-        EXPECT_EQ(sttWindows, settings.ReadLineBreak(LineBreakSetting::OpenedFiles));
+        EXPECT_EQ(sttUnix, settings.ReadLineBreak(LineBreakSetting::OpenedFiles)) << "its keys are absent";
     }
+}
+
+// A file without the keys gives this platform's breaks, LF, to new documents and to files
+// that have no break of their own; new documents get no byte-order mark.
+TEST_F(SettingsFile, AbsentKeysMeanLfBreaksAndNoMark)
+{
+    EXPECT_EQ(sttUnix, settings.ReadLineBreak(LineBreakSetting::NewDocuments));
+    EXPECT_EQ(sttUnix, settings.ReadLineBreak(LineBreakSetting::OpenedFiles));
+    EXPECT_FALSE(settings.Read(kEditorMiscDefaultEncodingBOM));
+    Put(kEditorMiscTypeWin.info, u"1");
+    EXPECT_EQ(sttUnix, settings.ReadLineBreak(LineBreakSetting::NewDocuments)) << "Unix is tested first";
+    Put(kEditorMiscTypeUnix.info, u"0");
+    EXPECT_EQ(sttWindows, settings.ReadLineBreak(LineBreakSetting::NewDocuments));
 }
 
 TEST_F(SettingsFile, LineBreakIsWrittenAsExactlyOneTrueKey)
@@ -386,6 +400,21 @@ TEST(SettingsKeys, OfferedValuesSplitTheList)
     EXPECT_EQ(u"10", values.front());
     EXPECT_EQ(u"100", values.back());
     EXPECT_TRUE(OfferedValues(kEditorMiscWordwrap.info).empty());
+}
+
+} // namespace
+
+namespace {
+
+// The settings file the program ships leaves full encoding detection off, as the key's
+// default is: with it on, nearly every 8-bit file would stop at a question.
+TEST(ShippedSettings, FullEncodingDetectionIsOff)
+{
+    const std::string path = std::string(ZELVO_PROGRAM_DATA) + "/Zelvo.ini";
+    TMemIniFileW ini(std::u16string(path.begin(), path.end()));
+    const Settings settings(ini);
+    EXPECT_FALSE(settings.Read(kEditorMiscDetectAll));
+    EXPECT_TRUE(settings.Read(kEditorMiscDetectUTF8));
 }
 
 } // namespace

@@ -12,9 +12,10 @@
 namespace zelvo {
 namespace {
 
+// The lists' "ANSI" entry: the system page, or under a UTF-8 locale the legacy one.
 std::u16string AnsiName()
 {
-    return CodePageToDisplayName(SystemAnsiCodePage());
+    return CodePageToDisplayName(AnsiEntryCodePage());
 }
 
 std::vector<std::u16string> Head(const std::vector<std::u16string>& list, std::size_t n)
@@ -324,7 +325,7 @@ TEST(CharsetMap, DetectionLooksAtTheFirst8192BytesOnly)
 
 TEST(EncodingList, NamesAndFillOrder)
 {
-    EXPECT_EQ(CodePageToEncodingName(0), AnsiName());
+    EXPECT_EQ(CodePageToEncodingName(0), CodePageToDisplayName(SystemAnsiCodePage())); // 0: the system page
     EXPECT_EQ(CodePageToEncodingName(12345), u"System Default");
     EXPECT_EQ(CodePageToEncodingName(50001), u"System Default");
     EXPECT_EQ(EncodingNameToCodePage(u"Auto-Detect", 1252), 50001);

@@ -1,5 +1,6 @@
 #include "textbuf/MemIni.h"
 
+#include "CodePageLocale.h"
 #include "TempDir.h"
 #include "platform/TextCodec.h"
 #include "textbuf/QXUnicodeStrings.h"
@@ -363,6 +364,7 @@ TEST(IniFiles, WrittenValuesReadBackFromTheFileAsThemselves)
 // emoji) is written as escapes, and a name holding it is refused.
 TEST(IniFiles, AnsiFileKeepsWhatItsCodePageLacks)
 {
+    const zelvo::test::CodePageLocale locale("C"); // the system page is a legacy one, 1252
     const std::string original = "; \xE9t\xE9\r\n[S]\r\n";
     const std::u16string value = u"\u0F00 \U0001F600 x";
     const std::string line = "k=\x7F"
@@ -389,6 +391,33 @@ TEST(IniFiles, AnsiFileKeepsWhatItsCodePageLacks)
         }
         EXPECT_EQ(dir.Read("a.ini"), original + line);
         EXPECT_EQ(store.open(dir.File16("a.ini"))->ReadString(u"S", u"k", u""), value);
+    }
+}
+
+// Under a UTF-8 locale a file without a mark that is not UTF-8 (a legacy page) keeps its
+// bytes where nothing is written, and what is written goes in as UTF-8.
+TEST(IniFiles, UnderAUtf8LocaleAFileOfALegacyPageKeepsItsBytes)
+{
+    const zelvo::test::CodePageLocale locale("C.UTF-8");
+    const std::string original = "; \xE9t\xE9\r\n[S]\r\nold=caf\xE9\r\n";
+    struct Store {
+        const char* name;
+        std::function<std::unique_ptr<TCustomIniFile>(const std::u16string&)> open;
+    } stores[] = {
+        {"MemoryDetect", [](const std::u16string& f) { return std::make_unique<TMemIniFileW>(f); }},
+        {"Profile", [](const std::u16string& f) { return std::make_unique<TIniFileW>(f); }},
+    };
+    for (const auto& store : stores) {
+        SCOPED_TRACE(store.name);
+        TempDir dir;
+        dir.Write("a.ini", original);
+        {
+            auto ini = store.open(dir.File16("a.ini"));
+            EXPECT_EQ(ini->ReadString(u"S", u"old", u""), u"caf\xDCE9");
+            EXPECT_TRUE(ini->WriteString(u"S", u"k", u"\u4E2D \U0001F600"));
+            EXPECT_TRUE(ini->UpdateFile());
+        }
+        EXPECT_EQ(dir.Read("a.ini"), original + "k=\xE4\xB8\xAD \xF0\x9F\x98\x80\r\n");
     }
 }
 

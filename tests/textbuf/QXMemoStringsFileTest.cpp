@@ -4,12 +4,14 @@
 #include "platform/FileIO.h"
 #include "platform/Utf8.h"
 
+#include "CodePageLocale.h"
 #include "FakeTextHost.h"
 #include "FileSizeLimit.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -273,6 +275,64 @@ TEST(LoadSave, ABufferWithoutSettingsStillDetectsUtf8)
     }
 }
 
+// The file of a user's report: its first non-ASCII byte comes after the 50,000 bytes the UTF-8
+// check reads.
+std::string LateUtf8File()
+{
+    std::string bytes;
+    for (int i = 0; i < 8000; ++i)
+        bytes += std::string(79, 'y') + "\n";
+    return bytes + "Gr\xC3\xBC\xC3\x9F"
+                   "e aus K\xC3\xB6ln \xE2\x80\x93 \xE2\x9C\x93\n";
+}
+
+// Under a UTF-8 locale text that no mark, check or detection places reads as UTF-8, the page
+// the system falls back to: a late first non-ASCII byte, ASCII alone, and bytes that are no
+// UTF-8 at all, which come back byte for byte. With every detection setting.
+TEST(LoadSave, UnderAUtf8LocaleUndecidedTextIsUtf8)
+{
+    const zelvo::test::CodePageLocale locale("C.UTF-8");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::u16string lastRow;
+    };
+    const Case cases[] = {
+        {"late UTF-8", LateUtf8File(), u"Gr\u00FC\u00DFe aus K\u00F6ln \u2013 \u2713"},
+        {"ASCII", "plain words\nand more\n", u"and more"},
+        {"bytes that are no UTF-8 after 60,000 ASCII bytes",
+         std::string(60'000, 'a') + "\ncaf\xE9 \xFF\xC3(\x80", u"caf\xDCE9 \xDCFF\xDCC3(\xDC80"},
+    };
+    struct Detection {
+        bool utf8;
+        bool all;
+    };
+    for (const Detection d : {Detection{true, false}, Detection{true, true}, Detection{false, false}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (d.all ? ", full detection" : d.utf8 ? "" : ", no detection"));
+            FakeTextHost host; // the control's default encoding: the system page
+            host.FDetectUTF8 = d.utf8;
+            host.FDetectAll = d.all;
+            TQXMemoStrings buffer(&host);
+            std::istringstream in(c.bytes);
+            buffer.FCodePage = 50001;
+            buffer.LoadFromFile("memory.txt", true, &in);
+            EXPECT_EQ(buffer.FCodePage, 65001u);
+            std::u16string last = buffer.Get(buffer.Count() - 1);
+            if (last.empty() && buffer.Count() > 1)
+                last = buffer.Get(buffer.Count() - 2);
+            EXPECT_EQ(last, c.lastRow);
+            std::ostringstream out;
+            ASSERT_TRUE(buffer.SaveToFile("memory.txt", &out));
+            const std::string saved = out.str();
+            EXPECT_EQ(saved.size(), c.bytes.size());
+            const auto differ = std::mismatch(saved.begin(), saved.end(), c.bytes.begin(), c.bytes.end());
+            EXPECT_EQ(differ.first - saved.begin(), static_cast<std::ptrdiff_t>(saved.size()))
+                << "first differing byte";
+        }
+    }
+}
+
 TEST(LoadSave, TheXmlPrologRule)
 {
     struct Case {
@@ -290,6 +350,38 @@ TEST(LoadSave, TheXmlPrologRule)
         doc.LoadBytes(c.bytes);
         EXPECT_EQ(c.codePage, doc.buffer.FCodePage);
         EXPECT_EQ(doc.SavedBytes(), c.bytes);
+    }
+}
+
+// With UTF-8 as the default page (a UTF-8 locale's), a page the file declares still decides
+// when its bytes are no UTF-8: the default is no finding of the detection.
+TEST(LoadSave, ADeclaredPageWinsOverAUtf8Default)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int declared;
+        std::uint32_t codePage;
+    };
+    const Case cases[] = {
+        {"a legacy page", "<?xml version=\"1.0\" encoding=\"windows-1250\"?><a>\x8A\x9A</a>", 1250, 1250},
+        {"UTF-8 bytes under another declaration", "<a>\xC5\xA0</a>", 1250, 65001},
+        {"UTF-8 declared, ASCII alone", "<a/>", 65001, 65001},
+        {"nothing declared", "<a>\x8A</a>", -1, 65001},
+    };
+    for (const bool all : {false, true}) {
+        for (const Case& c : cases) {
+            if (all && c.declared < 0)
+                continue; // the detector names a page of its own
+            SCOPED_TRACE(std::string(c.name) + (all ? ", full detection" : ""));
+            Document doc;
+            doc.host.FDefaultEncoding = 65001;
+            doc.host.FDetectAll = all;
+            doc.host.FCodePageXML = c.declared;
+            doc.LoadBytes(c.bytes);
+            EXPECT_EQ(doc.buffer.FCodePage, c.codePage);
+            EXPECT_EQ(doc.SavedBytes(), c.bytes);
+        }
     }
 }
 

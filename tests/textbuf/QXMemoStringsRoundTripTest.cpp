@@ -3,11 +3,13 @@
 // texts in the stateful code pages, many batches of rows long.
 #include "textbuf/QXMemoStrings.h"
 
+#include "CodePageLocale.h"
 #include "FakeTextHost.h"
 #include "platform/CodePages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <sstream>
@@ -87,25 +89,37 @@ struct Settings {
     bool detectUtf8;
     bool detectAll;
     bool binary;
-    int codePage; // preset before the load; 50001 detects
-    int defaultEncoding;
+    int codePage;                // preset before the load; 50001 detects
+    int defaultEncoding;         // 0: the system code page
+    std::size_t asciiPrefix = 0; // ASCII bytes in front of the random ones
 };
 
 TEST(LoadSave, RandomBytesComeBackUnchanged)
 {
+    // Past the first 50,000 bytes the UTF-8 check looks at, the random bytes are read in the
+    // page the system falls back to, UTF-8 under a UTF-8 locale: bytes that are not UTF-8
+    // must come back as they were all the same.
+    const zelvo::test::CodePageLocale locale("C.UTF-8");
     const Settings settings[] = {
         {"detection off", false, false, false, 50001, 1252},
         {"detection off, UTF-8 by default", false, false, false, 50001, 65001},
         {"UTF-8 detection", true, false, false, 50001, 1252},
         {"full detection", true, true, false, 50001, 1252},
         {"binary mode", false, false, true, 1252, 1252},
+        {"UTF-8 fallback after 50,000 ASCII bytes", true, false, false, 50001, 0, 50'000},
+        {"UTF-8 fallback after 50,000 ASCII bytes, full detection", true, true, false, 50001, 0, 50'000},
     };
     std::mt19937 rng(20261212);
     for (int n = 0; n < 400; ++n) {
-        const std::string bytes = RandomBytes(rng);
+        const std::string random = RandomBytes(rng);
         for (const Settings& s : settings) {
+            // The prefix ends in a line break: the random bytes start a line of their own.
+            std::string bytes = std::string(s.asciiPrefix, 'a');
+            if (s.asciiPrefix > 0)
+                bytes.back() = '\n';
+            bytes += random;
             FakeTextHost host;
-            host.FDefaultEncoding = s.defaultEncoding;
+            host.FDefaultEncoding = s.defaultEncoding ? s.defaultEncoding : zelvo::SystemAnsiCodePage();
             host.FDetectUTF8 = s.detectUtf8;
             host.FDetectAll = s.detectAll;
             host.binary = s.binary;
@@ -117,8 +131,16 @@ TEST(LoadSave, RandomBytesComeBackUnchanged)
             const bool saved = buffer.SaveToFile("random.txt", &out);
             EXPECT_TRUE(saved) << s.name << ", code page " << buffer.FCodePage << ": " << buffer.FLastError
                                << "\n  bytes " << Hex(bytes);
-            EXPECT_EQ(Hex(out.str()), Hex(bytes))
+            // The prefix is compared apart, so that a failure shows the random bytes alone.
+            const std::string written = out.str();
+            const std::size_t prefix = std::min(s.asciiPrefix, written.size());
+            EXPECT_EQ(Hex(written.substr(prefix)), Hex(random))
                 << "string " << n << ", " << s.name << ", code page " << buffer.FCodePage;
+            EXPECT_EQ(written.substr(0, prefix), bytes.substr(0, s.asciiPrefix))
+                << "string " << n << ", " << s.name;
+            if (s.asciiPrefix > 0) {
+                EXPECT_EQ(buffer.FCodePage, 65001u) << "string " << n << ", " << s.name;
+            }
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "textbuf/QXUniUtils.h"
 
+#include "CodePageLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -480,6 +482,29 @@ TEST(QXUniUtilsHelpers, CopyingAndLengths)
     EXPECT_EQ(buf, u"axaxxd");
     WMoveChars(buf.data() + 2, buf.data(), 3);
     EXPECT_EQ(buf, u"axxxxd");
+}
+
+// The hex view's character column (code page 0) shows a glyph per byte in the legacy page of
+// the user's language, also under a UTF-8 locale, where the system page has no glyph for a
+// byte alone.
+TEST(QXUniUtilsDisplay, TheCharacterColumnShowsTheLegacyPageOfTheLanguage)
+{
+    struct Case {
+        const char* locale;
+        std::u16string shown;
+    };
+    const Case cases[] = {
+        {"C.UTF-8", u"\u00E9\u20AC\u00FFA."},
+        {"ru_RU.UTF-8", u"\u0439\u0402\u044FA."},
+        {"C", u"\u00E9\u20AC\u00FFA."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const zelvo::test::CodePageLocale locale(c.locale);
+        std::u16string bytes = {0xE9, 0x80, 0xFF, u'A', 0};
+        WSubstituteControlCharsCP(bytes, false, 0);
+        EXPECT_EQ(bytes, c.shown);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "textbuf/QXUnicodeStrings.h"
 
+#include "CodePageLocale.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -303,6 +304,7 @@ struct LoadCase {
 };
 
 TEST(WideStringListStreams, LoadFromStreamReadsEveryMarkAndEncoding) {
+    const zelvo::test::CodePageLocale locale("C"); // the ANSI cases are of the legacy page 1252
     using namespace std::string_literals;
     const std::vector<LoadCase> cases = {
         {"little-endian with mark", "\xFF\xFE" "a\0\r\0\n\0b\0"s, false, {u"a", u"b"}},
@@ -333,6 +335,7 @@ TEST(WideStringListStreams, LoadStartsAtTheStreamPosition) {
 }
 
 TEST(WideStringListStreams, SaveToStreamWritesMarkAndTextOrAnsi) {
+    const zelvo::test::CodePageLocale locale("C"); // the ANSI cases are of the legacy page 1252
     using namespace std::string_literals;
     TElWideStringList list;
     list.SetSaveUnicode(true);

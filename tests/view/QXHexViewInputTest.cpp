@@ -1,5 +1,6 @@
 // Keys, mouse, moves and the clipboard of the hex view, reached through the editor as the
 // window's host hands them over.
+#include "CodePageLocale.h"
 #include "HexViewFixture.h"
 
 #include "editor/EditorClipboard.h"
@@ -270,6 +271,7 @@ TEST_F(HexViewInputTest, EveryByteValueSurvivesCopyAndPaste)
 
 TEST_F(HexViewInputTest, AnotherProgramsTextPastesAsItsCodePageBytes)
 {
+    const zelvo::test::CodePageLocale locale("C"); // a legacy system page, 1252
     ByteClipboard clipboard;
     memo->SetClipboard(&clipboard);
     TQXHexView& v = Bytes(2);

@@ -311,7 +311,7 @@ void TMainForm::OpenDataFile(std::u16string_view tail)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (KeypadShortcutEvent(watched, event))
+    if (KeypadShortcutEvent(watched, event) || TabSwitchKeyEvent(watched, event))
         return true;
     if (event->type() == QEvent::Hide && IsOwnDialogOrMenu(watched)) {
         const bool dialog = !qobject_cast<QMenu*>(watched);
@@ -433,8 +433,11 @@ bool TMainForm::OpenFile(const QString& FileName, int CodePage, const OpenOption
 void TMainForm::OpenMissingFile(const QString& path, const OpenOptions& options)
 {
     const int breakKind = -1; // the settings' kind for new documents
+    // In the system page without a mark: with a UTF-8 locale a mark would be written, and
+    // it breaks shell scripts and most tools of this platform.
+    const bool bom = false;
     if (options.bCreateIfMissing) {
-        NewDocument(path, -1, true, false, breakKind);
+        NewDocument(path, -1, bom, false, breakKind);
         return;
     }
     std::u16string missing, create;
@@ -452,7 +455,7 @@ void TMainForm::OpenMissingFile(const QString& path, const OpenOptions& options)
     QString name = path;
     if (!zelvo::IsValidFileName(path.toStdU16String()) || QFileInfo(path).fileName().isEmpty())
         name = QString::fromStdU16String(zelvo::NewDocumentName(u"New", ++FNewCount, u".txt"));
-    NewDocument(name, -1, true, false, breakKind);
+    NewDocument(name, -1, bom, false, breakKind);
 }
 
 bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOptions& options, QString& why)
@@ -489,7 +492,9 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
     TQXMemoStrings* lines = memo->Lines();
     if (binary)
         memo->SetBinaryMode(true);
-    lines->FCodePage = static_cast<std::uint32_t>(zelvo::SystemAnsiCodePage());
+    // A binary document is one char per byte: it reports the legacy page of the user's
+    // language, whatever the locale's character set (a text file's page is set below).
+    lines->FCodePage = static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage());
     const zelvo::Settings settings(*FSettings);
     lines->SetSysTextType(settings.ReadLineBreak(zelvo::LineBreakSetting::OpenedFiles));
     memo->TextHost()->FCodePageXML = -1;
@@ -577,14 +582,20 @@ TQXMemo* TMainForm::NewDocument(const QString& FileName, int CodePage, bool bUse
     memo->Options().FProcessShortcuts = true;
     TQXMemoStrings* lines = memo->Lines();
     if (bBinary) {
-        lines->FCodePage = static_cast<std::uint32_t>(zelvo::SystemAnsiCodePage());
+        // One char per byte: the legacy page of the user's language, as for an opened binary file.
+        lines->FCodePage = static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage());
         memo->SetBinaryMode(true);
     } else {
         lines->FCodePage = static_cast<std::uint32_t>(CodePage);
         memo->SetUseBOM(bUseBOM);
     }
     if (bASCII) {
+        // An ASCII document saves one byte per char; a Unicode page would write the chars
+        // encoded instead (UTF-8 is written before the byte-valued rule is asked), so it
+        // reports the legacy single-byte page.
         memo->TextHost()->FIsASCII = true;
+        if (zelvo::IsUnicodeCodePage(CodePage))
+            lines->FCodePage = static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage());
     } else if (extension == u".nfo" || extension == u".diz") {
         memo->TextHost()->FIsASCII = true;
         lines->FCodePage = zelvo::kCodePageOem;

@@ -539,6 +539,10 @@ private:
     // Number-pad shortcuts: some window systems give Qt no way to match them, so the
     // window matches them itself; True when the event was one.
     bool KeypadShortcutEvent(QObject* watched, QEvent* event);
+    // The tab control's own keys: Ctrl+Tab and Ctrl+PageDown go to the next tab, with Shift
+    // or PageUp to the one before, wrapping; unless a command is bound to the key. True when
+    // the event was one of them.
+    bool TabSwitchKeyEvent(QObject* watched, QEvent* event);
     struct CommandAction {
         QAction* action = nullptr;
         const zelvo::CommandEntry* entry = nullptr;

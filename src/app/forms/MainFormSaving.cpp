@@ -67,12 +67,6 @@ QString Native(const std::u16string& path)
     return QDir::toNativeSeparators(QString::fromStdU16String(path));
 }
 
-bool IsUnicode(int codePage)
-{
-    return codePage == zelvo::kCodePageUtf8 || codePage == zelvo::kCodePageUtf16LE ||
-           codePage == zelvo::kCodePageUtf16BE;
-}
-
 // The entry of the encoding menu a code page and mark stand for.
 QString EncodingItem(int codePage, bool bom)
 {
@@ -162,6 +156,8 @@ void TMainForm::ConnectSaveHandlers()
     };
     for (const Encoding& e : encodings)
         on(e.item, [this, e] { emfEncodingClick(e.codePage ? e.codePage : zelvo::SystemAnsiCodePage(), e.bom); });
+    // Checked at start is this platform's kind, LF; a document checks its own.
+    MenuItem(QStringLiteral("emfLF"))->setChecked(true);
     on("emfCRLF", [this] { emfLineBreakClick(sttWindows); });
     on("emfLF", [this] { emfLineBreakClick(sttUnix); });
     on("emfCR", [this] { emfLineBreakClick(sttMac); });
@@ -375,7 +371,10 @@ void TMainForm::ApplyEditorConfigCharset(TQXMemo* memo)
     for (const Charset& c : charsets) {
         if (memo->EdCfg_Charset() != c.name)
             continue;
-        memo->Lines()->FCodePage = static_cast<std::uint32_t>(c.codePage ? c.codePage : zelvo::SystemAnsiCodePage());
+        // "latin1" names a page of one byte per char: under a UTF-8 locale the system page
+        // would be UTF-8, so it is the legacy page of the user's language.
+        memo->Lines()->FCodePage =
+            static_cast<std::uint32_t>(c.codePage ? c.codePage : zelvo::LegacySingleByteCodePage());
         memo->SetUseBOM(c.bom);
     }
 }
@@ -720,7 +719,7 @@ void TMainForm::UpdateStatusEncoding(int codePage)
         bom = FMemo->UseBOM();
     }
     QString text = QString::fromStdU16String(CodePageToDisplayName(codePage));
-    if (IsUnicode(codePage) && !bom)
+    if (zelvo::IsUnicodeCodePage(codePage) && !bom)
         text += QLatin1Char(' ') + LanguageText(u"Misc", u"123", u"without BOM");
     FStatusPanels[zelvo::spEncoding]->setText(text);
     StatusBarResize();

@@ -25,6 +25,7 @@
 #include <QDrag>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -95,6 +96,51 @@ void TMainForm::ForgetMainForm(TMainForm* form)
 {
     if (gMainForm == form)
         gMainForm = nullptr;
+}
+
+bool TMainForm::TabSwitchKeyEvent(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || PageControl1->count() == 0)
+        return false;
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    const bool shift = modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (modifiers != Qt::ControlModifier && !shift)
+        return false;
+    int step = 0;
+    int vk = 0;
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: // Shift+Tab as the keyboard reports it
+        step = shift ? -1 : 1;
+        vk = VK_TAB;
+        break;
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp:
+        if (shift)
+            return false;
+        step = key->key() == Qt::Key_PageDown ? 1 : -1;
+        vk = key->key() == Qt::Key_PageDown ? VK_NEXT : VK_PRIOR;
+        break;
+    default:
+        return false;
+    }
+    // A key the shortcut file gives a command is that command's.
+    const zelvo::TShortCut pressed =
+        static_cast<zelvo::TShortCut>(zelvo::scCtrl | (shift ? zelvo::scShift : 0) | vk);
+    for (const CommandAction& c : FCommandActions)
+        if (c.shortcuts.primary == pressed || c.shortcuts.secondary == pressed)
+            return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept(); // the press that follows comes here, not to a shortcut or the editor
+        return true;
+    }
+    const int count = PageControl1->count();
+    PageControl1->setCurrentIndex((PageControl1->currentIndex() + step + count) % count);
+    return true;
 }
 
 void TMainForm::CreateTabBar()

@@ -55,7 +55,8 @@ void QtClipboard::SetText(const std::u16string& Text)
     }
     QMimeData& data = Pending();
     data.setData(QString::fromLatin1(kZelvoTextMime), exact);
-    data.setText(QString::fromStdU16String(Text.substr(0, Text.find(u'\0'))));
+    // Other programs of this platform read lines ended by LF (a terminal shows a CR as ^M).
+    data.setText(QString::fromStdU16String(WithLfBreaks(Text.substr(0, Text.find(u'\0')))));
 }
 
 void QtClipboard::SetCodePageText(const std::string& Bytes, int CodePage)
@@ -133,6 +134,36 @@ void QtClipboard::SetOnChange(std::function<void()> OnChange)
                                       qWarning("clipboard change: %s", e.what());
                                   }
                               });
+}
+
+bool QtClipboard::HasPrimarySelection()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr &&
+           QGuiApplication::clipboard() != nullptr && QGuiApplication::clipboard()->supportsSelection();
+}
+
+void QtClipboard::SetPrimarySelection(const std::u16string& Text)
+{
+    if (HasPrimarySelection())
+        QGuiApplication::clipboard()->setText(
+            QString::fromStdU16String(WithLfBreaks(Text.substr(0, Text.find(u'\0')))), QClipboard::Selection);
+}
+
+std::u16string QtClipboard::PrimarySelectionText()
+{
+    if (!HasPrimarySelection())
+        return {};
+    return WithCrLfBreaks(QGuiApplication::clipboard()->text(QClipboard::Selection).toStdU16String());
+}
+
+std::u16string QtClipboard::WithLfBreaks(const std::u16string& Text)
+{
+    std::u16string out;
+    out.reserve(Text.size());
+    for (std::size_t i = 0; i < Text.size(); ++i)
+        if (Text[i] != u'\r' || i + 1 >= Text.size() || Text[i + 1] != u'\n')
+            out += Text[i];
+    return out;
 }
 
 std::u16string QtClipboard::WithCrLfBreaks(const std::u16string& Text)

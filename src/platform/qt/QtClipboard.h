@@ -1,6 +1,7 @@
 #pragma once
 // The editor's clipboard over Qt's. A copy puts the text on it three ways: as plain text
-// (up to the first NUL, so other programs see the line without the line marker), as our own
+// (up to the first NUL, so other programs see the line without the line marker; lines end
+// in LF, as this platform's programs expect), as our own
 // MIME type with every UTF-16 unit exactly as the control wrote it, marker included, and as
 // the 8-bit copy in the document's code page. A paste reads our own type when it is there,
 // else another program's plain text with its line breaks made CR LF.
@@ -45,6 +46,15 @@ public:
     // Follows QClipboard::dataChanged, which reports the clipboard alone.
     void SetOnChange(std::function<void()> OnChange) override;
 
+    // The window system's primary selection, where it has one (X11, Wayland): whether there
+    // is one, the text a selection offers (put there with LF breaks) and the text a middle
+    // click pastes (read with CR LF breaks, as a paste takes other programs' text).
+    static bool HasPrimarySelection();
+    static void SetPrimarySelection(const std::u16string& Text);
+    static std::u16string PrimarySelectionText();
+
+    // The control's CR LF breaks made LF, as other programs of this platform read text.
+    static std::u16string WithLfBreaks(const std::u16string& Text);
     // Line breaks LF and CR alone made CR LF, as the control's clipboard text has them.
     static std::u16string WithCrLfBreaks(const std::u16string& Text);
 

@@ -74,6 +74,10 @@ public:
     UiQueue& Queue() override;
     SurfaceFactory& Surfaces() override { return surfaces_; }
     int DoubleClickTime() const override;
+    // The window system's primary selection, through QtClipboard.
+    bool HasPrimarySelection() const override;
+    void SetPrimarySelection(const std::u16string& Text) override;
+    std::u16string PrimarySelectionText() override;
     void MessageBeep() override;
     bool AskYesNo(const std::u16string& Text) override;
     void ShowError(const std::u16string& Text) override;

@@ -1,8 +1,9 @@
-// What the control asks of the user's system through its host: the locale's decimal separator
-// and the size of a picture, read by Qt's image readers.
+// What the control asks of the user's system through its host: the locale's decimal separator,
+// the size of a picture, read by Qt's image readers, and the window system's primary selection.
 #include "platform/qt/QtMemoHost.h"
 
 #include "platform/FileIO.h"
+#include "platform/qt/QtClipboard.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -35,6 +36,21 @@ bool QtMemoHost::PictureSize(const std::u16string& FileName, int& Width, int& He
     Width = size.width();
     Height = size.height();
     return true;
+}
+
+bool QtMemoHost::HasPrimarySelection() const
+{
+    return QtClipboard::HasPrimarySelection();
+}
+
+void QtMemoHost::SetPrimarySelection(const std::u16string& Text)
+{
+    QtClipboard::SetPrimarySelection(Text);
+}
+
+std::u16string QtMemoHost::PrimarySelectionText()
+{
+    return QtClipboard::PrimarySelectionText();
 }
 
 } // namespace zelvo

@@ -3,6 +3,7 @@
 #include "app/forms/MainForm.h"
 
 #include "platform/FileIO.h"
+#include "platform/qt/QtIconTheme.h"
 #include "textbuf/MemIni.h"
 #include "ui/LanguageFiles.h"
 #include "ui/MainMenu.h"
@@ -148,6 +149,7 @@ void TMainForm::CreateMenus()
 
 void TMainForm::CreateToolbar()
 {
+    zelvo::UseIconThemes(); // also for a window made without the program's start
     FToolbar = new QToolBar(this);
     FToolbar->setObjectName(QStringLiteral("RzToolbar1"));
     FToolbar->setMovable(false);

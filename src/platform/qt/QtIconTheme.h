@@ -1,0 +1,16 @@
+#pragma once
+// Where the tool bars', menus' and status bar's icons come from: the desktop's icon theme,
+// and for the names it lacks, or in a session that names no theme at all (a bare X server, a
+// window manager without a desktop), Debian's breeze theme, which scripts/install-deps.sh
+// installs.
+
+namespace zelvo {
+
+inline constexpr char kFallbackIconTheme[] = "breeze";
+inline constexpr char kSystemIconFolder[] = "/usr/share/icons";
+
+// Names the fallback theme and the system's icon folder to Qt, and takes the fallback theme
+// as the theme when the session names none or only the bare "hicolor". Safe to call again.
+void UseIconThemes();
+
+} // namespace zelvo
