@@ -4,6 +4,7 @@
 #include "editor/QXMemo.h"
 #include "platform/CodePages.h"
 #include "platform/StrToInt.h"
+#include "search/FindOptions.h"
 #include "settings/Settings.h"
 #include "settings/SettingsKeys.h"
 #include "syntax/QXMemoStyles.h"
@@ -206,7 +207,8 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi, const Languag
     // The quick find's wrap at the document's end: whether, with a question first, and a beep.
     std::u16string question;
     if (ini.ReadBool(u"Search", u"ContinueMessage", true))
-        question = language ? language->Text(u"Messages", u"088", u"Message") : u"Message";
+        question = language ? language->Text(u"Messages", u"088", std::u16string(kContinueFromStartQuestion))
+                            : std::u16string(kContinueFromStartQuestion);
     memo.SetSearchContinueMessage(question);
     memo.SetSearchContinue(ini.ReadBool(u"Search", u"Continue", true));
     memo.SetSearchContinueBeep(ini.ReadBool(u"Search", u"ContinueMessageBeep", false));

@@ -3,6 +3,7 @@
 // editor's own search read them.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -73,3 +74,8 @@ struct TFindAllSettings {
     std::int32_t StartX = 0, StartY = 0, EndX = 0, EndY = 0;
 };
 #pragma pack(pop)
+
+// The question before a search goes on from the document's start ([Messages] 088), in the
+// words used where no language file has it.
+inline constexpr std::u16string_view kContinueFromStartQuestion =
+    u"The end of the document was reached. Continue from the beginning?";

@@ -196,11 +196,12 @@ int WindowSearch::FindNextInMemo(bool bUp, bool /*bMessage*/, bool bSetOptionsIf
             FHost.Beep();
         int answer = mrYes;
         if (ReadBool(u"ContinueMessage", true) && FHost.Prompt) {
-            auto text = [this](std::u16string_view key) {
-                return FHost.ReadLanguage ? FHost.ReadLanguage(u"Messages", key, u"Message")
-                                          : std::u16string(u"Message");
+            auto text = [this](std::u16string_view key, std::u16string_view fallback) {
+                return FHost.ReadLanguage ? FHost.ReadLanguage(u"Messages", key, std::u16string(fallback))
+                                          : std::u16string(fallback);
             };
-            answer = FHost.Prompt(text(u"021"), text(u"088"), mbYes | mbNo, mtCustom);
+            answer = FHost.Prompt(text(u"021", u"Zelvo"), text(u"088", kContinueFromStartQuestion), mbYes | mbNo,
+                                  mtCustom);
         }
         if (answer != mrYes) {
             memo->InvalidateLine(memo->CurY());

@@ -322,8 +322,7 @@ void TMainForm::FindOccurrence(bool forward)
         return;
     if (FSettings->ReadBool(u"Search", u"ContinueMessage", true) &&
         Prompt(QString(),
-               LanguageText(u"Messages", u"088",
-                            u"The end of the document was reached. Continue from the beginning?"),
+               LanguageText(u"Messages", u"088", std::u16string(kContinueFromStartQuestion)),
                mbYes | mbNo, mtConfirmation) != mrYes)
         return;
     if (forward) {
