@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -28,6 +29,21 @@ std::vector<std::u16string> Items(TElWideStrings& list)
     for (int i = 0; i < list.Count(); ++i)
         out.push_back(list.Strings(i));
     return out;
+}
+
+// The two stores that find a file's form themselves: in memory, and line by line.
+struct Store {
+    const char* name;
+    std::function<std::unique_ptr<TCustomIniFile>(const std::u16string&)> open;
+};
+
+const std::vector<Store>& DetectingStores()
+{
+    static const std::vector<Store> stores{
+        {"MemoryDetect", [](const std::u16string& f) { return std::make_unique<TMemIniFileW>(f); }},
+        {"Profile", [](const std::u16string& f) { return std::make_unique<TIniFileW>(f); }},
+    };
+    return stores;
 }
 
 TEST(TMemIniFileW, SettingsFileIsUtf16LEWithMarkBothWays)
@@ -329,10 +345,7 @@ TEST(IniFiles, WrittenValuesReadBackFromTheFileAsThemselves)
         {"QuotesAroundTheValue", u"\"quoted\""},
         {"PathWithBackslashes", u"C:\\dir\\n.txt"},
     };
-    struct Store {
-        const char* name;
-        std::function<std::unique_ptr<TCustomIniFile>(const std::u16string&)> open;
-    } stores[] = {
+    const Store stores[] = {
         {"MemoryUtf16",
          [](const std::u16string& f) { return std::make_unique<TMemIniFileW>(f, TextEncoding::Utf16LE); }},
         {"MemoryUtf8",
@@ -371,14 +384,7 @@ TEST(IniFiles, AnsiFileKeepsWhatItsCodePageLacks)
                              "0F00 \x7F"
                              "D83D\x7F"
                              "DE00 x\r\n";
-    struct Store {
-        const char* name;
-        std::function<std::unique_ptr<TCustomIniFile>(const std::u16string&)> open;
-    } stores[] = {
-        {"MemoryDetect", [](const std::u16string& f) { return std::make_unique<TMemIniFileW>(f); }},
-        {"Profile", [](const std::u16string& f) { return std::make_unique<TIniFileW>(f); }},
-    };
-    for (const auto& store : stores) {
+    for (const auto& store : DetectingStores()) {
         SCOPED_TRACE(store.name);
         TempDir dir;
         dir.Write("a.ini", original);
@@ -400,14 +406,7 @@ TEST(IniFiles, UnderAUtf8LocaleAFileOfALegacyPageKeepsItsBytes)
 {
     const zelvo::test::CodePageLocale locale("C.UTF-8");
     const std::string original = "; \xE9t\xE9\r\n[S]\r\nold=caf\xE9\r\n";
-    struct Store {
-        const char* name;
-        std::function<std::unique_ptr<TCustomIniFile>(const std::u16string&)> open;
-    } stores[] = {
-        {"MemoryDetect", [](const std::u16string& f) { return std::make_unique<TMemIniFileW>(f); }},
-        {"Profile", [](const std::u16string& f) { return std::make_unique<TIniFileW>(f); }},
-    };
-    for (const auto& store : stores) {
+    for (const auto& store : DetectingStores()) {
         SCOPED_TRACE(store.name);
         TempDir dir;
         dir.Write("a.ini", original);
