@@ -57,7 +57,9 @@ TEST(RandomEditingSession, UndoOfEverythingGivesTheStartAndRedoTheEnd)
 // ending in CR redoes to another text. Run it by hand with --gtest_also_run_disabled_tests.
 TEST(RandomEditingSession, DISABLED_BinaryDocumentsUndoToTheStartAndRedoToTheEnd)
 {
-    RunSessions(20261213, {.binaryMode = true});
+    zelvo::fuzz::SessionSettings binary;
+    binary.binaryMode = true;
+    RunSessions(20261213, binary);
 }
 
 } // namespace
