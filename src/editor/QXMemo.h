@@ -1873,6 +1873,9 @@ namespace zelvo {
 struct WordList;
 }
 
+// A class deriving from this one that overrides what the background thread calls stops the
+// thread in its own destructor (StopTimersAndThreads): by the time this destructor runs, the
+// overrides are gone while the thread may still be calling them.
 class TQXMemo : public TQXCustomMemo, public zelvo::CodePageUndoHost, protected MemoCommandState {
 public:
     explicit TQXMemo(zelvo::ControlHost& host);

@@ -209,6 +209,9 @@ TQXMemo::TQXMemo(zelvo::ControlHost& host) : TQXCustomMemo(host)
 
 TQXMemo::~TQXMemo()
 {
+    // The thread goes first: it calls this editor's virtual members, and must neither see the
+    // code-explorer lists go nor run while the object is being taken apart.
+    StopTimersAndThreads(true);
     // The clipboard outlives the control: it must not announce changes to it any more.
     if (FCaptureClipboard)
         acnRemoveClipboardCapture();
@@ -217,8 +220,6 @@ TQXMemo::~TQXMemo()
         partner->SetTextDiffMode(false);
     OnGutterClick = nullptr;
     OnChange = nullptr;
-    // The thread goes first: it must not see the code-explorer lists go.
-    StopTimersAndThreads(true);
 }
 
 std::unique_ptr<TQXMemo> TQXMemo::CreateAndSetDataFolder(zelvo::ControlHost& host,

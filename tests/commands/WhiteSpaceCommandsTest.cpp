@@ -263,6 +263,7 @@ TEST_F(WhiteSpaceCommands, RedoConvertsWithTheTabWidthOfTheCommand)
 class FailingMemo : public TQXMemo {
 public:
     using TQXMemo::TQXMemo;
+    ~FailingMemo() override { StopTimersAndThreads(true); }
     void ChangeLineHistory(int line) override
     {
         if (failAt >= 0 && ++calls == failAt)

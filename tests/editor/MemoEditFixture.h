@@ -38,6 +38,7 @@ std::string Narrow(const std::u16string& s)
 class FoldRecordingMemo : public TQXMemo {
 public:
     using TQXMemo::TQXMemo;
+    ~FoldRecordingMemo() override { StopTimersAndThreads(true); }
     void ToggleNode(int Index, bool bSilent, bool bClearInner) override
     {
         toggled.push_back(Index);

@@ -34,6 +34,7 @@ public:
         : TQXMemo(host), host_(host), handOvers_(handOvers)
     {
     }
+    ~FoldMemo() override { StopTimersAndThreads(true); }
     // The rescan and the fold scan as the combined job runs them after an edit in the first
     // row. The editor's own thread is ended first, and a thread object that is never started
     // stands in for it; the hand-over runs before it goes.

@@ -327,6 +327,7 @@ TEST_F(KeysTest, TypingAndKeysAreRecordedInAMacro)
 class IndentRecordingMemo : public TQXMemo {
 public:
     using TQXMemo::TQXMemo;
+    ~IndentRecordingMemo() override { StopTimersAndThreads(true); }
     void IndentSelectedBlock(bool bFullLines) override { calls.push_back(bFullLines ? "indent" : "indent?"); }
     void UnIndentSelectedBlock(bool bFullLines) override
     {

@@ -124,6 +124,7 @@ namespace {
 class CountingScanMemo : public TQXMemo {
 public:
     using TQXMemo::TQXMemo;
+    ~CountingScanMemo() override { StopTimersAndThreads(true); }
     bool GetUpLineStyle(int LineNo, int, int, TStyle& Style, bool bCheckFolding) override
     {
         scanned.push_back(LineNo);

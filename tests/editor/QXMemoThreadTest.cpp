@@ -352,6 +352,7 @@ using zelvo::test::NoSleep;
 class ScheduledMemo : public TQXMemo {
 public:
     using TQXMemo::TQXMemo;
+    ~ScheduledMemo() override { StopTimersAndThreads(true); }
     void ScanFolds(TBackgroundThread& Thread, bool) override { Record(foldPass, Thread); }
     void UpdateFoldHighlight(TBackgroundThread& Thread) override { Record(foldHighlightPass, Thread); }
     std::atomic<int> foldPass{0}, foldHighlightPass{0};

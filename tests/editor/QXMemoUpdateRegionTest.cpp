@@ -19,6 +19,7 @@ namespace {
 class ToggleMemo : public TQXMemo {
 public:
     using TQXMemo::TQXMemo;
+    ~ToggleMemo() override { StopTimersAndThreads(true); }
     void ToggleNode(int Index, bool bSilent, bool bClearInner) override
     {
         toggles += "node " + std::to_string(Index) + (bSilent ? " silent" : "") + (bClearInner ? " all" : "") + ";";

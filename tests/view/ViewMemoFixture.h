@@ -25,6 +25,7 @@ namespace {
 class ViewTestMemo : public TQXMemo {
 public:
     using TQXMemo::TQXMemo;
+    ~ViewTestMemo() override { StopTimersAndThreads(true); }
     void RefreshWrap() override { ++refreshWraps; }
     int refreshWraps = 0;
 };
