@@ -2,9 +2,12 @@
 // that do the same work on the same file in the same run.
 // WhitespaceTabsToSpaces: the editor's TABs-to-spaces command at tab width 4 on the loaded
 // document (its undo record included); the floor is `expand -t 4` on the file.
-// WhitespaceTrimTrailing: the editor's trailing white-space removal; the floor is
-// `sed 's/[[:space:]]*$//'` on the file. Loading the file into the editor is not timed; the
-// tools read and write the file, which the page cache holds after the first run.
+// WhitespaceTrimTrailing: the editor's trailing white-space removal; the floor is one pass over
+// the file's bytes, held in memory as the loaded document is, copying each line without its
+// trailing blanks and TABs into one output buffer: the least work that result needs (a tool
+// such as sed would add a regular expression per line). Loading the file into the editor is not
+// timed, nor reading it for the floor; expand reads and writes the file, which the page cache
+// holds after the first run.
 #include "editor/QXMemo.h"
 
 #include "platform/HeadlessControlHost.h"
@@ -19,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -119,7 +123,31 @@ void WhitespaceTrimTrailing_ours(benchmark::State& state)
 
 void WhitespaceTrimTrailing_floor(benchmark::State& state)
 {
-    RunTool(state, "LC_ALL=C sed 's/[[:space:]]*$//'");
+    std::string in;
+    {
+        std::ifstream file(SourceFile(), std::ios::binary);
+        in.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        out.reserve(in.size());
+        size_t start = 0;
+        while (start < in.size()) {
+            size_t end = in.find('\n', start);
+            const bool broken = end != std::string::npos;
+            if (!broken)
+                end = in.size();
+            size_t keep = end;
+            while (keep > start && (in[keep - 1] == ' ' || in[keep - 1] == '\t'))
+                --keep;
+            out.append(in, start, keep - start);
+            if (broken)
+                out += '\n';
+            start = end + 1;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Two generated files of 200,000 source-like lines, the second with 1 % of its lines changed,
-// added or removed at scattered places, compared as the compare mode does (every row hashed,
-// the line comparison, both documents marked with placeholders and kinds), beside GNU diff on
-// the same two files in the same run. Loading the files into the editors is not timed;
-// diff reads the files, which the page cache holds after the first run.
+// added or removed at scattered places, loaded into two editors and compared as the compare
+// mode does (every row hashed, the line comparison, both documents marked with placeholders
+// and kinds), beside GNU diff on the same two files in the same run: both sides read the files,
+// which the page cache holds after the first run.
 #include "commands/CompareDocuments.h"
 #include "editor/QXMemo.h"
 
@@ -78,9 +78,9 @@ void Compare(benchmark::State& state, TDiffAlgorithm algorithm)
         zelvo::HeadlessControlHost hostA, hostB;
         auto left = std::make_unique<TQXMemo>(hostA);
         auto right = std::make_unique<TQXMemo>(hostB);
+        state.ResumeTiming();
         left->Lines()->LoadFromFile(pa, true, nullptr);
         right->Lines()->LoadFromFile(pb, true, nullptr);
-        state.ResumeTiming();
         zelvo::CompareOptions options;
         options.Algorithm = algorithm;
         if (!zelvo::CompareDocuments(*left, *right, options))

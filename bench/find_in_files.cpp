@@ -1,12 +1,12 @@
-// Find in files with the search worker, counting hits without a window, beside grep counting
+// Find in files with the search worker, counting hits without a window, beside ripgrep counting
 // matching lines over the same tree in the same run (warm cache: each side runs more than
-// once). Cases: a literal beside `grep -rc`, the same without regard to case beside
-// `grep -rci`, and an expression beside `grep -rcE`. Every pattern occurs at most once per
-// line, so the hit totals ("hits") must equal grep's line counts.
-// The tree is the one FindInFilesTree.h chooses. grep leaves dot-folders out as the worker
-// does; it also leaves out files reached through a symbolic link, which the worker reads (only
-// linked folders are not followed), so on a tree with linked files the worker's totals are
-// higher by their hits.
+// once): the fastest tool that does this work, reading files in parallel as the worker may.
+// Cases: a literal (`rg -c`), the same without regard to case (`rg -ci`), and an expression.
+// Every pattern occurs at most once per line, so the hit totals ("hits") must equal ripgrep's
+// line counts. ripgrep leaves dot-folders and dot-files out as the worker does, reads no ignore
+// files (`--no-ignore`: the worker has none), and follows symbolic links (`-L`) as the worker
+// does for linked files (it also enters linked folders, which the worker leaves out); it leaves
+// out files it takes for binary, so on a tree with such files the two totals differ by their hits.
 #include "FindInFilesTree.h"
 
 #include <benchmark/benchmark.h>
@@ -18,16 +18,16 @@
 namespace {
 
 struct Case {
-    const char* grepFlags;
-    const char* grepPattern;
+    const char* rgFlags;
+    const char* rgPattern;
     std::u16string find;
     bool regex, matchCase;
 };
 
 const Case kCases[] = {
-    {"-rc", "EXPORT_SYMBOL_GPL", u"EXPORT_SYMBOL_GPL", false, true},
-    {"-rci", "EXPORT_SYMBOL_GPL", u"EXPORT_SYMBOL_GPL", false, false},
-    {"-rcE", "static[[:blank:]]+inline", u"static[ \\t]+inline", true, true},
+    {"-F", "EXPORT_SYMBOL_GPL", u"EXPORT_SYMBOL_GPL", false, true},
+    {"-F -i", "EXPORT_SYMBOL_GPL", u"EXPORT_SYMBOL_GPL", false, false},
+    {"", "static[[:blank:]]+inline", u"static[ \\t]+inline", true, true},
 };
 
 void Ours(benchmark::State& state)
@@ -50,13 +50,13 @@ void Floor(benchmark::State& state)
 {
     const Case& c = kCases[state.range(0)];
     long long hits = 0;
-    const std::string command = std::string("grep --exclude-dir='.*' --exclude='.*' ") + c.grepFlags + " '" +
-                                c.grepPattern + "' '" + zelvo::bench::SearchTree().string() + "'";
+    const std::string command = std::string("LC_ALL=C rg -c --no-ignore -L --no-messages ") + c.rgFlags + " -e '" +
+                                c.rgPattern + "' '" + zelvo::bench::SearchTree().string() + "'";
     for (auto _ : state) {
         hits = 0;
         FILE* out = ::popen(command.c_str(), "r");
         if (!out) {
-            state.SkipWithError("grep did not start");
+            state.SkipWithError("rg did not start");
             return;
         }
         char line[8192];

@@ -1,7 +1,8 @@
 // Finding a literal that first occurs near the end of a large document with the editor's own
 // search, from the document's start, beside grep counting the lines that hold it in the same
 // file: both read the whole text once. Case-sensitive beside `grep -c -F`, and without regard
-// to case beside `grep -c -i -F`.
+// to case beside `grep -c -i -F`, both in the C locale: the literal is ASCII, and a UTF-8
+// locale only slows grep's case folding down (about twice), which would flatter ours.
 // The document is the C concatenation that bench/kernel-files.sh makes (build/kernel/c20000.txt,
 // or the file ZELVO_FIND_FILE names, such as another worktree's copy) when it is there, else a
 // generated 60 MB C-like file with the literal placed near its end.
@@ -138,7 +139,7 @@ void FindFromStart(benchmark::State& state, TQXFindOptions options)
 void GrepCount(benchmark::State& state, const char* flags)
 {
     const std::string command =
-        std::string("grep -c ") + flags + " -- '" + TheDocument().literal + "' '" + TheDocument().path + "'";
+        std::string("LC_ALL=C grep -c ") + flags + " -- '" + TheDocument().literal + "' '" + TheDocument().path + "'";
     for (auto _ : state) {
         FILE* pipe = ::popen(command.c_str(), "r");
         char out[64] = {};

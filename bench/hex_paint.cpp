@@ -1,8 +1,9 @@
 // One screen of hex rows (1000 x 700 pixels, every row redrawn) at the end of a binary file
 // of 1 MB and of 100 MB, loaded as the editor loads binary files (a row of every 80 bytes, so
 // the 100 MB file has 1.25 million rows): the two must match, the time must not depend on the
-// file's size. The floor is one screen of text rows painted by the text view on the same
-// surfaces, which only measure and draw nothing.
+// file's size. No floor: no outside work paints these rows. One screen of text rows painted by
+// the text view on the same surfaces, which only measure and draw nothing, is printed beside
+// them as TextPaintScreen for scale, without a ratio (it paints other content).
 #include "MeasuringSurfaces.h"
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
@@ -91,7 +92,7 @@ void HexPaintEnd100MB_ours(benchmark::State& state)
 }
 
 // One screen of 100-character text rows.
-void HexPaintEnd_floor(benchmark::State& state)
+void TextPaintScreen_ours(benchmark::State& state)
 {
     Editor e;
     for (int i = 0; i < 2000; ++i)
@@ -108,8 +109,7 @@ void HexPaintEnd_floor(benchmark::State& state)
 
 // The load of the file is set-up and dominates: a fixed count of passes.
 BENCHMARK(HexPaintEnd1MB_ours)->Name("HexPaintEnd1MB/ours")->Unit(benchmark::kMicrosecond)->Iterations(300);
-BENCHMARK(HexPaintEnd_floor)->Name("HexPaintEnd1MB/floor")->Unit(benchmark::kMicrosecond)->MinTime(0.3);
 BENCHMARK(HexPaintEnd100MB_ours)->Name("HexPaintEnd100MB/ours")->Unit(benchmark::kMicrosecond)->Iterations(300);
-BENCHMARK(HexPaintEnd_floor)->Name("HexPaintEnd100MB/floor")->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+BENCHMARK(TextPaintScreen_ours)->Name("TextPaintScreen/ours")->Unit(benchmark::kMicrosecond)->MinTime(0.3);
 
 } // namespace

@@ -2,7 +2,8 @@
 # Runs the benchmark programs (optionally only benchmarks matching FILTER, a regex) and
 # prints one line per comparison:
 #   NAME ours=<value><unit> floor=<value><unit> ratio=<ours/floor>
-# A benchmark named NAME/ours is paired with NAME/floor from the same program, measured
+# A benchmark named NAME/ours is paired with NAME/floor from the same program (with the same
+# argument segments after either, NAME/ours/0 with NAME/floor/0, printed as NAME/0), measured
 # in the same run (the outside baseline or the physical limit). Their real times are
 # compared, and so is every user counter both report (printed as NAME.counter).
 # A NAME/ours without a floor prints floor=- ratio=-. The run settings that the framework
@@ -13,7 +14,7 @@ build=${ZELVO_BUILD_DIR:-$root/build}
 filter=${1:-.}
 "$root/scripts/install-deps.sh"
 # The outside tools the benchmarks are measured beside.
-"$root/scripts/install-deps.sh" cmark
+"$root/scripts/install-deps.sh" cmark ripgrep
 "$root/scripts/build.sh" >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -30,6 +31,7 @@ known = {"name", "run_name", "run_type", "repetitions", "repetition_index", "thr
          "aggregate_name", "aggregate_unit", "label", "error_occurred", "error_message"}
 settings = re.compile(r"(/(iterations|min_time|min_warmup_time|repeats|threads):[^/]+"
                       r"|/(manual_time|real_time|process_time))+$")
+pairing = re.compile(r"^(.*)/ours((?:/[^/]+)*)$")
 def fmt(v):
     return f"{v:.4g}"
 for fn in sorted(os.listdir(sys.argv[1])):
@@ -41,10 +43,13 @@ for fn in sorted(os.listdir(sys.argv[1])):
     runs = [b for b in report.get("benchmarks", []) if b.get("run_type") == "iteration"]
     byname = {settings.sub("", b["name"]): b for b in runs}
     for name, ours in byname.items():
-        if not name.endswith("/ours"):
+        # NAME/ours may carry the framework's argument segments after it (NAME/ours/0): its
+        # floor is NAME/floor with the same arguments, and both print as NAME/0.
+        m = pairing.match(name)
+        if not m:
             continue
-        base = name[: -len("/ours")]
-        floor = byname.get(base + "/floor")
+        base = m.group(1) + (m.group(2) or "")
+        floor = byname.get(m.group(1) + "/floor" + (m.group(2) or ""))
         failed = [b for b in (ours, floor) if b is not None and b.get("error_occurred")]
         if failed:
             print(f"{base} error: {failed[0].get('error_message', '?')}")

@@ -1,11 +1,14 @@
 // Sorting generated rows (a word, a number, a word; LF breaks) beside GNU sort on the same
 // file in the same run. The row count is ZELVO_SORT_ROWS, 1,000,000 unless set.
-// SortText: ascending natural text order; the floor is `sort -f`.
-// SortNumeric: ascending by the number at the line's start; the floor is `sort -g`.
+// SortText: ascending natural text order; the floor is `sort -f -V`, which gives the same order.
+// SortNumeric: ascending by the number at the line's start; the floor is `sort -n` (the rows'
+// numbers are plain decimals, which `-n` reads without the floating-point parse of `-g`).
+// Every floor runs in the C locale, as the rows are ASCII.
 // The engine alone works on the rows held in memory; the command works on the loaded
 // document and leaves its undo record (loading is not timed).
-// AdvancedSort: keys columns 1-3 then 4-4 with repeated lines removed; the floor is
-// `sort -k1.1,1.3 -k1.4,1.4 | awk '!seen[$0]++'`.
+// AdvancedSort: keys columns 1-3 then 4-4 with repeated lines removed; the floor is one
+// `sort -u -k1.1,1.3 -k1.4,1.4 -k1`: the last key is the whole line, so -u drops exactly the
+// repeated lines.
 // AdvancedSortKeyDuplicates: key columns 1-3 with key duplicates removed (nearly every row
 // goes); the floor is `sort -u -k1.1,1.3`.
 #include "commands/AdvancedSort.h"
@@ -174,16 +177,15 @@ void AdvancedSortKeyDuplicates_ours(benchmark::State& state)
 }
 void SortText_floor(benchmark::State& state)
 {
-    Tool(state, false, "sort -f");
+    Tool(state, false, "sort -f -V");
 }
 void SortNumeric_floor(benchmark::State& state)
 {
-    Tool(state, true, "sort -g");
+    Tool(state, true, "sort -n");
 }
 void AdvancedSort_floor(benchmark::State& state)
 {
-    Pipeline(state, "LC_ALL=C sort -k1.1,1.3 -k1.4,1.4 '" + File(false) + "' | awk '!seen[$0]++' > '" + Folder() +
-                        "/out.txt'");
+    Pipeline(state, "LC_ALL=C sort -u -k1.1,1.3 -k1.4,1.4 -k1 '" + File(false) + "' > '" + Folder() + "/out.txt'");
 }
 void AdvancedSortKeyDuplicates_floor(benchmark::State& state)
 {

@@ -1,7 +1,7 @@
 // Loading a generated 100 MB UTF-8 source-like file into the buffer, beside the floor measured
-// in the same run: the same file read in the loader's piece size into one buffer, each piece
-// decoded by ICU from UTF-8 to UTF-16 into one output buffer used again for every piece. The
-// peak resident memory of each is reported beside the file size. Saving the document back is
+// in the same run: the same file decoded with the same threads into one whole-document buffer
+// with row offsets (see the floor below). The peak resident memory of each is reported beside
+// the file size. Saving the document back is
 // timed beside a plain write of the same bytes flushed to disk.
 #include "BenchMemory.h"
 #include "textbuf/HeadlessMemo.h"
@@ -10,18 +10,23 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
-#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -135,42 +140,129 @@ void TextbufLoad100MB_ours(benchmark::State& state)
     }
 }
 
-// Nothing of the whole file is held at once: the time is reading and decoding, the peak is
-// the two piece buffers. A sequence cut at the end of a piece waits in the converter for the
-// next one, as in the loader.
+// The least work the load does: the file read in the loader's piece size, a batch of pieces
+// (each cut after its last line break, the rest carried into the next) decoded from UTF-8 to
+// UTF-16 (ASCII widened by a plain loop, other bytes by ICU) on as many threads as the loader
+// takes, straight into one buffer for the whole document, with an 8-byte offset per row. No
+// per-row allocation, no line attributes.
 void TextbufLoad100MB_floor(benchmark::State& state)
 {
     const std::string& path = SourceFile();
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(path));
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    struct Piece {
+        std::string bytes;
+        char16_t* text = nullptr; // where in the document buffer it is decoded
+        std::int32_t units = 0;
+        std::vector<std::uint32_t> breaks;
+    };
+    std::uint64_t rowCount = 0;
     for (auto _ : state) {
         malloc_trim(0);
         PeakHeap peak;
-        const auto bytes = std::make_unique_for_overwrite<char[]>(kPieceBytes);
-        // UTF-8 never takes fewer bytes than UTF-16 units; a carried sequence adds at most 3.
-        constexpr std::size_t kUnits = kPieceBytes + 4;
-        const auto text = std::make_unique_for_overwrite<UChar[]>(kUnits);
-        UErrorCode err = U_ZERO_ERROR;
-        UConverter* utf8 = ucnv_open("UTF-8", &err);
+        // UTF-8 never takes fewer bytes than UTF-16 units.
+        const auto text = std::make_unique_for_overwrite<char16_t[]>(size + 1);
+        std::vector<std::uint64_t> rows{0};
+        std::vector<Piece> batch(static_cast<std::size_t>(threads));
+        std::string carry;
+        std::size_t total = 0;
+        bool failed = false;
         const int fd = ::open(path.c_str(), O_RDONLY);
-        std::size_t units = 0;
-        for (bool last = false; !last && fd >= 0 && U_SUCCESS(err);) {
-            const ssize_t got = ::read(fd, bytes.get(), kPieceBytes);
-            if (got < 0)
-                break;
-            last = got == 0;
-            const char* source = bytes.get();
-            UChar* target = text.get();
-            ucnv_toUnicode(utf8, &target, text.get() + kUnits, &source, source + got, nullptr, last, &err);
-            units += static_cast<std::size_t>(target - text.get());
-            benchmark::DoNotOptimize(text.get());
+        for (bool eof = fd < 0; !eof && !failed;) {
+            std::size_t count = 0;
+            for (; count < batch.size() && !eof; ++count) {
+                Piece& p = batch[count];
+                // Each piece keeps its buffers from batch to batch, as the loader's do.
+                p.bytes.assign(carry);
+                p.units = 0;
+                carry.clear();
+                const std::size_t had = p.bytes.size();
+                p.bytes.resize(had + kPieceBytes);
+                const ssize_t got = ::read(fd, p.bytes.data() + had, kPieceBytes);
+                if (got < 0) {
+                    failed = true;
+                    break;
+                }
+                p.bytes.resize(had + static_cast<std::size_t>(got));
+                eof = got == 0;
+                if (!eof) {
+                    const std::size_t cut = p.bytes.rfind('\n');
+                    if (cut != std::string::npos) {
+                        carry.assign(p.bytes, cut + 1);
+                        p.bytes.resize(cut + 1);
+                    } else {
+                        carry.assign(p.bytes);
+                        p.bytes.clear();
+                    }
+                }
+            }
+            // Each piece is decoded straight into the document buffer at the most units it can
+            // take (its byte count, and no terminator past them: that is the next piece's room);
+            // the gaps that multi-byte sequences leave are closed below, which ASCII never needs.
+            std::size_t room = total;
+            for (std::size_t i = 0; i < count; ++i) {
+                batch[i].text = text.get() + room;
+                room += batch[i].bytes.size();
+            }
+            // ASCII runs widened by a plain loop, the bytes between them decoded by ICU.
+            auto decode = [&](Piece& p) {
+                const char* in = p.bytes.data();
+                const std::size_t n = p.bytes.size();
+                char16_t* out = p.text;
+                for (std::size_t i = 0; i < n && p.units >= 0;) {
+                    for (; i < n && static_cast<unsigned char>(in[i]) < 0x80; ++i)
+                        *out++ = static_cast<char16_t>(in[i]);
+                    std::size_t j = i;
+                    while (j < n && static_cast<unsigned char>(in[j]) >= 0x80)
+                        ++j;
+                    if (j > i) {
+                        UErrorCode err = U_ZERO_ERROR;
+                        std::int32_t units = 0;
+                        u_strFromUTF8(reinterpret_cast<UChar*>(out), static_cast<std::int32_t>(j - i), &units, in + i,
+                                      static_cast<std::int32_t>(j - i), &err);
+                        if (U_FAILURE(err))
+                            p.units = -1;
+                        out += units;
+                        i = j;
+                    }
+                }
+                if (p.units >= 0)
+                    p.units = static_cast<std::int32_t>(out - p.text);
+                p.breaks.clear();
+                for (std::int32_t i = 0; i < p.units; ++i)
+                    if (p.text[i] == u'\n')
+                        p.breaks.push_back(static_cast<std::uint32_t>(i));
+            };
+            std::vector<std::thread> pool;
+            for (std::size_t i = 1; i < count; ++i)
+                pool.emplace_back(decode, std::ref(batch[i]));
+            if (count > 0)
+                decode(batch[0]);
+            for (auto& t : pool)
+                t.join();
+            for (std::size_t i = 0; i < count; ++i) {
+                const Piece& p = batch[i];
+                if (p.units < 0) {
+                    failed = true;
+                    break;
+                }
+                if (p.text != text.get() + total)
+                    std::memmove(text.get() + total, p.text, static_cast<std::size_t>(p.units) * sizeof(char16_t));
+                for (const std::uint32_t b : p.breaks)
+                    rows.push_back(total + b + 1);
+                total += static_cast<std::size_t>(p.units);
+            }
         }
         if (fd >= 0)
             ::close(fd);
-        ucnv_close(utf8);
+        benchmark::DoNotOptimize(text.get());
         state.PauseTiming();
-        if (fd < 0 || U_FAILURE(err) || units == 0)
+        if (fd < 0 || failed || total == 0)
             state.SkipWithError("the file could not be read and decoded");
+        rowCount = rows.size();
         state.counters["peak_MB"] = peak.StopMB();
         state.counters["file_MB"] = FileMB();
+        state.counters["rows"] = static_cast<double>(rowCount);
         state.ResumeTiming();
     }
 }

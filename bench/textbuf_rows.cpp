@@ -1,13 +1,16 @@
 // Memory and time of the text buffer's rows: two million rows, about a 100 MB document.
-// The floor is a plain std::vector<std::u16string> holding the same texts.
+// The floor holds the same texts in one contiguous UTF-16 arena with an 8-byte offset per row:
+// the least memory rows of editable text can take, and no allocation per row.
 #include "BenchMemory.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -29,6 +32,40 @@ const std::vector<std::u16string>& Texts() {
     return texts;
 }
 
+class Floor {
+public:
+    void push_back(std::u16string_view t)
+    {
+        offsets_.push_back(text_.size());
+        text_.append(t);
+    }
+    void reserve(std::size_t rows, std::size_t chars)
+    {
+        offsets_.reserve(rows);
+        text_.reserve(chars);
+    }
+    void shrink_to_fit()
+    {
+        offsets_.shrink_to_fit();
+        text_.shrink_to_fit();
+    }
+
+private:
+    std::u16string text_;
+    std::vector<std::uint64_t> offsets_;
+};
+
+std::size_t TotalChars()
+{
+    static const std::size_t total = [] {
+        std::size_t n = 0;
+        for (const auto& t : Texts())
+            n += t.size();
+        return n;
+    }();
+    return total;
+}
+
 // Memory in use, the pages the buffer takes straight from the system included.
 std::size_t HeapInUse() { return zelvo::bench::ResidentBytes(true); }
 
@@ -37,7 +74,7 @@ std::size_t HeapInUse() { return zelvo::bench::ResidentBytes(true); }
 // untimed, has run.
 template <class Make, class Fill, class Settle>
 void Measure(benchmark::State& state, Make make, Fill fill, Settle settle) {
-    Texts(); // built once, outside every measurement
+    TotalChars(); // the texts built and counted once, outside every measurement
     for (auto _ : state) {
         state.PauseTiming();
         const std::size_t before = HeapInUse();
@@ -57,10 +94,8 @@ void Measure(benchmark::State& state, Make make, Fill fill) {
     Measure(state, make, fill, [](auto&) {});
 }
 
-using Floor = std::vector<std::u16string>;
-
 // Appending through Add: the list operation with its lock and change events. The floor's
-// vector gives back the slack of its growth before it is weighed, untimed: the least memory
+// arena gives back the slack of its growth before it is weighed, untimed: the least memory
 // for the rows, at the cost of no time that ours does not spend.
 void TextbufAppend2M_ours(benchmark::State& state) {
     Measure(state, [] { return std::make_unique<TQXMemoStrings>(); },
@@ -89,7 +124,7 @@ void TextbufAppend2MPresized_ours(benchmark::State& state) {
 void TextbufAppend2MPresized_floor(benchmark::State& state) {
     Measure(state, [] { return std::make_unique<Floor>(); },
             [](Floor& rows) {
-                rows.reserve(kRows);
+                rows.reserve(kRows, TotalChars());
                 for (const auto& t : Texts()) rows.push_back(t);
             });
 }

@@ -1,8 +1,11 @@
-// Soft-wrapping a whole document at 100 columns in a monospaced font, beside loading the same
-// file into the same control: the wrap passes over every line once, as the load does.
+// Soft-wrapping a whole document at 100 columns in a monospaced font, beside one plain pass over
+// the same rows that finds the same kind of breaks: per line, columns counted with TABs
+// expanded, and at each overflow a break after the last blank within the 20 characters before
+// the margin (else at the margin), every row's length kept in one reused vector. That is the
+// least work the wrap's row table needs; the load of the document is timed for neither.
 // The document is the C concatenation that bench/kernel-files.sh makes (build/kernel/c20000.txt,
 // or the file ZELVO_WRAP_FILE names) when it is there, else a generated 60 MB C-like file.
-// Switching word wrap off again (every line joined back) is timed beside the load too.
+// Switching word wrap off again (every line joined back) is timed beside the load of the file.
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
 #include "textbuf/QXMemoStrings.h"
@@ -10,12 +13,14 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,8 +106,49 @@ void BM_WrapDocument_ours(benchmark::State& state)
     }
 }
 
-// Loading the same file into the same control.
+// The same breaks found by a plain pass over the document's rows.
 void BM_WrapDocument_floor(benchmark::State& state)
+{
+    Editor e;
+    e.Load();
+    std::vector<std::u16string> lines(static_cast<size_t>(e.memo->Lines()->Count()));
+    for (size_t i = 0; i < lines.size(); ++i)
+        lines[i] = e.memo->Lines()->Get(static_cast<int>(i));
+    const int tab = std::max(e.memo->TextHost()->FTabSize, 1);
+    e.memo.reset();
+    std::vector<int> lengths;
+    lengths.reserve(lines.size() * 2);
+    for (auto _ : state) {
+        lengths.clear();
+        for (const std::u16string& line : lines) {
+            const int n = static_cast<int>(line.size());
+            int start = 0, column = 0, lastBlank = -1;
+            for (int i = 0; i < n; ++i) {
+                const char16_t c = line[static_cast<size_t>(i)];
+                column = c == u'\t' ? (column / tab + 1) * tab : column + 1;
+                if (c == u' ' || c == u'\t')
+                    lastBlank = i;
+                if (column > kColumns) {
+                    const int end = lastBlank >= start && i - lastBlank < 20 ? lastBlank + 1 : i;
+                    lengths.push_back(end - start);
+                    start = end;
+                    column = 0;
+                    lastBlank = -1;
+                    for (int k = start; k <= i; ++k)
+                        column = line[static_cast<size_t>(k)] == u'\t' ? (column / tab + 1) * tab : column + 1;
+                }
+            }
+            lengths.push_back(n - start);
+        }
+        benchmark::DoNotOptimize(lengths.data());
+    }
+    state.counters["rows"] = static_cast<double>(lengths.size());
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(Document()));
+}
+
+// Joining every row back: the floor is the load of the same file into the same control, which
+// builds the unwrapped row table the join ends with.
+void BM_UnwrapDocument_floor(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -134,6 +180,6 @@ void BM_UnwrapDocument_ours(benchmark::State& state)
 BENCHMARK(BM_WrapDocument_ours)->Name("wrap_document/ours")->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WrapDocument_floor)->Name("wrap_document/floor")->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnwrapDocument_ours)->Name("unwrap_document/ours")->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WrapDocument_floor)->Name("unwrap_document/floor")->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnwrapDocument_floor)->Name("unwrap_document/floor")->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
