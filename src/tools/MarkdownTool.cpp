@@ -6,12 +6,12 @@
 #include "markdown/MarkdownProcessor.h"
 #include "platform/Utf8.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -28,6 +28,25 @@ int Usage()
 {
     std::fputs(kUsage, stderr);
     return 2;
+}
+
+// Every byte of fd appended to bytes in large reads (a stream iterator's byte at a time made
+// the read a good part of the whole conversion); false on a read error.
+bool ReadAll(int fd, std::string& bytes)
+{
+    constexpr std::size_t kChunk = 1 << 20;
+    for (;;) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + kChunk);
+        const ssize_t got = ::read(fd, bytes.data() + had, kChunk);
+        if (got < 0 && errno == EINTR) {
+            bytes.resize(had);
+            continue;
+        }
+        bytes.resize(had + static_cast<std::size_t>(got > 0 ? got : 0));
+        if (got <= 0)
+            return got == 0;
+    }
 }
 
 } // namespace
@@ -60,15 +79,15 @@ int main(int argc, char** argv)
 
     std::string bytes;
     if (path.empty() || path == "-") {
-        std::ostringstream buffer;
-        buffer << std::cin.rdbuf();
-        bytes = buffer.str();
+        if (!ReadAll(STDIN_FILENO, bytes))
+            return Fail("cannot read the standard input");
     } else {
-        std::ifstream file(path, std::ios::binary);
-        if (!file)
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
             return Fail("cannot read \"" + path + "\"");
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        if (file.bad())
+        const bool read = ReadAll(fd, bytes);
+        ::close(fd);
+        if (!read)
             return Fail("cannot read \"" + path + "\"");
     }
     if (bytes.starts_with("\xEF\xBB\xBF"))
