@@ -5,8 +5,13 @@
 #include "search/RegExSearch.h"
 #include "textbuf/QXUniUtils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 
 namespace zelvo {
 
@@ -96,20 +101,6 @@ void Walk(const std::filesystem::path& folder, std::u16string_view mask, std::u1
     }
 }
 
-bool ReadAll(const std::filesystem::path& path, std::string& bytes)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return false;
-    bytes.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    in.read(bytes.data(), size);
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return !in.bad();
-}
 
 } // namespace
 
@@ -123,10 +114,90 @@ bool IsSkippedExtension(std::u16string_view Ext)
 
 LoadedText LoadFileText(const std::filesystem::path& Path)
 {
+    FileBytes bytes;
+    if (!bytes.Read(Path))
+        return {};
+    return DecodeFileText(bytes.View());
+}
+
+bool FileBytes::Read(const std::filesystem::path& Path)
+{
+    size_ = 0;
+    const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    // Room for the size told first and one byte more, which shows the end without a second
+    // call in the common case; a file that grew, or whose size the system does not tell, grows
+    // the buffer.
+    Reserve(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 64 * 1024);
+    bool ok = true;
+    for (;;) {
+        if (size_ == capacity_)
+            Reserve(capacity_ * 2);
+        const ssize_t got = ::read(fd, data_.get() + size_, capacity_ - size_);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        size_ += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    if (!ok)
+        size_ = 0;
+    return ok;
+}
+
+void FileBytes::Reserve(std::size_t Capacity)
+{
+    if (Capacity <= capacity_)
+        return;
+    auto grown = std::make_unique_for_overwrite<char[]>(Capacity);
+    std::copy_n(data_.get(), size_, grown.get());
+    data_ = std::move(grown);
+    capacity_ = Capacity;
+}
+
+bool MayHoldLiteral(std::string_view Bytes, std::u16string_view Find, const TAdvSearchOptions& Options)
+{
+    if (Options.bRegular || Find.empty() || Find.find(u'\r') != std::u16string_view::npos)
+        return true;
+    std::string needle;
+    for (const char16_t c : Find) {
+        if (c >= 0x80)
+            return true;
+        needle.push_back(static_cast<char>(c));
+    }
+    // UTF-16 text holds its ASCII letters apart from each other.
+    if (Bytes.size() >= 2 && ((Bytes[0] == '\xFF' && Bytes[1] == '\xFE') || (Bytes[0] == '\xFE' && Bytes[1] == '\xFF')))
+        return true;
+    // Every other reading turns an ASCII character into the same byte and never makes one out
+    // of other bytes, so text that holds the literal holds its bytes in a row.
+    if (Options.bCase)
+        return ::memmem(Bytes.data(), Bytes.size(), needle.data(), needle.size()) != nullptr;
+    // Without regard to case only pure ASCII is judged here: case folding can turn a character
+    // beyond ASCII (such as the Kelvin sign) into an ASCII letter.
+    thread_local std::string lowered;
+    lowered.resize(Bytes.size());
+    unsigned char high = 0;
+    for (std::size_t i = 0; i < Bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(Bytes[i]);
+        high |= b;
+        lowered[i] = static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+    }
+    if (high >= 0x80)
+        return true;
+    for (char& c : needle)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    return ::memmem(lowered.data(), lowered.size(), needle.data(), needle.size()) != nullptr;
+}
+
+LoadedText DecodeFileText(std::string_view bytes)
+{
     LoadedText r;
-    std::string bytes;
-    if (!ReadAll(Path, bytes))
-        return r;
     const auto b = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     if (bytes.size() >= 2 && ((b(0) == 0xFF && b(1) == 0xFE) || (b(0) == 0xFE && b(1) == 0xFF))) {
         const bool big = b(0) == 0xFE;
@@ -150,6 +221,8 @@ LoadedText LoadFileText(const std::filesystem::path& Path)
     }
     bool ascii = false;
     const bool utf8 = IsTextUTF8(bytes, ascii);
+    // The test looks at the file's start only: bytes beyond it must be ASCII too to be widened.
+    ascii = ascii && std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) {
         // Plain ASCII reads the same in every page the test could choose; no converter needed.
         r.Kind = utf8 ? 2 : 1;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,26 @@ struct LoadedText {
 };
 // The file as text; empty when it cannot be opened or read.
 LoadedText LoadFileText(const std::filesystem::path& Path);
+// The bytes of a file read whole as text, in every encoding LoadFileText knows.
+LoadedText DecodeFileText(std::string_view Bytes);
+// Every byte of a file, in a buffer kept from file to file and never cleared before it is
+// read into (a folder search reads thousands of files).
+class FileBytes {
+public:
+    // False, with no bytes, when the file cannot be opened or read.
+    bool Read(const std::filesystem::path& Path);
+    std::string_view View() const { return {data_.get(), size_}; }
+
+private:
+    void Reserve(std::size_t Capacity);
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+// False only when a search with Options for Find certainly has no hit in the text of a file of
+// these bytes, judged on the bytes without decoding them: a literal of ASCII characters, with
+// regard to case in any encoding but UTF-16, without it in pure ASCII. True otherwise.
+bool MayHoldLiteral(std::string_view Bytes, std::u16string_view Find, const TAdvSearchOptions& Options);
 
 // Mask not "*.*": the mask alone decides. Otherwise Ext (lower case, with its dot) must occur
 // in List (lower case) followed by a blank, "," ";" or the end; "?" in List matches any

@@ -454,6 +454,7 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
     std::size_t handed = 0;
     bool stop = false;
     auto work = [&] {
+        FileBytes bytes; // kept from file to file
         for (;;) {
             std::size_t i = 0;
             {
@@ -466,10 +467,14 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
             Slot result;
             if (!Cancelled()) {
                 try {
-                    const LoadedText text = LoadFileText(files[i]);
-                    if (!text.Text.empty())
-                        result.items = MakeItems(text.Text, SearchSubject(text.Text, FOptions.sFind, FOptions),
-                                                 files[i].u16string());
+                    // Most files of a tree hold no hit: those are found so on their bytes,
+                    // without decoding them.
+                    if (bytes.Read(files[i]) && MayHoldLiteral(bytes.View(), FOptions.sFind, FOptions)) {
+                        const LoadedText text = DecodeFileText(bytes.View());
+                        if (!text.Text.empty())
+                            result.items = MakeItems(text.Text, SearchSubject(text.Text, FOptions.sFind, FOptions),
+                                                     files[i].u16string());
+                    }
                 } catch (const RegExError& e) {
                     result.error = e.Text();
                 } catch (const std::exception&) {
@@ -484,7 +489,8 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
             changed.notify_all();
         }
     };
-    const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    // Reading files is as much of the work as searching them: a helper per core.
+    const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
     std::vector<std::thread> pool;
     for (unsigned k = 0; k < std::min<std::size_t>(helpers, count); ++k)
         pool.emplace_back(work);

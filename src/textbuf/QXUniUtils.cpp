@@ -832,7 +832,7 @@ void WMoveChars(const char16_t* Source, char16_t* Dest, int Count)
 
 // --- the UTF-8 test --------------------------------------------------------
 
-bool IsTextUTF8(const std::string& S, bool& IsAscii)
+bool IsTextUTF8(std::string_view S, bool& IsAscii)
 {
     const std::size_t window = std::min<std::size_t>(S.size(), 50000);
     if (window < 2)

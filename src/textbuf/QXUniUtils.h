@@ -126,7 +126,7 @@ int WNCRPosEx(const std::u16string& SubStr, const std::u16string& S, int Offset,
 int WIndexOfStr(const std::u16string& S, std::span<const std::u16string> Strings, int High);
 bool WideStrLComp(const char16_t* P1, const char16_t* P2, int Count, bool bCase);
 
-bool IsTextUTF8(const std::string& S, bool& IsAscii);
+bool IsTextUTF8(std::string_view S, bool& IsAscii);
 std::u16string WExpandTabs(const std::u16string& S, int TabSize, bool& bFound, char16_t FillChar);
 void WSubstituteControlChars(std::u16string& S, bool bViewSpaces, bool bAscii, bool bViewTab);
 // Every character of S holds one byte value 0-255 (binary mode, hex view).

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -203,6 +204,94 @@ TEST_F(FolderSearchThreadsTest, CancelledSearchHandsNothingMore)
     queue.Drain();
     EXPECT_EQ(host.batches.size(), 1u);
     EXPECT_FALSE(host.done);
+}
+
+// A file judged on its bytes to hold no hit must be one whose decoded text has none: the folder
+// search leaves such files undecoded. Where the judgement is made (ASCII literals; pure ASCII
+// without regard to case) it must also be exact, or nothing would be gained.
+TEST(SearchFileBytesTest, JudgedOnTheBytesOnlyWhenTheDecodedTextHasNoHit)
+{
+    const zelvo::test::CodePageLocale locale("C"); // bytes that are not UTF-8 read in page 1252
+    const std::string files[] = {
+        "EXPORT_SYMBOL_GPL(x);\n",
+        "export_symbol_gpl(x);\n",
+        "nothing here\n",
+        "a\r\nb\n",
+        "caf\xC3\xA9 EXPORT_SYMBOL\n",               // UTF-8
+        "caf\xE9 EXPORT_SYMBOL\n",                   // the legacy page
+        "EXPORT_\xC5\xBFYMBOL\n",                    // a long s (U+017F) where the S is
+        "\xE2\x84\xAA and k\n",                      // the Kelvin sign (U+212A)
+        std::string("\xFF\xFEK\0E\0Y\0", 8),         // UTF-16 with its mark
+        std::string("\xEF\xBB\xBFKEY\n"),            // UTF-8 with its mark
+        "\x83\x5C KEY\n",                            // a double-byte pair whose second byte is ASCII
+        "",
+    };
+    const std::u16string finds[] = {u"EXPORT_SYMBOL", u"symbol", u"KEY", u"k", u"a\nb", u"a\r\nb", u"\u00E9",
+                                    u"caf\u00E9", u"x"};
+    for (const bool matchCase : {true, false})
+        for (const bool regex : {false, true})
+            for (const std::string& bytes : files)
+                for (const std::u16string& find : finds) {
+                    TAdvSearchOptions o;
+                    o.bCase = matchCase;
+                    o.bRegular = regex;
+                    o.sFind = find;
+                    const zelvo::LoadedText text = zelvo::DecodeFileText(bytes);
+                    const bool hits = !zelvo::SearchSubject(text.Text, find, o).empty();
+                    const bool may = zelvo::MayHoldLiteral(bytes, find, o);
+                    const std::string what = "file \"" + bytes + "\" find \"" + std::string(find.begin(), find.end()) +
+                                             "\" case " + std::to_string(matchCase) + " regex " + std::to_string(regex);
+                    if (hits) {
+                        EXPECT_TRUE(may) << what;
+                    }
+                    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0; }) &&
+                                 std::all_of(find.begin(), find.end(), [](char16_t c) { return c < 0x80; });
+                    if (!regex && ascii && find.find(u'\r') == std::u16string::npos) {
+                        EXPECT_EQ(may, hits) << what;
+                    }
+                }
+}
+
+// The encoding test looks at a file's first 50,000 bytes; a file that is ASCII there and not
+// beyond was widened byte by byte, so "é" further on read as two characters.
+TEST(SearchFileBytesTest, AFileAsciiOnlyAtItsStartIsDecodedWhole)
+{
+    const zelvo::test::CodePageLocale locale("en_US.UTF-8", "UTF-8");
+    const std::string bytes = std::string(60000, 'a') + "\n caf\xC3\xA9\n";
+    const zelvo::LoadedText text = zelvo::DecodeFileText(bytes);
+    EXPECT_EQ(text.Text.substr(60000), u"\n caf\u00E9\n");
+    TAdvSearchOptions o;
+    o.bCase = true;
+    EXPECT_EQ(zelvo::SearchSubject(text.Text, u"caf\u00E9", o).size(), 1u);
+}
+
+TEST_F(FolderSearchThreadsTest, FilesWithoutTheLiteralAreSearchedAndCountedAsBefore)
+{
+    const zelvo::test::CodePageLocale locale("C");
+    Write(dir.Path() / "h.txt", "EXPORT_\xC5\xBFYMBOL\n");
+    Write(dir.Path() / "i.txt", "export_symbol\n");
+    Write(dir.Path() / "j.txt", "none\n");
+    for (const bool matchCase : {true, false}) {
+        zelvo::ManualUiQueue queue;
+        RecordingHost host;
+        TAdvSearchOptions o = FolderOptions(dir.Path(), "*.txt", u"EXPORT_SYMBOL");
+        o.bCase = matchCase;
+        TAdvSearchThread worker(host, queue, o);
+        RunToEnd(host, queue, worker);
+        ASSERT_TRUE(host.done);
+        std::vector<std::string> found;
+        for (const auto& item : host.items)
+            found.push_back(fs::path(item.sFile).filename().string());
+        std::vector<std::string> expected;
+        if (!matchCase) {
+            expected.push_back("i.txt");
+            // Whatever the case folding makes of the long s, the bytes never decide it.
+            if (!zelvo::SearchSubject(zelvo::LoadFileText(dir.Path() / "h.txt").Text, o.sFind, o).empty())
+                expected.insert(expected.begin(), "h.txt");
+        }
+        EXPECT_EQ(found, expected) << matchCase;
+        EXPECT_EQ(host.result.Searched, 4) << matchCase; // c.txt and the three above
+    }
 }
 
 TEST(FoundLineInfoTest, LongLinesAreClippedAroundTheHit)
