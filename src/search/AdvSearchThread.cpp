@@ -1,6 +1,7 @@
 #include "search/AdvSearchThread.h"
 
 #include "editor/QXMemo.h"
+#include "platform/Cores.h"
 #include "platform/UiQueue.h"
 #include "platform/Utf8.h"
 #include "search/RegExSearch.h"
@@ -490,7 +491,7 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
         }
     };
     // Reading files is as much of the work as searching them: a helper per core.
-    const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    const unsigned helpers = static_cast<unsigned>(std::clamp(UsableCores(), 1, 16));
     std::vector<std::thread> pool;
     for (unsigned k = 0; k < std::min<std::size_t>(helpers, count); ++k)
         pool.emplace_back(work);

@@ -7,6 +7,7 @@
 #include "textbuf/QXUniUtils.h"
 
 #include "platform/CodePages.h"
+#include "platform/Cores.h"
 #include "platform/FileIO.h"
 #include "platform/TextCodec.h"
 #include "platform/Utf8.h"
@@ -356,7 +357,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     const bool csv = !binary && IsCSVFile();
     const TRowFit fit = CurrentRowFit();
     const int threads =
-        std::clamp(FLoadThreads > 0 ? FLoadThreads : static_cast<int>(std::thread::hardware_concurrency()), 1,
+        std::clamp(FLoadThreads > 0 ? FLoadThreads : zelvo::UsableCores(), 1,
                    kMostLoadThreads);
     // The buffers of a piece are sized on first use and kept from batch to batch: memory
     // written once is not written (zero-filled) again.
