@@ -3,7 +3,13 @@
 #include "platform/CodePages.h"
 #include "platform/Utf8.h"
 #include "search/RegExSearch.h"
+#include "syntax/RegEx16.h"
 #include "textbuf/QXUniUtils.h"
+
+// Expressions are also matched on the bytes of UTF-8 files, with the 8-bit library.
+#undef PCRE2_CODE_UNIT_WIDTH
+#define PCRE2_CODE_UNIT_WIDTH 0
+#include <pcre2.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace zelvo {
@@ -160,23 +167,71 @@ void FileBytes::Reserve(std::size_t Capacity)
     capacity_ = Capacity;
 }
 
-bool MayHoldLiteral(std::string_view Bytes, std::u16string_view Find, const TAdvSearchOptions& Options)
+struct FileJudge::Expression {
+    pcre2_code_8* code = nullptr;
+    ~Expression() { pcre2_code_free_8(code); }
+};
+
+FileJudge::FileJudge(std::u16string_view Find, const TAdvSearchOptions& Options)
 {
-    if (Options.bRegular || Find.empty() || Find.find(u'\r') != std::u16string_view::npos)
-        return true;
-    std::string needle;
-    for (const char16_t c : Find) {
-        if (c >= 0x80)
-            return true;
-        needle.push_back(static_cast<char>(c));
+    // A CR in what is sought is dropped where the text holds no CR LF: the text decides.
+    if (Find.empty() || Find.find(u'\r') != std::u16string_view::npos)
+        return;
+    caseless_ = !Options.bCase;
+    if (Options.bRegular) {
+        // Compiled as the search compiles it, for UTF-8: on the text of a file read as UTF-8
+        // the two find the same matches (bytes that are not UTF-8 match nothing in either).
+        const std::string pattern = Utf16ToUtf8(Find);
+        std::uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_MULTILINE;
+        if (caseless_)
+            flags |= PCRE2_CASELESS;
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        auto e = std::make_unique<Expression>();
+        e->code = pcre2_compile_8(reinterpret_cast<PCRE2_SPTR8>(pattern.data()), pattern.size(), flags, &error,
+                                  &offset, nullptr);
+        if (!e->code)
+            return; // the search itself reports the error
+        pcre2_jit_compile_8(e->code, PCRE2_JIT_COMPLETE);
+        expression_ = std::move(e);
+        return;
     }
+    for (const char16_t c : Find) {
+        if (c >= 0x80) {
+            literal_.clear();
+            return;
+        }
+        literal_.push_back(static_cast<char>(caseless_ && c >= 'A' && c <= 'Z' ? c + 32 : c));
+    }
+}
+
+FileJudge::~FileJudge() = default;
+
+namespace {
+
+bool IsUtf16Marked(std::string_view Bytes)
+{
+    return Bytes.size() >= 2 &&
+           ((Bytes[0] == '\xFF' && Bytes[1] == '\xFE') || (Bytes[0] == '\xFE' && Bytes[1] == '\xFF'));
+}
+
+} // namespace
+
+bool FileJudge::MayHold(std::string_view Bytes) const
+{
+    if (Bytes.empty())
+        return false; // an empty text holds no hit, not even an empty match
+    if (expression_)
+        return MayHoldExpression(Bytes);
+    if (literal_.empty())
+        return true;
     // UTF-16 text holds its ASCII letters apart from each other.
-    if (Bytes.size() >= 2 && ((Bytes[0] == '\xFF' && Bytes[1] == '\xFE') || (Bytes[0] == '\xFE' && Bytes[1] == '\xFF')))
+    if (IsUtf16Marked(Bytes))
         return true;
     // Every other reading turns an ASCII character into the same byte and never makes one out
     // of other bytes, so text that holds the literal holds its bytes in a row.
-    if (Options.bCase)
-        return ::memmem(Bytes.data(), Bytes.size(), needle.data(), needle.size()) != nullptr;
+    if (!caseless_)
+        return ::memmem(Bytes.data(), Bytes.size(), literal_.data(), literal_.size()) != nullptr;
     // Without regard to case only pure ASCII is judged here: case folding can turn a character
     // beyond ASCII (such as the Kelvin sign) into an ASCII letter.
     thread_local std::string lowered;
@@ -189,10 +244,42 @@ bool MayHoldLiteral(std::string_view Bytes, std::u16string_view Find, const TAdv
     }
     if (high >= 0x80)
         return true;
-    for (char& c : needle)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-    return ::memmem(lowered.data(), lowered.size(), needle.data(), needle.size()) != nullptr;
+    return ::memmem(lowered.data(), lowered.size(), literal_.data(), literal_.size()) != nullptr;
+}
+
+bool FileJudge::MayHoldExpression(std::string_view Bytes) const
+{
+    if (IsUtf16Marked(Bytes))
+        return true;
+    std::string_view text = Bytes;
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    } else if (SystemAnsiCodePage() != kCodePageUtf8) {
+        // Read as UTF-8 only when the file's start says so, or when it is ASCII throughout.
+        bool ascii = false;
+        if (!IsTextUTF8(Bytes, ascii) &&
+            !std::all_of(Bytes.begin(), Bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return true;
+    }
+    pcre2_match_data_8* data = pcre2_match_data_create_from_pattern_8(expression_->code, nullptr);
+    if (!data)
+        return true;
+    pcre2_match_context_8* context = pcre2_match_context_create_8(nullptr);
+    if (context) {
+        pcre2_set_match_limit_8(context, RegEx16::kMatchLimit);
+        pcre2_set_depth_limit_8(context, RegEx16::kDepthLimit);
+    }
+    const int rc = pcre2_match_8(expression_->code, reinterpret_cast<PCRE2_SPTR8>(text.data()), text.size(), 0, 0,
+                                 data, context);
+    pcre2_match_context_free_8(context);
+    pcre2_match_data_free_8(data);
+    // Anything but a plain "no match" (a limit, an error) leaves it to the search itself.
+    return rc != PCRE2_ERROR_NOMATCH;
+}
+
+bool MayHoldLiteral(std::string_view Bytes, std::u16string_view Find, const TAdvSearchOptions& Options)
+{
+    return FileJudge(Find, Options).MayHold(Bytes);
 }
 
 LoadedText DecodeFileText(std::string_view bytes)

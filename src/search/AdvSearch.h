@@ -44,9 +44,26 @@ private:
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };
-// False only when a search with Options for Find certainly has no hit in the text of a file of
-// these bytes, judged on the bytes without decoding them: a literal of ASCII characters, with
-// regard to case in any encoding but UTF-16, without it in pure ASCII. True otherwise.
+// Judges on a file's bytes, without decoding them, whether a search with Options for Find can
+// have a hit in the file's text (made once per search, used from any thread). MayHold is false
+// only when there certainly is none: a literal of ASCII characters, with regard to case in any
+// encoding but UTF-16, without it in pure ASCII; an expression in a file read as UTF-8.
+class FileJudge {
+public:
+    FileJudge(std::u16string_view Find, const TAdvSearchOptions& Options);
+    ~FileJudge();
+    FileJudge(const FileJudge&) = delete;
+    FileJudge& operator=(const FileJudge&) = delete;
+    bool MayHold(std::string_view Bytes) const;
+
+private:
+    bool MayHoldExpression(std::string_view Bytes) const;
+    std::string literal_; // the ASCII literal, lower case when case does not count; else empty
+    bool caseless_ = false;
+    struct Expression;
+    std::unique_ptr<Expression> expression_; // the expression compiled for UTF-8; else null
+};
+// FileJudge(Find, Options).MayHold(Bytes).
 bool MayHoldLiteral(std::string_view Bytes, std::u16string_view Find, const TAdvSearchOptions& Options);
 
 // Mask not "*.*": the mask alone decides. Otherwise Ext (lower case, with its dot) must occur

@@ -454,6 +454,7 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
     std::size_t claimed = 0;
     std::size_t handed = 0;
     bool stop = false;
+    const FileJudge judge(FOptions.sFind, FOptions);
     auto work = [&] {
         FileBytes bytes; // kept from file to file
         for (;;) {
@@ -470,7 +471,7 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
                 try {
                     // Most files of a tree hold no hit: those are found so on their bytes,
                     // without decoding them.
-                    if (bytes.Read(files[i]) && MayHoldLiteral(bytes.View(), FOptions.sFind, FOptions)) {
+                    if (bytes.Read(files[i]) && judge.MayHold(bytes.View())) {
                         const LoadedText text = DecodeFileText(bytes.View());
                         if (!text.Text.empty())
                             result.items = MakeItems(text.Text, SearchSubject(text.Text, FOptions.sFind, FOptions),

@@ -207,8 +207,9 @@ TEST_F(FolderSearchThreadsTest, CancelledSearchHandsNothingMore)
 }
 
 // A file judged on its bytes to hold no hit must be one whose decoded text has none: the folder
-// search leaves such files undecoded. Where the judgement is made (ASCII literals; pure ASCII
-// without regard to case) it must also be exact, or nothing would be gained.
+// search leaves such files undecoded. Where the judgement is made (ASCII literals, pure ASCII
+// without regard to case; expressions in files read as UTF-8) it must also be exact, or nothing
+// would be gained.
 TEST(SearchFileBytesTest, JudgedOnTheBytesOnlyWhenTheDecodedTextHasNoHit)
 {
     const zelvo::test::CodePageLocale locale("C"); // bytes that are not UTF-8 read in page 1252
@@ -216,6 +217,7 @@ TEST(SearchFileBytesTest, JudgedOnTheBytesOnlyWhenTheDecodedTextHasNoHit)
         "EXPORT_SYMBOL_GPL(x);\n",
         "export_symbol_gpl(x);\n",
         "nothing here\n",
+        "x\nbeta\n",
         "a\r\nb\n",
         "caf\xC3\xA9 EXPORT_SYMBOL\n",               // UTF-8
         "caf\xE9 EXPORT_SYMBOL\n",                   // the legacy page
@@ -224,10 +226,12 @@ TEST(SearchFileBytesTest, JudgedOnTheBytesOnlyWhenTheDecodedTextHasNoHit)
         std::string("\xFF\xFEK\0E\0Y\0", 8),         // UTF-16 with its mark
         std::string("\xEF\xBB\xBFKEY\n"),            // UTF-8 with its mark
         "\x83\x5C KEY\n",                            // a double-byte pair whose second byte is ASCII
+        "caf\xC3\xA9 \xFF\xC3 KEY \xC3\xA9t\xC3\xA9\n", // UTF-8 with bytes that are not
         "",
     };
     const std::u16string finds[] = {u"EXPORT_SYMBOL", u"symbol", u"KEY", u"k", u"a\nb", u"a\r\nb", u"\u00E9",
-                                    u"caf\u00E9", u"x"};
+                                    u"caf\u00E9", u"x", u"S[Yy]MBOL_\\w+", u"^beta$", u"caf.\\b", u"\\x{E9}t",
+                                    u"(?<=a)\\s", u"\\S+ KEY", u"y*"};
     for (const bool matchCase : {true, false})
         for (const bool regex : {false, true})
             for (const std::string& bytes : files)
@@ -247,6 +251,12 @@ TEST(SearchFileBytesTest, JudgedOnTheBytesOnlyWhenTheDecodedTextHasNoHit)
                     const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0; }) &&
                                  std::all_of(find.begin(), find.end(), [](char16_t c) { return c < 0x80; });
                     if (!regex && ascii && find.find(u'\r') == std::u16string::npos) {
+                        EXPECT_EQ(may, hits) << what;
+                    }
+                    // An expression is judged exactly on a file read as UTF-8.
+                    const bool utf8 = text.Kind == 2 || (text.Kind == 1 && std::all_of(bytes.begin(), bytes.end(),
+                                                                                     [](char c) { return c >= 0; }));
+                    if (regex && utf8 && find.find(u'\r') == std::u16string::npos) {
                         EXPECT_EQ(may, hits) << what;
                     }
                 }
