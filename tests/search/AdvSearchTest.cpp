@@ -178,12 +178,10 @@ TEST_F(FolderSearchThreadsTest, FilesFarBeyondTheReadAheadArriveInWalkOrder)
 
 TEST_F(FolderSearchThreadsTest, FaultyExpressionEndsWithItsMessage)
 {
-    zelvo::ManualUiQueue queue;
     RecordingHost host;
     TAdvSearchOptions o = FolderOptions(dir.Path(), "*.*", u"(fo");
     o.bRegular = true;
-    TAdvSearchThread worker(host, queue, o);
-    RunToEnd(host, queue, worker);
+    SearchToEnd(host, o);
     ASSERT_TRUE(host.done);
     EXPECT_FALSE(host.result.ErrorMessage.empty());
     EXPECT_TRUE(host.items.empty());
@@ -282,12 +280,10 @@ TEST_F(FolderSearchThreadsTest, FilesWithoutTheLiteralAreSearchedAndCountedAsBef
     Write(dir.Path() / "i.txt", "export_symbol\n");
     Write(dir.Path() / "j.txt", "none\n");
     for (const bool matchCase : {true, false}) {
-        zelvo::ManualUiQueue queue;
         RecordingHost host;
         TAdvSearchOptions o = FolderOptions(dir.Path(), "*.txt", u"EXPORT_SYMBOL");
         o.bCase = matchCase;
-        TAdvSearchThread worker(host, queue, o);
-        RunToEnd(host, queue, worker);
+        SearchToEnd(host, o);
         ASSERT_TRUE(host.done);
         std::vector<std::string> found;
         for (const auto& item : host.items)

@@ -65,6 +65,14 @@ void RunToEnd(RecordingHost& host, zelvo::ManualUiQueue& queue, TAdvSearchThread
     queue.Drain();
 }
 
+// A search with Options run to its end on a worker of its own; host holds what it handed.
+inline void SearchToEnd(RecordingHost& host, const TAdvSearchOptions& Options)
+{
+    zelvo::ManualUiQueue queue;
+    TAdvSearchThread worker(host, queue, Options);
+    RunToEnd(host, queue, worker);
+}
+
 // Bytes a..z a..z ..., Count of them: the text of a binary document.
 inline std::u16string Letters(int Count)
 {
