@@ -108,6 +108,31 @@ protected:
     bool lastLoaded = false;
 };
 
+// The files of the command line wait for the window to be on screen, and no longer: the first
+// paint of the window starts them, not a timer running on after it.
+TEST_F(MainFormLoading, TheCommandLineFilesOpenOnceTheWindowHasPainted)
+{
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    form.installEventFilter(&counter);
+    dir.Write("small.txt", "x\n");
+    form.ShowAndOpenCommandLineFile({QStringLiteral("zelvo"), QString::fromStdString(dir.File("small.txt"))});
+    EXPECT_TRUE(form.ParamsPending());
+    ASSERT_TRUE(ProcessUntil([&] { return counter.paints > 0; }, kLoadWait));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.ParamsPending()) << "the first paint hands the files on at once";
+    ASSERT_TRUE(ProcessUntil([&] { return ended > 0; }, kLoadWait));
+    EXPECT_EQ(form.GetPageCount(), 1);
+    form.removeEventFilter(&counter);
+}
+
 TEST_F(MainFormLoading, TheWindowIsOnScreenFirstAndTheBarFollowsTheLoadToItsEnd)
 {
     form.SetLoadRepaintInterval(0); // every report of the loader reaches the bar

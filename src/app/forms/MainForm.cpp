@@ -319,6 +319,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::Wheel && RouteWheel(watched, static_cast<QWheelEvent*>(event)))
         return true;
+    if (watched == this && event->type() == QEvent::Paint && std::exchange(FParamsAtFirstPaint, false))
+        QTimer::singleShot(0, this, [this] {
+            if (ParamsTimer->isActive())
+                ParamsTimerTimer(); // waiting for recovery or a load, it lets the timer come again
+        });
     if (watched == this && event->type() == QEvent::Paint && TraceLoad() && !FTraceWindowPainted) {
         FTraceWindowPainted = true;
         Trace("window painted");

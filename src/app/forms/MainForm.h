@@ -830,6 +830,8 @@ private:
     QElapsedTimer FSinceRepaint;
     int FLoadRepaintInterval = 50;
     bool FTraceWindowPainted = false;
+    // The command line's files open as soon as the window has painted once, not a timer later.
+    bool FParamsAtFirstPaint = false;
     bool FTraceTextPaint = false;
     qint64 FTraceProgressNs = 0;
     int FTraceProgressReports = 0;

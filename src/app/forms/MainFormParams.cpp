@@ -99,8 +99,10 @@ void TMainForm::ShowAndOpenCommandLineFile(const QStringList& arguments)
     const std::vector<std::u16string> names = ProgramArguments(arguments);
     FParamStrings = QString::fromStdU16String(zelvo::JoinParams(names));
     FOpenInNewWindow = false;
-    if (!names.empty())
+    if (!names.empty()) {
         ParamsTimer->start();
+        FParamsAtFirstPaint = true;
+    }
 }
 
 bool TMainForm::OpenCommandLineFile(const QStringList& arguments)
