@@ -448,7 +448,8 @@ void TFileQue::GetFileData(TQXMemo& memo, std::u16string_view serverPath)
     if (!info)
         return;
     const double written = FileTimeStampOf(memo.FilePath());
-    const bool changed = std::fabs(info->DateTime - written) > kFileChangedDays;
+    // The entry holds the stamp read from the file, written and read back as the same number.
+    const bool changed = info->DateTime != written;
     if (FSwitches.storeReadOnlyState)
         memo.SetReadOnly(info->ReadOnly);
     // Rows may have moved in a file changed elsewhere: its folds would close the wrong ones.

@@ -1915,6 +1915,9 @@ public:
     void ClearUndoRedoAndLineHistory();
     double FileTimeStamp() const;
     void SetFileTimeStamp(double Value);
+    // The file's size in bytes when the stamp was taken; -1 not known.
+    std::int64_t FileSize() const;
+    void SetFileSize(std::int64_t Value);
     double TempFileTimeStamp() const;
     void SetTempFileTimeStamp(double Value);
     // What a code-page record replays.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -72,7 +73,7 @@ TEST_F(FileQueTest, WhatAnEditorLeavesComesBackWhenTheFileOpensAgain)
     ASSERT_EQ(again.Entries().size(), 1u);
     const TFileInfo& info = again.Entries()[0];
     // Read back as the number it was written as, fractions and all.
-    EXPECT_NEAR(info.DateTime, stamp, 1e-9);
+    EXPECT_EQ(info.DateTime, stamp) << "bit for bit: the fold check compares it exactly";
     EXPECT_EQ(info.BookmarkLines, u"1=3|");
     EXPECT_EQ(info.LinemarkLines, u"2|");
     EXPECT_EQ(info.Enc, 1251);
@@ -98,7 +99,9 @@ TEST_F(FileQueTest, WhatAnEditorLeavesComesBackWhenTheFileOpensAgain)
 TEST_F(FileQueTest, AFileChangedElsewhereGetsEverythingBackButItsFolds)
 {
     auto memo = Editor("b.txt");
-    const std::string stamp = std::to_string(FileTimeStampOf(dir.File16("b.txt")));
+    char text[64];
+    const double written = FileTimeStampOf(dir.File16("b.txt"));
+    const std::string stamp(text, std::to_chars(text, text + sizeof text, written).ptr);
     dir.Write("settings/Data/FileInfo.xml",
               "<Files><File LocalFile=\"" + dir.File("b.txt") + "\" DateTime=\"" + stamp +
                   "\" FoldLines=\"1|\" BookmarkLines=\"2=4|\" Wordwrap=\"true\" CurY=\"2\"/></Files>");
@@ -107,7 +110,8 @@ TEST_F(FileQueTest, AFileChangedElsewhereGetsEverythingBackButItsFolds)
         que.GetFileData(*memo);
         EXPECT_EQ(memo->DocumentState().FFoldLines, u"1|");
     }
-    fs::last_write_time(dir.File("b.txt"), fs::last_write_time(dir.File("b.txt")) + std::chrono::hours(1));
+    // A second later is a change: a formatter's write right after the entry was made.
+    fs::last_write_time(dir.File("b.txt"), fs::last_write_time(dir.File("b.txt")) + std::chrono::seconds(1));
     auto changed = Editor("b.txt");
     TFileQue que = Que();
     que.GetFileData(*changed);

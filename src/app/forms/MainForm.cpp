@@ -1,6 +1,7 @@
 #include "app/forms/MainForm.h"
 
 #include "app/LogTail.h"
+#include "app/FileChanges.h"
 #include "app/FileQue.h"
 #include "app/MemoSettings.h"
 #include "app/SettingsFolder.h"
@@ -509,7 +510,7 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
     }
     const bool editorConfig = ReadEditorConfigFor(memo);
     SetMemoOptions(memo);
-    memo->SetFileTimeStamp(zelvo::FileTimeStampOf(path.toStdU16String()));
+    zelvo::TakeFileStamp(*memo, path.toStdU16String());
     const bool ascii = !binary && (FOpenAs == zelvo::oaASCII || extension == u".nfo" || extension == u".diz");
     memo->TextHost()->FIsASCII = ascii;
     int loadPage = ascii ? zelvo::kCodePageOem : codePage;
@@ -546,6 +547,8 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
         RemoveDocumentTab(host);
         return false;
     }
+    if (!options.sFilePath.isEmpty())
+        memo->SetFilePath(options.sFilePath.toStdU16String());
     // Bytes shown as bytes keep every break they have.
     if (editorConfig && !binary)
         ApplyEditorConfigEndOfLine(memo);

@@ -89,6 +89,9 @@ struct TOpenFileOptions {
     // The document does not enter the recent files.
     bool bNoRecent = false;
     QString sTabHint; // the tab's hint, "|" shown as ":"; empty: the path
+    // When not empty, the document's path once it is read: a copy is read for the file it
+    // stands for, and gets that file's remembered state.
+    QString sFilePath;
 };
 
 // The main window: the host of the document tabs, menus and bars.
