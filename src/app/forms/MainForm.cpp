@@ -160,8 +160,11 @@ void TMainForm::FormCreate()
                     .arg(QString::fromStdString(FSettings->LastError())));
         }
     }
-    if (!FLanguage)
+    if (!FLanguage) {
         FLanguage = std::make_shared<zelvo::LanguageStores>();
+        // A settings folder made by an older program keeps its older English file.
+        FLanguage->SetProgramDataFolder(zelvo::ProgramDataFolder());
+    }
     CreateParamsTimers();
     CreateSearch();
     CreateActions();
