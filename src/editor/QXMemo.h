@@ -748,6 +748,7 @@ public:
     // A new document (never saved), and one the program made at start-up.
     void SetNewDocument(bool Value) { FNewDocument = Value; }
     void SetNewAtStartup(bool Value) { FNewAtStartup = Value; }
+    void SetOpenedAsBinaryFile(bool Value) { FIsOpenedAsBinaryFile = Value; }
     // The crash-recovery copy ReloadFile(True) reads.
     void SetTempFilePath(const std::u16string& Value) { FTempFilePath = Value; }
     // The highlighter in use ("Text", "Terminal" for OEM text ...).

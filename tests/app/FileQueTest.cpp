@@ -121,6 +121,49 @@ TEST_F(FileQueTest, AFileChangedElsewhereGetsEverythingBackButItsFolds)
     EXPECT_TRUE(changed->WordWrap());
 }
 
+// Binary mode alone is no binary file: a text shown in hex is read as bytes too. It is
+// remembered as 1 with the encoding, mark and word wrap its text view returns to; a file
+// opened as bytes as 2.
+TEST_F(FileQueTest, ATextShownInHexIsRememberedAsOneAndABinaryFileAsTwo)
+{
+    switches.storeHexView = true;
+    auto text = Editor("a.txt");
+    Settle(*text);
+    text->SetDocumentCodePage(1250);
+    text->SetUseBOM(false);
+    text->SetWordWrap(true);
+    text->HexViewObject().HexEditBegin(); // what the switch keeps of the text view
+    text->SetWordWrap(false);
+    text->SetBinaryMode(true);
+    text->SetHexView(true);
+    auto binary = Editor("b.bin");
+    Settle(*binary);
+    binary->SetBinaryMode(true);
+    binary->SetOpenedAsBinaryFile(true);
+    binary->SetHexView(true);
+    auto plain = Editor("c.txt");
+    Settle(*plain);
+    TFileQue que = Que();
+    que.AddFiledata(*text);
+    que.AddFiledata(*binary);
+    que.AddFiledata(*plain);
+    ASSERT_EQ(que.Entries().size(), 3u);
+    const TFileInfo& c = que.Entries()[0];
+    const TFileInfo& b = que.Entries()[1];
+    const TFileInfo& a = que.Entries()[2];
+    EXPECT_EQ(a.HexView, 1);
+    EXPECT_EQ(a.Enc, 1250);
+    EXPECT_FALSE(a.BOM);
+    EXPECT_TRUE(a.Wordwrap) << "the text view's, not the bytes'";
+    EXPECT_EQ(b.HexView, 2);
+    EXPECT_EQ(c.HexView, 0);
+    EXPECT_EQ(que.GetHexView(dir.File16("a.txt")), 1);
+    EXPECT_EQ(que.GetHexView(dir.File16("b.bin")), 2);
+    switches.storeHexView = false;
+    que.SetSwitches(switches);
+    EXPECT_EQ(que.GetHexView(dir.File16("a.txt")), 0) << "not stored: no view given";
+}
+
 TEST_F(FileQueTest, TheOldestEntryFallsOffBeyondTheLimit)
 {
     switches.capacity = 50;

@@ -470,6 +470,7 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
         return false;
     }
     const std::u16string extension = zelvo::LowerExtension(path.toStdU16String());
+    const bool hexAsked = FOpenAs == zelvo::oaHex;
     const zelvo::FileSniff sniff = zelvo::IsFileType(QFile::encodeName(path).toStdString(), extension, FOpenAs,
                                                      zelvo::ReadSniffSettings(*FSettings));
     if (sniff.result == zelvo::SniffResult::Unreadable) {
@@ -483,8 +484,14 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
     }
     FIsCreatingNewDocument = true;
     FOpenAs = sniff.openAs;
-    // No view is remembered per file yet: a binary file opens as binary.
-    const bool binary = FOpenAs == zelvo::oaBinary;
+    // The view the memory remembers: 2 a binary file shown in hex, 1 a text shown in hex.
+    const std::int32_t rememberedView = FFileQ ? FFileQ->GetHexView(path.toStdU16String()) : 0;
+    // A file of bytes opens as bytes in the hex view whatever the memory says: as text its
+    // bytes would turn into characters, and a save would write those.
+    const bool binary = FOpenAs == zelvo::oaBinary || rememberedView == 2;
+    // A text shown in hex is read as text first, so that switching the view off gives that
+    // text back in its encoding and word wrap.
+    const bool hexText = !binary && (hexAsked || rememberedView == 1);
     const int codePage = zelvo::CodePageForOpenAs(FOpenAs, CodePage);
 
     QString caption = info.fileName();
@@ -494,8 +501,10 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
     zelvo::QtMemoHost* host = CreateDocumentTab(caption, hint.isEmpty() ? QDir::toNativeSeparators(path) : hint);
     TQXMemo* memo = host->Memo();
     TQXMemoStrings* lines = memo->Lines();
-    if (binary)
+    if (binary) {
         memo->SetBinaryMode(true);
+        memo->SetOpenedAsBinaryFile(true);
+    }
     // A binary document is one char per byte: it reports the legacy page of the user's
     // language, whatever the locale's character set (a text file's page is set below).
     lines->FCodePage = static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage());
@@ -566,6 +575,19 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
         MRU.AddFile(path.toStdU16String());
     memo->SuspendThread(false);
     FIsCreatingNewDocument = false;
+    if (binary || hexText) {
+        // What is remembered of the file is applied before the view changes (the hex view
+        // stops the background thread that would apply it), so the file's state may be
+        // stored again when it closes.
+        memo->UpdateFoldData(true);
+    }
+    if (binary) {
+        memo->SetHexView(true);
+        ShowHexViewState();
+    } else if (hexText) {
+        // As the user switches: the bytes read again, with what the text view returns to.
+        ToggleHexViewExecute(true);
+    }
     PageControl1Change();
     host->setFocus();
     return true;
@@ -591,6 +613,7 @@ TQXMemo* TMainForm::NewDocument(const QString& FileName, int CodePage, bool bUse
         // One char per byte: the legacy page of the user's language, as for an opened binary file.
         lines->FCodePage = static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage());
         memo->SetBinaryMode(true);
+        memo->SetOpenedAsBinaryFile(true); // bytes from the start, never a text
     } else {
         lines->FCodePage = static_cast<std::uint32_t>(CodePage);
         memo->SetUseBOM(bUseBOM);
@@ -622,6 +645,10 @@ TQXMemo* TMainForm::NewDocument(const QString& FileName, int CodePage, bool bUse
     memo->SuspendThread(false);
     FMemo = memo;
     FIsCreatingNewDocument = false;
+    if (bBinary) {
+        memo->SetHexView(true);
+        ShowHexViewState();
+    }
     PageControl1Change();
     host->setFocus();
     return memo;
