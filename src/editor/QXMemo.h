@@ -1845,6 +1845,8 @@ public:
     bool TagsCaseSensitive() const { return FTagsCaseSensitive; }
     void SetHighlightWordsColors(TColor Bk, TColor Text);
     void SetHighlightSelectionColors(TColor Bk, TColor Text);
+    // The structure around the caret (its fold node) is marked by the background thread.
+    void SetHighlightCurrentNode(bool Value) { FHighlightCurrentNode = Value; }
     // The highlight colours of a segment's text, when it is a highlighted word or selection.
     bool HighlightedTextColors(const std::u16string& Text, TColor& Bk, TColor& Fg) const;
 
