@@ -269,10 +269,7 @@ void TMainForm::FormShow()
     // The first window shown receives what later starts hand over.
     if (zelvo::TRunOnce* guard = zelvo::TRunOnce::Instance(); guard && !guard->UpdateHandle(this))
         guard->AddHandle(this);
-    // The files handed to a secondary window at its creation.
-    const QStringList files = std::exchange(FParamList, {});
-    for (const QString& file : files)
-        OpenFile(file);
+    OpenParamList();
     StartRecoveryTimers();
 }
 
