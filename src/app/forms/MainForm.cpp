@@ -50,6 +50,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -212,6 +213,14 @@ void TMainForm::FormCreate()
         if (QMenu* newMenu = Submenu(QStringLiteral("emfNewFile")))
             newMenu->menuAction()->setEnabled(!newMenu->isEmpty() && !FMacroRecording);
     });
+    // The New button drops the same menu down; a click on the button itself is File > New.
+    if (QMenu* newMenu = Submenu(QStringLiteral("emfNewFile"))) {
+        connect(newMenu, &QMenu::aboutToShow, this, [this] { FillNewFileMenu(); });
+        if (auto* button = qobject_cast<QToolButton*>(FToolbar->widgetForAction(CommandItem(QStringLiteral("tbNew"))))) {
+            button->setMenu(newMenu);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
 }
 
 void TMainForm::ApplyVisualStyle()
