@@ -6,6 +6,7 @@
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
 #include "textbuf/QXMemoStrings.h"
+#include "view/QXHexView.h"
 
 #include "TempDir.h"
 
