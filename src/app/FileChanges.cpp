@@ -1,14 +1,49 @@
 #include "app/FileChanges.h"
 
-#include <cmath>
+#include "app/DocumentOpening.h"
+#include "editor/QXMemo.h"
+#include "platform/FileIO.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace zelvo {
 
-bool FileStampChanged(double stored, double current)
+FileStamp FileStampOf(const std::u16string& path)
 {
-    if (stored > 0)
-        return std::fabs(stored - current) > kFileStampTolerance;
-    return stored == 0 && current > 0;
+    FileStamp stamp;
+    stamp.time = FileTimeStampOf(path);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(FileNameToNative(path), ec);
+    if (!ec)
+        stamp.size = static_cast<std::int64_t>(size);
+    return stamp;
+}
+
+bool FileStampChanged(FileStamp stored, FileStamp current)
+{
+    if (stored.time > 0)
+        return stored.time != current.time || (stored.size >= 0 && current.size >= 0 && stored.size != current.size);
+    return stored.time == 0 && current.time > 0;
+}
+
+void TakeFileStamp(TQXMemo& memo, const std::u16string& path)
+{
+    SetFileStamp(memo, FileStampOf(path));
+}
+
+FileStamp StoredFileStamp(const TQXMemo& memo)
+{
+    FileStamp stamp;
+    stamp.time = memo.FileTimeStamp();
+    stamp.size = memo.FileSize();
+    return stamp;
+}
+
+void SetFileStamp(TQXMemo& memo, FileStamp stamp)
+{
+    memo.SetFileTimeStamp(stamp.time);
+    memo.SetFileSize(stamp.size);
 }
 
 bool FileCheckSkipsName(std::u16string_view path)

@@ -8,6 +8,7 @@
 #include "textbuf/MemIni.h"
 #include "textbuf/MemoTextHost.h"
 #include "textbuf/QXMemoStrings.h"
+#include "view/QXHexView.h"
 
 #include <pugixml.hpp>
 
@@ -430,8 +431,19 @@ void TFileQue::UpdateFileInfo(TFileInfo& info, TQXMemo& memo, std::u16string_vie
         if (FSwitches.storeRightMargin)
             info.RightMargin = memo.TextHost()->FRightMargin;
     }
+    // Binary mode alone does not tell a binary file: a text shown in hex is read as bytes too,
+    // and goes back to the encoding, mark and word wrap it had.
+    const bool binaryFile = memo.DocumentState().FIsOpenedAsBinaryFile;
     if (FSwitches.storeHexView)
-        info.HexView = memo.HexView() ? (memo.BinaryMode() ? 2 : 1) : 0;
+        info.HexView = memo.HexView() ? (binaryFile ? 2 : 1) : 0;
+    if (memo.BinaryMode() && memo.HexView() && !binaryFile) {
+        const TQXHexView::TextModeState& text = memo.HexViewObject().TextMode();
+        info.Wordwrap = FSwitches.storeWordwrap && text.FTextModeWordWrap;
+        if (FSwitches.storeEncoding) {
+            info.Enc = static_cast<std::int32_t>(text.FTextModeEncoding);
+            info.BOM = text.FTextModeEncodingBOM;
+        }
+    }
     // AddFiledata took only an editor whose file exists.
     info.DateTime = FileTimeStampOf(memo.FilePath());
     info.LocalRemoteID = 0;
@@ -448,7 +460,8 @@ void TFileQue::GetFileData(TQXMemo& memo, std::u16string_view serverPath)
     if (!info)
         return;
     const double written = FileTimeStampOf(memo.FilePath());
-    const bool changed = std::fabs(info->DateTime - written) > kFileChangedDays;
+    // The entry holds the stamp read from the file, written and read back as the same number.
+    const bool changed = info->DateTime != written;
     if (FSwitches.storeReadOnlyState)
         memo.SetReadOnly(info->ReadOnly);
     // Rows may have moved in a file changed elsewhere: its folds would close the wrong ones.

@@ -38,9 +38,6 @@ struct TFileInfo {
     bool Modified = false; // updated by this window since it was loaded; never stored
 };
 
-// A file counts as changed since its entry was made beyond this many days (about 4.3 s).
-inline constexpr double kFileChangedDays = 0.00005;
-
 class TFileQue {
 public:
     // Loads the memory at once; what cannot be read is reported in loadError and leaves an

@@ -197,6 +197,28 @@ void ApplyMemoViewSettings(TQXMemo& memo, TCustomIniFile& ini)
     memo.ChangeColors([indentLines](MemoViewState& vs) { vs.FShowIndentLines = indentLines; });
 }
 
+namespace {
+
+// The marks over the text: the structure around the caret, the colours of highlighted words
+// and selections, the indent guide of the caret's node, and the re-indenting paste.
+void ApplyMemoHighlightSettings(TQXMemo& memo, TCustomIniFile& ini)
+{
+    auto flag = [&](std::u16string_view key, bool def) { return ini.ReadBool(u"EditorMisc", key, def); };
+    auto colour = [&](std::u16string_view key, TColor def) {
+        return static_cast<TColor>(ini.ReadInteger(u"EditorMisc", key, static_cast<int>(def)));
+    };
+    memo.SetHighlightCurrentNode(flag(u"HighlightStructure", true));
+    memo.SetHighlightWordsColors(colour(u"HighlightColorWords", 255), colour(u"HighlightColorWordsText", 65535));
+    memo.SetHighlightSelectionColors(colour(u"HighlightColorSelection", RGBColor(80, 180, 80)),
+                                     colour(u"HighlightColorSelectionText", 16777215));
+    memo.Options().FSmartPaste = flag(u"SmartPaste", false);
+    // The caret's node's guide is one of the indent guides: without them it is off too.
+    const bool activeNode = flag(u"IndentLines", false) && flag(u"ShowIndentLineOnActiveNode", false);
+    memo.ChangeColors([activeNode](MemoViewState& vs) { vs.FShowIndentLineOnActiveNode = activeNode; });
+}
+
+} // namespace
+
 void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi, const LanguageStores* language)
 {
     MemoOptions& o = memo.Options();
@@ -288,6 +310,7 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi, const Languag
     memo.SetSaveAndRemoveCharacters(ini.ReadBool(u"Save", u"RemoveCharacters", false));
     memo.SetRemoveCharsString(ini.ReadString(u"Save", u"RemoveCharactersString", u""));
     memo.SetMaxBackupFiles(StrToIntDef(ini.ReadString(u"Save", u"BackupMax", u"3"), 3));
+    ApplyMemoHighlightSettings(memo, ini);
 }
 
 } // namespace zelvo

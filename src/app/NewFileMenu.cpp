@@ -1,6 +1,7 @@
 #include "app/NewFileMenu.h"
 
 #include "textbuf/MemIni.h"
+#include "textbuf/QXIniFiles.h"
 #include "textbuf/QXUnicodeStrings.h"
 
 #include <algorithm>
@@ -29,11 +30,14 @@ constexpr std::array<std::u16string_view, 5> kNotOffered = {u"FastScriptCpp", u"
 
 } // namespace
 
-std::vector<NewFileMenuEntry> HighlighterNewFileEntries(TMemIniFileW& settings)
+std::vector<NewFileMenuEntry> HighlighterNewFileEntries(TMemIniFileW& settings, TCustomIniFile* catalogue)
 {
     std::vector<std::u16string> names = SplitBars(settings.ReadString(u"Syntaxlist", u"List", u""));
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::stable_sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
+        return CompareTextLocale(a, b) < 0;
+    });
     std::vector<NewFileMenuEntry> entries;
     for (const std::u16string& name : names) {
         if (std::find(kNotOffered.begin(), kNotOffered.end(), name) != kNotOffered.end())
@@ -55,7 +59,8 @@ std::vector<NewFileMenuEntry> HighlighterNewFileEntries(TMemIniFileW& settings)
             if (!ext.empty())
                 settings.WriteString(name, u"Ext", ext);
         }
-        entries.push_back({name, SplitBars(ext), false});
+        const std::u16string caption = catalogue ? catalogue->ReadString(name, u"Name", name) : name;
+        entries.push_back({caption.empty() ? name : caption, SplitBars(ext), false});
     }
     return entries;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class TCustomIniFile;
 class TMemIniFileW;
 
 namespace zelvo {
@@ -14,9 +15,10 @@ struct NewFileMenuEntry {
     bool binary = false;
 };
 
-// Highlighters come from [Syntaxlist] List, sorted, once each, without the script
-// highlighters and "Default". One without its own [name] Ext gets the extensions [FileExt]
-// maps to it, and they are written back to that key.
-std::vector<NewFileMenuEntry> HighlighterNewFileEntries(TMemIniFileW& settings);
+// Highlighters come from [Syntaxlist] List, sorted by name with letter case ignored, once
+// each, without the script highlighters and "Default". Each is captioned with the Name the
+// catalogue of highlighters (Syntax/_list.ver) gives it, else its name. One without its own
+// [name] Ext gets the extensions [FileExt] maps to it, and they are written back to that key.
+std::vector<NewFileMenuEntry> HighlighterNewFileEntries(TMemIniFileW& settings, TCustomIniFile* catalogue = nullptr);
 
 } // namespace zelvo

@@ -18,7 +18,6 @@ namespace zelvo {
 namespace {
 
 constexpr double kDaysFrom1899To1970 = 25569.0;
-constexpr double kStampTolerance = 0.00008;
 
 std::u16string FileNamePart(std::u16string_view path)
 {
@@ -83,23 +82,35 @@ void AutosaveSchedule::PassEnded(bool finished)
 
 // ----- the list -----
 
+namespace {
+
+// The list keeps a stamp to the millisecond: closer than that, two stamps are one.
+std::int64_t StampMilliseconds(double stamp)
+{
+    return static_cast<std::int64_t>(std::llround((stamp - kDaysFrom1899To1970) * 86400000.0));
+}
+
+} // namespace
+
 std::u16string FormatStampText(double stamp)
 {
     using namespace std::chrono;
-    const auto seconds = static_cast<std::int64_t>(std::llround((stamp - kDaysFrom1899To1970) * 86400.0));
-    const sys_seconds at{std::chrono::seconds(seconds)};
+    const sys_time<milliseconds> at{milliseconds(StampMilliseconds(stamp))};
     const auto day = floor<days>(at);
     const year_month_day ymd{day};
     const hh_mm_ss hms{at - day};
-    char text[32];
+    char text[40];
+    int length = 0;
     if (hms.to_duration().count() == 0)
-        std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
-                      static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
+        length = std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
+                               static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
     else
-        std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(ymd.year()),
-                      static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                      static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
-                      static_cast<int>(hms.seconds().count()));
+        length = std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(ymd.year()),
+                               static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                               static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+                               static_cast<int>(hms.seconds().count()));
+    if (const auto ms = hms.subseconds().count(); ms != 0 && length > 0)
+        std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), ".%03d", static_cast<int>(ms));
     return Utf8ToUtf16(text);
 }
 
@@ -108,20 +119,30 @@ double ParseStampText(std::u16string_view text)
     using namespace std::chrono;
     const std::string s = Utf16ToUtf8(text);
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+    int timeEnd = -1;
     char tail = 0;
-    const int n = std::sscanf(s.c_str(), "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &se, &tail);
+    int n = std::sscanf(s.c_str(), "%d-%d-%d %d:%d:%d%n%c", &y, &mo, &d, &h, &mi, &se, &timeEnd, &tail);
+    int ms = 0;
+    if (n == 7 && tail == '.') {
+        // Exactly three digits of milliseconds, and nothing after them.
+        const std::string_view fraction = std::string_view(s).substr(static_cast<std::size_t>(timeEnd) + 1);
+        if (fraction.size() != 3 || !std::all_of(fraction.begin(), fraction.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return 0;
+        ms = std::stoi(std::string(fraction));
+        n = 6;
+    }
     if (n != 3 && n != 6)
         return 0;
     const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
     if (!ymd.ok() || h < 0 || h > 23 || mi < 0 || mi > 59 || se < 0 || se > 59)
         return 0;
-    const auto at = sys_days{ymd} + hours{h} + minutes{mi} + seconds{se};
-    return kDaysFrom1899To1970 + static_cast<double>(at.time_since_epoch().count()) / 86400.0;
+    const auto at = sys_days{ymd} + hours{h} + minutes{mi} + seconds{se} + milliseconds{ms};
+    return kDaysFrom1899To1970 + static_cast<double>(duration_cast<milliseconds>(at.time_since_epoch()).count()) / 86400000.0;
 }
 
 bool StampsDiffer(double a, double b)
 {
-    return std::abs(a - b) > kStampTolerance;
+    return StampMilliseconds(a) != StampMilliseconds(b);
 }
 
 std::u16string RecoveryCopyName(std::u16string_view pass, int tab, std::u16string_view documentPath)

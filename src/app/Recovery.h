@@ -58,10 +58,12 @@ inline constexpr std::u16string_view kElevatedMarker = u"_elevated.txt";
 std::string FormatRecoveryList(const std::vector<RecoveryRecord>& records);
 // The records "[0]", "[1]", ... up to the first number missing.
 std::vector<RecoveryRecord> ParseRecoveryList(std::string_view text);
-// "YYYY-MM-DD hh:mm:ss", the time left out at exactly midnight; 0 parses from nothing.
+// "YYYY-MM-DD hh:mm:ss.mmm", the milliseconds left out when they are 0 and the time at
+// exactly midnight; 0 parses from nothing.
 std::u16string FormatStampText(double stamp);
 double ParseStampText(std::u16string_view text);
-// More than 0.00008 day (about 6.9 s) apart.
+// Not the same millisecond, the finest the list keeps: a write to the file right after the
+// editor's last look at it is a change.
 bool StampsDiffer(double a, double b);
 // The longest name of a file that Linux file systems take, in bytes.
 inline constexpr std::size_t kMaxFileNameBytes = 255;

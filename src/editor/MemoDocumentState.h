@@ -34,6 +34,8 @@ struct MemoDocumentState {
     bool FHasLoaded = false;
     bool FCreating = false;
     bool FNewDocument = false, FNewAtStartup = false;
+    // The file was opened as bytes (sniffed, chosen or remembered so), not a text shown in hex.
+    bool FIsOpenedAsBinaryFile = false;
     bool FModified = false;
     bool FModifiedAndSaved = false;
     bool FReadOnly = false;

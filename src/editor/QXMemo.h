@@ -748,6 +748,7 @@ public:
     // A new document (never saved), and one the program made at start-up.
     void SetNewDocument(bool Value) { FNewDocument = Value; }
     void SetNewAtStartup(bool Value) { FNewAtStartup = Value; }
+    void SetOpenedAsBinaryFile(bool Value) { FIsOpenedAsBinaryFile = Value; }
     // The crash-recovery copy ReloadFile(True) reads.
     void SetTempFilePath(const std::u16string& Value) { FTempFilePath = Value; }
     // The highlighter in use ("Text", "Terminal" for OEM text ...).
@@ -1844,6 +1845,8 @@ public:
     bool TagsCaseSensitive() const { return FTagsCaseSensitive; }
     void SetHighlightWordsColors(TColor Bk, TColor Text);
     void SetHighlightSelectionColors(TColor Bk, TColor Text);
+    // The structure around the caret (its fold node) is marked by the background thread.
+    void SetHighlightCurrentNode(bool Value) { FHighlightCurrentNode = Value; }
     // The highlight colours of a segment's text, when it is a highlighted word or selection.
     bool HighlightedTextColors(const std::u16string& Text, TColor& Bk, TColor& Fg) const;
 
@@ -1915,6 +1918,9 @@ public:
     void ClearUndoRedoAndLineHistory();
     double FileTimeStamp() const;
     void SetFileTimeStamp(double Value);
+    // The file's size in bytes when the stamp was taken; -1 not known.
+    std::int64_t FileSize() const;
+    void SetFileSize(std::int64_t Value);
     double TempFileTimeStamp() const;
     void SetTempFileTimeStamp(double Value);
     // What a code-page record replays.

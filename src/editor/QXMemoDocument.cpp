@@ -249,6 +249,16 @@ void TQXMemo::SetFileTimeStamp(double Value)
     FLines->FFileDateTime = Value;
 }
 
+std::int64_t TQXMemo::FileSize() const
+{
+    return FLines->FFileSize;
+}
+
+void TQXMemo::SetFileSize(std::int64_t Value)
+{
+    FLines->FFileSize = Value;
+}
+
 double TQXMemo::TempFileTimeStamp() const
 {
     return FLines->FTempFileDateTime;

@@ -367,6 +367,9 @@ void TAdvSearchThread::ReplaceDocument(int Id)
             memo->RemoveHighlightFindsFromList();
             static_cast<ReplaceAllSource&>(*doc) = CopyReplaceAllSource(*memo, fromCursor);
             doc->path = memo->FilePath();
+            doc->binary = memo->BinaryMode();
+            if (const zelvo::HexViewLayout* layout = memo->ViewState().FHexViewer)
+                doc->bytesPerRow = std::max(1, layout->BytesPerRow());
         }) ||
         !doc->present)
         return;
@@ -400,7 +403,8 @@ void TAdvSearchThread::ReplaceDocument(int Id)
                     throw ReplaceCancelled{};
                 if (step)
                     step(done);
-            });
+            },
+            doc->binary ? doc->bytesPerRow : 0);
     } catch (const ReplaceCancelled&) {
         return; // the worker's end gives the document back
     } catch (const RegExError& e) {

@@ -41,8 +41,9 @@ int Breaks(std::u16string_view text)
 class Rewriter {
 public:
     Rewriter(const std::u16string& subject, const TAdvSearchOptions& options, const std::u16string& file,
-             ReplaceAllPlan& plan)
-        : subject_(subject), options_(options), file_(file), plan_(plan)
+             ReplaceAllPlan& plan, int bytesPerRow)
+        : subject_(subject), options_(options), file_(file), plan_(plan),
+          bytesPerRow_(static_cast<std::size_t>(std::max(bytesPerRow, 0)))
     {
         // The output is as long as the subject to start with and grows as it is written.
         plan_.Text.reserve(subject.size());
@@ -122,7 +123,20 @@ private:
             }
             rest = std::u16string_view(subject_.data() + end, restEnd_ - end);
         }
-        const FoundLineInfo info = ClipFoundLine({head, put, rest}, posx);
+        FoundLineInfo info = ClipFoundLine({head, put, rest}, posx);
+        if (bytesPerRow_ > 0) {
+            // The hex row of the new text that holds the replacement's start.
+            const std::size_t at = plan_.Text.size();
+            const std::size_t rowStart = at - at % bytesPerRow_;
+            std::u16string row = plan_.Text.substr(rowStart);
+            row += replacement;
+            if (row.size() < bytesPerRow_ && end < subject_.size())
+                row.append(subject_, end, bytesPerRow_ - row.size());
+            row.resize(std::min(row.size(), bytesPerRow_));
+            info.LineText = std::move(row);
+            info.PosX = static_cast<int>(posx);
+            info.TextOffset = static_cast<int>(posx) - static_cast<int>(at - rowStart);
+        }
         return {.sFile = file_,
                 .sText = info.LineText,
                 .line = after_,
@@ -174,6 +188,7 @@ private:
     std::size_t restEnd_ = std::u16string::npos;
     int before_ = 0, after_ = 0; // the line reached in the subject and in the output
     std::vector<std::pair<int, int>> changed_; // output lines written by replacements
+    std::size_t bytesPerRow_ = 0; // a binary document's hex row; 0 for text
 };
 
 } // namespace
@@ -181,12 +196,12 @@ private:
 ReplaceAllPlan ReplaceSubject(const std::u16string& Subject, const TAdvSearchOptions& Options, std::size_t Start,
                               const std::vector<LineMarks>& Marks, const std::u16string& File,
                               const std::function<bool(std::size_t Index)>& Skip,
-                              const std::function<void(int Done)>& Step)
+                              const std::function<void(int Done)>& Step, int BytesPerRow)
 {
     ReplaceAllPlan plan;
     if (Options.sFind.empty())
         return plan;
-    Rewriter out(Subject, Options, File, plan);
+    Rewriter out(Subject, Options, File, plan, BytesPerRow);
     const std::size_t size = Subject.size();
     Start = std::min(Start, size);
     out.CopyTo(Start);

@@ -34,10 +34,13 @@ struct ReplaceAllPlan {
 // at an index as it is (in a comment, say). Step runs before each replacement with the
 // number made so far and may throw to stop; an expression the engine refuses throws
 // RegExError. The output grows as it is written.
+// A listed replacement shows its line as it reads afterwards; in a binary document
+// (BytesPerRow above 0) it shows the hex row that holds it, the replacement spliced in, cut
+// to a row's length.
 ReplaceAllPlan ReplaceSubject(const std::u16string& Subject, const TAdvSearchOptions& Options, std::size_t Start,
                               const std::vector<LineMarks>& Marks, const std::u16string& File,
                               const std::function<bool(std::size_t Index)>& Skip = {},
-                              const std::function<void(int Done)>& Step = {});
+                              const std::function<void(int Done)>& Step = {}, int BytesPerRow = 0);
 
 // The offset in Subject (the editor's text with LF breaks) of the caret, or of the
 // selection's start when there is one.

@@ -557,6 +557,7 @@ public:
     std::uint32_t FCodePage = 0;
     std::int64_t FCurrentStreamPos = 0;
     TDateTime FFileDateTime = 0;
+    std::int64_t FFileSize = -1; // of the file when FFileDateTime was taken; -1 not known
     std::string FFileName;
     bool FMonitorLogFile = false;
     TDetectCPEvent FOnDetectCP;

@@ -7,8 +7,20 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 namespace zelvo {
+
+namespace {
+
+bool SameFile(std::u16string_view a, std::u16string_view b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(FileNameToNative(a), FileNameToNative(b), ec) && !ec;
+}
+
+} // namespace
 
 std::optional<std::u16string> LanguageFilePath(std::u16string_view settingsFolder, std::u16string_view fileName)
 {
@@ -35,9 +47,19 @@ void LanguageStores::ReadWideString(std::u16string_view section, std::u16string_
         value = def;
         return;
     }
-    value = FLanguage->ReadString(section, key, def);
-    if (value.empty() && FEnglish)
-        value = FEnglish->ReadString(section, key, def);
+    auto programEnglish = [&] {
+        if (value.empty() && FProgramEnglish)
+            value = FProgramEnglish->ReadString(section, key, u"");
+    };
+    value = FLanguage->ReadString(section, key, u"");
+    if (!FEnglish)
+        programEnglish(); // the chosen file is English: the program's fills its gaps
+    if (value.empty())
+        value = def;
+    if (value.empty() && FEnglish) {
+        value = FEnglish->ReadString(section, key, u"");
+        programEnglish();
+    }
 }
 
 std::u16string LanguageStores::Text(std::u16string_view section, std::u16string_view key,
@@ -63,12 +85,17 @@ bool LanguageStores::Load(std::u16string_view settingsFolder, std::u16string_vie
     const bool english = fileName == kEnglishLanguageFile;
     FLanguage = std::move(loaded);
     FLoadedPath = *path;
+    const std::u16string settingsEnglish =
+        std::u16string(settingsFolder) + u"/Language/" + std::u16string(kEnglishLanguageFile);
     if (english)
         FEnglish.reset();
     else
-        FEnglish = std::make_unique<TMemIniFileW>(std::u16string(settingsFolder) + u"/Language/" +
-                                                      std::u16string(kEnglishLanguageFile),
-                                                  TextEncoding::Utf8);
+        FEnglish = std::make_unique<TMemIniFileW>(settingsEnglish, TextEncoding::Utf8);
+    FProgramEnglish.reset();
+    const std::u16string programEnglish =
+        FProgramDataFolder + u"/Language/" + std::u16string(kEnglishLanguageFile);
+    if (!FProgramDataFolder.empty() && FileExists(programEnglish) && !SameFile(programEnglish, settingsEnglish))
+        FProgramEnglish = std::make_unique<TMemIniFileW>(programEnglish, TextEncoding::Utf8);
     return true;
 }
 

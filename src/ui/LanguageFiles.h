@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TMemIniFileW;
@@ -28,7 +29,10 @@ public:
 
     // The text of [section] key: the chosen file's; when that is missing or empty, the
     // caller's default; when that is empty too, the English file's (or the default again).
-    // An empty section or key gives the default without asking either file.
+    // An English file in the settings folder may be older than the program: a key it lacks
+    // is read from the program's own English file, before the caller's default when English
+    // is the chosen language, after the settings folder's English file otherwise.
+    // An empty section or key gives the default without asking any file.
     void ReadWideString(std::u16string_view section, std::u16string_view key, std::u16string_view def,
                         std::u16string& value) const;
     std::u16string Text(std::u16string_view section, std::u16string_view key, std::u16string_view def = {}) const;
@@ -37,6 +41,9 @@ public:
     // False, with nothing changed, when the file is in neither language folder, or when it
     // cannot be read (then with *error naming it).
     bool Load(std::u16string_view settingsFolder, std::u16string_view fileName, std::string* error = nullptr);
+    // The program's data files (the tree a settings folder is given at first start); the
+    // next Load reads its Language/eng.ini behind the settings folder's. Empty: none.
+    void SetProgramDataFolder(std::u16string folder) { FProgramDataFolder = std::move(folder); }
     // The file the store holds; empty before the first load.
     const std::u16string& LoadedPath() const { return FLoadedPath; }
     bool HasEnglishFallback() const { return FEnglish != nullptr; }
@@ -44,7 +51,9 @@ public:
 private:
     std::unique_ptr<TMemIniFileW> FLanguage;
     std::unique_ptr<TMemIniFileW> FEnglish; // only while the chosen file is not "eng.ini"
+    std::unique_ptr<TMemIniFileW> FProgramEnglish; // the program's own, behind the settings folder's
     std::u16string FLoadedPath;
+    std::u16string FProgramDataFolder;
 };
 
 struct LanguageListEntry {

@@ -97,6 +97,9 @@ public:
     int HexCurX() const { return FHexCurX; }
     int CaretColumn() const { return FAnsiCurX; }
     int SelectionEndColumn() const { return FSelEndX; }
+    // The unit rows the selection starts and ends on.
+    int SelectionStartRow() const { return FSelStartY; }
+    int SelectionEndRow() const { return FSelEndY; }
     // The selected units and their display characters, for the copies.
     zelvo::hexcopy::Selection CopySource();
     // Hex editing of the editor's document starts or ends: the start keeps what reopening

@@ -6,12 +6,14 @@
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
 #include "textbuf/QXMemoStrings.h"
+#include "view/QXHexView.h"
 
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -72,7 +74,7 @@ TEST_F(FileQueTest, WhatAnEditorLeavesComesBackWhenTheFileOpensAgain)
     ASSERT_EQ(again.Entries().size(), 1u);
     const TFileInfo& info = again.Entries()[0];
     // Read back as the number it was written as, fractions and all.
-    EXPECT_NEAR(info.DateTime, stamp, 1e-9);
+    EXPECT_EQ(info.DateTime, stamp) << "bit for bit: the fold check compares it exactly";
     EXPECT_EQ(info.BookmarkLines, u"1=3|");
     EXPECT_EQ(info.LinemarkLines, u"2|");
     EXPECT_EQ(info.Enc, 1251);
@@ -98,7 +100,9 @@ TEST_F(FileQueTest, WhatAnEditorLeavesComesBackWhenTheFileOpensAgain)
 TEST_F(FileQueTest, AFileChangedElsewhereGetsEverythingBackButItsFolds)
 {
     auto memo = Editor("b.txt");
-    const std::string stamp = std::to_string(FileTimeStampOf(dir.File16("b.txt")));
+    char text[64];
+    const double written = FileTimeStampOf(dir.File16("b.txt"));
+    const std::string stamp(text, std::to_chars(text, text + sizeof text, written).ptr);
     dir.Write("settings/Data/FileInfo.xml",
               "<Files><File LocalFile=\"" + dir.File("b.txt") + "\" DateTime=\"" + stamp +
                   "\" FoldLines=\"1|\" BookmarkLines=\"2=4|\" Wordwrap=\"true\" CurY=\"2\"/></Files>");
@@ -107,7 +111,8 @@ TEST_F(FileQueTest, AFileChangedElsewhereGetsEverythingBackButItsFolds)
         que.GetFileData(*memo);
         EXPECT_EQ(memo->DocumentState().FFoldLines, u"1|");
     }
-    fs::last_write_time(dir.File("b.txt"), fs::last_write_time(dir.File("b.txt")) + std::chrono::hours(1));
+    // A second later is a change: a formatter's write right after the entry was made.
+    fs::last_write_time(dir.File("b.txt"), fs::last_write_time(dir.File("b.txt")) + std::chrono::seconds(1));
     auto changed = Editor("b.txt");
     TFileQue que = Que();
     que.GetFileData(*changed);
@@ -115,6 +120,49 @@ TEST_F(FileQueTest, AFileChangedElsewhereGetsEverythingBackButItsFolds)
     EXPECT_EQ(changed->DocumentState().FBookmarkLines, u"2=4|");
     EXPECT_EQ(changed->DocumentState().FOpenCurY, 2);
     EXPECT_TRUE(changed->WordWrap());
+}
+
+// Binary mode alone is no binary file: a text shown in hex is read as bytes too. It is
+// remembered as 1 with the encoding, mark and word wrap its text view returns to; a file
+// opened as bytes as 2.
+TEST_F(FileQueTest, ATextShownInHexIsRememberedAsOneAndABinaryFileAsTwo)
+{
+    switches.storeHexView = true;
+    auto text = Editor("a.txt");
+    Settle(*text);
+    text->SetDocumentCodePage(1250);
+    text->SetUseBOM(false);
+    text->SetWordWrap(true);
+    text->HexViewObject().HexEditBegin(); // what the switch keeps of the text view
+    text->SetWordWrap(false);
+    text->SetBinaryMode(true);
+    text->SetHexView(true);
+    auto binary = Editor("b.bin");
+    Settle(*binary);
+    binary->SetBinaryMode(true);
+    binary->SetOpenedAsBinaryFile(true);
+    binary->SetHexView(true);
+    auto plain = Editor("c.txt");
+    Settle(*plain);
+    TFileQue que = Que();
+    que.AddFiledata(*text);
+    que.AddFiledata(*binary);
+    que.AddFiledata(*plain);
+    ASSERT_EQ(que.Entries().size(), 3u);
+    const TFileInfo& c = que.Entries()[0];
+    const TFileInfo& b = que.Entries()[1];
+    const TFileInfo& a = que.Entries()[2];
+    EXPECT_EQ(a.HexView, 1);
+    EXPECT_EQ(a.Enc, 1250);
+    EXPECT_FALSE(a.BOM);
+    EXPECT_TRUE(a.Wordwrap) << "the text view's, not the bytes'";
+    EXPECT_EQ(b.HexView, 2);
+    EXPECT_EQ(c.HexView, 0);
+    EXPECT_EQ(que.GetHexView(dir.File16("a.txt")), 1);
+    EXPECT_EQ(que.GetHexView(dir.File16("b.bin")), 2);
+    switches.storeHexView = false;
+    que.SetSwitches(switches);
+    EXPECT_EQ(que.GetHexView(dir.File16("a.txt")), 0) << "not stored: no view given";
 }
 
 TEST_F(FileQueTest, TheOldestEntryFallsOffBeyondTheLimit)

@@ -102,6 +102,51 @@ TEST_F(MemoSettingsTest, TheQuickFindsWrapSettingsReachTheEditor)
     }
 }
 
+// The marks over the text: the structure around the caret, the highlighted words' and
+// selections' colours, the re-indenting paste and the caret's node's indent guide, which
+// is one of the indent guides and stays off without them.
+TEST_F(MemoSettingsTest, TheHighlightingKeysReachTheEditor)
+{
+    memo->AddHighlightWordToList(u"word");
+    memo->AddHighlightSelectionToList(u"some text");
+    struct Case {
+        std::u16string ini;
+        bool structure;
+        TColor wordBk, wordText, selectionBk, selectionText;
+        bool smartPaste, activeNode;
+    } cases[] = {
+        {u"", true, 255, 65535, RGBColor(80, 180, 80), 16777215, false, false},
+        {u"[EditorMisc]\nHighlightStructure=0\nHighlightColorWords=6636321\nHighlightColorWordsText=1193046\n"
+         u"HighlightColorSelection=1\nHighlightColorSelectionText=2\nSmartPaste=1\nIndentLines=1\n"
+         u"ShowIndentLineOnActiveNode=1\n",
+         false, 0x654321, 0x123456, 1, 2, true, true},
+        {u"[EditorMisc]\nShowIndentLineOnActiveNode=1\nIndentLines=0\n", true, 255, 65535, RGBColor(80, 180, 80),
+         16777215, false, false},
+        {u"[EditorMisc]\nShowIndentLineOnActiveNode=1\n", true, 255, 65535, RGBColor(80, 180, 80), 16777215, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ini.begin(), c.ini.end()));
+        // Every field from the other side first: each key must set it, not leave it.
+        memo->SetHighlightCurrentNode(!c.structure);
+        memo->SetHighlightWordsColors(~c.wordBk, ~c.wordText);
+        memo->SetHighlightSelectionColors(~c.selectionBk, ~c.selectionText);
+        memo->Options().FSmartPaste = !c.smartPaste;
+        memo->ChangeColors([&c](MemoViewState& vs) { vs.FShowIndentLineOnActiveNode = !c.activeNode; });
+        ApplyMemoOptions(*memo, *Ini(c.ini), 96);
+        EXPECT_EQ(memo->ThreadState().FHighlightCurrentNode.load(), c.structure);
+        TColor bk = 0, text = 0;
+        ASSERT_TRUE(memo->HighlightedTextColors(u"word", bk, text));
+        EXPECT_EQ(bk, c.wordBk);
+        EXPECT_EQ(text, c.wordText);
+        ASSERT_TRUE(memo->HighlightedTextColors(u"some text", bk, text));
+        EXPECT_EQ(bk, c.selectionBk);
+        EXPECT_EQ(text, c.selectionText);
+        EXPECT_EQ(memo->Options().FSmartPaste, c.smartPaste);
+        EXPECT_EQ(memo->ViewState().FShowIndentLineOnActiveNode, c.activeNode);
+    }
+}
+
 TEST_F(MemoSettingsTest, FontsComeFromTheHighlightersSectionThenTheDefaultsThenTheBase)
 {
     const std::u16string ini = u"[Default FontAndTabs]\nFontSize=12\nTabSize=6\n"

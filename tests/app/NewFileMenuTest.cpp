@@ -1,5 +1,6 @@
 #include "app/NewFileMenu.h"
 
+#include "platform/FileIO.h"
 #include "textbuf/MemIni.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,29 @@ TEST(NewFileMenu, HighlightersSortedOnceWithTheirExtensions)
     EXPECT_EQ(entries[2].extensions, (std::vector<std::u16string>{u".py", u".pyw"}));
     EXPECT_EQ(settings.ReadString(u"C", u"Ext", u""), u".c|.h") << "written back";
     EXPECT_EQ(settings.ReadString(u"Python", u"Ext", u""), u".py|.pyw");
+}
+
+// The captions are the catalogue's names; the order is the highlighters' names', letter case
+// ignored.
+TEST(NewFileMenu, CaptionsAreTheCataloguesNamesInTheOrderOfTheHighlighters)
+{
+    TMemIniFileW catalogue(FileNameFromNative(ZELVO_PROGRAM_DATA) + u"/Syntax/_list.ver", TextEncoding::Utf16LE);
+    struct Case {
+        std::u16string list;
+        std::vector<std::u16string> captions;
+    } cases[] = {
+        {u"SQL|Cpp|INI|Shell", {u"C/C++", u"INI settings", u"Shell script", u"SQL"}},
+        {u"shell|INI|apple", {u"apple", u"INI settings", u"Shell script"}}, // "apple": no entry, its name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.list.begin(), c.list.end()));
+        TMemIniFileW settings;
+        settings.WriteString(u"Syntaxlist", u"List", c.list);
+        std::vector<std::u16string> captions;
+        for (const NewFileMenuEntry& entry : HighlighterNewFileEntries(settings, &catalogue))
+            captions.push_back(entry.caption);
+        EXPECT_EQ(captions, c.captions);
+    }
 }
 
 TEST(NewFileMenu, NoListNoHighlighters)

@@ -109,8 +109,19 @@ TEST(RecoveryListTest, StampsAndCopyNames)
         double a, b;
         bool differ;
     };
-    for (const Case& c : {Case{t, t + 6.0 / 86400, false}, Case{t, t + 7.0 / 86400, true}, Case{t, t - 8.0 / 86400, true}})
+    // The list keeps milliseconds: a write a second, or a millisecond, after the last look is a change.
+    for (const Case& c : {Case{t, t, false}, Case{t, t + 0.0004 / 86400, false}, Case{t, t + 1.0 / 86400, true},
+                          Case{t, t + 0.001 / 86400, true}, Case{t, t - 1.0 / 86400, true},
+                          Case{t, t + 7.0 / 86400, true}})
         EXPECT_EQ(StampsDiffer(c.a, c.b), c.differ) << (c.b - c.a) * 86400;
+    // A time with milliseconds goes through the list's text as the same millisecond.
+    const double withMs = t + 0.25 / 86400;
+    EXPECT_EQ(FormatStampText(withMs), u"2026-01-02 03:04:05.250");
+    EXPECT_FALSE(StampsDiffer(ParseStampText(FormatStampText(withMs)), withMs));
+    EXPECT_TRUE(StampsDiffer(ParseStampText(FormatStampText(withMs)), t));
+    for (std::u16string_view bad : {u"2026-01-02 03:04:05.", u"2026-01-02 03:04:05.25", u"2026-01-02 03:04:05.2500",
+                                    u"2026-01-02 03:04:05.x25"})
+        EXPECT_EQ(ParseStampText(bad), 0) << std::string(bad.begin(), bad.end());
     for (std::u16string_view bad : {u"", u"2026-13-01", u"2026-02-30 01:02:03", u"2026-01-01 25:00:00", u"x"})
         EXPECT_EQ(ParseStampText(bad), 0) << std::string(bad.begin(), bad.end());
     // Same file name in two folders: two copies.

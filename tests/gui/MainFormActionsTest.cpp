@@ -136,7 +136,7 @@ TEST(MainFormActions, CommandsWhoseTargetsAreNotBuiltStayDisabled)
         "MatchingBracketAction",
         "ExpandAbbreviationAction", "WrapWithAbbreviationAction",
         "ExpandAbbrevAtCursorAction", "DisplayAbbrevListAction", "DisplayAbbrevHintAction", "OpenColorDlgAction",
-        "OpenCmdPromptAction", "OpenHelpAction", "RemoveSelectionFoldAction", "ShowAbbreviationListAction",
+        "OpenCmdPromptAction", "OpenHelpAction", "ShowAbbreviationListAction",
         "ShowAbbreviationHintAction", "ExpandAbbreviationAtCursorAction"};
     EXPECT_EQ(std::set<QString>(missing.begin(), missing.end()), expected);
     // Whatever the state, with a document in front and text selected.

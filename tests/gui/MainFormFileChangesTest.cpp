@@ -68,16 +68,20 @@ protected:
     std::vector<int> answers;
 };
 
-TEST_F(MainFormFileChanges, OnlyATouchBeyondTheToleranceIsAskedAbout)
+TEST_F(MainFormFileChanges, AnyOtherWriteTimeOrSizeIsAskedAbout)
 {
     struct Case {
         int seconds;
+        const char* text;
         bool asked;
-    } cases[] = {{0, false}, {5, false}, {-5, false}, {8, true}, {-8, true}, {3600, true}};
+    } cases[] = {
+        {0, "one", false}, // a write in the same tick of a coarse clock with the same size cannot be told
+        {0, "longer", true}, {1, "two", true}, {-1, "two", true}, {8, "two", true}, {3600, "two", true},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.seconds);
+        SCOPED_TRACE(std::to_string(c.seconds) + " " + c.text);
         TQXMemo* memo = Open("a.txt", "one");
-        Touch("a.txt", "two", c.seconds);
+        Touch("a.txt", c.text, c.seconds);
         asked.clear();
         answers = {kNo};
         form.CheckExternalChanges();
@@ -88,6 +92,22 @@ TEST_F(MainFormFileChanges, OnlyATouchBeyondTheToleranceIsAskedAbout)
         }
         form.CloseDocument(memo);
     }
+}
+
+TEST_F(MainFormFileChanges, AWriteASecondAfterTheEditorsOwnSaveIsAskedAbout)
+{
+    // A formatter or a checkout right after a save: the next save would overwrite it unasked.
+    TQXMemo* memo = Open("a.txt", "one");
+    memo->InsertText(u"x");
+    ASSERT_TRUE(form.SaveDocument(memo));
+    Touch("a.txt", "formatted", 1);
+    answers = {kNo};
+    form.CheckExternalChanges();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("The file was changed by another program."))) << "065";
+    EXPECT_EQ(memo->FileTimeStamp(), StampOf("a.txt")) << "No takes the new time";
+    form.CheckExternalChanges();
+    EXPECT_EQ(asked.size(), 1u);
 }
 
 TEST_F(MainFormFileChanges, ADocumentNeverReadFromItsPathIsAskedOnceTheFileAppears)

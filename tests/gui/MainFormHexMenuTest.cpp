@@ -20,15 +20,21 @@ namespace {
 
 using zelvo::test::ProcessUntil;
 
+// A new binary document, shown as its bytes in text rows: it starts in the hex view, which
+// is switched off here.
 TQXMemo& BinaryDocument(TMainForm& form, const std::u16string& bytes)
 {
     TQXMemo& memo = *form.NewDocument(QStringLiteral("bytes.bin"), 0, false, true);
-    memo.SetMemoText(bytes);
     // The window's commands follow the new document once its update has run.
     QAction* toggle = form.Action(QStringLiteral("ToggleHexViewAction"));
     EXPECT_TRUE(ProcessUntil([&form, &memo, toggle] {
         return form.MemoHost() && form.MemoHost()->Memo() == &memo && toggle->isEnabled();
     }));
+    EXPECT_TRUE(memo.HexView()) << "New > Binary file shows the bytes in hex";
+    EXPECT_TRUE(toggle->isChecked());
+    toggle->trigger();
+    EXPECT_FALSE(memo.HexView());
+    memo.SetMemoText(bytes);
     return memo;
 }
 

@@ -589,6 +589,15 @@ TEST_F(MainFormTabs, MultiOpensTheCommandLineInASecondaryWindow)
     EXPECT_EQ(form.GetPageCount(), 0);
 }
 
+// The files handed to a new secondary window open sorted as the command line's names are,
+// letter case ignored.
+TEST_F(MainFormTabs, ASecondaryWindowOpensTheFilesItIsHandedSortedIgnoringCase)
+{
+    TMainForm* ext = form.CreateExtForm({Write("c.txt"), Write("A.txt"), Write("b.txt")});
+    ASSERT_NE(ext, nullptr);
+    EXPECT_EQ(Captions(*ext), (QStringList{"A.txt", "b.txt", "c.txt"}));
+}
+
 TEST_F(MainFormTabs, DoubleClicksCloseATabWhenAskedAndMakeADocumentBesideTheTabs)
 {
     form.NewFileMenuItemClick();

@@ -1,9 +1,11 @@
 #include "app/forms/MainForm.h"
 #include "editor/QXMemo.h"
+#include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtUiQueue.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
+#include "ui/LanguageFiles.h"
 #include "ui/forms/GotoForm.h"
 
 #include "TempDir.h"
@@ -332,6 +334,90 @@ TEST(MainForm, TheSelectAndNavigationItemsWorkOnTheDocumentShown)
         form.MenuItem(QStringLiteral("emsGoto"))->trigger();
         EXPECT_EQ(memo.CaretState().FCurX, g.x);
         EXPECT_EQ(memo.CaretState().FCurY, g.y);
+    }
+}
+
+// A fold made of the selection, and taken away again with the caret on its head line.
+TEST(MainForm, TheSelectionFoldCommandsMakeAndRemoveAFold)
+{
+    TMainForm form;
+    TQXMemo* shown = ShowNewDocument(form, u"0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7");
+    ASSERT_NE(shown, nullptr);
+    TQXMemo& memo = *shown;
+    auto run = [&form](const char* name) {
+        form.UpdateActions();
+        QAction* action = form.Action(QString::fromLatin1(name));
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+    };
+    memo.SetSelection2(0, 2, 0, 5, false, false);
+    run("FoldFromSelectionAction");
+    ASSERT_TRUE(memo.Lines()->ReadLineAttribute(2).SelNodeHead());
+    memo.SetCursor(0, 2, true);
+    memo.ClearSelection(true);
+    run("RemoveSelectionFoldAction");
+    EXPECT_FALSE(memo.Lines()->ReadLineAttribute(2).SelNodeHead());
+    EXPECT_FALSE(memo.Lines()->ReadLineAttribute(5).SelNodeEnd());
+}
+
+// A settings folder given its files by an older program keeps its English file, which lacks
+// the keys added since: the program's own file gives them, so no caption is blank.
+TEST(MainForm, AnOlderEnglishFileInTheSettingsFolderStillGivesTheGoToDialogItsCaption)
+{
+    zelvo::test::TempDir dir;
+    dir.Write("Language/eng.ini", "\xEF\xBB\xBF[FindReplace]\r\n176=&Replace...\r\n");
+    TMainForm form(dir.Path().u16string());
+    form.Language().SetProgramDataFolder(zelvo::FileNameFromNative(ZELVO_PROGRAM_DATA));
+    form.LoadLanguage();
+    ASSERT_NE(ShowNewDocument(form, u"text"), nullptr);
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TGotoForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        dialog->reject();
+    });
+    form.MenuItem(QStringLiteral("emsGoto"))->trigger();
+    EXPECT_EQ(title, QStringLiteral("Go To"));
+}
+
+// Go To ":column" stays on the caret's line when word wrap cuts it into rows: the line is
+// counted in lines, as the line the go-to takes.
+TEST(MainForm, GoToAColumnKeepsTheCaretOnItsWrappedLine)
+{
+    TMainForm form;
+    TQXMemo* shown = ShowNewDocument(form, std::u16string(200, u'a') + u"\r\nsecond\r\nthird");
+    ASSERT_NE(shown, nullptr);
+    TQXMemo& memo = *shown;
+    memo.SetWrapAtColumnValue(80);
+    memo.SetWrapAtColumn(true);
+    memo.SetWordWrap(true);
+    ASSERT_EQ(memo.Lines()->Count(), 5) << "line 1 takes three rows";
+    struct Case {
+        int caretRow;
+        const char* typed;
+        int line, column; // where the caret ends, unwrapped, 0-based
+    } cases[] = {
+        {1, ":7", 0, 6},   // on the line's second row
+        {2, ":150", 0, 149}, // its third
+        {0, ":7", 0, 6},
+        {3, ":3", 1, 2},   // the next line, past the wrapped one
+        {1, "3:2", 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        memo.SetCursor(5, c.caretRow, true);
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TGotoForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->txtGotoLine->setText(QString::fromLatin1(c.typed));
+            dialog->btnGoto->click();
+        });
+        form.MenuItem(QStringLiteral("emsGoto"))->trigger();
+        int column = memo.CaretState().FCurX, line = memo.CaretState().FCurY;
+        memo.GetUnwrappedPos(column, line);
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(column, c.column);
     }
 }
 

@@ -359,6 +359,31 @@ TEST(Restore, AFileChangedSinceItsCopyAsksWhichToOpen)
     }
 }
 
+// A restored copy stands for its file: it gets the caret and the marks the memory holds for
+// that file.
+TEST(Restore, ARestoredCopyGetsTheRememberedStateOfItsFile)
+{
+    TempDir dir;
+    dir.Write("a.txt", "1\n2\n3\n4\n5\n6\n7\n");
+    const double stamp = zelvo::FileTimeStampOf(dir.File16("a.txt"));
+    dir.Write("settings/Data/FileInfo.xml", "<Files><File LocalFile=\"" + dir.File("a.txt") +
+                                                "\" CurX=\"1\" CurY=\"4\" BookmarkLines=\"2=1|\"/></Files>");
+    LeaveSet(dir, {{{u"p_0_a.txt", dir.File16("a.txt"), u"", true, stamp}, "1\n2\n3 changed\n4\n5\n6\n7\n"}});
+    TMainForm form(dir.File16("settings"));
+    Questions questions;
+    questions.Attach(form);
+    StartAndRestore(form);
+    ASSERT_EQ(form.GetPageCount(), 1);
+    TQXMemo* memo = form.MemoHost()->Memo();
+    EXPECT_EQ(memo->FilePath(), dir.File16("a.txt"));
+    EXPECT_TRUE(memo->Modified());
+    ASSERT_TRUE(ProcessUntil([memo] { return memo->DocumentState().FCanSaveFileInfo; }));
+    EXPECT_EQ(memo->CurY(), 4) << "caret on line 5";
+    EXPECT_EQ(memo->CurX(), 1);
+    EXPECT_EQ(memo->GetBookmark(2), 1) << "bookmark 1 on line 3";
+    EXPECT_EQ(memo->FileTimeStamp(), stamp) << "the file's own stamp, not the list's";
+}
+
 TEST(Restore, SameNamesNewDocumentsAndUnmodifiedFilesComeBackAndDecliningKeepsTheCopies)
 {
     TempDir dir;

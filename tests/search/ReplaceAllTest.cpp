@@ -149,6 +149,40 @@ TEST(ReplaceSubjectTest, ItemsShowTheLineAsItReadsAfterwards)
     }
 }
 
+// In a binary document a replacement is listed with its hex row: the new text from the row's
+// start, the replacement, the old text after the hit, cut to the row's length; the match
+// starts at posx - textoffset in the shown text.
+TEST(ReplaceSubjectTest, ABinaryDocumentsItemsShowTheHexRow)
+{
+    const std::u16string subject = u"0123456789abcdef0123456789ABCDEF0";
+    const struct {
+        const char* name;
+        std::u16string find, replace;
+        std::vector<std::u16string> texts;
+        std::vector<int> shownAt;
+    } cases[] = {
+        {"same length", u"89", u"--", {u"01234567--abcdef", u"01234567--ABCDEF"}, {8, 8}},
+        {"longer: the second row starts earlier in the new text", u"89", u"<89>",
+         {u"01234567<89>abcd", u"ef01234567<89>AB"}, {8, 10}},
+        {"shorter", u"9a", u"", {u"012345678bcdef01"}, {9}},
+        {"a replacement longer than the row is cut", u"F0", u"0123456789abcdefXYZ", {u"0123456789ABCDE0"}, {15}},
+    };
+    for (const auto& c : cases) {
+        const ReplaceAllPlan plan =
+            zelvo::ReplaceSubject(subject, Options(c.find, c.replace, {.matchCase = true}), 0, {}, u"b.bin", {}, {}, 16);
+        ASSERT_EQ(plan.Items.size(), c.texts.size()) << c.name;
+        for (std::size_t i = 0; i < c.texts.size(); ++i) {
+            const TSearchItem& item = plan.Items[i];
+            EXPECT_EQ(Narrow(item.sText), Narrow(c.texts[i])) << c.name << " " << i;
+            EXPECT_EQ(item.posx - item.textoffset, c.shownAt[i]) << c.name << " " << i;
+            EXPECT_EQ(item.line, 0);
+        }
+    }
+    // Without a row length the same replacement shows its whole line, the old text after it.
+    const ReplaceAllPlan text = zelvo::ReplaceSubject(subject, Options(u"89", u"--"), 0, {}, u"a.txt");
+    EXPECT_EQ(Narrow(text.Items[0].sText), Narrow(u"01234567--abcdef0123456789ABCDEF0"));
+}
+
 // The worker on a real editor with a C lexer.
 class ReplaceAllThreadsTest : public DocumentThreadsFixture {
 protected:

@@ -105,6 +105,42 @@ TEST(LanguageStores, LoadingPrefersTheUsersOwnFileAndKeepsEnglishOnlyBehindAnoth
     EXPECT_EQ(stores.Text(u"S", u"missing"), u"English missing");
 }
 
+// A settings folder given its files by an older program keeps its older English file; the
+// keys added since come from the program's own.
+TEST(LanguageStores, KeysAnOlderEnglishFileLacksComeFromTheProgramsOwn)
+{
+    LanguageFolder f; // the settings folder's English file: a, empty, missing
+    zelvo::test::TempDir program;
+    program.Write("Language/eng.ini", "\xEF\xBB\xBF[S]\r\n"
+                                      "a=Program hello\r\n"
+                                      "empty=Program empty\r\n"
+                                      "added=Program added\r\n");
+    LanguageStores stores;
+    stores.SetProgramDataFolder(program.Path().u16string());
+    struct Case {
+        std::u16string_view language, key, def, expected;
+    } cases[] = {
+        {u"eng.ini", u"a", u"", u"Hello"},             // the user's file wins where it has the key
+        {u"eng.ini", u"added", u"", u"Program added"}, // a key added since
+        {u"eng.ini", u"added", u"Default", u"Program added"}, // before the caller's default
+        {u"eng.ini", u"nowhere", u"Default", u"Default"},
+        {u"fra.ini", u"a", u"", u"Bonjour"},
+        {u"fra.ini", u"missing", u"", u"English missing"},   // the settings folder's English first
+        {u"fra.ini", u"added", u"", u"Program added"},       // then the program's
+        {u"fra.ini", u"added", u"Default", u"Default"},      // a translation's gap: the caller's default first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language.begin(), c.language.end()) + " " + std::string(c.key.begin(), c.key.end()));
+        ASSERT_TRUE(stores.Load(f.folder, c.language));
+        EXPECT_EQ(stores.Text(u"S", c.key, c.def), c.expected);
+    }
+    // The program's file is read only as a stand-in for the settings folder's, never for itself.
+    LanguageStores same;
+    same.SetProgramDataFolder(f.folder);
+    ASSERT_TRUE(same.Load(f.folder, u"eng.ini"));
+    EXPECT_EQ(same.Text(u"S", u"added"), u"");
+}
+
 TEST(LanguageStores, AnUnreadableFileLeavesTheTextsAndSaysWhy)
 {
     if (::geteuid() == 0)

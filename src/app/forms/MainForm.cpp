@@ -1,6 +1,7 @@
 #include "app/forms/MainForm.h"
 
 #include "app/LogTail.h"
+#include "app/FileChanges.h"
 #include "app/FileQue.h"
 #include "app/MemoSettings.h"
 #include "app/SettingsFolder.h"
@@ -49,6 +50,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -159,8 +161,11 @@ void TMainForm::FormCreate()
                     .arg(QString::fromStdString(FSettings->LastError())));
         }
     }
-    if (!FLanguage)
+    if (!FLanguage) {
         FLanguage = std::make_shared<zelvo::LanguageStores>();
+        // A settings folder made by an older program keeps its older English file.
+        FLanguage->SetProgramDataFolder(zelvo::ProgramDataFolder());
+    }
     CreateParamsTimers();
     CreateSearch();
     CreateActions();
@@ -208,6 +213,14 @@ void TMainForm::FormCreate()
         if (QMenu* newMenu = Submenu(QStringLiteral("emfNewFile")))
             newMenu->menuAction()->setEnabled(!newMenu->isEmpty() && !FMacroRecording);
     });
+    // The New button drops the same menu down; a click on the button itself is File > New.
+    if (QMenu* newMenu = Submenu(QStringLiteral("emfNewFile"))) {
+        connect(newMenu, &QMenu::aboutToShow, this, [this] { FillNewFileMenu(); });
+        if (auto* button = qobject_cast<QToolButton*>(FToolbar->widgetForAction(CommandItem(QStringLiteral("tbNew"))))) {
+            button->setMenu(newMenu);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
 }
 
 void TMainForm::ApplyVisualStyle()
@@ -265,10 +278,7 @@ void TMainForm::FormShow()
     // The first window shown receives what later starts hand over.
     if (zelvo::TRunOnce* guard = zelvo::TRunOnce::Instance(); guard && !guard->UpdateHandle(this))
         guard->AddHandle(this);
-    // The files handed to a secondary window at its creation.
-    const QStringList files = std::exchange(FParamList, {});
-    for (const QString& file : files)
-        OpenFile(file);
+    OpenParamList();
     StartRecoveryTimers();
 }
 
@@ -471,6 +481,7 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
         return false;
     }
     const std::u16string extension = zelvo::LowerExtension(path.toStdU16String());
+    const bool hexAsked = FOpenAs == zelvo::oaHex;
     const zelvo::FileSniff sniff = zelvo::IsFileType(QFile::encodeName(path).toStdString(), extension, FOpenAs,
                                                      zelvo::ReadSniffSettings(*FSettings));
     if (sniff.result == zelvo::SniffResult::Unreadable) {
@@ -484,8 +495,14 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
     }
     FIsCreatingNewDocument = true;
     FOpenAs = sniff.openAs;
-    // No view is remembered per file yet: a binary file opens as binary.
-    const bool binary = FOpenAs == zelvo::oaBinary;
+    // The view the memory remembers: 2 a binary file shown in hex, 1 a text shown in hex.
+    const std::int32_t rememberedView = FFileQ ? FFileQ->GetHexView(path.toStdU16String()) : 0;
+    // A file of bytes opens as bytes in the hex view whatever the memory says: as text its
+    // bytes would turn into characters, and a save would write those.
+    const bool binary = FOpenAs == zelvo::oaBinary || rememberedView == 2;
+    // A text shown in hex is read as text first, so that switching the view off gives that
+    // text back in its encoding and word wrap.
+    const bool hexText = !binary && (hexAsked || rememberedView == 1);
     const int codePage = zelvo::CodePageForOpenAs(FOpenAs, CodePage);
 
     QString caption = info.fileName();
@@ -495,8 +512,10 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
     zelvo::QtMemoHost* host = CreateDocumentTab(caption, hint.isEmpty() ? QDir::toNativeSeparators(path) : hint);
     TQXMemo* memo = host->Memo();
     TQXMemoStrings* lines = memo->Lines();
-    if (binary)
+    if (binary) {
         memo->SetBinaryMode(true);
+        memo->SetOpenedAsBinaryFile(true);
+    }
     // A binary document is one char per byte: it reports the legacy page of the user's
     // language, whatever the locale's character set (a text file's page is set below).
     lines->FCodePage = static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage());
@@ -514,7 +533,7 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
     }
     const bool editorConfig = ReadEditorConfigFor(memo);
     SetMemoOptions(memo);
-    memo->SetFileTimeStamp(zelvo::FileTimeStampOf(path.toStdU16String()));
+    zelvo::TakeFileStamp(*memo, path.toStdU16String());
     const bool ascii = !binary && (FOpenAs == zelvo::oaASCII || extension == u".nfo" || extension == u".diz");
     memo->TextHost()->FIsASCII = ascii;
     int loadPage = ascii ? zelvo::kCodePageOem : codePage;
@@ -551,6 +570,8 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
         RemoveDocumentTab(host);
         return false;
     }
+    if (!options.sFilePath.isEmpty())
+        memo->SetFilePath(options.sFilePath.toStdU16String());
     // Bytes shown as bytes keep every break they have.
     if (editorConfig && !binary)
         ApplyEditorConfigEndOfLine(memo);
@@ -565,6 +586,19 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
         MRU.AddFile(path.toStdU16String());
     memo->SuspendThread(false);
     FIsCreatingNewDocument = false;
+    if (binary || hexText) {
+        // What is remembered of the file is applied before the view changes (the hex view
+        // stops the background thread that would apply it), so the file's state may be
+        // stored again when it closes.
+        memo->UpdateFoldData(true);
+    }
+    if (binary) {
+        memo->SetHexView(true);
+        ShowHexViewState();
+    } else if (hexText) {
+        // As the user switches: the bytes read again, with what the text view returns to.
+        ToggleHexViewExecute(true);
+    }
     PageControl1Change();
     host->setFocus();
     return true;
@@ -590,6 +624,7 @@ TQXMemo* TMainForm::NewDocument(const QString& FileName, int CodePage, bool bUse
         // One char per byte: the legacy page of the user's language, as for an opened binary file.
         lines->FCodePage = static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage());
         memo->SetBinaryMode(true);
+        memo->SetOpenedAsBinaryFile(true); // bytes from the start, never a text
     } else {
         lines->FCodePage = static_cast<std::uint32_t>(CodePage);
         memo->SetUseBOM(bUseBOM);
@@ -621,6 +656,10 @@ TQXMemo* TMainForm::NewDocument(const QString& FileName, int CodePage, bool bUse
     memo->SuspendThread(false);
     FMemo = memo;
     FIsCreatingNewDocument = false;
+    if (bBinary) {
+        memo->SetHexView(true);
+        ShowHexViewState();
+    }
     PageControl1Change();
     host->setFocus();
     return memo;

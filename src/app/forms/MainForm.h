@@ -89,6 +89,9 @@ struct TOpenFileOptions {
     // The document does not enter the recent files.
     bool bNoRecent = false;
     QString sTabHint; // the tab's hint, "|" shown as ":"; empty: the path
+    // When not empty, the document's path once it is read: a copy is read for the file it
+    // stands for, and gets that file's remembered state.
+    QString sFilePath;
 };
 
 // The main window: the host of the document tabs, menus and bars.
@@ -333,6 +336,8 @@ public:
     // Opens the files the command line names (arguments as the program received them, its
     // own path first). False, with the reason in the status bar, when one could not be opened.
     bool OpenCommandLineFile(const QStringList& arguments);
+    // Opens the files handed to this window at its creation, sorted as the command line's names.
+    void OpenParamList();
     // ===== command line and hand-over (MainFormParams.cpp) =====
     // A frame from another process: 1001 queues handed-over arguments for ParamsTimer, 1009
     // pastes re-indented at the caret of the current editor. Every frame is answered 2001.

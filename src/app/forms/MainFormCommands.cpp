@@ -186,6 +186,7 @@ void TMainForm::ConnectCommandHandlers()
         {"FoldNestedAction", [](TQXMemo& m) { m.acnCloseCurrentNestedNodes(); }},
         {"FoldNestedRegionsAction", [](TQXMemo& m) { m.acnCloseCurrentNestedRegions(); }},
         {"FoldFromSelectionAction", [](TQXMemo& m) { m.acnAddSelectionFold(); }},
+        {"RemoveSelectionFoldAction", [](TQXMemo& m) { m.acnRemoveSelectionFold(); }},
         {"FoldAllAction", [](TQXMemo& m) { m.CloseAllNodes(); }},
         {"UnfoldNearestAction", [](TQXMemo& m) { m.OpenNearestNode(-1, false); }},
         {"UnfoldNearestRegionAction", [](TQXMemo& m) { m.OpenNearestRegion(-1, false); }},
@@ -229,9 +230,12 @@ void TMainForm::GotoActionExecute()
     if (form.exec() != QDialog::Accepted)
         return;
     int line = 0, column = 0;
+    // ":column" stays on the caret's line: a line, not the row of it the caret is on when
+    // word wrap cuts the line into rows.
+    int caretColumn = memo->CaretState().FCurX, caretLine = memo->CaretState().FCurY;
+    memo->GetUnwrappedPos(caretColumn, caretLine);
     // A text that is no number goes nowhere, without a message.
-    if (!zelvo::ParseGotoLineText(form.LineText().toStdU16String(), memo->HexView(), memo->CaretState().FCurY, line,
-                                  column))
+    if (!zelvo::ParseGotoLineText(form.LineText().toStdU16String(), memo->HexView(), caretLine, line, column))
         return;
     const bool extend = form.ExtendSelection();
     bool reached = true;

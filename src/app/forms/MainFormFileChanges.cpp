@@ -95,18 +95,21 @@ void TMainForm::CheckFileChanged(int tabIndex, FileChangeAnswers& answers)
         return;
     if (memo->MonitorLogFileMode()) {
         if (zelvo::FileExists(memo->FilePath()))
-            memo->SetFileTimeStamp(zelvo::FileTimeStampOf(memo->FilePath()));
+            zelvo::TakeFileStamp(*memo, memo->FilePath());
         return;
     }
     const std::u16string tempPath = memo->DocumentState().FTempFilePath;
     const bool fromTemp = !FileMissing(tempPath);
     const std::u16string path = fromTemp ? tempPath : memo->FilePath();
-    const double stored = fromTemp ? memo->TempFileTimeStamp() : memo->FileTimeStamp();
+    // The temporary copy's size is not kept: its time alone tells.
+    zelvo::FileStamp stored = zelvo::StoredFileStamp(*memo);
+    if (fromTemp)
+        stored = {memo->TempFileTimeStamp(), -1};
     if (zelvo::FileCheckSkipsName(path))
         return;
     if (memo->FileTimeStamp() == 0 && host->property(kDerivedClonePath).toString() == Q(memo->FilePath()))
         return;
-    const double current = zelvo::FileTimeStampOf(path);
+    const zelvo::FileStamp current = zelvo::FileStampOf(path);
     auto forgetTemp = [memo] {
         memo->SetTempFilePath({});
         memo->SetTempFileTimeStamp(0);
@@ -116,8 +119,8 @@ void TMainForm::CheckFileChanged(int tabIndex, FileChangeAnswers& answers)
         return;
     }
     const QString title = LanguageText(u"Buttons", u"200", u"File changed");
-    if (current == 0) {
-        memo->SetFileTimeStamp(0);
+    if (current.time == 0) {
+        zelvo::SetFileStamp(*memo, {});
         int answer = answers.deleted;
         if (answer != zelvo::fcaYesToAll && answer != zelvo::fcaNoToAll) {
             answer = AskFileChangeQuestion(
@@ -165,11 +168,11 @@ void TMainForm::CheckFileChanged(int tabIndex, FileChangeAnswers& answers)
         ReloadMemoFile(memo, fromTemp);
     }
     if (fromTemp && zelvo::FileExists(memo->FilePath()))
-        memo->SetFileTimeStamp(zelvo::FileTimeStampOf(memo->FilePath()));
+        zelvo::TakeFileStamp(*memo, memo->FilePath());
     else if (zelvo::FileExists(path))
-        memo->SetFileTimeStamp(zelvo::FileTimeStampOf(path));
+        zelvo::TakeFileStamp(*memo, path);
     else
-        memo->SetFileTimeStamp(current);
+        zelvo::SetFileStamp(*memo, current);
     forgetTemp();
 }
 

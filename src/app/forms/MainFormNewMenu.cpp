@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QMenu>
 
+#include <memory>
+
 void TMainForm::FillNewFileMenu()
 {
     QMenu* menu = Submenu(QStringLiteral("emfNewFile"));
@@ -16,7 +18,9 @@ void TMainForm::FillNewFileMenu()
         {LanguageText(u"Templates", u"0005", u"Binary file").toStdU16String(), {u".bin"}, true},
         {}, // the separator
     };
-    for (zelvo::NewFileMenuEntry& entry : zelvo::HighlighterNewFileEntries(*FSettings))
+    if (!FSyntaxIni && !FSettingsFolder.empty())
+        FSyntaxIni = std::make_unique<TMemIniFileW>(FSettingsFolder + u"/Syntax/_list.ver", zelvo::TextEncoding::Utf16LE);
+    for (zelvo::NewFileMenuEntry& entry : zelvo::HighlighterNewFileEntries(*FSettings, FSyntaxIni.get()))
         entries.push_back(std::move(entry));
     for (const zelvo::NewFileMenuEntry& entry : entries) {
         if (entry.caption.empty()) {
@@ -31,4 +35,16 @@ void TMainForm::FillNewFileMenu()
                     [this, extension, binary] { NewFileMenuItemClick(extension, binary); });
         }
     }
+    // The highlighters dialog changes what the menu offers: it is built again afterwards.
+    menu->addSeparator();
+    QAction* highlighters = menu->addAction(LanguageText(u"Convert", u"007", u"Highlighters..."));
+    connect(highlighters, &QAction::triggered, this, [this] {
+        HighlightersItemClick();
+        if (QMenu* rebuilt = Submenu(QStringLiteral("emfNewFile"))) {
+            rebuilt->clear();
+            for (QMenu* sub : rebuilt->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+                sub->deleteLater();
+        }
+        FillNewFileMenu();
+    });
 }

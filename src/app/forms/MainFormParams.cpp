@@ -12,8 +12,10 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -103,6 +105,19 @@ void TMainForm::ShowAndOpenCommandLineFile(const QStringList& arguments)
         ParamsTimer->start();
         FParamsAtFirstPaint = true;
     }
+}
+
+void TMainForm::OpenParamList()
+{
+    // The files handed to a secondary window at its creation, in the order the command line's
+    // names open in.
+    QStringList files = std::exchange(FParamList, {});
+    const zelvo::ParamFiles order = LocalParamFiles();
+    std::stable_sort(files.begin(), files.end(), [&order](const QString& a, const QString& b) {
+        return order.less(a.toStdU16String(), b.toStdU16String());
+    });
+    for (const QString& file : files)
+        OpenFile(file);
 }
 
 bool TMainForm::OpenCommandLineFile(const QStringList& arguments)

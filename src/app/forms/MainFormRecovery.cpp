@@ -1,3 +1,4 @@
+#include "app/FileChanges.h"
 #include "app/DocumentOpening.h"
 #include "app/FileQue.h"
 #include "app/Recovery.h"
@@ -273,12 +274,10 @@ bool TMainForm::RestoreRecord(const zelvo::RecoveryRecord& record, const zelvo::
     };
     if (!folder.Exists(record.name))
         return fileExists && report(OpenFile(path, zelvo::kCodePageAutoDetect, options, &why));
-    double stamp = record.stamp;
+    zelvo::FileStamp stamp{record.stamp, -1};
     if (fileExists) {
-        const double onDisk = zelvo::FileTimeStampOf(record.path);
-        if (stamp == 0)
-            stamp = onDisk;
-        if (zelvo::StampsDiffer(stamp, onDisk)) {
+        const zelvo::FileStamp onDisk = zelvo::FileStampOf(record.path);
+        if (record.stamp != 0 && zelvo::StampsDiffer(record.stamp, onDisk.time)) {
             const QString question =
                 QFileInfo(path).fileName() + QStringLiteral("\r\n\r\n") +
                 LanguageText(u"Messages", u"151",
@@ -286,16 +285,18 @@ bool TMainForm::RestoreRecord(const zelvo::RecoveryRecord& record, const zelvo::
                              u"instead?");
             if (Prompt(QString(), question, mbYes | mbNo, mtConfirmation) == mrYes)
                 return report(OpenFile(path, zelvo::kCodePageAutoDetect, options, &why));
-            stamp = onDisk;
         }
+        // The list keeps the time to the millisecond; the document goes on from the file's own.
+        stamp = onDisk;
     }
+    // The copy is read as the document it stands for: its file's caret, folds and marks.
+    options.sFilePath = path;
     if (!report(OpenFile(Q(folder.PathOf(record.name)), zelvo::kCodePageAutoDetect, options, &why)))
         return false;
     TQXMemo* memo = MemoHost() ? MemoHost()->Memo() : nullptr;
     if (!memo)
         return false;
-    memo->SetFilePath(record.path);
-    memo->SetFileTimeStamp(stamp);
+    zelvo::SetFileStamp(*memo, stamp);
     memo->SetNewDocument(!QDir::isAbsolutePath(path));
     if (record.modified)
         memo->ClearAndSetModified(false, false);

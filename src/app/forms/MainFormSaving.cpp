@@ -3,6 +3,7 @@
 // again, the encoding and line breaks its next save writes, and log monitoring.
 #include "app/forms/MainForm.h"
 
+#include "app/FileChanges.h"
 #include "app/forms/SaveDialog.h"
 #include "app/forms/StatusPanels.h"
 #include "editor/QXMemo.h"
@@ -204,7 +205,7 @@ bool TMainForm::WriteDocument(TQXMemo* memo)
     const SaveSettings settings = ReadSaveSettings(*FSettings);
     if (!WriteMemo(memo, path, true, settings.backup, settings.backupExt, settings.folder))
         return false;
-    memo->SetFileTimeStamp(zelvo::FileTimeStampOf(memo->FilePath()));
+    zelvo::TakeFileStamp(*memo, memo->FilePath());
     memo->SetModified(false);
     RequestActionUpdate(); // what can be saved has changed
     return true;
@@ -299,7 +300,7 @@ bool TMainForm::SaveDocumentAs(const QString& name, TQXMemo* memo)
 void TMainForm::AfterSaveAs(TQXMemo* memo, const QString& path, const std::u16string& oldExtension)
 {
     const std::u16string path16 = QFileInfo(path).absoluteFilePath().toStdU16String();
-    memo->SetFileTimeStamp(zelvo::FileTimeStampOf(path16));
+    zelvo::TakeFileStamp(*memo, path16);
     memo->SetFilePath(path16);
     memo->SetModified(false);
     RequestActionUpdate(); // what can be saved has changed
@@ -391,7 +392,7 @@ bool TMainForm::SaveAllDocuments()
         if (HasOwnFile(path)) {
             CheckZeroWidthBeforeSave(memo);
             if (WriteMemo(memo, path, true, settings.backup, settings.backupExt, settings.folder))
-                memo->SetFileTimeStamp(zelvo::FileTimeStampOf(memo->FilePath()));
+                zelvo::TakeFileStamp(*memo, memo->FilePath());
             else
                 result = false;
             continue;

@@ -10,6 +10,7 @@
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXUniUtils.h"
+#include "view/QXHexView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,8 +102,12 @@ zelvo::CursorStatus CursorStatusOf(TQXMemo& memo)
 {
     zelvo::CursorStatus s;
     if (memo.HexView()) {
-        s.line = memo.CurY();
-        s.column = memo.CurX();
+        // The hex view's own caret: its unit row, and the unit in it counted from 0.
+        TQXHexView& view = memo.HexViewObject();
+        s.line = view.CaretRow();
+        s.column = view.CaretColumn();
+        s.lines = std::abs(view.SelectionEndRow() - view.SelectionStartRow()) + 1;
+        s.selLength = view.GetSelectionLength(); // the editor's own selection is not the view's
     } else {
         int column = memo.CurX();
         int row = memo.CurY();
@@ -110,9 +115,9 @@ zelvo::CursorStatus CursorStatusOf(TQXMemo& memo)
         // Compare mode's placeholder rows are no lines of the document.
         s.line = memo.TextDiffMode() ? memo.Lines()->GetRealLine(row) : row;
         s.column = memo.FromRealCursorPos(row, column) + 1;
+        s.lines = std::abs(memo.SelEndY() - memo.SelStartY()) + 1;
+        s.selLength = memo.GetSelectionLength(true, true);
     }
-    s.lines = std::abs(memo.SelEndY() - memo.SelStartY()) + 1;
-    s.selLength = memo.GetSelectionLength(true, true);
     s.charValue = memo.CharValueAtCursor();
     if (s.charValue >= 0)
         s.glyph = DisplayGlyph(memo, s.charValue);
