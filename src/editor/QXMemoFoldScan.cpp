@@ -117,6 +117,11 @@ bool Encloses(const TNodeLevelInfo& n, int row)
 // What the scan needs to know of a row's attribute (and its indentation), read in one step.
 struct RowFacts {
     int indent = 0; // columns of leading blanks; -1 on a blank row
+    // The row begins inside a block comment or a string of the rows above, or inside this
+    // many round and square brackets: it goes on with what they began.
+    bool inCommentOrString = false;
+    int brackets = 0;
+    bool closesBrackets = false; // more are open at its start than at its end
     bool enabled = true;
     bool wrapped = false;
     bool tempHead = false, tempEnd = false, tempEndBefore = false;
@@ -151,8 +156,6 @@ public:
     {
         node_.wStart = set.FNodeOpt_DefaultBegin;
         node_.wEnd = set.FNodeOpt_DefaultEnd;
-        indentOnly_ = set.FNodeOpt_FoldOnIndention && set.FNodeOpt_DefaultBegin.empty() &&
-                      set.FNodeOpt_DefaultEnd.empty();
     }
 
     // False when the thread had to yield before the end.
@@ -184,6 +187,7 @@ private:
     bool IsCommentRow(int row, CommentMode mode);
     bool CommentRegionMarker(std::u16string_view s) const;
     bool Ignorable(int row);
+    bool OpensWithComment(int row);
     int NextContentRow(int row);
     bool TrailingRest(std::u16string_view s, int p) const;
 
@@ -197,7 +201,7 @@ private:
     int BeginSearch(const TNodes& d, int row);
     int IndentHead(int row);
     int FoldEnd(const TNodes& d, int h, int headIndent, int row);
-    int SettleBack(int h, int headIndent, int row);
+    int SettleBack(int h, int row);
     void LeaveRecords(int row);
     void MarkFold(int head, int h, int e, int level, TCEListItemType kind, bool comment);
 
@@ -206,7 +210,6 @@ private:
     const FoldRows& rows_;
     const int n_;
     const bool case_;
-    bool indentOnly_ = false; // folds on indentation with no default begin or end text
     bool broken_ = false;
     TNodes node_; // the default definition: the syntax's default begin and end texts
     // The current namespace, class and method folds, each with the enclosing ones under it.
@@ -274,16 +277,20 @@ bool FoldScan::IsCommentRow(int row, CommentMode mode)
     return comment && !(p == 1 && CommentRegionMarker(s));
 }
 
-// A comment in column 1 is passed over by the searches for a fold's end; in a syntax that
-// folds on indentation alone it ends the block instead, unless it is a ruler ("----").
+// A comment in column 1 is passed over by the searches for a fold's end: the body of an
+// indentation block goes on below a line commented out at the margin.
 bool FoldScan::Ignorable(int row)
 {
-    if (!IsCommentRow(row, CommentMode::Column1))
-        return false;
-    if (!indentOnly_)
-        return true;
+    return IsCommentRow(row, CommentMode::Column1);
+}
+
+// The row's first text opens a comment: no code stands before it.
+bool FoldScan::OpensWithComment(int row)
+{
     const std::u16string& s = Text(row);
-    return s.find(u"----") != std::u16string::npos || s.find(u"****") != std::u16string::npos;
+    const int p = FirstNonBlank(s);
+    return p > 0 && (LineCommentAt(s, p) > 0 || (!set_.FCommentStartA.empty() && scan::MatchAt(s, p, set_.FCommentStartA)) ||
+                     (!set_.FCommentStartB.empty() && scan::MatchAt(s, p, set_.FCommentStartB)));
 }
 
 int FoldScan::NextContentRow(int row)
@@ -695,23 +702,26 @@ int FoldScan::FoldEnd(const TNodes& d, int h, int headIndent, int row)
         const int posF = f.empty() ? 0 : Find(s, f);
         const int posG = g.empty() ? 0 : Find(s, g);
         if (posF == 0 || (posG > 0 && posG <= posF))
-            return indent > headIndent ? row : SettleBack(h, headIndent, row - 1);
+            return indent > headIndent ? row : SettleBack(h, row - 1);
         if (indent == headIndent && row > 0 && TrailingRest(s, posF + static_cast<int>(f.size())))
             return row;
     }
-    return SettleBack(h, headIndent, row - 1);
+    return SettleBack(h, row - 1);
 }
 
-// A block ends on its last body row: blank rows and comments no deeper than the head that
-// trail the body belong to what follows. A fold never ends above a body row indented deeper
-// than its head.
-int FoldScan::SettleBack(int h, int headIndent, int row)
+// A block ends on its last row of code: blank rows and line comments that trail it, however
+// deep, stay outside its fold. A block comment closed on its row stays in: it may be the
+// body's text (a documentation string that a definition colours as a comment). A fold never
+// ends above a body row indented deeper than its head.
+int FoldScan::SettleBack(int h, int row)
 {
-    while (row > h) {
-        if (!Blank(row) && !(IsCommentRow(row, CommentMode::Start) && Facts(row).indent <= headIndent))
-            break;
+    auto lineComment = [this](int r) {
+        const std::u16string& s = Text(r);
+        const int p = FirstNonBlank(s);
+        return p > 0 && LineCommentAt(s, p) > 0;
+    };
+    while (row > h && (Blank(row) || lineComment(row)))
         --row;
-    }
     return row;
 }
 
@@ -822,7 +832,10 @@ bool FoldScan::Run()
             continue;
         }
         const int i1 = f.indent;
-        const bool deeper = set_.FNodeOpt_FoldOnIndention && i1 >= 0 && nextFacts.indent > i1;
+        // The tail of a statement that rows above began ("):" below a signature's parameters)
+        // heads no indentation block: its statement's first row does.
+        const bool tail = f.inCommentOrString || f.closesBrackets;
+        const bool deeper = set_.FNodeOpt_FoldOnIndention && i1 >= 0 && nextFacts.indent > i1 && !tail;
         if (!named && !deeper) {
             ++a;
             continue;
@@ -852,12 +865,20 @@ bool FoldScan::Run()
         while (i < n_ && !ended) {
             if (Broken())
                 return false;
-            if (const auto comment = CommentBlock(i)) {
-                i = *comment + 1;
-                continue;
+            // A comment below the body's text is passed over (and folded when long); a row
+            // with code before a comment's opener is a row of code.
+            if (OpensWithComment(i)) {
+                if (const auto comment = CommentBlock(i)) {
+                    i = *comment + 1;
+                    continue;
+                }
             }
             const RowFacts fi = Facts(i);
-            if (Ignorable(i) || IsCommentRow(i, CommentMode::Indented) || (i < n_ - 1 && Blank(i)) ||
+            // The rows of a statement, string or comment that an earlier row began (the
+            // closing bracket of a signature written over several rows, the margin-aligned
+            // rows of a long string) end no block; but the last row of the text is looked at.
+            const bool continuation = fi.inCommentOrString || fi.brackets > f.brackets;
+            if ((continuation && i < n_ - 1) || Ignorable(i) || IsCommentRow(i, CommentMode::Indented) || (i < n_ - 1 && Blank(i)) ||
                 !((fi.indent >= 0 && fi.indent <= i1) || i == n_ - 1) || fi.wrapped) {
                 ++i;
                 continue;
@@ -1007,6 +1028,13 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
             const TAttribute& a = FLines->ReadLineAttribute(row);
             RowFacts f;
             f.indent = FLines->GetVisualIndent(row, FTabSize, false, true);
+            if (row > 0) {
+                const TStyleProperties& above = FLines->GetLineStyle(row - 1).Properties;
+                f.inCommentOrString = above.GetValue(TStyleProperties::InComment) || above.BracketId >= 0;
+                f.brackets = above.Brace1Level + above.Brace3Level;
+            }
+            const TStyleProperties& own = FLines->GetLineStyle(row).Properties;
+            f.closesBrackets = f.brackets > own.Brace1Level + own.Brace3Level;
             f.enabled = a.Enabled;
             f.wrapped = a.Wrapped();
             f.tempHead = a.TempNodeHead();

@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Compares the folds zelvo-fold-check prints with what an outside parser found.
+
+  compare-folds.py ctags LABEL c|python TAGS FOLDS
+      TAGS: universal-ctags output (--fields=+ne, -o -). Every tag spanning 3 or more rows
+      must have a fold whose end is ctags' end row and whose head is the tag's row (Python) or
+      the row of the function's opening brace (C: the first row from the tag's row on that
+      holds a "{"). A C function whose braces open and close on its last row has no row to
+      fold under its brace: it is counted apart.
+  compare-folds.py elements LABEL ELEMENTS FOLDS [NAME,NAME...]
+      ELEMENTS: zelvo-fold-check elements output. Every element spanning 3 or more rows (of
+      the names given, in any letter case, when names are given) must have a fold from its
+      start tag's row to its end tag's row.
+
+Prints "LABEL: agreed of total (percent)", then one line per miss with the folds found at
+its head.
+"""
+import collections
+import sys
+
+
+def read_folds(path):
+    folds = collections.defaultdict(dict)  # file -> head -> [ends]
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            file, head, end, _kind = line.rstrip("\n").split("\t")
+            folds[file].setdefault(int(head), []).append(int(end))
+    return folds
+
+
+def read_lines(path, cache={}):
+    if path not in cache:
+        cache.clear()
+        with open(path, encoding="utf-8", errors="replace") as f:
+            cache[path] = f.read().split("\n")
+    return cache[path]
+
+
+def ctags_items(path, language):
+    kinds = {"c": {"f"}, "python": {"c", "f", "m"}}[language]
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            if line.startswith("!_"):
+                continue
+            parts = line.rstrip("\n").split("\t")
+            if len(parts) < 4:
+                continue
+            name, file = parts[0], parts[1]
+            # The pattern may hold tabs: the fields follow the ';"' that ends it.
+            rest = line.split(';"\t', 1)
+            if len(rest) < 2:
+                continue
+            fields = rest[1].rstrip("\n").split("\t")
+            kind = fields[0]
+            values = dict(f.split(":", 1) for f in fields[1:] if ":" in f)
+            if kind not in kinds or "line" not in values or "end" not in values:
+                continue
+            yield file, name, kind, int(values["line"]), int(values["end"])
+
+
+def brace_row(file, start, end):
+    lines = read_lines(file)
+    for row in range(start, min(end, len(lines)) + 1):
+        if "{" in lines[row - 1]:
+            return row
+    return start
+
+
+def report(label, items, folds):
+    total = agreed = 0
+    misses = []
+    for file, name, head, end in items:
+        total += 1
+        found = folds.get(file, {}).get(head, [])
+        if end in found:
+            agreed += 1
+        else:
+            misses.append((file, head, end, name, found))
+    percent = 100.0 * agreed / total if total else 100.0
+    print(f"{label}: {agreed} of {total} agree ({percent:.2f} %)")
+    for file, head, end, name, found in misses:
+        got = ", ".join(f"{head}-{e}" for e in found) if found else "no fold there"
+        print(f"  miss {file}:{head}: {name} {head}-{end}, folded {got}")
+    return percent
+
+
+def main(argv):
+    if len(argv) >= 6 and argv[1] == "ctags":
+        label, language, tags, folds = argv[2], argv[3], argv[4], argv[5]
+        items = []
+        one_row_bodies = []
+        for file, name, kind, start, end in ctags_items(tags, language):
+            if end - start + 1 < 3:
+                continue
+            head = brace_row(file, start, end) if language == "c" else start
+            if head == end:
+                # "{ return 0; }" on the last row of a long signature: a brace fold has no row.
+                one_row_bodies.append(f"{file}:{head}: {name}")
+                continue
+            items.append((file, name, head, end))
+        report(label, items, read_folds(folds))
+        if one_row_bodies:
+            print(f"  left out: {len(one_row_bodies)} whose body opens and closes on one row")
+            for item in one_row_bodies:
+                print(f"    {item}")
+        return 0
+    if len(argv) >= 5 and argv[1] == "elements":
+        label, elements, folds = argv[2], argv[3], argv[4]
+        names = {n.lower() for n in argv[5].split(",")} if len(argv) > 5 else None
+        items = []
+        with open(elements, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                file, start, end, name = line.rstrip("\n").split("\t")
+                start, end = int(start), int(end)
+                if end - start + 1 < 3 or (names is not None and name.lower() not in names):
+                    continue
+                items.append((file, "<" + name + ">", start, end))
+        report(label, items, read_folds(folds))
+        return 0
+    sys.stderr.write(__doc__)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,123 @@
+// The folds of the shipped C and Python definitions over small files, each written after a
+// kind of real file on which they once went wrong, against what a real parser (universal-ctags,
+// its output kept beside each file as FILE.tags) says a function or class spans.
+// scripts/check-folds.sh runs the same comparison over the kernel's and the standard library's
+// files.
+#include "FoldScanMemo.h"
+#include "syntax/QXMemoStyles.h"
+#include "syntax/QXSyntax.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSyntaxFolder = fs::path(ZELVO_TEST_DATA) / ".." / ".." / ".." / "data" / "Syntax";
+const fs::path kFixtures = fs::path(ZELVO_TEST_DATA) / "folds";
+
+struct Span {
+    std::string name;
+    int head; // rows 1-based
+    int end;
+};
+
+std::vector<std::string> ReadLines(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The functions (and in Python the classes and methods) ctags found spanning 3 rows or more,
+// each with the row its fold must begin on: the definition's row, or in C the row of the
+// body's opening brace.
+std::vector<Span> CtagsSpans(const fs::path& source, bool braceHead)
+{
+    const std::vector<std::string> text = ReadLines(source);
+    std::vector<Span> spans;
+    for (const std::string& line : ReadLines(source.string() + ".tags")) {
+        const auto fieldsAt = line.find(";\"\t");
+        if (fieldsAt == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(fieldsAt + 3));
+        std::string kind, field;
+        fields >> kind;
+        std::map<std::string, std::string> values;
+        while (fields >> field)
+            if (const auto colon = field.find(':'); colon != std::string::npos)
+                values[field.substr(0, colon)] = field.substr(colon + 1);
+        if ((kind != "f" && kind != "c" && kind != "m") || !values.count("line") || !values.count("end"))
+            continue;
+        Span s{line.substr(0, line.find('\t')), std::stoi(values["line"]), std::stoi(values["end"])};
+        if (s.end - s.head + 1 < 3)
+            continue;
+        if (braceHead) {
+            while (s.head < s.end && text[static_cast<std::size_t>(s.head - 1)].find('{') == std::string::npos)
+                ++s.head;
+        }
+        spans.push_back(s);
+    }
+    return spans;
+}
+
+// The fixtures of a language: their extension, the definition that folds them, and whether
+// a function's fold begins on its opening brace.
+struct Language {
+    const char* extension;
+    const char* definition;
+    bool braceHead;
+};
+const Language kLanguages[] = {{".c", "Cpp", true}, {".py", "Python", false}};
+
+TEST(ShippedFolds, EveryFunctionAndClassFoldsAsCtagsSpansIt)
+{
+    TQXCustomMemo::SetDataFolder(u"");
+    zelvo::HeadlessControlHost host;
+    zelvo::test::FoldScanMemo memo(host);
+    memo.FontChanged(); // rows are scanned for comments and strings only once the editor can paint
+    memo.Options().FFoldComments = true;
+    TQXSyntax syntax;
+    for (const Language& language : kLanguages) {
+        memo.FreeSyntaxStyles();
+        syntax.LoadStyleFromFile(&memo, (kSyntaxFolder / (std::string(language.definition) + ".syx")).u16string(),
+                                 fs::path(language.definition).u16string(), 1, u"");
+        ASSERT_NE(memo.SyntaxStyles(), nullptr);
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(kFixtures))
+            if (entry.path().extension() == language.extension)
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        ASSERT_GE(files.size(), 5u) << language.definition;
+        for (const fs::path& file : files) {
+            SCOPED_TRACE(file.filename().string());
+            const std::vector<Span> spans = CtagsSpans(file, language.braceHead);
+            ASSERT_FALSE(spans.empty());
+            memo.Lines()->LoadFromFile(file.string());
+            memo.Scan();
+            const std::vector<zelvo::test::TempFold> folds = zelvo::test::TempFolds(*memo.Lines());
+            for (const Span& s : spans) {
+                // The end of the fold that begins on the span's head (0: none); of several,
+                // the one that ends where the span does.
+                int end = 0;
+                for (const zelvo::test::TempFold& f : folds)
+                    if (f.head + 1 == s.head && end != s.end)
+                        end = f.end + 1;
+                EXPECT_EQ(end, s.end) << s.name << " from row " << s.head;
+            }
+        }
+    }
+    memo.FreeSyntaxStyles();
+}
+
+} // namespace
