@@ -1,0 +1,119 @@
+// The colours a user sees first in each shipped language: a few rows written with the token
+// kinds that matter (keywords, types, the number forms, strings with escapes, comments, the
+// preprocessor, tags and attributes), each segment checked through the painter's colours.
+// Every kind has a colour of its own (ShippedSyntaxPaint.h), so a segment's colour names the
+// kind that painted it.
+#include "ShippedSyntaxPaint.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A language's rows and, for each, its segments.
+struct Sample {
+    const char* definition;
+    std::vector<std::u16string> rows;
+    std::vector<Segments> segments;
+};
+
+class ShippedColoursTest : public ShippedSyntaxPaintTest {
+protected:
+    void Check(const Sample& sample)
+    {
+        SCOPED_TRACE(sample.definition);
+        Load(sample.definition);
+        const std::vector<Segments> painted = Paint(sample.rows);
+        ASSERT_EQ(painted.size(), sample.segments.size());
+        for (std::size_t i = 0; i < painted.size(); ++i)
+            EXPECT_EQ(painted[i], sample.segments[i]) << std::string(sample.rows[i].begin(), sample.rows[i].end());
+    }
+};
+
+constexpr TColor kWord = kHtml | kText, kSym = kHtml | kSymbol, kStr = kHtml | kString, kNum = kHtml | kNumber,
+                 kHex = kHtml | kHexNumber, kRem = kHtml | kComment;
+constexpr TColor Group(int i)
+{
+    return kHtml | (kGroup + static_cast<TColor>(i));
+}
+
+TEST_F(ShippedColoursTest, C)
+{
+    // Groups: statements, types, constants, preprocessor.
+    Check({"Cpp",
+           {
+               u"#include <stdio.h>",
+               u"#define MAX 0x1F",
+               u"static const unsigned long n = 1'000'000 + 1e-3 + 3.14e-2;",
+               u"char c = '\\n'; printf(\"a\\t\\\"b\\\"\", n); // done",
+               u"/* open",
+               u"still */ size_t s; bool b = true;",
+           },
+           {
+               {Seg("#include", Group(3)), Seg("<", kSym), Seg("stdio", kWord), Seg(".", kSym), Seg("h", kWord),
+                Seg(">", kSym)},
+               {Seg("#define", Group(3)), Seg("MAX", kWord), Seg("0x1F", kHex)},
+               {Seg("static", Group(0)), Seg("const", Group(0)), Seg("unsigned", Group(1)), Seg("long", Group(1)),
+                Seg("n", kWord), Seg("=", kSym), Seg("1'000'000", kNum), Seg("+", kSym), Seg("1e-3", kNum),
+                Seg("+", kSym), Seg("3.14e-2", kNum), Seg(";", kSym)},
+               {Seg("char", Group(1)), Seg("c", kWord), Seg("=", kSym), Seg("'", kStr), Seg("\\n", kStr),
+                Seg("'", kStr), Seg(";", kSym), Seg("printf", kWord), Seg("(", kSym), Seg("\"", kStr),
+                Seg("a\\t\\\"b\\\"", kStr), Seg("\"", kStr), Seg(",", kSym), Seg("n", kWord), Seg(")", kSym),
+                Seg(";", kSym), Seg("// done", kRem)},
+               {Seg("/*", kRem), Seg("open", kRem)},
+               {Seg("still ", kRem), Seg("*/", kRem), Seg("size_t", Group(1)), Seg("s", kWord), Seg(";", kSym),
+                Seg("bool", Group(1)), Seg("b", kWord), Seg("=", kSym), Seg("true", Group(2)), Seg(";", kSym)},
+           }});
+}
+
+TEST_F(ShippedColoursTest, Python)
+{
+    // Groups: keywords, constants, built-ins, exceptions, decorators.
+    Check({"Python",
+           {
+               u"x = 0x1F + 1e-3 + 3.14e-2 + 1_000 + 2.5E+10",
+               u"@property",
+               u"def f(a: int) -> str:",
+               u"    return \"t\\t\\\"q\\\"\" + 'c'  # note",
+               u"class A(Exception): pass",
+               u"s = \"\"\"doc",
+               u"more\"\"\" if None else True",
+           },
+           {
+               {Seg("x", kWord), Seg("=", kSym), Seg("0x1F", kHex), Seg("+", kSym), Seg("1e-3", kNum), Seg("+", kSym),
+                Seg("3.14e-2", kNum), Seg("+", kSym), Seg("1_000", kNum), Seg("+", kSym), Seg("2.5E+10", kNum)},
+               {Seg("@property", Group(4))},
+               {Seg("def", Group(0)), Seg("f", kWord), Seg("(", kSym), Seg("a", kWord), Seg(":", kSym),
+                Seg("int", Group(2)), Seg(")", kSym), Seg("->", kSym), Seg("str", Group(2)), Seg(":", kSym)},
+               {Seg("return", Group(0)), Seg("\"", kStr), Seg("t\\t\\\"q\\\"", kStr), Seg("\"", kStr), Seg("+", kSym),
+                Seg("'", kStr), Seg("c", kStr), Seg("'", kStr), Seg("# note", kRem)},
+               {Seg("class", Group(0)), Seg("A", kWord), Seg("(", kSym), Seg("Exception", Group(3)), Seg(")", kSym),
+                Seg(":", kSym), Seg("pass", Group(0))},
+               {Seg("s", kWord), Seg("=", kSym), Seg("\"\"\"", kRem), Seg("doc", kRem)},
+               {Seg("more", kRem), Seg("\"\"\"", kRem), Seg("if", Group(0)), Seg("None", Group(1)),
+                Seg("else", Group(0)), Seg("True", Group(1))},
+           }});
+}
+
+TEST_F(ShippedColoursTest, Shell)
+{
+    // Groups: reserved words, built-ins, variables.
+    Check({"Shell",
+           {
+               u"#!/bin/sh",
+               u"for f in *.txt; do",
+               u"  echo \"file: $f\\n\" 'x' $((1 + 0x1F)) # note",
+               u"done",
+           },
+           {
+               {Seg("#!/bin/sh", kRem)},
+               {Seg("for", Group(0)), Seg("f", kWord), Seg("in", Group(0)), Seg("*.", kSym), Seg("txt", kWord),
+                Seg(";", kSym), Seg("do", Group(0))},
+               {Seg("echo", Group(1)), Seg("\"", kStr), Seg("file: $f\\n", kStr), Seg("\"", kStr), Seg("'", kStr),
+                Seg("x", kStr), Seg("'", kStr), Seg("$", kWord), Seg("(", kSym), Seg("(", kSym), Seg("1", kNum),
+                Seg("+", kSym), Seg("0x1F", kHex), Seg(")", kSym), Seg(")", kSym), Seg("# note", kRem)},
+               {Seg("done", Group(0))},
+           }});
+}
+
+} // namespace
