@@ -75,7 +75,7 @@ for language in "${languages[@]}"; do
     ;;
   html)
     find /usr/share/doc -type f \( -name '*.html' -o -name '*.htm' \) -print0 | sorted_list "$work/html.list"
-    names=$(sed -n 's/^[0-9]*_Begin=//p' "$syntax/HTML.syx" | head -n 1 | tr -d '<' | tr '|' ',')
+    names=$(sed -n 's/^[0-9]*_Id=<//p' "$syntax/HTML.syx" | paste -sd, -)
     compare_elements "HTML elements ($names)" "$syntax/HTML.syx" "$work/html.list" "$names"
     ;;
   *)

@@ -5,12 +5,13 @@
       TAGS: universal-ctags output (--fields=+ne, -o -). Every tag spanning 3 or more rows
       must have a fold whose end is ctags' end row and whose head is the tag's row (Python) or
       the row of the function's opening brace (C: the first row from the tag's row on that
-      holds a "{"). A C function whose braces open and close on its last row has no row to
+      holds a "{" in code). A C function whose braces open and close on its last row has no row to
       fold under its brace: it is counted apart.
   compare-folds.py elements LABEL ELEMENTS FOLDS [NAME,NAME...]
       ELEMENTS: zelvo-fold-check elements output. Every element spanning 3 or more rows (of
       the names given, in any letter case, when names are given) must have a fold from its
-      start tag's row to its end tag's row.
+      start tag's row to its end tag's row. A row heads one fold only: elements whose start
+      tag shares its row with another's are counted apart, with the rows that fold one of them.
 
 Prints "LABEL: agreed of total (percent)", then one line per miss with the folds found at
 its head.
@@ -59,10 +60,30 @@ def ctags_items(path, language):
 
 
 def brace_row(file, start, end):
+    """The first row from start on with a "{" outside comments, strings and characters."""
     lines = read_lines(file)
+    in_comment = False
     for row in range(start, min(end, len(lines)) + 1):
-        if "{" in lines[row - 1]:
-            return row
+        text, i, quote = lines[row - 1], 0, None
+        while i < len(text):
+            c, pair = text[i], text[i:i + 2]
+            if in_comment:
+                if pair == "*/":
+                    in_comment, i = False, i + 1
+            elif quote:
+                if c == "\\":
+                    i += 1
+                elif c == quote:
+                    quote = None
+            elif pair == "/*":
+                in_comment, i = True, i + 1
+            elif pair == "//":
+                break
+            elif c in "\"'":
+                quote = c
+            elif c == "{":
+                return row
+            i += 1
     return start
 
 
@@ -108,14 +129,29 @@ def main(argv):
         label, elements, folds = argv[2], argv[3], argv[4]
         names = {n.lower() for n in argv[5].split(",")} if len(argv) > 5 else None
         items = []
+        starts = collections.Counter()
         with open(elements, encoding="utf-8", errors="replace") as f:
             for line in f:
                 file, start, end, name = line.rstrip("\n").split("\t")
                 start, end = int(start), int(end)
-                if end - start + 1 < 3 or (names is not None and name.lower() not in names):
+                if names is not None and name.lower() not in names:
                     continue
-                items.append((file, "<" + name + ">", start, end))
-        report(label, items, read_folds(folds))
+                starts[(file, start)] += 1
+                if end - start + 1 >= 3:
+                    items.append((file, "<" + name + ">", start, end))
+        # A row heads one fold: elements whose start tag shares its row with another's are
+        # counted apart.
+        alone = [i for i in items if starts[(i[0], i[2])] == 1]
+        shared = [i for i in items if starts[(i[0], i[2])] > 1]
+        all_folds = read_folds(folds)
+        report(label, alone, all_folds)
+        if shared:
+            rows = {(i[0], i[2]) for i in shared}
+            folded = sum(1 for file, start in rows
+                         if any(i[3] in all_folds.get(file, {}).get(start, [])
+                                for i in shared if (i[0], i[2]) == (file, start)))
+            print(f"  left out: {len(shared)} whose start tag shares its row with another's;"
+                  f" {folded} of those {len(rows)} rows fold one of them")
         return 0
     sys.stderr.write(__doc__)
     return 2

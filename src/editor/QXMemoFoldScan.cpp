@@ -102,6 +102,21 @@ FoldText ParseFoldText(std::u16string_view s, bool lastMarker)
     return t;
 }
 
+// The texts a "|" separates in a begin or end text; empty ones are left out.
+std::vector<std::u16string> Alternatives(std::u16string_view text)
+{
+    std::vector<std::u16string> out;
+    while (!text.empty()) {
+        const auto bar = text.find(u'|');
+        if (bar != 0)
+            out.emplace_back(text.substr(0, bar));
+        if (bar == std::u16string_view::npos)
+            break;
+        text.remove_prefix(bar + 1);
+    }
+    return out;
+}
+
 // The innermost namespace, class or method fold around the rows being scanned.
 struct TNodeLevelInfo {
     std::int32_t StartLine = -1;
@@ -187,6 +202,7 @@ private:
     bool IsCommentRow(int row, CommentMode mode);
     bool CommentRegionMarker(std::u16string_view s) const;
     bool Ignorable(int row);
+    bool OpensCommentAt(std::u16string_view s, int p) const;
     bool OpensWithComment(int row);
     int NextContentRow(int row);
     bool TrailingRest(std::u16string_view s, int p) const;
@@ -284,13 +300,20 @@ bool FoldScan::Ignorable(int row)
     return IsCommentRow(row, CommentMode::Column1);
 }
 
+// A comment's opener stands at p: a line comment's, or a block comment's ("<!--", whose "<"
+// is no tag).
+bool FoldScan::OpensCommentAt(std::u16string_view s, int p) const
+{
+    return LineCommentAt(s, p) > 0 || (!set_.FCommentStartA.empty() && scan::MatchAt(s, p, set_.FCommentStartA)) ||
+           (!set_.FCommentStartB.empty() && scan::MatchAt(s, p, set_.FCommentStartB));
+}
+
 // The row's first text opens a comment: no code stands before it.
 bool FoldScan::OpensWithComment(int row)
 {
     const std::u16string& s = Text(row);
     const int p = FirstNonBlank(s);
-    return p > 0 && (LineCommentAt(s, p) > 0 || (!set_.FCommentStartA.empty() && scan::MatchAt(s, p, set_.FCommentStartA)) ||
-                     (!set_.FCommentStartB.empty() && scan::MatchAt(s, p, set_.FCommentStartB)));
+    return p > 0 && OpensCommentAt(s, p);
 }
 
 int FoldScan::NextContentRow(int row)
@@ -541,12 +564,21 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level)
             if (Facts(r).indent <= headIndent)
                 return h;
     }
-    const std::u16string_view beginText = codeTest && !b.text.empty() ? std::u16string_view(b.text) : id.text;
+    // Begin and end texts may each list alternatives ("</|/>"), all counted alike.
+    const std::vector<std::u16string> begins =
+        Alternatives(codeTest && !b.text.empty() ? std::u16string_view(b.text) : id.text);
+    const std::vector<std::u16string> ends = Alternatives(e.text);
+    // Where the id is the block's own opener ("{", "<div"), the head row must open the block
+    // in code: a row holding it only in a string or inside an end text ("</") heads nothing.
+    const bool idOpens = codeTest && !id.text.empty() && std::any_of(begins.begin(), begins.end(), [&](const auto& t) {
+                             return t.compare(0, id.text.size(), id.text) == 0;
+                         });
     const int headIndent = Facts(h).indent;
     int depth = 0;
     bool begun = d.level == nltRegion || d.level == nltCommentRegion;
     struct Mark {
         int pos;
+        int length;
         bool begin;
     };
     std::vector<Mark> marks;
@@ -561,29 +593,34 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level)
         if (e.last) {
             const int q = FindLast(s, e.text);
             if (q > 0 && q > FindLast(s, b.text))
-                marks.push_back({q, false});
+                marks.push_back({q, static_cast<int>(e.text.size()), false});
         } else {
-            for (int q = scan::Find(s, e.text, 1); q > 0; q = scan::Find(s, e.text, q + 1)) {
-                if (codeTest && !rows_.code(r, q))
+            for (const std::u16string& end : ends)
+                for (int q = scan::Find(s, end, 1); q > 0; q = scan::Find(s, end, q + 1)) {
+                    if (codeTest && !rows_.code(r, q))
+                        continue;
+                    if (!e.rowStart || BlankPrefix(s, q))
+                        marks.push_back({q, static_cast<int>(end.size()), false});
+                    if (!codeTest)
+                        break;
+                }
+        }
+        const std::size_t endCount = marks.size();
+        for (const std::u16string& begin : begins)
+            for (int q = scan::Find(s, begin, 1); q > 0; q = scan::Find(s, begin, q + 1)) {
+                const bool inEnd =
+                    std::any_of(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(endCount),
+                                [&](const Mark& m) { return q >= m.pos && q < m.pos + m.length; });
+                if (inEnd || (codeTest && (!rows_.code(r, q) || OpensCommentAt(s, q))))
                     continue;
-                if (!e.rowStart || BlankPrefix(s, q))
-                    marks.push_back({q, false});
+                marks.push_back({q, static_cast<int>(begin.size()), true});
                 if (!codeTest)
                     break;
             }
-        }
-        const std::size_t ends = marks.size();
-        for (int q = scan::Find(s, beginText, 1); q > 0; q = scan::Find(s, beginText, q + 1)) {
-            const bool inEnd = std::any_of(
-                marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(ends),
-                [&](const Mark& m) { return q >= m.pos && q < m.pos + static_cast<int>(e.text.size()); });
-            if (inEnd || (codeTest && !rows_.code(r, q)))
-                continue;
-            marks.push_back({q, true});
-            if (!codeTest)
-                break;
-        }
         std::sort(marks.begin(), marks.end(), [](const Mark& x, const Mark& y) { return x.pos < y.pos; });
+        if (r == h && idOpens &&
+            std::none_of(marks.begin(), marks.end(), [&](const Mark& m) { return m.begin && m.pos >= p; }))
+            return h;
         int closedAt = 0, firstEnd = 0;
         for (const Mark& m : marks) {
             if (m.begin) {

@@ -145,6 +145,40 @@ TEST_F(FoldScanTest, BracesFoldOnlyWhereTheyAreCodeAndNestBelowTheirHead)
     EXPECT_EQ(handOvers, 1);
 }
 
+// A begin or end text may list alternatives, each counted. A row heads a block only where
+// its id opens one in code: not in a string, not inside an end text ("</"), not as the "<" of
+// a comment's opener.
+TEST_F(FoldScanTest, BlocksCountEveryAlternativeAndOnlyOpenersInCode)
+{
+    const TNodes elements = Node(u"<", u"<", u"</|/>", ceTag, nltNestedRegion);
+    struct Case {
+        const char* what;
+        TNodes node;
+        std::vector<std::u16string> rows;
+        const char* folds;
+    } cases[] = {
+        {"a brace in a string opens nothing", kBraces, {u"printf(\"{\");", u"x();", u"{", u"}", u"y"}, "2-3"},
+        {"empty elements and comments",
+         elements,
+         {u"<a>", u"  <b/>", u"  <!-- <c> -->", u"</a>", u"<d>"},
+         "0-3 1-1"},
+        {"a row that only closes heads nothing",
+         elements,
+         {u"<r><a>", u"</a>", u"<b>", u"</b>", u"</r>", u"z"},
+         "0-4 2-3"},
+    };
+    UseC({});
+    set.FCommentStartA = u"<!--";
+    set.FCommentEndA = u"-->";
+    set.FLineCommentA.clear();
+    for (const Case& c : cases) {
+        SetNodes({c.node});
+        SetText(c.rows);
+        memo->Scan();
+        EXPECT_EQ(Folds(), c.folds) << c.what;
+    }
+}
+
 TEST_F(FoldScanTest, ARegionHidesTheFoldsInsideItANestedRegionDoesNot)
 {
     const std::vector<std::u16string> text{u"class A {", u"    void f() {", u"        x();", u"    }", u"}",

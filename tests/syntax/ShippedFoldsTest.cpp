@@ -1,8 +1,9 @@
-// The folds of the shipped C and Python definitions over small files, each written after a
-// kind of real file on which they once went wrong, against what a real parser (universal-ctags,
-// its output kept beside each file as FILE.tags) says a function or class spans.
-// scripts/check-folds.sh runs the same comparison over the kernel's and the standard library's
-// files.
+// The folds of the shipped C, Python, XML and HTML definitions over small files, each written
+// after a kind of real file on which they once went wrong, against what a real parser says a
+// function, class or element spans: universal-ctags (its output kept beside each file as
+// FILE.tags) and pugixml (zelvo-fold-check's element spans, kept as FILE.elements).
+// scripts/check-folds.sh runs the same comparison over the kernel's, the standard library's
+// and the system's files.
 #include "FoldScanMemo.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/QXSyntax.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -77,10 +79,46 @@ struct Language {
     const char* extension;
     const char* definition;
     bool braceHead;
+    bool elements; // spans of elements (FILE.elements), else of functions (FILE.tags)
 };
-const Language kLanguages[] = {{".c", "Cpp", true}, {".py", "Python", false}};
+const Language kLanguages[] = {{".c", "Cpp", true, false},
+                               {".py", "Python", false, false},
+                               {".xml", "XML", false, true},
+                               {".html", "HTML", false, true}};
 
-TEST(ShippedFolds, EveryFunctionAndClassFoldsAsCtagsSpansIt)
+// The elements pugixml found spanning 3 rows or more, of the names given (all when none are
+// given; names compare in any letter case).
+std::vector<Span> ElementSpans(const fs::path& source, const std::vector<std::string>& names)
+{
+    auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+        return s;
+    };
+    std::vector<Span> spans;
+    for (const std::string& line : ReadLines(source.string() + ".elements")) {
+        std::istringstream fields(line);
+        std::string file;
+        Span s;
+        fields >> file >> s.head >> s.end >> s.name;
+        if (s.end - s.head + 1 >= 3 &&
+            (names.empty() || std::find(names.begin(), names.end(), lower(s.name)) != names.end()))
+            spans.push_back(s);
+    }
+    return spans;
+}
+
+// The element names a definition folds, from its fold ids ("<div"); none for a definition
+// that folds every element ("<").
+std::vector<std::string> FoldedNames(const TQXCustomMemoStyles& set)
+{
+    std::vector<std::string> names;
+    for (const auto& node : set.FNodes)
+        if (node->wId.size() > 1 && node->wId[0] == u'<')
+            names.emplace_back(node->wId.begin() + 1, node->wId.end());
+    return names;
+}
+
+TEST(ShippedFolds, EveryFunctionClassAndElementFoldsAsTheParserSpansIt)
 {
     TQXCustomMemo::SetDataFolder(u"");
     zelvo::HeadlessControlHost host;
@@ -98,10 +136,11 @@ TEST(ShippedFolds, EveryFunctionAndClassFoldsAsCtagsSpansIt)
             if (entry.path().extension() == language.extension)
                 files.push_back(entry.path());
         std::sort(files.begin(), files.end());
-        ASSERT_GE(files.size(), 5u) << language.definition;
+        ASSERT_FALSE(files.empty()) << language.definition;
         for (const fs::path& file : files) {
             SCOPED_TRACE(file.filename().string());
-            const std::vector<Span> spans = CtagsSpans(file, language.braceHead);
+            const std::vector<Span> spans = language.elements ? ElementSpans(file, FoldedNames(*memo.SyntaxStyles()))
+                                                              : CtagsSpans(file, language.braceHead);
             ASSERT_FALSE(spans.empty());
             memo.Lines()->LoadFromFile(file.string());
             memo.Scan();

@@ -35,12 +35,21 @@ std::u16string Wide(const std::string& s)
     return std::filesystem::path(s).u16string();
 }
 
-// The folds the Temp twins describe, rows 1-based.
+// The folds the Temp twins describe, as the file's lines (1-based): a line longer than the
+// forced wrap goes on in rows marked as its continuation.
 void PrintFolds(const std::string& file, const TQXMemoStrings& lines)
 {
+    std::vector<int> lineOf(static_cast<std::size_t>(lines.Count()));
+    int line = 0;
+    for (int r = 0; r < lines.Count(); ++r) {
+        if (r == 0 || !lines.ReadLineAttribute(r).Wrapped())
+            ++line;
+        lineOf[static_cast<std::size_t>(r)] = line;
+    }
     for (const zelvo::test::TempFold& f : zelvo::test::TempFolds(lines))
         if (f.end >= 0)
-            std::printf("%s\t%d\t%d\t%d\n", file.c_str(), f.head + 1, f.end + 1, static_cast<int>(f.kind));
+            std::printf("%s\t%d\t%d\t%d\n", file.c_str(), lineOf[static_cast<std::size_t>(f.head)],
+                        lineOf[static_cast<std::size_t>(f.end)], static_cast<int>(f.kind));
 }
 
 int Folds(const std::string& definition, const std::vector<std::string>& files)
