@@ -974,9 +974,11 @@ private:
         }
         Set(Bit::InTag, true);
         P().TagNr = static_cast<std::int8_t>(std::max(group, 0));
-        if (group >= 0) {
+        // Where every name is a tag (XML), a name no group lists takes the first group's
+        // colour.
+        if (group >= 0 || !tags.FTags.empty()) {
             Set(Bit::TagSegment, true);
-            P().Index = static_cast<std::int8_t>(group);
+            P().Index = P().TagNr;
         }
         Emit(at, n + 1);
         Set(Bit::TagSegment, false);

@@ -133,15 +133,16 @@ TEST_F(HtmlPaintTest, ThePaintersStateAfterEachRowIsTheRowScans)
     }
 }
 
-// An XML definition lists only a few names: every other name is a tag all the same, so its
-// attribute values are strings and the text between tags is text.
+// An XML definition lists only a few names: every other name is a tag all the same, painted
+// in the first tag group's colour, with its attribute names and values as a page's, and the
+// text between tags is text.
 TEST_F(HtmlPaintTest, InAnXmlDocumentEveryNameIsATag)
 {
     ShippedSyntaxPaintTest::Load("XML");
-    const TColor text = kHtml | kText, string = kHtml | kString;
+    const TColor tag = kHtml | kTagGroup, name = kHtml | kAttribute, string = kHtml | kString;
     EXPECT_EQ(Paint({u"<book id=\"b\">it's</book>"}).front(),
-              (Segments{Seg("<book", text), Seg("id=", text), Seg("\"", string), Seg("b", string), Seg("\"", string),
-                        Seg(">", text), Seg("it's", text), Seg("</book", text), Seg(">", text)}));
+              (Segments{Seg("<book", tag), Seg("id=", name), Seg("\"", string), Seg("b", string), Seg("\"", string),
+                        Seg(">", tag), Seg("it's", kHtml | kText), Seg("</book", tag), Seg(">", tag)}));
 }
 
 } // namespace

@@ -10,11 +10,12 @@
 
 namespace {
 
-// A language's rows and, for each, its segments.
+// A language's rows and, for each, its segments; HTML with its embedded languages.
 struct Sample {
     const char* definition;
     std::vector<std::u16string> rows;
     std::vector<Segments> segments;
+    bool multiSyntax = false;
 };
 
 class ShippedColoursTest : public ShippedSyntaxPaintTest {
@@ -22,7 +23,7 @@ protected:
     void Check(const Sample& sample)
     {
         SCOPED_TRACE(sample.definition);
-        Load(sample.definition);
+        Load(sample.definition, kHtml, sample.multiSyntax);
         const std::vector<Segments> painted = Paint(sample.rows);
         ASSERT_EQ(painted.size(), sample.segments.size());
         for (std::size_t i = 0; i < painted.size(); ++i)
@@ -36,6 +37,11 @@ constexpr TColor Group(int i)
 {
     return kHtml | (kGroup + static_cast<TColor>(i));
 }
+constexpr TColor TagGroup(int i)
+{
+    return kHtml | (kTagGroup + static_cast<TColor>(i));
+}
+constexpr TColor kAttr = kHtml | kAttribute;
 
 TEST_F(ShippedColoursTest, C)
 {
@@ -114,6 +120,67 @@ TEST_F(ShippedColoursTest, Shell)
                 Seg("+", kSym), Seg("0x1F", kHex), Seg(")", kSym), Seg(")", kSym), Seg("# note", kRem)},
                {Seg("done", Group(0))},
            }});
+}
+
+TEST_F(ShippedColoursTest, Xml)
+{
+    // Every name is a tag, in the first tag group's colour (declarations); keyword groups:
+    // entities, namespaces.
+    const TColor tag = TagGroup(0);
+    Check({"XML",
+           {
+               u"<?xml version=\"1.0\"?>",
+               u"<config xmlns:xsi=\"http://x\">",
+               u"  <dir prefix='xdg'>fonts &amp; more</dir>",
+               u"  <!-- <note> -->",
+               u"  <empty/><a",
+               u"     b=\"1\">it's</a>",
+           },
+           {
+               {Seg("<?xml", tag), Seg("version=", kAttr), Seg("\"", kStr), Seg("1.0", kStr), Seg("\"", kStr),
+                Seg("?", kAttr), Seg(">", tag)},
+               {Seg("<config", tag), Seg("xmlns:xsi=", kAttr), Seg("\"", kStr), Seg("http://x", kStr), Seg("\"", kStr),
+                Seg(">", tag)},
+               {Seg("<dir", tag), Seg("prefix=", kAttr), Seg("'", kStr), Seg("xdg", kStr), Seg("'", kStr), Seg(">", tag),
+                Seg("fonts ", kWord), Seg("&amp;", Group(0)), Seg(" more", kWord), Seg("</dir", tag), Seg(">", tag)},
+               {Seg("<!--", kRem), Seg("<note> ", kRem), Seg("-->", kRem)},
+               {Seg("<empty", tag), Seg("/", kAttr), Seg(">", tag), Seg("<a", tag)},
+               {Seg("b=", kAttr), Seg("\"", kStr), Seg("1", kStr), Seg("\"", kStr), Seg(">", tag), Seg("it's", kWord),
+                Seg("</a", tag), Seg(">", tag)},
+           }});
+}
+
+TEST_F(ShippedColoursTest, Html)
+{
+    // Tag groups: elements, attributes, declarations; keyword groups: references, doctype.
+    // The script and the style sheet take their own languages' colours.
+    const TColor tag = TagGroup(0);
+    Check({"HTML",
+           {
+               u"<!DOCTYPE html>",
+               u"<body class=\"main\" onload='go()'>",
+               u"  <div id=x>Caf&eacute; &amp; more</div>",
+               u"  <!-- <p> -->",
+               u"  <script>if (a < 0x1F) x = \"s\\n\";",
+               u"</script><style>p { color: #fff; }</style>",
+           },
+           {
+               {Seg("<!DOCTYPE", TagGroup(2)), Seg("html", kAttr), Seg(">", TagGroup(2))},
+               {Seg("<body", tag), Seg("class=", kAttr), Seg("\"", kStr), Seg("main", kStr), Seg("\"", kStr),
+                Seg("onload=", kAttr), Seg("'", kStr), Seg("go()", kStr), Seg("'", kStr), Seg(">", tag)},
+               {Seg("<div", tag), Seg("id=x", kAttr), Seg(">", tag), Seg("Caf", kWord), Seg("&eacute;", Group(0)),
+                Seg("&amp;", Group(0)), Seg(" more", kWord), Seg("</div", tag), Seg(">", tag)},
+               {Seg("<!--", kRem), Seg("<p> ", kRem), Seg("-->", kRem)},
+               {Seg("<script", tag), Seg(">", tag), Seg("if", kJs | kGroup), Seg("(", kJs | kSymbol),
+                Seg("a", kJs | kText), Seg("<", kJs | kSymbol), Seg("0x1F", kJs | kHexNumber), Seg(")", kJs | kSymbol),
+                Seg("x", kJs | kText), Seg("=", kJs | kSymbol), Seg("\"", kJs | kString), Seg("s\\n", kJs | kString),
+                Seg("\"", kJs | kString), Seg(";", kJs | kSymbol)},
+               {Seg("</script", tag), Seg(">", tag), Seg("<style", tag), Seg(">", tag), Seg("p", kCss | kText),
+                Seg("{", kCss | kSymbol), Seg("color", kCss | (kGroup + 1)), Seg(":", kCss | kSymbol),
+                Seg("#fff", kCss | kHexNumber), Seg(";", kCss | kSymbol), Seg("}", kCss | kSymbol), Seg("</style", tag),
+                Seg(">", tag)},
+           },
+           true});
 }
 
 } // namespace
