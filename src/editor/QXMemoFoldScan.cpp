@@ -117,6 +117,21 @@ std::vector<std::u16string> Alternatives(std::u16string_view text)
     return out;
 }
 
+bool IsWordChar(char16_t c)
+{
+    return c == u'_' || u_isalnum(c);
+}
+
+// A text that begins or ends with a word character counts only as a whole word there: "do"
+// is no begin inside "docs" or "sudo", "fi" no end inside "file".
+bool WholeWordAt(std::u16string_view s, int q, std::u16string_view text)
+{
+    const std::size_t at = static_cast<std::size_t>(q - 1);
+    const std::size_t after = at + text.size();
+    return !(IsWordChar(text.front()) && at > 0 && IsWordChar(s[at - 1])) &&
+           !(IsWordChar(text.back()) && after < s.size() && IsWordChar(s[after]));
+}
+
 // The innermost namespace, class or method fold around the rows being scanned.
 struct TNodeLevelInfo {
     std::int32_t StartLine = -1;
@@ -597,7 +612,7 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level)
         } else {
             for (const std::u16string& end : ends)
                 for (int q = scan::Find(s, end, 1); q > 0; q = scan::Find(s, end, q + 1)) {
-                    if (codeTest && !rows_.code(r, q))
+                    if (!WholeWordAt(s, q, end) || (codeTest && !rows_.code(r, q)))
                         continue;
                     if (!e.rowStart || BlankPrefix(s, q))
                         marks.push_back({q, static_cast<int>(end.size()), false});
@@ -611,7 +626,7 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level)
                 const bool inEnd =
                     std::any_of(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(endCount),
                                 [&](const Mark& m) { return q >= m.pos && q < m.pos + m.length; });
-                if (inEnd || (codeTest && (!rows_.code(r, q) || OpensCommentAt(s, q))))
+                if (inEnd || !WholeWordAt(s, q, begin) || (codeTest && (!rows_.code(r, q) || OpensCommentAt(s, q))))
                     continue;
                 marks.push_back({q, static_cast<int>(begin.size()), true});
                 if (!codeTest)

@@ -159,4 +159,50 @@ TEST(ShippedFolds, EveryFunctionClassAndElementFoldsAsTheParserSpansIt)
     memo.FreeSyntaxStyles();
 }
 
+// Shell scripts have no outside parser at hand: the shipped definition's folds over a script
+// with each kind of block, nested, and the words that look like "do" or "fi" inside others.
+TEST(ShippedFolds, ShellBlocksFoldToTheWordThatClosesThem)
+{
+    TQXCustomMemo::SetDataFolder(u"");
+    zelvo::HeadlessControlHost host;
+    zelvo::test::FoldScanMemo memo(host);
+    memo.FontChanged();
+    TQXSyntax syntax;
+    syntax.LoadStyleFromFile(&memo, (kSyntaxFolder / "Shell.syx").u16string(), u"Shell", 1, u"");
+    const std::vector<std::u16string> rows = {
+        u"#!/bin/sh",                        // 0
+        u"for d in docs/*; do",              // 1
+        u"  sudo cp \"$d\" /srv  # do not",  // 2
+        u"  while read -r line",             // 3
+        u"  do",                             // 4
+        u"    echo \"$line done\"",          // 5
+        u"  done < \"$d/files\"",            // 6
+        u"done",                             // 7
+        u"if [ -f config ]; then",           // 8
+        u"  until false; do break; done",    // 9
+        u"elif [ -n \"$x\" ]; then",         // 10
+        u"  :",                              // 11
+        u"fi",                               // 12
+        u"case \"$1\" in",                   // 13
+        u"  a) echo a ;;",                   // 14
+        u"esac",                             // 15
+        u"build() {",                        // 16
+        u"  make",                           // 17
+        u"}",                                // 18
+        u"end",                              // 19
+    };
+    TQXMemoStrings& lines = *memo.Lines();
+    lines.Clear();
+    lines.Put(0, rows[0]);
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        lines.DoAdd(rows[i]);
+    memo.Scan();
+    std::string folds;
+    for (const zelvo::test::TempFold& f : zelvo::test::TempFolds(lines))
+        if (f.end > f.head)
+            folds += (folds.empty() ? "" : " ") + std::to_string(f.head) + "-" + std::to_string(f.end);
+    EXPECT_EQ(folds, "1-7 3-6 8-12 13-15 16-18");
+    memo.FreeSyntaxStyles();
+}
+
 } // namespace
