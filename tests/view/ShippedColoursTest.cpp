@@ -183,4 +183,28 @@ TEST_F(ShippedColoursTest, Html)
            true});
 }
 
+TEST_F(ShippedColoursTest, Markdown)
+{
+    // Headings and quotes are its line comments; keyword groups: strong, emphasis, links,
+    // list markers, tasks. Code spans and fences are blocks (not in this table: blocks are
+    // not recognised yet).
+    Check({"Markdown",
+           {
+               u"# Title",
+               u"Some **bold** and *em* text, a [link](https://example.org) and 12 items.",
+               u"> A quote",
+               u"1. [x] done",
+               u"<!-- note -->",
+           },
+           {
+               {Seg("# Title", kRem)},
+               {Seg("Some", kWord), Seg("**bold**", Group(0)), Seg("and", kWord), Seg("*em*", Group(1)),
+                Seg("text", kWord), Seg(",", kSym), Seg("a", kWord), Seg("[link](https://example.org)", Group(2)),
+                Seg("and", kWord), Seg("12", kNum), Seg("items.", kWord)},
+               {Seg("> A quote", kRem)},
+               {Seg("1.", Group(3)), Seg("[x]", Group(4)), Seg("done", kWord)},
+               {Seg("<!--", kRem), Seg("note ", kRem), Seg("-->", kRem)},
+           }});
+}
+
 } // namespace
