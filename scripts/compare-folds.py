@@ -10,8 +10,10 @@
   compare-folds.py elements LABEL ELEMENTS FOLDS [NAME,NAME...]
       ELEMENTS: zelvo-fold-check elements output. Every element spanning 3 or more rows (of
       the names given, in any letter case, when names are given) must have a fold from its
-      start tag's row to its end tag's row. A row heads one fold only: elements whose start
-      tag shares its row with another's are counted apart, with the rows that fold one of them.
+      start tag's row to its end tag's row, or to the row above when the end tag's row opens
+      the next element (that row stays shown to head its own fold). A row heads one fold
+      only: elements whose start tag shares its row with another's are counted apart, with
+      the rows that fold one of them.
 
 Prints "LABEL: agreed of total (percent)", then one line per miss with the folds found at
 its head.
@@ -130,6 +132,7 @@ def main(argv):
         names = {n.lower() for n in argv[5].split(",")} if len(argv) > 5 else None
         items = []
         starts = collections.Counter()
+        opening_rows = set()  # rows where an element starts that goes on below them
         with open(elements, encoding="utf-8", errors="replace") as f:
             for line in f:
                 file, start, end, name = line.rstrip("\n").split("\t")
@@ -137,6 +140,8 @@ def main(argv):
                 if names is not None and name.lower() not in names:
                     continue
                 starts[(file, start)] += 1
+                if end > start:
+                    opening_rows.add((file, start))
                 if end - start + 1 >= 3:
                     items.append((file, "<" + name + ">", start, end))
         # A row heads one fold: elements whose start tag shares its row with another's are
@@ -144,7 +149,17 @@ def main(argv):
         alone = [i for i in items if starts[(i[0], i[2])] == 1]
         shared = [i for i in items if starts[(i[0], i[2])] > 1]
         all_folds = read_folds(folds)
+        # A row that ends one element and opens the next ("</ul><ul>") stays shown under the
+        # folded head, to head its own fold: the fold ends on the row above it.
+        above = 0
+        for file, name, head, end in alone:
+            found = all_folds.get(file, {}).get(head, [])
+            if end not in found and end - 1 in found and (file, end) in opening_rows:
+                found.append(end)
+                above += 1
         report(label, alone, all_folds)
+        if above:
+            print(f"  of those, {above} end on the row above their end tag's, which opens the next element")
         if shared:
             rows = {(i[0], i[2]) for i in shared}
             folded = sum(1 for file, start in rows

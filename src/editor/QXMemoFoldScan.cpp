@@ -659,7 +659,14 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level)
         if (indentTest && !e.last && Facts(r).indent != headIndent)
             continue;
         int end = r;
-        if (e.tilde) {
+        // A row that closes the block and opens the next ("} else {", "</li><li>") stays
+        // shown under the folded head, to head a fold of its own: the fold ends above it.
+        int opened = 0; // blocks the rest of the row leaves open
+        for (const Mark& m : marks)
+            if (m.pos > q)
+                opened = std::max(0, opened + (m.begin ? 1 : -1));
+        const bool reopens = r > h + 1 && opened > 0;
+        if (e.tilde || reopens) {
             end = r - 1;
             while (end > h && Blank(end))
                 --end;

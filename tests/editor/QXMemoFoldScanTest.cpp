@@ -147,7 +147,7 @@ TEST_F(FoldScanTest, BracesFoldOnlyWhereTheyAreCodeAndNestBelowTheirHead)
 
 // A begin or end text may list alternatives, each counted. A row heads a block only where
 // its id opens one in code: not in a string, not inside an end text ("</"), not as the "<" of
-// a comment's opener.
+// a comment's opener. A block ends above a row that closes it and opens the next.
 TEST_F(FoldScanTest, BlocksCountEveryAlternativeAndOnlyOpenersInCode)
 {
     const TNodes elements = Node(u"<", u"<", u"</|/>", ceTag, nltNestedRegion);
@@ -158,6 +158,15 @@ TEST_F(FoldScanTest, BlocksCountEveryAlternativeAndOnlyOpenersInCode)
         const char* folds;
     } cases[] = {
         {"a brace in a string opens nothing", kBraces, {u"printf(\"{\");", u"x();", u"{", u"}", u"y"}, "2-3"},
+        // The row stays shown under the folded block above it, and heads the next.
+        {"a row that closes one block and opens the next",
+         kBraces,
+         {u"int f()", u"{", u"  if (a) {", u"    b();", u"  } else {", u"    c();", u"  }", u"}", u"x"},
+         "1-7 2-3 4-6"},
+        {"an end tag before the next element's start tag",
+         elements,
+         {u"<r>", u"<a>", u"x", u"</a><b>", u"y", u"</b>", u"</r>", u"z"},
+         "0-6 1-2 3-5"},
         {"empty elements and comments",
          elements,
          {u"<a>", u"  <b/>", u"  <!-- <c> -->", u"</a>", u"<d>"},
