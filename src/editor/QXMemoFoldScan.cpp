@@ -102,6 +102,36 @@ FoldText ParseFoldText(std::u16string_view s, bool lastMarker)
     return t;
 }
 
+// The texts a "|" separates in a begin or end text; empty ones are left out.
+std::vector<std::u16string> Alternatives(std::u16string_view text)
+{
+    std::vector<std::u16string> out;
+    while (!text.empty()) {
+        const auto bar = text.find(u'|');
+        if (bar != 0)
+            out.emplace_back(text.substr(0, bar));
+        if (bar == std::u16string_view::npos)
+            break;
+        text.remove_prefix(bar + 1);
+    }
+    return out;
+}
+
+bool IsWordChar(char16_t c)
+{
+    return c == u'_' || u_isalnum(c);
+}
+
+// A text that begins or ends with a word character counts only as a whole word there: "do"
+// is no begin inside "docs" or "sudo", "fi" no end inside "file".
+bool WholeWordAt(std::u16string_view s, int q, std::u16string_view text)
+{
+    const std::size_t at = static_cast<std::size_t>(q - 1);
+    const std::size_t after = at + text.size();
+    return !(IsWordChar(text.front()) && at > 0 && IsWordChar(s[at - 1])) &&
+           !(IsWordChar(text.back()) && after < s.size() && IsWordChar(s[after]));
+}
+
 // The innermost namespace, class or method fold around the rows being scanned.
 struct TNodeLevelInfo {
     std::int32_t StartLine = -1;
@@ -117,6 +147,11 @@ bool Encloses(const TNodeLevelInfo& n, int row)
 // What the scan needs to know of a row's attribute (and its indentation), read in one step.
 struct RowFacts {
     int indent = 0; // columns of leading blanks; -1 on a blank row
+    // The row begins inside a block comment or a string of the rows above, or inside this
+    // many round and square brackets: it goes on with what they began.
+    bool inCommentOrString = false;
+    int brackets = 0;
+    bool closesBrackets = false; // more are open at its start than at its end
     bool enabled = true;
     bool wrapped = false;
     bool tempHead = false, tempEnd = false, tempEndBefore = false;
@@ -151,8 +186,6 @@ public:
     {
         node_.wStart = set.FNodeOpt_DefaultBegin;
         node_.wEnd = set.FNodeOpt_DefaultEnd;
-        indentOnly_ = set.FNodeOpt_FoldOnIndention && set.FNodeOpt_DefaultBegin.empty() &&
-                      set.FNodeOpt_DefaultEnd.empty();
     }
 
     // False when the thread had to yield before the end.
@@ -184,6 +217,8 @@ private:
     bool IsCommentRow(int row, CommentMode mode);
     bool CommentRegionMarker(std::u16string_view s) const;
     bool Ignorable(int row);
+    bool OpensCommentAt(std::u16string_view s, int p) const;
+    bool OpensWithComment(int row);
     int NextContentRow(int row);
     bool TrailingRest(std::u16string_view s, int p) const;
 
@@ -197,7 +232,7 @@ private:
     int BeginSearch(const TNodes& d, int row);
     int IndentHead(int row);
     int FoldEnd(const TNodes& d, int h, int headIndent, int row);
-    int SettleBack(int h, int headIndent, int row);
+    int SettleBack(int h, int row);
     void LeaveRecords(int row);
     void MarkFold(int head, int h, int e, int level, TCEListItemType kind, bool comment);
 
@@ -206,7 +241,6 @@ private:
     const FoldRows& rows_;
     const int n_;
     const bool case_;
-    bool indentOnly_ = false; // folds on indentation with no default begin or end text
     bool broken_ = false;
     TNodes node_; // the default definition: the syntax's default begin and end texts
     // The current namespace, class and method folds, each with the enclosing ones under it.
@@ -274,16 +308,27 @@ bool FoldScan::IsCommentRow(int row, CommentMode mode)
     return comment && !(p == 1 && CommentRegionMarker(s));
 }
 
-// A comment in column 1 is passed over by the searches for a fold's end; in a syntax that
-// folds on indentation alone it ends the block instead, unless it is a ruler ("----").
+// A comment in column 1 is passed over by the searches for a fold's end: the body of an
+// indentation block goes on below a line commented out at the margin.
 bool FoldScan::Ignorable(int row)
 {
-    if (!IsCommentRow(row, CommentMode::Column1))
-        return false;
-    if (!indentOnly_)
-        return true;
+    return IsCommentRow(row, CommentMode::Column1);
+}
+
+// A comment's opener stands at p: a line comment's, or a block comment's ("<!--", whose "<"
+// is no tag).
+bool FoldScan::OpensCommentAt(std::u16string_view s, int p) const
+{
+    return LineCommentAt(s, p) > 0 || (!set_.FCommentStartA.empty() && scan::MatchAt(s, p, set_.FCommentStartA)) ||
+           (!set_.FCommentStartB.empty() && scan::MatchAt(s, p, set_.FCommentStartB));
+}
+
+// The row's first text opens a comment: no code stands before it.
+bool FoldScan::OpensWithComment(int row)
+{
     const std::u16string& s = Text(row);
-    return s.find(u"----") != std::u16string::npos || s.find(u"****") != std::u16string::npos;
+    const int p = FirstNonBlank(s);
+    return p > 0 && OpensCommentAt(s, p);
 }
 
 int FoldScan::NextContentRow(int row)
@@ -534,12 +579,21 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level)
             if (Facts(r).indent <= headIndent)
                 return h;
     }
-    const std::u16string_view beginText = codeTest && !b.text.empty() ? std::u16string_view(b.text) : id.text;
+    // Begin and end texts may each list alternatives ("</|/>"), all counted alike.
+    const std::vector<std::u16string> begins =
+        Alternatives(codeTest && !b.text.empty() ? std::u16string_view(b.text) : id.text);
+    const std::vector<std::u16string> ends = Alternatives(e.text);
+    // Where the id is the block's own opener ("{", "<div"), the head row must open the block
+    // in code: a row holding it only in a string or inside an end text ("</") heads nothing.
+    const bool idOpens = codeTest && !id.text.empty() && std::any_of(begins.begin(), begins.end(), [&](const auto& t) {
+                             return t.compare(0, id.text.size(), id.text) == 0;
+                         });
     const int headIndent = Facts(h).indent;
     int depth = 0;
     bool begun = d.level == nltRegion || d.level == nltCommentRegion;
     struct Mark {
         int pos;
+        int length;
         bool begin;
     };
     std::vector<Mark> marks;
@@ -554,29 +608,34 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level)
         if (e.last) {
             const int q = FindLast(s, e.text);
             if (q > 0 && q > FindLast(s, b.text))
-                marks.push_back({q, false});
+                marks.push_back({q, static_cast<int>(e.text.size()), false});
         } else {
-            for (int q = scan::Find(s, e.text, 1); q > 0; q = scan::Find(s, e.text, q + 1)) {
-                if (codeTest && !rows_.code(r, q))
+            for (const std::u16string& end : ends)
+                for (int q = scan::Find(s, end, 1); q > 0; q = scan::Find(s, end, q + 1)) {
+                    if (!WholeWordAt(s, q, end) || (codeTest && !rows_.code(r, q)))
+                        continue;
+                    if (!e.rowStart || BlankPrefix(s, q))
+                        marks.push_back({q, static_cast<int>(end.size()), false});
+                    if (!codeTest)
+                        break;
+                }
+        }
+        const std::size_t endCount = marks.size();
+        for (const std::u16string& begin : begins)
+            for (int q = scan::Find(s, begin, 1); q > 0; q = scan::Find(s, begin, q + 1)) {
+                const bool inEnd =
+                    std::any_of(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(endCount),
+                                [&](const Mark& m) { return q >= m.pos && q < m.pos + m.length; });
+                if (inEnd || !WholeWordAt(s, q, begin) || (codeTest && (!rows_.code(r, q) || OpensCommentAt(s, q))))
                     continue;
-                if (!e.rowStart || BlankPrefix(s, q))
-                    marks.push_back({q, false});
+                marks.push_back({q, static_cast<int>(begin.size()), true});
                 if (!codeTest)
                     break;
             }
-        }
-        const std::size_t ends = marks.size();
-        for (int q = scan::Find(s, beginText, 1); q > 0; q = scan::Find(s, beginText, q + 1)) {
-            const bool inEnd = std::any_of(
-                marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(ends),
-                [&](const Mark& m) { return q >= m.pos && q < m.pos + static_cast<int>(e.text.size()); });
-            if (inEnd || (codeTest && !rows_.code(r, q)))
-                continue;
-            marks.push_back({q, true});
-            if (!codeTest)
-                break;
-        }
         std::sort(marks.begin(), marks.end(), [](const Mark& x, const Mark& y) { return x.pos < y.pos; });
+        if (r == h && idOpens &&
+            std::none_of(marks.begin(), marks.end(), [&](const Mark& m) { return m.begin && m.pos >= p; }))
+            return h;
         int closedAt = 0, firstEnd = 0;
         for (const Mark& m : marks) {
             if (m.begin) {
@@ -600,7 +659,14 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level)
         if (indentTest && !e.last && Facts(r).indent != headIndent)
             continue;
         int end = r;
-        if (e.tilde) {
+        // A row that closes the block and opens the next ("} else {", "</li><li>") stays
+        // shown under the folded head, to head a fold of its own: the fold ends above it.
+        int opened = 0; // blocks the rest of the row leaves open
+        for (const Mark& m : marks)
+            if (m.pos > q)
+                opened = std::max(0, opened + (m.begin ? 1 : -1));
+        const bool reopens = r > h + 1 && opened > 0;
+        if (e.tilde || reopens) {
             end = r - 1;
             while (end > h && Blank(end))
                 --end;
@@ -695,23 +761,26 @@ int FoldScan::FoldEnd(const TNodes& d, int h, int headIndent, int row)
         const int posF = f.empty() ? 0 : Find(s, f);
         const int posG = g.empty() ? 0 : Find(s, g);
         if (posF == 0 || (posG > 0 && posG <= posF))
-            return indent > headIndent ? row : SettleBack(h, headIndent, row - 1);
+            return indent > headIndent ? row : SettleBack(h, row - 1);
         if (indent == headIndent && row > 0 && TrailingRest(s, posF + static_cast<int>(f.size())))
             return row;
     }
-    return SettleBack(h, headIndent, row - 1);
+    return SettleBack(h, row - 1);
 }
 
-// A block ends on its last body row: blank rows and comments no deeper than the head that
-// trail the body belong to what follows. A fold never ends above a body row indented deeper
-// than its head.
-int FoldScan::SettleBack(int h, int headIndent, int row)
+// A block ends on its last row of code: blank rows and line comments that trail it, however
+// deep, stay outside its fold. A block comment closed on its row stays in: it may be the
+// body's text (a documentation string that a definition colours as a comment). A fold never
+// ends above a body row indented deeper than its head.
+int FoldScan::SettleBack(int h, int row)
 {
-    while (row > h) {
-        if (!Blank(row) && !(IsCommentRow(row, CommentMode::Start) && Facts(row).indent <= headIndent))
-            break;
+    auto lineComment = [this](int r) {
+        const std::u16string& s = Text(r);
+        const int p = FirstNonBlank(s);
+        return p > 0 && LineCommentAt(s, p) > 0;
+    };
+    while (row > h && (Blank(row) || lineComment(row)))
         --row;
-    }
     return row;
 }
 
@@ -822,7 +891,10 @@ bool FoldScan::Run()
             continue;
         }
         const int i1 = f.indent;
-        const bool deeper = set_.FNodeOpt_FoldOnIndention && i1 >= 0 && nextFacts.indent > i1;
+        // The tail of a statement that rows above began ("):" below a signature's parameters)
+        // heads no indentation block: its statement's first row does.
+        const bool tail = f.inCommentOrString || f.closesBrackets;
+        const bool deeper = set_.FNodeOpt_FoldOnIndention && i1 >= 0 && nextFacts.indent > i1 && !tail;
         if (!named && !deeper) {
             ++a;
             continue;
@@ -852,12 +924,20 @@ bool FoldScan::Run()
         while (i < n_ && !ended) {
             if (Broken())
                 return false;
-            if (const auto comment = CommentBlock(i)) {
-                i = *comment + 1;
-                continue;
+            // A comment below the body's text is passed over (and folded when long); a row
+            // with code before a comment's opener is a row of code.
+            if (OpensWithComment(i)) {
+                if (const auto comment = CommentBlock(i)) {
+                    i = *comment + 1;
+                    continue;
+                }
             }
             const RowFacts fi = Facts(i);
-            if (Ignorable(i) || IsCommentRow(i, CommentMode::Indented) || (i < n_ - 1 && Blank(i)) ||
+            // The rows of a statement, string or comment that an earlier row began (the
+            // closing bracket of a signature written over several rows, the margin-aligned
+            // rows of a long string) end no block; but the last row of the text is looked at.
+            const bool continuation = fi.inCommentOrString || fi.brackets > f.brackets;
+            if ((continuation && i < n_ - 1) || Ignorable(i) || IsCommentRow(i, CommentMode::Indented) || (i < n_ - 1 && Blank(i)) ||
                 !((fi.indent >= 0 && fi.indent <= i1) || i == n_ - 1) || fi.wrapped) {
                 ++i;
                 continue;
@@ -1007,6 +1087,13 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
             const TAttribute& a = FLines->ReadLineAttribute(row);
             RowFacts f;
             f.indent = FLines->GetVisualIndent(row, FTabSize, false, true);
+            if (row > 0) {
+                const TStyleProperties& above = FLines->GetLineStyle(row - 1).Properties;
+                f.inCommentOrString = above.GetValue(TStyleProperties::InComment) || above.BracketId >= 0;
+                f.brackets = above.Brace1Level + above.Brace3Level;
+            }
+            const TStyleProperties& own = FLines->GetLineStyle(row).Properties;
+            f.closesBrackets = f.brackets > own.Brace1Level + own.Brace3Level;
             f.enabled = a.Enabled;
             f.wrapped = a.Wrapped();
             f.tempHead = a.TempNodeHead();

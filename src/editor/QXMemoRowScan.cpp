@@ -233,7 +233,9 @@ private:
         return true;
     }
 
-    // A number such as "12:30" or "1,5" is one run, so that no marker inside it is seen.
+    // A number such as "12:30" or "1,5" is one run, so that no marker inside it is seen; so
+    // is one with digit separators between its digits ("1'000'000'000"), whose separator may
+    // be a quote that would otherwise open a string.
     void NumberRun()
     {
         if (pos_ <= 0 || pos_ > len_)
@@ -242,8 +244,11 @@ private:
         const std::u16string& sep = set_->FDigitSeparator;
         if (c < u'0' || c > u'9' || (sep.size() == 1 && sep[0] == c))
             return;
+        auto separatesDigits = [&](int at) {
+            return sep.size() == 1 && At(at) == sep[0] && at < len_ && At(at + 1) >= u'0' && At(at + 1) <= u'9';
+        };
         int p = pos_;
-        while (p <= len_ && IsNumberRunChar(At(p)))
+        while (p <= len_ && (IsNumberRunChar(At(p)) || separatesDigits(p)))
             ++p;
         if (p > pos_) {
             --p;

@@ -33,6 +33,14 @@ bool HtmlLike(const TQXCustomMemoStyles& set)
     return set.ScriptType == scHtml || set.ScriptType == scSVG;
 }
 
+// A set whose names in angle brackets are tags: the page's own (HTML, SVG), or a document's
+// own definition with tag groups that is no embedded language (XML): its tag names, attribute
+// names and values take the tag colours as a page's do.
+bool TagLike(const TQXCustomMemoStyles& set)
+{
+    return HtmlLike(set) || (set.ScriptType == scNone && !set.FTags.empty());
+}
+
 bool HasPosition(const TPosLen& brace)
 {
     return brace.Pos.X >= 0 || brace.Pos.Y >= 0;
@@ -182,19 +190,19 @@ void TQXCustomMemo::SetSegmentColors(zelvo::LineDrawState& S)
                 if (p.GetValue(Bit::HexNumberSegment))
                     paint.Apply(set->FHexNumberStyle);
                 if (FHtml && p.GetValue(Bit::InTag) && !p.GetValue(Bit::KeywordSegment) &&
-                    !p.GetValue(Bit::InScript) && HtmlLike(*set))
+                    !p.GetValue(Bit::InScript) && TagLike(*set))
                     paint.Apply(set->FAttributeName);
                 if (p.GetValue(Bit::SymbolSegment))
                     SetSymbolColors(S, paint.colouring, paint.bkAllowed);
                 // A tag in the tag highlight keeps the highlight's background.
-                if (p.GetValue(Bit::TagSegment) && HtmlLike(*set) && group(set->FTags, p.Index) &&
+                if (p.GetValue(Bit::TagSegment) && TagLike(*set) && group(set->FTags, p.Index) &&
                     S.TagHighlight)
                     S.SegBk = tagColor;
                 if (p.GetValue(Bit::KeywordSegment))
                     group(set->FKeyWords, p.Index);
                 if (link)
                     paint.Apply(FUrlStyle);
-            } else if (HtmlLike(*set)) {
+            } else if (TagLike(*set)) {
                 // Inside an attribute value.
                 if (p.GetValue(Bit::InTag) || p.GetValue(Bit::KeywordSegment))
                     SetSymbolColors(S, paint.colouring, paint.bkAllowed);

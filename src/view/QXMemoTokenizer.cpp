@@ -805,22 +805,30 @@ private:
         const char16_t first = At(pos_);
         if (!sep.empty() && first == sep[0])
             return false;
+        const std::u16string& hexPrefix = *c_.hexPrefix;
+        const bool hex = zelvo::scan::MatchAt(s_, pos_, hexPrefix, false);
+        // The sign of a decimal number's exponent ("1e-3", "2.5E+10") is no operator: a digit
+        // or point stands before the "e" and a digit after the sign.
+        auto exponentSign = [&](int at) {
+            return !hex && at - 2 >= pos_ && (At(at) == u'-' || At(at) == u'+') &&
+                   (At(at - 1) == u'e' || At(at - 1) == u'E') &&
+                   (IsDigit(At(at - 2)) || At(at - 2) == u'.') && at < len_ && IsDigit(At(at + 1));
+        };
         int token = pos_;
         while (token <= len_) {
             const char16_t c = At(token);
-            if (IsPaintBlank(c) || Contains(u"()[]{}\"=+*\\/<>", c) || (c == u'-' && token > pos_))
+            if ((IsPaintBlank(c) || Contains(u"()[]{}\"=+*\\/<>", c) || (c == u'-' && token > pos_)) &&
+                !exponentSign(token))
                 break;
             ++token;
         }
         const std::u16string& digits = *c_.numberChars;
         if (!Contains(*c_.numberStart, AsciiUpper(first)) && first != u'.' && first != u'-')
             return false;
-        const std::u16string& hexPrefix = *c_.hexPrefix;
-        const bool hex = zelvo::scan::MatchAt(s_, pos_, hexPrefix, false);
         int p = hex ? pos_ + static_cast<int>(hexPrefix.size()) : pos_;
         while (p < token) {
             const char16_t c = At(p);
-            const bool counts = Contains(digits, AsciiUpper(c)) || c == u'_' || c == u'-' ||
+            const bool counts = Contains(digits, AsciiUpper(c)) || c == u'_' || c == u'-' || exponentSign(p) ||
                                 (hex ? (AsciiUpper(c) >= u'A' && AsciiUpper(c) <= u'F')
                                      : (c == u'.' || (!sep.empty() && c == sep[0])));
             if (!counts)
@@ -966,9 +974,11 @@ private:
         }
         Set(Bit::InTag, true);
         P().TagNr = static_cast<std::int8_t>(std::max(group, 0));
-        if (group >= 0) {
+        // Where every name is a tag (XML), a name no group lists takes the first group's
+        // colour.
+        if (group >= 0 || !tags.FTags.empty()) {
             Set(Bit::TagSegment, true);
-            P().Index = static_cast<std::int8_t>(group);
+            P().Index = P().TagNr;
         }
         Emit(at, n + 1);
         Set(Bit::TagSegment, false);

@@ -10,6 +10,7 @@
 
 #include "CSyntax.h"
 #include "DrainUntil.h"
+#include "FoldScanMemo.h"
 
 #include <gtest/gtest.h>
 
@@ -27,28 +28,11 @@ namespace {
 using namespace std::chrono_literals;
 using zelvo::HeadlessControlHost;
 
-// An editor whose scan a test runs on its own thread, and which counts the hand-overs.
-class FoldMemo : public TQXMemo {
+// An editor whose scan a test runs on its own thread (or on the editor's thread), and which
+// counts the hand-overs, also those its own thread makes.
+class FoldMemo : public zelvo::test::FoldScanMemo {
 public:
-    FoldMemo(HeadlessControlHost& host, std::atomic<int>& handOvers)
-        : TQXMemo(host), host_(host), handOvers_(handOvers)
-    {
-    }
-    ~FoldMemo() override { StopTimersAndThreads(true); }
-    // The rescan and the fold scan as the combined job runs them after an edit in the first
-    // row. The editor's own thread is ended first, and a thread object that is never started
-    // stands in for it; the hand-over runs before it goes.
-    void Scan(bool bClearTemp = false)
-    {
-        StopBackgroundThread(true);
-        TBackgroundThread thread(this, nullptr, host_.ManualQueue());
-        ClearLineStylesFrom(0);
-        FHaltBkThread = false;
-        RescanSyntax(thread, false);
-        ScanFolds(thread, bClearTemp);
-        host_.ManualQueue().Drain();
-        FHaltBkThread = true;
-    }
+    FoldMemo(HeadlessControlHost& host, std::atomic<int>& handOvers) : FoldScanMemo(host), handOvers_(handOvers) {}
     void UpdateFoldData(bool bRepaint) override
     {
         EXPECT_TRUE(bRepaint);
@@ -56,7 +40,6 @@ public:
     }
 
 private:
-    HeadlessControlHost& host_;
     std::atomic<int>& handOvers_;
 };
 
@@ -72,6 +55,13 @@ TNodes Node(std::u16string id, std::u16string begin, std::u16string end, TCEList
     n.level = level;
     return n;
 }
+
+// A document and the folds the scan finds in it, as Folds() writes them.
+struct FoldCase {
+    const char* what;
+    std::vector<std::u16string> rows;
+    const char* folds;
+};
 
 const TNodes kBraces = Node(u"{", u"{", u"}", ceUnknown, nltNestedRegion);
 const TNodes kFunctions = Node(u"", u"{", u"}", ceFunction, nltRegion);
@@ -121,21 +111,9 @@ protected:
     std::string Folds() const
     {
         std::string out;
-        const int n = memo->Lines()->Count();
-        for (int h = 0; h < n; ++h) {
-            const TAttribute& head = Row(h);
-            if (!head.TempNodeHead())
-                continue;
-            const int id = head.TempNodeTopIdNr;
-            int e = -1;
-            for (int r = h; r < n && e < 0; ++r) {
-                const auto& ids = Row(r).TempNodeTopIdNrList;
-                if (Row(r).TempNodeEnd() && std::find(ids.begin(), ids.end(), id) != ids.end())
-                    e = r;
-            }
-            out += (out.empty() ? "" : " ") + std::to_string(h) + "-" + std::to_string(e) +
-                   (head.TempNodeComment() ? "c" : "");
-        }
+        for (const zelvo::test::TempFold& f : zelvo::test::TempFolds(*memo->Lines()))
+            out += (out.empty() ? "" : " ") + std::to_string(f.head) + "-" + std::to_string(f.end) +
+                   (f.comment ? "c" : "");
         return out;
     }
     // Every row's TempNodeLevel, "-" for none.
@@ -167,6 +145,49 @@ TEST_F(FoldScanTest, BracesFoldOnlyWhereTheyAreCodeAndNestBelowTheirHead)
     EXPECT_EQ(handOvers, 1);
 }
 
+// A begin or end text may list alternatives, each counted. A row heads a block only where
+// its id opens one in code: not in a string, not inside an end text ("</"), not as the "<" of
+// a comment's opener. A block ends above a row that closes it and opens the next.
+TEST_F(FoldScanTest, BlocksCountEveryAlternativeAndOnlyOpenersInCode)
+{
+    const TNodes elements = Node(u"<", u"<", u"</|/>", ceTag, nltNestedRegion);
+    struct Case {
+        const char* what;
+        TNodes node;
+        std::vector<std::u16string> rows;
+        const char* folds;
+    } cases[] = {
+        {"a brace in a string opens nothing", kBraces, {u"printf(\"{\");", u"x();", u"{", u"}", u"y"}, "2-3"},
+        // The row stays shown under the folded block above it, and heads the next.
+        {"a row that closes one block and opens the next",
+         kBraces,
+         {u"int f()", u"{", u"  if (a) {", u"    b();", u"  } else {", u"    c();", u"  }", u"}", u"x"},
+         "1-7 2-3 4-6"},
+        {"an end tag before the next element's start tag",
+         elements,
+         {u"<r>", u"<a>", u"x", u"</a><b>", u"y", u"</b>", u"</r>", u"z"},
+         "0-6 1-2 3-5"},
+        {"empty elements and comments",
+         elements,
+         {u"<a>", u"  <b/>", u"  <!-- <c> -->", u"</a>", u"<d>"},
+         "0-3 1-1"},
+        {"a row that only closes heads nothing",
+         elements,
+         {u"<r><a>", u"</a>", u"<b>", u"</b>", u"</r>", u"z"},
+         "0-4 2-3"},
+    };
+    UseC({});
+    set.FCommentStartA = u"<!--";
+    set.FCommentEndA = u"-->";
+    set.FLineCommentA.clear();
+    for (const Case& c : cases) {
+        SetNodes({c.node});
+        SetText(c.rows);
+        memo->Scan();
+        EXPECT_EQ(Folds(), c.folds) << c.what;
+    }
+}
+
 TEST_F(FoldScanTest, ARegionHidesTheFoldsInsideItANestedRegionDoesNot)
 {
     const std::vector<std::u16string> text{u"class A {", u"    void f() {", u"        x();", u"    }", u"}",
@@ -187,11 +208,7 @@ TEST_F(FoldScanTest, ARegionHidesTheFoldsInsideItANestedRegionDoesNot)
 
 TEST_F(FoldScanTest, FunctionsAreFoundByTheLookOfTheirRow)
 {
-    struct Case {
-        const char* what;
-        std::vector<std::u16string> rows;
-        const char* folds;
-    } cases[] = {
+    const FoldCase cases[] = {
         {"a signature with its brace below",
          {u"int add(int a, int b)", u"{", u"    return a + b;", u"}", u"x"},
          "0-3"},
@@ -204,7 +221,7 @@ TEST_F(FoldScanTest, FunctionsAreFoundByTheLookOfTheirRow)
     };
     UseC({kFunctions});
     set.FNodeOpt_AutoIdExcludes.Add(u"IF");
-    for (const Case& c : cases) {
+    for (const FoldCase& c : cases) {
         SetText(c.rows);
         memo->Scan();
         EXPECT_EQ(Folds(), c.folds) << c.what;
@@ -217,17 +234,46 @@ TEST_F(FoldScanTest, FunctionsAreFoundByTheLookOfTheirRow)
 TEST_F(FoldScanTest, IndentationBlocksEndOnTheirLastBodyRow)
 {
     UsePython();
-    // A comment in column 1 ends a block unless it is a ruler; blank rows and such comments
-    // after a body stay outside its fold.
+    // A comment in column 1, a ruler or a line commented out, ends no block: the body goes on
+    // below it. Blank rows after a body stay outside its fold.
     SetText({u"def f(x):", u"    if x:", u"        return 1", u"# ----------", u"    return 2", u"",
              u"def g():", u"    a = 1", u"# note", u"    b = 2", u"end = 0"});
     memo->Scan();
-    EXPECT_EQ(Folds(), "0-4 1-2 6-7");
-    EXPECT_EQ(Levels(), "1 2 2 1 1 - 1 1 - - -");
+    EXPECT_EQ(Folds(), "0-4 1-2 6-9");
+    EXPECT_EQ(Levels(), "1 2 2 1 1 - 1 1 1 1 -");
 
     memo->Options().FOnlyDisplayNamedFolds = true;
     memo->Scan();
     EXPECT_EQ(Folds(), "");
+}
+
+// Rows that go on with what a row above began (a bracket, a string or comment over several
+// rows) end no indentation block, however far left they stand; a row of code does, even when
+// a comment opens behind it. Trailing line comments stay outside, a one-row block comment
+// (a documentation string) is body.
+TEST_F(FoldScanTest, IndentationBlocksPassOverTheRowsOfWhatTheirBodyBegan)
+{
+    const FoldCase cases[] = {
+        {"a signature over rows, closed at the margin",
+         {u"def f(", u"    a,", u"):", u"    return a", u"x = 1"},
+         "0-3"},
+        {"a list over rows, closed at the margin", {u"def f():", u"    v = [", u"1,", u"]", u"    return v", u"x"}, "0-4"},
+        {"a string's rows at the margin",
+         {u"def f():", u"    s = \"\"\"a", u"b", u"\"\"\"", u"    return s", u"x = 1"},
+         "0-4"},
+        {"a deeper comment after the body", {u"def f():", u"    a = 1", u"    # done", u"", u"x = 1"}, "0-1"},
+        {"a documentation string as the whole body", {u"class A:", u"    \"\"\"Doc.\"\"\"", u"", u"x = 1"}, "0-1"},
+        {"code before a comment's opener",
+         {u"def f():", u"    a = 1", u"s = \"\"\"", u"text", u"\"\"\"", u"x"},
+         "0-1"},
+    };
+    UsePython();
+    set.FCommentStartA = set.FCommentEndA = u"\"\"\"";
+    for (const FoldCase& c : cases) {
+        SetText(c.rows);
+        memo->Scan();
+        EXPECT_EQ(Folds(), c.folds) << c.what;
+    }
 }
 
 TEST_F(FoldScanTest, ABlockThatOpensWithTheDefaultBeginHangsOnTheRowAboveIt)

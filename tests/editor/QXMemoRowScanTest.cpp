@@ -329,6 +329,18 @@ TEST_F(RowScanTest, NumberRunHidesAMarkerInsideIt)
     EXPECT_TRUE(Flag(Prefix(2, -1, Cleared()), TStyleProperties::InLineComment));
 }
 
+// A digit separator between digits belongs to the number: with the quote as separator, an odd
+// count of them opens no character literal; a quote after the number still does.
+TEST_F(RowScanTest, DigitSeparatorsBetweenDigitsOpenNoString)
+{
+    set.FCharSymbol = u'\'';
+    set.FDigitSeparator = u"'";
+    SetRows({u"x = -1'000'000'000;", u"y = 1'0", u"z = 12 'a"});
+    EXPECT_EQ(-1, Full(0, Cleared()).Properties.BracketId);
+    EXPECT_EQ(-1, Full(1, Cleared()).Properties.BracketId);
+    EXPECT_EQ(0, Full(2, Cleared()).Properties.BracketId);
+}
+
 // The thread's full-row scans keep the TODO list: a marker leading a comment's continuation
 // row counts, one after other text does not.
 TEST_F(RowScanTest, TodoOnCommentContinuationRowOnlyWhenFirst)

@@ -2,137 +2,16 @@
 // references, and the style sheets, scripts and PHP sections each in their own language's
 // colours. Every set gets colours of its own, so a segment's colour tells which set and
 // which kind painted it. The painter's state after each row is the row scan's.
-#include "ViewMemoFixture.h"
+#include "ShippedSyntaxPaint.h"
 
-#include "syntax/QXMemoStyles.h"
-#include "syntax/QXSyntax.h"
-#include "textbuf/LexerState.h"
-#include "view/LineDrawState.h"
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const fs::path kSyntaxFolder = fs::path(ZELVO_TEST_DATA) / ".." / ".." / ".." / "data" / "Syntax";
-
-using Segments = std::vector<std::string>;
-
-// Colours by set (the high byte) and kind (the low byte), as $BBGGRR.
-enum : TColor {
-    kHtml = 0x100000,
-    kCss = 0x200000,
-    kJs = 0x300000,
-    kPhp = 0x400000,
-    kText = 0x01,
-    kString = 0x02,
-    kSymbol = 0x03,
-    kComment = 0x04,
-    kNumber = 0x05,
-    kAttribute = 0x06,
-    kServerMark = 0x07,
-    kGroup = 0x10, // + the group's index
-    kTagGroup = 0x20,
-};
-
-void Colour(TQXCustomMemoStyles& set, TColor base)
-{
-    set.FBkColor = set.FTextColorBK = clWhite;
-    set.FTextColor = base | kText;
-    set.FStringStyle = set.FCharStyle = {0, base | kString, clNone, {}};
-    set.FSymbolsStyle = {0, base | kSymbol, clNone, {}};
-    set.FCommentStyle = set.FLineCommentStyle = {0, base | kComment, clNone, {}};
-    set.FNumberStyle = set.FHexNumberStyle = {0, base | kNumber, clNone, {}};
-    set.FAttributeName = {0, base | kAttribute, clNone, {}};
-    set.FAttributeValue = set.FStringStyle;
-    set.FTagColor = base | kServerMark;
-    set.FTagColorBk = clNone;
-    for (std::size_t i = 0; i < set.FKeyWords.size(); ++i) {
-        set.FKeyWords[i]->Color = base | (kGroup + static_cast<TColor>(i));
-        set.FKeyWords[i]->ColorBk = clNone;
-    }
-    for (std::size_t i = 0; i < set.FTags.size(); ++i) {
-        set.FTags[i]->Color = base | (kTagGroup + static_cast<TColor>(i));
-        set.FTags[i]->ColorBk = clNone;
-    }
-}
-
-std::string Hex(TColor c)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "$%06X", static_cast<unsigned>(c));
-    return text;
-}
-
-class HtmlPaintTest : public ViewMemoTest {
+class HtmlPaintTest : public ShippedSyntaxPaintTest {
 protected:
-    HtmlPaintTest()
-    {
-        SetPlainPaintArea(2000, 200);
-    }
-    ~HtmlPaintTest() override { memo->FreeSyntaxStyles(); }
-
-    void Load(bool multiSyntax)
-    {
-        memo->FreeSyntaxStyles();
-        memo->SetIsHtml(false);
-        memo->Options().FHtmlMultiSyntax = multiSyntax;
-        const std::string file = (kSyntaxFolder / "HTML.syx").string();
-        syntax.LoadStyleFromFile(memo.get(), std::u16string(file.begin(), file.end()), u"HTML", 1, u"");
-        ASSERT_NE(memo->SyntaxStyles(), nullptr);
-        Colour(*memo->SyntaxStyles(), kHtml);
-        const struct {
-            TScriptType slot;
-            TColor base;
-        } embedded[] = {{scCSS, kCss}, {scJS, kJs}, {scPHP, kPhp}};
-        for (const auto& e : embedded)
-            if (TQXCustomMemoStyles* set = memo->HtmlStyle(e.slot))
-                Colour(*set, e.base);
-    }
-
-    // The state the row scan leaves after each row, from a cleared state.
-    std::vector<TStyle> ScannedStates()
-    {
-        std::vector<TStyle> out;
-        TStyle s = zelvo::StyleRef::Cleared();
-        for (int row = 0; row < memo->Lines()->Count(); ++row) {
-            memo->GetUpLineStyle(row, 0, -1, s, false);
-            out.push_back(s);
-        }
-        return out;
-    }
-
-    // Each segment of every row as "text@$BBGGRR", the row painted from the state the row
-    // scan left above it; blank segments are left out.
-    std::vector<Segments> Paint(const std::vector<std::u16string>& rows)
-    {
-        SetRows(rows);
-        const std::vector<TStyle> states = ScannedStates();
-        std::vector<Segments> out;
-        for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-            zelvo::RecordingSurface canvas(2000, 200);
-            TStyle state = row == 0 ? zelvo::StyleRef::Cleared() : states[static_cast<std::size_t>(row) - 1];
-            memo->DrawLine(canvas, row, state, dmScreen);
-            Segments segments;
-            for (const std::string& line : canvas.LogOf("TabbedTextOut")) {
-                const auto open = line.find('"');
-                const auto close = line.rfind("\" tab=");
-                const std::string text = line.substr(open + 1, close - open - 1);
-                if (text.find_first_not_of(' ') == std::string::npos)
-                    continue;
-                segments.push_back(text + "@" + line.substr(line.find(" color=", close) + 7, 7));
-            }
-            out.push_back(segments);
-        }
-        return out;
-    }
-
-    static std::string Seg(const char* text, TColor colour) { return std::string(text) + "@" + Hex(colour); }
-
-    TQXSyntax syntax;
+    void Load(bool multiSyntax) { ShippedSyntaxPaintTest::Load("HTML", kHtml, multiSyntax); }
 };
 
 TEST_F(HtmlPaintTest, TagsAttributesAndReferencesTakeThePagesColours)
@@ -254,19 +133,16 @@ TEST_F(HtmlPaintTest, ThePaintersStateAfterEachRowIsTheRowScans)
     }
 }
 
-// An XML definition lists only a few names: every other name is a tag all the same, so its
-// attribute values are strings and the text between tags is text.
+// An XML definition lists only a few names: every other name is a tag all the same, painted
+// in the first tag group's colour, with its attribute names and values as a page's, and the
+// text between tags is text.
 TEST_F(HtmlPaintTest, InAnXmlDocumentEveryNameIsATag)
 {
-    memo->FreeSyntaxStyles();
-    const std::string file = (kSyntaxFolder / "XML.syx").string();
-    syntax.LoadStyleFromFile(memo.get(), std::u16string(file.begin(), file.end()), u"XML", 1, u"");
-    ASSERT_NE(memo->SyntaxStyles(), nullptr);
-    Colour(*memo->SyntaxStyles(), kHtml);
-    const TColor text = kHtml | kText, string = kHtml | kString;
+    ShippedSyntaxPaintTest::Load("XML");
+    const TColor tag = kHtml | kTagGroup, name = kHtml | kAttribute, string = kHtml | kString;
     EXPECT_EQ(Paint({u"<book id=\"b\">it's</book>"}).front(),
-              (Segments{Seg("<book", text), Seg("id=", text), Seg("\"", string), Seg("b", string), Seg("\"", string),
-                        Seg(">", text), Seg("it's", text), Seg("</book", text), Seg(">", text)}));
+              (Segments{Seg("<book", tag), Seg("id=", name), Seg("\"", string), Seg("b", string), Seg("\"", string),
+                        Seg(">", tag), Seg("it's", kHtml | kText), Seg("</book", tag), Seg(">", tag)}));
 }
 
 } // namespace

@@ -1,0 +1,72 @@
+#pragma once
+// An editor whose row rescan and fold scan run on the caller's thread, one after the other as
+// the background thread's combined job runs them, and the folds that scan leaves in the rows'
+// Temp twins. For the fold tests and for zelvo-fold-check, which compares real files' folds
+// with outside parsers.
+#include "editor/BackgroundThread.h"
+#include "editor/QXMemo.h"
+#include "platform/HeadlessControlHost.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace zelvo::test {
+
+class FoldScanMemo : public TQXMemo {
+public:
+    explicit FoldScanMemo(HeadlessControlHost& host) : TQXMemo(host), host_(host) {}
+    ~FoldScanMemo() override { StopTimersAndThreads(true); }
+
+    // The editor's own thread is ended first, and a thread object that is never started
+    // stands in for it; the hand-over runs before it goes. Every row is rescanned, as after
+    // an edit in the first row.
+    void Scan(bool bClearTemp = false)
+    {
+        StopBackgroundThread(true);
+        TBackgroundThread thread(this, nullptr, host_.ManualQueue());
+        ClearLineStylesFrom(0);
+        FHaltBkThread = false;
+        RescanSyntax(thread, false);
+        ScanFolds(thread, bClearTemp);
+        host_.ManualQueue().Drain();
+        FHaltBkThread = true;
+    }
+    // The live marks are left as they are: the scan's result stays in the twins.
+    void UpdateFoldData(bool) override {}
+
+private:
+    HeadlessControlHost& host_;
+};
+
+// A fold as the Temp twins describe it: rows 0-based.
+struct TempFold {
+    int head;
+    int end;
+    TCEListItemType kind;
+    bool comment;
+};
+
+// Every head with the end row that carries its id, in head order.
+inline std::vector<TempFold> TempFolds(const TQXMemoStrings& lines)
+{
+    std::vector<TempFold> folds;
+    const int n = lines.Count();
+    for (int h = 0; h < n; ++h) {
+        const TAttribute& head = lines.ReadLineAttribute(h);
+        if (!head.TempNodeHead())
+            continue;
+        const int id = head.TempNodeTopIdNr;
+        int e = -1;
+        for (int r = h; r < n && e < 0; ++r) {
+            const TAttribute& a = lines.ReadLineAttribute(r);
+            const auto& ids = a.TempNodeTopIdNrList;
+            if (a.TempNodeEnd() && std::find(ids.begin(), ids.end(), id) != ids.end())
+                e = r;
+        }
+        folds.push_back({h, e, head.ceTempListItem, head.TempNodeComment()});
+    }
+    return folds;
+}
+
+} // namespace zelvo::test

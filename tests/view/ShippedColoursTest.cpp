@@ -1,0 +1,210 @@
+// The colours a user sees first in each shipped language: a few rows written with the token
+// kinds that matter (keywords, types, the number forms, strings with escapes, comments, the
+// preprocessor, tags and attributes), each segment checked through the painter's colours.
+// Every kind has a colour of its own (ShippedSyntaxPaint.h), so a segment's colour names the
+// kind that painted it.
+#include "ShippedSyntaxPaint.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A language's rows and, for each, its segments; HTML with its embedded languages.
+struct Sample {
+    const char* definition;
+    std::vector<std::u16string> rows;
+    std::vector<Segments> segments;
+    bool multiSyntax = false;
+};
+
+class ShippedColoursTest : public ShippedSyntaxPaintTest {
+protected:
+    void Check(const Sample& sample)
+    {
+        SCOPED_TRACE(sample.definition);
+        Load(sample.definition, kHtml, sample.multiSyntax);
+        const std::vector<Segments> painted = Paint(sample.rows);
+        ASSERT_EQ(painted.size(), sample.segments.size());
+        for (std::size_t i = 0; i < painted.size(); ++i)
+            EXPECT_EQ(painted[i], sample.segments[i]) << std::string(sample.rows[i].begin(), sample.rows[i].end());
+    }
+};
+
+constexpr TColor kWord = kHtml | kText, kSym = kHtml | kSymbol, kStr = kHtml | kString, kNum = kHtml | kNumber,
+                 kHex = kHtml | kHexNumber, kRem = kHtml | kComment;
+constexpr TColor Group(int i)
+{
+    return kHtml | (kGroup + static_cast<TColor>(i));
+}
+constexpr TColor TagGroup(int i)
+{
+    return kHtml | (kTagGroup + static_cast<TColor>(i));
+}
+constexpr TColor kAttr = kHtml | kAttribute;
+
+TEST_F(ShippedColoursTest, C)
+{
+    // Groups: statements, types, constants, preprocessor.
+    Check({"Cpp",
+           {
+               u"#include <stdio.h>",
+               u"#define MAX 0x1F",
+               u"static const unsigned long n = 1'000'000 + 1e-3 + 3.14e-2;",
+               u"char c = '\\n'; printf(\"a\\t\\\"b\\\"\", n); // done",
+               u"/* open",
+               u"still */ size_t s; bool b = true;",
+           },
+           {
+               {Seg("#include", Group(3)), Seg("<", kSym), Seg("stdio", kWord), Seg(".", kSym), Seg("h", kWord),
+                Seg(">", kSym)},
+               {Seg("#define", Group(3)), Seg("MAX", kWord), Seg("0x1F", kHex)},
+               {Seg("static", Group(0)), Seg("const", Group(0)), Seg("unsigned", Group(1)), Seg("long", Group(1)),
+                Seg("n", kWord), Seg("=", kSym), Seg("1'000'000", kNum), Seg("+", kSym), Seg("1e-3", kNum),
+                Seg("+", kSym), Seg("3.14e-2", kNum), Seg(";", kSym)},
+               {Seg("char", Group(1)), Seg("c", kWord), Seg("=", kSym), Seg("'", kStr), Seg("\\n", kStr),
+                Seg("'", kStr), Seg(";", kSym), Seg("printf", kWord), Seg("(", kSym), Seg("\"", kStr),
+                Seg("a\\t\\\"b\\\"", kStr), Seg("\"", kStr), Seg(",", kSym), Seg("n", kWord), Seg(")", kSym),
+                Seg(";", kSym), Seg("// done", kRem)},
+               {Seg("/*", kRem), Seg("open", kRem)},
+               {Seg("still ", kRem), Seg("*/", kRem), Seg("size_t", Group(1)), Seg("s", kWord), Seg(";", kSym),
+                Seg("bool", Group(1)), Seg("b", kWord), Seg("=", kSym), Seg("true", Group(2)), Seg(";", kSym)},
+           }});
+}
+
+TEST_F(ShippedColoursTest, Python)
+{
+    // Groups: keywords, constants, built-ins, exceptions, decorators.
+    Check({"Python",
+           {
+               u"x = 0x1F + 1e-3 + 3.14e-2 + 1_000 + 2.5E+10",
+               u"@property",
+               u"def f(a: int) -> str:",
+               u"    return \"t\\t\\\"q\\\"\" + 'c'  # note",
+               u"class A(Exception): pass",
+               u"s = \"\"\"doc",
+               u"more\"\"\" if None else True",
+           },
+           {
+               {Seg("x", kWord), Seg("=", kSym), Seg("0x1F", kHex), Seg("+", kSym), Seg("1e-3", kNum), Seg("+", kSym),
+                Seg("3.14e-2", kNum), Seg("+", kSym), Seg("1_000", kNum), Seg("+", kSym), Seg("2.5E+10", kNum)},
+               {Seg("@property", Group(4))},
+               {Seg("def", Group(0)), Seg("f", kWord), Seg("(", kSym), Seg("a", kWord), Seg(":", kSym),
+                Seg("int", Group(2)), Seg(")", kSym), Seg("->", kSym), Seg("str", Group(2)), Seg(":", kSym)},
+               {Seg("return", Group(0)), Seg("\"", kStr), Seg("t\\t\\\"q\\\"", kStr), Seg("\"", kStr), Seg("+", kSym),
+                Seg("'", kStr), Seg("c", kStr), Seg("'", kStr), Seg("# note", kRem)},
+               {Seg("class", Group(0)), Seg("A", kWord), Seg("(", kSym), Seg("Exception", Group(3)), Seg(")", kSym),
+                Seg(":", kSym), Seg("pass", Group(0))},
+               {Seg("s", kWord), Seg("=", kSym), Seg("\"\"\"", kRem), Seg("doc", kRem)},
+               {Seg("more", kRem), Seg("\"\"\"", kRem), Seg("if", Group(0)), Seg("None", Group(1)),
+                Seg("else", Group(0)), Seg("True", Group(1))},
+           }});
+}
+
+TEST_F(ShippedColoursTest, Shell)
+{
+    // Groups: reserved words, built-ins, variables.
+    Check({"Shell",
+           {
+               u"#!/bin/sh",
+               u"for f in *.txt; do",
+               u"  echo \"file: $f\\n\" 'x' $((1 + 0x1F)) # note",
+               u"done",
+           },
+           {
+               {Seg("#!/bin/sh", kRem)},
+               {Seg("for", Group(0)), Seg("f", kWord), Seg("in", Group(0)), Seg("*.", kSym), Seg("txt", kWord),
+                Seg(";", kSym), Seg("do", Group(0))},
+               {Seg("echo", Group(1)), Seg("\"", kStr), Seg("file: $f\\n", kStr), Seg("\"", kStr), Seg("'", kStr),
+                Seg("x", kStr), Seg("'", kStr), Seg("$", kWord), Seg("(", kSym), Seg("(", kSym), Seg("1", kNum),
+                Seg("+", kSym), Seg("0x1F", kHex), Seg(")", kSym), Seg(")", kSym), Seg("# note", kRem)},
+               {Seg("done", Group(0))},
+           }});
+}
+
+TEST_F(ShippedColoursTest, Xml)
+{
+    // Every name is a tag, in the first tag group's colour (declarations); keyword groups:
+    // entities, namespaces.
+    const TColor tag = TagGroup(0);
+    Check({"XML",
+           {
+               u"<?xml version=\"1.0\"?>",
+               u"<config xmlns:xsi=\"http://x\">",
+               u"  <dir prefix='xdg'>fonts &amp; more</dir>",
+               u"  <!-- <note> -->",
+               u"  <empty/><a",
+               u"     b=\"1\">it's</a>",
+           },
+           {
+               {Seg("<?xml", tag), Seg("version=", kAttr), Seg("\"", kStr), Seg("1.0", kStr), Seg("\"", kStr),
+                Seg("?", kAttr), Seg(">", tag)},
+               {Seg("<config", tag), Seg("xmlns:xsi=", kAttr), Seg("\"", kStr), Seg("http://x", kStr), Seg("\"", kStr),
+                Seg(">", tag)},
+               {Seg("<dir", tag), Seg("prefix=", kAttr), Seg("'", kStr), Seg("xdg", kStr), Seg("'", kStr), Seg(">", tag),
+                Seg("fonts ", kWord), Seg("&amp;", Group(0)), Seg(" more", kWord), Seg("</dir", tag), Seg(">", tag)},
+               {Seg("<!--", kRem), Seg("<note> ", kRem), Seg("-->", kRem)},
+               {Seg("<empty", tag), Seg("/", kAttr), Seg(">", tag), Seg("<a", tag)},
+               {Seg("b=", kAttr), Seg("\"", kStr), Seg("1", kStr), Seg("\"", kStr), Seg(">", tag), Seg("it's", kWord),
+                Seg("</a", tag), Seg(">", tag)},
+           }});
+}
+
+TEST_F(ShippedColoursTest, Html)
+{
+    // Tag groups: elements, attributes, declarations; keyword groups: references, doctype.
+    // The script and the style sheet take their own languages' colours.
+    const TColor tag = TagGroup(0);
+    Check({"HTML",
+           {
+               u"<!DOCTYPE html>",
+               u"<body class=\"main\" onload='go()'>",
+               u"  <div id=x>Caf&eacute; &amp; more</div>",
+               u"  <!-- <p> -->",
+               u"  <script>if (a < 0x1F) x = \"s\\n\";",
+               u"</script><style>p { color: #fff; }</style>",
+           },
+           {
+               {Seg("<!DOCTYPE", TagGroup(2)), Seg("html", kAttr), Seg(">", TagGroup(2))},
+               {Seg("<body", tag), Seg("class=", kAttr), Seg("\"", kStr), Seg("main", kStr), Seg("\"", kStr),
+                Seg("onload=", kAttr), Seg("'", kStr), Seg("go()", kStr), Seg("'", kStr), Seg(">", tag)},
+               {Seg("<div", tag), Seg("id=x", kAttr), Seg(">", tag), Seg("Caf", kWord), Seg("&eacute;", Group(0)),
+                Seg("&amp;", Group(0)), Seg(" more", kWord), Seg("</div", tag), Seg(">", tag)},
+               {Seg("<!--", kRem), Seg("<p> ", kRem), Seg("-->", kRem)},
+               {Seg("<script", tag), Seg(">", tag), Seg("if", kJs | kGroup), Seg("(", kJs | kSymbol),
+                Seg("a", kJs | kText), Seg("<", kJs | kSymbol), Seg("0x1F", kJs | kHexNumber), Seg(")", kJs | kSymbol),
+                Seg("x", kJs | kText), Seg("=", kJs | kSymbol), Seg("\"", kJs | kString), Seg("s\\n", kJs | kString),
+                Seg("\"", kJs | kString), Seg(";", kJs | kSymbol)},
+               {Seg("</script", tag), Seg(">", tag), Seg("<style", tag), Seg(">", tag), Seg("p", kCss | kText),
+                Seg("{", kCss | kSymbol), Seg("color", kCss | (kGroup + 1)), Seg(":", kCss | kSymbol),
+                Seg("#fff", kCss | kHexNumber), Seg(";", kCss | kSymbol), Seg("}", kCss | kSymbol), Seg("</style", tag),
+                Seg(">", tag)},
+           },
+           true});
+}
+
+TEST_F(ShippedColoursTest, Markdown)
+{
+    // Headings and quotes are its line comments; keyword groups: strong, emphasis, links,
+    // list markers, tasks. Code spans and fences are blocks (not in this table: blocks are
+    // not recognised yet).
+    Check({"Markdown",
+           {
+               u"# Title",
+               u"Some **bold** and *em* text, a [link](https://example.org) and 12 items.",
+               u"> A quote",
+               u"1. [x] done",
+               u"<!-- note -->",
+           },
+           {
+               {Seg("# Title", kRem)},
+               {Seg("Some", kWord), Seg("**bold**", Group(0)), Seg("and", kWord), Seg("*em*", Group(1)),
+                Seg("text", kWord), Seg(",", kSym), Seg("a", kWord), Seg("[link](https://example.org)", Group(2)),
+                Seg("and", kWord), Seg("12", kNum), Seg("items.", kWord)},
+               {Seg("> A quote", kRem)},
+               {Seg("1.", Group(3)), Seg("[x]", Group(4)), Seg("done", kWord)},
+               {Seg("<!--", kRem), Seg("note ", kRem), Seg("-->", kRem)},
+           }});
+}
+
+} // namespace
