@@ -354,8 +354,8 @@ void TEmitter::emitParagraphLines(std::u16string& out, const TMarkdownBlock& blo
             text += u'\n';
         if (line->FIsEmpty)
             continue;
-        text.append(line->FValue, static_cast<std::size_t>(line->FLeading),
-                    line->FValue.size() - static_cast<std::size_t>(line->FLeading + line->FTrailing));
+        text += line->FValue.substr(static_cast<std::size_t>(line->FLeading),
+                                    line->FValue.size() - static_cast<std::size_t>(line->FLeading + line->FTrailing));
         if (line->FTrailing > 1)
             text += u"<br />";
     }
@@ -366,7 +366,7 @@ void TEmitter::emitVerbatimLines(std::u16string& out, const TMarkdownBlock& bloc
 {
     std::u16string text;
     for (const TLine* line = block.FLines.get(); line; line = line->FNext.get()) {
-        text += line->FValue;
+        text += line->FValue.view();
         text += u'\n';
     }
     if (!FConfig.FsafeMode) {
@@ -396,7 +396,7 @@ void TEmitter::emitCodeBlockLines(std::u16string& out, const TMarkdownBlock& blo
     std::vector<std::u16string> lines;
     for (const TLine* line = block.FLines.get(); line; line = line->FNext.get()) {
         const std::size_t skip = indented ? std::min<std::size_t>(4, line->FValue.size()) : 0;
-        lines.push_back(line->FIsEmpty ? std::u16string() : line->FValue.substr(skip));
+        lines.emplace_back(line->FIsEmpty ? std::u16string_view() : line->FValue.substr(skip));
     }
     if (FConfig.FcodeBlockEmitter) {
         FConfig.FcodeBlockEmitter->emitBlock(out, lines, block.FMeta);

@@ -33,6 +33,10 @@ TEST(ClassicMarkdownPathologicalTest, WorkGrowsInProportionToTheInput)
         {"ampersands", [](std::size_t n) { return Repeat(u"&", 4 * n); }},
         {"quotes", [](std::size_t n) { return Repeat(u"> a\n", n); }},
         {"list items", [](std::size_t n) { return Repeat(u"* a\n", n); }},
+        {"list markers on one line", [](std::size_t n) { return Repeat(u"* ", n) + u"a"; }},
+        {"list markers before trailing spaces", [](std::size_t n) { return Repeat(u"* ", n) + u"a" + Repeat(u" ", n); }},
+        {"list markers before a ruler's marks", [](std::size_t n) { return Repeat(u"* ", n) + u"x" + Repeat(u" *", n); }},
+        {"quote markers on one line", [](std::size_t n) { return Repeat(u"> ", n) + u"a"; }},
     };
     ExpectWorkInProportion(Convert, inputs);
 }
