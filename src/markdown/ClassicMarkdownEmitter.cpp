@@ -6,6 +6,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -192,8 +193,39 @@ struct TEmitter::TSpanText {
             plainLeast[i] = plainDepth[i] == kSkipped ? plainLeast[i + 1] : std::min(plainDepth[i], plainLeast[i + 1]);
     }
 
+    // A span that reaches the end of its text unclosed is taken back, and the text after its
+    // opening character is read again by the span around it, which may open further spans
+    // that fail in turn: without memory, a row of unclosed openers is read again for every
+    // opener before it. A span's reading from a position on depends only on its kind and the
+    // text there (and whether it is the span's first position, where it cannot close), so
+    // where a span of some kind failed, any other span of that kind that reaches the same
+    // position at its own level fails too: the positions each failed span passed at its own
+    // level, after its first, are marked dead for its kind.
+    static int deadBit(int kind)
+    {
+        switch (kind) {
+        case tkEmStar: return 1;
+        case tkStrongStar: return 2;
+        case tkEmUnderscore: return 4;
+        case tkStrongUnderscore: return 8;
+        default: return 16;
+        }
+    }
+    bool isDead(int kind, int pos) const
+    {
+        return !dead.empty() && (dead[static_cast<std::size_t>(pos)] & deadBit(kind)) != 0;
+    }
+    void markDead(int kind, const std::vector<int>& positions)
+    {
+        if (dead.empty())
+            dead.assign(s.size(), 0);
+        for (const int pos : positions)
+            dead[static_cast<std::size_t>(pos)] |= static_cast<std::uint8_t>(deadBit(kind));
+    }
+
     std::u16string s;
     TTagEnds tagEnds;
+    std::vector<std::uint8_t> dead;
     std::vector<int> matches;
     TFound semicolon, greater, single, twin, special, schemeEnd, mailAt;
     TFailedReads failed;
@@ -605,6 +637,7 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
         int contentStart = 0;
         std::size_t outStart = 0;
         std::u16string after;
+        std::vector<int> passed; // a span's positions at its own level after its first
     };
     std::vector<std::unique_ptr<TSpanText>> texts;
     texts.push_back(std::make_unique<TSpanText>(std::u16string(source)));
@@ -629,13 +662,15 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
         TFrame& f = frames.back();
         TSpanText& text = *texts[f.text];
         const std::u16string_view s = text.s;
-        if (f.pos >= static_cast<int>(s.size())) {
+        const bool ownPosition = f.closing != tkNone && f.pos > f.contentStart;
+        if (f.pos >= static_cast<int>(s.size()) || (ownPosition && text.isDead(f.closing, f.pos))) {
             TFrame done = std::move(f);
             frames.pop_back();
             if (frames.empty())
                 return;
             TFrame& parent = frames.back();
             if (done.closing != tkNone) {
+                text.markDead(done.closing, done.passed);
                 out.resize(done.outStart);
                 out += s[done.openAt];
                 parent.pos = done.openAt + 1;
@@ -645,6 +680,8 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
             }
             continue;
         }
+        if (ownPosition)
+            f.passed.push_back(f.pos);
         const int token = tokenAt(s, f.pos);
         // A span never closes at its own start: "**" or "^^" would write an empty element
         // and lose the characters.

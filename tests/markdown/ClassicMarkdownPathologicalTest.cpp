@@ -37,6 +37,10 @@ TEST(ClassicMarkdownPathologicalTest, WorkGrowsInProportionToTheInput)
         {"list markers before trailing spaces", [](std::size_t n) { return Repeat(u"* ", n) + u"a" + Repeat(u" ", n); }},
         {"list markers before a ruler's marks", [](std::size_t n) { return Repeat(u"* ", n) + u"x" + Repeat(u" *", n); }},
         {"quote markers on one line", [](std::size_t n) { return Repeat(u"> ", n) + u"a"; }},
+        // Spans that fail and are read again by the spans around them.
+        {"unclosed emphasis in a list item", [](std::size_t n) { return Repeat(u"* x_ **i** *", n) + Repeat(u" a*", n); }},
+        {"unclosed emphasis of two kinds", [](std::size_t n) { return Repeat(u"*a_ **i** *", n) + Repeat(u" a*", n); }},
+        {"emphasis openers before closers", [](std::size_t n) { return Repeat(u"*a", n) + Repeat(u" a*", n); }},
     };
     ExpectWorkInProportion(Convert, inputs);
 }
