@@ -98,7 +98,22 @@ struct TEmitter::TSpanText {
         int Found = -1;
     };
 
-    explicit TSpanText(std::u16string value) : s(std::move(value)), tagEnds(s) {}
+    // What the texts of one paragraph share. The text of a link is read as a text of its own,
+    // with its line ends read as spaces; every such text lies in the paragraph's text with all
+    // its line ends made spaces, and the brackets inside a link's text match as they do in the
+    // whole, so nested links copy nothing and match their brackets once.
+    struct TShared {
+        std::u16string_view paragraph;
+        std::u16string spaced; // made with the first link
+        bool spacedMade = false;
+        std::vector<int> matches;
+    };
+
+    // The paragraph's text, or the text of a link at `base` in the shared spaced text.
+    TSpanText(std::u16string_view value, TShared& shared, int base)
+        : s(value), tagEnds(s), base(base), shared(shared)
+    {
+    }
 
     template <typename Test>
     int find(TFound& cache, int from, Test test)
@@ -119,7 +134,9 @@ struct TEmitter::TSpanText {
 
     int matchingBracket(int open)
     {
+        std::vector<int>& matches = shared.matches;
         if (matches.empty()) {
+            const std::u16string_view s = shared.paragraph;
             matches.assign(s.size(), -1);
             std::vector<int> opens;
             for (int i = 0; i < static_cast<int>(s.size()); ++i) {
@@ -133,7 +150,8 @@ struct TEmitter::TSpanText {
                 }
             }
         }
-        return matches[open];
+        const int close = matches[static_cast<std::size_t>(base + open)];
+        return close < 0 ? -1 : close - base;
     }
 
     // Reads of a link's parts that ran into the end of the text. A read from a later start
@@ -223,10 +241,11 @@ struct TEmitter::TSpanText {
             dead[static_cast<std::size_t>(pos)] |= static_cast<std::uint8_t>(deadBit(kind));
     }
 
-    std::u16string s;
+    std::u16string_view s;
     TTagEnds tagEnds;
+    int base = 0;
+    TShared& shared;
     std::vector<std::uint8_t> dead;
-    std::vector<int> matches;
     TFound semicolon, greater, single, twin, special, schemeEnd, mailAt;
     TFailedReads failed;
     std::vector<int> plainDepth, plainLeast;
@@ -235,7 +254,8 @@ struct TEmitter::TSpanText {
 struct TEmitter::TLinkParse {
     int end = -1;       // the last character of the construct
     bool abbrev = false;
-    std::u16string address, title, text;
+    int textStart = 0, textLength = 0; // of the link's text in the text it was read from
+    std::u16string address, title, text; // text: an image's only
 };
 
 void TDecorator::openParagraph(std::u16string& out) { out += u"<p>"; }
@@ -568,7 +588,7 @@ bool TEmitter::parseLink(TSpanText& text, int start, bool image, TLinkParse& lin
     const int close = text.matchingBracket(open);
     if (close < 0)
         return false;
-    // The text is copied only for a link that completes: an outer bracket of many nested
+    // The text is looked at only for a link that completes: an outer bracket of many nested
     // ones that forms no link must cost no pass over everything inside it.
     const std::u16string_view inner = s.substr(open + 1, close - open - 1);
     const auto implicitRef = [&] { return findLinkRefForText(inner); };
@@ -617,7 +637,10 @@ bool TEmitter::parseLink(TSpanText& text, int start, bool image, TLinkParse& lin
     }
     if (FConfig.FsafeMode && IsUnsafeTarget(link.address))
         link.address.clear();
-    link.text = LinkText(inner);
+    link.textStart = open + 1;
+    link.textLength = close - open - 1;
+    if (image)
+        link.text = LinkText(inner);
     return true;
 }
 
@@ -640,7 +663,9 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
         std::vector<int> passed; // a span's positions at its own level after its first
     };
     std::vector<std::unique_ptr<TSpanText>> texts;
-    texts.push_back(std::make_unique<TSpanText>(std::u16string(source)));
+    TSpanText::TShared shared;
+    shared.paragraph = source;
+    texts.push_back(std::make_unique<TSpanText>(source, shared, 0));
     std::vector<TFrame> frames(1);
     const auto openFrame = [&](int closing, int openAt, int pos) {
         TFrame frame;
@@ -751,7 +776,14 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
                 d.closeLink(frame.after);
             }
             out += u'>';
-            texts.push_back(std::make_unique<TSpanText>(std::move(link.text)));
+            if (!shared.spacedMade) {
+                shared.spaced = LinkText(source);
+                shared.spacedMade = true;
+            }
+            const int base = text.base + link.textStart;
+            texts.push_back(std::make_unique<TSpanText>(
+                std::u16string_view(shared.spaced).substr(static_cast<std::size_t>(base), static_cast<std::size_t>(link.textLength)),
+                shared, base));
             frame.text = static_cast<int>(texts.size()) - 1;
             frames.push_back(std::move(frame));
             break;
