@@ -3,6 +3,7 @@
 #include "markdown/ClassicMarkdownEmitter.h"
 #include "markdown/ClassicMarkdownHtml.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -31,6 +32,11 @@ bool OnlyCharAndSpaces(std::u16string_view s, int start, char16_t c, int& count)
     return true;
 }
 
+int RulerCharSlot(char16_t c)
+{
+    return c == u'*' ? 0 : c == u'-' ? 1 : 2;
+}
+
 // The first tag at start when it opens a block element other than "hr" and is not closed
 // by "/>": the element's name, else empty. end receives the tag's last index.
 std::u16string BlockOpener(std::u16string_view s, int start, int& end, bool& isTag, TTagEnds* ends = nullptr)
@@ -48,6 +54,39 @@ std::u16string BlockOpener(std::u16string_view s, int start, int& end, bool& isT
 }
 
 } // namespace
+
+std::size_t TLineText::trailingSpaces() const
+{
+    if (!FTrailingKnown) {
+        FTrailing = 0;
+        while (FTrailing < FText.size() && FText[FText.size() - 1 - FTrailing] == u' ')
+            ++FTrailing;
+        FTrailingKnown = true;
+    }
+    return std::min(FTrailing, size());
+}
+
+bool TLineText::onlyCharAndSpaces(char16_t c, std::size_t from, int& count) const
+{
+    const int slot = RulerCharSlot(c);
+    if (!FOtherKnown[slot]) {
+        std::size_t i = FText.size();
+        while (i > 0 && (FText[i - 1] == c || FText[i - 1] == u' '))
+            --i;
+        FLastOther[slot] = i == 0 ? std::u16string::npos : i - 1;
+        FOtherKnown[slot] = true;
+    }
+    const std::size_t at = FStart + from;
+    if (FLastOther[slot] != std::u16string::npos && FLastOther[slot] >= at)
+        return false;
+    if (FCountChar != c || FCountFrom != at) {
+        OnlyCharAndSpaces(view(), static_cast<int>(from), c, FCount);
+        FCountChar = c;
+        FCountFrom = at;
+    }
+    count = FCount;
+    return true;
+}
 
 TLine::~TLine()
 {
@@ -69,9 +108,7 @@ void TLine::Init()
         return;
     }
     FIsEmpty = false;
-    FTrailing = 0;
-    while (FValue[FValue.size() - 1 - FTrailing] == u' ')
-        ++FTrailing;
+    FTrailing = static_cast<int>(FValue.trailingSpaces());
 }
 
 bool TLine::skipSpaces()
@@ -235,7 +272,7 @@ TLineType TLine::getLineType(const TConfiguration& config)
     }
     if (length > 2 && (first == u'*' || first == u'-' || first == u'_')) {
         int count = 0;
-        if (OnlyCharAndSpaces(s, FLeading, first, count) && count >= 3)
+        if (FValue.onlyCharAndSpaces(first, static_cast<std::size_t>(FLeading), count) && count >= 3)
             return TLineType::ltHR;
     }
     if ((first == u'*' || first == u'+' || first == u'-') && FLeading + 1 < static_cast<int>(s.size()) &&
@@ -297,7 +334,7 @@ std::u16string TLine::stripID()
     int cut = open;
     while (cut > FLeading && FValue[cut - 1] == u' ')
         --cut;
-    FValue.erase(static_cast<std::size_t>(cut));
+    FValue.keepFront(static_cast<std::size_t>(cut));
     Init();
     return id;
 }
@@ -407,7 +444,7 @@ void TMarkdownBlock::stripListIndent(const TConfiguration& config)
             cut = line->FValue.find(u". ") + 2;
         else
             cut = static_cast<std::size_t>(line->FLeading >= 4 ? 4 : line->FLeading);
-        line->FValue.erase(0, cut);
+        line->FValue.dropFront(cut);
         line->Init();
         if (line->FIsEmpty)
             line->setEmpty();
@@ -423,7 +460,7 @@ void TMarkdownBlock::stripQuotePrefix()
         std::size_t cut = static_cast<std::size_t>(line->FLeading) + 1;
         if (cut < line->FValue.size() && line->FValue[cut] == u' ')
             ++cut;
-        line->FValue.erase(0, cut);
+        line->FValue.dropFront(cut);
         line->Init();
         if (line->FIsEmpty)
             line->setEmpty();
@@ -436,7 +473,7 @@ void TMarkdownBlock::makeHeadline()
     TLine* line = FLines.get();
     if (!line || line->FIsEmpty || line->FValue[line->FLeading] != u'#')
         return;
-    std::u16string& s = line->FValue;
+    TLineText& s = line->FValue;
     std::size_t i = static_cast<std::size_t>(line->FLeading);
     int level = 0;
     while (i < s.size() && s[i] == u'#') {
@@ -453,7 +490,8 @@ void TMarkdownBlock::makeHeadline()
         --end;
     while (end > i && s[end - 1] == u' ')
         --end;
-    s = s.substr(i, end - i);
+    s.keepFront(end);
+    s.dropFront(i);
     line->Init();
     if (line->FIsEmpty)
         line->setEmpty();

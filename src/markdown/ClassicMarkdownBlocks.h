@@ -50,6 +50,88 @@ private:
     std::size_t FCursor = 0;
 };
 
+// A line's text. Each level of a nested list or quote cuts its marker off the front of the
+// line: that moves the start on instead of moving every character behind it, so a line of
+// many markers costs no more per level than its marker.
+class TLineText {
+public:
+    TLineText& operator=(std::u16string_view value)
+    {
+        FText.assign(value);
+        FStart = 0;
+        changed();
+        return *this;
+    }
+    std::size_t size() const { return FText.size() - FStart; }
+    bool empty() const { return size() == 0; }
+    char16_t operator[](std::size_t i) const { return FText[FStart + i]; }
+    std::u16string_view view() const { return std::u16string_view(FText).substr(FStart); }
+    operator std::u16string_view() const { return view(); }
+    std::size_t find(std::u16string_view what, std::size_t from = 0) const { return view().find(what, from); }
+    std::u16string_view substr(std::size_t from, std::size_t count = std::u16string_view::npos) const
+    {
+        return view().substr(from, count);
+    }
+    // Where the text begins in what it holds: an index into the text plus this is the same
+    // character's place for as long as only the front is cut.
+    std::size_t start() const { return FStart; }
+    void clear()
+    {
+        FText.clear();
+        FStart = 0;
+        changed();
+    }
+    void dropFront(std::size_t count) { FStart += count; }
+    void keepFront(std::size_t count)
+    {
+        FText.resize(FStart + count);
+        changed();
+    }
+    void append(std::size_t count, char16_t c)
+    {
+        FText.append(count, c);
+        changed();
+    }
+    TLineText& operator+=(char16_t c)
+    {
+        FText += c;
+        changed();
+        return *this;
+    }
+    TLineText& operator+=(std::u16string_view value)
+    {
+        FText += value;
+        changed();
+        return *this;
+    }
+
+    // The spaces at the end. What the levels of a nesting ask again and again of the same
+    // line is remembered until the text changes other than at its front.
+    std::size_t trailingSpaces() const;
+    // Whether every character from `from` on is c (one of "*-_") or a space, with the count of
+    // c when so: what makes a ruler.
+    bool onlyCharAndSpaces(char16_t c, std::size_t from, int& count) const;
+
+private:
+    void changed()
+    {
+        FTrailingKnown = false;
+        FOtherKnown[0] = FOtherKnown[1] = FOtherKnown[2] = false;
+        FCountFrom = std::u16string::npos;
+    }
+
+    std::u16string FText;
+    std::size_t FStart = 0;
+    // Remembered answers, in indices of FText.
+    mutable bool FTrailingKnown = false;
+    mutable std::size_t FTrailing = 0;
+    mutable bool FOtherKnown[3] = {false, false, false};
+    mutable std::size_t FLastOther[3] = {0, 0, 0}; // the last character other than c and space, or npos
+    mutable char16_t FCountChar = 0;
+    mutable std::size_t FCountFrom = std::u16string::npos;
+    mutable int FCount = 0;
+};
+
 class TLine {
 public:
     TLine() = default;
@@ -70,7 +152,7 @@ public:
     // The "{#id}" at the line's end, taken off the line; empty when there is none.
     std::u16string stripID();
 
-    std::u16string FValue;
+    TLineText FValue;
     int FLeading = 0;
     int FTrailing = 0;
     bool FIsEmpty = true;

@@ -6,6 +6,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -97,7 +98,22 @@ struct TEmitter::TSpanText {
         int Found = -1;
     };
 
-    explicit TSpanText(std::u16string value) : s(std::move(value)), tagEnds(s) {}
+    // What the texts of one paragraph share. The text of a link is read as a text of its own,
+    // with its line ends read as spaces; every such text lies in the paragraph's text with all
+    // its line ends made spaces, and the brackets inside a link's text match as they do in the
+    // whole, so nested links copy nothing and match their brackets once.
+    struct TShared {
+        std::u16string_view paragraph;
+        std::u16string spaced; // made with the first link
+        bool spacedMade = false;
+        std::vector<int> matches;
+    };
+
+    // The paragraph's text, or the text of a link at `base` in the shared spaced text.
+    TSpanText(std::u16string_view value, TShared& shared, int base)
+        : s(value), tagEnds(s), base(base), shared(shared)
+    {
+    }
 
     template <typename Test>
     int find(TFound& cache, int from, Test test)
@@ -118,7 +134,9 @@ struct TEmitter::TSpanText {
 
     int matchingBracket(int open)
     {
+        std::vector<int>& matches = shared.matches;
         if (matches.empty()) {
+            const std::u16string_view s = shared.paragraph;
             matches.assign(s.size(), -1);
             std::vector<int> opens;
             for (int i = 0; i < static_cast<int>(s.size()); ++i) {
@@ -132,7 +150,8 @@ struct TEmitter::TSpanText {
                 }
             }
         }
-        return matches[open];
+        const int close = matches[static_cast<std::size_t>(base + open)];
+        return close < 0 ? -1 : close - base;
     }
 
     // Reads of a link's parts that ran into the end of the text. A read from a later start
@@ -192,9 +211,41 @@ struct TEmitter::TSpanText {
             plainLeast[i] = plainDepth[i] == kSkipped ? plainLeast[i + 1] : std::min(plainDepth[i], plainLeast[i + 1]);
     }
 
-    std::u16string s;
+    // A span that reaches the end of its text unclosed is taken back, and the text after its
+    // opening character is read again by the span around it, which may open further spans
+    // that fail in turn: without memory, a row of unclosed openers is read again for every
+    // opener before it. A span's reading from a position on depends only on its kind and the
+    // text there (and whether it is the span's first position, where it cannot close), so
+    // where a span of some kind failed, any other span of that kind that reaches the same
+    // position at its own level fails too: the positions each failed span passed at its own
+    // level, after its first, are marked dead for its kind.
+    static int deadBit(int kind)
+    {
+        switch (kind) {
+        case tkEmStar: return 1;
+        case tkStrongStar: return 2;
+        case tkEmUnderscore: return 4;
+        case tkStrongUnderscore: return 8;
+        default: return 16;
+        }
+    }
+    bool isDead(int kind, int pos) const
+    {
+        return !dead.empty() && (dead[static_cast<std::size_t>(pos)] & deadBit(kind)) != 0;
+    }
+    void markDead(int kind, const std::vector<int>& positions)
+    {
+        if (dead.empty())
+            dead.assign(s.size(), 0);
+        for (const int pos : positions)
+            dead[static_cast<std::size_t>(pos)] |= static_cast<std::uint8_t>(deadBit(kind));
+    }
+
+    std::u16string_view s;
     TTagEnds tagEnds;
-    std::vector<int> matches;
+    int base = 0;
+    TShared& shared;
+    std::vector<std::uint8_t> dead;
     TFound semicolon, greater, single, twin, special, schemeEnd, mailAt;
     TFailedReads failed;
     std::vector<int> plainDepth, plainLeast;
@@ -203,7 +254,8 @@ struct TEmitter::TSpanText {
 struct TEmitter::TLinkParse {
     int end = -1;       // the last character of the construct
     bool abbrev = false;
-    std::u16string address, title, text;
+    int textStart = 0, textLength = 0; // of the link's text in the text it was read from
+    std::u16string address, title, text; // text: an image's only
 };
 
 void TDecorator::openParagraph(std::u16string& out) { out += u"<p>"; }
@@ -354,8 +406,8 @@ void TEmitter::emitParagraphLines(std::u16string& out, const TMarkdownBlock& blo
             text += u'\n';
         if (line->FIsEmpty)
             continue;
-        text.append(line->FValue, static_cast<std::size_t>(line->FLeading),
-                    line->FValue.size() - static_cast<std::size_t>(line->FLeading + line->FTrailing));
+        text += line->FValue.substr(static_cast<std::size_t>(line->FLeading),
+                                    line->FValue.size() - static_cast<std::size_t>(line->FLeading + line->FTrailing));
         if (line->FTrailing > 1)
             text += u"<br />";
     }
@@ -366,7 +418,7 @@ void TEmitter::emitVerbatimLines(std::u16string& out, const TMarkdownBlock& bloc
 {
     std::u16string text;
     for (const TLine* line = block.FLines.get(); line; line = line->FNext.get()) {
-        text += line->FValue;
+        text += line->FValue.view();
         text += u'\n';
     }
     if (!FConfig.FsafeMode) {
@@ -396,7 +448,7 @@ void TEmitter::emitCodeBlockLines(std::u16string& out, const TMarkdownBlock& blo
     std::vector<std::u16string> lines;
     for (const TLine* line = block.FLines.get(); line; line = line->FNext.get()) {
         const std::size_t skip = indented ? std::min<std::size_t>(4, line->FValue.size()) : 0;
-        lines.push_back(line->FIsEmpty ? std::u16string() : line->FValue.substr(skip));
+        lines.emplace_back(line->FIsEmpty ? std::u16string_view() : line->FValue.substr(skip));
     }
     if (FConfig.FcodeBlockEmitter) {
         FConfig.FcodeBlockEmitter->emitBlock(out, lines, block.FMeta);
@@ -536,7 +588,7 @@ bool TEmitter::parseLink(TSpanText& text, int start, bool image, TLinkParse& lin
     const int close = text.matchingBracket(open);
     if (close < 0)
         return false;
-    // The text is copied only for a link that completes: an outer bracket of many nested
+    // The text is looked at only for a link that completes: an outer bracket of many nested
     // ones that forms no link must cost no pass over everything inside it.
     const std::u16string_view inner = s.substr(open + 1, close - open - 1);
     const auto implicitRef = [&] { return findLinkRefForText(inner); };
@@ -585,7 +637,10 @@ bool TEmitter::parseLink(TSpanText& text, int start, bool image, TLinkParse& lin
     }
     if (FConfig.FsafeMode && IsUnsafeTarget(link.address))
         link.address.clear();
-    link.text = LinkText(inner);
+    link.textStart = open + 1;
+    link.textLength = close - open - 1;
+    if (image)
+        link.text = LinkText(inner);
     return true;
 }
 
@@ -605,9 +660,12 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
         int contentStart = 0;
         std::size_t outStart = 0;
         std::u16string after;
+        std::vector<int> passed; // a span's positions at its own level after its first
     };
     std::vector<std::unique_ptr<TSpanText>> texts;
-    texts.push_back(std::make_unique<TSpanText>(std::u16string(source)));
+    TSpanText::TShared shared;
+    shared.paragraph = source;
+    texts.push_back(std::make_unique<TSpanText>(source, shared, 0));
     std::vector<TFrame> frames(1);
     const auto openFrame = [&](int closing, int openAt, int pos) {
         TFrame frame;
@@ -629,13 +687,15 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
         TFrame& f = frames.back();
         TSpanText& text = *texts[f.text];
         const std::u16string_view s = text.s;
-        if (f.pos >= static_cast<int>(s.size())) {
+        const bool ownPosition = f.closing != tkNone && f.pos > f.contentStart;
+        if (f.pos >= static_cast<int>(s.size()) || (ownPosition && text.isDead(f.closing, f.pos))) {
             TFrame done = std::move(f);
             frames.pop_back();
             if (frames.empty())
                 return;
             TFrame& parent = frames.back();
             if (done.closing != tkNone) {
+                text.markDead(done.closing, done.passed);
                 out.resize(done.outStart);
                 out += s[done.openAt];
                 parent.pos = done.openAt + 1;
@@ -645,6 +705,8 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
             }
             continue;
         }
+        if (ownPosition)
+            f.passed.push_back(f.pos);
         const int token = tokenAt(s, f.pos);
         // A span never closes at its own start: "**" or "^^" would write an empty element
         // and lose the characters.
@@ -714,7 +776,14 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
                 d.closeLink(frame.after);
             }
             out += u'>';
-            texts.push_back(std::make_unique<TSpanText>(std::move(link.text)));
+            if (!shared.spacedMade) {
+                shared.spaced = LinkText(source);
+                shared.spacedMade = true;
+            }
+            const int base = text.base + link.textStart;
+            texts.push_back(std::make_unique<TSpanText>(
+                std::u16string_view(shared.spaced).substr(static_cast<std::size_t>(base), static_cast<std::size_t>(link.textLength)),
+                shared, base));
             frame.text = static_cast<int>(texts.size()) - 1;
             frames.push_back(std::move(frame));
             break;

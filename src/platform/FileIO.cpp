@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::size_t kWriteChunk = std::size_t(1) << 20;
 constexpr std::string_view kSaveTag = ".zelvo-save-";
-constexpr std::string_view kKeepTag = ".zelvo-keep-";
+constexpr std::string_view kReadyTag = ".zelvo-new-";
 constexpr int kMaxLinks = 40; // as many as the kernel follows in one path
 
 void SetError(std::string* error, std::u16string_view name, const char* what, int err)
@@ -64,9 +64,11 @@ std::set<std::string>& OwnFiles()
     return files;
 }
 
-std::uint64_t Fnv1a(std::string_view bytes)
+constexpr std::uint64_t kFnvStart = 0xcbf29ce484222325ULL;
+
+// A hash of bytes, continued from h where they follow earlier ones.
+std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t h = kFnvStart)
 {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
     for (const unsigned char c : bytes) {
         h ^= c;
         h *= 0x100000001b3ULL;
@@ -115,8 +117,8 @@ std::string StatePrefix(const std::string& target)
     return Hex16(Fnv1a(target));
 }
 
-// Where the copy of a file's old bytes goes when the file's own folder is not writable:
-// per user, and kept over a restart, as the copy matters most after a crash.
+// Where the new text of an in-place write goes when the file's own folder takes no new
+// file: per user, and kept over a restart, as the text matters most after a crash.
 std::string StateFolder()
 {
     std::string base;
@@ -136,6 +138,30 @@ bool MakeFolders(const std::string& path)
             errno != EEXIST)
             return false;
     return true;
+}
+
+// The folders, other than a file's own, that hold the new text of its in-place writes: the
+// state folder, else (no home, or one that takes nothing) the system's temporary folder.
+std::vector<std::string> ElsewhereFolders()
+{
+    std::vector<std::string> folders;
+    if (std::string state = StateFolder(); !state.empty())
+        folders.push_back(std::move(state));
+    const char* tmp = std::getenv("TMPDIR");
+    folders.push_back(std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/zelvo-saving-" +
+                      std::to_string(::geteuid()));
+    return folders;
+}
+
+// A folder of this user's alone, made when missing: in a shared folder such as /tmp, another
+// user could have made it first.
+bool OwnFolder(const std::string& path, bool make)
+{
+    if (make && !MakeFolders(path))
+        return false;
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 // The file that a save of name writes: symbolic links followed to the end, also when the last
@@ -272,6 +298,109 @@ int ReadAll(int fd, std::string& out)
     }
 }
 
+// Reads up to n bytes at offset, fewer only at the end of the file; the count, or -1 with errno.
+ssize_t ReadAt(int fd, char* p, std::size_t n, off_t offset)
+{
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::pread(fd, p + got, n - got, offset + static_cast<off_t>(got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return -1;
+        if (r == 0)
+            break;
+        got += static_cast<std::size_t>(r);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+// Two files read side by side from their starts, a piece at a time.
+struct Likeness {
+    std::uint64_t common = 0; // how many leading bytes they share
+    bool equal = false;
+};
+
+int CompareFiles(int a, int b, Likeness& out)
+{
+    out = {};
+    std::string pa(kWriteChunk, '\0'), pb(kWriteChunk, '\0');
+    for (off_t at = 0;;) {
+        const ssize_t na = ReadAt(a, pa.data(), pa.size(), at);
+        const ssize_t nb = na < 0 ? 0 : ReadAt(b, pb.data(), pb.size(), at);
+        if (na < 0 || nb < 0)
+            return errno;
+        const std::size_t n = static_cast<std::size_t>(std::min(na, nb));
+        const std::size_t same =
+            static_cast<std::size_t>(std::mismatch(pa.begin(), pa.begin() + static_cast<std::ptrdiff_t>(n), pb.begin()).first -
+                                     pa.begin());
+        out.common += same;
+        if (same < n || na != nb)
+            return 0;
+        if (na == 0) {
+            out.equal = true;
+            return 0;
+        }
+        at += na;
+    }
+}
+
+int HashFile(int fd, std::uint64_t& hash)
+{
+    hash = kFnvStart;
+    std::string piece(kWriteChunk, '\0');
+    for (off_t at = 0;;) {
+        const ssize_t n = ReadAt(fd, piece.data(), piece.size(), at);
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return 0;
+        hash = Fnv1a(std::string_view(piece.data(), static_cast<std::size_t>(n)), hash);
+        at += n;
+    }
+}
+
+// Writes the bytes of the file `from` over the start of `to` and cuts `to` to their length;
+// 0 or an errno. The writes go through the fault seam under toPath.
+int CopyInto(int to, const std::string& toPath, int from)
+{
+    std::string piece(kWriteChunk, '\0');
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = ReadAt(from, piece.data(), piece.size(), at);
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            break;
+        if (const int err = WriteAt(to, toPath, piece.data(), static_cast<std::size_t>(n), at))
+            return err;
+        at += n;
+    }
+    return Resize(to, toPath, static_cast<std::size_t>(at));
+}
+
+// Opens a file of ours to write into it. A read-only file is saved as a read-only file always
+// is: write access is lent only for the open, as the open file stays writable after the mode
+// is taken back. -1 with err set when it cannot be opened.
+int OpenForWriting(const std::string& path, int& err)
+{
+    int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    err = fd < 0 ? errno : 0;
+    if (fd < 0 && err == EACCES) {
+        const int ro = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st;
+        if (ro >= 0 && ::fstat(ro, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            !(st.st_mode & S_IWUSR) && ::fchmod(ro, (st.st_mode & 07777) | S_IWUSR) == 0) {
+            fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+            err = fd < 0 ? errno : 0;
+            (void)::fchmod(ro, st.st_mode & 07777);
+        }
+        if (ro >= 0)
+            ::close(ro);
+    }
+    return fd;
+}
+
 // A new or removed name reaches the disk with its folder's entry.
 void SyncFolder(const std::string& folder)
 {
@@ -285,10 +414,10 @@ void SyncFolder(const std::string& folder)
 // A file that a save of some target made and that may have outlived it.
 struct Leftover {
     std::string path;
-    bool keep = false; // a copy of the old bytes of an in-place write, else a new file
+    bool ready = false; // the whole new text of an in-place write, else a new file in the making
     pid_t pid = 0;
-    std::uint64_t newSize = 0; // keep copies: size and hash of what the write was writing
-    std::uint64_t newHash = 0;
+    std::uint64_t oldSize = 0; // ready texts: size and hash of the text that the write replaces
+    std::uint64_t oldHash = 0;
     struct timespec made {};
 };
 
@@ -300,7 +429,7 @@ template <typename T> bool ParseNumber(std::string_view text, T& value, int base
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-// Reads "<pid>-XXXXXX", or "<pid>-<size>-<hash>-XXXXXX" for a keep copy, the part of a name
+// Reads "<pid>-XXXXXX", or "<pid>-<size>-<hash>-XXXXXX" for a ready text, the part of a name
 // after its tag; false for any other name, which is then none of ours.
 bool ParseLeftover(std::string_view rest, Leftover& out)
 {
@@ -308,15 +437,15 @@ bool ParseLeftover(std::string_view rest, Leftover& out)
     for (std::size_t dash; (dash = rest.find('-')) != std::string_view::npos; rest.remove_prefix(dash + 1))
         fields.push_back(rest.substr(0, dash));
     fields.push_back(rest);
-    if (fields.size() != (out.keep ? 4u : 2u) || fields.back().size() != 6)
+    if (fields.size() != (out.ready ? 4u : 2u) || fields.back().size() != 6)
         return false;
     if (!std::all_of(fields.back().begin(), fields.back().end(),
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
         return false;
     if (!ParseNumber(fields[0], out.pid, 10) || out.pid <= 0)
         return false;
-    return !out.keep || (ParseNumber(fields[1], out.newSize, 10) && fields[2].size() == 16 &&
-                         ParseNumber(fields[2], out.newHash, 16));
+    return !out.ready || (ParseNumber(fields[1], out.oldSize, 10) && fields[2].size() == 16 &&
+                          ParseNumber(fields[2], out.oldHash, 16));
 }
 
 void CollectLeftovers(const std::string& folder, const std::string& prefix, std::vector<Leftover>& out)
@@ -330,10 +459,10 @@ void CollectLeftovers(const std::string& folder, const std::string& prefix, std:
             continue;
         name.remove_prefix(prefix.size());
         Leftover found;
-        found.keep = name.starts_with(kKeepTag);
-        if (!found.keep && !name.starts_with(kSaveTag))
+        found.ready = name.starts_with(kReadyTag);
+        if (!found.ready && !name.starts_with(kSaveTag))
             continue;
-        name.remove_prefix(found.keep ? kKeepTag.size() : kSaveTag.size());
+        name.remove_prefix(found.ready ? kReadyTag.size() : kSaveTag.size());
         if (!ParseLeftover(name, found))
             continue;
         found.path = Join(folder, entry->d_name);
@@ -370,52 +499,63 @@ int OpenIfStale(const Leftover& found)
 
 enum class Settled { Yes, No, NotOurs };
 
-// Settles a keep copy whose writer is gone with the file it was made for: a write that had
-// finished, or not begun, stays as it is; one cut short is undone from the copy, as a failed
-// write would have been.
-Settled UndoFromCopy(int copyFd, const Leftover& found, const std::string& target)
+// Settles the ready text of an in-place write whose writer is gone with the file it was
+// made for. The write copies that text over the file from its start and then cuts the file to
+// its length, so that a kill leaves the file as it was, part new bytes and part old ones, or
+// whole: each of these is finished from the ready text. A file that is none of them was
+// written by another program since, and is left to it.
+Settled FinishFromReadyText(int readyFd, const Leftover& found, const std::string& target)
 {
-    struct stat copy;
-    if (::fstat(copyFd, &copy) != 0)
+    struct stat ready;
+    if (::fstat(readyFd, &ready) != 0)
         return Settled::No;
     // A further name, or an owner who could not have written the file, makes the bytes anyone's.
-    if (copy.st_nlink != 1)
+    if (ready.st_nlink != 1)
         return Settled::NotOurs;
-    const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int err = 0;
+    const int fd = OpenForWriting(target, err);
     if (fd < 0)
-        return Settled::No; // no file to give the bytes back to: the copy stays
+        return Settled::No; // no file to finish: the text stays
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        (copy.st_uid != ::geteuid() && copy.st_uid != st.st_uid)) {
+        (ready.st_uid != ::geteuid() && ready.st_uid != st.st_uid)) {
         ::close(fd);
         return Settled::NotOurs;
     }
-    std::string old, now;
-    bool settled = ReadAll(copyFd, old) == 0 && ReadAll(fd, now) == 0;
-    ::close(fd);
-    const bool finished = now.size() == found.newSize && Fnv1a(now) == found.newHash;
-    if (settled && !finished && now != old) {
-        const int rw = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-        settled = rw >= 0 && WriteAt(rw, target, old.data(), old.size(), 0) == 0 &&
-                  Resize(rw, target, old.size()) == 0 && Flush(rw, target) == 0;
-        if (rw >= 0)
-            ::close(rw);
+    Likeness likeness;
+    bool settled = CompareFiles(fd, readyFd, likeness) == 0;
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const auto readySize = static_cast<std::uint64_t>(ready.st_size);
+    std::uint64_t hash = 0;
+    const bool untouched = settled && !likeness.equal && size == found.oldSize && HashFile(fd, hash) == 0 &&
+                           hash == found.oldHash;
+    // Part way, the file keeps its old length while that is longer than what went in, and is
+    // the start of the new text once that is longer.
+    const bool cutShort = (size == found.oldSize && likeness.common > 0) ||
+                          (size > found.oldSize && size < readySize && likeness.common == size);
+    if (settled && !likeness.equal) {
+        if (untouched || cutShort)
+            settled = CopyInto(fd, target, readyFd) == 0 && Flush(fd, target) == 0;
+        else
+            settled = false;
     }
+    ::close(fd);
     return settled ? Settled::Yes : Settled::No;
 }
 
-// Settles what interrupted saves of target left behind; returns the keep copies that could not
+// Settles what interrupted saves of target left behind; returns the ready texts that could not
 // be settled, which a save that succeeds makes obsolete.
 std::vector<std::string> Settle(const std::string& target)
 {
     std::vector<Leftover> found;
     CollectLeftovers(FolderOf(target), LeftoverPrefix(target), found);
-    if (const std::string state = StateFolder(); !state.empty())
-        CollectLeftovers(state, StatePrefix(target), found);
-    // Newest first: each copy holds what the write before it left.
+    for (const std::string& folder : ElsewhereFolders())
+        if (OwnFolder(folder, false))
+            CollectLeftovers(folder, StatePrefix(target), found);
+    // Oldest first: each ready text was written over what the one before it left.
     std::sort(found.begin(), found.end(), [](const Leftover& a, const Leftover& b) {
-        return a.made.tv_sec != b.made.tv_sec ? a.made.tv_sec > b.made.tv_sec
-                                              : a.made.tv_nsec > b.made.tv_nsec;
+        return a.made.tv_sec != b.made.tv_sec ? a.made.tv_sec < b.made.tv_sec
+                                              : a.made.tv_nsec < b.made.tv_nsec;
     });
     std::vector<std::string> unsettled;
     std::lock_guard lock(OwnFilesMutex());
@@ -423,7 +563,7 @@ std::vector<std::string> Settle(const std::string& target)
         const int fd = OpenIfStale(leftover);
         if (fd < 0)
             continue;
-        const Settled settled = leftover.keep ? UndoFromCopy(fd, leftover, target) : Settled::Yes;
+        const Settled settled = leftover.ready ? FinishFromReadyText(fd, leftover, target) : Settled::Yes;
         if (settled == Settled::Yes)
             ::unlink(leftover.path.c_str());
         else if (settled == Settled::No)
@@ -600,13 +740,9 @@ ReplacingFile::ReplacingFile(const std::string& nativeTarget)
         OpenInPlace(0);
         return;
     }
-    temp_ = Join(FolderOf(target_), LeftoverPrefix(target_)) + std::string(kSaveTag) +
-            std::to_string(::getpid()) + "-XXXXXX";
     int err = 0;
-    fd_ = CreateOwnFile(temp_, err);
-    if (fd_ >= 0)
+    if (CreateNewFile(FolderOf(target_), LeftoverPrefix(target_), err))
         return;
-    temp_.clear();
     if (exists && (err == EACCES || err == EPERM))
         OpenInPlace(err);
     else
@@ -618,44 +754,46 @@ ReplacingFile::~ReplacingFile()
     Discard();
 }
 
+bool ReplacingFile::CreateNewFile(const std::string& folder, const std::string& prefix, int& err)
+{
+    tempFolder_ = folder;
+    tempPrefix_ = prefix;
+    temp_ = Join(folder, prefix) + std::string(kSaveTag) + std::to_string(::getpid()) + "-XXXXXX";
+    fd_ = CreateOwnFile(temp_, err);
+    if (fd_ < 0)
+        temp_.clear();
+    return fd_ >= 0;
+}
+
 bool ReplacingFile::OpenInPlace(int createError)
 {
     inPlace_ = true;
-    fd_ = ::open(target_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    int err = fd_ < 0 ? errno : 0;
-    if (fd_ < 0 && err == EACCES) {
-        // A read-only file of ours is saved as a read-only file always is. Write access is
-        // lent only for the open: the open file stays writable after the mode is taken back.
-        const int ro = ::open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat st;
-        if (ro >= 0 && ::fstat(ro, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            !(st.st_mode & S_IWUSR) && ::fchmod(ro, (st.st_mode & 07777) | S_IWUSR) == 0) {
-            fd_ = ::open(target_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-            err = fd_ < 0 ? errno : 0;
-            (void)::fchmod(ro, st.st_mode & 07777);
-        }
-        if (ro >= 0)
-            ::close(ro);
-    }
-    if (fd_ < 0) // when a new file beside it was not possible either, that is the first cause
+    int err = 0;
+    targetFd_ = OpenForWriting(target_, err);
+    if (targetFd_ < 0) // when a new file beside it was not possible either, that is the first cause
         return Fail(createError ? "Cannot create a file in the folder of" : "Cannot open for writing",
                     createError ? createError : err);
     struct stat st;
-    if (::fstat(fd_, &st) != 0)
+    if (::fstat(targetFd_, &st) != 0)
         return Fail("Cannot open for writing", errno);
     originalMode_ = st.st_mode & 07777;
-    return true;
+    // The new text goes whole to a file of its own before any of it goes into the file: beside
+    // it where the folder allows, else where this user keeps such files.
+    if (!createError && CreateNewFile(FolderOf(target_), LeftoverPrefix(target_), err))
+        return true;
+    if (createError)
+        err = createError;
+    if (err == EACCES || err == EPERM || err == EROFS)
+        for (const std::string& folder : ElsewhereFolders())
+            if (OwnFolder(folder, true) && CreateNewFile(folder, StatePrefix(target_), err))
+                return true;
+    return Fail("Cannot keep the new text, before it goes into the file, for", err);
 }
 
 bool ReplacingFile::Write(const char* p, std::size_t n)
 {
     if (!Ok())
         return false;
-    if (inPlace_) {
-        // Nothing goes into the file itself before the old bytes are safe.
-        pending_.append(p, n);
-        return true;
-    }
     if (const int err = WriteAt(fd_, temp_, p, n, -1))
         return Fail("Cannot write", err);
     return true;
@@ -707,78 +845,60 @@ bool ReplacingFile::CommitByRename()
     return true;
 }
 
+// The new text is on the disk whole before the first of its bytes goes into the file, and stays
+// until the last is flushed: a kill at any moment leaves either the old file whole or the new
+// text beside it, from which the next read or save finishes the write. A write that fails puts
+// back the old bytes, read before it began.
 bool ReplacingFile::CommitInPlace()
 {
+    if (const int err = Flush(fd_, temp_))
+        return Fail("Cannot flush", err);
     std::string old;
-    if (const int err = ReadAll(fd_, old))
+    if (const int err = ReadAll(targetFd_, old))
         return Fail("Cannot read", err);
-    if (ChangedSinceStart(fd_))
+    if (ChangedSinceStart(targetFd_))
         return false;
-    // The copy of the old bytes, beside the file or else in the state folder. It is written
-    // under the name of a new file, which a later save merely removes, and gets the name of a
-    // copy only once complete; that name tells what is being written, so that after a crash a
-    // finished write can be told from one cut short.
-    const std::string pid = std::to_string(::getpid());
-    std::string folder = FolderOf(target_);
-    std::string prefix = LeftoverPrefix(target_);
-    std::string temp = Join(folder, prefix) + std::string(kSaveTag) + pid + "-XXXXXX";
-    int err = 0;
-    int copyFd = CreateOwnFile(temp, err);
-    if (copyFd < 0 && (err == EACCES || err == EPERM || err == EROFS)) {
-        folder = StateFolder();
-        if (!folder.empty() && MakeFolders(folder)) {
-            prefix = StatePrefix(target_);
-            temp = Join(folder, prefix) + std::string(kSaveTag) + pid + "-XXXXXX";
-            copyFd = CreateOwnFile(temp, err);
-        }
-    }
-    if (copyFd < 0)
-        return Fail("Cannot keep a copy of the old content of", err);
-    const std::string copy = Join(folder, prefix) + std::string(kKeepTag) + pid + "-" +
-                             std::to_string(pending_.size()) + "-" + Hex16(Fnv1a(pending_)) + "-" +
-                             temp.substr(temp.size() - 6);
-    err = WriteAt(copyFd, temp, old.data(), old.size(), 0);
-    if (!err) {
-        (void)::fchmod(copyFd, (originalMode_ & 0777) | S_IRUSR);
-        err = Flush(copyFd, temp);
-    }
-    if (!err)
-        err = RenameOwnFile(temp, copy);
-    if (err) {
-        DropOwnFile(copyFd, temp, true);
-        return Fail("Cannot keep a copy of the old content of", err);
-    }
-    SyncFolder(folder);
+    // Its name tells a later read that it is whole and what it replaces, so that a file cut
+    // short can be told from one another program wrote since.
+    const std::string ready = Join(tempFolder_, tempPrefix_) + std::string(kReadyTag) + std::to_string(::getpid()) + "-" +
+                              std::to_string(old.size()) + "-" + Hex16(Fnv1a(old)) + "-" +
+                              temp_.substr(temp_.size() - 6);
+    if (const int err = RenameOwnFile(temp_, ready))
+        return Fail("Cannot keep the new text, before it goes into the file, for", err);
+    temp_ = ready;
+    SyncFolder(tempFolder_);
 
-    // A change from outside while the copy was made is seen before any byte is written.
-    bool changed = ChangedSinceStart(fd_);
-    err = changed ? 0 : WriteAt(fd_, target_, pending_.data(), pending_.size(), 0);
+    // A change from outside while the new text was written is seen before any byte goes in.
+    bool changed = ChangedSinceStart(targetFd_);
+    int err = changed ? 0 : CopyInto(targetFd_, target_, fd_);
     if (!err && !changed)
-        err = Resize(fd_, target_, pending_.size());
-    if (!err && !changed)
-        err = Flush(fd_, target_);
+        err = Flush(targetFd_, target_);
     // One that came while the bytes went in: the file must hold exactly what was written.
     if (!err && !changed) {
-        std::string now;
-        changed = ReadAll(fd_, now) == 0 && now != pending_;
+        Likeness likeness;
+        changed = CompareFiles(targetFd_, fd_, likeness) == 0 && !likeness.equal;
         if (changed)
             error_ = "\"" + target_ +
                      "\" was changed by another program during the save; it holds neither the saved text nor "
                      "its own, and the text was not saved";
     }
     // The old bytes go back after a failed write; a file another program wrote is left to it.
-    const bool copyObsolete = err == 0 || (WriteAt(fd_, target_, old.data(), old.size(), 0) == 0 &&
-                                           Resize(fd_, target_, old.size()) == 0 && Flush(fd_, target_) == 0);
+    const bool putBack = err != 0 && WriteAt(targetFd_, target_, old.data(), old.size(), 0) == 0 &&
+                         Resize(targetFd_, target_, old.size()) == 0 && Flush(targetFd_, target_) == 0;
+    const bool keepReady = err != 0 && !putBack;
     RestoreMode();
-    ::close(fd_);
+    ::close(targetFd_);
+    targetFd_ = -1;
+    DropOwnFile(fd_, temp_, !keepReady);
     fd_ = -1;
-    DropOwnFile(copyFd, copy, copyObsolete);
-    SyncFolder(folder);
+    temp_.clear();
+    SyncFolder(tempFolder_);
     if (err == 0)
         return !changed;
     Fail("Cannot write", err);
-    if (!copyObsolete)
-        error_ += "; its old content is kept in \"" + copy + "\"";
+    if (keepReady)
+        error_ += "; its old content could not be put back, and the whole new text is kept in \"" + ready +
+                  "\", from which the next read of the file finishes it";
     return false;
 }
 
@@ -786,9 +906,9 @@ bool ReplacingFile::CommitInPlace()
 void ReplacingFile::RestoreMode()
 {
     struct stat st;
-    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && (st.st_mode & 07777) != originalMode_ &&
+    if (targetFd_ >= 0 && ::fstat(targetFd_, &st) == 0 && (st.st_mode & 07777) != originalMode_ &&
         (st.st_mode & 07777) == (originalMode_ & ~(S_ISUID | S_ISGID)))
-        (void)::fchmod(fd_, originalMode_);
+        (void)::fchmod(targetFd_, originalMode_);
 }
 
 bool ReplacingFile::Fail(const char* what, int err)
@@ -800,8 +920,6 @@ bool ReplacingFile::Fail(const char* what, int err)
 
 void ReplacingFile::Discard()
 {
-    if (inPlace_)
-        RestoreMode();
     if (!temp_.empty()) {
         DropOwnFile(fd_, temp_, true);
         fd_ = -1;
@@ -810,6 +928,9 @@ void ReplacingFile::Discard()
         ::close(fd_);
     fd_ = -1;
     temp_.clear();
+    if (targetFd_ >= 0)
+        ::close(targetFd_);
+    targetFd_ = -1;
 }
 
 } // namespace zelvo

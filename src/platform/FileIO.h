@@ -2,8 +2,8 @@
 // Whole-file reads and writes. File names are UTF-16, as the rest of the editor holds
 // them, and become UTF-8 bytes for the file system. A write goes through a temporary
 // file in the same folder that is renamed over the target, or, where a rename cannot
-// serve, into the file itself with a copy of the old bytes kept, so a failed write never
-// leaves a half-written file behind.
+// serve, into the file itself from a whole copy of the new bytes kept on the disk meanwhile,
+// so a failed write never leaves a half-written file behind.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -33,12 +33,13 @@ bool WriteFileAtomic(std::u16string_view name, std::string_view bytes, std::stri
 // or holds the whole copy. A copy takes the source's permission bits.
 bool CopyFileAtomic(std::u16string_view from, std::u16string_view to, std::string* error = nullptr);
 
-// A save cut short by a kill or a crash leaves its new file, or the copy of the old bytes
-// that an in-place write keeps, beside the file (or in the state folder); their names start
-// with the file's name (a hard-linked file's leftovers are found through the name it was
-// saved under) and carry the writer's process id. Once that writer is gone, a new file is
-// removed and an in-place write that had not finished is undone from its copy, so that the
-// file holds either its old or its new text. Files of writers still running are left alone.
+// A save cut short by a kill or a crash leaves its new file beside the file (an in-place
+// write's may lie in the state folder or the system's temporary folder instead); their names
+// start with the file's name (a hard-linked file's leftovers are found through the name it
+// was saved under) and carry the writer's process id. Once that writer is gone, a new file
+// still in the making is removed, and an in-place write whose new text was whole on the disk
+// is finished from it, so that the file holds either its old or its new text. Files of
+// writers still running are left alone.
 // Reads and saves call this; so should any other reader of a file that the editor saves.
 void SettleInterruptedSaves(const std::string& nativeName);
 
@@ -48,10 +49,11 @@ void SettleInterruptedSaves(const std::string& nativeName);
 // allowed, its owner). A symbolic link is followed, also to a target that does not exist
 // yet, so that the link stays a link.
 // A rename would part a file with several hard links from its other names, and it is not
-// possible in a folder without write access; such a file is written in place: a copy of
-// its old bytes is kept (beside it, or in the user's state folder when its own folder is
-// not writable) until the new bytes are flushed, and a failed write puts the old bytes
-// back. Without Commit nothing changes and the new file is removed.
+// possible in a folder without write access; such a file is written in place: the new bytes
+// go to a new file first (beside it, else in the user's state folder, else in the system's
+// temporary folder), which is flushed and then copied over the file, and removed once the
+// file is flushed. A failed copy puts the old bytes back. Without Commit nothing changes and
+// the new file is removed.
 class ReplacingFile {
 public:
     explicit ReplacingFile(const std::string& nativeTarget);
@@ -81,17 +83,20 @@ private:
     bool Fail(const char* what, int err);
     bool CommitByRename();
     bool CommitInPlace();
+    bool CreateNewFile(const std::string& folder, const std::string& prefix, int& err);
     bool OpenInPlace(int createError);
     void RestoreMode();
     void Discard();
 
     std::string target_;
-    std::string temp_;
-    int fd_ = -1;
+    std::string temp_;       // the new file, where the bytes go first
+    std::string tempFolder_; // its folder, and how its name begins
+    std::string tempPrefix_;
+    int fd_ = -1;            // of the new file
+    int targetFd_ = -1;      // of the target written in place
     bool inPlace_ = false;
-    std::string pending_;                 // the new bytes of an in-place write, written at Commit
     unsigned originalMode_ = 0;           // of an in-place target, which a write may change
-    std::vector<std::string> superseded_; // copies of older writes that this save makes obsolete
+    std::vector<std::string> superseded_; // new texts of older writes that this save makes obsolete
     FileState start_;
     std::string error_;
 };

@@ -23,6 +23,9 @@ TEST(ClassicMarkdownPathologicalTest, WorkGrowsInProportionToTheInput)
         {"nested brackets with references",
          [](std::size_t n) { return Repeat(u"[", n) + u"a" + Repeat(u"]", n) + u"\n\n[a]: /u\n"; }},
         {"nested references", [](std::size_t n) { return Repeat(u"[", n) + u"a" + Repeat(u"][]", n); }},
+        {"nested links", [](std::size_t n) { return Repeat(u"[", n) + u"[a" + Repeat(u"](u)", n); }},
+        {"nested links with text around",
+         [](std::size_t n) { return Repeat(u"[a\n", n) + u"[b](c)" + Repeat(u" d](e)", n); }},
         {"unclosed brackets", [](std::size_t n) { return Repeat(u"[a ", n); }},
         {"link closers without openers", [](std::size_t n) { return Repeat(u"a]", n); }},
         {"unclosed links", [](std::size_t n) { return Repeat(u"[a](b", n); }},
@@ -33,8 +36,31 @@ TEST(ClassicMarkdownPathologicalTest, WorkGrowsInProportionToTheInput)
         {"ampersands", [](std::size_t n) { return Repeat(u"&", 4 * n); }},
         {"quotes", [](std::size_t n) { return Repeat(u"> a\n", n); }},
         {"list items", [](std::size_t n) { return Repeat(u"* a\n", n); }},
+        {"list markers on one line", [](std::size_t n) { return Repeat(u"* ", n) + u"a"; }},
+        {"list markers before trailing spaces", [](std::size_t n) { return Repeat(u"* ", n) + u"a" + Repeat(u" ", n); }},
+        {"list markers before a ruler's marks", [](std::size_t n) { return Repeat(u"* ", n) + u"x" + Repeat(u" *", n); }},
+        {"quote markers on one line", [](std::size_t n) { return Repeat(u"> ", n) + u"a"; }},
+        // Spans that fail and are read again by the spans around them.
+        {"unclosed emphasis in a list item", [](std::size_t n) { return Repeat(u"* x_ **i** *", n) + Repeat(u" a*", n); }},
+        {"unclosed emphasis of two kinds", [](std::size_t n) { return Repeat(u"*a_ **i** *", n) + Repeat(u" a*", n); }},
+        {"emphasis openers before closers", [](std::size_t n) { return Repeat(u"*a", n) + Repeat(u" a*", n); }},
     };
     ExpectWorkInProportion(Convert, inputs);
+}
+
+// A link inside a link's text is a link of its own, its line ends read as spaces at every level.
+TEST(ClassicMarkdownPathologicalTest, NestedLinksReadTheirTextsAsTheirOwn)
+{
+    const struct {
+        std::u16string source, html;
+    } cases[] = {
+        {u"[[[x](1)](2)](3)", u"<p><a href=\"3\"><a href=\"2\"><a href=\"1\">x</a></a></a></p>\n"},
+        {u"[a\n[b\n`c\n`](u)](v)", u"<p><a href=\"v\">a <a href=\"u\">b <code>c</code></a></a></p>\n"},
+        {u"[a [b *c\nd*](u) e](v)", u"<p><a href=\"v\">a <a href=\"u\">b <em>c d</em></a> e</a></p>\n"},
+        {u"![a\n[b](u)](v)", u"<p><img src=\"v\" alt=\"a [b](u)\" /></p>\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Convert(c.source, false), c.html);
 }
 
 // The outer brackets form no link and stay as text around the inner ones.

@@ -14,7 +14,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sys/file.h>
@@ -99,12 +101,16 @@ std::function<bool(FileStep, const std::string&)> NthStep(FileStep step, std::st
 
 class FileIOTest : public ::testing::Test {
 protected:
-    // Copies that cannot go beside their file go to a state folder of the test's own.
+    // New texts that cannot go beside their file go to a state folder of the test's own, or
+    // to a temporary folder of its own.
     void SetUp() override
     {
         if (const char* old = std::getenv("XDG_STATE_HOME"))
             oldState_ = old;
+        if (const char* old = std::getenv("TMPDIR"))
+            oldTmp_ = old;
         ::setenv("XDG_STATE_HOME", state_.Path().c_str(), 1);
+        ::setenv("TMPDIR", tmp_.Path().c_str(), 1);
     }
     // A test may take the write permission away; the folder must still be removable.
     void TearDown() override
@@ -115,6 +121,10 @@ protected:
             ::setenv("XDG_STATE_HOME", oldState_->c_str(), 1);
         else
             ::unsetenv("XDG_STATE_HOME");
+        if (oldTmp_)
+            ::setenv("TMPDIR", oldTmp_->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
     }
     std::u16string Path(const std::string& leaf) const { return FileNameFromNative(temp_.File(leaf)); }
     // As the writer names it, links in the temporary folder's path resolved.
@@ -123,14 +133,34 @@ protected:
     {
         return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir_), {}));
     }
-    // Copies kept in the state folder, wherever below it they lie.
-    std::vector<std::string> StateFiles() const
+    // Files kept in the state folder (or the temporary folder), wherever below it they lie.
+    static std::vector<std::string> FilesBelow(const test::TempDir& folder)
     {
         std::vector<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(state_.Path()))
+        for (const auto& entry : fs::recursive_directory_iterator(folder.Path()))
             if (entry.is_regular_file())
-                names.push_back(entry.path().filename().string());
+                names.push_back(entry.path().string());
         return names;
+    }
+    std::vector<std::string> StateFiles() const { return FilesBelow(state_); }
+    // The new text kept beside a.txt, in the state folder or in the temporary folder while an
+    // in-place write of it runs; empty when there is none.
+    std::string ReadyText() const
+    {
+        std::vector<std::string> found = FilesBelow(state_);
+        for (const std::string& path : FilesBelow(tmp_))
+            found.push_back(path);
+        for (const std::string& name : Entries(dir_))
+            found.push_back(File(name));
+        std::string text;
+        for (const std::string& path : found) {
+            if (path.find(".zelvo-new-") == std::string::npos)
+                continue;
+            EXPECT_EQ(text, "") << "a second one: " << path;
+            std::ifstream in(path, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        return text;
     }
     // a.txt with the given bytes and a second name b.txt.
     void HardLinked(const std::string& bytes, mode_t mode = 0644) const
@@ -150,8 +180,9 @@ protected:
     }
     test::TempDir temp_;
     test::TempDir state_;
+    test::TempDir tmp_;
     const std::filesystem::path dir_ = temp_.Path();
-    std::optional<std::string> oldState_;
+    std::optional<std::string> oldState_, oldTmp_;
 };
 
 TEST_F(FileIOTest, WritesReadsAndKeepsTheMode)
@@ -236,11 +267,16 @@ TEST_F(FileIOTest, EveryNameOfAHardLinkedFileSeesTheSavedText)
         SCOPED_TRACE(c.what);
         HardLinked(c.old, c.mode);
         const ino_t inode = Stat(File("a.txt")).st_ino;
-        // The old bytes are kept beside the file until the new ones are on the disk.
-        std::vector<std::string> atFlush;
-        SetFileFaultHook([&](FileStep step, const std::string& path) {
-            if (step == FileStep::Flush && path == File("a.txt"))
-                atFlush = Entries(dir_);
+        // At every step of the file, its whole new text lies beside it until it is flushed.
+        int steps = 0;
+        SetFileFaultHook([&](FileStep, const std::string& path) {
+            if (path == File("a.txt")) {
+                ++steps;
+                EXPECT_EQ(ReadyText(), c.now);
+                const auto entries = Entries(dir_);
+                EXPECT_EQ(entries.size(), 3u);
+                EXPECT_TRUE(entries.size() == 3 && entries[1].starts_with("a.txt.zelvo-new-"));
+            }
             return 0;
         });
         {
@@ -252,8 +288,7 @@ TEST_F(FileIOTest, EveryNameOfAHardLinkedFileSeesTheSavedText)
             ASSERT_TRUE(file.Commit()) << file.Error();
         }
         SetFileFaultHook(nullptr);
-        ASSERT_EQ(atFlush.size(), 3u);
-        EXPECT_TRUE(atFlush[1].starts_with("a.txt.zelvo-keep-")) << atFlush[1];
+        EXPECT_GE(steps, 2); // a resize and a flush at least
         EXPECT_EQ(temp_.Read("b.txt"), c.now);
         EXPECT_EQ(temp_.Read("a.txt"), c.now);
         EXPECT_EQ(Stat(File("a.txt")).st_ino, inode);
@@ -270,19 +305,29 @@ TEST_F(FileIOTest, AWritableFileInAFolderWithoutWriteAccessIsWrittenInPlace)
     struct Case {
         const char* what;
         bool byPermissions;
+        bool stateFolder; // else no state folder can be made, and the temporary folder serves
     };
-    for (const Case c :
-         {Case{"folder without write permission", true}, Case{"folder that refuses new files", false}}) {
+    const Case cases[] = {
+        {"folder without write permission", true, true},
+        {"folder that refuses new files", false, true},
+        {"folder that refuses new files, no state folder", false, false},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.byPermissions && ::geteuid() == 0)
             continue; // permissions do not bind the superuser; the other case stands in
         temp_.Write("a.txt", "old text");
         ASSERT_EQ(::chmod(File("a.txt").c_str(), 0640), 0);
         const ino_t inode = Stat(File("a.txt")).st_ino;
+        // A state folder below a plain file cannot be made.
+        if (!c.stateFolder)
+            ::setenv("XDG_STATE_HOME", (File("a.txt") + "/state").c_str(), 1);
         std::vector<std::string> kept;
         SetFileFaultHook([&](FileStep step, const std::string& path) {
-            if (step == FileStep::Flush && path == File("a.txt"))
-                kept = StateFiles();
+            if (step == FileStep::Flush && path == File("a.txt")) {
+                kept = FilesBelow(c.stateFolder ? state_ : tmp_);
+                EXPECT_EQ(ReadyText(), "new text");
+            }
             return !c.byPermissions && step == FileStep::Create && path.starts_with(File("")) ? EACCES : 0;
         });
         if (c.byPermissions)
@@ -294,10 +339,12 @@ TEST_F(FileIOTest, AWritableFileInAFolderWithoutWriteAccessIsWrittenInPlace)
         EXPECT_EQ(temp_.Read("a.txt"), "new text");
         EXPECT_EQ(Stat(File("a.txt")).st_ino, inode);
         EXPECT_EQ(Stat(File("a.txt")).st_mode & 07777, 0640u);
-        // The old bytes were kept in the state folder until the new ones were on the disk.
+        // The new text was kept in the state or temporary folder until it was in the file.
+        ::setenv("XDG_STATE_HOME", state_.Path().c_str(), 1);
         ASSERT_EQ(kept.size(), 1u);
-        EXPECT_NE(kept[0].find(".zelvo-keep-"), std::string::npos) << kept[0];
+        EXPECT_NE(kept[0].find(".zelvo-new-"), std::string::npos) << kept[0];
         EXPECT_EQ(StateFiles(), std::vector<std::string>{});
+        EXPECT_EQ(FilesBelow(tmp_), std::vector<std::string>{});
         EXPECT_EQ(Entries(dir_), std::vector<std::string>{"a.txt"});
         fs::remove(File("a.txt"));
     }
@@ -355,7 +402,7 @@ TEST_F(FileIOTest, AnInPlaceWriteThatRunsOutOfRoomPutsTheOldBytesBack)
     EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
-TEST_F(FileIOTest, NoCopyOfTheOldBytesNoInPlaceWrite)
+TEST_F(FileIOTest, NoWholeNewTextOnTheDiskNoInPlaceWrite)
 {
     struct Case {
         const char* what;
@@ -363,13 +410,15 @@ TEST_F(FileIOTest, NoCopyOfTheOldBytesNoInPlaceWrite)
     };
     const std::string a = File("a.txt");
     const Case cases[] = {
-        {"copy not created",
+        {"new text not created",
          [](FileStep step, const std::string&) { return step == FileStep::Create ? ENOSPC : 0; }},
-        {"copy not written",
+        {"new text refused everywhere",
+         [](FileStep step, const std::string&) { return step == FileStep::Create ? EACCES : 0; }},
+        {"new text not written",
          [a](FileStep step, const std::string& path) {
              return step == FileStep::Write && path != a ? ENOSPC : 0;
          }},
-        {"copy not flushed",
+        {"new text not flushed",
          [a](FileStep step, const std::string& path) {
              return step == FileStep::Flush && path != a ? EIO : 0;
          }},
@@ -389,12 +438,14 @@ TEST_F(FileIOTest, NoCopyOfTheOldBytesNoInPlaceWrite)
         EXPECT_NE(error.find("a.txt"), std::string::npos) << error;
         EXPECT_EQ(temp_.Read("b.txt"), "old text");
         EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"a.txt", "b.txt"}));
+        EXPECT_EQ(StateFiles(), std::vector<std::string>{});
+        EXPECT_EQ(FilesBelow(tmp_), std::vector<std::string>{});
         fs::remove(File("a.txt"));
         fs::remove(File("b.txt"));
     }
 }
 
-TEST_F(FileIOTest, WhenTheOldBytesCannotBePutBackTheCopyStaysForTheNextReadOrSave)
+TEST_F(FileIOTest, WhenTheOldBytesCannotBePutBackTheNewTextStaysForTheNextReadOrSave)
 {
     const std::string old = Text(1'500'000, 6);
     const std::string a = File("a.txt");
@@ -407,18 +458,21 @@ TEST_F(FileIOTest, WhenTheOldBytesCannotBePutBackTheCopyStaysForTheNextReadOrSav
             return step == FileStep::Write && path == a && ++writes > 1 ? EIO : 0;
         });
         std::string error;
-        EXPECT_FALSE(WriteFileAtomic(Path("a.txt"), Text(2'500'000, 7), &error));
+        const std::string now = Text(2'500'000, 7);
+        EXPECT_FALSE(WriteFileAtomic(Path("a.txt"), now, &error));
         SetFileFaultHook(nullptr);
         EXPECT_NE(temp_.Read("b.txt"), old);
+        EXPECT_NE(temp_.Read("b.txt"), now);
         const auto entries = Entries(dir_);
         ASSERT_EQ(entries.size(), 3u);
-        EXPECT_TRUE(entries[1].starts_with("a.txt.zelvo-keep-")) << entries[1];
-        EXPECT_NE(error.find(entries[1]), std::string::npos) << error; // the message says where the bytes are
-        EXPECT_EQ(temp_.Read(entries[1]), old);
+        EXPECT_TRUE(entries[1].starts_with("a.txt.zelvo-new-")) << entries[1];
+        EXPECT_NE(error.find(entries[1]), std::string::npos) << error; // the message says where the text is
+        EXPECT_NE(error.find(std::strerror(EIO)), std::string::npos) << error;
+        EXPECT_EQ(temp_.Read(entries[1]), now);
 
         if (bySave) {
-            // The copy cannot be given back this time either; the save that follows succeeds
-            // and makes it obsolete, so that nothing later puts the old bytes back over the new.
+            // The text cannot be finished this time either; the save that follows succeeds and
+            // makes it obsolete, so that nothing later writes it over the saved one.
             int failures = 0;
             SetFileFaultHook([&](FileStep step, const std::string& path) {
                 return step == FileStep::Write && path == a && ++failures == 1 ? EIO : 0;
@@ -427,8 +481,9 @@ TEST_F(FileIOTest, WhenTheOldBytesCannotBePutBackTheCopyStaysForTheNextReadOrSav
             SetFileFaultHook(nullptr);
             EXPECT_EQ(failures, 2);
         }
-        EXPECT_EQ(ReadFileBytes(Path("a.txt")), bySave ? "saved" : old);
-        EXPECT_EQ(temp_.Read("b.txt"), bySave ? "saved" : old);
+        // Else the next read finishes the write.
+        EXPECT_EQ(ReadFileBytes(Path("a.txt")), bySave ? "saved" : now);
+        EXPECT_EQ(temp_.Read("b.txt"), bySave ? "saved" : now);
         EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"a.txt", "b.txt"}));
         fs::remove(a);
         fs::remove(File("b.txt"));
@@ -511,18 +566,22 @@ TEST_F(FileIOTest, AnInPlaceWriteCutShortByAKillIsSettledByTheNextRead)
     struct Case {
         const char* what;
         FileStep step;
-        bool ofTheFile; // else of the copy of its old bytes
+        bool ofTheFile; // else of the new text written first
         int nth;
-        bool lockedFolder; // the copy goes to the state folder
-        bool finished;     // the new bytes were all written
+        bool lockedFolder; // the new text goes to the state folder
+        // Killed at a step of the file itself, the new text was whole on the disk, and the
+        // next read finishes the write; before, the file keeps its old text.
     };
     const Case cases[] = {
-        {"while the copy is written", FileStep::Write, false, 1, false, false},
-        {"before the file is written", FileStep::Write, true, 1, false, false},
-        {"part way", FileStep::Write, true, 2, false, false},
-        {"part way, copy in the state folder", FileStep::Write, true, 2, true, false},
-        {"written, not flushed", FileStep::Flush, true, 1, false, true},
-        {"before the flush, copy in the state folder", FileStep::Flush, true, 1, true, true},
+        {"while the new text is written", FileStep::Write, false, 1, false},
+        {"while the new text is flushed", FileStep::Flush, false, 1, false},
+        {"while the new text is written to the state folder", FileStep::Write, false, 2, true},
+        {"before the file is written", FileStep::Write, true, 1, false},
+        {"part way", FileStep::Write, true, 2, false},
+        {"part way, new text in the state folder", FileStep::Write, true, 2, true},
+        {"written, not cut to length", FileStep::Resize, true, 1, false},
+        {"written, not flushed", FileStep::Flush, true, 1, false},
+        {"before the flush, new text in the state folder", FileStep::Flush, true, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -542,14 +601,18 @@ TEST_F(FileIOTest, AnInPlaceWriteCutShortByAKillIsSettledByTheNextRead)
                              return kill ? kKill : 0;
                          });
         ASSERT_TRUE(killed);
-        // Left behind: the copy (or the file it was being written as) beside the file or in the state folder.
+        // Left behind: the new text, whole or not, beside the file or in the state folder.
         EXPECT_EQ(StateFiles().size(), c.lockedFolder ? 1u : 0u);
         EXPECT_EQ(EntryCount(), c.lockedFolder ? 2u : 3u);
+        if (c.ofTheFile) {
+            EXPECT_EQ(ReadyText(), now);
+        }
         if (c.ofTheFile && c.nth == 2) {
             EXPECT_NE(temp_.Read("b.txt"), old); // half written
+            EXPECT_NE(temp_.Read("b.txt"), now);
         }
-        EXPECT_EQ(ReadFileBytes(Path("a.txt")), c.finished ? now : old);
-        EXPECT_EQ(temp_.Read("b.txt"), c.finished ? now : old);
+        EXPECT_EQ(ReadFileBytes(Path("a.txt")), c.ofTheFile ? now : old);
+        EXPECT_EQ(temp_.Read("b.txt"), c.ofTheFile ? now : old);
         EXPECT_EQ(Stat(a).st_nlink, 2u);
         EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"a.txt", "b.txt"}));
         EXPECT_EQ(StateFiles(), std::vector<std::string>{});
@@ -608,11 +671,11 @@ TEST_F(FileIOTest, OnlyStaleLeftoversOfTheSameFileAreTouched)
         {"a.txt.zelvo-save-" + dead + "-Ab1", false},
         {"a.txt.zelvo-save-" + dead + "-Ab12Cd.bak", false},
         {"b.txt.zelvo-save-" + dead + "-Ab12Cd", false},                // another file's
-        {"a.txt.zelvo-keep-" + dead + "-8-" + hash + "-Ab12Cd", false}, // a second name of "secret"
+        {"a.txt.zelvo-new-" + dead + "-8-" + hash + "-Ab12Cd", false}, // a second name of "secret"
     };
     int locked = -1;
     for (const Case& c : cases) {
-        if (c.name.find("-keep-") != std::string::npos) {
+        if (c.name.find("-new-") != std::string::npos) {
             ASSERT_EQ(::link(File("secret").c_str(), File(c.name).c_str()), 0);
             continue;
         }
@@ -685,15 +748,15 @@ TEST_F(FileIOTest, AFileChangedFromOutsideDuringTheSaveIsReportedNotSaved)
         const char* what;
         bool hardLinked; // written in place, else replaced by a rename
         FileStep step;
-        bool ofTheFile; // at a step of the file itself, else of the new file or the copy
+        bool ofTheFile; // at a step of the file itself, else of the new file
         int nth;
         Change change;
     };
     const Case cases[] = {
         {"rename: truncated while the new file is written", false, FileStep::Write, false, 2, Truncate},
         {"rename: rewritten at the same size", false, FileStep::Flush, false, 1, RewriteSameSize},
-        {"in place: truncated while the copy is made", true, FileStep::Write, false, 1, Truncate},
-        {"in place: rewritten while the copy is flushed", true, FileStep::Flush, false, 1, RewriteSameSize},
+        {"in place: truncated while the new text is written", true, FileStep::Write, false, 1, Truncate},
+        {"in place: rewritten while the new text is flushed", true, FileStep::Flush, false, 1, RewriteSameSize},
         {"in place: truncated half way through the write", true, FileStep::Write, true, 2, Truncate},
         {"in place: a byte appended before the flush", true, FileStep::Flush, true, 1, AppendByte},
         {"in place: rewritten before the flush", true, FileStep::Flush, true, 1, RewriteSameSize},
@@ -805,6 +868,8 @@ TEST_F(FileIOTest, KillsAtAnyMomentOfASaveLeaveTheOldOrTheNewText)
             sawTorn += before != old && before != now;
             if (!hardLinked) {
                 EXPECT_TRUE(before == old || before == now) << "a rename never tears";
+            } else if (before != old && before != now) {
+                EXPECT_EQ(ReadyText(), now) << "a torn file has its whole new text beside it";
             }
             const std::optional<std::string> read = ReadFileBytes(Path("a.txt"));
             ASSERT_TRUE(read.has_value());

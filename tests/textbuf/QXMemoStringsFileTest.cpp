@@ -806,10 +806,13 @@ TEST(Load, WhatAKilledSaveLeftIsSettledBeforeTheTextIsRead)
             return std::distance(std::filesystem::directory_iterator(dir.Path()), {});
         };
         EXPECT_EQ(entries(), hardLinked ? 3 : 2);
+        // A new file cut short is dropped; a document cut short while its whole new text lay
+        // beside it is finished from that text.
+        const std::string& settled = hardLinked ? now : old;
         Document doc;
         doc.Load(dir.File("doc.txt"), 1252);
-        EXPECT_EQ(old, doc.SavedBytes());
-        EXPECT_EQ(old, dir.Read("doc.txt"));
+        EXPECT_EQ(settled, doc.SavedBytes());
+        EXPECT_EQ(settled, dir.Read("doc.txt"));
         EXPECT_EQ(entries(), hardLinked ? 2 : 1);
     }
 }
