@@ -98,6 +98,13 @@ public:
     // Many runs in one pass, in ascending order and apart, numbered as before the call: the
     // rows below move once, not once for every line put in or taken out.
     virtual void ReplaceLineRuns(const std::vector<LineRun>& Runs) = 0;
+    // The same with the marks of every text (Marks[run][text]; none: a new line's, also for a
+    // run's first text): lines put back with what they carried, all in one pass.
+    virtual void ReplaceMarkedLineRuns(const std::vector<LineRun>& Runs,
+                                       const std::vector<std::vector<std::optional<RowMarks>>>& Marks) = 0;
+    // MarkLogicalLine for each of Lines, with the lines counted once (a line listed twice is
+    // marked twice).
+    virtual void MarkLogicalLines(std::vector<int> Lines) = 0;
     virtual bool WordWrapOn() const = 0;
     virtual void SetWordWrapOn(bool Value) = 0;
     // The whole text with LF breaks, and the text set from one (rows and marks made anew).
