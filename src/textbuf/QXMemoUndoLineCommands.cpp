@@ -53,60 +53,6 @@ private:
     bool old_;
 };
 
-// Lines numbered as before their removal, in ascending order, put back in one pass: the k-th
-// goes in front of the line that stands now at its number less k (at the end past the last
-// line), so that every number names the line it was made for, and the rows below move
-// once. A number at or below the one before it stands for the line after that one. A line
-// comes back with all its rows and with the marks it carried when they were kept; a bookmark
-// number stands on one row, the last line that brings it back. With bMarkLineBefore the line
-// in front of each line put back is marked changed, as the removal marked it.
-// With bEmptied every line had gone and one empty line stood alone: it goes again once the
-// lines are back, and comes again (bare) when they go.
-void PutLinesBack(zelvo::LineCommandUndoHost& lines, LineRewrite& rewrite, const std::vector<NumberedLine>& removed,
-                  bool bMarkLineBefore, bool bEmptied = false)
-{
-    if (removed.empty())
-        return;
-    const int standing = rewrite.Count();
-    const bool alone = bEmptied && standing == 1 && rewrite.Text(0).empty();
-    constexpr int kBookmarks = 10;
-    std::array<size_t, kBookmarks> holder;
-    holder.fill(removed.size());
-    for (size_t k = 0; k < removed.size(); ++k)
-        if (const auto& m = removed[k].Marks; m && m->Bookmark >= 0 && m->Bookmark < kBookmarks)
-            holder[static_cast<size_t>(m->Bookmark)] = k;
-    for (int number = 0; number < kBookmarks; ++number)
-        if (holder[static_cast<size_t>(number)] < removed.size())
-            lines.ClaimBookmark(number);
-    std::vector<zelvo::LineRun> runs;
-    std::vector<std::vector<std::optional<zelvo::RowMarks>>> marks;
-    std::vector<int> before;
-    int previous = -1; // where the line put back before stands once all are back
-    for (size_t k = 0; k < removed.size(); ++k) {
-        const NumberedLine& e = removed[k];
-        const int place = std::clamp(e.Line, previous + 1, standing + static_cast<int>(k));
-        const int at = place - static_cast<int>(k);
-        if (runs.empty() || runs.back().First != at) {
-            runs.push_back({at, 0, {}});
-            marks.emplace_back();
-        }
-        runs.back().Texts.push_back(e.Text);
-        std::optional<zelvo::RowMarks> m = e.Marks;
-        if (m && m->Bookmark >= 0 && m->Bookmark < kBookmarks && holder[static_cast<size_t>(m->Bookmark)] != k) {
-            m->Bookmark = -1;
-            m->BookmarkOffset = -1;
-        }
-        marks.back().push_back(m);
-        if (bMarkLineBefore && place > 0)
-            before.push_back(place - 1);
-        previous = place;
-    }
-    lines.ReplaceMarkedLineRuns(runs, marks);
-    lines.MarkLogicalLines(std::move(before));
-    if (alone && rewrite.Count() > 1)
-        lines.DeleteLogicalLine(rewrite.Count() - 1);
-}
-
 // The lines numbered as they stand taken out in one pass (each once, a number past the text
 // passed over), the line in front of each marked changed. When every line goes the first
 // stays, emptied: bare with bEmptied, else with its marks.
@@ -128,15 +74,10 @@ void RemoveLines(zelvo::LineCommandUndoHost& lines, LineRewrite& rewrite, const 
             before.push_back(line - 1);
     lines.MarkLogicalLines(std::move(before));
     const bool all = static_cast<int>(gone.size()) == standing;
-    std::vector<zelvo::LineRun> runs;
-    for (size_t i = all ? 1 : 0; i < gone.size(); ++i) {
-        if (!runs.empty() && runs.back().First + runs.back().Count == gone[i])
-            ++runs.back().Count;
-        else
-            runs.push_back({gone[i], 1, {}});
-    }
-    if (!runs.empty())
-        lines.ReplaceLineRuns(runs);
+    if (all)
+        gone.erase(gone.begin());
+    if (!gone.empty())
+        lines.ReplaceLineRuns(zelvo::RunsOfLines(std::move(gone)));
     if (!all)
         return;
     if (bEmptied)
@@ -241,6 +182,74 @@ std::u16string WriteBarNumbers(const std::vector<int>& Numbers)
     for (const int n : Numbers)
         out += Decimal(n) + u"|";
     return out;
+}
+
+// Lines numbered as before their removal, in ascending order, put back in one pass: the k-th
+// goes in front of the line that stands now at its number less k (at the end past the last
+// line), so that every number names the line it was made for, and the rows below move
+// once. A number at or below the one before it stands for the line after that one. A line
+// comes back with all its rows and with the marks it carried when they were kept; a bookmark
+// number stands on one row, the last line that brings it back. With bMarkLineBefore the line
+// in front of each line put back is marked changed, as the removal marked it.
+// With bEmptied every line had gone and one empty line stood alone: it goes again once the
+// lines are back, and comes again (bare) when they go.
+void PutNumberedLinesBack(LineCommandUndoHost& lines, LineRewrite& rewrite, const std::vector<NumberedLine>& removed,
+                          bool bMarkLineBefore, bool bEmptied)
+{
+    if (removed.empty())
+        return;
+    const int standing = rewrite.Count();
+    const bool alone = bEmptied && standing == 1 && rewrite.Text(0).empty();
+    constexpr int kBookmarks = 10;
+    std::array<size_t, kBookmarks> holder;
+    holder.fill(removed.size());
+    for (size_t k = 0; k < removed.size(); ++k)
+        if (const auto& m = removed[k].Marks; m && m->Bookmark >= 0 && m->Bookmark < kBookmarks)
+            holder[static_cast<size_t>(m->Bookmark)] = k;
+    for (int number = 0; number < kBookmarks; ++number)
+        if (holder[static_cast<size_t>(number)] < removed.size())
+            lines.ClaimBookmark(number);
+    std::vector<LineRun> runs;
+    std::vector<std::vector<std::optional<RowMarks>>> marks;
+    std::vector<int> before;
+    int previous = -1; // where the line put back before stands once all are back
+    for (size_t k = 0; k < removed.size(); ++k) {
+        const NumberedLine& e = removed[k];
+        const int place = std::clamp(e.Line, previous + 1, standing + static_cast<int>(k));
+        const int at = place - static_cast<int>(k);
+        if (runs.empty() || runs.back().First != at) {
+            runs.push_back({at, 0, {}});
+            marks.emplace_back();
+        }
+        runs.back().Texts.push_back(e.Text);
+        std::optional<RowMarks> m = e.Marks;
+        if (m && m->Bookmark >= 0 && m->Bookmark < kBookmarks && holder[static_cast<size_t>(m->Bookmark)] != k) {
+            m->Bookmark = -1;
+            m->BookmarkOffset = -1;
+        }
+        marks.back().push_back(m);
+        if (bMarkLineBefore && place > 0)
+            before.push_back(place - 1);
+        previous = place;
+    }
+    lines.ReplaceMarkedLineRuns(runs, marks);
+    lines.MarkLogicalLines(std::move(before));
+    if (alone && rewrite.Count() > 1)
+        lines.DeleteLogicalLine(rewrite.Count() - 1);
+}
+
+std::vector<LineRun> RunsOfLines(std::vector<int> Lines)
+{
+    std::sort(Lines.begin(), Lines.end());
+    Lines.erase(std::unique(Lines.begin(), Lines.end()), Lines.end());
+    std::vector<LineRun> runs;
+    for (const int line : Lines) {
+        if (!runs.empty() && runs.back().First + runs.back().Count == line)
+            ++runs.back().Count;
+        else
+            runs.push_back({line, 1, {}});
+    }
+    return runs;
 }
 
 } // namespace zelvo
@@ -465,7 +474,7 @@ void TDeleteBlankLinesUndo::PutBack(bool bMarkLineBefore)
         removed.push_back({numbers[i], i < FBlankLines.size() ? FBlankLines[i] : u"",
                            i < FBlankMarks.size() ? FBlankMarks[i] : std::nullopt});
     LineRewrite rewrite(FMasterMemo);
-    PutLinesBack(Lines(), rewrite, removed, bMarkLineBefore);
+    zelvo::PutNumberedLinesBack(Lines(), rewrite, removed, bMarkLineBefore);
 }
 
 void TDeleteBlankLinesUndo::PerformUndo()
@@ -525,7 +534,7 @@ void TDeleteTrailingBlankLinesUndo::PerformUndo()
         removed.push_back({standing + k, u"",
                            static_cast<size_t>(k) < FMarks.size() ? std::optional(FMarks[static_cast<size_t>(k)])
                                                                   : std::nullopt});
-    PutLinesBack(Lines(), rewrite, removed, false);
+    zelvo::PutNumberedLinesBack(Lines(), rewrite, removed, false);
 }
 
 void TDeleteTrailingBlankLinesUndo::PerformRedo()
@@ -584,7 +593,7 @@ std::vector<NumberedLine> TDelBookmarkedLinesUndo::Removed() const
 void TDelBookmarkedLinesUndo::PerformUndo()
 {
     LineRewrite rewrite(FMasterMemo);
-    PutLinesBack(Lines(), rewrite, Removed(), true, Emptied);
+    zelvo::PutNumberedLinesBack(Lines(), rewrite, Removed(), true, Emptied);
 }
 
 void TDelBookmarkedLinesUndo::PerformRedo()
@@ -605,7 +614,7 @@ void TDeleteLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
 void TDeleteLinesUndo::PerformUndo()
 {
     LineRewrite rewrite(FMasterMemo);
-    PutLinesBack(Lines(), rewrite, wStrings, true);
+    zelvo::PutNumberedLinesBack(Lines(), rewrite, wStrings, true);
 }
 
 void TDeleteLinesUndo::PerformRedo()

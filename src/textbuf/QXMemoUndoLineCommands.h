@@ -148,6 +148,18 @@ struct NumberedLine {
     friend bool operator==(const NumberedLine&, const NumberedLine&) = default;
 };
 
+class LineRewrite;
+
+// Lines numbered as before their removal put back in one pass, in front of the lines that
+// now stand at their numbers less the lines put back before them (at the end past the last
+// line); with bMarkLineBefore the line in front of each is marked changed. With bEmptied the
+// one empty line that stood for a text whose every line went goes once they are back.
+void PutNumberedLinesBack(LineCommandUndoHost& Lines, LineRewrite& Rewrite, const std::vector<NumberedLine>& Removed,
+                          bool bMarkLineBefore, bool bEmptied = false);
+// The lines named (as they stand, each once, in any order) as runs of lines that follow one
+// another, to be taken out with ReplaceLineRuns.
+std::vector<LineRun> RunsOfLines(std::vector<int> Lines);
+
 // Numbers each followed by "|" ("3|7|"); what is not a number is passed over.
 std::vector<int> ReadBarNumbers(const std::u16string& Text);
 std::u16string WriteBarNumbers(const std::vector<int>& Numbers);
