@@ -7,6 +7,10 @@
 // undo step (loading the document is not timed). Both report the replacements made and
 // `peak_mb`, the resident memory the run added at its highest over what was resident
 // before it; the floor reports the same for its loop.
+// ReplaceAllUndo/ours and ReplaceAllRedo/ours: the undo of that step, and its redo after the
+// undo, each beside the whole replace all on the same document (their floors).
+// ReplaceAllJoinUndo/ours and ReplaceAllJoinRedo/ours: the same for a replace all that joins
+// about two lines in three, in the first 10 MB of the document (ZELVO_REPLACE_JOIN_BYTES).
 #include "search/ReplaceAll.h"
 
 #include "textbuf/QXMemoUndo.h"
@@ -68,12 +72,12 @@ const std::string& SubjectFile()
     return path;
 }
 
-TAdvSearchOptions Options()
+TAdvSearchOptions Options(std::u16string_view find = kWord, std::u16string_view replacement = kReplacement)
 {
     TAdvSearchOptions o;
     o.bCurrent = o.bReplace = o.bCase = true;
-    o.sFind = kWord;
-    o.sReplace = kReplacement;
+    o.sFind = find;
+    o.sReplace = replacement;
     return o;
 }
 
@@ -132,6 +136,16 @@ void ReplaceAll_floor(benchmark::State& state)
     Measure(state, [&] { return PlainLoop(subject); });
 }
 
+// The whole replace all on the editor's document, as one undo step; the count replaced, or
+// -1 when it was not put in.
+int ReplaceInDocument(TQXMemo& memo, const TAdvSearchOptions& options = Options())
+{
+    const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(memo, false);
+    zelvo::ReplaceAllPlan plan = zelvo::ReplaceSubject(source.Subject, options, 0, source.Marks, u"");
+    const int replaced = plan.Count;
+    return zelvo::ApplyReplaceAll(memo, source, plan) ? replaced : -1;
+}
+
 void ReplaceAllDocument_ours(benchmark::State& state)
 {
     const std::string& path = SubjectFile();
@@ -143,10 +157,8 @@ void ReplaceAllDocument_ours(benchmark::State& state)
         zelvo::bench::ResetPeakResident();
         state.ResumeTiming();
         TQXMemo& memo = *editor->memo;
-        const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(memo, false);
-        zelvo::ReplaceAllPlan plan = zelvo::ReplaceSubject(source.Subject, Options(), 0, source.Marks, u"");
-        const int replaced = plan.Count;
-        if (!zelvo::ApplyReplaceAll(memo, source, plan))
+        const int replaced = ReplaceInDocument(memo);
+        if (replaced < 0)
             state.SkipWithError("the replace was not put in");
         state.PauseTiming();
         const std::size_t high = zelvo::bench::PeakResidentBytes();
@@ -164,6 +176,92 @@ void ReplaceAllDocument_floor(benchmark::State& state)
     ReplaceAll_floor(state);
 }
 
+// Undo of the replace all (the replace untimed), or its redo after that undo, beside the
+// replace all itself on the same document: a step back or forward may cost what the command
+// cost, no more.
+void ReplaceAllStep(benchmark::State& state, bool redo, const std::string& path = SubjectFile(),
+                    const TAdvSearchOptions& options = Options())
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto editor = std::make_unique<zelvo::bench::LoadedEditor>(path);
+        TQXMemo& memo = *editor->memo;
+        memo.GetInternalUndoList()->Clear();
+        if (ReplaceInDocument(memo, options) < 0)
+            state.SkipWithError("the replace was not put in");
+        if (redo)
+            memo.Undo();
+        state.ResumeTiming();
+        redo ? memo.Redo() : memo.Undo();
+        state.PauseTiming();
+        state.counters["rows"] = memo.Lines()->Count();
+        editor.reset();
+        state.ResumeTiming();
+    }
+}
+
+void ReplaceAllUndo_ours(benchmark::State& state)
+{
+    ReplaceAllStep(state, false);
+}
+
+void ReplaceAllRedo_ours(benchmark::State& state)
+{
+    ReplaceAllStep(state, true);
+}
+
+// The replace all itself on a freshly loaded document (the load untimed).
+void ReplaceAllStep_floor(benchmark::State& state, const std::string& path = SubjectFile(),
+                          const TAdvSearchOptions& options = Options())
+{
+    zelvo::bench::TimeOnLoadedFile(state, path, [&](TQXMemo& memo) {
+        if (ReplaceInDocument(memo, options) < 0)
+            state.SkipWithError("the replace was not put in");
+    });
+}
+
+void ReplaceAllWord_floor(benchmark::State& state)
+{
+    ReplaceAllStep_floor(state);
+}
+
+// A replace all that joins lines: every line break before a TAB goes (about two lines in
+// three), in the first ZELVO_REPLACE_JOIN_BYTES of the document (10,000,000 unless set).
+const std::string& JoinFile()
+{
+    static const std::string path = [] {
+        const auto bytes = static_cast<std::size_t>(
+            zelvo::bench::CountFromEnvironment("ZELVO_REPLACE_JOIN_BYTES", 10'000'000, 1000));
+        const std::string p = Folder() + "/join.txt";
+        const std::u16string& all = Subject();
+        const std::size_t end = all.find(u'\n', std::min(bytes, all.size() - 1));
+        std::string text(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(end + 1, all.size())));
+        std::ofstream(p, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+        return p;
+    }();
+    return path;
+}
+
+TAdvSearchOptions JoinOptions()
+{
+    return Options(u"\n\t", u" \t");
+}
+
+void ReplaceAllJoinUndo_ours(benchmark::State& state)
+{
+    ReplaceAllStep(state, false, JoinFile(), JoinOptions());
+}
+
+void ReplaceAllJoinRedo_ours(benchmark::State& state)
+{
+    ReplaceAllStep(state, true, JoinFile(), JoinOptions());
+}
+
+void ReplaceAllJoin_floor(benchmark::State& state)
+{
+    ReplaceAllStep_floor(state, JoinFile(), JoinOptions());
+}
+
 } // namespace
 
 BENCHMARK(ReplaceAll_ours)->Name("ReplaceAll/ours")->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -173,3 +271,11 @@ BENCHMARK(ReplaceAllDocument_floor)
     ->Name("ReplaceAllDocument/floor")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(ReplaceAllUndo_ours)->Name("ReplaceAllUndo/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReplaceAllWord_floor)->Name("ReplaceAllUndo/floor")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReplaceAllRedo_ours)->Name("ReplaceAllRedo/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReplaceAllWord_floor)->Name("ReplaceAllRedo/floor")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReplaceAllJoinUndo_ours)->Name("ReplaceAllJoinUndo/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReplaceAllJoin_floor)->Name("ReplaceAllJoinUndo/floor")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReplaceAllJoinRedo_ours)->Name("ReplaceAllJoinRedo/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReplaceAllJoin_floor)->Name("ReplaceAllJoinRedo/floor")->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -179,12 +179,15 @@ std::u16string ShortcutFileValue(const CommandShortcuts& shortcuts)
 CommandShortcuts ParseShortcutFileValue(std::u16string_view value)
 {
     // The blank between the two shortcuts: the first one with something after it, unless
-    // that is a sign or digit of a number-pad name written by hand ("Num 5 Ctrl+Q").
+    // it stands inside a number-pad name written by hand ("Num 5 Ctrl+Q"): right after "num"
+    // and before the key's sign or digit. A written value has no such blank ("Num_/ -" holds
+    // two shortcuts, the number pad's slash and the minus key).
     size_t split = value.find(u' ');
+    while (split != std::u16string_view::npos && split + 1 < value.size() && split >= 3 &&
+           SameText(value.substr(split - 3, 3), u"num") && (IsKeypadSign(value[split + 1]) || value[split + 1] == u','))
+        split = value.find(u' ', split + 1);
     if (split != std::u16string_view::npos && split + 1 >= value.size())
         split = std::u16string_view::npos;
-    if (split != std::u16string_view::npos && IsKeypadSign(value[split + 1]))
-        split = value.find(u' ', split + 1);
     std::u16string primary(value.substr(0, split));
     std::u16string secondary(split == std::u16string_view::npos ? std::u16string_view() : value.substr(split + 1));
     primary = Replaced(std::move(primary), u'_', u' ');

@@ -43,6 +43,10 @@ void TQXMemo::LineSetTransaction(bool bHaltThread, const LineSetWork& Work)
             ClearSelection(false);
             SetTextCursor(FCurX, std::min(FCurY, last), true);
         }
+        // Lines taken out, put in or laid out anew at or above the top row change the line
+        // the top row belongs to: every row's line counted from it would be off.
+        if (first <= FTopLine)
+            ResetTopLine();
         ClearLineStylesFrom(first);
         LinesChanged(true, false, true);
     }

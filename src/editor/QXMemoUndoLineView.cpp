@@ -64,6 +64,12 @@ void MemoUndoView::OpenFoldsAt(int FirstRow, int LastRow)
         memo_.OpenAllNodes(true, false);
 }
 
+void MemoUndoView::LinesMovedFrom(int Row)
+{
+    if ((memo_.WordWrap() || memo_.ForceWrap()) && Row <= memo_.FTopLine)
+        memo_.ResetTopLine();
+}
+
 LineCommandRunner* MemoUndoView::LineCommands()
 {
     auto* memo = dynamic_cast<TQXMemo*>(&memo_);
@@ -87,6 +93,7 @@ void MemoUndoView::InsertLogicalLine(int Line, const std::u16string& Text)
     Commands().PutLogicalLineAt(row, Text);
     memo_.ChangeLineHistory(row);
     Touched(row);
+    LinesMovedFrom(row);
 }
 
 void MemoUndoView::DeleteLogicalLine(int Line)
@@ -100,17 +107,28 @@ void MemoUndoView::DeleteLogicalLine(int Line)
         memo_.ChangeLineHistory(row);
     } else {
         memo_.FLines->DeleteSilent(row, true);
+        LinesMovedFrom(row);
     }
     Touched(std::max(row - 1, 0));
 }
 
 void MemoUndoView::MarkLogicalLine(int Line)
 {
-    if (Line < 0 || Line >= LogicalLineCount())
-        return;
-    const int row = FirstRowOf(Line);
-    memo_.ChangeLineHistory(row);
-    Touched(row);
+    MarkLogicalLines({Line});
+}
+
+void MemoUndoView::MarkLogicalLines(std::vector<int> Lines)
+{
+    // In ascending order the first row of each line is found walking on from the one before.
+    std::sort(Lines.begin(), Lines.end());
+    const int count = LogicalLineCount();
+    for (const int line : Lines) {
+        if (line < 0 || line >= count)
+            continue;
+        const int row = FirstRowOf(line);
+        memo_.ChangeLineHistory(row);
+        Touched(row);
+    }
 }
 
 void MemoUndoView::ArrangeLines(int First, int Count, const std::vector<LineSource>& Lines)
@@ -136,6 +154,17 @@ void MemoUndoView::ArrangeLines(int First, int Count, const std::vector<LineSour
 void MemoUndoView::ReplaceLineRuns(const std::vector<LineRun>& Runs)
 {
     ReplaceRuns(Runs, nullptr);
+}
+
+void MemoUndoView::ReplaceMarkedLineRuns(const std::vector<LineRun>& Runs,
+                                         const std::vector<std::vector<std::optional<RowMarks>>>& Marks)
+{
+    if (Marks.size() != Runs.size())
+        throw std::invalid_argument("line runs without their marks");
+    for (size_t i = 0; i < Runs.size(); ++i)
+        if (Marks[i].size() != Runs[i].Texts.size())
+            throw std::invalid_argument("line texts without their marks");
+    ReplaceRuns(Runs, &Marks);
 }
 
 void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
@@ -204,6 +233,8 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
     if (rows.Count() == 0)
         rows.InsertSilent(0, u"");
     rows.InitSetText();
+    if (!Runs.empty())
+        LinesMovedFrom(spans.front().head);
 }
 
 bool MemoUndoView::WordWrapOn() const

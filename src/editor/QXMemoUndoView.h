@@ -147,6 +147,9 @@ public:
     void MarkLogicalLine(int Line) override;
     void ArrangeLines(int First, int Count, const std::vector<LineSource>& Lines) override;
     void ReplaceLineRuns(const std::vector<LineRun>& Runs) override;
+    void ReplaceMarkedLineRuns(const std::vector<LineRun>& Runs,
+                               const std::vector<std::vector<std::optional<RowMarks>>>& Marks) override;
+    void MarkLogicalLines(std::vector<int> Lines) override;
     bool WordWrapOn() const override;
     void SetWordWrapOn(bool Value) override;
     std::u16string DocumentTextLF() override;
@@ -174,6 +177,10 @@ private:
         if (rewriteFirstRow_ < 0 || Row < rewriteFirstRow_)
             rewriteFirstRow_ = Row;
     }
+    // Whole lines put in or taken out from Row on: when that is at or above the top row, the
+    // line the top row belongs to is counted again at once, since the lines of the rows are
+    // counted from it (with wrap on) and the rewrite may go on to count them.
+    void LinesMovedFrom(int Row);
     TQXMemo& Commands() const;
     // The runs' rows replaced by their texts; Marks, when given, holds each text's marks
     // (a run's first text otherwise keeps those of its first line).

@@ -5,6 +5,7 @@
 #include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 using zelvo::LineRewrite;
@@ -52,16 +53,37 @@ private:
     bool old_;
 };
 
-// A removed line put back at Line, with the marks it carried when they were kept.
-void PutLineAt(zelvo::LineCommandUndoHost& lines, int Line, const std::u16string& Text,
-               const std::optional<zelvo::RowMarks>& Marks)
+// The lines numbered as they stand taken out in one pass (each once, a number past the text
+// passed over), the line in front of each marked changed. When every line goes the first
+// stays, emptied: bare with bEmptied, else with its marks.
+void RemoveLines(zelvo::LineCommandUndoHost& lines, LineRewrite& rewrite, const std::vector<NumberedLine>& removed,
+                 bool bEmptied = false)
 {
-    if (Marks && Marks->Bookmark >= 0)
-        lines.ClaimBookmark(Marks->Bookmark);
-    if (Marks)
-        lines.ArrangeLines(Line, 0, {zelvo::LineSource{-1, Text, Marks}});
+    const int standing = rewrite.Count();
+    std::vector<int> gone;
+    for (const NumberedLine& e : removed)
+        if (e.Line >= 0 && e.Line < standing)
+            gone.push_back(e.Line);
+    std::sort(gone.begin(), gone.end());
+    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+    if (gone.empty())
+        return;
+    std::vector<int> before;
+    for (const int line : gone)
+        if (line > 0)
+            before.push_back(line - 1);
+    lines.MarkLogicalLines(std::move(before));
+    const bool all = static_cast<int>(gone.size()) == standing;
+    if (all)
+        gone.erase(gone.begin());
+    if (!gone.empty())
+        lines.ReplaceLineRuns(zelvo::RunsOfLines(std::move(gone)));
+    if (!all)
+        return;
+    if (bEmptied)
+        lines.ArrangeLines(0, 1, {zelvo::LineSource{-1, u"", std::nullopt}});
     else
-        lines.InsertLogicalLine(Line, Text);
+        lines.DeleteLogicalLine(0);
 }
 
 } // namespace
@@ -160,6 +182,74 @@ std::u16string WriteBarNumbers(const std::vector<int>& Numbers)
     for (const int n : Numbers)
         out += Decimal(n) + u"|";
     return out;
+}
+
+// Lines numbered as before their removal, in ascending order, put back in one pass: the k-th
+// goes in front of the line that stands now at its number less k (at the end past the last
+// line), so that every number names the line it was made for, and the rows below move
+// once. A number at or below the one before it stands for the line after that one. A line
+// comes back with all its rows and with the marks it carried when they were kept; a bookmark
+// number stands on one row, the last line that brings it back. With bMarkLineBefore the line
+// in front of each line put back is marked changed, as the removal marked it.
+// With bEmptied every line had gone and one empty line stood alone: it goes again once the
+// lines are back, and comes again (bare) when they go.
+void PutNumberedLinesBack(LineCommandUndoHost& lines, LineRewrite& rewrite, const std::vector<NumberedLine>& removed,
+                          bool bMarkLineBefore, bool bEmptied)
+{
+    if (removed.empty())
+        return;
+    const int standing = rewrite.Count();
+    const bool alone = bEmptied && standing == 1 && rewrite.Text(0).empty();
+    constexpr int kBookmarks = 10;
+    std::array<size_t, kBookmarks> holder;
+    holder.fill(removed.size());
+    for (size_t k = 0; k < removed.size(); ++k)
+        if (const auto& m = removed[k].Marks; m && m->Bookmark >= 0 && m->Bookmark < kBookmarks)
+            holder[static_cast<size_t>(m->Bookmark)] = k;
+    for (int number = 0; number < kBookmarks; ++number)
+        if (holder[static_cast<size_t>(number)] < removed.size())
+            lines.ClaimBookmark(number);
+    std::vector<LineRun> runs;
+    std::vector<std::vector<std::optional<RowMarks>>> marks;
+    std::vector<int> before;
+    int previous = -1; // where the line put back before stands once all are back
+    for (size_t k = 0; k < removed.size(); ++k) {
+        const NumberedLine& e = removed[k];
+        const int place = std::clamp(e.Line, previous + 1, standing + static_cast<int>(k));
+        const int at = place - static_cast<int>(k);
+        if (runs.empty() || runs.back().First != at) {
+            runs.push_back({at, 0, {}});
+            marks.emplace_back();
+        }
+        runs.back().Texts.push_back(e.Text);
+        std::optional<RowMarks> m = e.Marks;
+        if (m && m->Bookmark >= 0 && m->Bookmark < kBookmarks && holder[static_cast<size_t>(m->Bookmark)] != k) {
+            m->Bookmark = -1;
+            m->BookmarkOffset = -1;
+        }
+        marks.back().push_back(m);
+        if (bMarkLineBefore && place > 0)
+            before.push_back(place - 1);
+        previous = place;
+    }
+    lines.ReplaceMarkedLineRuns(runs, marks);
+    lines.MarkLogicalLines(std::move(before));
+    if (alone && rewrite.Count() > 1)
+        lines.DeleteLogicalLine(rewrite.Count() - 1);
+}
+
+std::vector<LineRun> RunsOfLines(std::vector<int> Lines)
+{
+    std::sort(Lines.begin(), Lines.end());
+    Lines.erase(std::unique(Lines.begin(), Lines.end()), Lines.end());
+    std::vector<LineRun> runs;
+    for (const int line : Lines) {
+        if (!runs.empty() && runs.back().First + runs.back().Count == line)
+            ++runs.back().Count;
+        else
+            runs.push_back({line, 1, {}});
+    }
+    return runs;
 }
 
 } // namespace zelvo
@@ -337,8 +427,10 @@ void TDuplicateLinesExUndo::PerformUndo()
     {
         LineRewrite rewrite(FMasterMemo);
         // The copies, each with all its rows, and nothing after the last of them.
-        for (int line = FOldUndoCurY; line > FOldUndoCurY0 && rewrite.Exists(FOldUndoCurY0 + 1); --line)
-            Lines().DeleteLogicalLine(FOldUndoCurY0 + 1);
+        const int first = FOldUndoCurY0 + 1;
+        const int copies = std::min(FOldUndoCurY - FOldUndoCurY0, rewrite.Count() - first);
+        if (first >= 0 && copies > 0)
+            Lines().ReplaceLineRuns({{first, copies, {}}});
     }
     BlockOf(FMasterMemo).SelectLinePositions(FOldUndoCurX0, FOldUndoCurY0, FOldUndoCurX0, FOldUndoCurY0);
 }
@@ -376,15 +468,13 @@ void TDeleteBlankLinesUndo::AddRemoved(int Line, const std::u16string& Text,
 void TDeleteBlankLinesUndo::PutBack(bool bMarkLineBefore)
 {
     const std::vector<int> numbers = zelvo::ReadBarNumbers(FUndoText);
+    std::vector<NumberedLine> removed;
+    removed.reserve(numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i)
+        removed.push_back({numbers[i], i < FBlankLines.size() ? FBlankLines[i] : u"",
+                           i < FBlankMarks.size() ? FBlankMarks[i] : std::nullopt});
     LineRewrite rewrite(FMasterMemo);
-    // In ascending order every line goes back where it stood: the lines before it are back.
-    for (size_t i = 0; i < numbers.size(); ++i) {
-        const int line = std::min(numbers[i], rewrite.Count());
-        PutLineAt(Lines(), line, i < FBlankLines.size() ? FBlankLines[i] : u"",
-                  i < FBlankMarks.size() ? FBlankMarks[i] : std::nullopt);
-        if (bMarkLineBefore && line > 0)
-            Lines().MarkLogicalLine(line - 1);
-    }
+    zelvo::PutNumberedLinesBack(Lines(), rewrite, removed, bMarkLineBefore);
 }
 
 void TDeleteBlankLinesUndo::PerformUndo()
@@ -438,9 +528,13 @@ void TDeleteTrailingBlankLinesUndo::PerformUndo()
     if (!ok || count <= 0)
         return;
     LineRewrite rewrite(FMasterMemo);
+    const int standing = rewrite.Count();
+    std::vector<NumberedLine> removed;
     for (int k = 0; k < count; ++k)
-        PutLineAt(Lines(), rewrite.Count(), u"",
-                  static_cast<size_t>(k) < FMarks.size() ? std::optional(FMarks[static_cast<size_t>(k)]) : std::nullopt);
+        removed.push_back({standing + k, u"",
+                           static_cast<size_t>(k) < FMarks.size() ? std::optional(FMarks[static_cast<size_t>(k)])
+                                                                  : std::nullopt});
+    zelvo::PutNumberedLinesBack(Lines(), rewrite, removed, false);
 }
 
 void TDeleteTrailingBlankLinesUndo::PerformRedo()
@@ -496,48 +590,10 @@ std::vector<NumberedLine> TDelBookmarkedLinesUndo::Removed() const
     return out;
 }
 
-namespace {
-
-// Lines numbered as before their removal: put back in ascending order, removed in descending
-// order, so that every number names the line it was made for. A removed line takes all its
-// rows along.
-// With bEmptied every line had gone and one empty line stood alone: it goes again once the
-// lines are back, and comes again (bare) when they go.
-void PutLinesBack(zelvo::LineCommandUndoHost& lines, LineRewrite& rewrite, const std::vector<NumberedLine>& removed,
-                  bool bEmptied = false)
-{
-    const bool alone = bEmptied && rewrite.Count() == 1 && rewrite.Text(0).empty();
-    for (const NumberedLine& e : removed) {
-        const int line = std::clamp(e.Line, 0, rewrite.Count());
-        PutLineAt(lines, line, e.Text, e.Marks);
-        if (line > 0)
-            lines.MarkLogicalLine(line - 1);
-    }
-    if (alone && rewrite.Count() > 1)
-        lines.DeleteLogicalLine(rewrite.Count() - 1);
-}
-
-void RemoveLines(zelvo::LineCommandUndoHost& lines, LineRewrite& rewrite, const std::vector<NumberedLine>& removed,
-                 bool bEmptied = false)
-{
-    for (auto e = removed.rbegin(); e != removed.rend(); ++e) {
-        if (!rewrite.Exists(e->Line))
-            continue;
-        if (e->Line > 0)
-            lines.MarkLogicalLine(e->Line - 1);
-        if (bEmptied && rewrite.Count() == 1)
-            lines.ArrangeLines(0, 1, {zelvo::LineSource{-1, u"", std::nullopt}});
-        else
-            lines.DeleteLogicalLine(e->Line);
-    }
-}
-
-} // namespace
-
 void TDelBookmarkedLinesUndo::PerformUndo()
 {
     LineRewrite rewrite(FMasterMemo);
-    PutLinesBack(Lines(), rewrite, Removed(), Emptied);
+    zelvo::PutNumberedLinesBack(Lines(), rewrite, Removed(), true, Emptied);
 }
 
 void TDelBookmarkedLinesUndo::PerformRedo()
@@ -558,7 +614,7 @@ void TDeleteLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
 void TDeleteLinesUndo::PerformUndo()
 {
     LineRewrite rewrite(FMasterMemo);
-    PutLinesBack(Lines(), rewrite, wStrings);
+    zelvo::PutNumberedLinesBack(Lines(), rewrite, wStrings, true);
 }
 
 void TDeleteLinesUndo::PerformRedo()

@@ -98,6 +98,13 @@ public:
     // Many runs in one pass, in ascending order and apart, numbered as before the call: the
     // rows below move once, not once for every line put in or taken out.
     virtual void ReplaceLineRuns(const std::vector<LineRun>& Runs) = 0;
+    // The same with the marks of every text (Marks[run][text]; none: a new line's, also for a
+    // run's first text): lines put back with what they carried, all in one pass.
+    virtual void ReplaceMarkedLineRuns(const std::vector<LineRun>& Runs,
+                                       const std::vector<std::vector<std::optional<RowMarks>>>& Marks) = 0;
+    // MarkLogicalLine for each of Lines, with the lines counted once (a line listed twice is
+    // marked twice).
+    virtual void MarkLogicalLines(std::vector<int> Lines) = 0;
     virtual bool WordWrapOn() const = 0;
     virtual void SetWordWrapOn(bool Value) = 0;
     // The whole text with LF breaks, and the text set from one (rows and marks made anew).
@@ -140,6 +147,18 @@ struct NumberedLine {
     std::optional<RowMarks> Marks{};
     friend bool operator==(const NumberedLine&, const NumberedLine&) = default;
 };
+
+class LineRewrite;
+
+// Lines numbered as before their removal put back in one pass, in front of the lines that
+// now stand at their numbers less the lines put back before them (at the end past the last
+// line); with bMarkLineBefore the line in front of each is marked changed. With bEmptied the
+// one empty line that stood for a text whose every line went goes once they are back.
+void PutNumberedLinesBack(LineCommandUndoHost& Lines, LineRewrite& Rewrite, const std::vector<NumberedLine>& Removed,
+                          bool bMarkLineBefore, bool bEmptied = false);
+// The lines named (as they stand, each once, in any order) as runs of lines that follow one
+// another, to be taken out with ReplaceLineRuns.
+std::vector<LineRun> RunsOfLines(std::vector<int> Lines);
 
 // Numbers each followed by "|" ("3|7|"); what is not a number is passed over.
 std::vector<int> ReadBarNumbers(const std::u16string& Text);

@@ -486,14 +486,26 @@ void TReplaceAllUndo::PutWholeDocument(const std::u16string& Now, bool bUndo)
     zelvo::ReadLineSlots(std::u16string_view(FUndoText).substr(1, second - 1), removed, inserted);
     const std::vector<int>& out = bUndo ? inserted : removed;
     const std::vector<int>& in = bUndo ? removed : inserted;
-    int k = 0;
-    for (const int n : out)
-        if (rewrite.Exists(n - k) && rewrite.Count() > 1) {
-            lines.DeleteLogicalLine(n - k);
-            ++k;
-        }
+    // Each set in one pass over the rows, however many lines a replace joined or split: the
+    // lines out as they stand (the text keeps one line at least), then the empty lines in
+    // where their numbers put them.
+    {
+        const int standing = rewrite.Count();
+        std::vector<int> gone;
+        for (const int n : out)
+            if (n >= 0 && n < standing)
+                gone.push_back(n);
+        std::sort(gone.begin(), gone.end());
+        gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+        gone.resize(std::min(gone.size(), static_cast<size_t>(std::max(standing - 1, 0))));
+        if (!gone.empty())
+            lines.ReplaceLineRuns(zelvo::RunsOfLines(std::move(gone)));
+    }
+    std::vector<zelvo::NumberedLine> fresh;
+    fresh.reserve(in.size());
     for (const int n : in)
-        lines.InsertLogicalLine(std::min(n, rewrite.Count()), u"");
+        fresh.push_back({n, u""});
+    zelvo::PutNumberedLinesBack(lines, rewrite, fresh, false);
 
     const auto breaks = static_cast<int>(std::count(Now.begin(), Now.end(), u'\n'));
     if (breaks + 1 == rewrite.Count()) {

@@ -176,6 +176,10 @@ void TQXCustomMemo::ClearLineAndBraces(bool ARedraw)
 
 bool TQXCustomMemo::FindEnclosingFold(int row, int& start, int& end)
 {
+    // With folding off no fold encloses a row: the walk to the top is not needed, and the
+    // background thread asks for the caret's fold again and again.
+    if (!FoldingInForce())
+        return false;
     for (int h = row; h >= 0; --h) {
         const TTextAttribute& a = FLines->ReadLineAttribute(h);
         if (!IsFoldHead(a) || a.Hidden())

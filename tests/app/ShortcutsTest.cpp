@@ -10,6 +10,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,6 +116,16 @@ TEST(ShortcutFile, ValuesOfALine)
         // in any spelling the reader takes, else the key would move only at the second read
         {u"ShIft+alt+UP Ctrl+U", {scShift | scAlt | (VK_F1 + 2), scCtrl | 'U'}, u"Shift+Alt+F3 Ctrl+U"},
         {u"alt+shift+down", {scAlt | (VK_F1 + 2), kNoShortCut}, u"Alt+F3"},
+        // hand-written number-pad names in any letter case, one in each place
+        {u"num - ctrl+num +", {VK_SUBTRACT, scCtrl | VK_ADD}, u"Num_- Ctrl+Num_+"},
+        {u"Ctrl+NUM , Num 7", {scCtrl | VK_DECIMAL, VK_NUMPAD0 + 7}, u"Ctrl+Num_, Num_7"},
+        // a written number-pad name ends before the blank: a sign or digit after it is the
+        // second shortcut
+        {u"Num_/ -", {VK_DIVIDE, VK_OEM_MINUS}, u"Num_/ -"},
+        {u"Ctrl+Num_5 5", {scCtrl | (VK_NUMPAD0 + 5), '5'}, u"Ctrl+Num_5 5"},
+        {u"Ctrl+X -", {scCtrl | 'X', VK_OEM_MINUS}, u"Ctrl+X -"},
+        {u"Ctrl+X Num_*", {scCtrl | 'X', VK_MULTIPLY}, u"Ctrl+X Num_*"},
+        {u"- Ctrl+/", {VK_OEM_MINUS, scCtrl | VK_OEM_2}, u"- Ctrl+/"},
         // what cannot be read gives no shortcut, the other one stays
         {u"Nonsense Ctrl+Q", {kNoShortCut, scCtrl | 'Q'}, u"Ctrl+Q"},
         {u"Ctrl+Q Nonsense", {scCtrl | 'Q', kNoShortCut}, u"Ctrl+Q"},
@@ -129,6 +140,46 @@ TEST(ShortcutFile, ValuesOfALine)
     // A secondary shortcut alone is written alone, and comes back as the primary one.
     EXPECT_EQ(ShortcutFileValue({kNoShortCut, scShift | VK_INSERT}), u"Shift+Ins");
     EXPECT_EQ(ParseShortcutFileValue(u"Shift+Ins"), (CommandShortcuts{scShift | VK_INSERT, kNoShortCut}));
+}
+
+// Whatever two shortcuts a command has, the value written for them reads back as them: every
+// key with a name under every set of modifiers, beside partners whose texts end or begin with
+// the number pad's names, signs and digits. A secondary shortcut alone comes back as the
+// primary one, and the two old keys the editor took for itself move to F3 as primary ones.
+TEST(ShortcutFile, EveryWrittenPairReadsBackAsWritten)
+{
+    std::vector<TShortCut> every;
+    for (int vk = 1; vk <= 0xFF; ++vk)
+        if (!KeyName(vk).empty())
+            for (int m = 0; m < 8; ++m)
+                every.push_back(static_cast<TShortCut>(((m & 1) ? scShift : 0) | ((m & 2) ? scCtrl : 0) |
+                                                       ((m & 4) ? scAlt : 0) | vk));
+    const TShortCut partners[] = {kNoShortCut,     scCtrl | 'X',   VK_OEM_MINUS,          scCtrl | VK_OEM_MINUS,
+                                  VK_DIVIDE,       VK_SUBTRACT,    VK_NUMPAD0 + 5,        scShift | VK_MULTIPLY,
+                                  scCtrl | VK_ADD, VK_DECIMAL,     scCtrl | VK_OEM_2,     '5',
+                                  VK_OEM_COMMA,    VK_OEM_PLUS,    scAlt | VK_OEM_PERIOD, VK_SPACE};
+    auto moved = [](TShortCut s) -> TShortCut {
+        if (s == (scShift | scAlt | VK_UP))
+            return scShift | scAlt | (VK_F1 + 2);
+        if (s == (scShift | scAlt | VK_DOWN))
+            return scAlt | (VK_F1 + 2);
+        return s;
+    };
+    int failures = 0;
+    for (const TShortCut one : every)
+        for (const TShortCut other : partners)
+            for (const CommandShortcuts written : {CommandShortcuts{one, other}, CommandShortcuts{other, one}}) {
+                const CommandShortcuts expected = written.primary != kNoShortCut
+                                                      ? CommandShortcuts{moved(written.primary), written.secondary}
+                                                      : CommandShortcuts{moved(written.secondary), kNoShortCut};
+                const std::u16string value = ShortcutFileValue(written);
+                const CommandShortcuts read = ParseShortcutFileValue(value);
+                if (read == expected || ++failures > 10)
+                    continue;
+                ADD_FAILURE() << "\"" << Narrow(value) << "\" read as " << read.primary << ", " << read.secondary
+                              << " instead of " << expected.primary << ", " << expected.secondary;
+            }
+    EXPECT_EQ(failures, 0);
 }
 
 std::map<std::u16string, CommandShortcuts> Load(const std::u16string& file)
