@@ -1547,6 +1547,10 @@ public:
     void SetHexBytesPerColumn(int Value);
     bool HexTextAsAscii() const { return FHexTextAsAscii; }
     void SetHexTextAsAscii(bool Value);
+    // The face and size the hex view measures and paints its cells with.
+    void SetHexFont(const std::u16string& Name, int Size);
+    // The font printouts use.
+    void SetPrintFont(const zelvo::FontSpec& Value) { FPrintFont = Value; }
     void SetIndentLineWidth(int Value) { FIndentLineWidth = Value; }
     void SetThemeDark(TColor Value) { FThemeDark = Value; }
     void SetThemeFace(TColor Value) { FThemeFace = Value; }
