@@ -5,6 +5,7 @@
 #include "platform/CodePages.h"
 #include "platform/StrToInt.h"
 #include "search/FindOptions.h"
+#include "settings/HighlighterSettings.h"
 #include "settings/Settings.h"
 #include "settings/SettingsKeys.h"
 #include "syntax/QXMemoStyles.h"
@@ -19,10 +20,7 @@ namespace zelvo {
 
 namespace {
 
-// The fallback faces of this system where the settings name none: the fixed face the
-// settings table names for the main font, a proportional one for the alternative font.
-constexpr std::u16string_view kBaseFont = kDefaultFixedFont;
-constexpr std::u16string_view kBaseAltFont = u"Arial";
+// The alternative font of a binary document.
 constexpr std::u16string_view kHexAltFont = u"Courier New";
 
 int ScaledDown(int value, int dpi)
@@ -30,14 +28,18 @@ int ScaledDown(int value, int dpi)
     return static_cast<int>(std::floor(static_cast<double>(value) * dpi / 96.0));
 }
 
-bool ReadLayeredBool(TCustomIniFile& ini, const MemoSections& s, std::u16string_view key, bool def)
+std::u16string HexKey(HexSetting setting, bool binary)
 {
-    return StrToIntDef(ReadLayered(ini, s, key, def ? u"1" : u"0"), def ? 1 : 0) != 0;
-}
-
-int ReadLayeredInt(TCustomIniFile& ini, const MemoSections& s, std::u16string_view key, int def)
-{
-    return StrToIntDef(ReadLayered(ini, s, key, u""), def);
+    std::u16string key(binary ? u"Binary" : u"Text");
+    switch (setting) {
+    case HexSetting::BytesPerRow:
+        return key + u"BytesPerRow";
+    case HexSetting::BytesPerColumn:
+        return key + u"BytesPerColumn";
+    case HexSetting::Ascii:
+        break;
+    }
+    return key + u"Ascii";
 }
 
 FontSpec Font(std::u16string family, int size, bool fixedPitch)
@@ -54,48 +56,8 @@ FontSpec Font(std::u16string family, int size, bool fixedPitch)
 std::u16string MemoHighlighterName(std::u16string_view syntaxName, bool terminal)
 {
     if (syntaxName.empty())
-        return std::u16string(terminal ? u"Terminal" : u"Text");
-    if (syntaxName == u"PlainText")
-        return u"Text";
-    return std::u16string(syntaxName);
-}
-
-MemoSections FontSections(TCustomIniFile& ini, std::u16string_view syntaxName, bool terminal)
-{
-    MemoSections s;
-    s.defaults = u"Default FontAndTabs";
-    const std::u16string k = MemoHighlighterName(syntaxName, terminal);
-    const std::u16string themed = k + u" FontAndTabs";
-    if (ini.ReadBool(themed, u"ThemeColorStyle", false))
-        s.own = themed;
-    else if (ini.SectionExists(k))
-        s.own = k;
-    else
-        s.own = terminal ? u"Terminal" : u"Text";
-    s.base = s.own == u"Text" || s.own == u"Terminal" ? s.own : std::u16string(u"Syntax General");
-    return s;
-}
-
-MemoSections GutterSections(TCustomIniFile& ini, std::u16string_view syntaxName, bool terminal)
-{
-    MemoSections s;
-    s.defaults = u"Default Gutter";
-    if (!syntaxName.empty())
-        s.own = MemoHighlighterName(syntaxName, terminal) + u" Gutter";
-    else if (terminal)
-        s.own = u"Terminal Gutter";
-    else
-        s.own = ini.ReadBool(u"Text Gutter", u"ThemeColorStyle", false) ? u"Text Gutter" : u"ANSI Gutter";
-    return s;
-}
-
-std::u16string ReadLayered(TCustomIniFile& ini, const MemoSections& sections, std::u16string_view key,
-                           std::u16string_view def)
-{
-    for (const std::u16string* section : {&sections.own, &sections.defaults, &sections.base})
-        if (!section->empty() && ini.ValueExists(*section, key))
-            return ini.ReadString(*section, key, def);
-    return std::u16string(def);
+        return std::u16string(terminal ? kTerminalHighlighter : kTextHighlighter);
+    return std::u16string(HighlighterSettings::EditorHighlighter(syntaxName));
 }
 
 bool IsTerminalDocument(const TQXMemo& memo)
@@ -106,8 +68,11 @@ bool IsTerminalDocument(const TQXMemo& memo)
 
 void SetMemoFont(TQXMemo& memo, TCustomIniFile& ini, bool usingAltFont)
 {
+    const HighlighterSettings settings(ini);
     MemoOptions& o = memo.Options();
+    const auto number = [](const std::u16string& text, int def) { return StrToIntDef(text, def); };
     if (memo.BinaryMode()) {
+        o.FAutoBlockOnLine = false;
         o.FSmartTab = false;
         o.FPreserveTab = true;
         o.FTabAsSpaces = false;
@@ -115,28 +80,31 @@ void SetMemoFont(TQXMemo& memo, TCustomIniFile& ini, bool usingAltFont)
         memo.SetSelectDelimitersAlt(u"");
         memo.SetCharSpaceEx(0);
         memo.SetTabSize(1);
-        const int hexSize = ini.ReadInteger(u"Hex General", u"FontSize", 10);
-        const std::u16string hexFont = ini.ReadString(
-            u"Default FontAndTabs", u"HexViewFont", ini.ReadString(u"Hex General", u"Font", kBaseFont));
-        const int hexFontSize = ini.ReadInteger(u"Default FontAndTabs", u"HexViewFontSize", hexSize);
-        memo.SetAltFont(Font(std::u16string(kHexAltFont), hexSize, true));
-        memo.SetFont(Font(hexFont, hexFontSize, true));
+        // The global hex font: [Default FontAndTabs], else [Hex General].
+        const FontSpec hex = Font(settings.Global(kFontAndTabsHexViewFont),
+                                  number(settings.Global(kFontAndTabsHexViewFontSize), 10), true);
+        memo.SetAltFont(
+            Font(std::u16string(kHexAltFont), number(Settings(ini).Read(kHexGeneralFontSize), 10), true));
+        memo.SetFont(hex);
+        memo.SetHexFont(hex.family, hex.pointSize);
+        memo.SetPrintFont(hex);
         return;
     }
     const TQXCustomMemoStyles* styles = memo.SyntaxStyles();
-    const MemoSections s = FontSections(ini, styles ? std::u16string_view(styles->FSyntaxName) : u"",
-                                        IsTerminalDocument(memo));
-    o.FSmartTab = ReadLayeredBool(ini, s, u"SmartTab", false);
+    const std::u16string k = MemoHighlighterName(styles ? std::u16string_view(styles->FSyntaxName) : u"",
+                                                 IsTerminalDocument(memo));
+    const auto value = [&](const auto& key) { return settings.ForEditor(k, key); };
+    o.FAutoBlockOnLine = value(kFontAndTabsAutoBlockOnLine);
+    o.FSmartTab = value(kFontAndTabsSmartTab);
     // An .editorconfig indent_style, when the document has one, decides over these.
-    const bool asSpaces = ReadLayeredBool(ini, s, u"TabAsSpaces", false);
-    memo.SetTabOptions(asSpaces ? ReadLayeredBool(ini, s, u"PreserveTabs", true) : true, asSpaces);
-    memo.SetSelectDelimiters(ReadLayered(ini, s, u"SelectDelimiters", kDefaultSelectDelimiters));
-    memo.SetSelectDelimitersAlt(ReadLayered(ini, s, u"SelectDelimitersAlt", kDefaultSelectDelimitersAlt));
-    memo.SetCharSpaceEx(ReadLayeredInt(ini, s, u"FontEx", 0));
-    memo.SetTabSize(ReadLayeredInt(ini, s, u"TabSize", 3));
-    FontSpec main = Font(ReadLayered(ini, s, u"Font", kBaseFont), ReadLayeredInt(ini, s, u"FontSize", 10), true);
-    FontSpec alt =
-        Font(ReadLayered(ini, s, u"AltFont", kBaseAltFont), ReadLayeredInt(ini, s, u"AltFontSize", 10), false);
+    const bool asSpaces = value(kFontAndTabsTabAsSpaces);
+    memo.SetTabOptions(asSpaces ? value(kFontAndTabsPreserveTabs) : true, asSpaces);
+    memo.SetSelectDelimiters(value(kFontAndTabsSelectDelimiters));
+    memo.SetSelectDelimitersAlt(value(kFontAndTabsSelectDelimitersAlt));
+    memo.SetCharSpaceEx(number(value(kFontAndTabsFontEx), 0));
+    memo.SetTabSize(number(value(kFontAndTabsTabSize), 3));
+    FontSpec main = Font(value(kFontAndTabsFont), number(value(kFontAndTabsFontSize), 10), true);
+    FontSpec alt = Font(value(kFontAndTabsAltFont), number(value(kFontAndTabsAltFontSize), 10), false);
     // Bold, italic and underline are the theme's, set before: the settings give face and size.
     for (auto [font, current] :
          {std::pair{&main, &memo.ViewState().FFont}, std::pair{&alt, &memo.ViewState().FAltFont}}) {
@@ -156,19 +124,52 @@ void SetMemoFont(TQXMemo& memo, TCustomIniFile& ini, bool usingAltFont)
         memo.SetAltFont(alt);
         setMain();
     }
+    // Without a print font of their own, printouts take the editor font.
+    memo.SetPrintFont(
+        Font(value(kFontAndTabsPrintFont), number(value(kFontAndTabsPrintFontSize), main.pointSize), true));
+    memo.SetHexFont(value(kFontAndTabsHexViewFont), number(value(kFontAndTabsHexViewFontSize), 10));
 }
 
 void SetMemoGutter(TQXMemo& memo, TCustomIniFile& ini)
 {
+    const HighlighterSettings settings(ini);
     const TQXCustomMemoStyles* styles = memo.SyntaxStyles();
-    const MemoSections s = GutterSections(ini, styles ? std::u16string_view(styles->FSyntaxName) : u"",
-                                          IsTerminalDocument(memo));
-    memo.SetRightMargin(ReadLayeredInt(ini, s, u"RightMarginPosition", 80));
-    memo.SetEnableLeftMargin(ReadLayeredBool(ini, s, u"Enabled", true));
-    memo.SetDisplayWrapMarkers(ReadLayeredBool(ini, s, u"WrapMarkers", true));
-    memo.SetNumEveryLine(ReadLayeredBool(ini, s, u"NumEveryLine", false));
-    memo.SetLineNumbers(ReadLayeredBool(ini, s, u"LineNumbers", true));
-    memo.SetShowLineChanges(ReadLayeredBool(ini, s, u"HighlightLineChanges", true));
+    const bool terminal = IsTerminalDocument(memo);
+    // A highlighter's section counts when it carries the marker; the gutter of a document
+    // without one has its own section ([Text Gutter] when marked, else [ANSI Gutter], or
+    // [Terminal Gutter]) whatever its marker says.
+    const std::u16string k = styles ? MemoHighlighterName(styles->FSyntaxName, terminal)
+                                    : std::u16string(settings.GutterHighlighterWithoutSyntax(terminal));
+    const auto value = [&](const auto& key) {
+        return styles ? settings.ForEditor(k, key) : settings.Individual(k, key);
+    };
+    memo.SetRightMargin(value(kGutterRightMarginPosition));
+    memo.SetEnableLeftMargin(value(kGutterEnabled));
+    memo.SetDisplayWrapMarkers(value(kGutterWrapMarkers));
+    memo.SetNumEveryLine(value(kGutterNumEveryLine));
+    memo.SetLineNumbers(value(kGutterLineNumbers));
+    memo.SetShowLineChanges(value(kGutterHighlightLineChanges));
+}
+
+void ApplyMemoHexSettings(TQXMemo& memo, TCustomIniFile& ini)
+{
+    const bool binary = memo.BinaryMode();
+    const auto read = [&](HexSetting setting) {
+        return ini.ReadInteger(kSectionHexGeneral, HexKey(setting, binary), 0);
+    };
+    const int row = read(HexSetting::BytesPerRow);
+    const int column = read(HexSetting::BytesPerColumn);
+    memo.SetHexBytesPerRow(row == 24 || row == 32 ? row : 16);
+    memo.SetHexBytesPerColumn(binary && column == 2 ? 2 : 1);
+    memo.SetHexTextAsAscii(ini.ReadBool(kSectionHexGeneral, HexKey(HexSetting::Ascii, binary), false));
+}
+
+void WriteMemoHexSetting(TCustomIniFile& ini, bool binary, HexSetting setting, int value)
+{
+    if (setting == HexSetting::Ascii)
+        ini.WriteBool(kSectionHexGeneral, HexKey(setting, binary), value != 0);
+    else
+        ini.WriteInteger(kSectionHexGeneral, HexKey(setting, binary), value);
 }
 
 void SetMemoFoldOptions(TQXMemo& memo, TCustomIniFile& ini)
@@ -290,6 +291,7 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi, const Languag
     memo.SetAutoHideVertScrollBar(flag(u"AutoHideVertScrollbar", false));
     memo.SetAutoHideHorzScrollBar(flag(u"AutoHideHorzScrollbar", false));
     ApplyMemoViewSettings(memo, ini);
+    ApplyMemoHexSettings(memo, ini);
     SetMemoFont(memo, ini, memo.ViewState().FUseAltFont);
     SetMemoGutter(memo, ini);
     memo.SetCtrlColorFollowSyntax(flag(u"CtrlFollowSyntax", false));

@@ -1,9 +1,10 @@
 #pragma once
 // The settings the main window pushes into an editor: the editor reads no settings file of
-// its own. Fonts, tabs and delimiters, and the gutter, are looked up in layers per
-// highlighter: the highlighter's own section, then the default section, then the base
-// values. Every value is read at the call; a value that does not read as its type gives
-// the key's default and the rest are applied all the same.
+// its own. Fonts, tabs and delimiters, and the gutter, are read per highlighter through
+// zelvo::HighlighterSettings, as the options dialog writes them: the highlighter's section
+// when it carries the marker, then the [Default ...] section, then the key's default. Every
+// value is read at the call; a value that does not read as its type gives the key's default
+// and the rest are applied all the same.
 #include <string>
 #include <string_view>
 
@@ -14,36 +15,29 @@ namespace zelvo {
 
 class LanguageStores;
 
-// Where an editor's font and gutter values come from.
-struct MemoSections {
-    std::u16string own;      // the highlighter's section (S)
-    std::u16string defaults; // the default section (D)
-    std::u16string base;     // where the base values are read (fonts only; empty for the gutter)
-};
-
 // The highlighter an editor's values are kept under: its style set's syntax name ("PlainText"
 // counts as "Text"); without a set "Text", or "Terminal" for an ASCII document.
 std::u16string MemoHighlighterName(std::u16string_view syntaxName, bool terminal);
-// S, D and the base section of the fonts: "K FontAndTabs" when that section carries
-// ThemeColorStyle=1, else [K] when it exists, else "Text" (or "Terminal"); the base values
-// of "Text" and "Terminal" are in their own section, those of a highlighter in [Syntax General].
-MemoSections FontSections(TCustomIniFile& ini, std::u16string_view syntaxName, bool terminal);
-// S and D of the gutter: "K Gutter" for an editor with a style set; without one "Text Gutter"
-// when it carries ThemeColorStyle=1, else "ANSI Gutter", or "Terminal Gutter" for an ASCII
-// document.
-MemoSections GutterSections(TCustomIniFile& ini, std::u16string_view syntaxName, bool terminal);
-// The value of a key from S, else D, else the base section, else def.
-std::u16string ReadLayered(TCustomIniFile& ini, const MemoSections& sections, std::u16string_view key,
-                           std::u16string_view def);
 
 // Whether the editor's document is a terminal (DOS page) one: ASCII mode, ".nfo" or ".diz".
 bool IsTerminalDocument(const TQXMemo& memo);
 
-// Fonts, tabs and delimiters by the layered lookup; in binary mode the hex view's font and a
-// tab size of 1. The font in use last is the alternative one with usingAltFont.
+// Fonts, tabs, delimiters, the print font and the hex view's font of the editor's
+// highlighter; in binary mode the global hex font and a tab size of 1. The font in use last
+// is the alternative one with usingAltFont.
 void SetMemoFont(TQXMemo& memo, TCustomIniFile& ini, bool usingAltFont);
 // Right margin, gutter switch, wrap markers, line numbers and change bars.
 void SetMemoGutter(TQXMemo& memo, TCustomIniFile& ini);
+// The hex view's settings, kept in [Hex General] per kind of document: "Binary..." keys for
+// an editor in binary mode, "Text..." keys otherwise.
+enum class HexSetting { BytesPerRow, BytesPerColumn, Ascii };
+// Rows, columns and the character display of the editor's kind of document. A stored value
+// the hex menu does not offer (rows other than 16, 24 and 32 units; columns other than 1 and,
+// in a binary document, 2 bytes: a text document's units always take four digits) reads as
+// the default, 16 or 1.
+void ApplyMemoHexSettings(TQXMemo& memo, TCustomIniFile& ini);
+// A choice of the hex menu, kept for documents of that kind (Ascii: 0 or 1).
+void WriteMemoHexSetting(TCustomIniFile& ini, bool binary, HexSetting setting, int value);
 // How a freshly opened editor folds its document once the fold data is there.
 void SetMemoFoldOptions(TQXMemo& memo, TCustomIniFile& ini);
 // Every editor option of the settings, in the settings' order; `dpi` is the pixels per inch

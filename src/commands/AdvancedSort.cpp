@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace zelvo {
@@ -44,6 +46,12 @@ std::u16string ColumnSwitch(const SortKey& k)
     return u"-k" + k.startText + u"," + k.endText;
 }
 
+// One unit folded as the comparisons without case fold it; a unit of a pair stays as it is.
+UChar32 FoldedUnit(char16_t c)
+{
+    return u_foldCase(c, U_FOLD_CASE_DEFAULT);
+}
+
 bool SameText(std::u16string_view a, std::u16string_view b, bool ignoreCase)
 {
     if (a.size() != b.size())
@@ -51,7 +59,7 @@ bool SameText(std::u16string_view a, std::u16string_view b, bool ignoreCase)
     if (!ignoreCase)
         return a == b;
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && u_foldCase(a[i], U_FOLD_CASE_DEFAULT) != u_foldCase(b[i], U_FOLD_CASE_DEFAULT))
+        if (a[i] != b[i] && FoldedUnit(a[i]) != FoldedUnit(b[i]))
             return false;
     return true;
 }
@@ -78,10 +86,17 @@ public:
             return {};
         return std::u16string_view(s).substr(from, static_cast<size_t>(k.end - k.start + 1));
     }
-    bool KeysEqual(int A, int B, const SortKey& k) const
+    // What equal keys of keeping only duplicates share: the key text, folded when the key
+    // ignores case; none for a row that does not reach the key's last column.
+    std::optional<std::u16string> ComparedKey(int Row, const SortKey& k) const
     {
-        const size_t need = static_cast<size_t>(std::max(k.end, 0));
-        return Line(A).size() >= need && Line(B).size() >= need && SameText(KeyText(A, k), KeyText(B, k), k.ignoreCase);
+        if (Line(Row).size() < static_cast<size_t>(std::max(k.end, 0)))
+            return std::nullopt;
+        std::u16string text(KeyText(Row, k));
+        if (k.ignoreCase)
+            for (char16_t& c : text)
+                c = static_cast<char16_t>(FoldedUnit(c));
+        return text;
     }
 
     std::vector<int> rows;
@@ -114,15 +129,22 @@ public:
         engine_.SortStrings(block, {ColumnSwitch(k)}, options);
     }
 
-    // Rows lo..hi whose key equals neither neighbour's go; the rows kept close up from lo and
+    // Rows lo..hi without another row of an equal key go; the rows kept close up from lo and
     // hi follows. The places between the new and the old hi are left stale: whoever walks the
     // rows after them reads on from the old hi + 1.
     void OnlyKeepDuplicates(int level, int lo, int& hi)
     {
         const SortKey& k = keys_[static_cast<size_t>(level)];
+        std::vector<std::optional<std::u16string>> texts;
+        std::unordered_map<std::u16string, int> count;
+        for (int r = lo; r <= hi; ++r) {
+            texts.push_back(block.ComparedKey(r, k));
+            if (texts.back())
+                ++count[*texts.back()];
+        }
         std::vector<bool> drop;
-        for (int r = lo; r <= hi; ++r)
-            drop.push_back(!(r > lo && block.KeysEqual(r - 1, r, k)) && !(r < hi && block.KeysEqual(r, r + 1, k)));
+        for (const auto& t : texts)
+            drop.push_back(!t || count[*t] < 2);
         // Dropped rows are listed from the bottom up, as taking them out one by one would.
         for (int r = hi; r >= lo; --r)
             if (drop[static_cast<size_t>(r - lo)])
@@ -168,7 +190,11 @@ public:
                 r = g + 1;
                 continue;
             }
-            rows[static_cast<size_t>(w++)] = rows[static_cast<size_t>(r++)];
+            // A row alone in its group has no equal key below it to keep it.
+            if (next && OnlyKeepsBelow(level))
+                block.removed.push_back(rows[static_cast<size_t>(r++)]);
+            else
+                rows[static_cast<size_t>(w++)] = rows[static_cast<size_t>(r++)];
         }
         hi = w - 1;
     }
@@ -176,21 +202,49 @@ public:
     Block block;
 
 private:
+    // A key the walk reaches below level keeps only its duplicates.
+    bool OnlyKeepsBelow(int level) const
+    {
+        for (int l = level + 1; l < 4 && keys_[static_cast<size_t>(l)].use; ++l)
+            if (keys_[static_cast<size_t>(l)].onlyDuplicates)
+                return true;
+        return false;
+    }
+
     const std::array<SortKey, 4>& keys_;
     TSuperSort engine_;
 };
 
+// The first of equal lines stays, in the order the block has now; equal lines need not be
+// neighbours, as rows with equal keys come in any order.
+void DropRepeats(const std::vector<std::u16string>& Lines, Block& block)
+{
+    std::unordered_set<std::u16string_view> seen;
+    std::vector<int> kept;
+    for (const int row : block.rows) {
+        if (seen.insert(Lines[static_cast<size_t>(row)]).second)
+            kept.push_back(row);
+        else
+            block.removed.push_back(row);
+    }
+    block.rows = std::move(kept);
+}
+
 } // namespace
 
-AdvancedSortPlan PlanLineSort(const std::vector<std::u16string>& Lines, TSuperSortOptionSet Options, int TabSize)
+AdvancedSortPlan PlanLineSort(const std::vector<std::u16string>& Lines,
+                              const std::vector<std::u16string>& Switches, TSuperSortOptionSet Options,
+                              int TabSize, bool RemoveRepeats)
 {
     Block block(Lines);
     TSuperSort engine;
     engine.FTabSize = TabSize;
     engine.FStartAtLine = 0;
     engine.FEndAtLine = block.Count() - 1;
-    engine.SortStrings(block, {}, Options);
-    return {std::move(block.rows), {}};
+    engine.SortStrings(block, Switches, Options);
+    if (RemoveRepeats)
+        DropRepeats(Lines, block);
+    return {std::move(block.rows), std::move(block.removed)};
 }
 
 AdvancedSortPlan PlanAdvancedSort(const std::vector<std::u16string>& Lines, const TAdvancedSortOptions& Options,
@@ -219,18 +273,8 @@ AdvancedSortPlan PlanAdvancedSort(const std::vector<std::u16string>& Lines, cons
         if (hi >= 0)
             planner.Walk(0, 0, hi);
         block.rows.resize(static_cast<size_t>(hi + 1));
-        if (Options.bRemoveDuplicates) {
-            // The first of equal lines stays, in the order the keys gave.
-            std::unordered_set<std::u16string_view> seen;
-            std::vector<int> kept;
-            for (const int row : block.rows) {
-                if (seen.insert(Lines[static_cast<size_t>(row)]).second)
-                    kept.push_back(row);
-                else
-                    block.removed.push_back(row);
-            }
-            block.rows = std::move(kept);
-        }
+        if (Options.bRemoveDuplicates)
+            DropRepeats(Lines, block);
     }
     return {std::move(block.rows), std::move(block.removed)};
 }

@@ -2,6 +2,17 @@
 // The advanced sort: up to four nested column keys, each with its own direction, number or
 // text comparison and case rule, with removal of key duplicates, keeping only key
 // duplicates, and removal of repeated whole lines.
+//
+// Keeping only key duplicates follows the nesting of the keys. At key A the group is the
+// whole block; at key B, C or D (call it X) it is the row's own group, the rows whose keys
+// above X are equal as the walk groups them. A row stays when another row of its group has
+// an equal X key, so a row alone in its group goes, as a1 and b1 both go at key A. Looking
+// across groups would make the result depend on the order rows of other groups had before
+// they were sorted by X. Keys are equal when both rows reach the key's last column and agree
+// on the key's characters (exactly, or without case when the key ignores case), so a row
+// shorter than the key's end never stays. Equal keys are found anywhere in the group, not
+// only next to each other: the sort may interleave keys it orders as equal but that differ
+// here (by case, or numbers written differently).
 #include "commands/SuperSort.h"
 
 #include <string>
@@ -35,7 +46,12 @@ struct AdvancedSortPlan {
 AdvancedSortPlan PlanAdvancedSort(const std::vector<std::u16string>& Lines, const TAdvancedSortOptions& Options,
                                   int TabSize);
 
-// The whole lines ordered by the engine with Options (no switches); nothing dropped.
-AdvancedSortPlan PlanLineSort(const std::vector<std::u16string>& Lines, TSuperSortOptionSet Options, int TabSize);
+// The lines ordered by the engine with Switches (none: by the whole line) and Options.
+// With RemoveRepeats every later exact repeat of a line goes, the first occurrence stays
+// wherever the repeats stood. Throws ESuperSortError on an invalid switch before anything
+// is ordered.
+AdvancedSortPlan PlanLineSort(const std::vector<std::u16string>& Lines,
+                              const std::vector<std::u16string>& Switches, TSuperSortOptionSet Options,
+                              int TabSize, bool RemoveRepeats = false);
 
 } // namespace zelvo

@@ -14,6 +14,7 @@
 #include "textbuf/QXMemoUndoLineCommands.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 
@@ -81,8 +82,41 @@ void TQXMemo::SortSelectedLinesByEngine(bool bDescending, bool bNumeric, bool bU
     if (bNumeric)
         options.Include(TSuperSortOptions::srtEvalNumeric);
     SortLineRange(
-        sy, ey, whole, [&](const std::vector<std::u16string>& Texts) { return zelvo::PlanLineSort(Texts, options, FTabSize); },
+        sy, ey, whole,
+        [&](const std::vector<std::u16string>& Texts) {
+            return zelvo::PlanLineSort(Texts, {}, options, FTabSize);
+        },
         bUnique);
+}
+
+void TQXMemo::acnSort(const std::u16string& c1, const std::u16string& c2, bool bAsc, bool bIgnoreCase,
+                      bool bNumeric, bool bNoDuplicates)
+{
+    // An open sync-edit block keeps the places it edits: its lines must stay where they are.
+    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || FSyncEdit)
+        return;
+    LeaveMultiEditMode();
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+    OrderedLineSelection(sx, sy, ex, ey);
+    const bool whole = sy == ey;
+    // Whole lines also over a column block: a selection whose right end stands at the start
+    // of its line leaves that line out.
+    if (!whole && (FColumnMode ? std::max(FSelStartX, FSelEndX) : ex) <= 0)
+        --ey;
+    TSuperSortOptionSet options{TSuperSortOptions::srtIgnoreBlank};
+    if (!bAsc)
+        options.Include(TSuperSortOptions::srtDescending);
+    if (bIgnoreCase)
+        options.Include(TSuperSortOptions::srtIgnoreCase);
+    if (bNumeric)
+        options.Include(TSuperSortOptions::srtEvalNumeric);
+    const std::vector<std::u16string> switches{u"-k" + c1 + u"," + c2};
+    SortLineRange(
+        sy, ey, whole,
+        [&](const std::vector<std::u16string>& Texts) {
+            return zelvo::PlanLineSort(Texts, switches, options, FTabSize, bNoDuplicates);
+        },
+        false, true);
 }
 
 void TQXMemo::acnSortSelectedLines(bool bUnique)
@@ -105,7 +139,8 @@ void TQXMemo::acnSortSelectedLinesNumericDesc()
     SortLinesByEngine(true, true, false, cmdSortNumericDesc);
 }
 
-void TQXMemo::SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan, bool bUnique)
+void TQXMemo::SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan, bool bUnique,
+                            bool bHaltThread)
 {
     // One row per line while rows move: a wrapped line moves as a whole.
     const bool wrapped = FWordWrap;
@@ -114,6 +149,19 @@ void TQXMemo::SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan,
     const int first = whole ? 0 : sy;
     const int last =
         whole ? zelvo::LastLineBeforeEnd(*FLines, 0, FLines->Count() - 1) : std::min(ey, FLines->Count() - 1);
+    // A column block keeps its columns: the rows under it are sorted whole and the same block
+    // stays selected. Its ends are kept in visual columns, as the lines under them change.
+    std::optional<zelvo::LineCommandUndo::ColumnBlockEnds> block;
+    if (FColumnMode && !whole && SelectionExists())
+        block = zelvo::LineCommandUndo::ColumnBlockEnds{
+            FromRealCursorPos(FSelStartY, std::max(FSelStartX, 0)), FSelStartY,
+            FromRealCursorPos(FSelEndY, std::max(FSelEndX, 0)), FSelEndY};
+    // The block's ends below lines that went move up by as many lines.
+    auto shifted = [](zelvo::LineCommandUndo::ColumnBlockEnds b, int after, int gone) {
+        for (int* line : {&b.Line0, &b.Line})
+            *line -= std::clamp(*line - after, 0, gone);
+        return b;
+    };
     const int caretX = FCurX;
     const int caretY = FCurY;
     std::vector<std::u16string> texts;
@@ -140,7 +188,7 @@ void TQXMemo::SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan,
                 break;
             }
     }
-    LineSetTransaction(false, [&](std::unique_ptr<TUndo>& Record, int& FirstRow) {
+    LineSetTransaction(bHaltThread, [&](std::unique_ptr<TUndo>& Record, int& FirstRow) {
         if (texts.empty())
             return;
         auto record = std::make_unique<TSortUndo>();
@@ -173,16 +221,31 @@ void TQXMemo::SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan,
         const int endX = lastKept < FLines->Count() ? static_cast<int>(FLines->Get(lastKept).size()) : 0;
         record->SetLineRectangle(0, first, endX, lastKept);
         record->SetLinePositions(caretX, caretY, endX, lastKept);
-        if (whole)
+        if (block) {
+            record->BlockBefore = block;
+            record->BlockAfter = block = shifted(*block, first + kept - 1, n - kept);
+            SelectColumnLines(block->X0, block->Line0, block->X, block->Line);
+        } else if (whole) {
             ClearSelection(false);
-        else
+        } else {
             SelectLinePositions(0, first, endX, lastKept);
+        }
         Record = std::move(record);
     });
     if (repeats) {
+        const int lines = FLines->Count();
         DeleteDuplicateLines(first, first + kept - 1, true);
         if (whole)
             ClearSelection(false);
+        else if (block) {
+            // The removal's record selects the block again on redo, after the sort's.
+            const int gone = lines - FLines->Count();
+            auto* removal = gone > 0 ? dynamic_cast<TDeleteLinesUndo*>(FUndoList->Get(0)) : nullptr;
+            block = shifted(*block, first, gone);
+            if (removal != nullptr)
+                removal->BlockAfter = block;
+            SelectColumnLines(block->X0, block->Line0, block->X, block->Line);
+        }
     }
     if (wrapped)
         WrapAll(true);

@@ -30,11 +30,16 @@ constexpr std::array<RomanDigit, 13> kRoman{{{1000, u"M", u"m"},
                                               {4, u"IV", u"iv"},
                                               {1, u"I", u"i"}}};
 
-// Values of 0 and below have no Roman or letter form: they give an empty text.
+// Roman numerals are written from 1 to 3999; letters from 1 on. Values outside give an empty
+// text, so a huge start costs padding only instead of millions of "M" per row.
+constexpr long long kLargestRoman = 3999;
+
 std::u16string FormatNumber(long long v, bool bRoman, bool bAlpha, bool bLowerCase)
 {
     std::u16string out;
     if (bRoman) {
+        if (v > kLargestRoman)
+            return out;
         for (const RomanDigit& d : kRoman)
             for (; v >= d.Value; v -= d.Value)
                 out += bLowerCase ? d.Lower : d.Upper;

@@ -1306,6 +1306,10 @@ public:
     // from such positions, the caret on the second; no scrolling.
     void OrderedLineSelection(int& sx, int& sy, int& ex, int& ey);
     void SelectLinePositions(int sx, int sy, int ex, int ey);
+    // Column mode on and a column block selected from (vx0, Line0) to (vx, Line), in visual
+    // columns (TABs expanded) of lines clamped to the lines, the caret on the second. Every
+    // line must be one row (no wrap laid out), as a line's columns span rows under wrap.
+    void SelectColumnLines(int vx0, int Line0, int vx, int Line);
     // The text of logical line Line, and its replacement (marked changed).
     std::u16string LineText(int Line);
     void PutLineText(int Line, const std::u16string& Text);
@@ -1544,6 +1548,10 @@ public:
     void SetHexBytesPerColumn(int Value);
     bool HexTextAsAscii() const { return FHexTextAsAscii; }
     void SetHexTextAsAscii(bool Value);
+    // The face and size the hex view measures and paints its cells with.
+    void SetHexFont(const std::u16string& Name, int Size);
+    // The font printouts use.
+    void SetPrintFont(const zelvo::FontSpec& Value) { FPrintFont = Value; }
     void SetIndentLineWidth(int Value) { FIndentLineWidth = Value; }
     void SetThemeDark(TColor Value) { FThemeDark = Value; }
     void SetThemeFace(TColor Value) { FThemeFace = Value; }
@@ -2228,6 +2236,14 @@ public:
     void acnSortSelectedLinesDesc(bool bUnique);
     void acnSortSelectedLinesNumeric();
     void acnSortSelectedLinesNumericDesc();
+    // The selected lines (the whole document without a selection over several lines; a
+    // selection ending at a line's start leaves that line out, also over a column block) by
+    // the columns c1 to c2 (1-based decimal texts), natural text order or the number at c1.
+    // bNoDuplicates: every later exact repeat of a line in the range goes, in the same
+    // record. Leaves multi-caret mode; records no macro step. Columns that are not whole
+    // numbers throw ESuperSortError before any row moves or any record is added.
+    void acnSort(const std::u16string& c1, const std::u16string& c2, bool bAsc, bool bIgnoreCase, bool bNumeric,
+                 bool bNoDuplicates);
 
     // ===== moving lines and indenting by fold level (commands/QXMemoMoveLines.cpp) =====
     // The selection's rows (the caret's row without one), widened to whole lines, moved past
@@ -2411,9 +2427,12 @@ private:
     void SortSelectedLinesByEngine(bool bDescending, bool bNumeric, bool bUnique);
     // Lines sy..ey (all with whole, the selection cleared afterwards) put in the order Plan
     // gives, its dropped lines removed, as one sort record; a wrapped line moves whole. With
-    // bUnique the repeated lines then go as a record of their own.
+    // bUnique the repeated lines then go as a record of their own. The sorted lines end
+    // selected whole; in column mode the column block stays selected as it was instead (its
+    // lower end moved up by the lines that went), also after undo and redo.
     using SortPlanner = std::function<zelvo::AdvancedSortPlan(const std::vector<std::u16string>&)>;
-    void SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan, bool bUnique = false);
+    void SortLineRange(int sy, int ey, bool whole, const SortPlanner& Plan, bool bUnique = false,
+                       bool bHaltThread = false);
     // Rows FirstRow..LastRow are about to move or go: every fold over or next to them opens
     // first, so that no hidden row ends up under a row that does not head it.
     void OpenFoldsOverRows(int FirstRow, int LastRow);

@@ -276,6 +276,9 @@ void TQXCustomMemo::WndProc(TMessage& Message)
         FLSPHoverHint->Hide();
         FHost.GetCaret().Destroy();
         FHasCaret = FCaretVisible = false;
+        // The hex view's focus frame goes with the focus.
+        if (FHexView)
+            Invalidate();
         if (OnExit)
             OnExit(this);
         break;

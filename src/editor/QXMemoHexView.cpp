@@ -81,3 +81,14 @@ void TQXCustomMemo::SetHexTextAsAscii(bool Value)
     FHexTextAsAscii = Value;
     HexViewObject().SetTextAsAscii(Value);
 }
+
+void TQXCustomMemo::SetHexFont(const std::u16string& Name, int Size)
+{
+    HexViewObject().SetHexFont(Name, Size);
+    // The view measures its cell in the font at every paint.
+    if (FHexView) {
+        HexViewObject().LetInvalidate();
+        ResizeScrollBars(false, 0);
+        Invalidate();
+    }
+}

@@ -116,6 +116,21 @@ void TQXCustomMemo::SelectLinePositions(int sx, int sy, int ex, int ey)
     SetSelection2(sx, sy, ex, ey, true, false);
 }
 
+void TQXCustomMemo::SelectColumnLines(int vx0, int Line0, int vx, int Line)
+{
+    if (FLines->Count() == 0)
+        return;
+    const int last = FLines->Count() - 1;
+    Line0 = std::clamp(Line0, 0, last);
+    Line = std::clamp(Line, 0, last);
+    for (const int line : {Line0, Line})
+        if (IsLineHidden(line))
+            OpenNodesOnHiddenLine(line);
+    SetColumnMode(true);
+    SetSelection2(ToRealCursorPos(Line0, std::max(vx0, 0)), Line0, ToRealCursorPos(Line, std::max(vx, 0)),
+                  Line, true, false);
+}
+
 // --- block indent ----------------------------------------------------------------------------
 
 void TQXCustomMemo::IndentSelectedBlock(bool bFullLines)

@@ -559,6 +559,11 @@ void MemoUndoView::SelectionLinePositions(int& X0, int& Line0, int& X, int& Line
     memo_.OrderedLineSelection(X0, Line0, X, Line);
 }
 
+void MemoUndoView::SelectColumnLines(int VX0, int Line0, int VX, int Line)
+{
+    memo_.SelectColumnLines(VX0, Line0, VX, Line);
+}
+
 void MemoUndoView::IndentSelectedLines()
 {
     memo_.IndentSelectedBlock(true);

@@ -135,6 +135,7 @@ public:
     // The block commands and their selection, in logical lines.
     void SelectLinePositions(int X0, int Line0, int X, int Line) override;
     void SelectionLinePositions(int& X0, int& Line0, int& X, int& Line) override;
+    void SelectColumnLines(int VX0, int Line0, int VX, int Line) override;
     void IndentSelectedLines() override;
     void UnIndentSelectedLines() override;
     void CommentSelectedLines(std::u16string& Start, std::u16string& End) override;

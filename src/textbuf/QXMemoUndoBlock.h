@@ -23,6 +23,9 @@ public:
     virtual void SelectLinePositions(int X0, int Line0, int X, int Line) = 0;
     // The ordered selection in the same terms.
     virtual void SelectionLinePositions(int& X0, int& Line0, int& X, int& Line) = 0;
+    // Column mode on and the column block (VX0, Line0) .. (VX, Line) selected, in visual
+    // columns (TABs expanded), the caret at the second end; no line may be wrapped.
+    virtual void SelectColumnLines(int VX0, int Line0, int VX, int Line) = 0;
     virtual void IndentSelectedLines() = 0;
     virtual void UnIndentSelectedLines() = 0;
     // Comments the selected lines with the comment strings of the language in use; Start and

@@ -133,15 +133,31 @@ LineCommandRunner& LineCommandUndo::Commands() const
 void LineCommandUndo::Undo()
 {
     BlockUndo::Undo();
-    if (FMasterMemo != nullptr && FMasterMemo->IsQXMemo() && !PlacesCaret(true))
+    if (FMasterMemo != nullptr && FMasterMemo->IsQXMemo() && !SelectBlock(BlockBefore) && !PlacesCaret(true))
         KeepCaretInText();
 }
 
 void LineCommandUndo::Redo()
 {
     BlockUndo::Redo();
-    if (FMasterMemo != nullptr && FMasterMemo->IsQXMemo() && !PlacesCaret(false))
+    if (FMasterMemo != nullptr && FMasterMemo->IsQXMemo() && !SelectBlock(BlockAfter) && !PlacesCaret(false))
         KeepCaretInText();
+}
+
+bool LineCommandUndo::SelectBlock(const std::optional<ColumnBlockEnds>& Block)
+{
+    if (!Block || FMasterMemo->WordOrForceWrap())
+        return false;
+    BlockOf(FMasterMemo).SelectColumnLines(Block->X0, Block->Line0, Block->X, Block->Line);
+    return true;
+}
+
+void LineCommandUndo::CopyBlocks(const TUndo& AItem)
+{
+    if (const auto* item = dynamic_cast<const LineCommandUndo*>(&AItem)) {
+        BlockBefore = item->BlockBefore;
+        BlockAfter = item->BlockAfter;
+    }
 }
 
 void LineCommandUndo::KeepCaretInText()
@@ -609,6 +625,7 @@ void TDeleteLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
         wStrings = item->wStrings;
         Unique = item->Unique;
     }
+    CopyBlocks(AItem);
 }
 
 void TDeleteLinesUndo::PerformUndo()
@@ -634,6 +651,7 @@ void TSortUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
         Unique = item->Unique;
         Emptied = item->Emptied;
     }
+    CopyBlocks(AItem);
 }
 
 void TSortUndo::PerformUndo()

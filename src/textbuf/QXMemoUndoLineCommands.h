@@ -126,7 +126,20 @@ public:
     void Undo() override;
     void Redo() override;
 
+    // A column block the command kept selected over the lines it moved: its anchor and
+    // moving end in visual columns of lines, before the command (selected again by undo) and
+    // after it (by redo). Under wrap, where a line's columns span rows, the caret is kept in
+    // the text instead.
+    struct ColumnBlockEnds {
+        int X0 = 0, Line0 = 0, X = 0, Line = 0;
+        friend bool operator==(const ColumnBlockEnds&, const ColumnBlockEnds&) = default;
+    };
+    std::optional<ColumnBlockEnds> BlockBefore, BlockAfter;
+
 protected:
+    void CopyBlocks(const TUndo& AItem);
+    // False, selecting nothing, without a block or under wrap.
+    bool SelectBlock(const std::optional<ColumnBlockEnds>& Block);
     // The replay selects what it changed, or runs a command that places caret and selection;
     // otherwise the caret is kept in the text afterwards (KeepCaretInText).
     virtual bool PlacesCaret(bool /*bUndo*/) const { return false; }

@@ -4,6 +4,7 @@
 #include "app/DocumentOpening.h"
 #include "app/MemoSettings.h"
 #include "editor/QXMemo.h"
+#include "settings/HighlighterSettings.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/QXIniFiles.h"
 #include "textbuf/QXUniUtils.h"
@@ -235,23 +236,19 @@ void ReadGroups(const ThemeKeys& keys, TQXCustomMemoStyles& set, TColor backgrou
     }
 }
 
-// [section] key, else [Default] key, else the old global [EditorMisc] key, else true.
-bool Switch(TCustomIniFile& ini, std::u16string_view section, std::u16string_view key,
-            std::u16string_view oldKey)
-{
-    const bool old = oldKey.empty() ? true : ini.ReadBool(u"EditorMisc", oldKey, true);
-    return ini.ReadBool(section, key, ini.ReadBool(u"Default", key, old));
-}
+// Whether control characters take the syntax's colours: kept beside the highlight flags.
+constexpr HighlighterKey<bool> kControlCharFollowSyntax{
+    SettingInfo(true, kSectionHighlighter, u"ControlCharFollowSyntax", SettingForm::Bool, u"1")};
 
-// The behaviour switches of the line, brace and word highlights, both paths.
-void ReadHighlightSwitches(TCustomIniFile& ini, std::u16string_view section, TQXMemo& memo)
+// The behaviour switches of the line, brace and word highlights, both paths: [K] when it
+// carries the marker, else [Default], else on.
+void ReadHighlightSwitches(const HighlighterSettings& settings, std::u16string_view k, TQXMemo& memo)
 {
-    memo.SetHighlightLine(Switch(ini, section, u"LineHighlightEnabled", u"HighlightLine"));
-    memo.SetHighlightLineBorder(Switch(ini, section, u"LineHighlightBorder", u"HighlightLineBorder"));
-    memo.Options().FHighlightBraces = Switch(ini, section, u"BraceHighlightEnabled", u"HighlightBraces");
-    memo.SetHighlightBracesWhenInside(
-        Switch(ini, section, u"AlwaysBraceHighlightEnabled", u"AlwaysHighlightBraces"));
-    memo.SetHighlightWordInsideMethod(Switch(ini, section, u"WordHighlightEnabled", u""));
+    memo.SetHighlightLine(settings.ForEditor(k, kHighlighterLineHighlightEnabled));
+    memo.SetHighlightLineBorder(settings.ForEditor(k, kHighlighterLineHighlightBorder));
+    memo.Options().FHighlightBraces = settings.ForEditor(k, kHighlighterBraceHighlightEnabled);
+    memo.SetHighlightBracesWhenInside(settings.ForEditor(k, kHighlighterAlwaysBraceHighlightEnabled));
+    memo.SetHighlightWordInsideMethod(settings.ForEditor(k, kHighlighterWordHighlightEnabled));
 }
 
 // The embedded language of a slot in an HTML-family document: the highlighter of its
@@ -430,7 +427,7 @@ void ApplySyntaxSettings(const ThemeSource& source, std::u16string_view settings
         ApplyThemeColors(source, memo);
         return;
     }
-    const std::u16string switches(settingsName == u"PlainText" ? u"Text" : settingsName);
+    const std::u16string switches(HighlighterSettings::EditorHighlighter(settingsName));
     set->FSyntaxName = styleName;
     // Without an active theme named, the base colours are the built-in ones.
     const std::u16string section = ini.ReadString(u"VisualThemes", u"ActiveTheme", u"").empty()
@@ -444,10 +441,11 @@ void ApplySyntaxSettings(const ThemeSource& source, std::u16string_view settings
     const TColor background = memo.ViewState().FBkColor;
     memo.ChangeColors([&](MemoViewState& v) { ReadMarkColors(keys, v); });
 
-    ReadHighlightSwitches(ini, switches, memo);
-    memo.SetHighlightFoldBlock(Switch(ini, switches, u"FoldHighlightEnabled", u"HighlightFolds"));
-    memo.Options().FHighlightHTMLTags = Switch(ini, switches, u"HighlightHtmlEnabled", u"HighlightHtml");
-    memo.Options().FHighlightXMLTags = Switch(ini, switches, u"HighlightXMLEnabled", u"HighlightXML");
+    const HighlighterSettings settings(ini);
+    ReadHighlightSwitches(settings, switches, memo);
+    memo.SetHighlightFoldBlock(settings.ForEditor(switches, kHighlighterFoldHighlightEnabled));
+    memo.Options().FHighlightHTMLTags = settings.ForEditor(switches, kHighlighterHighlightHtmlEnabled);
+    memo.Options().FHighlightXMLTags = settings.ForEditor(switches, kHighlighterHighlightXMLEnabled);
 
     memo.ChangeColors([&](MemoViewState& v) {
         v.FCtrlColor = keys.Color(u"ControlCharColor", 0x808080);
@@ -535,9 +533,10 @@ void ApplyThemeColors(const ThemeSource& source, TQXMemo& memo)
         }
         v.FUrlStyle = UrlStyle(keys);
     });
-    ReadHighlightSwitches(ini, name, memo);
+    const HighlighterSettings settings(ini);
+    ReadHighlightSwitches(settings, name, memo);
     memo.SetMultiColorBraces(keys.Flag(u"SymbolColorBraces", true));
-    memo.SetCtrlColorFollowSyntax(Switch(ini, name, u"ControlCharFollowSyntax", u""));
+    memo.SetCtrlColorFollowSyntax(settings.ForEditor(name, kControlCharFollowSyntax));
     ReadEditorElements(keys, memo, background, false);
     SetMemoGutter(memo, ini);
     SetMemoFont(memo, ini, false);

@@ -220,10 +220,20 @@ void TQXHexView::HexPaint(zelvo::Surface& ACanvas, zelvo::ImageSurface& BmpOut, 
 
     HexDrawRuler(BmpOut);
     ACanvas.DrawImage(0, 0, BmpOut);
+    DrawFocusCell(ACanvas);
     BmpOut.SetFont(savedFont);
     FPrevTopLine = top;
     FPrevLeftCol = left;
     FLetInvalidate = false;
+}
+
+void TQXHexView::DrawFocusCell(zelvo::Surface& ACanvas)
+{
+    FFocusRect = FocusFrame();
+    if (FFocusRect.IsEmpty())
+        return;
+    ACanvas.SetBrushColor(ColorToRGB(FMemo.ViewState().FHexGutterTextColor));
+    ACanvas.FrameRect(FFocusRect);
 }
 
 bool TQXHexView::HexDrawRow(zelvo::Surface& ACanvas, int FirstUnit, bool bPaint, TPoint& Walk, const TRect& RowRect,

@@ -51,6 +51,8 @@ public:
     bool TextAsAscii() const { return FTextAsAscii; }
     void SetZoomIncreaseValue(int Value) { FZoomIncreaseValue = Value; }
     void SetHexFont(const std::u16string& Name, int Size);
+    const std::u16string& HexFontName() const { return FHexFontName; }
+    int HexFontSize() const { return FHexFontSize; }
     const std::u16string& RulerString() const { return FRulerString; }
     // The next paint redraws every row.
     void LetInvalidate() { FLetInvalidate = true; }
@@ -134,7 +136,13 @@ public:
     bool AutoScrolling() const;
     int AutoScrollIntervalNow() const;
     void MakeCaret();
+    // Places or hides the caret; a paint is asked for when the focus frame must move.
     void HexUpdateCaret(bool bShow);
+    // The cell of the caret's unit in the other area, which a one-pixel frame marks: one cell
+    // in the character column, from the hex column of the caret two cells in the hex area of
+    // a binary document and four in a text document's. Empty while a selection exists, while
+    // the editor lacks the focus, or when the cell is outside the view.
+    TRect FocusFrame() const;
     void MoveCaretUp(bool bSelect);
     void MoveCaretDown(bool bSelect);
     void MoveToBeginOfDocument(bool bSelect);
@@ -177,6 +185,14 @@ private:
     bool FDragInHex = true;
     int FX = 0, FY = 0;
     TRect FCaretCell{};
+    // The frame the last paint drew on the window (never into the off-screen picture, which
+    // a scroll shifts: a stale frame cannot travel with it).
+    TRect FFocusRect{};
+    // The caret as shown: its row, unit column and hex column, a caret past the data's last
+    // full row put at the start of the row after it.
+    void ShownCaret(int& Row, int& UnitColumn, int& HexColumn) const;
+    // The frame of FocusFrame on the window.
+    void DrawFocusCell(zelvo::Surface& ACanvas);
 
     bool Binary() const;
     int UnitCount() const;

@@ -445,19 +445,30 @@ void TQXHexView::MakeCaret()
         HexUpdateCaret(true);
 }
 
+void TQXHexView::ShownCaret(int& Row, int& UnitColumn, int& HexColumn) const
+{
+    const int W = FBytesPerRow;
+    const int N = UnitCount();
+    Row = FAnsiCurY;
+    UnitColumn = FAnsiCurX;
+    HexColumn = FHexCurX;
+    if (Row >= N / W && N % W == 0 && Row > N / W) {
+        Row = N / W;
+        UnitColumn = HexColumn = 0;
+    }
+}
+
 void TQXHexView::HexUpdateCaret(bool bShow)
 {
+    // Whatever happens to the caret, a frame that must move or go is painted anew.
+    if (FocusFrame() != FFocusRect)
+        FMemo.Invalidate();
     zelvo::Caret& caret = FMemo.FHost.GetCaret();
     if (!caret.Exists())
         return;
-    const int W = FBytesPerRow;
-    const int N = UnitCount();
-    int row = FAnsiCurY;
-    int column = FAnsiActive ? FAnsiCurX : FHexCurX;
-    if (row >= N / W && N % W == 0 && row > N / W) {
-        row = N / W;
-        column = 0;
-    }
+    int row = 0, unitColumn = 0, hexColumn = 0;
+    ShownCaret(row, unitColumn, hexColumn);
+    const int column = FAnsiActive ? unitColumn : hexColumn;
     const int C = FCharWidth;
     const int left = (FAnsiActive ? FAnsiRect.Left : FHexRect.Left) - FMemo.LeftCol() * C + column * C;
     const int top = (row - FMemo.GetTopLine()) * FCharHeight + FRulerHeight;
@@ -474,6 +485,25 @@ void TQXHexView::HexUpdateCaret(bool bShow)
         FCaretCell = cell;
     }
     caret.Show();
+}
+
+TRect TQXHexView::FocusFrame() const
+{
+    if (!FMemo.HasFocus() || GetSelectionLength() != 0)
+        return {};
+    int row = 0, unitColumn = 0, hexColumn = 0;
+    ShownCaret(row, unitColumn, hexColumn);
+    const int C = FCharWidth;
+    const int cells = FAnsiActive ? (Binary() ? 2 : 4) : 1;
+    const int left =
+        (FAnsiActive ? FHexRect.Left + hexColumn * C : FAnsiRect.Left + unitColumn * C) - FMemo.LeftCol() * C;
+    const int top = (row - FMemo.GetTopLine()) * FCharHeight + FRulerHeight;
+    const TRect frame{left, top, left + cells * C, top + FCharHeight};
+    // Not under the address column, not past the window's edge, on a whole row of the view.
+    if (frame.Left < FHexRect.Left || frame.Right > FMemo.ClientWidth() || frame.Top < FRect.Top ||
+        frame.Bottom > FRect.Bottom)
+        return {};
+    return frame;
 }
 
 // --- clipboard ----------------------------------------------------------------------------

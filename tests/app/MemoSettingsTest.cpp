@@ -5,10 +5,13 @@
 
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
+#include "settings/SettingsKeys.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/MemIni.h"
 #include "textbuf/QXMemoUndo.h"
 #include "ui/LanguageFiles.h"
+#include "ui/ThemeColors.h"
+#include "view/QXHexView.h"
 
 #include "IniText.h"
 #include "TempDir.h"
@@ -147,80 +150,189 @@ TEST_F(MemoSettingsTest, TheHighlightingKeysReachTheEditor)
     }
 }
 
+// One rule for fonts, tabs, margins and highlight switches: a highlighter's section counts
+// only when it carries the marker, then [Default ...], then the key's default. Sections
+// named after the highlighter without marker, [Syntax General], [Text] and [Terminal] are
+// not read.
 TEST_F(MemoSettingsTest, FontsComeFromTheHighlightersSectionThenTheDefaultsThenTheBase)
 {
     const std::u16string ini = u"[Default FontAndTabs]\nFontSize=12\nTabSize=6\n"
-                               u"[Syntax General]\nFont=Base Mono\nFontSize=9\nTabSize=2\nAltFont=Base Serif\n"
-                               u"[Text]\nFont=Text Mono\nFontSize=11\n"
-                               u"[Cpp FontAndTabs]\nThemeColorStyle=1\nFont=Cpp Mono\n";
+                               u"[Cpp FontAndTabs]\nThemeColorStyle=1\nFont=Cpp Mono\n"
+                               u"[Python FontAndTabs]\nFont=Py Mono\n"
+                               u"[Text FontAndTabs]\nThemeColorStyle=1\nFontSize=11\n"
+                               u"[Terminal FontAndTabs]\nThemeColorStyle=1\nFont=Term Mono\n"
+                               u"[Syntax General]\nFont=Old Mono\n[Text]\nFont=Old Mono\n"
+                               u"[Default Gutter]\nRightMarginPosition=100\n"
+                               u"[Cpp Gutter]\nThemeColorStyle=1\nRightMarginPosition=120\n"
+                               u"[Python Gutter]\nRightMarginPosition=60\n"
+                               u"[Cpp]\nThemeColorStyle=1\nLineHighlightEnabled=0\n"
+                               u"[Python]\nLineHighlightEnabled=0\n[Default]\nBraceHighlightEnabled=0\n";
+    const std::u16string fixed(kDefaultFixedFont);
     struct Case {
         std::u16string_view syntax; // of the style set; empty: none
-        std::u16string_view own, base;
+        std::u16string_view file;
         std::u16string font;
-        double size;
-        int tabSize;
-        std::u16string altFont;
+        int size, tabSize, margin;
+        bool lineHighlight;
     } cases[] = {
-        // Plain text: its own section first, the defaults after it.
-        {u"", u"Text", u"Text", u"Text Mono", 11, 6, u"Arial"},
-        {u"PlainText", u"Text", u"Text", u"Text Mono", 11, 6, u"Arial"},
-        // A highlighter: its marked section, then the defaults, then [Syntax General].
-        {u"Cpp", u"Cpp FontAndTabs", u"Syntax General", u"Cpp Mono", 12, 6, u"Base Serif"},
-        // No section of its own: plain text's.
-        {u"Python", u"Text", u"Text", u"Text Mono", 11, 6, u"Arial"},
+        {u"Cpp", u"/tmp/a.cpp", u"Cpp Mono", 12, 6, 120, false},
+        {u"Python", u"/tmp/a.py", fixed, 12, 6, 100, true},
+        {u"", u"/tmp/a.txt", fixed, 11, 6, 100, true},
+        {u"", u"/tmp/art.nfo", u"Term Mono", 12, 6, 100, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.syntax.begin(), c.syntax.end()));
+        SCOPED_TRACE(std::string(c.file.begin(), c.file.end()));
         auto store = Ini(ini);
-        const MemoSections s = FontSections(*store, c.syntax, false);
-        EXPECT_EQ(s.own, c.own);
-        EXPECT_EQ(s.defaults, u"Default FontAndTabs");
-        EXPECT_EQ(s.base, c.base);
-        TQXCustomMemoStyles set;
-        set.FSyntaxName = std::u16string(c.syntax);
-        memo->SetSyntaxStyles(c.syntax.empty() ? nullptr : &set);
+        memo->SetFilePath(std::u16string(c.file));
+        auto set = std::make_unique<TQXCustomMemoStyles>();
+        TQXCustomMemoStyles* styles = c.syntax.empty() ? nullptr : memo->AdoptStyles(std::move(set));
+        memo->SetSyntaxStyles(styles);
+        if (styles)
+            ApplySyntaxSettings({*store, {}}, c.syntax, c.syntax, *memo);
+        else
+            ApplyThemeColors({*store, {}}, *memo);
         SetMemoFont(*memo, *store, false);
+        SetMemoGutter(*memo, *store);
         EXPECT_EQ(memo->ViewState().FFont.family, c.font);
         EXPECT_EQ(memo->ViewState().FFont.pointSize, c.size);
         EXPECT_EQ(memo->TabSize(), c.tabSize);
-        EXPECT_EQ(memo->ViewState().FAltFont.family, c.altFont);
+        EXPECT_EQ(memo->TextHost()->FRightMargin, c.margin);
+        EXPECT_EQ(memo->ViewState().FHighlightLine, c.lineHighlight);
+        EXPECT_FALSE(memo->Options().FHighlightBraces);
+        EXPECT_FALSE(memo->Options().FTabAsSpaces);
+        // Printouts take the editor font; the hex view the global hex font.
+        EXPECT_EQ(memo->ViewState().FPrintFont.family, c.font);
+        EXPECT_EQ(memo->ViewState().FPrintFont.pointSize, c.size);
         EXPECT_FALSE(memo->ViewState().FUseAltFont);
         memo->SetSyntaxStyles(nullptr);
     }
-    // Without any settings: the base values, and the terminal section for a DOS document.
-    auto empty = Ini(u"[Terminal]\nFont=Term\n");
+    // Without any settings: the keys' defaults; the alternative font in use when asked.
+    auto empty = Ini(u"");
     SetMemoFont(*memo, *empty, true);
+    EXPECT_EQ(memo->ViewState().FFont.family, fixed);
     EXPECT_EQ(memo->ViewState().FFont.pointSize, 10);
+    EXPECT_EQ(memo->ViewState().FAltFont.family, u"Arial");
     EXPECT_EQ(memo->TabSize(), 3);
     EXPECT_TRUE(memo->ViewState().FUseAltFont);
-    EXPECT_EQ(FontSections(*empty, u"", true).own, u"Terminal");
     // A size that is no number is the base size.
-    SetMemoFont(*memo, *Ini(u"[Text]\nFontSize=big\nTabSize=wide\n"), false);
+    SetMemoFont(*memo, *Ini(u"[Default FontAndTabs]\nFontSize=big\nTabSize=wide\n"), false);
     EXPECT_EQ(memo->ViewState().FFont.pointSize, 10);
     EXPECT_EQ(memo->TabSize(), 3);
 }
 
-TEST_F(MemoSettingsTest, TheGutterSectionsAndABinaryDocumentsFont)
+// The switches and the rest of the font keys of a marked section; flags of an unmarked one
+// stay unread.
+TEST_F(MemoSettingsTest, AMarkedSectionGivesItsOwnKeysAndTheHexFont)
+{
+    auto ini = Ini(
+        u"[Text FontAndTabs]\nThemeColorStyle=1\nAutoBlockOnLine=1\nSmartTab=1\nTabAsSpaces=1\n"
+        u"PreserveTabs=0\nPrintFont=Print Mono\nPrintFontSize=7\nHexViewFont=Hex Mono\nHexViewFontSize=9\n"
+        u"[Hex General]\nFont=General Hex\n");
+    memo->SetFilePath(u"/tmp/a.txt");
+    SetMemoFont(*memo, *ini, false);
+    EXPECT_TRUE(memo->Options().FAutoBlockOnLine);
+    EXPECT_TRUE(memo->Options().FSmartTab);
+    EXPECT_TRUE(memo->Options().FTabAsSpaces);
+    EXPECT_FALSE(memo->Options().FPreserveTab);
+    EXPECT_EQ(memo->ViewState().FPrintFont.family, u"Print Mono");
+    EXPECT_EQ(memo->ViewState().FPrintFont.pointSize, 7);
+    EXPECT_EQ(memo->HexViewObject().HexFontName(), u"Hex Mono");
+    EXPECT_EQ(memo->HexViewObject().HexFontSize(), 9);
+    // Without the marker the section is not read: the hex font is the global one.
+    auto unmarked = Ini(
+        u"[Text FontAndTabs]\nHexViewFont=Hex Mono\nAutoBlockOnLine=1\n[Hex General]\nFont=General Hex\n");
+    SetMemoFont(*memo, *unmarked, false);
+    EXPECT_FALSE(memo->Options().FAutoBlockOnLine);
+    EXPECT_EQ(memo->HexViewObject().HexFontName(), u"General Hex");
+    EXPECT_EQ(memo->HexViewObject().HexFontSize(), 10);
+}
+
+TEST_F(MemoSettingsTest, TheGutterOfADocumentWithoutHighlighterAndABinaryDocumentsFont)
 {
     auto ini = Ini(u"[Default Gutter]\nLineNumbers=0\nRightMarginPosition=100\n"
-                   u"[ANSI Gutter]\nLineNumbers=1\n[Cpp Gutter]\nRightMarginPosition=120\n"
-                   u"[Text Gutter]\nThemeColorStyle=0\n[Hex General]\nFont=Hex Mono\nFontSize=13\n");
+                   u"[ANSI Gutter]\nLineNumbers=1\n[Terminal Gutter]\nRightMarginPosition=40\n"
+                   u"[Text Gutter]\nThemeColorStyle=0\nRightMarginPosition=60\n"
+                   u"[Hex General]\nFont=Hex Mono\nFontSize=13\n");
     struct Case {
-        std::u16string_view syntax;
-        bool terminal;
-        std::u16string_view own;
-    } cases[] = {{u"Cpp", false, u"Cpp Gutter"}, {u"", false, u"ANSI Gutter"}, {u"", true, u"Terminal Gutter"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(GutterSections(*ini, c.syntax, c.terminal).own, c.own);
+        std::u16string_view file;
+        bool lineNumbers;
+        int margin;
+    } cases[] = {{u"/tmp/a.txt", true, 100}, {u"/tmp/a.diz", false, 40}};
+    for (const Case& c : cases) {
+        memo->SetFilePath(std::u16string(c.file));
+        SetMemoGutter(*memo, *ini);
+        EXPECT_EQ(memo->GutterState().FLineNumbers, c.lineNumbers);
+        EXPECT_EQ(memo->TextHost()->FRightMargin, c.margin);
+    }
+    // A marked [Text Gutter] takes the place of [ANSI Gutter].
+    ini->WriteString(u"Text Gutter", u"ThemeColorStyle", u"1");
+    memo->SetFilePath(u"/tmp/a.txt");
     SetMemoGutter(*memo, *ini);
-    EXPECT_TRUE(memo->GutterState().FLineNumbers);
-    EXPECT_EQ(memo->TextHost()->FRightMargin, 100);
+    EXPECT_FALSE(memo->GutterState().FLineNumbers);
+    EXPECT_EQ(memo->TextHost()->FRightMargin, 60);
 
     memo->SetBinaryMode(true);
     SetMemoFont(*memo, *ini, false);
     EXPECT_EQ(memo->TabSize(), 1);
     EXPECT_EQ(memo->ViewState().FFont.family, u"Hex Mono");
     EXPECT_EQ(memo->ViewState().FFont.pointSize, 13);
+    EXPECT_EQ(memo->ViewState().FPrintFont.family, u"Hex Mono");
+    EXPECT_FALSE(memo->Options().FAutoBlockOnLine);
+}
+
+// The hex view's rows, columns and characters per kind of document; a value the hex menu
+// does not offer reads as the default, so a hand-edited width never reaches the row buffer.
+TEST_F(MemoSettingsTest, TheHexViewsSettingsOfTheDocumentsKind)
+{
+    struct Case {
+        std::u16string ini;
+        bool binary;
+        int row, column;
+        bool ascii;
+    } cases[] = {
+        {u"", false, 16, 1, false},
+        {u"", true, 16, 1, false},
+        {u"BinaryBytesPerRow=24\nBinaryBytesPerColumn=2\nBinaryAscii=1\n", true, 24, 2, true},
+        {u"BinaryBytesPerRow=24\nBinaryBytesPerColumn=2\nBinaryAscii=1\n", false, 16, 1, false},
+        {u"TextBytesPerRow=32\nTextAscii=1\n", false, 32, 1, true},
+        // A text document's units always take four digits: two bytes per column read as one.
+        {u"TextBytesPerColumn=2\n", false, 16, 1, false},
+        {u"BinaryBytesPerRow=99\nBinaryBytesPerColumn=3\n", true, 16, 1, false},
+        {u"TextBytesPerRow=100000000\nTextBytesPerColumn=-1\n", false, 16, 1, false},
+        {u"TextBytesPerRow=wide\n", false, 16, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ini.begin(), c.ini.end()) + (c.binary ? " binary" : " text"));
+        memo->SetBinaryMode(c.binary);
+        // The settings read replace whatever the editor had.
+        memo->SetHexBytesPerRow(24);
+        memo->SetHexBytesPerColumn(2);
+        memo->SetHexTextAsAscii(true);
+        ApplyMemoOptions(*memo, *Ini(u"[Hex General]\n" + c.ini), 96);
+        EXPECT_EQ(memo->HexBytesPerRow(), c.row);
+        EXPECT_EQ(memo->HexBytesPerColumn(), c.column);
+        EXPECT_EQ(memo->HexTextAsAscii(), c.ascii);
+    }
+}
+
+// A choice of the hex menu is kept under the key of the document's kind and read back.
+TEST_F(MemoSettingsTest, AHexChoiceIsKeptForDocumentsOfItsKind)
+{
+    auto ini = Ini(u"");
+    WriteMemoHexSetting(*ini, false, HexSetting::BytesPerRow, 32);
+    WriteMemoHexSetting(*ini, true, HexSetting::BytesPerColumn, 2);
+    WriteMemoHexSetting(*ini, true, HexSetting::Ascii, 1);
+    EXPECT_EQ(ini->ReadString(u"Hex General", u"TextBytesPerRow", u""), u"32");
+    EXPECT_EQ(ini->ReadString(u"Hex General", u"BinaryBytesPerColumn", u""), u"2");
+    EXPECT_TRUE(ini->ReadBool(u"Hex General", u"BinaryAscii", false));
+    ApplyMemoHexSettings(*memo, *ini);
+    EXPECT_EQ(memo->HexBytesPerRow(), 32);
+    EXPECT_EQ(memo->HexBytesPerColumn(), 1);
+    memo->SetBinaryMode(true);
+    ApplyMemoHexSettings(*memo, *ini);
+    EXPECT_EQ(memo->HexBytesPerRow(), 16);
+    EXPECT_EQ(memo->HexBytesPerColumn(), 2);
+    EXPECT_TRUE(memo->HexTextAsAscii());
 }
 
 TEST(WindowPosition, TheStartRectangleStaysOnTheScreensAndScalesItsSize)

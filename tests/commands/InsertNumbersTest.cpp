@@ -48,7 +48,10 @@ TEST_F(InsertNumbers, FormsAndPadding)
         {"roman, step two", 5, 1, 2, false, true, false, false, false, "I  |\nIII|\nV  |\nVII|\nIX |"},
         {"roman in lower case", 2, 4, 5, false, true, false, true, false, "iv|\nix|"},
         {"roman zero is padding only", 2, 0, 1, false, true, false, false, false, " |\nI|"},
-        {"roman beyond the table", 1, 4000, 1, false, true, false, false, false, "MMMM|"},
+        {"roman up to 3999, empty above", 3, 3998, 1, false, true, false, false, false,
+         "MMMCMXCVIII|\nMMMCMXCIX  |\n           |"},
+        {"roman 3999 in lower case", 1, 3999, 1, false, true, false, true, false, "mmmcmxcix|"},
+        {"roman 4000 is empty", 1, 4000, 1, true, true, false, false, true, "0|"},
         {"letters from 25", 4, 25, 1, false, false, true, false, false, "Y |\nZ |\nAA|\nAB|"},
         {"letters in lower case", 2, 52, 651, false, false, true, true, false, "az |\naaa|"},
         {"letters of zero and below are empty", 3, 1, -1, false, false, true, false, false, "A|\n |\n |"},
@@ -59,6 +62,16 @@ TEST_F(InsertNumbers, FormsAndPadding)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Numbers(c.rows, c.start, c.step, c.right, c.roman, c.alpha, c.lower, c.zeros), c.after);
     }
+}
+
+TEST_F(InsertNumbers, AHugeRomanStartWritesOnlyPadding)
+{
+    // Two billion as a Roman numeral would be two million "M" per row.
+    const std::string rows = Numbers(1000, 2000000000, 1, false, true, false, false, false);
+    std::string expected;
+    for (int i = 0; i < 1000; ++i)
+        expected += i ? "\n |" : " |";
+    EXPECT_EQ(rows, expected);
 }
 
 TEST_F(InsertNumbers, AColumnBlockLeavesAZeroWidthColumnCaretAndUndoes)

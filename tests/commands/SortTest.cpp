@@ -330,6 +330,15 @@ public:
     }
     std::string Text() { return Narrow(memo.MemoTextLF()); }
     int Records() { return memo.GetInternalUndoList()->Count(); }
+    // The selected column block's rows, one a line (ASCII texts only).
+    std::string Block()
+    {
+        std::string text;
+        for (const char16_t c : memo.Selection())
+            if (c != u'\r')
+                text += static_cast<char>(c);
+        return text;
+    }
     std::string Sort(std::u16string_view text, const TAdvancedSortOptions& o)
     {
         Load(text);
@@ -340,6 +349,19 @@ public:
     MessageDriver d;
     TQXMemo& memo;
 };
+
+// The rows of a text, in order or sorted (for rows whose order the sort leaves open).
+std::vector<std::string> RowsOf(const std::string& text, bool sorted)
+{
+    std::vector<std::string> out;
+    size_t from = 0;
+    for (size_t at = text.find('\n'); at != std::string::npos; from = at + 1, at = text.find('\n', from))
+        out.push_back(text.substr(from, at - from));
+    out.push_back(text.substr(from));
+    if (sorted)
+        std::sort(out.begin(), out.end());
+    return out;
+}
 
 TEST_F(AdvancedSort, NestsKeysAndHandlesDuplicates)
 {
@@ -378,18 +400,9 @@ TEST_F(AdvancedSort, NestsKeysAndHandlesDuplicates)
         {u"A\na", lines, "A\na", true},
         {u"aaa1x\naaa1y\naaa2z", innerDuplicates, "aaa1y\naaa2z"},
     };
-    auto rowsOf = [](const std::string& text, bool sorted) {
-        std::vector<std::string> out;
-        size_t from = 0;
-        for (size_t at = text.find('\n'); at != std::string::npos; from = at + 1, at = text.find('\n', from))
-            out.push_back(text.substr(from, at - from));
-        out.push_back(text.substr(from));
-        if (sorted)
-            std::sort(out.begin(), out.end());
-        return out;
-    };
     for (const auto& c : cases)
-        EXPECT_EQ(rowsOf(Sort(c.text, c.options), c.anyOrder), rowsOf(c.sorted, c.anyOrder)) << Narrow(c.text);
+        EXPECT_EQ(RowsOf(Sort(c.text, c.options), c.anyOrder), RowsOf(c.sorted, c.anyOrder))
+            << Narrow(c.text);
     // Of x1 and x2 the one the sort placed last stays.
     const std::string kept = Sort(u"x1\nx2\ny1", removeKeyDuplicates);
     EXPECT_TRUE(kept == "x1\ny1" || kept == "x2\ny1") << kept;
@@ -400,6 +413,214 @@ TEST_F(AdvancedSort, NestsKeysAndHandlesDuplicates)
     TAdvancedSortOptions twoColumns = KeyA(u"1", u"2");
     twoColumns.bOnlyKeepKeyDuplicatesA = true;
     EXPECT_EQ(Sort(u"a\na\nbb\nbb", twoColumns), "bb\nbb");
+}
+
+TEST_F(AdvancedSort, KeepingOnlyKeyDuplicatesLooksInsideTheRowsGroup)
+{
+    TAdvancedSortOptions onB = KeyA(u"1", u"1");
+    onB.bUseKeyB = true;
+    onB.sColumnStartB = u"2";
+    onB.sColumnEndB = u"2";
+    onB.bOnlyKeepKeyDuplicatesB = true;
+    TAdvancedSortOptions onC = onB;
+    onC.bOnlyKeepKeyDuplicatesB = false;
+    onC.bUseKeyC = true;
+    onC.sColumnStartC = u"3";
+    onC.sColumnEndC = u"3";
+    onC.bOnlyKeepKeyDuplicatesC = true;
+    TAdvancedSortOptions onA = KeyA(u"1", u"1");
+    onA.bOnlyKeepKeyDuplicatesA = true;
+    const struct {
+        const char16_t* text;
+        const TAdvancedSortOptions& options;
+        const char* kept;
+    } cases[] = {
+        {u"a1\na2\nb2\nb3", onB, ""},
+        {u"a1\na1\na2\nb2\nb3\nb3", onB, "a1\na1\nb3\nb3"},
+        // A row alone in its group has no equal key to keep it.
+        {u"a1\na1\nc5", onB, "a1\na1"},
+        {u"c5\na1\na1", onB, "a1\na1"},
+        // Too short for key B's end.
+        {u"a\na", onB, ""},
+        // b1 of group b does not keep a1 of group a.
+        {u"a1\nb1\nb1", onB, "b1\nb1"},
+        {u"ab1\nab1\nab2\nac1", onC, "ab1\nab1"},
+        {u"ac1\nab2\nab1\nab1", onC, "ab1\nab1"},
+        // Equal keys need not stand together: the sort orders a and A alike.
+        {u"a1\nA1\na1\nb2", onA, "a1\na1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RowsOf(Sort(c.text, c.options), true), RowsOf(c.kept, true)) << Narrow(c.text);
+        ASSERT_EQ(Records(), 1) << Narrow(c.text);
+        EXPECT_EQ(d.Check(), "");
+        memo.Undo();
+        EXPECT_EQ(Text(), Narrow(c.text));
+        EXPECT_EQ(d.Check(), "");
+    }
+}
+
+TEST_F(AdvancedSort, SortByColumnsOrdersTheLinesByTheirColumns)
+{
+    const struct {
+        const char16_t* text;
+        const char16_t *c1, *c2;
+        bool asc, ignoreCase, numeric, noDuplicates;
+        const char* sorted;
+        bool anyOrder = false; // rows with equal keys may come either way
+    } cases[] = {
+        {u"b2\na3\nc1", u"2", u"2", true, false, false, false, "c1\nb2\na3"},
+        {u"b2\na3\nc1", u"2", u"2", false, false, false, false, "a3\nb2\nc1"},
+        {u"x10\nx9\nx100", u"2", u"4", true, false, true, false, "x9\nx10\nx100"},
+        {u"x10\nx9\nx100", u"2", u"4", false, false, true, false, "x100\nx10\nx9"},
+        {u"1b\n2A\n3c", u"2", u"2", true, true, false, false, "2A\n1b\n3c"},
+        // Equal keys may leave equal lines apart: every later repeat still goes.
+        {u"a1\nb1\na1", u"2", u"2", true, false, false, true, "a1\nb1", true},
+        {u"a1\nb1\na1\nb1\nc1", u"2", u"2", true, false, false, true, "a1\nb1\nc1", true},
+        {u"b\na\nb\na", u"1", u"1", true, false, false, true, "a\nb"},
+        {u"A\na", u"1", u"1", true, false, false, true, "A\na", true},
+    };
+    for (const auto& c : cases) {
+        Load(c.text);
+        memo.acnSort(c.c1, c.c2, c.asc, c.ignoreCase, c.numeric, c.noDuplicates);
+        const std::string sorted = Text();
+        EXPECT_EQ(RowsOf(sorted, c.anyOrder), RowsOf(c.sorted, c.anyOrder)) << Narrow(c.text);
+        EXPECT_FALSE(memo.SelectionExists());
+        ASSERT_EQ(Records(), 1) << Narrow(c.text);
+        EXPECT_EQ(d.Check(), "");
+        for (int round = 0; round < 2; ++round) {
+            memo.Undo();
+            EXPECT_EQ(Text(), Narrow(c.text));
+            EXPECT_EQ(d.Check(), "");
+            memo.Redo();
+            EXPECT_EQ(Text(), sorted);
+            EXPECT_EQ(d.Check(), "");
+        }
+    }
+}
+
+TEST_F(AdvancedSort, SortByColumnsTakesWholeLinesAndLeavesExtraCarets)
+{
+    // A selection ending at the start of a row leaves that row out, also over a column block.
+    for (const bool column : {false, true}) {
+        Load(u"z\nc\nb\na\n0");
+        memo.SetColumnMode(column);
+        memo.SetSelection2(0, 1, 0, 4, false, false);
+        memo.acnSort(u"1", u"1", true, false, false, false);
+        EXPECT_EQ(Text(), "z\na\nb\nc\n0") << column;
+        EXPECT_EQ(d.Check(), "");
+        memo.SetColumnMode(false);
+    }
+    Load(u"b\na\nc");
+    std::vector<TMultiCursorPos> carets(2);
+    carets[1].aCurY = carets[1].aSelStartY = carets[1].aSelEndY = 1;
+    memo.SetMultiCursorList(carets);
+    memo.SetMultiEditMode(true);
+    memo.acnSort(u"1", u"1", true, false, false, false);
+    EXPECT_EQ(Text(), "a\nb\nc");
+    EXPECT_FALSE(memo.MultiCaretsActive());
+    EXPECT_EQ(d.Check(), "");
+}
+
+TEST_F(AdvancedSort, SortByColumnsChangesNothingWhenItMayNotOrCannot)
+{
+    // Columns that are not whole numbers: nothing moves, no record, the wrap stays.
+    for (const auto& [c1, c2] : {std::pair{u"x", u"1"}, std::pair{u"1", u""}, std::pair{u"", u""}}) {
+        Load(u"c1\nb1\na1");
+        memo.SetWrapAtColumn(true);
+        memo.SetWrapAtColumnValue(10);
+        memo.SetWordWrap(true);
+        try {
+            memo.acnSort(c1, c2, true, false, false, true);
+            ADD_FAILURE() << "accepted";
+        } catch (const ESuperSortError& e) {
+            EXPECT_STREQ(e.what(), TSuperSort::kColumnSwitchError);
+        }
+        EXPECT_EQ(Text(), "c1\nb1\na1");
+        EXPECT_EQ(Records(), 0);
+        EXPECT_TRUE(memo.WordWrap());
+        EXPECT_EQ(d.Check(), "");
+        memo.SetWordWrap(false);
+    }
+    Load(u"b\na");
+    memo.SetReadOnly(true);
+    memo.acnSort(u"1", u"1", true, false, false, false);
+    EXPECT_EQ(Text(), "b\na");
+    EXPECT_EQ(Records(), 0);
+    memo.SetReadOnly(false);
+}
+
+TEST_F(AdvancedSort, AColumnBlockStaysSelectedOverTheSortedRows)
+{
+    const struct {
+        const char* name;
+        std::function<void(TQXMemo&)> command;
+        const char16_t* text;
+        const char* sorted;
+        const char* selected; // the block's text afterwards
+    } cases[] = {
+        {"ascending", [](TQXMemo& m) { m.acnSortSelectedLines(false); }, u"b1x\na2y\nc3z", "a2y\nb1x\nc3z",
+         "2y\n1x\n3z"},
+        {"descending", [](TQXMemo& m) { m.acnSortSelectedLinesDesc(false); }, u"b1x\na2y\nc3z",
+         "c3z\nb1x\na2y", "3z\n1x\n2y"},
+        {"numeric", &TQXMemo::acnSortSelectedLinesNumeric, u"10x\n9yy\n100", "9yy\n10x\n100", "yy\n0x\n00"},
+        {"by columns", [](TQXMemo& m) { m.acnSort(u"1", u"1", true, false, false, false); }, u"b1x\na2y\nc3z",
+         "a2y\nb1x\nc3z", "2y\n1x\n3z"},
+        {"advanced", [](TQXMemo& m) { m.acnAdvancedSort(KeyA(u"1", u"1")); }, u"b1x\na2y\nc3z",
+         "a2y\nb1x\nc3z", "2y\n1x\n3z"},
+        // Lines that go take the block's lower end up with them.
+        {"unique", [](TQXMemo& m) { m.acnSortSelectedLines(true); }, u"b1x\na2y\nb1x", "a2y\nb1x", "2y\n1x"},
+        {"by columns without repeats", [](TQXMemo& m) { m.acnSort(u"1", u"1", true, false, false, true); },
+         u"b1x\na2y\nb1x", "a2y\nb1x", "2y\n1x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.text);
+        memo.SetColumnMode(true);
+        memo.SetSelection2(1, 0, 3, 2, false, false);
+        const std::string before = Block();
+        c.command(memo);
+        EXPECT_EQ(Text(), c.sorted);
+        EXPECT_TRUE(memo.ColumnMode());
+        EXPECT_EQ(Block(), c.selected);
+        EXPECT_EQ(d.Check(), "");
+        for (int round = 0; round < 2; ++round) {
+            memo.Undo();
+            EXPECT_EQ(Text(), Narrow(c.text));
+            EXPECT_TRUE(memo.ColumnMode());
+            EXPECT_EQ(Block(), before);
+            EXPECT_EQ(d.Check(), "");
+            memo.Redo();
+            EXPECT_EQ(Text(), c.sorted);
+            EXPECT_TRUE(memo.ColumnMode());
+            EXPECT_EQ(Block(), c.selected);
+            EXPECT_EQ(d.Check(), "");
+        }
+        memo.SetColumnMode(false);
+    }
+}
+
+TEST_F(AdvancedSort, AColumnBlockKeepsItsEndsAndItsScreenColumns)
+{
+    // The block drawn from the top right down to the left keeps its anchor on top and the
+    // caret below; its columns are screen columns, wherever the TABs of the rows that move
+    // under them fall.
+    Load(u"b\tp\naqqqqqqqqqqr\nc\ts");
+    memo.SetTabSize(4);
+    memo.SetColumnMode(true);
+    memo.SetSelection2(3, 0, 1, 2, false, false); // screen columns 5 (after "b\tp") to 1
+    const std::string before = Block();
+    ASSERT_EQ(before, "\tp\nqqqq\n\ts");
+    memo.acnSortSelectedLines(false);
+    EXPECT_EQ(Text(), Narrow(u"aqqqqqqqqqqr\nb\tp\nc\ts"));
+    EXPECT_EQ(Block(), "qqqq\n\tp\n\ts");
+    const auto& c = memo.CaretState();
+    EXPECT_EQ(std::vector<int>({c.FSelStartX, c.FSelStartY, c.FSelEndX, c.FSelEndY, c.FCurX, c.FCurY}),
+              std::vector<int>({5, 0, 1, 2, 1, 2}));
+    memo.Undo();
+    EXPECT_EQ(Block(), before);
+    EXPECT_EQ(std::vector<int>({c.FSelStartX, c.FSelStartY, c.FCurX, c.FCurY}),
+              std::vector<int>({3, 0, 1, 2}));
+    EXPECT_EQ(d.Check(), "");
 }
 
 TEST_F(AdvancedSort, SortsTheSelectedLinesOrTheDocument)

@@ -231,7 +231,10 @@ std::u16string ToolStep(Reader& in, int tool)
         return call(u"RemoveCharacters", {OneOf(in, kCodes)});
     case 12: {
         auto a = Param(in), b = Param(in), c = Param(in), e = Param(in);
-        return call(u"SortColumns", {a, b, c, e, Number(in.Next() & 63)});
+        const int options = in.Next();
+        if (options & 64)
+            return call(u"ColumnSort", {a, b, Number(options & 15)});
+        return call(u"SortColumns", {a, b, c, e, Number(options & 63)});
     }
     case 13:
     case 14:

@@ -741,6 +741,14 @@ bool MessageDriver::Tool(std::u16string_view step)
         } catch (const ESuperSortError&) {
             // The window shows the message; nothing moved.
         }
+    } else if (name == u"ColumnSort") {
+        const int options = num(2);
+        try {
+            m.acnSort(decimal(0), decimal(1), (options & 1) == 0, (options & 2) != 0, (options & 4) != 0,
+                      (options & 8) != 0);
+        } catch (const ESuperSortError&) {
+            // The window shows the message; nothing moved.
+        }
     } else if (name == u"WrapAtColumn") {
         const int columns = num(0);
         m.SetWrapAtColumn(columns > 0);

@@ -126,7 +126,9 @@ public:
     // zeros)", "InsertText(start,end,nonBlank,trimStart,trimEnd,skipBlank,step)",
     // "RemoveCharacters(codes)", "SortColumns(startA,endA,startB,endB,options)" (the options'
     // bits: A descending, A numeric, B numeric, A's duplicate keys removed, only B's kept,
-    // repeated lines removed), "WrapAtColumn(columns)" (soft wrap at that column, 0 at the
+    // repeated lines removed), "ColumnSort(start,end,options)" (the line sort by columns; the
+    // options' bits: descending, ignoring case, numeric, repeated lines removed),
+    // "WrapAtColumn(columns)" (soft wrap at that column, 0 at the
     // window's edge), "WordWrap(on)", "ColumnMode(on)", "BinaryMode()" (only while there is
     // nothing to undo, as the window opens a file in binary mode), "HexView(keys)" (the
     // document shown in hex, one key per character of keys, see HexKeys, and shown as text

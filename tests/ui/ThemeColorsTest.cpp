@@ -288,9 +288,10 @@ protected:
 TEST_F(ThemeEditorTest, AHighlightedEditorTakesTheThemesColoursOverTheBaseColours)
 {
     // No DefaultColorBk: the base BkColor applied first gives way to the theme's default.
-    const auto ini = test::IniFrom(u"[VisualThemes]\nActiveTheme=Windows\n[Theme_Windows]\nBkColor=5\n"
-                                   u"GutterColorBk=77\nGutterColorGradient=1\n"
-                                   u"[Cpp]\nLineHighlightEnabled=0\n[Default]\nBraceHighlightEnabled=0\n");
+    const auto ini = test::IniFrom(
+        u"[VisualThemes]\nActiveTheme=Windows\n[Theme_Windows]\nBkColor=5\n"
+        u"GutterColorBk=77\nGutterColorGradient=1\n"
+        u"[Cpp]\nThemeColorStyle=1\nLineHighlightEnabled=0\n[Default]\nBraceHighlightEnabled=0\n");
     TQXCustomMemoStyles* set = Adopt(SetWith(2, 0, 0));
     memo->SetSyntaxStyles(set);
     ApplySyntaxSettings({*ini, {}}, u"Cpp", u"Cpp", *memo);
@@ -336,7 +337,9 @@ TEST_F(ThemeEditorTest, PlainTextAndTerminalEditorsReadTheirOwnPrefixAndSwitchSe
 {
     const auto ini = test::IniFrom(u"[Theme_Windows]\nDefaultColorBk=1\nText_DefaultColorBk=2\n"
                                    u"Terminal_DefaultColorBk=3\nTextColor=9\nTextBold=1\n[Terminal]\n"
-                                   u"LineHighlightEnabled=0\n");
+                                   u"ThemeColorStyle=1\nLineHighlightEnabled=0\n"
+                                   // Flags of a section without the marker are not read.
+                                   u"[Text]\nLineHighlightEnabled=0\n");
     const struct {
         std::u16string file;
         TColor bk;

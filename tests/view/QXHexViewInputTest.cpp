@@ -361,3 +361,72 @@ TEST_F(HexViewInputTest, TheViewStartsAtTheEditorsSelection)
     memo->SetHexView(false);
     EXPECT_EQ(memo->Selection(), u"ello\r\nwor");
 }
+
+// The caret's unit is framed in the other area: one cell of the character column, from the
+// caret's hex column two cells of a binary document's hex area and four of a text
+// document's. A selection takes the frame away. The frame goes on the window only, never
+// into the picture a short scroll shifts.
+TEST_F(HexViewInputTest, AFrameMarksTheCaretsUnitInTheOtherArea)
+{
+    const struct {
+        const char* name;
+        bool binary;
+        bool tab;    // the caret in the character column
+        bool select; // one unit selected with Shift
+        int left, cells;
+    } cases[] = {
+        {"binary, caret in the hex area", true, false, false, -1, 1},
+        {"binary, caret in the character column", true, true, false, kHexLeft + 2 * 3 * kW, 2},
+        {"text, caret in the hex area", false, false, false, -1, 1},
+        {"text, caret in the character column", false, true, false, kHexLeft + 2 * 5 * kW, 4},
+        {"a selection", true, false, true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TQXHexView& v = c.binary ? Bytes(40) : Open({u"abcdefghij"}, false);
+        host->SetFocus();
+        v.SetActiveArea(true);
+        Key(VK_HOME, ssCtrl);
+        Key(VK_RIGHT);
+        Key(VK_RIGHT);
+        if (c.tab)
+            Key(VK_TAB);
+        if (c.select)
+            Key(VK_RIGHT, ssShift);
+        auto& image = static_cast<zelvo::RecordingSurface&>(*memo->ViewState().FBmpOut);
+        image.ClearLog();
+        zelvo::RecordingSurface window(1000, kBottom);
+        memo->Paint(window);
+        EXPECT_EQ(image.LogOf("FrameRect"), std::vector<std::string>{});
+        std::vector<std::string> frames;
+        if (c.cells > 0) {
+            const int left = c.left < 0 ? v.AnsiRect().Left + 2 * kW : c.left;
+            frames.push_back("FrameRect " + std::to_string(left) + "," + std::to_string(kTop) + "," +
+                             std::to_string(left + c.cells * kW) + "," + std::to_string(kTop + kH) +
+                             " brush=$800000");
+        }
+        EXPECT_EQ(window.LogOf("FrameRect"), frames);
+        EXPECT_EQ(v.FocusFrame().IsEmpty(), c.cells == 0);
+        memo->SetHexView(false);
+    }
+}
+
+// Losing the focus takes the frame away at the next paint, which it asks for.
+TEST_F(HexViewInputTest, TheFrameGoesWithTheFocus)
+{
+    TQXHexView& v = Bytes(40);
+    host->SetFocus();
+    TMessage set{WM_SETFOCUS, 0, 0, 0};
+    memo->WndProc(set);
+    zelvo::RecordingSurface window(1000, kBottom);
+    memo->Paint(window);
+    ASSERT_EQ(window.LogOf("FrameRect").size(), 1u);
+    host->ClearInvalidated();
+    TMessage kill{WM_KILLFOCUS, 0, 0, 0};
+    memo->WndProc(kill);
+    EXPECT_FALSE(host->Invalidated().empty());
+    EXPECT_TRUE(v.FocusFrame().IsEmpty());
+    window.ClearLog();
+    memo->Paint(window);
+    EXPECT_EQ(window.LogOf("FrameRect"), std::vector<std::string>{});
+}

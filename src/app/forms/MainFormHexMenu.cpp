@@ -2,8 +2,10 @@
 // other notations, the row and column widths and the character display.
 #include "app/forms/MainForm.h"
 
+#include "app/MemoSettings.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
+#include "textbuf/MemIni.h"
 #include "view/QXHexView.h"
 
 #include <QAction>
@@ -98,16 +100,27 @@ QMenu* TMainForm::HexPopupMenu()
             connect(item, &QAction::triggered, this, onMemo([set, v](TQXMemo& memo) { set(memo, v); }));
         }
     };
+    // A choice sets the editor and is kept for documents of its kind: new ones take it at
+    // once, open ones when the settings are next applied to them.
+    const auto keep = [this](TQXMemo& memo, zelvo::HexSetting setting, int v) {
+        zelvo::WriteMemoHexSetting(*FSettings, memo.BinaryMode(), setting, v);
+    };
     radios("mHexBytesPerRow", "Bytes per row",
            {{"mHexBytesPerRow1", "16", 16}, {"mHexBytesPerRow2", "24", 24}, {"mHexBytesPerRow3", "32", 32}},
-           [](TQXMemo& memo, int v) { memo.SetHexBytesPerRow(v); });
+           [keep](TQXMemo& memo, int v) {
+               memo.SetHexBytesPerRow(v);
+               keep(memo, zelvo::HexSetting::BytesPerRow, v);
+           });
     radios("mHexBytesPerColumn", "Bytes per column",
-           {{"mHexBytesPerColumn1", "1", 1}, {"mHexBytesPerColumn2", "2", 2}},
-           [](TQXMemo& memo, int v) { memo.SetHexBytesPerColumn(v); });
+           {{"mHexBytesPerColumn1", "1", 1}, {"mHexBytesPerColumn2", "2", 2}}, [keep](TQXMemo& memo, int v) {
+               memo.SetHexBytesPerColumn(v);
+               keep(memo, zelvo::HexSetting::BytesPerColumn, v);
+           });
     radios("mHexAnsiAscii", "Display ANSI/ASCII", {{"mHexAsAnsi", "ANSI", 0}, {"mHexAsAscii", "ASCII", 1}},
-           [](TQXMemo& memo, int v) {
+           [keep](TQXMemo& memo, int v) {
                memo.SetHexTextAsAscii(v == 1);
                memo.Invalidate();
+               keep(memo, zelvo::HexSetting::Ascii, v);
            });
     menu->addSeparator();
     command("HexPopClose", "CloseAction")->setText(QStringLiteral("Close Page"));
