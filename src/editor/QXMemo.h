@@ -1163,6 +1163,9 @@ public:
     void DrawRightMargin(zelvo::ImageSurface& Bitmap, int Top, int Bottom);
     // The mark after the text of a collapsed fold's head row.
     void DrawCollapsedMark(zelvo::Surface& Canvas, int line, const TRect& RowRect);
+    // Where that mark begins, from the left margin's start: 20 pixels past the row's text as
+    // scrolled. The painter and the double click both place it from here.
+    int CollapsedMarkOffset(int line);
     // Frames round the synchronised word's occurrences on a row while sync editing; Rect's
     // left and top are the row's text origin. On the printer (dmPrinter) in a navy pen.
     void DrawSyncEditFrames(zelvo::Surface& Canvas, int line, TDrawMode Mode, const TRect& Rect);

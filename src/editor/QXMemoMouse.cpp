@@ -460,6 +460,9 @@ void TQXCustomMemo::WMLButtonDblClk(TMessage& Message)
         return;
     // The second press may have landed on the selection: a double click is no text drag.
     FDragPending = false;
+    // The "{...}" after a closed head opens its fold, and that is all the double click does.
+    if (PointOnFoldMark({X, Y}))
+        return;
     FLastDblClick = FHost.TickCount();
     FDoubleX = X;
     FDoubleY = Y;
