@@ -36,6 +36,22 @@ protected:
     }
     // As the toolkit delivers it: press, release, press, the double click, and (unless the
     // button stays down) the release.
+    // A fold from head to end (a region when bRegion), marked closed; its rows stay shown.
+    void MarkClosedFold(int head, int end, bool bRegion)
+    {
+        TAttribute* h = memo->Lines()->GetLineAttribute(head);
+        TAttribute* e = memo->Lines()->GetLineAttribute(end);
+        h->NodeTopIdNr = e->NodeTopIdNr = memo->NextFoldId();
+        if (bRegion) {
+            h->SetRgn_Begin(true);
+            h->SetRgn_Closed(true);
+            e->SetRgn_End(true);
+        } else {
+            h->SetNodeHead(true);
+            h->SetNodeClosed(true);
+            e->SetNodeEnd(true);
+        }
+    }
     void DoubleClick(int col, int row, std::uintptr_t flags = 0, bool bRelease = true)
     {
         DoubleClickAt(XOf(col), YOf(row), flags, bRelease);
@@ -301,22 +317,8 @@ TEST_F(MouseTest, PressOnAFoldSquareTogglesTheFold)
     Load(u"|head\n x\n y\nregion\n z");
     memo->Options().FAllowNodes = true;
     auto& lines = *memo->Lines();
-    const auto mark = [&](int head, int end, bool region) {
-        TAttribute* h = lines.GetLineAttribute(head);
-        TAttribute* e = lines.GetLineAttribute(end);
-        h->NodeTopIdNr = e->NodeTopIdNr = memo->NextFoldId();
-        if (region) {
-            h->SetRgn_Begin(true);
-            h->SetRgn_Closed(true);
-            e->SetRgn_End(true);
-        } else {
-            h->SetNodeHead(true);
-            h->SetNodeClosed(true);
-            e->SetNodeEnd(true);
-        }
-    };
-    mark(0, 2, false);
-    mark(3, 4, true);
+    MarkClosedFold(0, 2, false);
+    MarkClosedFold(3, 4, true);
 
     const int square = memo->ViewState().FGutterWidth - kCellH + 2 + 4;
     EXPECT_EQ(memo->NodeMarkAt(square, YOf(0)), 0);
@@ -358,18 +360,7 @@ TEST_F(MouseTest, DoubleClickOnTheMarkAfterAClosedHeadOpensItsFold)
         memo->Options().FAllowNodes = true;
         auto& lines = *memo->Lines();
         const auto close = [&](int head, int end, bool region) {
-            TAttribute* h = lines.GetLineAttribute(head);
-            TAttribute* e = lines.GetLineAttribute(end);
-            h->NodeTopIdNr = e->NodeTopIdNr = memo->NextFoldId();
-            if (region) {
-                h->SetRgn_Begin(true);
-                h->SetRgn_Closed(true);
-                e->SetRgn_End(true);
-            } else {
-                h->SetNodeHead(true);
-                h->SetNodeClosed(true);
-                e->SetNodeEnd(true);
-            }
+            MarkClosedFold(head, end, region);
             for (int row = head + 1; row <= end; ++row)
                 memo->SetHiddenLine(row, true);
         };
