@@ -18,6 +18,7 @@
 #include <climits>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -94,7 +95,7 @@ int TQXMemo::HardWrapFitCount(const std::u16string& Text, int nColumns) const
     return const_cast<TQXMemo*>(this)->ToRealCursorPos(-1, fit, &Text);
 }
 
-void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasure)
+void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasure, bool bWrapPass)
 {
     // An open sync-edit block keeps the places it edits: its lines must stay as they are.
     if (FSyncEdit)
@@ -104,7 +105,7 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
     int cx = FCurX, cy = FCurY;
     GetUnwrappedPos(cx, cy);
     const int caretX0 = cx, caretY0 = cy;
-    const bool severalRows = FSelStartY != FSelEndY;
+    const bool severalRows = FSelStartY != FSelEndY && !bWrapPass;
     int first = sy, last = ey;
     if (bAll) {
         first = 0;
@@ -112,18 +113,35 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
     }
     const bool soft = FWordWrap;
     const bool softIndent = soft && FHardWrapAtRightMargin && FIndentWrappedLines;
-    // With soft wrap on, each line's rows as they are shown now.
-    std::vector<std::vector<std::u16string>> shown;
-    if (soft) {
+    // With soft wrap on, the lines shown in several rows, with their rows' lengths. Hard wrap
+    // in force leaves every line one row: its rows are the ones soft wrap would lay out.
+    struct ShownLine {
+        int line;
+        std::vector<int> rows;
+    };
+    std::vector<ShownLine> shown;
+    if (soft && HardWrapInForce()) {
+        for (int line = first; line <= last && line < FLines->Count(); ++line) {
+            std::vector<int> rows = WrapLayout(FLines->View(line));
+            if (rows.size() > 1)
+                shown.push_back({line, std::move(rows)});
+        }
+    } else if (soft) {
         int x = 0, row = first;
         GetWrappedPos(x, row);
         for (int line = first; line <= last && row < FLines->Count(); ++line) {
-            std::vector<std::u16string> rows{FLines->Get(row)};
+            std::vector<int> rows{FLines->GetLineLength(row)};
             while (++row < FLines->Count() && FLines->GetWrapped(row))
-                rows.push_back(FLines->Get(row));
-            shown.push_back(std::move(rows));
+                rows.push_back(FLines->GetLineLength(row));
+            if (rows.size() > 1)
+                shown.push_back({line, std::move(rows)});
         }
     }
+    // The wrap's own pass over lines that all fit changes nothing: no record, the caret and
+    // the selection as they are.
+    if (bWrapPass && soft && shown.empty())
+        return;
+    int splits = 0;
     auto& lines = dynamic_cast<zelvo::LineCommandUndoHost&>(*UndoView());
     LineSetTransaction(false, [&](std::unique_ptr<TUndo>& Record, int& FirstRow) {
         auto rec = std::make_unique<TSplitLinesUndo>();
@@ -136,7 +154,6 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
         // The broken lines are gathered first and put in at once: breaking them one by one
         // would move every row below for each new line.
         std::vector<zelvo::LineRun> runs;
-        int splits = 0;
         // Breaks Rest, line Line as the document will be numbered, at the 1-based Position;
         // Rest becomes the new line, after Indent: the indentation of the line as it was,
         // for every piece of it, as undo takes it off again.
@@ -163,24 +180,20 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
         if (soft) {
             // Each row as it is shown ends a line, but for rows of blanks alone under an
             // indent: undone, their break could not tell the indent from the row.
-            int line = first;
-            for (const auto& shownRows : shown) {
-                zelvo::LineRun run{line, 1, {}};
-                std::u16string rest;
-                for (const auto& row : shownRows)
-                    rest += row;
+            for (const ShownLine& s : shown) {
+                zelvo::LineRun run{s.line, 1, {}};
+                std::u16string rest = rw.Text(s.line);
                 const std::u16string indent(softIndent ? TQXMemoStrings::LeadingBlanksOf(rest) : u"");
                 size_t after = rest.size();
-                for (size_t r = 0; r + 1 < shownRows.size(); ++r) {
-                    after -= shownRows[r].size();
+                for (size_t r = 0; r + 1 < s.rows.size(); ++r) {
+                    after -= static_cast<size_t>(s.rows[r]);
                     const int position = static_cast<int>(rest.size() - after) + 1;
                     const std::u16string_view head = std::u16string_view(rest).substr(0, static_cast<size_t>(position - 1));
                     if (softIndent && TQXMemoStrings::LeadingBlanksOf(head).size() == head.size())
                         continue;
-                    breakAt(run, rest, line + splits, position, indent);
+                    breakAt(run, rest, s.line + splits, position, indent);
                 }
                 endRun(run, rest);
-                ++line;
             }
         } else {
             for (int j = first; j <= last && rw.Exists(j); ++j) {
@@ -205,6 +218,11 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
                 endRun(run, rest);
             }
         }
+        if (bWrapPass && splits == 0) {
+            Record.reset();
+            FirstRow = -1;
+            return;
+        }
         lines.ReplaceLineRuns(runs);
         last += splits;
         // The caret after: the end of the wrapped lines when several rows were selected,
@@ -216,10 +234,21 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
         split.SetLinePositions(caretX0, caretY0, cx, cy);
         split.SetLineRectangle(0, first, cx, cy);
     });
+    if (bWrapPass && splits == 0)
+        return;
     if (severalRows)
         SelectLinePositions(0, first, cx, cy);
     else
         SelectLinePositions(cx, cy, cx, cy);
+}
+
+void TQXMemo::HardWrapDocument()
+{
+    // A read-only document keeps its lines; an undo or redo puts back the breaks of its own
+    // record, and a wrap in between would add a record in the middle of it.
+    if (!HardWrapInForce() || FReadOnly || FHexView || !CanEdit() || FChangeHistoryUndo || FChangeHistoryRedo)
+        return;
+    HardWrapLines(true, 0, FIndentWrappedLines, true, true);
 }
 
 // 0 or less takes the editor's margin; a width past every line is cut before it is measured.

@@ -17,7 +17,7 @@ struct MemoThreadState {
     // Requests and options the thread's job choice reads; the UI thread writes them.
     std::atomic<bool> FUpdateSyntax{false};
     std::atomic<bool> FUpdateCheckTagsToHighlight{false};
-    std::atomic<bool> FHighlightFoldBlock{false};
+    std::atomic<bool> FHighlightFoldBlock{true};
     std::atomic<bool> FHighlightCurrentNode{false};
     std::atomic<bool> FHighlightBracesWhenInside{true};
     std::atomic<bool> FHighlightWordInsideMethod{true};

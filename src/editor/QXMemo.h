@@ -927,8 +927,15 @@ public:
     virtual void InvalidateWrap(int from, int last, bool bRepaint, bool bAllowHardWrap, bool bWrapAll = false);
     // Lays out the line that holds row again; the change in its number of rows.
     int WrapLine(int row, bool bAllowHardWrap);
+    // Every line laid out again; with hard wrap in force the lines are then broken for real
+    // where their rows would end (HardWrapDocument).
     void WrapAll(bool bRepaint);
     void DoWrap(bool bRepaint);
+    // With hard wrap in force: each line wider than the wrap width broken where soft wrap would
+    // end its rows, the new lines indented like their line when IndentWrappedLines is on, as
+    // one undo step; a document whose lines fit is left as it is, with no record. The line
+    // commands do it (TQXMemo); the plain control breaks nothing.
+    virtual void HardWrapDocument() {}
     // Re-wraps every line after a width or font change.
     virtual void RefreshWrap();
     // Re-wraps when the text area holds another number of columns than the document was
@@ -969,6 +976,8 @@ public:
     void TextOffset(int column, int row, int& offset, int firstRow) const;
     void LinePosFromOffset(int offset, int firstRow, int& row, int& column) const;
     const MemoWrapState& WrapState() const { return *this; }
+    // Lines that grow past the margin get real line breaks instead of soft rows.
+    bool HardWrapInForce() const;
     // The row lengths the current wrap settings give a line's text (an empty line: one row of
     // none).
     std::vector<int> WrapLayout(std::u16string_view Line)
@@ -1164,6 +1173,9 @@ public:
     void DrawRightMargin(zelvo::ImageSurface& Bitmap, int Top, int Bottom);
     // The mark after the text of a collapsed fold's head row.
     void DrawCollapsedMark(zelvo::Surface& Canvas, int line, const TRect& RowRect);
+    // Where that mark begins, from the left margin's start: 20 pixels past the row's text as
+    // scrolled. The painter and the double click both place it from here.
+    int CollapsedMarkOffset(int line);
     // Frames round the synchronised word's occurrences on a row while sync editing; Rect's
     // left and top are the row's text origin. On the printer (dmPrinter) in a navy pen.
     void DrawSyncEditFrames(zelvo::Surface& Canvas, int line, TDrawMode Mode, const TRect& Rect);
@@ -1779,8 +1791,6 @@ private:
     void HardWrapLine(int First, const std::u16string& Line, const std::vector<int>& Lengths);
     // The layout decides by the window's width (not a fixed or forced width).
     bool WrapFollowsWindow() const;
-    // Lines that grow past the margin get real line breaks instead of soft rows.
-    bool HardWrapInForce() const;
 
     // ===== the paint tokenizer: helpers =====
     // Length characters of Text from Start (1-based) drawn as segments of at most 1024
@@ -1902,6 +1912,7 @@ public:
     // returns when it has run; does nothing while the thread is halted or gone.
     bool Synchronize(std::function<void()> Method);
     void ResizeEditor() override;
+    void HardWrapDocument() override;
     void SetBkColor(TColor Value);
 
     // The main font as the control uses it, with its colour.
@@ -2043,10 +2054,12 @@ public:
     using LineSetWork = std::function<void(std::unique_ptr<TUndo>& Record, int& FirstRow)>;
     void LineSetTransaction(bool bHaltThread, const LineSetWork& Work);
     // The hard wrap's width for a margin argument, the characters of Text within nColumns
-    // cells, and the wrap itself (bMeasure: nWidth in cells, else in characters).
+    // cells, and the wrap itself (bMeasure: nWidth in cells, else in characters). bWrapPass:
+    // the soft wrap's own pass over the document, which adds no record when nothing broke
+    // and leaves the caret on its character rather than selecting the lines.
     int HardWrapMargin(int nRightMargin) const;
     int HardWrapFitCount(const std::u16string& Text, int nColumns) const;
-    void HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasure);
+    void HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasure, bool bWrapPass = false);
 
     // ===== navigation and selection commands (editor/QXMemoNavigation.cpp) =====
     // Each works on every caret in multi-caret mode unless it says it leaves that mode,
@@ -2166,8 +2179,9 @@ public:
     // The selected lines (bAll: every line) broken where they pass the width: SplitLines
     // measures nRightMargin columns of the character cell with the font (at least 8),
     // SplitLinesAtColumn counts characters; 0 or less takes the editor's margin. With soft
-    // wrap on, the rows shown become lines. bIndentWrap: new lines get their line's indentation.
-    // One TSplitLinesUndo per run, also when nothing broke.
+    // wrap on, the rows shown become lines (with hard wrap in force, the rows soft wrap would
+    // show). bIndentWrap: new lines get their line's indentation. One TSplitLinesUndo per run,
+    // also when nothing broke.
     void SplitLines(bool bAll, int nRightMargin, bool bIndentWrap);
     void SplitLinesAtColumn(bool bAll, int nColumn, bool bIndentWrap);
     void SplitAllLinesAtMargin(int nMargin, bool bIndentWrap);

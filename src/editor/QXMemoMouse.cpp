@@ -270,6 +270,12 @@ bool TQXCustomMemo::MouseSelect(TMouseButton Button, TShiftState Shift, bool bAl
         FOldCurX = TextLength(FCurY, FCurX, false, false);
         LeaveSyncBlockOutside(FCurY);
         if (Button == mbLeft) {
+            // The fold around the pressed row: the bar marks its head and end, and the gutter
+            // paints its block, both from the rows just found.
+            if (CheckFoldHighlight()) {
+                InvalidateAnnotationNodes();
+                InvalidateNodes(true, -1, -1);
+            }
             if ((Shift & ssShift) && (Shift & ssAlt) && !SelectionExists() && !FColumnMode &&
                 !FColumnModeRelease) {
                 // Alt+Shift+click: a column block from the caret to the click.
@@ -460,6 +466,9 @@ void TQXCustomMemo::WMLButtonDblClk(TMessage& Message)
         return;
     // The second press may have landed on the selection: a double click is no text drag.
     FDragPending = false;
+    // The "{...}" after a closed head opens its fold, and that is all the double click does.
+    if (PointOnFoldMark({X, Y}))
+        return;
     FLastDblClick = FHost.TickCount();
     FDoubleX = X;
     FDoubleY = Y;

@@ -560,8 +560,9 @@ bool TQXCustomMemo::PointOnFoldMark(TPoint P)
     if (L < 0 || L >= FLines->Count())
         return false;
     const int w = FBmpOut->TextWidth(u"{...}");
-    const int x0 = TextLength(L, FLines->GetLineLength(L), false, false) + FGutterWidth - FMargin -
-                   FLeftCol * FCellSize.W + 20;
+    // Where the row painter puts the mark: the text image begins after the gutter, and its
+    // rows after the left margin.
+    const int x0 = FGutterWidth + FMargin + CollapsedMarkOffset(L);
     if (P.X < x0 || P.X > x0 + w)
         return false;
     if (IsClosedNode(L)) {

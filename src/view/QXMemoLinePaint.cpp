@@ -261,6 +261,14 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
         if (enabled)
             DrawSpellingUnderlines(S);
         DrawDiagnosticErrors(line, S.RowRect);
+        // A bordered control closes its rows with a shadow line down their right edge.
+        if (FBorderStyle != bsNone) {
+            Canvas.SetPenColor(ColorToRGB(clBtnShadow));
+            Canvas.SetPenWidth(1);
+            Canvas.SetPenStyle(zelvo::PenStyle::Solid);
+            Canvas.MoveTo(S.RowRect.Right - 1, S.RowRect.Top);
+            Canvas.LineTo(S.RowRect.Right - 1, S.RowRect.Bottom);
+        }
     }
     if (FMultiEditMode)
         DrawMultiCursors(Canvas, line, bInRect, S.RowRect);

@@ -78,12 +78,16 @@ void TQXCustomMemo::DrawRightMargin(zelvo::ImageSurface& Bitmap, int Top, int Bo
 
 // --- the collapsed-fold mark --------------------------------------------------------------------
 
+int TQXCustomMemo::CollapsedMarkOffset(int line)
+{
+    return TextLength(line, FLines->GetLineLength(line), false, false) - FLeftCol * FCellSize.W + 20;
+}
+
 void TQXCustomMemo::DrawCollapsedMark(zelvo::Surface& Canvas, int line, const TRect& RowRect)
 {
     if (FClosing || line < 0 || line >= FLines->Count())
         return;
-    const int x = EditorRect(false, -1).Left - FLeftCol * FCellSize.W +
-                  TextLength(line, FLines->GetLineLength(line), false, false) + 20;
+    const int x = EditorRect(false, -1).Left + CollapsedMarkOffset(line);
     Canvas.Save();
     TColor textColor = 0x333333;
     TFontStyles style;

@@ -8,9 +8,11 @@
 #include "platform/Surface.h"
 #include "platform/SurfaceScript.h"
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
 #include "textbuf/RowCut.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -573,6 +575,7 @@ void TQXCustomMemo::WrapAll(bool bRepaint)
     OpenAllNodes(true, false);
     CalcSetGutterWidth();
     InvalidateWrap(0, FLines->Count() - 1, bRepaint, false, true);
+    HardWrapDocument();
     DebugWrite(u"TQXMemo.WrapAll() - DONE!", false);
 }
 
@@ -678,6 +681,7 @@ void TQXCustomMemo::SetWordWrap(bool Value)
     // The thread's row scan reads the wrap flag: it waits while the flag and the rows change.
     zelvo::HaltThreadScope halt(*this);
     const bool modified = Modified();
+    const std::uint64_t revision = FUndoList ? FUndoList->Revision() : 0;
     if (FColumnMode)
         SetColumnMode(false);
     const bool forced = FForceWrap;
@@ -698,6 +702,7 @@ void TQXCustomMemo::SetWordWrap(bool Value)
     // extra caret's click in virtual space) comes back to the row's end.
     if (Value && FCurY >= 0 && FCurY < FLines->Count() && FCurX > FLines->GetLineLength(FCurY))
         SetTextCursor(FLines->GetLineLength(FCurY), FCurY, false);
-    if (Modified() != modified)
+    // Laying rows out changes no text; a hard wrap that broke lines did, and its record says so.
+    if (Modified() != modified && (!FUndoList || FUndoList->Revision() == revision))
         SetModified(modified);
 }

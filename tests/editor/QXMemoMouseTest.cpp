@@ -36,14 +36,35 @@ protected:
     }
     // As the toolkit delivers it: press, release, press, the double click, and (unless the
     // button stays down) the release.
+    // A fold from head to end (a region when bRegion), marked closed; its rows stay shown.
+    void MarkClosedFold(int head, int end, bool bRegion)
+    {
+        TAttribute* h = memo->Lines()->GetLineAttribute(head);
+        TAttribute* e = memo->Lines()->GetLineAttribute(end);
+        h->NodeTopIdNr = e->NodeTopIdNr = memo->NextFoldId();
+        if (bRegion) {
+            h->SetRgn_Begin(true);
+            h->SetRgn_Closed(true);
+            e->SetRgn_End(true);
+        } else {
+            h->SetNodeHead(true);
+            h->SetNodeClosed(true);
+            e->SetNodeEnd(true);
+        }
+    }
     void DoubleClick(int col, int row, std::uintptr_t flags = 0, bool bRelease = true)
     {
+        DoubleClickAt(XOf(col), YOf(row), flags, bRelease);
+    }
+    void DoubleClickAt(int x, int y, std::uintptr_t flags = 0, bool bRelease = true)
+    {
         host.AdvanceTicks(1000); // a pause: no third click of an earlier double click
-        Click(col, row, flags);
-        PressAt(XOf(col), YOf(row), flags);
-        Send(WM_LBUTTONDBLCLK, XOf(col), YOf(row), MK_LBUTTON | flags);
+        PressAt(x, y, flags);
+        ReleaseAt(x, y, flags);
+        PressAt(x, y, flags);
+        Send(WM_LBUTTONDBLCLK, x, y, MK_LBUTTON | flags);
         if (bRelease)
-            ReleaseAt(XOf(col), YOf(row), flags);
+            ReleaseAt(x, y, flags);
     }
 };
 
@@ -296,22 +317,8 @@ TEST_F(MouseTest, PressOnAFoldSquareTogglesTheFold)
     Load(u"|head\n x\n y\nregion\n z");
     memo->Options().FAllowNodes = true;
     auto& lines = *memo->Lines();
-    const auto mark = [&](int head, int end, bool region) {
-        TAttribute* h = lines.GetLineAttribute(head);
-        TAttribute* e = lines.GetLineAttribute(end);
-        h->NodeTopIdNr = e->NodeTopIdNr = memo->NextFoldId();
-        if (region) {
-            h->SetRgn_Begin(true);
-            h->SetRgn_Closed(true);
-            e->SetRgn_End(true);
-        } else {
-            h->SetNodeHead(true);
-            h->SetNodeClosed(true);
-            e->SetNodeEnd(true);
-        }
-    };
-    mark(0, 2, false);
-    mark(3, 4, true);
+    MarkClosedFold(0, 2, false);
+    MarkClosedFold(3, 4, true);
 
     const int square = memo->ViewState().FGutterWidth - kCellH + 2 + 4;
     EXPECT_EQ(memo->NodeMarkAt(square, YOf(0)), 0);
@@ -325,6 +332,52 @@ TEST_F(MouseTest, PressOnAFoldSquareTogglesTheFold)
     EXPECT_FALSE(memo->SelectionExists()) << "a square press selects nothing";
     Send(WM_RBUTTONDOWN, square, YOf(3), MK_RBUTTON);
     EXPECT_FALSE(lines.GetLineAttribute(3)->Rgn_Closed());
+}
+
+// A closed fold shows "{...}" 20 pixels past its head's text; a double click on it opens the
+// fold and does nothing else.
+TEST_F(MouseTest, DoubleClickOnTheMarkAfterAClosedHeadOpensItsFold)
+{
+    struct Case {
+        const char* name;
+        int dx;     // from the mark's left edge; kOnF: on the "f" of the head instead
+        int row;    // the shown row: 0 the function's head, 1 the region's begin
+        bool nodeOpen, regionOpen;
+        std::u16string_view selected;
+    };
+    constexpr int kOnF = -1000;
+    const int w = 5 * kCellW; // "{...}" on the recording cells
+    const Case cases[] = {
+        {"just inside the mark", 1, 0, true, false, u""},
+        {"at its right edge", w, 0, true, false, u""},
+        {"just before it", -2, 0, false, false, u""},
+        {"on the head's text", kOnF, 0, false, false, u"f"},
+        {"on a closed region's mark", 1, 1, false, true, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(u"|int f() {\n    return 1;\n}\n// region\nint g;\n// end");
+        memo->Options().FAllowNodes = true;
+        auto& lines = *memo->Lines();
+        const auto close = [&](int head, int end, bool region) {
+            MarkClosedFold(head, end, region);
+            for (int row = head + 1; row <= end; ++row)
+                memo->SetHiddenLine(row, true);
+        };
+        close(0, 2, false);
+        close(3, 5, true);
+        const int head = c.row == 0 ? 0 : 3;
+        // The head's text width, the gutter and the scroll: the mark's left edge once the
+        // first paint has taken the left margin away (here it is one pixel further right).
+        const int x0 = memo->TextLength(head, lines.GetLineLength(head), false, false) +
+                       memo->ViewState().FGutterWidth - memo->ScrollState().FLeftCol * kCellW + 20;
+        DoubleClickAt(c.dx == kOnF ? XOf(4) : x0 + c.dx, YOf(c.row));
+        EXPECT_EQ(lines.GetLineAttribute(0)->NodeClosed(), !c.nodeOpen);
+        EXPECT_EQ(lines.GetHiddenLine(1), !c.nodeOpen);
+        EXPECT_EQ(lines.GetLineAttribute(3)->Rgn_Closed(), !c.regionOpen);
+        EXPECT_EQ(lines.GetHiddenLine(4), !c.regionOpen);
+        EXPECT_EQ(memo->Selection(), c.selected);
+    }
 }
 
 // --- drags and auto-scroll ------------------------------------------------------------------------

@@ -339,6 +339,43 @@ TEST_F(AnnotationBarTest, TheScrollBarsThumbKeepsTheEndOfTheBarFree)
     }
 }
 
+// The rows spread over the bar between its margins; a bar with no room between them (60 pixels
+// or less, or a scroll-bar share larger than the room) marks nothing and answers every click
+// with the first row.
+TEST_F(AnnotationBarTest, ABarWithNoRoomBetweenItsMarginsMarksNothing)
+{
+    struct Case {
+        const char* what;
+        int rows;
+        int height;
+        bool greedy;
+    };
+    for (const Case& c : {
+             Case{"60 pixels: the margins meet", 40, 60, false},
+             Case{"45 pixels: they overlap", 40, 45, false},
+             // Greedy: Floor(120 - 40 - 640 x 40 x 0.5 / 200) = 16, above the top margin.
+             Case{"the scroll bar's share", 200, 120, true},
+         }) {
+        SCOPED_TRACE(c.what);
+        SetRowCount(c.rows);
+        memo->ResizeScrollBars(false, 0);
+        memo->Options().FGreedyVerticalScroll = c.greedy;
+        memo->SetBookmark(3, 1);
+        memo->SetTextCursor(2, 5, true);
+        const TRect bar{0, 0, kWidth, c.height};
+        zelvo::RecordingSurface surface(kWidth, c.height);
+        surface.SetBrushColor(clBlack);
+        surface.FillRect(bar);
+        memo->AnnotationBarPaint(surface, bar, bar);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                ASSERT_EQ(surface.Pixel(x, y), Bk()) << x << "," << y;
+        memo->AnnotationPanelBarClick(c.height / 2, bar);
+        EXPECT_EQ(memo->CaretState().FCurY, 0);
+        EXPECT_EQ(memo->CaretState().FCurX, 0);
+    }
+}
+
 TEST_F(AnnotationBarTest, RedrawnRowsRepaintTheBarOnceThroughTheBackgroundThread)
 {
     SetRowCount(40);

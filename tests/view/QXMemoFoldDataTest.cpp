@@ -5,6 +5,8 @@
 
 #include "syntax/QXMemoStyles.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,53 @@ TEST_F(FoldDataTest, TheFoldAroundTheCaretAndTheThreadsBracketPair)
     StateAccess::Thread(*memo).FHighlightBracesWhenInside = false;
     memo->ClearLineAndBraces(false);
     EXPECT_EQ(memo->CaretState().FLeftBrace.Pos, (TPoint{-1, -1}));
+}
+
+
+// A press in the text finds the fold around its row at once: the annotation bar marks the
+// fold's head and end, and the gutter strip, which paints the fold's block, is repainted.
+TEST_F(FoldDataTest, APressFindsTheFoldAroundItsRowAndRepaintsTheBarAndTheGutter)
+{
+    TempFold(4, 8, 7);
+    memo->UpdateFoldData(true);
+    host->SetAnnotationPanel(true);
+    const TRect text = memo->EditorRect(true, -1);
+    const TRect strip{1, text.Top, text.Left - 1, text.Bottom};
+    const auto press = [&](std::uint32_t message, int row) {
+        host->ClearInvalidated();
+        TMessage m{message, message == WM_RBUTTONDOWN ? MK_RBUTTON : MK_LBUTTON,
+                   MAKELPARAM(text.Left + 10, row * 16 + 8), 0};
+        memo->WndProc(m);
+        TMessage up{message == WM_RBUTTONDOWN ? WM_RBUTTONUP : WM_LBUTTONUP, 0,
+                    MAKELPARAM(text.Left + 10, row * 16 + 8), 0};
+        memo->WndProc(up);
+        const auto& all = host->Invalidated();
+        return std::find(all.begin(), all.end(), strip) != all.end();
+    };
+    struct Step {
+        const char* what;
+        std::uint32_t message;
+        int row;
+        bool highlight; // FHighlightFoldBlock
+        int start, end; // the fold found, and the rows the bar marks
+        bool gutter;    // the gutter strip repainted
+    };
+    const Step steps[] = {
+        {"a left press inside the fold", WM_LBUTTONDOWN, 6, true, 4, 8, true},
+        {"another row of the same fold", WM_LBUTTONDOWN, 7, true, 4, 8, false},
+        {"a press outside every fold", WM_LBUTTONDOWN, 12, true, -1, -1, true},
+        {"a right press inside", WM_RBUTTONDOWN, 5, true, -1, -1, false},
+        {"highlighting off", WM_LBUTTONDOWN, 6, false, -1, -1, false},
+    };
+    for (const Step& s : steps) {
+        memo->SetHighlightFoldBlock(s.highlight);
+        EXPECT_EQ(press(s.message, s.row), s.gutter) << s.what;
+        EXPECT_EQ(memo->CaretState().FCurY, s.row) << s.what;
+        EXPECT_EQ(memo->CaretState().FCurFoldStart, s.start) << s.what;
+        EXPECT_EQ(memo->CaretState().FCurFoldEnd, s.end) << s.what;
+        EXPECT_EQ(memo->CaretState().FFoldHighlightCurrent, s.start) << s.what;
+        EXPECT_EQ(memo->CaretState().FFoldHighlightMatching, s.end) << s.what;
+    }
 }
 
 } // namespace

@@ -545,7 +545,7 @@ TEST_F(FoldsTest, TheMarkAfterAClosedHeadOpensItsFold)
     memo->Lines()->SetLineString(1, u"head");
     Fold(1, 4);
     memo->ToggleNode(1, true, false);
-    const int textEnd = 32 + 4 * 8 - 1; // gutter, four cells, less the margin
+    const int textEnd = 32 + 1 + 4 * 8; // gutter, margin, four cells: where the painter puts it
     const int y = 16 + 4;
     EXPECT_FALSE(memo->PointOnFoldMark({textEnd - 8, y})) << "a click on the text";
     EXPECT_FALSE(memo->PointOnFoldMark({textEnd + 10, y}));

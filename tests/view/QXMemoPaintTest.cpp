@@ -527,6 +527,28 @@ TEST_F(PaintTest, ACollapsedFoldHeadShowsItsMarkTwentyPixelsPastItsText)
     EXPECT_TRUE(canvas->LogOf("Rectangle").empty()); // a row heading no closed fold: no mark
 }
 
+TEST_F(PaintTest, ABorderedControlDrawsAShadowLineDownTheRightEdgeOfEveryRow)
+{
+    SetRows({u"alpha", u"", u"gamma delta"});
+    const int right = memo->EditorRect(false, 0).Right;
+    const std::string pen = " pen=" + zelvo::ColorText(ColorToRGB(clBtnShadow));
+    for (const TBorderStyle style : {bsSingle, bsNone}) {
+        memo->SetBorderStyle(style);
+        for (int line = 0; line < 3; ++line) {
+            // Vertical lines at the edge; the row's other lines (none here) would not match.
+            const std::string edge = "LineTo " + std::to_string(right - 1) + "," + std::to_string(16 * line) +
+                                     "-" + std::to_string(right - 1) + "," + std::to_string(16 * line + 16);
+            const Log lines = With(DrawRow(line), "LineTo");
+            if (style == bsSingle) {
+                ASSERT_EQ(lines.size(), 1u) << line;
+                EXPECT_TRUE(Has(lines[0], edge + pen)) << lines[0];
+            } else {
+                EXPECT_TRUE(lines.empty()) << line;
+            }
+        }
+    }
+}
+
 TEST_F(PaintTest, ExtraCaretsShowTheirSelectionsInTheSelectionColoursAndTheirBars)
 {
     SetRows({u"hello world", u"second", u"third row", u"x"});

@@ -6,6 +6,7 @@
 #include "platform/HeadlessControlHost.h"
 #include "platform/RecordingSurface.h"
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndo.h"
 
 #include "TempDir.h"
 
@@ -361,8 +362,8 @@ TEST_F(WrapTest, HardWrapPutsABreakAndTheIndentAtTheColumnAndUndoesInOneStep)
     memo->SetWrapAtColumn(true);
     memo->SetWrapAtColumnValue(20);
     memo->SetHardWrapAtRightMargin(true);
+    memo->SetWordWrap(true); // before the text: switching on would break it at once
     SetLines({u"    alpha beta gamma delta"});
-    memo->SetWordWrap(true);
     memo->SetTextCursor(26, 0, true);
     memo->InsertChar(u'x');
     EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"    alpha beta ", u"    gamma deltax"}));
@@ -379,12 +380,70 @@ TEST_F(WrapTest, HardWrapTakesAtMostEightCharactersOfIndent)
     memo->SetWrapAtColumnValue(30);
     memo->SetHardWrapAtRightMargin(true);
     const std::u16string indent(12, u' ');
-    SetLines({indent + u"alpha beta gamma delta epsilon"});
     memo->SetWordWrap(true);
+    SetLines({indent + u"alpha beta gamma delta epsilon"});
     memo->SetTextCursor(42, 0, true);
     memo->InsertChar(u'z');
     ASSERT_EQ(memo->Lines()->Count(), 2);
     EXPECT_EQ(Rows()[1], std::u16string(8, u' ') + u"delta epsilonz");
+}
+
+// Switching word wrap on with hard wrap at the margin breaks every long line for real, where
+// its rows would end, as one undo step; lines that all fit are left alone, unmodified.
+TEST_F(WrapTest, SwitchingWrapOnWithHardWrapBreaksTheLinesWhereTheirRowsWouldEnd)
+{
+    const std::u16string indent = u"    ";
+    const std::vector<std::u16string> text{kFox, u"short", indent + u"alpha beta gamma delta epsilon", u"",
+                                           std::u16string(45, u'w')};
+    for (const bool indented : {true, false}) {
+        SCOPED_TRACE(indented ? "indenting wrapped lines" : "not indenting");
+        memo->SetIndentWrappedLines(indented);
+        memo->SetRightMargin(20);
+        memo->SetWrapAtRightMargin(true);
+        memo->SetHardWrapAtRightMargin(false);
+        SetLines({text[0], text[1], text[2], text[3], text[4]});
+        memo->GetInternalUndoList()->Clear();
+        memo->SetModified(false);
+        // The rows soft wrap gives, continuation rows after their line's white space.
+        memo->SetWordWrap(true);
+        std::vector<std::u16string> expected;
+        for (int r = 0, line = -1; r < memo->Lines()->Count(); ++r) {
+            const bool continuation = memo->Lines()->GetWrapped(r);
+            line += continuation ? 0 : 1;
+            const bool ofTheIndentedLine = line == 2;
+            expected.push_back((continuation && indented && ofTheIndentedLine ? indent : u"") +
+                               memo->Lines()->Get(r));
+        }
+        ASSERT_GT(expected.size(), text.size()) << "the soft rows break some lines";
+        memo->SetWordWrap(false);
+        ASSERT_EQ(Rows(), text);
+        ASSERT_FALSE(memo->Modified());
+
+        memo->SetHardWrapAtRightMargin(true);
+        memo->SetWordWrap(true);
+        EXPECT_EQ(Rows(), expected);
+        for (int r = 0; r < memo->Lines()->Count(); ++r)
+            EXPECT_FALSE(memo->Lines()->GetWrapped(r)) << "every row a line: " << r;
+        EXPECT_EQ(memo->GetInternalUndoList()->Count(), 1);
+        EXPECT_TRUE(memo->Modified());
+        memo->Undo();
+        EXPECT_EQ(Lines(), text);
+        EXPECT_FALSE(memo->Modified());
+    }
+
+    // Lines that all fit: nothing to break, no record, and the document stays unmodified,
+    // also when the whole document is wrapped again (a resize, a sort).
+    memo->SetWordWrap(false);
+    SetLines({u"short", indent + u"fits in twenty", u""});
+    memo->GetInternalUndoList()->Clear();
+    memo->SetModified(false);
+    memo->SetWordWrap(true);
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"short", indent + u"fits in twenty", u""})) << pass;
+        EXPECT_EQ(memo->GetInternalUndoList()->Count(), 0) << pass;
+        EXPECT_FALSE(memo->Modified()) << pass;
+        memo->WrapAll(true);
+    }
 }
 
 TEST_F(WrapTest, ResizingTheWindowWrapsAgainAtTheNewWidth)
