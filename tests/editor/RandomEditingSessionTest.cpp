@@ -38,8 +38,13 @@ void RunSessions(std::uint32_t seed, const zelvo::fuzz::SessionSettings& setting
                 while (bytes.size() < 2 + kActionBytes)
                     bytes.push_back(static_cast<std::uint8_t>(rng()));
                 const std::string broken = zelvo::fuzz::RunEditingSession(bytes.data(), bytes.size(), settings);
-                // Every session runs: a long run by hand reports each that breaks.
-                EXPECT_EQ(broken, "") << "document " << document << ", modes " << modes << ", session " << i;
+                // Every session runs: a long run by hand reports each that breaks, and the
+                // fewest of its steps that still break it.
+                EXPECT_EQ(broken, "") << "document " << document << ", modes " << modes << ", session " << i
+                                      << "\nshrunk: "
+                                      << (broken.empty() ? ""
+                                                         : zelvo::fuzz::ShrinkEditingSession(bytes.data(),
+                                                                                             bytes.size(), settings));
             }
         }
     }
@@ -50,11 +55,10 @@ TEST(RandomEditingSession, UndoOfEverythingGivesTheStartAndRedoTheEnd)
     RunSessions(20240611, {});
 }
 
-// Binary documents: Enter types CR and LF as chars of the row, and a CR typed or deleted is
-// undone and redone as the char it is. Off until the binary document's other undo faults are
-// mended, which these sessions find at once: the caret line deleted (Shift+Ctrl+Delete) from
-// "a" LF "b" comes back without its break ("ab"), and Shift+Tab at a second caret among rows
-// ending in CR redoes to another text. Run it by hand with --gtest_also_run_disabled_tests.
+// Binary documents, loaded as the window opens a binary file (their line breaks are bytes of
+// the rows): Enter types CR and LF as chars of the row, and a CR typed or deleted is undone
+// and redone as the char it is. Off until the binary document's undo faults that these
+// sessions find are mended. Run it by hand with --gtest_also_run_disabled_tests.
 TEST(RandomEditingSession, DISABLED_BinaryDocumentsUndoToTheStartAndRedoToTheEnd)
 {
     zelvo::fuzz::SessionSettings binary;
