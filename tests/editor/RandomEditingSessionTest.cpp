@@ -66,4 +66,27 @@ TEST(RandomEditingSession, DISABLED_BinaryDocumentsUndoToTheStartAndRedoToTheEnd
     RunSessions(20261213, binary);
 }
 
+// Sessions the seeded runs broke, shrunk to the steps that broke them: each holds now.
+TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
+{
+    struct Case {
+        const char16_t* document;
+        std::uint8_t modes; // as a session's second byte
+        bool binary;
+        const char16_t* script;
+    } cases[] = {
+        // A binary document's line cut: the removed bytes hold LF LF, which the deletion's
+        // record took for the rows of a column block and put back only up to it.
+        {u"alpha beta\n    gamma\n\ndelta", 0, true, u"Shift+Delete"},
+        {u"alpha beta\n    gamma\n\ndelta", 0, true, u"Ctrl+A Delete"},
+    };
+    for (const Case& c : cases) {
+        zelvo::fuzz::SessionSettings settings;
+        settings.binaryMode = c.binary;
+        EXPECT_EQ(zelvo::fuzz::RunEditingScript(c.document, c.modes, zelvo::fuzz::SplitEditingScript(c.script),
+                                                settings),
+                  "");
+    }
+}
+
 } // namespace
