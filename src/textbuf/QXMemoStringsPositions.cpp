@@ -10,10 +10,12 @@ namespace {
 
 constexpr int kBinaryRowChars = 80; // binary mode shows 80 byte values per row
 
-// Binary rows are cut every 80 byte values, so a column of a longer run moves down.
-void FoldBinaryColumn(int& cx, int& cy)
+// Binary rows are cut every 80 byte values, so a column of a longer run moves down, onto
+// the rows there are: past the last row's 80th value it is still on that row (the end of a
+// text that a replay is typing again, whose next row comes only with the next char).
+void FoldBinaryColumn(int& cx, int& cy, int rows)
 {
-    while (cx >= kBinaryRowChars) {
+    while (cx >= kBinaryRowChars && cy + 1 < rows) {
         ++cy;
         cx -= kBinaryRowChars;
     }
@@ -186,7 +188,7 @@ int TQXMemoStrings::GetRealLine(int line) const
 void TQXMemoStrings::GetWrappedPos(int& cx, int& cy) const
 {
     if (BinaryRows()) {
-        FoldBinaryColumn(cx, cy);
+        FoldBinaryColumn(cx, cy, FCount);
         return;
     }
     if (RowsAreLines() || FCount == 0)
@@ -202,7 +204,7 @@ void TQXMemoStrings::GetWrappedPos(int& cx, int& cy) const
 void TQXMemoStrings::GetUnwrappedPos(int& cx, int& cy) const
 {
     if (BinaryRows()) {
-        FoldBinaryColumn(cx, cy);
+        FoldBinaryColumn(cx, cy, FCount);
         return;
     }
     if (RowsAreLines() || FCount == 0)

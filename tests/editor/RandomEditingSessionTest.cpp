@@ -79,6 +79,10 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         // record took for the rows of a column block and put back only up to it.
         {u"alpha beta\n    gamma\n\ndelta", 0, true, u"Shift+Delete"},
         {u"alpha beta\n    gamma\n\ndelta", 0, true, u"Ctrl+A Delete"},
+        // Typed past a binary row's 80th char: the redo took the end of the text for the
+        // start of a row below it that was not there yet, and typed the char at the front.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 0, true,
+         uR"(End "xxxxx")"},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
