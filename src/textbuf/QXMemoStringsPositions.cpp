@@ -11,10 +11,13 @@ namespace {
 constexpr int kBinaryRowChars = 80; // binary mode shows 80 byte values per row
 
 // Binary rows are cut every 80 byte values, so a column of a longer run moves down, onto
-// the rows there are: past the last row's 80th value it is still on that row (the end of a
-// text that a replay is typing again, whose next row comes only with the next char).
+// the rows there are: past the last row's 80th value it is still on that row, and the start
+// of a row below the last is the end of the text (a replay types there again, or puts back
+// a char whose removal took the row away; the row comes only with the char).
 void FoldBinaryColumn(int& cx, int& cy, int rows)
 {
+    for (; cy >= rows && cy > 0; --cy)
+        cx += kBinaryRowChars;
     while (cx >= kBinaryRowChars && cy + 1 < rows) {
         ++cy;
         cx -= kBinaryRowChars;

@@ -83,6 +83,12 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         // start of a row below it that was not there yet, and typed the char at the front.
         {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 0, true,
          uR"(End "xxxxx")"},
+        // A char backspaced off the start of a binary row that then went: its undo took the
+        // start of the row that was no more for the start of the text.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 0, true,
+         uR"(End "xxxxx" Backspace)"},
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 239, true,
+         uR"(MiddleClick:12,2 HexView("BIvq0d\u0020e5\u007BG") Ctrl+Delete Ctrl+Click:4,4 Backspace)"},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
