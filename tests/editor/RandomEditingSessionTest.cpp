@@ -89,6 +89,10 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
          uR"(End "xxxxx" Backspace)"},
         {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 239, true,
          uR"(MiddleClick:12,2 HexView("BIvq0d\u0020e5\u007BG") Ctrl+Delete Ctrl+Click:4,4 Backspace)"},
+        // A pair typed at a binary row's 80th char goes whole to the row below, which is one
+        // shorter: its undo looked for it 80 chars in, in its middle, and left it there.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 0, true,
+         uR"(End "xxx\uD83D\uDE00")"},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
