@@ -149,6 +149,18 @@ void MemoUndoView::GetWrappedPos(int& cx, int& cy)
 
 void MemoUndoView::GetUnwrappedPos(int& cx, int& cy)
 {
+    if (memo_.FBinaryMode) {
+        // A binary document is one run of chars with no break between its rows, which are
+        // laid out anew as it changes (80 a row, a character kept whole) but not while the
+        // hex view edits it: its records keep a place in the run (its offset, line 0), which
+        // no layout moves. The rows fold it back (GetWrappedPos); a row below the last is
+        // the end of the run.
+        const TQXMemoStrings& rows = *memo_.Lines();
+        for (int r = 0, last = std::min(cy, rows.Count()); r < last; ++r)
+            cx += rows.GetLineLength(r);
+        cy = 0;
+        return;
+    }
     memo_.Lines()->GetUnwrappedPos(cx, cy);
 }
 

@@ -93,6 +93,13 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         // shorter: its undo looked for it 80 chars in, in its middle, and left it there.
         {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 0, true,
          uR"(End "xxx\uD83D\uDE00")"},
+        // The hex view edits a binary document without laying its rows out anew: a char
+        // typed into the first row and one backspaced off the second, whose records named
+        // rows that the layout after the hex view cut elsewhere; they keep offsets now.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again abcde", 0, true,
+         uR"(HexView("GTqvvvB"))"},
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 239, true,
+         uR"(MiddleClick:12,2 PageDown HexView("\u005Bx7YI\u005DT7v4B"))"},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
