@@ -1,6 +1,6 @@
 // Seeded random editing sessions on a headless control, driven through its messages: every
-// starting document with and without word wrap, overwrite and column mode (and, by hand, as a
-// binary document), random keys,
+// starting document with and without word wrap, overwrite and column mode (and as a binary
+// document), random keys,
 // characters (combining marks and pairs among them), mouse input (Ctrl+clicks adding carets, so that typing, Enter, deletion and paste run at several carets), undo, redo, select all,
 // fold commands (selection folds, toggle, close and open all), the TAB conversions and trailing white-space removal, hard wrap and joining lines, the line-set commands (compressing, deleting blank, repeated, trailing and marked lines, duplicating, the line sorts, unique ones too), the other line commands' stand-ins (moving, re-indenting, aligning, a unique sort), block indent, case changes, comments, line duplication, tags put in with the caret inside, sync edit, dropped selections, and paints (about half of the sessions paint through a syntax's tokenizer); the control's
 // invariants after every step, then undo of everything must give the starting text and redo
@@ -57,9 +57,8 @@ TEST(RandomEditingSession, UndoOfEverythingGivesTheStartAndRedoTheEnd)
 
 // Binary documents, loaded as the window opens a binary file (their line breaks are bytes of
 // the rows): Enter types CR and LF as chars of the row, and a CR typed or deleted is undone
-// and redone as the char it is. Off until the binary document's undo faults that these
-// sessions find are mended. Run it by hand with --gtest_also_run_disabled_tests.
-TEST(RandomEditingSession, DISABLED_BinaryDocumentsUndoToTheStartAndRedoToTheEnd)
+// and redone as the char it is.
+TEST(RandomEditingSession, BinaryDocumentsUndoToTheStartAndRedoToTheEnd)
 {
     zelvo::fuzz::SessionSettings binary;
     binary.binaryMode = true;
