@@ -379,12 +379,15 @@ void MemoUndoView::DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, 
     memo_.DeleteColSelection(bRepaint, bUndo, bDelChar, bBackSpace);
 }
 
-void MemoUndoView::PutColumnText(const std::u16string& Text, const ColumnBlock& Block, bool bAllColumns)
+bool MemoUndoView::PutColumnText(const std::u16string& Text, const ColumnBlock& Block, bool bAllColumns)
 {
+    if (memo_.FWordWrap)
+        return false;
     // An empty block is the caret's place: the caret stands at the block's corner.
     memo_.SelectColumnBlock(Block);
     memo_.SetTextCursorValues(memo_.ToRealCursorPos(Block.Top, Block.Left), Block.Top);
     memo_.PutColumnText(Text, Block, bAllColumns, true, false, true, false);
+    return true;
 }
 
 void MemoUndoView::DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace)
@@ -398,6 +401,11 @@ void MemoUndoView::DeleteLastRow()
     TQXMemoStrings& lines = *memo_.FLines;
     if (lines.Count() > 1)
         lines.DeleteSilent(lines.Count() - 1, false);
+}
+
+void MemoUndoView::AppendRow()
+{
+    memo_.FLines->DoAdd(u"");
 }
 
 void MemoUndoView::InvalidateRows(int First, int Last)

@@ -99,6 +99,12 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
          uR"(HexView("GTqvvvB"))"},
         {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 239, true,
          uR"(MiddleClick:12,2 PageDown HexView("\u005Bx7YI\u005DT7v4B"))"},
+        // A block's text put in column mode, then word wrap switched on (column mode off):
+        // the editor takes no block's text under word wrap, and the redo put nothing back.
+        {u"", 4, false, uR"("x" Shift+Delete Paste WordWrap(1))"},
+        {u"", 206, false, uR"("\uD83D\uDE00" Shift+Ctrl+Delete SmartPaste WordWrap(1))"},
+        {u"Hello\nworld", 4, false,
+         u"Shift+Right Shift+Down Copy Right Shift+Right Shift+Down Paste WordWrap(1)"},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
