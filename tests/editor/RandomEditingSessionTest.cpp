@@ -105,6 +105,12 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         {u"", 206, false, uR"("\uD83D\uDE00" Shift+Ctrl+Delete SmartPaste WordWrap(1))"},
         {u"Hello\nworld", 4, false,
          u"Shift+Right Shift+Down Copy Right Shift+Right Shift+Down Paste WordWrap(1)"},
+        // The wrap changed while a sync-edit block kept its rows still: leaving the block
+        // laid out its own rows at most, and the others kept the old wrap.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 1, false,
+         u"SyncEdit WrapAtColumn(40)"},
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 1, false,
+         u"DuplicateLine SyncEdit WrapAtColumn(46)"},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
