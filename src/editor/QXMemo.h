@@ -1113,6 +1113,9 @@ public:
     // and the occurrences found before with them) and back.
     bool SyncBlockToRows();
     void SyncBlockToLines();
+    // Once the block is left: the whole wrap asked for while it was open, the caret kept in
+    // its line.
+    void WrapAfterSyncEdit();
     // The edits at the caret, made alike in every occurrence.
     virtual void SyncInsertChar(char16_t ch);
     virtual void SyncInsertString(const std::u16string& Value);

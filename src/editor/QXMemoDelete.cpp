@@ -207,8 +207,9 @@ void TQXCustomMemo::DeleteChar(int OldX, int OldY)
         OldY = FCurY;
     }
     // Where the edit starts, in lines: a join below re-cuts the rows before the record is made.
+    // As every record's positions, through the undo's view (a binary document's are offsets).
     int lineX = OldX, line = OldY;
-    FLines->GetUnwrappedPos(lineX, line);
+    UndoView()->GetUnwrappedPos(lineX, line);
     if (FSyncEdit) {
         SyncDeleteChar();
         return;

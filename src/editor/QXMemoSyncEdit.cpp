@@ -10,6 +10,7 @@
 #include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
+#include <utility>
 
 void TQXCustomMemo::SetSyncEdit(bool Value)
 {
@@ -62,8 +63,10 @@ void TQXCustomMemo::DrawSyncBlock()
         Invalidate();
         return;
     }
-    if (FSyncBlock.empty())
+    if (FSyncBlock.empty()) {
+        WrapAfterSyncEdit();
         return;
+    }
     if (FSyncModified) {
         // The record replaces the block as it stood on entry (its span then is where redo finds
         // it again) by the block as the edits left it.
@@ -84,9 +87,11 @@ void TQXCustomMemo::DrawSyncBlock()
     FSelStartX = FSelStartY = FSelEndX = FSelEndY = 0;
     FPrevSelX = FCurX;
     FPrevSelY = FCurY;
-    // The rows kept still while the block was open take the wrap the changed text gives.
-    // The caret keeps its place in its line.
-    if ((FWordWrap || FForceWrap) && FLines->Count() > 0) {
+    // The rows kept still while the block was open take the wrap the changed text gives (all
+    // rows do, when the wrap changed meanwhile). The caret keeps its place in its line.
+    if (FWrapAfterSyncEdit) {
+        WrapAfterSyncEdit();
+    } else if ((FWordWrap || FForceWrap) && FLines->Count() > 0) {
         int x = FCurX, y = FCurY;
         GetUnwrappedPos(x, y);
         InvalidateWrap(std::min(d.yStart, FLines->Count() - 1), std::min(d.yEnd, FLines->Count() - 1), true, true);
@@ -102,6 +107,20 @@ void TQXCustomMemo::DrawSyncBlock()
     d.WordAtCaret.clear();
     d.aPos.clear();
     Invalidate();
+}
+
+void TQXCustomMemo::WrapAfterSyncEdit()
+{
+    if (!std::exchange(FWrapAfterSyncEdit, false) || FSyncEdit)
+        return;
+    int x = FCurX, y = FCurY;
+    GetUnwrappedPos(x, y);
+    DoWrap(true);
+    GetWrappedPos(x, y);
+    FCurY = std::clamp(y, 0, std::max(FLines->Count() - 1, 0));
+    FCurX = std::clamp(x, 0, GetLineLength(FCurY));
+    FPrevSelX = FCurX;
+    FPrevSelY = FCurY;
 }
 
 void TQXCustomMemo::LeaveSyncBlockOutside(int row)

@@ -149,6 +149,18 @@ void MemoUndoView::GetWrappedPos(int& cx, int& cy)
 
 void MemoUndoView::GetUnwrappedPos(int& cx, int& cy)
 {
+    if (memo_.FBinaryMode) {
+        // A binary document is one run of chars with no break between its rows, which are
+        // laid out anew as it changes (80 a row, a character kept whole) but not while the
+        // hex view edits it: its records keep a place in the run (its offset, line 0), which
+        // no layout moves. The rows fold it back (GetWrappedPos); a row below the last is
+        // the end of the run.
+        const TQXMemoStrings& rows = *memo_.Lines();
+        for (int r = 0, last = std::min(cy, rows.Count()); r < last; ++r)
+            cx += rows.GetLineLength(r);
+        cy = 0;
+        return;
+    }
     memo_.Lines()->GetUnwrappedPos(cx, cy);
 }
 
@@ -367,12 +379,15 @@ void MemoUndoView::DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, 
     memo_.DeleteColSelection(bRepaint, bUndo, bDelChar, bBackSpace);
 }
 
-void MemoUndoView::PutColumnText(const std::u16string& Text, const ColumnBlock& Block, bool bAllColumns)
+bool MemoUndoView::PutColumnText(const std::u16string& Text, const ColumnBlock& Block, bool bAllColumns)
 {
+    if (memo_.FWordWrap)
+        return false;
     // An empty block is the caret's place: the caret stands at the block's corner.
     memo_.SelectColumnBlock(Block);
     memo_.SetTextCursorValues(memo_.ToRealCursorPos(Block.Top, Block.Left), Block.Top);
     memo_.PutColumnText(Text, Block, bAllColumns, true, false, true, false);
+    return true;
 }
 
 void MemoUndoView::DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace)
@@ -386,6 +401,11 @@ void MemoUndoView::DeleteLastRow()
     TQXMemoStrings& lines = *memo_.FLines;
     if (lines.Count() > 1)
         lines.DeleteSilent(lines.Count() - 1, false);
+}
+
+void MemoUndoView::AppendRow()
+{
+    memo_.FLines->DoAdd(u"");
 }
 
 void MemoUndoView::InvalidateRows(int First, int Last)

@@ -105,9 +105,10 @@ public:
     void InsertLine(int Row, const std::u16string& Text) override;
     void DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, bool bBackSpace) override;
 
-    void PutColumnText(const std::u16string& Text, const ColumnBlock& Block, bool bAllColumns) override;
+    bool PutColumnText(const std::u16string& Text, const ColumnBlock& Block, bool bAllColumns) override;
     void DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace) override;
     void DeleteLastRow() override;
+    void AppendRow() override;
     void InvalidateRows(int First, int Last) override;
     void ClearLineAndBraces(bool ARedraw) override;
 

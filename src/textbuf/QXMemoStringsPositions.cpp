@@ -8,14 +8,23 @@
 
 namespace {
 
-constexpr int kBinaryRowChars = 80; // binary mode shows 80 byte values per row
-
-// Binary rows are cut every 80 byte values, so a column of a longer run moves down.
-void FoldBinaryColumn(int& cx, int& cy)
+// A binary document's rows hold its bytes with no break between them, so a position is a
+// place in one run of chars: a column past its row's end lies on the rows below, by the
+// lengths they have (mostly 80, fewer where a wrap kept a character whole), as far as there
+// are rows; the start of a row below the last is the end of the text (a replay types there
+// again, or puts back a char whose removal took that row away; the row comes with the char).
+void FoldBinaryColumn(const TQXMemoStrings& b, int& cx, int& cy)
 {
-    while (cx >= kBinaryRowChars) {
+    const int rows = b.Count();
+    if (rows == 0)
+        return;
+    if (cy >= rows) {
+        cy = rows - 1;
+        cx += b.GetLineLength(cy);
+    }
+    while (cy >= 0 && cy + 1 < rows && cx > b.GetLineLength(cy)) {
+        cx -= b.GetLineLength(cy);
         ++cy;
-        cx -= kBinaryRowChars;
     }
 }
 
@@ -186,7 +195,7 @@ int TQXMemoStrings::GetRealLine(int line) const
 void TQXMemoStrings::GetWrappedPos(int& cx, int& cy) const
 {
     if (BinaryRows()) {
-        FoldBinaryColumn(cx, cy);
+        FoldBinaryColumn(*this, cx, cy);
         return;
     }
     if (RowsAreLines() || FCount == 0)
@@ -202,7 +211,7 @@ void TQXMemoStrings::GetWrappedPos(int& cx, int& cy) const
 void TQXMemoStrings::GetUnwrappedPos(int& cx, int& cy) const
 {
     if (BinaryRows()) {
-        FoldBinaryColumn(cx, cy);
+        FoldBinaryColumn(*this, cx, cy);
         return;
     }
     if (RowsAreLines() || FCount == 0)

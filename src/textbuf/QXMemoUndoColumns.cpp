@@ -34,6 +34,33 @@ void PutBack(ColumnUndoHost& view, int y, const ColumnRowChars& part)
     view.ChangeLineHistory(y);
 }
 
+// Each row's chars of a column block text taken out of the rows from Top down.
+void TakeOut(ColumnUndoHost& View, int Top, std::u16string_view Text)
+{
+    int y = Top;
+    for (const ColumnRowChars& part : zelvo::ParseColumnRows(Text)) {
+        if (part.Index >= 0 && y >= 0 && y < View.RowCount()) {
+            std::u16string row = View.Row(y);
+            const size_t at = std::min(static_cast<size_t>(part.Index), row.size());
+            row.erase(at, part.Chars.size());
+            View.Put(y, row);
+            View.ChangeLineHistory(y);
+        }
+        ++y;
+    }
+}
+
+// Each row's chars of a column block text put back at their index, from Top down.
+void PutIn(ColumnUndoHost& View, int Top, std::u16string_view Text)
+{
+    int y = Top;
+    for (const ColumnRowChars& part : zelvo::ParseColumnRows(Text)) {
+        if (part.Index >= 0 && y >= 0 && y < View.RowCount())
+            PutBack(View, y, part);
+        ++y;
+    }
+}
+
 } // namespace
 
 namespace zelvo {
@@ -97,19 +124,17 @@ ColumnBlock ColumnPutUndo::Block() const
 
 void ColumnPutUndo::TakeBackInserted(ColumnUndoHost& View)
 {
-    int y = FUndoSelStartY;
-    for (const ColumnRowChars& part : ParseColumnRows(FInserted)) {
-        if (part.Index >= 0 && y >= 0 && y < View.RowCount()) {
-            std::u16string row = View.Row(y);
-            const size_t at = std::min(static_cast<size_t>(part.Index), row.size());
-            row.erase(at, part.Chars.size());
-            View.Put(y, row);
-            View.ChangeLineHistory(y);
-        }
-        ++y;
-    }
+    TakeOut(View, FUndoSelStartY, FInserted);
     for (int i = 0; i < FAddedLines; ++i)
         View.DeleteLastRow();
+}
+
+void ColumnPutUndo::PutInsertedBack(ColumnUndoHost& View, std::u16string_view Removed)
+{
+    TakeOut(View, FUndoSelStartY, Removed);
+    for (int i = 0; i < FAddedLines; ++i)
+        View.AppendRow();
+    PutIn(View, FUndoSelStartY, FInserted);
 }
 
 } // namespace zelvo
@@ -134,12 +159,7 @@ void TColDeleteBufUndo::PerformUndo()
 {
     ColumnUndoHost& view = ViewOf(FMasterMemo);
     view.ClearSelection(false);
-    int y = FUndoSelStartY;
-    for (const ColumnRowChars& part : zelvo::ParseColumnRows(FUndoText)) {
-        if (part.Index >= 0 && y >= 0 && y < view.RowCount())
-            PutBack(view, y, part);
-        ++y;
-    }
+    PutIn(view, FUndoSelStartY, FUndoText);
     view.InvalidateRows(FUndoSelStartY, FUndoSelEndY);
 }
 
@@ -171,7 +191,8 @@ void TColPasteUndo::PerformRedo()
 {
     ColumnUndoHost& view = ViewOf(FMasterMemo);
     view.ClearSelection(false);
-    view.PutColumnText(FUndoText, Block(), FAllColumns);
+    if (!view.PutColumnText(FUndoText, Block(), FAllColumns))
+        PutInsertedBack(view, {});
 }
 
 // --- TColReplaceUndo -------------------------------------------------------------------
@@ -190,12 +211,7 @@ void TColReplaceUndo::PerformUndo()
     ColumnUndoHost& view = ViewOf(FMasterMemo);
     view.ClearSelection(false);
     TakeBackInserted(view);
-    int y = FUndoSelStartY;
-    for (const ColumnRowChars& part : zelvo::ParseColumnRows(FRemoved)) {
-        if (part.Index >= 0 && y >= 0 && y < view.RowCount())
-            PutBack(view, y, part);
-        ++y;
-    }
+    PutIn(view, FUndoSelStartY, FRemoved);
     view.InvalidateRows(FUndoSelStartY, FUndoSelEndY);
     view.ClearLineAndBraces(true);
 }
@@ -204,6 +220,7 @@ void TColReplaceUndo::PerformRedo()
 {
     ColumnUndoHost& view = ViewOf(FMasterMemo);
     view.ClearSelection(false);
-    view.PutColumnText(FCString, Block(), FAllColumns);
+    if (!view.PutColumnText(FCString, Block(), FAllColumns))
+        PutInsertedBack(view, FRemoved);
     view.ClearLineAndBraces(true);
 }

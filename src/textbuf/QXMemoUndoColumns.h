@@ -37,13 +37,16 @@ struct ColumnBlock {
 class ColumnUndoHost : public LineUndoHost {
 public:
     // Text into Block as SetColSelText puts it (one line per row; with bAllColumns the first
-    // line into every row), making a record that the list drops during a replay.
-    virtual void PutColumnText(const std::u16string& Text, const ColumnBlock& Block, bool bAllColumns) = 0;
+    // line into every row), making a record that the list drops during a replay. False when
+    // word wrap is on, which leaves column mode and takes no block's text.
+    virtual bool PutColumnText(const std::u16string& Text, const ColumnBlock& Block, bool bAllColumns) = 0;
     // Block removed as DeleteColSelection removes it (one char per row with bDelChar: at the
     // block's column, or left of it with bBackSpace), with a record the list drops.
     virtual void DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace) = 0;
     // Removes the last row without record or notification; the only row stays.
     virtual void DeleteLastRow() = 0;
+    // Adds an empty row at the end without record or notification.
+    virtual void AppendRow() = 0;
     virtual void InvalidateRows(int First, int Last) = 0;
     virtual void ClearLineAndBraces(bool ARedraw) = 0;
 };
@@ -61,6 +64,9 @@ public:
 protected:
     // The chars put in taken out again, then the appended rows removed.
     void TakeBackInserted(ColumnUndoHost& View);
+    // The way forth again where the block cannot be put (word wrap switched on since): the
+    // removed chars (column block text) taken out, the rows appended, the chars put in.
+    void PutInsertedBack(ColumnUndoHost& View, std::u16string_view Removed);
     ColumnBlock Block() const;
 };
 

@@ -60,9 +60,11 @@ void WrappedRect(const TUndo& rec, LineUndoHost& view, int& sx, int& sy, int& ex
     view.GetWrappedPos(ex, ey);
 }
 
-bool IsBlockText(const std::u16string& text)
+// A removed text in the column block form (rows ended by LF LF). A binary document's text
+// is bytes, LF LF among them, and its deletions are streams: there the form says nothing.
+bool IsBlockText(const std::u16string& text, const LineUndoHost& view)
 {
-    return text.find(u"\n\n") != std::u16string::npos;
+    return !view.BinaryMode() && text.find(u"\n\n") != std::u16string::npos;
 }
 
 } // namespace
@@ -164,7 +166,7 @@ void TDeleteBufUndo::PerformUndo()
     view.SetSelectionValues(FUndoCurX, FUndoCurY, FUndoCurX, FUndoCurY);
     view.SetTextCursor(FUndoCurX, FUndoCurY, false);
     view.SetCaretValues(FUndoCurX, FUndoCurY); // where the text was, a caret stop or not
-    if (!IsBlockText(FUnicodeText)) {
+    if (!IsBlockText(FUnicodeText, view)) {
         if (!view.WordOrForceWrap())
             FillRowTo(view, FUndoSelStartX, FUndoSelStartY);
         view.InsertText(FUnicodeText, false);
@@ -196,7 +198,7 @@ void TDeleteBufUndo::PerformRedo()
 {
     LineUndoHost& view = ViewOf(FMasterMemo);
     view.SetSelectionValues(FUndoSelStartX, FUndoSelStartY, FUndoSelEndX, FUndoSelEndY);
-    if (IsBlockText(FUnicodeText))
+    if (IsBlockText(FUnicodeText, view))
         view.DeleteColSelection(true, true, false, false);
     else
         view.DeleteSelection(true, true, false, false);

@@ -10,4 +10,7 @@ struct MemoWrapState {
     // The text area's columns the whole document was last wrapped to (-1: none), so that a
     // gutter or bar that takes columns away makes the rows follow.
     int FWrapColumns = -1;
+    // A whole wrap was asked for while a sync-edit block kept its rows still: it runs when the
+    // block is left.
+    bool FWrapAfterSyncEdit = false;
 };

@@ -581,7 +581,11 @@ void TQXCustomMemo::WrapAll(bool bRepaint)
 
 void TQXCustomMemo::DoWrap(bool bRepaint)
 {
-    if (FLines->Count() > 0 && !FOpeningFile && (FWordWrap || FForceWrap) && !FSyncEdit)
+    if (FSyncEdit) {
+        FWrapAfterSyncEdit = true;
+        return;
+    }
+    if (FLines->Count() > 0 && !FOpeningFile && (FWordWrap || FForceWrap))
         WrapAll(bRepaint);
 }
 

@@ -1,6 +1,6 @@
 // Seeded random editing sessions on a headless control, driven through its messages: every
-// starting document with and without word wrap, overwrite and column mode (and, by hand, as a
-// binary document), random keys,
+// starting document with and without word wrap, overwrite and column mode (and as a binary
+// document), random keys,
 // characters (combining marks and pairs among them), mouse input (Ctrl+clicks adding carets, so that typing, Enter, deletion and paste run at several carets), undo, redo, select all,
 // fold commands (selection folds, toggle, close and open all), the TAB conversions and trailing white-space removal, hard wrap and joining lines, the line-set commands (compressing, deleting blank, repeated, trailing and marked lines, duplicating, the line sorts, unique ones too), the other line commands' stand-ins (moving, re-indenting, aligning, a unique sort), block indent, case changes, comments, line duplication, tags put in with the caret inside, sync edit, dropped selections, and paints (about half of the sessions paint through a syntax's tokenizer); the control's
 // invariants after every step, then undo of everything must give the starting text and redo
@@ -38,8 +38,13 @@ void RunSessions(std::uint32_t seed, const zelvo::fuzz::SessionSettings& setting
                 while (bytes.size() < 2 + kActionBytes)
                     bytes.push_back(static_cast<std::uint8_t>(rng()));
                 const std::string broken = zelvo::fuzz::RunEditingSession(bytes.data(), bytes.size(), settings);
-                // Every session runs: a long run by hand reports each that breaks.
-                EXPECT_EQ(broken, "") << "document " << document << ", modes " << modes << ", session " << i;
+                // Every session runs: a long run by hand reports each that breaks, and the
+                // fewest of its steps that still break it.
+                EXPECT_EQ(broken, "") << "document " << document << ", modes " << modes << ", session " << i
+                                      << "\nshrunk: "
+                                      << (broken.empty() ? ""
+                                                         : zelvo::fuzz::ShrinkEditingSession(bytes.data(),
+                                                                                             bytes.size(), settings));
             }
         }
     }
@@ -50,16 +55,70 @@ TEST(RandomEditingSession, UndoOfEverythingGivesTheStartAndRedoTheEnd)
     RunSessions(20240611, {});
 }
 
-// Binary documents: Enter types CR and LF as chars of the row, and a CR typed or deleted is
-// undone and redone as the char it is. Off until the binary document's other undo faults are
-// mended, which these sessions find at once: the caret line deleted (Shift+Ctrl+Delete) from
-// "a" LF "b" comes back without its break ("ab"), and Shift+Tab at a second caret among rows
-// ending in CR redoes to another text. Run it by hand with --gtest_also_run_disabled_tests.
-TEST(RandomEditingSession, DISABLED_BinaryDocumentsUndoToTheStartAndRedoToTheEnd)
+// Binary documents, loaded as the window opens a binary file (their line breaks are bytes of
+// the rows): Enter types CR and LF as chars of the row, and a CR typed or deleted is undone
+// and redone as the char it is.
+TEST(RandomEditingSession, BinaryDocumentsUndoToTheStartAndRedoToTheEnd)
 {
     zelvo::fuzz::SessionSettings binary;
     binary.binaryMode = true;
     RunSessions(20261213, binary);
+}
+
+// Sessions the seeded runs broke, shrunk to the steps that broke them: each holds now.
+TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
+{
+    struct Case {
+        const char16_t* document;
+        std::uint8_t modes; // as a session's second byte
+        bool binary;
+        const char16_t* script;
+    } cases[] = {
+        // A binary document's line cut: the removed bytes hold LF LF, which the deletion's
+        // record took for the rows of a column block and put back only up to it.
+        {u"alpha beta\n    gamma\n\ndelta", 0, true, u"Shift+Delete"},
+        {u"alpha beta\n    gamma\n\ndelta", 0, true, u"Ctrl+A Delete"},
+        // Typed past a binary row's 80th char: the redo took the end of the text for the
+        // start of a row below it that was not there yet, and typed the char at the front.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 0, true,
+         uR"(End "xxxxx")"},
+        // A char backspaced off the start of a binary row that then went: its undo took the
+        // start of the row that was no more for the start of the text.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 0, true,
+         uR"(End "xxxxx" Backspace)"},
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 239, true,
+         uR"(MiddleClick:12,2 HexView("BIvq0d\u0020e5\u007BG") Ctrl+Delete Ctrl+Click:4,4 Backspace)"},
+        // A pair typed at a binary row's 80th char goes whole to the row below, which is one
+        // shorter: its undo looked for it 80 chars in, in its middle, and left it there.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 0, true,
+         uR"(End "xxx\uD83D\uDE00")"},
+        // The hex view edits a binary document without laying its rows out anew: a char
+        // typed into the first row and one backspaced off the second, whose records named
+        // rows that the layout after the hex view cut elsewhere; they keep offsets now.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again abcde", 0, true,
+         uR"(HexView("GTqvvvB"))"},
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 239, true,
+         uR"(MiddleClick:12,2 PageDown HexView("\u005Bx7YI\u005DT7v4B"))"},
+        // A block's text put in column mode, then word wrap switched on (column mode off):
+        // the editor takes no block's text under word wrap, and the redo put nothing back.
+        {u"", 4, false, uR"("x" Shift+Delete Paste WordWrap(1))"},
+        {u"", 206, false, uR"("\uD83D\uDE00" Shift+Ctrl+Delete SmartPaste WordWrap(1))"},
+        {u"Hello\nworld", 4, false,
+         u"Shift+Right Shift+Down Copy Right Shift+Right Shift+Down Paste WordWrap(1)"},
+        // The wrap changed while a sync-edit block kept its rows still: leaving the block
+        // laid out its own rows at most, and the others kept the old wrap.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 1, false,
+         u"SyncEdit WrapAtColumn(40)"},
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 1, false,
+         u"DuplicateLine SyncEdit WrapAtColumn(46)"},
+    };
+    for (const Case& c : cases) {
+        zelvo::fuzz::SessionSettings settings;
+        settings.binaryMode = c.binary;
+        EXPECT_EQ(zelvo::fuzz::RunEditingScript(c.document, c.modes, zelvo::fuzz::SplitEditingScript(c.script),
+                                                settings),
+                  "");
+    }
 }
 
 } // namespace

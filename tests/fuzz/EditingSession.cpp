@@ -3,15 +3,20 @@
 #include "MessageDriver.h"
 
 #include "editor/EditorMessages.h"
+#include "platform/Utf8.h"
 #include "syntax/QXMemoStyles.h"
+#include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <initializer_list>
 #include <exception>
 #include <memory>
+#include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace zelvo::fuzz {
 
@@ -421,18 +426,20 @@ std::string Failure(const std::string& what, const std::u16string& log)
     return what + "\n  after: " + Narrow(log);
 }
 
-} // namespace
-
-std::string RunEditingSession(const std::uint8_t* data, std::size_t size, const SessionSettings& settings)
+// A loaded document with the modes of a session's second byte and the suite's set-up.
+void SetUp(MessageDriver& d, std::u16string_view document, std::uint8_t modes, const SessionSettings& settings)
 {
-    Reader in(data, size);
-    MessageDriver d;
     TQXMemo& memo = d.Memo();
-    const std::uint8_t document = in.Next();
-    const std::uint8_t modes = in.Next();
-    d.Load(kDocuments[document % kDocuments.size()]);
-    if (settings.binaryMode)
+    if (settings.binaryMode) {
+        // As the window opens a binary file: binary mode first, then the file's bytes (the
+        // text in UTF-8) one char each, line breaks among them, in rows of their own.
+        d.Load(u"");
         memo.SetBinaryMode(true);
+        std::istringstream bytes(zelvo::Utf16ToUtf8(document));
+        memo.Lines()->LoadFromFile("", false, &bytes);
+    } else {
+        d.Load(document);
+    }
     memo.Options().FProcessShortcuts = true;
     memo.Options().FAllowMultiEditMode = true;
     memo.Options().FAllowNodes = true;
@@ -450,18 +457,31 @@ std::string RunEditingSession(const std::uint8_t* data, std::size_t size, const 
         memo.Options().FStyles = &SessionSyntax();
     if (settings.setUp)
         settings.setUp(d);
+}
+
+std::u16string Header(std::u16string_view document, std::uint8_t modes, const SessionSettings& settings)
+{
+    return Quoted(document) + u" modes " + Number(modes) + (settings.binaryMode ? u" binary:" : u":");
+}
+
+// Runs a session's steps (each a call that sends one action and returns its name for the
+// log), then undoes everything and redoes back to the end, checking after every step.
+std::string RunSteps(MessageDriver& d, std::u16string log, const std::function<bool(std::u16string&)>& step,
+                     const SessionSettings& settings, std::vector<std::u16string>* names = nullptr)
+{
+    TQXMemo& memo = d.Memo();
     // The checks after a step, once the caller's hook has run.
     auto checked = [&] {
         if (settings.afterStep)
             settings.afterStep(d);
         return d.Check();
     };
-    std::u16string log = Quoted(kDocuments[document % kDocuments.size()]) + u" modes " + Number(modes) +
-                         (settings.binaryMode ? u" binary:" : u":");
     const std::u16string start = d.Text();
     try {
-        for (int step = 0; !in.AtEnd() && step < 400; ++step) {
-            log += u" " + Step(d, in, settings.binaryMode);
+        for (std::u16string name; step(name);) {
+            log += u" " + name;
+            if (names)
+                names->push_back(name);
             if (std::string broken = checked(); !broken.empty())
                 return Failure(broken, log);
         }
@@ -510,6 +530,118 @@ std::string RunEditingSession(const std::uint8_t* data, std::size_t size, const 
         return Failure(std::string("exception: ") + e.what(), log);
     }
     return {};
+}
+
+// What kind of failure a report names: its words up to the first quote or colon, so that a
+// shrunk session keeps breaking the same way rather than any way.
+std::string_view FailureKind(std::string_view report)
+{
+    return report.substr(0, report.find_first_of("\":\n"));
+}
+
+// A session decoded from bytes, its steps' names kept where names points.
+std::string RunSession(Reader& in, std::u16string_view document, std::uint8_t modes, const SessionSettings& settings,
+                       std::vector<std::u16string>* names)
+{
+    MessageDriver d;
+    SetUp(d, document, modes, settings);
+    int steps = 0;
+    return RunSteps(
+        d, Header(document, modes, settings),
+        [&](std::u16string& name) {
+            if (in.AtEnd() || steps++ >= 400)
+                return false;
+            name = Step(d, in, settings.binaryMode);
+            return true;
+        },
+        settings, names);
+}
+
+} // namespace
+
+std::string RunEditingSession(const std::uint8_t* data, std::size_t size, const SessionSettings& settings)
+{
+    Reader in(data, size);
+    const std::u16string_view document = kDocuments[in.Next() % kDocuments.size()];
+    return RunSession(in, document, in.Next(), settings, nullptr);
+}
+
+std::string ShrinkEditingSession(const std::uint8_t* data, std::size_t size, const SessionSettings& settings)
+{
+    Reader in(data, size);
+    const std::u16string_view document = kDocuments[in.Next() % kDocuments.size()];
+    const std::uint8_t modes = in.Next();
+    std::vector<std::u16string> steps;
+    if (RunSession(in, document, modes, settings, &steps).empty())
+        return {};
+    return RunEditingScript(document, modes, ShrinkEditingScript(document, modes, std::move(steps), settings),
+                            settings);
+}
+
+std::vector<std::u16string> SplitEditingScript(std::u16string_view script)
+{
+    std::vector<std::u16string> steps;
+    for (std::size_t i = 0; i < script.size();) {
+        if (script[i] == u' ') {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        if (script[i] == u'"') {
+            for (++end; end < script.size() && script[end] != u'"';)
+                end += script[end] == u'\\' ? 2 : 1;
+            end = std::min(end + 1, script.size());
+        } else {
+            end = std::min(script.find(u' ', i), script.size());
+        }
+        steps.emplace_back(script.substr(i, end - i));
+        i = end;
+    }
+    return steps;
+}
+
+std::string RunEditingScript(std::u16string_view document, std::uint8_t modes, const std::vector<std::u16string>& steps,
+                             const SessionSettings& settings)
+{
+    MessageDriver d;
+    SetUp(d, document, modes, settings);
+    std::size_t next = 0;
+    return RunSteps(
+        d, Header(document, modes, settings),
+        [&](std::u16string& name) {
+            if (next >= steps.size())
+                return false;
+            name = steps[next++];
+            d.Run(name);
+            return true;
+        },
+        settings);
+}
+
+std::vector<std::u16string> ShrinkEditingScript(std::u16string_view document, std::uint8_t modes,
+                                                std::vector<std::u16string> steps, const SessionSettings& settings)
+{
+    const std::string first = RunEditingScript(document, modes, steps, settings);
+    if (first.empty())
+        return steps;
+    const std::string kind(FailureKind(first));
+    const auto stillBreaks = [&](const std::vector<std::u16string>& fewer) {
+        const std::string broken = RunEditingScript(document, modes, fewer, settings);
+        return !broken.empty() && FailureKind(broken) == kind;
+    };
+    // Runs of steps left out, long runs first, until no single step can go.
+    for (std::size_t chunk = std::max<std::size_t>(steps.size() / 2, 1); chunk > 0; chunk /= 2) {
+        for (std::size_t at = 0; at < steps.size();) {
+            std::vector<std::u16string> fewer(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(at));
+            fewer.insert(fewer.end(), steps.begin() + static_cast<std::ptrdiff_t>(std::min(at + chunk, steps.size())),
+                         steps.end());
+            if (stillBreaks(fewer))
+                steps = std::move(fewer);
+            else
+                at += chunk;
+        }
+    }
+    return steps;
 }
 
 } // namespace zelvo::fuzz
