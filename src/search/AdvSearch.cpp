@@ -169,7 +169,13 @@ void FileBytes::Reserve(std::size_t Capacity)
 
 struct FileJudge::Expression {
     pcre2_code_8* code = nullptr;
-    ~Expression() { pcre2_code_free_8(code); }
+    // Read only while matching, so one serves every helper thread of the search.
+    pcre2_match_context_8* context = nullptr;
+    ~Expression()
+    {
+        pcre2_match_context_free_8(context);
+        pcre2_code_free_8(code);
+    }
 };
 
 FileJudge::FileJudge(std::u16string_view Find, const TAdvSearchOptions& Options)
@@ -193,6 +199,11 @@ FileJudge::FileJudge(std::u16string_view Find, const TAdvSearchOptions& Options)
         if (!e->code)
             return; // the search itself reports the error
         pcre2_jit_compile_8(e->code, PCRE2_JIT_COMPLETE);
+        e->context = pcre2_match_context_create_8(nullptr);
+        if (e->context) {
+            pcre2_set_match_limit_8(e->context, RegEx16::kMatchLimit);
+            pcre2_set_depth_limit_8(e->context, RegEx16::kDepthLimit);
+        }
         expression_ = std::move(e);
         return;
     }
@@ -208,6 +219,11 @@ FileJudge::FileJudge(std::u16string_view Find, const TAdvSearchOptions& Options)
 FileJudge::~FileJudge() = default;
 
 namespace {
+
+bool IsAscii(std::string_view Bytes)
+{
+    return std::all_of(Bytes.begin(), Bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 bool IsUtf16Marked(std::string_view Bytes)
 {
@@ -257,29 +273,17 @@ bool FileJudge::MayHoldExpression(std::string_view Bytes) const
     } else if (SystemAnsiCodePage() != kCodePageUtf8) {
         // Read as UTF-8 only when the file's start says so, or when it is ASCII throughout.
         bool ascii = false;
-        if (!IsTextUTF8(Bytes, ascii) &&
-            !std::all_of(Bytes.begin(), Bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        if (!IsTextUTF8(Bytes, ascii) && !IsAscii(Bytes))
             return true;
     }
     pcre2_match_data_8* data = pcre2_match_data_create_from_pattern_8(expression_->code, nullptr);
     if (!data)
         return true;
-    pcre2_match_context_8* context = pcre2_match_context_create_8(nullptr);
-    if (context) {
-        pcre2_set_match_limit_8(context, RegEx16::kMatchLimit);
-        pcre2_set_depth_limit_8(context, RegEx16::kDepthLimit);
-    }
     const int rc = pcre2_match_8(expression_->code, reinterpret_cast<PCRE2_SPTR8>(text.data()), text.size(), 0, 0,
-                                 data, context);
-    pcre2_match_context_free_8(context);
+                                 data, expression_->context);
     pcre2_match_data_free_8(data);
     // Anything but a plain "no match" (a limit, an error) leaves it to the search itself.
     return rc != PCRE2_ERROR_NOMATCH;
-}
-
-bool MayHoldLiteral(std::string_view Bytes, std::u16string_view Find, const TAdvSearchOptions& Options)
-{
-    return FileJudge(Find, Options).MayHold(Bytes);
 }
 
 LoadedText DecodeFileText(std::string_view bytes)
@@ -309,7 +313,7 @@ LoadedText DecodeFileText(std::string_view bytes)
     bool ascii = false;
     const bool utf8 = IsTextUTF8(bytes, ascii);
     // The test looks at the file's start only: bytes beyond it must be ASCII too to be widened.
-    ascii = ascii && std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    ascii = ascii && IsAscii(bytes);
     if (ascii) {
         // Plain ASCII reads the same in every page the test could choose; no converter needed.
         r.Kind = utf8 ? 2 : 1;

@@ -63,8 +63,6 @@ private:
     struct Expression;
     std::unique_ptr<Expression> expression_; // the expression compiled for UTF-8; else null
 };
-// FileJudge(Find, Options).MayHold(Bytes).
-bool MayHoldLiteral(std::string_view Bytes, std::u16string_view Find, const TAdvSearchOptions& Options);
 
 // Mask not "*.*": the mask alone decides. Otherwise Ext (lower case, with its dot) must occur
 // in List (lower case) followed by a blank, "," ";" or the end; "?" in List matches any

@@ -240,7 +240,7 @@ TEST(SearchFileBytesTest, JudgedOnTheBytesOnlyWhenTheDecodedTextHasNoHit)
                     o.sFind = find;
                     const zelvo::LoadedText text = zelvo::DecodeFileText(bytes);
                     const bool hits = !zelvo::SearchSubject(text.Text, find, o).empty();
-                    const bool may = zelvo::MayHoldLiteral(bytes, find, o);
+                    const bool may = zelvo::FileJudge(find, o).MayHold(bytes);
                     const std::string what = "file \"" + bytes + "\" find \"" + std::string(find.begin(), find.end()) +
                                              "\" case " + std::to_string(matchCase) + " regex " + std::to_string(regex);
                     if (hits) {
