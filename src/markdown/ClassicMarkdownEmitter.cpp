@@ -6,6 +6,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -66,6 +67,25 @@ bool Closes(int closing, int found)
     default:
         return found == closing;
     }
+}
+
+// The characters a span's opening token takes; 0 for a token that opens no span.
+int OpenLength(int token)
+{
+    switch (token) {
+    case tkStrongStar:
+    case tkStrongUnderscore: return 2;
+    case tkEmStar:
+    case tkEmUnderscore:
+    case tkSuper: return 1;
+    default: return 0;
+    }
+}
+
+// The characters taken by the token that closes a span opened with closing.
+int CloseLength(int closing)
+{
+    return closing == tkStrongStar || closing == tkStrongUnderscore ? 2 : 1;
 }
 
 // A link's text as its element and its reference key read it: line ends become spaces.
@@ -211,41 +231,37 @@ struct TEmitter::TSpanText {
             plainLeast[i] = plainDepth[i] == kSkipped ? plainLeast[i + 1] : std::min(plainDepth[i], plainLeast[i + 1]);
     }
 
-    // A span that reaches the end of its text unclosed is taken back, and the text after its
-    // opening character is read again by the span around it, which may open further spans
-    // that fail in turn: without memory, a row of unclosed openers is read again for every
-    // opener before it. A span's reading from a position on depends only on its kind and the
-    // text there (and whether it is the span's first position, where it cannot close), so
-    // where a span of some kind failed, any other span of that kind that reaches the same
-    // position at its own level fails too: the positions each failed span passed at its own
-    // level, after its first, are marked dead for its kind.
-    static int deadBit(int kind)
+    // Where a span of a kind closes when its reading reaches a position: the position of the
+    // token that closes it, kFails, or kUnknown before it is known. A span's reading from a
+    // position on depends only on its kind, the text there and whether that is the span's
+    // first position (where it cannot close), so each answer is found once; without them a
+    // span that fails has everything after its opener read again by the span around it,
+    // and openers nested in such spans cost time exponential in their depth.
+    static constexpr int kUnknown = -2;
+    static constexpr int kFails = -1;
+    static int kindIndex(int kind)
     {
         switch (kind) {
-        case tkEmStar: return 1;
-        case tkStrongStar: return 2;
-        case tkEmUnderscore: return 4;
-        case tkStrongUnderscore: return 8;
-        default: return 16;
+        case tkEmStar: return 0;
+        case tkStrongStar: return 1;
+        case tkEmUnderscore: return 2;
+        case tkStrongUnderscore: return 3;
+        default: return 4;
         }
     }
-    bool isDead(int kind, int pos) const
+    int& outcome(int kind, int pos, bool first)
     {
-        return !dead.empty() && (dead[static_cast<std::size_t>(pos)] & deadBit(kind)) != 0;
-    }
-    void markDead(int kind, const std::vector<int>& positions)
-    {
-        if (dead.empty())
-            dead.assign(s.size(), 0);
-        for (const int pos : positions)
-            dead[static_cast<std::size_t>(pos)] |= static_cast<std::uint8_t>(deadBit(kind));
+        std::vector<int>& table = outcomes[static_cast<std::size_t>(kindIndex(kind) * 2 + (first ? 1 : 0))];
+        if (table.empty())
+            table.assign(s.size() + 1, kUnknown);
+        return table[static_cast<std::size_t>(pos)];
     }
 
     std::u16string_view s;
     TTagEnds tagEnds;
     int base = 0;
     TShared& shared;
-    std::vector<std::uint8_t> dead;
+    std::array<std::vector<int>, 10> outcomes;
     TFound semicolon, greater, single, twin, special, schemeEnd, mailAt;
     TFailedReads failed;
     std::vector<int> plainDepth, plainLeast;
@@ -256,6 +272,8 @@ struct TEmitter::TLinkParse {
     bool abbrev = false;
     int textStart = 0, textLength = 0; // of the link's text in the text it was read from
     std::u16string address, title, text; // text: an image's only
+    bool opened = false;  // a link's opening element was written: its text follows
+    std::u16string after; // what closes it
 };
 
 void TDecorator::openParagraph(std::u16string& out) { out += u"<p>"; }
@@ -644,202 +662,251 @@ bool TEmitter::parseLink(TSpanText& text, int start, bool image, TLinkParse& lin
     return true;
 }
 
+int TEmitter::spanClose(TSpanText& text, int kind, int start) const
+{
+    if (const int known = text.outcome(kind, start, true); known != TSpanText::kUnknown)
+        return known;
+    // The spans being read, innermost last; passed: a span's positions after its first.
+    struct TProbe {
+        int kind = tkNone, start = 0, pos = 0;
+        std::vector<int> passed;
+    };
+    std::vector<TProbe> probes(1);
+    probes.back().kind = kind;
+    probes.back().start = probes.back().pos = start;
+    const std::u16string_view s = text.s;
+    std::u16string scratch;
+    while (true) {
+        TProbe& p = probes.back();
+        const bool own = p.pos > p.start;
+        int result = TSpanText::kUnknown;
+        if (p.pos >= static_cast<int>(s.size())) {
+            result = TSpanText::kFails;
+        } else if (own) {
+            result = text.outcome(p.kind, p.pos, false);
+        }
+        if (result == TSpanText::kUnknown) {
+            if (own)
+                p.passed.push_back(p.pos);
+            const int token = tokenAt(s, p.pos);
+            if (own && Closes(p.kind, token)) {
+                result = p.pos;
+            } else if (const int open = OpenLength(token); open > 0) {
+                const int inner = p.pos + open;
+                const int known = text.outcome(token, inner, true);
+                if (known == TSpanText::kUnknown) {
+                    TProbe probe;
+                    probe.kind = token;
+                    probe.start = probe.pos = inner;
+                    probes.push_back(std::move(probe));
+                } else {
+                    p.pos = known < 0 ? p.pos + 1 : known + CloseLength(token);
+                }
+                continue;
+            } else {
+                scratch.clear();
+                TLinkParse link;
+                p.pos = readConstruct(scratch, text, p.pos, token, link);
+                continue;
+            }
+        }
+        for (const int pos : p.passed)
+            text.outcome(p.kind, pos, false) = result;
+        text.outcome(p.kind, p.start, true) = result;
+        const int done = p.kind;
+        probes.pop_back();
+        if (probes.empty())
+            return result;
+        TProbe& parent = probes.back();
+        parent.pos = result < 0 ? parent.pos + 1 : result + CloseLength(done);
+    }
+}
+
+int TEmitter::readConstruct(std::u16string& out, TSpanText& text, int pos, int token, TLinkParse& link) const
+{
+    TDecorator& d = *FConfig.Fdecorator;
+    const std::u16string_view s = text.s;
+    // A construct that did not complete: its first character as text.
+    const auto first = [&] {
+        out += s[pos];
+        return pos + 1;
+    };
+    // A construct read up to end, or, when it did not complete, fallback in its place.
+    const auto readOr = [&](int end, std::u16string_view fallback) {
+        if (end >= 0)
+            return end + 1;
+        out += fallback;
+        return pos + 1;
+    };
+    switch (token) {
+    case tkImage:
+    case tkLink: {
+        if (!parseLink(text, pos, token == tkImage, link))
+            return first();
+        // name="value", the value escaped; an empty title is left out.
+        const auto attribute = [&](std::u16string_view name, std::u16string_view value) {
+            if (name == u"title" && value.empty())
+                return;
+            out += u' ';
+            out += name;
+            out += u"=\"";
+            TUtils::appendValue(out, value);
+            out += u'"';
+        };
+        if (token == tkImage) {
+            d.openImage(out);
+            attribute(u"src", link.address);
+            attribute(u"alt", link.text);
+            attribute(u"title", link.title);
+            d.closeImage(out);
+            return link.end + 1;
+        }
+        if (link.abbrev) {
+            out += u"<abbr";
+            attribute(u"title", link.title);
+            link.after = u"</abbr>";
+        } else {
+            d.openLink(out);
+            attribute(u"href", link.address);
+            attribute(u"title", link.title);
+            d.closeLink(link.after);
+        }
+        out += u'>';
+        link.opened = true;
+        return link.end + 1;
+    }
+    case tkEntity: return readOr(readEntity(out, text, pos), u"&amp;");
+    case tkCodeSingle:
+    case tkCodeDouble: {
+        const bool twin = token == tkCodeDouble;
+        const int from = pos + (twin ? 2 : 1);
+        const int end = twin ? text.find(text.twin, from, [&](int i) { return s[i] == u'`' && text.at(i + 1) == u'`'; })
+                             : text.find(text.single, from, [&](int i) { return s[i] == u'`' && text.at(i + 1) != u'`'; });
+        if (end < 0)
+            return first();
+        d.openCodeSpan(out);
+        TUtils::appendCode(out, Trimmed(s.substr(from, end - from)));
+        d.closeCodeSpan(out);
+        return end + (twin ? 2 : 1);
+    }
+    case tkSpecialLink: {
+        const int end = text.find(text.special, pos + 2, [&](int i) { return s[i] == u']' && text.at(i + 1) == u']'; });
+        if (end < 0 || !FConfig.FspecialLinkEmitter)
+            return first();
+        FConfig.FspecialLinkEmitter->emitSpan(out, s.substr(pos + 2, end - pos - 2));
+        return end + 2;
+    }
+    case tkLaquo: out += u"&laquo;"; return pos + 2;
+    case tkHtml: return readOr(parseInlineHtml(out, text, pos), u"&lt;");
+    case tkEscape:
+        // An escaped "<" stands for the character itself, never for the start of a tag.
+        if (s[pos + 1] == u'<')
+            out += u"&lt;";
+        else
+            out += s[pos + 1];
+        return pos + 2;
+    case tkLdquo: out += u"&ldquo;"; return pos + 1;
+    case tkRdquo: out += u"&rdquo;"; return pos + 1;
+    case tkCopy: out += u"&copy;"; return pos + 3;
+    case tkReg: out += u"&reg;"; return pos + 3;
+    case tkTrade: out += u"&trade;"; return pos + 4;
+    case tkMdash: out += u"&mdash;"; return pos + 3;
+    case tkNdash: out += u"&ndash;"; return pos + 2;
+    case tkHellip: out += u"&hellip;"; return pos + 3;
+    case tkRaquo: out += u"&raquo;"; return pos + 2;
+    default: return first();
+    }
+}
+
 void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
 {
     TDecorator& d = *FConfig.Fdecorator;
-    // One frame per open span, all writing to out. A span's opening element is written when
-    // it opens: a frame with a closing kind that reaches the end of its text failed, and
-    // then everything it wrote is taken back and its parent writes the opening character
-    // as text and goes on after it. A frame without one (the paragraph, the text of a link)
-    // completes at the end of its text.
+    // One frame per open span or link text, all writing to out. A span opens only where
+    // spanClose knows it closes, so nothing written is ever taken back.
     struct TFrame {
         int text = 0;
         int pos = 0;
         int closing = tkNone;
-        int openAt = -1;
         int contentStart = 0;
-        std::size_t outStart = 0;
-        std::u16string after;
-        std::vector<int> passed; // a span's positions at its own level after its first
+        std::u16string after; // a link's closing element
     };
     std::vector<std::unique_ptr<TSpanText>> texts;
     TSpanText::TShared shared;
     shared.paragraph = source;
     texts.push_back(std::make_unique<TSpanText>(source, shared, 0));
     std::vector<TFrame> frames(1);
-    const auto openFrame = [&](int closing, int openAt, int pos) {
-        TFrame frame;
-        frame.text = frames.back().text;
-        frame.closing = closing;
-        frame.openAt = openAt;
-        frame.pos = pos;
-        frame.contentStart = pos;
-        frame.outStart = out.size();
+    const auto closeSpan = [&](int closing) {
         if (closing == tkStrongStar || closing == tkStrongUnderscore)
-            d.openStrong(out);
+            d.closeStrong(out);
         else if (closing == tkSuper)
-            d.openSuper(out);
+            d.closeSuper(out);
         else
-            d.openEmphasis(out);
-        frames.push_back(std::move(frame));
+            d.closeEmphasis(out);
     };
     while (true) {
         TFrame& f = frames.back();
         TSpanText& text = *texts[f.text];
         const std::u16string_view s = text.s;
-        const bool ownPosition = f.closing != tkNone && f.pos > f.contentStart;
-        if (f.pos >= static_cast<int>(s.size()) || (ownPosition && text.isDead(f.closing, f.pos))) {
+        if (f.pos >= static_cast<int>(s.size())) {
             TFrame done = std::move(f);
             frames.pop_back();
             if (frames.empty())
                 return;
-            TFrame& parent = frames.back();
             if (done.closing != tkNone) {
-                text.markDead(done.closing, done.passed);
-                out.resize(done.outStart);
-                out += s[done.openAt];
-                parent.pos = done.openAt + 1;
+                // Not reached: a span opens only where it closes. Its element is closed all the same.
+                closeSpan(done.closing);
+                frames.back().pos = done.pos;
             } else {
                 out += done.after;
                 texts.pop_back();
             }
             continue;
         }
-        if (ownPosition)
-            f.passed.push_back(f.pos);
-        const int token = tokenAt(s, f.pos);
+        const int pos = f.pos;
+        const int token = tokenAt(s, pos);
         // A span never closes at its own start: "**" or "^^" would write an empty element
         // and lose the characters.
-        if (f.closing != tkNone && f.pos > f.contentStart && Closes(f.closing, token)) {
-            TFrame done = std::move(f);
+        if (f.closing != tkNone && pos > f.contentStart && Closes(f.closing, token)) {
+            const int closing = f.closing;
             frames.pop_back();
-            int length = 1;
-            if (done.closing == tkStrongStar || done.closing == tkStrongUnderscore) {
-                d.closeStrong(out);
-                length = 2;
-            } else if (done.closing == tkSuper) {
-                d.closeSuper(out);
-            } else {
-                d.closeEmphasis(out);
-            }
-            frames.back().pos = done.pos + length;
+            closeSpan(closing);
+            frames.back().pos = pos + CloseLength(closing);
             continue;
         }
-        const int pos = f.pos;
-        // A construct that did not complete: its first character as text.
-        const auto writeFirst = [&] {
-            out += s[pos];
-            f.pos = pos + 1;
-        };
-        // A construct read up to end, or, when it did not complete, fallback in its place.
-        const auto readOr = [&](int end, std::u16string_view fallback) {
-            if (end < 0)
-                out += fallback;
-            f.pos = end < 0 ? pos + 1 : end + 1;
-        };
-        switch (token) {
-        case tkImage:
-        case tkLink: {
-            TLinkParse link;
-            if (!parseLink(text, pos, token == tkImage, link)) {
-                writeFirst();
-                break;
+        if (const int open = OpenLength(token); open > 0) {
+            if (spanClose(text, token, pos + open) < 0) {
+                out += s[pos];
+                f.pos = pos + 1;
+                continue;
             }
-            f.pos = link.end + 1;
-            // name="value", the value escaped; an empty title is left out.
-            const auto attribute = [&](std::u16string_view name, std::u16string_view value) {
-                if (name == u"title" && value.empty())
-                    return;
-                out += u' ';
-                out += name;
-                out += u"=\"";
-                TUtils::appendValue(out, value);
-                out += u'"';
-            };
-            if (token == tkImage) {
-                d.openImage(out);
-                attribute(u"src", link.address);
-                attribute(u"alt", link.text);
-                attribute(u"title", link.title);
-                d.closeImage(out);
-                break;
-            }
-            TFrame frame;
-            if (link.abbrev) {
-                out += u"<abbr";
-                attribute(u"title", link.title);
-                frame.after = u"</abbr>";
-            } else {
-                d.openLink(out);
-                attribute(u"href", link.address);
-                attribute(u"title", link.title);
-                d.closeLink(frame.after);
-            }
-            out += u'>';
-            if (!shared.spacedMade) {
-                shared.spaced = LinkText(source);
-                shared.spacedMade = true;
-            }
-            const int base = text.base + link.textStart;
-            texts.push_back(std::make_unique<TSpanText>(
-                std::u16string_view(shared.spaced).substr(static_cast<std::size_t>(base), static_cast<std::size_t>(link.textLength)),
-                shared, base));
-            frame.text = static_cast<int>(texts.size()) - 1;
-            frames.push_back(std::move(frame));
-            break;
-        }
-        case tkEntity: readOr(readEntity(out, text, pos), u"&amp;"); break;
-        case tkStrongStar:
-        case tkStrongUnderscore: openFrame(token, pos, pos + 2); break;
-        case tkEmStar:
-        case tkEmUnderscore:
-        case tkSuper: openFrame(token, pos, pos + 1); break;
-        case tkCodeSingle:
-        case tkCodeDouble: {
-            const bool twin = token == tkCodeDouble;
-            const int from = pos + (twin ? 2 : 1);
-            const int end = twin ? text.find(text.twin, from, [&](int i) { return s[i] == u'`' && text.at(i + 1) == u'`'; })
-                                 : text.find(text.single, from, [&](int i) { return s[i] == u'`' && text.at(i + 1) != u'`'; });
-            if (end < 0) {
-                writeFirst();
-                break;
-            }
-            d.openCodeSpan(out);
-            TUtils::appendCode(out, Trimmed(s.substr(from, end - from)));
-            d.closeCodeSpan(out);
-            f.pos = end + (twin ? 2 : 1);
-            break;
-        }
-        case tkSpecialLink: {
-            const int end = text.find(text.special, pos + 2, [&](int i) { return s[i] == u']' && text.at(i + 1) == u']'; });
-            if (end < 0 || !FConfig.FspecialLinkEmitter) {
-                writeFirst();
-                break;
-            }
-            FConfig.FspecialLinkEmitter->emitSpan(out, s.substr(pos + 2, end - pos - 2));
-            f.pos = end + 2;
-            break;
-        }
-        case tkLaquo: out += u"&laquo;"; f.pos = pos + 2; break;
-        case tkHtml: readOr(parseInlineHtml(out, text, pos), u"&lt;"); break;
-        case tkEscape:
-            // An escaped "<" stands for the character itself, never for the start of a tag.
-            if (s[pos + 1] == u'<')
-                out += u"&lt;";
+            if (token == tkStrongStar || token == tkStrongUnderscore)
+                d.openStrong(out);
+            else if (token == tkSuper)
+                d.openSuper(out);
             else
-                out += s[pos + 1];
-            f.pos = pos + 2;
-            break;
-        case tkLdquo: out += u"&ldquo;"; f.pos = pos + 1; break;
-        case tkRdquo: out += u"&rdquo;"; f.pos = pos + 1; break;
-        case tkCopy: out += u"&copy;"; f.pos = pos + 3; break;
-        case tkReg: out += u"&reg;"; f.pos = pos + 3; break;
-        case tkTrade: out += u"&trade;"; f.pos = pos + 4; break;
-        case tkMdash: out += u"&mdash;"; f.pos = pos + 3; break;
-        case tkNdash: out += u"&ndash;"; f.pos = pos + 2; break;
-        case tkHellip: out += u"&hellip;"; f.pos = pos + 3; break;
-        case tkRaquo: out += u"&raquo;"; f.pos = pos + 2; break;
-        default: writeFirst(); break;
+                d.openEmphasis(out);
+            TFrame frame;
+            frame.text = f.text;
+            frame.closing = token;
+            frame.pos = frame.contentStart = pos + open;
+            frames.push_back(std::move(frame));
+            continue;
         }
+        TLinkParse link;
+        f.pos = readConstruct(out, text, pos, token, link);
+        if (!link.opened)
+            continue;
+        if (!shared.spacedMade) {
+            shared.spaced = LinkText(source);
+            shared.spacedMade = true;
+        }
+        const int base = text.base + link.textStart;
+        texts.push_back(std::make_unique<TSpanText>(
+            std::u16string_view(shared.spaced).substr(static_cast<std::size_t>(base), static_cast<std::size_t>(link.textLength)),
+            shared, base));
+        TFrame frame;
+        frame.text = static_cast<int>(texts.size()) - 1;
+        frame.after = std::move(link.after);
+        frames.push_back(std::move(frame));
     }
 }

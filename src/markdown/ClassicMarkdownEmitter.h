@@ -107,6 +107,11 @@ private:
     bool parseLink(TSpanText& text, int start, bool image, TLinkParse& link) const;
     int parseInlineHtml(std::u16string& out, TSpanText& text, int start) const;
     int readEntity(std::u16string& out, TSpanText& text, int start) const;
+    // Where a span of kind whose text starts at start closes: its closing token's position, or -1.
+    int spanClose(TSpanText& text, int kind, int start) const;
+    // Writes the construct (not a span) that token starts at pos; the position after it. A
+    // link's opening element is written and link.opened set: its text is the caller's to read.
+    int readConstruct(std::u16string& out, TSpanText& text, int pos, int token, TLinkParse& link) const;
 
     std::map<std::u16string, TLinkRef> linkRefs;
     std::size_t FLongestRefKey = 0;

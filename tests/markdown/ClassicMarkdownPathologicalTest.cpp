@@ -44,6 +44,11 @@ TEST(ClassicMarkdownPathologicalTest, WorkGrowsInProportionToTheInput)
         {"unclosed emphasis in a list item", [](std::size_t n) { return Repeat(u"* x_ **i** *", n) + Repeat(u" a*", n); }},
         {"unclosed emphasis of two kinds", [](std::size_t n) { return Repeat(u"*a_ **i** *", n) + Repeat(u" a*", n); }},
         {"emphasis openers before closers", [](std::size_t n) { return Repeat(u"*a", n) + Repeat(u" a*", n); }},
+        // Each opener nests in the one before it, and every one that fails is read again by
+        // all the spans around it.
+        {"openers of three kinds, nested", [](std::size_t n) { return Repeat(u"*_**?", n); }},
+        {"openers of three kinds, nested, in extended mode",
+         [](std::size_t n) { return u"[$profile$]: extended\n\n" + Repeat(u"*_**^?", n); }},
     };
     ExpectWorkInProportion(Convert, inputs);
 }
