@@ -1,18 +1,9 @@
-// Seeded random editing sessions (those of the editing fuzz target) with the background thread
-// at work beside them, as in the window: the shipped C++ definition installed by the
-// definition loader, the thread's waits cut to nothing so that its rescans and fold scans
-// overlap every edit, undo and redo, and the calls it hands over run between the steps.
+// Seeded random editing sessions with the background thread at work beside them, as in the
+// window (ThreadedSession.h).
 // Run under ThreadSanitizer by scripts/test.sh (the *Threads* cases); ZELVO_SESSION_SECONDS
 // keeps it going with further seeds for that long, for soak runs under the sanitizers.
 #include "EditingSession.h"
-#include "MessageDriver.h"
-
-#include "editor/BackgroundThread.h"
-#include "editor/QXMemo.h"
-#include "syntax/QXMemoStyles.h"
-#include "syntax/QXSyntax.h"
-
-#include "DrainUntil.h"
+#include "ThreadedSession.h"
 
 #include <gtest/gtest.h>
 
@@ -20,42 +11,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-using zelvo::fuzz::MessageDriver;
-
-// What the window does for a C++ document, then the thread let loose on it.
-void HighlightAndScan(MessageDriver& d, const std::shared_ptr<zelvo::test::NoSleep>& waits)
-{
-    TQXMemo& memo = d.Memo();
-    TQXSyntax loader;
-    loader.LoadStyleFromFile(&memo, u"" ZELVO_PROGRAM_DATA "/Syntax/Cpp.syx", u"C++", 1, u"");
-    ASSERT_NE(memo.SyntaxStyles(), nullptr);
-    memo.SetIsActiveTab(true);
-    memo.ClearLineStylesFrom(0);
-    memo.SuspendThread(false);
-    ASSERT_NE(memo.BkThread(), nullptr);
-    memo.BkThread()->SetWaits(waits);
-}
-
-// The calls the thread handed over run, and the thread gets a moment at the rows.
-void RunHandedOver(MessageDriver& d)
-{
-    d.Host().ManualQueue().DrainWaiting(0);
-}
-
 std::string RunThreadedSession(const std::vector<std::uint8_t>& bytes)
 {
-    auto waits = std::make_shared<zelvo::test::NoSleep>();
-    zelvo::fuzz::SessionSettings session;
-    session.setUp = [&](MessageDriver& d) { HighlightAndScan(d, waits); };
-    session.afterStep = RunHandedOver;
-    return zelvo::fuzz::RunEditingSession(bytes.data(), bytes.size(), session);
+    return zelvo::fuzz::RunThreadedEditingSession(bytes.data(), bytes.size());
 }
 
 int SoakSeconds()
