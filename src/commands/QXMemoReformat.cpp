@@ -60,7 +60,7 @@ std::u16string Joined(const std::vector<std::u16string>& lines)
 
 } // namespace
 
-int TQXMemo::ReformatBreak(const std::u16string& Rest, int nColumns) const
+int TQXMemo::ReformatBreak(std::u16string_view Rest, int nColumns) const
 {
     const int size = static_cast<int>(Rest.size());
     const int count = HardWrapFitCount(Rest, nColumns) + 1;
@@ -106,13 +106,15 @@ void TQXMemo::ReformatText(int mLeft, int mRight, int firstRow, int lastRow, boo
     const std::u16string margin(static_cast<std::size_t>(std::max(mLeft, 0)), u' ');
 
     // One paragraph's words broken into lines, appended to Out.
-    auto refill = [&](std::u16string text, std::vector<std::u16string>& Out) {
+    // The rest is read where it lies: cutting each line off its front would cost the square
+    // of a long paragraph's length.
+    auto refill = [&](const std::u16string& text, std::vector<std::u16string>& Out) {
         int width = columns;
         std::u16string lead;
-        while (!text.empty()) {
-            const int n = ReformatBreak(text, width);
-            Out.push_back(lead + margin + text.substr(0, static_cast<std::size_t>(n)));
-            text.erase(0, static_cast<std::size_t>(n));
+        for (std::u16string_view rest(text); !rest.empty();) {
+            const std::size_t n = static_cast<std::size_t>(ReformatBreak(rest, width));
+            Out.push_back(lead + margin + std::u16string(rest.substr(0, n)));
+            rest.remove_prefix(n);
             if (bIndentFollowing && lead.empty()) {
                 width = std::max(width - std::max(FTabSize, 1), 1);
                 lead = u"\t";

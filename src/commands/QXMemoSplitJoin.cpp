@@ -74,7 +74,7 @@ int TQXMemo::HardWrapMargin(int nRightMargin) const
     return const_cast<TQXMemo*>(this)->VisiblePosCount() - 1;
 }
 
-int TQXMemo::HardWrapFitCount(const std::u16string& Text, int nColumns) const
+int TQXMemo::HardWrapFitCount(std::u16string_view Text, int nColumns) const
 {
     // Only the text that may fit is measured: a long line broken into many pieces would
     // otherwise be measured whole for every piece. Eight chars a cell is more than any font
@@ -89,10 +89,11 @@ int TQXMemo::HardWrapFitCount(const std::u16string& Text, int nColumns) const
     const int W = static_cast<int>(std::min<long long>(static_cast<long long>(std::max(nColumns, 8)) * cell, INT_MAX));
     if (!FTextMeasure)
         return std::max(nColumns, 8);
-    if (Text.find(u'\t') == std::u16string::npos)
+    if (Text.find(u'\t') == std::u16string_view::npos)
         return FTextMeasure->fit(Text, W);
     const int fit = FTextMeasure->fit(zelvo::TabsAsLetters(Text, FTabSize), W);
-    return const_cast<TQXMemo*>(this)->ToRealCursorPos(-1, fit, &Text);
+    const std::u16string text(Text);
+    return const_cast<TQXMemo*>(this)->ToRealCursorPos(-1, fit, &text);
 }
 
 void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasure, bool bWrapPass)

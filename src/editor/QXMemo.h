@@ -2061,7 +2061,7 @@ public:
     // the soft wrap's own pass over the document, which adds no record when nothing broke
     // and leaves the caret on its character rather than selecting the lines.
     int HardWrapMargin(int nRightMargin) const;
-    int HardWrapFitCount(const std::u16string& Text, int nColumns) const;
+    int HardWrapFitCount(std::u16string_view Text, int nColumns) const;
     void HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasure, bool bWrapPass = false);
 
     // ===== navigation and selection commands (editor/QXMemoNavigation.cpp) =====
@@ -2230,7 +2230,7 @@ public:
     void acnBlockAlignCenter(int mLeft, int mRight);
     void acnBlockAlignRight(int mLeft, int mRight);
     // How much of Rest one output line of nColumns cells takes.
-    int ReformatBreak(const std::u16string& Rest, int nColumns) const;
+    int ReformatBreak(std::u16string_view Rest, int nColumns) const;
 
 private:
     void ReformatText(int mLeft, int mRight, int firstRow, int lastRow, bool bParagraphs, bool bIndentFirst,
