@@ -147,9 +147,18 @@ public:
             if (random_() % 3 == 0)
                 row += u' ';
         }
-        for (const std::u16string& text : withheld_)
-            for (auto at = row.find(text); at != std::u16string::npos; at = row.find(text, at))
-                row.replace(at, text.size(), u"x");
+        // Each withheld text becomes an "x".
+        for (const std::u16string& text : withheld_) {
+            std::u16string kept;
+            std::size_t from = 0;
+            for (auto at = row.find(text); at != std::u16string::npos; at = row.find(text, from)) {
+                kept.append(row, from, at - from);
+                kept += u'x';
+                from = at + text.size();
+            }
+            kept.append(row, from);
+            row = std::move(kept);
+        }
         return row;
     }
     // Rows hold no `text`.
