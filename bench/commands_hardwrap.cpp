@@ -1,6 +1,7 @@
 // Hard wrap of a generated 100 MB file of long prose lines at column 80 (the whole document
-// by character count, its undo record included), beside `fold -s -w 80` on the same file in
-// the same run; and the unwrap of the whole document (every line joined into its paragraph)
+// by character count, its undo record included), and the same document wrapped whole as word
+// wrap is switched on with hard wrap at the margin, each beside `fold -s -w 80` on the same
+// file in the same run; and the unwrap of the whole document (every line joined into its paragraph)
 // beside `tr` turning the file's line breaks into spaces. Loading the file into the editor is not timed; the tool reads and writes the
 // file, which the page cache holds after the first run.
 #include "BenchEditor.h"
@@ -25,6 +26,18 @@ void HardWrap_ours(benchmark::State& state)
     zelvo::bench::TimeOnLoadedFile(state, ProseFile(), [](TQXMemo& memo) { memo.SplitLinesAtColumn(true, 80, false); });
 }
 
+// Word wrap switched on with hard wrap at the right margin (80): the whole document is laid
+// out and every long line broken for real where its rows end, as one undo record.
+void WrapAllHard_ours(benchmark::State& state)
+{
+    zelvo::bench::TimeOnLoadedFile(state, ProseFile(), [](TQXMemo& memo) {
+        memo.SetRightMargin(80);
+        memo.SetWrapAtRightMargin(true);
+        memo.SetHardWrapAtRightMargin(true);
+        memo.SetWordWrap(true);
+    });
+}
+
 void Unwrap_ours(benchmark::State& state)
 {
     zelvo::bench::TimeOnLoadedFile(state, ProseFile(), [](TQXMemo& memo) { memo.JoinAllLines(true); });
@@ -44,5 +57,7 @@ void HardWrap_floor(benchmark::State& state)
 
 BENCHMARK(HardWrap_ours)->Name("HardWrap/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(HardWrap_floor)->Name("HardWrap/floor")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(WrapAllHard_ours)->Name("WrapAllHard/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(HardWrap_floor)->Name("WrapAllHard/floor")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Unwrap_ours)->Name("Unwrap/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Unwrap_floor)->Name("Unwrap/floor")->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -238,7 +238,9 @@ private:
     // be a quote that would otherwise open a string.
     void NumberRun()
     {
-        if (pos_ <= 0 || pos_ > len_)
+        // Inside a comment or a string a number is text: a run would step over its end mark
+        // ("2-->").
+        if (pos_ <= 0 || pos_ > len_ || inComment_ || inLineComment_ || StringOpen() || ScriptStringOpen())
             return;
         const char16_t c = At(pos_);
         const std::u16string& sep = set_->FDigitSeparator;
@@ -250,11 +252,11 @@ private:
         int p = pos_;
         while (p <= len_ && (IsNumberRunChar(At(p)) || separatesDigits(p)))
             ++p;
-        if (p > pos_) {
+        // The run ends at its last digit: what trails it ("6-- note", "12:", "1'") is read as
+        // usual.
+        --p;
+        while (p > pos_ && (At(p) < u'0' || At(p) > u'9'))
             --p;
-            if (p > pos_ && MatchAt(p, sep) && static_cast<int>(sep.size()) == 1)
-                --p;
-        }
         pos_ = p;
     }
 

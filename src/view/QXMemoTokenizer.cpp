@@ -693,9 +693,9 @@ private:
     bool BreaksWord(int q)
     {
         const char16_t c = At(q);
-        if ((set_->FStringSymbol != 0 && c == set_->FStringSymbol && !IsDigit(c)) ||
-            (set_->FCharSymbol != 0 && c == set_->FCharSymbol && !IsDigit(c)))
-            return true;
+        for (int kind = 0; kind < 3; ++kind)
+            if (Quote(kind) != 0 && c == Quote(kind))
+                return true;
         if (MatchText(q, set_->FEscape))
             return true;
         const bool escaped = !set_->FCommentEsc.empty() && At(q - 1) == set_->FCommentEsc[0];
@@ -739,6 +739,13 @@ private:
             int length = 0;
             if (group.RegEx) {
                 length = PatternAt(i, group);
+                // A match is cut where a plain word would be: a quote or comment marker in it
+                // opens what it opens for the row scan too.
+                for (int q = pos_ + 1; q < pos_ + length; ++q)
+                    if (BreaksWord(q)) {
+                        length = q - pos_;
+                        break;
+                    }
             } else {
                 THashedStringList& list = group.KeyWords;
                 if (list.FCaseSensitive != c_.caseSensitive) {

@@ -313,7 +313,11 @@ void TQXCustomMemo::ColumnWrapRows(std::u16string_view Line, int Width, bool bFi
     }
     const bool indented = FIndentWrappedLines && !FBinaryMode;
     const int cell = std::max(FCellSize.W, 1);
-    const int e = indented ? std::clamp(FLines->IndentPixelsOf(Line) / cell - 1, 0, kMaxIndentColumns) : 0;
+    // A continuation row is shown after its line's indent, less a cell; one that hard wrap
+    // makes a line of takes the indent as text, and gives up all of it.
+    const int e = indented ? std::clamp(FLines->IndentPixelsOf(Line) / cell - (HardWrapInForce() ? 0 : 1), 0,
+                                        kMaxIndentColumns)
+                           : 0;
     int width = n;
     for (int p = 0; p < length;) {
         int end = p + 1 + (visual ? ToRealStringPos(width, Line, p + 1, -1) : n);

@@ -65,6 +65,24 @@ TEST(RandomEditingSession, BinaryDocumentsUndoToTheStartAndRedoToTheEnd)
     RunSessions(20261213, binary);
 }
 
+// Hard wrap at the right margin, switched on over a long line and while typing, indented and
+// not, off and on again: undo of everything gives the start and redo the end.
+TEST(RandomEditingSession, HardWrapSessionsUndoToTheStartAndRedoToTheEnd)
+{
+    const char16_t* scripts[] = {
+        uR"(HardWrap(20,1) End "x y z" Undo Redo "more words here")",
+        uR"(Tab Tab HardWrap(20,1) End " and more words" Enter "next line of words that wraps" HardWrap(0,0) HardWrap(30,1))",
+        uR"(HardWrap(20,0) Ctrl+A "alpha beta gamma delta epsilon zeta eta theta" HardWrap(15,1) Undo)",
+        uR"(HardWrap(40,1) WordWrap(0) WordWrap(1) HardWrap(40,1) DuplicateLine Backspace)",
+    };
+    for (const char16_t* script : scripts)
+        for (std::uint8_t modes : {0, 1, 8, 16}) // word wrap first, TAB types spaces, no auto-indent
+            EXPECT_EQ(zelvo::fuzz::RunEditingScript(
+                          u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", modes,
+                          zelvo::fuzz::SplitEditingScript(script)),
+                      "");
+}
+
 // Sessions the seeded runs broke, shrunk to the steps that broke them: each holds now.
 TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
 {

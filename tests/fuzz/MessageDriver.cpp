@@ -758,6 +758,17 @@ bool MessageDriver::Tool(std::u16string_view step)
             m.SetWordWrap(false);
             m.SetWordWrap(true);
         }
+    } else if (name == u"HardWrap") {
+        // Lines broken for real at the right margin (none with a margin of 0), as the window
+        // sets it: word wrap on, so the whole document is wrapped at once.
+        const int margin = num(0);
+        m.SetIndentWrappedLines(flag(1));
+        if (margin > 0)
+            m.SetRightMargin(margin);
+        m.SetWrapAtRightMargin(margin > 0);
+        m.SetHardWrapAtRightMargin(margin > 0);
+        m.SetWordWrap(false);
+        m.SetWordWrap(true);
     } else if (name == u"WordWrap") {
         m.SetWordWrap(flag(0));
     } else if (name == u"ColumnMode") {

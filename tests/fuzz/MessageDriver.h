@@ -129,7 +129,9 @@ public:
     // repeated lines removed), "ColumnSort(start,end,options)" (the line sort by columns; the
     // options' bits: descending, ignoring case, numeric, repeated lines removed),
     // "WrapAtColumn(columns)" (soft wrap at that column, 0 at the
-    // window's edge), "WordWrap(on)", "ColumnMode(on)", "BinaryMode()" (only while there is
+    // window's edge), "HardWrap(margin,indent)" (lines broken for real at that right margin,
+    // continuation lines indented as their line with indent, 0 for none; word wrap switched
+    // off and on so the whole document is wrapped), "WordWrap(on)", "ColumnMode(on)", "BinaryMode()" (only while there is
     // nothing to undo, as the window opens a file in binary mode), "HexView(keys)" (the
     // document shown in hex, one key per character of keys, see HexKeys, and shown as text
     // again). False for a step of another form; throws std::invalid_argument on a malformed one.

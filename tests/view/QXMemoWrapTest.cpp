@@ -446,6 +446,72 @@ TEST_F(WrapTest, SwitchingWrapOnWithHardWrapBreaksTheLinesWhereTheirRowsWouldEnd
     }
 }
 
+// A hard-wrapped line takes its indent as text: its rows are laid out after the whole indent,
+// so that no line outgrows the margin unless one word does; so when switching wrap on and
+// when typing.
+TEST_F(WrapTest, HardWrapWithIndentKeepsEveryLineWithinTheMargin)
+{
+    const std::u16string fox = u"    the quick brown fox jumps over the lazy dog";
+    const std::u16string tabbed = u"\tthe quick brown fox jumps over the lazy dog";
+    const std::u16string word = u"  " + std::u16string(30, u'w') + u" end";
+    // The lines wider than the margin (TABs to the next multiple of the TAB width) that hold
+    // more than one word.
+    auto overlong = [&] {
+        std::vector<std::u16string> out;
+        const int tab = memo->TabSize();
+        for (const std::u16string& row : Rows()) {
+            int columns = 0;
+            for (char16_t c : row)
+                columns = c == u'\t' ? (columns / tab + 1) * tab : columns + 1;
+            const auto first = row.find_first_not_of(u" \t");
+            const auto last = row.find_last_not_of(u" \t");
+            const bool oneWord =
+                first == std::u16string::npos || row.substr(first, last - first + 1).find(u' ') == std::u16string::npos;
+            if (columns > 20 && !oneWord)
+                out.push_back(row);
+        }
+        return out;
+    };
+    memo->SetIndentWrappedLines(true);
+    memo->SetRightMargin(20);
+    memo->SetWrapAtRightMargin(true);
+    memo->SetHardWrapAtRightMargin(true);
+    for (const std::u16string& text : {fox, tabbed}) {
+        memo->SetWordWrap(false);
+        SetLines({text});
+        memo->SetWordWrap(true);
+        EXPECT_EQ(overlong(), std::vector<std::u16string>{});
+        EXPECT_GT(memo->Lines()->Count(), 2);
+        const std::u16string indent = text.substr(0, text.find(u't'));
+        std::u16string joined;
+        for (int r = 0; r < memo->Lines()->Count(); ++r) {
+            const std::u16string row = Rows()[static_cast<std::size_t>(r)];
+            if (r > 0) {
+                EXPECT_EQ(row.substr(0, std::min(indent.size(), row.size())), indent) << r;
+                joined += row.substr(indent.size());
+            } else {
+                joined += row;
+            }
+        }
+        EXPECT_EQ(joined, text);
+        memo->Undo();
+        EXPECT_EQ(Lines(), std::vector<std::u16string>{text});
+    }
+    // Typing at the end breaks the line as switching on does.
+    memo->SetWordWrap(false);
+    SetLines({u""});
+    memo->SetWordWrap(true);
+    for (char16_t c : fox)
+        memo->InsertChar(c);
+    EXPECT_EQ(overlong(), std::vector<std::u16string>{});
+    EXPECT_EQ(memo->Lines()->Count(), 3);
+    // A word longer than the room after the indent stays whole.
+    memo->SetWordWrap(false);
+    SetLines({word});
+    memo->SetWordWrap(true);
+    EXPECT_EQ(overlong(), std::vector<std::u16string>{});
+}
+
 TEST_F(WrapTest, ResizingTheWindowWrapsAgainAtTheNewWidth)
 {
     SetLines({kFox});

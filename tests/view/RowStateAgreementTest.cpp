@@ -1,0 +1,355 @@
+// The row scan and the paint tokenizer read every row alike: for each shipped definition and
+// seeded rows made of its own words, markers and quotes mixed with random characters, the
+// state the tokenizer leaves after painting a row is the state the row scan stores for it.
+// A disagreement paints a row unlike the state the next row starts from.
+#include "ShippedSyntaxPaint.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A row as the failure messages show it.
+std::string Shown(const std::u16string& s)
+{
+    return ::testing::PrintToString(s);
+}
+
+// What a row's state carries to the next row. The segment bits and the segment index are the
+// painter's own, the string marks speak of the last position scanned, and bracket levels and
+// fold parts are the row scan's own: those are left out.
+TStyle Carried(TStyle s)
+{
+    TStyleProperties& p = s.Properties;
+    // The painter counts a line comment as a comment too.
+    if (p.GetValue(TStyleProperties::InLineComment))
+        p.SetValue(TStyleProperties::InComment, false);
+    // At the end of a row that the next one does not continue: a line comment, a string that
+    // ends with its line and a line block end there.
+    p.SetValue(TStyleProperties::InLineComment, false);
+    if (p.GetValue(TStyleProperties::StringToLineEnd))
+        p.BracketId = -1;
+    p.SetValue(TStyleProperties::StringToLineEnd, false);
+    s.Block.IsLine = false;
+    for (int bit : {TStyleProperties::StringClosed, TStyleProperties::StringOpened, TStyleProperties::SymbolSegment,
+                    TStyleProperties::HexNumberSegment, TStyleProperties::KeywordSegment,
+                    TStyleProperties::NumberSegment, TStyleProperties::TagSegment, TStyleProperties::UrlSegment})
+        p.SetValue(bit, false);
+    p.Index = 0;
+    if (!p.GetValue(TStyleProperties::InTag))
+        p.TagNr = 0;
+    p.Brace1Level = p.Brace2Level = p.Brace3Level = 0;
+    s.NodeStyles.clear();
+    s.RegionStyles.clear();
+    return s;
+}
+
+std::string Describe(const TStyle& s)
+{
+    const TStyleProperties& p = s.Properties;
+    std::ostringstream out;
+    out << "flags=" << p.FBooleanArray << " script=" << int{p.ScriptType} << " hsEnd=" << int{p.HyperscriptEnd}
+        << " bracket=" << int{p.BracketId} << " cachedBracket=" << int{p.CachedBracketId}
+        << " tagNr=" << int{p.TagNr} << " commentStyle=" << int{p.CommentStyle}
+        << " nested=" << int{p.NestedCommentIndex} << " scriptString=" << int{p.ScriptStringId}
+        << " block=" << int{s.Block.Id} << (s.Block.Force ? "F" : "") << " hereDoc=" << Shown(s.Block.HereDocString)
+        << " rowFlags=" << s.FBooleanArray << " section=" << s.NodeSection;
+    return out.str();
+}
+
+// The pieces rows are made of: a definition's own vocabulary and some random characters.
+class RowMaker {
+public:
+    explicit RowMaker(std::uint32_t seed) : random_(seed) {}
+
+    void AddSet(const TQXCustomMemoStyles& set)
+    {
+        for (const auto& group : set.FKeyWords) {
+            if (group->RegEx)
+                continue;
+            const int n = group->KeyWords.Count();
+            // A few words of each group: enough to meet every group, not the whole list.
+            for (int k = 0; k < std::min(n, 6); ++k)
+                Add(group->KeyWords.Get(static_cast<int>(random_() % static_cast<unsigned>(n))));
+        }
+        for (const auto& group : set.FTags) {
+            const int n = group->KeyWords.Count();
+            for (int k = 0; k < std::min(n, 4); ++k) {
+                const std::u16string name = group->KeyWords.Get(static_cast<int>(random_() % static_cast<unsigned>(n)));
+                Add(u"<" + name);
+                Add(u"</" + name + u">");
+            }
+        }
+        for (char16_t c : set.FSymbols)
+            Add(std::u16string(1, c));
+        for (const std::u16string* list : {&set.FLineCommentA, &set.FLineCommentB}) {
+            std::u16string_view rest = *list;
+            while (!rest.empty()) {
+                const auto bar = rest.find(u'|');
+                Add(std::u16string(rest.substr(0, bar)));
+                rest = bar == std::u16string_view::npos ? std::u16string_view{} : rest.substr(bar + 1);
+            }
+        }
+        for (const std::u16string* marker : {&set.FCommentStartA, &set.FCommentEndA, &set.FCommentStartB,
+                                             &set.FCommentEndB, &set.FCommentDocA, &set.FCommentDocB,
+                                             &set.FEscape, &set.FHexIdentifier, &set.FDigitSeparator,
+                                             &set.FHereDocSymbol, &set.FCommentEsc, &set.FBlockEsc})
+            Add(*marker);
+        for (char16_t q : {set.FCharSymbol, set.FStringSymbol, set.FString2Symbol}) {
+            if (q == 0)
+                continue;
+            // Quotes weigh more: strings open and close across rows only when they are common.
+            for (int k = 0; k < 3; ++k)
+                Add(std::u16string(1, q));
+            if (!set.FEscape.empty())
+                Add(set.FEscape + q);
+            if (set.FVerbatimStringStart != 0)
+                Add(std::u16string(1, set.FVerbatimStringStart) + q);
+        }
+        for (const auto& block : set.FBlocks) {
+            Add(block->Start);
+            Add(block->Stop);
+        }
+    }
+    // The marks that open and close tags and embedded sections of HTML documents.
+    void AddHtml()
+    {
+        for (const char16_t* piece :
+             {u"<script>", u"</script>", u"<script type=\"text/javascript\">", u"<style>", u"</style>", u"<?php",
+              u"<?=", u"<?", u"?>", u"<%", u"%>", u"<%--", u"<", u">", u"</", u"/>", u"=\"", u" _=\"", u" hs=\"",
+              u"<!--", u"-->", u"&amp;", u"<<"})
+            Add(piece);
+    }
+
+    std::u16string Row()
+    {
+        std::u16string row;
+        const int pieces = static_cast<int>(random_() % 10);
+        for (int i = 0; i < pieces; ++i) {
+            switch (random_() % 6) {
+            case 0:
+                row += u' ';
+                break;
+            case 1:
+                row += RandomChar();
+                break;
+            default:
+                row += pieces_[random_() % pieces_.size()];
+                break;
+            }
+            if (random_() % 3 == 0)
+                row += u' ';
+        }
+        // Each withheld text becomes an "x".
+        for (const std::u16string& text : withheld_) {
+            std::u16string kept;
+            std::size_t from = 0;
+            for (auto at = row.find(text); at != std::u16string::npos; at = row.find(text, from)) {
+                kept.append(row, from, at - from);
+                kept += u'x';
+                from = at + text.size();
+            }
+            kept.append(row, from);
+            row = std::move(kept);
+        }
+        return row;
+    }
+    // Rows hold no `text`.
+    void Withhold(const std::u16string& text) { withheld_.push_back(text); }
+
+private:
+    void Add(const std::u16string& piece)
+    {
+        if (!piece.empty() && seen_.insert(piece).second)
+            pieces_.push_back(piece);
+    }
+    char16_t RandomChar()
+    {
+        static constexpr char16_t extra[] = {u'\t', 0x00E9, 0x00B7, 0x00A0, 0x4E2D};
+        const unsigned r = random_() % 100;
+        if (r < 90)
+            return static_cast<char16_t>(0x21 + r % 94);
+        return extra[r % std::size(extra)];
+    }
+
+    std::mt19937 random_;
+    std::vector<std::u16string> pieces_ = {u"x", u"12", u"1.5e3", u"0"};
+    std::set<std::u16string> seen_;
+    std::vector<std::u16string> withheld_;
+};
+
+class RowStateAgreementTest : public ShippedSyntaxPaintTest {
+protected:
+    // The state the tokenizer leaves after painting the whole row from `from`, with no right edge.
+    TStyle Painted(int row, const TStyle& from)
+    {
+        TStyle state = from;
+        const std::u16string_view text = memo->Lines()->View(row);
+        zelvo::RecordingSurface canvas(400, 16);
+        zelvo::LineDrawState S;
+        S.Canvas = &canvas;
+        S.RowRect = {0, 0, 400, 16};
+        S.State = &state;
+        S.Styles = memo->StylesForState(memo->SyntaxStyles(), from);
+        S.TextRect = {0, 0, INT_MAX / 2, 16};
+        S.Mode = dmScreen;
+        S.Line = row;
+        // The first column that is no blank, as the row's drawing finds it.
+        const auto first = std::find_if(text.begin(), text.end(),
+                                        [](char16_t c) { return c != u' ' && c != u'\t' && c != 0x00B7; });
+        S.FirstNonBlank = static_cast<int>(first - text.begin()) + 1;
+        memo->DrawSegments(S, text, nullptr);
+        return state;
+    }
+
+    struct Disagreement {
+        std::string where;
+        std::u16string row;
+        std::string scanned, painted;
+    };
+
+    // Documents of generated rows, each row painted from the state the row scan stored above it.
+    std::vector<Disagreement> Compare(const std::string& name, std::uint32_t seed, int documents, int rows,
+                                      const std::vector<std::u16string>& withheld)
+    {
+        RowMaker maker(seed);
+        for (const std::u16string& text : withheld)
+            maker.Withhold(text);
+        maker.AddSet(*memo->SyntaxStyles());
+        for (TScriptType slot : {scCSS, scJS, scPHP, scVB, scASP})
+            if (const TQXCustomMemoStyles* set = memo->HtmlStyle(slot))
+                maker.AddSet(*set);
+        if (memo->Options().FHtml || memo->Options().FXML)
+            maker.AddHtml();
+        std::vector<Disagreement> out;
+        for (int d = 0; d < documents; ++d) {
+            std::vector<std::u16string> text;
+            for (int r = 0; r < rows; ++r)
+                text.push_back(maker.Row());
+            SetRows(text);
+            TStyle state = zelvo::StyleRef::Cleared();
+            for (int r = 0; r < rows; ++r) {
+                TStyle scanned = state;
+                memo->GetUpLineStyle(r, 0, -1, scanned, false);
+                const TStyle painted = Painted(r, state);
+                const TStyle a = Carried(scanned), b = Carried(painted);
+                if (!(a == b))
+                    out.push_back({name + " seed " + std::to_string(seed) + " document " + std::to_string(d) +
+                                       " row " + std::to_string(r) + " from {" + Describe(Carried(state)) + "}",
+                                   text[static_cast<std::size_t>(r)], Describe(a), Describe(b)});
+                state = scanned;
+            }
+        }
+        return out;
+    }
+};
+
+struct Definition {
+    std::string name;
+    bool multiSyntax;
+};
+
+std::vector<Definition> ShippedDefinitions(const std::filesystem::path& folder)
+{
+    std::vector<Definition> out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".syx")
+            out.push_back({entry.path().stem().string(), false});
+    std::sort(out.begin(), out.end(), [](const Definition& a, const Definition& b) { return a.name < b.name; });
+    return out;
+}
+
+// What the tag and section scanning of HTML documents still reads two ways, left to the work on
+// embedded languages there. A definition here is left out with its embedded languages; a text
+// here is withheld from its definition's rows.
+struct Unsettled {
+    const char* definition;
+    bool multiSyntax;
+    std::u16string text; // empty: the whole definition
+    const char* why;
+};
+const Unsettled kUnsettled[] = {
+    {"HTML", false, u"'", "a quote inside a tag opens a string for the tokenizer only"},
+    {"XML", false, u"'", "a quote inside a tag opens a string for the tokenizer only"},
+    {"HTML", true, u"",
+     "a \">\" in a server-side section ends the tag around the section for the tokenizer only; the "
+     "tokenizer opens no hyperscript value (_=\" hs=\"); a server-side section of a slot without a "
+     "set (<% %>) ends for the row scan only"},
+};
+
+TEST_F(RowStateAgreementTest, EveryShippedDefinitionLeavesTheSameStateFromBothScanners)
+{
+    std::vector<Definition> definitions = ShippedDefinitions(SyntaxFolder());
+    ASSERT_GE(definitions.size(), 10u);
+    // The definitions of HTML documents run again with their embedded languages loaded.
+    definitions.push_back({"HTML", true});
+    for (const Definition& d : definitions) {
+        std::vector<std::u16string> withheld;
+        bool skipped = false;
+        for (const Unsettled& u : kUnsettled)
+            if (d.name == u.definition && d.multiSyntax == u.multiSyntax) {
+                skipped = skipped || u.text.empty();
+                withheld.push_back(u.text);
+            }
+        if (skipped)
+            continue;
+        Load(d.name, kHtml, d.multiSyntax);
+        const std::string name = d.name + (d.multiSyntax ? " (embedded languages)" : "");
+        for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+            const std::vector<Disagreement> found = Compare(name, seed, 40, 12, withheld);
+            for (std::size_t i = 0; i < std::min<std::size_t>(found.size(), 3); ++i)
+                ADD_FAILURE() << found[i].where << "\n  row: " << Shown(found[i].row)
+                              << "\n  scanned: " << found[i].scanned << "\n  painted: " << found[i].painted;
+            if (found.size() > 3)
+                ADD_FAILURE() << name << " seed " << seed << ": " << found.size() << " rows disagree in all";
+        }
+    }
+}
+
+// The rows where the two first read differently, one per cause, with the state both now leave.
+TEST_F(RowStateAgreementTest, TheRowsThatOnceDisagreedLeaveOneState)
+{
+    struct Case {
+        const char* definition;
+        std::vector<std::u16string> rows;
+        bool inComment; // after the last row
+        int bracket;    // the kind of string left open after the last row, -1 none
+    };
+    const std::vector<Case> cases = {
+        // A template string opened right after a word.
+        {"JavaScript", {u"let s = String.raw`a"}, false, 2},
+        {"JavaScript", {u"x = y@`b"}, false, 2},
+        // A comment's end right after a number, on a row the comment runs into.
+        {"HTML", {u"<!-- version", u"2--> <b>"}, false, -1},
+        {"Markdown", {u"<!--", u"0--> text"}, false, -1},
+        // A line comment right after a number hides a block comment's start.
+        {"SQL", {u"x = 6-- note /* not a comment"}, false, -1},
+        // A pattern match (a key before "=") holds a quote that opens a string.
+        {"INI", {u"a \"b = c"}, false, 1},
+    };
+    for (const Case& c : cases) {
+        Load(c.definition);
+        SetRows(c.rows);
+        TStyle state = zelvo::StyleRef::Cleared();
+        for (int row = 0; row < static_cast<int>(c.rows.size()); ++row) {
+            TStyle scanned = state;
+            memo->GetUpLineStyle(row, 0, -1, scanned, false);
+            const TStyle painted = Painted(row, state);
+            const std::string where = std::string(c.definition) + ": " + Shown(c.rows[static_cast<std::size_t>(row)]);
+            EXPECT_EQ(Describe(Carried(painted)), Describe(Carried(scanned))) << where;
+            state = scanned;
+        }
+        EXPECT_EQ(Carried(state).Properties.GetValue(TStyleProperties::InComment), c.inComment) << c.definition;
+        EXPECT_EQ(Carried(state).Properties.BracketId, c.bracket) << c.definition;
+    }
+}
+
+} // namespace
+
