@@ -32,4 +32,5 @@ if [ $found -eq 0 ]; then
   echo "check-core: no core test binary found in $build/tests; build first" >&2
   status=1
 fi
+"$root/scripts/check-includes.sh" || status=1
 exit $status

@@ -88,6 +88,7 @@ class Surface;
 class ImageSurface;
 class HexViewLayout;
 class HexViewCommands;
+class GutterHost;
 class EditorConfigProperties;
 class RowAttributeRef;
 class MultiEditMarkerUndo;
@@ -126,8 +127,6 @@ class TQXCustomMemo : public TObject,
                       protected MemoFindState {
     // The thread counts the editor's repaint ticks with its own.
     friend class TBackgroundThread;
-    // The gutter paints from the control's rows, settings and fold state.
-    friend class TQXGutter;
 
 public:
     // Creates the control on its host with every owned object in place; the background
@@ -1682,7 +1681,11 @@ public:
     int PaintedWidth(const std::u16string& Text);
 
 private:
-    friend class TQXHexView; // reads the client size, places the caret, uses the clipboard
+    // What the own hex view asks of the control (QXMemoHexView.cpp).
+    class HexHost;
+    // What the gutter asks of the control (QXMemoGutterHost.cpp), made for the gutter.
+    class GutterHostView;
+    std::unique_ptr<zelvo::GutterHost> MakeGutterHost();
     // The own hex view while it shows the document, else null: the one that takes the keys
     // and the mouse.
     TQXHexView* OwnHexView() const;
@@ -2550,11 +2553,6 @@ public:
     void UpdateMatchingWordAtCaret();
 };
 
-// ===== text metrics: shared helper =====
-// Number x Numerator / Denominator rounded to the nearest integer (0 for a zero denominator):
-// DPI scaling and point-to-pixel conversions.
-int MulDivRound(int Number, int Numerator, int Denominator);
-
 // --- helpers the editor's units share -----------------------------------------------------
 // Orders two positions so that the start comes first (by line, then column); with bColumn
 // the columns are also ordered, which makes the two the corners of a column block.
@@ -2567,7 +2565,3 @@ std::u16string TrimLeftBlanks(const std::u16string& S, bool bTabs);
 // S without trailing spaces and no-break spaces (TABs stay).
 std::u16string TrimRightBlanks(const std::u16string& S);
 void EraseRightBlanks(std::u16string& S);
-// S in a code page's bytes; empty for an empty string.
-std::string WideToAnsiCP(const std::u16string& S, int CodePage);
-// Bytes of a code page as text; False for empty input (see CodePageToWide).
-bool AnsiToWideCP(const std::string& Bytes, int CodePage, std::u16string& Result);

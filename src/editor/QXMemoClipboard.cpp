@@ -11,6 +11,7 @@
 #include "editor/EditorClipboard.h"
 #include "editor/Macro.h"
 #include "platform/CodePages.h"
+#include "textbuf/CharsetMap.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/QXHexView.h"
 

@@ -92,7 +92,7 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
     FTextMeasure = std::make_unique<zelvo::SurfaceMeasure>(FBmpOut, FCanvasFont);
     FBmpOutTemp = surfaces.CreateImage(1, 1);
     FBmpDocMapOut = surfaces.CreateImage(1, 1);
-    FGutter = std::make_unique<TQXGutter>(*this);
+    FGutter = std::make_unique<TQXGutter>(MakeGutterHost());
 
     FHost.SetCursorShape(zelvo::CursorShape::IBeam);
 

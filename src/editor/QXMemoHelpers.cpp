@@ -1,8 +1,6 @@
 // The small helpers the editor's units share.
 #include "editor/QXMemo.h"
 
-#include "textbuf/CharsetMap.h"
-
 #include <utility>
 
 void SwapInt(int& A, int& B)
@@ -48,17 +46,3 @@ void EraseRightBlanks(std::u16string& S)
     S.resize(n);
 }
 
-std::string WideToAnsiCP(const std::u16string& S, int CodePage)
-{
-    std::string bytes;
-    if (!S.empty())
-        WideToCodePage(S, CodePage, bytes);
-    return bytes;
-}
-
-bool AnsiToWideCP(const std::string& Bytes, int CodePage, std::u16string& Result)
-{
-    if (Bytes.empty())
-        return false;
-    return CodePageBufferToWide(Bytes.data(), Bytes.size(), Result, CodePage);
-}

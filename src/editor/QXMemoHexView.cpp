@@ -2,14 +2,87 @@
 // the view.
 #include "editor/QXMemo.h"
 
+#include "platform/ControlHost.h"
 #include "platform/Surface.h"
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXMemoUndoLines.h"
+#include "view/HexViewHost.h"
 #include "view/QXHexView.h"
+
+// The control as its hex view sees it.
+class TQXCustomMemo::HexHost final : public zelvo::HexViewHost {
+public:
+    explicit HexHost(TQXCustomMemo& Memo) : m(Memo) {}
+
+    TQXMemoStrings& Lines() override { return *m.FLines; }
+    bool BinaryMode() const override { return m.BinaryMode(); }
+    bool ReadOnly() const override { return m.ReadOnly(); }
+    bool Modified() override { return m.Modified(); }
+    bool UseBOM() const override { return m.UseBOM(); }
+    bool WordWrap() const override { return m.WordWrap(); }
+    std::u16string FilePath() const override { return m.FilePath(); }
+    bool Closing() const override { return m.FClosing; }
+
+    bool Overwrite() const override { return m.Overwrite(); }
+    int HexBytesPerRow() const override { return m.HexBytesPerRow(); }
+    int CaretWidth() const override { return m.CaretWidth(); }
+    const MemoViewState& ViewState() const override { return m.ViewState(); }
+
+    int ClientWidth() const override { return m.ClientWidth(); }
+    int ClientHeight() const override { return m.ClientHeight(); }
+    void Invalidate() override { m.Invalidate(); }
+    int GetTopLine() const override { return m.GetTopLine(); }
+    void SetTopLine(int Value) override { m.SetTopLine(Value); }
+    int LeftCol() const override { return m.LeftCol(); }
+    void SetLeftCol(int Value) override { m.SetLeftCol(Value); }
+    bool HasFocus() const override { return m.HasFocus(); }
+    void SetFocus() override { m.SetFocus(); }
+
+    zelvo::Caret& SystemCaret() override { return m.FHost.GetCaret(); }
+    bool CanFocus() const override { return m.FHost.CanFocus(); }
+    void SetHasCaret(bool Value) override { m.FHasCaret = Value; }
+
+    const MemoCaretState& CaretState() const override { return m.CaretState(); }
+    bool SelectionExists() const override { return m.SelectionExists(); }
+    void SetCursor(int X, int Y) override { m.SetCursor(X, Y, false); }
+    void SetSelection(int StartX, int StartY, int EndX, int EndY) override
+    {
+        m.SetSelection2(StartX, StartY, EndX, EndY, false, false);
+    }
+    void ClearSelection() override { m.ClearSelection(false); }
+    void SelectionChanged() override { m.SelectionChanged(); }
+
+    void InsertChar(char16_t C) override { m.InsertChar(C); }
+    void OverwriteChar(char16_t C) override { m.OverwriteChar(C); }
+    void InsertText(const std::u16string& Text) override { m.InsertText(Text); }
+    void DeleteChar() override { m.DeleteChar(-1, -1); }
+    void DeleteSelection(bool bRepaint) override { m.DeleteSelection(bRepaint, true); }
+    void EnterPress() override { m.EnterPress(); }
+    TQXUndoList& UndoList() override { return *m.GetInternalUndoList(); }
+    zelvo::UndoHost* UndoView() override { return m.UndoView(); }
+
+    zelvo::EditorClipboard* Clipboard() override { return m.FClipboard; }
+    bool UserClipboard(std::u16string& Text) override
+    {
+        bool bUserClipboard = false;
+        if (m.OnClipboard)
+            m.OnClipboard(nullptr, Text, bUserClipboard);
+        return bUserClipboard;
+    }
+
+    std::unique_ptr<zelvo::Timer> NewTimer(int Interval, std::function<void()> Handler) override
+    {
+        return m.NewTimer(Interval, std::move(Handler));
+    }
+
+private:
+    TQXCustomMemo& m;
+};
 
 TQXHexView& TQXCustomMemo::HexViewObject()
 {
     if (!FHexViewObject) {
-        FHexViewObject = std::make_shared<TQXHexView>(*this);
+        FHexViewObject = std::make_shared<TQXHexView>(std::make_unique<HexHost>(*this));
         FHexViewObject->SetBytesPerRow(FHexBytesPerRow);
         FHexViewObject->SetHexChars(2 * FHexBytesPerColumn);
         FHexViewObject->SetTextAsAscii(FHexTextAsAscii);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 TColor ColorToRGB(TColor color)
@@ -23,6 +24,13 @@ TColor ColorToRGB(TColor color)
     if (color == clNone)
         return clBlack;
     return color & 0xFFFFFF;
+}
+
+int MulDivRound(int Number, int Numerator, int Denominator)
+{
+    if (Denominator == 0)
+        return 0;
+    return static_cast<int>(std::lround(static_cast<double>(Number) * Numerator / Denominator));
 }
 
 namespace zelvo {

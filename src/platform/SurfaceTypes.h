@@ -49,6 +49,9 @@ constexpr int GetBValue(TColor c)
 // Resolves a system colour to plain RGB (the classic light scheme); any other value keeps its
 // low three bytes. clNone resolves to black, as the platform call does.
 TColor ColorToRGB(TColor color);
+// Number x Numerator / Denominator rounded to the nearest integer (0 for a zero denominator):
+// DPI scaling and point-to-pixel conversions.
+int MulDivRound(int Number, int Numerator, int Denominator);
 
 struct TPoint {
     int X = 0;

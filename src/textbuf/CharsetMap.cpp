@@ -357,6 +357,21 @@ bool CodePageBufferToWide(const char* Bytes, std::size_t Count, std::u16string& 
     return ConvertToWide(Bytes, Count, S, CodePage);
 }
 
+std::string WideToAnsiCP(const std::u16string& S, int CodePage)
+{
+    std::string bytes;
+    if (!S.empty())
+        WideToCodePage(S, CodePage, bytes);
+    return bytes;
+}
+
+bool AnsiToWideCP(const std::string& Bytes, int CodePage, std::u16string& Result)
+{
+    if (Bytes.empty())
+        return false;
+    return CodePageBufferToWide(Bytes.data(), Bytes.size(), Result, CodePage);
+}
+
 std::size_t CodePageToWideBuffer(int CodePage, const char* Src, std::size_t Count, char16_t* Dest)
 {
     if (Count == 0)

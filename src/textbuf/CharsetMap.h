@@ -63,6 +63,10 @@ private:
 // converts, S holds the bytes read in the system ANSI code page and the result is False.
 bool CodePageToWide(const std::string& Bytes, std::u16string& S, std::uint16_t CodePage);
 bool CodePageBufferToWide(const char* Bytes, std::size_t Count, std::u16string& S, int CodePage);
+// S in a code page's bytes; empty for an empty string.
+std::string WideToAnsiCP(const std::u16string& S, int CodePage);
+// Bytes of a code page as text; False for empty input (see CodePageToWide).
+bool AnsiToWideCP(const std::string& Bytes, int CodePage, std::u16string& Result);
 // Dest holds 4 x Count units; returns the units written.
 std::size_t CodePageToWideBuffer(int CodePage, const char* Src, std::size_t Count, char16_t* Dest);
 // Dest holds 4 x Count bytes; returns the bytes written.

@@ -3,10 +3,10 @@
 // while the rest scrolls sideways.
 #include "view/QXHexView.h"
 
-#include "editor/QXMemo.h"
 #include "platform/Surface.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/HexEditRules.h"
+#include "view/MemoViewState.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,7 +44,7 @@ bool KnownRowWidth(int v)
 
 } // namespace
 
-TQXHexView::TQXHexView(TQXCustomMemo& Memo) : FMemo(Memo)
+TQXHexView::TQXHexView(std::unique_ptr<zelvo::HexViewHost> Host) : FHostObject(std::move(Host)), FHost(*FHostObject)
 {
     FBuffer.assign(255, u' ');
     FCurrentTextString.reserve(64);
@@ -53,7 +53,7 @@ TQXHexView::TQXHexView(TQXCustomMemo& Memo) : FMemo(Memo)
 
 bool TQXHexView::Binary() const
 {
-    return FMemo.BinaryMode();
+    return FHost.BinaryMode();
 }
 
 int TQXHexView::GetMaxLineLength() const
@@ -78,7 +78,7 @@ void TQXHexView::SetTextAsAscii(bool Value)
 {
     FTextAsAscii = Value;
     FLetInvalidate = true;
-    FMemo.Invalidate();
+    FHost.Invalidate();
 }
 
 void TQXHexView::SetHexFont(const std::u16string& Name, int Size)
@@ -130,7 +130,7 @@ void TQXHexView::MeasureCell(zelvo::Surface& ACanvas, bool bZoomed)
         FCharHeight = cell.cy;
     }
     FRulerHeight = FCharHeight + 5;
-    FRect = {0, FRulerHeight, FMemo.ClientWidth(), FMemo.ClientHeight()};
+    FRect = {0, FRulerHeight, FHost.ClientWidth(), FHost.ClientHeight()};
     FBytesPerRow = std::max(FBytesPerRow, 16);
 }
 
@@ -150,7 +150,7 @@ void TQXHexView::LayOutAreas()
 void TQXHexView::Init(zelvo::Surface& ACanvas)
 {
     MeasureCell(ACanvas, false);
-    FBytesPerRow = std::max(FMemo.HexBytesPerRow(), 16);
+    FBytesPerRow = std::max(FHost.HexBytesPerRow(), 16);
     SetHexChars(FHexChars);
     LayOutAreas();
     FLetInvalidate = true;
@@ -158,7 +158,7 @@ void TQXHexView::Init(zelvo::Surface& ACanvas)
 
 void TQXHexView::HexPaint(zelvo::Surface& ACanvas, zelvo::ImageSurface& BmpOut, zelvo::ImageSurface* BmpOutTemp)
 {
-    const MemoViewState& vs = FMemo.ViewState();
+    const MemoViewState& vs = FHost.ViewState();
     const zelvo::FontSpec savedFont = BmpOut.Font();
     MeasureCell(BmpOut, true);
     SetHexChars(FHexChars); // the row width may have been raised
@@ -168,17 +168,17 @@ void TQXHexView::HexPaint(zelvo::Surface& ACanvas, zelvo::ImageSurface& BmpOut, 
     BmpOut.SetBrushColor(bk);
     BmpOut.SetPenColor(bk);
     try {
-        BmpOut.Grow(FMemo.ClientWidth(), FMemo.ClientHeight());
+        BmpOut.Grow(FHost.ClientWidth(), FHost.ClientHeight());
         if (BmpOutTemp)
-            BmpOutTemp->Grow(FMemo.ClientWidth(), FMemo.ClientHeight());
+            BmpOutTemp->Grow(FHost.ClientWidth(), FHost.ClientHeight());
     } catch (...) {
         // Painting goes on with the images as they are.
     }
 
     // The band to draw: everything, or after a short vertical scroll only the rows that
     // came into view, the rest shifted from the last picture.
-    const int top = FMemo.GetTopLine();
-    const int left = FMemo.LeftCol();
+    const int top = FHost.GetTopLine();
+    const int left = FHost.LeftCol();
     TRect band = FRect;
     const int visibleRows = H > 0 ? FRect.Height() / H : 0;
     const int d = top - FPrevTopLine;
@@ -232,7 +232,7 @@ void TQXHexView::DrawFocusCell(zelvo::Surface& ACanvas)
     FFocusRect = FocusFrame();
     if (FFocusRect.IsEmpty())
         return;
-    ACanvas.SetBrushColor(ColorToRGB(FMemo.ViewState().FHexGutterTextColor));
+    ACanvas.SetBrushColor(ColorToRGB(FHost.ViewState().FHexGutterTextColor));
     ACanvas.FrameRect(FFocusRect);
 }
 
@@ -242,16 +242,16 @@ bool TQXHexView::HexDrawRow(zelvo::Surface& ACanvas, int FirstUnit, bool bPaint,
     std::u16string& text = bPaint ? FBuffer : FScratch;
     int outPos = 0;
     const int units =
-        FMemo.Lines()->GetHexBuffer(text, FirstUnit, FBytesPerRow, outPos, Walk, FHexChars, FTextAsAscii);
+        FHost.Lines().GetHexBuffer(text, FirstUnit, FBytesPerRow, outPos, Walk, FHexChars, FTextAsAscii);
     const bool full = units >= FBytesPerRow;
     if (!bPaint)
         return full;
     if (Row == FAnsiCurY && outPos < static_cast<int>(text.size()))
         FCurrentTextString.assign(text, static_cast<std::size_t>(outPos), static_cast<std::size_t>(units));
 
-    const MemoViewState& vs = FMemo.ViewState();
+    const MemoViewState& vs = FHost.ViewState();
     const int W = FCharWidth;
-    const int leftCol = FMemo.LeftCol();
+    const int leftCol = FHost.LeftCol();
     if (outPos <= kAddressChars + leftCol)
         return full;
 
@@ -323,7 +323,7 @@ bool TQXHexView::HexDrawRow(zelvo::Surface& ACanvas, int FirstUnit, bool bPaint,
 
 bool TQXHexView::HexGotoAddress(int nPos)
 {
-    const int count = FMemo.Lines()->GetHexCount();
+    const int count = FHost.Lines().GetHexCount();
     const bool inside = nPos >= 0 && nPos < std::max(count, 1);
     PlaceCaret(std::clamp(nPos, 0, std::max(count - 1, 0)), false);
     return inside;
@@ -331,7 +331,7 @@ bool TQXHexView::HexGotoAddress(int nPos)
 
 void TQXHexView::HexDrawRuler(zelvo::Surface& ACanvas)
 {
-    const MemoViewState& vs = FMemo.ViewState();
+    const MemoViewState& vs = FHost.ViewState();
     const TColor savedBrush = ACanvas.BrushColor();
     const TColor savedFont = ACanvas.FontColor();
     const zelvo::BrushStyle savedStyle = ACanvas.GetBrushStyle();
@@ -339,7 +339,7 @@ void TQXHexView::HexDrawRuler(zelvo::Surface& ACanvas)
     ACanvas.FillRect({FRect.Left, 0, FRect.Right, FRulerHeight});
     ACanvas.SetBrushStyle(zelvo::BrushStyle::Clear);
     ACanvas.SetFontColor(ColorToRGB(vs.FHexGutterTextColor));
-    const int leftCol = FMemo.LeftCol();
+    const int leftCol = FHost.LeftCol();
     ACanvas.TextOut(0, 3, Binary() ? u" 8bit" : u" 16bit");
     if (leftCol < static_cast<int>(FRulerString.size()))
         ACanvas.TextOut(FHexRect.Left, 3, std::u16string_view(FRulerString).substr(static_cast<std::size_t>(leftCol)));
@@ -360,7 +360,7 @@ bool TQXHexView::IBeamAt(int x, int y, const TRect& Client) const
     view.Bottom = std::min(view.Bottom, Client.Bottom);
     if (!inside(view))
         return false;
-    const int shift = FMemo.LeftCol() * FCharWidth;
+    const int shift = FHost.LeftCol() * FCharWidth;
     const auto scrolled = [shift](TRect r) {
         r.Left -= 4 + shift;
         r.Right -= shift;
@@ -373,7 +373,7 @@ std::u16string TQXHexView::GetTextFromLine(int Row, int* nOutPos)
 {
     TPoint walk{-1, -1};
     int outPos = 0;
-    FMemo.Lines()->GetHexBuffer(FBuffer, Row * FBytesPerRow + 1, FBytesPerRow, outPos, walk, FHexChars,
+    FHost.Lines().GetHexBuffer(FBuffer, Row * FBytesPerRow + 1, FBytesPerRow, outPos, walk, FHexChars,
                                 FTextAsAscii);
     if (nOutPos)
         *nOutPos = outPos;

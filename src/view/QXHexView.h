@@ -5,13 +5,13 @@
 // it into pieces and paints them, the whole client area into the editor's off-screen image.
 #include "platform/SurfaceTypes.h"
 #include "view/HexCopyFormats.h"
+#include "view/HexViewHost.h"
 #include "view/HexViewLayout.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-class TQXCustomMemo;
 namespace zelvo {
 class Surface;
 class ImageSurface;
@@ -21,7 +21,8 @@ class Timer;
 
 class TQXHexView : public zelvo::HexViewLayout {
 public:
-    explicit TQXHexView(TQXCustomMemo& Memo);
+    // Over the editor that shows it, which the view keeps for its lifetime.
+    explicit TQXHexView(std::unique_ptr<zelvo::HexViewHost> Host);
 
     int CharWidth() const override { return FCharWidth; }
     int CharHeight() const override { return FCharHeight; }
@@ -208,7 +209,8 @@ private:
     void MeasureCell(zelvo::Surface& ACanvas, bool bZoomed);
     void LayOutAreas();
 
-    TQXCustomMemo& FMemo;
+    std::unique_ptr<zelvo::HexViewHost> FHostObject;
+    zelvo::HexViewHost& FHost;
     int FAnsiCurX = 0;
     int FAnsiCurY = 0;
     TRect FAnsiRect{};

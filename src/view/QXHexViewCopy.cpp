@@ -3,7 +3,7 @@
 
 #include "commands/ClipboardOpen.h"
 #include "editor/EditorClipboard.h"
-#include "editor/QXMemo.h"
+#include "view/MemoViewState.h"
 
 #include <ctime>
 
@@ -33,7 +33,7 @@ std::u16string TQXHexView::CopyAsText(CopyKind Kind)
 {
     using zelvo::hexcopy::ArrayFormat;
     zelvo::hexcopy::Selection s = CopySource();
-    s.path = FMemo.FilePath();
+    s.path = FHost.FilePath();
     s.dateTime = NowText();
     switch (Kind) {
     case CopyKind::Ansi:
@@ -49,7 +49,7 @@ std::u16string TQXHexView::CopyAsText(CopyKind Kind)
     case CopyKind::Basic:
         return zelvo::hexcopy::SourceArray(ArrayFormat::Basic, s);
     case CopyKind::Html: {
-        const MemoViewState& vs = FMemo.ViewState();
+        const MemoViewState& vs = FHost.ViewState();
         return zelvo::hexcopy::Html(
             s, {Rgb(vs.FBkColor), Rgb(vs.FHexGutterTextColor), Rgb(vs.FHexTextColor), Rgb(vs.FHexAnsiColor)});
     }
@@ -61,11 +61,12 @@ std::u16string TQXHexView::CopyAsText(CopyKind Kind)
 
 bool TQXHexView::CopyAsToClipboard(CopyKind Kind)
 {
-    if (!FMemo.FClipboard)
+    zelvo::EditorClipboard* editorClipboard = FHost.Clipboard();
+    if (!editorClipboard)
         return false;
     if (Kind != CopyKind::Rtf)
-        return zelvo::ReplaceClipboardText(*FMemo.FClipboard, CopyAsText(Kind));
+        return zelvo::ReplaceClipboardText(*editorClipboard, CopyAsText(Kind));
     const zelvo::hexcopy::RtfCopy copy = zelvo::hexcopy::Rtf(CopySource(), FHexFontName);
-    zelvo::EditorClipboard& clipboard = *FMemo.FClipboard;
+    zelvo::EditorClipboard& clipboard = *editorClipboard;
     return zelvo::WithOpenClipboard(clipboard, [&] { clipboard.SetRichText(copy.rtf, copy.plain); });
 }

@@ -4,7 +4,7 @@
 #include "view/HexEditRules.h"
 #include "view/QXHexView.h"
 
-#include "editor/QXMemo.h"
+#include "editor/MemoCaretState.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndoLineCommands.h"
 #include "textbuf/QXMemoUndoLines.h"
@@ -15,7 +15,7 @@ using namespace zelvo::hexedit;
 
 int TQXHexView::UnitCount() const
 {
-    return FMemo.Lines()->TotalHexCount();
+    return FHost.Lines().TotalHexCount();
 }
 
 // The caret onto a unit offset, kept to the data; without bSelect the anchor follows.
@@ -34,22 +34,22 @@ void TQXHexView::PlaceCaret(int Offset, bool bSelect)
         FSelStartX = FSelEndX;
     }
     FLetInvalidate = true;
-    FMemo.Invalidate();
+    FHost.Invalidate();
 }
 
 void TQXHexView::MemoCaretTo(int Offset)
 {
     int x = 0;
     int y = 0;
-    FMemo.Lines()->GetTextPosFromHexPos(Offset, x, y, Binary());
-    FMemo.SetCursor(x, y, false);
+    FHost.Lines().GetTextPosFromHexPos(Offset, x, y, Binary());
+    FHost.SetCursor(x, y);
 }
 
 int TQXHexView::CharValueAtCursor()
 {
     TPoint walk{-1, -1};
     int outPos = 0;
-    const int units = FMemo.Lines()->GetHexBuffer(FScratch, FAnsiCurY * FBytesPerRow + 1, FBytesPerRow, outPos, walk,
+    const int units = FHost.Lines().GetHexBuffer(FScratch, FAnsiCurY * FBytesPerRow + 1, FBytesPerRow, outPos, walk,
                                                   FHexChars, FTextAsAscii);
     FCurrentTextString.assign(FScratch, static_cast<std::size_t>(outPos), static_cast<std::size_t>(units));
     return CharValueAt(FCurrentTextString, FAnsiCurX);
@@ -86,7 +86,7 @@ void TQXHexView::MoveCaretRight(bool bSelect, int Count)
     const int W = FBytesPerRow;
     const int offset = std::min(CaretAddress() + Count, UnitCount());
     const int row = offset / W;
-    PlaceCaret(row * W + ClampToData(row, offset % W, UnitCount(), W, FMemo.Overwrite()), bSelect);
+    PlaceCaret(row * W + ClampToData(row, offset % W, UnitCount(), W, FHost.Overwrite()), bSelect);
     Moved();
 }
 
@@ -115,7 +115,7 @@ void TQXHexView::MoveToEndOfLine(bool bSelect)
         FSelStartX = anchorX;
     }
     FLetInvalidate = true;
-    FMemo.Invalidate();
+    FHost.Invalidate();
     Moved();
 }
 
@@ -127,9 +127,9 @@ void TQXHexView::SetMemoSelection()
         return;
     }
     int sx = 0, sy = 0, ex = 0, ey = 0;
-    FMemo.Lines()->GetTextPosFromHexPos(r.start, sx, sy, Binary());
-    FMemo.Lines()->GetTextPosFromHexPos(r.start + r.length, ex, ey, Binary());
-    FMemo.SetSelection2(sx, sy, ex, ey, false, false);
+    FHost.Lines().GetTextPosFromHexPos(r.start, sx, sy, Binary());
+    FHost.Lines().GetTextPosFromHexPos(r.start + r.length, ex, ey, Binary());
+    FHost.SetSelection(sx, sy, ex, ey);
 }
 
 // A text document's units always take four digits, also before the first paint.
@@ -145,29 +145,29 @@ void TQXHexView::HexKeyPress(char16_t& Key)
     if (Key < 32 || Key == 127)
         return;
     // A read-only document takes no hex edit at all: the editor's overwrite would not ask.
-    if (FMemo.ReadOnly()) {
+    if (FHost.ReadOnly()) {
         Key = 0;
         return;
     }
-    const bool overwrite = FMemo.Overwrite();
+    const bool overwrite = FHost.Overwrite();
     if (GetSelectionLength() > 0) {
         const UnitRange r = SelectionRange(FSelStartY, FSelStartX, FSelEndY, FSelEndX, FBytesPerRow);
         if (overwrite) {
             PlaceCaret(CaretAddress(), false);
         } else {
             SetMemoSelection();
-            FMemo.DeleteSelection(false, true);
-            FMemo.Lines()->SetTotalHexCount(UnitCount() - r.length);
+            FHost.DeleteSelection(false);
+            FHost.Lines().SetTotalHexCount(UnitCount() - r.length);
             PlaceCaret(r.start, false);
         }
     }
     MemoCaretTo(CaretAddress());
     if (FAnsiActive) {
         if (overwrite) {
-            FMemo.OverwriteChar(Key);
+            FHost.OverwriteChar(Key);
         } else {
-            FMemo.InsertChar(Key);
-            FMemo.Lines()->SetTotalHexCount(UnitCount() + 1);
+            FHost.InsertChar(Key);
+            FHost.Lines().SetTotalHexCount(UnitCount() + 1);
         }
         MoveCaretRight(false);
         return;
@@ -178,17 +178,17 @@ void TQXHexView::HexKeyPress(char16_t& Key)
         return;
     }
     if (t.op == DigitOp::Overwrite) {
-        FMemo.OverwriteChar(t.value);
+        FHost.OverwriteChar(t.value);
     } else {
-        FMemo.InsertChar(t.value);
-        FMemo.Lines()->SetTotalHexCount(UnitCount() + 1);
+        FHost.InsertChar(t.value);
+        FHost.Lines().SetTotalHexCount(UnitCount() + 1);
     }
     if (t.nextUnit) {
         MoveCaretRight(false);
     } else {
         ++FHexCurX;
         FLetInvalidate = true;
-        FMemo.Invalidate();
+        FHost.Invalidate();
         HexUpdateCaret(true);
     }
 }
@@ -196,7 +196,7 @@ void TQXHexView::HexKeyPress(char16_t& Key)
 void TQXHexView::DeleteAtCursor()
 {
     MatchCellsToDocument();
-    if (FMemo.ReadOnly())
+    if (FHost.ReadOnly())
         return;
     const int unit = CharValueAtCursor();
     if (unit < 0)
@@ -205,8 +205,8 @@ void TQXHexView::DeleteAtCursor()
     if (!lineBreak && !FAnsiActive && !FirstDigit({Binary(), FHexChars}, FHexCurX))
         return;
     MemoCaretTo(CaretAddress());
-    FMemo.DeleteChar(-1, -1);
-    FMemo.Lines()->SetTotalHexCount(UnitCount() - 1);
+    FHost.DeleteChar();
+    FHost.Lines().SetTotalHexCount(UnitCount() - 1);
     PlaceCaret(CaretAddress(), false);
 }
 
@@ -230,7 +230,7 @@ zelvo::hexcopy::Selection TQXHexView::CopySource()
     for (int row = r.start / W; row * W < end; ++row) {
         int outPos = 0;
         const int units =
-            FMemo.Lines()->GetHexBuffer(text, row * W + 1, W, outPos, walk, FHexChars, FTextAsAscii);
+            FHost.Lines().GetHexBuffer(text, row * W + 1, W, outPos, walk, FHexChars, FTextAsAscii);
         const int ansiStart = outPos - 1 - W;
         for (int x = 0; x < units; ++x) {
             const int pos = row * W + x;
@@ -255,12 +255,13 @@ void TQXHexView::AddHexEditMarker()
 {
     // Every step that can be undone stays so across the switch, also in a document saved
     // since: the marker tells undo to switch back before it reaches them.
-    TQXUndoList& list = *FMemo.GetInternalUndoList();
+    TQXUndoList& list = FHost.UndoList();
     if (list.Pos() >= list.Count())
         return;
-    const bool modified = FMemo.Modified();
+    const bool modified = FHost.Modified();
     auto record = std::make_unique<TEnterHexEditUndo>();
-    record->SetUndoData(FMemo.UndoView(), FMemo.CurX(), FMemo.CurY(), FMemo.CurX(), FMemo.CurY(), u"", false);
+    const MemoCaretState& c = FHost.CaretState();
+    record->SetUndoData(FHost.UndoView(), c.FCurX, c.FCurY, c.FCurX, c.FCurY, u"", false);
     list.Add(std::move(record));
     // The same text in another form: a saved document stays saved.
     if (!modified)
@@ -269,10 +270,10 @@ void TQXHexView::AddHexEditMarker()
 
 void TQXHexView::HexEditBegin()
 {
-    FTextMode.FTextModeEncoding = FMemo.Lines()->FCodePage;
-    FTextMode.FTextModeEncodingBOM = FMemo.UseBOM();
-    FTextMode.FTextModeWordWrap = FMemo.WordWrap();
-    FTextMode.FTextModeFileTimeStamp = FMemo.Lines()->FFileDateTime;
+    FTextMode.FTextModeEncoding = FHost.Lines().FCodePage;
+    FTextMode.FTextModeEncodingBOM = FHost.UseBOM();
+    FTextMode.FTextModeWordWrap = FHost.WordWrap();
+    FTextMode.FTextModeFileTimeStamp = FHost.Lines().FFileDateTime;
     AddHexEditMarker();
 }
 

@@ -7,11 +7,11 @@
 #include "editor/EditorClipboard.h"
 #include "editor/EditorMessages.h"
 #include "editor/HexViewCommands.h"
-#include "editor/QXMemo.h"
+#include "editor/MemoCaretState.h"
 #include "platform/Caret.h"
 #include "platform/CodePages.h"
-#include "platform/ControlHost.h"
 #include "platform/Timer.h"
+#include "textbuf/CharsetMap.h"
 #include "textbuf/QXMemoStrings.h"
 #include "view/HexEditRules.h"
 
@@ -65,19 +65,19 @@ int TQXHexView::VisibleRows() const
 
 void TQXHexView::ShowCaretRow()
 {
-    const int top = FMemo.GetTopLine();
+    const int top = FHost.GetTopLine();
     const int rows = VisibleRows();
     if (FAnsiCurY < top)
-        FMemo.SetTopLine(FAnsiCurY);
+        FHost.SetTopLine(FAnsiCurY);
     else if (FAnsiCurY >= top + rows)
-        FMemo.SetTopLine(FAnsiCurY - rows + 1);
+        FHost.SetTopLine(FAnsiCurY - rows + 1);
 }
 
 // After every move: the caret's row in view, the listeners told, the caret placed.
 void TQXHexView::Moved()
 {
     ShowCaretRow();
-    FMemo.SelectionChanged();
+    FHost.SelectionChanged();
     HexUpdateCaret(true);
 }
 
@@ -101,14 +101,14 @@ void TQXHexView::MoveCaretDown(bool bSelect)
     const int N = UnitCount();
     const int offset = std::min(CaretAddress() + W, N);
     const int row = offset / W;
-    PlaceCaret(row * W + ClampToData(row, offset % W, N, W, FMemo.Overwrite()), bSelect);
+    PlaceCaret(row * W + ClampToData(row, offset % W, N, W, FHost.Overwrite()), bSelect);
     Moved();
 }
 
 void TQXHexView::MoveToBeginOfDocument(bool bSelect)
 {
     PlaceCaret(0, bSelect);
-    FMemo.SetTopLine(0);
+    FHost.SetTopLine(0);
     Moved();
 }
 
@@ -129,9 +129,9 @@ void TQXHexView::HexSelectCurrentRow()
 void TQXHexView::PageMove(int Direction, bool bSelect)
 {
     FLetInvalidate = true;
-    const int before = FMemo.GetTopLine();
-    FMemo.SetTopLine(std::max(before + Direction * VisibleRows(), 0));
-    const int moved = FMemo.GetTopLine() - before;
+    const int before = FHost.GetTopLine();
+    FHost.SetTopLine(std::max(before + Direction * VisibleRows(), 0));
+    const int moved = FHost.GetTopLine() - before;
     if (moved == 0) {
         Direction < 0 ? MoveToBeginOfDocument(bSelect) : MoveToEndOfDocument(bSelect);
         return;
@@ -140,7 +140,7 @@ void TQXHexView::PageMove(int Direction, bool bSelect)
     const int N = UnitCount();
     const int offset = std::clamp(CaretAddress() + moved * W, 0, N);
     const int row = offset / W;
-    PlaceCaret(row * W + ClampToData(row, offset % W, N, W, FMemo.Overwrite()), bSelect);
+    PlaceCaret(row * W + ClampToData(row, offset % W, N, W, FHost.Overwrite()), bSelect);
     Moved();
 }
 
@@ -167,18 +167,18 @@ void TQXHexView::acnSelectPageUp()
 bool TQXHexView::HexGotoAddress(int nPos, bool bExtendSelection)
 {
     PlaceCaret(nPos, bExtendSelection);
-    FMemo.SetTopLine(std::max(0, FAnsiCurY - VisibleRows() / 2));
-    FMemo.SelectionChanged();
+    FHost.SetTopLine(std::max(0, FAnsiCurY - VisibleRows() / 2));
+    FHost.SelectionChanged();
     HexUpdateCaret(true);
     return true;
 }
 
 void TQXHexView::SetSelection()
 {
-    TQXMemoStrings& lines = *FMemo.Lines();
-    const MemoCaretState& c = FMemo.CaretState();
+    TQXMemoStrings& lines = FHost.Lines();
+    const MemoCaretState& c = FHost.CaretState();
     const int caret = lines.GetHexPos(c.FCurY, c.FCurX);
-    if (FMemo.SelectionExists()) {
+    if (FHost.SelectionExists()) {
         // The end that is not the caret is the anchor.
         const bool caretAtStart = c.FCurY == c.FSelStartY && c.FCurX == c.FSelStartX;
         const int anchor = caretAtStart ? lines.GetHexPos(c.FSelEndY, c.FSelEndX)
@@ -188,10 +188,10 @@ void TQXHexView::SetSelection()
     } else {
         PlaceCaret(caret, false);
     }
-    const int top = FMemo.GetTopLine();
+    const int top = FHost.GetTopLine();
     const int rows = VisibleRows();
     if (FAnsiCurY < top || FAnsiCurY >= top + rows)
-        FMemo.SetTopLine(std::max(0, FAnsiCurY - rows / 2));
+        FHost.SetTopLine(std::max(0, FAnsiCurY - rows / 2));
     HexUpdateCaret(true);
 }
 
@@ -199,21 +199,21 @@ void TQXHexView::CollapseSelection()
 {
     FSelStartY = FSelEndY;
     FSelStartX = FSelEndX;
-    FMemo.ClearSelection(false);
+    FHost.ClearSelection();
     FLetInvalidate = true;
-    FMemo.Invalidate();
+    FHost.Invalidate();
 }
 
 void TQXHexView::DeleteSelection(bool bRepaint)
 {
-    if (FMemo.ReadOnly() || GetSelectionLength() == 0)
+    if (FHost.ReadOnly() || GetSelectionLength() == 0)
         return;
     SetMemoSelection();
-    FMemo.DeleteSelection(bRepaint, true);
-    FMemo.Lines()->GetHexCount();
+    FHost.DeleteSelection(bRepaint);
+    FHost.Lines().GetHexCount();
     SetSelection();
     FLetInvalidate = true;
-    FMemo.Invalidate();
+    FHost.Invalidate();
 }
 
 void TQXHexView::ToggleActiveArea()
@@ -222,22 +222,22 @@ void TQXHexView::ToggleActiveArea()
     if (!FAnsiActive)
         FHexCurX = AnsiXToHexX(std::min(FAnsiCurX, FBytesPerRow - 1));
     FLetInvalidate = true;
-    FMemo.Invalidate();
+    FHost.Invalidate();
     HexUpdateCaret(true);
 }
 
 void TQXHexView::InsertSpecialChar(char16_t ch)
 {
     MatchCellsToDocument();
-    if (FMemo.ReadOnly() || (!FAnsiActive && !FirstDigit({Binary(), FHexChars}, FHexCurX)))
+    if (FHost.ReadOnly() || (!FAnsiActive && !FirstDigit({Binary(), FHexChars}, FHexCurX)))
         return;
-    const int before = FMemo.Lines()->GetHexCount();
+    const int before = FHost.Lines().GetHexCount();
     MemoCaretTo(CaretAddress());
     if (ch == u'\r')
-        FMemo.EnterPress();
+        FHost.EnterPress();
     else
-        FMemo.InsertChar(u'\t');
-    const int added = FMemo.Lines()->GetHexCount() - before;
+        FHost.InsertChar(u'\t');
+    const int added = FHost.Lines().GetHexCount() - before;
     PlaceCaret(CaretAddress() + std::max(added, 0), false);
     Moved();
 }
@@ -306,10 +306,10 @@ bool TQXHexView::OffsetAt(int X, int Y, bool bDrag, int& Offset)
     const int W = FBytesPerRow;
     const int H = std::max(FCharHeight, 1);
     const int C = std::max(FCharWidth, 1);
-    const int leftCol = FMemo.LeftCol();
+    const int leftCol = FHost.LeftCol();
     const int shift = leftCol * C;
     const int N = UnitCount();
-    const int row = std::max(FMemo.GetTopLine() + (Y - FRulerHeight) / H, 0);
+    const int row = std::max(FHost.GetTopLine() + (Y - FRulerHeight) / H, 0);
     const bool dataRow = row * W < N;
     int unit = 0;
     if (FDragInHex) {
@@ -330,7 +330,7 @@ bool TQXHexView::OffsetAt(int X, int Y, bool bDrag, int& Offset)
     unit = std::min(unit, W);
     const int lastRow = N / W;
     if (row >= lastRow && N % W > 0) {
-        Offset = lastRow * W + ClampToData(lastRow, unit, N, W, FMemo.Overwrite());
+        Offset = lastRow * W + ClampToData(lastRow, unit, N, W, FHost.Overwrite());
         return true;
     }
     Offset = std::min(row * W + unit, N);
@@ -341,19 +341,19 @@ void TQXHexView::HexMouseDown(int Button, std::uint16_t /*Shift*/, int X, int Y)
 {
     FX = X;
     FY = Y;
-    if (!FMemo.HasFocus())
-        FMemo.SetFocus();
+    if (!FHost.HasFocus())
+        FHost.SetFocus();
     if (Button != mbLeft)
         return;
     MatchCellsToDocument();
-    FMemo.ClearSelection(false);
+    FHost.ClearSelection();
     FLeftButtonDown = true;
-    const int shift = FMemo.LeftCol() * FCharWidth;
+    const int shift = FHost.LeftCol() * FCharWidth;
     const bool inHex = X >= FHexRect.Left - FCharWidth && X < FHexRect.Right + FCharWidth - shift;
     const bool inAnsi = X >= FAnsiRect.Left - FCharWidth - shift && X < FAnsiRect.Right + FCharWidth - shift;
     if (Y < FRect.Top || (!inHex && !inAnsi)) {
         FLetInvalidate = true;
-        FMemo.Invalidate();
+        FHost.Invalidate();
         return;
     }
     FDragInHex = inHex;
@@ -361,7 +361,7 @@ void TQXHexView::HexMouseDown(int Button, std::uint16_t /*Shift*/, int X, int Y)
     int offset = 0;
     if (OffsetAt(X, Y, false, offset))
         PlaceCaret(offset, false);
-    FMemo.SelectionChanged();
+    FHost.SelectionChanged();
     HexUpdateCaret(true);
 }
 
@@ -374,7 +374,7 @@ void TQXHexView::HexMouseMove(std::uint16_t /*Shift*/, int X, int Y)
     if (!FLeftButtonDown)
         return;
     if (!FTimer)
-        FTimer = FMemo.NewTimer(kTimerInterval, [this] { OnTimer(); });
+        FTimer = FHost.NewTimer(kTimerInterval, [this] { OnTimer(); });
     const bool outside = Y < FRect.Top || Y >= FRect.Bottom;
     if (outside && !FTimer->Enabled())
         FTimer->SetInterval(kTimerInterval);
@@ -384,17 +384,17 @@ void TQXHexView::HexMouseMove(std::uint16_t /*Shift*/, int X, int Y)
     int offset = 0;
     if (!OffsetAt(X, Y, true, offset))
         return;
-    const int leftCol = FMemo.LeftCol();
+    const int leftCol = FHost.LeftCol();
     if (FDragInHex && leftCol > 0 && (X - FHexRect.Left) / std::max(FCharWidth, 1) <= 0)
-        FMemo.SetLeftCol(std::max(leftCol - FHexChars, 0));
+        FHost.SetLeftCol(std::max(leftCol - FHexChars, 0));
     PlaceCaret(offset, true);
-    FMemo.SelectionChanged();
+    FHost.SelectionChanged();
     HexUpdateCaret(true);
 }
 
 void TQXHexView::OnTimer()
 {
-    if (!FLeftButtonDown || FMemo.FClosing) {
+    if (!FLeftButtonDown || FHost.Closing()) {
         if (FTimer)
             FTimer->SetEnabled(false);
         return;
@@ -420,9 +420,9 @@ void TQXHexView::HexMouseUp(int Button, std::uint16_t /*Shift*/, int /*X*/, int 
 {
     if (Button == mbLeft && FLeftButtonDown) {
         if (GetSelectionLength() == 0)
-            FMemo.ClearSelection(false);
+            FHost.ClearSelection();
         FLetInvalidate = true;
-        FMemo.Invalidate();
+        FHost.Invalidate();
         HexUpdateCaret(true);
     }
     FLeftButtonDown = false;
@@ -434,14 +434,15 @@ void TQXHexView::HexMouseUp(int Button, std::uint16_t /*Shift*/, int /*X*/, int 
 
 void TQXHexView::MakeCaret()
 {
-    zelvo::Caret& caret = FMemo.FHost.GetCaret();
-    if (!FMemo.FHost.CanFocus())
+    zelvo::Caret& caret = FHost.SystemCaret();
+    if (!FHost.CanFocus())
         return;
-    const int width = FMemo.Overwrite() ? FCharWidth : std::max(FMemo.CaretWidth(), 2);
+    const int width = FHost.Overwrite() ? FCharWidth : std::max(FHost.CaretWidth(), 2);
     caret.Create(width, std::max(FCharHeight - 2, 1));
-    FMemo.FHasCaret = caret.Exists();
+    const bool hasCaret = caret.Exists();
+    FHost.SetHasCaret(hasCaret);
     FCaretCell = {};
-    if (FMemo.FHasCaret)
+    if (hasCaret)
         HexUpdateCaret(true);
 }
 
@@ -462,19 +463,19 @@ void TQXHexView::HexUpdateCaret(bool bShow)
 {
     // Whatever happens to the caret, a frame that must move or go is painted anew.
     if (FocusFrame() != FFocusRect)
-        FMemo.Invalidate();
-    zelvo::Caret& caret = FMemo.FHost.GetCaret();
+        FHost.Invalidate();
+    zelvo::Caret& caret = FHost.SystemCaret();
     if (!caret.Exists())
         return;
     int row = 0, unitColumn = 0, hexColumn = 0;
     ShownCaret(row, unitColumn, hexColumn);
     const int column = FAnsiActive ? unitColumn : hexColumn;
     const int C = FCharWidth;
-    const int left = (FAnsiActive ? FAnsiRect.Left : FHexRect.Left) - FMemo.LeftCol() * C + column * C;
-    const int top = (row - FMemo.GetTopLine()) * FCharHeight + FRulerHeight;
-    const bool inside = left >= FHexRect.Left && left < FMemo.ClientWidth() && top >= FRect.Top &&
+    const int left = (FAnsiActive ? FAnsiRect.Left : FHexRect.Left) - FHost.LeftCol() * C + column * C;
+    const int top = (row - FHost.GetTopLine()) * FCharHeight + FRulerHeight;
+    const bool inside = left >= FHexRect.Left && left < FHost.ClientWidth() && top >= FRect.Top &&
                         top + FCharHeight <= FRect.Bottom + FCharHeight;
-    if (!bShow || !inside || !FMemo.HasFocus()) {
+    if (!bShow || !inside || !FHost.HasFocus()) {
         caret.Hide();
         return;
     }
@@ -489,18 +490,18 @@ void TQXHexView::HexUpdateCaret(bool bShow)
 
 TRect TQXHexView::FocusFrame() const
 {
-    if (!FMemo.HasFocus() || GetSelectionLength() != 0)
+    if (!FHost.HasFocus() || GetSelectionLength() != 0)
         return {};
     int row = 0, unitColumn = 0, hexColumn = 0;
     ShownCaret(row, unitColumn, hexColumn);
     const int C = FCharWidth;
     const int cells = FAnsiActive ? (Binary() ? 2 : 4) : 1;
     const int left =
-        (FAnsiActive ? FHexRect.Left + hexColumn * C : FAnsiRect.Left + unitColumn * C) - FMemo.LeftCol() * C;
-    const int top = (row - FMemo.GetTopLine()) * FCharHeight + FRulerHeight;
+        (FAnsiActive ? FHexRect.Left + hexColumn * C : FAnsiRect.Left + unitColumn * C) - FHost.LeftCol() * C;
+    const int top = (row - FHost.GetTopLine()) * FCharHeight + FRulerHeight;
     const TRect frame{left, top, left + cells * C, top + FCharHeight};
     // Not under the address column, not past the window's edge, on a whole row of the view.
-    if (frame.Left < FHexRect.Left || frame.Right > FMemo.ClientWidth() || frame.Top < FRect.Top ||
+    if (frame.Left < FHexRect.Left || frame.Right > FHost.ClientWidth() || frame.Top < FRect.Top ||
         frame.Bottom > FRect.Bottom)
         return {};
     return frame;
@@ -512,13 +513,9 @@ std::u16string TQXHexView::CopyToClipboard()
 {
     const std::u16string units = CopySource().units;
     std::u16string text = units;
-    if (FMemo.OnClipboard) {
-        bool bUserClipboard = false;
-        FMemo.OnClipboard(nullptr, text, bUserClipboard);
-        if (bUserClipboard)
-            return text;
-    }
-    if (units.empty() || FMemo.FClipboard == nullptr)
+    if (FHost.UserClipboard(text))
+        return text;
+    if (units.empty() || FHost.Clipboard() == nullptr)
         return {};
     std::string bytes(units.size(), '\0');
     std::transform(units.begin(), units.end(), bytes.begin(),
@@ -528,7 +525,7 @@ std::u16string TQXHexView::CopyToClipboard()
     std::u16string chars;
     if (!AnsiToWideCP(bytes, zelvo::LegacySingleByteCodePage(), chars))
         chars = units;
-    zelvo::EditorClipboard& clipboard = *FMemo.FClipboard;
+    zelvo::EditorClipboard& clipboard = *FHost.Clipboard();
     if (!zelvo::WithOpenClipboard(clipboard, [&] { clipboard.SetBytes(bytes, chars); }))
         return {};
     return units;
@@ -544,15 +541,12 @@ std::u16string TQXHexView::CutToClipboard()
 
 void TQXHexView::PasteFromClipboard()
 {
-    if (FMemo.ReadOnly())
+    if (FHost.ReadOnly())
         return;
     SetMemoSelection();
     std::u16string text;
-    bool bUserClipboard = false;
-    if (FMemo.OnClipboard)
-        FMemo.OnClipboard(nullptr, text, bUserClipboard);
-    if (!bUserClipboard) {
-        zelvo::EditorClipboard* clipboard = FMemo.FClipboard;
+    if (!FHost.UserClipboard(text)) {
+        zelvo::EditorClipboard* clipboard = FHost.Clipboard();
         std::string bytes;
         bool ours = false;
         std::u16string raw;
@@ -584,9 +578,9 @@ void TQXHexView::PasteFromClipboard()
         }
     }
     if (!text.empty())
-        FMemo.InsertText(text);
-    FMemo.Lines()->GetHexCount();
+        FHost.InsertText(text);
+    FHost.Lines().GetHexCount();
     SetSelection();
     FLetInvalidate = true;
-    FMemo.Invalidate();
+    FHost.Invalidate();
 }

@@ -6,10 +6,14 @@
 // margin M, the change bar C, the fold column F. The fold column's centre line is at W - S.
 #include "view/QXMemoGutter.h"
 
-#include "editor/QXMemo.h"
+#include "editor/MemoCaretState.h"
 #include "platform/Surface.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoStrings.h"
+#include "view/GutterHost.h"
+#include "view/MemoFoldState.h"
+#include "view/MemoGutterState.h"
+#include "view/MemoViewState.h"
 #include "view/QXMemoColors.h"
 
 #include <algorithm>
@@ -41,40 +45,6 @@ int DecimalDigits(int Count)
     return digits;
 }
 
-TColor Average(TColor A, TColor B)
-{
-    A = ColorToRGB(A);
-    B = ColorToRGB(B);
-    return RGBColor((GetRValue(A) + GetRValue(B)) / 2, (GetGValue(A) + GetGValue(B)) / 2,
-                    (GetBValue(A) + GetBValue(B)) / 2);
-}
-
-bool IsDark(TColor C)
-{
-    C = ColorToRGB(C);
-    return (GetRValue(C) + GetGValue(C) + GetBValue(C)) / 3 < 128;
-}
-
-// The marker kinds: their shape, pen (in scale units), fill and size.
-enum class MarkerShape { Box, Chevron, Triangle };
-struct MarkerKind {
-    MarkerShape Shape;
-    int Pen;
-    bool Filled;
-    bool Small;
-    bool StyleColor; // without a colour of its own it takes the interface style's
-};
-constexpr MarkerKind kMarkerKinds[] = {
-    {MarkerShape::Box, 1, false, false, false},      {MarkerShape::Box, 1, false, false, true},
-    {MarkerShape::Chevron, 2, false, false, false},  {MarkerShape::Chevron, 2, false, false, true},
-    {MarkerShape::Triangle, 1, false, false, false}, {MarkerShape::Triangle, 1, false, false, true},
-    {MarkerShape::Triangle, 2, true, false, false},  {MarkerShape::Triangle, 2, true, false, true},
-    {MarkerShape::Triangle, 2, false, false, false}, {MarkerShape::Triangle, 2, false, false, true},
-    {MarkerShape::Chevron, 2, false, true, false},   {MarkerShape::Box, 1, false, true, false},
-    {MarkerShape::Triangle, 1, false, true, false},  {MarkerShape::Triangle, 2, true, true, false},
-};
-constexpr int kMarkerKindCount = static_cast<int>(std::size(kMarkerKinds));
-
 constexpr char16_t kDot = u'\u00B7';
 constexpr char16_t kWrapMark = u'\u00A6';
 
@@ -85,26 +55,26 @@ constexpr char16_t kWrapMark = u'\u00A6';
 MemoGutterState::MemoGutterState() = default;
 MemoGutterState::~MemoGutterState() = default;
 
-TQXGutter::TQXGutter(TQXCustomMemo& AMemo) : Memo(AMemo)
+TQXGutter::TQXGutter(std::unique_ptr<zelvo::GutterHost> AHost) : FHostObject(std::move(AHost)), Host(*FHostObject)
 {
-    bmp = Memo.FHost.Surfaces().CreateImage(FWidth, 1);
+    bmp = Host.CreateImage(FWidth, 1);
 }
 
 TQXGutter::~TQXGutter() = default;
 
 bool TQXGutter::HasFoldColumn() const
 {
-    return Memo.FoldingInForce();
+    return Host.FoldingInForce();
 }
 
 int TQXGutter::FoldColumnWidth() const
 {
-    return std::max(Memo.FCellSize.H - 2, 15);
+    return std::max(View().FCellSize.H - 2, 15);
 }
 
 int TQXGutter::PenWidth() const
 {
-    return std::max(RoundScaled(1, Memo.FCurrentDPI), 1);
+    return std::max(RoundScaled(1, View().FCurrentDPI), 1);
 }
 
 void TQXGutter::SetBounds(int Left, int Top, int Width)
@@ -116,7 +86,7 @@ void TQXGutter::SetBounds(int Left, int Top, int Width)
 
 TRect TQXGutter::FullRect() const
 {
-    if (!Memo.FEnableLeftMargin)
+    if (!Settings().FEnableLeftMargin)
         return {FLeft, FTop, FLeft, FTop + FHeight};
     return {FLeft, FTop, FLeft + FWidth, FTop + FHeight};
 }
@@ -124,62 +94,62 @@ TRect TQXGutter::FullRect() const
 void TQXGutter::Init()
 {
     int width = 0;
-    if (Memo.FEnableLeftMargin) {
-        if (Memo.FLineNumbers) {
-            bmp->SetFont(Memo.FCanvasFont);
-            const int count = Memo.FLines->Count();
+    if (Settings().FEnableLeftMargin) {
+        if (Settings().FLineNumbers) {
+            bmp->SetFont(View().FCanvasFont);
+            const int count = Host.Lines().Count();
             width = bmp->TextWidth(std::u16string(std::u16string_view(u"0000000000", DecimalDigits(count))));
             width = std::max(width + (HasFoldColumn() ? 32 : 20), 40);
         } else {
-            width = Memo.FStyles ? 40 : 24;
+            width = Host.Styles() ? 40 : 24;
         }
     }
-    Memo.FGutterWidth = FWidth = width;
+    Host.SetGutterWidth(FWidth = width);
 }
 
 void TQXGutter::CalcSetGutterWidth()
 {
-    if (!Memo.FEnableLeftMargin) {
-        Memo.FGutterWidth = FWidth = 0;
+    if (!Settings().FEnableLeftMargin) {
+        Host.SetGutterWidth(FWidth = 0);
         return;
     }
     const int F = FoldColumnWidth();
     const bool fold = HasFoldColumn();
-    FLineChangeWidth = RoundScaled(4, Memo.FCurrentDPI);
-    FLineNumberMargin = RoundScaled(2, Memo.FCurrentDPI);
+    FLineChangeWidth = RoundScaled(4, View().FCurrentDPI);
+    FLineNumberMargin = RoundScaled(2, View().FCurrentDPI);
     const int C = FLineChangeWidth, M = FLineNumberMargin;
     int width;
-    if (!Memo.FLineNumbers) {
+    if (!Settings().FLineNumbers) {
         width = fold ? 2 * F : C + M + 2;
     } else {
-        const int digits = DecimalDigits(Memo.FLines->Count()) * Memo.FCellSize.W;
+        const int digits = DecimalDigits(Host.Lines().Count()) * View().FCellSize.W;
         width = std::max(fold ? F + digits + C + M + 4 : digits + C + M + 6, 40);
     }
-    if (width != Memo.FGutterWidth)
-        Memo.FRepositionCaret = true;
-    Memo.FGutterWidth = FWidth = width;
+    if (width != View().FGutterWidth)
+        Host.RepositionCaret();
+    Host.SetGutterWidth(FWidth = width);
 }
 
 void TQXGutter::Invalidate()
 {
-    if (Memo.FEnableLeftMargin) {
-        if (Memo.FLineNumbers) {
-            bmp->SetFont(Memo.FCanvasFont);
+    if (Settings().FEnableLeftMargin) {
+        if (Settings().FLineNumbers) {
+            bmp->SetFont(View().FCanvasFont);
             FWidth = bmp->TextWidth(std::u16string(
-                         std::u16string_view(u"0000000000", DecimalDigits(Memo.FLines->Count())))) +
+                         std::u16string_view(u"0000000000", DecimalDigits(Host.Lines().Count())))) +
                      24;
         } else {
-            FWidth = Memo.FStyles ? 40 : 24;
+            FWidth = Host.Styles() ? 40 : 24;
         }
     }
     const TRect r = FullRect();
-    Memo.FHost.InvalidateRect(&r);
+    Host.InvalidateRect(r);
 }
 
 int TQXGutter::FadePercent() const
 {
-    const auto& fade = Memo.FoldNodesVisibilityRec;
-    if (Memo.FAlwaysShowFoldNodes || fade.Inc <= 0)
+    const auto& fade = Folds().FoldNodesVisibilityRec;
+    if (Folds().FAlwaysShowFoldNodes || fade.Inc <= 0)
         return 100;
     return fade.FadeIn ? 80 / fade.Inc : 100 - 80 / fade.Inc;
 }
@@ -194,17 +164,16 @@ void TQXGutter::DrawVerticalLine(int X, int Top, int Bottom, TColor Color)
 
 void TQXGutter::Paint(zelvo::Surface& Canvas, int fromY, bool onlyFoldColumn, int toY)
 {
-    TQXCustomMemo& m = Memo;
-    if (!m.FEnableLeftMargin) {
-        m.FGutterWidth = FWidth = 0;
+    if (!Settings().FEnableLeftMargin) {
+        Host.SetGutterWidth(FWidth = 0);
         return;
     }
-    const int H = m.FCellSize.H;
+    const int H = View().FCellSize.H;
     if (H <= 0)
         return;
-    FTop = m.FShowRuler ? m.RulerHeight() + 1 : 0;
-    FHeight = m.ClientHeight() - FTop;
-    const int widthBefore = m.FGutterWidth;
+    FTop = View().FShowRuler ? Host.RulerHeight() + 1 : 0;
+    FHeight = Host.ClientHeight() - FTop;
+    const int widthBefore = View().FGutterWidth;
 
     TRect clip = Canvas.HasClip() ? Canvas.ClipRect() : TRect{};
     if (clip.IsEmpty()) {
@@ -231,37 +200,37 @@ void TQXGutter::Paint(zelvo::Surface& Canvas, int fromY, bool onlyFoldColumn, in
     const int S = fold ? F / 2 + 1 : 1;
     const int P = PenWidth();
     bmp->Grow(W + FLeft - 1, bandHeight);
-    zelvo::FontSpec font = m.FCanvasFont;
+    zelvo::FontSpec font = View().FCanvasFont;
     font.weight = 400;
     font.italic = font.underline = font.strikeOut = false;
     bmp->SetFont(font);
-    bmp->SetFontColor(m.FGutterTextColor);
+    bmp->SetFontColor(Settings().FGutterTextColor);
 
     // Background: a repaint that starts well inside the strip only concerns the fold column,
     // which it fills plainly.
     const bool partial = clip.Left > FLeft + 20;
-    const bool gradient = m.FGutterColorTo != clNone;
+    const bool gradient = Settings().FGutterColorTo != clNone;
     if (partial || !gradient) {
-        bmp->SetBrushColor(m.FGutterColor);
+        bmp->SetBrushColor(View().FGutterColor);
         bmp->FillRect({partial ? clip.Left : 0, 0, W + 1, bandHeight});
     } else {
         const int k = fold ? F - 2 : 2;
-        bmp->SetBrushColor(m.FGutterColorTo);
+        bmp->SetBrushColor(Settings().FGutterColorTo);
         bmp->FillRect({W - k, 0, W + 1, bandHeight});
-        GradientFillRect(*bmp, m.FGutterColor, m.FGutterColorTo, true, {0, 0, W - k, bandHeight},
+        GradientFillRect(*bmp, View().FGutterColor, Settings().FGutterColorTo, true, {0, 0, W - k, bandHeight},
                          std::max(W - k, 1));
     }
 
     // The line beside the fold column. The dots keep their parity by the client y, so that
     // partial repaints continue the pattern.
     const int lineX = W - S;
-    switch (m.FMarginLine) {
+    switch (Settings().FMarginLine) {
     case mSolid:
-        DrawVerticalLine(lineX, 0, bandHeight, m.FMarginLineColor);
+        DrawVerticalLine(lineX, 0, bandHeight, Settings().FMarginLineColor);
         break;
     case mDotted:
-        DrawVerticalLine(lineX, 0, bandHeight, m.FBkColor);
-        bmp->SetBrushColor(m.FMarginLineColor);
+        DrawVerticalLine(lineX, 0, bandHeight, View().FBkColor);
+        bmp->SetBrushColor(Settings().FMarginLineColor);
         for (int y = (clip.Top + FTop) % 2; y < bandHeight; y += 2)
             bmp->FillRect({lineX, y, lineX + P, y + 1});
         break;
@@ -274,18 +243,18 @@ void TQXGutter::Paint(zelvo::Surface& Canvas, int fromY, bool onlyFoldColumn, in
         break;
     }
 
-    TQXMemoStrings& lines = *m.FLines;
+    TQXMemoStrings& lines = Host.Lines();
     const int count = lines.Count();
     const int firstRow = std::max((clip.Top - FTop) / H, 0);
-    int line = count > 0 ? m.GetLineFromRow(firstRow, true) : 0;
+    int line = count > 0 ? Host.GetLineFromRow(firstRow) : 0;
     int realLine = line < count ? lines.GetRealLine(line) : 0;
     int y = firstRow * H + FTop - clip.Top;
 
-    const TQXCustomMemoStyles* set = m.FStyles;
-    const bool markers = m.FFoldNodesVisible && fold;
-    const int blockStart = m.FCurFoldStart, blockEnd = m.FCurFoldEnd;
+    const TQXCustomMemoStyles* set = Host.Styles();
+    const bool markers = Folds().FFoldNodesVisible && fold;
+    const int blockStart = Host.CaretState().FCurFoldStart, blockEnd = Host.CaretState().FCurFoldEnd;
     const bool highlight =
-        markers && m.FHighlightFoldBlock && set && blockStart >= 0 && blockStart != blockEnd;
+        markers && Host.HighlightFoldBlock() && set && blockStart >= 0 && blockStart != blockEnd;
     const int fade = FadePercent();
     while (y < bandHeight && line < count) {
         const TTextAttribute& a = lines.ReadLineAttribute(line);
@@ -299,7 +268,7 @@ void TQXGutter::Paint(zelvo::Surface& Canvas, int fromY, bool onlyFoldColumn, in
                 colors.End = set->FFoldHighlightColor;
                 if (!hidden)
                     DrawVerticalLine(lineX, y, y + H,
-                                     BlendColors(set->FFoldHighlightColor, m.FGutterColor, fade));
+                                     BlendColors(set->FFoldHighlightColor, View().FGutterColor, fade));
             }
         }
         if (!hidden)
@@ -311,24 +280,19 @@ void TQXGutter::Paint(zelvo::Surface& Canvas, int fromY, bool onlyFoldColumn, in
             ++realLine;
     }
 
-    bmp->SetFontColor(m.FFontColor);
+    bmp->SetFontColor(View().FFontColor);
     Canvas.DrawImage(0, clip.Top, *bmp, {0, 0, std::min(bmp->Width(), W + FLeft - 1), clip.Height()});
 
     // One step of the markers' fade per paint; the timer runs while steps remain.
-    auto& step = m.FoldNodesVisibilityRec;
-    if (m.FoldNodeFadeTimer)
-        m.FoldNodeFadeTimer->SetEnabled(step.Inc > 0);
-    if (step.Inc > 0)
-        --step.Inc;
-    if (m.FGutterWidth != widthBefore)
-        m.FRepositionCaret = true;
+    Host.FoldMarkerFadeStep();
+    if (View().FGutterWidth != widthBefore)
+        Host.RepositionCaret();
 }
 
 void TQXGutter::PaintLine(const TTextAttribute& Attr, int Line, int RealLine, const TRect& Rect,
                           RowColors Colors, bool bGradient)
 {
-    TQXCustomMemo& m = Memo;
-    if (m.FClosing || Line < 0 || Line >= m.FLines->Count())
+    if (Host.Closing() || Line < 0 || Line >= Host.Lines().Count())
         return;
     const bool fold = HasFoldColumn();
     if (fold && Attr.Hidden())
@@ -341,7 +305,7 @@ void TQXGutter::PaintLine(const TTextAttribute& Attr, int Line, int RealLine, co
         const bool marked = Attr.Bookmark >= 0 || Attr.Linemark();
         const int boxRight = fold ? W - (C + F + M) : W - (C + M + 1);
         if (marked) {
-            bmp->SetBrushColor(m.FBookmarkColor);
+            bmp->SetBrushColor(Settings().FBookmarkColor);
             bmp->FillRect({left + 2, Rect.Top, boxRight, Rect.Bottom});
         }
         // A compare-mode placeholder is no line of the document and has no number.
@@ -350,11 +314,11 @@ void TQXGutter::PaintLine(const TTextAttribute& Attr, int Line, int RealLine, co
         if (marked) {
             bmp->SetBrushColor(clBlack);
             bmp->FrameRect(
-                {left + 2, Rect.Top - (m.FInternalFontLeading ? 0 : 1), boxRight + 1, Rect.Bottom});
+                {left + 2, Rect.Top - (View().FInternalFontLeading ? 0 : 1), boxRight + 1, Rect.Bottom});
             if (Attr.Bookmark >= 0) {
                 zelvo::FontSpec small = bmp->Font();
                 if (small.pixelHeight > 0)
-                    small.pixelHeight = std::max(small.pixelHeight - MulDivRound(4, m.FCurrentDPI, 72), 4);
+                    small.pixelHeight = std::max(small.pixelHeight - MulDivRound(4, View().FCurrentDPI, 72), 4);
                 else
                     small.pointSize = std::max(small.pointSize - 4, 3.0);
                 const zelvo::FontSpec regular = bmp->Font();
@@ -365,22 +329,22 @@ void TQXGutter::PaintLine(const TTextAttribute& Attr, int Line, int RealLine, co
                 bmp->SetFont(regular);
             }
         }
-        if (m.FShowLineChanges) {
-            TColor bar = bGradient ? m.FGutterColorTo : m.FGutterColor;
+        if (Settings().FShowLineChanges) {
+            TColor bar = bGradient ? Settings().FGutterColorTo : View().FGutterColor;
             if (Attr.ChangeSaved())
-                bar = m.FLineChangedSavedColor;
+                bar = Settings().FLineChangedSavedColor;
             else if (Attr.Changed())
-                bar = m.FLineChangedColor;
+                bar = Settings().FLineChangedColor;
             const int barLeft = fold ? W - F - C : W - 2 - C;
             bmp->SetBrushColor(bar);
             bmp->FillRect({barLeft, Rect.Top, barLeft + C, Rect.Bottom});
         }
-        if (m.FDisplayWrapMarkers && (m.FWordWrap || m.FForceWrap) && Attr.Wrapped()) {
+        if (Settings().FDisplayWrapMarkers && (Host.WordWrap() || Host.ForceWrap()) && Attr.Wrapped()) {
             const std::u16string mark(1, kWrapMark);
             const int right = fold ? W - F - 2 : W - 2;
             bmp->SetBrushStyle(zelvo::BrushStyle::Clear);
             bmp->TextRect({left + 3, Rect.Top, right, Rect.Bottom}, right - bmp->TextWidth(mark),
-                          Rect.Top + m.FTextLead, mark, {true, false});
+                          Rect.Top + View().FTextLead, mark, {true, false});
         }
     }
     PaintFoldMarks(Attr, Rect, Colors, bGradient);
@@ -388,21 +352,20 @@ void TQXGutter::PaintLine(const TTextAttribute& Attr, int Line, int RealLine, co
 
 void TQXGutter::PaintNumber(const TTextAttribute& Attr, int RealLine, const TRect& Rect)
 {
-    TQXCustomMemo& m = Memo;
-    if (!m.FLineNumbers || Attr.Wrapped() || Rect.Left >= 20)
+    if (!Settings().FLineNumbers || Attr.Wrapped() || Rect.Left >= 20)
         return;
     const int W = FWidth;
     const int numberEnd = HasFoldColumn() ? W - (FoldColumnWidth() + FLineChangeWidth + FLineNumberMargin)
                                           : W - (FLineChangeWidth + FLineNumberMargin + 2);
-    const int value = m.FLineNumberStart + RealLine;
+    const int value = Settings().FLineNumberStart + RealLine;
     const bool bookmarked = Attr.Bookmark >= 0;
     bool number;
-    if (m.FNumEveryLine) {
+    if (Settings().FNumEveryLine) {
         number = !bookmarked;
     } else {
         // The caret's line keeps its number, on its first row.
         const int caretLine =
-            m.FCurY >= 0 && m.FCurY < m.FLines->Count() ? m.FLines->GetRealLine(m.FCurY) : -1;
+            Host.CaretState().FCurY >= 0 && Host.CaretState().FCurY < Host.Lines().Count() ? Host.Lines().GetRealLine(Host.CaretState().FCurY) : -1;
         number = !bookmarked && (value % 10 == 0 || value == 1 || RealLine == caretLine);
     }
     std::u16string text;
@@ -411,19 +374,18 @@ void TQXGutter::PaintNumber(const TTextAttribute& Attr, int RealLine, const TRec
         const std::string digits = std::to_string(value);
         text.assign(digits.begin(), digits.end());
     } else {
-        text.assign(1, !bookmarked && !m.FNumEveryLine && value % 10 == 5 ? u'-' : kDot);
+        text.assign(1, !bookmarked && !Settings().FNumEveryLine && value % 10 == 5 ? u'-' : kDot);
         right -= 2;
     }
     bmp->SetBrushStyle(zelvo::BrushStyle::Clear);
     bmp->TextRect({Rect.Left + 1, Rect.Top, right, Rect.Bottom}, right - bmp->TextWidth(text),
-                  Rect.Top + m.FTextLead, text, {true, false});
+                  Rect.Top + View().FTextLead, text, {true, false});
 }
 
 void TQXGutter::PaintFoldMarks(const TTextAttribute& Attr, const TRect& Rect, RowColors Colors,
                                bool bGradient)
 {
-    TQXCustomMemo& m = Memo;
-    if (!m.FFoldNodesVisible || !HasFoldColumn() || (!m.FFoldComments && Attr.NodeComment()))
+    if (!Folds().FFoldNodesVisible || !HasFoldColumn() || (!Host.FoldComments() && Attr.NodeComment()))
         return;
     if (Attr.NodeHead() == Attr.NodeEnd() && Attr.Rgn_Begin() == Attr.Rgn_End() &&
         Attr.SelNodeHead() == Attr.SelNodeEnd())
@@ -432,11 +394,11 @@ void TQXGutter::PaintFoldMarks(const TTextAttribute& Attr, const TRect& Rect, Ro
     const int F = FoldColumnWidth();
     const int S = F / 2 + 1;
     const int centre = W - S;
-    const TColor background = bGradient ? m.FGutterColorTo : m.FGutterColor;
+    const TColor background = bGradient ? Settings().FGutterColorTo : View().FGutterColor;
 
     const bool start = Attr.NodeHead() || Attr.Rgn_Begin() || Attr.SelNodeHead();
     if (start) {
-        TColor color = Colors.Mark != clNone ? Colors.Mark : m.FMarginLineColor;
+        TColor color = Colors.Mark != clNone ? Colors.Mark : Settings().FMarginLineColor;
         const int fade = FadePercent();
         if (color != clNone && fade < 100)
             color = BlendColors(ColorToRGB(color), ColorToRGB(background), static_cast<std::uint8_t>(fade));
@@ -447,16 +409,16 @@ void TQXGutter::PaintFoldMarks(const TTextAttribute& Attr, const TRect& Rect, Ro
         const int top = Rect.Top + (Rect.Height() - side) / 2;
         bmp->SetBrushColor(background);
         bmp->FillRect({W - F - 1, top, W - F - 1 + side, top + side});
-        m.DrawFoldMarker(*bmp, color, closed ? 1 : 2, m.FNodeIndex, {W - F, Rect.Top, W, Rect.Bottom});
+        Host.DrawFoldMarker(*bmp, color, closed ? 1 : 2, Folds().FNodeIndex, {W - F, Rect.Top, W, Rect.Bottom});
     }
 
     if (Attr.NodeEnd() || Attr.Rgn_End() || Attr.SelNodeEnd()) {
         const int y = Rect.Bottom - 5;
-        const int length = RoundScaled(6, m.FCurrentDPI);
+        const int length = RoundScaled(6, View().FCurrentDPI);
         const int P = PenWidth();
-        const bool dotted = m.FMarginLine == mDotted;
+        const bool dotted = Settings().FMarginLine == mDotted;
         if (Colors.End == clNone) {
-            bmp->SetBrushColor(m.FMarginLineColor);
+            bmp->SetBrushColor(Settings().FMarginLineColor);
             if (dotted) {
                 for (int x = centre + 2; x < centre + 1 + length; x += 2)
                     bmp->FillRect({x, y, x + 1, y + 1});
@@ -477,222 +439,3 @@ void TQXGutter::PaintFoldMarks(const TTextAttribute& Attr, const TRect& Rect, Ro
     }
 }
 
-// --- the control's side ------------------------------------------------------------------------
-
-void TQXCustomMemo::CalcSetGutterWidth()
-{
-    // Rows wrapped to the window follow a width change at the next paint (FollowTextAreaWidth).
-    if (FGutter)
-        FGutter->CalcSetGutterWidth();
-}
-
-void TQXCustomMemo::PaintGutter(zelvo::Surface* Canvas)
-{
-    if (FClosing || !Canvas || !FGutter)
-        return;
-    FGutter->Paint(*Canvas, -1, false, -1);
-}
-
-void TQXCustomMemo::DrawFoldMarker(zelvo::Surface& Canvas, TColor Color, int State, int Kind,
-                                   const TRect& Rect)
-{
-    if (Kind < 0 || Kind >= kMarkerKindCount)
-        return;
-    const MarkerKind& k = kMarkerKinds[Kind];
-    const bool closed = State == 1;
-    if (Color == clNone) {
-        Color = FMarginLineColor;
-        if (k.StyleColor || Color == clNone) {
-            // Half way between the gutter's text and the background, lighter when closed, on a
-            // dark interface style; a muted button text on a light one.
-            TColor p = Average(FGutterTextColor, FBkColor);
-            if (closed)
-                p = Average(Average(p, clWindow), p);
-            else
-                p = Average(p, clWindowText);
-            const TColor q = Average(clBtnText, clBtnFace);
-            Color = IsDark(clBtnFace) && !IsDark(clWindow) ? p : Average(clBtnText, q);
-        }
-    }
-    Color = ColorToRGB(Color);
-
-    const double scale = FCurrentDPI / 96.0;
-    const double pen = std::max(std::trunc(scale * k.Pen), 1.0);
-    int w = Rect.Width(), h = Rect.Height();
-    if (k.Shape == MarkerShape::Box) {
-        if (h < 15)
-            w = h = 15;
-        if (k.Pen == 1) {
-            h -= h % 2;
-            w -= w % 2;
-        }
-    }
-    const double e = FCharSpaceEx / 2;
-    const int inset = k.Shape == MarkerShape::Box ? static_cast<int>(std::lround((h - e) / 7.2))
-                                                  : static_cast<int>(std::lround(h / 6.0));
-    const double shrink = inset + e + (k.Small ? scale : 0);
-    // The shapes are laid out with pixel centres on whole coordinates, so that one-pixel lines
-    // fall on a pixel row instead of smearing over two: half a pixel moves them onto the
-    // surface's grid, whose whole coordinates are pixel edges.
-    const double x0 = Rect.Left + 0.5 + shrink;
-    const double y0 = Rect.Top + (Rect.Height() - w) / 2 + 0.5 + shrink;
-    const double side = w - 2 * shrink;
-    if (side <= 0)
-        return;
-    using zelvo::PointF;
-    switch (k.Shape) {
-    case MarkerShape::Box: {
-        const double x = x0 + scale, y = y0 + scale, s = side - 2 * scale;
-        Canvas.SmoothPolyline({{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}}, true, Color, pen);
-        const double d = inset + k.Pen;
-        const double cx = x0 + side / 2, cy = y0 + side / 2;
-        Canvas.SmoothPolyline({{x0 + d, cy}, {x0 + side - d, cy}}, false, Color, pen);
-        if (closed)
-            Canvas.SmoothPolyline({{cx, y0 + d}, {cx, y0 + side - d}}, false, Color, pen);
-        break;
-    }
-    case MarkerShape::Chevron:
-        if (closed)
-            Canvas.SmoothPolyline(
-                {{x0 + side / 4, y0}, {x0 + 3 * side / 4, y0 + side / 2}, {x0 + side / 4, y0 + side}}, false,
-                Color, pen);
-        else
-            Canvas.SmoothPolyline(
-                {{x0, y0 + side / 4}, {x0 + side / 2, y0 + 3 * side / 4}, {x0 + side, y0 + side / 4}}, false,
-                Color, pen);
-        break;
-    case MarkerShape::Triangle: {
-        const std::vector<PointF> path =
-            closed ? std::vector<PointF>{{x0 + 1, y0}, {x0 + side, y0 + side / 2}, {x0 + 1, y0 + side}}
-                   : std::vector<PointF>{{x0, y0 + 1}, {x0 + side / 2, y0 + side}, {x0 + side, y0 + 1}};
-        if (k.Filled)
-            Canvas.SmoothFillPolygon(path, Color);
-        Canvas.SmoothPolyline(path, true, Color, pen);
-        break;
-    }
-    }
-}
-
-bool TQXCustomMemo::IsLineChanged(int line) const
-{
-    return line >= 0 && line < FLines->Count() && FLines->ReadLineAttribute(line).Changed();
-}
-
-bool TQXCustomMemo::IsLineChangedAndSaved(int line) const
-{
-    return line >= 0 && line < FLines->Count() && FLines->ReadLineAttribute(line).ChangeSaved();
-}
-
-TRect TQXCustomMemo::GetGutterRect(const TRect& textRect) const
-{
-    return {textRect.Left - FGutterWidth, textRect.Top, textRect.Left - FMargin - FCellSize.H + 2,
-            textRect.Bottom};
-}
-
-void TQXCustomMemo::SetGutterColor(TColor Value)
-{
-    if (Value == FGutterColor)
-        return;
-    FGutterColor = Value;
-    if (FGutter)
-        FGutter->Invalidate();
-}
-
-void TQXCustomMemo::SetGutterColorTo(TColor Value)
-{
-    FGutterColorTo = Value;
-    Invalidate();
-}
-
-void TQXCustomMemo::SetEnableLeftMargin(bool Value)
-{
-    if (Value == FEnableLeftMargin)
-        return;
-    FEnableLeftMargin = Value;
-    CalcSetGutterWidth();
-    ResizeEditor();
-    Invalidate();
-}
-
-void TQXCustomMemo::SetLineNumbers(bool Value)
-{
-    FLineNumbers = Value;
-    Invalidate();
-}
-
-void TQXCustomMemo::SetLineNumberStart(int Value)
-{
-    if (Value < 0 || Value == FLineNumberStart)
-        return;
-    FLineNumberStart = Value;
-    Invalidate();
-}
-
-void TQXCustomMemo::SetNumEveryLine(bool Value)
-{
-    if (Value == FNumEveryLine)
-        return;
-    FNumEveryLine = Value;
-    Invalidate();
-}
-
-void TQXCustomMemo::SetShowLineChanges(bool Value)
-{
-    if (Value == FShowLineChanges)
-        return;
-    FShowLineChanges = Value;
-    Invalidate();
-}
-
-void TQXCustomMemo::SetLineChangedColors(TColor Changed, TColor ChangedAndSaved)
-{
-    FLineChangedColor = Changed;
-    FLineChangedSavedColor = ChangedAndSaved;
-    Invalidate();
-}
-
-void TQXCustomMemo::SetBookmarkColor(TColor Value)
-{
-    if (Value == FBookmarkColor)
-        return;
-    FBookmarkColor = Value;
-    Invalidate();
-}
-
-void TQXCustomMemo::SetDisplayWrapMarkers(bool Value)
-{
-    if (Value == FDisplayWrapMarkers)
-        return;
-    FDisplayWrapMarkers = Value;
-    Invalidate();
-}
-
-void TQXCustomMemo::SetMarginLine(TMarginLineType Value, TColor Color)
-{
-    FMarginLine = Value;
-    FMarginLineColor = Color;
-    Invalidate();
-}
-
-void TQXCustomMemo::SetHighlightFoldBlock(bool Value)
-{
-    FHighlightFoldBlock = Value;
-    Invalidate();
-}
-
-void TQXCustomMemo::SetAlwaysShowFoldNodes(bool Value)
-{
-    FAlwaysShowFoldNodes = Value;
-    if (Value)
-        SetFoldNodesVisible(true); // stops a fade under way
-}
-
-void TQXCustomMemo::UpdateGutterBounds()
-{
-    if (FBorderStyle == bsSingle) {
-        const int inset = FCtl3D ? 2 : 1;
-        FGutter->SetBounds(inset, inset, FGutterWidth);
-    } else {
-        FGutter->SetBounds(0, 0, FGutterWidth + 2);
-    }
-}

@@ -6,13 +6,17 @@
 //
 // The gutter paints into an image of its own and copies that in one go, so a repaint of the
 // strip never shows half-drawn rows; the image only grows. Its settings and colours live in
-// the control (MemoGutterState, MemoViewState); the gutter keeps only its geometry.
+// the control (MemoGutterState, MemoViewState), which it reads through its host; the gutter
+// keeps only its geometry.
 #include "platform/SurfaceTypes.h"
+#include "view/GutterHost.h"
 
 #include <memory>
 
-class TQXCustomMemo;
 class TTextAttribute;
+struct MemoFoldState;
+struct MemoGutterState;
+struct MemoViewState;
 namespace zelvo {
 class Surface;
 class ImageSurface;
@@ -20,7 +24,8 @@ class ImageSurface;
 
 class TQXGutter {
 public:
-    explicit TQXGutter(TQXCustomMemo& Memo);
+    // Over the editor it stands in, which the gutter keeps for its lifetime.
+    explicit TQXGutter(std::unique_ptr<zelvo::GutterHost> Host);
     ~TQXGutter();
     TQXGutter(const TQXGutter&) = delete;
     TQXGutter& operator=(const TQXGutter&) = delete;
@@ -64,8 +69,13 @@ private:
     // The fade's share (percent) of the marker colour while it runs, else 100.
     int FadePercent() const;
 
+    const MemoGutterState& Settings() const { return Host.GutterState(); }
+    const MemoViewState& View() const { return Host.ViewState(); }
+    const MemoFoldState& Folds() const { return Host.FoldState(); }
+
     std::unique_ptr<zelvo::ImageSurface> bmp;
-    TQXCustomMemo& Memo;
+    std::unique_ptr<zelvo::GutterHost> FHostObject;
+    zelvo::GutterHost& Host;
     int FLeft = 1, FTop = 0;
     int FWidth = 45, FHeight = 0;
     int FLineChangeWidth = 4;  // the change bar, scaled to the resolution

@@ -14,13 +14,6 @@
 #include <cstdlib>
 #include <vector>
 
-int MulDivRound(int Number, int Numerator, int Denominator)
-{
-    if (Denominator == 0)
-        return 0;
-    return static_cast<int>(std::lround(static_cast<double>(Number) * Numerator / Denominator));
-}
-
 namespace {
 
 // The fixed-pitch face taken in place of a proportional one where every cell must be equal

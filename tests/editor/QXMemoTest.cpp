@@ -6,6 +6,7 @@
 #include "editor/Macro.h"
 #include "platform/HeadlessControlHost.h"
 #include "platform/RecordingSurface.h"
+#include "textbuf/CharsetMap.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 

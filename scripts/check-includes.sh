@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# The include rules of the layering that concern the forms and the editor control:
+#  1. A forms/ folder other than app/forms/ includes no header of app/forms/: the window
+#     reaches the lower forms through their own headers, and they reach the window only
+#     through interfaces they define themselves (as the search worker does, AdvSearchHost).
+#  2. Inside the control's folders (editor/, view/, commands/) only the control's own member
+#     files include editor/QXMemo.h; the separate classes there (the hex view, the gutter ...)
+#     reach the control through a host interface that the control implements.
+#  3. The control's friends are only the background thread and the undo records' view.
+# The lists below name every file the rules let through; an entry that no longer needs the
+# exception fails too, so that the lists only ever shrink to what is true.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root/src"
+status=0
+fail() {
+  echo "check-includes: $*" >&2
+  status=1
+}
+# The files among $2... that include a header whose path starts with $1.
+including() {
+  local pattern=$1
+  shift
+  [ $# -gt 0 ] || return 0
+  grep -lE "^\s*#\s*include\s*\"$pattern" "$@" || true
+}
+# Each of the files $2 includes a header starting with $1 exactly when the list $3 names it;
+# $4 is the complaint about an unlisted file that does, $5 the one about a listed file that
+# does not (or is gone).
+judge() {
+  local pattern=$1 files=$2 list=$3 f
+  local -A listed=() hit=()
+  for f in $list; do listed[$f]=1; done
+  # shellcheck disable=SC2086 # the lists split into file names
+  for f in $(including "$pattern" $files); do hit[$f]=1; done
+  for f in $files; do
+    if [ -n "${hit[$f]:-}" ]; then
+      [ -n "${listed[$f]:-}" ] || fail "$f $4"
+    elif [ -n "${listed[$f]:-}" ]; then
+      fail "$f $5"
+    fi
+  done
+  for f in $list; do
+    [ -f "$f" ] || fail "$f does not exist: drop it from its list in scripts/check-includes.sh"
+  done
+}
+
+# --- 1. forms folders ---------------------------------------------------------------------------
+# Files that still include the window's header: members of the main window living beside the
+# forms of their subsystem, and dialogs that reach the window directly, until the window's
+# controllers and the interfaces they talk through take them over.
+window_members="
+search/forms/FindInFilesDialog.cpp
+search/forms/MainFormSearch.cpp
+search/forms/MainFormSearchDialogs.cpp
+search/forms/MainFormSearchResults.cpp
+search/forms/ReplaceToolForm.cpp
+search/forms/SearchDialog.cpp
+search/forms/SearchDialogParts.cpp
+ui/forms/MainFormLanguage.cpp
+ui/forms/MainFormSyntax.cpp
+ui/forms/WordCountForm.cpp
+"
+forms_files=$(find . -path ./app -prune -o -path '*/forms/*' \( -name '*.h' -o -name '*.cpp' \) -print | sed 's|^\./||' | sort)
+judge 'app/forms/' "$forms_files" "$window_members" \
+  "includes a header of app/forms/ (define an interface in its own folder that the window implements)" \
+  "no longer includes app/forms/: drop it from window_members in scripts/check-includes.sh"
+
+# --- 2. editor/QXMemo.h inside the control --------------------------------------------------------
+# Files that define the control's members.
+control_members="
+commands/QXMemoAdvancedSort.cpp
+commands/QXMemoAlignColumns.cpp
+commands/QXMemoCaseIndent.cpp
+commands/QXMemoClipboardCommands.cpp
+commands/QXMemoCommands.cpp
+commands/QXMemoCompare.cpp
+commands/QXMemoFileLinks.cpp
+commands/QXMemoInsertNumbers.cpp
+commands/QXMemoInsertRemoveText.cpp
+commands/QXMemoLineSet.cpp
+commands/QXMemoLineSetCommands.cpp
+commands/QXMemoMoveLines.cpp
+commands/QXMemoMultiSelection.cpp
+commands/QXMemoReformat.cpp
+commands/QXMemoRewrite.cpp
+commands/QXMemoSave.cpp
+commands/QXMemoSmallCommands.cpp
+commands/QXMemoSplitJoin.cpp
+commands/QXMemoTextTools.cpp
+commands/QXMemoWhiteSpace.cpp
+commands/QXMemoWordCount.cpp
+editor/CharClasses.cpp
+editor/QXMemoAutoClose.cpp
+editor/QXMemoBackgroundJobs.cpp
+editor/QXMemoBookmarks.cpp
+editor/QXMemoCaret.cpp
+editor/QXMemoClipboard.cpp
+editor/QXMemoColumnBlock.cpp
+editor/QXMemoComment.cpp
+editor/QXMemoCreate.cpp
+editor/QXMemoDelete.cpp
+editor/QXMemoDocument.cpp
+editor/QXMemoDrag.cpp
+editor/QXMemoDrop.cpp
+editor/QXMemoEditorConfig.cpp
+editor/QXMemoEnter.cpp
+editor/QXMemoEvents.cpp
+editor/QXMemoFind.cpp
+editor/QXMemoFoldScan.cpp
+editor/QXMemoHexView.cpp
+editor/QXMemoHighlightWords.cpp
+editor/QXMemoInsert.cpp
+editor/QXMemoKeys.cpp
+editor/QXMemoLineCommands.cpp
+editor/QXMemoLineStyles.cpp
+editor/QXMemoLinks.cpp
+editor/QXMemoMessages.cpp
+editor/QXMemoMouse.cpp
+editor/QXMemoMove.cpp
+editor/QXMemoMultiCaret.cpp
+editor/QXMemoNavigation.cpp
+editor/QXMemoRowScan.cpp
+editor/QXMemoScroll.cpp
+editor/QXMemoSelection.cpp
+editor/QXMemoStandIns.cpp
+editor/QXMemoSyncEdit.cpp
+editor/QXMemoSyntaxSets.cpp
+editor/QXMemoThread.cpp
+editor/QXMemoTyping.cpp
+editor/QXMemoUndoRedo.cpp
+editor/QXMemoUpdateRegion.cpp
+editor/QXMemoWordQueries.cpp
+view/QXMemoAnnotationBar.cpp
+view/QXMemoCaretView.cpp
+view/QXMemoFoldCommands.cpp
+view/QXMemoFoldData.cpp
+view/QXMemoFolds.cpp
+view/QXMemoFonts.cpp
+view/QXMemoGutterHost.cpp
+view/QXMemoLayout.cpp
+view/QXMemoLinePaint.cpp
+view/QXMemoMetrics.cpp
+view/QXMemoPaint.cpp
+view/QXMemoRowDecorations.cpp
+view/QXMemoRuler.cpp
+view/QXMemoSegmentColors.cpp
+view/QXMemoSegments.cpp
+view/QXMemoTokenizer.cpp
+view/QXMemoWrap.cpp
+view/QXMemoWrapBreak.cpp
+"
+# The friends: the background thread and the view of the control the undo records replay on.
+control_friends="
+editor/BackgroundThread.cpp
+editor/QXMemoUndoLineView.cpp
+editor/QXMemoUndoView.cpp
+"
+# The helpers the member files share (free functions and edit guards declared with the
+# control), and the macro player, which drives the control through its public commands.
+control_helpers="
+editor/MacroPlayer.cpp
+editor/QXMemoEditScope.h
+editor/QXMemoHelpers.cpp
+"
+control_files=$(find editor view commands -path '*/forms' -prune -o \( -name '*.h' -o -name '*.cpp' \) -print | grep -vx editor/QXMemo.h | sort)
+judge 'editor/QXMemo\.h"' "$control_files" "$control_members $control_friends $control_helpers" \
+  "includes editor/QXMemo.h but is no member of the control (give it a host interface the control implements)" \
+  "no longer includes editor/QXMemo.h: drop it from the lists in scripts/check-includes.sh"
+
+# --- 3. the control's friends -------------------------------------------------------------------
+friends=$(grep -hoE '^\s*friend\s+class\s+[A-Za-z_:]+' editor/QXMemo.h | awk '{print $3}' | sort | tr '\n' ' ')
+if [ "$friends" != "TBackgroundThread zelvo::MemoUndoView " ]; then
+  fail "the control's friends are $friends(only TBackgroundThread and zelvo::MemoUndoView may be)"
+fi
+
+exit $status
