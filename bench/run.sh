@@ -15,7 +15,7 @@ filter=${1:-.}
 "$root/scripts/install-deps.sh"
 # The outside tools the benchmarks are measured beside.
 "$root/scripts/install-deps.sh" cmark ripgrep
-"$root/scripts/build.sh" >/dev/null
+ZELVO_BUILD_BENCH=ON "$root/scripts/build.sh" >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 shopt -s nullglob

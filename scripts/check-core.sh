@@ -1,21 +1,101 @@
 #!/usr/bin/env bash
 # The core must stay buildable and testable without a display: no file compiled into
-# zelvo_core may include a Qt header, and nothing linked from it may pull in Qt.
-# Run after a build; $1 is the build folder.
+# zelvo_core may include a Qt header, and nothing linked from it may pull in Qt. Its layers
+# include only downwards (the rules below). Run after a build; $1 is the build folder, whose
+# zelvo_core_files.txt lists the core's files as src/CMakeLists.txt gathers them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-${ZELVO_BUILD_DIR:-$root/build}}
 status=0
 
-subsystems="platform textbuf editor view syntax search commands settings markdown app ui"
-files=$(cd "$root/src" && for s in $subsystems; do [ -d "$s" ] && find "$s" -name '*.h' -o -name '*.cpp' -o -name '*.hpp'; done |
-        grep -v -e '^platform/qt/' -e '/forms/' || true)
+list="$build/zelvo_core_files.txt"
+if [ ! -f "$list" ]; then
+  echo "check-core: $list is missing; configure the build first" >&2
+  exit 1
+fi
+files=$(grep -v '^$' "$list" || true)
+
 hits=$(cd "$root/src" && [ -n "$files" ] && grep -nE '^\s*#\s*include\s*<(Q[A-Za-z_]*|Qt[A-Za-z]*/[^>]*)>' $files || true)
 if [ -n "$hits" ]; then
   echo "check-core: core files include Qt headers (move the code to platform/qt/ or a forms/ folder):" >&2
   echo "$hits" >&2
   status=1
 fi
+
+# The layering: what each folder's files may include of ours besides their own folder. A
+# folder the build lists without a rule here fails the check, so a new subsystem gets one.
+python3 - "$root/src" "$list" <<'PY' || status=1
+import re, sys
+src, listing = sys.argv[1], sys.argv[2]
+
+control = {"editor", "view", "commands"}
+lower = {"platform", "textbuf"}
+rules = {
+    "platform": set(),
+    "textbuf": {"platform"},
+    "syntax": lower,
+    "emmet": lower,
+    "settings": lower | {"syntax"},
+    "markdown": lower | {"syntax"},
+    # The control's member files and its state parts: besides these folders, only the
+    # headers named in control_headers.
+    **{c: lower | control for c in control},
+    "search": lower | control | {"syntax", "settings"},
+    # ui/ and app/ meet in one direction: app/ may include ui/, never the reverse.
+    "ui": lower | control | {"syntax", "settings", "search", "emmet", "markdown"},
+    "app": lower | control | {"syntax", "settings", "search", "emmet", "markdown", "ui"},
+    "tools": lower | control | {"syntax", "settings", "search", "emmet", "markdown", "ui", "app"},
+}
+# What the control may include from above it: the syntax state types its parts hold, its own
+# find types, the plain settings records it fills, and string routines that depend on nothing.
+control_headers = {
+    "syntax/FontStyles.h", "syntax/QXMemoStyles.h", "syntax/HtmlSections.h", "syntax/RegEx16.h",
+    "search/FindOptions.h", "search/QFind.h",
+    "settings/EditorConfigProperties.h",
+    "emmet/EmmetText.h",
+}
+# Named exceptions, file by file.
+exceptions = {
+    # The syntax loader sets the control's options.
+    "syntax/QXSyntax.cpp": {"editor/QXMemo.h", "editor/QXMemoEditScope.h"},
+    # The scan members of the control (the row scan and the fold scan, with the paint
+    # tokenizer they must agree with) stay in the control and share the syntax's scanning.
+    "editor/QXMemoRowScan.cpp": {"syntax/ScanText.h"},
+    "editor/QXMemoFoldScan.cpp": {"syntax/ScanText.h"},
+    "view/QXMemoTokenizer.cpp": {"syntax/ScanText.h"},
+}
+
+include = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+failed = False
+for path in open(listing, encoding="utf-8").read().split():
+    folder = path.split("/", 1)[0]
+    if folder not in rules:
+        print(f"check-core: no layering rule for src/{folder}/ ({path}): add one to scripts/check-core.sh",
+              file=sys.stderr)
+        failed = True
+        continue
+    with open(f"{src}/{path}", encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            m = include.match(line)
+            if not m or "/" not in m.group(1):
+                continue
+            target = m.group(1)
+            to = target.split("/", 1)[0]
+            if to == folder and "/forms/" not in target:
+                continue
+            if "/forms/" not in target:
+                if to in rules[folder]:
+                    continue
+                if folder in control and target in control_headers:
+                    continue
+            if target in exceptions.get(path, set()):
+                continue
+            print(f"check-core: src/{path}:{number}: {folder}/ may not include {target}", file=sys.stderr)
+            failed = True
+if failed:
+    print("check-core: lower layers never include higher ones (the rules are in scripts/check-core.sh)", file=sys.stderr)
+sys.exit(1 if failed else 0)
+PY
 
 # A core-only test binary links zelvo_core with everything it carries; Qt must not be there.
 found=0
@@ -32,5 +112,7 @@ if [ $found -eq 0 ]; then
   echo "check-core: no core test binary found in $build/tests; build first" >&2
   status=1
 fi
+
+# Further include rules, each in its own script (one line each).
 "$root/scripts/check-includes.sh" || status=1
 exit $status

@@ -116,7 +116,4 @@ bool SameDocumentPath(const std::u16string& a, const std::u16string& b);
 // the time of day); 0 when it cannot be read.
 double FileTimeStampOf(const std::u16string& path);
 
-// The lower-case extension of a path, with its dot; empty when the file name has none.
-std::u16string LowerExtension(std::u16string_view path);
-
 } // namespace zelvo

@@ -37,19 +37,6 @@ std::u16string FromCodePage(int CodePage, const std::string& Bytes, size_t Skip)
     return text;
 }
 
-std::u16string LowerExtension(const std::u16string& FileName)
-{
-    const size_t slash = FileName.rfind(u'/');
-    const size_t dot = FileName.rfind(u'.');
-    if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash))
-        return {};
-    std::u16string extension = FileName.substr(dot);
-    for (char16_t& c : extension)
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c - u'A' + u'a');
-    return extension;
-}
-
 } // namespace
 
 std::u16string TQXMemo::LoadFileAsText(const std::u16string& FileName)
@@ -73,7 +60,7 @@ std::u16string TQXMemo::GetFileHtmlLink(const std::u16string& FileName)
     if (FileName.empty())
         return {};
     const std::u16string path = zelvo::RelativeLinkPath(FileName, FFilePath);
-    const std::u16string extension = LowerExtension(FileName);
+    const std::u16string extension = zelvo::LowerExtension(FileName);
     zelvo::PictureDimensions size;
     if (extension == u".gif") {
         size = zelvo::GetGIFSize(FileName);

@@ -3,7 +3,7 @@
 #include "editor/QXMemo.h"
 
 #include "editor/QXMemoEditScope.h"
-#include "settings/EditCfg.h"
+#include "settings/EditorConfigProperties.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <algorithm>

@@ -616,6 +616,20 @@ std::u16string FileNameFromNative(std::string_view name)
     return Utf8ToUtf16(name);
 }
 
+std::u16string LowerExtension(std::u16string_view path)
+{
+    const std::size_t slash = path.find_last_of(u'/');
+    const std::u16string_view name = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of(u'.');
+    if (dot == std::u16string_view::npos)
+        return {};
+    std::u16string ext(name.substr(dot));
+    for (char16_t& c : ext)
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
+    return ext;
+}
+
 bool FileExists(std::u16string_view name)
 {
     struct stat st;

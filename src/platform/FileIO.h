@@ -18,6 +18,8 @@ namespace zelvo {
 
 std::string FileNameToNative(std::u16string_view name);
 std::u16string FileNameFromNative(std::string_view name);
+// The lower-case extension of a path, with its dot; empty when the file name has none.
+std::u16string LowerExtension(std::u16string_view path);
 
 bool FileExists(std::u16string_view name);
 bool DirectoryExists(std::u16string_view name);

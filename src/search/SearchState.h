@@ -7,7 +7,7 @@
 // SearchHost, so all of it runs and is tested without one.
 #include "search/FindOptions.h"
 #include "search/RegExSearch.h"
-#include "ui/Prompt.h"
+#include "platform/Prompt.h"
 
 #include <functional>
 #include <string>

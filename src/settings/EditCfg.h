@@ -3,6 +3,8 @@
 // from its own folder up to the filesystem root (or the first file that says
 // "root = true"), merges their values with the nearest file winning, and hands
 // the seven values to the document's editor.
+#include "settings/EditorConfigProperties.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,30 +12,6 @@
 #include <vector>
 
 namespace zelvo {
-
-// The EditorConfig side of an editor control: the document it shows and the
-// seven values an .editorconfig file can give it. The editor control implements
-// it; the reader only calls it. Sizes use -1 for "not set", strings stay empty.
-class EditorConfigProperties {
-public:
-    virtual ~EditorConfigProperties() = default;
-    // The full path of the document, with "/" separators; empty when never saved.
-    virtual std::u16string FilePath() const = 0;
-    // Forgets the values of an earlier reading (not the options derived from them).
-    virtual void ClearEditorConfigProperties() = 0;
-    // Called in this order after the clear, each with the merged value, set or not.
-    // "tab" types tabs and keeps existing ones; any other non-empty style types spaces.
-    virtual void SetEdCfg_IndentStyle(const std::u16string& value) = 0;
-    // Each size of 1 or more becomes the tab size; the tab width, set later, wins.
-    virtual void SetEdCfg_IndentSize(int value) = 0;
-    virtual void SetEdCfg_TabWidth(int value) = 0;
-    // Kept for the host, which applies them to the document (see LineBreakForEndOfLine).
-    virtual void SetEdCfg_EndOfLine(const std::u16string& value) = 0;
-    virtual void SetEdCfg_Charset(const std::u16string& value) = 0;
-    // "true" switches the option on, any other non-empty value off.
-    virtual void SetEdCfg_TrimTrailingWhitespace(const std::u16string& value) = 0;
-    virtual void SetEdCfg_InsertFinalNewline(const std::u16string& value) = 0;
-};
 
 // Stands in TProperties::Indent_size for "indent_size = tab" until the merge
 // replaces it with the tab width.

@@ -1,7 +1,6 @@
 // Choosing a document's highlighter and installing it in its editor.
 #include "ui/SyntaxChoice.h"
 
-#include "app/MemoSettings.h"
 #include "editor/QXMemo.h"
 #include "editor/QXMemoEditScope.h"
 #include "platform/FileIO.h"
@@ -11,6 +10,7 @@
 #include "syntax/QXSyntax.h"
 #include "textbuf/QXIniFiles.h"
 #include "textbuf/QXUniUtils.h"
+#include "ui/MemoSettings.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -304,7 +304,7 @@ void SyntaxChooser::ApplyPlain(TQXMemo& memo)
 }
 
 SyntaxChoiceResult SyntaxChooser::SetSyntaxForExt(std::u16string_view extension, TQXMemo& memo,
-                                                  TOpenAs openAs, std::u16string status)
+                                                  bool openedAsAscii, std::u16string status)
 {
     SyntaxChoiceResult result;
     if (memo.DocumentState().FManualHighlighter) {
@@ -318,7 +318,7 @@ SyntaxChoiceResult SyntaxChooser::SetSyntaxForExt(std::u16string_view extension,
     const std::u16string blank = ini_.ReadString(u"EditorMisc", u"BlankHighlighter", u"");
     if (memo.SyntaxStyles())
         memo.FreeSyntaxStyles();
-    if (openAs == oaASCII || extension == u".nfo" || extension == u".diz" ||
+    if (openedAsAscii || extension == u".nfo" || extension == u".diz" ||
         (extension.empty() && blank == u"1")) {
         ApplyPlain(memo);
         result.terminal = true;

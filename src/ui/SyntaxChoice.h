@@ -4,7 +4,6 @@
 // after the offer to switch on a highlighter that knows the extension. Also the list of
 // highlighters the Syntax menu offers and the settings a newly switched-on highlighter needs.
 // The window adds the menu itself; everything here runs on the user-interface thread.
-#include "app/DocumentOpening.h"
 #include "ui/ThemeColors.h"
 
 #include <cstdint>
@@ -100,8 +99,9 @@ public:
     void ReadSyntaxLink(std::u16string& path, std::u16string& scriptLanguage) const;
 
     // Chooses, loads and colours the highlighter of the extension (with its dot, empty for
-    // none). The background thread rests meanwhile.
-    SyntaxChoiceResult SetSyntaxForExt(std::u16string_view extension, TQXMemo& memo, TOpenAs openAs,
+    // none); a document opened as ASCII (openedAsAscii) gets the terminal look whatever its
+    // extension. The background thread rests meanwhile.
+    SyntaxChoiceResult SetSyntaxForExt(std::u16string_view extension, TQXMemo& memo, bool openedAsAscii,
                                        std::u16string status = {});
     // Installs the highlighter the user picked by name; an HTML-family document given an
     // HTML-family highlighter keeps the one its extension maps to.

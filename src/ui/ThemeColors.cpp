@@ -1,13 +1,12 @@
 // The active theme's colours into editors and their style sets.
 #include "ui/ThemeColors.h"
 
-#include "app/DocumentOpening.h"
-#include "app/MemoSettings.h"
 #include "editor/QXMemo.h"
 #include "settings/HighlighterSettings.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/QXIniFiles.h"
 #include "textbuf/QXUniUtils.h"
+#include "ui/MemoSettings.h"
 
 #include <array>
 #include <string>

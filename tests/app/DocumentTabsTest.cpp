@@ -4,6 +4,7 @@
 
 #include "app/DocumentOpening.h"
 #include "app/WindowCustomize.h"
+#include "platform/FileIO.h"
 #include "textbuf/MemIni.h"
 
 #include "IniText.h"

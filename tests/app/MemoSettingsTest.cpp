@@ -1,6 +1,6 @@
 // The settings the window gives an editor: the option table, the layered font and gutter
 // sections per highlighter, and values that do not read as their type.
-#include "app/MemoSettings.h"
+#include "ui/MemoSettings.h"
 #include "app/WindowPosition.h"
 
 #include "editor/QXMemo.h"

@@ -34,7 +34,11 @@ std::string PngHeader(std::uint32_t width, std::uint32_t height)
 // A GIF of logical screen 300 by 200 with a global colour table of two entries; Blocks follow.
 std::string Gif(std::string_view blocks)
 {
-    return std::string("GIF89a\x2C\x01\xC8\x00\x80\x00\x00", 13) + std::string(6, '\0') + std::string(blocks);
+    // Appended in place: GCC 12 at -O1 takes the sum of temporaries for an overflow (-Warray-bounds).
+    std::string gif("GIF89a\x2C\x01\xC8\x00\x80\x00\x00", 13);
+    gif.append(6, '\0');
+    gif.append(blocks);
+    return gif;
 }
 
 // An image descriptor of 320 by 240 at (0, 0), with the start of its image data.

@@ -166,49 +166,49 @@ TEST_F(SyntaxChooserTest, TheExtensionTableDecidesTheHighlighter)
         std::u16string_view extra; // settings beside the table
         std::u16string_view file;
         std::u16string_view extension;
-        TOpenAs openAs;
+        bool openedAsAscii;
         std::int64_t size;
         bool terminal;
         std::u16string_view syntaxType; // the editor's highlighter
         bool hasSet;
         std::u16string_view status;
     } cases[] = {
-        {u"", u"a.c", u".c", oaNone, 100, false, u"Cpp", true, u"Cpp"},
+        {u"", u"a.c", u".c", false, 100, false, u"Cpp", true, u"Cpp"},
         // Terminal files whatever [FileExt] says, and anything opened as ASCII.
-        {u"[FileExt]\n.nfo=Cpp\n", u"a.nfo", u".nfo", oaNone, 100, true, u"Terminal", false, u"ASCII"},
-        {u"", u"a.diz", u".diz", oaNone, 100, true, u"Terminal", false, u"ASCII"},
-        {u"", u"a.c", u".c", oaASCII, 100, true, u"Terminal", false, u"ASCII"},
+        {u"[FileExt]\n.nfo=Cpp\n", u"a.nfo", u".nfo", false, 100, true, u"Terminal", false, u"ASCII"},
+        {u"", u"a.diz", u".diz", false, 100, true, u"Terminal", false, u"ASCII"},
+        {u"", u"a.c", u".c", true, 100, true, u"Terminal", false, u"ASCII"},
         // No extension: BlankHighlighter "1" is terminal mode, also for a makefile.
-        {u"[EditorMisc]\nBlankHighlighter=1\n", u"Makefile", u"", oaNone, 100, true, u"Terminal", false,
+        {u"[EditorMisc]\nBlankHighlighter=1\n", u"Makefile", u"", false, 100, true, u"Terminal", false,
          u"ASCII"},
-        {u"[EditorMisc]\nBlankHighlighter=0\n", u"README", u"", oaNone, 100, false, u"PlainText", false,
+        {u"[EditorMisc]\nBlankHighlighter=0\n", u"README", u"", false, 100, false, u"PlainText", false,
          u"Text file"},
-        {u"", u"README", u"", oaNone, 100, false, u"PlainText", false, u"Text file"},
-        {u"[EditorMisc]\nBlankHighlighter=0\n", u"MAKEFILE", u"", oaNone, 100, false, u"Shell", true,
+        {u"", u"README", u"", false, 100, false, u"PlainText", false, u"Text file"},
+        {u"[EditorMisc]\nBlankHighlighter=0\n", u"MAKEFILE", u"", false, 100, false, u"Shell", true,
          u"Shell"},
-        {u"[EditorMisc]\nBlankHighlighter=Cpp\n", u"README", u"", oaNone, 100, false, u"Cpp", true, u"Cpp"},
+        {u"[EditorMisc]\nBlankHighlighter=Cpp\n", u"README", u"", false, 100, false, u"Cpp", true, u"Cpp"},
         // Past the limit: plain text, but the status names the mapping.
-        {u"[EditorMisc]\nLargeFileLimit=1\nLargeFileLimitValue=1\n", u"a.c", u".c", oaNone, 1048577, false,
+        {u"[EditorMisc]\nLargeFileLimit=1\nLargeFileLimitValue=1\n", u"a.c", u".c", false, 1048577, false,
          u"PlainText", false, u"Cpp"},
-        {u"[EditorMisc]\nLargeFileLimit=1\nLargeFileLimitValue=1\n", u"a.c", u".c", oaNone, 1048576, false,
+        {u"[EditorMisc]\nLargeFileLimit=1\nLargeFileLimitValue=1\n", u"a.c", u".c", false, 1048576, false,
          u"Cpp", true, u"Cpp"},
-        {u"[EditorMisc]\nLargeFileLimitValue=1\n", u"a.c", u".c", oaNone, 1 << 30, false, u"Cpp", true,
+        {u"[EditorMisc]\nLargeFileLimitValue=1\n", u"a.c", u".c", false, 1 << 30, false, u"Cpp", true,
          u"Cpp"},
         // ".syx" mapped to "SynFile" is no mapping.
-        {u"", u"a.syx", u".syx", oaNone, 100, false, u"PlainText", false, u"SynFile"},
-        {u"", u"a.txt", u".txt", oaNone, 100, false, u"PlainText", false, u"PlainText"},
-        {u"[Text]\nTextHighlightEnabled=1\n", u"a.txt", u".txt", oaNone, 100, false, u"PlainText", true,
+        {u"", u"a.syx", u".syx", false, 100, false, u"PlainText", false, u"SynFile"},
+        {u"", u"a.txt", u".txt", false, 100, false, u"PlainText", false, u"PlainText"},
+        {u"[Text]\nTextHighlightEnabled=1\n", u"a.txt", u".txt", false, 100, false, u"PlainText", true,
          u"PlainText"},
-        {u"", u"a.xyz", u".xyz", oaNone, 100, false, u"PlainText", false, u"Text file"},
+        {u"", u"a.xyz", u".xyz", false, 100, false, u"PlainText", false, u"Text file"},
         // Mapped, but without a File key: nothing to load, the theme's colours only.
-        {u"", u"a.html", u".html", oaNone, 100, false, u"HTML", false, u"HTML"},
+        {u"", u"a.html", u".html", false, 100, false, u"HTML", false, u"HTML"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.file) + " " + Narrow(c.extra));
         const auto ini = test::IniFrom(Settings() + std::u16string(c.extra));
         fileSize = c.size;
         memo->SetFilePath(dir.File16("") + std::u16string(c.file));
-        const SyntaxChoiceResult result = Chooser(*ini).SetSyntaxForExt(c.extension, *memo, c.openAs);
+        const SyntaxChoiceResult result = Chooser(*ini).SetSyntaxForExt(c.extension, *memo, c.openedAsAscii);
         EXPECT_FALSE(result.manual);
         EXPECT_EQ(result.terminal, c.terminal);
         EXPECT_EQ(result.status, c.status);
@@ -227,7 +227,7 @@ TEST_F(SyntaxChooserTest, APickedHighlighterStandsAgainstTheExtension)
     memo->SetManualHighlighter(true);
     ASSERT_NE(memo->SyntaxStyles(), nullptr);
     EXPECT_EQ(memo->DocumentState().FSyntaxType, u"Cpp");
-    const SyntaxChoiceResult result = chooser.SetSyntaxForExt(u".xyz", *memo, oaNone, u"kept");
+    const SyntaxChoiceResult result = chooser.SetSyntaxForExt(u".xyz", *memo, false, u"kept");
     EXPECT_TRUE(result.manual);
     EXPECT_EQ(result.status, u"kept");
     EXPECT_EQ(memo->DocumentState().FSyntaxType, u"Cpp");
@@ -288,7 +288,7 @@ TEST_F(SyntaxChooserTest, ADefinitionThatCannotBeReadIsReportedAndLeavesPlainTex
     dir.Write("Syntax/Broken.syx", "[Keywords]\n#Broken=(unclosed[\n");
     const auto ini = test::IniFrom(u"[FileExt]\n.b=Broken\n[Broken]\nFile=Broken.syx\n");
     memo->SetFilePath(dir.File16("a.b"));
-    const SyntaxChoiceResult result = Chooser(*ini).SetSyntaxForExt(u".b", *memo, oaNone);
+    const SyntaxChoiceResult result = Chooser(*ini).SetSyntaxForExt(u".b", *memo, false);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(u"Could not open the syntax definition file!"), std::u16string::npos);
     EXPECT_NE(errors[0].find(u"Broken.syx"), std::u16string::npos) << Narrow(errors[0]);

@@ -3,7 +3,7 @@
 #include "app/LogTail.h"
 #include "app/FileChanges.h"
 #include "app/FileQue.h"
-#include "app/MemoSettings.h"
+#include "ui/MemoSettings.h"
 #include "app/SettingsFolder.h"
 #include "app/WindowPosition.h"
 #include "app/forms/DocumentPage.h"

@@ -8,7 +8,7 @@
 #include "search/FindOptions.h"
 #include "platform/CodePages.h"
 #include "search/SearchState.h"
-#include "ui/Prompt.h"
+#include "platform/Prompt.h"
 
 #include <QElapsedTimer>
 #include <QHash>

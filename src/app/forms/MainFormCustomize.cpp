@@ -5,6 +5,7 @@
 #include "app/WindowCustomize.h"
 #include "app/forms/DocumentTabBar.h"
 #include "editor/QXMemo.h"
+#include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtSurface.h"
 #include "textbuf/MemIni.h"

@@ -2,7 +2,7 @@
 // other notations, the row and column widths and the character display.
 #include "app/forms/MainForm.h"
 
-#include "app/MemoSettings.h"
+#include "ui/MemoSettings.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"

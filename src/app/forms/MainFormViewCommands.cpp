@@ -4,8 +4,9 @@
 #include "app/forms/MainForm.h"
 
 #include "app/DocumentOpening.h"
-#include "app/MemoSettings.h"
+#include "ui/MemoSettings.h"
 #include "editor/QXMemo.h"
+#include "platform/FileIO.h"
 #include "platform/qt/QtAnnotationPanel.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"

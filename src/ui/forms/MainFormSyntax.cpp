@@ -58,8 +58,8 @@ void TMainForm::SetSyntaxForExt(TQXMemo* memo, const std::u16string& extension, 
     // Whoever set the document up decides when it paints again.
     const bool refresh = memo->LetRefresh();
     zelvo::SyntaxChooser chooser = MakeSyntaxChooser();
-    zelvo::SyntaxChoiceResult choice =
-        chooser.SetSyntaxForExt(extension, *memo, FOpenAs, statusName ? *statusName : std::u16string());
+    zelvo::SyntaxChoiceResult choice = chooser.SetSyntaxForExt(extension, *memo, FOpenAs == zelvo::oaASCII,
+                                                               statusName ? *statusName : std::u16string());
     memo->SetLetRefresh(refresh);
     if (statusName)
         *statusName = choice.status;

@@ -1,8 +1,8 @@
-#include "app/MemoSettings.h"
+#include "ui/MemoSettings.h"
 
-#include "app/DocumentOpening.h"
 #include "editor/QXMemo.h"
 #include "platform/CodePages.h"
+#include "platform/FileIO.h"
 #include "platform/StrToInt.h"
 #include "search/FindOptions.h"
 #include "settings/HighlighterSettings.h"
