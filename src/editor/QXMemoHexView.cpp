@@ -9,7 +9,7 @@
 TQXHexView& TQXCustomMemo::HexViewObject()
 {
     if (!FHexViewObject) {
-        FHexViewObject = std::make_shared<TQXHexView>(*this);
+        FHexViewObject = std::make_unique<TQXHexView>(*this);
         FHexViewObject->SetBytesPerRow(FHexBytesPerRow);
         FHexViewObject->SetHexChars(2 * FHexBytesPerColumn);
         FHexViewObject->SetTextAsAscii(FHexTextAsAscii);

@@ -269,7 +269,7 @@ void TQXHexView::AddHexEditMarker()
 
 void TQXHexView::HexEditBegin()
 {
-    FTextMode.FTextModeEncoding = FMemo.Lines()->FCodePage;
+    FTextMode.FTextModeEncoding = FMemo.Lines()->SaveFormat().FCodePage;
     FTextMode.FTextModeEncodingBOM = FMemo.UseBOM();
     FTextMode.FTextModeWordWrap = FMemo.WordWrap();
     FTextMode.FTextModeFileTimeStamp = FMemo.Lines()->FFileDateTime;
