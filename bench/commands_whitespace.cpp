@@ -77,7 +77,7 @@ struct Editor {
     Editor()
     {
         memo = std::make_unique<TQXMemo>(host);
-        memo->TextHost()->FTabSize = 4;
+        memo->SetTabSize(4);
         memo->Lines()->LoadFromFile(SourceFile());
         memo->GetInternalUndoList()->Clear();
     }

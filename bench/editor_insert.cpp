@@ -207,8 +207,8 @@ struct BigDocument {
         fileMB = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
         // As the editor's window opens a file.
         memo = std::make_unique<TQXMemo>(host);
-        memo->TextHost()->FDetectUTF8 = true;
-        memo->Lines()->FCodePage = zelvo::kCodePageAutoDetect;
+        memo->SetDetectUTF8(true);
+        memo->Lines()->SetCodePage(zelvo::kCodePageAutoDetect);
         memo->Lines()->LoadFromFile(path.string(), true, nullptr);
         memo->SetHasLoaded(true);
         memo->SetTextCursor(0, 0, true);

@@ -39,7 +39,7 @@ struct PaintedHeader {
         host.SetBoundsRect({0, 0, kWidth, kHeight});
         memo->FontChanged();
         memo->Options().FStyles = &set;
-        memo->Lines()->FCodePage = 1252;
+        memo->Lines()->SetCodePage(1252);
         memo->Lines()->LoadFromFile(zelvo::bench::HeaderPath(), true, nullptr);
         memo->SetHasLoaded(true);
         memo->ResizeScrollBars(false, 0);

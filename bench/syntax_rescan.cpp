@@ -32,7 +32,7 @@ struct Header {
         memo->FontChanged();
         zelvo::test::SetCLexicalRules(set);
         memo->Options().FStyles = &set;
-        memo->Lines()->FCodePage = 1252;
+        memo->Lines()->SetCodePage(1252);
         memo->Lines()->LoadFromFile(zelvo::bench::HeaderPath(), true, nullptr);
     }
 };

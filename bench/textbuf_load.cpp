@@ -128,9 +128,9 @@ void TextbufLoad100MB_ours(benchmark::State& state)
         malloc_trim(0);
         PeakHeap peak;
         zelvo::HeadlessMemo memo;
-        memo.TextHost()->FDefaultEncoding = 1252;
+        memo.FDefaultEncoding = 1252;
         TQXMemoStrings b(&memo);
-        b.FCodePage = 50001;
+        b.SetCodePage(50001);
         b.LoadFromFile(path, true, nullptr);
         state.PauseTiming();
         state.counters["peak_MB"] = peak.StopMB();
@@ -271,7 +271,7 @@ void TextbufSave100MB_ours(benchmark::State& state)
 {
     zelvo::HeadlessMemo memo;
     TQXMemoStrings b(&memo);
-    b.FCodePage = 50001;
+    b.SetCodePage(50001);
     b.LoadFromFile(SourceFile(), true, nullptr);
     const std::string out = Folder() + "/saved.txt";
     for (auto _ : state) {

@@ -114,7 +114,7 @@ void BM_WrapDocument_floor(benchmark::State& state)
     std::vector<std::u16string> lines(static_cast<size_t>(e.memo->Lines()->Count()));
     for (size_t i = 0; i < lines.size(); ++i)
         lines[i] = e.memo->Lines()->Get(static_cast<int>(i));
-    const int tab = std::max(e.memo->TextHost()->FTabSize, 1);
+    const int tab = std::max(e.memo->TextHostState().FTabSize, 1);
     e.memo.reset();
     std::vector<int> lengths;
     lengths.reserve(lines.size() * 2);

@@ -342,4 +342,70 @@ double FileTimeStampOf(const std::u16string& path)
     return kDaysFrom1899To1970 + seconds / 86400.0;
 }
 
+std::optional<CharsetEncoding> EditorConfigCharsetEncoding(std::u16string_view charset)
+{
+    struct Charset {
+        std::u16string_view name;
+        int codePage; // 0: the legacy single-byte page
+        bool bom;
+    };
+    static constexpr Charset charsets[] = {
+        {u"utf-8", kCodePageUtf8, false},     {u"latin1", 0, false},
+        {u"utf-8-bom", kCodePageUtf8, true},  {u"utf-16be", kCodePageUtf16BE, true},
+        {u"utf-16le", kCodePageUtf16LE, true},
+    };
+    for (const Charset& c : charsets) {
+        // "latin1" names a page of one byte per char: under a UTF-8 locale the system page
+        // would be UTF-8, so it is the legacy page of the user's language.
+        if (charset == c.name)
+            return CharsetEncoding{c.codePage ? c.codePage : LegacySingleByteCodePage(), c.bom};
+    }
+    return std::nullopt;
+}
+
+OpeningMode PlanOpeningMode(const OpeningInputs& in)
+{
+    OpeningMode mode;
+    // A file of bytes opens as bytes whatever the memory says: as text its bytes would turn
+    // into characters, and a save would write those.
+    mode.binary = in.sniffed == oaBinary || in.rememberedView == 2;
+    mode.hexText = !mode.binary && (in.asked == oaHex || in.rememberedView == 1);
+    return mode;
+}
+
+OpeningPlan PlanOpening(const OpeningInputs& in)
+{
+    OpeningPlan plan;
+    plan.mode = PlanOpeningMode(in);
+    FileEncoding& e = plan.encoding;
+    e.useBOM = in.currentBOM;
+    if (plan.mode.binary) {
+        // One char per byte: the legacy page of the user's language, whatever the locale's
+        // character set.
+        e.codePage = LegacySingleByteCodePage();
+        return plan;
+    }
+    e.asciiText = in.sniffed == oaASCII || in.extension == u".nfo" || in.extension == u".diz";
+    e.codePage = e.asciiText ? kCodePageOem : CodePageForOpenAs(in.sniffed, in.callersCodePage);
+    if (e.codePage == kCodePageAutoDetect) {
+        int declared = -1;
+        if (in.extension == u".xml" && in.checkXMLDeclaration)
+            declared = GetXMLEncoding(in.head, e.codePage);
+        else if ((in.extension == u".shtml" || in.extension == u".htm" || in.extension == u".html") &&
+                 in.checkHTMLCharset)
+            declared = GetHTMLCharset(in.head, e.codePage);
+        // A declared name that says nothing certain leaves the detection to decide.
+        e.codePageXML = declared == kCodePageAutoDetect ? -1 : declared;
+        // What was remembered of the file's encoding takes the place of the detection.
+        if (const auto& r = in.remembered; r && r->codePage > 0 && r->codePage != kCodePageAutoDetect)
+            e = FileEncoding{r->codePage, r->codePageXML, r->useBOM, e.asciiText};
+    }
+    // A charset the project declares is not second-guessed by the detection.
+    if (const auto declared = EditorConfigCharsetEncoding(in.editorConfigCharset)) {
+        e.codePage = declared->codePage;
+        e.useBOM = declared->bom;
+    }
+    return plan;
+}
+
 } // namespace zelvo

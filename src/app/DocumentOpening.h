@@ -4,7 +4,10 @@
 // forced open mode stands for, what an XML or HTML file declares as its charset, whether
 // the encoding chooser is worth showing after an uncertain detection, and how documents
 // are named and told apart.
+#include "textbuf/FileEncoding.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +91,52 @@ int GetXMLEncoding(std::string_view text, int def);
 // The code page a meta element's "charset=" names before the end of the head, quoted or
 // not, or -1 when there is none; the same name rules as GetXMLEncoding.
 int GetHTMLCharset(std::string_view text, int def);
+
+// The code page and byte-order mark an EditorConfig charset stands for ("latin1" is the
+// legacy single-byte page of the user's language); none for a name it does not know.
+struct CharsetEncoding {
+    int codePage = 0;
+    bool bom = false;
+};
+std::optional<CharsetEncoding> EditorConfigCharsetEncoding(std::u16string_view charset);
+
+// What the opening of an existing file knows before its tab is made.
+struct OpeningInputs {
+    TOpenAs asked = oaNone;        // the mode forced before the sniff (oaHex: show the text in hex)
+    TOpenAs sniffed = oaNone;      // the sniff's mode, which keeps the forced one where nothing decides
+    std::string_view head;         // the first bytes the sniff read
+    std::u16string_view extension; // lower case, with its dot
+    int callersCodePage = kCodePageAutoDetect;
+    int rememberedView = 0;        // the per-file memory: 2 bytes shown in hex, 1 a text shown in hex
+    bool checkXMLDeclaration = true; // [EditorMisc] CheckXMLTagEncoding
+    bool checkHTMLCharset = true;    // [EditorMisc] CheckHTMLTagEncoding
+    // The encoding the per-file memory holds for the file, if it holds one; a page of 0 or
+    // 50001 there is no page.
+    std::optional<FileEncoding> remembered;
+    std::u16string_view editorConfigCharset; // empty: no .editorconfig was read, or it names none
+    bool currentBOM = false;                 // the editor's mark before the opening
+};
+
+// Bytes in the hex view, one char per byte; or a text read as text first (so that switching
+// the view off gives it back in its encoding and wrap), then shown in hex.
+struct OpeningMode {
+    bool binary = false;
+    bool hexText = false;
+};
+
+struct OpeningPlan {
+    OpeningMode mode;
+    FileEncoding encoding;
+};
+
+// A file of bytes opens as bytes whatever the memory says about its encoding; a text is
+// read in the forced mode's page, a DOS page for ASCII documents, else detected with the
+// help of an XML or HTML declaration, unless the per-file memory knows the page; a charset
+// the project's .editorconfig declares wins over all of these.
+OpeningPlan PlanOpening(const OpeningInputs& in);
+// The plan's mode alone, which the window needs before the .editorconfig is read: it needs
+// none of the encoding's inputs.
+OpeningMode PlanOpeningMode(const OpeningInputs& in);
 
 // One candidate of a detection: "name|appearance#confidence"; an entry without "|" is a
 // name alone, with no figures.

@@ -391,8 +391,8 @@ void TFileQue::UpdateFileInfo(TFileInfo& info, TQXMemo& memo, std::u16string_vie
             info.SelEnd = {memo.SelEndX(), memo.SelEndY()};
         }
         if (FSwitches.storeEncoding) {
-            info.Enc = static_cast<std::int32_t>(lines.FCodePage);
-            info.EncXML = memo.TextHost()->FCodePageXML;
+            info.Enc = static_cast<std::int32_t>(lines.SaveFormat().FCodePage);
+            info.EncXML = memo.TextHostState().FCodePageXML;
             info.BOM = memo.UseBOM();
         }
         if (FSwitches.storeFoldState || FSwitches.storeBookmarks) {
@@ -429,7 +429,7 @@ void TFileQue::UpdateFileInfo(TFileInfo& info, TQXMemo& memo, std::u16string_vie
             }
         }
         if (FSwitches.storeRightMargin)
-            info.RightMargin = memo.TextHost()->FRightMargin;
+            info.RightMargin = memo.TextHostState().FRightMargin;
     }
     // Binary mode alone does not tell a binary file: a text shown in hex is read as bytes too,
     // and goes back to the encoding, mark and word wrap it had.

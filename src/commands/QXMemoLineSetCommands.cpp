@@ -474,9 +474,9 @@ void TQXMemo::acnDelBookmarkedLines()
 bool TQXMemo::CopyBookmarkedLinesToClipboard()
 {
     std::u16string lineBreak = u"\r\n";
-    if (FLines->FSysTextType == sttMac || FLines->FSysTextType == sttMixedMac)
+    if (FLines->SaveFormat().FSysTextType == sttMac || FLines->SaveFormat().FSysTextType == sttMixedMac)
         lineBreak = u"\r";
-    else if (FLines->FSysTextType == sttUnix || FLines->FSysTextType == sttMixedUnix)
+    else if (FLines->SaveFormat().FSysTextType == sttUnix || FLines->SaveFormat().FSysTextType == sttMixedUnix)
         lineBreak = u"\n";
     const BlockLines b = ReadLines(*FLines, 0, LogicalLineCount(*FLines) - 1);
     const std::vector<char> marked = MarkedLines(*FLines, b);

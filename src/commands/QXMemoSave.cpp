@@ -63,13 +63,13 @@ void TQXMemo::ConvertEncoding(int CodePage, bool bUseBOM)
     } else {
         auto record =
             TUndo::Create<TConvertCodepageUndo>(FUndoList->MasterMemo(), FCurX, FCurY, FCurX, FCurY, u"", false);
-        record->FcpFrom = static_cast<int>(FLines->FCodePage);
+        record->FcpFrom = static_cast<int>(FLines->SaveFormat().FCodePage);
         record->FcpTo = CodePage;
         record->FbomFrom = FUseBOM;
         record->FbomTo = bUseBOM;
         FUndoList->Add(std::move(record));
     }
-    FLines->FCodePage = static_cast<std::uint32_t>(CodePage);
+    FLines->SetCodePage(static_cast<std::uint32_t>(CodePage));
     SetUseBOM(bUseBOM);
     MarkDocumentModified();
 }

@@ -3,20 +3,84 @@
 // the events to its host and the background-thread control; TQXMemo is the concrete
 // control the host creates. The control has no toolkit in it: it receives TMessage values
 // (EditorMessages.h), paints on a Surface, and reaches timers, scroll bars, the caret and
-// the pointer through its ControlHost. Its member functions are spread over several files:
+// the pointer through its ControlHost. Its member functions are spread over these files:
+// editor/
 //   QXMemoCreate.cpp  construction, defaults, destruction, row accessors, unit helpers
 //   QXMemoEvents.cpp  events and host services, buffer services, messages
+//   QXMemoMessages.cpp  the messages the control answers itself, repaint requests of edits
 //   QXMemoThread.cpp  background-thread control, job requests and the editor's lock
+//   QXMemoBackgroundJobs.cpp  the thread's job pass, the full rescan, the hand-over
+//   QXMemoRowScan.cpp  the row state machine (one row from the state above)
+//   QXMemoFoldScan.cpp  the thread's fold scan
+//   QXMemoUpdateRegion.cpp  whether an edit may have changed the folds around its row
+//   QXMemoLineStyles.cpp  the lexer state stored at the end of each row
+//   QXMemoSyntaxSets.cpp  the style sets the editor owns and their switches
 //   QXMemoCaret.cpp   the caret setters, caret stops and visual columns
 //   QXMemoSelection.cpp  the selection: set, clear, extend, read
+//   QXMemoMultiCaret.cpp  extra carets and the walk that serves each of them
 //   CharClasses.cpp   delimiter sets and the character tests built on them
+//   QXMemoWordQueries.cpp  the words and tokens around a position
 //   QXMemoMove.cpp    caret movement: character, word, row, home/end and page steps
+//   QXMemoNavigation.cpp  the caret-moving and selecting commands of menus and macros
 //   QXMemoScroll.cpp  keeping the caret visible, scrolling, the wheel and the scroll bars
-//   QXMemoStandIns.cpp  least stand-ins for what other areas build (see there)
+//   QXMemoKeys.cpp    key down, char and key up, the editing-key dispatcher, Alt codes
+//   QXMemoTyping.cpp  one typed char: insert and overwrite
+//   QXMemoAutoClose.cpp  closing brackets, quotes, block ends and tags as they are typed
+//   QXMemoEnter.cpp   the Enter and Tab keys, whole-line insertions
+//   QXMemoInsert.cpp  inserting text and the change history of every edit
+//   QXMemoDelete.cpp  Delete and Backspace, words, the selection, lines, cut
 //   QXMemoColumnBlock.cpp  column blocks: text put in, removed and read
+//   QXMemoClipboard.cpp  copy, clipboard text, paste
+//   QXMemoDrop.cpp    text dropped on the control, the caret that follows a drag
 //   QXMemoMouse.cpp   mouse press, release and double click, the gutter hit tests
 //   QXMemoDrag.cpp    mouse moves: hover, drag selection, auto-scroll, word stops
+//   QXMemoLinks.cpp   links in the text, Ctrl+click and the hover test
 //   QXMemoFind.cpp    the text search, the find bar's events, next and previous occurrence
+//   QXMemoHighlightWords.cpp  the words the user highlights
+//   QXMemoBookmarks.cpp  numbered bookmarks and line marks
+//   QXMemoComment.cpp  commenting and uncommenting lines
+//   QXMemoLineCommands.cpp  block indent, case change, duplication, tags around the selection
+//   QXMemoSyncEdit.cpp  sync edit: a word kept in step in a marked block
+//   QXMemoUndoRedo.cpp  undo and redo, the queries that enable the edit commands
+//   QXMemoDocument.cpp  the document: attributes, whole text, modified state, encoding
+//   QXMemoEditorConfig.cpp  .editorconfig values, the read-only state, log monitoring
+//   QXMemoHexView.cpp  switching to and from the hex view, its settings
+//   QXMemoStandIns.cpp  least stand-ins for what other areas build (see there)
+// view/
+//   QXMemoMetrics.cpp  the character cell and the mapping of positions to pixels
+//   QXMemoFonts.cpp   the fonts, zoom and row spacing
+//   QXMemoLayout.cpp  the client area's parts, the top row and first column, scroll ranges
+//   QXMemoWrap.cpp    soft word wrap; QXMemoWrapBreak.cpp where a line is cut into rows
+//   QXMemoPaint.cpp   one paint pass through the off-screen image
+//   QXMemoLinePaint.cpp  one row; QXMemoTokenizer.cpp its styled segments;
+//   QXMemoSegments.cpp  one segment on the screen; QXMemoSegmentColors.cpp its colours
+//   QXMemoRowDecorations.cpp  what is drawn over a row's text
+//   QXMemoCaretView.cpp  the system caret, the cursor line, the top-line panel
+//   QXMemoGutter.cpp  the gutter; QXMemoRuler.cpp the ruler; QXMemoAnnotationBar.cpp the
+//                     annotation bar
+//   QXMemoFolds.cpp   fold data and hidden rows; QXMemoFoldData.cpp the thread's folds
+//                     applied; QXMemoFoldCommands.cpp the fold commands
+// commands/
+//   QXMemoCommands.cpp  what every command shares: guards, macro items
+//   QXMemoLineSet.cpp  the line-set transaction; QXMemoRewrite.cpp the whole-document one
+//   QXMemoLineSetCommands.cpp  deleting and copying sets of lines
+//   QXMemoMoveLines.cpp  moving lines, indenting them from the fold marks
+//   QXMemoSplitJoin.cpp  hard wrap and joining lines
+//   QXMemoReformat.cpp  reformatting and aligning to the right margin
+//   QXMemoAlignColumns.cpp  lining delimited text up in columns
+//   QXMemoAdvancedSort.cpp  the advanced sort
+//   QXMemoCaseIndent.cpp  the case and indentation commands
+//   QXMemoWhiteSpace.cpp  TABs, spaces and trailing white space
+//   QXMemoInsertRemoveText.cpp  text around lines, chars and zero-width chars taken out
+//   QXMemoInsertNumbers.cpp  numbered sequences down a column or at every caret
+//   QXMemoSmallCommands.cpp  the small commands: fill, clear, delete what a selection names
+//   QXMemoClipboardCommands.cpp  append, exchange, paste selected, capture
+//   QXMemoMultiSelection.cpp  carets from a word's occurrences, right-to-left entry
+//   QXMemoFileLinks.cpp  files brought into the text
+//   QXMemoTextTools.cpp  JSON format and minify, column statistics
+//   QXMemoWordCount.cpp  the word count
+//   QXMemoCompare.cpp  compare mode: differences, copying blocks, reports
+//   QXMemoSave.cpp    the save: clean-ups, backup, the buffer's writer, the next encoding
 #include "commands/MemoCommandState.h"
 #include "editor/BackgroundThread.h"
 #include "editor/EditorMessages.h"
@@ -90,6 +154,7 @@ class HexViewLayout;
 class HexViewCommands;
 class GutterHost;
 class EditorConfigProperties;
+struct FileEncoding;
 class RowAttributeRef;
 class MultiEditMarkerUndo;
 template <class T> class CompactArray;
@@ -232,7 +297,8 @@ public:
     void ClearTempLineAttributes(int nStart, int nEnd);
     void ClearTempLineAttributes(TBackgroundThread& Thread, int nStart, int nEnd);
     // Stand-ins on the thread for the analyses other areas build: the TODO list, the tag
-    // trees, and the fold, brackets and word around the caret. They do nothing yet.
+    // trees, and the fold and brackets around the caret do nothing yet; TQXMemo finds the
+    // word in the caret's method.
     virtual void ScanTodoList(TBackgroundThread&) {}
     virtual void BuildTagTree(TBackgroundThread&, bool /*bFirst*/) {}
     virtual void UpdateFoldHighlight(TBackgroundThread&) {}
@@ -325,7 +391,27 @@ public:
     bool IsASCII() const override { return FIsASCII; }
     std::u16string FontName() const override { return FFont.family; }
     // The control is its buffer's text host: wrap, parse, load and save read its fields.
-    zelvo::MemoTextHost* TextHost() override { return this; }
+    // Callers read them here and change them through the setters below or the wrap, tab and
+    // margin setters; only the buffer writes through TextHost().
+    const zelvo::MemoTextHost& TextHostState() const { return *this; }
+    // The code page an XML or HTML declaration of the file names; -1 none.
+    void SetCodePageXML(int Value) { FCodePageXML = Value; }
+    // The rows hold bytes as chars 0-255 (a DOS page's text); the syntax stays as it is
+    // (SetDocumentIsASCII also switches between the plain and the terminal syntax).
+    void SetAsciiText(bool Value) { FIsASCII = Value; }
+    // Quoted fields of .csv, .psv and .tsv files may span lines.
+    void SetHandleCSV(bool Value) { FHandleCSV = Value; }
+    // What the load of a file without a byte-order mark asks the detection.
+    void SetDetectUTF8(bool Value) { FDetectUTF8 = Value; }
+    void SetDetectAll(bool Value) { FDetectAll = Value; }
+    // Whether the font's chars all have one width, as FontChanged measures it.
+    void SetMonospacedFont(bool Value) { FMonospacedFont = Value; }
+    // The widest row the scroll range allows for, as a load or a paint leaves it.
+    void SetMaxLength(int Value) { FMaxLength = Value; }
+    // The flags alone, as a load of overlong lines and a wrap that left too little width
+    // leave them, without wrapping or unwrapping (see SetWordwrapField).
+    void SetForceWrapField(bool Value) { FForceWrap = Value; }
+    void SetWordWrapHScroll(bool Value) { FWordWrapHScroll = Value; }
     // The buffer measures on the text image in the screen font.
     const zelvo::TextMeasure* Measure() const override { return FTextMeasure.get(); }
     int VisibleTextColumns() const override;
@@ -742,6 +828,9 @@ public:
     void SetFilePath(const std::u16string& Value);
     const std::u16string& FilePath() const { return FFilePath; }
     void SetUseBOM(bool Value);
+    // The encoding an opening decided, before the load: the buffer's code page, the page the
+    // file declares, the mark and whether the rows hold bytes as chars.
+    void SetFileEncoding(const zelvo::FileEncoding& Value);
     bool UseBOM() const { return FUseBOM; }
     void SetHasLoaded(bool Value) { FHasLoaded = Value; }
     // A new document (never saved), and one the program made at start-up.
@@ -1689,7 +1778,7 @@ private:
     // The own hex view while it shows the document, else null: the one that takes the keys
     // and the mouse.
     TQXHexView* OwnHexView() const;
-    std::shared_ptr<TQXHexView> FHexViewObject;
+    std::unique_ptr<TQXHexView> FHexViewObject; // made on first use (HexViewObject)
     int FHexBytesPerRow = 16;
     int FHexBytesPerColumn = 1;
     bool FHexTextAsAscii = false;
@@ -1736,6 +1825,9 @@ protected:
     bool IsDestroying() const { return FClosing; }
 
     zelvo::ControlHost& FHost;
+
+    // The buffer's channel to the fields above (see TextHostState).
+    zelvo::MemoTextHost* TextHost() override { return this; }
 
 private:
     void SetFieldDefaults();

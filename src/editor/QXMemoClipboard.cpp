@@ -92,7 +92,7 @@ std::u16string TQXCustomMemo::CopyToClipboard(bool& bRefused)
         if (lineCopy && !FBinaryMode)
             text += zelvo::kLineCopyMarker;
         FClipboard->SetText(text);
-        const int cp = ClipboardCodePage(static_cast<int>(FLines->FCodePage));
+        const int cp = ClipboardCodePage(static_cast<int>(FLines->SaveFormat().FCodePage));
         FClipboard->SetCodePageText(WideToAnsiCP(text, cp), cp);
     }
     if (FRecordMacro && FMacroHolder)

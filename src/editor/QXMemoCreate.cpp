@@ -13,6 +13,7 @@
 #include "textbuf/HashedStringList.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
+#include "view/QXHexView.h"
 #include "view/QXMemoGutter.h"
 #include "view/SurfaceMeasure.h"
 

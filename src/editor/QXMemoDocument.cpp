@@ -8,6 +8,7 @@
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
 #include "textbuf/CharsetMap.h"
+#include "textbuf/FileEncoding.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 #include "textbuf/QXMemoUndoConvert.h"
@@ -230,7 +231,15 @@ void TQXCustomMemo::SetBookmarkListValue(int n, bool used)
 void TQXCustomMemo::SetUseBOM(bool Value)
 {
     FUseBOM = Value;
-    FLines->FUseBOM = Value;
+    FLines->SetUseBOM(Value);
+}
+
+void TQXCustomMemo::SetFileEncoding(const zelvo::FileEncoding& Value)
+{
+    FLines->SetCodePage(static_cast<std::uint32_t>(Value.codePage));
+    FCodePageXML = Value.codePageXML;
+    SetUseBOM(Value.useBOM);
+    FIsASCII = Value.asciiText;
 }
 
 void TQXCustomMemo::SetCaseSensitive(bool Value)
@@ -438,7 +447,7 @@ void TQXCustomMemo::SetBinaryMode(bool Value)
     SetWordWrap(true);
     // One char per byte: the legacy page of the user's language, which stays a page of one
     // byte per char under a UTF-8 locale.
-    FLines->FCodePage = static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage());
+    FLines->SetCodePage(static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage()));
 }
 
 void TQXCustomMemo::ConvertAsciiLinesToString()
@@ -456,7 +465,7 @@ void TQXMemo::UpdateForCodePage(int cp)
         int cp;
         ~Finish()
         {
-            memo.FLines->FCodePage = static_cast<std::uint32_t>(cp);
+            memo.FLines->SetCodePage(static_cast<std::uint32_t>(cp));
             memo.AttachLinesChanged();
             memo.FLetRefresh = true;
             memo.LinesChanged(false, true, true);
@@ -467,7 +476,7 @@ void TQXMemo::UpdateForCodePage(int cp)
 
     zelvo::UndoHost* owner = FUndoList->MasterMemo();
     auto record = TUndo::Create<TConvertCodepageUndo>(owner, FCurX, FCurY, FCurX, FCurY, u"", false);
-    record->FcpFrom = static_cast<int>(FLines->FCodePage);
+    record->FcpFrom = static_cast<int>(FLines->SaveFormat().FCodePage);
     record->FcpTo = cp;
     record->FbomFrom = record->FbomTo = FUseBOM;
     record->FasciiFrom = FIsASCII;
@@ -495,12 +504,12 @@ void TQXMemo::UpdateForCodePage(int cp)
 
 int TQXMemo::DocumentCodePage() const
 {
-    return static_cast<int>(FLines->FCodePage);
+    return static_cast<int>(FLines->SaveFormat().FCodePage);
 }
 
 void TQXMemo::SetDocumentCodePage(int cp)
 {
-    FLines->FCodePage = static_cast<std::uint32_t>(cp);
+    FLines->SetCodePage(static_cast<std::uint32_t>(cp));
 }
 
 bool TQXMemo::DocumentUseBOM() const
@@ -545,8 +554,8 @@ void TQXCustomMemo::CloneFromMemo(TQXCustomMemo& AMemo)
     FHasAnnotationPanel = AMemo.FHasAnnotationPanel;
     FWordWrap = AMemo.FWordWrap;
     FUseBOM = AMemo.FUseBOM;
-    FLines->FCodePage = AMemo.FLines->FCodePage;
-    FLines->FUseBOM = AMemo.FLines->FUseBOM;
+    FLines->SetCodePage(AMemo.FLines->SaveFormat().FCodePage);
+    FLines->SetUseBOM(AMemo.FLines->SaveFormat().FUseBOM);
     if (AMemo.Modified()) {
         FUndoList->SetSavePosIndex(kForcedModified);
         FModified = true;

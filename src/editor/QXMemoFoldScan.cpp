@@ -117,7 +117,8 @@ std::vector<std::u16string> Alternatives(std::u16string_view text)
     return out;
 }
 
-bool IsWordChar(char16_t c)
+// A char of a name: a letter or digit (any script), or "_".
+bool IsIdentifierChar(char16_t c)
 {
     return c == u'_' || u_isalnum(c);
 }
@@ -128,8 +129,8 @@ bool WholeWordAt(std::u16string_view s, int q, std::u16string_view text)
 {
     const std::size_t at = static_cast<std::size_t>(q - 1);
     const std::size_t after = at + text.size();
-    return !(IsWordChar(text.front()) && at > 0 && IsWordChar(s[at - 1])) &&
-           !(IsWordChar(text.back()) && after < s.size() && IsWordChar(s[after]));
+    return !(IsIdentifierChar(text.front()) && at > 0 && IsIdentifierChar(s[at - 1])) &&
+           !(IsIdentifierChar(text.back()) && after < s.size() && IsIdentifierChar(s[after]));
 }
 
 // The innermost namespace, class or method fold around the rows being scanned.

@@ -82,7 +82,7 @@ private:
 TQXHexView& TQXCustomMemo::HexViewObject()
 {
     if (!FHexViewObject) {
-        FHexViewObject = std::make_shared<TQXHexView>(std::make_unique<HexHost>(*this));
+        FHexViewObject = std::make_unique<TQXHexView>(std::make_unique<HexHost>(*this));
         FHexViewObject->SetBytesPerRow(FHexBytesPerRow);
         FHexViewObject->SetHexChars(2 * FHexBytesPerColumn);
         FHexViewObject->SetTextAsAscii(FHexTextAsAscii);

@@ -35,7 +35,9 @@ int SignedParam(std::uintptr_t v)
     return static_cast<int>(static_cast<std::intptr_t>(v));
 }
 
-bool IsWordChar(char16_t c)
+// A char of the word a tool tip names: an ASCII letter or digit, "_", or any char from U+00C0
+// on that is no surrogate half.
+bool IsHintWordChar(char16_t c)
 {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' ||
            (c >= 0xC0 && !(c >= 0xD800 && c <= 0xDFFF));
@@ -371,11 +373,11 @@ void TQXCustomMemo::ShowHintAt(THintInfo& Info)
     std::u16string word;
     if (line >= 0 && line < FLines->Count()) {
         const std::u16string_view row = FLines->View(line);
-        if (column < static_cast<int>(row.size()) && IsWordChar(row[static_cast<std::size_t>(column)])) {
+        if (column < static_cast<int>(row.size()) && IsHintWordChar(row[static_cast<std::size_t>(column)])) {
             std::size_t from = static_cast<std::size_t>(column), to = from;
-            while (from > 0 && IsWordChar(row[from - 1]))
+            while (from > 0 && IsHintWordChar(row[from - 1]))
                 --from;
-            while (to < row.size() && IsWordChar(row[to]))
+            while (to < row.size() && IsHintWordChar(row[to]))
                 ++to;
             word = std::u16string(row.substr(from, to - from));
         }

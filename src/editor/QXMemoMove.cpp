@@ -16,7 +16,7 @@ using zelvo::IsLetterOrDigit;
 using zelvo::IsUnicodeWhiteSpace;
 
 // A word char of the word movers: a letter or digit, "-" or "_".
-bool IsWordChar(char16_t c)
+bool IsHyphenatedWordChar(char16_t c)
 {
     return IsLetterOrDigit(c) || c == u'-' || c == u'_';
 }
@@ -214,7 +214,7 @@ void TQXCustomMemo::WordRight(bool bSkipWordSymbols)
 {
     auto delimOrWhite = [this](char16_t c) { return IsCachedDelimiter(c) || IsUnicodeWhiteSpace(c); };
     ScanWordRight([&](char16_t l, char16_t r) {
-        if (IsWordChar(l) && delimOrWhite(r))
+        if (IsHyphenatedWordChar(l) && delimOrWhite(r))
             return true;
         return !bSkipWordSymbols &&
                ((IsCachedDelimiter(l) && IsUnicodeWhiteSpace(r)) || IsOneOf(l, u")]}") || IsOneOf(r, u")]}"));
@@ -227,7 +227,7 @@ void TQXCustomMemo::WordEndRightForDelete(bool bSkipWordSymbols)
     ScanWordRight([&](char16_t l, char16_t r) {
         if (bSkipWordSymbols)
             return IsLetterOrDigit(l) && delimOrWhite(r);
-        return (IsWordChar(l) && delimOrWhite(r)) ||
+        return (IsHyphenatedWordChar(l) && delimOrWhite(r)) ||
                (IsCachedDelimiter(l) && (IsLetterOrDigit(r) || IsUnicodeWhiteSpace(r)));
     });
 }
@@ -256,7 +256,7 @@ void TQXCustomMemo::WordLeft(bool bSkipWordSymbols)
             stop = p < n && IsLetterOrDigit(at(p)) &&
                    (IsCachedDelimiter(l) || IsUnicodeWhiteSpace(l) || l == u'-' || l == u'_');
         } else {
-            stop = (p < n && IsWordChar(at(p)) && (IsCachedDelimiter(l) || IsUnicodeWhiteSpace(l))) ||
+            stop = (p < n && IsHyphenatedWordChar(at(p)) && (IsCachedDelimiter(l) || IsUnicodeWhiteSpace(l))) ||
                    (p < n && IsCachedDelimiter(at(p)) && IsUnicodeWhiteSpace(l)) ||
                    (p < n && IsOneOf(at(p), u"([{")) || IsOneOf(l, u"([{");
         }

@@ -24,7 +24,9 @@ bool IsBlank(char16_t c)
     return c == u' ' || c == u'\t';
 }
 
-bool IsWordChar(char16_t c)
+// What one word step of the scan passes over: ASCII letters, digits and "_", any char from
+// U+00C0 on, and blanks.
+bool IsWordOrBlankChar(char16_t c)
 {
     return c == u'\t' || c == u' ' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || c == u'_' ||
            (c >= u'a' && c <= u'z') || c >= 0xC0;
@@ -836,7 +838,7 @@ private:
     {
         // A block's end inside a word stops the run once the block scanner exists.
         const int w = pos_;
-        while (pos_ <= len_ && IsWordChar(At(pos_))) {
+        while (pos_ <= len_ && IsWordOrBlankChar(At(pos_))) {
             ClearStringMarks();
             ++pos_;
         }
@@ -946,7 +948,6 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
     FTwoWords = false;
     if (!Style.Properties.GetValue(TStyleProperties::InComment))
         Style.Properties.NestedCommentIndex = 0;
-    // Switching to an embedded language's set happens here once the switching exists.
 
     int len = static_cast<int>(text.size());
     bool fullRow = true;

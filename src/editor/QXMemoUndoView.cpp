@@ -278,12 +278,12 @@ void MemoUndoView::UpdateRegion(int Line, bool bForce, bool bInvalidate)
 
 int MemoUndoView::TotalHexCount() const
 {
-    return memo_.FLines->FTotalHexCount;
+    return memo_.FLines->TotalHexCount();
 }
 
 void MemoUndoView::SetTotalHexCount(int Value)
 {
-    memo_.FLines->FTotalHexCount = Value;
+    memo_.FLines->SetTotalHexCount(Value);
 }
 
 void MemoUndoView::DetachLinesChange()

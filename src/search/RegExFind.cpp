@@ -255,7 +255,7 @@ void WindowSearch::MemoRegExMatchNext(RegExSearch& RegEx, std::u16string& sFindE
 void WindowSearch::ConnectMemoRegExEvents(TQXMemo& Memo)
 {
     MemoEventHandlers& events = Memo.Events();
-    Memo.Lines()->FOnRegExFind = [this](const std::u16string& sFind, const std::u16string& sBuf, int lenBuf,
+    Memo.Lines()->Events().FOnRegExFind = [this](const std::u16string& sFind, const std::u16string& sBuf, int lenBuf,
                                         int index, std::u16string& sFindExpr, int& nFindPos) {
         MemoRegExFind(sFind, sBuf, lenBuf, index, sFindExpr, nFindPos);
     };

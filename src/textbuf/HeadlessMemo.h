@@ -41,6 +41,8 @@ public:
     void CheckForNodes(int) override {}
     TStyle GetUpStyle(int, bool) override { return {}; }
     void Refresh() override {}
+
+protected:
     MemoTextHost* TextHost() override { return this; }
 };
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+class TQXMemoStrings;
+
 namespace zelvo {
 
 struct MemoTextHost;
@@ -63,8 +65,12 @@ public:
     virtual bool HexTextAsAscii() const { return false; } // FHexTextAsAscii
     virtual std::u16string FontName() const { return {}; }
     virtual void ChangeLineHistory(int) {} // a row's text was rewritten in place
+
+protected:
     // The fields that wrapping, parsing, loading and saving read and write; null when the
-    // buffer should wrap nothing and load with its defaults.
+    // buffer should wrap nothing and load with its defaults. Only the buffer writes through
+    // it: everyone else reads the control's const view and changes a field by its setter.
+    friend class ::TQXMemoStrings;
     virtual MemoTextHost* TextHost() { return nullptr; }
 };
 

@@ -29,9 +29,9 @@ constexpr int kStyleCachedBit = 0;
 } // namespace
 
 TQXMemoStrings::TQXMemoStrings(zelvo::MemoServices* memo)
-    : FWST(kScratchChars, u' '), FCodePage(static_cast<std::uint32_t>(zelvo::SystemAnsiCodePage())),
-      FMemo(memo)
+    : FWST(kScratchChars, u' '), FMemo(memo)
 {
+    FCodePage = static_cast<std::uint32_t>(zelvo::SystemAnsiCodePage());
     SetCapacity(64);
 }
 

@@ -248,8 +248,41 @@ using TProgressEvent = std::function<void(std::int64_t i, std::int64_t len)>;
 using TRegExMemoFindEvent = std::function<void(const std::u16string& sFind, const std::u16string& sBuf, int lenBuf,
                                                int index, std::u16string& sFindExpr, int& nFindPos)>;
 
-class TQXMemoStrings : public TElWideStringList {
+// How the buffer writes its text back: the encoding and its mark, the line-break kind, and
+// the odd byte a UTF-16 file ended with. The buffer inherits this part so its member code
+// names the fields directly; callers read it through TQXMemoStrings::SaveFormat() and change
+// it through the buffer's setters. The UTF flags follow the code page: every load and save
+// sets them from it.
+struct MemoSaveFormat {
+    std::uint32_t FCodePage = 0;
+    bool FUseBOM = false;
+    // The encoding of the buffer's own loads and saves; distinct from the list's
+    // SaveUnicode, which only steers the list's generic stream reader and writer.
+    bool FSaveUnicode = false;
+    bool FSaveBigUnicode = false;
+    bool FSaveUTF = false;
+    bool FSaveCodePage = false;
+    TSysTextType FSysTextType = sttWindows;
+    // The odd last byte of the UTF-16 file last loaded (empty when there was none): no unit
+    // of the text, written back after it while the document is saved as UTF-16.
+    std::string FOddLastByte;
+};
+
+// The buffer's events; assigned through TQXMemoStrings::Events().
+struct MemoStringsEvents {
+    TDetectCPEvent FOnDetectCP;
+    TProgressEvent FOnProgress;
+    TRegExMemoFindEvent FOnRegExFind;
+};
+
+class TQXMemoStrings : public TElWideStringList, protected MemoSaveFormat, protected MemoStringsEvents {
 public:
+    const MemoSaveFormat& SaveFormat() const { return *this; }
+    // The code page the next save writes (and the next load reads; 50001 detects).
+    void SetCodePage(std::uint32_t Value) { FCodePage = Value; }
+    void SetUseBOM(bool Value) { FUseBOM = Value; }
+    MemoStringsEvents& Events() { return *this; }
+
     explicit TQXMemoStrings(zelvo::MemoServices* memo = nullptr);
     ~TQXMemoStrings() override;
 
@@ -546,32 +579,34 @@ public:
     bool FAllowCharLoss = false;
     bool FCharsLost = false;
     std::string FLastError; // why the last save failed
-    // The odd last byte of the UTF-16 file last loaded (empty when there was none): no unit
-    // of the text, written back after it while the document is saved as UTF-16.
-    std::string FOddLastByte;
 
     // Fields.
     std::u16string FWST;
     bool FAddToLastLine = false;
     bool FAddToStringList = false;
-    std::uint32_t FCodePage = 0;
     std::int64_t FCurrentStreamPos = 0;
     TDateTime FFileDateTime = 0;
     std::int64_t FFileSize = -1; // of the file when FFileDateTime was taken; -1 not known
     std::string FFileName;
     bool FMonitorLogFile = false;
-    TDetectCPEvent FOnDetectCP;
-    TProgressEvent FOnProgress;
-    // The encoding of the buffer's own loads and saves; distinct from the list's
-    // SaveUnicode, which only steers the list's generic stream reader and writer.
-    bool FSaveUnicode = false;
-    bool FSaveBigUnicode = false;
-    bool FSaveUTF = false;
-    bool FSaveCodePage = false;
-    TSysTextType FSysTextType = sttWindows;
-    bool FUseBOM = false;
     std::int32_t FVisibleCount = 0;
     zelvo::MemoServices* FMemo = nullptr;
+    bool FIllegalControlCodes = false;
+    bool FInString = false;
+    std::int64_t FSize = 0;
+    TDateTime FTempFileDateTime = 0;
+
+protected:
+    // The base list has a flag of its own by this name (see MemoSaveFormat).
+    using MemoSaveFormat::FSaveUnicode;
+    void ReleaseObject(TObject* Obj) override;
+    // A row's extra word is its lexer state (a StyleRef's share).
+    void ReleaseExtra(std::uintptr_t Word) noexcept override;
+    // Every change of rows cuts the index of hex row starts back to it, and may take the
+    // first row of a line that GetWrapIndex remembers elsewhere.
+    void ItemsChangedFrom(int From) noexcept override;
+
+private:
     // A line and its first row, where GetWrapIndex walks from, and the same for the line
     // before it. FWrapChangedFrom is the first row a change touched since: rows added,
     // removed, moved or made continuations at or in front of a remembered row leave it naming
@@ -581,22 +616,8 @@ public:
     std::int32_t FPrevRealLine = 0;
     std::int32_t FPrevWrapLine = 0;
     std::atomic<int> FWrapChangedFrom{std::numeric_limits<int>::max()};
-    bool FIllegalControlCodes = false;
-    bool FInString = false;
-    TRegExMemoFindEvent FOnRegExFind;
-    std::int64_t FSize = 0;
-    TDateTime FTempFileDateTime = 0;
+    // The units of the whole document when last counted (GetHexCount), or as the hex view set it.
     std::int32_t FTotalHexCount = 0;
-
-protected:
-    void ReleaseObject(TObject* Obj) override;
-    // A row's extra word is its lexer state (a StyleRef's share).
-    void ReleaseExtra(std::uintptr_t Word) noexcept override;
-    // Every change of rows cuts the index of hex row starts back to it, and may take the
-    // first row of a line that GetWrapIndex remembers elsewhere.
-    void ItemsChangedFrom(int From) noexcept override;
-
-private:
     std::int32_t FLockCount = 0;
     mutable zelvo::OwnedRecursiveMutex FLock;
     std::uint64_t FStylesGeneration = 0; // see LineStylesGeneration; under FLock

@@ -252,8 +252,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     }
     if (progress)
         FOnProgress(0, FSize);
-    if (host)
-        host->FUseBOM = false;
+    host->FUseBOM = false;
     const bool binary = FMemo && FMemo->BinaryMode();
 
     // The first piece decides the encoding.
@@ -268,8 +267,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     int cp = static_cast<int>(FCodePage);
     std::size_t skip = 0; // mark bytes that are not text
     auto foundMark = [&](std::size_t n) {
-        if (host)
-            host->FUseBOM = true;
+        host->FUseBOM = true;
         if (!binary)
             skip = n; // a binary document keeps its mark as data
     };
@@ -286,8 +284,8 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
         if (markAt("\xEF\xBB\xBF"))
             foundMark(3);
     } else if (FSaveCodePage) {
-        decoding = host && host->FIsASCII ? Decoding::Bytes : Decoding::CodePage;
-    } else if (FCodePage == zelvo::kCodePageAutoDetect && host && (host->FDetectUTF8 || host->FDetectAll)) {
+        decoding = host->FIsASCII ? Decoding::Bytes : Decoding::CodePage;
+    } else if (FCodePage == zelvo::kCodePageAutoDetect && (host->FDetectUTF8 || host->FDetectAll)) {
         cp = defaultCP;
         bool pureAscii = false;
         const bool utf8 = IsTextUTF8(piece, pureAscii);

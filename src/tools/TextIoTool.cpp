@@ -65,7 +65,7 @@ void Load(TQXMemoStrings& b, const std::string& path, int codePage)
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         throw std::runtime_error("No such file \"" + path + "\"");
-    b.FCodePage = static_cast<std::uint32_t>(codePage > 0 ? codePage : zelvo::kCodePageAutoDetect);
+    b.SetCodePage(static_cast<std::uint32_t>(codePage > 0 ? codePage : zelvo::kCodePageAutoDetect));
     b.LoadFromFile(path, true, nullptr);
 }
 
@@ -83,8 +83,8 @@ int main(int argc, char** argv)
             for (int i = 0; i < b.Count(); ++i)
                 if (!b.GetWrapped(i))
                     ++lines;
-            std::printf("codepage=%u bom=%d breaks=%s lines=%d\n", b.FCodePage, memo.FUseBOM ? 1 : 0,
-                        KindName(b.FSysTextType), lines);
+            std::printf("codepage=%u bom=%d breaks=%s lines=%d\n", b.SaveFormat().FCodePage, memo.FUseBOM ? 1 : 0,
+                        KindName(b.SaveFormat().FSysTextType), lines);
             return 0;
         }
         if (command == "copy" && argc >= 4) {

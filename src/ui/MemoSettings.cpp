@@ -223,7 +223,6 @@ void ApplyMemoHighlightSettings(TQXMemo& memo, TCustomIniFile& ini)
 void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi, const LanguageStores* language)
 {
     MemoOptions& o = memo.Options();
-    MemoTextHost& text = *memo.TextHost();
     auto flag = [&](std::u16string_view key, bool def) { return ini.ReadBool(u"EditorMisc", key, def); };
     auto number = [&](std::u16string_view key, int def) { return ini.ReadInteger(u"EditorMisc", key, def); };
 
@@ -249,7 +248,7 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi, const Languag
     memo.SetSpellLineColor(static_cast<TColor>(number(u"SpellLineColor", 255)));
     memo.SetSpellLineWidth(number(u"SpellLineWidth", 1));
     memo.SetIndentLineWidth(ScaledDown(number(u"IndentLineWidth", 1), dpi));
-    text.FHandleCSV = flag(u"HandleCSV", true);
+    memo.SetHandleCSV(flag(u"HandleCSV", true));
     o.FGreedyVerticalScroll = flag(u"GreedyVerticalScroll", true);
     o.FHomeKeyToLineStart = flag(u"HomeKeyToLineStart", false);
     o.FHomeEndKeysIgnoreSoftBreaks = flag(u"HomeEndKeysIgnoreSoftBreaks", false);
@@ -297,8 +296,8 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi, const Languag
     memo.SetCtrlColorFollowSyntax(flag(u"CtrlFollowSyntax", false));
     o.FHtmlMultiSyntax = flag(u"HtmlMultiSyntax", true);
     o.FAllowSyntaxInStrings = flag(u"AllowSyntaxInStrings", false);
-    text.FDetectUTF8 = flag(u"DetectUTF8", true);
-    text.FDetectAll = flag(u"DetectAll", false);
+    memo.SetDetectUTF8(flag(u"DetectUTF8", true));
+    memo.SetDetectAll(flag(u"DetectAll", false));
     memo.SetDefaultEncoding(number(u"DefaultOpenEncoding", SystemAnsiCodePage()));
     memo.SetWrapAtComplexBreakpoints(flag(u"WrapAtComplexBreakpoints", false));
     // A value that is no number reads as the default; an empty one leaves the limit alone.

@@ -364,7 +364,7 @@ void SyntaxChooser::SetMemoSyntax(TQXMemo& memo, std::u16string_view pickedName)
 {
     const HaltThreadScope halt(memo);
     memo.FreeSyntaxStyles();
-    memo.TextHost()->FIsASCII = false;
+    memo.SetAsciiText(false);
     const std::u16string previous = memo.DocumentState().FSyntaxType;
     const bool altFont = memo.ViewState().FUseAltFont;
     std::u16string name(pickedName);

@@ -270,7 +270,7 @@ void TQXHexView::AddHexEditMarker()
 
 void TQXHexView::HexEditBegin()
 {
-    FTextMode.FTextModeEncoding = FHost.Lines().FCodePage;
+    FTextMode.FTextModeEncoding = FHost.Lines().SaveFormat().FCodePage;
     FTextMode.FTextModeEncodingBOM = FHost.UseBOM();
     FTextMode.FTextModeWordWrap = FHost.WordWrap();
     FTextMode.FTextModeFileTimeStamp = FHost.Lines().FFileDateTime;

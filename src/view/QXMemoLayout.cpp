@@ -128,7 +128,7 @@ int TQXCustomMemo::GetVisibleCount(int Index)
 int TQXCustomMemo::VerticalRange()
 {
     const bool hex = FHexView && FHexViewer && FHexViewer->BytesPerRow() > 0;
-    const int hexRows = hex ? FLines->FTotalHexCount / FHexViewer->BytesPerRow() : 0;
+    const int hexRows = hex ? FLines->TotalHexCount() / FHexViewer->BytesPerRow() : 0;
     if (FGreedyVerticalScroll)
         return hex ? hexRows + VisibleRowMax() - 2 : VisibleRowMax() + GetShownLineCount() - 2;
     return hex ? hexRows + 1 : GetShownLineCount();
@@ -137,7 +137,7 @@ int TQXCustomMemo::VerticalRange()
 int TQXCustomMemo::GetMaxTopLine()
 {
     const bool hex = FHexView && FHexViewer && FHexViewer->BytesPerRow() > 0;
-    const int rows = hex ? FLines->FTotalHexCount / FHexViewer->BytesPerRow() : FLines->Count();
+    const int rows = hex ? FLines->TotalHexCount() / FHexViewer->BytesPerRow() : FLines->Count();
     const int n = FGreedyVerticalScroll ? rows - 1 : rows + 1 - VisibleRowMax();
     if (n <= 0)
         return 0;

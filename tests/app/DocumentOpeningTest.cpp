@@ -174,6 +174,121 @@ TEST(DocumentOpening, DeclaredCharsetsOfXmlAndHtml)
     EXPECT_EQ(GetXMLEncoding(head, kCodePageAutoDetect), 1250);
 }
 
+TEST(DocumentOpening, ThePlanDecidesModeAndEncodingFromWhatTheOpeningKnows)
+{
+    const int legacy = LegacySingleByteCodePage();
+    const std::string xml1250 = "<?xml version=\"1.0\" encoding=\"windows-1250\"?><a/>";
+    const std::string xmlUnknown = "<?xml version=\"1.0\" encoding=\"no-such-charset\"?><a/>";
+    const std::string html1251 = "<html><head><meta charset=\"windows-1251\"></head>";
+    struct Case {
+        const char* name;
+        OpeningInputs in;
+        OpeningMode mode;
+        FileEncoding encoding;
+    };
+    auto with = [](auto change) {
+        OpeningInputs in;
+        in.extension = u".txt";
+        change(in);
+        return in;
+    };
+    const Case cases[] = {
+        {"a plain text is detected", with([](OpeningInputs&) {}), {}, {kCodePageAutoDetect, -1, false, false}},
+        {"the caller's page", with([](OpeningInputs& in) { in.callersCodePage = 1252; }), {}, {1252, -1, false, false}},
+        {"forced UTF-8", with([](OpeningInputs& in) { in.sniffed = oaUTF8; }), {}, {kCodePageUtf8, -1, false, false}},
+        {"forced UTF-16", with([](OpeningInputs& in) { in.sniffed = oaUnicode; }), {},
+         {kCodePageUtf16LE, -1, false, false}},
+        {"forced UTF-16 BE", with([](OpeningInputs& in) { in.sniffed = oaUnicodeBE; }), {},
+         {kCodePageUtf16BE, -1, false, false}},
+        {"forced ASCII", with([](OpeningInputs& in) { in.sniffed = oaASCII; }), {}, {kCodePageOem, -1, false, true}},
+        {"an .nfo file", with([](OpeningInputs& in) { in.extension = u".nfo"; }), {}, {kCodePageOem, -1, false, true}},
+        {"the mark stays as it was", with([](OpeningInputs& in) { in.currentBOM = true; }), {},
+         {kCodePageAutoDetect, -1, true, false}},
+        {"an XML declaration helps the detection",
+         with([&](OpeningInputs& in) { in.extension = u".xml", in.head = xml1250; }), {},
+         {kCodePageAutoDetect, 1250, false, false}},
+        {"an XML declaration not looked at",
+         with([&](OpeningInputs& in) { in.extension = u".xml", in.head = xml1250, in.checkXMLDeclaration = false; }),
+         {}, {kCodePageAutoDetect, -1, false, false}},
+        {"an XML declaration of an unknown charset",
+         with([&](OpeningInputs& in) { in.extension = u".xml", in.head = xmlUnknown; }), {},
+         {kCodePageAutoDetect, -1, false, false}},
+        {"an XML declaration in a text file", with([&](OpeningInputs& in) { in.head = xml1250; }), {},
+         {kCodePageAutoDetect, -1, false, false}},
+        {"an XML declaration under a forced page",
+         with([&](OpeningInputs& in) { in.extension = u".xml", in.head = xml1250, in.sniffed = oaUTF8; }), {},
+         {kCodePageUtf8, -1, false, false}},
+        {"an HTML charset", with([&](OpeningInputs& in) { in.extension = u".htm", in.head = html1251; }), {},
+         {kCodePageAutoDetect, 1251, false, false}},
+        {"an HTML charset not looked at",
+         with([&](OpeningInputs& in) { in.extension = u".html", in.head = html1251, in.checkHTMLCharset = false; }),
+         {}, {kCodePageAutoDetect, -1, false, false}},
+        {"the memory's page in place of the detection",
+         with([](OpeningInputs& in) { in.remembered = FileEncoding{1251, -1, true, false}; }), {},
+         {1251, -1, true, false}},
+        {"the memory's page over a declaration",
+         with([&](OpeningInputs& in) {
+             in.extension = u".xml", in.head = xml1250, in.remembered = FileEncoding{kCodePageUtf8, 65001, false, false};
+         }),
+         {}, {kCodePageUtf8, 65001, false, false}},
+        {"a remembered detection is no page",
+         with([](OpeningInputs& in) { in.remembered = FileEncoding{kCodePageAutoDetect, 1250, true, false}; }), {},
+         {kCodePageAutoDetect, -1, false, false}},
+        {"a remembered page of 0 is no page",
+         with([](OpeningInputs& in) { in.remembered = FileEncoding{0, -1, true, false}; }), {},
+         {kCodePageAutoDetect, -1, false, false}},
+        {"a forced page wins over the memory",
+         with([](OpeningInputs& in) { in.sniffed = oaUnicode, in.remembered = FileEncoding{1251, -1, true, false}; }),
+         {}, {kCodePageUtf16LE, -1, false, false}},
+        {"the caller's page wins over the memory",
+         with([](OpeningInputs& in) { in.callersCodePage = 1252, in.remembered = FileEncoding{1251, -1, true, false}; }),
+         {}, {1252, -1, false, false}},
+        {"an .editorconfig charset wins over all",
+         with([](OpeningInputs& in) {
+             in.sniffed = oaUnicode, in.remembered = FileEncoding{1251, -1, false, false};
+             in.editorConfigCharset = u"utf-8-bom";
+         }),
+         {}, {kCodePageUtf8, -1, true, false}},
+        {"an .editorconfig charset over the memory",
+         with([](OpeningInputs& in) {
+             in.remembered = FileEncoding{1251, -1, true, false}, in.editorConfigCharset = u"utf-8";
+         }),
+         {}, {kCodePageUtf8, -1, false, false}},
+        {"an .editorconfig latin1", with([](OpeningInputs& in) { in.editorConfigCharset = u"latin1"; }), {},
+         {legacy, -1, false, false}},
+        {"an .editorconfig UTF-16 BE", with([](OpeningInputs& in) { in.editorConfigCharset = u"utf-16be"; }), {},
+         {kCodePageUtf16BE, -1, true, false}},
+        {"an .editorconfig charset it does not know",
+         with([](OpeningInputs& in) { in.editorConfigCharset = u"klingon", in.currentBOM = true; }), {},
+         {kCodePageAutoDetect, -1, true, false}},
+        {"a binary file", with([](OpeningInputs& in) { in.sniffed = oaBinary, in.editorConfigCharset = u"utf-8"; }),
+         {true, false}, {legacy, -1, false, false}},
+        {"a file remembered as bytes",
+         with([](OpeningInputs& in) { in.rememberedView = 2, in.remembered = FileEncoding{1251, -1, true, false}; }),
+         {true, false}, {legacy, -1, false, false}},
+        {"an .nfo file of bytes", with([](OpeningInputs& in) { in.extension = u".nfo", in.sniffed = oaBinary; }),
+         {true, false}, {legacy, -1, false, false}},
+        {"a text remembered in hex", with([](OpeningInputs& in) { in.rememberedView = 1; }), {false, true},
+         {kCodePageAutoDetect, -1, false, false}},
+        {"a text asked for in hex", with([](OpeningInputs& in) { in.asked = oaHex, in.sniffed = oaHex; }),
+         {false, true}, {kCodePageAutoDetect, -1, false, false}},
+        {"a UTF-16 text asked for in hex", with([](OpeningInputs& in) { in.asked = oaHex, in.sniffed = oaUnicode; }),
+         {false, true}, {kCodePageUtf16LE, -1, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OpeningPlan plan = PlanOpening(c.in);
+        EXPECT_EQ(plan.mode.binary, c.mode.binary);
+        EXPECT_EQ(plan.mode.hexText, c.mode.hexText);
+        EXPECT_EQ(plan.encoding.codePage, c.encoding.codePage);
+        EXPECT_EQ(plan.encoding.codePageXML, c.encoding.codePageXML);
+        EXPECT_EQ(plan.encoding.useBOM, c.encoding.useBOM);
+        EXPECT_EQ(plan.encoding.asciiText, c.encoding.asciiText);
+        EXPECT_EQ(PlanOpeningMode(c.in).binary, c.mode.binary);
+        EXPECT_EQ(PlanOpeningMode(c.in).hexText, c.mode.hexText);
+    }
+}
+
 TEST(DocumentOpening, TheChooserIsShownWhenTheDetectionIsUnsure)
 {
     struct Case {

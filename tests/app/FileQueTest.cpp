@@ -60,7 +60,7 @@ TEST_F(FileQueTest, WhatAnEditorLeavesComesBackWhenTheFileOpensAgain)
     memo->SetBookmark(1, 3);
     memo->Lines()->GetLineAttribute(2)->SetLinemark(true);
     memo->SetSelection2(1, 0, 2, 3, false, false);
-    memo->Lines()->FCodePage = 1251;
+    memo->Lines()->SetCodePage(1251);
     {
         TFileQue que = Que();
         que.AddFiledata(*memo);

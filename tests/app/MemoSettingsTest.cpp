@@ -68,8 +68,8 @@ TEST_F(MemoSettingsTest, TheOptionTableReachesTheEditor)
         EXPECT_EQ(memo->GetInternalUndoList()->Limit(), c.undoLimit);
         EXPECT_EQ(memo->ViewState().FIndentLineWidth, c.indentLineWidth);
         EXPECT_EQ(memo->Options().FNotepadCursor, c.notepadCursor);
-        EXPECT_EQ(memo->TextHost()->FDetectAll, c.detectAll);
-        EXPECT_TRUE(memo->TextHost()->FDetectUTF8);
+        EXPECT_EQ(memo->TextHostState().FDetectAll, c.detectAll);
+        EXPECT_TRUE(memo->TextHostState().FDetectUTF8);
     }
     // An empty undo size leaves the limit as it is.
     memo->SetUndoSize(300);
@@ -196,7 +196,7 @@ TEST_F(MemoSettingsTest, FontsComeFromTheHighlightersSectionThenTheDefaultsThenT
         EXPECT_EQ(memo->ViewState().FFont.family, c.font);
         EXPECT_EQ(memo->ViewState().FFont.pointSize, c.size);
         EXPECT_EQ(memo->TabSize(), c.tabSize);
-        EXPECT_EQ(memo->TextHost()->FRightMargin, c.margin);
+        EXPECT_EQ(memo->TextHostState().FRightMargin, c.margin);
         EXPECT_EQ(memo->ViewState().FHighlightLine, c.lineHighlight);
         EXPECT_FALSE(memo->Options().FHighlightBraces);
         EXPECT_FALSE(memo->Options().FTabAsSpaces);
@@ -262,14 +262,14 @@ TEST_F(MemoSettingsTest, TheGutterOfADocumentWithoutHighlighterAndABinaryDocumen
         memo->SetFilePath(std::u16string(c.file));
         SetMemoGutter(*memo, *ini);
         EXPECT_EQ(memo->GutterState().FLineNumbers, c.lineNumbers);
-        EXPECT_EQ(memo->TextHost()->FRightMargin, c.margin);
+        EXPECT_EQ(memo->TextHostState().FRightMargin, c.margin);
     }
     // A marked [Text Gutter] takes the place of [ANSI Gutter].
     ini->WriteString(u"Text Gutter", u"ThemeColorStyle", u"1");
     memo->SetFilePath(u"/tmp/a.txt");
     SetMemoGutter(*memo, *ini);
     EXPECT_FALSE(memo->GutterState().FLineNumbers);
-    EXPECT_EQ(memo->TextHost()->FRightMargin, 60);
+    EXPECT_EQ(memo->TextHostState().FRightMargin, 60);
 
     memo->SetBinaryMode(true);
     SetMemoFont(*memo, *ini, false);

@@ -14,7 +14,7 @@ namespace {
 
 class ReformatAlign : public TextToolsMemo {
 protected:
-    ReformatAlign() { memo->TextHost()->FTabSize = 8; }
+    ReformatAlign() { memo->SetTabSize(8); }
 
     struct Case {
         const char* name;

@@ -41,7 +41,7 @@ protected:
         dir.Write(leaf, bytes);
         path = dir.File16(leaf);
         memo->SetFilePath(path);
-        memo->Lines()->FCodePage = static_cast<std::uint32_t>(codePage);
+        memo->Lines()->SetCodePage(static_cast<std::uint32_t>(codePage));
         memo->Lines()->LoadFromFile(dir.File(leaf), true, nullptr);
         memo->SetModified(false);
     }
@@ -233,7 +233,7 @@ TEST_F(Save, TheOrderOfASave)
     Open("notes.txt", "a\t \n");
     memo->SetSaveTabsAsSpaces(true);
     memo->SetSaveWithoutTrailingSpaces(true);
-    memo->TextHost()->FTabSize = 4;
+    memo->SetTabSize(4);
     Edit();
     ASSERT_EQ(Records(), 1);
 
@@ -272,15 +272,15 @@ TEST_F(Save, TheEncodingOfTheNextSaveIsOneUndoStep)
     memo->ConvertEncoding(zelvo::kCodePageUtf16LE, true);
     EXPECT_EQ(Records(), 1);
     EXPECT_TRUE(memo->Modified());
-    EXPECT_EQ(static_cast<int>(memo->Lines()->FCodePage), zelvo::kCodePageUtf16LE);
+    EXPECT_EQ(static_cast<int>(memo->Lines()->SaveFormat().FCodePage), zelvo::kCodePageUtf16LE);
     ASSERT_TRUE(memo->SaveDocument(false, false, false, false, u"", false, false));
     EXPECT_EQ(dir.Read("notes.txt"), std::string("\xff\xfe" "c\0a\0f\0\xe9\0\r\0\n\0", 14));
 
     memo->Undo();
-    EXPECT_EQ(static_cast<int>(memo->Lines()->FCodePage), 1252);
+    EXPECT_EQ(static_cast<int>(memo->Lines()->SaveFormat().FCodePage), 1252);
     EXPECT_FALSE(memo->UseBOM());
     memo->Redo();
-    EXPECT_EQ(static_cast<int>(memo->Lines()->FCodePage), zelvo::kCodePageUtf16LE);
+    EXPECT_EQ(static_cast<int>(memo->Lines()->SaveFormat().FCodePage), zelvo::kCodePageUtf16LE);
     EXPECT_TRUE(memo->UseBOM());
     EXPECT_EQ(memo->Lines()->Get(0), u"caf\u00e9");
 }

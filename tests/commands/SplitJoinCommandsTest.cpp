@@ -23,7 +23,7 @@ std::string Narrow(const std::u16string& s)
 
 class SplitJoinCommands : public MarkedMemo {
 protected:
-    SplitJoinCommands() { memo->TextHost()->FTabSize = 4; }
+    SplitJoinCommands() { memo->SetTabSize(4); }
 
     int Records() const { return memo->GetInternalUndoList()->Count(); }
 
@@ -248,8 +248,8 @@ TEST_F(SplitJoinCommands, TheWrapDialogsChoiceIsCarriedOut)
     EXPECT_EQ(Text(), "aaaa bbbb \ncccc\naaaa bbbb \ncccc");
     EXPECT_EQ(Records(), 1);
     EXPECT_FALSE(memo->WordWrap());
-    EXPECT_EQ(memo->TextHost()->FRightMargin, 60);
-    EXPECT_TRUE(memo->TextHost()->FWrapAtRightMargin);
+    EXPECT_EQ(memo->TextHostState().FRightMargin, 60);
+    EXPECT_TRUE(memo->TextHostState().FWrapAtRightMargin);
     EXPECT_TRUE(memo->Modified());
 
     // As displayed: the rows soft wrap shows become the lines.

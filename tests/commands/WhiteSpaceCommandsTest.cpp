@@ -45,7 +45,7 @@ std::string Narrow(const std::u16string& s)
 
 class WhiteSpaceCommands : public MarkedMemo {
 protected:
-    WhiteSpaceCommands() { memo->TextHost()->FTabSize = 4; }
+    WhiteSpaceCommands() { memo->SetTabSize(4); }
 
     int Records() const { return memo->GetInternalUndoList()->Count(); }
 };
@@ -84,7 +84,7 @@ TEST_F(WhiteSpaceCommands, ChangeWhatTheirConversionChangesAsOneUndoStep)
     for (const ConversionCase& c : cases) {
         SCOPED_TRACE(c.name);
         Recreate();
-        memo->TextHost()->FTabSize = 4;
+        memo->SetTabSize(4);
         Load(c.start);
         RunCommand(*memo, c.command);
         EXPECT_EQ(Narrow(Picture()), Narrow(std::u16string(c.after)));
@@ -113,7 +113,7 @@ TEST_F(WhiteSpaceCommands, ASecondRunFindsNothingAndAddsNoRecord)
 {
     for (Command command : {Command::TabsToSpaces, Command::SpacesToTabs, Command::TrimTrailing}) {
         Recreate();
-        memo->TextHost()->FTabSize = 4;
+        memo->SetTabSize(4);
         Load(u"\tx    y  \n  z\t \n|");
         RunCommand(*memo, command);
         EXPECT_EQ(Records(), 1);
@@ -129,7 +129,7 @@ TEST_F(WhiteSpaceCommands, TheMenuClearsTheSelectionASaveKeepsIt)
             SCOPED_TRACE(std::string(command == Command::TabsToSpaces ? "tabs" : "trailing") +
                          (bSave ? ", save" : ", menu"));
             Recreate();
-            memo->TextHost()->FTabSize = 4;
+            memo->SetTabSize(4);
             Load(u"[a\tb  \ncd]|");
             RunCommand(*memo, command, bSave);
             EXPECT_EQ(memo->SelectionExists(), bSave);
@@ -158,7 +158,7 @@ TEST_F(WhiteSpaceCommands, GuardsMakeACommandDoNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Recreate();
-        memo->TextHost()->FTabSize = 4;
+        memo->SetTabSize(4);
         Load(u"\tx    y  |");
         memo->SetReadOnly(c.readOnly);
         memo->SetTextDiffMode(c.compareMode);
@@ -176,7 +176,7 @@ TEST_F(WhiteSpaceCommands, MultiCaretModeIsLeftFirstAndTheWholeDocumentConverted
 {
     for (Command command : {Command::TabsToSpaces, Command::SpacesToTabs, Command::TrimTrailing}) {
         Recreate();
-        memo->TextHost()->FTabSize = 4;
+        memo->SetTabSize(4);
         Load(u"\ta    b \n|\tc    d ");
         memo->SetMultiEditMode(true);
         memo->SetMultiCursorList({TMultiCursorPos{0, 0}, TMultiCursorPos{1, 1}});
@@ -233,7 +233,7 @@ TEST_F(WhiteSpaceCommands, UndoPutsEveryLineBackExactly)
     for (Command command : {Command::TabsToSpaces, Command::SpacesToTabs, Command::LeadingSpacesToTabs,
                             Command::TrimTrailing}) {
         Recreate();
-        memo->TextHost()->FTabSize = 4;
+        memo->SetTabSize(4);
         Load(u"\tone\\|two  \n\n  x\t\ty\t \n\t\t\n    \u3000z\u00A0|");
         const std::u16string before = memo->MemoTextLF();
         RunCommand(*memo, command);
@@ -254,7 +254,7 @@ TEST_F(WhiteSpaceCommands, RedoConvertsWithTheTabWidthOfTheCommand)
     Load(u"a\tb|");
     memo->acnConvertTabsToSpaces(false);
     memo->Undo();
-    memo->TextHost()->FTabSize = 8;
+    memo->SetTabSize(8);
     memo->Redo();
     EXPECT_EQ(Narrow(memo->MemoTextLF()), "a   b");
 }
@@ -282,7 +282,7 @@ TEST(WholeDocumentRewrite, AFailureHalfWayStillLeavesAnUndoableRecord)
         TQXCustomMemo::SetDataFolder(std::u16string(folder.begin(), folder.end()));
         zelvo::HeadlessControlHost host;
         FailingMemo memo(host);
-        memo.TextHost()->FTabSize = 4;
+        memo.SetTabSize(4);
         memo.SetMemoTextLF(u"\ta \n\tb \n\tc ");
         memo.GetInternalUndoList()->Clear();
         memo.failAt = 2;
@@ -360,7 +360,7 @@ TEST(WholeDocumentRewrite, TabConversionsLayWrappedLinesOutAgain)
 {
     zelvo::fuzz::MessageDriver d;
     TQXMemo& memo = d.Memo();
-    memo.TextHost()->FTabSize = 4;
+    memo.SetTabSize(4);
     d.Load(u"\taa\tbb\tcc\tdd\tee\n\t\tx");
     memo.SetWrapAtColumn(true);
     memo.SetWrapAtColumnValue(10);

@@ -93,7 +93,7 @@ TEST_F(EditorConfigProperties, ReadFromTheFilesOfTheDocument)
     EXPECT_EQ(memo->EdCfg_Charset(), u"utf-8");
     EXPECT_EQ(memo->EdCfg_EndOfLine(), u"cr");
     memo->Lines()->SetNewlineType(sttUnix);
-    EXPECT_EQ(memo->Lines()->FSysTextType, sttMac);
+    EXPECT_EQ(memo->Lines()->SaveFormat().FSysTextType, sttMac);
     memo->SetModified(true);
     ASSERT_TRUE(memo->SaveDocument(false, false, false, false, u"", false, false));
     EXPECT_EQ(dir.Read("notes.txt"), "one\rtwo");

@@ -72,8 +72,8 @@ TEST_F(CaretTest, VirtualSpaceKeepsAColumnPastTheRowEndWhileConfiningModesClampI
         SCOPED_TRACE(m.name);
         Load(u"|0123456789");
         memo->Options().FNotepadCursor = m.notepad;
-        memo->TextHost()->FWordWrap = m.wordWrap;
-        memo->TextHost()->FForceWrap = m.forceWrap;
+        memo->SetWordwrapField(m.wordWrap);
+        memo->SetForceWrapField(m.forceWrap);
         memo->SetColumnMode(m.columnMode);
         memo->SetCurX(100);
         EXPECT_EQ(memo->CurX(), m.expected);
@@ -235,8 +235,8 @@ TEST_F(CaretTest, LeavingAnEditedRowStripsItsTrailingBlanksUnlessConfinedOrKept)
         a->SetChanged(c.changed);
         a->SetChangeSaved(c.saved);
         memo->Options().FNotepadCursor = c.notepad;
-        memo->TextHost()->FWordWrap = c.wordWrap;
-        memo->TextHost()->FForceWrap = c.forceWrap;
+        memo->SetWordwrapField(c.wordWrap);
+        memo->SetForceWrapField(c.forceWrap);
         memo->Options().FKeepTrailing = c.keep;
         memo->SetCurY(1);
         EXPECT_EQ(memo->Lines()->Get(0), c.expected);

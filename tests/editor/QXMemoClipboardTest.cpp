@@ -167,7 +167,7 @@ TEST_F(ClipboardTest, TheEightBitCopyIsInTheDocumentsCodePageOrTheSystemsForUnic
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Load(c.picture);
-        memo->Lines()->FCodePage = static_cast<std::uint32_t>(c.documentCodePage);
+        memo->Lines()->SetCodePage(static_cast<std::uint32_t>(c.documentCodePage));
         memo->CopyToClipboard();
         EXPECT_EQ(c.codePage, clipboard.codePage);
         EXPECT_EQ(c.bytes, clipboard.bytes);

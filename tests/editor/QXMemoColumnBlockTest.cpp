@@ -68,7 +68,7 @@ struct PutCase {
 
 TEST_F(ColumnBlockTest, SetColSelTextWithEveryFlagPutsTheTextAndUndoesAndRedoesExactly)
 {
-    memo->TextHost()->FTabSize = 4;
+    memo->SetTabSize(4);
     constexpr ColumnBlock kNone{0, -1, 0, -1};
     const std::vector<PutCase> cases = {
         {"one line into every row of a zero-width block", u"ab\ncd\nef\ngh", {1, 0, 1, 3}, u"XY", true, false,
@@ -181,7 +181,7 @@ TEST_F(ColumnBlockTest, RowsWithTabsAreAddressedByVisualColumn)
         {5, u"abcdeXfghij\n\tXab\nabcdeXfghij"},
         {8, u"abcdefghXij\n\tXab\nabcdefghXij"},
     };
-    memo->TextHost()->FTabSize = 8;
+    memo->SetTabSize(8);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.column);
         LoadBlock(u"abcdefghij\n\tab\nabcdefghij", {c.column, 0, c.column, 2});
@@ -193,7 +193,7 @@ TEST_F(ColumnBlockTest, RowsWithTabsAreAddressedByVisualColumn)
 
 TEST_F(ColumnBlockTest, AReplacedBlockComesBackWithItsTabsAndTheReplacementAlternates)
 {
-    memo->TextHost()->FTabSize = 4;
+    memo->SetTabSize(4);
     LoadBlock(u"a\tb\nabcdefghijk", {1, 0, 5, 1});
     memo->SetColSelText(u"x", true, true);
     EXPECT_EQ(Narrow(u"ax\naxfghijk"), Narrow(Text()));
@@ -287,7 +287,7 @@ TEST_F(ColumnBlockTest, WordWrapAndReadOnlyLeaveTheBlockAlone)
 
 TEST_F(ColumnBlockTest, GetColLineTextReadsTheTabExpandedSliceOfEveryRow)
 {
-    memo->TextHost()->FTabSize = 4;
+    memo->SetTabSize(4);
     Load(u"abcdef\na\tb\nxy\n");
     const struct {
         int startX, startY, endY, len;

@@ -291,7 +291,7 @@ TEST_F(DeleteTest, SoftBreaksJoinWithinTheLogicalLine)
 {
     // One logical line "abcdef" on two rows, then a second line.
     Load(u"abc\ndef\nxy");
-    memo->TextHost()->FWordWrap = true;
+    memo->SetWordwrapField(true);
     Row(1).SetWrapped(true);
     auto logical = [this] {
         const int last = memo->Lines()->Count() - 1;

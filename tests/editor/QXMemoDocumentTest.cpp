@@ -162,7 +162,7 @@ TEST_F(DocumentMemoTest, FilePathAndUseBomReachTheBuffer)
     memo->SetFilePath(u"/tmp/a b.txt");
     EXPECT_EQ(memo->Lines()->FFileName, "/tmp/a b.txt");
     memo->SetUseBOM(true);
-    EXPECT_TRUE(memo->Lines()->FUseBOM);
+    EXPECT_TRUE(memo->Lines()->SaveFormat().FUseBOM);
 }
 
 // --- the whole text -----------------------------------------------------------------------------
@@ -205,7 +205,7 @@ TEST_F(DocumentMemoTest, StringToVisualExpandsOnlyTheLeadingTabs)
     struct Case {
         std::u16string in, out;
     };
-    memo->TextHost()->FTabSize = 4;
+    memo->SetTabSize(4);
     for (const Case& c :
          {Case{u"\tab\t", u"    ab\t"}, Case{u" \tx", u"    x"}, Case{u"\u00A0 \t\tx", u"\u00A0       x"},
           Case{u"ab\tc", u"ab\tc"}, Case{u"", u""}, Case{u"\t", u"    "}}) {
@@ -259,16 +259,16 @@ TEST_F(DocumentMemoTest, ForcedWrapComparesTheLongestLineInCharsWithTheForcedWra
         bool forceWrapAfter;
         int maxLengthAfter;
     };
-    memo->TextHost()->FForcewrapLength = 4096;
+    memo->SetForcewrapLength(4096);
     for (const Case& c : {Case{4097, false, false, true, 4196}, Case{4096, false, false, false, 4096},
                           Case{4097, false, true, false, 4097}, Case{3000, true, false, false, 3000},
                           Case{5000, true, false, true, 5000}}) {
-        memo->TextHost()->FMaxLength = c.maxLength;
-        memo->TextHost()->FForceWrap = c.forceWrapBefore;
-        memo->TextHost()->FWordWrap = c.wordWrap;
+        memo->SetMaxLength(c.maxLength);
+        memo->SetForceWrapField(c.forceWrapBefore);
+        memo->SetWordwrapField(c.wordWrap);
         memo->LinesChanged(false, false, true);
-        EXPECT_EQ(memo->TextHost()->FForceWrap, c.forceWrapAfter) << c.maxLength;
-        EXPECT_EQ(memo->TextHost()->FMaxLength, c.maxLengthAfter) << c.maxLength;
+        EXPECT_EQ(memo->TextHostState().FForceWrap, c.forceWrapAfter) << c.maxLength;
+        EXPECT_EQ(memo->TextHostState().FMaxLength, c.maxLengthAfter) << c.maxLength;
     }
 }
 
@@ -283,7 +283,7 @@ TEST_F(DocumentMemoTest, ClearWithRepaintLeavesOneEmptyLineAndTheCaretHome)
     memo->Options().FGreedyVerticalScroll = true; // three rows scroll only when greedy
     memo->SetTopLine(1);
     ASSERT_EQ(memo->ScrollState().FTopLine, 1);
-    memo->TextHost()->FWordWrap = true;
+    memo->SetWordwrapField(true);
     memo->Clear(true, true);
     EXPECT_EQ(Rows(), std::vector<std::u16string>{u""});
     EXPECT_EQ(memo->CurX(), 0);
@@ -291,7 +291,7 @@ TEST_F(DocumentMemoTest, ClearWithRepaintLeavesOneEmptyLineAndTheCaretHome)
     EXPECT_FALSE(memo->SelectionExists());
     EXPECT_FALSE(memo->DocumentState().FBookmarkList[3]);
     EXPECT_EQ(memo->ScrollState().FTopLine, 0);
-    EXPECT_FALSE(memo->TextHost()->FWordWrap);
+    EXPECT_FALSE(memo->TextHostState().FWordWrap);
     EXPECT_TRUE(memo->LetRefresh());
 }
 
@@ -386,25 +386,25 @@ TEST_F(DocumentMemoTest, BinaryModeShowsBytesAsAnsiCharsWrappedAtEightyColumns)
 {
     const zelvo::test::CodePageLocale locale("C.UTF-8");
     memo->SetOverwrite(true);
-    memo->TextHost()->FRightMargin = 120;
+    memo->SetRightMargin(120);
     memo->Options().FHardWrapAtRightMargin = true;
-    memo->Lines()->FCodePage = 437;
+    memo->Lines()->SetCodePage(437);
     memo->SetBinaryMode(true);
     EXPECT_TRUE(memo->BinaryMode());
     EXPECT_FALSE(memo->CaretState().FOverwrite);
-    EXPECT_FALSE(memo->TextHost()->FIndentWrappedLines);
-    EXPECT_EQ(memo->TextHost()->FRightMargin, 80);
-    EXPECT_TRUE(memo->TextHost()->FWrapAtRightMargin);
+    EXPECT_FALSE(memo->TextHostState().FIndentWrappedLines);
+    EXPECT_EQ(memo->TextHostState().FRightMargin, 80);
+    EXPECT_TRUE(memo->TextHostState().FWrapAtRightMargin);
     EXPECT_FALSE(memo->Options().FHardWrapAtRightMargin);
-    EXPECT_TRUE(memo->TextHost()->FWordWrap);
+    EXPECT_TRUE(memo->TextHostState().FWordWrap);
     // One char per byte: the legacy page, also where the system page is UTF-8.
-    EXPECT_EQ(memo->Lines()->FCodePage, static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage()));
-    EXPECT_EQ(memo->Lines()->FCodePage, 1252u);
+    EXPECT_EQ(memo->Lines()->SaveFormat().FCodePage, static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage()));
+    EXPECT_EQ(memo->Lines()->SaveFormat().FCodePage, 1252u);
     EXPECT_TRUE(memo->ThreadState().FHaltBkThread);
 
     memo->SetBinaryMode(false);
     EXPECT_FALSE(memo->BinaryMode());
-    EXPECT_TRUE(memo->TextHost()->FWordWrap); // switching off changes nothing more
+    EXPECT_TRUE(memo->TextHostState().FWordWrap); // switching off changes nothing more
 }
 
 // --- code-page conversion --------------------------------------------------------------------------
@@ -414,7 +414,7 @@ protected:
     CodePageTest()
     {
         SetRows({u"caf\u00E9", u"plain"});
-        memo->Lines()->FCodePage = 1252;
+        memo->Lines()->SetCodePage(1252);
         memo->SetSyntaxType(u"Text");
     }
     TConvertCodepageUndo* Newest() const
@@ -427,9 +427,9 @@ TEST_F(CodePageTest, ToAnOemPageStoresBytesSwitchesToTerminalAndUndoRestores)
 {
     memo->UpdateForCodePage(437);
     EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"caf\u0082", u"plain"}));
-    EXPECT_TRUE(memo->TextHost()->FIsASCII);
+    EXPECT_TRUE(memo->TextHostState().FIsASCII);
     EXPECT_EQ(memo->DocumentState().FSyntaxType, u"Terminal");
-    EXPECT_EQ(memo->Lines()->FCodePage, 437u);
+    EXPECT_EQ(memo->Lines()->SaveFormat().FCodePage, 437u);
     ASSERT_EQ(memo->GetInternalUndoList()->Count(), 1);
     const TConvertCodepageUndo* record = Newest();
     ASSERT_NE(record, nullptr);
@@ -441,15 +441,15 @@ TEST_F(CodePageTest, ToAnOemPageStoresBytesSwitchesToTerminalAndUndoRestores)
 
     memo->GetInternalUndoList()->Undo();
     EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"caf\u00E9", u"plain"}));
-    EXPECT_EQ(memo->Lines()->FCodePage, 1252u);
-    EXPECT_FALSE(memo->TextHost()->FIsASCII);
+    EXPECT_EQ(memo->Lines()->SaveFormat().FCodePage, 1252u);
+    EXPECT_FALSE(memo->TextHostState().FIsASCII);
     EXPECT_EQ(memo->DocumentState().FSyntaxType, u"Text");
     EXPECT_FALSE(memo->Modified());
 
     memo->GetInternalUndoList()->Redo();
     EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"caf\u0082", u"plain"}));
     EXPECT_EQ(memo->DocumentState().FSyntaxType, u"Terminal");
-    EXPECT_TRUE(memo->TextHost()->FIsASCII);
+    EXPECT_TRUE(memo->TextHostState().FIsASCII);
     EXPECT_EQ(memo->GetInternalUndoList()->Count(), 1); // the redo made no record of its own
 }
 
@@ -458,22 +458,22 @@ TEST_F(CodePageTest, BackFromTheOemPageRestoresTheTextAndTheTextKind)
     memo->UpdateForCodePage(437);
     memo->UpdateForCodePage(1252);
     EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"caf\u00E9", u"plain"}));
-    EXPECT_FALSE(memo->TextHost()->FIsASCII);
+    EXPECT_FALSE(memo->TextHostState().FIsASCII);
     EXPECT_EQ(memo->DocumentState().FSyntaxType, u"Text");
     EXPECT_EQ(memo->GetInternalUndoList()->Count(), 2);
 
     memo->GetInternalUndoList()->Undo();
     EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"caf\u0082", u"plain"}));
-    EXPECT_TRUE(memo->TextHost()->FIsASCII);
+    EXPECT_TRUE(memo->TextHostState().FIsASCII);
     EXPECT_EQ(memo->DocumentState().FSyntaxType, u"Terminal");
-    EXPECT_EQ(memo->Lines()->FCodePage, 437u);
+    EXPECT_EQ(memo->Lines()->SaveFormat().FCodePage, 437u);
 }
 
 TEST_F(CodePageTest, BetweenAnsiPagesTheBytesAreReadAgain)
 {
     memo->UpdateForCodePage(1251); // e-acute's byte E9 reads as U+0439 in 1251
     EXPECT_EQ(memo->Lines()->Get(0), u"caf\u0439");
-    EXPECT_FALSE(memo->TextHost()->FIsASCII);
+    EXPECT_FALSE(memo->TextHostState().FIsASCII);
     memo->GetInternalUndoList()->Undo();
     EXPECT_EQ(memo->Lines()->Get(0), u"caf\u00E9");
 }
@@ -496,17 +496,17 @@ TEST_F(CodePageTest, UndoingALabelChangeRestoresLabelAndMarkAndLeavesTheDocument
     record->FbomFrom = false;
     record->FbomTo = true;
     memo->GetInternalUndoList()->Add(std::move(record));
-    memo->Lines()->FCodePage = 65001;
+    memo->Lines()->SetCodePage(65001);
     memo->SetUseBOM(true);
 
     memo->GetInternalUndoList()->Undo();
-    EXPECT_EQ(memo->Lines()->FCodePage, 1252u);
+    EXPECT_EQ(memo->Lines()->SaveFormat().FCodePage, 1252u);
     EXPECT_FALSE(memo->UseBOM());
     EXPECT_TRUE(memo->Modified());
     EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"caf\u00E9", u"plain"}));
 
     memo->GetInternalUndoList()->Redo();
-    EXPECT_EQ(memo->Lines()->FCodePage, 65001u);
+    EXPECT_EQ(memo->Lines()->SaveFormat().FCodePage, 65001u);
     EXPECT_TRUE(memo->UseBOM());
     EXPECT_TRUE(memo->Modified());
 }
@@ -534,11 +534,11 @@ TEST_F(DocumentMemoTest, CloneFromMemoCopiesTextHistoryMarksAndEncodingAndIsModi
     zelvo::HeadlessControlHost otherHost;
     auto source = TQXMemo::CreateAndSetDataFolder(otherHost, Ascii16(dir.Path().string()));
     source->SetMemoText(u"one\r\ntwo");
-    source->Lines()->FCodePage = 1252;
+    source->Lines()->SetCodePage(1252);
     source->UpdateForCodePage(437);
     source->Saved(true); // the source reads unmodified: the copy must still be modified
     source->SetBookmarkListValue(4, true);
-    source->TextHost()->FWordWrap = true;
+    source->SetWordwrapField(true);
     source->SetHasAnnotationPanel(true);
     source->SetUseBOM(true);
     memo->SetUndoSize(50); // a limit other than the source's
@@ -549,11 +549,11 @@ TEST_F(DocumentMemoTest, CloneFromMemoCopiesTextHistoryMarksAndEncodingAndIsModi
     EXPECT_NE(dynamic_cast<TConvertCodepageUndo*>(memo->GetInternalUndoList()->Get(0)), nullptr);
     EXPECT_EQ(memo->GetInternalUndoList()->Get(0)->Memo(), memo->UndoView());
     EXPECT_TRUE(memo->DocumentState().FBookmarkList[4]);
-    EXPECT_TRUE(memo->TextHost()->FWordWrap);
+    EXPECT_TRUE(memo->TextHostState().FWordWrap);
     EXPECT_TRUE(memo->DocumentState().FHasAnnotationPanel);
     EXPECT_TRUE(memo->UseBOM());
-    EXPECT_TRUE(memo->Lines()->FUseBOM);
-    EXPECT_EQ(memo->Lines()->FCodePage, 437u);
+    EXPECT_TRUE(memo->Lines()->SaveFormat().FUseBOM);
+    EXPECT_EQ(memo->Lines()->SaveFormat().FCodePage, 437u);
     EXPECT_TRUE(memo->Modified());
 }
 

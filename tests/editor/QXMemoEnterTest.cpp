@@ -156,7 +156,7 @@ TEST_F(EnterTabTest, TabTypesATabOrSpacesAndOverwritesInOverwriteMode)
 TEST_F(EnterTabTest, SmartTabPositionAsACharIndexOfTheCaretRow)
 {
     Load(u"a       b\n\tabcdefgh|");
-    memo->TextHost()->FTabSize = 4;
+    memo->SetTabSize(4);
     EXPECT_EQ(8, memo->GetSmartTabPosition(0, 4, true));
     EXPECT_EQ(5, memo->GetSmartTabPosition(0, 4, false)); // visual 8 is the e after the TAB
     EXPECT_EQ(-1, memo->GetSmartTabPosition(-1, 0, true));

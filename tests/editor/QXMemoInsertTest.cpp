@@ -88,7 +88,7 @@ TEST_F(EditTest, TabWithTabAsSpacesTypesSpacesToTheNextStopAsAPaste)
 {
     Load(u"abcde|");
     memo->Options().FTabAsSpaces = true;
-    memo->TextHost()->FTabSize = 4;
+    memo->SetTabSize(4);
     EXPECT_EQ(memo->InsertChar(u'\t'), 3);
     EXPECT_EQ(Narrow(u"abcde   |"), Narrow(Picture()));
     EXPECT_EQ("TPasteUndo", NewestClass());
@@ -237,7 +237,7 @@ TEST_F(EditTest, TabsInPastedTextExpandUnlessTabsArePreserved)
 {
     Load(u"|");
     memo->Options().FPreserveTab = false;
-    memo->TextHost()->FTabSize = 4;
+    memo->SetTabSize(4);
     memo->InsertText(u"a\tb");
     EXPECT_EQ(memo->Lines()->Get(0), u"a   b");
     EXPECT_EQ(List().Get(0)->FUnicodeText, u"a   b");
@@ -382,7 +382,7 @@ TEST_F(EditTest, EnterAtTheEndOfAClosedFoldHeadBreaksBehindTheFold)
 TEST_F(EditTest, NewRowsTakeTheDocumentsBreakKind)
 {
     Load(u"a|b");
-    memo->Lines()->FSysTextType = sttUnix;
+    memo->Lines()->SetSysTextType(sttUnix);
     memo->InsertText(u"1\r\n2");
     EXPECT_TRUE(Row(1).LinefeedLF());
     EXPECT_FALSE(Row(1).LinefeedCR());
@@ -611,8 +611,8 @@ TEST_F(EditTest, EveryPrimitiveTakesTheStepsOfTheEditPattern)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Load(c.before);
-        memo->TextHost()->FWordWrap = c.wordWrap;
-        memo->TextHost()->FForceWrap = c.forceWrap;
+        memo->SetWordwrapField(c.wordWrap);
+        memo->SetForceWrapField(c.forceWrap);
         memo->SuspendThread(false);
         memo->steps.clear();
         c.edit(*memo);

@@ -158,12 +158,12 @@ TEST_F(MessageTest, ContextMenuSelectsAllAndUndoes)
     EXPECT_EQ(memo->SelStart(), 0);
     EXPECT_EQ(memo->SelLength(), 7);
 
-    memo->Lines()->FCodePage = 1252;
+    memo->Lines()->SetCodePage(1252);
     memo->UpdateForCodePage(437);
     ASSERT_EQ(memo->GetInternalUndoList()->Pos(), 0);
     Send(WM_COMMAND, 772);
     EXPECT_EQ(memo->GetInternalUndoList()->Pos(), 1);
-    EXPECT_FALSE(memo->TextHost()->FIsASCII);
+    EXPECT_FALSE(memo->TextHostState().FIsASCII);
     Send(WM_COMMAND, 999); // unknown identifiers change nothing
     EXPECT_EQ(memo->GetInternalUndoList()->Pos(), 1);
 }
@@ -351,7 +351,7 @@ TEST_F(MessageTest, SizeEndsMultiCaretModeUnderWordWrap)
     memo->SetMultiCursorList(std::vector<TMultiCursorPos>(2));
     Send(WM_SIZE);
     EXPECT_TRUE(memo->CaretState().FMultiEditMode);
-    memo->TextHost()->FWordWrap = true;
+    memo->SetWordwrapField(true);
     Send(WM_SIZE);
     EXPECT_FALSE(memo->CaretState().FMultiEditMode);
     EXPECT_TRUE(memo->CaretState().FMultiCursorList.empty());
@@ -359,7 +359,7 @@ TEST_F(MessageTest, SizeEndsMultiCaretModeUnderWordWrap)
 
 TEST_F(MessageTest, EndingASizeMoveRewrapsOnlyWhenTheWidthChangedUnderWindowEdgeWrap)
 {
-    memo->TextHost()->FWordWrap = true;
+    memo->SetWordwrapField(true);
     memo->SetMultiEditMode(true);
     memo->EnterSizeMove();
     EXPECT_TRUE(memo->ScrollState().FSizeMove);

@@ -264,13 +264,13 @@ TEST_F(MouseTest, APressOnTheRulerSetsTheRightMarginAndGoesOn)
     memo->SetShowRuler(true);
     PressAt(kTextLeft + 10 * kCellW + 2, 5);
     ReleaseAt(kTextLeft + 10 * kCellW + 2, 5);
-    EXPECT_EQ(memo->TextHost()->FRightMargin, 10);
+    EXPECT_EQ(memo->TextHostState().FRightMargin, 10);
     EXPECT_EQ(Picture(), u"abcdef|\nabc") << "the press also places the caret on the top row";
 
-    memo->TextHost()->FWordWrap = true;
+    memo->SetWordwrapField(true);
     PressAt(kTextLeft + 3 * kCellW, 5);
-    EXPECT_EQ(memo->TextHost()->FRightMargin, 16) << "at least 16 with word wrap";
-    EXPECT_TRUE(memo->TextHost()->FWrapAtRightMargin);
+    EXPECT_EQ(memo->TextHostState().FRightMargin, 16) << "at least 16 with word wrap";
+    EXPECT_TRUE(memo->TextHostState().FWrapAtRightMargin);
 }
 
 // --- the gutter -----------------------------------------------------------------------------------

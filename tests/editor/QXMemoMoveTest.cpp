@@ -173,7 +173,7 @@ TEST_F(MoveTest, UpFromAContinuationRowKeepsItsPixelColumnWithIndentedWrapping)
     Load(u"    abcdefgh\nij|klmnop");
     memo->Lines()->GetLineAttribute(1)->SetWrapped(true);
     memo->Options().FNotepadCursor = true;
-    memo->TextHost()->FIndentWrappedLines = true;
+    memo->SetIndentWrappedLines(true);
     const int w = memo->ViewState().FCellSize.W;
     Left();
     Right(); // a horizontal step sets the goal x
@@ -337,7 +337,7 @@ TEST_F(MoveTest, HomeAndEnd)
 TEST_F(MoveTest, HomeAndEndFollowTheRowsOfAWrappedLine)
 {
     Load(u"abc|\ndef\ngh\nij");
-    memo->TextHost()->FWordWrap = true;
+    memo->SetWordwrapField(true);
     memo->Lines()->GetLineAttribute(1)->SetWrapped(true);
     memo->Lines()->GetLineAttribute(2)->SetWrapped(true);
     memo->GoEnd(0, false);
@@ -349,7 +349,7 @@ TEST_F(MoveTest, HomeAndEndFollowTheRowsOfAWrappedLine)
     EXPECT_EQ(Picture(), u"|abc\ndef\ngh\nij") << "from column 0 of a continuation row to the line start";
 
     Load(u"a|bc\ndef");
-    memo->TextHost()->FWordWrap = true;
+    memo->SetWordwrapField(true);
     memo->Lines()->GetLineAttribute(1)->SetWrapped(true);
     memo->GoEnd(0, false);
     EXPECT_EQ(Picture(), u"abc|\ndef") << "not at the row end: the row end first";

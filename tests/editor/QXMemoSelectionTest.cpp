@@ -146,7 +146,7 @@ TEST_F(SelectionTest, SelStartAndSelLengthCountOffsetsInTextOrder)
     }
     Load(u"ab\nc[d\ne|]f");
     EXPECT_EQ(memo->GetSelectionLength(false, false), 2) << "breaks left out";
-    memo->Lines()->FSysTextType = sttUnix;
+    memo->Lines()->SetSysTextType(sttUnix);
     EXPECT_EQ(memo->GetSelectionLength(true, true), 3) << "a Unix break counts 1";
     EXPECT_EQ(memo->GetSelectionLength(true, false), 4);
 }

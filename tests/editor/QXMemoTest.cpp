@@ -96,16 +96,16 @@ TEST_F(MemoTest, CatalogueDefaults)
         long long expected;
     };
     const std::vector<Row> rows = {
-        {"FCodePageXML", memo->TextHost()->FCodePageXML, -1},
-        {"FForcewrapLength", memo->TextHost()->FForcewrapLength, 4096},
+        {"FCodePageXML", memo->TextHostState().FCodePageXML, -1},
+        {"FForcewrapLength", memo->TextHostState().FForcewrapLength, 4096},
         {"FBuffer length", static_cast<long long>(memo->ViewState().FBuffer.size()), 4106},
         {"FFindBuf length", static_cast<long long>(memo->ViewState().FFindBuf.size()), 4196},
         {"FCaretScrollDistance", memo->Options().FCaretScrollDistance, 10},
         {"BSelLine", memo->CaretState().BSelLine, -1},
-        {"FTabSize", memo->TextHost()->FTabSize, 4},
+        {"FTabSize", memo->TextHostState().FTabSize, 4},
         {"KeyboardCodePage", memo->InputState().KeyboardCodePage, -1},
-        {"FWrapAtColumnValue", memo->TextHost()->FWrapAtColumnValue, 80},
-        {"FRightMargin", memo->TextHost()->FRightMargin, 80},
+        {"FWrapAtColumnValue", memo->TextHostState().FWrapAtColumnValue, 80},
+        {"FRightMargin", memo->TextHostState().FRightMargin, 80},
         {"FRightMarginColor", memo->ViewState().FRightMarginColor, 0xE2E2E2},
         {"FGutterWidth", memo->ViewState().FGutterWidth, 32},
         {"FDocumentMapWidth", memo->ViewState().FDocumentMapWidth, 180},

@@ -91,7 +91,7 @@ TEST_F(MainFormBinaryFiles, HexOnTheCommandLineShowsATextsBytesAndGivesTheTextBa
     EXPECT_FALSE(memo->HexView());
     EXPECT_FALSE(memo->BinaryMode());
     EXPECT_EQ(memo->MemoText(), u"\u00E9");
-    EXPECT_EQ(memo->Lines()->FCodePage, 65001u);
+    EXPECT_EQ(memo->Lines()->SaveFormat().FCodePage, 65001u);
     EXPECT_FALSE(memo->Modified());
 }
 
@@ -115,7 +115,7 @@ TEST_F(MainFormBinaryFiles, TheMemoryTellsABinaryFileFromATextShownInHex)
         first.show();
         ASSERT_TRUE(first.OpenCommandLineFile({QStringLiteral("zelvo"), QStringLiteral("/CP=1250"), a}));
         TQXMemo* text = first.MemoHost()->Memo();
-        ASSERT_EQ(text->Lines()->FCodePage, 1250u);
+        ASSERT_EQ(text->Lines()->SaveFormat().FCodePage, 1250u);
         ASSERT_EQ(text->MemoText(), u"\u0160\u0161 text");
         first.UpdateActions();
         first.Action(QStringLiteral("ToggleHexViewAction"))->trigger();
@@ -149,7 +149,7 @@ TEST_F(MainFormBinaryFiles, TheMemoryTellsABinaryFileFromATextShownInHex)
         second.UpdateActions();
         toggle->trigger();
         EXPECT_FALSE(text->HexView());
-        EXPECT_EQ(text->Lines()->FCodePage, 1250u);
+        EXPECT_EQ(text->Lines()->SaveFormat().FCodePage, 1250u);
         EXPECT_EQ(text->MemoText(), u"\u0160\u0161 text");
         second.UpdateActions();
         toggle->trigger(); // left in hex again

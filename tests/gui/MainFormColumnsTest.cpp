@@ -82,7 +82,7 @@ protected:
 TEST_F(MainFormColumns, AlignsFromTheDialogAndKeepsItsChoices)
 {
     TQXMemo& memo = Open("a,b\nabcdef,g");
-    memo.TextHost()->FMonospacedFont = true;
+    memo.SetMonospacedFont(true);
     RunWith<TAlignColumnsForm>("emfAlignedColumns", [](TAlignColumnsForm& d) {
         EXPECT_FALSE(d.btnOk->isEnabled()) << "no delimiter yet";
         EXPECT_FALSE(d.scSpinEdit1->isEnabled()) << "tabs need no size";
@@ -103,7 +103,7 @@ TEST_F(MainFormColumns, AlignsFromTheDialogAndKeepsItsChoices)
     EXPECT_EQ(settings.ReadFloat(u"AlignColumns", u"TabSize", 0), 4.0);
 
     // A proportional font: spaces cannot line up, the dialog pads with tabs.
-    memo.TextHost()->FMonospacedFont = false;
+    memo.SetMonospacedFont(false);
     RunWith<TAlignColumnsForm>("emfAlignedColumns", [](TAlignColumnsForm& d) {
         EXPECT_EQ(d.txtDel->text(), QStringLiteral(","));
         EXPECT_EQ(d.scSpinEdit1->value(), 4);

@@ -95,7 +95,7 @@ TEST(MainFormDocuments, FilesAreReadAsTheirBytesAndDeclarationsSay)
         EXPECT_EQ(memo.BinaryMode(), c.binary);
         EXPECT_EQ(memo.IsASCII(), c.ascii);
         if (c.codePage > 0) {
-            EXPECT_EQ(static_cast<int>(memo.Lines()->FCodePage), c.codePage);
+            EXPECT_EQ(static_cast<int>(memo.Lines()->SaveFormat().FCodePage), c.codePage);
         }
         if (!c.lastRow.empty()) {
             EXPECT_EQ(std::u16string(memo.Lines()->View(memo.Lines()->Count() - 2)), c.lastRow);

@@ -92,7 +92,7 @@ TEST_F(MainFormOpenDialog, TheEncodingEntryAndTheCheckBoxesDecideHowTheFileOpens
         answer.binary = c.binary;
         form.emfOpenClick();
         TQXMemo* memo = form.MemoHost()->Memo();
-        EXPECT_EQ(static_cast<int>(memo->Lines()->FCodePage), c.codePage);
+        EXPECT_EQ(static_cast<int>(memo->Lines()->SaveFormat().FCodePage), c.codePage);
         EXPECT_EQ(memo->ReadOnly(), c.readOnly);
         form.CloseDocument(memo);
     }

@@ -162,7 +162,7 @@ TEST_F(MainFormSaving, SaveAsWritesUnderTheChosenNameWithoutABackup)
     EXPECT_EQ(dir.Read("renamed.txt"), "Xone\ntwo\n");
     EXPECT_EQ(dir.Read("notes.txt"), "one\ntwo\n");
     EXPECT_EQ(memo->FilePath(), Path("renamed.txt").toStdU16String());
-    EXPECT_EQ(memo->Lines()->FSysTextType, sttUnix);
+    EXPECT_EQ(memo->Lines()->SaveFormat().FSysTextType, sttUnix);
     EXPECT_FALSE(memo->Modified());
     EXPECT_EQ(form.PageControl()->tabText(0), QStringLiteral("renamed.txt"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Zelvo - ") + Path("renamed.txt"));
@@ -448,13 +448,13 @@ TEST_F(MainFormSaving, TheEncodingEntries)
     ASSERT_TRUE(form.SaveMemo());
     EXPECT_EQ(dir.Read("doc.txt"), Bytes("\xfe\xff\0a\0b\0c", 8));
     memo->Undo();
-    EXPECT_EQ(static_cast<int>(memo->Lines()->FCodePage), 65001);
+    EXPECT_EQ(static_cast<int>(memo->Lines()->SaveFormat().FCodePage), 65001);
     EXPECT_FALSE(memo->UseBOM());
 
     memo->SetBinaryMode(true);
     Item("emfUTF16")->trigger();
-    EXPECT_EQ(static_cast<int>(memo->Lines()->FCodePage), zelvo::LegacySingleByteCodePage());
-    EXPECT_EQ(static_cast<int>(memo->Lines()->FCodePage), 1252);
+    EXPECT_EQ(static_cast<int>(memo->Lines()->SaveFormat().FCodePage), zelvo::LegacySingleByteCodePage());
+    EXPECT_EQ(static_cast<int>(memo->Lines()->SaveFormat().FCodePage), 1252);
     EXPECT_TRUE(Item("emfAnsi")->isChecked());
 }
 
@@ -472,7 +472,7 @@ TEST_F(MainFormSaving, UnderAUtf8LocaleFilesWithoutAMarkAreUtf8)
             "e aus K\xC3\xB6ln \xE2\x80\x93 \xE2\x9C\x93\n";
     TQXMemo* memo = Open("late.txt", late);
     ASSERT_TRUE(memo);
-    EXPECT_EQ(memo->Lines()->FCodePage, 65001u);
+    EXPECT_EQ(memo->Lines()->SaveFormat().FCodePage, 65001u);
     EXPECT_EQ(memo->Lines()->Get(8000), u"Gr\u00FC\u00DFe aus K\u00F6ln \u2013 \u2713");
     const QString status = form.StatusPanel(zelvo::spEncoding)->text();
     EXPECT_TRUE(status.contains(QStringLiteral("UTF-8"))) << status.toStdString();
@@ -483,7 +483,7 @@ TEST_F(MainFormSaving, UnderAUtf8LocaleFilesWithoutAMarkAreUtf8)
     EXPECT_EQ(dir.Read("late.txt"), "caf\xC3\xA9" + late);
 
     TQXMemo* ascii = Open("ascii.txt", "plain words\n");
-    EXPECT_EQ(ascii->Lines()->FCodePage, 65001u);
+    EXPECT_EQ(ascii->Lines()->SaveFormat().FCodePage, 65001u);
     EXPECT_TRUE(form.StatusPanel(zelvo::spEncoding)->text().contains(QStringLiteral("UTF-8")));
     ascii->SetTextCursor(0, 0, true);
     ascii->InsertChar(u'\u4E2D');
@@ -503,9 +503,9 @@ TEST_F(MainFormSaving, NewDocumentsAreUtf8WithoutAMarkWithLfBreaks)
     form.NewFileMenuItemClick();
     TQXMemo* memo = Memo();
     ASSERT_TRUE(memo);
-    EXPECT_EQ(memo->Lines()->FCodePage, 65001u);
+    EXPECT_EQ(memo->Lines()->SaveFormat().FCodePage, 65001u);
     EXPECT_FALSE(memo->UseBOM());
-    EXPECT_EQ(memo->Lines()->FSysTextType, sttUnix);
+    EXPECT_EQ(memo->Lines()->SaveFormat().FSysTextType, sttUnix);
     EXPECT_TRUE(Item("emfLF")->isChecked());
     EXPECT_TRUE(Item("emfUTF8wo")->isChecked());
     QTest::keyClicks(form.MemoHost(), QStringLiteral("a"));
@@ -531,10 +531,10 @@ TEST_F(MainFormSaving, DocumentsOfOneBytePerCharReportTheLegacyPage)
     const zelvo::test::CodePageLocale locale("ru_RU.UTF-8");
     TQXMemo* binary = form.NewDocument(QStringLiteral("b.bin"), -1, false, true);
     ASSERT_TRUE(binary);
-    EXPECT_EQ(binary->Lines()->FCodePage, 1251u);
+    EXPECT_EQ(binary->Lines()->SaveFormat().FCodePage, 1251u);
     TQXMemo* ascii = form.NewDocument(QStringLiteral("a.txt"), -1, false, false, -1, true);
     ASSERT_TRUE(ascii);
-    EXPECT_EQ(ascii->Lines()->FCodePage, 1251u);
+    EXPECT_EQ(ascii->Lines()->SaveFormat().FCodePage, 1251u);
     EXPECT_TRUE(Item("emfAnsi")->isChecked());
     ascii->InsertChar(u'\u00E9');
     answers.push_back({Path("a.txt")});
@@ -550,7 +550,7 @@ TEST_F(MainFormSaving, TheLineBreakEntries)
     TQXMemo* one = Open("one.txt", "single", 65001);
     EXPECT_TRUE(Item("emfLF")->isChecked());
     Item("emfCRLF")->trigger();
-    EXPECT_EQ(one->Lines()->FSysTextType, sttWindows);
+    EXPECT_EQ(one->Lines()->SaveFormat().FSysTextType, sttWindows);
     EXPECT_FALSE(one->Modified());
     EXPECT_TRUE(form.StatusPanel(zelvo::spSyntax)->text().endsWith(QStringLiteral("(Windows)")));
 
@@ -578,7 +578,7 @@ TEST_F(MainFormSaving, SaveAsReadsTheEditorConfigOfTheNewPlace)
     answers.push_back({Path("cfg/doc.txt")});
     ASSERT_TRUE(form.SaveDocumentAs());
     EXPECT_EQ(dir.Read("cfg/doc.txt"), "Xa\r\nb");
-    EXPECT_EQ(memo->Lines()->FSysTextType, sttMac);
+    EXPECT_EQ(memo->Lines()->SaveFormat().FSysTextType, sttMac);
     EXPECT_TRUE(memo->Modified());
     ASSERT_TRUE(form.SaveMemo());
     EXPECT_EQ(dir.Read("cfg/doc.txt"), "Xa\rb");
@@ -594,20 +594,20 @@ TEST_F(MainFormSaving, OpeningReadsTheEditorConfigOfTheFileFolder)
     // "latin1" is a page of one byte per char under a UTF-8 locale too.
     const zelvo::test::CodePageLocale locale("C.UTF-8");
     TQXMemo* declared = Open("cfg/doc.txt", "a\r\nb\xC3\xA9");
-    EXPECT_EQ(declared->Lines()->FCodePage, static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage()));
-    EXPECT_EQ(declared->Lines()->FCodePage, 1252u);
+    EXPECT_EQ(declared->Lines()->SaveFormat().FCodePage, static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage()));
+    EXPECT_EQ(declared->Lines()->SaveFormat().FCodePage, 1252u);
     EXPECT_EQ(declared->MemoTextLF(), u"a\nb\u00C3\u00A9");
-    EXPECT_EQ(declared->Lines()->FSysTextType, sttUnix);
+    EXPECT_EQ(declared->Lines()->SaveFormat().FSysTextType, sttUnix);
     EXPECT_TRUE(declared->Modified());
     EXPECT_TRUE(Item("emfLF")->isChecked());
 
     TQXMemo* odd = Open("cfg/odd.ini", "a\r\nb");
-    EXPECT_EQ(odd->Lines()->FSysTextType, sttWindows);
+    EXPECT_EQ(odd->Lines()->SaveFormat().FSysTextType, sttWindows);
     EXPECT_FALSE(odd->Modified());
 
     TQXMemo* outside = Open("plain.txt", "a\r\nb\xC3\xA9");
     EXPECT_EQ(outside->MemoTextLF(), u"a\nb\u00E9");
-    EXPECT_EQ(outside->Lines()->FSysTextType, sttWindows);
+    EXPECT_EQ(outside->Lines()->SaveFormat().FSysTextType, sttWindows);
     EXPECT_FALSE(outside->Modified());
 }
 

@@ -186,7 +186,7 @@ TEST(MainForm, TheFormatMenuConvertsTabsAndTrimsTheDocumentShown)
     TQXMemo* shown = ShowNewDocument(form);
     ASSERT_NE(shown, nullptr);
     TQXMemo& memo = *shown;
-    memo.TextHost()->FTabSize = 4;
+    memo.SetTabSize(4);
     memo.SetMemoText(u"\tx  \r\n        y");
     struct Step {
         const char* item;

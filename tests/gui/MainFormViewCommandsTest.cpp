@@ -17,9 +17,11 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLocale>
+#include <QStatusBar>
 #include <QWidget>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -62,7 +64,7 @@ TEST_F(MainFormViewCommands, TheHexSwitchKeepsTheCaretOnItsCharacter)
         SCOPED_TRACE(reopen ? "reloaded as bytes" : "inside the editor");
         Settings().WriteBool(u"EditorMisc", u"HexViewReopen", reopen);
         TQXMemo& memo = Open(reopen ? "bom.txt" : "bom2.txt", "\xEF\xBB\xBF" "abcdef\r\nxyz");
-        ASSERT_EQ(memo.Lines()->FCodePage, 65001u);
+        ASSERT_EQ(memo.Lines()->SaveFormat().FCodePage, 65001u);
         ASSERT_TRUE(memo.UseBOM());
         memo.SetTextCursor(3, 0, true);
         Run("ToggleHexViewAction");
@@ -77,7 +79,7 @@ TEST_F(MainFormViewCommands, TheHexSwitchKeepsTheCaretOnItsCharacter)
         EXPECT_FALSE(memo.BinaryMode());
         EXPECT_FALSE(form.Action(QStringLiteral("ToggleHexViewAction"))->isChecked());
         EXPECT_EQ(memo.MemoTextLF(), u"abcdef\nxyz");
-        EXPECT_EQ(memo.Lines()->FCodePage, 65001u);
+        EXPECT_EQ(memo.Lines()->SaveFormat().FCodePage, 65001u);
         EXPECT_TRUE(memo.UseBOM());
         EXPECT_EQ(memo.CaretState().FCurX, 3);
         EXPECT_EQ(memo.CaretState().FCurY, 0);
@@ -427,6 +429,35 @@ TEST_F(MainFormViewCommands, WordCountShowsItsDialogOverTheDocument)
     Run("WordCountAction");
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(over, &memo);
+}
+
+TEST_F(MainFormViewCommands, AFailingCommandIsReportedAndTheWindowGoesOn)
+{
+    struct FailingWordCount : zelvo::WordCountDialogView {
+        void Exec() override { throw std::runtime_error("no room for the count"); }
+    };
+    bool fail = true;
+    int runs = 0;
+    struct FakeWordCount : zelvo::WordCountDialogView {
+        int* runs;
+        explicit FakeWordCount(int* r) : runs(r) {}
+        void Exec() override { ++*runs; }
+    };
+    form.SetWordCountDialogFactory([&](TMainForm&, TQXMemo&) -> std::unique_ptr<zelvo::WordCountDialogView> {
+        if (fail)
+            return std::make_unique<FailingWordCount>();
+        return std::make_unique<FakeWordCount>(&runs);
+    });
+    Open("w.txt", "two words");
+    // Qt's event loop cannot carry the exception: the action's handler keeps it.
+    form.UpdateActions();
+    QAction* action = form.Action(QStringLiteral("WordCountAction"));
+    ASSERT_TRUE(action->isEnabled());
+    EXPECT_NO_THROW(action->trigger());
+    EXPECT_EQ(form.statusBar()->currentMessage(), QStringLiteral("The command failed: no room for the count"));
+    fail = false;
+    Run("WordCountAction");
+    EXPECT_EQ(runs, 1);
 }
 
 } // namespace

@@ -56,7 +56,7 @@ TEST_F(CaretQtTest, CursorLineAndTheLinePanelWhileTheBarIsDragged)
     memo->Options().FNotepadCursor = false;
     memo->SetCaretWidth(2);
     memo->SetShowCursorLine(true);
-    ASSERT_TRUE(memo->TextHost()->FMonospacedFont);
+    ASSERT_TRUE(memo->TextHostState().FMonospacedFont);
     memo->SetTextCursor(34, 2, true);
     ASSERT_TRUE(host->GetCaret().Visible());
     const TRect caret = host->GetCaret().Rect();

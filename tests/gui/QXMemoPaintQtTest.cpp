@@ -152,7 +152,7 @@ TEST_F(PaintQtTest, MarksSelectionsAndTheCurrentLineAsAPicture)
     memo->SetShowTabs(true);
     memo->SetShowSpaces(true);
     memo->SetShowCRLF(true);
-    memo->TextHost()->FRightMargin = 40;
+    memo->SetRightMargin(40);
     zelvo::QtMemoHost* host = form.MemoHost();
     auto grab = [&] {
         memo->Invalidate();

@@ -26,7 +26,7 @@ TEST(WrapQt, ProportionalTextWrapsInsideTheWindowAndItsIndentIsPainted)
     zelvo::FontSpec font = memo.ViewState().FFont;
     font.family = u"DejaVu Sans";
     memo.SetFont(font);
-    ASSERT_FALSE(memo.TextHost()->FMonospacedFont);
+    ASSERT_FALSE(memo.TextHostState().FMonospacedFont);
 
     TQXMemoStrings& lines = *memo.Lines();
     memo.SetMemoText(u"Wide Ws and narrow ils share a row: WWWW iiii MMMM llll, and the row still ends inside the "

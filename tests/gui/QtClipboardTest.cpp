@@ -41,7 +41,7 @@ TEST_F(QtClipboardTest, AWholeLineCopyShowsOtherProgramsTheLineAndAnotherEditorT
 {
     memo().SetMemoText(u"one\r\ntwo");
     memo().PlaceCaretAndSelection(1, 0, 1, 0, 1, 0);
-    memo().Lines()->FCodePage = 1252;
+    memo().Lines()->SetCodePage(1252);
     memo().CopyToClipboard();
 
     EXPECT_EQ(QStringLiteral("one\n"), Clipboard().text());

@@ -43,13 +43,13 @@ struct Document {
 
     void Load(const std::string& path, int codePage = 50001)
     {
-        buffer.FCodePage = static_cast<std::uint32_t>(codePage);
+        buffer.SetCodePage(static_cast<std::uint32_t>(codePage));
         buffer.LoadFromFile(path, true, nullptr);
     }
     void LoadBytes(const std::string& bytes, int codePage = 50001)
     {
         std::istringstream in(bytes);
-        buffer.FCodePage = static_cast<std::uint32_t>(codePage);
+        buffer.SetCodePage(static_cast<std::uint32_t>(codePage));
         buffer.LoadFromFile("memory.txt", true, &in);
     }
     std::string SavedBytes()
@@ -101,9 +101,9 @@ TEST(LoadSave, EveryEncodingRoundTripsByteForByte)
             dir.Write("in.txt", bytes);
             Document doc;
             doc.Load(dir.File("in.txt"), c.presetCodePage);
-            EXPECT_EQ(c.codePage, doc.buffer.FCodePage);
+            EXPECT_EQ(c.codePage, doc.buffer.SaveFormat().FCodePage);
             EXPECT_EQ(c.bom, doc.host.FUseBOM);
-            EXPECT_EQ(c.kind, doc.buffer.FSysTextType);
+            EXPECT_EQ(c.kind, doc.buffer.SaveFormat().FSysTextType);
             ASSERT_TRUE(doc.buffer.SaveToFile(dir.File("out.txt"), nullptr)) << doc.buffer.FLastError;
             EXPECT_EQ(dir.Read("out.txt"), bytes) << "saved bytes differ";
         }
@@ -167,7 +167,7 @@ TEST(LoadSave, BytesThatAreNotUtf8SurviveARoundTrip)
     for (const std::string& bytes : {odd, std::string(499'990, 'a') + odd}) {
         Document doc;
         doc.LoadBytes(bytes, 65001);
-        EXPECT_EQ(65001u, doc.buffer.FCodePage);
+        EXPECT_EQ(65001u, doc.buffer.SaveFormat().FCodePage);
         EXPECT_EQ(doc.SavedBytes(), bytes);
     }
 }
@@ -189,7 +189,7 @@ TEST(LoadSave, ACrLfCutByAPieceIsOneBreak)
         }
         Document doc;
         doc.LoadBytes(bytes, codePage == 1200 ? 50001 : codePage);
-        EXPECT_EQ(sttWindows, doc.buffer.FSysTextType);
+        EXPECT_EQ(sttWindows, doc.buffer.SaveFormat().FSysTextType);
         std::vector<int> lineStarts;
         for (int i = 0; i < doc.buffer.Count(); ++i)
             if (!doc.buffer.GetWrapped(i))
@@ -209,7 +209,7 @@ TEST(LoadSave, TheKindAndTabsOfALargeFileCountEveryPiece)
     bytes += "a\r\nb\r\nc\r\n";
     Document doc;
     doc.LoadBytes(bytes, 1252);
-    EXPECT_EQ(sttMixedUnix, doc.buffer.FSysTextType);
+    EXPECT_EQ(sttMixedUnix, doc.buffer.SaveFormat().FSysTextType);
     EXPECT_TRUE(doc.host.FHasTabs);
     EXPECT_EQ(doc.SavedBytes(), bytes);
 }
@@ -221,13 +221,13 @@ TEST(LoadSave, EdgeCasesOfTheMarkAndEmptyFiles)
     empty.host.FDefaultEncoding = 1251;
     empty.LoadBytes("");
     EXPECT_EQ(0, empty.buffer.Count());
-    EXPECT_EQ(1251u, empty.buffer.FCodePage);
+    EXPECT_EQ(1251u, empty.buffer.SaveFormat().FCodePage);
     EXPECT_TRUE(empty.host.FUseBOM); // unchanged
 
     Document markOnly;
     markOnly.LoadBytes("\xFF\xFE");
     EXPECT_EQ(0, markOnly.buffer.Count());
-    EXPECT_EQ(1200u, markOnly.buffer.FCodePage);
+    EXPECT_EQ(1200u, markOnly.buffer.SaveFormat().FCodePage);
     EXPECT_TRUE(markOnly.host.FUseBOM);
     EXPECT_EQ("\xFF\xFE", markOnly.SavedBytes());
 
@@ -265,12 +265,12 @@ TEST(LoadSave, ABufferWithoutSettingsStillDetectsUtf8)
     for (const auto& c : cases) {
         TQXMemoStrings buffer;
         std::istringstream in(c.bytes);
-        buffer.FCodePage = 50001;
+        buffer.SetCodePage(50001);
         buffer.LoadFromFile("memory.txt", true, &in);
         ASSERT_GT(buffer.Count(), 0);
         EXPECT_EQ(std::u16string(buffer.View(0)), c.firstRow);
         if (c.codePage == 65001) {
-            EXPECT_EQ(buffer.FCodePage, c.codePage);
+            EXPECT_EQ(buffer.SaveFormat().FCodePage, c.codePage);
         }
     }
 }
@@ -315,9 +315,9 @@ TEST(LoadSave, UnderAUtf8LocaleUndecidedTextIsUtf8)
             host.FDetectAll = d.all;
             TQXMemoStrings buffer(&host);
             std::istringstream in(c.bytes);
-            buffer.FCodePage = 50001;
+            buffer.SetCodePage(50001);
             buffer.LoadFromFile("memory.txt", true, &in);
-            EXPECT_EQ(buffer.FCodePage, 65001u);
+            EXPECT_EQ(buffer.SaveFormat().FCodePage, 65001u);
             std::u16string last = buffer.Get(buffer.Count() - 1);
             if (last.empty() && buffer.Count() > 1)
                 last = buffer.Get(buffer.Count() - 2);
@@ -348,7 +348,7 @@ TEST(LoadSave, TheXmlPrologRule)
         doc.host.FDetectAll = true;
         doc.host.FCodePageXML = 65001;
         doc.LoadBytes(c.bytes);
-        EXPECT_EQ(c.codePage, doc.buffer.FCodePage);
+        EXPECT_EQ(c.codePage, doc.buffer.SaveFormat().FCodePage);
         EXPECT_EQ(doc.SavedBytes(), c.bytes);
     }
 }
@@ -379,7 +379,7 @@ TEST(LoadSave, ADeclaredPageWinsOverAUtf8Default)
             doc.host.FDetectAll = all;
             doc.host.FCodePageXML = c.declared;
             doc.LoadBytes(c.bytes);
-            EXPECT_EQ(doc.buffer.FCodePage, c.codePage);
+            EXPECT_EQ(doc.buffer.SaveFormat().FCodePage, c.codePage);
             EXPECT_EQ(doc.SavedBytes(), c.bytes);
         }
     }
@@ -391,14 +391,14 @@ TEST(LoadSave, TheDetectionEventMayChooseThePage)
     doc.host.FDetectAll = true;
     doc.host.FFilePath = u"/some/file.txt";
     std::string seenPath;
-    doc.buffer.FOnDetectCP = [&](TObject* sender, std::uint32_t& cp, const TElWideStrings&,
+    doc.buffer.Events().FOnDetectCP = [&](TObject* sender, std::uint32_t& cp, const TElWideStrings&,
                                  const std::string& path) {
         EXPECT_EQ(nullptr, sender);
         seenPath = path;
         cp = 1251;
     };
     doc.LoadBytes("\xCF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0");
-    EXPECT_EQ(1251u, doc.buffer.FCodePage);
+    EXPECT_EQ(1251u, doc.buffer.SaveFormat().FCodePage);
     EXPECT_EQ("/some/file.txt", seenPath);
     EXPECT_EQ(u"Привет мир", doc.buffer.Get(0));
 }
@@ -408,7 +408,7 @@ TEST(LoadSave, TextOfAsciiAloneAsksNoQuestion)
     Document doc;
     doc.host.FDetectAll = true;
     bool asked = false;
-    doc.buffer.FOnDetectCP = [&](TObject*, std::uint32_t&, const TElWideStrings&, const std::string&) {
+    doc.buffer.Events().FOnDetectCP = [&](TObject*, std::uint32_t&, const TElWideStrings&, const std::string&) {
         asked = true;
     };
     doc.LoadBytes("plain words\r\nand more words\r\n");
@@ -578,7 +578,7 @@ TEST(LoadSave, ALoadAndSaveWithoutAnEditKeepsEveryByte)
         doc.host.binary = c.settings.binary;
         doc.host.FDefaultEncoding = c.settings.defaultEncoding;
         doc.LoadBytes(c.bytes, c.settings.codePage);
-        EXPECT_EQ(c.codePage, doc.buffer.FCodePage);
+        EXPECT_EQ(c.codePage, doc.buffer.SaveFormat().FCodePage);
         EXPECT_EQ(c.bom, doc.host.FUseBOM);
         if (c.rows) {
             EXPECT_EQ(*c.rows, RowTexts(doc.buffer));
@@ -592,11 +592,11 @@ TEST(LoadSave, TheOddLastByteBelongsToTheUtf16FileItCameWith)
 {
     Document doc;
     doc.LoadBytes("\xFF\xFE" + Utf16Bytes(u"ab") + "c");
-    doc.buffer.FCodePage = 65001; // the document now goes out as UTF-8
+    doc.buffer.SetCodePage(65001); // the document now goes out as UTF-8
     EXPECT_EQ("\xEF\xBB\xBF"
               "ab",
               doc.SavedBytes());
-    doc.buffer.FCodePage = 1201;
+    doc.buffer.SetCodePage(1201);
     EXPECT_EQ("\xFE\xFF" + Utf16Bytes(u"ab", true) + "c", doc.SavedBytes());
     doc.LoadBytes("\xFF\xFE" + Utf16Bytes(u"ab")); // the next file has none
     EXPECT_EQ("\xFF\xFE" + Utf16Bytes(u"ab"), doc.SavedBytes());
@@ -606,7 +606,7 @@ TEST(LoadSave, ProgressIsReportedForLargeLoads)
 {
     Document doc;
     std::vector<std::pair<std::int64_t, std::int64_t>> reports;
-    doc.buffer.FOnProgress = [&](std::int64_t i, std::int64_t len) { reports.emplace_back(i, len); };
+    doc.buffer.Events().FOnProgress = [&](std::int64_t i, std::int64_t len) { reports.emplace_back(i, len); };
     const std::string bytes(1'200'000, 'x');
     doc.LoadBytes(bytes, 1252);
     ASSERT_GE(reports.size(), 3u);
@@ -643,7 +643,7 @@ TEST(Save, BreaksFollowTheKindOrEachLinesFlags)
     for (const Case& c : cases) {
         Document doc;
         doc.LoadBytes("1\n2\r3", 1252);
-        doc.buffer.FSysTextType = c.kind;
+        doc.buffer.SetSysTextType(c.kind);
         EXPECT_EQ(c.bytes, doc.SavedBytes());
     }
 }
@@ -661,7 +661,7 @@ TEST(Save, BigEndianBreaksAndMarks)
 {
     Document doc;
     doc.LoadBytes(std::string("\xFE\xFF\0a\0\n\0b", 8));
-    EXPECT_EQ(sttUnix, doc.buffer.FSysTextType);
+    EXPECT_EQ(sttUnix, doc.buffer.SaveFormat().FSysTextType);
     EXPECT_EQ(std::string("\xFE\xFF\0a\0\n\0b", 8), doc.SavedBytes());
     doc.host.FUseBOM = false;
     EXPECT_EQ(std::string("\0a\0\n\0b", 6), doc.SavedBytes());
@@ -850,13 +850,13 @@ TEST(Save, NewlineTypeAndTheEditorConfigRule)
     for (const Case& c : cases) {
         Document doc;
         doc.LoadBytes("a\rb\rc\nd", 1252);
-        ASSERT_EQ(sttMixedMac, doc.buffer.FSysTextType);
+        ASSERT_EQ(sttMixedMac, doc.buffer.SaveFormat().FSysTextType);
         doc.host.FEdCfg_EndOfLine = c.endOfLine;
         doc.buffer.SetSysTextType(c.value);
-        EXPECT_EQ(c.kind, doc.buffer.FSysTextType);
+        EXPECT_EQ(c.kind, doc.buffer.SaveFormat().FSysTextType);
         EXPECT_EQ((std::vector<std::string>{".", "C", "C", "L"}), BreakFlags(doc.buffer)); // rows untouched
         doc.buffer.SetNewlineType(c.value);
-        EXPECT_EQ(c.kind, doc.buffer.FSysTextType);
+        EXPECT_EQ(c.kind, doc.buffer.SaveFormat().FSysTextType);
     }
     Document doc;
     doc.LoadBytes("a\rb\nc", 1252);
@@ -902,7 +902,7 @@ LoadedState LoadWithThreads(const std::string& bytes, int codePage, int threads,
     doc.host.FForcewrapLength = setup.forceWrap;
     doc.buffer.FLoadThreads = threads;
     std::istringstream in(bytes);
-    doc.buffer.FCodePage = static_cast<std::uint32_t>(codePage);
+    doc.buffer.SetCodePage(static_cast<std::uint32_t>(codePage));
     doc.buffer.LoadFromFile(setup.csvName ? "memory.csv" : "memory.txt", true, &in);
     LoadedState s;
     for (int i = 0; i < doc.buffer.Count(); ++i) {
@@ -912,9 +912,9 @@ LoadedState LoadWithThreads(const std::string& bytes, int codePage, int threads,
         s.flags2.push_back(a->Flags2());
     }
     EXPECT_EQ("", doc.buffer.CheckInvariants());
-    s.kind = doc.buffer.FSysTextType;
-    s.codePage = doc.buffer.FCodePage;
-    s.oddByte = doc.buffer.FOddLastByte;
+    s.kind = doc.buffer.SaveFormat().FSysTextType;
+    s.codePage = doc.buffer.SaveFormat().FCodePage;
+    s.oddByte = doc.buffer.SaveFormat().FOddLastByte;
     s.bom = doc.host.FUseBOM;
     s.maxLength = doc.host.FMaxLength;
     s.hasTabs = doc.host.FHasTabs;
@@ -1047,7 +1047,7 @@ TEST(LoadSave, APieceWiseLoadEqualsParsingTheWholeText)
                   loaded.buffer.GetLineAttributeObject(i)->Flags2())
             << i;
     }
-    EXPECT_EQ(parsed.buffer.FSysTextType, loaded.buffer.FSysTextType);
+    EXPECT_EQ(parsed.buffer.SaveFormat().FSysTextType, loaded.buffer.SaveFormat().FSysTextType);
 }
 
 namespace {
@@ -1111,7 +1111,7 @@ TEST(LoadSave, AFileLargerThanTheMemoryIsRefusedAndLeavesNoRows)
             std::istream in(&source);
             Document doc;
             doc.buffer.FLoadThreads = 2;
-            doc.buffer.FCodePage = 1252;
+            doc.buffer.SetCodePage(1252);
             try {
                 doc.buffer.LoadFromFile("huge.txt", true, &in);
             } catch (const std::runtime_error& e) {
@@ -1138,7 +1138,7 @@ TEST(LoadSave, MillionsOfShortLinesLoadFromAStream)
     RepeatingLines source("ab\n", 12'000'000);
     std::istream in(&source);
     Document doc;
-    doc.buffer.FCodePage = 1252;
+    doc.buffer.SetCodePage(1252);
     doc.buffer.LoadFromFile("lines.txt", true, &in);
     EXPECT_EQ(4'000'001, doc.buffer.Count());
     EXPECT_EQ(u"ab", doc.buffer.Get(3'999'999));

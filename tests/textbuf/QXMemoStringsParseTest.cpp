@@ -54,7 +54,7 @@ TEST(ParseText, EveryParserCutsCrLfCrAndLfWithTheirFlags)
         if (!p.setsBreaks)
             continue;
         EXPECT_EQ((Flags{".", "CL", "L", "C"}), BreakFlags(b));
-        EXPECT_EQ(sttMixedWindows, b.FSysTextType);
+        EXPECT_EQ(sttMixedWindows, b.SaveFormat().FSysTextType);
         EXPECT_EQ("", b.CheckInvariants());
     }
 }
@@ -80,7 +80,7 @@ TEST(ParseText, UnicodeSeparatorsBreakOnlyInTheWideParsers)
         SCOPED_TRACE(p.name);
         FakeTextHost host;
         TQXMemoStrings b(&host);
-        b.FSysTextType = sttMac;
+        b.SetSysTextType(sttMac);
         p.run(b, u"a\u2028b\u2029c");
         if (p.separators) {
             // U+2029 adds an empty line; separators alone leave the kind as it was.
@@ -89,7 +89,7 @@ TEST(ParseText, UnicodeSeparatorsBreakOnlyInTheWideParsers)
         } else {
             EXPECT_EQ((Rows{u"a\u2028b\u2029c"}), RowTexts(b));
         }
-        EXPECT_EQ(sttMac, b.FSysTextType);
+        EXPECT_EQ(sttMac, b.SaveFormat().FSysTextType);
     }
 }
 
@@ -115,10 +115,10 @@ TEST(ParseText, TheMajorityOfBreaksDecidesTheKind)
         SCOPED_TRACE(std::string(c.text, c.text + std::u16string_view(c.text).size()));
         TQXMemoStrings b;
         b.SetTextStr(c.text);
-        EXPECT_EQ(c.kind, b.FSysTextType);
+        EXPECT_EQ(c.kind, b.SaveFormat().FSysTextType);
         TQXMemoStrings silent;
         silent.SetTextStrSilent(c.text);
-        EXPECT_EQ(c.kind, silent.FSysTextType);
+        EXPECT_EQ(c.kind, silent.SaveFormat().FSysTextType);
     }
 }
 
@@ -162,7 +162,7 @@ TEST(ParseText, PiecesOfOneLoadAreJudgedTogether)
     // Three LF against two CR LF: mixed with LF the most, although the last piece holds only
     // CR LF; the TAB of the first piece counts; the quote opened in one piece closes in the next.
     EXPECT_EQ((Rows{u"a\tb", u"c", u"d", u"\"open\r\nstill\"", u"e"}), RowTexts(b));
-    EXPECT_EQ(sttMixedUnix, b.FSysTextType);
+    EXPECT_EQ(sttMixedUnix, b.SaveFormat().FSysTextType);
     EXPECT_TRUE(host.FHasTabs);
 }
 
@@ -195,7 +195,7 @@ TEST(ParseText, ReportsProgressForLongTextsAndSetsTheMaxLength)
     FakeTextHost host;
     TQXMemoStrings b(&host);
     std::vector<std::pair<std::int64_t, std::int64_t>> reports;
-    b.FOnProgress = [&](std::int64_t i, std::int64_t len) { reports.emplace_back(i, len); };
+    b.Events().FOnProgress = [&](std::int64_t i, std::int64_t len) { reports.emplace_back(i, len); };
     std::u16string text;
     for (int i = 0; i < 20000; ++i)
         text += u"0123456789\n";
@@ -315,7 +315,7 @@ TEST(SetTextStrSilent, StoresLinesAsTheyAreWithoutWrapping)
     TQXMemoStrings b(&host);
     b.SetTextStrSilent(std::u16string(25, u'a') + u"\r\n\tx");
     EXPECT_EQ((Rows{std::u16string(25, u'a'), u"\tx"}), RowTexts(b));
-    EXPECT_EQ(sttWindows, b.FSysTextType);
+    EXPECT_EQ(sttWindows, b.SaveFormat().FSysTextType);
     b.SetTextStrSilent(u"");
     EXPECT_EQ(0, b.Count());
 }

@@ -356,7 +356,7 @@ TEST(SelectionLength, StreamColumnAndHexSelections)
          }) {
         memo.selStartX = c.sx, memo.selStartY = c.sy, memo.selEndX = c.ex, memo.selEndY = c.ey;
         memo.columnMode = c.column;
-        b.FSysTextType = c.type;
+        b.SetSysTextType(c.type);
         EXPECT_EQ(c.want, b.SelectionLength(&memo, c.includeCRLF, c.realCRLF)) << c.name;
     }
     memo.hexView = true;

@@ -161,7 +161,7 @@ TEST_F(DisplayForms, ByteValuedRows)
     std::u16string buffer;
     // Shown as byte values through the document's code page.
     memo.isAscii = true;
-    b.FCodePage = 1252;
+    b.SetCodePage(1252);
     int n = b.GetVisualBuffer(buffer, 0, false, true, true, true, true);
     EXPECT_EQ(u"\u263a\u20ac \u25cb", buffer.substr(0, static_cast<std::size_t>(n)));
     // The Terminal font draws control values itself.
@@ -239,7 +239,7 @@ TEST(RowSearches, RegexGoesThroughTheHandler)
     EXPECT_EQ(u"", sx);
 
     std::vector<std::u16string> seen;
-    b.FOnRegExFind = [&](const std::u16string& sFind, const std::u16string& sBuf, int lenBuf, int index,
+    b.Events().FOnRegExFind = [&](const std::u16string& sFind, const std::u16string& sBuf, int lenBuf, int index,
                          std::u16string& sFindExpr, int& nFindPos) {
         seen.push_back(sFind + u"|" + sBuf + u"|" + std::u16string(1, char16_t(u'0' + lenBuf)) + u"|" +
                        std::u16string(1, char16_t(u'0' + index)));
@@ -275,7 +275,7 @@ TEST_F(Conversions, ToByteValuesAndBack)
     EXPECT_EQ((std::vector<int>{0, 1}), memo.historyRows);
 
     FillRows(b, {{std::u16string({13, 233, 0, 26, u'A'})}, {u"\u4e2d"}});
-    b.FCodePage = 1252;
+    b.SetCodePage(1252);
     memo.historyRows.clear();
     b.ConvertAsciiLinesToString();
     EXPECT_EQ(u"\u266a\u00e9\u25ab.A", b.Get(0));
@@ -302,7 +302,7 @@ TEST_F(Conversions, ReinterpretingTheDocumentsPage)
 {
     // Bytes C3 A9 read as Windows-1252 are really UTF-8.
     FillRows(b, {{u"\u00c3\u00a9"}, {u"plain"}});
-    b.FCodePage = 1252;
+    b.SetCodePage(1252);
     b.ConvertAnsiLinesToAnsi(65001);
     EXPECT_EQ(u"\u00e9", b.Get(0));
     EXPECT_EQ(u"plain", b.Get(1));
@@ -310,7 +310,7 @@ TEST_F(Conversions, ReinterpretingTheDocumentsPage)
 
     // A Unicode document is only narrowed to the page.
     FillRows(b, {{u"\u00e9\u03a9"}});
-    b.FCodePage = 65001;
+    b.SetCodePage(65001);
     b.ConvertAnsiLinesToAnsi(1252);
     EXPECT_EQ(u"\u00e9?", b.Get(0));
 }
@@ -318,7 +318,7 @@ TEST_F(Conversions, ReinterpretingTheDocumentsPage)
 TEST_F(Conversions, OneRowBetweenTwoPages)
 {
     FillRows(b, {{u"\u00c3\u00a9"}, {u"\u00c3\u00a9"}});
-    b.FCodePage = 1252;
+    b.SetCodePage(1252);
     b.LineConvertAnsiToAnsi(1, 65001);
     EXPECT_EQ((std::vector<std::u16string>{u"\u00c3\u00a9", u"\u00e9"}), RowTexts(b));
     b.LineConvertAnsiToAnsi(5, 65001); // outside: nothing

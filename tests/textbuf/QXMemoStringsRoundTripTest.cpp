@@ -124,22 +124,22 @@ TEST(LoadSave, RandomBytesComeBackUnchanged)
             host.FDetectAll = s.detectAll;
             host.binary = s.binary;
             TQXMemoStrings buffer(&host);
-            buffer.FCodePage = static_cast<std::uint32_t>(s.codePage);
+            buffer.SetCodePage(static_cast<std::uint32_t>(s.codePage));
             std::istringstream in(bytes);
             buffer.LoadFromFile("random.txt", true, &in);
             std::ostringstream out;
             const bool saved = buffer.SaveToFile("random.txt", &out);
-            EXPECT_TRUE(saved) << s.name << ", code page " << buffer.FCodePage << ": " << buffer.FLastError
+            EXPECT_TRUE(saved) << s.name << ", code page " << buffer.SaveFormat().FCodePage << ": " << buffer.FLastError
                                << "\n  bytes " << Hex(bytes);
             // The prefix is compared apart, so that a failure shows the random bytes alone.
             const std::string written = out.str();
             const std::size_t prefix = std::min(s.asciiPrefix, written.size());
             EXPECT_EQ(Hex(written.substr(prefix)), Hex(random))
-                << "string " << n << ", " << s.name << ", code page " << buffer.FCodePage;
+                << "string " << n << ", " << s.name << ", code page " << buffer.SaveFormat().FCodePage;
             EXPECT_EQ(written.substr(0, prefix), bytes.substr(0, s.asciiPrefix))
                 << "string " << n << ", " << s.name;
             if (s.asciiPrefix > 0) {
-                EXPECT_EQ(buffer.FCodePage, 65001u) << "string " << n << ", " << s.name;
+                EXPECT_EQ(buffer.SaveFormat().FCodePage, 65001u) << "string " << n << ", " << s.name;
             }
         }
     }
@@ -173,7 +173,7 @@ TEST(LoadSave, StatefulCodePagesComeBackUnchanged)
             FakeTextHost host;
             host.FDefaultEncoding = 1252;
             TQXMemoStrings buffer(&host);
-            buffer.FCodePage = static_cast<std::uint32_t>(p.codePage);
+            buffer.SetCodePage(static_cast<std::uint32_t>(p.codePage));
             std::istringstream in(bytes);
             buffer.LoadFromFile("stateful.txt", true, &in);
             std::ostringstream out;

@@ -177,7 +177,7 @@ TEST(RowAttribute, NewRowsTakeTheBreakKindOfTheBuffer) {
                          Case{sttMixedWindows, true, true}, Case{sttMixedUnix, false, true},
                          Case{sttMixedMac, true, false}}) {
         TQXMemoStrings b;
-        b.FSysTextType = c.kind;
+        b.SetSysTextType(c.kind);
         b.DoAdd(u"x");
         const TAttribute* a = b.GetLineAttribute(0);
         EXPECT_EQ(c.cr, a->LinefeedCR()) << int(c.kind);
@@ -190,7 +190,7 @@ TEST(RowAttribute, NewRowsTakeTheBreakKindOfTheBuffer) {
 
 TEST(RowAttribute, ResetPutsTheNewRowStateAndLeavesTheRest) {
     TQXMemoStrings b;
-    b.FSysTextType = sttUnix;
+    b.SetSysTextType(sttUnix);
     TAttribute a;
     a.SetFlags1(0xFFFFFFFFu);
     a.ChangeHistory = 5;
@@ -254,7 +254,7 @@ TEST(RowAttribute, CopyAttributeKeepsFlagsBookmarkAndHistory) {
 
 TEST(RowAttribute, SetLineAttributeKeepsTheRowsBreakKind) {
     TQXMemoStrings b;
-    b.FSysTextType = sttMac; // rows: CR only
+    b.SetSysTextType(sttMac); // rows: CR only
     b.DoAdd(u"a");
     TAttribute value;
     value.SetLinefeedLF(true);
@@ -664,7 +664,7 @@ TEST(TextBuffer, RowsFromAPlainListBecomeFreshRowsOfTheBuffer) {
     plain.AddObject(u"a", nullptr);
     plain.AddObject(u"b", new TObject);
     TQXMemoStrings b;
-    b.FSysTextType = sttUnix;
+    b.SetSysTextType(sttUnix);
     b.Assign(&plain);
     EXPECT_EQ((std::vector<std::u16string>{u"a", u"b"}), Rows(b));
     EXPECT_TRUE(b.GetLineAttribute(1)->LinefeedLF());
@@ -697,14 +697,14 @@ struct RangeCase {
 TEST(TextBufferGetText, BreaksFollowTheFlagsOfTheNextRow) {
     // Rows: "ab" | "cd" (LF alone) | "ef" (CR alone) | "gh" (wrapped) | "ij" (CR LF)
     TQXMemoStrings b;
-    b.FSysTextType = sttUnix;
+    b.SetSysTextType(sttUnix);
     b.DoAdd(u"ab");
     b.DoAdd(u"cd");
-    b.FSysTextType = sttMac;
+    b.SetSysTextType(sttMac);
     b.DoAdd(u"ef");
     b.DoAdd(u"gh");
     b.GetLineAttribute(3)->SetWrapped(true);
-    b.FSysTextType = sttWindows;
+    b.SetSysTextType(sttWindows);
     b.DoAdd(u"ij");
     const std::vector<RangeCase> cases = {
         {"LF alone", 0, 1, 1, 2, false, false, false, false, u"ab\ncd"},

@@ -58,7 +58,7 @@ TEST_F(CaretViewTest, OverwriteCaretIsACellPlusOneWhateverTheWidth)
 TEST_F(CaretViewTest, CaretFollowsTheColumnAndHidesLeftOfTheTextWhileTheCursorLineStays)
 {
     memo->SetShowCursorLine(true);
-    ASSERT_TRUE(memo->TextHost()->FMonospacedFont);
+    ASSERT_TRUE(memo->TextHostState().FMonospacedFont);
     memo->SetCurX(4);
     ASSERT_TRUE(Caret().Visible());
     const int x = Caret().Rect().Left;
@@ -82,13 +82,13 @@ TEST_F(CaretViewTest, CaretFollowsTheColumnAndHidesLeftOfTheTextWhileTheCursorLi
 
 TEST_F(CaretViewTest, CursorLineNeedsAMonospacedFontAndTakesColourAndStyle)
 {
-    memo->TextHost()->FMonospacedFont = false;
+    memo->SetMonospacedFont(false);
     memo->SetShowCursorLine(true);
     EXPECT_FALSE(memo->ViewState().FCursorLine.Visible);
     memo->ShowCaret(true);
     EXPECT_FALSE(memo->ViewState().FCursorLine.Visible);
 
-    memo->TextHost()->FMonospacedFont = true;
+    memo->SetMonospacedFont(true);
     memo->SetShowCursorLine(true);
     EXPECT_TRUE(memo->ViewState().FCursorLine.Visible);
     memo->SetCursorLineColor(0x0000FF);

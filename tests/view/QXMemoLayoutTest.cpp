@@ -101,7 +101,7 @@ TEST_F(LayoutTest, EditorRectLeavesOutGutterRulerAndVisibleBars)
 
 TEST_F(LayoutTest, ContinuationRowsAreIndentedLikeTheirMainLineAtMostEightCells)
 {
-    memo->TextHost()->FTabSize = 4;
+    memo->SetTabSize(4);
     SetRows({u"            twelve", u"wrapped", u"    four", u"wrapped", u"\ttab", u"wrapped", u"plain"});
     for (int row : {1, 3, 5})
         memo->Lines()->GetLineAttribute(row)->SetWrapped(true);
@@ -114,10 +114,10 @@ TEST_F(LayoutTest, ContinuationRowsAreIndentedLikeTheirMainLineAtMostEightCells)
         EXPECT_EQ(memo->EditorRect(true, c.row).Left, kLeft + c.indent) << "row " << c.row;
         EXPECT_EQ(memo->ScrollState().FLineWrapIndent, c.indent);
     }
-    memo->TextHost()->FIndentWrappedLines = false;
+    memo->SetIndentWrappedLines(false);
     EXPECT_EQ(memo->EditorRect(true, 1).Left, kLeft);
     memo->SetBinaryMode(true);
-    memo->TextHost()->FIndentWrappedLines = true; // binary mode switched it off; binary alone decides
+    memo->SetIndentWrappedLines(true); // binary mode switched it off; binary alone decides
     EXPECT_EQ(memo->EditorRect(true, 1).Left, kLeft);
 }
 
@@ -307,13 +307,13 @@ TEST_F(LayoutTest, HorizontalBarCoversTheWidestTextOrTheGivenLength)
     memo->ResizeScrollBars(false, 200);
     EXPECT_EQ(hbar().Max(), 200);
 
-    memo->TextHost()->FWordWrap = true; // wrapped to the window: nothing to scroll sideways
+    memo->SetWordwrapField(true); // wrapped to the window: nothing to scroll sideways
     memo->ResizeScrollBars(false, 0);
     EXPECT_FALSE(hbar().Visible());
-    memo->TextHost()->FWordWrapHScroll = true;
+    memo->SetWordWrapHScroll(true);
     memo->ResizeScrollBars(false, 0);
     EXPECT_TRUE(hbar().Visible());
-    memo->TextHost()->FWordWrap = false;
+    memo->SetWordwrapField(false);
 }
 
 TEST_F(LayoutTest, TheThumbAtItsEndShowsTheEndOfTheWidestRowAfterOnePaint)
@@ -504,7 +504,7 @@ TEST_F(LayoutTest, WrappedEditorReWrapsOnlyAfterAWidthChangeOfMoreThanTwelvePixe
 {
     memo->ResizeEditor(); // unwrapped: the client is remembered
     ASSERT_EQ(memo->ScrollState().FLastSize, (TRect{0, 0, 250, 350}));
-    memo->TextHost()->FWordWrap = true;
+    memo->SetWordwrapField(true);
     SetClientSize(262, 350);
     memo->ResizeEditor();
     EXPECT_EQ(memo->refreshWraps, 0);
@@ -535,22 +535,22 @@ TEST_F(LayoutTest, LongestLineGrowsWithHeadroomAndNeverShrinks)
 {
     SetRows({std::u16string(30, u'a'), std::u16string(10, u'b'), std::u16string(200, u'c')});
     memo->CheckMaxLength(0);
-    EXPECT_EQ(memo->TextHost()->FMaxLength, 80);
+    EXPECT_EQ(memo->TextHostState().FMaxLength, 80);
     memo->CheckMaxLength(1);
-    EXPECT_EQ(memo->TextHost()->FMaxLength, 80);
+    EXPECT_EQ(memo->TextHostState().FMaxLength, 80);
     memo->CheckMaxLength(2);
-    EXPECT_EQ(memo->TextHost()->FMaxLength, 250);
+    EXPECT_EQ(memo->TextHostState().FMaxLength, 250);
     memo->CheckMaxLength(7);
-    EXPECT_EQ(memo->TextHost()->FMaxLength, 250);
+    EXPECT_EQ(memo->TextHostState().FMaxLength, 250);
 }
 
 TEST_F(LayoutTest, PaintingAWideRowKeepsTheLongestLineInCharsAndTheRowUnwrapped)
 {
     // 600 chars are 4800 px: as a length that would pass the forced-wrap length of 4096.
     PaintWideRow(600);
-    EXPECT_EQ(memo->TextHost()->FMaxLength, 700) << "the row's length and the painter's headroom";
+    EXPECT_EQ(memo->TextHostState().FMaxLength, 700) << "the row's length and the painter's headroom";
     memo->LinesChanged(false, false, true);
-    EXPECT_FALSE(memo->TextHost()->FForceWrap);
+    EXPECT_FALSE(memo->TextHostState().FForceWrap);
 }
 
 // --- the hex view ---------------------------------------------------------------------------------------
@@ -568,7 +568,7 @@ TEST_F(LayoutTest, HexViewLaysOutItsOwnRowsAndColumns)
 {
     FakeHexView hex;
     memo->SetHexViewLayout(&hex);
-    memo->Lines()->FTotalHexCount = 1600; // 100 rows of 16 bytes
+    memo->Lines()->SetTotalHexCount(1600); // 100 rows of 16 bytes
     EXPECT_EQ(memo->VisibleRowMax(), 10);
     EXPECT_EQ(memo->VisiblePosCount(), 25);
     EXPECT_EQ(memo->GetMaxTopLine(), 101 - 10);

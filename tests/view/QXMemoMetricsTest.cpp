@@ -47,11 +47,11 @@ using MetricsTest = ViewMemoTest;
 
 TEST_F(MetricsTest, FixedPitchFontMeasuresItsCellAndTabWidth)
 {
-    memo->TextHost()->FTabSize = 4;
+    memo->SetTabSize(4);
     memo->SetCharSpaceEx(3);
     EXPECT_EQ(memo->ViewState().FCellSize, (TCellSize{8, 19}));
     EXPECT_EQ(memo->ViewState().FTextLead, 1);
-    EXPECT_TRUE(memo->TextHost()->FMonospacedFont);
+    EXPECT_TRUE(memo->TextHostState().FMonospacedFont);
     EXPECT_FALSE(memo->ViewState().FDisableBoldItalic);
     EXPECT_TRUE(memo->ViewState().FInternalFontLeading);
     EXPECT_EQ(memo->ViewState().FTabInt, 32);
@@ -106,7 +106,7 @@ TEST_F(FaceMetricsTest, CellFollowsThePitchOfTheMainOrAlternateFont)
             memo->SetFont(font);
         }
         EXPECT_EQ(memo->ViewState().FCellSize, c.cell);
-        EXPECT_EQ(memo->TextHost()->FMonospacedFont, c.monospaced);
+        EXPECT_EQ(memo->TextHostState().FMonospacedFont, c.monospaced);
         EXPECT_EQ(memo->ViewState().FCanvasFont.family, c.canvasFamily);
     }
 }
@@ -176,7 +176,7 @@ struct LengthCase {
 
 TEST_F(MetricsTest, TextLengthCountsCellsAndTabStops)
 {
-    memo->TextHost()->FTabSize = 4;
+    memo->SetTabSize(4);
     memo->FontChanged();
     const std::vector<LengthCase> cases = {
         {u"", 3, 24},       // an empty row: whole cells
@@ -232,7 +232,7 @@ TEST_F(MetricsTest, TextPointsPastTheEndAddWholeCells)
 
 TEST_F(MetricsTest, TextPointsMeasureTabsOnTheGivenCanvas)
 {
-    memo->TextHost()->FTabSize = 4;
+    memo->SetTabSize(4);
     memo->FontChanged();
     SetRows({u"\tab"});
     zelvo::RecordingSurface canvas(100, 100, zelvo::RecordingMetrics{10, 20});
@@ -245,7 +245,7 @@ TEST_F(MetricsTest, TextPointsMeasureTabsOnTheGivenCanvas)
 
 TEST_F(MetricsTest, SpellingUnderlineSpansTheWordWithTheTextPointsRule)
 {
-    memo->TextHost()->FTabSize = 4;
+    memo->SetTabSize(4);
     memo->FontChanged();
     SetRows({u"one\ttwoo x", u""});
     // TSpellRec: length, 1-based start, then the extents to fill.
@@ -344,7 +344,7 @@ TEST_F(MetricsTest, CharRectIsTheCellOfTheColumnInClientPixels)
 
 TEST_F(MetricsTest, ToRealCursorPosMapsTheFirstPartOfATabBeforeIt)
 {
-    memo->TextHost()->FTabSize = 4;
+    memo->SetTabSize(4);
     SetRows({u"\tab", u"ab\tc"});
     const std::vector<std::pair<int, int>> leadingTab = {{0, 0}, {1, 0}, {2, 1}, {3, 1},
                                                          {4, 1}, {5, 2}, {6, 3}, {8, 5}};
@@ -362,7 +362,7 @@ TEST_F(MetricsTest, ToRealCursorPosMapsTheFirstPartOfATabBeforeIt)
 
 TEST_F(MetricsTest, ToRealStringPosCountsFromTheOffsetWithinTheBound)
 {
-    memo->TextHost()->FTabSize = 4;
+    memo->SetTabSize(4);
     struct Case {
         int vx;
         const char16_t* text;

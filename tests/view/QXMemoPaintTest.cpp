@@ -47,7 +47,7 @@ protected:
     PaintTest()
     {
         SetClientSize(400, 200);
-        memo->TextHost()->FRightMargin = 0;
+        memo->SetRightMargin(0);
         memo->SetHighlightLine(false);
         memo->SetHighlightLineBorder(false);
         zelvo::RecordingSurface scratch;
@@ -90,7 +90,7 @@ protected:
 
 TEST_F(PaintTest, RecordingCellsAreMonospaced)
 {
-    EXPECT_TRUE(memo->TextHost()->FMonospacedFont);
+    EXPECT_TRUE(memo->TextHostState().FMonospacedFont);
     EXPECT_EQ(memo->CellSize(), (TCellSize{8, 16}));
 }
 
@@ -119,7 +119,7 @@ TEST_F(PaintTest, TheOutputPathFollowsTheFontAndTheScript)
     };
     for (const Case& c : cases) {
         SetRows({c.row, u"x"});
-        memo->TextHost()->FMonospacedFont = c.monospaced;
+        memo->SetMonospacedFont(c.monospaced);
         const Log log = DrawRow(0);
         EXPECT_EQ(With(log, "DrawRun").size(), c.shaped);
         EXPECT_EQ(With(log, "TabbedTextOut").size(), c.tabbed);
@@ -312,7 +312,7 @@ TEST_F(PaintTest, ARowThatBeginsInsideALinkEndsItAtTheFirstLinkEnd)
 TEST_F(PaintTest, ARowPastTheEndIsFilledAndNothingElse)
 {
     SetRows({u"one", u"two"});
-    memo->TextHost()->FRightMargin = 10;
+    memo->SetRightMargin(10);
     const Log log = DrawRow(2);
     ASSERT_FALSE(log.empty());
     for (const std::string& l : log)
@@ -419,7 +419,7 @@ constexpr TColor kMarginColour = 0xE2E2E2;
 TEST_F(PaintTest, TheRightMarginLineCrossesEveryRowAtTheMarginColumnsLeftEdgeInItsStyle)
 {
     SetRows({u"one", u"two"});
-    memo->TextHost()->FRightMargin = 10; // column 10 starts at x 1 + 10 x 8
+    memo->SetRightMargin(10); // column 10 starts at x 1 + 10 x 8
     struct Case {
         TMarginLineType type;
         std::vector<int> rows; // of row 1 (y 16 to 31) that show the line
@@ -443,7 +443,7 @@ TEST_F(PaintTest, TheRightMarginLineCrossesEveryRowAtTheMarginColumnsLeftEdgeInI
 TEST_F(PaintTest, TheRightMarginLineIsDrawnOnlyOverBackgroundPixels)
 {
     SetRows({u"abcdefghijkl", u"two", u"three"});
-    memo->TextHost()->FRightMargin = 10;
+    memo->SetRightMargin(10);
     memo->SetRightMarginLine(mSolid);
     memo->SetHighlightLine(true);
     memo->SetTransparentSelection(false);
@@ -650,7 +650,7 @@ TEST_F(PaintTest, ExtraCaretsSelectedTextTakesTheMainSelectionsTextColour)
 TEST_F(PaintTest, HorizontalScrollMovesTheTextLeftAndKeepsTabStops)
 {
     SetRows({u"abcdef\tg", u"x"});
-    memo->TextHost()->FMaxLength = 1000; // a wide document: the scroll range keeps the column
+    memo->SetMaxLength(1000); // a wide document: the scroll range keeps the column
     memo->SetLeftCol(2);
     const Log text = With(DrawRow(0), "TabbedTextOut");
     ASSERT_EQ(text.size(), 1u);
@@ -733,7 +733,7 @@ TEST_F(PaintPassTest, BelowAShortDocumentTheBackgroundIsFilledAndTheMarginLineGo
 {
     SetRows({u"one", u"two"});
     memo->ResizeScrollBars(false, 0);
-    memo->TextHost()->FRightMargin = 10;
+    memo->SetRightMargin(10);
     PaintPass();
     const int bottom = memo->EditorRect(false, -1).Bottom;
     EXPECT_EQ(With(Image().Log(), "FillRect 0,32,400," + std::to_string(bottom) + " brush=$FFFFFF").size(),
@@ -751,7 +751,7 @@ TEST_F(PaintPassTest, ADottedMarginLineKeepsItsDotsOnTheSameDocumentRowsAcrossAO
     SetRowCount(100);
     memo->SetHighlightLine(false);
     memo->SetHighlightLineBorder(false);
-    memo->TextHost()->FRightMargin = 10;
+    memo->SetRightMargin(10);
     zelvo::RecordingSurface scratch;
     memo->PaintLeftMargin(&scratch); // no margin left, as after the first paint pass
     memo->ResizeScrollBars(false, 0);
@@ -811,7 +811,7 @@ TEST_F(RulerTest, TicksAndNumbersFollowTheColumnsAndTheCaretMarkStandsOverTheCar
 
     // Scrolled by 12 columns the first number in the text area is 20, eight cells in; the
     // strip over the gutter shows the columns scrolled out.
-    memo->TextHost()->FMaxLength = 1000;
+    memo->SetMaxLength(1000);
     memo->ResizeScrollBars(false, 0);
     memo->SetLeftCol(12);
     Ruler().ClearLog();

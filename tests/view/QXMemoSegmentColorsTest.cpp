@@ -28,7 +28,7 @@ protected:
     SegmentColorsTest()
     {
         SetClientSize(400, 200);
-        memo->TextHost()->FRightMargin = 0;
+        memo->SetRightMargin(0);
         memo->SetHighlightLine(false);
         memo->SetHighlightLineBorder(false);
         set.FSyntaxName = u"C";

@@ -209,7 +209,7 @@ TEST_F(WrapTest, WrappingAtTheMarginTakesEightyWhenTheMarginIsTooNarrow)
         words += u"abcd ";
     SetLines({words});
     memo->SetWordWrap(true);
-    EXPECT_EQ(memo->TextHost()->FRightMargin, 80);
+    EXPECT_EQ(memo->TextHostState().FRightMargin, 80);
     EXPECT_EQ(RowLengths(), (Lengths{80, 80, 40}));
 }
 
@@ -217,9 +217,9 @@ TEST_F(WrapTest, WrapAtColumnAndAtTheMarginExcludeEachOther)
 {
     memo->SetWrapAtColumn(true);
     memo->SetWrapAtRightMargin(true);
-    EXPECT_FALSE(memo->TextHost()->FWrapAtColumn);
+    EXPECT_FALSE(memo->TextHostState().FWrapAtColumn);
     memo->SetWrapAtColumn(true);
-    EXPECT_FALSE(memo->TextHost()->FWrapAtRightMargin);
+    EXPECT_FALSE(memo->TextHostState().FWrapAtRightMargin);
     // Hard wrap needs one of them, and no binary mode.
     memo->SetHardWrapAtRightMargin(true);
     EXPECT_TRUE(memo->HardWrapAtRightMargin());

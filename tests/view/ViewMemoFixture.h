@@ -77,7 +77,7 @@ protected:
     void SetPlainPaintArea(int width, int height)
     {
         SetClientSize(width, height);
-        memo->TextHost()->FRightMargin = 0;
+        memo->SetRightMargin(0);
         memo->SetHighlightLine(false);
         memo->SetHighlightLineBorder(false);
         zelvo::RecordingSurface scratch;

@@ -1,4 +1,5 @@
 #include "app/forms/AutoDetectForm.h"
+#include "platform/qt/QtText.h"
 
 #include "app/DocumentOpening.h"
 #include "ui/LanguageFiles.h"
@@ -10,15 +11,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QString Q(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
-}
-
-} // namespace
 
 TAutoDetectForm::TAutoDetectForm(const std::u16string& fileName, const zelvo::LanguageStores& language,
                                  QWidget* owner)

@@ -481,7 +481,7 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
         return false;
     }
     const std::u16string extension = zelvo::LowerExtension(path.toStdU16String());
-    const bool hexAsked = FOpenAs == zelvo::oaHex;
+    const zelvo::TOpenAs asked = FOpenAs;
     const zelvo::FileSniff sniff = zelvo::IsFileType(QFile::encodeName(path).toStdString(), extension, FOpenAs,
                                                      zelvo::ReadSniffSettings(*FSettings));
     if (sniff.result == zelvo::SniffResult::Unreadable) {
@@ -495,15 +495,24 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
     }
     FIsCreatingNewDocument = true;
     FOpenAs = sniff.openAs;
-    // The view the memory remembers: 2 a binary file shown in hex, 1 a text shown in hex.
-    const std::int32_t rememberedView = FFileQ ? FFileQ->GetHexView(path.toStdU16String()) : 0;
-    // A file of bytes opens as bytes in the hex view whatever the memory says: as text its
-    // bytes would turn into characters, and a save would write those.
-    const bool binary = FOpenAs == zelvo::oaBinary || rememberedView == 2;
-    // A text shown in hex is read as text first, so that switching the view off gives that
-    // text back in its encoding and word wrap.
-    const bool hexText = !binary && (hexAsked || rememberedView == 1);
-    const int codePage = zelvo::CodePageForOpenAs(FOpenAs, CodePage);
+    const std::u16string path16 = path.toStdU16String();
+    zelvo::OpeningInputs in;
+    in.asked = asked;
+    in.sniffed = sniff.openAs;
+    in.head = sniff.head;
+    in.extension = extension;
+    in.callersCodePage = CodePage;
+    in.checkXMLDeclaration = FSettings->ReadBool(u"EditorMisc", u"CheckXMLTagEncoding", true);
+    in.checkHTMLCharset = FSettings->ReadBool(u"EditorMisc", u"CheckHTMLTagEncoding", true);
+    if (FFileQ) {
+        in.rememberedView = FFileQ->GetHexView(path16);
+        std::int32_t enc = zelvo::kCodePageAutoDetect, encXML = -1;
+        bool bom = false;
+        FFileQ->GetEncoding(path16, enc, bom, encXML);
+        if (enc != zelvo::kCodePageAutoDetect)
+            in.remembered = zelvo::FileEncoding{enc, encXML, bom, false};
+    }
+    const zelvo::OpeningMode mode = zelvo::PlanOpeningMode(in);
 
     QString caption = info.fileName();
     caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -511,59 +520,28 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
     hint.replace(QLatin1Char('|'), QLatin1Char(':'));
     zelvo::QtMemoHost* host = CreateDocumentTab(caption, hint.isEmpty() ? QDir::toNativeSeparators(path) : hint);
     TQXMemo* memo = host->Memo();
-    TQXMemoStrings* lines = memo->Lines();
-    if (binary) {
+    if (mode.binary) {
         memo->SetBinaryMode(true);
         memo->SetOpenedAsBinaryFile(true);
     }
-    // A binary document is one char per byte: it reports the legacy page of the user's
-    // language, whatever the locale's character set (a text file's page is set below).
-    lines->FCodePage = static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage());
     const zelvo::Settings settings(*FSettings);
-    lines->SetSysTextType(settings.ReadLineBreak(zelvo::LineBreakSetting::OpenedFiles));
-    memo->TextHost()->FCodePageXML = -1;
+    memo->Lines()->SetSysTextType(settings.ReadLineBreak(zelvo::LineBreakSetting::OpenedFiles));
     // The control's own shortcuts wait until the document is set up.
     memo->Options().FProcessShortcuts = false;
-    memo->SetFilePath(path.toStdU16String());
+    memo->SetFilePath(path16);
     memo->Options().FProcessShortcuts = true;
-    if (binary) {
+    if (mode.binary) {
         SetSyntaxForExt(memo, u".txt", true);
     } else if (options.bSetHighlighter) {
         SetSyntaxForExt(memo, extension, true);
     }
     const bool editorConfig = ReadEditorConfigFor(memo);
+    if (editorConfig)
+        in.editorConfigCharset = memo->EdCfg_Charset();
     SetMemoOptions(memo);
-    zelvo::TakeFileStamp(*memo, path.toStdU16String());
-    const bool ascii = !binary && (FOpenAs == zelvo::oaASCII || extension == u".nfo" || extension == u".diz");
-    memo->TextHost()->FIsASCII = ascii;
-    int loadPage = ascii ? zelvo::kCodePageOem : codePage;
-    if (!binary && loadPage == zelvo::kCodePageAutoDetect) {
-        int declared = -1;
-        if (extension == u".xml" && FSettings->ReadBool(u"EditorMisc", u"CheckXMLTagEncoding", true))
-            declared = zelvo::GetXMLEncoding(sniff.head, loadPage);
-        else if ((extension == u".shtml" || extension == u".htm" || extension == u".html") &&
-                 FSettings->ReadBool(u"EditorMisc", u"CheckHTMLTagEncoding", true))
-            declared = zelvo::GetHTMLCharset(sniff.head, loadPage);
-        // A declared name that says nothing certain leaves the detection to decide.
-        memo->TextHost()->FCodePageXML = declared == zelvo::kCodePageAutoDetect ? -1 : declared;
-    }
-    // What was remembered of the file's encoding takes the place of the detection.
-    if (!binary && FFileQ && loadPage == zelvo::kCodePageAutoDetect) {
-        std::int32_t enc = loadPage, encXML = memo->TextHost()->FCodePageXML;
-        bool bom = memo->UseBOM();
-        FFileQ->GetEncoding(path.toStdU16String(), enc, bom, encXML);
-        if (enc != zelvo::kCodePageAutoDetect && enc > 0) {
-            loadPage = enc;
-            memo->TextHost()->FCodePageXML = encXML;
-            memo->SetUseBOM(bom);
-        }
-    }
-    if (!binary) {
-        lines->FCodePage = static_cast<std::uint32_t>(loadPage);
-        // A charset the project declares is not second-guessed by the detection.
-        if (editorConfig)
-            ApplyEditorConfigCharset(memo);
-    }
+    zelvo::TakeFileStamp(*memo, path16);
+    in.currentBOM = memo->UseBOM();
+    memo->SetFileEncoding(zelvo::PlanOpening(in).encoding);
 
     const bool loaded = ReadIntoEditor(host, info, why);
     if (!loaded) {
@@ -573,7 +551,7 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
     if (!options.sFilePath.isEmpty())
         memo->SetFilePath(options.sFilePath.toStdU16String());
     // Bytes shown as bytes keep every break they have.
-    if (editorConfig && !binary)
+    if (editorConfig && !mode.binary)
         ApplyEditorConfigEndOfLine(memo);
     memo->SetReadOnly(options.bReadOnly || !info.isWritable());
     setWindowTitle(QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(path));
@@ -583,19 +561,19 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
     zelvo::SetMemoFoldOptions(*memo, *FSettings);
     RestoreFileState(memo);
     if (!options.bNoRecent)
-        MRU.AddFile(path.toStdU16String());
+        MRU.AddFile(path16);
     memo->SuspendThread(false);
     FIsCreatingNewDocument = false;
-    if (binary || hexText) {
+    if (mode.binary || mode.hexText) {
         // What is remembered of the file is applied before the view changes (the hex view
         // stops the background thread that would apply it), so the file's state may be
         // stored again when it closes.
         memo->UpdateFoldData(true);
     }
-    if (binary) {
+    if (mode.binary) {
         memo->SetHexView(true);
         ShowHexViewState();
-    } else if (hexText) {
+    } else if (mode.hexText) {
         // As the user switches: the bytes read again, with what the text view returns to.
         ToggleHexViewExecute(true);
     }
@@ -622,23 +600,23 @@ TQXMemo* TMainForm::NewDocument(const QString& FileName, int CodePage, bool bUse
     TQXMemoStrings* lines = memo->Lines();
     if (bBinary) {
         // One char per byte: the legacy page of the user's language, as for an opened binary file.
-        lines->FCodePage = static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage());
+        lines->SetCodePage(static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage()));
         memo->SetBinaryMode(true);
         memo->SetOpenedAsBinaryFile(true); // bytes from the start, never a text
     } else {
-        lines->FCodePage = static_cast<std::uint32_t>(CodePage);
+        lines->SetCodePage(static_cast<std::uint32_t>(CodePage));
         memo->SetUseBOM(bUseBOM);
     }
     if (bASCII) {
         // An ASCII document saves one byte per char; a Unicode page would write the chars
         // encoded instead (UTF-8 is written before the byte-valued rule is asked), so it
         // reports the legacy single-byte page.
-        memo->TextHost()->FIsASCII = true;
+        memo->SetAsciiText(true);
         if (zelvo::IsUnicodeCodePage(CodePage))
-            lines->FCodePage = static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage());
+            lines->SetCodePage(static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage()));
     } else if (extension == u".nfo" || extension == u".diz") {
-        memo->TextHost()->FIsASCII = true;
-        lines->FCodePage = zelvo::kCodePageOem;
+        memo->SetAsciiText(true);
+        lines->SetCodePage(zelvo::kCodePageOem);
     }
     const zelvo::Settings settings(*FSettings);
     TSysTextType kind = settings.ReadLineBreak(zelvo::LineBreakSetting::NewDocuments);
@@ -724,7 +702,7 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
                                                     const std::u16string& key, std::u16string& value) {
         MemoReadLanguageValue(section, key, value);
     };
-    memo->Lines()->FOnDetectCP = [this](TObject*, std::uint32_t& cp, const TElWideStrings& candidates,
+    memo->Lines()->Events().FOnDetectCP = [this](TObject*, std::uint32_t& cp, const TElWideStrings& candidates,
                                         const std::string& fileName) { MemoDetectCP(cp, candidates, fileName); };
     memo->Events().OnGetFollowTailOptions = [this](TObject*, std::vector<TMonitorLogFileRule>& rules) {
         MemoGetMonitorLogFileOptions(rules);
@@ -910,7 +888,7 @@ bool TMainForm::LoadIntoEditor(zelvo::QtMemoHost* host, const QFileInfo& info, Q
         TProgressEvent kept;
         ~LoadScope()
         {
-            lines.FOnProgress = std::move(kept);
+            lines.Events().FOnProgress = std::move(kept);
             form.FLoadProgress->hide();
             form.statusBar()->clearMessage();
             if (form.FLoadTotal > 0) {
@@ -922,7 +900,7 @@ bool TMainForm::LoadIntoEditor(zelvo::QtMemoHost* host, const QFileInfo& info, Q
             host.EndLoad();
             form.FLoading = false;
         }
-    } scope{*this, *host, *lines, std::exchange(lines->FOnProgress, [this](std::int64_t done, std::int64_t total) {
+    } scope{*this, *host, *lines, std::exchange(lines->Events().FOnProgress, [this](std::int64_t done, std::int64_t total) {
                 if (!TraceLoad()) {
                     ShowLoadProgress(done, total);
                     return;

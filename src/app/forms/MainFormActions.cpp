@@ -10,6 +10,7 @@
 #include "editor/QXMemo.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
+#include "platform/qt/QtText.h"
 #include "search/SearchState.h"
 #include "textbuf/MemIni.h"
 
@@ -25,12 +26,9 @@
 #include <QTabWidget>
 #include <QTimer>
 
-namespace {
+#include <exception>
 
-QString Q(std::u16string_view text)
-{
-    return QString::fromStdU16String(std::u16string(text));
-}
+namespace {
 
 std::u16string ShortcutFilePath(const std::u16string& folder)
 {
@@ -175,7 +173,17 @@ void TMainForm::OnAction(const char* name, std::function<void(bool)> handler)
     Q_ASSERT(action);
     if (!action)
         return;
-    connect(action, &QAction::triggered, this, [handler = std::move(handler)](bool checked) { handler(checked); });
+    // Every menu command passes here, and Qt's event loop cannot carry an exception: a command
+    // that fails says so in the status bar, and the window goes on.
+    connect(action, &QAction::triggered, this, [this, handler = std::move(handler)](bool checked) {
+        try {
+            handler(checked);
+        } catch (const std::exception& e) {
+            statusBar()->showMessage(QStringLiteral("The command failed: %1").arg(QString::fromUtf8(e.what())));
+        } catch (...) {
+            statusBar()->showMessage(QStringLiteral("The command failed."));
+        }
+    });
     MarkActionHandled(command);
 }
 

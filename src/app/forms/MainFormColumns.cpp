@@ -37,7 +37,7 @@ void TMainForm::AlignedColumnsActionExecute()
     if (!memo)
         return;
     TAlignColumnsForm form(*FLanguage, *FSettings, this);
-    if (!memo->TextHost()->FMonospacedFont)
+    if (!memo->TextHostState().FMonospacedFont)
         form.SetProportionalFont();
     if (form.exec() != QDialog::Accepted)
         return;

@@ -118,21 +118,21 @@ void TMainForm::ConnectCommandHandlers()
         {"InvertCaseAction", [](TQXMemo& m) { m.acnInvertCase(); }},
         // Reformatting and alignment fill the lines to the editor's right margin.
         {"ReformatParagraphAction",
-         [](TQXMemo& m) { m.acnReformatParagraph(0, m.TextHost()->FRightMargin, false, false); }},
+         [](TQXMemo& m) { m.acnReformatParagraph(0, m.TextHostState().FRightMargin, false, false); }},
         {"ReformatParagraphIndentAction",
-         [](TQXMemo& m) { m.acnReformatParagraph(0, m.TextHost()->FRightMargin, true, false); }},
+         [](TQXMemo& m) { m.acnReformatParagraph(0, m.TextHostState().FRightMargin, true, false); }},
         {"ReformatParagraphIndent2Action",
-         [](TQXMemo& m) { m.acnReformatParagraph(0, m.TextHost()->FRightMargin, false, true); }},
+         [](TQXMemo& m) { m.acnReformatParagraph(0, m.TextHostState().FRightMargin, false, true); }},
         {"ReformatBlockAction",
-         [](TQXMemo& m) { m.acnReformatBlock(0, m.TextHost()->FRightMargin, false); }},
+         [](TQXMemo& m) { m.acnReformatBlock(0, m.TextHostState().FRightMargin, false); }},
         {"ReformatBlockIndentAction",
-         [](TQXMemo& m) { m.acnReformatBlock(0, m.TextHost()->FRightMargin, true); }},
+         [](TQXMemo& m) { m.acnReformatBlock(0, m.TextHostState().FRightMargin, true); }},
         {"ReformatLeftAlignAction",
-         [](TQXMemo& m) { m.acnBlockAlignLeft(0, m.TextHost()->FRightMargin); }},
+         [](TQXMemo& m) { m.acnBlockAlignLeft(0, m.TextHostState().FRightMargin); }},
         {"ReformatCenterAlignAction",
-         [](TQXMemo& m) { m.acnBlockAlignCenter(0, m.TextHost()->FRightMargin); }},
+         [](TQXMemo& m) { m.acnBlockAlignCenter(0, m.TextHostState().FRightMargin); }},
         {"ReformatRightAlignAction",
-         [](TQXMemo& m) { m.acnBlockAlignRight(0, m.TextHost()->FRightMargin); }},
+         [](TQXMemo& m) { m.acnBlockAlignRight(0, m.TextHostState().FRightMargin); }},
         {"SortAscAction", [](TQXMemo& m) { m.acnSortSelectedLines(false); }},
         {"SortDescAction", [](TQXMemo& m) { m.acnSortSelectedLinesDesc(false); }},
         {"SortAscNumAction", [](TQXMemo& m) { m.acnSortSelectedLinesNumeric(); }},
@@ -255,7 +255,7 @@ void TMainForm::WrapLinesAtMarginActionExecute()
     const bool soft = memo->WordWrap();
     form.rbWrapAsDisplayed->setEnabled(soft);
     (soft ? form.rbWrapAsDisplayed : form.rbWrapAtRightMargin)->setChecked(true);
-    form.cbIndentWrapped->setChecked(memo->TextHost()->FIndentWrappedLines);
+    form.cbIndentWrapped->setChecked(memo->TextHostState().FIndentWrappedLines);
     if (form.exec() != QDialog::Accepted)
         return;
     WriteSettings();

@@ -1,4 +1,5 @@
 #include "app/DocumentOpening.h"
+#include "platform/qt/QtText.h"
 #include "app/FileChanges.h"
 #include "app/forms/MainForm.h"
 #include "editor/QXMemo.h"
@@ -23,11 +24,6 @@ constexpr int kReloadDelayMs = 200;
 // A clone keeps the name it was given from its source's path until it is saved; that name
 // is not its file, so whatever appears there later is no newer version of it.
 constexpr char kDerivedClonePath[] = "derivedClonePath";
-
-QString Q(const std::u16string& s)
-{
-    return QString::fromStdU16String(s);
-}
 
 bool FileMissing(const std::u16string& path)
 {

@@ -43,7 +43,7 @@ void TMainForm::StartFollowing(TQXMemo* memo)
     }
     // What was read at the load is where the follow goes on.
     FLogTails[memo] = std::make_unique<zelvo::LogTail>(memo->FilePath(), memo->Lines()->FSize,
-                                                       static_cast<int>(memo->Lines()->FCodePage));
+                                                       static_cast<int>(memo->Lines()->SaveFormat().FCodePage));
     FLogWatcher->addPath(QString::fromStdU16String(memo->FilePath()));
     FFollowTimer->start();
 }

@@ -1,4 +1,5 @@
 #include "app/FileChanges.h"
+#include "platform/qt/QtText.h"
 #include "app/DocumentOpening.h"
 #include "app/FileQue.h"
 #include "app/Recovery.h"
@@ -26,11 +27,6 @@
 namespace {
 
 constexpr int kFileStatusMs = 5000;
-
-QString Q(const std::u16string& s)
-{
-    return QString::fromStdU16String(s);
-}
 
 // Any key or mouse input to the program's windows makes the user active.
 class InputWatch : public QObject {

@@ -241,7 +241,7 @@ bool TMainForm::WriteMemo(TQXMemo* memo, const QString& path, bool ownPath, bool
         }
         // Characters the encoding cannot hold are the user's to give up, or not.
         const QString encoding =
-            QString::fromStdU16String(CodePageToDisplayName(static_cast<int>(lines.FCodePage)));
+            QString::fromStdU16String(CodePageToDisplayName(static_cast<int>(lines.SaveFormat().FCodePage)));
         const int answer =
             Prompt(QString(),
                    QStringLiteral("%1\n\nThe text holds characters that %2 cannot hold. Save it with those "
@@ -267,7 +267,7 @@ zelvo::SaveDialogRequest TMainForm::SaveRequestFor(const TQXMemo& memo, const QS
     zelvo::SaveDialogRequest request;
     request.proposed = WithoutCloneMark(path);
     request.defaultExtension = QFileInfo(request.proposed).suffix();
-    request.codePage = static_cast<int>(memo.Lines()->FCodePage);
+    request.codePage = static_cast<int>(memo.Lines()->SaveFormat().FCodePage);
     request.useBOM = memo.UseBOM();
     return request;
 }
@@ -342,14 +342,14 @@ void TMainForm::ApplyEditorConfigEndOfLine(TQXMemo* memo)
 {
     // The file's end_of_line decides the breaks of the next save. A value we do not know
     // leaves the document's breaks alone rather than guessing at them.
-    TSysTextType kind = memo->Lines()->FSysTextType;
+    TSysTextType kind = memo->Lines()->SaveFormat().FSysTextType;
     switch (zelvo::LineBreakForEndOfLine(memo->EdCfg_EndOfLine())) {
     case zelvo::EditorConfigLineBreak::CrLf: kind = sttWindows; break;
     case zelvo::EditorConfigLineBreak::Lf: kind = sttUnix; break;
     case zelvo::EditorConfigLineBreak::Cr: kind = sttMac; break;
     case zelvo::EditorConfigLineBreak::Unchanged: break;
     }
-    if (kind == memo->Lines()->FSysTextType)
+    if (kind == memo->Lines()->SaveFormat().FSysTextType)
         return;
     memo->Lines()->SetNewlineType(kind);
     // The text now differs from the file on disk wherever a break does.
@@ -359,24 +359,9 @@ void TMainForm::ApplyEditorConfigEndOfLine(TQXMemo* memo)
 
 void TMainForm::ApplyEditorConfigCharset(TQXMemo* memo)
 {
-    struct Charset {
-        std::u16string_view name;
-        int codePage; // 0: the system ANSI code page
-        bool bom;
-    };
-    static constexpr Charset charsets[] = {
-        {u"utf-8", zelvo::kCodePageUtf8, false},     {u"latin1", 0, false},
-        {u"utf-8-bom", zelvo::kCodePageUtf8, true},  {u"utf-16be", zelvo::kCodePageUtf16BE, true},
-        {u"utf-16le", zelvo::kCodePageUtf16LE, true},
-    };
-    for (const Charset& c : charsets) {
-        if (memo->EdCfg_Charset() != c.name)
-            continue;
-        // "latin1" names a page of one byte per char: under a UTF-8 locale the system page
-        // would be UTF-8, so it is the legacy page of the user's language.
-        memo->Lines()->FCodePage =
-            static_cast<std::uint32_t>(c.codePage ? c.codePage : zelvo::LegacySingleByteCodePage());
-        memo->SetUseBOM(c.bom);
+    if (const auto charset = zelvo::EditorConfigCharsetEncoding(memo->EdCfg_Charset())) {
+        memo->Lines()->SetCodePage(static_cast<std::uint32_t>(charset->codePage));
+        memo->SetUseBOM(charset->bom);
     }
 }
 
@@ -570,7 +555,7 @@ bool TMainForm::ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap)
     // The text as its next save would write it: the switch reads these bytes, not the file.
     std::ostringstream bytes;
     if (!lines.SaveToFile(zelvo::FileNameToNative(memo->FilePath()), &bytes)) {
-        const QString encoding = QString::fromStdU16String(CodePageToDisplayName(static_cast<int>(lines.FCodePage)));
+        const QString encoding = QString::fromStdU16String(CodePageToDisplayName(static_cast<int>(lines.SaveFormat().FCodePage)));
         Prompt(QString(),
                QStringLiteral("The text holds characters that %1 cannot hold; it stays as it is. Choose "
                               "another encoding first.")
@@ -592,7 +577,7 @@ bool TMainForm::ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap)
         memo->SetBinaryMode(true);
     } else {
         memo->SetBinaryMode(false);
-        lines.FCodePage = static_cast<std::uint32_t>(codePage);
+        lines.SetCodePage(static_cast<std::uint32_t>(codePage));
         memo->SetUseBOM(useBOM);
         if (wordWrap >= 0)
             memo->SetWordWrap(wordWrap == 1);
@@ -669,7 +654,7 @@ void TMainForm::emfEncodingClick(int codePage, bool bUseBOM)
         UpdateStatusEncoding(0); // the marks go back to what the document has
         return;
     }
-    const int current = static_cast<int>(FMemo->Lines()->FCodePage);
+    const int current = static_cast<int>(FMemo->Lines()->SaveFormat().FCodePage);
     if (EncodingItem(current, FMemo->UseBOM()) == EncodingItem(codePage, bUseBOM))
         return; // the entry already chosen: no step to undo
     ConvertEncoding(codePage, bUseBOM);
@@ -678,12 +663,12 @@ void TMainForm::emfEncodingClick(int codePage, bool bUseBOM)
 
 void TMainForm::emfLineBreakClick(TSysTextType kind)
 {
-    if (FMemo && FMemo->Lines()->FSysTextType != kind) {
+    if (FMemo && FMemo->Lines()->SaveFormat().FSysTextType != kind) {
         TQXMemoStrings& lines = *FMemo->Lines();
         lines.SetSysTextType(kind);
         FMemo->Invalidate();
         // A one-line document has no break to write: it is the same file.
-        if (lines.FSysTextType == kind && LogicalLines(lines) > 1)
+        if (lines.SaveFormat().FSysTextType == kind && LogicalLines(lines) > 1)
             FMemo->MarkDocumentModified();
     }
     UpdateLineBreakStatus();
@@ -700,7 +685,7 @@ void TMainForm::UpdateLineBreakStatus()
     static constexpr std::u16string_view keys[] = {u"025", u"026", u"027", u"136", u"137", u"138"};
     static constexpr std::u16string_view texts[] = {u"(Windows)",        u"(Unix)",          u"(Macintosh)",
                                                     u"(*Mixed Windows)", u"(*Mixed Unix)", u"(*Mixed Macintosh)"};
-    const int kind = FMemo->Lines()->FSysTextType;
+    const int kind = FMemo->Lines()->SaveFormat().FSysTextType;
     const bool mixed = kind >= sttMixedWindows;
     MenuItem(QStringLiteral("emfMixed"))->setEnabled(mixed);
     MenuItem(QString::fromLatin1(items[kind]))->setChecked(true);
@@ -716,7 +701,7 @@ void TMainForm::UpdateStatusEncoding(int codePage)
         codePage = FSettings->ReadInteger(u"EditorMisc", u"DefaultOpenEncoding", zelvo::SystemAnsiCodePage());
     bool bom = true;
     if (FMemo) {
-        codePage = static_cast<int>(FMemo->Lines()->FCodePage);
+        codePage = static_cast<int>(FMemo->Lines()->SaveFormat().FCodePage);
         bom = FMemo->UseBOM();
     }
     QString text = QString::fromStdU16String(CodePageToDisplayName(codePage));

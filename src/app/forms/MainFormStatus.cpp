@@ -94,7 +94,7 @@ QString DisplayGlyph(TQXMemo& memo, int c)
     if (c < 32)
         WSubstituteControlChars(s, true, false, true);
     else if (memo.IsASCII() && c > 126)
-        WSubstituteControlCharsCP(s, false, static_cast<int>(memo.Lines()->FCodePage));
+        WSubstituteControlCharsCP(s, false, static_cast<int>(memo.Lines()->SaveFormat().FCodePage));
     return QString::fromStdU16String(s);
 }
 

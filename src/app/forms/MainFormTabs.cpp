@@ -2,6 +2,7 @@
 // tab colours, markers and hints, the document list, sorting, the tab menus and their
 // commands, dragging tabs, and the secondary main windows that tabs move into and back from.
 #include "app/forms/MainForm.h"
+#include "platform/qt/QtText.h"
 
 #include "app/DocumentOpening.h"
 #include "app/DocumentTabs.h"
@@ -49,11 +50,6 @@ constexpr int kTabDragDistance = 5;
 TRect ToTRect(const QRect& r)
 {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
-
-QString Q(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
 }
 
 // Every main window of the process.
@@ -232,7 +228,7 @@ QString TMainForm::DocumentTypeText() const
     const QString name = QFileInfo(QString::fromStdU16String(FMemo->FilePath())).fileName();
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot < 0 ? QString() : name.mid(dot);
-    if (FMemo->TextHost()->FIsASCII)
+    if (FMemo->TextHostState().FIsASCII)
         return LanguageText(u"Templates", u"0002", u"ASCII");
     if (extension.compare(QStringLiteral(".syx"), Qt::CaseInsensitive) == 0)
         return LanguageText(u"Templates", u"0003", u"Syntax Definition");

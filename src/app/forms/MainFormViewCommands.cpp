@@ -43,7 +43,7 @@ int MarkLength(const TQXMemo& memo)
 {
     if (!memo.UseBOM())
         return 0;
-    switch (memo.Lines()->FCodePage) {
+    switch (memo.Lines()->SaveFormat().FCodePage) {
     case 1200:
     case 1201:
         return 2;
@@ -251,7 +251,7 @@ void TMainForm::ToggleHexViewExecute(bool checked)
             FSettings->ReadBool(u"EditorMisc", u"HexViewReopen", true)) {
             const int offset =
                 memo->TextFromPos(memo->CaretState().FCurX, memo->CaretState().FCurY) + MarkLength(*memo);
-            const HexTextMode mode{static_cast<int>(memo->Lines()->FCodePage), memo->UseBOM(), memo->WordWrap()};
+            const HexTextMode mode{static_cast<int>(memo->Lines()->SaveFormat().FCodePage), memo->UseBOM(), memo->WordWrap()};
             // The text's steps stay undoable behind a marker; undo meets it and switches back.
             if (!FHexSwitchFromUndo)
                 memo->HexViewObject().HexEditBegin();

@@ -1,4 +1,5 @@
 #include "commands/forms/MemoRTL.h"
+#include "platform/qt/QtText.h"
 
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtSurface.h"
@@ -15,11 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-QString Q(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
-}
 
 QString CaptionOr(const std::u16string& caption, const char* fallback)
 {

@@ -2,6 +2,7 @@
 // the find and replace bars of the bottom panel with their stored histories and toggles, the
 // Find, Replace, Find Next and Find Previous commands.
 #include "app/forms/MainForm.h"
+#include "platform/qt/QtText.h"
 
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
@@ -21,11 +22,6 @@
 #include <QToolBar>
 
 namespace {
-
-QString Q(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
-}
 
 // The toggles in the [Find] section, each with its key.
 struct StoredToggle {

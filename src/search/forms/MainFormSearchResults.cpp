@@ -2,6 +2,7 @@
 // the results panel at the bottom of the window, its end into the panel's header, and the
 // jump from a hit to its place in the document.
 #include "app/forms/MainForm.h"
+#include "platform/qt/QtText.h"
 
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
@@ -24,11 +25,6 @@
 namespace {
 
 const char* const kDocumentIdProperty = "zelvoDocumentId";
-
-QString Q(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
-}
 
 // The worker's view of the window, and where the window's search hands a listing over.
 class WindowAdvSearchHost final : public zelvo::AdvSearchHost, public zelvo::SearchWorker {

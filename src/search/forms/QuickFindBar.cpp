@@ -1,4 +1,5 @@
 #include "search/forms/QuickFindBar.h"
+#include "platform/qt/QtText.h"
 
 #include "editor/QXMemo.h"
 #include "platform/qt/QtSurface.h"
@@ -20,11 +21,6 @@ namespace zelvo {
 namespace {
 
 constexpr std::u16string_view kSection = u"Search";
-
-QString Q(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
-}
 
 struct Hint {
     const char* name;

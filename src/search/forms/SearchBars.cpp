@@ -1,4 +1,5 @@
 #include "search/forms/SearchBars.h"
+#include "platform/qt/QtText.h"
 
 #include "search/SearchText.h"
 
@@ -21,11 +22,6 @@ namespace {
 
 constexpr int kBarHeight = 30;
 const QChar kHistoryDelimiter(0x000C);
-
-QString Q(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 struct FindToggle {
     const char* name;

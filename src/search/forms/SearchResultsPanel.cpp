@@ -1,4 +1,5 @@
 #include "search/forms/SearchResultsPanel.h"
+#include "platform/qt/QtText.h"
 
 #include "textbuf/QXUniUtils.h"
 
@@ -15,11 +16,6 @@
 namespace zelvo {
 
 namespace {
-
-QString Q(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
-}
 
 constexpr int kRowHeight = 18;
 

@@ -1,4 +1,5 @@
 #include "ui/forms/AlignColumnsForm.h"
+#include "platform/qt/QtText.h"
 
 #include "textbuf/MemIni.h"
 #include "ui/LanguageFiles.h"
@@ -18,11 +19,6 @@
 #include <cmath>
 
 namespace {
-
-QString Q(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
-}
 
 constexpr char16_t kSection[] = u"AlignColumns";
 

@@ -1,4 +1,5 @@
 #include "ui/forms/ColumnPickerForm.h"
+#include "platform/qt/QtText.h"
 
 #include "commands/SortColumns.h"
 #include "ui/LanguageFiles.h"
@@ -16,11 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-QString Q(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
-}
 
 constexpr int kMargin = 4;
 constexpr int kRulerHeight = 22;

@@ -1,4 +1,5 @@
 #include "ui/forms/ColumnStatForm.h"
+#include "platform/qt/QtText.h"
 
 #include "commands/ClipboardOpen.h"
 #include "platform/qt/QtClipboard.h"
@@ -12,15 +13,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-
-namespace {
-
-QString Q(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
-}
-
-} // namespace
 
 TColumnStatForm::TColumnStatForm(const zelvo::LanguageStores& language, char16_t DecimalSeparator, QWidget* owner)
     : QDialog(owner), FDecimalSeparator(DecimalSeparator)

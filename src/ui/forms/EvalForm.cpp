@@ -1,4 +1,5 @@
 #include "ui/forms/EvalForm.h"
+#include "platform/qt/QtText.h"
 
 #include "commands/ExpressionEvaluator.h"
 #include "commands/ExpressionText.h"
@@ -12,15 +13,6 @@
 #include <QLocale>
 #include <QPalette>
 #include <QPushButton>
-
-namespace {
-
-QString Q(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
-}
-
-} // namespace
 
 TEvalForm::TEvalForm(const zelvo::LanguageStores& language, QWidget* owner) : QDialog(owner)
 {

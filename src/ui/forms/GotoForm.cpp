@@ -1,4 +1,5 @@
 #include "ui/forms/GotoForm.h"
+#include "platform/qt/QtText.h"
 
 #include "ui/LanguageFiles.h"
 #include "ui/forms/InputQuery.h"
@@ -11,15 +12,6 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-
-namespace {
-
-QString Q(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
-}
-
-} // namespace
 
 TGotoForm::TGotoForm(const zelvo::LanguageStores& language, int HexViewMode, QWidget* owner) : QDialog(owner)
 {

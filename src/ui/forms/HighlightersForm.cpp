@@ -1,4 +1,5 @@
 #include "ui/forms/HighlightersForm.h"
+#include "platform/qt/QtText.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -8,15 +9,6 @@
 #include <QPushButton>
 
 #include <exception>
-
-namespace {
-
-QString Q(const std::u16string& s)
-{
-    return QString::fromStdU16String(s);
-}
-
-} // namespace
 
 THighlightersForm::THighlightersForm(zelvo::HighlighterList& list, const TextFunction& text, QWidget* owner)
     : QDialog(owner), list_(list)

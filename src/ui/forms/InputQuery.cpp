@@ -1,4 +1,5 @@
 #include "ui/forms/InputQuery.h"
+#include "platform/qt/QtText.h"
 
 #include "ui/LanguageFiles.h"
 
@@ -12,11 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Q(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
-}
 
 bool IsNumberCharacter(QChar c)
 {

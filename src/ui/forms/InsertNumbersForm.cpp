@@ -1,4 +1,5 @@
 #include "ui/forms/InsertNumbersForm.h"
+#include "platform/qt/QtText.h"
 
 #include "ui/LanguageFiles.h"
 #include "ui/forms/InputQuery.h"
@@ -11,11 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Q(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
-}
 
 QString OneWhenEmpty(const QString& text)
 {

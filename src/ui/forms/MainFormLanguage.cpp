@@ -1,6 +1,7 @@
 // The main window's menus and tool bar, captioned from the user-interface language, its
 // Language and style menus, and the message box every unit asks the user with.
 #include "app/forms/MainForm.h"
+#include "platform/qt/QtText.h"
 
 #include "platform/FileIO.h"
 #include "platform/qt/QtIconTheme.h"
@@ -23,11 +24,6 @@
 #include <vector>
 
 namespace {
-
-QString Q(std::u16string_view text)
-{
-    return QString::fromStdU16String(std::u16string(text));
-}
 
 // Submenus that other parts of the window fill (recent files, new-document kinds, colour
 // schemes, dictionaries, highlighters): empty until they do.

@@ -1,6 +1,7 @@
 // The highlighter of each document: chosen by its extension, picked in the Syntax menu, or
 // switched on from the offer for a known extension; and the Syntax menu itself.
 #include "app/forms/MainForm.h"
+#include "platform/qt/QtText.h"
 
 #include "editor/QXMemo.h"
 #include "platform/FileIO.h"
@@ -20,11 +21,6 @@ namespace {
 // Set on a tab once the activation offer was considered for it.
 constexpr char kActivateHighlighterData[] = "FActivateHighlighterData";
 constexpr char kSyntaxMenu[] = "emiSyntax";
-
-QString Q(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
-}
 
 QString WithoutHotKey(QString caption)
 {

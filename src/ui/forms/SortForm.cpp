@@ -1,4 +1,5 @@
 #include "ui/forms/SortForm.h"
+#include "platform/qt/QtText.h"
 
 #include "ui/LanguageFiles.h"
 #include "ui/forms/ColumnPickerForm.h"
@@ -15,11 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Q(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
-}
 
 // The object names the keys' controls go by: key 1's bare, the others numbered.
 QString Named(const char* base, int key)

@@ -1,4 +1,5 @@
 #include "ui/forms/WordCountForm.h"
+#include "platform/qt/QtText.h"
 
 #include "app/forms/MainForm.h"
 #include "app/forms/TextToolDialogs.h"
@@ -20,11 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Q(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
-}
 
 QTreeWidget* MakeView(QWidget* owner, const char* name, const QStringList& captions)
 {

@@ -1,4 +1,5 @@
 #include "ui/forms/WrapLinesForm.h"
+#include "platform/qt/QtText.h"
 
 #include "textbuf/MemIni.h"
 #include "ui/LanguageFiles.h"
@@ -15,11 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Q(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
-}
 
 constexpr char16_t kSection[] = u"EditorMisc";
 
