@@ -1,8 +1,22 @@
 // Memory and time of the text buffer's rows: two million rows, about a 100 MB document.
 // The floor holds the same texts in one contiguous UTF-16 arena with an 8-byte offset per row:
 // the least memory rows of editable text can take, and no allocation per row.
+//
+// WindowDocument: what the window holds for a real C file. The file is loaded into an editor
+// as the window loads it, and (Highlighted) the shipped C definition read and every row
+// rescanned and folded by the background thread's own job, its folds handed over to the live
+// marks. It reports the process's resident memory beside the file's size. The file is
+// build/kernel/c20000.txt (bench/kernel-files.sh), the one ZELVO_ROWS_FILE names, or else the
+// generated 24 MB header of the syntax benchmarks.
+#include "BenchHeader.h"
 #include "BenchMemory.h"
+#include "FoldScanMemo.h"
+#include "syntax/QXSyntax.h"
+#include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <benchmark/benchmark.h>
 
@@ -142,8 +156,59 @@ void TextbufHighlightedRows_ours(benchmark::State& state) {
             });
 }
 
+std::string RowsFile()
+{
+    if (const char* given = std::getenv("ZELVO_ROWS_FILE"))
+        return given;
+    const std::filesystem::path kernel = std::filesystem::path(ZELVO_BUILD_DIR) / "kernel" / "c20000.txt";
+    return std::filesystem::exists(kernel) ? kernel.string() : zelvo::bench::HeaderPath();
+}
+
+// The scan of the window's background job, with the hand-over the window makes.
+class WindowPathMemo : public zelvo::test::FoldScanMemo {
+public:
+    using FoldScanMemo::FoldScanMemo;
+    void UpdateFoldData(bool bRedraw) override { TQXMemo::UpdateFoldData(bRedraw); }
+};
+
+void WindowDocument(benchmark::State& state, bool highlighted)
+{
+    const std::string file = RowsFile();
+    const double bytes = static_cast<double>(std::filesystem::file_size(file));
+    TQXCustomMemo::SetDataFolder(u"");
+    double resident = 0, loaded = 0;
+    for (auto _ : state) {
+        zelvo::HeadlessControlHost host;
+        auto memo = std::make_unique<WindowPathMemo>(host);
+        memo->FontChanged();
+        TQXSyntax syntax;
+        if (highlighted)
+            syntax.LoadStyleFromFile(memo.get(), u"" ZELVO_SOURCE_DIR "/data/Syntax/Cpp.syx", u"Cpp", 1, u"");
+        memo->Lines()->FCodePage = 65001;
+        memo->Lines()->LoadFromFile(file, true, nullptr);
+        loaded = static_cast<double>(zelvo::bench::ResidentBytes(true));
+        if (highlighted)
+            memo->Scan();
+        resident = static_cast<double>(zelvo::bench::ResidentBytes(true));
+        state.counters["rows"] = memo->Lines()->Count();
+        state.counters["distinct_states"] = static_cast<double>(zelvo::StyleRef::DistinctStates());
+    }
+    state.counters["file_MB"] = bytes / 1e6;
+    state.counters["loaded_MB"] = loaded / 1e6;
+    state.counters["resident_MB"] = resident / 1e6;
+    state.counters["per_file_byte"] = resident / bytes;
+}
+
+void WindowDocumentPlain_ours(benchmark::State& state) { WindowDocument(state, false); }
+void WindowDocumentHighlighted_ours(benchmark::State& state) { WindowDocument(state, true); }
+
 } // namespace
 
+BENCHMARK(WindowDocumentPlain_ours)->Name("WindowDocumentPlain/ours")->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(WindowDocumentHighlighted_ours)
+    ->Name("WindowDocumentHighlighted/ours")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 BENCHMARK(TextbufAppend2M_ours)->Name("TextbufAppend2M/ours")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(TextbufAppend2M_floor)->Name("TextbufAppend2M/floor")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(TextbufAppend2MPresized_ours)

@@ -5,6 +5,8 @@
 // through TQXCustomMemo::ThreadState() and change it through SuspendThread and the
 // SetUpdate... setters.
 #include <atomic>
+#include <climits>
+#include <cstdint>
 #include <mutex>
 
 struct MemoThreadState {
@@ -32,5 +34,10 @@ struct MemoThreadState {
     std::atomic<bool> FTabsUpdating{false};
     // The next fold id (NextFoldId); the fold scan draws from it on the thread.
     std::atomic<int> FNextFoldId{1};
+    // The rows whose fold twins were written since the last hand-over (first > last: none),
+    // and the buffer's count of row changes at the last of those writes: the hand-over copies
+    // only those rows into the live marks, unless rows changed since and moved them.
+    std::atomic<int> FTwinsFirst{INT_MAX}, FTwinsLast{-1};
+    std::atomic<std::uint64_t> FTwinsRowChanges{0};
     std::recursive_mutex FLock; // the editor's lock (LockGuard)
 };

@@ -295,6 +295,8 @@ public:
     // when the thread must yield.
     void ClearTempLineAttribute(int index, TAttribute* attribute);
     void ClearTempLineAttributes(int nStart, int nEnd);
+    // Row's fold twins were written: the next hand-over copies it into the live marks.
+    void NoteTwinsWritten(int Row) noexcept;
     void ClearTempLineAttributes(TBackgroundThread& Thread, int nStart, int nEnd);
     // Stand-ins on the thread for the analyses other areas build: the TODO list, the tag
     // trees, and the fold and brackets around the caret do nothing yet; TQXMemo finds the
@@ -506,6 +508,8 @@ public:
     // Folding is in force while AllowNodes and RegionNodes are both on. Rows are buffer rows;
     // a screen row counts only shown rows from the top row.
     bool FoldingInForce() const { return FAllowNodes && FRegionNodes; }
+    // Folding in force and some row hidden: the row mappings must look at the rows.
+    bool RowsMayBeHidden();
     // A closed node or selection-fold head, a closed region begin (False while folding is off).
     bool IsClosedNode(int Index) const;
     bool IsClosedRegion(int Index) const;

@@ -266,8 +266,7 @@ void TQXCustomMemo::RescanSyntax(TBackgroundThread& Thread, bool bHandOver)
         const auto guard = FLines->Guard();
         generation = FLines->LineStylesGeneration();
         rows = FLines->Count();
-        while (first < rows && FLines->LineStyleCached(first))
-            ++first;
+        first = FLines->FirstInvalidLineStyle();
         if (first > 0)
             state = FLines->GetLineStyle(first - 1);
         else

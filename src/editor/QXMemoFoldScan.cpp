@@ -999,6 +999,21 @@ void ClearTemp(RowAttributeRef& a)
 
 } // namespace
 
+// Under the buffer's lock, as every write of a twin is. Rows noted before a change of rows
+// may have moved: then every row is taken.
+void TQXCustomMemo::NoteTwinsWritten(int Row) noexcept
+{
+    const std::uint64_t changes = FLines->RowChanges();
+    if (FTwinsLast >= 0 && changes != FTwinsRowChanges) {
+        FTwinsFirst = 0;
+        FTwinsLast = INT_MAX;
+    } else {
+        FTwinsFirst = std::min(FTwinsFirst.load(), Row);
+        FTwinsLast = std::max(FTwinsLast.load(), Row);
+    }
+    FTwinsRowChanges = changes;
+}
+
 void TQXCustomMemo::ClearTempLineAttribute(int index, TAttribute* attribute)
 {
     if (attribute) {
@@ -1012,6 +1027,8 @@ void TQXCustomMemo::ClearTempLineAttribute(int index, TAttribute* attribute)
     RowAttributeRef a(FLines->ReadLineAttribute(index),
                       [this, index] { return FLines->GetLineAttribute(index); });
     ClearTemp(a);
+    if (a.Written())
+        NoteTwinsWritten(index);
 }
 
 void TQXCustomMemo::ClearTempLineAttributes(int nStart, int nEnd)
@@ -1026,17 +1043,23 @@ void TQXCustomMemo::ClearTempLineAttributes(int nStart, int nEnd)
 
 void TQXCustomMemo::ClearTempLineAttributes(TBackgroundThread& Thread, int nStart, int nEnd)
 {
-    for (int r = std::max(nStart, 0);; ++r) {
+    // A batch of rows per hold of the lock: the user-interface thread waits at most for one
+    // batch, and a document of millions of rows does not pay a lock per row.
+    constexpr int kRowsPerHold = 256;
+    for (int r = std::max(nStart, 0);;) {
         if (Thread.ShouldYield())
             return;
-        // Row by row under the lock, so that the user-interface thread is never kept waiting
-        // for the whole document.
         const auto guard = FLines->Guard();
         const int last = FLines->Count() - 1;
-        if (r > (nEnd < 0 || nEnd > last ? last : nEnd))
+        const int end = std::min(nEnd < 0 || nEnd > last ? last : nEnd, r + kRowsPerHold - 1);
+        if (r > end)
             return;
-        RowAttributeRef a(FLines->ReadLineAttribute(r), [this, r] { return GetLineAttributesFromThread(r); });
-        ClearTemp(a);
+        for (; r <= end; ++r) {
+            RowAttributeRef a(FLines->ReadLineAttribute(r), [this, r] { return GetLineAttributesFromThread(r); });
+            ClearTemp(a);
+            if (a.Written())
+                NoteTwinsWritten(r);
+        }
     }
 }
 
@@ -1110,6 +1133,8 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
             RowAttributeRef a(FLines->ReadLineAttribute(row),
                               [this, row] { return GetLineAttributesFromThread(row); });
             change(a);
+            if (a.Written())
+                NoteTwinsWritten(row);
         };
         rows.code = [this](int row, int column) {
             TStyle state;
@@ -1136,5 +1161,14 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
     // Folds handed over to a halted editor would be lost with the request already taken:
     // then the scan is asked for again.
     HandOver(
-        Thread, [this] { UpdateFoldData(true); }, [this] { SetUpdateFolding(true); });
+        Thread,
+        [this] {
+            FTwinsHandOver = true;
+            struct Reset {
+                bool& flag;
+                ~Reset() { flag = false; }
+            } reset{FTwinsHandOver};
+            UpdateFoldData(true);
+        },
+        [this] { SetUpdateFolding(true); });
 }

@@ -8,10 +8,13 @@
 // StyleRef, an immutable value shared by reference count, in an array beside the rows
 // rather than in the row attributes, so that a highlighted row needs no attribute of its
 // own: rows that end in equal states (most neighbouring rows do) share one copy, and a row
-// that was never highlighted holds none. Reading gives a const TStyle; storing a new state
+// that was never highlighted holds none. Equal states are kept once for the whole process
+// (StyleRef looks a new state up in a shared table), so that a document's rows share the few
+// thousand distinct states they end in. Reading gives a const TStyle; storing a new state
 // on a row never shows in another row, exactly as with a deep copy. One row's state costs
-// eight bytes plus its share of the copy.
+// eight bytes.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -187,11 +190,16 @@ public:
         return r;
     }
 
+    // The distinct states held in the whole process (for measurements and tests).
+    static std::size_t DistinctStates();
+
 private:
     struct Node {
         std::atomic<int> refs{1};
+        std::size_t hash = 0;
         TStyle value;
     };
+    struct Table;
     static_assert(alignof(Node) >= 2, "a share leaves its lowest bit free");
     void Retain() const noexcept {
         if (node_) node_->refs.fetch_add(1, std::memory_order_relaxed);

@@ -61,7 +61,7 @@ const TTextAttribute* TQXMemoStrings::PeekAttribute(int Index) const {
 
 TAttribute* TQXMemoStrings::Materialize(int Index) {
     std::lock_guard lock(FLock);
-    ItemsChangedFrom(Index); // the caller may change the row's Wrapped flag
+    RowMayChange(Index); // the caller may change the row's Wrapped flag
     if (TObject* obj = ObjectAt(Index)) return static_cast<TAttribute*>(obj);
     auto own = std::make_unique<TAttribute>(*RowDefault(Index));
     StoreObject(Index, own.get());
@@ -668,8 +668,27 @@ bool TQXMemoStrings::LineStyleCached(int Index) const {
 void TQXMemoStrings::InvalidateLineStylesFrom(int Index) {
     std::lock_guard lock(FLock);
     ++FStylesGeneration;
+    StylesChangedFrom(Index);
     if (!FExtras) return; // no row holds a state
     for (int i = std::max(Index, 0); i < FCount; ++i) FExtras[i] &= ~kStyleValid;
+}
+
+void TQXMemoStrings::StylesChangedFrom(int Row) noexcept {
+    Row = std::max(Row, 0);
+    int seen = FStylesValidBelow.load(std::memory_order_relaxed);
+    while (Row < seen && !FStylesValidBelow.compare_exchange_weak(seen, Row, std::memory_order_relaxed)) {
+    }
+}
+
+int TQXMemoStrings::FirstInvalidLineStyle() {
+    std::lock_guard lock(FLock);
+    int first = std::clamp(FStylesValidBelow.load(std::memory_order_relaxed), 0, FCount);
+    if (!FExtras)
+        first = 0; // no row holds a state
+    else
+        while (first < FCount && (FExtras[first] & kStyleValid) != 0) ++first;
+    FStylesValidBelow.store(first, std::memory_order_relaxed);
+    return first;
 }
 
 std::uint64_t TQXMemoStrings::LineStylesGeneration() const {

@@ -392,6 +392,14 @@ public:
     // Marks the stored states of rows Index (negative: 0) to the last invalid; the states
     // themselves stay, for a rescan that may start from one.
     void InvalidateLineStylesFrom(int Index);
+    // The first row whose state is not valid (Count() when none): the rows before the
+    // lowest row invalidated, changed or inserted since the last such walk are taken as they
+    // were found then, so that a rescan after a key at the end of millions of rows does not
+    // look at every row above it.
+    int FirstInvalidLineStyle();
+    // Counts every change of rows or of a row's text (ItemsChangedFrom): rows found by
+    // number before a change may have moved when it differs.
+    std::uint64_t RowChanges() const noexcept { return FRowChanges.load(std::memory_order_relaxed); }
     // Counts the invalidations: a state computed from rows read before one must not be
     // stored after it. Under FLock.
     std::uint64_t LineStylesGeneration() const;
@@ -605,6 +613,9 @@ protected:
     // Every change of rows cuts the index of hex row starts back to it, and may take the
     // first row of a line that GetWrapIndex remembers elsewhere.
     void ItemsChangedFrom(int From) noexcept override;
+    // What a change of a row's attribute may alter (its Wrapped flag): the indexes of row
+    // starts and the remembered first rows of lines; the rows stay where they are.
+    void RowMayChange(int From) noexcept;
 
 private:
     // A line and its first row, where GetWrapIndex walks from, and the same for the line
@@ -621,6 +632,11 @@ private:
     std::int32_t FLockCount = 0;
     mutable zelvo::OwnedRecursiveMutex FLock;
     std::uint64_t FStylesGeneration = 0; // see LineStylesGeneration; under FLock
+    // Rows before it hold valid states (see FirstInvalidLineStyle); lowered by every
+    // invalidation and every change of rows.
+    std::atomic<int> FStylesValidBelow{0};
+    void StylesChangedFrom(int Row) noexcept;
+    std::atomic<std::uint64_t> FRowChanges{0};
 
     // === Helpers of rows and lines, hex units and row queries ============================
     bool RowsAreLines() const;       // no wrap, or hard wrap: every row is a line
@@ -636,6 +652,8 @@ private:
     std::int64_t HexUnitsBefore(int row) const;
     // The units before every 32nd row, for the offset and row conversions.
     mutable zelvo::RowStartIndex FHexRows;
+    // The chars before every 32nd row, a line break counting two, for GetCharPosFromXY.
+    mutable zelvo::RowStartIndex FCharRows;
     bool LineBreakMarked(int Index) const;   // the display form ends in a pilcrow
     bool SubstituteControls() const;         // control chars get display glyphs
     int TabStop() const;

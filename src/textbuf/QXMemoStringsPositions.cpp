@@ -163,7 +163,15 @@ int TQXMemoStrings::GetWrapIndex(int Index)
 
 void TQXMemoStrings::ItemsChangedFrom(int From) noexcept
 {
+    StylesChangedFrom(From);
+    FRowChanges.fetch_add(1, std::memory_order_relaxed);
+    RowMayChange(From);
+}
+
+void TQXMemoStrings::RowMayChange(int From) noexcept
+{
     FHexRows.ChangedFrom(From);
+    FCharRows.ChangedFrom(From);
     From = std::max(From, 0);
     int seen = FWrapChangedFrom.load(std::memory_order_relaxed);
     while (From < seen && !FWrapChangedFrom.compare_exchange_weak(seen, From, std::memory_order_relaxed)) {
@@ -234,11 +242,13 @@ void TQXMemoStrings::GetCharPosFromXY(int x, int y, int& pos) const
         return;
     y = std::clamp(y, 0, FCount - 1);
     const bool breaks = !BinaryRows();
-    for (int r = 0; r < y; ++r) {
-        pos += GetLineLength(r);
-        if (breaks && !GetWrapped(r + 1))
-            pos += 2;
-    }
+    // Through the index of row starts: the status bar asks for the caret's offset at every
+    // key, at the end of a document of millions of rows too.
+    std::lock_guard lock(FLock);
+    FCharRows.Use(breaks ? 0 : 1);
+    pos = static_cast<int>(FCharRows.Before(y, FCount, [&](int r) {
+        return GetLineLength(r) + (breaks && !GetWrapped(r + 1) ? 2 : 0);
+    }));
     pos += std::clamp(x, 0, GetLineLength(y));
 }
 

@@ -19,6 +19,15 @@ struct MemoFoldState {
     } FoldNodesVisibilityRec;
     int FNodeIndex = 2; // kind of gutter fold marker, 0..13
 
+    // The fold scan's hand-over is running: UpdateFoldData copies only the rows whose twins
+    // the scan wrote and the rows a closed fold kept from the last hand-over (the others
+    // copy every open row).
+    bool FTwinsHandOver = false;
+    // Rows whose fold twins a hand-over could not copy (a closed fold held them), kept for
+    // the next one, and the buffer's count of row changes then.
+    int FTwinsHeldFirst = 2147483647, FTwinsHeldLast = -1;
+    std::uint64_t FTwinsHeldChanges = 0;
+
     // The fold hint: a box under a closed head that lists its first hidden rows. It stands
     // over the text like the line panel and is painted last by the paint pass; it is hidden,
     // never freed, between uses.

@@ -8,6 +8,7 @@
 #include "view/RememberedFileState.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -53,10 +54,29 @@ void TQXCustomMemo::UpdateFoldData(bool bRedraw)
 
     if (FAllowNodes && RegionNodes()) {
         const auto guard = FLines->Guard(); // the thread may be writing the twins again
-        for (int r = 0; r < rows; ++r) {
+        // At the scan's hand-over only the rows whose twins were written since the last one,
+        // and those a closed fold kept from it; every row when rows changed since (they may
+        // have moved), and at every other call.
+        const std::uint64_t changes = FLines->RowChanges();
+        const int written = FTwinsLast.exchange(-1);
+        int first = std::min(FTwinsFirst.exchange(INT_MAX), FTwinsHeldFirst);
+        int last = std::max(written, FTwinsHeldLast);
+        if (!FTwinsHandOver || (written >= 0 && changes != FTwinsRowChanges.load()) ||
+            (FTwinsHeldLast >= 0 && changes != FTwinsHeldChanges)) {
+            first = 0;
+            last = rows - 1;
+        }
+        FTwinsHeldFirst = INT_MAX;
+        FTwinsHeldLast = -1;
+        FTwinsHeldChanges = changes;
+        for (int r = std::max(first, 0); r <= std::min(last, rows - 1); ++r) {
             const TTextAttribute& a = FLines->ReadLineAttribute(r);
-            if (!a.Hidden() && !a.NodeClosed() && !a.Rgn_Closed())
+            if (!a.Hidden() && !a.NodeClosed() && !a.Rgn_Closed()) {
                 CopyTempToLineAttribute(r);
+            } else {
+                FTwinsHeldFirst = std::min(FTwinsHeldFirst, r);
+                FTwinsHeldLast = std::max(FTwinsHeldLast, r);
+            }
         }
     }
     const bool folding = FAllowNodes && FRegionNodes;

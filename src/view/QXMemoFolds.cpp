@@ -146,6 +146,13 @@ int TQXCustomMemo::GetNodeTopFromEndLine(int from) const
 
 // --- row mapping ---------------------------------------------------------------------------------
 
+// The row mappings walk the rows only while some row is hidden: the buffer counts the shown
+// rows, and a document of millions of rows with no closed fold maps rows by arithmetic.
+bool TQXCustomMemo::RowsMayBeHidden()
+{
+    return FoldingInForce() && FLines->VisibleCount() != FLines->Count();
+}
+
 int TQXCustomMemo::GetLineFromRow(int row, bool bClamp)
 {
     const int count = FLines->Count();
@@ -153,7 +160,7 @@ int TQXCustomMemo::GetLineFromRow(int row, bool bClamp)
     // that ask for it (the last visible line, hit tests below the text) index the rows with it.
     if (FHexView)
         return FTopLine + row;
-    if (!FoldingInForce() || row < 0) {
+    if (!RowsMayBeHidden() || row < 0) {
         const int line = FTopLine + row;
         return bClamp ? std::clamp(line, 0, std::max(count - 1, 0)) : line;
     }
@@ -177,7 +184,7 @@ int TQXCustomMemo::GetRowFromLine(int line)
         return 0;
     if (FHexView)
         return line;
-    if (!FoldingInForce())
+    if (!RowsMayBeHidden())
         return line - FTopLine;
     const int count = FLines->Count();
     int n = 0;
@@ -200,7 +207,7 @@ int TQXCustomMemo::GetNextVisibleLine(int from, int line)
     const int last = std::max(FLines->Count() - 1, 0);
     if (FHexView || from >= line)
         return line;
-    if (!FoldingInForce())
+    if (!RowsMayBeHidden())
         return std::min(line, last);
     int L = from + 1;
     for (int n = line - from; L <= last; ++L) {
@@ -216,7 +223,7 @@ int TQXCustomMemo::GetPrevVisibleLine(int from, int line)
 {
     if (FHexView || line >= from)
         return line;
-    if (!FoldingInForce())
+    if (!RowsMayBeHidden())
         return std::max(line, 0);
     int L = from - 1;
     for (int n = from - line; L > 0; --L) {
@@ -235,10 +242,13 @@ int TQXCustomMemo::GetVisibleLines(int nFrom, int nTo)
     const int last = FLines->Count() - 1;
     const int a = std::clamp(std::min(nFrom, nTo), 0, last + 1);
     const int b = std::min(std::max(nFrom, nTo), last + 1);
-    int n = 0;
-    for (int L = a; L < b; ++L)
-        if (!FLines->GetHiddenLine(L))
-            ++n;
+    int n = std::max(b - a, 0);
+    if (RowsMayBeHidden()) {
+        n = 0;
+        for (int L = a; L < b; ++L)
+            if (!FLines->GetHiddenLine(L))
+                ++n;
+    }
     return nTo < nFrom ? -n : n;
 }
 

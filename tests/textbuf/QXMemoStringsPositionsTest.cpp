@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -323,6 +324,46 @@ TEST(CharOffsets, ContinuingFromAPreviousAnswerMatchesAFreshWalk)
         ASSERT_EQ(std::make_pair(fx, fy), std::make_pair(x, y)) << pos;
         px = x, py = y;
         b.GetCharPosFromXY(x, y, prev);
+    }
+}
+
+// The offsets come from an index of row starts that every change of rows cuts back: after
+// each edit of a long document they are the plain sums of the rows above.
+TEST(CharOffsets, FollowEveryEditOfALongDocument)
+{
+    TQXMemoStrings b;
+    std::vector<std::u16string> rows;
+    for (int i = 0; i < 300; ++i)
+        rows.push_back(std::u16string(static_cast<std::size_t>(i % 7), u'x'));
+    for (const auto& r : rows)
+        b.Add(r);
+    auto plain = [&](int y) {
+        int pos = 0;
+        for (int r = 0; r < y; ++r)
+            pos += b.GetLineLength(r) + (b.GetWrapped(r + 1) ? 0 : 2);
+        return pos;
+    };
+    auto check = [&](const char* step) {
+        for (int y : {0, 1, 31, 32, 33, 150, b.Count() - 1}) {
+            int pos = -1;
+            b.GetCharPosFromXY(0, y, pos);
+            ASSERT_EQ(plain(y), pos) << step << " row " << y;
+        }
+    };
+    check("loaded");
+    struct Edit {
+        const char* name;
+        std::function<void()> apply;
+    };
+    for (const Edit& e : std::vector<Edit>{
+             {"text of a row changed", [&] { b.Put(40, u"a much longer row than before"); }},
+             {"row inserted", [&] { b.Insert(5, u"new row"); }},
+             {"row deleted", [&] { b.Delete(100); }},
+             {"row made a continuation", [&] { b.GetLineAttribute(70)->SetWrapped(true); }},
+             {"rows appended", [&] { b.Add(u"tail"); b.Add(u""); }},
+         }) {
+        e.apply();
+        check(e.name);
     }
 }
 

@@ -421,6 +421,58 @@ TEST(RowAttribute, EqualNeighbouringStatesShareOneCopyThatNoWriteLeaksFrom) {
     EXPECT_EQ(&zelvo::StyleRef::Cleared(), &b.GetLineStyle(0));
 }
 
+// Rows apart that end in equal states hold one copy too: a document's rows end in a few
+// thousand distinct states, however many rows it has.
+TEST(RowAttribute, EqualStatesShareOneCopyWhereverTheirRowsStand) {
+    TQXMemoStrings b;
+    Fill(b, {u"a", u"b", u"c", u"d"});
+    TStyle one, two;
+    one.NodeSection = 31;
+    one.NodeStyles.push_back(TNodeStyle{});
+    one.NodeStyles[0].sTag = u"div";
+    two.NodeSection = 32;
+    b.SetLineStyle(0, one);
+    b.SetLineStyle(1, two);
+    b.SetLineStyle(2, one);
+    b.SetLineStyle(3, two);
+    EXPECT_TRUE(b.LineStylesShared(0, 2));
+    EXPECT_TRUE(b.LineStylesShared(1, 3));
+    EXPECT_FALSE(b.LineStylesShared(0, 1));
+    // One row's new state never shows in the row that shared with it.
+    one.NodeStyles[0].sTag = u"span";
+    b.SetLineStyle(2, one);
+    EXPECT_EQ(u"div", b.GetLineStyle(0).NodeStyles[0].sTag);
+    EXPECT_EQ(u"span", b.GetLineStyle(2).NodeStyles[0].sTag);
+    EXPECT_FALSE(b.LineStylesShared(0, 2));
+    EXPECT_EQ("", b.CheckInvariants());
+}
+
+// The rescan starts at the first row without a valid state, found without looking at the
+// rows above the lowest one that changed since it was last asked.
+TEST(RowAttribute, FirstInvalidStateFollowsInvalidationsAndRowChanges) {
+    TQXMemoStrings b;
+    Fill(b, {u"a", u"b", u"c", u"d", u"e"});
+    EXPECT_EQ(0, b.FirstInvalidLineStyle()) << "nothing stored";
+    TStyle style;
+    style.NodeSection = 3;
+    for (int i = 0; i < 5; ++i) b.SetLineStyle(i, style);
+    EXPECT_EQ(5, b.FirstInvalidLineStyle());
+    b.InvalidateLineStylesFrom(3);
+    EXPECT_EQ(3, b.FirstInvalidLineStyle());
+    b.SetLineStyle(3, style);
+    b.SetLineStyle(4, style);
+    EXPECT_EQ(5, b.FirstInvalidLineStyle());
+    b.Insert(1, u"new");
+    EXPECT_EQ(1, b.FirstInvalidLineStyle()) << "an inserted row holds no state";
+    b.SetLineStyle(1, style);
+    EXPECT_EQ(6, b.FirstInvalidLineStyle());
+    b.Delete(0);
+    b.InvalidateLineStylesFrom(-2);
+    EXPECT_EQ(0, b.FirstInvalidLineStyle());
+    b.ClearQuick();
+    EXPECT_EQ(0, b.FirstInvalidLineStyle());
+}
+
 // A stored state is valid until its row, or a row above it, changes: marking rows invalid
 // keeps their states (a rescan may start from one) and their sharing.
 TEST(RowAttribute, StoredStatesAreValidUntilMarkedInvalidAndKeepTheirContents) {

@@ -1,0 +1,264 @@
+// Keys in the main window on a large C document: the time from a key event handed to the
+// editor's widget until the widget has painted again (key in, paint out), and what the
+// user-interface thread spends after it until the background thread has rescanned and handed
+// its results over. The document is build/kernel/c20000.txt (bench/kernel-files.sh) saved as
+// big.c so that it is highlighted as C, the file ZELVO_WINDOW_FILE names, or else a generated
+// 60 MB C-like file. The floor is the same key in the same window on a small C document (the
+// first 2,000 rows of the same text): what a key and a paint cost when the document's size
+// plays no part. Resident memory after the load and the full rescan is reported beside the
+// file's size.
+#include "BenchMemory.h"
+#include "BenchTempFolder.h"
+
+#include "app/SettingsFolder.h"
+#include "app/forms/MainForm.h"
+#include "editor/QXMemo.h"
+#include "platform/qt/QtMemoHost.h"
+#include "textbuf/QXMemoStrings.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// A C-like text of about Bytes bytes: functions with comments, blocks and strings.
+void WriteGenerated(const fs::path& path, std::size_t Bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    std::size_t n = 0;
+    for (int f = 0; n < Bytes; ++f) {
+        const std::string fn = "/*\n * Function " + std::to_string(f) + " does its work.\n */\nstatic int work_" +
+                               std::to_string(f) + "(struct device *dev, int flags)\n{\n\tint i;\n\n" +
+                               "\tfor (i = 0; i < flags; i++) {\n\t\tif (dev->id == i)\n\t\t\treturn -EINVAL;\n" +
+                               "\t\tpr_info(\"step %d\\n\", i); /* note */\n\t}\n\treturn 0;\n}\n\n";
+        out << fn;
+        n += fn.size();
+    }
+}
+
+struct Window {
+    zelvo::bench::TempFolder folder{"zelvo-bench-window"};
+    fs::path big, small;
+    std::unique_ptr<TMainForm> form;
+    std::size_t fileBytes = 0;
+    double loadedMB = 0, scannedMB = 0, scanSeconds = 0;
+
+    Window()
+    {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        ::setenv("XDG_CONFIG_HOME", (fs::path(folder.Path()) / "cfg").c_str(), 1);
+        static int argc = 1;
+        static char name[] = "bench";
+        static char* argv[] = {name, nullptr};
+        static QApplication app(argc, argv);
+
+        big = fs::path(folder.Path()) / "big.c";
+        small = fs::path(folder.Path()) / "small.c";
+        fs::path source;
+        if (const char* set = std::getenv("ZELVO_WINDOW_FILE"))
+            source = set;
+        else if (fs::exists(fs::path(ZELVO_BUILD_DIR) / "kernel" / "c20000.txt"))
+            source = fs::path(ZELVO_BUILD_DIR) / "kernel" / "c20000.txt";
+        if (!source.empty())
+            fs::copy_file(source, big);
+        else
+            WriteGenerated(big, std::size_t{60} << 20);
+        fileBytes = fs::file_size(big);
+        {
+            std::ifstream in(big, std::ios::binary);
+            std::ofstream out(small, std::ios::binary);
+            std::string line;
+            for (int i = 0; i < 2000 && std::getline(in, line); ++i)
+                out << line << '\n';
+        }
+
+        const std::u16string settings = zelvo::GetSettingsFolder();
+        zelvo::ProvideDataFiles(settings, u"" ZELVO_SOURCE_DIR "/data", nullptr);
+        form = std::make_unique<TMainForm>(settings);
+        form->resize(1000, 700);
+        form->show();
+        QCoreApplication::processEvents();
+
+        QElapsedTimer timer;
+        timer.start();
+        Open(big);
+        loadedMB = static_cast<double>(zelvo::bench::ResidentBytes(true)) / 1e6;
+        WaitForThread();
+        scanSeconds = static_cast<double>(timer.elapsed()) / 1e3;
+        scannedMB = static_cast<double>(zelvo::bench::ResidentBytes(true)) / 1e6;
+        Open(small);
+        WaitForThread();
+    }
+
+    void Open(const fs::path& path)
+    {
+        form->OpenFile(QString::fromStdString(path.string()));
+        while (!form->MemoHost() || form->MemoHost()->Memo()->Lines()->FFileName != path.string())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    zelvo::QtMemoHost& Show(const fs::path& path)
+    {
+        int page = -1;
+        if (form->IsFileOpen(QString::fromStdString(path.string()), page))
+            form->OpenFile(QString::fromStdString(path.string()));
+        QCoreApplication::processEvents();
+        return *form->MemoHost();
+    }
+
+    // Until the background thread has nothing left to rescan or fold, or Ms milliseconds
+    // have passed (false then).
+    bool WaitForThread(int Ms = 3'600'000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        // Woken by a timer rather than polling, so that the user-interface thread's processor
+        // time is what it spends on work handed to it.
+        QTimer tick;
+        tick.start(2);
+        for (;;) {
+            TQXMemo* memo = form->MemoHost()->Memo();
+            const auto& s = memo->ThreadState();
+            if (!s.FUpdateSyntax && !s.FUpdateFolding)
+                return true;
+            if (timer.elapsed() > Ms)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }
+};
+
+Window* theWindow = nullptr;
+
+Window& TheWindow()
+{
+    if (!theWindow)
+        theWindow = new Window;
+    return *theWindow;
+}
+
+// One key: handed to the widget, painted at once. Returns the milliseconds it took.
+double KeyAndPaint(zelvo::QtMemoHost& host, int key, Qt::KeyboardModifiers mods, const QString& text)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(&host, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(&host, &release);
+    host.repaint();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+void Keys(benchmark::State& state, const fs::path& (*which)(Window&), bool typing)
+{
+    Window& w = TheWindow();
+    zelvo::QtMemoHost& host = w.Show(which(w));
+    KeyAndPaint(host, Qt::Key_End, Qt::ControlModifier, {});
+    w.WaitForThread();
+    double followMs = 0, worstMs = 0, threadMs = 0;
+    int n = 0, done = 0;
+    bool home = false;
+    for (auto _ : state) {
+        const double ms = typing ? KeyAndPaint(host, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"))
+                                 : KeyAndPaint(host, home ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier, {});
+        home = !home;
+        state.SetIterationTime(ms / 1e3);
+        worstMs = std::max(worstMs, ms);
+        // What the user-interface thread does after the key until the background thread is
+        // done with it (the hand-over of its results included), waited for 5 s at most.
+        const double cpu = ThreadCpuMs();
+        QElapsedTimer wall;
+        wall.start();
+        done += w.WaitForThread(5000) ? 1 : 0;
+        threadMs += static_cast<double>(wall.elapsed());
+        followMs += ThreadCpuMs() - cpu;
+        ++n;
+    }
+    if (typing)
+        for (int i = 0; i < n; ++i)
+            KeyAndPaint(host, Qt::Key_Backspace, Qt::NoModifier, {});
+    w.WaitForThread(60'000);
+    state.counters["worst_ms"] = worstMs;
+    state.counters["ui_after_key_ms"] = followMs / std::max(n, 1);
+    state.counters["thread_after_key_ms"] = threadMs / std::max(n, 1);
+    state.counters["thread_done_share"] = static_cast<double>(done) / std::max(n, 1);
+}
+
+const fs::path& Big(Window& w) { return w.big; }
+const fs::path& Small(Window& w) { return w.small; }
+
+void TypeAtEnd_ours(benchmark::State& state) { Keys(state, Big, true); }
+void TypeAtEnd_floor(benchmark::State& state) { Keys(state, Small, true); }
+void CtrlEndHome_ours(benchmark::State& state) { Keys(state, Big, false); }
+void CtrlEndHome_floor(benchmark::State& state) { Keys(state, Small, false); }
+
+void Memory(benchmark::State& state)
+{
+    Window& w = TheWindow();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w.scannedMB);
+    state.counters["file_MB"] = static_cast<double>(w.fileBytes) / 1e6;
+    state.counters["loaded_MB"] = w.loadedMB;
+    state.counters["highlighted_MB"] = w.scannedMB;
+    state.counters["per_file_byte"] = w.scannedMB * 1e6 / static_cast<double>(w.fileBytes);
+    state.counters["load_and_scan_s"] = w.scanSeconds;
+}
+
+} // namespace
+
+BENCHMARK(Memory)->Name("WindowMemory/ours")->Iterations(1);
+BENCHMARK(TypeAtEnd_ours)->Name("WindowTypeAtEnd/ours")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(TypeAtEnd_floor)
+    ->Name("WindowTypeAtEnd/floor")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(CtrlEndHome_ours)
+    ->Name("WindowCtrlEndHome/ours")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK(CtrlEndHome_floor)
+    ->Name("WindowCtrlEndHome/floor")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// The window and its editors' threads are not torn down at exit: the process ends once the
+// figures are out, with the temporary folder removed.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::fflush(nullptr);
+    if (theWindow) {
+        std::error_code ec;
+        fs::remove_all(theWindow->folder.Path(), ec);
+    }
+    std::_Exit(0);
+}
