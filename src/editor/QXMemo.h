@@ -1731,10 +1731,32 @@ public:
     // The set in effect for a lexer state: in an HTML document with embedded languages the
     // set of the section the state has open, else the HTML set; otherwise Main.
     const TQXCustomMemoStyles* StylesForState(const TQXCustomMemoStyles* Main, const TStyle& State) const;
-    // The rules by which this document's tags open and close sections.
-    zelvo::html::SectionRules HtmlSectionRules() const;
+    // The rules by which this document's tags open and close sections; Main names the tags
+    // where the document has no HTML set (null: FStyles).
+    zelvo::html::SectionRules HtmlSectionRules(const TQXCustomMemoStyles* Main = nullptr) const;
     void SetASPLanguage(std::u16string_view Value);
     void SetTagsCaseSensitive(bool Value);
+    // ===== which language is in effect where (editor/QXMemoHtmlQueries.cpp) =====
+    // The script type at column Col of row LineNo, and in AStyle the state there (the state at
+    // the end of the row above, the row scanned up to Col). A page's text inside the value of
+    // a style attribute counts as CSS. A closing editor answers scNone and leaves AStyle.
+    TScriptType ScriptTypeAt(int LineNo, int Col, TStyle& AStyle);
+    TScriptType ScriptTypeAtCursor(TStyle& AStyle);
+    // The set that handles the text at (cx, cy): the script type's embedded set, else the
+    // main set; null without a syntax.
+    TQXCustomMemoStyles* GetStyleAt(int cx, int cy, TStyle& AStyle);
+    TQXCustomMemoStyles* StyleAtCursor();
+    // The set in effect at column 0 of the caret's line: the comment commands take its strings.
+    TQXCustomMemoStyles* GetStylesAtCaretLine();
+    // The tag around column x (0-based: the text before it is searched) of row `row`, searched
+    // back over the rows above: its name (a closing tag's with its "/"), and row and x moved to
+    // the name's first character. Empty, with row and x unchanged, outside a tag, on a "<",
+    // outside HTML mode, and with bStrict when the position is not past the name on its row.
+    std::u16string GetHTMLTagNameAt(int& row, int& x, bool bStrict);
+    // Whether column x of row `row` lies inside the double-quoted value of a tag's style
+    // attribute.
+    bool IsInsideStyleAttribute(int row, int x);
+
     void SetUrlAware(bool Value); // repaints when it changes
 
     // ===== links in the text (editor/QXMemoLinks.cpp) =====

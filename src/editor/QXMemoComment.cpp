@@ -104,15 +104,27 @@ static CommentKind ChooseForMemo(TQXCustomMemo& memo, const TQXCustomMemoStyles*
     return kind;
 }
 
+// The set whose comment strings the commands use: the one in effect at the caret's line, so
+// that a page's script is commented as a script. A page's tag completion makes it no XML
+// document inside such a section.
+static const TQXCustomMemoStyles* CommentStyles(TQXCustomMemo& memo, bool& bXML)
+{
+    const TQXCustomMemoStyles* set = memo.GetStylesAtCaretLine();
+    bXML = memo.Options().FXML && set == memo.SyntaxStyles();
+    return set;
+}
+
 void TQXCustomMemo::ToggleCommentBlock()
 {
     if (FSyncEdit || FReadOnly || FStyles == nullptr || FLines->Count() == 0)
         return;
+    bool xml = false;
+    const TQXCustomMemoStyles* styles = CommentStyles(*this, xml);
     if (!SelectionExists()) {
         int x = FCurX, line = FCurY;
         GetUnwrappedPos(x, line);
         const std::u16string text = LineText(line);
-        for (const std::u16string* comment : {&FStyles->FLineCommentA, &FStyles->FLineCommentB})
+        for (const std::u16string* comment : {&styles->FLineCommentA, &styles->FLineCommentB})
             for (const std::u16string& alternative : Alternatives(*comment))
                 if (LineStartsWithString(alternative, text, true) > 0) {
                     UnCommentBlock(alternative, u"");
@@ -120,7 +132,7 @@ void TQXCustomMemo::ToggleCommentBlock()
                 }
     }
     std::u16string start, end;
-    if (ChooseForMemo(*this, FStyles, FXML, true, start, end) == CommentKind::None)
+    if (ChooseForMemo(*this, styles, xml, true, start, end) == CommentKind::None)
         return;
     int sx, sy, ex, ey;
     OrderedLineSelection(sx, sy, ex, ey);
@@ -146,7 +158,9 @@ void TQXCustomMemo::CommentSelection(std::u16string& Start, std::u16string& End)
         return;
     }
     if (Start.empty()) {
-        if (ChooseForMemo(*this, FStyles, FXML, true, Start, End) == CommentKind::None) {
+        bool xml = false;
+        const TQXCustomMemoStyles* styles = CommentStyles(*this, xml);
+        if (ChooseForMemo(*this, styles, xml, true, Start, End) == CommentKind::None) {
             Start.clear();
             return;
         }
@@ -213,8 +227,12 @@ void TQXCustomMemo::UnCommentBlock(const std::u16string& Value, const std::u16st
     if (FSyncEdit || FReadOnly || FLines->Count() == 0)
         return;
     std::u16string start = Value, end = value2;
-    if (start.empty() && ChooseForMemo(*this, FStyles, FXML, false, start, end) == CommentKind::None)
-        return;
+    if (start.empty()) {
+        bool xml = false;
+        const TQXCustomMemoStyles* styles = CommentStyles(*this, xml);
+        if (ChooseForMemo(*this, styles, xml, false, start, end) == CommentKind::None)
+            return;
+    }
     // A line comment may be any of its alternatives.
     const std::vector<std::u16string> alternatives = end.empty() ? Alternatives(start) : std::vector{start};
     if (alternatives.empty())

@@ -177,17 +177,14 @@ struct FoldRows {
     std::function<void(int, const std::function<void(RowAttributeRef&)>&)> write;
     // Whether the text at the 1-based column is code: not in a comment or a string.
     std::function<bool(int, int)> code;
+    // The set in effect at the start of a row: an embedded language's inside its section.
+    std::function<const TQXCustomMemoStyles*(int)> set;
     std::function<int()> nextId;
 };
 
 class FoldScan {
 public:
-    FoldScan(const TQXCustomMemoStyles& set, const FoldOptions& options, const FoldRows& rows)
-        : set_(set), opt_(options), rows_(rows), n_(rows.count), case_(set.FNodeOpt_Case)
-    {
-        node_.wStart = set.FNodeOpt_DefaultBegin;
-        node_.wEnd = set.FNodeOpt_DefaultEnd;
-    }
+    FoldScan(const FoldOptions& options, const FoldRows& rows) : opt_(options), rows_(rows), n_(rows.count) {}
 
     // False when the thread had to yield before the end.
     bool Run();
@@ -237,11 +234,15 @@ private:
     void LeaveRecords(int row);
     void MarkFold(int head, int h, int e, int level, TCEListItemType kind, bool comment);
 
-    const TQXCustomMemoStyles& set_;
+    // The set in effect at the head candidate: its definitions, comments and options serve
+    // the searches that start there. False when the row has none.
+    bool UseSetOf(int row);
+
+    const TQXCustomMemoStyles* set_ = nullptr;
     const FoldOptions opt_;
     const FoldRows& rows_;
     const int n_;
-    const bool case_;
+    bool case_ = false;
     bool broken_ = false;
     TNodes node_; // the default definition: the syntax's default begin and end texts
     // The current namespace, class and method folds, each with the enclosing ones under it.
@@ -265,7 +266,7 @@ const std::u16string& FoldScan::Text(int row)
 // may hold several markers separated by "|"); 0 when none stands there.
 int FoldScan::LineCommentAt(std::u16string_view s, int p) const
 {
-    for (const std::u16string* list : {&set_.FLineCommentA, &set_.FLineCommentB}) {
+    for (const std::u16string* list : {&set_->FLineCommentA, &set_->FLineCommentB}) {
         std::u16string_view rest = *list;
         while (!rest.empty()) {
             const auto bar = rest.find(u'|');
@@ -282,7 +283,7 @@ int FoldScan::LineCommentAt(std::u16string_view s, int p) const
 // definitions at the head of the list is such a region's edge, not a comment.
 bool FoldScan::CommentRegionMarker(std::u16string_view s) const
 {
-    for (const auto& node : set_.FNodes) {
+    for (const auto& node : set_->FNodes) {
         if (node->level != nltCommentRegion)
             break;
         for (const std::u16string* t : {&node->wId, &node->wEnd}) {
@@ -304,8 +305,8 @@ bool FoldScan::IsCommentRow(int row, CommentMode mode)
         return scan::MatchAt(s, p, start) && !end.empty() &&
                scan::Find(s, end, p + static_cast<int>(start.size())) > 0;
     };
-    const bool comment = LineCommentAt(s, p) > 0 || closedBlock(set_.FCommentStartA, set_.FCommentEndA) ||
-                         closedBlock(set_.FCommentStartB, set_.FCommentEndB);
+    const bool comment = LineCommentAt(s, p) > 0 || closedBlock(set_->FCommentStartA, set_->FCommentEndA) ||
+                         closedBlock(set_->FCommentStartB, set_->FCommentEndB);
     return comment && !(p == 1 && CommentRegionMarker(s));
 }
 
@@ -320,8 +321,8 @@ bool FoldScan::Ignorable(int row)
 // is no tag).
 bool FoldScan::OpensCommentAt(std::u16string_view s, int p) const
 {
-    return LineCommentAt(s, p) > 0 || (!set_.FCommentStartA.empty() && scan::MatchAt(s, p, set_.FCommentStartA)) ||
-           (!set_.FCommentStartB.empty() && scan::MatchAt(s, p, set_.FCommentStartB));
+    return LineCommentAt(s, p) > 0 || (!set_->FCommentStartA.empty() && scan::MatchAt(s, p, set_->FCommentStartA)) ||
+           (!set_->FCommentStartB.empty() && scan::MatchAt(s, p, set_->FCommentStartB));
 }
 
 // The row's first text opens a comment: no code stands before it.
@@ -367,8 +368,8 @@ std::optional<int> FoldScan::CommentBlock(int row)
     int start = 0;
     const std::u16string* opening = nullptr;
     const std::u16string* closing = nullptr;
-    for (auto [open, close] : {std::pair{&set_.FCommentStartA, &set_.FCommentEndA},
-                               std::pair{&set_.FCommentStartB, &set_.FCommentEndB}}) {
+    for (auto [open, close] : {std::pair{&set_->FCommentStartA, &set_->FCommentEndA},
+                               std::pair{&set_->FCommentStartB, &set_->FCommentEndB}}) {
         const int at = scan::Find(s, *open, 1);
         if (at > 0 && !close->empty() && (start == 0 || at < start)) {
             start = at;
@@ -397,9 +398,9 @@ std::optional<int> FoldScan::CommentBlock(int row)
     } else {
         const int p = FirstNonBlank(s);
         const int len = p > 0 ? LineCommentAt(s, p) : 0;
-        if (len == 0 || !set_.FNodeOpt_FoldLineComments || !opt_.foldComments)
+        if (len == 0 || !set_->FNodeOpt_FoldLineComments || !opt_.foldComments)
             return std::nullopt;
-        for (const auto& node : set_.FNodes)
+        for (const auto& node : set_->FNodes)
             if (node->level == nltRegion || node->level == nltCommentRegion) {
                 const FoldText id = ParseFoldText(node->wId, false);
                 if (!id.text.empty() && scan::Find(s, id.text, 1) > 0)
@@ -446,7 +447,7 @@ int FoldScan::FindId(std::u16string_view s, const FoldText& id) const
         for (int i = 1; i < p && words; ++i) {
             const char16_t c = s[static_cast<std::size_t>(i - 1)];
             words = IsFoldBlank(c) || u_isalpha(c) ||
-                    set_.FNodeOpt_AllowedWordSymbols.find(c) != std::u16string::npos;
+                    set_->FNodeOpt_AllowedWordSymbols.find(c) != std::u16string::npos;
         }
         if (words)
             return p;
@@ -471,7 +472,7 @@ std::u16string FoldScan::AutoId(std::u16string_view s) const
         const auto blank = t.find_last_of(u" \t\u00A0");
         return blank == std::u16string::npos ? t : t.substr(blank + 1);
     };
-    std::u16string name = set_.FSyntaxName;
+    std::u16string name = set_->FSyntaxName;
     for (char16_t& c : name)
         c = scan::FoldCase(c);
     if (name == u"css" || name == u"sass" || name == u"less") {
@@ -502,8 +503,8 @@ std::u16string FoldScan::AutoId(std::u16string_view s) const
 
 bool FoldScan::Excluded(const std::u16string& id) const
 {
-    for (int i = 0; i < set_.FNodeOpt_AutoIdExcludes.Count(); ++i) {
-        const std::u16string& x = set_.FNodeOpt_AutoIdExcludes.Get(i);
+    for (int i = 0; i < set_->FNodeOpt_AutoIdExcludes.Count(); ++i) {
+        const std::u16string& x = set_->FNodeOpt_AutoIdExcludes.Get(i);
         if (x.size() == id.size() && scan::MatchAt(id, 1, x, false))
             return true;
     }
@@ -518,7 +519,7 @@ FoldScan::Definition FoldScan::FindDefinition(int row)
     const TNodeLevelInfo* cls = records_[1].empty() ? nullptr : &records_[1].back();
     const bool inClass = cls && Encloses(*cls, row);
     const bool directlyInClass = inClass && cls->Level == nested;
-    for (const auto& node : set_.FNodes) {
+    for (const auto& node : set_->FNodes) {
         const FoldText id = ParseFoldText(node->wId, false);
         if (id.text.empty())
             continue;
@@ -533,11 +534,11 @@ FoldScan::Definition FoldScan::FindDefinition(int row)
         return {node.get(), p};
     }
     const bool inMethod = !records_[2].empty() && Encloses(records_[2].back(), row);
-    if (!IsBlankRow(s) && set_.FList_Method.empty() && !inMethod &&
+    if (!IsBlankRow(s) && set_->FList_Method.empty() && !inMethod &&
         (directlyInClass || (!inClass && nested == 0))) {
         const std::u16string id = AutoId(s);
         if (!id.empty() && !Excluded(id)) {
-            for (auto it = set_.FNodes.rbegin(); it != set_.FNodes.rend(); ++it) {
+            for (auto it = set_->FNodes.rbegin(); it != set_->FNodes.rend(); ++it) {
                 const TCEListItemType k = (*it)->list_Item;
                 if ((*it)->wId.empty() && (k == ceFunction || k == ceMethod || k == ceConstructor ||
                                            k == ceDestructor || k == ceLine))
@@ -724,7 +725,7 @@ int FoldScan::BeginSearch(const TNodes& d, int row)
 // its indentation (the declaration); -1 when there is none.
 int FoldScan::IndentHead(int row)
 {
-    const std::u16string& g = set_.FNodeOpt_DefaultBegin;
+    const std::u16string& g = set_->FNodeOpt_DefaultBegin;
     const std::u16string& s = Text(row);
     const int p = FirstNonBlank(s);
     if (g.empty() || row == 0 || p == 0 || !scan::MatchAt(s, p, g, case_))
@@ -757,8 +758,8 @@ int FoldScan::FoldEnd(const TNodes& d, int h, int headIndent, int row)
             return row;
     }
     if (e.rowStart || (posS > 0 && posS <= posE) || posE == 0) {
-        const std::u16string& f = set_.FNodeOpt_DefaultEnd;
-        const std::u16string& g = set_.FNodeOpt_DefaultBegin;
+        const std::u16string& f = set_->FNodeOpt_DefaultEnd;
+        const std::u16string& g = set_->FNodeOpt_DefaultBegin;
         const int posF = f.empty() ? 0 : Find(s, f);
         const int posG = g.empty() ? 0 : Find(s, g);
         if (posF == 0 || (posG > 0 && posG <= posF))
@@ -840,12 +841,27 @@ void FoldScan::MarkFold(int head, int h, int e, int level, TCEListItemType kind,
         records_[static_cast<std::size_t>(stack)].push_back({h, e, lvl});
 }
 
+bool FoldScan::UseSetOf(int row)
+{
+    const TQXCustomMemoStyles* set = rows_.set(row);
+    if (set != set_ && set) {
+        set_ = set;
+        case_ = set->FNodeOpt_Case;
+        node_.wStart = set->FNodeOpt_DefaultBegin;
+        node_.wEnd = set->FNodeOpt_DefaultEnd;
+    }
+    return set != nullptr;
+}
+
 bool FoldScan::Run()
 {
     int a = 0;
     while (a < n_ - 1) { // the last row is never a head
         if (Broken())
             return false;
+        // A row with no set in effect ends the scan; the folds found so far are handed over.
+        if (!UseSetOf(a))
+            return true;
         // Rows that are not shown are passed over by every search for a head.
         if (!Facts(a).enabled) {
             ++a;
@@ -895,7 +911,7 @@ bool FoldScan::Run()
         // The tail of a statement that rows above began ("):" below a signature's parameters)
         // heads no indentation block: its statement's first row does.
         const bool tail = f.inCommentOrString || f.closesBrackets;
-        const bool deeper = set_.FNodeOpt_FoldOnIndention && i1 >= 0 && nextFacts.indent > i1 && !tail;
+        const bool deeper = set_->FNodeOpt_FoldOnIndention && i1 >= 0 && nextFacts.indent > i1 && !tail;
         if (!named && !deeper) {
             ++a;
             continue;
@@ -1092,8 +1108,9 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
     if (Thread.ShouldYield())
         return;
 
-    // The style set at a row: while a document has one set, the thread's own. Once embedded
-    // languages switch sets by row, the set comes from the user-interface thread row by row.
+    // The thread's own set; in a page with embedded languages each head candidate takes the
+    // set in effect at its row's start, read from the state stored on the row above (the
+    // rescan before the scan stored them), without asking the user-interface thread.
     const TQXCustomMemoStyles* set = FStylesThread;
     if (set) {
         FoldOptions options;
@@ -1152,7 +1169,13 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
                    p.BracketId < 0;
         };
         rows.nextId = [this] { return NextFoldId(); };
-        if (!FoldScan(*set, options, rows).Run())
+        rows.set = [this, set](int row) {
+            if (row <= 0 || !FHtml || !FHtmlMultiSyntax)
+                return StylesForState(set, zelvo::StyleRef::Cleared());
+            const auto guard = FLines->Guard();
+            return StylesForState(set, FLines->GetLineStyle(row - 1));
+        };
+        if (!FoldScan(options, rows).Run())
             return;
     }
     if (Thread.ShouldYield())

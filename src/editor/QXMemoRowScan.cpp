@@ -701,10 +701,11 @@ private:
         if (const int opener = zelvo::html::ServerOpenerLength(s_, pos_);
             opener > 0 && rules.multiSyntax && (!StringOpen() || c_.syntaxInStrings)) {
             const TScriptType type = zelvo::html::SectionStart(s_, pos_, s_.substr(pos_ - 1, 2), rules);
-            props.ScriptType = type;
-            ResetBlock();
             props.CachedBracketId = bracketId_;
             props.SetValue(TStyleProperties::InTagSaved, inTag_);
+            props.SetValue(TStyleProperties::InScript, inScript_);
+            zelvo::html::OpenServerSection(props, type);
+            ResetBlock();
             bracketId_ = -1;
             inScript_ = true;
             SelectSet();
@@ -715,11 +716,11 @@ private:
         }
         if (pos_ < len_ && (At(pos_) == u'?' || At(pos_) == u'%') && At(pos_ + 1) == u'>' && inScript_ &&
             zelvo::html::SectionEnds(s_.substr(pos_ - 1, 2), props.ScriptType, rules)) {
-            props.ScriptType = scHtml;
-            ResetBlock();
             bracketId_ = props.CachedBracketId;
             inTag_ = props.GetValue(TStyleProperties::InTagSaved);
-            inScript_ = false;
+            zelvo::html::CloseServerSection(props);
+            inScript_ = props.GetValue(TStyleProperties::InScript);
+            ResetBlock();
             SelectSet();
             pos_ += 2;
             SkipBlanks();
@@ -738,31 +739,21 @@ private:
         const int n = zelvo::html::TagNameLength(s_, pos_);
         if (n == 0)
             return false;
-        const zelvo::html::SectionRules& rules = c_.rules;
         TStyleProperties& props = Props();
         const std::u16string_view name = s_.substr(static_cast<std::size_t>(pos_ - 1), static_cast<std::size_t>(n));
-        const TQXCustomMemoStyles& tags = c_.memo->HtmlStyle(scHtml) ? *c_.memo->HtmlStyle(scHtml) : *c_.main;
-        const int group = zelvo::html::TagGroup(tags, name, rules.caseSensitive);
-        if (inScript_) {
-            // Inside a section only its own closing tag is a tag.
-            if (!zelvo::html::SectionEnds(name, props.ScriptType, rules))
-                return false;
-            inScript_ = false;
-            props.ScriptType = scHtml;
+        props.SetValue(TStyleProperties::InScript, inScript_);
+        const zelvo::html::TagRead tag = zelvo::html::ReadTagName(props, s_, pos_, name, c_.rules);
+        if (!tag.tag)
+            return false;
+        inScript_ = props.GetValue(TStyleProperties::InScript);
+        if (tag.sectionChanged) {
             ResetBlock();
             SelectSet();
-        } else if (const TScriptType opens = zelvo::html::SectionStart(s_, pos_, name, rules);
-                   zelvo::html::OpensAfterTag(opens)) {
-            // The section begins after the tag's ">".
-            props.ScriptType = opens;
-            ResetBlock();
-        } else if (group < 0 && !zelvo::html::UnlistedNamesAreTags(tags)) {
-            return false;
-        } else if (rules.multiSyntax) {
-            props.ScriptType = scHtml;
         }
+        if (tag.sectionEnded)
+            style_.SetValue(zelvo::html::kScriptEndedBit, true);
         inTag_ = true;
-        tagNr_ = static_cast<std::int8_t>(std::max(group, 0));
+        tagNr_ = static_cast<std::int8_t>(std::max(tag.group, 0));
         pos_ += n;
         SkipBlanks();
         skipOnce_ = false;
@@ -944,7 +935,7 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
     Style.Properties.SetValue(TStyleProperties::StringClosed, false);
     // The script-ended marks speak of the row scanned last only.
     Style.SetValue(1, false);
-    Style.SetValue(2, false);
+    Style.SetValue(zelvo::html::kScriptEndedBit, false);
     FTwoWords = false;
     if (!Style.Properties.GetValue(TStyleProperties::InComment))
         Style.Properties.NestedCommentIndex = 0;
@@ -1003,7 +994,7 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
     context.set = StylesForState(set, Style);
     context.main = set;
     context.memo = this;
-    context.rules = HtmlSectionRules();
+    context.rules = HtmlSectionRules(set);
     context.attribute = &attribute;
     context.halt = threadScan ? &FHaltBkThread : nullptr;
     context.lineNo = LineNo;

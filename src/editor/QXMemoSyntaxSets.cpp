@@ -105,6 +105,13 @@ void TQXCustomMemo::SetUrlAware(bool Value)
 void TQXCustomMemo::SetIsHtml(bool Value)
 {
     FHtml = Value;
+    // The set's colours for the tag around the caret; an XML document's theme sets its own
+    // after this.
+    if (FStyles) {
+        FInTagHighlightColor = FStyles->FHTMLTagHighlightColor1;
+        FInTagHighlightColor2 = FStyles->FHTMLTagHighlightColor2;
+        FInTagHighlightColor3 = FStyles->FHTMLTagHighlightColor3;
+    }
 }
 
 void TQXCustomMemo::SetCompletionShowImages(bool Value)
@@ -124,20 +131,19 @@ const TQXCustomMemoStyles* TQXCustomMemo::StylesForState(const TQXCustomMemoStyl
     const TQXCustomMemoStyles* html = FHtmlStyles[scHtml];
     if (!FHtml || !FHtmlMultiSyntax || !html)
         return Main;
-    const TStyleProperties& p = State.Properties;
-    const std::uint8_t t = p.ScriptType;
     // A section whose language was not loaded keeps the page's colours, and its end still
     // closes it.
-    if (p.GetValue(TStyleProperties::InScript) && t > scNone && t <= scHyperscript && t != scHtml)
-        return FHtmlStyles[t] ? FHtmlStyles[t] : html;
-    return html;
+    const TScriptType t = zelvo::html::SectionInEffect(State.Properties);
+    return t != scHtml && FHtmlStyles[t] ? FHtmlStyles[t] : html;
 }
 
-zelvo::html::SectionRules TQXCustomMemo::HtmlSectionRules() const
+zelvo::html::SectionRules TQXCustomMemo::HtmlSectionRules(const TQXCustomMemoStyles* Main) const
 {
     zelvo::html::SectionRules rules;
     rules.multiSyntax = FHtml && FHtmlMultiSyntax && FHtmlStyles[scHtml] != nullptr;
     rules.caseSensitive = FTagsCaseSensitive;
     rules.aspxLanguage = FASPXLanguage;
+    rules.pageTags = FHtmlStyles[scHtml] ? FHtmlStyles[scHtml] : Main ? Main : FStyles;
+    rules.svgTags = rules.multiSyntax ? FHtmlStyles[scSVG] : nullptr;
     return rules;
 }

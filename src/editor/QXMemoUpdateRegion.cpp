@@ -81,7 +81,7 @@ int TQXCustomMemo::RegionChangeClass(int line)
         return 1;
     if (la.NodeHead() || la.NodeBegin() || la.NodeEnd() != la.TempNodeEnd())
         return 3;
-    if (S.GetValue(2) && !la.NodeEnd())
+    if (S.GetValue(zelvo::html::kScriptEndedBit) && !la.NodeEnd())
         return 1;
     if (r != 0)
         return r;

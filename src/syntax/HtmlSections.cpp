@@ -74,6 +74,124 @@ bool SectionEnds(std::u16string_view Name, TScriptType Open, const SectionRules&
     }
 }
 
+bool InSvg(const TStyleProperties& p)
+{
+    if (p.GetValue(TStyleProperties::InScript))
+        return false;
+    return p.ScriptType == scSVG || (OpensAfterTag(p.ScriptType) && OldType(p) == scSVG);
+}
+
+TScriptType SectionInEffect(const TStyleProperties& p)
+{
+    const TScriptType t = p.ScriptType;
+    if (p.GetValue(TStyleProperties::InScript) && t > scNone && t <= scHyperscript && t != scHtml && t != scSVG)
+        return t;
+    return InSvg(p) ? scSVG : scHtml;
+}
+
+namespace {
+
+bool ServerType(TScriptType t)
+{
+    return t == scASP || t == scPHP;
+}
+
+// The section a server-side section returns to, as ScriptTypeOld records it.
+std::uint8_t ReturnPoint(const TStyleProperties& p)
+{
+    const bool inScript = p.GetValue(TStyleProperties::InScript);
+    const std::uint8_t svg = OldType(p) == scSVG ? kOldInSvg : 0;
+    if ((inScript && p.ScriptType != scHtml && p.ScriptType != scSVG && p.ScriptType != scNone) ||
+        OpensAfterTag(p.ScriptType))
+        return static_cast<std::uint8_t>(p.ScriptType | (p.ScriptType == scHyperscript ? 0 : svg));
+    return p.ScriptType == scSVG ? scSVG : scHtml;
+}
+
+} // namespace
+
+void OpenServerSection(TStyleProperties& p, TScriptType Type)
+{
+    // "<?" inside a server-side section opens nothing new: its end still returns to where
+    // the section began.
+    if (!(p.GetValue(TStyleProperties::InScript) && ServerType(p.ScriptType)))
+        p.ScriptTypeOld = static_cast<TScriptType>(ReturnPoint(p));
+    p.ScriptType = Type;
+    p.SetValue(TStyleProperties::InScript, true);
+}
+
+void CloseServerSection(TStyleProperties& p)
+{
+    const TScriptType back = OldType(p);
+    const bool svg = (p.ScriptTypeOld & kOldInSvg) != 0;
+    if (OpensAfterTag(back)) {
+        // The script's text again, or the tag that opens it when the section stood in that.
+        p.ScriptType = back;
+        p.ScriptTypeOld = svg ? scSVG : scHtml;
+        p.SetValue(TStyleProperties::InScript, !p.GetValue(TStyleProperties::InTagSaved));
+    } else if (back == scHyperscript) {
+        p.ScriptType = back;
+        p.ScriptTypeOld = scHtml;
+        p.SetValue(TStyleProperties::InScript, true);
+    } else if (back == scSVG) {
+        p.ScriptType = scSVG;
+        p.ScriptTypeOld = scHtml;
+        p.SetValue(TStyleProperties::InScript, false);
+    } else {
+        p.ScriptType = scHtml;
+        p.ScriptTypeOld = scNone;
+        p.SetValue(TStyleProperties::InScript, false);
+    }
+}
+
+TagRead ReadTagName(TStyleProperties& p, std::u16string_view Row, int Pos, std::u16string_view Name,
+                    const SectionRules& Rules)
+{
+    TagRead r;
+    auto tagSet = [&] {
+        return InSvg(p) && Rules.svgTags ? Rules.svgTags : Rules.pageTags;
+    };
+    auto lookUp = [&] {
+        r.tags = tagSet();
+        r.group = r.tags ? TagGroup(*r.tags, Name, Rules.caseSensitive) : -1;
+        r.tag = true;
+    };
+    const bool exact = Rules.caseSensitive;
+    if (p.GetValue(TStyleProperties::InScript)) {
+        if (!SectionEnds(Name, p.ScriptType, Rules))
+            return r;
+        // Back to the SVG element the section was opened in, else to the page.
+        const bool svg = OldType(p) == scSVG;
+        p.ScriptType = svg ? scSVG : scHtml;
+        p.ScriptTypeOld = svg ? scHtml : scNone;
+        p.SetValue(TStyleProperties::InScript, false);
+        r.sectionChanged = r.sectionEnded = true;
+    } else if (Rules.multiSyntax && SameName(Name, u"svg", exact)) {
+        if (p.ScriptType != scSVG)
+            p.ScriptTypeOld = scHtml;
+        p.ScriptType = scSVG;
+        r.sectionChanged = true;
+    } else if (Rules.multiSyntax && p.ScriptType == scSVG && SameName(Name, u"/svg", exact)) {
+        p.ScriptType = scHtml;
+        p.ScriptTypeOld = scNone;
+        r.sectionChanged = true;
+    } else if (const TScriptType opens = SectionStart(Row, Pos, Name, Rules); OpensAfterTag(opens)) {
+        p.ScriptTypeOld = InSvg(p) ? scSVG : scHtml;
+        p.ScriptType = opens;
+        r.sectionChanged = true;
+    } else {
+        lookUp();
+        if (r.group < 0 && (!r.tags || !UnlistedNamesAreTags(*r.tags))) {
+            r = TagRead{};
+            return r;
+        }
+        if (Rules.multiSyntax)
+            p.ScriptType = InSvg(p) ? scSVG : scHtml;
+        return r;
+    }
+    lookUp();
+    return r;
+}
+
 int TagGroup(const TQXCustomMemoStyles& Set, std::u16string_view Name, bool CaseSensitive)
 {
     if (!Name.empty() && Name[0] == u'/')

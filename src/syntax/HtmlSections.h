@@ -6,6 +6,7 @@
 // it reads. Positions are 1-based, as the lexer states count them.
 #include "textbuf/LexerState.h"
 
+#include <cstdint>
 #include <string_view>
 
 class TQXCustomMemoStyles;
@@ -16,7 +17,24 @@ struct SectionRules {
     bool multiSyntax = false;   // embedded languages are loaded: sections switch sets
     bool caseSensitive = false; // tag names compare exactly
     int aspxLanguage = -1;      // 2: the code of an ASP.NET page is VBScript
+    // The sets whose tag groups name the tags: the page's, and inside an SVG element the SVG
+    // set's (null when none is loaded: the page's groups name them there too).
+    const TQXCustomMemoStyles* pageTags = nullptr;
+    const TQXCustomMemoStyles* svgTags = nullptr;
 };
+
+// The bit of a row's TStyle flag word that says a closing script, style or cfscript tag ended a
+// section on that row (the region update reads it).
+inline constexpr int kScriptEndedBit = 2;
+
+// ScriptTypeOld of a server-side section opened inside a script or style section that is
+// itself inside an SVG element: the section's type with this bit, so that both ends return
+// where they came from.
+inline constexpr std::uint8_t kOldInSvg = 0x80;
+inline TScriptType OldType(const TStyleProperties& p)
+{
+    return static_cast<TScriptType>(p.ScriptTypeOld & ~kOldInSvg);
+}
 
 // The section a tag name (or "<%" / "<?") opens, or scNone. Row is the whole row, Name the
 // text at Pos; a script tag's type is read from the row up to column 100.
@@ -30,6 +48,38 @@ inline bool OpensAfterTag(TScriptType Type)
 {
     return Type == scJS || Type == scVB || Type == scCSS || Type == scCF;
 }
+
+// Whether the state is inside an SVG element (also in the opening tag of a script or style
+// section there, whose text begins after the tag's ">").
+bool InSvg(const TStyleProperties& p);
+
+// The section whose style set is in effect: an open section's own type (InScript), scSVG
+// inside an SVG element, else scHtml (the page).
+TScriptType SectionInEffect(const TStyleProperties& p);
+
+// A server-side section ("<?", "<%") of Type opens in whatever is open: ScriptTypeOld records
+// that, and the section's end returns there. The caller saves the tag and string state.
+void OpenServerSection(TStyleProperties& p, TScriptType Type);
+// Its end ("?>", "%>"), once the caller gave InTag back from InTagSaved: back to the section
+// recorded (a script's text again, or the tag that opens one), to SVG, or to the page.
+void CloseServerSection(TStyleProperties& p);
+
+// What a tag name does: whether the scans follow it as a tag, its tag group, and how it
+// changed the section state (p is changed only for a tag).
+struct TagRead {
+    bool tag = false;
+    int group = -1;                              // in the tag set, -1 when no group lists it
+    const TQXCustomMemoStyles* tags = nullptr;   // the set whose groups were searched
+    bool sectionChanged = false;                 // the set in effect may differ: a block of the old one ends
+    bool sectionEnded = false;                   // "/script", "/style" or "/cfscript" closed a section
+};
+// Name is the text after "<" (a closing tag's with its "/") at Pos of Row. Inside a section
+// only its own closing tag is a tag; "svg" and "/svg" enter and leave an SVG element; a
+// script, style or cfscript tag records where its section returns to (its text begins after
+// the tag's ">"); any other name is a tag when a group of the tag set lists it (or when the
+// set is no HTML or SVG set: an XML definition lists only a few names).
+TagRead ReadTagName(TStyleProperties& p, std::u16string_view Row, int Pos, std::u16string_view Name,
+                    const SectionRules& Rules);
 
 // The 0-based tag group of Set that lists Name (without a leading "/"), or -1. Reads the
 // groups without touching their hashes, so both threads may ask at once.

@@ -62,6 +62,17 @@ void TQXCustomMemoStyles::DrawKeyword(zelvo::Surface&, const std::u16string&, TR
 
 void TQXCustomMemoStyles::DrawTag(zelvo::Surface&, const std::u16string&, TRect&) {}
 
+void TQXCustomMemoStyles::ApplyKeywordCase()
+{
+    for (const std::unique_ptr<TKeyWord>& group : FKeyWords) {
+        THashedStringList& list = group->KeyWords;
+        if (group->RegEx || list.FCaseSensitive == FKeywordCase)
+            continue;
+        list.FCaseSensitive = FKeywordCase;
+        list.Changed();
+    }
+}
+
 void TQXCustomMemoStyles::SetAutoCompletion(const TElWideStrings& Value)
 {
     CopyLines(ListAuto, Value);

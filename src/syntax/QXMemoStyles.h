@@ -131,6 +131,10 @@ public:
     virtual void DrawKeyword(zelvo::Surface& Canvas, const std::u16string& AKeyword, TRect& ARect);
     virtual void DrawTag(zelvo::Surface& Canvas, const std::u16string& ATag, TRect& ARect);
 
+    // Every keyword list takes the set's keyword case (FKeywordCase): once, when the set is
+    // built, so that painting never writes a list that another editor's painter may read.
+    void ApplyKeywordCase();
+
     TElWideStringList& AutoCompletion() { return ListAuto; }
     // Copies the lines of Value into ListAuto; ListAuto keeps no object of Value's.
     void SetAutoCompletion(const TElWideStrings& Value);

@@ -698,6 +698,7 @@ void TQXSyntax::Load(TQXCustomMemo* Memo, std::u16string_view FileName, std::u16
         return;
 
     set->FNumbersAsSymbols = zelvo::NumbersAsSymbols(set->FNumericChars, set->FSymbols);
+    set->ApplyKeywordCase();
     for (const auto& node : set->FNodes) {
         const char16_t category = HintCategoryOf(node->list_Item);
         const std::u16string name(1, category);

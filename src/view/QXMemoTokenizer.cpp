@@ -124,7 +124,7 @@ public:
         const TQXCustomMemoStyles* main = nullptr; // the editor's main set
         zelvo::html::SectionRules rules;
         std::function<void(const TQXCustomMemoStyles&)> refresh; // the tokenizer's character sets
-        bool caseSensitive = false;
+        std::function<void()> flushSymbols;                      // draws the symbols still waiting
         bool html = false, isDefault = false, syntaxInStrings = false;
         bool stopAtEdge = false;                     // the screen and the printer paint only what is visible
         const std::u16string* numberStart = nullptr; // FtmpNoStart, FtmpNo, FtmpNoHex, FTempdelimiters
@@ -194,11 +194,13 @@ private:
     bool Get(int bit) { return P().GetValue(bit); }
     void Set(int bit, bool value) { P().SetValue(bit, value); }
     bool InComment() { return Get(Bit::InComment); }
+    // Words and markers compare as the set in effect says: each embedded language has its own.
+    bool CaseSensitive() const { return set_->FKeywordCase; }
     bool StringOpen() { return P().BracketId >= 0; }
     char16_t At(int p) const { return s_[static_cast<std::size_t>(p - 1)]; }
     bool MatchText(int p, std::u16string_view what) const
     {
-        return zelvo::scan::MatchAt(s_, p, what, c_.caseSensitive);
+        return zelvo::scan::MatchAt(s_, p, what, CaseSensitive());
     }
     void Emit(int start, int length)
     {
@@ -299,7 +301,7 @@ private:
         if (style == 1 && set_->FAllowNestedComments)
             return NestedComment(false);
         const std::u16string& endMark = style == 1 ? set_->FCommentEndA : set_->FCommentEndB;
-        const int e = zelvo::scan::Find(s_, endMark, pos_, c_.caseSensitive);
+        const int e = zelvo::scan::Find(s_, endMark, pos_, CaseSensitive());
         if (e < pos_) {
             CommentText(pos_, len_);
             pos_ = len_ + 1;
@@ -345,8 +347,8 @@ private:
         const std::u16string& open = set_->FCommentStartA;
         const std::u16string& close = set_->FCommentEndA;
         while (pos_ <= len_) {
-            const int e = zelvo::scan::Find(s_, close, pos_, c_.caseSensitive);
-            const int s = zelvo::scan::Find(s_, open, pos_, c_.caseSensitive);
+            const int e = zelvo::scan::Find(s_, close, pos_, CaseSensitive());
+            const int s = zelvo::scan::Find(s_, open, pos_, CaseSensitive());
             if (s > 0 && (e == 0 || s < e)) {
                 CommentText(pos_, s - 1);
                 pos_ = s;
@@ -747,11 +749,8 @@ private:
                         break;
                     }
             } else {
+                // The list compares with its set's case, given it when the set was built.
                 THashedStringList& list = group.KeyWords;
-                if (list.FCaseSensitive != c_.caseSensitive) {
-                    list.FCaseSensitive = c_.caseSensitive;
-                    list.Changed();
-                }
                 if (list.GetCount() > 0 && list.PIndexOf(s_.data() + pos_ - 1, w) >= 0)
                     length = w;
             }
@@ -770,7 +769,7 @@ private:
     {
         if (!c_.regex || group.sRegEx.empty() || ((failed_ >> std::min<std::size_t>(i, 63)) & 1) != 0)
             return 0;
-        zelvo::RegExGroups::Entry& entry = c_.regex->Get(i, group.sRegEx, !c_.caseSensitive);
+        zelvo::RegExGroups::Entry& entry = c_.regex->Get(i, group.sRegEx, !CaseSensitive());
         zelvo::RegEx16& regex = *entry.regex;
         auto fail = [&](const char16_t* where) {
             // Told once per pattern; a pattern that failed is not tried again on this run,
@@ -874,6 +873,9 @@ private:
         const TQXCustomMemoStyles* next = c_.memo->StylesForState(c_.main, *S_.State);
         if (next == set_)
             return;
+        // Symbols waiting to be drawn as one run belong to the set they were read in.
+        if (c_.flushSymbols)
+            c_.flushSymbols();
         set_ = next;
         S_.Styles = next;
         if (c_.refresh)
@@ -905,13 +907,13 @@ private:
             // Inside an attribute value only where the syntax runs on in strings.
             if (const int opener = zelvo::html::ServerOpenerLength(s_, pos_); opener > 0) {
                 // The page's tag and string state wait for the section's end.
-                P().ScriptType = zelvo::html::SectionStart(s_, pos_, s_.substr(static_cast<std::size_t>(pos_ - 1), 2),
-                                                           rules);
-                ResetBlock();
+                const TScriptType type = zelvo::html::SectionStart(
+                    s_, pos_, s_.substr(static_cast<std::size_t>(pos_ - 1), 2), rules);
                 P().CachedBracketId = P().BracketId;
                 Set(Bit::InTagSaved, Get(Bit::InTag));
+                zelvo::html::OpenServerSection(P(), type);
+                ResetBlock();
                 P().BracketId = -1;
-                Set(Bit::InScript, true);
                 Switch();
                 EmitServerMark(opener);
                 return true;
@@ -922,11 +924,10 @@ private:
                 Get(Bit::InScript) &&
                 zelvo::html::SectionEnds(s_.substr(static_cast<std::size_t>(pos_ - 1), 2), P().ScriptType, rules)) {
                 EmitServerMark(2);
-                P().ScriptType = scHtml;
-                ResetBlock();
                 P().BracketId = P().CachedBracketId;
                 Set(Bit::InTag, Get(Bit::InTagSaved));
-                Set(Bit::InScript, false);
+                zelvo::html::CloseServerSection(P());
+                ResetBlock();
                 Switch();
                 return true;
             }
@@ -957,33 +958,19 @@ private:
         const int n = zelvo::html::TagNameLength(s_, at + 1);
         if (n == 0)
             return false;
-        const zelvo::html::SectionRules& rules = c_.rules;
         const std::u16string_view name = s_.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(n));
-        const TQXCustomMemoStyles& tags = c_.memo->HtmlStyle(scHtml) ? *c_.memo->HtmlStyle(scHtml) : *c_.main;
-        const int group = zelvo::html::TagGroup(tags, name, rules.caseSensitive);
-        if (Get(Bit::InScript)) {
-            // Inside a section only its own closing tag is a tag.
-            if (!zelvo::html::SectionEnds(name, P().ScriptType, rules))
-                return false;
-            Set(Bit::InScript, false);
-            P().ScriptType = scHtml;
+        const zelvo::html::TagRead tag = zelvo::html::ReadTagName(P(), s_, at + 1, name, c_.rules);
+        if (!tag.tag)
+            return false;
+        if (tag.sectionChanged) {
             ResetBlock();
             Switch();
-        } else if (const TScriptType opens = zelvo::html::SectionStart(s_, at + 1, name, rules);
-                   zelvo::html::OpensAfterTag(opens)) {
-            // The section begins after the tag's ">".
-            P().ScriptType = opens;
-            ResetBlock();
-        } else if (group < 0 && !zelvo::html::UnlistedNamesAreTags(tags)) {
-            return false;
-        } else if (rules.multiSyntax) {
-            P().ScriptType = scHtml;
         }
         Set(Bit::InTag, true);
-        P().TagNr = static_cast<std::int8_t>(std::max(group, 0));
+        P().TagNr = static_cast<std::int8_t>(std::max(tag.group, 0));
         // Where every name is a tag (XML), a name no group lists takes the first group's
         // colour.
-        if (group >= 0 || !tags.FTags.empty()) {
+        if (tag.group >= 0 || !tag.tags->FTags.empty()) {
             Set(Bit::TagSegment, true);
             P().Index = P().TagNr;
         }
@@ -1115,9 +1102,9 @@ int TQXCustomMemo::DrawSegments(zelvo::LineDrawState& S, std::u16string_view Run
     context.S = &S;
     context.set = set;
     context.main = FStyles ? FStyles : set;
-    context.rules = HtmlSectionRules();
+    context.rules = HtmlSectionRules(context.main);
     context.refresh = [this](const TQXCustomMemoStyles& next) { RefreshTokenizerSets(next); };
-    context.caseSensitive = FCaseSensitive;
+    context.flushSymbols = [this, &S] { FlushSymbolBuffer(S); };
     context.html = FHtml;
     context.isDefault = FisDefault;
     context.syntaxInStrings = FAllowSyntaxInStrings;

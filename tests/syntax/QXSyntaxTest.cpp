@@ -267,7 +267,9 @@ TEST_F(SyntaxLoad, KeywordGroupsPatternsAndWordLists)
     const TKeyWord& statements = *set->FKeyWords[0];
     EXPECT_EQ(Items(statements.KeyWords), (std::vector<std::string>{"", "do", "else", "if", "while"}));
     EXPECT_TRUE(statements.KeyWords.Sorted());
-    EXPECT_TRUE(statements.KeyWords.FCaseSensitive);
+    // The lists compare as the definition's case option says; this one has none.
+    EXPECT_FALSE(set->FKeywordCase);
+    EXPECT_FALSE(statements.KeyWords.FCaseSensitive);
     EXPECT_FALSE(statements.RegEx);
     EXPECT_EQ(statements.Info, u"Keywords0");
     const TKeyWord& numbers = *set->FKeyWords[1];

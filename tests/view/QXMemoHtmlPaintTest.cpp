@@ -4,6 +4,9 @@
 // which kind painted it. The painter's state after each row is the row scan's.
 #include "ShippedSyntaxPaint.h"
 
+#include "HtmlLanguages.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,38 @@ namespace {
 class HtmlPaintTest : public ShippedSyntaxPaintTest {
 protected:
     void Load(bool multiSyntax) { ShippedSyntaxPaintTest::Load("HTML", kHtml, multiSyntax); }
+    // The shipped languages with an SVG definition beside them (CSS left out on request).
+    void LoadWithSvg(bool withCss = true)
+    {
+        folder = std::make_unique<zelvo::test::HtmlLanguagesFolder>(withCss);
+        ShippedSyntaxPaintTest::Load("HTML", kHtml, true, folder->Folder());
+    }
+
+    // Each row painted from the row scan's state above it leaves the state the row scan
+    // stores for it.
+    void ExpectThePaintersStatesAreTheRowScans(const std::vector<std::vector<std::u16string>>& documents)
+    {
+        for (const auto& rows : documents) {
+            SetRows(rows);
+            const std::vector<TStyle> scanned = ScannedStates();
+            TStyle state = zelvo::StyleRef::Cleared();
+            for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+                const TStyle painted = Tokenized(row, state, memo->StylesForState(memo->SyntaxStyles(), state));
+                const TStyleProperties& p = painted.Properties;
+                const TStyleProperties& s = scanned[static_cast<std::size_t>(row)].Properties;
+                const std::string where = std::string(rows[0].begin(), rows[0].end()) + ", row " + std::to_string(row);
+                EXPECT_EQ(p.GetValue(TStyleProperties::InTag), s.GetValue(TStyleProperties::InTag)) << where;
+                EXPECT_EQ(p.GetValue(TStyleProperties::InScript), s.GetValue(TStyleProperties::InScript)) << where;
+                EXPECT_EQ(p.ScriptType, s.ScriptType) << where;
+                EXPECT_EQ(p.ScriptTypeOld, s.ScriptTypeOld) << where;
+                EXPECT_EQ(p.BracketId, s.BracketId) << where;
+                EXPECT_EQ(p.CommentStyle, s.CommentStyle) << where;
+                state = scanned[static_cast<std::size_t>(row)];
+            }
+        }
+    }
+
+    std::unique_ptr<zelvo::test::HtmlLanguagesFolder> folder;
 };
 
 TEST_F(HtmlPaintTest, TagsAttributesAndReferencesTakeThePagesColours)
@@ -88,30 +123,36 @@ TEST_F(HtmlPaintTest, WithoutEmbeddedLanguagesSectionsPaintAsThePage)
 TEST_F(HtmlPaintTest, ThePaintersStateAfterEachRowIsTheRowScans)
 {
     Load(true);
-    const std::vector<std::vector<std::u16string>> documents = {
+    // Pages of the embedded-language cases, most with a row break inside a section; read with
+    // and without an SVG set, without a CSS set and without embedded languages.
+    const std::vector<std::vector<std::u16string>> sections = {
+        {u"<script>var a = <?php echo 1; ?>; if (a) {}", u"x"},
+        {u"<script>var a = <?php", u"echo 1; ?>; if (a) {", u"}</script>"},
+        {u"<?php $a = 1; ?><p>", u"<b>"},
+        {u"<svg><circle r=\"1\"/>", u"<rect/>"},
+        {u"<svg><script>x", u"y</script>", u"<circle/></svg>", u"<p>"},
+        {u"<svg><script>a <?php x(); ?> b", u"</script>"},
+        {u"<svg><script type=\"a", u"b\">x", u"</script>"},
+        {u"<svg></svg>", u"<p>"},
+        {u"<style>p {", u"}</style><p>"},
+        {u"<script>x", u"</script>"},
+    };
+    ExpectThePaintersStatesAreTheRowScans({
         {u"<div", u"  class=\"a", u"b\">text", u"<p>"},
         {u"<script>", u"var s = 'a'; /* open", u"*/ f();", u"</script> after"},
         {u"<style type=\"text/css\"", u">", u"a { b: c }", u"</style>"},
         {u"<p title=\"x\"><?php", u"echo 1; // c ?> <i>", u"<?= $a ?>", u"done"},
         {u"<!-- a", u"<b> -->", u"<em>"},
-    };
-    for (const auto& rows : documents) {
-        SetRows(rows);
-        const std::vector<TStyle> scanned = ScannedStates();
-        TStyle state = zelvo::StyleRef::Cleared();
-        for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-            const TStyle painted = Tokenized(row, state, memo->StylesForState(memo->SyntaxStyles(), state));
-            const TStyleProperties& p = painted.Properties;
-            const TStyleProperties& s = scanned[static_cast<std::size_t>(row)].Properties;
-            const std::string where = std::string(rows[0].begin(), rows[0].end()) + ", row " + std::to_string(row);
-            EXPECT_EQ(p.GetValue(TStyleProperties::InTag), s.GetValue(TStyleProperties::InTag)) << where;
-            EXPECT_EQ(p.GetValue(TStyleProperties::InScript), s.GetValue(TStyleProperties::InScript)) << where;
-            EXPECT_EQ(p.ScriptType, s.ScriptType) << where;
-            EXPECT_EQ(p.BracketId, s.BracketId) << where;
-            EXPECT_EQ(p.CommentStyle, s.CommentStyle) << where;
-            state = scanned[static_cast<std::size_t>(row)];
-        }
-    }
+    });
+    ExpectThePaintersStatesAreTheRowScans(sections);
+    LoadWithSvg();
+    ExpectThePaintersStatesAreTheRowScans(sections);
+    LoadWithSvg(false);
+    ExpectThePaintersStatesAreTheRowScans(sections);
+    Load(false);
+    ExpectThePaintersStatesAreTheRowScans(sections);
+    Load(true);
+
     // A section in an attribute value, where the syntax runs on in strings.
     memo->Options().FAllowSyntaxInStrings = true;
     SetRows({u"<p title=\"a", u"<?php x(); ?> b\">c"});
@@ -131,6 +172,32 @@ TEST_F(HtmlPaintTest, ThePaintersStateAfterEachRowIsTheRowScans)
         EXPECT_EQ(states[row].Properties.ScriptType, expected[row]) << row;
         EXPECT_EQ(states[row].Properties.GetValue(TStyleProperties::InScript), expected[row] != scHtml) << row;
     }
+}
+
+// Each language's keywords compare with its own case: JavaScript's is on, though the page's is
+// off.
+TEST_F(HtmlPaintTest, AScriptsKeywordsTakeItsOwnCase)
+{
+    Load(true);
+    const std::vector<Segments> rows = Paint({u"<script>", u"if IF", u"</script>"});
+    EXPECT_EQ(rows[1], (Segments{Seg("if", kJs | kGroup), Seg("IF", kJs | kText)}));
+}
+
+// Inside SVG its own set paints the tags, and a script there is the script's.
+TEST_F(HtmlPaintTest, SvgAndAScriptInsideItPaintInTheirOwnSets)
+{
+    LoadWithSvg();
+    const std::vector<Segments> rows = Paint({u"<svg><circle r=\"1\"/>", u"<script>if (a) x();</script></svg><p>"});
+    const TColor svgTag = kSvg | kTagGroup;
+    EXPECT_EQ(rows[0], (Segments{Seg("<svg", svgTag), Seg(">", svgTag), Seg("<circle", svgTag),
+                                 Seg("r=", kSvg | kAttribute), Seg("\"", kSvg | kString), Seg("1", kSvg | kString),
+                                 Seg("\"", kSvg | kString), Seg("/", kSvg | kAttribute), Seg(">", svgTag)}));
+    EXPECT_EQ(rows[1], (Segments{Seg("<script", svgTag), Seg(">", svgTag), Seg("if", kJs | kGroup), Seg("(", kJs | kSymbol),
+                                 Seg("a", kJs | kText), Seg(")", kJs | kSymbol), Seg("x", kJs | kText),
+                                 Seg("(", kJs | kSymbol), Seg(")", kJs | kSymbol), Seg(";", kJs | kSymbol),
+                                 Seg("</script", svgTag),
+                                 Seg(">", svgTag), Seg("</svg", kHtml | kTagGroup), Seg(">", kHtml | kTagGroup),
+                                 Seg("<p", kHtml | kTagGroup), Seg(">", kHtml | kTagGroup)}));
 }
 
 // An XML definition lists only a few names: every other name is a tag all the same, painted

@@ -68,6 +68,12 @@ protected:
         set.FKeyWords.push_back(std::move(group));
         return *set.FKeyWords.back();
     }
+    // The syntax's case option, as the loader gives it to the set and its lists.
+    void SetKeywordCase(bool on)
+    {
+        set.FKeywordCase = on;
+        set.ApplyKeywordCase();
+    }
     TKeyWord& AddPatternGroup(const std::u16string& name, const std::u16string& pattern)
     {
         TKeyWord& group = AddGroup(name, {});
@@ -184,11 +190,11 @@ TEST_F(TokenizerTest, EachKindOfSegmentTakesItsOwnColour)
         {u"while for", {u"while@$C00000", u" @$101010", u"for@$D00000"}},
         {u"ab CD", {u"ab@$101010", u" @$101010", u"CD@$E00000"}},
     };
-    memo->Options().FCaseSensitive = true;
+    SetKeywordCase(true);
     for (const Case& c : cases)
         EXPECT_EQ(DrawColoured(c.row), c.segments) << std::string(c.row.begin(), c.row.end());
     // Patterns ignore case unless the syntax's case option is on.
-    memo->Options().FCaseSensitive = false;
+    SetKeywordCase(false);
     EXPECT_EQ(DrawColoured(u"ab CD"), (Segments{u"ab@$E00000", u" @$101010", u"CD@$E00000"}));
 }
 
@@ -216,7 +222,7 @@ TEST_F(TokenizerTest, MarkersIgnoreCaseOnlyWithCaseOff)
     set.FCommentStartB = u"{comment";
     set.FCommentEndB = u"end}";
     for (bool caseSensitive : {false, true}) {
-        memo->Options().FCaseSensitive = caseSensitive;
+        SetKeywordCase(caseSensitive);
         const Segments line = Draw(u"x REM note");
         const Segments block = Draw(u"x {COMMENT a END} y");
         if (!caseSensitive) {

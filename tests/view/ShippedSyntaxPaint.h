@@ -3,6 +3,7 @@
 // gets colours of its own (the high byte) and every kind of segment a colour of its own (the
 // low byte), so a segment's colour tells which set and which kind painted it. Each row is
 // painted from the state the row scan leaves above it.
+#include "RowStates.h"
 #include "ViewMemoFixture.h"
 
 #include "syntax/QXMemoStyles.h"
@@ -24,6 +25,7 @@ enum : TColor {
     kCss = 0x200000,
     kJs = 0x300000,
     kPhp = 0x400000,
+    kSvg = 0x500000,
     kText = 0x01,
     kString = 0x02,
     kSymbol = 0x03,
@@ -86,14 +88,15 @@ protected:
         return std::filesystem::path(ZELVO_TEST_DATA) / ".." / ".." / ".." / "data" / "Syntax";
     }
 
-    // Loads data/Syntax/<name>.syx and colours it with base; for HTML with embedded
-    // languages, their sets take the CSS, JavaScript and PHP bases.
-    void Load(const std::string& name, TColor base = kHtml, bool multiSyntax = false)
+    // Loads data/Syntax/<name>.syx (or the one in folder) and colours it with base; for HTML
+    // with embedded languages, their sets take the CSS, JavaScript, PHP and SVG bases.
+    void Load(const std::string& name, TColor base = kHtml, bool multiSyntax = false,
+              const std::filesystem::path& folder = SyntaxFolder())
     {
         memo->FreeSyntaxStyles();
         memo->SetIsHtml(false);
         memo->Options().FHtmlMultiSyntax = multiSyntax;
-        const std::string file = (SyntaxFolder() / (name + ".syx")).string();
+        const std::string file = (folder / (name + ".syx")).string();
         syntax.LoadStyleFromFile(memo.get(), std::u16string(file.begin(), file.end()),
                                  std::u16string(name.begin(), name.end()), 1, u"");
         ASSERT_NE(memo->SyntaxStyles(), nullptr);
@@ -101,23 +104,14 @@ protected:
         const struct {
             TScriptType slot;
             TColor base;
-        } embedded[] = {{scCSS, kCss}, {scJS, kJs}, {scPHP, kPhp}};
+        } embedded[] = {{scCSS, kCss}, {scJS, kJs}, {scPHP, kPhp}, {scSVG, kSvg}};
         for (const auto& e : embedded)
             if (TQXCustomMemoStyles* set = memo->HtmlStyle(e.slot))
                 Colour(*set, e.base);
     }
 
     // The state the row scan leaves after each row, from a cleared state.
-    std::vector<TStyle> ScannedStates()
-    {
-        std::vector<TStyle> out;
-        TStyle s = zelvo::StyleRef::Cleared();
-        for (int row = 0; row < memo->Lines()->Count(); ++row) {
-            memo->GetUpLineStyle(row, 0, -1, s, false);
-            out.push_back(s);
-        }
-        return out;
-    }
+    std::vector<TStyle> ScannedStates() { return zelvo::test::RowScanStates(*memo); }
 
     // Each segment of every row as "text@$BBGGRR", the row painted from the state the row
     // scan left above it; blank segments are left out.
