@@ -2,6 +2,7 @@
 // view, a change of the monitor's DPI, the pause while resizing and the notification area.
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/MainForm.h"
+#include "search/forms/SearchController.h"
 #include "app/forms/StatusPanels.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
@@ -341,7 +342,7 @@ TEST_F(MainFormStatus, FindTogglesComeBackAfterABinaryHexView)
     auto enabled = [&] {
         QStringList on;
         for (const QString& name : toggles)
-            if (!form.SearchBars()->Toggle(name)->testAttribute(Qt::WA_Disabled))
+            if (!form.Searching().SearchBars()->Toggle(name)->testAttribute(Qt::WA_Disabled))
                 on << name;
         return on;
     };
@@ -358,7 +359,7 @@ TEST_F(MainFormStatus, FindTogglesComeBackAfterABinaryHexView)
     EXPECT_EQ(enabled(), toggles);
     // The expression toggle's own rule still holds once they are back.
     form.SetHexViewMode(1);
-    form.SearchBars()->Toggle(QStringLiteral("cbRegEx"))->setChecked(true);
+    form.Searching().SearchBars()->Toggle(QStringLiteral("cbRegEx"))->setChecked(true);
     form.SetHexViewMode(0);
     EXPECT_EQ(enabled(), (QStringList{"cbCase", "cbRegEx"}));
 }

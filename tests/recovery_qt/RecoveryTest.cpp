@@ -5,6 +5,7 @@
 #include "app/DocumentOpening.h"
 #include "app/Recovery.h"
 #include "app/forms/MainForm.h"
+#include "search/forms/SearchController.h"
 #include "app/forms/RunOnce.h"
 #include "app/forms/TerminationSignals.h"
 #include "editor/QXMemo.h"
@@ -496,7 +497,7 @@ TEST(Closing, TheWindowStoresItsNormalRectangleTheTrimmedHistoriesAndFlushesDesp
             TMainForm form(dir.File16("settings"));
             form.show();
             ASSERT_TRUE(form.OpenFile(Q(dir.File("a.txt"))));
-            form.ShowSearchPanel(false);
+            form.Searching().ShowSearchPanel(false);
             form.setGeometry(100, 120, 640, 480);
             ASSERT_TRUE(ProcessUntil([&] { return form.geometry() == QRect(100, 120, 640, 480); }));
             normal = form.normalGeometry();
@@ -515,7 +516,7 @@ TEST(Closing, TheWindowStoresItsNormalRectangleTheTrimmedHistoriesAndFlushesDesp
             TMainForm next(dir.File16("settings"));
             next.show();
             ASSERT_TRUE(next.OpenFile(Q(dir.File("a.txt"))));
-            next.ShowSearchPanel(false);
+            next.Searching().ShowSearchPanel(false);
             EXPECT_EQ(next.findChild<QComboBox*>(QStringLiteral("cboFind"))->count(), static_cast<int>(c.kept));
         }
         EXPECT_EQ(Stored(dir, u"Window", u"Left"), std::to_string(normal.left()));

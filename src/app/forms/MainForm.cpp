@@ -12,6 +12,7 @@
 #include "app/forms/AutoDetectForm.h"
 #include "app/forms/RunOnce.h"
 #include "app/forms/FileDialogs.h"
+#include "app/forms/MainFormHosts.h"
 #include "app/forms/SaveDialog.h"
 #include "commands/forms/MemoRTL.h"
 #include "editor/LinkText.h"
@@ -19,8 +20,6 @@
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
-#include "platform/qt/QtUiQueue.h"
-#include "search/AdvSearchThread.h"
 #include "settings/EditCfg.h"
 #include "settings/Settings.h"
 #include "syntax/QXSyntax.h"
@@ -167,12 +166,13 @@ void TMainForm::FormCreate()
         FLanguage->SetProgramDataFolder(zelvo::ProgramDataFolder());
     }
     CreateParamsTimers();
-    CreateSearch();
+    FSearchWindow = std::make_unique<SearchWindow>(*this);
+    FSearching = std::make_unique<zelvo::SearchController>(*FSearchWindow);
     CreateActions();
     zelvo::InstallWordCountDialog(*this);
     CreateMenus();
     CreateToolbar();
-    CreateResultsPanel();
+    FSearching->CreateResultsPanel();
     ConnectOwnHandlers();
     LoadShortcutFile();
     UpdateActions();
@@ -697,7 +697,7 @@ zelvo::QtMemoHost* TMainForm::CreateDocumentTab(const QString& caption, const QS
 
 void TMainForm::RemoveDocumentTab(zelvo::QtMemoHost* host)
 {
-    CancelSearchUsing(host);
+    FSearching->CancelSearchUsing(host);
     EndComparison(host);
     const int index = PageIndexOf(host);
     QWidget* page = index >= 0 ? PageControl1->widget(index) : nullptr;
@@ -771,8 +771,7 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
         Prompt(QString(), QString::fromStdU16String(text), mbOK, mtError);
     };
     memo->SetRTLDialog([this](TRTLEntry& entry) { return ShowRTLForm(entry, this); });
-    FSearch->ConnectMemoRegExEvents(*memo);
-    ConnectQuickFind(host);
+    FSearching->ConnectMemo(host);
 }
 
 void TMainForm::MemoDetectCP(std::uint32_t& CodePage, const TElWideStrings& candidates, const std::string& FileName)

@@ -5,9 +5,7 @@
 #include "app/Shortcuts.h"
 #include "app/WindowCustomize.h"
 #include "app/forms/TextToolDialogs.h"
-#include "search/FindOptions.h"
 #include "platform/CodePages.h"
-#include "search/SearchState.h"
 #include "ui/Prompt.h"
 
 #include <QElapsedTimer>
@@ -26,8 +24,6 @@
 
 class QAction;
 class QDateTime;
-class QDockWidget;
-class QModelIndex;
 class QActionGroup;
 class QFileInfo;
 class QFileSystemWatcher;
@@ -65,13 +61,7 @@ class OpenDialog;
 struct SaveDialogAnswer;
 struct SaveDialogRequest;
 class SyntaxChooser;
-class AdvSearchHost;
-class QtUiQueue;
-class SearchResultsPanel;
-class SearchBars;
-class ReplaceToolForm;
-class TAdvSearchThread;
-struct TAdvSearchResult;
+class SearchController;
 struct MainMenuEntry;
 struct CommandEntry;
 class StatusPanel;
@@ -125,6 +115,8 @@ public:
     void LanguageMenuItemClick(QAction* item);
     // A modal message box; the result is the pressed button's modal result.
     int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons, TMsgDlgType type);
+    // Every question of the window goes to this handler when one is set, in place of the box.
+    void SetPromptHandler(TPromptEvent handler) { FPromptHandler = std::move(handler); }
 
     // Menu items, submenus and tool buttons by their names (emfOpen, emiThemes, tbNew).
     QAction* MenuItem(const QString& name) const { return FMenuItems.value(name); }
@@ -214,8 +206,6 @@ public:
     const std::u16string& MacroName() const { return FMacroName; }
     // A text document is shown: not bytes, not the hex view.
     bool IsTextMemoActive() const;
-    // The window's replace-all step of a replayed macro.
-    void MacroReplaceAll(const zelvo::MacroReplaceAll& request);
     void MacroShowGotoDialog();
 
     // ===== aligning columns and inserting numbers (MainFormColumns.cpp) =====
@@ -350,6 +340,9 @@ public:
     // The names and switches of the program's arguments: its own path and options ("-")
     // left out.
     static std::vector<std::u16string> ProgramArguments(const QStringList& arguments);
+    // The find and replace bars, the search dialogs and the results panel.
+    zelvo::SearchController& Searching() const { return *FSearching; }
+
     // ===== highlighters (ui/forms/MainFormSyntax.cpp) =====
     // Chooses and installs the highlighter of an extension (with its dot, empty for none) in
     // an editor whose highlighter the user did not pick; with checkMenu the Syntax menu marks
@@ -384,68 +377,6 @@ public:
     // How often a load lets the window repaint, in milliseconds: a repaint costs the load
     // time, so not at every report of the loader.
     void SetLoadRepaintInterval(int ms) { FLoadRepaintInterval = ms; }
-
-    // ===== search of the current document (search/forms/MainFormSearch.cpp) =====
-    zelvo::WindowSearch& Search() const { return *FSearch; }
-    // The find bar's box and its toggles; a change of either makes the next search a new one.
-    QString FindComboText() const;
-    void SetFindComboText(const QString& text);
-    void SetFindToggles(const zelvo::FindPanelToggles& toggles);
-    // Search > Find (Ctrl+F) and Replace (Ctrl+R): the find bar, with the replace bar under it
-    // for Replace, at the bottom of the window; with [FindReplace] ModalSearch the modal
-    // dialog instead.
-    void FindActionExecute();
-    void ReplaceActionExecute();
-    void ShowSearchPanel(bool bReplace);
-    void ShowSearchDialog();
-    zelvo::SearchBars* SearchBars() const { return FSearchBars; }
-    // The replace bar's All: every hit of the current document replaced on the worker.
-    void ReplaceAllActionExecute();
-    // The bars' histories and toggles into the settings store (once the bars were opened).
-    void StoreSearchOptions();
-    // The replace window after the search dialog found a hit: made once, shown at its stored
-    // place; it forgets itself when it closes.
-    void ShowReplaceToolWindow();
-    void CloseReplaceToolWindow();
-    zelvo::ReplaceToolForm* ReplaceToolWindow() const;
-    // F3 and Shift+F3: find next and previous with the find box's text.
-    void FindNextActionExecute();
-    void FindPreviousActionExecute();
-    // Every question of the window goes to this handler when one is set, in place of the box.
-    void SetPromptHandler(TPromptEvent handler) { FPromptHandler = std::move(handler); }
-
-    // ===== search worker and results panel (search/forms/MainFormSearchResults.cpp) =====
-    // Starts the one worker of the window, cancelling a running one.
-    void StartAdvSearchThread(const TAdvSearchOptions& Options);
-    // Find all (or count) in the current document, and find in all open documents, with the
-    // find box's text and toggles.
-    void FindAllActionExecute(bool bCount);
-    void FindInOpenDocumentsActionExecute();
-    void ShowResultsPanel(bool bShow);
-    void emsShowSearchResultClick();
-    // Opens the hit's file (again, when it was closed) and selects the hit.
-    void GotoSearchResult(const QModelIndex& index);
-    zelvo::SearchResultsPanel* ResultsPanel() const { return FResultsPanel; }
-    bool SearchRunning() const { return FAdvSearchThread != nullptr; }
-    // The document id of a tab's editor host, given on first request; the host of an id, null
-    // once its tab is gone.
-    int DocumentId(zelvo::QtMemoHost* host) const;
-    zelvo::QtMemoHost* DocumentHost(int id) const;
-    // The worker's end: totals into the header, or the count, and a kept error.
-    void AdvSearchThreadsDone(const TAdvSearchOptions& Options, const zelvo::TAdvSearchResult& Result);
-
-    // ===== search dialogs (search/forms/MainFormSearchDialogs.cpp) =====
-    // Search > Find in files: the modal dialog, which starts the search on OK.
-    void ShowFindInFilesDialog();
-    // The listing of the find-in-files dialog over the open documents or the folders and
-    // masks it put into the search options; a running search ends first.
-    void FindInFiles(bool bOpenFiles, bool bSubFolders);
-    // Lets the user pick a folder starting at the given one; False when none was chosen.
-    bool SelectFolder(QString& folder);
-    // A count's total, its explanation and its distinct matched texts, in a modal window.
-    void ShowSearchCount(const QString& total, const QString& caption, const QStringList& matches);
-    // Search > Quick find: the editor's quick find bar.
-    void QuickFindActionExecute();
 
     // ===== document tabs and main windows (MainFormTabs.cpp) =====
     zelvo::DocumentTabBar* TabBar() const { return FTabBar; }
@@ -711,18 +642,6 @@ private:
     void ConnectShellEvents(TQXMemo* memo);
     QString LanguageText(std::u16string_view section, std::u16string_view key, std::u16string_view def) const;
 
-    void CreateSearch();
-    void ConnectSearchHandlers();
-    void ConnectSearchDialogHandlers();
-    void ConnectQuickFind(zelvo::QtMemoHost* host);
-    // Find is there while a document is; find next and previous once there is a text to find.
-    void UpdateFindActions();
-    std::unique_ptr<zelvo::WindowSearch> FSearch;
-    zelvo::SearchBars* FSearchBars = nullptr;
-    QPointer<zelvo::ReplaceToolForm> FReplaceToolWindow;
-    // The bars' histories and toggles were read from the settings (at their first opening).
-    bool FHasReadSearchOptions = false;
-    void ReadSearchOptions();
     TPromptEvent FPromptHandler;
 
     std::unique_ptr<zelvo::SaveDialog> FSaveDialog;
@@ -826,6 +745,10 @@ private:
     bool FClosing = false;
     // The editor of the active tab.
     TQXMemo* FMemo = nullptr;
+    // The search's view of the window, and the search, which goes before the window's parts.
+    class SearchWindow;
+    std::unique_ptr<SearchWindow> FSearchWindow;
+    std::unique_ptr<zelvo::SearchController> FSearching;
     QProgressBar* FLoadProgress = nullptr;
     bool FLoading = false;
     bool FCloseAfterLoad = false;
@@ -841,10 +764,6 @@ private:
     qint64 FTraceProgressNs = 0;
     int FTraceProgressReports = 0;
 
-    // The search worker's side of the window; the worker goes first when the window does.
-    void CreateResultsPanel();
-    void CancelSearchUsing(zelvo::QtMemoHost* host);
-    mutable int FLastDocumentId = 0;
 
     // Compared documents (MainFormCompare.cpp).
     struct Comparison {
@@ -862,12 +781,6 @@ private:
     void PartComparison(const Comparison& comparison);
     void FollowScrolling(zelvo::QtMemoHost* left, zelvo::QtMemoHost* right, bool on);
     bool FFollowingScroll = false;
-    zelvo::SearchResultsPanel* FResultsPanel = nullptr;
-    QDockWidget* FResultsDock = nullptr;
-    bool FShowingResults = false;
-    std::unique_ptr<zelvo::QtUiQueue> FSearchQueue;
-    std::unique_ptr<zelvo::AdvSearchHost> FAdvSearchHost;
-    std::unique_ptr<zelvo::TAdvSearchThread> FAdvSearchThread;
 
     // ===== files changed or deleted outside the program (MainFormFileChanges.cpp) =====
 public:

@@ -1,4 +1,5 @@
 #include "app/forms/MainForm.h"
+#include "search/forms/SearchController.h"
 #include "app/forms/RunOnce.h"
 #include "platform/FileIO.h"
 #include "textbuf/MemIni.h"
@@ -78,7 +79,7 @@ void TMainForm::WriteClosingSettings()
         }
     };
     if (!FSettings->ReadBool(u"FindReplace", u"ModalSearch", false))
-        step("The search histories", [this] { StoreSearchOptions(); });
+        step("The search histories", [this] { FSearching->StoreSearchOptions(); });
     step("The recent files", [this] {
         if (!FSettingsFolder.empty() && !MRU.SaveList())
             statusBar()->showMessage(QStringLiteral("The recent files could not be written: %1")

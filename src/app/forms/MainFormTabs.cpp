@@ -2,6 +2,7 @@
 // tab colours, markers and hints, the document list, sorting, the tab menus and their
 // commands, dragging tabs, and the secondary main windows that tabs move into and back from.
 #include "app/forms/MainForm.h"
+#include "search/forms/SearchController.h"
 
 #include "app/DocumentOpening.h"
 #include "app/DocumentTabs.h"
@@ -762,7 +763,7 @@ void TMainForm::MoveTabTo(zelvo::QtMemoHost* host, TMainForm& target)
     const QString tip = PageControl1->tabToolTip(page);
     TQXMemo* memo = host->Memo();
     memo->SetMemoActive(false);
-    CancelSearchUsing(host);
+    FSearching->CancelSearchUsing(host);
     // Document ids count per window: the target gives the document one of its own.
     host->setProperty("zelvoDocumentId", QVariant());
     if (FActiveMemo == memo)

@@ -1,6 +1,7 @@
 // The main window's menus and tool bar, captioned from the user-interface language, its
 // Language and style menus, and the message box every unit asks the user with.
 #include "app/forms/MainForm.h"
+#include "search/forms/SearchController.h"
 
 #include "platform/FileIO.h"
 #include "platform/qt/QtIconTheme.h"
@@ -193,7 +194,7 @@ void TMainForm::ConnectOwnHandlers()
     ConnectCommandHandlers();
     ConnectSaveHandlers();
     ConnectMacroHandlers();
-    ConnectSearchHandlers();
+    FSearching->ConnectSearchHandlers();
     connect(FStyleGroup, &QActionGroup::triggered, this, &TMainForm::StyleMenuItemClick);
 }
 
