@@ -1,4 +1,5 @@
 #include "app/forms/MainForm.h"
+#include "ui/forms/LanguageController.h"
 
 #include "app/LogTail.h"
 #include "app/FileChanges.h"
@@ -166,6 +167,8 @@ void TMainForm::FormCreate()
         FLanguage->SetProgramDataFolder(zelvo::ProgramDataFolder());
     }
     CreateParamsTimers();
+    FLanguageWindow = std::make_unique<LanguageWindow>(*this);
+    FLanguages = std::make_unique<zelvo::LanguageController>(*FLanguageWindow);
     FSearchWindow = std::make_unique<SearchWindow>(*this);
     FSearching = std::make_unique<zelvo::SearchController>(*FSearchWindow);
     CreateActions();
@@ -201,7 +204,7 @@ void TMainForm::FormCreate()
     resize(r.Width(), r.Height());
     move(r.Left, r.Top);
     LoadLanguage();
-    FillSyntaxMenu();
+    FLanguages->FillSyntaxMenu();
     CreateFileMemory();
     CreateRecovery();
     CreateFileChangeWatch();
@@ -527,9 +530,9 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
     memo->SetFilePath(path.toStdU16String());
     memo->Options().FProcessShortcuts = true;
     if (binary) {
-        SetSyntaxForExt(memo, u".txt", true);
+        FLanguages->SetSyntaxForExt(memo, u".txt", true);
     } else if (options.bSetHighlighter) {
-        SetSyntaxForExt(memo, extension, true);
+        FLanguages->SetSyntaxForExt(memo, extension, true);
     }
     const bool editorConfig = ReadEditorConfigFor(memo);
     SetMemoOptions(memo);
@@ -616,7 +619,7 @@ TQXMemo* TMainForm::NewDocument(const QString& FileName, int CodePage, bool bUse
     TQXMemo* memo = host->Memo();
     memo->SetFilePath(FileName.toStdU16String());
     const std::u16string extension = zelvo::LowerExtension(FileName.toStdU16String());
-    SetSyntaxForExt(memo, extension, true);
+    FLanguages->SetSyntaxForExt(memo, extension, true);
     SetMemoOptions(memo);
     memo->Options().FProcessShortcuts = true;
     TQXMemoStrings* lines = memo->Lines();
@@ -722,7 +725,7 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     TQXMemo* memo = host->Memo();
     memo->Events().OnMemoReadLanguageValue = [this](TObject*, const std::u16string& section,
                                                     const std::u16string& key, std::u16string& value) {
-        MemoReadLanguageValue(section, key, value);
+        FLanguages->MemoReadLanguageValue(section, key, value);
     };
     memo->Lines()->FOnDetectCP = [this](TObject*, std::uint32_t& cp, const TElWideStrings& candidates,
                                         const std::string& fileName) { MemoDetectCP(cp, candidates, fileName); };
@@ -852,7 +855,7 @@ void TMainForm::PageControl1Change()
     if (FMemo) {
         FActiveMemo = FMemo;
         FMemo->SetMemoActive(true);
-        MarkSyntaxMenu(FMemo);
+        FLanguages->MarkSyntaxMenu(FMemo);
         setWindowTitle(QStringLiteral("Zelvo - ") +
                        QDir::toNativeSeparators(QString::fromStdU16String(FMemo->FilePath())));
     } else {
@@ -863,7 +866,7 @@ void TMainForm::PageControl1Change()
     TabChangeRefresh();
     if (!FMemo)
         return;
-    PromptActivateHighlighter(host, FMemo);
+    FLanguages->PromptActivateHighlighter(host, FMemo);
     if (host->isVisible())
         host->setFocus();
 }

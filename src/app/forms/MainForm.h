@@ -41,7 +41,6 @@ class TMemIniFileW;
 class TQXMemo;
 struct TMonitorLogFileRule;
 enum TSysTextType : std::uint8_t;
-class TQXSyntax;
 class QMimeData;
 class QMouseEvent;
 class QWheelEvent;
@@ -60,9 +59,8 @@ class SaveDialog;
 class OpenDialog;
 struct SaveDialogAnswer;
 struct SaveDialogRequest;
-class SyntaxChooser;
 class SearchController;
-struct MainMenuEntry;
+class LanguageController;
 struct CommandEntry;
 class StatusPanel;
 class ApplicationHook;
@@ -107,12 +105,9 @@ public:
     // The text of [section] key from the chosen language, the default, or English.
     void ReadWideString(std::u16string_view section, std::u16string_view key, std::u16string_view def,
                         std::u16string& value) const;
-    // Loads the language named in the settings and captions the top menus and tool-button
-    // hints; a language that cannot be found leaves everything as it was.
+    // The language files, the menus' captions and the highlighters.
+    zelvo::LanguageController& Languages() const { return *FLanguages; }
     void LoadLanguage();
-    // Fills the Language menu once; a missing language list is reported once per window.
-    void LanguagesMenuClick();
-    void LanguageMenuItemClick(QAction* item);
     // A modal message box; the result is the pressed button's modal result.
     int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons, TMsgDlgType type);
     // Every question of the window goes to this handler when one is set, in place of the box.
@@ -124,8 +119,6 @@ public:
     QAction* CommandItem(const QString& name) const;
     QMenu* Submenu(const QString& name) const { return FSubmenus.value(name); }
     QToolBar* Toolbar() const { return FToolbar; }
-    // Captions the items of a top menu from the language files, as its opening does.
-    void CaptionTopMenu(const QString& name);
 
     // ===== the command table (MainFormActions.cpp) =====
     // The one action of a command (UndoAction, ...): its menu items, tool button and keys
@@ -343,28 +336,6 @@ public:
     // The find and replace bars, the search dialogs and the results panel.
     zelvo::SearchController& Searching() const { return *FSearching; }
 
-    // ===== highlighters (ui/forms/MainFormSyntax.cpp) =====
-    // Chooses and installs the highlighter of an extension (with its dot, empty for none) in
-    // an editor whose highlighter the user did not pick; with checkMenu the Syntax menu marks
-    // it. statusName, when given, receives the name the status bar shows.
-    void SetSyntaxForExt(TQXMemo* memo, const std::u16string& extension, bool checkMenu,
-                         std::u16string* statusName = nullptr);
-    // Rebuilds the Syntax menu from [Syntaxlist] (writing a cleaned list back), and picks the
-    // item marked before again.
-    void FillSyntaxMenu();
-    // A highlighter of the Syntax menu picked for the document shown; from now on the file's
-    // extension no longer decides its highlighter.
-    void SyntaxMenuItemClick(QAction* item);
-    // The highlighters dialog, from the Syntax menu's last item; the menu is built again after it.
-    void HighlightersItemClick();
-    // The highlighter name of a Syntax menu caption ("PlainText" and "Terminal" for the
-    // captions of plain text and terminal mode).
-    QString SyntaxFromCaption(const QString& s) const;
-    // The caption of the Syntax menu's marked item.
-    const QString& SyntaxCaption() const { return FSyntaxCaption; }
-    // Once per tab: offers to switch on the highlighter the catalogue names for the file's
-    // extension, when the document has none.
-    void PromptActivateHighlighter(zelvo::QtMemoHost* sheet, TQXMemo* memo);
 
     // Opens a file in a tab without asking: False with a message naming the file when it does
     // not exist or cannot be read. A large file's progress shows in the status bar, and the
@@ -534,13 +505,6 @@ private:
     // The editor of a new document: a tab made current, the editor's events bound.
     zelvo::QtMemoHost* CreateDocumentTab(const QString& caption, const QString& hint);
     void ConnectMemoEvents(zelvo::QtMemoHost* host);
-    void SetMemoSyntax(QAction* item, TQXMemo* memo);
-    // The Syntax menu marks the highlighter of the document shown.
-    void MarkSyntaxMenu(const TQXMemo* memo);
-    // Syntax menu items by hint (the highlighter's name) and by caption, letter case ignored.
-    QAction* FindSyntaxMenuItem(const QString& hint) const;
-    QAction* FindSyntaxMenuCaption(const QString& caption) const;
-    zelvo::SyntaxChooser MakeSyntaxChooser();
     // The sniffed, existing file into a new tab; False with the reason.
     bool OpenExistingFile(const QString& path, int CodePage, const OpenOptions& options, QString& why);
     // A missing file: offered as a new document.
@@ -577,7 +541,6 @@ private:
     void ColumnsStatisticsActionExecute();
     // Opens a data file of the settings folder as the document, when it is there.
     void OpenDataFile(std::u16string_view tail);
-    void MemoReadLanguageValue(const std::u16string& section, const std::u16string& key, std::u16string& value);
 
     // The load itself, with the editor held while its rows are rebuilt; False with the reason.
     bool ReadIntoEditor(zelvo::QtMemoHost* host, const QFileInfo& info, QString& why);
@@ -689,18 +652,9 @@ private:
     std::shared_ptr<zelvo::LanguageStores> FLanguage;
     TSortForm* FSortForm = nullptr; // a child of the window
     bool FApplicationStarted = false;
-    bool FLanguageListReported = false;
     QHash<QString, QAction*> FMenuItems;
     QHash<QString, QMenu*> FSubmenus;
-    // Per top menu, the entries its opening captions.
-    QHash<QString, QList<const zelvo::MainMenuEntry*>> FTopMenuEntries;
-    QActionGroup* FLanguageGroup = nullptr;
     QActionGroup* FStyleGroup = nullptr;
-    QActionGroup* FSyntaxGroup = nullptr;
-    // The loader of syntax definitions, and the catalogue of installed ones (Syntax/_list.ver).
-    std::unique_ptr<TQXSyntax> FSyntax;
-    std::unique_ptr<TMemIniFileW> FSyntaxIni;
-    QString FSyntaxCaption;
     QToolBar* FToolbar = nullptr;
 
     QTabWidget* PageControl1 = nullptr;
@@ -747,7 +701,10 @@ private:
     TQXMemo* FMemo = nullptr;
     // The search's view of the window, and the search, which goes before the window's parts.
     class SearchWindow;
+    class LanguageWindow;
     std::unique_ptr<SearchWindow> FSearchWindow;
+    std::unique_ptr<LanguageWindow> FLanguageWindow;
+    std::unique_ptr<zelvo::LanguageController> FLanguages;
     std::unique_ptr<zelvo::SearchController> FSearching;
     QProgressBar* FLoadProgress = nullptr;
     bool FLoading = false;

@@ -4,6 +4,8 @@
 #include "app/forms/MainForm.h"
 #include "search/forms/SearchController.h"
 #include "search/forms/SearchWindowHost.h"
+#include "ui/forms/LanguageController.h"
+#include "ui/forms/LanguageWindowHost.h"
 
 class TMainForm::SearchWindow final : public zelvo::SearchWindowHost {
 public:
@@ -32,6 +34,29 @@ public:
     }
     void RequestActionUpdate() override { form_.RequestActionUpdate(); }
     QAction* MenuItem(const QString& name) const override { return form_.MenuItem(name); }
+
+private:
+    TMainForm& form_;
+};
+
+class TMainForm::LanguageWindow final : public zelvo::LanguageWindowHost {
+public:
+    explicit LanguageWindow(TMainForm& form) : form_(form) {}
+    QMainWindow& Window() override { return form_; }
+    TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
+    const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
+    zelvo::LanguageStores& Language() const override { return form_.Language(); }
+    bool WriteSettings() override { return form_.WriteSettings(); }
+    int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons, TMsgDlgType type) override
+    {
+        return form_.Prompt(caption, prompt, buttons, type);
+    }
+    QAction* MenuItem(const QString& name) const override { return form_.MenuItem(name); }
+    QMenu* Submenu(const QString& name) const override { return form_.Submenu(name); }
+    QAction* CommandItem(const QString& name) const override { return form_.CommandItem(name); }
+    QAction* Action(const QString& name) const override { return form_.Action(name); }
+    zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
+    zelvo::TOpenAs OpenAs() const override { return form_.FOpenAs; }
 
 private:
     TMainForm& form_;
