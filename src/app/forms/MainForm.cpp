@@ -143,8 +143,7 @@ TMainForm::~TMainForm()
     if (zelvo::TRunOnce* guard = zelvo::TRunOnce::Instance())
         guard->RemoveHandle(this);
     // A normal end leaves no recovery set behind; a crash or a session end keeps it.
-    if (!FIsExternalForm && FClearTempAtExit)
-        ClearTempFolder();
+    FRecovery->ClearAtExit();
 }
 
 void TMainForm::FormCreate()
@@ -167,6 +166,8 @@ void TMainForm::FormCreate()
         FLanguage->SetProgramDataFolder(zelvo::ProgramDataFolder());
     }
     CreateParamsTimers();
+    FRecoveryWindow = std::make_unique<RecoveryWindow>(*this);
+    FRecovery = std::make_unique<zelvo::RecoveryController>(*FRecoveryWindow);
     FLanguageWindow = std::make_unique<LanguageWindow>(*this);
     FLanguages = std::make_unique<zelvo::LanguageController>(*FLanguageWindow);
     FSearchWindow = std::make_unique<SearchWindow>(*this);
@@ -206,7 +207,7 @@ void TMainForm::FormCreate()
     LoadLanguage();
     FLanguages->FillSyntaxMenu();
     CreateFileMemory();
-    CreateRecovery();
+    FRecovery->CreateRecovery();
     CreateFileChangeWatch();
     // The New submenu is built as the File menu opens: a submenu that is still empty is
     // disabled and so would never open to fill itself. While a macro records, its document
@@ -282,7 +283,7 @@ void TMainForm::FormShow()
     if (zelvo::TRunOnce* guard = zelvo::TRunOnce::Instance(); guard && !guard->UpdateHandle(this))
         guard->AddHandle(this);
     OpenParamList();
-    StartRecoveryTimers();
+    FRecovery->StartRecoveryTimers();
 }
 
 int TMainForm::MonitorDpi() const
@@ -443,8 +444,8 @@ bool TMainForm::OpenFile(const QString& FileName, int CodePage, const OpenOption
         }
     }
     // The session is written a while after the last opening.
-    if (TMainForm* first = MainForm(); opened && first && first->FileStatusTimer)
-        first->FileStatusTimer->start();
+    if (TMainForm* first = MainForm(); opened && first)
+        first->FRecovery->NoteSessionChange();
     return opened;
 }
 

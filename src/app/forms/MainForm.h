@@ -1,6 +1,5 @@
 #pragma once
 #include "app/DocumentOpening.h"
-#include "app/Recovery.h"
 #include "app/RecentFiles.h"
 #include "app/Shortcuts.h"
 #include "app/WindowCustomize.h"
@@ -61,6 +60,7 @@ struct SaveDialogAnswer;
 struct SaveDialogRequest;
 class SearchController;
 class LanguageController;
+class RecoveryController;
 struct CommandEntry;
 class StatusPanel;
 class ApplicationHook;
@@ -770,46 +770,16 @@ private:
     QTimer* TimerExternal = nullptr;
     bool FCheckTimeStampDialogOpen = false;
 
-    // ===== crash recovery, sessions and the program's end (MainFormRecovery.cpp, MainFormClose.cpp) =====
+    // ===== crash recovery and sessions (RecoveryController), the program's end (MainFormClose.cpp) =====
 public:
-    // The recovery set of the whole process lives in the first window's "temp/".
-    std::u16string TempFolder() const;
-    // The autosave's time source and its schedule; tests give a clock of their own.
-    void SetRecoveryClock(std::function<std::int64_t()> clock);
-    zelvo::AutosaveSchedule& Autosave() const { return *FAutosave; }
-    QTimer* TempSaveTimerObject() const { return TempSaveTimer; }
-    void TempSaveTimerTimer();
-    // One pass over the tabs of every window; False when input cut it short.
-    bool SaveTempFiles();
-    // The recovery set written at once, with the session-end marker when asked.
-    bool CrashSave(bool bQueryEndSession);
-    void RestoreTempFiles();
-    void ClearTempFolder();
-    void SaveSession();
-    void ReopenSession();
-    // The desktop session ends: the set and the marker are written; the documents are asked
-    // about only when the session manager allows it. False: the user cancelled.
-    bool SessionEnding(bool allowsInteraction);
-    // A termination signal: the set and the marker, then the end without questions.
-    void EndOnSignal();
+    zelvo::RecoveryController& Recovery() const { return *FRecovery; }
 
 private:
-    void CreateRecovery();
-    void StartRecoveryTimers();
-    void CrashOpenTimerTimer();
-    void FileStatusTimerTimer();
-    std::vector<TQXMemo*> RecoveryMemos() const;
-    bool WriteRecoverySet(std::u16string_view listName, bool marker, bool stopOnInput, bool* interrupted = nullptr);
-    bool RestoreRecord(const zelvo::RecoveryRecord& record, const zelvo::RecoveryFolder& folder);
     void FormCloseQuery(QCloseEvent* event);
     void WriteClosingSettings();
     void ReleaseInstanceGuard();
-    std::unique_ptr<zelvo::AutosaveSchedule> FAutosave;
-    QTimer* TempSaveTimer = nullptr;
-    QTimer* FileStatusTimer = nullptr;
-    QObject* FInputWatch = nullptr;
-    bool FCrashOpen = false;
-    bool FSessionEnding = false;
-    bool FClearTempAtExit = true;
-    int FRecoveryPasses = 0;
+    // The recovery's view of the window, and the recovery, which goes first.
+    class RecoveryWindow;
+    std::unique_ptr<RecoveryWindow> FRecoveryWindow;
+    std::unique_ptr<zelvo::RecoveryController> FRecovery;
 };

@@ -1,6 +1,7 @@
 #include "app/DocumentOpening.h"
 #include "app/FileChanges.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/RecoveryController.h"
 #include "editor/QXMemo.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
@@ -61,7 +62,7 @@ void TMainForm::TimerExternalTimer()
     if (!isActiveWindow())
         return;
     TimerExternal->stop();
-    if (!FCrashOpen && !FClosingApplication)
+    if (!FRecovery->Restoring() && !FClosingApplication)
         CheckExternalChanges();
 }
 

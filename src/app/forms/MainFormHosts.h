@@ -2,6 +2,8 @@
 // The main window as its controllers see it: each adapter hands a controller the few things it
 // needs of the window, and nothing else of it.
 #include "app/forms/MainForm.h"
+#include "app/forms/RecoveryController.h"
+#include "app/forms/RecoveryWindowHost.h"
 #include "search/forms/SearchController.h"
 #include "search/forms/SearchWindowHost.h"
 #include "ui/forms/LanguageController.h"
@@ -57,6 +59,72 @@ public:
     QAction* Action(const QString& name) const override { return form_.Action(name); }
     zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
     zelvo::TOpenAs OpenAs() const override { return form_.FOpenAs; }
+
+private:
+    TMainForm& form_;
+};
+
+class TMainForm::RecoveryWindow final : public zelvo::RecoveryWindowHost {
+public:
+    explicit RecoveryWindow(TMainForm& form) : form_(form) {}
+    QMainWindow& Window() override { return form_; }
+    bool IsExternalForm() const override { return form_.FIsExternalForm; }
+    TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
+    const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
+    QString LanguageText(std::u16string_view section, std::u16string_view key,
+                         std::u16string_view def) const override
+    {
+        return form_.LanguageText(section, key, def);
+    }
+    int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons, TMsgDlgType type) override
+    {
+        return form_.Prompt(caption, prompt, buttons, type);
+    }
+    bool OpenWithoutRecent(const QString& path, const QString& standsFor, QString* why) override
+    {
+        TOpenFileOptions options;
+        options.bNoRecent = true;
+        options.sFilePath = standsFor;
+        return form_.OpenFile(path, zelvo::kCodePageAutoDetect, options, why);
+    }
+    QTabWidget& Tabs() const override { return *form_.PageControl1; }
+    zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
+    TQXMemo* MemoOfPage(int page) const override { return form_.MemoOf(page); }
+    std::vector<TQXMemo*> RecoveryMemos() const override
+    {
+        std::vector<TQXMemo*> memos;
+        std::vector<const TMainForm*> forms{&form_};
+        forms.insert(forms.end(), form_.FExtFormList.begin(), form_.FExtFormList.end());
+        for (const TMainForm* form : forms)
+            for (int page = 0; page < form->GetPageCount(); ++page)
+                if (TQXMemo* memo = form->MemoOf(page))
+                    memos.push_back(memo);
+        return memos;
+    }
+    void RefreshActiveTab() override { form_.PageControl1Change(); }
+    const zelvo::FileMemorySwitches& FileMemorySwitches() const override { return form_.FileMemorySwitches(); }
+    void SetFileMemorySwitches(const zelvo::FileMemorySwitches& switches) override
+    {
+        if (form_.FFileQ)
+            form_.FFileQ->SetSwitches(switches);
+    }
+    void ApplyFileMemorySettings() override { form_.ApplyFileMemorySettings(); }
+    void RememberFileState(TQXMemo* memo) override { form_.RememberFileState(memo); }
+    void WriteFileMemory() override { form_.WriteFileMemory(); }
+    QTimer& CrashOpenTimer() const override { return *form_.CrashOpenTimer; }
+    QTimer& LastOpenTimer() const override { return *form_.LastOpenTimer; }
+    bool CloseAllWindowsDocuments() override
+    {
+        std::vector<TMainForm*> forms(form_.FExtFormList.rbegin(), form_.FExtFormList.rend());
+        forms.push_back(&form_);
+        for (TMainForm* form : forms)
+            if (!form->CloseAllDocuments())
+                return false;
+        return true;
+    }
+    void SetClosingApplication(bool closing) override { form_.FClosingApplication = closing; }
+    void WriteClosingSettings() override { form_.WriteClosingSettings(); }
+    void ReleaseInstanceGuard() override { form_.ReleaseInstanceGuard(); }
 
 private:
     TMainForm& form_;
