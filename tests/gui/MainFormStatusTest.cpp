@@ -2,6 +2,7 @@
 // view, a change of the monitor's DPI, the pause while resizing and the notification area.
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/TabBarController.h"
 #include "search/forms/SearchController.h"
 #include "app/forms/StatusPanels.h"
 #include "editor/QXMemo.h"
@@ -466,7 +467,7 @@ TEST_F(MainFormStatus, AClosedSecondaryWindowSeesNoFurtherEvents)
 {
     Open("a.txt", "abc\n");
     Open("b.txt", "abc\n");
-    form.tabOpenInWindowClick();
+    form.TabControl().tabOpenInWindowClick();
     ASSERT_EQ(form.ExtForms().size(), 1u);
     const QPointer<TMainForm> ext = form.ExtForms().front();
     EXPECT_TRUE(ext->close());

@@ -115,6 +115,8 @@ TMainForm::TMainForm(TMainForm& mainForm)
 
 void TMainForm::ConstructWindow()
 {
+    FTabBarWindow = std::make_unique<TabBarWindow>(*this);
+    FTabControl = std::make_unique<zelvo::TabBarController>(*FTabBarWindow);
     CreateTabBar();
     FLoadProgress = new QProgressBar(this);
     FLoadProgress->setRange(0, kProgressSteps);

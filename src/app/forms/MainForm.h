@@ -61,6 +61,7 @@ struct SaveDialogRequest;
 class SearchController;
 class LanguageController;
 class RecoveryController;
+class TabBarController;
 struct CommandEntry;
 class StatusPanel;
 class ApplicationHook;
@@ -351,6 +352,8 @@ public:
 
     // ===== document tabs and main windows (MainFormTabs.cpp) =====
     zelvo::DocumentTabBar* TabBar() const { return FTabBar; }
+    // The mouse on the tab bar, its menus, hints and colours, and dragging tabs.
+    zelvo::TabBarController& TabControl() const { return *FTabControl; }
     // False, and no change, while a macro records.
     bool PageControl1Changing();
     // The menus, tool buttons and status that follow the document in front, at the end of
@@ -375,31 +378,11 @@ public:
     void UpdateMovedTab();
     // Every tab of form moves here, form's active tab becoming the active one.
     void MoveTabsBack(TMainForm& form);
-    // The seven-line hint of a tab; empty without an editor or while the window closes.
-    QString TabSheetShowHint(int index) const;
-    // The document-list menu, built and popped up at the list button; null without tabs.
-    QMenu* PageControlListClick();
-    // The tab bar's Sort: tabs in caption order, equal captions in their order.
-    void tbcSortTabsClick();
-    void tabOpenInWindowClick();
-    void tabCloneDocumentClick();
-    void tabClearUndoClick();
-    void tabCopyFilepathClick();
-    QMenu* TabContextMenu() const { return FTabContextMenu; }
     // The editor's menu in the hex view and for binary documents: the clipboard commands,
     // the copies of the selection in other notations and the hex settings; built on first use.
     QMenu* HexPopupMenu();
     // A right-button release in an editor: the hex menu there when it applies.
     void MemoContextPopup(zelvo::QtMemoHost* host, int x, int y);
-    // The data a dragged tab carries, and its drop on this window's tabs.
-    QMimeData* TabDragData(zelvo::QtMemoHost* host) const;
-    void PageControl1DragDrop(const QMimeData& data, const QPoint& barPos);
-    // The end of a drag this window started: ignored over no window of ours, it makes a new
-    // window at globalPos; moved away, an empty window closes.
-    void PageControl1EndDrag(zelvo::QtMemoHost* host, Qt::DropAction action, const QPoint& globalPos);
-    // How a tab drag runs (tests give their own); the default is a QDrag.
-    using TabDragRunner = std::function<Qt::DropAction(QMimeData* data)>;
-    void SetTabDragRunner(TabDragRunner runner) { FTabDragRunner = std::move(runner); }
 
     // ===== view switches, zoom, hex switch and text insertion (MainFormViewCommands.cpp) =====
     // The [EditorMisc] view keys onto every editor of this window and onto the check marks.
@@ -662,36 +645,21 @@ private:
     void ConstructWindow();
     void CreateTabBar();
     static void ForgetMainForm(TMainForm* form);
-    bool PageControl1MouseDown(QMouseEvent* event);
-    bool PageControl1MouseMove(QMouseEvent* event);
-    bool PageControl1MouseUp(QMouseEvent* event);
-    bool PageControl1DblClick(QMouseEvent* event);
-    void PageControlTabBarDblClick();
-    bool PageControl1ContextPopup(const QPoint& pos, const QPoint& globalPos);
     void FocusActiveMemo();
-    void CloseMarkedTab();
-    void StartTabDrag();
-    bool DrawTabBackground(int index, zelvo::TabPaint& paint);
-    void TabBarContextMenuPopup();
-    void TabContextMenuPopup();
     QString DocumentTypeText() const;
     // The first window's close while secondary windows exist: True when it took the last
     // one's tabs and stays open.
     bool MergeLastExtForm();
     zelvo::DocumentTabBar* FTabBar = nullptr;
-    QPointer<QWidget> FTab;
-    bool FClosingTab = false;
-    bool FLeftMouseButton = false;
-    int FX = 0, FY = 0;
-    int FCloneNr = 1;
     bool FIsExternalForm = false;
     QStringList FParamList;
     std::vector<TMainForm*> FExtFormList;
     TQXMemo* FActiveMemo = nullptr;
-    QMenu* PopTabList = nullptr;
-    QMenu* FTabContextMenu = nullptr;
-    QMenu* FTabBarContextMenu = nullptr;
-    TabDragRunner FTabDragRunner;
+    // Every main window of the process.
+    static QList<TMainForm*> AllMainForms();
+    class TabBarWindow;
+    std::unique_ptr<TabBarWindow> FTabBarWindow;
+    std::unique_ptr<zelvo::TabBarController> FTabControl;
     int FUpdateCount = 0;
     zelvo::TOpenAs FOpenAs = zelvo::oaNone;
     int FNewCount = 0;

@@ -1,6 +1,7 @@
 #include "app/DocumentOpening.h"
 #include "app/FileChanges.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/TabBarController.h"
 #include "app/forms/RecoveryController.h"
 #include "editor/QXMemo.h"
 #include "platform/FileIO.h"
@@ -75,7 +76,7 @@ void TMainForm::MarkDerivedClone(TQXMemo* clone)
 
 void TMainForm::CheckExternalChanges()
 {
-    if (!FWindowSwitches.checkFileStamp || FCheckTimeStampDialogOpen || FClosingTab)
+    if (!FWindowSwitches.checkFileStamp || FCheckTimeStampDialogOpen || FTabControl->ClosingTab())
         return;
     FileChangeAnswers answers;
     for (int tab = PageControl1->count() - 1; tab >= 0; --tab)

@@ -4,6 +4,9 @@
 #include "app/forms/MainForm.h"
 #include "app/forms/RecoveryController.h"
 #include "app/forms/RecoveryWindowHost.h"
+#include "app/forms/DocumentTabBar.h"
+#include "app/forms/TabBarController.h"
+#include "app/forms/TabBarWindowHost.h"
 #include "search/forms/SearchController.h"
 #include "search/forms/SearchWindowHost.h"
 #include "ui/forms/LanguageController.h"
@@ -125,6 +128,77 @@ public:
     void SetClosingApplication(bool closing) override { form_.FClosingApplication = closing; }
     void WriteClosingSettings() override { form_.WriteClosingSettings(); }
     void ReleaseInstanceGuard() override { form_.ReleaseInstanceGuard(); }
+
+private:
+    TMainForm& form_;
+};
+
+class TMainForm::TabBarWindow final : public zelvo::TabBarWindowHost {
+public:
+    explicit TabBarWindow(TMainForm& form) : form_(form) {}
+    QMainWindow& Window() override { return form_; }
+    zelvo::DocumentTabs& Tabs() const override { return *static_cast<zelvo::DocumentTabs*>(form_.PageControl1); }
+    zelvo::DocumentTabBar& Bar() const override { return *form_.FTabBar; }
+    TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
+    QString LanguageText(std::u16string_view section, std::u16string_view key,
+                         std::u16string_view def) const override
+    {
+        return form_.LanguageText(section, key, def);
+    }
+    QAction* MenuItem(const QString& name) const override { return form_.MenuItem(name); }
+    zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
+    TQXMemo* ActiveMemo() const override { return form_.FMemo; }
+    TQXMemo* MemoOfPage(int page) const override { return form_.MemoOf(page); }
+    int PageIndexOf(const zelvo::QtMemoHost* host) const override { return form_.PageIndexOf(host); }
+    bool PageControl1Changing() override { return form_.PageControl1Changing(); }
+    void PageControl1Change() override { form_.PageControl1Change(); }
+    void FocusActiveMemo() override { form_.FocusActiveMemo(); }
+    bool CloseDocument(TQXMemo* memo) override { return form_.CloseDocument(memo); }
+    void DropFiles(const QStringList& files) override { form_.DropFiles(files); }
+    bool IsCreatingNewDocument() const override { return form_.FIsCreatingNewDocument; }
+    bool ClosingApplication() const override { return form_.FClosingApplication; }
+    bool TabColorsEnabled() const override { return form_.FWindowSwitches.tabColorsEnabled; }
+    zelvo::TabCloseButtons TabCloseButtons() const override { return form_.FTabCloseButtons; }
+    TQXMemo* NewDocument(const QString& name, bool useBOM) override
+    {
+        return form_.NewDocument(name, zelvo::kCodePageAutoDetect, useBOM);
+    }
+    void MarkDerivedClone(TQXMemo* clone) override { form_.MarkDerivedClone(clone); }
+    bool IsOpenInAnyWindow(const QString& path) const override
+    {
+        for (TMainForm* form : AllMainForms())
+            if (form->FindDocMemo(path) >= 0)
+                return true;
+        return false;
+    }
+    void MoveToNewWindow(zelvo::QtMemoHost* host) override { form_.MoveTabTo(host, *form_.CreateExtForm({})); }
+    quintptr WindowId() const override { return reinterpret_cast<quintptr>(&form_); }
+    zelvo::QtMemoHost* FindDraggedDocument(quintptr window, quintptr document, bool& ownWindow) const override
+    {
+        for (TMainForm* form : AllMainForms()) {
+            if (reinterpret_cast<quintptr>(form) != window)
+                continue;
+            for (int i = 0; i < form->PageControl1->count(); ++i)
+                if (reinterpret_cast<quintptr>(form->HostAt(i)) == document) {
+                    ownWindow = form == &form_;
+                    return form->HostAt(i);
+                }
+        }
+        return nullptr;
+    }
+    void MoveHere(zelvo::QtMemoHost* host) override
+    {
+        for (TMainForm* form : AllMainForms())
+            if (form != &form_ && form->PageIndexOf(host) >= 0) {
+                form->MoveTabTo(host, form_);
+                return;
+            }
+    }
+    void CloseEmptyWindow() override
+    {
+        form_.FMemo = nullptr;
+        form_.close();
+    }
 
 private:
     TMainForm& form_;

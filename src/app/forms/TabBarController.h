@@ -49,6 +49,8 @@ public:
     void tabClearUndoClick();
     void tabCopyFilepathClick();
     QMenu* TabContextMenu() const { return FTabContextMenu; }
+    // A tab is marked for closing by the press, closed by the release that follows.
+    bool ClosingTab() const { return FClosingTab; }
     // The data a dragged tab carries, and its drop on this window's tabs.
     QMimeData* TabDragData(QtMemoHost* host) const;
     void PageControl1DragDrop(const QMimeData& data, const QPoint& barPos);

@@ -4,6 +4,7 @@
 // dropped files, cloning, and the secondary windows that tabs move into and out of.
 #include "app/WindowCustomize.h"
 
+#include <QStringList>
 #include <QtGlobal>
 
 #include <string_view>
@@ -11,7 +12,6 @@
 class QAction;
 class QMainWindow;
 class QString;
-class QStringList;
 class TMemIniFileW;
 class TQXMemo;
 
