@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/SettingsFolder.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/RecoveryController.h"
 #include "app/forms/RunOnce.h"
 #include "app/forms/TerminationSignals.h"
 #include "platform/qt/QtIconTheme.h"
@@ -38,7 +39,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "zelvo: the settings folder is incomplete: %s\n", error.c_str());
     zelvo::LoadStyleFiles(QString::fromStdU16String(folder));
     TMainForm mainForm(folder);
-    if (!zelvo::InstallTerminationSignals([&mainForm] { mainForm.EndOnSignal(); }))
+    if (!zelvo::InstallTerminationSignals([&mainForm] { mainForm.Recovery().EndOnSignal(); }))
         std::fprintf(stderr, "zelvo: termination signals will not save recovery copies\n");
     mainForm.ShowAndOpenCommandLineFile(QApplication::arguments());
     return QApplication::exec();

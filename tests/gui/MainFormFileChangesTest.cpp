@@ -2,6 +2,7 @@
 // asked about, what each answer does, and the check's start on the program's activation.
 #include "app/DocumentOpening.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/TabBarController.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
@@ -211,7 +212,7 @@ TEST_F(MainFormFileChanges, DocumentsWithoutAFileOfTheirOwnAreNeverLookedAt)
 {
     TQXMemo* source = Open("source.txt", "text");
     ASSERT_NE(source, nullptr);
-    form.tabCloneDocumentClick();
+    form.TabControl().tabCloneDocumentClick();
     const std::u16string clonePath = Memo()->FilePath();
     ASSERT_NE(clonePath, source->FilePath());
     form.NewDocument(QStringLiteral("*Results"), zelvo::kCodePageAutoDetect, false);

@@ -2,6 +2,7 @@
 // saved, then played back as one undo step; while it records, its document stays put. The
 // replayed steps that are the window's: find, replace all and the column fill.
 #include "app/forms/MainForm.h"
+#include "search/forms/SearchController.h"
 #include "editor/Macro.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
@@ -179,7 +180,7 @@ TEST_F(MacroReplay, FindStepsSearchWithTheWindowsSearch)
     zelvo::test::ModalAnswer no([](QWidget* modal) { zelvo::test::Press(modal, QMessageBox::No); });
     form.MacroPlayActionExecute();
     EXPECT_EQ(no.shown, 0);
-    EXPECT_EQ(form.Search().FFindText, u"two");
+    EXPECT_EQ(form.Searching().Search().FFindText, u"two");
     // The second "two" is selected, the caret at its end.
     EXPECT_EQ(std::min(memo->SelStartX(), memo->SelEndX()), 6);
     EXPECT_EQ(std::max(memo->SelStartX(), memo->SelEndX()), 9);

@@ -3,6 +3,7 @@
 // with the hit selected, closing a searched tab ends the search, and a count lists nothing but shows its window.
 #include "app/SettingsFolder.h"
 #include "app/forms/MainForm.h"
+#include "search/forms/SearchController.h"
 #include "editor/QXMemo.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
@@ -32,7 +33,7 @@ void WaitForSearch(TMainForm& form)
 {
     QElapsedTimer timer;
     timer.start();
-    while (form.SearchRunning() && timer.elapsed() < 10000)
+    while (form.Searching().SearchRunning() && timer.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
@@ -48,11 +49,11 @@ protected:
         form.show();
         for (const char* name : {"a.txt", "b.txt", "c.txt"})
             EXPECT_TRUE(form.OpenFile(Path(name)));
-        form.SetFindComboText(QStringLiteral("needle"));
+        form.Searching().SetFindComboText(QStringLiteral("needle"));
     }
 
     QString Path(const char* name) const { return QString::fromStdString(dir.File(name)); }
-    zelvo::SearchResultsModel& Model() { return form.ResultsPanel()->Model(); }
+    zelvo::SearchResultsModel& Model() { return form.Searching().ResultsPanel()->Model(); }
 
     zelvo::test::TempDir settings;
     zelvo::test::TempDir dir;
@@ -61,15 +62,15 @@ protected:
 
 TEST_F(MainFormResults, OpenDocumentsListedPerFileAndHitReopensClosedFile)
 {
-    form.FindInOpenDocumentsActionExecute();
+    form.Searching().FindInOpenDocumentsActionExecute();
     WaitForSearch(form);
-    ASSERT_FALSE(form.SearchRunning());
+    ASSERT_FALSE(form.Searching().SearchRunning());
     ASSERT_EQ(Model().rowCount(), 3);
     EXPECT_EQ(Model().index(0, 0).data().toString(), Path("a.txt") + QStringLiteral(" (hits: 1)"));
     EXPECT_EQ(Model().index(1, 0).data().toString(), Path("b.txt") + QStringLiteral(" (hits: 2)"));
-    EXPECT_TRUE(form.ResultsPanel()->Header()->text().contains(QStringLiteral("4 hits in 3 of 3 files")))
-        << form.ResultsPanel()->Header()->text().toStdString();
-    EXPECT_TRUE(form.ResultsPanel()->isVisible());
+    EXPECT_TRUE(form.Searching().ResultsPanel()->Header()->text().contains(QStringLiteral("4 hits in 3 of 3 files")))
+        << form.Searching().ResultsPanel()->Header()->text().toStdString();
+    EXPECT_TRUE(form.Searching().ResultsPanel()->isVisible());
 
     // The second hit of b.txt, after its tab was closed.
     int page = -1;
@@ -78,7 +79,7 @@ TEST_F(MainFormResults, OpenDocumentsListedPerFileAndHitReopensClosedFile)
     ASSERT_FALSE(form.IsFileOpen(Path("b.txt"), page));
     const QModelIndex hit = Model().index(1, 0, Model().index(1, 0));
     ASSERT_TRUE(hit.isValid());
-    Q_EMIT form.ResultsPanel()->View()->doubleClicked(hit);
+    Q_EMIT form.Searching().ResultsPanel()->View()->doubleClicked(hit);
     ASSERT_TRUE(form.IsFileOpen(Path("b.txt"), page));
     TQXMemo& memo = *form.MemoHost()->Memo();
     EXPECT_EQ(memo.FilePath(), Path("b.txt").toStdU16String());
@@ -88,9 +89,9 @@ TEST_F(MainFormResults, OpenDocumentsListedPerFileAndHitReopensClosedFile)
 
     // The X hides the panel; the menu item shows it again with the same results.
     form.findChild<QToolButton*>(QStringLiteral("btnCloseSearchResult"))->click();
-    EXPECT_FALSE(form.ResultsPanel()->isVisible());
-    form.emsShowSearchResultClick();
-    EXPECT_TRUE(form.ResultsPanel()->isVisible());
+    EXPECT_FALSE(form.Searching().ResultsPanel()->isVisible());
+    form.Searching().emsShowSearchResultClick();
+    EXPECT_TRUE(form.Searching().ResultsPanel()->isVisible());
     EXPECT_EQ(Model().rowCount(), 3);
 
     // The height the panel is given is kept for the next time it shows.
@@ -102,10 +103,10 @@ TEST_F(MainFormResults, OpenDocumentsListedPerFileAndHitReopensClosedFile)
 
 TEST_F(MainFormResults, ClosingASearchedTabEndsTheSearch)
 {
-    form.FindInOpenDocumentsActionExecute();
-    ASSERT_TRUE(form.SearchRunning());
+    form.Searching().FindInOpenDocumentsActionExecute();
+    ASSERT_TRUE(form.Searching().SearchRunning());
     ASSERT_TRUE(form.CloseDocument(form.MemoHost()->Memo()));
-    EXPECT_FALSE(form.SearchRunning());
+    EXPECT_FALSE(form.Searching().SearchRunning());
     // Nothing of the cancelled search arrives afterwards.
     const int before = Model().rowCount();
     for (int i = 0; i < 10; ++i)
@@ -115,18 +116,18 @@ TEST_F(MainFormResults, ClosingASearchedTabEndsTheSearch)
 
 TEST_F(MainFormResults, ANewSearchOrTheCloseButtonEndsTheRunningOne)
 {
-    form.FindInOpenDocumentsActionExecute();
-    form.FindInOpenDocumentsActionExecute();
+    form.Searching().FindInOpenDocumentsActionExecute();
+    form.Searching().FindInOpenDocumentsActionExecute();
     WaitForSearch(form);
     // Only the second search's hits: each file once.
     EXPECT_EQ(Model().rowCount(), 3);
     EXPECT_EQ(Model().Results().Total(), 4);
 
-    form.FindInOpenDocumentsActionExecute();
-    ASSERT_TRUE(form.SearchRunning());
+    form.Searching().FindInOpenDocumentsActionExecute();
+    ASSERT_TRUE(form.Searching().SearchRunning());
     form.findChild<QToolButton*>(QStringLiteral("btnCloseSearchResult"))->click();
-    EXPECT_FALSE(form.SearchRunning());
-    EXPECT_FALSE(form.ResultsPanel()->isVisible());
+    EXPECT_FALSE(form.Searching().SearchRunning());
+    EXPECT_FALSE(form.Searching().ResultsPanel()->isVisible());
 }
 
 TEST_F(MainFormResults, FindAllAndCountInTheCurrentDocument)
@@ -134,7 +135,7 @@ TEST_F(MainFormResults, FindAllAndCountInTheCurrentDocument)
     int page = -1;
     ASSERT_TRUE(form.IsFileOpen(Path("b.txt"), page));
     form.PageControl()->setCurrentIndex(page);
-    form.FindAllActionExecute(false);
+    form.Searching().FindAllActionExecute(false);
     WaitForSearch(form);
     ASSERT_EQ(Model().rowCount(), 1);
     EXPECT_EQ(Model().rowCount(Model().index(0, 0)), 2);
@@ -146,7 +147,7 @@ TEST_F(MainFormResults, FindAllAndCountInTheCurrentDocument)
             window->reject();
         }
     });
-    form.FindAllActionExecute(true);
+    form.Searching().FindAllActionExecute(true);
     WaitForSearch(form);
     EXPECT_EQ(total, QStringLiteral("Found 2 matches."));
     EXPECT_EQ(Model().rowCount(), 1) << "a count leaves the list alone";

@@ -1,6 +1,7 @@
 // Find next and previous in the main window: F3 and Shift+F3 with the find box's text and
 // toggles, the question about going on from the other end through the window's prompt.
 #include "app/forms/MainForm.h"
+#include "search/forms/SearchController.h"
 #include "editor/QXMemo.h"
 #include "app/forms/StatusPanels.h"
 #include "platform/qt/QtMemoHost.h"
@@ -44,9 +45,9 @@ TEST(MainFormSearch, F3AndShiftF3FindExpressionsOverLineBreaks)
 
     zelvo::FindPanelToggles toggles;
     toggles.RegEx = true;
-    form.SetFindToggles(toggles);
-    form.SetFindComboText(QStringLiteral("a\\r\\nb"));
-    form.FindNextActionExecute();
+    form.Searching().SetFindToggles(toggles);
+    form.Searching().SetFindComboText(QStringLiteral("a\\r\\nb"));
+    form.Searching().FindNextActionExecute();
     TQXMemo& memo = *form.MemoHost()->Memo();
     EXPECT_EQ(memo.Selection(), u"a\r\nb");
     EXPECT_EQ(memo.CaretState().FSelStartY, 1);
@@ -87,9 +88,9 @@ TEST(MainFormSearch, AnExpressionsHitLeavesTheCaretAsAPlainHitDoes)
         memo.SetTextCursor(0, 0, true);
         zelvo::FindPanelToggles toggles;
         toggles.RegEx = regex;
-        form.SetFindToggles(toggles);
-        form.SetFindComboText(QStringLiteral("sat"));
-        form.FindNextActionExecute();
+        form.Searching().SetFindToggles(toggles);
+        form.Searching().SetFindComboText(QStringLiteral("sat"));
+        form.Searching().FindNextActionExecute();
         QCoreApplication::processEvents();
         EXPECT_EQ(memo.Selection(), u"sat");
         EXPECT_EQ(memo.CaretState().FCurX, 11);

@@ -1,5 +1,6 @@
 #include "app/SettingsFolder.h"
 #include "app/forms/MainForm.h"
+#include "ui/forms/LanguageController.h"
 #include "editor/QXMemo.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
@@ -156,7 +157,7 @@ TEST(MainFormSettings, EveryMenuShowsACaptionOnceOpened)
     for (const zelvo::MainMenuEntry& e : zelvo::MainMenuEntries()) {
         if (e.depth == 0) {
             EXPECT_NE(form.MenuItem(QString::fromStdU16String(std::u16string(e.name)))->text(), QString());
-            form.CaptionTopMenu(QString::fromStdU16String(std::u16string(e.name)));
+            form.Languages().CaptionTopMenu(QString::fromStdU16String(std::u16string(e.name)));
         }
     }
     EXPECT_EQ(form.MenuItem(QStringLiteral("emFile"))->text(), QStringLiteral("&File"));
@@ -184,7 +185,7 @@ TEST(MainFormSettings, TheLanguageMenuOffersTheListedLanguagesAndStoresTheChoice
                                                                                   92));
     f.dir.Write("Language/tst.ini", "[Menu]\r\nm00=&Fichier\r\n");
     TMainForm form(f.folder);
-    form.CaptionTopMenu(QStringLiteral("emEnvironment"));
+    form.Languages().CaptionTopMenu(QStringLiteral("emEnvironment"));
     const QList<QAction*> languages = form.Submenu(QStringLiteral("LanguagesMenu"))->actions();
     ASSERT_EQ(languages.size(), 2);
     EXPECT_EQ(languages[0]->text(), QStringLiteral("[eng] - English"));
@@ -199,7 +200,7 @@ TEST(MainFormSettings, TheLanguageMenuOffersTheListedLanguagesAndStoresTheChoice
     EXPECT_EQ(form.MenuItem(QStringLiteral("emEdit"))->text(), QStringLiteral("&Edit"));
     EXPECT_EQ(f.Stored(u"Customize", u"Language"), u"tst.ini");
     // The menu is built once.
-    form.CaptionTopMenu(QStringLiteral("emEnvironment"));
+    form.Languages().CaptionTopMenu(QStringLiteral("emEnvironment"));
     EXPECT_EQ(form.Submenu(QStringLiteral("LanguagesMenu"))->actions().size(), 2);
 }
 
@@ -209,8 +210,8 @@ TEST(MainFormSettings, AMissingLanguageListIsReportedOnce)
     std::filesystem::remove(f.dir.Path() / "Language/_list.ver");
     TMainForm form(f.folder);
     BoxCounter boxes;
-    form.CaptionTopMenu(QStringLiteral("emEnvironment"));
-    form.CaptionTopMenu(QStringLiteral("emEnvironment"));
+    form.Languages().CaptionTopMenu(QStringLiteral("emEnvironment"));
+    form.Languages().CaptionTopMenu(QStringLiteral("emEnvironment"));
     EXPECT_EQ(boxes.shown, 1);
     EXPECT_TRUE(boxes.text.contains(QString::fromStdU16String(zelvo::LanguageListPath(f.folder)))) << boxes.text.toStdString();
     EXPECT_TRUE(form.Submenu(QStringLiteral("LanguagesMenu"))->actions().isEmpty());

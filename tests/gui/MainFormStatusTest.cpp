@@ -2,6 +2,8 @@
 // view, a change of the monitor's DPI, the pause while resizing and the notification area.
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/TabBarController.h"
+#include "search/forms/SearchController.h"
 #include "app/forms/StatusPanels.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
@@ -341,7 +343,7 @@ TEST_F(MainFormStatus, FindTogglesComeBackAfterABinaryHexView)
     auto enabled = [&] {
         QStringList on;
         for (const QString& name : toggles)
-            if (!form.SearchBars()->Toggle(name)->testAttribute(Qt::WA_Disabled))
+            if (!form.Searching().SearchBars()->Toggle(name)->testAttribute(Qt::WA_Disabled))
                 on << name;
         return on;
     };
@@ -358,7 +360,7 @@ TEST_F(MainFormStatus, FindTogglesComeBackAfterABinaryHexView)
     EXPECT_EQ(enabled(), toggles);
     // The expression toggle's own rule still holds once they are back.
     form.SetHexViewMode(1);
-    form.SearchBars()->Toggle(QStringLiteral("cbRegEx"))->setChecked(true);
+    form.Searching().SearchBars()->Toggle(QStringLiteral("cbRegEx"))->setChecked(true);
     form.SetHexViewMode(0);
     EXPECT_EQ(enabled(), (QStringList{"cbCase", "cbRegEx"}));
 }
@@ -465,7 +467,7 @@ TEST_F(MainFormStatus, AClosedSecondaryWindowSeesNoFurtherEvents)
 {
     Open("a.txt", "abc\n");
     Open("b.txt", "abc\n");
-    form.tabOpenInWindowClick();
+    form.TabControl().tabOpenInWindowClick();
     ASSERT_EQ(form.ExtForms().size(), 1u);
     const QPointer<TMainForm> ext = form.ExtForms().front();
     EXPECT_TRUE(ext->close());

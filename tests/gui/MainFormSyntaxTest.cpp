@@ -2,6 +2,7 @@
 // marked in the Syntax menu, the menu built from the settings, a highlighter picked there,
 // and the offer to switch on a highlighter that knows a file's extension.
 #include "app/forms/MainForm.h"
+#include "ui/forms/LanguageController.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "syntax/QXMemoStyles.h"
@@ -88,10 +89,10 @@ TEST(MainFormSyntax, TheMenuDropsPlainTextFromTheListAndRewritesListAndCount)
                            QStringLiteral("-"), QStringLiteral("Highlighters...")}));
     EXPECT_EQ(form.SettingsStore().ReadString(u"Syntaxlist", u"List", u""), u"Cpp|Python|");
     EXPECT_EQ(form.SettingsStore().ReadInteger(u"Syntaxlist", u"Count", 0), 2);
-    EXPECT_EQ(form.SyntaxCaption(), QStringLiteral("(None)"));
-    EXPECT_EQ(form.SyntaxFromCaption(QStringLiteral("c/C++")), QStringLiteral("Cpp"));
-    EXPECT_EQ(form.SyntaxFromCaption(QStringLiteral("Text file")), QStringLiteral("PlainText"));
-    EXPECT_EQ(form.SyntaxFromCaption(QStringLiteral("ASCII")), QStringLiteral("Terminal"));
+    EXPECT_EQ(form.Languages().SyntaxCaption(), QStringLiteral("(None)"));
+    EXPECT_EQ(form.Languages().SyntaxFromCaption(QStringLiteral("c/C++")), QStringLiteral("Cpp"));
+    EXPECT_EQ(form.Languages().SyntaxFromCaption(QStringLiteral("Text file")), QStringLiteral("PlainText"));
+    EXPECT_EQ(form.Languages().SyntaxFromCaption(QStringLiteral("ASCII")), QStringLiteral("Terminal"));
 }
 
 TEST(MainFormSyntax, OpenedDocumentsGetTheirHighlighterAndAPickedOneStays)
@@ -122,7 +123,7 @@ TEST(MainFormSyntax, OpenedDocumentsGetTheirHighlighterAndAPickedOneStays)
     EXPECT_EQ(notes->DocumentState().FSyntaxType, u"Python");
     EXPECT_TRUE(notes->DocumentState().FManualHighlighter);
     EXPECT_EQ(Checked(form), QStringLiteral("Python"));
-    form.SetSyntaxForExt(notes, u".txt", true);
+    form.Languages().SetSyntaxForExt(notes, u".txt", true);
     EXPECT_EQ(notes->DocumentState().FSyntaxType, u"Python");
     EXPECT_EQ(c->SyntaxStyles()->FSyntaxName, u"Cpp");
     // The mark follows the document shown.

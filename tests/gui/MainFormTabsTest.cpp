@@ -4,6 +4,7 @@
 #include "app/DocumentTabs.h"
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/TabBarController.h"
 #include "app/forms/SaveDialog.h"
 #include "app/forms/StatusPanels.h"
 #include "editor/EditorMessages.h"
@@ -208,7 +209,7 @@ TEST_F(MainFormTabs, RecordingAMacroBlocksTabChanges)
     EXPECT_FALSE(form.PageControl1Changing());
     Click(form.TabBar(), Qt::LeftButton, Centre(form, 0));
     EXPECT_EQ(form.PageControl()->currentIndex(), 1);
-    form.PageControlListClick()->actions().at(0)->trigger();
+    form.TabControl().PageControlListClick()->actions().at(0)->trigger();
     EXPECT_EQ(form.PageControl()->currentIndex(), 1);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Zelvo - New2.txt"));
     form.MacroStopActionExecute();
@@ -242,7 +243,7 @@ TEST_F(MainFormTabs, MiddleClickAndShiftRightClickClose)
         form.NewFileMenuItemClick();
         form.NewFileMenuItemClick();
         Click(form.TabBar(), c.button, Centre(form, 0), c.modifiers);
-        if (QMenu* menu = form.TabContextMenu())
+        if (QMenu* menu = form.TabControl().TabContextMenu())
             menu->hide();
         EXPECT_EQ(form.GetPageCount(), c.closes ? 1 : 2) << c.button;
         form.CloseAllDocuments();
@@ -291,7 +292,7 @@ TEST_F(MainFormTabs, ADragStartsAfterFivePixelsWithTheButtonHeld)
     form.NewFileMenuItemClick();
     int drags = 0;
     QByteArray carried;
-    form.SetTabDragRunner([&](QMimeData* data) {
+    form.TabControl().SetTabDragRunner([&](QMimeData* data) {
         ++drags;
         carried = data->data(QString::fromLatin1(zelvo::kDocumentTabMimeType));
         return Qt::MoveAction;
@@ -317,15 +318,15 @@ TEST_F(MainFormTabs, DroppingATabOnItsOwnBarMovesItThere)
     form.NewFileMenuItemClick();
     form.NewFileMenuItemClick();
     form.PageControl()->setCurrentIndex(0);
-    const std::unique_ptr<QMimeData> data(form.TabDragData(form.MemoHost()));
-    form.PageControl1DragDrop(*data, Centre(form, 2));
+    const std::unique_ptr<QMimeData> data(form.TabControl().TabDragData(form.MemoHost()));
+    form.TabControl().PageControl1DragDrop(*data, Centre(form, 2));
     EXPECT_EQ(Captions(form), (QStringList{"New2.txt", "New3.txt", "New1.txt"}));
     EXPECT_EQ(form.PageControl()->currentIndex(), 2);
     // Below the tabs, or from another process, nothing moves.
-    form.PageControl1DragDrop(*data, QPoint(5, 200));
+    form.TabControl().PageControl1DragDrop(*data, QPoint(5, 200));
     QMimeData foreign;
     foreign.setData(QString::fromLatin1(zelvo::kDocumentTabMimeType), "1 2 3");
-    form.PageControl1DragDrop(foreign, Centre(form, 0));
+    form.TabControl().PageControl1DragDrop(foreign, Centre(form, 0));
     EXPECT_EQ(Captions(form), (QStringList{"New2.txt", "New3.txt", "New1.txt"}));
 }
 
@@ -400,12 +401,12 @@ TEST_F(MainFormTabs, TheHintHasSevenLinesAndANewDocumentHasNoSize)
 {
     form.NewFileMenuItemClick();
     ASSERT_TRUE(form.OpenFile(Write("a.txt", "abc\nde\n")));
-    const QStringList fresh = form.TabSheetShowHint(0).split(QLatin1Char('\n'));
+    const QStringList fresh = form.TabControl().TabSheetShowHint(0).split(QLatin1Char('\n'));
     ASSERT_EQ(fresh.size(), 7);
     EXPECT_EQ(fresh[0], QStringLiteral("Local:  New1.txt"));
     EXPECT_EQ(fresh[5], QStringLiteral("Size:  0 bytes"));
     EXPECT_EQ(fresh[6], QStringLiteral("Date:  0"));
-    const QStringList file = form.TabSheetShowHint(1).split(QLatin1Char('\n'));
+    const QStringList file = form.TabControl().TabSheetShowHint(1).split(QLatin1Char('\n'));
     ASSERT_EQ(file.size(), 7);
     EXPECT_EQ(file[2], QStringLiteral("Chars:  5"));
     EXPECT_EQ(file[3], QStringLiteral("Lines:  3"));
@@ -427,7 +428,7 @@ TEST_F(MainFormTabs, TheDocumentListIsSortedWhenAskedWithTheActiveTabInBold)
     };
     for (const Case& c : cases) {
         form.SettingsStore().WriteBool(u"DocumentListMenu", u"Sorted", c.sorted);
-        QMenu* menu = form.PageControlListClick();
+        QMenu* menu = form.TabControl().PageControlListClick();
         ASSERT_NE(menu, nullptr);
         QStringList items;
         for (QAction* item : menu->actions()) {
@@ -438,7 +439,7 @@ TEST_F(MainFormTabs, TheDocumentListIsSortedWhenAskedWithTheActiveTabInBold)
         EXPECT_EQ(items, c.items);
         menu->hide();
     }
-    form.PageControlListClick()->actions().at(0)->trigger();
+    form.TabControl().PageControlListClick()->actions().at(0)->trigger();
     EXPECT_EQ(form.PageControl()->currentIndex(), 1);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Zelvo - a=1.txt"));
 }
@@ -450,7 +451,7 @@ TEST_F(MainFormTabs, SortingTabsIsStable)
     QWidget* firstX = form.PageControl()->widget(0);
     QWidget* lastX = form.PageControl()->widget(4);
     form.PageControl()->setCurrentIndex(1);
-    form.tbcSortTabsClick();
+    form.TabControl().tbcSortTabsClick();
     EXPECT_EQ(Captions(form), (QStringList{"a.txt", "b.txt", "x.txt", "X.txt", "x.txt"}));
     EXPECT_EQ(form.PageControl()->widget(2), firstX);
     EXPECT_EQ(form.PageControl()->widget(4), lastX);
@@ -462,9 +463,9 @@ TEST_F(MainFormTabs, ClonesAreNumberedPerWindowAndSkipTakenNames)
     Open({"a.txt"});
     TQXMemo* source = form.MemoHost()->Memo();
     source->SetTextCursor(1, 1, true);
-    form.tabCloneDocumentClick();
+    form.TabControl().tabCloneDocumentClick();
     form.PageControl()->setCurrentIndex(0);
-    form.tabCloneDocumentClick();
+    form.TabControl().tabCloneDocumentClick();
     EXPECT_EQ(Captions(form), (QStringList{"a.txt", "a (1).txt", "a (2).txt"}));
     TQXMemo* clone = MemoAt(form, 1);
     EXPECT_EQ(clone->FilePath(), dir.File16("a (1).txt"));
@@ -482,18 +483,18 @@ TEST_F(MainFormTabs, ClonesAreNumberedPerWindowAndSkipTakenNames)
     TMainForm other;
     other.show();
     ASSERT_TRUE(other.OpenFile(Write("b.txt")));
-    other.tabCloneDocumentClick();
+    other.TabControl().tabCloneDocumentClick();
     EXPECT_EQ(other.PageControl()->tabText(1), QStringLiteral("b (1).txt"));
     Write("a (3).txt");
     ASSERT_TRUE(other.OpenFile(Q(dir.File("a.txt"))));
-    other.tabCloneDocumentClick();
+    other.TabControl().tabCloneDocumentClick();
     EXPECT_EQ(other.PageControl()->tabText(3), QStringLiteral("a (4).txt"));
 }
 
 TEST_F(MainFormTabs, OpenInNewWindowMovesTheTabAndLeavesTheSourceOpen)
 {
     Open({"a.txt"});
-    form.tabOpenInWindowClick();
+    form.TabControl().tabOpenInWindowClick();
     ASSERT_EQ(form.ExtForms().size(), 1u);
     TMainForm* ext = form.ExtForms().front();
     EXPECT_TRUE(ext->IsExternalForm());
@@ -517,10 +518,10 @@ TEST_F(MainFormTabs, OpenInNewWindowMovesTheTabAndLeavesTheSourceOpen)
 TEST_F(MainFormTabs, MovingTheOnlyTabOfASecondaryWindowClosesIt)
 {
     Open({"a.txt", "b.txt"});
-    form.tabOpenInWindowClick();
+    form.TabControl().tabOpenInWindowClick();
     const QPointer<TMainForm> ext = form.ExtForms().front();
-    ext->SetTabDragRunner([&](QMimeData* data) {
-        form.PageControl1DragDrop(*data, QPoint(5, 5));
+    ext->TabControl().SetTabDragRunner([&](QMimeData* data) {
+        form.TabControl().PageControl1DragDrop(*data, QPoint(5, 5));
         return Qt::MoveAction;
     });
     const QPoint start = Centre(*ext, 0);
@@ -536,9 +537,9 @@ TEST_F(MainFormTabs, MovingTheOnlyTabOfASecondaryWindowClosesIt)
 TEST_F(MainFormTabs, ADropOutsideEveryWindowMakesANewWindow)
 {
     Open({"a.txt"});
-    form.PageControl1EndDrag(form.MemoHost(), Qt::IgnoreAction, form.geometry().center());
+    form.TabControl().PageControl1EndDrag(form.MemoHost(), Qt::IgnoreAction, form.geometry().center());
     EXPECT_TRUE(form.ExtForms().empty()); // refused over a window of ours: nothing happens
-    form.PageControl1EndDrag(form.MemoHost(), Qt::IgnoreAction, QPoint(-20000, -20000));
+    form.TabControl().PageControl1EndDrag(form.MemoHost(), Qt::IgnoreAction, QPoint(-20000, -20000));
     ASSERT_EQ(form.ExtForms().size(), 1u);
     EXPECT_EQ(form.ExtForms().front()->GetPageCount(), 1);
     EXPECT_EQ(form.GetPageCount(), 0);
@@ -549,7 +550,7 @@ TEST_F(MainFormTabs, MoveTabsBackKeepsTheActiveTab)
 {
     Open({"a.txt", "b.txt", "c.txt"});
     form.PageControl()->setCurrentIndex(0);
-    form.tabOpenInWindowClick();
+    form.TabControl().tabOpenInWindowClick();
     TMainForm* ext = form.ExtForms().front();
     form.PageControl()->setCurrentIndex(0);
     form.MoveTabTo(form.MemoHost(), *ext);
@@ -564,9 +565,9 @@ TEST_F(MainFormTabs, MoveTabsBackKeepsTheActiveTab)
 TEST_F(MainFormTabs, ClosingTheFirstWindowMergesTheNewestSecondaryWindow)
 {
     Open({"a.txt", "b.txt", "c.txt"});
-    form.tabOpenInWindowClick(); // c.txt
+    form.TabControl().tabOpenInWindowClick(); // c.txt
     const QPointer<TMainForm> older = form.ExtForms().back();
-    form.tabOpenInWindowClick(); // b.txt
+    form.TabControl().tabOpenInWindowClick(); // b.txt
     const QPointer<TMainForm> newer = form.ExtForms().back();
     newer->move(150, 120);
     const QPoint where = newer->pos();

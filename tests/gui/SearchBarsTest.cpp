@@ -4,6 +4,7 @@
 // ask for, a replace all from the bar with its results, and the replace window that comes
 // back where it was.
 #include "app/forms/MainForm.h"
+#include "search/forms/SearchController.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "search/forms/ReplaceToolForm.h"
@@ -58,7 +59,7 @@ protected:
         });
     }
 
-    zelvo::SearchBars& Bars() { return *form.SearchBars(); }
+    zelvo::SearchBars& Bars() { return *form.Searching().SearchBars(); }
     QComboBox* Find() { return Bars().cboFind(); }
     QComboBox* Replace() { return Bars().cboReplace(); }
 
@@ -198,7 +199,7 @@ TEST_F(SearchBarsTest, HistoriesAndTogglesAreStoredAndReadBack)
     ASSERT_TRUE(again.OpenFile(QString::fromStdString(dir.File("doc.txt"))));
     again.UpdateActions();
     again.MenuItem(QStringLiteral("emsFind"))->trigger();
-    zelvo::SearchBars& bars = *again.SearchBars();
+    zelvo::SearchBars& bars = *again.Searching().SearchBars();
     EXPECT_EQ(bars.FindHistory(), (QStringList{QStringLiteral("alpha"), QStringLiteral("two")}));
     EXPECT_EQ(bars.ReplaceHistory(), (QStringList{QStringLiteral("put alpha"), QStringLiteral("put two")}));
     EXPECT_EQ(bars.cboFind()->currentText(), QStringLiteral("alpha"));
@@ -231,12 +232,12 @@ TEST_F(SearchBarsTest, ReplaceAllFromTheBarListsItsReplacementsAndUndoesInOneSte
     Bars().Button(QStringLiteral("btnReplaceAll"))->click();
     QElapsedTimer timer;
     timer.start();
-    while (form.SearchRunning() && timer.elapsed() < 10000)
+    while (form.Searching().SearchRunning() && timer.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(memo->MemoTextLF(), u"omega beta\ngamma omega\n");
     EXPECT_EQ(memo->GetInternalUndoList()->Count(), records + 1);
     EXPECT_FALSE(memo->ReadOnly());
-    zelvo::SearchResultsPanel* results = form.ResultsPanel();
+    zelvo::SearchResultsPanel* results = form.Searching().ResultsPanel();
     EXPECT_TRUE(results->isVisible());
     EXPECT_FALSE(Bars().isVisible()) << "the results take the panel";
     ASSERT_EQ(results->Model().rowCount(), 1);
@@ -251,7 +252,7 @@ TEST_F(SearchBarsTest, ReplaceAllFromTheBarListsItsReplacementsAndUndoesInOneSte
     form.UpdateActions();
     form.MenuItem(QStringLiteral("emsReplace"))->trigger();
     Bars().Button(QStringLiteral("btnReplaceAll"))->click();
-    EXPECT_FALSE(form.SearchRunning());
+    EXPECT_FALSE(form.Searching().SearchRunning());
     EXPECT_EQ(memo->MemoTextLF(), u"alpha beta\ngamma alpha\n");
     EXPECT_FALSE(results->isVisible());
 }
@@ -260,12 +261,12 @@ TEST_F(SearchBarsTest, TheReplaceWindowReplacesHitsAndReopensWhereItWas)
 {
     // The search dialog found the first hit and opens the window.
     zelvo::FindPanelToggles none;
-    form.SetFindToggles(none);
-    form.SetFindComboText(QStringLiteral("alpha"));
-    form.FindNextActionExecute();
-    form.Search().FReplaceText = u"omega";
-    form.ShowReplaceToolWindow();
-    zelvo::ReplaceToolForm* tool = form.ReplaceToolWindow();
+    form.Searching().SetFindToggles(none);
+    form.Searching().SetFindComboText(QStringLiteral("alpha"));
+    form.Searching().FindNextActionExecute();
+    form.Searching().Search().FReplaceText = u"omega";
+    form.Searching().ShowReplaceToolWindow();
+    zelvo::ReplaceToolForm* tool = form.Searching().ReplaceToolWindow();
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool->Button(QStringLiteral("btnOnce"))->text(), QStringLiteral("Once"));
     EXPECT_EQ(tool->frameGeometry().topLeft() - form.frameGeometry().topLeft(), QPoint(80, 90));
@@ -281,12 +282,12 @@ TEST_F(SearchBarsTest, TheReplaceWindowReplacesHitsAndReopensWhereItWas)
     tool->move(form.frameGeometry().topLeft() + QPoint(200, 150));
     tool->Button(QStringLiteral("btnClose"))->click();
     QApplication::processEvents();
-    EXPECT_EQ(form.ReplaceToolWindow(), nullptr) << "the window forgets itself";
+    EXPECT_EQ(form.Searching().ReplaceToolWindow(), nullptr) << "the window forgets itself";
     EXPECT_EQ(form.SettingsStore().ReadInteger(u"Windows", u"ReplaceToolLeft", 0), 200);
     EXPECT_EQ(form.SettingsStore().ReadInteger(u"Windows", u"ReplaceToolTop", 0), 150);
-    form.ShowReplaceToolWindow();
-    EXPECT_EQ(form.ReplaceToolWindow()->frameGeometry().topLeft() - form.frameGeometry().topLeft(), QPoint(200, 150));
-    form.CloseReplaceToolWindow();
+    form.Searching().ShowReplaceToolWindow();
+    EXPECT_EQ(form.Searching().ReplaceToolWindow()->frameGeometry().topLeft() - form.frameGeometry().topLeft(), QPoint(200, 150));
+    form.Searching().CloseReplaceToolWindow();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // option and Esc.
 #include "app/SettingsFolder.h"
 #include "app/forms/MainForm.h"
+#include "search/forms/SearchController.h"
 #include "editor/QXMemo.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
@@ -75,13 +76,13 @@ protected:
     }
     void WaitForSearch()
     {
-        EXPECT_TRUE(ProcessUntil([this] { return !form.SearchRunning(); }, 10000));
+        EXPECT_TRUE(ProcessUntil([this] { return !form.Searching().SearchRunning(); }, 10000));
     }
     // The files of the results panel, by name.
     QStringList ResultFiles()
     {
         QStringList files;
-        zelvo::SearchResultsModel& model = form.ResultsPanel()->Model();
+        zelvo::SearchResultsModel& model = form.Searching().ResultsPanel()->Model();
         for (int row = 0; row < model.rowCount(); ++row)
             if (const zelvo::TSearchResultItem* item = model.Item(model.index(row, 0)))
                 files << QString::fromStdU16String(item->FExFile).section(QLatin1Char('/'), -1);
@@ -112,7 +113,7 @@ TEST_F(SearchDialogs, InitialFindTextIsAOneLineSelectionElseTheFirstHistoryItem)
         memo->ClearSelection(true);
         if (length > 0)
             memo->SelectFound(start, length);
-        zelvo::SearchDialog dialog(form);
+        zelvo::SearchDialog dialog(form.Searching());
         EXPECT_EQ(dialog.cboFind()->currentText(), QString::fromLatin1(find)) << start << "+" << length;
         EXPECT_EQ(dialog.cboReplace()->currentText(), QString::fromLatin1(replace)) << start << "+" << length;
         dialog.reject();
@@ -123,7 +124,7 @@ TEST_F(SearchDialogs, ClosingKeepsTheNewTextAndTheNewestOnesUpToTheHistoryMax)
 {
     Ini().WriteString(u"Search", u"FindHistoryMax", u"3");
     Ini().WriteString(u"Find", u"FindMRU", u"c\fb\fa");
-    zelvo::SearchDialog dialog(form);
+    zelvo::SearchDialog dialog(form.Searching());
     dialog.cboFind()->setEditText(QStringLiteral("d"));
     dialog.Option(QStringLiteral("cbMatchCase"))->setChecked(true);
     dialog.rbCursor()->setChecked(true);
@@ -132,7 +133,7 @@ TEST_F(SearchDialogs, ClosingKeepsTheNewTextAndTheNewestOnesUpToTheHistoryMax)
     EXPECT_TRUE(Ini().ReadBool(u"Find", u"MatchCase", false));
     EXPECT_FALSE(Ini().ReadBool(u"Find", u"Global", true));
     // A text already in the list is not added again.
-    zelvo::SearchDialog again(form);
+    zelvo::SearchDialog again(form.Searching());
     EXPECT_EQ(again.cboFind()->currentText(), QStringLiteral("d"));
     EXPECT_TRUE(again.rbCursor()->isChecked());
     again.cboFind()->setEditText(QStringLiteral("b"));
@@ -150,7 +151,7 @@ TEST_F(SearchDialogs, CountKeepsTheDialogOpenAndTheOtherButtonsCloseIt)
         }
     });
     {
-        zelvo::SearchDialog dialog(form);
+        zelvo::SearchDialog dialog(form.Searching());
         dialog.show();
         dialog.cboFind()->setEditText(QStringLiteral("needle"));
         dialog.Button(QStringLiteral("btnCount"))->click();
@@ -161,7 +162,7 @@ TEST_F(SearchDialogs, CountKeepsTheDialogOpenAndTheOtherButtonsCloseIt)
         EXPECT_TRUE(dialog.isVisible());
     }
     for (const char* name : {"btnFind", "btnReplace", "btnFindAll", "btnReplaceAll"}) {
-        zelvo::SearchDialog dialog(form);
+        zelvo::SearchDialog dialog(form.Searching());
         dialog.show();
         dialog.cboFind()->setEditText(QStringLiteral("needle"));
         dialog.cboReplace()->setEditText(QStringLiteral("needle"));
@@ -169,19 +170,19 @@ TEST_F(SearchDialogs, CountKeepsTheDialogOpenAndTheOtherButtonsCloseIt)
         EXPECT_FALSE(dialog.isVisible()) << name;
         EXPECT_EQ(dialog.result(), QDialog::Accepted) << name;
         WaitForSearch();
-        form.CloseReplaceToolWindow();
+        form.Searching().CloseReplaceToolWindow();
     }
 }
 
 TEST_F(SearchDialogs, FindSelectsTheNextHitWithTheDialogsOptions)
 {
     memo->SetCursor(0, 0, false);
-    zelvo::SearchDialog dialog(form);
+    zelvo::SearchDialog dialog(form.Searching());
     dialog.cboFind()->setEditText(QStringLiteral("NEEDLE"));
     dialog.Option(QStringLiteral("cbMatchCase"))->setChecked(true);
     dialog.Button(QStringLiteral("btnFind"))->click();
     EXPECT_TRUE(memo->Selection().empty()) << "match case is on";
-    zelvo::SearchDialog second(form);
+    zelvo::SearchDialog second(form.Searching());
     EXPECT_TRUE(second.Option(QStringLiteral("cbMatchCase"))->isChecked());
     second.cboFind()->setEditText(QStringLiteral("NEEDLE"));
     second.Option(QStringLiteral("cbMatchCase"))->setChecked(false);
@@ -195,23 +196,23 @@ TEST_F(SearchDialogs, RegExBoxTurnsTheStoredTabIntoAnEscapeAndBack)
     const QString marked = QStringLiteral("a") + QChar(0x1F) + QChar(0xBB) + QStringLiteral("b") + QChar(0x1F) +
                            QChar(0xA6);
     Ini().WriteString(u"Find", u"FindMRU", marked.toStdU16String());
-    zelvo::SearchDialog dialog(form);
+    zelvo::SearchDialog dialog(form.Searching());
     QCheckBox* regEx = dialog.Option(QStringLiteral("cbRegEx"));
     ASSERT_EQ(dialog.cboFind()->currentText(), marked);
     regEx->click();
     EXPECT_EQ(dialog.cboFind()->currentText(), QStringLiteral("a\\tb\\r\\n"));
     EXPECT_FALSE(dialog.Option(QStringLiteral("cbMatchWord"))->isEnabled());
-    EXPECT_TRUE(form.Search().FAdvSearchOpt.bRegular);
+    EXPECT_TRUE(form.Searching().Search().FAdvSearchOpt.bRegular);
     regEx->click();
     EXPECT_EQ(dialog.cboFind()->currentText(), marked);
     EXPECT_TRUE(dialog.Option(QStringLiteral("cbMatchWord"))->isEnabled());
-    EXPECT_FALSE(form.Search().FAdvSearchOpt.bRegular);
+    EXPECT_FALSE(form.Searching().Search().FAdvSearchOpt.bRegular);
     dialog.reject();
 }
 
 TEST_F(SearchDialogs, EmptyFindTextDisablesFindCountAndReplace)
 {
-    zelvo::SearchDialog dialog(form);
+    zelvo::SearchDialog dialog(form.Searching());
     const char* const ruled[] = {"btnFind", "btnCount", "btnReplace"};
     for (const char* name : ruled)
         EXPECT_FALSE(dialog.Button(QString::fromLatin1(name))->isEnabled()) << name;
@@ -236,7 +237,7 @@ TEST_F(SearchDialogs, FolderSearchFromTheDialogFillsTheResults)
         {"*.txt", true, {"deep.txt", "top.txt"}},
     };
     for (const auto& [mask, subFolders, files] : cases) {
-        zelvo::FindInFilesDialog dialog(form);
+        zelvo::FindInFilesDialog dialog(form.Searching());
         dialog.cboFind()->setEditText(QStringLiteral("needle"));
         dialog.rbFolder()->setChecked(true);
         EXPECT_TRUE(dialog.gbFolderOptions()->isEnabled());
@@ -245,10 +246,10 @@ TEST_F(SearchDialogs, FolderSearchFromTheDialogFillsTheResults)
         dialog.Option(QStringLiteral("cbIncludeSubFolders"))->setChecked(subFolders);
         dialog.Button(QStringLiteral("btnOk"))->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        EXPECT_EQ(form.Search().FAdvSearchOpt.sFileTypes, *mask ? std::string(mask) : std::string("*.*"));
+        EXPECT_EQ(form.Searching().Search().FAdvSearchOpt.sFileTypes, *mask ? std::string(mask) : std::string("*.*"));
         WaitForSearch();
         EXPECT_EQ(ResultFiles(), files) << mask << " " << subFolders;
-        EXPECT_TRUE(form.ResultsPanel()->isVisible());
+        EXPECT_TRUE(form.Searching().ResultsPanel()->isVisible());
     }
     EXPECT_EQ(Stored(u"FindInFiles", u"FileMaskMRU"), QStringLiteral("*.txt"));
     EXPECT_EQ(Stored(u"FindInFiles", u"FolderMRU"), Path("tree"));
@@ -256,7 +257,7 @@ TEST_F(SearchDialogs, FolderSearchFromTheDialogFillsTheResults)
 
 TEST_F(SearchDialogs, OpenFilesScopeSearchesTheOpenDocuments)
 {
-    zelvo::FindInFilesDialog dialog(form);
+    zelvo::FindInFilesDialog dialog(form.Searching());
     EXPECT_TRUE(dialog.rbAllOpen()->isChecked());
     EXPECT_FALSE(dialog.gbFolderOptions()->isEnabled());
     dialog.cboFind()->setEditText(QStringLiteral("gamma"));
@@ -268,7 +269,7 @@ TEST_F(SearchDialogs, OpenFilesScopeSearchesTheOpenDocuments)
 TEST_F(SearchDialogs, SubfolderBoxIsRememberedButTheScopeIsNot)
 {
     {
-        zelvo::FindInFilesDialog dialog(form);
+        zelvo::FindInFilesDialog dialog(form.Searching());
         dialog.cboFind()->setEditText(QStringLiteral("needle"));
         dialog.rbFolder()->setChecked(true);
         dialog.cboFolder()->setEditText(Path("tree"));
@@ -277,7 +278,7 @@ TEST_F(SearchDialogs, SubfolderBoxIsRememberedButTheScopeIsNot)
         dialog.Button(QStringLiteral("btnOk"))->click();
         WaitForSearch();
     }
-    zelvo::FindInFilesDialog dialog(form);
+    zelvo::FindInFilesDialog dialog(form.Searching());
     EXPECT_TRUE(dialog.Option(QStringLiteral("cbIncludeSubFolders"))->isChecked());
     EXPECT_TRUE(dialog.Option(QStringLiteral("cbMatchWord"))->isChecked());
     EXPECT_TRUE(dialog.rbAllOpen()->isChecked());
@@ -289,7 +290,7 @@ TEST_F(SearchDialogs, SubfolderBoxIsRememberedButTheScopeIsNot)
 
 TEST_F(SearchDialogs, CancelWritesNoFindInFilesKey)
 {
-    zelvo::FindInFilesDialog dialog(form);
+    zelvo::FindInFilesDialog dialog(form.Searching());
     dialog.cboFind()->setEditText(QStringLiteral("needle"));
     dialog.rbFolder()->setChecked(true);
     dialog.cboFolder()->setEditText(Path("tree"));
@@ -297,12 +298,12 @@ TEST_F(SearchDialogs, CancelWritesNoFindInFilesKey)
     dialog.Button(QStringLiteral("btnCancel"))->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(Ini().SectionExists(u"FindInFiles"));
-    EXPECT_FALSE(form.SearchRunning());
+    EXPECT_FALSE(form.Searching().SearchRunning());
 }
 
 TEST_F(SearchDialogs, FolderButtonTakesThePickedFolderOnly)
 {
-    zelvo::FindInFilesDialog dialog(form);
+    zelvo::FindInFilesDialog dialog(form.Searching());
     dialog.rbFolder()->setChecked(true);
     dialog.cboFolder()->setEditText(QStringLiteral("/start"));
     QString offered;
@@ -324,7 +325,7 @@ TEST_F(SearchDialogs, FolderButtonTakesThePickedFolderOnly)
 
 TEST_F(SearchDialogs, CountWindowCopiesTheSelectedPartElseEverything)
 {
-    zelvo::SearchCountForm window(form, &form);
+    zelvo::SearchCountForm window(form.Searching().Host(), &form);
     window.memo()->setPlainText(QStringLiteral("one\ntwo\nthree"));
     // Table: selection start and end (equal: nothing selected), what is copied.
     const std::tuple<int, int, const char*> cases[] = {
@@ -486,7 +487,7 @@ TEST_F(SearchDialogs, CommandsOpenTheirDialogs)
         form.UpdateActions();
         form.Action(QString::fromLatin1(command))->trigger();
         EXPECT_EQ(shown, QString::fromLatin1(dialogName)) << command;
-        EXPECT_FALSE(form.SearchBars()->isVisible()) << command;
+        EXPECT_FALSE(form.Searching().SearchBars()->isVisible()) << command;
     }
 }
 

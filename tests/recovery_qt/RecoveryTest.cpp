@@ -5,6 +5,8 @@
 #include "app/DocumentOpening.h"
 #include "app/Recovery.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/RecoveryController.h"
+#include "search/forms/SearchController.h"
 #include "app/forms/RunOnce.h"
 #include "app/forms/TerminationSignals.h"
 #include "editor/QXMemo.h"
@@ -119,27 +121,27 @@ TEST(Autosave, TypingRunsNoPassAndAPassRunsTenSecondsAfterTheLastKey)
     form.show();
     ASSERT_TRUE(form.OpenFile(Q(dir.File("a.txt"))));
     std::int64_t now = 5'000'000;
-    form.SetRecoveryClock([&now] { return now; });
+    form.Recovery().SetRecoveryClock([&now] { return now; });
     zelvo::QtMemoHost* host = form.MemoHost();
     for (int i = 0; i < 40; ++i) {
         now += 800;
         QTest::keyClick(host, Qt::Key_X);
-        form.TempSaveTimerTimer();
+        form.Recovery().TempSaveTimerTimer();
         ASSERT_FALSE(std::filesystem::exists(dir.File("settings/temp/_left.ini"))) << "pass while typing, key " << i;
-        EXPECT_EQ(form.TempSaveTimerObject()->interval(), 20000);
+        EXPECT_EQ(form.Recovery().TempSaveTimerObject()->interval(), 20000);
     }
     now += 9999;
-    form.TempSaveTimerTimer();
+    form.Recovery().TempSaveTimerTimer();
     EXPECT_FALSE(std::filesystem::exists(dir.File("settings/temp/_left.ini")));
     now += 1;
-    form.TempSaveTimerTimer();
+    form.Recovery().TempSaveTimerTimer();
     const auto list = ListIn(dir);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].path, dir.File16("a.txt"));
     EXPECT_TRUE(list[0].modified);
     EXPECT_EQ(dir.Read("settings/temp/" + std::string(list[0].name.begin(), list[0].name.end())),
               std::string(40, 'x') + "abc");
-    EXPECT_EQ(form.TempSaveTimerObject()->interval(), 900000);
+    EXPECT_EQ(form.Recovery().TempSaveTimerObject()->interval(), 900000);
     // The copy is no save: the document stays modified under its own path.
     EXPECT_TRUE(form.MemoHost()->Memo()->Modified());
     EXPECT_EQ(form.MemoHost()->Memo()->FilePath(), dir.File16("a.txt"));
@@ -159,16 +161,16 @@ TEST(Autosave, APassCutShortKeepsTheLastSetAndTheNextIdleMomentCompletesIt)
     }
     std::int64_t now = 0;
     int calls = 0, inputAt = -1;
-    form.SetRecoveryClock([&] {
+    form.Recovery().SetRecoveryClock([&] {
         // Input that arrives while the pass writes its copies.
         if (++calls == inputAt) {
             inputAt = -1;
-            form.Autosave().NoteInput();
+            form.Recovery().Autosave().NoteInput();
         }
         return now;
     });
     now += 10000;
-    form.TempSaveTimerTimer();
+    form.Recovery().TempSaveTimerTimer();
     const auto first = ListIn(dir);
     ASSERT_EQ(first.size(), 3u);
     EXPECT_NE(first[0].name, first[1].name) << "two a.txt share no copy";
@@ -180,8 +182,8 @@ TEST(Autosave, APassCutShortKeepsTheLastSetAndTheNextIdleMomentCompletesIt)
     now += 10000;
     calls = 0;
     inputAt = 4; // the tick's check, the first tab's, the second's: input before the third tab
-    form.TempSaveTimerTimer();
-    EXPECT_EQ(form.TempSaveTimerObject()->interval(), 20000);
+    form.Recovery().TempSaveTimerTimer();
+    EXPECT_EQ(form.Recovery().TempSaveTimerObject()->interval(), 20000);
     const auto during = ListIn(dir);
     ASSERT_EQ(during.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
@@ -191,8 +193,8 @@ TEST(Autosave, APassCutShortKeepsTheLastSetAndTheNextIdleMomentCompletesIt)
     }
     EXPECT_GT(FilesIn(dir.File("settings/temp")).size(), before.size()) << "the cut pass wrote copies of its own";
     now += 10000;
-    form.TempSaveTimerTimer();
-    EXPECT_EQ(form.TempSaveTimerObject()->interval(), 900000);
+    form.Recovery().TempSaveTimerTimer();
+    EXPECT_EQ(form.Recovery().TempSaveTimerObject()->interval(), 900000);
     const auto after = ListIn(dir);
     ASSERT_EQ(after.size(), 3u);
     std::set<std::string> expected{"_left.ini"};
@@ -223,9 +225,9 @@ TEST(Autosave, ASecondaryWindowsCloseLeavesTheProcesssSetAlone)
     });
     Type(other->MemoHost()->Memo(), u'2');
     std::int64_t now = 0;
-    form.SetRecoveryClock([&now] { return now; });
+    form.Recovery().SetRecoveryClock([&now] { return now; });
     now += 10000;
-    form.TempSaveTimerTimer();
+    form.Recovery().TempSaveTimerTimer();
     ASSERT_EQ(ListIn(dir).size(), 2u) << "one set for both windows";
     const std::set<std::string> set = FilesIn(dir.File("settings/temp"));
     ASSERT_TRUE(other->close());
@@ -250,10 +252,10 @@ TEST(RecoveryChild, Run)
     ASSERT_TRUE(ProcessUntil([other] { return other->GetPageCount() == 1 && other->MemoHost(); }));
     Type(other->MemoHost()->Memo(), u'S');
     std::int64_t now = 0;
-    form.SetRecoveryClock([&now] { return now; });
+    form.Recovery().SetRecoveryClock([&now] { return now; });
     now += 10000;
-    form.TempSaveTimerTimer();
-    ASSERT_TRUE(zelvo::InstallTerminationSignals([&form] { form.EndOnSignal(); }));
+    form.Recovery().TempSaveTimerTimer();
+    ASSERT_TRUE(zelvo::InstallTerminationSignals([&form] { form.Recovery().EndOnSignal(); }));
     std::printf("ready\n");
     std::fflush(stdout);
     QCoreApplication::exec();
@@ -496,7 +498,7 @@ TEST(Closing, TheWindowStoresItsNormalRectangleTheTrimmedHistoriesAndFlushesDesp
             TMainForm form(dir.File16("settings"));
             form.show();
             ASSERT_TRUE(form.OpenFile(Q(dir.File("a.txt"))));
-            form.ShowSearchPanel(false);
+            form.Searching().ShowSearchPanel(false);
             form.setGeometry(100, 120, 640, 480);
             ASSERT_TRUE(ProcessUntil([&] { return form.geometry() == QRect(100, 120, 640, 480); }));
             normal = form.normalGeometry();
@@ -515,7 +517,7 @@ TEST(Closing, TheWindowStoresItsNormalRectangleTheTrimmedHistoriesAndFlushesDesp
             TMainForm next(dir.File16("settings"));
             next.show();
             ASSERT_TRUE(next.OpenFile(Q(dir.File("a.txt"))));
-            next.ShowSearchPanel(false);
+            next.Searching().ShowSearchPanel(false);
             EXPECT_EQ(next.findChild<QComboBox*>(QStringLiteral("cboFind"))->count(), static_cast<int>(c.kept));
         }
         EXPECT_EQ(Stored(dir, u"Window", u"Left"), std::to_string(normal.left()));
@@ -543,7 +545,7 @@ TEST(Closing, TheSessionEndWritesTheSetAndAsksOnlyWhenAllowed)
             ASSERT_TRUE(form.OpenFile(Q(dir.File("a.txt"))));
             Type(form.MemoHost()->Memo(), u'x');
             // Cancelled, the window goes on as before; allowed no questions, it ends.
-            EXPECT_EQ(form.SessionEnding(interaction), !interaction);
+            EXPECT_EQ(form.Recovery().SessionEnding(interaction), !interaction);
             EXPECT_EQ(questions.asked.size(), interaction ? 1u : 0u);
             const auto list = ListIn(dir, "settings/temp/_left.txt");
             ASSERT_EQ(list.size(), 1u);

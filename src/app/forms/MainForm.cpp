@@ -1,4 +1,5 @@
 #include "app/forms/MainForm.h"
+#include "ui/forms/LanguageController.h"
 
 #include "app/LogTail.h"
 #include "app/FileChanges.h"
@@ -12,6 +13,7 @@
 #include "app/forms/AutoDetectForm.h"
 #include "app/forms/RunOnce.h"
 #include "app/forms/FileDialogs.h"
+#include "app/forms/MainFormHosts.h"
 #include "app/forms/SaveDialog.h"
 #include "commands/forms/MemoRTL.h"
 #include "editor/LinkText.h"
@@ -19,8 +21,6 @@
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
-#include "platform/qt/QtUiQueue.h"
-#include "search/AdvSearchThread.h"
 #include "settings/EditCfg.h"
 #include "settings/Settings.h"
 #include "syntax/QXSyntax.h"
@@ -115,6 +115,8 @@ TMainForm::TMainForm(TMainForm& mainForm)
 
 void TMainForm::ConstructWindow()
 {
+    FTabBarWindow = std::make_unique<TabBarWindow>(*this);
+    FTabControl = std::make_unique<zelvo::TabBarController>(*FTabBarWindow);
     CreateTabBar();
     FLoadProgress = new QProgressBar(this);
     FLoadProgress->setRange(0, kProgressSteps);
@@ -143,8 +145,7 @@ TMainForm::~TMainForm()
     if (zelvo::TRunOnce* guard = zelvo::TRunOnce::Instance())
         guard->RemoveHandle(this);
     // A normal end leaves no recovery set behind; a crash or a session end keeps it.
-    if (!FIsExternalForm && FClearTempAtExit)
-        ClearTempFolder();
+    FRecovery->ClearAtExit();
 }
 
 void TMainForm::FormCreate()
@@ -167,12 +168,17 @@ void TMainForm::FormCreate()
         FLanguage->SetProgramDataFolder(zelvo::ProgramDataFolder());
     }
     CreateParamsTimers();
-    CreateSearch();
+    FRecoveryWindow = std::make_unique<RecoveryWindow>(*this);
+    FRecovery = std::make_unique<zelvo::RecoveryController>(*FRecoveryWindow);
+    FLanguageWindow = std::make_unique<LanguageWindow>(*this);
+    FLanguages = std::make_unique<zelvo::LanguageController>(*FLanguageWindow);
+    FSearchWindow = std::make_unique<SearchWindow>(*this);
+    FSearching = std::make_unique<zelvo::SearchController>(*FSearchWindow);
     CreateActions();
     zelvo::InstallWordCountDialog(*this);
     CreateMenus();
     CreateToolbar();
-    CreateResultsPanel();
+    FSearching->CreateResultsPanel();
     ConnectOwnHandlers();
     LoadShortcutFile();
     UpdateActions();
@@ -201,9 +207,9 @@ void TMainForm::FormCreate()
     resize(r.Width(), r.Height());
     move(r.Left, r.Top);
     LoadLanguage();
-    FillSyntaxMenu();
+    FLanguages->FillSyntaxMenu();
     CreateFileMemory();
-    CreateRecovery();
+    FRecovery->CreateRecovery();
     CreateFileChangeWatch();
     // The New submenu is built as the File menu opens: a submenu that is still empty is
     // disabled and so would never open to fill itself. While a macro records, its document
@@ -279,7 +285,7 @@ void TMainForm::FormShow()
     if (zelvo::TRunOnce* guard = zelvo::TRunOnce::Instance(); guard && !guard->UpdateHandle(this))
         guard->AddHandle(this);
     OpenParamList();
-    StartRecoveryTimers();
+    FRecovery->StartRecoveryTimers();
 }
 
 int TMainForm::MonitorDpi() const
@@ -440,8 +446,8 @@ bool TMainForm::OpenFile(const QString& FileName, int CodePage, const OpenOption
         }
     }
     // The session is written a while after the last opening.
-    if (TMainForm* first = MainForm(); opened && first && first->FileStatusTimer)
-        first->FileStatusTimer->start();
+    if (TMainForm* first = MainForm(); opened && first)
+        first->FRecovery->NoteSessionChange();
     return opened;
 }
 
@@ -531,9 +537,9 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
     memo->SetFilePath(path16);
     memo->Options().FProcessShortcuts = true;
     if (mode.binary) {
-        SetSyntaxForExt(memo, u".txt", true);
+        FLanguages->SetSyntaxForExt(memo, u".txt", true);
     } else if (options.bSetHighlighter) {
-        SetSyntaxForExt(memo, extension, true);
+        FLanguages->SetSyntaxForExt(memo, extension, true);
     }
     const bool editorConfig = ReadEditorConfigFor(memo);
     if (editorConfig)
@@ -594,7 +600,7 @@ TQXMemo* TMainForm::NewDocument(const QString& FileName, int CodePage, bool bUse
     TQXMemo* memo = host->Memo();
     memo->SetFilePath(FileName.toStdU16String());
     const std::u16string extension = zelvo::LowerExtension(FileName.toStdU16String());
-    SetSyntaxForExt(memo, extension, true);
+    FLanguages->SetSyntaxForExt(memo, extension, true);
     SetMemoOptions(memo);
     memo->Options().FProcessShortcuts = true;
     TQXMemoStrings* lines = memo->Lines();
@@ -675,7 +681,7 @@ zelvo::QtMemoHost* TMainForm::CreateDocumentTab(const QString& caption, const QS
 
 void TMainForm::RemoveDocumentTab(zelvo::QtMemoHost* host)
 {
-    CancelSearchUsing(host);
+    FSearching->CancelSearchUsing(host);
     EndComparison(host);
     const int index = PageIndexOf(host);
     QWidget* page = index >= 0 ? PageControl1->widget(index) : nullptr;
@@ -700,7 +706,7 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     TQXMemo* memo = host->Memo();
     memo->Events().OnMemoReadLanguageValue = [this](TObject*, const std::u16string& section,
                                                     const std::u16string& key, std::u16string& value) {
-        MemoReadLanguageValue(section, key, value);
+        FLanguages->MemoReadLanguageValue(section, key, value);
     };
     memo->Lines()->Events().FOnDetectCP = [this](TObject*, std::uint32_t& cp, const TElWideStrings& candidates,
                                         const std::string& fileName) { MemoDetectCP(cp, candidates, fileName); };
@@ -749,8 +755,7 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
         Prompt(QString(), QString::fromStdU16String(text), mbOK, mtError);
     };
     memo->SetRTLDialog([this](TRTLEntry& entry) { return ShowRTLForm(entry, this); });
-    FSearch->ConnectMemoRegExEvents(*memo);
-    ConnectQuickFind(host);
+    FSearching->ConnectMemo(host);
 }
 
 void TMainForm::MemoDetectCP(std::uint32_t& CodePage, const TElWideStrings& candidates, const std::string& FileName)
@@ -831,7 +836,7 @@ void TMainForm::PageControl1Change()
     if (FMemo) {
         FActiveMemo = FMemo;
         FMemo->SetMemoActive(true);
-        MarkSyntaxMenu(FMemo);
+        FLanguages->MarkSyntaxMenu(FMemo);
         setWindowTitle(QStringLiteral("Zelvo - ") +
                        QDir::toNativeSeparators(QString::fromStdU16String(FMemo->FilePath())));
     } else {
@@ -842,7 +847,7 @@ void TMainForm::PageControl1Change()
     TabChangeRefresh();
     if (!FMemo)
         return;
-    PromptActivateHighlighter(host, FMemo);
+    FLanguages->PromptActivateHighlighter(host, FMemo);
     if (host->isVisible())
         host->setFocus();
 }

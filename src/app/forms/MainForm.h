@@ -1,13 +1,10 @@
 #pragma once
 #include "app/DocumentOpening.h"
-#include "app/Recovery.h"
 #include "app/RecentFiles.h"
 #include "app/Shortcuts.h"
 #include "app/WindowCustomize.h"
 #include "app/forms/TextToolDialogs.h"
-#include "search/FindOptions.h"
 #include "platform/CodePages.h"
-#include "search/SearchState.h"
 #include "platform/Prompt.h"
 
 #include <QElapsedTimer>
@@ -26,8 +23,6 @@
 
 class QAction;
 class QDateTime;
-class QDockWidget;
-class QModelIndex;
 class QActionGroup;
 class QFileInfo;
 class QFileSystemWatcher;
@@ -45,7 +40,6 @@ class TMemIniFileW;
 class TQXMemo;
 struct TMonitorLogFileRule;
 enum TSysTextType : std::uint8_t;
-class TQXSyntax;
 class QMimeData;
 class QMouseEvent;
 class QWheelEvent;
@@ -64,15 +58,10 @@ class SaveDialog;
 class OpenDialog;
 struct SaveDialogAnswer;
 struct SaveDialogRequest;
-class SyntaxChooser;
-class AdvSearchHost;
-class QtUiQueue;
-class SearchResultsPanel;
-class SearchBars;
-class ReplaceToolForm;
-class TAdvSearchThread;
-struct TAdvSearchResult;
-struct MainMenuEntry;
+class SearchController;
+class LanguageController;
+class RecoveryController;
+class TabBarController;
 struct CommandEntry;
 class StatusPanel;
 class ApplicationHook;
@@ -117,14 +106,13 @@ public:
     // The text of [section] key from the chosen language, the default, or English.
     void ReadWideString(std::u16string_view section, std::u16string_view key, std::u16string_view def,
                         std::u16string& value) const;
-    // Loads the language named in the settings and captions the top menus and tool-button
-    // hints; a language that cannot be found leaves everything as it was.
+    // The language files, the menus' captions and the highlighters.
+    zelvo::LanguageController& Languages() const { return *FLanguages; }
     void LoadLanguage();
-    // Fills the Language menu once; a missing language list is reported once per window.
-    void LanguagesMenuClick();
-    void LanguageMenuItemClick(QAction* item);
     // A modal message box; the result is the pressed button's modal result.
     int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons, TMsgDlgType type);
+    // Every question of the window goes to this handler when one is set, in place of the box.
+    void SetPromptHandler(TPromptEvent handler) { FPromptHandler = std::move(handler); }
 
     // Menu items, submenus and tool buttons by their names (emfOpen, emiThemes, tbNew).
     QAction* MenuItem(const QString& name) const { return FMenuItems.value(name); }
@@ -132,8 +120,6 @@ public:
     QAction* CommandItem(const QString& name) const;
     QMenu* Submenu(const QString& name) const { return FSubmenus.value(name); }
     QToolBar* Toolbar() const { return FToolbar; }
-    // Captions the items of a top menu from the language files, as its opening does.
-    void CaptionTopMenu(const QString& name);
 
     // ===== the command table (MainFormActions.cpp) =====
     // The one action of a command (UndoAction, ...): its menu items, tool button and keys
@@ -214,8 +200,6 @@ public:
     const std::u16string& MacroName() const { return FMacroName; }
     // A text document is shown: not bytes, not the hex view.
     bool IsTextMemoActive() const;
-    // The window's replace-all step of a replayed macro.
-    void MacroReplaceAll(const zelvo::MacroReplaceAll& request);
     void MacroShowGotoDialog();
 
     // ===== aligning columns and inserting numbers (MainFormColumns.cpp) =====
@@ -350,28 +334,9 @@ public:
     // The names and switches of the program's arguments: its own path and options ("-")
     // left out.
     static std::vector<std::u16string> ProgramArguments(const QStringList& arguments);
-    // ===== highlighters (ui/forms/MainFormSyntax.cpp) =====
-    // Chooses and installs the highlighter of an extension (with its dot, empty for none) in
-    // an editor whose highlighter the user did not pick; with checkMenu the Syntax menu marks
-    // it. statusName, when given, receives the name the status bar shows.
-    void SetSyntaxForExt(TQXMemo* memo, const std::u16string& extension, bool checkMenu,
-                         std::u16string* statusName = nullptr);
-    // Rebuilds the Syntax menu from [Syntaxlist] (writing a cleaned list back), and picks the
-    // item marked before again.
-    void FillSyntaxMenu();
-    // A highlighter of the Syntax menu picked for the document shown; from now on the file's
-    // extension no longer decides its highlighter.
-    void SyntaxMenuItemClick(QAction* item);
-    // The highlighters dialog, from the Syntax menu's last item; the menu is built again after it.
-    void HighlightersItemClick();
-    // The highlighter name of a Syntax menu caption ("PlainText" and "Terminal" for the
-    // captions of plain text and terminal mode).
-    QString SyntaxFromCaption(const QString& s) const;
-    // The caption of the Syntax menu's marked item.
-    const QString& SyntaxCaption() const { return FSyntaxCaption; }
-    // Once per tab: offers to switch on the highlighter the catalogue names for the file's
-    // extension, when the document has none.
-    void PromptActivateHighlighter(zelvo::QtMemoHost* sheet, TQXMemo* memo);
+    // The find and replace bars, the search dialogs and the results panel.
+    zelvo::SearchController& Searching() const { return *FSearching; }
+
 
     // Opens a file in a tab without asking: False with a message naming the file when it does
     // not exist or cannot be read. A large file's progress shows in the status bar, and the
@@ -385,70 +350,10 @@ public:
     // time, so not at every report of the loader.
     void SetLoadRepaintInterval(int ms) { FLoadRepaintInterval = ms; }
 
-    // ===== search of the current document (search/forms/MainFormSearch.cpp) =====
-    zelvo::WindowSearch& Search() const { return *FSearch; }
-    // The find bar's box and its toggles; a change of either makes the next search a new one.
-    QString FindComboText() const;
-    void SetFindComboText(const QString& text);
-    void SetFindToggles(const zelvo::FindPanelToggles& toggles);
-    // Search > Find (Ctrl+F) and Replace (Ctrl+R): the find bar, with the replace bar under it
-    // for Replace, at the bottom of the window; with [FindReplace] ModalSearch the modal
-    // dialog instead.
-    void FindActionExecute();
-    void ReplaceActionExecute();
-    void ShowSearchPanel(bool bReplace);
-    void ShowSearchDialog();
-    zelvo::SearchBars* SearchBars() const { return FSearchBars; }
-    // The replace bar's All: every hit of the current document replaced on the worker.
-    void ReplaceAllActionExecute();
-    // The bars' histories and toggles into the settings store (once the bars were opened).
-    void StoreSearchOptions();
-    // The replace window after the search dialog found a hit: made once, shown at its stored
-    // place; it forgets itself when it closes.
-    void ShowReplaceToolWindow();
-    void CloseReplaceToolWindow();
-    zelvo::ReplaceToolForm* ReplaceToolWindow() const;
-    // F3 and Shift+F3: find next and previous with the find box's text.
-    void FindNextActionExecute();
-    void FindPreviousActionExecute();
-    // Every question of the window goes to this handler when one is set, in place of the box.
-    void SetPromptHandler(TPromptEvent handler) { FPromptHandler = std::move(handler); }
-
-    // ===== search worker and results panel (search/forms/MainFormSearchResults.cpp) =====
-    // Starts the one worker of the window, cancelling a running one.
-    void StartAdvSearchThread(const TAdvSearchOptions& Options);
-    // Find all (or count) in the current document, and find in all open documents, with the
-    // find box's text and toggles.
-    void FindAllActionExecute(bool bCount);
-    void FindInOpenDocumentsActionExecute();
-    void ShowResultsPanel(bool bShow);
-    void emsShowSearchResultClick();
-    // Opens the hit's file (again, when it was closed) and selects the hit.
-    void GotoSearchResult(const QModelIndex& index);
-    zelvo::SearchResultsPanel* ResultsPanel() const { return FResultsPanel; }
-    bool SearchRunning() const { return FAdvSearchThread != nullptr; }
-    // The document id of a tab's editor host, given on first request; the host of an id, null
-    // once its tab is gone.
-    int DocumentId(zelvo::QtMemoHost* host) const;
-    zelvo::QtMemoHost* DocumentHost(int id) const;
-    // The worker's end: totals into the header, or the count, and a kept error.
-    void AdvSearchThreadsDone(const TAdvSearchOptions& Options, const zelvo::TAdvSearchResult& Result);
-
-    // ===== search dialogs (search/forms/MainFormSearchDialogs.cpp) =====
-    // Search > Find in files: the modal dialog, which starts the search on OK.
-    void ShowFindInFilesDialog();
-    // The listing of the find-in-files dialog over the open documents or the folders and
-    // masks it put into the search options; a running search ends first.
-    void FindInFiles(bool bOpenFiles, bool bSubFolders);
-    // Lets the user pick a folder starting at the given one; False when none was chosen.
-    bool SelectFolder(QString& folder);
-    // A count's total, its explanation and its distinct matched texts, in a modal window.
-    void ShowSearchCount(const QString& total, const QString& caption, const QStringList& matches);
-    // Search > Quick find: the editor's quick find bar.
-    void QuickFindActionExecute();
-
     // ===== document tabs and main windows (MainFormTabs.cpp) =====
     zelvo::DocumentTabBar* TabBar() const { return FTabBar; }
+    // The mouse on the tab bar, its menus, hints and colours, and dragging tabs.
+    zelvo::TabBarController& TabControl() const { return *FTabControl; }
     // False, and no change, while a macro records.
     bool PageControl1Changing();
     // The menus, tool buttons and status that follow the document in front, at the end of
@@ -473,31 +378,11 @@ public:
     void UpdateMovedTab();
     // Every tab of form moves here, form's active tab becoming the active one.
     void MoveTabsBack(TMainForm& form);
-    // The seven-line hint of a tab; empty without an editor or while the window closes.
-    QString TabSheetShowHint(int index) const;
-    // The document-list menu, built and popped up at the list button; null without tabs.
-    QMenu* PageControlListClick();
-    // The tab bar's Sort: tabs in caption order, equal captions in their order.
-    void tbcSortTabsClick();
-    void tabOpenInWindowClick();
-    void tabCloneDocumentClick();
-    void tabClearUndoClick();
-    void tabCopyFilepathClick();
-    QMenu* TabContextMenu() const { return FTabContextMenu; }
     // The editor's menu in the hex view and for binary documents: the clipboard commands,
     // the copies of the selection in other notations and the hex settings; built on first use.
     QMenu* HexPopupMenu();
     // A right-button release in an editor: the hex menu there when it applies.
     void MemoContextPopup(zelvo::QtMemoHost* host, int x, int y);
-    // The data a dragged tab carries, and its drop on this window's tabs.
-    QMimeData* TabDragData(zelvo::QtMemoHost* host) const;
-    void PageControl1DragDrop(const QMimeData& data, const QPoint& barPos);
-    // The end of a drag this window started: ignored over no window of ours, it makes a new
-    // window at globalPos; moved away, an empty window closes.
-    void PageControl1EndDrag(zelvo::QtMemoHost* host, Qt::DropAction action, const QPoint& globalPos);
-    // How a tab drag runs (tests give their own); the default is a QDrag.
-    using TabDragRunner = std::function<Qt::DropAction(QMimeData* data)>;
-    void SetTabDragRunner(TabDragRunner runner) { FTabDragRunner = std::move(runner); }
 
     // ===== view switches, zoom, hex switch and text insertion (MainFormViewCommands.cpp) =====
     // The [EditorMisc] view keys onto every editor of this window and onto the check marks.
@@ -603,13 +488,6 @@ private:
     // The editor of a new document: a tab made current, the editor's events bound.
     zelvo::QtMemoHost* CreateDocumentTab(const QString& caption, const QString& hint);
     void ConnectMemoEvents(zelvo::QtMemoHost* host);
-    void SetMemoSyntax(QAction* item, TQXMemo* memo);
-    // The Syntax menu marks the highlighter of the document shown.
-    void MarkSyntaxMenu(const TQXMemo* memo);
-    // Syntax menu items by hint (the highlighter's name) and by caption, letter case ignored.
-    QAction* FindSyntaxMenuItem(const QString& hint) const;
-    QAction* FindSyntaxMenuCaption(const QString& caption) const;
-    zelvo::SyntaxChooser MakeSyntaxChooser();
     // The sniffed, existing file into a new tab; False with the reason.
     bool OpenExistingFile(const QString& path, int CodePage, const OpenOptions& options, QString& why);
     // A missing file: offered as a new document.
@@ -646,7 +524,6 @@ private:
     void ColumnsStatisticsActionExecute();
     // Opens a data file of the settings folder as the document, when it is there.
     void OpenDataFile(std::u16string_view tail);
-    void MemoReadLanguageValue(const std::u16string& section, const std::u16string& key, std::u16string& value);
 
     // The load itself, with the editor held while its rows are rebuilt; False with the reason.
     bool ReadIntoEditor(zelvo::QtMemoHost* host, const QFileInfo& info, QString& why);
@@ -711,18 +588,6 @@ private:
     void ConnectShellEvents(TQXMemo* memo);
     QString LanguageText(std::u16string_view section, std::u16string_view key, std::u16string_view def) const;
 
-    void CreateSearch();
-    void ConnectSearchHandlers();
-    void ConnectSearchDialogHandlers();
-    void ConnectQuickFind(zelvo::QtMemoHost* host);
-    // Find is there while a document is; find next and previous once there is a text to find.
-    void UpdateFindActions();
-    std::unique_ptr<zelvo::WindowSearch> FSearch;
-    zelvo::SearchBars* FSearchBars = nullptr;
-    QPointer<zelvo::ReplaceToolForm> FReplaceToolWindow;
-    // The bars' histories and toggles were read from the settings (at their first opening).
-    bool FHasReadSearchOptions = false;
-    void ReadSearchOptions();
     TPromptEvent FPromptHandler;
 
     std::unique_ptr<zelvo::SaveDialog> FSaveDialog;
@@ -770,18 +635,9 @@ private:
     std::shared_ptr<zelvo::LanguageStores> FLanguage;
     TSortForm* FSortForm = nullptr; // a child of the window
     bool FApplicationStarted = false;
-    bool FLanguageListReported = false;
     QHash<QString, QAction*> FMenuItems;
     QHash<QString, QMenu*> FSubmenus;
-    // Per top menu, the entries its opening captions.
-    QHash<QString, QList<const zelvo::MainMenuEntry*>> FTopMenuEntries;
-    QActionGroup* FLanguageGroup = nullptr;
     QActionGroup* FStyleGroup = nullptr;
-    QActionGroup* FSyntaxGroup = nullptr;
-    // The loader of syntax definitions, and the catalogue of installed ones (Syntax/_list.ver).
-    std::unique_ptr<TQXSyntax> FSyntax;
-    std::unique_ptr<TMemIniFileW> FSyntaxIni;
-    QString FSyntaxCaption;
     QToolBar* FToolbar = nullptr;
 
     QTabWidget* PageControl1 = nullptr;
@@ -789,36 +645,21 @@ private:
     void ConstructWindow();
     void CreateTabBar();
     static void ForgetMainForm(TMainForm* form);
-    bool PageControl1MouseDown(QMouseEvent* event);
-    bool PageControl1MouseMove(QMouseEvent* event);
-    bool PageControl1MouseUp(QMouseEvent* event);
-    bool PageControl1DblClick(QMouseEvent* event);
-    void PageControlTabBarDblClick();
-    bool PageControl1ContextPopup(const QPoint& pos, const QPoint& globalPos);
     void FocusActiveMemo();
-    void CloseMarkedTab();
-    void StartTabDrag();
-    bool DrawTabBackground(int index, zelvo::TabPaint& paint);
-    void TabBarContextMenuPopup();
-    void TabContextMenuPopup();
     QString DocumentTypeText() const;
     // The first window's close while secondary windows exist: True when it took the last
     // one's tabs and stays open.
     bool MergeLastExtForm();
     zelvo::DocumentTabBar* FTabBar = nullptr;
-    QPointer<QWidget> FTab;
-    bool FClosingTab = false;
-    bool FLeftMouseButton = false;
-    int FX = 0, FY = 0;
-    int FCloneNr = 1;
     bool FIsExternalForm = false;
     QStringList FParamList;
     std::vector<TMainForm*> FExtFormList;
     TQXMemo* FActiveMemo = nullptr;
-    QMenu* PopTabList = nullptr;
-    QMenu* FTabContextMenu = nullptr;
-    QMenu* FTabBarContextMenu = nullptr;
-    TabDragRunner FTabDragRunner;
+    // Every main window of the process.
+    static QList<TMainForm*> AllMainForms();
+    class TabBarWindow;
+    std::unique_ptr<TabBarWindow> FTabBarWindow;
+    std::unique_ptr<zelvo::TabBarController> FTabControl;
     int FUpdateCount = 0;
     zelvo::TOpenAs FOpenAs = zelvo::oaNone;
     int FNewCount = 0;
@@ -826,6 +667,13 @@ private:
     bool FClosing = false;
     // The editor of the active tab.
     TQXMemo* FMemo = nullptr;
+    // The search's view of the window, and the search, which goes before the window's parts.
+    class SearchWindow;
+    class LanguageWindow;
+    std::unique_ptr<SearchWindow> FSearchWindow;
+    std::unique_ptr<LanguageWindow> FLanguageWindow;
+    std::unique_ptr<zelvo::LanguageController> FLanguages;
+    std::unique_ptr<zelvo::SearchController> FSearching;
     QProgressBar* FLoadProgress = nullptr;
     bool FLoading = false;
     bool FCloseAfterLoad = false;
@@ -841,10 +689,6 @@ private:
     qint64 FTraceProgressNs = 0;
     int FTraceProgressReports = 0;
 
-    // The search worker's side of the window; the worker goes first when the window does.
-    void CreateResultsPanel();
-    void CancelSearchUsing(zelvo::QtMemoHost* host);
-    mutable int FLastDocumentId = 0;
 
     // Compared documents (MainFormCompare.cpp).
     struct Comparison {
@@ -862,12 +706,6 @@ private:
     void PartComparison(const Comparison& comparison);
     void FollowScrolling(zelvo::QtMemoHost* left, zelvo::QtMemoHost* right, bool on);
     bool FFollowingScroll = false;
-    zelvo::SearchResultsPanel* FResultsPanel = nullptr;
-    QDockWidget* FResultsDock = nullptr;
-    bool FShowingResults = false;
-    std::unique_ptr<zelvo::QtUiQueue> FSearchQueue;
-    std::unique_ptr<zelvo::AdvSearchHost> FAdvSearchHost;
-    std::unique_ptr<zelvo::TAdvSearchThread> FAdvSearchThread;
 
     // ===== files changed or deleted outside the program (MainFormFileChanges.cpp) =====
 public:
@@ -900,46 +738,16 @@ private:
     QTimer* TimerExternal = nullptr;
     bool FCheckTimeStampDialogOpen = false;
 
-    // ===== crash recovery, sessions and the program's end (MainFormRecovery.cpp, MainFormClose.cpp) =====
+    // ===== crash recovery and sessions (RecoveryController), the program's end (MainFormClose.cpp) =====
 public:
-    // The recovery set of the whole process lives in the first window's "temp/".
-    std::u16string TempFolder() const;
-    // The autosave's time source and its schedule; tests give a clock of their own.
-    void SetRecoveryClock(std::function<std::int64_t()> clock);
-    zelvo::AutosaveSchedule& Autosave() const { return *FAutosave; }
-    QTimer* TempSaveTimerObject() const { return TempSaveTimer; }
-    void TempSaveTimerTimer();
-    // One pass over the tabs of every window; False when input cut it short.
-    bool SaveTempFiles();
-    // The recovery set written at once, with the session-end marker when asked.
-    bool CrashSave(bool bQueryEndSession);
-    void RestoreTempFiles();
-    void ClearTempFolder();
-    void SaveSession();
-    void ReopenSession();
-    // The desktop session ends: the set and the marker are written; the documents are asked
-    // about only when the session manager allows it. False: the user cancelled.
-    bool SessionEnding(bool allowsInteraction);
-    // A termination signal: the set and the marker, then the end without questions.
-    void EndOnSignal();
+    zelvo::RecoveryController& Recovery() const { return *FRecovery; }
 
 private:
-    void CreateRecovery();
-    void StartRecoveryTimers();
-    void CrashOpenTimerTimer();
-    void FileStatusTimerTimer();
-    std::vector<TQXMemo*> RecoveryMemos() const;
-    bool WriteRecoverySet(std::u16string_view listName, bool marker, bool stopOnInput, bool* interrupted = nullptr);
-    bool RestoreRecord(const zelvo::RecoveryRecord& record, const zelvo::RecoveryFolder& folder);
     void FormCloseQuery(QCloseEvent* event);
     void WriteClosingSettings();
     void ReleaseInstanceGuard();
-    std::unique_ptr<zelvo::AutosaveSchedule> FAutosave;
-    QTimer* TempSaveTimer = nullptr;
-    QTimer* FileStatusTimer = nullptr;
-    QObject* FInputWatch = nullptr;
-    bool FCrashOpen = false;
-    bool FSessionEnding = false;
-    bool FClearTempAtExit = true;
-    int FRecoveryPasses = 0;
+    // The recovery's view of the window, and the recovery, which goes first.
+    class RecoveryWindow;
+    std::unique_ptr<RecoveryWindow> FRecoveryWindow;
+    std::unique_ptr<zelvo::RecoveryController> FRecovery;
 };

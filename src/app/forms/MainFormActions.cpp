@@ -1,6 +1,7 @@
 // The main window's command table: one action per command with its shortcuts, which the
 // shortcut file can change, its handler, and the one pass that enables the commands.
 #include "app/forms/MainForm.h"
+#include "search/forms/SearchController.h"
 
 #include "app/CommandTable.h"
 #include "app/forms/ApplicationHook.h"
@@ -203,7 +204,7 @@ void TMainForm::UpdateActions()
     for (int i = 0; i < s.tabs && !s.anyModified; ++i)
         s.anyModified = MemoOf(i) && MemoOf(i)->Modified();
     s.macroRecording = FMacroRecording;
-    s.findText = !FSearch->FFindText.empty();
+    s.findText = !FSearching->Search().FFindText.empty();
     if (FMemo) {
         s.editor = true;
         s.binary = FMemo->BinaryMode();

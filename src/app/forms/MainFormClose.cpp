@@ -1,4 +1,6 @@
 #include "app/forms/MainForm.h"
+#include "app/forms/RecoveryController.h"
+#include "search/forms/SearchController.h"
 #include "app/forms/RunOnce.h"
 #include "platform/FileIO.h"
 #include "textbuf/MemIni.h"
@@ -44,11 +46,11 @@ void TMainForm::FormCloseQuery(QCloseEvent* event)
         return;
     }
     if (FSettings->ReadBool(u"EditorMisc", u"ReopenLastDoc", false))
-        SaveSession(); // while the tabs are still there
+        FRecovery->SaveSession(); // while the tabs are still there
     // Every document is asked about first, unless the session is ending (its recovery set
     // keeps them); a cancel, or a save that failed, keeps the window.
     FClosingApplication = true;
-    if (!FSessionEnding && !CloseAllDocuments()) {
+    if (!FRecovery->SessionEndingNow() && !CloseAllDocuments()) {
         FClosingApplication = false;
         event->ignore();
         return;
@@ -57,10 +59,8 @@ void TMainForm::FormCloseQuery(QCloseEvent* event)
     FClosing = event->isAccepted();
     if (!FClosing)
         return;
-    if (TempSaveTimer)
-        TempSaveTimer->stop();
     // A normal end empties the recovery folder; a session end keeps it for the next start.
-    FClearTempAtExit = !FSessionEnding;
+    FRecovery->WindowClosed();
     WriteClosingSettings();
     ReleaseInstanceGuard();
 }
@@ -78,7 +78,7 @@ void TMainForm::WriteClosingSettings()
         }
     };
     if (!FSettings->ReadBool(u"FindReplace", u"ModalSearch", false))
-        step("The search histories", [this] { StoreSearchOptions(); });
+        step("The search histories", [this] { FSearching->StoreSearchOptions(); });
     step("The recent files", [this] {
         if (!FSettingsFolder.empty() && !MRU.SaveList())
             statusBar()->showMessage(QStringLiteral("The recent files could not be written: %1")

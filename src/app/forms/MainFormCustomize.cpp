@@ -1,6 +1,7 @@
 // The settings of the window as a whole: its colours, the tab bar, the user-interface fonts,
 // the menu style and the limits other parts of the window keep, then every editor's options.
 #include "app/forms/MainForm.h"
+#include "ui/forms/LanguageController.h"
 
 #include "app/WindowCustomize.h"
 #include "app/forms/DocumentTabBar.h"
@@ -116,7 +117,7 @@ void TMainForm::SetCustomize(bool bUpdateTheme, bool bUpdateSyntax, bool bUpdate
         memo->SetThemeDark(colours.shadow);
         memo->SetThemeFace(colours.face);
         if (again)
-            SetSyntaxForExt(memo, zelvo::LowerExtension(memo->FilePath()), i == PageControl1->currentIndex());
+            FLanguages->SetSyntaxForExt(memo, zelvo::LowerExtension(memo->FilePath()), i == PageControl1->currentIndex());
         SetMemoOptions(memo);
         memo->Invalidate();
     }

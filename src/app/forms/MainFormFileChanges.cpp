@@ -2,6 +2,8 @@
 #include "platform/qt/QtText.h"
 #include "app/FileChanges.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/TabBarController.h"
+#include "app/forms/RecoveryController.h"
 #include "editor/QXMemo.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
@@ -57,7 +59,7 @@ void TMainForm::TimerExternalTimer()
     if (!isActiveWindow())
         return;
     TimerExternal->stop();
-    if (!FCrashOpen && !FClosingApplication)
+    if (!FRecovery->Restoring() && !FClosingApplication)
         CheckExternalChanges();
 }
 
@@ -70,7 +72,7 @@ void TMainForm::MarkDerivedClone(TQXMemo* clone)
 
 void TMainForm::CheckExternalChanges()
 {
-    if (!FWindowSwitches.checkFileStamp || FCheckTimeStampDialogOpen || FClosingTab)
+    if (!FWindowSwitches.checkFileStamp || FCheckTimeStampDialogOpen || FTabControl->ClosingTab())
         return;
     FileChangeAnswers answers;
     for (int tab = PageControl1->count() - 1; tab >= 0; --tab)

@@ -2,6 +2,7 @@
 // its replay as one undo step. The editor records its own commands; the window keeps which
 // editor records and answers the replayed steps that are the window's.
 #include "app/forms/MainForm.h"
+#include "search/forms/SearchController.h"
 
 #include "editor/Macro.h"
 #include "editor/MacroPlayer.h"
@@ -23,14 +24,14 @@ class WindowMacroHost final : public zelvo::MacroPlayerHost {
 public:
     explicit WindowMacroHost(TMainForm& form) : form_(form) {}
 
-    std::u16string FindText() const override { return form_.Search().FFindText; }
+    std::u16string FindText() const override { return form_.Searching().Search().FFindText; }
     // The state itself: the search dialog's way in also drops the selection, which would
     // undo the hit a find step has just selected.
-    void SetFindText(const std::u16string& Text) override { form_.Search().FFindText = Text; }
-    TQXFindOptions FindOptions() const override { return form_.Search().FFindOptions; }
-    void SetFindOptions(TQXFindOptions Options) override { form_.Search().FFindOptions = Options; }
-    void FindNextInMemo(bool bUp) override { form_.Search().FindNextInMemo(bUp, false, false, false); }
-    void ReplaceAll(const zelvo::MacroReplaceAll& Request) override { form_.MacroReplaceAll(Request); }
+    void SetFindText(const std::u16string& Text) override { form_.Searching().Search().FFindText = Text; }
+    TQXFindOptions FindOptions() const override { return form_.Searching().Search().FFindOptions; }
+    void SetFindOptions(TQXFindOptions Options) override { form_.Searching().Search().FFindOptions = Options; }
+    void FindNextInMemo(bool bUp) override { form_.Searching().Search().FindNextInMemo(bUp, false, false, false); }
+    void ReplaceAll(const zelvo::MacroReplaceAll& Request) override { form_.Searching().MacroReplaceAll(Request); }
     void ShowGotoDialog() override { form_.MacroShowGotoDialog(); }
     void ShowColorDialog() override {}
     // The window's column-fill command: it asks for the text and fills the block.

@@ -1,5 +1,6 @@
 #include "app/NewFileMenu.h"
 #include "app/forms/MainForm.h"
+#include "ui/forms/LanguageController.h"
 #include "textbuf/MemIni.h"
 
 #include <QAction>
@@ -18,9 +19,7 @@ void TMainForm::FillNewFileMenu()
         {LanguageText(u"Templates", u"0005", u"Binary file").toStdU16String(), {u".bin"}, true},
         {}, // the separator
     };
-    if (!FSyntaxIni && !FSettingsFolder.empty())
-        FSyntaxIni = std::make_unique<TMemIniFileW>(FSettingsFolder + u"/Syntax/_list.ver", zelvo::TextEncoding::Utf16LE);
-    for (zelvo::NewFileMenuEntry& entry : zelvo::HighlighterNewFileEntries(*FSettings, FSyntaxIni.get()))
+    for (zelvo::NewFileMenuEntry& entry : zelvo::HighlighterNewFileEntries(*FSettings, FLanguages->SyntaxCatalogue()))
         entries.push_back(std::move(entry));
     for (const zelvo::NewFileMenuEntry& entry : entries) {
         if (entry.caption.empty()) {
@@ -39,7 +38,7 @@ void TMainForm::FillNewFileMenu()
     menu->addSeparator();
     QAction* highlighters = menu->addAction(LanguageText(u"Convert", u"007", u"Highlighters..."));
     connect(highlighters, &QAction::triggered, this, [this] {
-        HighlightersItemClick();
+        FLanguages->HighlightersItemClick();
         if (QMenu* rebuilt = Submenu(QStringLiteral("emfNewFile"))) {
             rebuilt->clear();
             for (QMenu* sub : rebuilt->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))

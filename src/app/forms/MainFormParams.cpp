@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/RecoveryController.h"
 #include "app/forms/RunOnce.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
@@ -71,7 +72,7 @@ void TMainForm::LastOpenTimerTimer()
     if (CrashOpenTimer->isActive())
         return; // recovery first
     LastOpenTimer->stop();
-    ReopenSession();
+    FRecovery->ReopenSession();
     PageControl1Change();
 }
 

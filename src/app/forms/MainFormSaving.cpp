@@ -2,6 +2,7 @@
 // written to and with which backup, the questions before documents go, reading a document
 // again, the encoding and line breaks its next save writes, and log monitoring.
 #include "app/forms/MainForm.h"
+#include "ui/forms/LanguageController.h"
 
 #include "app/FileChanges.h"
 #include "app/forms/SaveDialog.h"
@@ -306,7 +307,7 @@ void TMainForm::AfterSaveAs(TQXMemo* memo, const QString& path, const std::u16st
     RequestActionUpdate(); // what can be saved has changed
     const QString extension = QFileInfo(path).suffix();
     if (extension.toStdU16String() != oldExtension)
-        SetSyntaxForExt(memo, zelvo::LowerExtension(path16), memo == FMemo);
+        FLanguages->SetSyntaxForExt(memo, zelvo::LowerExtension(path16), memo == FMemo);
     SetMemoOptions(memo);
     if (ReadEditorConfigFor(memo)) {
         ApplyEditorConfigCharset(memo);
@@ -582,7 +583,7 @@ bool TMainForm::ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap)
         if (wordWrap >= 0)
             memo->SetWordWrap(wordWrap == 1);
     }
-    SetSyntaxForExt(memo, codePage == 0 ? u".txt" : zelvo::LowerExtension(memo->FilePath()), true);
+    FLanguages->SetSyntaxForExt(memo, codePage == 0 ? u".txt" : zelvo::LowerExtension(memo->FilePath()), true);
     std::istringstream in(bytes.str());
     try {
         lines.LoadFromFile(zelvo::FileNameToNative(memo->FilePath()), !keepUndo, &in);

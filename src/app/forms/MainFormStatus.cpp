@@ -1,6 +1,7 @@
 // The status bar's panels, the hex-view state the find toggles follow, the monitor's DPI,
 // the pause of the editors while the window is resized, and the notification area.
 #include "app/forms/MainForm.h"
+#include "search/forms/SearchController.h"
 
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/StatusPanels.h"
@@ -273,8 +274,8 @@ QString TMainForm::GetStatusSyntaxName() const
 void TMainForm::SetHexViewMode(int state)
 {
     FHexViewMode = state;
-    if (FSearchBars)
-        FSearchBars->SetHexViewToggles(state != 1);
+    if (FSearching)
+        FSearching->SearchBars()->SetHexViewToggles(state != 1);
 }
 
 void TMainForm::MemoFocused(TQXMemo* memo)

@@ -1,10 +1,12 @@
 #include "search/forms/FindInFilesDialog.h"
 
-#include "app/forms/MainForm.h"
+#include "search/forms/SearchController.h"
+#include "search/forms/SearchWindowHost.h"
 #include "search/forms/SearchBars.h"
 #include "search/forms/SearchDialogParts.h"
 #include "textbuf/MemIni.h"
 
+#include <QMainWindow>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -39,12 +41,12 @@ const StoredOption kSubFolders = {"cbIncludeSubFolders", u"IncludeSubFolders", u
 
 } // namespace
 
-FindInFilesDialog::FindInFilesDialog(TMainForm& form)
-    : NamedControlsDialog(&form, "FindInFilesForm", LanguageText(form, u"FindReplace", u"201", u"Find in files")), FForm(form)
+FindInFilesDialog::FindInFilesDialog(SearchController& form)
+    : NamedControlsDialog(&form.Host().Window(), "FindInFilesForm", LanguageText(form.Host(), u"FindReplace", u"201", u"Find in files")), FForm(form)
 {
     SelectFolder = [&form](QString& folder) { return form.SelectFolder(folder); };
     auto* layout = new QVBoxLayout(this);
-    auto* findLabel = new QLabel(LanguageText(form, u"FindReplace", u"003", u"Text to find"), this);
+    auto* findLabel = new QLabel(LanguageText(form.Host(), u"FindReplace", u"003", u"Text to find"), this);
     FFind = SearchBars::HistoryCombo("cboFind", this);
     findLabel->setBuddy(FFind);
     layout->addWidget(findLabel);
@@ -52,22 +54,22 @@ FindInFilesDialog::FindInFilesDialog(TMainForm& form)
 
     auto* groups = new QHBoxLayout;
     layout->addLayout(groups);
-    auto* options = new QGroupBox(LanguageText(form, u"FindReplace", u"142", u"Options"), this);
+    auto* options = new QGroupBox(LanguageText(form.Host(), u"FindReplace", u"142", u"Options"), this);
     options->setObjectName(QStringLiteral("gbOptions"));
     auto* optionsLayout = new QVBoxLayout(options);
     for (const FileOption& o : kOptions)
-        optionsLayout->addWidget(OptionBox(form, o.stored, options));
+        optionsLayout->addWidget(OptionBox(form.Host(), o.stored, options));
     groups->addWidget(options);
 
     QRadioButton* scopes[2];
-    QGroupBox* scope = ScopeGroup(form, "gbScope", {{"rbAllOpen", u"021", u"All open files"}, {"rbFolder", u"036", u"Folder"}},
+    QGroupBox* scope = ScopeGroup(form.Host(), "gbScope", {{"rbAllOpen", u"021", u"All open files"}, {"rbFolder", u"036", u"Folder"}},
                                   scopes, this);
     FAllOpen = scopes[0];
     FFolderScope = scopes[1];
     auto* scopeLayout = static_cast<QVBoxLayout*>(scope->layout());
 
     // The folder options follow the scope; the controls in the group follow the group.
-    FFolderOptions = new QGroupBox(LanguageText(form, u"FindReplace", u"143", u"Folder options"), scope);
+    FFolderOptions = new QGroupBox(LanguageText(form.Host(), u"FindReplace", u"143", u"Folder options"), scope);
     FFolderOptions->setObjectName(QStringLiteral("gbFolderOptions"));
     auto* folderLayout = new QGridLayout(FFolderOptions);
     FMask = SearchBars::HistoryCombo("cboFileMask", FFolderOptions);
@@ -76,25 +78,25 @@ FindInFilesDialog::FindInFilesDialog(TMainForm& form)
     auto* folderButton = new QPushButton(QStringLiteral("..."), FFolderOptions);
     folderButton->setObjectName(QStringLiteral("btnFolder"));
     folderButton->setAutoDefault(false);
-    auto* maskLabel = new QLabel(LanguageText(form, u"FindReplace", u"014", u"File mask"), FFolderOptions);
+    auto* maskLabel = new QLabel(LanguageText(form.Host(), u"FindReplace", u"014", u"File mask"), FFolderOptions);
     maskLabel->setBuddy(FMask);
-    auto* folderLabel = new QLabel(LanguageText(form, u"FindReplace", u"151", u"Folder"), FFolderOptions);
+    auto* folderLabel = new QLabel(LanguageText(form.Host(), u"FindReplace", u"151", u"Folder"), FFolderOptions);
     folderLabel->setBuddy(FFolder);
     folderLayout->addWidget(maskLabel, 0, 0);
     folderLayout->addWidget(FMask, 0, 1, 1, 2);
     folderLayout->addWidget(folderLabel, 1, 0);
     folderLayout->addWidget(FFolder, 1, 1);
     folderLayout->addWidget(folderButton, 1, 2);
-    folderLayout->addWidget(OptionBox(form, kSubFolders, FFolderOptions), 2, 0, 1, 3);
+    folderLayout->addWidget(OptionBox(form.Host(), kSubFolders, FFolderOptions), 2, 0, 1, 3);
     scopeLayout->addWidget(FFolderOptions);
     groups->addWidget(scope, 1);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(LanguageText(form, u"Buttons", u"100", u"OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(LanguageText(form.Host(), u"Buttons", u"100", u"OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("btnOk"));
     ok->setDefault(true);
     QPushButton* cancel =
-        buttons->addButton(LanguageText(form, u"Buttons", u"101", u"Cancel"), QDialogButtonBox::RejectRole);
+        buttons->addButton(LanguageText(form.Host(), u"Buttons", u"101", u"Cancel"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("btnCancel"));
     layout->addWidget(buttons);
 
@@ -109,7 +111,7 @@ FindInFilesDialog::FindInFilesDialog(TMainForm& form)
 
 void FindInFilesDialog::FormShow()
 {
-    TMemIniFileW& ini = FForm.SettingsStore();
+    TMemIniFileW& ini = FForm.Host().SettingsStore();
     for (const FileOption& o : kOptions)
         Option(QString::fromLatin1(o.stored.name))->setChecked(ini.ReadBool(kSection, o.stored.key, false));
     LoadHistory(ini, kSection, u"FindMRU", FFind);
@@ -133,7 +135,7 @@ void FindInFilesDialog::btnFolderClick()
 
 void FindInFilesDialog::btnOkClick()
 {
-    TMemIniFileW& ini = FForm.SettingsStore();
+    TMemIniFileW& ini = FForm.Host().SettingsStore();
     const int max = FindHistoryMax(ini);
     StoreHistory(ini, kSection, u"FindMRU", FFind, max);
     StoreHistory(ini, kSection, u"FileMaskMRU", FMask, max);

@@ -11,14 +11,15 @@ class QComboBox;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
-class TMainForm;
 
 namespace zelvo {
+
+class SearchController;
 
 class FindInFilesDialog final : public NamedControlsDialog {
     Q_OBJECT
 public:
-    explicit FindInFilesDialog(TMainForm& form);
+    explicit FindInFilesDialog(SearchController& form);
 
     QComboBox* cboFind() const { return FFind; }
     QComboBox* cboFileMask() const { return FMask; }
@@ -36,7 +37,7 @@ private:
     void btnOkClick();
     void StartSearch();
 
-    TMainForm& FForm;
+    SearchController& FForm;
     QComboBox* FFind = nullptr;
     QComboBox* FMask = nullptr;
     QComboBox* FFolder = nullptr;

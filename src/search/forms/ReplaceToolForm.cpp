@@ -1,8 +1,10 @@
 #include "search/forms/ReplaceToolForm.h"
 
-#include "app/forms/MainForm.h"
+#include "search/forms/SearchController.h"
+#include "search/forms/SearchWindowHost.h"
 #include "textbuf/MemIni.h"
 
+#include <QMainWindow>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -23,8 +25,8 @@ constexpr ToolButton kButtons[] = {
 
 } // namespace
 
-ReplaceToolForm::ReplaceToolForm(TMainForm& form)
-    : QDialog(&form, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+ReplaceToolForm::ReplaceToolForm(SearchController& form)
+    : QDialog(&form.Host().Window(), Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       form_(form)
 {
     setObjectName(QStringLiteral("ReplaceToolForm"));
@@ -39,7 +41,7 @@ ReplaceToolForm::ReplaceToolForm(TMainForm& form)
     WindowSearch& search = form_.Search();
     connect(Button(QStringLiteral("btnFindNext")), &QPushButton::clicked, this, &ReplaceToolForm::FindNext);
     connect(Button(QStringLiteral("btnReplace")), &QPushButton::clicked, this, [this, &search] {
-        if (form_.MemoHost())
+        if (form_.Host().ActiveHost())
             search.ReplaceThenFindNext();
     });
     connect(Button(QStringLiteral("btnReplaceAll")), &QPushButton::clicked, this, [this, &search] {
@@ -60,7 +62,7 @@ QPushButton* ReplaceToolForm::Button(const QString& name) const
 
 void ReplaceToolForm::FindNext()
 {
-    if (form_.MemoHost())
+    if (form_.Host().ActiveHost())
         form_.Search().FindNextInMemo(false, false, false, false);
 }
 
@@ -69,7 +71,7 @@ void ReplaceToolForm::LoadCaptions()
     // Without a language file the buttons still say what they do.
     auto text = [this](std::u16string_view key, std::u16string_view english) {
         std::u16string value;
-        form_.ReadWideString(u"Buttons", key, english, value);
+        form_.Host().ReadWideString(u"Buttons", key, english, value);
         return QString::fromStdU16String(value);
     };
     setWindowTitle(text(u"158", u"Replace"));
@@ -80,8 +82,8 @@ void ReplaceToolForm::LoadCaptions()
 void ReplaceToolForm::ShowAtStoredPlace()
 {
     LoadCaptions();
-    TMemIniFileW& settings = form_.SettingsStore();
-    const QPoint origin = form_.frameGeometry().topLeft();
+    TMemIniFileW& settings = form_.Host().SettingsStore();
+    const QPoint origin = form_.Host().Window().frameGeometry().topLeft();
     move(origin + QPoint(settings.ReadInteger(u"Windows", u"ReplaceToolLeft", 80),
                          settings.ReadInteger(u"Windows", u"ReplaceToolTop", 90)));
     show();
@@ -90,9 +92,9 @@ void ReplaceToolForm::ShowAtStoredPlace()
 
 void ReplaceToolForm::closeEvent(QCloseEvent* event)
 {
-    const QPoint offset = frameGeometry().topLeft() - form_.frameGeometry().topLeft();
-    form_.SettingsStore().WriteInteger(u"Windows", u"ReplaceToolLeft", offset.x());
-    form_.SettingsStore().WriteInteger(u"Windows", u"ReplaceToolTop", offset.y());
+    const QPoint offset = frameGeometry().topLeft() - form_.Host().Window().frameGeometry().topLeft();
+    form_.Host().SettingsStore().WriteInteger(u"Windows", u"ReplaceToolLeft", offset.x());
+    form_.Host().SettingsStore().WriteInteger(u"Windows", u"ReplaceToolTop", offset.y());
     QDialog::closeEvent(event);
 }
 

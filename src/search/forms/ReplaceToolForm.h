@@ -4,15 +4,16 @@
 // was last closed, relative to the main window ([Windows] ReplaceToolLeft and ReplaceToolTop).
 #include <QDialog>
 
-class TMainForm;
 class QPushButton;
 
 namespace zelvo {
 
+class SearchController;
+
 class ReplaceToolForm final : public QDialog {
     Q_OBJECT
 public:
-    explicit ReplaceToolForm(TMainForm& form);
+    explicit ReplaceToolForm(SearchController& form);
 
     // Captions from the language texts, and the stored place.
     void ShowAtStoredPlace();
@@ -25,7 +26,7 @@ private:
     void LoadCaptions();
     void FindNext();
 
-    TMainForm& form_;
+    SearchController& form_;
 };
 
 } // namespace zelvo

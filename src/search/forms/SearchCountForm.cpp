@@ -12,7 +12,7 @@
 
 namespace zelvo {
 
-SearchCountForm::SearchCountForm(const TMainForm& form, QWidget* parent) : QDialog(parent)
+SearchCountForm::SearchCountForm(const SearchWindowHost& form, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("SearchCountForm"));
     setWindowTitle(LanguageText(form, u"Hints", u"298", u"Count"));

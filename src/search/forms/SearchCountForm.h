@@ -7,14 +7,15 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class TMainForm;
 
 namespace zelvo {
+
+class SearchWindowHost;
 
 class SearchCountForm final : public QDialog {
     Q_OBJECT
 public:
-    explicit SearchCountForm(const TMainForm& form, QWidget* parent);
+    explicit SearchCountForm(const SearchWindowHost& form, QWidget* parent);
 
     QLabel* lblInfo1() const { return FInfo1; }
     QLabel* lblInfo2() const { return FInfo2; }

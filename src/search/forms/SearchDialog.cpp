@@ -1,12 +1,14 @@
 #include "search/forms/SearchDialog.h"
 
-#include "app/forms/MainForm.h"
+#include "search/forms/SearchController.h"
+#include "search/forms/SearchWindowHost.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "search/forms/SearchBars.h"
 #include "search/forms/SearchDialogParts.h"
 #include "textbuf/MemIni.h"
 
+#include <QMainWindow>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -57,8 +59,8 @@ const DialogButton kButtons[] = {
 
 } // namespace
 
-SearchDialog::SearchDialog(TMainForm& form)
-    : NamedControlsDialog(&form, "SearchForm", LanguageText(form, u"FindReplace", u"001", u"Find")), FForm(form)
+SearchDialog::SearchDialog(SearchController& form)
+    : NamedControlsDialog(&form.Host().Window(), "SearchForm", LanguageText(form.Host(), u"FindReplace", u"001", u"Find")), FForm(form)
 {
     auto* main = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
@@ -72,7 +74,7 @@ SearchDialog::SearchDialog(TMainForm& form)
                                                                          {u"004", u"Replace with"}};
     QComboBox* const combos[] = {FFind, FReplace};
     for (int row = 0; row < 2; ++row) {
-        auto* label = new QLabel(LanguageText(form, u"FindReplace", labels[row].first, labels[row].second), this);
+        auto* label = new QLabel(LanguageText(form.Host(), u"FindReplace", labels[row].first, labels[row].second), this);
         label->setBuddy(combos[row]);
         texts->addWidget(label, row, 0);
         texts->addWidget(combos[row], row, 1);
@@ -82,18 +84,18 @@ SearchDialog::SearchDialog(TMainForm& form)
     auto* groups = new QHBoxLayout;
     left->addLayout(groups);
     QRadioButton* scopes[2];
-    QGroupBox* scope = ScopeGroup(form, "RzGroupBox1", {{"rbGlobal", u"032", u"Global"}, {"rbCursor", u"034", u"Cursor"}},
+    QGroupBox* scope = ScopeGroup(form.Host(), "RzGroupBox1", {{"rbGlobal", u"032", u"Global"}, {"rbCursor", u"034", u"Cursor"}},
                                   scopes, this);
     FGlobal = scopes[0];
     FCursor = scopes[1];
     static_cast<QVBoxLayout*>(scope->layout())->addStretch();
     groups->addWidget(scope);
-    auto* options = new QGroupBox(LanguageText(form, u"FindReplace", u"142", u"Options"), this);
+    auto* options = new QGroupBox(LanguageText(form.Host(), u"FindReplace", u"142", u"Options"), this);
     options->setObjectName(QStringLiteral("RzGroupBox2"));
     auto* optionsLayout = new QGridLayout(options);
     int index = 0;
     for (const DialogOption& o : kOptions) {
-        QCheckBox* box = OptionBox(form, o.stored, options);
+        QCheckBox* box = OptionBox(form.Host(), o.stored, options);
         optionsLayout->addWidget(box, index % 4, index / 4);
         ++index;
         if (box->objectName() == QLatin1String("cbRegEx"))
@@ -110,7 +112,7 @@ SearchDialog::SearchDialog(TMainForm& form)
     auto* buttons = new QVBoxLayout;
     main->addLayout(buttons);
     for (const DialogButton& b : kButtons) {
-        auto* button = new QPushButton(LanguageText(form, b.section, b.key, b.caption), this);
+        auto* button = new QPushButton(LanguageText(form.Host(), b.section, b.key, b.caption), this);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setAutoDefault(false);
         buttons->addWidget(button);
@@ -128,7 +130,7 @@ SearchDialog::SearchDialog(TMainForm& form)
 
 void SearchDialog::FormShow()
 {
-    TMemIniFileW& ini = FForm.SettingsStore();
+    TMemIniFileW& ini = FForm.Host().SettingsStore();
     LoadHistory(ini, kSection, u"FindMRU", FFind);
     LoadHistory(ini, kSection, u"ReplaceMRU", FReplace);
     SearchBars::SetAutoComplete(FFind, ini.ReadBool(u"Search", u"AutoComplete", true));
@@ -139,7 +141,7 @@ void SearchDialog::FormShow()
     for (const DialogOption& o : kOptions)
         Option(QString::fromLatin1(o.stored.name))->setChecked(ini.ReadBool(kSection, o.stored.key, false));
     // A selection on one line is what the user wants to find; a longer one is not.
-    QtMemoHost* host = FForm.MemoHost();
+    QtMemoHost* host = FForm.Host().ActiveHost();
     TQXMemo* memo = host ? host->Memo() : nullptr;
     if (memo && memo->SelectionExists() && memo->SelStartY() == memo->SelEndY()) {
         FFind->setEditText(QString::fromStdU16String(memo->Selection()));
@@ -156,7 +158,7 @@ void SearchDialog::FormShow()
 
 void SearchDialog::FormClose()
 {
-    TMemIniFileW& ini = FForm.SettingsStore();
+    TMemIniFileW& ini = FForm.Host().SettingsStore();
     const int max = FindHistoryMax(ini);
     StoreHistory(ini, kSection, u"FindMRU", FFind, max);
     StoreHistory(ini, kSection, u"ReplaceMRU", FReplace, max);
@@ -222,10 +224,10 @@ void SearchDialog::SetOptions(bool withReplacement)
 
 bool SearchDialog::FindNext(bool bUp)
 {
-    if (!FForm.MemoHost())
+    if (!FForm.Host().ActiveHost())
         return false;
     const bool found = FForm.Search().FindNext(bUp, FFind->currentText().toStdU16String());
-    FForm.RequestActionUpdate();
+    FForm.Host().RequestActionUpdate();
     return found;
 }
 

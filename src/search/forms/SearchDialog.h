@@ -9,16 +9,17 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
-class TMainForm;
 
 namespace zelvo {
+
+class SearchController;
 
 struct FindPanelToggles;
 
 class SearchDialog final : public NamedControlsDialog {
     Q_OBJECT
 public:
-    explicit SearchDialog(TMainForm& form);
+    explicit SearchDialog(SearchController& form);
 
     QComboBox* cboFind() const { return FFind; }
     QComboBox* cboReplace() const { return FReplace; }
@@ -45,7 +46,7 @@ private:
     void btnCountClick();
     FindPanelToggles Toggles() const;
 
-    TMainForm& FForm;
+    SearchController& FForm;
     QComboBox* FFind = nullptr;
     QComboBox* FReplace = nullptr;
     QRadioButton* FGlobal = nullptr;

@@ -1,6 +1,6 @@
 #include "search/forms/SearchDialogParts.h"
 
-#include "app/forms/MainForm.h"
+#include "search/forms/SearchWindowHost.h"
 #include "search/forms/SearchBars.h"
 #include "textbuf/MemIni.h"
 
@@ -15,7 +15,7 @@
 
 namespace zelvo {
 
-QString LanguageText(const TMainForm& form, std::u16string_view section, std::u16string_view key,
+QString LanguageText(const SearchWindowHost& form, std::u16string_view section, std::u16string_view key,
                      std::u16string_view def)
 {
     std::u16string text;
@@ -42,14 +42,14 @@ int FindHistoryMax(TMemIniFileW& ini)
     return std::max(ini.ReadInteger(u"Search", u"FindHistoryMax", 15), 0);
 }
 
-QCheckBox* OptionBox(const TMainForm& form, const StoredOption& option, QWidget* parent)
+QCheckBox* OptionBox(const SearchWindowHost& form, const StoredOption& option, QWidget* parent)
 {
     auto* box = new QCheckBox(LanguageText(form, u"FindReplace", option.captionKey, option.caption), parent);
     box->setObjectName(QString::fromLatin1(option.name));
     return box;
 }
 
-QGroupBox* ScopeGroup(const TMainForm& form, const char* name, const ScopeChoice (&choices)[2],
+QGroupBox* ScopeGroup(const SearchWindowHost& form, const char* name, const ScopeChoice (&choices)[2],
                       QRadioButton* (&buttons)[2], QWidget* parent)
 {
     auto* group = new QGroupBox(LanguageText(form, u"FindReplace", u"030", u"Scope"), parent);

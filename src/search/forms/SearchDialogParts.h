@@ -12,13 +12,14 @@ class QPushButton;
 class QGroupBox;
 class QRadioButton;
 class QWidget;
-class TMainForm;
 class TMemIniFileW;
 
 namespace zelvo {
 
+class SearchWindowHost;
+
 // The text of [Section] Key in the chosen language, Default when it has none.
-QString LanguageText(const TMainForm& form, std::u16string_view section, std::u16string_view key,
+QString LanguageText(const SearchWindowHost& form, std::u16string_view section, std::u16string_view key,
                      std::u16string_view def);
 
 // The stored list (U+000C between the items) into the box, its first item shown.
@@ -35,14 +36,14 @@ struct StoredOption {
     std::u16string_view captionKey;  // in [FindReplace]
     std::u16string_view caption;
 };
-QCheckBox* OptionBox(const TMainForm& form, const StoredOption& option, QWidget* parent);
+QCheckBox* OptionBox(const SearchWindowHost& form, const StoredOption& option, QWidget* parent);
 
 // The "Scope" group of a dialog with its two choices, the first one checked.
 struct ScopeChoice {
     const char* name;
     std::u16string_view captionKey, caption; // in [FindReplace]
 };
-QGroupBox* ScopeGroup(const TMainForm& form, const char* name, const ScopeChoice (&choices)[2],
+QGroupBox* ScopeGroup(const SearchWindowHost& form, const char* name, const ScopeChoice (&choices)[2],
                       QRadioButton* (&buttons)[2], QWidget* parent);
 
 // A search dialog: a fixed dialog frame with only the close button, and its check boxes and

@@ -1,11 +1,15 @@
 // The main window's search of the current document: its search state bound to the window,
 // the find and replace bars of the bottom panel with their stored histories and toggles, the
 // Find, Replace, Find Next and Find Previous commands.
-#include "app/forms/MainForm.h"
+#include "search/forms/SearchController.h"
+
+#include "search/forms/SearchWindowHost.h"
 #include "platform/qt/QtText.h"
 
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
+#include "platform/qt/QtUiQueue.h"
+#include "search/AdvSearchThread.h"
 #include "editor/MacroPlayer.h"
 #include "search/ReplaceAll.h"
 #include "search/SearchText.h"
@@ -13,6 +17,7 @@
 #include "search/forms/SearchBars.h"
 #include "textbuf/MemIni.h"
 
+#include <QMainWindow>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -40,9 +45,26 @@ constexpr StoredToggle kStoredToggles[] = {
 
 } // namespace
 
-void TMainForm::CreateSearch()
+namespace zelvo {
+
+SearchController::SearchController(SearchWindowHost& host) : FHost(host)
 {
-    FSearchBars = new zelvo::SearchBars(this);
+    CreateSearch();
+}
+
+SearchController::~SearchController()
+{
+    FAdvSearchThread.reset();
+}
+
+QtMemoHost* SearchController::MemoHost() const
+{
+    return FHost.ActiveHost();
+}
+
+void SearchController::CreateSearch()
+{
+    FSearchBars = new zelvo::SearchBars(&FHost.Window());
     FSearchBars->hide();
     zelvo::SearchHost host;
     host.ActiveMemo = [this]() -> TQXMemo* {
@@ -50,15 +72,15 @@ void TMainForm::CreateSearch()
         return sheet ? sheet->Memo() : nullptr;
     };
     host.Prompt = [this](const std::u16string& caption, const std::u16string& prompt, TMsgDlgButtons buttons,
-                         TMsgDlgType type) { return Prompt(Q(caption), Q(prompt), buttons, type); };
+                         TMsgDlgType type) { return FHost.Prompt(Q(caption), Q(prompt), buttons, type); };
     host.ReadLanguage = [this](std::u16string_view section, std::u16string_view key,
                                std::u16string_view def) {
         std::u16string text;
-        ReadWideString(section, key, def, text);
+        FHost.ReadWideString(section, key, def, text);
         return text;
     };
     host.ReadBool = [this](std::u16string_view section, std::u16string_view key, bool def) {
-        return FSettings->ReadBool(section, key, def);
+        return FHost.SettingsStore().ReadBool(section, key, def);
     };
     host.Beep = [] { QApplication::beep(); };
     host.FindComboText = [this] { return FSearchBars->cboFind()->currentText().toStdU16String(); };
@@ -73,12 +95,12 @@ void TMainForm::CreateSearch()
     FSearch = std::make_unique<zelvo::WindowSearch>(std::move(host));
 }
 
-void TMainForm::ConnectSearchHandlers()
+void SearchController::ConnectSearchHandlers()
 {
-    OnAction("FindAction", [this] { FindActionExecute(); });
-    OnAction("FindNextAction", [this] { FindNextActionExecute(); });
-    OnAction("FindPreviousAction", [this] { FindPreviousActionExecute(); });
-    OnAction("ReplaceAction", [this] { ReplaceActionExecute(); });
+    FHost.OnCommand("FindAction", [this] { FindActionExecute(); });
+    FHost.OnCommand("FindNextAction", [this] { FindNextActionExecute(); });
+    FHost.OnCommand("FindPreviousAction", [this] { FindPreviousActionExecute(); });
+    FHost.OnCommand("ReplaceAction", [this] { ReplaceActionExecute(); });
     ConnectSearchDialogHandlers();
 
     zelvo::SearchBars* bars = FSearchBars;
@@ -88,92 +110,92 @@ void TMainForm::ConnectSearchHandlers()
             FSearch->FindNext(up, FindComboText().toStdU16String());
         UpdateFindActions();
     });
-    connect(bars, &zelvo::SearchBars::FindAllClicked, this, &TMainForm::FindAllActionExecute);
+    connect(bars, &zelvo::SearchBars::FindAllClicked, this, &SearchController::FindAllActionExecute);
     connect(bars, &zelvo::SearchBars::ReplaceClicked, this, [this] {
         if (MemoHost())
             FSearch->ReplaceAndFindNext(false, FindComboText().toStdU16String());
         UpdateFindActions();
     });
-    connect(bars, &zelvo::SearchBars::ReplaceAllClicked, this, &TMainForm::ReplaceAllActionExecute);
+    connect(bars, &zelvo::SearchBars::ReplaceAllClicked, this, &SearchController::ReplaceAllActionExecute);
     connect(bars, &zelvo::SearchBars::CloseClicked, this, [this] { FResultsDock->hide(); });
     UpdateFindActions();
 }
 
 // What find may do changed: the update pass settles it with every other command.
-void TMainForm::UpdateFindActions()
+void SearchController::UpdateFindActions()
 {
-    RequestActionUpdate();
+    FHost.RequestActionUpdate();
 }
 
-QString TMainForm::FindComboText() const
+QString SearchController::FindComboText() const
 {
     return FSearchBars->cboFind()->currentText();
 }
 
-void TMainForm::SetFindComboText(const QString& text)
+void SearchController::SetFindComboText(const QString& text)
 {
     if (text != FindComboText())
         FSearch->FFindNew = true;
     FSearchBars->cboFind()->setEditText(text);
 }
 
-void TMainForm::SetFindToggles(const zelvo::FindPanelToggles& toggles)
+void SearchController::SetFindToggles(const zelvo::FindPanelToggles& toggles)
 {
     if (!(toggles == FSearchBars->Toggles()))
         FSearch->FFindNew = true;
     FSearchBars->SetToggles(toggles);
 }
 
-void TMainForm::FindActionExecute()
+void SearchController::FindActionExecute()
 {
     ShowSearchPanel(false);
 }
 
-void TMainForm::ReplaceActionExecute()
+void SearchController::ReplaceActionExecute()
 {
     ShowSearchPanel(true);
 }
 
-void TMainForm::ReadSearchOptions()
+void SearchController::ReadSearchOptions()
 {
     if (FHasReadSearchOptions)
         return;
     FHasReadSearchOptions = true;
     auto history = [this](std::u16string_view key) {
-        return zelvo::SearchBars::SplitHistory(Q(FSettings->ReadString(u"Find", key, u"")));
+        return zelvo::SearchBars::SplitHistory(Q(FHost.SettingsStore().ReadString(u"Find", key, u"")));
     };
     FSearchBars->SetHistories(history(u"FindMRU"), history(u"ReplaceMRU"));
-    FSearchBars->SetAutoComplete(FSettings->ReadBool(u"Search", u"AutoComplete", true));
+    FSearchBars->SetAutoComplete(FHost.SettingsStore().ReadBool(u"Search", u"AutoComplete", true));
     zelvo::FindPanelToggles toggles;
     for (const StoredToggle& t : kStoredToggles)
-        toggles.*t.field = FSettings->ReadBool(u"Find", t.key, false);
+        toggles.*t.field = FHost.SettingsStore().ReadBool(u"Find", t.key, false);
     FSearchBars->SetToggles(toggles);
 }
 
-void TMainForm::StoreSearchOptions()
+void SearchController::StoreSearchOptions()
 {
     // Bars never opened hold nothing of the stored lists: they stay as they are.
     if (!FHasReadSearchOptions)
         return;
-    const int max = std::max(FSettings->ReadInteger(u"Search", u"FindHistoryMax", 15), 0);
-    FSettings->WriteString(u"Find", u"FindMRU",
+    const int max = std::max(FHost.SettingsStore().ReadInteger(u"Search", u"FindHistoryMax", 15), 0);
+    FHost.SettingsStore().WriteString(u"Find", u"FindMRU",
                            zelvo::SearchBars::JoinHistory(FSearchBars->FindHistory(), max).toStdU16String());
-    FSettings->WriteString(u"Find", u"ReplaceMRU",
+    FHost.SettingsStore().WriteString(u"Find", u"ReplaceMRU",
                            zelvo::SearchBars::JoinHistory(FSearchBars->ReplaceHistory(), max).toStdU16String());
     const zelvo::FindPanelToggles toggles = FSearchBars->Toggles();
     for (const StoredToggle& t : kStoredToggles)
-        FSettings->WriteBool(u"Find", t.key, toggles.*t.field);
+        FHost.SettingsStore().WriteBool(u"Find", t.key, toggles.*t.field);
 }
 
-void TMainForm::ShowSearchPanel(bool bReplace)
+void SearchController::ShowSearchPanel(bool bReplace)
 {
-    if (FSettings->ReadBool(u"FindReplace", u"ModalSearch", false)) {
+    if (FHost.SettingsStore().ReadBool(u"FindReplace", u"ModalSearch", false)) {
         ShowSearchDialog();
         return;
     }
     if (!MemoHost())
         return;
-    LoadLanguage();
+    FHost.LoadLanguage();
     ShowResultsPanel(false);
     ReadSearchOptions();
     zelvo::SearchBars& bars = *FSearchBars;
@@ -193,24 +215,24 @@ void TMainForm::ShowSearchPanel(bool bReplace)
     bars.ShowReplace(bReplace);
     bars.show();
     FResultsDock->show();
-    resizeDocks({FResultsDock}, {bars.BarsHeight()}, Qt::Vertical);
+    FHost.Window().resizeDocks({FResultsDock}, {bars.BarsHeight()}, Qt::Vertical);
     bars.cboFind()->setFocus(Qt::ShortcutFocusReason);
     bars.cboFind()->lineEdit()->selectAll();
 }
 
-void TMainForm::ShowReplaceToolWindow()
+void SearchController::ShowReplaceToolWindow()
 {
     if (!FReplaceToolWindow)
         FReplaceToolWindow = new zelvo::ReplaceToolForm(*this);
     FReplaceToolWindow->ShowAtStoredPlace();
 }
 
-zelvo::ReplaceToolForm* TMainForm::ReplaceToolWindow() const
+zelvo::ReplaceToolForm* SearchController::ReplaceToolWindow() const
 {
     return FReplaceToolWindow.data();
 }
 
-void TMainForm::CloseReplaceToolWindow()
+void SearchController::CloseReplaceToolWindow()
 {
     if (FReplaceToolWindow)
         FReplaceToolWindow->close();
@@ -218,7 +240,7 @@ void TMainForm::CloseReplaceToolWindow()
 
 // A macro's steps run one after another: its replace all is made here and now, inside the
 // macro's undo step, rather than on the worker, where the steps after it would overtake it.
-void TMainForm::MacroReplaceAll(const zelvo::MacroReplaceAll& request)
+void SearchController::MacroReplaceAll(const zelvo::MacroReplaceAll& request)
 {
     zelvo::QtMemoHost* host = MemoHost();
     TQXMemo* memo = host ? host->Memo() : nullptr;
@@ -237,7 +259,7 @@ void TMainForm::MacroReplaceAll(const zelvo::MacroReplaceAll& request)
     zelvo::ApplyReplaceAll(*memo, source, plan);
 }
 
-void TMainForm::ReplaceAllActionExecute()
+void SearchController::ReplaceAllActionExecute()
 {
     if (!MemoHost())
         return;
@@ -249,16 +271,18 @@ void TMainForm::ReplaceAllActionExecute()
     FSearch->ReplaceAll(false, find, replacement);
 }
 
-void TMainForm::FindNextActionExecute()
+void SearchController::FindNextActionExecute()
 {
     if (MemoHost())
         FSearch->FindNext(false, FindComboText().toStdU16String());
     UpdateFindActions();
 }
 
-void TMainForm::FindPreviousActionExecute()
+void SearchController::FindPreviousActionExecute()
 {
     if (MemoHost())
         FSearch->FindNext(true, FindComboText().toStdU16String());
     UpdateFindActions();
 }
+
+} // namespace zelvo

@@ -1,7 +1,9 @@
-// The main window's menus and tool bar, captioned from the user-interface language, its
-// Language and style menus, and the message box every unit asks the user with.
+// The main window's menus and tool bar, its style menu, and the message box every unit asks
+// the user with.
 #include "app/forms/MainForm.h"
 #include "platform/qt/QtText.h"
+#include "search/forms/SearchController.h"
+#include "ui/forms/LanguageController.h"
 
 #include "platform/FileIO.h"
 #include "platform/qt/QtIconTheme.h"
@@ -98,7 +100,7 @@ void TMainForm::CreateMenus()
             FMenuItems.insert(name, menu->menuAction());
             open.push_back(menu);
             top = name;
-            connect(menu, &QMenu::aboutToShow, this, [this, name] { CaptionTopMenu(name); });
+            connect(menu, &QMenu::aboutToShow, this, [this, name] { FLanguages->CaptionTopMenu(name); });
             continue;
         }
         QMenu* in = open.back();
@@ -106,7 +108,7 @@ void TMainForm::CreateMenus()
             in->addSeparator();
             continue;
         }
-        FTopMenuEntries[top].append(&e);
+        FLanguages->AddTopMenuEntry(top, &e);
         QAction* item = nullptr;
         if (parent) {
             QMenu* sub = in->addMenu(QString());
@@ -139,7 +141,7 @@ void TMainForm::CreateMenus()
         }
     }
     FStyleGroup = new QActionGroup(Submenu(QStringLiteral("emiThemes")));
-    FLanguageGroup = new QActionGroup(Submenu(QStringLiteral("LanguagesMenu")));
+    FLanguages->CreateLanguageMenu();
     FillStylesMenu();
 }
 
@@ -185,11 +187,10 @@ void TMainForm::ConnectOwnHandlers()
         for (QAction* item : FStyleGroup->actions())
             item->setChecked(item->text() == active);
     });
-    connect(FLanguageGroup, &QActionGroup::triggered, this, &TMainForm::LanguageMenuItemClick);
     ConnectCommandHandlers();
     ConnectSaveHandlers();
     ConnectMacroHandlers();
-    ConnectSearchHandlers();
+    FSearching->ConnectSearchHandlers();
     connect(FStyleGroup, &QActionGroup::triggered, this, &TMainForm::StyleMenuItemClick);
 }
 
@@ -199,106 +200,9 @@ void TMainForm::ReadWideString(std::u16string_view section, std::u16string_view 
     FLanguage->ReadWideString(section, key, def, value);
 }
 
-void TMainForm::MemoReadLanguageValue(const std::u16string& section, const std::u16string& key,
-                                      std::u16string& value)
-{
-    // Until a language is loaded the editor keeps its own English texts.
-    if (!FLanguage->LoadedPath().empty())
-        ReadWideString(section, key, u"", value);
-}
-
 void TMainForm::LoadLanguage()
 {
-    if (FSettingsFolder.empty())
-        return;
-    const std::u16string file = FSettings->ReadString(u"Customize", u"Language", zelvo::kEnglishLanguageFile);
-    std::string error;
-    if (!FLanguage->Load(FSettingsFolder, file, &error)) {
-        // The texts shown stay; a window that has none yet says why its captions are blank.
-        if (!error.empty())
-            statusBar()->showMessage(QStringLiteral("The language file cannot be read: %1").arg(QString::fromStdString(error)));
-        else if (FLanguage->LoadedPath().empty())
-            statusBar()->showMessage(QStringLiteral("The language file %1 is missing from %2")
-                                         .arg(Q(file), Q(FSettingsFolder + u"/Language")));
-        return;
-    }
-    menuBar()->setUpdatesEnabled(false);
-    for (const zelvo::MainMenuEntry& e : zelvo::MainMenuEntries())
-        if (e.depth == 0)
-            MenuItem(Q(e.name))->setText(Q(FLanguage->Text(e.section, e.key)));
-    menuBar()->setUpdatesEnabled(true);
-    for (const zelvo::ToolButtonEntry& b : zelvo::ToolButtonEntries()) {
-        if (QAction* button = CommandItem(Q(b.name))) {
-            const QString hint = Q(FLanguage->Text(b.section, b.key));
-            // A command's action keeps its menu caption.
-            if (!Action(button->objectName()))
-                button->setText(hint);
-            button->setToolTip(hint);
-        }
-    }
-}
-
-void TMainForm::CaptionTopMenu(const QString& name)
-{
-    for (const zelvo::MainMenuEntry* e : FTopMenuEntries.value(name)) {
-        if (e->section.empty())
-            continue; // keeps its fixed caption
-        std::u16string caption;
-        ReadWideString(e->section, e->key, e->defaultCaption, caption);
-        MenuItem(Q(e->name))->setText(Q(caption));
-    }
-    // The data files these two open as documents may be missing from the settings folder.
-    if (name == u"emEnvironment")
-        MenuItem(QStringLiteral("emiKeyboard"))->setEnabled(zelvo::FileExists(FSettingsFolder + u"/Data/Zelvo.kb"));
-    if (name == u"emHelp")
-        MenuItem(QStringLiteral("emhChanges"))->setEnabled(zelvo::FileExists(FSettingsFolder + u"/ReadMe/History.txt"));
-    if (name == u"emEnvironment")
-        LanguagesMenuClick();
-}
-
-void TMainForm::LanguagesMenuClick()
-{
-    QMenu* menu = Submenu(QStringLiteral("LanguagesMenu"));
-    if (!menu->actions().isEmpty() || FSettingsFolder.empty())
-        return;
-    std::string error;
-    const auto languages = zelvo::ReadLanguageList(FSettingsFolder, &error);
-    if (!languages) {
-        // Once per window: the menu stays empty, and its every opening would say it again.
-        if (!std::exchange(FLanguageListReported, true)) {
-            std::u16string text;
-            ReadWideString(u"Messages", u"162", u"", text);
-            Prompt(QString(), Q(text) + QStringLiteral("\n\n") + Q(zelvo::LanguageListPath(FSettingsFolder)), mbOK,
-                   mtError);
-        }
-        return;
-    }
-    const std::u16string chosen = FSettings->ReadString(u"Customize", u"Language", zelvo::kEnglishLanguageFile);
-    for (const zelvo::LanguageListEntry& language : *languages) {
-        QAction* item = menu->addAction(Q(language.Caption()));
-        item->setData(Q(language.id));
-        item->setCheckable(true);
-        item->setChecked(language.FileName() == chosen);
-        FLanguageGroup->addAction(item);
-    }
-}
-
-void TMainForm::LanguageMenuItemClick(QAction* item)
-{
-    if (!item)
-        return;
-    const std::u16string file = item->data().toString().toStdU16String() + u".ini";
-    // Only a language of the program's own folder can be chosen here.
-    if (!zelvo::FileExists(FSettingsFolder + u"/Language/" + file)) {
-        for (QAction* other : FLanguageGroup->actions())
-            other->setChecked(other->data().toString().toStdU16String() + u".ini" ==
-                              FSettings->ReadString(u"Customize", u"Language", zelvo::kEnglishLanguageFile));
-        return;
-    }
-    FSettings->WriteString(u"Customize", u"Language", file);
-    item->setChecked(true);
-    LoadLanguage();
-    WriteSettings();
+    FLanguages->LoadLanguage();
 }
 
 void TMainForm::FillStylesMenu()

@@ -1,6 +1,8 @@
 // The highlighter of each document: chosen by its extension, picked in the Syntax menu, or
 // switched on from the offer for a known extension; and the Syntax menu itself.
-#include "app/forms/MainForm.h"
+#include "ui/forms/LanguageController.h"
+
+#include "ui/forms/LanguageWindowHost.h"
 #include "platform/qt/QtText.h"
 
 #include "editor/QXMemo.h"
@@ -14,7 +16,10 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QMainWindow>
 #include <QMenu>
+
+namespace zelvo {
 
 namespace {
 
@@ -29,11 +34,19 @@ QString WithoutHotKey(QString caption)
 
 } // namespace
 
-zelvo::SyntaxChooser TMainForm::MakeSyntaxChooser()
+TMemIniFileW* LanguageController::SyntaxCatalogue()
+{
+    if (!FSyntaxIni && !FHost.SettingsFolder().empty())
+        FSyntaxIni = std::make_unique<TMemIniFileW>(FHost.SettingsFolder() + u"/Syntax/_list.ver",
+                                                    TextEncoding::Utf16LE);
+    return FSyntaxIni.get();
+}
+
+SyntaxChooser LanguageController::MakeSyntaxChooser()
 {
     if (!FSyntax)
         FSyntax = std::make_unique<TQXSyntax>();
-    zelvo::SyntaxChooser chooser(*FSettings, FSettingsFolder, *FSyntax);
+    SyntaxChooser chooser(FHost.SettingsStore(), FHost.SettingsFolder(), *FSyntax);
     chooser.OnReadText = [this](std::u16string_view section, std::u16string_view key,
                                 std::u16string_view def) {
         std::u16string text;
@@ -41,21 +54,21 @@ zelvo::SyntaxChooser TMainForm::MakeSyntaxChooser()
         return text;
     };
     chooser.OnLoadError = [this](const std::u16string& message) {
-        Prompt(QString(), Q(message), mbOK, mtConfirmation);
+        FHost.Prompt(QString(), Q(message), mbOK, mtConfirmation);
     };
     return chooser;
 }
 
-void TMainForm::SetSyntaxForExt(TQXMemo* memo, const std::u16string& extension, bool checkMenu,
+void LanguageController::SetSyntaxForExt(TQXMemo* memo, const std::u16string& extension, bool checkMenu,
                                 std::u16string* statusName)
 {
     if (!memo)
         return;
     // Whoever set the document up decides when it paints again.
     const bool refresh = memo->LetRefresh();
-    zelvo::SyntaxChooser chooser = MakeSyntaxChooser();
-    zelvo::SyntaxChoiceResult choice = chooser.SetSyntaxForExt(extension, *memo, FOpenAs == zelvo::oaASCII,
-                                                               statusName ? *statusName : std::u16string());
+    SyntaxChooser chooser = MakeSyntaxChooser();
+    SyntaxChoiceResult choice =
+        chooser.SetSyntaxForExt(extension, *memo, FHost.OpenAs() == zelvo::oaASCII, statusName ? *statusName : std::u16string());
     memo->SetLetRefresh(refresh);
     if (statusName)
         *statusName = choice.status;
@@ -70,7 +83,7 @@ void TMainForm::SetSyntaxForExt(TQXMemo* memo, const std::u16string& extension, 
     MarkSyntaxMenu(memo);
 }
 
-void TMainForm::MarkSyntaxMenu(const TQXMemo* memo)
+void LanguageController::MarkSyntaxMenu(const TQXMemo* memo)
 {
     const std::u16string type = memo ? memo->DocumentState().FSyntaxType : std::u16string();
     if (QAction* item = type == u"Terminal" ? nullptr : FindSyntaxMenuItem(Q(type))) {
@@ -82,39 +95,37 @@ void TMainForm::MarkSyntaxMenu(const TQXMemo* memo)
     }
 }
 
-QAction* TMainForm::FindSyntaxMenuItem(const QString& hint) const
+QAction* LanguageController::FindSyntaxMenuItem(const QString& hint) const
 {
-    for (QAction* item : Submenu(QString::fromLatin1(kSyntaxMenu))->actions())
+    for (QAction* item : FHost.Submenu(QString::fromLatin1(kSyntaxMenu))->actions())
         if (!item->isSeparator() && !item->data().toString().isEmpty() &&
             item->data().toString().compare(hint, Qt::CaseInsensitive) == 0)
             return item;
     return nullptr;
 }
 
-QAction* TMainForm::FindSyntaxMenuCaption(const QString& caption) const
+QAction* LanguageController::FindSyntaxMenuCaption(const QString& caption) const
 {
     const QString wanted = WithoutHotKey(caption);
-    for (QAction* item : Submenu(QString::fromLatin1(kSyntaxMenu))->actions())
+    for (QAction* item : FHost.Submenu(QString::fromLatin1(kSyntaxMenu))->actions())
         if (!item->isSeparator() && WithoutHotKey(item->text()).compare(wanted, Qt::CaseInsensitive) == 0)
             return item;
     return nullptr;
 }
 
-void TMainForm::FillSyntaxMenu()
+void LanguageController::FillSyntaxMenu()
 {
-    QMenu* menu = Submenu(QString::fromLatin1(kSyntaxMenu));
+    QMenu* menu = FHost.Submenu(QString::fromLatin1(kSyntaxMenu));
     const QString remembered = FSyntaxCaption;
     menu->clear();
     if (!FSyntaxGroup) {
         FSyntaxGroup = new QActionGroup(menu);
         FSyntaxGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     }
-    if (!FSyntaxIni && !FSettingsFolder.empty())
-        FSyntaxIni = std::make_unique<TMemIniFileW>(FSettingsFolder + u"/Syntax/_list.ver",
-                                                    zelvo::TextEncoding::Utf16LE);
-    auto addItems = [&](const zelvo::SyntaxMenuList& list) {
+    TMemIniFileW* catalogue = SyntaxCatalogue();
+    auto addItems = [&](const SyntaxMenuList& list) {
         for (const std::u16string& name : list.names) {
-            const std::u16string caption = FSyntaxIni ? FSyntaxIni->ReadString(name, u"Name", name) : name;
+            const std::u16string caption = catalogue ? catalogue->ReadString(name, u"Name", name) : name;
             QAction* item = menu->addAction(Q(caption));
             item->setData(Q(name));
             item->setCheckable(true);
@@ -123,12 +134,12 @@ void TMainForm::FillSyntaxMenu()
     };
     std::u16string plain;
     ReadWideString(u"Templates", u"0001", u"Text file", plain);
-    addItems(zelvo::AddSyntaxItems(plain));
-    const zelvo::SyntaxMenuList enabled =
-        zelvo::AddSyntaxItems(FSettings->ReadString(u"Syntaxlist", u"List", u""));
+    addItems(AddSyntaxItems(plain));
+    const SyntaxMenuList enabled =
+        AddSyntaxItems(FHost.SettingsStore().ReadString(u"Syntaxlist", u"List", u""));
     if (enabled.changed) {
-        FSettings->WriteString(u"Syntaxlist", u"List", enabled.cleaned);
-        FSettings->WriteInteger(u"Syntaxlist", u"Count", enabled.count);
+        FHost.SettingsStore().WriteString(u"Syntaxlist", u"List", enabled.cleaned);
+        FHost.SettingsStore().WriteInteger(u"Syntaxlist", u"Count", enabled.count);
     }
     addItems(enabled);
     menu->addSeparator();
@@ -136,8 +147,8 @@ void TMainForm::FillSyntaxMenu()
     ReadWideString(u"Convert", u"007", u"Highlighters...", dialog);
     QAction* highlighters = menu->addAction(Q(dialog));
     highlighters->setObjectName(QStringLiteral("HighlightersItem"));
-    connect(highlighters, &QAction::triggered, this, &TMainForm::HighlightersItemClick);
-    connect(FSyntaxGroup, &QActionGroup::triggered, this, &TMainForm::SyntaxMenuItemClick,
+    connect(highlighters, &QAction::triggered, this, &LanguageController::HighlightersItemClick);
+    connect(FSyntaxGroup, &QActionGroup::triggered, this, &LanguageController::SyntaxMenuItemClick,
             Qt::UniqueConnection);
     menu->menuAction()->setEnabled(true);
     if (QAction* item = remembered.isEmpty() ? nullptr : FindSyntaxMenuCaption(remembered)) {
@@ -150,9 +161,9 @@ void TMainForm::FillSyntaxMenu()
     }
 }
 
-void TMainForm::SyntaxMenuItemClick(QAction* item)
+void LanguageController::SyntaxMenuItemClick(QAction* item)
 {
-    zelvo::QtMemoHost* host = GetMemoControl(-1);
+    QtMemoHost* host = FHost.ActiveHost();
     if (!host || !item)
         return;
     TQXMemo* memo = host->Memo();
@@ -160,7 +171,7 @@ void TMainForm::SyntaxMenuItemClick(QAction* item)
     memo->SetManualHighlighter(true);
 }
 
-void TMainForm::SetMemoSyntax(QAction* item, TQXMemo* memo)
+void LanguageController::SetMemoSyntax(QAction* item, TQXMemo* memo)
 {
     if (!memo)
         return;
@@ -172,7 +183,7 @@ void TMainForm::SetMemoSyntax(QAction* item, TQXMemo* memo)
         item->setChecked(true);
 }
 
-QString TMainForm::SyntaxFromCaption(const QString& s) const
+QString LanguageController::SyntaxFromCaption(const QString& s) const
 {
     QString result = s;
     if (const QAction* item = FindSyntaxMenuCaption(s))
@@ -189,32 +200,30 @@ QString TMainForm::SyntaxFromCaption(const QString& s) const
     return result;
 }
 
-void TMainForm::PromptActivateHighlighter(zelvo::QtMemoHost* sheet, TQXMemo* memo)
+void LanguageController::PromptActivateHighlighter(QtMemoHost* sheet, TQXMemo* memo)
 {
     if (!sheet || !memo || sheet->property(kActivateHighlighterData).toInt() == 1 ||
-        !FSettings->ReadBool(u"EditorMisc", u"ActivateHighlighterOnUnknownExt", true))
+        !FHost.SettingsStore().ReadBool(u"EditorMisc", u"ActivateHighlighterOnUnknownExt", true))
         return;
     sheet->setProperty(kActivateHighlighterData, 1);
-    zelvo::SyntaxChooser chooser = MakeSyntaxChooser();
-    if (memo->SyntaxStyles() || chooser.IsLargeFile(*memo) || FSettingsFolder.empty())
+    SyntaxChooser chooser = MakeSyntaxChooser();
+    if (memo->SyntaxStyles() || chooser.IsLargeFile(*memo) || FHost.SettingsFolder().empty())
         return;
-    if (!FSyntaxIni)
-        FSyntaxIni = std::make_unique<TMemIniFileW>(FSettingsFolder + u"/Syntax/_list.ver",
-                                                    zelvo::TextEncoding::Utf16LE);
-    const std::u16string candidate = zelvo::ActivationCandidate(*FSyntaxIni, memo->FilePath());
+    TMemIniFileW& catalogue = *SyntaxCatalogue();
+    const std::u16string candidate = ActivationCandidate(catalogue, memo->FilePath());
     if (candidate.empty())
         return;
-    if (candidate == u"PlainText" && !FSettings->ReadBool(u"Text", u"TextHighlightEnabled", false))
+    if (candidate == u"PlainText" && !FHost.SettingsStore().ReadBool(u"Text", u"TextHighlightEnabled", false))
         return;
-    if (FSettings->ReadBool(u"EditorMisc", u"PromptToActivateHighlighter", true)) {
+    if (FHost.SettingsStore().ReadBool(u"EditorMisc", u"PromptToActivateHighlighter", true)) {
         std::u16string question;
         ReadWideString(u"Messages", u"173", u"", question);
-        if (Prompt(QString(), Q(question) + QStringLiteral("\r\n\r\n[") + Q(candidate) + QStringLiteral("]"),
+        if (FHost.Prompt(QString(), Q(question) + QStringLiteral("\r\n\r\n[") + Q(candidate) + QStringLiteral("]"),
                    mbYes | mbNo, mtConfirmation) != mrYes)
             return;
     }
-    zelvo::AddSyntaxToList(*FSettings, candidate);
-    zelvo::AssignSyntaxExtensions(*FSettings, FSyntaxIni->ReadString(candidate, u"Extensions", u""),
+    AddSyntaxToList(FHost.SettingsStore(), candidate);
+    AssignSyntaxExtensions(FHost.SettingsStore(), catalogue.ReadString(candidate, u"Extensions", u""),
                                   candidate);
     FillSyntaxMenu();
     // By its name: the caption the catalogue gives it may differ from the name.
@@ -222,11 +231,11 @@ void TMainForm::PromptActivateHighlighter(zelvo::QtMemoHost* sheet, TQXMemo* mem
         item->trigger();
 }
 
-void TMainForm::HighlightersItemClick()
+void LanguageController::HighlightersItemClick()
 {
     if (!FSyntax)
         FSyntax = std::make_unique<TQXSyntax>();
-    zelvo::HighlighterList list(*FSettings, FSettingsFolder, *FSyntax);
+    HighlighterList list(FHost.SettingsStore(), FHost.SettingsFolder(), *FSyntax);
     THighlightersForm dialog(
         list,
         [this](std::u16string_view section, std::u16string_view key, std::u16string_view def) {
@@ -234,7 +243,9 @@ void TMainForm::HighlightersItemClick()
             ReadWideString(section, key, def, value);
             return Q(value.empty() ? std::u16string(def) : value);
         },
-        this);
+        &FHost.Window());
     dialog.exec();
     FillSyntaxMenu();
 }
+
+} // namespace zelvo

@@ -1,7 +1,9 @@
 // The main window's search dialogs: the modal search dialog the settings may ask for in place
 // of the bars, the find-in-files dialog and the search it starts, the window a count ends in,
 // and the quick find bar each editor shows in its corner.
-#include "app/forms/MainForm.h"
+#include "search/forms/SearchController.h"
+
+#include "search/forms/SearchWindowHost.h"
 
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
@@ -12,43 +14,46 @@
 #include "search/forms/SearchDialog.h"
 #include "search/forms/SearchDialogParts.h"
 
+#include <QMainWindow>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 
-void TMainForm::ConnectSearchDialogHandlers()
+namespace zelvo {
+
+void SearchController::ConnectSearchDialogHandlers()
 {
-    OnAction("FindInFilesAction", [this] { ShowFindInFilesDialog(); });
-    OnAction("QuickFindAction", [this] { QuickFindActionExecute(); });
+    FHost.OnCommand("FindInFilesAction", [this] { ShowFindInFilesDialog(); });
+    FHost.OnCommand("QuickFindAction", [this] { QuickFindActionExecute(); });
 }
 
-void TMainForm::ShowSearchDialog()
+void SearchController::ShowSearchDialog()
 {
     if (!MemoHost())
         return;
-    LoadLanguage();
+    FHost.LoadLanguage();
     zelvo::SearchDialog dialog(*this);
     dialog.exec();
 }
 
-void TMainForm::ShowFindInFilesDialog()
+void SearchController::ShowFindInFilesDialog()
 {
-    LoadLanguage();
+    FHost.LoadLanguage();
     zelvo::FindInFilesDialog dialog(*this);
     dialog.exec();
 }
 
-bool TMainForm::SelectFolder(QString& folder)
+bool SearchController::SelectFolder(QString& folder)
 {
     const QString chosen =
-        QFileDialog::getExistingDirectory(this, zelvo::LanguageText(*this, u"Misc", u"411", u"Select folder"), folder);
+        QFileDialog::getExistingDirectory(&FHost.Window(), zelvo::LanguageText(FHost, u"Misc", u"411", u"Select folder"), folder);
     if (chosen.isEmpty())
         return false;
     folder = chosen;
     return true;
 }
 
-void TMainForm::FindInFiles(bool bOpenFiles, bool bSubFolders)
+void SearchController::FindInFiles(bool bOpenFiles, bool bSubFolders)
 {
     TAdvSearchOptions o = FSearch->FAdvSearchOpt;
     // The dialog's box shows a tab and a line break by their marks, as the bars do.
@@ -66,23 +71,26 @@ void TMainForm::FindInFiles(bool bOpenFiles, bool bSubFolders)
     StartAdvSearchThread(o);
 }
 
-void TMainForm::ShowSearchCount(const QString& total, const QString& caption, const QStringList& matches)
+void SearchController::ShowSearchCount(const QString& total, const QString& caption, const QStringList& matches)
 {
-    zelvo::SearchCountForm window(*this, this);
+    zelvo::SearchCountForm window(FHost, &FHost.Window());
     window.lblInfo1()->setText(total);
     window.lblInfo2()->setText(caption);
     window.memo()->setPlainText(matches.join(QLatin1Char('\n')));
     window.exec();
 }
 
-void TMainForm::QuickFindActionExecute()
+void SearchController::QuickFindActionExecute()
 {
     if (zelvo::QtMemoHost* host = MemoHost())
         if (TQXMemo* memo = host->Memo())
             memo->acnIncrementalSearch(memo->WordAtCursor(false));
 }
 
-void TMainForm::ConnectQuickFind(zelvo::QtMemoHost* host)
+void SearchController::ConnectMemo(zelvo::QtMemoHost* host)
 {
+    FSearch->ConnectMemoRegExEvents(*host->Memo());
     host->Memo()->SetFindFormFactory([host] { return std::make_unique<zelvo::QuickFindBar>(host); });
 }
+
+} // namespace zelvo

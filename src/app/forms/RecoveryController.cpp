@@ -1,9 +1,13 @@
+// The main window's crash recovery and sessions: the autosave into the recovery set, the set
+// written at the end of a crash, a signal or the desktop session, its restore, and the last
+// session's documents.
 #include "app/FileChanges.h"
 #include "platform/qt/QtText.h"
 #include "app/DocumentOpening.h"
 #include "app/FileQue.h"
 #include "app/Recovery.h"
-#include "app/forms/MainForm.h"
+#include "app/forms/RecoveryController.h"
+#include "app/forms/RecoveryWindowHost.h"
 #include "editor/QXMemo.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
@@ -17,12 +21,15 @@
 #include <QSessionManager>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QMainWindow>
 #include <QTimer>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+namespace zelvo {
 
 namespace {
 
@@ -31,7 +38,7 @@ constexpr int kFileStatusMs = 5000;
 // Any key or mouse input to the program's windows makes the user active.
 class InputWatch : public QObject {
 public:
-    InputWatch(zelvo::AutosaveSchedule& schedule, QObject* parent) : QObject(parent), FSchedule(schedule) {}
+    InputWatch(AutosaveSchedule& schedule, QObject* parent) : QObject(parent), FSchedule(schedule) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -55,12 +62,12 @@ protected:
     }
 
 private:
-    zelvo::AutosaveSchedule& FSchedule;
+    AutosaveSchedule& FSchedule;
 };
 
 // What a recovery remembers of every file, whatever the settings keep otherwise; the hex
 // view and the highlighted expressions stay as set.
-zelvo::FileMemorySwitches RecoverySwitches(zelvo::FileMemorySwitches switches)
+FileMemorySwitches RecoverySwitches(FileMemorySwitches switches)
 {
     for (bool* on : {&switches.storeBookmarks, &switches.storeCursor, &switches.storeEncoding,
                      &switches.storeFoldState, &switches.storeReadOnlyState, &switches.storeRightMargin,
@@ -77,87 +84,108 @@ std::int64_t SteadyMilliseconds()
 
 } // namespace
 
-std::u16string TMainForm::TempFolder() const
+RecoveryController::RecoveryController(RecoveryWindowHost& host) : FHost(host) {}
+
+RecoveryController::~RecoveryController() = default;
+
+void RecoveryController::ShowStatus(const QString& text)
 {
-    return FSettingsFolder.empty() ? std::u16string() : FSettingsFolder + u"/temp";
+    FHost.Window().statusBar()->showMessage(text);
 }
 
-void TMainForm::CreateRecovery()
+void RecoveryController::UseRecoverySwitches()
+{
+    FHost.SetFileMemorySwitches(RecoverySwitches(FHost.FileMemorySwitches()));
+}
+
+void RecoveryController::NoteSessionChange()
+{
+    if (FileStatusTimer)
+        FileStatusTimer->start();
+}
+
+void RecoveryController::WindowClosed()
+{
+    if (TempSaveTimer)
+        TempSaveTimer->stop();
+    FClearTempAtExit = !FSessionEnding;
+}
+
+void RecoveryController::ClearAtExit()
+{
+    if (!FHost.IsExternalForm() && FClearTempAtExit)
+        ClearTempFolder();
+}
+
+std::u16string RecoveryController::TempFolder() const
+{
+    return FHost.SettingsFolder().empty() ? std::u16string() : FHost.SettingsFolder() + u"/temp";
+}
+
+void RecoveryController::CreateRecovery()
 {
     // One recovery set per process: the first window gathers every window's tabs.
-    if (FIsExternalForm)
+    if (FHost.IsExternalForm())
         return;
-    FAutosave = std::make_unique<zelvo::AutosaveSchedule>(&SteadyMilliseconds);
+    FAutosave = std::make_unique<AutosaveSchedule>(&SteadyMilliseconds);
     FInputWatch = new InputWatch(*FAutosave, this);
     qApp->installEventFilter(FInputWatch);
-    TempSaveTimer = new QTimer(this);
+    TempSaveTimer = new QTimer(&FHost.Window());
     TempSaveTimer->setObjectName(QStringLiteral("TempSaveTimer"));
     TempSaveTimer->setInterval(FAutosave->Interval());
-    connect(TempSaveTimer, &QTimer::timeout, this, &TMainForm::TempSaveTimerTimer);
-    if (!FSettingsFolder.empty())
+    connect(TempSaveTimer, &QTimer::timeout, this, &RecoveryController::TempSaveTimerTimer);
+    if (!FHost.SettingsFolder().empty())
         TempSaveTimer->start();
-    FileStatusTimer = new QTimer(this);
+    FileStatusTimer = new QTimer(&FHost.Window());
     FileStatusTimer->setObjectName(QStringLiteral("FileStatusTimer"));
     FileStatusTimer->setInterval(kFileStatusMs);
-    connect(FileStatusTimer, &QTimer::timeout, this, &TMainForm::FileStatusTimerTimer);
-    connect(CrashOpenTimer, &QTimer::timeout, this, &TMainForm::CrashOpenTimerTimer);
+    connect(FileStatusTimer, &QTimer::timeout, this, &RecoveryController::FileStatusTimerTimer);
+    connect(&FHost.CrashOpenTimer(), &QTimer::timeout, this, &RecoveryController::CrashOpenTimerTimer);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         if (!SessionEnding(manager.allowsInteraction()))
             manager.cancel();
     });
 }
 
-void TMainForm::StartRecoveryTimers()
+void RecoveryController::StartRecoveryTimers()
 {
-    if (FIsExternalForm || FSettingsFolder.empty())
+    if (FHost.IsExternalForm() || FHost.SettingsFolder().empty())
         return;
-    if (!zelvo::RecoveryFolder(TempFolder()).ListToRestore().empty())
-        CrashOpenTimer->start();
-    if (FSettings->ReadBool(u"EditorMisc", u"ReopenLastDoc", false))
-        LastOpenTimer->start();
+    if (!RecoveryFolder(TempFolder()).ListToRestore().empty())
+        FHost.CrashOpenTimer().start();
+    if (FHost.SettingsStore().ReadBool(u"EditorMisc", u"ReopenLastDoc", false))
+        FHost.LastOpenTimer().start();
 }
 
-void TMainForm::SetRecoveryClock(std::function<std::int64_t()> clock)
+void RecoveryController::SetRecoveryClock(std::function<std::int64_t()> clock)
 {
     FAutosave->SetClock(std::move(clock));
 }
 
-void TMainForm::TempSaveTimerTimer()
+void RecoveryController::TempSaveTimerTimer()
 {
     // A restore still to come reads the set a pass would replace.
-    if (FSettingsFolder.empty() || FCrashOpen || CrashOpenTimer->isActive())
+    if (FHost.SettingsFolder().empty() || FCrashOpen || FHost.CrashOpenTimer().isActive())
         return;
-    if (FAutosave->Tick(isMinimized() || isHidden()))
+    if (FAutosave->Tick(FHost.Window().isMinimized() || FHost.Window().isHidden()))
         FAutosave->PassEnded(SaveTempFiles());
     TempSaveTimer->setInterval(FAutosave->Interval());
 }
 
-std::vector<TQXMemo*> TMainForm::RecoveryMemos() const
-{
-    std::vector<TQXMemo*> memos;
-    std::vector<const TMainForm*> forms{this};
-    forms.insert(forms.end(), FExtFormList.begin(), FExtFormList.end());
-    for (const TMainForm* form : forms)
-        for (int page = 0; page < form->GetPageCount(); ++page)
-            if (TQXMemo* memo = form->MemoOf(page))
-                memos.push_back(memo);
-    return memos;
-}
-
-bool TMainForm::SaveTempFiles()
+bool RecoveryController::SaveTempFiles()
 {
     bool interrupted = false;
-    WriteRecoverySet(zelvo::kRecoveryPassList, false, true, &interrupted);
+    WriteRecoverySet(kRecoveryPassList, false, true, &interrupted);
     return !interrupted;
 }
 
-bool TMainForm::WriteRecoverySet(std::u16string_view listName, bool marker, bool stopOnInput, bool* interrupted)
+bool RecoveryController::WriteRecoverySet(std::u16string_view listName, bool marker, bool stopOnInput, bool* interrupted)
 {
-    if (FSettingsFolder.empty())
+    if (FHost.SettingsFolder().empty())
         return false;
-    const zelvo::RecoveryFolder folder(TempFolder());
+    const RecoveryFolder folder(TempFolder());
     auto fail = [this](const QString& why) {
-        statusBar()->showMessage(QStringLiteral("The recovery copies could not be written: %1").arg(why));
+        ShowStatus(QStringLiteral("The recovery copies could not be written: %1").arg(why));
         return false;
     };
     std::string error;
@@ -167,19 +195,19 @@ bool TMainForm::WriteRecoverySet(std::u16string_view listName, bool marker, bool
     const std::u16string pass =
         (QString::number(++FRecoveryPasses) + QLatin1Char('-') + QString::number(QDateTime::currentMSecsSinceEpoch(), 36))
             .toStdU16String();
-    std::vector<zelvo::RecoveryRecord> records;
-    for (TQXMemo* memo : RecoveryMemos()) {
+    std::vector<RecoveryRecord> records;
+    for (TQXMemo* memo : FHost.RecoveryMemos()) {
         if (stopOnInput && !FAutosave->IsUserIdle()) {
             if (interrupted)
                 *interrupted = true;
             return false;
         }
-        zelvo::RecoveryRecord record;
+        RecoveryRecord record;
         record.path = memo->FilePath();
         record.modified = memo->Modified();
         record.stamp = memo->FileTimeStamp();
         if (record.modified) {
-            record.name = zelvo::RecoveryCopyName(pass, static_cast<int>(records.size()), record.path);
+            record.name = RecoveryCopyName(pass, static_cast<int>(records.size()), record.path);
             if (!memo->SaveToFile(folder.PathOf(record.name), false, false, true, true, {}, false, false, &error))
                 return fail(QString::fromStdString(error));
         }
@@ -190,43 +218,42 @@ bool TMainForm::WriteRecoverySet(std::u16string_view listName, bool marker, bool
     return true;
 }
 
-bool TMainForm::CrashSave(bool bQueryEndSession)
+bool RecoveryController::CrashSave(bool bQueryEndSession)
 {
     FClearTempAtExit = false;
-    FSettings->WriteBool(u"Window", u"Maximized", false);
-    FSettings->WriteBool(u"Window", u"Minimized", false);
-    if (FFileQ)
-        FFileQ->SetSwitches(RecoverySwitches(FFileMemorySwitches));
-    for (TQXMemo* memo : RecoveryMemos())
-        RememberFileState(memo);
-    const bool written = WriteRecoverySet(zelvo::kRecoveryEndList, bQueryEndSession, false);
-    WriteFileMemory();
+    FHost.SettingsStore().WriteBool(u"Window", u"Maximized", false);
+    FHost.SettingsStore().WriteBool(u"Window", u"Minimized", false);
+    UseRecoverySwitches();
+    for (TQXMemo* memo : FHost.RecoveryMemos())
+        FHost.RememberFileState(memo);
+    const bool written = WriteRecoverySet(kRecoveryEndList, bQueryEndSession, false);
+    FHost.WriteFileMemory();
     return written;
 }
 
-void TMainForm::ClearTempFolder()
+void RecoveryController::ClearTempFolder()
 {
-    if (!FSettingsFolder.empty())
-        zelvo::RecoveryFolder(TempFolder()).Clear();
+    if (!FHost.SettingsFolder().empty())
+        RecoveryFolder(TempFolder()).Clear();
 }
 
-void TMainForm::CrashOpenTimerTimer()
+void RecoveryController::CrashOpenTimerTimer()
 {
-    CrashOpenTimer->stop();
+    FHost.CrashOpenTimer().stop();
     RestoreTempFiles();
-    PageControl1Change();
+    FHost.RefreshActiveTab();
 }
 
-void TMainForm::RestoreTempFiles()
+void RecoveryController::RestoreTempFiles()
 {
-    const zelvo::RecoveryFolder folder(TempFolder());
-    const std::u16string list = FSettingsFolder.empty() ? std::u16string() : folder.ListToRestore();
+    const RecoveryFolder folder(TempFolder());
+    const std::u16string list = FHost.SettingsFolder().empty() ? std::u16string() : folder.ListToRestore();
     if (list.empty())
         return;
     FCrashOpen = true;
     if (!folder.EndedWithSession() &&
-        Prompt(QString(),
-               LanguageText(u"Messages", u"134",
+        FHost.Prompt(QString(),
+               FHost.LanguageText(u"Messages", u"134",
                             u"Zelvo was not closed properly last time. Do you want to restore the documents of the "
                             u"last session?"),
                mbYes | mbNo, mtConfirmation) != mrYes) {
@@ -235,147 +262,140 @@ void TMainForm::RestoreTempFiles()
         FCrashOpen = false;
         return;
     }
-    if (FFileQ)
-        FFileQ->SetSwitches(RecoverySwitches(FFileMemorySwitches));
+    UseRecoverySwitches();
     std::string error;
-    const auto bytes = zelvo::ReadFileBytes(list, &error);
+    const auto bytes = ReadFileBytes(list, &error);
     std::vector<std::u16string> restored;
-    std::vector<zelvo::RecoveryRecord> left;
-    for (const zelvo::RecoveryRecord& record : zelvo::ParseRecoveryList(bytes.value_or(std::string()))) {
+    std::vector<RecoveryRecord> left;
+    for (const RecoveryRecord& record : ParseRecoveryList(bytes.value_or(std::string()))) {
         if (RestoreRecord(record, folder))
             restored.push_back(record.name);
         else if (folder.Exists(record.name))
             left.push_back(record); // kept for another try
     }
     if (!bytes)
-        statusBar()->showMessage(QString::fromStdString(error));
+        ShowStatus(QString::fromStdString(error));
     else
         folder.FinishRestore(restored, left);
-    ApplyFileMemorySettings();
+    FHost.ApplyFileMemorySettings();
     FCrashOpen = false;
 }
 
-bool TMainForm::RestoreRecord(const zelvo::RecoveryRecord& record, const zelvo::RecoveryFolder& folder)
+bool RecoveryController::RestoreRecord(const RecoveryRecord& record, const RecoveryFolder& folder)
 {
     const QString path = Q(record.path);
     // A new document's path is a bare name: never a file of the current folder.
     const bool fileExists = QDir::isAbsolutePath(path) && QFileInfo(path).isFile();
-    OpenOptions options;
-    options.bNoRecent = true;
     QString why;
     auto report = [this, &why](bool opened) {
         if (!opened && !why.isEmpty())
-            statusBar()->showMessage(why);
+            ShowStatus(why);
         return opened;
     };
     if (!folder.Exists(record.name))
-        return fileExists && report(OpenFile(path, zelvo::kCodePageAutoDetect, options, &why));
-    zelvo::FileStamp stamp{record.stamp, -1};
+        return fileExists && report(FHost.OpenWithoutRecent(path, {}, &why));
+    FileStamp stamp{record.stamp, -1};
     if (fileExists) {
-        const zelvo::FileStamp onDisk = zelvo::FileStampOf(record.path);
-        if (record.stamp != 0 && zelvo::StampsDiffer(record.stamp, onDisk.time)) {
+        const FileStamp onDisk = FileStampOf(record.path);
+        if (record.stamp != 0 && StampsDiffer(record.stamp, onDisk.time)) {
             const QString question =
                 QFileInfo(path).fileName() + QStringLiteral("\r\n\r\n") +
-                LanguageText(u"Messages", u"151",
+                FHost.LanguageText(u"Messages", u"151",
                              u"The saved copy is older than the file on disk. Do you want to open the file from disk "
                              u"instead?");
-            if (Prompt(QString(), question, mbYes | mbNo, mtConfirmation) == mrYes)
-                return report(OpenFile(path, zelvo::kCodePageAutoDetect, options, &why));
+            if (FHost.Prompt(QString(), question, mbYes | mbNo, mtConfirmation) == mrYes)
+                return report(FHost.OpenWithoutRecent(path, {}, &why));
         }
         // The list keeps the time to the millisecond; the document goes on from the file's own.
         stamp = onDisk;
     }
     // The copy is read as the document it stands for: its file's caret, folds and marks.
-    options.sFilePath = path;
-    if (!report(OpenFile(Q(folder.PathOf(record.name)), zelvo::kCodePageAutoDetect, options, &why)))
+    if (!report(FHost.OpenWithoutRecent(Q(folder.PathOf(record.name)), path, &why)))
         return false;
-    TQXMemo* memo = MemoHost() ? MemoHost()->Memo() : nullptr;
+    TQXMemo* memo = FHost.ActiveHost() ? FHost.ActiveHost()->Memo() : nullptr;
     if (!memo)
         return false;
-    zelvo::SetFileStamp(*memo, stamp);
+    SetFileStamp(*memo, stamp);
     memo->SetNewDocument(!QDir::isAbsolutePath(path));
     if (record.modified)
         memo->ClearAndSetModified(false, false);
-    const int page = PageControl1->currentIndex();
+    const int page = FHost.Tabs().currentIndex();
     QString caption = QFileInfo(path).fileName();
     caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    PageControl1->setTabText(page, caption);
-    PageControl1->setTabToolTip(page, QDir::toNativeSeparators(path));
+    FHost.Tabs().setTabText(page, caption);
+    FHost.Tabs().setTabToolTip(page, QDir::toNativeSeparators(path));
     return true;
 }
 
-void TMainForm::FileStatusTimerTimer()
+void RecoveryController::FileStatusTimerTimer()
 {
-    if (FSettings->ReadBool(u"EditorMisc", u"ReopenLastDoc", false))
+    if (FHost.SettingsStore().ReadBool(u"EditorMisc", u"ReopenLastDoc", false))
         SaveSession();
     FileStatusTimer->stop();
 }
 
-void TMainForm::SaveSession()
+void RecoveryController::SaveSession()
 {
-    if (MemoHost())
-        FSettings->WriteInteger(u"Window", u"LastPage", PageControl1->currentIndex());
+    if (FHost.ActiveHost())
+        FHost.SettingsStore().WriteInteger(u"Window", u"LastPage", FHost.Tabs().currentIndex());
     QStringList paths;
-    for (int page = 0; page < GetPageCount(); ++page) {
-        const TQXMemo* memo = MemoOf(page);
+    for (int page = 0; page < FHost.Tabs().count(); ++page) {
+        const TQXMemo* memo = FHost.MemoOfPage(page);
         if (!memo || memo->DocumentState().FNewDocument)
             continue;
         const QString path = Q(memo->FilePath());
         if (!path.isEmpty() && !path.startsWith(QLatin1Char('*')))
             paths << path;
     }
-    FSettings->WriteString(u"Window", u"OpenFiles", paths.join(QLatin1Char('|')).toStdU16String());
+    FHost.SettingsStore().WriteString(u"Window", u"OpenFiles", paths.join(QLatin1Char('|')).toStdU16String());
 }
 
-void TMainForm::ReopenSession()
+void RecoveryController::ReopenSession()
 {
-    const QString files = Q(FSettings->ReadString(u"Window", u"OpenFiles", u""));
-    OpenOptions options;
-    options.bNoRecent = true;
+    const QString files = Q(FHost.SettingsStore().ReadString(u"Window", u"OpenFiles", u""));
     for (const QString& part : files.split(QLatin1Char('|'), Qt::SkipEmptyParts))
         if (!part.startsWith(QLatin1Char('*')) && QFileInfo(part).isFile()) {
             QString why;
-            if (!OpenFile(part, zelvo::kCodePageAutoDetect, options, &why))
-                statusBar()->showMessage(why);
+            if (!FHost.OpenWithoutRecent(part, {}, &why))
+                ShowStatus(why);
         }
-    const int last = FSettings->ReadInteger(u"Window", u"LastPage", -1);
-    if (last >= 0 && last < GetPageCount())
-        PageControl1->setCurrentIndex(last);
-    if (zelvo::QtMemoHost* host = MemoHost())
+    const int last = FHost.SettingsStore().ReadInteger(u"Window", u"LastPage", -1);
+    if (last >= 0 && last < FHost.Tabs().count())
+        FHost.Tabs().setCurrentIndex(last);
+    if (QtMemoHost* host = FHost.ActiveHost())
         host->setFocus();
 }
 
-bool TMainForm::SessionEnding(bool allowsInteraction)
+bool RecoveryController::SessionEnding(bool allowsInteraction)
 {
     FSessionEnding = true;
-    FClosingApplication = true;
+    FHost.SetClosingApplication(true);
     // The set first: whatever the answers, the next start has it.
     CrashSave(true);
     if (!allowsInteraction)
         return true;
-    std::vector<TMainForm*> forms(FExtFormList.rbegin(), FExtFormList.rend());
-    forms.push_back(this);
-    for (TMainForm* form : forms)
-        if (!form->CloseAllDocuments()) {
+    if (!FHost.CloseAllWindowsDocuments()) {
             FSessionEnding = false;
-            FClosingApplication = false;
+            FHost.SetClosingApplication(false);
             FClearTempAtExit = true;
             std::error_code ignored;
-            std::filesystem::remove(zelvo::FileNameToNative(zelvo::RecoveryFolder(TempFolder()).PathOf(zelvo::kSessionEndMarker)), ignored);
+            std::filesystem::remove(FileNameToNative(RecoveryFolder(TempFolder()).PathOf(kSessionEndMarker)), ignored);
             return false;
         }
     return true;
 }
 
-void TMainForm::EndOnSignal()
+void RecoveryController::EndOnSignal()
 {
     // A session end that wrote the set already keeps it as the questions left it.
     if (!std::exchange(FSessionEnding, true))
         CrashSave(true);
-    FClosingApplication = true;
+    FHost.SetClosingApplication(true);
     if (TempSaveTimer)
         TempSaveTimer->stop();
-    WriteClosingSettings();
-    ReleaseInstanceGuard();
+    FHost.WriteClosingSettings();
+    FHost.ReleaseInstanceGuard();
     QCoreApplication::exit(0);
 }
+
+} // namespace zelvo

@@ -1,7 +1,9 @@
 // The main window's side of the search worker: documents by id for the worker, its hits into
 // the results panel at the bottom of the window, its end into the panel's header, and the
 // jump from a hit to its place in the document.
-#include "app/forms/MainForm.h"
+#include "search/forms/SearchController.h"
+
+#include "search/forms/SearchWindowHost.h"
 #include "platform/qt/QtText.h"
 
 #include "editor/QXMemo.h"
@@ -12,6 +14,8 @@
 #include "search/forms/SearchResultsPanel.h"
 #include "textbuf/MemIni.h"
 
+#include <QAction>
+#include <QMainWindow>
 #include <QDateTime>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -22,6 +26,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+namespace zelvo {
+
 namespace {
 
 const char* const kDocumentIdProperty = "zelvoDocumentId";
@@ -29,18 +35,18 @@ const char* const kDocumentIdProperty = "zelvoDocumentId";
 // The worker's view of the window, and where the window's search hands a listing over.
 class WindowAdvSearchHost final : public zelvo::AdvSearchHost, public zelvo::SearchWorker {
 public:
-    explicit WindowAdvSearchHost(TMainForm& form) : form_(form) {}
+    explicit WindowAdvSearchHost(SearchController& form) : form_(form) {}
 
     int ActiveDocumentId() override
     {
-        zelvo::QtMemoHost* host = form_.MemoHost();
+        zelvo::QtMemoHost* host = form_.Host().ActiveHost();
         return host ? form_.DocumentId(host) : 0;
     }
     std::vector<int> DocumentIds() override
     {
         std::vector<int> ids;
-        for (int page = 0; page < form_.PageControl()->count(); ++page)
-            if (zelvo::QtMemoHost* host = form_.GetMemoControl(page))
+        for (int page = 0; page < form_.Host().PageCount(); ++page)
+            if (zelvo::QtMemoHost* host = form_.Host().HostOfPage(page))
                 ids.push_back(form_.DocumentId(host));
         return ids;
     }
@@ -61,7 +67,7 @@ public:
     void StartAdvSearchThread(const TAdvSearchOptions& Options) override { form_.StartAdvSearchThread(Options); }
 
 private:
-    TMainForm& form_;
+    SearchController& form_;
 };
 
 // What a count ends with, kept until the worker is gone and the count window may show it.
@@ -106,7 +112,7 @@ private:
 
 } // namespace
 
-void TMainForm::CreateResultsPanel()
+void SearchController::CreateResultsPanel()
 {
     FSearchQueue = std::make_unique<zelvo::QtUiQueue>(this);
     auto host = std::make_unique<WindowAdvSearchHost>(*this);
@@ -117,11 +123,11 @@ void TMainForm::CreateResultsPanel()
     FResultsPanel = new zelvo::SearchResultsPanel(
         [this](std::u16string_view key, std::u16string_view def) {
             std::u16string text;
-            ReadWideString(u"FindReplace", key, def, text);
+            FHost.ReadWideString(u"FindReplace", key, def, text);
             return text;
         },
         nullptr);
-    FResultsDock = new QDockWidget(this);
+    FResultsDock = new QDockWidget(&FHost.Window());
     FResultsDock->setObjectName(QStringLiteral("SearchResultDock"));
     FResultsDock->setTitleBarWidget(new QWidget(FResultsDock));
     FResultsDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
@@ -135,24 +141,24 @@ void TMainForm::CreateResultsPanel()
     layout->addWidget(FResultsPanel);
     FSearchBars->hide();
     FResultsDock->setWidget(panel);
-    addDockWidget(Qt::BottomDockWidgetArea, FResultsDock);
+    FHost.Window().addDockWidget(Qt::BottomDockWidgetArea, FResultsDock);
     FResultsDock->hide();
     // The height the user gives the panel is the one it comes back with.
     new HeightWatch(FResultsDock, [this](int height) {
         if (!FShowingResults && !FResultsPanel->isHidden())
-            FSettings->WriteInteger(u"EditorMisc", u"SearchResultHeight", height);
+            FHost.SettingsStore().WriteInteger(u"EditorMisc", u"SearchResultHeight", height);
     });
-    connect(FResultsPanel, &zelvo::SearchResultsPanel::ResultActivated, this, &TMainForm::GotoSearchResult);
+    connect(FResultsPanel, &zelvo::SearchResultsPanel::ResultActivated, this, &SearchController::GotoSearchResult);
     connect(FResultsPanel, &zelvo::SearchResultsPanel::CloseClicked, this, [this] {
         // The X also ends a search still running.
         FAdvSearchThread.reset();
         FResultsDock->hide();
     });
-    if (QAction* item = MenuItem(QStringLiteral("emsShowSearchResult")))
-        connect(item, &QAction::triggered, this, &TMainForm::emsShowSearchResultClick);
+    if (QAction* item = FHost.MenuItem(QStringLiteral("emsShowSearchResult")))
+        connect(item, &QAction::triggered, this, &SearchController::emsShowSearchResultClick);
 }
 
-int TMainForm::DocumentId(zelvo::QtMemoHost* host) const
+int SearchController::DocumentId(zelvo::QtMemoHost* host) const
 {
     if (!host)
         return 0;
@@ -163,23 +169,23 @@ int TMainForm::DocumentId(zelvo::QtMemoHost* host) const
     return FLastDocumentId;
 }
 
-zelvo::QtMemoHost* TMainForm::DocumentHost(int id) const
+zelvo::QtMemoHost* SearchController::DocumentHost(int id) const
 {
-    for (int page = 0; id != 0 && page < PageControl1->count(); ++page) {
-        zelvo::QtMemoHost* host = GetMemoControl(page);
+    for (int page = 0; id != 0 && page < FHost.PageCount(); ++page) {
+        zelvo::QtMemoHost* host = FHost.HostOfPage(page);
         if (host && host->property(kDocumentIdProperty).toInt() == id)
             return host;
     }
     return nullptr;
 }
 
-void TMainForm::CancelSearchUsing(zelvo::QtMemoHost* host)
+void SearchController::CancelSearchUsing(zelvo::QtMemoHost* host)
 {
     if (FAdvSearchThread && FAdvSearchThread->UsesDocument(DocumentId(host)))
         FAdvSearchThread.reset();
 }
 
-void TMainForm::StartAdvSearchThread(const TAdvSearchOptions& Options)
+void SearchController::StartAdvSearchThread(const TAdvSearchOptions& Options)
 {
     if (Options.bReplace && !Options.bCurrent)
         return; // only the current document is ever replaced in
@@ -197,7 +203,7 @@ void TMainForm::StartAdvSearchThread(const TAdvSearchOptions& Options)
     FAdvSearchThread = std::make_unique<zelvo::TAdvSearchThread>(*FAdvSearchHost, *FSearchQueue, Options);
 }
 
-void TMainForm::AdvSearchThreadsDone(const TAdvSearchOptions& Options, const zelvo::TAdvSearchResult& Result)
+void SearchController::AdvSearchThreadsDone(const TAdvSearchOptions& Options, const zelvo::TAdvSearchResult& Result)
 {
     const QLocale locale;
     const QDateTime now = QDateTime::currentDateTime();
@@ -214,28 +220,28 @@ void TMainForm::AdvSearchThreadsDone(const TAdvSearchOptions& Options, const zel
     // The worker has handed everything over; it goes before anything else can start one.
     FAdvSearchThread.reset();
     if (!Result.ErrorMessage.empty())
-        Prompt(QStringLiteral("Zelvo"), Q(Result.ErrorMessage), mbOK, mtError);
+        FHost.Prompt(QStringLiteral("Zelvo"), Q(Result.ErrorMessage), mbOK, mtError);
     if (count.shown)
         ShowSearchCount(count.total, count.caption, count.matches);
 }
 
 // The find box's text and toggles into the search state; false with nothing to search.
-static bool PrepareListing(TMainForm& form)
+static bool PrepareListing(SearchController& form)
 {
-    if (!form.MemoHost())
+    if (!form.Host().ActiveHost())
         return false;
     form.Search().SetSearchOptionsFromPanel();
     form.Search().PrepareFindText(form.FindComboText().toStdU16String());
     return !form.Search().FFindText.empty();
 }
 
-void TMainForm::FindAllActionExecute(bool bCount)
+void SearchController::FindAllActionExecute(bool bCount)
 {
     if (PrepareListing(*this))
         FSearch->FindAll(false, false, bCount);
 }
 
-void TMainForm::FindInOpenDocumentsActionExecute()
+void SearchController::FindInOpenDocumentsActionExecute()
 {
     if (!PrepareListing(*this))
         return;
@@ -248,7 +254,7 @@ void TMainForm::FindInOpenDocumentsActionExecute()
     StartAdvSearchThread(o);
 }
 
-void TMainForm::ShowResultsPanel(bool bShow)
+void SearchController::ShowResultsPanel(bool bShow)
 {
     if (!bShow) {
         // The bars keep the panel when they are shown; without them nothing is left to show.
@@ -262,12 +268,12 @@ void TMainForm::ShowResultsPanel(bool bShow)
     FSearchBars->hide();
     FResultsPanel->show();
     FResultsDock->show();
-    const int height = FSettings->ReadInteger(u"EditorMisc", u"SearchResultHeight", 5 * 28);
-    resizeDocks({FResultsDock}, {height}, Qt::Vertical);
+    const int height = FHost.SettingsStore().ReadInteger(u"EditorMisc", u"SearchResultHeight", 5 * 28);
+    FHost.Window().resizeDocks({FResultsDock}, {height}, Qt::Vertical);
     FShowingResults = false;
 }
 
-void TMainForm::emsShowSearchResultClick()
+void SearchController::emsShowSearchResultClick()
 {
     if (FResultsDock->isVisible() && !FResultsPanel->isHidden())
         FResultsDock->hide();
@@ -275,7 +281,7 @@ void TMainForm::emsShowSearchResultClick()
         ShowResultsPanel(true);
 }
 
-void TMainForm::GotoSearchResult(const QModelIndex& index)
+void SearchController::GotoSearchResult(const QModelIndex& index)
 {
     zelvo::SearchResultsModel& model = FResultsPanel->Model();
     QModelIndex at = index;
@@ -296,10 +302,10 @@ void TMainForm::GotoSearchResult(const QModelIndex& index)
         host->setFocus();
         return true;
     };
-    for (int page = 0; page < PageControl1->count(); ++page) {
-        TQXMemo* memo = MemoOf(page);
+    for (int page = 0; page < FHost.PageCount(); ++page) {
+        TQXMemo* memo = FHost.MemoOfPage(page);
         if (memo && memo->FilePath() == hit.FExFile) {
-            PageControl1->setCurrentIndex(page);
+            FHost.ActivatePage(page);
             if (select())
                 return;
         }
@@ -307,6 +313,8 @@ void TMainForm::GotoSearchResult(const QModelIndex& index)
     const QString path = Q(hit.FExFile);
     if (hit.FExFile.empty() || !QFileInfo::exists(path))
         return;
-    if (OpenFile(path, zelvo::kCodePageAutoDetect))
+    if (FHost.OpenFile(path))
         select();
 }
+
+} // namespace zelvo

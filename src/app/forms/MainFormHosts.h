@@ -1,0 +1,205 @@
+#pragma once
+// The main window as its controllers see it: each adapter hands a controller the few things it
+// needs of the window, and nothing else of it.
+#include "app/forms/MainForm.h"
+#include "app/forms/RecoveryController.h"
+#include "app/forms/RecoveryWindowHost.h"
+#include "app/forms/DocumentTabBar.h"
+#include "app/forms/TabBarController.h"
+#include "app/forms/TabBarWindowHost.h"
+#include "search/forms/SearchController.h"
+#include "search/forms/SearchWindowHost.h"
+#include "ui/forms/LanguageController.h"
+#include "ui/forms/LanguageWindowHost.h"
+
+class TMainForm::SearchWindow final : public zelvo::SearchWindowHost {
+public:
+    explicit SearchWindow(TMainForm& form) : form_(form) {}
+    QMainWindow& Window() override { return form_; }
+    TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
+    void ReadWideString(std::u16string_view section, std::u16string_view key, std::u16string_view def,
+                        std::u16string& value) const override
+    {
+        form_.ReadWideString(section, key, def, value);
+    }
+    void LoadLanguage() override { form_.LoadLanguage(); }
+    int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons, TMsgDlgType type) override
+    {
+        return form_.Prompt(caption, prompt, buttons, type);
+    }
+    zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
+    zelvo::QtMemoHost* HostOfPage(int page) const override { return form_.GetMemoControl(page); }
+    TQXMemo* MemoOfPage(int page) const override { return form_.MemoOf(page); }
+    int PageCount() const override { return form_.GetPageCount(); }
+    void ActivatePage(int page) override { form_.PageControl1->setCurrentIndex(page); }
+    bool OpenFile(const QString& path) override { return form_.OpenFile(path, zelvo::kCodePageAutoDetect); }
+    void OnCommand(const char* name, std::function<void()> handler) override
+    {
+        form_.OnAction(name, std::move(handler));
+    }
+    void RequestActionUpdate() override { form_.RequestActionUpdate(); }
+    QAction* MenuItem(const QString& name) const override { return form_.MenuItem(name); }
+
+private:
+    TMainForm& form_;
+};
+
+class TMainForm::LanguageWindow final : public zelvo::LanguageWindowHost {
+public:
+    explicit LanguageWindow(TMainForm& form) : form_(form) {}
+    QMainWindow& Window() override { return form_; }
+    TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
+    const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
+    zelvo::LanguageStores& Language() const override { return form_.Language(); }
+    bool WriteSettings() override { return form_.WriteSettings(); }
+    int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons, TMsgDlgType type) override
+    {
+        return form_.Prompt(caption, prompt, buttons, type);
+    }
+    QAction* MenuItem(const QString& name) const override { return form_.MenuItem(name); }
+    QMenu* Submenu(const QString& name) const override { return form_.Submenu(name); }
+    QAction* CommandItem(const QString& name) const override { return form_.CommandItem(name); }
+    QAction* Action(const QString& name) const override { return form_.Action(name); }
+    zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
+    zelvo::TOpenAs OpenAs() const override { return form_.FOpenAs; }
+
+private:
+    TMainForm& form_;
+};
+
+class TMainForm::RecoveryWindow final : public zelvo::RecoveryWindowHost {
+public:
+    explicit RecoveryWindow(TMainForm& form) : form_(form) {}
+    QMainWindow& Window() override { return form_; }
+    bool IsExternalForm() const override { return form_.FIsExternalForm; }
+    TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
+    const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
+    QString LanguageText(std::u16string_view section, std::u16string_view key,
+                         std::u16string_view def) const override
+    {
+        return form_.LanguageText(section, key, def);
+    }
+    int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons, TMsgDlgType type) override
+    {
+        return form_.Prompt(caption, prompt, buttons, type);
+    }
+    bool OpenWithoutRecent(const QString& path, const QString& standsFor, QString* why) override
+    {
+        TOpenFileOptions options;
+        options.bNoRecent = true;
+        options.sFilePath = standsFor;
+        return form_.OpenFile(path, zelvo::kCodePageAutoDetect, options, why);
+    }
+    QTabWidget& Tabs() const override { return *form_.PageControl1; }
+    zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
+    TQXMemo* MemoOfPage(int page) const override { return form_.MemoOf(page); }
+    std::vector<TQXMemo*> RecoveryMemos() const override
+    {
+        std::vector<TQXMemo*> memos;
+        std::vector<const TMainForm*> forms{&form_};
+        forms.insert(forms.end(), form_.FExtFormList.begin(), form_.FExtFormList.end());
+        for (const TMainForm* form : forms)
+            for (int page = 0; page < form->GetPageCount(); ++page)
+                if (TQXMemo* memo = form->MemoOf(page))
+                    memos.push_back(memo);
+        return memos;
+    }
+    void RefreshActiveTab() override { form_.PageControl1Change(); }
+    const zelvo::FileMemorySwitches& FileMemorySwitches() const override { return form_.FileMemorySwitches(); }
+    void SetFileMemorySwitches(const zelvo::FileMemorySwitches& switches) override
+    {
+        if (form_.FFileQ)
+            form_.FFileQ->SetSwitches(switches);
+    }
+    void ApplyFileMemorySettings() override { form_.ApplyFileMemorySettings(); }
+    void RememberFileState(TQXMemo* memo) override { form_.RememberFileState(memo); }
+    void WriteFileMemory() override { form_.WriteFileMemory(); }
+    QTimer& CrashOpenTimer() const override { return *form_.CrashOpenTimer; }
+    QTimer& LastOpenTimer() const override { return *form_.LastOpenTimer; }
+    bool CloseAllWindowsDocuments() override
+    {
+        std::vector<TMainForm*> forms(form_.FExtFormList.rbegin(), form_.FExtFormList.rend());
+        forms.push_back(&form_);
+        for (TMainForm* form : forms)
+            if (!form->CloseAllDocuments())
+                return false;
+        return true;
+    }
+    void SetClosingApplication(bool closing) override { form_.FClosingApplication = closing; }
+    void WriteClosingSettings() override { form_.WriteClosingSettings(); }
+    void ReleaseInstanceGuard() override { form_.ReleaseInstanceGuard(); }
+
+private:
+    TMainForm& form_;
+};
+
+class TMainForm::TabBarWindow final : public zelvo::TabBarWindowHost {
+public:
+    explicit TabBarWindow(TMainForm& form) : form_(form) {}
+    QMainWindow& Window() override { return form_; }
+    zelvo::DocumentTabs& Tabs() const override { return *static_cast<zelvo::DocumentTabs*>(form_.PageControl1); }
+    zelvo::DocumentTabBar& Bar() const override { return *form_.FTabBar; }
+    TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
+    QString LanguageText(std::u16string_view section, std::u16string_view key,
+                         std::u16string_view def) const override
+    {
+        return form_.LanguageText(section, key, def);
+    }
+    QAction* MenuItem(const QString& name) const override { return form_.MenuItem(name); }
+    zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
+    TQXMemo* ActiveMemo() const override { return form_.FMemo; }
+    TQXMemo* MemoOfPage(int page) const override { return form_.MemoOf(page); }
+    int PageIndexOf(const zelvo::QtMemoHost* host) const override { return form_.PageIndexOf(host); }
+    bool PageControl1Changing() override { return form_.PageControl1Changing(); }
+    void PageControl1Change() override { form_.PageControl1Change(); }
+    void FocusActiveMemo() override { form_.FocusActiveMemo(); }
+    bool CloseDocument(TQXMemo* memo) override { return form_.CloseDocument(memo); }
+    void DropFiles(const QStringList& files) override { form_.DropFiles(files); }
+    bool IsCreatingNewDocument() const override { return form_.FIsCreatingNewDocument; }
+    bool ClosingApplication() const override { return form_.FClosingApplication; }
+    bool TabColorsEnabled() const override { return form_.FWindowSwitches.tabColorsEnabled; }
+    zelvo::TabCloseButtons TabCloseButtons() const override { return form_.FTabCloseButtons; }
+    TQXMemo* NewDocument(const QString& name, bool useBOM) override
+    {
+        return form_.NewDocument(name, zelvo::kCodePageAutoDetect, useBOM);
+    }
+    void MarkDerivedClone(TQXMemo* clone) override { form_.MarkDerivedClone(clone); }
+    bool IsOpenInAnyWindow(const QString& path) const override
+    {
+        for (TMainForm* form : AllMainForms())
+            if (form->FindDocMemo(path) >= 0)
+                return true;
+        return false;
+    }
+    void MoveToNewWindow(zelvo::QtMemoHost* host) override { form_.MoveTabTo(host, *form_.CreateExtForm({})); }
+    quintptr WindowId() const override { return reinterpret_cast<quintptr>(&form_); }
+    zelvo::QtMemoHost* FindDraggedDocument(quintptr window, quintptr document, bool& ownWindow) const override
+    {
+        for (TMainForm* form : AllMainForms()) {
+            if (reinterpret_cast<quintptr>(form) != window)
+                continue;
+            for (int i = 0; i < form->PageControl1->count(); ++i)
+                if (reinterpret_cast<quintptr>(form->HostAt(i)) == document) {
+                    ownWindow = form == &form_;
+                    return form->HostAt(i);
+                }
+        }
+        return nullptr;
+    }
+    void MoveHere(zelvo::QtMemoHost* host) override
+    {
+        for (TMainForm* form : AllMainForms())
+            if (form != &form_ && form->PageIndexOf(host) >= 0) {
+                form->MoveTabTo(host, form_);
+                return;
+            }
+    }
+    void CloseEmptyWindow() override
+    {
+        form_.FMemo = nullptr;
+        form_.close();
+    }
+
+private:
+    TMainForm& form_;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// What the recovery and session controller needs of its main window: the window (its timers'
+// parent, its state, its status bar), the settings, the language and the message box, its
+// documents and opening one, the per-file memory, the start-up timers, and the window's end.
+#include "app/WindowCustomize.h"
+#include "ui/Prompt.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QMainWindow;
+class QString;
+class QTabWidget;
+class QTimer;
+class TMemIniFileW;
+class TQXMemo;
+
+namespace zelvo {
+
+class QtMemoHost;
+
+class RecoveryWindowHost {
+public:
+    virtual ~RecoveryWindowHost() = default;
+    virtual QMainWindow& Window() = 0;
+    // A secondary window: the first one keeps the recovery set of the process.
+    virtual bool IsExternalForm() const = 0;
+    virtual TMemIniFileW& SettingsStore() const = 0;
+    virtual const std::u16string& SettingsFolder() const = 0;
+    virtual QString LanguageText(std::u16string_view section, std::u16string_view key,
+                                 std::u16string_view def) const = 0;
+    virtual int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons, TMsgDlgType type) = 0;
+    // Opens a file into a tab, leaving the recent files as they are; a copy is read as the file
+    // standsFor (when not empty) with that file's remembered state. False with the reason in why.
+    virtual bool OpenWithoutRecent(const QString& path, const QString& standsFor, QString* why) = 0;
+    virtual QTabWidget& Tabs() const = 0;
+    virtual QtMemoHost* ActiveHost() const = 0;
+    virtual TQXMemo* MemoOfPage(int page) const = 0;
+    // Every document of the process: this window's, then its secondary windows'.
+    virtual std::vector<TQXMemo*> RecoveryMemos() const = 0;
+    // The window's refresh for its active tab.
+    virtual void RefreshActiveTab() = 0;
+    // The per-file memory: what it keeps, a document's state into it, and the memory written.
+    virtual const zelvo::FileMemorySwitches& FileMemorySwitches() const = 0;
+    virtual void SetFileMemorySwitches(const zelvo::FileMemorySwitches& switches) = 0;
+    virtual void ApplyFileMemorySettings() = 0;
+    virtual void RememberFileState(TQXMemo* memo) = 0;
+    virtual void WriteFileMemory() = 0;
+    // The start-up timers: crash recovery first, then the last session.
+    virtual QTimer& CrashOpenTimer() const = 0;
+    virtual QTimer& LastOpenTimer() const = 0;
+    // The questions about every document of every window, the newest secondary window first;
+    // False when one was cancelled.
+    virtual bool CloseAllWindowsDocuments() = 0;
+    virtual void SetClosingApplication(bool closing) = 0;
+    virtual void WriteClosingSettings() = 0;
+    virtual void ReleaseInstanceGuard() = 0;
+};
+
+} // namespace zelvo

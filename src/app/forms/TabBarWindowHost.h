@@ -1,0 +1,66 @@
+#pragma once
+// What the tab bar's controller needs of its main window: the window and its tabs, the
+// settings and language, the documents, the window's tab change, closing a document, opening
+// dropped files, cloning, and the secondary windows that tabs move into and out of.
+#include "app/WindowCustomize.h"
+
+#include <QStringList>
+#include <QtGlobal>
+
+#include <string_view>
+
+class QAction;
+class QMainWindow;
+class QString;
+class TMemIniFileW;
+class TQXMemo;
+
+namespace zelvo {
+
+class DocumentTabBar;
+class DocumentTabs;
+class QtMemoHost;
+
+class TabBarWindowHost {
+public:
+    virtual ~TabBarWindowHost() = default;
+    virtual QMainWindow& Window() = 0;
+    virtual DocumentTabs& Tabs() const = 0;
+    virtual DocumentTabBar& Bar() const = 0;
+    virtual TMemIniFileW& SettingsStore() const = 0;
+    virtual QString LanguageText(std::u16string_view section, std::u16string_view key,
+                                 std::u16string_view def) const = 0;
+    virtual QAction* MenuItem(const QString& name) const = 0;
+    // The editor host and editor of the active tab, the editor of a loaded tab, a host's tab.
+    virtual QtMemoHost* ActiveHost() const = 0;
+    virtual TQXMemo* ActiveMemo() const = 0;
+    virtual TQXMemo* MemoOfPage(int page) const = 0;
+    virtual int PageIndexOf(const QtMemoHost* host) const = 0;
+    // The window's tab change: False, and no change, when it is refused; the refresh after it.
+    virtual bool PageControl1Changing() = 0;
+    virtual void PageControl1Change() = 0;
+    virtual void FocusActiveMemo() = 0;
+    virtual bool CloseDocument(TQXMemo* memo) = 0;
+    virtual void DropFiles(const QStringList& files) = 0;
+    // No tab paints while a new document is made; no hint shows while the program ends.
+    virtual bool IsCreatingNewDocument() const = 0;
+    virtual bool ClosingApplication() const = 0;
+    virtual bool TabColorsEnabled() const = 0;
+    virtual zelvo::TabCloseButtons TabCloseButtons() const = 0;
+    // A clone: a new document of the name, then marked as derived from its source.
+    virtual TQXMemo* NewDocument(const QString& name, bool useBOM) = 0;
+    virtual void MarkDerivedClone(TQXMemo* clone) = 0;
+    // A document of some window of the process has the path.
+    virtual bool IsOpenInAnyWindow(const QString& path) const = 0;
+    // The document moves into a new secondary window.
+    virtual void MoveToNewWindow(QtMemoHost* host) = 0;
+    // What a dragged tab names: this window, and the document of a window of the process
+    // (null when none has it); a document of another window moves here.
+    virtual quintptr WindowId() const = 0;
+    virtual QtMemoHost* FindDraggedDocument(quintptr window, quintptr document, bool& ownWindow) const = 0;
+    virtual void MoveHere(QtMemoHost* host) = 0;
+    // The last tab went into another window: this one closes.
+    virtual void CloseEmptyWindow() = 0;
+};
+
+} // namespace zelvo
