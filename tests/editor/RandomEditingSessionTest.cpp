@@ -111,6 +111,9 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
          u"SyncEdit WrapAtColumn(40)"},
         {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 1, false,
          u"DuplicateLine SyncEdit WrapAtColumn(46)"},
+        // Lines joined with blank lines skipped, from a blank line to the last one: nothing
+        // was joined, and the redo, given the line left, joined it with the next.
+        {u"", 193, false, uR"("\u000D" " " Enter Ctrl+Alt+Home JoinLines(0,0,1,0,0))"},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
