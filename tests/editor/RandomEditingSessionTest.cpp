@@ -114,6 +114,10 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         // Lines joined with blank lines skipped, from a blank line to the last one: nothing
         // was joined, and the redo, given the line left, joined it with the next.
         {u"", 193, false, uR"("\u000D" " " Enter Ctrl+Alt+Home JoinLines(0,0,1,0,0))"},
+        // A cut line pasted back at the start of a wrapped line whose first rows lie above
+        // the top row: the rows it added above that row left the line counted for it one
+        // too low, and the paste's record named line -1.
+        {u"", 205, false, uR"(WrapAtColumn(4) "\u093F" HexView("14\u005DN8") Shift+Delete BlockAlignRight(50,30) SmartPaste)"},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
