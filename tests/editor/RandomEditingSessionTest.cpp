@@ -118,6 +118,10 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         // the top row: the rows it added above that row left the line counted for it one
         // too low, and the paste's record named line -1.
         {u"", 205, false, uR"(WrapAtColumn(4) "\u093F" HexView("14\u005DN8") Shift+Delete BlockAlignRight(50,30) SmartPaste)"},
+        // A drop refused under sync edit put the caret at the block's end, past its row's end
+        // where word wrap keeps the caret in the text.
+        {u"Hello", 11, true, uR"("\uD83D\uDE00" SyncEdit Alt+Drag:5,2-14,2 Ctrl+Drop:16,3)"},
+        {u"a\nb", 218, true, u"SyncEdit Shift+Alt+Drag:16,4-18,4 Ctrl+Drop:18,0"},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
