@@ -122,6 +122,14 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         // where word wrap keeps the caret in the text.
         {u"Hello", 11, true, uR"("\uD83D\uDE00" SyncEdit Alt+Drag:5,2-14,2 Ctrl+Drop:16,3)"},
         {u"a\nb", 218, true, u"SyncEdit Shift+Alt+Drag:16,4-18,4 Ctrl+Drop:18,0"},
+        // A closed fold's head that grows a row under word wrap: the new row was shown below
+        // the head's first row, with the folded rows hidden under it.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 1, false,
+         uR"(SplitLines(1,46,0) Shift+Down AddSelectionFold Home "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx")"},
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 7, false,
+         uR"(SplitLines(1,46,0) Shift+Ctrl+Alt+Down AddSelectionFold InsertText("\u0020\u0020","99999999999999999999",1,1,1,0,26))"},
+        {u"alpha beta\n    gamma\n\ndelta", 65, false,
+         uR"(BlockAlignRight(53,38) FindExpressionPrevious Ctrl+Alt+Left "\u0301" "x" "\u0301" "Y" Ctrl+A WrapAtColumn(42) AddSelectionFold "\u0301")"},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
