@@ -313,10 +313,13 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
     LineSetTransaction(false, [&](std::unique_ptr<TUndo>& Record, int& FirstRow) {
         auto rec = std::make_unique<TJoinLinesUndo>();
         zelvo::LineRewrite rw(UndoView());
+        // The record covers the lines the command was given, the blank ones skipped at the
+        // top included: its redo runs the command on them again, and from the first line left
+        // it would reach one line further than the command did.
         std::u16string zip;
-        for (int line = start; line <= last; ++line)
-            zip += (line > start ? u"\r\n" : u"") + rw.Text(line);
-        rec->SetLineRectangle(0, start, static_cast<int>(rw.Text(last).size()), last);
+        for (int line = first; line <= last; ++line)
+            zip += (line > first ? u"\r\n" : u"") + rw.Text(line);
+        rec->SetLineRectangle(0, first, static_cast<int>(rw.Text(last).size()), last);
         rec->FZipText = zip;
         rec->FAllLines = bAll;
         rec->FNoSpace = bNoSpace;
@@ -395,7 +398,7 @@ void TQXMemo::JoinLines(bool bAll, bool bNoSpace, bool bSkipBlankLines, bool bRe
             endRun(std::min(consumed, last));
         lines.ReplaceLineRuns(runs);
         auto& join = static_cast<TJoinLinesUndo&>(*Record);
-        join.FNumLines = last - removed - start;
+        join.FNumLines = last - removed - first;
         if (hadSelection) {
             cx = caretColumn;
             cy = first;

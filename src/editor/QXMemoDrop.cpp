@@ -19,6 +19,9 @@ void TQXCustomMemo::RefuseDrop()
         return;
     FCurY = std::clamp(FSelEndY, 0, FLines->Count() - 1);
     FCurX = std::max(FSelEndX, 0);
+    // A column block's end may lie past its row's end; a caret kept in the text stops there.
+    if (CaretConfinedToText())
+        FCurX = std::min(FCurX, FLines->GetLineLength(FCurY));
     FOldCurX = TextLength(FCurY, FCurX, false, false);
     Invalidate();
 }

@@ -426,6 +426,10 @@ public:
     // The first row of logical line Index; walks from the cached (FRealLine, FWrapLine).
     int GetWrapIndex(int Index);
     int GetRealLine(int line) const;
+    // The first row where rows came or went since TopLineCounted (see FRowsMovedFrom).
+    int RowsMovedFrom() const noexcept { return FRowsMovedFrom.load(std::memory_order_relaxed); }
+    // The view has counted its top row's line from the rows as they are now.
+    void TopLineCounted() noexcept { FRowsMovedFrom.store(std::numeric_limits<int>::max(), std::memory_order_relaxed); }
     void GetWrappedPos(int& cx, int& cy) const;
     void GetUnwrappedPos(int& cx, int& cy) const;
     void GetCharPosFromXY(int x, int y, int& pos) const;
@@ -613,6 +617,7 @@ protected:
     // Every change of rows cuts the index of hex row starts back to it, and may take the
     // first row of a line that GetWrapIndex remembers elsewhere.
     void ItemsChangedFrom(int From) noexcept override;
+    void ItemsMovedFrom(int From) noexcept override;
     // What a change of a row's attribute may alter (its Wrapped flag): the indexes of row
     // starts and the remembered first rows of lines; the rows stay where they are.
     void RowMayChange(int From) noexcept;
@@ -629,6 +634,10 @@ private:
     std::atomic<int> FWrapChangedFrom{std::numeric_limits<int>::max()};
     // The units of the whole document when last counted (GetHexCount), or as the hex view set it.
     std::int32_t FTotalHexCount = 0;
+    // The first row where rows came or went since the view last counted its top row's line:
+    // a row added or removed at or above the top row leaves the line the view keeps for it
+    // naming another line, and rows are counted from row 0 instead until it counts again.
+    std::atomic<int> FRowsMovedFrom{std::numeric_limits<int>::max()};
     std::int32_t FLockCount = 0;
     mutable zelvo::OwnedRecursiveMutex FLock;
     std::uint64_t FStylesGeneration = 0; // see LineStylesGeneration; under FLock

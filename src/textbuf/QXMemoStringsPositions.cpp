@@ -90,11 +90,13 @@ int CountLinesTo(const TQXMemoStrings& b, int row, int from, int fromLine)
 }
 
 // Where row-to-line counting starts: the top row, whose line the view keeps, or row 0,
-// line 0 in hex view and when the top row lies outside the text.
+// line 0 in hex view, when the top row lies outside the text, and when rows came or went at
+// or above it since the view counted its line (an edit above a scrolled view: lines pasted
+// at the start of a wrapped line whose first rows are above it, a caret above it).
 std::pair<int, int> CountingStart(const TQXMemoStrings& b, const zelvo::MemoServices& memo)
 {
     const int top = memo.TopLine();
-    if (memo.HexView() || top < 0 || top >= b.Count())
+    if (memo.HexView() || top < 0 || top >= b.Count() || b.RowsMovedFrom() <= top)
         return {0, 0};
     return {top, std::max(memo.RealTopLine(), 0)};
 }
@@ -159,6 +161,14 @@ int TQXMemoStrings::GetWrapIndex(int Index)
     }
     FWrapCount = FCount;
     return row;
+}
+
+void TQXMemoStrings::ItemsMovedFrom(int From) noexcept
+{
+    From = std::max(From, 0);
+    int seen = FRowsMovedFrom.load(std::memory_order_relaxed);
+    while (From < seen && !FRowsMovedFrom.compare_exchange_weak(seen, From, std::memory_order_relaxed)) {
+    }
 }
 
 void TQXMemoStrings::ItemsChangedFrom(int From) noexcept

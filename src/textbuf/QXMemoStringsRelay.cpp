@@ -134,6 +134,12 @@ int TQXMemoStrings::RelayLine(int First, const std::vector<int>& RowLengths)
             StoreObject(First + k, a);
             MarkRewritten(*a, true);
         }
+        // A closed fold's head shows its first row only, and a line inside a closed fold none:
+        // the rows the line grew by are hidden as its others are.
+        const TAttribute& head = ReadLineAttribute(First);
+        if (head.Hidden() || head.NodeClosed() || head.SelNodeClosed() || head.Rgn_Closed())
+            for (int k = std::max(oldRows, 1); k < newRows; ++k)
+                SetHiddenLine(First + k, true);
     } else if (newRows < oldRows) {
         RemoveRows(First + newRows, First + oldRows - 1);
     }

@@ -567,6 +567,7 @@ void TElWideStringList::ClearSlots(int From, int n) noexcept {
 void TElWideStringList::MoveItems(int To, int From, int n) noexcept {
     if (n <= 0 || To == From) return;
     ItemsChangedFrom(std::min(To, From));
+    ItemsMovedFrom(std::min(To, From));
     std::memmove(FList + To, FList + From, static_cast<std::size_t>(n) * sizeof(TWideStringItem));
     if (FObjects) std::memmove(FObjects + To, FObjects + From, static_cast<std::size_t>(n) * sizeof(TObject*));
     if (FExtras) std::memmove(FExtras + To, FExtras + From, static_cast<std::size_t>(n) * sizeof(std::uintptr_t));

@@ -264,6 +264,8 @@ protected:
     // (moving, placing, swapping, releasing, slots and objects) report every such change; a
     // descendant that writes an item's text directly reports its own.
     virtual void ItemsChangedFrom(int /*From*/) noexcept {}
+    // Items from From on moved: an item came or went there.
+    virtual void ItemsMovedFrom(int /*From*/) noexcept {}
     // Puts a new item (text S, object Obj) at Index, growing when full; no events, no checks.
     void PlaceItem(int Index, std::u16string_view S, TObject* Obj);
     // Frees an item's object. A descendant that hands out shared objects overrides it;

@@ -151,6 +151,7 @@ void TQXCustomMemo::StoreTopLine(int Value)
 {
     FRealTopLine = Value <= 0 ? Value : FLines->GetRealLine(Value);
     FTopLine = Value;
+    FLines->TopLineCounted();
     FTopLineObject = FHexView || FLines->Count() == 0 ? nullptr : GetLineAttributes(Value);
 }
 

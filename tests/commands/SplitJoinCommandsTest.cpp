@@ -203,6 +203,12 @@ TEST_F(SplitJoinCommands, JoiningFollowsItsRules)
         {"every line joined", u"|a\n\nb", [](TQXMemo& m) { m.JoinAllLines(false); }, "|a  b"},
         {"the first line trimmed too, also by redo", u"[  a \n  b|]",
          [](TQXMemo& m) { m.JoinLines(false, false, false, true, true); }, "|a b"},
+        // The caret's blank line is skipped up to the next one, which is then joined with
+        // nothing: its redo must not join that line with the one after it.
+        {"a blank line skipped to the last one joins nothing, also by redo", u"|\n \n ",
+         [](TQXMemo& m) { m.JoinLines(false, false, true, false, false); }, "|\n \n "},
+        {"paragraphs below a skipped blank line, also by redo", u"[\na\nb\n\nc|]\nd",
+         [](TQXMemo& m) { m.JoinLines(false, false, true, false, false); }, "|\na b\n\nc\nd"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

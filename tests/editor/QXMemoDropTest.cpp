@@ -158,6 +158,14 @@ TEST_F(DropTest, ARefusedDropPutsTheCaretBackWhereTheDragBegan)
              memo->SetColumnMode(true);
              memo->PlaceCaretAndSelection(1, 1, 1, 0, 1, 1);
          }, u""},
+        // A block drawn past its row's end, then word wrap on: the caret stops at the row end.
+        {"sync edit, the block's end past its row under word wrap", u"abc\ndef\nxyz", [&] {
+             memo->SetColumnMode(true);
+             memo->PlaceCaretAndSelection(9, 0, 1, 0, 9, 0);
+             memo->SetWordWrap(true);
+             memo->PlaceCaretAndSelection(3, 0, 1, 0, 9, 0);
+             memo->SetSyncEdit(true);
+         }, u"t"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -169,7 +177,7 @@ TEST_F(DropTest, ARefusedDropPutsTheCaretBackWhereTheDragBegan)
         memo->SetMCaretPos(p.X, p.Y, false);
         memo->DropText(p.X, p.Y, true, nullptr, k.text);
         const auto& after = memo->CaretState();
-        EXPECT_EQ(after.FCurX, before.FSelEndX);
+        EXPECT_EQ(after.FCurX, memo->CaretConfinedToText() ? std::min(before.FSelEndX, 3) : before.FSelEndX);
         EXPECT_EQ(after.FCurY, before.FSelEndY);
         EXPECT_EQ(after.FSelStartX, before.FSelStartX);
         EXPECT_EQ(after.FSelStartY, before.FSelStartY);
@@ -178,6 +186,7 @@ TEST_F(DropTest, ARefusedDropPutsTheCaretBackWhereTheDragBegan)
         memo->SetReadOnly(false);
         memo->SetSyncEdit(false);
         memo->SetColumnMode(false);
+        memo->SetWordWrap(false);
     }
 }
 

@@ -129,6 +129,25 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
          u"SyncEdit WrapAtColumn(40)"},
         {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 1, false,
          u"DuplicateLine SyncEdit WrapAtColumn(46)"},
+        // Lines joined with blank lines skipped, from a blank line to the last one: nothing
+        // was joined, and the redo, given the line left, joined it with the next.
+        {u"", 193, false, uR"("\u000D" " " Enter Ctrl+Alt+Home JoinLines(0,0,1,0,0))"},
+        // A cut line pasted back at the start of a wrapped line whose first rows lie above
+        // the top row: the rows it added above that row left the line counted for it one
+        // too low, and the paste's record named line -1.
+        {u"", 205, false, uR"(WrapAtColumn(4) "\u093F" HexView("14\u005DN8") Shift+Delete BlockAlignRight(50,30) SmartPaste)"},
+        // A drop refused under sync edit put the caret at the block's end, past its row's end
+        // where word wrap keeps the caret in the text.
+        {u"Hello", 11, true, uR"("\uD83D\uDE00" SyncEdit Alt+Drag:5,2-14,2 Ctrl+Drop:16,3)"},
+        {u"a\nb", 218, true, u"SyncEdit Shift+Alt+Drag:16,4-18,4 Ctrl+Drop:18,0"},
+        // A closed fold's head that grows a row under word wrap: the new row was shown below
+        // the head's first row, with the folded rows hidden under it.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 1, false,
+         uR"(SplitLines(1,46,0) Shift+Down AddSelectionFold Home "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx")"},
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 7, false,
+         uR"(SplitLines(1,46,0) Shift+Ctrl+Alt+Down AddSelectionFold InsertText("\u0020\u0020","99999999999999999999",1,1,1,0,26))"},
+        {u"alpha beta\n    gamma\n\ndelta", 65, false,
+         uR"(BlockAlignRight(53,38) FindExpressionPrevious Ctrl+Alt+Left "\u0301" "x" "\u0301" "Y" Ctrl+A WrapAtColumn(42) AddSelectionFold "\u0301")"},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
