@@ -184,7 +184,7 @@ void WindowDocument(benchmark::State& state, bool highlighted)
         TQXSyntax syntax;
         if (highlighted)
             syntax.LoadStyleFromFile(memo.get(), u"" ZELVO_SOURCE_DIR "/data/Syntax/Cpp.syx", u"Cpp", 1, u"");
-        memo->Lines()->FCodePage = 65001;
+        memo->Lines()->SetCodePage(65001);
         memo->Lines()->LoadFromFile(file, true, nullptr);
         loaded = static_cast<double>(zelvo::bench::ResidentBytes(true));
         if (highlighted)

@@ -50,15 +50,6 @@ judge() {
 # forms of their subsystem, and dialogs that reach the window directly, until the window's
 # controllers and the interfaces they talk through take them over.
 window_members="
-search/forms/FindInFilesDialog.cpp
-search/forms/MainFormSearch.cpp
-search/forms/MainFormSearchDialogs.cpp
-search/forms/MainFormSearchResults.cpp
-search/forms/ReplaceToolForm.cpp
-search/forms/SearchDialog.cpp
-search/forms/SearchDialogParts.cpp
-ui/forms/MainFormLanguage.cpp
-ui/forms/MainFormSyntax.cpp
 ui/forms/WordCountForm.cpp
 "
 forms_files=$(find . -path ./app -prune -o -path '*/forms/*' \( -name '*.h' -o -name '*.cpp' \) -print | sed 's|^\./||' | sort)
@@ -110,6 +101,7 @@ editor/QXMemoFind.cpp
 editor/QXMemoFoldScan.cpp
 editor/QXMemoHexView.cpp
 editor/QXMemoHighlightWords.cpp
+editor/QXMemoHtmlQueries.cpp
 editor/QXMemoInsert.cpp
 editor/QXMemoKeys.cpp
 editor/QXMemoLineCommands.cpp

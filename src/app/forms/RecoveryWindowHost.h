@@ -3,7 +3,7 @@
 // parent, its state, its status bar), the settings, the language and the message box, its
 // documents and opening one, the per-file memory, the start-up timers, and the window's end.
 #include "app/WindowCustomize.h"
-#include "ui/Prompt.h"
+#include "platform/Prompt.h"
 
 #include <string>
 #include <string_view>

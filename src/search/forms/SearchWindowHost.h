@@ -2,7 +2,7 @@
 // What the window's search controller needs of its main window: the window itself (the parent
 // of its dialogs and the dock of its bottom panel), the settings and language stores, the
 // message box, the documents in their tabs, opening a file, and the command table.
-#include "ui/Prompt.h"
+#include "platform/Prompt.h"
 
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 // (the parent of its dialogs, its status bar), the settings and language stores, the message
 // box, the menus by name, the document shown and the forced open mode of the next opening.
 #include "app/DocumentOpening.h"
-#include "ui/Prompt.h"
+#include "platform/Prompt.h"
 
 #include <string>
 
