@@ -22,8 +22,8 @@ inline const std::string& ProseFile()
         std::mt19937 rng(17);
         std::string text;
         text.reserve(kProseBytes + 2048);
-        const char* words[] = {"the", "quick", "brown", "fox,", "jumps", "over", "a", "lazy", "dog.", "again;",
-                               "editor", "wraps", "long", "lines", "(here)", "and", "there"};
+        const char* words[] = {"the",    "quick",  "brown", "fox,", "jumps", "over",   "a",   "lazy", "dog.",
+                               "again;", "editor", "wraps", "long", "lines", "(here)", "and", "there"};
         while (text.size() < kProseBytes) {
             const std::size_t length = 200 + rng() % 800;
             const std::size_t start = text.size();

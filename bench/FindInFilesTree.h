@@ -22,8 +22,13 @@ inline std::filesystem::path GeneratedSearchTree()
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("zelvo-bench-tree-" + std::to_string(::getpid()));
     std::mt19937 rng(11);
-    const char* lines[] = {"static inline int f(void);\n", "EXPORT_SYMBOL_GPL(f);\n", "export_symbol_gpl(g);\n",
-                           "\tstatic  inline void *p;\n", "\treturn value;\n", "/* comment */\n", "int x = 0;\n"};
+    const char* lines[] = {"static inline int f(void);\n",
+                           "EXPORT_SYMBOL_GPL(f);\n",
+                           "export_symbol_gpl(g);\n",
+                           "\tstatic  inline void *p;\n",
+                           "\treturn value;\n",
+                           "/* comment */\n",
+                           "int x = 0;\n"};
     for (int d = 0; d < 20; ++d)
         for (int f = 0; f < 25; ++f) {
             const fs::path file = dir / ("d" + std::to_string(d)) / ("f" + std::to_string(f) + ".c");

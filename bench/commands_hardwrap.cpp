@@ -2,8 +2,8 @@
 // by character count, its undo record included), and the same document wrapped whole as word
 // wrap is switched on with hard wrap at the margin, each beside `fold -s -w 80` on the same
 // file in the same run; and the unwrap of the whole document (every line joined into its paragraph)
-// beside `tr` turning the file's line breaks into spaces. Loading the file into the editor is not timed; the tool reads and writes the
-// file, which the page cache holds after the first run.
+// beside `tr` turning the file's line breaks into spaces. Loading the file into the editor is not timed; the
+// tool reads and writes the file, which the page cache holds after the first run.
 #include "BenchEditor.h"
 #include "BenchProse.h"
 #include "editor/QXMemo.h"
@@ -23,7 +23,8 @@ using zelvo::bench::ProseFile;
 
 void HardWrap_ours(benchmark::State& state)
 {
-    zelvo::bench::TimeOnLoadedFile(state, ProseFile(), [](TQXMemo& memo) { memo.SplitLinesAtColumn(true, 80, false); });
+    zelvo::bench::TimeOnLoadedFile(state, ProseFile(),
+                                   [](TQXMemo& memo) { memo.SplitLinesAtColumn(true, 80, false); });
 }
 
 // Word wrap switched on with hard wrap at the right margin (80): the whole document is laid

@@ -29,7 +29,7 @@ constexpr int kLines = 200'000;
 std::string SourceLine(std::mt19937& rng)
 {
     static const char* words[] = {"value", "count", "index", "result", "buffer", "offset", "length", "item",
-                                  "node", "state", "next", "first", "last", "size", "flags", "mode"};
+                                  "node",  "state", "next",  "first",  "last",   "size",   "flags",  "mode"};
     std::string line(static_cast<std::size_t>(rng() % 4) * 4, ' ');
     line += words[rng() % 16];
     line += " = ";
@@ -56,9 +56,14 @@ const std::pair<std::string, std::string>& Files()
                 continue;
             }
             switch (rng() % 3) {
-            case 0: textB += line + " // changed\n"; break;
-            case 1: textB += SourceLine(rng) + "\n" + line + "\n"; break;
-            default: break;
+            case 0:
+                textB += line + " // changed\n";
+                break;
+            case 1:
+                textB += SourceLine(rng) + "\n" + line + "\n";
+                break;
+            default:
+                break;
             }
         }
         const std::string pa = folder + "/old.txt", pb = folder + "/new.txt";
@@ -123,4 +128,7 @@ void Compare_floor(benchmark::State& state)
 
 BENCHMARK(Compare_ours)->Name("compare_200k/ours")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Compare_floor)->Name("compare_200k/floor")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(CompareMiddleSnake_ours)->Name("compare_200k_middle_snake/ours")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(CompareMiddleSnake_ours)
+    ->Name("compare_200k_middle_snake/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

@@ -50,8 +50,8 @@ void Floor(benchmark::State& state)
 {
     const Case& c = kCases[state.range(0)];
     long long hits = 0;
-    const std::string command = std::string("LC_ALL=C rg -c --no-ignore -L --no-messages ") + c.rgFlags + " -e '" +
-                                c.rgPattern + "' '" + zelvo::bench::SearchTree().string() + "'";
+    const std::string command = std::string("LC_ALL=C rg -c --no-ignore -L --no-messages ") + c.rgFlags +
+                                " -e '" + c.rgPattern + "' '" + zelvo::bench::SearchTree().string() + "'";
     for (auto _ : state) {
         hits = 0;
         FILE* out = ::popen(command.c_str(), "r");

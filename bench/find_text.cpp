@@ -31,12 +31,31 @@ constexpr char kGeneratedLiteral[] = "find_text_marker_near_the_end";
 
 std::string GeneratedFile()
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("zelvo-bench-find-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("zelvo-bench-find-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "source.c").string();
     std::mt19937 rng(7);
-    const char* words[] = {"static", "int", "return", "value", "struct", "if", "(", ")", "{", "}", "=", "->",
-                           "buffer_length", "count", "0x1f", ";", "/*", "*/", "const char *", "sizeof"};
+    const char* words[] = {"static",
+                           "int",
+                           "return",
+                           "value",
+                           "struct",
+                           "if",
+                           "(",
+                           ")",
+                           "{",
+                           "}",
+                           "=",
+                           "->",
+                           "buffer_length",
+                           "count",
+                           "0x1f",
+                           ";",
+                           "/*",
+                           "*/",
+                           "const char *",
+                           "sizeof"};
     std::string text;
     text.reserve(kGeneratedBytes + 512);
     bool placed = false;
@@ -72,7 +91,8 @@ std::string LiteralNearTheEnd(const std::string& path)
     while (at != std::string::npos && at + 1 < text.size()) {
         std::size_t start = at + 1;
         const std::size_t end = text.find('\n', start);
-        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string line =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         std::size_t i = 0;
         while (i < line.size()) {
             std::size_t j = i;
@@ -138,8 +158,8 @@ void FindFromStart(benchmark::State& state, TQXFindOptions options)
 
 void GrepCount(benchmark::State& state, const char* flags)
 {
-    const std::string command =
-        std::string("LC_ALL=C grep -c ") + flags + " -- '" + TheDocument().literal + "' '" + TheDocument().path + "'";
+    const std::string command = std::string("LC_ALL=C grep -c ") + flags + " -- '" + TheDocument().literal +
+                                "' '" + TheDocument().path + "'";
     for (auto _ : state) {
         FILE* pipe = ::popen(command.c_str(), "r");
         char out[64] = {};
@@ -169,7 +189,13 @@ void BM_FindTextNoCase_floor(benchmark::State& state)
 
 BENCHMARK(BM_FindText_ours)->Name("find_text/ours")->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindText_floor)->Name("find_text/floor")->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindTextNoCase_ours)->Name("find_text_nocase/ours")->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindTextNoCase_floor)->Name("find_text_nocase/floor")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindTextNoCase_ours)
+    ->Name("find_text_nocase/ours")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindTextNoCase_floor)
+    ->Name("find_text_nocase/floor")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -42,7 +42,10 @@ struct PanelHost : zelvo::AdvSearchHost {
         hits += static_cast<long long>(Items.size());
         panel_.Model().AddSearchItems(Options, Items);
     }
-    void AdvSearchThreadsDone(const TAdvSearchOptions&, const zelvo::TAdvSearchResult&) override { done = true; }
+    void AdvSearchThreadsDone(const TAdvSearchOptions&, const zelvo::TAdvSearchResult&) override
+    {
+        done = true;
+    }
 
 private:
     zelvo::SearchResultsPanel& panel_;
@@ -63,7 +66,8 @@ void Ours(benchmark::State& state)
     long long hits = 0, rows = 0;
     for (auto _ : state) {
         auto panel = std::make_unique<zelvo::SearchResultsPanel>(
-            [](std::u16string_view, std::u16string_view Default) { return std::u16string(Default); }, nullptr);
+            [](std::u16string_view, std::u16string_view Default) { return std::u16string(Default); },
+            nullptr);
         PanelHost host(*panel);
         zelvo::QtUiQueue queue(panel.get());
         const TAdvSearchOptions o = FirstCase();

@@ -50,10 +50,11 @@ void WriteGenerated(const fs::path& path, std::size_t Bytes)
     std::ofstream out(path, std::ios::binary);
     std::size_t n = 0;
     for (int f = 0; n < Bytes; ++f) {
-        const std::string fn = "/*\n * Function " + std::to_string(f) + " does its work.\n */\nstatic int work_" +
-                               std::to_string(f) + "(struct device *dev, int flags)\n{\n\tint i;\n\n" +
-                               "\tfor (i = 0; i < flags; i++) {\n\t\tif (dev->id == i)\n\t\t\treturn -EINVAL;\n" +
-                               "\t\tpr_info(\"step %d\\n\", i); /* note */\n\t}\n\treturn 0;\n}\n\n";
+        const std::string fn =
+            "/*\n * Function " + std::to_string(f) + " does its work.\n */\nstatic int work_" +
+            std::to_string(f) + "(struct device *dev, int flags)\n{\n\tint i;\n\n" +
+            "\tfor (i = 0; i < flags; i++) {\n\t\tif (dev->id == i)\n\t\t\treturn -EINVAL;\n" +
+            "\t\tpr_info(\"step %d\\n\", i); /* note */\n\t}\n\treturn 0;\n}\n\n";
         out << fn;
         n += fn.size();
     }
@@ -183,8 +184,9 @@ void Keys(benchmark::State& state, const fs::path& (*which)(Window&), bool typin
     int n = 0, done = 0;
     bool home = false;
     for (auto _ : state) {
-        const double ms = typing ? KeyAndPaint(host, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"))
-                                 : KeyAndPaint(host, home ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier, {});
+        const double ms = typing
+                              ? KeyAndPaint(host, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"))
+                              : KeyAndPaint(host, home ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier, {});
         home = !home;
         state.SetIterationTime(ms / 1e3);
         worstMs = std::max(worstMs, ms);
@@ -208,13 +210,31 @@ void Keys(benchmark::State& state, const fs::path& (*which)(Window&), bool typin
     state.counters["thread_done_share"] = static_cast<double>(done) / std::max(n, 1);
 }
 
-const fs::path& Big(Window& w) { return w.big; }
-const fs::path& Small(Window& w) { return w.small; }
+const fs::path& Big(Window& w)
+{
+    return w.big;
+}
+const fs::path& Small(Window& w)
+{
+    return w.small;
+}
 
-void TypeAtEnd_ours(benchmark::State& state) { Keys(state, Big, true); }
-void TypeAtEnd_floor(benchmark::State& state) { Keys(state, Small, true); }
-void CtrlEndHome_ours(benchmark::State& state) { Keys(state, Big, false); }
-void CtrlEndHome_floor(benchmark::State& state) { Keys(state, Small, false); }
+void TypeAtEnd_ours(benchmark::State& state)
+{
+    Keys(state, Big, true);
+}
+void TypeAtEnd_floor(benchmark::State& state)
+{
+    Keys(state, Small, true);
+}
+void CtrlEndHome_ours(benchmark::State& state)
+{
+    Keys(state, Big, false);
+}
+void CtrlEndHome_floor(benchmark::State& state)
+{
+    Keys(state, Small, false);
+}
 
 void Memory(benchmark::State& state)
 {
@@ -231,7 +251,11 @@ void Memory(benchmark::State& state)
 } // namespace
 
 BENCHMARK(Memory)->Name("WindowMemory/ours")->Iterations(1);
-BENCHMARK(TypeAtEnd_ours)->Name("WindowTypeAtEnd/ours")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(TypeAtEnd_ours)
+    ->Name("WindowTypeAtEnd/ours")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(TypeAtEnd_floor)
     ->Name("WindowTypeAtEnd/floor")
     ->UseManualTime()

@@ -47,8 +47,10 @@ struct Editor {
 // A binary file of the given size in the temporary folder, made once per run.
 std::string BinaryFile(long long bytes)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("zelvo-bench-hex-" + std::to_string(bytes) + ".bin");
-    if (!std::filesystem::exists(path) || std::filesystem::file_size(path) != static_cast<std::uintmax_t>(bytes)) {
+    const auto path =
+        std::filesystem::temp_directory_path() / ("zelvo-bench-hex-" + std::to_string(bytes) + ".bin");
+    if (!std::filesystem::exists(path) ||
+        std::filesystem::file_size(path) != static_cast<std::uintmax_t>(bytes)) {
         std::string data(static_cast<std::size_t>(bytes), '\0');
         for (std::size_t i = 0; i < data.size(); ++i)
             data[i] = static_cast<char>((i * 31) & 0xFF);
@@ -96,8 +98,9 @@ void TextPaintScreen_ours(benchmark::State& state)
 {
     Editor e;
     for (int i = 0; i < 2000; ++i)
-        e.memo->Lines()->Add(u"\tint value = compute(first, second) + offset; // a comment that runs on to the right " +
-                             std::u16string(static_cast<std::size_t>(i % 13), u'x'));
+        e.memo->Lines()->Add(
+            u"\tint value = compute(first, second) + offset; // a comment that runs on to the right " +
+            std::u16string(static_cast<std::size_t>(i % 13), u'x'));
     e.memo->SetHasLoaded(true);
     e.memo->ResizeScrollBars(false, 0);
     e.memo->SetTopLine(1000);
@@ -109,7 +112,10 @@ void TextPaintScreen_ours(benchmark::State& state)
 
 // The load of the file is set-up and dominates: a fixed count of passes.
 BENCHMARK(HexPaintEnd1MB_ours)->Name("HexPaintEnd1MB/ours")->Unit(benchmark::kMicrosecond)->Iterations(300);
-BENCHMARK(HexPaintEnd100MB_ours)->Name("HexPaintEnd100MB/ours")->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(HexPaintEnd100MB_ours)
+    ->Name("HexPaintEnd100MB/ours")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300);
 BENCHMARK(TextPaintScreen_ours)->Name("TextPaintScreen/ours")->Unit(benchmark::kMicrosecond)->MinTime(0.3);
 
 } // namespace

@@ -108,7 +108,8 @@ void DeleteDuplicates_floor(benchmark::State& state)
 }
 void DeleteDuplicatesUndo_ours(benchmark::State& state)
 {
-    AfterCommand(state, [](TQXMemo& memo) { memo.acnDeleteDuplicateLines(); }, [](TQXMemo& memo) { memo.Undo(); });
+    AfterCommand(
+        state, [](TQXMemo& memo) { memo.acnDeleteDuplicateLines(); }, [](TQXMemo& memo) { memo.Undo(); });
 }
 void DeleteDuplicatesUndo_floor(benchmark::State& state)
 {

@@ -87,7 +87,8 @@ void CommonMarkOurs(benchmark::State& state)
         return;
     for (auto _ : state) {
         const double start = ProcessSeconds();
-        const std::string html = zelvo::Utf16ToUtf8(TCommonMarkEngine::process(zelvo::Utf8ToUtf16(Source()), true));
+        const std::string html =
+            zelvo::Utf16ToUtf8(TCommonMarkEngine::process(zelvo::Utf8ToUtf16(Source()), true));
         benchmark::DoNotOptimize(html.data());
         state.SetIterationTime(ProcessSeconds() - start);
     }
@@ -136,7 +137,8 @@ void DiscountFloor(benchmark::State& state)
 // md4c's flags (md4c.h): permissive URL, e-mail and www autolinks, tables, strikethrough,
 // and no HTML blocks or spans.
 constexpr unsigned kMd4cFlags = 0x0004 | 0x0008 | 0x0400 | 0x0100 | 0x0200 | 0x0020 | 0x0040;
-using Md4cHtml = int (*)(const char*, unsigned, void (*)(const char*, unsigned, void*), void*, unsigned, unsigned);
+using Md4cHtml = int (*)(const char*, unsigned, void (*)(const char*, unsigned, void*), void*, unsigned,
+                         unsigned);
 
 void Md4cFloor(benchmark::State& state)
 {
@@ -166,9 +168,33 @@ void Md4cFloor(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(CommonMarkOurs)->Name("markdown.10MB/ours")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(CmarkFloor)->Name("markdown.10MB/floor")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(CommonMarkOurs)->Name("markdown_md4c.10MB/ours")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Md4cFloor)->Name("markdown_md4c.10MB/floor")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(ClassicOurs)->Name("markdown_classic.10MB/ours")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(DiscountFloor)->Name("markdown_classic.10MB/floor")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CommonMarkOurs)
+    ->Name("markdown.10MB/ours")
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(CmarkFloor)
+    ->Name("markdown.10MB/floor")
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(CommonMarkOurs)
+    ->Name("markdown_md4c.10MB/ours")
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Md4cFloor)
+    ->Name("markdown_md4c.10MB/floor")
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ClassicOurs)
+    ->Name("markdown_classic.10MB/ours")
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(DiscountFloor)
+    ->Name("markdown_classic.10MB/floor")
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

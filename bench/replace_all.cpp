@@ -45,7 +45,8 @@ const std::u16string& Subject()
 {
     static const std::u16string text = [] {
         std::mt19937 rng(5);
-        const char16_t* words[] = {u"int", u"return", u"const", u"if", u"for", u"(x)", u"count", u"=", u"value"};
+        const char16_t* words[] = {u"int", u"return", u"const", u"if",   u"for",
+                                   u"(x)", u"count",  u"=",     u"value"};
         std::u16string t;
         t.reserve(kBytes + 256);
         while (t.size() < kBytes) {
@@ -235,7 +236,8 @@ const std::string& JoinFile()
         const std::string p = Folder() + "/join.txt";
         const std::u16string& all = Subject();
         const std::size_t end = all.find(u'\n', std::min(bytes, all.size() - 1));
-        std::string text(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(end + 1, all.size())));
+        std::string text(all.begin(),
+                         all.begin() + static_cast<std::ptrdiff_t>(std::min(end + 1, all.size())));
         std::ofstream(p, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
         return p;
     }();
@@ -266,7 +268,10 @@ void ReplaceAllJoin_floor(benchmark::State& state)
 
 BENCHMARK(ReplaceAll_ours)->Name("ReplaceAll/ours")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReplaceAll_floor)->Name("ReplaceAll/floor")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ReplaceAllDocument_ours)->Name("ReplaceAllDocument/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReplaceAllDocument_ours)
+    ->Name("ReplaceAllDocument/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(ReplaceAllDocument_floor)
     ->Name("ReplaceAllDocument/floor")
     ->Unit(benchmark::kMillisecond)
@@ -275,7 +280,19 @@ BENCHMARK(ReplaceAllUndo_ours)->Name("ReplaceAllUndo/ours")->Unit(benchmark::kMi
 BENCHMARK(ReplaceAllWord_floor)->Name("ReplaceAllUndo/floor")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ReplaceAllRedo_ours)->Name("ReplaceAllRedo/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ReplaceAllWord_floor)->Name("ReplaceAllRedo/floor")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(ReplaceAllJoinUndo_ours)->Name("ReplaceAllJoinUndo/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(ReplaceAllJoin_floor)->Name("ReplaceAllJoinUndo/floor")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(ReplaceAllJoinRedo_ours)->Name("ReplaceAllJoinRedo/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(ReplaceAllJoin_floor)->Name("ReplaceAllJoinRedo/floor")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReplaceAllJoinUndo_ours)
+    ->Name("ReplaceAllJoinUndo/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(ReplaceAllJoin_floor)
+    ->Name("ReplaceAllJoinUndo/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(ReplaceAllJoinRedo_ours)
+    ->Name("ReplaceAllJoinRedo/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(ReplaceAllJoin_floor)
+    ->Name("ReplaceAllJoinRedo/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);

@@ -92,7 +92,10 @@ public:
     }
     int Count() const override { return static_cast<int>(rows_.size()); }
     std::u16string Text(int Row) const override { return rows_[static_cast<size_t>(Row)]; }
-    std::u16string_view TextView(int Row, std::u16string&) const override { return rows_[static_cast<size_t>(Row)]; }
+    std::u16string_view TextView(int Row, std::u16string&) const override
+    {
+        return rows_[static_cast<size_t>(Row)];
+    }
     void Swap(int A, int B) override { rows_[static_cast<size_t>(A)].swap(rows_[static_cast<size_t>(B)]); }
 
 private:
@@ -185,7 +188,8 @@ void SortNumeric_floor(benchmark::State& state)
 }
 void AdvancedSort_floor(benchmark::State& state)
 {
-    Pipeline(state, "LC_ALL=C sort -u -k1.1,1.3 -k1.4,1.4 -k1 '" + File(false) + "' > '" + Folder() + "/out.txt'");
+    Pipeline(state,
+             "LC_ALL=C sort -u -k1.1,1.3 -k1.4,1.4 -k1 '" + File(false) + "' > '" + Folder() + "/out.txt'");
 }
 void AdvancedSortKeyDuplicates_floor(benchmark::State& state)
 {
@@ -194,8 +198,7 @@ void AdvancedSortKeyDuplicates_floor(benchmark::State& state)
 
 } // namespace
 
-#define ZELVO_SORT_BENCH(fn, name)                                                                           \
-    BENCHMARK(fn)->Name(name)->Unit(benchmark::kMillisecond)->Iterations(2)
+#define ZELVO_SORT_BENCH(fn, name) BENCHMARK(fn)->Name(name)->Unit(benchmark::kMillisecond)->Iterations(2)
 ZELVO_SORT_BENCH(SortTextEngine_ours, "SortTextEngine/ours");
 ZELVO_SORT_BENCH(SortText_floor, "SortTextEngine/floor");
 ZELVO_SORT_BENCH(SortNumericEngine_ours, "SortNumericEngine/ours");

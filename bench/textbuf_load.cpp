@@ -218,8 +218,8 @@ void TextbufLoad100MB_floor(benchmark::State& state)
                     if (j > i) {
                         UErrorCode err = U_ZERO_ERROR;
                         std::int32_t units = 0;
-                        u_strFromUTF8(reinterpret_cast<UChar*>(out), static_cast<std::int32_t>(j - i), &units, in + i,
-                                      static_cast<std::int32_t>(j - i), &err);
+                        u_strFromUTF8(reinterpret_cast<UChar*>(out), static_cast<std::int32_t>(j - i), &units,
+                                      in + i, static_cast<std::int32_t>(j - i), &err);
                         if (U_FAILURE(err))
                             p.units = -1;
                         out += units;
@@ -247,7 +247,8 @@ void TextbufLoad100MB_floor(benchmark::State& state)
                     break;
                 }
                 if (p.text != text.get() + total)
-                    std::memmove(text.get() + total, p.text, static_cast<std::size_t>(p.units) * sizeof(char16_t));
+                    std::memmove(text.get() + total, p.text,
+                                 static_cast<std::size_t>(p.units) * sizeof(char16_t));
                 for (const std::uint32_t b : p.breaks)
                     rows.push_back(total + b + 1);
                 total += static_cast<std::size_t>(p.units);

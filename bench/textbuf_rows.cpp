@@ -32,7 +32,8 @@ namespace {
 constexpr int kRows = 2'000'000;
 
 // Row texts of 0 to 80 chars (mean about 25), as in source code: some empty, most short.
-const std::vector<std::u16string>& Texts() {
+const std::vector<std::u16string>& Texts()
+{
     static const std::vector<std::u16string> texts = [] {
         std::mt19937 rng(7);
         std::vector<std::u16string> t;
@@ -81,13 +82,17 @@ std::size_t TotalChars()
 }
 
 // Memory in use, the pages the buffer takes straight from the system included.
-std::size_t HeapInUse() { return zelvo::bench::ResidentBytes(true); }
+std::size_t HeapInUse()
+{
+    return zelvo::bench::ResidentBytes(true);
+}
 
 // Times fill(container) on a fresh container from make(), excluding setup and teardown,
 // and reports the heap bytes per row that the filled container holds once settle(container),
 // untimed, has run.
 template <class Make, class Fill, class Settle>
-void Measure(benchmark::State& state, Make make, Fill fill, Settle settle) {
+void Measure(benchmark::State& state, Make make, Fill fill, Settle settle)
+{
     TotalChars(); // the texts built and counted once, outside every measurement
     for (auto _ : state) {
         state.PauseTiming();
@@ -103,57 +108,73 @@ void Measure(benchmark::State& state, Make make, Fill fill, Settle settle) {
     }
 }
 
-template <class Make, class Fill>
-void Measure(benchmark::State& state, Make make, Fill fill) {
+template <class Make, class Fill> void Measure(benchmark::State& state, Make make, Fill fill)
+{
     Measure(state, make, fill, [](auto&) {});
 }
 
 // Appending through Add: the list operation with its lock and change events. The floor's
 // arena gives back the slack of its growth before it is weighed, untimed: the least memory
 // for the rows, at the cost of no time that ours does not spend.
-void TextbufAppend2M_ours(benchmark::State& state) {
-    Measure(state, [] { return std::make_unique<TQXMemoStrings>(); },
-            [](TQXMemoStrings& b) {
-                for (const auto& t : Texts()) b.Add(t);
-            });
+void TextbufAppend2M_ours(benchmark::State& state)
+{
+    Measure(
+        state, [] { return std::make_unique<TQXMemoStrings>(); },
+        [](TQXMemoStrings& b) {
+            for (const auto& t : Texts())
+                b.Add(t);
+        });
 }
 
-void TextbufAppend2M_floor(benchmark::State& state) {
-    Measure(state, [] { return std::make_unique<Floor>(); },
-            [](Floor& rows) {
-                for (const auto& t : Texts()) rows.push_back(t);
-            },
-            [](Floor& rows) { rows.shrink_to_fit(); });
+void TextbufAppend2M_floor(benchmark::State& state)
+{
+    Measure(
+        state, [] { return std::make_unique<Floor>(); },
+        [](Floor& rows) {
+            for (const auto& t : Texts())
+                rows.push_back(t);
+        },
+        [](Floor& rows) { rows.shrink_to_fit(); });
 }
 
 // The loading path: capacity set first, rows appended with the primitive.
-void TextbufAppend2MPresized_ours(benchmark::State& state) {
-    Measure(state, [] { return std::make_unique<TQXMemoStrings>(); },
-            [](TQXMemoStrings& b) {
-                b.SetCapacity(kRows);
-                for (const auto& t : Texts()) b.DoAdd(t);
-            });
+void TextbufAppend2MPresized_ours(benchmark::State& state)
+{
+    Measure(
+        state, [] { return std::make_unique<TQXMemoStrings>(); },
+        [](TQXMemoStrings& b) {
+            b.SetCapacity(kRows);
+            for (const auto& t : Texts())
+                b.DoAdd(t);
+        });
 }
 
-void TextbufAppend2MPresized_floor(benchmark::State& state) {
-    Measure(state, [] { return std::make_unique<Floor>(); },
-            [](Floor& rows) {
-                rows.reserve(kRows, TotalChars());
-                for (const auto& t : Texts()) rows.push_back(t);
-            });
+void TextbufAppend2MPresized_floor(benchmark::State& state)
+{
+    Measure(
+        state, [] { return std::make_unique<Floor>(); },
+        [](Floor& rows) {
+            rows.reserve(kRows, TotalChars());
+            for (const auto& t : Texts())
+                rows.push_back(t);
+        });
 }
 
 // Every row highlighted: each row then owns its attribute with a stored lexer state.
 // The time covers storing the states; the bytes cover text and attributes.
-void TextbufHighlightedRows_ours(benchmark::State& state) {
-    Measure(state, [] { return std::make_unique<TQXMemoStrings>(); },
-            [](TQXMemoStrings& b) {
-                b.SetCapacity(kRows);
-                for (const auto& t : Texts()) b.DoAdd(t);
-                TStyle style;
-                style.NodeSection = 1;
-                for (int i = 0; i < kRows; ++i) b.SetLineStyle(i, style);
-            });
+void TextbufHighlightedRows_ours(benchmark::State& state)
+{
+    Measure(
+        state, [] { return std::make_unique<TQXMemoStrings>(); },
+        [](TQXMemoStrings& b) {
+            b.SetCapacity(kRows);
+            for (const auto& t : Texts())
+                b.DoAdd(t);
+            TStyle style;
+            style.NodeSection = 1;
+            for (int i = 0; i < kRows; ++i)
+                b.SetLineStyle(i, style);
+        });
 }
 
 std::string RowsFile()
@@ -199,12 +220,21 @@ void WindowDocument(benchmark::State& state, bool highlighted)
     state.counters["per_file_byte"] = resident / bytes;
 }
 
-void WindowDocumentPlain_ours(benchmark::State& state) { WindowDocument(state, false); }
-void WindowDocumentHighlighted_ours(benchmark::State& state) { WindowDocument(state, true); }
+void WindowDocumentPlain_ours(benchmark::State& state)
+{
+    WindowDocument(state, false);
+}
+void WindowDocumentHighlighted_ours(benchmark::State& state)
+{
+    WindowDocument(state, true);
+}
 
 } // namespace
 
-BENCHMARK(WindowDocumentPlain_ours)->Name("WindowDocumentPlain/ours")->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(WindowDocumentPlain_ours)
+    ->Name("WindowDocumentPlain/ours")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 BENCHMARK(WindowDocumentHighlighted_ours)
     ->Name("WindowDocumentHighlighted/ours")
     ->Unit(benchmark::kSecond)

@@ -45,7 +45,8 @@ void WordCountList_ours(benchmark::State& state)
 
 void WordCount_floor(benchmark::State& state)
 {
-    zelvo::bench::TimeShellLine(state, "LC_ALL=C wc -w '" + zelvo::bench::ProseFile() + "' > /dev/null", "failed: wc");
+    zelvo::bench::TimeShellLine(state, "LC_ALL=C wc -w '" + zelvo::bench::ProseFile() + "' > /dev/null",
+                                "failed: wc");
 }
 
 } // namespace

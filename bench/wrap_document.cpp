@@ -30,12 +30,31 @@ constexpr int kColumns = 100;
 // C-like lines, most shorter than the wrap width, one in twelve well past it.
 std::string GeneratedFile()
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("zelvo-bench-wrap-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("zelvo-bench-wrap-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "source.c").string();
     std::mt19937 rng(11);
-    const char* words[] = {"static", "int", "return", "value", "struct", "if", "(", ")", "{", "}", "=", "->",
-                           "buffer_length", "count", "0x1f", ";", "/*", "*/", "const char *", "sizeof"};
+    const char* words[] = {"static",
+                           "int",
+                           "return",
+                           "value",
+                           "struct",
+                           "if",
+                           "(",
+                           ")",
+                           "{",
+                           "}",
+                           "=",
+                           "->",
+                           "buffer_length",
+                           "count",
+                           "0x1f",
+                           ";",
+                           "/*",
+                           "*/",
+                           "const char *",
+                           "sizeof"};
     std::string text;
     text.reserve(kGeneratedBytes + 512);
     while (text.size() < kGeneratedBytes) {
@@ -135,7 +154,8 @@ void BM_WrapDocument_floor(benchmark::State& state)
                     column = 0;
                     lastBlank = -1;
                     for (int k = start; k <= i; ++k)
-                        column = line[static_cast<size_t>(k)] == u'\t' ? (column / tab + 1) * tab : column + 1;
+                        column =
+                            line[static_cast<size_t>(k)] == u'\t' ? (column / tab + 1) * tab : column + 1;
                 }
             }
             lengths.push_back(n - start);
@@ -180,6 +200,9 @@ void BM_UnwrapDocument_ours(benchmark::State& state)
 BENCHMARK(BM_WrapDocument_ours)->Name("wrap_document/ours")->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WrapDocument_floor)->Name("wrap_document/floor")->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnwrapDocument_ours)->Name("unwrap_document/ours")->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UnwrapDocument_floor)->Name("unwrap_document/floor")->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnwrapDocument_floor)
+    ->Name("unwrap_document/floor")
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

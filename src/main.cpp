@@ -23,8 +23,8 @@ int main(int argc, char* argv[])
     // A later start hands its arguments to the running instance and ends, showing nothing.
     zelvo::TRunOnce guard(QStringLiteral("Zelvo"));
     if (!guard.Check()) {
-        const std::u16string text = zelvo::HandOverText(TMainForm::ProgramArguments(QApplication::arguments()),
-                                                        QDir::currentPath().toStdU16String());
+        const std::u16string text = zelvo::HandOverText(
+            TMainForm::ProgramArguments(QApplication::arguments()), QDir::currentPath().toStdU16String());
         if (guard.SendToInstance(zelvo::kHandOverFiles, text))
             return 0;
         if (!guard.ClearAll())

@@ -19,7 +19,8 @@ char16_t AsciiUpper(char16_t c)
 bool EqualsUpper(std::u16string_view item, std::u16string_view upper)
 {
     return item.size() == upper.size() &&
-           std::equal(item.begin(), item.end(), upper.begin(), [](char16_t a, char16_t b) { return AsciiUpper(a) == b; });
+           std::equal(item.begin(), item.end(), upper.begin(),
+                      [](char16_t a, char16_t b) { return AsciiUpper(a) == b; });
 }
 
 bool StartsUpper(std::u16string_view item, std::u16string_view upper)
@@ -32,8 +33,9 @@ std::u16string_view Trimmed(std::u16string_view s)
     auto blank = [](char16_t c) { return c <= u' '; };
     const auto from = std::find_if_not(s.begin(), s.end(), blank);
     const auto to = std::find_if_not(s.rbegin(), s.rend(), blank).base();
-    return from < to ? s.substr(static_cast<std::size_t>(from - s.begin()), static_cast<std::size_t>(to - from))
-                     : std::u16string_view();
+    return from < to
+               ? s.substr(static_cast<std::size_t>(from - s.begin()), static_cast<std::size_t>(to - from))
+               : std::u16string_view();
 }
 
 // The items between the bars; empty ones are nothing and are left out.
@@ -61,8 +63,9 @@ Switch SwitchOf(std::u16string_view item)
         Switch kind;
     };
     static constexpr Entry table[] = {
-        {u"/MULTI", false, Switch::Multi}, {u"/HEX", false, Switch::Hex},       {u"/L:", true, Switch::Line},
-        {u"/RL", false, Switch::ReloadOpen}, {u"/R", false, Switch::ReadOnly},  {u"/CP=", true, Switch::CodePage},
+        {u"/MULTI", false, Switch::Multi}, {u"/HEX", false, Switch::Hex},
+        {u"/L:", true, Switch::Line},      {u"/RL", false, Switch::ReloadOpen},
+        {u"/R", false, Switch::ReadOnly},  {u"/CP=", true, Switch::CodePage},
         {u"/C", false, Switch::Close},     {u"/MONITOR", false, Switch::Monitor},
     };
     for (const Entry& e : table)
@@ -121,11 +124,13 @@ ParamPlan PlanParams(std::u16string_view text, bool newWindow, const ParamFiles&
             continue;
         case Switch::Line:
         case Switch::CodePage: {
-            const std::u16string_view value = Trimmed(item.substr(item.find(kind == Switch::Line ? u':' : u'=') + 1));
+            const std::u16string_view value =
+                Trimmed(item.substr(item.find(kind == Switch::Line ? u':' : u'=') + 1));
             const std::optional<int32_t> number = value.empty() ? std::nullopt : StrToInt(value);
             if (!number || (kind == Switch::CodePage && *number <= 0)) {
-                plan.errors.push_back(QuoteItem(item) + (kind == Switch::Line ? u" is no line number: it is ignored"
-                                                                                : u" is no code page: it is ignored"));
+                plan.errors.push_back(QuoteItem(item) + (kind == Switch::Line
+                                                             ? u" is no line number: it is ignored"
+                                                             : u" is no code page: it is ignored"));
                 continue;
             }
             (kind == Switch::Line ? plan.line : state.codePage) = *number;
@@ -149,7 +154,8 @@ ParamPlan PlanParams(std::u16string_view text, bool newWindow, const ParamFiles&
             continue;
         }
         std::vector<std::u16string> found =
-            files.list ? files.list(name.substr(0, nameStart), name.substr(nameStart)) : std::vector<std::u16string>{};
+            files.list ? files.list(name.substr(0, nameStart), name.substr(nameStart))
+                       : std::vector<std::u16string>{};
         openSorted(std::move(found));
     }
     openSorted(std::move(plain));
@@ -189,7 +195,9 @@ void PutWord(std::string& out, std::uint32_t v)
 
 std::uint32_t GetWord(std::string_view in, std::size_t at)
 {
-    auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(in[at + i])); };
+    auto byte = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(in[at + i]));
+    };
     return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
 }
 
@@ -200,7 +208,8 @@ std::string HandOverSocketPath(std::string_view mapName)
     auto folder = [](const char* variable) -> std::string {
         const char* value = std::getenv(variable);
         struct stat st {};
-        return value && *value && ::stat(value, &st) == 0 && S_ISDIR(st.st_mode) ? std::string(value) : std::string();
+        return value && *value && ::stat(value, &st) == 0 && S_ISDIR(st.st_mode) ? std::string(value)
+                                                                                 : std::string();
     };
     std::string dir = folder("XDG_RUNTIME_DIR");
     if (dir.empty())
@@ -235,9 +244,12 @@ std::string EncodeHandOverAnswer(std::uint32_t answer)
 std::uint32_t HandOverMaxBytes(std::uint32_t code)
 {
     switch (code) {
-    case kHandOverFiles: return kHandOverMaxFileListBytes;
-    case kHandOverPaste: return kHandOverMaxPasteBytes;
-    default: return kHandOverMaxOtherBytes;
+    case kHandOverFiles:
+        return kHandOverMaxFileListBytes;
+    case kHandOverPaste:
+        return kHandOverMaxPasteBytes;
+    default:
+        return kHandOverMaxOtherBytes;
     }
 }
 

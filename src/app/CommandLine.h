@@ -13,9 +13,9 @@ namespace zelvo {
 
 // One file to open or close, with the switches in force for it.
 struct ParamStep {
-    bool close = false;   // /C: the file's open document is closed, nothing opened
+    bool close = false; // /C: the file's open document is closed, nothing opened
     std::u16string name;
-    int codePage = 50001; // /CP=, else detection
+    int codePage = 50001;  // /CP=, else detection
     bool readOnly = false; // /R
     bool reload = false;   // /RL
     bool hex = false;      // /HEX
@@ -38,7 +38,8 @@ struct ParamFiles {
     std::function<bool(const std::u16string&)> exists;
     // The files (not folders) of folder (empty: the current one) matching the wildcard
     // filter, each as folder + name; nothing when the folder cannot be read.
-    std::function<std::vector<std::u16string>(const std::u16string& folder, const std::u16string& filter)> list;
+    std::function<std::vector<std::u16string>(const std::u16string& folder, const std::u16string& filter)>
+        list;
     // The order of names, letter case ignored, as the user's locale sorts them.
     std::function<bool(const std::u16string&, const std::u16string&)> less;
 };
@@ -54,7 +55,8 @@ std::u16string JoinParams(const std::vector<std::u16string>& arguments);
 
 // The text a later start hands over: its arguments with every name that is neither empty
 // nor absolute made absolute against the start's current folder.
-std::u16string HandOverText(const std::vector<std::u16string>& arguments, const std::u16string& currentFolder);
+std::u16string HandOverText(const std::vector<std::u16string>& arguments,
+                            const std::u16string& currentFolder);
 
 // The codes of a hand-over frame and the running window's answer.
 inline constexpr std::uint32_t kHandOverFiles = 1001;

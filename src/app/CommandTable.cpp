@@ -211,30 +211,54 @@ bool CommandEnabled(CommandRule rule, const CommandState& s)
 {
     const bool text = s.editor && !s.binary && !s.hexView && !s.syncEdit;
     switch (rule) {
-    case R::TextEditor: return text;
-    case R::Undo: return s.editor && s.canUndo;
-    case R::Redo: return s.editor && s.canRedo;
-    case R::ClipboardSource: return s.editor && s.canCopy && s.editorFocused;
-    case R::ClipboardTarget: return s.editor && s.canPaste && s.editorFocused;
-    case R::ColumnTools: return text && s.columnMode;
-    case R::AnyDocument: return s.tabs > 0;
-    case R::EditorExists: return s.editor;
-    case R::TypingMode: return s.editor && !s.syncEdit;
-    case R::Delete: return text && s.canCopy;
-    case R::SmartPaste: return s.editor && s.canPaste;
-    case R::SyncEdit: return s.editor && (s.canCopy || s.syncEdit);
-    case R::Save: return s.editor && s.modified;
-    case R::SaveAll: return s.anyModified;
-    case R::CloseDocument: return s.tabs > 0 && !s.macroRecording;
-    case R::NoRecording: return !s.macroRecording;
-    case R::ReadOnly: return s.editor && !s.binary;
-    case R::MacroRecord: return text && !s.macroRecording;
-    case R::MacroStop: return text && s.macroRecording;
-    case R::MacroPlay: return text && !s.macroRecording && s.macroToPlay;
-    case R::FindAgain: return s.findText;
-    case R::Comparing: return text && s.comparing;
-    case R::Always: return true;
-    case R::Never: return false;
+    case R::TextEditor:
+        return text;
+    case R::Undo:
+        return s.editor && s.canUndo;
+    case R::Redo:
+        return s.editor && s.canRedo;
+    case R::ClipboardSource:
+        return s.editor && s.canCopy && s.editorFocused;
+    case R::ClipboardTarget:
+        return s.editor && s.canPaste && s.editorFocused;
+    case R::ColumnTools:
+        return text && s.columnMode;
+    case R::AnyDocument:
+        return s.tabs > 0;
+    case R::EditorExists:
+        return s.editor;
+    case R::TypingMode:
+        return s.editor && !s.syncEdit;
+    case R::Delete:
+        return text && s.canCopy;
+    case R::SmartPaste:
+        return s.editor && s.canPaste;
+    case R::SyncEdit:
+        return s.editor && (s.canCopy || s.syncEdit);
+    case R::Save:
+        return s.editor && s.modified;
+    case R::SaveAll:
+        return s.anyModified;
+    case R::CloseDocument:
+        return s.tabs > 0 && !s.macroRecording;
+    case R::NoRecording:
+        return !s.macroRecording;
+    case R::ReadOnly:
+        return s.editor && !s.binary;
+    case R::MacroRecord:
+        return text && !s.macroRecording;
+    case R::MacroStop:
+        return text && s.macroRecording;
+    case R::MacroPlay:
+        return text && !s.macroRecording && s.macroToPlay;
+    case R::FindAgain:
+        return s.findText;
+    case R::Comparing:
+        return text && s.comparing;
+    case R::Always:
+        return true;
+    case R::Never:
+        return false;
     }
     return false;
 }

@@ -19,11 +19,15 @@ namespace zelvo {
 namespace {
 
 constexpr std::u16string_view kBinaryExtensions =
-    u".7z .ace .alz .arc .arj .bzip2 .cab .com .cpl .elf .eea .obj .exp .exe .msi .dll .ocx .sys .vxd .bmp .gz "
-    u".sit .gzip .jar .lha .lzo .lzma .lzx .pak .rar .tar .tgz .gz .tib .zip .bpl .class .dcu .jar .vbx .ocx .chm "
+    u".7z .ace .alz .arc .arj .bzip2 .cab .com .cpl .elf .eea .obj .exp .exe .msi .dll .ocx .sys .vxd .bmp "
+    u".gz "
+    u".sit .gzip .jar .lha .lzo .lzma .lzx .pak .rar .tar .tgz .gz .tib .zip .bpl .class .dcu .jar .vbx .ocx "
+    u".chm "
     u".otf .ttf .bin .chm "
-    u".264 .3g2 .3gp .asf .asx .h264 .m2t .mt2s .m4v .mod .mts .mpg .ogv .swf .vob .wmv .m4a .m4b .m4p .midi .ogg "
-    u".pmc .uax .wav .wma .3ga .aac .aiff .asf .cda .flac .emf .ico .icon .jpeg .jpg .png .gif .pdf .tif .tiff "
+    u".264 .3g2 .3gp .asf .asx .h264 .m2t .mt2s .m4v .mod .mts .mpg .ogv .swf .vob .wmv .m4a .m4b .m4p .midi "
+    u".ogg "
+    u".pmc .uax .wav .wma .3ga .aac .aiff .asf .cda .flac .emf .ico .icon .jpeg .jpg .png .gif .pdf .tif "
+    u".tiff "
     u".svg .swf .wmf .bmp .avi .mpeg .mp2 .mp4 .mp3 .wav .mkv .fla .flv .psd .img .doc .rtf .xls .swf ";
 
 char LowerAscii(char c)
@@ -350,8 +354,8 @@ std::optional<CharsetEncoding> EditorConfigCharsetEncoding(std::u16string_view c
         bool bom;
     };
     static constexpr Charset charsets[] = {
-        {u"utf-8", kCodePageUtf8, false},     {u"latin1", 0, false},
-        {u"utf-8-bom", kCodePageUtf8, true},  {u"utf-16be", kCodePageUtf16BE, true},
+        {u"utf-8", kCodePageUtf8, false},      {u"latin1", 0, false},
+        {u"utf-8-bom", kCodePageUtf8, true},   {u"utf-16be", kCodePageUtf16BE, true},
         {u"utf-16le", kCodePageUtf16LE, true},
     };
     for (const Charset& c : charsets) {

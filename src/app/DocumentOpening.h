@@ -37,10 +37,10 @@ bool HasNoNulPair(std::string_view bytes);
 
 // The tests of the Unicode-text check, as bits of its request and its result.
 enum UnicodeTextTest : unsigned {
-    IS_TEXT_UNICODE_ASCII16 = 0x0001,           // every unit is a zero-extended ASCII char
-    IS_TEXT_UNICODE_CONTROLS = 0x0004,          // CR, LF, space, tab or ideographic space as units
-    IS_TEXT_UNICODE_SIGNATURE = 0x0008,         // starts with the byte-order mark FF FE
-    IS_TEXT_UNICODE_REVERSE_ASCII16 = 0x0010,   // the same, byte-swapped
+    IS_TEXT_UNICODE_ASCII16 = 0x0001,         // every unit is a zero-extended ASCII char
+    IS_TEXT_UNICODE_CONTROLS = 0x0004,        // CR, LF, space, tab or ideographic space as units
+    IS_TEXT_UNICODE_SIGNATURE = 0x0008,       // starts with the byte-order mark FF FE
+    IS_TEXT_UNICODE_REVERSE_ASCII16 = 0x0010, // the same, byte-swapped
     IS_TEXT_UNICODE_REVERSE_CONTROLS = 0x0040,
     IS_TEXT_UNICODE_REVERSE_SIGNATURE = 0x0080, // FE FF
     IS_TEXT_UNICODE_NULL_BYTES = 0x1000,        // NUL bytes: not a single-byte text
@@ -72,9 +72,9 @@ enum class SniffResult : std::uint8_t { Go = 0, Binary = 3, Unreadable = 5 };
 struct FileSniff {
     SniffResult result = SniffResult::Go;
     TOpenAs openAs = oaNone;
-    std::string head;   // the first bytes read
-    bool gone = false;  // the file no longer exists
-    std::string error;  // why it could not be read (Unreadable)
+    std::string head;  // the first bytes read
+    bool gone = false; // the file no longer exists
+    std::string error; // why it could not be read (Unreadable)
 };
 
 // Sniffs the file: ".nfo" and ".diz" open as ASCII; a listed binary extension with
@@ -107,7 +107,7 @@ struct OpeningInputs {
     std::string_view head;         // the first bytes the sniff read
     std::u16string_view extension; // lower case, with its dot
     int callersCodePage = kCodePageAutoDetect;
-    int rememberedView = 0;        // the per-file memory: 2 bytes shown in hex, 1 a text shown in hex
+    int rememberedView = 0;          // the per-file memory: 2 bytes shown in hex, 1 a text shown in hex
     bool checkXMLDeclaration = true; // [EditorMisc] CheckXMLTagEncoding
     bool checkHTMLCharset = true;    // [EditorMisc] CheckHTMLTagEncoding
     // The encoding the per-file memory holds for the file, if it holds one; a page of 0 or

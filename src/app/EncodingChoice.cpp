@@ -53,8 +53,8 @@ EncodingChoice ChooseEncodingName(std::u16string_view name)
     return choice;
 }
 
-int SaveEncodingEntry(const std::vector<std::u16string>& list, std::u16string_view charsetName, int encodingIndex,
-                      bool unicodeBOM)
+int SaveEncodingEntry(const std::vector<std::u16string>& list, std::u16string_view charsetName,
+                      int encodingIndex, bool unicodeBOM)
 {
     int entry = std::max(encodingIndex, 0);
     if (!charsetName.empty())
@@ -66,7 +66,8 @@ int SaveEncodingEntry(const std::vector<std::u16string>& list, std::u16string_vi
     if (entry >= static_cast<int>(list.size()))
         return list.empty() ? -1 : 0;
     const int codePage = ChooseEncodingName(list[static_cast<std::size_t>(entry)]).codePage;
-    const bool unicode = codePage == kCodePageUtf8 || codePage == kCodePageUtf16LE || codePage == kCodePageUtf16BE;
+    const bool unicode =
+        codePage == kCodePageUtf8 || codePage == kCodePageUtf16LE || codePage == kCodePageUtf16BE;
     if (!unicodeBOM && unicode && entry + 1 < static_cast<int>(list.size()) &&
         list[static_cast<std::size_t>(entry) + 1].find(u'[') != std::u16string::npos)
         ++entry;

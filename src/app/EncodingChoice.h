@@ -25,8 +25,8 @@ EncodingChoice ChooseEncodingName(std::u16string_view name);
 
 // The save list's entry to start on: the named encoding (any case) when a name is given,
 // else the index; the bracketed variant for a Unicode encoding written without a mark.
-int SaveEncodingEntry(const std::vector<std::u16string>& list, std::u16string_view charsetName, int encodingIndex,
-                      bool unicodeBOM);
+int SaveEncodingEntry(const std::vector<std::u16string>& list, std::u16string_view charsetName,
+                      int encodingIndex, bool unicodeBOM);
 
 // How the open dialog's choices read the files.
 TOpenAs OpenModeFor(bool binary, int encodingIndex);

@@ -23,7 +23,8 @@ FileStamp FileStampOf(const std::u16string& path)
 bool FileStampChanged(FileStamp stored, FileStamp current)
 {
     if (stored.time > 0)
-        return stored.time != current.time || (stored.size >= 0 && current.size >= 0 && stored.size != current.size);
+        return stored.time != current.time ||
+               (stored.size >= 0 && current.size >= 0 && stored.size != current.size);
     return stored.time == 0 && current.time > 0;
 }
 

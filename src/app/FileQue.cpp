@@ -128,11 +128,21 @@ struct Attribute {
     bool flagDefault = false;
 };
 
-#define ZELVO_TEXT(field) Attribute{Attribute::Text, #field, [](TFileInfo& f) { return &f.field; }}
-#define ZELVO_NUMBER(name, field, def)                                                                 \
-    Attribute{Attribute::Integer, name, nullptr, [](TFileInfo& f) { return &f.field; }, nullptr, def}
-#define ZELVO_FLAG(field, def)                                                                         \
-    Attribute{Attribute::Boolean, #field, nullptr, nullptr, [](TFileInfo& f) { return &f.field; }, 0, def}
+#define ZELVO_TEXT(field)                                                                                    \
+    Attribute                                                                                                \
+    {                                                                                                        \
+        Attribute::Text, #field, [](TFileInfo& f) { return &f.field; }                                       \
+    }
+#define ZELVO_NUMBER(name, field, def)                                                                       \
+    Attribute                                                                                                \
+    {                                                                                                        \
+        Attribute::Integer, name, nullptr, [](TFileInfo& f) { return &f.field; }, nullptr, def               \
+    }
+#define ZELVO_FLAG(field, def)                                                                               \
+    Attribute                                                                                                \
+    {                                                                                                        \
+        Attribute::Boolean, #field, nullptr, nullptr, [](TFileInfo& f) { return &f.field; }, 0, def          \
+    }
 
 const Attribute kAttributes[] = {
     ZELVO_TEXT(LocalFile),
@@ -171,11 +181,21 @@ TFileInfo ReadEntry(const pugi::xml_node& node)
     for (const Attribute& a : kAttributes) {
         const pugi::xml_attribute value = node.attribute(a.name);
         switch (a.kind) {
-        case Attribute::Text: *a.text(f) = Text(value); break;
-        case Attribute::Integer: *a.number(f) = Integer(value, a.numberDefault); break;
-        case Attribute::Boolean: *a.flag(f) = Boolean(value, a.flagDefault); break;
-        case Attribute::Stamp: f.DateTime = DateTime(value); break;
-        case Attribute::Expressions: f.HighlightedExpressions = DecodeExpressions(Text(value)); break;
+        case Attribute::Text:
+            *a.text(f) = Text(value);
+            break;
+        case Attribute::Integer:
+            *a.number(f) = Integer(value, a.numberDefault);
+            break;
+        case Attribute::Boolean:
+            *a.flag(f) = Boolean(value, a.flagDefault);
+            break;
+        case Attribute::Stamp:
+            f.DateTime = DateTime(value);
+            break;
+        case Attribute::Expressions:
+            f.HighlightedExpressions = DecodeExpressions(Text(value));
+            break;
         }
     }
     if (!node.attribute("LocalFile"))
@@ -188,11 +208,21 @@ void WriteEntry(pugi::xml_node node, TFileInfo f)
     for (const Attribute& a : kAttributes) {
         pugi::xml_attribute value = node.append_attribute(a.name);
         switch (a.kind) {
-        case Attribute::Text: value.set_value(Utf8(*a.text(f)).c_str()); break;
-        case Attribute::Integer: value.set_value(*a.number(f)); break;
-        case Attribute::Boolean: value.set_value(*a.flag(f) ? "true" : "false"); break;
-        case Attribute::Stamp: value.set_value(Number(f.DateTime).c_str()); break;
-        case Attribute::Expressions: value.set_value(EncodeExpressions(f.HighlightedExpressions).c_str()); break;
+        case Attribute::Text:
+            value.set_value(Utf8(*a.text(f)).c_str());
+            break;
+        case Attribute::Integer:
+            value.set_value(*a.number(f));
+            break;
+        case Attribute::Boolean:
+            value.set_value(*a.flag(f) ? "true" : "false");
+            break;
+        case Attribute::Stamp:
+            value.set_value(Number(f.DateTime).c_str());
+            break;
+        case Attribute::Expressions:
+            value.set_value(EncodeExpressions(f.HighlightedExpressions).c_str());
+            break;
         }
     }
 }
@@ -227,8 +257,8 @@ bool ElementEnds(std::string_view bytes, std::size_t name)
 // The File entries of the document that the file holds whole. After a parse error the
 // document holds what came before it: every entry followed by another one is whole, and the
 // last one only if the bytes hold its end.
-std::vector<pugi::xml_node> CompleteEntries(const pugi::xml_document& doc, const pugi::xml_parse_result& parsed,
-                                            std::string_view bytes)
+std::vector<pugi::xml_node> CompleteEntries(const pugi::xml_document& doc,
+                                            const pugi::xml_parse_result& parsed, std::string_view bytes)
 {
     std::vector<pugi::xml_node> entries;
     const pugi::xml_node root = doc.child("Files");
@@ -305,8 +335,8 @@ void TFileQue::LoadFile(std::string* error)
         std::string keepError;
         const bool kept = WriteFileAtomic(name + u".bad", *bytes, &keepError);
         if (error)
-            *error = Utf8(name) + ": " + parsed.description() + " at byte " + std::to_string(parsed.offset) + "; " +
-                     std::to_string(entries.size()) + " entries read before it; " +
+            *error = Utf8(name) + ": " + parsed.description() + " at byte " + std::to_string(parsed.offset) +
+                     "; " + std::to_string(entries.size()) + " entries read before it; " +
                      (kept ? "the file is kept as " + Utf8(name) + ".bad" : keepError);
     }
     if (entries.empty())
@@ -367,7 +397,8 @@ void TFileQue::AddFiledata(TQXMemo& memo, std::u16string_view serverPath)
     if (!memo.DocumentState().FCanSaveFileInfo || !FileExists(memo.FilePath()))
         return;
     const std::u16string path = memo.FilePath();
-    auto it = std::find_if(FInfoList.begin(), FInfoList.end(), [&](const TFileInfo& f) { return f.LocalFile == path; });
+    auto it = std::find_if(FInfoList.begin(), FInfoList.end(),
+                           [&](const TFileInfo& f) { return f.LocalFile == path; });
     TFileInfo info = it == FInfoList.end() ? TFileInfo{} : std::move(*it);
     if (it != FInfoList.end())
         FInfoList.erase(it);
@@ -516,7 +547,8 @@ bool TFileQue::SaveFile()
     if (FileTimeStampOf(name) != FFileDate) {
         // Another window wrote meanwhile: keep what this window updated, take the rest from
         // the file.
-        const auto firstOld = std::find_if(FInfoList.begin(), FInfoList.end(), [](const TFileInfo& f) { return !f.Modified; });
+        const auto firstOld =
+            std::find_if(FInfoList.begin(), FInfoList.end(), [](const TFileInfo& f) { return !f.Modified; });
         FInfoList.erase(firstOld, FInfoList.end());
         LoadFile(nullptr);
     }

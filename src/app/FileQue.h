@@ -22,7 +22,7 @@ struct TFileInfo {
     double DateTime = 0; // the file's last write when the entry was made, in days
     std::int32_t Enc = 0, EncXML = 0;
     std::u16string FoldLines;
-    std::int32_t HexView = 0; // 0 text, 1 hex view, 2 hex view of a file opened as binary
+    std::int32_t HexView = 0;              // 0 text, 1 hex view, 2 hex view of a file opened as binary
     std::u16string HighlightedExpressions; // one per line, line breaks as "#|#"
     std::u16string LinemarkLines;
     std::u16string LocalFile;

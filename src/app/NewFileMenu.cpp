@@ -25,8 +25,8 @@ std::vector<std::u16string> SplitBars(std::u16string_view text)
     return parts;
 }
 
-constexpr std::array<std::u16string_view, 5> kNotOffered = {u"FastScriptCpp", u"FastScriptJS", u"FastScriptPas",
-                                                           u"FastScriptVB", u"Default"};
+constexpr std::array<std::u16string_view, 5> kNotOffered = {u"FastScriptCpp", u"FastScriptJS",
+                                                            u"FastScriptPas", u"FastScriptVB", u"Default"};
 
 } // namespace
 

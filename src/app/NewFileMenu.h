@@ -19,6 +19,7 @@ struct NewFileMenuEntry {
 // each, without the script highlighters and "Default". Each is captioned with the Name the
 // catalogue of highlighters (Syntax/_list.ver) gives it, else its name. One without its own
 // [name] Ext gets the extensions [FileExt] maps to it, and they are written back to that key.
-std::vector<NewFileMenuEntry> HighlighterNewFileEntries(TMemIniFileW& settings, TCustomIniFile* catalogue = nullptr);
+std::vector<NewFileMenuEntry> HighlighterNewFileEntries(TMemIniFileW& settings,
+                                                        TCustomIniFile* catalogue = nullptr);
 
 } // namespace zelvo

@@ -98,8 +98,9 @@ std::vector<TQXMRUList::MenuEntry> TQXMRUList::MenuEntries(bool fileMenu)
             shown += c == u'&' ? u"&&" : std::u16string(1, c);
         if (!fileMenu && remote)
             shown[shown.find(u'|')] = u'?';
-        std::u16string caption = i < kAccelerators.size() ? u"&" + std::u16string(1, kAccelerators[i]) + u" " + shown
-                                                          : u"& " + shown;
+        std::u16string caption = i < kAccelerators.size()
+                                     ? u"&" + std::u16string(1, kAccelerators[i]) + u" " + shown
+                                     : u"& " + shown;
         entries.push_back({std::move(caption), path});
         ++i;
     }

@@ -105,12 +105,14 @@ std::u16string FormatStampText(double stamp)
         length = std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
                                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
     else
-        length = std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(ymd.year()),
-                               static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                               static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
-                               static_cast<int>(hms.seconds().count()));
+        length =
+            std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(ymd.year()),
+                          static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                          static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+                          static_cast<int>(hms.seconds().count()));
     if (const auto ms = hms.subseconds().count(); ms != 0 && length > 0)
-        std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), ".%03d", static_cast<int>(ms));
+        std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), ".%03d",
+                      static_cast<int>(ms));
     return Utf8ToUtf16(text);
 }
 
@@ -126,7 +128,8 @@ double ParseStampText(std::u16string_view text)
     if (n == 7 && tail == '.') {
         // Exactly three digits of milliseconds, and nothing after them.
         const std::string_view fraction = std::string_view(s).substr(static_cast<std::size_t>(timeEnd) + 1);
-        if (fraction.size() != 3 || !std::all_of(fraction.begin(), fraction.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (fraction.size() != 3 ||
+            !std::all_of(fraction.begin(), fraction.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return 0;
         ms = std::stoi(std::string(fraction));
         n = 6;
@@ -137,7 +140,8 @@ double ParseStampText(std::u16string_view text)
     if (!ymd.ok() || h < 0 || h > 23 || mi < 0 || mi > 59 || se < 0 || se > 59)
         return 0;
     const auto at = sys_days{ymd} + hours{h} + minutes{mi} + seconds{se} + milliseconds{ms};
-    return kDaysFrom1899To1970 + static_cast<double>(duration_cast<milliseconds>(at.time_since_epoch()).count()) / 86400000.0;
+    return kDaysFrom1899To1970 +
+           static_cast<double>(duration_cast<milliseconds>(at.time_since_epoch()).count()) / 86400000.0;
 }
 
 bool StampsDiffer(double a, double b)
@@ -161,7 +165,8 @@ std::u16string RecoveryCopyName(std::u16string_view pass, int tab, std::u16strin
     if (bytes(name) <= kMaxFileNameBytes)
         return name;
     std::u16string extension;
-    if (const auto dot = name.rfind(u'.'); dot != std::u16string::npos && dot > prefix && name.size() - dot <= 16)
+    if (const auto dot = name.rfind(u'.');
+        dot != std::u16string::npos && dot > prefix && name.size() - dot <= 16)
         extension = name.substr(dot);
     std::u16string stem = name.substr(0, name.size() - extension.size());
     while (!stem.empty() && bytes(stem) + bytes(extension) > kMaxFileNameBytes) {
@@ -266,8 +271,8 @@ bool RecoveryFolder::EndedWithSession() const
     return Exists(kSessionEndMarker) || Exists(kElevatedMarker);
 }
 
-bool RecoveryFolder::CommitSet(std::u16string_view listName, const std::vector<RecoveryRecord>& records, bool marker,
-                               std::string* error) const
+bool RecoveryFolder::CommitSet(std::u16string_view listName, const std::vector<RecoveryRecord>& records,
+                               bool marker, std::string* error) const
 {
     if (!Ensure(error))
         return false;
@@ -276,7 +281,10 @@ bool RecoveryFolder::CommitSet(std::u16string_view listName, const std::vector<R
         Clear();
         return true;
     }
-    if (marker && !WriteFileAtomic(PathOf(kSessionEndMarker), "\xEF\xBB\xBF" "1\r\n", error))
+    if (marker && !WriteFileAtomic(PathOf(kSessionEndMarker),
+                                   "\xEF\xBB\xBF"
+                                   "1\r\n",
+                                   error))
         return false;
     if (!WriteFileAtomic(PathOf(listName), FormatRecoveryList(records), error))
         return false;
@@ -290,7 +298,8 @@ bool RecoveryFolder::CommitSet(std::u16string_view listName, const std::vector<R
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(FileNameToNative(FFolder), ec)) {
         std::error_code ignored;
-        if (entry.is_regular_file(ignored) && !keep.contains(FileNameFromNative(entry.path().filename().string())))
+        if (entry.is_regular_file(ignored) &&
+            !keep.contains(FileNameFromNative(entry.path().filename().string())))
             std::filesystem::remove(entry.path(), ignored);
     }
     return true;

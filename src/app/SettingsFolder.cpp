@@ -139,8 +139,8 @@ bool ProvideDataFiles(std::u16string_view settingsFolder, std::u16string_view pr
     const fs::path source = NativePath(programData);
     if (fs::equivalent(source, target, ec))
         return true;
-    for (auto it = fs::recursive_directory_iterator(source, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(source, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const fs::path relative = fs::relative(it->path(), source, ec);
         if (ec)
             break;

@@ -20,8 +20,8 @@ char16_t Lower(char16_t c)
 
 bool SameText(std::u16string_view a, std::u16string_view b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return Lower(x) == Lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char16_t x, char16_t y) { return Lower(x) == Lower(y); });
 }
 
 // Where "num" stands in the text, any letter case; npos when nowhere.
@@ -101,14 +101,14 @@ std::u16string KeyName(int vk)
         std::u16string_view name;
     };
     static constexpr Named kNames[] = {
-        {VK_BACK, u"BkSp"},        {VK_TAB, u"Tab"},         {VK_RETURN, u"Enter"},     {VK_ESCAPE, u"Esc"},
-        {VK_SPACE, u"Space"},      {VK_PRIOR, u"PgUp"},      {VK_NEXT, u"PgDn"},        {VK_END, u"End"},
-        {VK_HOME, u"Home"},        {VK_LEFT, u"Left"},       {VK_UP, u"Up"},            {VK_RIGHT, u"Right"},
-        {VK_DOWN, u"Down"},        {VK_INSERT, u"Ins"},      {VK_DELETE, u"Del"},       {VK_MULTIPLY, u"Num *"},
-        {VK_ADD, u"Num +"},        {VK_SUBTRACT, u"Num -"},  {VK_DECIMAL, u"Num ,"},    {VK_DIVIDE, u"Num /"},
-        {VK_OEM_1, u";"},          {VK_OEM_PLUS, u"="},      {VK_OEM_COMMA, u","},      {VK_OEM_MINUS, u"-"},
-        {VK_OEM_PERIOD, u"."},     {VK_OEM_2, u"/"},         {VK_OEM_3, u"`"},          {VK_OEM_4, u"["},
-        {VK_OEM_5, u"\\"},         {VK_OEM_6, u"]"},         {VK_OEM_7, u"'"},
+        {VK_BACK, u"BkSp"},    {VK_TAB, u"Tab"},        {VK_RETURN, u"Enter"},  {VK_ESCAPE, u"Esc"},
+        {VK_SPACE, u"Space"},  {VK_PRIOR, u"PgUp"},     {VK_NEXT, u"PgDn"},     {VK_END, u"End"},
+        {VK_HOME, u"Home"},    {VK_LEFT, u"Left"},      {VK_UP, u"Up"},         {VK_RIGHT, u"Right"},
+        {VK_DOWN, u"Down"},    {VK_INSERT, u"Ins"},     {VK_DELETE, u"Del"},    {VK_MULTIPLY, u"Num *"},
+        {VK_ADD, u"Num +"},    {VK_SUBTRACT, u"Num -"}, {VK_DECIMAL, u"Num ,"}, {VK_DIVIDE, u"Num /"},
+        {VK_OEM_1, u";"},      {VK_OEM_PLUS, u"="},     {VK_OEM_COMMA, u","},   {VK_OEM_MINUS, u"-"},
+        {VK_OEM_PERIOD, u"."}, {VK_OEM_2, u"/"},        {VK_OEM_3, u"`"},       {VK_OEM_4, u"["},
+        {VK_OEM_5, u"\\"},     {VK_OEM_6, u"]"},        {VK_OEM_7, u"'"},
     };
     if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
         return std::u16string(1, static_cast<char16_t>(vk));
@@ -150,12 +150,24 @@ TShortCut TextToShortCutEx(std::u16string_view text)
     if (num != std::u16string_view::npos && (IsKeypadSign(last) || last == u',')) {
         int key = 0;
         switch (last) {
-        case u'-': key = VK_SUBTRACT; break;
-        case u'+': key = VK_ADD; break;
-        case u'/': key = VK_DIVIDE; break;
-        case u'*': key = VK_MULTIPLY; break;
-        case u',': key = VK_DECIMAL; break;
-        default: key = VK_NUMPAD0 + (last - u'0'); break;
+        case u'-':
+            key = VK_SUBTRACT;
+            break;
+        case u'+':
+            key = VK_ADD;
+            break;
+        case u'/':
+            key = VK_DIVIDE;
+            break;
+        case u'*':
+            key = VK_MULTIPLY;
+            break;
+        case u',':
+            key = VK_DECIMAL;
+            break;
+        default:
+            key = VK_NUMPAD0 + (last - u'0');
+            break;
         }
         return static_cast<TShortCut>(ModifiersBefore(text.substr(0, num)) | key);
     }
@@ -184,12 +196,14 @@ CommandShortcuts ParseShortcutFileValue(std::u16string_view value)
     // two shortcuts, the number pad's slash and the minus key).
     size_t split = value.find(u' ');
     while (split != std::u16string_view::npos && split + 1 < value.size() && split >= 3 &&
-           SameText(value.substr(split - 3, 3), u"num") && (IsKeypadSign(value[split + 1]) || value[split + 1] == u','))
+           SameText(value.substr(split - 3, 3), u"num") &&
+           (IsKeypadSign(value[split + 1]) || value[split + 1] == u','))
         split = value.find(u' ', split + 1);
     if (split != std::u16string_view::npos && split + 1 >= value.size())
         split = std::u16string_view::npos;
     std::u16string primary(value.substr(0, split));
-    std::u16string secondary(split == std::u16string_view::npos ? std::u16string_view() : value.substr(split + 1));
+    std::u16string secondary(split == std::u16string_view::npos ? std::u16string_view()
+                                                                : value.substr(split + 1));
     primary = Replaced(std::move(primary), u'_', u' ');
     secondary = Replaced(std::move(secondary), u'_', u' ');
     // The secondary is read like the primary, so a number-pad key written there comes back.
@@ -203,7 +217,8 @@ CommandShortcuts ParseShortcutFileValue(std::u16string_view value)
     return read;
 }
 
-bool SaveShortcuts(const std::u16string& fileName, const std::vector<NamedShortcuts>& commands, std::string* error)
+bool SaveShortcuts(const std::u16string& fileName, const std::vector<NamedShortcuts>& commands,
+                   std::string* error)
 {
     IniDocument doc;
     doc.SetEncoding(TextEncoding::Utf8);

@@ -19,8 +19,14 @@ constexpr TShortCut scCtrl = 0x4000;
 constexpr TShortCut scAlt = 0x8000;
 constexpr TShortCut kNoShortCut = 0;
 
-constexpr int ShortCutKey(TShortCut s) { return s & 0xFF; }
-constexpr TShortCut ShortCutModifiers(TShortCut s) { return s & (scShift | scCtrl | scAlt); }
+constexpr int ShortCutKey(TShortCut s)
+{
+    return s & 0xFF;
+}
+constexpr TShortCut ShortCutModifiers(TShortCut s)
+{
+    return s & (scShift | scCtrl | scAlt);
+}
 
 // The name of a key alone (empty for a key without one).
 std::u16string KeyName(int virtualKey);

@@ -100,10 +100,17 @@ TabBarLook ReadTabBarLook(TCustomIniFile& ini, const WindowPalette& palette)
 bool ReadTabCloseButtons(TCustomIniFile& ini, TabCloseButtons& mode)
 {
     switch (ini.ReadInteger(kSectionCustomize, u"TabCloseBtn", 0)) {
-    case 0: mode = TabCloseButtons::AllTabs; return true;
-    case 1: mode = TabCloseButtons::ActiveTab; return true;
-    case 2: mode = TabCloseButtons::None; return true;
-    default: return false;
+    case 0:
+        mode = TabCloseButtons::AllTabs;
+        return true;
+    case 1:
+        mode = TabCloseButtons::ActiveTab;
+        return true;
+    case 2:
+        mode = TabCloseButtons::None;
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -20,7 +20,7 @@ struct WindowLookColors {
     TColor buttonFace = clWhite; // the button face (the system's when not styled)
     TColor buttonShadow = clGray;
     TColor toolTipBackground = clWhite;
-    TColor highlight = clNone;   // the style's highlight (only used when styled)
+    TColor highlight = clNone; // the style's highlight (only used when styled)
 };
 
 struct WindowPalette {

@@ -42,10 +42,10 @@ TWindowPlacement SetWindowPosition(TCustomIniFile& ini, const WindowScreens& scr
     if (Y < bounds.Top || Y > bounds.Bottom - 100)
         Y = 0;
     const double scale = (screens.pixelsPerInch > 0 ? screens.pixelsPerInch : 96) / 96.0;
-    int width = static_cast<int>(
-        std::lround(ini.ReadInteger(u"Window", u"Width", bounds.Width() * 3 / 4) * scale));
-    int height = static_cast<int>(
-        std::lround(ini.ReadInteger(u"Window", u"Height", bounds.Height() * 3 / 4) * scale));
+    int width =
+        static_cast<int>(std::lround(ini.ReadInteger(u"Window", u"Width", bounds.Width() * 3 / 4) * scale));
+    int height =
+        static_cast<int>(std::lround(ini.ReadInteger(u"Window", u"Height", bounds.Height() * 3 / 4) * scale));
     if (ini.ReadBool(u"Customize", u"OpenOnActiveMon", false) && !screens.monitors.empty()) {
         const std::size_t underMouse = NearestMonitor(screens.monitors, screens.mouse);
         if (underMouse != NearestMonitor(screens.monitors, TPoint{X, Y})) {

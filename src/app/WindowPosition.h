@@ -20,10 +20,10 @@ struct TWindowPlacement {
 
 // The screens as the placement sees them.
 struct WindowScreens {
-    TRect virtualScreen;        // all monitors together
+    TRect virtualScreen;         // all monitors together
     std::vector<TRect> monitors; // each monitor's rectangle; empty: the virtual screen alone
-    TPoint mouse;               // the mouse cursor
-    int pixelsPerInch = 96;     // of the monitor the window is on
+    TPoint mouse;                // the mouse cursor
+    int pixelsPerInch = 96;      // of the monitor the window is on
 };
 
 // Fills the placement from the start position X, Y; the window's width is the placement's

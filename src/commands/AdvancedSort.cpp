@@ -24,7 +24,8 @@ struct SortKey {
     bool use = false;
     std::u16string startText, endText;
     int start = 1, end = 0;
-    bool ascending = true, numeric = false, ignoreCase = false, removeDuplicates = false, onlyDuplicates = false;
+    bool ascending = true, numeric = false, ignoreCase = false, removeDuplicates = false,
+         onlyDuplicates = false;
 };
 
 std::array<SortKey, 4> KeysOf(const TAdvancedSortOptions& o)
@@ -74,8 +75,14 @@ public:
     int Count() const override { return static_cast<int>(rows.size()); }
     std::u16string Text(int Row) const override { return Line(Row); }
     std::u16string_view TextView(int Row, std::u16string&) const override { return Line(Row); }
-    void Swap(int A, int B) override { std::swap(rows[static_cast<size_t>(A)], rows[static_cast<size_t>(B)]); }
-    const std::u16string& Line(int Row) const { return lines_[static_cast<size_t>(rows[static_cast<size_t>(Row)])]; }
+    void Swap(int A, int B) override
+    {
+        std::swap(rows[static_cast<size_t>(A)], rows[static_cast<size_t>(B)]);
+    }
+    const std::u16string& Line(int Row) const
+    {
+        return lines_[static_cast<size_t>(rows[static_cast<size_t>(Row)])];
+    }
 
     // The stored characters of the key's columns (TABs as they are); shorter lines give less.
     std::u16string_view KeyText(int Row, const SortKey& k) const
@@ -171,7 +178,8 @@ public:
         int w = lo;
         int r = lo;
         while (r <= hi) {
-            if (r < hi && k.removeDuplicates && SameText(block.KeyText(r, k), block.KeyText(r + 1, k), removeIgnoringCase)) {
+            if (r < hi && k.removeDuplicates &&
+                SameText(block.KeyText(r, k), block.KeyText(r + 1, k), removeIgnoringCase)) {
                 block.removed.push_back(rows[static_cast<size_t>(r)]);
                 ++r;
                 continue;
@@ -247,8 +255,8 @@ AdvancedSortPlan PlanLineSort(const std::vector<std::u16string>& Lines,
     return {std::move(block.rows), std::move(block.removed)};
 }
 
-AdvancedSortPlan PlanAdvancedSort(const std::vector<std::u16string>& Lines, const TAdvancedSortOptions& Options,
-                                  int TabSize)
+AdvancedSortPlan PlanAdvancedSort(const std::vector<std::u16string>& Lines,
+                                  const TAdvancedSortOptions& Options, int TabSize)
 {
     std::array<SortKey, 4> keys = KeysOf(Options);
     Planner planner(Lines, keys, TabSize);

@@ -43,8 +43,8 @@ struct AdvancedSortPlan {
 
 // Throws ESuperSortError when an enabled key's columns are not whole numbers, before
 // anything is ordered. With key A disabled the plan keeps every line where it is.
-AdvancedSortPlan PlanAdvancedSort(const std::vector<std::u16string>& Lines, const TAdvancedSortOptions& Options,
-                                  int TabSize);
+AdvancedSortPlan PlanAdvancedSort(const std::vector<std::u16string>& Lines,
+                                  const TAdvancedSortOptions& Options, int TabSize);
 
 // The lines ordered by the engine with Switches (none: by the whole line) and Options.
 // With RemoveRepeats every later exact repeat of a line goes, the first occurrence stays

@@ -31,7 +31,8 @@ NameParts Split(std::u16string_view path)
     NameParts parts;
     const std::size_t slash = path.rfind(u'/');
     const std::u16string_view leaf = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
-    parts.folder = slash == std::u16string_view::npos ? std::u16string() : std::u16string(path.substr(0, slash));
+    parts.folder =
+        slash == std::u16string_view::npos ? std::u16string() : std::u16string(path.substr(0, slash));
     // ".profile" is a base name, not an extension.
     const std::size_t dot = leaf.rfind(u'.');
     const bool hasExtension = dot != std::u16string_view::npos && dot > 0;
@@ -61,7 +62,8 @@ bool ParseStamp(std::u16string_view stamp, std::array<int, 7>& fields)
         if (i >= stamp.size() || stamp[i] < u'0' || stamp[i] > u'9')
             return false;
         int value = 0;
-        for (int digits = 0; i < stamp.size() && stamp[i] >= u'0' && stamp[i] <= u'9' && digits < 9; ++i, ++digits)
+        for (int digits = 0; i < stamp.size() && stamp[i] >= u'0' && stamp[i] <= u'9' && digits < 9;
+             ++i, ++digits)
             value = value * 10 + (stamp[i] - u'0');
         fields[f] = value;
         if (f + 1 < fields.size()) {
@@ -93,8 +95,13 @@ BackupTime LocalBackupTime()
     ::localtime_r(&seconds, &local);
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-            local.tm_min,         local.tm_sec,     static_cast<int>(ms < 0 ? ms + 1000 : ms)};
+    return {local.tm_year + 1900,
+            local.tm_mon + 1,
+            local.tm_mday,
+            local.tm_hour,
+            local.tm_min,
+            local.tm_sec,
+            static_cast<int>(ms < 0 ? ms + 1000 : ms)};
 }
 
 std::u16string BackupStamp(const BackupTime& t)
@@ -119,7 +126,8 @@ std::u16string BackupStamp(const BackupTime& t)
 std::u16string BackupName(std::u16string_view target, std::u16string_view stamp, bool bBackupExt)
 {
     const NameParts parts = Split(target);
-    std::u16string leaf = parts.base + std::u16string(kMarker) + std::u16string(stamp) + u")" + parts.extension;
+    std::u16string leaf =
+        parts.base + std::u16string(kMarker) + std::u16string(stamp) + u")" + parts.extension;
     if (bBackupExt)
         leaf += u".bak";
     return Join(parts.folder, leaf);
@@ -161,7 +169,8 @@ std::vector<std::u16string> FindBackups(std::u16string_view target, bool bBackup
     return paths;
 }
 
-BackupTarget BackupTargetFor(std::u16string_view file, std::u16string_view backupFolder, bool canReportMissing)
+BackupTarget BackupTargetFor(std::u16string_view file, std::u16string_view backupFolder,
+                             bool canReportMissing)
 {
     const NameParts parts = Split(file);
     const std::u16string leaf = parts.base + parts.extension;

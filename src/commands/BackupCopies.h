@@ -32,7 +32,8 @@ struct BackupTarget {
     std::u16string path;
     bool absoluteMissing = false;
 };
-BackupTarget BackupTargetFor(std::u16string_view file, std::u16string_view backupFolder, bool canReportMissing);
+BackupTarget BackupTargetFor(std::u16string_view file, std::u16string_view backupFolder,
+                             bool canReportMissing);
 
 // Copies `file` to a new backup of `target` (its folder made when missing), then removes
 // the oldest backups beyond maxFiles, never the new one. The file itself is only read, so

@@ -63,7 +63,8 @@ bool TDiff::Execute(const std::vector<std::uint32_t>& List1, const std::vector<s
     return Finish(Engine().Execute(List1, List2));
 }
 
-bool TDiff::Start(std::vector<std::uint32_t> List1, std::vector<std::uint32_t> List2, TDiffAlgorithm aDiffAlgorithm)
+bool TDiff::Start(std::vector<std::uint32_t> List1, std::vector<std::uint32_t> List2,
+                  TDiffAlgorithm aDiffAlgorithm)
 {
     if (!Begin(aDiffAlgorithm))
         return false;

@@ -19,12 +19,14 @@ public:
     ~TDiff();
 
     // False while a comparison runs (that one goes on) and when this one was cancelled.
-    bool Execute(const std::u16string& s1, const std::u16string& s2, TDiffAlgorithm aDiffAlgorithm, bool bIgnoreCase);
+    bool Execute(const std::u16string& s1, const std::u16string& s2, TDiffAlgorithm aDiffAlgorithm,
+                 bool bIgnoreCase);
     bool Execute(const std::vector<std::uint32_t>& List1, const std::vector<std::uint32_t>& List2,
                  TDiffAlgorithm aDiffAlgorithm);
     // The list comparison on a worker thread: False when one runs already. Wait gives the
     // result of Execute; Done tells whether it is there without waiting.
-    bool Start(std::vector<std::uint32_t> List1, std::vector<std::uint32_t> List2, TDiffAlgorithm aDiffAlgorithm);
+    bool Start(std::vector<std::uint32_t> List1, std::vector<std::uint32_t> List2,
+               TDiffAlgorithm aDiffAlgorithm);
     bool Done() const;
     bool Wait();
 

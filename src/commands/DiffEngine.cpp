@@ -156,9 +156,13 @@ void TDiffEngine::AddChange(int pos1, int count, TChangeKind Kind)
         EmitMatch();
     for (int i = 0; i < count; ++i) {
         switch (Kind) {
-        case ckNone: EmitMatch(); break;
+        case ckNone:
+            EmitMatch();
+            break;
         case ckAdd:
-        case ckDelete: EmitOne(Kind); break;
+        case ckDelete:
+            EmitOne(Kind);
+            break;
         case ckModify:
             EmitOne(ckDelete);
             EmitOne(ckAdd);
@@ -172,8 +176,9 @@ void TDiffEngine::MergeEqualModifies()
     for (auto& r : FCompareList) {
         if (r.Kind != ckModify)
             continue;
-        const bool same = FCompareInts ? r.int1 == r.int2 : FKey1[static_cast<std::size_t>(r.oldIndex1 - 1)] ==
-                                                                 FKey2[static_cast<std::size_t>(r.oldIndex2 - 1)];
+        const bool same = FCompareInts ? r.int1 == r.int2
+                                       : FKey1[static_cast<std::size_t>(r.oldIndex1 - 1)] ==
+                                             FKey2[static_cast<std::size_t>(r.oldIndex2 - 1)];
         if (same) {
             r.Kind = ckNone;
             --FDiffStats.modifies;

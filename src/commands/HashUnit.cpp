@@ -48,8 +48,8 @@ std::u16string LocaleUpper(std::u16string_view s)
     std::u16string out(s.size() + 8, u'\0');
     UErrorCode err = U_ZERO_ERROR;
     int32_t n = u_strToUpper(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                             reinterpret_cast<const UChar*>(s.data()), static_cast<int32_t>(s.size()), uloc_getDefault(),
-                             &err);
+                             reinterpret_cast<const UChar*>(s.data()), static_cast<int32_t>(s.size()),
+                             uloc_getDefault(), &err);
     if (err == U_BUFFER_OVERFLOW_ERROR) {
         out.assign(static_cast<std::size_t>(n), u'\0');
         err = U_ZERO_ERROR;
@@ -92,7 +92,8 @@ std::uint32_t Crc32OfUnits(std::u16string_view s)
 
 } // namespace
 
-std::uint32_t HashLine(std::u16string_view Line, bool bIgnoreCase, bool bIgnoreBlanks, TIgnoreSpaceMethod Method)
+std::uint32_t HashLine(std::u16string_view Line, bool bIgnoreCase, bool bIgnoreBlanks,
+                       TIgnoreSpaceMethod Method)
 {
     // Only a line that a rule changes is copied.
     std::u16string changed;

@@ -8,4 +8,5 @@ enum TIgnoreSpaceMethod : std::uint8_t { spNone, spAll, spLeading, spTrailing, s
 // CRC-32 (zlib's) over the text's UTF-16 little-endian bytes after the white-space method
 // (when bIgnoreBlanks) and upper-casing in the user's locale (when bIgnoreCase); an empty
 // text gives 0.
-std::uint32_t HashLine(std::u16string_view Line, bool bIgnoreCase, bool bIgnoreBlanks, TIgnoreSpaceMethod Method);
+std::uint32_t HashLine(std::u16string_view Line, bool bIgnoreCase, bool bIgnoreBlanks,
+                       TIgnoreSpaceMethod Method);

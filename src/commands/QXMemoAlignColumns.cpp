@@ -66,8 +66,9 @@ std::vector<size_t> ColumnStarts(const std::u16string& Text, const std::u16strin
 char16_t FreePlaceholder(const std::vector<std::u16string>& Rows)
 {
     for (char16_t c = 0xE000; c < 0xF8FF; ++c) {
-        const bool used = std::any_of(Rows.begin(), Rows.end(),
-                                      [c](const std::u16string& r) { return r.find(c) != std::u16string::npos; });
+        const bool used = std::any_of(Rows.begin(), Rows.end(), [c](const std::u16string& r) {
+            return r.find(c) != std::u16string::npos;
+        });
         if (!used)
             return c;
     }
@@ -97,8 +98,8 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
     // An open sync-edit block records its change only on leaving, from the text it was entered
     // with: lines realigned inside it meanwhile would not come back on undo.
     int size = aSize;
-    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || FSyncEdit || del.empty() || FLines->Count() == 0 ||
-        !zelvo::ToolColumns(*FLines, FRightMargin, size))
+    if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || FSyncEdit || del.empty() ||
+        FLines->Count() == 0 || !zelvo::ToolColumns(*FLines, FRightMargin, size))
         return;
     size = std::max(size, 1);
     const bool colMode = FColumnMode;
@@ -158,8 +159,8 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
         const auto padding = [&](const std::u16string& row, size_t start) {
             size_t column = start;
             if (!placeholder.empty())
-                column -= static_cast<size_t>(std::count(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(start),
-                                                         placeholder[0]));
+                column -= static_cast<size_t>(std::count(
+                    row.begin(), row.begin() + static_cast<std::ptrdiff_t>(start), placeholder[0]));
             return bTabs ? std::u16string(u"\t")
                          : std::u16string(static_cast<size_t>(size - static_cast<int>(column % size)), u' ');
         };

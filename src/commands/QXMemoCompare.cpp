@@ -208,8 +208,8 @@ void TQXMemo::CopyDiffLinesToMemo(bool bOnlyCurrentLine)
     const bool enabled = FLines->GetLineEnabled(row);
     const auto [first, last] = bOnlyCurrentLine ? std::pair{row, row} : DiffBlockOf(row);
     auto record = TUndo::Create<TCopyDiffLinesUndo>(UndoView(), FCurX, FCurY, FCurX, FCurY, u"", false);
-    record->SetUndoData(partner->UndoView(), FLines.get(), partner->FLines.get(), first, last, kind, partnerEnabled,
-                        !enabled && (kind == 1 || kind == 2));
+    record->SetUndoData(partner->UndoView(), FLines.get(), partner->FLines.get(), first, last, kind,
+                        partnerEnabled, !enabled && (kind == 1 || kind == 2));
     record->Apply();
     FUndoList->Add(std::move(record));
     // The partner's text changed: its history counts the step for its modified state.

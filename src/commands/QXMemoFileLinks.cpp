@@ -22,7 +22,8 @@ std::u16string Utf16Units(const std::string& Bytes, bool bBigEndian)
     text.reserve((Bytes.size() - 2) / 2);
     // An odd last byte is no unit.
     for (size_t i = 2; i + 1 < Bytes.size(); i += 2) {
-        const auto first = static_cast<unsigned char>(Bytes[i]), second = static_cast<unsigned char>(Bytes[i + 1]);
+        const auto first = static_cast<unsigned char>(Bytes[i]),
+                   second = static_cast<unsigned char>(Bytes[i + 1]);
         text += static_cast<char16_t>(bBigEndian ? first << 8 | second : second << 8 | first);
     }
     const size_t marks = text.find_first_not_of(u"\uFEFF\uFFFE");
@@ -52,7 +53,8 @@ std::u16string TQXMemo::LoadFileAsText(const std::u16string& FileName)
     if (startsWith("\xEF\xBB\xBF"))
         return FromCodePage(zelvo::kCodePageUtf8, bytes, 3);
     bool ascii = false;
-    return FromCodePage(IsTextUTF8(bytes, ascii) ? zelvo::kCodePageUtf8 : zelvo::SystemAnsiCodePage(), bytes, 0);
+    return FromCodePage(IsTextUTF8(bytes, ascii) ? zelvo::kCodePageUtf8 : zelvo::SystemAnsiCodePage(), bytes,
+                        0);
 }
 
 std::u16string TQXMemo::GetFileHtmlLink(const std::u16string& FileName)
@@ -66,7 +68,8 @@ std::u16string TQXMemo::GetFileHtmlLink(const std::u16string& FileName)
         size = zelvo::GetGIFSize(FileName);
     } else if (extension == u".png") {
         size = zelvo::GetPNGSize(FileName);
-    } else if (extension == u".bmp" || extension == u".ico" || extension == u".jpg" || extension == u".jpeg") {
+    } else if (extension == u".bmp" || extension == u".ico" || extension == u".jpg" ||
+               extension == u".jpeg") {
         std::string error;
         if (!FHost.PictureSize(FileName, size.Width, size.Height, error))
             throw std::runtime_error(error);
@@ -75,7 +78,8 @@ std::u16string TQXMemo::GetFileHtmlLink(const std::u16string& FileName)
     } else if (extension != u".emf" && extension != u".wmf") {
         // Windows metafiles have no reader here: their tags get 0 by 0.
         const size_t slash = FileName.rfind(u'/');
-        return zelvo::HtmlFileLink(path, slash == std::u16string::npos ? FileName : FileName.substr(slash + 1));
+        return zelvo::HtmlFileLink(path,
+                                   slash == std::u16string::npos ? FileName : FileName.substr(slash + 1));
     }
     return zelvo::HtmlImageTag(path, size.Width, size.Height);
 }

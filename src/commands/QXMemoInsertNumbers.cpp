@@ -17,18 +17,18 @@ struct RomanDigit {
 };
 
 constexpr std::array<RomanDigit, 13> kRoman{{{1000, u"M", u"m"},
-                                              {900, u"CM", u"cm"},
-                                              {500, u"D", u"d"},
-                                              {400, u"CD", u"cd"},
-                                              {100, u"C", u"c"},
-                                              {90, u"XC", u"xc"},
-                                              {50, u"L", u"l"},
-                                              {40, u"XL", u"xl"},
-                                              {10, u"X", u"x"},
-                                              {9, u"IX", u"ix"},
-                                              {5, u"V", u"v"},
-                                              {4, u"IV", u"iv"},
-                                              {1, u"I", u"i"}}};
+                                             {900, u"CM", u"cm"},
+                                             {500, u"D", u"d"},
+                                             {400, u"CD", u"cd"},
+                                             {100, u"C", u"c"},
+                                             {90, u"XC", u"xc"},
+                                             {50, u"L", u"l"},
+                                             {40, u"XL", u"xl"},
+                                             {10, u"X", u"x"},
+                                             {9, u"IX", u"ix"},
+                                             {5, u"V", u"v"},
+                                             {4, u"IV", u"iv"},
+                                             {1, u"I", u"i"}}};
 
 // Roman numerals are written from 1 to 3999; letters from 1 on. Values outside give an empty
 // text, so a huge start costs padding only instead of millions of "M" per row.
@@ -64,13 +64,14 @@ std::u16string FormatNumber(long long v, bool bRoman, bool bAlpha, bool bLowerCa
     return out;
 }
 
-std::vector<std::u16string> NumberSequence(size_t Count, int nStartAt, int nIncBy, bool bRightAlign, bool bRoman,
-                                           bool bAlpha, bool bLowerCase, bool bLeadingZeros)
+std::vector<std::u16string> NumberSequence(size_t Count, int nStartAt, int nIncBy, bool bRightAlign,
+                                           bool bRoman, bool bAlpha, bool bLowerCase, bool bLeadingZeros)
 {
     std::vector<std::u16string> out;
     size_t width = 1;
     for (size_t i = 0; i < Count; ++i) {
-        const long long v = static_cast<long long>(nStartAt) + static_cast<long long>(nIncBy) * static_cast<long long>(i);
+        const long long v =
+            static_cast<long long>(nStartAt) + static_cast<long long>(nIncBy) * static_cast<long long>(i);
         out.push_back(FormatNumber(v, bRoman, bAlpha, bLowerCase));
         width = std::max(width, out.back().size());
     }
@@ -92,8 +93,8 @@ void TQXMemo::acnColumnInsertNumbers(int nStartAt, int nIncBy, bool bRightAlign,
         InsertNumbers(nStartAt, nIncBy, bRightAlign, bRoman, bAlpha, bLowerCase, bLeadingZeros);
 }
 
-void TQXMemo::InsertNumbers(int nStartAt, int nIncBy, bool bRightAlign, bool bRoman, bool bAlpha, bool bLowerCase,
-                            bool bLeadingZeros)
+void TQXMemo::InsertNumbers(int nStartAt, int nIncBy, bool bRightAlign, bool bRoman, bool bAlpha,
+                            bool bLowerCase, bool bLeadingZeros)
 {
     // Over soft-wrapped rows, or in sync edit, a block takes no text: the caret column below
     // would then reach past the rows.
@@ -101,8 +102,8 @@ void TQXMemo::InsertNumbers(int nStartAt, int nIncBy, bool bRightAlign, bool bRo
         return;
     const int n = std::abs(FSelEndY - FSelStartY);
     const int top = std::min(FSelStartY, FSelEndY);
-    const std::vector<std::u16string> numbers = NumberSequence(static_cast<size_t>(n) + 1, nStartAt, nIncBy,
-                                                               bRightAlign, bRoman, bAlpha, bLowerCase, bLeadingZeros);
+    const std::vector<std::u16string> numbers = NumberSequence(
+        static_cast<size_t>(n) + 1, nStartAt, nIncBy, bRightAlign, bRoman, bAlpha, bLowerCase, bLeadingZeros);
     std::u16string block;
     for (const std::u16string& s : numbers)
         block += (block.empty() ? u"" : u"\r\n") + s;
@@ -118,7 +119,7 @@ void TQXMemo::MultiEditInsertNumbers(int nStartAt, int nIncBy, bool bRightAlign,
 {
     if (FMultiCursorList.empty())
         return;
-    const std::vector<std::u16string> numbers = NumberSequence(FMultiCursorList.size(), nStartAt, nIncBy, bRightAlign,
-                                                               bRoman, bAlpha, bLowerCase, bLeadingZeros);
+    const std::vector<std::u16string> numbers = NumberSequence(
+        FMultiCursorList.size(), nStartAt, nIncBy, bRightAlign, bRoman, bAlpha, bLowerCase, bLeadingZeros);
     MultiEditRun([&](std::size_t Index) { InsertSelection(numbers[Index]); }, cbTrack);
 }

@@ -58,8 +58,9 @@ bool CharacterOfCode(const std::u16string& wc, std::u16string& Character, std::u
 {
     size_t from = wc.find_first_not_of(u' ');
     size_t to = wc.find_last_not_of(u' ');
-    const std::u16string_view digits =
-        from == std::u16string::npos ? std::u16string_view() : std::u16string_view(wc).substr(from, to - from + 1);
+    const std::u16string_view digits = from == std::u16string::npos
+                                           ? std::u16string_view()
+                                           : std::u16string_view(wc).substr(from, to - from + 1);
     if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsDigit)) {
         Message = u"'" + wc + u"' is not a valid integer value";
         return false;
@@ -90,7 +91,8 @@ constexpr std::array<std::u16string_view, 4> kZeroWidthNames{u" * [#8203]", u" *
 
 bool HoldsZeroWidth(std::u16string_view s)
 {
-    return s.find_first_of(std::u16string_view(kZeroWidth.data(), kZeroWidth.size())) != std::u16string_view::npos;
+    return s.find_first_of(std::u16string_view(kZeroWidth.data(), kZeroWidth.size())) !=
+           std::u16string_view::npos;
 }
 
 // The text without its line breaks: what goes into a line must not split it (a CR left in a
@@ -119,8 +121,9 @@ void TQXMemo::PutRewrittenLine(int First, int Line, const std::u16string& Old, c
     ChangeLineHistory(First);
 }
 
-void TQXMemo::acnInsertText(const std::u16string& wStartText, const std::u16string& wEndText, bool bNonBlankStart,
-                            bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines, int nInc)
+void TQXMemo::acnInsertText(const std::u16string& wStartText, const std::u16string& wEndText,
+                            bool bNonBlankStart, bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines,
+                            int nInc)
 {
     if (CommandGuarded(cgReadOnly | cgCompareMode))
         return;
@@ -163,7 +166,8 @@ void TQXMemo::acnInsertText(const std::u16string& wStartText, const std::u16stri
         if (bTrimEnd)
             EraseRightBlanks(text);
         const std::u16string start =
-            numbering ? numbered.prefix + PlusDecimal(numbered.digits, static_cast<unsigned long long>(nInc) * done) +
+            numbering ? numbered.prefix +
+                            PlusDecimal(numbered.digits, static_cast<unsigned long long>(nInc) * done) +
                             numbered.suffix
                       : wStart;
         ++done;
@@ -178,7 +182,8 @@ void TQXMemo::acnInsertText(const std::u16string& wStartText, const std::u16stri
     });
 }
 
-void TQXMemo::RemoveFromEveryLine(const std::u16string& Kind, const std::function<bool(std::u16string_view)>& Holds,
+void TQXMemo::RemoveFromEveryLine(const std::u16string& Kind,
+                                  const std::function<bool(std::u16string_view)>& Holds,
                                   const std::function<std::u16string(const std::u16string&)>& Remove)
 {
     LineRewriteRun run;

@@ -92,8 +92,8 @@ std::u16string Decimal(int value)
 // exchanged forward (with their attributes) and the dropped ones cut off the block's end at
 // once. Each dropped line comes back with its number before the removal, its text and the
 // marks of its first row. A document left without rows gets one empty row (bEmptied).
-std::vector<zelvo::NumberedLine> DropLines(TQXMemoStrings& lines, const BlockLines& b, const std::vector<char>& Drop,
-                                           bool& bEmptied)
+std::vector<zelvo::NumberedLine> DropLines(TQXMemoStrings& lines, const BlockLines& b,
+                                           const std::vector<char>& Drop, bool& bEmptied)
 {
     bEmptied = false;
     std::vector<zelvo::NumberedLine> gone;
@@ -275,10 +275,11 @@ bool TQXMemo::DeletionRangeOf(int nFrom, int nTo, int& First, int& Last, bool& b
     return First <= Last;
 }
 
-void TQXMemo::DeleteLinesWhere(int nFrom, int nTo, bool bHaltThread,
-                               const std::function<std::vector<char>(const std::vector<std::u16string>&)>& Pick,
-                               const std::function<std::unique_ptr<zelvo::LineCommandUndo>(
-                                   const std::vector<zelvo::NumberedLine>& Gone)>& MakeRecord)
+void TQXMemo::DeleteLinesWhere(
+    int nFrom, int nTo, bool bHaltThread,
+    const std::function<std::vector<char>(const std::vector<std::u16string>&)>& Pick,
+    const std::function<
+        std::unique_ptr<zelvo::LineCommandUndo>(const std::vector<zelvo::NumberedLine>& Gone)>& MakeRecord)
 {
     int first = 0, last = 0;
     bool selection = false;
@@ -476,7 +477,8 @@ bool TQXMemo::CopyBookmarkedLinesToClipboard()
     std::u16string lineBreak = u"\r\n";
     if (FLines->SaveFormat().FSysTextType == sttMac || FLines->SaveFormat().FSysTextType == sttMixedMac)
         lineBreak = u"\r";
-    else if (FLines->SaveFormat().FSysTextType == sttUnix || FLines->SaveFormat().FSysTextType == sttMixedUnix)
+    else if (FLines->SaveFormat().FSysTextType == sttUnix ||
+             FLines->SaveFormat().FSysTextType == sttMixedUnix)
         lineBreak = u"\n";
     const BlockLines b = ReadLines(*FLines, 0, LogicalLineCount(*FLines) - 1);
     const std::vector<char> marked = MarkedLines(*FLines, b);

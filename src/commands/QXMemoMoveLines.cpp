@@ -169,9 +169,11 @@ void TQXMemo::IndentByFold()
         sy = ey = line;
     }
     const int firstRow = selected ? FLines->GetWrapIndex(sy) : 0;
-    const int lastRow = selected ? std::min(FLines->GetWrapIndex(ey), FLines->Count() - 1) : FLines->Count() - 1;
-    const std::u16string level =
-        FTabAsSpaces ? std::u16string(static_cast<size_t>(std::max(FTabSize, 1)), u' ') : std::u16string(u"\t");
+    const int lastRow =
+        selected ? std::min(FLines->GetWrapIndex(ey), FLines->Count() - 1) : FLines->Count() - 1;
+    const std::u16string level = FTabAsSpaces
+                                     ? std::u16string(static_cast<size_t>(std::max(FTabSize, 1)), u' ')
+                                     : std::u16string(u"\t");
     auto indentOf = [&](int levels) {
         std::u16string out;
         for (int k = 0; k < levels; ++k)

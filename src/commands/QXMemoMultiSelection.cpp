@@ -13,7 +13,8 @@ namespace {
 // end column.
 bool CaretInSelectionOf(const TMultiCursorPos& c, int x, int y)
 {
-    return y == c.aSelStartY && x >= std::min(c.aSelStartX, c.aSelEndX) && x <= std::max(c.aSelStartX, c.aSelEndX);
+    return y == c.aSelStartY && x >= std::min(c.aSelStartX, c.aSelEndX) &&
+           x <= std::max(c.aSelStartX, c.aSelEndX);
 }
 
 } // namespace

@@ -90,8 +90,8 @@ int TQXMemo::ReformatBreak(std::u16string_view Rest, int nColumns) const
     return end;
 }
 
-void TQXMemo::ReformatText(int mLeft, int mRight, int firstRow, int lastRow, bool bParagraphs, bool bIndentFirst,
-                           bool bIndentFollowing)
+void TQXMemo::ReformatText(int mLeft, int mRight, int firstRow, int lastRow, bool bParagraphs,
+                           bool bIndentFirst, bool bIndentFollowing)
 {
     // The margins come checked (ToolColumns); the editor's own is cut as they are.
     int columns = mRight;

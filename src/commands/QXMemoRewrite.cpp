@@ -109,8 +109,8 @@ void TQXMemo::RewriteLines(const LineRewriteRun& Run, const LineRewrite& Rewrite
         FLines->InitSetText();
         try {
             int line = std::max(Run.FirstLine, 0);
-            for (int row = line == 0 ? 0 : FLines->GetWrapIndex(line); row < FLines->Count() && line <= Run.LastLine;
-                 ++line) {
+            for (int row = line == 0 ? 0 : FLines->GetWrapIndex(line);
+                 row < FLines->Count() && line <= Run.LastLine; ++line) {
                 int rows = 1;
                 while (row + rows < FLines->Count() && FLines->GetWrapped(row + rows))
                     ++rows;

@@ -37,7 +37,8 @@ bool TQXMemo::SaveToFile(const std::u16string& FileName, bool bBackup, bool bBac
         if (target.absoluteMissing)
             OnBackupError(this, sBackupFolder);
         else
-            zelvo::MakeBackupCopy(FileName, target.path, bBackupExt, FMaxBackupFiles, zelvo::LocalBackupTime());
+            zelvo::MakeBackupCopy(FileName, target.path, bBackupExt, FMaxBackupFiles,
+                                  zelvo::LocalBackupTime());
     }
     const bool ok = FLines->SaveToFile(zelvo::FileNameToNative(FileName), nullptr);
     if (Error)
@@ -61,8 +62,8 @@ void TQXMemo::ConvertEncoding(int CodePage, bool bUseBOM)
         ConvertAsciiLinesToString();
         SetDocumentIsASCII(false);
     } else {
-        auto record =
-            TUndo::Create<TConvertCodepageUndo>(FUndoList->MasterMemo(), FCurX, FCurY, FCurX, FCurY, u"", false);
+        auto record = TUndo::Create<TConvertCodepageUndo>(FUndoList->MasterMemo(), FCurX, FCurY, FCurX, FCurY,
+                                                          u"", false);
         record->FcpFrom = static_cast<int>(FLines->SaveFormat().FCodePage);
         record->FcpTo = CodePage;
         record->FbomFrom = FUseBOM;

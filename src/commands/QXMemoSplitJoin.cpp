@@ -38,7 +38,9 @@ bool IsOpeningBracket(char16_t c)
 // near Count; B0 is the wrap break finder's answer there.
 int HardBreakPosition(std::u16string_view Text, int B0)
 {
-    auto at = [&](int p) { return p >= 1 && p <= static_cast<int>(Text.size()) ? Text[static_cast<size_t>(p - 1)] : u'\0'; };
+    auto at = [&](int p) {
+        return p >= 1 && p <= static_cast<int>(Text.size()) ? Text[static_cast<size_t>(p - 1)] : u'\0';
+    };
     int p = B0;
     while (p > 8 && p > B0 - 15 && !IsHardBreakChar(at(p)))
         --p;
@@ -86,7 +88,8 @@ int TQXMemo::HardWrapFitCount(std::u16string_view Text, int nColumns) const
             return fit;
     }
     const int cell = std::max(FCellSize.W, 1);
-    const int W = static_cast<int>(std::min<long long>(static_cast<long long>(std::max(nColumns, 8)) * cell, INT_MAX));
+    const int W =
+        static_cast<int>(std::min<long long>(static_cast<long long>(std::max(nColumns, 8)) * cell, INT_MAX));
     if (!FTextMeasure)
         return std::max(nColumns, 8);
     if (Text.find(u'\t') == std::u16string_view::npos)
@@ -189,7 +192,8 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
                 for (size_t r = 0; r + 1 < s.rows.size(); ++r) {
                     after -= static_cast<size_t>(s.rows[r]);
                     const int position = static_cast<int>(rest.size() - after) + 1;
-                    const std::u16string_view head = std::u16string_view(rest).substr(0, static_cast<size_t>(position - 1));
+                    const std::u16string_view head =
+                        std::u16string_view(rest).substr(0, static_cast<size_t>(position - 1));
                     if (softIndent && TQXMemoStrings::LeadingBlanksOf(head).size() == head.size())
                         continue;
                     breakAt(run, rest, s.line + splits, position, indent);
@@ -212,7 +216,8 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
                         break;
                     // A break inside the indentation would hand the new line all of it again
                     // and never make it shorter: such a line stays as it is.
-                    if (bIndentWrap && TQXMemoStrings::LeadingBlanksOf(rest).size() >= static_cast<size_t>(p - 1))
+                    if (bIndentWrap &&
+                        TQXMemoStrings::LeadingBlanksOf(rest).size() >= static_cast<size_t>(p - 1))
                         break;
                     breakAt(run, rest, j + splits, p, indent);
                 }
@@ -491,18 +496,25 @@ public:
     void MoveLinesUp() override { memo_.MoveLinesUp(); }
     void MoveLinesDown() override { memo_.MoveLinesDown(); }
     void DuplicateLineTimes(int Count) override { memo_.DuplicateLines(Count); }
-    void DeleteBlankLines(int FirstLine, int LastLine) override { memo_.DeleteBlankLines(FirstLine, LastLine); }
+    void DeleteBlankLines(int FirstLine, int LastLine) override
+    {
+        memo_.DeleteBlankLines(FirstLine, LastLine);
+    }
     void CompressLines(bool bPreserveOneBlankLine, bool bSelectedLines) override
     {
         memo_.CompressLines(bPreserveOneBlankLine, bSelectedLines);
     }
     void RemoveTrailingBlankLines() override { memo_.DeleteTrailingBlankLines(false); }
     void IndentByFold() override { memo_.IndentByFold(); }
-    void ColumnAlignText(const std::u16string& Separator, bool bUseTab, bool bRemoveString, int TabSize) override
+    void ColumnAlignText(const std::u16string& Separator, bool bUseTab, bool bRemoveString,
+                         int TabSize) override
     {
         memo_.acnColumnAlignText(Separator, bUseTab, bRemoveString, TabSize);
     }
-    void RemoveCharactersFromText(const std::u16string& Chars) override { memo_.acnRemoveCharactersFromText(Chars); }
+    void RemoveCharactersFromText(const std::u16string& Chars) override
+    {
+        memo_.acnRemoveCharactersFromText(Chars);
+    }
     void RemoveZeroWidthSpaces() override { memo_.acnRemoveZeroWidthSpaces(); }
     void InsertTextOnLines(const std::u16string& Start, const std::u16string& End, bool bNonBlankStart,
                            bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines, int Increment) override

@@ -311,7 +311,8 @@ std::u16string_view TSuperSort::KeyView(std::u16string_view Line, std::u16string
         }
         if (seen == FFieldNum && FFieldNum >= 0) {
             const size_t next = line.find(FDelimiter, at);
-            key = line.substr(at, std::min(next == std::u16string_view::npos ? line.size() - at : next - at, kMaxField));
+            key = line.substr(
+                at, std::min(next == std::u16string_view::npos ? line.size() - at : next - at, kMaxField));
         }
     } else {
         key = line;

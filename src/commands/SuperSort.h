@@ -25,7 +25,10 @@ public:
     bool Contains(TSuperSortOptions O) const { return (bits_ & Bit(O)) != 0; }
 
 private:
-    static std::uint8_t Bit(TSuperSortOptions O) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(O)); }
+    static std::uint8_t Bit(TSuperSortOptions O)
+    {
+        return static_cast<std::uint8_t>(1u << static_cast<unsigned>(O));
+    }
     std::uint8_t bits_ = 0;
 };
 
@@ -81,9 +84,11 @@ public:
         "Invalid -k Switch: Make sure the keys have both start and end column values.";
 
     // Rows FStartAtLine .. FEndAtLine of Rows (clipped to the rows there are).
-    void SortStrings(SortableRows& Rows, const std::vector<std::u16string>& Switches, TSuperSortOptionSet Options);
+    void SortStrings(SortableRows& Rows, const std::vector<std::u16string>& Switches,
+                     TSuperSortOptionSet Options);
     // The editor's buffer: rows exchanged with their attribute objects, without notification.
-    void SortStrings(TQXMemoStrings& Lines, const std::vector<std::u16string>& Switches, TSuperSortOptionSet Options);
+    void SortStrings(TQXMemoStrings& Lines, const std::vector<std::u16string>& Switches,
+                     TSuperSortOptionSet Options);
 
     // Reads the switches and options as a sort would, without sorting (throws as a sort would).
     void Prepare(const std::vector<std::u16string>& Switches, TSuperSortOptionSet Options);

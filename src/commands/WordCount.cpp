@@ -122,7 +122,8 @@ void CountWords(const WordCountRows& Rows, const WordCountSelection& Sel, std::u
                     endWord(k);
                 } else if (c == u'-' && (lastInRow || sets.IsSeparator(row[k + 1]) || row[k + 1] == u'-')) {
                     endWord(k);
-                } else if (sets.IsPunctuation(c) && !(c == u'\'' && !lastInRow && !sets.IsSeparator(row[k + 1]))) {
+                } else if (sets.IsPunctuation(c) &&
+                           !(c == u'\'' && !lastInRow && !sets.IsSeparator(row[k + 1]))) {
                     endWord(k);
                 } else if (!inWord) {
                     inWord = true;
@@ -180,18 +181,22 @@ void SortWordRows(std::vector<WordRow>& Rows, TWordSortType Order)
     };
     switch (Order) {
     case TWordSortType::wsTextAsc:
-        std::stable_sort(Rows.begin(), Rows.end(), [](const WordRow& a, const WordRow& b) { return a.word < b.word; });
+        std::stable_sort(Rows.begin(), Rows.end(),
+                         [](const WordRow& a, const WordRow& b) { return a.word < b.word; });
         break;
     case TWordSortType::wsTextDesc:
-        std::stable_sort(Rows.begin(), Rows.end(), [](const WordRow& a, const WordRow& b) { return a.word > b.word; });
+        std::stable_sort(Rows.begin(), Rows.end(),
+                         [](const WordRow& a, const WordRow& b) { return a.word > b.word; });
         break;
     case TWordSortType::wsFreqAsc:
-        std::stable_sort(Rows.begin(), Rows.end(),
-                         [&](const WordRow& a, const WordRow& b) { return number(a.share) < number(b.share); });
+        std::stable_sort(Rows.begin(), Rows.end(), [&](const WordRow& a, const WordRow& b) {
+            return number(a.share) < number(b.share);
+        });
         break;
     case TWordSortType::wsFreqDesc:
     case TWordSortType::wsNone:
-        std::stable_sort(Rows.begin(), Rows.end(), [](const WordRow& a, const WordRow& b) { return a.count > b.count; });
+        std::stable_sort(Rows.begin(), Rows.end(),
+                         [](const WordRow& a, const WordRow& b) { return a.count > b.count; });
         break;
     }
 }

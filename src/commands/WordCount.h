@@ -85,7 +85,7 @@ TWordSortType NextWordSort(TWordSortType Current, bool bWordColumn);
 
 // The text copied: both views, captions and cells padded to 20 characters, CR LF line ends.
 struct WordCountTable {
-    std::vector<std::u16string> captions; // three
+    std::vector<std::u16string> captions;          // three
     std::vector<std::vector<std::u16string>> rows; // three cells each
 };
 std::u16string WordCountCopyText(const WordCountTable& Statistics, const WordCountTable& Words);

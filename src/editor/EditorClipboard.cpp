@@ -26,7 +26,8 @@ ClipboardPasteText ReadClipboardText(std::u16string Raw, bool bBinaryMode, std::
     if (bBinaryMode) {
         // A binary document keeps NULs as data, but the marker is ours, not the text's.
         if (r.LineCopy)
-            Raw.resize(Raw.size() - (std::u16string_view(Raw).ends_with(kLineCopyMarker) ? kLineCopyMarker.size() : 2));
+            Raw.resize(Raw.size() -
+                       (std::u16string_view(Raw).ends_with(kLineCopyMarker) ? kLineCopyMarker.size() : 2));
     } else if (const std::size_t nul = Raw.find(u'\0'); nul != std::u16string::npos) {
         Raw.resize(nul);
     }

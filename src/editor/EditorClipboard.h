@@ -52,9 +52,9 @@ public:
 // The text a paste takes from what the clipboard held.
 struct ClipboardPasteText {
     std::u16string Text;
-    bool LineCopy = false;      // the line marker was found
-    std::size_t KeptBytes = 0;  // when the content was too big: the bytes kept, else 0
-    bool Cut = false;           // the content was too big and was cut to MaxUnits
+    bool LineCopy = false;     // the line marker was found
+    std::size_t KeptBytes = 0; // when the content was too big: the bytes kept, else 0
+    bool Cut = false;          // the content was too big and was cut to MaxUnits
 };
 
 // The largest text a paste takes: positions and lengths in the document are ints.

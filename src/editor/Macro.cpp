@@ -5,7 +5,6 @@
 #include "platform/TextCodec.h"
 #include "textbuf/QXUnicodeStrings.h"
 
-
 #include <sys/stat.h>
 #include <optional>
 #include <set>
@@ -70,7 +69,12 @@ std::u16string EscapeValue(std::u16string_view value)
                 out += kHexDigits[(c >> shift) & 0xF];
             continue;
         }
-        char16_t code = c == u'\r' ? u'r' : c == u'\n' ? u'n' : c == kCrLf ? u'b' : c == u'\0' ? u'0' : c == kEscape ? u'e' : 0;
+        char16_t code = c == u'\r'     ? u'r'
+                        : c == u'\n'   ? u'n'
+                        : c == kCrLf   ? u'b'
+                        : c == u'\0'   ? u'0'
+                        : c == kEscape ? u'e'
+                                       : 0;
         if (code) {
             out += kEscape;
             out += code;
@@ -94,7 +98,11 @@ std::u16string UnescapeValue(std::u16string_view line)
             i += 5;
         } else if (c == kEscape && i + 1 < line.size()) {
             char16_t code = line[++i];
-            out += code == u'r' ? u'\r' : code == u'n' ? u'\n' : code == u'b' ? kCrLf : code == u'0' ? u'\0' : kEscape;
+            out += code == u'r'   ? u'\r'
+                   : code == u'n' ? u'\n'
+                   : code == u'b' ? kCrLf
+                   : code == u'0' ? u'\0'
+                                  : kEscape;
         } else {
             out += c;
         }
@@ -110,7 +118,10 @@ std::u16string WithSlash(std::u16string_view path)
     return out;
 }
 
-void MakeFolder(std::u16string_view folder) { ::mkdir(zelvo::FileNameToNative(folder).c_str(), 0777); }
+void MakeFolder(std::u16string_view folder)
+{
+    ::mkdir(zelvo::FileNameToNative(folder).c_str(), 0777);
+}
 
 void LoadLines(TElWideStringList& list, std::u16string_view file)
 {
@@ -122,11 +133,15 @@ void LoadLines(TElWideStringList& list, std::u16string_view file)
 void SaveLines(TElWideStringList& list, std::u16string_view file)
 {
     std::string error;
-    if (!zelvo::WriteFileAtomic(file, zelvo::EncodeText(list.GetTextStr(), zelvo::TextEncoding::Utf8, true), &error))
+    if (!zelvo::WriteFileAtomic(file, zelvo::EncodeText(list.GetTextStr(), zelvo::TextEncoding::Utf8, true),
+                                &error))
         throw std::runtime_error(error);
 }
 
-std::u16string MacroListFile(std::u16string_view folder) { return WithSlash(folder) + u"_macrolist.txt"; }
+std::u16string MacroListFile(std::u16string_view folder)
+{
+    return WithSlash(folder) + u"_macrolist.txt";
+}
 
 } // namespace
 
@@ -154,9 +169,15 @@ void TMacroHolder::Clear()
     FMacroName.clear();
 }
 
-int TMacroHolder::ItemCount() const { return FItems->Count(); }
+int TMacroHolder::ItemCount() const
+{
+    return FItems->Count();
+}
 
-std::u16string TMacroHolder::Line(int Index) const { return FItems->Strings(Index); }
+std::u16string TMacroHolder::Line(int Index) const
+{
+    return FItems->Strings(Index);
+}
 
 bool TMacroHolder::ReadItem(int Index, TMacroCmd& cmd, int32_t& nr, std::u16string& value) const
 {

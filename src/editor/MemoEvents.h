@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-class TCustomImageList;   // the host's image list; the control only passes it on
+class TCustomImageList;     // the host's image list; the control only passes it on
 struct TMonitorLogFileRule; // editor/MemoDocumentState.h
-struct TQXCompletionItem; // a language-server completion entry
+struct TQXCompletionItem;   // a language-server completion entry
 
 using TMemoSelectionChangeEvent = std::function<void(TObject* Sender, bool bMultiSelectionChange)>;
 using TUndoChangeEvent = std::function<void(TObject* Sender, bool CanUndo, bool CanRedo)>;

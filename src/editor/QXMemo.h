@@ -140,7 +140,7 @@ namespace zelvo {
 struct AdvancedSortPlan;
 class LineCommandUndo;
 struct NumberedLine;
-}
+} // namespace zelvo
 class TTextAttribute;
 
 namespace zelvo {
@@ -167,7 +167,7 @@ class TAutoCorrect;
 namespace zelvo {
 struct LineDrawState; // the state one DrawLine call shares with its segments (view/LineDrawState.h)
 enum class BkJob;     // a job of the background thread (editor/BackgroundJobs.h)
-}
+} // namespace zelvo
 
 // The control's state lives in the parts it inherits, one per concern; member code names
 // their fields directly. Callers read a part through its const view (CaretState(), ...),
@@ -775,8 +775,8 @@ public:
     // the caret gets the text inserted at its column; rows missing at the end are appended.
     // bSelect selects the text put in; bPaste keeps a leading TAB a TAB; bDropMoveText marks
     // the target half of a drag move. Nothing with word wrap or in sync edit.
-    virtual void SetColSelText(const std::u16string& AValue, bool bAllColumns, bool bUndo, bool bSelect = false,
-                               bool bPaste = false, bool bDropMoveText = false);
+    virtual void SetColSelText(const std::u16string& AValue, bool bAllColumns, bool bUndo,
+                               bool bSelect = false, bool bPaste = false, bool bDropMoveText = false);
     // Removes the column block of the selection, or with bDelChar one char per block row (at
     // the block's column, or left of it with bBackSpace); leaves a zero-width block at the
     // left edge in column mode. Nothing with word wrap, in sync edit or when read-only.
@@ -793,10 +793,10 @@ public:
     // The workers of SetColSelText and DeleteColSelection on a given block; undo replays use
     // them with the block the edit was made on. DeleteColumnBlock returns what it removed as
     // column block text (textbuf/QXMemoUndoColumns.h).
-    void PutColumnText(const std::u16string& AValue, const zelvo::ColumnBlock& Block, bool bAllColumns, bool bUndo,
-                       bool bSelect, bool bPaste, bool bDropMoveText);
-    std::u16string DeleteColumnBlock(const zelvo::ColumnBlock& Block, bool bRepaint, bool bUndo, bool bDelChar,
-                                     bool bBackSpace);
+    void PutColumnText(const std::u16string& AValue, const zelvo::ColumnBlock& Block, bool bAllColumns,
+                       bool bUndo, bool bSelect, bool bPaste, bool bDropMoveText);
+    std::u16string DeleteColumnBlock(const zelvo::ColumnBlock& Block, bool bRepaint, bool bUndo,
+                                     bool bDelChar, bool bBackSpace);
 
     // ===== document text and state =====
     TAttribute* GetLineAttributesFromThread(int Index);
@@ -1016,7 +1016,8 @@ public:
     // whole document in one pass with bWrapAll or when the range covers it. The background
     // thread is halted meanwhile. bAllowHardWrap: with HardWrapAtRightMargin real line breaks
     // go in instead (one undoable insertion). Only the user-interface thread wraps.
-    virtual void InvalidateWrap(int from, int last, bool bRepaint, bool bAllowHardWrap, bool bWrapAll = false);
+    virtual void InvalidateWrap(int from, int last, bool bRepaint, bool bAllowHardWrap,
+                                bool bWrapAll = false);
     // Lays out the line that holds row again; the change in its number of rows.
     int WrapLine(int row, bool bAllowHardWrap);
     // Every line laid out again; with hard wrap in force the lines are then broken for real
@@ -1236,7 +1237,8 @@ public:
     void DragOver();
     // The text a dropped link becomes: an anchor element in markup (HTML, XML), else the title,
     // a line break and the link (the link alone without a title).
-    static std::u16string DroppedLinkText(const std::u16string& Link, const std::u16string& Title, bool bMarkup);
+    static std::u16string DroppedLinkText(const std::u16string& Link, const std::u16string& Title,
+                                          bool bMarkup);
 
     // ===== paint cycle, line drawing and segment output (view/QXMemoPaint.cpp,
     // view/QXMemoLinePaint.cpp, view/QXMemoSegments.cpp) =====
@@ -1493,9 +1495,11 @@ public:
     // first row starts an entry's selection takes that entry away); the mode goes on.
     void AddSelectionAsMultiSelection(bool bRedraw, bool bFireEvent = true);
     // Every caret moved or extended as the ordinary caret would be; no undo, no text change.
-    void MultiEditMoveCursors(int dx, int dy, TShiftState Shift, bool bSkipWordSymbols, bool bOnlyBeginningOfWord);
+    void MultiEditMoveCursors(int dx, int dy, TShiftState Shift, bool bSkipWordSymbols,
+                              bool bOnlyBeginningOfWord);
     void MultiEditSelectHomeEnd(bool bHome);
-    void MultiEditSelectWord(bool bForward, bool bSkipWordSymbols, bool bOnlyBeginningOfWord, bool bDeleteWord);
+    void MultiEditSelectWord(bool bForward, bool bSkipWordSymbols, bool bOnlyBeginningOfWord,
+                             bool bDeleteWord);
     // The edits at every caret, as one undo step that puts every caret back.
     void MultiEditInsertChar(std::u16string_view Ch);
     void MultiEditOverwriteChar(std::u16string_view Ch);
@@ -1833,8 +1837,8 @@ protected:
     std::unique_ptr<TLSPHoverHintForm> FLSPHoverHint;
     std::unique_ptr<THashedStringList> FHighlightFinds;
     std::unique_ptr<TAutoCorrect> FAutoCorrect;
-    std::unique_ptr<TQFindForm> FFindForm; // the find bar, made on first use
-    std::shared_ptr<zelvo::LineUndoHost> FUndoView; // made by the constructor (UndoView)
+    std::unique_ptr<TQFindForm> FFindForm;            // the find bar, made on first use
+    std::shared_ptr<zelvo::LineUndoHost> FUndoView;   // made by the constructor (UndoView)
     std::unique_ptr<zelvo::TextMeasure> FTextMeasure; // over FBmpOut, made with it
     // The clipboard the cut and copy commands use (not owned); none: nothing is copied.
     zelvo::EditorClipboard* FClipboard = nullptr;
@@ -1887,7 +1891,8 @@ private:
     void AfterToggle(int Index, bool C, bool bNode);
     void OpenFold(int Index, bool bNode, bool bOpen, bool bSilent, bool bRepaint);
     void OpenNearestFold(int cy, bool bSilent, bool bNode);
-    void CloseFoldsIn(int from, int to, bool bSilentNodes, const std::function<int(const TAttribute&)>& Wanted);
+    void CloseFoldsIn(int from, int to, bool bSilentNodes,
+                      const std::function<int(const TAttribute&)>& Wanted);
     int EnclosingFoldHead(int Kind, const std::function<bool(int)>& Encloses) const;
     void MoveToFoldHead(int Step);
 
@@ -1963,6 +1968,7 @@ private:
     TMainFormState MainFormState() const { return OnGetMainFormState ? OnGetMainFormState() : mfsNormal; }
     int ClientWidth() const { return FHost.BoundsRect().Width(); }
     int ClientHeight() const { return FHost.BoundsRect().Height(); }
+
 public:
     // ===== highlighted words, selections and the matching word (editor/QXMemoHighlightWords.cpp)
     const THashedStringList& HighlightWords() const { return *FHighlightWords; }
@@ -2248,7 +2254,8 @@ public:
     // line changed); bKeepSelection: run by a save, which keeps the selection; bSkipDisabled:
     // compare-mode placeholder rows are passed over. A failure still adds the record for the
     // lines already changed, and is passed on.
-    void RewriteWholeDocument(char16_t Kind, bool bKeepSelection, bool bSkipDisabled, const LineRewrite& Rewrite);
+    void RewriteWholeDocument(char16_t Kind, bool bKeepSelection, bool bSkipDisabled,
+                              const LineRewrite& Rewrite);
     // A rewrite of logical lines FirstLine..LastLine: Kind is the record's whole kind text
     // (what follows the kind char included); with bAlwaysRecord the record is added also when
     // no line changed; Fill adds the command's own fields to the record.
@@ -2269,7 +2276,8 @@ public:
                           std::u16string& Entries);
     // Every line that Holds finds in one of its rows becomes what Remove makes of it, as one
     // record of the kind (none when no line changed); the selection goes first.
-    void RemoveFromEveryLine(const std::u16string& Kind, const std::function<bool(std::u16string_view)>& Holds,
+    void RemoveFromEveryLine(const std::u16string& Kind,
+                             const std::function<bool(std::u16string_view)>& Holds,
                              const std::function<std::u16string(const std::u16string&)>& Remove);
 
     // ===== tabs and trailing white space (commands/QXMemoWhiteSpace.cpp) =====
@@ -2359,7 +2367,6 @@ private:
     void BlockAlign(const std::function<std::u16string(std::u16string_view Line)>& Aligned);
 
 public:
-
     // ===== the advanced sort (commands/QXMemoAdvancedSort.cpp) =====
     // The selected lines (the whole document when the selection lies in one line, the last
     // line included even when the selection ends at its start) by the option's keys, as one
@@ -2380,8 +2387,8 @@ public:
     // bNoDuplicates: every later exact repeat of a line in the range goes, in the same
     // record. Leaves multi-caret mode; records no macro step. Columns that are not whole
     // numbers throw ESuperSortError before any row moves or any record is added.
-    void acnSort(const std::u16string& c1, const std::u16string& c2, bool bAsc, bool bIgnoreCase, bool bNumeric,
-                 bool bNoDuplicates);
+    void acnSort(const std::u16string& c1, const std::u16string& c2, bool bAsc, bool bIgnoreCase,
+                 bool bNumeric, bool bNoDuplicates);
 
     // ===== moving lines and indenting by fold level (commands/QXMemoMoveLines.cpp) =====
     // The selection's rows (the caret's row without one), widened to whole lines, moved past
@@ -2584,7 +2591,6 @@ private:
                               const std::vector<zelvo::NumberedLine>& Gone)>& MakeRecord);
 
 public:
-
     // ===== saving (commands/QXMemoSave.cpp) =====
     // Writes the document to FileName with the background thread halted, in this order: the
     // clean-ups the save options name (for a save the user asked for, neither silent nor a
@@ -2595,9 +2601,9 @@ public:
     // the save point, unless a crash-recovery copy (bSaveTempFile) was written. A backup that
     // cannot be made never stops the save. False when the file could not be written (the
     // reason in Error when given): the file is then as it was.
-    bool SaveToFile(const std::u16string& FileName, bool bBackup, bool bBackupExt, bool bSilent, bool bSaveTempFile,
-                    const std::u16string& sBackupFolder, bool bAutoSave, bool bAlwaysRunSaveFunctions,
-                    std::string* Error = nullptr);
+    bool SaveToFile(const std::u16string& FileName, bool bBackup, bool bBackupExt, bool bSilent,
+                    bool bSaveTempFile, const std::u16string& sBackupFolder, bool bAutoSave,
+                    bool bAlwaysRunSaveFunctions, std::string* Error = nullptr);
     // SaveToFile under the document's own path.
     bool SaveDocument(bool bBackup, bool bBackupExt, bool bSilent, bool bSaveTempFile,
                       const std::u16string& sBackupFolder, bool bAutoSave, bool bAlwaysRunSaveFunctions,
@@ -2655,6 +2661,7 @@ private:
     void ChangeCase(TCaseType Case, TMacroCmd Cmd);
     // Converts the TABs or spaces of every line by the kind of rewrite.
     void ConvertTabsOfDocument(char16_t Kind, bool bKeepSelection);
+
 public:
     // ===== highlighted words and selections (editor/QXMemoHighlightWords.cpp) =====
     // The text the highlight commands work on: the one-row selection (widened to whole words

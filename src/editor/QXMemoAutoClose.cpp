@@ -127,9 +127,9 @@ bool TQXCustomMemo::AutoCloseBracesPlain(char16_t C)
     }
     return TypeWithCloser(C, kClosers[k], [&](char16_t p, const CaretRow& r) {
         const char16_t at = r.At(r.x);
-        const bool single = (C == u'"' && r.x <= r.n && IsWordLike(p)) ||
-                            (r.x < r.n && !IsBlank(at) && C != u'"') ||
-                            (r.x < r.n && C == u'"' && std::u16string_view(u")}]").find(at) == std::u16string_view::npos);
+        const bool single =
+            (C == u'"' && r.x <= r.n && IsWordLike(p)) || (r.x < r.n && !IsBlank(at) && C != u'"') ||
+            (r.x < r.n && C == u'"' && std::u16string_view(u")}]").find(at) == std::u16string_view::npos);
         return !single;
     });
 }
@@ -137,7 +137,8 @@ bool TQXCustomMemo::AutoCloseBracesPlain(char16_t C)
 bool TQXCustomMemo::AutoCloseBraces(char16_t C)
 {
     const TQXCustomMemoStyles* set = FStyles;
-    if (!FAutoCloseBraces || set == nullptr || set->FAutoCloseBraceStart.empty() || set->FAutoCloseBraceEnd.empty())
+    if (!FAutoCloseBraces || set == nullptr || set->FAutoCloseBraceStart.empty() ||
+        set->FAutoCloseBraceEnd.empty())
         return false;
     const std::u16string& starts = set->FAutoCloseBraceStart;
     const std::u16string& ends = set->FAutoCloseBraceEnd;
@@ -164,7 +165,8 @@ bool TQXCustomMemo::AutoCloseBraces(char16_t C)
         const bool quote = C == u'"' || C == u'\'';
         return ok && (r.x > r.n || !quote || (!IsAsciiWordChar(p) && p < 0x0100)) &&
                (r.x >= r.n || IsBlank(at) || quote) &&
-               (r.x >= r.n || !quote || markup || (ends.find(at) != std::u16string::npos && at != u'"' && at != u'\''));
+               (r.x >= r.n || !quote || markup ||
+                (ends.find(at) != std::u16string::npos && at != u'"' && at != u'\''));
     });
 }
 
@@ -173,7 +175,8 @@ bool TQXCustomMemo::AutoCloseBraces(char16_t C)
 void TQXCustomMemo::AutoCloseBlock(char16_t C)
 {
     const TQXCustomMemoStyles* set = FStyles;
-    if (!FAutoCloseBlocks || set == nullptr || set->FAutoCloseBlockStart.empty() || set->FAutoCloseBlockEnd.empty())
+    if (!FAutoCloseBlocks || set == nullptr || set->FAutoCloseBlockStart.empty() ||
+        set->FAutoCloseBlockEnd.empty())
         return;
     // One caret only: the block end is laid out from the caret's own row.
     if (MultiCaretsActive())
@@ -251,8 +254,8 @@ void TQXCustomMemo::AutoCloseTag()
     const std::size_t from = static_cast<std::size_t>(lx) + 1;
     if (from < text.size() && text[from] == u'/')
         return; // a closing tag
-    const std::size_t limit = ly == FCurY ? std::min<std::size_t>(static_cast<std::size_t>(row.x), text.size())
-                                          : text.size();
+    const std::size_t limit =
+        ly == FCurY ? std::min<std::size_t>(static_cast<std::size_t>(row.x), text.size()) : text.size();
     std::size_t to = text.find(u' ', from);
     if (to == std::u16string::npos || to > limit)
         to = text.find(u'>', from);

@@ -192,7 +192,8 @@ void TQXCustomMemo::SmartPasteFromClipboard()
 int TQXCustomMemo::CountCRLFLines(std::u16string_view Text)
 {
     int lines = 1;
-    for (std::size_t at = Text.find(u"\r\n"); at != std::u16string_view::npos; at = Text.find(u"\r\n", at + 2))
+    for (std::size_t at = Text.find(u"\r\n"); at != std::u16string_view::npos;
+         at = Text.find(u"\r\n", at + 2))
         ++lines;
     return lines;
 }
@@ -239,7 +240,8 @@ void TQXCustomMemo::SmartPasteText(const std::u16string& str, bool bInsertAtBOL,
         const std::size_t brk = str.find(u"\r\n", from);
         if (from > 0)
             text += u"\r\n" + indent;
-        text += StringToVisual(str.substr(from, brk == std::u16string::npos ? std::u16string::npos : brk - from));
+        text +=
+            StringToVisual(str.substr(from, brk == std::u16string::npos ? std::u16string::npos : brk - from));
         if (brk == std::u16string::npos)
             break;
         from = brk + 2;

@@ -25,7 +25,8 @@ namespace {
 int OutOfPair(std::u16string_view row, int i)
 {
     const auto n = static_cast<int>(row.size());
-    if (i > 0 && i < n && U16_IS_TRAIL(row[static_cast<size_t>(i)]) && U16_IS_LEAD(row[static_cast<size_t>(i - 1)]))
+    if (i > 0 && i < n && U16_IS_TRAIL(row[static_cast<size_t>(i)]) &&
+        U16_IS_LEAD(row[static_cast<size_t>(i - 1)]))
         return i - 1;
     return i;
 }
@@ -34,7 +35,8 @@ int OutOfPair(std::u16string_view row, int i)
 int CharUnits(std::u16string_view row, int i)
 {
     const auto n = static_cast<int>(row.size());
-    return i + 1 < n && U16_IS_LEAD(row[static_cast<size_t>(i)]) && U16_IS_TRAIL(row[static_cast<size_t>(i + 1)])
+    return i + 1 < n && U16_IS_LEAD(row[static_cast<size_t>(i)]) &&
+                   U16_IS_TRAIL(row[static_cast<size_t>(i + 1)])
                ? 2
                : 1;
 }
@@ -125,8 +127,8 @@ void TQXCustomMemo::DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar,
     DeleteColumnBlock(ColumnSelectionBlock(), bRepaint, bUndo, bDelChar, bBackSpace);
 }
 
-std::u16string TQXCustomMemo::DeleteColumnBlock(const ColumnBlock& Block, bool bRepaint, bool bUndo, bool bDelChar,
-                                                bool bBackSpace)
+std::u16string TQXCustomMemo::DeleteColumnBlock(const ColumnBlock& Block, bool bRepaint, bool bUndo,
+                                                bool bDelChar, bool bBackSpace)
 {
     std::u16string removed;
     // Over soft-wrapped rows a block's rows are not lines: nothing is removed.
@@ -177,8 +179,9 @@ std::u16string TQXCustomMemo::DeleteColumnBlock(const ColumnBlock& Block, bool b
                 zelvo::AppendUntouchedColumnRow(removed);
                 continue;
             }
-            zelvo::AppendColumnRow(removed, from, std::u16string_view(row).substr(static_cast<size_t>(from),
-                                                                                  static_cast<size_t>(to - from)));
+            zelvo::AppendColumnRow(
+                removed, from,
+                std::u16string_view(row).substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
             FLines->DeleteAt(y, from + 1, to - from);
             ChangeLineHistory(y);
             changed = true;

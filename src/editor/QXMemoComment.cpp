@@ -39,8 +39,8 @@ std::u16string FirstAlternative(const std::u16string& s)
 
 // The strings the language comments with; bCut keeps only the first alternative of a line
 // comment. A CSS document is commented with its block comment.
-CommentKind ChooseStrings(const TQXCustomMemoStyles& st, bool bXML, bool bCut, bool bSelected, std::u16string& start,
-                          std::u16string& end)
+CommentKind ChooseStrings(const TQXCustomMemoStyles& st, bool bXML, bool bCut, bool bSelected,
+                          std::u16string& start, std::u16string& end)
 {
     start.clear();
     end.clear();
@@ -137,8 +137,9 @@ void TQXCustomMemo::ToggleCommentBlock()
     int sx, sy, ex, ey;
     OrderedLineSelection(sx, sy, ex, ey);
     const std::u16string text = LineText(sy);
-    const bool commented = text.starts_with(start) ||
-                           (!end.empty() && text.find(start, static_cast<size_t>(sx)) != std::u16string::npos);
+    const bool commented =
+        text.starts_with(start) ||
+        (!end.empty() && text.find(start, static_cast<size_t>(sx)) != std::u16string::npos);
     if (commented)
         UnCommentBlock(start, end);
     else
@@ -264,7 +265,8 @@ void TQXCustomMemo::UnCommentBlock(const std::u16string& Value, const std::u16st
     std::u16string removed = start;
     if (!end.empty()) {
         const std::u16string last = LineText(ey), first = LineText(sy);
-        const size_t endAt = last.find(end, static_cast<size_t>(std::max(ex - static_cast<int>(end.size()), 0)));
+        const size_t endAt =
+            last.find(end, static_cast<size_t>(std::max(ex - static_cast<int>(end.size()), 0)));
         const size_t startAt = first.find(start, static_cast<size_t>(sx));
         // Nothing to take out unless the start stands before the end.
         if (endAt == std::u16string::npos || startAt == std::u16string::npos ||
@@ -284,8 +286,9 @@ void TQXCustomMemo::UnCommentBlock(const std::u16string& Value, const std::u16st
             PutLineText(sy, text);
             ClearLineStylesFrom(FLines->GetWrapIndex(sy));
         }
-        caretX = std::clamp(ex - static_cast<int>(end.size()) - (sy == ey ? static_cast<int>(start.size()) : 0), 0,
-                            static_cast<int>(LineText(ey).size()));
+        caretX =
+            std::clamp(ex - static_cast<int>(end.size()) - (sy == ey ? static_cast<int>(start.size()) : 0), 0,
+                       static_cast<int>(LineText(ey).size()));
     } else {
         // The first alternative that a selected line begins with is the one taken out.
         removed.clear();

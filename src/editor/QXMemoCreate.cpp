@@ -202,7 +202,7 @@ TQXMemo::TQXMemo(zelvo::ControlHost& host) : TQXCustomMemo(host)
     FFont.weight = 400;
     FFont.italic = FFont.underline = FFont.strikeOut = false;
     FFontHeight = 13;
-    //FGutter->Init();
+    // FGutter->Init();
     OnGutterClick = [this](TObject* Sender, int LineNo) { GutterClick(Sender, LineNo); };
     OnChange = [this](TObject* Sender) { BufferChanged(Sender); };
     FClipboardCaptureTimer = NewTimer(100, [this] { ClipboardCaptureTimer(); });

@@ -305,7 +305,7 @@ void TQXCustomMemo::ScrollTimerTick()
     const DragGeometry g = DragGeometryAt(FX, FY);
     const int mouseX = FGutterSelection ? 0 : g.x;
     const ScrollStep s = StepFor(mouseX, g.y, g.left, g.right, g.top, g.bottom);
-    const bool mouseLeft = mouseX < g.left, mouseRight = mouseX > g.right;
+    const bool mouseLeft = mouseX<g.left, mouseRight = mouseX> g.right;
 
     int x = mouseX;
     if (mouseLeft)
@@ -366,8 +366,7 @@ namespace {
 
 // A position is a word stop when its character is not blank and either follows a blank
 // without being a delimiter, or the delimiter class changes there.
-template <class Delim>
-bool IsWordStop(std::u16string_view t, int i, Delim d)
+template <class Delim> bool IsWordStop(std::u16string_view t, int i, Delim d)
 {
     const char16_t c = t[static_cast<std::size_t>(i)], before = t[static_cast<std::size_t>(i - 1)];
     return !IsBlank(c) && ((IsBlank(before) && !d(c)) || d(before) != d(c));

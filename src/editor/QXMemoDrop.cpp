@@ -26,7 +26,8 @@ void TQXCustomMemo::RefuseDrop()
     Invalidate();
 }
 
-void TQXCustomMemo::DropText(int x, int Y, bool bDel, TQXCustomMemo* SourceMemo, const std::u16string& srcText)
+void TQXCustomMemo::DropText(int x, int Y, bool bDel, TQXCustomMemo* SourceMemo,
+                             const std::u16string& srcText)
 {
     if (FReadOnly) {
         RefuseDrop();
@@ -149,7 +150,8 @@ void TQXCustomMemo::DragOver()
     }
 }
 
-std::u16string TQXCustomMemo::DroppedLinkText(const std::u16string& Link, const std::u16string& Title, bool bMarkup)
+std::u16string TQXCustomMemo::DroppedLinkText(const std::u16string& Link, const std::u16string& Title,
+                                              bool bMarkup)
 {
     if (bMarkup)
         return u"<a href=\"" + zelvo::EscapeMarkup(Link, true) + u"\">" +

@@ -29,7 +29,8 @@ std::u16string TQXCustomMemo::GetAutoIndentString()
     const std::u16string_view s = FLines->View(row);
     // On a continuation row the caret's column belongs to another row: the whole indent of
     // the line's first row counts.
-    const std::size_t limit = row == caretRow ? std::min<std::size_t>(std::max(FCurX, 0), s.size()) : s.size();
+    const std::size_t limit =
+        row == caretRow ? std::min<std::size_t>(std::max(FCurX, 0), s.size()) : s.size();
     std::size_t i = 0;
     while (i < limit && IsBlank(s[i]))
         ++i;

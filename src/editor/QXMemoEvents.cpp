@@ -141,7 +141,6 @@ std::u16string TQXCustomMemo::ExpandTabs(std::u16string_view s) const
     return TQXUniUtils::WConvertTabToSpace(std::u16string(s), FTabSize, changed);
 }
 
-
 // --- platform operations ------------------------------------------------------------------
 
 void TQXCustomMemo::Invalidate()

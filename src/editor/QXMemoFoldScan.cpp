@@ -321,7 +321,8 @@ bool FoldScan::Ignorable(int row)
 // is no tag).
 bool FoldScan::OpensCommentAt(std::u16string_view s, int p) const
 {
-    return LineCommentAt(s, p) > 0 || (!set_->FCommentStartA.empty() && scan::MatchAt(s, p, set_->FCommentStartA)) ||
+    return LineCommentAt(s, p) > 0 ||
+           (!set_->FCommentStartA.empty() && scan::MatchAt(s, p, set_->FCommentStartA)) ||
            (!set_->FCommentStartB.empty() && scan::MatchAt(s, p, set_->FCommentStartB));
 }
 
@@ -587,9 +588,10 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level)
     const std::vector<std::u16string> ends = Alternatives(e.text);
     // Where the id is the block's own opener ("{", "<div"), the head row must open the block
     // in code: a row holding it only in a string or inside an end text ("</") heads nothing.
-    const bool idOpens = codeTest && !id.text.empty() && std::any_of(begins.begin(), begins.end(), [&](const auto& t) {
-                             return t.compare(0, id.text.size(), id.text) == 0;
-                         });
+    const bool idOpens =
+        codeTest && !id.text.empty() && std::any_of(begins.begin(), begins.end(), [&](const auto& t) {
+            return t.compare(0, id.text.size(), id.text) == 0;
+        });
     const int headIndent = Facts(h).indent;
     int depth = 0;
     bool begun = d.level == nltRegion || d.level == nltCommentRegion;
@@ -628,7 +630,8 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level)
                 const bool inEnd =
                     std::any_of(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(endCount),
                                 [&](const Mark& m) { return q >= m.pos && q < m.pos + m.length; });
-                if (inEnd || !WholeWordAt(s, q, begin) || (codeTest && (!rows_.code(r, q) || OpensCommentAt(s, q))))
+                if (inEnd || !WholeWordAt(s, q, begin) ||
+                    (codeTest && (!rows_.code(r, q) || OpensCommentAt(s, q))))
                     continue;
                 marks.push_back({q, static_cast<int>(begin.size()), true});
                 if (!codeTest)
@@ -954,8 +957,9 @@ bool FoldScan::Run()
             // closing bracket of a signature written over several rows, the margin-aligned
             // rows of a long string) end no block; but the last row of the text is looked at.
             const bool continuation = fi.inCommentOrString || fi.brackets > f.brackets;
-            if ((continuation && i < n_ - 1) || Ignorable(i) || IsCommentRow(i, CommentMode::Indented) || (i < n_ - 1 && Blank(i)) ||
-                !((fi.indent >= 0 && fi.indent <= i1) || i == n_ - 1) || fi.wrapped) {
+            if ((continuation && i < n_ - 1) || Ignorable(i) || IsCommentRow(i, CommentMode::Indented) ||
+                (i < n_ - 1 && Blank(i)) || !((fi.indent >= 0 && fi.indent <= i1) || i == n_ - 1) ||
+                fi.wrapped) {
                 ++i;
                 continue;
             }
@@ -1071,7 +1075,8 @@ void TQXCustomMemo::ClearTempLineAttributes(TBackgroundThread& Thread, int nStar
         if (r > end)
             return;
         for (; r <= end; ++r) {
-            RowAttributeRef a(FLines->ReadLineAttribute(r), [this, r] { return GetLineAttributesFromThread(r); });
+            RowAttributeRef a(FLines->ReadLineAttribute(r),
+                              [this, r] { return GetLineAttributesFromThread(r); });
             ClearTemp(a);
             if (a.Written())
                 NoteTwinsWritten(r);

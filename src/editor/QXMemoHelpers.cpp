@@ -45,4 +45,3 @@ void EraseRightBlanks(std::u16string& S)
         --n;
     S.resize(n);
 }
-

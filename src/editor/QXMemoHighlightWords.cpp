@@ -184,7 +184,8 @@ void TQXMemo::UpdateMatchingWordAtCaret()
         start = end = -1;
     }
     // The thread asks again and again: only a change repaints.
-    if (word == FHighlightMatchingWord && start == FHighlightMatchingWordStart && end == FHighlightMatchingWordEnd)
+    if (word == FHighlightMatchingWord && start == FHighlightMatchingWordStart &&
+        end == FHighlightMatchingWordEnd)
         return;
     UpdateMatchingWordsInMethod(word, start, end);
 }

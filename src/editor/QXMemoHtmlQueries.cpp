@@ -77,13 +77,15 @@ std::u16string TQXCustomMemo::GetHTMLTagNameAt(int& row, int& x, bool bStrict)
             // server-side sections ("?>", "%>") are no tag ends.
             if (c == u'>' && !(i > 0 && serverMark(text[static_cast<std::size_t>(i - 1)])))
                 return {};
-            if (c != u'<' || (i + 1 < static_cast<int>(text.size()) && serverMark(text[static_cast<std::size_t>(i + 1)])))
+            if (c != u'<' ||
+                (i + 1 < static_cast<int>(text.size()) && serverMark(text[static_cast<std::size_t>(i + 1)])))
                 continue;
             int end = i + 1;
             while (end < static_cast<int>(text.size())) {
                 const char16_t e = text[static_cast<std::size_t>(end)];
                 if (e == u' ' || e == u'\t' || e == u'>' ||
-                    (e == u'/' && end + 1 < static_cast<int>(text.size()) && text[static_cast<std::size_t>(end + 1)] == u'>'))
+                    (e == u'/' && end + 1 < static_cast<int>(text.size()) &&
+                     text[static_cast<std::size_t>(end + 1)] == u'>'))
                     break;
                 ++end;
             }
@@ -92,7 +94,8 @@ std::u16string TQXCustomMemo::GetHTMLTagNameAt(int& row, int& x, bool bStrict)
                 return {};
             row = r;
             x = i + 1;
-            return std::u16string(text.substr(static_cast<std::size_t>(i + 1), static_cast<std::size_t>(end - i - 1)));
+            return std::u16string(
+                text.substr(static_cast<std::size_t>(i + 1), static_cast<std::size_t>(end - i - 1)));
         }
     }
     return {};
@@ -118,7 +121,8 @@ bool TQXCustomMemo::IsInsideStyleAttribute(int row, int x)
     // Inside its value when the nearest double quote before the position is that one.
     for (int r = row; r >= quoteRow; --r) {
         const std::u16string_view text = FLines->View(r);
-        const int last = r == row ? std::min(x, static_cast<int>(text.size())) : static_cast<int>(text.size());
+        const int last =
+            r == row ? std::min(x, static_cast<int>(text.size())) : static_cast<int>(text.size());
         for (int i = last - 1; i >= 0; --i)
             if (text[static_cast<std::size_t>(i)] == u'"')
                 return r == quoteRow && i == quoteX;

@@ -36,7 +36,6 @@ std::vector<std::u16string> SplitAtBreaks(const std::u16string& text)
     }
 }
 
-
 // Clears a row's fold data: node, region and selection-fold flags and levels.
 void ClearFoldData(TAttribute& a)
 {

@@ -28,7 +28,8 @@ int ShownLeadingBlanks(const std::u16string& line, int tabSize, bool bNoBreakSpa
     const std::u16string shown = WExpandTabs(line, tabSize, found, u' ');
     int n = 0;
     while (n + 1 < static_cast<int>(shown.size()) &&
-           (shown[static_cast<size_t>(n)] == u' ' || (bNoBreakSpaces && shown[static_cast<size_t>(n)] == u'\u00A0')))
+           (shown[static_cast<size_t>(n)] == u' ' ||
+            (bNoBreakSpaces && shown[static_cast<size_t>(n)] == u'\u00A0')))
         ++n;
     return n;
 }
@@ -142,8 +143,10 @@ void TQXCustomMemo::IndentSelectedBlock(bool bFullLines)
     ClearSelection(true);
     const int tab = std::max(FTabSize, 1);
     const std::u16string unit =
-        FTabAsSpaces ? std::u16string(static_cast<size_t>(tab - ShownLeadingBlanks(LineText(sy), tab, false) % tab), u' ')
-                     : std::u16string(u"\t");
+        FTabAsSpaces
+            ? std::u16string(static_cast<size_t>(tab - ShownLeadingBlanks(LineText(sy), tab, false) % tab),
+                             u' ')
+            : std::u16string(u"\t");
     const int unitLength = static_cast<int>(unit.size());
     int endX = ex;
     const bool changed = RewriteSelectedLines(sy, ey, ex, [&](int line, std::u16string& text) {
@@ -233,7 +236,8 @@ std::u16string CaseSource(TQXCustomMemo& memo, int& sx, int& sy, int& ex, int& e
     const std::u16string text = memo.Lines()->Get(row);
     if (x < 0 || x >= static_cast<int>(text.size()))
         return {};
-    const size_t n = IsHighSurrogate(text[static_cast<size_t>(x)]) && static_cast<size_t>(x) + 1 < text.size() &&
+    const size_t n = IsHighSurrogate(text[static_cast<size_t>(x)]) &&
+                             static_cast<size_t>(x) + 1 < text.size() &&
                              IsLowSurrogate(text[static_cast<size_t>(x) + 1])
                          ? 2
                          : 1;
@@ -246,8 +250,8 @@ std::u16string CaseSource(TQXCustomMemo& memo, int& sx, int& sy, int& ex, int& e
 
 // The changed text in place of the old: over the block in column mode, else as one replacement
 // that leaves the caret after it.
-void ReplaceCaseText(TQXCustomMemo& memo, const std::u16string& s, const std::u16string& result, bool bCaretChar,
-                     int sx, int sy, int ex, int ey)
+void ReplaceCaseText(TQXCustomMemo& memo, const std::u16string& s, const std::u16string& result,
+                     bool bCaretChar, int sx, int sy, int ex, int ey)
 {
     if (result == s)
         return;

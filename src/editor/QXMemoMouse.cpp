@@ -432,7 +432,8 @@ void TQXCustomMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
         ShowCaret(true);
     }
     // Ctrl+click on a link opens it (the press placed the caret on it) instead of adding a caret.
-    const bool linkOpened = Button == mbLeft && (Shift & ssCtrl) && FAllowURLClick && URLClickAt(FCurX, FCurY);
+    const bool linkOpened =
+        Button == mbLeft && (Shift & ssCtrl) && FAllowURLClick && URLClickAt(FCurX, FCurY);
     if (!linkOpened && Button == mbLeft && (Shift & ssCtrl) && FAllowMultiEditMode) {
         AddSelectionAsMultiSelection(false, false);
         if (FMultiEditMode)

@@ -256,9 +256,10 @@ void TQXCustomMemo::WordLeft(bool bSkipWordSymbols)
             stop = p < n && IsLetterOrDigit(at(p)) &&
                    (IsCachedDelimiter(l) || IsUnicodeWhiteSpace(l) || l == u'-' || l == u'_');
         } else {
-            stop = (p < n && IsHyphenatedWordChar(at(p)) && (IsCachedDelimiter(l) || IsUnicodeWhiteSpace(l))) ||
-                   (p < n && IsCachedDelimiter(at(p)) && IsUnicodeWhiteSpace(l)) ||
-                   (p < n && IsOneOf(at(p), u"([{")) || IsOneOf(l, u"([{");
+            stop =
+                (p < n && IsHyphenatedWordChar(at(p)) && (IsCachedDelimiter(l) || IsUnicodeWhiteSpace(l))) ||
+                (p < n && IsCachedDelimiter(at(p)) && IsUnicodeWhiteSpace(l)) ||
+                (p < n && IsOneOf(at(p), u"([{")) || IsOneOf(l, u"([{");
         }
         if (stop)
             break;

@@ -78,13 +78,13 @@ void TQXCustomMemo::AddSelectionAsMultiSelection(bool bRedraw, bool bFireEvent)
             }
             auto& list = FMultiCursorList;
             // A second click on a block of whole rows takes the caret that starts there away.
-            const auto it = sx == 0 && ex == 0 && sy != ey
-                                ? std::find_if(list.begin(), list.end(),
-                                               [&](const TMultiCursorPos& c) {
-                                                   return c.aSelStartY == sy ||
-                                                          (c.aSelStartY <= sy && sy < c.aSelEndY);
-                                               })
-                                : list.end();
+            const auto it =
+                sx == 0 && ex == 0 && sy != ey
+                    ? std::find_if(list.begin(), list.end(),
+                                   [&](const TMultiCursorPos& c) {
+                                       return c.aSelStartY == sy || (c.aSelStartY <= sy && sy < c.aSelEndY);
+                                   })
+                    : list.end();
             if (it != list.end())
                 list.erase(it);
             else
@@ -109,7 +109,8 @@ void TQXCustomMemo::ExitMultiEditMode()
     }
     if (FWordWrap && !FMultiCursorList.empty()) {
         const TMultiCursorPos& first = FMultiCursorList.front();
-        InvalidateWrap(std::min(first.aSelStartY, first.aSelEndY), FMultiCursorList.back().aCurY, true, true, false);
+        InvalidateWrap(std::min(first.aSelStartY, first.aSelEndY), FMultiCursorList.back().aCurY, true, true,
+                       false);
     }
     FMultiCursorList.clear();
     FMultiEditMode = false;
@@ -376,7 +377,8 @@ void TQXCustomMemo::MultiEditSmartPasteText(const std::u16string& str, bool bIns
             l.erase(0, std::min(l.find_first_not_of(u"\t \u00A0"), l.size()));
     }
     MultiEditRun(
-        [&](std::size_t i) { SmartPasteText(i < lines.size() ? lines[i] : str, bInsertAtBOL, bForce); }, cbTrack);
+        [&](std::size_t i) { SmartPasteText(i < lines.size() ? lines[i] : str, bInsertAtBOL, bForce); },
+        cbTrack);
 }
 
 void TQXCustomMemo::MultiEditChangeCase(TCaseType ctype)

@@ -197,7 +197,8 @@ void TQXMemo::acnSelectEnd()
 
 void TQXMemo::SelectPage(int Direction)
 {
-    if (InHexView([=](zelvo::HexViewCommands& h) { Direction < 0 ? h.acnSelectPageUp() : h.acnSelectPageDown(); }))
+    if (InHexView(
+            [=](zelvo::HexViewCommands& h) { Direction < 0 ? h.acnSelectPageUp() : h.acnSelectPageDown(); }))
         return;
     FOffsetScrollMode = osmNotAllow;
     FDocMapDrawType = dmrRepaint;
@@ -226,7 +227,8 @@ void TQXMemo::acnSelectPageDown()
 
 void TQXMemo::ScrollPage(int Direction)
 {
-    if (InHexView([=](zelvo::HexViewCommands& h) { Direction < 0 ? h.acnScrollPageUp() : h.acnScrollPageDown(); }))
+    if (InHexView(
+            [=](zelvo::HexViewCommands& h) { Direction < 0 ? h.acnScrollPageUp() : h.acnScrollPageDown(); }))
         return;
     LeaveMultiEditMode();
     const int count = FLines->Count();

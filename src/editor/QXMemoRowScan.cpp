@@ -249,7 +249,8 @@ private:
         if (c < u'0' || c > u'9' || (sep.size() == 1 && sep[0] == c))
             return;
         auto separatesDigits = [&](int at) {
-            return sep.size() == 1 && At(at) == sep[0] && at < len_ && At(at + 1) >= u'0' && At(at + 1) <= u'9';
+            return sep.size() == 1 && At(at) == sep[0] && at < len_ && At(at + 1) >= u'0' &&
+                   At(at + 1) <= u'9';
         };
         int p = pos_;
         while (p <= len_ && (IsNumberRunChar(At(p)) || separatesDigits(p)))
@@ -740,7 +741,8 @@ private:
         if (n == 0)
             return false;
         TStyleProperties& props = Props();
-        const std::u16string_view name = s_.substr(static_cast<std::size_t>(pos_ - 1), static_cast<std::size_t>(n));
+        const std::u16string_view name =
+            s_.substr(static_cast<std::size_t>(pos_ - 1), static_cast<std::size_t>(n));
         props.SetValue(TStyleProperties::InScript, inScript_);
         const zelvo::html::TagRead tag = zelvo::html::ReadTagName(props, s_, pos_, name, c_.rules);
         if (!tag.tag)
@@ -777,7 +779,8 @@ private:
                     pos_ = p;
                     return;
                 }
-                if (c == u'<' || (Props().GetValue(TStyleProperties::InHyperscript) && c == Props().HyperscriptEnd)) {
+                if (c == u'<' ||
+                    (Props().GetValue(TStyleProperties::InHyperscript) && c == Props().HyperscriptEnd)) {
                     pos_ = p;
                     return;
                 }

@@ -43,4 +43,3 @@ void TQXCustomMemo::TextFromPos(int x, int y, int& TextPos)
 {
     FLines->GetCharPosFromXY(x, y, TextPos);
 }
-

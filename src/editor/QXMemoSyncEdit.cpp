@@ -94,7 +94,8 @@ void TQXCustomMemo::DrawSyncBlock()
     } else if ((FWordWrap || FForceWrap) && FLines->Count() > 0) {
         int x = FCurX, y = FCurY;
         GetUnwrappedPos(x, y);
-        InvalidateWrap(std::min(d.yStart, FLines->Count() - 1), std::min(d.yEnd, FLines->Count() - 1), true, true);
+        InvalidateWrap(std::min(d.yStart, FLines->Count() - 1), std::min(d.yEnd, FLines->Count() - 1), true,
+                       true);
         GetWrappedPos(x, y);
         FCurY = std::clamp(y, 0, FLines->Count() - 1);
         FCurX = std::clamp(x, 0, GetLineLength(FCurY));
@@ -206,7 +207,9 @@ bool TQXCustomMemo::SyncCollectPositions()
         return false;
     d.aPos.clear();
     d.WordAtCaret = w;
-    auto delimiter = [this](const std::u16string& s, int i) { return IsDelimiterChar(s[static_cast<std::size_t>(i)]); };
+    auto delimiter = [this](const std::u16string& s, int i) {
+        return IsDelimiterChar(s[static_cast<std::size_t>(i)]);
+    };
     for (int i = d.yStart; i <= d.yEnd && i < FLines->Count(); ++i) {
         std::u16string s = FLines->Get(i);
         int shift = 0;
@@ -221,8 +224,8 @@ bool TQXCustomMemo::SyncCollectPositions()
         const int n = static_cast<int>(s.size());
         int q = exact ? static_cast<int>(s.find(w)) + 1 : TQXUniUtils::WNCPosEx(w, s, 1);
         while (q > 0) {
-            const bool whole =
-                d.SelAtCaret || ((q == 1 || delimiter(s, q - 2)) && (q - 1 + len >= n || delimiter(s, q - 1 + len)));
+            const bool whole = d.SelAtCaret || ((q == 1 || delimiter(s, q - 2)) &&
+                                                (q - 1 + len >= n || delimiter(s, q - 1 + len)));
             if (whole)
                 row.AddLinePos(q + shift);
             // The next search starts past the hit: occurrences never overlap.

@@ -126,7 +126,8 @@ bool TQXCustomMemo::SetLineStyleFromThread(int Index, const TStyle& LineStyle, s
     return FLines->SetLineStyleFromThread(Index, LineStyle, Generation);
 }
 
-const TQXCustomMemoStyles* TQXCustomMemo::StylesForState(const TQXCustomMemoStyles* Main, const TStyle& State) const
+const TQXCustomMemoStyles* TQXCustomMemo::StylesForState(const TQXCustomMemoStyles* Main,
+                                                         const TStyle& State) const
 {
     const TQXCustomMemoStyles* html = FHtmlStyles[scHtml];
     if (!FHtml || !FHtmlMultiSyntax || !html)

@@ -37,8 +37,8 @@ void WriteMarks(TQXMemoStrings& lines, int row, const RowMarks& m)
 RowMarks ReadRowMarks(const TQXMemoStrings& Lines, int Row)
 {
     const TAttribute& a = Lines.ReadLineAttribute(Row);
-    return {a.Bookmark, a.BookmarkOffset, a.Linemark(), a.ChangeHistory, a.ChangeLastSavedAt, a.Changed(),
-            a.ChangeSaved()};
+    return {a.Bookmark,          a.BookmarkOffset, a.Linemark(),   a.ChangeHistory,
+            a.ChangeLastSavedAt, a.Changed(),      a.ChangeSaved()};
 }
 
 void MemoUndoView::OpenFoldsAt(int FirstRow, int LastRow)
@@ -46,8 +46,8 @@ void MemoUndoView::OpenFoldsAt(int FirstRow, int LastRow)
     auto folded = [&] {
         const int count = memo_.FLines->Count();
         for (int row = std::max(FirstRow - 1, 0); row <= std::min(LastRow + 1, count - 1); ++row)
-            if (IsRowHidden(row) || (row >= FirstRow && row <= LastRow &&
-                                     (memo_.IsClosedNode(row) || memo_.IsClosedRegion(row))))
+            if (IsRowHidden(row) ||
+                (row >= FirstRow && row <= LastRow && (memo_.IsClosedNode(row) || memo_.IsClosedRegion(row))))
                 return true;
         return false;
     };

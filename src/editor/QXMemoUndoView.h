@@ -1,8 +1,8 @@
 #pragma once
 // The editor control as its undo records see it: the replay interface (zelvo::UndoHost and
-// zelvo::LineUndoHost, zelvo::ColumnUndoHost) forwarded to the control's own fields and primitives, and the document
-// services of code-page records (zelvo::CodePageUndoHost) forwarded to a TQXMemo. The control
-// makes one when it is created and hands it to its undo list as the list's editor.
+// zelvo::LineUndoHost, zelvo::ColumnUndoHost) forwarded to the control's own fields and primitives, and the
+// document services of code-page records (zelvo::CodePageUndoHost) forwarded to a TQXMemo. The control makes
+// one when it is created and hands it to its undo list as the list's editor.
 #include "textbuf/CodePageUndoHost.h"
 #include "textbuf/QXMemoUndoBlock.h"
 #include "textbuf/QXMemoUndoColumns.h"
@@ -186,7 +186,8 @@ private:
     TQXMemo& Commands() const;
     // The runs' rows replaced by their texts; Marks, when given, holds each text's marks
     // (a run's first text otherwise keeps those of its first line).
-    void ReplaceRuns(const std::vector<LineRun>& Runs, const std::vector<std::vector<std::optional<RowMarks>>>* Marks);
+    void ReplaceRuns(const std::vector<LineRun>& Runs,
+                     const std::vector<std::vector<std::optional<RowMarks>>>* Marks);
     // The first row of a line, from the buffer's cached row and line pair.
     int FirstRowOf(int Line);
 

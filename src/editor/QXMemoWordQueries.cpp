@@ -102,8 +102,9 @@ std::u16string TQXCustomMemo::WordAtCursorPos(int& Pos, bool bSetSelection)
     const std::u16string row = FLines->Get(FCurY);
     int start = 0, end = 0;
     const bool sync = FSyncEdit;
-    if (!WordRange(row, FCurX, [&](char16_t c) { return sync ? IsDelimiterChar(c) : IsWhiteSpaceChar(c); }, start,
-                   end))
+    if (!WordRange(
+            row, FCurX, [&](char16_t c) { return sync ? IsDelimiterChar(c) : IsWhiteSpaceChar(c); }, start,
+            end))
         return {};
     Pos = start + 1;
     if (bSetSelection) {
@@ -131,7 +132,8 @@ std::u16string TQXCustomMemo::WordAtXY(int x, int Y)
         return {};
     const std::u16string_view row = FLines->View(Y);
     int start = 0, end = 0;
-    if (!WordRange(row, x, [&](char16_t c) { return IsWhiteSpaceChar(c); }, start, end))
+    if (!WordRange(
+            row, x, [&](char16_t c) { return IsWhiteSpaceChar(c); }, start, end))
         return {};
     return std::u16string(row.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
 }
@@ -150,12 +152,14 @@ std::u16string TQXCustomMemo::FullWordAtCursor()
     if (FCurX < 0 || FCurX > len)
         return {};
     end = FCurX;
-    while (end < len && row[static_cast<std::size_t>(end)] != u' ' && row[static_cast<std::size_t>(end)] != u'\t' &&
+    while (end < len && row[static_cast<std::size_t>(end)] != u' ' &&
+           row[static_cast<std::size_t>(end)] != u'\t' &&
            !(html && row[static_cast<std::size_t>(end)] == u'<'))
         ++end;
     start = FCurX;
     while (start > 0 && row[static_cast<std::size_t>(start - 1)] != u' ' &&
-           row[static_cast<std::size_t>(start - 1)] != u'\t' && !(html && row[static_cast<std::size_t>(start - 1)] == u'>'))
+           row[static_cast<std::size_t>(start - 1)] != u'\t' &&
+           !(html && row[static_cast<std::size_t>(start - 1)] == u'>'))
         --start;
     return row.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
@@ -170,7 +174,8 @@ std::u16string TQXCustomMemo::TokenAtLeftOfXY(int x, int Y, bool bCheckLeftPoint
         return {};
     // Word completion ends a token only at the syntax's symbols and blanks; without a syntax
     // at the usual punctuation.
-    const TQXCustomMemoStyles* set = bWordComplete && FHtml && HtmlStyle(scHtml) ? HtmlStyle(scHtml) : FStyles;
+    const TQXCustomMemoStyles* set =
+        bWordComplete && FHtml && HtmlStyle(scHtml) ? HtmlStyle(scHtml) : FStyles;
     std::u16string symbols;
     if (set && !set->FSymbols.empty())
         symbols = set->FSymbols + u" \t'\u00A0\u00B7";

@@ -5,8 +5,8 @@
 #include <vector>
 
 struct TSyncRow {
-    int line = 0;         // the row
-    int LinePosCount = 0; // positions in use
+    int line = 0;                                          // the row
+    int LinePosCount = 0;                                  // positions in use
     std::vector<int> LinePositions = std::vector<int>(10); // 1-based start columns, ascending
 
     void AddLinePos(int n)
@@ -19,7 +19,7 @@ struct TSyncRow {
 };
 
 struct TSyncData {
-    bool SelAtCaret = false; // the synchronised text is a one-row selection, matched anywhere
+    bool SelAtCaret = false;       // the synchronised text is a one-row selection, matched anywhere
     std::u16string WordAtCaret;    // the word kept in step; empty: none
     std::u16string oldWordAtCaret; // its value before the edit being applied
     int WordStartCurY = 0;         // row of the occurrence being edited
@@ -29,5 +29,5 @@ struct TSyncData {
     // The same corners in lines: rows laid out anew while the block is open (a late wrap of a
     // row the edits made long, another window width) move the rows, never these.
     int lineXStart = 0, lineStart = 0, lineXEnd = 0, lineEnd = 0;
-    std::vector<TSyncRow> aPos;    // one entry per row with occurrences, in row order
+    std::vector<TSyncRow> aPos; // one entry per row with occurrences, in row order
 };

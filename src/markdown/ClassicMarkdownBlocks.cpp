@@ -330,7 +330,8 @@ std::u16string TLine::stripID()
     if (FPosition >= end)
         return {};
     const auto first = id.find_first_not_of(u' ');
-    id = first == std::u16string::npos ? std::u16string() : id.substr(first, id.find_last_not_of(u' ') - first + 1);
+    id = first == std::u16string::npos ? std::u16string()
+                                       : id.substr(first, id.find_last_not_of(u' ') - first + 1);
     int cut = open;
     while (cut > FLeading && FValue[cut - 1] == u' ')
         --cut;

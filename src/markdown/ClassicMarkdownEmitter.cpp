@@ -73,11 +73,14 @@ int OpenLength(int token)
 {
     switch (token) {
     case tkStrongStar:
-    case tkStrongUnderscore: return 2;
+    case tkStrongUnderscore:
+        return 2;
     case tkEmStar:
     case tkEmUnderscore:
-    case tkSuper: return 1;
-    default: return 0;
+    case tkSuper:
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -134,8 +137,7 @@ struct TEmitter::TSpanText {
     {
     }
 
-    template <typename Test>
-    int find(TFound& cache, int from, Test test)
+    template <typename Test> int find(TFound& cache, int from, Test test)
     {
         if (cache.From >= 0 && from >= cache.From && (cache.Found < 0 || from <= cache.Found))
             return cache.Found;
@@ -227,7 +229,8 @@ struct TEmitter::TSpanText {
         plainDepth.back() = depth;
         plainLeast.assign(plainDepth.size(), depth);
         for (std::size_t i = plainDepth.size() - 1; i-- > 0;)
-            plainLeast[i] = plainDepth[i] == kSkipped ? plainLeast[i + 1] : std::min(plainDepth[i], plainLeast[i + 1]);
+            plainLeast[i] =
+                plainDepth[i] == kSkipped ? plainLeast[i + 1] : std::min(plainDepth[i], plainLeast[i + 1]);
     }
 
     // Where a span of a kind closes when its reading reaches a position: the position of the
@@ -241,11 +244,16 @@ struct TEmitter::TSpanText {
     static int kindIndex(int kind)
     {
         switch (kind) {
-        case tkEmStar: return 0;
-        case tkStrongStar: return 1;
-        case tkEmUnderscore: return 2;
-        case tkStrongUnderscore: return 3;
-        default: return 4;
+        case tkEmStar:
+            return 0;
+        case tkStrongStar:
+            return 1;
+        case tkEmUnderscore:
+            return 2;
+        case tkStrongUnderscore:
+            return 3;
+        default:
+            return 4;
         }
     }
     int& outcome(int kind, int pos, bool first)
@@ -267,22 +275,46 @@ struct TEmitter::TSpanText {
 };
 
 struct TEmitter::TLinkParse {
-    int end = -1;       // the last character of the construct
+    int end = -1; // the last character of the construct
     bool abbrev = false;
-    int textStart = 0, textLength = 0; // of the link's text in the text it was read from
+    int textStart = 0, textLength = 0;   // of the link's text in the text it was read from
     std::u16string address, title, text; // text: an image's only
-    bool opened = false;  // a link's opening element was written: its text follows
-    std::u16string after; // what closes it
+    bool opened = false;                 // a link's opening element was written: its text follows
+    std::u16string after;                // what closes it
 };
 
-void TDecorator::openParagraph(std::u16string& out) { out += u"<p>"; }
-void TDecorator::closeParagraph(std::u16string& out) { out += u"</p>\n"; }
-void TDecorator::openBlockQuote(std::u16string& out) { out += u"<blockquote>"; }
-void TDecorator::closeBlockQuote(std::u16string& out) { out += u"</blockquote>\n"; }
-void TDecorator::openCodeBlock(std::u16string& out) { out += u"<pre><code>"; }
-void TDecorator::closeCodeBlock(std::u16string& out) { out += u"</code></pre>\n"; }
-void TDecorator::openCodeSpan(std::u16string& out) { out += u"<code>"; }
-void TDecorator::closeCodeSpan(std::u16string& out) { out += u"</code>"; }
+void TDecorator::openParagraph(std::u16string& out)
+{
+    out += u"<p>";
+}
+void TDecorator::closeParagraph(std::u16string& out)
+{
+    out += u"</p>\n";
+}
+void TDecorator::openBlockQuote(std::u16string& out)
+{
+    out += u"<blockquote>";
+}
+void TDecorator::closeBlockQuote(std::u16string& out)
+{
+    out += u"</blockquote>\n";
+}
+void TDecorator::openCodeBlock(std::u16string& out)
+{
+    out += u"<pre><code>";
+}
+void TDecorator::closeCodeBlock(std::u16string& out)
+{
+    out += u"</code></pre>\n";
+}
+void TDecorator::openCodeSpan(std::u16string& out)
+{
+    out += u"<code>";
+}
+void TDecorator::closeCodeSpan(std::u16string& out)
+{
+    out += u"</code>";
+}
 void TDecorator::openHeadline(std::u16string& out, int level)
 {
     out += u"<h";
@@ -294,23 +326,74 @@ void TDecorator::closeHeadline(std::u16string& out, int level)
     out += static_cast<char16_t>(u'0' + level);
     out += u">\n";
 }
-void TDecorator::openStrong(std::u16string& out) { out += u"<strong>"; }
-void TDecorator::closeStrong(std::u16string& out) { out += u"</strong>"; }
-void TDecorator::openEmphasis(std::u16string& out) { out += u"<em>"; }
-void TDecorator::closeEmphasis(std::u16string& out) { out += u"</em>"; }
-void TDecorator::openSuper(std::u16string& out) { out += u"<sup>"; }
-void TDecorator::closeSuper(std::u16string& out) { out += u"</sup>"; }
-void TDecorator::openOrderedList(std::u16string& out) { out += u"<ol>\n"; }
-void TDecorator::closeOrderedList(std::u16string& out) { out += u"</ol>\n"; }
-void TDecorator::openUnOrderedList(std::u16string& out) { out += u"<ul>\n"; }
-void TDecorator::closeUnOrderedList(std::u16string& out) { out += u"</ul>\n"; }
-void TDecorator::openListItem(std::u16string& out) { out += u"<li"; }
-void TDecorator::closeListItem(std::u16string& out) { out += u"</li>\n"; }
-void TDecorator::horizontalRuler(std::u16string& out) { out += u"<hr/>\n"; }
-void TDecorator::openLink(std::u16string& out) { out += u"<a"; }
-void TDecorator::closeLink(std::u16string& out) { out += u"</a>"; }
-void TDecorator::openImage(std::u16string& out) { out += u"<img"; }
-void TDecorator::closeImage(std::u16string& out) { out += u" />"; }
+void TDecorator::openStrong(std::u16string& out)
+{
+    out += u"<strong>";
+}
+void TDecorator::closeStrong(std::u16string& out)
+{
+    out += u"</strong>";
+}
+void TDecorator::openEmphasis(std::u16string& out)
+{
+    out += u"<em>";
+}
+void TDecorator::closeEmphasis(std::u16string& out)
+{
+    out += u"</em>";
+}
+void TDecorator::openSuper(std::u16string& out)
+{
+    out += u"<sup>";
+}
+void TDecorator::closeSuper(std::u16string& out)
+{
+    out += u"</sup>";
+}
+void TDecorator::openOrderedList(std::u16string& out)
+{
+    out += u"<ol>\n";
+}
+void TDecorator::closeOrderedList(std::u16string& out)
+{
+    out += u"</ol>\n";
+}
+void TDecorator::openUnOrderedList(std::u16string& out)
+{
+    out += u"<ul>\n";
+}
+void TDecorator::closeUnOrderedList(std::u16string& out)
+{
+    out += u"</ul>\n";
+}
+void TDecorator::openListItem(std::u16string& out)
+{
+    out += u"<li";
+}
+void TDecorator::closeListItem(std::u16string& out)
+{
+    out += u"</li>\n";
+}
+void TDecorator::horizontalRuler(std::u16string& out)
+{
+    out += u"<hr/>\n";
+}
+void TDecorator::openLink(std::u16string& out)
+{
+    out += u"<a";
+}
+void TDecorator::closeLink(std::u16string& out)
+{
+    out += u"</a>";
+}
+void TDecorator::openImage(std::u16string& out)
+{
+    out += u"<img";
+}
+void TDecorator::closeImage(std::u16string& out)
+{
+    out += u" />";
+}
 
 void TEmitter::addLinkRef(std::u16string_view key, TLinkRef ref)
 {
@@ -346,7 +429,9 @@ void TEmitter::writeBoundary(std::u16string& out, const TMarkdownBlock& block, b
 {
     TDecorator& d = *FConfig.Fdecorator;
     switch (block.FType) {
-    case TBlockType::btBLOCKQUOTE: closing ? d.closeBlockQuote(out) : d.openBlockQuote(out); break;
+    case TBlockType::btBLOCKQUOTE:
+        closing ? d.closeBlockQuote(out) : d.openBlockQuote(out);
+        break;
     case TBlockType::btCODE:
     case TBlockType::btFENCED_CODE:
         if (!FConfig.FcodeBlockEmitter)
@@ -368,14 +453,21 @@ void TEmitter::writeBoundary(std::u16string& out, const TMarkdownBlock& block, b
             writeId(out, block);
         }
         break;
-    case TBlockType::btORDERED_LIST: closing ? d.closeOrderedList(out) : d.openOrderedList(out); break;
-    case TBlockType::btUNORDERED_LIST: closing ? d.closeUnOrderedList(out) : d.openUnOrderedList(out); break;
-    case TBlockType::btPARAGRAPH: closing ? d.closeParagraph(out) : d.openParagraph(out); break;
+    case TBlockType::btORDERED_LIST:
+        closing ? d.closeOrderedList(out) : d.openOrderedList(out);
+        break;
+    case TBlockType::btUNORDERED_LIST:
+        closing ? d.closeUnOrderedList(out) : d.openUnOrderedList(out);
+        break;
+    case TBlockType::btPARAGRAPH:
+        closing ? d.closeParagraph(out) : d.openParagraph(out);
+        break;
     case TBlockType::btRULER:
         if (!closing)
             d.horizontalRuler(out);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -409,9 +501,15 @@ void TEmitter::emitLines(std::u16string& out, const TMarkdownBlock& block)
 {
     switch (block.FType) {
     case TBlockType::btCODE:
-    case TBlockType::btFENCED_CODE: emitCodeBlockLines(out, block); break;
-    case TBlockType::btXML: emitVerbatimLines(out, block); break;
-    default: emitParagraphLines(out, block); break;
+    case TBlockType::btFENCED_CODE:
+        emitCodeBlockLines(out, block);
+        break;
+    case TBlockType::btXML:
+        emitVerbatimLines(out, block);
+        break;
+    default:
+        emitParagraphLines(out, block);
+        break;
     }
 }
 
@@ -424,7 +522,8 @@ void TEmitter::emitParagraphLines(std::u16string& out, const TMarkdownBlock& blo
         if (line->FIsEmpty)
             continue;
         text += line->FValue.substr(static_cast<std::size_t>(line->FLeading),
-                                    line->FValue.size() - static_cast<std::size_t>(line->FLeading + line->FTrailing));
+                                    line->FValue.size() -
+                                        static_cast<std::size_t>(line->FLeading + line->FTrailing));
         if (line->FTrailing > 1)
             text += u"<br />";
     }
@@ -479,14 +578,14 @@ void TEmitter::emitCodeBlockLines(std::u16string& out, const TMarkdownBlock& blo
 
 int TEmitter::tokenAt(std::u16string_view s, int i) const
 {
-    const auto at = [&](int k) -> char16_t {
-        return k >= 0 && k < static_cast<int>(s.size()) ? s[k] : u' ';
-    };
+    const auto at = [&](int k) -> char16_t { return k >= 0 && k < static_cast<int>(s.size()) ? s[k] : u' '; };
     const char16_t c = s[i], prev = at(i - 1), next = at(i + 1), next2 = at(i + 2), next3 = at(i + 3);
     const bool ext = FuseExtensions;
     switch (c) {
-    case u'!': return next == u'[' ? tkImage : tkNone;
-    case u'&': return tkEntity;
+    case u'!':
+        return next == u'[' ? tkImage : tkNone;
+    case u'&':
+        return tkEntity;
     case u'*':
     case u'_': {
         const bool star = c == u'*';
@@ -499,16 +598,22 @@ int TEmitter::tokenAt(std::u16string_view s, int i) const
             return tkNone;
         return star ? tkEmStar : tkEmUnderscore;
     }
-    case u'`': return next == u'`' ? tkCodeDouble : tkCodeSingle;
-    case u'[': return ext && next == u'[' ? tkSpecialLink : tkLink;
-    case u'<': return ext && next == u'<' ? tkLaquo : tkHtml;
-    case u'\\': return IsSpanEscape(next) && i + 1 < static_cast<int>(s.size()) ? tkEscape : tkNone;
-    default: break;
+    case u'`':
+        return next == u'`' ? tkCodeDouble : tkCodeSingle;
+    case u'[':
+        return ext && next == u'[' ? tkSpecialLink : tkLink;
+    case u'<':
+        return ext && next == u'<' ? tkLaquo : tkHtml;
+    case u'\\':
+        return IsSpanEscape(next) && i + 1 < static_cast<int>(s.size()) ? tkEscape : tkNone;
+    default:
+        break;
     }
     if (!ext)
         return tkNone;
     switch (c) {
-    case u'^': return prev != u'^' && next != u'^' ? tkSuper : tkNone;
+    case u'^':
+        return prev != u'^' && next != u'^' ? tkSuper : tkNone;
     case u'"':
         if (!IsLetterOrDigit(prev) && !IsSpace(next))
             return tkLdquo;
@@ -523,10 +628,14 @@ int TEmitter::tokenAt(std::u16string_view s, int i) const
         if (next == u'T' && next2 == u'M' && next3 == u')')
             return tkTrade;
         return tkNone;
-    case u'-': return next == u'-' ? (next2 == u'-' ? tkMdash : tkNdash) : tkNone;
-    case u'.': return next == u'.' && next2 == u'.' ? tkHellip : tkNone;
-    case u'>': return next == u'>' ? tkRaquo : tkNone;
-    default: return tkNone;
+    case u'-':
+        return next == u'-' ? (next2 == u'-' ? tkMdash : tkNdash) : tkNone;
+    case u'.':
+        return next == u'.' && next2 == u'.' ? tkHellip : tkNone;
+    case u'>':
+        return next == u'>' ? tkRaquo : tkNone;
+    default:
+        return tkNone;
     }
 }
 
@@ -774,13 +883,16 @@ int TEmitter::readConstruct(std::u16string& out, TSpanText& text, int pos, int t
         link.opened = true;
         return link.end + 1;
     }
-    case tkEntity: return readOr(readEntity(out, text, pos), u"&amp;");
+    case tkEntity:
+        return readOr(readEntity(out, text, pos), u"&amp;");
     case tkCodeSingle:
     case tkCodeDouble: {
         const bool twin = token == tkCodeDouble;
         const int from = pos + (twin ? 2 : 1);
-        const int end = twin ? text.find(text.twin, from, [&](int i) { return s[i] == u'`' && text.at(i + 1) == u'`'; })
-                             : text.find(text.single, from, [&](int i) { return s[i] == u'`' && text.at(i + 1) != u'`'; });
+        const int end =
+            twin
+                ? text.find(text.twin, from, [&](int i) { return s[i] == u'`' && text.at(i + 1) == u'`'; })
+                : text.find(text.single, from, [&](int i) { return s[i] == u'`' && text.at(i + 1) != u'`'; });
         if (end < 0)
             return first();
         d.openCodeSpan(out);
@@ -789,14 +901,18 @@ int TEmitter::readConstruct(std::u16string& out, TSpanText& text, int pos, int t
         return end + (twin ? 2 : 1);
     }
     case tkSpecialLink: {
-        const int end = text.find(text.special, pos + 2, [&](int i) { return s[i] == u']' && text.at(i + 1) == u']'; });
+        const int end =
+            text.find(text.special, pos + 2, [&](int i) { return s[i] == u']' && text.at(i + 1) == u']'; });
         if (end < 0 || !FConfig.FspecialLinkEmitter)
             return first();
         FConfig.FspecialLinkEmitter->emitSpan(out, s.substr(pos + 2, end - pos - 2));
         return end + 2;
     }
-    case tkLaquo: out += u"&laquo;"; return pos + 2;
-    case tkHtml: return readOr(parseInlineHtml(out, text, pos), u"&lt;");
+    case tkLaquo:
+        out += u"&laquo;";
+        return pos + 2;
+    case tkHtml:
+        return readOr(parseInlineHtml(out, text, pos), u"&lt;");
     case tkEscape:
         // An escaped "<" stands for the character itself, never for the start of a tag.
         if (s[pos + 1] == u'<')
@@ -804,16 +920,35 @@ int TEmitter::readConstruct(std::u16string& out, TSpanText& text, int pos, int t
         else
             out += s[pos + 1];
         return pos + 2;
-    case tkLdquo: out += u"&ldquo;"; return pos + 1;
-    case tkRdquo: out += u"&rdquo;"; return pos + 1;
-    case tkCopy: out += u"&copy;"; return pos + 3;
-    case tkReg: out += u"&reg;"; return pos + 3;
-    case tkTrade: out += u"&trade;"; return pos + 4;
-    case tkMdash: out += u"&mdash;"; return pos + 3;
-    case tkNdash: out += u"&ndash;"; return pos + 2;
-    case tkHellip: out += u"&hellip;"; return pos + 3;
-    case tkRaquo: out += u"&raquo;"; return pos + 2;
-    default: return first();
+    case tkLdquo:
+        out += u"&ldquo;";
+        return pos + 1;
+    case tkRdquo:
+        out += u"&rdquo;";
+        return pos + 1;
+    case tkCopy:
+        out += u"&copy;";
+        return pos + 3;
+    case tkReg:
+        out += u"&reg;";
+        return pos + 3;
+    case tkTrade:
+        out += u"&trade;";
+        return pos + 4;
+    case tkMdash:
+        out += u"&mdash;";
+        return pos + 3;
+    case tkNdash:
+        out += u"&ndash;";
+        return pos + 2;
+    case tkHellip:
+        out += u"&hellip;";
+        return pos + 3;
+    case tkRaquo:
+        out += u"&raquo;";
+        return pos + 2;
+    default:
+        return first();
     }
 }
 
@@ -901,7 +1036,8 @@ void TEmitter::emitSpans(std::u16string& out, std::u16string_view source)
         }
         const int base = text.base + link.textStart;
         texts.push_back(std::make_unique<TSpanText>(
-            std::u16string_view(shared.spaced).substr(static_cast<std::size_t>(base), static_cast<std::size_t>(link.textLength)),
+            std::u16string_view(shared.spaced)
+                .substr(static_cast<std::size_t>(base), static_cast<std::size_t>(link.textLength)),
             shared, base));
         TFrame frame;
         frame.text = static_cast<int>(texts.size()) - 1;

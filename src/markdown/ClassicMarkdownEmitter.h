@@ -57,7 +57,8 @@ public:
 class TBlockEmitter {
 public:
     virtual ~TBlockEmitter() = default;
-    virtual void emitBlock(std::u16string& out, const std::vector<std::u16string>& lines, std::u16string_view meta) = 0;
+    virtual void emitBlock(std::u16string& out, const std::vector<std::u16string>& lines,
+                           std::u16string_view meta) = 0;
 };
 
 class TConfiguration {

@@ -16,13 +16,13 @@ constexpr std::u16string_view kEntityNames[] = {
 
 // Sorted, for binary search.
 constexpr std::u16string_view kBlockElements[] = {
-    u"address", u"blockquote", u"del", u"div", u"dl", u"fieldset", u"form", u"h1", u"h2", u"h3", u"h4",
-    u"h5", u"h6", u"hr", u"ins", u"noscript", u"ol", u"p", u"pre", u"table", u"ul"};
+    u"address", u"blockquote", u"del", u"div", u"dl",  u"fieldset", u"form",
+    u"h1",      u"h2",         u"h3",  u"h4",  u"h5",  u"h6",       u"hr",
+    u"ins",     u"noscript",   u"ol",  u"p",   u"pre", u"table",    u"ul"};
 constexpr std::u16string_view kUnsafeElements[] = {u"applet", u"body",   u"frame",  u"frameset", u"head",
                                                    u"html",   u"iframe", u"object", u"script"};
 
-template <std::size_t N>
-bool Contains(const std::u16string_view (&list)[N], std::u16string_view name)
+template <std::size_t N> bool Contains(const std::u16string_view (&list)[N], std::u16string_view name)
 {
     return std::binary_search(std::begin(list), std::end(list), name);
 }

@@ -17,7 +17,8 @@ struct TCMInlineOptions {
 // Walks the tree with a work list, so that no nesting depth can exhaust the stack. With
 // writeAtOnce each text block outside a heading gets its HTML at once and lets its nodes go
 // (TCMTextBlock::FHtml); a heading's text keeps its nodes, from which its id is made.
-void ParseCommonMarkInlines(TCMContainerBlock& root, const TCMInlineOptions& options, bool writeAtOnce = false);
+void ParseCommonMarkInlines(TCMContainerBlock& root, const TCMInlineOptions& options,
+                            bool writeAtOnce = false);
 
 // A link destination as written into an attribute: characters that may not stand in a URL
 // as "%" and two hexadecimal digits (code points as their UTF-8 bytes), "&" as "&amp;".

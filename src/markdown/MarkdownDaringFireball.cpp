@@ -260,13 +260,14 @@ void TMarkdownDaringFireball::buildBlock(TMarkdownBlock& block, bool listMode,
                 end = next;
             }
             TMarkdownBlock* list = block.splitOff(end);
-            list->FType = type == TLineType::ltULIST ? TBlockType::btUNORDERED_LIST : TBlockType::btORDERED_LIST;
+            list->FType =
+                type == TLineType::ltULIST ? TBlockType::btUNORDERED_LIST : TBlockType::btORDERED_LIST;
             list->trimEmptyLines();
             std::vector<TLine*> lasts; // the last line of every item
             for (TLine* item = list->FLines.get(); item; item = item->FNext.get()) {
                 TLine* next = item->FNext.get();
                 if (!next || (!next->FIsEmpty && (IsListLine(next->getLineType(config)) ||
-                                                 (next->FLeading == 0 && next->FPrevious->FIsEmpty))))
+                                                  (next->FLeading == 0 && next->FPrevious->FIsEmpty))))
                     lasts.push_back(item);
             }
             work.emplace_back(list, wkLooseItems);

@@ -28,7 +28,8 @@ std::size_t ReadNumericReference(std::u16string_view text, char32_t& code)
     const std::size_t start = hex ? 3 : 2;
     std::size_t end = start;
     code = 0;
-    for (; end < text.size() && (hex ? IsHexDigit(text[end]) : (text[end] >= u'0' && text[end] <= u'9')); ++end) {
+    for (; end < text.size() && (hex ? IsHexDigit(text[end]) : (text[end] >= u'0' && text[end] <= u'9'));
+         ++end) {
         const char16_t c = text[end];
         const unsigned digit = c <= u'9' ? c - u'0' : (c | 0x20) - u'a' + 10;
         code = std::min<char32_t>(code * (hex ? 16 : 10) + digit, 0x110000);
@@ -96,7 +97,8 @@ bool IsUnsafeAttribute(std::u16string_view name, std::u16string_view value)
 {
     if (name.size() >= 2 && LowerAscii(name[0]) == u'o' && LowerAscii(name[1]) == u'n')
         return true;
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     return IsUnsafeTarget(ReadAttributeValue(value));
 }

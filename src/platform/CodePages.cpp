@@ -592,7 +592,9 @@ private:
             for (int b = 0; b < 256; ++b) {
                 const char byte = static_cast<char>(b);
                 const int c = DecodeAlone(decode, &byte, 1);
-                table->byteKind[static_cast<std::size_t>(b)] = c >= 0 ? Table::Char : c == -2 ? Table::Lead : Table::Invalid;
+                table->byteKind[static_cast<std::size_t>(b)] = c >= 0    ? Table::Char
+                                                               : c == -2 ? Table::Lead
+                                                                         : Table::Invalid;
                 table->byteChar[static_cast<std::size_t>(b)] = c >= 0 ? static_cast<char16_t>(c) : 0;
                 if (c != -2)
                     continue;
@@ -603,8 +605,9 @@ private:
                         continue;
                     const std::size_t pair = static_cast<std::size_t>(b) << 8 | static_cast<std::size_t>(t);
                     table->pairKind[pair] =
-                        EncodeAlone(encode, static_cast<char16_t>(pc)) == std::string_view(bytes, 2) ? Table::Char
-                                                                                                        : Table::Rewritten;
+                        EncodeAlone(encode, static_cast<char16_t>(pc)) == std::string_view(bytes, 2)
+                            ? Table::Char
+                            : Table::Rewritten;
                     table->pairChar[pair] = static_cast<char16_t>(pc);
                 }
             }

@@ -331,9 +331,9 @@ int CompareFiles(int a, int b, Likeness& out)
         if (na < 0 || nb < 0)
             return errno;
         const std::size_t n = static_cast<std::size_t>(std::min(na, nb));
-        const std::size_t same =
-            static_cast<std::size_t>(std::mismatch(pa.begin(), pa.begin() + static_cast<std::ptrdiff_t>(n), pb.begin()).first -
-                                     pa.begin());
+        const std::size_t same = static_cast<std::size_t>(
+            std::mismatch(pa.begin(), pa.begin() + static_cast<std::ptrdiff_t>(n), pb.begin()).first -
+            pa.begin());
         out.common += same;
         if (same < n || na != nb)
             return 0;
@@ -590,8 +590,12 @@ const char* KindOf(mode_t mode)
 
 ReplacingFile::FileState ReplacingFile::FileState::Of(const struct stat& st)
 {
-    return {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-            static_cast<std::int64_t>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    return {true,
+            static_cast<std::uint64_t>(st.st_dev),
+            static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::int64_t>(st.st_size),
+            st.st_mtim.tv_sec,
+            st.st_mtim.tv_nsec};
 }
 
 bool ReplacingFile::ChangedSinceStart(int fd)
@@ -601,7 +605,8 @@ bool ReplacingFile::ChangedSinceStart(int fd)
     const FileState now = found && S_ISREG(st.st_mode) ? FileState::Of(st) : FileState{};
     if (now == start_)
         return false;
-    error_ = "\"" + target_ + "\" was changed by another program during the save (its size or time changed); "
+    error_ = "\"" + target_ +
+             "\" was changed by another program during the save (its size or time changed); "
              "the text was not saved";
     return true;
 }
@@ -874,9 +879,9 @@ bool ReplacingFile::CommitInPlace()
         return false;
     // Its name tells a later read that it is whole and what it replaces, so that a file cut
     // short can be told from one another program wrote since.
-    const std::string ready = Join(tempFolder_, tempPrefix_) + std::string(kReadyTag) + std::to_string(::getpid()) + "-" +
-                              std::to_string(old.size()) + "-" + Hex16(Fnv1a(old)) + "-" +
-                              temp_.substr(temp_.size() - 6);
+    const std::string ready = Join(tempFolder_, tempPrefix_) + std::string(kReadyTag) +
+                              std::to_string(::getpid()) + "-" + std::to_string(old.size()) + "-" +
+                              Hex16(Fnv1a(old)) + "-" + temp_.substr(temp_.size() - 6);
     if (const int err = RenameOwnFile(temp_, ready))
         return Fail("Cannot keep the new text, before it goes into the file, for", err);
     temp_ = ready;

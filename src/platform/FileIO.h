@@ -94,8 +94,8 @@ private:
     std::string temp_;       // the new file, where the bytes go first
     std::string tempFolder_; // its folder, and how its name begins
     std::string tempPrefix_;
-    int fd_ = -1;            // of the new file
-    int targetFd_ = -1;      // of the target written in place
+    int fd_ = -1;       // of the new file
+    int targetFd_ = -1; // of the target written in place
     bool inPlace_ = false;
     unsigned originalMode_ = 0;           // of an in-place target, which a write may change
     std::vector<std::string> superseded_; // new texts of older writes that this save makes obsolete

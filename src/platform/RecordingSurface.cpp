@@ -103,7 +103,8 @@ public:
 
     void Draw(int x, int y, const TRect& rect, TextOutOptions options, const RunSelection& selection) override
     {
-        std::string line = "DrawRun " + PointText(x, y) + " \"" + Utf16ToUtf8(text_) + "\" rect=" + RectText(rect);
+        std::string line =
+            "DrawRun " + PointText(x, y) + " \"" + Utf16ToUtf8(text_) + "\" rect=" + RectText(rect);
         if (options.clipped)
             line += " clipped";
         if (options.opaque)
@@ -498,8 +499,9 @@ int RecordingSurface::TabbedTextOut(int x, int y, std::u16string_view text, int 
     }
     if (GetBrushStyle() == BrushStyle::Solid)
         FillPixels({x, y, x + width, y + metrics_.cellHeight}, BrushColor());
-    Record("TabbedTextOut " + PointText(x, y) + " \"" + Utf16ToUtf8(text) + "\" tab=" + std::to_string(tabWidth) +
-               " origin=" + std::to_string(tabOrigin) + " width=" + std::to_string(width) + TextState(),
+    Record("TabbedTextOut " + PointText(x, y) + " \"" + Utf16ToUtf8(text) +
+               "\" tab=" + std::to_string(tabWidth) + " origin=" + std::to_string(tabOrigin) +
+               " width=" + std::to_string(width) + TextState(),
            [=, t = std::u16string(text)](Surface& s) { s.TabbedTextOut(x, y, t, tabWidth, tabOrigin); });
     return width;
 }

@@ -22,6 +22,9 @@ inline int HexDigitValue(char16_t c)
     return -1;
 }
 
-inline int32_t StrToIntDef(std::u16string_view text, int32_t def) { return StrToInt(text).value_or(def); }
+inline int32_t StrToIntDef(std::u16string_view text, int32_t def)
+{
+    return StrToInt(text).value_or(def);
+}
 
 } // namespace zelvo

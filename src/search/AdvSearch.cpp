@@ -108,7 +108,6 @@ void Walk(const std::filesystem::path& folder, std::u16string_view mask, std::u1
     }
 }
 
-
 } // namespace
 
 bool IsSkippedExtension(std::u16string_view Ext)
@@ -194,8 +193,8 @@ FileJudge::FileJudge(std::u16string_view Find, const TAdvSearchOptions& Options)
         int error = 0;
         PCRE2_SIZE offset = 0;
         auto e = std::make_unique<Expression>();
-        e->code = pcre2_compile_8(reinterpret_cast<PCRE2_SPTR8>(pattern.data()), pattern.size(), flags, &error,
-                                  &offset, nullptr);
+        e->code = pcre2_compile_8(reinterpret_cast<PCRE2_SPTR8>(pattern.data()), pattern.size(), flags,
+                                  &error, &offset, nullptr);
         if (!e->code)
             return; // the search itself reports the error
         pcre2_jit_compile_8(e->code, PCRE2_JIT_COMPLETE);
@@ -222,7 +221,8 @@ namespace {
 
 bool IsAscii(std::string_view Bytes)
 {
-    return std::all_of(Bytes.begin(), Bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(Bytes.begin(), Bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool IsUtf16Marked(std::string_view Bytes)
@@ -279,8 +279,8 @@ bool FileJudge::MayHoldExpression(std::string_view Bytes) const
     pcre2_match_data_8* data = pcre2_match_data_create_from_pattern_8(expression_->code, nullptr);
     if (!data)
         return true;
-    const int rc = pcre2_match_8(expression_->code, reinterpret_cast<PCRE2_SPTR8>(text.data()), text.size(), 0, 0,
-                                 data, expression_->context);
+    const int rc = pcre2_match_8(expression_->code, reinterpret_cast<PCRE2_SPTR8>(text.data()), text.size(),
+                                 0, 0, data, expression_->context);
     pcre2_match_data_free_8(data);
     // Anything but a plain "no match" (a limit, an error) leaves it to the search itself.
     return rc != PCRE2_ERROR_NOMATCH;
@@ -347,8 +347,9 @@ bool IsFileTypeIncluded(std::u16string_view Ext, std::u16string_view List, std::
     return false;
 }
 
-std::vector<std::filesystem::path> ListSearchFiles(const std::filesystem::path& Folder, std::string_view FileTypes,
-                                                   bool bSubFolders, const std::function<bool()>& Stop)
+std::vector<std::filesystem::path> ListSearchFiles(const std::filesystem::path& Folder,
+                                                   std::string_view FileTypes, bool bSubFolders,
+                                                   const std::function<bool()>& Stop)
 {
     const std::u16string types = Lower(std::u16string(FileTypes.begin(), FileTypes.end()));
     std::u16string mask = u"*.*";
@@ -447,7 +448,8 @@ std::vector<SubjectHit> SearchSubject(const std::u16string& Subject, std::u16str
         Find = std::move(lf);
     }
     // Line breaks are counted from the last position up to each hit.
-    int line = static_cast<int>(std::count(Subject.begin(), Subject.begin() + static_cast<long>(Start), u'\n'));
+    int line =
+        static_cast<int>(std::count(Subject.begin(), Subject.begin() + static_cast<long>(Start), u'\n'));
     std::size_t counted = Start;
     auto lineAt = [&](std::size_t index) {
         line += static_cast<int>(std::count(Subject.begin() + static_cast<long>(counted),

@@ -72,8 +72,9 @@ bool IsFileTypeIncluded(std::u16string_view Ext, std::u16string_view List, std::
 // The files a folder search opens, in walk order: entries by name, depth first, dot-names
 // and folders reached through a symbolic link left out, then the mask, the type list and the
 // skip list. Stop, when set and true, ends the walk early.
-std::vector<std::filesystem::path> ListSearchFiles(const std::filesystem::path& Folder, std::string_view FileTypes,
-                                                   bool bSubFolders, const std::function<bool()>& Stop = {});
+std::vector<std::filesystem::path> ListSearchFiles(const std::filesystem::path& Folder,
+                                                   std::string_view FileTypes, bool bSubFolders,
+                                                   const std::function<bool()>& Stop = {});
 
 // Hit at Index (0-based) of Subject: the first tag delimiter before it is "<".
 bool IsInTag(std::u16string_view Subject, std::size_t Index);

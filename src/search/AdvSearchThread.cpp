@@ -158,7 +158,8 @@ bool TAdvSearchThread::Cancelled() const
 
 bool TAdvSearchThread::UsesDocument(int Id) const
 {
-    return Id != 0 && (Id == FActiveId || std::find(FDocumentIds.begin(), FDocumentIds.end(), Id) != FDocumentIds.end());
+    return Id != 0 &&
+           (Id == FActiveId || std::find(FDocumentIds.begin(), FDocumentIds.end(), Id) != FDocumentIds.end());
 }
 
 bool TAdvSearchThread::CallOnUi(std::function<void()> Fn)
@@ -331,7 +332,8 @@ bool TAdvSearchThread::DropCommentsAndStrings(int Id, const std::shared_ptr<Docu
             TQXMemo::ClearStyle(above, false);
             int aboveLine = 0;
             for (const SubjectHit& hit : doc->hits) {
-                const std::size_t lineStart = hit.Index == 0 ? 0 : doc->Subject.rfind(u'\n', hit.Index - 1) + 1;
+                const std::size_t lineStart =
+                    hit.Index == 0 ? 0 : doc->Subject.rfind(u'\n', hit.Index - 1) + 1;
                 doc->kinds.push_back(
                     TextKindAt(*memo, hit.Line, static_cast<int>(hit.Index - lineStart), above, aboveLine));
             }
@@ -340,7 +342,8 @@ bool TAdvSearchThread::DropCommentsAndStrings(int Id, const std::shared_ptr<Docu
         return false;
     std::vector<SubjectHit> kept;
     for (std::size_t k = 0; k < Doc->hits.size(); ++k)
-        if (!((Doc->kinds[k] == 1 && FOptions.bSkipComments) || (Doc->kinds[k] == 2 && FOptions.bSkipStrings)))
+        if (!((Doc->kinds[k] == 1 && FOptions.bSkipComments) ||
+              (Doc->kinds[k] == 2 && FOptions.bSkipStrings)))
             kept.push_back(std::move(Doc->hits[k]));
     Doc->hits = std::move(kept);
     return true;
@@ -397,7 +400,9 @@ void TAdvSearchThread::ReplaceDocument(int Id)
         const std::function<void(int)> step = FReplaceStep;
         *plan = ReplaceSubject(
             doc->Subject, FOptions, doc->Start, doc->Marks, doc->path,
-            [&skipped](std::size_t index) { return std::binary_search(skipped.begin(), skipped.end(), index); },
+            [&skipped](std::size_t index) {
+                return std::binary_search(skipped.begin(), skipped.end(), index);
+            },
             [this, &step](int done) {
                 if ((done & 0x3FF) == 0 && Cancelled())
                     throw ReplaceCancelled{};
@@ -440,8 +445,8 @@ void TAdvSearchThread::ReplaceDocument(int Id)
 
 void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
 {
-    const auto files = ListSearchFiles(std::filesystem::path(Folder), FOptions.sFileTypes, FOptions.bSubFolders,
-                                       [this] { return Cancelled(); });
+    const auto files = ListSearchFiles(std::filesystem::path(Folder), FOptions.sFileTypes,
+                                       FOptions.bSubFolders, [this] { return Cancelled(); });
     // Reading, decoding and searching a file is independent of every other file, so a few
     // helpers do it while this thread hands the results on in the walk's order. Helpers run
     // at most kAhead files beyond the one handed next, which bounds the memory held.
@@ -478,8 +483,9 @@ void TAdvSearchThread::SearchFolder(const std::u16string& Folder)
                     if (bytes.Read(files[i]) && judge.MayHold(bytes.View())) {
                         const LoadedText text = DecodeFileText(bytes.View());
                         if (!text.Text.empty())
-                            result.items = MakeItems(text.Text, SearchSubject(text.Text, FOptions.sFind, FOptions),
-                                                     files[i].u16string());
+                            result.items =
+                                MakeItems(text.Text, SearchSubject(text.Text, FOptions.sFind, FOptions),
+                                          files[i].u16string());
                     }
                 } catch (const RegExError& e) {
                     result.error = e.Text();

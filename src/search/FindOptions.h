@@ -22,7 +22,8 @@ inline constexpr TQXFindOptions frUpward = 0x80;
 // The number a recorded find step keeps for its options, one bit each; a find next adds
 // kMacroFindDownward, a find previous nothing.
 inline constexpr std::pair<int, TQXFindOptions> kMacroFindOptionBits[] = {
-    {0x01, frCase}, {0x02, frWord}, {0x04, frSkipTags}, {0x08, frRegExp}, {0x10, frSkipStrings}, {0x20, frSkipComments}};
+    {0x01, frCase},   {0x02, frWord},        {0x04, frSkipTags},
+    {0x08, frRegExp}, {0x10, frSkipStrings}, {0x20, frSkipComments}};
 inline constexpr int kMacroFindDownward = 0x40;
 
 // The options of a search as every front end fills them in and the search worker copies them
@@ -34,34 +35,34 @@ struct TAdvSearchOptions {
     bool bReplacePreserveCase = false; // the replacement takes the letter case of each found text
     bool bMatchWord = false;
     bool bRegular = false;
-    bool bFromCursor = false; // a new search starts at the caret, else at the document start
+    bool bFromCursor = false;    // a new search starts at the caret, else at the document start
     bool bFromSelection = false; // never set
     bool bProcedure = false;     // never set
     bool bSkipComments = false;
     bool bSkipStrings = false;
     bool bSkipTags = false;
     bool bBackup = false, bBackToFile = false, bBackToFolder = false; // never set
-    bool bCurrent = false; // scope: the current document
-    bool bAllOpen = false; // scope: all open documents
-    bool bAllOpenCurrentView = false; // never set
-    bool bFolder = false;  // scope: files in folders
-    bool bProject = false; // never set
-    bool bReplace = false; // replace instead of listing
-    bool bSilent = false;  // never set
-    bool bCount = false;   // only count the hits
-    bool bScript = false;  // never set
+    bool bCurrent = false;                                            // scope: the current document
+    bool bAllOpen = false;                                            // scope: all open documents
+    bool bAllOpenCurrentView = false;                                 // never set
+    bool bFolder = false;                                             // scope: files in folders
+    bool bProject = false;                                            // never set
+    bool bReplace = false;                                            // replace instead of listing
+    bool bSilent = false;                                             // never set
+    bool bCount = false;                                              // only count the hits
+    bool bScript = false;                                             // never set
     bool bSubFolders = false;
     bool bPreview = false, bPreviewRun = false; // never set
     bool bExtendedSearch = false;               // never set
-    std::u16string sFolder; // folders, separated by ";"
-    std::string sFileTypes; // file masks
-    std::u16string sFind;   // marks and hex groups already converted
+    std::u16string sFolder;                     // folders, separated by ";"
+    std::string sFileTypes;                     // file masks
+    std::u16string sFind;                       // marks and hex groups already converted
     std::u16string sReplace;
     bool bListItemsFound = false;
     bool bListItemsReplaced = false;
     bool bHighlightItemsFound = false, bResultDialog = false, bUp = false; // never set
     std::int32_t SelStartX = 0, SelStartY = 0, SelEndX = 0, SelEndY = 0;   // never set
-    std::vector<std::u16string> MultiExpressionList;                      // always empty
+    std::vector<std::u16string> MultiExpressionList;                       // always empty
 };
 
 // The search whose hits an editor paints as highlighted finds; bFindReplace: they belong to

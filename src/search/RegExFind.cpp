@@ -255,8 +255,9 @@ void WindowSearch::MemoRegExMatchNext(RegExSearch& RegEx, std::u16string& sFindE
 void WindowSearch::ConnectMemoRegExEvents(TQXMemo& Memo)
 {
     MemoEventHandlers& events = Memo.Events();
-    Memo.Lines()->Events().FOnRegExFind = [this](const std::u16string& sFind, const std::u16string& sBuf, int lenBuf,
-                                        int index, std::u16string& sFindExpr, int& nFindPos) {
+    Memo.Lines()->Events().FOnRegExFind = [this](const std::u16string& sFind, const std::u16string& sBuf,
+                                                 int lenBuf, int index, std::u16string& sFindExpr,
+                                                 int& nFindPos) {
         MemoRegExFind(sFind, sBuf, lenBuf, index, sFindExpr, nFindPos);
     };
     events.OnRegExSubject = [this](const char16_t* sBuf, int len) {

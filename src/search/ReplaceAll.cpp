@@ -72,7 +72,8 @@ public:
             cased = given;
             TQXUniUtils::MatchCase(std::u16string(found), cased);
         }
-        const std::u16string& replacement = options_.bReplacePreserveCase && !options_.bRegular ? cased : given;
+        const std::u16string& replacement =
+            options_.bReplacePreserveCase && !options_.bRegular ? cased : given;
         const int f = Breaks(found), r = Breaks(replacement);
         const int lineBefore = before_, lineAfter = after_;
         AppendReplaceChange(plan_.Changes, found, replacement, static_cast<long long>(index) + 1,
@@ -186,16 +187,16 @@ private:
     std::size_t read_ = 0;      // the subject is copied up to here
     std::size_t lineStart_ = 0; // where the output's last line begins
     std::size_t restEnd_ = std::u16string::npos;
-    int before_ = 0, after_ = 0; // the line reached in the subject and in the output
+    int before_ = 0, after_ = 0;               // the line reached in the subject and in the output
     std::vector<std::pair<int, int>> changed_; // output lines written by replacements
-    std::size_t bytesPerRow_ = 0; // a binary document's hex row; 0 for text
+    std::size_t bytesPerRow_ = 0;              // a binary document's hex row; 0 for text
 };
 
 } // namespace
 
-ReplaceAllPlan ReplaceSubject(const std::u16string& Subject, const TAdvSearchOptions& Options, std::size_t Start,
-                              const std::vector<LineMarks>& Marks, const std::u16string& File,
-                              const std::function<bool(std::size_t Index)>& Skip,
+ReplaceAllPlan ReplaceSubject(const std::u16string& Subject, const TAdvSearchOptions& Options,
+                              std::size_t Start, const std::vector<LineMarks>& Marks,
+                              const std::u16string& File, const std::function<bool(std::size_t Index)>& Skip,
                               const std::function<void(int Done)>& Step, int BytesPerRow)
 {
     ReplaceAllPlan plan;
@@ -258,7 +259,8 @@ std::size_t SubjectStartAtCaret(TQXMemo& Memo, const std::u16string& Subject)
         if (at != std::u16string::npos)
             ++at;
     }
-    return at == std::u16string::npos ? Subject.size() : std::min(Subject.size(), at + static_cast<std::size_t>(x));
+    return at == std::u16string::npos ? Subject.size()
+                                      : std::min(Subject.size(), at + static_cast<std::size_t>(x));
 }
 
 ReplaceAllSource CopyReplaceAllSource(TQXMemo& Memo, bool bFromCursor)
@@ -280,8 +282,8 @@ bool ApplyReplaceAll(TQXMemo& Memo, const ReplaceAllSource& Source, ReplaceAllPl
     auto record = TUndo::Create<TReplaceAllUndo>(Memo.UndoView(), Memo.CurX(), Memo.CurY(), Memo.CurX(),
                                                  Memo.CurY(), u"", false);
     record->FZipText = std::move(Plan.Changes);
-    record->FUndoText = std::u16string(1, kRewriteWholeDocument) + WriteLineSlots(Plan.Removed, Plan.Inserted) +
-                        kRewriteWholeDocument;
+    record->FUndoText = std::u16string(1, kRewriteWholeDocument) +
+                        WriteLineSlots(Plan.Removed, Plan.Inserted) + kRewriteWholeDocument;
     // The marks to put on the new lines; the step keeps the old ones in their place.
     record->SetChangedLineCount(static_cast<int>(Plan.Marks.size()));
     for (std::size_t i = 0; i < Plan.Marks.size(); ++i)

@@ -18,13 +18,13 @@ namespace zelvo {
 
 // What a replace all makes of its subject, the document not yet changed.
 struct ReplaceAllPlan {
-    std::u16string Text;              // the new text, LF between lines
-    std::u16string Changes;           // the undo record's change list
-    std::vector<int> Removed;         // line slots taken out, numbered in the old text
-    std::vector<int> Inserted;        // line slots put in, numbered in the new text
-    std::vector<LineMarks> Marks;     // the change marks of every new line (empty: none given)
-    std::vector<TSearchItem> Items;   // one per replacement, when the options list them
-    int Count = 0;                    // replacements made
+    std::u16string Text;            // the new text, LF between lines
+    std::u16string Changes;         // the undo record's change list
+    std::vector<int> Removed;       // line slots taken out, numbered in the old text
+    std::vector<int> Inserted;      // line slots put in, numbered in the new text
+    std::vector<LineMarks> Marks;   // the change marks of every new line (empty: none given)
+    std::vector<TSearchItem> Items; // one per replacement, when the options list them
+    int Count = 0;                  // replacements made
 };
 
 // Replaces every hit of Options.sFind from Start (an offset in Subject, whose lines end in LF)
@@ -37,8 +37,9 @@ struct ReplaceAllPlan {
 // A listed replacement shows its line as it reads afterwards; in a binary document
 // (BytesPerRow above 0) it shows the hex row that holds it, the replacement spliced in, cut
 // to a row's length.
-ReplaceAllPlan ReplaceSubject(const std::u16string& Subject, const TAdvSearchOptions& Options, std::size_t Start,
-                              const std::vector<LineMarks>& Marks, const std::u16string& File,
+ReplaceAllPlan ReplaceSubject(const std::u16string& Subject, const TAdvSearchOptions& Options,
+                              std::size_t Start, const std::vector<LineMarks>& Marks,
+                              const std::u16string& File,
                               const std::function<bool(std::size_t Index)>& Skip = {},
                               const std::function<void(int Done)>& Step = {}, int BytesPerRow = 0);
 
@@ -48,10 +49,10 @@ std::size_t SubjectStartAtCaret(TQXMemo& Memo, const std::u16string& Subject);
 
 // What the document was when its text was copied for a replace all.
 struct ReplaceAllSource {
-    std::u16string Subject;        // its text, LF between lines
-    std::vector<LineMarks> Marks;  // its lines' change marks
-    std::uint64_t Revision = 0;    // its undo list's revision
-    std::size_t Start = 0;         // where the replace starts in Subject
+    std::u16string Subject;       // its text, LF between lines
+    std::vector<LineMarks> Marks; // its lines' change marks
+    std::uint64_t Revision = 0;   // its undo list's revision
+    std::size_t Start = 0;        // where the replace starts in Subject
 };
 // The text, marks and revision of the editor, and the start: 0, or with bFromCursor the caret
 // (the selection's start when there is one).

@@ -19,7 +19,8 @@ bool WindowSearch::SelectionIsHit(TQXMemo& Memo)
         OrderPoints(sx, sy, ex, ey, Memo.ColumnMode());
         int start = 0;
         Memo.TextFromPos(sx, sy, start);
-        return FPerlRegEx.Found() && start == FMatchStart && static_cast<int>(selected.size()) == FMatchLength &&
+        return FPerlRegEx.Found() && start == FMatchStart &&
+               static_cast<int>(selected.size()) == FMatchLength &&
                selected == NormalizeLineBreaks(FPerlRegEx.MatchedText());
     }
     const std::u16string find = NormalizeLineBreaks(FFindText);
@@ -105,7 +106,8 @@ int WindowSearch::ReplaceThenFindNext()
     return FindNextInMemo(false, false, false, false);
 }
 
-void WindowSearch::ReplaceAll(bool bFromCursor, const std::u16string& AFindText, const std::u16string& AReplaceText)
+void WindowSearch::ReplaceAll(bool bFromCursor, const std::u16string& AFindText,
+                              const std::u16string& AReplaceText)
 {
     TQXMemo* memo = FHost.ActiveMemo ? FHost.ActiveMemo() : nullptr;
     // A read-only document is only ever searched: no results either. Nor is a document whose

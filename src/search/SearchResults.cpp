@@ -74,8 +74,8 @@ void SearchResults::AddSearchItem(const TAdvSearchOptions& Options, const TSearc
 
 std::u16string SearchResults::FileText(const TSearchResultFile& File) const
 {
-    return File.Item.FExFile + u" (" + FTexts(u"114", u"") + u": " + Number(static_cast<long long>(File.Children.size())) +
-           u")";
+    return File.Item.FExFile + u" (" + FTexts(u"114", u"") + u": " +
+           Number(static_cast<long long>(File.Children.size())) + u")";
 }
 
 std::u16string SearchResults::Done(const TAdvSearchOptions& Options, const TAdvSearchResult& Result,

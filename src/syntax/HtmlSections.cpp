@@ -24,7 +24,8 @@ bool IsTagNameEnd(char16_t c)
 
 } // namespace
 
-TScriptType SectionStart(std::u16string_view Row, int Pos, std::u16string_view Name, const SectionRules& Rules)
+TScriptType SectionStart(std::u16string_view Row, int Pos, std::u16string_view Name,
+                         const SectionRules& Rules)
 {
     if (!Rules.multiSyntax)
         return scNone;
@@ -84,7 +85,8 @@ bool InSvg(const TStyleProperties& p)
 TScriptType SectionInEffect(const TStyleProperties& p)
 {
     const TScriptType t = p.ScriptType;
-    if (p.GetValue(TStyleProperties::InScript) && t > scNone && t <= scHyperscript && t != scHtml && t != scSVG)
+    if (p.GetValue(TStyleProperties::InScript) && t > scNone && t <= scHyperscript && t != scHtml &&
+        t != scSVG)
         return t;
     return InSvg(p) ? scSVG : scHtml;
 }
@@ -147,9 +149,7 @@ TagRead ReadTagName(TStyleProperties& p, std::u16string_view Row, int Pos, std::
                     const SectionRules& Rules)
 {
     TagRead r;
-    auto tagSet = [&] {
-        return InSvg(p) && Rules.svgTags ? Rules.svgTags : Rules.pageTags;
-    };
+    auto tagSet = [&] { return InSvg(p) && Rules.svgTags ? Rules.svgTags : Rules.pageTags; };
     auto lookUp = [&] {
         r.tags = tagSet();
         r.group = r.tags ? TagGroup(*r.tags, Name, Rules.caseSensitive) : -1;

@@ -38,7 +38,8 @@ inline TScriptType OldType(const TStyleProperties& p)
 
 // The section a tag name (or "<%" / "<?") opens, or scNone. Row is the whole row, Name the
 // text at Pos; a script tag's type is read from the row up to column 100.
-TScriptType SectionStart(std::u16string_view Row, int Pos, std::u16string_view Name, const SectionRules& Rules);
+TScriptType SectionStart(std::u16string_view Row, int Pos, std::u16string_view Name,
+                         const SectionRules& Rules);
 
 // Whether Name ("/script", "%>", ...) closes the section of type Open.
 bool SectionEnds(std::u16string_view Name, TScriptType Open, const SectionRules& Rules);
@@ -68,10 +69,10 @@ void CloseServerSection(TStyleProperties& p);
 // changed the section state (p is changed only for a tag).
 struct TagRead {
     bool tag = false;
-    int group = -1;                              // in the tag set, -1 when no group lists it
-    const TQXCustomMemoStyles* tags = nullptr;   // the set whose groups were searched
-    bool sectionChanged = false;                 // the set in effect may differ: a block of the old one ends
-    bool sectionEnded = false;                   // "/script", "/style" or "/cfscript" closed a section
+    int group = -1;                            // in the tag set, -1 when no group lists it
+    const TQXCustomMemoStyles* tags = nullptr; // the set whose groups were searched
+    bool sectionChanged = false;               // the set in effect may differ: a block of the old one ends
+    bool sectionEnded = false;                 // "/script", "/style" or "/cfscript" closed a section
 };
 // Name is the text after "<" (a closing tag's with its "/") at Pos of Row. Inside a section
 // only its own closing tag is a tag; "svg" and "/svg" enter and leave an SVG element; a

@@ -35,7 +35,8 @@ std::u16string Lower(std::u16string_view s)
 std::u16string FolderOf(std::u16string_view FileName)
 {
     const size_t slash = FileName.find_last_of(u'/');
-    return slash == std::u16string_view::npos ? std::u16string() : std::u16string(FileName.substr(0, slash + 1));
+    return slash == std::u16string_view::npos ? std::u16string()
+                                              : std::u16string(FileName.substr(0, slash + 1));
 }
 
 std::u16string LeafOf(std::u16string_view FileName)
@@ -280,7 +281,8 @@ public:
                     Fail(i, "\"[StandardExtensions]\" on the last line has no line of extensions after it");
                 const std::u16string_view value = lines_[i + 1];
                 const size_t eq = value.find(u'=');
-                loader_.FStandardFileExtensions = eq == std::u16string_view::npos ? u"" : value.substr(eq + 1);
+                loader_.FStandardFileExtensions =
+                    eq == std::u16string_view::npos ? u"" : value.substr(eq + 1);
                 i += 2;
                 continue;
             }
@@ -379,8 +381,8 @@ private:
                 (a ? set_.FCommentEndA_Line : set_.FCommentEndB_Line) = true;
         } else if (Key == u"OnlyLineCommentIfFirstChar" || Key == u"OnlyLineCommentIfFirstCharA" ||
                    Key == u"OnlyLineCommentIfFirstCharB") {
-            std::int32_t& field = Key.back() == u'B' ? set_.FOnlyLineCommentIfFirstCharB
-                                                     : set_.FOnlyLineCommentIfFirstChar;
+            std::int32_t& field =
+                Key.back() == u'B' ? set_.FOnlyLineCommentIfFirstCharB : set_.FOnlyLineCommentIfFirstChar;
             if (Value == u"1" || Value == u"2")
                 field = Value[0] - u'0';
         } else if (Key == u"Case") {
@@ -669,7 +671,8 @@ void TQXSyntax::Load(TQXCustomMemo* Memo, std::u16string_view FileName, std::u16
     set->FCharSymbol = set->FStringSymbol = 0;
     set->FSymbols.clear();
     set->FNumericChars.clear();
-    set->FNumbersAsSymbols = set->FStringLine = set->FAutoCompleteTags = set->FAddProjectClassesToCompletion = false;
+    set->FNumbersAsSymbols = set->FStringLine = set->FAutoCompleteTags = set->FAddProjectClassesToCompletion =
+        false;
     if (Memo) {
         Memo->SetCaseSensitive(false);
         Memo->SetTagsCaseSensitive(false);
@@ -678,7 +681,8 @@ void TQXSyntax::Load(TQXCustomMemo* Memo, std::u16string_view FileName, std::u16
     std::error_code ec;
     const auto size = std::filesystem::file_size(zelvo::FileNameToNative(FileName), ec);
     if (!ec && size > kMaxFileBytes)
-        throw ESyntaxError(FileName, 0, "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+        throw ESyntaxError(FileName, 0,
+                           "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
     std::string error;
     const std::optional<std::string> bytes = zelvo::ReadFileBytes(FileName, &error);
     if (!bytes)
@@ -721,7 +725,8 @@ void TQXSyntax::LoadHtmlLanguages(TQXCustomMemo& Memo, TQXCustomMemoStyles& Set,
     const std::u16string userFolder = folder + u"User defined/";
     TIniFileW list(folder + u"HtmlMulti.ini");
     StepGuard guard(FHtmlMultiLoading, Memo, MultiSyntax, [&Set] { Set.ScriptType = scHtml; });
-    static constexpr std::array<TScriptType, 8> kSlots = {scASP, scPHP, scJS, scVB, scCSS, scCF, scSVG, scHyperscript};
+    static constexpr std::array<TScriptType, 8> kSlots = {scASP, scPHP, scJS,  scVB,
+                                                          scCSS, scCF,  scSVG, scHyperscript};
     for (size_t i = 0; i < kSlots.size(); ++i) {
         const std::u16string key = zelvo::Utf8ToUtf16(std::to_string(i + 1));
         const std::u16string name =

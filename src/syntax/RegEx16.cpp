@@ -101,12 +101,13 @@ RegEx16::Result RegEx16::Replacement(std::u16string_view Subject, std::u16string
     Out.clear();
     if (!Valid())
         return Result::Error;
-    const std::uint32_t options = PCRE2_SUBSTITUTE_MATCHED | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY |
-                                  PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
+    const std::uint32_t options =
+        PCRE2_SUBSTITUTE_MATCHED | PCRE2_SUBSTITUTE_REPLACEMENT_ONLY | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
     auto substitute = [&](PCRE2_UCHAR* buffer, PCRE2_SIZE& length) {
         return pcre2_substitute(impl_->code, reinterpret_cast<PCRE2_SPTR>(Subject.data()), Subject.size(), 0,
                                 options, impl_->data, impl_->context,
-                                reinterpret_cast<PCRE2_SPTR>(Replace.data()), Replace.size(), buffer, &length);
+                                reinterpret_cast<PCRE2_SPTR>(Replace.data()), Replace.size(), buffer,
+                                &length);
     };
     PCRE2_UCHAR probe[1];
     PCRE2_SIZE length = 1;

@@ -18,7 +18,7 @@ public:
 
     struct Options {
         bool caseless = false;
-        bool anchored = false; // matches only where the search starts
+        bool anchored = false;  // matches only where the search starts
         bool multiline = false; // ^ and $ also at line breaks inside the subject
     };
 

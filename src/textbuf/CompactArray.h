@@ -17,8 +17,7 @@
 
 namespace zelvo {
 
-template <class T>
-class CompactArray {
+template <class T> class CompactArray {
     static_assert(std::is_trivially_copyable_v<T>, "elements are moved with memcpy");
 
 public:
@@ -30,11 +29,14 @@ public:
     CompactArray(std::initializer_list<T> items) { Assign(items.begin(), items.size()); }
     CompactArray(const CompactArray& other) { Assign(other.data(), other.size()); }
     CompactArray(CompactArray&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
-    CompactArray& operator=(const CompactArray& other) {
-        if (this != &other) Assign(other.data(), other.size());
+    CompactArray& operator=(const CompactArray& other)
+    {
+        if (this != &other)
+            Assign(other.data(), other.size());
         return *this;
     }
-    CompactArray& operator=(CompactArray&& other) noexcept {
+    CompactArray& operator=(CompactArray&& other) noexcept
+    {
         if (this != &other) {
             std::free(block_);
             block_ = other.block_;
@@ -42,7 +44,8 @@ public:
         }
         return *this;
     }
-    CompactArray& operator=(std::initializer_list<T> items) {
+    CompactArray& operator=(std::initializer_list<T> items)
+    {
         Assign(items.begin(), items.size());
         return *this;
     }
@@ -50,26 +53,32 @@ public:
 
     // As a string (CompactArray<char16_t>).
     template <class U = T, class = std::enable_if_t<std::is_same_v<U, char16_t>>>
-    CompactArray(std::u16string_view s) {
+    CompactArray(std::u16string_view s)
+    {
         Assign(s.data(), s.size());
     }
     template <class U = T, class = std::enable_if_t<std::is_same_v<U, char16_t>>>
-    CompactArray(const char16_t* s) : CompactArray(std::u16string_view(s)) {}
+    CompactArray(const char16_t* s) : CompactArray(std::u16string_view(s))
+    {
+    }
     template <class U = T, class = std::enable_if_t<std::is_same_v<U, char16_t>>>
-    CompactArray& operator=(std::u16string_view s) {
+    CompactArray& operator=(std::u16string_view s)
+    {
         Assign(s.data(), s.size());
         return *this;
     }
     template <class U = T, class = std::enable_if_t<std::is_same_v<U, char16_t>>>
-    CompactArray& operator=(const char16_t* s) {
+    CompactArray& operator=(const char16_t* s)
+    {
         return *this = std::u16string_view(s);
     }
     template <class U = T, class = std::enable_if_t<std::is_same_v<U, char16_t>>>
-    operator std::u16string_view() const noexcept {
+    operator std::u16string_view() const noexcept
+    {
         return std::u16string_view(data(), size());
     }
-    template <class U = T, class = std::enable_if_t<std::is_same_v<U, char16_t>>>
-    std::u16string str() const {
+    template <class U = T, class = std::enable_if_t<std::is_same_v<U, char16_t>>> std::u16string str() const
+    {
         return std::u16string(data(), size());
     }
 
@@ -90,27 +99,34 @@ public:
     const T& back() const noexcept { return Items()[size() - 1]; }
 
     // Releases the block: an empty array holds no memory.
-    void clear() noexcept {
+    void clear() noexcept
+    {
         std::free(block_);
         block_ = nullptr;
     }
     void reserve(std::size_t n) { Reserve(n, true); }
-    void push_back(const T& value) {
+    void push_back(const T& value)
+    {
         const T copy = value; // value may live in this array's block
         Reserve(size() + 1, false);
         Items()[block_->size++] = copy;
     }
-    void pop_back() noexcept {
-        if (--block_->size == 0) clear();
+    void pop_back() noexcept
+    {
+        if (--block_->size == 0)
+            clear();
     }
-    void resize(std::size_t n, const T& value = T()) {
-        if (n == 0) return clear();
+    void resize(std::size_t n, const T& value = T())
+    {
+        if (n == 0)
+            return clear();
         const std::size_t old = size();
         Reserve(n, true);
         std::fill(Items() + std::min(old, n), Items() + n, value);
         block_->size = static_cast<std::uint32_t>(n);
     }
-    T* insert(const T* pos, const T& value) {
+    T* insert(const T* pos, const T& value)
+    {
         const std::size_t at = static_cast<std::size_t>(pos - data());
         const T copy = value;
         Reserve(size() + 1, false);
@@ -120,10 +136,12 @@ public:
         ++block_->size;
         return items + at;
     }
-    T* erase(const T* first, const T* last) {
+    T* erase(const T* first, const T* last)
+    {
         const std::size_t from = static_cast<std::size_t>(first - data());
         const std::size_t n = static_cast<std::size_t>(last - first);
-        if (n == 0) return data() + from;
+        if (n == 0)
+            return data() + from;
         T* items = Items();
         std::memmove(items + from, items + from + n, (block_->size - from - n) * sizeof(T));
         block_->size -= static_cast<std::uint32_t>(n);
@@ -135,7 +153,8 @@ public:
     }
     T* erase(const T* pos) { return erase(pos, pos + 1); }
 
-    friend bool operator==(const CompactArray& a, const CompactArray& b) {
+    friend bool operator==(const CompactArray& a, const CompactArray& b)
+    {
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
     }
 
@@ -148,20 +167,27 @@ private:
 
     T* Items() const noexcept { return reinterpret_cast<T*>(block_ + 1); }
 
-    void Reserve(std::size_t n, bool exact) {
+    void Reserve(std::size_t n, bool exact)
+    {
         const std::size_t cap = capacity();
-        if (n <= cap) return;
-        if (n > UINT32_MAX / sizeof(T)) throw std::length_error("array too long");
+        if (n <= cap)
+            return;
+        if (n > UINT32_MAX / sizeof(T))
+            throw std::length_error("array too long");
         const std::size_t newCap = exact ? n : std::max<std::size_t>(n, cap + cap / 2 + 2);
         void* p = std::realloc(block_, sizeof(Block) + newCap * sizeof(T));
-        if (!p) throw std::bad_alloc();
-        if (!block_) static_cast<Block*>(p)->size = 0;
+        if (!p)
+            throw std::bad_alloc();
+        if (!block_)
+            static_cast<Block*>(p)->size = 0;
         block_ = static_cast<Block*>(p);
         block_->capacity = static_cast<std::uint32_t>(newCap);
     }
 
-    void Assign(const T* items, std::size_t n) {
-        if (n == 0) return clear();
+    void Assign(const T* items, std::size_t n)
+    {
+        if (n == 0)
+            return clear();
         if (block_ && items >= Items() && items < Items() + capacity()) { // from itself
             std::memmove(Items(), items, n * sizeof(T));
             block_->size = static_cast<std::uint32_t>(n);

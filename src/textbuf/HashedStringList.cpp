@@ -2,15 +2,24 @@
 
 namespace {
 
-inline uint32_t Mix(uint32_t hash, char16_t c) { return ((hash << 2) | (hash >> 30)) ^ c; }
+inline uint32_t Mix(uint32_t hash, char16_t c)
+{
+    return ((hash << 2) | (hash >> 30)) ^ c;
+}
 
-inline char16_t AsciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+inline char16_t AsciiLower(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+}
 
 } // namespace
 
 TStringHash::TStringHash(int Size) : Buckets(Size > 0 ? Size : 1) {}
 
-TStringHash::~TStringHash() { Clear(); }
+TStringHash::~TStringHash()
+{
+    Clear();
+}
 
 uint32_t TStringHash::HashOf(std::u16string_view Key) const
 {

@@ -9,7 +9,10 @@ namespace zelvo {
 
 namespace {
 
-void Mix(std::size_t& h, std::size_t v) noexcept { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
+void Mix(std::size_t& h, std::size_t v) noexcept
+{
+    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+}
 
 std::size_t HashOf(const TStyle& s) noexcept
 {
@@ -84,7 +87,8 @@ struct StyleRef::Table {
     }
 };
 
-const TStyle& StyleRef::Cleared() noexcept {
+const TStyle& StyleRef::Cleared() noexcept
+{
     static const TStyle cleared = [] {
         TStyle s;
         s.NodeSection = -1;
@@ -97,7 +101,8 @@ const TStyle& StyleRef::Cleared() noexcept {
     return cleared;
 }
 
-TStyle StyleRef::Reset(const TStyle& style, bool bFolding) {
+TStyle StyleRef::Reset(const TStyle& style, bool bFolding)
+{
     TStyle s = style;
     s.FBooleanArray = 0;
     s.Properties.FBooleanArray = 0;
@@ -119,8 +124,10 @@ TStyle StyleRef::Reset(const TStyle& style, bool bFolding) {
     return s;
 }
 
-StyleRef::StyleRef(const TStyle& value) {
-    if (value == Cleared()) return;
+StyleRef::StyleRef(const TStyle& value)
+{
+    if (value == Cleared())
+        return;
     const Table::Probe probe{HashOf(value), &value};
     Table& table = Table::Instance();
     std::lock_guard guard(table.lock);
@@ -133,20 +140,23 @@ StyleRef::StyleRef(const TStyle& value) {
     table.states.insert(node_);
 }
 
-std::size_t StyleRef::DistinctStates() {
+std::size_t StyleRef::DistinctStates()
+{
     Table& table = Table::Instance();
     std::lock_guard guard(table.lock);
     return table.states.size();
 }
 
-StyleRef& StyleRef::operator=(const StyleRef& other) noexcept {
+StyleRef& StyleRef::operator=(const StyleRef& other) noexcept
+{
     other.Retain();
     Release();
     node_ = other.node_;
     return *this;
 }
 
-StyleRef& StyleRef::operator=(StyleRef&& other) noexcept {
+StyleRef& StyleRef::operator=(StyleRef&& other) noexcept
+{
     if (this != &other) {
         Release();
         node_ = other.node_;
@@ -155,8 +165,10 @@ StyleRef& StyleRef::operator=(StyleRef&& other) noexcept {
     return *this;
 }
 
-void StyleRef::Release() noexcept {
-    if (!node_) return;
+void StyleRef::Release() noexcept
+{
+    if (!node_)
+        return;
     // Not the last share: counted down without the table's lock.
     for (int refs = node_->refs.load(std::memory_order_relaxed); refs > 1;) {
         if (node_->refs.compare_exchange_weak(refs, refs - 1, std::memory_order_acq_rel)) {

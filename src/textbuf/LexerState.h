@@ -33,22 +33,47 @@ enum TScriptType : std::uint8_t {
 };
 
 enum TCEListItemType : std::uint8_t {
-    ceNone, ceStruct, ceEnum, ceClass, ceClassName, ceNS, ceFunction, ceMethod, ceConstructor,
-    ceDestructor, ceProperty, ceLocalMethod, ceTag, ceTagStyle, ceTagScript, ceTagHead, ceTagBody,
-    ceModule, ceUnknown, ceLine, ceDefine, ceRegion, ceSkip, ceFavorite, ceBookmark, ceNote, ceTodo
+    ceNone,
+    ceStruct,
+    ceEnum,
+    ceClass,
+    ceClassName,
+    ceNS,
+    ceFunction,
+    ceMethod,
+    ceConstructor,
+    ceDestructor,
+    ceProperty,
+    ceLocalMethod,
+    ceTag,
+    ceTagStyle,
+    ceTagScript,
+    ceTagHead,
+    ceTagBody,
+    ceModule,
+    ceUnknown,
+    ceLine,
+    ceDefine,
+    ceRegion,
+    ceSkip,
+    ceFavorite,
+    ceBookmark,
+    ceNote,
+    ceTodo
 };
 
 namespace zelvo {
 // Bit (Index and 31) of a flag word; bits past the word's width read clear and write nothing.
-template <class Word>
-constexpr bool GetFlagBit(Word word, int index) noexcept {
+template <class Word> constexpr bool GetFlagBit(Word word, int index) noexcept
+{
     const int bit = index & 31;
     return bit < static_cast<int>(sizeof(Word) * 8) && ((word >> bit) & 1u) != 0;
 }
-template <class Word>
-constexpr void SetFlagBit(Word& word, int index, bool value) noexcept {
+template <class Word> constexpr void SetFlagBit(Word& word, int index, bool value) noexcept
+{
     const int bit = index & 31;
-    if (bit >= static_cast<int>(sizeof(Word) * 8)) return;
+    if (bit >= static_cast<int>(sizeof(Word) * 8))
+        return;
     const Word mask = static_cast<Word>(Word{1} << bit);
     word = value ? static_cast<Word>(word | mask) : static_cast<Word>(word & ~mask);
 }
@@ -57,8 +82,8 @@ constexpr void SetFlagBit(Word& word, int index, bool value) noexcept {
 struct TStyleProperties {
     // The flag bits of FBooleanArray; the segment bits are the paint tokenizer's.
     enum Bit : int {
-        StringClosed = 0,  // the last position scanned closed a string
-        StringOpened = 1,  // the last position scanned opened a string
+        StringClosed = 0, // the last position scanned closed a string
+        StringOpened = 1, // the last position scanned opened a string
         InComment = 2,
         SymbolSegment = 3,
         HexNumberSegment = 4,
@@ -170,21 +195,25 @@ public:
     // block copies: ToWord hands this holder's share to the word (the holder is left
     // cleared), FromWord takes a word's share back, Peek reads a word without a share.
     // The word's lowest bit is always clear (a share is aligned): its holder may use it.
-    std::uintptr_t ToWord() noexcept {
+    std::uintptr_t ToWord() noexcept
+    {
         const auto word = reinterpret_cast<std::uintptr_t>(node_);
         node_ = nullptr;
         return word;
     }
-    static StyleRef FromWord(std::uintptr_t word) noexcept {
+    static StyleRef FromWord(std::uintptr_t word) noexcept
+    {
         StyleRef r;
         r.node_ = reinterpret_cast<Node*>(word);
         return r;
     }
-    static const TStyle& Peek(std::uintptr_t word) noexcept {
+    static const TStyle& Peek(std::uintptr_t word) noexcept
+    {
         return word ? reinterpret_cast<const Node*>(word)->value : Cleared();
     }
     // A share of the state a word holds, the word keeping its own.
-    static StyleRef Share(std::uintptr_t word) noexcept {
+    static StyleRef Share(std::uintptr_t word) noexcept
+    {
         StyleRef r = FromWord(word);
         r.Retain();
         return r;
@@ -201,8 +230,10 @@ private:
     };
     struct Table;
     static_assert(alignof(Node) >= 2, "a share leaves its lowest bit free");
-    void Retain() const noexcept {
-        if (node_) node_->refs.fetch_add(1, std::memory_order_relaxed);
+    void Retain() const noexcept
+    {
+        if (node_)
+            node_->refs.fetch_add(1, std::memory_order_relaxed);
     }
     void Release() noexcept;
 

@@ -44,7 +44,7 @@ struct MemoTextHost {
 
     // --- loading and saving ----------------------------------------------------------
     int FDefaultEncoding = SystemAnsiCodePage(); // code page when nothing else decides
-    int FCodePageXML = -1;       // code page an XML prolog of the file declares, -1 none
+    int FCodePageXML = -1;                       // code page an XML prolog of the file declares, -1 none
     bool FDetectUTF8 = true;
     bool FDetectAll = false;
     bool FIsASCII = false;           // bytes are shown as chars 0-255

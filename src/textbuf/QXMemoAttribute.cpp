@@ -10,8 +10,10 @@ constexpr int kLinefeedLF = 3;
 // Flag word 2 bits that SetLineAttribute copies; the break kind stays the row's own.
 constexpr std::uint16_t kCopiedFlags2 = 0x0003;
 
-void ResetFor(TTextAttribute* A, TSysTextType kind) {
-    if (!A) return;
+void ResetFor(TTextAttribute* A, TSysTextType kind)
+{
+    if (!A)
+        return;
     A->SetFlags1(0);
     A->SetFlags2(0);
     A->ChangeLastSavedAt = -100;
@@ -55,7 +57,8 @@ void ResetFor(TTextAttribute* A, TSysTextType kind) {
 
 // The state of a new row for each line-break kind: CR LF, LF, CR, and none (the first row
 // of a text, a row after a Unicode separator).
-const std::array<TAttribute, 4>& SharedDefaults() {
+const std::array<TAttribute, 4>& SharedDefaults()
+{
     static const std::array<TAttribute, 4> defaults = [] {
         std::array<TAttribute, 4> d;
         ResetFor(&d[0], sttWindows);
@@ -70,19 +73,46 @@ const std::array<TAttribute, 4>& SharedDefaults() {
 
 } // namespace
 
-bool TTextAttribute::GetValue(int Index) const noexcept { return zelvo::GetFlagBit(Flags1(), Index); }
-void TTextAttribute::SetValue(int Index, bool Value) noexcept { FBooleanArray.WriteBit(Index, Value); }
-bool TTextAttribute::GetValue2(int Index) const noexcept { return zelvo::GetFlagBit(Flags2(), Index); }
-void TTextAttribute::SetValue2(int Index, bool Value) noexcept { FBooleanArray2.WriteBit(Index, Value); }
-std::uint32_t TTextAttribute::Flags1() const noexcept { return FBooleanArray.Load(); }
-std::uint16_t TTextAttribute::Flags2() const noexcept { return FBooleanArray2.Load(); }
-void TTextAttribute::SetFlags1(std::uint32_t Value) noexcept { FBooleanArray.Store(Value); }
-void TTextAttribute::SetFlags2(std::uint16_t Value) noexcept { FBooleanArray2.Store(Value); }
+bool TTextAttribute::GetValue(int Index) const noexcept
+{
+    return zelvo::GetFlagBit(Flags1(), Index);
+}
+void TTextAttribute::SetValue(int Index, bool Value) noexcept
+{
+    FBooleanArray.WriteBit(Index, Value);
+}
+bool TTextAttribute::GetValue2(int Index) const noexcept
+{
+    return zelvo::GetFlagBit(Flags2(), Index);
+}
+void TTextAttribute::SetValue2(int Index, bool Value) noexcept
+{
+    FBooleanArray2.WriteBit(Index, Value);
+}
+std::uint32_t TTextAttribute::Flags1() const noexcept
+{
+    return FBooleanArray.Load();
+}
+std::uint16_t TTextAttribute::Flags2() const noexcept
+{
+    return FBooleanArray2.Load();
+}
+void TTextAttribute::SetFlags1(std::uint32_t Value) noexcept
+{
+    FBooleanArray.Store(Value);
+}
+void TTextAttribute::SetFlags2(std::uint16_t Value) noexcept
+{
+    FBooleanArray2.Store(Value);
+}
 
+void TQXMemoStrings::ResetAttribute(TTextAttribute* A) const
+{
+    ResetFor(A, FSysTextType);
+}
 
-void TQXMemoStrings::ResetAttribute(TTextAttribute* A) const { ResetFor(A, FSysTextType); }
-
-const TAttribute* TQXMemoStrings::DefaultAttribute() const {
+const TAttribute* TQXMemoStrings::DefaultAttribute() const
+{
     switch (FSysTextType) {
     case sttUnix:
     case sttMixedUnix:
@@ -97,33 +127,41 @@ const TAttribute* TQXMemoStrings::DefaultAttribute() const {
     return &SharedDefaults()[0];
 }
 
-bool TQXMemoStrings::IsSharedDefault(const TObject* Obj) {
+bool TQXMemoStrings::IsSharedDefault(const TObject* Obj)
+{
     const auto& d = SharedDefaults();
     return Obj == &d[0] || Obj == &d[1] || Obj == &d[2] || Obj == &d[3];
 }
 
-const TAttribute* TQXMemoStrings::BreakDefaultAttribute(bool cr, bool lf) {
+const TAttribute* TQXMemoStrings::BreakDefaultAttribute(bool cr, bool lf)
+{
     const auto& d = SharedDefaults();
-    if (cr && lf) return &d[0];
-    if (lf) return &d[1];
-    if (cr) return &d[2];
+    if (cr && lf)
+        return &d[0];
+    if (lf)
+        return &d[1];
+    if (cr)
+        return &d[2];
     return &d[3];
 }
 
-TAttribute* TQXMemoStrings::OrphanAttribute() const {
+TAttribute* TQXMemoStrings::OrphanAttribute() const
+{
     thread_local TAttribute orphan;
     orphan = TAttribute();
     ResetAttribute(&orphan);
     return &orphan;
 }
 
-std::unique_ptr<TAttribute> TQXMemoStrings::CreateAttribute() const {
+std::unique_ptr<TAttribute> TQXMemoStrings::CreateAttribute() const
+{
     auto a = std::make_unique<TAttribute>();
     ResetAttribute(a.get());
     return a;
 }
 
-std::unique_ptr<TAttribute> TQXMemoStrings::CopyAttribute(const TObject* Source) const {
+std::unique_ptr<TAttribute> TQXMemoStrings::CopyAttribute(const TObject* Source) const
+{
     std::unique_ptr<TAttribute> copy;
     if (const auto* s = dynamic_cast<const TAttribute*>(Source)) {
         copy = std::make_unique<TAttribute>();
@@ -164,27 +202,35 @@ std::unique_ptr<TAttribute> TQXMemoStrings::CopyAttribute(const TObject* Source)
     return copy;
 }
 
-TAttribute* TQXMemoStrings::GetLineAttribute(int Index) {
+TAttribute* TQXMemoStrings::GetLineAttribute(int Index)
+{
     std::lock_guard lock(FLock);
     if (ValidIndex(Index)) {
-        if (TAttribute* own = Materialize(Index)) return own;
+        if (TAttribute* own = Materialize(Index))
+            return own;
     }
     return OrphanAttribute();
 }
 
-std::unique_ptr<TAttribute> TQXMemoStrings::GetLineAttributeObject(int Index) {
+std::unique_ptr<TAttribute> TQXMemoStrings::GetLineAttributeObject(int Index)
+{
     std::lock_guard lock(FLock);
-    if (!ValidIndex(Index)) return CreateAttribute();
+    if (!ValidIndex(Index))
+        return CreateAttribute();
     return CopyAttribute(PeekAttribute(Index));
 }
 
-void TQXMemoStrings::SetLineAttribute(int Index, const TTextAttribute* Value) {
+void TQXMemoStrings::SetLineAttribute(int Index, const TTextAttribute* Value)
+{
     std::lock_guard lock(FLock);
-    if (!ValidIndex(Index) || !Value) return;
+    if (!ValidIndex(Index) || !Value)
+        return;
     TAttribute* row = Materialize(Index);
-    if (!row || row == Value) return;
+    if (!row || row == Value)
+        return;
     row->SetFlags1(Value->Flags1());
-    row->SetFlags2(static_cast<std::uint16_t>((row->Flags2() & ~kCopiedFlags2) | (Value->Flags2() & kCopiedFlags2)));
+    row->SetFlags2(
+        static_cast<std::uint16_t>((row->Flags2() & ~kCopiedFlags2) | (Value->Flags2() & kCopiedFlags2)));
     row->Bookmark = Value->Bookmark;
     row->FindId = Value->FindId;
     row->FindWrapPos = Value->FindWrapPos;
@@ -213,20 +259,23 @@ void TQXMemoStrings::SetLineAttribute(int Index, const TTextAttribute* Value) {
     }
 }
 
-int TQXMemoStrings::GetSpellList(int Index, TSpellList& aSpellList) const {
+int TQXMemoStrings::GetSpellList(int Index, TSpellList& aSpellList) const
+{
     std::lock_guard lock(FLock);
     const TTextAttribute* a = ValidIndex(Index) ? PeekAttribute(Index) : nullptr;
     aSpellList = a ? a->SpellList : TSpellList();
     return static_cast<int>(aSpellList.size());
 }
 
-void TQXMemoStrings::ClearSSA() {
+void TQXMemoStrings::ClearSSA()
+{
     std::lock_guard lock(FLock);
     for (int i = 0; i < FCount; ++i) {
         const TTextAttribute* a = PeekAttribute(i);
         // A shared default has no errors; only rows with errors need their own attribute.
         if (a && !a->SpellList.empty()) {
-            if (TAttribute* own = Materialize(i)) own->SpellList.clear();
+            if (TAttribute* own = Materialize(i))
+                own->SpellList.clear();
         }
     }
 }

@@ -20,7 +20,10 @@ constexpr int kWrappedBit = 31;
 // A row's line-break kind in its text handle's owner bits.
 constexpr unsigned kBreakCR = 1;
 constexpr unsigned kBreakLF = 2;
-constexpr unsigned BreakBits(bool cr, bool lf) { return (cr ? kBreakCR : 0u) | (lf ? kBreakLF : 0u); }
+constexpr unsigned BreakBits(bool cr, bool lf)
+{
+    return (cr ? kBreakCR : 0u) | (lf ? kBreakLF : 0u);
+}
 // The valid mark of a row's stored lexer state, in its extra word; and the state's own flag
 // of that meaning, which stored states leave clear.
 constexpr std::uintptr_t kStyleValid = 1;
@@ -28,14 +31,14 @@ constexpr int kStyleCachedBit = 0;
 
 } // namespace
 
-TQXMemoStrings::TQXMemoStrings(zelvo::MemoServices* memo)
-    : FWST(kScratchChars, u' '), FMemo(memo)
+TQXMemoStrings::TQXMemoStrings(zelvo::MemoServices* memo) : FWST(kScratchChars, u' '), FMemo(memo)
 {
     FCodePage = static_cast<std::uint32_t>(zelvo::SystemAnsiCodePage());
     SetCapacity(64);
 }
 
-TQXMemoStrings::~TQXMemoStrings() {
+TQXMemoStrings::~TQXMemoStrings()
+{
     OnChange = nullptr;
     OnChanging = nullptr;
     FVisibleCount = 0;
@@ -47,39 +50,49 @@ TQXMemoStrings::~TQXMemoStrings() {
 // ---------------------------------------------------------------------------------------
 // Attribute slots
 
-void TQXMemoStrings::ReleaseObject(TObject* Obj) {
-    if (!IsSharedDefault(Obj)) delete Obj;
+void TQXMemoStrings::ReleaseObject(TObject* Obj)
+{
+    if (!IsSharedDefault(Obj))
+        delete Obj;
 }
 
 // A row's object slot holds its own TAttribute or nothing (PutObject sees to it); nothing
 // reads as the shared default of the break kind kept in the row's text handle.
-const TTextAttribute* TQXMemoStrings::PeekAttribute(int Index) const {
+const TTextAttribute* TQXMemoStrings::PeekAttribute(int Index) const
+{
     // The background thread may give a row its own attribute while this thread reads.
-    if (TObject* obj = ObjectAt(Index)) return static_cast<const TAttribute*>(obj);
+    if (TObject* obj = ObjectAt(Index))
+        return static_cast<const TAttribute*>(obj);
     return RowDefault(Index);
 }
 
-TAttribute* TQXMemoStrings::Materialize(int Index) {
+TAttribute* TQXMemoStrings::Materialize(int Index)
+{
     std::lock_guard lock(FLock);
     RowMayChange(Index); // the caller may change the row's Wrapped flag
-    if (TObject* obj = ObjectAt(Index)) return static_cast<TAttribute*>(obj);
+    if (TObject* obj = ObjectAt(Index))
+        return static_cast<TAttribute*>(obj);
     auto own = std::make_unique<TAttribute>(*RowDefault(Index));
     StoreObject(Index, own.get());
     return own.release();
 }
 
-const TAttribute* TQXMemoStrings::RowDefault(int Index) const {
+const TAttribute* TQXMemoStrings::RowDefault(int Index) const
+{
     const unsigned bits = FList[Index].FString.OwnerBits();
     return BreakDefaultAttribute((bits & kBreakCR) != 0, (bits & kBreakLF) != 0);
 }
 
-void TQXMemoStrings::SetRowBreak(int Index, const TTextAttribute* Default) {
+void TQXMemoStrings::SetRowBreak(int Index, const TTextAttribute* Default)
+{
     ItemsChangedFrom(Index);
     FList[Index].FString.SetOwnerBits(BreakBits(Default->LinefeedCR(), Default->LinefeedLF()));
 }
 
-void TQXMemoStrings::AppendBorrowedRow(std::u16string_view S, bool cr, bool lf) {
-    if (FCount == FCapacity) Grow();
+void TQXMemoStrings::AppendBorrowedRow(std::u16string_view S, bool cr, bool lf)
+{
+    if (FCount == FCapacity)
+        Grow();
     TWideStringItem& item = FList[FCount];
     item = TWideStringItem{};
     item.FString.Borrow(S.data(), S.size());
@@ -89,38 +102,53 @@ void TQXMemoStrings::AppendBorrowedRow(std::u16string_view S, bool cr, bool lf) 
     AdjustVisible(1);
 }
 
-void TQXMemoStrings::AppendRow(std::u16string_view S, bool cr, bool lf) {
+void TQXMemoStrings::AppendRow(std::u16string_view S, bool cr, bool lf)
+{
     PlaceItem(FCount, S, nullptr);
     FList[FCount - 1].FString.SetOwnerBits(BreakBits(cr, lf));
     AdjustVisible(1);
 }
 
-bool TQXMemoStrings::GetHiddenLine(int index) const {
-    if (!ValidIndex(index)) return false;
+bool TQXMemoStrings::GetHiddenLine(int index) const
+{
+    if (!ValidIndex(index))
+        return false;
     const TTextAttribute* a = PeekAttribute(index);
     return a && a->GetValue(kHiddenBit);
 }
 
-bool TQXMemoStrings::GetWrapped(int index) const {
-    if (!ValidIndex(index)) return false;
+bool TQXMemoStrings::GetWrapped(int index) const
+{
+    if (!ValidIndex(index))
+        return false;
     const TTextAttribute* a = PeekAttribute(index);
     return a && a->GetValue(kWrappedBit);
 }
 
-bool TQXMemoStrings::GetLineEnabled(int index) const { return ValidIndex(index) && PeekAttribute(index)->Enabled; }
+bool TQXMemoStrings::GetLineEnabled(int index) const
+{
+    return ValidIndex(index) && PeekAttribute(index)->Enabled;
+}
 
-const TAttribute& TQXMemoStrings::ReadLineAttribute(int index) const {
+const TAttribute& TQXMemoStrings::ReadLineAttribute(int index) const
+{
     // A slot holds a TAttribute, and so does every shared default (see PeekAttribute).
     const TTextAttribute* a = ValidIndex(index) ? PeekAttribute(index) : nullptr;
     return a ? static_cast<const TAttribute&>(*a) : *DefaultAttribute();
 }
 
-bool TQXMemoStrings::HasOwnAttribute(int index) const { return ValidIndex(index) && ObjectAt(index) != nullptr; }
+bool TQXMemoStrings::HasOwnAttribute(int index) const
+{
+    return ValidIndex(index) && ObjectAt(index) != nullptr;
+}
 
-void TQXMemoStrings::SetHiddenLine(int index, bool value) {
-    if (!ValidIndex(index) || GetHiddenLine(index) == value) return;
+void TQXMemoStrings::SetHiddenLine(int index, bool value)
+{
+    if (!ValidIndex(index) || GetHiddenLine(index) == value)
+        return;
     TAttribute* a = Materialize(index);
-    if (!a) return;
+    if (!a)
+        return;
     a->SetValue(kHiddenBit, value);
     AdjustVisible(value ? -1 : 1);
 }
@@ -128,23 +156,30 @@ void TQXMemoStrings::SetHiddenLine(int index, bool value) {
 // ---------------------------------------------------------------------------------------
 // Visible-row count
 
-int TQXMemoStrings::CountVisible() const {
+int TQXMemoStrings::CountVisible() const
+{
     int visible = 0;
     for (int i = 0; i < FCount; ++i)
-        if (!GetHiddenLine(i)) ++visible;
+        if (!GetHiddenLine(i))
+            ++visible;
     return visible;
 }
 
-void TQXMemoStrings::AdjustVisible(int delta) {
+void TQXMemoStrings::AdjustVisible(int delta)
+{
     // A negative count waits for its recount; adding to it would make it look valid.
-    if (FVisibleCount >= 0) FVisibleCount += delta;
+    if (FVisibleCount >= 0)
+        FVisibleCount += delta;
 }
 
-void TQXMemoStrings::RecountVisibleIfNeeded() {
-    if (FVisibleCount < 0) FVisibleCount = CountVisible();
+void TQXMemoStrings::RecountVisibleIfNeeded()
+{
+    if (FVisibleCount < 0)
+        FVisibleCount = CountVisible();
 }
 
-int TQXMemoStrings::VisibleCount() {
+int TQXMemoStrings::VisibleCount()
+{
     RecountVisibleIfNeeded();
     return FVisibleCount;
 }
@@ -152,7 +187,8 @@ int TQXMemoStrings::VisibleCount() {
 // ---------------------------------------------------------------------------------------
 // Slots
 
-void TQXMemoStrings::OpenSlots(int Index, int n) {
+void TQXMemoStrings::OpenSlots(int Index, int n)
+{
     MoveItems(Index + n, Index, FCount - Index);
     ClearSlots(Index, n);
     for (int i = Index; i < Index + n; ++i) {
@@ -163,37 +199,44 @@ void TQXMemoStrings::OpenSlots(int Index, int n) {
     AdjustVisible(n);
 }
 
-void TQXMemoStrings::InsertRow(int Index, const std::u16string& S) {
+void TQXMemoStrings::InsertRow(int Index, const std::u16string& S)
+{
     PlaceItem(Index, S, nullptr);
     SetRowBreak(Index, DefaultAttribute());
     AdjustVisible(1);
 }
 
-void TQXMemoStrings::RemoveRows(int first, int last) {
+void TQXMemoStrings::RemoveRows(int first, int last)
+{
     RemoveRowRangesLocked({{first, last}});
 }
 
-void TQXMemoStrings::RemoveRowRanges(const std::vector<std::pair<int, int>>& Ranges) {
+void TQXMemoStrings::RemoveRowRanges(const std::vector<std::pair<int, int>>& Ranges)
+{
     std::lock_guard lock(FLock);
     RemoveRowRangesLocked(Ranges);
 }
 
-void TQXMemoStrings::RemoveRowRangesLocked(const std::vector<std::pair<int, int>>& Ranges) {
+void TQXMemoStrings::RemoveRowRangesLocked(const std::vector<std::pair<int, int>>& Ranges)
+{
     int previous = 0;
     for (const auto& [first, last] : Ranges) {
         if (first < previous || last < first || last >= FCount)
             throw std::invalid_argument("row ranges out of order or out of the text");
         previous = last + 1;
     }
-    if (Ranges.empty()) return;
+    if (Ranges.empty())
+        return;
     int visible = 0;
     // The attributes are freed after the rows have gone.
     std::vector<TObject*> objects;
     for (const auto& [first, last] : Ranges)
         for (int i = first; i <= last; ++i) {
-            if (!GetHiddenLine(i)) ++visible;
+            if (!GetHiddenLine(i))
+                ++visible;
             FList[i].FString.Release();
-            if (TObject* obj = ObjectAt(i)) objects.push_back(obj);
+            if (TObject* obj = ObjectAt(i))
+                objects.push_back(obj);
             ReleaseExtra(ExtraAt(i));
         }
     int write = Ranges.front().first;
@@ -206,13 +249,16 @@ void TQXMemoStrings::RemoveRowRangesLocked(const std::vector<std::pair<int, int>
     const int removed = FCount - write;
     FCount = write;
     ClearSlots(FCount, removed);
-    if (FCount == 0) FTextBlocks.Free();
-    for (TObject* obj : objects) ReleaseObject(obj);
+    if (FCount == 0)
+        FTextBlocks.Free();
+    for (TObject* obj : objects)
+        ReleaseObject(obj);
     FVisibleCount -= visible;
     RecountVisibleIfNeeded();
 }
 
-void TQXMemoStrings::InsertEmptyRows(const std::vector<std::pair<int, int>>& Gaps) {
+void TQXMemoStrings::InsertEmptyRows(const std::vector<std::pair<int, int>>& Gaps)
+{
     std::lock_guard lock(FLock);
     std::int64_t total = 0;
     int previous = 0;
@@ -222,10 +268,13 @@ void TQXMemoStrings::InsertEmptyRows(const std::vector<std::pair<int, int>>& Gap
         previous = index;
         total += n;
     }
-    if (total == 0) return;
-    if (FCount + total > std::numeric_limits<int>::max() - 64) throw std::length_error("too many rows");
+    if (total == 0)
+        return;
+    if (FCount + total > std::numeric_limits<int>::max() - 64)
+        throw std::length_error("too many rows");
     const int added = static_cast<int>(total);
-    if (FCount + added > FCapacity) SetCapacity(FCount + added + 64);
+    if (FCount + added > FCapacity)
+        SetCapacity(FCount + added + 64);
     // From the bottom up, so that every row moves once, straight to its place.
     int end = FCount;
     int shift = added;
@@ -244,27 +293,35 @@ void TQXMemoStrings::InsertEmptyRows(const std::vector<std::pair<int, int>>& Gap
     AdjustVisible(added);
 }
 
-std::u16string TQXMemoStrings::TabsExpanded(const std::u16string& S, bool bBinaryCounts) const {
-    if (!FMemo || FMemo->PreserveTabs() || (bBinaryCounts && FMemo->BinaryMode())) return S;
-    if (S.find(u'\t') == std::u16string::npos) return S;
+std::u16string TQXMemoStrings::TabsExpanded(const std::u16string& S, bool bBinaryCounts) const
+{
+    if (!FMemo || FMemo->PreserveTabs() || (bBinaryCounts && FMemo->BinaryMode()))
+        return S;
+    if (S.find(u'\t') == std::u16string::npos)
+        return S;
     return FMemo->ExpandTabs(S);
 }
 
 // ---------------------------------------------------------------------------------------
 // List overrides
 
-std::u16string TQXMemoStrings::Get(int Index) const {
-    if (!ValidIndex(Index)) return {};
+std::u16string TQXMemoStrings::Get(int Index) const
+{
+    if (!ValidIndex(Index))
+        return {};
     return std::u16string(FList[Index].FString.View());
 }
 
-TObject* TQXMemoStrings::GetObject(int Index) {
+TObject* TQXMemoStrings::GetObject(int Index)
+{
     CheckIndex(Index);
-    if (TObject* obj = ObjectAt(Index)) return obj;
+    if (TObject* obj = ObjectAt(Index))
+        return obj;
     return Materialize(Index);
 }
 
-void TQXMemoStrings::PutObject(int Index, TObject* AObject) {
+void TQXMemoStrings::PutObject(int Index, TObject* AObject)
+{
     CheckIndex(Index);
     // Anything but an attribute becomes one (the list owns what it is given), so that
     // reading a row's attribute needs no type test; a shared default sets the break kind.
@@ -283,27 +340,33 @@ void TQXMemoStrings::PutObject(int Index, TObject* AObject) {
         std::lock_guard lock(FLock);
         TObject* old = ObjectAt(Index);
         StoreObject(Index, own);
-        if (old && old != own) ReleaseObject(old);
+        if (old && old != own)
+            ReleaseObject(old);
     }
     Changed();
 }
 
-void TQXMemoStrings::Put(int Index, const std::u16string& S) {
-    if (FSorted) ListError(kSortedError, 0);
-    if (!ValidIndex(Index)) ListError(kIndexError, Index);
+void TQXMemoStrings::Put(int Index, const std::u16string& S)
+{
+    if (FSorted)
+        ListError(kSortedError, 0);
+    if (!ValidIndex(Index))
+        ListError(kIndexError, Index);
     std::lock_guard lock(FLock);
     FList[Index].FString.Assign(S);
     ItemsChangedFrom(Index);
 }
 
-void TQXMemoStrings::SetUpdateState(bool Updating) {
+void TQXMemoStrings::SetUpdateState(bool Updating)
+{
     if (Updating)
         ++FLockCount;
     else if (FLockCount > 0)
         --FLockCount;
 }
 
-void TQXMemoStrings::InsertItem(int Index, const std::u16string& S) {
+void TQXMemoStrings::InsertItem(int Index, const std::u16string& S)
+{
     Changing();
     {
         std::lock_guard lock(FLock);
@@ -312,26 +375,33 @@ void TQXMemoStrings::InsertItem(int Index, const std::u16string& S) {
     Changed();
 }
 
-void TQXMemoStrings::Insert(int Index, const std::u16string& S) {
+void TQXMemoStrings::Insert(int Index, const std::u16string& S)
+{
     // A bad index would open a slot outside the array: refuse it as the list does.
-    if (Index < 0 || Index > FCount) ListError(kIndexError, Index);
+    if (Index < 0 || Index > FCount)
+        ListError(kIndexError, Index);
     InsertItem(Index, S);
 }
 
-int TQXMemoStrings::Add(const std::u16string& S) {
-    if (!FMemo) return TElWideStringList::Add(S);
+int TQXMemoStrings::Add(const std::u16string& S)
+{
+    if (!FMemo)
+        return TElWideStringList::Add(S);
     const std::u16string text = TabsExpanded(S, true);
     std::lock_guard lock(FLock);
     int index = FCount;
     if (FSorted && Find(text, index)) {
-        if (FDuplicates == dupIgnore) return index;
-        if (FDuplicates == dupError) ListError(kDuplicateError, 0);
+        if (FDuplicates == dupIgnore)
+            return index;
+        if (FDuplicates == dupError)
+            ListError(kDuplicateError, 0);
     }
     InsertItem(index, text);
     return index;
 }
 
-void TQXMemoStrings::AddStrings(TElWideStrings* Strings) {
+void TQXMemoStrings::AddStrings(TElWideStrings* Strings)
+{
     auto* memoSource = dynamic_cast<TQXMemoStrings*>(Strings);
     BeginUpdate();
     try {
@@ -359,20 +429,25 @@ void TQXMemoStrings::AddStrings(TElWideStrings* Strings) {
     EndUpdate();
 }
 
-void TQXMemoStrings::Clear() {
+void TQXMemoStrings::Clear()
+{
     std::lock_guard lock(FLock);
     const bool any = FCount > 0;
-    if (any) Changing();
+    if (any)
+        Changing();
     ReleaseItems(0, FCount);
     FCount = 0;
     SetCapacity(16);
     FTextBlocks.Free();
     FVisibleCount = 0;
-    if (any) Changed();
+    if (any)
+        Changed();
 }
 
-void TQXMemoStrings::Delete(int Index) {
-    if (!ValidIndex(Index)) return;
+void TQXMemoStrings::Delete(int Index)
+{
+    if (!ValidIndex(Index))
+        return;
     if (FMemo) {
         const int oldX = FMemo->CurX();
         const int oldY = FMemo->CurY();
@@ -384,13 +459,15 @@ void TQXMemoStrings::Delete(int Index) {
     } else {
         std::lock_guard lock(FLock);
         // The list's Delete does not know the visible-row count.
-        if (!GetHiddenLine(Index)) AdjustVisible(-1);
+        if (!GetHiddenLine(Index))
+            AdjustVisible(-1);
         TElWideStringList::Delete(Index);
     }
     RecountVisibleIfNeeded();
 }
 
-void TQXMemoStrings::Assign(TObject* Source) {
+void TQXMemoStrings::Assign(TObject* Source)
+{
     auto* source = dynamic_cast<TElWideStrings*>(Source);
     if (source && FMemo) {
         Clear();
@@ -411,37 +488,46 @@ void TQXMemoStrings::Assign(TObject* Source) {
     FVisibleCount = CountVisible();
 }
 
-std::u16string TQXMemoStrings::GetText() {
+std::u16string TQXMemoStrings::GetText()
+{
     const int lastLength = FCount > 0 ? FList[FCount - 1].FString.Length() : 0;
     return GetText(0, FCount - 1, 1, lastLength, false, true, false, false);
 }
 
-int TQXMemoStrings::GetRealCount() {
-    if (FCount == 0) return 0;
-    if (FCount == 2 && FList[0].FString.Empty() && FList[1].FString.Empty() && GetText() == u"\r\n") return 0;
+int TQXMemoStrings::GetRealCount()
+{
+    if (FCount == 0)
+        return 0;
+    if (FCount == 2 && FList[0].FString.Empty() && FList[1].FString.Empty() && GetText() == u"\r\n")
+        return 0;
     return FCount;
 }
 
 // ---------------------------------------------------------------------------------------
 // Row primitives
 
-int TQXMemoStrings::DoAdd(const std::u16string& S) {
+int TQXMemoStrings::DoAdd(const std::u16string& S)
+{
     std::lock_guard lock(FLock);
     const int index = FCount;
     InsertRow(index, S);
     return index;
 }
 
-void TQXMemoStrings::DoInsert(int Index, const std::u16string& S) {
+void TQXMemoStrings::DoInsert(int Index, const std::u16string& S)
+{
     const std::u16string text = TabsExpanded(S, false);
     std::lock_guard lock(FLock);
     InsertRow(std::clamp(Index, 0, FCount), text);
 }
 
-void TQXMemoStrings::DoDelete(int Index) {
+void TQXMemoStrings::DoDelete(int Index)
+{
     std::lock_guard lock(FLock);
-    if (!ValidIndex(Index)) return;
-    if (!GetHiddenLine(Index)) FVisibleCount -= 1;
+    if (!ValidIndex(Index))
+        return;
+    if (!GetHiddenLine(Index))
+        FVisibleCount -= 1;
     TObject* obj = ObjectAt(Index);
     ReleaseExtra(ExtraAt(Index));
     FList[Index].FString.Release();
@@ -449,51 +535,62 @@ void TQXMemoStrings::DoDelete(int Index) {
     MoveItems(Index, Index + 1, FCount - Index - 1);
     --FCount;
     ClearSlots(FCount, 1);
-    if (FCount == 0) FTextBlocks.Free();
+    if (FCount == 0)
+        FTextBlocks.Free();
     ReleaseObject(obj);
     RecountVisibleIfNeeded();
 }
 
-void TQXMemoStrings::DeleteSilent(int Index, bool IncludeWrapped) {
+void TQXMemoStrings::DeleteSilent(int Index, bool IncludeWrapped)
+{
     std::lock_guard lock(FLock);
-    if (!ValidIndex(Index)) return;
+    if (!ValidIndex(Index))
+        return;
     int last = Index;
     if (IncludeWrapped)
-        while (last + 1 < FCount && GetWrapped(last + 1)) ++last;
+        while (last + 1 < FCount && GetWrapped(last + 1))
+            ++last;
     RemoveRows(Index, last);
 }
 
-void TQXMemoStrings::DeleteLinesSilent(int startLine, int endLine, bool IncludeWrapped) {
+void TQXMemoStrings::DeleteLinesSilent(int startLine, int endLine, bool IncludeWrapped)
+{
     std::lock_guard lock(FLock);
     if (startLine < 0 || endLine >= FCount || endLine < startLine) {
         RecountVisibleIfNeeded();
         return;
     }
     if (IncludeWrapped)
-        while (endLine + 1 < FCount && GetWrapped(endLine + 1)) ++endLine;
+        while (endLine + 1 < FCount && GetWrapped(endLine + 1))
+            ++endLine;
     RemoveRows(startLine, endLine);
 }
 
-void TQXMemoStrings::InsertPaddedLine(int Index, const std::u16string& S) {
+void TQXMemoStrings::InsertPaddedLine(int Index, const std::u16string& S)
+{
     Index = std::max(Index, 0);
     std::lock_guard lock(FLock);
     if (Index > FCount) {
-        if (Index > FCapacity) SetCapacity(Index + 64);
+        if (Index > FCapacity)
+            SetCapacity(Index + 64);
         OpenSlots(FCount, Index - FCount);
     }
     DoInsert(Index, S);
 }
 
-void TQXMemoStrings::AddLine(const std::u16string& s, std::unique_ptr<TAttribute> A) {
+void TQXMemoStrings::AddLine(const std::u16string& s, std::unique_ptr<TAttribute> A)
+{
     Changing();
     {
         std::lock_guard lock(FLock);
-        if (FCount >= FCapacity - 1) Grow();
+        if (FCount >= FCapacity - 1)
+            Grow();
         const int index = FCount;
         OpenSlots(index, 1);
         FList[index].FString.Assign(s);
         if (A) {
-            if (A->Hidden()) AdjustVisible(-1);
+            if (A->Hidden())
+                AdjustVisible(-1);
             StoreObject(index, A.get());
             A.release();
         }
@@ -501,22 +598,28 @@ void TQXMemoStrings::AddLine(const std::u16string& s, std::unique_ptr<TAttribute
     Changed();
 }
 
-void TQXMemoStrings::PrepareLines(int Index, int nCount) {
-    if (nCount <= 1) return;
+void TQXMemoStrings::PrepareLines(int Index, int nCount)
+{
+    if (nCount <= 1)
+        return;
     std::lock_guard lock(FLock);
     Index = std::clamp(Index, 0, FCount);
-    if (FCount + nCount - 1 > FCapacity) SetCapacity(FCount + nCount + 64);
+    if (FCount + nCount - 1 > FCapacity)
+        SetCapacity(FCount + nCount + 64);
     OpenSlots(Index, nCount - 1);
 }
 
-std::unique_ptr<TAttribute> TQXMemoStrings::ClearLine(int index, bool bFreeObject) {
+std::unique_ptr<TAttribute> TQXMemoStrings::ClearLine(int index, bool bFreeObject)
+{
     std::lock_guard lock(FLock);
-    if (!ValidIndex(index)) return nullptr;
+    if (!ValidIndex(index))
+        return nullptr;
     FList[index].FString.Release();
     ItemsChangedFrom(index);
     TObject* obj = ObjectAt(index);
     StoreObject(index, nullptr);
-    if (!obj) return nullptr;
+    if (!obj)
+        return nullptr;
     if (bFreeObject) {
         ReleaseObject(obj);
         return nullptr;
@@ -524,7 +627,8 @@ std::unique_ptr<TAttribute> TQXMemoStrings::ClearLine(int index, bool bFreeObjec
     return std::unique_ptr<TAttribute>(static_cast<TAttribute*>(obj));
 }
 
-void TQXMemoStrings::ClearQuick() {
+void TQXMemoStrings::ClearQuick()
+{
     std::lock_guard lock(FLock);
     ReleaseItems(0, FCount);
     FCount = 0;
@@ -534,82 +638,113 @@ void TQXMemoStrings::ClearQuick() {
     FIllegalControlCodes = false;
 }
 
-void TQXMemoStrings::SetAt(int line, const std::u16string& S) {
+void TQXMemoStrings::SetAt(int line, const std::u16string& S)
+{
     std::lock_guard lock(FLock);
-    if (!ValidIndex(line)) return;
+    if (!ValidIndex(line))
+        return;
     FList[line].FString.Assign(S);
     ItemsChangedFrom(line);
 }
 
-void TQXMemoStrings::SetLineString(int Index, const std::u16string& S) {
+void TQXMemoStrings::SetLineString(int Index, const std::u16string& S)
+{
     if (!FMemo) {
         TElWideStringList::Put(Index, S);
         return;
     }
-    if (FSorted) ListError(kSortedError, 0);
-    if (!ValidIndex(Index)) ListError(kIndexError, Index);
+    if (FSorted)
+        ListError(kSortedError, 0);
+    if (!ValidIndex(Index))
+        ListError(kIndexError, Index);
     SetAt(Index, TabsExpanded(S, false));
 }
 
-std::u16string TQXMemoStrings::GetLineString(int index) const { return Get(index); }
+std::u16string TQXMemoStrings::GetLineString(int index) const
+{
+    return Get(index);
+}
 
-int TQXMemoStrings::GetLineLength(int Index) const { return ValidIndex(Index) ? FList[Index].FString.Length() : 0; }
+int TQXMemoStrings::GetLineLength(int Index) const
+{
+    return ValidIndex(Index) ? FList[Index].FString.Length() : 0;
+}
 
-int TQXMemoStrings::GetBuffer(int Index, std::u16string& s) const {
-    if (!ValidIndex(Index)) return 0;
+int TQXMemoStrings::GetBuffer(int Index, std::u16string& s) const
+{
+    if (!ValidIndex(Index))
+        return 0;
     const std::u16string_view row = FList[Index].FString.View();
-    if (s.size() < row.size()) s.resize(row.size() + 100);
+    if (s.size() < row.size())
+        s.resize(row.size() + 100);
     std::copy(row.begin(), row.end(), s.begin());
     return static_cast<int>(row.size());
 }
 
-TWideStringItem* TQXMemoStrings::GetPointerToListItem(int index) { return ValidIndex(index) ? &FList[index] : nullptr; }
+TWideStringItem* TQXMemoStrings::GetPointerToListItem(int index)
+{
+    return ValidIndex(index) ? &FList[index] : nullptr;
+}
 
-void TQXMemoStrings::CopyLineTo(int sourceline, int destline) {
+void TQXMemoStrings::CopyLineTo(int sourceline, int destline)
+{
     std::lock_guard lock(FLock);
-    if (!ValidIndex(sourceline) || !ValidIndex(destline)) return;
+    if (!ValidIndex(sourceline) || !ValidIndex(destline))
+        return;
     // Copied first: the destination may be the source, whose block the append moves.
     const std::u16string source(FList[sourceline].FString.View());
     FList[destline].FString.Insert(static_cast<std::size_t>(FList[destline].FString.Length()), source);
     ItemsChangedFrom(destline);
 }
 
-int TQXMemoStrings::InsertAt(int line, const std::u16string& S, int index) {
+int TQXMemoStrings::InsertAt(int line, const std::u16string& S, int index)
+{
     std::lock_guard lock(FLock);
-    if (!ValidIndex(line)) return 0;
+    if (!ValidIndex(line))
+        return 0;
     ItemsChangedFrom(line);
     zelvo::WideText& text = FList[line].FString;
     text.Insert(static_cast<std::size_t>(std::max(index, 1) - 1), S);
     return text.Length();
 }
 
-int TQXMemoStrings::DeleteAt(int line, int index, int len) {
+int TQXMemoStrings::DeleteAt(int line, int index, int len)
+{
     std::lock_guard lock(FLock);
-    if (!ValidIndex(line)) return 0;
+    if (!ValidIndex(line))
+        return 0;
     ItemsChangedFrom(line);
     zelvo::WideText& text = FList[line].FString;
-    if (index >= 1 && len > 0) text.Erase(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(len));
+    if (index >= 1 && len > 0)
+        text.Erase(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(len));
     return text.Length();
 }
 
-void TQXMemoStrings::OverWriteAt(int line, const std::u16string& S, int index) {
+void TQXMemoStrings::OverWriteAt(int line, const std::u16string& S, int index)
+{
     std::lock_guard lock(FLock);
-    if (!ValidIndex(line)) return;
+    if (!ValidIndex(line))
+        return;
     FList[line].FString.Overwrite(static_cast<std::size_t>(std::max(index, 1) - 1), S);
     ItemsChangedFrom(line);
 }
 
-void TQXMemoStrings::SwapLines(int IndexA, int IndexB, bool bTriggerChanged) {
-    if (!ValidIndex(IndexA) || !ValidIndex(IndexB)) return;
-    if (bTriggerChanged) Changing();
+void TQXMemoStrings::SwapLines(int IndexA, int IndexB, bool bTriggerChanged)
+{
+    if (!ValidIndex(IndexA) || !ValidIndex(IndexB))
+        return;
+    if (bTriggerChanged)
+        Changing();
     {
         std::lock_guard lock(FLock);
         ExchangeItems(IndexA, IndexB);
     }
-    if (bTriggerChanged) Changed();
+    if (bTriggerChanged)
+        Changed();
 }
 
-void TQXMemoStrings::InitSetText() {
+void TQXMemoStrings::InitSetText()
+{
     FWrapLine = 0;
     FRealLine = 0;
     FPrevWrapLine = 0;
@@ -619,14 +754,19 @@ void TQXMemoStrings::InitSetText() {
 // ---------------------------------------------------------------------------------------
 // Background-thread accessors
 
-TAttribute* TQXMemoStrings::GetLineAttributeFromThread(int Index) { return GetLineAttribute(Index); }
+TAttribute* TQXMemoStrings::GetLineAttributeFromThread(int Index)
+{
+    return GetLineAttribute(Index);
+}
 
-std::u16string TQXMemoStrings::GetLineStringFromThread(int index) const {
+std::u16string TQXMemoStrings::GetLineStringFromThread(int index) const
+{
     std::lock_guard lock(FLock);
     return Get(index);
 }
 
-std::u16string TQXMemoStrings::GetUnwrappedLineFromThread(int index, int& nLines) const {
+std::u16string TQXMemoStrings::GetUnwrappedLineFromThread(int index, int& nLines) const
+{
     std::lock_guard lock(FLock);
     return GetUnwrappedLine(index, nLines);
 }
@@ -634,9 +774,11 @@ std::u16string TQXMemoStrings::GetUnwrappedLineFromThread(int index, int& nLines
 // A row's extra word is its state's share with the valid mark in the lowest bit, which the
 // share's alignment leaves free: marking rows invalid writes one word a row and leaves the
 // shares, and the states, alone.
-void TQXMemoStrings::SetLineStyle(int Index, const TStyle& Value) {
+void TQXMemoStrings::SetLineStyle(int Index, const TStyle& Value)
+{
     std::lock_guard lock(FLock);
-    if (!ValidIndex(Index)) return;
+    if (!ValidIndex(Index))
+        return;
     // The valid mark is the row's, not the state's: stored states leave it clear, so that
     // equal states share whatever their rows' marks.
     const TStyle* value = &Value;
@@ -649,87 +791,111 @@ void TQXMemoStrings::SetLineStyle(int Index, const TStyle& Value) {
     // Neighbouring rows mostly end in the same state: share the row above's copy then.
     const std::uintptr_t above = Index > 0 ? ExtraAt(Index - 1) & ~kStyleValid : 0;
     zelvo::StyleRef state = above && zelvo::StyleRef::Peek(above) == *value ? zelvo::StyleRef::Share(above)
-                                                                           : zelvo::StyleRef(*value);
+                                                                            : zelvo::StyleRef(*value);
     const std::uintptr_t old = ExtraAt(Index);
     StoreExtra(Index, state.ToWord() | kStyleValid);
     ReleaseExtra(old);
 }
 
-const TStyle& TQXMemoStrings::GetLineStyle(int Index) const {
+const TStyle& TQXMemoStrings::GetLineStyle(int Index) const
+{
     return zelvo::StyleRef::Peek(ValidIndex(Index) ? ExtraAt(Index) & ~kStyleValid : 0);
 }
 
-bool TQXMemoStrings::LineStyleCached(int Index) const {
+bool TQXMemoStrings::LineStyleCached(int Index) const
+{
     // The background thread stores states meanwhile: the mark is read under the lock.
     std::lock_guard lock(FLock);
     return ValidIndex(Index) && (ExtraAt(Index) & kStyleValid) != 0;
 }
 
-void TQXMemoStrings::InvalidateLineStylesFrom(int Index) {
+void TQXMemoStrings::InvalidateLineStylesFrom(int Index)
+{
     std::lock_guard lock(FLock);
     ++FStylesGeneration;
     StylesChangedFrom(Index);
-    if (!FExtras) return; // no row holds a state
-    for (int i = std::max(Index, 0); i < FCount; ++i) FExtras[i] &= ~kStyleValid;
+    if (!FExtras)
+        return; // no row holds a state
+    for (int i = std::max(Index, 0); i < FCount; ++i)
+        FExtras[i] &= ~kStyleValid;
 }
 
-void TQXMemoStrings::StylesChangedFrom(int Row) noexcept {
+void TQXMemoStrings::StylesChangedFrom(int Row) noexcept
+{
     Row = std::max(Row, 0);
     int seen = FStylesValidBelow.load(std::memory_order_relaxed);
     while (Row < seen && !FStylesValidBelow.compare_exchange_weak(seen, Row, std::memory_order_relaxed)) {
     }
 }
 
-int TQXMemoStrings::FirstInvalidLineStyle() {
+int TQXMemoStrings::FirstInvalidLineStyle()
+{
     std::lock_guard lock(FLock);
     int first = std::clamp(FStylesValidBelow.load(std::memory_order_relaxed), 0, FCount);
     if (!FExtras)
         first = 0; // no row holds a state
     else
-        while (first < FCount && (FExtras[first] & kStyleValid) != 0) ++first;
+        while (first < FCount && (FExtras[first] & kStyleValid) != 0)
+            ++first;
     FStylesValidBelow.store(first, std::memory_order_relaxed);
     return first;
 }
 
-std::uint64_t TQXMemoStrings::LineStylesGeneration() const {
+std::uint64_t TQXMemoStrings::LineStylesGeneration() const
+{
     std::lock_guard lock(FLock);
     return FStylesGeneration;
 }
 
-bool TQXMemoStrings::SetLineStyleFromThread(int Index, const TStyle& Value, std::uint64_t Generation) {
+bool TQXMemoStrings::SetLineStyleFromThread(int Index, const TStyle& Value, std::uint64_t Generation)
+{
     std::lock_guard lock(FLock);
-    if (Generation != FStylesGeneration || !ValidIndex(Index)) return false;
+    if (Generation != FStylesGeneration || !ValidIndex(Index))
+        return false;
     SetLineStyle(Index, Value);
     return true;
 }
 
-bool TQXMemoStrings::LineStylesShared(int IndexA, int IndexB) const {
-    return ValidIndex(IndexA) && ValidIndex(IndexB) && ((ExtraAt(IndexA) ^ ExtraAt(IndexB)) & ~kStyleValid) == 0;
+bool TQXMemoStrings::LineStylesShared(int IndexA, int IndexB) const
+{
+    return ValidIndex(IndexA) && ValidIndex(IndexB) &&
+           ((ExtraAt(IndexA) ^ ExtraAt(IndexB)) & ~kStyleValid) == 0;
 }
 
-void TQXMemoStrings::ReleaseExtra(std::uintptr_t Word) noexcept { zelvo::StyleRef::FromWord(Word & ~kStyleValid); }
+void TQXMemoStrings::ReleaseExtra(std::uintptr_t Word) noexcept
+{
+    zelvo::StyleRef::FromWord(Word & ~kStyleValid);
+}
 
 // ---------------------------------------------------------------------------------------
 // Reading text
 
-std::u16string TQXMemoStrings::GetUnwrappedLine(int Index, int& nLines) const {
-    if (!ValidIndex(Index)) return {};
+std::u16string TQXMemoStrings::GetUnwrappedLine(int Index, int& nLines) const
+{
+    if (!ValidIndex(Index))
+        return {};
     int first = Index;
-    while (first > 0 && GetWrapped(first)) --first;
+    while (first > 0 && GetWrapped(first))
+        --first;
     int last = Index;
-    while (last + 1 < FCount && GetWrapped(last + 1)) ++last;
+    while (last + 1 < FCount && GetWrapped(last + 1))
+        ++last;
     std::size_t size = 0;
-    for (int i = first; i <= last; ++i) size += static_cast<std::size_t>(FList[i].FString.Length());
+    for (int i = first; i <= last; ++i)
+        size += static_cast<std::size_t>(FList[i].FString.Length());
     std::u16string line;
     line.reserve(size);
-    for (int i = first; i <= last; ++i) line += FList[i].FString.View();
+    for (int i = first; i <= last; ++i)
+        line += FList[i].FString.View();
     nLines = last - first + 1;
     return line;
 }
 
-std::u16string TQXMemoStrings::GetText(int starty, int endy, int startx, int endx, bool bBinaryMode, bool bOnlyCRLF,
-                                       bool bHexTextData, bool bOnlyLF) const {
-    if (FCount == 0 || (starty == endy && endx + 1 == startx)) return {};
+std::u16string TQXMemoStrings::GetText(int starty, int endy, int startx, int endx, bool bBinaryMode,
+                                       bool bOnlyCRLF, bool bHexTextData, bool bOnlyLF) const
+{
+    if (FCount == 0 || (starty == endy && endx + 1 == startx))
+        return {};
     if (endy < starty) {
         // A reversed range is read from its other end: both coordinates of the ends swap.
         std::swap(starty, endy);
@@ -740,67 +906,85 @@ std::u16string TQXMemoStrings::GetText(int starty, int endy, int startx, int end
     startx = std::max(startx, 0);
     endx = std::max(endx, 0);
     const int firstLength = FList[starty].FString.Length();
-    if (startx > firstLength) startx = firstLength + 1;
+    if (startx > firstLength)
+        startx = firstLength + 1;
     endx = std::min(endx, FList[endy].FString.Length());
     const int from = std::max(startx, 1) - 1; // 0-based start in the first row
 
     if (starty == endy) {
         const std::u16string_view row = FList[starty].FString.View();
-        if (endx <= from) return {};
-        return std::u16string(row.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(endx - from)));
+        if (endx <= from)
+            return {};
+        return std::u16string(
+            row.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(endx - from)));
     }
 
     // The break after row r (r < endy), empty when the next row continues the line.
     auto breakAfter = [&](int r) -> std::u16string_view {
-        if (bBinaryMode || GetWrapped(r + 1)) return {};
-        if (bOnlyLF && !bHexTextData) return u"\n";
-        if (bOnlyCRLF && !bHexTextData) return u"\r\n";
+        if (bBinaryMode || GetWrapped(r + 1))
+            return {};
+        if (bOnlyLF && !bHexTextData)
+            return u"\n";
+        if (bOnlyCRLF && !bHexTextData)
+            return u"\r\n";
         const TTextAttribute* next = PeekAttribute(r + 1);
         const bool cr = next && next->LinefeedCR();
         const bool lf = next && next->LinefeedLF();
-        if (cr && !lf) return u"\r";
-        if (lf && !cr) return u"\n";
+        if (cr && !lf)
+            return u"\r";
+        if (lf && !cr)
+            return u"\n";
         return bHexTextData ? u"\f" : u"\r\n";
     };
     auto piece = [&](int r) -> std::u16string_view {
         const std::u16string_view row = FList[r].FString.View();
-        if (r == starty) return row.substr(std::min(static_cast<std::size_t>(from), row.size()));
-        if (r == endy) return row.substr(0, static_cast<std::size_t>(endx));
+        if (r == starty)
+            return row.substr(std::min(static_cast<std::size_t>(from), row.size()));
+        if (r == endy)
+            return row.substr(0, static_cast<std::size_t>(endx));
         return row;
     };
 
     std::size_t size = 0;
     for (int r = starty; r <= endy; ++r) {
         size += piece(r).size();
-        if (r < endy) size += breakAfter(r).size();
+        if (r < endy)
+            size += breakAfter(r).size();
     }
     std::u16string result;
     result.reserve(size);
     for (int r = starty; r <= endy; ++r) {
         result += piece(r);
-        if (r < endy) result += breakAfter(r);
+        if (r < endy)
+            result += breakAfter(r);
     }
     return result;
 }
 
 // ---------------------------------------------------------------------------------------
 
-std::string TQXMemoStrings::CheckInvariants() const {
+std::string TQXMemoStrings::CheckInvariants() const
+{
     std::lock_guard lock(FLock);
-    if (FCount < 0 || FCount > FCapacity) return "Count outside 0..Capacity";
-    if (FCapacity > 0 && !FList) return "no item array for a non-zero capacity";
+    if (FCount < 0 || FCount > FCapacity)
+        return "Count outside 0..Capacity";
+    if (FCapacity > 0 && !FList)
+        return "no item array for a non-zero capacity";
     std::unordered_set<const TObject*> owned;
     for (int i = 0; i < FCount; ++i) {
         const TObject* obj = ObjectAt(i);
-        if (obj && !dynamic_cast<const TAttribute*>(obj)) return "row " + std::to_string(i) + " holds a foreign object";
-        if (obj && IsSharedDefault(obj)) return "row " + std::to_string(i) + " holds a shared default";
+        if (obj && !dynamic_cast<const TAttribute*>(obj))
+            return "row " + std::to_string(i) + " holds a foreign object";
+        if (obj && IsSharedDefault(obj))
+            return "row " + std::to_string(i) + " holds a shared default";
         if (obj && !owned.insert(obj).second)
             return "row " + std::to_string(i) + " shares its attribute with another row";
-        if (FList[i].FString.Length() < 0) return "row " + std::to_string(i) + " has a negative length";
+        if (FList[i].FString.Length() < 0)
+            return "row " + std::to_string(i) + " has a negative length";
     }
     if (FVisibleCount >= 0 && FVisibleCount != CountVisible()) {
-        return "visible-row count " + std::to_string(FVisibleCount) + " but " + std::to_string(CountVisible()) +
-               " rows are not hidden";
+        return "visible-row count " + std::to_string(FVisibleCount) + " but " +
+               std::to_string(CountVisible()) + " rows are not hidden";
     }
     return {};
 }

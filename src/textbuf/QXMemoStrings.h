@@ -72,25 +72,28 @@ namespace zelvo {
 // step on the plain word, so that a bit written by one thread never undoes another's, while
 // the word keeps its size and the attribute holding it stays copyable: a copy reads the word
 // in one atomic step as well.
-template <class Word>
-class FlagWord {
+template <class Word> class FlagWord {
 public:
     constexpr FlagWord(Word value = 0) noexcept : value_(value) {}
     FlagWord(const FlagWord& other) noexcept : value_(other.Load()) {}
-    FlagWord& operator=(const FlagWord& other) noexcept {
+    FlagWord& operator=(const FlagWord& other) noexcept
+    {
         Store(other.Load());
         return *this;
     }
     operator Word() const noexcept { return Load(); }
 
-    Word Load() const noexcept {
+    Word Load() const noexcept
+    {
         return std::atomic_ref<Word>(const_cast<Word&>(value_)).load(std::memory_order_relaxed);
     }
     void Store(Word value) noexcept { std::atomic_ref<Word>(value_).store(value, std::memory_order_relaxed); }
     // Sets or clears bit (index and 31); bits past the word's width write nothing.
-    void WriteBit(int index, bool value) noexcept {
+    void WriteBit(int index, bool value) noexcept
+    {
         const int bit = index & 31;
-        if (bit >= static_cast<int>(sizeof(Word) * 8)) return;
+        if (bit >= static_cast<int>(sizeof(Word) * 8))
+            return;
         const Word mask = static_cast<Word>(Word{1} << bit);
         std::atomic_ref<Word> ref(value_);
         if (value)
@@ -109,22 +112,26 @@ static_assert(sizeof(FlagWord<std::uint32_t>) == 4 && sizeof(FlagWord<std::uint1
 // the lock (the fold scan keeps a fold's id and skips the rows a closed fold hides). Like the
 // flag words, every access is one relaxed atomic step on the plain value, so the attribute
 // keeps its size and stays copyable.
-template <class T>
-class SharedField {
+template <class T> class SharedField {
 public:
     constexpr SharedField(T value = T{}) noexcept : value_(value) {}
     SharedField(const SharedField& other) noexcept : value_(other.Load()) {}
-    SharedField& operator=(const SharedField& other) noexcept {
+    SharedField& operator=(const SharedField& other) noexcept
+    {
         Store(other.Load());
         return *this;
     }
-    SharedField& operator=(T value) noexcept {
+    SharedField& operator=(T value) noexcept
+    {
         Store(value);
         return *this;
     }
     operator T() const noexcept { return Load(); }
 
-    T Load() const noexcept { return std::atomic_ref<T>(const_cast<T&>(value_)).load(std::memory_order_relaxed); }
+    T Load() const noexcept
+    {
+        return std::atomic_ref<T>(const_cast<T&>(value_)).load(std::memory_order_relaxed);
+    }
     void Store(T value) noexcept { std::atomic_ref<T>(value_).store(value, std::memory_order_relaxed); }
 
 private:
@@ -134,9 +141,15 @@ static_assert(sizeof(SharedField<bool>) == 1 && sizeof(SharedField<std::int32_t>
 } // namespace zelvo
 
 // Generates the named accessors of one flag bit: Name() reads it, SetName(v) writes it.
-#define ZELVO_ATTRIBUTE_FLAG(Name, Bit, Getter, Setter)                                    \
-    bool Name() const noexcept { return Getter(Bit); }                                     \
-    void Set##Name(bool Value) noexcept { Setter(Bit, Value); }
+#define ZELVO_ATTRIBUTE_FLAG(Name, Bit, Getter, Setter)                                                      \
+    bool Name() const noexcept                                                                               \
+    {                                                                                                        \
+        return Getter(Bit);                                                                                  \
+    }                                                                                                        \
+    void Set##Name(bool Value) noexcept                                                                      \
+    {                                                                                                        \
+        Setter(Bit, Value);                                                                                  \
+    }
 
 class TTextAttribute : public TObject {
 public:
@@ -241,12 +254,13 @@ public:
 enum TSysTextType : std::uint8_t { sttWindows, sttUnix, sttMac, sttMixedWindows, sttMixedUnix, sttMixedMac };
 
 using TDateTime = double;
-using TDetectCPEvent =
-    std::function<void(TObject* Sender, std::uint32_t& cp, const TElWideStrings& ls, const std::string& Filename)>;
+using TDetectCPEvent = std::function<void(TObject* Sender, std::uint32_t& cp, const TElWideStrings& ls,
+                                          const std::string& Filename)>;
 // Loading progress: i bytes of len done; (-1, 0) when the load ends.
 using TProgressEvent = std::function<void(std::int64_t i, std::int64_t len)>;
-using TRegExMemoFindEvent = std::function<void(const std::u16string& sFind, const std::u16string& sBuf, int lenBuf,
-                                               int index, std::u16string& sFindExpr, int& nFindPos)>;
+using TRegExMemoFindEvent =
+    std::function<void(const std::u16string& sFind, const std::u16string& sBuf, int lenBuf, int index,
+                       std::u16string& sFindExpr, int& nFindPos)>;
 
 // How the buffer writes its text back: the encoding and its mark, the line-break kind, and
 // the odd byte a UTF-16 file ended with. The buffer inherits this part so its member code
@@ -368,7 +382,10 @@ public:
     // Holds the buffer's lock for the caller's scope, so that several reads and writes of
     // rows form one step the background thread never sees half done. The lock is recursive:
     // the buffer's own operations may be called while it is held.
-    [[nodiscard]] std::unique_lock<zelvo::OwnedRecursiveMutex> Guard() const { return std::unique_lock(FLock); }
+    [[nodiscard]] std::unique_lock<zelvo::OwnedRecursiveMutex> Guard() const
+    {
+        return std::unique_lock(FLock);
+    }
     // Whether the calling thread holds the buffer's lock (then it must not wait for the
     // background thread, which may be waiting for the lock).
     bool LockHeldHere() const { return FLock.HeldHere(); }
@@ -429,7 +446,10 @@ public:
     // The first row where rows came or went since TopLineCounted (see FRowsMovedFrom).
     int RowsMovedFrom() const noexcept { return FRowsMovedFrom.load(std::memory_order_relaxed); }
     // The view has counted its top row's line from the rows as they are now.
-    void TopLineCounted() noexcept { FRowsMovedFrom.store(std::numeric_limits<int>::max(), std::memory_order_relaxed); }
+    void TopLineCounted() noexcept
+    {
+        FRowsMovedFrom.store(std::numeric_limits<int>::max(), std::memory_order_relaxed);
+    }
     void GetWrappedPos(int& cx, int& cy) const;
     void GetUnwrappedPos(int& cx, int& cy) const;
     void GetCharPosFromXY(int x, int y, int& pos) const;
@@ -470,8 +490,8 @@ public:
     static bool IsTextComplex(const std::u16string& s);
     bool CompareLines(int line1, int line2) const;
     std::u16string RemoveTrailingBlanks(int line, bool bSpacesOnly);
-    std::u16string GetVisual(int Index, bool bShowTabs, bool bShowLinebreaks, bool bShowSpaces, bool bTabExpanded,
-                             bool bSubCtrl) const;
+    std::u16string GetVisual(int Index, bool bShowTabs, bool bShowLinebreaks, bool bShowSpaces,
+                             bool bTabExpanded, bool bSubCtrl) const;
     // The display form into the re-used s; returns its length (s is sized to it).
     int GetVisualBuffer(std::u16string& s, int Index, bool bShowTabs, bool bShowLinebreaks, bool bShowSpaces,
                         bool bTabExpanded, bool bSubCtrl);
@@ -557,8 +577,8 @@ public:
     // --- Compare mode (commands/QXMemoStringsDiff.cpp) -------------------------------------
     // One line hash per row, the row's text followed by the break its flags name unless
     // bIgnoreNewline; the white-space method applies unless it is spNone.
-    void FillHashList(std::vector<std::uint32_t>& hashlist, bool bIgnoreCase, TIgnoreSpaceMethod IgnoreBlanksMethod,
-                      bool bIgnoreNewline);
+    void FillHashList(std::vector<std::uint32_t>& hashlist, bool bIgnoreCase,
+                      TIgnoreSpaceMethod IgnoreBlanksMethod, bool bIgnoreNewline);
     // Entry i of the comparison becomes row i: the left document gets a placeholder row
     // (empty, Enabled false, never saved) for every add, the right one for every delete;
     // the other rows take the entry's kind. Comparisons of the rows as FillHashList gave them.
@@ -579,9 +599,9 @@ public:
     // Writes AStream when given, else replaces the file through a new file beside it, so
     // that a failed save leaves the file as it was. False with FLastError on failure.
     bool SaveToFile(const std::string& FileName, std::ostream* AStream);
-    void SaveToFile(const std::string& FileName) override;      // throws on failure
+    void SaveToFile(const std::string& FileName) override; // throws on failure
     bool SaveTextToStream(std::ostream& Stream);
-    void SaveToStream(std::ostream& Stream) override;           // throws on failure
+    void SaveToStream(std::ostream& Stream) override; // throws on failure
     // The line-break kind (an EditorConfig end_of_line wins); SetNewlineType also rewrites
     // every row's break flags.
     void SetNewlineType(TSysTextType Value);
@@ -648,8 +668,8 @@ private:
     std::atomic<std::uint64_t> FRowChanges{0};
 
     // === Helpers of rows and lines, hex units and row queries ============================
-    bool RowsAreLines() const;       // no wrap, or hard wrap: every row is a line
-    bool BinaryRows() const;         // the control is in binary mode
+    bool RowsAreLines() const; // no wrap, or hard wrap: every row is a line
+    bool BinaryRows() const;   // the control is in binary mode
     // A line ends after row (the next row exists and is not Wrapped), binary mode aside.
     bool LineEndsAfter(int row) const;
     char16_t BreakUnitBefore(int row) const; // the hex unit of the break ending before row
@@ -663,8 +683,8 @@ private:
     mutable zelvo::RowStartIndex FHexRows;
     // The chars before every 32nd row, a line break counting two, for GetCharPosFromXY.
     mutable zelvo::RowStartIndex FCharRows;
-    bool LineBreakMarked(int Index) const;   // the display form ends in a pilcrow
-    bool SubstituteControls() const;         // control chars get display glyphs
+    bool LineBreakMarked(int Index) const; // the display form ends in a pilcrow
+    bool SubstituteControls() const;       // control chars get display glyphs
     int TabStop() const;
 
     // The slot's attribute as it is (a row's own or a shared default); null when none.
@@ -707,7 +727,8 @@ private:
     static bool FitsOneRow(std::size_t length, const TRowFit& Fit);
     // The rows one line is cut into: appended by the loaders (bAppend) or inserted, put over
     // an existing line (bPut); continuedRow >= 0 when the line continues that row.
-    std::vector<std::u16string> WrapRows(const std::u16string& ws, bool bAppend, bool bPut, int continuedRow) const;
+    std::vector<std::u16string> WrapRows(const std::u16string& ws, bool bAppend, bool bPut,
+                                         int continuedRow) const;
     // Puts a row of text at Index (empty rows fill any gap up to it), a continuation row
     // when asked; SpellCheck set on request.
     void PlaceRow(int Index, std::u16string_view S, bool bWrapped, bool bSpellCheck);
@@ -762,7 +783,8 @@ public:
     // Thread-safe against other ParsePiece calls; Text must outlive the placing. In a CSV
     // file (bCSV) a quoted field carries over from piece to piece through InString, so
     // the pieces are cut in order.
-    void ParsePiece(std::u16string_view Text, const TRowFit& Fit, bool bCSV, bool& InString, TParsedPiece& Out);
+    void ParsePiece(std::u16string_view Text, const TRowFit& Fit, bool bCSV, bool& InString,
+                    TParsedPiece& Out);
     // bFirst: the piece starts the text; else its first line continues the last row.
     void PlacePiece(const TParsedPiece& Piece, bool bFirst);
 

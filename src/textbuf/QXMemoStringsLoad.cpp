@@ -355,8 +355,7 @@ void TQXMemoStrings::LoadFromStream(std::istream& Stream)
     const bool csv = !binary && IsCSVFile();
     const TRowFit fit = CurrentRowFit();
     const int threads =
-        std::clamp(FLoadThreads > 0 ? FLoadThreads : zelvo::UsableCores(), 1,
-                   kMostLoadThreads);
+        std::clamp(FLoadThreads > 0 ? FLoadThreads : zelvo::UsableCores(), 1, kMostLoadThreads);
     // The buffers of a piece are sized on first use and kept from batch to batch: memory
     // written once is not written (zero-filled) again.
     struct Piece {

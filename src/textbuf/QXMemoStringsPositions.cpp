@@ -138,8 +138,8 @@ int TQXMemoStrings::GetWrapIndex(int Index)
         FRealLine = FPrevRealLine;
         FWrapLine = FPrevWrapLine;
     }
-    if (FWrapCount != FCount || changed <= FWrapLine || FWrapLine < 0 || FWrapLine >= FCount || FRealLine < 0 ||
-        FRealLine > FWrapLine || GetWrapped(FWrapLine)) {
+    if (FWrapCount != FCount || changed <= FWrapLine || FWrapLine < 0 || FWrapLine >= FCount ||
+        FRealLine < 0 || FRealLine > FWrapLine || GetWrapped(FWrapLine)) {
         FWrapLine = 0;
         FRealLine = 0;
     }
@@ -256,9 +256,8 @@ void TQXMemoStrings::GetCharPosFromXY(int x, int y, int& pos) const
     // key, at the end of a document of millions of rows too.
     std::lock_guard lock(FLock);
     FCharRows.Use(breaks ? 0 : 1);
-    pos = static_cast<int>(FCharRows.Before(y, FCount, [&](int r) {
-        return GetLineLength(r) + (breaks && !GetWrapped(r + 1) ? 2 : 0);
-    }));
+    pos = static_cast<int>(FCharRows.Before(
+        y, FCount, [&](int r) { return GetLineLength(r) + (breaks && !GetWrapped(r + 1) ? 2 : 0); }));
     pos += std::clamp(x, 0, GetLineLength(y));
 }
 

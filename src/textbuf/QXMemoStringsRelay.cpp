@@ -70,7 +70,8 @@ private:
 };
 
 // The pieces of text as the lengths cut it.
-template <typename Each> void ForEachPiece(std::u16string_view text, const std::vector<int>& lengths, Each each)
+template <typename Each>
+void ForEachPiece(std::u16string_view text, const std::vector<int>& lengths, Each each)
 {
     std::size_t at = 0;
     for (std::size_t k = 0; k < lengths.size(); ++k) {

@@ -62,7 +62,9 @@ std::u16string zelvo::TabsAsLetters(std::u16string_view s, int tabSize)
     for (char16_t c : s) {
         if (c == u'\t') {
             const std::size_t col = out.size();
-            const std::size_t stop = tabSize > 0 ? col + static_cast<std::size_t>(tabSize) - col % static_cast<std::size_t>(tabSize) : col + 1;
+            const std::size_t stop = tabSize > 0 ? col + static_cast<std::size_t>(tabSize) -
+                                                       col % static_cast<std::size_t>(tabSize)
+                                                 : col + 1;
             out.append(stop - col, u'h');
         } else {
             out += c;
@@ -168,7 +170,8 @@ struct RowPlanner {
 
     // Appended lines keep at least 12 columns (or pixels) for continuation rows; the view
     // then scrolls sideways instead.
-    void KeepMinimumWidth(int& width) {
+    void KeepMinimumWidth(int& width)
+    {
         if (path == WrapPath::Append && width < kMinContinuationWidth) {
             width = kMinContinuationWidth;
             host.FWordWrapHScroll = true;
@@ -246,7 +249,8 @@ struct RowPlanner {
             } else {
                 piece = ws.substr(static_cast<std::size_t>(index), static_cast<std::size_t>(3 * n));
                 const bool tabs = piece.find(u'\t') != std::u16string_view::npos;
-                const std::u16string copy = tabs ? zelvo::TabsAsLetters(piece, host.FTabSize) : std::u16string();
+                const std::u16string copy =
+                    tabs ? zelvo::TabsAsLetters(piece, host.FTabSize) : std::u16string();
                 const std::u16string_view measured = tabs ? std::u16string_view(copy) : piece;
                 fit = measure ? measure->fit(measured, px)
                               : std::min(static_cast<int>(measured.size()), std::max(px, 0) / cellW);
@@ -301,7 +305,8 @@ bool TQXMemoStrings::FitsOneRow(std::u16string_view line) const
 bool TQXMemoStrings::FitsOneRow(std::size_t length, const TRowFit& Fit)
 {
     return !Fit.hasHost || length < kSingleRowBelow ||
-           (!Fit.wordWrap && !Fit.forceWrap && length <= static_cast<std::size_t>(std::max(Fit.forceLength, 0)));
+           (!Fit.wordWrap && !Fit.forceWrap &&
+            length <= static_cast<std::size_t>(std::max(Fit.forceLength, 0)));
 }
 
 void TQXMemoStrings::PlaceRow(int Index, std::u16string_view S, bool bWrapped, bool bSpellCheck)

@@ -146,11 +146,14 @@ Finally SmartBackspaceOff(UndoHost& memo)
 
 const TUndoClass TUndo::ClassInfo{"TUndo", "", u"", nullptr};
 const TUndoClass TSelUndo::ClassInfo{"TSelUndo", "TUndo", u"", nullptr};
-const TUndoClass TInsertCharUndo::ClassInfo{"TInsertCharUndo", "TUndo", u"008", &MakeUndoRecord<TInsertCharUndo>};
+const TUndoClass TInsertCharUndo::ClassInfo{"TInsertCharUndo", "TUndo", u"008",
+                                            &MakeUndoRecord<TInsertCharUndo>};
 const TUndoClass TOverwriteCharUndo::ClassInfo{"TOverwriteCharUndo", "TUndo", u"014",
                                                &MakeUndoRecord<TOverwriteCharUndo>};
-const TUndoClass TDeleteCharUndo::ClassInfo{"TDeleteCharUndo", "TUndo", u"005", &MakeUndoRecord<TDeleteCharUndo>};
-const TUndoClass TMacroStartUndo::ClassInfo{"TMacroStartUndo", "TUndo", u"032", &MakeUndoRecord<TMacroStartUndo>};
+const TUndoClass TDeleteCharUndo::ClassInfo{"TDeleteCharUndo", "TUndo", u"005",
+                                            &MakeUndoRecord<TDeleteCharUndo>};
+const TUndoClass TMacroStartUndo::ClassInfo{"TMacroStartUndo", "TUndo", u"032",
+                                            &MakeUndoRecord<TMacroStartUndo>};
 const TUndoClass TMacroEndUndo::ClassInfo{"TMacroEndUndo", "TUndo", u"033", &MakeUndoRecord<TMacroEndUndo>};
 const TUndoClass TMultiEditStartUndo::ClassInfo{"TMultiEditStartUndo", "TUndo", u"",
                                                 &MakeUndoRecord<TMultiEditStartUndo>};

@@ -34,8 +34,7 @@ std::span<const TUndoClass* const> UndoClassTable();
 const TUndoClass* FindUndoClass(std::string_view Name);
 
 // The parameterless constructor of a record class, for its row of the class table.
-template <class T>
-std::unique_ptr<TUndo> MakeUndoRecord()
+template <class T> std::unique_ptr<TUndo> MakeUndoRecord()
 {
     return std::unique_ptr<TUndo>(new T);
 }

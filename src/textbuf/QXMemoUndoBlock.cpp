@@ -27,8 +27,9 @@ const TUndoClass TBlockCommentUndo::ClassInfo{"TBlockCommentUndo", "TSelUndo", u
                                               [] { return std::unique_ptr<TUndo>(new TBlockCommentUndo); }};
 const TUndoClass TBlockIndentUndo::ClassInfo{"TBlockIndentUndo", "TSelUndo", u"002",
                                              [] { return std::unique_ptr<TUndo>(new TBlockIndentUndo); }};
-const TUndoClass TBlockUnCommentUndo::ClassInfo{"TBlockUnCommentUndo", "TSelUndo", u"003",
-                                                [] { return std::unique_ptr<TUndo>(new TBlockUnCommentUndo); }};
+const TUndoClass TBlockUnCommentUndo::ClassInfo{"TBlockUnCommentUndo", "TSelUndo", u"003", [] {
+                                                    return std::unique_ptr<TUndo>(new TBlockUnCommentUndo);
+                                                }};
 const TUndoClass TBlockUnIndentUndo::ClassInfo{"TBlockUnIndentUndo", "TSelUndo", u"004",
                                                [] { return std::unique_ptr<TUndo>(new TBlockUnIndentUndo); }};
 

@@ -58,8 +58,8 @@ class ColumnPutUndo : public TSelUndo {
 public:
     void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
 
-    std::u16string FInserted;           // column block text of the chars put in
-    bool FAddedTrailingSpaces = false;  // short rows were filled with spaces up to the block
+    std::u16string FInserted;          // column block text of the chars put in
+    bool FAddedTrailingSpaces = false; // short rows were filled with spaces up to the block
 
 protected:
     // The chars put in taken out again, then the appended rows removed.

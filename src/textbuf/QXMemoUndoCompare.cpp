@@ -11,9 +11,9 @@ const TUndoClass TDiffModeUndo::ClassInfo{"TDiffModeUndo", "TUndo", u"", &MakeUn
 
 // --- TCopyDiffLinesUndo -----------------------------------------------------------------
 
-void TCopyDiffLinesUndo::SetUndoData(zelvo::UndoHost* Partner, TQXMemoStrings* Lines, TQXMemoStrings* PartnerLines,
-                                     int StartLine, int EndLine, std::int8_t DiffKind, bool IsEnabled,
-                                     bool PreserveTextDiffKind)
+void TCopyDiffLinesUndo::SetUndoData(zelvo::UndoHost* Partner, TQXMemoStrings* Lines,
+                                     TQXMemoStrings* PartnerLines, int StartLine, int EndLine,
+                                     std::int8_t DiffKind, bool IsEnabled, bool PreserveTextDiffKind)
 {
     FPartner = Partner;
     FLines = Lines;
@@ -30,8 +30,8 @@ void TCopyDiffLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
     TUndo::Assign(AItem, AMemo);
     const auto& from = static_cast<const TCopyDiffLinesUndo&>(AItem);
     FDiffList = from.FDiffList;
-    SetUndoData(from.FPartner, from.FLines, from.FPartnerLines, from.FStartLine, from.FEndLine, from.FDiffKind,
-                from.FIsEnabled, from.FPreserveTextDiffKind);
+    SetUndoData(from.FPartner, from.FLines, from.FPartnerLines, from.FStartLine, from.FEndLine,
+                from.FDiffKind, from.FIsEnabled, from.FPreserveTextDiffKind);
 }
 
 void TCopyDiffLinesUndo::Apply()

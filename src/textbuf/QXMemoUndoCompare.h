@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-
 class TCopyDiffLinesUndo : public TUndo {
 public:
     static const TUndoClass ClassInfo;
@@ -19,8 +18,9 @@ public:
 
     // Binds the record to the two documents: the rows StartLine..EndLine of Lines are
     // copied into the same rows of the partner (PartnerLines, shown by Partner).
-    void SetUndoData(zelvo::UndoHost* Partner, TQXMemoStrings* Lines, TQXMemoStrings* PartnerLines, int StartLine,
-                     int EndLine, std::int8_t DiffKind, bool IsEnabled, bool PreserveTextDiffKind);
+    void SetUndoData(zelvo::UndoHost* Partner, TQXMemoStrings* Lines, TQXMemoStrings* PartnerLines,
+                     int StartLine, int EndLine, std::int8_t DiffKind, bool IsEnabled,
+                     bool PreserveTextDiffKind);
     // The copy itself: keeps the partner's texts in FDiffList and writes this document's.
     void Apply();
 

@@ -28,7 +28,6 @@ std::u16string Decimal(int value)
     return std::u16string(digits.begin(), digits.end());
 }
 
-
 int LineLength(zelvo::UndoHost* memo, int line)
 {
     auto& host = zelvo::LineRewriteHostOf(memo);
@@ -56,8 +55,8 @@ private:
 // The lines numbered as they stand taken out in one pass (each once, a number past the text
 // passed over), the line in front of each marked changed. When every line goes the first
 // stays, emptied: bare with bEmptied, else with its marks.
-void RemoveLines(zelvo::LineCommandUndoHost& lines, LineRewrite& rewrite, const std::vector<NumberedLine>& removed,
-                 bool bEmptied = false)
+void RemoveLines(zelvo::LineCommandUndoHost& lines, LineRewrite& rewrite,
+                 const std::vector<NumberedLine>& removed, bool bEmptied = false)
 {
     const int standing = rewrite.Count();
     std::vector<int> gone;
@@ -88,11 +87,14 @@ void RemoveLines(zelvo::LineCommandUndoHost& lines, LineRewrite& rewrite, const 
 
 } // namespace
 
-const TUndoClass TMoveLinesUpUndo::ClassInfo{"TMoveLinesUpUndo", "TSelUndo", u"026", &MakeUndoRecord<TMoveLinesUpUndo>};
+const TUndoClass TMoveLinesUpUndo::ClassInfo{"TMoveLinesUpUndo", "TSelUndo", u"026",
+                                             &MakeUndoRecord<TMoveLinesUpUndo>};
 const TUndoClass TMoveLinesDownUndo::ClassInfo{"TMoveLinesDownUndo", "TSelUndo", u"025",
                                                &MakeUndoRecord<TMoveLinesDownUndo>};
-const TUndoClass TSplitLinesUndo::ClassInfo{"TSplitLinesUndo", "TSelUndo", u"029", &MakeUndoRecord<TSplitLinesUndo>};
-const TUndoClass TJoinLinesUndo::ClassInfo{"TJoinLinesUndo", "TSelUndo", u"024", &MakeUndoRecord<TJoinLinesUndo>};
+const TUndoClass TSplitLinesUndo::ClassInfo{"TSplitLinesUndo", "TSelUndo", u"029",
+                                            &MakeUndoRecord<TSplitLinesUndo>};
+const TUndoClass TJoinLinesUndo::ClassInfo{"TJoinLinesUndo", "TSelUndo", u"024",
+                                           &MakeUndoRecord<TJoinLinesUndo>};
 const TUndoClass TDuplicateLinesExUndo::ClassInfo{"TDuplicateLinesExUndo", "TSelUndo", u"007",
                                                   &MakeUndoRecord<TDuplicateLinesExUndo>};
 const TUndoClass TDeleteBlankLinesUndo::ClassInfo{"TDeleteBlankLinesUndo", "TSelUndo", u"022",
@@ -103,7 +105,8 @@ const TUndoClass TDeleteTrailingBlankLinesUndo::ClassInfo{"TDeleteTrailingBlankL
                                                           &MakeUndoRecord<TDeleteTrailingBlankLinesUndo>};
 const TUndoClass TDelBookmarkedLinesUndo::ClassInfo{"TDelBookmarkedLinesUndo", "TSelUndo", u"021",
                                                     &MakeUndoRecord<TDelBookmarkedLinesUndo>};
-const TUndoClass TDeleteLinesUndo::ClassInfo{"TDeleteLinesUndo", "TSelUndo", u"031", &MakeUndoRecord<TDeleteLinesUndo>};
+const TUndoClass TDeleteLinesUndo::ClassInfo{"TDeleteLinesUndo", "TSelUndo", u"031",
+                                             &MakeUndoRecord<TDeleteLinesUndo>};
 const TUndoClass TSortUndo::ClassInfo{"TSortUndo", "TSelUndo", u"034", &MakeUndoRecord<TSortUndo>};
 const TUndoClass TIndentByFoldUndo::ClassInfo{"TIndentByFoldUndo", "TSelUndo", u"041",
                                               &MakeUndoRecord<TIndentByFoldUndo>};
@@ -209,8 +212,8 @@ std::u16string WriteBarNumbers(const std::vector<int>& Numbers)
 // in front of each line put back is marked changed, as the removal marked it.
 // With bEmptied every line had gone and one empty line stood alone: it goes again once the
 // lines are back, and comes again (bare) when they go.
-void PutNumberedLinesBack(LineCommandUndoHost& lines, LineRewrite& rewrite, const std::vector<NumberedLine>& removed,
-                          bool bMarkLineBefore, bool bEmptied)
+void PutNumberedLinesBack(LineCommandUndoHost& lines, LineRewrite& rewrite,
+                          const std::vector<NumberedLine>& removed, bool bMarkLineBefore, bool bEmptied)
 {
     if (removed.empty())
         return;
@@ -239,7 +242,8 @@ void PutNumberedLinesBack(LineCommandUndoHost& lines, LineRewrite& rewrite, cons
         }
         runs.back().Texts.push_back(e.Text);
         std::optional<RowMarks> m = e.Marks;
-        if (m && m->Bookmark >= 0 && m->Bookmark < kBookmarks && holder[static_cast<size_t>(m->Bookmark)] != k) {
+        if (m && m->Bookmark >= 0 && m->Bookmark < kBookmarks &&
+            holder[static_cast<size_t>(m->Bookmark)] != k) {
             m->Bookmark = -1;
             m->BookmarkOffset = -1;
         }
@@ -391,7 +395,8 @@ void TSplitLinesUndo::PerformRedo()
             std::vector<std::u16string>& texts = runs.back().Texts;
             std::u16string text = std::move(texts.back());
             texts.pop_back();
-            const size_t at = std::clamp<size_t>(static_cast<size_t>(std::max(numbers[k + 1] - 1, 0)), 0, text.size());
+            const size_t at =
+                std::clamp<size_t>(static_cast<size_t>(std::max(numbers[k + 1] - 1, 0)), 0, text.size());
             texts.push_back(text.substr(0, at));
             texts.push_back(indent + text.substr(at));
             ++applied;
@@ -548,8 +553,9 @@ void TDeleteTrailingBlankLinesUndo::PerformUndo()
     std::vector<NumberedLine> removed;
     for (int k = 0; k < count; ++k)
         removed.push_back({standing + k, u"",
-                           static_cast<size_t>(k) < FMarks.size() ? std::optional(FMarks[static_cast<size_t>(k)])
-                                                                  : std::nullopt});
+                           static_cast<size_t>(k) < FMarks.size()
+                               ? std::optional(FMarks[static_cast<size_t>(k)])
+                               : std::nullopt});
     zelvo::PutNumberedLinesBack(Lines(), rewrite, removed, false);
 }
 
@@ -600,8 +606,9 @@ std::vector<NumberedLine> TDelBookmarkedLinesUndo::Removed() const
         bool ok = false;
         const int line = ReadNumber(parts[i], ok);
         if (ok)
-            out.push_back({line, parts[i + 1],
-                           out.size() < FMarks.size() ? FMarks[out.size()] : std::optional<zelvo::RowMarks>()});
+            out.push_back(
+                {line, parts[i + 1],
+                 out.size() < FMarks.size() ? FMarks[out.size()] : std::optional<zelvo::RowMarks>()});
     }
     return out;
 }
@@ -733,19 +740,22 @@ void TIndentByFoldUndo::SelectRange()
 }
 
 void TIndentByFoldUndo::ForEachEntry(
-    const std::function<void(size_t Index, int NewLength, const std::u16string& Old, std::u16string& Text)>& Rewrite)
+    const std::function<void(size_t Index, int NewLength, const std::u16string& Old, std::u16string& Text)>&
+        Rewrite)
 {
     LineRewrite rewrite(FMasterMemo);
     const bool whole = FOldUndoCurX0 == FOldUndoCurX && FOldUndoCurY0 == FOldUndoCurY;
     const int first = whole ? 0 : std::min(FOldUndoCurY0, FOldUndoCurY);
     const int last = whole ? rewrite.Count() - 1 : std::max(FOldUndoCurY0, FOldUndoCurY);
     size_t next = 0;
-    for (int line = std::max(first, 0); line <= last && rewrite.Exists(line) && next < FIndentList.size(); ++line) {
+    for (int line = std::max(first, 0); line <= last && rewrite.Exists(line) && next < FIndentList.size();
+         ++line) {
         const size_t index = next++;
         const std::u16string& entry = FIndentList[index];
         const size_t eq = entry.find(u'=');
         bool ok = false;
-        const int n = eq == std::u16string::npos ? 0 : ReadNumber(std::u16string_view(entry).substr(0, eq), ok);
+        const int n =
+            eq == std::u16string::npos ? 0 : ReadNumber(std::u16string_view(entry).substr(0, eq), ok);
         if (!ok)
             continue;
         const std::u16string before = rewrite.Text(line);
@@ -813,8 +823,8 @@ void TAlignColumnsUndo::PerformUndo()
                 rewrite.Put(numbers[i], texts[i]);
     }
     const int last = std::max(FOldUndoCurY0, FOldUndoCurY);
-    BlockOf(FMasterMemo).SelectLinePositions(0, std::min(FOldUndoCurY0, FOldUndoCurY),
-                                             LineLength(FMasterMemo, last), last);
+    BlockOf(FMasterMemo)
+        .SelectLinePositions(0, std::min(FOldUndoCurY0, FOldUndoCurY), LineLength(FMasterMemo, last), last);
 }
 
 void TAlignColumnsUndo::PerformRedo()

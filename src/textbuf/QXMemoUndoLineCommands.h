@@ -37,11 +37,13 @@ public:
     virtual void CompressLines(bool bPreserveOneBlankLine, bool bSelectedLines) = 0;
     virtual void RemoveTrailingBlankLines() = 0;
     virtual void IndentByFold() = 0;
-    virtual void ColumnAlignText(const std::u16string& Separator, bool bUseTab, bool bRemoveString, int TabSize) = 0;
+    virtual void ColumnAlignText(const std::u16string& Separator, bool bUseTab, bool bRemoveString,
+                                 int TabSize) = 0;
     virtual void RemoveCharactersFromText(const std::u16string& Chars) = 0;
     virtual void RemoveZeroWidthSpaces() = 0;
-    virtual void InsertTextOnLines(const std::u16string& Start, const std::u16string& End, bool bNonBlankStart,
-                                   bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines, int Increment) = 0;
+    virtual void InsertTextOnLines(const std::u16string& Start, const std::u16string& End,
+                                   bool bNonBlankStart, bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines,
+                                   int Increment) = 0;
 };
 
 // What a line carries on its first row besides its text.
@@ -167,8 +169,9 @@ class LineRewrite;
 // now stand at their numbers less the lines put back before them (at the end past the last
 // line); with bMarkLineBefore the line in front of each is marked changed. With bEmptied the
 // one empty line that stood for a text whose every line went goes once they are back.
-void PutNumberedLinesBack(LineCommandUndoHost& Lines, LineRewrite& Rewrite, const std::vector<NumberedLine>& Removed,
-                          bool bMarkLineBefore, bool bEmptied = false);
+void PutNumberedLinesBack(LineCommandUndoHost& Lines, LineRewrite& Rewrite,
+                          const std::vector<NumberedLine>& Removed, bool bMarkLineBefore,
+                          bool bEmptied = false);
 // The lines named (as they stand, each once, in any order) as runs of lines that follow one
 // another, to be taken out with ReplaceLineRuns.
 std::vector<LineRun> RunsOfLines(std::vector<int> Lines);
@@ -399,7 +402,10 @@ public:
     std::vector<std::u16string> FNewIndentList; // one per entry of FIndentList, or none
 
 protected:
-    bool PlacesCaret(bool bUndo) const override { return !bUndo || FOldUndoCurX0 != FOldUndoCurX || FOldUndoCurY0 != FOldUndoCurY; }
+    bool PlacesCaret(bool bUndo) const override
+    {
+        return !bUndo || FOldUndoCurX0 != FOldUndoCurX || FOldUndoCurY0 != FOldUndoCurY;
+    }
     void PerformUndo() override;
     void PerformRedo() override;
 

@@ -31,13 +31,14 @@ bool IsConvertingKind(char16_t kind)
 // The kinds whose entries keep each changed line's old text.
 bool KeepsOldLines(char16_t kind)
 {
-    return IsConvertingKind(kind) || kind == zelvo::kRewriteRemoveCharacters || kind == zelvo::kRewriteInsertText ||
-           kind == zelvo::kRewriteZeroWidthSpaces;
+    return IsConvertingKind(kind) || kind == zelvo::kRewriteRemoveCharacters ||
+           kind == zelvo::kRewriteInsertText || kind == zelvo::kRewriteZeroWidthSpaces;
 }
 
 bool IsMatchList(char16_t kind)
 {
-    return !KeepsOldLines(kind) && kind != zelvo::kRewriteWholeDocument && kind != zelvo::kRewriteTrailingWhiteSpace;
+    return !KeepsOldLines(kind) && kind != zelvo::kRewriteWholeDocument &&
+           kind != zelvo::kRewriteTrailingWhiteSpace;
 }
 
 // Chars that separate the parts of the formats: inside a kept text they follow an escape.
@@ -143,8 +144,8 @@ void AppendReplaceChange(std::u16string& Changes, const ReplaceChange& Change)
     AppendReplaceChange(Changes, Change.Old, Change.New, Change.Before, Change.After);
 }
 
-void AppendReplaceChange(std::u16string& Changes, std::u16string_view Old, std::u16string_view New, long long Before,
-                         long long After)
+void AppendReplaceChange(std::u16string& Changes, std::u16string_view Old, std::u16string_view New,
+                         long long Before, long long After)
 {
     // Written in place: a replace all appends one entry per replacement, millions of them.
     auto number = [&Changes](long long value) {
@@ -412,10 +413,12 @@ void TReplaceAllUndo::PerformRedo()
             if (last + 1 < count)
                 block->SelectLinePositions(0, FStartLine, 0, last + 1);
             else
-                block->SelectLinePositions(0, FStartLine, static_cast<int>(host.LogicalLineText(last).size()), last);
+                block->SelectLinePositions(0, FStartLine, static_cast<int>(host.LogicalLineText(last).size()),
+                                           last);
         }
-        CommandsOf(FMasterMemo).InsertTextOnLines(FStartString, FEndString, FNonBlankStart, FTrimStart, FTrimEnd,
-                                                  FSkipBlankLines, FIncrement);
+        CommandsOf(FMasterMemo)
+            .InsertTextOnLines(FStartString, FEndString, FNonBlankStart, FTrimStart, FTrimEnd,
+                               FSkipBlankLines, FIncrement);
         return;
     }
     ForEachEntry([this, kind](ReplaceAllUndoHost& host, const zelvo::RewriteEntry& e) {
@@ -424,7 +427,8 @@ void TReplaceAllUndo::PerformRedo()
             return;
         }
         bool changed = false;
-        const std::u16string text = zelvo::ConvertLineTabs(kind, host.LogicalLineText(e.Line), FTabSize, changed);
+        const std::u16string text =
+            zelvo::ConvertLineTabs(kind, host.LogicalLineText(e.Line), FTabSize, changed);
         if (changed)
             host.PutLogicalLine(e.Line, text);
     });
@@ -466,15 +470,16 @@ void TReplaceAllUndo::ReplayWholeDocument(bool bUndo)
     if (FUndoText.size() < 2 || FUndoText.find(zelvo::kRewriteWholeDocument, 1) == std::u16string::npos)
         return;
     std::u16string now;
-    if (!zelvo::ApplyReplaceChanges(LinesOf(FMasterMemo).DocumentTextLF(), zelvo::ReadReplaceChanges(FZipText),
-                                    !bUndo, now))
+    if (!zelvo::ApplyReplaceChanges(LinesOf(FMasterMemo).DocumentTextLF(),
+                                    zelvo::ReadReplaceChanges(FZipText), !bUndo, now))
         return;
     PutWholeDocument(now, bUndo);
 }
 
 void TReplaceAllUndo::PutWholeDocument(const std::u16string& Now, bool bUndo)
 {
-    const size_t second = FUndoText.size() < 2 ? std::u16string::npos : FUndoText.find(zelvo::kRewriteWholeDocument, 1);
+    const size_t second =
+        FUndoText.size() < 2 ? std::u16string::npos : FUndoText.find(zelvo::kRewriteWholeDocument, 1);
     if (second == std::u16string::npos)
         return;
     zelvo::LineCommandUndoHost& lines = LinesOf(FMasterMemo);
@@ -526,7 +531,8 @@ void TReplaceAllUndo::PutWholeDocument(const std::u16string& Now, bool bUndo)
     std::vector<zelvo::LineMarks> stored;
     stored.reserve(static_cast<size_t>(FLineCount));
     for (int i = 0; i < FLineCount; ++i)
-        stored.push_back({FChangedLinesArray[static_cast<size_t>(i)], FSavedChangedLinesArray[static_cast<size_t>(i)]});
+        stored.push_back(
+            {FChangedLinesArray[static_cast<size_t>(i)], FSavedChangedLinesArray[static_cast<size_t>(i)]});
     lines.SetDocumentLineMarks(stored);
     SetChangedLineCount(static_cast<int>(before.size()));
     for (size_t i = 0; i < before.size(); ++i)

@@ -55,8 +55,8 @@ struct ReplaceChange {
     friend bool operator==(const ReplaceChange&, const ReplaceChange&) = default;
 };
 void AppendReplaceChange(std::u16string& Changes, const ReplaceChange& Change);
-void AppendReplaceChange(std::u16string& Changes, std::u16string_view Old, std::u16string_view New, long long Before,
-                         long long After);
+void AppendReplaceChange(std::u16string& Changes, std::u16string_view Old, std::u16string_view New,
+                         long long Before, long long After);
 std::vector<ReplaceChange> ReadReplaceChanges(std::u16string_view Changes);
 // The text after (bAfter) or before the changes from the text on the other side; False when
 // the changes do not fit that text (nothing is made then).
@@ -154,5 +154,6 @@ private:
     void PutWholeDocument(const std::u16string& Now, bool bUndo);
     void ReplayMatchList(bool bUndo);
     // Each entry whose line still exists, inside one line rewrite of the view.
-    void ForEachEntry(const std::function<void(zelvo::ReplaceAllUndoHost& Host, const zelvo::RewriteEntry& Entry)>& Each);
+    void ForEachEntry(
+        const std::function<void(zelvo::ReplaceAllUndoHost& Host, const zelvo::RewriteEntry& Entry)>& Each);
 };

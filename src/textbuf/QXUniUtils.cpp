@@ -65,7 +65,8 @@ int ForwardSkipping(const Pattern& p, const char16_t* text, int offset, int last
         skip[p.up[static_cast<std::size_t>(k)] & 0xFF] = n - 1 - k;
         skip[p.low[static_cast<std::size_t>(k)] & 0xFF] = n - 1 - k;
     }
-    const char16_t end = p.up[static_cast<std::size_t>(n - 1)], endLow = p.low[static_cast<std::size_t>(n - 1)];
+    const char16_t end = p.up[static_cast<std::size_t>(n - 1)],
+                   endLow = p.low[static_cast<std::size_t>(n - 1)];
     for (int start = offset; start <= last;) {
         const char16_t t = text[start - 1 + n - 1];
         if ((t == end || t == endLow) && p.MatchesAt(text, start - 1, false))

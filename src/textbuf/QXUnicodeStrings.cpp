@@ -25,24 +25,30 @@
 
 namespace zelvo {
 
-void WideText::SetWord(const void* p, std::uint64_t len) {
+void WideText::SetWord(const void* p, std::uint64_t len)
+{
     const auto address = reinterpret_cast<std::uintptr_t>(p);
     // The word keeps 48 bits of address: what the system hands a user process on every
     // machine this runs on. A wider address would be corrupted, so it is refused loudly.
-    if (address & ~kPointerMask) throw std::bad_alloc();
+    if (address & ~kPointerMask)
+        throw std::bad_alloc();
     word_ = (word_ & (std::uint64_t{3} << kOwnerShift)) | (len << kLengthShift) | address;
 }
 
-void WideText::Reserve(std::size_t n, bool exact) {
-    if (n > static_cast<std::size_t>(INT32_MAX / 2)) throw std::length_error("text row too long");
+void WideText::Reserve(std::size_t n, bool exact)
+{
+    if (n > static_cast<std::size_t>(INT32_MAX / 2))
+        throw std::length_error("text row too long");
     if (HasOwnBlock()) {
         Block* block = OwnBlock();
         const auto cap = static_cast<std::size_t>(block->capacity);
-        if (cap >= n) return;
+        if (cap >= n)
+            return;
         std::size_t newCap = exact ? n : std::max(n, cap + cap / 2 + 8);
         newCap = std::min(newCap, static_cast<std::size_t>(INT32_MAX / 2));
         void* p = std::realloc(block, sizeof(Block) + newCap * sizeof(char16_t));
-        if (!p) throw std::bad_alloc();
+        if (!p)
+            throw std::bad_alloc();
         static_cast<Block*>(p)->capacity = static_cast<std::int32_t>(newCap);
         SetWord(p, kOwnBlock);
         return;
@@ -51,10 +57,12 @@ void WideText::Reserve(std::size_t n, bool exact) {
     const std::u16string_view old = View();
     const std::size_t newCap = std::max(n, old.size());
     auto* block = static_cast<Block*>(std::malloc(sizeof(Block) + newCap * sizeof(char16_t)));
-    if (!block) throw std::bad_alloc();
+    if (!block)
+        throw std::bad_alloc();
     block->length = static_cast<std::int32_t>(old.size());
     block->capacity = static_cast<std::int32_t>(newCap);
-    if (!old.empty()) std::memcpy(block + 1, old.data(), old.size() * sizeof(char16_t));
+    if (!old.empty())
+        std::memcpy(block + 1, old.data(), old.size() * sizeof(char16_t));
     try {
         SetWord(block, kOwnBlock);
     } catch (...) {
@@ -63,7 +71,8 @@ void WideText::Reserve(std::size_t n, bool exact) {
     }
 }
 
-void WideText::Assign(std::u16string_view s) {
+void WideText::Assign(std::u16string_view s)
+{
     if (s.empty()) {
         Release();
         return;
@@ -79,8 +88,10 @@ void WideText::Assign(std::u16string_view s) {
     OwnBlock()->length = static_cast<std::int32_t>(s.size());
 }
 
-void WideText::Insert(std::size_t pos, std::u16string_view s) {
-    if (s.empty()) return;
+void WideText::Insert(std::size_t pos, std::u16string_view s)
+{
+    if (s.empty())
+        return;
     const std::size_t len = static_cast<std::size_t>(Length());
     pos = std::min(pos, len);
     Reserve(len + s.size(), false);
@@ -90,9 +101,11 @@ void WideText::Insert(std::size_t pos, std::u16string_view s) {
     OwnBlock()->length = static_cast<std::int32_t>(len + s.size());
 }
 
-void WideText::Erase(std::size_t pos, std::size_t n) {
+void WideText::Erase(std::size_t pos, std::size_t n)
+{
     const std::size_t len = static_cast<std::size_t>(Length());
-    if (pos >= len || n == 0) return;
+    if (pos >= len || n == 0)
+        return;
     n = std::min(n, len - pos);
     if (n == len) {
         Release();
@@ -104,8 +117,10 @@ void WideText::Erase(std::size_t pos, std::size_t n) {
     OwnBlock()->length = static_cast<std::int32_t>(len - n);
 }
 
-void WideText::Overwrite(std::size_t pos, std::u16string_view s) {
-    if (s.empty()) return;
+void WideText::Overwrite(std::size_t pos, std::u16string_view s)
+{
+    if (s.empty())
+        return;
     const std::size_t len = static_cast<std::size_t>(Length());
     pos = std::min(pos, len);
     const std::size_t end = pos + s.size();
@@ -114,15 +129,20 @@ void WideText::Overwrite(std::size_t pos, std::u16string_view s) {
     OwnBlock()->length = static_cast<std::int32_t>(std::max(len, end));
 }
 
-void WideText::Release() noexcept {
-    if (HasOwnBlock()) std::free(OwnBlock());
+void WideText::Release() noexcept
+{
+    if (HasOwnBlock())
+        std::free(OwnBlock());
     word_ &= std::uint64_t{3} << kOwnerShift;
 }
 
-void WideText::Borrow(const char16_t* chars, std::size_t n) {
-    if (n > kMaxBorrowed) throw std::length_error("borrowed text too long");
+void WideText::Borrow(const char16_t* chars, std::size_t n)
+{
+    if (n > kMaxBorrowed)
+        throw std::length_error("borrowed text too long");
     Release();
-    if (n > 0) SetWord(chars, n);
+    if (n > 0)
+        SetWord(chars, n);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -136,23 +156,33 @@ constexpr std::size_t kSystemBlockFrom = std::size_t{4} << 20;
 constexpr std::size_t kFirstReservation = std::size_t{1} << 20;
 constexpr std::size_t kLargestReservation = std::size_t{256} << 20;
 
-std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
-
-void AdviseHugePages(void* p, std::size_t bytes) {
-    // Only advice: where the system has no huge pages the memory works the same.
-    if (bytes >= kHugePage) ::madvise(p, bytes, MADV_HUGEPAGE);
+std::size_t RoundUp(std::size_t n, std::size_t to)
+{
+    return (n + to - 1) / to * to;
 }
 
-void* MapBlock(std::size_t bytes, bool hugePages) {
-    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
-    if (hugePages) AdviseHugePages(p, bytes);
+void AdviseHugePages(void* p, std::size_t bytes)
+{
+    // Only advice: where the system has no huge pages the memory works the same.
+    if (bytes >= kHugePage)
+        ::madvise(p, bytes, MADV_HUGEPAGE);
+}
+
+void* MapBlock(std::size_t bytes, bool hugePages)
+{
+    void* p =
+        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    if (hugePages)
+        AdviseHugePages(p, bytes);
     return p;
 }
 
 } // namespace
 
-void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes, bool sparse) {
+void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes, bool sparse)
+{
     const bool oldMapped = p && oldBytes >= kSystemBlockFrom;
     const bool newMapped = newBytes >= kSystemBlockFrom;
     if (newBytes == 0) {
@@ -164,24 +194,31 @@ void* ResizeArray(void* p, std::size_t oldBytes, std::size_t newBytes, bool spar
     }
     if (!oldMapped && !newMapped) {
         void* q = std::realloc(p, newBytes);
-        if (!q) throw std::bad_alloc();
-        if (sparse && newBytes > oldBytes) std::memset(static_cast<char*>(q) + oldBytes, 0, newBytes - oldBytes);
+        if (!q)
+            throw std::bad_alloc();
+        if (sparse && newBytes > oldBytes)
+            std::memset(static_cast<char*>(q) + oldBytes, 0, newBytes - oldBytes);
         return q;
     }
     if (oldMapped && newMapped) {
         const std::size_t from = RoundUp(oldBytes, kPage);
         const std::size_t to = RoundUp(newBytes, kPage);
-        if (from == to) return p;
+        if (from == to)
+            return p;
         void* q = ::mremap(p, from, to, MREMAP_MAYMOVE);
-        if (q == MAP_FAILED) throw std::bad_alloc();
-        if (!sparse) AdviseHugePages(q, to);
+        if (q == MAP_FAILED)
+            throw std::bad_alloc();
+        if (!sparse)
+            AdviseHugePages(q, to);
         return q;
     }
     // Memory fresh from the system reads as zeros without being written: a large array
     // made for a first object costs no time until its pages are used.
     void* q = newMapped ? MapBlock(RoundUp(newBytes, kPage), !sparse) : std::malloc(newBytes);
-    if (!q) throw std::bad_alloc();
-    if (p) std::memcpy(q, p, std::min(oldBytes, newBytes));
+    if (!q)
+        throw std::bad_alloc();
+    if (p)
+        std::memcpy(q, p, std::min(oldBytes, newBytes));
     if (sparse && !newMapped && newBytes > oldBytes)
         std::memset(static_cast<char*>(q) + oldBytes, 0, newBytes - oldBytes);
     if (oldMapped)
@@ -197,20 +234,24 @@ struct TextBlocks::Reservation {
     std::atomic<std::size_t> used{0};
 };
 
-char16_t* TextBlocks::Take(std::size_t n) {
+char16_t* TextBlocks::Take(std::size_t n)
+{
     const std::size_t bytes = RoundUp(std::max<std::size_t>(n, 1) * sizeof(char16_t), 8);
     for (;;) {
         if (Reservation* r = current_.load(std::memory_order_acquire)) {
             const std::size_t at = r->used.fetch_add(bytes, std::memory_order_relaxed);
-            if (at + bytes <= r->size) return reinterpret_cast<char16_t*>(r->base + at);
+            if (at + bytes <= r->size)
+                return reinterpret_cast<char16_t*>(r->base + at);
         }
         std::lock_guard lock(grow_);
         Reservation* r = current_.load(std::memory_order_acquire);
-        if (r && r->used.load(std::memory_order_relaxed) + bytes <= r->size) continue; // another thread grew it
+        if (r && r->used.load(std::memory_order_relaxed) + bytes <= r->size)
+            continue; // another thread grew it
         // Each reservation is as large as all before it together: a small file stays in
         // one small block, a large one needs few.
         std::size_t taken = 0;
-        for (const Reservation* old : all_) taken += old->size;
+        for (const Reservation* old : all_)
+            taken += old->size;
         const std::size_t size =
             RoundUp(std::max(bytes, std::clamp(taken, kFirstReservation, kLargestReservation)), kPage);
         auto fresh = std::make_unique<Reservation>();
@@ -221,7 +262,8 @@ char16_t* TextBlocks::Take(std::size_t n) {
     }
 }
 
-void TextBlocks::Free() noexcept {
+void TextBlocks::Free() noexcept
+{
     std::lock_guard lock(grow_);
     for (Reservation* r : all_) {
         ::munmap(r->base, r->size);
@@ -231,21 +273,27 @@ void TextBlocks::Free() noexcept {
     current_.store(nullptr, std::memory_order_release);
 }
 
-bool TextBlocks::Empty() const noexcept { return current_.load(std::memory_order_acquire) == nullptr; }
+bool TextBlocks::Empty() const noexcept
+{
+    return current_.load(std::memory_order_acquire) == nullptr;
+}
 
-int CompareTextLocale(std::u16string_view a, std::u16string_view b) {
+int CompareTextLocale(std::u16string_view a, std::u16string_view b)
+{
     // One collator per thread: a collator is cheap to keep and its use is not shared.
     thread_local std::unique_ptr<icu::Collator> collator = [] {
         UErrorCode status = U_ZERO_ERROR;
         // The C/POSIX locale's collation is code-point order; those users get the root order.
         icu::Locale locale = icu::Locale::getDefault();
-        if (std::strcmp(locale.getVariant(), "POSIX") == 0) locale = icu::Locale::getRoot();
+        if (std::strcmp(locale.getVariant(), "POSIX") == 0)
+            locale = icu::Locale::getRoot();
         std::unique_ptr<icu::Collator> c(icu::Collator::createInstance(locale, status));
         if (U_FAILURE(status) || !c) {
             status = U_ZERO_ERROR;
             c.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
         }
-        if (c) c->setStrength(icu::Collator::SECONDARY); // letter case is a tertiary difference
+        if (c)
+            c->setStrength(icu::Collator::SECONDARY); // letter case is a tertiary difference
         return c;
     }();
     if (!collator) { // no collation data at all: fall back to an ordinal comparison
@@ -261,14 +309,15 @@ int CompareTextLocale(std::u16string_view a, std::u16string_view b) {
 
 namespace {
 
-[[noreturn]] void AssignError(const TObject* source, const TObject* dest) {
+[[noreturn]] void AssignError(const TObject* source, const TObject* dest)
+{
     const std::string from = source ? typeid(*source).name() : "nil";
     throw std::invalid_argument("Cannot assign a " + from + " to a " + typeid(*dest).name());
 }
 
 // Runs f between BeginUpdate and EndUpdate; the counter is restored also when f throws.
-template <class F>
-void WithinUpdate(TElWideStrings& list, F&& f) {
+template <class F> void WithinUpdate(TElWideStrings& list, F&& f)
+{
     list.BeginUpdate();
     try {
         f();
@@ -279,13 +328,15 @@ void WithinUpdate(TElWideStrings& list, F&& f) {
     list.EndUpdate();
 }
 
-std::u16string AnsiToWide(std::string_view bytes) {
+std::u16string AnsiToWide(std::string_view bytes)
+{
     std::u16string out;
     zelvo::MultiByteToWide(zelvo::SystemAnsiCodePage(), bytes.data(), bytes.size(), out);
     return out;
 }
 
-std::string WideToAnsi(std::u16string_view text) {
+std::string WideToAnsi(std::u16string_view text)
+{
     std::string out;
     zelvo::WideToMultiByte(zelvo::SystemAnsiCodePage(), text.data(), text.size(), out);
     return out;
@@ -296,7 +347,8 @@ std::string WideToAnsi(std::u16string_view text) {
 // ---------------------------------------------------------------------------------------
 // TElWideStrings
 
-void TElWideStrings::AssignTo(TObject* Dest) {
+void TElWideStrings::AssignTo(TObject* Dest)
+{
     if (auto* list = dynamic_cast<TElWideStrings*>(Dest)) {
         list->Assign(this);
         return;
@@ -304,7 +356,8 @@ void TElWideStrings::AssignTo(TObject* Dest) {
     AssignError(this, Dest ? Dest : this);
 }
 
-void TElWideStrings::Assign(TObject* Source) {
+void TElWideStrings::Assign(TObject* Source)
+{
     if (auto* source = dynamic_cast<TElWideStrings*>(Source)) {
         WithinUpdate(*this, [&] {
             Clear();
@@ -315,11 +368,18 @@ void TElWideStrings::Assign(TObject* Source) {
     AssignError(Source, this);
 }
 
-int TElWideStrings::GetCapacity() const { return GetCount(); }
+int TElWideStrings::GetCapacity() const
+{
+    return GetCount();
+}
 
-TObject* TElWideStrings::GetObject(int) { return nullptr; }
+TObject* TElWideStrings::GetObject(int)
+{
+    return nullptr;
+}
 
-std::u16string TElWideStrings::GetTextStr() const {
+std::u16string TElWideStrings::GetTextStr() const
+{
     const int count = GetCount();
     std::vector<std::u16string> items;
     items.reserve(static_cast<std::size_t>(count));
@@ -337,7 +397,8 @@ std::u16string TElWideStrings::GetTextStr() const {
     return result;
 }
 
-void TElWideStrings::Put(int Index, const std::u16string& S) {
+void TElWideStrings::Put(int Index, const std::u16string& S)
+{
     TObject* object = GetObject(Index);
     Delete(Index);
     InsertObject(Index, S, object);
@@ -347,7 +408,8 @@ void TElWideStrings::PutObject(int, TObject*) {}
 
 void TElWideStrings::SetCapacity(int) {}
 
-void TElWideStrings::SetTextStr(std::u16string_view Value) {
+void TElWideStrings::SetTextStr(std::u16string_view Value)
+{
     WithinUpdate(*this, [&] {
         Clear();
         // The text ends at its end or at the first NUL.
@@ -355,36 +417,44 @@ void TElWideStrings::SetTextStr(std::u16string_view Value) {
         std::size_t p = 0;
         while (p < end) {
             const std::size_t start = p;
-            while (p < end && Value[p] != u'\r' && Value[p] != u'\n') ++p;
+            while (p < end && Value[p] != u'\r' && Value[p] != u'\n')
+                ++p;
             Add(std::u16string(Value.substr(start, p - start)));
-            if (p < end && Value[p] == u'\r') ++p;
-            if (p < end && Value[p] == u'\n') ++p;
+            if (p < end && Value[p] == u'\r')
+                ++p;
+            if (p < end && Value[p] == u'\n')
+                ++p;
         }
     });
 }
 
 void TElWideStrings::SetUpdateState(bool) {}
 
-int TElWideStrings::Add(const std::u16string& S) {
+int TElWideStrings::Add(const std::u16string& S)
+{
     const int index = GetCount();
     Insert(index, S);
     return index;
 }
 
-int TElWideStrings::AddObject(const std::u16string& S, TObject* AObject) {
+int TElWideStrings::AddObject(const std::u16string& S, TObject* AObject)
+{
     const int index = Add(S);
     PutObject(index, AObject);
     return index;
 }
 
-void TElWideStrings::AddStrings(TElWideStrings* Strings) {
+void TElWideStrings::AddStrings(TElWideStrings* Strings)
+{
     WithinUpdate(*this, [&] {
         const int count = Strings->GetCount();
-        for (int i = 0; i < count; ++i) AddObject(Strings->Get(i), Strings->GetObject(i));
+        for (int i = 0; i < count; ++i)
+            AddObject(Strings->Get(i), Strings->GetObject(i));
     });
 }
 
-void TElWideStrings::Exchange(int Index1, int Index2) {
+void TElWideStrings::Exchange(int Index1, int Index2)
+{
     WithinUpdate(*this, [&] {
         const std::u16string text = Get(Index1);
         TObject* object = GetObject(Index1);
@@ -395,26 +465,34 @@ void TElWideStrings::Exchange(int Index1, int Index2) {
     });
 }
 
-std::u16string TElWideStrings::GetText() { return GetTextStr(); }
+std::u16string TElWideStrings::GetText()
+{
+    return GetTextStr();
+}
 
-int TElWideStrings::IndexOf(const std::u16string& S) {
+int TElWideStrings::IndexOf(const std::u16string& S)
+{
     const int count = GetCount();
     for (int i = 0; i < count; ++i)
-        if (Get(i) == S) return i;
+        if (Get(i) == S)
+            return i;
     return -1;
 }
 
-int TElWideStrings::IndexOfName(std::u16string_view Name) {
+int TElWideStrings::IndexOfName(std::u16string_view Name)
+{
     const int count = GetCount();
     for (int i = 0; i < count; ++i) {
         const std::u16string item = Get(i);
         const std::size_t eq = item.find(u'=');
-        if (eq != std::u16string::npos && std::u16string_view(item).substr(0, eq) == Name) return i;
+        if (eq != std::u16string::npos && std::u16string_view(item).substr(0, eq) == Name)
+            return i;
     }
     return -1;
 }
 
-void TElWideStrings::LoadFromFile(const std::string& FileName) {
+void TElWideStrings::LoadFromFile(const std::string& FileName)
+{
     std::ifstream in(FileName, std::ios::binary);
     if (!in) {
         throw std::system_error(errno, std::generic_category(), "Cannot open file \"" + FileName + "\"");
@@ -422,20 +500,25 @@ void TElWideStrings::LoadFromFile(const std::string& FileName) {
     LoadFromStream(in);
 }
 
-void TElWideStrings::LoadFromStream(std::istream& Stream) {
+void TElWideStrings::LoadFromStream(std::istream& Stream)
+{
     WithinUpdate(*this, [&] {
         Clear();
         const std::streamoff pos = Stream.tellg();
         Stream.seekg(0, std::ios::end);
         const std::streamoff size = Stream.tellg();
         Stream.seekg(pos);
-        if (pos < 0 || size < 0 || !Stream) throw std::runtime_error("Stream read error");
+        if (pos < 0 || size < 0 || !Stream)
+            throw std::runtime_error("Stream read error");
         const std::streamoff remaining = size - pos;
-        if (remaining < 0) throw std::runtime_error("Invalid string header read from the stream");
-        if (remaining == 0) return;
+        if (remaining < 0)
+            throw std::runtime_error("Invalid string header read from the stream");
+        if (remaining == 0)
+            return;
 
         std::string bytes(static_cast<std::size_t>(remaining), '\0');
-        if (!Stream.read(bytes.data(), remaining)) throw std::runtime_error("Stream read error");
+        if (!Stream.read(bytes.data(), remaining))
+            throw std::runtime_error("Stream read error");
 
         const bool littleMark = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
         const bool bigMark = bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF';
@@ -447,13 +530,16 @@ void TElWideStrings::LoadFromStream(std::istream& Stream) {
         std::u16string text; // a final odd byte is no text
         zelvo::AppendUtf16Units(text, std::string_view(bytes).substr(skip), bigMark);
         std::size_t marks = 0;
-        while (marks < text.size() && (text[marks] == 0xFEFF || text[marks] == 0xFFFE)) ++marks;
+        while (marks < text.size() && (text[marks] == 0xFEFF || text[marks] == 0xFFFE))
+            ++marks;
         SetTextStr(std::u16string_view(text).substr(marks));
     });
 }
 
-void TElWideStrings::Move(int CurIndex, int NewIndex) {
-    if (CurIndex == NewIndex) return;
+void TElWideStrings::Move(int CurIndex, int NewIndex)
+{
+    if (CurIndex == NewIndex)
+        return;
     WithinUpdate(*this, [&] {
         const std::u16string text = Get(CurIndex);
         TObject* object = GetObject(CurIndex);
@@ -463,18 +549,24 @@ void TElWideStrings::Move(int CurIndex, int NewIndex) {
     });
 }
 
-void TElWideStrings::DetachObject(int Index) { PutObject(Index, nullptr); }
+void TElWideStrings::DetachObject(int Index)
+{
+    PutObject(Index, nullptr);
+}
 
-void TElWideStrings::SaveToFile(const std::string& FileName) {
+void TElWideStrings::SaveToFile(const std::string& FileName)
+{
     // Written beside the target and renamed over it, so that a failure leaves the old file.
     std::ostringstream out;
     SaveToStream(out);
     const std::string bytes = out.str();
     zelvo::ReplacingFile file(FileName);
-    if (!file.Write(bytes.data(), bytes.size()) || !file.Commit()) throw std::runtime_error(file.Error());
+    if (!file.Write(bytes.data(), bytes.size()) || !file.Commit())
+        throw std::runtime_error(file.Error());
 }
 
-void TElWideStrings::SaveToStream(std::ostream& Stream) {
+void TElWideStrings::SaveToStream(std::ostream& Stream)
+{
     FSaved = false;
     const std::u16string text = GetTextStr();
     std::string bytes;
@@ -491,28 +583,36 @@ void TElWideStrings::SaveToStream(std::ostream& Stream) {
     FSaved = true;
 }
 
-void TElWideStrings::SetText(const char16_t* Text) {
+void TElWideStrings::SetText(const char16_t* Text)
+{
     SetTextStr(Text ? std::u16string_view(Text) : std::u16string_view());
 }
 
-void TElWideStrings::BeginUpdate() {
-    if (FUpdateCount == 0) SetUpdateState(true);
+void TElWideStrings::BeginUpdate()
+{
+    if (FUpdateCount == 0)
+        SetUpdateState(true);
     ++FUpdateCount;
 }
 
-void TElWideStrings::EndUpdate() {
+void TElWideStrings::EndUpdate()
+{
     --FUpdateCount;
-    if (FUpdateCount == 0) SetUpdateState(false);
+    if (FUpdateCount == 0)
+        SetUpdateState(false);
 }
 
-int TElWideStrings::IndexOfObject(const TObject* AObject) {
+int TElWideStrings::IndexOfObject(const TObject* AObject)
+{
     const int count = GetCount();
     for (int i = 0; i < count; ++i)
-        if (GetObject(i) == AObject) return i;
+        if (GetObject(i) == AObject)
+            return i;
     return -1;
 }
 
-void TElWideStrings::InsertObject(int Index, const std::u16string& S, TObject* AObject) {
+void TElWideStrings::InsertObject(int Index, const std::u16string& S, TObject* AObject)
+{
     Insert(Index, S);
     PutObject(Index, AObject);
 }
@@ -520,7 +620,8 @@ void TElWideStrings::InsertObject(int Index, const std::u16string& S, TObject* A
 // ---------------------------------------------------------------------------------------
 // TElWideStringList
 
-TElWideStringList::~TElWideStringList() {
+TElWideStringList::~TElWideStringList()
+{
     OnChange = nullptr;
     OnChanging = nullptr;
     for (int i = FCount - 1; i >= 0; --i) {
@@ -532,24 +633,30 @@ TElWideStringList::~TElWideStringList() {
     zelvo::ResizeArray(FExtras, static_cast<std::size_t>(FCapacity) * sizeof(std::uintptr_t), 0);
 }
 
-void TElWideStringList::StoreExtra(int Index, std::uintptr_t Word) {
+void TElWideStringList::StoreExtra(int Index, std::uintptr_t Word)
+{
     if (!FExtras) {
-        if (!Word) return;
-        FExtras = static_cast<std::uintptr_t*>(
-            zelvo::ResizeArray(nullptr, 0, static_cast<std::size_t>(FCapacity) * sizeof(std::uintptr_t), true));
+        if (!Word)
+            return;
+        FExtras = static_cast<std::uintptr_t*>(zelvo::ResizeArray(
+            nullptr, 0, static_cast<std::size_t>(FCapacity) * sizeof(std::uintptr_t), true));
     }
     FExtras[Index] = Word;
 }
 
-TObject* TElWideStringList::ObjectAt(int Index) const noexcept {
-    TObject** objects = std::atomic_ref<TObject**>(const_cast<TObject**&>(FObjects)).load(std::memory_order_acquire);
+TObject* TElWideStringList::ObjectAt(int Index) const noexcept
+{
+    TObject** objects =
+        std::atomic_ref<TObject**>(const_cast<TObject**&>(FObjects)).load(std::memory_order_acquire);
     return objects ? std::atomic_ref<TObject*>(objects[Index]).load(std::memory_order_acquire) : nullptr;
 }
 
-void TElWideStringList::StoreObject(int Index, TObject* Obj) {
+void TElWideStringList::StoreObject(int Index, TObject* Obj)
+{
     ItemsChangedFrom(Index);
     if (!FObjects) {
-        if (!Obj) return;
+        if (!Obj)
+            return;
         const std::size_t bytes = static_cast<std::size_t>(FCapacity) * sizeof(TObject*);
         auto** objects = static_cast<TObject**>(zelvo::ResizeArray(nullptr, 0, bytes, true));
         std::atomic_ref<TObject**>(FObjects).store(objects, std::memory_order_release);
@@ -557,51 +664,75 @@ void TElWideStringList::StoreObject(int Index, TObject* Obj) {
     std::atomic_ref<TObject*>(FObjects[Index]).store(Obj, std::memory_order_release);
 }
 
-void TElWideStringList::ClearSlots(int From, int n) noexcept {
-    if (n <= 0) return;
+void TElWideStringList::ClearSlots(int From, int n) noexcept
+{
+    if (n <= 0)
+        return;
     ItemsChangedFrom(From);
-    if (FObjects) std::fill(FObjects + From, FObjects + From + n, nullptr);
-    if (FExtras) std::fill(FExtras + From, FExtras + From + n, 0);
+    if (FObjects)
+        std::fill(FObjects + From, FObjects + From + n, nullptr);
+    if (FExtras)
+        std::fill(FExtras + From, FExtras + From + n, 0);
 }
 
-void TElWideStringList::MoveItems(int To, int From, int n) noexcept {
-    if (n <= 0 || To == From) return;
+void TElWideStringList::MoveItems(int To, int From, int n) noexcept
+{
+    if (n <= 0 || To == From)
+        return;
     ItemsChangedFrom(std::min(To, From));
     ItemsMovedFrom(std::min(To, From));
     std::memmove(FList + To, FList + From, static_cast<std::size_t>(n) * sizeof(TWideStringItem));
-    if (FObjects) std::memmove(FObjects + To, FObjects + From, static_cast<std::size_t>(n) * sizeof(TObject*));
-    if (FExtras) std::memmove(FExtras + To, FExtras + From, static_cast<std::size_t>(n) * sizeof(std::uintptr_t));
+    if (FObjects)
+        std::memmove(FObjects + To, FObjects + From, static_cast<std::size_t>(n) * sizeof(TObject*));
+    if (FExtras)
+        std::memmove(FExtras + To, FExtras + From, static_cast<std::size_t>(n) * sizeof(std::uintptr_t));
 }
 
-void TElWideStringList::ListError(const char* Format, int Data) {
+void TElWideStringList::ListError(const char* Format, int Data)
+{
     char message[96];
     std::snprintf(message, sizeof message, Format, Data);
     throw EStringListError(message);
 }
 
-void TElWideStringList::CheckIndex(int Index) const {
-    if (Index < 0 || Index >= FCount) ListError(kIndexError, Index);
+void TElWideStringList::CheckIndex(int Index) const
+{
+    if (Index < 0 || Index >= FCount)
+        ListError(kIndexError, Index);
 }
 
-std::u16string_view TElWideStringList::View(int Index) const {
+std::u16string_view TElWideStringList::View(int Index) const
+{
     CheckIndex(Index);
     return FList[Index].FString.View();
 }
 
-std::u16string TElWideStringList::Get(int Index) const { return std::u16string(View(Index)); }
+std::u16string TElWideStringList::Get(int Index) const
+{
+    return std::u16string(View(Index));
+}
 
-int TElWideStringList::GetCapacity() const { return FCapacity; }
+int TElWideStringList::GetCapacity() const
+{
+    return FCapacity;
+}
 
-int TElWideStringList::GetCount() const { return FCount; }
+int TElWideStringList::GetCount() const
+{
+    return FCount;
+}
 
-TObject* TElWideStringList::GetObject(int Index) {
+TObject* TElWideStringList::GetObject(int Index)
+{
     CheckIndex(Index);
     return ObjectAt(Index);
 }
 
-std::u16string TElWideStringList::GetTextStr() const {
+std::u16string TElWideStringList::GetTextStr() const
+{
     std::size_t size = 0;
-    for (int i = 0; i < FCount; ++i) size += FList[i].FString.View().size() + 2;
+    for (int i = 0; i < FCount; ++i)
+        size += FList[i].FString.View().size() + 2;
     std::u16string result;
     result.reserve(size);
     for (int i = 0; i < FCount; ++i) {
@@ -611,8 +742,10 @@ std::u16string TElWideStringList::GetTextStr() const {
     return result;
 }
 
-void TElWideStringList::Put(int Index, const std::u16string& S) {
-    if (FSorted) ListError(kSortedError, 0);
+void TElWideStringList::Put(int Index, const std::u16string& S)
+{
+    if (FSorted)
+        ListError(kSortedError, 0);
     CheckIndex(Index);
     Changing();
     FList[Index].FString.Assign(S);
@@ -620,19 +753,24 @@ void TElWideStringList::Put(int Index, const std::u16string& S) {
     Changed();
 }
 
-void TElWideStringList::PutObject(int Index, TObject* AObject) {
+void TElWideStringList::PutObject(int Index, TObject* AObject)
+{
     CheckIndex(Index);
     Changing();
     TObject* old = ObjectAt(Index);
     StoreObject(Index, AObject);
-    if (old && old != AObject) ReleaseObject(old);
+    if (old && old != AObject)
+        ReleaseObject(old);
     Changed();
 }
 
-void TElWideStringList::SetCapacity(int NewCapacity) {
+void TElWideStringList::SetCapacity(int NewCapacity)
+{
     // Fewer slots than items would drop items: refuse instead.
-    if (NewCapacity < FCount) ListError("List capacity out of bounds (%d)", NewCapacity);
-    if (NewCapacity == FCapacity) return;
+    if (NewCapacity < FCount)
+        ListError("List capacity out of bounds (%d)", NewCapacity);
+    if (NewCapacity == FCapacity)
+        return;
     const auto oldSlots = static_cast<std::size_t>(FCapacity);
     const auto newSlots = static_cast<std::size_t>(NewCapacity);
     // The arrays keep one capacity: when one cannot grow, those grown already go back.
@@ -640,23 +778,27 @@ void TElWideStringList::SetCapacity(int NewCapacity) {
         void* p;
         std::size_t width;
     };
-    Array arrays[] = {{FList, sizeof(TWideStringItem)}, {FObjects, sizeof(TObject*)}, {FExtras, sizeof(std::uintptr_t)}};
+    Array arrays[] = {
+        {FList, sizeof(TWideStringItem)}, {FObjects, sizeof(TObject*)}, {FExtras, sizeof(std::uintptr_t)}};
     auto adopt = [&] {
         FList = static_cast<TWideStringItem*>(arrays[0].p);
-        std::atomic_ref<TObject**>(FObjects).store(static_cast<TObject**>(arrays[1].p), std::memory_order_release);
+        std::atomic_ref<TObject**>(FObjects).store(static_cast<TObject**>(arrays[1].p),
+                                                   std::memory_order_release);
         FExtras = static_cast<std::uintptr_t*>(arrays[2].p);
     };
     std::size_t done = 0;
     try {
         for (; done < std::size(arrays); ++done) {
             Array& a = arrays[done];
-            if (a.p || done == 0) a.p = zelvo::ResizeArray(a.p, oldSlots * a.width, newSlots * a.width, done > 0);
+            if (a.p || done == 0)
+                a.p = zelvo::ResizeArray(a.p, oldSlots * a.width, newSlots * a.width, done > 0);
         }
     } catch (...) {
         // Back to the old size; back to no array at all when there was none.
         for (std::size_t i = 0; i < done; ++i) {
             Array& a = arrays[i];
-            if (a.p) a.p = zelvo::ResizeArray(a.p, newSlots * a.width, oldSlots * a.width, i > 0);
+            if (a.p)
+                a.p = zelvo::ResizeArray(a.p, newSlots * a.width, oldSlots * a.width, i > 0);
         }
         adopt();
         throw;
@@ -665,52 +807,67 @@ void TElWideStringList::SetCapacity(int NewCapacity) {
     FCapacity = NewCapacity;
 }
 
-void TElWideStringList::SetUpdateState(bool Updating) {
+void TElWideStringList::SetUpdateState(bool Updating)
+{
     if (Updating)
         Changing();
     else
         Changed();
 }
 
-int TElWideStringList::Add(const std::u16string& S) {
+int TElWideStringList::Add(const std::u16string& S)
+{
     int index = FCount;
     if (FSorted) {
         if (Find(S, index)) {
-            if (FDuplicates == dupIgnore) return index;
-            if (FDuplicates == dupError) ListError(kDuplicateError, 0);
+            if (FDuplicates == dupIgnore)
+                return index;
+            if (FDuplicates == dupError)
+                ListError(kDuplicateError, 0);
         }
     }
     InsertItem(index, S);
     return index;
 }
 
-void TElWideStringList::ReleaseObject(TObject* Obj) { delete Obj; }
+void TElWideStringList::ReleaseObject(TObject* Obj)
+{
+    delete Obj;
+}
 
-void TElWideStringList::DetachObject(int Index) {
+void TElWideStringList::DetachObject(int Index)
+{
     CheckIndex(Index);
     StoreObject(Index, nullptr);
 }
 
-void TElWideStringList::ReleaseItems(int From, int To) {
-    if (From < To) ItemsChangedFrom(From);
+void TElWideStringList::ReleaseItems(int From, int To)
+{
+    if (From < To)
+        ItemsChangedFrom(From);
     for (int i = To - 1; i >= From; --i) {
         TObject* object = ObjectAt(i);
-        if (!object) continue;
+        if (!object)
+            continue;
         StoreObject(i, nullptr);
         ReleaseObject(object);
     }
-    for (int i = From; i < To; ++i) FList[i].FString.Release();
+    for (int i = From; i < To; ++i)
+        FList[i].FString.Release();
     if (FExtras) {
         for (int i = From; i < To; ++i) {
             const std::uintptr_t word = FExtras[i];
             FExtras[i] = 0;
-            if (word) ReleaseExtra(word);
+            if (word)
+                ReleaseExtra(word);
         }
     }
 }
 
-void TElWideStringList::Clear() {
-    if (FCount == 0) return;
+void TElWideStringList::Clear()
+{
+    if (FCount == 0)
+        return;
     Changing();
     ReleaseItems(0, FCount);
     FCount = 0;
@@ -719,7 +876,8 @@ void TElWideStringList::Clear() {
     Changed();
 }
 
-void TElWideStringList::Delete(int Index) {
+void TElWideStringList::Delete(int Index)
+{
     CheckIndex(Index);
     Changing();
     TObject* object = ObjectAt(Index);
@@ -729,19 +887,24 @@ void TElWideStringList::Delete(int Index) {
     MoveItems(Index, Index + 1, FCount - Index - 1);
     --FCount;
     ClearSlots(FCount, 1);
-    if (extra) ReleaseExtra(extra);
+    if (extra)
+        ReleaseExtra(extra);
     ReleaseObject(object);
     Changed();
 }
 
-void TElWideStringList::ExchangeItems(int Index1, int Index2) noexcept {
+void TElWideStringList::ExchangeItems(int Index1, int Index2) noexcept
+{
     ItemsChangedFrom(std::min(Index1, Index2));
     std::swap(FList[Index1], FList[Index2]);
-    if (FObjects) std::swap(FObjects[Index1], FObjects[Index2]);
-    if (FExtras) std::swap(FExtras[Index1], FExtras[Index2]);
+    if (FObjects)
+        std::swap(FObjects[Index1], FObjects[Index2]);
+    if (FExtras)
+        std::swap(FExtras[Index1], FExtras[Index2]);
 }
 
-void TElWideStringList::Exchange(int Index1, int Index2) {
+void TElWideStringList::Exchange(int Index1, int Index2)
+{
     CheckIndex(Index1);
     CheckIndex(Index2);
     Changing();
@@ -749,28 +912,36 @@ void TElWideStringList::Exchange(int Index1, int Index2) {
     Changed();
 }
 
-int TElWideStringList::IndexOf(const std::u16string& S) {
-    if (!FSorted) return TElWideStrings::IndexOf(S);
+int TElWideStringList::IndexOf(const std::u16string& S)
+{
+    if (!FSorted)
+        return TElWideStrings::IndexOf(S);
     int index = -1;
     return Find(S, index) ? index : -1;
 }
 
-void TElWideStringList::Insert(int Index, const std::u16string& S) {
-    if (FSorted) ListError(kSortedError, 0);
-    if (Index < 0 || Index > FCount) ListError(kIndexError, Index);
+void TElWideStringList::Insert(int Index, const std::u16string& S)
+{
+    if (FSorted)
+        ListError(kSortedError, 0);
+    if (Index < 0 || Index > FCount)
+        ListError(kIndexError, Index);
     InsertItem(Index, S);
 }
 
-void TElWideStringList::Grow() {
+void TElWideStringList::Grow()
+{
     // Linear growth: callers that add many items set Capacity beforehand.
     SetCapacity(FCapacity + (FCapacity < 2048 ? 16 : 64));
 }
 
-void TElWideStringList::PlaceItem(int Index, std::u16string_view S, TObject* Obj) {
+void TElWideStringList::PlaceItem(int Index, std::u16string_view S, TObject* Obj)
+{
     zelvo::WideText text;
     text.Assign(S);
     try {
-        if (FCount == FCapacity) Grow();
+        if (FCount == FCapacity)
+            Grow();
     } catch (...) {
         text.Release();
         throw;
@@ -780,45 +951,59 @@ void TElWideStringList::PlaceItem(int Index, std::u16string_view S, TObject* Obj
     FList[Index] = TWideStringItem{text};
     ClearSlots(Index, 1);
     ++FCount;
-    if (Obj) StoreObject(Index, Obj);
+    if (Obj)
+        StoreObject(Index, Obj);
 }
 
-void TElWideStringList::InsertItem(int Index, const std::u16string& S) {
+void TElWideStringList::InsertItem(int Index, const std::u16string& S)
+{
     Changing();
     PlaceItem(Index, S, nullptr);
     Changed();
 }
 
-void TElWideStringList::SetSorted(bool Value) {
-    if (FSorted == Value) return;
-    if (Value) Sort();
+void TElWideStringList::SetSorted(bool Value)
+{
+    if (FSorted == Value)
+        return;
+    if (Value)
+        Sort();
     FSorted = Value;
 }
 
-void TElWideStringList::Changed() {
-    if (FUpdateCount == 0 && OnChange) OnChange(this);
+void TElWideStringList::Changed()
+{
+    if (FUpdateCount == 0 && OnChange)
+        OnChange(this);
 }
 
-void TElWideStringList::Changing() {
-    if (FUpdateCount == 0 && OnChanging) OnChanging(this);
+void TElWideStringList::Changing()
+{
+    if (FUpdateCount == 0 && OnChanging)
+        OnChanging(this);
 }
 
-void TElWideStringList::CustomSort(const TElWideStringListSortCompare& Compare) {
-    if (FSorted || FCount < 2) return;
+void TElWideStringList::CustomSort(const TElWideStringListSortCompare& Compare)
+{
+    if (FSorted || FCount < 2)
+        return;
     Changing();
     QuickSort(0, FCount - 1, Compare);
     Changed();
 }
 
-void TElWideStringList::QuickSort(int L, int R, const TElWideStringListSortCompare& Compare) {
+void TElWideStringList::QuickSort(int L, int R, const TElWideStringListSortCompare& Compare)
+{
     int I = 0;
     do {
         I = L;
         int J = R;
         int P = (L + R) >> 1;
         do {
-            while (Compare(this, I, P) < 0) ++I;
-            while (Compare(this, J, P) > 0) --J;
+            while (Compare(this, I, P) < 0)
+                ++I;
+            while (Compare(this, J, P) > 0)
+                --J;
             if (I <= J) {
                 ExchangeItems(I, J);
                 if (P == I)
@@ -829,12 +1014,14 @@ void TElWideStringList::QuickSort(int L, int R, const TElWideStringListSortCompa
                 --J;
             }
         } while (I <= J);
-        if (L < J) QuickSort(L, J, Compare);
+        if (L < J)
+            QuickSort(L, J, Compare);
         L = I;
     } while (I < R);
 }
 
-bool TElWideStringList::Find(const std::u16string& S, int& Index) {
+bool TElWideStringList::Find(const std::u16string& S, int& Index)
+{
     bool result = false;
     int L = 0;
     int H = FCount - 1;
@@ -847,7 +1034,8 @@ bool TElWideStringList::Find(const std::u16string& S, int& Index) {
             H = I - 1;
             if (C == 0) {
                 result = true;
-                if (FDuplicates != dupAccept) L = I;
+                if (FDuplicates != dupAccept)
+                    L = I;
             }
         }
     }
@@ -855,7 +1043,8 @@ bool TElWideStringList::Find(const std::u16string& S, int& Index) {
     return result;
 }
 
-void TElWideStringList::Sort() {
+void TElWideStringList::Sort()
+{
     CustomSort([](TElWideStringList* list, int a, int b) {
         return zelvo::CompareTextLocale(list->FList[a].FString.View(), list->FList[b].FString.View());
     });

@@ -41,13 +41,16 @@ public:
     // The longest text that can borrow its chars; longer texts get a block of their own.
     static constexpr std::size_t kMaxBorrowed = 0x3FFE;
 
-    std::u16string_view View() const noexcept {
+    std::u16string_view View() const noexcept
+    {
         const std::uint64_t len = (word_ >> kLengthShift) & kLengthMask;
-        if (len != kOwnBlock) return {reinterpret_cast<const char16_t*>(word_ & kPointerMask), len};
+        if (len != kOwnBlock)
+            return {reinterpret_cast<const char16_t*>(word_ & kPointerMask), len};
         const Block* b = OwnBlock();
         return {reinterpret_cast<const char16_t*>(b + 1), static_cast<std::size_t>(b->length)};
     }
-    int Length() const noexcept {
+    int Length() const noexcept
+    {
         const std::uint64_t len = (word_ >> kLengthShift) & kLengthMask;
         return len != kOwnBlock ? static_cast<int>(len) : OwnBlock()->length;
     }
@@ -67,7 +70,8 @@ public:
     void Borrow(const char16_t* chars, std::size_t n);
 
     unsigned OwnerBits() const noexcept { return static_cast<unsigned>(word_ >> kOwnerShift); }
-    void SetOwnerBits(unsigned bits) noexcept {
+    void SetOwnerBits(unsigned bits) noexcept
+    {
         word_ = (word_ & ~(std::uint64_t{3} << kOwnerShift)) | (std::uint64_t{bits & 3u} << kOwnerShift);
     }
 
@@ -281,9 +285,9 @@ protected:
     int FCapacity = 0;
     int FCount = 0;
     TWideStringItem* FList = nullptr;
-    TObject** FObjects = nullptr; // parallel to FList; null until an item has an object
+    TObject** FObjects = nullptr;      // parallel to FList; null until an item has an object
     std::uintptr_t* FExtras = nullptr; // parallel to FList; null until an item has an extra word
-    zelvo::TextBlocks FTextBlocks; // what loaded rows borrow their chars from
+    zelvo::TextBlocks FTextBlocks;     // what loaded rows borrow their chars from
 
 private:
     void QuickSort(int L, int R, const TElWideStringListSortCompare& Compare);

@@ -83,8 +83,8 @@ int main(int argc, char** argv)
             for (int i = 0; i < b.Count(); ++i)
                 if (!b.GetWrapped(i))
                     ++lines;
-            std::printf("codepage=%u bom=%d breaks=%s lines=%d\n", b.SaveFormat().FCodePage, memo.FUseBOM ? 1 : 0,
-                        KindName(b.SaveFormat().FSysTextType), lines);
+            std::printf("codepage=%u bom=%d breaks=%s lines=%d\n", b.SaveFormat().FCodePage,
+                        memo.FUseBOM ? 1 : 0, KindName(b.SaveFormat().FSysTextType), lines);
             return 0;
         }
         if (command == "copy" && argc >= 4) {

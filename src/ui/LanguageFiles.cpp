@@ -22,10 +22,12 @@ bool SameFile(std::u16string_view a, std::u16string_view b)
 
 } // namespace
 
-std::optional<std::u16string> LanguageFilePath(std::u16string_view settingsFolder, std::u16string_view fileName)
+std::optional<std::u16string> LanguageFilePath(std::u16string_view settingsFolder,
+                                               std::u16string_view fileName)
 {
     const std::u16string folder = std::u16string(settingsFolder) + u"/Language/";
-    for (std::u16string path : {folder + u"User defined/" + std::u16string(fileName), folder + std::u16string(fileName)})
+    for (std::u16string path :
+         {folder + u"User defined/" + std::u16string(fileName), folder + std::u16string(fileName)})
         if (FileExists(path))
             return path;
     return std::nullopt;
@@ -40,8 +42,8 @@ LanguageStores::LanguageStores() : FLanguage(std::make_unique<TMemIniFileW>(u"",
 
 LanguageStores::~LanguageStores() = default;
 
-void LanguageStores::ReadWideString(std::u16string_view section, std::u16string_view key, std::u16string_view def,
-                                    std::u16string& value) const
+void LanguageStores::ReadWideString(std::u16string_view section, std::u16string_view key,
+                                    std::u16string_view def, std::u16string& value) const
 {
     if (section.empty() || key.empty()) {
         value = def;
@@ -70,7 +72,8 @@ std::u16string LanguageStores::Text(std::u16string_view section, std::u16string_
     return value;
 }
 
-bool LanguageStores::Load(std::u16string_view settingsFolder, std::u16string_view fileName, std::string* error)
+bool LanguageStores::Load(std::u16string_view settingsFolder, std::u16string_view fileName,
+                          std::string* error)
 {
     const auto path = LanguageFilePath(settingsFolder, fileName);
     if (!path)
@@ -94,7 +97,8 @@ bool LanguageStores::Load(std::u16string_view settingsFolder, std::u16string_vie
     FProgramEnglish.reset();
     const std::u16string programEnglish =
         FProgramDataFolder + u"/Language/" + std::u16string(kEnglishLanguageFile);
-    if (!FProgramDataFolder.empty() && FileExists(programEnglish) && !SameFile(programEnglish, settingsEnglish))
+    if (!FProgramDataFolder.empty() && FileExists(programEnglish) &&
+        !SameFile(programEnglish, settingsEnglish))
         FProgramEnglish = std::make_unique<TMemIniFileW>(programEnglish, TextEncoding::Utf8);
     return true;
 }
@@ -104,7 +108,8 @@ std::u16string LanguageListEntry::Caption() const
     return u"[" + id + u"] - " + name;
 }
 
-std::optional<std::vector<LanguageListEntry>> ReadLanguageList(std::u16string_view settingsFolder, std::string* error)
+std::optional<std::vector<LanguageListEntry>> ReadLanguageList(std::u16string_view settingsFolder,
+                                                               std::string* error)
 {
     const std::u16string path = LanguageListPath(settingsFolder);
     if (!FileExists(path)) {
@@ -127,9 +132,10 @@ std::optional<std::vector<LanguageListEntry>> ReadLanguageList(std::u16string_vi
             *error = e.what();
         return std::nullopt;
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const LanguageListEntry& a, const LanguageListEntry& b) {
-        return FoldIniName(a.id) < FoldIniName(b.id);
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const LanguageListEntry& a, const LanguageListEntry& b) {
+                         return FoldIniName(a.id) < FoldIniName(b.id);
+                     });
     return entries;
 }
 

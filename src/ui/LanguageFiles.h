@@ -17,7 +17,8 @@ constexpr std::u16string_view kEnglishLanguageFile = u"eng.ini";
 
 // Where a language file is read from: "Language/User defined/" when the file is there,
 // else "Language/"; nullopt when it is in neither.
-std::optional<std::u16string> LanguageFilePath(std::u16string_view settingsFolder, std::u16string_view fileName);
+std::optional<std::u16string> LanguageFilePath(std::u16string_view settingsFolder,
+                                               std::u16string_view fileName);
 std::u16string LanguageListPath(std::u16string_view settingsFolder);
 
 class LanguageStores {
@@ -35,7 +36,8 @@ public:
     // An empty section or key gives the default without asking any file.
     void ReadWideString(std::u16string_view section, std::u16string_view key, std::u16string_view def,
                         std::u16string& value) const;
-    std::u16string Text(std::u16string_view section, std::u16string_view key, std::u16string_view def = {}) const;
+    std::u16string Text(std::u16string_view section, std::u16string_view key,
+                        std::u16string_view def = {}) const;
 
     // Loads the language file of that name (with its extension) from the settings folder.
     // False, with nothing changed, when the file is in neither language folder, or when it
@@ -50,7 +52,7 @@ public:
 
 private:
     std::unique_ptr<TMemIniFileW> FLanguage;
-    std::unique_ptr<TMemIniFileW> FEnglish; // only while the chosen file is not "eng.ini"
+    std::unique_ptr<TMemIniFileW> FEnglish;        // only while the chosen file is not "eng.ini"
     std::unique_ptr<TMemIniFileW> FProgramEnglish; // the program's own, behind the settings folder's
     std::u16string FLoadedPath;
     std::u16string FProgramDataFolder;

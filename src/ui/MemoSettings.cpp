@@ -209,7 +209,8 @@ void ApplyMemoHighlightSettings(TQXMemo& memo, TCustomIniFile& ini)
         return static_cast<TColor>(ini.ReadInteger(u"EditorMisc", key, static_cast<int>(def)));
     };
     memo.SetHighlightCurrentNode(flag(u"HighlightStructure", true));
-    memo.SetHighlightWordsColors(colour(u"HighlightColorWords", 255), colour(u"HighlightColorWordsText", 65535));
+    memo.SetHighlightWordsColors(colour(u"HighlightColorWords", 255),
+                                 colour(u"HighlightColorWordsText", 65535));
     memo.SetHighlightSelectionColors(colour(u"HighlightColorSelection", RGBColor(80, 180, 80)),
                                      colour(u"HighlightColorSelectionText", 16777215));
     memo.Options().FSmartPaste = flag(u"SmartPaste", false);
@@ -236,15 +237,17 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi, const Languag
     memo.SetSearchContinueBeep(ini.ReadBool(u"Search", u"ContinueMessageBeep", false));
 
     o.FTripleClickToSelectLine = flag(u"TripleClickSelectLine", true);
-    memo.SetUserDelimiters(ini.ReadString(u"EditorMisc", u"EditDelimiters",
-                                          u"~\u2013\u2014\u2022\u203C\u2026\u2018\u2019\u201C\u201D\u201B\u201F"
-                                          u"\u00BF\u201A\u201E\u2032\u2033\u2034\u00AB\u00BB\u2039\u203A\u00A1"));
+    memo.SetUserDelimiters(
+        ini.ReadString(u"EditorMisc", u"EditDelimiters",
+                       u"~\u2013\u2014\u2022\u203C\u2026\u2018\u2019\u201C\u201D\u201B\u201F"
+                       u"\u00BF\u201A\u201E\u2032\u2033\u2034\u00AB\u00BB\u2039\u203A\u00A1"));
     o.FOverwritePasteMode = flag(u"OverwritePasteMode", false);
     memo.SetDocumentMapHideScrollbar(flag(u"DocumentMapHideScrollbar", false));
-    memo.SetDocumentMapWidth(static_cast<int>(std::floor(ini.ReadFloat(u"Options EditMisc", u"DocumentmapWidth", 180.0))));
+    memo.SetDocumentMapWidth(
+        static_cast<int>(std::floor(ini.ReadFloat(u"Options EditMisc", u"DocumentmapWidth", 180.0))));
     o.FAllowURLClick = flag(u"URLAware", false);
-    memo.SetFontQuality(static_cast<TFontQuality>(std::clamp(ini.ReadInteger(u"Customize", u"MemoFontQuality", 0), 0,
-                                                             static_cast<int>(fqClearTypeNatural))));
+    memo.SetFontQuality(static_cast<TFontQuality>(std::clamp(
+        ini.ReadInteger(u"Customize", u"MemoFontQuality", 0), 0, static_cast<int>(fqClearTypeNatural))));
     memo.SetSpellLineColor(static_cast<TColor>(number(u"SpellLineColor", 255)));
     memo.SetSpellLineWidth(number(u"SpellLineWidth", 1));
     memo.SetIndentLineWidth(ScaledDown(number(u"IndentLineWidth", 1), dpi));

@@ -30,12 +30,17 @@ constexpr int kNormal = 4;
 int FallbackWeight(int Weight)
 {
     switch (Weight) {
-    case 100: return 200;
-    case 200: return 300;
-    case 300: return 350;
+    case 100:
+        return 200;
+    case 200:
+        return 300;
+    case 300:
+        return 350;
     case 350:
-    case 500: return 400;
-    default: return 700;
+    case 500:
+        return 400;
+    default:
+        return 700;
     }
 }
 

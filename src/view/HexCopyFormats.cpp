@@ -53,14 +53,22 @@ ArrayShape ShapeOf(ArrayFormat f, int n)
     const std::u16string tab = u"\t";
     switch (f) {
     case ArrayFormat::Basic:
-        return {u"Dim rawData As Byte() = { _", u"Dim rawData As UShort() = { _", tab, u"&H", u"&H", 12, u",_",
-                u"_" + kEol + u"}" + kEol};
+        return {
+            u"Dim rawData As Byte() = { _", u"Dim rawData As UShort() = { _", tab, u"&H", u"&H", 12, u",_",
+            u"_" + kEol + u"}" + kEol};
     case ArrayFormat::CSharp:
-        return {u"byte[] rawData = {", u"ushort[] rawData = {", tab, u"0x", u"0x", 12, u",", kEol + u"};" + kEol};
+        return {u"byte[] rawData = {", u"ushort[] rawData = {", tab, u"0x", u"0x", 12, u",",
+                kEol + u"};" + kEol};
     case ArrayFormat::C:
         // UTF-16 units are unsigned short: C has no other 16-bit unsigned keyword type.
-        return {u"unsigned char rawData[" + Dec(n) + u"] = {", u"unsigned short rawData[" + Dec(n) + u"] = {", tab,
-                u"0x", u"0x", 12, u",", kEol + u"};" + kEol};
+        return {u"unsigned char rawData[" + Dec(n) + u"] = {",
+                u"unsigned short rawData[" + Dec(n) + u"] = {",
+                tab,
+                u"0x",
+                u"0x",
+                12,
+                u",",
+                kEol + u"};" + kEol};
     case ArrayFormat::Java:
         return {u"byte rawData[] = {", u"short rawData[] = {", tab, u"(byte)0x", u"(short)0x", 6, u",",
                 kEol + u"};" + kEol};
@@ -68,7 +76,12 @@ ArrayShape ShapeOf(ArrayFormat f, int n)
         break;
     }
     return {u"RawData: array[0.." + Dec(n - 1LL) + u"] of Byte = (",
-            u"RawData: array[0.." + Dec(n - 1LL) + u"] of Word = (", u"  ", u"$", u"$", 15, u",",
+            u"RawData: array[0.." + Dec(n - 1LL) + u"] of Word = (",
+            u"  ",
+            u"$",
+            u"$",
+            15,
+            u",",
             kEol + u");" + kEol};
 }
 
@@ -175,10 +188,9 @@ std::u16string Html(const Selection& S, const HtmlColors& Colors)
 {
     const std::u16string path = zelvo::EscapeMarkup(S.path);
     std::u16string r;
-    for (const char16_t* line :
-         {u"<!DOCTYPE HTML>", u"<html>", u"<head>",
-          u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">",
-          u"<meta name=\"Generator\" content=\"Zelvo\">"})
+    for (const char16_t* line : {u"<!DOCTYPE HTML>", u"<html>", u"<head>",
+                                 u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">",
+                                 u"<meta name=\"Generator\" content=\"Zelvo\">"})
         r += line + kEol;
     r += u"<title>" + path + u"</title>" + kEol + u"<style type=\"text/css\">" + kEol;
     r += u"  .background { background-color:" + HtmlColor(Colors.background) + u"}" + kEol;
@@ -187,7 +199,8 @@ std::u16string Html(const Selection& S, const HtmlColors& Colors)
     r += u"  .ansi { color:" + HtmlColor(Colors.ansi) + u"}" + kEol;
     r += u"</style>" + kEol + u"</head>" + kEol + u"<body>" + kEol + u"<div class=\"background\">" + kEol;
     r += u"<h4 class=\"address\">" + path + u"</h4>" + kEol + u"<pre>" + kEol;
-    r += u"<span class=\"address\">" + Header(S, S.binary ? u"8bit      " : u"16bit     ") + u"</span>" + kEol;
+    r +=
+        u"<span class=\"address\">" + Header(S, S.binary ? u"8bit      " : u"16bit     ") + u"</span>" + kEol;
     const auto rows = RowsOf(
         S, [&](char16_t v, int col) { return Cell(S, v, col, true); },
         [&](int col) { return BlankCell(S, col, true); }, u"&nbsp;",
@@ -221,9 +234,11 @@ RtfCopy Rtf(const Selection& S, const std::u16string& FontName)
     const auto plainRows =
         RowsOf(S, cell, blank, u" ", [&](int i) { return S.chars.substr(static_cast<std::size_t>(i), 1); });
 
-    std::u16string rtf = u"{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\\nouicompat\\deflang1053{\\fonttbl{\\f0\\fnil\\fcharset0 " +
-                         FontName + u";}}" + kEol;
-    rtf += u"{\\colortbl\\red255\\green255\\blue255;\\red0\\green0\\blue120;\\red0\\green0\\blue0;\\red180\\green0\\blue180;}" +
+    std::u16string rtf =
+        u"{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\\nouicompat\\deflang1053{\\fonttbl{\\f0\\fnil\\fcharset0 " +
+        FontName + u";}}" + kEol;
+    rtf += u"{\\colortbl\\red255\\green255\\blue255;\\red0\\green0\\blue120;\\red0\\green0\\blue0;"
+           u"\\red180\\green0\\blue180;}" +
            kEol;
     rtf += u"\\deflang1033\\pard\\plain\\f0\\fs20\\sa100 \\cb0" + kEol;
     rtf += u"\\cf1 " + Header(S, S.binary ? u"8bit      " : u"16bit     ") + u"\\par\\pard" + kEol;

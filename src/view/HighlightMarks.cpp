@@ -32,9 +32,10 @@ std::size_t FindFrom(std::u16string_view Row, std::u16string_view What, std::siz
 
 } // namespace
 
-std::vector<HighlightMark> FindHighlightMarks(std::u16string_view Row, const std::vector<HighlightEntry>& Entries,
-                                              const std::function<bool(char16_t)>& IsWordDelimiter, int SelFrom,
-                                              int SelTo)
+std::vector<HighlightMark> FindHighlightMarks(std::u16string_view Row,
+                                              const std::vector<HighlightEntry>& Entries,
+                                              const std::function<bool(char16_t)>& IsWordDelimiter,
+                                              int SelFrom, int SelTo)
 {
     std::vector<HighlightMark> marks;
     const auto n = Row.size();
@@ -51,14 +52,15 @@ std::vector<HighlightMark> FindHighlightMarks(std::u16string_view Row, const std
             const std::size_t end = at + text.size();
             if (Entries[k].wholeWords) {
                 const bool tag = Row[at] == u'<' && Row[end - 1] == u'>';
-                const bool word = (at == 0 || IsWordDelimiter(Row[at - 1])) && (end == n || IsWordDelimiter(Row[end]));
+                const bool word =
+                    (at == 0 || IsWordDelimiter(Row[at - 1])) && (end == n || IsWordDelimiter(Row[end]));
                 if (!tag && !word)
                     continue;
             }
             if (owner.empty())
                 owner.assign(n, -1);
-            std::fill(owner.begin() + static_cast<std::ptrdiff_t>(at), owner.begin() + static_cast<std::ptrdiff_t>(end),
-                      static_cast<int>(k));
+            std::fill(owner.begin() + static_cast<std::ptrdiff_t>(at),
+                      owner.begin() + static_cast<std::ptrdiff_t>(end), static_cast<int>(k));
         }
     }
     if (owner.empty())

@@ -28,8 +28,9 @@ struct HighlightMark {
 
 // The marks of Row, in column order without overlaps: a later entry's occurrence covers an
 // earlier one's, and the selected columns SelFrom..SelTo (exclusive) take none.
-std::vector<HighlightMark> FindHighlightMarks(std::u16string_view Row, const std::vector<HighlightEntry>& Entries,
-                                              const std::function<bool(char16_t)>& IsWordDelimiter, int SelFrom,
-                                              int SelTo);
+std::vector<HighlightMark> FindHighlightMarks(std::u16string_view Row,
+                                              const std::vector<HighlightEntry>& Entries,
+                                              const std::function<bool(char16_t)>& IsWordDelimiter,
+                                              int SelFrom, int SelTo);
 
 } // namespace zelvo

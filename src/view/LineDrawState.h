@@ -20,7 +20,7 @@ struct LineDrawState {
     Surface* Canvas = nullptr;
     TStyle* State = nullptr;                     // the lexer state of the current segment
     const TQXCustomMemoStyles* Styles = nullptr; // the row's style set, or none
-    int Mode = 0; // TDrawMode
+    int Mode = 0;                                // TDrawMode
     int Line = 0;
     TRect RowRect;       // the row's full width
     TRect TextRect;      // Left moves right past every drawn segment
@@ -30,9 +30,9 @@ struct LineDrawState {
     TColor RowBk = 0;    // the row's background
     TColor SegColor = 0; // text and background colour of the current segment
     TColor SegBk = 0;
-    TFontStyles SegStyle;      // its font style
-    bool SegOwnBk = false;     // its background is its own (a brace or matching-word mark)
-    bool Framed = false;       // a highlighted brace drawn with a frame round it
+    TFontStyles SegStyle;  // its font style
+    bool SegOwnBk = false; // its background is its own (a brace or matching-word mark)
+    bool Framed = false;   // a highlighted brace drawn with a frame round it
     TColor FrameColor = 0;
     int BraceDepth[3] = {};    // ( ), { } and [ ] depths, from the row's start state
     bool TagHighlight = false; // the segment's first column lies in the tag highlight

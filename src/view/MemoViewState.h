@@ -74,14 +74,14 @@ struct MemoViewState {
     TColor FBkTextColor = clNone; // under plain text of an editor without a style set; none: the background
     TColor FSyncEditBkColor = 0xFFFCE0;
     TColor FSyncEditColor = 0x800000; // the frames round synchronised words, without a style set
-    TColor FRgnColor = 0x808080; // all text of a collapsed region's head row
+    TColor FRgnColor = 0x808080;      // all text of a collapsed region's head row
     TColor FInTagHighlightColor = clNone, FInTagHighlightColor2 = clNone, FInTagHighlightColor3 = clNone;
     // The brace pair at the caret: background and text, and the same for a brace that has no
     // partner; drawn bold, underlined or framed instead of filled when asked.
     TColor FBraceHighlightColor = 0xCC6734, FBraceHighlightTextColor = 0xFFFFFF;
     TColor FBraceHighlightColorE = 0x0000FF, FBraceHighlightTextColorE = 0x000000;
     bool FBraceHighlightBold = false, FBraceHighlightUnderline = false, FBraceHighlightRectangle = false;
-    bool FMultiColorBraces = false; // other braces coloured by depth
+    bool FMultiColorBraces = false;    // other braces coloured by depth
     TColor FIndentGuideColor = clNone; // the colour of the highlighted indent guide, last drawn
     // Colours of marks this control does not draw yet (search hits, the document map, the
     // diagnostic lines, the hex view): a theme colours them with every other element, so
@@ -102,9 +102,9 @@ struct MemoViewState {
     bool FShowIndentLines = false; // indent guides shown (Enter then re-reads the folds)
     bool FBlockShow = true, FShowIndentLineOnActiveNode = false;
     bool FHexView = false;
-    zelvo::HexViewLayout* FHexViewer = nullptr; // the hex view, when it exists
+    zelvo::HexViewLayout* FHexViewer = nullptr;     // the hex view, when it exists
     zelvo::HexViewCommands* FHexCommands = nullptr; // what the commands ask of it
-    bool FCtl3D = false;                        // the control draws a sunken frame
+    bool FCtl3D = false;                            // the control draws a sunken frame
     TBorderStyle FBorderStyle = bsNone;
     bool FMemoActive = false;
 

@@ -44,7 +44,8 @@ bool KnownRowWidth(int v)
 
 } // namespace
 
-TQXHexView::TQXHexView(std::unique_ptr<zelvo::HexViewHost> Host) : FHostObject(std::move(Host)), FHost(*FHostObject)
+TQXHexView::TQXHexView(std::unique_ptr<zelvo::HexViewHost> Host)
+    : FHostObject(std::move(Host)), FHost(*FHostObject)
 {
     FBuffer.assign(255, u' ');
     FCurrentTextString.reserve(64);
@@ -156,7 +157,8 @@ void TQXHexView::Init(zelvo::Surface& ACanvas)
     FLetInvalidate = true;
 }
 
-void TQXHexView::HexPaint(zelvo::Surface& ACanvas, zelvo::ImageSurface& BmpOut, zelvo::ImageSurface* BmpOutTemp)
+void TQXHexView::HexPaint(zelvo::Surface& ACanvas, zelvo::ImageSurface& BmpOut,
+                          zelvo::ImageSurface* BmpOutTemp)
 {
     const MemoViewState& vs = FHost.ViewState();
     const zelvo::FontSpec savedFont = BmpOut.Font();
@@ -236,8 +238,8 @@ void TQXHexView::DrawFocusCell(zelvo::Surface& ACanvas)
     ACanvas.FrameRect(FFocusRect);
 }
 
-bool TQXHexView::HexDrawRow(zelvo::Surface& ACanvas, int FirstUnit, bool bPaint, TPoint& Walk, const TRect& RowRect,
-                            int Row)
+bool TQXHexView::HexDrawRow(zelvo::Surface& ACanvas, int FirstUnit, bool bPaint, TPoint& Walk,
+                            const TRect& RowRect, int Row)
 {
     std::u16string& text = bPaint ? FBuffer : FScratch;
     int outPos = 0;
@@ -277,7 +279,8 @@ bool TQXHexView::HexDrawRow(zelvo::Surface& ACanvas, int FirstUnit, bool bPaint,
         const int x = ansiX + j * W;
         if (x < hexX)
             continue;
-        ACanvas.TextOut(x, RowRect.Top, std::u16string_view(text).substr(static_cast<std::size_t>(ansiStart + j), 1));
+        ACanvas.TextOut(x, RowRect.Top,
+                        std::u16string_view(text).substr(static_cast<std::size_t>(ansiStart + j), 1));
     }
 
     // The selected units in both columns, else the caret's unit, where scrolled into view. A
@@ -289,7 +292,9 @@ bool TQXHexView::HexDrawRow(zelvo::Surface& ACanvas, int FirstUnit, bool bPaint,
         const int pos = Row * FBytesPerRow + x;
         return x < units && pos >= sel.start && pos < sel.start + sel.length;
     };
-    const auto selectedText = [&](TColor own) { return ColorToRGB(vs.FTransparentSelection ? own : vs.FSelColor); };
+    const auto selectedText = [&](TColor own) {
+        return ColorToRGB(vs.FTransparentSelection ? own : vs.FSelColor);
+    };
     ACanvas.SetBrushColor(ColorToRGB(vs.FSelBkColor));
     for (int x = 0; x < units; ++x) {
         if (sel.length > 0 ? !selected(x) : Row != FAnsiCurY || x != FAnsiCurX)
@@ -298,8 +303,9 @@ bool TQXHexView::HexDrawRow(zelvo::Surface& ACanvas, int FirstUnit, bool bPaint,
         ACanvas.SetFontColor(selectedText(vs.FHexTextColor));
         if (cellX >= hexX)
             ACanvas.TextOut(cellX, RowRect.Top,
-                            std::u16string_view(text).substr(static_cast<std::size_t>(kAddressChars + AnsiXToHexX(x)),
-                                                             static_cast<std::size_t>(SelectedCellChars(x, selected(x + 1)))));
+                            std::u16string_view(text).substr(
+                                static_cast<std::size_t>(kAddressChars + AnsiXToHexX(x)),
+                                static_cast<std::size_t>(SelectedCellChars(x, selected(x + 1)))));
         const int charX = ansiX + x * W;
         ACanvas.SetFontColor(selectedText(vs.FHexAnsiColor));
         if (charX >= hexX)
@@ -342,7 +348,8 @@ void TQXHexView::HexDrawRuler(zelvo::Surface& ACanvas)
     const int leftCol = FHost.LeftCol();
     ACanvas.TextOut(0, 3, Binary() ? u" 8bit" : u" 16bit");
     if (leftCol < static_cast<int>(FRulerString.size()))
-        ACanvas.TextOut(FHexRect.Left, 3, std::u16string_view(FRulerString).substr(static_cast<std::size_t>(leftCol)));
+        ACanvas.TextOut(FHexRect.Left, 3,
+                        std::u16string_view(FRulerString).substr(static_cast<std::size_t>(leftCol)));
     const int ansiX = FAnsiRect.Left - leftCol * FCharWidth;
     if (ansiX >= FHexRect.Left)
         ACanvas.TextOut(ansiX, 3, FTextAsAscii ? u"ASCII" : u"ANSI");
@@ -353,7 +360,9 @@ void TQXHexView::HexDrawRuler(zelvo::Surface& ACanvas)
 
 bool TQXHexView::IBeamAt(int x, int y, const TRect& Client) const
 {
-    const auto inside = [x, y](const TRect& r) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; };
+    const auto inside = [x, y](const TRect& r) {
+        return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+    };
     TRect view = FRect;
     view.Left -= 4;
     view.Right = std::min(view.Right, Client.Right);
@@ -374,7 +383,7 @@ std::u16string TQXHexView::GetTextFromLine(int Row, int* nOutPos)
     TPoint walk{-1, -1};
     int outPos = 0;
     FHost.Lines().GetHexBuffer(FBuffer, Row * FBytesPerRow + 1, FBytesPerRow, outPos, walk, FHexChars,
-                                FTextAsAscii);
+                               FTextAsAscii);
     if (nOutPos)
         *nOutPos = outPos;
     return FBuffer.substr(0, static_cast<std::size_t>(std::max(outPos - 1, 0)));

@@ -49,8 +49,8 @@ int TQXHexView::CharValueAtCursor()
 {
     TPoint walk{-1, -1};
     int outPos = 0;
-    const int units = FHost.Lines().GetHexBuffer(FScratch, FAnsiCurY * FBytesPerRow + 1, FBytesPerRow, outPos, walk,
-                                                  FHexChars, FTextAsAscii);
+    const int units = FHost.Lines().GetHexBuffer(FScratch, FAnsiCurY * FBytesPerRow + 1, FBytesPerRow, outPos,
+                                                 walk, FHexChars, FTextAsAscii);
     FCurrentTextString.assign(FScratch, static_cast<std::size_t>(outPos), static_cast<std::size_t>(units));
     return CharValueAt(FCurrentTextString, FAnsiCurX);
 }

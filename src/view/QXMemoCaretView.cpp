@@ -288,7 +288,8 @@ void TQXCustomMemo::PaintCaretOverlays(zelvo::Surface& Canvas)
         Canvas.SetFontColor(clBlack);
         const TSize extent = Canvas.TextExtent(FLinePanel.Caption);
         Canvas.TextOut(FLinePanel.Bounds.Left + (FLinePanel.Bounds.Width() - extent.cx) / 2,
-                       FLinePanel.Bounds.Top + (FLinePanel.Bounds.Height() - extent.cy) / 2, FLinePanel.Caption);
+                       FLinePanel.Bounds.Top + (FLinePanel.Bounds.Height() - extent.cy) / 2,
+                       FLinePanel.Caption);
         Canvas.Restore();
     }
 }

@@ -133,7 +133,8 @@ int TQXCustomMemo::GetNodeTopFromEndLine(int from) const
     const TAttribute& a = FLines->ReadLineAttribute(L);
     const bool sel = a.SelNodeEnd();
     const std::int32_t id =
-        sel ? a.SelNodeTopIdNr : (a.NodeTopIdNrList.size() >= 2 ? a.NodeTopIdNrList[0] : a.NodeTopIdNr.Load());
+        sel ? a.SelNodeTopIdNr
+            : (a.NodeTopIdNrList.size() >= 2 ? a.NodeTopIdNrList[0] : a.NodeTopIdNr.Load());
     if (!IsFoldId(id))
         return from;
     for (int i = L - 1; i >= 0; --i) {

@@ -55,7 +55,8 @@ constexpr char16_t kWrapMark = u'\u00A6';
 MemoGutterState::MemoGutterState() = default;
 MemoGutterState::~MemoGutterState() = default;
 
-TQXGutter::TQXGutter(std::unique_ptr<zelvo::GutterHost> AHost) : FHostObject(std::move(AHost)), Host(*FHostObject)
+TQXGutter::TQXGutter(std::unique_ptr<zelvo::GutterHost> AHost)
+    : FHostObject(std::move(AHost)), Host(*FHostObject)
 {
     bmp = Host.CreateImage(FWidth, 1);
 }
@@ -217,8 +218,8 @@ void TQXGutter::Paint(zelvo::Surface& Canvas, int fromY, bool onlyFoldColumn, in
         const int k = fold ? F - 2 : 2;
         bmp->SetBrushColor(Settings().FGutterColorTo);
         bmp->FillRect({W - k, 0, W + 1, bandHeight});
-        GradientFillRect(*bmp, View().FGutterColor, Settings().FGutterColorTo, true, {0, 0, W - k, bandHeight},
-                         std::max(W - k, 1));
+        GradientFillRect(*bmp, View().FGutterColor, Settings().FGutterColorTo, true,
+                         {0, 0, W - k, bandHeight}, std::max(W - k, 1));
     }
 
     // The line beside the fold column. The dots keep their parity by the client y, so that
@@ -318,7 +319,8 @@ void TQXGutter::PaintLine(const TTextAttribute& Attr, int Line, int RealLine, co
             if (Attr.Bookmark >= 0) {
                 zelvo::FontSpec small = bmp->Font();
                 if (small.pixelHeight > 0)
-                    small.pixelHeight = std::max(small.pixelHeight - MulDivRound(4, View().FCurrentDPI, 72), 4);
+                    small.pixelHeight =
+                        std::max(small.pixelHeight - MulDivRound(4, View().FCurrentDPI, 72), 4);
                 else
                     small.pointSize = std::max(small.pointSize - 4, 3.0);
                 const zelvo::FontSpec regular = bmp->Font();
@@ -364,8 +366,9 @@ void TQXGutter::PaintNumber(const TTextAttribute& Attr, int RealLine, const TRec
         number = !bookmarked;
     } else {
         // The caret's line keeps its number, on its first row.
-        const int caretLine =
-            Host.CaretState().FCurY >= 0 && Host.CaretState().FCurY < Host.Lines().Count() ? Host.Lines().GetRealLine(Host.CaretState().FCurY) : -1;
+        const int caretLine = Host.CaretState().FCurY >= 0 && Host.CaretState().FCurY < Host.Lines().Count()
+                                  ? Host.Lines().GetRealLine(Host.CaretState().FCurY)
+                                  : -1;
         number = !bookmarked && (value % 10 == 0 || value == 1 || RealLine == caretLine);
     }
     std::u16string text;
@@ -409,7 +412,8 @@ void TQXGutter::PaintFoldMarks(const TTextAttribute& Attr, const TRect& Rect, Ro
         const int top = Rect.Top + (Rect.Height() - side) / 2;
         bmp->SetBrushColor(background);
         bmp->FillRect({W - F - 1, top, W - F - 1 + side, top + side});
-        Host.DrawFoldMarker(*bmp, color, closed ? 1 : 2, Folds().FNodeIndex, {W - F, Rect.Top, W, Rect.Bottom});
+        Host.DrawFoldMarker(*bmp, color, closed ? 1 : 2, Folds().FNodeIndex,
+                            {W - F, Rect.Top, W, Rect.Bottom});
     }
 
     if (Attr.NodeEnd() || Attr.Rgn_End() || Attr.SelNodeEnd()) {
@@ -438,4 +442,3 @@ void TQXGutter::PaintFoldMarks(const TTextAttribute& Attr, const TRect& Rect, Ro
         }
     }
 }
-

@@ -155,7 +155,8 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
     S.State = &work;
     const TTextAttribute& attribute = FLines->ReadLineAttribute(line);
     S.CollapsedHead = IsClosedRegion(attribute);
-    S.SyncLine = FSyncEdit && !bInRect && attribute.Enabled && line >= FSyncData.yStart && line <= FSyncData.yEnd;
+    S.SyncLine =
+        FSyncEdit && !bInRect && attribute.Enabled && line >= FSyncData.yStart && line <= FSyncData.yEnd;
     if (FMonitorLogFileMode && !MonitorLogFileOptions.empty())
         FindLogRules(S, FLines->View(line));
     const bool enabled = attribute.Enabled;
@@ -193,7 +194,8 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
     // The rest of the row; a row of the sync-edit block frames the synchronised words first.
     Canvas.SetBrushColor(ColorToRGB(S.RowBk));
     if (S.SyncLine) {
-        DrawSyncEditFrames(Canvas, line, mode, {S.RowRect.Left + 1, S.RowRect.Top, S.RowRect.Right, S.RowRect.Bottom});
+        DrawSyncEditFrames(Canvas, line, mode,
+                           {S.RowRect.Left + 1, S.RowRect.Top, S.RowRect.Right, S.RowRect.Bottom});
         Canvas.SetBrushColor(ColorToRGB(set ? set->FSyncEditBkColor : FSyncEditBkColor));
     }
     const bool lastLine = line == FLines->Count() - 1;
@@ -314,7 +316,8 @@ void TQXCustomMemo::DrawTextRuns(zelvo::LineDrawState& S)
         std::vector<zelvo::HighlightEntry> entries;
         if (smart)
             entries.push_back({FAutoHighlightWordString, FSmartHighlightOptions.OnlyWholeWords,
-                               FSmartHighlightOptions.CaseSensitive, FSearchHighlightColor, FSearchHighlightTextColor});
+                               FSmartHighlightOptions.CaseSensitive, FSearchHighlightColor,
+                               FSearchHighlightTextColor});
         for (const THashedStringList* list : {FHighlightWords.get(), FHighlightSelections.get()})
             for (int i = 0; i < list->Count(); ++i) {
                 texts.push_back(list->Get(i));
@@ -333,8 +336,8 @@ void TQXCustomMemo::DrawTextRuns(zelvo::LineDrawState& S)
                 selTo = S.Line == S.SelY2 ? ToRealCursorPos(S.Line, S.SelX2) : static_cast<int>(Text.size());
             }
         }
-        S.Marks = zelvo::FindHighlightMarks(Text, entries, [this](char16_t c) { return IsWordDelimiter(c); }, selFrom,
-                                            selTo);
+        S.Marks = zelvo::FindHighlightMarks(
+            Text, entries, [this](char16_t c) { return IsWordDelimiter(c); }, selFrom, selTo);
     };
     const int n = S.RowLength;
     const bool lastLine = S.Line >= FLines->Count() - 1;

@@ -267,7 +267,8 @@ private:
     // --- comments: 0 not handled, 1 handled and pos_ moved, 2 the rest of the run is settled
     int Comments()
     {
-        if (StringOpen() || P().ScriptStringId >= 0 || Get(Bit::InLineComment) || (c_.html && Get(Bit::InTag)))
+        if (StringOpen() || P().ScriptStringId >= 0 || Get(Bit::InLineComment) ||
+            (c_.html && Get(Bit::InTag)))
             return 0;
         // Both pairs must be whole: an A pair, and a B pair either whole or absent.
         if (set_->FCommentStartA.empty() || set_->FCommentEndA.empty() || len_ <= 0 ||
@@ -634,7 +635,8 @@ private:
             else if (c == u';')
                 S_.CssValue = false;
         } else {
-            const std::u16string* lists[] = {&set_->FSymbolWordsA, &set_->FSymbolWordsB, &set_->FSymbolWordsC};
+            const std::u16string* lists[] = {&set_->FSymbolWordsA, &set_->FSymbolWordsB,
+                                             &set_->FSymbolWordsC};
             for (int i = 0; i < 3; ++i)
                 if (const int n = SymbolWord(*lists[i]); n > 0) {
                     Set(Bit::SymbolSegment, true);
@@ -736,7 +738,8 @@ private:
             const std::u16string& name = group.Name;
             if (!name.empty() && name[0] == u'?')
                 continue;
-            if (set_->FOnlyHighlightInBlock && !block && name.rfind(u"_", 0) != 0 && name.rfind(u"#_", 0) != 0)
+            if (set_->FOnlyHighlightInBlock && !block && name.rfind(u"_", 0) != 0 &&
+                name.rfind(u"#_", 0) != 0)
                 continue;
             int length = 0;
             if (group.RegEx) {
@@ -834,7 +837,8 @@ private:
         int p = hex ? pos_ + static_cast<int>(hexPrefix.size()) : pos_;
         while (p < token) {
             const char16_t c = At(p);
-            const bool counts = Contains(digits, AsciiUpper(c)) || c == u'_' || c == u'-' || exponentSign(p) ||
+            const bool counts = Contains(digits, AsciiUpper(c)) || c == u'_' || c == u'-' ||
+                                exponentSign(p) ||
                                 (hex ? (AsciiUpper(c) >= u'A' && AsciiUpper(c) <= u'F')
                                      : (c == u'.' || (!sep.empty() && c == sep[0])));
             if (!counts)
@@ -922,7 +926,8 @@ private:
                 return false;
             if (pos_ < len_ && (At(pos_) == u'?' || At(pos_) == u'%') && At(pos_ + 1) == u'>' &&
                 Get(Bit::InScript) &&
-                zelvo::html::SectionEnds(s_.substr(static_cast<std::size_t>(pos_ - 1), 2), P().ScriptType, rules)) {
+                zelvo::html::SectionEnds(s_.substr(static_cast<std::size_t>(pos_ - 1), 2), P().ScriptType,
+                                         rules)) {
                 EmitServerMark(2);
                 P().BracketId = P().CachedBracketId;
                 Set(Bit::InTag, Get(Bit::InTagSaved));

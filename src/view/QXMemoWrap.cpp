@@ -300,7 +300,8 @@ int TQXCustomMemo::ColumnRowLimit(int Width, bool bFixed) const
     return std::max(b, kMinWrapColumns) + 1;
 }
 
-void TQXCustomMemo::ColumnWrapRows(std::u16string_view Line, int Width, bool bFixed, std::vector<int>& Lengths)
+void TQXCustomMemo::ColumnWrapRows(std::u16string_view Line, int Width, bool bFixed,
+                                   std::vector<int>& Lengths)
 {
     const int length = static_cast<int>(Line.size());
     const bool visual = !bFixed && !FWrapAtColumn;
@@ -347,7 +348,9 @@ void TQXCustomMemo::PixelWrapRows(std::u16string_view Line, int Visible, std::ve
     const int length = static_cast<int>(Line.size());
     const int cell = std::max(FCellSize.W, 1);
     const int visible = Visible;
-    int W = FWrapAtRightMargin ? (FRightMargin - 1) * cell : FShowDocumentMap ? visible * cell : (visible - 1) * cell;
+    int W = FWrapAtRightMargin ? (FRightMargin - 1) * cell
+            : FShowDocumentMap ? visible * cell
+                               : (visible - 1) * cell;
     W = std::max(W, kMinWrapColumns * cell);
     const int W0 = W;
     const bool indented = FIndentWrappedLines && !FBinaryMode;
@@ -374,7 +377,8 @@ void TQXCustomMemo::PixelWrapRows(std::u16string_view Line, int Visible, std::ve
         }
         fit = std::clamp(fit, 0, static_cast<int>(segment.size()));
         if (static_cast<int>(segment.size()) > fit && fit > 0 && !FWrapAtAbsoluteMargin) {
-            if (FWrapAtComplexBreakpoints && zelvo::IsComplexText(segment.substr(0, static_cast<std::size_t>(fit)))) {
+            if (FWrapAtComplexBreakpoints &&
+                zelvo::IsComplexText(segment.substr(0, static_cast<std::size_t>(fit)))) {
                 std::u16string copy(segment);
                 fit = FindLineBreak(copy, fit + 1, visible < kNarrowWindowColumns ? 4 : 15);
             } else {
@@ -598,8 +602,8 @@ void TQXCustomMemo::FollowTextAreaWidth()
     // A wrap that adds rows may bring the vertical bar, which takes columns again: a second
     // round settles it.
     for (int round = 0; round < 2; ++round) {
-        if (!WrapFollowsWindow() || FWrapAtRightMargin || FWrapAtColumn || FInvalidatingWrap || FWrapColumns < 0 ||
-            !FLetRefresh || FWrapColumns == VisiblePosCount())
+        if (!WrapFollowsWindow() || FWrapAtRightMargin || FWrapAtColumn || FInvalidatingWrap ||
+            FWrapColumns < 0 || !FLetRefresh || FWrapColumns == VisiblePosCount())
             return;
         RefreshWrap();
     }
@@ -632,7 +636,8 @@ void TQXCustomMemo::UnWrap(bool bRepaint)
         };
         int top = FTopLine;
         int topX = 0;
-        const Pos positions[] = {{&FCurX, &FCurY}, {&FSelStartX, &FSelStartY}, {&FSelEndX, &FSelEndY}, {&topX, &top}};
+        const Pos positions[] = {
+            {&FCurX, &FCurY}, {&FSelStartX, &FSelStartY}, {&FSelEndX, &FSelEndY}, {&topX, &top}};
         {
             int line = -1;
             int lineStart = 0; // the column of the row's first character in its line

@@ -63,7 +63,8 @@ int TQXCustomMemo::FindLineBreakFromString(std::u16string_view W, int nMargin, i
         if (n < 2)
             continue;
         for (int start = std::max(cut - n + 1, 1); start <= cut; ++start) {
-            if (start - 1 + n <= length && W.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(n)) == *end)
+            if (start - 1 + n <= length &&
+                W.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(n)) == *end)
                 return start - 1;
         }
     }

@@ -11,9 +11,15 @@ namespace zelvo {
 class SurfaceMeasure final : public TextMeasure {
 public:
     // Both stay the control's: the image may be made anew, the font changes with zoom.
-    SurfaceMeasure(const std::unique_ptr<ImageSurface>& Canvas, const FontSpec& Font) : canvas_(Canvas), font_(Font) {}
+    SurfaceMeasure(const std::unique_ptr<ImageSurface>& Canvas, const FontSpec& Font)
+        : canvas_(Canvas), font_(Font)
+    {
+    }
 
-    int fit(std::u16string_view text, int px) const override { return Ready() ? canvas_->TextFit(text, px) : 0; }
+    int fit(std::u16string_view text, int px) const override
+    {
+        return Ready() ? canvas_->TextFit(text, px) : 0;
+    }
     int width(std::u16string_view text) const override { return Ready() ? canvas_->TextWidth(text) : 0; }
 
 private:

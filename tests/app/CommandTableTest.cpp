@@ -214,7 +214,8 @@ TShortCut ShortcutOf(const char* text)
     const size_t plus = s.rfind(u'+');
     const std::u16string key = plus == std::u16string::npos ? s : s.substr(plus + 1);
     if (key.size() == 3 && key[0] == u'1')
-        return static_cast<TShortCut>(TextToShortCutEx(s.substr(0, plus + 1) + u"A") - 'A' + std::stoi(std::string(key.begin(), key.end())));
+        return static_cast<TShortCut>(TextToShortCutEx(s.substr(0, plus + 1) + u"A") - 'A' +
+                                      std::stoi(std::string(key.begin(), key.end())));
     return TextToShortCutEx(s);
 }
 
@@ -306,10 +307,12 @@ TEST(CommandTable, WithoutADocumentOnlyTheCursorCommandsAndWindowCommandsRun)
 {
     const std::set<std::u16string_view> expected = {
         // the cursor commands and one folding command, which do nothing without an editor
-        u"CursorHomeAction", u"CursorEndAction", u"CursorDocHomeAction", u"CursorDocEndAction", u"NextWordAction",
-        u"PreviousWordAction", u"SelectNextWordAction", u"SelectPreviousWordAction", u"FoldNestedRegionsAction",
+        u"CursorHomeAction", u"CursorEndAction", u"CursorDocHomeAction", u"CursorDocEndAction",
+        u"NextWordAction", u"PreviousWordAction", u"SelectNextWordAction", u"SelectPreviousWordAction",
+        u"FoldNestedRegionsAction",
         // what the window does without a document
-        u"ExitAction", u"NewAction", u"OpenAction", u"FindInFilesAction", u"OpenCmdPromptAction", u"OpenHelpAction"};
+        u"ExitAction", u"NewAction", u"OpenAction", u"FindInFilesAction", u"OpenCmdPromptAction",
+        u"OpenHelpAction"};
     EXPECT_EQ(EnabledIn(CommandState{}), expected);
 }
 
@@ -343,10 +346,13 @@ TEST(CommandTable, ClipboardCommandsNeedTheEditorToHaveTheFocus)
 
 TEST(CommandTable, TheCompareCommandsWaitForCompareModeAndText)
 {
-    const std::set<std::u16string_view> compare = {
-        u"NextDifferenceAction",        u"PreviousDifferenceAction",        u"CopyDifferenceToOtherAction",
-        u"CopyDifferenceLineToOtherAction", u"CopyDifferenceAction", u"CopyDifferenceReportAction",
-        u"EndCompareAction"};
+    const std::set<std::u16string_view> compare = {u"NextDifferenceAction",
+                                                   u"PreviousDifferenceAction",
+                                                   u"CopyDifferenceToOtherAction",
+                                                   u"CopyDifferenceLineToOtherAction",
+                                                   u"CopyDifferenceAction",
+                                                   u"CopyDifferenceReportAction",
+                                                   u"EndCompareAction"};
     const auto count = [&](const CommandState& s) {
         const auto on = EnabledIn(s);
         return std::count_if(compare.begin(), compare.end(), [&](auto name) { return on.count(name) > 0; });
@@ -379,9 +385,10 @@ TEST(CommandTable, HexViewBinaryAndSyncEditDisableTheTextCommands)
             }
         }
         // What does not need the text stays.
-        for (auto name : {u"CloseAction", u"SaveAsAction", u"ToggleHexViewAction", u"UndoAction", u"CursorHomeAction",
-                          u"FoldNestedRegionsAction", u"ZoomInAction"})
-            EXPECT_EQ(on.count(name), 1u) << std::string(name, name + std::char_traits<char16_t>::length(name));
+        for (auto name : {u"CloseAction", u"SaveAsAction", u"ToggleHexViewAction", u"UndoAction",
+                          u"CursorHomeAction", u"FoldNestedRegionsAction", u"ZoomInAction"})
+            EXPECT_EQ(on.count(name), 1u)
+                << std::string(name, name + std::char_traits<char16_t>::length(name));
         EXPECT_EQ(on.count(u"ReadOnlyAction"), mode.flag == &CommandState::binary ? 0u : 1u);
         EXPECT_LT(on.size(), text.size());
     }
@@ -404,7 +411,12 @@ TEST(CommandTable, RulesOfTheWindowsOwnCommands)
         {"recording", [](CommandState& s) { s.macroRecording = true; }, u"CloseAction", false},
         {"recording", [](CommandState& s) { s.macroRecording = true; }, u"OpenAction", false},
         {"recording", [](CommandState& s) { s.macroRecording = true; }, u"MacroStopAction", true},
-        {"recording", [](CommandState& s) { s.macroRecording = true; s.macroToPlay = true; }, u"MacroPlayAction", false},
+        {"recording",
+         [](CommandState& s) {
+             s.macroRecording = true;
+             s.macroToPlay = true;
+         },
+         u"MacroPlayAction", false},
         {"a macro", [](CommandState& s) { s.macroToPlay = true; }, u"MacroPlayAction", true},
         // Insert and overwrite serve the hex view too: a binary is patched in place there.
         {"hex view", [](CommandState& s) { s.hexView = true; }, u"InsertModeAction", true},
@@ -414,12 +426,18 @@ TEST(CommandTable, RulesOfTheWindowsOwnCommands)
         {"no find text", [](CommandState&) {}, u"FindNextAction", false},
         {"a find text", [](CommandState& s) { s.findText = true; }, u"FindPreviousAction", true},
         {"nothing selected", [](CommandState& s) { s.canCopy = false; }, u"SyncEditModeAction", false},
-        {"in sync edit", [](CommandState& s) { s.canCopy = false; s.syncEdit = true; }, u"SyncEditModeAction", true},
+        {"in sync edit",
+         [](CommandState& s) {
+             s.canCopy = false;
+             s.syncEdit = true;
+         },
+         u"SyncEditModeAction", true},
         {"nothing to undo", [](CommandState& s) { s.canUndo = false; }, u"UndoAction", false},
         {"nothing to redo", [](CommandState& s) { s.canRedo = false; }, u"RedoAction", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.what) + " " + std::string(c.command, c.command + std::char_traits<char16_t>::length(c.command)));
+        SCOPED_TRACE(std::string(c.what) + " " +
+                     std::string(c.command, c.command + std::char_traits<char16_t>::length(c.command)));
         CommandState s = TextDocument();
         c.change(s);
         EXPECT_EQ(CommandEnabled(FindCommand(c.command)->rule, s), c.enabled);

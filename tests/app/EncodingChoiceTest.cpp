@@ -79,8 +79,11 @@ TEST(EncodingChoice, TheSaveListStartsOnTheDocumentsEncoding)
         bool bom;
         int entry;
     } cases[] = {
-        {utf8, -1, true, 1},  {utf8, -1, false, 2}, {le, 0, false, 4},
-        {u"", 5, true, 5},    {u"", -1, false, 0}, // the ANSI code page has no variant
+        {utf8, -1, true, 1},
+        {utf8, -1, false, 2},
+        {le, 0, false, 4},
+        {u"", 5, true, 5},
+        {u"", -1, false, 0}, // the ANSI code page has no variant
         {u"UNICODE (UTF-8)", 0, true, 1},
     };
     for (const Case& c : cases)

@@ -54,8 +54,8 @@ TEST(FileChanges, NamesWithoutAFileBehindThemAreSkipped)
         std::u16string path;
         bool skipped;
     } cases[] = {
-        {u"", true},          {u"*Search results", true}, {u"New1.txt", true},
-        {u"/tmp/a.txt", false}, {u"C:\\a.txt", false},    {u"./a.txt", false},
+        {u"", true},           {u"*Search results", true}, {u"New1.txt", true}, {u"/tmp/a.txt", false},
+        {u"C:\\a.txt", false}, {u"./a.txt", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(zelvo::FileCheckSkipsName(c.path), c.skipped) << std::string(c.path.begin(), c.path.end());

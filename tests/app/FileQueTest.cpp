@@ -31,7 +31,8 @@ protected:
 
     // An editor on a file as the window leaves it after opening: text loaded, the remembered
     // state applied (there was none), so its state may be stored.
-    std::unique_ptr<TQXMemo> Editor(const std::string& leaf, std::string_view text = "one\ntwo\nthree\nfour\n")
+    std::unique_ptr<TQXMemo> Editor(const std::string& leaf,
+                                    std::string_view text = "one\ntwo\nthree\nfour\n")
     {
         if (!fs::exists(dir.File(leaf)))
             dir.Write(leaf, text);
@@ -238,8 +239,9 @@ TEST_F(FileQueTest, DamagedAndOldFiles)
         EXPECT_TRUE(que.Entries().empty());
     }
     fs::remove(dir.File("settings/Data/FileInfo.xml"));
-    dir.Write("settings/Data/FileQ.ini",
-              "[Order]\r\nList=S1||S2|\r\n[S1]\r\nFile=/one.txt\r\nCurX=4\r\nBOM=0\r\n[S2]\r\nFile=/two.txt\r\n");
+    dir.Write(
+        "settings/Data/FileQ.ini",
+        "[Order]\r\nList=S1||S2|\r\n[S1]\r\nFile=/one.txt\r\nCurX=4\r\nBOM=0\r\n[S2]\r\nFile=/two.txt\r\n");
     TFileQue que = Que();
     ASSERT_EQ(que.Entries().size(), 2u);
     EXPECT_EQ(que.Entries()[0].LocalFile, u"/one.txt");
@@ -253,11 +255,12 @@ TEST_F(FileQueTest, DamagedAndOldFiles)
 // it, and the next save writes a whole file of what was read.
 TEST_F(FileQueTest, AFileCutShortKeepsTheEntriesBeforeTheCut)
 {
-    const std::string whole = "<?xml version=\"1.0\"?>\n<Files>\n"
-                              "  <File LocalFile=\"/one.txt\" CurX=\"1\" DateTime=\"46000.123456789012\" />\n"
-                              "  <File LocalFile=\"/two.txt\" CurX=\"2\" />\n"
-                              "  <File LocalFile=\"/three.txt\" CurX=\"3\" HighlightedExpressions=\"a&amp;#62;b\" />\n"
-                              "</Files>\n";
+    const std::string whole =
+        "<?xml version=\"1.0\"?>\n<Files>\n"
+        "  <File LocalFile=\"/one.txt\" CurX=\"1\" DateTime=\"46000.123456789012\" />\n"
+        "  <File LocalFile=\"/two.txt\" CurX=\"2\" />\n"
+        "  <File LocalFile=\"/three.txt\" CurX=\"3\" HighlightedExpressions=\"a&amp;#62;b\" />\n"
+        "</Files>\n";
     std::vector<std::size_t> ends; // where each entry's text ends
     for (std::size_t at = whole.find("/>"); at != std::string::npos; at = whole.find("/>", at + 2))
         ends.push_back(at + 2);
@@ -270,8 +273,8 @@ TEST_F(FileQueTest, AFileCutShortKeepsTheEntriesBeforeTheCut)
         std::string error;
         TFileQue que(dir.File16("settings"), &error);
         que.SetSwitches(switches);
-        const std::size_t expected =
-            static_cast<std::size_t>(std::count_if(ends.begin(), ends.end(), [&](std::size_t e) { return e <= cut; }));
+        const std::size_t expected = static_cast<std::size_t>(
+            std::count_if(ends.begin(), ends.end(), [&](std::size_t e) { return e <= cut; }));
         ASSERT_EQ(que.Entries().size(), expected) << "cut at " << cut << ": " << damaged;
         for (std::size_t i = 0; i < expected; ++i)
             EXPECT_EQ(que.Entries()[i].CurX, static_cast<int>(i) + 1) << "cut at " << cut;
@@ -301,8 +304,10 @@ TEST_F(FileQueTest, HighlightedExpressionsReadBackAsWritten)
 {
     const std::string path = dir.File("h.txt");
     dir.Write("h.txt", "x");
-    dir.Write("settings/Data/FileInfo.xml", "<Files><File LocalFile=\"" + path +
-                                                "\" HighlightedExpressions=\"&amp;#60;a href=&amp;#34;x&amp;#34;&amp;#62;&amp;#13;&amp;#10;b &amp;amp;\"/></Files>");
+    dir.Write("settings/Data/FileInfo.xml",
+              "<Files><File LocalFile=\"" + path +
+                  "\" HighlightedExpressions=\"&amp;#60;a "
+                  "href=&amp;#34;x&amp;#34;&amp;#62;&amp;#13;&amp;#10;b &amp;amp;\"/></Files>");
     TFileQue que = Que();
     ASSERT_EQ(que.Entries().size(), 1u);
     EXPECT_EQ(que.Entries()[0].HighlightedExpressions, u"<a href=\"x\">\r\nb &amp;");

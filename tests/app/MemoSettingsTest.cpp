@@ -52,12 +52,13 @@ TEST_F(MemoSettingsTest, TheOptionTableReachesTheEditor)
         bool notepadCursor, detectAll;
     } cases[] = {
         {u"", 96, 8192, 100, 1, true, false},
-        {u"[EditorMisc]\nMaxColumnWidth=100\nUndoRedoSize=\u221E\nIndentLineWidth=3\nNotepadCursor=0\nDetectAll=1\n",
+        {u"[EditorMisc]\nMaxColumnWidth=100\nUndoRedoSize=\u221E\nIndentLineWidth=3\nNotepadCursor="
+         u"0\nDetectAll=1\n",
          144, 512, INT_MAX, 4, false, true},
         {u"[EditorMisc]\nUndoRedoSize=500\nIndentLineWidth=2\n", 120, 8192, 500, 2, true, false},
         // A value that is no number gives the key's default; the rest still apply.
-        {u"[EditorMisc]\nUndoRedoSize=lots\nMaxColumnWidth=wide\nNotepadCursor=0\n[Save]\nBackupMax=x\n", 96, 8192,
-         100, 1, false, false},
+        {u"[EditorMisc]\nUndoRedoSize=lots\nMaxColumnWidth=wide\nNotepadCursor=0\n[Save]\nBackupMax=x\n", 96,
+         8192, 100, 1, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.ini.begin(), c.ini.end()));
@@ -123,10 +124,10 @@ TEST_F(MemoSettingsTest, TheHighlightingKeysReachTheEditor)
          u"HighlightColorSelection=1\nHighlightColorSelectionText=2\nSmartPaste=1\nIndentLines=1\n"
          u"ShowIndentLineOnActiveNode=1\n",
          false, 0x654321, 0x123456, 1, 2, true, true},
-        {u"[EditorMisc]\nShowIndentLineOnActiveNode=1\nIndentLines=0\n", true, 255, 65535, RGBColor(80, 180, 80),
-         16777215, false, false},
-        {u"[EditorMisc]\nShowIndentLineOnActiveNode=1\n", true, 255, 65535, RGBColor(80, 180, 80), 16777215, false,
-         false},
+        {u"[EditorMisc]\nShowIndentLineOnActiveNode=1\nIndentLines=0\n", true, 255, 65535,
+         RGBColor(80, 180, 80), 16777215, false, false},
+        {u"[EditorMisc]\nShowIndentLineOnActiveNode=1\n", true, 255, 65535, RGBColor(80, 180, 80), 16777215,
+         false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.ini.begin(), c.ini.end()));

@@ -35,7 +35,8 @@ TEST(NewFileMenu, HighlightersSortedOnceWithTheirExtensions)
 // ignored.
 TEST(NewFileMenu, CaptionsAreTheCataloguesNamesInTheOrderOfTheHighlighters)
 {
-    TMemIniFileW catalogue(FileNameFromNative(ZELVO_PROGRAM_DATA) + u"/Syntax/_list.ver", TextEncoding::Utf16LE);
+    TMemIniFileW catalogue(FileNameFromNative(ZELVO_PROGRAM_DATA) + u"/Syntax/_list.ver",
+                           TextEncoding::Utf16LE);
     struct Case {
         std::u16string list;
         std::vector<std::u16string> captions;

@@ -84,8 +84,9 @@ TEST(RecoveryListTest, RecordsSurviveTheirTextAndStopAtTheFirstMissingNumber)
         {u"1-a_2_Untitled1.txt", u"Untitled1.txt", u"", true, 0},
     };
     const std::string text = FormatRecoveryList(records);
-    EXPECT_TRUE(text.starts_with("\xEF\xBB\xBF[0]\r\nName=1-a_0_a.txt\r\nPath=/home/u/one/a.txt\r\nRemote=\r\n"
-                                 "Modified=-1\r\nDateTime=2026-03-04 05:06:07\r\n\r\n[1]"));
+    EXPECT_TRUE(
+        text.starts_with("\xEF\xBB\xBF[0]\r\nName=1-a_0_a.txt\r\nPath=/home/u/one/a.txt\r\nRemote=\r\n"
+                         "Modified=-1\r\nDateTime=2026-03-04 05:06:07\r\n\r\n[1]"));
     EXPECT_NE(text.find("DateTime=2026-03-04\r\n"), std::string::npos) << "midnight leaves the time out";
     const auto back = ParseRecoveryList(text);
     ASSERT_EQ(back.size(), 3u);
@@ -110,17 +111,17 @@ TEST(RecoveryListTest, StampsAndCopyNames)
         bool differ;
     };
     // The list keeps milliseconds: a write a second, or a millisecond, after the last look is a change.
-    for (const Case& c : {Case{t, t, false}, Case{t, t + 0.0004 / 86400, false}, Case{t, t + 1.0 / 86400, true},
-                          Case{t, t + 0.001 / 86400, true}, Case{t, t - 1.0 / 86400, true},
-                          Case{t, t + 7.0 / 86400, true}})
+    for (const Case& c :
+         {Case{t, t, false}, Case{t, t + 0.0004 / 86400, false}, Case{t, t + 1.0 / 86400, true},
+          Case{t, t + 0.001 / 86400, true}, Case{t, t - 1.0 / 86400, true}, Case{t, t + 7.0 / 86400, true}})
         EXPECT_EQ(StampsDiffer(c.a, c.b), c.differ) << (c.b - c.a) * 86400;
     // A time with milliseconds goes through the list's text as the same millisecond.
     const double withMs = t + 0.25 / 86400;
     EXPECT_EQ(FormatStampText(withMs), u"2026-01-02 03:04:05.250");
     EXPECT_FALSE(StampsDiffer(ParseStampText(FormatStampText(withMs)), withMs));
     EXPECT_TRUE(StampsDiffer(ParseStampText(FormatStampText(withMs)), t));
-    for (std::u16string_view bad : {u"2026-01-02 03:04:05.", u"2026-01-02 03:04:05.25", u"2026-01-02 03:04:05.2500",
-                                    u"2026-01-02 03:04:05.x25"})
+    for (std::u16string_view bad : {u"2026-01-02 03:04:05.", u"2026-01-02 03:04:05.25",
+                                    u"2026-01-02 03:04:05.2500", u"2026-01-02 03:04:05.x25"})
         EXPECT_EQ(ParseStampText(bad), 0) << std::string(bad.begin(), bad.end());
     for (std::u16string_view bad : {u"", u"2026-13-01", u"2026-02-30 01:02:03", u"2026-01-01 25:00:00", u"x"})
         EXPECT_EQ(ParseStampText(bad), 0) << std::string(bad.begin(), bad.end());
@@ -142,7 +143,8 @@ TEST(RecoveryListTest, ValuesOfAnyCharactersReadBackAsThemselves)
         {"a trailing blank", u"/home/u/notes "},
         {"a trailing TAB", u"/home/u/notes\t"},
         {"a leading blank", u" notes.txt"},
-        {"DEL and hex digits", u"/home/u/a\x7F" u"000A.txt"},
+        {"DEL and hex digits", u"/home/u/a\x7F"
+                               u"000A.txt"},
         {"an equals sign and brackets", u"/home/u/[1]=x"},
         {"not UTF-8", u"/home/u/\xDCFF\xDCFEz"},
     };
@@ -169,10 +171,10 @@ TEST(RecoveryListTest, CopyNamesStayWithinTheFileSystemsLimit)
         std::u16string leaf;
         std::u16string_view ending; // what the copy's name ends with
     };
-    const std::u16string cjk(85, u'\u4E2D');                    // 255 bytes
+    const std::u16string cjk(85, u'\u4E2D'); // 255 bytes
     std::u16string astral;
     for (int i = 0; i < 63; ++i)
-        astral += u"\U0001F600";                                   // 252 bytes
+        astral += u"\U0001F600"; // 252 bytes
     const Case cases[] = {
         {"ASCII at the limit", std::u16string(255, u'a'), u"a"},
         {"ASCII with an extension", std::u16string(250, u'b') + u".txt", u"b.txt"},

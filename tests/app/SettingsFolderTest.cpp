@@ -104,7 +104,8 @@ TEST(SettingsFolder, TheProcessAsksOnceOverItsOwnFolder)
 
 TEST(SettingsFolder, SpecialFoldersOtherThanApplicationDataAreUnknown)
 {
-    EXPECT_EQ(zelvo::GetSpecialFolderPath(zelvo::CSIDL_APPDATA, Environment({{"XDG_CONFIG_HOME", "/c"}})), u"/c");
+    EXPECT_EQ(zelvo::GetSpecialFolderPath(zelvo::CSIDL_APPDATA, Environment({{"XDG_CONFIG_HOME", "/c"}})),
+              u"/c");
     EXPECT_EQ(zelvo::GetSpecialFolderPath(5, Environment({{"HOME", "/h"}})), u"");
     EXPECT_EQ(zelvo::GetSpecialFolderPath(zelvo::CSIDL_APPDATA, Environment({})), u"");
 }

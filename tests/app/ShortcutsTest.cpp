@@ -154,10 +154,10 @@ TEST(ShortcutFile, EveryWrittenPairReadsBackAsWritten)
             for (int m = 0; m < 8; ++m)
                 every.push_back(static_cast<TShortCut>(((m & 1) ? scShift : 0) | ((m & 2) ? scCtrl : 0) |
                                                        ((m & 4) ? scAlt : 0) | vk));
-    const TShortCut partners[] = {kNoShortCut,     scCtrl | 'X',   VK_OEM_MINUS,          scCtrl | VK_OEM_MINUS,
-                                  VK_DIVIDE,       VK_SUBTRACT,    VK_NUMPAD0 + 5,        scShift | VK_MULTIPLY,
-                                  scCtrl | VK_ADD, VK_DECIMAL,     scCtrl | VK_OEM_2,     '5',
-                                  VK_OEM_COMMA,    VK_OEM_PLUS,    scAlt | VK_OEM_PERIOD, VK_SPACE};
+    const TShortCut partners[] = {kNoShortCut,     scCtrl | 'X', VK_OEM_MINUS,          scCtrl | VK_OEM_MINUS,
+                                  VK_DIVIDE,       VK_SUBTRACT,  VK_NUMPAD0 + 5,        scShift | VK_MULTIPLY,
+                                  scCtrl | VK_ADD, VK_DECIMAL,   scCtrl | VK_OEM_2,     '5',
+                                  VK_OEM_COMMA,    VK_OEM_PLUS,  scAlt | VK_OEM_PERIOD, VK_SPACE};
     auto moved = [](TShortCut s) -> TShortCut {
         if (s == (scShift | scAlt | VK_UP))
             return scShift | scAlt | (VK_F1 + 2);
@@ -168,16 +168,19 @@ TEST(ShortcutFile, EveryWrittenPairReadsBackAsWritten)
     int failures = 0;
     for (const TShortCut one : every)
         for (const TShortCut other : partners)
-            for (const CommandShortcuts written : {CommandShortcuts{one, other}, CommandShortcuts{other, one}}) {
-                const CommandShortcuts expected = written.primary != kNoShortCut
-                                                      ? CommandShortcuts{moved(written.primary), written.secondary}
-                                                      : CommandShortcuts{moved(written.secondary), kNoShortCut};
+            for (const CommandShortcuts written :
+                 {CommandShortcuts{one, other}, CommandShortcuts{other, one}}) {
+                const CommandShortcuts expected =
+                    written.primary != kNoShortCut
+                        ? CommandShortcuts{moved(written.primary), written.secondary}
+                        : CommandShortcuts{moved(written.secondary), kNoShortCut};
                 const std::u16string value = ShortcutFileValue(written);
                 const CommandShortcuts read = ParseShortcutFileValue(value);
                 if (read == expected || ++failures > 10)
                     continue;
-                ADD_FAILURE() << "\"" << Narrow(value) << "\" read as " << read.primary << ", " << read.secondary
-                              << " instead of " << expected.primary << ", " << expected.secondary;
+                ADD_FAILURE() << "\"" << Narrow(value) << "\" read as " << read.primary << ", "
+                              << read.secondary << " instead of " << expected.primary << ", "
+                              << expected.secondary;
             }
     EXPECT_EQ(failures, 0);
 }
@@ -187,7 +190,8 @@ std::map<std::u16string, CommandShortcuts> Load(const std::u16string& file)
     std::map<std::u16string, CommandShortcuts> read;
     std::string error;
     EXPECT_TRUE(LoadShortcuts(
-        file, [&](std::u16string_view name, const CommandShortcuts& s) { read[std::u16string(name)] = s; }, &error))
+        file, [&](std::u16string_view name, const CommandShortcuts& s) { read[std::u16string(name)] = s; },
+        &error))
         << error;
     return read;
 }
@@ -222,13 +226,15 @@ TEST(ShortcutFile, WrittenWithAMarkInListOrderAndReadBack)
 TEST(ShortcutFile, HandWrittenFileWithoutMarkAndItsFailures)
 {
     test::TempDir dir;
-    dir.Write("Zelvo.kb", "; my keys\n[DEFAULT]\nUndoAction=\nCopyAction = Num 5 Ctrl+Q\n[Other]\nRedoAction=Ctrl+R\n");
+    dir.Write("Zelvo.kb",
+              "; my keys\n[DEFAULT]\nUndoAction=\nCopyAction = Num 5 Ctrl+Q\n[Other]\nRedoAction=Ctrl+R\n");
     const auto read = Load(dir.File16("Zelvo.kb"));
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read.at(u"UndoAction"), CommandShortcuts{});
     EXPECT_EQ(read.at(u"CopyAction"), (CommandShortcuts{VK_NUMPAD0 + 5, scCtrl | 'Q'}));
     std::string error;
-    EXPECT_FALSE(LoadShortcuts(dir.File16("missing.kb"), [](std::u16string_view, const CommandShortcuts&) {}, &error));
+    EXPECT_FALSE(LoadShortcuts(
+        dir.File16("missing.kb"), [](std::u16string_view, const CommandShortcuts&) {}, &error));
     EXPECT_NE(error.find("missing.kb"), std::string::npos) << error;
     // A folder where the file should go: the write fails and says so.
     dir.Write("Blocked/Zelvo.kb/x", "");

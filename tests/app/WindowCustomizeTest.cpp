@@ -72,7 +72,8 @@ TEST(WindowCustomize, CloseButtonsMenuStyleAndLimits)
         EXPECT_EQ(mode, c.mode);
     }
 
-    auto ini = test::IniFrom(u"[Customize]\nMenuStyle=1\nMenuRecent=30\nHomeRecent=10\nMax=-4\nStoreEncoding=1\n");
+    auto ini =
+        test::IniFrom(u"[Customize]\nMenuStyle=1\nMenuRecent=30\nHomeRecent=10\nMax=-4\nStoreEncoding=1\n");
     EXPECT_EQ(ApplyMenuStyle(*ini, 6), 6);
     EXPECT_EQ(ini->ReadInteger(u"Customize", u"MenuStyle", 0), 6);
     const RecentFileLimits recent = ReadRecentFileLimits(*ini);

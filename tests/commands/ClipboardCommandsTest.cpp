@@ -261,7 +261,8 @@ TEST_F(ClipboardCommands, TheExchangeSwapsTheSelectionAndTheClipboard)
     EXPECT_EQ(Text(), "ayb");
     EXPECT_EQ(Narrow(board.text), "x");
     // The paste is recorded first (the selection it replaces going before it), then the copy.
-    EXPECT_EQ(Recorded(), (std::vector<TMacroCmd>{cmdDeleteSelection, cmdPasteFromClipboard, cmdCopyToClipboard}));
+    EXPECT_EQ(Recorded(),
+              (std::vector<TMacroCmd>{cmdDeleteSelection, cmdPasteFromClipboard, cmdCopyToClipboard}));
     RoundTrip("axb", "ayb");
 }
 
@@ -377,8 +378,10 @@ TEST_F(ClipboardCommands, AppendItemsReplayTheirCommands)
     } cases[] = {
         {"copy and append", [](TQXMemo& m) { m.acnCopyAndAppend(); }, {cmdCopyAndAppendToClipboard}, "abcd"},
         // A cut is recorded as its copy followed by its deletion.
-        {"cut and append", [](TQXMemo& m) { m.acnCutAndAppend(); },
-         {cmdCopyAndAppendToClipboard, cmdDeleteSelection}, "ad"},
+        {"cut and append",
+         [](TQXMemo& m) { m.acnCutAndAppend(); },
+         {cmdCopyAndAppendToClipboard, cmdDeleteSelection},
+         "ad"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -45,12 +45,12 @@ TEST(ColumnStatistics, TheNumberOfALine)
         double value;
     };
     const Case cases[] = {
-        {"1.5", u',', true, 1.5},            // "." taken as the locale's ","
+        {"1.5", u',', true, 1.5}, // "." taken as the locale's ","
         {"2,5", u',', true, 2.5},
-        {"2,5", u'.', true, 2.5},            // and "," as the locale's "."
-        {"total: 12 EUR", u'.', true, 12},   // text around the number dropped
+        {"2,5", u'.', true, 2.5},          // and "," as the locale's "."
+        {"total: 12 EUR", u'.', true, 12}, // text around the number dropped
         {"  $ 7.25/h \t", u'.', true, 7.25},
-        {"-5", u'.', true, -5},              // the sign stays
+        {"-5", u'.', true, -5}, // the sign stays
         {"balance: -3.5", u'.', true, -3.5},
         {"5-", u'.', true, 5},
         {"1e3", u'.', true, 1000},
@@ -60,15 +60,16 @@ TEST(ColumnStatistics, TheNumberOfALine)
         {"   ", u'.', false, 0},
         {"words only", u'.', false, 0},
         {"x", u'.', false, 0},
-        {"1,234.5", u'.', false, 0},         // a thousands separator is no number here
+        {"1,234.5", u'.', false, 0}, // a thousands separator is no number here
         {"1.2.3", u'.', false, 0},
         {"12 to 15", u'.', false, 0},
-        {"1e999", u'.', false, 0},           // out of range
+        {"1e999", u'.', false, 0}, // out of range
     };
     for (const Case& c : cases) {
         const std::string line = c.line;
         double value = -1;
-        EXPECT_EQ(c.read, zelvo::ReadColumnValue(std::u16string(line.begin(), line.end()), c.separator, value))
+        EXPECT_EQ(c.read,
+                  zelvo::ReadColumnValue(std::u16string(line.begin(), line.end()), c.separator, value))
             << c.line;
         if (c.read) {
             EXPECT_DOUBLE_EQ(c.value, value) << c.line;

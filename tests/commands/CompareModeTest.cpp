@@ -363,12 +363,14 @@ TEST_F(CompareModeTest, ReportsApplyWithPatchAndCopiesEqualiseRandomDocuments)
             write("target.txt", other + "\n");
             write("report.diff", lf);
             ASSERT_EQ(0, std::system(("cd " + folder + " && patch -s target.txt report.diff").c_str()))
-                << lf << "---- on ----\n" << other;
+                << lf << "---- on ----\n"
+                << other;
             EXPECT_EQ(own + "\n", read("target.txt"));
         }
         right->SetTextCursor(0, 0, true);
         right->FindFirstDiff();
-        for (int last = -1; right->IsDiffLineAtCursor() && right->CaretState().FCurY != last; right->FindNextDiff()) {
+        for (int last = -1; right->IsDiffLineAtCursor() && right->CaretState().FCurY != last;
+             right->FindNextDiff()) {
             last = right->CaretState().FCurY;
             right->CopyDiffLinesToMemo(false);
         }

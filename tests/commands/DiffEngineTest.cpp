@@ -83,7 +83,8 @@ TEST_P(DiffEngines, IgnoringCaseMatchesUnitsOfEitherCase)
 
 TEST_P(DiffEngines, ListComparisonCountsFromZeroAndCarriesTheValues)
 {
-    ASSERT_TRUE(diff.Execute(std::vector<std::uint32_t>{7, 8}, std::vector<std::uint32_t>{7, 9, 8}, GetParam().alg));
+    ASSERT_TRUE(
+        diff.Execute(std::vector<std::uint32_t>{7, 8}, std::vector<std::uint32_t>{7, 9, 8}, GetParam().alg));
     ASSERT_EQ(3, diff.Count());
     EXPECT_EQ(ckNone, diff.GetCompare(0).Kind);
     EXPECT_EQ(0, diff.GetCompare(0).oldIndex1);
@@ -187,7 +188,10 @@ TEST_P(DiffEngines, RandomListsGiveAMinimalScriptThatTurnsAIntoB)
             for (int e = 0; e < edits; ++e) {
                 const std::size_t at = b.empty() ? 0 : rng() % (b.size() + 1);
                 switch (rng() % 3) {
-                case 0: b.insert(b.begin() + static_cast<std::ptrdiff_t>(at), rng() % static_cast<unsigned>(alphabet)); break;
+                case 0:
+                    b.insert(b.begin() + static_cast<std::ptrdiff_t>(at),
+                             rng() % static_cast<unsigned>(alphabet));
+                    break;
                 case 1:
                     if (at < b.size())
                         b.erase(b.begin() + static_cast<std::ptrdiff_t>(at));

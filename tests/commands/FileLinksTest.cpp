@@ -118,7 +118,10 @@ TEST(LoadFileAsText, ByMarkOrEncoding)
         {"a mark inside the text stays", std::string("\xFF\xFEh\0\xFF\xFE", 6), u"h\uFEFF"},
         {"odd last byte ignored", std::string("\xFF\xFEh\0i", 5), u"h"},
         {"UTF-16 NUL units kept", std::string("\xFE\xFF\0a\0\0\0b", 8), std::u16string(u"a\0b", 3)},
-        {"UTF-8 with mark", "\xEF\xBB\xBF" "caf\xC3\xA9", u"caf\u00e9"},
+        {"UTF-8 with mark",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9",
+         u"caf\u00e9"},
         {"UTF-8 without mark", "na\xC3\xAFve \xE2\x82\xAC", u"na\u00efve \u20ac"},
         {"invalid UTF-8 in the ANSI code page", "caf\xE9 \x80",
          zelvo::SystemAnsiCodePage() == 1252 ? ansi1252 : ansi},
@@ -215,7 +218,8 @@ TEST_F(FileLinkCommands, ImagesWithTheirSizesAndLinksForTheRest)
 TEST_F(FileLinkCommands, ThreeFilesGiveThreeLinesOverTheSelectionAsOneStep)
 {
     Load(u"<p>[old]</p>");
-    memo->InsertFilesAsHtmlLink({dir.File16("site/img/a.png"), dir.File16("site/notes.txt"), dir.File16("b.gif")});
+    memo->InsertFilesAsHtmlLink(
+        {dir.File16("site/img/a.png"), dir.File16("site/notes.txt"), dir.File16("b.gif")});
     const std::string inserted = "<p><img src=\"img/a.png\" width=\"120\" height=\"80\" alt=\"\" />\n"
                                  "<a href=\"notes.txt\">notes.txt</a>\n"
                                  "<img src=\"../b.gif\" width=\"320\" height=\"240\" alt=\"\" /></p>";

@@ -17,7 +17,8 @@ using zelvo::fuzz::Narrow;
 class InsertNumbers : public zelvo::test::LineCommandFixture {
 public:
     // Rows of "|", a zero-width column block at column 0 over all of them, the numbers put in.
-    std::string Numbers(int rows, int start, int step, bool right, bool roman, bool alpha, bool lower, bool zeros)
+    std::string Numbers(int rows, int start, int step, bool right, bool roman, bool alpha, bool lower,
+                        bool zeros)
     {
         std::u16string text;
         for (int i = 0; i < rows; ++i)

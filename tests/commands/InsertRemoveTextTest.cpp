@@ -28,7 +28,9 @@ protected:
 
     void Listen()
     {
-        memo->Events().ShowMessageStub = [this](const std::u16string& text) { messages.push_back(Narrow(text)); };
+        memo->Events().ShowMessageStub = [this](const std::u16string& text) {
+            messages.push_back(Narrow(text));
+        };
     }
     void Fresh(std::u16string_view picture)
     {
@@ -71,27 +73,30 @@ struct InsertCase {
 TEST_F(InsertRemoveText, InsertTextPutsTheTextsOnTheSelectedLines)
 {
     const InsertCase cases[] = {
-        {"a selection ending at column 0 of a fourth line: three lines", u"[one\ntwo\nthree\n]|four", u"> ", u"",
-         false, false, false, false, 0, u"> one\n> two\n> three\nfour"},
-        {"a selection ending inside the last line takes it", u"[one\ntw]|o\nthree", u"-", u"", false, false, false,
-         false, 0, u"-one\n-two\nthree"},
+        {"a selection ending at column 0 of a fourth line: three lines", u"[one\ntwo\nthree\n]|four", u"> ",
+         u"", false, false, false, false, 0, u"> one\n> two\n> three\nfour"},
+        {"a selection ending inside the last line takes it", u"[one\ntw]|o\nthree", u"-", u"", false, false,
+         false, false, 0, u"-one\n-two\nthree"},
         {"no selection: the caret's line", u"one\nt|wo\nthree", u"<", u">", false, false, false, false, 0,
          u"one\n<two>\nthree"},
-        {"a selection inside one line: that line", u"a\n[b|]\nc", u"*", u"", false, false, false, false,
-         0, u"a\n*b\nc"},
+        {"a selection inside one line: that line", u"a\n[b|]\nc", u"*", u"", false, false, false, false, 0,
+         u"a\n*b\nc"},
         {"numbered by 1", u"[a\nb\nc]|", u"Item 1: ", u"", false, false, false, false, 1,
          u"Item 1: a\nItem 2: b\nItem 3: c"},
         {"numbered by 5", u"[a\nb\nc]|", u"Item 1: ", u"", false, false, false, false, 5,
          u"Item 1: a\nItem 6: b\nItem 11: c"},
-        {"blank lines skipped, the numbering without a gap", u"[a\n\nb]|", u"1. ", u"", false, false, false, true, 1,
-         u"1. a\n\n2. b"},
+        {"blank lines skipped, the numbering without a gap", u"[a\n\nb]|", u"1. ", u"", false, false, false,
+         true, 1, u"1. a\n\n2. b"},
         {"blank lines not skipped get a number", u"[a\n\nb]|", u"1. ", u"", false, false, false, false, 1,
          u"1. a\n2. \n3. b"},
-        {"a line of spaces is not empty", u"[a\n  \nb]|", u"#", u"", false, false, false, true, 0, u"#a\n#  \n#b"},
+        {"a line of spaces is not empty", u"[a\n  \nb]|", u"#", u"", false, false, false, true, 0,
+         u"#a\n#  \n#b"},
         {"after a leading TAB", u"\t|x", u"- ", u"", true, false, false, false, 0, u"\t- x"},
-        {"after leading TABs and spaces", u"[ \t x\ny]|", u"+", u"", true, false, false, false, 0, u" \t +x\n+y"},
+        {"after leading TABs and spaces", u"[ \t x\ny]|", u"+", u"", true, false, false, false, 0,
+         u" \t +x\n+y"},
         {"before the last char of a line of blanks", u"  |", u"+", u"", true, false, false, false, 0, u" + "},
-        {"trimmed both ends, TABs stay", u"\u00A0 \ta |\u00A0", u"[", u"]", false, true, true, false, 0, u"[\ta]"},
+        {"trimmed both ends, TABs stay", u"\u00A0 \ta |\u00A0", u"[", u"]", false, true, true, false, 0,
+         u"[\ta]"},
         {"the end text also when numbering", u"[a\nb]|", u"(1) ", u";", false, false, false, false, 1,
          u"(1) a;\n(2) b;"},
         {"no digit counts from 0", u"[a\nb]|", u">", u"", false, false, false, false, 2, u">0a\n>2b"},
@@ -101,14 +106,14 @@ TEST_F(InsertRemoveText, InsertTextPutsTheTextsOnTheSelectedLines)
          u"99999999999999999999 a\n100000000000000000000 b"},
         {"the first run of digits only", u"[a\nb]|", u"v2.5 ", u"", false, false, false, false, 3,
          u"v2.5 a\nv5.5 b"},
-        {"a selection ending at column 0 after an empty line takes it, also on redo", u"[a\n\n]|c", u"> ", u"",
-         false, false, false, false, 0, u"> a\n> \nc"},
+        {"a selection ending at column 0 after an empty line takes it, also on redo", u"[a\n\n]|c", u"> ",
+         u"", false, false, false, false, 0, u"> a\n> \nc"},
         {"an empty last line selected to its end", u"a\n[b\n]|", u"-", u"", false, false, false, false, 0,
          u"a\n-b\n"},
-        {"line breaks in the texts stay out of the line", u"[a\nb]|", u"x\r\ny", u"\r", false, false, false, false,
-         0, u"xya\nxyb"},
-        {"a bar in the texts and the line comes back whole", u"a\\|b|", u"|", u"|", false, false, false, false, 0,
-         u"|a|b|"},
+        {"line breaks in the texts stay out of the line", u"[a\nb]|", u"x\r\ny", u"\r", false, false, false,
+         false, 0, u"xya\nxyb"},
+        {"a bar in the texts and the line comes back whole", u"a\\|b|", u"|", u"|", false, false, false,
+         false, 0, u"|a|b|"},
     };
     for (const InsertCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,13 +157,26 @@ TEST_F(InsertRemoveText, RemovingCharactersTakesEachCodeAsOneStep)
     const Case cases[] = {
         {"9: every TAB", u"\ta\tb|\n\t\nc", u"9", u"ab\n\nc", 1, {}},
         {"9;32: TABs, then spaces", u"\ta b|\n c\t", u"9;32", u"ab\nc", 2, {}},
-        {"a part that is no number is reported alone", u"\ta b|", u"9;x;32", u"ab", 2,
+        {"a part that is no number is reported alone",
+         u"\ta b|",
+         u"9;x;32",
+         u"ab",
+         2,
          {"'x' is not a valid integer value"}},
-        {"a code past the last character", u"\ta|", u"1114112;9", u"a", 1,
+        {"a code past the last character",
+         u"\ta|",
+         u"1114112;9",
+         u"a",
+         1,
          {"'1114112' is not a valid character code"}},
         {"a code above U+FFFF takes its pair", u"x\U0001F600y\U0001F601|", u"128512", u"xy\U0001F601", 1, {}},
         {"a trailing ; adds no part", u"\ta|", u"9;", u"a", 1, {}},
-        {"an empty part between two is reported", u"\ta b|", u"9;;32", u"ab", 2, {"'' is not a valid integer value"}},
+        {"an empty part between two is reported",
+         u"\ta b|",
+         u"9;;32",
+         u"ab",
+         2,
+         {"'' is not a valid integer value"}},
         {"spaces around a code are read past", u"\ta|", u" 9 ", u"a", 1, {}},
         {"a code the text does not hold: no step", u"abc|", u"9", u"abc", 0, {}},
         {"an empty list does nothing", u"\ta|", u"", u"\ta", 0, {}},
@@ -181,8 +199,10 @@ TEST_F(InsertRemoveText, EachRemovedCodeIsItsOwnStepNamedByTheCode)
     Load(u"\ta b|");
     memo->acnRemoveCharactersFromText(u"9;32");
     ASSERT_EQ(Records(), 2);
-    EXPECT_EQ(Kind(0), u"\x0008" u"32");
-    EXPECT_EQ(Kind(1), u"\x0008" u"9");
+    EXPECT_EQ(Kind(0), u"\x0008"
+                       u"32");
+    EXPECT_EQ(Kind(1), u"\x0008"
+                       u"9");
     memo->Undo();
     EXPECT_EQ(Text(), "a b");
     memo->Undo();
@@ -256,10 +276,10 @@ TEST_F(InsertRemoveText, ZeroWidthCharactersGoAsOneStepOfTheirOwnKind)
     EXPECT_EQ(Text(), "ab\nc\nd");
     ASSERT_EQ(Records(), 1);
     EXPECT_EQ(Kind(0), std::u16string(1, zelvo::kRewriteZeroWidthSpaces));
-    for (char16_t other : {zelvo::kRewriteTrailingWhiteSpace, zelvo::kRewriteTabsToSpaces,
-                           zelvo::kRewriteSpacesToTabs, zelvo::kRewriteLeadingSpacesToTabs,
-                           zelvo::kRewriteRemoveCharacters, zelvo::kRewriteInsertText, zelvo::kRewriteWholeDocument,
-                           zelvo::kRewriteMatchList})
+    for (char16_t other :
+         {zelvo::kRewriteTrailingWhiteSpace, zelvo::kRewriteTabsToSpaces, zelvo::kRewriteSpacesToTabs,
+          zelvo::kRewriteLeadingSpacesToTabs, zelvo::kRewriteRemoveCharacters, zelvo::kRewriteInsertText,
+          zelvo::kRewriteWholeDocument, zelvo::kRewriteMatchList})
         EXPECT_NE(zelvo::kRewriteZeroWidthSpaces, other);
     BackAndForth(Narrow(u"a\u200Bb\n\uFEFFc\u200C\nd\u200D"), "ab\nc\nd");
     // A document without them: no step.
@@ -298,8 +318,10 @@ TEST_F(InsertRemoveText, ASaveRemovesTheCharactersOfItsList)
     ASSERT_TRUE(memo->SaveToFile(file, false, false, false, false, u"", false, false));
     EXPECT_EQ(*zelvo::ReadFileBytes(file), "ab\r\ncx");
     ASSERT_EQ(Records(), 4);
-    EXPECT_EQ(Kind(0), u"\x0008" u"32");
-    EXPECT_EQ(Kind(1), u"\x0008" u"9");
+    EXPECT_EQ(Kind(0), u"\x0008"
+                       u"32");
+    EXPECT_EQ(Kind(1), u"\x0008"
+                       u"9");
     EXPECT_EQ(Kind(2).front(), zelvo::kRewriteTrailingWhiteSpace);
     // Off: the list stays unused.
     Fresh(u"\ta|");

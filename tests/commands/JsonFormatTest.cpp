@@ -67,12 +67,13 @@ TEST(JsonFormat, ConversionCases)
          u"[1,2]"},
         {"no-break space inside a string stays", u"[\"a\u00A0b\"]", u"[\r\n\t\"a\u00A0b\"\r\n]",
          u"[\"a\u00A0b\"]"},
-        {"empty object and array", u"{\"o\":{},\"a\":[]}", u"{\r\n\t\"o\": {\r\n\t\t\r\n\t},\r\n\t\"a\": [\r\n\t\t\r\n\t]\r\n}",
-         u"{\"o\":{},\"a\":[]}"},
+        {"empty object and array", u"{\"o\":{},\"a\":[]}",
+         u"{\r\n\t\"o\": {\r\n\t\t\r\n\t},\r\n\t\"a\": [\r\n\t\t\r\n\t]\r\n}", u"{\"o\":{},\"a\":[]}"},
         {"extra closing braces leave later lines unindented", u"}},[1,{\"a\":2}]",
          u"\r\n}\r\n},\r\n[\r\n1,\r\n{\r\n\"a\": 2\r\n}\r\n]", u"}},[1,{\"a\":2}]"},
         // The trim after minifying takes the open string's trailing space too.
-        {"unterminated string runs to the end", u"{\"a\": \"b, c ", u"{\r\n\t\"a\": \"b, c", u"{\"a\":\"b, c "},
+        {"unterminated string runs to the end", u"{\"a\": \"b, c ", u"{\r\n\t\"a\": \"b, c",
+         u"{\"a\":\"b, c "},
         {"a final backslash in an open string", u"[\"a\\", u"[\r\n\t\"a\\", u"[\"a\\"},
         {"empty and blank text", u" \t\r\n", u"", u""},
     };
@@ -201,7 +202,8 @@ private:
     void String(std::u16string& out)
     {
         static constexpr std::u16string_view kPieces[] = {
-            u"a", u"Z", u" ", u"  ", u",", u":", u"{", u"}", u"[", u"]", u"\\\\", u"\\\"", u"\\n", u"\\t",
+            u"a",   u"Z",       u" ",       u"  ",     u",",      u":",      u"{",
+            u"}",   u"[",       u"]",       u"\\\\",   u"\\\"",   u"\\n",    u"\\t",
             u"\\/", u"\\u00e9", u"\\u20AC", u"\u00e9", u"\u4e2d", u"\u00A0", u"\\\\\\\""};
         out += u'"';
         for (int n = Pick(6); n > 0; --n)
@@ -211,7 +213,7 @@ private:
 
     void Value(std::u16string& out, int MaxDepth, int MaxItems)
     {
-        static constexpr std::u16string_view kAtoms[] = {u"0",     u"-12.5e3", u"7.25", u"1E-2", u"-17",
+        static constexpr std::u16string_view kAtoms[] = {u"0",     u"-12.5e3", u"7.25",  u"1E-2", u"-17",
                                                          u"31415", u"true",    u"false", u"null"};
         const bool deeper = static_cast<int>(open_.size()) < MaxDepth;
         const int kind = Pick(deeper ? 4 : 2);
@@ -277,8 +279,9 @@ TEST(JsonFormatProperty, TenThousandLevelsDeep)
             if (left->is_structured()) {
                 ++depth;
                 for (auto it = left->begin(); it != left->end(); ++it)
-                    pending.push_back({&*it, left->is_object() ? &right->at(it.key()) : &(*right)[static_cast<size_t>(
-                                                                                           it - left->begin())]});
+                    pending.push_back({&*it, left->is_object()
+                                                 ? &right->at(it.key())
+                                                 : &(*right)[static_cast<size_t>(it - left->begin())]});
             } else {
                 ASSERT_EQ(*left, *right);
             }

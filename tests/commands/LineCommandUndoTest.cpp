@@ -69,12 +69,12 @@ void ReplaceAll(TQXMemo& memo, const std::u16string& find, const std::u16string&
             removed += Wide(std::to_string(line + k)) + u"|";
         from = at;
         // The position after the rewrite shifts by what the changes before it changed.
-        zelvo::AppendReplaceChange(record->FZipText,
-                                   {find, replace, static_cast<int>(at) + 1, static_cast<int>(at) + 1 + shift});
+        zelvo::AppendReplaceChange(
+            record->FZipText, {find, replace, static_cast<int>(at) + 1, static_cast<int>(at) + 1 + shift});
         shift += static_cast<int>(replace.size()) - static_cast<int>(find.size());
     }
-    record->FUndoText = std::u16string(1, zelvo::kRewriteWholeDocument) + (removed.empty() ? u"" : u"-" + removed) +
-                        zelvo::kRewriteWholeDocument;
+    record->FUndoText = std::u16string(1, zelvo::kRewriteWholeDocument) +
+                        (removed.empty() ? u"" : u"-" + removed) + zelvo::kRewriteWholeDocument;
     const std::vector<zelvo::LineMarks> marks = LinesOf(memo).DocumentLineMarks();
     // The rewrite itself: the record's own redo, with no marks to put on the lines.
     record->Redo();
@@ -88,7 +88,8 @@ TEST_F(LineCommandUndo, AReplaceAllThatJoinsLinesUndoesExactlyWithItsMarks)
 {
     Load(u"one\ntwo\nthree\nfour\nfive two\nthree");
     // Lines with marks of their own: changed, changed and saved, never changed.
-    const std::vector<zelvo::LineMarks> start{{0, false}, {2, true}, {1, false}, {0, false}, {3, false}, {0, true}};
+    const std::vector<zelvo::LineMarks> start{{0, false}, {2, true},  {1, false},
+                                              {0, false}, {3, false}, {0, true}};
     LinesOf(memo).SetDocumentLineMarks(start);
     memo.SetBookmark(3, 4);
     ReplaceAll(memo, u"two\nthree", u"2+3");
@@ -158,7 +159,10 @@ TEST_F(LineCommandUndo, AMatchListReplacesAndPutsBackEveryMatch)
 TEST_F(LineCommandUndo, CommandFormsRunTheirCommandAgainOnRedo)
 {
     Load(u"a1\nb2\nc3");
-    auto remove = TUndo::Create<TReplaceAllUndo>(memo.UndoView(), 0, 0, 0, 0, u"\x0008" u"12", false);
+    auto remove = TUndo::Create<TReplaceAllUndo>(memo.UndoView(), 0, 0, 0, 0,
+                                                 u"\x0008"
+                                                 u"12",
+                                                 false);
     zelvo::AppendRewriteEntry(remove->FZipText, 0, u"a1|");
     memo.GetInternalUndoList()->Add(std::move(remove));
     memo.Undo();
@@ -284,10 +288,10 @@ TEST_F(LineCommandUndo, BlankAndTrailingAndBookmarkedLineRemovalsRoundTrip)
     const Case cases[] = {
         {"blank lines keep their white space", u"a\n  \nb\n\t\n\nc",
          [](LineCommandUndo& t) { t.commands.DeleteBlankLines(0, 5); }, "a\nb\nc"},
-        {"blank lines of a range only", u"\na\n \nb\n\n", [](LineCommandUndo& t) { t.commands.DeleteBlankLines(1, 3); },
-         "\na\nb\n\n"},
-        {"trailing empty lines", u"a\n\nb\n\n\n", [](LineCommandUndo& t) { t.commands.RemoveTrailingBlankLines(); },
-         "a\n\nb"},
+        {"blank lines of a range only", u"\na\n \nb\n\n",
+         [](LineCommandUndo& t) { t.commands.DeleteBlankLines(1, 3); }, "\na\nb\n\n"},
+        {"trailing empty lines", u"a\n\nb\n\n\n",
+         [](LineCommandUndo& t) { t.commands.RemoveTrailingBlankLines(); }, "a\n\nb"},
         {"bookmarked lines", u"a\nb\nc\nd",
          [](LineCommandUndo& t) {
              t.memo.SetBookmark(1, 1);
@@ -461,7 +465,8 @@ TEST_F(LineCommandUndo, HexEditingMarkersTellTheHost)
     Load(u"a");
     std::vector<bool> told;
     memo.Events().OnHexEditChange = [&](TObject*, bool begin) { told.push_back(begin); };
-    memo.GetInternalUndoList()->Add(TUndo::Create<TEnterHexEditUndo>(memo.UndoView(), 0, 0, 0, 0, u"", false));
+    memo.GetInternalUndoList()->Add(
+        TUndo::Create<TEnterHexEditUndo>(memo.UndoView(), 0, 0, 0, 0, u"", false));
     memo.Undo();
     memo.Redo();
     EXPECT_EQ(told, (std::vector<bool>{true, false}));

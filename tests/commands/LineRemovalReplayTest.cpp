@@ -32,8 +32,8 @@ using zelvo::fuzz::Narrow;
 // it, and the line in front of it is marked; taken out in descending order, the line in front
 // marked first. The last line of a document is emptied instead of taken out (bare when
 // bEmptied).
-void PutBackOneByOne(zelvo::LineCommandUndoHost& lines, zelvo::LineRewrite& rw, const std::vector<NumberedLine>& gone,
-                     bool bMarkLineBefore, bool bEmptied)
+void PutBackOneByOne(zelvo::LineCommandUndoHost& lines, zelvo::LineRewrite& rw,
+                     const std::vector<NumberedLine>& gone, bool bMarkLineBefore, bool bEmptied)
 {
     const bool alone = bEmptied && rw.Count() == 1 && rw.Text(0).empty();
     for (const NumberedLine& e : gone) {
@@ -51,8 +51,8 @@ void PutBackOneByOne(zelvo::LineCommandUndoHost& lines, zelvo::LineRewrite& rw, 
         lines.DeleteLogicalLine(rw.Count() - 1);
 }
 
-void TakeOutOneByOne(zelvo::LineCommandUndoHost& lines, zelvo::LineRewrite& rw, const std::vector<NumberedLine>& gone,
-                     bool bEmptied)
+void TakeOutOneByOne(zelvo::LineCommandUndoHost& lines, zelvo::LineRewrite& rw,
+                     const std::vector<NumberedLine>& gone, bool bEmptied)
 {
     for (auto e = gone.rbegin(); e != gone.rend(); ++e) {
         if (!rw.Exists(e->Line))
@@ -136,10 +136,11 @@ std::string Picture(MessageDriver& d)
     TQXMemoStrings& rows = *memo.Lines();
     for (int row = 0; row < rows.Count(); ++row) {
         const TAttribute& a = rows.ReadLineAttribute(row);
-        out += (rows.GetWrapped(row) ? "  +" : "") + Narrow(rows.Get(row)) + " |bm " + std::to_string(a.Bookmark) +
-               "@" + std::to_string(a.BookmarkOffset) + (a.Linemark() ? " lm" : "") + " ch " +
-               std::to_string(a.ChangeHistory) + "/" + std::to_string(a.ChangeLastSavedAt) +
-               (a.Changed() ? " changed" : "") + (a.ChangeSaved() ? " saved" : "") + "\n";
+        out += (rows.GetWrapped(row) ? "  +" : "") + Narrow(rows.Get(row)) + " |bm " +
+               std::to_string(a.Bookmark) + "@" + std::to_string(a.BookmarkOffset) +
+               (a.Linemark() ? " lm" : "") + " ch " + std::to_string(a.ChangeHistory) + "/" +
+               std::to_string(a.ChangeLastSavedAt) + (a.Changed() ? " changed" : "") +
+               (a.ChangeSaved() ? " saved" : "") + "\n";
     }
     const auto& caret = memo.CaretState();
     out += "caret " + std::to_string(caret.FCurX) + "," + std::to_string(caret.FCurY) + " selection " +
@@ -164,7 +165,8 @@ void Prepare(MessageDriver& d, unsigned seed, bool wrap, bool markEveryLine)
 {
     TQXMemo& memo = d.Memo();
     std::mt19937 rng(seed);
-    const char16_t* pool[] = {u"a", u"b", u"c", u"", u"  ", u"\t", u"words that wrap over rows", u"a b", u"b"};
+    const char16_t* pool[] = {u"a",   u"b", u"c", u"", u"  ", u"\t", u"words that wrap over rows",
+                              u"a b", u"b"};
     const int count = 6 + static_cast<int>(rng() % 30);
     std::u16string text;
     for (int i = 0; i < count; ++i)
@@ -208,8 +210,10 @@ struct Case {
 TEST(LineRemovalReplay, UndoAndRedoLeaveWhatTheLineByLineReplayLeaves)
 {
     const Case cases[] = {
-        {"repeated lines", false, [](TQXMemo& m) { m.acnDeleteDuplicateLines(); }, ReplayByModel<TDeleteLinesUndo>},
-        {"blank lines", false, [](TQXMemo& m) { m.acnDeleteBlankLines(); }, ReplayByModel<TDeleteBlankLinesUndo>},
+        {"repeated lines", false, [](TQXMemo& m) { m.acnDeleteDuplicateLines(); },
+         ReplayByModel<TDeleteLinesUndo>},
+        {"blank lines", false, [](TQXMemo& m) { m.acnDeleteBlankLines(); },
+         ReplayByModel<TDeleteBlankLinesUndo>},
         {"marked lines", false, [](TQXMemo& m) { m.acnDelBookmarkedLines(); },
          ReplayByModel<TDelBookmarkedLinesUndo>},
         {"every line marked", true, [](TQXMemo& m) { m.acnDelBookmarkedLines(); },
@@ -219,7 +223,8 @@ TEST(LineRemovalReplay, UndoAndRedoLeaveWhatTheLineByLineReplayLeaves)
     for (const Case& c : cases)
         for (const bool wrap : {false, true})
             for (unsigned seed = 1; seed <= 40; ++seed) {
-                SCOPED_TRACE(std::string(c.name) + (wrap ? ", wrapped" : "") + ", seed " + std::to_string(seed));
+                SCOPED_TRACE(std::string(c.name) + (wrap ? ", wrapped" : "") + ", seed " +
+                             std::to_string(seed));
                 MessageDriver ours, model;
                 Prepare(ours, seed, wrap, c.markEveryLine);
                 Prepare(model, seed, wrap, c.markEveryLine);
@@ -258,10 +263,8 @@ TEST(LineRemovalReplay, RecordsPutBackTheirLinesWhereverTheNumbersPoint)
         std::vector<int> numbers;
         std::string after; // of "a\nb" with the lines L0, L1, L2 put back
     } cases[] = {
-        {"ascending", {0, 2, 3}, "L0\na\nL1\nL2\nb"},
-        {"at the end", {2, 3, 4}, "a\nb\nL0\nL1\nL2"},
-        {"past the end", {7, 9, 12}, "a\nb\nL0\nL1\nL2"},
-        {"repeated", {1, 1, 1}, "a\nL0\nL1\nL2\nb"},
+        {"ascending", {0, 2, 3}, "L0\na\nL1\nL2\nb"},     {"at the end", {2, 3, 4}, "a\nb\nL0\nL1\nL2"},
+        {"past the end", {7, 9, 12}, "a\nb\nL0\nL1\nL2"}, {"repeated", {1, 1, 1}, "a\nL0\nL1\nL2\nb"},
         {"descending", {3, 1, 0}, "a\nb\nL0\nL1\nL2"},
     };
     for (const auto& c : cases) {
@@ -274,7 +277,8 @@ TEST(LineRemovalReplay, RecordsPutBackTheirLinesWhereverTheNumbersPoint)
         for (size_t i = 0; i < c.numbers.size(); ++i) {
             zelvo::RowMarks marks;
             marks.Bookmark = i == 1 ? 4 : -1;
-            rec->wStrings.push_back({c.numbers[i], u"L" + std::u16string(1, static_cast<char16_t>(u'0' + i)), marks});
+            rec->wStrings.push_back(
+                {c.numbers[i], u"L" + std::u16string(1, static_cast<char16_t>(u'0' + i)), marks});
         }
         rec->SetLinePositions(0, 0, 0, 0);
         memo.GetInternalUndoList()->Add(std::move(rec));

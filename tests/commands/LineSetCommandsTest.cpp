@@ -544,9 +544,12 @@ TEST_F(LineSet, AReadOnlyDocumentIsNotSortedAndRecordsNothing)
     memo.SetRecordMacro(true);
     memo.MacroHolder()->Clear();
     const Command commands[] = {
-        [](TQXMemo& m) { m.acnSortSelectedLines(false); }, [](TQXMemo& m) { m.acnSortSelectedLinesDesc(true); },
-        [](TQXMemo& m) { m.acnSortSelectedLinesNumeric(); }, [](TQXMemo& m) { m.acnCompressLines(true); },
-        [](TQXMemo& m) { m.acnDeleteDuplicateLines(); },     [](TQXMemo& m) { m.acnDuplicateLineTimes(2); },
+        [](TQXMemo& m) { m.acnSortSelectedLines(false); },
+        [](TQXMemo& m) { m.acnSortSelectedLinesDesc(true); },
+        [](TQXMemo& m) { m.acnSortSelectedLinesNumeric(); },
+        [](TQXMemo& m) { m.acnCompressLines(true); },
+        [](TQXMemo& m) { m.acnDeleteDuplicateLines(); },
+        [](TQXMemo& m) { m.acnDuplicateLineTimes(2); },
     };
     for (const Command& c : commands)
         c(memo);
@@ -578,7 +581,8 @@ TEST_F(LineSet, RecordedCommandsReplayFromTheirItems)
         {"unique ascending", [](TQXMemo& m) { m.acnSortSelectedLines(true); }, cmdSortUniqueAsc, 0},
         {"unique descending", [](TQXMemo& m) { m.acnSortSelectedLinesDesc(true); }, cmdSortUniqueDesc, 0},
         {"numeric", [](TQXMemo& m) { m.acnSortSelectedLinesNumeric(); }, cmdSortNumericAsc, 0},
-        {"numeric descending", [](TQXMemo& m) { m.acnSortSelectedLinesNumericDesc(); }, cmdSortNumericDesc, 0},
+        {"numeric descending", [](TQXMemo& m) { m.acnSortSelectedLinesNumericDesc(); }, cmdSortNumericDesc,
+         0},
     };
     const std::u16string text = u"10 b\n\n\n9 a\n10 b\n \n100 c";
     for (const auto& c : cases) {
@@ -612,10 +616,14 @@ namespace {
 TEST_F(LineSet, NothingChangesLinesWhileSyncEditIsOn)
 {
     const Command commands[] = {
-        [](TQXMemo& m) { m.acnCompressLines(false); },      [](TQXMemo& m) { m.acnDeleteBlankLines(); },
-        [](TQXMemo& m) { m.acnDeleteDuplicateLines(); },    [](TQXMemo& m) { m.acnRemoveTrailingBlankLines(); },
-        [](TQXMemo& m) { m.acnDuplicateLineTimes(2); },     [](TQXMemo& m) { m.acnDelBookmarkedLines(); },
-        [](TQXMemo& m) { m.acnSortSelectedLines(true); }, [](TQXMemo& m) { m.acnSortSelectedLinesNumericDesc(); },
+        [](TQXMemo& m) { m.acnCompressLines(false); },
+        [](TQXMemo& m) { m.acnDeleteBlankLines(); },
+        [](TQXMemo& m) { m.acnDeleteDuplicateLines(); },
+        [](TQXMemo& m) { m.acnRemoveTrailingBlankLines(); },
+        [](TQXMemo& m) { m.acnDuplicateLineTimes(2); },
+        [](TQXMemo& m) { m.acnDelBookmarkedLines(); },
+        [](TQXMemo& m) { m.acnSortSelectedLines(true); },
+        [](TQXMemo& m) { m.acnSortSelectedLinesNumericDesc(); },
     };
     for (const Command& c : commands) {
         Load(u"b\n\n\nb\na\n\n");

@@ -19,8 +19,10 @@ public:
         const MarkedText marked = MarkedText::Parse(picture);
         Load(marked.text);
         const MarkedPos caret = marked.carets.empty() ? MarkedPos{} : marked.carets.front();
-        const MarkedRange sel = marked.selections.empty() ? MarkedRange{caret, caret} : marked.selections.front();
-        memo.PlaceCaretAndSelection(caret.col, caret.row, sel.start.col, sel.start.row, sel.end.col, sel.end.row);
+        const MarkedRange sel =
+            marked.selections.empty() ? MarkedRange{caret, caret} : marked.selections.front();
+        memo.PlaceCaretAndSelection(caret.col, caret.row, sel.start.col, sel.start.row, sel.end.col,
+                                    sel.end.row);
     }
 
     // The rows with the ordinary caret and its selection drawn in.

@@ -26,8 +26,9 @@ public:
     std::string Selection()
     {
         const auto& c = memo.CaretState();
-        return std::to_string(c.FSelStartX) + "," + std::to_string(c.FSelStartY) + "-" + std::to_string(c.FSelEndX) +
-               "," + std::to_string(c.FSelEndY) + " caret " + std::to_string(c.FCurX) + "," + std::to_string(c.FCurY);
+        return std::to_string(c.FSelStartX) + "," + std::to_string(c.FSelStartY) + "-" +
+               std::to_string(c.FSelEndX) + "," + std::to_string(c.FSelEndY) + " caret " +
+               std::to_string(c.FCurX) + "," + std::to_string(c.FCurY);
     }
 };
 
@@ -209,15 +210,41 @@ TEST_F(IndentByFold, IndentsEachLineByItsFoldLevel)
         std::u16string after;
     };
     const Case cases[] = {
-        {"head, begin, none, end with tabs", true, u"   h\n   b\n   x\n   e", {head, begin, none, end}, -1, -1,
+        {"head, begin, none, end with tabs",
+         true,
+         u"   h\n   b\n   x\n   e",
+         {head, begin, none, end},
+         -1,
+         -1,
          u"h\nb\n\tx\ne"},
-        {"nested with spaces", false, u"a\nb\nc\nd\ne\nf", {head, none, head, none, end, end}, -1, -1,
+        {"nested with spaces",
+         false,
+         u"a\nb\nc\nd\ne\nf",
+         {head, none, head, none, end, end},
+         -1,
+         -1,
          u"a\n  b\n  c\n    d\n  e\nf"},
-        {"a row closing the fold before it", false, u"a\n  b\nc", {head, endBefore, none}, -1, -1, u"a\n  b\nc"},
-        {"middle dots and no-break spaces are indentation", true, u"\u00B7\u00B7 x\n\u00A0\ty", {none, none}, -1, -1,
+        {"a row closing the fold before it",
+         false,
+         u"a\n  b\nc",
+         {head, endBefore, none},
+         -1,
+         -1,
+         u"a\n  b\nc"},
+        {"middle dots and no-break spaces are indentation",
+         true,
+         u"\u00B7\u00B7 x\n\u00A0\ty",
+         {none, none},
+         -1,
+         -1,
          u"x\ny"},
         {"more closings than openings", true, u" a\n b\n c", {end, end, none}, -1, -1, u"a\nb\nc"},
-        {"a selection starts from level 0", true, u"a\n\tb\n\t\tc\n\td\ne", {head, head, none, end, end}, 1, 3,
+        {"a selection starts from level 0",
+         true,
+         u"a\n\tb\n\t\tc\n\td\ne",
+         {head, head, none, end, end},
+         1,
+         3,
          u"a\nb\n\tc\nd\ne"},
     };
     for (const Case& c : cases) {

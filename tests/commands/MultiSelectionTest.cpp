@@ -73,9 +73,8 @@ TEST_F(MultiSelection, SkipMovesOnWithoutKeepingTheOccurrence)
     } cases[] = {
         {"no carets yet: the selection moves on", [](TQXMemo&) {}, "foo a\nb foo\nfoo c\nd Foo",
          "foo a\nb [foo|]\nfoo c\nd Foo"},
-        {"after an add the last caret is skipped",
-         [](TQXMemo& m) { m.acnMultiSelectionAddWord(); }, "[foo|] a\nb foo\n[foo|] c\nd Foo",
-         "foo a\nb foo\nfoo| c\nd Foo"},
+        {"after an add the last caret is skipped", [](TQXMemo& m) { m.acnMultiSelectionAddWord(); },
+         "[foo|] a\nb foo\n[foo|] c\nd Foo", "foo a\nb foo\nfoo| c\nd Foo"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,8 +160,10 @@ TEST_F(RightToLeft, TheDialogEditsTheSelectionOrTheCaretLine)
         int caret;
         std::u16string after;
     } cases[] = {
-        {"no selection: the whole caret line", u"one\nt|wo\nthree", true, u"two", 1, u"one\n" + answerText + u"\nthree"},
-        {"no selection, cancelled: the line stays", u"one\nt|wo\nthree", false, u"two", 1, u"one\ntwo\nthree"},
+        {"no selection: the whole caret line", u"one\nt|wo\nthree", true, u"two", 1,
+         u"one\n" + answerText + u"\nthree"},
+        {"no selection, cancelled: the line stays", u"one\nt|wo\nthree", false, u"two", 1,
+         u"one\ntwo\nthree"},
         {"a selection", u"o[ne\ntw]|o", true, u"ne\r\ntw", -1, u"o" + answerText + u"o"},
         {"a selection, cancelled", u"o[ne\ntw]|o", false, u"ne\r\ntw", -1, u"one\ntwo"},
     };
@@ -189,8 +190,9 @@ TEST_F(RightToLeft, TheDialogEditsTheSelectionOrTheCaretLine)
 
 TEST_F(RightToLeft, TheDialogTakesTheEditorsLookAndTheLanguageCaptions)
 {
-    memo.Events().OnMemoReadLanguageValue = [](TObject*, const std::u16string& section, const std::u16string& key,
-                                                std::u16string& value) { value = section + u":" + key; };
+    memo.Events().OnMemoReadLanguageValue = [](TObject*, const std::u16string& section,
+                                               const std::u16string& key,
+                                               std::u16string& value) { value = section + u":" + key; };
     memo.SetBkColor(0x102030);
     Show(u"a|b");
     memo.acnShowRTL();

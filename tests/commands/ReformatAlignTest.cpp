@@ -189,8 +189,7 @@ TEST_F(ReformatAlign, LinesAreAlignedWithinTheMargin)
          "                  ab\ncd"},
         {"the lines of a partial selection are whole", u"a[b\nc|]d\ne", right,
          "                  ab\n                  cd\ne"},
-        {"read-only: nothing",
-         u"a|b",
+        {"read-only: nothing", u"a|b",
          [](TQXMemo& m) {
              m.SetReadOnly(true);
              m.acnBlockAlignRight(0, 20);
@@ -241,15 +240,17 @@ TEST_F(ReformatAlign, MarginsPastEveryLineAreCutAndNegativeOnesRefused)
         {"centred", u"[abc|]", margin10([](TQXMemo& m) { m.acnBlockAlignCenter(INT_MAX, INT_MAX); }),
          "     abc"},
         {"right", u"[abc|]", margin10([](TQXMemo& m) { m.acnBlockAlignRight(0, INT_MAX); }), "          abc"},
-        {"a paragraph", u"a|a b", margin10([](TQXMemo& m) { m.acnReformatParagraph(INT_MAX, INT_MAX, false, false); }),
+        {"a paragraph", u"a|a b",
+         margin10([](TQXMemo& m) { m.acnReformatParagraph(INT_MAX, INT_MAX, false, false); }),
          "              aa b"},
         {"a block", u"[aa b|]", margin10([](TQXMemo& m) { m.acnReformatBlock(INT_MAX, INT_MAX, false); }),
          "              aa b"},
         {"a negative left margin", u"[abc|]", [](TQXMemo& m) { m.acnBlockAlignLeft(-1, 20); }, "abc", 0},
-        {"a negative right margin", u"[abc|]", [](TQXMemo& m) { m.acnBlockAlignRight(0, INT_MIN); }, "abc", 0},
+        {"a negative right margin", u"[abc|]", [](TQXMemo& m) { m.acnBlockAlignRight(0, INT_MIN); }, "abc",
+         0},
         {"centred, negative", u"[abc|]", [](TQXMemo& m) { m.acnBlockAlignCenter(INT_MIN, 20); }, "abc", 0},
-        {"a paragraph, negative", u"a|a b", [](TQXMemo& m) { m.acnReformatParagraph(INT_MIN, 80, false, false); },
-         "aa b", 0},
+        {"a paragraph, negative", u"a|a b",
+         [](TQXMemo& m) { m.acnReformatParagraph(INT_MIN, 80, false, false); }, "aa b", 0},
         {"a block, negative", u"[aa b|]", [](TQXMemo& m) { m.acnReformatBlock(0, -5, false); }, "aa b", 0},
     };
     for (const Case& c : cases)
@@ -263,8 +264,7 @@ TEST_F(ReformatAlign, CaseAndIndentCommandsOnOneCaret)
          [](TQXMemo& m) { m.acnUpperCase(); }, "aBc"},
         {"upper case at a line end: nothing", u"abc|\nd", [](TQXMemo& m) { m.acnUpperCase(); }, "abc\nd", 0},
         {"capitalised", u"[hello WORLD|]", [](TQXMemo& m) { m.acnCapitalize(); }, "Hello World"},
-        {"indent in a read-only document: nothing",
-         u"|ab",
+        {"indent in a read-only document: nothing", u"|ab",
          [](TQXMemo& m) {
              m.SetReadOnly(true);
              m.acnIndent();

@@ -176,7 +176,9 @@ TEST_F(Save, BackupFolders)
 
     // A full path that does not exist: reported to the host, no copy, the save goes on.
     std::vector<std::u16string> reported;
-    memo->Events().OnBackupError = [&](TObject*, const std::u16string& folder) { reported.push_back(folder); };
+    memo->Events().OnBackupError = [&](TObject*, const std::u16string& folder) {
+        reported.push_back(folder);
+    };
     const std::u16string missing = Wide((elsewhere.Path() / "gone" / "Old").string());
     Edit();
     ASSERT_TRUE(SaveWithBackup(false, missing));
@@ -274,7 +276,9 @@ TEST_F(Save, TheEncodingOfTheNextSaveIsOneUndoStep)
     EXPECT_TRUE(memo->Modified());
     EXPECT_EQ(static_cast<int>(memo->Lines()->SaveFormat().FCodePage), zelvo::kCodePageUtf16LE);
     ASSERT_TRUE(memo->SaveDocument(false, false, false, false, u"", false, false));
-    EXPECT_EQ(dir.Read("notes.txt"), std::string("\xff\xfe" "c\0a\0f\0\xe9\0\r\0\n\0", 14));
+    EXPECT_EQ(dir.Read("notes.txt"), std::string("\xff\xfe"
+                                                 "c\0a\0f\0\xe9\0\r\0\n\0",
+                                                 14));
 
     memo->Undo();
     EXPECT_EQ(static_cast<int>(memo->Lines()->SaveFormat().FCodePage), 1252);

@@ -108,14 +108,14 @@ TEST_F(SmallCommands, ColumnBlockFilledClearedAndWrittenBefore)
          [](TQXMemo& m) { m.acnColumnFill(u"xy"); }, "axybcd\nexyfgh\nixyjkl", 1},
         {"fill rows shorter than the block", true, u"a[bcd\ne\nijk|]l",
          [](TQXMemo& m) { m.acnColumnFill(u"-"); }, "a-d\ne-\ni-l", 1},
-        {"fill outside column mode", false, u"a[bcd\nefgh\nijk|]l",
-         [](TQXMemo& m) { m.acnColumnFill(u"x"); }, "abcd\nefgh\nijkl", 0},
-        {"clear a block of width three", true, u"a[bcd\nefgh|]",
-         [](TQXMemo& m) { m.acnColumnClear(); }, "a   \ne   ", 1},
-        {"clear a block of width zero", true, u"a[|bcd\ne]fgh",
-         [](TQXMemo& m) { m.acnColumnClear(); }, "abcd\nefgh", 0},
-        {"clear outside column mode", false, u"a[bcd\nefgh|]",
-         [](TQXMemo& m) { m.acnColumnClear(); }, "abcd\nefgh", 0},
+        {"fill outside column mode", false, u"a[bcd\nefgh\nijk|]l", [](TQXMemo& m) { m.acnColumnFill(u"x"); },
+         "abcd\nefgh\nijkl", 0},
+        {"clear a block of width three", true, u"a[bcd\nefgh|]", [](TQXMemo& m) { m.acnColumnClear(); },
+         "a   \ne   ", 1},
+        {"clear a block of width zero", true, u"a[|bcd\ne]fgh", [](TQXMemo& m) { m.acnColumnClear(); },
+         "abcd\nefgh", 0},
+        {"clear outside column mode", false, u"a[bcd\nefgh|]", [](TQXMemo& m) { m.acnColumnClear(); },
+         "abcd\nefgh", 0},
         {"write before a block", true, u"a[bcd\nefgh\nij|]kl",
          [](TQXMemo& m) { m.acnColumnInsertBefore(u"<"); }, "a<bcd\ne<fgh\ni<jkl", 1},
         {"write before a block drawn upwards", true, u"ab[|cd\nefgh\nijk]l",
@@ -186,11 +186,13 @@ TEST_F(SmallCommands, EachDeletionRemovesWhatItsSelectionCommandSelects)
         const char* after[7]; // in the order of kSelectionDeletes
     };
     const Case cases[] = {
-        {"mid-sentence", u"One. Two th|ree. Four\nnext",
+        {"mid-sentence",
+         u"One. Two th|ree. Four\nnext",
          {"ree. Four\nnext", "One. Two th\nnext", "ree. Four\nnext", "One. Two th\nnext", "One.  Four\nnext",
           "One. ree. Four\nnext", "One. Two th Four\nnext"}},
         // No sentence ends before the caret: the text's start begins its sentence.
-        {"at a line start", u"ab\n|cd. ef",
+        {"at a line start",
+         u"ab\n|cd. ef",
          {"ab\ncd. ef", "ab\n", "ab\ncd. ef", "ab\n", " ef", "cd. ef", "ab\n ef"}},
     };
     for (const Case& c : cases) {
@@ -205,7 +207,8 @@ TEST_F(SmallCommands, EachDeletionRemovesWhatItsSelectionCommandSelects)
             const std::string before = Text();
             d.remove(*memo);
             EXPECT_EQ(c.after[i], Text());
-            EXPECT_EQ(before.size() - zelvo::Utf16ToUtf8(selected).size() + (selected.find(u'\r') != std::u16string::npos ? 1 : 0),
+            EXPECT_EQ(before.size() - zelvo::Utf16ToUtf8(selected).size() +
+                          (selected.find(u'\r') != std::u16string::npos ? 1 : 0),
                       Text().size());
             EXPECT_FALSE(memo->SelectionExists());
             EXPECT_TRUE(memo->LetRefresh());
@@ -249,7 +252,8 @@ TEST_F(SmallCommands, OnAWrappedLineEachDeletionRemovesWhatItsSelectionCommandSe
         int x1 = c.FSelStartX, y1 = c.FSelStartY, x2 = c.FSelEndX, y2 = c.FSelEndY;
         OrderPoints(x1, y1, x2, y2, false);
         std::u16string expected = line();
-        expected.erase(static_cast<std::size_t>(offset(x1, y1)), static_cast<std::size_t>(offset(x2, y2) - offset(x1, y1)));
+        expected.erase(static_cast<std::size_t>(offset(x1, y1)),
+                       static_cast<std::size_t>(offset(x2, y2) - offset(x1, y1)));
         if (const auto e = explicitly.find(d.name); e != explicitly.end()) {
             EXPECT_EQ(zelvo::Utf16ToUtf8(e->second), zelvo::Utf16ToUtf8(expected));
         }
@@ -268,7 +272,8 @@ TEST_F(SmallCommands, DeletionsRecordTheSelectionAndTheDeletion)
     for (const SelectionDelete& d : kSelectionDeletes) {
         SCOPED_TRACE(d.name);
         Load(u"One. Two th|ree. Four");
-        EXPECT_EQ(Recorded(d.remove), (std::vector<std::string>{Item(d.selectCode), Item(cmdDeleteSelection)}));
+        EXPECT_EQ(Recorded(d.remove),
+                  (std::vector<std::string>{Item(d.selectCode), Item(cmdDeleteSelection)}));
     }
 }
 
@@ -318,7 +323,8 @@ TEST_F(SmallCommands, WordDeletionTakesTheWordTheSelectionOrTheBlock)
         {"previous word over a block", true, u"a[bc\nde|]f", previous, "ac\ndf", ""},
         {"previous word at a block without width: a char before it per row", true, u"ab[|c\nde]f", previous,
          "ac\ndf", ""},
-        {"next word at a block without width: a char after it per row", true, u"a[|bc\nd]ef", next, "ac\ndf", ""},
+        {"next word at a block without width: a char after it per row", true, u"a[|bc\nd]ef", next, "ac\ndf",
+         ""},
         {"next word over a block", true, u"a[bc\nde|]f", next, "ac\ndf", ""},
     };
     for (const Case& c : cases) {
@@ -395,10 +401,16 @@ TEST_F(SmallCommands, TheLineWrappersRecordTheirItems)
         const char* after;
     };
     const Case cases[] = {
-        {"blank lines", u"a\n\n|b", [](TQXMemo& m) { m.acnDeleteBlankLines(); }, {Item(cmdDeleteBlankLines)},
+        {"blank lines",
+         u"a\n\n|b",
+         [](TQXMemo& m) { m.acnDeleteBlankLines(); },
+         {Item(cmdDeleteBlankLines)},
          "a\nb"},
-        {"duplicates", u"a|\nb", [](TQXMemo& m) { m.acnDuplicateLineTimes(2); },
-         {Item(cmdDuplicateLineNTimes, 2)}, "a\na\na\nb"},
+        {"duplicates",
+         u"a|\nb",
+         [](TQXMemo& m) { m.acnDuplicateLineTimes(2); },
+         {Item(cmdDuplicateLineNTimes, 2)},
+         "a\na\na\nb"},
         {"up", u"a\nb|", [](TQXMemo& m) { m.acnMoveLinesUp(); }, {Item(cmdMoveLinesUp)}, "b\na"},
         {"down", u"a|\nb", [](TQXMemo& m) { m.acnMoveLinesDown(); }, {Item(cmdMoveLinesDown)}, "b\na"},
     };
@@ -447,7 +459,8 @@ TEST_F(SmallCommands, AFileGoesInAtTheCaretAndAnUnreadableOneIsReported)
 {
     dir.Write("in.txt", "x\r\ny");
     Load(u"a[b|]c");
-    EXPECT_EQ(Recorded([&](TQXMemo& m) { m.AcnInsertFile(dir.File16("in.txt")); }), std::vector<std::string>{});
+    EXPECT_EQ(Recorded([&](TQXMemo& m) { m.AcnInsertFile(dir.File16("in.txt")); }),
+              std::vector<std::string>{});
     EXPECT_EQ("abx\nyc", Text());
     EXPECT_TRUE(host.Errors().empty());
     RoundTrip("abc", "abx\nyc");

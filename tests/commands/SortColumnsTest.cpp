@@ -12,8 +12,8 @@ std::vector<std::string> Proposals(std::u16string_view line)
 {
     std::vector<std::string> out;
     for (const zelvo::ProposedColumn& c : zelvo::ProposeSortColumns(line))
-        out.push_back(std::to_string(c.Number) + ":" + std::to_string(c.Start) + "-" + std::to_string(c.End) + " " +
-                      std::string(c.Text.begin(), c.Text.end()));
+        out.push_back(std::to_string(c.Number) + ":" + std::to_string(c.Start) + "-" + std::to_string(c.End) +
+                      " " + std::string(c.Text.begin(), c.Text.end()));
     return out;
 }
 

@@ -39,7 +39,10 @@ public:
     }
     int Count() const override { return static_cast<int>(rows.size()); }
     std::u16string Text(int Row) const override { return rows[static_cast<size_t>(Row)].first; }
-    void Swap(int A, int B) override { std::swap(rows[static_cast<size_t>(A)], rows[static_cast<size_t>(B)]); }
+    void Swap(int A, int B) override
+    {
+        std::swap(rows[static_cast<size_t>(A)], rows[static_cast<size_t>(B)]);
+    }
     std::vector<std::string> Texts() const
     {
         std::vector<std::string> out;
@@ -52,8 +55,8 @@ public:
 
 using Strings = std::vector<std::string>;
 
-Strings Sorted(const Strings& in, TSuperSortOptionSet options, const std::vector<std::u16string>& switches = {},
-               int first = 0, int last = -2)
+Strings Sorted(const Strings& in, TSuperSortOptionSet options,
+               const std::vector<std::u16string>& switches = {}, int first = 0, int last = -2)
 {
     Rows rows(in);
     TSuperSort sort;
@@ -93,9 +96,19 @@ TEST(SuperSort, ReadsNumbersWithEitherSeparator)
         const char16_t* line;
         double value;
     } cases[] = {
-        {u"1,234.5", 1234.5}, {u"1.234,5", 1234.5}, {u"-5", -5},       {u"5-3", 5},      {u"abc", 0},
-        {u"  42 x", 42},      {u"+7", 7},           {u"1 2", 1},       {u",", 0},        {u"\t3", 3},
-        {u"1.2.3", 12.3},     {u"-", 0},            {u"", 0},
+        {u"1,234.5", 1234.5},
+        {u"1.234,5", 1234.5},
+        {u"-5", -5},
+        {u"5-3", 5},
+        {u"abc", 0},
+        {u"  42 x", 42},
+        {u"+7", 7},
+        {u"1 2", 1},
+        {u",", 0},
+        {u"\t3", 3},
+        {u"1.2.3", 12.3},
+        {u"-", 0},
+        {u"", 0},
     };
     TSuperSort sort;
     sort.Prepare({}, {TSuperSortOptions::srtEvalNumeric});
@@ -113,16 +126,11 @@ TEST(SuperSort, TakesColumnAndFieldKeys)
         const char16_t* line;
         const char16_t* key;
     } cases[] = {
-        {{u"-k 3,5"}, u"abcdefg", u"cde"},
-        {{u"-k 3,5"}, u"ab", u""},
-        {{u"-K 0 , 2"}, u"abc", u"ab"},
-        {{u"-k 5,6"}, u"\tx", u"x"},
-        {{u"-d;", u"-f 1"}, u"a;b;c", u"b"},
-        {{u"-d;", u"-f 0"}, u"a;b;c", u"a"},
-        {{u"-d;", u"-f 1"}, u"abc", u""},
-        {{u"-d;", u"-f 2"}, u"a;b;", u""},
-        {{u"-f 1"}, u"one two three", u"two"},
-        {{u"-d;", u"-f 1", u"-k 1,1"}, u"a;b", u"a"},
+        {{u"-k 3,5"}, u"abcdefg", u"cde"},     {{u"-k 3,5"}, u"ab", u""},
+        {{u"-K 0 , 2"}, u"abc", u"ab"},        {{u"-k 5,6"}, u"\tx", u"x"},
+        {{u"-d;", u"-f 1"}, u"a;b;c", u"b"},   {{u"-d;", u"-f 0"}, u"a;b;c", u"a"},
+        {{u"-d;", u"-f 1"}, u"abc", u""},      {{u"-d;", u"-f 2"}, u"a;b;", u""},
+        {{u"-f 1"}, u"one two three", u"two"}, {{u"-d;", u"-f 1", u"-k 1,1"}, u"a;b", u"a"},
         {{u"-x whatever"}, u"line", u"line"},
     };
     for (const auto& c : cases) {
@@ -139,10 +147,8 @@ TEST(SuperSort, AnInvalidSwitchStopsBeforeAnyRowMoves)
         std::u16string sw;
         const char* message;
     } cases[] = {
-        {u"-k 3", TSuperSort::kColumnSwitchError},
-        {u"-k x,4", TSuperSort::kColumnSwitchError},
-        {u"-k 1,", TSuperSort::kColumnSwitchError},
-        {u"-f x", TSuperSort::kFieldSwitchError},
+        {u"-k 3", TSuperSort::kColumnSwitchError},  {u"-k x,4", TSuperSort::kColumnSwitchError},
+        {u"-k 1,", TSuperSort::kColumnSwitchError}, {u"-f x", TSuperSort::kFieldSwitchError},
         {u"-f", TSuperSort::kFieldSwitchError},
     };
     for (const auto& c : cases) {
@@ -261,13 +267,15 @@ TEST(SuperSort, AgreesWithAStableSortOnDistinctKeys)
             return NaturalCompare(sort.GetKey(Wide(a)), sort.GetKey(Wide(b))) < 0;
         };
         Strings expected = in;
-        std::stable_sort(expected.begin(), expected.end(),
-                         [&](const std::string& a, const std::string& b) { return descending ? cmp(b, a) : cmp(a, b); });
+        std::stable_sort(expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {
+            return descending ? cmp(b, a) : cmp(a, b);
+        });
         const Strings got = rows.Texts();
         ASSERT_EQ(got.size(), expected.size());
         // Equal keys may come in any order: compare the key sequences, and the rows as a set.
         for (size_t k = 0; k < got.size(); ++k)
-            ASSERT_FALSE(cmp(got[k], expected[k]) || cmp(expected[k], got[k])) << "round " << round << " row " << k;
+            ASSERT_FALSE(cmp(got[k], expected[k]) || cmp(expected[k], got[k]))
+                << "round " << round << " row " << k;
         Strings a = got, b = in;
         std::sort(a.begin(), a.end());
         std::sort(b.begin(), b.end());
@@ -285,11 +293,15 @@ TEST(SuperSort, OrdersUnitsOfEveryRangeAsTheNaturalComparison)
     public:
         int Count() const override { return static_cast<int>(rows.size()); }
         std::u16string Text(int Row) const override { return rows[static_cast<size_t>(Row)]; }
-        void Swap(int A, int B) override { std::swap(rows[static_cast<size_t>(A)], rows[static_cast<size_t>(B)]); }
+        void Swap(int A, int B) override
+        {
+            std::swap(rows[static_cast<size_t>(A)], rows[static_cast<size_t>(B)]);
+        }
         std::vector<std::u16string> rows;
     };
-    const std::u16string alphabet = {u'\x01', u'\x7F', u'\x80', u'\xE9', u'\xC9', u'\x100', u'\x3FFF', u'\x4000',
-                                     u'\xFFFF', u'a', u'A', u'z', u'0', u'1', u'9', u'~', u'\0'};
+    const std::u16string alphabet = {u'\x01',   u'\x7F',   u'\x80',   u'\xE9', u'\xC9', u'\x100',
+                                     u'\x3FFF', u'\x4000', u'\xFFFF', u'a',    u'A',    u'z',
+                                     u'0',      u'1',      u'9',      u'~',    u'\0'};
     std::mt19937 random(80);
     for (int round = 0; round < 200; ++round) {
         WideRows rows;
@@ -735,7 +747,8 @@ TEST_F(AdvancedSort, PlainSortsTakeTheWholeLine)
         int selStart, selEnd; // rows, both at column 0; equal: no selection
         const char* sorted;
     } cases[] = {
-        {[](TQXMemo& m) { m.acnSortSelectedLines(false); }, u"file10\n  file9\nFile1", 0, 0, "File1\n  file9\nfile10"},
+        {[](TQXMemo& m) { m.acnSortSelectedLines(false); }, u"file10\n  file9\nFile1", 0, 0,
+         "File1\n  file9\nfile10"},
         {[](TQXMemo& m) { m.acnSortSelectedLinesDesc(false); }, u"b\na\nc", 0, 0, "c\nb\na"},
         {&TQXMemo::acnSortSelectedLinesNumeric, u"10\n9\n100\n", 0, 0, "9\n10\n100\n"},
         {&TQXMemo::acnSortSelectedLinesNumericDesc, u"1\n3\n2", 0, 0, "3\n2\n1"},

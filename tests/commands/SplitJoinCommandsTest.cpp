@@ -36,7 +36,8 @@ protected:
     }
 
     // Run on the picture: the text after, one record, and undo and redo between the two.
-    void ExpectOneStep(std::u16string_view picture, const std::function<void()>& run, const std::string& after)
+    void ExpectOneStep(std::u16string_view picture, const std::function<void()>& run,
+                       const std::string& after)
     {
         Load(picture);
         const std::string before = Text();
@@ -63,7 +64,8 @@ struct SplitCase {
 TEST_F(SplitJoinCommands, SplittingBreaksWhereTheLineIsTooLong)
 {
     const SplitCase cases[] = {
-        {"a space stays at the end of the first line", u"|aaaa bbbb cccc", 10, false, false, "aaaa bbbb \ncccc"},
+        {"a space stays at the end of the first line", u"|aaaa bbbb cccc", 10, false, false,
+         "aaaa bbbb \ncccc"},
         {"measured in cells the same", u"|aaaa bbbb cccc", 10, true, false, "aaaa bbbb \ncccc"},
         {"a comma starts the new line", u"|aaaa bbbb,cccc", 10, false, false, "aaaa bbbb\n,cccc"},
         {"an opening bracket takes the character before it along", u"|aaaa bbb(ccccc", 10, false, false,
@@ -109,7 +111,8 @@ TEST_F(SplitJoinCommands, SplittingTakesTheSelectedLinesOnlyAndRecordsItsBreaks)
 
 TEST_F(SplitJoinCommands, SplittingWithSoftWrapMakesEachShownRowALine)
 {
-    const std::u16string line = u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again";
+    const std::u16string line =
+        u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again";
     Load(u"|" + line);
     memo->SetWordWrap(true);
     std::vector<std::string> shown;
@@ -133,9 +136,9 @@ TEST_F(SplitJoinCommands, EveryPieceOfABrokenLineTakesTheLinesOwnIndentAndUndoTa
 {
     // Pieces that begin with blanks of their own must not hand those on as indentation to
     // the pieces after them: undo takes off only the line's indentation.
-    const std::u16string_view lines[] = {u"  \t quick brown fox jumps over the lazy dog, the qu  \t brown fox jumps",
-                                         u"\t\tab  \t\t  cd   ef\t\t\tgh ij  kl",
-                                         u"    word  \t  word  \t  word  \t  word"};
+    const std::u16string_view lines[] = {
+        u"  \t quick brown fox jumps over the lazy dog, the qu  \t brown fox jumps",
+        u"\t\tab  \t\t  cd   ef\t\t\tgh ij  kl", u"    word  \t  word  \t  word  \t  word"};
     for (const std::u16string_view line : lines) {
         for (const int column : {9, 12, 17}) {
             SCOPED_TRACE(Narrow(std::u16string(line)) + " at " + std::to_string(column));
@@ -157,7 +160,8 @@ TEST_F(SplitJoinCommands, MarksStayWithTheirLinesAcrossAWholeDocumentWrapAndItsU
 {
     std::u16string text;
     for (int i = 0; i < 40; ++i)
-        text += (i % 3 == 0 ? u"aaaa bbbb cccc dddd eeee " : u"short ") + std::u16string(1, char16_t(u'A' + i % 26)) + u"\n";
+        text += (i % 3 == 0 ? u"aaaa bbbb cccc dddd eeee " : u"short ") +
+                std::u16string(1, char16_t(u'A' + i % 26)) + u"\n";
     Load(u"|" + text + u"end");
     memo->SetBookmark(7, 4);
     memo->SetBookmark(33, 9);
@@ -186,20 +190,20 @@ TEST_F(SplitJoinCommands, JoiningFollowsItsRules)
         const char* name;
         std::u16string_view start;
         std::function<void(TQXMemo&)> run;
-        const char* after;  // a picture
+        const char* after; // a picture
     };
     const JoinCase cases[] = {
         {"with single spaces", u"[a \n  b\nc|]", [](TQXMemo& m) { m.acnJoinLines(false); }, "|a b c"},
         {"without spaces", u"[a \n  b\nc|]", [](TQXMemo& m) { m.acnJoinLines(true); }, "|abc"},
-        {"the caret line with the next, the caret kept", u"a|b\n c\nd", [](TQXMemo& m) { m.acnJoinLines(false); },
-         "a|b c\nd"},
+        {"the caret line with the next, the caret kept", u"a|b\n c\nd",
+         [](TQXMemo& m) { m.acnJoinLines(false); }, "a|b c\nd"},
         {"the last row only loses its right blanks", u"a\nb |  ", [](TQXMemo& m) { m.acnJoinLines(false); },
          "a\nb|"},
         {"unwrapping keeps the paragraphs", u"|p1\np2\n\np3\np4", [](TQXMemo& m) { m.UnwrapLines(); },
          "|p1 p2\n\np3 p4"},
         {"leading empty lines stay", u"|\n\na\nb", [](TQXMemo& m) { m.UnwrapLines(); }, "|\n\na b"},
-        {"unwrapping the selected paragraphs only", u"x\n[p1\np2\n\np3|]\ny", [](TQXMemo& m) { m.UnwrapLines(); },
-         "x\n|p1 p2\n\np3\ny"},
+        {"unwrapping the selected paragraphs only", u"x\n[p1\np2\n\np3|]\ny",
+         [](TQXMemo& m) { m.UnwrapLines(); }, "x\n|p1 p2\n\np3\ny"},
         {"every line joined", u"|a\n\nb", [](TQXMemo& m) { m.JoinAllLines(false); }, "|a  b"},
         {"the first line trimmed too, also by redo", u"[  a \n  b|]",
          [](TQXMemo& m) { m.JoinLines(false, false, false, true, true); }, "|a b"},
@@ -259,7 +263,8 @@ TEST_F(SplitJoinCommands, TheWrapDialogsChoiceIsCarriedOut)
     EXPECT_TRUE(memo->Modified());
 
     // As displayed: the rows soft wrap shows become the lines.
-    const std::u16string line = u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again";
+    const std::u16string line =
+        u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again";
     Load(u"|" + line);
     memo->SetWrapAtRightMargin(false);
     memo->SetWordWrap(true);
@@ -303,8 +308,8 @@ TEST_F(SplitJoinCommands, GuardedStatesChangeNothing)
 {
     // An open sync-edit block would edit places that moved.
     for (const auto& set : std::vector<std::function<void(bool)>>{[&](bool v) { memo->SetReadOnly(v); },
-                                                                   [&](bool v) { memo->SetTextDiffMode(v); },
-                                                                   [&](bool v) { memo->SetSyncEdit(v); }}) {
+                                                                  [&](bool v) { memo->SetTextDiffMode(v); },
+                                                                  [&](bool v) { memo->SetSyncEdit(v); }}) {
         Load(u"[aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn aaaa\nb|]");
         set(true);
         memo->acnJoinLines(false);

@@ -40,18 +40,12 @@ struct DocumentCase {
 TEST_F(WordCount, DocumentCounters)
 {
     const DocumentCase cases[] = {
-        {u"abc\n def|", 2, 7, 1, 0, 2, 0, 4},
-        {u"well-known|", 1, 10, 0, 0, 1, 0, 10},
-        {u"well-\nknown|", 2, 10, 0, 0, 2, 0, 5},
-        {u"a--b|", 2, 4, 0, 0, 1, 0, 4},
-        {u"a- b|", 2, 4, 1, 0, 1, 0, 4},
-        {u"don't stop|", 2, 10, 1, 0, 1, 0, 10},
-        {u"dogs' food|", 2, 10, 1, 0, 1, 0, 10},
-        {u"one\n\nthree|", 2, 8, 0, 0, 3, 1, 5},
-        {u"   |", 0, 3, 3, 0, 1, 0, 3},
-        {u"\ta\u00A0b, c.d;e|", 5, 11, 2, 1, 1, 0, 11},
-        {u"( ) , .|", 0, 7, 3, 0, 1, 0, 7},
-        {u"|", 0, 0, 0, 0, 1, 1, 0},
+        {u"abc\n def|", 2, 7, 1, 0, 2, 0, 4},     {u"well-known|", 1, 10, 0, 0, 1, 0, 10},
+        {u"well-\nknown|", 2, 10, 0, 0, 2, 0, 5}, {u"a--b|", 2, 4, 0, 0, 1, 0, 4},
+        {u"a- b|", 2, 4, 1, 0, 1, 0, 4},          {u"don't stop|", 2, 10, 1, 0, 1, 0, 10},
+        {u"dogs' food|", 2, 10, 1, 0, 1, 0, 10},  {u"one\n\nthree|", 2, 8, 0, 0, 3, 1, 5},
+        {u"   |", 0, 3, 3, 0, 1, 0, 3},           {u"\ta\u00A0b, c.d;e|", 5, 11, 2, 1, 1, 0, 11},
+        {u"( ) , .|", 0, 7, 3, 0, 1, 0, 7},       {u"|", 0, 0, 0, 0, 1, 1, 0},
     };
     for (const DocumentCase& c : cases) {
         SCOPED_TRACE(Narrow(c.picture));
@@ -144,7 +138,8 @@ TEST(WordCountView, SharesOrdersAndCopy)
     const struct {
         S order;
         const char* expected;
-    } orders[] = {{S::wsTextAsc, "Cab"}, {S::wsTextDesc, "baC"}, {S::wsFreqAsc, "bCa"}, {S::wsFreqDesc, "aCb"}};
+    } orders[] = {
+        {S::wsTextAsc, "Cab"}, {S::wsTextDesc, "baC"}, {S::wsFreqAsc, "bCa"}, {S::wsFreqDesc, "aCb"}};
     for (const auto& o : orders) {
         zelvo::SortWordRows(rows, o.order);
         EXPECT_EQ(o.expected, words());
@@ -159,10 +154,10 @@ TEST(WordCountView, SharesOrdersAndCopy)
     const zelvo::WordCountTable stats{{u"Statistics", u"Total", u"Selection"}, {{u"Words", u"12", u"3"}}};
     const zelvo::WordCountTable wordTable{{u"Word", u"Frequency", u"Total"}, {{u"a", u"50", u"3"}}};
     const std::string pad15(15, ' ');
-    EXPECT_EQ("Statistics" + std::string(10, ' ') + "Total" + pad15 + "Selection:\r\n" + "Words" + pad15 + "12" +
-                  std::string(18, ' ') + "3\r\n\r\n\r\n" + "Word" + std::string(16, ' ') + "Frequency" +
-                  std::string(11, ' ') + "Total:\r\n" + "a" + std::string(19, ' ') + "50" + std::string(18, ' ') +
-                  "3\r\n",
+    EXPECT_EQ("Statistics" + std::string(10, ' ') + "Total" + pad15 + "Selection:\r\n" + "Words" + pad15 +
+                  "12" + std::string(18, ' ') + "3\r\n\r\n\r\n" + "Word" + std::string(16, ' ') +
+                  "Frequency" + std::string(11, ' ') + "Total:\r\n" + "a" + std::string(19, ' ') + "50" +
+                  std::string(18, ' ') + "3\r\n",
               Narrow(zelvo::WordCountCopyText(stats, wordTable)));
 }
 

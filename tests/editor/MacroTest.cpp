@@ -51,7 +51,8 @@ TEST(TMacroHolder, LinesCarryOrdinalNumberAndText)
     holder.AddItem(cmdInsertString, 0, u"ab\r\nc");
     holder.AddItem(cmdDeleteChar, -1, u"");
     holder.AddItem(cmdFindNext, 0x41, u"two words");
-    EXPECT_EQ(holder.Line(0), u"1 0 ab\x0008" u"c");
+    EXPECT_EQ(holder.Line(0), u"1 0 ab\x0008"
+                              u"c");
     EXPECT_EQ(holder.Line(1), u"2 -1 ");
     EXPECT_EQ(holder.ItemCount(), 3);
 
@@ -81,22 +82,22 @@ TEST(TMacroHolder, HandWrittenLines)
     ASSERT_TRUE(holder.LoadMacro(u"hand"));
     EXPECT_EQ(holder.MacroName(), u"hand");
 
-    auto r = ReadLine(holder, 0, 7);  // no second space: nr stays, the text is "64"
+    auto r = ReadLine(holder, 0, 7); // no second space: nr stays, the text is "64"
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.cmd, cmdFindNext);
     EXPECT_EQ(r.nr, 7);
     EXPECT_EQ(r.value, u"64");
-    EXPECT_FALSE(ReadLine(holder, 1).ok);  // comment
-    EXPECT_FALSE(ReadLine(holder, 2).ok);  // empty
+    EXPECT_FALSE(ReadLine(holder, 1).ok); // comment
+    EXPECT_FALSE(ReadLine(holder, 2).ok); // empty
     EXPECT_TRUE(errors.empty());
-    EXPECT_FALSE(ReadLine(holder, 3).ok);  // "/" is no command: skipped, reported
+    EXPECT_FALSE(ReadLine(holder, 3).ok); // "/" is no command: skipped, reported
     EXPECT_EQ(errors.size(), 1u);
-    r = ReadLine(holder, 4);  // taken modulo 256
+    r = ReadLine(holder, 4); // taken modulo 256
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.cmd, cmdCopyToClipboard);
-    EXPECT_FALSE(ReadLine(holder, 5).ok);  // unreadable command: never replayed as another
-    EXPECT_FALSE(ReadLine(holder, 6).ok);  // past the last command
-    r = ReadLine(holder, 7, 3);  // unreadable number: reported, caller's nr kept
+    EXPECT_FALSE(ReadLine(holder, 5).ok); // unreadable command: never replayed as another
+    EXPECT_FALSE(ReadLine(holder, 6).ok); // past the last command
+    r = ReadLine(holder, 7, 3);           // unreadable number: reported, caller's nr kept
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.nr, 3);
     EXPECT_EQ(r.value, u"q");
@@ -107,8 +108,9 @@ TEST(TMacroHolder, HandWrittenLines)
 TEST(TMacroHolder, AnyValueSurvivesTheFileRoundTrip)
 {
     TempDir dir;
-    const std::u16string values[] = {u"lone\nLF", u"lone\rCR", u"CR LF\r\n", u"\x0008 literal", u"\x001B esc",
-                                     std::u16string(u"nul\0in", 6), u"\U0001F600 \u00e9", u"LF CR\n\r"};
+    const std::u16string values[] = {u"lone\nLF",          u"lone\rCR",   u"CR LF\r\n",
+                                     u"\x0008 literal",    u"\x001B esc", std::u16string(u"nul\0in", 6),
+                                     u"\U0001F600 \u00e9", u"LF CR\n\r"};
     {
         TMacroHolder holder(dir.File16("Macros"));
         for (const auto& v : values)
@@ -161,7 +163,7 @@ TEST(TMacroHolder, OldAnsiFilesAndMissingMacros)
 {
     const zelvo::test::CodePageLocale locale("C"); // written where the system page was 1252
     TempDir dir;
-    dir.Write("Macros/old.mcr", "1 0 caf\xE9\x08x\r\n");  // system ANSI code page, CR LF as U+0008
+    dir.Write("Macros/old.mcr", "1 0 caf\xE9\x08x\r\n"); // system ANSI code page, CR LF as U+0008
     TMacroHolder holder(dir.File16("Macros"));
     ASSERT_TRUE(holder.LoadMacro(u"old"));
     EXPECT_EQ(ReadLine(holder, 0).value, u"caf\u00e9\r\nx");
@@ -207,7 +209,8 @@ TEST(MacroList, SortedByNameWithShortcuts)
     zelvo::AddMacroToList(folder, u"Alpha", 0);
     zelvo::AddMacroToList(folder, u"beta", 0);
     zelvo::AddMacroToList(folder, u"beta", 0x4000 + 'B');
-    EXPECT_EQ(dir.Read("Data/Macros/_macrolist.txt"), "\xEF\xBB\xBF" "Alpha|0\r\nbeta|16450\r\nzeta|0\r\n");
+    EXPECT_EQ(dir.Read("Data/Macros/_macrolist.txt"), "\xEF\xBB\xBF"
+                                                      "Alpha|0\r\nbeta|16450\r\nzeta|0\r\n");
     EXPECT_EQ(zelvo::MacroShortcut(folder, u"beta"), 0x4000 + 'B');
     EXPECT_EQ(zelvo::MacroShortcut(folder, u"gamma"), std::nullopt);
 }
@@ -221,15 +224,24 @@ TEST(MacroList, ListedShortcutsSurviveAChangeOfAnother)
         const char* what;
         std::string list;
         std::vector<std::pair<std::u16string, int32_t>> kept; // name, shortcut read before and after
-        std::string written; // after "new" is added
+        std::string written;                                  // after "new" is added
     };
     const Case cases[] = {
-        {"a later duplicate sorting first", "b|2\na|9\na|1\n", {{u"a", 9}, {u"b", 2}},
-         "\xEF\xBB\xBF" "a|9\r\nb|2\r\nnew|0\r\n"},
-        {"a name with a bar", "a|b|3\na|4\n", {{u"a|b", 3}, {u"a", 4}},
-         "\xEF\xBB\xBF" "a|4\r\na|b|3\r\nnew|0\r\n"},
-        {"a NUL before later macros", std::string("b|2\n\0\0junk\na|1\n", 15), {{u"a", 1}, {u"b", 2}},
-         "\xEF\xBB\xBF" "a|1\r\nb|2\r\njunk\r\nnew|0\r\n"},
+        {"a later duplicate sorting first",
+         "b|2\na|9\na|1\n",
+         {{u"a", 9}, {u"b", 2}},
+         "\xEF\xBB\xBF"
+         "a|9\r\nb|2\r\nnew|0\r\n"},
+        {"a name with a bar",
+         "a|b|3\na|4\n",
+         {{u"a|b", 3}, {u"a", 4}},
+         "\xEF\xBB\xBF"
+         "a|4\r\na|b|3\r\nnew|0\r\n"},
+        {"a NUL before later macros",
+         std::string("b|2\n\0\0junk\na|1\n", 15),
+         {{u"a", 1}, {u"b", 2}},
+         "\xEF\xBB\xBF"
+         "a|1\r\nb|2\r\njunk\r\nnew|0\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -272,7 +272,8 @@ TEST_F(ClipboardTest, AClipboardThatCannotBeHadIsReportedOnceAndChangesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<std::u16string> errors =
-            c.opened ? std::vector<std::u16string>{} : std::vector<std::u16string>{u"Cannot access the clipboard!"};
+            c.opened ? std::vector<std::u16string>{}
+                     : std::vector<std::u16string>{u"Cannot access the clipboard!"};
         auto expectTries = [&] {
             EXPECT_EQ(c.waits, clipboard.waits);
             EXPECT_EQ(errors, clipboard.errors);
@@ -348,7 +349,8 @@ TEST_F(ClipboardTest, SmartPasteIndentsTheFollowingLinesToTheBaseColumn)
         {"the first line keeps its place", u"ab|cd", u"x\r\ny\r\nz", u"abx\n  y\n  zcd"},
         {"a TAB-indented caret row counts on the screen", u"\tab|", u"x\r\ny", u"\tabx\n      y"},
         {"a selection over rows: its start", u"ab[cd\nef|]gh", u"x\r\ny", u"abx\n  ygh"},
-        {"a whole-line copy goes to the row start unindented", u"    ab|c", u"x\r\n"s + kMarker, u"x\n    abc"},
+        {"a whole-line copy goes to the row start unindented", u"    ab|c", u"x\r\n"s + kMarker,
+         u"x\n    abc"},
         {"one line", u"ab|", u"\tx", u"ab    x"},
     };
     memo->SetTabSize(4);

@@ -31,7 +31,8 @@ protected:
         memo->SetColumnMode(true);
         memo->SelectColumnBlock(block);
         const MemoCaretState& c = memo->CaretState();
-        memo->PlaceCaretAndSelection(c.FSelEndX, c.FSelEndY, c.FSelStartX, c.FSelStartY, c.FSelEndX, c.FSelEndY);
+        memo->PlaceCaretAndSelection(c.FSelEndX, c.FSelEndY, c.FSelStartX, c.FSelStartY, c.FSelEndX,
+                                     c.FSelEndY);
     }
 
     // The edit made one record of class `record`; undo gives `before`, redo `after`, twice
@@ -71,33 +72,162 @@ TEST_F(ColumnBlockTest, SetColSelTextWithEveryFlagPutsTheTextAndUndoesAndRedoesE
     memo->SetTabSize(4);
     constexpr ColumnBlock kNone{0, -1, 0, -1};
     const std::vector<PutCase> cases = {
-        {"one line into every row of a zero-width block", u"ab\ncd\nef\ngh", {1, 0, 1, 3}, u"XY", true, false,
-         false, false, u"aXYb\ncXYd\neXYf\ngXYh", "TColPasteUndo", {3, 3}, {3, 0, 3, 3}},
-        {"a block grows to the lines of the text, rows appended at the end", u"ab\ncd", {1, 0, 1, 1},
-         u"1\r\n2\r\n3\r\n4\r\n5", false, false, false, false, u"a1b\nc2d\n 3\n 4\n 5", "TColPasteUndo", {2, 0},
+        {"one line into every row of a zero-width block",
+         u"ab\ncd\nef\ngh",
+         {1, 0, 1, 3},
+         u"XY",
+         true,
+         false,
+         false,
+         false,
+         u"aXYb\ncXYd\neXYf\ngXYh",
+         "TColPasteUndo",
+         {3, 3},
+         {3, 0, 3, 3}},
+        {"a block grows to the lines of the text, rows appended at the end",
+         u"ab\ncd",
+         {1, 0, 1, 1},
+         u"1\r\n2\r\n3\r\n4\r\n5",
+         false,
+         false,
+         false,
+         false,
+         u"a1b\nc2d\n 3\n 4\n 5",
+         "TColPasteUndo",
+         {2, 0},
          kNone},
-        {"a block shrinks to the lines of the text", u"ab\ncd\nef", {1, 0, 1, 2}, u"1\r\n2", false, false, false,
-         false, u"a1b\nc2d\nef", "TColPasteUndo", {2, 0}, kNone},
-        {"a block with width is replaced", u"abcd\nefgh\nijkl", {1, 0, 3, 2}, u"XY\r\nZW\r\nUV", false, false,
-         false, false, u"aXYd\neZWh\niUVl", "TColReplaceUndo", {3, 0}, kNone},
-        {"a block with width replaced in every row", u"abcd\nefgh\nijkl", {1, 0, 3, 2}, u"-", true, false, false,
-         false, u"a-d\ne-h\ni-l", "TColReplaceUndo", {2, 2}, {2, 0, 2, 2}},
-        {"a replacement with more lines than rows appends rows", u"abcd\nefgh", {1, 0, 3, 1}, u"1\r\n2\r\n3",
-         false, false, false, false, u"a1d\ne2h\n 3", "TColReplaceUndo", {2, 0}, kNone},
-        {"the text put in is selected", u"ab\ncd", {1, 0, 1, 1}, u"X\r\nY", false, true, false, false,
-         u"aXb\ncYd", "TColPasteUndo", {2, 1}, {1, 0, 2, 1}},
-        {"a typed leading TAB becomes spaces to the next tab stop", u"ab\ncd", {1, 0, 1, 1}, u"\t", true, false,
-         false, false, u"a   b\nc   d", "TColPasteUndo", {4, 1}, {4, 0, 4, 1}},
-        {"a pasted leading TAB stays a TAB", u"ab\ncd", {1, 0, 1, 1}, u"\t", true, false, true, false,
-         u"a\tb\nc\td", "TColPasteUndo", {2, 1}, {4, 0, 4, 1}},
-        {"a one-line text into a single row at the caret", u"abc", {1, 0, 1, 0}, u"XY", false, false, false, false,
-         u"aXYbc", "TColPasteUndo", {3, 0}, kNone},
-        {"one line ending with a break goes into one row without it", u"ab\ncd\nef", {1, 0, 1, 1}, u"X\r\n",
-         false, false, false, false, u"aXb\ncd\nef", "TColPasteUndo", {2, 0}, kNone},
-        {"a line break of any kind separates rows, a final one adds none", u"ab\ncd\nef", {1, 0, 1, 1},
-         u"1\n2\r3\r\n", false, false, false, false, u"a1b\nc2d\ne3f", "TColPasteUndo", {2, 0}, kNone},
-        {"the target half of a drag move", u"ab\ncd", {1, 0, 1, 1}, u"X\r\nY", false, false, false, true,
-         u"aXb\ncYd", "TColPasteUndo", {2, 0}, kNone},
+        {"a block shrinks to the lines of the text",
+         u"ab\ncd\nef",
+         {1, 0, 1, 2},
+         u"1\r\n2",
+         false,
+         false,
+         false,
+         false,
+         u"a1b\nc2d\nef",
+         "TColPasteUndo",
+         {2, 0},
+         kNone},
+        {"a block with width is replaced",
+         u"abcd\nefgh\nijkl",
+         {1, 0, 3, 2},
+         u"XY\r\nZW\r\nUV",
+         false,
+         false,
+         false,
+         false,
+         u"aXYd\neZWh\niUVl",
+         "TColReplaceUndo",
+         {3, 0},
+         kNone},
+        {"a block with width replaced in every row",
+         u"abcd\nefgh\nijkl",
+         {1, 0, 3, 2},
+         u"-",
+         true,
+         false,
+         false,
+         false,
+         u"a-d\ne-h\ni-l",
+         "TColReplaceUndo",
+         {2, 2},
+         {2, 0, 2, 2}},
+        {"a replacement with more lines than rows appends rows",
+         u"abcd\nefgh",
+         {1, 0, 3, 1},
+         u"1\r\n2\r\n3",
+         false,
+         false,
+         false,
+         false,
+         u"a1d\ne2h\n 3",
+         "TColReplaceUndo",
+         {2, 0},
+         kNone},
+        {"the text put in is selected",
+         u"ab\ncd",
+         {1, 0, 1, 1},
+         u"X\r\nY",
+         false,
+         true,
+         false,
+         false,
+         u"aXb\ncYd",
+         "TColPasteUndo",
+         {2, 1},
+         {1, 0, 2, 1}},
+        {"a typed leading TAB becomes spaces to the next tab stop",
+         u"ab\ncd",
+         {1, 0, 1, 1},
+         u"\t",
+         true,
+         false,
+         false,
+         false,
+         u"a   b\nc   d",
+         "TColPasteUndo",
+         {4, 1},
+         {4, 0, 4, 1}},
+        {"a pasted leading TAB stays a TAB",
+         u"ab\ncd",
+         {1, 0, 1, 1},
+         u"\t",
+         true,
+         false,
+         true,
+         false,
+         u"a\tb\nc\td",
+         "TColPasteUndo",
+         {2, 1},
+         {4, 0, 4, 1}},
+        {"a one-line text into a single row at the caret",
+         u"abc",
+         {1, 0, 1, 0},
+         u"XY",
+         false,
+         false,
+         false,
+         false,
+         u"aXYbc",
+         "TColPasteUndo",
+         {3, 0},
+         kNone},
+        {"one line ending with a break goes into one row without it",
+         u"ab\ncd\nef",
+         {1, 0, 1, 1},
+         u"X\r\n",
+         false,
+         false,
+         false,
+         false,
+         u"aXb\ncd\nef",
+         "TColPasteUndo",
+         {2, 0},
+         kNone},
+        {"a line break of any kind separates rows, a final one adds none",
+         u"ab\ncd\nef",
+         {1, 0, 1, 1},
+         u"1\n2\r3\r\n",
+         false,
+         false,
+         false,
+         false,
+         u"a1b\nc2d\ne3f",
+         "TColPasteUndo",
+         {2, 0},
+         kNone},
+        {"the target half of a drag move",
+         u"ab\ncd",
+         {1, 0, 1, 1},
+         u"X\r\nY",
+         false,
+         false,
+         false,
+         true,
+         u"aXb\ncYd",
+         "TColPasteUndo",
+         {2, 0},
+         kNone},
     };
     for (const PutCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,8 +241,9 @@ TEST_F(ColumnBlockTest, SetColSelTextWithEveryFlagPutsTheTextAndUndoesAndRedoesE
             EXPECT_FALSE(memo->SelectionExists());
         } else {
             const ColumnBlock s = Selected();
-            EXPECT_EQ((std::vector<int>{c.selection.Left, c.selection.Top, c.selection.Right, c.selection.Bottom}),
-                      (std::vector<int>{s.Left, s.Top, s.Right, s.Bottom}));
+            EXPECT_EQ(
+                (std::vector<int>{c.selection.Left, c.selection.Top, c.selection.Right, c.selection.Bottom}),
+                (std::vector<int>{s.Left, s.Top, s.Right, s.Bottom}));
         }
         EXPECT_EQ(c.drop, Newest().IsDragDrop());
         ExpectRecord(before, std::u16string(c.after), c.record);
@@ -144,11 +275,24 @@ TEST_F(ColumnBlockTest, TypingIntoABlockGoesIntoEveryRowAndKeepsAZeroWidthBlockB
         bool padded;
     };
     const TypeCase cases[] = {
-        {"x into a 3-row zero-width block", u"abc\ndef\nghi", {1, 0, 1, 2}, u"axbc\ndxef\ngxhi", "TColPasteUndo",
+        {"x into a 3-row zero-width block",
+         u"abc\ndef\nghi",
+         {1, 0, 1, 2},
+         u"axbc\ndxef\ngxhi",
+         "TColPasteUndo",
          false},
-        {"short rows are filled with spaces first", u"abcdef\nab\nabcdef", {4, 0, 4, 2},
-         u"abcdxef\nab  x\nabcdxef", "TColPasteUndo", true},
-        {"x over a block with width", u"abcd\nefgh\nijkl", {1, 0, 3, 2}, u"axd\nexh\nixl", "TColReplaceUndo", false},
+        {"short rows are filled with spaces first",
+         u"abcdef\nab\nabcdef",
+         {4, 0, 4, 2},
+         u"abcdxef\nab  x\nabcdxef",
+         "TColPasteUndo",
+         true},
+        {"x over a block with width",
+         u"abcd\nefgh\nijkl",
+         {1, 0, 3, 2},
+         u"axd\nexh\nixl",
+         "TColReplaceUndo",
+         false},
     };
     for (const TypeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,18 +365,66 @@ struct DeleteCase {
 TEST_F(ColumnBlockTest, DeleteColSelectionRemovesTheBlockOrOneCharPerRow)
 {
     const std::vector<DeleteCase> cases = {
-        {"a block over columns 1 to 3", u"abcd\nefgh\nijkl", {1, 0, 3, 2}, false, false, u"ad\neh\nil",
-         u"1\x03" u"bc\n\n1\x03" u"fg\n\n1\x03jk\n\n", {1, 0, 1, 2}},
-        {"rows ending before the block are left alone", u"abcdefg\nab\nabcdefg", {4, 0, 6, 2}, false, false,
-         u"abcdg\nab\nabcdg", u"4\x03" u"ef\n\n\n\n4\x03" u"ef\n\n", {4, 0, 4, 2}},
-        {"a row ending inside the block loses what it has", u"abcdefg\nabcde\nabcdefg", {4, 0, 6, 2}, false, false,
-         u"abcdg\nabcd\nabcdg", u"4\x03" u"ef\n\n4\x03" u"e\n\n4\x03" u"ef\n\n", {4, 0, 4, 2}},
-        {"Delete at a zero-width block", u"abc\nabc", {1, 0, 1, 1}, true, false, u"ac\nac",
-         u"1\x03" u"b\n\n1\x03" u"b\n\n", {1, 0, 1, 1}},
-        {"Backspace at a zero-width block", u"abc\nabc", {2, 0, 2, 1}, true, true, u"ac\nac",
-         u"1\x03" u"b\n\n1\x03" u"b\n\n", {1, 0, 1, 1}},
-        {"a surrogate pair goes whole", u"\U0001F600x\nabc", {1, 0, 1, 1}, true, false, u"x\nac",
-         u"0\x03\U0001F600\n\n1\x03" u"b\n\n", {1, 0, 1, 1}},
+        {"a block over columns 1 to 3",
+         u"abcd\nefgh\nijkl",
+         {1, 0, 3, 2},
+         false,
+         false,
+         u"ad\neh\nil",
+         u"1\x03"
+         u"bc\n\n1\x03"
+         u"fg\n\n1\x03jk\n\n",
+         {1, 0, 1, 2}},
+        {"rows ending before the block are left alone",
+         u"abcdefg\nab\nabcdefg",
+         {4, 0, 6, 2},
+         false,
+         false,
+         u"abcdg\nab\nabcdg",
+         u"4\x03"
+         u"ef\n\n\n\n4\x03"
+         u"ef\n\n",
+         {4, 0, 4, 2}},
+        {"a row ending inside the block loses what it has",
+         u"abcdefg\nabcde\nabcdefg",
+         {4, 0, 6, 2},
+         false,
+         false,
+         u"abcdg\nabcd\nabcdg",
+         u"4\x03"
+         u"ef\n\n4\x03"
+         u"e\n\n4\x03"
+         u"ef\n\n",
+         {4, 0, 4, 2}},
+        {"Delete at a zero-width block",
+         u"abc\nabc",
+         {1, 0, 1, 1},
+         true,
+         false,
+         u"ac\nac",
+         u"1\x03"
+         u"b\n\n1\x03"
+         u"b\n\n",
+         {1, 0, 1, 1}},
+        {"Backspace at a zero-width block",
+         u"abc\nabc",
+         {2, 0, 2, 1},
+         true,
+         true,
+         u"ac\nac",
+         u"1\x03"
+         u"b\n\n1\x03"
+         u"b\n\n",
+         {1, 0, 1, 1}},
+        {"a surrogate pair goes whole",
+         u"\U0001F600x\nabc",
+         {1, 0, 1, 1},
+         true,
+         false,
+         u"x\nac",
+         u"0\x03\U0001F600\n\n1\x03"
+         u"b\n\n",
+         {1, 0, 1, 1}},
     };
     for (const DeleteCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,7 +491,8 @@ TEST_F(ColumnBlockTest, GetColLineTextReadsTheTabExpandedSliceOfEveryRow)
         {7, 0, 2, 2, u"\r\r\r"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Narrow(std::u16string(c.expected)), Narrow(memo->GetColLineText(c.startX, c.startY, c.endY, c.len)))
+        EXPECT_EQ(Narrow(std::u16string(c.expected)),
+                  Narrow(memo->GetColLineText(c.startX, c.startY, c.endY, c.len)))
             << c.startX << "," << c.startY << "-" << c.endY << " width " << c.len;
 }
 
@@ -364,10 +557,14 @@ TEST_F(ColumnBlockTest, RecordsCopiedIntoAnotherHistoryKeepWhatTheyPutBack)
     EXPECT_EQ(Narrow(record.FCString), Narrow(c.FCString));
     EXPECT_EQ(record.FAddedLines, c.FAddedLines);
     EXPECT_EQ(record.FAddedTrailingSpaces, c.FAddedTrailingSpaces);
-    EXPECT_EQ(Narrow(u"1\x03" u"1\n\n1\x03" u"2\n\n0\x03 3\n\n"), Narrow(c.FInserted));
+    EXPECT_EQ(Narrow(u"1\x03"
+                     u"1\n\n1\x03"
+                     u"2\n\n0\x03 3\n\n"),
+              Narrow(c.FInserted));
 }
 
-// --- from the keyboard and the mouse -------------------------------------------------------------------------
+// --- from the keyboard and the mouse
+// -------------------------------------------------------------------------
 
 TEST(ColumnBlockKeys, AnAltDragBlockIsDeletedCutAndTypedOverAsABlock)
 {
@@ -386,7 +583,8 @@ TEST(ColumnBlockKeys, AnAltDragBlockIsDeletedCutAndTypedOverAsABlock)
         {"Backspace at a zero-width block", u"Alt+Drag:2,0-2,2 Backspace Backspace", u"cd\ngh\nkl"},
         {"Shift+Alt+arrows", uR"(Right Shift+Alt+Right Shift+Alt+Right Shift+Alt+Down Shift+Alt+Down "x")",
          u"axd\nexh\nixl"},
-        {"Shift+Alt+arrows, zero width", uR"(Right Shift+Alt+Down Shift+Alt+Down "x")", u"axbcd\nexfgh\nixjkl"},
+        {"Shift+Alt+arrows, zero width", uR"(Right Shift+Alt+Down Shift+Alt+Down "x")",
+         u"axbcd\nexfgh\nixjkl"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -253,7 +253,8 @@ TEST_F(DeleteTest, DeletesAtTheEndOfAWrappedRowGoOnThroughTheNextRow)
 {
     // A delete at a soft break takes the next row's first char; the caret stays on the
     // character after it, so the next delete takes the next one (also as the redo replays it).
-    const std::u16string line = u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again";
+    const std::u16string line =
+        u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again";
     Load(u"|" + line);
     memo->SetWordWrap(true);
     const int first = memo->Lines()->GetLineLength(0);

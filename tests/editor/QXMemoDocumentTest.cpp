@@ -398,7 +398,8 @@ TEST_F(DocumentMemoTest, BinaryModeShowsBytesAsAnsiCharsWrappedAtEightyColumns)
     EXPECT_FALSE(memo->Options().FHardWrapAtRightMargin);
     EXPECT_TRUE(memo->TextHostState().FWordWrap);
     // One char per byte: the legacy page, also where the system page is UTF-8.
-    EXPECT_EQ(memo->Lines()->SaveFormat().FCodePage, static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage()));
+    EXPECT_EQ(memo->Lines()->SaveFormat().FCodePage,
+              static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage()));
     EXPECT_EQ(memo->Lines()->SaveFormat().FCodePage, 1252u);
     EXPECT_TRUE(memo->ThreadState().FHaltBkThread);
 

@@ -14,7 +14,8 @@ protected:
         const TRect area = m.EditorRect(true, -1);
         return {area.Left + col * m.CellSize().W + 1, area.Top + screenRow * m.CellSize().H + 2};
     }
-    void Drop(int col, int screenRow, bool bDel, TQXCustomMemo* source = nullptr, const std::u16string& text = {})
+    void Drop(int col, int screenRow, bool bDel, TQXCustomMemo* source = nullptr,
+              const std::u16string& text = {})
     {
         const TPoint p = PointOf(*memo, col, screenRow);
         memo->DropText(p.X, p.Y, bDel, source, text);
@@ -116,7 +117,8 @@ TEST(DroppedLink, BecomesAnAnchorInMarkupElseTheTitleAboveTheLink)
         {"plain, titled", u"https://x.org/a", u"A page", false, u"A page\r\nhttps://x.org/a"},
         {"plain, no title", u"https://x.org/a", u"", false, u"https://x.org/a"},
         {"markup, titled", u"https://x.org/a", u"A page", true, u"<a href=\"https://x.org/a\">A page</a>"},
-        {"markup, no title", u"https://x.org/a", u"", true, u"<a href=\"https://x.org/a\">https://x.org/a</a>"},
+        {"markup, no title", u"https://x.org/a", u"", true,
+         u"<a href=\"https://x.org/a\">https://x.org/a</a>"},
         {"markup escapes what would be markup", u"https://x.org/?q=\"1\"&b", u"<b>A & B</b>", true,
          u"<a href=\"https://x.org/?q=&quot;1&quot;&amp;b\">&lt;b&gt;A &amp; B&lt;/b&gt;</a>"},
     };
@@ -152,20 +154,25 @@ TEST_F(DropTest, ARefusedDropPutsTheCaretBackWhereTheDragBegan)
     };
     const Case cases[] = {
         {"a read-only editor", u"[abc|]def\nxyz", [&] { memo->SetReadOnly(true); }, u""},
-        {"a read-only editor, text from elsewhere", u"[abc|]def\nxyz", [&] { memo->SetReadOnly(true); }, u"t"},
+        {"a read-only editor, text from elsewhere", u"[abc|]def\nxyz", [&] { memo->SetReadOnly(true); },
+         u"t"},
         {"sync edit", u"[abc|]def\nxyz", [&] { memo->SetSyncEdit(true); }, u"t"},
-        {"an empty column block", u"abc\ndef\nxyz", [&] {
+        {"an empty column block", u"abc\ndef\nxyz",
+         [&] {
              memo->SetColumnMode(true);
              memo->PlaceCaretAndSelection(1, 1, 1, 0, 1, 1);
-         }, u""},
+         },
+         u""},
         // A block drawn past its row's end, then word wrap on: the caret stops at the row end.
-        {"sync edit, the block's end past its row under word wrap", u"abc\ndef\nxyz", [&] {
+        {"sync edit, the block's end past its row under word wrap", u"abc\ndef\nxyz",
+         [&] {
              memo->SetColumnMode(true);
              memo->PlaceCaretAndSelection(9, 0, 1, 0, 9, 0);
              memo->SetWordWrap(true);
              memo->PlaceCaretAndSelection(3, 0, 1, 0, 9, 0);
              memo->SetSyncEdit(true);
-         }, u"t"},
+         },
+         u"t"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

@@ -60,24 +60,30 @@ protected:
 TEST_F(FindTest, PlainTextWindowsLinesAndOptions)
 {
     const std::vector<FindCase> cases = {
-        {"from the document's start the caret's own column counts", u"|bab", u"b", frDownward, u"[b|]ab", true},
+        {"from the document's start the caret's own column counts", u"|bab", u"b", frDownward, u"[b|]ab",
+         true},
         {"from column 1 the b before the caret is not found", u"b|a\nx", u"b", frDownward, u"b|a\nx", false},
         {"downward from inside a row", u"b|ab", u"b", frDownward, u"ba[b|]", true},
-        {"upward from column 0 starts on the row above", u"xabc\n|abc", u"abc", frUpward, u"x[abc|]\nabc", true},
+        {"upward from column 0 starts on the row above", u"xabc\n|abc", u"abc", frUpward, u"x[abc|]\nabc",
+         true},
         {"upward on the caret row ends before the selection", u"abc [abc|]", u"abc", frUpward, u"[abc|] abc",
          true},
-        {"downward after a selection that reaches the row end", u"ab[c|]\nc", u"c", frDownward, u"abc\n[c|]", true},
+        {"downward after a selection that reaches the row end", u"ab[c|]\nc", u"c", frDownward, u"abc\n[c|]",
+         true},
         {"the search does not wrap round", u"abc|\nx", u"abc", frDownward, u"abc|\nx", false},
         {"no direction searches downward", u"|xx\nyxy", u"y", 0, u"xx\n[y|]xy", true},
         {"case matters only with frCase", u"|abc ABC", u"ABC", frDownward | frCase, u"abc [ABC|]", true},
         {"without frCase any case", u"|xx ABC", u"abc", frDownward, u"xx [ABC|]", true},
-        {"frRegExp text is searched literally", u"|abc a.c", u"a.c", frDownward | frRegExp, u"abc [a.c|]", true},
-        {"a trailing line break needs a following row", u"|xabc\nabc", u"abc\r\n", frDownward, u"x[abc\n|]abc",
+        {"frRegExp text is searched literally", u"|abc a.c", u"a.c", frDownward | frRegExp, u"abc [a.c|]",
          true},
-        {"the row must end with the text", u"|abcd\nabc\ny", u"abc\r\n", frDownward, u"abcd\n[abc\n|]y", true},
+        {"a trailing line break needs a following row", u"|xabc\nabc", u"abc\r\n", frDownward,
+         u"x[abc\n|]abc", true},
+        {"the row must end with the text", u"|abcd\nabc\ny", u"abc\r\n", frDownward, u"abcd\n[abc\n|]y",
+         true},
         {"the last row has no row after it", u"|abc", u"abc\r\n", frDownward, u"|abc", false},
         {"a bare LF ends the text too", u"|xabc\nq", u"abc\n", frDownward, u"x[abc\n|]q", true},
-        {"middle lines match whole rows", u"|xab\ncd\nefg", u"ab\r\ncd\r\nef", frDownward, u"x[ab\ncd\nef|]g", true},
+        {"middle lines match whole rows", u"|xab\ncd\nefg", u"ab\r\ncd\r\nef", frDownward, u"x[ab\ncd\nef|]g",
+         true},
         {"a middle line that is only part of its row", u"|xab\ncdz\nef", u"ab\r\ncd\r\nef", frDownward,
          u"|xab\ncdz\nef", false},
         {"lines compare without case", u"|xAB\nCD", u"ab\ncd", frDownward, u"x[AB\nCD|]", true},
@@ -100,7 +106,8 @@ TEST_F(FindTest, PlainTextWindowsLinesAndOptions)
         {"a tag's name", u"|<div class=x>div", u"div", frDownward | frSkipTags, u"<div class=x>[div|]", true},
         {"a text starting with <", u"|<div>", u"<div", frDownward | frSkipTags, u"|<div>", false},
         {"an attribute value", u"|<div class=x>", u"x", frDownward | frSkipTags, u"<div class=[x|]>", true},
-        {"an attribute name", u"|<div class=x>", u"class", frDownward | frSkipTags, u"<div [class|]=x>", true},
+        {"an attribute name", u"|<div class=x>", u"class", frDownward | frSkipTags, u"<div [class|]=x>",
+         true},
     };
     Check(cases);
 }
@@ -113,7 +120,8 @@ TEST_F(FindTest, TheFindWordEdgesAreTheFiftyFourCharacters)
     for (const char16_t c : {u'\t', u'#', u'|', u'\u2007', u'\u200B', u'\uFEFF', u'\u3000'})
         EXPECT_TRUE(memo->IsFindWordDelimiter(c)) << static_cast<int>(c);
     memo->SetUserDelimiters(u"_");
-    EXPECT_EQ(Find(u"|a_bar", u"bar", frDownward | frWord), std::make_pair(std::u16string(u"a_[bar|]"), true));
+    EXPECT_EQ(Find(u"|a_bar", u"bar", frDownward | frWord),
+              std::make_pair(std::u16string(u"a_[bar|]"), true));
 }
 
 TEST_F(FindTest, StringsAndCommentsAreSkippedByTheLexersVerdict)
@@ -168,20 +176,57 @@ TEST_F(WrappedFindTest, HitsAcrossASoftBreak)
         bool found;
     };
     const std::vector<Case> cases = {
-        {"a hit runs into the continuation row", u"|abcde\nfgh", u"def", frDownward, {1}, u"abc[de\nf|]gh", true},
+        {"a hit runs into the continuation row",
+         u"|abcde\nfgh",
+         u"def",
+         frDownward,
+         {1},
+         u"abc[de\nf|]gh",
+         true},
         {"upward too", u"abcde\nfgh|", u"def", frUpward, {1}, u"abc[de\nf|]gh", true},
-        {"a hit that starts in the continuation is that row's", u"|abcde\nfgh", u"fg", frDownward, {1},
-         u"abcde\n[fg|]h", true},
-        {"without the soft break the rows are lines", u"|abcde\nfgh", u"def", frDownward, {}, u"|abcde\nfgh",
+        {"a hit that starts in the continuation is that row's",
+         u"|abcde\nfgh",
+         u"fg",
+         frDownward,
+         {1},
+         u"abcde\n[fg|]h",
+         true},
+        {"without the soft break the rows are lines",
+         u"|abcde\nfgh",
+         u"def",
+         frDownward,
+         {},
+         u"|abcde\nfgh",
          false},
-        {"a whole word cannot start at a soft break", u"|foo\nbar", u"bar", frDownward | frWord, {1},
-         u"|foo\nbar", false},
+        {"a whole word cannot start at a soft break",
+         u"|foo\nbar",
+         u"bar",
+         frDownward | frWord,
+         {1},
+         u"|foo\nbar",
+         false},
         {"nor end at one", u"|foo\nbar", u"foo", frDownward | frWord, {1}, u"|foo\nbar", false},
-        {"a soft break is no line break of the text", u"|xab\ncd", u"ab\r\ncd", frDownward, {1}, u"|xab\ncd",
+        {"a soft break is no line break of the text",
+         u"|xab\ncd",
+         u"ab\r\ncd",
+         frDownward,
+         {1},
+         u"|xab\ncd",
          false},
-        {"a tag opened on the row the line wraps from", u"|<ab\ncd>", u"cd", frDownward | frSkipTags, {1},
-         u"|<ab\ncd>", false},
-        {"the same rows as two lines", u"|<ab\ncd>", u"cd", frDownward | frSkipTags, {}, u"<ab\n[cd|]>", true},
+        {"a tag opened on the row the line wraps from",
+         u"|<ab\ncd>",
+         u"cd",
+         frDownward | frSkipTags,
+         {1},
+         u"|<ab\ncd>",
+         false},
+        {"the same rows as two lines",
+         u"|<ab\ncd>",
+         u"cd",
+         frDownward | frSkipTags,
+         {},
+         u"<ab\n[cd|]>",
+         true},
     };
     for (const Case& c : cases) {
         const auto [picture, found] = FindWrapped(c.before, c.text, c.options, c.continuations);
@@ -219,13 +264,15 @@ TEST_F(FindTest, ARangeBoundsTheSearch)
         {"a hit inside the range", u"|ab\nab\nab", frDownward, 0, 1, 2, 1, false, u"[ab|]\nab\nab", true},
         {"rows past the range's end are not searched", u"a|x\nxx\nab", frDownward, 0, 0, 2, 1, false,
          u"a|x\nxx\nab", false},
-        {"a hit ending after the range's last column", u"x|ab", frDownward, 0, 0, 2, 0, false, u"x|ab", false},
+        {"a hit ending after the range's last column", u"x|ab", frDownward, 0, 0, 2, 0, false, u"x|ab",
+         false},
         {"upward, a hit before the range's first column", u"ab ab|", frUpward, 1, 0, 5, 0, false, u"ab [ab|]",
          true},
         {"upward, and no further", u"ab [ab|]", frUpward, 1, 0, 5, 0, false, u"ab ab|", false},
-        {"a block passes over hits left of it on the same row", u"|ab ab\nab ab", frDownward, 2, 0, 5, 1, true,
-         u"ab [ab|]\nab ab", true},
-        {"and hits right of it from the next row", u"|abab\nxab", frDownward, 0, 0, 1, 1, true, u"|abab\nxab", false},
+        {"a block passes over hits left of it on the same row", u"|ab ab\nab ab", frDownward, 2, 0, 5, 1,
+         true, u"ab [ab|]\nab ab", true},
+        {"and hits right of it from the next row", u"|abab\nxab", frDownward, 0, 0, 1, 1, true, u"|abab\nxab",
+         false},
     };
     for (const Case& c : cases) {
         Load(c.before);
@@ -310,7 +357,8 @@ TEST_F(FindBarTest, AMissAtTheEndWrapsRoundAsTheHostSays)
         {"a silent wrap", true, false, u"", false, true, u"x [ab|] x ab x", true, 0, 0},
         {"a wrap with a beep", true, true, u"", false, true, u"x [ab|] x ab x", true, 1, 0},
         {"upward from the document's end", true, true, u"", false, false, u"x ab x [ab|] x", true, 1, 0},
-        {"yes to the question", true, false, u"Go on from the start?", true, true, u"x [ab|] x ab x", true, 0, 1},
+        {"yes to the question", true, false, u"Go on from the start?", true, true, u"x [ab|] x ab x", true, 0,
+         1},
         {"no to the question keeps the selection", true, false, u"Go on from the start?", false, true,
          u"x ab x [ab|] x", false, 1, 1},
     };
@@ -350,8 +398,8 @@ TEST_F(FindBarTest, OpeningAgainClosingReplacingAndTheSettingsEvents)
 {
     Load(u"one two");
     std::vector<std::u16string> asked;
-    memo->Events().OnMemoReadBooleanSetting = [&](TObject* Sender, const std::u16string&, const std::u16string& key,
-                                                  bool& value, bool) {
+    memo->Events().OnMemoReadBooleanSetting = [&](TObject* Sender, const std::u16string&,
+                                                  const std::u16string& key, bool& value, bool) {
         EXPECT_EQ(Sender, memo->FindForm());
         asked.push_back(key);
         value = true;
@@ -404,7 +452,8 @@ TEST_F(FindTest, NextAndPreviousOccurrenceOfTheWordAtTheCaret)
     };
     const std::vector<Case> cases = {
         {"the word under the caret", u"f|oo bar FOO", true, u"", u"foo bar [FOO|]", u"foo", true},
-        {"just after a word, the word to its left", u"foo| bar foo", true, u"", u"foo bar [foo|]", u"foo", true},
+        {"just after a word, the word to its left", u"foo| bar foo", true, u"", u"foo bar [foo|]", u"foo",
+         true},
         {"the selection", u"[o b|]ar foo bar", true, u"", u"o bar fo[o b|]ar", u"o b", true},
         {"a given word", u"|foo bar foo", true, u"bar", u"foo [bar|] foo", u"bar", true},
         {"previous", u"foo bar f|oo", false, u"", u"[foo|] bar foo", u"foo", true},

@@ -32,7 +32,10 @@ using zelvo::HeadlessControlHost;
 // counts the hand-overs, also those its own thread makes.
 class FoldMemo : public zelvo::test::FoldScanMemo {
 public:
-    FoldMemo(HeadlessControlHost& host, std::atomic<int>& handOvers) : FoldScanMemo(host), handOvers_(handOvers) {}
+    FoldMemo(HeadlessControlHost& host, std::atomic<int>& handOvers)
+        : FoldScanMemo(host), handOvers_(handOvers)
+    {
+    }
     void UpdateFoldData(bool bRepaint) override
     {
         EXPECT_TRUE(bRepaint);
@@ -257,12 +260,16 @@ TEST_F(FoldScanTest, IndentationBlocksPassOverTheRowsOfWhatTheirBodyBegan)
         {"a signature over rows, closed at the margin",
          {u"def f(", u"    a,", u"):", u"    return a", u"x = 1"},
          "0-3"},
-        {"a list over rows, closed at the margin", {u"def f():", u"    v = [", u"1,", u"]", u"    return v", u"x"}, "0-4"},
+        {"a list over rows, closed at the margin",
+         {u"def f():", u"    v = [", u"1,", u"]", u"    return v", u"x"},
+         "0-4"},
         {"a string's rows at the margin",
          {u"def f():", u"    s = \"\"\"a", u"b", u"\"\"\"", u"    return s", u"x = 1"},
          "0-4"},
         {"a deeper comment after the body", {u"def f():", u"    a = 1", u"    # done", u"", u"x = 1"}, "0-1"},
-        {"a documentation string as the whole body", {u"class A:", u"    \"\"\"Doc.\"\"\"", u"", u"x = 1"}, "0-1"},
+        {"a documentation string as the whole body",
+         {u"class A:", u"    \"\"\"Doc.\"\"\"", u"", u"x = 1"},
+         "0-1"},
         {"code before a comment's opener",
          {u"def f():", u"    a = 1", u"s = \"\"\"", u"text", u"\"\"\"", u"x"},
          "0-1"},

@@ -37,7 +37,10 @@ TEST_F(HighlightWordsTest, HighlightTextTakesTheWholeWordOfAOneRowSelectionOrThe
         std::u16string after;
     };
     const std::vector<Case> cases = {
-        {"part of a word widens to the word, caret at its end", u"one t[w|]o three", 1, {u"two"},
+        {"part of a word widens to the word, caret at its end",
+         u"one t[w|]o three",
+         1,
+         {u"two"},
          u"one [two|] three"},
         {"a backward selection widens the same way", u"one t[|w]o three", 1, {u"two"}, u"one [two|] three"},
         {"a selection over two words takes both whole", u"on[e t|]wo", 1, {u"one two"}, u"[one two|]"},
@@ -84,7 +87,8 @@ TEST_F(HighlightWordsTest, UnhighlightRemovesTheTextAtTheCaretOrElseEmptiesTheLi
                 memo->acnUnHighlightSelection();
             const Words all = {u"one", u"two"};
             EXPECT_EQ(words ? HighlightWords() : HighlightSelections(), c.left) << c.name;
-            EXPECT_EQ(words ? HighlightSelections() : HighlightWords(), all) << c.name << ": the other list stays";
+            EXPECT_EQ(words ? HighlightSelections() : HighlightWords(), all)
+                << c.name << ": the other list stays";
         }
     }
 }

@@ -50,8 +50,10 @@ protected:
         if (bar != std::u16string::npos) {
             text.erase(bar, 1);
             const auto lineStart = text.rfind(u'\n', bar == 0 ? 0 : bar - 1);
-            caretY = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(bar), u'\n'));
-            caretX = static_cast<int>(lineStart == std::u16string::npos || bar == 0 ? bar : bar - lineStart - 1);
+            caretY = static_cast<int>(
+                std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(bar), u'\n'));
+            caretX =
+                static_cast<int>(lineStart == std::u16string::npos || bar == 0 ? bar : bar - lineStart - 1);
         } else {
             caretX = caretY = 0;
         }
@@ -174,7 +176,8 @@ TEST_F(HtmlSectionsTest, ScriptTypeAtAndTheSetThere)
     EXPECT_EQ(memo->ScriptTypeAtCursor(state), scJS);
     EXPECT_EQ(memo->GetStylesAtCaretLine(), memo->HtmlStyle(scJS));
     memo->PlaceCaretAndSelection(3, 3, 3, 3, 3, 3);
-    EXPECT_EQ(memo->GetStylesAtCaretLine(), memo->HtmlStyle(scJS)) << "the closing tag's row begins in the script";
+    EXPECT_EQ(memo->GetStylesAtCaretLine(), memo->HtmlStyle(scJS))
+        << "the closing tag's row begins in the script";
     state.Properties.ScriptType = scPHP;
     memo->StopTimersAndThreads(false); // the editor is closing
     EXPECT_EQ(memo->ScriptTypeAt(2, 3, state), scNone);
@@ -191,14 +194,10 @@ TEST_F(HtmlSectionsTest, TheTagAroundAPositionAndItsStyleAttribute)
         int tagRow, tagX;
     };
     const std::vector<Case> cases = {
-        {2, 10, false, "div", 0, 1},
-        {2, 10, true, "div", 0, 1},
-        {3, 1, false, "", 3, 1},   // on the "<"
-        {0, 2, true, "", 0, 2},    // strict: not past the name
-        {0, 2, false, "div", 0, 1},
-        {0, 4, true, "div", 0, 1}, // right after the name
-        {3, 2, true, "p", 3, 1},
-        {3, 25, false, "", 3, 25}, // after the tag's ">"
+        {2, 10, false, "div", 0, 1}, {2, 10, true, "div", 0, 1}, {3, 1, false, "", 3, 1}, // on the "<"
+        {0, 2, true, "", 0, 2},                                 // strict: not past the name
+        {0, 2, false, "div", 0, 1},  {0, 4, true, "div", 0, 1}, // right after the name
+        {3, 2, true, "p", 3, 1},     {3, 25, false, "", 3, 25}, // after the tag's ">"
         {3, 27, false, "b", 3, 26},
     };
     for (const Case& c : cases) {
@@ -238,7 +237,8 @@ TEST_F(HtmlSectionsTest, ToggleCommentUsesTheLanguageOfTheCaretLine)
 // Each language's definitions fold its own text; the script and style elements keep theirs.
 TEST_F(HtmlSectionsTest, TheFoldScanTakesEachRowsLanguage)
 {
-    Load(u"<script>\nfunction f() {\n  return 1;\n}\n</script>\n<style>\np {\n  color: red;\n}\n</style>\n<p>x</p>");
+    Load(u"<script>\nfunction f() {\n  return 1;\n}\n</script>\n<style>\np {\n  color: "
+         u"red;\n}\n</style>\n<p>x</p>");
     memo->Scan();
     std::vector<std::string> folds;
     for (const zelvo::test::TempFold& f : zelvo::test::TempFolds(*memo->Lines()))
@@ -329,9 +329,10 @@ TEST_F(HtmlSectionsTest, HtmlSectionThreads)
 {
     std::u16string text;
     for (int i = 0; i < 40; ++i)
-        text += u"<p title=\"<?php echo 1; ?>\">a</p>\n<script>\nfunction f() {\n  if (a) { x = <?= $y ?>; }\n}\n"
-                u"</script>\n<style>\np { color: red; }\n</style>\n<svg><circle r=\"1\"/>\n<script>g();</script>"
-                u"</svg>\n<div style=\"color: blue\"><% b %></div>\n";
+        text +=
+            u"<p title=\"<?php echo 1; ?>\">a</p>\n<script>\nfunction f() {\n  if (a) { x = <?= $y ?>; }\n}\n"
+            u"</script>\n<style>\np { color: red; }\n</style>\n<svg><circle r=\"1\"/>\n<script>g();</script>"
+            u"</svg>\n<div style=\"color: blue\"><% b %></div>\n";
     Load(text);
     memo->SetIsActiveTab(true);
     memo->SuspendThread(false);

@@ -364,7 +364,8 @@ TEST_F(EditTest, TextInsideAClosedFoldHeadOrLinesAtItsEndOpenTheFold)
         CloseFold(0, 1, 1);
         memo->InsertText(k.text);
         EXPECT_EQ(k.opens, memo->toggled == std::vector<int>{0});
-        EXPECT_EQ(!k.opens, memo->Lines()->GetHiddenLine(static_cast<int>(std::count(k.text.begin(), k.text.end(), u'\n')) + 1));
+        EXPECT_EQ(!k.opens, memo->Lines()->GetHiddenLine(
+                                static_cast<int>(std::count(k.text.begin(), k.text.end(), u'\n')) + 1));
         EXPECT_EQ(Narrow(std::u16string(k.after)), Narrow(Picture()));
     }
 }

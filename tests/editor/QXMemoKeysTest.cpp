@@ -260,7 +260,7 @@ TEST_F(KeysTest, CtrlAAfterAShiftAltBlockSelectsTheWholeTextAsAStream)
 {
     struct Case {
         const char* name;
-        bool deliberate; // column mode switched on before the block
+        bool deliberate;                // column mode switched on before the block
         int startX, startY, endX, endY; // the selection
         std::u16string_view copied;
     };

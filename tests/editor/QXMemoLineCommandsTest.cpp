@@ -56,7 +56,8 @@ TEST_F(LineCommandsTest, IndentPutsOneUnitInFrontOfEveryNonEmptySelectedLine)
             {"a selection ending at column 0 leaves that row alone", u"[a\nb\n|]c", u"[    a\n    b\n|]c",
              "TBlockIndentUndo"},
             {"empty lines stay empty", u"[a\n\nb|]", u"[    a\n\n    b|]", "TBlockIndentUndo"},
-            {"the selection's middle counts whole lines", u"x[a\nb|]y", u"[    xa\n    b|]y", "TBlockIndentUndo"},
+            {"the selection's middle counts whole lines", u"x[a\nb|]y", u"[    xa\n    b|]y",
+             "TBlockIndentUndo"},
         },
         [&] { memo->IndentSelectedBlock(true); });
 
@@ -65,7 +66,8 @@ TEST_F(LineCommandsTest, IndentPutsOneUnitInFrontOfEveryNonEmptySelectedLine)
     EXPECT_EQ("2", Narrow(NewestText()));
 
     memo->Options().FTabAsSpaces = false;
-    ExpectEdit(u"[a\nb|]", [&] { memo->IndentSelectedBlock(true); }, u"[\ta\n\tb|]", "TBlockIndentUndo");
+    ExpectEdit(
+        u"[a\nb|]", [&] { memo->IndentSelectedBlock(true); }, u"[\ta\n\tb|]", "TBlockIndentUndo");
     EXPECT_EQ("$", Narrow(NewestText()));
 }
 
@@ -84,7 +86,8 @@ TEST_F(LineCommandsTest, UnindentGoesBackToThePreviousTabStopAndRecordsWhatEachL
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        ExpectEdit(k.before, [&] { memo->UnIndentSelectedBlock(true); }, k.after, "TBlockUnIndentUndo");
+        ExpectEdit(
+            k.before, [&] { memo->UnIndentSelectedBlock(true); }, k.after, "TBlockUnIndentUndo");
         memo->Undo();
         memo->Redo();
         EXPECT_EQ(k.entries, Narrow(NewestText()));
@@ -109,7 +112,8 @@ TEST_F(LineCommandsTest, CaseChangesTheSelectionOrTheCharAtTheCaret)
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        ExpectEdit(k.before, [&] { memo->SelToCase(k.type); }, k.after, "TReplaceUndo", false, k.undone);
+        ExpectEdit(
+            k.before, [&] { memo->SelToCase(k.type); }, k.after, "TReplaceUndo", false, k.undone);
     }
 
     Load(u"ab|");
@@ -128,7 +132,8 @@ TEST_F(LineCommandsTest, DuplicatingCopiesTheCaretLineOrTheSelectedLinesBelowThe
         {
             {"the last line", u"a\nb|", u"a\nb\nb|", "TInsertLineUndo"},
             {"a middle line keeps the column", u"a|b\nc", u"ab\na|b\nc", "TInsertLineUndo"},
-            {"selected lines, the copy selected", u"[a\nb|]\nc", u"a\nb\n[a\nb|]\nc", "TPasteUndo", u"a\nb|\nc"},
+            {"selected lines, the copy selected", u"[a\nb|]\nc", u"a\nb\n[a\nb|]\nc", "TPasteUndo",
+             u"a\nb|\nc"},
             {"a selection ending at column 0", u"[a\n|]b", u"a\n[a\n|]b", "TPasteUndo", u"a\n|b"},
         },
         [&] { memo->DuplicateCurrentLine(); });
@@ -240,11 +245,11 @@ TEST_F(LineCommandsTest, BlockRecordsCopyTheirOwnFields)
     EXPECT_EQ(entries, zelvo::ReadUnIndentEntries(u"$;2;0;"));
 }
 
-
 TEST_F(LineCommandsTest, ACommentTakenOffAWrappedLineLeavesItCutAsTheWrapCutsIt)
 {
     memo->Options().FStyles = &c;
-    const std::u16string line = u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again";
+    const std::u16string line =
+        u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again";
     Load(u"|" + line);
     memo->SetWordWrap(true);
     memo->ToggleCommentBlock();
@@ -259,10 +264,12 @@ TEST_F(LineCommandsTest, ACommentTakenOffAWrappedLineLeavesItCutAsTheWrapCutsIt)
 TEST_F(LineCommandsTest, ARedoneUncommentSelectsWhatTheCommandSelected)
 {
     memo->Options().FStyles = &c;
-    ExpectEdit(u"[//a|]bcd\nx", [&] { memo->ToggleCommentBlock(); }, u"[abcd|]\nx", "TBlockUnCommentUndo", true);
+    ExpectEdit(
+        u"[//a|]bcd\nx", [&] { memo->ToggleCommentBlock(); }, u"[abcd|]\nx", "TBlockUnCommentUndo", true);
 
     // Wrapped, the old selection's end was left past the end of the shortened first row.
-    const std::u16string line = u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again";
+    const std::u16string line =
+        u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again";
     Load(u"|//" + line);
     memo->SetWordWrap(true);
     memo->SelectLinePositions(0, 0, memo->Lines()->GetLineLength(0), 0);
@@ -327,14 +334,38 @@ TEST_F(LineCommandsTest, ATagInColumnModeGoesIntoEveryRowOfTheBlock)
     };
     const Case cases[] = {
         {"a block downwards", false, 0, 2, 1, u"<>", 1, {u"a<>bc", u"d<>ef", u"g<>hi"}, 2, 0},
-        {"a block upwards: the caret on the anchor's row", false, 2, 0, 1, u"<>", 1,
-         {u"a<>bc", u"d<>ef", u"g<>hi"}, 2, 2},
+        {"a block upwards: the caret on the anchor's row",
+         false,
+         2,
+         0,
+         1,
+         u"<>",
+         1,
+         {u"a<>bc", u"d<>ef", u"g<>hi"},
+         2,
+         2},
         // A text that starts with a TAB where TABs become spaces: each TAB is the spaces up
         // to the tab stop after the block's edge, and counts as those.
-        {"TABs become the spaces to the next stop", true, 0, 1, 0, u"\t<x>", 1,
-         {u"    <x>abc", u"    <x>def", u"ghi"}, 4, 0},
-        {"from column 2 a TAB is two spaces", true, 0, 1, 2, u"\t<x>\t", 2,
-         {u"ab  <x>  c", u"de  <x>  f", u"ghi"}, 5, 0},
+        {"TABs become the spaces to the next stop",
+         true,
+         0,
+         1,
+         0,
+         u"\t<x>",
+         1,
+         {u"    <x>abc", u"    <x>def", u"ghi"},
+         4,
+         0},
+        {"from column 2 a TAB is two spaces",
+         true,
+         0,
+         1,
+         2,
+         u"\t<x>\t",
+         2,
+         {u"ab  <x>  c", u"de  <x>  f", u"ghi"},
+         5,
+         0},
         {"a TAB that stays a TAB", false, 0, 1, 0, u"\t<x>", 1, {u"\t<x>abc", u"\t<x>def", u"ghi"}, 1, 0},
         {"the caret alone", false, 1, 1, 3, u"[]", 1, {u"abc", u"def[]", u"ghi"}, 4, 1},
     };

@@ -340,8 +340,8 @@ TEST_F(MouseTest, DoubleClickOnTheMarkAfterAClosedHeadOpensItsFold)
 {
     struct Case {
         const char* name;
-        int dx;     // from the mark's left edge; kOnF: on the "f" of the head instead
-        int row;    // the shown row: 0 the function's head, 1 the region's begin
+        int dx;  // from the mark's left edge; kOnF: on the "f" of the head instead
+        int row; // the shown row: 0 the function's head, 1 the region's begin
         bool nodeOpen, regionOpen;
         std::u16string_view selected;
     };

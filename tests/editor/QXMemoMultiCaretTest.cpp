@@ -77,22 +77,19 @@ TEST_F(MultiCaretTest, EveryCaretTakesTheEditAndOneUndoPutsTextAndCaretsBack)
         {"typing on one row moves the later caret by what came before it", u"ab|cdef|gh",
          [this] { Type(u"x"); }, u"abx|cdefx|gh"},
         {"typing on several rows", u"a|bc\nde|f\n|ghi", [this] { Type(u"x"); }, u"ax|bc\ndex|f\nx|ghi"},
-        {"Enter splits the row at both carets", u"ab|cd|ef",
-         [this] { memo->MultiEditEnterPress(); }, u"ab\n|cd\n|ef"},
-        {"Enter on two rows", u"a|b\nc|d", [this] { memo->MultiEditEnterPress(); },
-         u"a\n|b\nc\n|d"},
-        {"Backspace at both carets of a row", u"ab|cd|ef", [this] { memo->MultiEditBackspace(); },
-         u"a|c|ef"},
+        {"Enter splits the row at both carets", u"ab|cd|ef", [this] { memo->MultiEditEnterPress(); },
+         u"ab\n|cd\n|ef"},
+        {"Enter on two rows", u"a|b\nc|d", [this] { memo->MultiEditEnterPress(); }, u"a\n|b\nc\n|d"},
+        {"Backspace at both carets of a row", u"ab|cd|ef", [this] { memo->MultiEditBackspace(); }, u"a|c|ef"},
         {"Backspace joining rows moves the caret on the joined row", u"ab\n|cd|e",
          [this] { memo->MultiEditBackspace(); }, u"ab|c|e"},
         {"Delete at both carets of a row", u"a|bc|de", [this] { memo->MultiEditDeleteChar(-1, -1); },
          u"a|c|e"},
         {"Delete at a row end joins the next row, whose caret follows its text", u"ab|\nc|d",
          [this] { memo->MultiEditDeleteChar(-1, -1); }, u"ab|c|"},
-        {"deleting every caret's selection", u"[ab|]cd[ef|]g\nh[ij|]",
-         [this] { memo->MultiEditDelete(); }, u"|cd|g\nh|"},
-        {"typing replaces every caret's selection", u"[ab|]c[d|]e", [this] { Type(u"x"); },
-         u"x|cx|e"},
+        {"deleting every caret's selection", u"[ab|]cd[ef|]g\nh[ij|]", [this] { memo->MultiEditDelete(); },
+         u"|cd|g\nh|"},
+        {"typing replaces every caret's selection", u"[ab|]c[d|]e", [this] { Type(u"x"); }, u"x|cx|e"},
         {"pasting the same text at every caret", u"a|b\nc|", [this] { memo->MultiEditPaste(u"12"); },
          u"a12|b\nc12|"},
         {"pasting lines at every caret", u"a|b|", [this] { memo->MultiEditPaste(u"1\r\n2"); },
@@ -173,7 +170,8 @@ TEST_F(MultiCaretTest, BracketsPairAndStepOverAtEveryCaret)
     EXPECT_EQ(Narrow(u"a()\"\"|\nb()\"\"|"), Narrow(Carets()));
 }
 
-// --- smart paste: a line for each caret ----------------------------------------------------------------------
+// --- smart paste: a line for each caret
+// ----------------------------------------------------------------------
 
 TEST_F(MultiCaretTest, SmartPasteGivesEachCaretItsLineWhenTheCountsMatch)
 {
@@ -202,7 +200,8 @@ TEST_F(MultiCaretTest, SmartPasteGivesEachCaretItsLineWhenTheCountsMatch)
     }
 }
 
-// --- the list: adding, removing and merging ------------------------------------------------------------------
+// --- the list: adding, removing and merging
+// ------------------------------------------------------------------
 
 TEST_F(MultiCaretTest, AddingCaretsKeepsTheirOrderRemovesARepeatedOneAndMergesOverlaps)
 {
@@ -251,7 +250,8 @@ TEST_F(MultiCaretTest, ArrowKeysMoveEveryCaret)
     EXPECT_EQ(Narrow(u"ab[c|]\nde[f|]"), Narrow(Carets()));
 }
 
-// --- through the keyboard and the mouse ------------------------------------------------------------------------
+// --- through the keyboard and the mouse
+// ------------------------------------------------------------------------
 
 TEST(MultiCaretMessages, CtrlClicksAddCaretsAndAClickOnACaretRemovesIt)
 {

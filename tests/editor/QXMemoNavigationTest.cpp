@@ -292,7 +292,8 @@ TEST_F(NavigationTest, ScrollPageMovesTheViewAndKeepsTheCaretOnItsScreenRow)
 {
     // A text that fits: no page to scroll, the caret to the first or last row's start.
     Run({
-        {"page down in a short text", [](TQXMemo& m) { m.acnScrollPageDown(); }, u"a[b|]\ncd\nef", u"ab\ncd\n|ef"},
+        {"page down in a short text", [](TQXMemo& m) { m.acnScrollPageDown(); }, u"a[b|]\ncd\nef",
+         u"ab\ncd\n|ef"},
         {"page up in a short text", [](TQXMemo& m) { m.acnScrollPageUp(); }, u"ab\ncd\ne|f", u"|ab\ncd\nef"},
     });
 

@@ -283,9 +283,7 @@ TEST_F(EditorThreads, SpellCheckRunsOnTheThreadAndMarksTheRow)
     memo->SetUpdateSpelling(true);
     memo->SuspendThread(false);
     // The request is taken when the pass starts: wait for the pass's work, the row marked done.
-    ASSERT_TRUE(WaitFor([&] {
-        return results == 4 && !memo->Lines()->ReadLineAttribute(0).SpellCheck();
-    }));
+    ASSERT_TRUE(WaitFor([&] { return results == 4 && !memo->Lines()->ReadLineAttribute(0).SpellCheck(); }));
     memo->SuspendThread(true);
     EXPECT_TRUE(askedOnThread);
     EXPECT_TRUE(checkedOnThread);
@@ -532,7 +530,8 @@ TEST_F(RescanThreads, WrappingTheWholeDocumentWhileTheThreadRescansLeavesNoStale
     AddCode(10000);
     TQXMemoStrings& lines = *memo->Lines();
     for (int r = 50; r < lines.Count(); r += 100)
-        lines.Put(r, u"int long_line = call(argument_one, argument_two, argument_three, argument_four); // end");
+        lines.Put(r,
+                  u"int long_line = call(argument_one, argument_two, argument_three, argument_four); // end");
     memo->ClearLineStylesFrom(0);
     memo->SuspendThread(false);
     // The thread is in the middle of its rescan: the wrap halts it (acknowledged) before it

@@ -187,8 +187,8 @@ TEST_F(UndoRedoTest, BinaryDocumentsRedoTheCharsEnterTyped)
 TEST_F(UndoRedoTest, ALineBroughtBackWithItsBookmarkTakesTheNumberFromAnyOtherRow)
 {
     const UndoCase cases[] = {
-        {"deleted bookmarked lines", u"a\nb\nc", kPlain, u"Bookmark3 DeleteBookmarkedLines Bookmark3", u"b\nc",
-         u""},
+        {"deleted bookmarked lines", u"a\nb\nc", kPlain, u"Bookmark3 DeleteBookmarkedLines Bookmark3",
+         u"b\nc", u""},
         {"cut bookmarked lines", u"a\nb\nc", kPlain, u"Down Bookmark3 CutBookmarkedLines Bookmark3", u"a\nc",
          u""},
     };
@@ -202,7 +202,8 @@ TEST_F(UndoRedoTest, ALineBroughtBackWithItsBookmarkTakesTheNumberFromAnyOtherRo
     }
 }
 
-// --- refused drops ------------------------------------------------------------------------------------------
+// --- refused drops
+// ------------------------------------------------------------------------------------------
 
 // A drop that changes nothing (here: the second one, of an empty column block) leaves the
 // caret where the drag began, and the char typed next is recorded where it went in, so that
@@ -212,7 +213,8 @@ TEST_F(UndoRedoTest, TypingAfterARefusedDropIsRecordedWhereItWentIn)
     Start(u"trailing   \n  \nend  ", kOverwrite | kColumnMode);
     d->Memo().Options().FAutoIndent = false;
     d->Memo().Options().FNotepadCursor = false;
-    d->Run(uR"(Alt+Drag:9,0-20,7 Ctrl+Enter ColumnDeleteChars "\u4E2D" Undo Shift+Left Drop:8,2 Ctrl+Drop:19,2)");
+    d->Run(
+        uR"(Alt+Drag:9,0-20,7 Ctrl+Enter ColumnDeleteChars "\u4E2D" Undo Shift+Left Drop:8,2 Ctrl+Drop:19,2)");
     ASSERT_EQ(d->Check(), "");
     const auto& c = d->Memo().CaretState();
     EXPECT_EQ(c.FCurX, c.FSelEndX);
@@ -409,10 +411,11 @@ TEST_F(UndoRedoTest, EditsAtClosedFoldsKeepTheFoldsWholeAndRedoTheSameEdit)
          u"Shift+End Delete Shift+Ctrl+End Shift+Up AddSelectionFold Ctrl+A Delete", u"", u""},
         {"Enter over everything selected from an empty closed fold head", u"trailing   \n  \nend  ", kPlain,
          u"Shift+End Delete Shift+Ctrl+End Shift+Up AddSelectionFold Ctrl+A Enter", u"\n", u""},
-        {"typing over everything selected from an empty closed fold head", u"trailing   \n  \nend  ", kWordWrap,
-         uR"(Shift+End Delete Shift+Ctrl+End Shift+Up AddSelectionFold Ctrl+A "x")", u"x", u""},
+        {"typing over everything selected from an empty closed fold head", u"trailing   \n  \nend  ",
+         kWordWrap, uR"(Shift+End Delete Shift+Ctrl+End Shift+Up AddSelectionFold Ctrl+A "x")", u"x", u""},
         {"typing over a selection from the end of a closed fold head", u"f {\n  a\n}\nnext\nlast", kPlain,
-         uR"(Shift+Down Shift+Down AddSelectionFold Click:3,0 Shift+Click:2,3 "x")", u"f {\n  a\n}\nxst", u""},
+         uR"(Shift+Down Shift+Down AddSelectionFold Click:3,0 Shift+Click:2,3 "x")", u"f {\n  a\n}\nxst",
+         u""},
     };
     allowNodes = true;
     for (const UndoCase& c : cases)
@@ -429,7 +432,8 @@ namespace {
 // their records undo and redo onto the same characters.
 TEST_F(UndoRedoTest, EditsOfAWrappedLineKeepItsRowsAndReplayExactly)
 {
-    const std::u16string_view fox = u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again";
+    const std::u16string_view fox =
+        u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again";
     const UndoCase cases[] = {
         {"a character of two units deleted", fox, kWordWrap, uR"("\uD83D\uDE00" Shift+Backspace)", fox, u""},
         {"a line joined to the empty line above", fox, kWordWrap, uR"("\u000D" Shift+Backspace)", fox, u""},
@@ -441,11 +445,14 @@ TEST_F(UndoRedoTest, EditsOfAWrappedLineKeepItsRowsAndReplayExactly)
          u"the quick brown fox jumps over the lazy dog, he quick brown fox jumps again", u""},
         // The break at the soft one leaves the rows as many as before: the blank line the
         // command takes on redo is still found by its number.
-        {"a blank line removed after a break at the wrap", u"the quick brown fox jumps over the lazy dog, "
+        {"a blank line removed after a break at the wrap",
+         u"the quick brown fox jumps over the lazy dog, "
          u"the quick brown fox jumps again\nthe quick brown fox jumps over the lazy dog, the quick brown fox "
-         u"jumps again", kWordWrap, u"Click:0,2 Enter Enter Click:44,0 Enter Click:0,3 DeleteBlankLines",
+         u"jumps again",
+         kWordWrap, u"Click:0,2 Enter Enter Click:44,0 Enter Click:0,3 DeleteBlankLines",
          u"the quick brown fox jumps over the lazy dog,\n the quick brown fox jumps again\n\nthe quick brown "
-         u"fox jumps over the lazy dog, the quick brown fox jumps again", u""},
+         u"fox jumps over the lazy dog, the quick brown fox jumps again",
+         u""},
     };
     allowNodes = true;
     for (const UndoCase& c : cases)

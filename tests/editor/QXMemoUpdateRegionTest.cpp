@@ -22,12 +22,13 @@ public:
     ~ToggleMemo() override { StopTimersAndThreads(true); }
     void ToggleNode(int Index, bool bSilent, bool bClearInner) override
     {
-        toggles += "node " + std::to_string(Index) + (bSilent ? " silent" : "") + (bClearInner ? " all" : "") + ";";
+        toggles +=
+            "node " + std::to_string(Index) + (bSilent ? " silent" : "") + (bClearInner ? " all" : "") + ";";
     }
     void ToggleRegion(int Index, bool bSilent, bool bClearInner) override
     {
-        toggles += "region " + std::to_string(Index) + (bSilent ? " silent" : "") + (bClearInner ? " all" : "") +
-                   ";";
+        toggles += "region " + std::to_string(Index) + (bSilent ? " silent" : "") +
+                   (bClearInner ? " all" : "") + ";";
     }
     void SetClosing(bool Value) { FClosing = Value; }
     std::string toggles;
@@ -83,12 +84,14 @@ TEST_F(UpdateRegionTest, TheChangeClassDecidesTheRescanAndWhatUnfolds)
     };
     const std::vector<Case> cases = {
         {"typing inside a plain row", [](UpdateRegionTest&) {}, 1, false, 0, false, ""},
-        {"a folded node head, forced", [](UpdateRegionTest& t) {
+        {"a folded node head, forced",
+         [](UpdateRegionTest& t) {
              t.Row(1).SetNodeHead(true);
              t.Row(1).SetNodeClosed(true);
          },
          1, true, -1, true, "node 1 all;"},
-        {"a folded region start with class 3 unfolds without force", [](UpdateRegionTest& t) {
+        {"a folded region start with class 3 unfolds without force",
+         [](UpdateRegionTest& t) {
              t.Row(1).SetRgn_Begin(true);
              t.Row(1).SetRgn_Closed(true);
          },
@@ -97,9 +100,10 @@ TEST_F(UpdateRegionTest, TheChangeClassDecidesTheRescanAndWhatUnfolds)
          [](UpdateRegionTest& t) { t.Row(1).SetRgn_Begin(true); }, 1, false, 3, true, ""},
         {"a node end the scan has not confirmed", [](UpdateRegionTest& t) { t.Row(1).SetNodeEnd(true); }, 1,
          false, 3, true, ""},
-        {"the row above ends differently", [](UpdateRegionTest& t) { t.Row(0).SetNodeEnd(true); }, 1, false, 2,
-         true, ""},
-        {"a negative line without force: no row check, no unfolding", [](UpdateRegionTest& t) {
+        {"the row above ends differently", [](UpdateRegionTest& t) { t.Row(0).SetNodeEnd(true); }, 1, false,
+         2, true, ""},
+        {"a negative line without force: no row check, no unfolding",
+         [](UpdateRegionTest& t) {
              t.Row(0).SetNodeHead(true);
              t.Row(0).SetNodeClosed(true);
          },
@@ -143,9 +147,9 @@ TEST_F(UpdateRegionTest, ThePreviewFollowsTheSyntaxNameExactly)
         bool preview;
     };
     const std::vector<Case> cases = {
-        {u"css", false, true},      {u"CSS", false, false}, {u"sass", false, true},
-        {u"less", false, true},     {u"Markdown", false, true}, {u"markdown", false, false},
-        {u"C", false, false},       {u"C", true, true},
+        {u"css", false, true},  {u"CSS", false, false},     {u"sass", false, true},
+        {u"less", false, true}, {u"Markdown", false, true}, {u"markdown", false, false},
+        {u"C", false, false},   {u"C", true, true},
     };
     for (const Case& c : cases) {
         set.FSyntaxName = c.syntax;
@@ -174,13 +178,14 @@ TEST_F(UpdateRegionTest, TheCaretStandsInATagName)
         bool inName;
     };
     const std::vector<Case> cases = {
-        {u"<div class=x>", 3, true}, {u"<div class=x>", 8, false}, {u"<", 1, true},
-        {u"a<b", 3, true},           {u"<b", 99, true},           {u"text", 2, false},
+        {u"<div class=x>", 3, true}, {u"<div class=x>", 8, false}, {u"<", 1, true}, {u"a<b", 3, true},
+        {u"<b", 99, true},           {u"text", 2, false},
     };
     for (const Case& c : cases) {
         memo->Lines()->Put(1, c.row);
         memo->SetTextCursorValues(c.caret, 1);
-        EXPECT_EQ(memo->CaretInTagName(1), c.inName) << std::string(c.row.begin(), c.row.end()) << " " << c.caret;
+        EXPECT_EQ(memo->CaretInTagName(1), c.inName)
+            << std::string(c.row.begin(), c.row.end()) << " " << c.caret;
     }
 }
 

@@ -207,7 +207,8 @@ TEST_F(WordQueriesTest, TokenAtLeftOfXYEndsAtTheColumn)
     for (const Case& c : cases) {
         Load(c.row);
         memo->SetDotPoint({4, 0});
-        EXPECT_EQ(memo->TokenAtLeftOfXY(c.x, c.y, c.checkLeftPoint, c.wordComplete, c.allow), c.token) << c.name;
+        EXPECT_EQ(memo->TokenAtLeftOfXY(c.x, c.y, c.checkLeftPoint, c.wordComplete, c.allow), c.token)
+            << c.name;
     }
     Load(u"foo.bar");
     memo->SetDotPoint({5, 0});
@@ -249,10 +250,10 @@ TEST_F(WordQueriesTest, IsPosInSelectionIncludesBothEnds)
         bool inside;
     };
     const std::vector<Case> cases = {
-        {u"a[bc|]d", 3, 0, true},       {u"a[bc|]d", 1, 0, true},   {u"a[bc|]d", 0, 0, false},
-        {u"a[bc|]d", 4, 0, false},      {u"a|[bc]d", 3, 0, true},   {u"abcd|", 2, 0, false},
-        {u"a[b\ncd\ne|]f", 0, 1, true}, {u"a[b\ncd\ne|]f", 2, 1, true}, {u"a[b\ncd\ne|]f", 1, 2, true},
-        {u"a[b\ncd\ne|]f", 2, 2, false}, {u"a[b\ncd\ne|]f", 0, 0, false}, {u"a[b\ncd\ne|]f", 3, 1, false},
+        {u"a[bc|]d", 3, 0, true},         {u"a[bc|]d", 1, 0, true},        {u"a[bc|]d", 0, 0, false},
+        {u"a[bc|]d", 4, 0, false},        {u"a|[bc]d", 3, 0, true},        {u"abcd|", 2, 0, false},
+        {u"a[b\ncd\ne|]f", 0, 1, true},   {u"a[b\ncd\ne|]f", 2, 1, true},  {u"a[b\ncd\ne|]f", 1, 2, true},
+        {u"a[b\ncd\ne|]f", 2, 2, false},  {u"a[b\ncd\ne|]f", 0, 0, false}, {u"a[b\ncd\ne|]f", 3, 1, false},
         {u"a[b\ncd\ne|]f", 0, -1, false},
     };
     for (const Case& c : cases) {

@@ -1,10 +1,15 @@
 // Seeded random editing sessions on a headless control, driven through its messages: every
 // starting document with and without word wrap, overwrite and column mode (and as a binary
 // document), random keys,
-// characters (combining marks and pairs among them), mouse input (Ctrl+clicks adding carets, so that typing, Enter, deletion and paste run at several carets), undo, redo, select all,
-// fold commands (selection folds, toggle, close and open all), the TAB conversions and trailing white-space removal, hard wrap and joining lines, the line-set commands (compressing, deleting blank, repeated, trailing and marked lines, duplicating, the line sorts, unique ones too), the other line commands' stand-ins (moving, re-indenting, aligning, a unique sort), block indent, case changes, comments, line duplication, tags put in with the caret inside, sync edit, dropped selections, and paints (about half of the sessions paint through a syntax's tokenizer); the control's
-// invariants after every step, then undo of everything must give the starting text and redo
-// back to the end the text the session ended with.
+// characters (combining marks and pairs among them), mouse input (Ctrl+clicks adding carets, so that typing,
+// Enter, deletion and paste run at several carets), undo, redo, select all, fold commands (selection folds,
+// toggle, close and open all), the TAB conversions and trailing white-space removal, hard wrap and joining
+// lines, the line-set commands (compressing, deleting blank, repeated, trailing and marked lines,
+// duplicating, the line sorts, unique ones too), the other line commands' stand-ins (moving, re-indenting,
+// aligning, a unique sort), block indent, case changes, comments, line duplication, tags put in with the
+// caret inside, sync edit, dropped selections, and paints (about half of the sessions paint through a
+// syntax's tokenizer); the control's invariants after every step, then undo of everything must give the
+// starting text and redo back to the end the text the session ended with.
 #include "EditingSession.h"
 
 #include <gtest/gtest.h>
@@ -37,14 +42,15 @@ void RunSessions(std::uint32_t seed, const zelvo::fuzz::SessionSettings& setting
                                                 static_cast<std::uint8_t>(modes | (rng() & 0xF8))};
                 while (bytes.size() < 2 + kActionBytes)
                     bytes.push_back(static_cast<std::uint8_t>(rng()));
-                const std::string broken = zelvo::fuzz::RunEditingSession(bytes.data(), bytes.size(), settings);
+                const std::string broken =
+                    zelvo::fuzz::RunEditingSession(bytes.data(), bytes.size(), settings);
                 // Every session runs: a long run by hand reports each that breaks, and the
                 // fewest of its steps that still break it.
-                EXPECT_EQ(broken, "") << "document " << document << ", modes " << modes << ", session " << i
-                                      << "\nshrunk: "
-                                      << (broken.empty() ? ""
-                                                         : zelvo::fuzz::ShrinkEditingSession(bytes.data(),
-                                                                                             bytes.size(), settings));
+                EXPECT_EQ(broken, "")
+                    << "document " << document << ", modes " << modes << ", session " << i << "\nshrunk: "
+                    << (broken.empty()
+                            ? ""
+                            : zelvo::fuzz::ShrinkEditingSession(bytes.data(), bytes.size(), settings));
             }
         }
     }
@@ -78,8 +84,8 @@ TEST(RandomEditingSession, HardWrapSessionsUndoToTheStartAndRedoToTheEnd)
     for (const char16_t* script : scripts)
         for (std::uint8_t modes : {0, 1, 8, 16}) // word wrap first, TAB types spaces, no auto-indent
             EXPECT_EQ(zelvo::fuzz::RunEditingScript(
-                          u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", modes,
-                          zelvo::fuzz::SplitEditingScript(script)),
+                          u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again",
+                          modes, zelvo::fuzz::SplitEditingScript(script)),
                       "");
 }
 
@@ -135,7 +141,8 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         // A cut line pasted back at the start of a wrapped line whose first rows lie above
         // the top row: the rows it added above that row left the line counted for it one
         // too low, and the paste's record named line -1.
-        {u"", 205, false, uR"(WrapAtColumn(4) "\u093F" HexView("14\u005DN8") Shift+Delete BlockAlignRight(50,30) SmartPaste)"},
+        {u"", 205, false,
+         uR"(WrapAtColumn(4) "\u093F" HexView("14\u005DN8") Shift+Delete BlockAlignRight(50,30) SmartPaste)"},
         // A drop refused under sync edit put the caret at the block's end, past its row's end
         // where word wrap keeps the caret in the text.
         {u"Hello", 11, true, uR"("\uD83D\uDE00" SyncEdit Alt+Drag:5,2-14,2 Ctrl+Drop:16,3)"},
@@ -152,8 +159,8 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
         settings.binaryMode = c.binary;
-        EXPECT_EQ(zelvo::fuzz::RunEditingScript(c.document, c.modes, zelvo::fuzz::SplitEditingScript(c.script),
-                                                settings),
+        EXPECT_EQ(zelvo::fuzz::RunEditingScript(c.document, c.modes,
+                                                zelvo::fuzz::SplitEditingScript(c.script), settings),
                   "");
     }
 }

@@ -28,41 +28,56 @@ TEST(ScriptedSessions, InvariantsHoldAfterEveryStepUndoGivesTheStartAndRedoTheEn
         // The caret leaves a row it changed inside an open sync-edit block: the row's trailing
         // blanks stay until the block is left, so that its record puts back the text it was
         // entered with.
-        {u"trailing   \n  \nend  ", false, {u"Ctrl+A", u"SyncEdit", u"Click:3,0", uR"("x")", u"Down", u"SyncEdit"}},
+        {u"trailing   \n  \nend  ",
+         false,
+         {u"Ctrl+A", u"SyncEdit", u"Click:3,0", uR"("x")", u"Down", u"SyncEdit"}},
         // Commands that move, realign or pad lines under an open sync-edit block: each leaves
         // the block's lines alone or closes the block first.
         {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again",
          true,
          {u"HtmlLinks", u"Ctrl+A", u"SyncEdit", u"Shift+Up", uR"("x")", u"UniqueSort", u"SyncEdit"}},
-        {u"b a\na b\nb b", true, {u"Ctrl+A", u"SyncEdit", u"Click:0,0", uR"("x")", u"AdvancedSort", u"SyncEdit"}},
-        {u"b a\na b\nb b", false, {u"Ctrl+A", u"SyncEdit", u"Click:0,0", uR"("x")", u"AlignColumns", u"SyncEdit"}},
-        {u"b a\na b\nb b", false,
-         {u"Ctrl+A", u"SyncEdit", u"Click:0,0", uR"("x")", u"Compare", u"CompareCopyFromOther", u"EndCompare"}},
+        {u"b a\na b\nb b",
+         true,
+         {u"Ctrl+A", u"SyncEdit", u"Click:0,0", uR"("x")", u"AdvancedSort", u"SyncEdit"}},
+        {u"b a\na b\nb b",
+         false,
+         {u"Ctrl+A", u"SyncEdit", u"Click:0,0", uR"("x")", u"AlignColumns", u"SyncEdit"}},
+        {u"b a\na b\nb b",
+         false,
+         {u"Ctrl+A", u"SyncEdit", u"Click:0,0", uR"("x")", u"Compare", u"CompareCopyFromOther",
+          u"EndCompare"}},
         // Compared with a closed fold: every row is shown for the comparison, and its session
         // is undone onto rows that are all shown.
-        {u"alpha beta\n    gamma\n\ndelta", false,
+        {u"alpha beta\n    gamma\n\ndelta",
+         false,
          {u"Ctrl+A", u"AddSelectionFold", u"Compare", uR"("\u200D")", u"EndCompare"}},
-        {u"alpha beta\n    gamma\n\ndelta", true,
+        {u"alpha beta\n    gamma\n\ndelta",
+         true,
          {u"Ctrl+A", u"AddSelectionFold", u"Compare", u"NextDiff", u"CompareCopyToOther", u"EndCompare"}},
-        {u"Hello", true,
-         {u"Compare", uR"(" ")", u"Ctrl+Drag:10,0-18,6", u"Shift+Ctrl+Alt+Right", u"AddSelectionFold", u"EndCompare"}},
+        {u"Hello",
+         true,
+         {u"Compare", uR"(" ")", u"Ctrl+Drag:10,0-18,6", u"Shift+Ctrl+Alt+Right", u"AddSelectionFold",
+          u"EndCompare"}},
         // Whole lines pasted above a long wrapped line, then all of them unwrapped into one:
         // the top row's line was still counted as the second, so the second unwrap took an
         // empty line past the end into its record, and undo brought it in.
-        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", true,
-         {u"Left", u"Left", u"Left", u"Left", u"Ctrl+Insert", u"Shift+Insert", u"Shift+Insert", u"Shift+Insert",
-          u"Shift+Insert", u"Shift+Insert", u"Shift+Insert", u"Shift+Insert", u"Shift+Insert", u"Shift+Insert",
-          u"UnwrapLines", u"UnwrapLines"}},
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again",
+         true,
+         {u"Left", u"Left", u"Left", u"Left", u"Ctrl+Insert", u"Shift+Insert", u"Shift+Insert",
+          u"Shift+Insert", u"Shift+Insert", u"Shift+Insert", u"Shift+Insert", u"Shift+Insert",
+          u"Shift+Insert", u"Shift+Insert", u"UnwrapLines", u"UnwrapLines"}},
         // A left margin above the right one, then the lines broken at the editor's margin.
         {u"alpha beta\n    gamma\n\ndelta", false, {u"ReformatParagraph(1000,0,0,0)", u"SplitLines"}},
         {u"alpha beta\n    gamma\n\ndelta", true, {u"ReformatParagraph(0,12,0,0)", u"UnwrapLines"}},
         // Line breaks in the text put on lines stay out of the rows.
-        {u"a\nb", false,
-         {u"Ctrl+A", uR"(InsertText("x\u000D\u000Ay","",0,0,0,0,0))", u"ReformatParagraph(0,80,0,0)", u"UnwrapLines",
-          u"Delete"}},
+        {u"a\nb",
+         false,
+         {u"Ctrl+A", uR"(InsertText("x\u000D\u000Ay","",0,0,0,0,0))", u"ReformatParagraph(0,80,0,0)",
+          u"UnwrapLines", u"Delete"}},
         // An indented line with TABs and runs of spaces wrapped at a small width, aligned and
         // reformatted to margins past the window's, edited in the hex view and sorted.
-        {u"\t  indented text, with\ttabs\tand   spaces   ", true,
+        {u"\t  indented text, with\ttabs\tand   spaces   ",
+         true,
          {u"WrapAtColumn(12)", u"Shift+Down", u"BlockAlignCenter(0,1000)", u"Click:2,1", uR"(HexView("4a"))",
           u"Shift+Ctrl+Left", u"ReformatParagraph(0,1000,0,0)", uR"(HexView("xxv7"))", u"SortAscending"}},
         // Word wrap switched on with the caret past its line's end (an extra caret's click):

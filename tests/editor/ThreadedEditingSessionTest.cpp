@@ -43,7 +43,8 @@ TEST(EditingSessionThreads, EditsUndoAndRedoBesideTheRescanAndFoldScanOfARealDef
                     bytes.push_back(static_cast<std::uint8_t>(rng()));
                 const std::string broken = RunThreadedSession(bytes);
                 ++sessions;
-                ASSERT_EQ(broken, "") << "round " << round << ", document " << document << ", modes " << modes;
+                ASSERT_EQ(broken, "")
+                    << "round " << round << ", document " << document << ", modes " << modes;
             }
         }
         if (std::chrono::steady_clock::now() >= soakEnd)

@@ -160,8 +160,7 @@ std::u16string Switch(Reader& in)
 }
 
 // One of Texts, quoted for a tool step.
-template <std::size_t N>
-std::u16string OneOf(Reader& in, const std::array<std::u16string_view, N>& Texts)
+template <std::size_t N> std::u16string OneOf(Reader& in, const std::array<std::u16string_view, N>& Texts)
 {
     return ToolText(Texts[in.Next() % N]);
 }
@@ -228,8 +227,8 @@ std::u16string ToolStep(Reader& in, int tool)
         return call(u"InsertNumbers", {start, step, right, roman, alpha, lower, Switch(in)});
     }
     case 10: {
-        auto start = OneOf(in, kTexts), end = OneOf(in, kTexts), nonBlank = Switch(in), trimStart = Switch(in),
-             trimEnd = Switch(in), skip = Switch(in);
+        auto start = OneOf(in, kTexts), end = OneOf(in, kTexts), nonBlank = Switch(in),
+             trimStart = Switch(in), trimEnd = Switch(in), skip = Switch(in);
         return call(u"InsertText", {start, end, nonBlank, trimStart, trimEnd, skip, Param(in)});
     }
     case 11:
@@ -323,7 +322,7 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
     case 30:
     case 31: {
         static constexpr std::array<std::u16string_view, 7> kColumns{
-            u"ColumnLines", u"ColumnFill",  u"ColumnSelect",      u"ColumnDeleteChars",
+            u"ColumnLines",       u"ColumnFill",  u"ColumnSelect",      u"ColumnDeleteChars",
             u"ColumnFillCommand", u"ColumnClear", u"ColumnInsertBefore"};
         const std::u16string_view command = kColumns[in.Next() % kColumns.size()];
         d.Column(command);
@@ -338,57 +337,150 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
         return std::u16string(fold);
     }
     case 34: {
-        static constexpr std::array<std::u16string_view, 40> kLineCommands{
-            u"Indent",          u"UnIndent",         u"UpperCase",         u"LowerCase",
-            u"InvertCase",      u"Capitalize",       u"ToggleComment",     u"DuplicateLine",
-            u"ToggleLinemark",  u"Bookmark3",        u"NextBookmark",      u"PreviousBookmark",
-            u"BookmarkDuplicates", u"SelectSentence", u"SelectParagraph",  u"SelectCurrentWord",
-            u"GotoLine",        u"NextChangedLine",  u"HomeOnEveryCaret",  u"SelectSentenceHome",
-            u"SelectSentenceEnd", u"SelectScreenRowStart", u"SelectScreenRowEnd", u"PreviousChangedLine",
-            u"ScrollPageDown",  u"ScrollPageUp",     u"SelectPageDown",    u"SelectPageUp",
-            u"SelectCurrentLine", u"SelectWordRight", u"SelectToTextStart", u"SelectDown",
-            u"GotoLineExtending", u"DocumentEnd",  u"FindNext",          u"FindPrevious",
-            u"FindExpressionNext", u"FindExpressionPrevious", u"HexEdit",  u"AnnotationBarClick"};
+        static constexpr std::array<std::u16string_view, 40> kLineCommands{u"Indent",
+                                                                           u"UnIndent",
+                                                                           u"UpperCase",
+                                                                           u"LowerCase",
+                                                                           u"InvertCase",
+                                                                           u"Capitalize",
+                                                                           u"ToggleComment",
+                                                                           u"DuplicateLine",
+                                                                           u"ToggleLinemark",
+                                                                           u"Bookmark3",
+                                                                           u"NextBookmark",
+                                                                           u"PreviousBookmark",
+                                                                           u"BookmarkDuplicates",
+                                                                           u"SelectSentence",
+                                                                           u"SelectParagraph",
+                                                                           u"SelectCurrentWord",
+                                                                           u"GotoLine",
+                                                                           u"NextChangedLine",
+                                                                           u"HomeOnEveryCaret",
+                                                                           u"SelectSentenceHome",
+                                                                           u"SelectSentenceEnd",
+                                                                           u"SelectScreenRowStart",
+                                                                           u"SelectScreenRowEnd",
+                                                                           u"PreviousChangedLine",
+                                                                           u"ScrollPageDown",
+                                                                           u"ScrollPageUp",
+                                                                           u"SelectPageDown",
+                                                                           u"SelectPageUp",
+                                                                           u"SelectCurrentLine",
+                                                                           u"SelectWordRight",
+                                                                           u"SelectToTextStart",
+                                                                           u"SelectDown",
+                                                                           u"GotoLineExtending",
+                                                                           u"DocumentEnd",
+                                                                           u"FindNext",
+                                                                           u"FindPrevious",
+                                                                           u"FindExpressionNext",
+                                                                           u"FindExpressionPrevious",
+                                                                           u"HexEdit",
+                                                                           u"AnnotationBarClick"};
         const std::u16string_view command = kLineCommands[in.Next() % kLineCommands.size()];
         d.Command(command);
         return std::u16string(command);
     }
     case 35:
     case 36: {
-        static constexpr std::array<std::u16string_view, 78> kCommands{
-            u"TabsToSpaces",       u"SpacesToTabs",       u"LeadingSpacesToTabs",      u"TrimTrailingSpaces",
-            u"EncodingUtf16",      u"EncodingUtf8",       u"SaveCopy",                 u"MoveLinesUp",
-            u"MoveLinesDown",      u"JoinLines",          u"DuplicateLineTwice",       u"DeleteBlankLines",
-            u"RemoveTrailingBlankLines", u"IndentByFold", u"AlignColumns",             u"UniqueSort",
-            u"JoinLinesNoSpace",   u"SplitLines",         u"SplitLinesAtColumn",       u"UnwrapLines",
-            u"AdvancedSort",       u"AdvancedSortKeyDuplicates",
-            u"JsonPrettyPrint",    u"JsonMinify",         u"HtmlLinks",
-            u"CompressLines",      u"DeleteRedundantBlankLines", u"DeleteBlankLinesCommand", u"DeleteDuplicateLines",
-            u"RemoveTrailingBlankLinesAtSave", u"DuplicateLineThreeTimes", u"CutBookmarkedLines",
-            u"DeleteBookmarkedLines", u"SortAscending", u"SortUniqueDescending", u"SortNumeric",
-            u"ReplaceAllJoin",     u"ReplaceAllExpression",
-            u"ReformatParagraph",  u"ReformatParagraphIndentFirst", u"ReformatParagraphIndentFollowing",
-            u"ReformatBlock",      u"ReformatBlockIndent", u"BlockAlignLeft",        u"BlockAlignCenter",
-            u"BlockAlignRight",
-            u"AlignColumnsRemoveTabs", u"InsertNumbers", u"InsertRomanNumbersInColumn",
-            u"DeleteToLineStart",  u"DeleteToLineEnd",    u"DeleteToRowStart",         u"DeleteToRowEnd",
-            u"DeleteSentence",     u"DeleteToSentenceStart", u"DeleteToSentenceEnd",   u"DeletePreviousWord",
-            u"DeleteWord",         u"DeleteWordSkippingSymbols", u"StripTags",         u"AddHtmlLineBreaks",
-            u"InsertModeSwitch",   u"InsertTag",
-            u"InsertTextNumbered", u"InsertTextNonBlank", u"RemoveCharacters", u"RemoveZeroWidthSpaces",
-            u"MultiAddWord",       u"MultiSkipWord",      u"MultiUndoAddWord",         u"RightToLeftEntry",
-            u"Compare",            u"CompareCopyToOther", u"CompareCopyLineToOther",   u"CompareCopyFromOther",
-            u"NextDiff",           u"PreviousDiff",       u"EndCompare"};
+        static constexpr std::array<std::u16string_view, 78> kCommands{u"TabsToSpaces",
+                                                                       u"SpacesToTabs",
+                                                                       u"LeadingSpacesToTabs",
+                                                                       u"TrimTrailingSpaces",
+                                                                       u"EncodingUtf16",
+                                                                       u"EncodingUtf8",
+                                                                       u"SaveCopy",
+                                                                       u"MoveLinesUp",
+                                                                       u"MoveLinesDown",
+                                                                       u"JoinLines",
+                                                                       u"DuplicateLineTwice",
+                                                                       u"DeleteBlankLines",
+                                                                       u"RemoveTrailingBlankLines",
+                                                                       u"IndentByFold",
+                                                                       u"AlignColumns",
+                                                                       u"UniqueSort",
+                                                                       u"JoinLinesNoSpace",
+                                                                       u"SplitLines",
+                                                                       u"SplitLinesAtColumn",
+                                                                       u"UnwrapLines",
+                                                                       u"AdvancedSort",
+                                                                       u"AdvancedSortKeyDuplicates",
+                                                                       u"JsonPrettyPrint",
+                                                                       u"JsonMinify",
+                                                                       u"HtmlLinks",
+                                                                       u"CompressLines",
+                                                                       u"DeleteRedundantBlankLines",
+                                                                       u"DeleteBlankLinesCommand",
+                                                                       u"DeleteDuplicateLines",
+                                                                       u"RemoveTrailingBlankLinesAtSave",
+                                                                       u"DuplicateLineThreeTimes",
+                                                                       u"CutBookmarkedLines",
+                                                                       u"DeleteBookmarkedLines",
+                                                                       u"SortAscending",
+                                                                       u"SortUniqueDescending",
+                                                                       u"SortNumeric",
+                                                                       u"ReplaceAllJoin",
+                                                                       u"ReplaceAllExpression",
+                                                                       u"ReformatParagraph",
+                                                                       u"ReformatParagraphIndentFirst",
+                                                                       u"ReformatParagraphIndentFollowing",
+                                                                       u"ReformatBlock",
+                                                                       u"ReformatBlockIndent",
+                                                                       u"BlockAlignLeft",
+                                                                       u"BlockAlignCenter",
+                                                                       u"BlockAlignRight",
+                                                                       u"AlignColumnsRemoveTabs",
+                                                                       u"InsertNumbers",
+                                                                       u"InsertRomanNumbersInColumn",
+                                                                       u"DeleteToLineStart",
+                                                                       u"DeleteToLineEnd",
+                                                                       u"DeleteToRowStart",
+                                                                       u"DeleteToRowEnd",
+                                                                       u"DeleteSentence",
+                                                                       u"DeleteToSentenceStart",
+                                                                       u"DeleteToSentenceEnd",
+                                                                       u"DeletePreviousWord",
+                                                                       u"DeleteWord",
+                                                                       u"DeleteWordSkippingSymbols",
+                                                                       u"StripTags",
+                                                                       u"AddHtmlLineBreaks",
+                                                                       u"InsertModeSwitch",
+                                                                       u"InsertTag",
+                                                                       u"InsertTextNumbered",
+                                                                       u"InsertTextNonBlank",
+                                                                       u"RemoveCharacters",
+                                                                       u"RemoveZeroWidthSpaces",
+                                                                       u"MultiAddWord",
+                                                                       u"MultiSkipWord",
+                                                                       u"MultiUndoAddWord",
+                                                                       u"RightToLeftEntry",
+                                                                       u"Compare",
+                                                                       u"CompareCopyToOther",
+                                                                       u"CompareCopyLineToOther",
+                                                                       u"CompareCopyFromOther",
+                                                                       u"NextDiff",
+                                                                       u"PreviousDiff",
+                                                                       u"EndCompare"};
         const std::u16string_view command = kCommands[in.Next() % kCommands.size()];
         d.Command(command);
         return std::u16string(command);
     }
     case 37:
     case 38: {
-        static constexpr std::array<std::u16string_view, 14> kClipboard{
-            u"Copy",           u"Cut",          u"Paste",        u"PasteLine",    u"SmartPaste",
-            u"ClipboardLines", u"ClipboardLineCopy", u"ClipboardNul", u"ClipboardPair",
-            u"CopyAndAppend",  u"CutAndAppend", u"CopyAndPaste", u"PasteAndSelect", u"CapturePaste"};
+        static constexpr std::array<std::u16string_view, 14> kClipboard{u"Copy",
+                                                                        u"Cut",
+                                                                        u"Paste",
+                                                                        u"PasteLine",
+                                                                        u"SmartPaste",
+                                                                        u"ClipboardLines",
+                                                                        u"ClipboardLineCopy",
+                                                                        u"ClipboardNul",
+                                                                        u"ClipboardPair",
+                                                                        u"CopyAndAppend",
+                                                                        u"CutAndAppend",
+                                                                        u"CopyAndPaste",
+                                                                        u"PasteAndSelect",
+                                                                        u"CapturePaste"};
         const std::u16string_view command = kClipboard[in.Next() % kClipboard.size()];
         d.Clipboard(command);
         return std::u16string(command);
@@ -427,7 +519,8 @@ std::string Failure(const std::string& what, const std::u16string& log)
 }
 
 // A loaded document with the modes of a session's second byte and the suite's set-up.
-void SetUp(MessageDriver& d, std::u16string_view document, std::uint8_t modes, const SessionSettings& settings)
+void SetUp(MessageDriver& d, std::u16string_view document, std::uint8_t modes,
+           const SessionSettings& settings)
 {
     TQXMemo& memo = d.Memo();
     if (settings.binaryMode) {
@@ -540,8 +633,8 @@ std::string_view FailureKind(std::string_view report)
 }
 
 // A session decoded from bytes, its steps' names kept where names points.
-std::string RunSession(Reader& in, std::u16string_view document, std::uint8_t modes, const SessionSettings& settings,
-                       std::vector<std::u16string>* names)
+std::string RunSession(Reader& in, std::u16string_view document, std::uint8_t modes,
+                       const SessionSettings& settings, std::vector<std::u16string>* names)
 {
     MessageDriver d;
     SetUp(d, document, modes, settings);
@@ -600,8 +693,8 @@ std::vector<std::u16string> SplitEditingScript(std::u16string_view script)
     return steps;
 }
 
-std::string RunEditingScript(std::u16string_view document, std::uint8_t modes, const std::vector<std::u16string>& steps,
-                             const SessionSettings& settings)
+std::string RunEditingScript(std::u16string_view document, std::uint8_t modes,
+                             const std::vector<std::u16string>& steps, const SessionSettings& settings)
 {
     MessageDriver d;
     SetUp(d, document, modes, settings);
@@ -619,7 +712,8 @@ std::string RunEditingScript(std::u16string_view document, std::uint8_t modes, c
 }
 
 std::vector<std::u16string> ShrinkEditingScript(std::u16string_view document, std::uint8_t modes,
-                                                std::vector<std::u16string> steps, const SessionSettings& settings)
+                                                std::vector<std::u16string> steps,
+                                                const SessionSettings& settings)
 {
     const std::string first = RunEditingScript(document, modes, steps, settings);
     if (first.empty())
@@ -633,7 +727,8 @@ std::vector<std::u16string> ShrinkEditingScript(std::u16string_view document, st
     for (std::size_t chunk = std::max<std::size_t>(steps.size() / 2, 1); chunk > 0; chunk /= 2) {
         for (std::size_t at = 0; at < steps.size();) {
             std::vector<std::u16string> fewer(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(at));
-            fewer.insert(fewer.end(), steps.begin() + static_cast<std::ptrdiff_t>(std::min(at + chunk, steps.size())),
+            fewer.insert(fewer.end(),
+                         steps.begin() + static_cast<std::ptrdiff_t>(std::min(at + chunk, steps.size())),
                          steps.end());
             if (stillBreaks(fewer))
                 steps = std::move(fewer);

@@ -41,21 +41,24 @@ struct SessionSettings {
 
 // Empty when every check held, else what broke, with the document, the modes and the actions
 // so far as a MessageDriver script.
-std::string RunEditingSession(const std::uint8_t* data, std::size_t size, const SessionSettings& settings = {});
+std::string RunEditingSession(const std::uint8_t* data, std::size_t size,
+                              const SessionSettings& settings = {});
 
 // A session given as what a failure reports: the document, the modes byte and the steps of a
 // MessageDriver script, each step one element (SplitEditingScript cuts a reported script so).
 // Empty when every check held, else what broke.
-std::string RunEditingScript(std::u16string_view document, std::uint8_t modes, const std::vector<std::u16string>& steps,
-                             const SessionSettings& settings = {});
+std::string RunEditingScript(std::u16string_view document, std::uint8_t modes,
+                             const std::vector<std::u16string>& steps, const SessionSettings& settings = {});
 std::vector<std::u16string> SplitEditingScript(std::u16string_view script);
 
 // The fewest of a breaking session's steps found that still break it the same way (the steps
 // as they are when the session holds).
 std::vector<std::u16string> ShrinkEditingScript(std::u16string_view document, std::uint8_t modes,
-                                                std::vector<std::u16string> steps, const SessionSettings& settings = {});
+                                                std::vector<std::u16string> steps,
+                                                const SessionSettings& settings = {});
 // What RunEditingSession reports for a breaking session, after the fewest of its steps found
 // that still break it the same way; empty when it holds.
-std::string ShrinkEditingSession(const std::uint8_t* data, std::size_t size, const SessionSettings& settings = {});
+std::string ShrinkEditingSession(const std::uint8_t* data, std::size_t size,
+                                 const SessionSettings& settings = {});
 
 } // namespace zelvo::fuzz

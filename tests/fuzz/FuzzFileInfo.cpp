@@ -20,8 +20,8 @@ using zelvo::fuzz::Check;
 
 std::string Describe(const TFileInfo& f)
 {
-    return zelvo::Utf16ToUtf8(f.LocalFile) + " CurX=" + std::to_string(f.CurX) + " CurY=" + std::to_string(f.CurY) +
-           " DateTime=" + std::to_string(f.DateTime);
+    return zelvo::Utf16ToUtf8(f.LocalFile) + " CurX=" + std::to_string(f.CurX) +
+           " CurY=" + std::to_string(f.CurY) + " DateTime=" + std::to_string(f.DateTime);
 }
 
 bool Same(const TFileInfo& a, const TFileInfo& b)
@@ -29,11 +29,11 @@ bool Same(const TFileInfo& a, const TFileInfo& b)
     return a.BOM == b.BOM && a.BookmarkLines == b.BookmarkLines && a.CurX == b.CurX && a.CurY == b.CurY &&
            a.DateTime == b.DateTime && a.Enc == b.Enc && a.EncXML == b.EncXML && a.FoldLines == b.FoldLines &&
            a.HexView == b.HexView && a.HighlightedExpressions == b.HighlightedExpressions &&
-           a.LinemarkLines == b.LinemarkLines && a.LocalFile == b.LocalFile && a.LocalRemoteID == b.LocalRemoteID &&
-           a.ReadOnly == b.ReadOnly && a.RegionLines == b.RegionLines && a.RemoteFile == b.RemoteFile &&
-           a.RightMargin == b.RightMargin && a.SelEnd.X == b.SelEnd.X && a.SelEnd.Y == b.SelEnd.Y &&
-           a.SelFoldLines == b.SelFoldLines && a.SelStart.X == b.SelStart.X && a.SelStart.Y == b.SelStart.Y &&
-           a.TopLine == b.TopLine && a.Wordwrap == b.Wordwrap;
+           a.LinemarkLines == b.LinemarkLines && a.LocalFile == b.LocalFile &&
+           a.LocalRemoteID == b.LocalRemoteID && a.ReadOnly == b.ReadOnly && a.RegionLines == b.RegionLines &&
+           a.RemoteFile == b.RemoteFile && a.RightMargin == b.RightMargin && a.SelEnd.X == b.SelEnd.X &&
+           a.SelEnd.Y == b.SelEnd.Y && a.SelFoldLines == b.SelFoldLines && a.SelStart.X == b.SelStart.X &&
+           a.SelStart.Y == b.SelStart.Y && a.TopLine == b.TopLine && a.Wordwrap == b.Wordwrap;
 }
 
 } // namespace
@@ -66,10 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<TFileInfo>& back = reread.Entries();
     // The writer keeps the hundred most recent.
     const std::size_t kept = std::min<std::size_t>(read.size(), 100);
-    Check(back.size() == kept, "entries " + std::to_string(read.size()) + " read, " + std::to_string(back.size()) +
-                                   " after a save");
+    Check(back.size() == kept, "entries " + std::to_string(read.size()) + " read, " +
+                                   std::to_string(back.size()) + " after a save");
     for (std::size_t i = 0; i < kept; ++i)
-        Check(Same(read[i], back[i]), "entry " + std::to_string(i) + " changed: " + Describe(read[i]) + " -> " +
-                                          Describe(back[i]));
+        Check(Same(read[i], back[i]),
+              "entry " + std::to_string(i) + " changed: " + Describe(read[i]) + " -> " + Describe(back[i]));
     return 0;
 }

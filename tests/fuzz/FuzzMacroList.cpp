@@ -15,7 +15,8 @@
 namespace {
 
 // The names the list holds, as a reader finds them: the text before a line's last "|".
-std::map<std::u16string, std::optional<std::int32_t>> Listed(const std::u16string& folder, std::string_view bytes)
+std::map<std::u16string, std::optional<std::int32_t>> Listed(const std::u16string& folder,
+                                                             std::string_view bytes)
 {
     std::map<std::u16string, std::optional<std::int32_t>> names;
     std::u16string text = zelvo::DecodeText(bytes).text;
@@ -29,7 +30,8 @@ std::map<std::u16string, std::optional<std::int32_t>> Listed(const std::u16strin
         // The list is written in UTF-8: a name it cannot hold (a lone surrogate of a damaged
         // UTF-16 list) names no macro file.
         if (const std::size_t bar = line.rfind(u'|');
-            bar != std::u16string::npos && zelvo::Utf8ToUtf16(zelvo::Utf16ToUtf8(line.substr(0, bar))) == line.substr(0, bar))
+            bar != std::u16string::npos &&
+            zelvo::Utf8ToUtf16(zelvo::Utf16ToUtf8(line.substr(0, bar))) == line.substr(0, bar))
             names.emplace(line.substr(0, bar), std::nullopt);
         start = end + 1;
     }

@@ -6,7 +6,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     zelvo::fuzz::FuzzMarkdownInput(
-        "CommonMark", data, size, [](const std::u16string& text) { return TCommonMarkEngine::process(text, true); },
+        "CommonMark", data, size,
+        [](const std::u16string& text) { return TCommonMarkEngine::process(text, true); },
         [](const std::u16string& text) { return TCommonMarkEngine::process(text, true, true); });
     return 0;
 }

@@ -74,7 +74,8 @@ inline constexpr std::size_t kGrowthUnits = 8192;
 // Twice the size may cost up to three times the time plus 30 ms of slack (caches, the
 // allocator); a quadratic pass costs four times, and at these sizes far beyond the slack. A
 // first failure is measured again, so that a moment of load on the machine is not reported.
-inline std::string CheckLinearGrowth(const std::uint8_t* data, std::size_t size, const TMarkdownConvert& convert)
+inline std::string CheckLinearGrowth(const std::uint8_t* data, std::size_t size,
+                                     const TMarkdownConvert& convert)
 {
     const TGrowthParts parts = ReadGrowthParts(data, size);
     const std::size_t unit = parts.Prefix.size() + parts.Suffix.size();
@@ -90,8 +91,9 @@ inline std::string CheckLinearGrowth(const std::uint8_t* data, std::size_t size,
             return {};
     }
     char message[200];
-    std::snprintf(message, sizeof message, "%zu units in %.4f s, %zu units in %.4f s (ratio %.2f)", small.size(),
-                  smallSeconds, large.size(), largeSeconds, largeSeconds / std::max(smallSeconds, 1e-9));
+    std::snprintf(message, sizeof message, "%zu units in %.4f s, %zu units in %.4f s (ratio %.2f)",
+                  small.size(), smallSeconds, large.size(), largeSeconds,
+                  largeSeconds / std::max(smallSeconds, 1e-9));
     return message;
 }
 

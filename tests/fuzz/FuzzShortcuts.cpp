@@ -28,7 +28,8 @@ std::vector<zelvo::NamedShortcuts> Load(const std::u16string& file)
         [&](std::u16string_view name, const zelvo::CommandShortcuts& shortcuts) {
             // Only the commands' names count: the window ignores any other.
             const bool command = !name.empty() && std::all_of(name.begin(), name.end(), [](char16_t c) {
-                return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+                return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                       c == u'_';
             });
             if (command && seen.insert(zelvo::IniNameKey(name)).second)
                 lines.push_back({std::u16string(name), shortcuts});
@@ -58,16 +59,17 @@ void CheckWrittenPairs(const std::uint8_t* data, std::size_t size)
     for (std::size_t i = 0; i + 1 < size && keys.size() < 64; i += 2) {
         const auto key = static_cast<zelvo::TShortCut>(data[i] | (data[i + 1] << 8));
         // Only what a shortcut can hold: a key with a name under any modifiers.
-        if (zelvo::ShortCutModifiers(key) + zelvo::ShortCutKey(key) == key && !zelvo::ShortCutToTextEx(key).empty())
+        if (zelvo::ShortCutModifiers(key) + zelvo::ShortCutKey(key) == key &&
+            !zelvo::ShortCutToTextEx(key).empty())
             keys.push_back(key);
     }
     for (std::size_t i = 0; i + 1 < keys.size(); i += 2) {
         const zelvo::CommandShortcuts written{keys[i], keys[i + 1]};
         const std::u16string value = zelvo::ShortcutFileValue(written);
         const zelvo::CommandShortcuts read = zelvo::ParseShortcutFileValue(value);
-        zelvo::fuzz::Check(read == AsReadBack(written), "\"" + zelvo::Utf16ToUtf8(value) + "\" read back as " +
-                                                            std::to_string(read.primary) + "," +
-                                                            std::to_string(read.secondary));
+        zelvo::fuzz::Check(read == AsReadBack(written),
+                           "\"" + zelvo::Utf16ToUtf8(value) + "\" read back as " +
+                               std::to_string(read.primary) + "," + std::to_string(read.secondary));
     }
 }
 
@@ -93,10 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string n = "line " + std::to_string(i) + " (" + zelvo::Utf16ToUtf8(read[i].name) + "): ";
         Check(back[i].name == read[i].name, n + "name became " + zelvo::Utf16ToUtf8(back[i].name));
         const zelvo::CommandShortcuts expected = AsReadBack(read[i].shortcuts);
-        Check(back[i].shortcuts == expected,
-              n + "shortcuts " + std::to_string(read[i].shortcuts.primary) + "," +
-                  std::to_string(read[i].shortcuts.secondary) + " became " +
-                  std::to_string(back[i].shortcuts.primary) + "," + std::to_string(back[i].shortcuts.secondary));
+        Check(back[i].shortcuts == expected, n + "shortcuts " + std::to_string(read[i].shortcuts.primary) +
+                                                 "," + std::to_string(read[i].shortcuts.secondary) +
+                                                 " became " + std::to_string(back[i].shortcuts.primary) +
+                                                 "," + std::to_string(back[i].shortcuts.secondary));
     }
     return 0;
 }

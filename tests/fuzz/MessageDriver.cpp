@@ -117,9 +117,9 @@ std::u16string Quoted(std::u16string_view text, bool bToolParameter)
     static constexpr char16_t kHex[] = u"0123456789ABCDEF";
     std::u16string s = u"\"";
     for (char16_t c : text) {
-        const bool plain = bToolParameter
-                               ? (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
-                               : c >= 0x20 && c < 0x7F && c != u'"' && c != u'\\';
+        const bool plain =
+            bToolParameter ? (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
+                           : c >= 0x20 && c < 0x7F && c != u'"' && c != u'\\';
         if (plain) {
             s += c;
         } else {
@@ -323,9 +323,9 @@ void MessageDriver::SaveCopy()
     TQXMemo& m = Memo();
     m.SetSaveTabsAsSpaces(true);
     m.SetSaveWithoutTrailingSpaces(true);
-    const std::string file = (std::filesystem::temp_directory_path() /
-                              ("zelvo-session-" + std::to_string(::getpid()) + ".txt"))
-                                 .string();
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("zelvo-session-" + std::to_string(::getpid()) + ".txt"))
+            .string();
     m.SaveToFile(std::u16string(file.begin(), file.end()), false, false, true, true, u"", false, true);
     m.SetSaveTabsAsSpaces(false);
     m.SetSaveWithoutTrailingSpaces(false);
@@ -338,7 +338,9 @@ bool MessageDriver::Search(std::u16string_view command)
     if (!search_) {
         SearchHost host;
         host.ActiveMemo = [this] { return memo_.get(); };
-        host.Prompt = [](const std::u16string&, const std::u16string&, TMsgDlgButtons, TMsgDlgType) { return mrYes; };
+        host.Prompt = [](const std::u16string&, const std::u16string&, TMsgDlgButtons, TMsgDlgType) {
+            return mrYes;
+        };
         search_ = std::make_unique<WindowSearch>(std::move(host));
     }
     // Words of the session's documents, and an expression that runs over a line break.
@@ -430,8 +432,7 @@ bool MessageDriver::Command(std::u16string_view command)
     else if (command == u"SyncEdit") {
         m.SetSyncEdit(!m.CaretState().FSyncEdit);
         m.DrawSyncBlock();
-    }
-    else if (command == u"Indent")
+    } else if (command == u"Indent")
         m.acnIndent();
     else if (command == u"UnIndent")
         m.acnUnIndent();
@@ -464,8 +465,7 @@ bool MessageDriver::Command(std::u16string_view command)
         RecordingSurface surface(bar.Width(), bar.Height());
         m.AnnotationBarPaint(surface, bar, bar);
         m.AnnotationPanelBarClick(kViewHeight / 2 + 7, bar);
-    }
-    else if (command == u"HomeOnEveryCaret")
+    } else if (command == u"HomeOnEveryCaret")
         m.acnHome();
     else if (command == u"MoveLinesUp")
         m.acnMoveLinesUp();
@@ -522,14 +522,12 @@ bool MessageDriver::Command(std::u16string_view command)
         });
         m.acnShowRTL();
         m.SetRTLDialog(nullptr);
-    }
-    else if (command == u"InsertRomanNumbersInColumn") {
+    } else if (command == u"InsertRomanNumbersInColumn") {
         const bool columnMode = m.ColumnMode();
         m.SetColumnMode(true);
         m.acnColumnInsertNumbers(0, 2, false, true, false, true, false);
         m.SetColumnMode(columnMode);
-    }
-    else if (command == u"InsertTextNumbered") // trimmed, blank lines passed over
+    } else if (command == u"InsertTextNumbered") // trimmed, blank lines passed over
         m.acnInsertText(u"#1. ", u";", false, true, true, true, 2);
     else if (command == u"InsertTextNonBlank")
         m.acnInsertText(u"> ", u"", true, false, false, false, 0);
@@ -794,24 +792,60 @@ void MessageDriver::HexKeys(std::u16string_view keys)
     TQXMemo& m = *memo_;
     for (const char16_t k : keys) {
         switch (k) {
-        case u'<': Key(VK_LEFT); break;
-        case u'>': Key(VK_RIGHT); break;
-        case u'^': Key(VK_UP); break;
-        case u'v': Key(VK_DOWN); break;
-        case u'{': Key(VK_LEFT, ssShift); break;
-        case u'}': Key(VK_RIGHT, ssShift); break;
-        case u'A': Key(VK_UP, ssShift); break;
-        case u'V': Key(VK_DOWN, ssShift); break;
-        case u'[': Key(VK_HOME); break;
-        case u']': Key(VK_END); break;
-        case u'X': Key(VK_DELETE); break;
-        case u'x': Key(VK_DELETE, ssShift); break;
-        case u'B': Key(VK_BACK); break;
-        case u'T': Key(VK_TAB); break;
-        case u'N': Key(VK_RETURN, ssShift); break;
-        case u'I': Key(VK_INSERT); break;
-        case u'Z': Key('Z', ssCtrl); break;
-        case u'Y': Key('Y', ssCtrl); break;
+        case u'<':
+            Key(VK_LEFT);
+            break;
+        case u'>':
+            Key(VK_RIGHT);
+            break;
+        case u'^':
+            Key(VK_UP);
+            break;
+        case u'v':
+            Key(VK_DOWN);
+            break;
+        case u'{':
+            Key(VK_LEFT, ssShift);
+            break;
+        case u'}':
+            Key(VK_RIGHT, ssShift);
+            break;
+        case u'A':
+            Key(VK_UP, ssShift);
+            break;
+        case u'V':
+            Key(VK_DOWN, ssShift);
+            break;
+        case u'[':
+            Key(VK_HOME);
+            break;
+        case u']':
+            Key(VK_END);
+            break;
+        case u'X':
+            Key(VK_DELETE);
+            break;
+        case u'x':
+            Key(VK_DELETE, ssShift);
+            break;
+        case u'B':
+            Key(VK_BACK);
+            break;
+        case u'T':
+            Key(VK_TAB);
+            break;
+        case u'N':
+            Key(VK_RETURN, ssShift);
+            break;
+        case u'I':
+            Key(VK_INSERT);
+            break;
+        case u'Z':
+            Key('Z', ssCtrl);
+            break;
+        case u'Y':
+            Key('Y', ssCtrl);
+            break;
         case u'G':
             m.Lines()->GetHexCount();
             m.HexViewObject().HexGotoAddress(m.Lines()->TotalHexCount() / 2, false);
@@ -935,8 +969,7 @@ bool MessageDriver::Clipboard(std::u16string_view command)
         // A change announced while capturing, and the tick that pastes it.
         m.WMDrawClipboard();
         m.ClipboardCaptureTimer();
-    }
-    else if (command == u"ClipboardLines")
+    } else if (command == u"ClipboardLines")
         clipboard_.SetText(u"one\r\n\t two\r\n\u00A0\tthree\r\n");
     else if (command == u"ClipboardLineCopy")
         clipboard_.SetText(std::u16string(u"x\ty\r\n\0\0\0\x01", 8));
@@ -1100,11 +1133,13 @@ std::string MessageDriver::Check() const
         const TAttribute& a = lines.ReadLineAttribute(std::max(head, 0));
         if (head < 0 || !(a.NodeClosed() || a.SelNodeClosed() || a.Rgn_Closed()))
             return "hidden row " + std::to_string(row) + " below " +
-                   (head < 0 ? std::string("no shown row") : "row " + std::to_string(head) + ", which is no closed head");
+                   (head < 0 ? std::string("no shown row")
+                             : "row " + std::to_string(head) + ", which is no closed head");
     }
     // Wrapping lines settle: every line has the rows the wrap gives its text now (an open
     // sync-edit block keeps its rows as they were until it is left).
-    if (std::string broken = memo_->CaretState().FSyncEdit ? std::string() : CheckWrapSettled(); !broken.empty())
+    if (std::string broken = memo_->CaretState().FSyncEdit ? std::string() : CheckWrapSettled();
+        !broken.empty())
         return broken;
     const TQXUndoList& list = *memo_->GetInternalUndoList();
     if (list.Pos() < 0 || list.Pos() > list.Count())

@@ -131,8 +131,8 @@ public:
     // "WrapAtColumn(columns)" (soft wrap at that column, 0 at the
     // window's edge), "HardWrap(margin,indent)" (lines broken for real at that right margin,
     // continuation lines indented as their line with indent, 0 for none; word wrap switched
-    // off and on so the whole document is wrapped), "WordWrap(on)", "ColumnMode(on)", "BinaryMode()" (only while there is
-    // nothing to undo, as the window opens a file in binary mode), "HexView(keys)" (the
+    // off and on so the whole document is wrapped), "WordWrap(on)", "ColumnMode(on)", "BinaryMode()" (only
+    // while there is nothing to undo, as the window opens a file in binary mode), "HexView(keys)" (the
     // document shown in hex, one key per character of keys, see HexKeys, and shown as text
     // again). False for a step of another form; throws std::invalid_argument on a malformed one.
     bool Tool(std::u16string_view step);
@@ -151,9 +151,9 @@ public:
 
     // A clipboard command as the Edit menu gives it: "Copy", "Cut", "Paste", "PasteLine" (with a
     // line break added), "SmartPaste", "CopyAndAppend", "CutAndAppend", "CopyAndPaste",
-    // "PasteAndSelect", "CapturePaste" (a change while capturing and its paste); or text that another program put on the clipboard:
-    // "ClipboardLines" (indented lines ending with a break), "ClipboardLineCopy" (a whole-line
-    // copy with its marker), "ClipboardNul" (an embedded NUL), "ClipboardPair" (a character
+    // "PasteAndSelect", "CapturePaste" (a change while capturing and its paste); or text that another program
+    // put on the clipboard: "ClipboardLines" (indented lines ending with a break), "ClipboardLineCopy" (a
+    // whole-line copy with its marker), "ClipboardNul" (an embedded NUL), "ClipboardPair" (a character
     // outside the BMP and a break). False for another name.
     bool Clipboard(std::u16string_view command);
 
@@ -171,7 +171,8 @@ public:
     // break inside a row (outside binary mode), caret and selection inside the rows (the caret
     // inside its row where wrapping or the Notepad caret confine it), the history position
     // inside the history, every hidden row below a shown closed fold head, and with word or
-    // forced wrap every line cut into the rows its wrap gives it. Empty when all hold, else the first broken one.
+    // forced wrap every line cut into the rows its wrap gives it. Empty when all hold, else the first broken
+    // one.
     std::string Check() const;
 
     std::vector<std::u16string> Rows() const;

@@ -33,7 +33,8 @@ StandInLineCommands::~StandInLineCommands()
     memo_.SetLineCommands(nullptr);
 }
 
-void StandInLineCommands::Transaction(const std::function<void(zelvo::LineRewrite&, std::unique_ptr<TUndo>&)>& Work)
+void StandInLineCommands::Transaction(
+    const std::function<void(zelvo::LineRewrite&, std::unique_ptr<TUndo>&)>& Work)
 {
     memo_.LineSetTransaction(false, [&](std::unique_ptr<TUndo>& record, int& first) {
         first = 0; // lines may change from here on
@@ -56,8 +57,8 @@ void StandInLineCommands::MoveLinesDown()
     memo_.MoveLinesDown();
 }
 
-void StandInLineCommands::JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines, bool bRemoveLeadingSpaces,
-                                    bool bTrimFirstLine)
+void StandInLineCommands::JoinLines(bool bAllLines, bool bNoSpace, bool bSkipBlankLines,
+                                    bool bRemoveLeadingSpaces, bool bTrimFirstLine)
 {
     memo_.JoinLines(bAllLines, bNoSpace, bSkipBlankLines, bRemoveLeadingSpaces, bTrimFirstLine);
 }
@@ -91,8 +92,9 @@ void StandInLineCommands::IndentByFold()
 void StandInLineCommands::ColumnAlignText(const std::u16string& Separator, bool bUseTab, bool bRemoveString,
                                           int TabSize)
 {
-    calls.push_back("align " + Narrow(Separator) + (bUseTab ? " tab" : "") + (bRemoveString ? " remove" : "") + " " +
-                    std::to_string(TabSize) + (memo_.ColumnMode() ? " column" : ""));
+    calls.push_back("align " + Narrow(Separator) + (bUseTab ? " tab" : "") +
+                    (bRemoveString ? " remove" : "") + " " + std::to_string(TabSize) +
+                    (memo_.ColumnMode() ? " column" : ""));
     memo_.acnColumnAlignText(Separator, bUseTab, bRemoveString, TabSize);
 }
 
@@ -109,8 +111,8 @@ void StandInLineCommands::RemoveZeroWidthSpaces()
 }
 
 void StandInLineCommands::InsertTextOnLines(const std::u16string& Start, const std::u16string& End,
-                                            bool bNonBlankStart, bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines,
-                                            int Increment)
+                                            bool bNonBlankStart, bool bTrimStart, bool bTrimEnd,
+                                            bool bSkipBlankLines, int Increment)
 {
     const LineSelection s = SelectedLines(memo_);
     calls.push_back("insert " + Narrow(Start) + " " + std::to_string(s.sy) + ".." + std::to_string(s.ey));

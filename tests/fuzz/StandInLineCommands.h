@@ -42,7 +42,8 @@ public:
     void RemoveTrailingBlankLines() override;
     void IndentByFold() override;
     // The editor's own alignment, the call logged.
-    void ColumnAlignText(const std::u16string& Separator, bool bUseTab, bool bRemoveString, int TabSize) override;
+    void ColumnAlignText(const std::u16string& Separator, bool bUseTab, bool bRemoveString,
+                         int TabSize) override;
     // The editor's own commands, the calls logged.
     void RemoveCharactersFromText(const std::u16string& Chars) override;
     void RemoveZeroWidthSpaces() override;

@@ -75,13 +75,15 @@ TEST(ShortcutKeys, ShortcutValuesAsQtKeysAndBack)
     for (const CommandEntry& e : CommandTable()) {
         for (const TShortCut s : {e.primary, e.secondary}) {
             if (s != kNoShortCut) {
-                EXPECT_NE(KeyCombinationOf(s).key(), Qt::Key_unknown) << Narrow(QString::fromStdU16String(std::u16string(e.name)));
+                EXPECT_NE(KeyCombinationOf(s).key(), Qt::Key_unknown)
+                    << Narrow(QString::fromStdU16String(std::u16string(e.name)));
                 EXPECT_EQ(ShortCutOf(KeyCombinationOf(s)), s);
             }
         }
     }
     EXPECT_EQ(KeySequencesOf({}), QList<QKeySequence>());
-    EXPECT_EQ(KeySequencesOf({kNoShortCut, scCtrl | 'Q'}), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)});
+    EXPECT_EQ(KeySequencesOf({kNoShortCut, scCtrl | 'Q'}),
+              QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)});
     EXPECT_EQ(ShortCutOf(Qt::META | Qt::Key_A), kNoShortCut);
 }
 
@@ -116,9 +118,11 @@ TEST(MainFormActions, OneActionPerCommandSharedByMenuToolBarAndKeys)
     // The menu item and the tool button are the command's own action.
     EXPECT_EQ(form.MenuItem(QStringLiteral("emeUndo")), form.Action(QStringLiteral("UndoAction")));
     EXPECT_EQ(form.CommandItem(QStringLiteral("tbUndo")), form.Action(QStringLiteral("UndoAction")));
-    EXPECT_EQ(form.CommandItem(QStringLiteral("tbHexView")), form.MenuItem(QStringLiteral("emvHexadecimalView")));
-    EXPECT_EQ(form.Action(QStringLiteral("CutAction"))->shortcuts(),
-              (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}));
+    EXPECT_EQ(form.CommandItem(QStringLiteral("tbHexView")),
+              form.MenuItem(QStringLiteral("emvHexadecimalView")));
+    EXPECT_EQ(
+        form.Action(QStringLiteral("CutAction"))->shortcuts(),
+        (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}));
 }
 
 TEST(MainFormActions, CommandsWhoseTargetsAreNotBuiltStayDisabled)
@@ -130,13 +134,10 @@ TEST(MainFormActions, CommandsWhoseTargetsAreNotBuiltStayDisabled)
         "SelectAllAboveAction", "SelectAllBelowAction", "SelectToBeginOfRowAction", "SelectToEndOfRowAction",
         "HexadecimalViewAction",
         // to come with their commands
-        "PrintAction", "PrintPreviewAction",
-        "SelectBraceEnclosedAction", "SelectBraceEnclosed2Action",
-        "SelectTagAction",
-        "MatchingBracketAction",
-        "ExpandAbbreviationAction", "WrapWithAbbreviationAction",
-        "ExpandAbbrevAtCursorAction", "DisplayAbbrevListAction", "DisplayAbbrevHintAction", "OpenColorDlgAction",
-        "OpenCmdPromptAction", "OpenHelpAction", "ShowAbbreviationListAction",
+        "PrintAction", "PrintPreviewAction", "SelectBraceEnclosedAction", "SelectBraceEnclosed2Action",
+        "SelectTagAction", "MatchingBracketAction", "ExpandAbbreviationAction", "WrapWithAbbreviationAction",
+        "ExpandAbbrevAtCursorAction", "DisplayAbbrevListAction", "DisplayAbbrevHintAction",
+        "OpenColorDlgAction", "OpenCmdPromptAction", "OpenHelpAction", "ShowAbbreviationListAction",
         "ShowAbbreviationHintAction", "ExpandAbbreviationAtCursorAction"};
     EXPECT_EQ(std::set<QString>(missing.begin(), missing.end()), expected);
     // Whatever the state, with a document in front and text selected.
@@ -154,15 +155,23 @@ TEST(MainFormActions, WithoutADocumentOnlyCursorCommandsAndTheWindowsOwnRun)
     TMainForm form;
     form.show();
     Settle();
-    const std::set<std::string> expected = {"ExitAction",          "NewAction",           "OpenAction",
-                                        "CursorHomeAction",    "CursorEndAction",     "CursorDocHomeAction",
-                                        "CursorDocEndAction",  "NextWordAction",      "PreviousWordAction",
-                                        "SelectNextWordAction", "SelectPreviousWordAction", "FoldNestedRegionsAction",
-                                        "FindInFilesAction"};
+    const std::set<std::string> expected = {"ExitAction",
+                                            "NewAction",
+                                            "OpenAction",
+                                            "CursorHomeAction",
+                                            "CursorEndAction",
+                                            "CursorDocHomeAction",
+                                            "CursorDocEndAction",
+                                            "NextWordAction",
+                                            "PreviousWordAction",
+                                            "SelectNextWordAction",
+                                            "SelectPreviousWordAction",
+                                            "FoldNestedRegionsAction",
+                                            "FindInFilesAction"};
     EXPECT_EQ(EnabledCommands(form), expected);
     // They run, and do nothing.
-    for (const char* name : {"CursorHomeAction", "CursorDocEndAction", "NextWordAction", "SelectPreviousWordAction",
-                             "FoldNestedRegionsAction"})
+    for (const char* name : {"CursorHomeAction", "CursorDocEndAction", "NextWordAction",
+                             "SelectPreviousWordAction", "FoldNestedRegionsAction"})
         form.Action(QString::fromLatin1(name))->trigger();
     EXPECT_EQ(form.GetPageCount(), 0);
 }
@@ -222,9 +231,10 @@ TEST(MainFormActions, HexViewAndBinaryModeDisableTheTextCommands)
     form.MemoHost()->Memo()->SetMemoText(u"text");
     Settle();
     const std::set<std::string> text = EnabledCommands(form);
-    const QStringList textCommands = {QStringLiteral("UppercaseAction"), QStringLiteral("SelectAllAction"),
-                                      QStringLiteral("ToggleCommentsAction"), QStringLiteral("FoldAllAction"),
-                                      QStringLiteral("WordwrapModeAction"), QStringLiteral("MacroQuickRecAction")};
+    const QStringList textCommands = {
+        QStringLiteral("UppercaseAction"),      QStringLiteral("SelectAllAction"),
+        QStringLiteral("ToggleCommentsAction"), QStringLiteral("FoldAllAction"),
+        QStringLiteral("WordwrapModeAction"),   QStringLiteral("MacroQuickRecAction")};
     for (const QString& name : textCommands)
         EXPECT_EQ(text.count(Narrow(name)), 1u) << Narrow(name);
     // Hex view, switched on through its own command.
@@ -250,7 +260,8 @@ TEST(MainFormActions, HexViewAndBinaryModeDisableTheTextCommands)
     Settle();
     const std::set<std::string> back = EnabledCommands(form);
     std::vector<std::string> differ;
-    std::set_symmetric_difference(back.begin(), back.end(), text.begin(), text.end(), std::back_inserter(differ));
+    std::set_symmetric_difference(back.begin(), back.end(), text.begin(), text.end(),
+                                  std::back_inserter(differ));
     EXPECT_EQ(differ, std::vector<std::string>());
 }
 
@@ -276,7 +287,8 @@ TEST_F(MainFormShortcutFile, WrittenAtTheFirstStartReadAtTheNextAndWrittenAtTheE
 {
     {
         TMainForm form(Folder());
-        ASSERT_TRUE(Kb().starts_with("\xEF\xBB\xBF[DEFAULT]\r\nExitAction=\r\nSaveAction=Ctrl+S\r\n")) << Kb();
+        ASSERT_TRUE(Kb().starts_with("\xEF\xBB\xBF[DEFAULT]\r\nExitAction=\r\nSaveAction=Ctrl+S\r\n"))
+            << Kb();
         EXPECT_EQ(Line("CutAction"), "Ctrl+X Shift+Del");
         EXPECT_EQ(Line("RedoAction"), "Shift+Ctrl+Z");
         EXPECT_EQ(Line("CompressLinesAction"), "");
@@ -302,10 +314,14 @@ TEST_F(MainFormShortcutFile, WrittenAtTheFirstStartReadAtTheNextAndWrittenAtTheE
         TMainForm form(Folder());
         EXPECT_EQ(form.ActionShortcuts(QStringLiteral("UndoAction")), CommandShortcuts{});
         EXPECT_TRUE(form.Action(QStringLiteral("UndoAction"))->shortcuts().isEmpty());
-        EXPECT_EQ(form.ActionShortcuts(QStringLiteral("CutAction")), (CommandShortcuts{scCtrl | 'X', scShift | VK_DELETE}));
-        EXPECT_EQ(form.ActionShortcuts(QStringLiteral("CopyAction")), (CommandShortcuts{VK_NUMPAD0 + 5, scCtrl | 'Q'}));
-        EXPECT_EQ(form.Action(QStringLiteral("CopyAction"))->shortcut(), QKeySequence(Qt::KeypadModifier | Qt::Key_5));
-        EXPECT_EQ(form.ActionShortcuts(QStringLiteral("NextWordAction")).primary, scShift | scAlt | (VK_F1 + 2));
+        EXPECT_EQ(form.ActionShortcuts(QStringLiteral("CutAction")),
+                  (CommandShortcuts{scCtrl | 'X', scShift | VK_DELETE}));
+        EXPECT_EQ(form.ActionShortcuts(QStringLiteral("CopyAction")),
+                  (CommandShortcuts{VK_NUMPAD0 + 5, scCtrl | 'Q'}));
+        EXPECT_EQ(form.Action(QStringLiteral("CopyAction"))->shortcut(),
+                  QKeySequence(Qt::KeypadModifier | Qt::Key_5));
+        EXPECT_EQ(form.ActionShortcuts(QStringLiteral("NextWordAction")).primary,
+                  scShift | scAlt | (VK_F1 + 2));
         EXPECT_EQ(form.ActionShortcuts(QStringLiteral("PasteAction")),
                   (CommandShortcuts{scCtrl | (VK_NUMPAD0 + 5), kNoShortCut}));
         form.show();
@@ -327,8 +343,10 @@ TEST_F(MainFormShortcutFile, WrittenAtTheFirstStartReadAtTheNextAndWrittenAtTheE
     EXPECT_EQ(Line("NoSuchAction"), "<none>");
     // A secondary shortcut alone comes back as the primary one.
     TMainForm form(Folder());
-    EXPECT_EQ(form.ActionShortcuts(QStringLiteral("RedoAction")), (CommandShortcuts{scCtrl | 'Y', kNoShortCut}));
-    EXPECT_EQ(form.ActionShortcuts(QStringLiteral("CopyAction")), (CommandShortcuts{VK_NUMPAD0 + 5, scCtrl | 'Q'}));
+    EXPECT_EQ(form.ActionShortcuts(QStringLiteral("RedoAction")),
+              (CommandShortcuts{scCtrl | 'Y', kNoShortCut}));
+    EXPECT_EQ(form.ActionShortcuts(QStringLiteral("CopyAction")),
+              (CommandShortcuts{VK_NUMPAD0 + 5, scCtrl | 'Q'}));
 }
 
 TEST_F(MainFormShortcutFile, AShortcutChangedInTheFileIsTheKeyAfterTheNextStart)
@@ -359,7 +377,8 @@ TEST_F(MainFormShortcutFile, AShortcutChangedInTheFileIsTheKeyAfterTheNextStart)
     form.SetActionShortcuts(QStringLiteral("UppercaseAction"), {scCtrl | '5', kNoShortCut});
     QTest::keyClick(host, Qt::Key_5, Qt::ControlModifier | Qt::KeypadModifier);
     const std::u16string selected = host->Memo()->Selection();
-    EXPECT_TRUE(selected.starts_with(u"one") && selected.ends_with(u"two")) << QString::fromStdU16String(selected).toStdString();
+    EXPECT_TRUE(selected.starts_with(u"one") && selected.ends_with(u"two"))
+        << QString::fromStdU16String(selected).toStdString();
     Settle();
     QTest::keyClick(host, Qt::Key_5, Qt::ControlModifier);
     EXPECT_EQ(host->Memo()->MemoTextLF(), u"ONE\nTWO");

@@ -81,7 +81,8 @@ TEST_F(MainFormBinaryFiles, HexOnTheCommandLineShowsATextsBytesAndGivesTheTextBa
 {
     dir.Write("a.txt", "\xC3\xA9");
     form.show();
-    ASSERT_TRUE(form.OpenCommandLineFile({QStringLiteral("zelvo"), QStringLiteral("/HEX"), Q(dir.File("a.txt"))}));
+    ASSERT_TRUE(
+        form.OpenCommandLineFile({QStringLiteral("zelvo"), QStringLiteral("/HEX"), Q(dir.File("a.txt"))}));
     TQXMemo* memo = Memo();
     ASSERT_NE(memo, nullptr);
     EXPECT_TRUE(memo->HexView());
@@ -173,7 +174,8 @@ TEST_F(MainFormBinaryFiles, TheMemoryTellsABinaryFileFromATextShownInHex)
     }
     // A binary file whose entry says 0 (no hex view) opens in hex all the same.
     dir.Write("settings/Zelvo.ini", "[Customize]\nStoreHexView=1\n");
-    dir.Write("settings/Data/FileInfo.xml", "<Files><File LocalFile=\"" + dir.File("b.exe") + "\" HexView=\"0\"/></Files>");
+    dir.Write("settings/Data/FileInfo.xml",
+              "<Files><File LocalFile=\"" + dir.File("b.exe") + "\" HexView=\"0\"/></Files>");
     TMainForm fourth(settings);
     fourth.show();
     ASSERT_NE(entry(fourth, b), nullptr);

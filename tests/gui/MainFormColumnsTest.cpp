@@ -37,10 +37,11 @@ protected:
     MainFormColumns()
     {
         form.show();
-        form.SetPromptHandler([this](const std::u16string&, const std::u16string& prompt, TMsgDlgButtons, TMsgDlgType) {
-            prompts.push_back(QString::fromStdU16String(prompt));
-            return static_cast<int>(mrOk);
-        });
+        form.SetPromptHandler(
+            [this](const std::u16string&, const std::u16string& prompt, TMsgDlgButtons, TMsgDlgType) {
+                prompts.push_back(QString::fromStdU16String(prompt));
+                return static_cast<int>(mrOk);
+            });
     }
 
     TQXMemo& Open(const std::string& text)
@@ -49,10 +50,12 @@ protected:
         EXPECT_TRUE(form.OpenFile(QString::fromStdString(dir.File("doc.txt"))));
         return *form.MemoHost()->Memo();
     }
-    std::string Text() { return QString::fromStdU16String(form.MemoHost()->Memo()->MemoTextLF()).toStdString(); }
+    std::string Text()
+    {
+        return QString::fromStdU16String(form.MemoHost()->Memo()->MemoTextLF()).toStdString();
+    }
     // Triggers the menu item; `answer` gets the dialog while it is shown and closes it.
-    template <class Form>
-    void RunWith(const char* item, const std::function<void(Form&)>& answer)
+    template <class Form> void RunWith(const char* item, const std::function<void(Form&)>& answer)
     {
         bool shown = false;
         QTimer::singleShot(0, [&] {
@@ -175,14 +178,15 @@ TEST_F(MainFormColumns, InputQueryFiltersOnlyWhenAskedForNumbers)
                 Key(dialog->Edit, 0, Qt::NoModifier, QString(ch));
             dialog->btnOk->click();
         });
-        EXPECT_TRUE(ShowInputQuery(form.Language(), &form, QStringLiteral("Fill"), QStringLiteral("Text:"), value,
-                                   c.numbersOnly, c.password));
+        EXPECT_TRUE(ShowInputQuery(form.Language(), &form, QStringLiteral("Fill"), QStringLiteral("Text:"),
+                                   value, c.numbersOnly, c.password));
         EXPECT_EQ(value.toStdString(), c.value);
     }
     QString kept = QStringLiteral("kept");
-    QTimer::singleShot(0, [] { qobject_cast<TInputQ*>(QApplication::activeModalWidget())->btnCancel->click(); });
-    EXPECT_FALSE(ShowInputQuery(form.Language(), &form, QStringLiteral("Fill"), QStringLiteral("Text:"), kept, false,
-                                false));
+    QTimer::singleShot(0,
+                       [] { qobject_cast<TInputQ*>(QApplication::activeModalWidget())->btnCancel->click(); });
+    EXPECT_FALSE(ShowInputQuery(form.Language(), &form, QStringLiteral("Fill"), QStringLiteral("Text:"), kept,
+                                false, false));
     EXPECT_EQ(kept, QStringLiteral("kept"));
 }
 
@@ -232,7 +236,8 @@ TEST_F(MainFormColumns, AFileChosenGoesInAtTheCaretAndAMissingOneIsNamed)
     choose(dir.File("gone.txt"));
     EXPECT_EQ(Text(), "aone\ntwob");
     ASSERT_EQ(prompts.size(), 1);
-    EXPECT_EQ(prompts[0], QStringLiteral("Could not open the file!\n\n") + QString::fromStdString(dir.File("gone.txt")));
+    EXPECT_EQ(prompts[0],
+              QStringLiteral("Could not open the file!\n\n") + QString::fromStdString(dir.File("gone.txt")));
     memo.Undo();
     EXPECT_EQ(Text(), "ab");
 }

@@ -35,7 +35,6 @@ QString Fixture(const char* name)
     return QStringLiteral(ZELVO_PROGRAM_DATA "/../tests/app/data/") + QString::fromLatin1(name);
 }
 
-
 TEST(MainFormDocuments, EachFileOpensInItsOwnTabAndAnOpenFileIsActivated)
 {
     zelvo::test::TempDir dir;
@@ -81,7 +80,8 @@ TEST(MainFormDocuments, FilesAreReadAsTheirBytesAndDeclarationsSay)
         {"control-bytes.exe", -1, true, false, u""},
         {"art.nfo", 437, false, true, u""},
         {"utf16le-nobom.txt", 1200, false, false, u"second line"},
-        {"utf16be-nobom.txt", 1201, false, false, u"\u0432\u0442\u043E\u0440\u0430\u044F \u0441\u0442\u0440\u043E\u043A\u0430"},
+        {"utf16be-nobom.txt", 1201, false, false,
+         u"\u0432\u0442\u043E\u0440\u0430\u044F \u0441\u0442\u0440\u043E\u043A\u0430"},
         {"declared-1250.xml", 1250, false, false, u"<a>\u0160\u0161</a>"},
         {"meta-utf8.html", 65001, false, false, u""},
         {"meta-quoted.html", 65001, false, false, u""},
@@ -124,8 +124,10 @@ TEST(MainFormDocuments, AMissingFileIsOfferedAsANewDocument)
         ModalAnswer answer([&](QWidget* modal) { Press(modal, c.answer); });
         EXPECT_FALSE(form.OpenFile(QString::fromStdString(dir.File(c.name))));
         EXPECT_EQ(answer.shown, 1);
-        EXPECT_TRUE(answer.text.contains(QStringLiteral("\"") + QString::fromStdString(c.name) + QStringLiteral("\"")));
-        EXPECT_TRUE(answer.text.endsWith(QStringLiteral("The file does not exist. Do you want to create it?")));
+        EXPECT_TRUE(answer.text.contains(QStringLiteral("\"") + QString::fromStdString(c.name) +
+                                         QStringLiteral("\"")));
+        EXPECT_TRUE(
+            answer.text.endsWith(QStringLiteral("The file does not exist. Do you want to create it?")));
         if (c.tab.isEmpty()) {
             EXPECT_EQ(form.GetPageCount(), before);
             continue;
@@ -138,7 +140,8 @@ TEST(MainFormDocuments, AMissingFileIsOfferedAsANewDocument)
     TMainForm::OpenOptions create;
     create.bCreateIfMissing = true;
     ModalAnswer none([](QWidget* modal) { modal->close(); });
-    EXPECT_FALSE(form.OpenFile(QString::fromStdString(dir.File("made.txt")), zelvo::kCodePageAutoDetect, create));
+    EXPECT_FALSE(
+        form.OpenFile(QString::fromStdString(dir.File("made.txt")), zelvo::kCodePageAutoDetect, create));
     EXPECT_EQ(none.shown, 0);
     EXPECT_EQ(form.PageControl()->tabText(form.GetPageCount() - 1), QStringLiteral("made.txt"));
 }
@@ -164,7 +167,8 @@ TEST(MainFormDocuments, TheEncodingChooserAppearsOnlyWhenTheDetectionIsUnsure)
             auto* dialog = qobject_cast<QDialog*>(modal);
             if (auto* tree = modal->findChild<QTreeWidget*>(QStringLiteral("TntListView1")))
                 for (int i = 0; i < tree->topLevelItemCount(); ++i)
-                    rows << tree->topLevelItem(i)->text(0) + QLatin1Char('/') + tree->topLevelItem(i)->text(2);
+                    rows << tree->topLevelItem(i)->text(0) + QLatin1Char('/') +
+                                tree->topLevelItem(i)->text(2);
             dialog->accept();
         });
         std::uint32_t codePage = 50001;
@@ -172,7 +176,8 @@ TEST(MainFormDocuments, TheEncodingChooserAppearsOnlyWhenTheDetectionIsUnsure)
         EXPECT_EQ(answer.shown > 0, c.shown);
         EXPECT_EQ(codePage, c.codePage);
         if (c.shown) {
-            EXPECT_EQ(rows, (QStringList{QStringLiteral("Cyrillic (Windows)/74"), QStringLiteral("Cyrillic (KOI8-R)/")}));
+            EXPECT_EQ(rows, (QStringList{QStringLiteral("Cyrillic (Windows)/74"),
+                                         QStringLiteral("Cyrillic (KOI8-R)/")}));
         }
     }
 }

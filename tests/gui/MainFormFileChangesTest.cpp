@@ -105,7 +105,8 @@ TEST_F(MainFormFileChanges, AWriteASecondAfterTheEditorsOwnSaveIsAskedAbout)
     answers = {kNo};
     form.CheckExternalChanges();
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("The file was changed by another program."))) << "065";
+    EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("The file was changed by another program.")))
+        << "065";
     EXPECT_EQ(memo->FileTimeStamp(), StampOf("a.txt")) << "No takes the new time";
     form.CheckExternalChanges();
     EXPECT_EQ(asked.size(), 1u);

@@ -35,7 +35,8 @@ protected:
     {
         ASSERT_TRUE(zelvo::test::ProcessUntil([&] { return form.isActiveWindow() && host->hasFocus(); }))
             << "active " << form.isActiveWindow() << ", focus on "
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "nothing");
         const std::u16string before = host->Memo()->MemoTextLF();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
         EXPECT_EQ(host->Memo()->MemoTextLF(), before + u"x");

@@ -196,7 +196,9 @@ TEST_F(MacroReplay, AReplaceAllStepReplacesBeforeTheNextStep)
     TQXMemo* memo = Open("one two\nthree Two\n");
     ASSERT_NE(memo, nullptr);
     TMacroHolder& holder = *memo->MacroHolder();
-    holder.AddItem(cmdReplaceAll, 0x1, u"two\u00A0" u"2");
+    holder.AddItem(cmdReplaceAll, 0x1,
+                   u"two\u00A0"
+                   u"2");
     holder.AddItem(cmdFindString, 0, u"2");
     form.MacroPlayActionExecute();
     EXPECT_EQ(memo->MemoTextLF(), u"one 2\nthree Two\n");

@@ -85,7 +85,8 @@ TEST_F(MainFormMonitor, TheRulesOfTheKeywordFileColourTheLines)
     EXPECT_EQ(memo->DocumentState().MonitorLogFileOptions[0].Keyword, u"error");
     EXPECT_TRUE(memo->DocumentState().MonitorLogFileOptions[0].Option.IgnoreCase);
 
-    const QRgb red = qRgb(255, 0, 0), black = qRgb(0, 0, 0), navy = qRgb(0, 0, 128), white = qRgb(255, 255, 255);
+    const QRgb red = qRgb(255, 0, 0), black = qRgb(0, 0, 0), navy = qRgb(0, 0, 128),
+               white = qRgb(255, 255, 255);
     EXPECT_GT(PixelsOfRow(0, red), 100) << "the first rule's background";
     EXPECT_GT(PixelsOfRow(0, black), 10) << "the second rule's text";
     EXPECT_GT(PixelsOfRow(1, navy), 100);
@@ -95,8 +96,7 @@ TEST_F(MainFormMonitor, TheRulesOfTheKeywordFileColourTheLines)
 
 TEST_F(MainFormMonitor, AHopelessPatternIsReportedAndSkippedWhileTheOthersColour)
 {
-    dir.Write("Data/TailKeywords.ini",
-              "[(\\w+\\w+)+$]\nRegEx=1\nColorBk=255\n[line]\nColorBk=65280\n");
+    dir.Write("Data/TailKeywords.ini", "[(\\w+\\w+)+$]\nRegEx=1\nColorBk=255\n[line]\nColorBk=65280\n");
     TQXMemo* memo = Monitor("app.log", "a linexxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!\n");
     const QRgb green = qRgb(0, 255, 0);
     EXPECT_GT(PixelsOfRow(0, green), 100);

@@ -25,7 +25,9 @@ namespace {
 
 class FakeOpenDialog final : public zelvo::OpenDialog {
 public:
-    explicit FakeOpenDialog(zelvo::OpenDialogAnswer& a, zelvo::OpenDialogRequest& r) : answer_(a), request_(r) {}
+    explicit FakeOpenDialog(zelvo::OpenDialogAnswer& a, zelvo::OpenDialogRequest& r) : answer_(a), request_(r)
+    {
+    }
     bool Execute(QWidget*, const zelvo::OpenDialogRequest& request, zelvo::OpenDialogAnswer& answer) override
     {
         request_ = request;
@@ -122,13 +124,15 @@ TEST(MainFormNewMenu, IsBuiltOnceAndItsBinaryEntryMakesABinaryDocument)
     ASSERT_NE(menu, nullptr);
     form.FillNewFileMenu();
     const int entries = static_cast<int>(menu->actions().size());
-    EXPECT_EQ(entries, 7) << "three file types, a separator, one highlighter, a separator, the highlighters dialog";
+    EXPECT_EQ(entries, 7)
+        << "three file types, a separator, one highlighter, a separator, the highlighters dialog";
     EXPECT_TRUE(menu->actions()[5]->isSeparator());
     EXPECT_EQ(menu->actions()[6]->text(), QStringLiteral("Highlighters..."));
     form.FillNewFileMenu();
     EXPECT_EQ(static_cast<int>(menu->actions().size()), entries);
     // The tool button drops the same menu down.
-    auto* button = qobject_cast<QToolButton*>(form.Toolbar()->widgetForAction(form.CommandItem(QStringLiteral("tbNew"))));
+    auto* button = qobject_cast<QToolButton*>(
+        form.Toolbar()->widgetForAction(form.CommandItem(QStringLiteral("tbNew"))));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->menu(), menu);
     QMenu* binary = menu->actions()[2]->menu();

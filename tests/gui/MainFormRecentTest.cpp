@@ -43,7 +43,8 @@ TEST(MainFormRecent, AReopenedFileShowsItsCaretAndMarksAndTheMenusListIt)
         QMenu menu;
         form.FillRecentMenu(&menu, true);
         ASSERT_EQ(menu.actions().size(), 4);
-        EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("&0 ") + QString::fromStdString(dir.File("b.txt")));
+        EXPECT_EQ(menu.actions()[0]->text(),
+                  QStringLiteral("&0 ") + QString::fromStdString(dir.File("b.txt")));
         EXPECT_EQ(menu.actions()[1]->text(), QStringLiteral("&1 ") + a);
         menu.actions()[1]->trigger();
         TQXMemo* reopened = form.MemoHost()->Memo();

@@ -62,7 +62,9 @@ public:
     };
     std::vector<Answer>* answers;
     std::vector<zelvo::SaveDialogRequest>* asked;
-    FakeSaveDialog(std::vector<Answer>& a, std::vector<zelvo::SaveDialogRequest>& r) : answers(&a), asked(&r) {}
+    FakeSaveDialog(std::vector<Answer>& a, std::vector<zelvo::SaveDialogRequest>& r) : answers(&a), asked(&r)
+    {
+    }
     bool Execute(QWidget*, const zelvo::SaveDialogRequest& request, zelvo::SaveDialogAnswer& answer) override
     {
         asked->push_back(request);
@@ -289,7 +291,9 @@ TEST_F(MainFormSaving, TextTheEncodingCannotHoldIsAskedAbout)
 // and removes them on Yes (one undo step); No saves them as they are; off, nothing is asked.
 TEST_F(MainFormSaving, ZeroWidthCharactersAreAskedAboutBeforeASave)
 {
-    const std::string held = "a\xE2\x80\x8B" "b\xE2\x80\x8B\xEF\xBB\xBF" "c";
+    const std::string held = "a\xE2\x80\x8B"
+                             "b\xE2\x80\x8B\xEF\xBB\xBF"
+                             "c";
     TQXMemo* memo = Open("zw.txt", held, 65001);
     Type(memo);
     {
@@ -304,7 +308,8 @@ TEST_F(MainFormSaving, ZeroWidthCharactersAreAskedAboutBeforeASave)
         ModalAnswer no([](QWidget* modal) { Press(modal, QMessageBox::No); });
         EXPECT_TRUE(form.SaveMemo());
         ASSERT_EQ(no.shown, 1);
-        EXPECT_EQ(no.text, QStringLiteral("The document contains zero-width characters:\n\n2 * [#8203]\n1 * [#65279]"));
+        EXPECT_EQ(no.text, QStringLiteral(
+                               "The document contains zero-width characters:\n\n2 * [#8203]\n1 * [#65279]"));
     }
     EXPECT_EQ(dir.Read("zw.txt"), "XX" + held);
     Type(memo);
@@ -594,7 +599,8 @@ TEST_F(MainFormSaving, OpeningReadsTheEditorConfigOfTheFileFolder)
     // "latin1" is a page of one byte per char under a UTF-8 locale too.
     const zelvo::test::CodePageLocale locale("C.UTF-8");
     TQXMemo* declared = Open("cfg/doc.txt", "a\r\nb\xC3\xA9");
-    EXPECT_EQ(declared->Lines()->SaveFormat().FCodePage, static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage()));
+    EXPECT_EQ(declared->Lines()->SaveFormat().FCodePage,
+              static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage()));
     EXPECT_EQ(declared->Lines()->SaveFormat().FCodePage, 1252u);
     EXPECT_EQ(declared->MemoTextLF(), u"a\nb\u00C3\u00A9");
     EXPECT_EQ(declared->Lines()->SaveFormat().FSysTextType, sttUnix);

@@ -1,6 +1,7 @@
 // The results panel of the main window: find in open documents lists each file under its own
 // item with totals in the header, a double click on a hit of a closed file opens it again
-// with the hit selected, closing a searched tab ends the search, and a count lists nothing but shows its window.
+// with the hit selected, closing a searched tab ends the search, and a count lists nothing but shows its
+// window.
 #include "app/SettingsFolder.h"
 #include "app/forms/MainForm.h"
 #include "search/forms/SearchController.h"
@@ -68,7 +69,8 @@ TEST_F(MainFormResults, OpenDocumentsListedPerFileAndHitReopensClosedFile)
     ASSERT_EQ(Model().rowCount(), 3);
     EXPECT_EQ(Model().index(0, 0).data().toString(), Path("a.txt") + QStringLiteral(" (hits: 1)"));
     EXPECT_EQ(Model().index(1, 0).data().toString(), Path("b.txt") + QStringLiteral(" (hits: 2)"));
-    EXPECT_TRUE(form.Searching().ResultsPanel()->Header()->text().contains(QStringLiteral("4 hits in 3 of 3 files")))
+    EXPECT_TRUE(
+        form.Searching().ResultsPanel()->Header()->text().contains(QStringLiteral("4 hits in 3 of 3 files")))
         << form.Searching().ResultsPanel()->Header()->text().toStdString();
     EXPECT_TRUE(form.Searching().ResultsPanel()->isVisible());
 

@@ -39,7 +39,8 @@ struct SettingsFolder {
     explicit SettingsFolder(std::string_view iniChanges = {})
     {
         std::string error;
-        EXPECT_TRUE(zelvo::ProvideDataFiles(folder, zelvo::FileNameFromNative(ZELVO_PROGRAM_DATA), &error)) << error;
+        EXPECT_TRUE(zelvo::ProvideDataFiles(folder, zelvo::FileNameFromNative(ZELVO_PROGRAM_DATA), &error))
+            << error;
         std::ifstream fixture(ZELVO_TEST_DATA "/Zelvo.ini", std::ios::binary);
         std::string ini((std::istreambuf_iterator<char>(fixture)), {});
         ini += iniChanges;
@@ -64,7 +65,8 @@ struct BoxCounter {
         QObject::connect(&timer, &QTimer::timeout, [this] {
             if (QWidget* box = QApplication::activeModalWidget()) {
                 ++shown;
-                text = box->findChild<QWidget*>(QStringLiteral("qt_msgbox_label"))->property("text").toString();
+                text =
+                    box->findChild<QWidget*>(QStringLiteral("qt_msgbox_label"))->property("text").toString();
                 box->close();
             }
         });
@@ -107,8 +109,9 @@ TEST(MainFormSettings, TheWindowWideSettingsReachTheMenusAndTheTabs)
 {
     SettingsFolder f("[Theme_Windows]\r\nBoldFontActiveTab=1\r\n");
     std::string ini = f.dir.Read("Zelvo.ini");
-    ini.insert(ini.find("[Customize]") + 11, "\r\nSystemFont=0\r\nFont=Zelvo Test Serif\r\nFontSize=13\r\n"
-                                              "TabCloseBtn=1\r\nMenuStyle=1\r\nMenuRecent=7\r\nStoreEncoding=1");
+    ini.insert(ini.find("[Customize]") + 11,
+               "\r\nSystemFont=0\r\nFont=Zelvo Test Serif\r\nFontSize=13\r\n"
+               "TabCloseBtn=1\r\nMenuStyle=1\r\nMenuRecent=7\r\nStoreEncoding=1");
     f.dir.Write("Zelvo.ini", ini);
     f.dir.Write("one.txt", "1");
     f.dir.Write("two.txt", "2");
@@ -179,10 +182,11 @@ TEST(MainFormSettings, EveryMenuShowsACaptionOnceOpened)
 TEST(MainFormSettings, TheLanguageMenuOffersTheListedLanguagesAndStoresTheChoice)
 {
     SettingsFolder f("[Customize]\r\nLanguage=eng.ini\r\n");
-    f.dir.Write("Language/_list.ver", std::string("\xFF\xFE", 2) + std::string("[\0e\0n\0g\0]\0\r\0\n\0N\0a\0m\0e\0=\0E\0n\0g\0"
-                                                                                  "l\0i\0s\0h\0\r\0\n\0[\0t\0s\0t\0]\0\r\0\n\0"
-                                                                                  "N\0a\0m\0e\0=\0T\0e\0s\0t\0\r\0\n\0",
-                                                                                  92));
+    f.dir.Write("Language/_list.ver",
+                std::string("\xFF\xFE", 2) + std::string("[\0e\0n\0g\0]\0\r\0\n\0N\0a\0m\0e\0=\0E\0n\0g\0"
+                                                         "l\0i\0s\0h\0\r\0\n\0[\0t\0s\0t\0]\0\r\0\n\0"
+                                                         "N\0a\0m\0e\0=\0T\0e\0s\0t\0\r\0\n\0",
+                                                         92));
     f.dir.Write("Language/tst.ini", "[Menu]\r\nm00=&Fichier\r\n");
     TMainForm form(f.folder);
     form.Languages().CaptionTopMenu(QStringLiteral("emEnvironment"));
@@ -213,7 +217,8 @@ TEST(MainFormSettings, AMissingLanguageListIsReportedOnce)
     form.Languages().CaptionTopMenu(QStringLiteral("emEnvironment"));
     form.Languages().CaptionTopMenu(QStringLiteral("emEnvironment"));
     EXPECT_EQ(boxes.shown, 1);
-    EXPECT_TRUE(boxes.text.contains(QString::fromStdU16String(zelvo::LanguageListPath(f.folder)))) << boxes.text.toStdString();
+    EXPECT_TRUE(boxes.text.contains(QString::fromStdU16String(zelvo::LanguageListPath(f.folder))))
+        << boxes.text.toStdString();
     EXPECT_TRUE(form.Submenu(QStringLiteral("LanguagesMenu"))->actions().isEmpty());
 }
 

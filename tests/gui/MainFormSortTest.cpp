@@ -71,8 +71,10 @@ TEST_F(MainFormSort, TheDialogIsModelessOnePerWindowAndSortsByWholeLinesWithoutC
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.isModal());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Advanced Sort"));
-    EXPECT_EQ(dialog.Keys[0].Box->title().toStdU16String(), form.Language().Text(u"Misc", u"145", u"Enable key 1"));
-    EXPECT_EQ(dialog.Keys[3].Box->title().toStdU16String(), form.Language().Text(u"Misc", u"148", u"Enable key 4"));
+    EXPECT_EQ(dialog.Keys[0].Box->title().toStdU16String(),
+              form.Language().Text(u"Misc", u"145", u"Enable key 1"));
+    EXPECT_EQ(dialog.Keys[3].Box->title().toStdU16String(),
+              form.Language().Text(u"Misc", u"148", u"Enable key 4"));
     EXPECT_EQ(dialog.btnSort->text(), QStringLiteral("Sort"));
     EXPECT_EQ(dialog.Keys[1].OnlyKeepKeyDuplicates->text(), QStringLiteral("Only keep Key Duplicates"));
     EXPECT_EQ(&Dialog(), &dialog) << "the window keeps one dialog";
@@ -195,8 +197,8 @@ std::vector<std::string> Items(const TGetColumnsForm& picker)
     std::vector<std::string> out;
     for (int i = 0; i < picker.ListView1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = picker.ListView1->topLevelItem(i);
-        out.push_back((item->checkState(0) == Qt::Checked ? "[x] " : "[ ] ") + item->text(0).toStdString() + ": " +
-                      item->text(1).toStdString() + "-" + item->text(2).toStdString() + " " +
+        out.push_back((item->checkState(0) == Qt::Checked ? "[x] " : "[ ] ") + item->text(0).toStdString() +
+                      ": " + item->text(1).toStdString() + "-" + item->text(2).toStdString() + " " +
                       item->text(3).toStdString());
     }
     return out;
@@ -207,7 +209,8 @@ TEST_F(MainFormSort, ThePickerChecksThePassedColumnsAndOkWaitsForACheck)
     const zelvo::LanguageStores& language = form.Language();
     {
         TGetColumnsForm picker(language, u"a  bbb\tcc", QStringLiteral("4"), QStringLiteral("7"), &form);
-        EXPECT_EQ(Items(picker), (std::vector<std::string>{"[ ] 1: 1-3 a", "[x] 2: 4-7 bbb", "[ ] 3: 8-9 cc"}));
+        EXPECT_EQ(Items(picker),
+                  (std::vector<std::string>{"[ ] 1: 1-3 a", "[x] 2: 4-7 bbb", "[ ] 3: 8-9 cc"}));
         EXPECT_TRUE(picker.btnOk->isEnabled());
         EXPECT_EQ(picker.windowTitle(), QStringLiteral("Pick Columns"));
         EXPECT_EQ(picker.Panel1->Sample(), QStringLiteral("a  bbb\tcc"));
@@ -262,8 +265,10 @@ TEST_F(MainFormSort, TheMenusMoveLinesAndIndentByFold)
     EXPECT_EQ(Text(), "two\none\nthree");
     Trigger("emeMoveLinesUp");
     EXPECT_EQ(Text(), "one\ntwo\nthree");
-    EXPECT_EQ(form.Action(QStringLiteral("MoveLineUpAction"))->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F11));
-    EXPECT_EQ(form.Action(QStringLiteral("MoveLineDownAction"))->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F12));
+    EXPECT_EQ(form.Action(QStringLiteral("MoveLineUpAction"))->shortcut(),
+              QKeySequence(Qt::SHIFT | Qt::Key_F11));
+    EXPECT_EQ(form.Action(QStringLiteral("MoveLineDownAction"))->shortcut(),
+              QKeySequence(Qt::SHIFT | Qt::Key_F12));
     Open("  a\n\tb\n", "second.txt");
     Trigger("emfIndentByFold");
     EXPECT_EQ(Text(), "a\nb\n");

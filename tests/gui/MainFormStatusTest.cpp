@@ -46,7 +46,7 @@ TEST(StatusPanelsMath, MarginImageSizeAndScalingRoundHalvesToEven)
 {
     struct Case {
         int dpi, margin, images;
-    } const cases[] = {{96, 50, 16}, {120, 62, 20}, {143, 74, 20}, {144, 75, 24},
+    } const cases[] = {{96, 50, 16},  {120, 62, 20},  {143, 74, 20},  {144, 75, 24},
                        {168, 88, 24}, {192, 100, 24}, {196, 102, 32}, {288, 150, 32}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dpi);
@@ -81,7 +81,7 @@ TEST(StatusPanelsMath, AClickHitsThePanelWhoseRunningSumPassesIt)
     const std::vector<int> widths = {2, 100, 50, 50, 60, 60, 200, 80};
     struct Case {
         int x, panel;
-    } const cases[] = {{0, 0},   {1, 0},   {2, 1},   {101, 1}, {102, 2},  {261, 4},  {262, 5},
+    } const cases[] = {{0, 0},   {1, 0},   {2, 1},   {101, 1}, {102, 2},  {261, 4}, {262, 5},
                        {500, 6}, {521, 6}, {522, 7}, {679, 7}, {680, -1}, {700, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
@@ -189,7 +189,8 @@ TEST_F(MainFormStatus, PanelsFollowTheCaretModesAndDocument)
         int x, y;
         QString panel;
     } const cases[] = {
-        {2, 11, QStringLiteral("Ln 12, Col %1 b ($62=98)").arg(memo->TabSize() + 2)}, // the tab counts its width
+        {2, 11,
+         QStringLiteral("Ln 12, Col %1 b ($62=98)").arg(memo->TabSize() + 2)}, // the tab counts its width
         {1, 11, QStringLiteral("Ln 12, Col %1 A ($41=65)").arg(memo->TabSize() + 1)},
         {4, 0, QStringLiteral("Ln 1, Col 5 \u00B6 (CRLF)")},
         {3, 12, QStringLiteral("Ln 13, Col 4")}, // the end of the text: no character part
@@ -299,7 +300,8 @@ TEST_F(MainFormStatus, TheHexViewTypesOverInOverwriteMode)
     for (char16_t c : std::u16string(u"deadbeef"))
         memo->HexViewObject().HexKeyPress(c);
     EXPECT_EQ(memo->Lines()->TotalHexCount(), 16);
-    EXPECT_EQ(memo->Lines()->Get(0).substr(0, 5), std::u16string(u"\xDE\xAD\xBE\xEF" u"4"));
+    EXPECT_EQ(memo->Lines()->Get(0).substr(0, 5), std::u16string(u"\xDE\xAD\xBE\xEF"
+                                                                 u"4"));
     // The panel switches the mode in the hex view too.
     form.StatusBarClick(ClickX(zelvo::spInsertMode));
     EXPECT_FALSE(memo->Overwrite());
@@ -457,8 +459,8 @@ TEST_F(MainFormStatus, TheWheelReachesWhatIsUnderThePointer)
     area.show();
     QCoreApplication::processEvents();
     QCheckBox* first = inner->findChildren<QCheckBox*>().front();
-    QWheelEvent wheel(QPointF(5, 5), first->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(5, 5), first->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(first, &wheel);
     EXPECT_GT(area.verticalScrollBar()->value(), 0);
 }
@@ -474,8 +476,8 @@ TEST_F(MainFormStatus, AClosedSecondaryWindowSeesNoFurtherEvents)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(ext.isNull());
     QWidget* host = form.MemoHost();
-    QWheelEvent wheel(QPointF(5, 5), host->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(5, 5), host->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(host, &wheel);
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QApplication::sendEvent(host, &key);

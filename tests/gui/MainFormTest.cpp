@@ -193,10 +193,8 @@ TEST(MainForm, TheFormatMenuConvertsTabsAndTrimsTheDocumentShown)
         std::u16string_view after;
     };
     const Step steps[] = {
-        {"emfConvertTabsToSpaces", u"    x  \n        y"},
-        {"emfConvertLeadingSpacesToTabs", u"\tx  \n\t\ty"},
-        {"emfRemoveTrailingSpaces", u"\tx\n\t\ty"},
-        {"emfConvertTabsToSpaces", u"    x\n        y"},
+        {"emfConvertTabsToSpaces", u"    x  \n        y"}, {"emfConvertLeadingSpacesToTabs", u"\tx  \n\t\ty"},
+        {"emfRemoveTrailingSpaces", u"\tx\n\t\ty"},        {"emfConvertTabsToSpaces", u"    x\n        y"},
         {"emfConvertSpacesToTabs", u"\tx\n\t\ty"},
     };
     for (const Step& s : steps) {
@@ -398,10 +396,9 @@ TEST(MainForm, GoToAColumnKeepsTheCaretOnItsWrappedLine)
         const char* typed;
         int line, column; // where the caret ends, unwrapped, 0-based
     } cases[] = {
-        {1, ":7", 0, 6},   // on the line's second row
-        {2, ":150", 0, 149}, // its third
-        {0, ":7", 0, 6},
-        {3, ":3", 1, 2},   // the next line, past the wrapped one
+        {1, ":7", 0, 6},                      // on the line's second row
+        {2, ":150", 0, 149},                  // its third
+        {0, ":7", 0, 6},     {3, ":3", 1, 2}, // the next line, past the wrapped one
         {1, "3:2", 2, 1},
     };
     for (const Case& c : cases) {

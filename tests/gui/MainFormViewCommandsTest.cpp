@@ -63,7 +63,8 @@ TEST_F(MainFormViewCommands, TheHexSwitchKeepsTheCaretOnItsCharacter)
     for (const bool reopen : {true, false}) {
         SCOPED_TRACE(reopen ? "reloaded as bytes" : "inside the editor");
         Settings().WriteBool(u"EditorMisc", u"HexViewReopen", reopen);
-        TQXMemo& memo = Open(reopen ? "bom.txt" : "bom2.txt", "\xEF\xBB\xBF" "abcdef\r\nxyz");
+        TQXMemo& memo = Open(reopen ? "bom.txt" : "bom2.txt", "\xEF\xBB\xBF"
+                                                              "abcdef\r\nxyz");
         ASSERT_EQ(memo.Lines()->SaveFormat().FCodePage, 65001u);
         ASSERT_TRUE(memo.UseBOM());
         memo.SetTextCursor(3, 0, true);
@@ -224,7 +225,8 @@ TEST_F(MainFormViewCommands, AViewSwitchIsKeptAndReachesEveryWindow)
         {"ShowRulerAction", [](const TQXMemo& m) { return m.ViewState().FShowRuler; }},
         {"ShowCursorLineAction", [](const TQXMemo& m) { return m.ViewState().FShowCursorLine; }},
         {"ShowLineBreaksAction", [](const TQXMemo& m) { return m.ViewState().FShowCRLF; }},
-        {"ShowWhiteSpacesAction", [](const TQXMemo& m) { return m.ViewState().FShowSpaces && m.ViewState().FShowTabs; }},
+        {"ShowWhiteSpacesAction",
+         [](const TQXMemo& m) { return m.ViewState().FShowSpaces && m.ViewState().FShowTabs; }},
         {"ShowIndentLinesAction", [](const TQXMemo& m) { return m.ViewState().FShowIndentLines; }},
         {"ShowLineNumbersAction", [](const TQXMemo& m) { return !m.GutterState().FLineNumbers; }},
     };
@@ -342,11 +344,12 @@ TEST_F(MainFormViewCommands, NextOccurrenceAtTheEndRestartsAsTheSettingsSay)
         Settings().WriteBool(u"Search", u"Continue", c.keepOn);
         Settings().WriteBool(u"Search", u"ContinueMessage", c.ask);
         int questions = 0;
-        form.SetPromptHandler([&](const std::u16string&, const std::u16string& text, TMsgDlgButtons, TMsgDlgType) {
-            ++questions;
-            EXPECT_EQ(text, u"The end of the document was reached. Continue from the beginning?");
-            return c.answer;
-        });
+        form.SetPromptHandler(
+            [&](const std::u16string&, const std::u16string& text, TMsgDlgButtons, TMsgDlgType) {
+                ++questions;
+                EXPECT_EQ(text, u"The end of the document was reached. Continue from the beginning?");
+                return c.answer;
+            });
         memo.SetTextCursor(9, 0, true); // inside the last "foo"
         Run("NextOccurenceAction");
         EXPECT_EQ(questions, c.questions);
@@ -362,7 +365,8 @@ TEST_F(MainFormViewCommands, NextOccurrenceAtTheEndRestartsAsTheSettingsSay)
 TEST_F(MainFormViewCommands, UnwrapWithoutASelectionJoinsParagraphsAndKeepsBlankLines)
 {
     TQXMemo& memo = Open("p.txt", "one\ntwo\nthree\n\nfour\nfive\n\n\nsix");
-    form.SetPromptHandler([](const std::u16string&, const std::u16string&, TMsgDlgButtons, TMsgDlgType) { return mrOk; });
+    form.SetPromptHandler(
+        [](const std::u16string&, const std::u16string&, TMsgDlgButtons, TMsgDlgType) { return mrOk; });
     Run("UnwrapLinesAction");
     EXPECT_EQ(memo.MemoTextLF(), u"one two three\n\nfour five\n\n\nsix");
 }
@@ -380,8 +384,8 @@ TEST_F(MainFormViewCommands, TheInsertedDateFollowsTheLocale)
             memo.SetMemoText(u"");
             const QLocale locale(QString::fromLatin1(name));
             const auto text = [&](const QDateTime& t) {
-                return locale.toString(t.date(), longDate ? QLocale::LongFormat : QLocale::ShortFormat) + u' ' +
-                       locale.toString(t.time(), QLocale::LongFormat);
+                return locale.toString(t.date(), longDate ? QLocale::LongFormat : QLocale::ShortFormat) +
+                       u' ' + locale.toString(t.time(), QLocale::LongFormat);
             };
             const QDateTime before = QDateTime::currentDateTime();
             Run("InsertDateTimeAction");
@@ -454,7 +458,8 @@ TEST_F(MainFormViewCommands, AFailingCommandIsReportedAndTheWindowGoesOn)
     QAction* action = form.Action(QStringLiteral("WordCountAction"));
     ASSERT_TRUE(action->isEnabled());
     EXPECT_NO_THROW(action->trigger());
-    EXPECT_EQ(form.statusBar()->currentMessage(), QStringLiteral("The command failed: no room for the count"));
+    EXPECT_EQ(form.statusBar()->currentMessage(),
+              QStringLiteral("The command failed: no room for the count"));
     fail = false;
     Run("WordCountAction");
     EXPECT_EQ(runs, 1);

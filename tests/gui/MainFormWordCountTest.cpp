@@ -44,7 +44,8 @@ protected:
             auto* window = qobject_cast<TWordCountForm*>(QApplication::activeModalWidget());
             ASSERT_NE(window, nullptr);
             shown = true;
-            EXPECT_EQ(window->lvStatistics->topLevelItem(0)->text(1), QString()) << "not counted before the timer";
+            EXPECT_EQ(window->lvStatistics->topLevelItem(0)->text(1), QString())
+                << "not counted before the timer";
             QElapsedTimer waited;
             waited.start();
             while (window->lvStatistics->topLevelItem(0)->text(1).isEmpty() && waited.elapsed() < 5000)

@@ -29,9 +29,10 @@ TEST(WrapQt, ProportionalTextWrapsInsideTheWindowAndItsIndentIsPainted)
     ASSERT_FALSE(memo.TextHostState().FMonospacedFont);
 
     TQXMemoStrings& lines = *memo.Lines();
-    memo.SetMemoText(u"Wide Ws and narrow ils share a row: WWWW iiii MMMM llll, and the row still ends inside the "
-                     u"window.\r\n        An indented line keeps its continuation rows under its own text, never "
-                     u"under the gutter.\r\nshort");
+    memo.SetMemoText(
+        u"Wide Ws and narrow ils share a row: WWWW iiii MMMM llll, and the row still ends inside the "
+        u"window.\r\n        An indented line keeps its continuation rows under its own text, never "
+        u"under the gutter.\r\nshort");
     memo.SetHasLoaded(true);
     auto grab = [&] {
         memo.Invalidate();

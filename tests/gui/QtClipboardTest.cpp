@@ -89,7 +89,10 @@ TEST_F(QtClipboardTest, AnotherProgramsTextPastesAsPlainTextWithItsBreaks)
         {"LF breaks", QStringLiteral("1\n2\n"), u"a1\n2\nb"},
         {"CR breaks", QStringLiteral("1\r2"), u"a1\n2b"},
         {"CR LF breaks", QStringLiteral("1\r\n2"), u"a1\n2b"},
-        {"an embedded NUL", QString::fromStdU16String(u"1\0" u"2"s), u"a1b"},
+        {"an embedded NUL",
+         QString::fromStdU16String(u"1\0"
+                                   u"2"s),
+         u"a1b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

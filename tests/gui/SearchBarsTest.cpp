@@ -52,11 +52,11 @@ protected:
         EXPECT_TRUE(form.OpenFile(QString::fromStdString(dir.File("doc.txt"))));
         memo = form.MemoHost()->Memo();
         // Past the last hit the window asks whether to go on from the other end: no.
-        form.SetPromptHandler([this](const std::u16string&, const std::u16string& prompt, TMsgDlgButtons,
-                                     TMsgDlgType) {
-            prompts.push_back(prompt);
-            return mrNo;
-        });
+        form.SetPromptHandler(
+            [this](const std::u16string&, const std::u16string& prompt, TMsgDlgButtons, TMsgDlgType) {
+                prompts.push_back(prompt);
+                return mrNo;
+            });
     }
 
     zelvo::SearchBars& Bars() { return *form.Searching().SearchBars(); }
@@ -78,14 +78,14 @@ TEST_F(SearchBarsTest, AnEmptyFindBoxLeavesOnlyTheTogglesAndClose)
     form.MenuItem(QStringLiteral("emsReplace"))->trigger();
     ASSERT_TRUE(Bars().isVisible());
     EXPECT_TRUE(Bars().ToolBarReplace()->isVisible());
-    const char* buttons[] = {"btnFindNext", "btnFindUp", "btnFindAll", "btnCount",
+    const char* buttons[] = {"btnFindNext", "btnFindUp",    "btnFindAll",   "btnCount",
                              "btnReplace",  "btnReplaceUp", "btnReplaceAll"};
     for (const QString& text : {QString(), QStringLiteral("alpha"), QString()}) {
         Find()->setEditText(text);
         for (const char* name : buttons)
             EXPECT_EQ(Bars().Button(QString::fromLatin1(name))->isEnabled(), !text.isEmpty()) << name;
-        for (const char* name : {"cbCase", "cbWholeWord", "cbRegEx", "cbSkipStrings", "cbSkipComments", "cbSkipTags",
-                                 "cbPreserveCase", "btnCloseSearchPanel"})
+        for (const char* name : {"cbCase", "cbWholeWord", "cbRegEx", "cbSkipStrings", "cbSkipComments",
+                                 "cbSkipTags", "cbPreserveCase", "btnCloseSearchPanel"})
             EXPECT_TRUE(Bars().Toggle(QString::fromLatin1(name))->isEnabled()) << name;
     }
     // Find alone: the replace bar stays hidden; close hides the whole panel.
@@ -131,7 +131,8 @@ TEST_F(SearchBarsTest, TheExpressionToggleTurnsMarksIntoEscapesAndBack)
     EXPECT_EQ(Find()->currentText(), QStringLiteral("a\\tb"));
     EXPECT_EQ(Replace()->currentText(), QStringLiteral("x\\r\\n"));
     // The toggles an expression ignores are off meanwhile.
-    for (const char* name : {"cbPreserveCase", "cbWholeWord", "cbSkipTags", "cbSkipStrings", "cbSkipComments"})
+    for (const char* name :
+         {"cbPreserveCase", "cbWholeWord", "cbSkipTags", "cbSkipStrings", "cbSkipComments"})
         EXPECT_FALSE(Bars().Toggle(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_TRUE(Bars().Toggle(QStringLiteral("cbCase"))->isEnabled());
     regex->click();
@@ -189,7 +190,8 @@ TEST_F(SearchBarsTest, HistoriesAndTogglesAreStoredAndReadBack)
     }
     Bars().Toggle(QStringLiteral("cbCase"))->click();
     Bars().Toggle(QStringLiteral("cbSkipTags"))->click();
-    EXPECT_EQ(Bars().FindHistory(), (QStringList{QStringLiteral("alpha"), QStringLiteral("two"), QStringLiteral("one")}));
+    EXPECT_EQ(Bars().FindHistory(),
+              (QStringList{QStringLiteral("alpha"), QStringLiteral("two"), QStringLiteral("one")}));
     form.close();
     EXPECT_EQ(form.SettingsStore().ReadString(u"Find", u"FindMRU", u""), u"alpha\u000Ctwo");
     EXPECT_EQ(form.SettingsStore().ReadString(u"Find", u"ReplaceMRU", u""), u"put alpha\u000Cput two");
@@ -286,7 +288,9 @@ TEST_F(SearchBarsTest, TheReplaceWindowReplacesHitsAndReopensWhereItWas)
     EXPECT_EQ(form.SettingsStore().ReadInteger(u"Windows", u"ReplaceToolLeft", 0), 200);
     EXPECT_EQ(form.SettingsStore().ReadInteger(u"Windows", u"ReplaceToolTop", 0), 150);
     form.Searching().ShowReplaceToolWindow();
-    EXPECT_EQ(form.Searching().ReplaceToolWindow()->frameGeometry().topLeft() - form.frameGeometry().topLeft(), QPoint(200, 150));
+    EXPECT_EQ(form.Searching().ReplaceToolWindow()->frameGeometry().topLeft() -
+                  form.frameGeometry().topLeft(),
+              QPoint(200, 150));
     form.Searching().CloseReplaceToolWindow();
 }
 

@@ -102,9 +102,9 @@ TEST_F(SearchDialogs, InitialFindTextIsAOneLineSelectionElseTheFirstHistoryItem)
 {
     // Start and length in text offsets (a line break counts 2).
     const std::tuple<int, int, const char*, const char*> cases[] = {
-        {6, 6, "needle", ""},        // on one line: the selection, no replacement
-        {6, 10, "older", "with"},    // over two lines: the histories
-        {0, 0, "older", "with"},     // nothing selected
+        {6, 6, "needle", ""},     // on one line: the selection, no replacement
+        {6, 10, "older", "with"}, // over two lines: the histories
+        {0, 0, "older", "with"},  // nothing selected
     };
     for (const auto& [start, length, find, replace] : cases) {
         // Each closing stores its texts: every case starts from the same lists.
@@ -193,8 +193,8 @@ TEST_F(SearchDialogs, FindSelectsTheNextHitWithTheDialogsOptions)
 
 TEST_F(SearchDialogs, RegExBoxTurnsTheStoredTabIntoAnEscapeAndBack)
 {
-    const QString marked = QStringLiteral("a") + QChar(0x1F) + QChar(0xBB) + QStringLiteral("b") + QChar(0x1F) +
-                           QChar(0xA6);
+    const QString marked =
+        QStringLiteral("a") + QChar(0x1F) + QChar(0xBB) + QStringLiteral("b") + QChar(0x1F) + QChar(0xA6);
     Ini().WriteString(u"Find", u"FindMRU", marked.toStdU16String());
     zelvo::SearchDialog dialog(form.Searching());
     QCheckBox* regEx = dialog.Option(QStringLiteral("cbRegEx"));
@@ -246,7 +246,8 @@ TEST_F(SearchDialogs, FolderSearchFromTheDialogFillsTheResults)
         dialog.Option(QStringLiteral("cbIncludeSubFolders"))->setChecked(subFolders);
         dialog.Button(QStringLiteral("btnOk"))->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        EXPECT_EQ(form.Searching().Search().FAdvSearchOpt.sFileTypes, *mask ? std::string(mask) : std::string("*.*"));
+        EXPECT_EQ(form.Searching().Search().FAdvSearchOpt.sFileTypes,
+                  *mask ? std::string(mask) : std::string("*.*"));
         WaitForSearch();
         EXPECT_EQ(ResultFiles(), files) << mask << " " << subFolders;
         EXPECT_TRUE(form.Searching().ResultsPanel()->isVisible());
@@ -382,16 +383,16 @@ TEST_F(QuickFind, HighlightOffSearchesWithoutHighlighting)
 {
     std::vector<std::tuple<std::u16string, std::u16string, bool>> written;
     memo->Events().OnMemoWriteBooleanSetting = [&](TObject*, const std::u16string& section,
-                                                   const std::u16string& key, bool value) {
-        written.emplace_back(section, key, value);
-    };
+                                                   const std::u16string& key,
+                                                   bool value) { written.emplace_back(section, key, value); };
     zelvo::QuickFindBar* bar = OpenBar();
     ASSERT_NE(bar, nullptr);
     QAction* highlight = bar->MenuItem(QStringLiteral("mHighlight"));
     ASSERT_TRUE(highlight->isChecked()) << "on unless stored otherwise";
     highlight->trigger();
     ASSERT_EQ(written.size(), 1u);
-    EXPECT_EQ(written[0], std::make_tuple(std::u16string(u"Search"), std::u16string(u"IncrementHighlightAll"), false));
+    EXPECT_EQ(written[0],
+              std::make_tuple(std::u16string(u"Search"), std::u16string(u"IncrementHighlightAll"), false));
     QTest::keyClicks(bar->txtFind(), QStringLiteral("needle"));
     EXPECT_EQ(memo->Selection(), u"needle");
     EXPECT_EQ(Highlighted(), 0);
@@ -401,7 +402,8 @@ TEST_F(QuickFind, HighlightOffSearchesWithoutHighlighting)
     QTest::keyClick(bar->txtFind(), Qt::Key_Down);
     EXPECT_EQ(memo->SelStartY(), 2);
     bar->Button(QStringLiteral("mCase"))->click();
-    EXPECT_EQ(written.back(), std::make_tuple(std::u16string(u"Search"), std::u16string(u"IncrementCase"), true));
+    EXPECT_EQ(written.back(),
+              std::make_tuple(std::u16string(u"Search"), std::u16string(u"IncrementCase"), true));
 }
 
 // Past the last hit the bar asks whether to go on from the start ([Search] Continue and

@@ -85,9 +85,10 @@ TEST_F(ShippedSyntaxQtTest, EverySampleShowsItsLanguageInColour)
         const char* sample;
         const char* definition;
     } languages[] = {
-        {"sample.cpp", "Cpp"},   {"sample.py", "Python"},  {"sample.js", "JavaScript"}, {"sample.css", "CSS"},
-        {"sample.html", "HTML"}, {"sample.php", "PHP"},    {"sample.xml", "XML"},       {"sample.sql", "SQL"},
-        {"sample.ini", "INI"},   {"sample.json", "JSON"}, {"sample.md", "Markdown"},   {"sample.sh", "Shell"},
+        {"sample.cpp", "Cpp"},       {"sample.py", "Python"},   {"sample.js", "JavaScript"},
+        {"sample.css", "CSS"},       {"sample.html", "HTML"},   {"sample.php", "PHP"},
+        {"sample.xml", "XML"},       {"sample.sql", "SQL"},     {"sample.ini", "INI"},
+        {"sample.json", "JSON"},     {"sample.md", "Markdown"}, {"sample.sh", "Shell"},
         {"sample.txt", "PlainText"},
     };
     const char* folder = std::getenv("ZELVO_SHIPPED_SYNTAX_SHOT");
@@ -100,10 +101,10 @@ TEST_F(ShippedSyntaxQtTest, EverySampleShowsItsLanguageInColour)
         memo->FreeSyntaxStyles();
         memo->Options().FHtmlMultiSyntax = true;
         memo->SetIsHtml(false);
-        const QString file = kSyntax + QStringLiteral("/") + QString::fromLatin1(language.definition) +
-                             QStringLiteral(".syx");
-        ASSERT_NO_THROW(syntax.LoadStyleFromFile(memo, file.toStdU16String(),
-                                                 QString::fromLatin1(language.definition).toStdU16String(), 1, u""));
+        const QString file =
+            kSyntax + QStringLiteral("/") + QString::fromLatin1(language.definition) + QStringLiteral(".syx");
+        ASSERT_NO_THROW(syntax.LoadStyleFromFile(
+            memo, file.toStdU16String(), QString::fromLatin1(language.definition).toStdU16String(), 1, u""));
         TQXCustomMemoStyles* set = memo->SyntaxStyles();
         ASSERT_NE(set, nullptr);
         for (std::uint8_t t = scNone; t <= scHyperscript; ++t)
@@ -114,8 +115,7 @@ TEST_F(ShippedSyntaxQtTest, EverySampleShowsItsLanguageInColour)
         memo->SuspendThread(false);
         memo->SetTextCursor(0, 0, true);
         memo->Invalidate();
-        const QImage picture =
-            form.MemoHost()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage picture = form.MemoHost()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 
         // The first keyword group shows in its colour; in HTML the element names show in the
         // first tag group's colour, in other tag languages the attribute values as strings.
@@ -123,13 +123,15 @@ TEST_F(ShippedSyntaxQtTest, EverySampleShowsItsLanguageInColour)
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
                 colours.insert(picture.pixel(x, y) & 0xFFFFFF);
-        const QColor expected = Qt(set->FTags.empty()           ? kGroupColors[0]
+        const QColor expected = Qt(set->FTags.empty()          ? kGroupColors[0]
                                    : set->ScriptType == scHtml ? set->FTags.front()->Color
                                                                : set->FStringStyle.TextColor);
-        EXPECT_TRUE(colours.count(expected.rgb() & 0xFFFFFF)) << "no ink in " << expected.name().toStdString();
+        EXPECT_TRUE(colours.count(expected.rgb() & 0xFFFFFF))
+            << "no ink in " << expected.name().toStdString();
         if (folder) {
-            EXPECT_TRUE(picture.save(QDir(QString::fromLocal8Bit(folder))
-                                         .filePath(QString::fromLatin1(language.definition) + QStringLiteral(".png"))));
+            EXPECT_TRUE(picture.save(
+                QDir(QString::fromLocal8Bit(folder))
+                    .filePath(QString::fromLatin1(language.definition) + QStringLiteral(".png"))));
         }
     }
 }

@@ -217,12 +217,12 @@ TEST_F(HandOver, SendersAreBoundedInNumberFrameSizeAndTime)
     TMainForm form;
     form.show();
     const auto header = [](std::uint32_t code, std::uint32_t length) {
-        return QByteArray::fromStdString(zelvo::EncodeHandOverAnswer(code) + zelvo::EncodeHandOverAnswer(length));
+        return QByteArray::fromStdString(zelvo::EncodeHandOverAnswer(code) +
+                                         zelvo::EncodeHandOverAnswer(length));
     };
     const auto connected = [](const std::vector<std::unique_ptr<QLocalSocket>>& clients) {
-        return std::count_if(clients.begin(), clients.end(), [](const auto& c) {
-            return c->state() == QLocalSocket::ConnectedState;
-        });
+        return std::count_if(clients.begin(), clients.end(),
+                             [](const auto& c) { return c->state() == QLocalSocket::ConnectedState; });
     };
 
     // A declared 64 MB paste, or a file list above its limit, is refused at once.
@@ -234,7 +234,8 @@ TEST_F(HandOver, SendersAreBoundedInNumberFrameSizeAndTime)
         ASSERT_TRUE(clients[0]->waitForConnected(1000));
         clients[0]->write(declared + QByteArray(4096, 'x'));
         clients[0]->flush();
-        EXPECT_TRUE(ProcessUntil([&] { return connected(clients) == 0; }, 400)) << "dropped before any timeout";
+        EXPECT_TRUE(ProcessUntil([&] { return connected(clients) == 0; }, 400))
+            << "dropped before any timeout";
     }
 
     // Forty senders of a frame within the limit that never finish it: a few are served, the
@@ -272,8 +273,7 @@ TEST_F(HandOver, HandOversInOneBurstAreReadByOneTimerRun)
 
     HandTo(form, {u"a.txt", u"/L:25"});
     ProcessUntil([] { return false; }, 200);
-    EXPECT_EQ(HandTo(form, {u"b.txt"}),
-              zelvo::kHandOverAnswer);
+    EXPECT_EQ(HandTo(form, {u"b.txt"}), zelvo::kHandOverAnswer);
     ASSERT_TRUE(ProcessUntil([&] { return runs > 0; }, 5000));
     ProcessUntil([] { return false; }, 700);
     EXPECT_EQ(runs, 1);

@@ -33,7 +33,8 @@ int HtmlBlockEnd(const std::vector<std::u16string>& lines, int i)
     std::vector<std::u16string> stack;
     for (int k = i; k < static_cast<int>(lines.size()); ++k) {
         const std::u16string& s = lines[k];
-        for (std::size_t at = s.find(u'<', k == i ? lead : 0); at != std::u16string::npos; at = s.find(u'<', at + 1)) {
+        for (std::size_t at = s.find(u'<', k == i ? lead : 0); at != std::u16string::npos;
+             at = s.find(u'<', at + 1)) {
             std::u16string tag;
             const int end = TUtils::readXML(tag, s, false, static_cast<int>(at));
             if (end < 0)
@@ -67,9 +68,11 @@ int HtmlBlockEnd(const std::vector<std::u16string>& lines, int i)
 TEST(ClassicMarkdownHtmlBlockTest, AnswersMatchTheRuleInAnyOrder)
 {
     const std::vector<std::u16string> vocabulary = {
-        u"<div>", u"</div>", u"<p>x</p>", u"<div><p>", u"</p></div>", u"text", u"", u"<hr>", u"<div/>",
-        u"<!-- c", u"-->", u"<span>", u"</span>", u"  <div>", u"<DIV class='a>b'>", u"<ins>", u"</ins>",
-        u"<div>x</div>", u"</div><div>", u"<p", u">"};
+        u"<div>", u"</div>", u"<p>x</p>",     u"<div><p>",    u"</p></div>",
+        u"text",  u"",       u"<hr>",         u"<div/>",      u"<!-- c",
+        u"-->",   u"<span>", u"</span>",      u"  <div>",     u"<DIV class='a>b'>",
+        u"<ins>", u"</ins>", u"<div>x</div>", u"</div><div>", u"<p",
+        u">"};
     TConfiguration config;
     std::mt19937 random(20261213);
     for (int round = 0; round < 400; ++round) {

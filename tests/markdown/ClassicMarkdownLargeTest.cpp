@@ -42,8 +42,7 @@ TEST(ClassicMarkdownLargeTest, DeeplyNestedEmphasis)
 {
     constexpr std::size_t depth = 100'000;
     TMarkdownDaringFireball processor;
-    const std::u16string out =
-        processor.process(Repeat(u"*_", depth) + u"x" + Repeat(u"_*", depth) + u"\n");
+    const std::u16string out = processor.process(Repeat(u"*_", depth) + u"x" + Repeat(u"_*", depth) + u"\n");
     EXPECT_TRUE(out == u"<p>" + Repeat(u"<em>", 2 * depth) + u"x" + Repeat(u"</em>", 2 * depth) + u"</p>\n");
 }
 

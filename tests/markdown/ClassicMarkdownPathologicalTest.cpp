@@ -37,13 +37,18 @@ TEST(ClassicMarkdownPathologicalTest, WorkGrowsInProportionToTheInput)
         {"quotes", [](std::size_t n) { return Repeat(u"> a\n", n); }},
         {"list items", [](std::size_t n) { return Repeat(u"* a\n", n); }},
         {"list markers on one line", [](std::size_t n) { return Repeat(u"* ", n) + u"a"; }},
-        {"list markers before trailing spaces", [](std::size_t n) { return Repeat(u"* ", n) + u"a" + Repeat(u" ", n); }},
-        {"list markers before a ruler's marks", [](std::size_t n) { return Repeat(u"* ", n) + u"x" + Repeat(u" *", n); }},
+        {"list markers before trailing spaces",
+         [](std::size_t n) { return Repeat(u"* ", n) + u"a" + Repeat(u" ", n); }},
+        {"list markers before a ruler's marks",
+         [](std::size_t n) { return Repeat(u"* ", n) + u"x" + Repeat(u" *", n); }},
         {"quote markers on one line", [](std::size_t n) { return Repeat(u"> ", n) + u"a"; }},
         // Spans that fail and are read again by the spans around them.
-        {"unclosed emphasis in a list item", [](std::size_t n) { return Repeat(u"* x_ **i** *", n) + Repeat(u" a*", n); }},
-        {"unclosed emphasis of two kinds", [](std::size_t n) { return Repeat(u"*a_ **i** *", n) + Repeat(u" a*", n); }},
-        {"emphasis openers before closers", [](std::size_t n) { return Repeat(u"*a", n) + Repeat(u" a*", n); }},
+        {"unclosed emphasis in a list item",
+         [](std::size_t n) { return Repeat(u"* x_ **i** *", n) + Repeat(u" a*", n); }},
+        {"unclosed emphasis of two kinds",
+         [](std::size_t n) { return Repeat(u"*a_ **i** *", n) + Repeat(u" a*", n); }},
+        {"emphasis openers before closers",
+         [](std::size_t n) { return Repeat(u"*a", n) + Repeat(u" a*", n); }},
         // Each opener nests in the one before it, and every one that fails is read again by
         // all the spans around it.
         {"openers of three kinds, nested", [](std::size_t n) { return Repeat(u"*_**?", n); }},
@@ -75,7 +80,8 @@ TEST(ClassicMarkdownPathologicalTest, NestedBracketsKeepTheirText)
     EXPECT_EQ(Convert(Repeat(u"[", depth) + u"a" + Repeat(u"]", depth), false),
               u"<p>" + Repeat(u"[", depth) + u"a" + Repeat(u"]", depth) + u"</p>\n");
     EXPECT_EQ(Convert(Repeat(u"[", depth) + u"a" + Repeat(u"]", depth) + u"\n\n[a]: /u\n", false),
-              u"<p>" + Repeat(u"[", depth - 1) + u"<a href=\"/u\">a</a>" + Repeat(u"]", depth - 1) + u"</p>\n");
+              u"<p>" + Repeat(u"[", depth - 1) + u"<a href=\"/u\">a</a>" + Repeat(u"]", depth - 1) +
+                  u"</p>\n");
 }
 
 } // namespace

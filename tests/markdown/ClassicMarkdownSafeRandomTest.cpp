@@ -88,10 +88,12 @@ std::string Scheme(const std::string& value)
             const bool hex = value[i + 2] == 'x' || value[i + 2] == 'X';
             std::size_t j = i + (hex ? 3 : 2);
             const std::size_t start = j;
-            while (j < value.size() && std::isxdigit(static_cast<unsigned char>(value[j])) && (hex || std::isdigit(static_cast<unsigned char>(value[j]))))
+            while (j < value.size() && std::isxdigit(static_cast<unsigned char>(value[j])) &&
+                   (hex || std::isdigit(static_cast<unsigned char>(value[j]))))
                 ++j;
             if (j > start) {
-                const long code = std::stol(value.substr(start, std::min<std::size_t>(j - start, 8)), nullptr, hex ? 16 : 10);
+                const long code = std::stol(value.substr(start, std::min<std::size_t>(j - start, 8)), nullptr,
+                                            hex ? 16 : 10);
                 if (code > ' ' && code < 128)
                     out += static_cast<char>(code);
                 i = j < value.size() && value[j] == ';' ? j : j - 1;
@@ -116,13 +118,60 @@ std::string Lower(std::string s)
 // and no script target: pieces of hostile markup mixed at random with Markdown.
 TEST(ClassicMarkdownSafeRandomTest, SafeModeWritesNothingThatRunsScript)
 {
-    const std::vector<std::string> pieces = {
-        "<script>", "</script>", "<SCRIPT src=x>", "<iframe>", "<a href='javascript:x'>", "<a href=\"java\tscript:x\">",
-        "<img src=x onerror=y>", "<b/onclick=z>", "<div>", "</div>", "\n", "\n\n", " ", "x", "*", "_", "`",
-        "[l](javascript:a)", "![i](data:text/html,b)", "<", ">", "&", "&#106;", "'", "\"", "=", "onload=", " on",
-        "/", "<!--", "-->", "    ", "> ", "* ", "1. ", "#", "\\", "[", "]", "(", ")", "<p", "<http://a>",
-        "<a@b>", "javascript:", "<div onclick=x>", "<b x=a\"b onclick=c \">", "[r]", "\n[r]: javascript:q\n",
-        "<hr onmouseover=x>", "<object>", "&#x6A;ava&#115;cript:", "<a href=", "\t"};
+    const std::vector<std::string> pieces = {"<script>",
+                                             "</script>",
+                                             "<SCRIPT src=x>",
+                                             "<iframe>",
+                                             "<a href='javascript:x'>",
+                                             "<a href=\"java\tscript:x\">",
+                                             "<img src=x onerror=y>",
+                                             "<b/onclick=z>",
+                                             "<div>",
+                                             "</div>",
+                                             "\n",
+                                             "\n\n",
+                                             " ",
+                                             "x",
+                                             "*",
+                                             "_",
+                                             "`",
+                                             "[l](javascript:a)",
+                                             "![i](data:text/html,b)",
+                                             "<",
+                                             ">",
+                                             "&",
+                                             "&#106;",
+                                             "'",
+                                             "\"",
+                                             "=",
+                                             "onload=",
+                                             " on",
+                                             "/",
+                                             "<!--",
+                                             "-->",
+                                             "    ",
+                                             "> ",
+                                             "* ",
+                                             "1. ",
+                                             "#",
+                                             "\\",
+                                             "[",
+                                             "]",
+                                             "(",
+                                             ")",
+                                             "<p",
+                                             "<http://a>",
+                                             "<a@b>",
+                                             "javascript:",
+                                             "<div onclick=x>",
+                                             "<b x=a\"b onclick=c \">",
+                                             "[r]",
+                                             "\n[r]: javascript:q\n",
+                                             "<hr onmouseover=x>",
+                                             "<object>",
+                                             "&#x6A;ava&#115;cript:",
+                                             "<a href=",
+                                             "\t"};
     std::mt19937 random(1213);
     for (int round = 0; round < 3000; ++round) {
         std::string source;
@@ -137,7 +186,8 @@ TEST(ClassicMarkdownSafeRandomTest, SafeModeWritesNothingThatRunsScript)
         ASSERT_TRUE(Tags(html, tags)) << "source: " << source << "\nhtml: " << html;
         for (const Tag& tag : tags) {
             const std::string name = Lower(tag.name);
-            for (const char* unsafe : {"applet", "body", "frame", "frameset", "head", "html", "iframe", "object", "script"})
+            for (const char* unsafe :
+                 {"applet", "body", "frame", "frameset", "head", "html", "iframe", "object", "script"})
                 EXPECT_NE(name, unsafe) << tag.text << "\nsource: " << source;
             for (const auto& [attribute, value] : tag.attributes) {
                 EXPECT_NE(Lower(attribute).rfind("on", 0), 0u) << tag.text << "\nsource: " << source;

@@ -61,8 +61,7 @@ TEST(ClassicMarkdownTest, LinkDefinitions)
         {"angle address and title", "[id]: <x y> 'T'\n[id]\n", "<p><a href=\"x y\" title=\"T\">id</a></p>\n"},
         {"title on the next line", "[id]: x\n'T'\n[id]\n", "<p><a href=\"x\" title=\"T\">id</a></p>\n"},
         {"title in parentheses", "[id]: x (T)\n[id]\n", "<p><a href=\"x\" title=\"T\">id</a></p>\n"},
-        {"next line not a title ends the wait", "[id]: x\ntext [id]\n",
-         "<p>text <a href=\"x\">id</a></p>\n"},
+        {"next line not a title ends the wait", "[id]: x\ntext [id]\n", "<p>text <a href=\"x\">id</a></p>\n"},
         {"text after the address is no title", "[id]: x y\n", "<p>[id]: x y</p>\n"},
         {"unclosed title", "[id]: x \"T\n", "<p>[id]: x &ldquo;T</p>\n", {.extended = true}},
         {"no space required after the colon", "[id]:x\n[id]\n", "<p><a href=\"x\">id</a></p>\n"},
@@ -82,7 +81,8 @@ TEST(ClassicMarkdownTest, ProfileSwitchHoldsForLaterDocuments)
     EXPECT_EQ(processor.process(u"a--b\n"), u"<p>a--b</p>\n");
     EXPECT_EQ(processor.process(u"[$PROFILE$]: Extended\na--b\n"), u"<p>a&ndash;b</p>\n");
     EXPECT_EQ(processor.process(u"a--b\n"), u"<p>a&ndash;b</p>\n");
-    EXPECT_EQ(processor.process(u"# H {#x}\n"), u"<h1 id=\"x\">H</h1>\n") << "the blocks follow the switch too";
+    EXPECT_EQ(processor.process(u"# H {#x}\n"), u"<h1 id=\"x\">H</h1>\n")
+        << "the blocks follow the switch too";
     EXPECT_EQ(processor.process(u"[$profile$]: classic\na--b\n"), u"<p>a--b</p>\n");
     EXPECT_EQ(processor.process(u"# H {#x}\n"), u"<h1>H {#x}</h1>\n");
 }
@@ -108,7 +108,10 @@ TEST(ClassicMarkdownTest, Headings)
         {"at most level six", "######## Deep\n", "<h6>Deep</h6>\n"},
         {"no space needed", "#Tight\n", "<h1>Tight</h1>\n"},
         {"heading ends a paragraph", "a\n# b\nc\n", "<p>a</p>\n<h1>b</h1>\n<p>c</p>\n"},
-        {"id in the extended profile", "# Title {#main}\n", "<h1 id=\"main\">Title</h1>\n", {.extended = true}},
+        {"id in the extended profile",
+         "# Title {#main}\n",
+         "<h1 id=\"main\">Title</h1>\n",
+         {.extended = true}},
         {"id of a setext heading", "Title {#t}\n===\n", "<h1 id=\"t\">Title</h1>\n", {.extended = true}},
         {"empty id is none", "# Title {# }\n", "<h1>Title</h1>\n", {.extended = true}},
         {"escaped brace is no id", "# Title \\{#x}\n", "<h1>Title {#x}</h1>\n", {.extended = true}},
@@ -125,15 +128,16 @@ TEST(ClassicMarkdownTest, Lists)
         {"tight list", "* a\n* b\n", "<ul>\n<li>a</li>\n<li>b</li>\n</ul>\n"},
         {"ordered", "1. a\n22. b\n", "<ol>\n<li>a</li>\n<li>b</li>\n</ol>\n"},
         {"continuation lines", "- a\nb\n- c\n", "<ul>\n<li>a\nb</li>\n<li>c</li>\n</ul>\n"},
-        {"indented paragraph in an item", "* a\n\n    b\n",
-         "<ul>\n<li><p>a</p>\n<p>b</p>\n</li>\n</ul>\n"},
+        {"indented paragraph in an item", "* a\n\n    b\n", "<ul>\n<li><p>a</p>\n<p>b</p>\n</li>\n</ul>\n"},
         {"nested list", "* a\n    * b\n    * c\n",
          "<ul>\n<li>a<ul>\n<li>b</li>\n<li>c</li>\n</ul>\n</li>\n</ul>\n"},
         {"other type after a blank ends the list", "* a\n\n1. b\n",
          "<ul>\n<li>a</li>\n</ul>\n<ol>\n<li>b</li>\n</ol>\n"},
         {"text after a blank ends the list", "* a\n\nb\n", "<ul>\n<li>a</li>\n</ul>\n<p>b</p>\n"},
         {"list line continues a paragraph", "a\n* b\n", "<p>a\n* b</p>\n"},
-        {"extended profile: list line ends a paragraph", "a\n* b\n", "<p>a</p>\n<ul>\n<li>b</li>\n</ul>\n",
+        {"extended profile: list line ends a paragraph",
+         "a\n* b\n",
+         "<p>a</p>\n<ul>\n<li>b</li>\n</ul>\n",
          {.extended = true}},
         {"item id", "* {#one} a {#i1}\n", "<ul>\n<li id=\"i1\">{#one} a</li>\n</ul>\n", {.extended = true}},
         {"heading in an item", "* # h\n", "<ul>\n<li><h1>h</h1>\n</li>\n</ul>\n"},
@@ -148,26 +152,31 @@ TEST(ClassicMarkdownTest, QuotesCodeRulersAndHtmlBlocks)
         {"lazy quote line", "> a\nb\n", "<blockquote><p>a\nb</p>\n</blockquote>\n"},
         {"nested quote", "> a\n>\n> > b\n",
          "<blockquote><p>a</p>\n<blockquote><p>b</p>\n</blockquote>\n</blockquote>\n"},
-        {"text after a blank ends the quote", "> a\n\nb\n", "<blockquote><p>a</p>\n</blockquote>\n<p>b</p>\n"},
-        {"quote after a blank goes on", "> a\n\n> b\n",
-         "<blockquote><p>a</p>\n<p>b</p>\n</blockquote>\n"},
+        {"text after a blank ends the quote", "> a\n\nb\n",
+         "<blockquote><p>a</p>\n</blockquote>\n<p>b</p>\n"},
+        {"quote after a blank goes on", "> a\n\n> b\n", "<blockquote><p>a</p>\n<p>b</p>\n</blockquote>\n"},
         {"indented code", "    a < b\n\n      c\n\n", "<pre><code>a &lt; b\n\n  c\n</code></pre>\n"},
         {"rulers", "***\n- - -\n___\n", "<hr/>\n<hr/>\n<hr/>\n"},
         {"two stars are no ruler", "**\n", "<p>**</p>\n"},
         {"HTML block", "<div>\ntext\n</div>\n", "<div>\ntext\n</div>\n"},
         {"open HTML is paragraph text", "<div>\ntext\n", "<p><div>\ntext</p>\n"},
-        {"nested blocks", "<div>\n<div>x</div>\n</div>\nafter\n", "<div>\n<div>x</div>\n</div>\n<p>after</p>\n"},
+        {"nested blocks", "<div>\n<div>x</div>\n</div>\nafter\n",
+         "<div>\n<div>x</div>\n</div>\n<p>after</p>\n"},
         {"mismatched closing tag", "<div>\n</p>\n", "<p><div>\n</p></p>\n"},
         {"one-line hr", "<hr>\ntext\n", "<hr>\n<p>text</p>\n"},
         {"self-closed tag", "<div/>\ntext\n", "<div />\n<p>text</p>\n"},
         {"inline element is no block", "<span>\nx\n</span>\n", "<p><span>\nx\n</span></p>\n"},
         {"comment", "<!-- a\nb -->\nc\n", "<!-- a\nb -->\n<p>c</p>\n"},
         {"unclosed comment", "<!-- a\n", "<p><!-- a</p>\n"},
-        {"fenced code when forced", "```c++\n<a>\n\n```\nafter\n", "<pre><code>&lt;a&gt;\n</code></pre>\n<p>after</p>\n",
+        {"fenced code when forced",
+         "```c++\n<a>\n\n```\nafter\n",
+         "<pre><code>&lt;a&gt;\n</code></pre>\n<p>after</p>\n",
          {.forced = true}},
         {"spaced fence", "~ ~ ~\nx\n~~~\n", "<pre><code>x\n</code></pre>\n", {.forced = true}},
         {"unclosed fence runs to the end", "```\nx\n", "<pre><code>x\n</code></pre>\n", {.forced = true}},
-        {"the profile line alone brings no fences", "```\nx\n```\n", "<p><code>`\nx\n</code>`</p>\n",
+        {"the profile line alone brings no fences",
+         "```\nx\n```\n",
+         "<p><code>`\nx\n</code>`</p>\n",
          {.extended = true}},
         {"no fences in the classic profile", "```\nx\n```\n", "<p><code>`\nx\n</code>`</p>\n"},
     });
@@ -182,7 +191,9 @@ TEST(ClassicMarkdownTest, Spans)
         {"unclosed emphasis", "*a b\n", "<p>*a b</p>\n"},
         {"emphasis inside strong", "**a *b* c**\n", "<p><strong>a <em>b</em> c</strong></p>\n"},
         {"underscores inside a word", "snake_case_name\n", "<p>snake<em>case</em>name</p>\n"},
-        {"underscores inside a word, extended", "snake_case_name\n", "<p>snake_case_name</p>\n",
+        {"underscores inside a word, extended",
+         "snake_case_name\n",
+         "<p>snake_case_name</p>\n",
          {.extended = true}},
         {"code", "`a < b`\n", "<p><code>a &lt; b</code></p>\n"},
         {"double code", "``a`b``\n", "<p><code>a`b</code></p>\n"},
@@ -197,7 +208,8 @@ TEST(ClassicMarkdownTest, Spans)
         {"image", "![a](i.png)\n", "<p><img src=\"i.png\" alt=\"a\" /></p>\n"},
         {"image alt is not processed", "![*a* & \"b\"](i.png \"t\")\n",
          "<p><img src=\"i.png\" alt=\"*a* &amp; &quot;b&quot;\" title=\"t\" /></p>\n"},
-        {"address values escaped", "[x](/a?b=1&c='2')\n", "<p><a href=\"/a?b=1&amp;c=&apos;2&apos;\">x</a></p>\n"},
+        {"address values escaped", "[x](/a?b=1&c='2')\n",
+         "<p><a href=\"/a?b=1&amp;c=&apos;2&apos;\">x</a></p>\n"},
         {"autolink", "<http://a>\n", "<p><a href=\"http://a\">http://a</a></p>\n"},
         {"autolink ftps", "<FTPS://a/b>\n", "<p><a href=\"FTPS://a/b\">FTPS://a/b</a></p>\n"},
         {"mail autolink", "<me@x.org>\n", "<p><a href=\"mailto:me&#x40;x.org\">me&#x40;x.org</a></p>\n"},
@@ -222,7 +234,8 @@ TEST(ClassicMarkdownTest, ExtendedTypography)
         {"marks", "(R) (TM) (c)\n", "<p>&reg; &trade; (c)</p>\n", ext},
         {"guillemets", "<<a>>\n", "<p>&laquo;a&raquo;</p>\n", ext},
         {"quotes", "say \"hi\" now\n", "<p>say &ldquo;hi&rdquo; now</p>\n", ext},
-        {"abbreviation", "[*]: * \"Hyper Text\"\n[HTML][*]\n", "<p><abbr title=\"Hyper Text\">HTML</abbr></p>\n", ext},
+        {"abbreviation", "[*]: * \"Hyper Text\"\n[HTML][*]\n",
+         "<p><abbr title=\"Hyper Text\">HTML</abbr></p>\n", ext},
         {"abbreviation is no link in the classic profile", "[*]: * \"Hyper Text\"\n[HTML][*]\n",
          "<p>[HTML][*]</p>\n"},
         {"special link without an emitter", "[[x]]\n", "<p>[[x]]</p>\n", ext},
@@ -241,20 +254,28 @@ TEST(ClassicMarkdownTest, SafeMode)
         {"event attribute after a slash", "<img/onerror=alert(1) src=i.png>\n", "<p><img / src=i.png></p>\n"},
         {"event attribute in an HTML block", "<div onmouseover='x' id=d>\n</div>\n", "<div id=d>\n</div>\n"},
         {"script target of a tag", "<a href=\" JavaScript:x\">y</a>\n", "<p><a>y</a></p>\n"},
-        {"target written with references", "<a href=\"jav&#x61;script&colon;x\">y</a>\n", "<p><a>y</a></p>\n"},
-        {"numeric references without semicolons", "<a href=\"jav&#97script:x\" src='&#0000106;avascript:'>y</a>\n",
+        {"target written with references", "<a href=\"jav&#x61;script&colon;x\">y</a>\n",
          "<p><a>y</a></p>\n"},
-        {"other references stay", "<a href=\"/a?b=1&amp;c=2\">y</a>\n", "<p><a href=\"/a?b=1&amp;c=2\">y</a></p>\n"},
+        {"numeric references without semicolons",
+         "<a href=\"jav&#97script:x\" src='&#0000106;avascript:'>y</a>\n", "<p><a>y</a></p>\n"},
+        {"other references stay", "<a href=\"/a?b=1&amp;c=2\">y</a>\n",
+         "<p><a href=\"/a?b=1&amp;c=2\">y</a></p>\n"},
         {"unfinished tag in an HTML block", "<div>\n</div><img src=x onerror=alert(1)\n",
          "<div>\n</div>&lt;img src=x onerror=alert(1)\n"},
         {"quote in a tag name", "<b\"x onclick=y\">z\n", "<p>&lt;b\"x onclick=y\">z</p>\n"},
         {"vbscript link", "[x](vbscript:y)\n", "<p><a href=\"\">x</a></p>\n"},
         {"javascript reference", "[x]\n\n[x]: javascript:y\n", "<p><a href=\"\">x</a></p>\n"},
-        {"data image", "![x](data:image/png;base64,AA)\n", "<p><img src=\"data:image/png;base64,AA\" alt=\"x\" /></p>\n"},
+        {"data image", "![x](data:image/png;base64,AA)\n",
+         "<p><img src=\"data:image/png;base64,AA\" alt=\"x\" /></p>\n"},
         {"data page", "![x](data:text/html;base64,AA)\n", "<p><img src=\"\" alt=\"x\" /></p>\n"},
-        {"unsafe mode keeps everything", "<script>x</script> [x](javascript:y)\n",
-         "<p><script>x</script> <a href=\"javascript:y\">x</a></p>\n", {.unsafe = true}},
-        {"unsafe mode keeps HTML blocks", "<div onclick=x>\n</div>\n", "<div onclick=x>\n</div>\n", {.unsafe = true}},
+        {"unsafe mode keeps everything",
+         "<script>x</script> [x](javascript:y)\n",
+         "<p><script>x</script> <a href=\"javascript:y\">x</a></p>\n",
+         {.unsafe = true}},
+        {"unsafe mode keeps HTML blocks",
+         "<div onclick=x>\n</div>\n",
+         "<div onclick=x>\n</div>\n",
+         {.unsafe = true}},
     });
 }
 
@@ -277,7 +298,8 @@ TEST(ClassicMarkdownTest, HooksForCodeBlocksAndSpecialLinks)
 {
     class TCodeHook : public TBlockEmitter {
     public:
-        void emitBlock(std::u16string& out, const std::vector<std::u16string>& lines, std::u16string_view meta) override
+        void emitBlock(std::u16string& out, const std::vector<std::u16string>& lines,
+                       std::u16string_view meta) override
         {
             out += u"{" + std::u16string(meta) + u":";
             for (const auto& line : lines)
@@ -296,8 +318,9 @@ TEST(ClassicMarkdownTest, HooksForCodeBlocksAndSpecialLinks)
     processor.Config().FforceExtendedProfile = true;
     processor.Config().FcodeBlockEmitter = std::make_unique<TCodeHook>();
     processor.Config().FspecialLinkEmitter = std::make_unique<TLinkHook>();
-    EXPECT_EQ(processor.process(u"[$profile$]: extended\n```js\na\n\n  b\n```\n\n    c\n     d\n\n[[Page]]\n"),
-              u"{js:a||  b|}{:c| d|}<p><wiki>Page</wiki></p>\n");
+    EXPECT_EQ(
+        processor.process(u"[$profile$]: extended\n```js\na\n\n  b\n```\n\n    c\n     d\n\n[[Page]]\n"),
+        u"{js:a||  b|}{:c| d|}<p><wiki>Page</wiki></p>\n");
 }
 
 TEST(ClassicMarkdownTest, PanicModeWritesEveryLessThanAsText)

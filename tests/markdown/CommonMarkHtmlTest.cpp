@@ -182,12 +182,17 @@ TEST(CommonMarkHtmlTest, NoAutolinkInsideLinkText)
         {"[http://u](http://u)", "<a href=\"http://u\">http://u</a>"},
         {"[https://github.com/owner/project](https://github.com/owner/project)",
          "<a href=\"https://github.com/owner/project\">https://github.com/owner/project</a>"},
-        {"[www.example.com](https://www.example.com/)", "<a href=\"https://www.example.com/\">www.example.com</a>"},
-        {"[![Build Status](https://ci.example.org/owner/project.svg?branch=main)](https://ci.example.org/owner/project)",
-         "<a href=\"https://ci.example.org/owner/project\"><img src=\"https://ci.example.org/owner/project.svg?branch=main\" "
+        {"[www.example.com](https://www.example.com/)",
+         "<a href=\"https://www.example.com/\">www.example.com</a>"},
+        {"[![Build "
+         "Status](https://ci.example.org/owner/project.svg?branch=main)](https://ci.example.org/owner/"
+         "project)",
+         "<a href=\"https://ci.example.org/owner/project\"><img "
+         "src=\"https://ci.example.org/owner/project.svg?branch=main\" "
          "alt=\"Build Status\" /></a>"},
         {"Documentation: [https://project.example.io/en/latest/](https://project.example.io/en/latest/).",
-         "Documentation: <a href=\"https://project.example.io/en/latest/\">https://project.example.io/en/latest/</a>."},
+         "Documentation: <a "
+         "href=\"https://project.example.io/en/latest/\">https://project.example.io/en/latest/</a>."},
         {"See the [guide at https://example.org/guide](https://example.org/guide) for details.",
          "See the <a href=\"https://example.org/guide\">guide at https://example.org/guide</a> for details."},
         {"Mail [maintainer@example.org](mailto:maintainer@example.org) with questions.",
@@ -195,9 +200,11 @@ TEST(CommonMarkHtmlTest, NoAutolinkInsideLinkText)
         {"![https://example.org/logo.png](https://example.org/logo.png)",
          "<img src=\"https://example.org/logo.png\" alt=\"https://example.org/logo.png\" />"},
         {"Visit https://example.org or [the site](https://example.org).",
-         "Visit <a href=\"https://example.org\">https://example.org</a> or <a href=\"https://example.org\">the site</a>."},
+         "Visit <a href=\"https://example.org\">https://example.org</a> or <a "
+         "href=\"https://example.org\">the site</a>."},
         {"[see https://example.org]", "[see https://example.org]"},
-        {"[a](u) www.example.org", "<a href=\"u\">a</a> <a href=\"http://www.example.org\">www.example.org</a>"},
+        {"[a](u) www.example.org",
+         "<a href=\"u\">a</a> <a href=\"http://www.example.org\">www.example.org</a>"},
     });
 }
 

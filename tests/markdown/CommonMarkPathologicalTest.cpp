@@ -40,7 +40,8 @@ TEST(CommonMarkPathologicalTest, WorkGrowsInProportionToTheInput)
         {"autolink starts", [](std::size_t n) { return Repeat(u"www.", n); }},
         {"nested quotes", [](std::size_t n) { return Repeat(u">", n) + u" a\n"; }},
         // Matching runs two characters at a time from their inner ends.
-        {"nested strong stars", [](std::size_t n) { return Repeat(u"*", 4 * n) + u"a" + Repeat(u"*", 4 * n); }},
+        {"nested strong stars",
+         [](std::size_t n) { return Repeat(u"*", 4 * n) + u"a" + Repeat(u"*", 4 * n); }},
         {"nested strong underscores",
          [](std::size_t n) { return Repeat(u"_", 4 * n) + u"a" + Repeat(u"_", 4 * n); }},
         {"link closers without openers", [](std::size_t n) { return Repeat(u"a]", n); }},
@@ -54,8 +55,9 @@ TEST(CommonMarkPathologicalTest, WorkGrowsInProportionToTheInput)
         {"wide table", [](std::size_t n) { return Repeat(u"|a", n) + u"|\n" + Repeat(u"|-", n) + u"|\n"; }},
         {"nested lists", [](std::size_t n) { return Repeat(u"- ", n) + u"a\n"; }},
     };
-    ExpectWorkInProportion(
-        [](const std::u16string& text, bool unsafe) { return TCommonMarkEngine::process(text, true, unsafe); }, inputs);
+    ExpectWorkInProportion([](const std::u16string& text,
+                              bool unsafe) { return TCommonMarkEngine::process(text, true, unsafe); },
+                           inputs);
 }
 
 TEST(CommonMarkPathologicalTest, FiftyThousandNestedQuotes)
@@ -72,8 +74,9 @@ TEST(CommonMarkPathologicalTest, DeepNestingKeepsItsText)
               u"<p>" + Repeat(u"[", depth) + u"a" + Repeat(u"]", depth) + u"</p>\n");
     EXPECT_EQ(TCommonMarkEngine::process(Repeat(u"*", depth) + u"a", true),
               u"<p>" + Repeat(u"*", depth) + u"a</p>\n");
-    EXPECT_EQ(TCommonMarkEngine::process(Repeat(u"*", 2 * depth + 1) + u"a" + Repeat(u"*", 2 * depth + 1), true),
-              u"<p><em>" + Repeat(u"<strong>", depth) + u"a" + Repeat(u"</strong>", depth) + u"</em></p>\n");
+    EXPECT_EQ(
+        TCommonMarkEngine::process(Repeat(u"*", 2 * depth + 1) + u"a" + Repeat(u"*", 2 * depth + 1), true),
+        u"<p><em>" + Repeat(u"<strong>", depth) + u"a" + Repeat(u"</strong>", depth) + u"</em></p>\n");
     std::u16string nested = u"<p>" + Repeat(u"<em>a ", depth) + Repeat(u"a</em> ", depth);
     nested.back() = u'<';
     EXPECT_EQ(TCommonMarkEngine::process(Repeat(u"*a ", depth) + Repeat(u"a* ", depth), true),

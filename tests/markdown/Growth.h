@@ -43,7 +43,8 @@ inline void ExpectWorkInProportion(const TConvert& convert, const std::vector<TG
         std::string seen;
         std::vector<double> ratios;
         double before = std::max(SecondsFor(convert, input.source(small)), 1e-5);
-        for (std::size_t size = 2 * small; size <= 16 * small && (ratios.empty() || before < 2.0); size *= 2) {
+        for (std::size_t size = 2 * small; size <= 16 * small && (ratios.empty() || before < 2.0);
+             size *= 2) {
             const double now = std::max(SecondsFor(convert, input.source(size)), 1e-5);
             ratios.push_back(now / before);
             seen += " " + std::to_string(now);

@@ -198,7 +198,8 @@ TEST(CodePageDecoder, EveryShiftJisPairWritesBackAsItCame)
             const std::u16string text = Decode(932, pair);
             if (text.size() == 1 && text[0] != 0xFFFD && Encode(932, text) != pair) {
                 ++rewritten;
-                EXPECT_EQ(kept, (std::u16string{static_cast<char16_t>(0xDC00 + lead), static_cast<char16_t>(0xDC00 + trail)}))
+                EXPECT_EQ(kept, (std::u16string{static_cast<char16_t>(0xDC00 + lead),
+                                                static_cast<char16_t>(0xDC00 + trail)}))
                     << std::hex << lead << trail;
             }
             ASSERT_EQ(writeBack(kept), pair) << std::hex << lead << " " << trail;
@@ -283,10 +284,10 @@ TEST(CodePageEncoder, KeepsStateAcrossPieces)
     };
     const Case cases[] = {
         {50225, u"\ud55c\uad6d a\r\n\uc5b4 b\r\n"}, // ISO-2022-KR: designator once, SO and SI
-        {50220, u"a\u65e5\u672c\u8a9eb\u65e5"},           // ISO-2022-JP ends in ASCII
-        {52936, u"\u4e2d\u6587 x \u4e2d"},                // HZ
+        {50220, u"a\u65e5\u672c\u8a9eb\u65e5"},     // ISO-2022-JP ends in ASCII
+        {52936, u"\u4e2d\u6587 x \u4e2d"},          // HZ
         {932, u"\u65e5\u672c\u8a9e"},
-        {1361, u"\ud55c\uad6d\uc5b4"}, // iconv engine
+        {1361, u"\ud55c\uad6d\uc5b4"},   // iconv engine
         {1252, u"caf\u00e9 \U0001F600"}, // a pair the page cannot hold, cut between its units
     };
     for (const auto& c : cases) {

@@ -670,7 +670,7 @@ TEST_F(FileIOTest, OnlyStaleLeftoversOfTheSameFileAreTouched)
         {"a.txt.zelvo-save-0-Ab12Cd", false},
         {"a.txt.zelvo-save-" + dead + "-Ab1", false},
         {"a.txt.zelvo-save-" + dead + "-Ab12Cd.bak", false},
-        {"b.txt.zelvo-save-" + dead + "-Ab12Cd", false},                // another file's
+        {"b.txt.zelvo-save-" + dead + "-Ab12Cd", false},               // another file's
         {"a.txt.zelvo-new-" + dead + "-8-" + hash + "-Ab12Cd", false}, // a second name of "secret"
     };
     int locked = -1;
@@ -756,7 +756,8 @@ TEST_F(FileIOTest, AFileChangedFromOutsideDuringTheSaveIsReportedNotSaved)
         {"rename: truncated while the new file is written", false, FileStep::Write, false, 2, Truncate},
         {"rename: rewritten at the same size", false, FileStep::Flush, false, 1, RewriteSameSize},
         {"in place: truncated while the new text is written", true, FileStep::Write, false, 1, Truncate},
-        {"in place: rewritten while the new text is flushed", true, FileStep::Flush, false, 1, RewriteSameSize},
+        {"in place: rewritten while the new text is flushed", true, FileStep::Flush, false, 1,
+         RewriteSameSize},
         {"in place: truncated half way through the write", true, FileStep::Write, true, 2, Truncate},
         {"in place: a byte appended before the flush", true, FileStep::Flush, true, 1, AppendByte},
         {"in place: rewritten before the flush", true, FileStep::Flush, true, 1, RewriteSameSize},
@@ -845,7 +846,8 @@ TEST_F(FileIOTest, KillsAtAnyMomentOfASaveLeaveTheOldOrTheNewText)
         if (timed == 0)
             saving();
         ::waitpid(timed, nullptr, 0);
-        const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
         ASSERT_EQ(temp_.Read("a.txt"), now);
         fs::remove(File("a.txt"));
         fs::remove(File("b.txt"));

@@ -95,14 +95,15 @@ struct Questions {
     std::vector<int> answers;
     void Attach(TMainForm& form)
     {
-        form.SetPromptHandler([this](const std::u16string&, const std::u16string& prompt, TMsgDlgButtons, TMsgDlgType) {
-            asked.push_back(prompt);
-            if (answers.empty())
-                return static_cast<int>(mrYes);
-            const int answer = answers.front();
-            answers.erase(answers.begin());
-            return answer;
-        });
+        form.SetPromptHandler(
+            [this](const std::u16string&, const std::u16string& prompt, TMsgDlgButtons, TMsgDlgType) {
+                asked.push_back(prompt);
+                if (answers.empty())
+                    return static_cast<int>(mrYes);
+                const int answer = answers.front();
+                answers.erase(answers.begin());
+                return answer;
+            });
     }
 };
 
@@ -127,7 +128,8 @@ TEST(Autosave, TypingRunsNoPassAndAPassRunsTenSecondsAfterTheLastKey)
         now += 800;
         QTest::keyClick(host, Qt::Key_X);
         form.Recovery().TempSaveTimerTimer();
-        ASSERT_FALSE(std::filesystem::exists(dir.File("settings/temp/_left.ini"))) << "pass while typing, key " << i;
+        ASSERT_FALSE(std::filesystem::exists(dir.File("settings/temp/_left.ini")))
+            << "pass while typing, key " << i;
         EXPECT_EQ(form.Recovery().TempSaveTimerObject()->interval(), 20000);
     }
     now += 9999;
@@ -191,7 +193,8 @@ TEST(Autosave, APassCutShortKeepsTheLastSetAndTheNextIdleMomentCompletesIt)
         const std::u16string& n = first[i].name;
         EXPECT_EQ(dir.Read("settings/temp/" + std::string(n.begin(), n.end())), "1text");
     }
-    EXPECT_GT(FilesIn(dir.File("settings/temp")).size(), before.size()) << "the cut pass wrote copies of its own";
+    EXPECT_GT(FilesIn(dir.File("settings/temp")).size(), before.size())
+        << "the cut pass wrote copies of its own";
     now += 10000;
     form.Recovery().TempSaveTimerTimer();
     EXPECT_EQ(form.Recovery().TempSaveTimerObject()->interval(), 900000);
@@ -277,14 +280,16 @@ TEST_P(RecoveryAfterEnd, TheNextStartRestoresBothWindowsDocuments)
     dir.Write("side.txt", "side");
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZELVO_RECOVERY_CHILD"), QStringLiteral("run|%1|%2|%3")
-                                                          .arg(Q(dir.File("settings")), Q(dir.File("main.txt")),
-                                                               Q(dir.File("side.txt"))));
+    env.insert(QStringLiteral("ZELVO_RECOVERY_CHILD"),
+               QStringLiteral("run|%1|%2|%3")
+                   .arg(Q(dir.File("settings")), Q(dir.File("main.txt")), Q(dir.File("side.txt"))));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RecoveryChild.Run")});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=RecoveryChild.Run")});
     ASSERT_TRUE(child.waitForStarted());
-    ASSERT_TRUE(ProcessUntil([&] { return child.readAllStandardOutput().contains("ready") || !child.state(); }, 60000));
+    ASSERT_TRUE(ProcessUntil(
+        [&] { return child.readAllStandardOutput().contains("ready") || !child.state(); }, 60000));
     ASSERT_EQ(child.state(), QProcess::Running);
     ::kill(static_cast<pid_t>(child.processId()), ending.signal);
     ASSERT_TRUE(child.waitForFinished(30000));
@@ -460,8 +465,8 @@ TEST(Session, FilesReopenSkippingClonesAndMissingFilesAndTheLastPageComesToTheFr
     std::filesystem::remove(dir.File("a.txt"));
     TMemIniFileW store(dir.File16("settings/Zelvo.ini"));
     store.WriteString(u"Window", u"OpenFiles",
-                      u"*" + dir.File16("b.txt") + u"||" + dir.File16("a.txt") + u"|" + dir.File16("b.txt") + u"|" +
-                          dir.File16("c.txt") + u"|");
+                      u"*" + dir.File16("b.txt") + u"||" + dir.File16("a.txt") + u"|" + dir.File16("b.txt") +
+                          u"|" + dir.File16("c.txt") + u"|");
     ASSERT_TRUE(store.UpdateFile());
     TMainForm form(dir.File16("settings"));
     Questions questions;
@@ -487,7 +492,8 @@ TEST(Closing, TheWindowStoresItsNormalRectangleTheTrimmedHistoriesAndFlushesDesp
         QStringList items;
         for (int i = 0; i < 20; ++i)
             items << QStringLiteral("item%1").arg(i);
-        std::string ini = "[Find]\nFindMRU=" + zelvo::SearchBars::JoinHistory(items, 100).toStdString() + "\n";
+        std::string ini =
+            "[Find]\nFindMRU=" + zelvo::SearchBars::JoinHistory(items, 100).toStdString() + "\n";
         if (c.historyMax)
             ini += std::string("[Search]\nFindHistoryMax=") + c.historyMax + "\n";
         dir.Write("settings/Zelvo.ini", ini);
@@ -518,12 +524,14 @@ TEST(Closing, TheWindowStoresItsNormalRectangleTheTrimmedHistoriesAndFlushesDesp
             next.show();
             ASSERT_TRUE(next.OpenFile(Q(dir.File("a.txt"))));
             next.Searching().ShowSearchPanel(false);
-            EXPECT_EQ(next.findChild<QComboBox*>(QStringLiteral("cboFind"))->count(), static_cast<int>(c.kept));
+            EXPECT_EQ(next.findChild<QComboBox*>(QStringLiteral("cboFind"))->count(),
+                      static_cast<int>(c.kept));
         }
         EXPECT_EQ(Stored(dir, u"Window", u"Left"), std::to_string(normal.left()));
         EXPECT_EQ(Stored(dir, u"Window", u"Top"), std::to_string(normal.top()));
         EXPECT_EQ(Stored(dir, u"Window", u"Width"), std::to_string(std::lround(normal.width() * 96.0 / dpi)));
-        EXPECT_EQ(Stored(dir, u"Window", u"Height"), std::to_string(std::lround(normal.height() * 96.0 / dpi)));
+        EXPECT_EQ(Stored(dir, u"Window", u"Height"),
+                  std::to_string(std::lround(normal.height() * 96.0 / dpi)));
         EXPECT_EQ(Stored(dir, u"Window", u"Maximized"), "") << "not written";
         EXPECT_TRUE(std::filesystem::exists(dir.File("settings/Data/Zelvo.kb")));
         EXPECT_TRUE(FilesIn(dir.File("settings/temp")).empty()) << "a normal end leaves no recovery set";
@@ -569,7 +577,8 @@ TEST(Closing, TheLastWindowReleasesTheSingleInstanceLock)
     std::filesystem::permissions(dir.File("rt"), std::filesystem::perms::owner_all);
     zelvo::TRunOnce guard(QStringLiteral("ZelvoRecoveryTest"));
     ASSERT_TRUE(guard.Check());
-    const QString lock = QString::fromStdString(zelvo::HandOverSocketPath("ZelvoRecoveryTest")) + QStringLiteral(".lock");
+    const QString lock =
+        QString::fromStdString(zelvo::HandOverSocketPath("ZelvoRecoveryTest")) + QStringLiteral(".lock");
     {
         TMainForm form(dir.File16("settings"));
         form.show();

@@ -53,8 +53,8 @@ protected:
         const fs::path& d = dir.Path();
         // "foo" in UTF-16 big endian with a BOM.
         Write(d / "a.pas", std::string("\xFE\xFF\0u\0n\0i\0t\0 \0f\0o\0o\0;", 20));
-        Write(d / "b.inc", "foo \xC3\xA9t\xC3\xA9\n");   // UTF-8 without a BOM
-        Write(d / "c.txt", "foo \xE9t\xE9\n");           // the same in the ANSI page
+        Write(d / "b.inc", "foo \xC3\xA9t\xC3\xA9\n"); // UTF-8 without a BOM
+        Write(d / "c.txt", "foo \xE9t\xE9\n");         // the same in the ANSI page
         Write(d / "d.zip", "foo");
         Write(d / "e.exe", "foo");
         Write(d / "f.chm", "foo");
@@ -117,7 +117,9 @@ TEST_F(FolderSearchThreadsTest, EncodingsReadAsTheSameText)
         EXPECT_EQ(t.Bom, c.bom) << c.file;
         EXPECT_EQ(t.Text, c.text) << c.file;
     }
-    Write(dir.Path() / "le.txt", std::string("\xFF\xFE\xFF\xFE" "a\0b\0", 8));
+    Write(dir.Path() / "le.txt", std::string("\xFF\xFE\xFF\xFE"
+                                             "a\0b\0",
+                                             8));
     EXPECT_EQ(zelvo::LoadFileText(dir.Path() / "le.txt").Text, u"ab");
     EXPECT_EQ(zelvo::LoadFileText(dir.Path() / "le.txt").Kind, 3);
 }
@@ -217,19 +219,32 @@ TEST(SearchFileBytesTest, JudgedOnTheBytesOnlyWhenTheDecodedTextHasNoHit)
         "nothing here\n",
         "x\nbeta\n",
         "a\r\nb\n",
-        "caf\xC3\xA9 EXPORT_SYMBOL\n",               // UTF-8
-        "caf\xE9 EXPORT_SYMBOL\n",                   // the legacy page
-        "EXPORT_\xC5\xBFYMBOL\n",                    // a long s (U+017F) where the S is
-        "\xE2\x84\xAA and k\n",                      // the Kelvin sign (U+212A)
-        std::string("\xFF\xFEK\0E\0Y\0", 8),         // UTF-16 with its mark
-        std::string("\xEF\xBB\xBFKEY\n"),            // UTF-8 with its mark
-        "\x83\x5C KEY\n",                            // a double-byte pair whose second byte is ASCII
+        "caf\xC3\xA9 EXPORT_SYMBOL\n",                  // UTF-8
+        "caf\xE9 EXPORT_SYMBOL\n",                      // the legacy page
+        "EXPORT_\xC5\xBFYMBOL\n",                       // a long s (U+017F) where the S is
+        "\xE2\x84\xAA and k\n",                         // the Kelvin sign (U+212A)
+        std::string("\xFF\xFEK\0E\0Y\0", 8),            // UTF-16 with its mark
+        std::string("\xEF\xBB\xBFKEY\n"),               // UTF-8 with its mark
+        "\x83\x5C KEY\n",                               // a double-byte pair whose second byte is ASCII
         "caf\xC3\xA9 \xFF\xC3 KEY \xC3\xA9t\xC3\xA9\n", // UTF-8 with bytes that are not
         "",
     };
-    const std::u16string finds[] = {u"EXPORT_SYMBOL", u"symbol", u"KEY", u"k", u"a\nb", u"a\r\nb", u"\u00E9",
-                                    u"caf\u00E9", u"x", u"S[Yy]MBOL_\\w+", u"^beta$", u"caf.\\b", u"\\x{E9}t",
-                                    u"(?<=a)\\s", u"\\S+ KEY", u"y*"};
+    const std::u16string finds[] = {u"EXPORT_SYMBOL",
+                                    u"symbol",
+                                    u"KEY",
+                                    u"k",
+                                    u"a\nb",
+                                    u"a\r\nb",
+                                    u"\u00E9",
+                                    u"caf\u00E9",
+                                    u"x",
+                                    u"S[Yy]MBOL_\\w+",
+                                    u"^beta$",
+                                    u"caf.\\b",
+                                    u"\\x{E9}t",
+                                    u"(?<=a)\\s",
+                                    u"\\S+ KEY",
+                                    u"y*"};
     for (const bool matchCase : {true, false})
         for (const bool regex : {false, true})
             for (const std::string& bytes : files)
@@ -241,19 +256,22 @@ TEST(SearchFileBytesTest, JudgedOnTheBytesOnlyWhenTheDecodedTextHasNoHit)
                     const zelvo::LoadedText text = zelvo::DecodeFileText(bytes);
                     const bool hits = !zelvo::SearchSubject(text.Text, find, o).empty();
                     const bool may = zelvo::FileJudge(find, o).MayHold(bytes);
-                    const std::string what = "file \"" + bytes + "\" find \"" + std::string(find.begin(), find.end()) +
-                                             "\" case " + std::to_string(matchCase) + " regex " + std::to_string(regex);
+                    const std::string what = "file \"" + bytes + "\" find \"" +
+                                             std::string(find.begin(), find.end()) + "\" case " +
+                                             std::to_string(matchCase) + " regex " + std::to_string(regex);
                     if (hits) {
                         EXPECT_TRUE(may) << what;
                     }
-                    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0; }) &&
-                                 std::all_of(find.begin(), find.end(), [](char16_t c) { return c < 0x80; });
+                    const bool ascii =
+                        std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0; }) &&
+                        std::all_of(find.begin(), find.end(), [](char16_t c) { return c < 0x80; });
                     if (!regex && ascii && find.find(u'\r') == std::u16string::npos) {
                         EXPECT_EQ(may, hits) << what;
                     }
                     // An expression is judged exactly on a file read as UTF-8.
-                    const bool utf8 = text.Kind == 2 || (text.Kind == 1 && std::all_of(bytes.begin(), bytes.end(),
-                                                                                     [](char c) { return c >= 0; }));
+                    const bool utf8 =
+                        text.Kind == 2 || (text.Kind == 1 && std::all_of(bytes.begin(), bytes.end(),
+                                                                         [](char c) { return c >= 0; }));
                     if (regex && utf8 && find.find(u'\r') == std::u16string::npos) {
                         EXPECT_EQ(may, hits) << what;
                     }
@@ -318,7 +336,8 @@ TEST(FoundLineInfoTest, LongLinesAreClippedAroundTheHit)
         {81, -2, u"..." + line.substr(1, 257) + u"..."},
     };
     for (const auto& c : cases) {
-        const zelvo::FoundLineInfo info = zelvo::SetFoundLineInfo(subject, at + static_cast<std::size_t>(c.column));
+        const zelvo::FoundLineInfo info =
+            zelvo::SetFoundLineInfo(subject, at + static_cast<std::size_t>(c.column));
         EXPECT_EQ(info.PosX, c.column);
         EXPECT_EQ(info.TextOffset, c.offset) << c.column;
         EXPECT_EQ(info.LineText, c.text) << c.column;
@@ -337,7 +356,14 @@ TEST(SearchSubjectTest, TagAndWholeWordFiltersAndLineNumbers)
         bool tags, word, regex, matchCase;
         std::vector<std::size_t> hits;
     } cases[] = {
-        {"the div after < is dropped", u"<div class=\"x\">div</div>", u"div", true, false, false, false, {15, 20}},
+        {"the div after < is dropped",
+         u"<div class=\"x\">div</div>",
+         u"div",
+         true,
+         false,
+         false,
+         false,
+         {15, 20}},
         {"without skip tags", u"<div>div</div>", u"div", false, false, false, false, {1, 5, 10}},
         {"a-b is one word", u"a-b a", u"a", false, true, false, false, {4}},
         {"under_score is one word", u"a_b (a)", u"a", false, true, false, false, {5}},
@@ -500,7 +526,8 @@ TEST_F(DocumentSearchThreadsTest, ClosingTheDocumentMidSearchCancels)
     queue.Drain();
     EXPECT_FALSE(worker);
     EXPECT_EQ(asked, 3);
-    EXPECT_TRUE(host.batches.empty()) << "the two documents searched wait for their batch, and it never comes";
+    EXPECT_TRUE(host.batches.empty())
+        << "the two documents searched wait for their batch, and it never comes";
     EXPECT_FALSE(host.done);
 }
 

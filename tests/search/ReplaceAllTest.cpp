@@ -66,8 +66,14 @@ TEST(ReplaceSubjectTest, PlainTextAndExpressions)
         {"without match case every a and A", u"a A ab", u"a", u"b", {}, 0, u"b b bb", 3},
         {"with match case only a", u"a A ab", u"a", u"b", {.matchCase = true}, 0, u"b A bb", 2},
         {"preserve case", u"a A", u"a", u"b", {.preserve = true}, 0, u"b B", 2},
-        {"preserve case of words", u"hello Hello HELLO", u"hello", u"world", {.preserve = true}, 0,
-         u"world World WORLD", 3},
+        {"preserve case of words",
+         u"hello Hello HELLO",
+         u"hello",
+         u"world",
+         {.preserve = true},
+         0,
+         u"world World WORLD",
+         3},
         {"whole words: a hyphen joins", u"a a-b ab", u"a", u"x", {.word = true}, 0, u"x a-b ab", 1},
         {"a tag name stays", u"<div>div</div>", u"div", u"p", {.tags = true}, 0, u"<div>p</p>", 2},
         {"groups filled in", u"a=b x=1", u"(\\w+)=(\\w+)", u"$2=$1", {.regex = true}, 0, u"b=a 1=x", 2},
@@ -85,7 +91,8 @@ TEST(ReplaceSubjectTest, PlainTextAndExpressions)
         EXPECT_EQ(plan.Count, c.count) << c.name;
         EXPECT_EQ(static_cast<int>(plan.Items.size()), c.count) << c.name;
     }
-    EXPECT_THROW(zelvo::ReplaceSubject(u"abc", Options(u"(", u"x", {.regex = true}), 0, {}, u""), zelvo::RegExError);
+    EXPECT_THROW(zelvo::ReplaceSubject(u"abc", Options(u"(", u"x", {.regex = true}), 0, {}, u""),
+                 zelvo::RegExError);
 }
 
 // The new text grows as it is written: a long replacement in a long text takes room for what
@@ -127,14 +134,31 @@ TEST(ReplaceSubjectTest, ItemsShowTheLineAsItReadsAfterwards)
         std::vector<std::u16string> texts;
         int textOffset;
     } cases[] = {
-        {"two on a line", u"ab ab\nzz ab", u"ab", u"xyz", {{0, 0}, {0, 4}, {1, 3}},
-         {u"xyz ab", u"xyz xyz", u"zz xyz"}, 0},
-        {"a replacement that breaks the line shows its first part", u"a-b", u"-", u"+\n+", {{0, 1}}, {u"a+"}, 0},
-        {"long lines clipped around the replacement", long_line, u"ab", u"AB", {{0, 200}},
-         {u"..." + std::u16string(80, u'x') + u"AB" + std::u16string(100, u'y')}, 117},
+        {"two on a line",
+         u"ab ab\nzz ab",
+         u"ab",
+         u"xyz",
+         {{0, 0}, {0, 4}, {1, 3}},
+         {u"xyz ab", u"xyz xyz", u"zz xyz"},
+         0},
+        {"a replacement that breaks the line shows its first part",
+         u"a-b",
+         u"-",
+         u"+\n+",
+         {{0, 1}},
+         {u"a+"},
+         0},
+        {"long lines clipped around the replacement",
+         long_line,
+         u"ab",
+         u"AB",
+         {{0, 200}},
+         {u"..." + std::u16string(80, u'x') + u"AB" + std::u16string(100, u'y')},
+         117},
     };
     for (const auto& c : cases) {
-        const ReplaceAllPlan plan = zelvo::ReplaceSubject(c.subject, Options(c.find, c.replace), 0, {}, u"doc");
+        const ReplaceAllPlan plan =
+            zelvo::ReplaceSubject(c.subject, Options(c.find, c.replace), 0, {}, u"doc");
         ASSERT_EQ(plan.Items.size(), c.at.size()) << c.name;
         for (std::size_t i = 0; i < c.at.size(); ++i) {
             const TSearchItem& item = plan.Items[i];
@@ -162,14 +186,21 @@ TEST(ReplaceSubjectTest, ABinaryDocumentsItemsShowTheHexRow)
         std::vector<int> shownAt;
     } cases[] = {
         {"same length", u"89", u"--", {u"01234567--abcdef", u"01234567--ABCDEF"}, {8, 8}},
-        {"longer: the second row starts earlier in the new text", u"89", u"<89>",
-         {u"01234567<89>abcd", u"ef01234567<89>AB"}, {8, 10}},
+        {"longer: the second row starts earlier in the new text",
+         u"89",
+         u"<89>",
+         {u"01234567<89>abcd", u"ef01234567<89>AB"},
+         {8, 10}},
         {"shorter", u"9a", u"", {u"012345678bcdef01"}, {9}},
-        {"a replacement longer than the row is cut", u"F0", u"0123456789abcdefXYZ", {u"0123456789ABCDE0"}, {15}},
+        {"a replacement longer than the row is cut",
+         u"F0",
+         u"0123456789abcdefXYZ",
+         {u"0123456789ABCDE0"},
+         {15}},
     };
     for (const auto& c : cases) {
-        const ReplaceAllPlan plan =
-            zelvo::ReplaceSubject(subject, Options(c.find, c.replace, {.matchCase = true}), 0, {}, u"b.bin", {}, {}, 16);
+        const ReplaceAllPlan plan = zelvo::ReplaceSubject(
+            subject, Options(c.find, c.replace, {.matchCase = true}), 0, {}, u"b.bin", {}, {}, 16);
         ASSERT_EQ(plan.Items.size(), c.texts.size()) << c.name;
         for (std::size_t i = 0; i < c.texts.size(); ++i) {
             const TSearchItem& item = plan.Items[i];
@@ -186,7 +217,10 @@ TEST(ReplaceSubjectTest, ABinaryDocumentsItemsShowTheHexRow)
 // The worker on a real editor with a C lexer.
 class ReplaceAllThreadsTest : public DocumentThreadsFixture {
 protected:
-    zelvo::LineCommandUndoHost& Lines() { return dynamic_cast<zelvo::LineCommandUndoHost&>(*memo->UndoView()); }
+    zelvo::LineCommandUndoHost& Lines()
+    {
+        return dynamic_cast<zelvo::LineCommandUndoHost&>(*memo->UndoView());
+    }
     std::string Text() { return Narrow(memo->MemoTextLF()); }
     int Records() { return memo->GetInternalUndoList()->Count(); }
 
@@ -263,7 +297,8 @@ TEST_F(ReplaceAllThreadsTest, SkipCommentsHoldsForPlainTextOnly)
         std::string expected, name;
     } cases[] = {
         {false, u"foo", u"bar", "bar = 1; // foo\n\"foo\" bar", "plain text in a comment stays"},
-        {true, u"(\\w+) = (\\w+)", u"$2 = $1", "1 = foo; // foo\n\"foo\" foo", "an expression ignores skip comments"},
+        {true, u"(\\w+) = (\\w+)", u"$2 = $1", "1 = foo; // foo\n\"foo\" foo",
+         "an expression ignores skip comments"},
     };
     for (const auto& c : cases) {
         Load(u"foo = 1; // foo\n\"foo\" foo");

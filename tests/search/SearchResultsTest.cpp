@@ -16,8 +16,12 @@ using zelvo::TSearchItem;
 std::u16string Text(std::u16string_view key, std::u16string_view def)
 {
     static const std::map<std::u16string_view, std::u16string_view> texts = {
-        {u"114", u"hits"}, {u"116", u"%n hits in %1 of %2 files"}, {u"118", u"Found %1 matches."},
-        {u"136", u"Search"}, {u"170", u"Replace"}, {u"189", u"Matched texts:"}};
+        {u"114", u"hits"},
+        {u"116", u"%n hits in %1 of %2 files"},
+        {u"118", u"Found %1 matches."},
+        {u"136", u"Search"},
+        {u"170", u"Replace"},
+        {u"189", u"Matched texts:"}};
     const auto found = texts.find(key);
     return std::u16string(found == texts.end() ? def : found->second);
 }
@@ -36,7 +40,8 @@ struct CountWindow : zelvo::SearchCountWindow {
     std::u16string total, caption;
     std::vector<std::u16string> matches;
     int shown = 0;
-    void ShowCount(const std::u16string& t, const std::u16string& c, const std::vector<std::u16string>& m) override
+    void ShowCount(const std::u16string& t, const std::u16string& c,
+                   const std::vector<std::u16string>& m) override
     {
         total = t;
         caption = c;
@@ -53,8 +58,8 @@ TEST(SearchResultsTest, FileItemsKeepTheirOwnPathsAndCounts)
     o.sFind = u"ab";
     results.Start(o);
     // One path is the beginning of the other; the unsaved documents share the empty path.
-    for (const TSearchItem& item : {Hit(u"/a/x.txt", 0), Hit(u"/a/x.txt", 4), Hit(u"/a/x.txt.bak", 1), Hit(u"", 2),
-                                    Hit(u"/a/y", 3), Hit(u"", 0x10, u"ab", u"0x00000010")})
+    for (const TSearchItem& item : {Hit(u"/a/x.txt", 0), Hit(u"/a/x.txt", 4), Hit(u"/a/x.txt.bak", 1),
+                                    Hit(u"", 2), Hit(u"/a/y", 3), Hit(u"", 0x10, u"ab", u"0x00000010")})
         results.AddSearchItem(o, item);
     ASSERT_EQ(results.FileCount(), 4);
     EXPECT_EQ(results.FileText(results.Files()[0]), u"/a/x.txt (hits: 2)");
@@ -69,7 +74,8 @@ TEST(SearchResultsTest, FileItemsKeepTheirOwnPathsAndCounts)
     EXPECT_EQ(results.Done(o, done, u"now", nullptr), u"Search  \"ab\"  (6 hits in 4 of 9 files)  -  now");
     o.bReplace = true;
     o.sReplace = u"cd";
-    EXPECT_EQ(results.Done(o, done, u"now", nullptr), u"Replace  \"ab\" => \"cd\"  (6 hits in 4 of 9 files)  -  now");
+    EXPECT_EQ(results.Done(o, done, u"now", nullptr),
+              u"Replace  \"ab\" => \"cd\"  (6 hits in 4 of 9 files)  -  now");
 
     // The next listing starts empty.
     o.bReplace = false;

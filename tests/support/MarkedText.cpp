@@ -7,7 +7,10 @@ namespace zelvo::test {
 
 namespace {
 
-bool IsMark(char16_t c) { return c == u'|' || c == u'[' || c == u']' || c == u'\\'; }
+bool IsMark(char16_t c)
+{
+    return c == u'|' || c == u'[' || c == u']' || c == u'\\';
+}
 
 std::vector<std::u16string> SplitRows(const std::u16string& text)
 {

@@ -12,8 +12,8 @@ namespace zelvo::test {
 
 struct MarkedPos {
     int row = 0;
-    int col = 0;     // UTF-16 code units into the row
-    int offset = 0;  // UTF-16 code units into the whole text
+    int col = 0;    // UTF-16 code units into the row
+    int offset = 0; // UTF-16 code units into the whole text
     friend bool operator==(const MarkedPos&, const MarkedPos&) = default;
 };
 

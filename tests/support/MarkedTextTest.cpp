@@ -37,7 +37,8 @@ TEST(MarkedText, RejectsBrokenMarks)
 
 TEST(MarkedText, RenderGivesParseBack)
 {
-    for (auto picture : {u"a[bc|]d", u"|", u"|[]", u"[a|][b]", u"ab\n[c\nd|]e", u"x|y\n|z", u"\\[lit\\]|", u"[]ab"}) {
+    for (auto picture :
+         {u"a[bc|]d", u"|", u"|[]", u"[a|][b]", u"ab\n[c\nd|]e", u"x|y\n|z", u"\\[lit\\]|", u"[]ab"}) {
         auto m = MarkedText::Parse(picture);
         EXPECT_EQ(Render(m), std::u16string(picture));
     }

@@ -15,7 +15,8 @@ inline std::u16string ProvidedFolder(const TempDir& dir)
 {
     std::string error;
     const std::u16string folder = dir.Path().u16string();
-    EXPECT_TRUE(zelvo::ProvideDataFiles(folder, zelvo::FileNameFromNative(ZELVO_PROGRAM_DATA), &error)) << error;
+    EXPECT_TRUE(zelvo::ProvideDataFiles(folder, zelvo::FileNameFromNative(ZELVO_PROGRAM_DATA), &error))
+        << error;
     return folder;
 }
 

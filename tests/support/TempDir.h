@@ -18,7 +18,8 @@ public:
     {
         auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string leaf = "zelvo-test-" +
-                           (info ? std::string(info->test_suite_name()) + "." + info->name() : "any") + "-XXXXXX";
+                           (info ? std::string(info->test_suite_name()) + "." + info->name() : "any") +
+                           "-XXXXXX";
         for (auto& c : leaf)
             if (c == '/')
                 c = '_';
@@ -47,7 +48,8 @@ public:
     void Write(std::string_view leaf, std::string_view bytes) const
     {
         std::filesystem::create_directories(std::filesystem::path(File(leaf)).parent_path());
-        std::ofstream(File(leaf), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(File(leaf), std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     std::string Read(std::string_view leaf) const
     {

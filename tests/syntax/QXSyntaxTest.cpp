@@ -145,7 +145,8 @@ TEST_F(SyntaxLoad, OptionsStoreTheirValuesAndSwitchTheEditor)
     EXPECT_EQ(Items(set->FRgn_End), (std::vector<std::string>{"#endregion", "//}"}));
     EXPECT_EQ(set->FRgn_CommentStart, u"//--");
     // Sorted as the lists sort, in the locale's order.
-    EXPECT_EQ(Items(set->NodeIdList), (std::vector<std::string>{"//--", "//{", "//}", "#endregion", "#region"}));
+    EXPECT_EQ(Items(set->NodeIdList),
+              (std::vector<std::string>{"//--", "//{", "//}", "#endregion", "#region"}));
 
     EXPECT_EQ(set->FFileName, Fixture("loader/options.syx"));
     EXPECT_EQ(set->FSyntaxName, u"Test");
@@ -163,10 +164,14 @@ TEST_F(SyntaxLoad, SingleOptionValues)
         bool TQXCustomMemoStyles::*flag;
         bool expectedFlag;
     } cases[] = {
-        {"CommentEndA=*/ -line", &TQXCustomMemoStyles::FCommentEndA, u"*/", &TQXCustomMemoStyles::FCommentEndA_Line, true},
-        {"CommentEndA=*/", &TQXCustomMemoStyles::FCommentEndA, u"*/", &TQXCustomMemoStyles::FCommentEndA_Line, false},
-        {"CommentEndB=--> -line", &TQXCustomMemoStyles::FCommentEndB, u"-->", &TQXCustomMemoStyles::FCommentEndB_Line, true},
-        {"CommentEndA=-line", &TQXCustomMemoStyles::FCommentEndA, u"", &TQXCustomMemoStyles::FCommentEndA_Line, true},
+        {"CommentEndA=*/ -line", &TQXCustomMemoStyles::FCommentEndA, u"*/",
+         &TQXCustomMemoStyles::FCommentEndA_Line, true},
+        {"CommentEndA=*/", &TQXCustomMemoStyles::FCommentEndA, u"*/", &TQXCustomMemoStyles::FCommentEndA_Line,
+         false},
+        {"CommentEndB=--> -line", &TQXCustomMemoStyles::FCommentEndB, u"-->",
+         &TQXCustomMemoStyles::FCommentEndB_Line, true},
+        {"CommentEndA=-line", &TQXCustomMemoStyles::FCommentEndA, u"",
+         &TQXCustomMemoStyles::FCommentEndA_Line, true},
         {"SymbolWordsA=  and  or  ", &TQXCustomMemoStyles::FSymbolWordsA, u" and  or ", nullptr, false},
         {"SymbolWordsC=", &TQXCustomMemoStyles::FSymbolWordsC, u"  ", nullptr, false},
         {"SymbolWordsA=a\nSymbolWordsA= b ", &TQXCustomMemoStyles::FSymbolWordsA, u" b ", nullptr, false},
@@ -252,8 +257,8 @@ TEST_F(SyntaxLoad, FoldRulesAndTheirIdsAndTheCodeExplorerHints)
     EXPECT_EQ(set->FNodes[1]->list_Item, ceClass);
     EXPECT_EQ(set->FNodes[2]->level, nltNone);
     EXPECT_EQ(set->FNodes[2]->list_Item, ceMethod);
-    EXPECT_EQ(Items(set->NodeIdList),
-              (std::vector<std::string>{"class", "end", "endfunc", "func", "function", "method", "proc", "struct"}));
+    EXPECT_EQ(Items(set->NodeIdList), (std::vector<std::string>{"class", "end", "endfunc", "func", "function",
+                                                                "method", "proc", "struct"}));
     // The first rule of each category names it: functions before methods.
     EXPECT_EQ(Items(set->FCodeExplorerHintList), (std::vector<std::string>{"1=Functions", "0=Structs"}));
 }
@@ -262,7 +267,8 @@ TEST_F(SyntaxLoad, KeywordGroupsPatternsAndWordLists)
 {
     TQXCustomMemoStyles* set = Load(Fixture("loader/keywords.syx"));
     ASSERT_NE(set, nullptr);
-    EXPECT_EQ(Items(syntax.KeyWords), (std::vector<std::string>{"Statements", "#Numbers", ";Commented", "Types"}));
+    EXPECT_EQ(Items(syntax.KeyWords),
+              (std::vector<std::string>{"Statements", "#Numbers", ";Commented", "Types"}));
     ASSERT_EQ(set->FKeyWords.size(), 4u);
     const TKeyWord& statements = *set->FKeyWords[0];
     EXPECT_EQ(Items(statements.KeyWords), (std::vector<std::string>{"", "do", "else", "if", "while"}));
@@ -306,7 +312,8 @@ TEST_F(SyntaxLoad, WithoutAnEditorOnlyTheNamesAreCollected)
     EXPECT_EQ(Items(syntax.KeyWords), std::vector<std::string>{"Words"});
     // The editor-only sections are passed over: the fold keys out of order raise nothing.
     EXPECT_NO_THROW(syntax.LoadStyleFromFile(nullptr, Fixture("loader/fold-before-id.syx"), u"T", 1, u""));
-    EXPECT_THROW(syntax.LoadStyleFromFile(nullptr, Fixture("loader/no-such.syx"), u"T", 1, u""), ESyntaxError);
+    EXPECT_THROW(syntax.LoadStyleFromFile(nullptr, Fixture("loader/no-such.syx"), u"T", 1, u""),
+                 ESyntaxError);
     syntax.Clear();
     EXPECT_EQ(syntax.Blocks.Count(), 0);
 }
@@ -346,7 +353,8 @@ TEST_F(SyntaxLoad, BadDefinitionsFailWithTheirFileAndLine)
 
 TEST_F(SyntaxLoad, HostileFilesAreRefusedWithoutHarm)
 {
-    std::string binary = "\x7f" "ELF";
+    std::string binary = "\x7f"
+                         "ELF";
     binary.append(5, '\0');
     binary += "[Keywords]\nk=a\n";
     dir.Write("binary.syx", binary);
@@ -400,8 +408,9 @@ TEST_F(SyntaxLoad, EncodingsAndLineBreaks)
 
 std::u16string Shipped(const TQXCustomMemoStyles* set)
 {
-    return set && !set->FKeyWords.empty() ? set->FKeyWords[0]->Name + u"=" + set->FKeyWords[0]->KeyWords.Strings(0)
-                                          : u"none";
+    return set && !set->FKeyWords.empty()
+               ? set->FKeyWords[0]->Name + u"=" + set->FKeyWords[0]->KeyWords.Strings(0)
+               : u"none";
 }
 
 TEST_F(SyntaxLoad, HtmlFillsTheSlotsItsListNames)
@@ -417,13 +426,11 @@ TEST_F(SyntaxLoad, HtmlFillsTheSlotsItsListNames)
         TScriptType type;
         std::u16string expected;
     } slots[] = {
-        {scASP, u"Shipped=asp"},
-        {scPHP, u"Shipped=php"},
-        {scJS, u"User=js"}, // the user's copy beside the shipped one
-        {scVB, u"none"},    // empty key
-        {scCSS, u"Shipped=css"},
-        {scCF, u"none"},  // only in User defined
-        {scSVG, u"none"}, // missing file
+        {scASP, u"Shipped=asp"},  {scPHP, u"Shipped=php"},
+        {scJS, u"User=js"},                        // the user's copy beside the shipped one
+        {scVB, u"none"},                           // empty key
+        {scCSS, u"Shipped=css"},  {scCF, u"none"}, // only in User defined
+        {scSVG, u"none"},                          // missing file
         {scHyperscript, u"none"},
     };
     for (const Slot& s : slots) {
@@ -514,9 +521,8 @@ TEST_F(SyntaxLoad, TheSetForAScriptType)
     memo.SetHtmlStyle(scHtml, &html);
     memo.SetHtmlStyle(scPHP, &php);
     const Case cases[] = {
-        {0, &html},   {7, &html},   {135, &html}, {128, &html}, {2, &php},    {130, &php},
-        {3, &main},   {1, &main},   {5, &main},   {8, &main},   {9, &main},   {10, &main},
-        {138, &main}, {255, &main},
+        {0, &html}, {7, &html}, {135, &html}, {128, &html}, {2, &php},   {130, &php},  {3, &main},
+        {1, &main}, {5, &main}, {8, &main},   {9, &main},   {10, &main}, {138, &main}, {255, &main},
     };
     for (const Case& c : cases)
         EXPECT_EQ(memo.SyntaxStylesForScriptType(c.type), c.expected) << int(c.type);

@@ -65,7 +65,8 @@ std::vector<Span> CtagsSpans(const fs::path& source, bool braceHead)
         if (s.end - s.head + 1 < 3)
             continue;
         if (braceHead) {
-            while (s.head < s.end && text[static_cast<std::size_t>(s.head - 1)].find('{') == std::string::npos)
+            while (s.head < s.end &&
+                   text[static_cast<std::size_t>(s.head - 1)].find('{') == std::string::npos)
                 ++s.head;
         }
         spans.push_back(s);
@@ -128,7 +129,8 @@ TEST(ShippedFolds, EveryFunctionClassAndElementFoldsAsTheParserSpansIt)
     TQXSyntax syntax;
     for (const Language& language : kLanguages) {
         memo.FreeSyntaxStyles();
-        syntax.LoadStyleFromFile(&memo, (kSyntaxFolder / (std::string(language.definition) + ".syx")).u16string(),
+        syntax.LoadStyleFromFile(&memo,
+                                 (kSyntaxFolder / (std::string(language.definition) + ".syx")).u16string(),
                                  fs::path(language.definition).u16string(), 1, u"");
         ASSERT_NE(memo.SyntaxStyles(), nullptr);
         std::vector<fs::path> files;
@@ -139,8 +141,9 @@ TEST(ShippedFolds, EveryFunctionClassAndElementFoldsAsTheParserSpansIt)
         ASSERT_FALSE(files.empty()) << language.definition;
         for (const fs::path& file : files) {
             SCOPED_TRACE(file.filename().string());
-            const std::vector<Span> spans = language.elements ? ElementSpans(file, FoldedNames(*memo.SyntaxStyles()))
-                                                              : CtagsSpans(file, language.braceHead);
+            const std::vector<Span> spans = language.elements
+                                                ? ElementSpans(file, FoldedNames(*memo.SyntaxStyles()))
+                                                : CtagsSpans(file, language.braceHead);
             ASSERT_FALSE(spans.empty());
             memo.Lines()->LoadFromFile(file.string());
             memo.Scan();
@@ -170,26 +173,26 @@ TEST(ShippedFolds, ShellBlocksFoldToTheWordThatClosesThem)
     TQXSyntax syntax;
     syntax.LoadStyleFromFile(&memo, (kSyntaxFolder / "Shell.syx").u16string(), u"Shell", 1, u"");
     const std::vector<std::u16string> rows = {
-        u"#!/bin/sh",                        // 0
-        u"for d in docs/*; do",              // 1
-        u"  sudo cp \"$d\" /srv  # do not",  // 2
-        u"  while read -r line",             // 3
-        u"  do",                             // 4
-        u"    echo \"$line done\"",          // 5
-        u"  done < \"$d/files\"",            // 6
-        u"done",                             // 7
-        u"if [ -f config ]; then",           // 8
-        u"  until false; do break; done",    // 9
-        u"elif [ -n \"$x\" ]; then",         // 10
-        u"  :",                              // 11
-        u"fi",                               // 12
-        u"case \"$1\" in",                   // 13
-        u"  a) echo a ;;",                   // 14
-        u"esac",                             // 15
-        u"build() {",                        // 16
-        u"  make",                           // 17
-        u"}",                                // 18
-        u"end",                              // 19
+        u"#!/bin/sh",                       // 0
+        u"for d in docs/*; do",             // 1
+        u"  sudo cp \"$d\" /srv  # do not", // 2
+        u"  while read -r line",            // 3
+        u"  do",                            // 4
+        u"    echo \"$line done\"",         // 5
+        u"  done < \"$d/files\"",           // 6
+        u"done",                            // 7
+        u"if [ -f config ]; then",          // 8
+        u"  until false; do break; done",   // 9
+        u"elif [ -n \"$x\" ]; then",        // 10
+        u"  :",                             // 11
+        u"fi",                              // 12
+        u"case \"$1\" in",                  // 13
+        u"  a) echo a ;;",                  // 14
+        u"esac",                            // 15
+        u"build() {",                       // 16
+        u"  make",                          // 17
+        u"}",                               // 18
+        u"end",                             // 19
     };
     TQXMemoStrings& lines = *memo.Lines();
     lines.Clear();

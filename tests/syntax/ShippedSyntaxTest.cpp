@@ -75,7 +75,8 @@ TEST(ShippedSyntax, EveryDefinitionLoadsWithWordsInEveryGroup)
         SCOPED_TRACE(name);
         memo.FreeSyntaxStyles();
         try {
-            syntax.LoadStyleFromFile(&memo, U16((kSyntaxFolder / (name + ".syx")).string()), U16(name), 1, u"");
+            syntax.LoadStyleFromFile(&memo, U16((kSyntaxFolder / (name + ".syx")).string()), U16(name), 1,
+                                     u"");
         } catch (const ESyntaxError& e) {
             ADD_FAILURE() << e.what();
             continue;

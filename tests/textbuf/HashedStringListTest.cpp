@@ -20,7 +20,7 @@ TEST(TStringHash, LaterEqualKeysAnswerFirst)
 TEST(TStringHash, PValueOfCountsOnlyLenCharsAndFoldsAsciiCase)
 {
     TStringHash hash;
-    hash.Add(u"begin", 7);  // case-insensitive lists store their keys lower-cased
+    hash.Add(u"begin", 7); // case-insensitive lists store their keys lower-cased
     hash.Add(u"\u00e4rger", 8);
     const std::u16string row = u"BEGINX";
     struct Case {
@@ -29,8 +29,8 @@ TEST(TStringHash, PValueOfCountsOnlyLenCharsAndFoldsAsciiCase)
         bool bCase;
         int32_t expected;
     } cases[] = {
-        {row, 5, false, 7},        {row, 6, false, -1},      {u"Begin", 5, false, 7},
-        {u"Begin", 5, true, -1},   {u"begin", 5, true, 7},   {u"\u00c4rger", 5, false, -1},
+        {row, 5, false, 7},           {row, 6, false, -1},    {u"Begin", 5, false, 7},
+        {u"Begin", 5, true, -1},      {u"begin", 5, true, 7}, {u"\u00c4rger", 5, false, -1},
         {u"\u00e4RGER", 5, false, 8}, {u"", 0, false, -1},
     };
     for (const auto& c : cases)
@@ -69,7 +69,7 @@ TEST(THashedStringList, LookupsFollowEveryChange)
     EXPECT_EQ(list.IndexOf(u"end"), -1);
     list.BeginUpdate();
     list.Add(u"in a batch");
-    EXPECT_EQ(list.IndexOf(u"in a batch"), 2);  // found inside the update bracket too
+    EXPECT_EQ(list.IndexOf(u"in a batch"), 2); // found inside the update bracket too
     list.EndUpdate();
     list.Clear();
     EXPECT_EQ(list.IndexOf(u"other"), -1);

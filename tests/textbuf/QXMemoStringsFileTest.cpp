@@ -81,9 +81,12 @@ struct RoundTrip {
 };
 
 const RoundTrip kRoundTrips[] = {
-    {"utf16le_bom.txt", 50001, 2, 1200, true, sttWindows}, {"utf16be_bom.txt", 50001, 2, 1201, true, sttUnix},
-    {"utf8_bom.txt", 50001, 3, 65001, true, sttWindows},   {"utf8.txt", 50001, 0, 65001, false, sttUnix},
-    {"cp1252.txt", 50001, 0, 1252, false, sttWindows},     {"shiftjis.txt", 932, 0, 932, false, sttWindows},
+    {"utf16le_bom.txt", 50001, 2, 1200, true, sttWindows},
+    {"utf16be_bom.txt", 50001, 2, 1201, true, sttUnix},
+    {"utf8_bom.txt", 50001, 3, 65001, true, sttWindows},
+    {"utf8.txt", 50001, 0, 65001, false, sttUnix},
+    {"cp1252.txt", 50001, 0, 1252, false, sttWindows},
+    {"shiftjis.txt", 932, 0, 932, false, sttWindows},
     {"mixed.txt", 50001, 0, 1252, false, sttMixedWindows},
     // 250 Korean lines: more than one batch of rows, the designator only at the start
     {"iso2022kr.txt", 50225, 4, 50225, false, sttWindows},
@@ -392,7 +395,7 @@ TEST(LoadSave, TheDetectionEventMayChooseThePage)
     doc.host.FFilePath = u"/some/file.txt";
     std::string seenPath;
     doc.buffer.Events().FOnDetectCP = [&](TObject* sender, std::uint32_t& cp, const TElWideStrings&,
-                                 const std::string& path) {
+                                          const std::string& path) {
         EXPECT_EQ(nullptr, sender);
         seenPath = path;
         cp = 1251;
@@ -408,9 +411,8 @@ TEST(LoadSave, TextOfAsciiAloneAsksNoQuestion)
     Document doc;
     doc.host.FDetectAll = true;
     bool asked = false;
-    doc.buffer.Events().FOnDetectCP = [&](TObject*, std::uint32_t&, const TElWideStrings&, const std::string&) {
-        asked = true;
-    };
+    doc.buffer.Events().FOnDetectCP = [&](TObject*, std::uint32_t&, const TElWideStrings&,
+                                          const std::string&) { asked = true; };
     doc.LoadBytes("plain words\r\nand more words\r\n");
     EXPECT_FALSE(asked);
     EXPECT_EQ(u"plain words", doc.buffer.Get(0));
@@ -549,8 +551,8 @@ TEST(LoadSave, ALoadAndSaveWithoutAnEditKeepsEveryByte)
          forced(932), 932, false, std::nullopt},
         {"Shift_JIS codes that are written as they are read", "\xFA\x5C\xFB\x90\xFA\x40\x87\x54\x81\xCA",
          forced(932), 932, false, Rows{u"\u7E8A\u7F47\u2170\u2160\uFFE2"}},
-        {"Shift_JIS: a kept byte never pairs with a rewritten lead byte", "\xEE\xEE\x73\x87\x0A", forced(932), 932,
-         false, Rows{u"\xDCEE\xDCEE\xDC73\xDC87", u""}},
+        {"Shift_JIS: a kept byte never pairs with a rewritten lead byte", "\xEE\xEE\x73\x87\x0A", forced(932),
+         932, false, Rows{u"\xDCEE\xDCEE\xDC73\xDC87", u""}},
         {"Shift_JIS: a kept lead byte before a pair", "\x81\x20\x93\xFA\xEE", forced(932), 932, false,
          Rows{u"\xDC81 \u65E5\xDCEE"}},
         {"a GBK byte pair that is no char",

@@ -146,7 +146,8 @@ TEST_F(WrappedRows, CacheStartsOverWhenRowsInFrontChangedWithTheCountKept)
     const Case cases[] = {
         {"a continuation row made a line's first row",
          [](TQXMemoStrings& r) { r.GetLineAttribute(1)->SetWrapped(false); }},
-        {"a line's first row made a continuation", [](TQXMemoStrings& r) { r.GetLineAttribute(3)->SetWrapped(true); }},
+        {"a line's first row made a continuation",
+         [](TQXMemoStrings& r) { r.GetLineAttribute(3)->SetWrapped(true); }},
         {"a line added and a continuation row removed",
          [](TQXMemoStrings& r) {
              r.InsertSilent(1, u"new");
@@ -360,7 +361,11 @@ TEST(CharOffsets, FollowEveryEditOfALongDocument)
              {"row inserted", [&] { b.Insert(5, u"new row"); }},
              {"row deleted", [&] { b.Delete(100); }},
              {"row made a continuation", [&] { b.GetLineAttribute(70)->SetWrapped(true); }},
-             {"rows appended", [&] { b.Add(u"tail"); b.Add(u""); }},
+             {"rows appended",
+              [&] {
+                  b.Add(u"tail");
+                  b.Add(u"");
+              }},
          }) {
         e.apply();
         check(e.name);

@@ -239,8 +239,8 @@ TEST(RowSearches, RegexGoesThroughTheHandler)
     EXPECT_EQ(u"", sx);
 
     std::vector<std::u16string> seen;
-    b.Events().FOnRegExFind = [&](const std::u16string& sFind, const std::u16string& sBuf, int lenBuf, int index,
-                         std::u16string& sFindExpr, int& nFindPos) {
+    b.Events().FOnRegExFind = [&](const std::u16string& sFind, const std::u16string& sBuf, int lenBuf,
+                                  int index, std::u16string& sFindExpr, int& nFindPos) {
         seen.push_back(sFind + u"|" + sBuf + u"|" + std::u16string(1, char16_t(u'0' + lenBuf)) + u"|" +
                        std::u16string(1, char16_t(u'0' + index)));
         sFindExpr = u"42";

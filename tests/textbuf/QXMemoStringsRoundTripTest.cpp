@@ -129,8 +129,8 @@ TEST(LoadSave, RandomBytesComeBackUnchanged)
             buffer.LoadFromFile("random.txt", true, &in);
             std::ostringstream out;
             const bool saved = buffer.SaveToFile("random.txt", &out);
-            EXPECT_TRUE(saved) << s.name << ", code page " << buffer.SaveFormat().FCodePage << ": " << buffer.FLastError
-                               << "\n  bytes " << Hex(bytes);
+            EXPECT_TRUE(saved) << s.name << ", code page " << buffer.SaveFormat().FCodePage << ": "
+                               << buffer.FLastError << "\n  bytes " << Hex(bytes);
             // The prefix is compared apart, so that a failure shows the random bytes alone.
             const std::string written = out.str();
             const std::size_t prefix = std::min(s.asciiPrefix, written.size());
@@ -156,12 +156,14 @@ TEST(LoadSave, StatefulCodePagesComeBackUnchanged)
     };
     const Page pages[] = {
         {50225, {u"\uD55C", u"\uAD6D\uC5B4", u"\uBB38\uC11C"}}, // ISO-2022-KR
-        {50220, {u"\u65E5\u672C", u"\u30AB\u30BF", u"\u3072"}},  // ISO-2022-JP
-        {52936, {u"\u4E2D\u6587", u"\u6C49"}},                    // HZ
+        {50220, {u"\u65E5\u672C", u"\u30AB\u30BF", u"\u3072"}}, // ISO-2022-JP
+        {52936, {u"\u4E2D\u6587", u"\u6C49"}},                  // HZ
     };
     const std::vector<std::u16string> common = {u"a", u"text", u" ", u"\r\n", u"\r\n", u"1"};
     std::mt19937 rng(20261213);
-    const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    const auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
     for (const Page& p : pages) {
         for (int n = 0; n < 12; ++n) {
             std::u16string text;
@@ -178,8 +180,8 @@ TEST(LoadSave, StatefulCodePagesComeBackUnchanged)
             buffer.LoadFromFile("stateful.txt", true, &in);
             std::ostringstream out;
             ASSERT_TRUE(buffer.SaveToFile("stateful.txt", &out)) << buffer.FLastError;
-            EXPECT_EQ(out.str(), bytes) << "code page " << p.codePage << ", text " << n << ", "
-                                        << buffer.Count() << " rows";
+            EXPECT_EQ(out.str(), bytes)
+                << "code page " << p.codePage << ", text " << n << ", " << buffer.Count() << " rows";
         }
     }
 }

@@ -25,9 +25,11 @@ public:
 
     bool BinaryMode() const override { return binary; }
     bool PreserveTabs() const override { return preserveTabs; }
-    std::u16string ExpandTabs(std::u16string_view s) const override {
+    std::u16string ExpandTabs(std::u16string_view s) const override
+    {
         std::u16string out;
-        for (char16_t c : s) out += c == u'\t' ? std::u16string(4 - out.size() % 4, u' ') : std::u16string(1, c);
+        for (char16_t c : s)
+            out += c == u'\t' ? std::u16string(4 - out.size() % 4, u' ') : std::u16string(1, c);
         return out;
     }
     int CurX() const override { return x; }
@@ -35,34 +37,41 @@ public:
     int CurY() const override { return y; }
     void SetCurY(int v) override { y = v; }
     void SetLetRefresh(bool v) override { calls.push_back(std::string("LetRefresh ") + (v ? "on" : "off")); }
-    void LinesChanged(bool a, bool b, bool c) override {
+    void LinesChanged(bool a, bool b, bool c) override
+    {
         calls.push_back(std::string("LinesChanged ") + (a ? "T" : "F") + (b ? "T" : "F") + (c ? "T" : "F"));
     }
     void SetUpdate(bool v) override { calls.push_back(std::string("Update ") + (v ? "on" : "off")); }
     bool GetRegionNodes() const override { return regionNodes; }
     bool AllowNodes() const override { return allowNodes; }
     void CheckForNodes(int n) override { calls.push_back("CheckForNodes " + std::to_string(n)); }
-    TStyle GetUpStyle(int stopat, bool) override {
+    TStyle GetUpStyle(int stopat, bool) override
+    {
         calls.push_back("GetUpStyle " + std::to_string(stopat));
         return {};
     }
     void Refresh() override { calls.push_back("Refresh"); }
 };
 
-std::vector<std::u16string> Rows(const TQXMemoStrings& b) {
+std::vector<std::u16string> Rows(const TQXMemoStrings& b)
+{
     std::vector<std::u16string> rows;
-    for (int i = 0; i < b.Count(); ++i) rows.push_back(b.Get(i));
+    for (int i = 0; i < b.Count(); ++i)
+        rows.push_back(b.Get(i));
     return rows;
 }
 
-void Fill(TQXMemoStrings& b, std::initializer_list<const char16_t*> rows) {
-    for (const char16_t* r : rows) b.DoAdd(r);
+void Fill(TQXMemoStrings& b, std::initializer_list<const char16_t*> rows)
+{
+    for (const char16_t* r : rows)
+        b.DoAdd(r);
 }
 
 // ---------------------------------------------------------------------------------------
 // Attributes
 
-TEST(RowAttribute, NewAttributeHasTheConstructorState) {
+TEST(RowAttribute, NewAttributeHasTheConstructorState)
+{
     TAttribute a;
     EXPECT_EQ(0u, a.FBooleanArray);
     EXPECT_EQ(0u, a.FBooleanArray2);
@@ -73,28 +82,45 @@ TEST(RowAttribute, NewAttributeHasTheConstructorState) {
     EXPECT_EQ(0, a.NodeLevel);
 }
 
-TEST(RowAttribute, EveryNamedFlagSitsOnItsBit) {
+TEST(RowAttribute, EveryNamedFlagSitsOnItsBit)
+{
     struct Flag {
         int bit;
         bool (TTextAttribute::*get)() const noexcept;
     };
     const std::vector<Flag> word1 = {
-        {0, &TTextAttribute::Changed},          {1, &TTextAttribute::ChangeSaved},
-        {2, &TTextAttribute::Hidden},           {3, &TTextAttribute::Linemark},
-        {4, &TTextAttribute::NodeBegin},        {5, &TTextAttribute::NodeClosed},
-        {6, &TTextAttribute::NodeComment},      {7, &TTextAttribute::NodeEnd},
-        {8, &TTextAttribute::NodeHead},         {9, &TTextAttribute::Rgn_Begin},
-        {10, &TTextAttribute::Rgn_Closed},      {11, &TTextAttribute::Rgn_End},
-        {12, &TTextAttribute::SelNodeClosed},   {13, &TTextAttribute::SelNodeEnd},
-        {14, &TTextAttribute::SelNodeHead},     {15, &TTextAttribute::SpellCheck},
-        {16, &TTextAttribute::Tag},             {17, &TTextAttribute::TempNodeBegin},
-        {18, &TTextAttribute::TempNodeClosed},  {19, &TTextAttribute::TempNodeComment},
-        {20, &TTextAttribute::TempNodeEnd},     {21, &TTextAttribute::TempNodeHead},
-        {22, &TTextAttribute::TempRgn_Begin},   {23, &TTextAttribute::TempRgn_Closed},
-        {24, &TTextAttribute::TempRgn_End},     {25, &TTextAttribute::TempSelNodeClosed},
-        {26, &TTextAttribute::TempSelNodeEnd},  {27, &TTextAttribute::TempSelNodeHead},
-        {28, &TTextAttribute::TempTag},         {29, &TTextAttribute::TodoItem},
-        {30, &TTextAttribute::URL},             {31, &TTextAttribute::Wrapped},
+        {0, &TTextAttribute::Changed},
+        {1, &TTextAttribute::ChangeSaved},
+        {2, &TTextAttribute::Hidden},
+        {3, &TTextAttribute::Linemark},
+        {4, &TTextAttribute::NodeBegin},
+        {5, &TTextAttribute::NodeClosed},
+        {6, &TTextAttribute::NodeComment},
+        {7, &TTextAttribute::NodeEnd},
+        {8, &TTextAttribute::NodeHead},
+        {9, &TTextAttribute::Rgn_Begin},
+        {10, &TTextAttribute::Rgn_Closed},
+        {11, &TTextAttribute::Rgn_End},
+        {12, &TTextAttribute::SelNodeClosed},
+        {13, &TTextAttribute::SelNodeEnd},
+        {14, &TTextAttribute::SelNodeHead},
+        {15, &TTextAttribute::SpellCheck},
+        {16, &TTextAttribute::Tag},
+        {17, &TTextAttribute::TempNodeBegin},
+        {18, &TTextAttribute::TempNodeClosed},
+        {19, &TTextAttribute::TempNodeComment},
+        {20, &TTextAttribute::TempNodeEnd},
+        {21, &TTextAttribute::TempNodeHead},
+        {22, &TTextAttribute::TempRgn_Begin},
+        {23, &TTextAttribute::TempRgn_Closed},
+        {24, &TTextAttribute::TempRgn_End},
+        {25, &TTextAttribute::TempSelNodeClosed},
+        {26, &TTextAttribute::TempSelNodeEnd},
+        {27, &TTextAttribute::TempSelNodeHead},
+        {28, &TTextAttribute::TempTag},
+        {29, &TTextAttribute::TodoItem},
+        {30, &TTextAttribute::URL},
+        {31, &TTextAttribute::Wrapped},
     };
     for (const auto& f : word1) {
         TTextAttribute a;
@@ -121,7 +147,8 @@ TEST(RowAttribute, EveryNamedFlagSitsOnItsBit) {
     EXPECT_EQ(0u, a.FBooleanArray2);
 }
 
-TEST(RowAttribute, StyleBitsReadModulo32AndTheShortWordIgnoresHighBits) {
+TEST(RowAttribute, StyleBitsReadModulo32AndTheShortWordIgnoresHighBits)
+{
     TStyle s;
     s.SetValue(2, true);
     EXPECT_TRUE(s.GetValue(34));
@@ -132,7 +159,8 @@ TEST(RowAttribute, StyleBitsReadModulo32AndTheShortWordIgnoresHighBits) {
     EXPECT_TRUE(s.Properties.GetValue(52));
 }
 
-TEST(RowAttribute, ARowWithoutAStateReadsTheClearedState) {
+TEST(RowAttribute, ARowWithoutAStateReadsTheClearedState)
+{
     TQXMemoStrings b;
     b.DoAdd(u"a");
     for (const int row : {0, 1, -1}) {
@@ -145,7 +173,8 @@ TEST(RowAttribute, ARowWithoutAStateReadsTheClearedState) {
     }
 }
 
-TEST(RowAttribute, ResetKeepsTheFoldPartUnlessAsked) {
+TEST(RowAttribute, ResetKeepsTheFoldPartUnlessAsked)
+{
     TQXMemoStrings b;
     b.DoAdd(u"a");
     TStyle style;
@@ -167,7 +196,8 @@ TEST(RowAttribute, ResetKeepsTheFoldPartUnlessAsked) {
     EXPECT_EQ(&zelvo::StyleRef::Cleared(), &b.GetLineStyle(0)) << "a cleared state holds nothing";
 }
 
-TEST(RowAttribute, NewRowsTakeTheBreakKindOfTheBuffer) {
+TEST(RowAttribute, NewRowsTakeTheBreakKindOfTheBuffer)
+{
     struct Case {
         TSysTextType kind;
         bool cr;
@@ -188,7 +218,8 @@ TEST(RowAttribute, NewRowsTakeTheBreakKindOfTheBuffer) {
     }
 }
 
-TEST(RowAttribute, ResetPutsTheNewRowStateAndLeavesTheRest) {
+TEST(RowAttribute, ResetPutsTheNewRowStateAndLeavesTheRest)
+{
     TQXMemoStrings b;
     b.SetSysTextType(sttUnix);
     TAttribute a;
@@ -219,7 +250,8 @@ TEST(RowAttribute, ResetPutsTheNewRowStateAndLeavesTheRest) {
     EXPECT_EQ(6, a.BookmarkOffset);
 }
 
-TEST(RowAttribute, CopyAttributeKeepsFlagsBookmarkAndHistory) {
+TEST(RowAttribute, CopyAttributeKeepsFlagsBookmarkAndHistory)
+{
     TQXMemoStrings b;
     TAttribute source;
     source.SetChanged(true);
@@ -252,7 +284,8 @@ TEST(RowAttribute, CopyAttributeKeepsFlagsBookmarkAndHistory) {
     EXPECT_EQ(-100, fromNothing->ChangeLastSavedAt);
 }
 
-TEST(RowAttribute, SetLineAttributeKeepsTheRowsBreakKind) {
+TEST(RowAttribute, SetLineAttributeKeepsTheRowsBreakKind)
+{
     TQXMemoStrings b;
     b.SetSysTextType(sttMac); // rows: CR only
     b.DoAdd(u"a");
@@ -278,7 +311,8 @@ TEST(RowAttribute, SetLineAttributeKeepsTheRowsBreakKind) {
     EXPECT_EQ("", b.CheckInvariants());
 }
 
-TEST(RowAttribute, OutOfRangeReadsHandOutAFreshAttributeOfNoRow) {
+TEST(RowAttribute, OutOfRangeReadsHandOutAFreshAttributeOfNoRow)
+{
     TQXMemoStrings b;
     b.DoAdd(u"a");
     for (int index : {-1, 1, 100}) {
@@ -295,7 +329,8 @@ TEST(RowAttribute, OutOfRangeReadsHandOutAFreshAttributeOfNoRow) {
     EXPECT_FALSE(b.GetLineAttribute(0)->Linemark());
 }
 
-TEST(RowAttribute, ReadsGiveARowNoAttributeOfItsOwn) {
+TEST(RowAttribute, ReadsGiveARowNoAttributeOfItsOwn)
+{
     TQXMemoStrings b;
     Fill(b, {u"a", u"b", u"c"});
     TSpellList list;
@@ -316,7 +351,8 @@ TEST(RowAttribute, ReadsGiveARowNoAttributeOfItsOwn) {
 
 // The reference a row scan writes through: the row owns an attribute only after a write that
 // changes a value, and then every read and write goes to that attribute.
-TEST(RowAttribute, ReferenceMakesTheRowsOwnOnlyOnAChange) {
+TEST(RowAttribute, ReferenceMakesTheRowsOwnOnlyOnAChange)
+{
     TQXMemoStrings b;
     Fill(b, {u"a", u"b"});
     int owned = 0;
@@ -349,7 +385,8 @@ TEST(RowAttribute, ReferenceMakesTheRowsOwnOnlyOnAChange) {
     EXPECT_EQ(0, b.ReadLineAttribute(1).Indent) << "the shared default is untouched";
 }
 
-TEST(RowAttribute, SpellListsAreCopiedOutAndClearedEverywhere) {
+TEST(RowAttribute, SpellListsAreCopiedOutAndClearedEverywhere)
+{
     TQXMemoStrings b;
     Fill(b, {u"a", u"b", u"c"});
     b.GetLineAttribute(1)->SpellList = {TSpellRec{3, 1, 0, 9}, TSpellRec{2, 5, -1, -1}};
@@ -363,7 +400,8 @@ TEST(RowAttribute, SpellListsAreCopiedOutAndClearedEverywhere) {
     EXPECT_EQ(0, b.GetSpellList(1, list));
 }
 
-TEST(RowAttribute, FreshRowsShareNothingOnceWritten) {
+TEST(RowAttribute, FreshRowsShareNothingOnceWritten)
+{
     TQXMemoStrings b;
     Fill(b, {u"a", u"b", u"c"});
     b.GetLineAttribute(1)->SetLinemark(true);
@@ -376,7 +414,8 @@ TEST(RowAttribute, FreshRowsShareNothingOnceWritten) {
     EXPECT_EQ("", b.CheckInvariants());
 }
 
-TEST(RowAttribute, SetLineStyleStoresADeepCopy) {
+TEST(RowAttribute, SetLineStyleStoresADeepCopy)
+{
     TQXMemoStrings b;
     Fill(b, {u"a", u"b"});
     TStyle style;
@@ -394,13 +433,15 @@ TEST(RowAttribute, SetLineStyleStoresADeepCopy) {
     EXPECT_EQ(u"EOF", stored.Block.HereDocString);
 }
 
-TEST(RowAttribute, EqualNeighbouringStatesShareOneCopyThatNoWriteLeaksFrom) {
+TEST(RowAttribute, EqualNeighbouringStatesShareOneCopyThatNoWriteLeaksFrom)
+{
     TQXMemoStrings b;
     Fill(b, {u"a", u"b", u"c"});
     TStyle style;
     style.NodeSection = 2;
     style.NodeStyles.push_back(TNodeStyle{});
-    for (int i = 0; i < 3; ++i) b.SetLineStyle(i, style);
+    for (int i = 0; i < 3; ++i)
+        b.SetLineStyle(i, style);
     EXPECT_TRUE(b.LineStylesShared(0, 1));
     EXPECT_TRUE(b.LineStylesShared(1, 2));
     EXPECT_EQ("", b.CheckInvariants());
@@ -423,7 +464,8 @@ TEST(RowAttribute, EqualNeighbouringStatesShareOneCopyThatNoWriteLeaksFrom) {
 
 // Rows apart that end in equal states hold one copy too: a document's rows end in a few
 // thousand distinct states, however many rows it has.
-TEST(RowAttribute, EqualStatesShareOneCopyWhereverTheirRowsStand) {
+TEST(RowAttribute, EqualStatesShareOneCopyWhereverTheirRowsStand)
+{
     TQXMemoStrings b;
     Fill(b, {u"a", u"b", u"c", u"d"});
     TStyle one, two;
@@ -449,13 +491,15 @@ TEST(RowAttribute, EqualStatesShareOneCopyWhereverTheirRowsStand) {
 
 // The rescan starts at the first row without a valid state, found without looking at the
 // rows above the lowest one that changed since it was last asked.
-TEST(RowAttribute, FirstInvalidStateFollowsInvalidationsAndRowChanges) {
+TEST(RowAttribute, FirstInvalidStateFollowsInvalidationsAndRowChanges)
+{
     TQXMemoStrings b;
     Fill(b, {u"a", u"b", u"c", u"d", u"e"});
     EXPECT_EQ(0, b.FirstInvalidLineStyle()) << "nothing stored";
     TStyle style;
     style.NodeSection = 3;
-    for (int i = 0; i < 5; ++i) b.SetLineStyle(i, style);
+    for (int i = 0; i < 5; ++i)
+        b.SetLineStyle(i, style);
     EXPECT_EQ(5, b.FirstInvalidLineStyle());
     b.InvalidateLineStylesFrom(3);
     EXPECT_EQ(3, b.FirstInvalidLineStyle());
@@ -475,15 +519,18 @@ TEST(RowAttribute, FirstInvalidStateFollowsInvalidationsAndRowChanges) {
 
 // A stored state is valid until its row, or a row above it, changes: marking rows invalid
 // keeps their states (a rescan may start from one) and their sharing.
-TEST(RowAttribute, StoredStatesAreValidUntilMarkedInvalidAndKeepTheirContents) {
+TEST(RowAttribute, StoredStatesAreValidUntilMarkedInvalidAndKeepTheirContents)
+{
     TQXMemoStrings b;
     Fill(b, {u"a", u"b", u"c", u"d"});
     EXPECT_FALSE(b.LineStyleCached(0)) << "nothing stored";
     TStyle style;
     style.NodeSection = 4;
     style.SetValue(0, true); // a state handed over with its valid flag
-    for (int i = 0; i < 4; ++i) b.SetLineStyle(i, style);
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(b.LineStyleCached(i)) << i;
+    for (int i = 0; i < 4; ++i)
+        b.SetLineStyle(i, style);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(b.LineStyleCached(i)) << i;
     EXPECT_FALSE(b.GetLineStyle(2).GetValue(0)) << "the valid mark is the row's, not the stored state's";
     EXPECT_TRUE(b.LineStylesShared(0, 3));
 
@@ -498,7 +545,8 @@ TEST(RowAttribute, StoredStatesAreValidUntilMarkedInvalidAndKeepTheirContents) {
     EXPECT_TRUE(b.LineStyleCached(2));
     EXPECT_FALSE(b.LineStyleCached(3));
     b.InvalidateLineStylesFrom(-5);
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE(b.LineStyleCached(i)) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(b.LineStyleCached(i)) << i;
     b.DoInsert(0, u"new");
     EXPECT_FALSE(b.LineStyleCached(0));
     EXPECT_EQ(4, b.GetLineStyle(1).NodeSection);
@@ -507,7 +555,8 @@ TEST(RowAttribute, StoredStatesAreValidUntilMarkedInvalidAndKeepTheirContents) {
 
 // States travel with their rows through inserts, deletes, swaps and moves, and go with
 // the rows that are removed.
-TEST(RowAttribute, StatesMoveWithTheirRows) {
+TEST(RowAttribute, StatesMoveWithTheirRows)
+{
     TQXMemoStrings b;
     Fill(b, {u"a", u"b", u"c", u"d"});
     for (int i = 0; i < 4; ++i) {
@@ -517,7 +566,8 @@ TEST(RowAttribute, StatesMoveWithTheirRows) {
     }
     auto sections = [&] {
         std::vector<int> v;
-        for (int i = 0; i < b.Count(); ++i) v.push_back(b.GetLineStyle(i).NodeSection);
+        for (int i = 0; i < b.Count(); ++i)
+            v.push_back(b.GetLineStyle(i).NodeSection);
         return v;
     };
     b.DoInsert(1, u"new");
@@ -540,7 +590,8 @@ TEST(RowAttribute, StatesMoveWithTheirRows) {
 // ---------------------------------------------------------------------------------------
 // The buffer as a list
 
-TEST(TextBuffer, RowsWithAttributesAreAddedInsertedPutAndDeleted) {
+TEST(TextBuffer, RowsWithAttributesAreAddedInsertedPutAndDeleted)
+{
     TQXMemoStrings b;
     EXPECT_EQ(0, b.Add(u"one"));
     EXPECT_EQ(1, b.Add(u"three"));
@@ -567,7 +618,8 @@ TEST(TextBuffer, RowsWithAttributesAreAddedInsertedPutAndDeleted) {
     EXPECT_EQ(2, b.Count());
 }
 
-TEST(TextBuffer, OutOfRangeReadsAreEmpty) {
+TEST(TextBuffer, OutOfRangeReadsAreEmpty)
+{
     TQXMemoStrings b;
     Fill(b, {u"ab"});
     EXPECT_EQ(u"", b.Get(-1));
@@ -579,7 +631,8 @@ TEST(TextBuffer, OutOfRangeReadsAreEmpty) {
     EXPECT_EQ(u"", b.GetLineStringFromThread(3));
 }
 
-TEST(TextBuffer, SetTextStrSplitsLikeTheListAndKeepsNul) {
+TEST(TextBuffer, SetTextStrSplitsLikeTheListAndKeepsNul)
+{
     TQXMemoStrings b;
     b.SetTextStr(u"a\nb\rc\r\nd");
     EXPECT_EQ((std::vector<std::u16string>{u"a", u"b", u"c", u"d"}), Rows(b));
@@ -589,7 +642,8 @@ TEST(TextBuffer, SetTextStrSplitsLikeTheListAndKeepsNul) {
     EXPECT_EQ("", b.CheckInvariants());
 }
 
-TEST(TextBuffer, SortedBufferIgnoresADuplicateInAnotherCaseWithoutEvents) {
+TEST(TextBuffer, SortedBufferIgnoresADuplicateInAnotherCaseWithoutEvents)
+{
     FakeMemo memo;
     TQXMemoStrings b(&memo);
     b.SetSorted(true);
@@ -604,7 +658,8 @@ TEST(TextBuffer, SortedBufferIgnoresADuplicateInAnotherCaseWithoutEvents) {
     EXPECT_THROW(b.Add(u"KEY"), EStringListError);
 }
 
-TEST(TextBuffer, UpdateStateCountsLocksWithoutEvents) {
+TEST(TextBuffer, UpdateStateCountsLocksWithoutEvents)
+{
     TQXMemoStrings b;
     int events = 0;
     b.OnChange = [&](TObject*) { ++events; };
@@ -619,7 +674,8 @@ TEST(TextBuffer, UpdateStateCountsLocksWithoutEvents) {
     EXPECT_EQ(0, events);
 }
 
-TEST(TextBuffer, AddExpandsTabsUnlessBinaryOrPreserved) {
+TEST(TextBuffer, AddExpandsTabsUnlessBinaryOrPreserved)
+{
     FakeMemo memo;
     TQXMemoStrings b(&memo);
     b.Add(u"\ta");
@@ -636,7 +692,8 @@ TEST(TextBuffer, AddExpandsTabsUnlessBinaryOrPreserved) {
     EXPECT_EQ(u"\tf", plain.Get(0));
 }
 
-TEST(TextBuffer, DeleteKeepsTheCaretOnItsRow) {
+TEST(TextBuffer, DeleteKeepsTheCaretOnItsRow)
+{
     struct Case {
         int deleted;
         int caretY;
@@ -661,7 +718,8 @@ TEST(TextBuffer, DeleteKeepsTheCaretOnItsRow) {
     EXPECT_EQ(0, memo.x);
 }
 
-TEST(TextBuffer, ClearEmptiesAndFiresOnlyWhenThereWereRows) {
+TEST(TextBuffer, ClearEmptiesAndFiresOnlyWhenThereWereRows)
+{
     TQXMemoStrings b;
     int events = 0;
     b.OnChange = [&](TObject*) { ++events; };
@@ -676,7 +734,8 @@ TEST(TextBuffer, ClearEmptiesAndFiresOnlyWhenThereWereRows) {
     EXPECT_EQ(0, b.FVisibleCount);
 }
 
-TEST(TextBuffer, AssignCopiesAttributesAndRefreshesTheControl) {
+TEST(TextBuffer, AssignCopiesAttributesAndRefreshesTheControl)
+{
     TQXMemoStrings source;
     Fill(source, {u"a", u"b", u"c"});
     source.GetLineAttribute(1)->Bookmark = 7;
@@ -711,7 +770,8 @@ TEST(TextBuffer, AssignCopiesAttributesAndRefreshesTheControl) {
     EXPECT_EQ("", noControl.CheckInvariants());
 }
 
-TEST(TextBuffer, RowsFromAPlainListBecomeFreshRowsOfTheBuffer) {
+TEST(TextBuffer, RowsFromAPlainListBecomeFreshRowsOfTheBuffer)
+{
     TElWideStringList plain;
     plain.AddObject(u"a", nullptr);
     plain.AddObject(u"b", new TObject);
@@ -725,7 +785,8 @@ TEST(TextBuffer, RowsFromAPlainListBecomeFreshRowsOfTheBuffer) {
     EXPECT_EQ("", b.CheckInvariants());
 }
 
-TEST(TextBuffer, RealCountTreatsALoneCrLfAsNoText) {
+TEST(TextBuffer, RealCountTreatsALoneCrLfAsNoText)
+{
     TQXMemoStrings b;
     EXPECT_EQ(0, b.GetRealCount());
     b.DoAdd(u"");
@@ -746,7 +807,8 @@ struct RangeCase {
     std::u16string expected;
 };
 
-TEST(TextBufferGetText, BreaksFollowTheFlagsOfTheNextRow) {
+TEST(TextBufferGetText, BreaksFollowTheFlagsOfTheNextRow)
+{
     // Rows: "ab" | "cd" (LF alone) | "ef" (CR alone) | "gh" (wrapped) | "ij" (CR LF)
     TQXMemoStrings b;
     b.SetSysTextType(sttUnix);
@@ -776,20 +838,23 @@ TEST(TextBufferGetText, BreaksFollowTheFlagsOfTheNextRow) {
         {"start past the row end", 0, 1, 9, 1, false, false, false, false, u"\nc"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.expected, b.GetText(c.starty, c.endy, c.startx, c.endx, c.binary, c.onlyCRLF, c.hex, c.onlyLF))
+        EXPECT_EQ(c.expected,
+                  b.GetText(c.starty, c.endy, c.startx, c.endx, c.binary, c.onlyCRLF, c.hex, c.onlyLF))
             << c.name;
     }
     EXPECT_EQ(u"ab\r\ncd\r\nefgh\r\nij", b.GetText());
     EXPECT_EQ(u"ab\r\ncd\r\nef\r\ngh\r\nij\r\n", b.GetTextStr());
 }
 
-TEST(TextBufferGetText, EmptyBufferGivesEmptyText) {
+TEST(TextBufferGetText, EmptyBufferGivesEmptyText)
+{
     TQXMemoStrings b;
     EXPECT_EQ(u"", b.GetText());
     EXPECT_EQ(u"", b.GetText(0, 3, 1, 1, false, false, false, false));
 }
 
-TEST(TextBufferGetText, UnwrappedLineJoinsTheRowsOfOneLogicalLine) {
+TEST(TextBufferGetText, UnwrappedLineJoinsTheRowsOfOneLogicalLine)
+{
     TQXMemoStrings b;
     Fill(b, {u"x", u"ab", u"cd", u"ef", u"y"});
     b.GetLineAttribute(2)->SetWrapped(true);
@@ -808,7 +873,8 @@ TEST(TextBufferGetText, UnwrappedLineJoinsTheRowsOfOneLogicalLine) {
 // ---------------------------------------------------------------------------------------
 // Row primitives and the visible-row count
 
-TEST(TextBufferRows, VisibleCountFollowsHiddenRows) {
+TEST(TextBufferRows, VisibleCountFollowsHiddenRows)
+{
     TQXMemoStrings b;
     Fill(b, {u"a", u"b", u"c", u"d"});
     EXPECT_EQ(4, b.FVisibleCount);
@@ -832,7 +898,8 @@ TEST(TextBufferRows, VisibleCountFollowsHiddenRows) {
     EXPECT_EQ("", b.CheckInvariants());
 }
 
-TEST(TextBufferRows, DeleteSilentTakesTheWrappedRowsAlong) {
+TEST(TextBufferRows, DeleteSilentTakesTheWrappedRowsAlong)
+{
     TQXMemoStrings b;
     Fill(b, {u"a", u"b1", u"b2", u"b3", u"c"});
     b.GetLineAttribute(2)->SetWrapped(true);
@@ -843,7 +910,8 @@ TEST(TextBufferRows, DeleteSilentTakesTheWrappedRowsAlong) {
     EXPECT_EQ("", b.CheckInvariants());
 }
 
-TEST(TextBufferRows, DeleteLinesSilentRemovesARangeOrNothing) {
+TEST(TextBufferRows, DeleteLinesSilentRemovesARangeOrNothing)
+{
     TQXMemoStrings b;
     Fill(b, {u"0", u"1", u"2", u"3", u"4", u"5"});
     b.GetLineAttribute(4)->SetWrapped(true);
@@ -857,7 +925,8 @@ TEST(TextBufferRows, DeleteLinesSilentRemovesARangeOrNothing) {
     EXPECT_EQ("", b.CheckInvariants());
 }
 
-TEST(TextBufferRows, ManyRangesGoAndManyGapsOpenInOnePass) {
+TEST(TextBufferRows, ManyRangesGoAndManyGapsOpenInOnePass)
+{
     TQXMemoStrings b;
     Fill(b, {u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7"});
     b.SetHiddenLine(3, true);
@@ -887,7 +956,8 @@ TEST(TextBufferRows, ManyRangesGoAndManyGapsOpenInOnePass) {
     EXPECT_EQ("", b.CheckInvariants());
 }
 
-TEST(TextBufferRows, CharOperationsCountFromOne) {
+TEST(TextBufferRows, CharOperationsCountFromOne)
+{
     TQXMemoStrings b;
     Fill(b, {u"hello", u"world"});
     EXPECT_EQ(7, b.InsertAt(0, u"XY", 1));
@@ -914,7 +984,8 @@ TEST(TextBufferRows, CharOperationsCountFromOne) {
     EXPECT_EQ(0, b.GetBuffer(9, buffer));
 }
 
-TEST(TextBufferRows, SwapPadPrepareAddLineAndClearLine) {
+TEST(TextBufferRows, SwapPadPrepareAddLineAndClearLine)
+{
     TQXMemoStrings b;
     Fill(b, {u"a", u"b"});
     b.GetLineAttribute(0)->Bookmark = 1;
@@ -956,7 +1027,8 @@ TEST(TextBufferRows, SwapPadPrepareAddLineAndClearLine) {
     EXPECT_EQ(16, b.Capacity());
 }
 
-TEST(TextBufferRows, SetLineStringExpandsTabsAndChecksLikePut) {
+TEST(TextBufferRows, SetLineStringExpandsTabsAndChecksLikePut)
+{
     FakeMemo memo;
     TQXMemoStrings b(&memo);
     b.DoAdd(u"x");
@@ -970,14 +1042,16 @@ TEST(TextBufferRows, SetLineStringExpandsTabsAndChecksLikePut) {
 }
 
 // A seeded random sequence of row edits checked against a plain model.
-TEST(TextBufferRows, RandomEditsMatchAPlainModel) {
+TEST(TextBufferRows, RandomEditsMatchAPlainModel)
+{
     std::mt19937 rng(20260512);
     TQXMemoStrings b;
     std::vector<std::u16string> model;
     std::vector<int> bookmarks; // each row's bookmark travels with it
     auto text = [&] {
         std::u16string s(rng() % 12, u'a');
-        for (auto& c : s) c = static_cast<char16_t>(u'a' + rng() % 26);
+        for (auto& c : s)
+            c = static_cast<char16_t>(u'a' + rng() % 26);
         return s;
     };
     for (int step = 0; step < 3000; ++step) {
@@ -1045,10 +1119,12 @@ TEST(TextBufferRows, RandomEditsMatchAPlainModel) {
     }
     ASSERT_EQ(model, Rows(b));
     int hidden = 0;
-    for (int i = 0; i < b.Count(); ++i) hidden += b.GetHiddenLine(i) ? 1 : 0;
+    for (int i = 0; i < b.Count(); ++i)
+        hidden += b.GetHiddenLine(i) ? 1 : 0;
     EXPECT_GT(hidden, 0) << b.Count();
     EXPECT_EQ(b.Count() - hidden, b.FVisibleCount);
-    for (int i = 0; i < b.Count(); ++i) EXPECT_EQ(bookmarks[i], b.GetLineAttribute(i)->Bookmark) << i;
+    for (int i = 0; i < b.Count(); ++i)
+        EXPECT_EQ(bookmarks[i], b.GetLineAttribute(i)->Bookmark) << i;
 }
 
 } // namespace

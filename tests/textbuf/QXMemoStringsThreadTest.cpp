@@ -10,22 +10,28 @@
 
 namespace {
 
-std::u16string RowName(int i) {
+std::u16string RowName(int i)
+{
     const std::string s = "row" + std::to_string(i);
     return std::u16string(s.begin(), s.end());
 }
 
-bool IsRowName(const std::u16string& s) {
-    if (s.size() < 4 || s.compare(0, 3, u"row") != 0) return false;
+bool IsRowName(const std::u16string& s)
+{
+    if (s.size() < 4 || s.compare(0, 3, u"row") != 0)
+        return false;
     for (std::size_t i = 3; i < s.size(); ++i)
-        if (s[i] < u'0' || s[i] > u'9') return false;
+        if (s[i] < u'0' || s[i] > u'9')
+            return false;
     return true;
 }
 
-TEST(TextBufferThreads, ReaderSeesWholeRowsWhileTheUiThreadDeletesThem) {
+TEST(TextBufferThreads, ReaderSeesWholeRowsWhileTheUiThreadDeletesThem)
+{
     constexpr int kRows = 4000;
     TQXMemoStrings b;
-    for (int i = 0; i < kRows; ++i) b.DoAdd(RowName(i));
+    for (int i = 0; i < kRows; ++i)
+        b.DoAdd(RowName(i));
 
     std::atomic<bool> done{false};
     std::atomic<int> bad{0};
@@ -37,10 +43,12 @@ TEST(TextBufferThreads, ReaderSeesWholeRowsWhileTheUiThreadDeletesThem) {
             seed = seed * 1103515245u + 12345u;
             const int i = static_cast<int>((seed >> 8) % kRows);
             const std::u16string s = b.GetLineStringFromThread(i);
-            if (!s.empty() && !IsRowName(s)) bad.fetch_add(1);
+            if (!s.empty() && !IsRowName(s))
+                bad.fetch_add(1);
             int n = 0;
             const std::u16string line = b.GetUnwrappedLineFromThread(i, n);
-            if (!line.empty() && !IsRowName(line)) bad.fetch_add(1);
+            if (!line.empty() && !IsRowName(line))
+                bad.fetch_add(1);
             style.NodeSection = i;
             b.SetLineStyle(i, style);
         }
@@ -65,16 +73,21 @@ TEST(TextBufferThreads, ReaderSeesWholeRowsWhileTheUiThreadDeletesThem) {
     EXPECT_EQ("", b.CheckInvariants());
 }
 
-TEST(TextBufferThreads, FlagsWrittenFromBothThreadsAreAllKept) {
+TEST(TextBufferThreads, FlagsWrittenFromBothThreadsAreAllKept)
+{
     TQXMemoStrings b;
-    for (int i = 0; i < 64; ++i) b.DoAdd(u"x");
-    for (int i = 0; i < 64; ++i) b.GetLineAttribute(i); // every row owns its attribute
+    for (int i = 0; i < 64; ++i)
+        b.DoAdd(u"x");
+    for (int i = 0; i < 64; ++i)
+        b.GetLineAttribute(i); // every row owns its attribute
     std::thread scan([&] {
         for (int round = 0; round < 200; ++round)
-            for (int i = 0; i < 64; ++i) b.GetLineAttributeFromThread(i)->SetTempNodeBegin(round % 2 == 0);
+            for (int i = 0; i < 64; ++i)
+                b.GetLineAttributeFromThread(i)->SetTempNodeBegin(round % 2 == 0);
     });
     for (int round = 0; round < 200; ++round)
-        for (int i = 0; i < 64; ++i) b.GetLineAttribute(i)->SetLinemark(round % 2 == 1);
+        for (int i = 0; i < 64; ++i)
+            b.GetLineAttribute(i)->SetLinemark(round % 2 == 1);
     scan.join();
     for (int i = 0; i < 64; ++i) {
         EXPECT_TRUE(b.GetLineAttribute(i)->Linemark()) << i;
@@ -85,7 +98,8 @@ TEST(TextBufferThreads, FlagsWrittenFromBothThreadsAreAllKept) {
 // Two threads each flip a bit of their own in one flag word of one attribute, reading it back
 // after every write and once in a copy: a write that rewrote the whole word would now and
 // then undo the other thread's last write, which the other thread then reads back.
-TEST(AttributeThreads, BitsFlippedFromTwoThreadsAreNeverLost) {
+TEST(AttributeThreads, BitsFlippedFromTwoThreadsAreNeverLost)
+{
     struct Case {
         const char* what;
         bool second; // flag word 2, else flag word 1
@@ -110,10 +124,12 @@ TEST(AttributeThreads, BitsFlippedFromTwoThreadsAreNeverLost) {
             for (int i = 0; i < kFlips; ++i) {
                 const bool value = i % 2 == 0;
                 set(bit, value);
-                if (get(a, bit) != value) ++lost;
+                if (get(a, bit) != value)
+                    ++lost;
                 if (i % 64 == 0) {
                     const TAttribute copy = a;
-                    if (get(copy, bit) != value) ++lost;
+                    if (get(copy, bit) != value)
+                        ++lost;
                 }
             }
         };

@@ -349,7 +349,8 @@ TQXMemoStrings::TLineLayout RowsOf(int n)
         if (line.empty())
             lengths.push_back(0);
         for (std::size_t at = 0; at < line.size(); at += static_cast<std::size_t>(n))
-            lengths.push_back(static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(n), line.size() - at)));
+            lengths.push_back(
+                static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(n), line.size() - at)));
     };
 }
 
@@ -387,7 +388,8 @@ TEST(RelayLine, RowsKeepTheirPlaceAndMarksWhereTheLayoutReaches)
 
 TEST(RelayLine, LengthsThatDoNotFitTheLineChangeNothing)
 {
-    for (const std::vector<int>& lengths : std::vector<std::vector<int>>{{}, {3, 3}, {5, 0, 5}, {4, 7}, {-1, 11}}) {
+    for (const std::vector<int>& lengths :
+         std::vector<std::vector<int>>{{}, {3, 3}, {5, 0, 5}, {4, 7}, {-1, 11}}) {
         TQXMemoStrings b;
         Fill(b, {{u"abcde", false}, {u"fghij", true}});
         EXPECT_EQ(b.RelayLine(0, lengths), 0);
@@ -402,8 +404,13 @@ TEST(RelayLine, LengthsThatDoNotFitTheLineChangeNothing)
 TEST(RelayAllLines, GivesWhatRelayingEachLineGivesInOnePass)
 {
     const std::vector<std::pair<std::u16string, bool>> rows = {
-        {u"a long first line", false}, {u"", false},     {u"xy", false},       {u"zzz", true},
-        {u"w", true},                  {u"tail", false}, {u"exactly6", false},
+        {u"a long first line", false},
+        {u"", false},
+        {u"xy", false},
+        {u"zzz", true},
+        {u"w", true},
+        {u"tail", false},
+        {u"exactly6", false},
     };
     TQXMemoStrings whole;
     Fill(whole, rows);
@@ -422,8 +429,8 @@ TEST(RelayAllLines, GivesWhatRelayingEachLineGivesInOnePass)
     }
     EXPECT_EQ(Picture(whole).rows, Picture(each).rows);
     EXPECT_EQ(Picture(whole).wrapped, Picture(each).wrapped);
-    EXPECT_EQ(Picture(whole).rows, (std::vector<std::u16string>{u"a long", u" first", u" line", u"", u"xyzzzw",
-                                                                u"tail", u"exactl", u"y6"}));
+    EXPECT_EQ(Picture(whole).rows, (std::vector<std::u16string>{u"a long", u" first", u" line", u"",
+                                                                u"xyzzzw", u"tail", u"exactl", u"y6"}));
     EXPECT_LT(whole.GetLineAttribute(4)->Bookmark, 0) << "the line's second row went with its bookmark";
     EXPECT_EQ(whole.CheckInvariants(), "");
 }

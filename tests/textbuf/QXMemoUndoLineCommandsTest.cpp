@@ -9,8 +9,7 @@
 
 namespace {
 
-template <class T>
-const T& CopyOf(const T& record, std::unique_ptr<TUndo>& holder)
+template <class T> const T& CopyOf(const T& record, std::unique_ptr<TUndo>& holder)
 {
     holder = CloneUndo(record, nullptr);
     const auto* copy = dynamic_cast<const T*>(holder.get());

@@ -73,7 +73,8 @@ TEST(ReplaceAllUndo, ACopyKeepsItsKindEntriesAndTabWidth)
 TEST(ReplaceAllUndo, ChangesAndMatchesKeepAnyText)
 {
     const std::u16string odd = u"|\x0001\x0002\x0003\x0004\x0005\x0008\x000B\x001B\t";
-    const std::vector<zelvo::ReplaceChange> changes{{u"a\nb", odd, 3, 3}, {odd, u"", 40, 31}, {u"", u"x", 50, 41}};
+    const std::vector<zelvo::ReplaceChange> changes{
+        {u"a\nb", odd, 3, 3}, {odd, u"", 40, 31}, {u"", u"x", 50, 41}};
     std::u16string list;
     for (const auto& c : changes)
         zelvo::AppendReplaceChange(list, c);
@@ -86,7 +87,11 @@ TEST(ReplaceAllUndo, ChangesAndMatchesKeepAnyText)
     EXPECT_EQ(replacement, odd);
     EXPECT_EQ(read, matches);
     // An entry without its line, or with a column below 1, is passed over.
-    ASSERT_TRUE(zelvo::ReadMatchList(u"r\x0003" u"5\x0002x\x0002" u"1|0\x0002y\x0002" u"3|2\x0002z\x0002", replacement, read));
+    ASSERT_TRUE(zelvo::ReadMatchList(u"r\x0003"
+                                     u"5\x0002x\x0002"
+                                     u"1|0\x0002y\x0002"
+                                     u"3|2\x0002z\x0002",
+                                     replacement, read));
     EXPECT_EQ(read, (std::vector<zelvo::MatchEntry>{{3, 2, u"z"}}));
     EXPECT_FALSE(zelvo::ReadMatchList(u"no list", replacement, read));
 }

@@ -25,22 +25,26 @@ struct Tracked : TObject {
     int* freed;
 };
 
-std::vector<std::u16string> Items(const TElWideStrings& list) {
+std::vector<std::u16string> Items(const TElWideStrings& list)
+{
     std::vector<std::u16string> items;
-    for (int i = 0; i < list.Count(); ++i) items.push_back(list.Strings(i));
+    for (int i = 0; i < list.Count(); ++i)
+        items.push_back(list.Strings(i));
     return items;
 }
 
 struct EventLog {
     int changing = 0;
     int changed = 0;
-    void Attach(TElWideStringList& list) {
+    void Attach(TElWideStringList& list)
+    {
         list.OnChanging = [this](TObject*) { ++changing; };
         list.OnChange = [this](TObject*) { ++changed; };
     }
 };
 
-std::string ErrorOf(const std::function<void()>& f) {
+std::string ErrorOf(const std::function<void()>& f)
+{
     try {
         f();
     } catch (const std::exception& e) {
@@ -49,7 +53,8 @@ std::string ErrorOf(const std::function<void()>& f) {
     return "";
 }
 
-TEST(WideStringListText, GetTextStrEndsEveryItemWithCrLf) {
+TEST(WideStringListText, GetTextStrEndsEveryItemWithCrLf)
+{
     TElWideStringList list;
     EXPECT_EQ(u"", list.GetTextStr());
     list.Add(u"a");
@@ -63,7 +68,8 @@ struct SplitCase {
     std::vector<std::u16string> items;
 };
 
-TEST(WideStringListText, SetTextStrSplitsAtEveryBreakKindAndStopsAtNul) {
+TEST(WideStringListText, SetTextStrSplitsAtEveryBreakKindAndStopsAtNul)
+{
     const std::vector<SplitCase> cases = {
         {u"a\r\nb\r\n", {u"a", u"b"}},
         {u"a\nb\rc", {u"a", u"b", u"c"}},
@@ -84,7 +90,8 @@ TEST(WideStringListText, SetTextStrSplitsAtEveryBreakKindAndStopsAtNul) {
     }
 }
 
-TEST(WideStringListText, SetTextTakesANulTerminatedText) {
+TEST(WideStringListText, SetTextTakesANulTerminatedText)
+{
     TElWideStringList list;
     list.SetText(u"x\ny");
     EXPECT_EQ((std::vector<std::u16string>{u"x", u"y"}), Items(list));
@@ -92,7 +99,8 @@ TEST(WideStringListText, SetTextTakesANulTerminatedText) {
     EXPECT_EQ(0, list.Count());
 }
 
-TEST(WideStringListErrors, IndexAndSortedErrorsCarryTheirMessagesAndChangeNothing) {
+TEST(WideStringListErrors, IndexAndSortedErrorsCarryTheirMessagesAndChangeNothing)
+{
     TElWideStringList list;
     list.Add(u"a");
     list.Insert(1, u"b"); // at Count appends
@@ -114,7 +122,8 @@ TEST(WideStringListErrors, IndexAndSortedErrorsCarryTheirMessagesAndChangeNothin
     EXPECT_THROW(list.Get(9), EStringListError);
 }
 
-TEST(WideStringListErrors, CapacityBelowCountIsRefused) {
+TEST(WideStringListErrors, CapacityBelowCountIsRefused)
+{
     TElWideStringList list;
     list.Add(u"a");
     list.Add(u"b");
@@ -122,17 +131,20 @@ TEST(WideStringListErrors, CapacityBelowCountIsRefused) {
     EXPECT_EQ((std::vector<std::u16string>{u"a", u"b"}), Items(list));
 }
 
-TEST(WideStringListGrowth, CapacityGrowsBy16ThenBy64) {
+TEST(WideStringListGrowth, CapacityGrowsBy16ThenBy64)
+{
     TElWideStringList list;
     list.Add(u"x");
     EXPECT_EQ(16, list.Capacity());
-    for (int i = 1; i < 2048; ++i) list.Add(u"x");
+    for (int i = 1; i < 2048; ++i)
+        list.Add(u"x");
     EXPECT_EQ(2048, list.Capacity());
     list.Add(u"x");
     EXPECT_EQ(2048 + 64, list.Capacity());
 }
 
-TEST(WideStringListEvents, BatchFiresOneChangingAndOneChange) {
+TEST(WideStringListEvents, BatchFiresOneChangingAndOneChange)
+{
     TElWideStringList list;
     EventLog log;
     log.Attach(list);
@@ -154,7 +166,8 @@ TEST(WideStringListEvents, BatchFiresOneChangingAndOneChange) {
     EXPECT_EQ(3, log.changed);
 }
 
-TEST(WideStringListSorting, DuplicateInAnotherCaseIsIgnoredSilently) {
+TEST(WideStringListSorting, DuplicateInAnotherCaseIsIgnoredSilently)
+{
     TElWideStringList list;
     list.SetSorted(true);
     list.Add(u"beta");
@@ -167,7 +180,8 @@ TEST(WideStringListSorting, DuplicateInAnotherCaseIsIgnoredSilently) {
     EXPECT_EQ((std::vector<std::u16string>{u"Alpha", u"beta"}), Items(list));
 }
 
-TEST(WideStringListSorting, AddObjectOfAnIgnoredDuplicateHandsTheObjectToTheExistingItem) {
+TEST(WideStringListSorting, AddObjectOfAnIgnoredDuplicateHandsTheObjectToTheExistingItem)
+{
     int freed = 0;
     TElWideStringList list;
     list.SetSorted(true);
@@ -179,9 +193,11 @@ TEST(WideStringListSorting, AddObjectOfAnIgnoredDuplicateHandsTheObjectToTheExis
     EXPECT_EQ(second, list.Objects(0));
 }
 
-TEST(WideStringListSorting, SortingIsCaseInsensitiveAndCustomSortSkipsASortedList) {
+TEST(WideStringListSorting, SortingIsCaseInsensitiveAndCustomSortSkipsASortedList)
+{
     TElWideStringList list;
-    for (const char16_t* s : {u"pear", u"Apple", u"banana", u"apple2", u"Cherry"}) list.Add(s);
+    for (const char16_t* s : {u"pear", u"Apple", u"banana", u"apple2", u"Cherry"})
+        list.Add(s);
     list.SetSorted(true);
     EXPECT_EQ((std::vector<std::u16string>{u"Apple", u"apple2", u"banana", u"Cherry", u"pear"}), Items(list));
     int calls = 0;
@@ -193,7 +209,8 @@ TEST(WideStringListSorting, SortingIsCaseInsensitiveAndCustomSortSkipsASortedLis
     EXPECT_EQ(3, list.IndexOf(u"Cherry"));
 }
 
-TEST(WideStringListSorting, CustomSortOrdersByTheCallbackAndKeepsObjectsWithStrings) {
+TEST(WideStringListSorting, CustomSortOrdersByTheCallbackAndKeepsObjectsWithStrings)
+{
     int freed = 0;
     TElWideStringList list;
     std::vector<Tracked*> objects;
@@ -202,7 +219,8 @@ TEST(WideStringListSorting, CustomSortOrdersByTheCallbackAndKeepsObjectsWithStri
         list.AddObject(std::u16string(1, static_cast<char16_t>(u'a' + (i * 7) % 26)), objects.back());
     }
     list.CustomSort([](TElWideStringList* l, int a, int b) { return l->Strings(b).compare(l->Strings(a)); });
-    for (int i = 1; i < list.Count(); ++i) EXPECT_GE(list.Strings(i - 1), list.Strings(i));
+    for (int i = 1; i < list.Count(); ++i)
+        EXPECT_GE(list.Strings(i - 1), list.Strings(i));
     for (int i = 0; i < 40; ++i) {
         const int at = list.IndexOfObject(objects[i]);
         ASSERT_GE(at, 0);
@@ -211,7 +229,8 @@ TEST(WideStringListSorting, CustomSortOrdersByTheCallbackAndKeepsObjectsWithStri
     EXPECT_EQ(0, freed);
 }
 
-TEST(WideStringListSorting, AcceptedDuplicateGoesBeforeTheEqualItems) {
+TEST(WideStringListSorting, AcceptedDuplicateGoesBeforeTheEqualItems)
+{
     int freed = 0;
     TElWideStringList list;
     list.FDuplicates = dupAccept;
@@ -230,7 +249,8 @@ TEST(WideStringListSorting, AcceptedDuplicateGoesBeforeTheEqualItems) {
     EXPECT_EQ(4, index);
 }
 
-TEST(WideStringListObjects, TheListFreesWhatItOwnsAndKeepsWhatMoves) {
+TEST(WideStringListObjects, TheListFreesWhatItOwnsAndKeepsWhatMoves)
+{
     int freed = 0;
     EventLog log;
     {
@@ -261,17 +281,20 @@ TEST(WideStringListObjects, TheListFreesWhatItOwnsAndKeepsWhatMoves) {
     EXPECT_EQ(0, log.changed);
 }
 
-TEST(WideStringListObjects, ClearFreesEveryObject) {
+TEST(WideStringListObjects, ClearFreesEveryObject)
+{
     int freed = 0;
     TElWideStringList list;
-    for (int i = 0; i < 5; ++i) list.AddObject(u"x", new Tracked(&freed));
+    for (int i = 0; i < 5; ++i)
+        list.AddObject(u"x", new Tracked(&freed));
     list.Clear();
     EXPECT_EQ(5, freed);
     EXPECT_EQ(0, list.Count());
     EXPECT_EQ(0, list.Capacity());
 }
 
-TEST(WideStringListSearch, IndexOfNameComparesThePartBeforeTheFirstEquals) {
+TEST(WideStringListSearch, IndexOfNameComparesThePartBeforeTheFirstEquals)
+{
     TElWideStringList list;
     list.SetTextStr(u"plain\nkey=1\nKey=2\nkey=3=4\nkey2=5");
     EXPECT_EQ(1, list.IndexOfName(u"key"));
@@ -281,7 +304,8 @@ TEST(WideStringListSearch, IndexOfNameComparesThePartBeforeTheFirstEquals) {
     EXPECT_EQ(-1, list.IndexOfObject(reinterpret_cast<TObject*>(&list)));
 }
 
-TEST(WideStringListAssign, AssignAndAssignToCopyTheItems) {
+TEST(WideStringListAssign, AssignAndAssignToCopyTheItems)
+{
     TElWideStringList source;
     source.SetTextStr(u"one\ntwo");
     TElWideStringList target;
@@ -303,11 +327,16 @@ struct LoadCase {
     std::vector<std::u16string> items;
 };
 
-TEST(WideStringListStreams, LoadFromStreamReadsEveryMarkAndEncoding) {
+TEST(WideStringListStreams, LoadFromStreamReadsEveryMarkAndEncoding)
+{
     const zelvo::test::CodePageLocale locale("C"); // the ANSI cases are of the legacy page 1252
     using namespace std::string_literals;
     const std::vector<LoadCase> cases = {
-        {"little-endian with mark", "\xFF\xFE" "a\0\r\0\n\0b\0"s, false, {u"a", u"b"}},
+        {"little-endian with mark",
+         "\xFF\xFE"
+         "a\0\r\0\n\0b\0"s,
+         false,
+         {u"a", u"b"}},
         {"big-endian with mark", "\xFE\xFF\0a\0\n\0b"s, false, {u"a", u"b"}},
         {"repeated marks are dropped", "\xFF\xFE\xFF\xFE\xFE\xFFx\0"s, false, {u"x"}},
         {"no mark, unicode", "h\0i\0"s, true, {u"hi"}},
@@ -326,7 +355,8 @@ TEST(WideStringListStreams, LoadFromStreamReadsEveryMarkAndEncoding) {
     }
 }
 
-TEST(WideStringListStreams, LoadStartsAtTheStreamPosition) {
+TEST(WideStringListStreams, LoadStartsAtTheStreamPosition)
+{
     TElWideStringList list;
     std::istringstream in("skipped|kept");
     in.seekg(8);
@@ -334,7 +364,8 @@ TEST(WideStringListStreams, LoadStartsAtTheStreamPosition) {
     EXPECT_EQ((std::vector<std::u16string>{u"kept"}), Items(list));
 }
 
-TEST(WideStringListStreams, SaveToStreamWritesMarkAndTextOrAnsi) {
+TEST(WideStringListStreams, SaveToStreamWritesMarkAndTextOrAnsi)
+{
     const zelvo::test::CodePageLocale locale("C"); // the ANSI cases are of the legacy page 1252
     using namespace std::string_literals;
     TElWideStringList list;
@@ -347,16 +378,21 @@ TEST(WideStringListStreams, SaveToStreamWritesMarkAndTextOrAnsi) {
     list.Add(u"\u20ACa");
     std::ostringstream wide;
     list.SaveToStream(wide);
-    EXPECT_EQ("\xFF\xFE\xAC\x20" "a\0\r\0\n\0"s, wide.str());
+    EXPECT_EQ("\xFF\xFE\xAC\x20"
+              "a\0\r\0\n\0"s,
+              wide.str());
 
     list.SetSaveUnicode(false);
     list.Add(u"\u4E00");
     std::ostringstream ansi;
     list.SaveToStream(ansi);
-    EXPECT_EQ("\x80" "a\r\n?\r\n"s, ansi.str());
+    EXPECT_EQ("\x80"
+              "a\r\n?\r\n"s,
+              ansi.str());
 }
 
-TEST(WideStringListStreams, FileRoundTripAndMissingFile) {
+TEST(WideStringListStreams, FileRoundTripAndMissingFile)
+{
     const zelvo::test::TempDir temp;
     const std::filesystem::path& dir = temp.Path();
     const std::string path = temp.File("list.txt");
@@ -367,7 +403,8 @@ TEST(WideStringListStreams, FileRoundTripAndMissingFile) {
     TElWideStringList back;
     back.LoadFromFile(path);
     EXPECT_EQ(Items(list), Items(back));
-    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));
+    EXPECT_EQ(1,
+              std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));
     EXPECT_THROW(back.LoadFromFile((dir / "missing.txt").string()), std::system_error);
     EXPECT_EQ(Items(list), Items(back)) << "a failed load happens before anything is cleared";
     std::ifstream past(path, std::ios::binary);
@@ -379,7 +416,8 @@ TEST(WideStringListStreams, FileRoundTripAndMissingFile) {
 
 // A borrowed text reads the owner's chars in place and copies them before its first change,
 // whatever the change; the owner's two bits survive every operation.
-TEST(WideTextHandle, BorrowedTextCopiesOnFirstChangeAndKeepsTheOwnerBits) {
+TEST(WideTextHandle, BorrowedTextCopiesOnFirstChangeAndKeepsTheOwnerBits)
+{
     const std::u16string block = u"hello world";
     struct Case {
         const char* name;
@@ -412,7 +450,8 @@ TEST(WideTextHandle, BorrowedTextCopiesOnFirstChangeAndKeepsTheOwnerBits) {
     }
 }
 
-TEST(WideTextHandle, LongTextsKeepTheirLengthAndCannotBeBorrowed) {
+TEST(WideTextHandle, LongTextsKeepTheirLengthAndCannotBeBorrowed)
+{
     zelvo::WideText text;
     text.SetOwnerBits(3);
     const std::u16string longText(100'000, u'x');
@@ -432,7 +471,8 @@ TEST(WideTextHandle, LongTextsKeepTheirLengthAndCannotBeBorrowed) {
 
 // Many threads take room at once: every piece is distinct, writable and stays put until
 // Free, across reservations of growing size.
-TEST(TextBlocksTest, ConcurrentTakesGetDisjointRoom) {
+TEST(TextBlocksTest, ConcurrentTakesGetDisjointRoom)
+{
     zelvo::TextBlocks blocks;
     EXPECT_TRUE(blocks.Empty());
     constexpr int kThreads = 8;
@@ -449,7 +489,8 @@ TEST(TextBlocksTest, ConcurrentTakesGetDisjointRoom) {
             }
         });
     }
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     for (int t = 0; t < kThreads; ++t)
         for (const auto& [p, n] : taken[t])
             ASSERT_TRUE(std::all_of(p, p + n, [&](char16_t c) { return c == t + 1; })) << "overlapping room";
@@ -458,28 +499,33 @@ TEST(TextBlocksTest, ConcurrentTakesGetDisjointRoom) {
     EXPECT_TRUE(blocks.Empty());
 }
 
-TEST(ResizeArrayTest, KeepsTheContentAcrossHeapAndSystemBlocks) {
+TEST(ResizeArrayTest, KeepsTheContentAcrossHeapAndSystemBlocks)
+{
     std::size_t bytes = 0;
     void* p = nullptr;
     // Small, large (from the system), larger (remapped), small again, then freed.
-    for (const std::size_t next : {std::size_t{1000}, std::size_t{8} << 20, std::size_t{64} << 20, std::size_t{2000},
-                                   std::size_t{0}}) {
+    for (const std::size_t next : {std::size_t{1000}, std::size_t{8} << 20, std::size_t{64} << 20,
+                                   std::size_t{2000}, std::size_t{0}}) {
         const std::size_t kept = std::min(bytes, next);
-        for (std::size_t i = 0; i < kept; i += 4093) EXPECT_EQ(static_cast<char>(i % 251), static_cast<char*>(p)[i]);
+        for (std::size_t i = 0; i < kept; i += 4093)
+            EXPECT_EQ(static_cast<char>(i % 251), static_cast<char*>(p)[i]);
         p = zelvo::ResizeArray(p, bytes, next);
         bytes = next;
-        for (std::size_t i = 0; i < bytes; i += 4093) static_cast<char*>(p)[i] = static_cast<char>(i % 251);
+        for (std::size_t i = 0; i < bytes; i += 4093)
+            static_cast<char*>(p)[i] = static_cast<char>(i % 251);
     }
     EXPECT_EQ(nullptr, p);
 }
 
 // A list grown past the size at which its arrays come from the system keeps every item and
 // object in place through inserts and deletes at the front.
-TEST(WideStringListObjects, ObjectsFollowTheirItemsInLargeLists) {
+TEST(WideStringListObjects, ObjectsFollowTheirItemsInLargeLists)
+{
     TElWideStringList list;
     constexpr int kItems = 700'000; // item array past 4 MB
     list.SetCapacity(kItems + 2);
-    for (int i = 0; i < kItems; ++i) list.Add(i % 1000 == 0 ? u"mark" : u"");
+    for (int i = 0; i < kItems; ++i)
+        list.Add(i % 1000 == 0 ? u"mark" : u"");
     int freed = 0;
     list.PutObject(kItems - 1, new Tracked(&freed));
     list.Insert(0, u"first");
@@ -494,7 +540,8 @@ TEST(WideStringListObjects, ObjectsFollowTheirItemsInLargeLists) {
     EXPECT_EQ(1, freed);
 }
 
-TEST(ResizeArrayTest, GrownBytesReadAsZeroWhenAsked) {
+TEST(ResizeArrayTest, GrownBytesReadAsZeroWhenAsked)
+{
     for (const std::size_t big : {std::size_t{3000}, std::size_t{16} << 20}) {
         SCOPED_TRACE(big);
         auto* p = static_cast<unsigned char*>(zelvo::ResizeArray(nullptr, 0, 100, true));

@@ -82,7 +82,8 @@ public:
     }
     int operator()(std::size_t offset) const
     {
-        return static_cast<int>(std::lower_bound(breaks_.begin(), breaks_.end(), offset) - breaks_.begin()) + 1;
+        return static_cast<int>(std::lower_bound(breaks_.begin(), breaks_.end(), offset) - breaks_.begin()) +
+               1;
     }
 
 private:
@@ -164,9 +165,8 @@ int Elements(const std::vector<std::string>& files)
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         pugi::xml_document doc;
         // Every kind of node is kept, so that the last child of an element is its real last one.
-        const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(),
-                                                              pugi::parse_full | pugi::parse_ws_pcdata_single,
-                                                              pugi::encoding_utf8);
+        const pugi::xml_parse_result parsed = doc.load_buffer(
+            text.data(), text.size(), pugi::parse_full | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
         if (!parsed) {
             std::fprintf(stderr, "%s: not well-formed at byte %td: %s\n", file.c_str(), parsed.offset,
                          parsed.description());

@@ -18,21 +18,14 @@ TEST(GotoLineText, ReadsLineColumnOrOffset)
     };
     const int kCaretRow = 6;
     const std::vector<Case> cases = {
-        {u"200", false, true, 200, 0},
-        {u"200:10", false, true, 200, 9},
-        {u"200.10", false, true, 200, 9},
-        {u"200,10", false, true, 200, 9},
-        {u"200:", false, true, 200, 0},
-        {u"200:0", false, true, 200, 0},
+        {u"200", false, true, 200, 0},    {u"200:10", false, true, 200, 9},
+        {u"200.10", false, true, 200, 9}, {u"200,10", false, true, 200, 9},
+        {u"200:", false, true, 200, 0},   {u"200:0", false, true, 200, 0},
         {u":4", false, true, 7, 3}, // the caret's line
-        {u"1:2.3", false, false, -1, -1},
-        {u"", false, false, -1, -1},
-        {u"12a", false, false, -1, -1},
-        {u"99999999999", false, false, -1, -1},
-        {u"65280", true, true, 65280, 0},
-        {u"0xFF00", true, true, 65280, 0},
-        {u"xff", true, true, 255, 0},
-        {u"$10", true, true, 16, 0},
+        {u"1:2.3", false, false, -1, -1}, {u"", false, false, -1, -1},
+        {u"12a", false, false, -1, -1},   {u"99999999999", false, false, -1, -1},
+        {u"65280", true, true, 65280, 0}, {u"0xFF00", true, true, 65280, 0},
+        {u"xff", true, true, 255, 0},     {u"$10", true, true, 16, 0},
         {u"FF", true, false, -1, -1}, // hex digits need their prefix
         {u"0x", true, false, -1, -1},
     };

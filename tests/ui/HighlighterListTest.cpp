@@ -54,7 +54,8 @@ TEST_F(HighlighterListTest, ListsEachDefinitionOnceAFolderUserOnesMarkedAndHelpe
     Names captions;
     for (const HighlighterLine& line : list.Refresh()) {
         captions.push_back(line.caption);
-        EXPECT_EQ(line.checked, line.name == u"PHP" || line.name == u"Cpp") << std::string(line.name.begin(), line.name.end());
+        EXPECT_EQ(line.checked, line.name == u"PHP" || line.name == u"Cpp")
+            << std::string(line.name.begin(), line.name.end());
     }
     std::sort(captions.begin(), captions.end());
     EXPECT_EQ(captions, (Names{u"Cpp", u"HTML", u"Mine*", u"PHP", u"PHP*"}));
@@ -115,7 +116,8 @@ TEST_F(HighlighterListTest, TypedExtensionsGetTheirDotAndOneCharacterIsNone)
         std::optional<std::u16string> stored;
     } cases[] = {{u"js", u".js"}, {u"c", std::nullopt}, {u".c", u".c"}, {u"", std::nullopt}};
     for (const auto& c : cases)
-        EXPECT_EQ(HighlighterList::ExtensionFromText(c.typed), c.stored) << std::string(c.typed.begin(), c.typed.end());
+        EXPECT_EQ(HighlighterList::ExtensionFromText(c.typed), c.stored)
+            << std::string(c.typed.begin(), c.typed.end());
 }
 
 TEST_F(HighlighterListTest, ExtensionsChangeOnlyForAHighlighterThatIsOn)

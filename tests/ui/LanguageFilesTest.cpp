@@ -120,17 +120,18 @@ TEST(LanguageStores, KeysAnOlderEnglishFileLacksComeFromTheProgramsOwn)
     struct Case {
         std::u16string_view language, key, def, expected;
     } cases[] = {
-        {u"eng.ini", u"a", u"", u"Hello"},             // the user's file wins where it has the key
-        {u"eng.ini", u"added", u"", u"Program added"}, // a key added since
+        {u"eng.ini", u"a", u"", u"Hello"},                    // the user's file wins where it has the key
+        {u"eng.ini", u"added", u"", u"Program added"},        // a key added since
         {u"eng.ini", u"added", u"Default", u"Program added"}, // before the caller's default
         {u"eng.ini", u"nowhere", u"Default", u"Default"},
         {u"fra.ini", u"a", u"", u"Bonjour"},
-        {u"fra.ini", u"missing", u"", u"English missing"},   // the settings folder's English first
-        {u"fra.ini", u"added", u"", u"Program added"},       // then the program's
-        {u"fra.ini", u"added", u"Default", u"Default"},      // a translation's gap: the caller's default first
+        {u"fra.ini", u"missing", u"", u"English missing"}, // the settings folder's English first
+        {u"fra.ini", u"added", u"", u"Program added"},     // then the program's
+        {u"fra.ini", u"added", u"Default", u"Default"},    // a translation's gap: the caller's default first
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.language.begin(), c.language.end()) + " " + std::string(c.key.begin(), c.key.end()));
+        SCOPED_TRACE(std::string(c.language.begin(), c.language.end()) + " " +
+                     std::string(c.key.begin(), c.key.end()));
         ASSERT_TRUE(stores.Load(f.folder, c.language));
         EXPECT_EQ(stores.Text(u"S", c.key, c.def), c.expected);
     }
@@ -160,7 +161,7 @@ TEST(LanguageList, SortedEntriesWithNamesOnly)
 {
     zelvo::test::TempDir dir;
     dir.Write("Language/_list.ver", Utf16LE(u"[Fra]\r\nName=Fran\u00E7ais\r\n[eng]\r\nName=English\r\n"
-                                             u"[xx]\r\nAuthor=nobody\r\n[yy]\r\nName=\r\n"));
+                                            u"[xx]\r\nAuthor=nobody\r\n[yy]\r\nName=\r\n"));
     std::string error;
     const auto list = zelvo::ReadLanguageList(dir.Path().u16string(), &error);
     ASSERT_TRUE(list) << error;

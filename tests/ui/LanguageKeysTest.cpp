@@ -49,8 +49,10 @@ TEST(LanguageKeys, TheEnglishFileAnswersEveryKeyTheCodeLooksUp)
     EXPECT_EQ(english.Encoding(), zelvo::TextEncoding::Utf8);
     std::set<Pair> seen;
     for (const auto& [section, key] : keys) {
-        EXPECT_TRUE(seen.insert({section, key}).second) << "listed twice: " << Narrow(section) << " " << Narrow(key);
-        EXPECT_NE(english.ReadString(section, key, u""), u"") << "[" << Narrow(section) << "] " << Narrow(key);
+        EXPECT_TRUE(seen.insert({section, key}).second)
+            << "listed twice: " << Narrow(section) << " " << Narrow(key);
+        EXPECT_NE(english.ReadString(section, key, u""), u"")
+            << "[" << Narrow(section) << "] " << Narrow(key);
     }
 }
 
@@ -72,7 +74,8 @@ TEST(LanguageKeys, TheMenusAndToolButtonsAskOnlyListedKeys)
     }
     EXPECT_GT(captioned, 180);
     for (const zelvo::ToolButtonEntry& b : zelvo::ToolButtonEntries())
-        EXPECT_EQ(keys.count({std::u16string(b.section), std::u16string(b.key)}), 1u) << Narrow(std::u16string(b.name));
+        EXPECT_EQ(keys.count({std::u16string(b.section), std::u16string(b.key)}), 1u)
+            << Narrow(std::u16string(b.name));
 }
 
 TEST(LanguageKeys, TextsTheirPartsGiveAreTakenAsTheyStand)

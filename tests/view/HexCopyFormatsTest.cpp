@@ -43,9 +43,11 @@ TEST(HexCopyFormatsTest, SourceArraysOfBytes)
         std::string expected;
     } const cases[] = {
         {ArrayFormat::CSharp, 13,
-         "byte[] rawData = {\r\n\t0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C,\r\n\t0x0D\r\n};\r\n"},
-        {ArrayFormat::Java, 6, "byte rawData[] = {\r\n\t(byte)0x01, (byte)0x02, (byte)0x03, (byte)0x04, (byte)0x05, "
-                               "(byte)0x06\r\n};\r\n"},
+         "byte[] rawData = {\r\n\t0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, "
+         "0x0C,\r\n\t0x0D\r\n};\r\n"},
+        {ArrayFormat::Java, 6,
+         "byte rawData[] = {\r\n\t(byte)0x01, (byte)0x02, (byte)0x03, (byte)0x04, (byte)0x05, "
+         "(byte)0x06\r\n};\r\n"},
         {ArrayFormat::C, 3, "unsigned char rawData[3] = {\r\n\t0x01, 0x02, 0x03\r\n};\r\n"},
         {ArrayFormat::Basic, 2, "Dim rawData As Byte() = { _\r\n\t&H01, &H02_\r\n}\r\n"},
         {ArrayFormat::Pascal, 2, "RawData: array[0..1] of Byte = (\r\n  $01, $02\r\n);\r\n"},
@@ -64,7 +66,8 @@ TEST(HexCopyFormatsTest, SourceArraysOfTextUnits)
     s.units = u"A\x4020";
     EXPECT_EQ(Narrow(SourceArray(ArrayFormat::Java, s)),
               kHead + "short rawData[] = {\r\n\t(short)0x0041, (short)0x4020\r\n};\r\n");
-    EXPECT_EQ(Narrow(SourceArray(ArrayFormat::C, s)), kHead + "unsigned short rawData[2] = {\r\n\t0x0041, 0x4020\r\n};\r\n");
+    EXPECT_EQ(Narrow(SourceArray(ArrayFormat::C, s)),
+              kHead + "unsigned short rawData[2] = {\r\n\t0x0041, 0x4020\r\n};\r\n");
 }
 
 TEST(HexCopyFormatsTest, CArraysCompile)
@@ -90,9 +93,10 @@ TEST(HexCopyFormatsTest, HtmlRowsStartAtTheSelectionsRowWithBlankCells)
 {
     const std::u16string html = Html(Bytes(13, 5 * 16 + 3), {});
     const std::string blank = "&nbsp;&nbsp;&nbsp;";
-    const std::string row = "<span class=\"address\">00000050: </span><span class=\"hex\">" + blank + blank + blank +
-                            "01 02 03 04 05 06 07 08 09 0A 0B 0C 0D ; </span><span class=\"ansi\">&nbsp;&nbsp;&nbsp;"
-                            ".............</span>\r\n";
+    const std::string row =
+        "<span class=\"address\">00000050: </span><span class=\"hex\">" + blank + blank + blank +
+        "01 02 03 04 05 06 07 08 09 0A 0B 0C 0D ; </span><span class=\"ansi\">&nbsp;&nbsp;&nbsp;"
+        ".............</span>\r\n";
     EXPECT_NE(Narrow(html).find(row), std::string::npos) << Narrow(html);
     EXPECT_NE(Narrow(html).find("<title>/tmp/a&lt;b&gt;.bin</title>"), std::string::npos);
     EXPECT_NE(Narrow(html).find("<h4 class=\"address\">/tmp/a&lt;b&gt;.bin</h4>"), std::string::npos);

@@ -90,11 +90,12 @@ TEST(HexEditRulesTest, EndOfLineOnPartialAndFullRows)
         bool select;
         int column;
     } const cases[] = {
-        {0, 5, 16, false, 5}, {0, 5, 16, true, 6}, {0, 32, 16, false, 15},
+        {0, 5, 16, false, 5},  {0, 5, 16, true, 6},    {0, 32, 16, false, 15},
         {1, 32, 16, true, 16}, {0, 21, 16, false, 15}, {1, 21, 16, false, 5},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(EndOfLineColumn(c.row, c.n, c.w, c.select), c.column) << c.row << " " << c.n << " " << c.select;
+        EXPECT_EQ(EndOfLineColumn(c.row, c.n, c.w, c.select), c.column)
+            << c.row << " " << c.n << " " << c.select;
 }
 
 TEST(HexEditRulesTest, ColumnsPastThePartialLastRowClamp)

@@ -30,12 +30,14 @@ TEST_F(HexViewEditTest, ADigitAtACellStartInsertsAUnitInTextDocuments)
     EXPECT_EQ(upper, 0);
     EXPECT_EQ(Row(0), u"AB");
     Type(v, u"4");
-    EXPECT_EQ(Row(0), u"\x4020" u"AB");
+    EXPECT_EQ(Row(0), u"\x4020"
+                      u"AB");
     EXPECT_EQ(v.CaretColumn(), 0);
     EXPECT_EQ(v.HexCurX(), 1);
     EXPECT_EQ(memo->Lines()->TotalHexCount(), 3);
     Type(v, u"041");
-    EXPECT_EQ(Row(0), u"\x4041" u"AB");
+    EXPECT_EQ(Row(0), u"\x4041"
+                      u"AB");
     EXPECT_EQ(v.CaretColumn(), 1);
     EXPECT_EQ(v.HexCurX(), 5);
 }
@@ -73,13 +75,16 @@ TEST_F(HexViewEditTest, BackspaceDeletesTheUnitBeforeTheCell)
     TQXHexView& v = Open({u"AB"}, false);
     v.HexGotoAddress(1);
     Type(v, u"4");
-    ASSERT_EQ(Row(0), u"A\x4020" u"B");
+    ASSERT_EQ(Row(0), u"A\x4020"
+                      u"B");
     v.BackspaceAtCursor();
-    EXPECT_EQ(Row(0), u"\x4020" u"B");
+    EXPECT_EQ(Row(0), u"\x4020"
+                      u"B");
     EXPECT_EQ(v.CaretAddress(), 0);
     // Nothing lies before the first unit.
     v.BackspaceAtCursor();
-    EXPECT_EQ(Row(0), u"\x4020" u"B");
+    EXPECT_EQ(Row(0), u"\x4020"
+                      u"B");
 }
 
 TEST_F(HexViewEditTest, DeleteAfterTheEndChangesNothing)
@@ -257,7 +262,8 @@ TEST_F(HexViewEditTest, CopiesOfTheSelectionReachTheClipboard)
     ASSERT_TRUE(v.CopyAsToClipboard(TQXHexView::CopyKind::C));
     EXPECT_NE(clipboard.text.find(u"unsigned char rawData[16] = {\r\n\t0x01, 0x02,"), std::u16string::npos);
     ASSERT_TRUE(v.CopyAsToClipboard(TQXHexView::CopyKind::Html));
-    EXPECT_NE(clipboard.text.find(u"00000000: </span><span class=\"hex\">&nbsp;&nbsp;&nbsp;01 02"), std::u16string::npos);
+    EXPECT_NE(clipboard.text.find(u"00000000: </span><span class=\"hex\">&nbsp;&nbsp;&nbsp;01 02"),
+              std::u16string::npos);
     EXPECT_TRUE(clipboard.rtf.empty()) << "only the RTF copy writes rich text";
     ASSERT_TRUE(v.CopyAsToClipboard(TQXHexView::CopyKind::Rtf));
     EXPECT_EQ(clipboard.text.substr(0, 4), u"8bit");

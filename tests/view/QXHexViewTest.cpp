@@ -117,7 +117,8 @@ TEST_F(HexViewTest, ThirtyTwoUnitsGiveTwoFullRowsAndAnEmptyThird)
                                         std::to_string(RowY(1)) + ": 00000010 ",
                                         std::to_string(RowY(2)) + ": 00000020 "}),
               Addresses(outs));
-    EXPECT_EQ("10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F  ", TextAt(outs, 10 * kW, RowY(1)).substr(0, 49));
+    EXPECT_EQ("10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F  ",
+              TextAt(outs, 10 * kW, RowY(1)).substr(0, 49));
     EXPECT_EQ(Blank(47 + 2), TextAt(outs, 10 * kW, RowY(2)));
     EXPECT_TRUE(At(outs, RowY(3)).empty());
 }
@@ -193,7 +194,8 @@ TEST_F(HexViewTest, TheCharacterColumnShowsAsciiGlyphsOrAnsiCharacters)
         std::vector<std::string> cells;
     };
     const int x0 = (10 + 47 + 2) * kW;
-    for (const Case& c : {Case{true, "ASCII", {".", "\u263A", "\u20AC"}}, Case{false, "ANSI", {".", ".", "\u20AC"}}}) {
+    for (const Case& c :
+         {Case{true, "ASCII", {".", "\u263A", "\u20AC"}}, Case{false, "ANSI", {".", ".", "\u20AC"}}}) {
         memo->SetHexTextAsAscii(c.ascii);
         const auto outs = Paint();
         EXPECT_EQ(c.label, TextAt(outs, x0, 3));
@@ -270,7 +272,8 @@ TEST_F(HexViewTest, RowsFarDownABinaryDocumentOfManyRowsShowTheirOwnBytes)
             char address[16];
             std::snprintf(address, sizeof address, " %08X ", unit);
             EXPECT_EQ(address, TextAt(outs, 0, RowY(i))) << top << "+" << i;
-            EXPECT_EQ(hexOf(unit * 7) + " " + hexOf((unit + 1) * 7), TextAt(outs, 10 * kW, RowY(i)).substr(0, 5))
+            EXPECT_EQ(hexOf(unit * 7) + " " + hexOf((unit + 1) * 7),
+                      TextAt(outs, 10 * kW, RowY(i)).substr(0, 5))
                 << top << "+" << i;
         }
     }
@@ -324,8 +327,8 @@ TEST_F(HexViewTest, TheDefaultColoursPaintEachPieceOfARow)
         return std::string("<none>");
     };
     const int ansiX = (10 + 47 + 2) * kW;
-    EXPECT_EQ("$800000", colourOf(0, 3));           // the ruler's label
-    EXPECT_EQ("$800000", colourOf(0, RowY(0)));     // an address
+    EXPECT_EQ("$800000", colourOf(0, 3));             // the ruler's label
+    EXPECT_EQ("$800000", colourOf(0, RowY(0)));       // an address
     EXPECT_EQ("$000000", colourOf(10 * kW, RowY(0))); // the hex digits
     EXPECT_EQ("$808080", colourOf(ansiX, RowY(0)));   // a character
     // The ruler and the address column on white; only the caret row's address on grey.
@@ -369,7 +372,8 @@ TEST_F(HexViewTest, TheCaretUnitKeepsItsColumnsTextColourUnderATransparentSelect
             return last;
         };
         EXPECT_EQ(std::string(c.hex) + " back=$800000", lastAt(10 * kW, RowY(1))) << c.transparent;
-        EXPECT_EQ(std::string(c.character) + " back=$800000", lastAt((10 + 47 + 2) * kW, RowY(1))) << c.transparent;
+        EXPECT_EQ(std::string(c.character) + " back=$800000", lastAt((10 + 47 + 2) * kW, RowY(1)))
+            << c.transparent;
     }
 }
 
@@ -396,12 +400,12 @@ TEST_F(HexViewTest, ThePointerIsAnIBeamOverTheCellsAndTheCharacterColumn)
         int x, y;
         zelvo::CursorShape shape;
     };
-    for (const Case& c : {Case{5, y, zelvo::CursorShape::Arrow},             // address
-                          Case{hexLeft - 4, y, zelvo::CursorShape::IBeam},   // just left of the cells
-                          Case{hexLeft + 10, y, zelvo::CursorShape::IBeam},  // cells
-                          Case{ansiLeft - 8, y, zelvo::CursorShape::Arrow},  // gap
-                          Case{ansiLeft + 8, y, zelvo::CursorShape::IBeam},  // characters
-                          Case{hexLeft + 10, 5, zelvo::CursorShape::Arrow},  // ruler
+    for (const Case& c : {Case{5, y, zelvo::CursorShape::Arrow},            // address
+                          Case{hexLeft - 4, y, zelvo::CursorShape::IBeam},  // just left of the cells
+                          Case{hexLeft + 10, y, zelvo::CursorShape::IBeam}, // cells
+                          Case{ansiLeft - 8, y, zelvo::CursorShape::Arrow}, // gap
+                          Case{ansiLeft + 8, y, zelvo::CursorShape::IBeam}, // characters
+                          Case{hexLeft + 10, 5, zelvo::CursorShape::Arrow}, // ruler
                           Case{ansiLeft + 20 * kW, y, zelvo::CursorShape::Arrow}})
         EXPECT_EQ(c.shape, memo->CursorAt(c.x, c.y)) << c.x << "," << c.y;
 }
@@ -418,7 +422,10 @@ TEST_F(HexViewTest, UnitColumnsAndHexColumnsMapBothWays)
     const std::vector<Case> cases = {
         {true, 2, {{0, 0}, {1, 3}, {15, 45}}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {5, 2}}},
         {false, 4, {{0, 0}, {1, 5}, {3, 15}}, {{0, 0}, {3, 0}, {4, 1}, {5, 1}, {9, 2}}},
-        {true, 4, {{0, 0}, {1, 2}, {2, 5}, {3, 7}}, {{0, 0}, {-1, -1}, {1, 1}, {4, 2}, {5, 2}, {7, 3}, {9, 4}}},
+        {true,
+         4,
+         {{0, 0}, {1, 2}, {2, 5}, {3, 7}},
+         {{0, 0}, {-1, -1}, {1, 1}, {4, 2}, {5, 2}, {7, 3}, {9, 4}}},
     };
     for (const Case& c : cases) {
         memo->SetBinaryMode(c.binary);

@@ -205,7 +205,6 @@ TEST_F(FoldDataTest, TheFoldAroundTheCaretAndTheThreadsBracketPair)
     EXPECT_EQ(memo->CaretState().FLeftBrace.Pos, (TPoint{-1, -1}));
 }
 
-
 // A press in the text finds the fold around its row at once: the annotation bar marks the
 // fold's head and end, and the gutter strip, which paints the fold's block, is repainted.
 TEST_F(FoldDataTest, APressFindsTheFoldAroundItsRowAndRepaintsTheBarAndTheGutter)

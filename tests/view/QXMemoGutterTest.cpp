@@ -255,10 +255,10 @@ TEST_F(GutterTest, SyncEditFramesTheSynchronisedWordOnTheBlocksRows)
     std::vector<std::string> frames;
     for (const std::string& l : image.LogOf("FrameRect"))
         frames.push_back(l.substr(0, l.find(' ', 10)));
-    EXPECT_EQ(frames, (std::vector<std::string>{"FrameRect " + std::to_string(left) + ",16," +
-                                                     std::to_string(left + 16) + ",32",
-                                                 "FrameRect " + std::to_string(left + 48) + ",16," +
-                                                     std::to_string(left + 64) + ",32"}));
+    EXPECT_EQ(frames,
+              (std::vector<std::string>{
+                  "FrameRect " + std::to_string(left) + ",16," + std::to_string(left + 16) + ",32",
+                  "FrameRect " + std::to_string(left + 48) + ",16," + std::to_string(left + 64) + ",32"}));
 
     caret.FSyncData.WordAtCaret.clear(); // no word: nothing framed
     const_cast<zelvo::RecordingSurface&>(image).ClearLog();

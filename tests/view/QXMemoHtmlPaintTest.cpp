@@ -31,12 +31,15 @@ protected:
             const std::vector<TStyle> scanned = ScannedStates();
             TStyle state = zelvo::StyleRef::Cleared();
             for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-                const TStyle painted = Tokenized(row, state, memo->StylesForState(memo->SyntaxStyles(), state));
+                const TStyle painted =
+                    Tokenized(row, state, memo->StylesForState(memo->SyntaxStyles(), state));
                 const TStyleProperties& p = painted.Properties;
                 const TStyleProperties& s = scanned[static_cast<std::size_t>(row)].Properties;
-                const std::string where = std::string(rows[0].begin(), rows[0].end()) + ", row " + std::to_string(row);
+                const std::string where =
+                    std::string(rows[0].begin(), rows[0].end()) + ", row " + std::to_string(row);
                 EXPECT_EQ(p.GetValue(TStyleProperties::InTag), s.GetValue(TStyleProperties::InTag)) << where;
-                EXPECT_EQ(p.GetValue(TStyleProperties::InScript), s.GetValue(TStyleProperties::InScript)) << where;
+                EXPECT_EQ(p.GetValue(TStyleProperties::InScript), s.GetValue(TStyleProperties::InScript))
+                    << where;
                 EXPECT_EQ(p.ScriptType, s.ScriptType) << where;
                 EXPECT_EQ(p.ScriptTypeOld, s.ScriptTypeOld) << where;
                 EXPECT_EQ(p.BracketId, s.BracketId) << where;
@@ -60,15 +63,17 @@ TEST_F(HtmlPaintTest, TagsAttributesAndReferencesTakeThePagesColours)
     const std::vector<Case> cases = {
         {u"<p class=\"x\">Hi &amp; bye</p>",
          {Seg("<p", element), Seg("class=", attribute), Seg("\"", value), Seg("x", value), Seg("\"", value),
-          Seg(">", element), Seg("Hi ", kHtml | kText), Seg("&amp;", kHtml | kGroup), Seg(" bye", kHtml | kText),
-          Seg("</p", element), Seg(">", element)}},
+          Seg(">", element), Seg("Hi ", kHtml | kText), Seg("&amp;", kHtml | kGroup),
+          Seg(" bye", kHtml | kText), Seg("</p", element), Seg(">", element)}},
         // A quote between tags opens no string, and a name no tag group lists is no tag.
-        {u"don't <blink>", {Seg("don't ", kHtml | kText), Seg("<", kHtml | kText), Seg("blink", kHtml | kText),
-                            Seg(">", kHtml | kText)}},
+        {u"don't <blink>",
+         {Seg("don't ", kHtml | kText), Seg("<", kHtml | kText), Seg("blink", kHtml | kText),
+          Seg(">", kHtml | kText)}},
         {u"<br/>", {Seg("<br", element), Seg("/", attribute), Seg(">", element)}},
         // Names compare without regard to case, as the definition asks.
         {u"<DIV>", {Seg("<DIV", element), Seg(">", element)}},
-        {u"<!-- <b> -->", {Seg("<!--", kHtml | kComment), Seg("<b> ", kHtml | kComment), Seg("-->", kHtml | kComment)}},
+        {u"<!-- <b> -->",
+         {Seg("<!--", kHtml | kComment), Seg("<b> ", kHtml | kComment), Seg("-->", kHtml | kComment)}},
         // An ampersand without its semicolon is plain text.
         {u"a & b", {Seg("a & b", kHtml | kText)}},
     };
@@ -90,24 +95,28 @@ TEST_F(HtmlPaintTest, EmbeddedSectionsPaintInTheirOwnLanguagesColours)
     const TColor element = kHtml | kTagGroup;
     EXPECT_EQ(rows[0], (Segments{Seg("<style", element), Seg(">", element)}));
     // CSS: property and value words are its keyword groups 1 and 2.
-    EXPECT_EQ(rows[1], (Segments{Seg("p", kCss | kText), Seg("{", kCss | kSymbol), Seg("display", kCss | (kGroup + 1)),
-                                 Seg(":", kCss | kSymbol), Seg("block", kCss | (kGroup + 2)), Seg(";", kCss | kSymbol),
-                                 Seg("}", kCss | kSymbol), Seg("/*", kCss | kComment), Seg("c ", kCss | kComment),
-                                 Seg("*/", kCss | kComment)}));
+    EXPECT_EQ(rows[1],
+              (Segments{Seg("p", kCss | kText), Seg("{", kCss | kSymbol), Seg("display", kCss | (kGroup + 1)),
+                        Seg(":", kCss | kSymbol), Seg("block", kCss | (kGroup + 2)), Seg(";", kCss | kSymbol),
+                        Seg("}", kCss | kSymbol), Seg("/*", kCss | kComment), Seg("c ", kCss | kComment),
+                        Seg("*/", kCss | kComment)}));
     // The closing tag leaves the style sheet and the next tag opens a script after its ">".
-    EXPECT_EQ(rows[2], (Segments{Seg("</style", element), Seg(">", element), Seg("<script", element),
-                                 Seg("type=", kHtml | kAttribute), Seg("\"", kHtml | kString),
-                                 Seg("module", kHtml | kString), Seg("\"", kHtml | kString), Seg(">", element)}));
+    EXPECT_EQ(rows[2],
+              (Segments{Seg("</style", element), Seg(">", element), Seg("<script", element),
+                        Seg("type=", kHtml | kAttribute), Seg("\"", kHtml | kString),
+                        Seg("module", kHtml | kString), Seg("\"", kHtml | kString), Seg(">", element)}));
     // JavaScript: a tag in a string is no tag; its line comment is its own.
-    EXPECT_EQ(rows[3], (Segments{Seg("if", kJs | kGroup), Seg("(", kJs | kSymbol), Seg("a", kJs | kText),
-                                 Seg(")", kJs | kSymbol), Seg("x", kJs | kText), Seg("=", kJs | kSymbol),
-                                 Seg("\"", kJs | kString), Seg("</p>", kJs | kString), Seg("\"", kJs | kString),
-                                 Seg(";", kJs | kSymbol), Seg("// note", kJs | kComment)}));
+    EXPECT_EQ(rows[3],
+              (Segments{Seg("if", kJs | kGroup), Seg("(", kJs | kSymbol), Seg("a", kJs | kText),
+                        Seg(")", kJs | kSymbol), Seg("x", kJs | kText), Seg("=", kJs | kSymbol),
+                        Seg("\"", kJs | kString), Seg("</p>", kJs | kString), Seg("\"", kJs | kString),
+                        Seg(";", kJs | kSymbol), Seg("// note", kJs | kComment)}));
     EXPECT_EQ(rows[4], (Segments{Seg("</script", element), Seg(">", element)}));
     // PHP between its marks, in a page's tag; the page goes on after "?>".
-    EXPECT_EQ(rows[5], (Segments{Seg("<b", element), Seg(">", element), Seg("<?php", kPhp | kServerMark),
-                                 Seg("echo", kPhp | kGroup), Seg("$x", kPhp | (kGroup + 4)), Seg(";", kPhp | kSymbol),
-                                 Seg("?>", kPhp | kServerMark), Seg("</b", element), Seg(">", element)}));
+    EXPECT_EQ(rows[5],
+              (Segments{Seg("<b", element), Seg(">", element), Seg("<?php", kPhp | kServerMark),
+                        Seg("echo", kPhp | kGroup), Seg("$x", kPhp | (kGroup + 4)), Seg(";", kPhp | kSymbol),
+                        Seg("?>", kPhp | kServerMark), Seg("</b", element), Seg(">", element)}));
 }
 
 TEST_F(HtmlPaintTest, WithoutEmbeddedLanguagesSectionsPaintAsThePage)
@@ -159,7 +168,8 @@ TEST_F(HtmlPaintTest, ThePaintersStateAfterEachRowIsTheRowScans)
     const std::vector<TStyle> value = ScannedStates();
     const TStyle painted = Tokenized(1, value[0], memo->StylesForState(memo->SyntaxStyles(), value[0]));
     EXPECT_EQ(painted.Properties.BracketId, value[1].Properties.BracketId);
-    EXPECT_EQ(painted.Properties.GetValue(TStyleProperties::InTag), value[1].Properties.GetValue(TStyleProperties::InTag));
+    EXPECT_EQ(painted.Properties.GetValue(TStyleProperties::InTag),
+              value[1].Properties.GetValue(TStyleProperties::InTag));
     EXPECT_EQ(painted.Properties.GetValue(TStyleProperties::InScript),
               value[1].Properties.GetValue(TStyleProperties::InScript));
     memo->Options().FAllowSyntaxInStrings = false;
@@ -170,7 +180,8 @@ TEST_F(HtmlPaintTest, ThePaintersStateAfterEachRowIsTheRowScans)
     const TScriptType expected[] = {scJS, scJS, scHtml, scPHP, scPHP};
     for (std::size_t row = 0; row < states.size(); ++row) {
         EXPECT_EQ(states[row].Properties.ScriptType, expected[row]) << row;
-        EXPECT_EQ(states[row].Properties.GetValue(TStyleProperties::InScript), expected[row] != scHtml) << row;
+        EXPECT_EQ(states[row].Properties.GetValue(TStyleProperties::InScript), expected[row] != scHtml)
+            << row;
     }
 }
 
@@ -187,16 +198,18 @@ TEST_F(HtmlPaintTest, AScriptsKeywordsTakeItsOwnCase)
 TEST_F(HtmlPaintTest, SvgAndAScriptInsideItPaintInTheirOwnSets)
 {
     LoadWithSvg();
-    const std::vector<Segments> rows = Paint({u"<svg><circle r=\"1\"/>", u"<script>if (a) x();</script></svg><p>"});
+    const std::vector<Segments> rows =
+        Paint({u"<svg><circle r=\"1\"/>", u"<script>if (a) x();</script></svg><p>"});
     const TColor svgTag = kSvg | kTagGroup;
-    EXPECT_EQ(rows[0], (Segments{Seg("<svg", svgTag), Seg(">", svgTag), Seg("<circle", svgTag),
-                                 Seg("r=", kSvg | kAttribute), Seg("\"", kSvg | kString), Seg("1", kSvg | kString),
-                                 Seg("\"", kSvg | kString), Seg("/", kSvg | kAttribute), Seg(">", svgTag)}));
-    EXPECT_EQ(rows[1], (Segments{Seg("<script", svgTag), Seg(">", svgTag), Seg("if", kJs | kGroup), Seg("(", kJs | kSymbol),
-                                 Seg("a", kJs | kText), Seg(")", kJs | kSymbol), Seg("x", kJs | kText),
-                                 Seg("(", kJs | kSymbol), Seg(")", kJs | kSymbol), Seg(";", kJs | kSymbol),
-                                 Seg("</script", svgTag),
-                                 Seg(">", svgTag), Seg("</svg", kHtml | kTagGroup), Seg(">", kHtml | kTagGroup),
+    EXPECT_EQ(rows[0],
+              (Segments{Seg("<svg", svgTag), Seg(">", svgTag), Seg("<circle", svgTag),
+                        Seg("r=", kSvg | kAttribute), Seg("\"", kSvg | kString), Seg("1", kSvg | kString),
+                        Seg("\"", kSvg | kString), Seg("/", kSvg | kAttribute), Seg(">", svgTag)}));
+    EXPECT_EQ(rows[1], (Segments{Seg("<script", svgTag), Seg(">", svgTag), Seg("if", kJs | kGroup),
+                                 Seg("(", kJs | kSymbol), Seg("a", kJs | kText), Seg(")", kJs | kSymbol),
+                                 Seg("x", kJs | kText), Seg("(", kJs | kSymbol), Seg(")", kJs | kSymbol),
+                                 Seg(";", kJs | kSymbol), Seg("</script", svgTag), Seg(">", svgTag),
+                                 Seg("</svg", kHtml | kTagGroup), Seg(">", kHtml | kTagGroup),
                                  Seg("<p", kHtml | kTagGroup), Seg(">", kHtml | kTagGroup)}));
 }
 
@@ -207,9 +220,10 @@ TEST_F(HtmlPaintTest, InAnXmlDocumentEveryNameIsATag)
 {
     ShippedSyntaxPaintTest::Load("XML");
     const TColor tag = kHtml | kTagGroup, name = kHtml | kAttribute, string = kHtml | kString;
-    EXPECT_EQ(Paint({u"<book id=\"b\">it's</book>"}).front(),
-              (Segments{Seg("<book", tag), Seg("id=", name), Seg("\"", string), Seg("b", string), Seg("\"", string),
-                        Seg(">", tag), Seg("it's", kHtml | kText), Seg("</book", tag), Seg(">", tag)}));
+    EXPECT_EQ(
+        Paint({u"<book id=\"b\">it's</book>"}).front(),
+        (Segments{Seg("<book", tag), Seg("id=", name), Seg("\"", string), Seg("b", string), Seg("\"", string),
+                  Seg(">", tag), Seg("it's", kHtml | kText), Seg("</book", tag), Seg(">", tag)}));
 }
 
 } // namespace

@@ -208,7 +208,8 @@ TEST_F(PaintTest, HighlightedTextsAreMarkedInAPlainRow)
         ASSERT_EQ(text.size(), c.pieces.size()) << ::testing::PrintToString(text);
         for (std::size_t i = 0; i < text.size(); ++i)
             EXPECT_TRUE(Has(text[i], c.pieces[i])) << text[i];
-        EXPECT_EQ(With(With(log, "FillRect"), c.brush).size(), c.marked.size()) << ::testing::PrintToString(log);
+        EXPECT_EQ(With(With(log, "FillRect"), c.brush).size(), c.marked.size())
+            << ::testing::PrintToString(log);
     }
 }
 

@@ -333,7 +333,8 @@ TEST_F(SegmentPaintTest, AHopelessLogPatternIsSkippedAfterItsFirstFailure)
     ViewAccess::Document(*memo).FMonitorLogFileMode = true;
     std::vector<std::u16string> told;
     memo->Events().OnLogOutputEvent = [&](TObject*, const std::u16string& s) { told.push_back(s); };
-    SetRows({u"wordsxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!", u"more wordsxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!"});
+    SetRows({u"wordsxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!",
+             u"more wordsxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx!"});
     for (int pass = 0; pass < 3; ++pass)
         for (int row = 0; row < 2; ++row)
             for (const std::string& l : Text(DrawRow(row)))

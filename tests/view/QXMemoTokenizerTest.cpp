@@ -103,7 +103,6 @@ protected:
     }
     Segments DrawColoured(const std::u16string& row) { return Draw(row, true); }
 
-
     TQXCustomMemoStyles set;
     std::vector<std::u16string> debug;
 };

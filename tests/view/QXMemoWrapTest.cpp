@@ -99,8 +99,8 @@ TEST_F(WrapTest, ColumnWrapEndsEachRowOnABreakCharacterWithinTheWindow)
     // 20 columns: a row takes its first character and 19 more, then moves back to a break.
     // A word longer than the row: the search for a break stops above position 9 and cuts there.
     const std::u16string w8(8, u'w');
-    EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"the quick brown fox ", u"jumps over the lazy ", u"dog", u"short", w8,
-                                                   w8, w8, w8, std::u16string(13, u'w')}));
+    EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"the quick brown fox ", u"jumps over the lazy ", u"dog",
+                                                   u"short", w8, w8, w8, w8, std::u16string(13, u'w')}));
     EXPECT_EQ(Lines(), (std::vector<std::u16string>{kFox, u"short", std::u16string(45, u'w')}));
     for (int r : {1, 2, 5, 6, 7, 8})
         EXPECT_TRUE(memo->Lines()->GetWrapped(r)) << r;
@@ -465,8 +465,8 @@ TEST_F(WrapTest, HardWrapWithIndentKeepsEveryLineWithinTheMargin)
                 columns = c == u'\t' ? (columns / tab + 1) * tab : columns + 1;
             const auto first = row.find_first_not_of(u" \t");
             const auto last = row.find_last_not_of(u" \t");
-            const bool oneWord =
-                first == std::u16string::npos || row.substr(first, last - first + 1).find(u' ') == std::u16string::npos;
+            const bool oneWord = first == std::u16string::npos ||
+                                 row.substr(first, last - first + 1).find(u' ') == std::u16string::npos;
             if (columns > 20 && !oneWord)
                 out.push_back(row);
         }

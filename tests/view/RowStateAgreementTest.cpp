@@ -38,9 +38,10 @@ TStyle Carried(TStyle s)
         p.BracketId = -1;
     p.SetValue(TStyleProperties::StringToLineEnd, false);
     s.Block.IsLine = false;
-    for (int bit : {TStyleProperties::StringClosed, TStyleProperties::StringOpened, TStyleProperties::SymbolSegment,
-                    TStyleProperties::HexNumberSegment, TStyleProperties::KeywordSegment,
-                    TStyleProperties::NumberSegment, TStyleProperties::TagSegment, TStyleProperties::UrlSegment})
+    for (int bit :
+         {TStyleProperties::StringClosed, TStyleProperties::StringOpened, TStyleProperties::SymbolSegment,
+          TStyleProperties::HexNumberSegment, TStyleProperties::KeywordSegment,
+          TStyleProperties::NumberSegment, TStyleProperties::TagSegment, TStyleProperties::UrlSegment})
         p.SetValue(bit, false);
     p.Index = 0;
     if (!p.GetValue(TStyleProperties::InTag))
@@ -55,11 +56,12 @@ std::string Describe(const TStyle& s)
 {
     const TStyleProperties& p = s.Properties;
     std::ostringstream out;
-    out << "flags=" << p.FBooleanArray << " script=" << int{p.ScriptType} << " hsEnd=" << int{p.HyperscriptEnd}
-        << " bracket=" << int{p.BracketId} << " cachedBracket=" << int{p.CachedBracketId}
-        << " tagNr=" << int{p.TagNr} << " commentStyle=" << int{p.CommentStyle}
-        << " nested=" << int{p.NestedCommentIndex} << " scriptString=" << int{p.ScriptStringId}
-        << " block=" << int{s.Block.Id} << (s.Block.Force ? "F" : "") << " hereDoc=" << Shown(s.Block.HereDocString)
+    out << "flags=" << p.FBooleanArray << " script=" << int{p.ScriptType}
+        << " hsEnd=" << int{p.HyperscriptEnd} << " bracket=" << int{p.BracketId}
+        << " cachedBracket=" << int{p.CachedBracketId} << " tagNr=" << int{p.TagNr}
+        << " commentStyle=" << int{p.CommentStyle} << " nested=" << int{p.NestedCommentIndex}
+        << " scriptString=" << int{p.ScriptStringId} << " block=" << int{s.Block.Id}
+        << (s.Block.Force ? "F" : "") << " hereDoc=" << Shown(s.Block.HereDocString)
         << " rowFlags=" << s.FBooleanArray << " section=" << s.NodeSection;
     return out.str();
 }
@@ -82,7 +84,8 @@ public:
         for (const auto& group : set.FTags) {
             const int n = group->KeyWords.Count();
             for (int k = 0; k < std::min(n, 4); ++k) {
-                const std::u16string name = group->KeyWords.Get(static_cast<int>(random_() % static_cast<unsigned>(n)));
+                const std::u16string name =
+                    group->KeyWords.Get(static_cast<int>(random_() % static_cast<unsigned>(n)));
                 Add(u"<" + name);
                 Add(u"</" + name + u">");
             }
@@ -97,10 +100,10 @@ public:
                 rest = bar == std::u16string_view::npos ? std::u16string_view{} : rest.substr(bar + 1);
             }
         }
-        for (const std::u16string* marker : {&set.FCommentStartA, &set.FCommentEndA, &set.FCommentStartB,
-                                             &set.FCommentEndB, &set.FCommentDocA, &set.FCommentDocB,
-                                             &set.FEscape, &set.FHexIdentifier, &set.FDigitSeparator,
-                                             &set.FHereDocSymbol, &set.FCommentEsc, &set.FBlockEsc})
+        for (const std::u16string* marker :
+             {&set.FCommentStartA, &set.FCommentEndA, &set.FCommentStartB, &set.FCommentEndB,
+              &set.FCommentDocA, &set.FCommentDocB, &set.FEscape, &set.FHexIdentifier, &set.FDigitSeparator,
+              &set.FHereDocSymbol, &set.FCommentEsc, &set.FBlockEsc})
             Add(*marker);
         for (char16_t q : {set.FCharSymbol, set.FStringSymbol, set.FString2Symbol}) {
             if (q == 0)
@@ -121,10 +124,14 @@ public:
     // The marks that open and close tags and embedded sections of HTML documents.
     void AddHtml()
     {
-        for (const char16_t* piece :
-             {u"<script>", u"</script>", u"<script type=\"text/javascript\">", u"<style>", u"</style>", u"<?php",
-              u"<?=", u"<?", u"?>", u"<%", u"%>", u"<%--", u"<", u">", u"</", u"/>", u"=\"", u" _=\"", u" hs=\"",
-              u"<!--", u"-->", u"&amp;", u"<<"})
+        for (const char16_t* piece : {u"<script>", u"</script>", u"<script type=\"text/javascript\">",
+                                      u"<style>",  u"</style>",  u"<?php",
+                                      u"<?=",      u"<?",        u"?>",
+                                      u"<%",       u"%>",        u"<%--",
+                                      u"<",        u">",         u"</",
+                                      u"/>",       u"=\"",       u" _=\"",
+                                      u" hs=\"",   u"<!--",      u"-->",
+                                      u"&amp;",    u"<<"})
             Add(piece);
     }
 
@@ -242,7 +249,8 @@ protected:
                 const TStyle a = Carried(scanned), b = Carried(painted);
                 if (!(a == b))
                     out.push_back({name + " seed " + std::to_string(seed) + " document " + std::to_string(d) +
-                                       " row " + std::to_string(r) + " from {" + Describe(Carried(state)) + "}",
+                                       " row " + std::to_string(r) + " from {" + Describe(Carried(state)) +
+                                       "}",
                                    text[static_cast<std::size_t>(r)], Describe(a), Describe(b)});
                 state = scanned;
             }
@@ -262,7 +270,8 @@ std::vector<Definition> ShippedDefinitions(const std::filesystem::path& folder)
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().extension() == ".syx")
             out.push_back({entry.path().stem().string(), false});
-    std::sort(out.begin(), out.end(), [](const Definition& a, const Definition& b) { return a.name < b.name; });
+    std::sort(out.begin(), out.end(),
+              [](const Definition& a, const Definition& b) { return a.name < b.name; });
     return out;
 }
 
@@ -342,14 +351,15 @@ TEST_F(RowStateAgreementTest, TheRowsThatOnceDisagreedLeaveOneState)
             TStyle scanned = state;
             memo->GetUpLineStyle(row, 0, -1, scanned, false);
             const TStyle painted = Painted(row, state);
-            const std::string where = std::string(c.definition) + ": " + Shown(c.rows[static_cast<std::size_t>(row)]);
+            const std::string where =
+                std::string(c.definition) + ": " + Shown(c.rows[static_cast<std::size_t>(row)]);
             EXPECT_EQ(Describe(Carried(painted)), Describe(Carried(scanned))) << where;
             state = scanned;
         }
-        EXPECT_EQ(Carried(state).Properties.GetValue(TStyleProperties::InComment), c.inComment) << c.definition;
+        EXPECT_EQ(Carried(state).Properties.GetValue(TStyleProperties::InComment), c.inComment)
+            << c.definition;
         EXPECT_EQ(Carried(state).Properties.BracketId, c.bracket) << c.definition;
     }
 }
 
 } // namespace
-

@@ -27,12 +27,13 @@ protected:
         const std::vector<Segments> painted = Paint(sample.rows);
         ASSERT_EQ(painted.size(), sample.segments.size());
         for (std::size_t i = 0; i < painted.size(); ++i)
-            EXPECT_EQ(painted[i], sample.segments[i]) << std::string(sample.rows[i].begin(), sample.rows[i].end());
+            EXPECT_EQ(painted[i], sample.segments[i])
+                << std::string(sample.rows[i].begin(), sample.rows[i].end());
     }
 };
 
-constexpr TColor kWord = kHtml | kText, kSym = kHtml | kSymbol, kStr = kHtml | kString, kNum = kHtml | kNumber,
-                 kHex = kHtml | kHexNumber, kRem = kHtml | kComment;
+constexpr TColor kWord = kHtml | kText, kSym = kHtml | kSymbol, kStr = kHtml | kString,
+                 kNum = kHtml | kNumber, kHex = kHtml | kHexNumber, kRem = kHtml | kComment;
 constexpr TColor Group(int i)
 {
     return kHtml | (kGroup + static_cast<TColor>(i));
@@ -46,30 +47,31 @@ constexpr TColor kAttr = kHtml | kAttribute;
 TEST_F(ShippedColoursTest, C)
 {
     // Groups: statements, types, constants, preprocessor.
-    Check({"Cpp",
-           {
-               u"#include <stdio.h>",
-               u"#define MAX 0x1F",
-               u"static const unsigned long n = 1'000'000 + 1e-3 + 3.14e-2;",
-               u"char c = '\\n'; printf(\"a\\t\\\"b\\\"\", n); // done",
-               u"/* open",
-               u"still */ size_t s; bool b = true;",
-           },
-           {
-               {Seg("#include", Group(3)), Seg("<", kSym), Seg("stdio", kWord), Seg(".", kSym), Seg("h", kWord),
-                Seg(">", kSym)},
-               {Seg("#define", Group(3)), Seg("MAX", kWord), Seg("0x1F", kHex)},
-               {Seg("static", Group(0)), Seg("const", Group(0)), Seg("unsigned", Group(1)), Seg("long", Group(1)),
-                Seg("n", kWord), Seg("=", kSym), Seg("1'000'000", kNum), Seg("+", kSym), Seg("1e-3", kNum),
-                Seg("+", kSym), Seg("3.14e-2", kNum), Seg(";", kSym)},
-               {Seg("char", Group(1)), Seg("c", kWord), Seg("=", kSym), Seg("'", kStr), Seg("\\n", kStr),
-                Seg("'", kStr), Seg(";", kSym), Seg("printf", kWord), Seg("(", kSym), Seg("\"", kStr),
-                Seg("a\\t\\\"b\\\"", kStr), Seg("\"", kStr), Seg(",", kSym), Seg("n", kWord), Seg(")", kSym),
-                Seg(";", kSym), Seg("// done", kRem)},
-               {Seg("/*", kRem), Seg("open", kRem)},
-               {Seg("still ", kRem), Seg("*/", kRem), Seg("size_t", Group(1)), Seg("s", kWord), Seg(";", kSym),
-                Seg("bool", Group(1)), Seg("b", kWord), Seg("=", kSym), Seg("true", Group(2)), Seg(";", kSym)},
-           }});
+    Check(
+        {"Cpp",
+         {
+             u"#include <stdio.h>",
+             u"#define MAX 0x1F",
+             u"static const unsigned long n = 1'000'000 + 1e-3 + 3.14e-2;",
+             u"char c = '\\n'; printf(\"a\\t\\\"b\\\"\", n); // done",
+             u"/* open",
+             u"still */ size_t s; bool b = true;",
+         },
+         {
+             {Seg("#include", Group(3)), Seg("<", kSym), Seg("stdio", kWord), Seg(".", kSym), Seg("h", kWord),
+              Seg(">", kSym)},
+             {Seg("#define", Group(3)), Seg("MAX", kWord), Seg("0x1F", kHex)},
+             {Seg("static", Group(0)), Seg("const", Group(0)), Seg("unsigned", Group(1)),
+              Seg("long", Group(1)), Seg("n", kWord), Seg("=", kSym), Seg("1'000'000", kNum), Seg("+", kSym),
+              Seg("1e-3", kNum), Seg("+", kSym), Seg("3.14e-2", kNum), Seg(";", kSym)},
+             {Seg("char", Group(1)), Seg("c", kWord), Seg("=", kSym), Seg("'", kStr), Seg("\\n", kStr),
+              Seg("'", kStr), Seg(";", kSym), Seg("printf", kWord), Seg("(", kSym), Seg("\"", kStr),
+              Seg("a\\t\\\"b\\\"", kStr), Seg("\"", kStr), Seg(",", kSym), Seg("n", kWord), Seg(")", kSym),
+              Seg(";", kSym), Seg("// done", kRem)},
+             {Seg("/*", kRem), Seg("open", kRem)},
+             {Seg("still ", kRem), Seg("*/", kRem), Seg("size_t", Group(1)), Seg("s", kWord), Seg(";", kSym),
+              Seg("bool", Group(1)), Seg("b", kWord), Seg("=", kSym), Seg("true", Group(2)), Seg(";", kSym)},
+         }});
 }
 
 TEST_F(ShippedColoursTest, Python)
@@ -86,15 +88,16 @@ TEST_F(ShippedColoursTest, Python)
                u"more\"\"\" if None else True",
            },
            {
-               {Seg("x", kWord), Seg("=", kSym), Seg("0x1F", kHex), Seg("+", kSym), Seg("1e-3", kNum), Seg("+", kSym),
-                Seg("3.14e-2", kNum), Seg("+", kSym), Seg("1_000", kNum), Seg("+", kSym), Seg("2.5E+10", kNum)},
+               {Seg("x", kWord), Seg("=", kSym), Seg("0x1F", kHex), Seg("+", kSym), Seg("1e-3", kNum),
+                Seg("+", kSym), Seg("3.14e-2", kNum), Seg("+", kSym), Seg("1_000", kNum), Seg("+", kSym),
+                Seg("2.5E+10", kNum)},
                {Seg("@property", Group(4))},
                {Seg("def", Group(0)), Seg("f", kWord), Seg("(", kSym), Seg("a", kWord), Seg(":", kSym),
                 Seg("int", Group(2)), Seg(")", kSym), Seg("->", kSym), Seg("str", Group(2)), Seg(":", kSym)},
-               {Seg("return", Group(0)), Seg("\"", kStr), Seg("t\\t\\\"q\\\"", kStr), Seg("\"", kStr), Seg("+", kSym),
-                Seg("'", kStr), Seg("c", kStr), Seg("'", kStr), Seg("# note", kRem)},
-               {Seg("class", Group(0)), Seg("A", kWord), Seg("(", kSym), Seg("Exception", Group(3)), Seg(")", kSym),
-                Seg(":", kSym), Seg("pass", Group(0))},
+               {Seg("return", Group(0)), Seg("\"", kStr), Seg("t\\t\\\"q\\\"", kStr), Seg("\"", kStr),
+                Seg("+", kSym), Seg("'", kStr), Seg("c", kStr), Seg("'", kStr), Seg("# note", kRem)},
+               {Seg("class", Group(0)), Seg("A", kWord), Seg("(", kSym), Seg("Exception", Group(3)),
+                Seg(")", kSym), Seg(":", kSym), Seg("pass", Group(0))},
                {Seg("s", kWord), Seg("=", kSym), Seg("\"\"\"", kRem), Seg("doc", kRem)},
                {Seg("more", kRem), Seg("\"\"\"", kRem), Seg("if", Group(0)), Seg("None", Group(1)),
                 Seg("else", Group(0)), Seg("True", Group(1))},
@@ -113,11 +116,12 @@ TEST_F(ShippedColoursTest, Shell)
            },
            {
                {Seg("#!/bin/sh", kRem)},
-               {Seg("for", Group(0)), Seg("f", kWord), Seg("in", Group(0)), Seg("*.", kSym), Seg("txt", kWord),
-                Seg(";", kSym), Seg("do", Group(0))},
-               {Seg("echo", Group(1)), Seg("\"", kStr), Seg("file: $f\\n", kStr), Seg("\"", kStr), Seg("'", kStr),
-                Seg("x", kStr), Seg("'", kStr), Seg("$", kWord), Seg("(", kSym), Seg("(", kSym), Seg("1", kNum),
-                Seg("+", kSym), Seg("0x1F", kHex), Seg(")", kSym), Seg(")", kSym), Seg("# note", kRem)},
+               {Seg("for", Group(0)), Seg("f", kWord), Seg("in", Group(0)), Seg("*.", kSym),
+                Seg("txt", kWord), Seg(";", kSym), Seg("do", Group(0))},
+               {Seg("echo", Group(1)), Seg("\"", kStr), Seg("file: $f\\n", kStr), Seg("\"", kStr),
+                Seg("'", kStr), Seg("x", kStr), Seg("'", kStr), Seg("$", kWord), Seg("(", kSym),
+                Seg("(", kSym), Seg("1", kNum), Seg("+", kSym), Seg("0x1F", kHex), Seg(")", kSym),
+                Seg(")", kSym), Seg("# note", kRem)},
                {Seg("done", Group(0))},
            }});
 }
@@ -139,14 +143,15 @@ TEST_F(ShippedColoursTest, Xml)
            {
                {Seg("<?xml", tag), Seg("version=", kAttr), Seg("\"", kStr), Seg("1.0", kStr), Seg("\"", kStr),
                 Seg("?", kAttr), Seg(">", tag)},
-               {Seg("<config", tag), Seg("xmlns:xsi=", kAttr), Seg("\"", kStr), Seg("http://x", kStr), Seg("\"", kStr),
-                Seg(">", tag)},
-               {Seg("<dir", tag), Seg("prefix=", kAttr), Seg("'", kStr), Seg("xdg", kStr), Seg("'", kStr), Seg(">", tag),
-                Seg("fonts ", kWord), Seg("&amp;", Group(0)), Seg(" more", kWord), Seg("</dir", tag), Seg(">", tag)},
+               {Seg("<config", tag), Seg("xmlns:xsi=", kAttr), Seg("\"", kStr), Seg("http://x", kStr),
+                Seg("\"", kStr), Seg(">", tag)},
+               {Seg("<dir", tag), Seg("prefix=", kAttr), Seg("'", kStr), Seg("xdg", kStr), Seg("'", kStr),
+                Seg(">", tag), Seg("fonts ", kWord), Seg("&amp;", Group(0)), Seg(" more", kWord),
+                Seg("</dir", tag), Seg(">", tag)},
                {Seg("<!--", kRem), Seg("<note> ", kRem), Seg("-->", kRem)},
                {Seg("<empty", tag), Seg("/", kAttr), Seg(">", tag), Seg("<a", tag)},
-               {Seg("b=", kAttr), Seg("\"", kStr), Seg("1", kStr), Seg("\"", kStr), Seg(">", tag), Seg("it's", kWord),
-                Seg("</a", tag), Seg(">", tag)},
+               {Seg("b=", kAttr), Seg("\"", kStr), Seg("1", kStr), Seg("\"", kStr), Seg(">", tag),
+                Seg("it's", kWord), Seg("</a", tag), Seg(">", tag)},
            }});
 }
 
@@ -168,17 +173,19 @@ TEST_F(ShippedColoursTest, Html)
                {Seg("<!DOCTYPE", TagGroup(2)), Seg("html", kAttr), Seg(">", TagGroup(2))},
                {Seg("<body", tag), Seg("class=", kAttr), Seg("\"", kStr), Seg("main", kStr), Seg("\"", kStr),
                 Seg("onload=", kAttr), Seg("'", kStr), Seg("go()", kStr), Seg("'", kStr), Seg(">", tag)},
-               {Seg("<div", tag), Seg("id=x", kAttr), Seg(">", tag), Seg("Caf", kWord), Seg("&eacute;", Group(0)),
-                Seg("&amp;", Group(0)), Seg(" more", kWord), Seg("</div", tag), Seg(">", tag)},
+               {Seg("<div", tag), Seg("id=x", kAttr), Seg(">", tag), Seg("Caf", kWord),
+                Seg("&eacute;", Group(0)), Seg("&amp;", Group(0)), Seg(" more", kWord), Seg("</div", tag),
+                Seg(">", tag)},
                {Seg("<!--", kRem), Seg("<p> ", kRem), Seg("-->", kRem)},
                {Seg("<script", tag), Seg(">", tag), Seg("if", kJs | kGroup), Seg("(", kJs | kSymbol),
-                Seg("a", kJs | kText), Seg("<", kJs | kSymbol), Seg("0x1F", kJs | kHexNumber), Seg(")", kJs | kSymbol),
-                Seg("x", kJs | kText), Seg("=", kJs | kSymbol), Seg("\"", kJs | kString), Seg("s\\n", kJs | kString),
-                Seg("\"", kJs | kString), Seg(";", kJs | kSymbol)},
-               {Seg("</script", tag), Seg(">", tag), Seg("<style", tag), Seg(">", tag), Seg("p", kCss | kText),
-                Seg("{", kCss | kSymbol), Seg("color", kCss | (kGroup + 1)), Seg(":", kCss | kSymbol),
-                Seg("#fff", kCss | kHexNumber), Seg(";", kCss | kSymbol), Seg("}", kCss | kSymbol), Seg("</style", tag),
-                Seg(">", tag)},
+                Seg("a", kJs | kText), Seg("<", kJs | kSymbol), Seg("0x1F", kJs | kHexNumber),
+                Seg(")", kJs | kSymbol), Seg("x", kJs | kText), Seg("=", kJs | kSymbol),
+                Seg("\"", kJs | kString), Seg("s\\n", kJs | kString), Seg("\"", kJs | kString),
+                Seg(";", kJs | kSymbol)},
+               {Seg("</script", tag), Seg(">", tag), Seg("<style", tag), Seg(">", tag),
+                Seg("p", kCss | kText), Seg("{", kCss | kSymbol), Seg("color", kCss | (kGroup + 1)),
+                Seg(":", kCss | kSymbol), Seg("#fff", kCss | kHexNumber), Seg(";", kCss | kSymbol),
+                Seg("}", kCss | kSymbol), Seg("</style", tag), Seg(">", tag)},
            },
            true});
 }
@@ -199,8 +206,9 @@ TEST_F(ShippedColoursTest, Markdown)
            {
                {Seg("# Title", kRem)},
                {Seg("Some", kWord), Seg("**bold**", Group(0)), Seg("and", kWord), Seg("*em*", Group(1)),
-                Seg("text", kWord), Seg(",", kSym), Seg("a", kWord), Seg("[link](https://example.org)", Group(2)),
-                Seg("and", kWord), Seg("12", kNum), Seg("items.", kWord)},
+                Seg("text", kWord), Seg(",", kSym), Seg("a", kWord),
+                Seg("[link](https://example.org)", Group(2)), Seg("and", kWord), Seg("12", kNum),
+                Seg("items.", kWord)},
                {Seg("> A quote", kRem)},
                {Seg("1.", Group(3)), Seg("[x]", Group(4)), Seg("done", kWord)},
                {Seg("<!--", kRem), Seg("note ", kRem), Seg("-->", kRem)},

@@ -14,7 +14,7 @@ class QWidget;
 namespace zelvo {
 
 struct OpenDialogRequest {
-    QString folder; // where the dialog starts; empty: wherever it was last
+    QString folder;                        // where the dialog starts; empty: wherever it was last
     std::vector<std::u16string> encodings; // the open list, "Auto-Detect" first
     // The captions in the user's language.
     QString readOnlyText, binaryText, addToRecentText, encodingText;
@@ -22,8 +22,8 @@ struct OpenDialogRequest {
 
 struct OpenDialogAnswer {
     QStringList files;
-    QString folder;         // the folder the choice was made in
-    int encodingIndex = 0;  // entry of the request's encodings
+    QString folder;        // the folder the choice was made in
+    int encodingIndex = 0; // entry of the request's encodings
     bool readOnly = false;
     bool binary = false;
     bool addToRecent = true;

@@ -222,7 +222,8 @@ void TMainForm::FormCreate()
     // The New button drops the same menu down; a click on the button itself is File > New.
     if (QMenu* newMenu = Submenu(QStringLiteral("emfNewFile"))) {
         connect(newMenu, &QMenu::aboutToShow, this, [this] { FillNewFileMenu(); });
-        if (auto* button = qobject_cast<QToolButton*>(FToolbar->widgetForAction(CommandItem(QStringLiteral("tbNew"))))) {
+        if (auto* button =
+                qobject_cast<QToolButton*>(FToolbar->widgetForAction(CommandItem(QStringLiteral("tbNew"))))) {
             button->setMenu(newMenu);
             button->setPopupMode(QToolButton::MenuButtonPopup);
         }
@@ -231,7 +232,8 @@ void TMainForm::FormCreate()
 
 void TMainForm::ApplyVisualStyle()
 {
-    const QString style = QString::fromStdU16String(FSettings->ReadString(u"VisualThemes", u"ActiveVCLStyle", u"Windows"));
+    const QString style =
+        QString::fromStdU16String(FSettings->ReadString(u"VisualThemes", u"ActiveVCLStyle", u"Windows"));
     // A style that is not there, or no longer loads, leaves the one in force.
     if (style != zelvo::ApplicationStyleName())
         zelvo::SetApplicationStyle(style);
@@ -274,9 +276,12 @@ void TMainForm::FormShow()
         MenuItem(QString::fromLatin1(t.item))->setChecked(FSettings->ReadBool(u"EditorMisc", t.key, t.def));
     ApplyViewSettings();
     // Whatever the built-in list or the shortcut file gave them.
-    SetActionShortcuts(QStringLiteral("ZoomInAction"), {zelvo::TextToShortCutEx(u"Ctrl+NUM +"), zelvo::kNoShortCut});
-    SetActionShortcuts(QStringLiteral("ZoomOutAction"), {zelvo::TextToShortCutEx(u"Ctrl+NUM -"), zelvo::kNoShortCut});
-    SetActionShortcuts(QStringLiteral("ZoomResetAction"), {zelvo::TextToShortCutEx(u"Ctrl+NUM *"), zelvo::kNoShortCut});
+    SetActionShortcuts(QStringLiteral("ZoomInAction"),
+                       {zelvo::TextToShortCutEx(u"Ctrl+NUM +"), zelvo::kNoShortCut});
+    SetActionShortcuts(QStringLiteral("ZoomOutAction"),
+                       {zelvo::TextToShortCutEx(u"Ctrl+NUM -"), zelvo::kNoShortCut});
+    SetActionShortcuts(QStringLiteral("ZoomResetAction"),
+                       {zelvo::TextToShortCutEx(u"Ctrl+NUM *"), zelvo::kNoShortCut});
     if (FSettings->ReadBool(u"Window", u"Maximized", false))
         setWindowState(windowState() | Qt::WindowMaximized);
     SetCustomize();
@@ -306,14 +311,15 @@ bool TMainForm::WriteSettings()
     if (FSettingsFolder.empty())
         return true;
     if (FSettingsUnreadable) {
-        statusBar()->showMessage(QStringLiteral("The settings were not saved: %1 could not be read at start-up")
-                                     .arg(QString::fromStdU16String(FSettings->FileName())));
+        statusBar()->showMessage(
+            QStringLiteral("The settings were not saved: %1 could not be read at start-up")
+                .arg(QString::fromStdU16String(FSettings->FileName())));
         return false;
     }
     if (FSettings->UpdateFile())
         return true;
-    statusBar()->showMessage(
-        QStringLiteral("The settings were not saved: %1").arg(QString::fromStdString(FSettings->LastError())));
+    statusBar()->showMessage(QStringLiteral("The settings were not saved: %1")
+                                 .arg(QString::fromStdString(FSettings->LastError())));
     return false;
 }
 
@@ -440,8 +446,9 @@ bool TMainForm::OpenFile(const QString& FileName, int CodePage, const OpenOption
         } else {
             std::u16string text;
             ReadWideString(u"Messages", u"011", u"Could not open the file!", text);
-            Prompt(QString(), QString::fromStdU16String(text) + QStringLiteral("\n\n") +
-                                  QDir::toNativeSeparators(path) + QStringLiteral("\n") + why,
+            Prompt(QString(),
+                   QString::fromStdU16String(text) + QStringLiteral("\n\n") + QDir::toNativeSeparators(path) +
+                       QStringLiteral("\n") + why,
                    mbOK, mtError);
         }
     }
@@ -488,8 +495,8 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
     }
     const std::u16string extension = zelvo::LowerExtension(path.toStdU16String());
     const zelvo::TOpenAs asked = FOpenAs;
-    const zelvo::FileSniff sniff = zelvo::IsFileType(QFile::encodeName(path).toStdString(), extension, FOpenAs,
-                                                     zelvo::ReadSniffSettings(*FSettings));
+    const zelvo::FileSniff sniff = zelvo::IsFileType(QFile::encodeName(path).toStdString(), extension,
+                                                     FOpenAs, zelvo::ReadSniffSettings(*FSettings));
     if (sniff.result == zelvo::SniffResult::Unreadable) {
         why = QString::fromStdString(sniff.error);
         return false;
@@ -524,7 +531,8 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
     caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
     QString hint = options.sTabHint;
     hint.replace(QLatin1Char('|'), QLatin1Char(':'));
-    zelvo::QtMemoHost* host = CreateDocumentTab(caption, hint.isEmpty() ? QDir::toNativeSeparators(path) : hint);
+    zelvo::QtMemoHost* host =
+        CreateDocumentTab(caption, hint.isEmpty() ? QDir::toNativeSeparators(path) : hint);
     TQXMemo* memo = host->Memo();
     if (mode.binary) {
         memo->SetBinaryMode(true);
@@ -588,8 +596,8 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
     return true;
 }
 
-TQXMemo* TMainForm::NewDocument(const QString& FileName, int CodePage, bool bUseBOM, bool bBinary, int nBreakType,
-                                bool bASCII)
+TQXMemo* TMainForm::NewDocument(const QString& FileName, int CodePage, bool bUseBOM, bool bBinary,
+                                int nBreakType, bool bASCII)
 {
     FIsCreatingNewDocument = true;
     if (CodePage <= 8)
@@ -657,7 +665,8 @@ void TMainForm::NewFileMenuItemClick(const QString& extension, bool binary)
     std::u16string prefix;
     ReadWideString(u"Misc", u"248", u"New", prefix);
     ++FNewCount;
-    NewDocument(QString::fromStdU16String(prefix) + QString::number(FNewCount) + extension, codePage, bom, binary);
+    NewDocument(QString::fromStdU16String(prefix) + QString::number(FNewCount) + extension, codePage, bom,
+                binary);
 }
 
 zelvo::QtMemoHost* TMainForm::CreateDocumentTab(const QString& caption, const QString& hint)
@@ -708,8 +717,10 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
                                                     const std::u16string& key, std::u16string& value) {
         FLanguages->MemoReadLanguageValue(section, key, value);
     };
-    memo->Lines()->Events().FOnDetectCP = [this](TObject*, std::uint32_t& cp, const TElWideStrings& candidates,
-                                        const std::string& fileName) { MemoDetectCP(cp, candidates, fileName); };
+    memo->Lines()->Events().FOnDetectCP =
+        [this](TObject*, std::uint32_t& cp, const TElWideStrings& candidates, const std::string& fileName) {
+            MemoDetectCP(cp, candidates, fileName);
+        };
     memo->Events().OnGetFollowTailOptions = [this](TObject*, std::vector<TMonitorLogFileRule>& rules) {
         MemoGetMonitorLogFileOptions(rules);
     };
@@ -758,7 +769,8 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     FSearching->ConnectMemo(host);
 }
 
-void TMainForm::MemoDetectCP(std::uint32_t& CodePage, const TElWideStrings& candidates, const std::string& FileName)
+void TMainForm::MemoDetectCP(std::uint32_t& CodePage, const TElWideStrings& candidates,
+                             const std::string& FileName)
 {
     if (FClosing)
         return;
@@ -905,7 +917,8 @@ bool TMainForm::LoadIntoEditor(zelvo::QtMemoHost* host, const QFileInfo& info, Q
             host.EndLoad();
             form.FLoading = false;
         }
-    } scope{*this, *host, *lines, std::exchange(lines->Events().FOnProgress, [this](std::int64_t done, std::int64_t total) {
+    } scope{*this, *host, *lines,
+            std::exchange(lines->Events().FOnProgress, [this](std::int64_t done, std::int64_t total) {
                 if (!TraceLoad()) {
                     ShowLoadProgress(done, total);
                     return;

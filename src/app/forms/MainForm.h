@@ -337,7 +337,6 @@ public:
     // The find and replace bars, the search dialogs and the results panel.
     zelvo::SearchController& Searching() const { return *FSearching; }
 
-
     // Opens a file in a tab without asking: False with a message naming the file when it does
     // not exist or cannot be read. A large file's progress shows in the status bar, and the
     // window keeps painting, while it loads.
@@ -689,7 +688,6 @@ private:
     qint64 FTraceProgressNs = 0;
     int FTraceProgressReports = 0;
 
-
     // Compared documents (MainFormCompare.cpp).
     struct Comparison {
         QPointer<zelvo::QtMemoHost> left;
@@ -711,7 +709,8 @@ private:
 public:
     // The question about such a file: 1 Yes, 2 No, 3 Yes to all (Always too), 4 No to all,
     // 0 closed without a button. Tests answer in place of the user.
-    using TFileChangeQuestion = std::function<int(const QString& title, const QString& text, bool withAlways)>;
+    using TFileChangeQuestion =
+        std::function<int(const QString& title, const QString& text, bool withAlways)>;
     // File > Open: the chosen files with the dialog's encoding, read-only, binary and recent
     // choices, in the order of their names.
     void emfOpenClick();

@@ -180,7 +180,8 @@ void TMainForm::OnAction(const char* name, std::function<void(bool)> handler)
         try {
             handler(checked);
         } catch (const std::exception& e) {
-            statusBar()->showMessage(QStringLiteral("The command failed: %1").arg(QString::fromUtf8(e.what())));
+            statusBar()->showMessage(
+                QStringLiteral("The command failed: %1").arg(QString::fromUtf8(e.what())));
         } catch (...) {
             statusBar()->showMessage(QStringLiteral("The command failed."));
         }
@@ -284,7 +285,8 @@ void TMainForm::LoadShortcutFile()
     }
     const QString zoomReset = QStringLiteral("ZoomResetAction");
     if (ActionShortcuts(zoomReset).primary == zelvo::kNoShortCut)
-        SetActionShortcuts(zoomReset, {zelvo::TextToShortCutEx(u"Ctrl+NUM *"), ActionShortcuts(zoomReset).secondary});
+        SetActionShortcuts(zoomReset,
+                           {zelvo::TextToShortCutEx(u"Ctrl+NUM *"), ActionShortcuts(zoomReset).secondary});
 }
 
 bool TMainForm::SaveShortcutFile()

@@ -74,7 +74,8 @@ void TMainForm::WriteClosingSettings()
             write();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "zelvo: %s not saved: %s\n", what, e.what());
-            statusBar()->showMessage(QStringLiteral("%1 not saved: %2").arg(QLatin1String(what), QString::fromUtf8(e.what())));
+            statusBar()->showMessage(
+                QStringLiteral("%1 not saved: %2").arg(QLatin1String(what), QString::fromUtf8(e.what())));
         }
     };
     if (!FSettings->ReadBool(u"FindReplace", u"ModalSearch", false))

@@ -59,12 +59,14 @@ void TMainForm::InsertAscNumbersActionExecute()
         return;
     for (const QString& text : {form.StartText(), form.IncText()})
         if (!IntegerOf(text)) {
-            Prompt(windowTitle(), QStringLiteral("'%1' is not a valid integer value").arg(text), mbOK, mtError);
+            Prompt(windowTitle(), QStringLiteral("'%1' is not a valid integer value").arg(text), mbOK,
+                   mtError);
             return;
         }
     memo->acnColumnInsertNumbers(*IntegerOf(form.StartText()), *IntegerOf(form.IncText()),
-                                 form.cbRightAlign->isChecked(), form.cbRoman->isChecked(), form.cbAlpha->isChecked(),
-                                 form.cbLowerCase->isChecked(), form.cbLeadingZeros->isChecked());
+                                 form.cbRightAlign->isChecked(), form.cbRoman->isChecked(),
+                                 form.cbAlpha->isChecked(), form.cbLowerCase->isChecked(),
+                                 form.cbLeadingZeros->isChecked());
     RequestActionUpdate();
     host->setFocus();
 }
@@ -77,7 +79,8 @@ void TMainForm::ColumnsInsertActionExecute()
         return;
     QString text;
     if (!ShowInputQuery(*FLanguage, this, MenuCaptionTitle(LanguageText(u"Menu", u"1024", u"&Fill...")),
-                        LanguageText(u"Misc", u"051", u"Text to fill the column block with:"), text, false, false))
+                        LanguageText(u"Misc", u"051", u"Text to fill the column block with:"), text, false,
+                        false))
         return;
     memo->acnColumnFill(text.toStdU16String());
     RequestActionUpdate();
@@ -102,8 +105,8 @@ void TMainForm::InsertFileActionExecute()
         memo->AcnInsertFile(file.toStdU16String());
     } else {
         Prompt(windowTitle(),
-               LanguageText(u"Messages", u"011", u"Could not open the file!") + QStringLiteral("\n\n") + file, mbOK,
-               mtError);
+               LanguageText(u"Messages", u"011", u"Could not open the file!") + QStringLiteral("\n\n") + file,
+               mbOK, mtError);
     }
     RequestActionUpdate();
     host->setFocus();

@@ -241,7 +241,8 @@ void TMainForm::GotoActionExecute()
     bool reached = true;
     RunOnMemo(*this, host, [&](TQXMemo& m) { reached = m.acnGotoLine(line, column, extend); });
     if (!reached)
-        Prompt(windowTitle(), QString::fromStdU16String(FLanguage->Text(u"Messages", u"074")), mbOK, mtConfirmation);
+        Prompt(windowTitle(), QString::fromStdU16String(FLanguage->Text(u"Messages", u"074")), mbOK,
+               mtConfirmation);
     host->setFocus();
 }
 
@@ -272,8 +273,8 @@ void TMainForm::UnwrapLinesActionExecute()
     if (!MemoHost() || !MemoHost()->Memo())
         return;
     if (Prompt(QString::fromStdU16String(FLanguage->Text(u"Messages", u"031", u"Unwrap lines")),
-               QString::fromStdU16String(FLanguage->Text(u"Messages", u"032",
-                                                         u"This action will unwrap lines and keep paragraphs.")),
+               QString::fromStdU16String(FLanguage->Text(
+                   u"Messages", u"032", u"This action will unwrap lines and keep paragraphs.")),
                mbOK | mbCancel, mtConfirmation) != mrOk)
         return;
     RunOnMemo(*this, MemoHost(), [](TQXMemo& memo) { memo.UnwrapLines(); });

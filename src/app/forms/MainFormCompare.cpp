@@ -47,13 +47,14 @@ void TMainForm::CompareWithExecute()
     }
     const QString title = LanguageText(u"Messages", u"190", u"Compare With");
     if (others.empty()) {
-        QMessageBox::information(this, title,
-                                 LanguageText(u"Messages", u"192", u"No other document is open to compare with."));
+        QMessageBox::information(
+            this, title, LanguageText(u"Messages", u"192", u"No other document is open to compare with."));
         return;
     }
     bool chosen = false;
-    const QString choice = QInputDialog::getItem(this, title, LanguageText(u"Messages", u"191", u"Compare this document with:"),
-                                                 captions, 0, false, &chosen);
+    const QString choice =
+        QInputDialog::getItem(this, title, LanguageText(u"Messages", u"191", u"Compare this document with:"),
+                              captions, 0, false, &chosen);
     const qsizetype index = captions.indexOf(choice);
     if (!chosen || index < 0 || !others[index])
         return;
@@ -143,7 +144,8 @@ void TMainForm::EndComparison(zelvo::QtMemoHost* host)
 void TMainForm::PartComparison(const Comparison& comparison)
 {
     const Comparison pair = comparison;
-    std::erase_if(FComparisons, [&](const Comparison& c) { return c.left == pair.left && c.right == pair.right; });
+    std::erase_if(FComparisons,
+                  [&](const Comparison& c) { return c.left == pair.left && c.right == pair.right; });
     FollowScrolling(pair.left, pair.right, false);
     for (zelvo::QtMemoHost* side : {pair.left.data(), pair.right.data()}) {
         if (!side)
@@ -194,9 +196,9 @@ void TMainForm::FollowComparedFocus(TQXMemo* memo)
     if (!memo || !front || front->Memo() == memo)
         return;
     for (const Comparison& c : FComparisons) {
-        zelvo::QtMemoHost* other = c.left && c.left->Memo() == memo ? c.left.data()
+        zelvo::QtMemoHost* other = c.left && c.left->Memo() == memo     ? c.left.data()
                                    : c.right && c.right->Memo() == memo ? c.right.data()
-                                                                         : nullptr;
+                                                                        : nullptr;
         if (!other || ComparisonOf(front) != &c)
             continue;
         const QPointer<zelvo::QtMemoHost> target(other);

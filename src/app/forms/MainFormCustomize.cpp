@@ -35,11 +35,14 @@ QString CssColor(TColor color)
 QFont::StyleStrategy Strategy(int quality)
 {
     switch (quality) {
-    case 3: return QFont::NoAntialias;
+    case 3:
+        return QFont::NoAntialias;
     case 4:
     case 5:
-    case 6: return QFont::PreferAntialias;
-    default: return QFont::PreferDefault;
+    case 6:
+        return QFont::PreferAntialias;
+    default:
+        return QFont::PreferDefault;
     }
 }
 
@@ -87,9 +90,11 @@ void TMainForm::SetCustomize(bool bUpdateTheme, bool bUpdateSyntax, bool bUpdate
         // Qt sizes a point for the monitor a widget is on: the stored sizes need no rescaling.
         const int dpi = MonitorDpi();
         const QFont systemMenu = QApplication::font("QMenu");
-        const zelvo::UiFont system{systemMenu.family().toStdU16String(), std::max(systemMenu.pointSize(), 1), 0};
+        const zelvo::UiFont system{systemMenu.family().toStdU16String(), std::max(systemMenu.pointSize(), 1),
+                                   0};
         const QFont ui = ToQFont(zelvo::ReadUserInterfaceFont(*FSettings, system, dpi, dpi), systemMenu);
-        QApplication::setFont(ToQFont(zelvo::ReadApplicationFont(*FSettings, dpi, dpi), QApplication::font()));
+        QApplication::setFont(
+            ToQFont(zelvo::ReadApplicationFont(*FSettings, dpi, dpi), QApplication::font()));
         PageControl1->tabBar()->setFont(ui);
         menuBar()->setFont(ui);
         for (QMenu* menu : menuBar()->findChildren<QMenu*>())
@@ -117,7 +122,8 @@ void TMainForm::SetCustomize(bool bUpdateTheme, bool bUpdateSyntax, bool bUpdate
         memo->SetThemeDark(colours.shadow);
         memo->SetThemeFace(colours.face);
         if (again)
-            FLanguages->SetSyntaxForExt(memo, zelvo::LowerExtension(memo->FilePath()), i == PageControl1->currentIndex());
+            FLanguages->SetSyntaxForExt(memo, zelvo::LowerExtension(memo->FilePath()),
+                                        i == PageControl1->currentIndex());
         SetMemoOptions(memo);
         memo->Invalidate();
     }
@@ -128,9 +134,10 @@ void TMainForm::ApplyTabBarLook(const zelvo::TabBarLook& look, const zelvo::Wind
     const QFontMetrics metrics(PageControl1->tabBar()->font());
     const int height = metrics.boundingRect(QStringLiteral("Tq")).height() +
                        static_cast<int>(std::lround(10.0 * MonitorDpi() / 96.0));
-    QString sheet = QStringLiteral("QTabBar::tab { background: %1; border: 1px solid %2; padding: 0 8px; height: %3px; }")
-                        .arg(CssColor(palette.tabBackground), CssColor(palette.border))
-                        .arg(height);
+    QString sheet =
+        QStringLiteral("QTabBar::tab { background: %1; border: 1px solid %2; padding: 0 8px; height: %3px; }")
+            .arg(CssColor(palette.tabBackground), CssColor(palette.border))
+            .arg(height);
     if (look.fontColor != clNone)
         sheet += QStringLiteral("QTabBar::tab { color: %1; }").arg(CssColor(look.fontColor));
     sheet += QStringLiteral("QTabBar::tab:selected { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
@@ -144,7 +151,8 @@ void TMainForm::ApplyTabBarLook(const zelvo::TabBarLook& look, const zelvo::Wind
     // The bar paints its tabs itself: the sheet gives their size, these their colours.
     auto colour = [](TColor c) { return c == clNone ? QColor() : zelvo::ToQColor(c); };
     FTabBar->SetLook(colour(palette.tabBackground), colour(look.activeTab), colour(look.activeTabTo),
-                     colour(palette.border), colour(look.fontColor), colour(look.activeFontColor), look.boldActiveTab);
+                     colour(palette.border), colour(look.fontColor), colour(look.activeFontColor),
+                     look.boldActiveTab);
 }
 
 void TMainForm::ShowTabCloseButtons()

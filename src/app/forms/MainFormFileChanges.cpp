@@ -142,10 +142,12 @@ void TMainForm::CheckFileChanged(int tabIndex, FileChangeAnswers& answers)
     int answer = answers.changed;
     if (modified || (answer != zelvo::fcaYesToAll && answer != zelvo::fcaNoToAll)) {
         memo->ResetButtons();
-        QString text = LanguageText(u"Messages", u"065", u"The file was changed by another program. Reload it?");
+        QString text =
+            LanguageText(u"Messages", u"065", u"The file was changed by another program. Reload it?");
         if (modified)
-            text += QStringLiteral("\n\n") +
-                    LanguageText(u"Messages", u"067", u"The document has unsaved changes, which a reload loses.");
+            text +=
+                QStringLiteral("\n\n") +
+                LanguageText(u"Messages", u"067", u"The document has unsaved changes, which a reload loses.");
         text += QStringLiteral("\n\n") + QFileInfo(Q(path)).fileName();
         FCheckTimeStampDialogOpen = true;
         int asked = zelvo::fcaClosed;
@@ -190,11 +192,13 @@ int TMainForm::AskFileChangeQuestion(const QString& title, const QString& text, 
     std::vector<Choice> choices{
         {box.addButton(LanguageText(u"Buttons", u"204", u"Yes"), QMessageBox::YesRole), zelvo::fcaYes},
         {box.addButton(LanguageText(u"Buttons", u"205", u"No"), QMessageBox::NoRole), zelvo::fcaNo},
-        {box.addButton(LanguageText(u"Buttons", u"216", u"YesToAll"), QMessageBox::YesRole), zelvo::fcaYesToAll},
-        {box.addButton(LanguageText(u"Buttons", u"215", u"NoToAll"), QMessageBox::NoRole), zelvo::fcaNoToAll}};
+        {box.addButton(LanguageText(u"Buttons", u"216", u"YesToAll"), QMessageBox::YesRole),
+         zelvo::fcaYesToAll},
+        {box.addButton(LanguageText(u"Buttons", u"215", u"NoToAll"), QMessageBox::NoRole),
+         zelvo::fcaNoToAll}};
     if (withAlways)
-        choices.push_back(
-            {box.addButton(LanguageText(u"Misc", u"323", u"Always"), QMessageBox::YesRole), zelvo::fcaYesToAll});
+        choices.push_back({box.addButton(LanguageText(u"Misc", u"323", u"Always"), QMessageBox::YesRole),
+                           zelvo::fcaYesToAll});
     box.exec();
     for (const Choice& choice : choices)
         if (box.clickedButton() == choice.button)

@@ -23,7 +23,8 @@ public:
         form_.ReadWideString(section, key, def, value);
     }
     void LoadLanguage() override { form_.LoadLanguage(); }
-    int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons, TMsgDlgType type) override
+    int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons,
+               TMsgDlgType type) override
     {
         return form_.Prompt(caption, prompt, buttons, type);
     }
@@ -52,7 +53,8 @@ public:
     const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
     zelvo::LanguageStores& Language() const override { return form_.Language(); }
     bool WriteSettings() override { return form_.WriteSettings(); }
-    int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons, TMsgDlgType type) override
+    int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons,
+               TMsgDlgType type) override
     {
         return form_.Prompt(caption, prompt, buttons, type);
     }
@@ -79,7 +81,8 @@ public:
     {
         return form_.LanguageText(section, key, def);
     }
-    int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons, TMsgDlgType type) override
+    int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons,
+               TMsgDlgType type) override
     {
         return form_.Prompt(caption, prompt, buttons, type);
     }
@@ -105,7 +108,10 @@ public:
         return memos;
     }
     void RefreshActiveTab() override { form_.PageControl1Change(); }
-    const zelvo::FileMemorySwitches& FileMemorySwitches() const override { return form_.FileMemorySwitches(); }
+    const zelvo::FileMemorySwitches& FileMemorySwitches() const override
+    {
+        return form_.FileMemorySwitches();
+    }
     void SetFileMemorySwitches(const zelvo::FileMemorySwitches& switches) override
     {
         if (form_.FFileQ)
@@ -137,7 +143,10 @@ class TMainForm::TabBarWindow final : public zelvo::TabBarWindowHost {
 public:
     explicit TabBarWindow(TMainForm& form) : form_(form) {}
     QMainWindow& Window() override { return form_; }
-    zelvo::DocumentTabs& Tabs() const override { return *static_cast<zelvo::DocumentTabs*>(form_.PageControl1); }
+    zelvo::DocumentTabs& Tabs() const override
+    {
+        return *static_cast<zelvo::DocumentTabs*>(form_.PageControl1);
+    }
     zelvo::DocumentTabBar& Bar() const override { return *form_.FTabBar; }
     TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
     QString LanguageText(std::u16string_view section, std::u16string_view key,
@@ -171,7 +180,10 @@ public:
                 return true;
         return false;
     }
-    void MoveToNewWindow(zelvo::QtMemoHost* host) override { form_.MoveTabTo(host, *form_.CreateExtForm({})); }
+    void MoveToNewWindow(zelvo::QtMemoHost* host) override
+    {
+        form_.MoveTabTo(host, *form_.CreateExtForm({}));
+    }
     quintptr WindowId() const override { return reinterpret_cast<quintptr>(&form_); }
     zelvo::QtMemoHost* FindDraggedDocument(quintptr window, quintptr document, bool& ownWindow) const override
     {

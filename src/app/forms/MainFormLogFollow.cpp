@@ -42,8 +42,8 @@ void TMainForm::StartFollowing(TQXMemo* memo)
         connect(FFollowTimer, &QTimer::timeout, this, [this] { FollowLogs(); });
     }
     // What was read at the load is where the follow goes on.
-    FLogTails[memo] = std::make_unique<zelvo::LogTail>(memo->FilePath(), memo->Lines()->FSize,
-                                                       static_cast<int>(memo->Lines()->SaveFormat().FCodePage));
+    FLogTails[memo] = std::make_unique<zelvo::LogTail>(
+        memo->FilePath(), memo->Lines()->FSize, static_cast<int>(memo->Lines()->SaveFormat().FCodePage));
     FLogWatcher->addPath(QString::fromStdU16String(memo->FilePath()));
     FFollowTimer->start();
 }
@@ -81,8 +81,8 @@ void TMainForm::FollowLogs()
                 break;
             }
         } catch (const std::exception& e) {
-            statusBar()->showMessage(QStringLiteral("\"%1\" could not be followed: %2")
-                                         .arg(path, QString::fromUtf8(e.what())));
+            statusBar()->showMessage(
+                QStringLiteral("\"%1\" could not be followed: %2").arg(path, QString::fromUtf8(e.what())));
         }
     }
     std::vector<const TQXMemo*> gone;

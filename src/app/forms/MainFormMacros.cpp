@@ -29,9 +29,18 @@ public:
     // undo the hit a find step has just selected.
     void SetFindText(const std::u16string& Text) override { form_.Searching().Search().FFindText = Text; }
     TQXFindOptions FindOptions() const override { return form_.Searching().Search().FFindOptions; }
-    void SetFindOptions(TQXFindOptions Options) override { form_.Searching().Search().FFindOptions = Options; }
-    void FindNextInMemo(bool bUp) override { form_.Searching().Search().FindNextInMemo(bUp, false, false, false); }
-    void ReplaceAll(const zelvo::MacroReplaceAll& Request) override { form_.Searching().MacroReplaceAll(Request); }
+    void SetFindOptions(TQXFindOptions Options) override
+    {
+        form_.Searching().Search().FFindOptions = Options;
+    }
+    void FindNextInMemo(bool bUp) override
+    {
+        form_.Searching().Search().FindNextInMemo(bUp, false, false, false);
+    }
+    void ReplaceAll(const zelvo::MacroReplaceAll& Request) override
+    {
+        form_.Searching().MacroReplaceAll(Request);
+    }
     void ShowGotoDialog() override { form_.MacroShowGotoDialog(); }
     void ShowColorDialog() override {}
     // The window's column-fill command: it asks for the text and fills the block.

@@ -31,8 +31,8 @@ namespace {
 // schemes, dictionaries, highlighters): empty until they do.
 bool IsFilledSubmenu(std::u16string_view name)
 {
-    for (std::u16string_view filled : {u"mruReopen", u"emfNewFile", u"mColorSchemes", u"emiSpellers", u"emiSyntax",
-                                       u"LanguagesMenu"})
+    for (std::u16string_view filled :
+         {u"mruReopen", u"emfNewFile", u"mColorSchemes", u"emiSpellers", u"emiSyntax", u"LanguagesMenu"})
         if (name == filled)
             return true;
     return false;
@@ -42,39 +42,129 @@ bool IsFilledSubmenu(std::u16string_view name)
 // commands exist.
 bool IsAnswered(std::u16string_view command)
 {
-    for (std::u16string_view answered :
-         {u"ExitAction", u"NewAction", u"OpenAction", u"emvShowToolbarClick", u"emiThemesClick",
-          u"emhChangesClick", u"emiKeyboardClick", u"WordwrapModeAction", u"ConvertTabsToSpacesAction",
-          u"SelectWordAction", u"SelectLineAction", u"SelectToBeginOfLineAction", u"SelectToEndOfLineAction",
-          u"SelectToBeginOfSentenceAction", u"SelectToEndOfSentenceAction", u"SelectSentenceAction",
-          u"SelectParagraphAction", u"NextChangeAction", u"PreviousChangeAction", u"GotoAction",
-          u"ConvertSpacesToTabsAction", u"ConvertLeadingSpacesToTabsAction", u"RemoveTrailingSpacesAction",
-          u"ShowWhiteSpacesAction", u"CutAction", u"CopyAction", u"PasteAction", u"SmartPasteAction",
-          u"SaveAction", u"SaveAsAction", u"SaveAllAction", u"CloseAction", u"CloseAllAction", u"ReadOnlyAction",
-          u"emfAnsiClick", u"emfUTF8Click", u"emfUTF8woClick", u"emfUTF16Click", u"emfUTF16woClick",
-          u"emfUTF16BEClick", u"emfUTF16BEwoClick", u"emfCRLFClick", u"emfLFClick", u"emfCRClick",
-          u"NextOccurenceAction", u"PreviousOccurenceAction", u"DupLineAction", u"IndentAction",
-          u"UnindentAction", u"ToggleCommentsAction", u"CapitalizeAction", u"UppercaseAction",
-          u"LowercaseAction", u"InvertCaseAction", u"ToggleBookmarkAction", u"NextBookmarkAction",
-          u"PreviousBookmarkAction", u"ClearAllBookmarksAction", u"BookmarksDuplicatedLinesAction",
-          u"MacroQuickRecAction", u"MacroStopAction", u"MacroPlayAction", u"FindAction", u"FindNextAction",
-          u"FindPreviousAction", u"SyncEditModeAction",
-          u"EvaluateAction", u"EvaluateAndPasteAction", u"EvaluateAndReplaceAction",
-          u"ToggleHexViewAction",
-          u"SplitLinesAction", u"JoinLinesAction", u"WrapLinesAtMarginAction", u"UnwrapLinesAction",
-          u"SortAscAction", u"SortDescAction", u"SortAscNumAction", u"SortDescNumAction",
-          u"SortUniqueAscAction", u"SortUniqueDescAction", u"CompressLinesAction", u"DeleteRedundantBlankLinesAction", u"DeleteBlankLinesAction", u"DeleteDuplicateLinesAction", u"CopyBookmarkedLinesAction", u"CutBookmarkedLinesAction", u"DeleteBookmarkedLinesAction",
-          u"emsShowSearchResultClick",
-          u"ColumnsStatisticsAction",
-          u"ReplaceAction",
-          u"DeleteAction", u"InsertDateTimeAction", u"ShowIndentLinesAction", u"ShowDocumentMapAction", u"ShowAnnotationBarAction", u"ShowRulerAction", u"ShowLineBreaksAction", u"ShowCursorLineAction", u"ShowLineNumbersAction", u"ZoomInAction", u"ZoomOutAction", u"ZoomResetAction", u"UseAltFontAction",
-          u"FindInFilesAction", u"QuickFindAction",
+    for (std::u16string_view answered : {u"ExitAction",
+                                         u"NewAction",
+                                         u"OpenAction",
+                                         u"emvShowToolbarClick",
+                                         u"emiThemesClick",
+                                         u"emhChangesClick",
+                                         u"emiKeyboardClick",
+                                         u"WordwrapModeAction",
+                                         u"ConvertTabsToSpacesAction",
+                                         u"SelectWordAction",
+                                         u"SelectLineAction",
+                                         u"SelectToBeginOfLineAction",
+                                         u"SelectToEndOfLineAction",
+                                         u"SelectToBeginOfSentenceAction",
+                                         u"SelectToEndOfSentenceAction",
+                                         u"SelectSentenceAction",
+                                         u"SelectParagraphAction",
+                                         u"NextChangeAction",
+                                         u"PreviousChangeAction",
+                                         u"GotoAction",
+                                         u"ConvertSpacesToTabsAction",
+                                         u"ConvertLeadingSpacesToTabsAction",
+                                         u"RemoveTrailingSpacesAction",
+                                         u"ShowWhiteSpacesAction",
+                                         u"CutAction",
+                                         u"CopyAction",
+                                         u"PasteAction",
+                                         u"SmartPasteAction",
+                                         u"SaveAction",
+                                         u"SaveAsAction",
+                                         u"SaveAllAction",
+                                         u"CloseAction",
+                                         u"CloseAllAction",
+                                         u"ReadOnlyAction",
+                                         u"emfAnsiClick",
+                                         u"emfUTF8Click",
+                                         u"emfUTF8woClick",
+                                         u"emfUTF16Click",
+                                         u"emfUTF16woClick",
+                                         u"emfUTF16BEClick",
+                                         u"emfUTF16BEwoClick",
+                                         u"emfCRLFClick",
+                                         u"emfLFClick",
+                                         u"emfCRClick",
+                                         u"NextOccurenceAction",
+                                         u"PreviousOccurenceAction",
+                                         u"DupLineAction",
+                                         u"IndentAction",
+                                         u"UnindentAction",
+                                         u"ToggleCommentsAction",
+                                         u"CapitalizeAction",
+                                         u"UppercaseAction",
+                                         u"LowercaseAction",
+                                         u"InvertCaseAction",
+                                         u"ToggleBookmarkAction",
+                                         u"NextBookmarkAction",
+                                         u"PreviousBookmarkAction",
+                                         u"ClearAllBookmarksAction",
+                                         u"BookmarksDuplicatedLinesAction",
+                                         u"MacroQuickRecAction",
+                                         u"MacroStopAction",
+                                         u"MacroPlayAction",
+                                         u"FindAction",
+                                         u"FindNextAction",
+                                         u"FindPreviousAction",
+                                         u"SyncEditModeAction",
+                                         u"EvaluateAction",
+                                         u"EvaluateAndPasteAction",
+                                         u"EvaluateAndReplaceAction",
+                                         u"ToggleHexViewAction",
+                                         u"SplitLinesAction",
+                                         u"JoinLinesAction",
+                                         u"WrapLinesAtMarginAction",
+                                         u"UnwrapLinesAction",
+                                         u"SortAscAction",
+                                         u"SortDescAction",
+                                         u"SortAscNumAction",
+                                         u"SortDescNumAction",
+                                         u"SortUniqueAscAction",
+                                         u"SortUniqueDescAction",
+                                         u"CompressLinesAction",
+                                         u"DeleteRedundantBlankLinesAction",
+                                         u"DeleteBlankLinesAction",
+                                         u"DeleteDuplicateLinesAction",
+                                         u"CopyBookmarkedLinesAction",
+                                         u"CutBookmarkedLinesAction",
+                                         u"DeleteBookmarkedLinesAction",
+                                         u"emsShowSearchResultClick",
+                                         u"ColumnsStatisticsAction",
+                                         u"ReplaceAction",
+                                         u"DeleteAction",
+                                         u"InsertDateTimeAction",
+                                         u"ShowIndentLinesAction",
+                                         u"ShowDocumentMapAction",
+                                         u"ShowAnnotationBarAction",
+                                         u"ShowRulerAction",
+                                         u"ShowLineBreaksAction",
+                                         u"ShowCursorLineAction",
+                                         u"ShowLineNumbersAction",
+                                         u"ZoomInAction",
+                                         u"ZoomOutAction",
+                                         u"ZoomResetAction",
+                                         u"UseAltFontAction",
+                                         u"FindInFilesAction",
+                                         u"QuickFindAction",
 
-          u"MoveLineUpAction", u"MoveLineDownAction", u"IndentByFoldAction", u"SortAction",
-          u"HighlightWordAction", u"HighlightSelectionAction",
-          u"ReformatParagraphAction", u"ReformatParagraphIndentAction", u"ReformatParagraphIndent2Action", u"ReformatBlockAction", u"ReformatBlockIndentAction", u"ReformatLeftAlignAction", u"ReformatRightAlignAction", u"ReformatCenterAlignAction",
+                                         u"MoveLineUpAction",
+                                         u"MoveLineDownAction",
+                                         u"IndentByFoldAction",
+                                         u"SortAction",
+                                         u"HighlightWordAction",
+                                         u"HighlightSelectionAction",
+                                         u"ReformatParagraphAction",
+                                         u"ReformatParagraphIndentAction",
+                                         u"ReformatParagraphIndent2Action",
+                                         u"ReformatBlockAction",
+                                         u"ReformatBlockIndentAction",
+                                         u"ReformatLeftAlignAction",
+                                         u"ReformatRightAlignAction",
+                                         u"ReformatCenterAlignAction",
 
-          u"AlignedColumnsAction", u"InsertAscNumbersAction"})
+                                         u"AlignedColumnsAction",
+                                         u"InsertAscNumbersAction"})
         if (command == answered)
             return true;
     return false;
@@ -91,7 +181,8 @@ void TMainForm::CreateMenus()
     for (size_t i = 0; i < entries.size(); ++i) {
         const zelvo::MainMenuEntry& e = entries[i];
         const QString name = Q(e.name);
-        const bool parent = (i + 1 < entries.size() && entries[i + 1].depth > e.depth) || IsFilledSubmenu(e.name);
+        const bool parent =
+            (i + 1 < entries.size() && entries[i + 1].depth > e.depth) || IsFilledSubmenu(e.name);
         open.resize(static_cast<size_t>(e.depth));
         if (e.depth == 0) {
             QMenu* menu = menuBar()->addMenu(QString());
@@ -177,7 +268,8 @@ void TMainForm::ConnectOwnHandlers()
     OnAction("ExitAction", [this] { close(); });
     OnAction("NewAction", [this] { NewFileMenuItemClick(); });
     OnAction("OpenAction", [this] { emfOpenClick(); });
-    connect(MenuItem(QStringLiteral("emvShowToolbar")), &QAction::triggered, this, &TMainForm::emvShowToolbarClick);
+    connect(MenuItem(QStringLiteral("emvShowToolbar")), &QAction::triggered, this,
+            &TMainForm::emvShowToolbarClick);
     connect(MenuItem(QStringLiteral("emhChanges")), &QAction::triggered, this, &TMainForm::emhChangesClick);
     connect(MenuItem(QStringLiteral("emiKeyboard")), &QAction::triggered, this, &TMainForm::emiKeyboardClick);
     OnAction("WordwrapModeAction", [this](bool checked) { WordwrapModeActionExecute(checked); });
@@ -268,11 +360,16 @@ int TMainForm::Prompt(const QString& caption, const QString& prompt, TMsgDlgButt
         TModalResult result;
     };
     static constexpr Button standard[] = {
-        {mbYes, QMessageBox::Yes, mrYes},          {mbNo, QMessageBox::No, mrNo},
-        {mbOK, QMessageBox::Ok, mrOk},             {mbCancel, QMessageBox::Cancel, mrCancel},
-        {mbAbort, QMessageBox::Abort, mrAbort},    {mbRetry, QMessageBox::Retry, mrRetry},
-        {mbIgnore, QMessageBox::Ignore, mrIgnore}, {mbNoToAll, QMessageBox::NoToAll, mrNoToAll},
-        {mbYesToAll, QMessageBox::YesToAll, mrYesToAll}, {mbHelp, QMessageBox::Help, mrHelp},
+        {mbYes, QMessageBox::Yes, mrYes},
+        {mbNo, QMessageBox::No, mrNo},
+        {mbOK, QMessageBox::Ok, mrOk},
+        {mbCancel, QMessageBox::Cancel, mrCancel},
+        {mbAbort, QMessageBox::Abort, mrAbort},
+        {mbRetry, QMessageBox::Retry, mrRetry},
+        {mbIgnore, QMessageBox::Ignore, mrIgnore},
+        {mbNoToAll, QMessageBox::NoToAll, mrNoToAll},
+        {mbYesToAll, QMessageBox::YesToAll, mrYesToAll},
+        {mbHelp, QMessageBox::Help, mrHelp},
         {mbClose, QMessageBox::Close, mrClose},
     };
     QHash<QAbstractButton*, int> results;

@@ -19,7 +19,8 @@ void TMainForm::FillNewFileMenu()
         {LanguageText(u"Templates", u"0005", u"Binary file").toStdU16String(), {u".bin"}, true},
         {}, // the separator
     };
-    for (zelvo::NewFileMenuEntry& entry : zelvo::HighlighterNewFileEntries(*FSettings, FLanguages->SyntaxCatalogue()))
+    for (zelvo::NewFileMenuEntry& entry :
+         zelvo::HighlighterNewFileEntries(*FSettings, FLanguages->SyntaxCatalogue()))
         entries.push_back(std::move(entry));
     for (const zelvo::NewFileMenuEntry& entry : entries) {
         if (entry.caption.empty()) {

@@ -27,7 +27,9 @@ constexpr int kStartTimerMs = 500;
 zelvo::ParamFiles LocalParamFiles()
 {
     zelvo::ParamFiles files;
-    files.exists = [](const std::u16string& name) { return QFileInfo::exists(QString::fromStdU16String(name)); };
+    files.exists = [](const std::u16string& name) {
+        return QFileInfo::exists(QString::fromStdU16String(name));
+    };
     files.list = [](const std::u16string& folder, const std::u16string& filter) {
         const QString dirName = folder.empty() ? QDir::currentPath() : QString::fromStdU16String(folder);
         const QDir dir(dirName, QString::fromStdU16String(filter), QDir::NoSort, QDir::Files | QDir::Hidden);
@@ -140,7 +142,8 @@ bool TMainForm::ProcessParams(bool bNewWindow)
         emit ParamsProcessed();
         return done;
     }
-    const zelvo::ParamPlan plan = zelvo::PlanParams(FParamStrings.toStdU16String(), bNewWindow, LocalParamFiles());
+    const zelvo::ParamPlan plan =
+        zelvo::PlanParams(FParamStrings.toStdU16String(), bNewWindow, LocalParamFiles());
     FParamStrings.clear();
     // Each text brings its own line: a later hand-over without /L leaves its caret alone.
     FLine = plan.line;
@@ -253,14 +256,16 @@ std::uint32_t TMainForm::WMCopyData(std::uint32_t code, const std::u16string& te
             try {
                 if (memo->SelectionExists()) {
                     // The paste goes in at the selection's earlier end.
-                    const bool startFirst = memo->SelStartY() < memo->SelEndY() ||
-                                            (memo->SelStartY() == memo->SelEndY() && memo->SelStartX() <= memo->SelEndX());
+                    const bool startFirst =
+                        memo->SelStartY() < memo->SelEndY() ||
+                        (memo->SelStartY() == memo->SelEndY() && memo->SelStartX() <= memo->SelEndX());
                     memo->SetTextCursor(startFirst ? memo->SelStartX() : memo->SelEndX(),
                                         startFirst ? memo->SelStartY() : memo->SelEndY(), false);
                 }
                 memo->SmartPasteText(text, false, true);
             } catch (const std::exception& e) {
-                statusBar()->showMessage(QStringLiteral("The text could not be pasted: %1").arg(QString::fromUtf8(e.what())));
+                statusBar()->showMessage(
+                    QStringLiteral("The text could not be pasted: %1").arg(QString::fromUtf8(e.what())));
             }
         }
     }

@@ -29,7 +29,8 @@ void TMainForm::CreateFileMemory()
     openMenu->setObjectName(QStringLiteral("ElOpenMenu"));
     connect(openMenu, &QMenu::aboutToShow, this, [this, openMenu] { FillRecentMenu(openMenu, false); });
     // On the button, not on the command: the File menu's Open stays a plain item.
-    if (auto* button = qobject_cast<QToolButton*>(FToolbar->widgetForAction(CommandItem(QStringLiteral("tbOpen"))))) {
+    if (auto* button =
+            qobject_cast<QToolButton*>(FToolbar->widgetForAction(CommandItem(QStringLiteral("tbOpen"))))) {
         button->setMenu(openMenu);
         button->setPopupMode(QToolButton::MenuButtonPopup);
     }

@@ -39,8 +39,10 @@ struct SaveSettings {
 
 SaveSettings ReadSaveSettings(TMemIniFileW& ini)
 {
-    SaveSettings s{ini.ReadBool(u"Save", u"Backup", false), ini.ReadBool(u"Save", u"BackupExtension", false),
-                   ini.ReadBool(u"EditorMisc", u"OverwriteReadOnly", false), {}};
+    SaveSettings s{ini.ReadBool(u"Save", u"Backup", false),
+                   ini.ReadBool(u"Save", u"BackupExtension", false),
+                   ini.ReadBool(u"EditorMisc", u"OverwriteReadOnly", false),
+                   {}};
     if (ini.ReadBool(u"Save", u"BackupToFolder", false))
         s.folder = ini.ReadString(u"Save", u"BackupFolderPath", u"");
     return s;
@@ -51,8 +53,9 @@ SaveSettings ReadSaveSettings(TMemIniFileW& ini)
 bool HasOwnFile(const QString& path)
 {
     const QFileInfo info(path);
-    return !path.isEmpty() && !path.startsWith(QLatin1Char('*')) && !info.fileName().startsWith(QLatin1Char('*')) &&
-           info.isAbsolute() && zelvo::FileExists(path.toStdU16String());
+    return !path.isEmpty() && !path.startsWith(QLatin1Char('*')) &&
+           !info.fileName().startsWith(QLatin1Char('*')) && info.isAbsolute() &&
+           zelvo::FileExists(path.toStdU16String());
 }
 
 // The name a dialog proposes for a clone: without its first "*".
@@ -95,7 +98,8 @@ int LogicalLines(TQXMemoStrings& lines)
 
 } // namespace
 
-QString TMainForm::LanguageText(std::u16string_view section, std::u16string_view key, std::u16string_view def) const
+QString TMainForm::LanguageText(std::u16string_view section, std::u16string_view key,
+                                std::u16string_view def) const
 {
     std::u16string text;
     ReadWideString(section, key, def, text);
@@ -157,7 +161,8 @@ void TMainForm::ConnectSaveHandlers()
         {"emfUTF16BEwo", zelvo::kCodePageUtf16BE, false},
     };
     for (const Encoding& e : encodings)
-        on(e.item, [this, e] { emfEncodingClick(e.codePage ? e.codePage : zelvo::SystemAnsiCodePage(), e.bom); });
+        on(e.item,
+           [this, e] { emfEncodingClick(e.codePage ? e.codePage : zelvo::SystemAnsiCodePage(), e.bom); });
     // Checked at start is this platform's kind, LF; a document checks its own.
     MenuItem(QStringLiteral("emfLF"))->setChecked(true);
     on("emfCRLF", [this] { emfLineBreakClick(sttWindows); });
@@ -217,8 +222,10 @@ void TMainForm::CheckZeroWidthBeforeSave(TQXMemo* memo)
     std::u16string list;
     if (!FSettings->ReadBool(u"Save", u"CheckForZWSP", false) || !memo->CheckForZeroWidthSpaces(list))
         return;
-    const QString text = LanguageText(u"Messages", u"130", u"The document contains zero-width characters:") +
-                         QStringLiteral("\n\n") + QString::fromStdU16String(list).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString text =
+        LanguageText(u"Messages", u"130", u"The document contains zero-width characters:") +
+        QStringLiteral("\n\n") +
+        QString::fromStdU16String(list).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (Prompt(QString(), text.trimmed(), mbYes | mbNo, mtConfirmation) == mrYes)
         memo->acnRemoveZeroWidthSpaces();
 }
@@ -229,10 +236,10 @@ bool TMainForm::WriteMemo(TQXMemo* memo, const QString& path, bool ownPath, bool
     TQXMemoStrings& lines = *memo->Lines();
     for (;;) {
         std::string error;
-        const bool written =
-            ownPath ? memo->SaveDocument(bBackup, bBackupExt, false, false, backupFolder, false, false, &error)
-                    : memo->SaveToFile(path.toStdU16String(), bBackup, bBackupExt, false, false, backupFolder, false,
-                                       false, &error);
+        const bool written = ownPath ? memo->SaveDocument(bBackup, bBackupExt, false, false, backupFolder,
+                                                          false, false, &error)
+                                     : memo->SaveToFile(path.toStdU16String(), bBackup, bBackupExt, false,
+                                                        false, backupFolder, false, false, &error);
         lines.FAllowCharLoss = false;
         if (written)
             return true;
@@ -286,7 +293,8 @@ bool TMainForm::SaveDocumentAs(const QString& name, TQXMemo* memo)
         memo = FMemo;
     if (!memo)
         return false;
-    const std::u16string oldExtension = QFileInfo(QString::fromStdU16String(memo->FilePath())).suffix().toStdU16String();
+    const std::u16string oldExtension =
+        QFileInfo(QString::fromStdU16String(memo->FilePath())).suffix().toStdU16String();
     const zelvo::SaveDialogRequest request =
         SaveRequestFor(*memo, name.isEmpty() ? QString::fromStdU16String(memo->FilePath()) : name);
     zelvo::SaveDialogAnswer answer;
@@ -345,10 +353,17 @@ void TMainForm::ApplyEditorConfigEndOfLine(TQXMemo* memo)
     // leaves the document's breaks alone rather than guessing at them.
     TSysTextType kind = memo->Lines()->SaveFormat().FSysTextType;
     switch (zelvo::LineBreakForEndOfLine(memo->EdCfg_EndOfLine())) {
-    case zelvo::EditorConfigLineBreak::CrLf: kind = sttWindows; break;
-    case zelvo::EditorConfigLineBreak::Lf: kind = sttUnix; break;
-    case zelvo::EditorConfigLineBreak::Cr: kind = sttMac; break;
-    case zelvo::EditorConfigLineBreak::Unchanged: break;
+    case zelvo::EditorConfigLineBreak::CrLf:
+        kind = sttWindows;
+        break;
+    case zelvo::EditorConfigLineBreak::Lf:
+        kind = sttUnix;
+        break;
+    case zelvo::EditorConfigLineBreak::Cr:
+        kind = sttMac;
+        break;
+    case zelvo::EditorConfigLineBreak::Unchanged:
+        break;
     }
     if (kind == memo->Lines()->SaveFormat().FSysTextType)
         return;
@@ -386,7 +401,8 @@ bool TMainForm::SaveAllDocuments()
         zelvo::SaveDialogRequest request = SaveRequestFor(*memo, path);
         if (request.defaultExtension.isEmpty())
             request.defaultExtension =
-                QString::fromStdU16String(FSettings->ReadString(u"EditorMisc", u"DefaultExt", u".txt")).remove(0, 1);
+                QString::fromStdU16String(FSettings->ReadString(u"EditorMisc", u"DefaultExt", u".txt"))
+                    .remove(0, 1);
         request.withEncoding = true;
         zelvo::SaveDialogAnswer answer;
         if (!AskFileName(request, answer))
@@ -418,9 +434,13 @@ bool TMainForm::QuerySaveDocument(TQXMemo* memo)
         switch (Prompt(LanguageText(u"Messages", u"021", u"Zelvo"),
                        LanguageText(u"Messages", u"002", u"The current file has changed. Save changes?"),
                        mbYes | mbNo | mbCancel, mtConfirmation)) {
-        case mrYes: agreed = SaveMemo(memo); break;
-        case mrNo: break;
-        default: agreed = false;
+        case mrYes:
+            agreed = SaveMemo(memo);
+            break;
+        case mrNo:
+            break;
+        default:
+            agreed = false;
         }
     }
     if (agreed)
@@ -556,7 +576,8 @@ bool TMainForm::ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap)
     // The text as its next save would write it: the switch reads these bytes, not the file.
     std::ostringstream bytes;
     if (!lines.SaveToFile(zelvo::FileNameToNative(memo->FilePath()), &bytes)) {
-        const QString encoding = QString::fromStdU16String(CodePageToDisplayName(static_cast<int>(lines.SaveFormat().FCodePage)));
+        const QString encoding =
+            QString::fromStdU16String(CodePageToDisplayName(static_cast<int>(lines.SaveFormat().FCodePage)));
         Prompt(QString(),
                QStringLiteral("The text holds characters that %1 cannot hold; it stays as it is. Choose "
                               "another encoding first.")
@@ -583,7 +604,8 @@ bool TMainForm::ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap)
         if (wordWrap >= 0)
             memo->SetWordWrap(wordWrap == 1);
     }
-    FLanguages->SetSyntaxForExt(memo, codePage == 0 ? u".txt" : zelvo::LowerExtension(memo->FilePath()), true);
+    FLanguages->SetSyntaxForExt(memo, codePage == 0 ? u".txt" : zelvo::LowerExtension(memo->FilePath()),
+                                true);
     std::istringstream in(bytes.str());
     try {
         lines.LoadFromFile(zelvo::FileNameToNative(memo->FilePath()), !keepUndo, &in);
@@ -684,15 +706,17 @@ void TMainForm::UpdateLineBreakStatus()
     }
     static const char* const items[] = {"emfCRLF", "emfLF", "emfCR", "emfMixed", "emfMixed", "emfMixed"};
     static constexpr std::u16string_view keys[] = {u"025", u"026", u"027", u"136", u"137", u"138"};
-    static constexpr std::u16string_view texts[] = {u"(Windows)",        u"(Unix)",          u"(Macintosh)",
-                                                    u"(*Mixed Windows)", u"(*Mixed Unix)", u"(*Mixed Macintosh)"};
+    static constexpr std::u16string_view texts[] = {u"(Windows)",     u"(Unix)",
+                                                    u"(Macintosh)",   u"(*Mixed Windows)",
+                                                    u"(*Mixed Unix)", u"(*Mixed Macintosh)"};
     const int kind = FMemo->Lines()->SaveFormat().FSysTextType;
     const bool mixed = kind >= sttMixedWindows;
     MenuItem(QStringLiteral("emfMixed"))->setEnabled(mixed);
     MenuItem(QString::fromLatin1(items[kind]))->setChecked(true);
     const QString type = DocumentTypeText();
     FStatusPanels[zelvo::spSyntax]->setText(
-        FMemo->BinaryMode() ? type : type + QLatin1Char(' ') + LanguageText(u"Messages", keys[kind], texts[kind]));
+        FMemo->BinaryMode() ? type
+                            : type + QLatin1Char(' ') + LanguageText(u"Messages", keys[kind], texts[kind]));
     StatusBarResize();
 }
 

@@ -45,7 +45,8 @@ namespace {
 // so that no event filter outlives it.
 class ClickablePanel final : public Panel {
 public:
-    ClickablePanel(int index, QWidget* parent, std::function<void(int)> click, std::function<QString(int)> hint)
+    ClickablePanel(int index, QWidget* parent, std::function<void(int)> click,
+                   std::function<QString(int)> hint)
         : Panel(index, parent), FClick(std::move(click)), FHint(std::move(hint))
     {
     }
@@ -64,8 +65,8 @@ protected:
             if (hint.isEmpty())
                 QToolTip::hideText();
             else
-                QToolTip::showText(help->globalPos(), QString(hint).replace(QLatin1Char('\r'), QLatin1Char('\n')),
-                                   this);
+                QToolTip::showText(help->globalPos(),
+                                   QString(hint).replace(QLatin1Char('\r'), QLatin1Char('\n')), this);
             return true;
         }
         return Panel::event(event);
@@ -156,7 +157,8 @@ void TMainForm::UpdateStatusEditMode()
     if (FMemo && FStatusPanels[0]) {
         const bool overwrite = FMemo->Overwrite();
         Panel* mode = FStatusPanels[zelvo::spInsertMode];
-        mode->setText(overwrite ? LanguageText(u"Misc", u"127", u"Overwrite") : LanguageText(u"Misc", u"126", u"Insert"));
+        mode->setText(overwrite ? LanguageText(u"Misc", u"127", u"Overwrite")
+                                : LanguageText(u"Misc", u"126", u"Insert"));
         mode->SetColors(overwrite ? QColor(30, 70, 120) : QColor(), overwrite ? QColor(Qt::white) : QColor());
         const MemoCaretState& caret = FMemo->CaretState();
         Panel* selection = FStatusPanels[zelvo::spSelectionMode];
@@ -180,7 +182,7 @@ void TMainForm::UpdateStatusModified(bool bModified, bool bReadOnly)
 {
     if (!FStatusPanels[0])
         return;
-    FStatusPanels[zelvo::spModified]->setText(bReadOnly  ? LanguageText(u"Messages", u"016", u"Read only")
+    FStatusPanels[zelvo::spModified]->setText(bReadOnly   ? LanguageText(u"Messages", u"016", u"Read only")
                                               : bModified ? LanguageText(u"Messages", u"015", u"Modified")
                                                           : QString());
     StatusBarResize();
@@ -382,8 +384,9 @@ bool TMainForm::RouteWheel(QObject* watched, QWheelEvent* event)
         return false;
     for (QWidget* w = box->parentWidget(); w; w = w->parentWidget())
         if (auto* area = qobject_cast<QScrollArea*>(w)) {
-            QWheelEvent copy(event->position(), event->globalPosition(), event->pixelDelta(), event->angleDelta(),
-                             event->buttons(), event->modifiers(), event->phase(), event->inverted());
+            QWheelEvent copy(event->position(), event->globalPosition(), event->pixelDelta(),
+                             event->angleDelta(), event->buttons(), event->modifiers(), event->phase(),
+                             event->inverted());
             QApplication::sendEvent(area->verticalScrollBar(), &copy);
             return true;
         }

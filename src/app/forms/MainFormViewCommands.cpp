@@ -33,9 +33,9 @@ struct ViewToggle {
     std::u16string_view key;
 };
 constexpr ViewToggle kViewToggles[] = {
-    {"ShowCursorLineAction", u"ShowCursorLine"},   {"ShowIndentLinesAction", u"IndentLines"},
-    {"ShowLineBreaksAction", u"ShowLineBreaks"},   {"ShowLineNumbersAction", u"ShowLineNumbers"},
-    {"ShowRulerAction", u"ShowRuler"},             {"ShowWhiteSpacesAction", u"ShowWhiteSpaces"},
+    {"ShowCursorLineAction", u"ShowCursorLine"}, {"ShowIndentLinesAction", u"IndentLines"},
+    {"ShowLineBreaksAction", u"ShowLineBreaks"}, {"ShowLineNumbersAction", u"ShowLineNumbers"},
+    {"ShowRulerAction", u"ShowRuler"},           {"ShowWhiteSpacesAction", u"ShowWhiteSpaces"},
 };
 
 // Byte-order mark lengths of the encodings whose mark the hex view shows as bytes.
@@ -108,17 +108,20 @@ void TMainForm::ConnectViewCommandHandlers()
     OnAction("DeleteAction", [this] { DeleteActionExecute(); });
     OnAction("InsertDateTimeAction", [this] {
         if (FMemo)
-            FMemo->InsertText(
-                DateTimeText(QDateTime::currentDateTime(), FSettings->ReadBool(u"EditorMisc", u"LongDateTime", true))
-                    .toStdU16String());
+            FMemo->InsertText(DateTimeText(QDateTime::currentDateTime(),
+                                           FSettings->ReadBool(u"EditorMisc", u"LongDateTime", true))
+                                  .toStdU16String());
     });
 }
 
 void TMainForm::ApplyViewSettings()
 {
-    const auto flag = [this](std::u16string_view key, bool def) { return FSettings->ReadBool(u"EditorMisc", key, def); };
+    const auto flag = [this](std::u16string_view key, bool def) {
+        return FSettings->ReadBool(u"EditorMisc", key, def);
+    };
     for (const ViewToggle& toggle : kViewToggles)
-        Action(QString::fromLatin1(toggle.action))->setChecked(flag(toggle.key, toggle.key == u"ShowLineNumbers"));
+        Action(QString::fromLatin1(toggle.action))
+            ->setChecked(flag(toggle.key, toggle.key == u"ShowLineNumbers"));
     const bool lineNumbers = flag(u"ShowLineNumbers", true);
     for (int i = 0; i < GetPageCount(); ++i) {
         TQXMemo* memo = GetMemoControl(i) ? GetMemoControl(i)->Memo() : nullptr;
@@ -132,7 +135,8 @@ void TMainForm::ApplyViewSettings()
 
 int TMainForm::AnnotationBarPixels(int dpi) const
 {
-    return static_cast<int>(std::lround(FSettings->ReadInteger(u"EditorMisc", u"AnnotationBarWidth", 20) * dpi / 96.0));
+    return static_cast<int>(
+        std::lround(FSettings->ReadInteger(u"EditorMisc", u"AnnotationBarWidth", 20) * dpi / 96.0));
 }
 
 void TMainForm::ShowAnnotationBars(bool on, int dpi)
@@ -251,7 +255,8 @@ void TMainForm::ToggleHexViewExecute(bool checked)
             FSettings->ReadBool(u"EditorMisc", u"HexViewReopen", true)) {
             const int offset =
                 memo->TextFromPos(memo->CaretState().FCurX, memo->CaretState().FCurY) + MarkLength(*memo);
-            const HexTextMode mode{static_cast<int>(memo->Lines()->SaveFormat().FCodePage), memo->UseBOM(), memo->WordWrap()};
+            const HexTextMode mode{static_cast<int>(memo->Lines()->SaveFormat().FCodePage), memo->UseBOM(),
+                                   memo->WordWrap()};
             // The text's steps stay undoable behind a marker; undo meets it and switches back.
             if (!FHexSwitchFromUndo)
                 memo->HexViewObject().HexEditBegin();
@@ -318,12 +323,13 @@ void TMainForm::FindOccurrence(bool forward)
     if (!memo)
         return;
     std::u16string word;
-    const auto search = [&] { return forward ? memo->acnNextOccurrence(word) : memo->acnPreviousOccurrence(word); };
+    const auto search = [&] {
+        return forward ? memo->acnNextOccurrence(word) : memo->acnPreviousOccurrence(word);
+    };
     if (search() || !FSettings->ReadBool(u"Search", u"Continue", true))
         return;
     if (FSettings->ReadBool(u"Search", u"ContinueMessage", true) &&
-        Prompt(QString(),
-               LanguageText(u"Messages", u"088", std::u16string(kContinueFromStartQuestion)),
+        Prompt(QString(), LanguageText(u"Messages", u"088", std::u16string(kContinueFromStartQuestion)),
                mbYes | mbNo, mtConfirmation) != mrYes)
         return;
     if (forward) {
@@ -343,7 +349,8 @@ void TMainForm::SetWordCountDialogFactory(WordCountDialogFactory factory)
         OnAction("WordCountAction", [this] {
             if (!FMemo || !FWordCountDialogFactory)
                 return;
-            if (const std::unique_ptr<zelvo::WordCountDialogView> dialog = FWordCountDialogFactory(*this, *FMemo))
+            if (const std::unique_ptr<zelvo::WordCountDialogView> dialog =
+                    FWordCountDialogFactory(*this, *FMemo))
                 dialog->Exec();
         });
 }

@@ -69,9 +69,9 @@ private:
 // view and the highlighted expressions stay as set.
 FileMemorySwitches RecoverySwitches(FileMemorySwitches switches)
 {
-    for (bool* on : {&switches.storeBookmarks, &switches.storeCursor, &switches.storeEncoding,
-                     &switches.storeFoldState, &switches.storeReadOnlyState, &switches.storeRightMargin,
-                     &switches.storeWordwrap})
+    for (bool* on :
+         {&switches.storeBookmarks, &switches.storeCursor, &switches.storeEncoding, &switches.storeFoldState,
+          &switches.storeReadOnlyState, &switches.storeRightMargin, &switches.storeWordwrap})
         *on = true;
     return switches;
 }
@@ -179,7 +179,8 @@ bool RecoveryController::SaveTempFiles()
     return !interrupted;
 }
 
-bool RecoveryController::WriteRecoverySet(std::u16string_view listName, bool marker, bool stopOnInput, bool* interrupted)
+bool RecoveryController::WriteRecoverySet(std::u16string_view listName, bool marker, bool stopOnInput,
+                                          bool* interrupted)
 {
     if (FHost.SettingsFolder().empty())
         return false;
@@ -192,9 +193,9 @@ bool RecoveryController::WriteRecoverySet(std::u16string_view listName, bool mar
     if (!folder.Ensure(&error))
         return fail(QString::fromStdString(error));
     // Names of this pass only: the set in force stays whole until the new list replaces it.
-    const std::u16string pass =
-        (QString::number(++FRecoveryPasses) + QLatin1Char('-') + QString::number(QDateTime::currentMSecsSinceEpoch(), 36))
-            .toStdU16String();
+    const std::u16string pass = (QString::number(++FRecoveryPasses) + QLatin1Char('-') +
+                                 QString::number(QDateTime::currentMSecsSinceEpoch(), 36))
+                                    .toStdU16String();
     std::vector<RecoveryRecord> records;
     for (TQXMemo* memo : FHost.RecoveryMemos()) {
         if (stopOnInput && !FAutosave->IsUserIdle()) {
@@ -208,7 +209,8 @@ bool RecoveryController::WriteRecoverySet(std::u16string_view listName, bool mar
         record.stamp = memo->FileTimeStamp();
         if (record.modified) {
             record.name = RecoveryCopyName(pass, static_cast<int>(records.size()), record.path);
-            if (!memo->SaveToFile(folder.PathOf(record.name), false, false, true, true, {}, false, false, &error))
+            if (!memo->SaveToFile(folder.PathOf(record.name), false, false, true, true, {}, false, false,
+                                  &error))
                 return fail(QString::fromStdString(error));
         }
         records.push_back(std::move(record));
@@ -252,11 +254,13 @@ void RecoveryController::RestoreTempFiles()
         return;
     FCrashOpen = true;
     if (!folder.EndedWithSession() &&
-        FHost.Prompt(QString(),
-               FHost.LanguageText(u"Messages", u"134",
-                            u"Zelvo was not closed properly last time. Do you want to restore the documents of the "
-                            u"last session?"),
-               mbYes | mbNo, mtConfirmation) != mrYes) {
+        FHost.Prompt(
+            QString(),
+            FHost.LanguageText(
+                u"Messages", u"134",
+                u"Zelvo was not closed properly last time. Do you want to restore the documents of the "
+                u"last session?"),
+            mbYes | mbNo, mtConfirmation) != mrYes) {
         // Declined: no list asks again; the copies stay until the next pass replaces the set.
         folder.FinishRestore({}, {});
         FCrashOpen = false;
@@ -300,9 +304,10 @@ bool RecoveryController::RestoreRecord(const RecoveryRecord& record, const Recov
         if (record.stamp != 0 && StampsDiffer(record.stamp, onDisk.time)) {
             const QString question =
                 QFileInfo(path).fileName() + QStringLiteral("\r\n\r\n") +
-                FHost.LanguageText(u"Messages", u"151",
-                             u"The saved copy is older than the file on disk. Do you want to open the file from disk "
-                             u"instead?");
+                FHost.LanguageText(
+                    u"Messages", u"151",
+                    u"The saved copy is older than the file on disk. Do you want to open the file from disk "
+                    u"instead?");
             if (FHost.Prompt(QString(), question, mbYes | mbNo, mtConfirmation) == mrYes)
                 return report(FHost.OpenWithoutRecent(path, {}, &why));
         }
@@ -375,13 +380,14 @@ bool RecoveryController::SessionEnding(bool allowsInteraction)
     if (!allowsInteraction)
         return true;
     if (!FHost.CloseAllWindowsDocuments()) {
-            FSessionEnding = false;
-            FHost.SetClosingApplication(false);
-            FClearTempAtExit = true;
-            std::error_code ignored;
-            std::filesystem::remove(FileNameToNative(RecoveryFolder(TempFolder()).PathOf(kSessionEndMarker)), ignored);
-            return false;
-        }
+        FSessionEnding = false;
+        FHost.SetClosingApplication(false);
+        FClearTempAtExit = true;
+        std::error_code ignored;
+        std::filesystem::remove(FileNameToNative(RecoveryFolder(TempFolder()).PathOf(kSessionEndMarker)),
+                                ignored);
+        return false;
+    }
     return true;
 }
 

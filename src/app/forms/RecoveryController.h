@@ -65,7 +65,8 @@ public:
 private:
     void CrashOpenTimerTimer();
     void FileStatusTimerTimer();
-    bool WriteRecoverySet(std::u16string_view listName, bool marker, bool stopOnInput, bool* interrupted = nullptr);
+    bool WriteRecoverySet(std::u16string_view listName, bool marker, bool stopOnInput,
+                          bool* interrupted = nullptr);
     bool RestoreRecord(const RecoveryRecord& record, const RecoveryFolder& folder);
     void UseRecoverySwitches();
     void ShowStatus(const QString& text);

@@ -30,7 +30,8 @@ public:
     virtual const std::u16string& SettingsFolder() const = 0;
     virtual QString LanguageText(std::u16string_view section, std::u16string_view key,
                                  std::u16string_view def) const = 0;
-    virtual int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons, TMsgDlgType type) = 0;
+    virtual int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons,
+                       TMsgDlgType type) = 0;
     // Opens a file into a tab, leaving the recent files as they are; a copy is read as the file
     // standsFor (when not empty) with that file's remembered state. False with the reason in why.
     virtual bool OpenWithoutRecent(const QString& path, const QString& standsFor, QString* why) = 0;

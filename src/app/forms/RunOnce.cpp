@@ -183,8 +183,9 @@ void TRunOnce::ReadFrames(QLocalSocket* socket)
 
 void TRunOnce::DropClosedWindows()
 {
-    FWindows.erase(std::remove_if(FWindows.begin(), FWindows.end(), [](const QPointer<TMainForm>& w) { return !w; }),
-                   FWindows.end());
+    FWindows.erase(
+        std::remove_if(FWindows.begin(), FWindows.end(), [](const QPointer<TMainForm>& w) { return !w; }),
+        FWindows.end());
 }
 
 TMainForm* TRunOnce::GetWinHandle() const
@@ -197,7 +198,8 @@ TMainForm* TRunOnce::GetWinHandle() const
 
 int TRunOnce::GetWinCount() const
 {
-    return static_cast<int>(std::count_if(FWindows.begin(), FWindows.end(), [](const auto& w) { return !w.isNull(); }));
+    return static_cast<int>(
+        std::count_if(FWindows.begin(), FWindows.end(), [](const auto& w) { return !w.isNull(); }));
 }
 
 bool TRunOnce::UpdateHandle(TMainForm* hnd)

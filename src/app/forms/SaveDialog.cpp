@@ -56,7 +56,8 @@ public:
         answer.codePage = request.codePage;
         answer.useBOM = request.useBOM;
         if (encodings && encodings->currentIndex() >= 0) {
-            const EncodingChoice c = ChooseEncodingName(list[static_cast<std::size_t>(encodings->currentIndex())]);
+            const EncodingChoice c =
+                ChooseEncodingName(list[static_cast<std::size_t>(encodings->currentIndex())]);
             answer.codePage = c.codePage == kCodePageAutoDetect ? SystemAnsiCodePage() : c.codePage;
             answer.useBOM = IsUnicode(answer.codePage) && c.unicodeBOM;
         }

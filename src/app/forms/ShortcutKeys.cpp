@@ -14,20 +14,38 @@ struct KeyPair {
 
 // Keys whose codes are not in a run of letters, digits or function keys.
 constexpr KeyPair kKeys[] = {
-    {VK_BACK, Qt::Key_Backspace},       {VK_TAB, Qt::Key_Tab},           {VK_RETURN, Qt::Key_Return},
-    {VK_ESCAPE, Qt::Key_Escape},        {VK_SPACE, Qt::Key_Space},       {VK_PRIOR, Qt::Key_PageUp},
-    {VK_NEXT, Qt::Key_PageDown},        {VK_END, Qt::Key_End},           {VK_HOME, Qt::Key_Home},
-    {VK_LEFT, Qt::Key_Left},            {VK_UP, Qt::Key_Up},             {VK_RIGHT, Qt::Key_Right},
-    {VK_DOWN, Qt::Key_Down},            {VK_INSERT, Qt::Key_Insert},     {VK_DELETE, Qt::Key_Delete},
-    {VK_PAUSE, Qt::Key_Pause},          {VK_OEM_1, Qt::Key_Semicolon},   {VK_OEM_PLUS, Qt::Key_Equal},
-    {VK_OEM_COMMA, Qt::Key_Comma},      {VK_OEM_MINUS, Qt::Key_Minus},   {VK_OEM_PERIOD, Qt::Key_Period},
-    {VK_OEM_2, Qt::Key_Slash},          {VK_OEM_3, Qt::Key_QuoteLeft},   {VK_OEM_4, Qt::Key_BracketLeft},
-    {VK_OEM_5, Qt::Key_Backslash},      {VK_OEM_6, Qt::Key_BracketRight}, {VK_OEM_7, Qt::Key_Apostrophe},
+    {VK_BACK, Qt::Key_Backspace},
+    {VK_TAB, Qt::Key_Tab},
+    {VK_RETURN, Qt::Key_Return},
+    {VK_ESCAPE, Qt::Key_Escape},
+    {VK_SPACE, Qt::Key_Space},
+    {VK_PRIOR, Qt::Key_PageUp},
+    {VK_NEXT, Qt::Key_PageDown},
+    {VK_END, Qt::Key_End},
+    {VK_HOME, Qt::Key_Home},
+    {VK_LEFT, Qt::Key_Left},
+    {VK_UP, Qt::Key_Up},
+    {VK_RIGHT, Qt::Key_Right},
+    {VK_DOWN, Qt::Key_Down},
+    {VK_INSERT, Qt::Key_Insert},
+    {VK_DELETE, Qt::Key_Delete},
+    {VK_PAUSE, Qt::Key_Pause},
+    {VK_OEM_1, Qt::Key_Semicolon},
+    {VK_OEM_PLUS, Qt::Key_Equal},
+    {VK_OEM_COMMA, Qt::Key_Comma},
+    {VK_OEM_MINUS, Qt::Key_Minus},
+    {VK_OEM_PERIOD, Qt::Key_Period},
+    {VK_OEM_2, Qt::Key_Slash},
+    {VK_OEM_3, Qt::Key_QuoteLeft},
+    {VK_OEM_4, Qt::Key_BracketLeft},
+    {VK_OEM_5, Qt::Key_Backslash},
+    {VK_OEM_6, Qt::Key_BracketRight},
+    {VK_OEM_7, Qt::Key_Apostrophe},
 };
 
 // The number pad's signs; its digits follow Qt::Key_0.
 constexpr KeyPair kKeypad[] = {
-    {VK_MULTIPLY, Qt::Key_Asterisk}, {VK_ADD, Qt::Key_Plus},   {VK_SUBTRACT, Qt::Key_Minus},
+    {VK_MULTIPLY, Qt::Key_Asterisk}, {VK_ADD, Qt::Key_Plus},     {VK_SUBTRACT, Qt::Key_Minus},
     {VK_DECIMAL, Qt::Key_Period},    {VK_DIVIDE, Qt::Key_Slash},
 };
 

@@ -98,15 +98,15 @@ QString CursorHintText(const CursorStatus& s, const QString& description, const 
     QString text = description + cr;
     if (s.charValue != -1)
         text += CursorCharText(s).mid(1);
-    text += QString(cr) + cr + texts.line + QLatin1Char(' ') + QString::number(s.line + 1) + cr + texts.column +
-            QLatin1Char(' ') + QString::number(s.column);
+    text += QString(cr) + cr + texts.line + QLatin1Char(' ') + QString::number(s.line + 1) + cr +
+            texts.column + QLatin1Char(' ') + QString::number(s.column);
     if (s.hasSelection) {
         text += QString(cr) + cr + texts.selection + cr;
         if (s.lines <= 1)
             text += texts.chars + QLatin1Char(' ') + QString::number(s.selLength);
         else
-            text += texts.lines + QLatin1Char(' ') + QString::number(s.lines) + cr + texts.chars + QLatin1Char(' ') +
-                    QString::number(s.selLength);
+            text += texts.lines + QLatin1Char(' ') + QString::number(s.lines) + cr + texts.chars +
+                    QLatin1Char(' ') + QString::number(s.selLength);
     } else {
         text += cr + texts.charPosition + QLatin1Char(' ') + QString::number(s.selStart + 1);
     }
@@ -115,7 +115,9 @@ QString CursorHintText(const CursorStatus& s, const QString& description, const 
 
 QString UnicodeKey(char32_t code)
 {
-    return QStringLiteral("%1").arg(static_cast<uint>(code), code > 0xFFFF ? 5 : 4, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("%1")
+        .arg(static_cast<uint>(code), code > 0xFFFF ? 5 : 4, 16, QLatin1Char('0'))
+        .toUpper();
 }
 
 QString UnicodeDescription(const std::u16string& settingsFolder, char32_t code)

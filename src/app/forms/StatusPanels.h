@@ -39,14 +39,14 @@ int ScaleToDpi(int value, int newDpi, int oldDpi);
 
 // What the caret panel and its hint say about the caret.
 struct CursorStatus {
-    int line = 0;        // 0-based
-    int column = 1;      // 1-based, tabs expanded
-    int lines = 1;       // lines the selection touches
-    int selLength = 0;   // selected characters
-    int charValue = -1;  // a code point; -13 CR, -10 LF, -20 CR LF, -1 none
-    QString glyph;       // the character made displayable (code points only)
+    int line = 0;       // 0-based
+    int column = 1;     // 1-based, tabs expanded
+    int lines = 1;      // lines the selection touches
+    int selLength = 0;  // selected characters
+    int charValue = -1; // a code point; -13 CR, -10 LF, -20 CR LF, -1 none
+    QString glyph;      // the character made displayable (code points only)
     bool hasSelection = false;
-    int selStart = 0;    // 0-based offset of the selection start in the whole text
+    int selStart = 0; // 0-based offset of the selection start in the whole text
 };
 
 // The texts the panels and the hint use, from the language file.

@@ -93,7 +93,9 @@ void TabBarController::ConnectTabBar()
     };
     bar.OnPaintTab = [this](int index, TabPaint& paint) { return DrawTabBackground(index, paint); };
     bar.OnTabHint = [this](int index) { return TabSheetShowHint(index); };
-    tabs.OnTabDrop = [this](const QMimeData& data, const QPoint& barPos) { PageControl1DragDrop(data, barPos); };
+    tabs.OnTabDrop = [this](const QMimeData& data, const QPoint& barPos) {
+        PageControl1DragDrop(data, barPos);
+    };
     // With Alt the files would become links, which a tab bar has no text for.
     tabs.OnFilesDrop = [this](const QStringList& files, bool alt) {
         if (!alt)
@@ -221,16 +223,16 @@ bool TabBarController::DrawTabBackground(int index, TabPaint& paint)
     } else {
         const std::u16string& path = memo->FilePath();
         const TabColors colors =
-            GetTabColors(FHost.SettingsStore(), FHost.TabColorsEnabled(), LowerExtension(path),
-                                path, FromQColor(FHost.Bar().InactiveTabColor()));
+            GetTabColors(FHost.SettingsStore(), FHost.TabColorsEnabled(), LowerExtension(path), path,
+                         FromQColor(FHost.Bar().InactiveTabColor()));
         paint.top = ToQColor(colors.top);
         paint.bottom = ToQColor(colors.bottom);
     }
     const TabState state{memo->MonitorLogFileMode(), memo->ReadOnly(), memo->Modified(),
-                                memo->ModifiedAndSaved()};
+                         memo->ModifiedAndSaved()};
     const TColor marker =
         TabMarkerColor(state, FHost.SettingsStore().ReadBool(u"Customize", u"ShowChangedIndicator", true),
-                              FHost.SettingsStore().ReadBool(u"Customize", u"ShowChangedSavedIndicator", true));
+                       FHost.SettingsStore().ReadBool(u"Customize", u"ShowChangedSavedIndicator", true));
     if (marker != clNone) {
         const bool bottom =
             FHost.Bar().shape() == QTabBar::RoundedSouth || FHost.Bar().shape() == QTabBar::TriangularSouth;
@@ -402,7 +404,8 @@ void TabBarController::TabContextMenuPopup()
             if (i.command) {
                 const QString command = QString::fromLatin1(i.command);
                 action->setCheckable(FHost.MenuItem(command)->isCheckable());
-                connect(action, &QAction::triggered, this, [this, command] { FHost.MenuItem(command)->trigger(); });
+                connect(action, &QAction::triggered, this,
+                        [this, command] { FHost.MenuItem(command)->trigger(); });
             }
         }
         auto on = [this](const char* name, void (TabBarController::*handler)()) {

@@ -35,7 +35,8 @@ void QtClipboard::Close()
 
 void QtClipboard::ShowError(const std::u16string& Text)
 {
-    QMessageBox::critical(dialogParent_, QGuiApplication::applicationDisplayName(), QString::fromStdU16String(Text));
+    QMessageBox::critical(dialogParent_, QGuiApplication::applicationDisplayName(),
+                          QString::fromStdU16String(Text));
 }
 
 QMimeData& QtClipboard::Pending()
@@ -76,9 +77,9 @@ std::u16string QtClipboard::GetText()
         const QByteArray exact = data->data(exactType);
         std::u16string text(static_cast<std::size_t>(exact.size() / 2), u'\0');
         for (std::size_t i = 0; i < text.size(); ++i)
-            text[i] = static_cast<char16_t>(static_cast<unsigned char>(exact[static_cast<qsizetype>(2 * i)]) |
-                                            static_cast<unsigned char>(exact[static_cast<qsizetype>(2 * i + 1)])
-                                                << 8);
+            text[i] = static_cast<char16_t>(
+                static_cast<unsigned char>(exact[static_cast<qsizetype>(2 * i)]) |
+                static_cast<unsigned char>(exact[static_cast<qsizetype>(2 * i + 1)]) << 8);
         return text;
     }
     if (data->hasText())
@@ -89,7 +90,8 @@ std::u16string QtClipboard::GetText()
 void QtClipboard::SetBytes(const std::string& Bytes, const std::u16string& Text)
 {
     QMimeData& data = Pending();
-    data.setData(QString::fromLatin1(kZelvoBytesMime), QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
+    data.setData(QString::fromLatin1(kZelvoBytesMime),
+                 QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
     // Other programs stop at a NUL; the bytes themselves go whole under our own type.
     data.setText(QString::fromStdU16String(Text.substr(0, Text.find(u'\0'))));
 }

@@ -246,7 +246,8 @@ QtMemoHost::QtMemoHost(std::u16string_view dataFolder, QWidget* parent)
     setAcceptDrops(true);
     // The drag starts once the control has finished with the mouse move that began it.
     memo_->Events().OnStartDrag = [this](TObject*, TObject*&) {
-        QMetaObject::invokeMethod(this, [this] { StartTextDrag(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { StartTextDrag(); }, Qt::QueuedConnection);
     };
     ApplyPaletteSelection();
 }
@@ -396,8 +397,8 @@ bool QtMemoHost::AskYesNo(const std::u16string& Text)
 
 void QtMemoHost::ShowError(const std::u16string& Text)
 {
-    QMessageBox box(QMessageBox::Critical, window()->windowTitle(), QString::fromStdU16String(Text), QMessageBox::Ok,
-                    this);
+    QMessageBox box(QMessageBox::Critical, window()->windowTitle(), QString::fromStdU16String(Text),
+                    QMessageBox::Ok, this);
     box.exec();
 }
 

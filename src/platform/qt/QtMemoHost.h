@@ -165,7 +165,7 @@ private:
     std::unique_ptr<QtUiQueue> queue_;
     QtSurfaceFactory surfaces_;
     std::unique_ptr<QtCaret> caret_;
-    std::vector<QtScrollBar*> bars_; // the control's scroll bars, for the layout
+    std::vector<QtScrollBar*> bars_;         // the control's scroll bars, for the layout
     std::unique_ptr<QtClipboard> clipboard_; // the control's clipboard; outlives the control
     std::unique_ptr<TQXMemo> memo_;
     quint64 dragId_ = 0;

@@ -75,7 +75,8 @@ bool TakesDrop(const QtMemoHost& host, QDropEvent* event, QStringList& files)
 {
     files = DroppedFiles(event->mimeData());
     const bool takesFiles = host.OnDropFiles && !files.isEmpty();
-    if (host.Loading() || !host.Memo() || !(takesFiles || (files.isEmpty() && CarriesText(event->mimeData())))) {
+    if (host.Loading() || !host.Memo() ||
+        !(takesFiles || (files.isEmpty() && CarriesText(event->mimeData())))) {
         event->ignore();
         return false;
     }

@@ -42,7 +42,9 @@ const StoredOption kSubFolders = {"cbIncludeSubFolders", u"IncludeSubFolders", u
 } // namespace
 
 FindInFilesDialog::FindInFilesDialog(SearchController& form)
-    : NamedControlsDialog(&form.Host().Window(), "FindInFilesForm", LanguageText(form.Host(), u"FindReplace", u"201", u"Find in files")), FForm(form)
+    : NamedControlsDialog(&form.Host().Window(), "FindInFilesForm",
+                          LanguageText(form.Host(), u"FindReplace", u"201", u"Find in files")),
+      FForm(form)
 {
     SelectFolder = [&form](QString& folder) { return form.SelectFolder(folder); };
     auto* layout = new QVBoxLayout(this);
@@ -62,14 +64,16 @@ FindInFilesDialog::FindInFilesDialog(SearchController& form)
     groups->addWidget(options);
 
     QRadioButton* scopes[2];
-    QGroupBox* scope = ScopeGroup(form.Host(), "gbScope", {{"rbAllOpen", u"021", u"All open files"}, {"rbFolder", u"036", u"Folder"}},
-                                  scopes, this);
+    QGroupBox* scope =
+        ScopeGroup(form.Host(), "gbScope",
+                   {{"rbAllOpen", u"021", u"All open files"}, {"rbFolder", u"036", u"Folder"}}, scopes, this);
     FAllOpen = scopes[0];
     FFolderScope = scopes[1];
     auto* scopeLayout = static_cast<QVBoxLayout*>(scope->layout());
 
     // The folder options follow the scope; the controls in the group follow the group.
-    FFolderOptions = new QGroupBox(LanguageText(form.Host(), u"FindReplace", u"143", u"Folder options"), scope);
+    FFolderOptions =
+        new QGroupBox(LanguageText(form.Host(), u"FindReplace", u"143", u"Folder options"), scope);
     FFolderOptions->setObjectName(QStringLiteral("gbFolderOptions"));
     auto* folderLayout = new QGridLayout(FFolderOptions);
     FMask = SearchBars::HistoryCombo("cboFileMask", FFolderOptions);
@@ -78,9 +82,11 @@ FindInFilesDialog::FindInFilesDialog(SearchController& form)
     auto* folderButton = new QPushButton(QStringLiteral("..."), FFolderOptions);
     folderButton->setObjectName(QStringLiteral("btnFolder"));
     folderButton->setAutoDefault(false);
-    auto* maskLabel = new QLabel(LanguageText(form.Host(), u"FindReplace", u"014", u"File mask"), FFolderOptions);
+    auto* maskLabel =
+        new QLabel(LanguageText(form.Host(), u"FindReplace", u"014", u"File mask"), FFolderOptions);
     maskLabel->setBuddy(FMask);
-    auto* folderLabel = new QLabel(LanguageText(form.Host(), u"FindReplace", u"151", u"Folder"), FFolderOptions);
+    auto* folderLabel =
+        new QLabel(LanguageText(form.Host(), u"FindReplace", u"151", u"Folder"), FFolderOptions);
     folderLabel->setBuddy(FFolder);
     folderLayout->addWidget(maskLabel, 0, 0);
     folderLayout->addWidget(FMask, 0, 1, 1, 2);
@@ -92,17 +98,17 @@ FindInFilesDialog::FindInFilesDialog(SearchController& form)
     groups->addWidget(scope, 1);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(LanguageText(form.Host(), u"Buttons", u"100", u"OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(LanguageText(form.Host(), u"Buttons", u"100", u"OK"),
+                                         QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("btnOk"));
     ok->setDefault(true);
-    QPushButton* cancel =
-        buttons->addButton(LanguageText(form.Host(), u"Buttons", u"101", u"Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(LanguageText(form.Host(), u"Buttons", u"101", u"Cancel"),
+                                             QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("btnCancel"));
     layout->addWidget(buttons);
 
-    connect(FAllOpen, &QRadioButton::toggled, FFolderOptions, [this](bool allOpen) {
-        FFolderOptions->setEnabled(!allOpen);
-    });
+    connect(FAllOpen, &QRadioButton::toggled, FFolderOptions,
+            [this](bool allOpen) { FFolderOptions->setEnabled(!allOpen); });
     connect(folderButton, &QPushButton::clicked, this, &FindInFilesDialog::btnFolderClick);
     connect(ok, &QPushButton::clicked, this, &FindInFilesDialog::btnOkClick);
     connect(cancel, &QPushButton::clicked, this, &NamedControlsDialog::reject);

@@ -28,10 +28,10 @@ struct Hint {
 };
 // The bar's texts: hints of the box and the buttons, captions of the menu items.
 constexpr Hint kHints[] = {
-    {"txtFind", u"Misc", u"267", u"Text to find"},   {"btnUp", u"Misc", u"268", u"Find previous"},
-    {"btnDown", u"Misc", u"269", u"Find next"},      {"mCase", u"Hints", u"291", u"Match case"},
+    {"txtFind", u"Misc", u"267", u"Text to find"},    {"btnUp", u"Misc", u"268", u"Find previous"},
+    {"btnDown", u"Misc", u"269", u"Find next"},       {"mCase", u"Hints", u"291", u"Match case"},
     {"mWord", u"Hints", u"290", u"Match whole word"}, {"mHex", u"Hints", u"419", u"Hex"},
-    {"btnOptions", u"Misc", u"270", u"Options"},     {"btnClose", u"Misc", u"271", u"Close"},
+    {"btnOptions", u"Misc", u"270", u"Options"},      {"btnClose", u"Misc", u"271", u"Close"},
 };
 constexpr Hint kMenuItems[] = {
     {"mSkipTags", u"FindReplace", u"016", u"Skip tags"},
@@ -45,7 +45,8 @@ QuickFindBar::QuickFindBar(QWidget* editorWindow) : QFrame(editorWindow), FEdito
 {
     setObjectName(QStringLiteral("QFindForm"));
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("#QFindForm { border-left: 1px solid silver; border-bottom: 1px solid silver; }"));
+    setStyleSheet(
+        QStringLiteral("#QFindForm { border-left: 1px solid silver; border-bottom: 1px solid silver; }"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 5, 3);
     layout->setSpacing(1);

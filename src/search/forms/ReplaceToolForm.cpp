@@ -19,14 +19,18 @@ struct ToolButton {
     std::u16string_view key, english;
 };
 constexpr ToolButton kButtons[] = {
-    {"btnFindNext", u"157", u"Find Next"}, {"btnReplace", u"158", u"Replace"}, {"btnReplaceAll", u"159", u"Replace All"},
-    {"btnOnce", u"160", u"Once"},          {"btnClose", u"108", u"Close"},
+    {"btnFindNext", u"157", u"Find Next"},
+    {"btnReplace", u"158", u"Replace"},
+    {"btnReplaceAll", u"159", u"Replace All"},
+    {"btnOnce", u"160", u"Once"},
+    {"btnClose", u"108", u"Close"},
 };
 
 } // namespace
 
 ReplaceToolForm::ReplaceToolForm(SearchController& form)
-    : QDialog(&form.Host().Window(), Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(&form.Host().Window(),
+              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       form_(form)
 {
     setObjectName(QStringLiteral("ReplaceToolForm"));

@@ -123,8 +123,8 @@ SearchBars::SearchBars(QWidget* parent) : QWidget(parent)
 
     // Next and Replace equally wide in every language.
     const QFontMetrics metrics(font());
-    const int width = next->sizeHint().height() +
-                      std::max(metrics.horizontalAdvance(next->text()), metrics.horizontalAdvance(replace->text()));
+    const int width = next->sizeHint().height() + std::max(metrics.horizontalAdvance(next->text()),
+                                                           metrics.horizontalAdvance(replace->text()));
     next->setFixedWidth(width);
     replace->setFixedWidth(width);
 
@@ -264,8 +264,8 @@ int SearchBars::BarsHeight() const
 void SearchBars::cboFindChange()
 {
     const bool text = !FFind->currentText().isEmpty();
-    for (const char* name : {"btnFindNext", "btnFindUp", "btnFindAll", "btnCount", "btnReplace", "btnReplaceUp",
-                             "btnReplaceAll"})
+    for (const char* name : {"btnFindNext", "btnFindUp", "btnFindAll", "btnCount", "btnReplace",
+                             "btnReplaceUp", "btnReplaceAll"})
         Button(QString::fromLatin1(name))->setEnabled(text);
     Q_EMIT SearchChanged();
 }
@@ -286,7 +286,8 @@ void SearchBars::cbRegExClick()
 void SearchBars::UpdateToggleRules()
 {
     const bool regex = Toggle(QStringLiteral("cbRegEx"))->isChecked();
-    for (const char* name : {"cbPreserveCase", "cbWholeWord", "cbSkipTags", "cbSkipStrings", "cbSkipComments"})
+    for (const char* name :
+         {"cbPreserveCase", "cbWholeWord", "cbSkipTags", "cbSkipStrings", "cbSkipComments"})
         Toggle(QString::fromLatin1(name))->setEnabled(!regex);
     Toggle(QStringLiteral("cbCase"))->setEnabled(!Toggle(QStringLiteral("cbPreserveCase"))->isChecked());
     Toggle(QStringLiteral("cbRegEx"))->setEnabled(FHexViewToggles);
@@ -320,7 +321,7 @@ bool SearchBars::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     QComboBox* box = watched == FFind || watched == FFind->lineEdit()         ? FFind
                      : watched == FReplace || watched == FReplace->lineEdit() ? FReplace
-                                                                                : nullptr;
+                                                                              : nullptr;
     if (!box)
         return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -331,7 +332,8 @@ bool SearchBars::eventFilter(QObject* watched, QEvent* event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (QPushButton* b = Button(box == FFind ? QStringLiteral("btnFindNext") : QStringLiteral("btnReplace"));
+        if (QPushButton* b =
+                Button(box == FFind ? QStringLiteral("btnFindNext") : QStringLiteral("btnReplace"));
             b->isEnabled())
             b->click();
         return true;

@@ -178,10 +178,12 @@ void SearchController::StoreSearchOptions()
     if (!FHasReadSearchOptions)
         return;
     const int max = std::max(FHost.SettingsStore().ReadInteger(u"Search", u"FindHistoryMax", 15), 0);
-    FHost.SettingsStore().WriteString(u"Find", u"FindMRU",
-                           zelvo::SearchBars::JoinHistory(FSearchBars->FindHistory(), max).toStdU16String());
-    FHost.SettingsStore().WriteString(u"Find", u"ReplaceMRU",
-                           zelvo::SearchBars::JoinHistory(FSearchBars->ReplaceHistory(), max).toStdU16String());
+    FHost.SettingsStore().WriteString(
+        u"Find", u"FindMRU",
+        zelvo::SearchBars::JoinHistory(FSearchBars->FindHistory(), max).toStdU16String());
+    FHost.SettingsStore().WriteString(
+        u"Find", u"ReplaceMRU",
+        zelvo::SearchBars::JoinHistory(FSearchBars->ReplaceHistory(), max).toStdU16String());
     const zelvo::FindPanelToggles toggles = FSearchBars->Toggles();
     for (const StoredToggle& t : kStoredToggles)
         FHost.SettingsStore().WriteBool(u"Find", t.key, toggles.*t.field);
@@ -255,7 +257,8 @@ void SearchController::MacroReplaceAll(const zelvo::MacroReplaceAll& request)
     o.sFind = zelvo::ConvertFindMarks(request.sFind);
     o.sReplace = zelvo::ConvertFindMarks(request.sReplace);
     const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(*memo, request.bFromCursor);
-    zelvo::ReplaceAllPlan plan = zelvo::ReplaceSubject(source.Subject, o, source.Start, source.Marks, memo->FilePath());
+    zelvo::ReplaceAllPlan plan =
+        zelvo::ReplaceSubject(source.Subject, o, source.Start, source.Marks, memo->FilePath());
     zelvo::ApplyReplaceAll(*memo, source, plan);
 }
 

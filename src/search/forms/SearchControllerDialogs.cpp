@@ -45,8 +45,8 @@ void SearchController::ShowFindInFilesDialog()
 
 bool SearchController::SelectFolder(QString& folder)
 {
-    const QString chosen =
-        QFileDialog::getExistingDirectory(&FHost.Window(), zelvo::LanguageText(FHost, u"Misc", u"411", u"Select folder"), folder);
+    const QString chosen = QFileDialog::getExistingDirectory(
+        &FHost.Window(), zelvo::LanguageText(FHost, u"Misc", u"411", u"Select folder"), folder);
     if (chosen.isEmpty())
         return false;
     folder = chosen;
@@ -71,7 +71,8 @@ void SearchController::FindInFiles(bool bOpenFiles, bool bSubFolders)
     StartAdvSearchThread(o);
 }
 
-void SearchController::ShowSearchCount(const QString& total, const QString& caption, const QStringList& matches)
+void SearchController::ShowSearchCount(const QString& total, const QString& caption,
+                                       const QStringList& matches)
 {
     zelvo::SearchCountForm window(FHost, &FHost.Window());
     window.lblInfo1()->setText(total);

@@ -60,11 +60,15 @@ public:
         if (zelvo::SearchResultsPanel* panel = form_.ResultsPanel())
             panel->Model().AddSearchItems(Options, Items);
     }
-    void AdvSearchThreadsDone(const TAdvSearchOptions& Options, const zelvo::TAdvSearchResult& Result) override
+    void AdvSearchThreadsDone(const TAdvSearchOptions& Options,
+                              const zelvo::TAdvSearchResult& Result) override
     {
         form_.AdvSearchThreadsDone(Options, Result);
     }
-    void StartAdvSearchThread(const TAdvSearchOptions& Options) override { form_.StartAdvSearchThread(Options); }
+    void StartAdvSearchThread(const TAdvSearchOptions& Options) override
+    {
+        form_.StartAdvSearchThread(Options);
+    }
 
 private:
     SearchController& form_;
@@ -90,7 +94,8 @@ public:
 // Calls Resized with the new height whenever the watched widget's height changes.
 class HeightWatch final : public QObject {
 public:
-    HeightWatch(QWidget* watched, std::function<void(int)> resized) : QObject(watched), resized_(std::move(resized))
+    HeightWatch(QWidget* watched, std::function<void(int)> resized)
+        : QObject(watched), resized_(std::move(resized))
     {
         watched->installEventFilter(this);
     }
@@ -100,7 +105,8 @@ protected:
     {
         if (event->type() == QEvent::Resize) {
             auto* resize = static_cast<QResizeEvent*>(event);
-            if (resize->oldSize().height() != resize->size().height() && static_cast<QWidget*>(watched)->isVisible())
+            if (resize->oldSize().height() != resize->size().height() &&
+                static_cast<QWidget*>(watched)->isVisible())
                 resized_(resize->size().height());
         }
         return false;
@@ -148,7 +154,8 @@ void SearchController::CreateResultsPanel()
         if (!FShowingResults && !FResultsPanel->isHidden())
             FHost.SettingsStore().WriteInteger(u"EditorMisc", u"SearchResultHeight", height);
     });
-    connect(FResultsPanel, &zelvo::SearchResultsPanel::ResultActivated, this, &SearchController::GotoSearchResult);
+    connect(FResultsPanel, &zelvo::SearchResultsPanel::ResultActivated, this,
+            &SearchController::GotoSearchResult);
     connect(FResultsPanel, &zelvo::SearchResultsPanel::CloseClicked, this, [this] {
         // The X also ends a search still running.
         FAdvSearchThread.reset();
@@ -203,7 +210,8 @@ void SearchController::StartAdvSearchThread(const TAdvSearchOptions& Options)
     FAdvSearchThread = std::make_unique<zelvo::TAdvSearchThread>(*FAdvSearchHost, *FSearchQueue, Options);
 }
 
-void SearchController::AdvSearchThreadsDone(const TAdvSearchOptions& Options, const zelvo::TAdvSearchResult& Result)
+void SearchController::AdvSearchThreadsDone(const TAdvSearchOptions& Options,
+                                            const zelvo::TAdvSearchResult& Result)
 {
     const QLocale locale;
     const QDateTime now = QDateTime::currentDateTime();

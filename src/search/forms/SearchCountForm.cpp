@@ -50,8 +50,9 @@ void SearchCountForm::btnCopyClick()
 {
     QString selected = FMemo->textCursor().selectedText();
     // The text box marks its line breaks as paragraph separators in a selection.
-    QApplication::clipboard()->setText(selected.isEmpty() ? FMemo->toPlainText()
-                                                          : selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+    QApplication::clipboard()->setText(selected.isEmpty()
+                                           ? FMemo->toPlainText()
+                                           : selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
 }
 
 } // namespace zelvo

@@ -60,7 +60,9 @@ const DialogButton kButtons[] = {
 } // namespace
 
 SearchDialog::SearchDialog(SearchController& form)
-    : NamedControlsDialog(&form.Host().Window(), "SearchForm", LanguageText(form.Host(), u"FindReplace", u"001", u"Find")), FForm(form)
+    : NamedControlsDialog(&form.Host().Window(), "SearchForm",
+                          LanguageText(form.Host(), u"FindReplace", u"001", u"Find")),
+      FForm(form)
 {
     auto* main = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
@@ -71,10 +73,11 @@ SearchDialog::SearchDialog(SearchController& form)
     FFind = SearchBars::HistoryCombo("cboFind", this);
     FReplace = SearchBars::HistoryCombo("cboReplace", this);
     const std::pair<std::u16string_view, std::u16string_view> labels[] = {{u"003", u"Text to find"},
-                                                                         {u"004", u"Replace with"}};
+                                                                          {u"004", u"Replace with"}};
     QComboBox* const combos[] = {FFind, FReplace};
     for (int row = 0; row < 2; ++row) {
-        auto* label = new QLabel(LanguageText(form.Host(), u"FindReplace", labels[row].first, labels[row].second), this);
+        auto* label = new QLabel(
+            LanguageText(form.Host(), u"FindReplace", labels[row].first, labels[row].second), this);
         label->setBuddy(combos[row]);
         texts->addWidget(label, row, 0);
         texts->addWidget(combos[row], row, 1);
@@ -84,8 +87,9 @@ SearchDialog::SearchDialog(SearchController& form)
     auto* groups = new QHBoxLayout;
     left->addLayout(groups);
     QRadioButton* scopes[2];
-    QGroupBox* scope = ScopeGroup(form.Host(), "RzGroupBox1", {{"rbGlobal", u"032", u"Global"}, {"rbCursor", u"034", u"Cursor"}},
-                                  scopes, this);
+    QGroupBox* scope =
+        ScopeGroup(form.Host(), "RzGroupBox1",
+                   {{"rbGlobal", u"032", u"Global"}, {"rbCursor", u"034", u"Cursor"}}, scopes, this);
     FGlobal = scopes[0];
     FCursor = scopes[1];
     static_cast<QVBoxLayout*>(scope->layout())->addStretch();
@@ -104,9 +108,8 @@ SearchDialog::SearchDialog(SearchController& form)
             connect(box, &QCheckBox::clicked, this, [this] { FForm.Search().FFindNew = true; });
     }
     // Preserve case decides the letter case of the replacement: match case means nothing then.
-    connect(Option(QStringLiteral("cbPreserveCase")), &QCheckBox::toggled, this, [this](bool on) {
-        Option(QStringLiteral("cbMatchCase"))->setEnabled(!on);
-    });
+    connect(Option(QStringLiteral("cbPreserveCase")), &QCheckBox::toggled, this,
+            [this](bool on) { Option(QStringLiteral("cbMatchCase"))->setEnabled(!on); });
     groups->addWidget(options, 1);
 
     auto* buttons = new QVBoxLayout;
@@ -119,9 +122,12 @@ SearchDialog::SearchDialog(SearchController& form)
     }
     buttons->addStretch();
     connect(Button(QStringLiteral("btnFind")), &QPushButton::clicked, this, &SearchDialog::btnFindClick);
-    connect(Button(QStringLiteral("btnReplace")), &QPushButton::clicked, this, &SearchDialog::btnReplaceClick);
-    connect(Button(QStringLiteral("btnFindAll")), &QPushButton::clicked, this, &SearchDialog::btnFindAllClick);
-    connect(Button(QStringLiteral("btnReplaceAll")), &QPushButton::clicked, this, &SearchDialog::btnReplaceAllClick);
+    connect(Button(QStringLiteral("btnReplace")), &QPushButton::clicked, this,
+            &SearchDialog::btnReplaceClick);
+    connect(Button(QStringLiteral("btnFindAll")), &QPushButton::clicked, this,
+            &SearchDialog::btnFindAllClick);
+    connect(Button(QStringLiteral("btnReplaceAll")), &QPushButton::clicked, this,
+            &SearchDialog::btnReplaceAllClick);
     connect(Button(QStringLiteral("btnCount")), &QPushButton::clicked, this, &SearchDialog::btnCountClick);
     connect(Button(QStringLiteral("btnCancel")), &QPushButton::clicked, this, &NamedControlsDialog::reject);
     connect(FFind, &QComboBox::editTextChanged, this, &SearchDialog::cboFindChange);
@@ -149,7 +155,8 @@ void SearchDialog::FormShow()
     }
     // The boxes the expression box rules follow it without converting the texts again.
     QCheckBox* regEx = Option(QStringLiteral("cbRegEx"));
-    for (const char* name : {"cbPreserveCase", "cbMatchWord", "cbSkipTags", "cbSkipStrings", "cbSkipComments"})
+    for (const char* name :
+         {"cbPreserveCase", "cbMatchWord", "cbSkipTags", "cbSkipStrings", "cbSkipComments"})
         Option(QString::fromLatin1(name))->setEnabled(!regEx->isChecked());
     cboFindChange();
     FFind->lineEdit()->selectAll();
@@ -186,7 +193,8 @@ void SearchDialog::cbRegExClick()
     WindowSearch& search = FForm.Search();
     search.FFindNew = true;
     const bool on = Option(QStringLiteral("cbRegEx"))->isChecked();
-    for (const char* name : {"cbPreserveCase", "cbMatchWord", "cbSkipTags", "cbSkipStrings", "cbSkipComments"})
+    for (const char* name :
+         {"cbPreserveCase", "cbMatchWord", "cbSkipTags", "cbSkipStrings", "cbSkipComments"})
         Option(QString::fromLatin1(name))->setEnabled(!on);
     Option(QStringLiteral("cbMatchCase"))->setEnabled(!Option(QStringLiteral("cbPreserveCase"))->isChecked());
     if (on)

@@ -31,7 +31,8 @@ void LoadHistory(TMemIniFileW& ini, std::u16string_view section, std::u16string_
     box->setEditText(box->count() > 0 ? box->itemText(0) : QString());
 }
 
-void StoreHistory(TMemIniFileW& ini, std::u16string_view section, std::u16string_view key, QComboBox* box, int max)
+void StoreHistory(TMemIniFileW& ini, std::u16string_view section, std::u16string_view key, QComboBox* box,
+                  int max)
 {
     SearchBars::AddToHistory(box, box->currentText());
     ini.WriteString(section, key, SearchBars::JoinHistory(SearchBars::Items(box), max).toStdU16String());
@@ -56,7 +57,8 @@ QGroupBox* ScopeGroup(const SearchWindowHost& form, const char* name, const Scop
     group->setObjectName(QString::fromLatin1(name));
     auto* layout = new QVBoxLayout(group);
     for (int i = 0; i < 2; ++i) {
-        buttons[i] = new QRadioButton(LanguageText(form, u"FindReplace", choices[i].captionKey, choices[i].caption), group);
+        buttons[i] = new QRadioButton(
+            LanguageText(form, u"FindReplace", choices[i].captionKey, choices[i].caption), group);
         buttons[i]->setObjectName(QString::fromLatin1(choices[i].name));
         layout->addWidget(buttons[i]);
     }
@@ -64,12 +66,13 @@ QGroupBox* ScopeGroup(const SearchWindowHost& form, const char* name, const Scop
     return group;
 }
 
-NamedControlsDialog::NamedControlsDialog(QWidget* parent, const char* name, const QString& title) : QDialog(parent)
+NamedControlsDialog::NamedControlsDialog(QWidget* parent, const char* name, const QString& title)
+    : QDialog(parent)
 {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(title);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 
 QCheckBox* NamedControlsDialog::Option(const QString& name) const

@@ -25,15 +25,16 @@ QString LanguageText(const SearchWindowHost& form, std::u16string_view section, 
 // The stored list (U+000C between the items) into the box, its first item shown.
 void LoadHistory(TMemIniFileW& ini, std::u16string_view section, std::u16string_view key, QComboBox* box);
 // The box's text at the top of its list when it is new, the list cut to Max items and stored.
-void StoreHistory(TMemIniFileW& ini, std::u16string_view section, std::u16string_view key, QComboBox* box, int max);
+void StoreHistory(TMemIniFileW& ini, std::u16string_view section, std::u16string_view key, QComboBox* box,
+                  int max);
 // How many texts each history keeps: [Search] FindHistoryMax, 15 when unset.
 int FindHistoryMax(TMemIniFileW& ini);
 
 // A check box of a dialog's option group with its stored key and caption.
 struct StoredOption {
     const char* name;
-    std::u16string_view key;         // in the dialog's settings section
-    std::u16string_view captionKey;  // in [FindReplace]
+    std::u16string_view key;        // in the dialog's settings section
+    std::u16string_view captionKey; // in [FindReplace]
     std::u16string_view caption;
 };
 QCheckBox* OptionBox(const SearchWindowHost& form, const StoredOption& option, QWidget* parent);

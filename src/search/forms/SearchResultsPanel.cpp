@@ -33,7 +33,8 @@ void SearchResultsModel::Start(const TAdvSearchOptions& Options)
     endResetModel();
 }
 
-void SearchResultsModel::AddSearchItems(const TAdvSearchOptions& Options, const std::vector<TSearchItem>& Items)
+void SearchResultsModel::AddSearchItems(const TAdvSearchOptions& Options,
+                                        const std::vector<TSearchItem>& Items)
 {
     if (Options.bCount) {
         for (const TSearchItem& item : Items)
@@ -70,8 +71,9 @@ const TSearchResultItem* SearchResultsModel::Item(const QModelIndex& index) cons
         return nullptr;
     const auto& files = FResults.Files();
     if (index.internalId() == 0)
-        return static_cast<std::size_t>(index.row()) < files.size() ? &files[static_cast<std::size_t>(index.row())].Item
-                                                                   : nullptr;
+        return static_cast<std::size_t>(index.row()) < files.size()
+                   ? &files[static_cast<std::size_t>(index.row())].Item
+                   : nullptr;
     const std::size_t file = index.internalId() - 1;
     if (file >= files.size() || static_cast<std::size_t>(index.row()) >= files[file].Children.size())
         return nullptr;
@@ -83,7 +85,8 @@ QModelIndex SearchResultsModel::index(int row, int column, const QModelIndex& pa
     if (row < 0 || column != 0)
         return {};
     if (!parent.isValid())
-        return row < static_cast<int>(FResults.Files().size()) ? createIndex(row, 0, quintptr(0)) : QModelIndex();
+        return row < static_cast<int>(FResults.Files().size()) ? createIndex(row, 0, quintptr(0))
+                                                               : QModelIndex();
     if (parent.internalId() != 0)
         return {};
     const auto& file = FResults.Files()[static_cast<std::size_t>(parent.row())];
@@ -117,7 +120,8 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const
     return Q(item->FExName + item->FExText);
 }
 
-void SearchResultsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void SearchResultsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const
 {
     const auto* model = qobject_cast<const SearchResultsModel*>(index.model());
     const TSearchResultItem* item = model ? model->Item(index) : nullptr;
@@ -144,13 +148,15 @@ void SearchResultsDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         // A row of bytes: as hex digits, then 30 pixels on as displayable characters; the hit
         // in bold yellow on red in both.
         const std::u16string& row = item->FExText;
-        const auto before = static_cast<std::size_t>(std::clamp(item->FExPosX - item->FExTextOffset, 0,
-                                                                static_cast<int>(row.size())));
-        const std::size_t hitEnd = std::min(row.size(), before + static_cast<std::size_t>(std::max(item->FExLen, 0)));
+        const auto before = static_cast<std::size_t>(
+            std::clamp(item->FExPosX - item->FExTextOffset, 0, static_cast<int>(row.size())));
+        const std::size_t hitEnd =
+            std::min(row.size(), before + static_cast<std::size_t>(std::max(item->FExLen, 0)));
         auto hex = [&](std::size_t from, std::size_t to) {
             QString digits;
             for (std::size_t k = from; k < to; ++k)
-                digits += QString::number(row[k], 16).toUpper().rightJustified(2, QLatin1Char('0')) + QLatin1Char(' ');
+                digits += QString::number(row[k], 16).toUpper().rightJustified(2, QLatin1Char('0')) +
+                          QLatin1Char(' ');
             return digits;
         };
         auto shown = [&](std::size_t from, std::size_t to) {
@@ -162,8 +168,8 @@ void SearchResultsDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         bold.setBold(true);
         auto drawHit = [&](const QString& hit) {
             painter->setFont(bold);
-            painter->fillRect(QRect(r.left(), option.rect.top() + 1, painter->fontMetrics().horizontalAdvance(hit),
-                                    option.rect.height() - 2),
+            painter->fillRect(QRect(r.left(), option.rect.top() + 1,
+                                    painter->fontMetrics().horizontalAdvance(hit), option.rect.height() - 2),
                               Qt::red);
             draw(hit, Qt::yellow);
             painter->setFont(font);
@@ -200,7 +206,8 @@ QSize SearchResultsDelegate::sizeHint(const QStyleOptionViewItem& option, const 
 {
     // Long lines scroll sideways: every item is three times as wide as the tree.
     const auto* view = qobject_cast<const QTreeView*>(option.widget);
-    const int width = view ? view->viewport()->width() * 3 : QStyledItemDelegate::sizeHint(option, index).width();
+    const int width =
+        view ? view->viewport()->width() * 3 : QStyledItemDelegate::sizeHint(option, index).width();
     return {width, kRowHeight};
 }
 
@@ -263,7 +270,8 @@ bool SearchResultsPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FView && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
             Q_EMIT ResultActivated(FView->currentIndex());
             return true;
         }

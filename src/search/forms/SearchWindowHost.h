@@ -27,7 +27,8 @@ public:
                                 std::u16string& value) const = 0;
     // Loads the chosen language before a bar or dialog is captioned.
     virtual void LoadLanguage() = 0;
-    virtual int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons, TMsgDlgType type) = 0;
+    virtual int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons,
+                       TMsgDlgType type) = 0;
     // The editor host of the active tab, and of a tab (none while the tabs are updated).
     virtual QtMemoHost* ActiveHost() const = 0;
     virtual QtMemoHost* HostOfPage(int page) const = 0;

@@ -24,7 +24,8 @@ constexpr char16_t kSection[] = u"AlignColumns";
 
 } // namespace
 
-TAlignColumnsForm::TAlignColumnsForm(const zelvo::LanguageStores& language, TMemIniFileW& settings, QWidget* owner)
+TAlignColumnsForm::TAlignColumnsForm(const zelvo::LanguageStores& language, TMemIniFileW& settings,
+                                     QWidget* owner)
     : QDialog(owner), FSettings(settings)
 {
     setObjectName(QStringLiteral("AlignColumnsForm"));

@@ -67,8 +67,9 @@ void TColumnRulerPanel::paintEvent(QPaintEvent*)
         painter.drawText(kMargin + i * w, kRulerHeight + kMargin + metrics.ascent(), QString(shown[i]));
 }
 
-TGetColumnsForm::TGetColumnsForm(const zelvo::LanguageStores& language, const std::optional<std::u16string>& Sample,
-                                 const QString& Start, const QString& End, QWidget* owner)
+TGetColumnsForm::TGetColumnsForm(const zelvo::LanguageStores& language,
+                                 const std::optional<std::u16string>& Sample, const QString& Start,
+                                 const QString& End, QWidget* owner)
     : QDialog(owner), FStartX(Start), FEndX(End)
 {
     setObjectName(QStringLiteral("GetColumnsForm"));
@@ -77,9 +78,9 @@ TGetColumnsForm::TGetColumnsForm(const zelvo::LanguageStores& language, const st
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setRootIsDecorated(false);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setHeaderLabels({Q(language.Text(u"Misc", u"128", u"Column")), Q(language.Text(u"Misc", u"139", u"Start at")),
-                                Q(language.Text(u"Misc", u"140", u"End at")),
-                                Q(language.Text(u"Misc", u"339", u"Column text"))});
+    ListView1->setHeaderLabels(
+        {Q(language.Text(u"Misc", u"128", u"Column")), Q(language.Text(u"Misc", u"139", u"Start at")),
+         Q(language.Text(u"Misc", u"140", u"End at")), Q(language.Text(u"Misc", u"339", u"Column text"))});
     ListView1->setColumnWidth(0, 80);
     ListView1->setColumnWidth(1, 100);
     ListView1->setColumnWidth(2, 100);
@@ -96,7 +97,8 @@ TGetColumnsForm::TGetColumnsForm(const zelvo::LanguageStores& language, const st
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
     btnOk->setEnabled(false);
-    btnCancel = buttons->addButton(Q(language.Text(u"Buttons", u"101", u"Cancel")), QDialogButtonBox::RejectRole);
+    btnCancel =
+        buttons->addButton(Q(language.Text(u"Buttons", u"101", u"Cancel")), QDialogButtonBox::RejectRole);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -112,8 +114,9 @@ TGetColumnsForm::TGetColumnsForm(const zelvo::LanguageStores& language, const st
         FitSamplePanel();
         FFilling = true;
         for (const zelvo::ProposedColumn& c : zelvo::ProposeSortColumns(*Sample)) {
-            auto* item = new QTreeWidgetItem(ListView1, {QString::number(c.Number), QString::number(c.Start),
-                                                         QString::number(c.End), QString::fromStdU16String(c.Text)});
+            auto* item =
+                new QTreeWidgetItem(ListView1, {QString::number(c.Number), QString::number(c.Start),
+                                                QString::number(c.End), QString::fromStdU16String(c.Text)});
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             const bool passed = item->text(1) == Start && item->text(2) == End;
             item->setCheckState(0, passed ? Qt::Checked : Qt::Unchecked);
@@ -130,8 +133,8 @@ void TGetColumnsForm::FitSamplePanel()
 {
     // The box stretches the panel over its width; a longer line scrolls.
     const QFontMetrics metrics(Panel1->font());
-    Panel1->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('W')) * static_cast<int>(Panel1->Sample().size()) +
-                            40);
+    Panel1->setMinimumWidth(
+        metrics.horizontalAdvance(QLatin1Char('W')) * static_cast<int>(Panel1->Sample().size()) + 40);
 }
 
 void TGetColumnsForm::ItemChanged(QTreeWidgetItem* item)

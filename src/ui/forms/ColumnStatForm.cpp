@@ -14,7 +14,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TColumnStatForm::TColumnStatForm(const zelvo::LanguageStores& language, char16_t DecimalSeparator, QWidget* owner)
+TColumnStatForm::TColumnStatForm(const zelvo::LanguageStores& language, char16_t DecimalSeparator,
+                                 QWidget* owner)
     : QDialog(owner), FDecimalSeparator(DecimalSeparator)
 {
     setObjectName(QStringLiteral("ColumnStatForm"));

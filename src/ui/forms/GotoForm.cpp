@@ -24,7 +24,8 @@ TGotoForm::TGotoForm(const zelvo::LanguageStores& language, int HexViewMode, QWi
     txtGotoLine->setPlaceholderText(hex ? QStringLiteral("65280 (0xFF00)") : QStringLiteral("200 (200:10)"));
     // Only what a line, a column or an offset can be made of.
     txtGotoLine->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(hex ? QStringLiteral("[0-9A-Fa-fx:.,]*") : QStringLiteral("[0-9:.,]*")), txtGotoLine));
+        QRegularExpression(hex ? QStringLiteral("[0-9A-Fa-fx:.,]*") : QStringLiteral("[0-9:.,]*")),
+        txtGotoLine));
     rbLine->setBuddy(txtGotoLine);
     cbExtendSelection = new QCheckBox(Q(language.Text(u"FindReplace", u"176")), this);
     cbExtendSelection->setObjectName(QStringLiteral("cbExtendSelection"));

@@ -108,8 +108,9 @@ void THighlightersForm::CheckListBox1ClickCheck(QListWidgetItem* item)
     filling_ = true;
     for (int i = 0; i < CheckListBox1->count(); ++i) {
         QListWidgetItem* other = CheckListBox1->item(i);
-        other->setCheckState(list_.IsActive(other->data(Qt::UserRole).toString().toStdU16String()) ? Qt::Checked
-                                                                                                    : Qt::Unchecked);
+        other->setCheckState(list_.IsActive(other->data(Qt::UserRole).toString().toStdU16String())
+                                 ? Qt::Checked
+                                 : Qt::Unchecked);
     }
     filling_ = false;
 }

@@ -19,7 +19,8 @@ class THighlightersForm : public QDialog {
     Q_OBJECT
 public:
     // Text (section, key, default) gives the dialog's captions from the language files.
-    using TextFunction = std::function<QString(std::u16string_view, std::u16string_view, std::u16string_view)>;
+    using TextFunction =
+        std::function<QString(std::u16string_view, std::u16string_view, std::u16string_view)>;
     THighlightersForm(zelvo::HighlighterList& list, const TextFunction& text, QWidget* owner);
 
     QListWidget* CheckListBox() const { return CheckListBox1; }

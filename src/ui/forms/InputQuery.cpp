@@ -22,13 +22,15 @@ bool IsNumberCharacter(QChar c)
 } // namespace
 
 QDialogButtonBox* OkCancelButtons(const zelvo::LanguageStores& language, QDialog* dialog, QPushButton*& ok,
-                                  QPushButton*& cancel, std::u16string_view DefaultOk, std::u16string_view DefaultCancel)
+                                  QPushButton*& cancel, std::u16string_view DefaultOk,
+                                  std::u16string_view DefaultCancel)
 {
     auto* buttons = new QDialogButtonBox(dialog);
     ok = buttons->addButton(Q(language.Text(u"Buttons", u"100", DefaultOk)), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("btnOk"));
     ok->setDefault(true);
-    cancel = buttons->addButton(Q(language.Text(u"Buttons", u"101", DefaultCancel)), QDialogButtonBox::RejectRole);
+    cancel =
+        buttons->addButton(Q(language.Text(u"Buttons", u"101", DefaultCancel)), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("btnCancel"));
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;

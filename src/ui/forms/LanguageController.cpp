@@ -43,7 +43,7 @@ void LanguageController::CreateLanguageMenu()
 }
 
 void LanguageController::MemoReadLanguageValue(const std::u16string& section, const std::u16string& key,
-                                      std::u16string& value)
+                                               std::u16string& value)
 {
     // Until a language is loaded the editor keeps its own English texts.
     if (!FHost.Language().LoadedPath().empty())
@@ -54,15 +54,18 @@ void LanguageController::LoadLanguage()
 {
     if (FHost.SettingsFolder().empty())
         return;
-    const std::u16string file = FHost.SettingsStore().ReadString(u"Customize", u"Language", kEnglishLanguageFile);
+    const std::u16string file =
+        FHost.SettingsStore().ReadString(u"Customize", u"Language", kEnglishLanguageFile);
     std::string error;
     if (!FHost.Language().Load(FHost.SettingsFolder(), file, &error)) {
         // The texts shown stay; a window that has none yet says why its captions are blank.
         if (!error.empty())
-            FHost.Window().statusBar()->showMessage(QStringLiteral("The language file cannot be read: %1").arg(QString::fromStdString(error)));
+            FHost.Window().statusBar()->showMessage(
+                QStringLiteral("The language file cannot be read: %1").arg(QString::fromStdString(error)));
         else if (FHost.Language().LoadedPath().empty())
-            FHost.Window().statusBar()->showMessage(QStringLiteral("The language file %1 is missing from %2")
-                                         .arg(Q(file), Q(FHost.SettingsFolder() + u"/Language")));
+            FHost.Window().statusBar()->showMessage(
+                QStringLiteral("The language file %1 is missing from %2")
+                    .arg(Q(file), Q(FHost.SettingsFolder() + u"/Language")));
         return;
     }
     FHost.Window().menuBar()->setUpdatesEnabled(false);
@@ -92,9 +95,11 @@ void LanguageController::CaptionTopMenu(const QString& name)
     }
     // The data files these two open as documents may be missing from the settings folder.
     if (name == u"emEnvironment")
-        FHost.MenuItem(QStringLiteral("emiKeyboard"))->setEnabled(FileExists(FHost.SettingsFolder() + u"/Data/Zelvo.kb"));
+        FHost.MenuItem(QStringLiteral("emiKeyboard"))
+            ->setEnabled(FileExists(FHost.SettingsFolder() + u"/Data/Zelvo.kb"));
     if (name == u"emHelp")
-        FHost.MenuItem(QStringLiteral("emhChanges"))->setEnabled(FileExists(FHost.SettingsFolder() + u"/ReadMe/History.txt"));
+        FHost.MenuItem(QStringLiteral("emhChanges"))
+            ->setEnabled(FileExists(FHost.SettingsFolder() + u"/ReadMe/History.txt"));
     if (name == u"emEnvironment")
         LanguagesMenuClick();
 }
@@ -111,12 +116,14 @@ void LanguageController::LanguagesMenuClick()
         if (!std::exchange(FLanguageListReported, true)) {
             std::u16string text;
             ReadWideString(u"Messages", u"162", u"", text);
-            FHost.Prompt(QString(), Q(text) + QStringLiteral("\n\n") + Q(LanguageListPath(FHost.SettingsFolder())), mbOK,
-                   mtError);
+            FHost.Prompt(QString(),
+                         Q(text) + QStringLiteral("\n\n") + Q(LanguageListPath(FHost.SettingsFolder())), mbOK,
+                         mtError);
         }
         return;
     }
-    const std::u16string chosen = FHost.SettingsStore().ReadString(u"Customize", u"Language", kEnglishLanguageFile);
+    const std::u16string chosen =
+        FHost.SettingsStore().ReadString(u"Customize", u"Language", kEnglishLanguageFile);
     for (const LanguageListEntry& language : *languages) {
         QAction* item = menu->addAction(Q(language.Caption()));
         item->setData(Q(language.id));
@@ -134,8 +141,9 @@ void LanguageController::LanguageMenuItemClick(QAction* item)
     // Only a language of the program's own folder can be chosen here.
     if (!FileExists(FHost.SettingsFolder() + u"/Language/" + file)) {
         for (QAction* other : FLanguageGroup->actions())
-            other->setChecked(other->data().toString().toStdU16String() + u".ini" ==
-                              FHost.SettingsStore().ReadString(u"Customize", u"Language", kEnglishLanguageFile));
+            other->setChecked(
+                other->data().toString().toStdU16String() + u".ini" ==
+                FHost.SettingsStore().ReadString(u"Customize", u"Language", kEnglishLanguageFile));
         return;
     }
     FHost.SettingsStore().WriteString(u"Customize", u"Language", file);

@@ -48,7 +48,8 @@ public:
     void LanguagesMenuClick();
     void LanguageMenuItemClick(QAction* item);
     // The editor's own texts from the language, once one is loaded.
-    void MemoReadLanguageValue(const std::u16string& section, const std::u16string& key, std::u16string& value);
+    void MemoReadLanguageValue(const std::u16string& section, const std::u16string& key,
+                               std::u16string& value);
 
     // ===== highlighters (ui/forms/LanguageControllerSyntax.cpp) =====
     // Chooses and installs the highlighter of an extension (with its dot, empty for none) in

@@ -60,15 +60,15 @@ SyntaxChooser LanguageController::MakeSyntaxChooser()
 }
 
 void LanguageController::SetSyntaxForExt(TQXMemo* memo, const std::u16string& extension, bool checkMenu,
-                                std::u16string* statusName)
+                                         std::u16string* statusName)
 {
     if (!memo)
         return;
     // Whoever set the document up decides when it paints again.
     const bool refresh = memo->LetRefresh();
     SyntaxChooser chooser = MakeSyntaxChooser();
-    SyntaxChoiceResult choice =
-        chooser.SetSyntaxForExt(extension, *memo, FHost.OpenAs() == zelvo::oaASCII, statusName ? *statusName : std::u16string());
+    SyntaxChoiceResult choice = chooser.SetSyntaxForExt(extension, *memo, FHost.OpenAs() == zelvo::oaASCII,
+                                                        statusName ? *statusName : std::u16string());
     memo->SetLetRefresh(refresh);
     if (statusName)
         *statusName = choice.status;
@@ -218,13 +218,14 @@ void LanguageController::PromptActivateHighlighter(QtMemoHost* sheet, TQXMemo* m
     if (FHost.SettingsStore().ReadBool(u"EditorMisc", u"PromptToActivateHighlighter", true)) {
         std::u16string question;
         ReadWideString(u"Messages", u"173", u"", question);
-        if (FHost.Prompt(QString(), Q(question) + QStringLiteral("\r\n\r\n[") + Q(candidate) + QStringLiteral("]"),
-                   mbYes | mbNo, mtConfirmation) != mrYes)
+        if (FHost.Prompt(QString(),
+                         Q(question) + QStringLiteral("\r\n\r\n[") + Q(candidate) + QStringLiteral("]"),
+                         mbYes | mbNo, mtConfirmation) != mrYes)
             return;
     }
     AddSyntaxToList(FHost.SettingsStore(), candidate);
     AssignSyntaxExtensions(FHost.SettingsStore(), catalogue.ReadString(candidate, u"Extensions", u""),
-                                  candidate);
+                           candidate);
     FillSyntaxMenu();
     // By its name: the caption the catalogue gives it may differ from the name.
     if (QAction* item = FindSyntaxMenuItem(Q(candidate)))

@@ -26,7 +26,8 @@ public:
     virtual const std::u16string& SettingsFolder() const = 0;
     virtual LanguageStores& Language() const = 0;
     virtual bool WriteSettings() = 0;
-    virtual int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons, TMsgDlgType type) = 0;
+    virtual int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons,
+                       TMsgDlgType type) = 0;
     // Menu items and submenus by their names; the tool button for a name beginning with "tb",
     // else the menu item; a command's one action.
     virtual QAction* MenuItem(const QString& name) const = 0;

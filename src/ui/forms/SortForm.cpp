@@ -25,7 +25,8 @@ QString Named(const char* base, int key)
 
 } // namespace
 
-TSortForm::TSortForm(const zelvo::LanguageStores& language, QWidget* owner) : QDialog(owner), FLanguage(language)
+TSortForm::TSortForm(const zelvo::LanguageStores& language, QWidget* owner)
+    : QDialog(owner), FLanguage(language)
 {
     setObjectName(QStringLiteral("SortForm"));
     // The design texts stand where the language file has none.
@@ -37,7 +38,8 @@ TSortForm::TSortForm(const zelvo::LanguageStores& language, QWidget* owner) : QD
     auto* grid = new QGridLayout;
     for (int k = 0; k < 4; ++k) {
         KeyControls& c = Keys[static_cast<size_t>(k)];
-        c.Box = new QGroupBox(misc(boxKeys[k], u"Enable key " + std::u16string(1, static_cast<char16_t>(u'1' + k))), this);
+        c.Box = new QGroupBox(
+            misc(boxKeys[k], u"Enable key " + std::u16string(1, static_cast<char16_t>(u'1' + k))), this);
         c.Box->setObjectName(QStringLiteral("scGroupBox%1").arg(k + 1));
         c.Box->setCheckable(true);
         c.Box->setChecked(k == 0);
@@ -87,7 +89,8 @@ TSortForm::TSortForm(const zelvo::LanguageStores& language, QWidget* owner) : QD
         KeyControls& c = Keys[static_cast<size_t>(k)];
         connect(c.Box, &QGroupBox::toggled, this, [this, k] { KeyChecked(k); });
         connect(c.RemoveKeyDuplicates, &QCheckBox::toggled, this, [this, k] { RemoveKeyDuplicatesClick(k); });
-        connect(c.OnlyKeepKeyDuplicates, &QCheckBox::toggled, this, [this, k] { OnlyKeepKeyDuplicatesClick(k); });
+        connect(c.OnlyKeepKeyDuplicates, &QCheckBox::toggled, this,
+                [this, k] { OnlyKeepKeyDuplicatesClick(k); });
         connect(c.GetColumn, &QPushButton::clicked, this, [this, k] { GetColumnClick(k); });
     }
     cbRemoveDuplicates = new QCheckBox(misc(u"143", u"Remove duplicates"), this);
@@ -190,8 +193,8 @@ void TSortForm::RemoveKeyDuplicatesClick(int Key)
         own.OnlyKeepKeyDuplicates->setChecked(false);
     // Lines that differ only in a later key are gone once this key's duplicates are.
     for (int later = Key + 1; later < 4; ++later)
-        Keys[static_cast<size_t>(later)].Box->setEnabled(Keys[static_cast<size_t>(later - 1)].Box->isChecked() &&
-                                                         !removing);
+        Keys[static_cast<size_t>(later)].Box->setEnabled(
+            Keys[static_cast<size_t>(later - 1)].Box->isChecked() && !removing);
 }
 
 void TSortForm::OnlyKeepKeyDuplicatesClick(int Key)

@@ -15,7 +15,7 @@ namespace {
 struct StyleRegistry {
     QMap<QString, QString> sheets; // name -> file
     QString active = kPlainStyleName;
-    QString plainStyle;            // the Qt style the program started with
+    QString plainStyle; // the Qt style the program started with
     bool plainKnown = false;
 };
 
@@ -42,7 +42,8 @@ void LoadStyleFiles(const QString& settingsFolder)
     const QDir styles(settingsFolder + QStringLiteral("/Styles"));
     if (settingsFolder.isEmpty() || !styles.exists())
         return;
-    for (const QFileInfo& file : styles.entryInfoList({QStringLiteral("*.qss")}, QDir::Files | QDir::Readable)) {
+    for (const QFileInfo& file :
+         styles.entryInfoList({QStringLiteral("*.qss")}, QDir::Files | QDir::Readable)) {
         QFile sheet(file.absoluteFilePath());
         if (!sheet.open(QIODevice::ReadOnly))
             continue;

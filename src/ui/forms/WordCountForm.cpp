@@ -75,9 +75,9 @@ TWordCountForm::TWordCountForm(const zelvo::LanguageStores& language, TMemIniFil
     for (int key = 157; key <= 163; ++key)
         new QTreeWidgetItem(lvStatistics, {Q(language.Text(u"Misc", QString::number(key).toStdU16String()))});
     lvStatistics->setFixedHeight(lvStatistics->sizeHintForRow(0) * 8 + 8);
-    lvWords = MakeView(this, "lvWords",
-                       {Q(language.Text(u"Misc", u"245", u"Word")), Q(language.Text(u"Misc", u"246", u"Frequency")),
-                        total});
+    lvWords = MakeView(
+        this, "lvWords",
+        {Q(language.Text(u"Misc", u"245", u"Word")), Q(language.Text(u"Misc", u"246", u"Frequency")), total});
     lvWords->setMinimumHeight(200);
 
     cbCase = new QCheckBox(Q(language.Text(u"Hints", u"291", u"Case")), this);
@@ -132,9 +132,9 @@ void TWordCountForm::DoShowResult()
 {
     lvWords->clear();
     FRows.clear();
-    const int values[][2] = {{AWC.nWords, AWC.nsWords}, {AWC.nCharacters, AWC.nsCharacters},
-                             {AWC.nSpaces, AWC.nsSpaces}, {AWC.nTabs, AWC.nsTabs},
-                             {AWC.nLines, AWC.nsLines},   {AWC.nBlank, AWC.nsBlank},
+    const int values[][2] = {{AWC.nWords, AWC.nsWords},    {AWC.nCharacters, AWC.nsCharacters},
+                             {AWC.nSpaces, AWC.nsSpaces},  {AWC.nTabs, AWC.nsTabs},
+                             {AWC.nLines, AWC.nsLines},    {AWC.nBlank, AWC.nsBlank},
                              {AWC.nLongest, AWC.nsLongest}};
     for (int r = 0; r < 7; ++r) {
         QTreeWidgetItem* item = lvStatistics->topLevelItem(r);
@@ -213,11 +213,12 @@ namespace zelvo {
 
 void InstallWordCountDialog(TMainForm& form)
 {
-    form.SetWordCountDialogFactory([](TMainForm& owner, TQXMemo& memo) -> std::unique_ptr<WordCountDialogView> {
-        const char16_t separator = owner.MemoHost() ? owner.MemoHost()->DecimalSeparator() : u'.';
-        return std::make_unique<WordCountDialog>(std::make_unique<TWordCountForm>(
-            owner.Language(), owner.SettingsStore(), &memo, separator, &owner));
-    });
+    form.SetWordCountDialogFactory(
+        [](TMainForm& owner, TQXMemo& memo) -> std::unique_ptr<WordCountDialogView> {
+            const char16_t separator = owner.MemoHost() ? owner.MemoHost()->DecimalSeparator() : u'.';
+            return std::make_unique<WordCountDialog>(std::make_unique<TWordCountForm>(
+                owner.Language(), owner.SettingsStore(), &memo, separator, &owner));
+        });
 }
 
 } // namespace zelvo

@@ -54,7 +54,8 @@ TWrapLinesForm::TWrapLinesForm(const zelvo::LanguageStores& language, TMemIniFil
     btnOk = buttons->addButton(Q(language.Text(u"Buttons", u"100", u"OK")), QDialogButtonBox::AcceptRole);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
-    btnCancel = buttons->addButton(Q(language.Text(u"Buttons", u"101", u"Cancel")), QDialogButtonBox::RejectRole);
+    btnCancel =
+        buttons->addButton(Q(language.Text(u"Buttons", u"101", u"Cancel")), QDialogButtonBox::RejectRole);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &TWrapLinesForm::btnOkClick);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
