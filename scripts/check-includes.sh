@@ -6,7 +6,9 @@
 #  2. Inside the control's folders (editor/, view/, commands/) only the control's own member
 #     files include editor/QXMemo.h; the separate classes there (the hex view, the gutter ...)
 #     reach the control through a host interface that the control implements.
-#  3. The control's friends are only the background thread and the undo records' view.
+#  3. The window's controllers (the *Controller* files of the forms folders) do not include
+#     editor/QXMemo.h: they reach documents through narrow interfaces of their own.
+#  4. The control's friends are only the background thread and the undo records' view.
 # The lists below name every file the rules let through; an entry that no longer needs the
 # exception fails too, so that the lists only ever shrink to what is true.
 set -euo pipefail
@@ -46,16 +48,12 @@ judge() {
 }
 
 # --- 1. forms folders ---------------------------------------------------------------------------
-# Files that still include the window's header: members of the main window living beside the
-# forms of their subsystem, and dialogs that reach the window directly, until the window's
-# controllers and the interfaces they talk through take them over.
-window_members="
-ui/forms/WordCountForm.cpp
-"
+# No exceptions are left: the window's controllers and dialogs reach it only through the
+# interfaces they define themselves.
 forms_files=$(find . -path ./app -prune -o -path '*/forms/*' \( -name '*.h' -o -name '*.cpp' \) -print | sed 's|^\./||' | sort)
-judge 'app/forms/' "$forms_files" "$window_members" \
+judge 'app/forms/' "$forms_files" "" \
   "includes a header of app/forms/ (define an interface in its own folder that the window implements)" \
-  "no longer includes app/forms/: drop it from window_members in scripts/check-includes.sh"
+  "-"
 
 # --- 2. editor/QXMemo.h inside the control --------------------------------------------------------
 # Files that define the control's members.
@@ -160,7 +158,25 @@ judge 'editor/QXMemo\.h"' "$control_files" "$control_members $control_friends $c
   "includes editor/QXMemo.h but is no member of the control (give it a host interface the control implements)" \
   "no longer includes editor/QXMemo.h: drop it from the lists in scripts/check-includes.sh"
 
-# --- 3. the control's friends -------------------------------------------------------------------
+# --- 3. the window's controllers ----------------------------------------------------------------
+# A controller of the main window reaches a document through a narrow interface of its own
+# (search/SearchDocument.h, ui/SyntaxDocument.h), not through the whole control. Listed: the
+# controllers that still call the control.
+controllers_with_control="
+app/forms/RecoveryController.cpp
+app/forms/TabBarController.cpp
+app/forms/SavingController.cpp
+app/forms/FileChangeController.cpp
+app/forms/HexController.cpp
+app/forms/MacroController.cpp
+app/forms/ViewController.cpp
+"
+controller_files=$(find . -path '*/forms/*' -name '*Controller*' \( -name '*.h' -o -name '*.cpp' \) -print | sed 's|^\./||' | sort)
+judge 'editor/QXMemo\.h"' "$controller_files" "$controllers_with_control" \
+  "includes editor/QXMemo.h (reach the document through the controller's document interface)" \
+  "no longer includes editor/QXMemo.h: drop it from controllers_with_control in scripts/check-includes.sh"
+
+# --- 4. the control's friends -------------------------------------------------------------------
 friends=$(grep -hoE '^\s*friend\s+class\s+[A-Za-z_:]+' editor/QXMemo.h | awk '{print $3}' | sort | tr '\n' ' ')
 if [ "$friends" != "TBackgroundThread zelvo::MemoUndoView " ]; then
   fail "the control's friends are $friends(only TBackgroundThread and zelvo::MemoUndoView may be)"

@@ -4,6 +4,7 @@
 // hex. The status bar reads the hex view's caret.
 #include "app/FileQue.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/SavingController.h"
 #include "app/forms/StatusPanels.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
@@ -121,7 +122,7 @@ TEST_F(MainFormBinaryFiles, TheMemoryTellsABinaryFileFromATextShownInHex)
         first.UpdateActions();
         first.Action(QStringLiteral("ToggleHexViewAction"))->trigger();
         ASSERT_TRUE(text->HexView());
-        ASSERT_TRUE(first.CloseDocument(text));
+        ASSERT_TRUE(first.Saving().CloseDocument(text));
         const zelvo::TFileInfo* stored = entry(first, a);
         ASSERT_NE(stored, nullptr);
         EXPECT_EQ(stored->HexView, 1);
@@ -130,7 +131,7 @@ TEST_F(MainFormBinaryFiles, TheMemoryTellsABinaryFileFromATextShownInHex)
         ASSERT_TRUE(first.OpenFile(b));
         TQXMemo* binary = first.MemoHost()->Memo();
         ASSERT_TRUE(binary->HexView());
-        ASSERT_TRUE(first.CloseDocument(binary));
+        ASSERT_TRUE(first.Saving().CloseDocument(binary));
         stored = entry(first, b);
         ASSERT_NE(stored, nullptr);
         EXPECT_EQ(stored->HexView, 2);

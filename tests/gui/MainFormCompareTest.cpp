@@ -1,6 +1,7 @@
 // Two open documents compared in the window: shown side by side whichever of their tabs is
 // in front, moved through and parted by the window's commands, and parted when either goes.
 #include "app/forms/MainForm.h"
+#include "app/forms/SavingController.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtAnnotationPanel.h"
 #include "platform/qt/QtMemoHost.h"
@@ -171,7 +172,7 @@ TEST_F(MainFormCompare, ClosingEitherDocumentEndsTheComparison)
         QCoreApplication::processEvents();
         zelvo::QtMemoHost* kept = closed == 0 ? right : left;
         const QPointer<zelvo::QtMemoHost> gone(closed == 0 ? left : right);
-        ASSERT_TRUE(form.CloseDocument(gone->Memo()));
+        ASSERT_TRUE(form.Saving().CloseDocument(gone->Memo()));
         QCoreApplication::processEvents();
         EXPECT_TRUE(gone.isNull());
         EXPECT_FALSE(kept->Memo()->TextDiffMode());

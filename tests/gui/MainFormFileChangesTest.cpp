@@ -2,6 +2,8 @@
 // asked about, what each answer does, and the check's start on the program's activation.
 #include "app/DocumentOpening.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/FileChangeController.h"
+#include "app/forms/SavingController.h"
 #include "app/forms/TabBarController.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
@@ -33,14 +35,15 @@ class MainFormFileChanges : public ::testing::Test {
 protected:
     MainFormFileChanges()
     {
-        form.SetFileChangeQuestion([this](const QString&, const QString& text, bool withAlways) {
-            asked.push_back({text, withAlways});
-            if (answers.empty())
-                return 0;
-            const int next = answers.front();
-            answers.erase(answers.begin());
-            return next;
-        });
+        form.FileChanges().SetFileChangeQuestion(
+            [this](const QString&, const QString& text, bool withAlways) {
+                asked.push_back({text, withAlways});
+                if (answers.empty())
+                    return 0;
+                const int next = answers.front();
+                answers.erase(answers.begin());
+                return next;
+            });
         form.show();
     }
 
@@ -85,13 +88,13 @@ TEST_F(MainFormFileChanges, AnyOtherWriteTimeOrSizeIsAskedAbout)
         Touch("a.txt", c.text, c.seconds);
         asked.clear();
         answers = {kNo};
-        form.CheckExternalChanges();
+        form.FileChanges().CheckExternalChanges();
         EXPECT_EQ(asked.size(), c.asked ? 1u : 0u);
         if (c.asked) {
             EXPECT_TRUE(asked[0].withAlways) << "a change question offers Always";
             EXPECT_TRUE(asked[0].text.endsWith(QStringLiteral("a.txt")));
         }
-        form.CloseDocument(memo);
+        form.Saving().CloseDocument(memo);
     }
 }
 
@@ -100,15 +103,15 @@ TEST_F(MainFormFileChanges, AWriteASecondAfterTheEditorsOwnSaveIsAskedAbout)
     // A formatter or a checkout right after a save: the next save would overwrite it unasked.
     TQXMemo* memo = Open("a.txt", "one");
     memo->InsertText(u"x");
-    ASSERT_TRUE(form.SaveDocument(memo));
+    ASSERT_TRUE(form.Saving().SaveDocument(memo));
     Touch("a.txt", "formatted", 1);
     answers = {kNo};
-    form.CheckExternalChanges();
+    form.FileChanges().CheckExternalChanges();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("The file was changed by another program.")))
         << "065";
     EXPECT_EQ(memo->FileTimeStamp(), StampOf("a.txt")) << "No takes the new time";
-    form.CheckExternalChanges();
+    form.FileChanges().CheckExternalChanges();
     EXPECT_EQ(asked.size(), 1u);
 }
 
@@ -116,11 +119,11 @@ TEST_F(MainFormFileChanges, ADocumentNeverReadFromItsPathIsAskedOnceTheFileAppea
 {
     TQXMemo* memo = form.NewDocument(Path("later.txt"), zelvo::kCodePageAutoDetect, false);
     ASSERT_NE(memo, nullptr);
-    form.CheckExternalChanges();
+    form.FileChanges().CheckExternalChanges();
     EXPECT_TRUE(asked.empty()) << "no file yet";
     dir.Write("later.txt", "from elsewhere");
     answers = {kYes};
-    form.CheckExternalChanges();
+    form.FileChanges().CheckExternalChanges();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(memo->MemoText(), u"from elsewhere");
     EXPECT_EQ(memo->FileTimeStamp(), StampOf("later.txt"));
@@ -131,15 +134,15 @@ TEST_F(MainFormFileChanges, NoKeepsTheTextAndTheNewTimeSoTheQuestionDoesNotComeB
     TQXMemo* memo = Open("a.txt", "one");
     Touch("a.txt", "two", 60);
     answers = {kNo};
-    form.CheckExternalChanges();
+    form.FileChanges().CheckExternalChanges();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(memo->MemoText(), u"one");
     EXPECT_EQ(memo->FileTimeStamp(), StampOf("a.txt"));
-    form.CheckExternalChanges();
+    form.FileChanges().CheckExternalChanges();
     EXPECT_EQ(asked.size(), 1u) << "the file did not change again";
     Touch("a.txt", "three", 60);
     answers = {kYes};
-    form.CheckExternalChanges();
+    form.FileChanges().CheckExternalChanges();
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(memo->MemoText(), u"three");
     EXPECT_FALSE(memo->Modified());
@@ -150,14 +153,14 @@ TEST_F(MainFormFileChanges, ADeletedFileAnsweredNoStaysOpenModifiedAndIsNotAsked
     TQXMemo* memo = Open("gone.txt", "kept");
     std::filesystem::remove(dir.File("gone.txt"));
     answers = {kNo};
-    form.CheckExternalChanges();
+    form.FileChanges().CheckExternalChanges();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_FALSE(asked[0].withAlways) << "the close question has no Always";
     EXPECT_TRUE(asked[0].text.contains(Path("gone.txt")));
     EXPECT_EQ(form.GetPageCount(), 1);
     EXPECT_TRUE(memo->Modified());
     EXPECT_EQ(memo->MemoText(), u"kept");
-    form.CheckExternalChanges();
+    form.FileChanges().CheckExternalChanges();
     EXPECT_EQ(asked.size(), 1u);
 }
 
@@ -167,7 +170,7 @@ TEST_F(MainFormFileChanges, ADeletedFileAnsweredYesIsClosed)
     Open("stays.txt", "text");
     std::filesystem::remove(dir.File("gone.txt"));
     answers = {kYes};
-    form.CheckExternalChanges();
+    form.FileChanges().CheckExternalChanges();
     ASSERT_EQ(form.GetPageCount(), 1);
     EXPECT_EQ(Memo()->FilePath(), dir.File16("stays.txt"));
 }
@@ -182,7 +185,7 @@ TEST_F(MainFormFileChanges, YesToAllReloadsTheChangedFilesButTheDeletedOneIsStil
         Touch(leaf, "new", 60);
     std::filesystem::remove(dir.File("4.txt"));
     answers = {kNo, kYesToAll}; // the last tab comes first: the deleted one, then 3.txt
-    form.CheckExternalChanges();
+    form.FileChanges().CheckExternalChanges();
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_FALSE(asked[0].withAlways);
     EXPECT_TRUE(asked[1].withAlways);
@@ -201,7 +204,7 @@ TEST_F(MainFormFileChanges, AnEarlierYesToAllStillAsksAboutUnsavedChanges)
     Touch("edited.txt", "new", 60);
     Touch("plain.txt", "new", 60);
     answers = {kYesToAll, kNo};
-    form.CheckExternalChanges();
+    form.FileChanges().CheckExternalChanges();
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_FALSE(asked[0].text.contains(QStringLiteral("unsaved")));
     EXPECT_TRUE(asked[1].text.contains(QStringLiteral("unsaved"))) << asked[1].text.toStdString();
@@ -220,7 +223,7 @@ TEST_F(MainFormFileChanges, DocumentsWithoutAFileOfTheirOwnAreNeverLookedAt)
     form.NewDocument(QStringLiteral("Unnamed.txt"), zelvo::kCodePageAutoDetect, false);
     // A file appears under the clone's name.
     dir.Write(std::filesystem::path(clonePath).filename().string(), "someone else's");
-    form.CheckExternalChanges();
+    form.FileChanges().CheckExternalChanges();
     EXPECT_TRUE(asked.empty());
 }
 
@@ -230,18 +233,18 @@ TEST_F(MainFormFileChanges, WarnChangeOffRunsNoCheck)
     Touch("a.txt", "two", 60);
     form.SettingsStore().WriteBool(u"EditorMisc", u"WarnChange", false);
     form.SetCustomize();
-    form.CheckExternalChanges();
+    form.FileChanges().CheckExternalChanges();
     EXPECT_TRUE(asked.empty());
     form.SettingsStore().WriteBool(u"EditorMisc", u"WarnChange", true);
     form.SetCustomize();
     answers = {kNo};
-    form.CheckExternalChanges();
+    form.FileChanges().CheckExternalChanges();
     EXPECT_EQ(asked.size(), 1u);
 }
 
 TEST_F(MainFormFileChanges, ActivationStartsTheCheckTimerAndDeactivationStopsIt)
 {
-    QTimer* timer = form.ExternalTimerObject();
+    QTimer* timer = form.FileChanges().ExternalTimerObject();
     ASSERT_NE(timer, nullptr);
     EXPECT_FALSE(timer->isActive());
     Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);

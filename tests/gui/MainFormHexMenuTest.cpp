@@ -1,5 +1,6 @@
 // The editor's menu in the hex view and the hex switch that undo and redo step over.
 #include "app/forms/MainForm.h"
+#include "app/forms/HexController.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
@@ -48,8 +49,8 @@ TEST(MainFormHexMenu, ARightClickInTheHexViewOffersTheCopiesOfTheSelection)
     memo.Lines()->GetHexCount();
     memo.HexViewObject().SelectUnits(1, 4);
 
-    form.MemoContextPopup(form.MemoHost(), 20, 20);
-    QMenu* menu = form.HexPopupMenu();
+    form.Hex().MemoContextPopup(form.MemoHost(), 20, 20);
+    QMenu* menu = form.Hex().HexPopupMenu();
     ASSERT_TRUE(ProcessUntil([menu] { return menu->isVisible(); }));
     EXPECT_EQ(menu->findChild<QAction*>(QStringLiteral("HexPopCut"))->text(), QStringLiteral("Cu&t"));
     EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("HexPopCopy"))->isEnabled());
@@ -86,9 +87,9 @@ TEST(MainFormHexMenu, ATextDocumentGetsNoHexMenu)
     TMainForm form;
     form.show();
     form.NewFileMenuItemClick();
-    form.MemoContextPopup(form.MemoHost(), 20, 20);
+    form.Hex().MemoContextPopup(form.MemoHost(), 20, 20);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(form.HexPopupMenu()->isVisible());
+    EXPECT_FALSE(form.Hex().HexPopupMenu()->isVisible());
 }
 
 // Switching the view of a modified document leaves a marker in the undo list; undo and redo

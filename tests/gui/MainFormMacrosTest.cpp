@@ -2,6 +2,7 @@
 // saved, then played back as one undo step; while it records, its document stays put. The
 // replayed steps that are the window's: find, replace all and the column fill.
 #include "app/forms/MainForm.h"
+#include "app/forms/MacroController.h"
 #include "search/forms/SearchController.h"
 #include "editor/Macro.h"
 #include "editor/QXMemo.h"
@@ -65,7 +66,7 @@ TEST(MainFormMacros, AQuickRecordingPlaysBackAsOneUndoStep)
     EXPECT_FALSE(play->isEnabled());
 
     record->trigger();
-    ASSERT_TRUE(form.MacroRecording());
+    ASSERT_TRUE(form.Macros().MacroRecording());
     Idle();
     EXPECT_TRUE(stop->isEnabled());
     EXPECT_FALSE(record->isEnabled());
@@ -79,8 +80,8 @@ TEST(MainFormMacros, AQuickRecordingPlaysBackAsOneUndoStep)
     Key(host, Qt::Key_Return, QStringLiteral("\r"));
     Key(host, Qt::Key_D, QStringLiteral("d"));
     stop->trigger();
-    EXPECT_FALSE(form.MacroRecording());
-    EXPECT_EQ(memo->MacroHolder()->MacroName(), form.MacroName());
+    EXPECT_FALSE(form.Macros().MacroRecording());
+    EXPECT_EQ(memo->MacroHolder()->MacroName(), form.Macros().MacroName());
     EXPECT_EQ(memo->MemoTextLF(), u"abc\ndstart\n");
     Idle();
     EXPECT_TRUE(play->isEnabled());
@@ -141,14 +142,14 @@ TEST(MainFormMacros, CommandKeysTypeNothingAndTheRecordingKeyStopsTheRecording)
     EXPECT_EQ(memo->MemoTextLF(), u"start\n");
 
     QTest::keyClick(host, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(form.MacroRecording());
+    ASSERT_TRUE(form.Macros().MacroRecording());
     Idle();
     ASSERT_TRUE(stop->isEnabled());
     QTest::keyClick(host, Qt::Key_A);
     QTest::keyClick(host, Qt::Key_M, Qt::ControlModifier);
     QTest::keyClick(host, Qt::Key_B);
     QTest::keyClick(host, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_FALSE(form.MacroRecording());
+    EXPECT_FALSE(form.Macros().MacroRecording());
     EXPECT_EQ(memo->MemoTextLF(), u"abstart\n");
     // Only the two letters were recorded.
     const TMacroHolder& macro = *memo->MacroHolder();
@@ -178,7 +179,7 @@ TEST_F(MacroReplay, FindStepsSearchWithTheWindowsSearch)
     holder.AddItem(cmdFindNext, 0, u"");
     // A miss would ask whether to go on from the top: no question may come.
     zelvo::test::ModalAnswer no([](QWidget* modal) { zelvo::test::Press(modal, QMessageBox::No); });
-    form.MacroPlayActionExecute();
+    form.Macros().MacroPlayActionExecute();
     EXPECT_EQ(no.shown, 0);
     EXPECT_EQ(form.Searching().Search().FFindText, u"two");
     // The second "two" is selected, the caret at its end.
@@ -200,7 +201,7 @@ TEST_F(MacroReplay, AReplaceAllStepReplacesBeforeTheNextStep)
                    u"two\u00A0"
                    u"2");
     holder.AddItem(cmdFindString, 0, u"2");
-    form.MacroPlayActionExecute();
+    form.Macros().MacroPlayActionExecute();
     EXPECT_EQ(memo->MemoTextLF(), u"one 2\nthree Two\n");
     EXPECT_EQ(memo->Selection(), u"2");
     // One undo takes the whole replayed macro back.
@@ -223,7 +224,7 @@ TEST_F(MacroReplay, AColumnFillStepAsksForItsTextAndFillsTheBlock)
             query->btnOk->click();
         }
     });
-    form.MacroPlayActionExecute();
+    form.Macros().MacroPlayActionExecute();
     EXPECT_EQ(fill.shown, 1);
     EXPECT_EQ(memo->MemoTextLF(), u"axd\nexh\nixl\n");
     EXPECT_TRUE(memo->ColumnMode());

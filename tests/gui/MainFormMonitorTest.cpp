@@ -2,6 +2,7 @@
 // the file gains, a file that starts again; and the editor events the window answers: the
 // Ctrl+wheel zoom, an undo over the entry into hex editing, the quick find options.
 #include "app/forms/MainForm.h"
+#include "app/forms/SavingController.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "search/forms/QuickFindBar.h"
@@ -37,7 +38,7 @@ protected:
     {
         dir.Write(name, bytes);
         EXPECT_TRUE(form.OpenFile(QString::fromStdString(dir.File(name))));
-        EXPECT_TRUE(form.SetMonitorMode(true));
+        EXPECT_TRUE(form.Saving().SetMonitorMode(true));
         return form.MemoHost()->Memo();
     }
     void Append(const std::string& name, const std::string& bytes)

@@ -1,6 +1,8 @@
 // File > Open: what the dialog is asked and how its choices open the files.
 #include "app/forms/FileDialogs.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/MacroController.h"
+#include "app/forms/SavingController.h"
 #include "editor/QXMemo.h"
 #include "platform/CodePages.h"
 #include "platform/qt/QtMemoHost.h"
@@ -96,7 +98,7 @@ TEST_F(MainFormOpenDialog, TheEncodingEntryAndTheCheckBoxesDecideHowTheFileOpens
         TQXMemo* memo = form.MemoHost()->Memo();
         EXPECT_EQ(static_cast<int>(memo->Lines()->SaveFormat().FCodePage), c.codePage);
         EXPECT_EQ(memo->ReadOnly(), c.readOnly);
-        form.CloseDocument(memo);
+        form.Saving().CloseDocument(memo);
     }
     answer.files = {QString::fromStdString(dir.File("be.txt"))};
     answer.encodingIndex = 4;
@@ -193,7 +195,7 @@ TEST(MainFormNewMenu, FillsAsTheFileMenuOpensAndMakesADocumentOfTheChosenKind)
     QAction* record = form.MenuItem(QStringLiteral("emMacroQuickRec"));
     ASSERT_TRUE(zelvo::test::ProcessUntil([&] { return record->isEnabled(); }));
     record->trigger();
-    ASSERT_TRUE(form.MacroRecording());
+    ASSERT_TRUE(form.Macros().MacroRecording());
     openFileMenu();
     EXPECT_FALSE(item->isEnabled());
     file->hide();

@@ -3,6 +3,7 @@
 // files when the window closes.
 #include "app/FileQue.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/SavingController.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
@@ -33,7 +34,7 @@ TEST(MainFormRecent, AReopenedFileShowsItsCaretAndMarksAndTheMenusListIt)
         ASSERT_TRUE(zelvo::test::ProcessUntil([memo] { return memo->DocumentState().FCanSaveFileInfo; }));
         memo->SetTextCursor(2, 3, true);
         memo->SetLinemark();
-        ASSERT_TRUE(form.CloseDocument());
+        ASSERT_TRUE(form.Saving().CloseDocument());
         ASSERT_TRUE(form.OpenFile(QString::fromStdString(dir.File("b.txt"))));
         TQXMemo* other = form.MemoHost()->Memo();
         ASSERT_TRUE(zelvo::test::ProcessUntil([other] { return other->DocumentState().FCanSaveFileInfo; }));

@@ -2,6 +2,7 @@
 // the questions before documents go, the encoding and line-break entries, reading a document
 // again and switching it between text and bytes, and log monitoring.
 #include "app/forms/MainForm.h"
+#include "app/forms/SavingController.h"
 #include "app/forms/StatusPanels.h"
 #include "app/forms/SaveDialog.h"
 #include "editor/QXMemo.h"
@@ -85,7 +86,7 @@ class MainFormSaving : public ::testing::Test {
 protected:
     MainFormSaving()
     {
-        form.SetSaveDialog(std::make_unique<FakeSaveDialog>(answers, asked));
+        form.Saving().SetSaveDialog(std::make_unique<FakeSaveDialog>(answers, asked));
         form.show();
     }
     ~MainFormSaving() override { zelvo::SetFileFaultHook(nullptr); }
@@ -175,12 +176,12 @@ TEST_F(MainFormSaving, SaveAsWritesUnderTheChosenNameWithoutABackup)
 
     // A cancelled dialog changes nothing.
     Type(memo);
-    form.SaveDocumentAs();
+    form.Saving().SaveDocumentAs();
     EXPECT_TRUE(memo->Modified());
     EXPECT_EQ(memo->FilePath(), Path("renamed.txt").toStdU16String());
 
     // Save with backups on leaves a copy of the file before the save.
-    ASSERT_TRUE(form.SaveMemo());
+    ASSERT_TRUE(form.Saving().SaveMemo());
     files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         files += entry.path().filename().string().starts_with("renamed_(qx-scrivo_");
@@ -195,7 +196,7 @@ TEST_F(MainFormSaving, WhatGoesToSaveAs)
     TQXMemo* clone = form.NewDocument(QString::fromStdString("*" + dir.File("x.txt")), 65001, false);
     Type(clone);
     answers.push_back({}); // cancelled
-    EXPECT_FALSE(form.SaveMemo());
+    EXPECT_FALSE(form.Saving().SaveMemo());
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked.back().proposed, Path("x.txt"));
     EXPECT_EQ(dir.Read("x.txt"), "the original");
@@ -203,7 +204,7 @@ TEST_F(MainFormSaving, WhatGoesToSaveAs)
     TQXMemo* fresh = form.NewDocument(QStringLiteral("New1.txt"), 65001, false);
     Type(fresh);
     answers.push_back({Path("new.txt")});
-    EXPECT_TRUE(form.SaveMemo());
+    EXPECT_TRUE(form.Saving().SaveMemo());
     EXPECT_EQ(asked.back().proposed, QStringLiteral("New1.txt"));
     EXPECT_EQ(dir.Read("new.txt"), "X");
 
@@ -212,7 +213,7 @@ TEST_F(MainFormSaving, WhatGoesToSaveAs)
     locked->SetReadOnly(false);
     Type(locked);
     answers.push_back({Path("unlocked.txt")});
-    EXPECT_TRUE(form.SaveMemo());
+    EXPECT_TRUE(form.Saving().SaveMemo());
     EXPECT_EQ(asked.back().proposed, Path("locked.txt"));
     EXPECT_EQ(dir.Read("locked.txt"), "locked");
     EXPECT_EQ(dir.Read("unlocked.txt"), "Xlocked");
@@ -222,7 +223,7 @@ TEST_F(MainFormSaving, WhatGoesToSaveAs)
     ::chmod(dir.File("locked2.txt").c_str(), 0444);
     Type(again);
     const std::size_t questions = asked.size();
-    EXPECT_TRUE(form.SaveMemo());
+    EXPECT_TRUE(form.Saving().SaveMemo());
     EXPECT_EQ(asked.size(), questions);
     EXPECT_EQ(dir.Read("locked2.txt"), "Xtwo");
 }
@@ -239,7 +240,7 @@ TEST_F(MainFormSaving, AFailedWriteIsReportedAndSaveAllGoesOn)
     });
     {
         ModalAnswer ok([](QWidget* modal) { Press(modal, QMessageBox::Ok); });
-        EXPECT_FALSE(form.SaveMemo());
+        EXPECT_FALSE(form.Saving().SaveMemo());
         EXPECT_EQ(ok.shown, 1);
         EXPECT_TRUE(ok.text.startsWith(QStringLiteral("Could not save the file!"))) << ok.text.toStdString();
         EXPECT_TRUE(ok.text.contains(QStringLiteral("No space left on device"))) << ok.text.toStdString();
@@ -256,7 +257,7 @@ TEST_F(MainFormSaving, AFailedWriteIsReportedAndSaveAllGoesOn)
     answers.push_back({Path("fresh.txt"), zelvo::kCodePageUtf16BE, true});
     answers.push_back({}); // New2 is skipped
     ModalAnswer ok([](QWidget* modal) { Press(modal, QMessageBox::Ok); });
-    EXPECT_FALSE(form.SaveAllDocuments());
+    EXPECT_FALSE(form.Saving().SaveAllDocuments());
     EXPECT_EQ(ok.shown, 1);
     EXPECT_TRUE(full->Modified());
     EXPECT_EQ(full->FilePath(), Path("full.txt").toStdU16String());
@@ -277,13 +278,13 @@ TEST_F(MainFormSaving, TextTheEncodingCannotHoldIsAskedAbout)
     Type(memo, u'\u0101');
     {
         ModalAnswer no([](QWidget* modal) { Press(modal, QMessageBox::No); });
-        EXPECT_FALSE(form.SaveMemo());
+        EXPECT_FALSE(form.Saving().SaveMemo());
         EXPECT_EQ(no.shown, 1);
     }
     EXPECT_EQ(dir.Read("latin.txt"), "abc");
     EXPECT_TRUE(memo->Modified());
     ModalAnswer yes([](QWidget* modal) { Press(modal, QMessageBox::Yes); });
-    EXPECT_TRUE(form.SaveMemo());
+    EXPECT_TRUE(form.Saving().SaveMemo());
     EXPECT_EQ(dir.Read("latin.txt"), "?abc");
 }
 
@@ -298,7 +299,7 @@ TEST_F(MainFormSaving, ZeroWidthCharactersAreAskedAboutBeforeASave)
     Type(memo);
     {
         ModalAnswer none([](QWidget* modal) { Press(modal, QMessageBox::Yes); });
-        EXPECT_TRUE(form.SaveMemo());
+        EXPECT_TRUE(form.Saving().SaveMemo());
         EXPECT_EQ(none.shown, 0) << "the check is off";
     }
     EXPECT_EQ(dir.Read("zw.txt"), "X" + held);
@@ -306,7 +307,7 @@ TEST_F(MainFormSaving, ZeroWidthCharactersAreAskedAboutBeforeASave)
     Type(memo);
     {
         ModalAnswer no([](QWidget* modal) { Press(modal, QMessageBox::No); });
-        EXPECT_TRUE(form.SaveMemo());
+        EXPECT_TRUE(form.Saving().SaveMemo());
         ASSERT_EQ(no.shown, 1);
         EXPECT_EQ(no.text, QStringLiteral(
                                "The document contains zero-width characters:\n\n2 * [#8203]\n1 * [#65279]"));
@@ -315,7 +316,7 @@ TEST_F(MainFormSaving, ZeroWidthCharactersAreAskedAboutBeforeASave)
     Type(memo);
     {
         ModalAnswer yes([](QWidget* modal) { Press(modal, QMessageBox::Yes); });
-        EXPECT_TRUE(form.SaveAllDocuments());
+        EXPECT_TRUE(form.Saving().SaveAllDocuments());
         EXPECT_EQ(yes.shown, 1);
     }
     EXPECT_EQ(dir.Read("zw.txt"), "XXXabc");
@@ -326,7 +327,7 @@ TEST_F(MainFormSaving, ZeroWidthCharactersAreAskedAboutBeforeASave)
     memo->Redo();
     Type(memo);
     ModalAnswer again([](QWidget* modal) { Press(modal, QMessageBox::Yes); });
-    EXPECT_TRUE(form.SaveMemo());
+    EXPECT_TRUE(form.Saving().SaveMemo());
     EXPECT_EQ(again.shown, 0);
 }
 
@@ -339,7 +340,7 @@ TEST_F(MainFormSaving, ASaveRemovesTheCharactersTheSettingsList)
     TQXMemo* memo = Open("tabs.txt", "\ta b\n c\t", 65001);
     Type(memo);
     ModalAnswer ok([](QWidget* modal) { Press(modal, QMessageBox::Ok); });
-    EXPECT_TRUE(form.SaveMemo());
+    EXPECT_TRUE(form.Saving().SaveMemo());
     EXPECT_EQ(ok.shown, 1);
     EXPECT_EQ(ok.text, QStringLiteral("'99999999' is not a valid character code"));
     EXPECT_EQ(dir.Read("tabs.txt"), "Xab\nc");
@@ -353,7 +354,7 @@ TEST_F(MainFormSaving, TheQuestionsBeforeEveryDocumentGoes)
         Type(Open(leaf, "text", 65001));
     {
         ModalAnswer noToAll([](QWidget* modal) { Press(modal, QMessageBox::NoToAll); });
-        EXPECT_TRUE(form.CloseAllDocuments());
+        EXPECT_TRUE(form.Saving().CloseAllDocuments());
         EXPECT_EQ(noToAll.shown, 1);
     }
     EXPECT_EQ(form.GetPageCount(), 0);
@@ -366,7 +367,7 @@ TEST_F(MainFormSaving, TheQuestionsBeforeEveryDocumentGoes)
     answers.push_back({}); // the new document's Save As is cancelled
     {
         ModalAnswer yesToAll([](QWidget* modal) { Press(modal, QMessageBox::YesToAll); });
-        EXPECT_FALSE(form.CloseAllDocuments());
+        EXPECT_FALSE(form.Saving().CloseAllDocuments());
         EXPECT_EQ(yesToAll.shown, 1) << yesToAll.texts.join(QStringLiteral(" | ")).toStdString();
     }
     EXPECT_EQ(form.GetPageCount(), 3);
@@ -377,11 +378,11 @@ TEST_F(MainFormSaving, TheQuestionsBeforeEveryDocumentGoes)
     form.PageControl()->setCurrentIndex(2);
     {
         ModalAnswer cancel([](QWidget* modal) { Press(modal, QMessageBox::Cancel); });
-        EXPECT_FALSE(form.CloseDocument());
+        EXPECT_FALSE(form.Saving().CloseDocument());
     }
     EXPECT_EQ(form.GetPageCount(), 3);
     ModalAnswer no([](QWidget* modal) { Press(modal, QMessageBox::No); });
-    EXPECT_TRUE(form.CloseDocument());
+    EXPECT_TRUE(form.Saving().CloseDocument());
     EXPECT_EQ(form.GetPageCount(), 2);
 }
 
@@ -391,16 +392,16 @@ TEST_F(MainFormSaving, ReloadKeepsBookmarks)
     TQXMemo* memo = Open("log.txt", "one\ntwo\nthree\n", 65001);
     memo->Lines()->GetLineAttribute(1)->Bookmark = 4;
     memo->SetBookmarkListValue(4, true);
-    form.SetDocumentReadOnly(true);
+    form.Saving().SetDocumentReadOnly(true);
     dir.Write("log.txt", "ONE\nTWO\nTHREE\nFOUR\n");
-    form.ReloadCurrentDocument();
+    form.Saving().ReloadCurrentDocument();
     EXPECT_EQ(memo->MemoTextLF(), u"ONE\nTWO\nTHREE\nFOUR\n");
     EXPECT_EQ(memo->Lines()->GetLineAttribute(1)->Bookmark, 4);
     EXPECT_TRUE(memo->ReadOnly());
     EXPECT_TRUE(Item("emeReadOnly")->isChecked());
     EXPECT_FALSE(memo->Modified());
     // Opening it again with a reload reads it again.
-    form.SetDocumentReadOnly(false);
+    form.Saving().SetDocumentReadOnly(false);
     dir.Write("log.txt", "again\n");
     TOpenFileOptions reload;
     reload.bReload = true;
@@ -415,10 +416,10 @@ TEST_F(MainFormSaving, TheHexSwitchKeepsUnsavedText)
     TQXMemo* memo = Open("doc.txt", "abc\r\ndef", 1252);
     memo->Lines()->GetLineAttribute(0)->Bookmark = 2;
     Type(memo);
-    ASSERT_TRUE(form.ReloadAsTextOrHex(0, false, -1));
+    ASSERT_TRUE(form.Saving().ReloadAsTextOrHex(0, false, -1));
     EXPECT_TRUE(memo->BinaryMode());
     EXPECT_TRUE(memo->Modified());
-    ASSERT_TRUE(form.ReloadAsTextOrHex(1252, false, 0));
+    ASSERT_TRUE(form.Saving().ReloadAsTextOrHex(1252, false, 0));
     EXPECT_FALSE(memo->BinaryMode());
     EXPECT_EQ(memo->MemoTextLF(), u"Xabc\ndef");
     EXPECT_TRUE(memo->Modified());
@@ -427,7 +428,7 @@ TEST_F(MainFormSaving, TheHexSwitchKeepsUnsavedText)
 
     Type(memo, u'\u0101');
     ModalAnswer ok([](QWidget* modal) { Press(modal, QMessageBox::Ok); });
-    EXPECT_FALSE(form.ReloadAsTextOrHex(0, false, -1));
+    EXPECT_FALSE(form.Saving().ReloadAsTextOrHex(0, false, -1));
     EXPECT_EQ(ok.shown, 1);
     EXPECT_FALSE(memo->BinaryMode());
     EXPECT_EQ(memo->MemoTextLF(), u"\u0101Xabc\ndef");
@@ -450,7 +451,7 @@ TEST_F(MainFormSaving, TheEncodingEntries)
     EXPECT_EQ(memo->GetInternalUndoList()->Count(), 1);
     EXPECT_TRUE(memo->Modified());
     EXPECT_TRUE(Item("emfUTF16BE")->isChecked());
-    ASSERT_TRUE(form.SaveMemo());
+    ASSERT_TRUE(form.Saving().SaveMemo());
     EXPECT_EQ(dir.Read("doc.txt"), Bytes("\xfe\xff\0a\0b\0c", 8));
     memo->Undo();
     EXPECT_EQ(static_cast<int>(memo->Lines()->SaveFormat().FCodePage), 65001);
@@ -484,7 +485,7 @@ TEST_F(MainFormSaving, UnderAUtf8LocaleFilesWithoutAMarkAreUtf8)
     EXPECT_TRUE(Item("emfUTF8wo")->isChecked());
     memo->SetTextCursor(0, 0, true);
     TypeText(form.MemoHost(), QString::fromUtf8("caf\xC3\xA9"));
-    ASSERT_TRUE(form.SaveMemo());
+    ASSERT_TRUE(form.Saving().SaveMemo());
     EXPECT_EQ(dir.Read("late.txt"), "caf\xC3\xA9" + late);
 
     TQXMemo* ascii = Open("ascii.txt", "plain words\n");
@@ -493,7 +494,7 @@ TEST_F(MainFormSaving, UnderAUtf8LocaleFilesWithoutAMarkAreUtf8)
     ascii->SetTextCursor(0, 0, true);
     ascii->InsertChar(u'\u4E2D');
     const std::size_t questions = asked.size();
-    ASSERT_TRUE(form.SaveMemo());
+    ASSERT_TRUE(form.Saving().SaveMemo());
     EXPECT_EQ(asked.size(), questions);
     EXPECT_EQ(dir.Read("ascii.txt"), "\xE4\xB8\xAD"
                                      "plain words\n");
@@ -517,13 +518,13 @@ TEST_F(MainFormSaving, NewDocumentsAreUtf8WithoutAMarkWithLfBreaks)
     QTest::keyClick(form.MemoHost(), Qt::Key_Return);
     TypeText(form.MemoHost(), QString::fromUtf8("\xC3\xA9"));
     answers.push_back({Path("new.txt")});
-    ASSERT_TRUE(form.SaveMemo());
+    ASSERT_TRUE(form.Saving().SaveMemo());
     EXPECT_EQ(dir.Read("new.txt"), "a\n\xC3\xA9");
 
     TQXMemo* windows = Open("windows.txt", "a\r\nb", 65001);
     Type(windows);
     answers.push_back({Path("copy.txt")});
-    ASSERT_TRUE(form.SaveDocumentAs());
+    ASSERT_TRUE(form.Saving().SaveDocumentAs());
     EXPECT_EQ(dir.Read("copy.txt"), "Xa\r\nb");
     EXPECT_TRUE(Item("emfCRLF")->isChecked());
 }
@@ -543,7 +544,7 @@ TEST_F(MainFormSaving, DocumentsOfOneBytePerCharReportTheLegacyPage)
     EXPECT_TRUE(Item("emfAnsi")->isChecked());
     ascii->InsertChar(u'\u00E9');
     answers.push_back({Path("a.txt")});
-    ASSERT_TRUE(form.SaveMemo());
+    ASSERT_TRUE(form.Saving().SaveMemo());
     EXPECT_EQ(dir.Read("a.txt"), "\xE9");
 }
 
@@ -563,14 +564,14 @@ TEST_F(MainFormSaving, TheLineBreakEntries)
     EXPECT_TRUE(Item("emfCRLF")->isChecked());
     Item("emfCR")->trigger();
     EXPECT_TRUE(two->Modified());
-    ASSERT_TRUE(form.SaveMemo());
+    ASSERT_TRUE(form.Saving().SaveMemo());
     EXPECT_EQ(dir.Read("two.txt"), "a\rb");
 
     TQXMemo* mixed = Open("mixed.txt", "a\r\nb\nc", 65001);
     EXPECT_TRUE(Item("emfMixed")->isChecked());
     EXPECT_TRUE(Item("emfMixed")->isEnabled());
     Type(mixed);
-    ASSERT_TRUE(form.SaveMemo());
+    ASSERT_TRUE(form.Saving().SaveMemo());
     EXPECT_EQ(dir.Read("mixed.txt"), "Xa\r\nb\nc");
 }
 
@@ -581,11 +582,11 @@ TEST_F(MainFormSaving, SaveAsReadsTheEditorConfigOfTheNewPlace)
     TQXMemo* memo = Open("doc.txt", "a\r\nb", 65001);
     Type(memo);
     answers.push_back({Path("cfg/doc.txt")});
-    ASSERT_TRUE(form.SaveDocumentAs());
+    ASSERT_TRUE(form.Saving().SaveDocumentAs());
     EXPECT_EQ(dir.Read("cfg/doc.txt"), "Xa\r\nb");
     EXPECT_EQ(memo->Lines()->SaveFormat().FSysTextType, sttMac);
     EXPECT_TRUE(memo->Modified());
-    ASSERT_TRUE(form.SaveMemo());
+    ASSERT_TRUE(form.Saving().SaveMemo());
     EXPECT_EQ(dir.Read("cfg/doc.txt"), "Xa\rb");
 }
 
@@ -624,13 +625,13 @@ TEST_F(MainFormSaving, MonitoringAModifiedDocumentAsksFirst)
     Type(memo);
     {
         ModalAnswer cancel([](QWidget* modal) { Press(modal, QMessageBox::Cancel); });
-        EXPECT_FALSE(form.SetMonitorMode(true));
+        EXPECT_FALSE(form.Saving().SetMonitorMode(true));
         EXPECT_EQ(cancel.shown, 1);
     }
     EXPECT_FALSE(memo->MonitorLogFileMode());
     EXPECT_EQ(memo->MemoTextLF(), u"Xstart\nerror: disk\n");
     ModalAnswer no([](QWidget* modal) { Press(modal, QMessageBox::No); });
-    EXPECT_TRUE(form.SetMonitorMode(true));
+    EXPECT_TRUE(form.Saving().SetMonitorMode(true));
     EXPECT_TRUE(memo->MonitorLogFileMode());
     EXPECT_EQ(memo->MemoTextLF(), u"start\nerror: disk\n");
     EXPECT_TRUE(memo->ReadOnly());

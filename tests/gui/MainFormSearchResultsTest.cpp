@@ -4,6 +4,7 @@
 // window.
 #include "app/SettingsFolder.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/SavingController.h"
 #include "search/forms/SearchController.h"
 #include "editor/QXMemo.h"
 #include "platform/FileIO.h"
@@ -77,7 +78,7 @@ TEST_F(MainFormResults, OpenDocumentsListedPerFileAndHitReopensClosedFile)
     // The second hit of b.txt, after its tab was closed.
     int page = -1;
     ASSERT_TRUE(form.IsFileOpen(Path("b.txt"), page));
-    ASSERT_TRUE(form.CloseDocument(form.GetMemoControl(page)->Memo()));
+    ASSERT_TRUE(form.Saving().CloseDocument(form.GetMemoControl(page)->Memo()));
     ASSERT_FALSE(form.IsFileOpen(Path("b.txt"), page));
     const QModelIndex hit = Model().index(1, 0, Model().index(1, 0));
     ASSERT_TRUE(hit.isValid());
@@ -107,7 +108,7 @@ TEST_F(MainFormResults, ClosingASearchedTabEndsTheSearch)
 {
     form.Searching().FindInOpenDocumentsActionExecute();
     ASSERT_TRUE(form.Searching().SearchRunning());
-    ASSERT_TRUE(form.CloseDocument(form.MemoHost()->Memo()));
+    ASSERT_TRUE(form.Saving().CloseDocument(form.MemoHost()->Memo()));
     EXPECT_FALSE(form.Searching().SearchRunning());
     // Nothing of the cancelled search arrives afterwards.
     const int before = Model().rowCount();

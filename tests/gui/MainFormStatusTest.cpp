@@ -2,6 +2,7 @@
 // view, a change of the monitor's DPI, the pause while resizing and the notification area.
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/SavingController.h"
 #include "app/forms/TabBarController.h"
 #include "search/forms/SearchController.h"
 #include "app/forms/StatusPanels.h"
@@ -427,7 +428,7 @@ TEST_F(MainFormStatus, TrayRoundTrip)
     form.SetTrayAvailableForTest(1);
     form.SettingsStore().WriteBool(u"Customize", u"MinimizeToTray", true);
     form.SettingsStore().WriteBool(u"Customize", u"MinimizeNoFiles", true);
-    ASSERT_TRUE(form.CloseDocument());
+    ASSERT_TRUE(form.Saving().CloseDocument());
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(form.TrayIcon()->isVisible());
 }

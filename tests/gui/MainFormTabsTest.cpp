@@ -4,6 +4,8 @@
 #include "app/DocumentTabs.h"
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/MacroController.h"
+#include "app/forms/SavingController.h"
 #include "app/forms/TabBarController.h"
 #include "app/forms/SaveDialog.h"
 #include "app/forms/StatusPanels.h"
@@ -132,7 +134,7 @@ TEST_F(MainFormTabs, TabChangeRefreshesCaptionPanelsAndMenus)
 {
     form.SettingsStore().WriteString(u"FileExt", u".log", u"Log file");
     Open({"a.txt", "b.log", "c"});
-    form.SetDocumentReadOnly(true, MemoAt(form, 0));
+    form.Saving().SetDocumentReadOnly(true, MemoAt(form, 0));
     MemoAt(form, 1)->SetWordWrap(true);
     struct Case {
         int tab;
@@ -204,15 +206,15 @@ TEST_F(MainFormTabs, RecordingAMacroBlocksTabChanges)
 {
     form.NewFileMenuItemClick();
     form.NewFileMenuItemClick();
-    form.MacroQuickRecActionExecute();
-    ASSERT_TRUE(form.MacroRecording());
+    form.Macros().MacroQuickRecActionExecute();
+    ASSERT_TRUE(form.Macros().MacroRecording());
     EXPECT_FALSE(form.PageControl1Changing());
     Click(form.TabBar(), Qt::LeftButton, Centre(form, 0));
     EXPECT_EQ(form.PageControl()->currentIndex(), 1);
     form.TabControl().PageControlListClick()->actions().at(0)->trigger();
     EXPECT_EQ(form.PageControl()->currentIndex(), 1);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Zelvo - New2.txt"));
-    form.MacroStopActionExecute();
+    form.Macros().MacroStopActionExecute();
     Click(form.TabBar(), Qt::LeftButton, Centre(form, 0));
     EXPECT_EQ(form.PageControl()->currentIndex(), 0);
 }
@@ -246,7 +248,7 @@ TEST_F(MainFormTabs, MiddleClickAndShiftRightClickClose)
         if (QMenu* menu = form.TabControl().TabContextMenu())
             menu->hide();
         EXPECT_EQ(form.GetPageCount(), c.closes ? 1 : 2) << c.button;
-        form.CloseAllDocuments();
+        form.Saving().CloseAllDocuments();
     }
     // A press on the bar beside the tabs leaves the active tab.
     form.NewFileMenuItemClick();
@@ -356,7 +358,7 @@ TEST_F(MainFormTabs, TabColourRulesColourInactiveTabsOnly)
 TEST_F(MainFormTabs, MarkersShowTheDocumentsState)
 {
     Open({"a.log", "b.txt", "c.txt"});
-    ASSERT_TRUE(form.SetMonitorMode(true, MemoAt(form, 0)));
+    ASSERT_TRUE(form.Saving().SetMonitorMode(true, MemoAt(form, 0)));
     MemoAt(form, 1)->MarkDocumentModified();
     // Whether the tab shows the colour anywhere.
     auto shows = [&](int index, const QColor& colour) {
@@ -391,7 +393,7 @@ TEST_F(MainFormTabs, AnEditOrASaveRepaintsTheMarkers)
     QCoreApplication::processEvents();
     EXPECT_GT(counter.paints, 0);
     counter.paints = 0;
-    ASSERT_TRUE(form.SaveDocument(MemoAt(form, 0)));
+    ASSERT_TRUE(form.Saving().SaveDocument(MemoAt(form, 0)));
     form.UpdateActions();
     QCoreApplication::processEvents();
     EXPECT_GT(counter.paints, 0);
@@ -474,8 +476,8 @@ TEST_F(MainFormTabs, ClonesAreNumberedPerWindowAndSkipTakenNames)
     EXPECT_EQ(clone->CurX(), 1);
     // Its save asks for a name: the clone's own is no file.
     QStringList asked;
-    form.SetSaveDialog(std::make_unique<CancellingSaveDialog>(asked));
-    EXPECT_FALSE(form.SaveMemo(clone));
+    form.Saving().SetSaveDialog(std::make_unique<CancellingSaveDialog>(asked));
+    EXPECT_FALSE(form.Saving().SaveMemo(clone));
     EXPECT_EQ(asked, QStringList{Q(dir.File("a (1).txt"))});
     EXPECT_FALSE(std::filesystem::exists(dir.File("a (1).txt")));
 

@@ -1,6 +1,7 @@
 // The window's view switches, zoom, hex switch, delete, next occurrence with its restart, the
 // inserted date and unwrapping: what the commands leave in the documents and the settings.
 #include "app/forms/MainForm.h"
+#include "app/forms/ViewController.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
@@ -281,24 +282,24 @@ TEST_F(MainFormViewCommands, TheAnnotationBarIsOnEveryTabScaledByTheMonitor)
     Open("b.txt", "b");
     Open("c.txt", "c");
     for (const auto& [dpi, width] : std::vector<std::pair<int, int>>{{96, 20}, {192, 40}}) {
-        form.ShowAnnotationBars(true, dpi);
+        form.View().ShowAnnotationBars(true, dpi);
         for (int i = 0; i < 3; ++i) {
-            QWidget* bar = form.AnnotationBarOf(i);
+            QWidget* bar = form.View().AnnotationBarOf(i);
             ASSERT_NE(bar, nullptr) << i;
             EXPECT_EQ(bar->width(), width) << dpi;
             EXPECT_EQ(bar->geometry().right(), form.GetMemoControl(i)->width() - 1);
             EXPECT_EQ(form.GetMemoControl(i)->RightInset(), width) << "the text stays left of the bar";
         }
     }
-    form.ShowAnnotationBars(false, 96);
+    form.View().ShowAnnotationBars(false, 96);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(form.AnnotationBarOf(i), nullptr);
+        EXPECT_EQ(form.View().AnnotationBarOf(i), nullptr);
         EXPECT_EQ(form.GetMemoControl(i)->RightInset(), 0);
     }
     // The command keeps its state in the settings.
     Run("ShowAnnotationBarAction");
     EXPECT_TRUE(Settings().ReadBool(u"EditorMisc", u"ShowAnnotationBar", false));
-    EXPECT_NE(form.AnnotationBarOf(1), nullptr);
+    EXPECT_NE(form.View().AnnotationBarOf(1), nullptr);
 }
 
 // With the bar in the view, a document opened later has it too. Switched off during a compare
@@ -310,15 +311,16 @@ TEST_F(MainFormViewCommands, TheAnnotationBarComesWithNewDocumentsAndStaysForACo
     TQXMemo& later = Open("b.txt", "b");
     const int index = form.GetPageCount() - 1;
     ASSERT_EQ(form.GetMemoControl(index)->Memo(), &later);
-    ASSERT_NE(form.AnnotationBarOf(index), nullptr);
-    EXPECT_EQ(form.AnnotationBarOf(index)->width(), form.AnnotationBarPixels(form.MonitorDpi()));
+    ASSERT_NE(form.View().AnnotationBarOf(index), nullptr);
+    EXPECT_EQ(form.View().AnnotationBarOf(index)->width(),
+              form.View().AnnotationBarPixels(form.MonitorDpi()));
     EXPECT_TRUE(later.DocumentState().FHasAnnotationPanel);
 
     later.SetTextDiffMode(true);
     Run("ShowAnnotationBarAction");
-    EXPECT_NE(form.AnnotationBarOf(index), nullptr) << "the compare session keeps its bar";
+    EXPECT_NE(form.View().AnnotationBarOf(index), nullptr) << "the compare session keeps its bar";
     EXPECT_FALSE(later.DocumentState().FHasAnnotationPanel) << "but the view no longer asks for it";
-    EXPECT_EQ(form.AnnotationBarOf(0), nullptr);
+    EXPECT_EQ(form.View().AnnotationBarOf(0), nullptr);
     later.SetTextDiffMode(false);
 }
 

@@ -1,4 +1,8 @@
 #include "app/forms/MainForm.h"
+#include "app/forms/MacroController.h"
+#include "app/forms/ViewController.h"
+#include "app/forms/HexController.h"
+#include "app/forms/SavingController.h"
 #include "ui/forms/LanguageController.h"
 
 #include "app/LogTail.h"
@@ -117,6 +121,17 @@ void TMainForm::ConstructWindow()
 {
     FTabBarWindow = std::make_unique<TabBarWindow>(*this);
     FTabControl = std::make_unique<zelvo::TabBarController>(*FTabBarWindow);
+    // The window's other parts: each does nothing until the window connects it.
+    FSavingWindow = std::make_unique<SavingWindow>(*this);
+    FSaving = std::make_unique<zelvo::SavingController>(*FSavingWindow);
+    FFileChangeWindow = std::make_unique<FileChangeWindow>(*this);
+    FFileChanges = std::make_unique<zelvo::FileChangeController>(*FFileChangeWindow);
+    FHexWindow = std::make_unique<HexWindow>(*this);
+    FHex = std::make_unique<zelvo::HexController>(*FHexWindow);
+    FViewWindow = std::make_unique<ViewWindow>(*this);
+    FView = std::make_unique<zelvo::ViewController>(*FViewWindow);
+    FMacroWindow = std::make_unique<MacroWindow>(*this);
+    FMacros = std::make_unique<zelvo::MacroController>(*FMacroWindow);
     CreateTabBar();
     FLoadProgress = new QProgressBar(this);
     FLoadProgress->setRange(0, kProgressSteps);
@@ -175,7 +190,10 @@ void TMainForm::FormCreate()
     FSearchWindow = std::make_unique<SearchWindow>(*this);
     FSearching = std::make_unique<zelvo::SearchController>(*FSearchWindow);
     CreateActions();
-    zelvo::InstallWordCountDialog(*this);
+    SetWordCountDialogFactory([](TMainForm& owner, TQXMemo& memo) {
+        const char16_t separator = owner.MemoHost() ? owner.MemoHost()->DecimalSeparator() : u'.';
+        return zelvo::MakeWordCountDialog(owner.Language(), owner.SettingsStore(), memo, separator, &owner);
+    });
     CreateMenus();
     CreateToolbar();
     FSearching->CreateResultsPanel();
@@ -210,14 +228,14 @@ void TMainForm::FormCreate()
     FLanguages->FillSyntaxMenu();
     CreateFileMemory();
     FRecovery->CreateRecovery();
-    CreateFileChangeWatch();
+    FFileChanges->CreateFileChangeWatch();
     // The New submenu is built as the File menu opens: a submenu that is still empty is
     // disabled and so would never open to fill itself. While a macro records, its document
     // stays the one shown, as File > New keeps it.
     connect(Submenu(QStringLiteral("emFile")), &QMenu::aboutToShow, this, [this] {
         FillNewFileMenu();
         if (QMenu* newMenu = Submenu(QStringLiteral("emfNewFile")))
-            newMenu->menuAction()->setEnabled(!newMenu->isEmpty() && !FMacroRecording);
+            newMenu->menuAction()->setEnabled(!newMenu->isEmpty() && !FMacros->MacroRecording());
     });
     // The New button drops the same menu down; a click on the button itself is File > New.
     if (QMenu* newMenu = Submenu(QStringLiteral("emfNewFile"))) {
@@ -274,7 +292,7 @@ void TMainForm::FormShow()
     };
     for (const Toggle& t : toggles)
         MenuItem(QString::fromLatin1(t.item))->setChecked(FSettings->ReadBool(u"EditorMisc", t.key, t.def));
-    ApplyViewSettings();
+    FView->ApplyViewSettings();
     // Whatever the built-in list or the shortcut file gave them.
     SetActionShortcuts(QStringLiteral("ZoomInAction"),
                        {zelvo::TextToShortCutEx(u"Ctrl+NUM +"), zelvo::kNoShortCut});
@@ -425,7 +443,7 @@ bool TMainForm::OpenFile(const QString& FileName, int CodePage, const OpenOption
             host->setFocus();
         FOpenAs = zelvo::oaNone;
         if (options.bReload)
-            ReloadCurrentDocument();
+            FSaving->ReloadCurrentDocument();
         return true;
     }
     const QFileInfo info(path);
@@ -549,7 +567,7 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
     } else if (options.bSetHighlighter) {
         FLanguages->SetSyntaxForExt(memo, extension, true);
     }
-    const bool editorConfig = ReadEditorConfigFor(memo);
+    const bool editorConfig = FSaving->ReadEditorConfigFor(memo);
     if (editorConfig)
         in.editorConfigCharset = memo->EdCfg_Charset();
     SetMemoOptions(memo);
@@ -566,7 +584,7 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
         memo->SetFilePath(options.sFilePath.toStdU16String());
     // Bytes shown as bytes keep every break they have.
     if (editorConfig && !mode.binary)
-        ApplyEditorConfigEndOfLine(memo);
+        FSaving->ApplyEditorConfigEndOfLine(memo);
     memo->SetReadOnly(options.bReadOnly || !info.isWritable());
     setWindowTitle(QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(path));
     FMemo = memo;
@@ -586,10 +604,10 @@ bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOp
     }
     if (mode.binary) {
         memo->SetHexView(true);
-        ShowHexViewState();
+        FHex->ShowHexViewState();
     } else if (mode.hexText) {
         // As the user switches: the bytes read again, with what the text view returns to.
-        ToggleHexViewExecute(true);
+        FHex->ToggleHexViewExecute(true);
     }
     PageControl1Change();
     host->setFocus();
@@ -650,7 +668,7 @@ TQXMemo* TMainForm::NewDocument(const QString& FileName, int CodePage, bool bUse
     FIsCreatingNewDocument = false;
     if (bBinary) {
         memo->SetHexView(true);
-        ShowHexViewState();
+        FHex->ShowHexViewState();
     }
     PageControl1Change();
     host->setFocus();
@@ -684,7 +702,7 @@ zelvo::QtMemoHost* TMainForm::CreateDocumentTab(const QString& caption, const QS
     PageControl1->setTabToolTip(index, hint);
     PageControl1->setCurrentIndex(index);
     if (FSettings->ReadBool(u"EditorMisc", u"ShowAnnotationBar", false))
-        ShowAnnotationBars(true, MonitorDpi());
+        FView->ShowAnnotationBars(true, MonitorDpi());
     return host;
 }
 
@@ -700,7 +718,7 @@ void TMainForm::RemoveDocumentTab(zelvo::QtMemoHost* host)
         FMemo = nullptr;
     if (FActiveMemo == host->Memo())
         FActiveMemo = nullptr;
-    ForgetHexTextMode(host->Memo());
+    FHex->ForgetHexTextMode(host->Memo());
     StopFollowing(host->Memo());
     // The page holds the editor: one goes with the other.
     if (page)
@@ -722,10 +740,10 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
             MemoDetectCP(cp, candidates, fileName);
         };
     memo->Events().OnGetFollowTailOptions = [this](TObject*, std::vector<TMonitorLogFileRule>& rules) {
-        MemoGetMonitorLogFileOptions(rules);
+        FSaving->MemoGetMonitorLogFileOptions(rules);
     };
     memo->Events().OnFollowTail = [this, memo](TObject*, bool on) {
-        SetDocumentReadOnly(memo->ReadOnly(), memo);
+        FSaving->SetDocumentReadOnly(memo->ReadOnly(), memo);
         if (FTabBar)
             FTabBar->update(); // the red marker
         if (on)
@@ -758,9 +776,9 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     memo->Events().OnStatusChange = [this](TObject*) { RequestActionUpdate(); };
     memo->Events().OnMouseUp = [this, host](TObject*, TMouseButton button, TShiftState, int x, int y) {
         if (button == mbRight)
-            MemoContextPopup(host, x, y);
+            FHex->MemoContextPopup(host, x, y);
     };
-    memo->Events().OnHexEditChange = [this, memo](TObject*, bool) { HexEditChange(memo); };
+    memo->Events().OnHexEditChange = [this, memo](TObject*, bool) { FHex->HexEditChange(memo); };
     // The editor's plain message box: a code it cannot remove, an undo step that failed.
     memo->Events().ShowMessageStub = [this](const std::u16string& text) {
         Prompt(QString(), QString::fromStdU16String(text), mbOK, mtError);
@@ -816,6 +834,12 @@ zelvo::QtMemoHost* TMainForm::HostAt(int page) const
     return zelvo::DocumentPage::HostOf(PageControl1->widget(page));
 }
 
+TQXMemo* TMainForm::MemoOf(int page) const
+{
+    auto* host = HostAt(page);
+    return host && !host->Loading() ? host->Memo() : nullptr;
+}
+
 int TMainForm::PageIndexOf(const zelvo::QtMemoHost* host) const
 {
     for (int i = 0; host && i < PageControl1->count(); ++i)
@@ -854,8 +878,8 @@ void TMainForm::PageControl1Change()
     } else {
         setWindowTitle(QStringLiteral("Zelvo"));
     }
-    UpdateLineBreakStatus();
-    UpdateStatusEncoding(0);
+    FSaving->UpdateLineBreakStatus();
+    FSaving->UpdateStatusEncoding(0);
     TabChangeRefresh();
     if (!FMemo)
         return;
@@ -955,4 +979,23 @@ void TMainForm::WordwrapModeActionExecute(bool checked)
     // The editor decides (a binary document stays wrapped); the marks show what it did.
     const bool on = FMemo && FMemo->WordWrap();
     Action(QStringLiteral("WordwrapModeAction"))->setChecked(on);
+}
+
+void TMainForm::SetWordCountDialogFactory(WordCountDialogFactory factory)
+{
+    const bool first = !FWordCountDialogFactory;
+    FWordCountDialogFactory = std::move(factory);
+    if (first)
+        OnAction("WordCountAction", [this] {
+            if (!FMemo || !FWordCountDialogFactory)
+                return;
+            if (const std::unique_ptr<zelvo::WordCountDialogView> dialog =
+                    FWordCountDialogFactory(*this, *FMemo))
+                dialog->Exec();
+        });
+}
+
+bool TMainForm::IsTextMemoActive() const
+{
+    return FMemo && !FMemo->BinaryMode() && !FMemo->HexView();
 }

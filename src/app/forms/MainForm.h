@@ -3,7 +3,7 @@
 #include "app/RecentFiles.h"
 #include "app/Shortcuts.h"
 #include "app/WindowCustomize.h"
-#include "app/forms/TextToolDialogs.h"
+#include "ui/forms/WordCountDialogView.h"
 #include "platform/CodePages.h"
 #include "platform/Prompt.h"
 
@@ -28,7 +28,6 @@ class QFileInfo;
 class QFileSystemWatcher;
 class QLabel;
 class QSystemTrayIcon;
-class TEditorConfig;
 class TSortForm;
 class QMenu;
 class QProgressBar;
@@ -38,8 +37,6 @@ class QToolBar;
 class TElWideStrings;
 class TMemIniFileW;
 class TQXMemo;
-struct TMonitorLogFileRule;
-enum TSysTextType : std::uint8_t;
 class QMimeData;
 class QMouseEvent;
 class QWheelEvent;
@@ -54,13 +51,15 @@ class TFileQue;
 class LanguageStores;
 class QtMemoHost;
 enum class CommandKey;
-class SaveDialog;
 class OpenDialog;
-struct SaveDialogAnswer;
-struct SaveDialogRequest;
 class SearchController;
 class LanguageController;
 class RecoveryController;
+class SavingController;
+class FileChangeController;
+class HexController;
+class ViewController;
+class MacroController;
 class TabBarController;
 struct CommandEntry;
 class StatusPanel;
@@ -192,15 +191,10 @@ public:
     // The File menu's ReOpen submenu (fileMenu) or the Open button's drop-down, built anew.
     void FillRecentMenu(QMenu* menu, bool fileMenu);
 
-    // ===== keyboard macros (MainFormMacros.cpp) =====
-    void MacroQuickRecActionExecute();
-    void MacroStopActionExecute();
-    void MacroPlayActionExecute();
-    bool MacroRecording() const { return FMacroRecording; }
-    const std::u16string& MacroName() const { return FMacroName; }
+    // ===== keyboard macros (MacroController) =====
+    zelvo::MacroController& Macros() const { return *FMacros; }
     // A text document is shown: not bytes, not the hex view.
     bool IsTextMemoActive() const;
-    void MacroShowGotoDialog();
 
     // ===== aligning columns and inserting numbers (MainFormColumns.cpp) =====
     void AlignedColumnsActionExecute();
@@ -233,55 +227,11 @@ public:
     // The pixels per inch of the window's monitor.
     int MonitorDpi() const;
 
-    // ===== saving, closing and reloading (MainFormSaving.cpp) =====
-    // The question for a file name; tests put their own answers here.
-    void SetSaveDialog(std::unique_ptr<zelvo::SaveDialog> dialog);
-    // File > Save: SaveDocument, False when nothing was written; nil: the current editor.
-    bool SaveMemo(TQXMemo* memo = nullptr);
-    // Under the document's own path, with the backup the settings ask for; through Save As
-    // for a new document, a name beginning with "*" (a clone), a file gone meanwhile, and a
-    // read-only file unless [EditorMisc] OverwriteReadOnly.
-    bool SaveDocument(TQXMemo* memo = nullptr);
-    // File > Save As: the dialog proposes name (else the document's path); the write makes
-    // no backup. The document takes the chosen path only once it was written.
-    bool SaveDocumentAs(const QString& name = QString(), TQXMemo* memo = nullptr);
-    // The file-name question for a document (its name without a clone's mark, its encoding),
-    // and asking it: false when the user cancelled.
-    zelvo::SaveDialogRequest SaveRequestFor(const TQXMemo& memo, const QString& path) const;
-    bool AskFileName(const zelvo::SaveDialogRequest& request, zelvo::SaveDialogAnswer& answer);
-    // File > Save All: every modified document, also after one failed; False when one did.
-    bool SaveAllDocuments();
-    // The question before one document goes (Yes saves it); False: the caller stops.
-    bool QuerySaveDocument(TQXMemo* memo);
-    // The questions before every document goes, with No to all and Yes to all; False:
-    // cancelled, or a save failed.
-    bool QuerySaveAll();
-    // Closes one tab (the current one by default) after its question; True when it went.
-    bool CloseDocument(TQXMemo* memo = nullptr);
-    // Closes every tab after the questions; False, and nothing closed, when cancelled.
-    bool CloseAllDocuments();
-    // The current document read again from its file, bookmarks and caret kept, after its
-    // question; the read-only state stays.
-    void ReloadCurrentDocument();
-    // The current document's bytes read again as hex (codePage 0) or as text in codePage:
-    // from its text as it is now, so unsaved changes survive. Refused (False, nothing
-    // changed) when the text cannot be held in the document's code page.
-    bool ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap);
-    // Read-only on or off for an editor (nil: the current one), with the menu's check.
-    void SetDocumentReadOnly(bool value, TQXMemo* memo = nullptr);
-    // The encoding the current document's next save writes, as one undo step.
-    void ConvertEncoding(int codePage, bool bUseBOM);
-    // Status and menu marks of the current document's encoding (codePage 0: the setting's).
-    void UpdateStatusEncoding(int codePage = 0);
-    // Log monitoring on or off for an editor (nil: the current one); a modified document
-    // is asked about first and keeps its edits unless the user lets them go.
-    bool SetMonitorMode(bool value, TQXMemo* memo = nullptr);
+    // ===== saving, closing and reloading (SavingController) =====
+    zelvo::SavingController& Saving() const { return *FSaving; }
     // Local files dropped on the window or an editor, opened in the order of the drop with
     // the encoding detected; folders are skipped.
     void DropFiles(const QStringList& files);
-    // The Format menu's encoding and line-break entries.
-    void emfEncodingClick(int codePage, bool bUseBOM);
-    void emfLineBreakClick(TSysTextType kind);
     // The status bar's eight panels (zelvo::StatusPanelIndex).
     zelvo::StatusPanel* StatusPanel(int index) const;
 
@@ -353,6 +303,8 @@ public:
     zelvo::DocumentTabBar* TabBar() const { return FTabBar; }
     // The mouse on the tab bar, its menus, hints and colours, and dragging tabs.
     zelvo::TabBarController& TabControl() const { return *FTabControl; }
+    // The hex switch and the hex view's menu.
+    zelvo::HexController& Hex() const { return *FHex; }
     // False, and no change, while a macro records.
     bool PageControl1Changing();
     // The menus, tool buttons and status that follow the document in front, at the end of
@@ -377,26 +329,9 @@ public:
     void UpdateMovedTab();
     // Every tab of form moves here, form's active tab becoming the active one.
     void MoveTabsBack(TMainForm& form);
-    // The editor's menu in the hex view and for binary documents: the clipboard commands,
-    // the copies of the selection in other notations and the hex settings; built on first use.
-    QMenu* HexPopupMenu();
-    // A right-button release in an editor: the hex menu there when it applies.
-    void MemoContextPopup(zelvo::QtMemoHost* host, int x, int y);
 
-    // ===== view switches, zoom, hex switch and text insertion (MainFormViewCommands.cpp) =====
-    // The [EditorMisc] view keys onto every editor of this window and onto the check marks.
-    void ApplyViewSettings();
-    // [EditorMisc] EditorFontIncrease onto every editor; editors of the current document's
-    // extension take its fonts as well (with bSetOld its previous heights too).
-    void ZoomAllEditors(bool bSetOld);
-    // One zoom step more (1) or less (-1) for all editors, or back to none (0).
-    void ZoomStep(int step);
-    // The annotation bar on or off on every tab, its width scaled from 96 dpi to dpi.
-    void ShowAnnotationBars(bool on, int dpi);
-    int AnnotationBarPixels(int dpi) const;
-    QWidget* AnnotationBarOf(int tabIndex) const;
-    // The inserted date: the locale's long (or short) date and its long time.
-    static QString DateTimeText(const QDateTime& when, bool longDateTime);
+    // ===== view switches, zoom, annotation bars and text insertion (ViewController) =====
+    zelvo::ViewController& View() const { return *FView; }
     // The word-count dialog comes from its factory; registering one gives its command a
     // handler.
     using WordCountDialogFactory =
@@ -529,48 +464,9 @@ private:
     bool LoadIntoEditor(zelvo::QtMemoHost* host, const QFileInfo& info, QString& why);
     void ShowLoadProgress(std::int64_t done, std::int64_t total);
 
-    // Saving's own parts (MainFormSaving.cpp).
-    void ConnectSaveHandlers();
-    int PageOf(const TQXMemo* memo) const;
+    // The editor of a tab whose document is loaded, else none.
     TQXMemo* MemoOf(int page) const;
-    // One write of a document to path, the reason shown when it fails; asks before text the
-    // code page cannot hold is lost.
-    bool WriteMemo(TQXMemo* memo, const QString& path, bool ownPath, bool bBackup, bool bBackupExt,
-                   const std::u16string& backupFolder);
-    bool WriteDocument(TQXMemo* memo);
-    // With [Save] CheckForZWSP, the zero-width characters the document holds are listed and
-    // removed when the user says Yes; the save goes on either way.
-    void CheckZeroWidthBeforeSave(TQXMemo* memo);
-    void ShowSaveFailure(const QString& path, const QString& why);
-    void AfterSaveAs(TQXMemo* memo, const QString& path, const std::u16string& oldExtension);
-    // Reads the EditorConfig properties for the document when the settings ask for them.
-    bool ReadEditorConfigFor(TQXMemo* memo);
-    void ApplyEditorConfigCharset(TQXMemo* memo);
-    void ApplyEditorConfigEndOfLine(TQXMemo* memo);
-    void UpdateLineBreakStatus();
-    void ReadOnlyActionExecute(bool checked);
-    void ToggleHexViewExecute(bool checked);
-    void ShowHexViewState();
-    void ConnectViewCommandHandlers();
-    void DeleteActionExecute();
-    // The next or previous occurrence of the selection or the word at the caret.
-    void FindOccurrence(bool forward);
-    void HexGotoAddress(TQXMemo& memo, int address);
-    void ForgetHexTextMode(const TQXMemo* memo);
-    // What a text document shown in hex goes back to.
-    struct HexTextMode {
-        int codePage = 0;
-        bool useBOM = false;
-        bool wordWrap = false;
-    };
-    QHash<const TQXMemo*, HexTextMode> FHexTextModes;
-    // Undo or redo stepped over a hex-editing marker: the view switches (later, outside the
-    // undo), adding no marker of its own.
-    void HexEditChange(TQXMemo* memo);
-    bool FHexSwitchFromUndo = false;
-    QMenu* FHexPopupMenu = nullptr;
     WordCountDialogFactory FWordCountDialogFactory;
-    void MemoGetMonitorLogFileOptions(std::vector<TMonitorLogFileRule>& rules);
     // ===== log monitoring and the editors' other events (MainFormLogFollow.cpp) =====
     // A monitored document follows its file: the watcher wakes the follow as soon as the file
     // changes, the timer looks anyway, for files a watcher cannot see change.
@@ -589,8 +485,6 @@ private:
 
     TPromptEvent FPromptHandler;
 
-    std::unique_ptr<zelvo::SaveDialog> FSaveDialog;
-    std::unique_ptr<TEditorConfig> FEditorConfig;
     void CreateFileMemory();
     void ApplyFileMemorySettings();
     void ReadRecentFiles();
@@ -599,12 +493,6 @@ private:
     void WriteFileMemory();
     std::unique_ptr<zelvo::TFileQue> FFileQ;
     zelvo::TQXMRUList MRU;
-    void ConnectMacroHandlers();
-    void SetMacroRecording(bool Value);
-    bool FMacroRecording = false;
-    std::u16string FMacroName;
-    std::int32_t FMacroShortcut = 0;
-    TQXMemo* FMacroMemo = nullptr; // the editor that records
     zelvo::FileMemorySwitches FFileMemorySwitches;
     zelvo::RecentFileLimits FRecentFileLimits;
     zelvo::WindowSwitches FWindowSwitches;
@@ -705,37 +593,19 @@ private:
     void FollowScrolling(zelvo::QtMemoHost* left, zelvo::QtMemoHost* right, bool on);
     bool FFollowingScroll = false;
 
-    // ===== files changed or deleted outside the program (MainFormFileChanges.cpp) =====
+    // ===== files changed or deleted outside the program (FileChangeController) =====
 public:
-    // The question about such a file: 1 Yes, 2 No, 3 Yes to all (Always too), 4 No to all,
-    // 0 closed without a button. Tests answer in place of the user.
-    using TFileChangeQuestion =
-        std::function<int(const QString& title, const QString& text, bool withAlways)>;
+    zelvo::FileChangeController& FileChanges() const { return *FFileChanges; }
     // File > Open: the chosen files with the dialog's encoding, read-only, binary and recent
     // choices, in the order of their names.
     void emfOpenClick();
     void SetOpenDialog(std::unique_ptr<zelvo::OpenDialog> dialog);
-    void SetFileChangeQuestion(TFileChangeQuestion question) { FFileChangeQuestion = std::move(question); }
-    int AskFileChangeQuestion(const QString& title, const QString& text, bool withAlways);
-    // One pass over the tabs, then the status texts of the current document.
-    void CheckExternalChanges();
-    QTimer* ExternalTimerObject() const { return TimerExternal; }
-    void TimerExternalTimer();
-    // A clone still named after its source's path: never offered that path's file.
-    void MarkDerivedClone(TQXMemo* clone);
 
 private:
-    struct FileChangeAnswers {
-        int changed = 0, deleted = 0;
-    };
-    void CreateFileChangeWatch();
-    void CheckFileChanged(int tabIndex, FileChangeAnswers& answers);
-    // Reads the document's file (or its recovery copy) again; a failure is shown.
-    void ReloadMemoFile(TQXMemo* memo, bool bTempFile);
-    TFileChangeQuestion FFileChangeQuestion;
     std::unique_ptr<zelvo::OpenDialog> FOpenDialog;
-    QTimer* TimerExternal = nullptr;
-    bool FCheckTimeStampDialogOpen = false;
+    class FileChangeWindow;
+    std::unique_ptr<FileChangeWindow> FFileChangeWindow;
+    std::unique_ptr<zelvo::FileChangeController> FFileChanges;
 
     // ===== crash recovery and sessions (RecoveryController), the program's end (MainFormClose.cpp) =====
 public:
@@ -749,4 +619,16 @@ private:
     class RecoveryWindow;
     std::unique_ptr<RecoveryWindow> FRecoveryWindow;
     std::unique_ptr<zelvo::RecoveryController> FRecovery;
+    class SavingWindow;
+    std::unique_ptr<SavingWindow> FSavingWindow;
+    std::unique_ptr<zelvo::SavingController> FSaving;
+    class HexWindow;
+    std::unique_ptr<HexWindow> FHexWindow;
+    std::unique_ptr<zelvo::HexController> FHex;
+    class ViewWindow;
+    std::unique_ptr<ViewWindow> FViewWindow;
+    std::unique_ptr<zelvo::ViewController> FView;
+    class MacroWindow;
+    std::unique_ptr<MacroWindow> FMacroWindow;
+    std::unique_ptr<zelvo::MacroController> FMacros;
 };

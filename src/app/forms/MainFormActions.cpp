@@ -1,6 +1,7 @@
 // The main window's command table: one action per command with its shortcuts, which the
 // shortcut file can change, its handler, and the one pass that enables the commands.
 #include "app/forms/MainForm.h"
+#include "app/forms/MacroController.h"
 #include "search/forms/SearchController.h"
 
 #include "app/CommandTable.h"
@@ -204,7 +205,7 @@ void TMainForm::UpdateActions()
     s.tabs = PageControl1->count();
     for (int i = 0; i < s.tabs && !s.anyModified; ++i)
         s.anyModified = MemoOf(i) && MemoOf(i)->Modified();
-    s.macroRecording = FMacroRecording;
+    s.macroRecording = FMacros->MacroRecording();
     s.findText = !FSearching->Search().FFindText.empty();
     if (FMemo) {
         s.editor = true;

@@ -1,4 +1,5 @@
 #include "app/forms/MainForm.h"
+#include "app/forms/SavingController.h"
 #include "app/forms/RecoveryController.h"
 #include "search/forms/SearchController.h"
 #include "app/forms/RunOnce.h"
@@ -27,7 +28,7 @@ void TMainForm::FormCloseQuery(QCloseEvent* event)
     }
     if (FIsExternalForm) {
         FClosingApplication = true;
-        if (!CloseAllDocuments()) {
+        if (!FSaving->CloseAllDocuments()) {
             FClosingApplication = false;
             event->ignore();
             return;
@@ -50,7 +51,7 @@ void TMainForm::FormCloseQuery(QCloseEvent* event)
     // Every document is asked about first, unless the session is ending (its recovery set
     // keeps them); a cancel, or a save that failed, keeps the window.
     FClosingApplication = true;
-    if (!FRecovery->SessionEndingNow() && !CloseAllDocuments()) {
+    if (!FRecovery->SessionEndingNow() && !FSaving->CloseAllDocuments()) {
         FClosingApplication = false;
         event->ignore();
         return;

@@ -1,6 +1,7 @@
 // The main window's handlers of the editor's commands: each runs one command on the
 // document shown and reports a failure in the status bar.
 #include "app/forms/MainForm.h"
+#include "app/forms/ViewController.h"
 
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
@@ -47,8 +48,8 @@ void TMainForm::ConnectCommandHandlers()
     OnAction("ConvertSpacesToTabsAction", [this] { ConvertSpacesToTabsActionExecute(); });
     OnAction("ConvertLeadingSpacesToTabsAction", [this] { ConvertLeadingSpacesToTabsActionExecute(); });
     OnAction("RemoveTrailingSpacesAction", [this] { RemoveTrailingSpacesActionExecute(); });
-    OnAction("NextOccurenceAction", [this] { FindOccurrence(true); });
-    OnAction("PreviousOccurenceAction", [this] { FindOccurrence(false); });
+    OnAction("NextOccurenceAction", [this] { FView->FindOccurrence(true); });
+    OnAction("PreviousOccurenceAction", [this] { FView->FindOccurrence(false); });
     // The commands that run one operation of the editor.
     const auto wordCursor = [this] {
         return std::pair{FSettings->ReadBool(u"EditorMisc", u"WordCursorIgnoreSymbols", false),
@@ -195,7 +196,7 @@ void TMainForm::ConnectCommandHandlers()
     for (const auto& [name, command] : editorCommands)
         OnAction(name, [this, command] { RunOnMemo(*this, MemoHost(), command); });
     OnAction("GotoAction", [this] { GotoActionExecute(); });
-    ConnectViewCommandHandlers();
+    FView->ConnectViewCommandHandlers();
     ConnectEvaluateHandlers();
     ConnectCompareHandlers();
     OnAction("ColumnsStatisticsAction", [this] { ColumnsStatisticsActionExecute(); });

@@ -3,6 +3,7 @@
 // pair is parted again by the user, by closing either document or by moving its tab away.
 #include "app/forms/DocumentPage.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/ViewController.h"
 
 #include "commands/CompareDocuments.h"
 #include "editor/QXMemo.h"
@@ -99,7 +100,7 @@ bool TMainForm::CompareHosts(zelvo::QtMemoHost* left, zelvo::QtMemoHost* right)
     FollowScrolling(left, right, true);
     // The differences are marked on the annotation bar, shown for the session if not before.
     for (zelvo::QtMemoHost* side : {left, right})
-        zelvo::AddAnnotationPanel(side, AnnotationBarPixels(MonitorDpi()));
+        zelvo::AddAnnotationPanel(side, FView->AnnotationBarPixels(MonitorDpi()));
     ShowComparison(PageIndexOf(left));
     left->Memo()->FindFirstDiff();
     RequestActionUpdate();

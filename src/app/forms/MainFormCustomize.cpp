@@ -1,6 +1,7 @@
 // The settings of the window as a whole: its colours, the tab bar, the user-interface fonts,
 // the menu style and the limits other parts of the window keep, then every editor's options.
 #include "app/forms/MainForm.h"
+#include "app/forms/MacroController.h"
 #include "ui/forms/LanguageController.h"
 
 #include "app/WindowCustomize.h"
@@ -158,7 +159,8 @@ void TMainForm::ApplyTabBarLook(const zelvo::TabBarLook& look, const zelvo::Wind
 void TMainForm::ShowTabCloseButtons()
 {
     // A recording belongs to its document, which stays open meanwhile.
-    PageControl1->setTabsClosable(FTabCloseButtons != zelvo::TabCloseButtons::None && !FMacroRecording);
+    PageControl1->setTabsClosable(FTabCloseButtons != zelvo::TabCloseButtons::None &&
+                                  !FMacros->MacroRecording());
     if (FTabCloseButtons != zelvo::TabCloseButtons::ActiveTab)
         return;
     QTabBar* bar = PageControl1->tabBar();

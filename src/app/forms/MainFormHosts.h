@@ -4,9 +4,20 @@
 #include "app/forms/MainForm.h"
 #include "app/forms/RecoveryController.h"
 #include "app/forms/RecoveryWindowHost.h"
+#include "app/forms/SavingController.h"
+#include "app/forms/SavingWindowHost.h"
+#include "app/forms/StatusPanels.h"
 #include "app/forms/DocumentTabBar.h"
+#include "app/forms/FileChangeController.h"
+#include "app/forms/FileChangeWindowHost.h"
+#include "app/forms/HexController.h"
+#include "app/forms/HexWindowHost.h"
+#include "app/forms/MacroController.h"
+#include "app/forms/MacroWindowHost.h"
 #include "app/forms/TabBarController.h"
 #include "app/forms/TabBarWindowHost.h"
+#include "app/forms/ViewController.h"
+#include "app/forms/ViewWindowHost.h"
 #include "search/forms/SearchController.h"
 #include "search/forms/SearchWindowHost.h"
 #include "ui/forms/LanguageController.h"
@@ -127,7 +138,7 @@ public:
         std::vector<TMainForm*> forms(form_.FExtFormList.rbegin(), form_.FExtFormList.rend());
         forms.push_back(&form_);
         for (TMainForm* form : forms)
-            if (!form->CloseAllDocuments())
+            if (!form->Saving().CloseAllDocuments())
                 return false;
         return true;
     }
@@ -162,7 +173,7 @@ public:
     bool PageControl1Changing() override { return form_.PageControl1Changing(); }
     void PageControl1Change() override { form_.PageControl1Change(); }
     void FocusActiveMemo() override { form_.FocusActiveMemo(); }
-    bool CloseDocument(TQXMemo* memo) override { return form_.CloseDocument(memo); }
+    bool CloseDocument(TQXMemo* memo) override { return form_.Saving().CloseDocument(memo); }
     void DropFiles(const QStringList& files) override { form_.DropFiles(files); }
     bool IsCreatingNewDocument() const override { return form_.FIsCreatingNewDocument; }
     bool ClosingApplication() const override { return form_.FClosingApplication; }
@@ -172,7 +183,7 @@ public:
     {
         return form_.NewDocument(name, zelvo::kCodePageAutoDetect, useBOM);
     }
-    void MarkDerivedClone(TQXMemo* clone) override { form_.MarkDerivedClone(clone); }
+    void MarkDerivedClone(TQXMemo* clone) override { form_.FileChanges().MarkDerivedClone(clone); }
     bool IsOpenInAnyWindow(const QString& path) const override
     {
         for (TMainForm* form : AllMainForms())
@@ -211,6 +222,181 @@ public:
         form_.FMemo = nullptr;
         form_.close();
     }
+
+private:
+    TMainForm& form_;
+};
+
+class TMainForm::SavingWindow final : public zelvo::SavingWindowHost {
+public:
+    explicit SavingWindow(TMainForm& form) : form_(form) {}
+    QMainWindow& Window() override { return form_; }
+    TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
+    const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
+    QString LanguageText(std::u16string_view section, std::u16string_view key,
+                         std::u16string_view def) const override
+    {
+        return form_.LanguageText(section, key, def);
+    }
+    int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons,
+               TMsgDlgType type) override
+    {
+        return form_.Prompt(caption, prompt, buttons, type);
+    }
+    void OnCommand(const char* name, std::function<void()> handler) override
+    {
+        form_.OnAction(name, std::move(handler));
+    }
+    void OnCommand(const char* name, std::function<void(bool)> handler) override
+    {
+        form_.OnAction(name, std::move(handler));
+    }
+    void RequestActionUpdate() override { form_.RequestActionUpdate(); }
+    QAction* MenuItem(const QString& name) const override { return form_.MenuItem(name); }
+    QAction* Action(const QString& name) const override { return form_.Action(name); }
+    QTabWidget& Tabs() const override { return *form_.PageControl1; }
+    TQXMemo* ActiveMemo() const override { return form_.FMemo; }
+    TQXMemo* MemoOfPage(int page) const override { return form_.MemoOf(page); }
+    zelvo::QtMemoHost* HostOfPage(int page) const override { return form_.HostAt(page); }
+    void RemoveDocumentTab(zelvo::QtMemoHost* host) override { form_.RemoveDocumentTab(host); }
+    void ForgetActiveMemo() override
+    {
+        form_.FMemo = nullptr;
+        form_.FActiveMemo = nullptr;
+    }
+    void PageControl1Change() override { form_.PageControl1Change(); }
+    bool ClosingApplication() const override { return form_.FClosingApplication; }
+    void MinimizeMainWindow() override { form_.MinimizeMainWindow(); }
+    zelvo::LanguageController& Languages() const override { return form_.Languages(); }
+    void SetMemoOptions(TQXMemo* memo) override { form_.SetMemoOptions(memo); }
+    void AddRecentFile(const std::u16string& path) override { form_.MRU.AddFile(path); }
+    void RememberFileState(TQXMemo* memo) override { form_.RememberFileState(memo); }
+    void WriteFileMemory() override { form_.WriteFileMemory(); }
+    zelvo::StatusPanel& StatusPanelAt(int index) const override { return *form_.StatusPanel(index); }
+    void StatusBarResize() override { form_.StatusBarResize(); }
+    QString DocumentTypeText() const override { return form_.DocumentTypeText(); }
+
+private:
+    TMainForm& form_;
+};
+
+class TMainForm::FileChangeWindow final : public zelvo::FileChangeWindowHost {
+public:
+    explicit FileChangeWindow(TMainForm& form) : form_(form) {}
+    QMainWindow& Window() override { return form_; }
+    QString LanguageText(std::u16string_view section, std::u16string_view key,
+                         std::u16string_view def) const override
+    {
+        return form_.LanguageText(section, key, def);
+    }
+    QTabWidget& Tabs() const override { return *form_.PageControl1; }
+    TQXMemo* ActiveMemo() const override { return form_.FMemo; }
+    TQXMemo* MemoOfPage(int page) const override { return form_.MemoOf(page); }
+    zelvo::QtMemoHost* HostOfPage(int page) const override { return form_.HostAt(page); }
+    void RequestActionUpdate() override { form_.RequestActionUpdate(); }
+    zelvo::SavingController& Saving() const override { return form_.Saving(); }
+    bool CheckFileStamp() const override { return form_.FWindowSwitches.checkFileStamp; }
+    bool ClosingApplication() const override { return form_.FClosingApplication; }
+    bool ClosingTab() const override { return form_.FTabControl->ClosingTab(); }
+    bool Restoring() const override { return form_.FRecovery->Restoring(); }
+
+private:
+    TMainForm& form_;
+};
+
+class TMainForm::HexWindow final : public zelvo::HexWindowHost {
+public:
+    explicit HexWindow(TMainForm& form) : form_(form) {}
+    QMainWindow& Window() override { return form_; }
+    TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
+    QString LanguageText(std::u16string_view section, std::u16string_view key,
+                         std::u16string_view def) const override
+    {
+        return form_.LanguageText(section, key, def);
+    }
+    QAction* Action(const QString& name) const override { return form_.Action(name); }
+    void UpdateActions() override { form_.UpdateActions(); }
+    void RequestActionUpdate() override { form_.RequestActionUpdate(); }
+    QTabWidget& Tabs() const override { return *form_.PageControl1; }
+    TQXMemo* ActiveMemo() const override { return form_.FMemo; }
+    zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
+    void EndComparison(zelvo::QtMemoHost* host) override { form_.EndComparison(host); }
+    void SetActiveMemoActive(bool value) override { form_.SetActiveMemoActive(value); }
+    void UpdateStatusEditMode() override { form_.UpdateStatusEditMode(); }
+    void SetHexViewMode(int state) override { form_.SetHexViewMode(state); }
+    zelvo::SavingController& Saving() const override { return form_.Saving(); }
+
+private:
+    TMainForm& form_;
+};
+
+class TMainForm::ViewWindow final : public zelvo::ViewWindowHost {
+public:
+    explicit ViewWindow(TMainForm& form) : form_(form) {}
+    TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
+    bool WriteSettings() override { return form_.WriteSettings(); }
+    QString LanguageText(std::u16string_view section, std::u16string_view key,
+                         std::u16string_view def) const override
+    {
+        return form_.LanguageText(section, key, def);
+    }
+    int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons,
+               TMsgDlgType type) override
+    {
+        return form_.Prompt(caption, prompt, buttons, type);
+    }
+    void OnCommand(const char* name, std::function<void()> handler) override
+    {
+        form_.OnAction(name, std::move(handler));
+    }
+    void OnCommand(const char* name, std::function<void(bool)> handler) override
+    {
+        form_.OnAction(name, std::move(handler));
+    }
+    QAction* Action(const QString& name) const override { return form_.Action(name); }
+    int PageCount() const override { return form_.GetPageCount(); }
+    zelvo::QtMemoHost* HostOfPage(int page) const override { return form_.GetMemoControl(page); }
+    TQXMemo* ActiveMemo() const override { return form_.FMemo; }
+    int MonitorDpi() const override { return form_.MonitorDpi(); }
+    void ApplyViewSettingsEverywhere() override
+    {
+        TMainForm* first = MainForm() ? MainForm() : &form_;
+        std::vector<TMainForm*> windows{first};
+        windows.insert(windows.end(), first->ExtForms().begin(), first->ExtForms().end());
+        if (std::find(windows.begin(), windows.end(), &form_) == windows.end())
+            windows.push_back(&form_);
+        for (TMainForm* window : windows)
+            window->View().ApplyViewSettings();
+    }
+
+private:
+    TMainForm& form_;
+};
+
+class TMainForm::MacroWindow final : public zelvo::MacroWindowHost {
+public:
+    explicit MacroWindow(TMainForm& form) : form_(form) {}
+    QMainWindow& Window() override { return form_; }
+    QString LanguageText(std::u16string_view section, std::u16string_view key,
+                         std::u16string_view def) const override
+    {
+        return form_.LanguageText(section, key, def);
+    }
+    void OnCommand(const char* name, std::function<void()> handler) override
+    {
+        form_.OnAction(name, std::move(handler));
+    }
+    void RequestActionUpdate() override { form_.RequestActionUpdate(); }
+    TQXMemo* ActiveMemo() const override { return form_.FMemo; }
+    bool IsTextMemoActive() const override { return form_.IsTextMemoActive(); }
+    void LockTabs(bool locked) override
+    {
+        form_.PageControl1->tabBar()->setEnabled(!locked);
+        form_.ShowTabCloseButtons();
+    }
+    zelvo::SearchController& Searching() const override { return form_.Searching(); }
+    void ShowGotoDialog() override { form_.GotoActionExecute(); }
+    void FillColumns() override { form_.ColumnsInsertActionExecute(); }
 
 private:
     TMainForm& form_;

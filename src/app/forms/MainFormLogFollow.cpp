@@ -3,6 +3,7 @@
 #include "app/LogTail.h"
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/ViewController.h"
 #include "editor/EditorMessages.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
@@ -110,7 +111,7 @@ void TMainForm::MemoMouseWheel(bool ctrl, int nLines, int step)
         return;
     if (!FSettings->ReadBool(u"EditorMisc", u"AllowWheelZoom", true))
         return;
-    ZoomStep(step);
+    FView->ZoomStep(step);
 }
 
 void TMainForm::ConnectShellEvents(TQXMemo* memo)

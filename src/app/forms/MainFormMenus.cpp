@@ -1,6 +1,9 @@
 // The main window's menus and tool bar, its style menu, and the message box every unit asks
 // the user with.
 #include "app/forms/MainForm.h"
+#include "app/forms/MacroController.h"
+#include "app/forms/HexController.h"
+#include "app/forms/SavingController.h"
 #include "platform/qt/QtText.h"
 #include "search/forms/SearchController.h"
 #include "ui/forms/LanguageController.h"
@@ -280,8 +283,10 @@ void TMainForm::ConnectOwnHandlers()
             item->setChecked(item->text() == active);
     });
     ConnectCommandHandlers();
-    ConnectSaveHandlers();
-    ConnectMacroHandlers();
+    CreateStatusPanels();
+    FSaving->ConnectSaveHandlers();
+    OnAction("ToggleHexViewAction", [this](bool checked) { FHex->ToggleHexViewExecute(checked); });
+    FMacros->ConnectMacroHandlers();
     FSearching->ConnectSearchHandlers();
     connect(FStyleGroup, &QActionGroup::triggered, this, &TMainForm::StyleMenuItemClick);
 }
@@ -290,6 +295,14 @@ void TMainForm::ReadWideString(std::u16string_view section, std::u16string_view 
                                std::u16string& value) const
 {
     FLanguage->ReadWideString(section, key, def, value);
+}
+
+QString TMainForm::LanguageText(std::u16string_view section, std::u16string_view key,
+                                std::u16string_view def) const
+{
+    std::u16string text;
+    ReadWideString(section, key, def, text);
+    return QString::fromStdU16String(text);
 }
 
 void TMainForm::LoadLanguage()

@@ -1,6 +1,7 @@
 #include "app/EncodingChoice.h"
 #include "app/forms/FileDialogs.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/MacroController.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
@@ -17,7 +18,7 @@ void TMainForm::SetOpenDialog(std::unique_ptr<zelvo::OpenDialog> dialog)
 
 void TMainForm::emfOpenClick()
 {
-    if (FMacroRecording)
+    if (FMacros->MacroRecording())
         return;
     if (!FOpenDialog)
         FOpenDialog = zelvo::MakeFileOpenDialog();

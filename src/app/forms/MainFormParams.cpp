@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/SavingController.h"
 #include "app/forms/RecoveryController.h"
 #include "app/forms/RunOnce.h"
 #include "editor/QXMemo.h"
@@ -210,7 +211,7 @@ bool TMainForm::OpenParamFile(const zelvo::ParamStep& step, QString& why)
     if (step.close) {
         // A document the user keeps when asked is his answer, not a failure.
         if (IsFileOpen(name, page))
-            CloseDocument(MemoOf(page));
+            FSaving->CloseDocument(MemoOf(page));
         return true;
     }
     OpenOptions options;
@@ -227,7 +228,7 @@ bool TMainForm::OpenParamFile(const zelvo::ParamStep& step, QString& why)
     // A missing name that became a new document counts as opened.
     if (IsFileOpen(name, page)) {
         if (step.monitor)
-            SetMonitorMode(true, MemoOf(page));
+            FSaving->SetMonitorMode(true, MemoOf(page));
         return true;
     }
     if (!error.isEmpty())

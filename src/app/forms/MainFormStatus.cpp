@@ -266,6 +266,11 @@ QString TMainForm::GetUnicodeDescription(const QString& code) const
     return ok ? zelvo::UnicodeDescription(FSettingsFolder, value) : QString();
 }
 
+zelvo::StatusPanel* TMainForm::StatusPanel(int index) const
+{
+    return index >= 0 && index < zelvo::spCount ? FStatusPanels[index] : nullptr;
+}
+
 QString TMainForm::GetStatusSyntaxName() const
 {
     const QString text = FStatusPanels[zelvo::spSyntax] ? FStatusPanels[zelvo::spSyntax]->text() : QString();

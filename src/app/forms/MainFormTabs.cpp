@@ -1,6 +1,9 @@
 // The window around its document tabs: what a tab change refreshes, and the secondary main
 // windows that tabs move into and back from; the tab bar itself is TabBarController's.
 #include "app/forms/MainForm.h"
+#include "app/forms/MacroController.h"
+#include "app/forms/HexController.h"
+#include "app/forms/SavingController.h"
 #include "platform/qt/QtText.h"
 #include "app/forms/TabBarController.h"
 #include "search/forms/SearchController.h"
@@ -125,7 +128,7 @@ void TMainForm::CreateTabBar()
 bool TMainForm::PageControl1Changing()
 {
     // Refused before anything is cleared: the document in front stays, and says so.
-    if (FMacroRecording)
+    if (FMacros->MacroRecording())
         return false;
     setWindowTitle(QStringLiteral("Zelvo"));
     if (FStatusPanels[zelvo::spSyntax])
@@ -139,7 +142,7 @@ void TMainForm::TabChangeRefresh()
 {
     RequestActionUpdate();
     Action(QStringLiteral("WordwrapModeAction"))->setChecked(FMemo && FMemo->WordWrap());
-    ShowHexViewState();
+    FHex->ShowHexViewState();
     QAction* lineNumbers = MenuItem(QStringLiteral("emvShowLineNumbers"));
     lineNumbers->setEnabled(!FMemo || !FMemo->BinaryMode());
     if (FMemo && !FMemo->BinaryMode())
@@ -276,7 +279,7 @@ void TMainForm::MoveTabsBack(TMainForm& form)
 bool TMainForm::MergeLastExtForm()
 {
     FClosingApplication = true;
-    const bool closed = CloseAllDocuments();
+    const bool closed = FSaving->CloseAllDocuments();
     FClosingApplication = false;
     if (!closed)
         return false;

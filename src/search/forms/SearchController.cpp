@@ -6,12 +6,11 @@
 #include "search/forms/SearchWindowHost.h"
 #include "platform/qt/QtText.h"
 
-#include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtUiQueue.h"
 #include "search/AdvSearchThread.h"
 #include "editor/MacroPlayer.h"
-#include "search/ReplaceAll.h"
+#include "search/SearchDocument.h"
 #include "search/SearchText.h"
 #include "search/forms/ReplaceToolForm.h"
 #include "search/forms/SearchBars.h"
@@ -203,9 +202,9 @@ void SearchController::ShowSearchPanel(bool bReplace)
     zelvo::SearchBars& bars = *FSearchBars;
     for (QComboBox* box : {bars.cboFind(), bars.cboReplace()})
         zelvo::SearchBars::AddToHistory(box, box->currentText());
-    if (TQXMemo* memo = MemoHost()->Memo()) {
-        if (memo->SelectionExists() && memo->SelStartY() == memo->SelEndY()) {
-            bars.cboFind()->setEditText(Q(memo->Selection()));
+    if (const std::unique_ptr<SearchDocument> document = SearchDocumentOf(MemoHost()->Memo())) {
+        if (std::u16string selection; document->OneLineSelection(selection)) {
+            bars.cboFind()->setEditText(Q(selection));
             bars.cboReplace()->setEditText(QString());
         } else {
             for (QComboBox* box : {bars.cboFind(), bars.cboReplace()})
@@ -245,8 +244,8 @@ void SearchController::CloseReplaceToolWindow()
 void SearchController::MacroReplaceAll(const zelvo::MacroReplaceAll& request)
 {
     zelvo::QtMemoHost* host = MemoHost();
-    TQXMemo* memo = host ? host->Memo() : nullptr;
-    if (!memo || memo->ReadOnly())
+    const std::unique_ptr<SearchDocument> document = SearchDocumentOf(host ? host->Memo() : nullptr);
+    if (!document || document->ReadOnly())
         return;
     TAdvSearchOptions o;
     o.bCurrent = o.bReplace = true;
@@ -256,10 +255,7 @@ void SearchController::MacroReplaceAll(const zelvo::MacroReplaceAll& request)
     o.bSkipTags = request.bSkipTags;
     o.sFind = zelvo::ConvertFindMarks(request.sFind);
     o.sReplace = zelvo::ConvertFindMarks(request.sReplace);
-    const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(*memo, request.bFromCursor);
-    zelvo::ReplaceAllPlan plan =
-        zelvo::ReplaceSubject(source.Subject, o, source.Start, source.Marks, memo->FilePath());
-    zelvo::ApplyReplaceAll(*memo, source, plan);
+    document->ReplaceAllNow(o, request.bFromCursor);
 }
 
 void SearchController::ReplaceAllActionExecute()

@@ -5,8 +5,8 @@
 
 #include "search/forms/SearchWindowHost.h"
 
-#include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
+#include "search/SearchDocument.h"
 #include "search/SearchText.h"
 #include "search/forms/FindInFilesDialog.h"
 #include "search/forms/QuickFindBar.h"
@@ -84,14 +84,16 @@ void SearchController::ShowSearchCount(const QString& total, const QString& capt
 void SearchController::QuickFindActionExecute()
 {
     if (zelvo::QtMemoHost* host = MemoHost())
-        if (TQXMemo* memo = host->Memo())
-            memo->acnIncrementalSearch(memo->WordAtCursor(false));
+        if (const std::unique_ptr<SearchDocument> document = SearchDocumentOf(host->Memo()))
+            document->StartQuickFind();
 }
 
 void SearchController::ConnectMemo(zelvo::QtMemoHost* host)
 {
     FSearch->ConnectMemoRegExEvents(*host->Memo());
-    host->Memo()->SetFindFormFactory([host] { return std::make_unique<zelvo::QuickFindBar>(host); });
+    SearchDocumentOf(host->Memo())->SetQuickFindBarFactory([host] {
+        return std::make_unique<zelvo::QuickFindBar>(host);
+    });
 }
 
 } // namespace zelvo

@@ -6,10 +6,10 @@
 #include "search/forms/SearchWindowHost.h"
 #include "platform/qt/QtText.h"
 
-#include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtUiQueue.h"
 #include "search/AdvSearchThread.h"
+#include "search/SearchDocument.h"
 #include "search/forms/SearchBars.h"
 #include "search/forms/SearchResultsPanel.h"
 #include "textbuf/MemIni.h"
@@ -201,7 +201,8 @@ void SearchController::StartAdvSearchThread(const TAdvSearchOptions& Options)
     FAdvSearchThread.reset();
     if (Options.bReplace) {
         zelvo::QtMemoHost* host = MemoHost();
-        if (!host || !host->Memo() || host->Memo()->ReadOnly())
+        const std::unique_ptr<SearchDocument> document = SearchDocumentOf(host ? host->Memo() : nullptr);
+        if (!document || document->ReadOnly())
             return;
     }
     FResultsPanel->Model().Start(Options);
@@ -302,17 +303,17 @@ void SearchController::GotoSearchResult(const QModelIndex& index)
     const zelvo::TSearchResultItem hit = *item; // opening a file may run the event loop
     auto select = [&]() -> bool {
         zelvo::QtMemoHost* host = MemoHost();
-        TQXMemo* memo = host ? host->Memo() : nullptr;
-        if (!memo || memo->FilePath() != hit.FExFile)
+        const std::unique_ptr<SearchDocument> document = SearchDocumentOf(host ? host->Memo() : nullptr);
+        if (!document || document->FilePath() != hit.FExFile)
             return false;
         FSearch->FFindNew = false;
-        memo->ShowFindSelection(hit.FExLine, hit.FExPosX, hit.FExLen);
+        document->ShowFindSelection(hit.FExLine, hit.FExPosX, hit.FExLen);
         host->setFocus();
         return true;
     };
     for (int page = 0; page < FHost.PageCount(); ++page) {
-        TQXMemo* memo = FHost.MemoOfPage(page);
-        if (memo && memo->FilePath() == hit.FExFile) {
+        const std::unique_ptr<SearchDocument> document = SearchDocumentOf(FHost.MemoOfPage(page));
+        if (document && document->FilePath() == hit.FExFile) {
             FHost.ActivatePage(page);
             if (select())
                 return;

@@ -75,7 +75,7 @@ public:
     void PromptActivateHighlighter(QtMemoHost* sheet, TQXMemo* memo);
     void SetMemoSyntax(QAction* item, TQXMemo* memo);
     // The Syntax menu marks the highlighter of the document shown.
-    void MarkSyntaxMenu(const TQXMemo* memo);
+    void MarkSyntaxMenu(TQXMemo* memo);
     // The catalogue of installed highlighters (Syntax/_list.ver), read once; null without a
     // settings folder.
     TMemIniFileW* SyntaxCatalogue();

@@ -5,13 +5,13 @@
 #include "ui/forms/LanguageWindowHost.h"
 #include "platform/qt/QtText.h"
 
-#include "editor/QXMemo.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
 #include "syntax/QXSyntax.h"
 #include "textbuf/MemIni.h"
 #include "ui/HighlighterList.h"
 #include "ui/SyntaxChoice.h"
+#include "ui/SyntaxDocument.h"
 #include "ui/forms/HighlightersForm.h"
 
 #include <QAction>
@@ -62,14 +62,12 @@ SyntaxChooser LanguageController::MakeSyntaxChooser()
 void LanguageController::SetSyntaxForExt(TQXMemo* memo, const std::u16string& extension, bool checkMenu,
                                          std::u16string* statusName)
 {
-    if (!memo)
+    const std::unique_ptr<SyntaxDocument> document = SyntaxDocumentOf(memo);
+    if (!document)
         return;
-    // Whoever set the document up decides when it paints again.
-    const bool refresh = memo->LetRefresh();
     SyntaxChooser chooser = MakeSyntaxChooser();
-    SyntaxChoiceResult choice = chooser.SetSyntaxForExt(extension, *memo, FHost.OpenAs() == zelvo::oaASCII,
-                                                        statusName ? *statusName : std::u16string());
-    memo->SetLetRefresh(refresh);
+    SyntaxChoiceResult choice = document->SetSyntaxForExt(
+        chooser, extension, FHost.OpenAs() == zelvo::oaASCII, statusName ? *statusName : std::u16string());
     if (statusName)
         *statusName = choice.status;
     if (choice.manual || !checkMenu)
@@ -83,9 +81,10 @@ void LanguageController::SetSyntaxForExt(TQXMemo* memo, const std::u16string& ex
     MarkSyntaxMenu(memo);
 }
 
-void LanguageController::MarkSyntaxMenu(const TQXMemo* memo)
+void LanguageController::MarkSyntaxMenu(TQXMemo* memo)
 {
-    const std::u16string type = memo ? memo->DocumentState().FSyntaxType : std::u16string();
+    const std::unique_ptr<SyntaxDocument> document = SyntaxDocumentOf(memo);
+    const std::u16string type = document ? document->SyntaxType() : std::u16string();
     if (QAction* item = type == u"Terminal" ? nullptr : FindSyntaxMenuItem(Q(type))) {
         FSyntaxCaption = item->text();
         item->setChecked(true);
@@ -168,17 +167,20 @@ void LanguageController::SyntaxMenuItemClick(QAction* item)
         return;
     TQXMemo* memo = host->Memo();
     SetMemoSyntax(item, memo);
-    memo->SetManualHighlighter(true);
+    if (const std::unique_ptr<SyntaxDocument> document = SyntaxDocumentOf(memo))
+        document->SetManualHighlighter(true);
 }
 
 void LanguageController::SetMemoSyntax(QAction* item, TQXMemo* memo)
 {
-    if (!memo)
+    const std::unique_ptr<SyntaxDocument> document = SyntaxDocumentOf(memo);
+    if (!document)
         return;
     const QString caption = item ? item->text() : FSyntaxCaption;
     const QString name = SyntaxFromCaption(caption);
     FSyntaxCaption = caption;
-    MakeSyntaxChooser().SetMemoSyntax(*memo, name.toStdU16String());
+    SyntaxChooser chooser = MakeSyntaxChooser();
+    document->SetMemoSyntax(chooser, name.toStdU16String());
     if (item)
         item->setChecked(true);
 }
@@ -202,15 +204,16 @@ QString LanguageController::SyntaxFromCaption(const QString& s) const
 
 void LanguageController::PromptActivateHighlighter(QtMemoHost* sheet, TQXMemo* memo)
 {
-    if (!sheet || !memo || sheet->property(kActivateHighlighterData).toInt() == 1 ||
+    const std::unique_ptr<SyntaxDocument> document = SyntaxDocumentOf(memo);
+    if (!sheet || !document || sheet->property(kActivateHighlighterData).toInt() == 1 ||
         !FHost.SettingsStore().ReadBool(u"EditorMisc", u"ActivateHighlighterOnUnknownExt", true))
         return;
     sheet->setProperty(kActivateHighlighterData, 1);
     SyntaxChooser chooser = MakeSyntaxChooser();
-    if (memo->SyntaxStyles() || chooser.IsLargeFile(*memo) || FHost.SettingsFolder().empty())
+    if (document->HasSyntaxStyles() || document->IsLargeFile(chooser) || FHost.SettingsFolder().empty())
         return;
     TMemIniFileW& catalogue = *SyntaxCatalogue();
-    const std::u16string candidate = ActivationCandidate(catalogue, memo->FilePath());
+    const std::u16string candidate = ActivationCandidate(catalogue, document->FilePath());
     if (candidate.empty())
         return;
     if (candidate == u"PlainText" && !FHost.SettingsStore().ReadBool(u"Text", u"TextHighlightEnabled", false))

@@ -1,8 +1,7 @@
 #include "ui/forms/WordCountForm.h"
 #include "platform/qt/QtText.h"
 
-#include "app/forms/MainForm.h"
-#include "app/forms/TextToolDialogs.h"
+#include "ui/forms/WordCountDialogView.h"
 #include "commands/ClipboardOpen.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtClipboard.h"
@@ -211,14 +210,12 @@ void TWordCountForm::btnCopyClick()
 
 namespace zelvo {
 
-void InstallWordCountDialog(TMainForm& form)
+std::unique_ptr<WordCountDialogView> MakeWordCountDialog(const LanguageStores& language,
+                                                         TMemIniFileW& settings, TQXMemo& memo,
+                                                         char16_t decimalSeparator, QWidget* owner)
 {
-    form.SetWordCountDialogFactory(
-        [](TMainForm& owner, TQXMemo& memo) -> std::unique_ptr<WordCountDialogView> {
-            const char16_t separator = owner.MemoHost() ? owner.MemoHost()->DecimalSeparator() : u'.';
-            return std::make_unique<WordCountDialog>(std::make_unique<TWordCountForm>(
-                owner.Language(), owner.SettingsStore(), &memo, separator, &owner));
-        });
+    return std::make_unique<WordCountDialog>(
+        std::make_unique<TWordCountForm>(language, settings, &memo, decimalSeparator, owner));
 }
 
 } // namespace zelvo

@@ -15,7 +15,6 @@ class QTimer;
 class QTreeWidget;
 class TMemIniFileW;
 class TQXMemo;
-class TMainForm;
 
 namespace zelvo {
 class LanguageStores;
@@ -66,6 +65,8 @@ private:
 };
 
 namespace zelvo {
-// Registers the window as the main window's word-count dialog.
-void InstallWordCountDialog(TMainForm& form);
+// The window over memo as the main window's word-count dialog, a child of owner.
+std::unique_ptr<WordCountDialogView> MakeWordCountDialog(const LanguageStores& language,
+                                                         TMemIniFileW& settings, TQXMemo& memo,
+                                                         char16_t decimalSeparator, QWidget* owner);
 } // namespace zelvo

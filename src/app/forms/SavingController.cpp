@@ -1,9 +1,11 @@
 // The window's side of saving, closing and reloading documents: which path a document is
 // written to and with which backup, the questions before documents go, reading a document
 // again, the encoding and line breaks its next save writes, and log monitoring.
-#include "app/forms/MainForm.h"
+#include "app/forms/SavingController.h"
+#include "app/forms/SavingWindowHost.h"
 #include "ui/forms/LanguageController.h"
 
+#include "app/DocumentOpening.h"
 #include "app/FileChanges.h"
 #include "app/forms/SaveDialog.h"
 #include "app/forms/StatusPanels.h"
@@ -19,6 +21,8 @@
 #include "textbuf/QXMemoUndoLineCommands.h"
 
 #include <QAction>
+#include <QMainWindow>
+#include <QSignalBlocker>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -98,54 +102,39 @@ int LogicalLines(TQXMemoStrings& lines)
 
 } // namespace
 
-QString TMainForm::LanguageText(std::u16string_view section, std::u16string_view key,
-                                std::u16string_view def) const
-{
-    std::u16string text;
-    ReadWideString(section, key, def, text);
-    return QString::fromStdU16String(text);
-}
+namespace zelvo {
 
-void TMainForm::SetSaveDialog(std::unique_ptr<zelvo::SaveDialog> dialog)
+SavingController::SavingController(SavingWindowHost& host) : FHost(host) {}
+
+SavingController::~SavingController() = default;
+
+void SavingController::SetSaveDialog(std::unique_ptr<SaveDialog> dialog)
 {
     FSaveDialog = std::move(dialog);
 }
 
-zelvo::StatusPanel* TMainForm::StatusPanel(int index) const
+int SavingController::PageOf(const TQXMemo* memo) const
 {
-    return index >= 0 && index < zelvo::spCount ? FStatusPanels[index] : nullptr;
-}
-
-int TMainForm::PageOf(const TQXMemo* memo) const
-{
-    for (int i = 0; memo && i < PageControl1->count(); ++i)
-        if (MemoOf(i) == memo)
+    for (int i = 0; memo && i < FHost.Tabs().count(); ++i)
+        if (FHost.MemoOfPage(i) == memo)
             return i;
     return -1;
 }
 
-TQXMemo* TMainForm::MemoOf(int page) const
+void SavingController::ConnectSaveHandlers()
 {
-    auto* host = HostAt(page);
-    return host && !host->Loading() ? host->Memo() : nullptr;
-}
-
-void TMainForm::ConnectSaveHandlers()
-{
-    CreateStatusPanels();
     auto on = [this](const char* item, auto handler) {
-        connect(MenuItem(QString::fromLatin1(item)), &QAction::triggered, this, handler);
+        connect(FHost.MenuItem(QString::fromLatin1(item)), &QAction::triggered, this, handler);
     };
-    OnAction("SaveAction", [this] {
-        if (FMemo && FMemo->Modified())
+    FHost.OnCommand("SaveAction", [this] {
+        if (FHost.ActiveMemo() && FHost.ActiveMemo()->Modified())
             SaveMemo();
     });
-    OnAction("SaveAsAction", [this] { SaveDocumentAs(); });
-    OnAction("SaveAllAction", [this] { SaveAllDocuments(); });
-    OnAction("CloseAction", [this] { CloseDocument(); });
-    OnAction("CloseAllAction", [this] { CloseAllDocuments(); });
-    OnAction("ReadOnlyAction", [this](bool checked) { ReadOnlyActionExecute(checked); });
-    OnAction("ToggleHexViewAction", [this](bool checked) { ToggleHexViewExecute(checked); });
+    FHost.OnCommand("SaveAsAction", [this] { SaveDocumentAs(); });
+    FHost.OnCommand("SaveAllAction", [this] { SaveAllDocuments(); });
+    FHost.OnCommand("CloseAction", [this] { CloseDocument(); });
+    FHost.OnCommand("CloseAllAction", [this] { CloseAllDocuments(); });
+    FHost.OnCommand("ReadOnlyAction", [this](bool checked) { ReadOnlyActionExecute(checked); });
     struct Encoding {
         const char* item;
         int codePage; // 0: the system ANSI code page
@@ -164,7 +153,7 @@ void TMainForm::ConnectSaveHandlers()
         on(e.item,
            [this, e] { emfEncodingClick(e.codePage ? e.codePage : zelvo::SystemAnsiCodePage(), e.bom); });
     // Checked at start is this platform's kind, LF; a document checks its own.
-    MenuItem(QStringLiteral("emfLF"))->setChecked(true);
+    FHost.MenuItem(QStringLiteral("emfLF"))->setChecked(true);
     on("emfCRLF", [this] { emfLineBreakClick(sttWindows); });
     on("emfLF", [this] { emfLineBreakClick(sttUnix); });
     on("emfCR", [this] { emfLineBreakClick(sttMac); });
@@ -172,10 +161,10 @@ void TMainForm::ConnectSaveHandlers()
     on("emfMixed", [this] { UpdateLineBreakStatus(); });
 }
 
-bool TMainForm::SaveMemo(TQXMemo* memo)
+bool SavingController::SaveMemo(TQXMemo* memo)
 {
     if (!memo)
-        memo = FMemo;
+        memo = FHost.ActiveMemo();
     if (!memo)
         return true;
     try {
@@ -186,13 +175,13 @@ bool TMainForm::SaveMemo(TQXMemo* memo)
     }
 }
 
-bool TMainForm::SaveDocument(TQXMemo* memo)
+bool SavingController::SaveDocument(TQXMemo* memo)
 {
     if (!memo)
-        memo = FMemo;
+        memo = FHost.ActiveMemo();
     if (!memo)
         return true;
-    const SaveSettings settings = ReadSaveSettings(*FSettings);
+    const SaveSettings settings = ReadSaveSettings(FHost.SettingsStore());
     CheckZeroWidthBeforeSave(memo);
     const QString path = QString::fromStdU16String(memo->FilePath());
     if (!HasOwnFile(path))
@@ -203,35 +192,36 @@ bool TMainForm::SaveDocument(TQXMemo* memo)
     return WriteDocument(memo);
 }
 
-bool TMainForm::WriteDocument(TQXMemo* memo)
+bool SavingController::WriteDocument(TQXMemo* memo)
 {
     const QString path = QString::fromStdU16String(memo->FilePath());
     if (!HasOwnFile(path))
         return SaveDocumentAs(QString(), memo);
-    const SaveSettings settings = ReadSaveSettings(*FSettings);
+    const SaveSettings settings = ReadSaveSettings(FHost.SettingsStore());
     if (!WriteMemo(memo, path, true, settings.backup, settings.backupExt, settings.folder))
         return false;
     zelvo::TakeFileStamp(*memo, memo->FilePath());
     memo->SetModified(false);
-    RequestActionUpdate(); // what can be saved has changed
+    FHost.RequestActionUpdate(); // what can be saved has changed
     return true;
 }
 
-void TMainForm::CheckZeroWidthBeforeSave(TQXMemo* memo)
+void SavingController::CheckZeroWidthBeforeSave(TQXMemo* memo)
 {
     std::u16string list;
-    if (!FSettings->ReadBool(u"Save", u"CheckForZWSP", false) || !memo->CheckForZeroWidthSpaces(list))
+    if (!FHost.SettingsStore().ReadBool(u"Save", u"CheckForZWSP", false) ||
+        !memo->CheckForZeroWidthSpaces(list))
         return;
     const QString text =
-        LanguageText(u"Messages", u"130", u"The document contains zero-width characters:") +
+        FHost.LanguageText(u"Messages", u"130", u"The document contains zero-width characters:") +
         QStringLiteral("\n\n") +
         QString::fromStdU16String(list).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (Prompt(QString(), text.trimmed(), mbYes | mbNo, mtConfirmation) == mrYes)
+    if (FHost.Prompt(QString(), text.trimmed(), mbYes | mbNo, mtConfirmation) == mrYes)
         memo->acnRemoveZeroWidthSpaces();
 }
 
-bool TMainForm::WriteMemo(TQXMemo* memo, const QString& path, bool ownPath, bool bBackup, bool bBackupExt,
-                          const std::u16string& backupFolder)
+bool SavingController::WriteMemo(TQXMemo* memo, const QString& path, bool ownPath, bool bBackup,
+                                 bool bBackupExt, const std::u16string& backupFolder)
 {
     TQXMemoStrings& lines = *memo->Lines();
     for (;;) {
@@ -250,29 +240,30 @@ bool TMainForm::WriteMemo(TQXMemo* memo, const QString& path, bool ownPath, bool
         // Characters the encoding cannot hold are the user's to give up, or not.
         const QString encoding =
             QString::fromStdU16String(CodePageToDisplayName(static_cast<int>(lines.SaveFormat().FCodePage)));
-        const int answer =
-            Prompt(QString(),
-                   QStringLiteral("%1\n\nThe text holds characters that %2 cannot hold. Save it with those "
-                                  "characters replaced?")
-                       .arg(QDir::toNativeSeparators(path), encoding),
-                   mbYes | mbNo, mtWarning);
+        const int answer = FHost.Prompt(
+            QString(),
+            QStringLiteral("%1\n\nThe text holds characters that %2 cannot hold. Save it with those "
+                           "characters replaced?")
+                .arg(QDir::toNativeSeparators(path), encoding),
+            mbYes | mbNo, mtWarning);
         if (answer != mrYes)
             return false;
         lines.FAllowCharLoss = true;
     }
 }
 
-void TMainForm::ShowSaveFailure(const QString& path, const QString& why)
+void SavingController::ShowSaveFailure(const QString& path, const QString& why)
 {
-    Prompt(QString(),
-           LanguageText(u"Messages", u"012", u"Could not save the file!") + QStringLiteral("\n\n") +
-               QDir::toNativeSeparators(path) + (why.isEmpty() ? QString() : QStringLiteral("\n") + why),
-           mbOK, mtError);
+    FHost.Prompt(QString(),
+                 FHost.LanguageText(u"Messages", u"012", u"Could not save the file!") +
+                     QStringLiteral("\n\n") + QDir::toNativeSeparators(path) +
+                     (why.isEmpty() ? QString() : QStringLiteral("\n") + why),
+                 mbOK, mtError);
 }
 
-zelvo::SaveDialogRequest TMainForm::SaveRequestFor(const TQXMemo& memo, const QString& path) const
+SaveDialogRequest SavingController::SaveRequestFor(const TQXMemo& memo, const QString& path) const
 {
-    zelvo::SaveDialogRequest request;
+    SaveDialogRequest request;
     request.proposed = WithoutCloneMark(path);
     request.defaultExtension = QFileInfo(request.proposed).suffix();
     request.codePage = static_cast<int>(memo.Lines()->SaveFormat().FCodePage);
@@ -280,24 +271,24 @@ zelvo::SaveDialogRequest TMainForm::SaveRequestFor(const TQXMemo& memo, const QS
     return request;
 }
 
-bool TMainForm::AskFileName(const zelvo::SaveDialogRequest& request, zelvo::SaveDialogAnswer& answer)
+bool SavingController::AskFileName(const SaveDialogRequest& request, SaveDialogAnswer& answer)
 {
     if (!FSaveDialog)
         FSaveDialog = zelvo::MakeFileSaveDialog();
-    return FSaveDialog->Execute(this, request, answer);
+    return FSaveDialog->Execute(&FHost.Window(), request, answer);
 }
 
-bool TMainForm::SaveDocumentAs(const QString& name, TQXMemo* memo)
+bool SavingController::SaveDocumentAs(const QString& name, TQXMemo* memo)
 {
     if (!memo)
-        memo = FMemo;
+        memo = FHost.ActiveMemo();
     if (!memo)
         return false;
     const std::u16string oldExtension =
         QFileInfo(QString::fromStdU16String(memo->FilePath())).suffix().toStdU16String();
-    const zelvo::SaveDialogRequest request =
+    const SaveDialogRequest request =
         SaveRequestFor(*memo, name.isEmpty() ? QString::fromStdU16String(memo->FilePath()) : name);
-    zelvo::SaveDialogAnswer answer;
+    SaveDialogAnswer answer;
     if (!AskFileName(request, answer))
         return false;
     if (!WriteMemo(memo, answer.path, false, false, false, u""))
@@ -306,17 +297,17 @@ bool TMainForm::SaveDocumentAs(const QString& name, TQXMemo* memo)
     return true;
 }
 
-void TMainForm::AfterSaveAs(TQXMemo* memo, const QString& path, const std::u16string& oldExtension)
+void SavingController::AfterSaveAs(TQXMemo* memo, const QString& path, const std::u16string& oldExtension)
 {
     const std::u16string path16 = QFileInfo(path).absoluteFilePath().toStdU16String();
     zelvo::TakeFileStamp(*memo, path16);
     memo->SetFilePath(path16);
     memo->SetModified(false);
-    RequestActionUpdate(); // what can be saved has changed
+    FHost.RequestActionUpdate(); // what can be saved has changed
     const QString extension = QFileInfo(path).suffix();
     if (extension.toStdU16String() != oldExtension)
-        FLanguages->SetSyntaxForExt(memo, zelvo::LowerExtension(path16), memo == FMemo);
-    SetMemoOptions(memo);
+        FHost.Languages().SetSyntaxForExt(memo, zelvo::LowerExtension(path16), memo == FHost.ActiveMemo());
+    FHost.SetMemoOptions(memo);
     if (ReadEditorConfigFor(memo)) {
         ApplyEditorConfigCharset(memo);
         // The file just written has the document's breaks: a change leaves it modified.
@@ -327,19 +318,19 @@ void TMainForm::AfterSaveAs(TQXMemo* memo, const QString& path, const std::u16st
     if (page >= 0) {
         QString caption = QFileInfo(path).fileName();
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        PageControl1->setTabText(page, caption);
-        PageControl1->setTabToolTip(page, Native(path16));
+        FHost.Tabs().setTabText(page, caption);
+        FHost.Tabs().setTabToolTip(page, Native(path16));
     }
-    if (memo == FMemo) {
-        setWindowTitle(QStringLiteral("Zelvo - ") + Native(path16));
+    if (memo == FHost.ActiveMemo()) {
+        FHost.Window().setWindowTitle(QStringLiteral("Zelvo - ") + Native(path16));
         UpdateStatusEncoding(0);
         UpdateLineBreakStatus();
     }
 }
 
-bool TMainForm::ReadEditorConfigFor(TQXMemo* memo)
+bool SavingController::ReadEditorConfigFor(TQXMemo* memo)
 {
-    if (!FSettings->ReadBool(u"EditorMisc", u"CheckForEditorConfig", true))
+    if (!FHost.SettingsStore().ReadBool(u"EditorMisc", u"CheckForEditorConfig", true))
         return false;
     if (!FEditorConfig)
         FEditorConfig = std::make_unique<TEditorConfig>();
@@ -347,7 +338,7 @@ bool TMainForm::ReadEditorConfigFor(TQXMemo* memo)
     return true;
 }
 
-void TMainForm::ApplyEditorConfigEndOfLine(TQXMemo* memo)
+void SavingController::ApplyEditorConfigEndOfLine(TQXMemo* memo)
 {
     // The file's end_of_line decides the breaks of the next save. A value we do not know
     // leaves the document's breaks alone rather than guessing at them.
@@ -373,7 +364,7 @@ void TMainForm::ApplyEditorConfigEndOfLine(TQXMemo* memo)
         memo->MarkDocumentModified();
 }
 
-void TMainForm::ApplyEditorConfigCharset(TQXMemo* memo)
+void SavingController::ApplyEditorConfigCharset(TQXMemo* memo)
 {
     if (const auto charset = zelvo::EditorConfigCharsetEncoding(memo->EdCfg_Charset())) {
         memo->Lines()->SetCodePage(static_cast<std::uint32_t>(charset->codePage));
@@ -381,12 +372,12 @@ void TMainForm::ApplyEditorConfigCharset(TQXMemo* memo)
     }
 }
 
-bool TMainForm::SaveAllDocuments()
+bool SavingController::SaveAllDocuments()
 {
-    const SaveSettings settings = ReadSaveSettings(*FSettings);
+    const SaveSettings settings = ReadSaveSettings(FHost.SettingsStore());
     bool result = true;
-    for (int i = 0; i < PageControl1->count(); ++i) {
-        TQXMemo* memo = MemoOf(i);
+    for (int i = 0; i < FHost.Tabs().count(); ++i) {
+        TQXMemo* memo = FHost.MemoOfPage(i);
         if (!memo || !memo->Modified())
             continue;
         const QString path = QString::fromStdU16String(memo->FilePath());
@@ -398,13 +389,13 @@ bool TMainForm::SaveAllDocuments()
                 result = false;
             continue;
         }
-        zelvo::SaveDialogRequest request = SaveRequestFor(*memo, path);
+        SaveDialogRequest request = SaveRequestFor(*memo, path);
         if (request.defaultExtension.isEmpty())
-            request.defaultExtension =
-                QString::fromStdU16String(FSettings->ReadString(u"EditorMisc", u"DefaultExt", u".txt"))
-                    .remove(0, 1);
+            request.defaultExtension = QString::fromStdU16String(FHost.SettingsStore().ReadString(
+                                                                     u"EditorMisc", u"DefaultExt", u".txt"))
+                                           .remove(0, 1);
         request.withEncoding = true;
-        zelvo::SaveDialogAnswer answer;
+        SaveDialogAnswer answer;
         if (!AskFileName(request, answer))
             continue; // skipped; the pass goes on
         if (answer.codePage != request.codePage || answer.useBOM != request.useBOM)
@@ -415,25 +406,26 @@ bool TMainForm::SaveAllDocuments()
             continue;
         }
         AfterSaveAs(memo, answer.path, QFileInfo(path).suffix().toStdU16String());
-        MRU.AddFile(memo->FilePath());
+        FHost.AddRecentFile(memo->FilePath());
     }
-    PageControl1->update();
+    FHost.Tabs().update();
     return result;
 }
 
-bool TMainForm::QuerySaveDocument(TQXMemo* memo)
+bool SavingController::QuerySaveDocument(TQXMemo* memo)
 {
-    if (PageControl1->count() == 0)
+    if (FHost.Tabs().count() == 0)
         return true;
     if (!memo)
-        memo = FMemo;
+        memo = FHost.ActiveMemo();
     if (!memo)
         return true;
     bool agreed = true;
     if (memo->Modified()) {
-        switch (Prompt(LanguageText(u"Messages", u"021", u"Zelvo"),
-                       LanguageText(u"Messages", u"002", u"The current file has changed. Save changes?"),
-                       mbYes | mbNo | mbCancel, mtConfirmation)) {
+        switch (FHost.Prompt(
+            FHost.LanguageText(u"Messages", u"021", u"Zelvo"),
+            FHost.LanguageText(u"Messages", u"002", u"The current file has changed. Save changes?"),
+            mbYes | mbNo | mbCancel, mtConfirmation)) {
         case mrYes:
             agreed = SaveMemo(memo);
             break;
@@ -444,123 +436,124 @@ bool TMainForm::QuerySaveDocument(TQXMemo* memo)
         }
     }
     if (agreed)
-        RememberFileState(memo);
+        FHost.RememberFileState(memo);
     return agreed;
 }
 
-bool TMainForm::QuerySaveAll()
+bool SavingController::QuerySaveAll()
 {
     int state = mrNone;
-    for (int i = 0; i < PageControl1->count(); ++i) {
-        TQXMemo* memo = MemoOf(i);
+    for (int i = 0; i < FHost.Tabs().count(); ++i) {
+        TQXMemo* memo = FHost.MemoOfPage(i);
         if (!memo || state == mrNoToAll || !memo->Modified())
             continue;
         if (state != mrYesToAll) {
-            PageControl1->setCurrentIndex(i);
+            FHost.Tabs().setCurrentIndex(i);
             const QString name = QFileInfo(QString::fromStdU16String(memo->FilePath())).fileName();
-            state = Prompt(LanguageText(u"Messages", u"001", u"Zelvo Message"),
-                           LanguageText(u"Messages", u"014", u"Save changes made to file ?") +
-                               QStringLiteral("\n\n") + name,
-                           mbYes | mbNo | mbCancel | mbNoToAll | mbYesToAll, mtConfirmation);
+            state = FHost.Prompt(FHost.LanguageText(u"Messages", u"001", u"Zelvo Message"),
+                                 FHost.LanguageText(u"Messages", u"014", u"Save changes made to file ?") +
+                                     QStringLiteral("\n\n") + name,
+                                 mbYes | mbNo | mbCancel | mbNoToAll | mbYesToAll, mtConfirmation);
         }
         if ((state == mrYes || state == mrYesToAll) && !SaveMemo(memo))
             state = mrCancel;
         if (state != mrYes && state != mrYesToAll && state != mrNo && state != mrNoToAll) {
-            PageControl1Change();
+            FHost.PageControl1Change();
             return false;
         }
     }
-    for (int i = 0; i < PageControl1->count(); ++i)
-        RememberFileState(MemoOf(i));
-    WriteFileMemory();
+    for (int i = 0; i < FHost.Tabs().count(); ++i)
+        FHost.RememberFileState(FHost.MemoOfPage(i));
+    FHost.WriteFileMemory();
     return true;
 }
 
-bool TMainForm::CloseDocument(TQXMemo* memo)
+bool SavingController::CloseDocument(TQXMemo* memo)
 {
     if (!memo)
-        memo = FMemo;
+        memo = FHost.ActiveMemo();
     const int page = PageOf(memo);
     if (page < 0 || !QuerySaveDocument(memo))
         return false;
-    MRU.AddFile(memo->FilePath());
+    FHost.AddRecentFile(memo->FilePath());
     memo->StopTimersAndThreads(false);
     if (memo->CaptureClipboard())
         memo->acnRemoveClipboardCapture();
-    RemoveDocumentTab(HostAt(page));
-    if (PageControl1->count() == 0) {
-        FMemo = nullptr;
-        setWindowTitle(QStringLiteral("Zelvo"));
-        if (FSettings->ReadBool(u"Customize", u"MinimizeNoFiles", false))
-            MinimizeMainWindow();
-        else if (FSettings->ReadBool(u"Customize", u"CloseOnNoFiles", false))
-            QTimer::singleShot(0, this, &QWidget::close);
+    FHost.RemoveDocumentTab(FHost.HostOfPage(page));
+    if (FHost.Tabs().count() == 0) {
+        FHost.ForgetActiveMemo();
+        FHost.Window().setWindowTitle(QStringLiteral("Zelvo"));
+        AfterLastDocument();
     }
     return true;
 }
 
-bool TMainForm::CloseAllDocuments()
+void SavingController::AfterLastDocument()
+{
+    if (FHost.SettingsStore().ReadBool(u"Customize", u"MinimizeNoFiles", false))
+        FHost.MinimizeMainWindow();
+    else if (FHost.SettingsStore().ReadBool(u"Customize", u"CloseOnNoFiles", false))
+        QTimer::singleShot(0, &FHost.Window(), &QWidget::close);
+}
+
+bool SavingController::CloseAllDocuments()
 {
     if (!QuerySaveAll())
         return false;
     {
-        const QSignalBlocker quiet(PageControl1);
-        for (int i = PageControl1->count() - 1; i >= 0; --i) {
-            auto* host = HostAt(i);
+        const QSignalBlocker quiet(&FHost.Tabs());
+        for (int i = FHost.Tabs().count() - 1; i >= 0; --i) {
+            auto* host = FHost.HostOfPage(i);
             if (!host)
                 continue;
-            MRU.AddFile(host->Memo()->FilePath());
+            FHost.AddRecentFile(host->Memo()->FilePath());
             host->Memo()->StopTimersAndThreads(false);
             if (host->Memo()->CaptureClipboard())
                 host->Memo()->acnRemoveClipboardCapture();
-            PageControl1->removeTab(i);
+            FHost.Tabs().removeTab(i);
             delete host;
         }
     }
-    FMemo = nullptr;
-    FActiveMemo = nullptr;
-    if (!FClosingApplication && PageControl1->count() == 0) {
-        if (FSettings->ReadBool(u"Customize", u"MinimizeNoFiles", false))
-            MinimizeMainWindow();
-        else if (FSettings->ReadBool(u"Customize", u"CloseOnNoFiles", false))
-            QTimer::singleShot(0, this, &QWidget::close);
-    }
-    if (!FClosingApplication)
-        PageControl1Change();
+    FHost.ForgetActiveMemo();
+    if (!FHost.ClosingApplication() && FHost.Tabs().count() == 0)
+        AfterLastDocument();
+    if (!FHost.ClosingApplication())
+        FHost.PageControl1Change();
     return true;
 }
 
-void TMainForm::ReloadCurrentDocument()
+void SavingController::ReloadCurrentDocument()
 {
-    TQXMemo* memo = FMemo;
+    TQXMemo* memo = FHost.ActiveMemo();
     if (!memo || !QuerySaveDocument(memo))
         return;
     ReloadMemoFile(memo, false);
 }
 
-void TMainForm::ReloadMemoFile(TQXMemo* memo, bool bTempFile)
+void SavingController::ReloadMemoFile(TQXMemo* memo, bool bTempFile)
 {
     const bool readOnly = memo->ReadOnly();
     try {
         memo->ReloadFile(bTempFile);
     } catch (const std::exception& e) {
-        Prompt(QString(),
-               LanguageText(u"Messages", u"011", u"Could not open the file!") + QStringLiteral("\n\n") +
-                   Native(memo->FilePath()) + QStringLiteral("\n") + QString::fromUtf8(e.what()),
-               mbOK, mtError);
+        FHost.Prompt(QString(),
+                     FHost.LanguageText(u"Messages", u"011", u"Could not open the file!") +
+                         QStringLiteral("\n\n") + Native(memo->FilePath()) + QStringLiteral("\n") +
+                         QString::fromUtf8(e.what()),
+                     mbOK, mtError);
     }
     memo->SetReadOnly(readOnly);
     memo->SetModified(false);
     memo->SetModifiedAndSaved(false);
-    RequestActionUpdate(); // what can be saved has changed
+    FHost.RequestActionUpdate(); // what can be saved has changed
     UpdateLineBreakStatus();
     UpdateStatusEncoding(0);
-    PageControl1->update();
+    FHost.Tabs().update();
 }
 
-bool TMainForm::ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap)
+bool SavingController::ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap)
 {
-    TQXMemo* memo = FMemo;
+    TQXMemo* memo = FHost.ActiveMemo();
     if (!memo)
         return false;
     TQXMemoStrings& lines = *memo->Lines();
@@ -578,11 +571,12 @@ bool TMainForm::ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap)
     if (!lines.SaveToFile(zelvo::FileNameToNative(memo->FilePath()), &bytes)) {
         const QString encoding =
             QString::fromStdU16String(CodePageToDisplayName(static_cast<int>(lines.SaveFormat().FCodePage)));
-        Prompt(QString(),
-               QStringLiteral("The text holds characters that %1 cannot hold; it stays as it is. Choose "
-                              "another encoding first.")
-                   .arg(encoding),
-               mbOK, mtWarning);
+        FHost.Prompt(
+            QString(),
+            QStringLiteral("The text holds characters that %1 cannot hold; it stays as it is. Choose "
+                           "another encoding first.")
+                .arg(encoding),
+            mbOK, mtWarning);
         return false;
     }
     const bool wasModified = memo->Modified();
@@ -604,15 +598,15 @@ bool TMainForm::ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap)
         if (wordWrap >= 0)
             memo->SetWordWrap(wordWrap == 1);
     }
-    FLanguages->SetSyntaxForExt(memo, codePage == 0 ? u".txt" : zelvo::LowerExtension(memo->FilePath()),
-                                true);
+    FHost.Languages().SetSyntaxForExt(memo, codePage == 0 ? u".txt" : zelvo::LowerExtension(memo->FilePath()),
+                                      true);
     std::istringstream in(bytes.str());
     try {
         lines.LoadFromFile(zelvo::FileNameToNative(memo->FilePath()), !keepUndo, &in);
     } catch (const std::exception& e) {
-        Prompt(QString(), QString::fromUtf8(e.what()), mbOK, mtError);
+        FHost.Prompt(QString(), QString::fromUtf8(e.what()), mbOK, mtError);
     }
-    SetMemoOptions(memo);
+    FHost.SetMemoOptions(memo);
     for (const auto& [row, number] : bookmarks) {
         if (row >= lines.Count())
             continue;
@@ -628,80 +622,70 @@ bool TMainForm::ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap)
         memo->MarkDocumentModified();
     else if (!keepUndo)
         memo->SetModified(false);
-    RequestActionUpdate(); // what can be saved has changed
+    FHost.RequestActionUpdate(); // what can be saved has changed
     memo->UpdateFoldData(true);
     memo->LinesChanged(true, true, true);
     if (codePage != 0)
         memo->SuspendThread(false);
-    PageControl1Change();
+    FHost.PageControl1Change();
     return true;
 }
 
-void TMainForm::SetDocumentReadOnly(bool value, TQXMemo* memo)
+void SavingController::SetDocumentReadOnly(bool value, TQXMemo* memo)
 {
     if (!memo)
-        memo = FMemo;
+        memo = FHost.ActiveMemo();
     if (!memo)
         return;
     memo->SetReadOnly(value);
-    if (memo == FMemo)
-        Action(QStringLiteral("ReadOnlyAction"))->setChecked(memo->ReadOnly());
-    RequestActionUpdate();
-    PageControl1->update();
+    if (memo == FHost.ActiveMemo())
+        FHost.Action(QStringLiteral("ReadOnlyAction"))->setChecked(memo->ReadOnly());
+    FHost.RequestActionUpdate();
+    FHost.Tabs().update();
 }
 
-void TMainForm::ShowHexViewState()
-{
-    // The menu item and the tool button show the document in front.
-    const bool hex = FMemo && FMemo->HexView();
-    Action(QStringLiteral("ToggleHexViewAction"))->setChecked(hex);
-    if (FMemo)
-        SetHexViewMode(hex ? (FMemo->BinaryMode() ? 1 : 2) : 0);
-    RequestActionUpdate();
-}
-
-void TMainForm::ReadOnlyActionExecute(bool checked)
+void SavingController::ReadOnlyActionExecute(bool checked)
 {
     SetDocumentReadOnly(checked, nullptr);
 }
 
-void TMainForm::ConvertEncoding(int codePage, bool bUseBOM)
+void SavingController::ConvertEncoding(int codePage, bool bUseBOM)
 {
-    if (FMemo)
-        FMemo->ConvertEncoding(codePage, bUseBOM);
+    if (FHost.ActiveMemo())
+        FHost.ActiveMemo()->ConvertEncoding(codePage, bUseBOM);
 }
 
-void TMainForm::emfEncodingClick(int codePage, bool bUseBOM)
+void SavingController::emfEncodingClick(int codePage, bool bUseBOM)
 {
-    if (!FMemo || FMemo->BinaryMode()) {
+    if (!FHost.ActiveMemo() || FHost.ActiveMemo()->BinaryMode()) {
         UpdateStatusEncoding(0); // the marks go back to what the document has
         return;
     }
-    const int current = static_cast<int>(FMemo->Lines()->SaveFormat().FCodePage);
-    if (EncodingItem(current, FMemo->UseBOM()) == EncodingItem(codePage, bUseBOM))
+    const int current = static_cast<int>(FHost.ActiveMemo()->Lines()->SaveFormat().FCodePage);
+    if (EncodingItem(current, FHost.ActiveMemo()->UseBOM()) == EncodingItem(codePage, bUseBOM))
         return; // the entry already chosen: no step to undo
     ConvertEncoding(codePage, bUseBOM);
     UpdateStatusEncoding(0);
 }
 
-void TMainForm::emfLineBreakClick(TSysTextType kind)
+void SavingController::emfLineBreakClick(TSysTextType kind)
 {
-    if (FMemo && FMemo->Lines()->SaveFormat().FSysTextType != kind) {
-        TQXMemoStrings& lines = *FMemo->Lines();
+    if (FHost.ActiveMemo() && FHost.ActiveMemo()->Lines()->SaveFormat().FSysTextType != kind) {
+        TQXMemoStrings& lines = *FHost.ActiveMemo()->Lines();
         lines.SetSysTextType(kind);
-        FMemo->Invalidate();
+        FHost.ActiveMemo()->Invalidate();
         // A one-line document has no break to write: it is the same file.
         if (lines.SaveFormat().FSysTextType == kind && LogicalLines(lines) > 1)
-            FMemo->MarkDocumentModified();
+            FHost.ActiveMemo()->MarkDocumentModified();
     }
     UpdateLineBreakStatus();
 }
 
-void TMainForm::UpdateLineBreakStatus()
+void SavingController::UpdateLineBreakStatus()
 {
-    if (!FMemo) {
-        FStatusPanels[zelvo::spSyntax]->setText({});
-        StatusBarResize();
+    if (!FHost.ActiveMemo()) {
+        FHost.StatusPanelAt(zelvo::spSyntax).setText({});
+        FHost.StatusBarResize();
         return;
     }
     static const char* const items[] = {"emfCRLF", "emfLF", "emfCR", "emfMixed", "emfMixed", "emfMixed"};
@@ -709,44 +693,47 @@ void TMainForm::UpdateLineBreakStatus()
     static constexpr std::u16string_view texts[] = {u"(Windows)",     u"(Unix)",
                                                     u"(Macintosh)",   u"(*Mixed Windows)",
                                                     u"(*Mixed Unix)", u"(*Mixed Macintosh)"};
-    const int kind = FMemo->Lines()->SaveFormat().FSysTextType;
+    const int kind = FHost.ActiveMemo()->Lines()->SaveFormat().FSysTextType;
     const bool mixed = kind >= sttMixedWindows;
-    MenuItem(QStringLiteral("emfMixed"))->setEnabled(mixed);
-    MenuItem(QString::fromLatin1(items[kind]))->setChecked(true);
-    const QString type = DocumentTypeText();
-    FStatusPanels[zelvo::spSyntax]->setText(
-        FMemo->BinaryMode() ? type
-                            : type + QLatin1Char(' ') + LanguageText(u"Messages", keys[kind], texts[kind]));
-    StatusBarResize();
+    FHost.MenuItem(QStringLiteral("emfMixed"))->setEnabled(mixed);
+    FHost.MenuItem(QString::fromLatin1(items[kind]))->setChecked(true);
+    const QString type = FHost.DocumentTypeText();
+    FHost.StatusPanelAt(zelvo::spSyntax)
+        .setText(FHost.ActiveMemo()->BinaryMode()
+                     ? type
+                     : type + QLatin1Char(' ') + FHost.LanguageText(u"Messages", keys[kind], texts[kind]));
+    FHost.StatusBarResize();
 }
 
-void TMainForm::UpdateStatusEncoding(int codePage)
+void SavingController::UpdateStatusEncoding(int codePage)
 {
     if (codePage == 0)
-        codePage = FSettings->ReadInteger(u"EditorMisc", u"DefaultOpenEncoding", zelvo::SystemAnsiCodePage());
+        codePage = FHost.SettingsStore().ReadInteger(u"EditorMisc", u"DefaultOpenEncoding",
+                                                     zelvo::SystemAnsiCodePage());
     bool bom = true;
-    if (FMemo) {
-        codePage = static_cast<int>(FMemo->Lines()->SaveFormat().FCodePage);
-        bom = FMemo->UseBOM();
+    if (FHost.ActiveMemo()) {
+        codePage = static_cast<int>(FHost.ActiveMemo()->Lines()->SaveFormat().FCodePage);
+        bom = FHost.ActiveMemo()->UseBOM();
     }
     QString text = QString::fromStdU16String(CodePageToDisplayName(codePage));
     if (zelvo::IsUnicodeCodePage(codePage) && !bom)
-        text += QLatin1Char(' ') + LanguageText(u"Misc", u"123", u"without BOM");
-    FStatusPanels[zelvo::spEncoding]->setText(text);
-    StatusBarResize();
-    MenuItem(EncodingItem(codePage, bom))->setChecked(true);
+        text += QLatin1Char(' ') + FHost.LanguageText(u"Misc", u"123", u"without BOM");
+    FHost.StatusPanelAt(zelvo::spEncoding).setText(text);
+    FHost.StatusBarResize();
+    FHost.MenuItem(EncodingItem(codePage, bom))->setChecked(true);
 }
 
-bool TMainForm::SetMonitorMode(bool value, TQXMemo* memo)
+bool SavingController::SetMonitorMode(bool value, TQXMemo* memo)
 {
     if (!memo)
-        memo = FMemo;
+        memo = FHost.ActiveMemo();
     if (!memo)
         return false;
     if (value && memo->Modified()) {
-        switch (Prompt(LanguageText(u"Messages", u"021", u"Zelvo"),
-                       LanguageText(u"Messages", u"002", u"The current file has changed. Save changes?"),
-                       mbYes | mbNo | mbCancel, mtConfirmation)) {
+        switch (FHost.Prompt(
+            FHost.LanguageText(u"Messages", u"021", u"Zelvo"),
+            FHost.LanguageText(u"Messages", u"002", u"The current file has changed. Save changes?"),
+            mbYes | mbNo | mbCancel, mtConfirmation)) {
         case mrYes:
             if (!SaveMemo(memo))
                 return false;
@@ -766,11 +753,11 @@ bool TMainForm::SetMonitorMode(bool value, TQXMemo* memo)
     return memo->SetMonitorLogFileMode(value);
 }
 
-void TMainForm::MemoGetMonitorLogFileOptions(std::vector<TMonitorLogFileRule>& rules)
+void SavingController::MemoGetMonitorLogFileOptions(std::vector<TMonitorLogFileRule>& rules)
 {
     rules.clear();
-    const std::u16string file = FSettingsFolder + u"/Data/TailKeywords.ini";
-    if (FSettingsFolder.empty() || !zelvo::FileExists(file))
+    const std::u16string file = FHost.SettingsFolder() + u"/Data/TailKeywords.ini";
+    if (FHost.SettingsFolder().empty() || !zelvo::FileExists(file))
         return;
     TMemIniFileW ini(file, zelvo::TextEncoding::Detect);
     TElWideStringList sections;
@@ -797,3 +784,5 @@ void TMainForm::MemoGetMonitorLogFileOptions(std::vector<TMonitorLogFileRule>& r
         rules.push_back(std::move(rule));
     }
 }
+
+} // namespace zelvo

@@ -1,7 +1,8 @@
 // Keyboard macros from the window: a quick recording in the current editor, its stop, and
 // its replay as one undo step. The editor records its own commands; the window keeps which
 // editor records and answers the replayed steps that are the window's.
-#include "app/forms/MainForm.h"
+#include "app/forms/MacroController.h"
+#include "app/forms/MacroWindowHost.h"
 #include "search/forms/SearchController.h"
 
 #include "editor/Macro.h"
@@ -9,11 +10,8 @@
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 
-#include <QAction>
+#include <QMainWindow>
 #include <QStatusBar>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QToolBar>
 
 #include <exception>
 
@@ -22,7 +20,7 @@ namespace {
 // The replayed steps that belong to the window.
 class WindowMacroHost final : public zelvo::MacroPlayerHost {
 public:
-    explicit WindowMacroHost(TMainForm& form) : form_(form) {}
+    explicit WindowMacroHost(zelvo::MacroWindowHost& form) : form_(form) {}
 
     std::u16string FindText() const override { return form_.Searching().Search().FFindText; }
     // The state itself: the search dialog's way in also drops the selection, which would
@@ -41,34 +39,35 @@ public:
     {
         form_.Searching().MacroReplaceAll(Request);
     }
-    void ShowGotoDialog() override { form_.MacroShowGotoDialog(); }
+    void ShowGotoDialog() override { form_.ShowGotoDialog(); }
     void ShowColorDialog() override {}
     // The window's column-fill command: it asks for the text and fills the block.
-    void FillColumns() override { form_.ColumnsInsertActionExecute(); }
+    void FillColumns() override { form_.FillColumns(); }
 
 private:
-    TMainForm& form_;
+    zelvo::MacroWindowHost& form_;
 };
 
 } // namespace
 
-void TMainForm::ConnectMacroHandlers()
+namespace zelvo {
+
+MacroController::MacroController(MacroWindowHost& host) : FHost(host) {}
+
+MacroController::~MacroController() = default;
+
+void MacroController::ConnectMacroHandlers()
 {
-    OnAction("MacroQuickRecAction", [this] { MacroQuickRecActionExecute(); });
-    OnAction("MacroStopAction", [this] { MacroStopActionExecute(); });
-    OnAction("MacroPlayAction", [this] { MacroPlayActionExecute(); });
+    FHost.OnCommand("MacroQuickRecAction", [this] { MacroQuickRecActionExecute(); });
+    FHost.OnCommand("MacroStopAction", [this] { MacroStopActionExecute(); });
+    FHost.OnCommand("MacroPlayAction", [this] { MacroPlayActionExecute(); });
 }
 
-bool TMainForm::IsTextMemoActive() const
-{
-    return FMemo && !FMemo->BinaryMode() && !FMemo->HexView();
-}
-
-void TMainForm::SetMacroRecording(bool Value)
+void MacroController::SetMacroRecording(bool Value)
 {
     FMacroRecording = Value;
     if (Value) {
-        FMacroMemo = FMemo;
+        FMacroMemo = FHost.ActiveMemo();
         FMacroMemo->SetRecordMacro(true);
         FMacroMemo->MacroHolder()->Clear();
     } else if (FMacroMemo) {
@@ -76,17 +75,16 @@ void TMainForm::SetMacroRecording(bool Value)
         FMacroMemo = nullptr;
     }
     // The recording belongs to one document: the others cannot be switched to meanwhile.
-    PageControl1->tabBar()->setEnabled(!Value);
-    ShowTabCloseButtons();
-    RequestActionUpdate();
+    FHost.LockTabs(Value);
+    FHost.RequestActionUpdate();
 }
 
-void TMainForm::MacroQuickRecActionExecute()
+void MacroController::MacroQuickRecActionExecute()
 {
-    if (!IsTextMemoActive() || FMacroRecording || !FMemo->MacroHolder())
+    if (!FHost.IsTextMemoActive() || FMacroRecording || !FHost.ActiveMemo()->MacroHolder())
         return;
-    const std::u16string name = LanguageText(u"Macro", u"010", u"_QuickMacro").toStdU16String();
-    const std::u16string folder = FMemo->MacroHolder()->SavePath();
+    const std::u16string name = FHost.LanguageText(u"Macro", u"010", u"_QuickMacro").toStdU16String();
+    const std::u16string folder = FHost.ActiveMemo()->MacroHolder()->SavePath();
     FMacroName = name;
     FMacroShortcut = zelvo::MacroShortcut(folder, name).value_or(0);
     SetMacroRecording(true);
@@ -94,11 +92,11 @@ void TMainForm::MacroQuickRecActionExecute()
         zelvo::AddMacroToList(folder, FMacroName, FMacroShortcut);
     } catch (const std::exception& e) {
         // The recording goes on: only the list that names the macro could not be written.
-        statusBar()->showMessage(QString::fromUtf8(e.what()));
+        FHost.Window().statusBar()->showMessage(QString::fromUtf8(e.what()));
     }
 }
 
-void TMainForm::MacroStopActionExecute()
+void MacroController::MacroStopActionExecute()
 {
     if (!FMacroRecording)
         return;
@@ -110,25 +108,23 @@ void TMainForm::MacroStopActionExecute()
         memo->MacroHolder()->SaveMacro(FMacroName);
     } catch (const std::exception& e) {
         // The recorded lines stay in the editor; only the file is missing.
-        statusBar()->showMessage(QString::fromUtf8(e.what()));
+        FHost.Window().statusBar()->showMessage(QString::fromUtf8(e.what()));
     }
-    RequestActionUpdate();
+    FHost.RequestActionUpdate();
 }
 
-void TMainForm::MacroPlayActionExecute()
+void MacroController::MacroPlayActionExecute()
 {
-    if (!IsTextMemoActive() || FMacroRecording)
+    if (!FHost.IsTextMemoActive() || FMacroRecording)
         return;
-    WindowMacroHost host(*this);
+    WindowMacroHost host(FHost);
     try {
-        zelvo::PlayMacro(*FMemo, host);
+        zelvo::PlayMacro(*FHost.ActiveMemo(), host);
     } catch (const std::exception& e) {
         // What ran before the failing step stays, and one Undo takes it back.
-        statusBar()->showMessage(QStringLiteral("The macro stopped: %1").arg(QString::fromUtf8(e.what())));
+        FHost.Window().statusBar()->showMessage(
+            QStringLiteral("The macro stopped: %1").arg(QString::fromUtf8(e.what())));
     }
 }
 
-void TMainForm::MacroShowGotoDialog()
-{
-    GotoActionExecute();
-}
+} // namespace zelvo

@@ -1,18 +1,24 @@
-// The editor's menu in the hex view: the clipboard commands, the copies of the selection in
-// other notations, the row and column widths and the character display.
-#include "app/forms/MainForm.h"
+// The hex switch, and the editor's menu in the hex view: the clipboard commands, the copies
+// of the selection in other notations, the row and column widths and the character display.
+#include "app/forms/HexController.h"
+#include "app/forms/HexWindowHost.h"
+#include "app/forms/SavingController.h"
 
 #include "ui/MemoSettings.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
+#include "textbuf/QXMemoStrings.h"
 #include "view/QXHexView.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QMainWindow>
 #include <QMenu>
+#include <QTabWidget>
 #include <QPoint>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -35,13 +41,131 @@ constexpr CopyAsItem kCopyAsItems[] = {
     {"HexCopyAsRTF", "RTF", TQXHexView::CopyKind::Rtf},
 };
 
+// Byte-order mark lengths of the encodings whose mark the hex view shows as bytes.
+int MarkLength(const TQXMemo& memo)
+{
+    if (!memo.UseBOM())
+        return 0;
+    switch (memo.Lines()->SaveFormat().FCodePage) {
+    case 1200:
+    case 1201:
+        return 2;
+    case 65001:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
-QMenu* TMainForm::HexPopupMenu()
+namespace zelvo {
+
+HexController::HexController(HexWindowHost& host) : FHost(host) {}
+
+HexController::~HexController() = default;
+
+// A text document is shown in hex by reading its bytes again (the caret keeps its place:
+// the character offset is taken as the byte address, the mark's bytes added); documents
+// opened as bytes switch inside the editor.
+void HexController::ShowHexViewState()
+{
+    // The menu item and the tool button show the document in front.
+    const bool hex = FHost.ActiveMemo() && FHost.ActiveMemo()->HexView();
+    FHost.Action(QStringLiteral("ToggleHexViewAction"))->setChecked(hex);
+    if (FHost.ActiveMemo())
+        FHost.SetHexViewMode(hex ? (FHost.ActiveMemo()->BinaryMode() ? 1 : 2) : 0);
+    FHost.RequestActionUpdate();
+}
+
+void HexController::ToggleHexViewExecute(bool checked)
+{
+    // Bytes have no rows to line up: a comparison ends first.
+    if (checked)
+        FHost.EndComparison(FHost.ActiveHost());
+    if (checked)
+        FHost.SetActiveMemoActive(false);
+    TQXMemo* memo = FHost.ActiveMemo();
+    // Insert or overwrite stays as it was: reading the bytes in again must not reset it.
+    const bool overwrite = memo && memo->Overwrite();
+    const auto keepTypingMode = [&] {
+        if (memo && memo->Overwrite() != overwrite) {
+            memo->SetOverwrite(overwrite);
+            FHost.UpdateStatusEditMode();
+        }
+    };
+    if (memo) {
+        const auto remembered = FHexTextModes.find(memo);
+        const bool reloaded = remembered != FHexTextModes.end();
+        if (checked && !reloaded && !memo->BinaryMode() && !memo->HexView() &&
+            FHost.SettingsStore().ReadBool(u"EditorMisc", u"HexViewReopen", true)) {
+            const int offset =
+                memo->TextFromPos(memo->CaretState().FCurX, memo->CaretState().FCurY) + MarkLength(*memo);
+            const HexTextMode mode{static_cast<int>(memo->Lines()->SaveFormat().FCodePage), memo->UseBOM(),
+                                   memo->WordWrap()};
+            // The text's steps stay undoable behind a marker; undo meets it and switches back.
+            if (!FHexSwitchFromUndo)
+                memo->HexViewObject().HexEditBegin();
+            if (FHost.Saving().ReloadAsTextOrHex(0, false, -1)) {
+                FHexTextModes.insert(memo, mode);
+                memo->SetHexView(true);
+                HexGotoAddress(*memo, offset);
+            }
+            keepTypingMode();
+            ShowHexViewState();
+            return;
+        }
+        // A document read as bytes for the hex view is read as text again, whatever the
+        // setting says now: it was never meant to stay bytes.
+        if (!checked && reloaded) {
+            const HexTextMode mode = *remembered;
+            int offset = memo->HexViewObject().CaretAddress();
+            if (!FHexSwitchFromUndo)
+                memo->HexViewObject().HexEditEnd();
+            memo->SetHexView(false);
+            if (FHost.Saving().ReloadAsTextOrHex(mode.codePage, mode.useBOM, mode.wordWrap ? 1 : 0)) {
+                FHexTextModes.remove(memo);
+                offset = std::max(0, offset - MarkLength(*memo));
+                int x = 0, y = 0;
+                memo->PosFromText(offset, x, y);
+                memo->SetTextCursor(x, y, true);
+            } else {
+                memo->SetHexView(true);
+            }
+            keepTypingMode();
+            ShowHexViewState();
+            return;
+        }
+        // Stepping over the marker with undo or redo switches back without a new marker.
+        if (!FHexSwitchFromUndo)
+            checked ? memo->HexViewObject().HexEditBegin() : memo->HexViewObject().HexEditEnd();
+        memo->SetHexView(checked);
+        FHost.Tabs().update();
+    }
+    keepTypingMode();
+    ShowHexViewState();
+}
+
+void HexController::HexGotoAddress(TQXMemo& memo, int address)
+{
+    TQXHexView& view = memo.HexViewObject();
+    view.HexGotoAddress(address);
+    // The caret's row in the middle of the view, as a find shows its match.
+    const int rows = view.CharHeight() > 0 ? view.TextRect().Height() / view.CharHeight() : 0;
+    memo.SetTopLine(std::max(0, view.CaretRow() - rows / 2));
+    memo.Invalidate();
+}
+
+void HexController::ForgetHexTextMode(const TQXMemo* memo)
+{
+    FHexTextModes.remove(memo);
+}
+
+QMenu* HexController::HexPopupMenu()
 {
     if (FHexPopupMenu)
         return FHexPopupMenu;
-    FHexPopupMenu = new QMenu(this);
+    FHexPopupMenu = new QMenu(&FHost.Window());
     FHexPopupMenu->setObjectName(QStringLiteral("HexPopupMenu"));
     QMenu* menu = FHexPopupMenu;
     // Items that stand for a window command carry it out, enabled as it is.
@@ -49,13 +173,13 @@ QMenu* TMainForm::HexPopupMenu()
         QAction* item = menu->addAction(QString());
         item->setObjectName(QString::fromLatin1(name));
         const QString actionName = QString::fromLatin1(action);
-        connect(item, &QAction::triggered, this, [this, actionName] { Action(actionName)->trigger(); });
+        connect(item, &QAction::triggered, this, [this, actionName] { FHost.Action(actionName)->trigger(); });
         return item;
     };
     const auto onMemo = [this](const std::function<void(TQXMemo&)>& run) {
         return [this, run] {
-            if (FMemo)
-                run(*FMemo);
+            if (FHost.ActiveMemo())
+                run(*FHost.ActiveMemo());
         };
     };
     command("HexPopCut", "CutAction");
@@ -103,7 +227,7 @@ QMenu* TMainForm::HexPopupMenu()
     // A choice sets the editor and is kept for documents of its kind: new ones take it at
     // once, open ones when the settings are next applied to them.
     const auto keep = [this](TQXMemo& memo, zelvo::HexSetting setting, int v) {
-        zelvo::WriteMemoHexSetting(*FSettings, memo.BinaryMode(), setting, v);
+        zelvo::WriteMemoHexSetting(FHost.SettingsStore(), memo.BinaryMode(), setting, v);
     };
     radios("mHexBytesPerRow", "Bytes per row",
            {{"mHexBytesPerRow1", "16", 16}, {"mHexBytesPerRow2", "24", 24}, {"mHexBytesPerRow3", "32", 32}},
@@ -127,7 +251,7 @@ QMenu* TMainForm::HexPopupMenu()
     return FHexPopupMenu;
 }
 
-void TMainForm::MemoContextPopup(zelvo::QtMemoHost* host, int x, int y)
+void HexController::MemoContextPopup(zelvo::QtMemoHost* host, int x, int y)
 {
     TQXMemo* memo = host ? host->Memo() : nullptr;
     if (!memo || !(memo->HexView() || memo->BinaryMode()))
@@ -137,10 +261,10 @@ void TMainForm::MemoContextPopup(zelvo::QtMemoHost* host, int x, int y)
     const auto caption = [this, menu](const char* name, std::u16string_view key, std::u16string_view def,
                                       const char* action) {
         QAction* item = menu->findChild<QAction*>(QString::fromLatin1(name));
-        item->setText(LanguageText(u"Menu", key, def));
-        item->setEnabled(Action(QString::fromLatin1(action))->isEnabled());
+        item->setText(FHost.LanguageText(u"Menu", key, def));
+        item->setEnabled(FHost.Action(QString::fromLatin1(action))->isEnabled());
     };
-    UpdateActions();
+    FHost.UpdateActions();
     caption("HexPopCut", u"1003", u"Cu&t", "CutAction");
     caption("HexPopCopy", u"1004", u"&Copy", "CopyAction");
     caption("HexPopPaste", u"1005", u"&Paste", "PasteAction");
@@ -160,15 +284,17 @@ void TMainForm::MemoContextPopup(zelvo::QtMemoHost* host, int x, int y)
     menu->popup(host->mapToGlobal(QPoint(x, y)));
 }
 
-void TMainForm::HexEditChange(TQXMemo* memo)
+void HexController::HexEditChange(TQXMemo* memo)
 {
     // The editor asks once its undo step is done: the next step must meet the document in
     // the form its records were made in, so the switch happens now.
-    if (memo != FMemo)
+    if (memo != FHost.ActiveMemo())
         return;
-    QAction* toggle = Action(QStringLiteral("ToggleHexViewAction"));
+    QAction* toggle = FHost.Action(QStringLiteral("ToggleHexViewAction"));
     FHexSwitchFromUndo = true;
     toggle->setChecked(!memo->HexView());
     ToggleHexViewExecute(toggle->isChecked());
     FHexSwitchFromUndo = false;
 }
+
+} // namespace zelvo

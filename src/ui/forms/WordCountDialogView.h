@@ -1,6 +1,6 @@
 #pragma once
-// The text tools' dialogs as the main window uses them. The window makes each through a
-// factory the dialog's own code registers; until one is registered its command stays off.
+// The word-count dialog as the main window uses it. The window makes it through a
+// factory; until one is registered its command stays off.
 
 namespace zelvo {
 

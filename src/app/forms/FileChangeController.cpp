@@ -1,15 +1,16 @@
-#include "app/DocumentOpening.h"
-#include "platform/qt/QtText.h"
+// The check for files changed or deleted outside the program, and the question about them.
 #include "app/FileChanges.h"
-#include "app/forms/MainForm.h"
-#include "app/forms/TabBarController.h"
-#include "app/forms/RecoveryController.h"
+#include "app/forms/FileChangeController.h"
+#include "app/forms/FileChangeWindowHost.h"
+#include "app/forms/SavingController.h"
 #include "editor/QXMemo.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
+#include "platform/qt/QtText.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -34,14 +35,20 @@ bool FileMissing(const std::u16string& path)
 
 } // namespace
 
-void TMainForm::CreateFileChangeWatch()
+namespace zelvo {
+
+FileChangeController::FileChangeController(FileChangeWindowHost& host) : FHost(host) {}
+
+FileChangeController::~FileChangeController() = default;
+
+void FileChangeController::CreateFileChangeWatch()
 {
-    TimerExternal = new QTimer(this);
+    TimerExternal = new QTimer(&FHost.Window());
     TimerExternal->setObjectName(QStringLiteral("TimerExternal"));
     TimerExternal->setInterval(kExternalCheckMs);
-    connect(TimerExternal, &QTimer::timeout, this, &TMainForm::TimerExternalTimer);
+    connect(TimerExternal, &QTimer::timeout, this, &FileChangeController::TimerExternalTimer);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (FClosingApplication)
+        if (FHost.ClosingApplication())
             return;
         // The check waits for the activation to settle: a question during it loses focus.
         if (state == Qt::ApplicationActive) {
@@ -53,42 +60,42 @@ void TMainForm::CreateFileChangeWatch()
     });
 }
 
-void TMainForm::TimerExternalTimer()
+void FileChangeController::TimerExternalTimer()
 {
     // Another window of the program may be the one the user came back to.
-    if (!isActiveWindow())
+    if (!FHost.Window().isActiveWindow())
         return;
     TimerExternal->stop();
-    if (!FRecovery->Restoring() && !FClosingApplication)
+    if (!FHost.Restoring() && !FHost.ClosingApplication())
         CheckExternalChanges();
 }
 
-void TMainForm::MarkDerivedClone(TQXMemo* clone)
+void FileChangeController::MarkDerivedClone(TQXMemo* clone)
 {
-    for (int page = 0; page < PageControl1->count(); ++page)
-        if (auto* host = HostAt(page); host && host->Memo() == clone)
+    for (int page = 0; page < FHost.Tabs().count(); ++page)
+        if (auto* host = FHost.HostOfPage(page); host && host->Memo() == clone)
             host->setProperty(kDerivedClonePath, Q(clone->FilePath()));
 }
 
-void TMainForm::CheckExternalChanges()
+void FileChangeController::CheckExternalChanges()
 {
-    if (!FWindowSwitches.checkFileStamp || FCheckTimeStampDialogOpen || FTabControl->ClosingTab())
+    if (!FHost.CheckFileStamp() || FCheckTimeStampDialogOpen || FHost.ClosingTab())
         return;
     FileChangeAnswers answers;
-    for (int tab = PageControl1->count() - 1; tab >= 0; --tab)
+    for (int tab = FHost.Tabs().count() - 1; tab >= 0; --tab)
         CheckFileChanged(tab, answers);
-    if (FMemo && FMemo->DocumentState().FClosing)
+    if (FHost.ActiveMemo() && FHost.ActiveMemo()->DocumentState().FClosing)
         return;
-    UpdateLineBreakStatus();
-    UpdateStatusEncoding(0);
-    if (PageControl1->count() > 0)
-        PageControl1->update();
+    FHost.Saving().UpdateLineBreakStatus();
+    FHost.Saving().UpdateStatusEncoding(0);
+    if (FHost.Tabs().count() > 0)
+        FHost.Tabs().update();
 }
 
-void TMainForm::CheckFileChanged(int tabIndex, FileChangeAnswers& answers)
+void FileChangeController::CheckFileChanged(int tabIndex, FileChangeAnswers& answers)
 {
-    auto* host = HostAt(tabIndex);
-    TQXMemo* memo = MemoOf(tabIndex);
+    auto* host = FHost.HostOfPage(tabIndex);
+    TQXMemo* memo = FHost.MemoOfPage(tabIndex);
     if (!host || !memo || memo->DocumentState().FClosing)
         return;
     if (memo->MonitorLogFileMode()) {
@@ -116,24 +123,24 @@ void TMainForm::CheckFileChanged(int tabIndex, FileChangeAnswers& answers)
         forgetTemp();
         return;
     }
-    const QString title = LanguageText(u"Buttons", u"200", u"File changed");
+    const QString title = FHost.LanguageText(u"Buttons", u"200", u"File changed");
     if (current.time == 0) {
         zelvo::SetFileStamp(*memo, {});
         int answer = answers.deleted;
         if (answer != zelvo::fcaYesToAll && answer != zelvo::fcaNoToAll) {
             answer = AskFileChangeQuestion(
                 title,
-                LanguageText(u"Messages", u"112", u"The file was deleted or moved. Close it?") +
+                FHost.LanguageText(u"Messages", u"112", u"The file was deleted or moved. Close it?") +
                     QStringLiteral("\n\n") + Q(path),
                 false);
             answers.deleted = answer;
         }
         if (answer == zelvo::fcaYes || answer == zelvo::fcaYesToAll) {
-            PageControl1->setCurrentIndex(tabIndex);
-            CloseDocument(memo);
+            FHost.Tabs().setCurrentIndex(tabIndex);
+            FHost.Saving().CloseDocument(memo);
         } else {
             memo->ClearAndSetModified(false, false);
-            RequestActionUpdate();
+            FHost.RequestActionUpdate();
         }
         return;
     }
@@ -143,11 +150,11 @@ void TMainForm::CheckFileChanged(int tabIndex, FileChangeAnswers& answers)
     if (modified || (answer != zelvo::fcaYesToAll && answer != zelvo::fcaNoToAll)) {
         memo->ResetButtons();
         QString text =
-            LanguageText(u"Messages", u"065", u"The file was changed by another program. Reload it?");
+            FHost.LanguageText(u"Messages", u"065", u"The file was changed by another program. Reload it?");
         if (modified)
-            text +=
-                QStringLiteral("\n\n") +
-                LanguageText(u"Messages", u"067", u"The document has unsaved changes, which a reload loses.");
+            text += QStringLiteral("\n\n") +
+                    FHost.LanguageText(u"Messages", u"067",
+                                       u"The document has unsaved changes, which a reload loses.");
         text += QStringLiteral("\n\n") + QFileInfo(Q(path)).fileName();
         FCheckTimeStampDialogOpen = true;
         int asked = zelvo::fcaClosed;
@@ -165,7 +172,7 @@ void TMainForm::CheckFileChanged(int tabIndex, FileChangeAnswers& answers)
     }
     if (answer == zelvo::fcaYes || answer == zelvo::fcaYesToAll) {
         QThread::msleep(kReloadDelayMs); // the other program may still be writing
-        ReloadMemoFile(memo, fromTemp);
+        FHost.Saving().ReloadMemoFile(memo, fromTemp);
     }
     if (fromTemp && zelvo::FileExists(memo->FilePath()))
         zelvo::TakeFileStamp(*memo, memo->FilePath());
@@ -176,11 +183,11 @@ void TMainForm::CheckFileChanged(int tabIndex, FileChangeAnswers& answers)
     forgetTemp();
 }
 
-int TMainForm::AskFileChangeQuestion(const QString& title, const QString& text, bool withAlways)
+int FileChangeController::AskFileChangeQuestion(const QString& title, const QString& text, bool withAlways)
 {
     if (FFileChangeQuestion)
         return FFileChangeQuestion(title, text, withAlways);
-    QMessageBox box(this);
+    QMessageBox box(&FHost.Window());
     box.setWindowTitle(title);
     box.setText(title);
     box.setInformativeText(text);
@@ -190,18 +197,21 @@ int TMainForm::AskFileChangeQuestion(const QString& title, const QString& text, 
         int answer;
     };
     std::vector<Choice> choices{
-        {box.addButton(LanguageText(u"Buttons", u"204", u"Yes"), QMessageBox::YesRole), zelvo::fcaYes},
-        {box.addButton(LanguageText(u"Buttons", u"205", u"No"), QMessageBox::NoRole), zelvo::fcaNo},
-        {box.addButton(LanguageText(u"Buttons", u"216", u"YesToAll"), QMessageBox::YesRole),
+        {box.addButton(FHost.LanguageText(u"Buttons", u"204", u"Yes"), QMessageBox::YesRole), zelvo::fcaYes},
+        {box.addButton(FHost.LanguageText(u"Buttons", u"205", u"No"), QMessageBox::NoRole), zelvo::fcaNo},
+        {box.addButton(FHost.LanguageText(u"Buttons", u"216", u"YesToAll"), QMessageBox::YesRole),
          zelvo::fcaYesToAll},
-        {box.addButton(LanguageText(u"Buttons", u"215", u"NoToAll"), QMessageBox::NoRole),
+        {box.addButton(FHost.LanguageText(u"Buttons", u"215", u"NoToAll"), QMessageBox::NoRole),
          zelvo::fcaNoToAll}};
     if (withAlways)
-        choices.push_back({box.addButton(LanguageText(u"Misc", u"323", u"Always"), QMessageBox::YesRole),
-                           zelvo::fcaYesToAll});
+        choices.push_back(
+            {box.addButton(FHost.LanguageText(u"Misc", u"323", u"Always"), QMessageBox::YesRole),
+             zelvo::fcaYesToAll});
     box.exec();
     for (const Choice& choice : choices)
         if (box.clickedButton() == choice.button)
             return choice.answer;
     return zelvo::fcaClosed;
 }
+
+} // namespace zelvo

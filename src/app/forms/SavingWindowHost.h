@@ -1,0 +1,70 @@
+#pragma once
+// What the saving controller needs of its main window: the window (the parent of its
+// questions, its caption), the settings and language, the message box, the command table and
+// menu marks, the documents in their tabs and removing one, the highlighter and editor
+// options a renamed document gets again, the recent files and per-file memory, the status
+// bar's panels, and what the window does when its last document goes.
+#include "platform/Prompt.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QAction;
+class QMainWindow;
+class QString;
+class QTabWidget;
+class TMemIniFileW;
+class TQXMemo;
+
+namespace zelvo {
+
+class LanguageController;
+class QtMemoHost;
+class StatusPanel;
+
+class SavingWindowHost {
+public:
+    virtual ~SavingWindowHost() = default;
+    virtual QMainWindow& Window() = 0;
+    virtual TMemIniFileW& SettingsStore() const = 0;
+    virtual const std::u16string& SettingsFolder() const = 0;
+    virtual QString LanguageText(std::u16string_view section, std::u16string_view key,
+                                 std::u16string_view def) const = 0;
+    virtual int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons,
+                       TMsgDlgType type) = 0;
+    // A command of the window's table runs handler (a checkable one gets its new state).
+    virtual void OnCommand(const char* name, std::function<void()> handler) = 0;
+    virtual void OnCommand(const char* name, std::function<void(bool)> handler) = 0;
+    virtual void RequestActionUpdate() = 0;
+    virtual QAction* MenuItem(const QString& name) const = 0;
+    virtual QAction* Action(const QString& name) const = 0;
+
+    // The tabs, the editor of the active one, of a loaded tab, and a tab's editor host.
+    virtual QTabWidget& Tabs() const = 0;
+    virtual TQXMemo* ActiveMemo() const = 0;
+    virtual TQXMemo* MemoOfPage(int page) const = 0;
+    virtual QtMemoHost* HostOfPage(int page) const = 0;
+    virtual void RemoveDocumentTab(QtMemoHost* host) = 0;
+    // Every tab went: no editor is active any more.
+    virtual void ForgetActiveMemo() = 0;
+    // The window's refresh for the active tab.
+    virtual void PageControl1Change() = 0;
+    virtual bool ClosingApplication() const = 0;
+    virtual void MinimizeMainWindow() = 0;
+
+    // A document under a new name: its highlighter, its editor options.
+    virtual LanguageController& Languages() const = 0;
+    virtual void SetMemoOptions(TQXMemo* memo) = 0;
+    virtual void AddRecentFile(const std::u16string& path) = 0;
+    virtual void RememberFileState(TQXMemo* memo) = 0;
+    virtual void WriteFileMemory() = 0;
+
+    // The status bar's panel (zelvo::StatusPanelIndex), its layout after a text changed, and
+    // the document type it shows.
+    virtual StatusPanel& StatusPanelAt(int index) const = 0;
+    virtual void StatusBarResize() = 0;
+    virtual QString DocumentTypeText() const = 0;
+};
+
+} // namespace zelvo
