@@ -169,6 +169,7 @@ app/forms/SavingController.cpp
 app/forms/FileChangeController.cpp
 app/forms/HexController.cpp
 app/forms/MacroController.cpp
+app/forms/StatusController.cpp
 app/forms/ViewController.cpp
 "
 controller_files=$(find . -path '*/forms/*' -name '*Controller*' \( -name '*.h' -o -name '*.cpp' \) -print | sed 's|^\./||' | sort)

@@ -4,6 +4,7 @@
 // hex. The status bar reads the hex view's caret.
 #include "app/FileQue.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/StatusController.h"
 #include "app/forms/SavingController.h"
 #include "app/forms/StatusPanels.h"
 #include "editor/QXMemo.h"
@@ -207,9 +208,10 @@ TEST_F(MainFormBinaryFiles, TheCaretPanelReadsTheHexViewsCaret)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.panel);
         memo->HexViewObject().SelectUnits(c.anchor, c.caret);
-        form.UpdateStatusCursor();
-        EXPECT_TRUE(form.StatusPanel(zelvo::spCursor)->text().startsWith(QString::fromLatin1(c.panel)))
-            << form.StatusPanel(zelvo::spCursor)->text().toStdString();
+        form.Status().UpdateStatusCursor();
+        EXPECT_TRUE(
+            form.Status().StatusPanel(zelvo::spCursor)->text().startsWith(QString::fromLatin1(c.panel)))
+            << form.Status().StatusPanel(zelvo::spCursor)->text().toStdString();
     }
 }
 

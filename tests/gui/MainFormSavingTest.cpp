@@ -2,6 +2,7 @@
 // the questions before documents go, the encoding and line-break entries, reading a document
 // again and switching it between text and bytes, and log monitoring.
 #include "app/forms/MainForm.h"
+#include "app/forms/StatusController.h"
 #include "app/forms/SavingController.h"
 #include "app/forms/StatusPanels.h"
 #include "app/forms/SaveDialog.h"
@@ -442,8 +443,8 @@ TEST_F(MainFormSaving, TheEncodingEntries)
     const zelvo::test::CodePageLocale locale("C.UTF-8");
     TQXMemo* memo = Open("doc.txt", "abc", 65001);
     EXPECT_TRUE(Item("emfUTF8wo")->isChecked());
-    EXPECT_TRUE(form.StatusPanel(zelvo::spEncoding)->text().endsWith(QStringLiteral("without BOM")))
-        << form.StatusPanel(zelvo::spEncoding)->text().toStdString();
+    EXPECT_TRUE(form.Status().StatusPanel(zelvo::spEncoding)->text().endsWith(QStringLiteral("without BOM")))
+        << form.Status().StatusPanel(zelvo::spEncoding)->text().toStdString();
     Item("emfUTF8wo")->trigger();
     EXPECT_EQ(memo->GetInternalUndoList()->Count(), 0);
     EXPECT_FALSE(memo->Modified());
@@ -480,7 +481,7 @@ TEST_F(MainFormSaving, UnderAUtf8LocaleFilesWithoutAMarkAreUtf8)
     ASSERT_TRUE(memo);
     EXPECT_EQ(memo->Lines()->SaveFormat().FCodePage, 65001u);
     EXPECT_EQ(memo->Lines()->Get(8000), u"Gr\u00FC\u00DFe aus K\u00F6ln \u2013 \u2713");
-    const QString status = form.StatusPanel(zelvo::spEncoding)->text();
+    const QString status = form.Status().StatusPanel(zelvo::spEncoding)->text();
     EXPECT_TRUE(status.contains(QStringLiteral("UTF-8"))) << status.toStdString();
     EXPECT_TRUE(Item("emfUTF8wo")->isChecked());
     memo->SetTextCursor(0, 0, true);
@@ -490,7 +491,7 @@ TEST_F(MainFormSaving, UnderAUtf8LocaleFilesWithoutAMarkAreUtf8)
 
     TQXMemo* ascii = Open("ascii.txt", "plain words\n");
     EXPECT_EQ(ascii->Lines()->SaveFormat().FCodePage, 65001u);
-    EXPECT_TRUE(form.StatusPanel(zelvo::spEncoding)->text().contains(QStringLiteral("UTF-8")));
+    EXPECT_TRUE(form.Status().StatusPanel(zelvo::spEncoding)->text().contains(QStringLiteral("UTF-8")));
     ascii->SetTextCursor(0, 0, true);
     ascii->InsertChar(u'\u4E2D');
     const std::size_t questions = asked.size();
@@ -558,7 +559,7 @@ TEST_F(MainFormSaving, TheLineBreakEntries)
     Item("emfCRLF")->trigger();
     EXPECT_EQ(one->Lines()->SaveFormat().FSysTextType, sttWindows);
     EXPECT_FALSE(one->Modified());
-    EXPECT_TRUE(form.StatusPanel(zelvo::spSyntax)->text().endsWith(QStringLiteral("(Windows)")));
+    EXPECT_TRUE(form.Status().StatusPanel(zelvo::spSyntax)->text().endsWith(QStringLiteral("(Windows)")));
 
     TQXMemo* two = Open("two.txt", "a\r\nb", 65001);
     EXPECT_TRUE(Item("emfCRLF")->isChecked());

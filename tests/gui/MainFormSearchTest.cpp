@@ -1,6 +1,7 @@
 // Find next and previous in the main window: F3 and Shift+F3 with the find box's text and
 // toggles, the question about going on from the other end through the window's prompt.
 #include "app/forms/MainForm.h"
+#include "app/forms/StatusController.h"
 #include "search/forms/SearchController.h"
 #include "editor/QXMemo.h"
 #include "app/forms/StatusPanels.h"
@@ -95,7 +96,7 @@ TEST(MainFormSearch, AnExpressionsHitLeavesTheCaretAsAPlainHitDoes)
         EXPECT_EQ(memo.Selection(), u"sat");
         EXPECT_EQ(memo.CaretState().FCurX, 11);
         EXPECT_EQ(memo.CaretState().FCurY, 0);
-        panels.push_back(form.StatusPanel(zelvo::spCursor)->text());
+        panels.push_back(form.Status().StatusPanel(zelvo::spCursor)->text());
         EXPECT_TRUE(panels.back().startsWith(QStringLiteral("Ln 1, Col 12"))) << panels.back().toStdString();
         QTest::keyClick(form.MemoHost(), Qt::Key_Right, Qt::ShiftModifier);
         EXPECT_EQ(memo.Selection(), u"sat ");

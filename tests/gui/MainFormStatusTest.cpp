@@ -2,6 +2,7 @@
 // view, a change of the monitor's DPI, the pause while resizing and the notification area.
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/StatusController.h"
 #include "app/forms/SavingController.h"
 #include "app/forms/TabBarController.h"
 #include "search/forms/SearchController.h"
@@ -167,10 +168,10 @@ protected:
         QCoreApplication::processEvents();
         return form.MemoHost()->Memo();
     }
-    QString Panel(int index) { return form.StatusPanel(index)->text(); }
+    QString Panel(int index) { return form.Status().StatusPanel(index)->text(); }
     int ClickX(int index)
     {
-        const QWidget* panel = form.StatusPanel(index);
+        const QWidget* panel = form.Status().StatusPanel(index);
         return panel->x() + panel->width() / 2;
     }
 
@@ -210,30 +211,30 @@ TEST_F(MainFormStatus, PanelsFollowTheCaretModesAndDocument)
     EXPECT_EQ(Panel(zelvo::spModified), QString());
     EXPECT_FALSE(Panel(zelvo::spEncoding).isEmpty());
     EXPECT_TRUE(Panel(zelvo::spSyntax).endsWith(QStringLiteral("(Windows)")));
-    EXPECT_EQ(form.GetStatusSyntaxName() + QStringLiteral("(Windows)"), Panel(zelvo::spSyntax));
+    EXPECT_EQ(form.Status().GetStatusSyntaxName() + QStringLiteral("(Windows)"), Panel(zelvo::spSyntax));
 
     memo->Options().FAllowMultiEditMode = true;
     memo->SetMultiEditMode(true);
     memo->AddMultiCursorPos(1, 0, 1, 0, 1, 0);
     memo->AddMultiCursorPos(1, 1, 1, 1, 1, 1);
     memo->AddMultiCursorPos(1, 2, 1, 2, 1, 2);
-    form.UpdateStatusEditMode();
+    form.Status().UpdateStatusEditMode();
     EXPECT_EQ(Panel(zelvo::spSelectionMode), QStringLiteral("Row (3)"));
-    EXPECT_EQ(form.StatusPanel(zelvo::spSelectionMode)->FillColor(), QColor(80, 20, 120));
-    EXPECT_EQ(form.StatusPanel(zelvo::spSelectionMode)->TextColor(), QColor(Qt::white));
-    const QImage drawn = form.StatusPanel(zelvo::spSelectionMode)->grab().toImage();
+    EXPECT_EQ(form.Status().StatusPanel(zelvo::spSelectionMode)->FillColor(), QColor(80, 20, 120));
+    EXPECT_EQ(form.Status().StatusPanel(zelvo::spSelectionMode)->TextColor(), QColor(Qt::white));
+    const QImage drawn = form.Status().StatusPanel(zelvo::spSelectionMode)->grab().toImage();
     EXPECT_EQ(drawn.pixelColor(drawn.width() - 2, 1), QColor(80, 20, 120));
 
     memo->SetMultiEditMode(false);
     memo->SetColumnMode(true);
-    form.UpdateStatusEditMode();
+    form.Status().UpdateStatusEditMode();
     EXPECT_EQ(Panel(zelvo::spSelectionMode), QStringLiteral("Column"));
-    EXPECT_EQ(form.StatusPanel(zelvo::spSelectionMode)->FillColor(), QColor(30, 120, 40));
+    EXPECT_EQ(form.Status().StatusPanel(zelvo::spSelectionMode)->FillColor(), QColor(30, 120, 40));
     memo->SetColumnMode(false);
 
-    form.UpdateStatusModified(true, false);
+    form.Status().UpdateStatusModified(true, false);
     EXPECT_EQ(Panel(zelvo::spModified), QStringLiteral("Modified"));
-    form.UpdateStatusModified(true, true);
+    form.Status().UpdateStatusModified(true, true);
     EXPECT_EQ(Panel(zelvo::spModified), QStringLiteral("Read only"));
 }
 
@@ -246,12 +247,12 @@ TEST_F(MainFormStatus, WidthsFollowTheTextsAndTheDpi)
     const int width = form.frameGeometry().width();
     int others = 0;
     for (int i = 2; i < zelvo::spCount; ++i) {
-        const zelvo::StatusPanel* panel = form.StatusPanel(i);
+        const zelvo::StatusPanel* panel = form.Status().StatusPanel(i);
         EXPECT_EQ(panel->PanelWidth(), panel->TextWidth() + 75) << i;
         others += panel->PanelWidth();
     }
-    EXPECT_EQ(form.StatusPanel(zelvo::spSyntax)->PanelWidth(), width - 75 - others);
-    EXPECT_EQ(form.StatusPanel(zelvo::spSpacer)->PanelWidth(), 2);
+    EXPECT_EQ(form.Status().StatusPanel(zelvo::spSyntax)->PanelWidth(), width - 75 - others);
+    EXPECT_EQ(form.Status().StatusPanel(zelvo::spSpacer)->PanelWidth(), 2);
     form.FormAfterMonitorDpiChanged(144, 96);
 }
 
@@ -261,27 +262,27 @@ TEST_F(MainFormStatus, ClicksToggleInsertAndColumnModeOnlyOnTheirPanels)
     const QString before = Panel(zelvo::spCursor);
     for (int panel : {zelvo::spCursor, zelvo::spEncoding, zelvo::spSyntax, zelvo::spModified}) {
         SCOPED_TRACE(panel);
-        form.StatusBarClick(ClickX(panel));
+        form.Status().StatusBarClick(ClickX(panel));
         EXPECT_FALSE(memo->Overwrite());
         EXPECT_FALSE(memo->ColumnMode());
         EXPECT_EQ(Panel(zelvo::spCursor), before);
     }
     // Right of the bar's width - 20, on the last panel: nothing.
-    form.StatusBarClick(form.statusBar()->width() - 5);
+    form.Status().StatusBarClick(form.statusBar()->width() - 5);
     EXPECT_FALSE(memo->Overwrite());
 
-    form.StatusBarClick(ClickX(zelvo::spInsertMode));
+    form.Status().StatusBarClick(ClickX(zelvo::spInsertMode));
     EXPECT_TRUE(memo->Overwrite());
     EXPECT_EQ(Panel(zelvo::spInsertMode), QStringLiteral("Overwrite"));
-    EXPECT_EQ(form.StatusPanel(zelvo::spInsertMode)->FillColor(), QColor(30, 70, 120));
-    form.StatusBarClick(ClickX(zelvo::spInsertMode));
+    EXPECT_EQ(form.Status().StatusPanel(zelvo::spInsertMode)->FillColor(), QColor(30, 70, 120));
+    form.Status().StatusBarClick(ClickX(zelvo::spInsertMode));
     EXPECT_FALSE(memo->Overwrite());
     EXPECT_EQ(Panel(zelvo::spInsertMode), QStringLiteral("Insert"));
 
-    form.StatusBarClick(ClickX(zelvo::spSelectionMode));
+    form.Status().StatusBarClick(ClickX(zelvo::spSelectionMode));
     EXPECT_TRUE(memo->ColumnMode());
     EXPECT_EQ(Panel(zelvo::spSelectionMode), QStringLiteral("Column"));
-    form.StatusBarClick(ClickX(zelvo::spSelectionMode));
+    form.Status().StatusBarClick(ClickX(zelvo::spSelectionMode));
     EXPECT_FALSE(memo->ColumnMode());
 }
 
@@ -290,7 +291,7 @@ TEST_F(MainFormStatus, ClicksToggleInsertAndColumnModeOnlyOnTheirPanels)
 TEST_F(MainFormStatus, TheHexViewTypesOverInOverwriteMode)
 {
     TQXMemo* memo = Open("b.txt", "0123456789abcdef");
-    form.StatusBarClick(ClickX(zelvo::spInsertMode));
+    form.Status().StatusBarClick(ClickX(zelvo::spInsertMode));
     ASSERT_TRUE(memo->Overwrite());
     form.UpdateActions();
     form.Action(QStringLiteral("ToggleHexViewAction"))->trigger();
@@ -304,7 +305,7 @@ TEST_F(MainFormStatus, TheHexViewTypesOverInOverwriteMode)
     EXPECT_EQ(memo->Lines()->Get(0).substr(0, 5), std::u16string(u"\xDE\xAD\xBE\xEF"
                                                                  u"4"));
     // The panel switches the mode in the hex view too.
-    form.StatusBarClick(ClickX(zelvo::spInsertMode));
+    form.Status().StatusBarClick(ClickX(zelvo::spInsertMode));
     EXPECT_FALSE(memo->Overwrite());
     EXPECT_EQ(Panel(zelvo::spInsertMode), QStringLiteral("Insert"));
     form.UpdateActions();
@@ -322,18 +323,21 @@ TEST_F(MainFormStatus, HintNamesTheCharacterOnlyOverTheCaretPanel)
 {
     TQXMemo* memo = Open("a.txt", "Ab\r\ncd");
     memo->SetTextCursor(0, 0, true);
-    EXPECT_EQ(form.StatusBarHint(ClickX(zelvo::spEncoding)), QString());
-    EXPECT_TRUE(form.StatusBarHint(ClickX(zelvo::spCursor))
+    EXPECT_EQ(form.Status().StatusBarHint(ClickX(zelvo::spEncoding)), QString());
+    EXPECT_TRUE(form.Status()
+                    .StatusBarHint(ClickX(zelvo::spCursor))
                     .startsWith(QStringLiteral("LATIN CAPITAL LETTER A\rA ($41=65)\r\rLine: 1\rColumn: 1")));
     memo->SetTextCursor(2, 0, true);
-    EXPECT_TRUE(form.StatusBarHint(ClickX(zelvo::spCursor))
-                    .startsWith(form.GetUnicodeDescription(QStringLiteral("000D")) + QStringLiteral(" + ") +
-                                form.GetUnicodeDescription(QStringLiteral("000A")) +
+    EXPECT_TRUE(form.Status()
+                    .StatusBarHint(ClickX(zelvo::spCursor))
+                    .startsWith(form.Status().GetUnicodeDescription(QStringLiteral("000D")) +
+                                QStringLiteral(" + ") +
+                                form.Status().GetUnicodeDescription(QStringLiteral("000A")) +
                                 QStringLiteral("\r\u00B6 (CRLF)")));
     dir.Write("Data/UnicodeData.ini", "[Descriptions]\n000D=cr\n000A=lf\n");
     TMainForm withData(Q(dir.Path().string()).toStdU16String());
-    EXPECT_EQ(withData.GetUnicodeDescription(QStringLiteral("000D")), QStringLiteral("cr"));
-    EXPECT_EQ(withData.GetUnicodeDescription(QStringLiteral("0041")), QString());
+    EXPECT_EQ(withData.Status().GetUnicodeDescription(QStringLiteral("000D")), QStringLiteral("cr"));
+    EXPECT_EQ(withData.Status().GetUnicodeDescription(QStringLiteral("0041")), QString());
 }
 
 TEST_F(MainFormStatus, FindTogglesComeBackAfterABinaryHexView)

@@ -4,6 +4,7 @@
 #include "app/DocumentTabs.h"
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/StatusController.h"
 #include "app/forms/MacroController.h"
 #include "app/forms/SavingController.h"
 #include "app/forms/TabBarController.h"
@@ -151,7 +152,7 @@ TEST_F(MainFormTabs, TabChangeRefreshesCaptionPanelsAndMenus)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(form.windowTitle(),
                   QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(Q(dir.File(c.name))));
-        EXPECT_EQ(form.StatusPanel(zelvo::spSyntax)->text(), c.type);
+        EXPECT_EQ(form.Status().StatusPanel(zelvo::spSyntax)->text(), c.type);
         EXPECT_EQ(form.MenuItem(QStringLiteral("emeReadOnly"))->isChecked(), c.readOnly);
         EXPECT_EQ(form.MenuItem(QStringLiteral("emvWordwrap"))->isChecked(), c.wrapped);
         EXPECT_TRUE(MemoAt(form, c.tab)->MemoActive());

@@ -1,12 +1,10 @@
 #pragma once
-// What the check for files changed or deleted outside the program needs of its main window:
-// the window (whether it is the active one, the parent of the question and the timer), the
-// language, the documents in their tabs, the switch that turns the check on, the states in
+// What the check for files changed or deleted outside the program needs of its main window
+// besides the basics (the window: whether it is the active one, the parent of the question
+// and the timer): the documents in their tabs, the switch that turns the check on, the states in
 // which no check may run, and the saving controller that closes and reloads documents.
-#include <string_view>
+#include "app/forms/WindowBasics.h"
 
-class QMainWindow;
-class QString;
 class QTabWidget;
 class TQXMemo;
 
@@ -15,17 +13,11 @@ namespace zelvo {
 class QtMemoHost;
 class SavingController;
 
-class FileChangeWindowHost {
+class FileChangeWindowHost : public WindowBasics {
 public:
-    virtual ~FileChangeWindowHost() = default;
-    virtual QMainWindow& Window() = 0;
-    virtual QString LanguageText(std::u16string_view section, std::u16string_view key,
-                                 std::u16string_view def) const = 0;
     virtual QTabWidget& Tabs() const = 0;
-    virtual TQXMemo* ActiveMemo() const = 0;
     virtual TQXMemo* MemoOfPage(int page) const = 0;
     virtual QtMemoHost* HostOfPage(int page) const = 0;
-    virtual void RequestActionUpdate() = 0;
     virtual SavingController& Saving() const = 0;
     // [Customize] CheckFileStamp.
     virtual bool CheckFileStamp() const = 0;

@@ -1,35 +1,22 @@
 #pragma once
-// What the hex switch and the hex view's menu need of their main window: the window (the
-// menu's parent), the settings and language, the command table, the editor in front, the
-// states it leaves behind (a comparison, the active editor, the status bar's marks), and the
+// What the hex switch and the hex view's menu need of their main window besides the basics
+// (the window is the menu's parent): the commands' states settled at once, the states the
+// switch leaves behind (a comparison, the active editor, the status bar's marks), and the
 // saving controller, which reads a document's bytes again in another form.
-#include <string_view>
+#include "app/forms/WindowBasics.h"
 
-class QAction;
-class QMainWindow;
-class QString;
 class QTabWidget;
-class TMemIniFileW;
-class TQXMemo;
 
 namespace zelvo {
 
 class QtMemoHost;
 class SavingController;
 
-class HexWindowHost {
+class HexWindowHost : public WindowBasics {
 public:
-    virtual ~HexWindowHost() = default;
-    virtual QMainWindow& Window() = 0;
-    virtual TMemIniFileW& SettingsStore() const = 0;
-    virtual QString LanguageText(std::u16string_view section, std::u16string_view key,
-                                 std::u16string_view def) const = 0;
-    virtual QAction* Action(const QString& name) const = 0;
     // The commands' enabled states settled now, and later.
     virtual void UpdateActions() = 0;
-    virtual void RequestActionUpdate() = 0;
     virtual QTabWidget& Tabs() const = 0;
-    virtual TQXMemo* ActiveMemo() const = 0;
     virtual QtMemoHost* ActiveHost() const = 0;
     // Bytes have no rows to line up: the comparison the document takes part in ends.
     virtual void EndComparison(QtMemoHost* host) = 0;

@@ -1,4 +1,5 @@
 #include "app/forms/MainForm.h"
+#include "app/forms/StatusController.h"
 #include "app/forms/MacroController.h"
 #include "app/forms/ViewController.h"
 #include "app/forms/HexController.h"
@@ -132,6 +133,8 @@ void TMainForm::ConstructWindow()
     FView = std::make_unique<zelvo::ViewController>(*FViewWindow);
     FMacroWindow = std::make_unique<MacroWindow>(*this);
     FMacros = std::make_unique<zelvo::MacroController>(*FMacroWindow);
+    FStatusWindow = std::make_unique<StatusWindow>(*this);
+    FStatus = std::make_unique<zelvo::StatusController>(*FStatusWindow);
     CreateTabBar();
     FLoadProgress = new QProgressBar(this);
     FLoadProgress->setRange(0, kProgressSteps);
@@ -759,19 +762,19 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     memo->Events().OnChange = [this](TObject*) { RequestActionUpdate(); };
     memo->Events().OnSelectionChange = [this](TObject*, bool bMultiSelectionChange) {
         RequestActionUpdate();
-        UpdateStatusCursor();
+        FStatus->UpdateStatusCursor();
         if (bMultiSelectionChange)
-            UpdateStatusEditMode();
+            FStatus->UpdateStatusEditMode();
     };
-    memo->Events().OnCursorChange = [this](TObject*) { UpdateStatusCursor(); };
-    memo->Events().OnOverwriteToggle = [this](TObject*, bool&) { UpdateStatusEditMode(); };
+    memo->Events().OnCursorChange = [this](TObject*) { FStatus->UpdateStatusCursor(); };
+    memo->Events().OnOverwriteToggle = [this](TObject*, bool&) { FStatus->UpdateStatusEditMode(); };
     memo->Events().OnFocused = [this](TObject*, TObject* focused, std::u16string&) {
         MemoFocused(dynamic_cast<TQXMemo*>(focused));
     };
     memo->Events().OnUndoChange = [this](TObject*, bool, bool) { RequestActionUpdate(); };
     memo->Events().OnColumnModeChange = [this](TObject*, bool) {
         RequestActionUpdate();
-        UpdateStatusEditMode();
+        FStatus->UpdateStatusEditMode();
     };
     memo->Events().OnStatusChange = [this](TObject*) { RequestActionUpdate(); };
     memo->Events().OnMouseUp = [this, host](TObject*, TMouseButton button, TShiftState, int x, int y) {

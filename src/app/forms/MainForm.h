@@ -60,6 +60,7 @@ class FileChangeController;
 class HexController;
 class ViewController;
 class MacroController;
+class StatusController;
 class TabBarController;
 struct CommandEntry;
 class StatusPanel;
@@ -232,20 +233,9 @@ public:
     // Local files dropped on the window or an editor, opened in the order of the drop with
     // the encoding detected; folders are skipped.
     void DropFiles(const QStringList& files);
-    // The status bar's eight panels (zelvo::StatusPanelIndex).
-    zelvo::StatusPanel* StatusPanel(int index) const;
 
-    // ===== status bar, DPI, resizing and the notification area =====
-    void UpdateStatusEditMode();
-    void UpdateStatusModified(bool bModified, bool bReadOnly);
-    void UpdateStatusCursor();
-    void StatusBarResize();
-    // A click at x in status-bar coordinates.
-    void StatusBarClick(int x);
-    // The caret panel's hint (empty: none) for the mouse at x in status-bar coordinates.
-    QString StatusBarHint(int x);
-    QString GetStatusSyntaxName() const;
-    QString GetUnicodeDescription(const QString& code) const;
+    // ===== status bar (StatusController), DPI, resizing and the notification area =====
+    zelvo::StatusController& Status() const { return *FStatus; }
     // 0 text, 1 binary file in hex view, 2 text file in hex view.
     void SetHexViewMode(int state);
     int HexViewMode() const { return FHexViewMode; }
@@ -501,7 +491,6 @@ private:
     void ApplyTabBarLook(const zelvo::TabBarLook& look, const zelvo::WindowPalette& palette);
     void ShowTabCloseButtons();
     bool FClosingApplication = false;
-    zelvo::StatusPanel* FStatusPanels[8] = {};
     void CreateStatusPanels();
     void WatchScreen();
     // The wheel over a check box in a scroll area scrolls the area.
@@ -619,6 +608,8 @@ private:
     class RecoveryWindow;
     std::unique_ptr<RecoveryWindow> FRecoveryWindow;
     std::unique_ptr<zelvo::RecoveryController> FRecovery;
+    // The basics of every part's view of the window, and the parts' own views (MainFormHosts.h).
+    template <class Host> class WindowPart;
     class SavingWindow;
     std::unique_ptr<SavingWindow> FSavingWindow;
     std::unique_ptr<zelvo::SavingController> FSaving;
@@ -631,4 +622,7 @@ private:
     class MacroWindow;
     std::unique_ptr<MacroWindow> FMacroWindow;
     std::unique_ptr<zelvo::MacroController> FMacros;
+    class StatusWindow;
+    std::unique_ptr<StatusWindow> FStatusWindow;
+    std::unique_ptr<zelvo::StatusController> FStatus;
 };

@@ -1,6 +1,7 @@
 // The main window's command table: one action per command with its shortcuts, which the
 // shortcut file can change, its handler, and the one pass that enables the commands.
 #include "app/forms/MainForm.h"
+#include "app/forms/StatusController.h"
 #include "app/forms/MacroController.h"
 #include "search/forms/SearchController.h"
 
@@ -232,7 +233,7 @@ void TMainForm::UpdateActions()
     // The marks that follow the document in front.
     Action(QStringLiteral("ReadOnlyAction"))->setChecked(FMemo && FMemo->ReadOnly());
     Action(QStringLiteral("SyncEditModeAction"))->setChecked(s.syncEdit);
-    UpdateStatusModified(s.modified, FMemo && FMemo->ReadOnly());
+    FStatus->UpdateStatusModified(s.modified, FMemo && FMemo->ReadOnly());
     // The tabs' markers show the documents' modified and saved states, which the same changes move.
     if (FTabBar)
         FTabBar->update();

@@ -6,7 +6,9 @@
 #include "app/forms/RecoveryWindowHost.h"
 #include "app/forms/SavingController.h"
 #include "app/forms/SavingWindowHost.h"
+#include "app/forms/StatusController.h"
 #include "app/forms/StatusPanels.h"
+#include "app/forms/StatusWindowHost.h"
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/FileChangeController.h"
 #include "app/forms/FileChangeWindowHost.h"
@@ -227,12 +229,12 @@ private:
     TMainForm& form_;
 };
 
-class TMainForm::SavingWindow final : public zelvo::SavingWindowHost {
+// The basics every part of the window reaches it for.
+template <class Host> class TMainForm::WindowPart : public Host {
 public:
-    explicit SavingWindow(TMainForm& form) : form_(form) {}
+    explicit WindowPart(TMainForm& form) : form_(form) {}
     QMainWindow& Window() override { return form_; }
     TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
-    const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
     QString LanguageText(std::u16string_view section, std::u16string_view key,
                          std::u16string_view def) const override
     {
@@ -252,10 +254,19 @@ public:
         form_.OnAction(name, std::move(handler));
     }
     void RequestActionUpdate() override { form_.RequestActionUpdate(); }
-    QAction* MenuItem(const QString& name) const override { return form_.MenuItem(name); }
     QAction* Action(const QString& name) const override { return form_.Action(name); }
-    QTabWidget& Tabs() const override { return *form_.PageControl1; }
+    QAction* MenuItem(const QString& name) const override { return form_.MenuItem(name); }
     TQXMemo* ActiveMemo() const override { return form_.FMemo; }
+
+protected:
+    TMainForm& form_;
+};
+
+class TMainForm::SavingWindow final : public WindowPart<zelvo::SavingWindowHost> {
+public:
+    using WindowPart::WindowPart;
+    const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
+    QTabWidget& Tabs() const override { return *form_.PageControl1; }
     TQXMemo* MemoOfPage(int page) const override { return form_.MemoOf(page); }
     zelvo::QtMemoHost* HostOfPage(int page) const override { return form_.HostAt(page); }
     void RemoveDocumentTab(zelvo::QtMemoHost* host) override { form_.RemoveDocumentTab(host); }
@@ -272,91 +283,43 @@ public:
     void AddRecentFile(const std::u16string& path) override { form_.MRU.AddFile(path); }
     void RememberFileState(TQXMemo* memo) override { form_.RememberFileState(memo); }
     void WriteFileMemory() override { form_.WriteFileMemory(); }
-    zelvo::StatusPanel& StatusPanelAt(int index) const override { return *form_.StatusPanel(index); }
-    void StatusBarResize() override { form_.StatusBarResize(); }
+    zelvo::StatusPanel& StatusPanelAt(int index) const override { return *form_.Status().StatusPanel(index); }
+    void StatusBarResize() override { form_.Status().StatusBarResize(); }
     QString DocumentTypeText() const override { return form_.DocumentTypeText(); }
-
-private:
-    TMainForm& form_;
 };
 
-class TMainForm::FileChangeWindow final : public zelvo::FileChangeWindowHost {
+class TMainForm::FileChangeWindow final : public WindowPart<zelvo::FileChangeWindowHost> {
 public:
-    explicit FileChangeWindow(TMainForm& form) : form_(form) {}
-    QMainWindow& Window() override { return form_; }
-    QString LanguageText(std::u16string_view section, std::u16string_view key,
-                         std::u16string_view def) const override
-    {
-        return form_.LanguageText(section, key, def);
-    }
+    using WindowPart::WindowPart;
     QTabWidget& Tabs() const override { return *form_.PageControl1; }
-    TQXMemo* ActiveMemo() const override { return form_.FMemo; }
     TQXMemo* MemoOfPage(int page) const override { return form_.MemoOf(page); }
     zelvo::QtMemoHost* HostOfPage(int page) const override { return form_.HostAt(page); }
-    void RequestActionUpdate() override { form_.RequestActionUpdate(); }
     zelvo::SavingController& Saving() const override { return form_.Saving(); }
     bool CheckFileStamp() const override { return form_.FWindowSwitches.checkFileStamp; }
     bool ClosingApplication() const override { return form_.FClosingApplication; }
     bool ClosingTab() const override { return form_.FTabControl->ClosingTab(); }
     bool Restoring() const override { return form_.FRecovery->Restoring(); }
-
-private:
-    TMainForm& form_;
 };
 
-class TMainForm::HexWindow final : public zelvo::HexWindowHost {
+class TMainForm::HexWindow final : public WindowPart<zelvo::HexWindowHost> {
 public:
-    explicit HexWindow(TMainForm& form) : form_(form) {}
-    QMainWindow& Window() override { return form_; }
-    TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
-    QString LanguageText(std::u16string_view section, std::u16string_view key,
-                         std::u16string_view def) const override
-    {
-        return form_.LanguageText(section, key, def);
-    }
-    QAction* Action(const QString& name) const override { return form_.Action(name); }
+    using WindowPart::WindowPart;
     void UpdateActions() override { form_.UpdateActions(); }
-    void RequestActionUpdate() override { form_.RequestActionUpdate(); }
     QTabWidget& Tabs() const override { return *form_.PageControl1; }
-    TQXMemo* ActiveMemo() const override { return form_.FMemo; }
     zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
     void EndComparison(zelvo::QtMemoHost* host) override { form_.EndComparison(host); }
     void SetActiveMemoActive(bool value) override { form_.SetActiveMemoActive(value); }
-    void UpdateStatusEditMode() override { form_.UpdateStatusEditMode(); }
+    void UpdateStatusEditMode() override { form_.Status().UpdateStatusEditMode(); }
     void SetHexViewMode(int state) override { form_.SetHexViewMode(state); }
     zelvo::SavingController& Saving() const override { return form_.Saving(); }
-
-private:
-    TMainForm& form_;
 };
 
-class TMainForm::ViewWindow final : public zelvo::ViewWindowHost {
+class TMainForm::ViewWindow final : public WindowPart<zelvo::ViewWindowHost> {
 public:
-    explicit ViewWindow(TMainForm& form) : form_(form) {}
-    TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
+    using WindowPart::WindowPart;
     bool WriteSettings() override { return form_.WriteSettings(); }
-    QString LanguageText(std::u16string_view section, std::u16string_view key,
-                         std::u16string_view def) const override
-    {
-        return form_.LanguageText(section, key, def);
-    }
-    int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons,
-               TMsgDlgType type) override
-    {
-        return form_.Prompt(caption, prompt, buttons, type);
-    }
-    void OnCommand(const char* name, std::function<void()> handler) override
-    {
-        form_.OnAction(name, std::move(handler));
-    }
-    void OnCommand(const char* name, std::function<void(bool)> handler) override
-    {
-        form_.OnAction(name, std::move(handler));
-    }
-    QAction* Action(const QString& name) const override { return form_.Action(name); }
     int PageCount() const override { return form_.GetPageCount(); }
     zelvo::QtMemoHost* HostOfPage(int page) const override { return form_.GetMemoControl(page); }
-    TQXMemo* ActiveMemo() const override { return form_.FMemo; }
     int MonitorDpi() const override { return form_.MonitorDpi(); }
     void ApplyViewSettingsEverywhere() override
     {
@@ -368,26 +331,11 @@ public:
         for (TMainForm* window : windows)
             window->View().ApplyViewSettings();
     }
-
-private:
-    TMainForm& form_;
 };
 
-class TMainForm::MacroWindow final : public zelvo::MacroWindowHost {
+class TMainForm::MacroWindow final : public WindowPart<zelvo::MacroWindowHost> {
 public:
-    explicit MacroWindow(TMainForm& form) : form_(form) {}
-    QMainWindow& Window() override { return form_; }
-    QString LanguageText(std::u16string_view section, std::u16string_view key,
-                         std::u16string_view def) const override
-    {
-        return form_.LanguageText(section, key, def);
-    }
-    void OnCommand(const char* name, std::function<void()> handler) override
-    {
-        form_.OnAction(name, std::move(handler));
-    }
-    void RequestActionUpdate() override { form_.RequestActionUpdate(); }
-    TQXMemo* ActiveMemo() const override { return form_.FMemo; }
+    using WindowPart::WindowPart;
     bool IsTextMemoActive() const override { return form_.IsTextMemoActive(); }
     void LockTabs(bool locked) override
     {
@@ -397,7 +345,12 @@ public:
     zelvo::SearchController& Searching() const override { return form_.Searching(); }
     void ShowGotoDialog() override { form_.GotoActionExecute(); }
     void FillColumns() override { form_.ColumnsInsertActionExecute(); }
+};
 
-private:
-    TMainForm& form_;
+class TMainForm::StatusWindow final : public WindowPart<zelvo::StatusWindowHost> {
+public:
+    using WindowPart::WindowPart;
+    const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
+    void UpdateActions() override { form_.UpdateActions(); }
+    int ScreenDpi() const override { return form_.FScreenDpi; }
 };

@@ -1,6 +1,7 @@
 // The window around its document tabs: what a tab change refreshes, and the secondary main
 // windows that tabs move into and back from; the tab bar itself is TabBarController's.
 #include "app/forms/MainForm.h"
+#include "app/forms/StatusController.h"
 #include "app/forms/MacroController.h"
 #include "app/forms/HexController.h"
 #include "app/forms/SavingController.h"
@@ -131,8 +132,8 @@ bool TMainForm::PageControl1Changing()
     if (FMacros->MacroRecording())
         return false;
     setWindowTitle(QStringLiteral("Zelvo"));
-    if (FStatusPanels[zelvo::spSyntax])
-        FStatusPanels[zelvo::spSyntax]->setText({});
+    if (FStatus->StatusPanel(zelvo::spSyntax))
+        FStatus->StatusPanel(zelvo::spSyntax)->setText({});
     if (zelvo::QtMemoHost* host = GetMemoControl(-1))
         host->Memo()->SetMemoActive(false);
     return true;
@@ -151,9 +152,9 @@ void TMainForm::TabChangeRefresh()
     if (FMemo)
         MenuItem(QStringLiteral("emeReadOnly"))->setChecked(FMemo->ReadOnly());
     FTabBar->update();
-    UpdateStatusModified(FMemo && FMemo->Modified(), FMemo && FMemo->ReadOnly());
-    UpdateStatusEditMode();
-    UpdateStatusCursor();
+    FStatus->UpdateStatusModified(FMemo && FMemo->Modified(), FMemo && FMemo->ReadOnly());
+    FStatus->UpdateStatusEditMode();
+    FStatus->UpdateStatusCursor();
 }
 
 QString TMainForm::DocumentTypeText() const

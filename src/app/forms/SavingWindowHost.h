@@ -1,20 +1,14 @@
 #pragma once
-// What the saving controller needs of its main window: the window (the parent of its
-// questions, its caption), the settings and language, the message box, the command table and
-// menu marks, the documents in their tabs and removing one, the highlighter and editor
+// What the saving controller needs of its main window besides the basics (its caption is the
+// window's): the settings folder, the documents in their tabs and removing one, the highlighter and editor
 // options a renamed document gets again, the recent files and per-file memory, the status
 // bar's panels, and what the window does when its last document goes.
-#include "platform/Prompt.h"
+#include "app/forms/WindowBasics.h"
 
-#include <functional>
 #include <string>
-#include <string_view>
 
-class QAction;
-class QMainWindow;
 class QString;
 class QTabWidget;
-class TMemIniFileW;
 class TQXMemo;
 
 namespace zelvo {
@@ -23,26 +17,11 @@ class LanguageController;
 class QtMemoHost;
 class StatusPanel;
 
-class SavingWindowHost {
+class SavingWindowHost : public WindowBasics {
 public:
-    virtual ~SavingWindowHost() = default;
-    virtual QMainWindow& Window() = 0;
-    virtual TMemIniFileW& SettingsStore() const = 0;
     virtual const std::u16string& SettingsFolder() const = 0;
-    virtual QString LanguageText(std::u16string_view section, std::u16string_view key,
-                                 std::u16string_view def) const = 0;
-    virtual int Prompt(const QString& caption, const QString& prompt, TMsgDlgButtons buttons,
-                       TMsgDlgType type) = 0;
-    // A command of the window's table runs handler (a checkable one gets its new state).
-    virtual void OnCommand(const char* name, std::function<void()> handler) = 0;
-    virtual void OnCommand(const char* name, std::function<void(bool)> handler) = 0;
-    virtual void RequestActionUpdate() = 0;
-    virtual QAction* MenuItem(const QString& name) const = 0;
-    virtual QAction* Action(const QString& name) const = 0;
-
     // The tabs, the editor of the active one, of a loaded tab, and a tab's editor host.
     virtual QTabWidget& Tabs() const = 0;
-    virtual TQXMemo* ActiveMemo() const = 0;
     virtual TQXMemo* MemoOfPage(int page) const = 0;
     virtual QtMemoHost* HostOfPage(int page) const = 0;
     virtual void RemoveDocumentTab(QtMemoHost* host) = 0;
