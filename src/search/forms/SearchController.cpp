@@ -256,9 +256,8 @@ void SearchController::MacroReplaceAll(const zelvo::MacroReplaceAll& request)
     o.bSkipTags = request.bSkipTags;
     o.sFind = zelvo::ConvertFindMarks(request.sFind);
     o.sReplace = zelvo::ConvertFindMarks(request.sReplace);
-    const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(*memo, request.bFromCursor);
-    zelvo::ReplaceAllPlan plan =
-        zelvo::ReplaceSubject(source.Subject, o, source.Start, source.Marks, memo->FilePath());
+    const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(*memo, request.bFromCursor, &o);
+    zelvo::ReplaceAllPlan plan = zelvo::ReplaceAllNow(*memo, source, o, memo->FilePath());
     zelvo::ApplyReplaceAll(*memo, source, plan);
 }
 
