@@ -11,6 +11,13 @@
 // undo, each beside the whole replace all on the same document (their floors).
 // ReplaceAllJoinUndo/ours and ReplaceAllJoinRedo/ours: the same for a replace all that joins
 // about two lines in three, in the first 10 MB of the document (ZELVO_REPLACE_JOIN_BYTES).
+// ReplaceAllKernel/ours: every "struct" by "structure" in the kernel's C concatenation
+// (build/kernel/c20000.txt from bench/kernel-files.sh, or the file ZELVO_REPLACE_FILE names),
+// the whole replace all on the loaded document, beside `LC_ALL=C sed 's/struct/structure/g'`
+// on the file as a whole process (the floor); `peak_per_loaded` is the process's resident
+// high-water mark during the replace over what it held with the document loaded (`after_mb`:
+// what it holds once the replace is in, the rewritten rows' own texts and marks included),
+// and the saved result must be the bytes sed wrote.
 #include "search/ReplaceAll.h"
 
 #include "textbuf/QXMemoUndo.h"
@@ -22,6 +29,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -141,8 +150,8 @@ void ReplaceAll_floor(benchmark::State& state)
 // -1 when it was not put in.
 int ReplaceInDocument(TQXMemo& memo, const TAdvSearchOptions& options = Options())
 {
-    const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(memo, false);
-    zelvo::ReplaceAllPlan plan = zelvo::ReplaceSubject(source.Subject, options, 0, source.Marks, u"");
+    const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(memo, false, &options);
+    zelvo::ReplaceAllPlan plan = zelvo::ReplaceAllNow(memo, source, options, u"");
     const int replaced = plan.Count;
     return zelvo::ApplyReplaceAll(memo, source, plan) ? replaced : -1;
 }
@@ -264,6 +273,81 @@ void ReplaceAllJoin_floor(benchmark::State& state)
     ReplaceAllStep_floor(state, JoinFile(), JoinOptions());
 }
 
+// The kernel's C concatenation, or the file ZELVO_REPLACE_FILE names; empty when neither is
+// there (the kernel benchmarks are skipped then).
+const std::string& KernelFile()
+{
+    static const std::string path = [] {
+        if (const char* named = std::getenv("ZELVO_REPLACE_FILE"))
+            return std::string(named);
+        const auto kernel = std::filesystem::path(ZELVO_BUILD_DIR) / "kernel" / "c20000.txt";
+        return std::filesystem::exists(kernel) ? kernel.string() : std::string();
+    }();
+    return path;
+}
+
+std::string SedOutput()
+{
+    return Folder() + "/sed.txt";
+}
+
+bool SameBytes(const std::string& a, const std::string& b)
+{
+    return std::system(("cmp -s '" + a + "' '" + b + "'").c_str()) == 0;
+}
+
+void ReplaceAllKernel_ours(benchmark::State& state)
+{
+    if (KernelFile().empty()) {
+        state.SkipWithError("no kernel concatenation (bench/kernel-files.sh)");
+        return;
+    }
+    const TAdvSearchOptions options = Options(u"struct", u"structure");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto editor = std::make_unique<zelvo::bench::LoadedEditor>(KernelFile());
+        editor->memo->GetInternalUndoList()->Clear();
+        const std::size_t loaded = zelvo::bench::ResidentBytes(true);
+        zelvo::bench::ResetPeakResident();
+        state.ResumeTiming();
+        const int replaced = ReplaceInDocument(*editor->memo, options);
+        state.PauseTiming();
+        const std::size_t high = zelvo::bench::PeakResidentBytes();
+        const std::size_t after = zelvo::bench::ResidentBytes(true);
+        if (replaced < 0)
+            state.SkipWithError("the replace was not put in");
+        state.counters["after_mb"] = static_cast<double>(after) / 1e6;
+        state.counters["replaced"] = replaced;
+        state.counters["loaded_mb"] = static_cast<double>(loaded) / 1e6;
+        state.counters["peak_mb"] = static_cast<double>(high) / 1e6;
+        state.counters["peak_per_loaded"] =
+            loaded ? static_cast<double>(high) / static_cast<double>(loaded) : 0;
+        const std::string saved = Folder() + "/ours.txt";
+        editor->memo->Lines()->SaveToFile(saved);
+        editor.reset();
+        if (!std::filesystem::exists(SedOutput()))
+            std::system(("LC_ALL=C sed 's/struct/structure/g' '" + KernelFile() + "' > '" + SedOutput() + "'")
+                            .c_str());
+        if (!SameBytes(saved, SedOutput()))
+            state.SkipWithError("the replaced text is not the bytes sed wrote");
+        std::filesystem::remove(saved);
+        state.ResumeTiming();
+    }
+}
+
+void ReplaceAllKernel_floor(benchmark::State& state)
+{
+    if (KernelFile().empty()) {
+        state.SkipWithError("no kernel concatenation (bench/kernel-files.sh)");
+        return;
+    }
+    const std::string line =
+        "LC_ALL=C sed 's/struct/structure/g' '" + KernelFile() + "' > '" + SedOutput() + "'";
+    for (auto _ : state)
+        if (std::system(line.c_str()) != 0)
+            state.SkipWithError(("failed: " + line).c_str());
+}
+
 } // namespace
 
 BENCHMARK(ReplaceAll_ours)->Name("ReplaceAll/ours")->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -296,3 +380,8 @@ BENCHMARK(ReplaceAllJoin_floor)
     ->Name("ReplaceAllJoinRedo/floor")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK(ReplaceAllKernel_floor)
+    ->Name("ReplaceAllKernel/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(ReplaceAllKernel_ours)->Name("ReplaceAllKernel/ours")->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -260,14 +260,21 @@ void MemoUndoView::SetDocumentTextLF(const std::u16string& Text)
 
 std::vector<LineMarks> MemoUndoView::DocumentLineMarks()
 {
+    // Sized once: millions of lines grown by doubling touch twice the memory.
     std::vector<LineMarks> out;
+    out.reserve(static_cast<size_t>(LogicalLineCount()));
+    VisitDocumentLineMarks([&out](const LineMarks& m) { out.push_back(m); });
+    return out;
+}
+
+void MemoUndoView::VisitDocumentLineMarks(const std::function<void(const LineMarks& Marks)>& Visit)
+{
     for (int row = 0; row < memo_.FLines->Count(); ++row) {
         if (memo_.FLines->GetWrapped(row))
             continue;
         const TAttribute& a = memo_.FLines->ReadLineAttribute(row);
-        out.push_back({a.ChangeHistory, a.ChangeSaved()});
+        Visit({a.ChangeHistory, a.ChangeSaved()});
     }
-    return out;
 }
 
 void MemoUndoView::SetDocumentLineMarks(const std::vector<LineMarks>& Marks)

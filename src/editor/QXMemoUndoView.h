@@ -157,6 +157,7 @@ public:
     std::u16string DocumentTextLF() override;
     void SetDocumentTextLF(const std::u16string& Text) override;
     std::vector<LineMarks> DocumentLineMarks() override;
+    void VisitDocumentLineMarks(const std::function<void(const LineMarks& Marks)>& Visit) override;
     void SetDocumentLineMarks(const std::vector<LineMarks>& Marks) override;
     void ClaimBookmark(int Number) override;
     void BeginHexEdit() override;

@@ -362,13 +362,14 @@ void TAdvSearchThread::ReplaceDocument(int Id)
     AdvSearchHost* host = &FHost;
     std::shared_ptr<Shared> shared = FShared;
     const bool fromCursor = FOptions.bFromCursor;
-    if (!CallOnUi([doc, host, shared, Id, fromCursor] {
+    const TAdvSearchOptions options = FOptions;
+    if (!CallOnUi([doc, host, shared, Id, fromCursor, options] {
             TQXMemo* memo = host->DocumentMemo(Id);
             if (!memo || shared->BusyId != Id)
                 return;
             doc->present = true;
             memo->RemoveHighlightFindsFromList();
-            static_cast<ReplaceAllSource&>(*doc) = CopyReplaceAllSource(*memo, fromCursor);
+            static_cast<ReplaceAllSource&>(*doc) = CopyReplaceAllSource(*memo, fromCursor, &options);
             doc->path = memo->FilePath();
             doc->binary = memo->BinaryMode();
             if (const zelvo::HexViewLayout* layout = memo->ViewState().FHexViewer)
@@ -398,18 +399,42 @@ void TAdvSearchThread::ReplaceDocument(int Id)
             }
         }
         const std::function<void(int)> step = FReplaceStep;
-        *plan = ReplaceSubject(
-            doc->Subject, FOptions, doc->Start, doc->Marks, doc->path,
-            [&skipped](std::size_t index) {
-                return std::binary_search(skipped.begin(), skipped.end(), index);
-            },
-            [this, &step](int done) {
-                if ((done & 0x3FF) == 0 && Cancelled())
-                    throw ReplaceCancelled{};
-                if (step)
-                    step(done);
-            },
-            doc->binary ? doc->bytesPerRow : 0);
+        const auto stepOrStop = [this, &step](int done) {
+            if ((done & 0x3FF) == 0 && Cancelled())
+                throw ReplaceCancelled{};
+            if (step)
+                step(done);
+        };
+        if (doc->ByLines) {
+            // The lines are read a batch at a time on the user-interface thread, which the
+            // document stays free for between batches; only the lines replaced are kept.
+            struct Batch {
+                ReplaceAllLineReader reader;
+                std::u16string text;
+                int first = 0;
+                bool more = false;
+            };
+            auto batch = std::make_shared<Batch>();
+            *plan = ReplaceLines(
+                [&](std::u16string& text, int& first) {
+                    if (!CallOnUi([batch, host, Id] {
+                            TQXMemo* memo = host->DocumentMemo(Id);
+                            batch->more = memo && batch->reader.Read(*memo, batch->text, batch->first);
+                        }))
+                        throw ReplaceCancelled{};
+                    text.swap(batch->text);
+                    first = batch->first;
+                    return batch->more;
+                },
+                FOptions, doc->StartLine, doc->StartColumn, doc->path, stepOrStop);
+        } else {
+            *plan = ReplaceSubject(
+                doc->Subject, FOptions, doc->Start, doc->Marks, doc->path,
+                [&skipped](std::size_t index) {
+                    return std::binary_search(skipped.begin(), skipped.end(), index);
+                },
+                stepOrStop, doc->binary ? doc->bytesPerRow : 0);
+        }
     } catch (const ReplaceCancelled&) {
         return; // the worker's end gives the document back
     } catch (const RegExError& e) {

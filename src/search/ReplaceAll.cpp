@@ -4,12 +4,14 @@
 #include "search/AdvSearch.h"
 #include "search/RegExSearch.h"
 #include "search/SearchText.h"
+#include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 #include "textbuf/QXMemoUndoLines.h"
 #include "textbuf/QXMemoUndoReplace.h"
 #include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace zelvo {
@@ -37,13 +39,19 @@ int Breaks(std::u16string_view text)
     return static_cast<int>(std::count(text.begin(), text.end(), u'\n'));
 }
 
+// Where a subject stands in the whole text: a batch of lines has text before it.
+struct SubjectOrigin {
+    long long Before = 0, After = 0; // chars before it in the old and in the new text
+    int Line = 0;                    // its first line
+};
+
 // The output under construction with the line counts on both sides.
 class Rewriter {
 public:
     Rewriter(const std::u16string& subject, const TAdvSearchOptions& options, const std::u16string& file,
-             ReplaceAllPlan& plan, int bytesPerRow)
+             ReplaceAllPlan& plan, int bytesPerRow, SubjectOrigin origin = {})
         : subject_(subject), options_(options), file_(file), plan_(plan),
-          bytesPerRow_(static_cast<std::size_t>(std::max(bytesPerRow, 0)))
+          bytesPerRow_(static_cast<std::size_t>(std::max(bytesPerRow, 0))), origin_(origin)
     {
         // The output is as long as the subject to start with and grows as it is written.
         plan_.Text.reserve(subject.size());
@@ -76,8 +84,9 @@ public:
             options_.bReplacePreserveCase && !options_.bRegular ? cased : given;
         const int f = Breaks(found), r = Breaks(replacement);
         const int lineBefore = before_, lineAfter = after_;
-        AppendReplaceChange(plan_.Changes, found, replacement, static_cast<long long>(index) + 1,
-                            static_cast<long long>(plan_.Text.size()) + 1);
+        AppendReplaceChange(plan_.Changes, found, replacement,
+                            origin_.Before + static_cast<long long>(index) + 1,
+                            origin_.After + static_cast<long long>(plan_.Text.size()) + 1);
         if (options_.bListItemsReplaced)
             plan_.Items.push_back(Item(index + length, replacement, length));
         plan_.Text += replacement;
@@ -104,6 +113,9 @@ public:
         if (!marks.empty())
             MarksAfter(marks);
     }
+
+    // The output's lines that replacements wrote, as ranges of first and last line.
+    const std::vector<std::pair<int, int>>& Changed() const { return changed_; }
 
 private:
     // The line of the replacement as it reads afterwards: the new text before it on its line,
@@ -140,7 +152,7 @@ private:
         }
         return {.sFile = file_,
                 .sText = info.LineText,
-                .line = after_,
+                .line = origin_.Line + after_,
                 .posx = info.PosX,
                 .slen = static_cast<int>(length),
                 .len = static_cast<int>(replacement.size()),
@@ -190,7 +202,32 @@ private:
     int before_ = 0, after_ = 0;               // the line reached in the subject and in the output
     std::vector<std::pair<int, int>> changed_; // output lines written by replacements
     std::size_t bytesPerRow_ = 0;              // a binary document's hex row; 0 for text
+    SubjectOrigin origin_;
 };
+
+// Every plain hit of Options.sFind in Subject from Start on put through Out, but those the
+// options' word and tag tests or Skip pass over; Step as for ReplaceSubject, with Done
+// counted from Counted.
+void ReplacePlainHits(const std::u16string& Subject, const TAdvSearchOptions& Options, std::size_t Start,
+                      Rewriter& Out, const std::function<bool(std::size_t Index)>& Skip,
+                      const std::function<void(int Done)>& Step, int Counted, const int& Made)
+{
+    const std::u16string find = BreaksAsLF(Options.sFind), replacement = BreaksAsLF(Options.sReplace);
+    const int end = static_cast<int>(Subject.size());
+    for (int p = static_cast<int>(Start) + 1; !find.empty() && p <= end;) {
+        const int at = WTextPosEx(find, Subject, p, end, !Options.bCase);
+        if (at <= 0)
+            break;
+        const auto index = static_cast<std::size_t>(at - 1);
+        p = at + static_cast<int>(find.size());
+        if ((Options.bSkipTags && IsInTag(Subject, index)) ||
+            (Options.bMatchWord && !IsWholeWord(Subject, index, find.size())) || (Skip && Skip(index)))
+            continue;
+        if (Step)
+            Step(Counted + Made);
+        Out.Replace(index, find.size(), replacement);
+    }
+}
 
 } // namespace
 
@@ -224,35 +261,111 @@ ReplaceAllPlan ReplaceSubject(const std::u16string& Subject, const TAdvSearchOpt
             pos = index + length;
         }
     } else {
-        const std::u16string find = BreaksAsLF(Options.sFind), replacement = BreaksAsLF(Options.sReplace);
-        const int end = static_cast<int>(size);
-        for (int p = static_cast<int>(Start) + 1; !find.empty() && p <= end;) {
-            const int at = WTextPosEx(find, Subject, p, end, !Options.bCase);
-            if (at <= 0)
-                break;
-            const auto index = static_cast<std::size_t>(at - 1);
-            p = at + static_cast<int>(find.size());
-            if ((Options.bSkipTags && IsInTag(Subject, index)) ||
-                (Options.bMatchWord && !IsWholeWord(Subject, index, find.size())) || (Skip && Skip(index)))
-                continue;
-            if (Step)
-                Step(plan.Count);
-            out.Replace(index, find.size(), replacement);
-        }
+        ReplacePlainHits(Subject, Options, Start, out, Skip, Step, 0, plan.Count);
     }
     out.Finish(Marks);
     return plan;
 }
 
-std::size_t SubjectStartAtCaret(TQXMemo& Memo, const std::u16string& Subject)
+namespace {
+
+// The caret, or the selection's start when there is one, as a row and a column.
+void StartAtCaret(TQXMemo& Memo, int& x, int& y)
 {
-    int x = Memo.CurX(), y = Memo.CurY();
+    x = Memo.CurX();
+    y = Memo.CurY();
     if (Memo.SelectionExists()) {
         int sx = Memo.SelStartX(), sy = Memo.SelStartY(), ex = Memo.SelEndX(), ey = Memo.SelEndY();
         OrderPoints(sx, sy, ex, ey, Memo.ColumnMode());
         x = sx;
         y = sy;
     }
+}
+
+} // namespace
+
+bool ReplacesByLines(const TAdvSearchOptions& Options, bool bBinary)
+{
+    auto breaks = [](const std::u16string& s) { return s.find_first_of(u"\r\n") != std::u16string::npos; };
+    return !bBinary && !Options.bRegular && !Options.bSkipTags && !Options.bSkipComments &&
+           !Options.bSkipStrings && !Options.sFind.empty() && !breaks(Options.sFind) &&
+           !breaks(Options.sReplace);
+}
+
+bool ReplaceAllLineReader::Read(TQXMemo& Memo, std::u16string& Text, int& FirstLine, std::size_t Chars)
+{
+    const TQXMemoStrings& rows = *Memo.Lines();
+    const int count = rows.Count();
+    if (row_ >= count)
+        return false;
+    Text.clear();
+    FirstLine = line_;
+    // A line is its head row and the wrapped rows after it.
+    while (row_ < count && Text.size() < Chars) {
+        Text.append(rows.View(row_++));
+        while (row_ < count && rows.GetWrapped(row_))
+            Text.append(rows.View(row_++));
+        ++line_;
+        if (row_ < count)
+            Text += u'\n';
+    }
+    return true;
+}
+
+ReplaceAllPlan ReplaceLines(const std::function<bool(std::u16string& Text, int& FirstLine)>& Next,
+                            const TAdvSearchOptions& Options, int StartLine, std::size_t StartColumn,
+                            const std::u16string& File, const std::function<void(int Done)>& Step)
+{
+    ReplaceAllPlan plan;
+    plan.ByLines = true;
+    std::u16string text;
+    int first = 0;
+    long long before = 0, after = 0;
+    // One batch's output, its room kept from batch to batch: fresh pages cost more than the
+    // copy into them.
+    ReplaceAllPlan batch;
+    while (!Options.sFind.empty() && Next(text, first)) {
+        // The batch's lines end in LF but the document's last: no hit reaches past a line.
+        std::size_t start = 0;
+        for (int line = first; line < StartLine && start < text.size(); ++line) {
+            start = text.find(u'\n', start);
+            start = start == std::u16string::npos ? text.size() : start + 1;
+        }
+        if (first <= StartLine && start < text.size()) {
+            std::size_t end = text.find(u'\n', start);
+            end = end == std::u16string::npos ? text.size() : end;
+            start = std::min(start + StartColumn, end);
+        }
+        batch.Text.clear();
+        batch.Changes.clear();
+        batch.Items.clear();
+        batch.Count = 0;
+        Rewriter out(text, Options, File, batch, 0, {before, after, first});
+        ReplacePlainHits(text, Options, start, out, {}, Step, plan.Count, batch.Count);
+        out.Finish({});
+        std::size_t at = 0;
+        int line = 0;
+        for (const auto& [from, to] : out.Changed())
+            for (int k = from; k <= to; ++k) {
+                for (; line < k; ++line)
+                    at = batch.Text.find(u'\n', at) + 1;
+                std::size_t end = batch.Text.find(u'\n', at);
+                end = end == std::u16string::npos ? batch.Text.size() : end;
+                plan.Lines.emplace_back(first + k, batch.Text.substr(at, end - at));
+            }
+        plan.Changes += batch.Changes;
+        std::move(batch.Items.begin(), batch.Items.end(), std::back_inserter(plan.Items));
+        plan.Count += batch.Count;
+        before += static_cast<long long>(text.size());
+        after += static_cast<long long>(batch.Text.size());
+    }
+    return plan;
+}
+
+std::size_t SubjectStartAtCaret(TQXMemo& Memo, const std::u16string& Subject)
+{
+    int x = 0, y = 0;
+    StartAtCaret(Memo, x, y);
     std::size_t at = 0;
     for (int row = 0; row < y && at != std::u16string::npos; ++row) {
         at = Subject.find(u'\n', at);
@@ -263,9 +376,22 @@ std::size_t SubjectStartAtCaret(TQXMemo& Memo, const std::u16string& Subject)
                                       : std::min(Subject.size(), at + static_cast<std::size_t>(x));
 }
 
-ReplaceAllSource CopyReplaceAllSource(TQXMemo& Memo, bool bFromCursor)
+ReplaceAllSource CopyReplaceAllSource(TQXMemo& Memo, bool bFromCursor, const TAdvSearchOptions* Options)
 {
     ReplaceAllSource source;
+    if (Options && ReplacesByLines(*Options, Memo.BinaryMode())) {
+        source.ByLines = true;
+        source.Revision = Memo.GetInternalUndoList()->Revision();
+        source.RowCount = Memo.Lines()->Count();
+        source.LineCount = dynamic_cast<ReplaceAllUndoHost&>(*Memo.UndoView()).LogicalLineCount();
+        if (bFromCursor) {
+            int x = 0, y = 0;
+            StartAtCaret(Memo, x, y);
+            source.StartLine = y;
+            source.StartColumn = static_cast<std::size_t>(std::max(x, 0));
+        }
+        return source;
+    }
     source.Subject = Memo.MemoTextLF();
     source.Marks = dynamic_cast<LineCommandUndoHost&>(*Memo.UndoView()).DocumentLineMarks();
     source.Revision = Memo.GetInternalUndoList()->Revision();
@@ -274,11 +400,35 @@ ReplaceAllSource CopyReplaceAllSource(TQXMemo& Memo, bool bFromCursor)
     return source;
 }
 
+ReplaceAllPlan ReplaceAllNow(TQXMemo& Memo, const ReplaceAllSource& Source, const TAdvSearchOptions& Options,
+                             const std::u16string& File)
+{
+    if (!Source.ByLines)
+        return ReplaceSubject(Source.Subject, Options, Source.Start, Source.Marks, File);
+    ReplaceAllLineReader reader;
+    return ReplaceLines([&](std::u16string& text, int& first) { return reader.Read(Memo, text, first); },
+                        Options, Source.StartLine, Source.StartColumn, File);
+}
+
 bool ApplyReplaceAll(TQXMemo& Memo, const ReplaceAllSource& Source, ReplaceAllPlan& Plan)
 {
     TQXUndoList& undo = *Memo.GetInternalUndoList();
-    if (Plan.Count == 0 || undo.Revision() != Source.Revision)
+    if (Plan.Count == 0 || undo.Revision() != Source.Revision || Plan.ByLines != Source.ByLines)
         return false;
+    if (Plan.ByLines) {
+        // Read in batches: the rows must still be those the batches were read from.
+        if (Memo.Lines()->Count() != Source.RowCount ||
+            dynamic_cast<ReplaceAllUndoHost&>(*Memo.UndoView()).LogicalLineCount() != Source.LineCount)
+            return false;
+        auto record = TUndo::Create<TReplaceAllUndo>(Memo.UndoView(), Memo.CurX(), Memo.CurY(), Memo.CurX(),
+                                                     Memo.CurY(), u"", false);
+        record->FZipText = std::move(Plan.Changes);
+        record->FUndoText = std::u16string{kRewriteWholeDocument, kRewriteWholeDocument};
+        record->ApplyLines(Plan.Lines);
+        undo.Add(std::move(record));
+        Memo.SetModified(true);
+        return true;
+    }
     auto record = TUndo::Create<TReplaceAllUndo>(Memo.UndoView(), Memo.CurX(), Memo.CurY(), Memo.CurX(),
                                                  Memo.CurY(), u"", false);
     record->FZipText = std::move(Plan.Changes);

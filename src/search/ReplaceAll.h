@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TQXMemo;
@@ -25,6 +26,10 @@ struct ReplaceAllPlan {
     std::vector<LineMarks> Marks;   // the change marks of every new line (empty: none given)
     std::vector<TSearchItem> Items; // one per replacement, when the options list them
     int Count = 0;                  // replacements made
+    // Made line by line (ReplaceLines): no Text, slots or marks; the new text of every line a
+    // replacement wrote, by its number, ascending (no line comes or goes).
+    bool ByLines = false;
+    std::vector<std::pair<int, std::u16string>> Lines;
 };
 
 // Replaces every hit of Options.sFind from Start (an offset in Subject, whose lines end in LF)
@@ -43,6 +48,31 @@ ReplaceAllPlan ReplaceSubject(const std::u16string& Subject, const TAdvSearchOpt
                               const std::function<bool(std::size_t Index)>& Skip = {},
                               const std::function<void(int Done)>& Step = {}, int BytesPerRow = 0);
 
+// True when a replace all with these options can be made line by line: a plain text (no
+// expression, no tag test) that neither finds nor puts a line break, in a text document.
+// Such a replace reads the document in batches of lines and keeps only the lines it
+// rewrites, not a copy of the whole text before and after.
+bool ReplacesByLines(const TAdvSearchOptions& Options, bool bBinary);
+
+// Reads a document's logical lines in batches, from the user-interface thread; between two
+// reads the document may be used (the apply refuses a document that changed meanwhile).
+class ReplaceAllLineReader {
+public:
+    // Whole lines from where the last read ended, about Chars chars of them, into Text, a LF
+    // after each but the document's last; FirstLine their first line. False at the end.
+    bool Read(TQXMemo& Memo, std::u16string& Text, int& FirstLine, std::size_t Chars = std::size_t{1} << 20);
+
+private:
+    int row_ = 0, line_ = 0;
+};
+
+// ReplaceSubject over the batches Next hands (see ReplaceAllLineReader; false when none
+// is left), from column StartColumn of line StartLine: the plan by lines, whose changes
+// count the offsets of the whole text. Options as ReplacesByLines allows.
+ReplaceAllPlan ReplaceLines(const std::function<bool(std::u16string& Text, int& FirstLine)>& Next,
+                            const TAdvSearchOptions& Options, int StartLine, std::size_t StartColumn,
+                            const std::u16string& File, const std::function<void(int Done)>& Step = {});
+
 // The offset in Subject (the editor's text with LF breaks) of the caret, or of the
 // selection's start when there is one.
 std::size_t SubjectStartAtCaret(TQXMemo& Memo, const std::u16string& Subject);
@@ -53,10 +83,23 @@ struct ReplaceAllSource {
     std::vector<LineMarks> Marks; // its lines' change marks
     std::uint64_t Revision = 0;   // its undo list's revision
     std::size_t Start = 0;        // where the replace starts in Subject
+    // Read by lines (ReplacesByLines): no Subject and no Marks; the start as a line and a
+    // column, and the counts of lines and rows the apply checks.
+    bool ByLines = false;
+    int StartLine = 0;
+    std::size_t StartColumn = 0;
+    int LineCount = 0, RowCount = 0;
 };
 // The text, marks and revision of the editor, and the start: 0, or with bFromCursor the caret
-// (the selection's start when there is one).
-ReplaceAllSource CopyReplaceAllSource(TQXMemo& Memo, bool bFromCursor);
+// (the selection's start when there is one). With Options that ReplacesByLines allows, only
+// the revision, the start and the counts (ByLines).
+ReplaceAllSource CopyReplaceAllSource(TQXMemo& Memo, bool bFromCursor,
+                                      const TAdvSearchOptions* Options = nullptr);
+
+// The whole replace all made on the user-interface thread (a macro's, say): the plan by
+// lines where the options allow it, else from a copy of the text.
+ReplaceAllPlan ReplaceAllNow(TQXMemo& Memo, const ReplaceAllSource& Source, const TAdvSearchOptions& Options,
+                             const std::u16string& File);
 
 // The plan put into the editor as one undo step, the editor marked modified and the caret
 // kept on its row. False, and nothing changed, when the editor's text is not the one the

@@ -30,9 +30,8 @@ public:
     }
     void ReplaceAllNow(const TAdvSearchOptions& options, bool fromCursor) override
     {
-        const ReplaceAllSource source = CopyReplaceAllSource(memo_, fromCursor);
-        ReplaceAllPlan plan =
-            ReplaceSubject(source.Subject, options, source.Start, source.Marks, memo_.FilePath());
+        const ReplaceAllSource source = CopyReplaceAllSource(memo_, fromCursor, &options);
+        ReplaceAllPlan plan = zelvo::ReplaceAllNow(memo_, source, options, memo_.FilePath());
         ApplyReplaceAll(memo_, source, plan);
     }
 

@@ -113,6 +113,12 @@ public:
     virtual std::u16string DocumentTextLF() = 0;
     virtual void SetDocumentTextLF(const std::u16string& Text) = 0;
     virtual std::vector<LineMarks> DocumentLineMarks() = 0;
+    // Each line's marks in order, handed one at a time: no list of millions of them is made.
+    virtual void VisitDocumentLineMarks(const std::function<void(const LineMarks& Marks)>& Visit)
+    {
+        for (const LineMarks& m : DocumentLineMarks())
+            Visit(m);
+    }
     // The marks of the first Marks.size() lines; lines past the end are passed over.
     virtual void SetDocumentLineMarks(const std::vector<LineMarks>& Marks) = 0;
     // Bookmark Number (0-9) taken off every row and kept in use, for a line that comes back

@@ -352,6 +352,11 @@ void TReplaceAllUndo::ApplyWholeDocument(const std::u16string& Text)
     Step(false, [this, &Text] { PutWholeDocument(Text, false); });
 }
 
+void TReplaceAllUndo::ApplyLines(std::vector<std::pair<int, std::u16string>>& Lines)
+{
+    Step(false, [this, &Lines] { PutLines(Lines); });
+}
+
 // The caret keeps its row and its visual column; the lines change under it.
 void TReplaceAllUndo::Step(bool /*bUndo*/, const std::function<void()>& Replay)
 {
@@ -534,9 +539,50 @@ void TReplaceAllUndo::PutWholeDocument(const std::u16string& Now, bool bUndo)
         stored.push_back(
             {FChangedLinesArray[static_cast<size_t>(i)], FSavedChangedLinesArray[static_cast<size_t>(i)]});
     lines.SetDocumentLineMarks(stored);
-    SetChangedLineCount(static_cast<int>(before.size()));
-    for (size_t i = 0; i < before.size(); ++i)
-        SetChangedLine(static_cast<int>(i), before[i].ChangeSaved, before[i].ChangeHistory);
+    KeepLineMarks(before);
+}
+
+void TReplaceAllUndo::KeepLineMarks(const std::vector<zelvo::LineMarks>& Marks)
+{
+    SetChangedLineCount(static_cast<int>(Marks.size()));
+    for (size_t i = 0; i < Marks.size(); ++i)
+        SetChangedLine(static_cast<int>(i), Marks[i].ChangeSaved, Marks[i].ChangeHistory);
+}
+
+// Each line put marks itself changed once more, as the whole document's step marks the lines
+// its replacements wrote.
+void TReplaceAllUndo::PutLines(std::vector<std::pair<int, std::u16string>>& Lines)
+{
+    zelvo::LineCommandUndoHost& lines = LinesOf(FMasterMemo);
+    // The record keeps the marks every line has now, for the undo; read straight into it.
+    SetChangedLineCount(HostOf(FMasterMemo).LogicalLineCount());
+    int index = 0;
+    lines.VisitDocumentLineMarks([this, &index](const zelvo::LineMarks& m) {
+        SetChangedLine(index++, m.ChangeSaved, m.ChangeHistory);
+    });
+    {
+        zelvo::LineRewrite rewrite(FMasterMemo);
+        size_t put = 0;
+        try {
+            for (; put < Lines.size(); ++put) {
+                auto& [line, text] = Lines[put];
+                if (!rewrite.Exists(line))
+                    throw std::out_of_range("a replaced line past the document's end");
+                std::u16string old = rewrite.Text(line);
+                rewrite.Put(line, text);
+                text.swap(old);
+            }
+        } catch (...) {
+            for (size_t i = 0; i < put; ++i)
+                rewrite.Put(Lines[i].first, Lines[i].second);
+            std::vector<zelvo::LineMarks> before;
+            before.reserve(static_cast<size_t>(FLineCount));
+            for (size_t i = 0; i < static_cast<size_t>(FLineCount); ++i)
+                before.push_back({FChangedLinesArray[i], FSavedChangedLinesArray[i]});
+            lines.SetDocumentLineMarks(before);
+            throw;
+        }
+    }
 }
 
 // Redo replaces each match again, shifted by what the replacements before it on its line

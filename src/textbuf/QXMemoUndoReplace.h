@@ -19,9 +19,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zelvo {
+
+struct LineMarks;
 
 // The rewrites the record knows.
 inline constexpr char16_t kRewriteTrailingWhiteSpace = u'\x0004'; // entries: the white space cut
@@ -120,6 +123,11 @@ public:
     // A replace-all's first step: the document becomes Text (LF breaks), which the changes
     // make of it, as a redo would; the caret as for Redo.
     void ApplyWholeDocument(const std::u16string& Text);
+    // A replace-all's first step when no line comes or goes: each line given becomes its text
+    // in place, the others are not touched (the changes say the same); the caret as for Redo.
+    // Lines ascending. Each entry is left with the line's old text; a failure half way puts
+    // the old texts and marks back and throws on.
+    void ApplyLines(std::vector<std::pair<int, std::u16string>>& Lines);
 
     char16_t Kind() const { return FUndoText.empty() ? zelvo::kRewriteEntriesEnd : FUndoText.front(); }
     std::vector<zelvo::RewriteEntry> Entries() const;
@@ -152,6 +160,9 @@ private:
     // The lines become those of Now; slots out and in as the line-count list says for the
     // direction, and the other side's change marks put back.
     void PutWholeDocument(const std::u16string& Now, bool bUndo);
+    void PutLines(std::vector<std::pair<int, std::u16string>>& Lines);
+    // The record keeps Marks, the marks of the lines on the other side of the step.
+    void KeepLineMarks(const std::vector<zelvo::LineMarks>& Marks);
     void ReplayMatchList(bool bUndo);
     // Each entry whose line still exists, inside one line rewrite of the view.
     void ForEachEntry(

@@ -383,7 +383,7 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
     }
     case 35:
     case 36: {
-        static constexpr std::array<std::u16string_view, 78> kCommands{u"TabsToSpaces",
+        static constexpr std::array<std::u16string_view, 79> kCommands{u"TabsToSpaces",
                                                                        u"SpacesToTabs",
                                                                        u"LeadingSpacesToTabs",
                                                                        u"TrimTrailingSpaces",
@@ -421,6 +421,7 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
                                                                        u"SortNumeric",
                                                                        u"ReplaceAllJoin",
                                                                        u"ReplaceAllExpression",
+                                                                       u"ReplaceAllInLines",
                                                                        u"ReformatParagraph",
                                                                        u"ReformatParagraphIndentFirst",
                                                                        u"ReformatParagraphIndentFollowing",

@@ -574,6 +574,8 @@ bool MessageDriver::Command(std::u16string_view command)
         m.acnSortSelectedLinesDesc(true);
     else if (command == u"SortNumeric")
         m.acnSortSelectedLinesNumeric();
+    else if (command == u"ReplaceAllInLines")
+        ReplaceAllInLines();
     else if (command.starts_with(u"ReplaceAll"))
         ReplaceAll(command == u"ReplaceAllExpression");
     else if (command.starts_with(u"Find"))
@@ -634,11 +636,25 @@ void MessageDriver::ReplaceAll(bool bExpression)
     o.bRegular = bExpression;
     o.sFind = bExpression ? u"\\n\\n|a" : u"e\n";
     o.sReplace = bExpression ? u"\\n" : u"E";
+    ReplaceAllWith(o);
+}
+
+// A replace that keeps every line: made line by line, each rewritten line put in place.
+void MessageDriver::ReplaceAllInLines()
+{
+    TAdvSearchOptions o;
+    o.sFind = u"ee";
+    o.sReplace = u"e";
+    ReplaceAllWith(o);
+}
+
+void MessageDriver::ReplaceAllWith(const TAdvSearchOptions& o)
+{
     // The window's replace all refuses these documents.
     if (memo_->ReadOnly() || memo_->CaretState().FSyncEdit)
         return;
-    const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(*memo_, false);
-    zelvo::ReplaceAllPlan plan = zelvo::ReplaceSubject(source.Subject, o, 0, source.Marks, {});
+    const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(*memo_, false, &o);
+    zelvo::ReplaceAllPlan plan = zelvo::ReplaceAllNow(*memo_, source, o, {});
     zelvo::ApplyReplaceAll(*memo_, source, plan);
 }
 

@@ -110,6 +110,8 @@ public:
     // The search's replace all, run at once rather than on the worker: plain text that joins
     // lines, or an expression that both joins and splits them.
     void ReplaceAll(bool bExpression);
+    void ReplaceAllInLines();
+    void ReplaceAllWith(const TAdvSearchOptions& o);
     // A crash-recovery copy of the document with the save clean-ups forced.
     void SaveCopy();
     // The document shown in hex, edited there by keys (digits, characters, moves, Shift

@@ -214,6 +214,115 @@ TEST(ReplaceSubjectTest, ABinaryDocumentsItemsShowTheHexRow)
     EXPECT_EQ(Narrow(text.Items[0].sText), Narrow(u"01234567--abcdef0123456789ABCDEF0"));
 }
 
+// The line-by-line plan, read in batches of a few lines, makes what the plan of the whole
+// text makes: the same lines, the same change list (offsets in the whole text) and the same
+// items, from the start or from a line and column.
+TEST(ReplaceLinesTest, MakesWhatTheWholeTextPlanMakes)
+{
+    const std::u16string text = u"ab ab\nxx\n\nAb aB ab\nzab-ab\nab";
+    const struct {
+        const char* name;
+        std::u16string find, replace;
+        Toggles toggles;
+        int startLine;
+        std::size_t startColumn;
+    } cases[] = {
+        {"growing", u"ab", u"xyz", {}, 0, 0},
+        {"shrinking with case", u"ab", u"", {.matchCase = true}, 0, 0},
+        {"case preserved", u"ab", u"cd", {.preserve = true}, 0, 0},
+        {"whole words", u"ab", u"W", {.word = true}, 0, 0},
+        {"from the middle of a line", u"ab", u"Q", {}, 3, 2},
+        {"from past a line's end", u"ab", u"Q", {}, 1, 40},
+        {"from the last line", u"ab", u"Q", {}, 5, 0},
+        {"no hit", u"qq", u"Q", {}, 0, 0},
+    };
+    for (const auto& c : cases)
+        for (const int linesPerBatch : {1, 2, 4, 100}) {
+            const TAdvSearchOptions o = Options(c.find, c.replace, c.toggles);
+            // The whole text's start: the line's offset and the column within the line.
+            std::size_t start = 0;
+            for (int line = 0; line < c.startLine; ++line)
+                start = text.find(u'\n', start) + 1;
+            const std::size_t lineEnd = std::min(text.find(u'\n', start), text.size());
+            start = std::min(start + c.startColumn, lineEnd);
+            const ReplaceAllPlan whole = zelvo::ReplaceSubject(text, o, start, {}, u"f");
+
+            std::vector<std::u16string> lines;
+            for (std::size_t at = 0;;) {
+                const std::size_t end = text.find(u'\n', at);
+                lines.push_back(
+                    text.substr(at, end == std::u16string::npos ? std::u16string::npos : end - at));
+                if (end == std::u16string::npos)
+                    break;
+                at = end + 1;
+            }
+            int next = 0;
+            const ReplaceAllPlan byLines = zelvo::ReplaceLines(
+                [&](std::u16string& batch, int& first) {
+                    if (next >= static_cast<int>(lines.size()))
+                        return false;
+                    batch.clear();
+                    first = next;
+                    for (int k = 0; k < linesPerBatch && next < static_cast<int>(lines.size()); ++k, ++next)
+                        batch += lines[static_cast<std::size_t>(next)] +
+                                 (next + 1 < static_cast<int>(lines.size()) ? u"\n" : u"");
+                    return true;
+                },
+                o, c.startLine, c.startColumn, u"f");
+            const std::string where = std::string(c.name) + " in batches of " + std::to_string(linesPerBatch);
+            EXPECT_TRUE(byLines.ByLines) << where;
+            EXPECT_TRUE(byLines.Text.empty()) << where << ": no copy of the whole text";
+            EXPECT_EQ(byLines.Count, whole.Count) << where;
+            EXPECT_EQ(Narrow(byLines.Changes), Narrow(whole.Changes)) << where;
+            std::vector<std::u16string> after = lines;
+            int previous = -1;
+            for (const auto& [line, put] : byLines.Lines) {
+                EXPECT_GT(line, previous) << where << ": lines ascending, each once";
+                previous = line;
+                ASSERT_LT(line, static_cast<int>(after.size())) << where;
+                EXPECT_NE(after[static_cast<std::size_t>(line)], put) << where << ": only lines that change";
+                after[static_cast<std::size_t>(line)] = put;
+            }
+            std::u16string joined;
+            for (std::size_t i = 0; i < after.size(); ++i)
+                joined += (i ? u"\n" : u"") + after[i];
+            EXPECT_EQ(Narrow(joined), Narrow(whole.Text)) << where;
+            ASSERT_EQ(byLines.Items.size(), whole.Items.size()) << where;
+            for (std::size_t i = 0; i < whole.Items.size(); ++i) {
+                EXPECT_EQ(byLines.Items[i].line, whole.Items[i].line) << where << " " << i;
+                EXPECT_EQ(byLines.Items[i].posx, whole.Items[i].posx) << where << " " << i;
+                EXPECT_EQ(Narrow(byLines.Items[i].sText), Narrow(whole.Items[i].sText)) << where << " " << i;
+            }
+        }
+}
+
+// Which replaces go line by line: plain text that neither finds nor puts a line break, in a
+// text document, without the tests that look past a line (tags) or need the lexer.
+TEST(ReplaceLinesTest, WhichReplacesGoLineByLine)
+{
+    const struct {
+        const char* name;
+        TAdvSearchOptions options;
+        bool binary, expected;
+    } cases[] = {
+        {"plain text", Options(u"a", u"b"), false, true},
+        {"whole words and case", Options(u"a", u"b", {.matchCase = true, .preserve = true, .word = true}),
+         false, true},
+        {"in a binary document", Options(u"a", u"b"), true, false},
+        {"an expression", Options(u"a", u"b", {.regex = true}), false, false},
+        {"tags skipped", Options(u"a", u"b", {.tags = true}), false, false},
+        {"a break found", Options(u"a\r\n", u"b"), false, false},
+        {"a break put", Options(u"a", u"b\n"), false, false},
+        {"a CR put", Options(u"a", u"b\r"), false, false},
+        {"nothing to find", Options(u"", u"b"), false, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zelvo::ReplacesByLines(c.options, c.binary), c.expected) << c.name;
+    TAdvSearchOptions comments = Options(u"a", u"b");
+    comments.bSkipComments = true;
+    EXPECT_FALSE(zelvo::ReplacesByLines(comments, false));
+}
+
 // The worker on a real editor with a C lexer.
 class ReplaceAllThreadsTest : public DocumentThreadsFixture {
 protected:
@@ -287,6 +396,74 @@ TEST_F(ReplaceAllThreadsTest, LinesJoinedAndSplitInOneReplaceComeBackWithTheirSl
         EXPECT_EQ(Lines().DocumentLineMarks(), after);
         EXPECT_EQ(memo->GetBookmark(3), 4);
     }
+}
+
+// A replace that keeps every line puts only the lines it rewrote, in place: lines wrapped
+// into several rows read whole, marks and bookmarks stay with their lines, one undo step.
+TEST_F(ReplaceAllThreadsTest, LinesRewrittenInPlaceUnderWordWrapAreOneUndoStep)
+{
+    const std::u16string longLine =
+        u"ab " + std::u16string(300, u'x') + u" ab " + std::u16string(300, u'y') + u" ab";
+    Load(u"one ab\n" + longLine + u"\nno hit\nab");
+    memo->SetWordWrap(true);
+    ASSERT_GT(memo->Lines()->Count(), 4) << "the long line takes several rows";
+    memo->GetInternalUndoList()->Clear();
+    const std::vector<LineMarks> start{{1, true}, {0, false}, {2, false}, {0, false}};
+    Lines().SetDocumentLineMarks(start);
+    const int noHitRow = memo->Lines()->Count() - 2; // the third line's row, below the wrapped one
+    memo->SetBookmark(noHitRow, 3);
+    memo->SetModified(false);
+    const std::string before = Text();
+    auto replaced = [](std::u16string s) {
+        for (std::size_t at = s.find(u"ab"); at != std::u16string::npos; at = s.find(u"ab", at + 3))
+            s.replace(at, 2, u"abc");
+        return Narrow(s);
+    };
+    const std::string expected = replaced(u"one ab\n" + longLine + u"\nno hit\nab");
+    Run(Options(u"ab", u"abc"));
+    ASSERT_EQ(host.result.ErrorMessage, u"");
+    EXPECT_EQ(Text(), expected);
+    EXPECT_EQ(host.result.Replaced, 5);
+    EXPECT_EQ(host.items.size(), 5u);
+    EXPECT_EQ(Records(), 1);
+    EXPECT_TRUE(memo->Modified());
+    const std::vector<LineMarks> after{{2, false}, {1, false}, {2, false}, {1, false}};
+    EXPECT_EQ(Lines().DocumentLineMarks(), after);
+    EXPECT_EQ(memo->GetBookmark(noHitRow), 3) << "the line kept its row";
+    for (int round = 0; round < 2; ++round) {
+        memo->Undo();
+        EXPECT_EQ(Text(), before);
+        EXPECT_EQ(Lines().DocumentLineMarks(), start);
+        memo->Redo();
+        EXPECT_EQ(Text(), expected);
+        EXPECT_EQ(Lines().DocumentLineMarks(), after);
+        EXPECT_EQ(memo->GetBookmark(noHitRow), 3);
+    }
+    memo->SetWordWrap(false);
+}
+
+// A document whose rows changed between two batches (word wrap switched meanwhile, say) is
+// refused: the lines read no longer are the rows the plan would put.
+TEST_F(ReplaceAllThreadsTest, RowsChangedBetweenBatchesAreRefused)
+{
+    Load(u"ab " + std::u16string(400, u'x') + u"\nab");
+    memo->GetInternalUndoList()->Clear();
+    const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(*memo, false, nullptr);
+    EXPECT_FALSE(source.ByLines) << "without options the whole text is copied";
+    const TAdvSearchOptions o = Options(u"ab", u"X");
+    const zelvo::ReplaceAllSource lines = zelvo::CopyReplaceAllSource(*memo, false, &o);
+    ASSERT_TRUE(lines.ByLines);
+    EXPECT_TRUE(lines.Subject.empty());
+    ReplaceAllPlan plan = zelvo::ReplaceAllNow(*memo, lines, o, u"");
+    ASSERT_EQ(plan.Count, 2);
+    memo->SetWordWrap(true);
+    EXPECT_FALSE(zelvo::ApplyReplaceAll(*memo, lines, plan));
+    memo->SetWordWrap(false);
+    EXPECT_EQ(Records(), 0);
+    EXPECT_EQ(memo->Lines()->Count(), 2);
+    ReplaceAllPlan again = zelvo::ReplaceAllNow(*memo, lines, o, u"");
+    EXPECT_TRUE(zelvo::ApplyReplaceAll(*memo, lines, again));
+    EXPECT_EQ(Text(), "X " + std::string(400, 'x') + "\nX");
 }
 
 TEST_F(ReplaceAllThreadsTest, SkipCommentsHoldsForPlainTextOnly)
