@@ -87,7 +87,9 @@ private:
     {
         const std::u16string text = rows_.Text(row);
         const int n = static_cast<int>(text.size());
-        if (col == kRowEnd || col > n)
+        // Backward a start past the row's end starts at its last column; forward it scans
+        // nothing of the row.
+        if (col == kRowEnd || (!forward_ && col > n))
             col = n;
         for (int c = col; c >= 1 && c <= n; c += Step()) {
             const char16_t ch = text[static_cast<std::size_t>(c - 1)];

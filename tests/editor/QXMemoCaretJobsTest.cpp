@@ -148,6 +148,13 @@ TEST_F(CaretJobsTest, TheBracketPairAroundTheCaret)
          {2, 0},
          {1, 4}},
         {"outside every pair", {u"a (b) c"}, 0, 0, {-1, -1}, {-1, -1}},
+        {"after an opener at a row's end, past a row with a string",
+         {u"int f(int a)", u"{", u"    if (a > 1) {", u"        printf(\"big: %d\\n\", a);", u"    }",
+          u"    return a;", u"}"},
+         16,
+         2,
+         {16, 2},
+         {5, 4}},
     };
     for (const Case& c : cases) {
         SetText(c.rows);
