@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 class TQXCustomMemo;
@@ -117,6 +118,16 @@ public:
     std::atomic<bool> FRunning{false};
     // Step 9 of a pass: one tick on every counter, the editor's repaint counter too.
     void CountTick();
+
+    // What the caret jobs last handed over (editor/QXMemoCaretJobs.cpp), touched by this
+    // thread only: a new thread's first results differ from these and are handed over.
+    struct CaretJobResults {
+        int leftX = 0, leftY = 0, rightX = 0, rightY = 0; // the bracket pair around the caret
+        std::u16string word;                              // the word in the caret's method
+        int methodStart = -1, methodEnd = -1;
+        int foldLine = -1, foldStart = -1, foldEnd = -1; // the caret row and its fold
+    };
+    CaretJobResults CaretJobs;
 
 private:
     struct SyncCall;

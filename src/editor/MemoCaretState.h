@@ -47,7 +47,9 @@ struct MemoCaretState {
     // changed; and the rows of the highlighted tag pair (-1: none).
     int FFoldHighlightCurrent = -1, FFoldHighlightMatching = -1;
     std::array<int, 21> FTaglines = MakeTaglines();
-    bool FHasCursorMoved = true;
+    // The rows painted as the bracket pair and the caret rows after the last caret move
+    // (-1 ends the list), so that the next move repaints exactly those.
+    std::array<int, 21> FAlines = MakeTaglines();
 
     // Transient flags the caret setters read.
     bool FMoveCaretXY = false, FDoNotScroll = false, FFindScroll = false, FSelectionDrag = false;

@@ -39,5 +39,12 @@ struct MemoThreadState {
     // only those rows into the live marks, unless rows changed since and moved them.
     std::atomic<int> FTwinsFirst{INT_MAX}, FTwinsLast{-1};
     std::atomic<std::uint64_t> FTwinsRowChanges{0};
+    // The caret as the user-interface thread last published it (row in the high half, column
+    // in the low), and whether a selection existed then: the caret jobs read these, never
+    // the caret fields the user-interface thread writes.
+    std::atomic<std::uint64_t> FThreadCaret{0};
+    std::atomic<bool> FThreadSelection{false};
+    // Set whenever the caret moves; the thread's bracket job takes it.
+    std::atomic<bool> FHasCursorMoved{true};
     std::recursive_mutex FLock; // the editor's lock (LockGuard)
 };

@@ -84,6 +84,7 @@
 #include "commands/MemoCommandState.h"
 #include "editor/BackgroundThread.h"
 #include "editor/EditorMessages.h"
+#include "editor/BraceSearch.h"
 #include "editor/MemoCaretState.h"
 #include "editor/MemoDocumentState.h"
 #include "editor/MemoEventHandlers.h"
@@ -298,14 +299,22 @@ public:
     // Row's fold twins were written: the next hand-over copies it into the live marks.
     void NoteTwinsWritten(int Row) noexcept;
     void ClearTempLineAttributes(TBackgroundThread& Thread, int nStart, int nEnd);
-    // Stand-ins on the thread for the analyses other areas build: the TODO list, the tag
-    // trees, and the fold and brackets around the caret do nothing yet; TQXMemo finds the
-    // word in the caret's method.
+    // Stand-ins on the thread for the analyses other areas build: the TODO list and the tag
+    // trees do nothing yet.
     virtual void ScanTodoList(TBackgroundThread&) {}
     virtual void BuildTagTree(TBackgroundThread&, bool /*bFirst*/) {}
-    virtual void UpdateFoldHighlight(TBackgroundThread&) {}
-    virtual void FindEnclosingBraces(TBackgroundThread&) {}
+    // The caret jobs (editor/QXMemoCaretJobs.cpp): the fold around the caret row, the
+    // bracket pair around the caret, each handed over only when it changed. They read the
+    // rows under the buffer's lock and write no live mark.
+    virtual void UpdateFoldHighlight(TBackgroundThread& Thread);
+    virtual void FindEnclosingBraces(TBackgroundThread& Thread);
     virtual void FindMatchingWordInMethod(TBackgroundThread&) {}
+    // The fold around the published caret row into FCurFoldStart/FCurFoldEnd: true when it
+    // changed. A caret row beyond the rows gives none and moves nothing.
+    bool FindCurrentNode(TBackgroundThread& Thread);
+    // The lexer state after the first col characters of row, as the thread sees it: from the
+    // state stored on the row above.
+    TStyle ThreadStateAtColumn(int row, int col);
     // ... and their receivers on the user-interface thread.
     virtual void CheckTagsToHighlight() {}
     // The fold marks the scan computed, copied into the rows that no closed fold holds (the
@@ -322,6 +331,13 @@ public:
     bool CheckFoldHighlight();
     // The innermost shown fold whose head is at or above row and whose end is at or below it.
     bool FindEnclosingFold(int row, int& start, int& end);
+    // The same with the end of a head's fold found by EndOf; Stop breaks the walk off.
+    bool FindEnclosingFold(int row, int& start, int& end, const std::function<int(int)>& EndOf,
+                           const std::function<bool()>& Stop);
+    // The end row of the fold headed at row from (from when none), matched by the head's id
+    // or an end row's id list, without storing anything; bListMatch tells which. Stop, when
+    // given, breaks the walk off (from is returned).
+    int FindNodeEnd(int from, bool& bListMatch, const std::function<bool()>& Stop = nullptr) const;
     // From the thread: Call runs later on the user-interface thread, unless by then the
     // thread was told to end or the editor halted it or is closing. A result that must not
     // be lost to a halt names what to do instead (Dropped, run on the user-interface thread
@@ -755,9 +771,46 @@ public:
     // The OnScroll handler of both scroll bars.
     void ScrollBarScroll(zelvo::ScrollBar* Sender, zelvo::TScrollCode ScrollCode, int& ScrollPos);
 
-    // ===== stand-ins for operations other areas build (replaced when they land) =====
-    // Painting requests and the caret.
+    // ===== bracket matching at the caret (editor/QXMemoBraces.cpp) =====
+    // The caret moved from row oldline to newline (bChange: text changed): the bracket pair
+    // at the caret found again, the tag check asked for, and the rows of the old and new
+    // pair and of the caret repainted.
     virtual void UpdateLineAndBraces(int oldline, int newline, bool bChange);
+    // The bracket or quote pair at caret position (cx, cy) (-1: the caret's), stored as the
+    // highlighted pair; true when it changed. Nothing while the background thread finds the
+    // pair around the caret (HighlightBracesWhenInside).
+    virtual bool FindMatchingBraces(int cx, int cy);
+    // The caret to the partner of the bracket at the caret, else to the other end of the
+    // fold around the caret when it stands on the fold's head or end row.
+    virtual void JumpToMatch();
+    // False also forgets the pair.
+    void SetHighlightBraces(bool Value);
+    // The run of ASCII word characters holding the character right of the caret; empty when
+    // that character is none.
+    std::u16string IdentifierAtCursor();
+    std::u16string IdentifierAt(int x, int y);
+    // The caret's position and whether a selection exists, as the background thread reads
+    // them; the user-interface thread publishes them whenever the caret moves.
+    void PublishCaretForThread();
+    // Whether a bracket of kind (1 round, 2 curly, 3 square) takes part in matching under
+    // the lexer state S at its column; bInsideString: the search runs inside a string.
+    bool BracketCounts(int kind, const TStyle& S, bool bInsideString) const;
+    // The lexer state after the first col characters of row.
+    TStyle StateAtColumn(int row, int col);
+    // The brackets row's last scan recorded, all kinds; false when its state is not cached
+    // (then the records may be behind its text). Takes the buffer's lock.
+    bool ReadBraceRecords(int row, std::u16string& out);
+    // The rows as a bracket walk reads them: text under the buffer's lock, the records with
+    // bRecords, and Counts judging each bracket.
+    zelvo::BraceRowsOf BraceRowsFor(bool bRecords, std::function<bool(int, int, int)> Counts);
+
+protected:
+    // The quote pair at (cx, cy) for quote q next to it: a string the character right of
+    // the caret opens, or one the character left of it closes; true when the pair changed.
+    bool FindMatchingQuote(char16_t q, int cx, int cy, const TQXCustomMemoStyles& set);
+
+public:
+    // ===== stand-ins for operations other areas build (replaced when they land) =====
     // The braces highlighted at the caret (1-based columns), as the brace matcher finds them.
     void SetMatchingBraces(const TPosLen& Left, const TPosLen& Right)
     {
@@ -2674,8 +2727,17 @@ public:
     void acnUnhighlightAll();
     // The thread's turn for the word at the caret: the word and its method's rows are found
     // on the user-interface thread, where caret and folds are read safely.
+    // The thread's turn for the word at the caret: the identifier at the caret and the
+    // rows of the nearest method, struct or property head above it that encloses the caret,
+    // handed over only when the word changed (editor/QXMemoCaretJobs.cpp).
     void FindMatchingWordInMethod(TBackgroundThread& Thread) override;
-    void UpdateMatchingWordAtCaret();
+
+    // ===== bracket commands (editor/QXMemoBraces.cpp) =====
+    // Ctrl+.: leaves multi-caret mode, then JumpToMatch; not in the hex view.
+    void acnMatchingBrace();
+    // Selects the text inside the nearest pair around the caret, with its brackets when
+    // bIncludeBraces.
+    void AcnSelectBraceEnclosed(bool bIncludeBraces);
 };
 
 // --- helpers the editor's units share -----------------------------------------------------

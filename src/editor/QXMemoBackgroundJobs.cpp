@@ -1,8 +1,8 @@
 // The background thread's job pass: which job runs, the full rescan of the row states, and
 // the hand-over of results to the user-interface thread. The fold scan (QXMemoFoldScan.cpp)
-// and the matching word in the caret's method (QXMemoHighlightWords.cpp) live elsewhere; the
-// TODO list, the tag trees and the caret's fold and brackets are still the editor's virtual
-// stand-ins, while their scheduling here is already real.
+// and the jobs that follow the caret (QXMemoCaretJobs.cpp) live elsewhere; the TODO list and
+// the tag trees are still the editor's virtual stand-ins, while their scheduling here is
+// already real.
 #include "editor/BackgroundJobs.h"
 #include "editor/QXMemo.h"
 

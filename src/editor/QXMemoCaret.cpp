@@ -63,6 +63,7 @@ void TQXCustomMemo::SetCurX(int Value)
         ShowIfHidden(FHost.GetCaret(), FCaretVisible);
 
     FHasCursorMoved = true;
+    PublishCaretForThread();
     if (OnCursorChange && SelLength() <= 0)
         OnCursorChange(this);
 }
@@ -108,6 +109,7 @@ void TQXCustomMemo::SetCurY(int Value)
         UpdateLineAndBraces(oldY, FCurY, false);
 
     FHasCursorMoved = true;
+    PublishCaretForThread();
     if (FCurY != oldY)
         DrawAnnotationLine(FCurY);
     if (!FDoNotScroll)

@@ -165,27 +165,3 @@ bool TQXCustomMemo::HighlightedTextColors(const std::u16string& Text, TColor& Bk
     }
     return false;
 }
-
-void TQXMemo::FindMatchingWordInMethod(TBackgroundThread& Thread)
-{
-    HandOver(Thread, [this] { UpdateMatchingWordAtCaret(); });
-}
-
-void TQXMemo::UpdateMatchingWordAtCaret()
-{
-    if (!FHighlightWordInsideMethod)
-        return;
-    std::u16string word = SelectionExists() ? std::u16string() : TokenAtCursor();
-    if (!word.empty() && IsWordDelimiter(word.front()))
-        word.clear();
-    int start = -1, end = -1;
-    if (word.empty() || !FindEnclosingFold(FCurY, start, end)) {
-        word.clear();
-        start = end = -1;
-    }
-    // The thread asks again and again: only a change repaints.
-    if (word == FHighlightMatchingWord && start == FHighlightMatchingWordStart &&
-        end == FHighlightMatchingWordEnd)
-        return;
-    UpdateMatchingWordsInMethod(word, start, end);
-}

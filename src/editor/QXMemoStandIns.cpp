@@ -11,22 +11,6 @@
 
 // --- repaint and syntax states ---------------------------------------------------------
 
-void TQXCustomMemo::UpdateLineAndBraces(int oldline, int newline, bool bChange)
-{
-    // Until brackets are matched only the caret rows are repainted, so that the current-line
-    // band leaves the row the caret left.
-    if (FClosing || FHexView || oldline == newline)
-        return;
-    for (int row : {oldline, newline}) {
-        if (row < 0)
-            continue;
-        if (bChange)
-            InvalidateLine(row);
-        else
-            RedrawLine(row);
-    }
-}
-
 bool TQXCustomMemo::UpdateTagPosData(int)
 {
     return false;

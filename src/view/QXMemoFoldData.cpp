@@ -178,6 +178,7 @@ void TQXCustomMemo::UpdateBraceLines(int xLeft, int yLeft, int xRight, int yRigh
     const int oldRight = FRightBrace.Pos.Y;
     FLeftBrace = {{xLeft, yLeft}, 1};
     FRightBrace = {{xRight, yRight}, 1};
+    // RedrawLine marks each row on the annotation bar too.
     for (int row : {oldLeft, oldRight, yLeft, yRight})
         if (row > -1)
             RedrawLine(row);
@@ -196,15 +197,24 @@ void TQXCustomMemo::ClearLineAndBraces(bool ARedraw)
 
 bool TQXCustomMemo::FindEnclosingFold(int row, int& start, int& end)
 {
+    return FindEnclosingFold(
+        row, start, end, [this](int head) { return GetNodeEndFromTopLine(head, false); }, nullptr);
+}
+
+bool TQXCustomMemo::FindEnclosingFold(int row, int& start, int& end, const std::function<int(int)>& EndOf,
+                                      const std::function<bool()>& Stop)
+{
     // With folding off no fold encloses a row: the walk to the top is not needed, and the
     // background thread asks for the caret's fold again and again.
     if (!FoldingInForce())
         return false;
     for (int h = row; h >= 0; --h) {
+        if (Stop && Stop())
+            return false;
         const TTextAttribute& a = FLines->ReadLineAttribute(h);
         if (!IsFoldHead(a) || a.Hidden())
             continue;
-        const int e = GetNodeEndFromTopLine(h, false);
+        const int e = EndOf(h);
         if (e != h && e >= row) {
             start = h;
             end = e;

@@ -92,8 +92,9 @@ int TQXCustomMemo::FindNearestNodeStart(int Index, int Kind) const
     return -1;
 }
 
-int TQXCustomMemo::GetNodeEndFromTopLine(int from, bool bWrap)
+int TQXCustomMemo::FindNodeEnd(int from, bool& bListMatch, const std::function<bool()>& Stop) const
 {
+    bListMatch = false;
     const int count = FLines->Count();
     if (from < 0 || from >= count)
         return from;
@@ -101,26 +102,37 @@ int TQXCustomMemo::GetNodeEndFromTopLine(int from, bool bWrap)
     if (!IsFoldId(id))
         return from;
     for (int L = from + 1; L < count; ++L) {
+        if (Stop && Stop())
+            return from;
         const TAttribute& a = FLines->ReadLineAttribute(L);
         if (!((a.NodeEnd() && a.Enabled) || a.Rgn_End() || a.SelNodeEnd()))
             continue;
-        bool match;
         if (!a.SelNodeEnd() && !a.NodeTopIdNrList.empty()) {
-            match = ListHolds(a.NodeTopIdNrList, id);
-            // A row where several nodes end remembers the one looked up last.
-            if (match && a.NodeTopIdNr != id)
-                FLines->GetLineAttribute(L)->NodeTopIdNr = id;
-        } else {
-            match = a.NodeTopIdNr == id || a.SelNodeTopIdNr == id;
+            if (ListHolds(a.NodeTopIdNrList, id)) {
+                bListMatch = true;
+                return L;
+            }
+        } else if (a.NodeTopIdNr == id || a.SelNodeTopIdNr == id) {
+            return L;
         }
-        if (!match)
-            continue;
-        if (bWrap)
-            while (L + 1 < count && FLines->GetWrapped(L + 1))
-                ++L;
-        return L;
     }
     return from;
+}
+
+int TQXCustomMemo::GetNodeEndFromTopLine(int from, bool bWrap)
+{
+    bool listMatch = false;
+    int L = FindNodeEnd(from, listMatch);
+    if (L == from)
+        return from;
+    // A row where several nodes end remembers the one looked up last.
+    const std::int32_t id = HeadId(FLines->ReadLineAttribute(from));
+    if (listMatch && FLines->ReadLineAttribute(L).NodeTopIdNr != id)
+        FLines->GetLineAttribute(L)->NodeTopIdNr = id;
+    if (bWrap)
+        while (L + 1 < FLines->Count() && FLines->GetWrapped(L + 1))
+            ++L;
+    return L;
 }
 
 int TQXCustomMemo::GetNodeTopFromEndLine(int from) const

@@ -22,6 +22,8 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
             FHexViewObject->HexPaint(Canvas, *FBmpOut, FBmpOutTemp.get());
         return;
     }
+    // Edits that place the caret without its setters are published here at the latest.
+    PublishCaretForThread();
     // The font is measured on first use; without a cell there is nothing to lay out.
     if (!EnsureCell())
         return;

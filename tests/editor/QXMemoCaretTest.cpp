@@ -88,7 +88,7 @@ TEST_F(CaretTest, CurXAnnouncesEveryAssignmentExceptTheSameColumnInVirtualSpace)
     EXPECT_EQ(cursorEvents, 0) << "the same column in virtual space does nothing";
     memo->SetCurX(1);
     EXPECT_EQ(cursorEvents, 1);
-    EXPECT_TRUE(memo->CaretState().FHasCursorMoved);
+    EXPECT_TRUE(memo->ThreadState().FHasCursorMoved);
 
     memo->Options().FNotepadCursor = true;
     memo->SetCurX(1);

@@ -337,7 +337,7 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
         return std::u16string(fold);
     }
     case 34: {
-        static constexpr std::array<std::u16string_view, 40> kLineCommands{u"Indent",
+        static constexpr std::array<std::u16string_view, 43> kLineCommands{u"Indent",
                                                                            u"UnIndent",
                                                                            u"UpperCase",
                                                                            u"LowerCase",
@@ -376,7 +376,10 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
                                                                            u"FindExpressionNext",
                                                                            u"FindExpressionPrevious",
                                                                            u"HexEdit",
-                                                                           u"AnnotationBarClick"};
+                                                                           u"AnnotationBarClick",
+                                                                           u"SelectBraceEnclosed",
+                                                                           u"SelectBraceEnclosedWithBraces",
+                                                                           u"MatchingBrace"};
         const std::u16string_view command = kLineCommands[in.Next() % kLineCommands.size()];
         d.Command(command);
         return std::u16string(command);

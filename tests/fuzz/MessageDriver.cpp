@@ -914,6 +914,9 @@ bool MessageDriver::Navigate(std::u16string_view command)
         {u"SelectWordRight", [](TQXMemo& memo) { memo.acnSelectNextWord(false, false, false); }},
         {u"SelectToTextStart", [](TQXMemo& memo) { memo.acnSelectHome(); }},
         {u"SelectDown", [](TQXMemo& memo) { memo.acnSelectDown(); }},
+        {u"SelectBraceEnclosed", [](TQXMemo& memo) { memo.AcnSelectBraceEnclosed(false); }},
+        {u"SelectBraceEnclosedWithBraces", [](TQXMemo& memo) { memo.AcnSelectBraceEnclosed(true); }},
+        {u"MatchingBrace", [](TQXMemo& memo) { memo.acnMatchingBrace(); }},
         {u"GotoLineExtending", [](TQXMemo& memo) { memo.acnGotoLine(0, 2, true); }},
         {u"DocumentEnd", [](TQXMemo& memo) { memo.acnDocumentEnd(); }},
     };

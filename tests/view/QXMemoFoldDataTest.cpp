@@ -139,43 +139,6 @@ TEST_F(FoldDataTest, ARememberedCaretBeyondAShorterFileDropsOnlyTheCaret)
     EXPECT_TRUE(memo->SelectionExists());
 }
 
-TEST_F(FoldDataTest, TheMatchingWordTakesTheInnermostFoldAroundTheCaret)
-{
-    TempFold(2, 12, 7);
-    TempFold(4, 6, 8);
-    memo->UpdateFoldData(true);
-    memo->SetHighlightWordInsideMethod(true);
-    struct Case {
-        const char* name;
-        int x, y;
-        bool select;
-        std::u16string word;
-        int start, end;
-    };
-    const std::vector<Case> cases = {
-        {"inside the inner block", 1, 5, false, u"row", 4, 6},
-        {"on the inner block's head", 1, 4, false, u"row", 4, 6},
-        {"in the outer block only", 1, 9, false, u"row", 2, 12},
-        {"outside every block", 1, 20, false, u"", -1, -1},
-        {"a selection shows no matching word", 1, 5, true, u"", -1, -1},
-    };
-    for (const Case& c : cases) {
-        memo->SetTextCursor(c.x, c.y, true);
-        if (c.select)
-            memo->SetSelection2(0, c.y, 3, c.y, false, false);
-        memo->UpdateMatchingWordAtCaret();
-        EXPECT_EQ(memo->HighlightMatchingWord(), c.word) << c.name;
-        EXPECT_EQ(memo->HighlightMatchingWordStart(), c.start) << c.name;
-        EXPECT_EQ(memo->HighlightMatchingWordEnd(), c.end) << c.name;
-        memo->ClearSelection(false);
-    }
-
-    memo->SetTextCursor(1, 5, true);
-    memo->SetHighlightWordInsideMethod(false);
-    memo->UpdateMatchingWordAtCaret();
-    EXPECT_TRUE(memo->HighlightMatchingWord().empty()) << "switched off, the thread's turn finds nothing";
-}
-
 TEST_F(FoldDataTest, TheFoldAroundTheCaretAndTheThreadsBracketPair)
 {
     TempFold(2, 12, 7);

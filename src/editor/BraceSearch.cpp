@@ -1,0 +1,144 @@
+#include "editor/BraceSearch.h"
+
+#include <array>
+
+namespace zelvo {
+
+namespace {
+
+constexpr std::u16string_view kOpening = u"({[";
+constexpr std::u16string_view kClosing = u")}]";
+
+int KindIn(std::u16string_view set, char16_t c)
+{
+    const std::size_t i = set.find(c);
+    return i == std::u16string_view::npos ? 0 : static_cast<int>(i) + 1;
+}
+
+// One walk: backward, closers deepen and an opener at depth zero matches; forward the other
+// way round.
+class Walk {
+public:
+    Walk(BraceRows& rows, unsigned kinds, bool forward) : rows_(rows), kinds_(kinds), forward_(forward) {}
+
+    BracketPoint Run(int row, int col)
+    {
+        const int count = rows_.Count();
+        if (row < 0 || row >= count)
+            return {};
+        bool stopped = false;
+        BracketPoint p = ScanText(row, col, stopped);
+        if (p.Found() || stopped)
+            return p;
+        std::u16string recorded;
+        for (int r = row + Step(); r >= 0 && r < count; r += Step()) {
+            if (rows_.Stopped())
+                return {};
+            const bool records = rows_.Recorded(r, recorded);
+            if (records) {
+                const std::array<int, 4> before = depth_;
+                if (!MatchesIn(recorded))
+                    continue;
+                depth_ = before; // the row's text is walked with the depth of the rows before it
+            }
+            p = ScanText(r, forward_ ? 1 : kRowEnd, stopped);
+            // The row the records name ends the walk, with or without a match.
+            if (p.Found() || stopped || records)
+                return p;
+        }
+        return {};
+    }
+
+private:
+    static constexpr int kRowEnd = -1;
+    int Step() const { return forward_ ? 1 : -1; }
+    int Deepening(char16_t c) const { return Of(forward_ ? KindIn(kOpening, c) : KindIn(kClosing, c)); }
+    int Matching(char16_t c) const { return Of(forward_ ? KindIn(kClosing, c) : KindIn(kOpening, c)); }
+    int Of(int kind) const { return kind > 0 && (kinds_ & BracketKindBit(kind)) ? kind : 0; }
+
+    // Whether the bracket of kind, deepening or matching, is the match; the depth follows it.
+    bool Take(int kind, bool deepens)
+    {
+        int& d = depth_[static_cast<std::size_t>(kind)];
+        if (deepens) {
+            ++d;
+            return false;
+        }
+        if (d == 0)
+            return true;
+        --d;
+        return false;
+    }
+
+    bool MatchesIn(const std::u16string& recorded)
+    {
+        const int n = static_cast<int>(recorded.size());
+        for (int i = forward_ ? 0 : n - 1; i >= 0 && i < n; i += Step()) {
+            const char16_t c = recorded[static_cast<std::size_t>(i)];
+            if (const int k = Deepening(c))
+                Take(k, true);
+            else if (const int m = Matching(c); m && Take(m, false))
+                return true;
+        }
+        return false;
+    }
+
+    BracketPoint ScanText(int row, int col, bool& stopped)
+    {
+        const std::u16string text = rows_.Text(row);
+        const int n = static_cast<int>(text.size());
+        // Backward a start past the row's end starts at its last column; forward it scans
+        // nothing of the row.
+        if (col == kRowEnd || (!forward_ && col > n))
+            col = n;
+        for (int c = col; c >= 1 && c <= n; c += Step()) {
+            const char16_t ch = text[static_cast<std::size_t>(c - 1)];
+            if (rows_.stopQuote && ch == rows_.stopQuote && !EscapedByBackslashes(text, c - 1)) {
+                stopped = true;
+                return {};
+            }
+            const int k = Deepening(ch);
+            const int m = k ? 0 : Matching(ch);
+            if ((k || m) && rows_.Counts(row, c, k ? k : m) && Take(k ? k : m, k != 0))
+                return {c, row, m};
+        }
+        return {};
+    }
+
+    BraceRows& rows_;
+    unsigned kinds_;
+    bool forward_;
+    std::array<int, 4> depth_{};
+};
+
+} // namespace
+
+int OpeningBracketKind(char16_t c)
+{
+    return KindIn(kOpening, c);
+}
+
+int ClosingBracketKind(char16_t c)
+{
+    return KindIn(kClosing, c);
+}
+
+bool EscapedByBackslashes(std::u16string_view s, int i)
+{
+    int n = 0;
+    while (i - 1 - n >= 0 && s[static_cast<std::size_t>(i - 1 - n)] == u'\\')
+        ++n;
+    return n % 2 == 1;
+}
+
+BracketPoint FindOpeningBracket(BraceRows& rows, int row, int col, unsigned kinds)
+{
+    return Walk(rows, kinds, false).Run(row, col);
+}
+
+BracketPoint FindClosingBracket(BraceRows& rows, int row, int col, int kind)
+{
+    return Walk(rows, BracketKindBit(kind), true).Run(row, col);
+}
+
+} // namespace zelvo
