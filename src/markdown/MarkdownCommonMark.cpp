@@ -339,8 +339,10 @@ std::unique_ptr<TCommonMarkDocument> TCommonMarkEngine::parse(std::u16string_vie
 
 std::u16string TCommonMarkEngine::process(std::u16string_view src, bool gfm, bool unsafe)
 {
-    // HTML is somewhat longer than its source: tags outweigh the marks they replace.
-    return render(*parse(src, gfm, unsafe, true), src.size() + src.size() / 4);
+    // HTML is somewhat longer than its source: tags outweigh the marks they replace. Real
+    // README files and documentation give about 1.3 times their length; room for 1.5 saves
+    // growing the whole text (a copy and fresh pages) near its end.
+    return render(*parse(src, gfm, unsafe, true), src.size() + src.size() / 2);
 }
 
 void TCommonMarkEngine::splitLines(std::u16string_view src)
