@@ -267,6 +267,9 @@ const std::vector<TGrowthCase>& ClassicGrowthCases()
         {"openers_of_three_kinds", 50'000, [](std::size_t n) { return Repeat("*_**?", n); }, false},
         {"grave_accents", 400'000, [](std::size_t n) { return std::string(n, '`'); }, false},
         {"angle_brackets", 400'000, [](std::size_t n) { return std::string(n, '<'); }, false},
+        // Each "<" asked whether all up to the ":" named a scheme: found by fuzzing.
+        {"angle_brackets_before_a_scheme", 50'000,
+         [](std::size_t n) { return std::string(n, '<') + "http://"; }, false},
         {"ampersands", 400'000, [](std::size_t n) { return std::string(n, '&'); }, false},
         {"nested_quotes", 50'000, [](std::size_t n) { return Repeat("> ", n) + "a\n"; }, false},
         {"list_markers", 50'000, [](std::size_t n) { return Repeat("* ", n) + "a\n"; }, false},

@@ -129,6 +129,18 @@ TEST(ClassicMarkdownPathologicalTest, LinksFailingAfterLongAddressesStayText)
               u"<p>" + Repeat(u"[a](&lt;", count) + u">x <a href=\"c\">b</a></p>\n");
 }
 
+// Only the four scheme names make "<" an address, in any case; many "<" before one ":" stay
+// text.
+TEST(ClassicMarkdownPathologicalTest, AngleAddressesNeedAKnownScheme)
+{
+    EXPECT_EQ(Convert(u"<HTTP://x> <ftps://y> <https:/z> <<http://v>", false),
+              u"<p><a href=\"HTTP://x\">HTTP://x</a> <a href=\"ftps://y\">ftps://y</a> <a "
+              u"href=\"https:/z\">https:/z</a> &lt;<a href=\"http://v\">http://v</a></p>\n");
+    constexpr std::size_t count = 2'000;
+    EXPECT_EQ(Convert(Repeat(u"<", count) + u"http://", false),
+              u"<p>" + Repeat(u"&lt;", count) + u"http://</p>\n");
+}
+
 // The outer brackets form no link and stay as text around the inner ones.
 TEST(ClassicMarkdownPathologicalTest, NestedBracketsKeepTheirText)
 {
