@@ -228,6 +228,8 @@ const std::vector<TGrowthCase>& CommonMarkGrowthCases()
         {"nested_brackets", 50'000, [](std::size_t n) { return Repeat("[", n) + "a" + Repeat("]", n); },
          true},
         {"nested_quotes", 25'000, [](std::size_t n) { return Repeat(">", n) + " a\n"; }, true},
+        {"lazy_lines_in_nested_quotes", 10'000,
+         [](std::size_t n) { return Repeat(">", n) + " a\n" + Repeat("b\n", n); }, true},
         {"nested_lists", 5'000, [](std::size_t n) { return Repeat("- ", n) + "a\n"; }, true},
         {"nul_characters", 25'000, [](std::size_t n) { return Repeat(std::string_view("abc\0de\0", 7), n); },
          true},
