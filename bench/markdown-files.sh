@@ -3,10 +3,11 @@
 #
 # Makes the real Markdown that bench_markdown_convert converts, and installs the outside
 # converters it is measured beside (Debian's cmark, discount and md4c's HTML library):
-# every Markdown file under /usr/share/doc (README, NEWS, change logs and documentation of
-# the installed packages; compressed ones unpacked) in byte order of their paths, each
-# followed by a blank line, until 10 MiB are reached (whole files; the list starts again
-# when the machine holds less). FILE defaults to markdown/real-10MB.md in the build
+# the repository's own README and documentation files (every tracked *.md but the test
+# fixtures), then every Markdown file under /usr/share/doc (README, NEWS, change logs and
+# documentation of the installed packages; compressed ones unpacked) in byte order of their
+# paths, each followed by a blank line, until 10 MiB are reached (whole files; the list
+# starts again when the machine holds less). FILE defaults to markdown/real-10MB.md in the build
 # directory (build/ or $ZELVO_BUILD_DIR, which git ignores). An existing FILE is kept.
 # Prints the path of the file.
 set -euo pipefail
@@ -18,7 +19,8 @@ file=${1:-$build/markdown/real-10MB.md}
 "$root/scripts/install-deps.sh" cmark discount libmd4c-html0
 if [ ! -s "$file" ]; then
   mkdir -p "$(dirname "$file")"
-  mapfile -t sources < <(find /usr/share/doc -type f \( -name '*.md' -o -name '*.md.gz' \
+  mapfile -t sources < <(git -C "$root" ls-files -- '*.md' ':!:tests/**/data/**' ':!:tests/gui/**' |
+    sed "s|^|$root/|"; find /usr/share/doc -type f \( -name '*.md' -o -name '*.md.gz' \
     -o -name '*.markdown' -o -name '*.markdown.gz' \) | LC_ALL=C sort)
   [ ${#sources[@]} -gt 0 ] || { echo "markdown-files: no Markdown under /usr/share/doc" >&2; exit 1; }
   tmp=$(mktemp "$file.XXXXXX")

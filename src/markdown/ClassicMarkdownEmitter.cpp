@@ -108,6 +108,56 @@ std::u16string Trimmed(std::u16string_view s)
     return std::u16string(s.substr(start, end - start));
 }
 
+// The parts of a link read up to a stop: an address in angle brackets, a title, a
+// reference id, and a plain address (up to white space or a ")" that closes no "(" of its own).
+enum TLinkPart { lpAngle, lpTitle, lpId, lpPlain, lpPartCount };
+
+// For each position of s, where a part read from there ends (the position of its stop), or
+// -1; as the escaped reads of the HTML helpers find it. A read starts after a "<", "(",
+// quote, "[" or white space, never on the character a backslash escapes, so the pairs of
+// backslash and character seen from the text's start are the ones the read sees.
+std::vector<int> FindPartEnds(std::u16string_view s, TLinkPart part)
+{
+    const int n = static_cast<int>(s.size());
+    std::vector<bool> escaped(s.size(), false);
+    for (int i = 0; i + 1 < n; ++i)
+        if (s[i] == u'\\' && TUtils::isEscapable(s[i + 1]))
+            escaped[static_cast<std::size_t>(++i)] = true;
+    std::vector<int> ends(s.size() + 1, -1);
+    if (part != lpPlain) {
+        const char16_t stop = part == lpAngle ? u'>' : part == lpTitle ? u'"' : u']';
+        for (int i = n - 1, next = -1; i >= 0; --i) {
+            if (s[i] == stop && !escaped[static_cast<std::size_t>(i)])
+                next = i;
+            ends[static_cast<std::size_t>(i)] = next;
+        }
+        return ends;
+    }
+    // A plain address ends at the first white space or at the first ")" at the depth of
+    // parentheses where it started: the depth before each position, and from the end, the
+    // next ")" at each depth.
+    std::vector<int> depth(s.size());
+    int least = 0, most = 0;
+    for (int i = 0, d = 0; i < n; ++i) {
+        depth[static_cast<std::size_t>(i)] = d;
+        if (!escaped[static_cast<std::size_t>(i)])
+            d += s[i] == u'(' ? 1 : s[i] == u')' ? -1 : 0;
+        least = std::min(least, d);
+        most = std::max(most, d);
+    }
+    std::vector<int> closeAtDepth(static_cast<std::size_t>(most - least + 1), -1);
+    for (int i = n - 1, space = -1; i >= 0; --i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        int& close = closeAtDepth[static_cast<std::size_t>(depth[at] - least)];
+        if (s[i] == u' ' || s[i] == u'\n')
+            space = i;
+        else if (s[i] == u')' && !escaped[at])
+            close = i;
+        ends[at] = close < 0 ? space : space < 0 ? close : std::min(space, close);
+    }
+    return ends;
+}
+
 } // namespace
 
 // A text the span scanner works on, with what it has learned about it: the "]" that
@@ -129,6 +179,15 @@ struct TEmitter::TSpanText {
         std::u16string spaced; // made with the first link
         bool spacedMade = false;
         std::vector<int> matches;
+        std::array<std::vector<int>, lpPartCount> partEnds; // made with the first read of a part
+
+        int partEnd(TLinkPart part, int start)
+        {
+            std::vector<int>& ends = partEnds[part];
+            if (ends.empty())
+                ends = FindPartEnds(paragraph, part);
+            return ends[static_cast<std::size_t>(start)];
+        }
     };
 
     // The paragraph's text, or the text of a link at `base` in the shared spaced text.
@@ -175,62 +234,15 @@ struct TEmitter::TSpanText {
         return close < 0 ? -1 : close - base;
     }
 
-    // Reads of a link's parts that ran into the end of the text. A read from a later start
-    // meets the same characters (the starts follow a "<", "(", quote or "[", so they are
-    // never the escaped character of a backslash the earlier read passed) and fails the same
-    // way, so unclosed links in a row cost no rescans. Per kind, the earliest failed start.
-    struct TFailedReads {
-        int Angle = kNever, Title = kNever, Id = kNever, Plain = kNever;
-    };
-    static constexpr int kNever = 1 << 30;
-    static constexpr int kSkipped = -(1 << 30);
-
-    // A read up to one of a fixed set of stops, from start, remembered when it fails.
-    int readUntil(std::u16string& out, int start, std::u16string_view stops, int& failedFrom)
+    // Where a part of a link read from a position ends: the stop that ends it, or -1 when
+    // this text ends first. Found from indexes of the paragraph made once, so a part that is
+    // read again for every later link that may start inside it (many "[a](" before one
+    // space, or before one ">", quote or "]") costs no rescan, and nothing is copied before
+    // the link is known to complete.
+    int partEnd(TLinkPart part, int start)
     {
-        if (start >= failedFrom)
-            return -1;
-        const int end = TUtils::readUntil(out, s, start, stops);
-        if (end < 0)
-            failedFrom = start;
-        return end;
-    }
-
-    // A plain destination stops at white space or at a ")" that closes no "(" it opened. One
-    // that failed from an earlier start saw no white space after it, so a later one fails as
-    // well unless the nesting drops below its own level after it: the depth at each position
-    // and the least depth from there on tell at once.
-    int readMdLink(std::u16string& out, int start)
-    {
-        if (start >= failed.Plain) {
-            const std::size_t at = static_cast<std::size_t>(start - failed.Plain);
-            if (plainDepth[at] != kSkipped && plainLeast[at] >= plainDepth[at])
-                return -1;
-        }
-        const int end = TUtils::readMdLink(out, s, start);
-        if (end < 0 && start < failed.Plain)
-            notePlainFailure(start);
-        return end;
-    }
-
-    void notePlainFailure(int from)
-    {
-        const int n = static_cast<int>(s.size());
-        failed.Plain = from;
-        plainDepth.assign(static_cast<std::size_t>(n - from + 1), kSkipped);
-        int depth = 0;
-        for (int i = from; i < n; ++i) {
-            plainDepth[static_cast<std::size_t>(i - from)] = depth;
-            if (s[i] == u'\\' && i + 1 < n && TUtils::isEscapable(s[i + 1]))
-                ++i;
-            else
-                depth += s[i] == u'(' ? 1 : s[i] == u')' ? -1 : 0;
-        }
-        plainDepth.back() = depth;
-        plainLeast.assign(plainDepth.size(), depth);
-        for (std::size_t i = plainDepth.size() - 1; i-- > 0;)
-            plainLeast[i] =
-                plainDepth[i] == kSkipped ? plainLeast[i + 1] : std::min(plainDepth[i], plainLeast[i + 1]);
+        const int end = shared.partEnd(part, base + start);
+        return end < 0 || end >= base + static_cast<int>(s.size()) ? -1 : end - base;
     }
 
     // Where a span of a kind closes when its reading reaches a position: the position of the
@@ -270,8 +282,6 @@ struct TEmitter::TSpanText {
     TShared& shared;
     std::array<std::vector<int>, 10> outcomes;
     TFound semicolon, greater, single, twin, special, schemeEnd, mailAt;
-    TFailedReads failed;
-    std::vector<int> plainDepth, plainLeast;
 };
 
 struct TEmitter::TLinkParse {
@@ -725,27 +735,38 @@ bool TEmitter::parseLink(TSpanText& text, int start, bool image, TLinkParse& lin
         p = TUtils::skipSpaces(s, p + 1);
         if (p < 0)
             return false;
-        if (s[p] == u'<') {
-            p = text.readUntil(link.address, p + 1, u">", text.failed.Angle);
-            if (p < 0)
-                return false;
+        const bool angle = s[p] == u'<';
+        const int address = angle ? p + 1 : p;
+        p = text.partEnd(angle ? lpAngle : lpPlain, address);
+        if (angle && p >= 0)
             ++p;
-        } else {
-            p = text.readMdLink(link.address, p);
-        }
         p = p < 0 ? -1 : TUtils::skipSpaces(s, p);
+        int title = -1;
         if (p >= 0 && s[p] == u'"') {
-            p = text.readUntil(link.title, p + 1, u"\"", text.failed.Title);
+            title = p + 1;
+            p = text.partEnd(lpTitle, title);
             p = p < 0 ? -1 : TUtils::skipSpaces(s, p + 1);
         }
         if (p < 0 || s[p] != u')')
             return false;
         link.end = p;
+        // The link completes: only now are its parts copied, their escapes read.
+        if (angle)
+            TUtils::readUntil(link.address, s, address, u">");
+        else
+            TUtils::readMdLink(link.address, s, address);
+        if (title >= 0)
+            TUtils::readUntil(link.title, s, title, u"\"");
     } else if (p >= 0 && s[p] == u'[') {
-        std::u16string id;
-        const int idEnd = text.readUntil(id, p + 1, u"]", text.failed.Id);
+        const int idEnd = text.partEnd(lpId, p + 1);
         if (idEnd < 0)
             return false;
+        // An escape writes one character for two, so an id more than twice as long as any
+        // reference name names none; it is not copied.
+        if (static_cast<std::size_t>(idEnd - p - 1) > 2 * FLongestRefKey)
+            return false;
+        std::u16string id;
+        TUtils::readUntil(id, s, p + 1, u"]");
         ref = id.empty() ? implicitRef() : findLinkRef(id);
         link.end = idEnd;
     } else {

@@ -363,6 +363,10 @@ bool THTML::isEntity(std::u16string_view text)
 
 bool THTML::isLinkPrefix(std::u16string_view text)
 {
+    // Every "<" of a run asks about the text up to the one ":" after all of them: lowering it
+    // whole each time would cost the run's length squared.
+    if (text.size() > 5)
+        return false;
     const std::u16string lower = TUtils::toLower(text);
     return lower == u"http" || lower == u"https" || lower == u"ftp" || lower == u"ftps";
 }

@@ -43,6 +43,7 @@ public:
         std::size_t Pos;
         int Col;
         int Cursor;
+        bool operator==(const TMark&) const = default;
     };
     TMark mark() const { return {FPos, FCol, FCursor}; }
     void rewind(const TMark& m);

@@ -315,6 +315,8 @@ private:
 struct TCommonMarkEngine::TFrame {
     TCMContainerBlock* Container;
     std::unique_ptr<TCMBlockProcessor> Processor;
+    // For a quote: the first frame of the unbroken run of quotes that ends with it; else -1.
+    int QuoteRunStart = -1;
 };
 
 TCommonMarkEngine::TCommonMarkEngine() = default;
@@ -339,8 +341,10 @@ std::unique_ptr<TCommonMarkDocument> TCommonMarkEngine::parse(std::u16string_vie
 
 std::u16string TCommonMarkEngine::process(std::u16string_view src, bool gfm, bool unsafe)
 {
-    // HTML is somewhat longer than its source: tags outweigh the marks they replace.
-    return render(*parse(src, gfm, unsafe, true), src.size() + src.size() / 4);
+    // HTML is somewhat longer than its source: tags outweigh the marks they replace. Real
+    // README files and documentation give about 1.3 times their length; room for 1.5 saves
+    // growing the whole text (a copy and fresh pages) near its end.
+    return render(*parse(src, gfm, unsafe, true), src.size() + src.size() / 2);
 }
 
 void TCommonMarkEngine::splitLines(std::u16string_view src)
@@ -375,7 +379,12 @@ void TCommonMarkEngine::redoLine()
 
 void TCommonMarkEngine::pushFrame(TCMContainerBlock& container, std::unique_ptr<TCMBlockProcessor> processor)
 {
-    FFrames.push_back({&container, std::move(processor)});
+    const bool quote = dynamic_cast<TCMQuoteProcessor*>(processor.get()) != nullptr;
+    const int index = static_cast<int>(FFrames.size());
+    const int runStart = !quote                                           ? -1
+                         : index > 0 && FFrames.back().QuoteRunStart >= 0 ? FFrames.back().QuoteRunStart
+                                                                          : index;
+    FFrames.push_back({&container, std::move(processor), runStart});
 }
 
 void TCommonMarkEngine::popFrame()
@@ -389,11 +398,25 @@ int TCommonMarkEngine::rejectingFrame(TCMLine& line, int kind, bool& lazy, std::
 {
     lazy = false;
     FMarks.resize(FFrames.size());
+    FPassedFrom = FPassedTo = 0;
     const std::size_t innermost = FFrames.size() - 1;
     for (std::size_t i = from; i <= innermost; ++i) {
         FMarks[i] = line.mark();
+        const TCMLine::TMark before = line.mark();
         if (FFrames[i].Processor->processLine(line, i == innermost, FGFMExtensions, kind, lazy))
             return static_cast<int>(i);
+        // A quote that is not the innermost and finds no ">" leaves the line where it was, and
+        // so does every quote after it up to the innermost: they are passed at once, so that a
+        // line that continues a paragraph lazily inside quotes nested k deep costs no k steps.
+        if (FFrames[i].QuoteRunStart >= 0 && i + 1 < innermost && line.mark() == before) {
+            const TFrame& last = FFrames[innermost - 1];
+            if (last.QuoteRunStart >= 0 && static_cast<std::size_t>(last.QuoteRunStart) <= i) {
+                FPassedFrom = i + 1;
+                FPassedTo = innermost;
+                FPassedMark = before;
+                i = innermost - 1;
+            }
+        }
     }
     return -1;
 }
@@ -419,7 +442,7 @@ void TCommonMarkEngine::parseBlocks(TCommonMarkDocument& document)
             while (static_cast<int>(FFrames.size()) > rejecting)
                 popFrame();
             from = static_cast<std::size_t>(rejecting) - 1;
-            line.rewind(FMarks[from]);
+            line.rewind(from >= FPassedFrom && from < FPassedTo ? FPassedMark : FMarks[from]);
         }
         parseLineStarts(line, lazy);
     }

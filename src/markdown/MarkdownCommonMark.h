@@ -72,6 +72,10 @@ private:
     bool FGFMExtensions = true;
     std::vector<TFrame> FFrames;
     std::vector<TCMLine::TMark> FMarks; // where the line stood before each frame's question
+    // Frames [FPassedFrom, FPassedTo) were passed at once with the line at FPassedMark; their
+    // entries of FMarks are not written.
+    std::size_t FPassedFrom = 0, FPassedTo = 0;
+    TCMLine::TMark FPassedMark{};
 };
 
 // The CommonMark dialect of the Markdown processor; it only runs in safe mode.

@@ -1,4 +1,5 @@
 #include "markdown/MarkdownDaringFireball.h"
+#include "platform/Utf8.h"
 #include "Growth.h"
 #include "Repeat.h"
 
@@ -71,6 +72,73 @@ TEST(ClassicMarkdownPathologicalTest, NestedLinksReadTheirTextsAsTheirOwn)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Convert(c.source, false), c.html);
+}
+
+// A link's address, title and id end where a read from their start would end them, with
+// escapes, nested parentheses, angle brackets and line ends, whether the link completes or
+// not; the parts of links that fail are never written.
+TEST(ClassicMarkdownPathologicalTest, LinkPartsEndWhereTheirReadsEnd)
+{
+    const struct {
+        std::u16string source, html;
+    } cases[] = {
+        {u"[a](u) [b](<v w>) [c](x \"t\") [d](<y> \"t2\")",
+         u"<p><a href=\"u\">a</a> <a href=\"v w\">b</a> <a href=\"x\" title=\"t\">c</a> <a href=\"y\" "
+         u"title=\"t2\">d</a></p>\n"},
+        {u"[a](u(v)w) [b](u(v) [c](u)v)", u"<p><a href=\"u(v)w\">a</a> [b](u(v) <a href=\"u\">c</a>v)</p>\n"},
+        {u"[a](u\\)v) [b](u\\(v) [c](<u\\>v>) [d](u\\\\)v)",
+         u"<p><a href=\"u)v\">a</a> <a href=\"u(v\">b</a> <a href=\"u&gt;v\">c</a> <a "
+         u"href=\"u\\\">d</a>v)</p>\n"},
+        {u"[a](b c [d](e)", u"<p>[a](b c <a href=\"e\">d</a></p>\n"},
+        {u"[a](<b [c](d) e>x [f](g)", u"<p>[a](<b [c](d) e>x <a href=\"g\">f</a></p>\n"},
+        {u"[a](<b [c](d>) e", u"<p><a href=\"b [c](d\">a</a> e</p>\n"},
+        {u"[a](b \"t [c](d \"e\")", u"<p>[a](b \"t <a href=\"d\" title=\"e\">c</a></p>\n"},
+        {u"[a](b \"t\\\"u\") [c](d \"t\" x) [e](f)",
+         u"<p><a href=\"b\" title=\"t&quot;u\">a</a> [c](d \"t\" x) <a href=\"f\">e</a></p>\n"},
+        {u"[a](b\n[c](d) e [f](g\nh)", u"<p>[a](b\n<a href=\"d\">c</a> e [f](g\nh)</p>\n"},
+        {u"[a][r] [b][R] [c][] [r] [x][y] [d] [r][\\]]\n\n[r]: /ref \"Title\"\n",
+         u"<p><a href=\"/ref\" title=\"Title\">a</a> <a href=\"/ref\" title=\"Title\">b</a> [c]<a "
+         u"href=\"/ref\" title=\"Title\"></a> [x][y] <a href=\"/ref\" title=\"Title\">d</a>[]]</p>\n"},
+        {u"[a](8b\uFFFD[a](8b\uFFFD\uFFFD\uFFFDa](<' x [b](c)",
+         u"<p>[a](8b\uFFFD[a](8b\uFFFD\uFFFD\uFFFDa](&lt;' x <a href=\"c\">b</a></p>\n"},
+        {u"[outer [inner](u) text](v) [o [i](u\\) x](w) [p [q](<r) s](t>)",
+         u"<p><a href=\"v\">outer <a href=\"u\">inner</a> text</a> <a href=\"w\">o [i](u) x</a> <a "
+         u"href=\"t&gt;\">p [q](&lt;r) s</a></p>\n"},
+        {u"[a](\\ b) [c](d\\\ne) [f](\ng) [h]( i )",
+         u"<p>[a](\\ b) [c](d\\\ne) <a href=\"g\">f</a> <a href=\"i\">h</a></p>\n"},
+        {u"![i](u \"t\") ![j](<v>) ![k](w [l](m)",
+         u"<p><img src=\"u\" alt=\"i\" title=\"t\" /> <img src=\"v\" alt=\"j\" /> ![k](w <a "
+         u"href=\"m\">l</a></p>\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Convert(c.source, false), c.html) << zelvo::Utf16ToUtf8(c.source);
+        EXPECT_EQ(Convert(c.source, true), c.html) << zelvo::Utf16ToUtf8(c.source);
+    }
+}
+
+// Many links whose address or angle address is read up to one later stop, and then fail:
+// every one stays text and the link after them is still found.
+TEST(ClassicMarkdownPathologicalTest, LinksFailingAfterLongAddressesStayText)
+{
+    constexpr std::size_t count = 2'000;
+    EXPECT_EQ(
+        Convert(Repeat(u"[a](8b\uFFFD", count) + Repeat(u"\uFFFD\uFFFDa](<' ", count) + u"[b](c)", false),
+        u"<p>" + Repeat(u"[a](8b\uFFFD", count) + Repeat(u"\uFFFD\uFFFDa](&lt;' ", count) +
+            u"<a href=\"c\">b</a></p>\n");
+    EXPECT_EQ(Convert(Repeat(u"[a](<", count) + u">x [b](c)", false),
+              u"<p>" + Repeat(u"[a](&lt;", count) + u">x <a href=\"c\">b</a></p>\n");
+}
+
+// Only the four scheme names make "<" an address, in any case; many "<" before one ":" stay
+// text.
+TEST(ClassicMarkdownPathologicalTest, AngleAddressesNeedAKnownScheme)
+{
+    EXPECT_EQ(Convert(u"<HTTP://x> <ftps://y> <https:/z> <<http://v>", false),
+              u"<p><a href=\"HTTP://x\">HTTP://x</a> <a href=\"ftps://y\">ftps://y</a> <a "
+              u"href=\"https:/z\">https:/z</a> &lt;<a href=\"http://v\">http://v</a></p>\n");
+    constexpr std::size_t count = 2'000;
+    EXPECT_EQ(Convert(Repeat(u"<", count) + u"http://", false),
+              u"<p>" + Repeat(u"&lt;", count) + u"http://</p>\n");
 }
 
 // The outer brackets form no link and stay as text around the inner ones.

@@ -67,6 +67,19 @@ TEST(CommonMarkPathologicalTest, FiftyThousandNestedQuotes)
     EXPECT_EQ(html, Repeat(u"<blockquote>\n", depth) + u"<p>a</p>\n" + Repeat(u"</blockquote>\n", depth));
 }
 
+// Lines without ">" continue the paragraph inside every quote (the reference converter's
+// reading), however deep, and where a list item stands among quotes.
+TEST(CommonMarkPathologicalTest, LazyLinesInDeepQuotes)
+{
+    const std::size_t depth = 2'000;
+    EXPECT_EQ(TCommonMarkEngine::process(Repeat(u">", depth) + u"x\n" + Repeat(u"a\n", depth), true),
+              Repeat(u"<blockquote>\n", depth) + u"<p>x\n" + Repeat(u"a\n", depth - 1) + u"a</p>\n" +
+                  Repeat(u"</blockquote>\n", depth));
+    EXPECT_EQ(TCommonMarkEngine::process(u"> - > h\n      > i\n>>> j\n  k\n", true),
+              u"<blockquote>\n<ul>\n<li>\n<blockquote>\n<p>h\n&gt; i</p>\n</blockquote>\n</li>\n</ul>\n"
+              u"<blockquote>\n<blockquote>\n<p>j\nk</p>\n</blockquote>\n</blockquote>\n</blockquote>\n");
+}
+
 TEST(CommonMarkPathologicalTest, DeepNestingKeepsItsText)
 {
     const std::size_t depth = 50'000;
