@@ -390,10 +390,13 @@ bool MemoUndoView::PutColumnText(const std::u16string& Text, const ColumnBlock& 
     return true;
 }
 
-void MemoUndoView::DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace)
+bool MemoUndoView::DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace)
 {
+    if (memo_.FWordWrap)
+        return false;
     memo_.SelectColumnBlock(Block);
     memo_.DeleteColumnBlock(Block, true, true, bDelChar, bBackSpace);
+    return true;
 }
 
 void MemoUndoView::DeleteLastRow()

@@ -106,7 +106,7 @@ public:
     void DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, bool bBackSpace) override;
 
     bool PutColumnText(const std::u16string& Text, const ColumnBlock& Block, bool bAllColumns) override;
-    void DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace) override;
+    bool DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace) override;
     void DeleteLastRow() override;
     void AppendRow() override;
     void InvalidateRows(int First, int Last) override;
