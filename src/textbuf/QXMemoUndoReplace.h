@@ -62,6 +62,10 @@ std::vector<ReplaceChange> ReadReplaceChanges(std::u16string_view Changes);
 // the changes do not fit that text (nothing is made then).
 bool ApplyReplaceChanges(const std::u16string& From, const std::vector<ReplaceChange>& Changes, bool bAfter,
                          std::u16string& Result);
+// The same straight from a change list as AppendReplaceChange writes it, read as it is
+// applied.
+bool ApplyReplaceChanges(const std::u16string& From, std::u16string_view Changes, bool bAfter,
+                         std::u16string& Result);
 
 // The line slots a replace-all took out (numbered as lines of the text before it) and put in
 // (numbered as lines of the text after it), both ascending: every other line keeps its slot
