@@ -40,6 +40,12 @@ void MemoUndoView::Redo()
     memo_.Redo();
 }
 
+void MemoUndoView::WorkProgress(std::ptrdiff_t Done, std::ptrdiff_t Total)
+{
+    if (memo_.OnMemoWorkProgress)
+        memo_.OnMemoWorkProgress(&memo_, Done, Total);
+}
+
 void MemoUndoView::DebugWrite(const std::u16string& line)
 {
     memo_.DebugWrite(line, false);

@@ -35,6 +35,7 @@ public:
     std::u16string ReadLanguageValue(const std::u16string& Section, const std::u16string& Key,
                                      const std::u16string& Default) override;
     void ShowMessage(const std::u16string& Text) override;
+    void WorkProgress(std::ptrdiff_t Done, std::ptrdiff_t Total) override;
     void ClearAndSetModified(bool bClear, bool bOnlyIfModified) override;
     void Repaint() override;
 

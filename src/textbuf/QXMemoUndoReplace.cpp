@@ -2,10 +2,12 @@
 
 #include "textbuf/LineRewrite.h"
 #include "textbuf/QXMemoUndoLineCommands.h"
+#include "textbuf/ReplayProgress.h"
 #include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 using zelvo::ReplaceAllUndoHost;
@@ -528,16 +530,18 @@ void TReplaceAllUndo::ReplayWholeDocument(bool bUndo)
 {
     if (FUndoText.size() < 2 || FUndoText.find(zelvo::kRewriteWholeDocument, 1) == std::u16string::npos)
         return;
+    // The bar shows from the start: the whole text is copied and rebuilt before a line is put.
+    zelvo::ReplayProgress progress(FMasterMemo, HostOf(FMasterMemo).LogicalLineCount());
     std::u16string now;
     // The list is read and applied in one pass: millions of replacements, each read into the
     // same two strings.
     if (!zelvo::ApplyReplaceChanges(LinesOf(FMasterMemo).DocumentTextLF(), std::u16string_view(FZipText),
                                     !bUndo, now))
         return;
-    PutWholeDocument(now, bUndo);
+    PutWholeDocument(now, bUndo, &progress);
 }
 
-void TReplaceAllUndo::PutWholeDocument(const std::u16string& Now, bool bUndo)
+void TReplaceAllUndo::PutWholeDocument(const std::u16string& Now, bool bUndo, zelvo::ReplayProgress* Progress)
 {
     const size_t second =
         FUndoText.size() < 2 ? std::u16string::npos : FUndoText.find(zelvo::kRewriteWholeDocument, 1);
@@ -575,8 +579,12 @@ void TReplaceAllUndo::PutWholeDocument(const std::u16string& Now, bool bUndo)
 
     const auto breaks = static_cast<int>(std::count(Now.begin(), Now.end(), u'\n'));
     if (breaks + 1 == rewrite.Count()) {
+        std::optional<zelvo::ReplayProgress> own;
+        if (!Progress)
+            Progress = &own.emplace(FMasterMemo, rewrite.Count());
         size_t from = 0;
         for (int i = 0; i < rewrite.Count(); ++i) {
+            Progress->At(i);
             size_t to = Now.find(u'\n', from);
             if (to == std::u16string::npos)
                 to = Now.size();

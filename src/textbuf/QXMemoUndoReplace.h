@@ -23,6 +23,8 @@
 
 namespace zelvo {
 
+class ReplayProgress;
+
 // The rewrites the record knows.
 inline constexpr char16_t kRewriteTrailingWhiteSpace = u'\x0004'; // entries: the white space cut
 inline constexpr char16_t kRewriteTabsToSpaces = u'\x0005';       // entries: the whole old line
@@ -155,7 +157,8 @@ private:
     void ReplayWholeDocument(bool bUndo);
     // The lines become those of Now; slots out and in as the line-count list says for the
     // direction, and the other side's change marks put back.
-    void PutWholeDocument(const std::u16string& Now, bool bUndo);
+    // Progress: the replay's own, told of the lines put; none makes one for the lines.
+    void PutWholeDocument(const std::u16string& Now, bool bUndo, zelvo::ReplayProgress* Progress = nullptr);
     void ReplayMatchList(bool bUndo);
     // Each entry whose line still exists, inside one line rewrite of the view.
     void ForEachEntry(
