@@ -126,8 +126,9 @@ TEST(ReplaceAllUndo, AChangeListAppliesAsItIsRead)
         std::u16string read, streamed;
         const bool fits = zelvo::ApplyReplaceChanges(c.from, changes, c.after, read);
         EXPECT_EQ(zelvo::ApplyReplaceChanges(c.from, std::u16string_view(list), c.after, streamed), fits);
-        if (fits)
+        if (fits) {
             EXPECT_EQ(streamed, read);
+        }
     }
     std::u16string out;
     ASSERT_TRUE(zelvo::ApplyReplaceChanges(u"abcde", std::u16string_view(list), true, out));
