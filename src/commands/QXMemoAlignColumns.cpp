@@ -15,6 +15,7 @@
 #include "textbuf/QXMemoUndoLines.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -97,9 +98,12 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
 {
     // An open sync-edit block records its change only on leaving, from the text it was entered
     // with: lines realigned inside it meanwhile would not come back on undo.
+    // A redo is given the size the command used, cut already: cut again at a right margin
+    // changed since, it would pad the columns otherwise than the lines after it saw.
     int size = aSize;
     if (CommandGuarded(cgReadOnly | cgCompareMode | cgHexView) || FSyncEdit || del.empty() ||
-        FLines->Count() == 0 || !zelvo::ToolColumns(*FLines, FRightMargin, size))
+        FLines->Count() == 0 ||
+        !zelvo::ToolColumns(*FLines, FChangeHistoryRedo ? INT_MAX : FRightMargin, size))
         return;
     size = std::max(size, 1);
     const bool colMode = FColumnMode;
@@ -236,7 +240,7 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
         rec->FSeparatorString = del;
         rec->FUseTab = bTabs;
         rec->FRemoveString = bRemoveString;
-        rec->FaSize = aSize;
+        rec->FaSize = size;
         rec->FColMode = colMode;
         FirstRow = FLines->GetWrapIndex(sy);
         Record = std::move(rec);

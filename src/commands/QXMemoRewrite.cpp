@@ -29,11 +29,14 @@ int TQXCustomMemo::PutLogicalLineAt(int First, const std::u16string& Text)
     }
     // The new text stands in the line's rows as one piece, and is then laid out as the line
     // it now is; the buffer's writers would expand its TABs where typed TABs become spaces.
+    // Under hard wrap rows are lines, as the wrap engine lays them out: a line put back
+    // longer than the margin stays one row until it is typed in.
     FLines->SetAt(First, Text);
     for (int k = 1; k < rows; ++k)
         FLines->SetAt(First + k, u"");
-    const std::vector<int> lengths =
-        (FWordWrap || FForceWrap) ? WrapLayout(Text) : std::vector<int>{static_cast<int>(Text.size())};
+    const std::vector<int> lengths = (FWordWrap || FForceWrap) && !HardWrapInForce()
+                                         ? WrapLayout(Text)
+                                         : std::vector<int>{static_cast<int>(Text.size())};
     return First + rows + FLines->RelayLine(First, lengths);
 }
 

@@ -104,6 +104,10 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
     // An open sync-edit block keeps the places it edits: its lines must stay as they are.
     if (FSyncEdit)
         return;
+    // Extra carets go before the rows are read: leaving them under word wrap wraps the lines
+    // typed at them, which may break those lines for real.
+    if (!FPerCaretRun)
+        LeaveMultiEditMode();
     int sx = 0, sy = 0, ex = 0, ey = 0;
     OrderedLineSelection(sx, sy, ex, ey);
     int cx = FCurX, cy = FCurY;
@@ -149,7 +153,10 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
     auto& lines = dynamic_cast<zelvo::LineCommandUndoHost&>(*UndoView());
     LineSetTransaction(false, [&](std::unique_ptr<TUndo>& Record, int& FirstRow) {
         auto rec = std::make_unique<TSplitLinesUndo>();
-        rec->FHardWrap = FHardWrapAtRightMargin;
+        // Only the wrap's own pass switched word wrap on: its undo switches it off and its
+        // redo on again. A split command's redo that switched it on would lay the lines out
+        // in rows the steps after it never saw.
+        rec->FHardWrap = FHardWrapAtRightMargin && bWrapPass;
         rec->FHardWrapIndent = soft ? softIndent : bIndentWrap;
         FirstRow = 0;
         Record = std::move(rec);

@@ -6,6 +6,7 @@
 #include "editor/QXMemo.h"
 #include "commands/EditorLineCommands.h"
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/ReplayProgress.h"
 
 #include <algorithm>
 #include <optional>
@@ -212,6 +213,10 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
     }
     rows.InsertEmptyRows(gaps);
     rows.InitSetText();
+    std::ptrdiff_t texts = 0, put = 0;
+    for (const LineRun& run : Runs)
+        texts += static_cast<std::ptrdiff_t>(run.Texts.size());
+    ReplayProgress progress(this, texts);
     int shift = 0;
     for (size_t i = 0; i < Runs.size(); ++i) {
         int row = spans[i].head + shift;
@@ -219,6 +224,7 @@ void MemoUndoView::ReplaceRuns(const std::vector<LineRun>& Runs,
             Touched(row);
         const int start = row;
         for (size_t k = 0; k < Runs[i].Texts.size(); ++k) {
+            progress.At(put++);
             const int next = Commands().PutLogicalLineAt(row, Runs[i].Texts[k]);
             if (Marks && ((*Marks)[i][k] || (k == 0 && spans[i].keepsHead)))
                 WriteMarks(rows, row, (*Marks)[i][k].value_or(RowMarks{}));

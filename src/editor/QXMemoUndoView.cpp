@@ -40,6 +40,12 @@ void MemoUndoView::Redo()
     memo_.Redo();
 }
 
+void MemoUndoView::WorkProgress(std::ptrdiff_t Done, std::ptrdiff_t Total)
+{
+    if (memo_.OnMemoWorkProgress)
+        memo_.OnMemoWorkProgress(&memo_, Done, Total);
+}
+
 void MemoUndoView::DebugWrite(const std::u16string& line)
 {
     memo_.DebugWrite(line, false);
@@ -390,10 +396,13 @@ bool MemoUndoView::PutColumnText(const std::u16string& Text, const ColumnBlock& 
     return true;
 }
 
-void MemoUndoView::DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace)
+bool MemoUndoView::DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace)
 {
+    if (memo_.FWordWrap)
+        return false;
     memo_.SelectColumnBlock(Block);
     memo_.DeleteColumnBlock(Block, true, true, bDelChar, bBackSpace);
+    return true;
 }
 
 void MemoUndoView::DeleteLastRow()

@@ -35,6 +35,7 @@ public:
     std::u16string ReadLanguageValue(const std::u16string& Section, const std::u16string& Key,
                                      const std::u16string& Default) override;
     void ShowMessage(const std::u16string& Text) override;
+    void WorkProgress(std::ptrdiff_t Done, std::ptrdiff_t Total) override;
     void ClearAndSetModified(bool bClear, bool bOnlyIfModified) override;
     void Repaint() override;
 
@@ -106,7 +107,7 @@ public:
     void DeleteColSelection(bool bRepaint, bool bUndo, bool bDelChar, bool bBackSpace) override;
 
     bool PutColumnText(const std::u16string& Text, const ColumnBlock& Block, bool bAllColumns) override;
-    void DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace) override;
+    bool DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace) override;
     void DeleteLastRow() override;
     void AppendRow() override;
     void InvalidateRows(int First, int Last) override;

@@ -165,9 +165,15 @@ void TColDeleteBufUndo::PerformUndo()
 
 void TColDeleteBufUndo::PerformRedo()
 {
-    ViewOf(FMasterMemo)
-        .DeleteColumnBlock({FUndoSelStartX, FUndoSelStartY, FUndoSelEndX, FUndoSelEndY}, FUndoDelChar,
-                           FUndoBackspace);
+    // Word wrap switched on since takes no block: the chars the undo put back are taken out
+    // row by row, as the undo put them.
+    ColumnUndoHost& view = ViewOf(FMasterMemo);
+    if (!view.DeleteColumnBlock({FUndoSelStartX, FUndoSelStartY, FUndoSelEndX, FUndoSelEndY}, FUndoDelChar,
+                                FUndoBackspace)) {
+        view.ClearSelection(false);
+        TakeOut(view, FUndoSelStartY, FUndoText);
+        view.InvalidateRows(FUndoSelStartY, FUndoSelEndY);
+    }
 }
 
 // --- TColPasteUndo ---------------------------------------------------------------------

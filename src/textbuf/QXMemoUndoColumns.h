@@ -41,8 +41,9 @@ public:
     // word wrap is on, which leaves column mode and takes no block's text.
     virtual bool PutColumnText(const std::u16string& Text, const ColumnBlock& Block, bool bAllColumns) = 0;
     // Block removed as DeleteColSelection removes it (one char per row with bDelChar: at the
-    // block's column, or left of it with bBackSpace), with a record the list drops.
-    virtual void DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace) = 0;
+    // block's column, or left of it with bBackSpace), with a record the list drops. False when
+    // word wrap is on, which removes no block.
+    virtual bool DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace) = 0;
     // Removes the last row without record or notification; the only row stays.
     virtual void DeleteLastRow() = 0;
     // Adds an empty row at the end without record or notification.

@@ -2,10 +2,12 @@
 
 #include "textbuf/LineRewrite.h"
 #include "textbuf/QXMemoUndoLineCommands.h"
+#include "textbuf/ReplayProgress.h"
 #include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 using zelvo::ReplaceAllUndoHost;
@@ -60,15 +62,30 @@ void AppendEscaped(std::u16string& out, std::u16string_view text)
     }
 }
 
-// The text from `at` up to the first unescaped `stop` (or the end); `at` ends on the stop.
-std::u16string ReadEscaped(std::u16string_view text, size_t& at, char16_t stop)
+// The text from `at` up to the first unescaped `stop` (or the end) into out; `at` ends on
+// the stop.
+void ReadEscapedInto(std::u16string_view text, size_t& at, char16_t stop, std::u16string& out)
 {
-    std::u16string out;
+    out.clear();
+    // Most texts hold no escape before their stop: taken whole.
+    const size_t end = std::min(text.find(stop, std::min(at, text.size())), text.size());
+    const std::u16string_view plain = text.substr(std::min(at, text.size()), end - std::min(at, text.size()));
+    if (plain.find(kEscape) == std::u16string_view::npos) {
+        out.assign(plain);
+        at = std::max(at, end);
+        return;
+    }
     for (; at < text.size() && text[at] != stop; ++at) {
         if (text[at] == kEscape && at + 1 < text.size())
             ++at;
         out += text[at];
     }
+}
+
+std::u16string ReadEscaped(std::u16string_view text, size_t& at, char16_t stop)
+{
+    std::u16string out;
+    ReadEscapedInto(text, at, stop, out);
     return out;
 }
 
@@ -85,6 +102,60 @@ int ReadCount(std::u16string_view s)
     const int n = zelvo::ReadNumber(s, ok);
     return ok ? n : -1;
 }
+
+// Every well-formed entry of a change list in order, read into one change that is handed to
+// Each (its strings keep their buffers from entry to entry); stops when Each answers false.
+template <class Each> void ForEachReplaceChange(std::u16string_view Changes, Each each)
+{
+    zelvo::ReplaceChange change;
+    size_t at = 0;
+    while (at < Changes.size()) {
+        ReadEscapedInto(Changes, at, u'\x0004', change.Old);
+        ++at;
+        ReadEscapedInto(Changes, at, u'\x0004', change.New);
+        ++at;
+        const size_t sep = Changes.find(u'\x0004', std::min(at, Changes.size()));
+        const size_t end = Changes.find(u'\x0001', std::min(at, Changes.size()));
+        if (sep == std::u16string_view::npos || end == std::u16string_view::npos || sep > end)
+            return;
+        change.Before = ReadCount(Changes.substr(at, sep - at));
+        change.After = ReadCount(Changes.substr(sep + 1, end - sep - 1));
+        at = end + 1;
+        if (change.Before >= 1 && change.After >= 1 && !each(change))
+            return;
+    }
+}
+
+// The text on one side of a rewrite made from the text on the other, one change at a time.
+class ChangeApplier {
+public:
+    ChangeApplier(const std::u16string& From, bool bAfter, std::u16string& Result)
+        : from_(From), after_(bAfter), result_(Result)
+    {
+        // One allocation for the usual case: the other side is rarely much longer.
+        result_.clear();
+        result_.reserve(From.size() + From.size() / 4 + 16);
+    }
+    bool Put(const zelvo::ReplaceChange& c)
+    {
+        const std::u16string& gone = after_ ? c.Old : c.New;
+        const std::u16string& put = after_ ? c.New : c.Old;
+        const size_t at = static_cast<size_t>((after_ ? c.Before : c.After) - 1);
+        if (at < read_ || at > from_.size() || from_.compare(at, gone.size(), gone) != 0)
+            return false;
+        result_.append(from_, read_, at - read_);
+        result_ += put;
+        read_ = at + gone.size();
+        return true;
+    }
+    void Finish() { result_.append(from_, read_, std::u16string::npos); }
+
+private:
+    const std::u16string& from_;
+    bool after_;
+    std::u16string& result_;
+    size_t read_ = 0;
+};
 
 zelvo::LineCommandUndoHost& LinesOf(zelvo::UndoHost* memo)
 {
@@ -171,43 +242,33 @@ void AppendReplaceChange(std::u16string& Changes, std::u16string_view Old, std::
 std::vector<ReplaceChange> ReadReplaceChanges(std::u16string_view Changes)
 {
     std::vector<ReplaceChange> out;
-    size_t at = 0;
-    while (at < Changes.size()) {
-        ReplaceChange change;
-        change.Old = ReadEscaped(Changes, at, u'\x0004');
-        ++at;
-        change.New = ReadEscaped(Changes, at, u'\x0004');
-        ++at;
-        const size_t sep = Changes.find(u'\x0004', std::min(at, Changes.size()));
-        const size_t end = Changes.find(u'\x0001', std::min(at, Changes.size()));
-        if (sep == std::u16string_view::npos || end == std::u16string_view::npos || sep > end)
-            break;
-        change.Before = ReadCount(Changes.substr(at, sep - at));
-        change.After = ReadCount(Changes.substr(sep + 1, end - sep - 1));
-        at = end + 1;
-        if (change.Before >= 1 && change.After >= 1)
-            out.push_back(std::move(change));
-    }
+    ForEachReplaceChange(Changes, [&out](const ReplaceChange& change) {
+        out.push_back(change);
+        return true;
+    });
     return out;
 }
 
 bool ApplyReplaceChanges(const std::u16string& From, const std::vector<ReplaceChange>& Changes, bool bAfter,
                          std::u16string& Result)
 {
-    Result.clear();
-    size_t read = 0;
-    for (const ReplaceChange& c : Changes) {
-        const std::u16string& gone = bAfter ? c.Old : c.New;
-        const std::u16string& put = bAfter ? c.New : c.Old;
-        const size_t at = static_cast<size_t>((bAfter ? c.Before : c.After) - 1);
-        if (at < read || at > From.size() || From.compare(at, gone.size(), gone) != 0)
+    ChangeApplier apply(From, bAfter, Result);
+    for (const ReplaceChange& c : Changes)
+        if (!apply.Put(c))
             return false;
-        Result.append(From, read, at - read);
-        Result += put;
-        read = at + gone.size();
-    }
-    Result.append(From, read, std::u16string::npos);
+    apply.Finish();
     return true;
+}
+
+bool ApplyReplaceChanges(const std::u16string& From, std::u16string_view Changes, bool bAfter,
+                         std::u16string& Result)
+{
+    ChangeApplier apply(From, bAfter, Result);
+    bool fits = true;
+    ForEachReplaceChange(Changes, [&](const ReplaceChange& c) { return fits = apply.Put(c); });
+    if (fits)
+        apply.Finish();
+    return fits;
 }
 
 std::u16string WriteLineSlots(const std::vector<int>& Removed, const std::vector<int>& Inserted)
@@ -474,14 +535,18 @@ void TReplaceAllUndo::ReplayWholeDocument(bool bUndo)
 {
     if (FUndoText.size() < 2 || FUndoText.find(zelvo::kRewriteWholeDocument, 1) == std::u16string::npos)
         return;
+    // The bar shows from the start: the whole text is copied and rebuilt before a line is put.
+    zelvo::ReplayProgress progress(FMasterMemo, HostOf(FMasterMemo).LogicalLineCount());
     std::u16string now;
-    if (!zelvo::ApplyReplaceChanges(LinesOf(FMasterMemo).DocumentTextLF(),
-                                    zelvo::ReadReplaceChanges(FZipText), !bUndo, now))
+    // The list is read and applied in one pass: millions of replacements, each read into the
+    // same two strings.
+    if (!zelvo::ApplyReplaceChanges(LinesOf(FMasterMemo).DocumentTextLF(), std::u16string_view(FZipText),
+                                    !bUndo, now))
         return;
-    PutWholeDocument(now, bUndo);
+    PutWholeDocument(now, bUndo, &progress);
 }
 
-void TReplaceAllUndo::PutWholeDocument(const std::u16string& Now, bool bUndo)
+void TReplaceAllUndo::PutWholeDocument(const std::u16string& Now, bool bUndo, zelvo::ReplayProgress* Progress)
 {
     const size_t second =
         FUndoText.size() < 2 ? std::u16string::npos : FUndoText.find(zelvo::kRewriteWholeDocument, 1);
@@ -519,8 +584,12 @@ void TReplaceAllUndo::PutWholeDocument(const std::u16string& Now, bool bUndo)
 
     const auto breaks = static_cast<int>(std::count(Now.begin(), Now.end(), u'\n'));
     if (breaks + 1 == rewrite.Count()) {
+        std::optional<zelvo::ReplayProgress> own;
+        if (!Progress)
+            Progress = &own.emplace(FMasterMemo, rewrite.Count());
         size_t from = 0;
         for (int i = 0; i < rewrite.Count(); ++i) {
+            Progress->At(i);
             size_t to = Now.find(u'\n', from);
             if (to == std::u16string::npos)
                 to = Now.size();

@@ -25,6 +25,7 @@
 namespace zelvo {
 
 struct LineMarks;
+class ReplayProgress;
 
 // The rewrites the record knows.
 inline constexpr char16_t kRewriteTrailingWhiteSpace = u'\x0004'; // entries: the white space cut
@@ -64,6 +65,10 @@ std::vector<ReplaceChange> ReadReplaceChanges(std::u16string_view Changes);
 // The text after (bAfter) or before the changes from the text on the other side; False when
 // the changes do not fit that text (nothing is made then).
 bool ApplyReplaceChanges(const std::u16string& From, const std::vector<ReplaceChange>& Changes, bool bAfter,
+                         std::u16string& Result);
+// The same straight from a change list as AppendReplaceChange writes it, read as it is
+// applied.
+bool ApplyReplaceChanges(const std::u16string& From, std::u16string_view Changes, bool bAfter,
                          std::u16string& Result);
 
 // The line slots a replace-all took out (numbered as lines of the text before it) and put in
@@ -159,7 +164,8 @@ private:
     void ReplayWholeDocument(bool bUndo);
     // The lines become those of Now; slots out and in as the line-count list says for the
     // direction, and the other side's change marks put back.
-    void PutWholeDocument(const std::u16string& Now, bool bUndo);
+    // Progress: the replay's own, told of the lines put; none makes one for the lines.
+    void PutWholeDocument(const std::u16string& Now, bool bUndo, zelvo::ReplayProgress* Progress = nullptr);
     void PutLines(std::vector<std::pair<int, std::u16string>>& Lines);
     // The record keeps Marks, the marks of the lines on the other side of the step.
     void KeepLineMarks(const std::vector<zelvo::LineMarks>& Marks);

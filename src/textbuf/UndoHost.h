@@ -11,6 +11,7 @@
 // row, and rows count soft-wrapped continuation rows. Records store "unwrapped"
 // positions (char index within the logical line, logical line) and convert through
 // GetWrappedPos / GetUnwrappedPos.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,9 @@ public:
     virtual std::u16string ReadLanguageValue(const std::u16string& Section, const std::u16string& Key,
                                              const std::u16string& Default) = 0;
     virtual void ShowMessage(const std::u16string& Text) = 0; // plain modal message box
+    // A long replay's progress: Done of Total items, (0, Total) first and (-1, 0) when it
+    // ends (ReplayProgress). Nothing by default.
+    virtual void WorkProgress(std::ptrdiff_t /*Done*/, std::ptrdiff_t /*Total*/) {}
     virtual void ClearAndSetModified(bool bClear, bool bOnlyIfModified) = 0;
     virtual void Repaint() = 0;
 

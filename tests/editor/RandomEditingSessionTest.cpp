@@ -89,6 +89,43 @@ TEST(RandomEditingSession, HardWrapSessionsUndoToTheStartAndRedoToTheEnd)
                       "");
 }
 
+// Sessions with hard wrap at the right margin that the seeded runs broke, shrunk to the steps
+// that broke them: each holds now.
+TEST(RandomEditingSession, ShrunkHardWrapSessionsHold)
+{
+    struct Case {
+        const char16_t* document;
+        std::uint8_t modes; // as a session's second byte
+        const char16_t* script;
+    } cases[] = {
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 15,
+         u"UnwrapLines Alt+End DeleteToRowStart HardWrap(40,0)"},
+        {u"Hello", 113,
+         uR"(ClipboardLines SmartPaste Ctrl+Click:5,6 InsertNumbers(13,19,0,1,1,0,1) "\u0301" HardWrap(25,0) ReplaceAllJoin HexView("2\u003E\u0020G0V"))"},
+        {u"Hello", 81,
+         uR"(HardWrap(6,0) InsertTag MiddleClick:16,2 SplitLinesAtColumn(1,48,1) ReformatParagraphIndentFirst Alt+Drag:15,0-18,3 InsertNumbers(35,32,1,0,0,1,0) ColumnDeleteChars)"},
+        {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 200,
+         uR"("\uFE0F" ToggleComment BlockAlignLeft(16,31) InsertText("\u003E\u0020","\u003E\u0020",0,1,1,1,36) HardWrap(29,0))"},
+        {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 201,
+         uR"("\uD83D\uDE00" ReformatParagraph(32,21,1,0) X "\u000D" SplitLinesAtColumn(1,44,0) Shift+Drag:18,0-21,3 CutAndAppend Shift+Alt+Insert HardWrap(48,0))"},
+        // A column block's deletion redone after word wrap came on, which takes no block: the
+        // redo removed nothing.
+        {u"", 11,
+         uR"("\uFE0F" Ctrl+Alt+Drag:22,0-10,1 "\u200D" Shift+Ctrl+Alt+Drag:3,0-1,2 ColumnDeleteChars HardWrap(21,0))"},
+        // Columns aligned with a size past the longest line plus the margin, which cuts it:
+        // redone after the margin shrank, they were cut shorter and padded less.
+        {u"\tone\n\t\ttwo\nthree\t", 191, uR"(AlignColumns("\u0020",0,1,55) HardWrap(39,1))"},
+        // Hard wrap switched on with extra carets: leaving them wrapped the lines typed at
+        // them after the wrap had read its rows, and it broke lines that were no more.
+        {u"alpha beta\n    gamma\n\ndelta", 0,
+         uR"(Ctrl+Click:9,1 "xxxxxxxxxxxxxxxxxxxxxxxx" HardWrap(20,0))"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            zelvo::fuzz::RunEditingScript(c.document, c.modes, zelvo::fuzz::SplitEditingScript(c.script)), "")
+            << "script: " << std::string(c.script, c.script + std::char_traits<char16_t>::length(c.script));
+}
+
 // Sessions the seeded runs broke, shrunk to the steps that broke them: each holds now.
 TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
 {

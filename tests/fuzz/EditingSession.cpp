@@ -241,8 +241,11 @@ std::u16string ToolStep(Reader& in, int tool)
         return call(u"SortColumns", {a, b, c, e, Number(options & 63)});
     }
     case 13:
-    case 14:
         return call(u"WrapAtColumn", {Number(in.Next() % 64)});
+    case 14: {
+        auto margin = Number(in.Next() % 64);
+        return call(u"HardWrap", {margin, Switch(in)});
+    }
     default:
         return call(u"HexView", {HexKeys(in)});
     }

@@ -6,9 +6,10 @@
 // sync edit switched on and off, the selection dropped elsewhere (moved, or with Ctrl copied),
 // the text tools with parameters taken from the input (margins, widths, delimiters, counts,
 // sort keys and number formats, extreme ones among them), hex-view sessions of keys, the
-// wrap column, and paint passes sent to a headless control as its messages; the
-// driver's checks after every step; at the end undo of everything must give the starting
-// text and redo back to where the session ended the text it ended with.
+// wrap column, hard wrap at the right margin (word wrap switched on with it), and paint
+// passes sent to a headless control as its messages; the driver's checks after every step;
+// at the end undo of everything must give the starting text and redo back to where the
+// session ended the text it ended with.
 //
 // Every editing feature joins the session's action table when it lands.
 #include <cstddef>

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -618,6 +619,51 @@ TEST_F(ReplaceAllThreadsTest, BinaryDocumentsAreReplacedInAndUndone)
     memo->Undo();
     EXPECT_EQ(memo->MemoTextLF(), bytes);
     memo->SetBinaryMode(false);
+}
+
+// A replace all over many lines tells the editor's work progress as it is put in, undone and
+// redone, from (0, lines) up to (-1, 0); over a few lines it tells nothing.
+TEST_F(ReplaceAllThreadsTest, ALongReplaceItsUndoAndRedoTellTheirProgress)
+{
+    struct Report {
+        std::ptrdiff_t done, total;
+    };
+    std::vector<Report> reports;
+    memo->Events().OnMemoWorkProgress = [&](TObject*, std::ptrdiff_t done, std::ptrdiff_t total) {
+        reports.push_back({done, total});
+    };
+    const auto replace = [&] {
+        const zelvo::ReplaceAllSource source = zelvo::CopyReplaceAllSource(*memo, false);
+        zelvo::ReplaceAllPlan plan = zelvo::ReplaceSubject(
+            source.Subject, Options(u"value", u"amount", {.word = true}), 0, source.Marks, u"");
+        ASSERT_TRUE(zelvo::ApplyReplaceAll(*memo, source, plan));
+    };
+    for (const int lines : {10, 150'000}) {
+        std::u16string text;
+        for (int i = 0; i < lines; ++i)
+            text += i % 3 == 0 ? u"int value = 1;\n" : u"values\n";
+        Load(text);
+        memo->GetInternalUndoList()->Clear();
+        const std::function<void()> steps[] = {replace, [&] { memo->Undo(); }, [&] { memo->Redo(); }};
+        for (const auto& step : steps) {
+            reports.clear();
+            step();
+            if (lines < 100'000) {
+                EXPECT_TRUE(reports.empty()) << lines;
+                continue;
+            }
+            ASSERT_GE(reports.size(), 3u);
+            EXPECT_EQ(reports.front().done, 0);
+            EXPECT_EQ(reports.front().total, lines + 1); // the row after the last line break
+            for (std::size_t i = 1; i + 1 < reports.size(); ++i) {
+                EXPECT_GT(reports[i].done, reports[i - 1].done);
+                EXPECT_LT(reports[i].done, reports[i].total);
+            }
+            EXPECT_EQ(reports.back().done, -1);
+        }
+        EXPECT_EQ(memo->MemoTextLF().substr(0, 22), u"int amount = 1;\nvalues");
+    }
+    memo->Events().OnMemoWorkProgress = nullptr;
 }
 
 } // namespace

@@ -108,6 +108,33 @@ TEST(ReplaceAllUndo, ChangesApplyOnlyToTheTextTheyFit)
     EXPECT_FALSE(zelvo::ApplyReplaceChanges(u"ab", changes, true, out));
 }
 
+// The change list applied as it is read gives what the changes read first give, escaped
+// texts included, and refuses the same texts.
+TEST(ReplaceAllUndo, AChangeListAppliesAsItIsRead)
+{
+    const std::u16string odd = u"|\x0001\x0004\x001B";
+    const std::vector<zelvo::ReplaceChange> changes{
+        {u"b", u"XY", 2, 2}, {u"d", odd, 4, 5}, {u"", u"!", 6, 11}};
+    std::u16string list;
+    for (const auto& c : changes)
+        zelvo::AppendReplaceChange(list, c);
+    struct Case {
+        std::u16string from;
+        bool after;
+    } cases[] = {{u"abcde", true}, {u"aXYc" + odd + u"e", false}, {u"abcze", true}, {u"ab", true}};
+    for (const Case& c : cases) {
+        std::u16string read, streamed;
+        const bool fits = zelvo::ApplyReplaceChanges(c.from, changes, c.after, read);
+        EXPECT_EQ(zelvo::ApplyReplaceChanges(c.from, std::u16string_view(list), c.after, streamed), fits);
+        if (fits) {
+            EXPECT_EQ(streamed, read);
+        }
+    }
+    std::u16string out;
+    ASSERT_TRUE(zelvo::ApplyReplaceChanges(u"abcde", std::u16string_view(list), true, out));
+    EXPECT_EQ(out, u"aXYc" + odd + u"e!");
+}
+
 TEST(ReplaceAllUndo, ACopyKeepsTheMarksAndTheInsertTextFields)
 {
     TReplaceAllUndo record;

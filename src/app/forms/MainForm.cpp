@@ -409,6 +409,26 @@ void TMainForm::ShowLoadProgress(std::int64_t done, std::int64_t total)
     FSinceRepaint.start();
 }
 
+void TMainForm::ShowWorkProgress(zelvo::QtMemoHost& host, std::int64_t done, std::int64_t total)
+{
+    if (FLoading)
+        return; // a load shows its own
+    if (done < 0) {
+        FLoadProgress->hide();
+        host.EndLoad();
+        return;
+    }
+    if (done == 0) {
+        host.BeginLoad();
+        FLoadProgress->setValue(0);
+        FLoadProgress->show();
+    } else {
+        FLoadProgress->setValue(static_cast<int>(std::clamp<std::int64_t>(
+            done * kProgressSteps / std::max<std::int64_t>(total, 1), 0, kProgressSteps)));
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 bool TMainForm::LoadFile(const QString& path, QString* error)
 {
     const QFileInfo info(path);
@@ -772,6 +792,9 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
         MemoFocused(dynamic_cast<TQXMemo*>(focused));
     };
     memo->Events().OnUndoChange = [this](TObject*, bool, bool) { RequestActionUpdate(); };
+    memo->Events().OnMemoWorkProgress = [this, host](TObject*, std::ptrdiff_t done, std::ptrdiff_t total) {
+        ShowWorkProgress(*host, done, total);
+    };
     memo->Events().OnColumnModeChange = [this](TObject*, bool) {
         RequestActionUpdate();
         FStatus->UpdateStatusEditMode();

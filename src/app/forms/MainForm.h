@@ -453,6 +453,9 @@ private:
     bool ReadIntoEditor(zelvo::QtMemoHost* host, const QFileInfo& info, QString& why);
     bool LoadIntoEditor(zelvo::QtMemoHost* host, const QFileInfo& info, QString& why);
     void ShowLoadProgress(std::int64_t done, std::int64_t total);
+    // A long undo or redo (the editor's work progress) on the load's bar, the editor held
+    // until its rows are whole again.
+    void ShowWorkProgress(zelvo::QtMemoHost& host, std::int64_t done, std::int64_t total);
 
     // The editor of a tab whose document is loaded, else none.
     TQXMemo* MemoOf(int page) const;
