@@ -110,9 +110,7 @@ struct MemoViewState {
 
     // --- the strips around the text
     int FGutterWidth = 32;
-    // No strip between the gutter and the text: the first paint used to take a 1-pixel one
-    // away after laying out, and rows wrapped to the window were cut a column short.
-    int FMargin = 0;
+    int FMargin = 1;
     TRect FGutterBounds; // where the gutter strip stands
     bool FShowRuler = false;
     // The ruler strip: left and top edge, right edge (the control less a shown vertical bar)
