@@ -5,13 +5,18 @@
 #include "editor/EditorClipboard.h"
 #include "editor/Macro.h"
 #include "editor/QXMemoEditScope.h"
+#include "textbuf/QXMemoUndo.h"
 
 #include <ctime>
 
 bool TQXMemo::CommandGuarded(unsigned Guards) const
 {
+    // The hex view refuses the text commands to the user, not to a record that replays one:
+    // its own Ctrl+Y walks the history, and a redo refused there left the step counted as
+    // redone with the text as it was.
+    const bool replay = FUndoList && FUndoList->IsPerforming();
     return ((Guards & cgReadOnly) && FReadOnly) || ((Guards & cgCompareMode) && FTextDiffMode) ||
-           ((Guards & cgHexView) && FHexView);
+           ((Guards & cgHexView) && FHexView && !replay);
 }
 
 void TQXMemo::LeaveMultiEditMode()

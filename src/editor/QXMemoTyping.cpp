@@ -230,14 +230,17 @@ void TQXCustomMemo::OverwriteCharacter(std::u16string_view Ch)
         } else {
             const std::u16string_view current = FLines->View(row);
             const auto from = static_cast<size_t>(at);
-            const size_t n =
-                U16_IS_LEAD(current[from]) && from + 1 < current.size() && U16_IS_TRAIL(current[from + 1])
-                    ? 2
-                    : 1;
+            // The hex view edits one unit of a pair, as its cells show them.
+            const size_t n = !FHexView && U16_IS_LEAD(current[from]) && from + 1 < current.size() &&
+                                     U16_IS_TRAIL(current[from + 1])
+                                 ? 2
+                                 : 1;
             const std::u16string old(current.substr(from, n));
             FLines->DeleteAt(row, at + 1, static_cast<int>(n));
             FLines->InsertAt(row, typed, at + 1);
-            record = TUndo::Create<TOverwriteCharUndo>(view, x, row, at, row, old, false);
+            auto overwrite = TUndo::Create<TOverwriteCharUndo>(view, x, row, at, row, old, false);
+            overwrite->FPutUnits = static_cast<int>(typed.size());
+            record = std::move(overwrite);
         }
     }
     FLetRefresh = true;

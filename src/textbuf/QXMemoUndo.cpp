@@ -132,6 +132,47 @@ size_t CharAt(std::u16string_view text, size_t at)
     return at + 1 < text.size() && IsHighSurrogate(text[at]) && IsLowSurrogate(text[at + 1]) ? 2 : 1;
 }
 
+// Takes the one unit a deletion record names right before the caret (a Backspace) or at it
+// (the Delete key), where the row still holds it. The keys themselves take whole clusters
+// from where the caret stops now, which need not be where it stopped when the unit went: a
+// soft break between a char and its combining mark let a Backspace take the mark alone,
+// and the redo took the char under it too. False where the row holds another unit there
+// or the unit is a line break, which the keys replay.
+bool TakeRecordedUnit(UndoHost& memo, char16_t unit, bool bBackspace)
+{
+    int x = memo.CurX(), y = memo.CurY();
+    if (y < 0 || y >= memo.RowCount())
+        return false;
+    std::u16string row = memo.Row(y);
+    if (x < 0 || x > static_cast<int>(row.size()))
+        return false;
+    if (bBackspace) {
+        while (x == 0 && memo.IsRowWrapped(y)) {
+            row = memo.Row(--y);
+            x = static_cast<int>(row.size());
+        }
+        if (x == 0 || row[static_cast<size_t>(x - 1)] != unit)
+            return false;
+        --x;
+    } else {
+        while (x == static_cast<int>(row.size()) && y + 1 < memo.RowCount() && memo.IsRowWrapped(y + 1)) {
+            row = memo.Row(++y);
+            x = 0;
+        }
+        if (x >= static_cast<int>(row.size()) || row[static_cast<size_t>(x)] != unit)
+            return false;
+    }
+    row.erase(static_cast<size_t>(x), 1);
+    memo.Put(y, row);
+    memo.ChangeLineHistory(y);
+    if (!memo.HexView()) {
+        memo.UpdateRegion(y, false, true);
+        memo.ClearLineStylesFrom(y);
+    }
+    memo.SetCaretValues(x, y);
+    return true;
+}
+
 // Switches smart backspace off for a replay, so that each backspace removes one char.
 Finally SmartBackspaceOff(UndoHost& memo)
 {
@@ -587,6 +628,13 @@ void TInsertCharUndo::CountExtraKeystrokes(bool bUndo)
 
 // --- TOverwriteCharUndo ----------------------------------------------------------------
 
+void TOverwriteCharUndo::Assign(const TUndo& AItem, UndoHost* AMemo)
+{
+    TUndo::Assign(AItem, AMemo);
+    if (const auto* item = dynamic_cast<const TOverwriteCharUndo*>(&AItem))
+        FPutUnits = item->FPutUnits;
+}
+
 void TOverwriteCharUndo::PerformUndo()
 {
     Exchange(true);
@@ -617,11 +665,16 @@ void TOverwriteCharUndo::Exchange(bool bUndo)
     if (x < 0 || x >= static_cast<int>(row.size()))
         return;
     const auto at = static_cast<size_t>(x);
-    const size_t n = IsHighSurrogate(row[at]) && at + 1 < row.size() && IsLowSurrogate(row[at + 1]) ? 2 : 1;
+    // Exactly what the other side put there: the hex view overwrites a lead surrogate alone,
+    // and taking the trail unit after it as its pair lost that unit.
+    const size_t n = FPutUnits > 0 ? std::min(static_cast<size_t>(FPutUnits), row.size() - at)
+                     : IsHighSurrogate(row[at]) && at + 1 < row.size() && IsLowSurrogate(row[at + 1]) ? 2
+                                                                                                      : 1;
     std::u16string replaced = row.substr(at, n);
     row.replace(at, n, FUndoText);
     memo.Put(y, row);
     memo.ChangeLineHistory(y);
+    FPutUnits = static_cast<int>(FUndoText.size());
     FUndoText = std::move(replaced);
     if (!memo.HexView()) {
         memo.UpdateRegion(y, false, true);
@@ -699,10 +752,14 @@ void TDeleteCharUndo::PerformRedo()
     for (size_t i = 0; i < FUndoText.size(); ++i) {
         if (i > 0 && list != nullptr)
             list->CountRedone();
-        if (FIsBackspace)
-            memo.Backspace();
-        else
-            memo.DeleteChar(-1, -1);
+        // A Backspace run took its text from the end, the Delete key from the front.
+        const char16_t unit = FUndoText[FIsBackspace ? FUndoText.size() - 1 - i : i];
+        if (FFilled > 0 || !TakeRecordedUnit(memo, unit, FIsBackspace)) {
+            if (FIsBackspace)
+                memo.Backspace();
+            else
+                memo.DeleteChar(-1, -1);
+        }
         AdjustHexCount(memo, false);
     }
     if (memo.HexView())

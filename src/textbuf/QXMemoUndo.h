@@ -193,6 +193,11 @@ public:
     static const TUndoClass ClassInfo;
     TOverwriteCharUndo() : TUndo(ClassInfo.Action) {}
     const TUndoClass& ClassType() const override { return ClassInfo; }
+    void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
+
+    // The units the typed char took in the row (then those the last replay put there): what
+    // the next replay takes out again. The char at the spot decides where it is 0.
+    int FPutUnits = 0;
 
 protected:
     void PerformUndo() override;

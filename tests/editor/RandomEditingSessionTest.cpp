@@ -192,6 +192,27 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
          uR"(SplitLines(1,46,0) Shift+Ctrl+Alt+Down AddSelectionFold InsertText("\u0020\u0020","99999999999999999999",1,1,1,0,26))"},
         {u"alpha beta\n    gamma\n\ndelta", 65, false,
          uR"(BlockAlignRight(53,38) FindExpressionPrevious Ctrl+Alt+Left "\u0301" "x" "\u0301" "Y" Ctrl+A WrapAtColumn(42) AddSelectionFold "\u0301")"},
+        // A redo that the hex view refused: its Ctrl+Y replays the records too, and a line
+        // command's record asked the command, which the hex view refuses to the user. The
+        // step counted as redone with the text as it was, and typing there went on top.
+        {u"alpha, b\n\tgamma, d", 0, false, uR"(AlignColumns("\u002C",0,0,0) HexView("ZY"))"},
+        {u"", 230, false,
+         uR"(Ctrl+Click:22,6 HexView("9TZ\u005B9G\u007DZ") "\u00E9" Shift+Backspace InsertText("\u003E\u0020","\u0009",1,0,1,1,80) Insert ReformatParagraph(11,19,1,1) Alt+Insert SplitLines(1,6,0) HexView("\u0020") HexView("Z30\u003CT424") Shift+Alt+DoubleClick:10,1 AlignColumns("\u000D\u000A",0,1,32) HexView("\u007B\u003CZ\u00205\u005B\u003CY77d"))"},
+        // A deletion's redo pressed the keys again, which take a whole cluster from where the
+        // caret stops now: a combining mark taken alone across a soft break, or a Devanagari
+        // vowel sign after a column-mode deletion, went on redo with the char under it.
+        {u"trailing   \n  \nend  ", 29, false,
+         uR"(JoinLines(0,1,0,1,0) BlockAlignLeft(37,54) Shift+DoubleClick:16,4 WrapAtColumn(16) Shift+Ctrl+Right "\uFE0F" Shift+Backspace)"},
+        {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 165, false,
+         uR"(BlockAlignLeft(21,13) Shift+Left WrapAtColumn(18) Shift+Alt+DoubleClick:16,4 Delete Ctrl+Alt+Drag:8,5-5,6)"},
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 75, true,
+         uR"(Cut "\u0E34" CopyAndAppend Click:0,1 Shift+Ctrl+Alt+Insert MiddleClick:14,2 Home HexView("ca3e\u003EB"))"},
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 133, true,
+         uR"(Shift+Ctrl+Alt+Delete Shift+Alt+Click:22,6 Shift+Ctrl+Alt+Insert Shift+Home Ctrl+Alt+Click:10,5 Shift+Backspace "\u0E34" Shift+Backspace)"},
+        // The hex view typed over a lead surrogate and took the trail unit after it along as
+        // its pair; undo of an earlier overwrite there took the two again for the one it put.
+        {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 16, false,
+         uR"(Drag:3,5-6,2 Shift+Ctrl+Alt+Click:22,4 "\u0E34" "\uD83D\uDE00" Ctrl+Click:11,5 SplitLines(0,18,0) Ctrl+Click:21,6 InsertNumbers(24,28,0,0,0,0,1) HexView("Gd9200000"))"},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;
