@@ -907,7 +907,8 @@ private:
 
     // --- blocks and heredocs
     bool ForcedBlockOpen() const { return blockForce_ && blockId_ > 0; }
-    bool StartsAllowed() const { return !c_.html || inScript_; }
+    // Blocks start outside tags: in a page's text (XML's CDATA) and in its script sections.
+    bool StartsAllowed() const { return !c_.html || inScript_ || !inTag_; }
     zelvo::blocks::Row BlockRow() const
     {
         return zelvo::blocks::Row{*set_, c_.patterns, c_.report, s_, len_, false, 0};

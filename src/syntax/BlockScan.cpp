@@ -205,6 +205,9 @@ std::u16string HereDocTerminator(std::u16string_view Rest)
         return t;
     };
     std::u16string_view t = trim(Rest);
+    // "<<-" lets the shells indent the terminator; the word may be quoted after it.
+    if (!t.empty() && t[0] == u'-')
+        t = trim(t.substr(1));
     if (t.empty())
         return {};
     if ((t[0] == u'"' || t[0] == u'\'') && t.find(t[0], 1) != std::u16string_view::npos) {
@@ -219,8 +222,6 @@ std::u16string HereDocTerminator(std::u16string_view Rest)
         t.remove_prefix(1);
         if (!t.empty() && t.back() == q)
             t.remove_suffix(1);
-    } else if (!t.empty() && t[0] == u'-') {
-        t.remove_prefix(1);
     }
     t = trim(t);
     // A terminator is a word that begins with no digit.

@@ -1068,7 +1068,8 @@ private:
 
     // --- blocks and heredocs, read as the row scan reads them
     bool ForcedBlockOpen() const { return S_.State->Block.Force && S_.State->Block.Id > 0; }
-    bool StartsAllowed() { return !c_.html || Get(Bit::InScript); }
+    // Blocks start outside tags: in a page's text (XML's CDATA) and in its script sections.
+    bool StartsAllowed() { return !c_.html || Get(Bit::InScript) || !Get(Bit::InTag); }
     bool BlocksApply()
     {
         return !set_->FBlocks.empty() && !InComment() && !Get(Bit::InLineComment) && !InHereDoc() &&

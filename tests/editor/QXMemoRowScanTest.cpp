@@ -939,6 +939,8 @@ TEST(HereDocTerminator, IsTheFirstWordWithoutQuotes)
                                            {u" \"EOT\";", u"EOT"},
                                            {u"'EOT'", u"EOT"},
                                            {u"-EOF", u"EOF"},
+                                           {u"-'EOF' > out", u"EOF"},
+                                           {u"- \"EOF\"", u"EOF"},
                                            {u"EOF | grep x", u"EOF"},
                                            {u" 2", u""},
                                            {u"< $x", u""},
