@@ -1186,7 +1186,7 @@ private:
     // server marks of a page do.
     bool ServerMarks()
     {
-        if (StringOpen() || !IsServerSet())
+        if (StringOpen() || InHereDoc() || !IsServerSet())
             return false;
         if (const int opener = zelvo::html::ServerOpenerLength(s_, pos_); opener > 0) {
             EmitServerMark(opener);
