@@ -2,6 +2,9 @@
 // row's state is stored: at the end of the file against the same paint at its start. The
 // start screen has no rows above it, so it is the floor: a screen at the end must cost what
 // it costs, not walk the million rows above it.
+// RegExBlockRow: one row of 20,000 chars of code scanned and painted whole under a set with a
+// pattern block that never matches, against the same row under the set without it (the
+// floor): a pattern block is tried where a block may start, never searched along the row.
 #include "BenchHeader.h"
 #include "CSyntax.h"
 #include "MeasuringSurfaces.h"
@@ -10,8 +13,11 @@
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
+#include "view/LineDrawState.h"
 
 #include <benchmark/benchmark.h>
+
+#include <climits>
 
 #include <filesystem>
 #include <memory>
@@ -95,8 +101,73 @@ void SyntaxPaintScreenAtEnd24MB_floor(benchmark::State& state)
     Paint(state, false);
 }
 
+struct LongRow {
+    explicit LongRow(bool withPattern)
+    {
+        zelvo::test::SetCLexicalRules(set);
+        set.FSymbols = u"!%&()*+,-./:;<=>?[]^{|}~";
+        if (withPattern) {
+            auto block = std::make_unique<TBlock>();
+            block->Name = u"#Never";
+            block->Start = u"@@[a-z]+@@";
+            block->Stop = u"@@";
+            set.FBlocks.push_back(std::move(block));
+        }
+        memo = std::make_unique<TQXMemo>(host);
+        host.SetBoundsRect({0, 0, kWidth, kHeight});
+        memo->FontChanged();
+        memo->Options().FStyles = &set;
+        std::u16string row;
+        while (row.size() < 20000)
+            row += u"value = other + f(a, \"b\") * 12; ";
+        row.resize(20000);
+        memo->Lines()->Add(row);
+        screen = std::make_unique<zelvo::bench::MeasuringImage>(kWidth, kHeight);
+    }
+    void ScanAndPaint()
+    {
+        TStyle state;
+        TQXCustomMemo::ClearStyle(state, true);
+        TStyle scanned = state;
+        memo->GetUpLineStyle(0, 0, -1, scanned, false);
+        zelvo::LineDrawState S;
+        S.Canvas = screen.get();
+        S.RowRect = {0, 0, kWidth, 16};
+        S.State = &state;
+        S.Styles = &set;
+        S.TextRect = {0, 0, INT_MAX / 2, 16}; // the whole row, as an export paints it
+        S.Mode = dmScreen;
+        S.Line = 0;
+        memo->DrawSegments(S, memo->Lines()->View(0), nullptr);
+        benchmark::DoNotOptimize(scanned.Block.Id);
+    }
+
+    zelvo::bench::MeasuringSurfaces surfaces;
+    zelvo::HeadlessControlHost host{&surfaces};
+    TQXCustomMemoStyles set;
+    std::unique_ptr<TQXMemo> memo;
+    std::unique_ptr<zelvo::bench::MeasuringImage> screen;
+};
+
+void RegExBlockRow(benchmark::State& state, bool withPattern)
+{
+    LongRow row(withPattern);
+    for (auto _ : state)
+        row.ScanAndPaint();
+}
+void RegExBlockRow_ours(benchmark::State& state)
+{
+    RegExBlockRow(state, true);
+}
+void RegExBlockRow_floor(benchmark::State& state)
+{
+    RegExBlockRow(state, false);
+}
+
 } // namespace
 
+BENCHMARK(RegExBlockRow_ours)->Name("RegExBlockRow/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(RegExBlockRow_floor)->Name("RegExBlockRow/floor")->Unit(benchmark::kMicrosecond);
 BENCHMARK(SyntaxPaintScreenAtEnd24MB_ours)
     ->Name("SyntaxPaintScreenAtEnd24MB/ours")
     ->Unit(benchmark::kMicrosecond)

@@ -11,6 +11,9 @@
 #include <vector>
 
 class TQXCustomMemoStyles;
+namespace zelvo::blocks {
+class BlockPatterns;
+}
 
 struct MemoSyntaxState {
     MemoSyntaxState();
@@ -29,4 +32,7 @@ struct MemoSyntaxState {
     bool FTagsCaseSensitive = false;
     bool FUrlAware = false;             // links in the text are detected
     bool FCompletionShowImages = false; // the completion list shows an image per item
+    // The block patterns of the row scan on the user-interface thread, of the row scan on the
+    // background thread, and of the painter: each made and used by its own thread only.
+    std::unique_ptr<zelvo::blocks::BlockPatterns> FRegExStyle, FRegExStyleThread, FRegExBlock;
 };

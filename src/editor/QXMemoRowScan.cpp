@@ -3,6 +3,7 @@
 // nothing; the states it leaves are what the cache stores and what the painter starts from.
 // The same scan runs on the user-interface thread and on the background thread.
 #include "editor/QXMemo.h"
+#include "syntax/BlockScan.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/ScanText.h"
 #include "textbuf/QXMemoStrings.h"
@@ -55,7 +56,9 @@ public:
         bool wrapOn = false;      // word wrap or forced wrap
         bool nextWrapped = false; // wrap is on and the next row continues this one
         std::function<void(char16_t)> recordBrace;
-        std::function<int()> nextId; // a new id for a TODO item (the editor's fold ids)
+        std::function<int()> nextId;                      // a new id for a TODO item (the editor's fold ids)
+        zelvo::blocks::BlockPatterns* patterns = nullptr; // the scanning thread's block patterns
+        zelvo::blocks::BlockPatterns::Report report;
     };
 
     RowScan(const Context& c, std::u16string_view text, TStyle& style)
@@ -90,6 +93,7 @@ public:
     {
         pos_ = 1;
         SkipBlanks();
+        firstNonBlank_ = pos_;
         if (HasAnythingToScan() && !Loop())
             return false;
         WriteBack();
@@ -151,7 +155,7 @@ private:
     // False on a halt.
     bool Loop()
     {
-        int lastBrace = 0, lastComment = 0, lastString = 0, lastTag = 0;
+        int lastBrace = 0, lastComment = 0, lastString = 0, lastTag = 0, lastBlock = 0;
         while (pos_ <= len_) {
             if (Halted())
                 return false;
@@ -195,7 +199,7 @@ private:
             if (ScanLineComment())
                 break;
 
-            if (c_.html && pos_ != lastTag) {
+            if (c_.html && pos_ != lastTag && !BlockHoldsTags()) {
                 lastTag = pos_;
                 TagScan();
                 if (pos_ > len_)
@@ -215,8 +219,16 @@ private:
                 continue;
             }
 
-            // The heredoc scanner and the block scanner run here once they exist; until then
-            // heredocs and blocks are scanned as plain text.
+            if (pos_ != lastBlock) {
+                lastBlock = pos_;
+                if (HereDoc())
+                    break;
+                const int r = BlockScan();
+                if (r == 1)
+                    continue;
+                if (r == 2 || pos_ > len_)
+                    break;
+            }
 
             if (EscapeOutsideString())
                 continue;
@@ -242,7 +254,8 @@ private:
     {
         // Inside a comment or a string a number is text: a run would step over its end mark
         // ("2-->").
-        if (pos_ <= 0 || pos_ > len_ || inComment_ || inLineComment_ || StringOpen() || ScriptStringOpen())
+        if (pos_ <= 0 || pos_ > len_ || inComment_ || inLineComment_ || StringOpen() || ScriptStringOpen() ||
+            ForcedBlockOpen())
             return;
         const char16_t c = At(pos_);
         const std::u16string& sep = set_->FDigitSeparator;
@@ -295,7 +308,8 @@ private:
     {
         const TQXCustomMemoStyles& set = *set_;
         const char16_t esc = EscapeChar();
-        if (esc == 0 || !set.FAllowEscapeOutsideString || StringOpen() || inComment_ || inLineComment_)
+        if (esc == 0 || !set.FAllowEscapeOutsideString || StringOpen() || inComment_ || inLineComment_ ||
+            ForcedBlockOpen())
             return false;
         if (pos_ > len_ || At(pos_) != esc || pos_ >= len_)
             return false;
@@ -334,7 +348,8 @@ private:
     int ScanComment()
     {
         const TQXCustomMemoStyles& set = *set_;
-        if (inLineComment_ || (c_.html && inTag_) || StringOpen() || style_.Properties.ScriptStringId >= 0)
+        if (inLineComment_ || (c_.html && inTag_) || StringOpen() || style_.Properties.ScriptStringId >= 0 ||
+            ForcedBlockOpen())
             return 0;
         if (set.FCommentStartA.empty() && set.FCommentStartB.empty() && set.FCommentDocA.empty() &&
             set.FCommentDocB.empty())
@@ -456,7 +471,7 @@ private:
         const TQXCustomMemoStyles& set = *set_;
         if (set.FLineCommentA.empty() && set.FLineCommentB.empty())
             return false;
-        if (blockId_ == kHereDocId || style_.Properties.ScriptStringId >= 0 || Halted())
+        if (blockId_ == kHereDocId || ForcedBlockOpen() || style_.Properties.ScriptStringId >= 0 || Halted())
             return false;
         if (inComment_ || StringOpen())
             return false;
@@ -534,13 +549,14 @@ private:
             return 0;
         if (inComment_ || inLineComment_ || blockId_ == kHereDocId)
             return 0;
-        if (blockId_ > 0 && !set.FBlocks[static_cast<std::size_t>(blockId_ - 1)]->HighlightBlocks)
+        const TBlock* block = zelvo::blocks::OpenBlock(set, blockId_);
+        if (block && !block->HighlightStrings && !block->HighlightChars)
             return 0;
         ClearStringMarks();
         TStyleProperties& props = style_.Properties;
         for (int kind = 0; kind < 3; ++kind) {
             const char16_t q = Quote(kind);
-            if (q == 0)
+            if (q == 0 || (block && !(kind == 0 ? block->HighlightChars : block->HighlightStrings)))
                 continue;
             const bool scriptString = props.ScriptStringId >= 0;
             if (!StringOpen() && !scriptString)
@@ -813,7 +829,7 @@ private:
         if (set_->FAllowHighlightBetweenTags || c_.isDefault || !(second ? c_.html : c_.html || c_.xml))
             return false;
         if (pos_ > len_ || At(pos_) == u'<' || inScript_ || inTag_ || StringOpen() || ScriptStringOpen() ||
-            inComment_ || inLineComment_ || (!second && blockId_ > 0))
+            inComment_ || inLineComment_ || blockId_ > 0)
             return false;
         const int target = Find(u"<", pos_);
         if (target > pos_) {
@@ -830,9 +846,16 @@ private:
     // Steps over a run of word chars and blanks; always advances when nothing else did.
     void WordStep()
     {
-        // A block's end inside a word stops the run once the block scanner exists.
+        // A block's start or the open block's end inside the run stops it there, so that the
+        // block scanner sees it.
         const int w = pos_;
+        const bool blocks = !set_->FBlocks.empty() && !inComment_ && !inLineComment_ &&
+                            blockId_ != kHereDocId && !StringOpen() && !ScriptStringOpen();
+        const zelvo::blocks::Row row = BlockRow();
+        zelvo::blocks::BlockState state = Blocks();
         while (pos_ <= len_ && IsWordOrBlankChar(At(pos_))) {
+            if (blocks && pos_ > w && zelvo::blocks::StopsWord(row, pos_, StartsAllowed(), state))
+                break;
             ClearStringMarks();
             ++pos_;
         }
@@ -865,17 +888,15 @@ private:
         p.Brace1Level = brace1_;
         p.Brace2Level = brace2_;
         p.Brace3Level = brace3_;
-        if (blockId_ > 0) {
-            const TBlock& b = *set_->FBlocks[static_cast<std::size_t>(blockId_ - 1)];
-            style_.Block.HighlightKeywords = b.HighlightKeywords;
-            style_.Block.HighlightSymbols = b.HighlightSymbols;
-            style_.Block.HighlightBlocks = b.HighlightBlocks;
-            style_.Block.HighlightNumbers = b.HighlightNumbers;
-            style_.Block.HighlightStrings = b.HighlightStrings;
-            style_.Block.HighlightChars = b.HighlightChars;
-            if (c_.fullRow && b.LineBlock && !c_.nextWrapped) {
+        if (const TBlock* b = zelvo::blocks::OpenBlock(*set_, blockId_)) {
+            TBlockStyle& k = style_.Block;
+            zelvo::blocks::CopySwitches(*set_, blockId_, k.HighlightKeywords, k.HighlightSymbols,
+                                        k.HighlightBlocks, k.HighlightNumbers, k.HighlightStrings,
+                                        k.HighlightChars);
+            if (c_.fullRow && b->LineBlock && !c_.nextWrapped) {
                 style_.Block.Id = -1;
                 style_.Block.IsLine = false;
+                style_.Block.Force = false;
             }
         }
         p.SetValue(TStyleProperties::InTag, inTag_);
@@ -884,11 +905,69 @@ private:
             p.TagNr = tagNr_;
     }
 
+    // --- blocks and heredocs
+    bool ForcedBlockOpen() const { return blockForce_ && blockId_ > 0; }
+    // Blocks start outside tags: in a page's text (XML's CDATA) and in its script sections.
+    bool StartsAllowed() const { return !c_.html || inScript_ || !inTag_; }
+    zelvo::blocks::Row BlockRow() const
+    {
+        return zelvo::blocks::Row{*set_, c_.patterns, c_.report, s_, len_, false, 0};
+    }
+    zelvo::blocks::BlockState Blocks()
+    {
+        return {blockId_, blockForce_, blockIsLine_, &style_.Block.Cache, &hereDoc_};
+    }
+    void Keep(const zelvo::blocks::BlockState& state)
+    {
+        blockId_ = state.id;
+        blockForce_ = state.force;
+        blockIsLine_ = state.isLine;
+    }
+    // Tags are not read inside a forced block or a heredoc, nor where a block starts ("<![CDATA[").
+    bool BlockHoldsTags()
+    {
+        if (ForcedBlockOpen() || blockId_ == kHereDocId)
+            return true;
+        return !set_->FBlocks.empty() && !StringOpen() && !ScriptStringOpen() && StartsAllowed() &&
+               zelvo::blocks::StopsWord(BlockRow(), pos_, true, Blocks());
+    }
+    // True when a heredoc opened or closed: the rest of the row is not scanned.
+    bool HereDoc()
+    {
+        if (set_->FHereDocSymbol.empty() || inComment_ || inLineComment_ || Halted() ||
+            (c_.html && !inScript_))
+            return false;
+        zelvo::blocks::BlockState state = Blocks();
+        const zelvo::blocks::HereDocMove m = zelvo::blocks::HereDocStep(
+            *set_, s_, pos_, len_, pos_ == firstNonBlank_, StringOpen() || ScriptStringOpen(), state);
+        Keep(state);
+        if (m.result == 0)
+            return false;
+        if (!m.opened)
+            bracketId_ = -1;
+        return true;
+    }
+    // 0: not handled; 1: handled, pos moved; 2: the rest of the row is settled.
+    int BlockScan()
+    {
+        if (set_->FBlocks.empty() || Halted() || inComment_ || inLineComment_ || blockId_ == kHereDocId ||
+            StringOpen() || ScriptStringOpen())
+            return 0;
+        zelvo::blocks::BlockState state = Blocks();
+        const zelvo::blocks::Move m = zelvo::blocks::Step(BlockRow(), pos_, StartsAllowed(), state);
+        Keep(state);
+        if (m.result == 0)
+            return 0;
+        pos_ = m.next;
+        return m.result;
+    }
+
     const Context& c_;
     const TQXCustomMemoStyles* set_; // switches where a section begins or ends
     std::u16string_view s_;
     TStyle& style_;
     int pos_ = 1;
+    int firstNonBlank_ = 1;
     bool skipOnce_ = false;
     int len_ = 0;
     bool inComment_, inLineComment_, stringToLineEnd_, inTag_, inScript_, docComment_;
@@ -1006,6 +1085,19 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
     context.nextWrapped = nextWrapped;
     context.recordBrace = [this, LineNo, &attribute](char16_t c) { AddBraceToLine(c, LineNo, &attribute); };
     context.nextId = [this] { return NextFoldId(); };
+    {
+        // Each thread matches block patterns with its own object, made by that thread.
+        auto& patterns = threadScan ? FRegExStyleThread : FRegExStyle;
+        if (!patterns)
+            patterns = std::make_unique<zelvo::blocks::BlockPatterns>(
+                threadScan
+                    ? zelvo::blocks::BlockPatterns::Texts{u"GetUpStyleFromThread.IsBlockRegEx() - ",
+                                                          u"GetUpStyleFromThread.FindBlockRegEx() - "}
+                    : zelvo::blocks::BlockPatterns::Texts{u"GetUpStyleFromThread.IsBlockRegEx() 2 - ",
+                                                          u"GetUpStyleFromThread.FindBlockRegEx() 2 - "});
+        context.patterns = patterns.get();
+        context.report = [this](const std::u16string& text) { DebugWrite(text, true); };
+    }
     RowScan(context, text, Style).Run();
     return false;
 }

@@ -4,6 +4,7 @@
 // being replaced or freed.
 #include "editor/QXMemo.h"
 #include "editor/QXMemoEditScope.h"
+#include "syntax/BlockScan.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoStrings.h"
 

@@ -1,5 +1,6 @@
 // Typing one char: insert and overwrite mode, the overwrite switch and the white-space test.
 #include "editor/QXMemo.h"
+#include "syntax/QXMemoStyles.h"
 
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndoLines.h"
@@ -8,6 +9,7 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -19,6 +21,28 @@ bool InTypingClass(char16_t c)
 {
     return c == u'\t' || c == u' ' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') ||
            (c >= u'A' && c <= u'Z') || c == u'\u00A0' || c >= 0xC0;
+}
+
+// Whether words end a set's heredocs or blocks: then a letter or digit may change the state of
+// later rows too ("XSQL;" keeps a heredoc open that "SQL;" closed).
+bool WordsEndBlocks(const TQXCustomMemoStyles* set)
+{
+    if (!set)
+        return false;
+    if (!set->FHereDocSymbol.empty())
+        return true;
+    return std::any_of(set->FBlocks.begin(), set->FBlocks.end(), [](const std::unique_ptr<TBlock>& b) {
+        return std::any_of(b->Stop.begin(), b->Stop.end(),
+                           [](char16_t c) { return InTypingClass(c) && c > u' '; });
+    });
+}
+
+// Whether the document's sets end heredocs or blocks with words, so that typing a letter may
+// change the states of the rows below.
+template <class Slots>
+bool WordsChangeLaterRows(const TQXCustomMemoStyles* main, bool html, const Slots& slots)
+{
+    return WordsEndBlocks(main) || (html && std::any_of(slots.begin(), slots.end(), WordsEndBlocks));
 }
 
 } // namespace
@@ -173,7 +197,7 @@ int TQXCustomMemo::InsertCharacter(std::u16string_view Ch)
             InvalidateWrap(row, row, true, true);
         else if (!replaced)
             InvalidateLine(row);
-        if (C <= 0xBF && !InTypingClass(C)) {
+        if (C <= 0xBF && (!InTypingClass(C) || WordsChangeLaterRows(FStyles, FHtml, FHtmlStyles))) {
             InvalidateCounter = 0;
             UpdateInvalidate = true;
         }
@@ -254,7 +278,7 @@ void TQXCustomMemo::OverwriteCharacter(std::u16string_view Ch)
             InvalidateWrap(row, row, true, true);
         else
             InvalidateLine(row);
-        if (C <= 0xBF && !InTypingClass(C)) {
+        if (C <= 0xBF && (!InTypingClass(C) || WordsChangeLaterRows(FStyles, FHtml, FHtmlStyles))) {
             InvalidateCounter = 0;
             UpdateInvalidate = true;
         }

@@ -139,6 +139,7 @@ RegExGroups::Entry& RegExGroups::Get(std::size_t Index, std::u16string_view Patt
         e.anchored = Anchored;
         e.regex = std::make_unique<RegEx16>(Pattern, RegEx16::Options{Caseless, Anchored});
         e.reported = false;
+        e.failed = false;
     }
     return e;
 }

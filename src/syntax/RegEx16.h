@@ -59,6 +59,7 @@ public:
         bool anchored = true;
         std::unique_ptr<RegEx16> regex;
         bool reported = false; // its error has been told
+        bool failed = false;   // its user gives up on it (until it is compiled again)
     };
     // The entry at Index with this pattern and these options, compiled when new.
     Entry& Get(std::size_t Index, std::u16string_view Pattern, bool Caseless, bool Anchored = true);

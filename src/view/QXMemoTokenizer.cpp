@@ -2,10 +2,11 @@
 // to the segment output as soon as it is found (no list per row). It advances the same lexer
 // state the row state machine computes and follows its recognition rules, so a row paints
 // as the stored states say it reads. In HTML documents it paints tags, the text between them
-// and the embedded sections, each section with its own language's set. Blocks, heredocs and
-// "$" variables are not recognised yet: such text paints by the rules below.
+// and the embedded sections, each section with its own language's set. Blocks and heredocs
+// open and close where the row scan's block scanner says (syntax/BlockScan.h).
 #include "editor/QXMemo.h"
 
+#include "syntax/BlockScan.h"
 #include "syntax/HtmlSections.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/RegEx16.h"
@@ -133,6 +134,7 @@ public:
         const std::u16string* symbols = nullptr;
         zelvo::RegExGroups* regex = nullptr; // null when the set has no pattern groups
         std::function<void(const std::u16string&)> report;
+        zelvo::blocks::BlockPatterns* patterns = nullptr; // the painter's block patterns
     };
 
     PaintTokenizer(const Context& c, std::u16string_view run)
@@ -162,9 +164,17 @@ public:
                 break;
             if (!InComment() && LineComment())
                 break;
-            if (c_.html && !InComment() && (Html() || BetweenTags()))
+            if (c_.html && !InComment() && !BlockHoldsTags() && (Html() || BetweenTags()))
                 continue;
-            // The heredoc and block recognizers run here once they exist.
+            if (!c_.html && !InComment() && ServerMarks())
+                continue;
+            if (!InComment()) {
+                const int block = HereDoc() ? 3 : Blocks();
+                if (block == 1)
+                    continue;
+                if (block == 3)
+                    break;
+            }
             if (!InComment()) {
                 if (EscapeOutsideString())
                     continue;
@@ -186,6 +196,9 @@ public:
             }
             DefaultSegment(w);
         }
+        TBlockStyle& k = S_.State->Block;
+        zelvo::blocks::CopySwitches(*set_, k.Id, k.HighlightKeywords, k.HighlightSymbols, k.HighlightBlocks,
+                                    k.HighlightNumbers, k.HighlightStrings, k.HighlightChars);
         return pos_;
     }
 
@@ -253,7 +266,7 @@ private:
     {
         const char16_t esc = EscapeChar();
         if (esc == 0 || !set_->FAllowEscapeOutsideString || StringOpen() || InComment() ||
-            Get(Bit::InLineComment) || pos_ >= len_ || At(pos_) != esc)
+            Get(Bit::InLineComment) || ForcedBlockOpen() || pos_ >= len_ || At(pos_) != esc)
             return false;
         const char16_t next = At(pos_ + 1);
         if (next != esc && (set_->FCharSymbol == 0 || next != set_->FCharSymbol) &&
@@ -268,7 +281,7 @@ private:
     int Comments()
     {
         if (StringOpen() || P().ScriptStringId >= 0 || Get(Bit::InLineComment) ||
-            (c_.html && Get(Bit::InTag)))
+            (c_.html && Get(Bit::InTag)) || ForcedBlockOpen())
             return 0;
         // Both pairs must be whole: an A pair, and a B pair either whole or absent.
         if (set_->FCommentStartA.empty() || set_->FCommentEndA.empty() || len_ <= 0 ||
@@ -471,7 +484,7 @@ private:
     // --- line comments: true when the rest of the run is a comment
     bool LineComment()
     {
-        if (S_.State->Block.Force || InHereDoc() || P().ScriptStringId >= 0)
+        if (ForcedBlockOpen() || InHereDoc() || P().ScriptStringId >= 0)
             return false;
         const bool inScript = Get(Bit::InScript);
         if (c_.html && !inScript && !c_.isDefault)
@@ -572,10 +585,11 @@ private:
                     continue;
                 const int found = FindQuote(q, pos_);
                 if (found == 0) {
-                    EmitRest();
+                    StringText(pos_, len_ + 1);
+                    pos_ = len_ + 1;
                     return 3;
                 }
-                Emit(pos_, found - pos_);
+                StringText(pos_, found);
                 Emit(found, 1);
                 pos_ = found + 1;
                 P().BracketId = -1;
@@ -696,6 +710,8 @@ private:
 
     bool BreaksWord(int q)
     {
+        if (BlockStopsWord(q))
+            return true;
         const char16_t c = At(q);
         for (int kind = 0; kind < 3; ++kind)
             if (Quote(kind) != 0 && c == Quote(kind))
@@ -730,7 +746,7 @@ private:
     bool Keywords(int w)
     {
         const TBlock* block = OpenBlock();
-        if (InHereDoc() || (block && !block->HighlightKeywords) || S_.State->Block.Force)
+        if (InHereDoc() || (block && !block->HighlightKeywords) || ForcedBlockOpen())
             return false;
         const auto& groups = set_->FKeyWords;
         for (std::size_t i = 0; i < groups.size(); ++i) {
@@ -1031,10 +1047,12 @@ private:
             pos_ += w;
             return;
         }
-        // Blocks end such a run where their end text begins, once blocks are recognised.
+        // A block's start or the open block's end ends such a run where it begins.
         const bool wide = At(pos_) > 0xFF;
         int p = pos_;
         while (p <= len_) {
+            if (p > pos_ && BlockStopsWord(p))
+                break;
             const char16_t c = At(p);
             const bool word = wide ? c > 0xFF || c == u'\t' || c == u' ' || IsDigit(c) || c == kMiddleDot
                                    : IsDigit(c) || (c >= u'A' && c <= u'Z') || c == u'_' ||
@@ -1046,6 +1064,180 @@ private:
         const int n = std::max(p - pos_, 1);
         Emit(pos_, n);
         pos_ += n;
+    }
+
+    // --- blocks and heredocs, read as the row scan reads them
+    bool ForcedBlockOpen() const { return S_.State->Block.Force && S_.State->Block.Id > 0; }
+    // Blocks start outside tags: in a page's text (XML's CDATA) and in its script sections.
+    bool StartsAllowed() { return !c_.html || Get(Bit::InScript) || !Get(Bit::InTag); }
+    bool BlocksApply()
+    {
+        return !set_->FBlocks.empty() && !InComment() && !Get(Bit::InLineComment) && !InHereDoc() &&
+               !StringOpen() && P().ScriptStringId < 0;
+    }
+    zelvo::blocks::Row BlockRow() const
+    {
+        return zelvo::blocks::Row{*set_, c_.patterns, c_.report, s_, len_, true, rowOffset_};
+    }
+    zelvo::blocks::BlockState BlockStateNow()
+    {
+        TBlockStyle& k = S_.State->Block;
+        return {k.Id, k.Force, k.IsLine, &k.Cache, &k.HereDocString};
+    }
+    void Keep(const zelvo::blocks::BlockState& state)
+    {
+        TBlockStyle& k = S_.State->Block;
+        k.Id = static_cast<std::int8_t>(state.id);
+        k.Force = state.force;
+        k.IsLine = state.isLine;
+    }
+    bool BlockStopsWord(int q)
+    {
+        return BlocksApply() && zelvo::blocks::StopsWord(BlockRow(), q, StartsAllowed(), BlockStateNow());
+    }
+    // Tags are not read inside a forced block or a heredoc, nor where a block starts.
+    bool BlockHoldsTags()
+    {
+        if (ForcedBlockOpen() || InHereDoc())
+            return true;
+        return BlocksApply() && StartsAllowed() && BlockStopsWord(pos_);
+    }
+    // Whether pos_ is the row's first char that is no blank.
+    bool AtFirstNonBlank() const
+    {
+        if (S_.FirstNonBlank > 0)
+            return rowOffset_ + pos_ == S_.FirstNonBlank;
+        for (int p = 1; p < pos_; ++p)
+            if (!IsPaintBlank(At(p)))
+                return false;
+        return rowOffset_ == 0;
+    }
+
+    // A heredoc's symbol and terminator paint as delimiters (numbers); what follows them on
+    // their row is text, as the row scan reads no more of it. True when the run is done.
+    bool HereDoc()
+    {
+        if (set_->FHereDocSymbol.empty() || InComment() || Get(Bit::InLineComment) ||
+            (c_.html && !Get(Bit::InScript)))
+            return false;
+        zelvo::blocks::BlockState state = BlockStateNow();
+        const zelvo::blocks::HereDocMove m = zelvo::blocks::HereDocStep(
+            *set_, s_, pos_, len_, AtFirstNonBlank(), StringOpen() || P().ScriptStringId >= 0, state);
+        if (m.result == 0)
+            return false;
+        if (m.opened) {
+            Keep(state);
+            Set(Bit::NumberSegment, true);
+            EmitRest();
+            return true;
+        }
+        Set(Bit::NumberSegment, true);
+        Emit(pos_, m.length);
+        pos_ += m.length;
+        Keep(state);
+        P().BracketId = -1;
+        EmitRest();
+        return true;
+    }
+
+    // 0 nothing, 1 painted, 3 the run is used up.
+    int Blocks()
+    {
+        if (!BlocksApply())
+            return 0;
+        zelvo::blocks::BlockState state = BlockStateNow();
+        const zelvo::blocks::Move m = zelvo::blocks::Step(BlockRow(), pos_, StartsAllowed(), state);
+        if (m.result == 0)
+            return 0;
+        const int next = std::min(m.next, len_ + 1);
+        if (m.escaped) {
+            Emit(m.startAt, m.startLength);
+        } else {
+            // The start, the text inside and the end paint in the block's colours.
+            TBlockStyle& k = S_.State->Block;
+            k.Id = static_cast<std::int8_t>(m.paintId);
+            k.Force = m.paintForce;
+            k.IsLine = m.paintIsLine;
+            const int to = std::min(m.paintTo, len_ + 1);
+            int p = pos_;
+            // A block that ends with its word paints as one word.
+            if (m.word) {
+                Emit(p, to - p);
+                p = to;
+            }
+            if (m.startLength > 0 && p < to) {
+                Emit(m.startAt, m.startLength);
+                p = m.startAt + m.startLength;
+            }
+            if (m.endAt > 0) {
+                Emit(p, m.endAt - p);
+                Emit(m.endAt, m.endLength);
+                p = m.endAt + m.endLength;
+            }
+            Emit(p, to - p);
+            Keep(state);
+            Emit(to, next - to);
+        }
+        pos_ = next;
+        return pos_ > len_ ? 3 : 1;
+    }
+
+    // "<?php", "<?=", "<?", "<%", "?>" and "%>" in a document of a PHP or ASP set paint as the
+    // server marks of a page do.
+    bool ServerMarks()
+    {
+        if (StringOpen() || InHereDoc() || !IsServerSet())
+            return false;
+        if (const int opener = zelvo::html::ServerOpenerLength(s_, pos_); opener > 0) {
+            EmitServerMark(opener);
+            return true;
+        }
+        if (pos_ < len_ && (At(pos_) == u'?' || At(pos_) == u'%') && At(pos_ + 1) == u'>') {
+            EmitServerMark(2);
+            return true;
+        }
+        return false;
+    }
+    bool IsServerSet() const { return IsNamed(u"PHP") || IsNamed(u"ASP"); }
+    bool IsNamed(std::u16string_view name) const
+    {
+        const std::u16string& own = set_->FSyntaxName;
+        return own.size() == name.size() && zelvo::scan::MatchAt(own, 1, name, false);
+    }
+
+    // String text from..to (exclusive); in a PHP double-quoted string where the syntax runs on
+    // inside strings, each "$" variable takes the colour of the block that starts with "$".
+    void StringText(int from, int to)
+    {
+        int variables = 0;
+        if (c_.syntaxInStrings && P().BracketId == 1 && (IsNamed(u"PHP") || set_->ScriptType == scPHP))
+            for (std::size_t i = 0; i < set_->FBlocks.size() && variables == 0; ++i)
+                if (set_->FBlocks[i]->Start == u"$")
+                    variables = static_cast<int>(i) + 1;
+        if (variables == 0) {
+            Emit(from, to - from);
+            return;
+        }
+        int last = from;
+        for (int p = from; p < to;) {
+            if (At(p) != u'$' || (p > 1 && At(p - 1) == u'\\')) {
+                ++p;
+                continue;
+            }
+            int end = p + 1;
+            while (end < to && !c_.memo->IsWordDelimiter(At(end)))
+                ++end;
+            Emit(last, p - last);
+            TBlockStyle& k = S_.State->Block;
+            const std::int8_t id = k.Id, bracket = P().BracketId;
+            k.Id = static_cast<std::int8_t>(variables);
+            P().BracketId = -1;
+            Emit(p, end - p);
+            k.Id = id;
+            P().BracketId = bracket;
+            p = last = end;
+        }
+        Emit(last, to - last);
     }
 
     const Context& c_;
@@ -1127,6 +1319,12 @@ int TQXCustomMemo::DrawSegments(zelvo::LineDrawState& S, std::u16string_view Run
         context.regex = FRegExKeywords.get();
         context.report = [this](const std::u16string& text) { DebugWrite(text, false); };
     }
+    if (!FRegExBlock)
+        FRegExBlock = std::make_unique<zelvo::blocks::BlockPatterns>(zelvo::blocks::BlockPatterns::Texts{
+            u"DrawSegments.IsBlockRegEx() 1 - ", u"DrawSegments.FindBlockRegEx() - "});
+    context.patterns = FRegExBlock.get();
+    if (!context.report)
+        context.report = [this](const std::u16string& text) { DebugWrite(text, false); };
     const int end = PaintTokenizer(context, Run).Run();
     FlushSymbolBuffer(S);
     return end;

@@ -15,6 +15,7 @@
 #include "FoldScanMemo.h"
 #include "HtmlLanguages.h"
 #include "RowStates.h"
+#include "ThreadedRepaints.h"
 
 #include <gtest/gtest.h>
 
@@ -334,23 +335,35 @@ TEST_F(HtmlSectionsTest, HtmlSectionThreads)
             u"</script>\n<style>\np { color: red; }\n</style>\n<svg><circle r=\"1\"/>\n<script>g();</script>"
             u"</svg>\n<div style=\"color: blue\"><% b %></div>\n";
     Load(text);
-    memo->SetIsActiveTab(true);
-    memo->SuspendThread(false);
-    ASSERT_NE(memo->BkThread(), nullptr);
-    memo->BkThread()->SetWaits(std::make_shared<zelvo::test::NoSleep>());
-    zelvo::RecordingSurface canvas(800, 20);
-    for (int round = 0; round < 30; ++round) {
-        memo->PlaceCaretAndSelection(0, round * 7 % 400, 0, round * 7 % 400, 0, round * 7 % 400);
-        memo->InsertSelection(round % 2 ? u"<?php z(); ?>" : u"</script><style>");
-        memo->ClearLineStylesFrom(round * 7 % 400);
-        TStyle state;
-        memo->ClearStyle(state, false);
-        for (int row = 0; row < 60; ++row)
-            memo->DrawLine(canvas, row, state, dmScreen);
-        host.ManualQueue().DrainWaiting(0);
-    }
+    ASSERT_TRUE(
+        zelvo::test::EditAndPaintWhileTheThreadScans(*memo, host.ManualQueue(), 30, 400, [](int round) {
+            return std::u16string(round % 2 ? u"<?php z(); ?>" : u"</script><style>");
+        }));
     memo->SuspendThread(true);
     host.ManualQueue().Drain();
 }
 
 } // namespace
+
+// Inside a heredoc of a PHP section no section ends or starts: its body may name "?>" or a
+// closing script tag; the terminator's row ends the heredoc and the section goes on.
+TEST_F(HtmlSectionsTest, AHeredocHoldsTheSectionsEndMarks)
+{
+    struct Case {
+        std::u16string text;
+        TScriptType set;
+        int block;
+    };
+    const std::vector<Case> cases = {
+        {u"<?php $a = <<<EOT\nx ?> <p>|", scPHP, -2},
+        {u"<script>var a = <?php $b = <<<EOT\n</script> <?php|", scPHP, -2},
+        {u"<?php $a = <<<EOT\nx ?>\nEOT;\n$c = 1;|", scPHP, -1},
+        {u"<?php $a = <<<EOT\nx ?>\nEOT;\n?>|", scHtml, -1},
+    };
+    for (const Case& c : cases) {
+        Load(c.text);
+        const TStyle state = StateAtCaret();
+        EXPECT_EQ(SetInEffect(state), memo->HtmlStyle(c.set)) << Narrow(c.text);
+        EXPECT_EQ(state.Block.Id, c.block) << Narrow(c.text);
+    }
+}

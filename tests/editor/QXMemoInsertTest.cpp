@@ -2,6 +2,8 @@
 // control's undo list.
 #include "MemoEditFixture.h"
 
+#include "syntax/QXMemoStyles.h"
+
 #include <chrono>
 #include <functional>
 #include <random>
@@ -136,6 +138,34 @@ TEST_F(EditTest, SyntaxCharsAskForARepaintPassLettersDoNot)
         ASSERT_FALSE(memo->ThreadState().UpdateInvalidate);
         memo->InsertChar(r.c);
         EXPECT_EQ(memo->ThreadState().UpdateInvalidate, r.invalidates) << int(r.c);
+    }
+}
+
+// Where a word ends a heredoc ("SQL;"), a letter typed into it changes the rows below too.
+TEST_F(EditTest, LettersAskForARepaintPassWhereWordsEndHeredocsOrBlocks)
+{
+    struct Case {
+        std::u16string hereDoc, blockEnd;
+        bool invalidates;
+    };
+    for (const Case& c : {Case{u"<<<", u"", true}, Case{u"", u"end", true}, Case{u"", u"]]>", false},
+                          Case{u"", u"", false}}) {
+        Recreate();
+        TQXCustomMemoStyles set;
+        set.FSyntaxName = u"T";
+        set.FHereDocSymbol = c.hereDoc;
+        if (!c.blockEnd.empty()) {
+            set.FBlocks.push_back(std::make_unique<TBlock>());
+            set.FBlocks.back()->Start = u"x";
+            set.FBlocks.back()->Stop = c.blockEnd;
+        }
+        memo->Options().FStyles = &set;
+        Load(u"|SQL;");
+        memo->InsertChar(u'X');
+        EXPECT_EQ(memo->ThreadState().UpdateInvalidate, c.invalidates)
+            << std::string(c.hereDoc.begin(), c.hereDoc.end())
+            << std::string(c.blockEnd.begin(), c.blockEnd.end());
+        memo->Options().FStyles = nullptr;
     }
 }
 

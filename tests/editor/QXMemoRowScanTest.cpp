@@ -1,6 +1,7 @@
 #include "CSyntax.h"
 #include "MemoEditFixture.h"
 
+#include "syntax/BlockScan.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoStrings.h"
 
@@ -776,4 +777,203 @@ TEST_F(HtmlRowScanTest, AServerSectionInAnAttributeValueRestoresTheValueAndTheTa
     const TStyle end = Full(1, first);
     EXPECT_EQ(-1, end.Properties.BracketId);
     EXPECT_FALSE(Flag(end, TStyleProperties::InTag));
+}
+
+// --- blocks and heredocs
+
+namespace {
+
+// The C rules with blocks of the test's own. Ends that a case does not show are "@@", which no
+// row holds: the state at a row's end tells whether a block opened.
+class BlockScanTest : public RowScanTest {
+protected:
+    TBlock& AddBlock(std::u16string start, std::u16string stop = u"@@", std::u16string name = u"b")
+    {
+        auto b = std::make_unique<TBlock>();
+        b->Name = std::move(name);
+        b->Start = std::move(start);
+        b->Stop = std::move(stop);
+        set.FBlocks.push_back(std::move(b));
+        return *set.FBlocks.back();
+    }
+    int IdAfter(const std::u16string& row) { return FullRows({row}).Block.Id; }
+};
+
+} // namespace
+
+TEST_F(BlockScanTest, AStartWithLeadingSpacesNeedsExactlyThatManySpacesBeforeIt)
+{
+    AddBlock(u" end");
+    struct Case {
+        std::u16string row;
+        int id;
+    };
+    for (const Case& c : std::vector<Case>{{u"a end x", 1},
+                                           {u"a  end x", -1},
+                                           {u"a end", 1},
+                                           {u"end x", -1},
+                                           {u"a\tend", -1},
+                                           {u"a endless", 1}})
+        EXPECT_EQ(c.id, IdAfter(c.row)) << testing::PrintToString(c.row);
+}
+
+TEST_F(BlockScanTest, AStartWithOnlyAfterCountsAfterOneOfItsCharsOrAtTheRowsStart)
+{
+    AddBlock(u"/").OnlyAfter = u"=(";
+    struct Case {
+        std::u16string row;
+        int id;
+    };
+    for (const Case& c : std::vector<Case>{
+             {u"x = /a", 1}, {u"  /a", -1}, {u"/a", 1}, {u"f(/a", 1}, {u"a / b", -1}, {u"x =\t/a", 1}})
+        EXPECT_EQ(c.id, IdAfter(c.row)) << testing::PrintToString(c.row);
+}
+
+TEST_F(BlockScanTest, AnEscapedEndDoesNotCloseAndThePlainOneAfterItDoes)
+{
+    set.FBlockEsc = u"\\";
+    for (bool forced : {false, true}) {
+        set.FBlocks.clear();
+        AddBlock(u"(", u")").ForceColor = forced;
+        SetRows({u"(a\\) b) c"});
+        EXPECT_EQ(1, Prefix(0, 4, Cleared()).Block.Id) << "forced " << forced << ": the escaped end";
+        EXPECT_EQ(1, Prefix(0, 6, Cleared()).Block.Id) << "forced " << forced;
+        EXPECT_EQ(-1, Prefix(0, 7, Cleared()).Block.Id) << "forced " << forced << ": the plain end";
+        EXPECT_EQ(-1, Full(0, Cleared()).Block.Id) << "forced " << forced;
+    }
+    // An escaped start opens nothing.
+    set.FBlocks.clear();
+    AddBlock(u"(", u")");
+    EXPECT_EQ(-1, IdAfter(u"a \\(b"));
+}
+
+TEST_F(BlockScanTest, AForcedBlockHoldsItsRowsUntilItsEnd)
+{
+    AddBlock(u"{{", u"}}").ForceColor = true;
+    const std::vector<std::u16string> rows = {u"a {{ b", u"c \"open", u"/* d", u"e }} f", u"\"g"};
+    SetRows(rows);
+    TStyle s = Cleared();
+    const int ids[] = {1, 1, 1, -1, -1};
+    for (int r = 0; r < 5; ++r) {
+        s = Full(r, s);
+        EXPECT_EQ(ids[r], s.Block.Id) << "after row " << r + 1;
+        // Nothing inside the block is read: no string or comment opens there.
+        if (r < 4) {
+            EXPECT_EQ(-1, s.Properties.BracketId) << "after row " << r + 1;
+            EXPECT_FALSE(Flag(s, TStyleProperties::InComment)) << "after row " << r + 1;
+        }
+    }
+    EXPECT_EQ(1, s.Properties.BracketId) << "after the block a quote opens a string again";
+}
+
+TEST_F(BlockScanTest, ClosingANestedBlockGivesTheOuterOneBack)
+{
+    AddBlock(u"(", u")");
+    AddBlock(u"[", u"]");
+    SetRows({u"( a [ x ] y"});
+    const TStyle inner = Prefix(0, 6, Cleared());
+    EXPECT_EQ(2, inner.Block.Id);
+    EXPECT_EQ(std::vector<std::int8_t>{1}, inner.Block.Cache);
+    const TStyle after = Full(0, Cleared());
+    EXPECT_EQ(1, after.Block.Id);
+    EXPECT_TRUE(after.Block.Cache.empty());
+}
+
+TEST_F(BlockScanTest, ABlockWithoutAnEndEndsWithItsWord)
+{
+    AddBlock(u"$", u"");
+    AddBlock(u"-");
+    // The "$" block ends before "-": the "-" block opens there.
+    EXPECT_EQ(2, IdAfter(u"$ab-c"));
+    EXPECT_EQ(-1, IdAfter(u"$ab c"));
+    EXPECT_EQ(-1, IdAfter(u"x $")) << "a start at the row's end ends with it";
+    set.FEndOpenBlockAt = u";";
+    EXPECT_EQ(-1, IdAfter(u"$ab-c")) << "only the named chars end it";
+}
+
+TEST_F(BlockScanTest, ALineBlockEndingAtTheRowsEndIsOpenToThere)
+{
+    TBlock& b = AddBlock(u"#", u"$");
+    b.LineBlock = true;
+    SetRows({u"a # b", u"c"});
+    EXPECT_EQ(-1, Prefix(0, 2, Cleared()).Block.Id);
+    EXPECT_EQ(1, Prefix(0, 3, Cleared()).Block.Id);
+    EXPECT_EQ(1, Prefix(0, -1, Cleared()).Block.Id);
+    const TStyle row = Full(0, Cleared());
+    EXPECT_EQ(-1, row.Block.Id);
+    EXPECT_EQ(-1, Full(1, row).Block.Id);
+}
+
+TEST_F(BlockScanTest, AHeredocClosesOnlyAtARowThatBeginsWithItsTerminator)
+{
+    set.FHereDocSymbol = u"<<<";
+    struct Case {
+        std::vector<std::u16string> rows;
+        std::vector<int> ids; // after each row
+    };
+    const std::vector<Case> cases = {
+        {{u"$a = <<<\"EOT\"", u"say EOT now", u"EOT;", u"x"}, {-2, -2, -1, -1}},
+        {{u"$a = <<<'EOT'", u"EOT"}, {-2, -1}},
+        {{u"$q = <<<SQL", u"WHERE note = 'SQL injection'", u"SQLite", u"SQL_X", u"  SQL)"},
+         {-2, -2, -2, -2, -1}},
+        {{u"$a = <<<EOT", u"\"open", u"/* c */ EOT"}, {-2, -2, -2}},
+        {{u"x = 1 <<< 2"}, {-1}},
+    };
+    for (const Case& c : cases) {
+        SetRows(c.rows);
+        TStyle s = Cleared();
+        for (std::size_t r = 0; r < c.rows.size(); ++r) {
+            s = Full(static_cast<int>(r), s);
+            EXPECT_EQ(c.ids[r], s.Block.Id) << testing::PrintToString(c.rows[r]);
+            EXPECT_EQ(-1, s.Properties.BracketId) << "no string inside a heredoc";
+        }
+    }
+    SetRows({u"$a = <<<\"EOT\""});
+    EXPECT_EQ(u"EOT", Full(0, Cleared()).Block.HereDocString);
+}
+
+TEST(HereDocTerminator, IsTheFirstWordWithoutQuotes)
+{
+    struct Case {
+        std::u16string rest, terminator;
+    };
+    for (const Case& c : std::vector<Case>{{u"EOT", u"EOT"},
+                                           {u" \"EOT\";", u"EOT"},
+                                           {u"'EOT'", u"EOT"},
+                                           {u"-EOF", u"EOF"},
+                                           {u"-'EOF' > out", u"EOF"},
+                                           {u"- \"EOF\"", u"EOF"},
+                                           {u"EOF | grep x", u"EOF"},
+                                           {u" 2", u""},
+                                           {u"< $x", u""},
+                                           {u"b))", u""},
+                                           {u"", u""}})
+        EXPECT_EQ(c.terminator, zelvo::blocks::HereDocTerminator(c.rest)) << testing::PrintToString(c.rest);
+}
+
+TEST_F(BlockScanTest, AFailingPatternOpensNoBlockAndIsToldOncePerThread)
+{
+    AddBlock(u"(", u"", u"#bad");
+    std::vector<std::u16string> told;
+    memo->Events().OnDebugWrite = [&](TObject*, const std::u16string& text, bool) { told.push_back(text); };
+    SetRows({u"a ( b ( c", u"( d"});
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(-1, Full(0, Cleared()).Block.Id);
+        EXPECT_EQ(-1, ThreadFull(1, Cleared()).Block.Id);
+    }
+    ASSERT_EQ(2u, told.size());
+    EXPECT_EQ(0u, told[0].rfind(u"GetUpStyleFromThread.IsBlockRegEx() 2 - ", 0));
+    EXPECT_EQ(0u, told[1].rfind(u"GetUpStyleFromThread.IsBlockRegEx() - ", 0));
+    EXPECT_EQ(u"(", set.FBlocks[0]->Start) << "the set is not written";
+}
+
+TEST_F(BlockScanTest, APatternBlockOpensWhereItsPatternMatches)
+{
+    TBlock& b = AddBlock(u"/[^/ ]+/", u"");
+    b.Name = u"#Pattern";
+    b.OnlyAfter = u"=(";
+    AddBlock(u"-");
+    EXPECT_EQ(2, IdAfter(u"x = /ab/c-")) << "the pattern block ends with its word, before -";
+    EXPECT_EQ(-1, IdAfter(u"x / 2 / c"));
+    EXPECT_EQ(-1, IdAfter(u"x = /ab/c"));
 }

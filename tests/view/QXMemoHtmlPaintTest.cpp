@@ -44,6 +44,14 @@ protected:
                 EXPECT_EQ(p.ScriptTypeOld, s.ScriptTypeOld) << where;
                 EXPECT_EQ(p.BracketId, s.BracketId) << where;
                 EXPECT_EQ(p.CommentStyle, s.CommentStyle) << where;
+                const TBlockStyle& pb = painted.Block;
+                const TBlockStyle& sb = scanned[static_cast<std::size_t>(row)].Block;
+                // A line block still open after the painter ends with the row.
+                const bool lineEnds = pb.IsLine && pb.Id > 0;
+                EXPECT_EQ(lineEnds ? -1 : pb.Id, sb.Id) << where;
+                EXPECT_EQ(!lineEnds && pb.Force, sb.Force) << where;
+                EXPECT_EQ(pb.Cache, sb.Cache) << where;
+                EXPECT_EQ(pb.HereDocString, sb.HereDocString) << where;
                 state = scanned[static_cast<std::size_t>(row)];
             }
         }
@@ -115,7 +123,7 @@ TEST_F(HtmlPaintTest, EmbeddedSectionsPaintInTheirOwnLanguagesColours)
     // PHP between its marks, in a page's tag; the page goes on after "?>".
     EXPECT_EQ(rows[5],
               (Segments{Seg("<b", element), Seg(">", element), Seg("<?php", kPhp | kServerMark),
-                        Seg("echo", kPhp | kGroup), Seg("$x", kPhp | (kGroup + 4)), Seg(";", kPhp | kSymbol),
+                        Seg("echo", kPhp | kGroup), Seg("$x", kPhp | kBlock), Seg(";", kPhp | kSymbol),
                         Seg("?>", kPhp | kServerMark), Seg("</b", element), Seg(">", element)}));
 }
 
@@ -160,6 +168,27 @@ TEST_F(HtmlPaintTest, ThePaintersStateAfterEachRowIsTheRowScans)
     ExpectThePaintersStatesAreTheRowScans(sections);
     Load(false);
     ExpectThePaintersStatesAreTheRowScans(sections);
+    Load(true);
+
+    // Heredocs, "$" variables and pattern blocks of the sections, and Markdown's code.
+    const std::vector<std::vector<std::u16string>> blocks = {
+        {u"<?php $q = <<<SQL", u"WHERE note = 'SQL injection' ?>", u"SQL;", u"$x = 1; ?><p>"},
+        {u"<?php $a = <<<\"EOT\"", u"</script> EOT", u"EOT", u"?>"},
+        {u"<?php echo \"$a b\"; $b", u"?> $c"},
+        {u"<script>var r = /a\\/b/; x(/c/)", u"y = /d/ </script>"},
+    };
+    TBlock pattern;
+    pattern.Name = u"#Pattern";
+    pattern.Start = u"/([^/\\\\]|\\\\.)+/";
+    pattern.OnlyAfter = u"=(";
+    memo->HtmlStyle(scJS)->FBlocks.push_back(std::make_unique<TBlock>(pattern));
+    ExpectThePaintersStatesAreTheRowScans(blocks);
+    memo->Options().FAllowSyntaxInStrings = true;
+    ExpectThePaintersStatesAreTheRowScans(blocks);
+    memo->Options().FAllowSyntaxInStrings = false;
+    ShippedSyntaxPaintTest::Load("Markdown");
+    ExpectThePaintersStatesAreTheRowScans(
+        {{u"```c", u"x = `y` #z", u"````", u"a `b` c `d"}, {u"# `h`", u"> ```", u"<!-- ``` -->", u"```"}});
     Load(true);
 
     // A section in an attribute value, where the syntax runs on in strings.

@@ -37,6 +37,11 @@ TStyle Carried(TStyle s)
     if (p.GetValue(TStyleProperties::StringToLineEnd))
         p.BracketId = -1;
     p.SetValue(TStyleProperties::StringToLineEnd, false);
+    // A line block still open at the row's end ends with it.
+    if (s.Block.IsLine && s.Block.Id > 0) {
+        s.Block.Id = -1;
+        s.Block.Force = false;
+    }
     s.Block.IsLine = false;
     for (int bit :
          {TStyleProperties::StringClosed, TStyleProperties::StringOpened, TStyleProperties::SymbolSegment,

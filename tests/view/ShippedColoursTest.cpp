@@ -193,8 +193,7 @@ TEST_F(ShippedColoursTest, Html)
 TEST_F(ShippedColoursTest, Markdown)
 {
     // Headings and quotes are its line comments; keyword groups: strong, emphasis, links,
-    // list markers, tasks. Code spans and fences are blocks (not in this table: blocks are
-    // not recognised yet).
+    // list markers, tasks. Code spans and fences are blocks (MarkdownCode).
     Check({"Markdown",
            {
                u"# Title",
@@ -212,6 +211,94 @@ TEST_F(ShippedColoursTest, Markdown)
                {Seg("> A quote", kRem)},
                {Seg("1.", Group(3)), Seg("[x]", Group(4)), Seg("done", kWord)},
                {Seg("<!--", kRem), Seg("note ", kRem), Seg("-->", kRem)},
+           }});
+}
+
+// Blocks take their own colours: the first block's, the second's, and so on.
+constexpr TColor Block(int i)
+{
+    return kHtml | (kBlock + static_cast<TColor>(i));
+}
+
+TEST_F(ShippedColoursTest, MarkdownCode)
+{
+    // Blocks: fenced code, inline code. Nothing inside either is read.
+    Check({"Markdown",
+           {
+               u"Run `make -j3` now, then `**x**`.",
+               u"```sh",
+               u"# not a heading: **x** 12",
+               u"```",
+               u"# Title `t`",
+           },
+           {
+               {Seg("Run", kWord), Seg("`", Block(1)), Seg("make -j3", Block(1)), Seg("`", Block(1)),
+                Seg("now", kWord), Seg(",", kSym), Seg("then", kWord), Seg("`", Block(1)),
+                Seg("**x**", Block(1)), Seg("`", Block(1)), Seg(".", kWord)},
+               {Seg("```", Block(0)), Seg("sh", Block(0))},
+               {Seg("# not a heading: **x** 12", Block(0))},
+               {Seg("```", Block(0))},
+               {Seg("# Title `t`", kRem)},
+           }});
+}
+
+TEST_F(ShippedColoursTest, XmlCdata)
+{
+    const TColor tag = TagGroup(0);
+    Check(
+        {"XML",
+         {
+             u"<k><![CDATA[['<Super>Home']]]></k>",
+             u"<![CDATA[ a <b>",
+             u"&amp; ]]> <c/>",
+         },
+         {
+             {Seg("<k", tag), Seg(">", tag), Seg("<![CDATA[", Block(0)), Seg("['<Super>Home']", Block(0)),
+              Seg("]]>", Block(0)), Seg("</k", tag), Seg(">", tag)},
+             {Seg("<![CDATA[", Block(0)), Seg(" a <b>", Block(0))},
+             {Seg("&amp; ", Block(0)), Seg("]]>", Block(0)), Seg("<c", tag), Seg("/", kAttr), Seg(">", tag)},
+         }});
+}
+
+TEST_F(ShippedColoursTest, ShellHeredoc)
+{
+    // The body is text, in the string colour; the symbol with its terminator and the closing
+    // terminator are delimiters (numbers). "1 << 2" is a shift. ("cat" is no built-in.)
+    Check({"Shell",
+           {
+               u"cat <<-'EOF' > out",
+               u"  $HOME \"q\" # EOF here",
+               u"EOF",
+               u"echo $((1 << 2)) # c",
+           },
+           {
+               {Seg("cat", kWord), Seg("<<-'EOF' > out", kNum)},
+               {Seg("$HOME", kStr), Seg("\"q", kStr), Seg("\"", kStr), Seg("#", kStr), Seg("EOF", kStr),
+                Seg("here", kStr)},
+               {Seg("EOF", kNum)},
+               {Seg("echo", Group(1)), Seg("$", kWord), Seg("(", kSym), Seg("(", kSym), Seg("1", kNum),
+                Seg("<<", kSym), Seg("2", kNum), Seg(")", kSym), Seg(")", kSym), Seg("# c", kRem)},
+           }});
+}
+
+TEST_F(ShippedColoursTest, Php)
+{
+    // Groups: keywords, constants, types, functions; blocks: variables. A heredoc's body is text
+    // (its symbols stay symbols) up to the row that begins with its terminator.
+    Check({"PHP",
+           {
+               u"<?php $q = <<<SQL",
+               u"WHERE note = 'SQL injection'",
+               u"SQL;",
+               u"echo strlen($q) + 0x1F; // done ?>",
+           },
+           {
+               {Seg("<?php", kHtml | kServerMark), Seg("$q", Block(0)), Seg("=", kSym), Seg("<<<SQL", kNum)},
+               {Seg("WHERE", kStr), Seg("note", kStr), Seg("=", kSym), Seg("'SQL", kStr),
+                Seg("injection", kStr), Seg("'", kStr)},
+               {Seg("SQL", kNum), Seg(";", kWord)},
+               {Seg("echo", Group(0)), Seg("strlen", Group(3)), Seg("(", kSym), Seg("$q", Block(0)),
+                Seg(")", kSym), Seg("+", kSym), Seg("0x1F", kHex), Seg(";", kSym), Seg("// done ?>", kRem)},
            }});
 }
 
