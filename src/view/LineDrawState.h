@@ -33,6 +33,10 @@ struct LineDrawState {
     TFontStyles SegStyle;  // its font style
     bool SegOwnBk = false; // its background is its own (a brace or matching-word mark)
     bool Framed = false;   // a highlighted brace drawn with a frame round it
+    // The colour a transparent selection shows the segment in, when not SegColor: a
+    // highlighted brace's own colour, since its highlight text colour is chosen against the
+    // highlight's background, not the selection's.
+    TColor SelectedColor = clNone;
     TColor FrameColor = 0;
     int BraceDepth[3] = {};    // ( ), { } and [ ] depths, from the row's start state
     bool TagHighlight = false; // the segment's first column lies in the tag highlight

@@ -107,6 +107,7 @@ void TQXCustomMemo::SetSegmentColors(zelvo::LineDrawState& S)
     const std::u16string_view text(FBuffer.data(), static_cast<std::size_t>(std::max(FBufferLength, 0)));
     const int column = S.Column + 1; // the segment's first column, 1-based
     S.Framed = false;
+    S.SelectedColor = clNone;
     S.TagHighlight = false;
 
     // Plain text.
@@ -316,6 +317,8 @@ void TQXCustomMemo::SetBraceColors(zelvo::LineDrawState& S, bool colouring)
 
     // Text colour.
     if (colouring) {
+        if (highlighted)
+            S.SelectedColor = S.SegColor;
         if (highlighted && highlightBk != clNone && !FBraceHighlightRectangle && !FBraceHighlightUnderline) {
             S.SegColor = missing ? highlightTextE : highlightText;
         } else if (FMultiColorBraces && !anyMode) {

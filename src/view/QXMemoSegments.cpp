@@ -29,6 +29,11 @@ void SetFontColorIfChanged(zelvo::Surface& canvas, TColor color)
         canvas.SetFontColor(color);
 }
 
+TColor TransparentSelectionColor(const zelvo::LineDrawState& S)
+{
+    return S.SelectedColor != clNone ? S.SelectedColor : S.SegColor;
+}
+
 } // namespace
 
 void TQXCustomMemo::SelectSegmentFont(zelvo::Surface& Canvas, TFontStyles Style, int Boldness)
@@ -136,7 +141,8 @@ void TQXCustomMemo::OutputSegment(zelvo::LineDrawState& S)
                 selection.start = before;
                 selection.end = before + inside;
                 selection.backColor = ColorToRGB(FSelBkColor);
-                selection.textColor = FTransparentSelection ? S.SegColor : ColorToRGB(FSelColor);
+                selection.textColor =
+                    FTransparentSelection ? TransparentSelectionColor(S) : ColorToRGB(FSelColor);
                 // Only the segment's own extent is made opaque: what follows draws itself.
                 const TRect clip{S.TextRect.Left, S.RowRect.Top, std::min(S.TextRect.Right, S.PenX + width),
                                  S.RowRect.Bottom};
@@ -191,7 +197,8 @@ int TQXCustomMemo::OutputTextRun(zelvo::LineDrawState& S, int First, int Count, 
     // same columns of spaces end at the same pixel.
     const int tabOrigin = S.InRect ? S.RowRect.Left : S.RowRect.Left - FLeftCol * FCellSize.W + 1;
     const TColor textColor =
-        bSelected ? (FTransparentSelection ? S.SegColor : ColorToRGB(FSelColor)) : S.SegColor;
+        bSelected ? (FTransparentSelection ? TransparentSelectionColor(S) : ColorToRGB(FSelColor))
+                  : S.SegColor;
     const TColor back = bSelected ? ColorToRGB(FSelBkColor) : S.SegBk;
     const TColor ctrlColor = ColorToRGB(FCtrlColor);
     // Marks shown in the selection even where their options are off.

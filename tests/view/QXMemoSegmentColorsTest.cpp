@@ -210,6 +210,39 @@ TEST_F(SegmentColorsTest, TheHighlightedPairAndABraceWithoutPartner)
     EXPECT_FALSE(s.Framed);
 }
 
+// The highlight's text colour is chosen against the highlight's background: under a
+// transparent selection, which shows its own background, the brace keeps its own colour
+// (the default theme's white on a pale selection made the pair vanish).
+TEST_F(SegmentColorsTest, AHighlightedBraceInATransparentSelectionKeepsItsOwnColour)
+{
+    set.FSymbols = u"();=";
+    SetRows({u"int a = (b);", u"second row"});
+    memo->SetMatchingBraces({{9, 0}, 0}, {{11, 0}, 0});
+    memo->SetTransparentSelection(true);
+    memo->PlaceCaretAndSelection(0, 0, 8, 0, 11, 0);
+    zelvo::RecordingSurface canvas(400, 200);
+    TStyle state;
+    memo->DrawLine(canvas, 0, state, dmScreen);
+    std::vector<std::string> braces;
+    for (const std::string& l : canvas.Log())
+        if (l.find("TextOut") != std::string::npos &&
+            (l.find("\"(\"") != std::string::npos || l.find("\")\"") != std::string::npos))
+            braces.push_back(l);
+    ASSERT_EQ(braces.size(), 2u) << ::testing::PrintToString(canvas.Log());
+    for (const std::string& l : braces) {
+        EXPECT_EQ(l.find("color=$000080"), std::string::npos) << l;
+        EXPECT_NE(l.find("color=$303030"), std::string::npos) << l;
+    }
+    // Outside the selection the pair keeps the highlight.
+    memo->PlaceCaretAndSelection(0, 0, 0, 0, 0, 0);
+    zelvo::RecordingSurface plain(400, 200);
+    memo->DrawLine(plain, 0, state, dmScreen);
+    std::size_t highlighted = 0;
+    for (const std::string& l : plain.Log())
+        highlighted += l.find("TextOut") != std::string::npos && l.find("color=$000080") != std::string::npos;
+    EXPECT_EQ(highlighted, 2u) << ::testing::PrintToString(plain.Log());
+}
+
 TEST_F(SegmentColorsTest, ACollapsedRegionHeadShowsAllItsTextInTheRegionColour)
 {
     TAttribute* head = memo->Lines()->GetLineAttribute(0);
