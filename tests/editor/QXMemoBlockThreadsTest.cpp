@@ -63,6 +63,17 @@ TEST_F(BlockPatternThreads, EachThreadTellsAFailingPatternOnceAndNoneWritesTheSe
     zelvo::test::DrainUntil(host.ManualQueue(), [&] { return !memo->ThreadState().FUpdateSyntax.load(); });
     memo->SuspendThread(true);
     host.ManualQueue().Drain();
+    // Whether the user-interface thread scanned a row above depends on how far the thread
+    // got first: drop the states and paint again, so that it certainly scans.
+    memo->ClearLineStylesFrom(0);
+    {
+        zelvo::RecordingSurface canvas(800, 20);
+        TStyle state;
+        memo->ClearStyle(state, false);
+        for (int r = 0; r < 60; ++r)
+            memo->DrawLine(canvas, r, state, dmScreen);
+    }
+    host.ManualQueue().Drain();
     EXPECT_EQ(u"(", set.FBlocks[0]->Start);
     EXPECT_EQ(u"\\]", set.FBlocks[0]->Stop);
     // The user-interface thread's row scan and its painter each tell it once; the background
