@@ -354,7 +354,9 @@ void TQXCustomMemo::SetBraceColors(zelvo::LineDrawState& S, bool colouring)
             S.FrameColor = inCurrentNode && FIndentGuideColor != clNone ? FIndentGuideColor : highlightText;
         }
         TColor want = missing ? (set ? set->FBraceHighlightColorE : FBraceHighlightColorE) : highlightBk;
-        if (inCurrentNode)
+        // No guide drawn yet leaves the colour none: the pair then keeps the highlight, as
+        // its text colour was chosen for it (on the row's own background it would vanish).
+        if (inCurrentNode && FIndentGuideColor != clNone)
             want = FIndentGuideColor;
         if (want != clNone)
             bk = want;

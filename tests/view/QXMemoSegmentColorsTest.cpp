@@ -210,6 +210,25 @@ TEST_F(SegmentColorsTest, TheHighlightedPairAndABraceWithoutPartner)
     EXPECT_FALSE(s.Framed);
 }
 
+// Inside the fold around the caret the pair takes the highlighted guide's colour; before any
+// guide was drawn there is none, and the pair keeps the highlight rather than the row's
+// background, on which its highlight text colour could not be read.
+TEST_F(SegmentColorsTest, APairInTheCurrentFoldTakesTheGuidesColourOrKeepsTheHighlight)
+{
+    SetRows({u"f {", u"  a;", u"  b;", u"}"});
+    memo->SetHighlightCurrentNode(true);
+    ViewAccess::Caret(*memo).FCurFoldStart = 0;
+    ViewAccess::Caret(*memo).FCurFoldEnd = 3;
+    memo->SetMatchingBraces({{3, 0}, 0}, {{1, 3}, 0});
+    const TStyle symbol = Kind({Bit::SymbolSegment}, 2);
+    for (TColor guide : {clNone, TColor{0x228B22}}) {
+        ViewAccess::View(*memo).FIndentGuideColor = guide;
+        const zelvo::LineDrawState s = Colors(symbol, u"}", 3, 0);
+        EXPECT_EQ(s.SegColor, 0x000080u);
+        EXPECT_EQ(s.SegBk, guide == clNone ? TColor{0x80FF80} : guide);
+    }
+}
+
 // The highlight's text colour is chosen against the highlight's background: under a
 // transparent selection, which shows its own background, the brace keeps its own colour
 // (the default theme's white on a pale selection made the pair vanish).
