@@ -83,7 +83,9 @@ editor/CharClasses.cpp
 editor/QXMemoAutoClose.cpp
 editor/QXMemoBackgroundJobs.cpp
 editor/QXMemoBookmarks.cpp
+editor/QXMemoBraces.cpp
 editor/QXMemoCaret.cpp
+editor/QXMemoCaretJobs.cpp
 editor/QXMemoClipboard.cpp
 editor/QXMemoColumnBlock.cpp
 editor/QXMemoComment.cpp
