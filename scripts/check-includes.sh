@@ -99,6 +99,7 @@ editor/QXMemoEnter.cpp
 editor/QXMemoEvents.cpp
 editor/QXMemoFind.cpp
 editor/QXMemoFoldScan.cpp
+editor/QXMemoGutterHost.cpp
 editor/QXMemoHexView.cpp
 editor/QXMemoHighlightWords.cpp
 editor/QXMemoHtmlQueries.cpp
@@ -129,7 +130,6 @@ view/QXMemoFoldCommands.cpp
 view/QXMemoFoldData.cpp
 view/QXMemoFolds.cpp
 view/QXMemoFonts.cpp
-view/QXMemoGutterHost.cpp
 view/QXMemoLayout.cpp
 view/QXMemoLinePaint.cpp
 view/QXMemoMetrics.cpp

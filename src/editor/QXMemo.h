@@ -1855,7 +1855,7 @@ public:
 private:
     // What the own hex view asks of the control (QXMemoHexView.cpp).
     class HexHost;
-    // What the gutter asks of the control (QXMemoGutterHost.cpp), made for the gutter.
+    // What the gutter asks of the control (editor/QXMemoGutterHost.cpp), made for the gutter.
     class GutterHostView;
     std::unique_ptr<zelvo::GutterHost> MakeGutterHost();
     // The own hex view while it shows the document, else null: the one that takes the keys

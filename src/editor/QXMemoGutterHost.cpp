@@ -1,5 +1,6 @@
-// The control's side of the gutter: what the gutter reads through its host, the fold marker
-// shapes it asks the control to draw, and the control's gutter settings, which repaint.
+// The control's side of the gutter, kept in editor/ as the hex view's side is: what the
+// gutter reads through its host, the fold marker shapes it asks the control to draw, and the
+// control's gutter settings, which repaint.
 #include "editor/QXMemo.h"
 
 #include "platform/ControlHost.h"
