@@ -340,6 +340,26 @@ TEST_F(MainFormStatus, HintNamesTheCharacterOnlyOverTheCaretPanel)
     EXPECT_EQ(withData.Status().GetUnicodeDescription(QStringLiteral("0041")), QString());
 }
 
+// The hint's offset is the caret's place in the file: a break counts as the characters it
+// is stored as.
+TEST_F(MainFormStatus, HintCountsEachLineBreakAsTheFileStoresIt)
+{
+    struct Case {
+        const char* text;
+        const char* offset;
+    } cases[] = {{"ab\ncd\nef", "Char position: 8"},
+                 {"ab\r\ncd\r\nef", "Char position: 10"},
+                 {"ab\rcd\ref", "Char position: 8"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        TQXMemo* memo = Open(("a" + std::to_string(n++) + ".txt").c_str(), c.text);
+        memo->SetTextCursor(1, 2, true);
+        EXPECT_TRUE(
+            form.Status().StatusBarHint(ClickX(zelvo::spCursor)).endsWith(QString::fromLatin1(c.offset)))
+            << c.text;
+    }
+}
+
 TEST_F(MainFormStatus, FindTogglesComeBackAfterABinaryHexView)
 {
     TQXMemo* binary = Open("b.bin", "ab");

@@ -125,6 +125,18 @@ zelvo::CursorStatus CursorStatusOf(TQXMemo& memo)
         s.glyph = DisplayGlyph(memo, s.charValue);
     s.hasSelection = memo.CanCopy();
     s.selStart = memo.SelStart();
+    // SelStart counts two per line break, as in a CR LF text; the offset shown is the file's,
+    // where an LF or CR break is one character, as the selection length beside it counts.
+    const TSysTextType breaks = memo.Lines()->SaveFormat().FSysTextType;
+    if (!memo.HexView() && !memo.BinaryMode() && (breaks == sttUnix || breaks == sttMac)) {
+        int column = memo.SelStartX(), row = memo.SelStartY();
+        if (memo.SelEndY() < row || (memo.SelEndY() == row && memo.SelEndX() < column)) {
+            column = memo.SelEndX();
+            row = memo.SelEndY();
+        }
+        memo.GetUnwrappedPos(column, row);
+        s.selStart -= row;
+    }
     return s;
 }
 
