@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QMenuBar>
+#include <QTest>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -358,6 +359,23 @@ TEST_F(MainFormStatus, HintCountsEachLineBreakAsTheFileStoresIt)
             form.Status().StatusBarHint(ClickX(zelvo::spCursor)).endsWith(QString::fromLatin1(c.offset)))
             << c.text;
     }
+}
+
+// The Delete key and undo change the character under a caret that does not move: the
+// panel names the character that stands there now.
+TEST_F(MainFormStatus, CaretPanelFollowsAnEditThatLeavesTheCaretInPlace)
+{
+    TQXMemo* memo = Open("d.txt", "abc");
+    memo->SetTextCursor(1, 0, true);
+    EXPECT_EQ(Panel(zelvo::spCursor), QStringLiteral("Ln 1, Col 2 (0) b ($62=98)"));
+    QTest::keyClick(form.MemoHost(), Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(memo->Lines()->Get(0), u"ac");
+    EXPECT_EQ(Panel(zelvo::spCursor), QStringLiteral("Ln 1, Col 2 (0) c ($63=99)"));
+    QTest::keyClick(form.MemoHost(), Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(memo->Lines()->Get(0), u"abc");
+    EXPECT_EQ(Panel(zelvo::spCursor), QStringLiteral("Ln 1, Col 2 (0) b ($62=98)"));
 }
 
 TEST_F(MainFormStatus, FindTogglesComeBackAfterABinaryHexView)

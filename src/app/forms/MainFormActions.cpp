@@ -57,7 +57,14 @@ void TMainForm::CreateActions()
     FActionUpdateTimer = new QTimer(this);
     FActionUpdateTimer->setSingleShot(true);
     FActionUpdateTimer->setInterval(0);
-    connect(FActionUpdateTimer, &QTimer::timeout, this, &TMainForm::UpdateActions);
+    // The request comes with every edit; by the time it is answered the edit is complete. An
+    // edit that leaves the caret in place (Delete) moves nothing that would tell the caret
+    // panel, whose character has changed all the same.
+    connect(FActionUpdateTimer, &QTimer::timeout, this, [this] {
+        UpdateActions();
+        if (FStatus)
+            FStatus->UpdateStatusCursor();
+    });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         // The menu bar and the menus hold the keys only while they are open, as the window
         // system's menus would; leaving the window leaves its focus where it was.
