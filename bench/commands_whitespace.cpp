@@ -14,6 +14,7 @@
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndo.h"
 
+#include "BenchSourceText.h"
 #include "BenchTempFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +25,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <random>
 #include <string>
 #include <system_error>
 
@@ -44,26 +44,7 @@ const std::string& SourceFile()
 {
     static const std::string path = [] {
         const std::string p = Folder() + "/source.txt";
-        std::mt19937 rng(11);
-        std::string text;
-        text.reserve(kFileBytes + 256);
-        const char* words[] = {"int", "return", "value", "const", "if", "for",
-                               "(x)", "{",      "}",     "=",     "+",  "\tx"};
-        while (text.size() < kFileBytes) {
-            const unsigned indent = rng() % 4;
-            if (rng() % 3 != 0)
-                text.append(indent, '\t');
-            else
-                text.append(indent * 4, ' ');
-            const int n = static_cast<int>(rng() % 10);
-            for (int w = 0; w < n; ++w) {
-                text += words[rng() % (sizeof words / sizeof *words)];
-                text += ' ';
-            }
-            if (rng() % 3 == 0)
-                text.append(rng() % 4 + 1, rng() % 2 ? ' ' : '\t');
-            text += '\n';
-        }
+        const std::string text = zelvo::bench::SourceLikeText(kFileBytes);
         std::ofstream(p, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
         return p;
     }();

@@ -11,13 +11,17 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <numeric>
+#include <thread>
 
 namespace {
 
 constexpr size_t kMaxArgument = 1024;
+// Fewer rows than this are sorted on one thread: starting threads would cost more.
+constexpr int kLeastSideBySide = 20'000;
 constexpr size_t kMaxField = 4096;
 
 bool IsBlank(char16_t c)
@@ -382,47 +386,87 @@ void TSuperSort::Order(SortableRows& Rows, int First, std::vector<Key> Keys, Les
     std::vector<int> from(static_cast<size_t>(n));
     std::iota(from.begin(), from.end(), 0);
     auto before = [&](const Key& a, const Key& b) { return FDescending ? KeyLess(b, a) : KeyLess(a, b); };
-    auto exchange = [&](int a, int b) {
-        std::swap(Keys[static_cast<size_t>(a)], Keys[static_cast<size_t>(b)]);
-        std::swap(from[static_cast<size_t>(a)], from[static_cast<size_t>(b)]);
-    };
-    FLastDepth = 0;
     struct Part {
         int lo, hi, depth;
     };
-    // The larger part waits on this stack; its length is bounded by the depth.
-    std::vector<Part> pending;
-    if (n > 1)
-        pending.push_back({0, n - 1, 1});
-    while (!pending.empty()) {
-        Part p = pending.back();
-        pending.pop_back();
-        while (p.lo < p.hi) {
-            FLastDepth = std::max(FLastDepth, p.depth);
-            const Key pivot = Keys[static_cast<size_t>((p.lo + p.hi) / 2)];
-            int i = p.lo;
-            int j = p.hi;
-            do {
-                while (before(Keys[static_cast<size_t>(i)], pivot))
-                    ++i;
-                while (before(pivot, Keys[static_cast<size_t>(j)]))
-                    --j;
-                if (i <= j) {
-                    exchange(i, j);
-                    ++i;
-                    --j;
-                }
-            } while (i <= j);
-            // The smaller side is taken next at one level deeper; the larger one waits at
-            // the same level.
-            Part left{p.lo, j, p.depth + 1};
-            Part right{i, p.hi, p.depth + 1};
-            if (j - p.lo > p.hi - i)
-                std::swap(left, right);
-            if (right.lo < right.hi)
-                pending.push_back({right.lo, right.hi, p.depth});
-            p = left;
+    // One partition of P around its middle key: the smaller side comes back one level deeper
+    // as Next, the larger one at the same level as Waiting.
+    auto split = [&](const Part p, Part& next, Part& waiting) {
+        const Key pivot = Keys[static_cast<size_t>((p.lo + p.hi) / 2)];
+        int i = p.lo;
+        int j = p.hi;
+        do {
+            while (before(Keys[static_cast<size_t>(i)], pivot))
+                ++i;
+            while (before(pivot, Keys[static_cast<size_t>(j)]))
+                --j;
+            if (i <= j) {
+                std::swap(Keys[static_cast<size_t>(i)], Keys[static_cast<size_t>(j)]);
+                std::swap(from[static_cast<size_t>(i)], from[static_cast<size_t>(j)]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        next = {p.lo, j, p.depth + 1};
+        waiting = {i, p.hi, p.depth + 1};
+        if (j - p.lo > p.hi - i)
+            std::swap(next, waiting);
+        waiting.depth = p.depth;
+    };
+    // A part sorted whole; the deepest level it reached.
+    auto sortPart = [&](Part start) {
+        int deepest = 0;
+        // The larger part waits on this stack; its length is bounded by the depth.
+        std::vector<Part> pending{start};
+        while (!pending.empty()) {
+            Part p = pending.back();
+            pending.pop_back();
+            while (p.lo < p.hi) {
+                deepest = std::max(deepest, p.depth);
+                Part waiting{};
+                split(p, p, waiting);
+                if (waiting.lo < waiting.hi)
+                    pending.push_back(waiting);
+            }
         }
+        return deepest;
+    };
+    FLastDepth = 0;
+    if (n > 1) {
+        // The parts do not overlap, so they may be sorted side by side, each exactly as alone:
+        // the order, equal keys included, does not depend on the threads. The large parts are
+        // split first, here, into pieces enough for every processor.
+        const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+        std::vector<Part> parts{{0, n - 1, 1}};
+        const int large = std::max(n / (threads * 4), kLeastSideBySide);
+        for (size_t k = 0; threads > 1 && n >= kLeastSideBySide * 2 && k < parts.size();) {
+            Part p = parts[k];
+            if (p.hi - p.lo < large) {
+                ++k;
+                continue;
+            }
+            FLastDepth = std::max(FLastDepth, p.depth);
+            Part waiting{};
+            split(p, parts[k], waiting);
+            if (waiting.lo < waiting.hi)
+                parts.push_back(waiting);
+        }
+        std::sort(parts.begin(), parts.end(),
+                  [](const Part& a, const Part& b) { return a.hi - a.lo > b.hi - b.lo; });
+        std::atomic<size_t> taken{0};
+        std::vector<int> deepest(static_cast<size_t>(threads), 0);
+        auto work = [&](int t) {
+            for (size_t k = taken++; k < parts.size(); k = taken++)
+                deepest[static_cast<size_t>(t)] =
+                    std::max(deepest[static_cast<size_t>(t)], sortPart(parts[k]));
+        };
+        std::vector<std::thread> others;
+        for (int t = 1; t < std::min(threads, static_cast<int>(parts.size())); ++t)
+            others.emplace_back(work, t);
+        work(0);
+        for (std::thread& t : others)
+            t.join();
+        FLastDepth = std::max(FLastDepth, *std::max_element(deepest.begin(), deepest.end()));
     }
     ApplyOrder(Rows, First, from);
 }

@@ -431,13 +431,7 @@ bool ApplyReplaceAll(TQXMemo& Memo, const ReplaceAllSource& Source, ReplaceAllPl
     }
     auto record = TUndo::Create<TReplaceAllUndo>(Memo.UndoView(), Memo.CurX(), Memo.CurY(), Memo.CurX(),
                                                  Memo.CurY(), u"", false);
-    record->FZipText = std::move(Plan.Changes);
-    record->FUndoText = std::u16string(1, kRewriteWholeDocument) +
-                        WriteLineSlots(Plan.Removed, Plan.Inserted) + kRewriteWholeDocument;
-    // The marks to put on the new lines; the step keeps the old ones in their place.
-    record->SetChangedLineCount(static_cast<int>(Plan.Marks.size()));
-    for (std::size_t i = 0; i < Plan.Marks.size(); ++i)
-        record->SetChangedLine(static_cast<int>(i), Plan.Marks[i].ChangeSaved, Plan.Marks[i].ChangeHistory);
+    record->SetWholeDocument(std::move(Plan.Changes), Plan.Removed, Plan.Inserted, Plan.Marks);
     try {
         record->ApplyWholeDocument(Plan.Text);
     } catch (...) {

@@ -6,6 +6,7 @@
 #include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -271,13 +272,35 @@ bool ApplyReplaceChanges(const std::u16string& From, std::u16string_view Changes
     return fits;
 }
 
+namespace {
+
+// The numbers, a run of three or more that follow one another written as "first:last|".
+std::u16string WriteSlotNumbers(const std::vector<int>& Numbers)
+{
+    std::u16string out;
+    for (size_t k = 0; k < Numbers.size();) {
+        size_t end = k + 1;
+        while (end < Numbers.size() && Numbers[end] == Numbers[end - 1] + 1)
+            ++end;
+        if (end - k >= 3) {
+            out += Decimal(Numbers[k]) + u":" + Decimal(Numbers[end - 1]) + u"|";
+            k = end;
+        } else {
+            out += Decimal(Numbers[k++]) + u"|";
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 std::u16string WriteLineSlots(const std::vector<int>& Removed, const std::vector<int>& Inserted)
 {
     std::u16string out;
     if (!Removed.empty())
-        out += u"-" + WriteBarNumbers(Removed);
+        out += u"-" + WriteSlotNumbers(Removed);
     if (!Inserted.empty())
-        out += u"+" + WriteBarNumbers(Inserted);
+        out += u"+" + WriteSlotNumbers(Inserted);
     return out;
 }
 
@@ -285,16 +308,28 @@ void ReadLineSlots(std::u16string_view Text, std::vector<int>& Removed, std::vec
 {
     Removed.clear();
     Inserted.clear();
-    size_t at = 0;
-    while (at < Text.size() && (Text[at] == u'-' || Text[at] == u'+')) {
-        const char16_t sign = Text[at];
-        size_t end = Text.find_first_of(u"-+", at + 1);
-        if (end == std::u16string_view::npos)
-            end = Text.size();
-        std::vector<int> numbers = ReadBarNumbers(std::u16string(Text.substr(at + 1, end - at - 1)));
-        std::vector<int>& side = sign == u'-' ? Removed : Inserted;
-        side.insert(side.end(), numbers.begin(), numbers.end());
-        at = end;
+    std::vector<int>* side = nullptr;
+    // Read as written: a number, or a run "first:last", each ended by "|"; what is neither
+    // is passed over.
+    long long first = -1, number = -1;
+    for (const char16_t c : Text) {
+        if (c == u'-' || c == u'+') {
+            side = c == u'-' ? &Removed : &Inserted;
+            first = number = -1;
+        } else if (c >= u'0' && c <= u'9') {
+            number = std::min<long long>((number < 0 ? 0 : number * 10) + (c - u'0'), INT_MAX);
+        } else if (c == u':') {
+            first = number;
+            number = -1;
+        } else if (c == u'|') {
+            if (side && number >= 0) {
+                for (long long n = first >= 0 ? first : number; n <= number; ++n)
+                    side->push_back(static_cast<int>(n));
+            }
+            first = number = -1;
+        } else {
+            first = number = -1;
+        }
     }
 }
 
@@ -411,6 +446,17 @@ void TReplaceAllUndo::Redo()
 void TReplaceAllUndo::ApplyWholeDocument(const std::u16string& Text)
 {
     Step(false, [this, &Text] { PutWholeDocument(Text, false); });
+}
+
+void TReplaceAllUndo::SetWholeDocument(std::u16string Changes, const std::vector<int>& Removed,
+                                       const std::vector<int>& Inserted,
+                                       const std::vector<zelvo::LineMarks>& Marks)
+{
+    FZipText = std::move(Changes);
+    FUndoText = std::u16string(1, zelvo::kRewriteWholeDocument) + zelvo::WriteLineSlots(Removed, Inserted) +
+                zelvo::kRewriteWholeDocument;
+    // The marks to put on the new lines; the step keeps the old ones in their place.
+    KeepLineMarks(Marks);
 }
 
 void TReplaceAllUndo::ApplyLines(std::vector<std::pair<int, std::u16string>>& Lines)
@@ -562,8 +608,8 @@ void TReplaceAllUndo::PutWholeDocument(const std::u16string& Now, bool bUndo, ze
     const std::vector<int>& out = bUndo ? inserted : removed;
     const std::vector<int>& in = bUndo ? removed : inserted;
     // Each set in one pass over the rows, however many lines a replace joined or split: the
-    // lines out as they stand (the text keeps one line at least), then the empty lines in
-    // where their numbers put them.
+    // lines out as they stand (the text keeps one line at least), then the lines in where
+    // their numbers put them, with their texts in Now (none to put again below).
     {
         const int standing = rewrite.Count();
         std::vector<int> gone;
@@ -578,17 +624,30 @@ void TReplaceAllUndo::PutWholeDocument(const std::u16string& Now, bool bUndo, ze
     }
     std::vector<zelvo::NumberedLine> fresh;
     fresh.reserve(in.size());
-    for (const int n : in)
-        fresh.push_back({n, u""});
+    {
+        size_t start = 0;
+        int line = 0;
+        for (const int n : in) {
+            for (; line < n && start <= Now.size(); ++line) {
+                const size_t br = Now.find(u'\n', start);
+                start = br == std::u16string::npos ? Now.size() + 1 : br + 1;
+            }
+            std::u16string text;
+            if (line == n && start <= Now.size())
+                text = Now.substr(start, std::min(Now.find(u'\n', start), Now.size()) - start);
+            fresh.push_back({n, std::move(text)});
+        }
+    }
     zelvo::PutNumberedLinesBack(lines, rewrite, fresh, false);
 
     const auto breaks = static_cast<int>(std::count(Now.begin(), Now.end(), u'\n'));
-    if (breaks + 1 == rewrite.Count()) {
+    // Counted once: under wrap the count walks the rows, and a line put changes none.
+    if (const int count = rewrite.Count(); breaks + 1 == count) {
         std::optional<zelvo::ReplayProgress> own;
         if (!Progress)
-            Progress = &own.emplace(FMasterMemo, rewrite.Count());
+            Progress = &own.emplace(FMasterMemo, count);
         size_t from = 0;
-        for (int i = 0; i < rewrite.Count(); ++i) {
+        for (int i = 0; i < count; ++i) {
             Progress->At(i);
             size_t to = Now.find(u'\n', from);
             if (to == std::u16string::npos)

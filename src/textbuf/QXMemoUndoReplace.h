@@ -74,7 +74,8 @@ bool ApplyReplaceChanges(const std::u16string& From, std::u16string_view Changes
 // The line slots a replace-all took out (numbered as lines of the text before it) and put in
 // (numbered as lines of the text after it), both ascending: every other line keeps its slot
 // in order. Written "-" and the removed numbers, then "+" and the inserted ones, each number
-// followed by "|"; a side without numbers is left out.
+// followed by "|", a run of three or more that follow one another as "first:last|" (a text
+// put in as millions of lines keeps a few chars); a side without numbers is left out.
 std::u16string WriteLineSlots(const std::vector<int>& Removed, const std::vector<int>& Inserted);
 void ReadLineSlots(std::u16string_view Text, std::vector<int>& Removed, std::vector<int>& Inserted);
 
@@ -133,6 +134,10 @@ public:
     // Lines ascending. Each entry is left with the line's old text; a failure half way puts
     // the old texts and marks back and throws on.
     void ApplyLines(std::vector<std::pair<int, std::u16string>>& Lines);
+    // A whole-document step before ApplyWholeDocument: Changes (see ReplaceChange), the line
+    // slots taken out and put in (see WriteLineSlots) and the change marks of the new lines.
+    void SetWholeDocument(std::u16string Changes, const std::vector<int>& Removed,
+                          const std::vector<int>& Inserted, const std::vector<zelvo::LineMarks>& Marks);
 
     char16_t Kind() const { return FUndoText.empty() ? zelvo::kRewriteEntriesEnd : FUndoText.front(); }
     std::vector<zelvo::RewriteEntry> Entries() const;

@@ -233,6 +233,60 @@ TEST(SuperSort, RecursionStaysShallowOnAHostileInput)
     EXPECT_GE(sort.LastDepth(), 1);
 }
 
+// Enough rows that the parts are sorted on several threads: equal keys end in the order
+// the partitioning on one thread gives them, whatever the threads did (the rows' tags tell).
+TEST(SuperSort, SideBySidePartsOrderAsOneThreadDoes)
+{
+    const int n = 150000;
+    std::mt19937 random(5);
+    Strings in;
+    std::vector<double> keys;
+    for (int r = 0; r < n; ++r) {
+        const int value = static_cast<int>(random() % 97);
+        in.push_back(std::to_string(value) + " row" + std::to_string(r));
+        keys.push_back(value);
+    }
+    // The partitioning around the middle key, on one thread.
+    std::vector<int> from(static_cast<size_t>(n));
+    std::iota(from.begin(), from.end(), 0);
+    std::vector<std::pair<int, int>> parts{{0, n - 1}};
+    while (!parts.empty()) {
+        auto [lo, hi] = parts.back();
+        parts.pop_back();
+        if (lo >= hi)
+            continue;
+        const double pivot = keys[static_cast<size_t>((lo + hi) / 2)];
+        int i = lo, j = hi;
+        do {
+            while (keys[static_cast<size_t>(i)] < pivot)
+                ++i;
+            while (pivot < keys[static_cast<size_t>(j)])
+                --j;
+            if (i <= j) {
+                std::swap(keys[static_cast<size_t>(i)], keys[static_cast<size_t>(j)]);
+                std::swap(from[static_cast<size_t>(i)], from[static_cast<size_t>(j)]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        parts.push_back({lo, j});
+        parts.push_back({i, hi});
+    }
+    Strings expected;
+    for (const int f : from)
+        expected.push_back(in[static_cast<size_t>(f)]);
+    Rows rows(in);
+    TSuperSort sort;
+    sort.FStartAtLine = 0;
+    sort.FEndAtLine = n - 1;
+    sort.SortStrings(rows, {}, TSuperSortOptionSet{TSuperSortOptions::srtEvalNumeric});
+    const Strings got = rows.Texts();
+    ASSERT_EQ(expected.size(), got.size());
+    for (size_t k = 0; k < got.size(); ++k)
+        ASSERT_EQ(expected[k], got[k]) << "row " << k;
+    EXPECT_LE(sort.LastDepth(), 2 * static_cast<int>(std::log2(n)) + 2);
+}
+
 // Seeded random rows: the engine orders distinct keys as a stable sort with the same
 // comparison does, and moves every row with its tag.
 TEST(SuperSort, AgreesWithAStableSortOnDistinctKeys)

@@ -53,6 +53,38 @@ TEST(RewriteEntries, ConvertLineTabsFollowsTheKind)
     }
 }
 
+// Line slots come back as written; runs that follow one another are written short.
+TEST(LineSlots, ComeBackAsWrittenWithRunsWrittenShort)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> removed, inserted;
+        std::u16string_view written;
+    };
+    const Case cases[] = {
+        {"single numbers", {2}, {2}, u"-2|+2|"},
+        {"two in a row stay numbers", {4, 5}, {}, u"-4|5|"},
+        {"a run of three", {}, {7, 8, 9}, u"+7:9|"},
+        {"runs and numbers mixed",
+         {0, 1, 2, 3, 9, 11, 12, 13},
+         {1, 100, 101, 102},
+         u"-0:3|9|11:13|+1|100:102|"},
+        {"nothing", {}, {}, u""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(std::u16string(c.written), zelvo::WriteLineSlots(c.removed, c.inserted)) << c.name;
+        std::vector<int> removed, inserted;
+        zelvo::ReadLineSlots(c.written, removed, inserted);
+        EXPECT_EQ(c.removed, removed) << c.name;
+        EXPECT_EQ(c.inserted, inserted) << c.name;
+    }
+    // What is no number or run is passed over.
+    std::vector<int> removed, inserted;
+    zelvo::ReadLineSlots(u"-x|3|4:|5:6|+:2|", removed, inserted);
+    EXPECT_EQ((std::vector<int>{3, 5, 6}), removed);
+    EXPECT_EQ((std::vector<int>{2}), inserted);
+}
+
 TEST(ReplaceAllUndo, ACopyKeepsItsKindEntriesAndTabWidth)
 {
     TReplaceAllUndo record;
