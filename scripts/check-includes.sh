@@ -119,6 +119,7 @@ editor/QXMemoSelection.cpp
 editor/QXMemoStandIns.cpp
 editor/QXMemoSyncEdit.cpp
 editor/QXMemoSyntaxSets.cpp
+editor/QXMemoTags.cpp
 editor/QXMemoThread.cpp
 editor/QXMemoTyping.cpp
 editor/QXMemoUndoRedo.cpp

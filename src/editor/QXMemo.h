@@ -316,7 +316,9 @@ public:
     // state stored on the row above.
     TStyle ThreadStateAtColumn(int row, int col);
     // ... and their receivers on the user-interface thread.
-    virtual void CheckTagsToHighlight() {}
+    // The tag pair at the caret searched again, the rows of the old and the new pair
+    // repainted and marked on the annotation bar (editor/QXMemoTags.cpp).
+    virtual void CheckTagsToHighlight();
     // The fold marks the scan computed, copied into the rows that no closed fold holds (the
     // folds the user closed survive every scan), then the state remembered for the file,
     // applied once (view/QXMemoFoldData.cpp). bRedraw repaints the fold marks.
@@ -804,10 +806,39 @@ public:
     // bRecords, and Counts judging each bracket.
     zelvo::BraceRowsOf BraceRowsFor(bool bRecords, std::function<bool(int, int, int)> Counts);
 
+    // ===== tag matching (editor/QXMemoTags.cpp) =====
+    // The tag pair at caret position (cx, cy) (-1: the caret's) into FTagPosData: an opening
+    // tag with its closing tag, a closing tag with its opening tag, a server section's start
+    // with its end; true when the pair changed. bForce searches with highlighting off.
+    bool FindMatchingTags(int cx, int cy, bool bForce);
+    // The name of the tag holding or preceding 1-based column cx of row cy (a closing tag's
+    // with its "/"), and in cx, cy its "<"; empty after a finished tag, cy -1 above the rows.
+    std::u16string TagFromCursor(int& cx, int& cy);
+    // The server-section mark touching the caret ("<?", "<?=", "<?php", "<%", "<%=", "?>",
+    // "%>") and in col its 1-based column; empty when none.
+    std::u16string HtmlTokenAtCaret(int& col);
+    std::u16string HtmlTokenAt(int cx, int cy, int& col);
+    // A page (tags named without regard to case) or an XML document.
+    bool IsHtmlDocument() const;
+    bool IsXmlDocument() const;
+
 protected:
     // The quote pair at (cx, cy) for quote q next to it: a string the character right of
     // the caret opens, or one the character left of it closes; true when the pair changed.
     bool FindMatchingQuote(char16_t q, int cx, int cy, const TQXCustomMemoStyles& set);
+    // Whether the "<" or ">" at 1-based column col of row is markup: no comment, no string.
+    bool IsMarkupAt(int row, int col);
+    // The first "?>" or "%>" (mark and ">") from 1-based column col on, and the nearest "<?"
+    // or "<%" before it with its token's length: 1-based column and row, row -1 when none.
+    TPoint FindSectionEnd(int row, int col, char16_t mark);
+    TPoint FindSectionStart(int row, int col, char16_t mark, int& len);
+    // The ">" or "/>" ending the opening tag whose "<" is at (c, row), len 1 or 2.
+    TPoint FindOpeningTagEnd(int row, int c, int& len);
+    // The partner of the closing tag or of the opening tag whose "<" is at (c, row).
+    TPoint FindOpeningTag(int row, int c, std::u16string_view name);
+    TPoint FindClosingTag(int row, int c, std::u16string_view name, bool& selfClosed);
+    // Whether the caret stands inside the remembered opening tag or closing tag.
+    bool CaretInRememberedTag() const;
 
 public:
     // ===== stand-ins for operations other areas build (replaced when they land) =====
@@ -1243,6 +1274,9 @@ public:
     // multi-caret, Enter and clipboard units land =====
     // Each is the least that the editing primitives need; the full versions replace them.
     virtual void UpdateRegion(int line, bool bForce, bool bInvalidate);
+    // After an edit of Delta characters at the caret: the remembered tag pair's columns
+    // behind the caret on its row follow the text; true when one moved
+    // (editor/QXMemoTags.cpp).
     virtual bool UpdateTagPosData(int Delta);
     virtual void ClipLinesAdded(int) {}
     virtual void ClipLinesRemoved(int) {}
@@ -2725,8 +2759,6 @@ public:
     void acnUnHighlightText();
     void acnUnHighlightSelection();
     void acnUnhighlightAll();
-    // The thread's turn for the word at the caret: the word and its method's rows are found
-    // on the user-interface thread, where caret and folds are read safely.
     // The thread's turn for the word at the caret: the identifier at the caret and the
     // rows of the nearest method, struct or property head above it that encloses the caret,
     // handed over only when the word changed (editor/QXMemoCaretJobs.cpp).
@@ -2736,14 +2768,34 @@ public:
     // Ctrl+.: leaves multi-caret mode, then JumpToMatch; not in the hex view.
     void acnMatchingBrace();
     // Selects the text inside the nearest pair around the caret, with its brackets when
-    // bIncludeBraces.
+    // bIncludeBraces; in pages and XML, markup at the caret selects its tag or element.
     void AcnSelectBraceEnclosed(bool bIncludeBraces);
+
+    // ===== tag commands (editor/QXMemoTags.cpp) =====
+    // Selects the content of the element around the caret (without the blanks at its ends),
+    // or the element with its tags.
+    void AcnSelectTag(bool bIncludeTags);
+
+private:
+    // The tag pair of the nearest element around the caret into FTagPosData, tried at each
+    // "<" left of the caret and above it; with bTagItself a tag holding the caret counts too.
+    bool FindTagAroundCaret(bool bTagItself);
+    // The opening or closing tag holding the caret, with or without its "<" and ">".
+    void SelectTagUnderCaret(bool bIncludeBrackets);
+    // The tag or element selection of the bracket commands in pages and XML; false where
+    // the brackets are to be matched.
+    bool SelectTagEnclosed(bool bIncludeBrackets);
+    // Selects from (sx, sy) to (ex, ey), the caret at the end, and shows it.
+    void SelectFoundRange(int sx, int sy, int ex, int ey);
 };
 
 // --- helpers the editor's units share -----------------------------------------------------
 // Orders two positions so that the start comes first (by line, then column); with bColumn
 // the columns are also ordered, which makes the two the corners of a column block.
 void OrderPoints(int& X1, int& Y1, int& X2, int& Y2, bool bColumn);
+// Adds row (when not negative) to a list of rows to repaint that ends at its first -1: once,
+// and only while there is room.
+void AddListedRow(std::array<int, 21>& rows, int row);
 void SwapInt(int& A, int& B);
 // Edges included.
 bool PointInRectIncl(const TPoint& P, const TRect& R);

@@ -37,7 +37,72 @@ bool IsAsciiWordChar(char16_t c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
 }
 
+// A server section ("<?" to "?>", "<%" to "%>") inside an attribute value holds quotes of its
+// own that close nothing: the walk for the value's closing quote starts past every section
+// that opens before the row's next double quote. Columns are 1-based.
+int PastServerSections(std::u16string_view text, int from)
+{
+    const int n = static_cast<int>(text.size());
+    for (;;) {
+        const std::size_t quote = text.find(u'"', static_cast<std::size_t>(std::max(from - 1, 0)));
+        const int limit = quote == std::u16string_view::npos ? n : static_cast<int>(quote);
+        int open = -1;
+        for (int i = std::max(from - 1, 0); i + 1 < n && i < limit; ++i)
+            if (text[static_cast<std::size_t>(i)] == u'<' &&
+                (text[static_cast<std::size_t>(i + 1)] == u'?' ||
+                 text[static_cast<std::size_t>(i + 1)] == u'%')) {
+                open = i;
+                break;
+            }
+        if (open < 0)
+            return from;
+        const char16_t end[] = {text[static_cast<std::size_t>(open + 1)], u'>'};
+        const std::size_t close = text.find(std::u16string_view(end, 2), static_cast<std::size_t>(open + 2));
+        if (close == std::u16string_view::npos)
+            return from;
+        from = static_cast<int>(close) + 3; // the column after its ">"
+    }
+}
+
+// The same towards the row's front: the backward walk from column from starts before every
+// section that ends after the previous double quote.
+int BeforeServerSections(std::u16string_view text, int from)
+{
+    for (;;) {
+        if (from < 2)
+            return from;
+        const std::u16string_view head =
+            text.substr(0, static_cast<std::size_t>(std::min<int>(from, static_cast<int>(text.size()))));
+        const std::size_t quote = head.rfind(u'"');
+        const std::size_t a = head.rfind(u"?>"), b = head.rfind(u"%>");
+        std::size_t close = a == std::u16string_view::npos   ? b
+                            : b == std::u16string_view::npos ? a
+                                                             : std::max(a, b);
+        if (close == std::u16string_view::npos || (quote != std::u16string_view::npos && close < quote))
+            return from;
+        const char16_t start[] = {u'<', head[close]};
+        const std::size_t open = head.substr(0, close).rfind(std::u16string_view(start, 2));
+        if (open == std::u16string_view::npos)
+            return from;
+        from = static_cast<int>(open); // the column before its "<"
+    }
+}
+
 } // namespace
+
+void AddListedRow(std::array<int, 21>& rows, int row)
+{
+    if (row < 0)
+        return;
+    for (int& slot : rows) {
+        if (slot == row)
+            return;
+        if (slot < 0) {
+            slot = row;
+            return;
+        }
+    }
+}
 
 // Whether a bracket of kind takes part under the lexer state at its column: a bracket that is
 // a comment delimiter of its own counts outside strings and line comments, one that opens or
@@ -129,12 +194,16 @@ bool TQXCustomMemo::FindMatchingQuote(char16_t q, int cx, int cy, const TQXCusto
         }
         return false;
     };
+    const bool sections = FHtml && FAllowSyntaxInStrings;
     if (after.Properties.GetValue(TStyleProperties::StringOpened)) {
         FLeftBrace = {{cx + 1, cy}, 0};
         FRightBrace = {};
         for (int r = cy; r < rows; ++r) {
             const std::u16string text = FLines->GetLineString(r);
-            for (int c = r == cy ? cx + 2 : 1; c <= static_cast<int>(text.size()); ++c) {
+            int first = 1;
+            if (r == cy)
+                first = sections ? PastServerSections(text, cx + 2) : cx + 2;
+            for (int c = first; c <= static_cast<int>(text.size()); ++c) {
                 const char16_t ch = at(text, c);
                 if (stopped(ch))
                     return true;
@@ -155,7 +224,10 @@ bool TQXCustomMemo::FindMatchingQuote(char16_t q, int cx, int cy, const TQXCusto
     FLeftBrace = {};
     for (int r = cy; r >= 0; --r) {
         const std::u16string text = FLines->GetLineString(r);
-        for (int c = r == cy ? cx - 1 : static_cast<int>(text.size()); c >= 1; --c) {
+        int first = static_cast<int>(text.size());
+        if (r == cy)
+            first = sections ? BeforeServerSections(text, cx - 1) : cx - 1;
+        for (int c = first; c >= 1; --c) {
             const char16_t ch = at(text, c);
             if (stopped(ch))
                 return true;
@@ -272,18 +344,7 @@ void TQXCustomMemo::UpdateLineAndBraces(int oldline, int newline, bool bChange)
     const bool inside = FHighlightBracesWhenInside;
 
     FAlines.fill(-1);
-    auto add = [this](int row) {
-        if (row < 0)
-            return;
-        for (int& slot : FAlines) {
-            if (slot == row)
-                return;
-            if (slot < 0) {
-                slot = row;
-                return;
-            }
-        }
-    };
+    auto add = [this](int row) { AddListedRow(FAlines, row); };
     // The pair's rows other than the caret rows, which are repainted anyway. Both brackets'
     // rows: a pair across rows leaves a highlight on each.
     auto addPair = [&](int leftY, int rightY) {
@@ -418,6 +479,9 @@ void TQXMemo::AcnSelectBraceEnclosed(bool bIncludeBraces)
 {
     if (InHexView(nullptr) || FCurY < 0 || FCurY >= FLines->Count())
         return;
+    // In pages and XML, markup selects the tag or the element instead.
+    if (SelectTagEnclosed(bIncludeBraces))
+        return;
     const int cx = FCurX, cy = FCurY;
     auto encloses = [&] {
         const TPoint l = FLeftBrace.Pos, r = FRightBrace.Pos;
@@ -489,12 +553,5 @@ void TQXMemo::AcnSelectBraceEnclosed(bool bIncludeBraces)
     // The thread's pair stays its own: it hands a pair over only when it changes.
     if (!FHighlightBracesWhenInside)
         FLeftBrace = FRightBrace = {};
-    FTagPosData = {};
-    FSelStartX = sx;
-    FSelStartY = sy;
-    SetTextCursor(ex, ey, false);
-    FSelEndX = FCurX;
-    FSelEndY = FCurY;
-    FLetRefresh = true;
-    ExpandSelection(true, true, true, false);
+    SelectFoundRange(sx, sy, ex, ey);
 }

@@ -1,6 +1,5 @@
 // Least stand-ins for operations that other areas of the control build and that the
-// caret, selection, document, message and editing code already call: repaint requests,
-// the highlighter's row states and the offset query.
+// caret, selection, document, message and editing code already call: the offset query.
 // Each does only what its callers need and goes when the full version lands.
 #include "editor/QXMemo.h"
 
@@ -8,13 +7,6 @@
 
 #include <algorithm>
 #include <mutex>
-
-// --- repaint and syntax states ---------------------------------------------------------
-
-bool TQXCustomMemo::UpdateTagPosData(int)
-{
-    return false;
-}
 
 // --- queries -----------------------------------------------------------------------------------
 

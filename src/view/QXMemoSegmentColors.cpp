@@ -466,9 +466,14 @@ bool TQXCustomMemo::DrawPlainBraces(zelvo::LineDrawState& S)
         if (FBraceHighlightUnderline)
             ++cell.Top;
         TColor bk = missing ? FBraceHighlightColorE : FBraceHighlightColor;
-        const TColor pen = missing ? FBraceHighlightTextColorE : FBraceHighlightTextColor;
-        if (bk == clNone)
+        TColor pen = missing ? FBraceHighlightTextColorE : FBraceHighlightTextColor;
+        // The highlight's text colour is chosen against its background: without one the
+        // brace stands on the row's own, where that colour may not be read (white on white),
+        // and keeps the text's colour, as a row with a syntax keeps its symbol colour.
+        if (bk == clNone) {
             bk = S.RowBk;
+            pen = FFontColor;
+        }
         canvas.SetBrushColor(ColorToRGB(bk));
         canvas.FillRect(cell);
         const int top = S.RowRect.Top + FTextLead;

@@ -97,8 +97,7 @@ protected:
         TQXCustomMemo::SetDataFolder(u"");
         memo = std::make_unique<JobsMemo>(host);
         memo->FontChanged();
-        zelvo::test::SetCLexicalRules(set);
-        set.FSymbols = u"(){}[];,.=+-*/<>!&|";
+        zelvo::test::SetCBracketRules(set);
         set.FNodes.push_back(std::make_unique<TNodes>(Node(u"{", u"}", ceFunction, nltNestedRegion)));
         memo->Options().FStyles = &set;
         memo->Options().FStylesThread = &set;
@@ -232,6 +231,27 @@ TEST_F(CaretJobsTest, TheFoldAroundTheCaretRow)
     memo->FoldHighlight();
     EXPECT_EQ(memo->CaretState().FCurFoldStart, 0);
     EXPECT_EQ(memo->CaretState().FCurFoldEnd, 5);
+}
+
+// At neither a bracket nor a tag, the jump goes between the rows of the fold around the caret,
+// to the first character of the row that is no blank (column 0 on a row of blanks).
+TEST_F(CaretJobsTest, TheJumpFromAFoldsHeadOrEndGoesToItsOtherRow)
+{
+    SetText({u"void f() {", u"  x;", u"  }", u"a;", u"b;", u" \t "});
+    memo->SelNodesAdd(3, 5); // a fold of a selection, which may end on a row of blanks
+    memo->SetHighlightCurrentNode(true);
+    struct Case {
+        int x, y;     // the caret
+        int toX, toY; // after the jump
+    };
+    for (const Case& c :
+         std::vector<Case>{{0, 0, 2, 2}, {3, 2, 0, 0}, {1, 3, 0, 5}, {2, 5, 0, 3}, {2, 1, 2, 1}}) {
+        memo->SetTextCursor(c.x, c.y, true);
+        memo->FoldHighlight();
+        memo->JumpToMatch();
+        EXPECT_EQ(memo->CaretState().FCurX, c.toX) << c.x << "," << c.y;
+        EXPECT_EQ(memo->CaretState().FCurY, c.toY) << c.x << "," << c.y;
+    }
 }
 
 TEST_F(CaretJobsTest, AnEndRowListingSeveralFoldsEndsEachOfThem)

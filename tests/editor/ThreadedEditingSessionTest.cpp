@@ -17,9 +17,11 @@
 
 namespace {
 
-std::string RunThreadedSession(const std::vector<std::uint8_t>& bytes)
+using zelvo::fuzz::ThreadedDefinition;
+
+std::string RunThreadedSession(const std::vector<std::uint8_t>& bytes, ThreadedDefinition definition)
 {
-    return zelvo::fuzz::RunThreadedEditingSession(bytes.data(), bytes.size());
+    return zelvo::fuzz::RunThreadedEditingSession(bytes.data(), bytes.size(), definition);
 }
 
 int SoakSeconds()
@@ -28,10 +30,12 @@ int SoakSeconds()
     return s ? std::atoi(s) : 0;
 }
 
-TEST(EditingSessionThreads, EditsUndoAndRedoBesideTheRescanAndFoldScanOfARealDefinition)
+// Every starting document in the first three modes' combinations, rounds of them until the
+// soak time is up.
+void RunRounds(ThreadedDefinition definition, std::uint32_t seed)
 {
     constexpr std::size_t kActionBytes = 200;
-    std::mt19937 rng(20261213);
+    std::mt19937 rng(seed);
     const auto soakEnd = std::chrono::steady_clock::now() + std::chrono::seconds(SoakSeconds());
     long long sessions = 0;
     for (int round = 0;; ++round) {
@@ -41,7 +45,7 @@ TEST(EditingSessionThreads, EditsUndoAndRedoBesideTheRescanAndFoldScanOfARealDef
                                                 static_cast<std::uint8_t>(modes | (rng() & 0xF8))};
                 while (bytes.size() < 2 + kActionBytes)
                     bytes.push_back(static_cast<std::uint8_t>(rng()));
-                const std::string broken = RunThreadedSession(bytes);
+                const std::string broken = RunThreadedSession(bytes, definition);
                 ++sessions;
                 ASSERT_EQ(broken, "")
                     << "round " << round << ", document " << document << ", modes " << modes;
@@ -52,6 +56,17 @@ TEST(EditingSessionThreads, EditsUndoAndRedoBesideTheRescanAndFoldScanOfARealDef
     }
     if (SoakSeconds() > 0)
         std::printf("%lld threaded sessions\n", sessions);
+}
+
+TEST(EditingSessionThreads, EditsUndoAndRedoBesideTheRescanAndFoldScanOfARealDefinition)
+{
+    RunRounds(ThreadedDefinition::Cpp, 20261213);
+}
+
+// A page: the tag checks follow the caret and the typing, the tag commands among the steps.
+TEST(EditingSessionThreads, EditsUndoAndRedoInAPageBesideItsTagChecks)
+{
+    RunRounds(ThreadedDefinition::Page, 20261214);
 }
 
 } // namespace

@@ -923,6 +923,8 @@ bool MessageDriver::Navigate(std::u16string_view command)
         {u"SelectBraceEnclosed", [](TQXMemo& memo) { memo.AcnSelectBraceEnclosed(false); }},
         {u"SelectBraceEnclosedWithBraces", [](TQXMemo& memo) { memo.AcnSelectBraceEnclosed(true); }},
         {u"MatchingBrace", [](TQXMemo& memo) { memo.acnMatchingBrace(); }},
+        {u"SelectTag", [](TQXMemo& memo) { memo.AcnSelectTag(true); }},
+        {u"SelectTagContent", [](TQXMemo& memo) { memo.AcnSelectTag(false); }},
         {u"GotoLineExtending", [](TQXMemo& memo) { memo.acnGotoLine(0, 2, true); }},
         {u"DocumentEnd", [](TQXMemo& memo) { memo.acnDocumentEnd(); }},
     };

@@ -1,15 +1,20 @@
 #pragma once
 // Editing sessions (EditingSession.h) with the background thread at work beside them, as in
-// the window: the shipped C++ definition installed by the definition loader, the thread's
-// waits cut to nothing so that its rescans and fold scans overlap every edit, undo and redo,
-// and the calls it hands over run between the steps.
+// the window: a shipped definition installed by the definition loader, the thread's waits cut
+// to nothing so that its rescans and fold scans overlap every edit, undo and redo, and the
+// calls it hands over run between the steps. A page starts from markup of its own (tags
+// nested and across rows, a comment, a server section) with its tag pairs highlighted, so
+// that the tag checks follow the caret and the typing.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace zelvo::fuzz {
 
+enum class ThreadedDefinition { Cpp, Page };
+
 // Empty when every check held, else what broke (RunEditingSession's report).
-std::string RunThreadedEditingSession(const std::uint8_t* data, std::size_t size);
+std::string RunThreadedEditingSession(const std::uint8_t* data, std::size_t size,
+                                      ThreadedDefinition definition = ThreadedDefinition::Cpp);
 
 } // namespace zelvo::fuzz

@@ -134,10 +134,10 @@ TEST(MainFormActions, CommandsWhoseTargetsAreNotBuiltStayDisabled)
         "SelectAllAboveAction", "SelectAllBelowAction", "SelectToBeginOfRowAction", "SelectToEndOfRowAction",
         "HexadecimalViewAction",
         // to come with their commands
-        "PrintAction", "PrintPreviewAction", "SelectTagAction", "ExpandAbbreviationAction",
-        "WrapWithAbbreviationAction", "ExpandAbbrevAtCursorAction", "DisplayAbbrevListAction",
-        "DisplayAbbrevHintAction", "OpenColorDlgAction", "OpenCmdPromptAction", "OpenHelpAction",
-        "ShowAbbreviationListAction", "ShowAbbreviationHintAction", "ExpandAbbreviationAtCursorAction"};
+        "PrintAction", "PrintPreviewAction", "ExpandAbbreviationAction", "WrapWithAbbreviationAction",
+        "ExpandAbbrevAtCursorAction", "DisplayAbbrevListAction", "DisplayAbbrevHintAction",
+        "OpenColorDlgAction", "OpenCmdPromptAction", "OpenHelpAction", "ShowAbbreviationListAction",
+        "ShowAbbreviationHintAction", "ExpandAbbreviationAtCursorAction"};
     EXPECT_EQ(std::set<QString>(missing.begin(), missing.end()), expected);
     // Whatever the state, with a document in front and text selected.
     form.show();

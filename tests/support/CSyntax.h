@@ -17,4 +17,12 @@ inline void SetCLexicalRules(TQXCustomMemoStyles& set)
     set.FEscape = u"\\";
 }
 
+// The rules with the symbols C code is made of, brackets among them: what the bracket
+// matchers need of a set.
+inline void SetCBracketRules(TQXCustomMemoStyles& set)
+{
+    SetCLexicalRules(set);
+    set.FSymbols = u"(){}[];,.=+-*/<>!&|";
+}
+
 } // namespace zelvo::test

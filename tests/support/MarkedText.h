@@ -35,6 +35,15 @@ struct MarkedText {
     MarkedPos At(int row, int col) const;
 };
 
+// A picture for a failure message: its ASCII as it stands, any other char as '?'.
+inline std::string PictureForLog(std::u16string_view picture)
+{
+    std::string out;
+    for (char16_t c : picture)
+        out += static_cast<char>(c < 0x80 ? c : u'?');
+    return out;
+}
+
 // The inverse of Parse: draws carets and selections into `text`.
 std::u16string Render(const MarkedText& marked);
 std::u16string Render(const std::vector<std::u16string>& rows, const std::vector<MarkedPos>& carets,

@@ -3,31 +3,26 @@
 #include "ViewMemoFixture.h"
 
 #include "CSyntax.h"
+#include "HtmlLanguages.h"
 #include "MarkedText.h"
 
 #include "syntax/QXMemoStyles.h"
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::string Narrow(std::u16string_view s)
-{
-    std::string out;
-    for (char16_t c : s)
-        out += static_cast<char>(c < 0x80 ? c : u'?');
-    return out;
-}
+using zelvo::test::PictureForLog;
 
 class BraceMatchTest : public ViewMemoTest {
 protected:
     BraceMatchTest()
     {
         SetClientSize(400, 300);
-        zelvo::test::SetCLexicalRules(set);
-        set.FSymbols = u"(){}[];,.=+-*/<>!&|";
+        zelvo::test::SetCBracketRules(set);
         memo->SetHighlightBracesWhenInside(false);
     }
     ~BraceMatchTest() override { memo->Options().FStyles = nullptr; }
@@ -36,8 +31,13 @@ protected:
     // the setters, so that nothing is searched before the test asks.
     void Load(std::u16string_view picture, bool withSet = true)
     {
-        const auto marked = zelvo::test::MarkedText::Parse(picture);
         memo->Options().FStyles = withSet ? &set : nullptr;
+        Place(picture);
+    }
+    // The same with the set in place.
+    void Place(std::u16string_view picture)
+    {
+        const auto marked = zelvo::test::MarkedText::Parse(picture);
         SetRows(marked.rows);
         memo->ClearLineStylesFrom(0);
         memo->SetTextCursorValues(marked.carets.front().col, marked.carets.front().row);
@@ -47,6 +47,13 @@ protected:
     }
     TPoint Left() const { return memo->CaretState().FLeftBrace.Pos; }
     TPoint Right() const { return memo->CaretState().FRightBrace.Pos; }
+    // The pair the search finds from the picture's caret, at 1-based columns of row 0.
+    void ExpectPairOnRow0(std::u16string_view picture, int left, int right)
+    {
+        EXPECT_TRUE(memo->FindMatchingBraces(-1, -1)) << PictureForLog(picture);
+        EXPECT_EQ(Left(), (TPoint{left, 0})) << PictureForLog(picture);
+        EXPECT_EQ(Right(), (TPoint{right, 0})) << PictureForLog(picture);
+    }
 
     TQXCustomMemoStyles set;
 };
@@ -72,9 +79,7 @@ TEST_F(BraceMatchTest, TheBracketOrQuoteBesideTheCaretFindsItsPartner)
     };
     for (const Case& c : cases) {
         Load(c.picture, c.withSet);
-        EXPECT_TRUE(memo->FindMatchingBraces(-1, -1)) << Narrow(c.picture);
-        EXPECT_EQ(Left(), (TPoint{c.left, 0})) << Narrow(c.picture);
-        EXPECT_EQ(Right(), (TPoint{c.right, 0})) << Narrow(c.picture);
+        ExpectPairOnRow0(c.picture, c.left, c.right);
     }
 }
 
@@ -136,7 +141,7 @@ TEST_F(BraceMatchTest, SelectingWhatThePairAroundTheCaretEncloses)
     for (const Case& c : cases) {
         Load(c.picture, c.withSet);
         memo->AcnSelectBraceEnclosed(c.includeBraces);
-        EXPECT_EQ(memo->Selection(), c.selected) << Narrow(c.picture);
+        EXPECT_EQ(memo->Selection(), c.selected) << PictureForLog(c.picture);
         memo->ClearSelection(false);
     }
     Load(uR"x(f(a, (b|c)))x");
@@ -158,16 +163,6 @@ TEST_F(BraceMatchTest, WhileTheThreadFindsThePairTheSelectionTakesItsPair)
     EXPECT_FALSE(memo->SelectionExists());
 }
 
-// The rows a caret move repaints, from the host's invalidated bands (16 pixels a row).
-std::set<int> RepaintedRows(const zelvo::HeadlessControlHost& host)
-{
-    std::set<int> rows;
-    for (const TRect& r : host.Invalidated())
-        if (r.Height() == 16)
-            rows.insert(r.Top / 16);
-    return rows;
-}
-
 TEST_F(BraceMatchTest, AMoveWithinARowThatKeepsThePairRepaintsOnlyThePairsRows)
 {
     Load(u"g(|x,\n  y,\n  z)");
@@ -178,7 +173,7 @@ TEST_F(BraceMatchTest, AMoveWithinARowThatKeepsThePairRepaintsOnlyThePairsRows)
     host->ClearInvalidated();
     memo->SetCurX(2);
     EXPECT_EQ(Left(), (TPoint{2, 0}));
-    EXPECT_EQ(RepaintedRows(*host), (std::set<int>{2}));
+    EXPECT_EQ(RepaintedRows(), (std::set<int>{2}));
     const auto& rows = memo->CaretState().FAlines;
     EXPECT_EQ(rows[0], 2);
     EXPECT_EQ(rows[1], -1);
@@ -188,7 +183,23 @@ TEST_F(BraceMatchTest, AMoveWithinARowThatKeepsThePairRepaintsOnlyThePairsRows)
     host->ClearInvalidated();
     memo->SetCurX(4);
     EXPECT_EQ(Left(), (TPoint{-1, -1}));
-    EXPECT_EQ(RepaintedRows(*host), (std::set<int>{0, 2}));
+    EXPECT_EQ(RepaintedRows(), (std::set<int>{0, 2}));
+}
+
+// The rows a caret move repaints are kept in a list of 21 that ends at its first -1: a row
+// goes in once, and rows beyond the 21st are dropped.
+TEST(RowsToRepaint, EachRowOnceAndNoMoreThanTheListHolds)
+{
+    std::array<int, 21> rows;
+    rows.fill(-1);
+    for (int row : {4, -1, 4, 2})
+        AddListedRow(rows, row);
+    EXPECT_EQ(rows[0], 4);
+    EXPECT_EQ(rows[1], 2);
+    EXPECT_EQ(rows[2], -1);
+    for (int row = 10; row < 40; ++row)
+        AddListedRow(rows, row);
+    EXPECT_EQ(rows[20], 28) << "the 21st row listed";
 }
 
 TEST_F(BraceMatchTest, TheIdentifierAtTheCaret)
@@ -202,7 +213,38 @@ TEST_F(BraceMatchTest, TheIdentifierAtTheCaret)
                                            {u"a = foo_1|;", u""},
                                            {u"a = foo_1;|", u""}}) {
         Load(c.picture);
-        EXPECT_EQ(memo->IdentifierAtCursor(), c.word) << Narrow(c.picture);
+        EXPECT_EQ(memo->IdentifierAtCursor(), c.word) << PictureForLog(c.picture);
+    }
+}
+
+// A page with its embedded languages, syntax in strings allowed as the option sets it.
+class HtmlQuoteMatchTest : public BraceMatchTest {
+protected:
+    HtmlQuoteMatchTest()
+    {
+        pages.Load(*memo);
+        memo->Options().FAllowSyntaxInStrings = true;
+    }
+    zelvo::test::HtmlLanguagesFolder pages;
+};
+
+TEST_F(HtmlQuoteMatchTest, AServerSectionInAnAttributeValueHoldsQuotesThatCloseNothing)
+{
+    struct Case {
+        const char16_t* picture;
+        int left, right; // 1-based columns on row 0
+    };
+    const std::vector<Case> cases = {
+        {uR"x(<a href=|"<?php echo "x"; ?>">t</a>)x", 9, 28},
+        {uR"x(<a href="<?php echo "x"; ?>"|>t</a>)x", 9, 28},
+        {uR"x(<a href=|"<%= "a" %>b">t</a>)x", 9, 21},
+        {uR"x(<a href="<%= "a" %>b"|>t</a>)x", 9, 21},
+        {uR"x(<a href=|"<?= 1 ?>" title="<?= 2 ?>">t</a>)x", 9, 18},
+        {uR"x(<a href=|"x">t</a>)x", 9, 11},
+    };
+    for (const Case& c : cases) {
+        Place(c.picture);
+        ExpectPairOnRow0(c.picture, c.left, c.right);
     }
 }
 

@@ -498,6 +498,39 @@ TEST_F(SegmentPaintTest, APlainRowDrawsTheHighlightedBracePairOverItsText)
     EXPECT_NE(error[0].find("color=$000000"), std::string::npos);
 }
 
+// Without a highlight background the brace stands on the row's own, and its highlight text
+// colour (white by default) would vanish there: it keeps the text's colour, in every mode.
+TEST_F(SegmentPaintTest, APlainRowsBraceWithoutHighlightBackgroundKeepsTheTextColour)
+{
+    memo->Options().FStyles = nullptr;
+    SetRows({u"f(x)"});
+    memo->ChangeColors([](MemoViewState& v) {
+        v.FBraceHighlightColor = clNone;
+        v.FBraceHighlightColorE = clNone;
+        v.FFontColor = 0x202020;
+    });
+    struct Case {
+        const char* what;
+        bool bold, missing;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"plain", false, false}, {"bold", true, false}, {"no partner", false, true}}) {
+        memo->ChangeColors([&](MemoViewState& v) { v.FBraceHighlightBold = c.bold; });
+        memo->SetMatchingBraces({{2, 0}, 0}, {{c.missing ? -1 : 4, c.missing ? -1 : 0}, 0});
+        DrawRow(0);
+        const auto braces = canvas->LogOf("TextOut");
+        ASSERT_EQ(braces.size(), c.missing ? 1u : 2u) << c.what;
+        for (const std::string& l : braces) {
+            EXPECT_NE(l.find("color=$202020"), std::string::npos) << c.what << ": " << l;
+            EXPECT_EQ(l.find("color=$FFFFFF"), std::string::npos) << c.what << ": " << l;
+        }
+        int rowFills = 0;
+        for (const std::string& l : canvas->LogOf("FillRect"))
+            rowFills += l.find("brush=$CC6734") != std::string::npos;
+        EXPECT_EQ(rowFills, 0) << c.what;
+    }
+}
+
 TEST_F(SegmentPaintTest, AMisspelledWordHalfOutOfViewIsUnderlinedFromTheRowsLeftEdge)
 {
     SetRows({u"one tpyo here and more text to scroll past the edge of the view"});

@@ -16,6 +16,7 @@
 #include <climits>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,15 @@ protected:
     }
 
     void SetClientSize(int width, int height) { host->SetBoundsRect({0, 0, width, height}); }
+    // The rows the host was asked to repaint, from its invalidated bands one cell high.
+    std::set<int> RepaintedRows() const
+    {
+        std::set<int> rows;
+        for (const TRect& r : host->Invalidated())
+            if (r.Height() == 16)
+                rows.insert(r.Top / 16);
+        return rows;
+    }
     // A client area for segment tests: no right margin, no current-line marks, and the left
     // margin measured once.
     void SetPlainPaintArea(int width, int height)

@@ -75,6 +75,7 @@ void TMainForm::ConnectCommandHandlers()
         {"SelectBraceEnclosedAction", [](TQXMemo& m) { m.AcnSelectBraceEnclosed(false); }},
         {"SelectBraceEnclosed2Action", [](TQXMemo& m) { m.AcnSelectBraceEnclosed(true); }},
         {"MatchingBracketAction", [](TQXMemo& m) { m.acnMatchingBrace(); }},
+        {"SelectTagAction", [](TQXMemo& m) { m.AcnSelectTag(true); }},
         {"SelectParagraphAction", [](TQXMemo& m) { m.acnSelectParagraph(); }},
         {"SelectSentenceAction", [](TQXMemo& m) { m.acnSelectSentence(); }},
         {"SelectToBeginOfLineAction", [](TQXMemo& m) { m.acnSelectToBOL(); }},

@@ -59,6 +59,7 @@ bool IsAnswered(std::u16string_view command)
                                          u"SelectBraceEnclosedAction",
                                          u"SelectBraceEnclosed2Action",
                                          u"MatchingBracketAction",
+                                         u"SelectTagAction",
                                          u"SelectToBeginOfLineAction",
                                          u"SelectToEndOfLineAction",
                                          u"SelectToBeginOfSentenceAction",
