@@ -87,6 +87,7 @@ public:
     QAction* Action(const QString& name) const override { return form_.Action(name); }
     zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
     zelvo::TOpenAs OpenAs() const override { return form_.FOpenAs; }
+    void HighlighterChanged() override { form_.Saving().UpdateLineBreakStatus(); }
 
 private:
     TMainForm& form_;

@@ -165,6 +165,15 @@ QString TMainForm::DocumentTypeText() const
         return {};
     if (FMemo->BinaryMode())
         return LanguageText(u"Templates", u"0005", u"Binary file");
+    // A highlighter the user picked is the document's type, whatever its extension maps to.
+    if (FMemo->DocumentState().FManualHighlighter) {
+        const std::u16string& type = FMemo->DocumentState().FSyntaxType;
+        if (type == u"PlainText")
+            return LanguageText(u"Templates", u"0001", u"Text file");
+        if (type == u"Terminal")
+            return LanguageText(u"Templates", u"0002", u"ASCII");
+        return Q(type);
+    }
     const QString name = QFileInfo(QString::fromStdU16String(FMemo->FilePath())).fileName();
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot < 0 ? QString() : name.mid(dot);
