@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/SettingsFolder.h"
+#include "app/forms/CommandLineController.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/RecoveryController.h"
 #include "app/forms/RunOnce.h"
@@ -23,8 +24,9 @@ int main(int argc, char* argv[])
     // A later start hands its arguments to the running instance and ends, showing nothing.
     zelvo::TRunOnce guard(QStringLiteral("Zelvo"));
     if (!guard.Check()) {
-        const std::u16string text = zelvo::HandOverText(
-            TMainForm::ProgramArguments(QApplication::arguments()), QDir::currentPath().toStdU16String());
+        const std::u16string text =
+            zelvo::HandOverText(zelvo::CommandLineController::ProgramArguments(QApplication::arguments()),
+                                QDir::currentPath().toStdU16String());
         if (guard.SendToInstance(zelvo::kHandOverFiles, text))
             return 0;
         if (!guard.ClearAll())
@@ -41,6 +43,6 @@ int main(int argc, char* argv[])
     TMainForm mainForm(folder);
     if (!zelvo::InstallTerminationSignals([&mainForm] { mainForm.Recovery().EndOnSignal(); }))
         std::fprintf(stderr, "zelvo: termination signals will not save recovery copies\n");
-    mainForm.ShowAndOpenCommandLineFile(QApplication::arguments());
+    mainForm.CommandLine().ShowAndOpenCommandLineFile(QApplication::arguments());
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 // The window's commands: one action each, enabled by one update pass, with shortcuts that
 // the shortcut file changes and that the keys then reach.
 #include "app/CommandTable.h"
+#include "app/forms/CommandTableController.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/ShortcutKeys.h"
 #include "editor/EditorMessages.h"
@@ -128,7 +129,7 @@ TEST(MainFormActions, OneActionPerCommandSharedByMenuToolBarAndKeys)
 TEST(MainFormActions, CommandsWhoseTargetsAreNotBuiltStayDisabled)
 {
     TMainForm form;
-    const QStringList missing = form.CommandsWithoutHandler();
+    const QStringList missing = form.Commands().CommandsWithoutHandler();
     const std::set<QString> expected = {
         // never to have one
         "SelectAllAboveAction", "SelectAllBelowAction", "SelectToBeginOfRowAction", "SelectToEndOfRowAction",
@@ -311,23 +312,24 @@ TEST_F(MainFormShortcutFile, WrittenAtTheFirstStartReadAtTheNextAndWrittenAtTheE
     dir.Write("Data/Zelvo.kb", text);
     {
         TMainForm form(Folder());
-        EXPECT_EQ(form.ActionShortcuts(QStringLiteral("UndoAction")), CommandShortcuts{});
+        EXPECT_EQ(form.Commands().ActionShortcuts(QStringLiteral("UndoAction")), CommandShortcuts{});
         EXPECT_TRUE(form.Action(QStringLiteral("UndoAction"))->shortcuts().isEmpty());
-        EXPECT_EQ(form.ActionShortcuts(QStringLiteral("CutAction")),
+        EXPECT_EQ(form.Commands().ActionShortcuts(QStringLiteral("CutAction")),
                   (CommandShortcuts{scCtrl | 'X', scShift | VK_DELETE}));
-        EXPECT_EQ(form.ActionShortcuts(QStringLiteral("CopyAction")),
+        EXPECT_EQ(form.Commands().ActionShortcuts(QStringLiteral("CopyAction")),
                   (CommandShortcuts{VK_NUMPAD0 + 5, scCtrl | 'Q'}));
         EXPECT_EQ(form.Action(QStringLiteral("CopyAction"))->shortcut(),
                   QKeySequence(Qt::KeypadModifier | Qt::Key_5));
-        EXPECT_EQ(form.ActionShortcuts(QStringLiteral("NextWordAction")).primary,
+        EXPECT_EQ(form.Commands().ActionShortcuts(QStringLiteral("NextWordAction")).primary,
                   scShift | scAlt | (VK_F1 + 2));
-        EXPECT_EQ(form.ActionShortcuts(QStringLiteral("PasteAction")),
+        EXPECT_EQ(form.Commands().ActionShortcuts(QStringLiteral("PasteAction")),
                   (CommandShortcuts{scCtrl | (VK_NUMPAD0 + 5), kNoShortCut}));
         form.show();
         // The first show gives the zoom commands their keys, over what the file says.
-        EXPECT_EQ(form.ActionShortcuts(QStringLiteral("ZoomResetAction")).primary, scCtrl | VK_MULTIPLY);
-        EXPECT_EQ(form.ActionShortcuts(QStringLiteral("ZoomInAction")).primary, scCtrl | VK_ADD);
-        form.SetActionShortcuts(QStringLiteral("RedoAction"), {kNoShortCut, scCtrl | 'Y'});
+        EXPECT_EQ(form.Commands().ActionShortcuts(QStringLiteral("ZoomResetAction")).primary,
+                  scCtrl | VK_MULTIPLY);
+        EXPECT_EQ(form.Commands().ActionShortcuts(QStringLiteral("ZoomInAction")).primary, scCtrl | VK_ADD);
+        form.Commands().SetActionShortcuts(QStringLiteral("RedoAction"), {kNoShortCut, scCtrl | 'Y'});
         EXPECT_EQ(Line("UndoAction"), "") << "hand edits stay until the program ends";
         EXPECT_TRUE(form.close());
     }
@@ -342,9 +344,9 @@ TEST_F(MainFormShortcutFile, WrittenAtTheFirstStartReadAtTheNextAndWrittenAtTheE
     EXPECT_EQ(Line("NoSuchAction"), "<none>");
     // A secondary shortcut alone comes back as the primary one.
     TMainForm form(Folder());
-    EXPECT_EQ(form.ActionShortcuts(QStringLiteral("RedoAction")),
+    EXPECT_EQ(form.Commands().ActionShortcuts(QStringLiteral("RedoAction")),
               (CommandShortcuts{scCtrl | 'Y', kNoShortCut}));
-    EXPECT_EQ(form.ActionShortcuts(QStringLiteral("CopyAction")),
+    EXPECT_EQ(form.Commands().ActionShortcuts(QStringLiteral("CopyAction")),
               (CommandShortcuts{VK_NUMPAD0 + 5, scCtrl | 'Q'}));
 }
 
@@ -373,7 +375,7 @@ TEST_F(MainFormShortcutFile, AShortcutChangedInTheFileIsTheKeyAfterTheNextStart)
     // The main keyboard's 5 is not the number pad's, and each runs its own command.
     QTest::keyClick(host, Qt::Key_5, Qt::ControlModifier);
     EXPECT_EQ(host->Memo()->Selection(), u"");
-    form.SetActionShortcuts(QStringLiteral("UppercaseAction"), {scCtrl | '5', kNoShortCut});
+    form.Commands().SetActionShortcuts(QStringLiteral("UppercaseAction"), {scCtrl | '5', kNoShortCut});
     QTest::keyClick(host, Qt::Key_5, Qt::ControlModifier | Qt::KeypadModifier);
     const std::u16string selected = host->Memo()->Selection();
     EXPECT_TRUE(selected.starts_with(u"one") && selected.ends_with(u"two"))

@@ -3,6 +3,7 @@
 // Binary file starts in hex, and the per-file memory tells a binary file from a text shown in
 // hex. The status bar reads the hex view's caret.
 #include "app/FileQue.h"
+#include "app/forms/CommandLineController.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/StatusController.h"
 #include "app/forms/SavingController.h"
@@ -83,8 +84,8 @@ TEST_F(MainFormBinaryFiles, HexOnTheCommandLineShowsATextsBytesAndGivesTheTextBa
 {
     dir.Write("a.txt", "\xC3\xA9");
     form.show();
-    ASSERT_TRUE(
-        form.OpenCommandLineFile({QStringLiteral("zelvo"), QStringLiteral("/HEX"), Q(dir.File("a.txt"))}));
+    ASSERT_TRUE(form.CommandLine().OpenCommandLineFile(
+        {QStringLiteral("zelvo"), QStringLiteral("/HEX"), Q(dir.File("a.txt"))}));
     TQXMemo* memo = Memo();
     ASSERT_NE(memo, nullptr);
     EXPECT_TRUE(memo->HexView());
@@ -116,7 +117,8 @@ TEST_F(MainFormBinaryFiles, TheMemoryTellsABinaryFileFromATextShownInHex)
     {
         TMainForm first(settings);
         first.show();
-        ASSERT_TRUE(first.OpenCommandLineFile({QStringLiteral("zelvo"), QStringLiteral("/CP=1250"), a}));
+        ASSERT_TRUE(first.CommandLine().OpenCommandLineFile(
+            {QStringLiteral("zelvo"), QStringLiteral("/CP=1250"), a}));
         TQXMemo* text = first.MemoHost()->Memo();
         ASSERT_EQ(text->Lines()->SaveFormat().FCodePage, 1250u);
         ASSERT_EQ(text->MemoText(), u"\u0160\u0161 text");

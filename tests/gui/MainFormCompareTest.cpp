@@ -1,5 +1,6 @@
 // Two open documents compared in the window: shown side by side whichever of their tabs is
 // in front, moved through and parted by the window's commands, and parted when either goes.
+#include "app/forms/CompareController.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/SavingController.h"
 #include "editor/QXMemo.h"
@@ -44,7 +45,7 @@ protected:
     bool Compare(int leftPage, int rightPage)
     {
         form.PageControl()->setCurrentIndex(leftPage);
-        const bool done = form.CompareHosts(Host(leftPage), Host(rightPage));
+        const bool done = form.Compare().CompareHosts(Host(leftPage), Host(rightPage));
         QCoreApplication::processEvents();
         return done;
     }
@@ -80,7 +81,7 @@ TEST_F(MainFormCompare, ComparedDocumentsShowSideBySideFromEitherTab)
     zelvo::QtMemoHost* right = Host(1);
     ASSERT_TRUE(Compare(0, 1));
     EXPECT_TRUE(left->Memo()->TextDiffMode());
-    EXPECT_EQ(form.ComparedWith(left), right);
+    EXPECT_EQ(form.Compare().ComparedWith(left), right);
     ExpectSideBySide(left, right);
     // Rows line up: the added last line has a placeholder on the left.
     EXPECT_EQ(left->Memo()->Lines()->Count(), right->Memo()->Lines()->Count());
@@ -103,17 +104,17 @@ TEST_F(MainFormCompare, ComparedDocumentsShowSideBySideFromEitherTab)
 
 TEST_F(MainFormCompare, OnlyOtherDocumentsShownAsTextAreOffered)
 {
-    EXPECT_EQ(form.CompareCandidates(Host(0)), (std::vector<zelvo::QtMemoHost*>{Host(1), Host(2)}));
+    EXPECT_EQ(form.Compare().CompareCandidates(Host(0)), (std::vector<zelvo::QtMemoHost*>{Host(1), Host(2)}));
     form.PageControl()->setCurrentIndex(2);
     QCoreApplication::processEvents();
     Trigger("ToggleHexViewAction");
     ASSERT_TRUE(Host(2)->Memo()->HexView());
-    EXPECT_EQ(form.CompareCandidates(Host(0)), (std::vector<zelvo::QtMemoHost*>{Host(1)}));
+    EXPECT_EQ(form.Compare().CompareCandidates(Host(0)), (std::vector<zelvo::QtMemoHost*>{Host(1)}));
     // A compared document shown in hex leaves the comparison.
     ASSERT_TRUE(Compare(0, 1));
     Trigger("ToggleHexViewAction");
     EXPECT_TRUE(Host(0)->Memo()->HexView());
-    EXPECT_EQ(form.ComparedWith(Host(1)), nullptr);
+    EXPECT_EQ(form.Compare().ComparedWith(Host(1)), nullptr);
     EXPECT_FALSE(Host(1)->Memo()->TextDiffMode());
 }
 
@@ -125,7 +126,7 @@ TEST_F(MainFormCompare, CommandsMoveThroughDifferencesCopyAndEnd)
     form.UpdateActions();
     EXPECT_FALSE(form.Action(QStringLiteral("EndCompareAction"))->isEnabled());
     const int rows = right->Memo()->Lines()->Count();
-    ASSERT_TRUE(form.CompareHosts(left, right));
+    ASSERT_TRUE(form.Compare().CompareHosts(left, right));
     TQXMemo* memo = left->Memo();
     // The differences show on an annotation bar beside each editor, off though the view's bar is.
     EXPECT_NE(zelvo::AnnotationPanelOf(left), nullptr);
@@ -148,7 +149,7 @@ TEST_F(MainFormCompare, CommandsMoveThroughDifferencesCopyAndEnd)
     Trigger("EndCompareAction");
     EXPECT_FALSE(memo->TextDiffMode());
     EXPECT_FALSE(right->Memo()->TextDiffMode());
-    EXPECT_EQ(form.ComparedWith(left), nullptr);
+    EXPECT_EQ(form.Compare().ComparedWith(left), nullptr);
     EXPECT_EQ(zelvo::AnnotationPanelOf(left), nullptr);
     EXPECT_EQ(zelvo::AnnotationPanelOf(right), nullptr);
     EXPECT_TRUE(form.PageControl()->widget(0)->isAncestorOf(left));
@@ -166,7 +167,7 @@ TEST_F(MainFormCompare, ClosingEitherDocumentEndsTheComparison)
         form.PageControl()->setCurrentIndex(0);
         zelvo::QtMemoHost* left = Host(0);
         zelvo::QtMemoHost* right = Host(1);
-        ASSERT_TRUE(form.CompareHosts(left, right));
+        ASSERT_TRUE(form.Compare().CompareHosts(left, right));
         // Closed from the other tab: the editor going away is shown in the page in front.
         form.PageControl()->setCurrentIndex(1 - closed);
         QCoreApplication::processEvents();
@@ -176,7 +177,7 @@ TEST_F(MainFormCompare, ClosingEitherDocumentEndsTheComparison)
         QCoreApplication::processEvents();
         EXPECT_TRUE(gone.isNull());
         EXPECT_FALSE(kept->Memo()->TextDiffMode());
-        EXPECT_EQ(form.ComparedWith(kept), nullptr);
+        EXPECT_EQ(form.Compare().ComparedWith(kept), nullptr);
         EXPECT_TRUE(kept->isVisible());
         EXPECT_TRUE(form.PageControl()->widget(form.PageIndexOf(kept))->isAncestorOf(kept));
         Open(closed == 0 ? "old2.txt" : "new2.txt", "q\n");
@@ -214,7 +215,7 @@ TEST_F(MainFormCompare, EachSideScrollsWithTheOther)
         EXPECT_EQ(other->Memo()->TopLine(), wheeled->Memo()->TopLine());
     }
     // Parted, each scrolls alone again.
-    form.EndComparison(left);
+    form.Compare().EndComparison(left);
     form.PageControl()->setCurrentIndex(3);
     QCoreApplication::processEvents();
     left->setFocus();

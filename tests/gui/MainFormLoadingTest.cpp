@@ -1,6 +1,7 @@
 // Opening a large file: the window is on screen first, the status bar shows the loader's
 // progress, the editor stays out of the half-built rows until the load ends, and the first
 // screen of text paints as soon as it does.
+#include "app/forms/CommandLineController.h"
 #include "app/forms/MainForm.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
@@ -97,7 +98,7 @@ protected:
     // Starts the load as the program does and waits for it to end.
     void OpenAsTheProgramDoes(const QString& file)
     {
-        form.ShowAndOpenCommandLineFile({QStringLiteral("zelvo"), file});
+        form.CommandLine().ShowAndOpenCommandLineFile({QStringLiteral("zelvo"), file});
         ASSERT_TRUE(ProcessUntil([&] { return ended > 0; }, kLoadWait));
     }
 
@@ -122,12 +123,13 @@ TEST_F(MainFormLoading, TheCommandLineFilesOpenOnceTheWindowHasPainted)
     } counter;
     form.installEventFilter(&counter);
     dir.Write("small.txt", "x\n");
-    form.ShowAndOpenCommandLineFile({QStringLiteral("zelvo"), QString::fromStdString(dir.File("small.txt"))});
-    EXPECT_TRUE(form.ParamsPending());
+    form.CommandLine().ShowAndOpenCommandLineFile(
+        {QStringLiteral("zelvo"), QString::fromStdString(dir.File("small.txt"))});
+    EXPECT_TRUE(form.CommandLine().ParamsPending());
     ASSERT_TRUE(ProcessUntil([&] { return counter.paints > 0; }, kLoadWait));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(form.ParamsPending()) << "the first paint hands the files on at once";
+    EXPECT_FALSE(form.CommandLine().ParamsPending()) << "the first paint hands the files on at once";
     ASSERT_TRUE(ProcessUntil([&] { return ended > 0; }, kLoadWait));
     EXPECT_EQ(form.GetPageCount(), 1);
     form.removeEventFilter(&counter);
@@ -152,7 +154,7 @@ TEST_F(MainFormLoading, TheWindowIsOnScreenFirstAndTheBarFollowsTheLoadToItsEnd)
                         form.windowHandle() && form.windowHandle()->isExposed(), form.Loading()});
     });
 
-    form.ShowAndOpenCommandLineFile({QStringLiteral("zelvo"), path});
+    form.CommandLine().ShowAndOpenCommandLineFile({QStringLiteral("zelvo"), path});
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.Loading()) << "the load waits for the event loop";
     EXPECT_EQ(form.GetPageCount(), 0);
@@ -339,7 +341,7 @@ TEST_F(MainFormLoading, AFileThatCannotBeOpenedIsStillReportedInTheStatusBar)
     // A missing name becomes a new document; a folder is no file to open.
     dir.Write("folder/inside.txt", "x");
     const QString missing = QString::fromStdString(dir.File("folder"));
-    form.ShowAndOpenCommandLineFile({QStringLiteral("zelvo"), missing});
+    form.CommandLine().ShowAndOpenCommandLineFile({QStringLiteral("zelvo"), missing});
     EXPECT_TRUE(form.statusBar()->currentMessage().isEmpty()) << "the load waits for the event loop";
     const QString expected =
         QStringLiteral("Cannot open \"%1\": Is a directory").arg(QDir::toNativeSeparators(missing));

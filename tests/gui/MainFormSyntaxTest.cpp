@@ -2,6 +2,8 @@
 // marked in the Syntax menu, the menu built from the settings, a highlighter picked there,
 // and the offer to switch on a highlighter that knows a file's extension.
 #include "app/forms/MainForm.h"
+#include "app/forms/StatusController.h"
+#include "app/forms/StatusPanels.h"
 #include "ui/forms/LanguageController.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
@@ -131,6 +133,43 @@ TEST(MainFormSyntax, OpenedDocumentsGetTheirHighlighterAndAPickedOneStays)
     EXPECT_EQ(Checked(form), QStringLiteral("C/C++"));
     form.PageControl()->setCurrentIndex(1);
     EXPECT_EQ(Checked(form), QStringLiteral("Python"));
+}
+
+// The status bar names the highlighter picked in the Syntax menu, also once the document is
+// shown again after another tab: not the one its extension maps to.
+TEST(MainFormSyntax, TheStatusBarNamesTheHighlighterPickedInTheMenu)
+{
+    struct Case {
+        const char* file;
+        const char* pick;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"notes.txt", "Python", QStringLiteral("Python (Unix)")},
+        {"main.c", "Python", QStringLiteral("Python (Unix)")},
+        {"main.c", "Plain text", QStringLiteral("Text file (Unix)")},
+        {"script.py", "C/C++", QStringLiteral("Cpp (Unix)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " as " + c.pick);
+        const SyntaxFolder folder("[Syntaxlist]\nList=Cpp|Python|\n[FileExt]\n.c=Cpp\n.py=Python\n"
+                                  "[Cpp]\nFile=Cpp.syx\n[Python]\nFile=Python.syx\n");
+        TMainForm form(folder.Folder());
+        form.show();
+        ASSERT_TRUE(form.OpenFile(folder.File(c.file, "x = 1\n")));
+        ASSERT_TRUE(form.OpenFile(folder.File("other.txt", "words\n")));
+        form.PageControl()->setCurrentIndex(0);
+        QAction* picked = nullptr;
+        for (QAction* item : form.Submenu(QStringLiteral("emiSyntax"))->actions())
+            if (item->text() == QString::fromLatin1(c.pick))
+                picked = item;
+        ASSERT_NE(picked, nullptr);
+        picked->trigger();
+        EXPECT_EQ(form.Status().StatusPanel(zelvo::spSyntax)->text(), c.shown);
+        form.PageControl()->setCurrentIndex(1);
+        form.PageControl()->setCurrentIndex(0);
+        EXPECT_EQ(form.Status().StatusPanel(zelvo::spSyntax)->text(), c.shown);
+    }
 }
 
 TEST(MainFormSyntax, AKnownExtensionsHighlighterIsOfferedOncePerTabLetterCaseCounting)

@@ -3,6 +3,8 @@
 // windows that tabs move into and back from.
 #include "app/DocumentTabs.h"
 #include "app/forms/DocumentTabBar.h"
+#include "app/forms/CommandLineController.h"
+#include "app/forms/CommandTableController.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/StatusController.h"
 #include "app/forms/MacroController.h"
@@ -194,7 +196,8 @@ TEST_F(MainFormTabs, CtrlTabAndCtrlPageDownSwitchTabsAndWrap)
         EXPECT_EQ(MemoAt(form, c.tab)->MemoTextLF(), u"one\ntwo\n") << "no key reached the text";
     }
 
-    form.SetActionShortcuts(QStringLiteral("UppercaseAction"), {zelvo::scCtrl | VK_TAB, zelvo::kNoShortCut});
+    form.Commands().SetActionShortcuts(QStringLiteral("UppercaseAction"),
+                                       {zelvo::scCtrl | VK_TAB, zelvo::kNoShortCut});
     QCoreApplication::processEvents(); // the commands settle their states
     QTest::keyClick(form.MemoHost(), Qt::Key_A, Qt::ControlModifier);
     QCoreApplication::processEvents();
@@ -587,7 +590,8 @@ TEST_F(MainFormTabs, ClosingTheFirstWindowMergesTheNewestSecondaryWindow)
 TEST_F(MainFormTabs, MultiOpensTheCommandLineInASecondaryWindow)
 {
     const QString file = Write("a.txt");
-    EXPECT_TRUE(form.OpenCommandLineFile({QStringLiteral("zelvo"), QStringLiteral("/multi"), file}));
+    EXPECT_TRUE(
+        form.CommandLine().OpenCommandLineFile({QStringLiteral("zelvo"), QStringLiteral("/multi"), file}));
     ASSERT_EQ(form.ExtForms().size(), 1u);
     EXPECT_EQ(form.ExtForms().front()->FindDocMemo(file), 0);
     EXPECT_EQ(form.GetPageCount(), 0);

@@ -3,6 +3,7 @@
 // selections and current line; closed folds with the fold hint; the hex view's short scrolls.
 #include "CSyntax.h"
 #include "ShownMainWindow.h"
+#include "app/forms/CommandLineController.h"
 #include "app/forms/MainForm.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
@@ -60,13 +61,14 @@ protected:
 
 TEST_F(PaintQtTest, TheWindowLoadsTheFirstFileOfTheCommandLine)
 {
-    EXPECT_TRUE(form.OpenCommandLineFile({QStringLiteral("zelvo"), QStringLiteral("--flag"), kSample}));
+    EXPECT_TRUE(
+        form.CommandLine().OpenCommandLineFile({QStringLiteral("zelvo"), QStringLiteral("--flag"), kSample}));
     EXPECT_EQ(memo->Lines()->Count(), 10);
     EXPECT_EQ(std::u16string(memo->Lines()->View(0)), u"Zelvo paints plain text");
     EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("paint-sample.txt")));
 
     // A folder is no file: reported, and what was loaded stays.
-    EXPECT_FALSE(form.OpenCommandLineFile({QStringLiteral("zelvo"), QDir::rootPath()}));
+    EXPECT_FALSE(form.CommandLine().OpenCommandLineFile({QStringLiteral("zelvo"), QDir::rootPath()}));
     EXPECT_TRUE(form.statusBar()->currentMessage().contains(QStringLiteral("Cannot open \"/\"")));
     EXPECT_EQ(memo->Lines()->Count(), 10); // what was loaded stays
 
@@ -78,7 +80,7 @@ TEST_F(PaintQtTest, TheWindowLoadsTheFirstFileOfTheCommandLine)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("caf\xC3\xA9 \xE2\x82\xAC\n");
     }
-    EXPECT_TRUE(form.OpenCommandLineFile({QStringLiteral("zelvo"), plain}));
+    EXPECT_TRUE(form.CommandLine().OpenCommandLineFile({QStringLiteral("zelvo"), plain}));
     EXPECT_EQ(std::u16string(memo->Lines()->View(0)), u"caf\u00e9 \u20ac");
     QFile::remove(plain);
 }
@@ -234,7 +236,7 @@ TEST_F(PaintQtTest, ACLikeFileInSyntaxColoursWithBracesAndASpellingWave)
 {
     TQXCustomMemoStyles set;
     LightCSet(set);
-    ASSERT_TRUE(form.OpenCommandLineFile({QStringLiteral("zelvo"), kCSample}));
+    ASSERT_TRUE(form.CommandLine().OpenCommandLineFile({QStringLiteral("zelvo"), kCSample}));
     // The opened document's background thread rests while its styles are set by hand.
     memo->SuspendThread(true);
     memo->Options().FStyles = &set;
@@ -293,7 +295,7 @@ TEST_F(PaintQtTest, ClosedFoldsHideTheirRowsAndTheHintListsThem)
 {
     TQXCustomMemoStyles set;
     LightCSet(set);
-    ASSERT_TRUE(form.OpenCommandLineFile({QStringLiteral("zelvo"), kCSample}));
+    ASSERT_TRUE(form.CommandLine().OpenCommandLineFile({QStringLiteral("zelvo"), kCSample}));
     // The opened document's background thread rests while its styles are set by hand.
     memo->SuspendThread(true);
     memo->Options().FStyles = &set;
@@ -375,7 +377,7 @@ TEST_F(PaintQtTest, TheRulerAFoldMarkAndADottedMarginLineThatStaysAlignedAcrossA
 {
     TQXCustomMemoStyles set;
     LightCSet(set);
-    ASSERT_TRUE(form.OpenCommandLineFile({QStringLiteral("zelvo"), kCSample}));
+    ASSERT_TRUE(form.CommandLine().OpenCommandLineFile({QStringLiteral("zelvo"), kCSample}));
     // The opened document's background thread rests while its folds are set by hand.
     memo->SuspendThread(true);
     // The editor's height the picture was drawn at. At 303 pixels the one-row pixel copy

@@ -4,6 +4,7 @@
 #include "TempDir.h"
 
 #include "app/CommandLine.h"
+#include "app/forms/CommandLineController.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/RunOnce.h"
 #include "editor/QXMemo.h"
@@ -82,9 +83,11 @@ protected:
     {
         if (!watched.contains(&form)) {
             watched << &form;
-            QObject::connect(&form, &TMainForm::ParamsProcessed, [this] { ++runs; });
+            QObject::connect(&form.CommandLine(), &zelvo::CommandLineController::ParamsProcessed,
+                             [this] { ++runs; });
         }
-        return form.WMCopyData(zelvo::kHandOverFiles, zelvo::HandOverText(arguments, dir.File16("work")));
+        return form.CommandLine().WMCopyData(zelvo::kHandOverFiles,
+                                             zelvo::HandOverText(arguments, dir.File16("work")));
     }
 
     zelvo::test::TempDir dir;
@@ -116,7 +119,8 @@ TEST_F(HandOver, ALaterStartHandsItsFilesToTheFirstWindowAndEnds)
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
 
-    ASSERT_TRUE(ProcessUntil([&] { return form.GetPageCount() == 1 && !form.ParamsPending(); }, 5000));
+    ASSERT_TRUE(
+        ProcessUntil([&] { return form.GetPageCount() == 1 && !form.CommandLine().ParamsPending(); }, 5000));
     TQXMemo* memo = form.MemoHost()->Memo();
     EXPECT_EQ(memo->FilePath(), dir.File16("work/a.txt"));
     EXPECT_EQ(memo->CurY(), 9);
@@ -294,10 +298,11 @@ TEST_F(HandOver, TheFirstStartsCommandLineCreatesMissingFilesAndReportsBadSwitch
     TMainForm form;
     dir.Write("work/a.txt", Lines(3));
     const QString missing = QString::fromStdString(dir.File("work/new.txt"));
-    form.ShowAndOpenCommandLineFile({QStringLiteral("zelvo"), QStringLiteral("/L:x"), missing,
-                                     QString::fromStdString(dir.File("work/a.txt"))});
+    form.CommandLine().ShowAndOpenCommandLineFile({QStringLiteral("zelvo"), QStringLiteral("/L:x"), missing,
+                                                   QString::fromStdString(dir.File("work/a.txt"))});
     EXPECT_EQ(form.GetPageCount(), 0) << "the command line waits for its timer";
-    ASSERT_TRUE(ProcessUntil([&] { return form.GetPageCount() == 2 && !form.ParamsPending(); }, 5000));
+    ASSERT_TRUE(
+        ProcessUntil([&] { return form.GetPageCount() == 2 && !form.CommandLine().ParamsPending(); }, 5000));
     EXPECT_EQ(form.MemoHost()->Memo()->FilePath(), missing.toStdU16String());
     EXPECT_TRUE(form.MemoHost()->Memo()->DocumentState().FNewDocument);
     EXPECT_FALSE(std::filesystem::exists(missing.toStdString())) << "nothing is written before a save";

@@ -1,6 +1,9 @@
 #include "app/forms/MainForm.h"
 #include "app/forms/StatusController.h"
 #include "app/forms/MacroController.h"
+#include "app/forms/CommandLineController.h"
+#include "app/forms/CommandTableController.h"
+#include "app/forms/CompareController.h"
 #include "app/forms/ViewController.h"
 #include "app/forms/HexController.h"
 #include "app/forms/SavingController.h"
@@ -120,6 +123,8 @@ TMainForm::TMainForm(TMainForm& mainForm)
 
 void TMainForm::ConstructWindow()
 {
+    FCommandTableWindow = std::make_unique<CommandTableWindow>(*this);
+    FCommands = std::make_unique<zelvo::CommandTableController>(*FCommandTableWindow);
     FTabBarWindow = std::make_unique<TabBarWindow>(*this);
     FTabControl = std::make_unique<zelvo::TabBarController>(*FTabBarWindow);
     // The window's other parts: each does nothing until the window connects it.
@@ -133,6 +138,10 @@ void TMainForm::ConstructWindow()
     FView = std::make_unique<zelvo::ViewController>(*FViewWindow);
     FMacroWindow = std::make_unique<MacroWindow>(*this);
     FMacros = std::make_unique<zelvo::MacroController>(*FMacroWindow);
+    FCommandLineWindow = std::make_unique<CommandLineWindow>(*this);
+    FCommandLine = std::make_unique<zelvo::CommandLineController>(*FCommandLineWindow);
+    FCompareWindow = std::make_unique<CompareWindow>(*this);
+    FCompare = std::make_unique<zelvo::CompareController>(*FCompareWindow);
     FStatusWindow = std::make_unique<StatusWindow>(*this);
     FStatus = std::make_unique<zelvo::StatusController>(*FStatusWindow);
     CreateTabBar();
@@ -152,8 +161,7 @@ TMainForm::~TMainForm()
     // Nothing of this window may see another event of the program.
     FApplicationHook.reset();
     // Each editor goes home before the pages go: a page takes only its own editor with it.
-    while (!FComparisons.empty())
-        PartComparison(FComparisons.back());
+    FCompare->PartAll();
     if (TMainForm* first = MainForm(); first && first != this)
         first->DeleteExtForm(this);
     // The secondary windows live on the first one's stores: they go with it.
@@ -185,14 +193,16 @@ void TMainForm::FormCreate()
         // A settings folder made by an older program keeps its older English file.
         FLanguage->SetProgramDataFolder(zelvo::ProgramDataFolder());
     }
-    CreateParamsTimers();
+    FCommandLine->CreateParamsTimers();
     FRecoveryWindow = std::make_unique<RecoveryWindow>(*this);
     FRecovery = std::make_unique<zelvo::RecoveryController>(*FRecoveryWindow);
     FLanguageWindow = std::make_unique<LanguageWindow>(*this);
     FLanguages = std::make_unique<zelvo::LanguageController>(*FLanguageWindow);
     FSearchWindow = std::make_unique<SearchWindow>(*this);
     FSearching = std::make_unique<zelvo::SearchController>(*FSearchWindow);
-    CreateActions();
+    FCommands->CreateActions();
+    FApplicationHook = std::make_unique<zelvo::ApplicationHook>(
+        [this](QObject* watched, QEvent* event) { return eventFilter(watched, event); });
     SetWordCountDialogFactory([](TMainForm& owner, TQXMemo& memo) {
         const char16_t separator = owner.MemoHost() ? owner.MemoHost()->DecimalSeparator() : u'.';
         return zelvo::MakeWordCountDialog(owner.Language(), owner.SettingsStore(), memo, separator, &owner);
@@ -201,7 +211,7 @@ void TMainForm::FormCreate()
     CreateToolbar();
     FSearching->CreateResultsPanel();
     ConnectOwnHandlers();
-    LoadShortcutFile();
+    FCommands->LoadShortcutFile();
     UpdateActions();
     ApplyVisualStyle();
     // The start position and size: the stored ones, kept on the screens and scaled to the
@@ -297,12 +307,12 @@ void TMainForm::FormShow()
         MenuItem(QString::fromLatin1(t.item))->setChecked(FSettings->ReadBool(u"EditorMisc", t.key, t.def));
     FView->ApplyViewSettings();
     // Whatever the built-in list or the shortcut file gave them.
-    SetActionShortcuts(QStringLiteral("ZoomInAction"),
-                       {zelvo::TextToShortCutEx(u"Ctrl+NUM +"), zelvo::kNoShortCut});
-    SetActionShortcuts(QStringLiteral("ZoomOutAction"),
-                       {zelvo::TextToShortCutEx(u"Ctrl+NUM -"), zelvo::kNoShortCut});
-    SetActionShortcuts(QStringLiteral("ZoomResetAction"),
-                       {zelvo::TextToShortCutEx(u"Ctrl+NUM *"), zelvo::kNoShortCut});
+    FCommands->SetActionShortcuts(QStringLiteral("ZoomInAction"),
+                                  {zelvo::TextToShortCutEx(u"Ctrl+NUM +"), zelvo::kNoShortCut});
+    FCommands->SetActionShortcuts(QStringLiteral("ZoomOutAction"),
+                                  {zelvo::TextToShortCutEx(u"Ctrl+NUM -"), zelvo::kNoShortCut});
+    FCommands->SetActionShortcuts(QStringLiteral("ZoomResetAction"),
+                                  {zelvo::TextToShortCutEx(u"Ctrl+NUM *"), zelvo::kNoShortCut});
     if (FSettings->ReadBool(u"Window", u"Maximized", false))
         setWindowState(windowState() | Qt::WindowMaximized);
     SetCustomize();
@@ -310,7 +320,7 @@ void TMainForm::FormShow()
     // The first window shown receives what later starts hand over.
     if (zelvo::TRunOnce* guard = zelvo::TRunOnce::Instance(); guard && !guard->UpdateHandle(this))
         guard->AddHandle(this);
-    OpenParamList();
+    FCommandLine->OpenParamList();
     FRecovery->StartRecoveryTimers();
 }
 
@@ -354,19 +364,16 @@ void TMainForm::OpenDataFile(std::u16string_view tail)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (KeypadShortcutEvent(watched, event) || TabSwitchKeyEvent(watched, event))
+    if (FCommands->KeypadShortcutEvent(watched, event) || TabSwitchKeyEvent(watched, event))
         return true;
-    if (event->type() == QEvent::Hide && IsOwnDialogOrMenu(watched)) {
+    if (event->type() == QEvent::Hide && FCommands->IsOwnDialogOrMenu(watched)) {
         const bool dialog = !qobject_cast<QMenu*>(watched);
-        QTimer::singleShot(0, this, [this, dialog] { ReturnKeyFocus(dialog); });
+        QTimer::singleShot(0, this, [this, dialog] { FCommands->ReturnKeyFocus(dialog); });
     }
     if (event->type() == QEvent::Wheel && RouteWheel(watched, static_cast<QWheelEvent*>(event)))
         return true;
-    if (watched == this && event->type() == QEvent::Paint && std::exchange(FParamsAtFirstPaint, false))
-        QTimer::singleShot(0, this, [this] {
-            if (ParamsTimer->isActive())
-                ParamsTimerTimer(); // waiting for recovery or a load, it lets the timer come again
-        });
+    if (watched == this && event->type() == QEvent::Paint)
+        FCommandLine->WindowPainted();
     if (watched == this && event->type() == QEvent::Paint && TraceLoad() && !FTraceWindowPainted) {
         FTraceWindowPainted = true;
         Trace("window painted");
@@ -717,7 +724,7 @@ zelvo::QtMemoHost* TMainForm::CreateDocumentTab(const QString& caption, const QS
                                            : FSettingsFolder,
                                        nullptr);
     auto* page = new zelvo::DocumentPage(host, PageControl1);
-    host->OnCommandKey = [this](QKeyCombination key) { return EditorCommandKey(key); };
+    host->OnCommandKey = [this](QKeyCombination key) { return FCommands->EditorCommandKey(key); };
     if (TraceLoad())
         host->installEventFilter(this);
     ConnectMemoEvents(host);
@@ -732,7 +739,7 @@ zelvo::QtMemoHost* TMainForm::CreateDocumentTab(const QString& caption, const QS
 void TMainForm::RemoveDocumentTab(zelvo::QtMemoHost* host)
 {
     FSearching->CancelSearchUsing(host);
-    EndComparison(host);
+    FCompare->EndComparison(host);
     const int index = PageIndexOf(host);
     QWidget* page = index >= 0 ? PageControl1->widget(index) : nullptr;
     if (index >= 0)
@@ -775,7 +782,7 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     ConnectShellEvents(memo);
     // From the event loop: opening may close the untouched document the files fell on.
     host->OnDropFiles = [this](const QStringList& files) {
-        QTimer::singleShot(0, this, [this, files] { DropFiles(files); });
+        QTimer::singleShot(0, this, [this, files] { FCommandLine->DropFiles(files); });
     };
     memo->Events().OnURLClick = [host](TObject*, const std::u16string& URL) { zelvo::OpenLink(*host, URL); };
     // What the commands may do follows the editor's text, selection and modes.
@@ -889,9 +896,9 @@ void TMainForm::PageControl1Change()
     // A tab whose document is closing is on its way out: nothing of it is shown.
     if (FMemo && FMemo->DocumentState().FClosing)
         return;
-    ShowComparison(PageControl1->currentIndex());
+    FCompare->ShowComparison(PageControl1->currentIndex());
     // A compared document shown beside the one in front is as alive as that one.
-    const zelvo::QtMemoHost* beside = ComparedWith(host);
+    const zelvo::QtMemoHost* beside = FCompare->ComparedWith(host);
     for (int i = 0; i < PageControl1->count(); ++i)
         if (auto* other = HostAt(i))
             other->Memo()->SetIsActiveTab(other == host || (other == beside && beside));
@@ -1019,6 +1026,31 @@ void TMainForm::SetWordCountDialogFactory(WordCountDialogFactory factory)
                     FWordCountDialogFactory(*this, *FMemo))
                 dialog->Exec();
         });
+}
+
+QAction* TMainForm::Action(const QString& name) const
+{
+    return FCommands->Action(name);
+}
+
+void TMainForm::RequestActionUpdate()
+{
+    FCommands->RequestActionUpdate();
+}
+
+void TMainForm::UpdateActions()
+{
+    FCommands->UpdateActions();
+}
+
+void TMainForm::OnAction(const char* name, std::function<void()> handler)
+{
+    FCommands->OnAction(name, std::move(handler));
+}
+
+void TMainForm::OnAction(const char* name, std::function<void(bool)> handler)
+{
+    FCommands->OnAction(name, std::move(handler));
 }
 
 bool TMainForm::IsTextMemoActive() const

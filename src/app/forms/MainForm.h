@@ -3,6 +3,7 @@
 #include "app/RecentFiles.h"
 #include "app/Shortcuts.h"
 #include "app/WindowCustomize.h"
+#include "app/forms/OpenFileOptions.h"
 #include "ui/forms/WordCountDialogView.h"
 #include "platform/CodePages.h"
 #include "platform/Prompt.h"
@@ -45,7 +46,6 @@ namespace zelvo {
 class DocumentTabBar;
 struct TabPaint;
 struct MacroReplaceAll;
-struct ParamStep;
 class LogTail;
 class TFileQue;
 class LanguageStores;
@@ -62,26 +62,13 @@ class ViewController;
 class MacroController;
 class StatusController;
 class TabBarController;
+class CompareController;
+class CommandLineController;
+class CommandTableController;
 struct CommandEntry;
 class StatusPanel;
 class ApplicationHook;
 } // namespace zelvo
-
-// What an opening does besides reading the file.
-struct TOpenFileOptions {
-    bool bReadOnly = false;
-    bool bSetHighlighter = true;
-    // A missing file becomes a new document with its name without asking.
-    bool bCreateIfMissing = false;
-    // An open file's document is read again from disk (after asking about its changes).
-    bool bReload = false;
-    // The document does not enter the recent files.
-    bool bNoRecent = false;
-    QString sTabHint; // the tab's hint, "|" shown as ":"; empty: the path
-    // When not empty, the document's path once it is read: a copy is read for the file it
-    // stands for, and gets that file's remembered state.
-    QString sFilePath;
-};
 
 // The main window: the host of the document tabs, menus and bars.
 class TMainForm : public QMainWindow {
@@ -121,22 +108,13 @@ public:
     QMenu* Submenu(const QString& name) const { return FSubmenus.value(name); }
     QToolBar* Toolbar() const { return FToolbar; }
 
-    // ===== the command table (MainFormActions.cpp) =====
-    // The one action of a command (UndoAction, ...): its menu items, tool button and keys
-    // all run it. Null for a name that is no command.
+    // ===== the command table (CommandTableController) =====
+    zelvo::CommandTableController& Commands() const { return *FCommands; }
+    // The one action of a command (UndoAction, ...); null for a name that is no command.
     QAction* Action(const QString& name) const;
-    // The commands' enabled states are settled in one pass from the event loop, asked for
-    // by whatever can move them (tab, focus, selection, mode, document state).
+    // The commands' enabled states, settled in one pass from the event loop.
     void RequestActionUpdate();
     void UpdateActions();
-    // The commands nothing in this window runs yet; they stay disabled.
-    QStringList CommandsWithoutHandler() const;
-    zelvo::CommandShortcuts ActionShortcuts(const QString& name) const;
-    void SetActionShortcuts(const QString& name, const zelvo::CommandShortcuts& shortcuts);
-    // Data/Zelvo.kb of the settings folder: read over the built-in shortcuts, or written
-    // with them when it is missing; written from the actions when the program ends.
-    void LoadShortcutFile();
-    bool SaveShortcutFile();
 
     // ===== documents in tabs =====
     using OpenOptions = TOpenFileOptions;
@@ -171,15 +149,8 @@ public:
     zelvo::QtMemoHost* HostAt(int page) const;
     int PageIndexOf(const zelvo::QtMemoHost* host) const;
 
-    // Compares the two documents (left the older one) and shows them side by side; False when
-    // the comparison was given up.
-    bool CompareHosts(zelvo::QtMemoHost* left, zelvo::QtMemoHost* right);
-    // The documents Compare With offers beside host's, in tab order.
-    std::vector<zelvo::QtMemoHost*> CompareCandidates(const zelvo::QtMemoHost* host) const;
-    // Ends the comparison the document takes part in, if any, on both documents.
-    void EndComparison(zelvo::QtMemoHost* host);
-    // The document compared with host, or nullptr.
-    zelvo::QtMemoHost* ComparedWith(const zelvo::QtMemoHost* host) const;
+    // Two documents compared side by side.
+    zelvo::CompareController& Compare() const { return *FCompare; }
     // A batch of openings: the tabs are not asked for editors meanwhile. Updates nest.
     void BeginUpdate() { ++FUpdateCount; }
     void EndUpdate() { FUpdateCount = FUpdateCount > 0 ? FUpdateCount - 1 : 0; }
@@ -230,9 +201,6 @@ public:
 
     // ===== saving, closing and reloading (SavingController) =====
     zelvo::SavingController& Saving() const { return *FSaving; }
-    // Local files dropped on the window or an editor, opened in the order of the drop with
-    // the encoding detected; folders are skipped.
-    void DropFiles(const QStringList& files);
 
     // ===== status bar (StatusController), DPI, resizing and the notification area =====
     zelvo::StatusController& Status() const { return *FStatus; }
@@ -254,26 +222,8 @@ public:
     void WMEnterSizeMove();
     void WMExitSizeMove();
 
-    // Shows the window and then, from the event loop, opens the files the command line names:
-    // a large file shows its progress in a window already on screen.
-    void ShowAndOpenCommandLineFile(const QStringList& arguments);
-    // Opens the files the command line names (arguments as the program received them, its
-    // own path first). False, with the reason in the status bar, when one could not be opened.
-    bool OpenCommandLineFile(const QStringList& arguments);
-    // Opens the files handed to this window at its creation, sorted as the command line's names.
-    void OpenParamList();
-    // ===== command line and hand-over (MainFormParams.cpp) =====
-    // A frame from another process: 1001 queues handed-over arguments for ParamsTimer, 1009
-    // pastes re-indented at the caret of the current editor. Every frame is answered 2001.
-    std::uint32_t WMCopyData(std::uint32_t code, const std::u16string& text);
-    // The pending text read now; False, with the reasons in the status bar, when a file
-    // could not be opened or a switch was refused.
-    bool ProcessParams(bool bNewWindow);
-    const QString& ParamStrings() const { return FParamStrings; }
-    bool ParamsPending() const;
-    // The names and switches of the program's arguments: its own path and options ("-")
-    // left out.
-    static std::vector<std::u16string> ProgramArguments(const QStringList& arguments);
+    // The command line and the hand-over from a later start.
+    zelvo::CommandLineController& CommandLine() const { return *FCommandLine; }
     // The find and replace bars, the search dialogs and the results panel.
     zelvo::SearchController& Searching() const { return *FSearching; }
 
@@ -331,8 +281,6 @@ public:
 signals:
     // A load that LoadFile started has ended, loaded or not.
     void LoadEnded(bool loaded);
-    // A pending text was read (by ProcessParams).
-    void ParamsProcessed();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -344,59 +292,13 @@ protected:
 
 private:
     void FormCreate();
-    // The command table's actions, and the handlers of its simple commands.
-    void CreateActions();
-    void ConnectTableCommands();
+    // A command of the table runs handler.
     void OnAction(const char* name, std::function<void()> handler);
     void OnAction(const char* name, std::function<void(bool)> handler);
-    void MarkActionHandled(const QString& name);
-    // Number-pad shortcuts: some window systems give Qt no way to match them, so the
-    // window matches them itself; True when the event was one.
-    bool KeypadShortcutEvent(QObject* watched, QEvent* event);
     // The tab control's own keys: Ctrl+Tab and Ctrl+PageDown go to the next tab, with Shift
     // or PageUp to the one before, wrapping; unless a command is bound to the key. True when
     // the event was one of them.
     bool TabSwitchKeyEvent(QObject* watched, QEvent* event);
-    struct CommandAction {
-        QAction* action = nullptr;
-        const zelvo::CommandEntry* entry = nullptr;
-        zelvo::CommandShortcuts shortcuts;
-        bool handled = false;
-    };
-    // The command a key is bound to: of two bound to the same key (Quick Record and Stop
-    // Recording) the one that can run now; nullptr for a key no command has.
-    const CommandAction* CommandOfKey(zelvo::TShortCut pressed) const;
-    // A key of the command table is the command's, also while the command cannot run: it never
-    // falls through to the text as a typed character. One that reaches an editor past the
-    // shortcuts runs its command when the command can run with the states brought up to date.
-    zelvo::CommandKey EditorCommandKey(QKeyCombination key);
-    std::vector<CommandAction> FCommandActions;
-    QHash<QString, int> FCommandIndex;
-    QHash<QString, QAction*> FToolButtons;
-    QTimer* FActionUpdateTimer = nullptr;
-    // Where the keys go when no menu holds them: the commands on the editor look at this.
-    QPointer<QWidget> FKeyFocus;
-    // A dialog or menu of this window closed (watched is hidden): the keys come back to the
-    // window, and to its editor unless the window's focus lies on another of its widgets.
-    // Without a window manager nothing else hands the window its activation back after a
-    // dialog; a menu never takes it, and a window left for another program keeps it there.
-    bool IsOwnDialogOrMenu(QObject* watched) const;
-    void ReturnKeyFocus(bool fromDialog);
-    // Command line and hand-over (MainFormParams.cpp).
-    void CreateParamsTimers();
-    void ParamsTimerTimer();
-    void LastOpenTimerTimer();
-    bool OpenParamFile(const zelvo::ParamStep& step, QString& why);
-    // The steps in order, each failure's reason kept; the tab change runs once at the end
-    // and the reasons go to the status bar. False when one failed.
-    bool OpenParamFiles(const std::vector<zelvo::ParamStep>& steps, QStringList& messages);
-    // The start-up timers in their order: crash recovery, the last session, the command line.
-    QTimer* CrashOpenTimer = nullptr;
-    QTimer* LastOpenTimer = nullptr;
-    QTimer* ParamsTimer = nullptr;
-    QString FParamStrings;
-    bool FOpenInNewWindow = false;
-    int FLine = 0;
     void FormShow();
     void CreateMenus();
     void CreateToolbar();
@@ -531,7 +433,6 @@ private:
     bool MergeLastExtForm();
     zelvo::DocumentTabBar* FTabBar = nullptr;
     bool FIsExternalForm = false;
-    QStringList FParamList;
     std::vector<TMainForm*> FExtFormList;
     TQXMemo* FActiveMemo = nullptr;
     // Every main window of the process.
@@ -562,28 +463,9 @@ private:
     QElapsedTimer FSinceRepaint;
     int FLoadRepaintInterval = 50;
     bool FTraceWindowPainted = false;
-    // The command line's files open as soon as the window has painted once, not a timer later.
-    bool FParamsAtFirstPaint = false;
     bool FTraceTextPaint = false;
     qint64 FTraceProgressNs = 0;
     int FTraceProgressReports = 0;
-
-    // Compared documents (MainFormCompare.cpp).
-    struct Comparison {
-        QPointer<zelvo::QtMemoHost> left;
-        QPointer<zelvo::QtMemoHost> right;
-    };
-    std::vector<Comparison> FComparisons;
-    void ConnectCompareHandlers();
-    void CompareWithExecute();
-    const Comparison* ComparisonOf(const zelvo::QtMemoHost* host) const;
-    // The page arranged as it shows: both editors of a comparison, else its own alone.
-    void ShowComparison(int page);
-    void FollowComparedFocus(TQXMemo* memo);
-    // Ends compare mode on both documents and gives each its own page back.
-    void PartComparison(const Comparison& comparison);
-    void FollowScrolling(zelvo::QtMemoHost* left, zelvo::QtMemoHost* right, bool on);
-    bool FFollowingScroll = false;
 
     // ===== files changed or deleted outside the program (FileChangeController) =====
 public:
@@ -628,4 +510,13 @@ private:
     class StatusWindow;
     std::unique_ptr<StatusWindow> FStatusWindow;
     std::unique_ptr<zelvo::StatusController> FStatus;
+    class CommandTableWindow;
+    std::unique_ptr<CommandTableWindow> FCommandTableWindow;
+    std::unique_ptr<zelvo::CommandTableController> FCommands;
+    class CommandLineWindow;
+    std::unique_ptr<CommandLineWindow> FCommandLineWindow;
+    std::unique_ptr<zelvo::CommandLineController> FCommandLine;
+    class CompareWindow;
+    std::unique_ptr<CompareWindow> FCompareWindow;
+    std::unique_ptr<zelvo::CompareController> FCompare;
 };

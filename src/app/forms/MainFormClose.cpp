@@ -1,4 +1,5 @@
 #include "app/forms/MainForm.h"
+#include "app/forms/CommandTableController.h"
 #include "app/forms/SavingController.h"
 #include "app/forms/RecoveryController.h"
 #include "search/forms/SearchController.h"
@@ -86,7 +87,7 @@ void TMainForm::WriteClosingSettings()
             statusBar()->showMessage(QStringLiteral("The recent files could not be written: %1")
                                          .arg(QString::fromStdU16String(MRU.Filename())));
     });
-    step("The keyboard shortcuts", [this] { SaveShortcutFile(); });
+    step("The keyboard shortcuts", [this] { FCommands->SaveShortcutFile(); });
     step("The window position", [this] {
         // The restored rectangle also of a maximised window; the size in 96-dpi units, the
         // position in pixels, as the next start reads them.

@@ -1,7 +1,9 @@
 // The main window's handlers of the editor's commands: each runs one command on the
 // document shown and reports a failure in the status bar.
 #include "app/forms/MainForm.h"
+#include "app/forms/CommandTableController.h"
 #include "app/forms/ViewController.h"
+#include "app/forms/CompareController.h"
 
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
@@ -202,7 +204,7 @@ void TMainForm::ConnectCommandHandlers()
     OnAction("GotoAction", [this] { GotoActionExecute(); });
     FView->ConnectViewCommandHandlers();
     ConnectEvaluateHandlers();
-    ConnectCompareHandlers();
+    FCompare->ConnectCompareHandlers();
     OnAction("ColumnsStatisticsAction", [this] { ColumnsStatisticsActionExecute(); });
     OnAction("SortAction", [this] { SortActionExecute(); });
     OnAction("AlignedColumnsAction", [this] { AlignedColumnsActionExecute(); });
@@ -287,7 +289,7 @@ void TMainForm::UnwrapLinesActionExecute()
 
 QAction* TMainForm::CommandItem(const QString& name) const
 {
-    return name.startsWith(QLatin1String("tb")) ? FToolButtons.value(name) : MenuItem(name);
+    return name.startsWith(QLatin1String("tb")) ? FCommands->ToolButton(name) : MenuItem(name);
 }
 
 void TMainForm::CutActionExecute()

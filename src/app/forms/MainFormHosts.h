@@ -9,6 +9,13 @@
 #include "app/forms/StatusController.h"
 #include "app/forms/StatusPanels.h"
 #include "app/forms/StatusWindowHost.h"
+#include "app/CommandTable.h"
+#include "app/forms/CommandLineController.h"
+#include "app/forms/CommandTableController.h"
+#include "app/forms/CommandTableWindowHost.h"
+#include "app/forms/CommandLineWindowHost.h"
+#include "app/forms/CompareController.h"
+#include "app/forms/CompareWindowHost.h"
 #include "app/forms/DocumentTabBar.h"
 #include "app/forms/FileChangeController.h"
 #include "app/forms/FileChangeWindowHost.h"
@@ -20,6 +27,9 @@
 #include "app/forms/TabBarWindowHost.h"
 #include "app/forms/ViewController.h"
 #include "app/forms/ViewWindowHost.h"
+#include "editor/Macro.h"
+#include "editor/QXMemo.h"
+#include "search/SearchState.h"
 #include "search/forms/SearchController.h"
 #include "search/forms/SearchWindowHost.h"
 #include "ui/forms/LanguageController.h"
@@ -77,6 +87,7 @@ public:
     QAction* Action(const QString& name) const override { return form_.Action(name); }
     zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
     zelvo::TOpenAs OpenAs() const override { return form_.FOpenAs; }
+    void HighlighterChanged() override { form_.Saving().UpdateLineBreakStatus(); }
 
 private:
     TMainForm& form_;
@@ -133,8 +144,8 @@ public:
     void ApplyFileMemorySettings() override { form_.ApplyFileMemorySettings(); }
     void RememberFileState(TQXMemo* memo) override { form_.RememberFileState(memo); }
     void WriteFileMemory() override { form_.WriteFileMemory(); }
-    QTimer& CrashOpenTimer() const override { return *form_.CrashOpenTimer; }
-    QTimer& LastOpenTimer() const override { return *form_.LastOpenTimer; }
+    QTimer& CrashOpenTimer() const override { return form_.CommandLine().CrashOpenTimer(); }
+    QTimer& LastOpenTimer() const override { return form_.CommandLine().LastOpenTimer(); }
     bool CloseAllWindowsDocuments() override
     {
         std::vector<TMainForm*> forms(form_.FExtFormList.rbegin(), form_.FExtFormList.rend());
@@ -176,7 +187,7 @@ public:
     void PageControl1Change() override { form_.PageControl1Change(); }
     void FocusActiveMemo() override { form_.FocusActiveMemo(); }
     bool CloseDocument(TQXMemo* memo) override { return form_.Saving().CloseDocument(memo); }
-    void DropFiles(const QStringList& files) override { form_.DropFiles(files); }
+    void DropFiles(const QStringList& files) override { form_.CommandLine().DropFiles(files); }
     bool IsCreatingNewDocument() const override { return form_.FIsCreatingNewDocument; }
     bool ClosingApplication() const override { return form_.FClosingApplication; }
     bool TabColorsEnabled() const override { return form_.FWindowSwitches.tabColorsEnabled; }
@@ -307,7 +318,7 @@ public:
     void UpdateActions() override { form_.UpdateActions(); }
     QTabWidget& Tabs() const override { return *form_.PageControl1; }
     zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
-    void EndComparison(zelvo::QtMemoHost* host) override { form_.EndComparison(host); }
+    void EndComparison(zelvo::QtMemoHost* host) override { form_.Compare().EndComparison(host); }
     void SetActiveMemoActive(bool value) override { form_.SetActiveMemoActive(value); }
     void UpdateStatusEditMode() override { form_.Status().UpdateStatusEditMode(); }
     void SetHexViewMode(int state) override { form_.SetHexViewMode(state); }
@@ -353,4 +364,82 @@ public:
     const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
     void UpdateActions() override { form_.UpdateActions(); }
     int ScreenDpi() const override { return form_.FScreenDpi; }
+};
+
+class TMainForm::CompareWindow final : public WindowPart<zelvo::CompareWindowHost> {
+public:
+    using WindowPart::WindowPart;
+    QTabWidget& Tabs() const override { return *form_.PageControl1; }
+    zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
+    zelvo::QtMemoHost* HostOfPage(int page) const override { return form_.HostAt(page); }
+    int PageIndexOf(const zelvo::QtMemoHost* host) const override { return form_.PageIndexOf(host); }
+    int AnnotationBarPixels() const override { return form_.View().AnnotationBarPixels(form_.MonitorDpi()); }
+};
+
+class TMainForm::CommandLineWindow final : public WindowPart<zelvo::CommandLineWindowHost> {
+public:
+    using WindowPart::WindowPart;
+    bool OpenFile(const QString& path, int codePage, const TOpenFileOptions& options, QString* error) override
+    {
+        return form_.OpenFile(path, codePage, options, error);
+    }
+    bool IsFileOpen(const QString& path, int& page) const override { return form_.IsFileOpen(path, page); }
+    TQXMemo* MemoOfPage(int page) const override { return form_.MemoOf(page); }
+    zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
+    void SetOpenAs(zelvo::TOpenAs value) override { form_.SetOpenAs(value); }
+    bool Loading() const override { return form_.Loading(); }
+    void RefreshActiveTab() override { form_.PageControl1Change(); }
+    zelvo::SavingController& Saving() const override { return form_.Saving(); }
+    zelvo::RecoveryController& Recovery() const override { return form_.Recovery(); }
+    zelvo::CommandLineController& NewWindowCommandLine() override
+    {
+        return form_.CreateExtForm({})->CommandLine();
+    }
+};
+
+class TMainForm::CommandTableWindow final : public zelvo::CommandTableWindowHost {
+public:
+    explicit CommandTableWindow(TMainForm& form) : form_(form) {}
+    QMainWindow& Window() override { return form_; }
+    const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
+    zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
+    bool ClosingApplication() const override { return form_.FClosingApplication; }
+    void ReadCommandState(zelvo::CommandState& s) const override
+    {
+        s.tabs = form_.PageControl1->count();
+        for (int i = 0; i < s.tabs && !s.anyModified; ++i)
+            s.anyModified = form_.MemoOf(i) && form_.MemoOf(i)->Modified();
+        s.macroRecording = form_.Macros().MacroRecording();
+        s.findText = !form_.Searching().Search().FFindText.empty();
+        TQXMemo* memo = form_.FMemo;
+        if (!memo)
+            return;
+        s.editor = true;
+        s.binary = memo->BinaryMode();
+        s.hexView = memo->HexView();
+        s.syncEdit = memo->CaretState().FSyncEdit;
+        s.canUndo = memo->CanUndo();
+        s.canRedo = memo->CanRedo();
+        s.canCopy = memo->CanCopy();
+        s.canPaste = memo->CanPaste();
+        s.columnMode = memo->ColumnMode();
+        s.modified = memo->Modified();
+        s.macroToPlay = memo->MacroHolder() && !memo->MacroHolder()->MacroName().empty();
+        s.comparing = memo->TextDiffMode();
+    }
+    void ShowCommandState(const zelvo::CommandState& s) override
+    {
+        const bool readOnly = form_.FMemo && form_.FMemo->ReadOnly();
+        form_.Action(QStringLiteral("ReadOnlyAction"))->setChecked(readOnly);
+        form_.Status().UpdateStatusModified(s.modified, readOnly);
+        // Every edit asks for this pass, also one that leaves the caret in place (Delete) and
+        // so tells the caret panel nothing, while the character it names has changed.
+        form_.Status().UpdateStatusCursor();
+        // The tabs' markers show the documents' modified and saved states, which the same changes move.
+        if (form_.FTabBar)
+            form_.FTabBar->update();
+    }
+
+private:
+    TMainForm& form_;
 };

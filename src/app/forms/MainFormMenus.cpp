@@ -1,6 +1,7 @@
 // The main window's menus and tool bar, its style menu, and the message box every unit asks
 // the user with.
 #include "app/forms/MainForm.h"
+#include "app/forms/CommandTableController.h"
 #include "app/forms/MacroController.h"
 #include "app/forms/HexController.h"
 #include "app/forms/SavingController.h"
@@ -221,7 +222,7 @@ void TMainForm::CreateMenus()
             item = command;
             in->addAction(item);
             if (IsAnswered(e.command))
-                MarkActionHandled(item->objectName());
+                FCommands->MarkActionHandled(item->objectName());
         } else {
             item = in->addAction(Q(e.fixedCaption));
             item->setEnabled(IsAnswered(e.command));
@@ -256,7 +257,7 @@ void TMainForm::CreateToolbar()
             button->setIcon(QIcon::fromTheme(Q(b.icon)));
             FToolbar->addAction(button);
             if (IsAnswered(b.command))
-                MarkActionHandled(button->objectName());
+                FCommands->MarkActionHandled(button->objectName());
         } else {
             button = FToolbar->addAction(QIcon::fromTheme(Q(b.icon)), QString());
             button->setObjectName(Q(b.name));
@@ -264,7 +265,7 @@ void TMainForm::CreateToolbar()
         }
         if (b.name == u"tbDocumentMap" || b.name == u"tbWordwrap" || b.name == u"tbHexView")
             button->setCheckable(true);
-        FToolButtons.insert(Q(b.name), button);
+        FCommands->AddToolButton(Q(b.name), button);
     }
     addToolBar(Qt::TopToolBarArea, FToolbar);
     FToolbar->hide();

@@ -2,6 +2,7 @@
 // while the window is resized, and the notification area.
 #include "app/forms/MainForm.h"
 #include "app/forms/StatusController.h"
+#include "app/forms/CompareController.h"
 #include "search/forms/SearchController.h"
 
 #include "app/forms/DocumentTabBar.h"
@@ -61,7 +62,7 @@ void TMainForm::MemoFocused(TQXMemo* memo)
     if (FClosingApplication || !memo)
         return;
     FActiveMemo = memo->DocumentState().FClosing ? nullptr : memo;
-    FollowComparedFocus(memo);
+    FCompare->FollowComparedFocus(memo);
     if (memo->HexView())
         SetHexViewMode(memo->BinaryMode() ? 1 : 2);
     else if (FHexViewMode > 0)

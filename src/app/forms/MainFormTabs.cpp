@@ -3,6 +3,9 @@
 #include "app/forms/MainForm.h"
 #include "app/forms/StatusController.h"
 #include "app/forms/MacroController.h"
+#include "app/forms/CommandLineController.h"
+#include "app/forms/CommandTableController.h"
+#include "app/forms/CompareController.h"
 #include "app/forms/HexController.h"
 #include "app/forms/SavingController.h"
 #include "platform/qt/QtText.h"
@@ -95,9 +98,8 @@ bool TMainForm::TabSwitchKeyEvent(QObject* watched, QEvent* event)
     // A key the shortcut file gives a command is that command's.
     const zelvo::TShortCut pressed =
         static_cast<zelvo::TShortCut>(zelvo::scCtrl | (shift ? zelvo::scShift : 0) | vk);
-    for (const CommandAction& c : FCommandActions)
-        if (c.shortcuts.primary == pressed || c.shortcuts.secondary == pressed)
-            return false;
+    if (FCommands->KeyIsBound(pressed))
+        return false;
     if (event->type() == QEvent::ShortcutOverride) {
         event->accept(); // the press that follows comes here, not to a shortcut or the editor
         return true;
@@ -163,6 +165,15 @@ QString TMainForm::DocumentTypeText() const
         return {};
     if (FMemo->BinaryMode())
         return LanguageText(u"Templates", u"0005", u"Binary file");
+    // A highlighter the user picked is the document's type, whatever its extension maps to.
+    if (FMemo->DocumentState().FManualHighlighter) {
+        const std::u16string& type = FMemo->DocumentState().FSyntaxType;
+        if (type == u"PlainText")
+            return LanguageText(u"Templates", u"0001", u"Text file");
+        if (type == u"Terminal")
+            return LanguageText(u"Templates", u"0002", u"ASCII");
+        return Q(type);
+    }
     const QString name = QFileInfo(QString::fromStdU16String(FMemo->FilePath())).fileName();
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot < 0 ? QString() : name.mid(dot);
@@ -221,7 +232,7 @@ TMainForm* TMainForm::CreateExtForm(const QStringList& files)
 {
     TMainForm& first = gMainForm ? *gMainForm : *this;
     auto* form = new TMainForm(first);
-    form->FParamList = files;
+    form->FCommandLine->SetParamList(files);
     form->show();
     first.AddExtForm(form);
     return form;
@@ -241,7 +252,7 @@ void TMainForm::MoveTabTo(zelvo::QtMemoHost* host, TMainForm& target)
     host->setProperty("zelvoDocumentId", QVariant());
     if (FActiveMemo == memo)
         FActiveMemo = nullptr;
-    EndComparison(host);
+    FCompare->EndComparison(host);
     QWidget* pageWidget = PageControl1->widget(page);
     PageControl1->removeTab(page);
     if (FMemo == memo)

@@ -1,6 +1,7 @@
 #include "app/forms/RunOnce.h"
 
 #include "app/CommandLine.h"
+#include "app/forms/CommandLineController.h"
 #include "app/forms/MainForm.h"
 
 #include <QFile>
@@ -172,7 +173,7 @@ void TRunOnce::ReadFrames(QLocalSocket* socket)
         }
         std::uint32_t answer = kHandOverNotYet;
         if (TMainForm* window = GetWinHandle())
-            answer = window->WMCopyData(frame.code, frame.text);
+            answer = window->CommandLine().WMCopyData(frame.code, frame.text);
         socket->write(QByteArray::fromStdString(EncodeHandOverAnswer(answer)));
         socket->flush();
         if (auto* timer = socket->findChild<QTimer*>(QStringLiteral("zelvoClientTimeout")))

@@ -169,6 +169,7 @@ void LanguageController::SyntaxMenuItemClick(QAction* item)
     SetMemoSyntax(item, memo);
     if (const std::unique_ptr<SyntaxDocument> document = SyntaxDocumentOf(memo))
         document->SetManualHighlighter(true);
+    FHost.HighlighterChanged();
 }
 
 void LanguageController::SetMemoSyntax(QAction* item, TQXMemo* memo)

@@ -37,6 +37,8 @@ public:
     // The editor host of the active tab (none while the tabs are updated).
     virtual QtMemoHost* ActiveHost() const = 0;
     virtual TOpenAs OpenAs() const = 0;
+    // The document in front was given another highlighter: the status bar names it.
+    virtual void HighlighterChanged() = 0;
 };
 
 } // namespace zelvo

@@ -1,35 +1,28 @@
 // The main window's command table: one action per command with its shortcuts, which the
 // shortcut file can change, its handler, and the one pass that enables the commands.
-#include "app/forms/MainForm.h"
-#include "app/forms/StatusController.h"
-#include "app/forms/MacroController.h"
-#include "search/forms/SearchController.h"
+#include "app/forms/CommandTableController.h"
 
 #include "app/CommandTable.h"
-#include "app/forms/ApplicationHook.h"
-#include "app/forms/DocumentTabBar.h"
+#include "app/forms/CommandTableWindowHost.h"
 #include "app/forms/ShortcutKeys.h"
-#include "editor/Macro.h"
-#include "editor/QXMemo.h"
 #include "platform/FileIO.h"
 #include "platform/qt/QtMemoHost.h"
 #include "platform/qt/QtText.h"
-#include "search/SearchState.h"
-#include "textbuf/MemIni.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QTimer>
 
 #include <exception>
+
+namespace zelvo {
 
 namespace {
 
@@ -40,52 +33,48 @@ std::u16string ShortcutFilePath(const std::u16string& folder)
 
 } // namespace
 
-void TMainForm::CreateActions()
+CommandTableController::CommandTableController(CommandTableWindowHost& host) : FHost(host) {}
+
+CommandTableController::~CommandTableController() = default;
+
+void CommandTableController::CreateActions()
 {
-    for (const zelvo::CommandEntry& e : zelvo::CommandTable()) {
+    QMainWindow& window = FHost.Window();
+    for (const CommandEntry& e : CommandTable()) {
         const QString name = Q(e.name);
-        auto* action = new QAction(this);
+        auto* action = new QAction(&window);
         action->setObjectName(name);
         action->setIconVisibleInMenu(false);
         action->setEnabled(false);
         FCommandIndex.insert(name, static_cast<int>(FCommandActions.size()));
         FCommandActions.push_back({action, &e, {e.primary, e.secondary}, false});
-        action->setShortcuts(zelvo::KeySequencesOf(FCommandActions.back().shortcuts));
+        action->setShortcuts(KeySequencesOf(FCommandActions.back().shortcuts));
         // The keys reach every command, also the ones no menu shows.
-        addAction(action);
+        window.addAction(action);
     }
-    FActionUpdateTimer = new QTimer(this);
+    FActionUpdateTimer = new QTimer(&window);
     FActionUpdateTimer->setSingleShot(true);
     FActionUpdateTimer->setInterval(0);
-    // The request comes with every edit; by the time it is answered the edit is complete. An
-    // edit that leaves the caret in place (Delete) moves nothing that would tell the caret
-    // panel, whose character has changed all the same.
-    connect(FActionUpdateTimer, &QTimer::timeout, this, [this] {
-        UpdateActions();
-        if (FStatus)
-            FStatus->UpdateStatusCursor();
-    });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    connect(FActionUpdateTimer, &QTimer::timeout, this, &CommandTableController::UpdateActions);
+    connect(qApp, &QApplication::focusChanged, this, [this, &window](QWidget*, QWidget* now) {
         // The menu bar and the menus hold the keys only while they are open, as the window
         // system's menus would; leaving the window leaves its focus where it was.
-        if (now && now->window() == this && !qobject_cast<QMenuBar*>(now) && !qobject_cast<QMenu*>(now))
+        if (now && now->window() == &window && !qobject_cast<QMenuBar*>(now) && !qobject_cast<QMenu*>(now))
             FKeyFocus = now;
         RequestActionUpdate();
     });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { RequestActionUpdate(); });
-    FApplicationHook = std::make_unique<zelvo::ApplicationHook>(
-        [this](QObject* watched, QEvent* event) { return eventFilter(watched, event); });
 }
 
-bool TMainForm::KeypadShortcutEvent(QObject* watched, QEvent* event)
+bool CommandTableController::KeypadShortcutEvent(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const auto* widget = qobject_cast<QWidget*>(watched);
-    if (!(key->modifiers() & Qt::KeypadModifier) || !widget || widget->window() != this)
+    if (!(key->modifiers() & Qt::KeypadModifier) || !widget || widget->window() != &FHost.Window())
         return false;
-    const CommandAction* c = CommandOfKey(zelvo::ShortCutOf(key->keyCombination()));
+    const CommandAction* c = CommandOfKey(ShortCutOf(key->keyCombination()));
     if (!c || !c->action->isEnabled())
         return false;
     // Claimed before the shortcuts are tried, so that no command of the main keyboard's
@@ -97,9 +86,9 @@ bool TMainForm::KeypadShortcutEvent(QObject* watched, QEvent* event)
     return true;
 }
 
-const TMainForm::CommandAction* TMainForm::CommandOfKey(zelvo::TShortCut pressed) const
+const CommandTableController::CommandAction* CommandTableController::CommandOfKey(TShortCut pressed) const
 {
-    if (pressed == zelvo::kNoShortCut)
+    if (pressed == kNoShortCut)
         return nullptr;
     const CommandAction* bound = nullptr;
     for (const CommandAction& c : FCommandActions) {
@@ -113,39 +102,39 @@ const TMainForm::CommandAction* TMainForm::CommandOfKey(zelvo::TShortCut pressed
     return bound;
 }
 
-bool TMainForm::IsOwnDialogOrMenu(QObject* watched) const
+bool CommandTableController::IsOwnDialogOrMenu(QObject* watched) const
 {
     const auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || !widget->isWindow() || widget == this)
+    if (!widget || !widget->isWindow() || widget == &FHost.Window())
         return false;
     if (!qobject_cast<const QDialog*>(widget) && !qobject_cast<const QMenu*>(widget))
         return false;
     // A submenu's parent is its menu, which closes too when the chain closes.
     const QWidget* parent = widget->parentWidget();
-    return parent && parent->window() == this;
+    return parent && parent->window() == &FHost.Window();
 }
 
-void TMainForm::ReturnKeyFocus(bool fromDialog)
+void CommandTableController::ReturnKeyFocus(bool fromDialog)
 {
     // Another dialog or menu holds the keys: the closing one opened it, or it is still open.
-    if (!isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+    QMainWindow& window = FHost.Window();
+    if (!window.isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return;
-    if (QWidget* active = QApplication::activeWindow(); active != this) {
+    if (QWidget* active = QApplication::activeWindow(); active != &window) {
         // Another window the user works in keeps the keys.
         if (!fromDialog || (active && active->isVisible()))
             return;
-        activateWindow();
+        window.activateWindow();
     }
-    QWidget* focus = focusWidget();
+    QWidget* focus = window.focusWidget();
     if (!focus || !focus->isVisible() || qobject_cast<QMenuBar*>(focus))
-        if (zelvo::QtMemoHost* host = MemoHost())
+        if (QtMemoHost* host = FHost.ActiveHost())
             host->setFocus(Qt::OtherFocusReason);
 }
 
-zelvo::CommandKey TMainForm::EditorCommandKey(QKeyCombination key)
+CommandKey CommandTableController::EditorCommandKey(QKeyCombination key)
 {
-    using zelvo::CommandKey;
-    const zelvo::TShortCut pressed = zelvo::ShortCutOf(key);
+    const TShortCut pressed = ShortCutOf(key);
     if (!CommandOfKey(pressed))
         return CommandKey::None;
     // The commands' states may lag a key behind: a typed letter and the Ctrl+Z after it can
@@ -158,25 +147,25 @@ zelvo::CommandKey TMainForm::EditorCommandKey(QKeyCombination key)
     return CommandKey::Ran;
 }
 
-QAction* TMainForm::Action(const QString& name) const
+QAction* CommandTableController::Action(const QString& name) const
 {
     const int i = FCommandIndex.value(name, -1);
     return i < 0 ? nullptr : FCommandActions[static_cast<size_t>(i)].action;
 }
 
-void TMainForm::MarkActionHandled(const QString& name)
+void CommandTableController::MarkActionHandled(const QString& name)
 {
     const int i = FCommandIndex.value(name, -1);
     if (i >= 0)
         FCommandActions[static_cast<size_t>(i)].handled = true;
 }
 
-void TMainForm::OnAction(const char* name, std::function<void()> handler)
+void CommandTableController::OnAction(const char* name, std::function<void()> handler)
 {
     OnAction(name, [handler = std::move(handler)](bool) { handler(); });
 }
 
-void TMainForm::OnAction(const char* name, std::function<void(bool)> handler)
+void CommandTableController::OnAction(const char* name, std::function<void(bool)> handler)
 {
     const QString command = QString::fromLatin1(name);
     QAction* action = Action(command);
@@ -189,64 +178,43 @@ void TMainForm::OnAction(const char* name, std::function<void(bool)> handler)
         try {
             handler(checked);
         } catch (const std::exception& e) {
-            statusBar()->showMessage(
+            FHost.Window().statusBar()->showMessage(
                 QStringLiteral("The command failed: %1").arg(QString::fromUtf8(e.what())));
         } catch (...) {
-            statusBar()->showMessage(QStringLiteral("The command failed."));
+            FHost.Window().statusBar()->showMessage(QStringLiteral("The command failed."));
         }
     });
     MarkActionHandled(command);
 }
 
-void TMainForm::RequestActionUpdate()
+void CommandTableController::RequestActionUpdate()
 {
     if (FActionUpdateTimer && !FActionUpdateTimer->isActive())
         FActionUpdateTimer->start();
 }
 
-void TMainForm::UpdateActions()
+void CommandTableController::UpdateActions()
 {
     FActionUpdateTimer->stop();
-    if (FClosingApplication)
+    if (FHost.ClosingApplication())
         return;
-    zelvo::CommandState s;
-    s.tabs = PageControl1->count();
-    for (int i = 0; i < s.tabs && !s.anyModified; ++i)
-        s.anyModified = MemoOf(i) && MemoOf(i)->Modified();
-    s.macroRecording = FMacros->MacroRecording();
-    s.findText = !FSearching->Search().FFindText.empty();
-    if (FMemo) {
-        s.editor = true;
-        s.binary = FMemo->BinaryMode();
-        s.hexView = FMemo->HexView();
-        s.syncEdit = FMemo->CaretState().FSyncEdit;
-        s.canUndo = FMemo->CanUndo();
-        s.canRedo = FMemo->CanRedo();
-        s.canCopy = FMemo->CanCopy();
-        s.canPaste = FMemo->CanPaste();
+    CommandState s;
+    FHost.ReadCommandState(s);
+    if (s.editor) {
         // The window's own focus: a menu opened over the editor takes the keys from it for a
         // while, not the commands that act on it.
-        QWidget* focus = focusWidget();
+        QWidget* focus = FHost.Window().focusWidget();
         if (qobject_cast<QMenuBar*>(focus))
             focus = FKeyFocus;
-        s.editorFocused = MemoHost() && focus == MemoHost();
-        s.columnMode = FMemo->ColumnMode();
-        s.modified = FMemo->Modified();
-        s.macroToPlay = FMemo->MacroHolder() && !FMemo->MacroHolder()->MacroName().empty();
-        s.comparing = FMemo->TextDiffMode();
+        s.editorFocused = FHost.ActiveHost() && focus == FHost.ActiveHost();
     }
     for (const CommandAction& c : FCommandActions)
-        c.action->setEnabled(c.handled && zelvo::CommandEnabled(c.entry->rule, s));
-    // The marks that follow the document in front.
-    Action(QStringLiteral("ReadOnlyAction"))->setChecked(FMemo && FMemo->ReadOnly());
+        c.action->setEnabled(c.handled && CommandEnabled(c.entry->rule, s));
     Action(QStringLiteral("SyncEditModeAction"))->setChecked(s.syncEdit);
-    FStatus->UpdateStatusModified(s.modified, FMemo && FMemo->ReadOnly());
-    // The tabs' markers show the documents' modified and saved states, which the same changes move.
-    if (FTabBar)
-        FTabBar->update();
+    FHost.ShowCommandState(s);
 }
 
-QStringList TMainForm::CommandsWithoutHandler() const
+QStringList CommandTableController::CommandsWithoutHandler() const
 {
     QStringList names;
     for (const CommandAction& c : FCommandActions)
@@ -255,61 +223,63 @@ QStringList TMainForm::CommandsWithoutHandler() const
     return names;
 }
 
-zelvo::CommandShortcuts TMainForm::ActionShortcuts(const QString& name) const
+CommandShortcuts CommandTableController::ActionShortcuts(const QString& name) const
 {
     const int i = FCommandIndex.value(name, -1);
-    return i < 0 ? zelvo::CommandShortcuts{} : FCommandActions[static_cast<size_t>(i)].shortcuts;
+    return i < 0 ? CommandShortcuts{} : FCommandActions[static_cast<size_t>(i)].shortcuts;
 }
 
-void TMainForm::SetActionShortcuts(const QString& name, const zelvo::CommandShortcuts& shortcuts)
+void CommandTableController::SetActionShortcuts(const QString& name, const CommandShortcuts& shortcuts)
 {
     const int i = FCommandIndex.value(name, -1);
     if (i < 0)
         return;
     CommandAction& c = FCommandActions[static_cast<size_t>(i)];
     c.shortcuts = shortcuts;
-    c.action->setShortcuts(zelvo::KeySequencesOf(shortcuts));
+    c.action->setShortcuts(KeySequencesOf(shortcuts));
 }
 
-void TMainForm::LoadShortcutFile()
+void CommandTableController::LoadShortcutFile()
 {
-    if (FSettingsFolder.empty())
+    if (FHost.SettingsFolder().empty())
         return;
-    const std::u16string file = ShortcutFilePath(FSettingsFolder);
-    if (!zelvo::FileExists(file)) {
+    const std::u16string file = ShortcutFilePath(FHost.SettingsFolder());
+    if (!FileExists(file)) {
         SaveShortcutFile();
         return;
     }
     std::string error;
-    const bool read = zelvo::LoadShortcuts(
+    const bool read = LoadShortcuts(
         file,
-        [this](std::u16string_view name, const zelvo::CommandShortcuts& shortcuts) {
+        [this](std::u16string_view name, const CommandShortcuts& shortcuts) {
             SetActionShortcuts(Q(name), shortcuts);
         },
         &error);
     if (!read) {
-        statusBar()->showMessage(
+        FHost.Window().statusBar()->showMessage(
             QStringLiteral("The keyboard shortcuts cannot be read: %1").arg(QString::fromStdString(error)));
         return;
     }
     const QString zoomReset = QStringLiteral("ZoomResetAction");
-    if (ActionShortcuts(zoomReset).primary == zelvo::kNoShortCut)
+    if (ActionShortcuts(zoomReset).primary == kNoShortCut)
         SetActionShortcuts(zoomReset,
-                           {zelvo::TextToShortCutEx(u"Ctrl+NUM *"), ActionShortcuts(zoomReset).secondary});
+                           {TextToShortCutEx(u"Ctrl+NUM *"), ActionShortcuts(zoomReset).secondary});
 }
 
-bool TMainForm::SaveShortcutFile()
+bool CommandTableController::SaveShortcutFile()
 {
-    if (FSettingsFolder.empty())
+    if (FHost.SettingsFolder().empty())
         return true;
-    std::vector<zelvo::NamedShortcuts> commands;
+    std::vector<NamedShortcuts> commands;
     commands.reserve(FCommandActions.size());
     for (const CommandAction& c : FCommandActions)
         commands.push_back({std::u16string(c.entry->name), c.shortcuts});
     std::string error;
-    if (zelvo::SaveShortcuts(ShortcutFilePath(FSettingsFolder), commands, &error))
+    if (SaveShortcuts(ShortcutFilePath(FHost.SettingsFolder()), commands, &error))
         return true;
-    statusBar()->showMessage(
+    FHost.Window().statusBar()->showMessage(
         QStringLiteral("The keyboard shortcuts could not be written: %1").arg(QString::fromStdString(error)));
     return false;
 }
+
+} // namespace zelvo

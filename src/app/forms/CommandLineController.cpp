@@ -1,9 +1,11 @@
+#include "app/forms/CommandLineController.h"
+
 #include "app/CommandLine.h"
-#include "app/forms/MainForm.h"
-#include "app/forms/SavingController.h"
+#include "app/HandOverDocument.h"
+#include "app/forms/CommandLineWindowHost.h"
 #include "app/forms/RecoveryController.h"
 #include "app/forms/RunOnce.h"
-#include "editor/QXMemo.h"
+#include "app/forms/SavingController.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/MemIni.h"
 
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -20,14 +23,16 @@
 #include <utility>
 #include <vector>
 
+namespace zelvo {
+
 namespace {
 
 constexpr int kStartTimerMs = 500;
 
 // The file system and the user's locale, as the command line reads names against them.
-zelvo::ParamFiles LocalParamFiles()
+ParamFiles LocalParamFiles()
 {
-    zelvo::ParamFiles files;
+    ParamFiles files;
     files.exists = [](const std::u16string& name) {
         return QFileInfo::exists(QString::fromStdU16String(name));
     };
@@ -49,10 +54,15 @@ zelvo::ParamFiles LocalParamFiles()
 
 } // namespace
 
-void TMainForm::CreateParamsTimers()
+CommandLineController::CommandLineController(CommandLineWindowHost& host) : FHost(host) {}
+
+CommandLineController::~CommandLineController() = default;
+
+void CommandLineController::CreateParamsTimers()
 {
-    auto make = [this](const char* name, void (TMainForm::*handler)()) {
-        auto* timer = new QTimer(this);
+    // The timers are the window's: they are found among its children by their names.
+    auto make = [this](const char* name, void (CommandLineController::*handler)()) {
+        auto* timer = new QTimer(&FHost.Window());
         timer->setObjectName(QString::fromLatin1(name));
         timer->setInterval(kStartTimerMs);
         if (handler)
@@ -60,37 +70,46 @@ void TMainForm::CreateParamsTimers()
         return timer;
     };
     // The first window's show starts the first two when there is a recovery set or a session.
-    CrashOpenTimer = make("CrashOpenTimer", nullptr);
-    LastOpenTimer = make("LastOpenTimer", &TMainForm::LastOpenTimerTimer);
-    ParamsTimer = make("ParamsTimer", &TMainForm::ParamsTimerTimer);
+    FCrashOpenTimer = make("CrashOpenTimer", nullptr);
+    FLastOpenTimer = make("LastOpenTimer", &CommandLineController::LastOpenTimerTimer);
+    FParamsTimer = make("ParamsTimer", &CommandLineController::ParamsTimerTimer);
 }
 
-bool TMainForm::ParamsPending() const
+void CommandLineController::WindowPainted()
 {
-    return ParamsTimer->isActive();
+    if (std::exchange(FParamsAtFirstPaint, false))
+        QTimer::singleShot(0, this, [this] {
+            if (FParamsTimer->isActive())
+                ParamsTimerTimer(); // waiting for recovery or a load, it lets the timer come again
+        });
 }
 
-void TMainForm::LastOpenTimerTimer()
+bool CommandLineController::ParamsPending() const
 {
-    if (CrashOpenTimer->isActive())
+    return FParamsTimer->isActive();
+}
+
+void CommandLineController::LastOpenTimerTimer()
+{
+    if (FCrashOpenTimer->isActive())
         return; // recovery first
-    LastOpenTimer->stop();
-    FRecovery->ReopenSession();
-    PageControl1Change();
+    FLastOpenTimer->stop();
+    FHost.Recovery().ReopenSession();
+    FHost.RefreshActiveTab();
 }
 
-void TMainForm::ParamsTimerTimer()
+void CommandLineController::ParamsTimerTimer()
 {
     // Recovery first; and a load in progress holds the window (the timer comes again).
-    if (CrashOpenTimer->isActive() || FLoading)
+    if (FCrashOpenTimer->isActive() || FHost.Loading())
         return;
-    if (LastOpenTimer->isActive())
+    if (FLastOpenTimer->isActive())
         LastOpenTimerTimer(); // the session's tabs come before the command line's
-    ParamsTimer->stop();
+    FParamsTimer->stop();
     ProcessParams(FOpenInNewWindow);
 }
 
-std::vector<std::u16string> TMainForm::ProgramArguments(const QStringList& arguments)
+std::vector<std::u16string> CommandLineController::ProgramArguments(const QStringList& arguments)
 {
     std::vector<std::u16string> names;
     for (qsizetype i = 1; i < arguments.size(); ++i)
@@ -99,75 +118,72 @@ std::vector<std::u16string> TMainForm::ProgramArguments(const QStringList& argum
     return names;
 }
 
-void TMainForm::ShowAndOpenCommandLineFile(const QStringList& arguments)
+void CommandLineController::ShowAndOpenCommandLineFile(const QStringList& arguments)
 {
-    show();
+    FHost.Window().show();
     const std::vector<std::u16string> names = ProgramArguments(arguments);
-    FParamStrings = QString::fromStdU16String(zelvo::JoinParams(names));
+    FParamStrings = QString::fromStdU16String(JoinParams(names));
     FOpenInNewWindow = false;
     if (!names.empty()) {
-        ParamsTimer->start();
+        FParamsTimer->start();
         FParamsAtFirstPaint = true;
     }
 }
 
-void TMainForm::OpenParamList()
+void CommandLineController::OpenParamList()
 {
     // The files handed to a secondary window at its creation, in the order the command line's
     // names open in.
     QStringList files = std::exchange(FParamList, {});
-    const zelvo::ParamFiles order = LocalParamFiles();
+    const ParamFiles order = LocalParamFiles();
     std::stable_sort(files.begin(), files.end(), [&order](const QString& a, const QString& b) {
         return order.less(a.toStdU16String(), b.toStdU16String());
     });
     for (const QString& file : files)
-        OpenFile(file);
+        FHost.OpenFile(file, kCodePageAutoDetect, {}, nullptr);
 }
 
-bool TMainForm::OpenCommandLineFile(const QStringList& arguments)
+bool CommandLineController::OpenCommandLineFile(const QStringList& arguments)
 {
-    FParamStrings = QString::fromStdU16String(zelvo::JoinParams(ProgramArguments(arguments)));
+    FParamStrings = QString::fromStdU16String(JoinParams(ProgramArguments(arguments)));
     return ProcessParams(false);
 }
 
-bool TMainForm::ProcessParams(bool bNewWindow)
+bool CommandLineController::ProcessParams(bool bNewWindow)
 {
     // "/MULTI" first, or the caller's wish: the text is a new secondary window's to read.
     const QString multi = QStringLiteral("/MULTI");
     const bool multiFirst = FParamStrings.startsWith(multi, Qt::CaseInsensitive);
     if (bNewWindow || multiFirst) {
-        TMainForm* form = CreateExtForm({});
-        form->FParamStrings = multiFirst ? FParamStrings.mid(multi.size() + 1) : FParamStrings;
+        CommandLineController& other = FHost.NewWindowCommandLine();
+        other.FParamStrings = multiFirst ? FParamStrings.mid(multi.size() + 1) : FParamStrings;
         FParamStrings.clear();
-        const bool done = form->ProcessParams(false);
+        const bool done = other.ProcessParams(false);
         emit ParamsProcessed();
         return done;
     }
-    const zelvo::ParamPlan plan =
-        zelvo::PlanParams(FParamStrings.toStdU16String(), bNewWindow, LocalParamFiles());
+    const ParamPlan plan = PlanParams(FParamStrings.toStdU16String(), bNewWindow, LocalParamFiles());
     FParamStrings.clear();
     // Each text brings its own line: a later hand-over without /L leaves its caret alone.
     FLine = plan.line;
-    if (isHidden() || isMinimized())
-        showNormal();
+    if (FHost.Window().isHidden() || FHost.Window().isMinimized())
+        FHost.Window().showNormal();
     QStringList messages;
     for (const std::u16string& e : plan.errors)
         messages << QString::fromStdU16String(e);
     const bool allDone = OpenParamFiles(plan.steps, messages) && plan.errors.empty();
-    if (zelvo::QtMemoHost* host = GetMemoControl(-1); host && host->isVisible() && !host->Memo()->HexView()) {
-        if (FLine > 0)
-            host->Memo()->acnGotoLine(FLine, 0, false);
+    if (QtMemoHost* host = FHost.ActiveHost();
+        host && host->isVisible() && GoToParamLine(*host->Memo(), FLine))
         host->setFocus();
-    }
     emit ParamsProcessed();
     return allDone;
 }
 
-bool TMainForm::OpenParamFiles(const std::vector<zelvo::ParamStep>& steps, QStringList& messages)
+bool CommandLineController::OpenParamFiles(const std::vector<ParamStep>& steps, QStringList& messages)
 {
     bool allDone = true;
     try {
-        for (const zelvo::ParamStep& step : steps) {
+        for (const ParamStep& step : steps) {
             QString why;
             if (!OpenParamFile(step, why)) {
                 allDone = false;
@@ -179,29 +195,29 @@ bool TMainForm::OpenParamFiles(const std::vector<zelvo::ParamStep>& steps, QStri
         messages << QString::fromUtf8(e.what());
     }
     // Once, also after a failure: the window shows the last document opened.
-    PageControl1Change();
+    FHost.RefreshActiveTab();
     if (!messages.isEmpty())
-        statusBar()->showMessage(messages.join(QStringLiteral("; ")));
+        FHost.Window().statusBar()->showMessage(messages.join(QStringLiteral("; ")));
     return allDone;
 }
 
-void TMainForm::DropFiles(const QStringList& files)
+void CommandLineController::DropFiles(const QStringList& files)
 {
-    std::vector<zelvo::ParamStep> steps;
+    std::vector<ParamStep> steps;
     for (const QString& file : files) {
         if (QFileInfo(file).isDir())
             continue;
-        zelvo::ParamStep step;
+        ParamStep step;
         step.name = file.toStdU16String();
         steps.push_back(std::move(step));
     }
     QStringList messages;
     OpenParamFiles(steps, messages);
-    if (zelvo::QtMemoHost* host = GetMemoControl(-1); host && host->isVisible())
+    if (QtMemoHost* host = FHost.ActiveHost(); host && host->isVisible())
         host->setFocus();
 }
 
-bool TMainForm::OpenParamFile(const zelvo::ParamStep& step, QString& why)
+bool CommandLineController::OpenParamFile(const ParamStep& step, QString& why)
 {
     QString name = QString::fromStdU16String(step.name);
     if (!name.contains(QLatin1Char('/')))
@@ -210,25 +226,25 @@ bool TMainForm::OpenParamFile(const zelvo::ParamStep& step, QString& why)
     int page = -1;
     if (step.close) {
         // A document the user keeps when asked is his answer, not a failure.
-        if (IsFileOpen(name, page))
-            FSaving->CloseDocument(MemoOf(page));
+        if (FHost.IsFileOpen(name, page))
+            FHost.Saving().CloseDocument(FHost.MemoOfPage(page));
         return true;
     }
-    OpenOptions options;
+    TOpenFileOptions options;
     options.bReadOnly = step.readOnly;
     options.bReload = step.reload;
     // The other two ask before a missing file becomes a document.
     options.bCreateIfMissing = !step.hex && !step.monitor;
     if (step.hex)
-        FOpenAs = zelvo::oaHex;
+        FHost.SetOpenAs(oaHex);
     // Reasons go to the status bar: a batch of names is not stopped by a box for each.
     QString error;
-    OpenFile(name, step.codePage, options, &error);
-    FOpenAs = zelvo::oaNone;
+    FHost.OpenFile(name, step.codePage, options, &error);
+    FHost.SetOpenAs(oaNone);
     // A missing name that became a new document counts as opened.
-    if (IsFileOpen(name, page)) {
+    if (FHost.IsFileOpen(name, page)) {
         if (step.monitor)
-            FSaving->SetMonitorMode(true, MemoOf(page));
+            FHost.Saving().SetMonitorMode(true, FHost.MemoOfPage(page));
         return true;
     }
     if (!error.isEmpty())
@@ -236,39 +252,33 @@ bool TMainForm::OpenParamFile(const zelvo::ParamStep& step, QString& why)
     return error.isEmpty();
 }
 
-std::uint32_t TMainForm::WMCopyData(std::uint32_t code, const std::u16string& text)
+std::uint32_t CommandLineController::WMCopyData(std::uint32_t code, const std::u16string& text)
 {
-    if (code == zelvo::kHandOverFiles) {
+    if (code == kHandOverFiles) {
         FOpenInNewWindow = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier) ||
-                           FSettings->ReadBool(u"Window", u"OpenInNewWindow", false);
+                           FHost.SettingsStore().ReadBool(u"Window", u"OpenInNewWindow", false);
         FParamStrings += QString::fromStdU16String(text);
-        if (isMinimized())
-            setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        if (isVisible()) {
-            raise();
-            activateWindow();
+        QMainWindow& window = FHost.Window();
+        if (window.isMinimized())
+            window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        if (window.isVisible()) {
+            window.raise();
+            window.activateWindow();
             // A burst of hand-overs is read once, after the last one.
-            ParamsTimer->start();
+            FParamsTimer->start();
         }
-    } else if (code == zelvo::kHandOverPaste) {
+    } else if (code == kHandOverPaste) {
         // Not into a text still being read in.
-        if (zelvo::QtMemoHost* host = GetMemoControl(-1); host && host->Memo() && !FLoading) {
-            TQXMemo* memo = host->Memo();
+        if (QtMemoHost* host = FHost.ActiveHost(); host && host->Memo() && !FHost.Loading()) {
             try {
-                if (memo->SelectionExists()) {
-                    // The paste goes in at the selection's earlier end.
-                    const bool startFirst =
-                        memo->SelStartY() < memo->SelEndY() ||
-                        (memo->SelStartY() == memo->SelEndY() && memo->SelStartX() <= memo->SelEndX());
-                    memo->SetTextCursor(startFirst ? memo->SelStartX() : memo->SelEndX(),
-                                        startFirst ? memo->SelStartY() : memo->SelEndY(), false);
-                }
-                memo->SmartPasteText(text, false, true);
+                PasteHandedOver(*host->Memo(), text);
             } catch (const std::exception& e) {
-                statusBar()->showMessage(
+                FHost.Window().statusBar()->showMessage(
                     QStringLiteral("The text could not be pasted: %1").arg(QString::fromUtf8(e.what())));
             }
         }
     }
-    return zelvo::kHandOverAnswer;
+    return kHandOverAnswer;
 }
+
+} // namespace zelvo
