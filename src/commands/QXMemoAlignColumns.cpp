@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -153,70 +154,99 @@ void TQXMemo::acnColumnAlignText(const std::u16string& del, bool bTabs, bool bRe
                     touched[i] = true;
                 }
 
-        // The width the text before a column will have once the placeholders are gone.
-        const auto measure = [&](const std::u16string& row, size_t start) {
-            std::u16string shown = row.substr(0, start);
+        // The width of text painted as a row, the placeholders left out.
+        const auto measure = [&](std::u16string_view text) {
+            std::u16string shown(text);
             if (!placeholder.empty())
                 ReplaceAll(shown, placeholder, u"");
             return PaintedWidth(shown);
         };
-        const auto padding = [&](const std::u16string& row, size_t start) {
-            size_t column = start;
-            if (!placeholder.empty())
-                column -= static_cast<size_t>(std::count(
-                    row.begin(), row.begin() + static_cast<std::ptrdiff_t>(start), placeholder[0]));
-            return bTabs ? std::u16string(u"\t")
-                         : std::u16string(static_cast<size_t>(size - static_cast<int>(column % size)), u' ');
+        // Each row is rewritten from its start to its end once: what lies before the column
+        // being aligned is final, so its width is known and only what is added is measured.
+        // Text without a TAB adds its own width; a TAB ends at a tab stop, so what ends at a
+        // TAB is measured from just after the TAB before it, where the row stood at a stop
+        // (or from the start). A TAB shown as a mark is text like any other, which that
+        // measures as well.
+        struct Written {
+            std::u16string text;     // the row up to the column being aligned, padding included
+            size_t read = 0;         // how much of the row text holds
+            int width = 0;           // the painted width of text
+            size_t stop = 0;         // just after the last TAB of text (0 without one)
+            int stopWidth = 0;       // the painted width of text up to there
+            size_t placeholders = 0; // placeholders in text, which take no column
         };
-        // Each row's column starts in its text before padding, and what the padding so far put
-        // in front of the column being aligned (shift).
+        std::vector<Written> written(rows.size());
+        const auto append = [&](Written& w, std::u16string_view piece) {
+            const int before = w.width;
+            w.text += piece;
+            if (!placeholder.empty())
+                w.placeholders += static_cast<size_t>(std::count(piece.begin(), piece.end(), placeholder[0]));
+            const size_t tab = piece.rfind(u'\t');
+            if (tab == std::u16string_view::npos) {
+                w.width += measure(piece);
+            } else {
+                const size_t stop = w.text.size() - piece.size() + tab + 1;
+                w.stopWidth += measure(std::u16string_view(w.text).substr(w.stop, stop - w.stop));
+                w.stop = stop;
+                w.width = w.stopWidth + measure(piece.substr(tab + 1));
+            }
+            return w.width - before;
+        };
+        const auto pad = [&](size_t i) {
+            Written& w = written[i];
+            const size_t column = w.text.size() - w.placeholders;
+            return append(
+                w, bTabs ? std::u16string(u"\t")
+                         : std::u16string(static_cast<size_t>(size - static_cast<int>(column % size)), u' '));
+        };
+        // Each row's column starts in its text before padding.
         std::vector<std::vector<size_t>> starts;
         size_t columns = 0;
         for (const std::u16string& r : rows) {
             starts.push_back(ColumnStarts(r, delimiter));
             columns = std::max(columns, starts.back().size());
         }
-        std::vector<size_t> shift(rows.size(), 0);
         for (size_t k = 0; k < columns; ++k) {
+            // Every row takes one unit, and the widest row sets the target the others are
+            // padded up to. A row that cannot stop at the target ends past it and raises it for
+            // all. Once it would rise by a whole unit, no common width is to be found (every
+            // unit after a row's first is that wide), and the rows stay within a unit of it:
+            // rows that padded themselves past each other in turn ran away to the right.
             int target = 0;
-            int restarts = 0;
+            int step = 0; // the widest unit put in this column
             for (size_t i = 0; i < rows.size(); ++i) {
                 if (k >= starts[i].size())
                     continue;
-                size_t start = starts[i][k] + shift[i];
-                const std::u16string kept = rows[i];
-                const size_t keptShift = shift[i];
+                Written& w = written[i];
+                const size_t start = starts[i][k];
+                append(w, std::u16string_view(rows[i]).substr(w.read, start - w.read));
+                w.read = start;
                 touched[i] = true;
-                const auto pad = [&] {
-                    const std::u16string unit = padding(rows[i], start);
-                    rows[i].insert(start, unit);
-                    start += unit.size();
-                    shift[i] += unit.size();
-                };
-                pad();
-                int width = measure(rows[i], start);
-                while (width < target) {
-                    pad();
-                    const int wider = measure(rows[i], start);
-                    if (wider <= width)
-                        break; // padding that adds nothing would never reach the target
-                    width = wider;
-                }
-                if (target > 0 && width > target) {
-                    rows[i] = kept;
-                    shift[i] = keptShift;
-                    target = width;
-                    if (restarts < kMaxColumnRestarts) {
-                        ++restarts;
-                        i = static_cast<size_t>(-1);
-                    } else if (i + 1 == rows.size()) {
-                        break;
+                step = std::max(step, pad(i));
+                target = std::max(target, w.width);
+            }
+            const int first = target;
+            for (int restarts = 0; restarts < kMaxColumnRestarts; ++restarts) {
+                int reached = target;
+                for (size_t i = 0; i < rows.size(); ++i) {
+                    if (k >= starts[i].size())
+                        continue;
+                    while (written[i].width < target) {
+                        const int wider = pad(i);
+                        step = std::max(step, wider);
+                        if (wider <= 0)
+                            break; // padding that adds nothing would never reach the target
                     }
-                } else {
-                    target = width;
+                    reached = std::max(reached, written[i].width);
                 }
+                if (reached == target || reached - first >= step)
+                    break;
+                target = reached;
             }
         }
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (touched[i])
+                rows[i] = written[i].text + rows[i].substr(written[i].read);
         for (size_t i = 0; i < rows.size(); ++i) {
             if (!touched[i])
                 rows[i] = before[i];

@@ -69,6 +69,9 @@ void TQXCustomMemo::SetFieldDefaults()
     FDefaultEncoding = LocaleAnsiCodePage();
     FDoubleClickTime = FHost.DoubleClickTime();
     FTabInt = FTabSize;
+    // No strip between the gutter and the text, from the start: the first paint takes any
+    // away, and rows wrapped to the window before it kept a width one pixel short.
+    FMargin = 0;
     // Scratch strings sized for the longest forced-wrap row.
     FBuffer.assign(static_cast<std::size_t>(FForcewrapLength + 10), u' ');
     FFindBuf.assign(static_cast<std::size_t>(FForcewrapLength + 100), u' ');

@@ -4,13 +4,18 @@
 #include "MessageDriver.h"
 
 #include "editor/QXMemo.h"
+#include "platform/RecordingSurface.h"
 #include "textbuf/QXMemoUndo.h"
 #include "textbuf/QXMemoUndoLineCommands.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +61,16 @@ TEST_F(AlignColumns, LinesUpEveryColumnAndUndoesAsOneStep)
         {"two spaces padded with TABs", u"a  b\nabcd  e", u"  ", true, false, 0, u"a  \t\tb\nabcd  \te"},
         {"a comma padded with spaces, the delimiter taken out", u"a,b\nabc,d", u",", false, true, 1,
          u"a   b\nabc d"},
+        // An emoji takes two code units and one cell: padded to multiples of the size in code
+        // units, the rows end the first column one cell apart whatever they are given, and
+        // stay so (padding each other past in turn, they ran away to the right); the second
+        // column they reach together.
+        {"emoji and spaces, rows that cannot meet", u"\U0001F600 a b\naa \U0001F600 c", u" ", false, false, 4,
+         u"\U0001F600      a   b\naa      \U0001F600  c"},
+        {"emoji and spaces, one row", u"\U0001F600 \U0001F600 \U0001F600 \U0001F600", u" ", false, false, 4,
+         u"\U0001F600  \U0001F600  \U0001F600  \U0001F600"},
+        {"emoji and TABs meet at a tab stop", u"\U0001F600 a b\naa \U0001F600 c", u" ", true, false, 0,
+         u"\U0001F600 \ta \tb\naa \t\U0001F600 \tc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,6 +165,91 @@ TEST_F(AlignColumns, GuardedDocumentsStayAndColumnModeAndCaretsSurvive)
     const auto* record = dynamic_cast<const TAlignColumnsUndo*>(memo.GetInternalUndoList()->Get(0));
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(record->FColMode);
+}
+
+// Counts the code units every run measured on its surfaces analyses: the work of measuring.
+class CountingSurface final : public zelvo::RecordingSurface {
+public:
+    CountingSurface(int width, int height, std::size_t& analysed)
+        : zelvo::RecordingSurface(width, height), analysed_(analysed)
+    {
+    }
+    std::unique_ptr<zelvo::ShapedRun> AnalyseRun(std::u16string_view text,
+                                                 const zelvo::RunOptions& options) override
+    {
+        analysed_ += text.size();
+        return zelvo::RecordingSurface::AnalyseRun(text, options);
+    }
+
+private:
+    std::size_t& analysed_;
+};
+
+class CountingSurfaces final : public zelvo::SurfaceFactory {
+public:
+    std::unique_ptr<zelvo::ImageSurface> CreateImage(int width, int height, int) override
+    {
+        return std::make_unique<CountingSurface>(width, height, analysed);
+    }
+    int MonitorDpi() const override { return 96; }
+    int SystemPpi() const override { return 96; }
+    bool HasFontFamily(std::u16string_view) const override { return true; }
+    std::size_t analysed = 0;
+};
+
+// The measuring grows in proportion to the text: rows of many columns, rows padded far to
+// reach a long one, rows that never meet. Each input is aligned at a size and at twice, four
+// and eight times it; the units analysed may not grow faster than the text, where a row was
+// measured again from its start for every unit of padding and every column.
+TEST(AlignColumnsGrowth, MeasuringGrowsInProportionToTheText)
+{
+    struct Case {
+        const char* name;
+        const char16_t* del;
+        bool tabs;
+        bool remove;
+        std::function<std::u16string(int)> text; // grows with its argument
+    };
+    const auto repeat = [](std::u16string piece, int n) {
+        std::u16string s;
+        for (int i = 0; i < n; ++i)
+            s += piece;
+        return s;
+    };
+    const Case cases[] = {
+        {"a long row of emoji and spaces", u" ", false, false,
+         [&](int n) { return repeat(u"\U0001F600 ", n) + u"x"; }},
+        {"rows of emoji and spaces that never meet", u" ", false, false,
+         [&](int n) {
+             return repeat(u"\U0001F600 a ", n) + u"x\n" + repeat(u"aa \U0001F600 ", n) + u"x\n" +
+                    repeat(u"a \U0001F600\U0001F600 ", n) + u"x";
+         }},
+        {"rows of emoji and TABs", u"\t", true, false,
+         [&](int n) { return repeat(u"\U0001F600\t", n) + u"x\n" + repeat(u"ab\t", n) + u"x"; }},
+        {"a short column padded up to a long one", u",", false, false,
+         [&](int n) { return u"a,b\n" + repeat(u"c", n) + u",d"; }},
+        {"the same with TABs", u",", true, false, [&](int n) { return u"a,b\n" + repeat(u"c", n) + u",d"; }},
+        {"the delimiter taken out", u",", true, true,
+         [&](int n) { return repeat(u"\U0001F600,", n) + u"x\n" + repeat(u"a,", n) + u"x"; }},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::size_t> work;
+        // Rows stay below the length at which a row is broken in two.
+        for (int n = 100; n <= 800; n *= 2) {
+            CountingSurfaces surfaces;
+            zelvo::fuzz::MessageDriver d(&surfaces);
+            d.Load(c.text(n));
+            d.Memo().SetTabSize(4);
+            surfaces.analysed = 0;
+            d.Memo().acnColumnAlignText(c.del, c.tabs, c.remove, 4);
+            work.push_back(surfaces.analysed);
+            EXPECT_EQ(d.Check(), "") << c.name;
+        }
+        for (std::size_t i = 1; i < work.size(); ++i)
+            EXPECT_LE(work[i], 5 * work[i - 1] / 2)
+                << c.name << ": units analysed at 1, 2, 4 and 8 times the text: " << work[0] << " " << work[1]
+                << " " << work[2] << " " << work[3];
+    }
 }
 
 } // namespace

@@ -213,6 +213,10 @@ TEST(RandomEditingSession, ShrunkSessionsThatBrokeHold)
         // its pair; undo of an earlier overwrite there took the two again for the one it put.
         {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 16, false,
          uR"(Drag:3,5-6,2 Shift+Ctrl+Alt+Click:22,4 "\u0E34" "\uD83D\uDE00" Ctrl+Click:11,5 SplitLines(0,18,0) Ctrl+Click:21,6 InsertNumbers(24,28,0,0,0,0,1) HexView("Gd9200000"))"},
+        // The first paint took away a 1-pixel strip left of the text after the rows had been
+        // wrapped to the window: one column more fitted, and the rows stayed a column short.
+        {u"alpha beta\n    gamma\n\ndelta", 51, false,
+         uR"(ColumnSort(23,32,7) MiddleClick:7,2 ReformatParagraph(26,5,0,0) WrapAtColumn(0) Ctrl+Click:22,3 Shift+Alt+PageDown Drop:16,0 "\u000D" Ctrl+X Shift+Ctrl+Alt+PageDown Shift+Ctrl+End MiddleClick:0,5 Paint)"},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::SessionSettings settings;

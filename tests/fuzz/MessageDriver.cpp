@@ -147,8 +147,9 @@ std::string Narrow(std::u16string_view text)
     return out;
 }
 
-MessageDriver::MessageDriver()
-    : memo_(std::make_unique<TQXMemo>(host_)), lineCommands_(std::make_unique<StandInLineCommands>(*memo_))
+MessageDriver::MessageDriver(SurfaceFactory* surfaces)
+    : host_(surfaces), memo_(std::make_unique<TQXMemo>(host_)),
+      lineCommands_(std::make_unique<StandInLineCommands>(*memo_))
 {
     memo_->FontChanged();
     memo_->SetClipboard(&clipboard_);

@@ -22,7 +22,8 @@ class StandInLineCommands;
 
 class MessageDriver {
 public:
-    MessageDriver();
+    // Surfaces: what the control measures and paints on (the recording cells when null).
+    explicit MessageDriver(SurfaceFactory* surfaces = nullptr);
     ~MessageDriver();
     MessageDriver(const MessageDriver&) = delete;
     MessageDriver& operator=(const MessageDriver&) = delete;

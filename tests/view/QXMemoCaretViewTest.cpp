@@ -40,9 +40,14 @@ TEST_F(CaretViewTest, CaretWidthScalesWithTheMonitorInFifteenthsAndWideCaretsSta
         EXPECT_TRUE(Caret().Visible());
         EXPECT_EQ(Caret().Rect().Width(), c.drawn);
         EXPECT_EQ(Caret().Rect().Height(), 16 - 2);
-        const TRect cell = memo->CharRect(memo->CurX(), memo->CurY());
-        EXPECT_EQ(Caret().Rect().Left, cell.Left - (c.stored > 1 ? 1 : 0));
-        EXPECT_EQ(Caret().Rect().Top, cell.Top);
+        // One pixel left of its cell, but never over the gutter, which the text adjoins.
+        for (const int column : {3, 0}) {
+            memo->PlaceCaretAndSelection(column, 0, column, 0, column, 0);
+            memo->ShowCaret(true);
+            const TRect cell = memo->CharRect(column, 0);
+            EXPECT_EQ(Caret().Rect().Left, cell.Left - (c.stored > 1 && column > 0 ? 1 : 0)) << column;
+            EXPECT_EQ(Caret().Rect().Top, cell.Top);
+        }
     }
 }
 

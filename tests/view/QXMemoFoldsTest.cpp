@@ -578,7 +578,7 @@ TEST_F(FoldsTest, TheHintListsNineHiddenRowsAndMore)
         const int h = 16; // the recording cell's text height
         EXPECT_EQ(hint.Bounds.Height(), static_cast<int>(c.lines.size()) * (h + 2) + 6);
         EXPECT_EQ(hint.Bounds.Top, 1 * 16 + 6 + 2 * 16);
-        EXPECT_EQ(hint.Bounds.Left, 33 + 1);
+        EXPECT_EQ(hint.Bounds.Left, 32 + 1); // one pixel into the text, which starts at the gutter
         EXPECT_EQ(hint.Bounds.Width(), 250 / 4 * 3);
         memo->HideFoldHint();
         EXPECT_FALSE(hint.Visible);

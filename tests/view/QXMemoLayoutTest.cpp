@@ -13,10 +13,11 @@ namespace {
 class LayoutTest : public ViewMemoTest {
 protected:
     // The fixture's control: 250 x 350 pixels, a gutter with line numbers (40 pixels, the
-    // least it takes), margin 1, cells 8 x 16, so the text area starts at x 41 and holds 21
-    // rows. The gutter keeps its width while the rows stay under 10,000.
+    // least it takes), no strip between gutter and text, cells 8 x 16, so the text area
+    // starts at x 40 and holds 21 rows. The gutter keeps its width while the rows stay under
+    // 10,000.
     static constexpr int kGutter = 40;
-    static constexpr int kLeft = kGutter + 1;
+    static constexpr int kLeft = kGutter;
     LayoutTest()
     {
         memo->SetLineNumbers(true);
@@ -67,7 +68,7 @@ TEST_F(LayoutTest, DocumentMapStripIsClampedAndScaledWithTheMonitor)
 TEST_F(LayoutTest, EditorRectLeavesOutGutterRulerAndVisibleBars)
 {
     EXPECT_EQ(memo->EditorRect(true, -1), (TRect{kLeft, 0, 250, 350}));
-    EXPECT_EQ(memo->EditorRect(false, -1), (TRect{1, 0, 250, 350})); // gutter ignored
+    EXPECT_EQ(memo->EditorRect(false, -1), (TRect{0, 0, 250, 350})); // gutter ignored
 
     memo->SetShowRuler(true); // as high as the face's "8" (16 pixels here) plus 8
     EXPECT_EQ(memo->EditorRect(true, -1).Top, 16 + 8 + 1);
@@ -75,7 +76,7 @@ TEST_F(LayoutTest, EditorRectLeavesOutGutterRulerAndVisibleBars)
     memo->SetShowRuler(false);
 
     memo->SetGutterWidth(2); // too narrow to count
-    EXPECT_EQ(memo->EditorRect(true, -1).Left, 1);
+    EXPECT_EQ(memo->EditorRect(true, -1).Left, 0);
     memo->SetGutterWidth(kGutter);
 
     vbar().SetVisible(true);
@@ -87,7 +88,7 @@ TEST_F(LayoutTest, EditorRectLeavesOutGutterRulerAndVisibleBars)
     // The window rectangle runs under the strip; the plain one ends at the strip, which
     // already holds the vertical bar.
     EXPECT_EQ(memo->EditorRect(true, -1), (TRect{kLeft, 0, 233, 333}));
-    EXPECT_EQ(memo->EditorRect(false, -1), (TRect{1, 0, 250 - 180 - 17, 333}));
+    EXPECT_EQ(memo->EditorRect(false, -1), (TRect{0, 0, 250 - 180 - 17, 333}));
     memo->SetShowDocumentMap(false);
 
     vbar().SetVisible(true);
