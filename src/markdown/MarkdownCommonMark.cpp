@@ -33,11 +33,6 @@ bool IsDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
-bool IsAsciiAlnum(char16_t c)
-{
-    return IsDigit(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
 // One character repeated, nothing else.
 bool IsRunOf(std::u16string_view text, char16_t c)
 {
@@ -107,22 +102,15 @@ std::optional<std::u16string> DecodeInfoString(std::u16string_view info)
         if (c == u'`')
             return std::nullopt;
         if (c == u'&') {
-            const std::size_t semicolon = info.find(u';', i + 1);
-            if (semicolon != std::u16string_view::npos) {
-                const std::u16string_view name = info.substr(i + 1, semicolon - i - 1);
-                const bool named = !name.empty() && std::all_of(name.begin(), name.end(), IsAsciiAlnum);
-                std::optional<std::u16string> numeric;
-                if (!named && name.size() > 1 && name[0] == u'#')
-                    numeric = DecodeNumericReference(name);
-                if (named || numeric) {
-                    if (numeric)
-                        out += *numeric;
-                    else if (auto value = FindHtmlEntity(info.substr(i, semicolon - i + 1)))
-                        out += *value;
+            // A name that is no reference stays as it is written.
+            const std::size_t semicolon = info.substr(0, i + kLongestReference).find(u';', i + 1);
+            if (semicolon != std::u16string_view::npos)
+                if (std::optional<std::u16string> value =
+                        DecodeReference(info.substr(i, semicolon - i + 1))) {
+                    out += *value;
                     i = semicolon;
                     continue;
                 }
-            }
         }
         out += c;
     }
