@@ -33,6 +33,11 @@ bool IsDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
+bool IsAsciiAlnum(char16_t c)
+{
+    return IsDigit(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
 // One character repeated, nothing else.
 bool IsRunOf(std::u16string_view text, char16_t c)
 {
@@ -102,15 +107,25 @@ std::optional<std::u16string> DecodeInfoString(std::u16string_view info)
         if (c == u'`')
             return std::nullopt;
         if (c == u'&') {
-            // A name that is no reference stays as it is written.
-            const std::size_t semicolon = info.substr(0, i + kLongestReference).find(u';', i + 1);
-            if (semicolon != std::u16string_view::npos)
-                if (std::optional<std::u16string> value =
-                        DecodeReference(info.substr(i, semicolon - i + 1))) {
-                    out += *value;
+            // A name of letters and digits stands for its text, or for nothing when it is not
+            // in the table; a numeric reference is short. Neither looks past its own end, so
+            // many "&" without a ";" cost no more than their number.
+            std::size_t end = i + 1;
+            while (end < info.size() && IsAsciiAlnum(info[end]))
+                ++end;
+            const bool name = end > i + 1 && end < info.size() && info[end] == u';';
+            const std::size_t semicolon =
+                name ? end : info.substr(0, i + kLongestReference).find(u';', i + 1);
+            if (semicolon != std::u16string_view::npos) {
+                const std::optional<std::u16string> value =
+                    DecodeReference(info.substr(i, semicolon - i + 1));
+                if (value || name) {
+                    if (value)
+                        out += *value;
                     i = semicolon;
                     continue;
                 }
+            }
         }
         out += c;
     }
