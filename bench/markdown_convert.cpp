@@ -274,6 +274,8 @@ const std::vector<TGrowthCase>& ClassicGrowthCases()
          [](std::size_t n) { return std::string(n, '<') + "http://"; }, false},
         {"ampersands", 400'000, [](std::size_t n) { return std::string(n, '&'); }, false},
         {"nested_quotes", 50'000, [](std::size_t n) { return Repeat("> ", n) + "a\n"; }, false},
+        {"lazy_lines_in_nested_quotes", 50'000,
+         [](std::size_t n) { return Repeat(">", n) + " a\n" + Repeat("b\n", n); }, false},
         {"list_markers", 50'000, [](std::size_t n) { return Repeat("* ", n) + "a\n"; }, false},
     };
     return cases;

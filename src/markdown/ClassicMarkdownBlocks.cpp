@@ -340,6 +340,17 @@ std::u16string TLine::stripID()
     return id;
 }
 
+void TLine::stripQuoteMarker()
+{
+    std::size_t cut = static_cast<std::size_t>(FLeading) + 1;
+    if (cut < FValue.size() && FValue[cut] == u' ')
+        ++cut;
+    FValue.dropFront(cut);
+    Init();
+    if (FIsEmpty)
+        setEmpty();
+}
+
 TMarkdownBlock::~TMarkdownBlock()
 {
     // Children and siblings are detached first, so that freeing one block never frees
@@ -382,6 +393,11 @@ TMarkdownBlock* TMarkdownBlock::splitOff(TLine* line)
     // What the moved lines learned about HTML blocks looked past the cut.
     for (TLine* moved = FLines.get(); moved != line->FNext.get(); moved = moved->FNext.get())
         moved->resetXml();
+    return moveOff(line);
+}
+
+TMarkdownBlock* TMarkdownBlock::moveOff(TLine* line)
+{
     auto child = std::make_unique<TMarkdownBlock>();
     child->FLines = std::move(FLines);
     child->FLineTail = line;
@@ -455,17 +471,9 @@ void TMarkdownBlock::stripListIndent(const TConfiguration& config)
 
 void TMarkdownBlock::stripQuotePrefix()
 {
-    for (TLine* line = FLines.get(); line; line = line->FNext.get()) {
-        if (line->FIsEmpty || line->FValue[line->FLeading] != u'>')
-            continue;
-        std::size_t cut = static_cast<std::size_t>(line->FLeading) + 1;
-        if (cut < line->FValue.size() && line->FValue[cut] == u' ')
-            ++cut;
-        line->FValue.dropFront(cut);
-        line->Init();
-        if (line->FIsEmpty)
-            line->setEmpty();
-    }
+    for (TLine* line = FLines.get(); line; line = line->FNext.get())
+        if (line->quoteMarked())
+            line->stripQuoteMarker();
     resetXml();
 }
 

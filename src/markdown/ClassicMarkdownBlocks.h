@@ -151,6 +151,10 @@ public:
     TLineType getLineType(const TConfiguration& config);
     // The "{#id}" at the line's end, taken off the line; empty when there is none.
     std::u16string stripID();
+    // Whether the line's text starts with a quote's ">", after any spaces.
+    bool quoteMarked() const { return !FIsEmpty && FValue[FLeading] == u'>'; }
+    // Cuts a quote's ">" and one space after it off the front; the line may become empty.
+    void stripQuoteMarker();
 
     TLineText FValue;
     int FLeading = 0;
@@ -184,6 +188,9 @@ public:
     // Moves the lines from the first up to and including line into a new child appended to
     // the children, and returns it.
     TMarkdownBlock* splitOff(TLine* line);
+    // splitOff for a caller that makes the moved lines forget what they learned about HTML
+    // blocks itself, once, instead of at every cut.
+    TMarkdownBlock* moveOff(TLine* line);
     void dropLeadingEmptyLines();
     void dropTrailingEmptyLines();
     void trimEmptyLines();

@@ -881,15 +881,8 @@ void TCMInlineParser::parseAngle()
 std::u16string TCMInlineParser::readEntity()
 {
     const std::size_t semicolon = findFrom(u';', FPos + 1);
-    // The longest named reference has 31 characters between "&" and ";".
-    if (semicolon < FText.size() && semicolon - FPos <= 40) {
-        const std::u16string_view reference = FText.substr(FPos, semicolon + 1 - FPos);
-        std::optional<std::u16string> value;
-        if (auto named = FindHtmlEntity(reference))
-            value = std::u16string(*named);
-        else
-            value = DecodeNumericReference(reference.substr(1, reference.size() - 2));
-        if (value) {
+    if (semicolon < FText.size() && semicolon - FPos < kLongestReference) {
+        if (std::optional<std::u16string> value = DecodeReference(FText.substr(FPos, semicolon + 1 - FPos))) {
             FPos = semicolon + 1;
             return *value;
         }

@@ -67,3 +67,12 @@ std::optional<std::u16string> DecodeNumericReference(std::u16string_view name)
     U16_APPEND_UNSAFE(units, length, static_cast<UChar32>(code));
     return std::u16string(units, static_cast<std::size_t>(length));
 }
+
+std::optional<std::u16string> DecodeReference(std::u16string_view reference)
+{
+    if (reference.size() < 3 || reference.front() != u'&' || reference.back() != u';')
+        return std::nullopt;
+    if (auto named = FindHtmlEntity(reference))
+        return std::u16string(*named);
+    return DecodeNumericReference(reference.substr(1, reference.size() - 2));
+}

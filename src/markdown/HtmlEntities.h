@@ -2,6 +2,7 @@
 // The named character references of HTML5 that end in ";" (2,125 of them), as one shared,
 // immutable table: every CommonMark engine sees the same content without building it again.
 // Keys are whole references, ampersand and semicolon included ("&amp;"), compared exactly.
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,3 +24,10 @@ std::optional<std::u16string_view> FindHtmlEntity(std::u16string_view reference)
 // and an unassigned code become U+FFFD; a code beyond U+FFFF becomes a surrogate pair.
 // Nothing when the name is no numeric reference.
 std::optional<std::u16string> DecodeNumericReference(std::u16string_view name);
+
+// The text of a whole named or numeric reference ("&copy;", "&#65;", "&#x41;"), or nothing.
+std::optional<std::u16string> DecodeReference(std::u16string_view reference);
+
+// The longest reference there is, ampersand and semicolon included, with room to spare: a
+// search for the ";" that ends one goes no further, so that many "&" without one stay linear.
+inline constexpr std::size_t kLongestReference = 41;

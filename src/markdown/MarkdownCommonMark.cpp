@@ -107,17 +107,20 @@ std::optional<std::u16string> DecodeInfoString(std::u16string_view info)
         if (c == u'`')
             return std::nullopt;
         if (c == u'&') {
-            const std::size_t semicolon = info.find(u';', i + 1);
+            // A name of letters and digits stands for its text, or for nothing when it is not
+            // in the table; a numeric reference is short. Neither looks past its own end, so
+            // many "&" without a ";" cost no more than their number.
+            std::size_t end = i + 1;
+            while (end < info.size() && IsAsciiAlnum(info[end]))
+                ++end;
+            const bool name = end > i + 1 && end < info.size() && info[end] == u';';
+            const std::size_t semicolon =
+                name ? end : info.substr(0, i + kLongestReference).find(u';', i + 1);
             if (semicolon != std::u16string_view::npos) {
-                const std::u16string_view name = info.substr(i + 1, semicolon - i - 1);
-                const bool named = !name.empty() && std::all_of(name.begin(), name.end(), IsAsciiAlnum);
-                std::optional<std::u16string> numeric;
-                if (!named && name.size() > 1 && name[0] == u'#')
-                    numeric = DecodeNumericReference(name);
-                if (named || numeric) {
-                    if (numeric)
-                        out += *numeric;
-                    else if (auto value = FindHtmlEntity(info.substr(i, semicolon - i + 1)))
+                const std::optional<std::u16string> value =
+                    DecodeReference(info.substr(i, semicolon - i + 1));
+                if (value || name) {
+                    if (value)
                         out += *value;
                     i = semicolon;
                     continue;

@@ -2,6 +2,7 @@
 
 #include "markdown/ClassicMarkdownHtml.h"
 
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,89 @@ bool EndsParagraph(TLineType type, bool listMode, bool extended)
 bool IsListLine(TLineType type)
 {
     return type == TLineType::ltULIST || type == TLineType::ltOLIST;
+}
+
+// Whether a line ends the quote the lines before it belong to: text at the margin after a
+// blank line, other than another quote's ">".
+bool EndsQuote(const TLine& line)
+{
+    return !line.FIsEmpty && line.FPrevious && line.FPrevious->FIsEmpty && line.FLeading == 0 &&
+           !line.quoteMarked();
+}
+
+// Cuts the quotes nested in a quote whose lines have just lost their first ">". A quote whose
+// first line holds many ">" and whose other lines hold none (lazy lines) nests as deep as the
+// first line's count, over nearly the same lines at every level: cut level by level, every
+// level would pass every line, k levels of n lines in k * n steps. Here a level touches only
+// the lines that still hold a ">", the blank lines at the quote's edges and the lines cut off
+// below a quote's end, so the run of levels costs what its markers and lines do. Each level
+// is the quote that cutting its parent's lines would make: from the first line with text, a
+// ">", up to the first line that ends it (EndsQuote), without blank lines at either end; the
+// lines after that end stay in the parent, which is queued on work to be cut as usual, and so
+// is the innermost quote, whose first line holds no ">".
+void CutNestedQuotes(TMarkdownBlock* quote, std::vector<std::pair<TMarkdownBlock*, int>>& work)
+{
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    struct TMarked {
+        std::size_t at; // the line's place among the quote's lines when the cut began
+        TLine* line;
+    };
+    std::vector<TMarked> marked, stillMarked; // the lines that start with ">", in order
+    TLine* end = nullptr;                     // the first line that ends the next level, if any
+    std::size_t endAt = kNone;
+    const auto mayEndAt = [&](TLine* line, std::size_t at) {
+        if (line && at < endAt && EndsQuote(*line)) {
+            end = line;
+            endAt = at;
+        }
+    };
+    std::size_t at = 0;
+    for (TLine* line = quote->FLines.get(); line; line = line->FNext.get(), ++at) {
+        if (line->quoteMarked())
+            marked.push_back({at, line});
+        else
+            mayEndAt(line, at);
+    }
+    TMarkdownBlock* block = quote;
+    std::size_t front = 0; // the place of the block's first line
+    for (;;) {
+        TLine* first = block->FLines.get();
+        std::size_t firstAt = front;
+        for (; first && first->FIsEmpty; first = first->FNext.get())
+            ++firstAt;
+        if (!first || first->FLeading > 3 || !first->quoteMarked())
+            break;
+        TMarkdownBlock* inner = block->moveOff(end ? end->FPrevious : block->FLineTail);
+        inner->FType = TBlockType::btBLOCKQUOTE;
+        inner->trimEmptyLines();
+        front = firstAt;
+        if (end) {
+            for (TLine* line = end; line; line = line->FNext.get())
+                line->resetXml();
+            work.emplace_back(block, wkBlock);
+            while (!marked.empty() && marked.back().at >= endAt)
+                marked.pop_back();
+            end = nullptr;
+            endAt = kNone;
+        }
+        for (const TMarked& m : marked)
+            m.line->stripQuoteMarker();
+        // A line whose last ">" went ends the next level where it is left as text at the
+        // margin after a blank line, and where it became blank above such text.
+        stillMarked.clear();
+        for (const TMarked& m : marked) {
+            if (m.line->quoteMarked())
+                stillMarked.push_back(m);
+            else if (m.line->FIsEmpty)
+                mayEndAt(m.line->FNext.get(), m.at + 1);
+            else
+                mayEndAt(m.line, m.at);
+        }
+        marked.swap(stillMarked);
+        block = inner;
+    }
+    block->resetXml();
+    work.emplace_back(block, wkBlock);
 }
 
 } // namespace
@@ -283,17 +367,13 @@ void TMarkdownDaringFireball::buildBlock(TMarkdownBlock& block, bool listMode,
         }
         case TLineType::ltBQUOTE: {
             TLine* end = line;
-            for (TLine* next = line->FNext.get(); next; next = next->FNext.get()) {
-                if (!next->FIsEmpty && next->FPrevious->FIsEmpty && next->FLeading == 0 &&
-                    next->getLineType(config) != TLineType::ltBQUOTE)
-                    break;
+            for (TLine* next = line->FNext.get(); next && !EndsQuote(*next); next = next->FNext.get())
                 end = next;
-            }
             TMarkdownBlock* quote = block.splitOff(end);
             quote->FType = TBlockType::btBLOCKQUOTE;
             quote->trimEmptyLines();
             quote->stripQuotePrefix();
-            work.emplace_back(quote, wkBlock);
+            CutNestedQuotes(quote, work);
             break;
         }
         case TLineType::ltHR:

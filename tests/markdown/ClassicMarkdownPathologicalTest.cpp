@@ -43,6 +43,13 @@ TEST(ClassicMarkdownPathologicalTest, WorkGrowsInProportionToTheInput)
         {"list markers before a ruler's marks",
          [](std::size_t n) { return Repeat(u"* ", n) + u"x" + Repeat(u" *", n); }},
         {"quote markers on one line", [](std::size_t n) { return Repeat(u"> ", n) + u"a"; }},
+        // Lines without ">" inside quotes nested as deep as the first line's markers.
+        {"lazy lines in nested quotes",
+         [](std::size_t n) { return Repeat(u">", n) + u" a\n" + Repeat(u"b\n", n); }},
+        {"indented lines after blank lines in nested quotes",
+         [](std::size_t n) { return Repeat(u">", n) + u" a\n" + Repeat(u"\n  b\n", n); }},
+        {"lazy lines in nested quotes with their own markers",
+         [](std::size_t n) { return Repeat(u">", n) + u" a\n" + Repeat(u"> b\nc\n", n); }},
         // Spans that fail and are read again by the spans around them.
         {"unclosed emphasis in a list item",
          [](std::size_t n) { return Repeat(u"* x_ **i** *", n) + Repeat(u" a*", n); }},
@@ -150,6 +157,39 @@ TEST(ClassicMarkdownPathologicalTest, NestedBracketsKeepTheirText)
     EXPECT_EQ(Convert(Repeat(u"[", depth) + u"a" + Repeat(u"]", depth) + u"\n\n[a]: /u\n", false),
               u"<p>" + Repeat(u"[", depth - 1) + u"<a href=\"/u\">a</a>" + Repeat(u"]", depth - 1) +
                   u"</p>\n");
+}
+
+// A first line's run of ">" nests the quotes over the lines after it: a line without ">"
+// continues the innermost paragraph; a line whose last ">" goes ends the deeper quotes where
+// it leaves a blank line above text at the margin, or text at the margin after a blank line;
+// blank lines at a quote's edges belong to no level.
+TEST(ClassicMarkdownPathologicalTest, NestedQuotesHoldTheirLazyLines)
+{
+    const auto quotes = [](std::u16string inner, std::size_t depth) {
+        return Repeat(u"<blockquote>", depth) + inner + Repeat(u"</blockquote>\n", depth);
+    };
+    const struct {
+        std::u16string source, html;
+    } cases[] = {
+        {u">>> a\nb\nc\n", quotes(u"<p>a\nb\nc</p>\n", 3)},
+        {u">>> a\n>\nb\n", u"<blockquote>" + quotes(u"<p>a</p>\n", 2) + u"<p>b</p>\n</blockquote>\n"},
+        {u">>> a\n> >\nb\n", quotes(quotes(u"<p>a</p>\n", 1) + u"<p>b</p>\n", 2)},
+        {u">>> a\n> > b\n>\nc\n",
+         u"<blockquote>" + quotes(u"<p>a\nb</p>\n", 2) + u"<p>c</p>\n</blockquote>\n"},
+        {u">>> a\n\n  b\n", quotes(u"<p>a</p>\n<p>b</p>\n", 3)},
+        {u">>> a\n<div>\nx\n</div>\n", quotes(u"<p>a</p>\n<div>\nx\n</div>\n", 3)},
+        {u">> a\n>> b\n\n> c\n\nd\n",
+         u"<blockquote>" + quotes(u"<p>a\nb</p>\n", 1) + u"<p>c</p>\n</blockquote>\n<p>d</p>\n"},
+        {u">>> a\n> b\n>\n", quotes(u"<p>a\nb</p>\n", 3)},
+        {u">>>\n>> a\nb\n", quotes(u"<p>a\nb</p>\n", 3)},
+        {u">>> >    a\nb\n", quotes(u"<p>a\nb</p>\n", 4)},
+        {u">>> a\n    > b\nc\n", quotes(u"<p>a\nb\nc</p>\n", 3)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Convert(c.source, false), c.html) << zelvo::Utf16ToUtf8(c.source);
+    constexpr std::size_t depth = 20'000;
+    EXPECT_EQ(Convert(Repeat(u">", depth) + u" a\n" + Repeat(u"b\n", depth), false),
+              quotes(u"<p>a\n" + Repeat(u"b\n", depth - 1) + u"b</p>\n", depth));
 }
 
 } // namespace

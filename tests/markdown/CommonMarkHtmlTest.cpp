@@ -271,6 +271,9 @@ TEST(CommonMarkHtmlTest, Blocks)
         {"    x<\n\n    y", "<pre><code>x&lt;\n\ny\n</code></pre>\n"},
         {"```c++ x\n*a*\n```", "<pre><code class=\"language-c++\">*a*\n</code></pre>\n"},
         {"~~~ \"><b>\nx\n~~~", "<pre><code class=\"language-&quot;&gt;&lt;b&gt;\">x\n</code></pre>\n"},
+        // References in the info string are read; a name not in the table stands for nothing.
+        {"```a&amp;b&#65;&#x42;&bar;c&#;&copy\nx\n```",
+         "<pre><code class=\"language-a&amp;bABc&amp;#;&amp;copy\">x\n</code></pre>\n"},
         {"***\na", "<hr />\n<p>a</p>\n"},
         {"a\n\nb", "<p>a</p>\n<p>b</p>\n"},
     });

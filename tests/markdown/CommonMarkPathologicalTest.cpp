@@ -54,6 +54,8 @@ TEST(CommonMarkPathologicalTest, WorkGrowsInProportionToTheInput)
         {"unclosed comments", [](std::size_t n) { return u"</" + Repeat(u"<!--", n); }},
         {"wide table", [](std::size_t n) { return Repeat(u"|a", n) + u"|\n" + Repeat(u"|-", n) + u"|\n"; }},
         {"nested lists", [](std::size_t n) { return Repeat(u"- ", n) + u"a\n"; }},
+        // A fence's info string of many "&" without a ";": found by fuzzing.
+        {"ampersands after a fence", [](std::size_t n) { return Repeat(u"`", n) + u"a" + Repeat(u"&", n); }},
     };
     ExpectWorkInProportion([](const std::u16string& text,
                               bool unsafe) { return TCommonMarkEngine::process(text, true, unsafe); },
