@@ -2,6 +2,7 @@
 // and save point, the reaction to buffer changes, and the document-wide operations
 // (emptying, reloading, binary mode, code-page conversion, cloning).
 #include "editor/QXMemo.h"
+#include "textbuf/RowAttributeRef.h"
 
 #include "editor/Macro.h"
 #include "editor/QXMemoEditScope.h"
@@ -57,6 +58,22 @@ TAttribute* TQXCustomMemo::GetLineAttributesFromThread(int Index)
     if (Index < 0 || Index >= FLines->Count())
         return DetachedAttribute();
     return FLines->GetLineAttributeFromThread(Index);
+}
+
+zelvo::RowAttributeRef TQXCustomMemo::ScanAttribute(int Row, bool bThread)
+{
+    const TAttribute& current = FLines->ReadLineAttribute(Row);
+    if (FLines->HasOwnAttribute(Row)) {
+        if (bThread)
+            return {current,
+                    zelvo::RowAttributeRef::Owner([this, Row] { return GetLineAttributesFromThread(Row); })};
+        return {current,
+                zelvo::RowAttributeRef::Owner([this, Row] { return FLines->GetLineAttribute(Row); })};
+    }
+    return {current, zelvo::RowAttributeRef::Store([this, Row, bThread](const TAttribute& Value) {
+                if (!bThread || (!FClosing && !FHaltBkThread && FLines))
+                    FLines->StoreLineAttribute(Row, Value);
+            })};
 }
 
 void TQXCustomMemo::SetLineAttributes(int Index, const TAttribute* Value)

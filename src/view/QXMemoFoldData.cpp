@@ -44,6 +44,9 @@ void TQXCustomMemo::CopyTempToLineAttribute(int index)
     a.ceListItem = a.ceTempListItem;
     a.NodeTopIdNr = a.TempNodeTopIdNr;
     a.NodeTopIdNrList = a.TempNodeTopIdNrList;
+    // A row inside a fold now holds its level twice and nothing else: it shares the
+    // attribute of its shape rather than keep one of its own.
+    FLines->ShareLineAttribute(index);
 }
 
 void TQXCustomMemo::UpdateFoldData(bool bRedraw)
