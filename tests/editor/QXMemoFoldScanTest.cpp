@@ -425,6 +425,7 @@ TEST_F(FoldScanTest, AScanWritesOnlyTheRowsWhoseFoldsChanged)
 {
     UseC({kBraces});
     memo->liveMarks = true;
+    memo->Options().FAllowNodes = true; // the window's host allows folding
     std::vector<std::u16string> rows;
     for (int i = 0; i < 50; ++i)
         rows.insert(rows.end(), {u"{", u"  a;", u"  b;", u"}"});
@@ -448,6 +449,35 @@ TEST_F(FoldScanTest, AScanWritesOnlyTheRowsWhoseFoldsChanged)
     EXPECT_LE(first, 96);
     EXPECT_GE(last, 99);
     EXPECT_EQ(Folds().find("96-99"), std::string::npos);
+    EXPECT_EQ("", memo->Lines()->CheckInvariants());
+}
+
+// While the host forbids folding the hand-over copies no twin into the live marks, and keeps
+// the rows it did not copy: once folding is allowed, the next hand-over copies every row that
+// was written meanwhile, also after rows came or went.
+TEST_F(FoldScanTest, TwinsHandedOverWhileFoldingIsForbiddenAreCopiedOnceItIsAllowed)
+{
+    UseC({kBraces});
+    memo->liveMarks = true;
+    SetText({u"{", u"  a;", u"  b;", u"}", u"end;"});
+    memo->Scan();
+    ASSERT_EQ(Folds(), "0-3");
+    EXPECT_EQ(memo->handedOver, std::make_pair(0, 3));
+    EXPECT_EQ(-1, Row(1).NodeLevel);
+    EXPECT_FALSE(Row(0).NodeHead());
+
+    memo->Lines()->DoAdd(u"more;");
+    memo->Options().FAllowNodes = true;
+    memo->Scan();
+    EXPECT_EQ(memo->handedOver, std::make_pair(0, INT_MAX)) << "rows came since the twins were written";
+    for (int r = 0; r < memo->Lines()->Count(); ++r)
+        EXPECT_EQ(Row(r).TempNodeLevel, Row(r).NodeLevel) << r;
+    EXPECT_TRUE(Row(0).NodeHead());
+    EXPECT_TRUE(Row(3).NodeEnd());
+
+    memo->Lines()->Put(4, u"end; x");
+    memo->Scan();
+    EXPECT_EQ(memo->handedOver, std::make_pair(INT_MAX, -1)) << "no fold moved";
     EXPECT_EQ("", memo->Lines()->CheckInvariants());
 }
 
