@@ -185,10 +185,12 @@ void TQXCustomMemo::ClearAndSetModified(bool bClear, bool bOnlyIfModified)
 void TQXCustomMemo::Saved(bool bSilent)
 {
     try {
+        // Only changed rows are written: fetching every row's attribute for writing gave
+        // each row of a large file an attribute of its own at every save.
         for (int i = 0; i < FLines->Count(); ++i) {
-            TAttribute* attribute = FLines->GetLineAttribute(i);
-            if (!attribute->Changed())
+            if (!FLines->ReadLineAttribute(i).Changed())
                 continue;
+            TAttribute* attribute = FLines->GetLineAttribute(i);
             attribute->SetChangeSaved(true);
             attribute->ChangeLastSavedAt = attribute->ChangeHistory;
         }
@@ -218,6 +220,9 @@ void TQXMemo::ClearUndoRedoAndLineHistory()
 {
     ClearAndSetModified(true, false);
     for (int i = 0; i < FLines->Count(); ++i) {
+        const TAttribute& read = FLines->ReadLineAttribute(i);
+        if (!read.Changed() && !read.ChangeSaved() && read.ChangeHistory == 0)
+            continue;
         TAttribute* attribute = FLines->GetLineAttribute(i);
         attribute->SetChanged(false);
         attribute->SetChangeSaved(false);
@@ -400,7 +405,7 @@ void TQXCustomMemo::ReloadFile(bool bTempFile)
     const zelvo::HaltThreadScope halt(*this);
     OpenAllNodes(true, true);
     for (int i = 0; i < FLines->Count(); ++i) {
-        const TAttribute* attribute = FLines->GetLineAttribute(i);
+        const TAttribute* attribute = &FLines->ReadLineAttribute(i);
         if (attribute->Bookmark >= 0)
             bookmarks.emplace_back(i, attribute->Bookmark);
         if (attribute->Linemark())
