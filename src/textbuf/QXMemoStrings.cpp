@@ -70,6 +70,18 @@ TAttribute* TQXMemoStrings::Materialize(int Index)
 {
     std::lock_guard lock(FLock);
     RowMayChange(Index); // the caller may change the row's Wrapped flag
+    return GetLineAttributeFromThread(Index);
+}
+
+// The scans of the background thread change no row's Wrapped or Hidden flag: the row's own
+// attribute is made without cutting back the indexes of row starts, which a write of every
+// fold head of a document of millions of rows cut back to the first such row at each scan,
+// and the next char offset near the end walked all the rows below it again.
+TAttribute* TQXMemoStrings::GetLineAttributeFromThread(int Index)
+{
+    std::lock_guard lock(FLock);
+    if (!ValidIndex(Index))
+        return OrphanAttribute();
     TObject* obj = ObjectAt(Index);
     if (obj && !SharedSlot(obj))
         return static_cast<TAttribute*>(obj);
@@ -97,12 +109,15 @@ void TQXMemoStrings::StoreLineAttribute(int Index, const TAttribute& Value)
         }
     }
     const bool hidden = GetHiddenLine(Index);
-    TAttribute* row = Materialize(Index);
+    const bool wrapped = GetWrapped(Index);
+    TAttribute* row = GetLineAttributeFromThread(Index);
     if (row == &Value)
         return;
     *row = Value;
     if (row->Hidden() != hidden)
         AdjustVisible(hidden ? 1 : -1);
+    if (row->Hidden() != hidden || row->Wrapped() != wrapped)
+        RowMayChange(Index);
 }
 
 bool TQXMemoStrings::ShareLineAttribute(int Index)
@@ -809,11 +824,6 @@ void TQXMemoStrings::InitSetText()
 
 // ---------------------------------------------------------------------------------------
 // Background-thread accessors
-
-TAttribute* TQXMemoStrings::GetLineAttributeFromThread(int Index)
-{
-    return GetLineAttribute(Index);
-}
 
 std::u16string TQXMemoStrings::GetLineStringFromThread(int index) const
 {
