@@ -34,7 +34,7 @@ struct RegEx16::Impl {
     pcre2_match_context* context = nullptr;
     // What an anchored match may begin with, read once from the pattern: a tried position
     // whose char cannot begin one needs no call into the library.
-    bool anchored = false, caseless = false;
+    bool anchored = false;
     std::uint32_t minLength = 0;
     bool firstUnit = false;
     char16_t first = 0;
@@ -71,9 +71,9 @@ struct RegEx16::Impl {
     // Whether a match can begin with c (true where the pattern does not say).
     bool MayBegin(char16_t c) const
     {
+        // Either case of the first char: "(?i)" inside a pattern makes it caseless too.
         if (firstUnit)
-            return c == first ||
-                   (caseless && u_foldCase(c, U_FOLD_CASE_DEFAULT) == u_foldCase(first, U_FOLD_CASE_DEFAULT));
+            return c == first || u_foldCase(c, U_FOLD_CASE_DEFAULT) == u_foldCase(first, U_FOLD_CASE_DEFAULT);
         if (firstSet) {
             const unsigned b = c < 255 ? c : 255u;
             return (firstBits[b / 8] & (1u << (b % 8))) != 0;
@@ -102,7 +102,6 @@ RegEx16::RegEx16(std::u16string_view Pattern, Options options) : impl_(std::make
         flags |= PCRE2_MULTILINE;
     if (options.anchored) {
         impl_->anchored = true;
-        impl_->caseless = options.caseless;
         impl_->ReadStart(Pattern, flags & ~(PCRE2_ANCHORED | PCRE2_NO_START_OPTIMIZE));
     }
     int code = 0;

@@ -30,8 +30,9 @@ TEST(RegEx16, AnAnchoredMatchAtEachPositionIsTheSearchsMatchThere)
 {
     const std::u16string subject =
         u"x @@ab@@ KELVIN \u212Aelvin qqy xy \u00C9T\u00C9 \u4E2D\u6587 ab b 123 xy \U0001F600@@z@@";
-    const char16_t* patterns[] = {u"@@[a-z]+@@", u"kelvin",  u"[qx]+y", u"\u00E9t\u00E9", u"\u4E2D\u6587",
-                                  u"a?b",        u"(?<=x)y", u"\\d{3}", u"\\W",           u"\U0001F600@"};
+    const char16_t* patterns[] = {u"@@[a-z]+@@",   u"kelvin",      u"[qx]+y",    u"\u00E9t\u00E9",
+                                  u"\u4E2D\u6587", u"a?b",         u"(?<=x)y",   u"\\d{3}",
+                                  u"\\W",          u"\U0001F600@", u"(?i)kelvin"};
     for (const char16_t* const& pattern : patterns)
         for (bool caseless : {false, true}) {
             RegEx16::Options anchored, searching;
