@@ -121,7 +121,9 @@ struct LongRow {
         while (row.size() < 20000)
             row += u"value = other + f(a, \"b\") * 12; ";
         row.resize(20000);
-        memo->Lines()->Add(row);
+        // The control starts with one empty row: the long row takes its place.
+        memo->Lines()->Clear();
+        memo->Lines()->SetAt(0, row);
         screen = std::make_unique<zelvo::bench::MeasuringImage>(kWidth, kHeight);
     }
     void ScanAndPaint()
@@ -152,6 +154,10 @@ struct LongRow {
 void RegExBlockRow(benchmark::State& state, bool withPattern)
 {
     LongRow row(withPattern);
+    if (row.memo->Lines()->Count() != 1 || row.memo->Lines()->GetLineLength(0) != 20000) {
+        state.SkipWithError("the long row is not the document's only row");
+        return;
+    }
     for (auto _ : state)
         row.ScanAndPaint();
 }

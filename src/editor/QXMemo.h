@@ -1182,6 +1182,10 @@ public:
     void ToggleOverwrite();
     // Unicode white space; TAB counts only with bIncludeTab.
     static bool CharIsWhiteSpace(char16_t ch, bool bIncludeTab);
+    // C was typed or deleted: a syntax char, or a letter or digit where words end the
+    // document's heredocs or blocks, may change the state of the rows below, which then
+    // repaint in the background thread's repaint pass.
+    void RepaintLaterRowsFor(char16_t C);
     // Inserts AText at the caret or over the selection (the primitive behind Enter, paste,
     // drop and most commands).
     void InsertSelection(const std::u16string& AText, bool bEnter = false, bool bSelect = false,

@@ -244,14 +244,18 @@ void TQXCustomMemo::DeleteChar(int OldX, int OldY)
             U16_IS_LEAD(text[static_cast<size_t>(start - 1)]))
             --start;
         const int e = NextCaretStop(start + 1, false, row);
+        // Taking a char out changes the rows below as typing it does ("SQL;" to "SQ;").
+        const char16_t first = text[static_cast<size_t>(start)];
         if (e - start > 1) {
             DeleteRangeOnRow(row, start, e, x);
+            RepaintLaterRowsFor(first);
             return;
         }
         const std::u16string removed(1, text[static_cast<size_t>(x)]);
         FLines->DeleteAt(row, x + 1, 1);
         ChangeLineHistory(row);
         addRecord(x, row, removed);
+        RepaintLaterRowsFor(first);
     } else if ((OldX == 0 || (!fromBackspace && OldX >= len)) && row + 1 < FLines->Count()) {
         if (JoinClosedFold(row, fromBackspace))
             return;

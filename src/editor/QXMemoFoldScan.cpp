@@ -182,6 +182,9 @@ struct FoldRows {
     std::function<void(int, std::int8_t)> level;
     // Whether the text at the 1-based column is code: not in a comment or a string.
     std::function<bool(int, int)> code;
+    // Whether the text at the 1-based column stands inside a block or a heredoc (XML's CDATA,
+    // a here-document's body): what looks like a fold's begin or end there is text.
+    std::function<bool(int, int)> inBlock;
     // The set in effect at the start of a row: an embedded language's inside its section.
     std::function<const TQXCustomMemoStyles*(int)> set;
     std::function<int()> nextId;
@@ -623,6 +626,10 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level)
                 for (int q = scan::Find(s, end, 1); q > 0; q = scan::Find(s, end, q + 1)) {
                     if (!WholeWordAt(s, q, end) || (codeTest && !rows_.code(r, q)))
                         continue;
+                    // An end inside a block counts only where it ends the block ("]]>").
+                    const int after = q + static_cast<int>(end.size());
+                    if (codeTest && rows_.inBlock(r, q) && rows_.inBlock(r, after))
+                        continue;
                     if (!e.rowStart || BlankPrefix(s, q))
                         marks.push_back({q, static_cast<int>(end.size()), false});
                     if (!codeTest)
@@ -636,7 +643,7 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level)
                     std::any_of(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(endCount),
                                 [&](const Mark& m) { return q >= m.pos && q < m.pos + m.length; });
                 if (inEnd || !WholeWordAt(s, q, begin) ||
-                    (codeTest && (!rows_.code(r, q) || OpensCommentAt(s, q))))
+                    (codeTest && (!rows_.code(r, q) || OpensCommentAt(s, q) || rows_.inBlock(r, q))))
                     continue;
                 marks.push_back({q, static_cast<int>(begin.size()), true});
                 if (!codeTest)
@@ -1248,20 +1255,40 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
             change(a);
         };
         rows.level = [&plan](int row, std::int8_t level) { plan.SetLevel(row, level); };
-        rows.code = [this](int row, int column) {
+        // The state stored on the row above, and that state carried over the row to a column.
+        auto above = [this](int row) {
             TStyle state;
-            {
-                const auto guard = FLines->Guard();
-                if (row > 0)
-                    state = FLines->GetLineStyle(row - 1);
-                else
-                    ClearStyle(state, true);
-            }
+            const auto guard = FLines->Guard();
+            if (row > 0)
+                state = FLines->GetLineStyle(row - 1);
+            else
+                ClearStyle(state, true);
+            return state;
+        };
+        auto before = [this](int row, int column, TStyle& state) {
             if (column > 1)
                 GetUpLineStyleFromThread(row, 1, column - 1, state, false, false, true, false);
+        };
+        rows.code = [above, before](int row, int column) {
+            TStyle state = above(row);
+            before(row, column, state);
             const TStyleProperties& p = state.Properties;
             return !p.GetValue(TStyleProperties::InComment) && !p.GetValue(TStyleProperties::InLineComment) &&
                    p.BracketId < 0;
+        };
+        // Only a set with blocks or heredocs opens one: the others need no scan.
+        auto opensBlocks = [](const TQXCustomMemoStyles* e) {
+            return e && (!e->FBlocks.empty() || !e->FHereDocSymbol.empty());
+        };
+        const bool blocks =
+            opensBlocks(set) ||
+            (FHtml && FHtmlMultiSyntax && std::any_of(FHtmlStyles.begin(), FHtmlStyles.end(), opensBlocks));
+        rows.inBlock = [above, before, blocks](int row, int column) {
+            if (!blocks)
+                return false;
+            TStyle state = above(row);
+            before(row, column, state);
+            return state.Block.Id != -1;
         };
         rows.nextId = [this] { return NextFoldId(); };
         rows.set = [this, set](int row) {

@@ -661,32 +661,15 @@ private:
     bool Hyperscript(char16_t q)
     {
         TStyleProperties& props = style_.Properties;
-        if (props.ScriptType == scHtml) {
-            if (pos_ < 3 || At(pos_ - 1) != u'=')
-                return false;
-            const bool underscore = At(pos_ - 2) == u'_';
-            const bool hs = pos_ >= 5 && At(pos_ - 2) == u's' && At(pos_ - 3) == u'h' &&
-                            (At(pos_ - 4) == u' ' || At(pos_ - 4) == u'-');
-            if (!underscore && !hs)
-                return false;
-            props.SetValue(TStyleProperties::InHyperscript, true);
-            props.ScriptType = scHyperscript;
-            props.HyperscriptEnd = q;
-            props.SetValue(TStyleProperties::InScript, true);
-            inScript_ = true;
-            ++pos_;
-            return true;
-        }
-        if (props.ScriptType == scHyperscript && q == props.HyperscriptEnd) {
-            props.SetValue(TStyleProperties::InHyperscript, false);
-            props.ScriptType = scHtml;
-            props.HyperscriptEnd = 0;
-            props.SetValue(TStyleProperties::InScript, false);
-            inScript_ = false;
-            ++pos_;
-            return true;
-        }
-        return false;
+        if (props.ScriptType == scHtml && zelvo::html::OpensHyperscript(s_, pos_))
+            zelvo::html::OpenHyperscript(props, q);
+        else if (zelvo::html::ClosesHyperscript(props, q))
+            zelvo::html::CloseHyperscript(props);
+        else
+            return false;
+        inScript_ = props.GetValue(TStyleProperties::InScript);
+        ++pos_;
+        return true;
     }
 
     // --- HTML tags and sections

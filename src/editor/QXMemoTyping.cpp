@@ -47,6 +47,14 @@ bool WordsChangeLaterRows(const TQXCustomMemoStyles* main, bool html, const Slot
 
 } // namespace
 
+void TQXCustomMemo::RepaintLaterRowsFor(char16_t C)
+{
+    if (C <= 0xBF && (!InTypingClass(C) || WordsChangeLaterRows(FStyles, FHtml, FHtmlStyles))) {
+        InvalidateCounter = 0;
+        UpdateInvalidate = true;
+    }
+}
+
 bool TQXCustomMemo::CharIsWhiteSpace(char16_t ch, bool bIncludeTab)
 {
     if (ch == u'\t')
@@ -197,10 +205,7 @@ int TQXCustomMemo::InsertCharacter(std::u16string_view Ch)
             InvalidateWrap(row, row, true, true);
         else if (!replaced)
             InvalidateLine(row);
-        if (C <= 0xBF && (!InTypingClass(C) || WordsChangeLaterRows(FStyles, FHtml, FHtmlStyles))) {
-            InvalidateCounter = 0;
-            UpdateInvalidate = true;
-        }
+        RepaintLaterRowsFor(C);
         if (FStringSymbol != 0 && C == FStringSymbol)
             SetUpdateFolding(true);
         UpdateRegion(FCurY, false, true);
@@ -278,10 +283,7 @@ void TQXCustomMemo::OverwriteCharacter(std::u16string_view Ch)
             InvalidateWrap(row, row, true, true);
         else
             InvalidateLine(row);
-        if (C <= 0xBF && (!InTypingClass(C) || WordsChangeLaterRows(FStyles, FHtml, FHtmlStyles))) {
-            InvalidateCounter = 0;
-            UpdateInvalidate = true;
-        }
+        RepaintLaterRowsFor(C);
         UpdateRegion(row, false, true);
     }
 }

@@ -145,6 +145,33 @@ void CloseServerSection(TStyleProperties& p)
     }
 }
 
+bool OpensHyperscript(std::u16string_view Row, int Pos)
+{
+    auto at = [&](int p) { return Row[static_cast<std::size_t>(p - 1)]; };
+    if (Pos < 3 || Pos > static_cast<int>(Row.size()) || at(Pos - 1) != u'=')
+        return false;
+    if (at(Pos - 2) == u'_')
+        return true;
+    return Pos >= 5 && at(Pos - 2) == u's' && at(Pos - 3) == u'h' &&
+           (at(Pos - 4) == u' ' || at(Pos - 4) == u'-');
+}
+
+void OpenHyperscript(TStyleProperties& p, char16_t Quote)
+{
+    p.SetValue(TStyleProperties::InHyperscript, true);
+    p.ScriptType = scHyperscript;
+    p.HyperscriptEnd = Quote;
+    p.SetValue(TStyleProperties::InScript, true);
+}
+
+void CloseHyperscript(TStyleProperties& p)
+{
+    p.SetValue(TStyleProperties::InHyperscript, false);
+    p.ScriptType = scHtml;
+    p.HyperscriptEnd = 0;
+    p.SetValue(TStyleProperties::InScript, false);
+}
+
 TagRead ReadTagName(TStyleProperties& p, std::u16string_view Row, int Pos, std::u16string_view Name,
                     const SectionRules& Rules)
 {

@@ -65,6 +65,20 @@ void OpenServerSection(TStyleProperties& p, TScriptType Type);
 // recorded (a script's text again, or the tag that opens one), to SVG, or to the page.
 void CloseServerSection(TStyleProperties& p);
 
+// A hyperscript attribute value: the quote at Pos of Row opens one when "=" stands before it,
+// and before that "_" or "hs" after a space or "-" (_="on click ..." or hs="...").
+bool OpensHyperscript(std::u16string_view Row, int Pos);
+// The value's language runs from its opening quote Quote to the same quote again.
+void OpenHyperscript(TStyleProperties& p, char16_t Quote);
+// Its closing quote: back to the page's tag.
+void CloseHyperscript(TStyleProperties& p);
+// Whether Quote closes the open hyperscript value.
+inline bool ClosesHyperscript(const TStyleProperties& p, char16_t Quote)
+{
+    return p.GetValue(TStyleProperties::InHyperscript) && p.ScriptType == scHyperscript &&
+           Quote == p.HyperscriptEnd;
+}
+
 // What a tag name does: whether the scans follow it as a tag, its tag group, and how it
 // changed the section state (p is changed only for a tag).
 struct TagRead {

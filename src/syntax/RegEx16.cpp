@@ -1,6 +1,11 @@
 #include "syntax/RegEx16.h"
 
 #include <pcre2.h>
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace zelvo {
 
@@ -27,6 +32,54 @@ struct RegEx16::Impl {
     pcre2_code* code = nullptr;
     pcre2_match_data* data = nullptr;
     pcre2_match_context* context = nullptr;
+    // What an anchored match may begin with, read once from the pattern: a tried position
+    // whose char cannot begin one needs no call into the library.
+    bool anchored = false;
+    std::uint32_t minLength = 0;
+    bool firstUnit = false;
+    char16_t first = 0;
+    bool firstSet = false;
+    std::array<std::uint8_t, 32> firstBits{}; // a bit per code unit below 255; bit 255: 255 and above
+
+    // Reads the first chars a match may begin with and its least length from the pattern
+    // compiled without the options that switch that reading off.
+    void ReadStart(std::u16string_view Pattern, std::uint32_t Flags)
+    {
+        int code = 0;
+        PCRE2_SIZE offset = 0;
+        pcre2_code* probe = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(Pattern.data()), Pattern.size(), Flags,
+                                          &code, &offset, nullptr);
+        if (!probe)
+            return;
+        std::uint32_t type = 0;
+        pcre2_pattern_info(probe, PCRE2_INFO_MINLENGTH, &minLength);
+        pcre2_pattern_info(probe, PCRE2_INFO_FIRSTCODETYPE, &type);
+        if (type == 1) {
+            std::uint32_t unit = 0;
+            pcre2_pattern_info(probe, PCRE2_INFO_FIRSTCODEUNIT, &unit);
+            firstUnit = true;
+            first = static_cast<char16_t>(unit);
+        } else if (type == 0) {
+            const std::uint8_t* bits = nullptr;
+            if (pcre2_pattern_info(probe, PCRE2_INFO_FIRSTBITMAP, &bits) == 0 && bits) {
+                firstSet = true;
+                std::copy(bits, bits + firstBits.size(), firstBits.begin());
+            }
+        }
+        pcre2_code_free(probe);
+    }
+    // Whether a match can begin with c (true where the pattern does not say).
+    bool MayBegin(char16_t c) const
+    {
+        // Either case of the first char: "(?i)" inside a pattern makes it caseless too.
+        if (firstUnit)
+            return c == first || u_foldCase(c, U_FOLD_CASE_DEFAULT) == u_foldCase(first, U_FOLD_CASE_DEFAULT);
+        if (firstSet) {
+            const unsigned b = c < 255 ? c : 255u;
+            return (firstBits[b / 8] & (1u << (b % 8))) != 0;
+        }
+        return true;
+    }
     ~Impl()
     {
         pcre2_match_context_free(context);
@@ -41,10 +94,16 @@ RegEx16::RegEx16(std::u16string_view Pattern, Options options) : impl_(std::make
     std::uint32_t flags = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
     if (options.caseless)
         flags |= PCRE2_CASELESS;
+    // An anchored pattern is tried at position after position of a row: the library's start
+    // checks would look ahead for a char the match requires, to the row's end each time.
     if (options.anchored)
-        flags |= PCRE2_ANCHORED;
+        flags |= PCRE2_ANCHORED | PCRE2_NO_START_OPTIMIZE;
     if (options.multiline)
         flags |= PCRE2_MULTILINE;
+    if (options.anchored) {
+        impl_->anchored = true;
+        impl_->ReadStart(Pattern, flags & ~(PCRE2_ANCHORED | PCRE2_NO_START_OPTIMIZE));
+    }
     int code = 0;
     PCRE2_SIZE offset = 0;
     impl_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(Pattern.data()), Pattern.size(), flags, &code,
@@ -74,6 +133,9 @@ RegEx16::Result RegEx16::Match(std::u16string_view Subject, std::size_t Offset, 
     if (!Valid())
         return Result::Error;
     if (Offset > Subject.size())
+        return Result::NoMatch;
+    if (impl_->anchored && !PartialAtEnd && Offset < Subject.size() &&
+        (Subject.size() - Offset < impl_->minLength || !impl_->MayBegin(Subject[Offset])))
         return Result::NoMatch;
     const int rc = pcre2_match(impl_->code, reinterpret_cast<PCRE2_SPTR>(Subject.data()), Subject.size(),
                                Offset, PartialAtEnd ? PCRE2_PARTIAL_HARD : 0, impl_->data, impl_->context);

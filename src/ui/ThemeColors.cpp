@@ -484,6 +484,9 @@ void ApplySyntaxSettings(const ThemeSource& source, std::u16string_view settings
         names.push_back({scCSS, u".css", u"CSS"});
         names.push_back({scCF, u".cf", u"CFScript"});
         names.push_back({scSVG, u".svg", u"SVG"});
+        // The hyperscript set paints event handlers in attributes: uncoloured, its text would
+        // be black on black.
+        names.push_back({scHyperscript, u"._hs", u"Hyperscript"});
         for (const EmbeddedName& e : names) {
             TQXCustomMemoStyles* embedded = memo.HtmlStyle(e.slot);
             if (!embedded || embedded == set)

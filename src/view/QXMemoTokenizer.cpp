@@ -531,6 +531,9 @@ private:
                     earliest(zelvo::scan::FindNoCase(s_, u"?>", pos_));
                 if (type == scJS || type == scHyperscript)
                     earliest(zelvo::scan::FindNoCase(s_, u"</script", pos_));
+                // And an attribute value's quote ends the comment of its hyperscript.
+                if (Get(Bit::InHyperscript))
+                    earliest(zelvo::scan::Find(s_, std::u16string(1, P().HyperscriptEnd), pos_));
                 if (close > 0) {
                     Emit(pos_, close - pos_);
                     pos_ = close;
@@ -597,9 +600,19 @@ private:
                 Set(Bit::VerbatimString, false);
                 return 1;
             }
-            if (At(pos_) != q || Escaped(pos_))
+            if (At(pos_) != q)
                 continue;
-            // Hyperscript values of HTML documents open and close here once tags are painted.
+            if (c_.html && zelvo::html::ClosesHyperscript(P(), q)) {
+                // The value's closing quote, and the page's tag goes on.
+                Emit(pos_, 1);
+                ++pos_;
+                zelvo::html::CloseHyperscript(P());
+                Set(Bit::InTag, true);
+                Switch();
+                return 1;
+            }
+            if (Escaped(pos_))
+                continue;
             P().BracketId = static_cast<std::int8_t>(kind);
             P().Index = static_cast<std::int8_t>(kind == 0 ? 0 : 1);
             Set(Bit::StringToLineEnd, set_->FStringLine);
@@ -1001,10 +1014,22 @@ private:
         return true;
     }
 
-    // Attribute text inside a tag, up to a quote, its ">" or a "<".
+    // Attribute text inside a tag, up to a quote, its ">" or a "<". A hyperscript value
+    // (_="..." or hs="...") opens at its quote: the value paints in that language's set.
     bool TagContent()
     {
-        return EmitWhile([](char16_t c) { return !Contains(u"\"'<>", c); });
+        if (EmitWhile([](char16_t c) { return !Contains(u"\"'<>", c); }))
+            return true;
+        // The row scan reads it where the page's set has the quote.
+        const char16_t q = At(pos_);
+        if ((q != Quote(0) && q != Quote(1) && q != Quote(2)) || P().ScriptType != scHtml ||
+            !zelvo::html::OpensHyperscript(s_, pos_))
+            return false;
+        zelvo::html::OpenHyperscript(P(), q);
+        Switch();
+        Emit(pos_, 1);
+        ++pos_;
+        return true;
     }
 
     // Text between tags up to the next "<" or ">", its character references painted as the

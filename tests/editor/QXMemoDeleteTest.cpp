@@ -4,6 +4,7 @@
 
 #include "editor/EditorClipboard.h"
 #include "editor/Macro.h"
+#include "syntax/QXMemoStyles.h"
 
 #include <random>
 #include <string>
@@ -334,6 +335,38 @@ TEST_F(DeleteTest, CutCopiesWhatItRemoves)
     memo->CutToClipboard();
     EXPECT_EQ(Narrow(u"one two"), Narrow(Text()));
     EXPECT_EQ(clipboard.text, u"one");
+}
+
+// A char taken out changes the rows below as typing it does: a syntax char, or a letter where
+// words end heredocs ("SQL;" to "SQ;" leaves the heredoc open), asks for the repaint pass.
+TEST_F(DeleteTest, DeletionsAskForTheRepaintPassAsTypingDoes)
+{
+    struct Case {
+        std::u16string hereDoc, picture;
+        Action key;
+        bool invalidates;
+    };
+    const std::vector<Case> cases = {
+        {u"<<<", u"S|QL;", Key::Delete, true},  {u"<<<", u"SQ|L;", Key::Backspace, true},
+        {u"<<<", u"SQL|;", Key::Delete, true},  {u"", u"S|QL;", Key::Delete, false},
+        {u"", u"SQ|L;", Key::Backspace, false}, {u"", u"SQL|;", Key::Delete, true},
+        {u"", u"SQL;|", Key::Backspace, true},  {u"<<<", u"a|\u00E9", Key::Delete, false},
+        {u"", u"f(x|)", Key::Delete, true},     {u"<<<", u"e|\u0301x", Key::Backspace, true},
+    };
+    for (const Case& c : cases) {
+        Recreate();
+        TQXCustomMemoStyles set;
+        set.FSyntaxName = u"T";
+        set.FHereDocSymbol = c.hereDoc;
+        memo->Options().FStyles = &set;
+        Load(c.picture);
+        ASSERT_FALSE(memo->ThreadState().UpdateInvalidate);
+        c.key(*memo);
+        EXPECT_EQ(memo->ThreadState().UpdateInvalidate, c.invalidates)
+            << std::string(c.hereDoc.begin(), c.hereDoc.end()) << " "
+            << std::string(c.picture.begin(), c.picture.end());
+        memo->Options().FStyles = nullptr;
+    }
 }
 
 TEST_F(DeleteTest, ReadOnlyRefusesDeletions)

@@ -22,6 +22,40 @@ TEST(RegEx16, AnchoredPatternsMatchOnlyWhereTheSearchStarts)
     EXPECT_EQ(length, 3u);
 }
 
+// An anchored match is tried at every position of a row: where the pattern says which chars
+// a match may begin with, or how long it is at least, the other positions are passed without
+// matching. Each answer is the one a search from the position gives when it finds a match
+// there.
+TEST(RegEx16, AnAnchoredMatchAtEachPositionIsTheSearchsMatchThere)
+{
+    const std::u16string subject =
+        u"x @@ab@@ KELVIN \u212Aelvin qqy xy \u00C9T\u00C9 \u4E2D\u6587 ab b 123 xy \U0001F600@@z@@";
+    const char16_t* patterns[] = {u"@@[a-z]+@@",   u"kelvin",      u"[qx]+y",    u"\u00E9t\u00E9",
+                                  u"\u4E2D\u6587", u"a?b",         u"(?<=x)y",   u"\\d{3}",
+                                  u"\\W",          u"\U0001F600@", u"(?i)kelvin"};
+    for (const char16_t* const& pattern : patterns)
+        for (bool caseless : {false, true}) {
+            RegEx16::Options anchored, searching;
+            anchored.caseless = searching.caseless = caseless;
+            anchored.anchored = true;
+            RegEx16 at(pattern, anchored), search(pattern, searching);
+            ASSERT_TRUE(at.Valid());
+            for (std::size_t offset = 0; offset <= subject.size(); ++offset) {
+                std::size_t start = 0, length = 0, foundStart = 0, foundLength = 0;
+                const RegEx16::Result r = at.Match(subject, offset, start, length);
+                const bool here =
+                    search.Match(subject, offset, foundStart, foundLength) == RegEx16::Result::Match &&
+                    foundStart == offset;
+                ASSERT_EQ(r == RegEx16::Result::Match, here)
+                    << "pattern " << (&pattern - patterns) << ", caseless " << caseless << ", offset "
+                    << offset;
+                if (here) {
+                    EXPECT_EQ(length, foundLength) << offset;
+                }
+            }
+        }
+}
+
 TEST(RegEx16, CaselessFollowsTheOption)
 {
     std::size_t start = 0, length = 0;

@@ -113,7 +113,8 @@ TEST(ShippedSyntax, HtmlBringsItsStyleSheetsScriptsAndPhp)
     struct {
         TScriptType slot;
         const char* file;
-    } embedded[] = {{scPHP, "PHP.syx"}, {scJS, "JavaScript.syx"}, {scCSS, "CSS.syx"}};
+    } embedded[] = {
+        {scPHP, "PHP.syx"}, {scJS, "JavaScript.syx"}, {scCSS, "CSS.syx"}, {scHyperscript, "Hyperscript.syx"}};
     for (const auto& e : embedded) {
         SCOPED_TRACE(e.file);
         const TQXCustomMemoStyles* set = memo.HtmlStyle(e.slot);

@@ -136,7 +136,16 @@ std::size_t ElementEnd(std::string_view text, pugi::xml_node element, std::size_
         case pugi::node_pcdata:
             from = at; // text holds no "<"
             break;
-        default: // comment, CDATA, processing instruction, doctype: offset_debug is inside it
+        // offset_debug is the first char of a CDATA section's or a comment's text, which may
+        // itself be a "<" ("<![CDATA[<?xml ..."): their ends are the first "]]>" or "-->" on.
+        case pugi::node_cdata:
+        case pugi::node_comment: {
+            const std::string_view closing = last.type() == pugi::node_cdata ? "]]>" : "-->";
+            const std::size_t close = text.find(closing, at);
+            from = close == std::string_view::npos ? text.size() : close + closing.size();
+            break;
+        }
+        default: // processing instruction, doctype: offset_debug is inside it
             from = MarkupEnd(text, text.rfind('<', at));
             break;
         }

@@ -312,12 +312,15 @@ TEST_F(ThemeEditorTest, EmbeddedLanguageSetsTakeTheirOwnHighlightersColoursAndLe
 {
     const auto ini =
         test::IniFrom(u"[Theme_Windows]\nCommentColor=1\nCSS_CommentColor=2\nJavaScript_CommentColor=3\n"
-                      u"[FileExt]\n.css=CSS\n.js=JavaScript\n[HTML]\nTags=4\n");
+                      u"Hyperscript_CommentColor=5\nHyperscript_TextColor=6\n"
+                      u"[FileExt]\n.css=CSS\n.js=JavaScript\n._hs=Hyperscript\n[HTML]\nTags=4\n");
     TQXCustomMemoStyles* html = Adopt(SetWith(0, 4, 0));
     TQXCustomMemoStyles* css = Adopt(SetWith(0, 0, 0));
     TQXCustomMemoStyles* js = Adopt(SetWith(0, 0, 0));
     TQXCustomMemoStyles* php = Adopt(SetWith(0, 0, 0));
+    TQXCustomMemoStyles* hyperscript = Adopt(SetWith(0, 0, 0));
     memo->SetSyntaxStyles(html);
+    memo->SetHtmlStyle(scHyperscript, hyperscript);
     memo->SetHtmlStyle(scCSS, css);
     memo->SetHtmlStyle(scJS, js);
     memo->SetHtmlStyle(scPHP, php);
@@ -330,6 +333,8 @@ TEST_F(ThemeEditorTest, EmbeddedLanguageSetsTakeTheirOwnHighlightersColoursAndLe
     EXPECT_EQ(js->FCommentStyle.TextColor, 3);
     // Without a [FileExt] entry the fall-back name is the set's.
     EXPECT_EQ(php->FSyntaxName, u"PHP");
+    EXPECT_EQ(hyperscript->FCommentStyle.TextColor, 5);
+    EXPECT_EQ(hyperscript->FTextColor, 6);
     EXPECT_EQ(memo->SyntaxState().FASPXLanguage, -1);
 }
 

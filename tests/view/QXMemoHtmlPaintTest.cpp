@@ -160,6 +160,8 @@ TEST_F(HtmlPaintTest, ThePaintersStateAfterEachRowIsTheRowScans)
         {u"<style type=\"text/css\"", u">", u"a { b: c }", u"</style>"},
         {u"<p title=\"x\"><?php", u"echo 1; // c ?> <i>", u"<?= $a ?>", u"done"},
         {u"<!-- a", u"<b> -->", u"<em>"},
+        {u"<button _=\"on click", u"toggle .red\" id=\"a\">x", u"<p>"},
+        {u"<a hs='log 1 -- c' b>", u"<i _=\"x\"", u"hs=\"y\">"},
     });
     ExpectThePaintersStatesAreTheRowScans(sections);
     LoadWithSvg();
@@ -212,6 +214,54 @@ TEST_F(HtmlPaintTest, ThePaintersStateAfterEachRowIsTheRowScans)
         EXPECT_EQ(states[row].Properties.GetValue(TStyleProperties::InScript), expected[row] != scHtml)
             << row;
     }
+}
+
+// An event handler in a _="..." or hs='...' attribute paints in the hyperscript set, its
+// quotes included; the page's tag goes on after the closing quote. A comment in the value
+// ends at that quote. Other attribute values stay strings of the page.
+TEST_F(HtmlPaintTest, AHyperscriptValuePaintsInItsOwnLanguage)
+{
+    struct Case {
+        std::u16string row;
+        Segments segments;
+    };
+    const TColor element = kHtml | kTagGroup, attribute = kHtml | kAttribute, value = kHtml | kString;
+    const TColor command = kHs | kGroup, feature = kHs | (kGroup + 1), word = kHs | (kGroup + 2),
+                 reference = kHs | (kGroup + 3), text = kHs | kText;
+    const std::vector<Case> cases = {
+        {u"<button _=\"on click toggle .red on me\">Go</button>",
+         {Seg("<button", element), Seg("_=", attribute), Seg("\"", text), Seg("on", feature),
+          Seg("click", text), Seg("toggle", command), Seg(".", kHs | kSymbol), Seg("red", text),
+          Seg("on", feature), Seg("me", reference), Seg("\"", text), Seg(">", element),
+          Seg("Go", kHtml | kText), Seg("</button", element), Seg(">", element)}},
+        {u"<div hs='put \"a\" into me' id=\"x\">",
+         {Seg("<div", element), Seg("hs=", attribute), Seg("'", text), Seg("put", command),
+          Seg("\"", kHs | kString), Seg("a", kHs | kString), Seg("\"", kHs | kString), Seg("into", word),
+          Seg("me", reference), Seg("'", text), Seg("id=", attribute), Seg("\"", value), Seg("x", value),
+          Seg("\"", value), Seg(">", element)}},
+        {u"<a _=\"on click log 1 -- note\" href=\"y\">",
+         {Seg("<a", element), Seg("_=", attribute), Seg("\"", text), Seg("on", feature), Seg("click", text),
+          Seg("log", command), Seg("1", kHs | kNumber), Seg("-- note", kHs | kComment), Seg("\"", text),
+          Seg("href=", attribute), Seg("\"", value), Seg("y", value), Seg("\"", value), Seg(">", element)}},
+        // Only "_" or "hs" after a blank or "-" names a handler.
+        {u"<p data-x=\"on click\" ths=\"a\">",
+         {Seg("<p", element), Seg("data-x=", attribute), Seg("\"", value), Seg("on click", value),
+          Seg("\"", value), Seg("ths=", attribute), Seg("\"", value), Seg("a", value), Seg("\"", value),
+          Seg(">", element)}},
+    };
+    Load(true);
+    ASSERT_NE(memo->HtmlStyle(scHyperscript), nullptr) << "the page's definitions bring a hyperscript set";
+    for (const Case& c : cases)
+        EXPECT_EQ(Paint({c.row}).front(), c.segments) << std::string(c.row.begin(), c.row.end());
+    // A value over two rows: the second starts in the handler's language.
+    const std::vector<Segments> rows = Paint({u"<b _=\"on click", u"  hide me\">x"});
+    EXPECT_EQ(rows[1], (Segments{Seg("hide", command), Seg("me", reference), Seg("\"", text),
+                                 Seg(">", element), Seg("x", kHtml | kText)}));
+    // Without embedded languages the value is the page's string.
+    Load(false);
+    EXPECT_EQ(Paint({u"<b _=\"on click\">"}).front(),
+              (Segments{Seg("<b", element), Seg("_=", attribute), Seg("\"", value), Seg("on click", value),
+                        Seg("\"", value), Seg(">", element)}));
 }
 
 // Each language's keywords compare with its own case: JavaScript's is on, though the page's is

@@ -26,6 +26,7 @@ enum : TColor {
     kJs = 0x300000,
     kPhp = 0x400000,
     kSvg = 0x500000,
+    kHs = 0x600000, // hyperscript
     kText = 0x01,
     kString = 0x02,
     kSymbol = 0x03,
@@ -89,7 +90,8 @@ protected:
     }
 
     // Loads data/Syntax/<name>.syx (or the one in folder) and colours it with base; for HTML
-    // with embedded languages, their sets take the CSS, JavaScript, PHP and SVG bases.
+    // with embedded languages, their sets take the CSS, JavaScript, PHP, SVG and hyperscript
+    // bases.
     void Load(const std::string& name, TColor base = kHtml, bool multiSyntax = false,
               const std::filesystem::path& folder = SyntaxFolder())
     {
@@ -104,7 +106,7 @@ protected:
         const struct {
             TScriptType slot;
             TColor base;
-        } embedded[] = {{scCSS, kCss}, {scJS, kJs}, {scPHP, kPhp}, {scSVG, kSvg}};
+        } embedded[] = {{scCSS, kCss}, {scJS, kJs}, {scPHP, kPhp}, {scSVG, kSvg}, {scHyperscript, kHs}};
         for (const auto& e : embedded)
             if (TQXCustomMemoStyles* set = memo->HtmlStyle(e.slot))
                 Colour(*set, e.base);
