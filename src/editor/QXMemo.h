@@ -2347,6 +2347,11 @@ public:
     // digits in wStart (0 without one) counts up by nInc from line to line.
     void acnInsertText(const std::u16string& wStart, const std::u16string& wEnd, bool bNonBlankStart,
                        bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines, int nInc);
+    // The same on the lines FirstLine .. LastLine, which no selection may be able to name (an
+    // empty last line taken in by a column block): its redo runs here.
+    void InsertTextOnLineRange(const std::u16string& wStart, const std::u16string& wEnd, bool bNonBlankStart,
+                               bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines, int nInc, int FirstLine,
+                               int LastLine);
     // The characters of a ";"-separated list of decimal codes out of every line, each code
     // its own record (none when no line held it); a code that is no number or no character
     // is reported through the message box and passed over.
