@@ -264,7 +264,12 @@ public:
     // Published by the host for the background thread, which reads no widget: whether this
     // editor is the one its window shows, and whether its tabs are being rearranged.
     void SetIsActiveTab(bool Value);
-    void SetTabsUpdating(bool Value) { FTabsUpdating = Value; }
+    void SetTabsUpdating(bool Value);
+    // Something came that may give the thread work (input, an edit, a caret move, a request):
+    // a thread waiting for work takes up its ticks again. Any thread.
+    void ThreadWorkCame();
+    // A rescan is asked for: the thread keeps its ticks until it has run.
+    bool ThreadWorkPending() const { return FUpdateSyntax || FUpdateFolding; }
     // The editor's lock, held for the guard's lifetime.
     [[nodiscard]] std::unique_lock<std::recursive_mutex> LockGuard() { return std::unique_lock(FLock); }
     void SetUpdateCodeExplorer(bool Value);
