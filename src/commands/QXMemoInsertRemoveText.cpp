@@ -121,13 +121,9 @@ void TQXMemo::PutRewrittenLine(int First, int Line, const std::u16string& Old, c
     ChangeLineHistory(First);
 }
 
-void TQXMemo::acnInsertText(const std::u16string& wStartText, const std::u16string& wEndText,
-                            bool bNonBlankStart, bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines,
-                            int nInc)
+void TQXMemo::acnInsertText(const std::u16string& wStart, const std::u16string& wEnd, bool bNonBlankStart,
+                            bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines, int nInc)
 {
-    if (CommandGuarded(cgReadOnly | cgCompareMode))
-        return;
-    const std::u16string wStart = WithoutBreaks(wStartText), wEnd = WithoutBreaks(wEndText);
     int sx = FCurX, sy = FCurY, ex = FCurX, ey = FCurY;
     if (SelectionExists()) {
         sx = FSelStartX, sy = FSelStartY, ex = FSelEndX, ey = FSelEndY;
@@ -137,6 +133,16 @@ void TQXMemo::acnInsertText(const std::u16string& wStartText, const std::u16stri
     GetUnwrappedPos(ex, ey);
     if (SelectionExists() && ey > sy && ex == 0)
         --ey;
+    InsertTextOnLineRange(wStart, wEnd, bNonBlankStart, bTrimStart, bTrimEnd, bSkipBlankLines, nInc, sy, ey);
+}
+
+void TQXMemo::InsertTextOnLineRange(const std::u16string& wStartText, const std::u16string& wEndText,
+                                    bool bNonBlankStart, bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines,
+                                    int nInc, int sy, int ey)
+{
+    if (CommandGuarded(cgReadOnly | cgCompareMode))
+        return;
+    const std::u16string wStart = WithoutBreaks(wStartText), wEnd = WithoutBreaks(wEndText);
     const bool numbering = nInc > 0;
     const NumberedText numbered = SplitAtFirstNumber(wStart);
     unsigned long long done = 0;

@@ -20,17 +20,20 @@ std::u16string TQXCustomMemo::LogicalLineAt(int First, int& Rows) const
 
 int TQXCustomMemo::PutLogicalLineAt(int First, const std::u16string& Text)
 {
-    int rows = 0;
-    FLines->GetUnwrappedLine(First, rows);
-    if (rows <= 1 && !(FWordWrap || FForceWrap)) {
+    // Under hard wrap rows are lines, as the wrap engine lays them out: a line put back
+    // longer than the margin stays one row until it is typed in. A one-row line that stays
+    // one row is only rewritten, unread (a whole-document hard wrap puts a million of them).
+    const bool oneRow = First + 1 >= FLines->Count() || !FLines->GetWrapped(First + 1);
+    int rows = 1;
+    if (!(oneRow && HardWrapInForce()))
+        FLines->GetUnwrappedLine(First, rows);
+    if (rows <= 1 && (!(FWordWrap || FForceWrap) || HardWrapInForce())) {
         FLines->SetAt(First, Text);
         CheckMaxLength(First);
         return First + 1;
     }
     // The new text stands in the line's rows as one piece, and is then laid out as the line
     // it now is; the buffer's writers would expand its TABs where typed TABs become spaces.
-    // Under hard wrap rows are lines, as the wrap engine lays them out: a line put back
-    // longer than the margin stays one row until it is typed in.
     FLines->SetAt(First, Text);
     for (int k = 1; k < rows; ++k)
         FLines->SetAt(First + k, u"");

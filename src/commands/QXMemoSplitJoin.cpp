@@ -524,9 +524,11 @@ public:
     }
     void RemoveZeroWidthSpaces() override { memo_.acnRemoveZeroWidthSpaces(); }
     void InsertTextOnLines(const std::u16string& Start, const std::u16string& End, bool bNonBlankStart,
-                           bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines, int Increment) override
+                           bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines, int Increment, int FirstLine,
+                           int LastLine) override
     {
-        memo_.acnInsertText(Start, End, bNonBlankStart, bTrimStart, bTrimEnd, bSkipBlankLines, Increment);
+        memo_.InsertTextOnLineRange(Start, End, bNonBlankStart, bTrimStart, bTrimEnd, bSkipBlankLines,
+                                    Increment, FirstLine, LastLine);
     }
 
 private:

@@ -171,6 +171,37 @@ void zelvo::ThreadWaits::Wait(std::unique_lock<std::mutex>& Lock, std::condition
     Changed.wait_for(Lock, std::chrono::milliseconds(Ms), Woken);
 }
 
+void zelvo::ThreadWaits::Park(std::unique_lock<std::mutex>& Lock, std::condition_variable& Changed,
+                              const std::function<bool()>& Woken)
+{
+    Changed.wait(Lock, Woken);
+}
+
+void TBackgroundThread::WorkCame()
+{
+    // The editor moved its count before this look, and the thread sets FParked before it
+    // reads the count: either it sees the new count or this sees it parked.
+    if (!FParked.load())
+        return;
+    {
+        std::lock_guard lock(FMutex);
+        FWake = true;
+    }
+    FChanged.notify_all();
+}
+
+void TBackgroundThread::Park(std::unique_lock<std::mutex>& lock, std::uint64_t Seen)
+{
+    static zelvo::ThreadWaits realTime;
+    zelvo::ThreadWaits& waits = FWaits ? *FWaits : realTime;
+    FParked = true;
+    waits.Park(lock, FChanged, [this, Seen] {
+        return FWake || FTerminated || FMemo->ThreadState().FThreadWork.load() != Seen;
+    });
+    FParked = false;
+    FWake = false;
+}
+
 void TBackgroundThread::SetWaits(std::shared_ptr<zelvo::ThreadWaits> Waits)
 {
     {
@@ -220,10 +251,21 @@ void TBackgroundThread::Execute()
     std::unique_lock lock(FMutex);
     Wait(lock, StartMs);
     ResetCounters();
+    const std::atomic<std::uint64_t>& work = FMemo->ThreadState().FThreadWork;
+    std::uint64_t seen = work.load();
+    int quiet = 0; // ticks since work last came
     while (!FTerminated) {
         if (FMemo->DocumentState().FClosing) {
             FTerminated = true;
             break;
+        }
+        if (const std::uint64_t now = work.load(); now != seen) {
+            seen = now;
+            quiet = 0;
+        } else if (quiet >= QuietTicks && !FMemo->ThreadWorkPending()) {
+            Park(lock, seen);
+            quiet = 0;
+            continue;
         }
         if (Idle()) {
             Wait(lock, PauseMs);
@@ -231,6 +273,7 @@ void TBackgroundThread::Execute()
                 break;
             ++CodeCounter;
             ++SpellCounter;
+            ++quiet;
             continue;
         }
         Wait(lock, TickMs);
@@ -245,6 +288,7 @@ void TBackgroundThread::Execute()
             if (FTerminated)
                 break;
             CountTick();
+            ++quiet;
             continue;
         }
         // The halt flag was read under FMutex: WaitParked sees this pass begin or not at all.
@@ -260,10 +304,12 @@ void TBackgroundThread::Execute()
         lock.lock();
         FRunning = false;
         FChanged.notify_all();
-        if (FEndAfterPass)
+        if (FEndAfterPass) {
             FTerminated = true;
-        else if (count)
+        } else if (count) {
             CountTick();
+            ++quiet;
+        }
     }
     FRunning = false;
     FFinished = true;

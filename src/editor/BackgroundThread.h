@@ -20,8 +20,14 @@
 // while it idles (halted, binary mode, a key held, tabs being rearranged), and every half
 // second while its editor is not the one the window shows. Each pass runs at most one job,
 // chosen by the per-job tick counters below and the editor's requests (see RunBackgroundJobs).
+//
+// Once QuietTicks ticks have gone by with nothing come that may give it work (the editor
+// counts input, edits, caret moves and requests in its FThreadWork and calls WorkCame), and
+// no rescan is pending, every job due since has had its pass: the thread waits on its
+// condition until work comes, a stop or a wake-up, and an idle window costs no tick.
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,6 +48,9 @@ public:
     // Called with Lock held on Changed's mutex; returns with it held.
     virtual void Wait(std::unique_lock<std::mutex>& Lock, std::condition_variable& Changed, int Ms,
                       const std::function<bool()>& Woken);
+    // Waits with no time-out until Woken holds; the same locking.
+    virtual void Park(std::unique_lock<std::mutex>& Lock, std::condition_variable& Changed,
+                      const std::function<bool()>& Woken);
 };
 } // namespace zelvo
 
@@ -51,6 +60,9 @@ public:
     static constexpr int PauseMs = 100;    // between looks at the halt flag while idle
     static constexpr int StartMs = 500;    // before the first look
     static constexpr int InactiveMs = 500; // after a tick of an editor that is not shown
+    // Ticks with nothing come before the thread waits for work: more than the largest job
+    // threshold (the tag tree's, 86), so that every job due after the last change has run.
+    static constexpr int QuietTicks = 100;
 
     // Created suspended: nothing runs until Start.
     TBackgroundThread(TQXCustomMemo* memo, TElWideStringList* tagsList, zelvo::UiQueue& queue);
@@ -77,6 +89,10 @@ public:
     bool Running() const { return FRunning.load(); }
     // Job passes begun since the thread started (the first is 1).
     int Passes() const { return FPasses.load(); }
+    // Work came (FThreadWork moved): a parked thread takes up its ticks again. Any thread.
+    void WorkCame();
+    // True while the thread waits for work.
+    bool Parked() const { return FParked.load(); }
     // How the thread waits from now on; null: real time.
     void SetWaits(std::shared_ptr<zelvo::ThreadWaits> Waits);
     // From a job pass: the thread ends after it (a halt found where the thread stops).
@@ -140,6 +156,9 @@ private:
     // Halted, binary, a key held, or the tabs being rearranged: the pass does nothing.
     bool Idle() const;
     void Wait(std::unique_lock<std::mutex>& lock, int ms);
+    // Under FMutex: waits until work came after Seen (the editor's FThreadWork), a wake-up or
+    // a stop.
+    void Park(std::unique_lock<std::mutex>& lock, std::uint64_t Seen);
     void ResetCounters();
     // Under FMutex: cancels the pending synchronized call; true unless it is running.
     bool CancelPendingSync();
@@ -160,4 +179,5 @@ private:
     std::shared_ptr<zelvo::ThreadWaits> FWaits; // under FMutex
     std::atomic<int> FPasses{0};
     std::atomic<bool> FEndAfterPass{false};
+    std::atomic<bool> FParked{false};
 };

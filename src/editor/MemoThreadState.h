@@ -44,6 +44,9 @@ struct MemoThreadState {
     // the caret fields the user-interface thread writes.
     std::atomic<std::uint64_t> FThreadCaret{0};
     std::atomic<bool> FThreadSelection{false};
+    // Counts what may give the thread work (input, edits, caret moves, requests): a thread
+    // that saw it stand still long enough waits until it moves (ThreadWorkCame).
+    std::atomic<std::uint64_t> FThreadWork{0};
     // Set whenever the caret moves; the thread's bracket job takes it.
     std::atomic<bool> FHasCursorMoved{true};
     std::recursive_mutex FLock; // the editor's lock (LockGuard)

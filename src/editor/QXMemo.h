@@ -264,7 +264,12 @@ public:
     // Published by the host for the background thread, which reads no widget: whether this
     // editor is the one its window shows, and whether its tabs are being rearranged.
     void SetIsActiveTab(bool Value);
-    void SetTabsUpdating(bool Value) { FTabsUpdating = Value; }
+    void SetTabsUpdating(bool Value);
+    // Something came that may give the thread work (input, an edit, a caret move, a request):
+    // a thread waiting for work takes up its ticks again. Any thread.
+    void ThreadWorkCame();
+    // A rescan is asked for: the thread keeps its ticks until it has run.
+    bool ThreadWorkPending() const { return FUpdateSyntax || FUpdateFolding; }
     // The editor's lock, held for the guard's lifetime.
     [[nodiscard]] std::unique_lock<std::recursive_mutex> LockGuard() { return std::unique_lock(FLock); }
     void SetUpdateCodeExplorer(bool Value);
@@ -2387,6 +2392,11 @@ public:
     // digits in wStart (0 without one) counts up by nInc from line to line.
     void acnInsertText(const std::u16string& wStart, const std::u16string& wEnd, bool bNonBlankStart,
                        bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines, int nInc);
+    // The same on the lines FirstLine .. LastLine, which no selection may be able to name (an
+    // empty last line taken in by a column block): its redo runs here.
+    void InsertTextOnLineRange(const std::u16string& wStart, const std::u16string& wEnd, bool bNonBlankStart,
+                               bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines, int nInc, int FirstLine,
+                               int LastLine);
     // The characters of a ";"-separated list of decimal codes out of every line, each code
     // its own record (none when no line held it); a code that is no number or no character
     // is reported through the message box and passed over.

@@ -330,6 +330,7 @@ void TQXCustomMemo::SetHighlightBraces(bool Value)
     FHighlightBraces = Value;
     if (!Value)
         FLeftBrace = FRightBrace = {};
+    ThreadWorkCame();
 }
 
 void TQXCustomMemo::UpdateLineAndBraces(int oldline, int newline, bool bChange)
@@ -400,9 +401,12 @@ void TQXCustomMemo::PublishCaretForThread()
 {
     const std::uint64_t caret = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(FCurY)) << 32) |
                                 static_cast<std::uint32_t>(FCurX);
-    if (FThreadCaret.exchange(caret) != caret)
+    const bool moved = FThreadCaret.exchange(caret) != caret;
+    if (moved)
         FHasCursorMoved = true;
-    FThreadSelection = SelectionExists();
+    const bool selection = SelectionExists();
+    if (FThreadSelection.exchange(selection) != selection || moved)
+        ThreadWorkCame();
 }
 
 std::u16string TQXCustomMemo::IdentifierAtCursor()

@@ -304,6 +304,7 @@ void TQXMemo::SetTempFileTimeStamp(double Value)
 
 void TQXCustomMemo::OnLinesChanged(TObject*)
 {
+    ThreadWorkCame();
     if (FSuspendPainting)
         return;
     LinesChanged(false, false, true);
@@ -313,6 +314,7 @@ void TQXCustomMemo::LinesChanged(bool bRedraw, bool bNew, bool SetCaret)
 {
     if (!FLetRefresh || FClosing)
         return;
+    ThreadWorkCame();
     DrawAnnotationLine(-1);
     // Rows changed since the last paint: the painted image no longer shows them, so the next
     // paint must not shift it as a scroll would.

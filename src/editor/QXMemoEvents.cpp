@@ -255,6 +255,9 @@ void TQXCustomMemo::WndProc(TMessage& Message)
         return;
     // Whatever emptied the buffer (the host may set its text directly), input finds a row.
     EnsureRow();
+    // Input may give the background thread work; its own repaints and timers do not.
+    if (Message.Msg != WM_PAINT && Message.Msg != WM_ERASEBKGND && Message.Msg != WM_TIMER)
+        ThreadWorkCame();
     if (HandleControlMessage(Message))
         return;
     switch (Message.Msg) {

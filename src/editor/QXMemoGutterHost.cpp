@@ -303,6 +303,7 @@ void TQXCustomMemo::SetMarginLine(TMarginLineType Value, TColor Color)
 void TQXCustomMemo::SetHighlightFoldBlock(bool Value)
 {
     FHighlightFoldBlock = Value;
+    ThreadWorkCame();
     Invalidate();
 }
 

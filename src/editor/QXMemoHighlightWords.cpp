@@ -52,6 +52,7 @@ void TQXCustomMemo::RemoveHighlightSelectionFromList(const std::u16string& ws, b
 void TQXCustomMemo::SetHighlightWordInsideMethod(bool Value)
 {
     FHighlightWordInsideMethod = Value;
+    ThreadWorkCame();
     if (!Value) {
         FHighlightMatchingWord.clear();
         Invalidate();

@@ -39,6 +39,8 @@ void TQXCustomMemo::SuspendThread(bool bSuspend)
         FBkThread = NewBkThread();
         FBkThread->Start();
     } else {
+        // The jobs the halt held back come due from here: the thread counts its quiet from now.
+        ++FThreadWork;
         FBkThread->Wake();
     }
 }
@@ -46,8 +48,22 @@ void TQXCustomMemo::SuspendThread(bool bSuspend)
 void TQXCustomMemo::SetIsActiveTab(bool Value)
 {
     FIsActiveTab = Value;
+    ThreadWorkCame();
     if (Value && FBkThread)
         FBkThread->Wake(); // due jobs run now, not after the half-second wait
+}
+
+void TQXCustomMemo::SetTabsUpdating(bool Value)
+{
+    FTabsUpdating = Value;
+    ThreadWorkCame();
+}
+
+void TQXCustomMemo::ThreadWorkCame()
+{
+    ++FThreadWork;
+    if (TBackgroundThread* thread = FBkThread.get())
+        thread->WorkCame();
 }
 
 void TQXCustomMemo::StopBackgroundThread(bool bFree)
@@ -67,6 +83,7 @@ void TQXCustomMemo::StopTimersAndThreads(bool bFreeThreads)
 {
     FClosing = true;
     FHaltBkThread = true;
+    ThreadWorkCame(); // a thread waiting for work sees the closing and ends
     for (auto* timer :
          {FJSONTimer.get(), FMultiCursorTimer.get(), FColorHintTimer.get(), FAutoCompleteTimer.get()})
         if (timer)
@@ -97,6 +114,7 @@ void TQXCustomMemo::SetUpdateCodeExplorer(bool Value)
         FBkThread->CodeCounter = 0;
         FBkThread->TodoCounter = 0;
     }
+    ThreadWorkCame();
 }
 
 void TQXCustomMemo::SetUpdateSpelling(bool Value)
@@ -104,6 +122,7 @@ void TQXCustomMemo::SetUpdateSpelling(bool Value)
     FUpdateSpelling = Value;
     if (FBkThread)
         FBkThread->SpellCounter = 0;
+    ThreadWorkCame();
 }
 
 void TQXCustomMemo::SetUpdateCodeExplorerTags(bool Value)
@@ -115,6 +134,7 @@ void TQXCustomMemo::SetUpdateCodeExplorerTags(bool Value)
     FUpdateCodeExplorerTags = Value;
     if (FBkThread)
         FBkThread->TagCounter = 0;
+    ThreadWorkCame();
 }
 
 void TQXCustomMemo::SetUpdateFolding(bool Value)
@@ -122,6 +142,7 @@ void TQXCustomMemo::SetUpdateFolding(bool Value)
     FUpdateFolding = Value;
     if (FBkThread)
         FBkThread->FoldCounter = 0;
+    ThreadWorkCame();
 }
 
 void TQXMemo::RefreshNodes()

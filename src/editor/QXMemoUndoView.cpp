@@ -405,11 +405,31 @@ bool MemoUndoView::DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bo
     return true;
 }
 
+int MemoUndoView::BlockRowCount()
+{
+    return LogicalLineCount();
+}
+
+std::u16string MemoUndoView::BlockRow(int Line)
+{
+    return LogicalLineText(Line);
+}
+
+void MemoUndoView::PutBlockRow(int Line, const std::u16string& Text)
+{
+    const int first = FirstRowOf(Line);
+    if (WordOrForceWrap())
+        Commands().PutLogicalLineAt(first, Text);
+    else
+        memo_.FLines->SetAt(first, Text);
+    memo_.ChangeLineHistory(first);
+}
+
 void MemoUndoView::DeleteLastRow()
 {
     TQXMemoStrings& lines = *memo_.FLines;
     if (lines.Count() > 1)
-        lines.DeleteSilent(lines.Count() - 1, false);
+        lines.DeleteSilent(memo_.GetWrapStartLine(lines.Count() - 1), true);
 }
 
 void MemoUndoView::AppendRow()

@@ -108,6 +108,9 @@ public:
 
     bool PutColumnText(const std::u16string& Text, const ColumnBlock& Block, bool bAllColumns) override;
     bool DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace) override;
+    int BlockRowCount() override;
+    std::u16string BlockRow(int Line) override;
+    void PutBlockRow(int Line, const std::u16string& Text) override;
     void DeleteLastRow() override;
     void AppendRow() override;
     void InvalidateRows(int First, int Last) override;

@@ -339,9 +339,12 @@ struct WrapChoice {
 };
 
 // The method of AddQuickLine (Append), InsertQuickLine (Insert) and PutQuickLine (put set).
-WrapChoice ChooseWrap(zelvo::MemoTextHost* host, std::u16string_view ws, WrapPath path, bool put, bool binary)
+// With hard wrap in force rows are lines: word wrap cuts none softly (a line longer than the
+// margin, put back by an undo, stays one row until it is typed in).
+WrapChoice ChooseWrap(zelvo::MemoTextHost* host, std::u16string_view ws, WrapPath path, bool put, bool binary,
+                      bool hardWrap)
 {
-    if (!host)
+    if (!host || (hardWrap && host->FWordWrap))
         return {};
     const int len = static_cast<int>(ws.size());
     if (!host->FWordWrap && !host->FForceWrap) {
@@ -420,7 +423,8 @@ std::vector<std::u16string> TQXMemoStrings::WrapRows(const std::u16string& ws, b
     const std::u16string line = TabsExpanded(ws, true);
     zelvo::MemoTextHost* host = TextHost();
     const WrapPath path = bAppend ? WrapPath::Append : WrapPath::Insert;
-    const WrapChoice choice = ChooseWrap(host, line, path, bPut, binary);
+    const WrapChoice choice =
+        ChooseWrap(host, line, path, bPut, binary, FMemo && FMemo->HardWrapAtRightMargin());
     // A line that continues an existing row is indented like the line that row belongs to.
     const auto spans = PlanRows(host, line, path, binary, choice, [&](std::u16string_view first) {
         return continuedRow >= 0 ? GetMainLineIndent(continuedRow) : IndentPixels(*host, first);

@@ -25,13 +25,19 @@ ColumnUndoHost& ViewOf(zelvo::UndoHost* memo)
 // Puts a row's chars back at their index; a row that has become shorter is filled up first.
 void PutBack(ColumnUndoHost& view, int y, const ColumnRowChars& part)
 {
-    std::u16string row = view.Row(y);
+    std::u16string row = view.BlockRow(y);
     const auto at = static_cast<size_t>(part.Index);
     if (row.size() < at)
         row.resize(at, u' ');
     row.insert(at, part.Chars);
-    view.Put(y, row);
-    view.ChangeLineHistory(y);
+    view.PutBlockRow(y, row);
+}
+
+// The block's first line. While a record replays its positions are rows of the layout now;
+// the lines its block text names are counted from the line it kept.
+int TopLine(const TUndo& Record)
+{
+    return Record.FOldUndoSelStartY;
 }
 
 // Each row's chars of a column block text taken out of the rows from Top down.
@@ -39,12 +45,11 @@ void TakeOut(ColumnUndoHost& View, int Top, std::u16string_view Text)
 {
     int y = Top;
     for (const ColumnRowChars& part : zelvo::ParseColumnRows(Text)) {
-        if (part.Index >= 0 && y >= 0 && y < View.RowCount()) {
-            std::u16string row = View.Row(y);
+        if (part.Index >= 0 && y >= 0 && y < View.BlockRowCount()) {
+            std::u16string row = View.BlockRow(y);
             const size_t at = std::min(static_cast<size_t>(part.Index), row.size());
             row.erase(at, part.Chars.size());
-            View.Put(y, row);
-            View.ChangeLineHistory(y);
+            View.PutBlockRow(y, row);
         }
         ++y;
     }
@@ -55,7 +60,7 @@ void PutIn(ColumnUndoHost& View, int Top, std::u16string_view Text)
 {
     int y = Top;
     for (const ColumnRowChars& part : zelvo::ParseColumnRows(Text)) {
-        if (part.Index >= 0 && y >= 0 && y < View.RowCount())
+        if (part.Index >= 0 && y >= 0 && y < View.BlockRowCount())
             PutBack(View, y, part);
         ++y;
     }
@@ -124,17 +129,17 @@ ColumnBlock ColumnPutUndo::Block() const
 
 void ColumnPutUndo::TakeBackInserted(ColumnUndoHost& View)
 {
-    TakeOut(View, FUndoSelStartY, FInserted);
+    TakeOut(View, TopLine(*this), FInserted);
     for (int i = 0; i < FAddedLines; ++i)
         View.DeleteLastRow();
 }
 
 void ColumnPutUndo::PutInsertedBack(ColumnUndoHost& View, std::u16string_view Removed)
 {
-    TakeOut(View, FUndoSelStartY, Removed);
+    TakeOut(View, TopLine(*this), Removed);
     for (int i = 0; i < FAddedLines; ++i)
         View.AppendRow();
-    PutIn(View, FUndoSelStartY, FInserted);
+    PutIn(View, TopLine(*this), FInserted);
 }
 
 } // namespace zelvo
@@ -159,7 +164,7 @@ void TColDeleteBufUndo::PerformUndo()
 {
     ColumnUndoHost& view = ViewOf(FMasterMemo);
     view.ClearSelection(false);
-    PutIn(view, FUndoSelStartY, FUndoText);
+    PutIn(view, TopLine(*this), FUndoText);
     view.InvalidateRows(FUndoSelStartY, FUndoSelEndY);
 }
 
@@ -171,7 +176,7 @@ void TColDeleteBufUndo::PerformRedo()
     if (!view.DeleteColumnBlock({FUndoSelStartX, FUndoSelStartY, FUndoSelEndX, FUndoSelEndY}, FUndoDelChar,
                                 FUndoBackspace)) {
         view.ClearSelection(false);
-        TakeOut(view, FUndoSelStartY, FUndoText);
+        TakeOut(view, TopLine(*this), FUndoText);
         view.InvalidateRows(FUndoSelStartY, FUndoSelEndY);
     }
 }
@@ -217,7 +222,7 @@ void TColReplaceUndo::PerformUndo()
     ColumnUndoHost& view = ViewOf(FMasterMemo);
     view.ClearSelection(false);
     TakeBackInserted(view);
-    PutIn(view, FUndoSelStartY, FRemoved);
+    PutIn(view, TopLine(*this), FRemoved);
     view.InvalidateRows(FUndoSelStartY, FUndoSelEndY);
     view.ClearLineAndBraces(true);
 }

@@ -44,9 +44,15 @@ public:
     // block's column, or left of it with bBackSpace), with a record the list drops. False when
     // word wrap is on, which removes no block.
     virtual bool DeleteColumnBlock(const ColumnBlock& Block, bool bDelChar, bool bBackSpace) = 0;
-    // Removes the last row without record or notification; the only row stays.
+    // A block's rows are lines: column mode lays no line out in rows, and word wrap switched
+    // on since a record was made lays them out anew. A line rewritten is laid out again and
+    // marked changed, without record or notification.
+    virtual int BlockRowCount() = 0;
+    virtual std::u16string BlockRow(int Line) = 0;
+    virtual void PutBlockRow(int Line, const std::u16string& Text) = 0;
+    // Removes the last line without record or notification; the only line stays.
     virtual void DeleteLastRow() = 0;
-    // Adds an empty row at the end without record or notification.
+    // Adds an empty line at the end without record or notification.
     virtual void AppendRow() = 0;
     virtual void InvalidateRows(int First, int Last) = 0;
     virtual void ClearLineAndBraces(bool ARedraw) = 0;

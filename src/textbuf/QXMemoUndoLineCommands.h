@@ -41,9 +41,10 @@ public:
                                  int TabSize) = 0;
     virtual void RemoveCharactersFromText(const std::u16string& Chars) = 0;
     virtual void RemoveZeroWidthSpaces() = 0;
+    // On the lines FirstLine .. LastLine, whatever is selected.
     virtual void InsertTextOnLines(const std::u16string& Start, const std::u16string& End,
                                    bool bNonBlankStart, bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines,
-                                   int Increment) = 0;
+                                   int Increment, int FirstLine, int LastLine) = 0;
 };
 
 // What a line carries on its first row besides its text.

@@ -516,21 +516,13 @@ void TReplaceAllUndo::PerformRedo()
         return;
     }
     if (kind == zelvo::kRewriteInsertText) {
-        if (auto* block = dynamic_cast<zelvo::BlockUndoHost*>(FMasterMemo)) {
-            // The selection ends at the start of the line after the range where there is
-            // one: ending at the start of an empty last line would leave that line out.
-            ReplaceAllUndoHost& host = HostOf(FMasterMemo);
-            const int count = std::max(host.LogicalLineCount(), 1);
-            const int last = std::clamp(FEndLine, 0, count - 1);
-            if (last + 1 < count)
-                block->SelectLinePositions(0, FStartLine, 0, last + 1);
-            else
-                block->SelectLinePositions(0, FStartLine, static_cast<int>(host.LogicalLineText(last).size()),
-                                           last);
-        }
+        // The lines themselves: a selection cannot take in an empty last line that a column
+        // block took in.
+        const int count = std::max(HostOf(FMasterMemo).LogicalLineCount(), 1);
+        const int last = std::clamp(FEndLine, 0, count - 1);
         CommandsOf(FMasterMemo)
             .InsertTextOnLines(FStartString, FEndString, FNonBlankStart, FTrimStart, FTrimEnd,
-                               FSkipBlankLines, FIncrement);
+                               FSkipBlankLines, FIncrement, std::clamp(FStartLine, 0, last), last);
         return;
     }
     ForEachEntry([this, kind](ReplaceAllUndoHost& host, const zelvo::RewriteEntry& e) {

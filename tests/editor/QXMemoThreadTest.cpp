@@ -2,6 +2,7 @@
 // mode, synchronized and queued calls, and destroying an editor in the middle of a job.
 // Run under ThreadSanitizer by scripts/test.sh (the EditorThreads cases).
 #include "editor/BackgroundJobs.h"
+#include "editor/EditorMessages.h"
 #include "editor/QXMemo.h"
 
 #include "platform/HeadlessControlHost.h"
@@ -445,6 +446,58 @@ TEST_F(ScheduleThreads, AnEditorTheWindowDoesNotShowRunsNoCaretJob)
     ASSERT_TRUE(WaitFor([&] { return scheduled->foldHighlightPass > 0; }));
     memo->SuspendThread(true);
     EXPECT_EQ(scheduled->foldHighlightPass, 4);
+}
+
+// With nothing come that may give it work, the thread waits on its condition once every job
+// due had its pass: no pass runs, however fast its waits end. Work wakes it, and the jobs
+// then come due after their own quiet ticks as before.
+TEST_F(ScheduleThreads, AThreadWithNothingToDoWaitsForWorkAndTakesUpItsTicksWhenItComes)
+{
+    memo->SuspendThread(false);
+    ASSERT_TRUE(WaitFor([&] { return memo->BkThread()->Parked(); }));
+    const int parkedAt = memo->BkThread()->Passes();
+    EXPECT_GE(parkedAt, TBackgroundThread::QuietTicks);
+    std::this_thread::sleep_for(50ms); // thousands of passes with these waits, were it awake
+    EXPECT_EQ(memo->BkThread()->Passes(), parkedAt);
+    EXPECT_EQ(scheduled->foldPass, 0);
+    memo->SetUpdateFolding(true);
+    ASSERT_TRUE(WaitFor([&] { return scheduled->foldPass > 0; }));
+    EXPECT_EQ(scheduled->foldPass, parkedAt + 32);
+}
+
+// The editor's own jobs, which take their requests when they run.
+TEST_F(EditorThreads, InputEditsCaretMovesAndResumesWakeAThreadWaitingForWork)
+{
+    AddRows(5);
+    memo->BkThread()->SetWaits(std::make_shared<NoSleep>());
+    struct Case {
+        const char* what;
+        std::function<void(TQXMemo&)> work;
+    } cases[] = {
+        {"a key pressed and let go",
+         [](TQXMemo& m) {
+             for (const std::uint32_t msg : {WM_KEYDOWN, WM_KEYUP}) {
+                 TMessage key{msg, VK_RIGHT, 0, 0};
+                 m.WndProc(key);
+             }
+         }},
+        {"a caret move", [](TQXMemo& m) { m.SetTextCursor(2, 3, true); }},
+        {"an edit", [](TQXMemo& m) { m.InsertSelection(u"typed"); }},
+        {"a selection", [](TQXMemo& m) { m.SelectAll(false); }},
+        {"the tab shown", [](TQXMemo& m) { m.SetIsActiveTab(true); }},
+        {"a halt and a resume",
+         [](TQXMemo& m) {
+             m.SuspendThread(true);
+             m.SuspendThread(false);
+         }},
+    };
+    memo->SuspendThread(false);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WaitFor([&] { return memo->BkThread()->Parked(); })) << c.what;
+        const int parkedAt = memo->BkThread()->Passes();
+        c.work(*memo);
+        EXPECT_TRUE(WaitFor([&] { return memo->BkThread()->Passes() > parkedAt; })) << c.what;
+    }
 }
 
 TEST_F(ScheduleThreads, ABinaryEditorStaysIdle)

@@ -119,6 +119,28 @@ TEST(RandomEditingSession, ShrunkHardWrapSessionsHold)
         // them after the wrap had read its rows, and it broke lines that were no more.
         {u"alpha beta\n    gamma\n\ndelta", 0,
          uR"(Ctrl+Click:9,1 "xxxxxxxxxxxxxxxxxxxxxxxx" HardWrap(20,0))"},
+        // Column blocks put in, aligned or taken out in column mode, undone after word wrap
+        // came on: their records counted block rows as rows, which are lines only without
+        // wrap, and took chars out of a line's continuation rows or left the lines they had
+        // added.
+        {u"Hello", 91, u"WrapAtColumn(4) Ctrl+Alt+Drag:4,2-15,4 MiddleClick:12,1 HardWrap(0,0)"},
+        {u"Hello", 118, u"ReformatParagraph(51,10,0,0) HardWrap(0,1)"},
+        {u"a\nb", 156,
+         uR"(InsertText("\u0020\u0020","99999999999999999999",0,1,0,1,41) Shift+Alt+Click:12,3 Enter InsertNumbers(3,7,1,0,1,0,0) "\u00E9" SortColumns(2,12,-7,55,40) Shift+Ctrl+Click:15,6 Ctrl+PageDown "\u200D" Ctrl+Click:13,2 Shift+DoubleClick:8,0 Ctrl+Alt+Drag:1,4-1,4 JoinLines(0,1,1,0,1) ReformatParagraph(3,24,0,1) " " Compare HardWrap(17,0))"},
+        {u"alpha beta\n    gamma\n\ndelta", 140,
+         u"BlockAlignRight(0,37) ColumnFill ColumnSelect WrapAtColumn(38) HardWrap(0,0)"},
+        {u"\tone\n\t\ttwo\nthree\t", 228, u"BlockAlignRight(47,2147483646) ColumnLines HardWrap(0,0)"},
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 91,
+         u"Alt+Drag:10,1-23,6 ReformatParagraph(18,0,1,0) HardWrap(0,0)"},
+        // A compare session's undo puts the text back whole: under hard wrap the buffer cut
+        // its long lines into soft rows, which rows as lines cannot name.
+        {u"a\nb", 192, u"MiddleClick:23,0 Compare HardWrap(6,0) WrapAtColumn(7)"},
+        {u"a\nb", 63, u"BlockAlignLeft(39,38) Compare HardWrap(26,0)"},
+        // Text put on the lines of a column block that took in an empty last line: the redo
+        // selected the lines, and a selection ending at the start of the last line leaves it
+        // out.
+        {u"a\nb", 4,
+         uR"(RemoveCharacters("65536\u003B97") Shift+Ctrl+Drag:23,4-2,2 ColumnSort(52,5,14) Ctrl+A InsertText("\u0020\u0020","\u0020\u0020",0,1,0,0,3))"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(

@@ -738,7 +738,7 @@ bool MessageDriver::Tool(std::u16string_view step)
     } else if (name == u"InsertNumbers") {
         m.acnColumnInsertNumbers(num(0), num(1), flag(2), flag(3), flag(4), flag(5), flag(6));
     } else if (name == u"InsertText") {
-        lineCommands_->InsertTextOnLines(text(0), text(1), flag(2), flag(3), flag(4), flag(5), num(6));
+        m.acnInsertText(text(0), text(1), flag(2), flag(3), flag(4), flag(5), num(6));
     } else if (name == u"RemoveCharacters") {
         lineCommands_->RemoveCharactersFromText(text(0));
     } else if (name == u"SortColumns") {

@@ -112,11 +112,12 @@ void StandInLineCommands::RemoveZeroWidthSpaces()
 
 void StandInLineCommands::InsertTextOnLines(const std::u16string& Start, const std::u16string& End,
                                             bool bNonBlankStart, bool bTrimStart, bool bTrimEnd,
-                                            bool bSkipBlankLines, int Increment)
+                                            bool bSkipBlankLines, int Increment, int FirstLine, int LastLine)
 {
-    const LineSelection s = SelectedLines(memo_);
-    calls.push_back("insert " + Narrow(Start) + " " + std::to_string(s.sy) + ".." + std::to_string(s.ey));
-    memo_.acnInsertText(Start, End, bNonBlankStart, bTrimStart, bTrimEnd, bSkipBlankLines, Increment);
+    calls.push_back("insert " + Narrow(Start) + " " + std::to_string(FirstLine) + ".." +
+                    std::to_string(LastLine));
+    memo_.InsertTextOnLineRange(Start, End, bNonBlankStart, bTrimStart, bTrimEnd, bSkipBlankLines, Increment,
+                                FirstLine, LastLine);
 }
 
 void StandInLineCommands::UniqueSort()

@@ -48,7 +48,8 @@ public:
     void RemoveCharactersFromText(const std::u16string& Chars) override;
     void RemoveZeroWidthSpaces() override;
     void InsertTextOnLines(const std::u16string& Start, const std::u16string& End, bool bNonBlankStart,
-                           bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines, int Increment) override;
+                           bool bTrimStart, bool bTrimEnd, bool bSkipBlankLines, int Increment, int FirstLine,
+                           int LastLine) override;
 
     // The whole document sorted (a TSortUndo), then the later copy of each repeated line
     // removed (a TDeleteLinesUndo), as one command.

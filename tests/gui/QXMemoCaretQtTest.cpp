@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QStyleHints>
 
 #include <cstdlib>
 #include <string>
@@ -97,6 +100,29 @@ TEST_F(CaretQtTest, CursorLineAndTheLinePanelWhileTheBarIsDragged)
     if (const char* path = std::getenv("ZELVO_CARET_SHOT")) {
         EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path)));
     }
+}
+
+// A caret left in one place blinks a few times and then rests, lit, so that an idle window
+// paints nothing; moved, it blinks again.
+TEST_F(CaretQtTest, ACaretLeftAloneRestsLitAfterItsBlinksAndAMoveWakesIt)
+{
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int flash = hints->cursorFlashTime();
+    hints->setCursorFlashTime(20); // ten blinks in a fifth of a second
+    memo->SetMemoActive(true);
+    memo->SetTextCursor(3, 2, true);
+    ASSERT_TRUE(host->GetCaret().Visible());
+    EXPECT_TRUE(host->CaretBlinking());
+    QDeadlineTimer deadline(10000);
+    while (host->CaretBlinking() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(host->CaretBlinking());
+    const QImage rested = Grab();
+    const TRect caret = host->GetCaret().Rect();
+    EXPECT_EQ(rested.pixelColor(caret.Left, caret.Top + 2), QColor(Qt::black));
+    memo->SetTextCursor(5, 2, true);
+    EXPECT_TRUE(host->CaretBlinking());
+    hints->setCursorFlashTime(flash);
 }
 
 } // namespace

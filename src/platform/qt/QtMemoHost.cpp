@@ -103,7 +103,8 @@ std::intptr_t PointParam(const QPointF& p)
 
 } // namespace
 
-// Draws a blinking bar over the painted control; the blink restarts whenever it moves.
+// Draws a blinking bar over the painted control; the blink restarts whenever it moves, and
+// after kCaretBlinks blinks in one place the bar rests, lit.
 class QtMemoHost::QtCaret final : public Caret {
 public:
     explicit QtCaret(QWidget* widget) : widget_(widget)
@@ -111,9 +112,12 @@ public:
         QObject::connect(&blink_, &QTimer::timeout, [this] {
             on_ = !on_;
             widget_->update(ToQRect(Rect()));
+            if (on_ && ++blinks_ >= kCaretBlinks)
+                blink_.stop();
         });
     }
     bool Lit() const { return Visible() && on_; }
+    bool Blinking() const { return blink_.isActive(); }
 
 protected:
     void Apply() override
@@ -121,6 +125,7 @@ protected:
         widget_->update(ToQRect(shown_));
         shown_ = Rect();
         on_ = true;
+        blinks_ = 0;
         const int flash = QGuiApplication::styleHints()->cursorFlashTime();
         if (Visible() && flash > 0)
             blink_.start(flash / 2);
@@ -134,7 +139,13 @@ private:
     QTimer blink_;
     TRect shown_;
     bool on_ = true;
+    int blinks_ = 0;
 };
+
+bool QtMemoHost::CaretBlinking() const
+{
+    return caret_->Blinking();
+}
 
 // A QScrollBar child of the host at its right or bottom edge.
 class QtMemoHost::QtScrollBar final : public ScrollBar {

@@ -57,6 +57,10 @@ public:
     void SetRightInset(int pixels);
     int RightInset() const { return rightInset_; }
 
+    // Blinks of a caret left where it is before it rests, lit: an idle window paints nothing.
+    static constexpr int kCaretBlinks = 10;
+    bool CaretBlinking() const;
+
     std::unique_ptr<Timer> CreateTimer() override;
     std::unique_ptr<ScrollBar> CreateScrollBar(ScrollBarKind kind) override;
     Caret& GetCaret() override;
