@@ -356,7 +356,7 @@ TEST_F(DeleteTest, DeletionsAskForTheRepaintPassAsTypingDoes)
     for (const Case& c : cases) {
         Recreate();
         TQXCustomMemoStyles set;
-        set.FSyntaxName = u"T";
+        set.FSyntaxName = std::u16string(1, u'T');
         set.FHereDocSymbol = c.hereDoc;
         memo->Options().FStyles = &set;
         Load(c.picture);
