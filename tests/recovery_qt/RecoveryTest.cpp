@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/DocumentOpening.h"
 #include "app/Recovery.h"
+#include "app/forms/CommandLineController.h"
 #include "app/forms/MainForm.h"
 #include "app/forms/RecoveryController.h"
 #include "search/forms/SearchController.h"
@@ -440,6 +441,40 @@ TEST(Restore, SameNamesNewDocumentsAndUnmodifiedFilesComeBackAndDecliningKeepsTh
     }
     EXPECT_EQ(form.PageControl()->tabText(3), QStringLiteral("Untitled1.txt"));
     EXPECT_TRUE(FilesIn(dir.File("settings/temp")).empty());
+}
+
+// The restore's question is a modal dialog: the window's timers go on while it waits. A file
+// named on the command line (or in the last session) opens only after the restore, so it meets
+// its restored copy's tab instead of a second tab of the same file.
+TEST(Restore, TheCommandLineAndTheSessionWaitWhileTheRestoreAsks)
+{
+    TempDir dir;
+    dir.Write("a.txt", "disk");
+    const double stamp = zelvo::FileTimeStampOf(dir.File16("a.txt"));
+    for (const bool session : {false, true}) {
+        SCOPED_TRACE(session ? "session" : "command line");
+        LeaveSet(dir, {{{u"p_0_a.txt", dir.File16("a.txt"), u"", true, stamp}, "copy"}});
+        TMainForm form(dir.File16("settings"));
+        if (session) {
+            form.SettingsStore().WriteBool(u"EditorMisc", u"ReopenLastDoc", true);
+            form.SettingsStore().WriteString(u"Window", u"OpenFiles", dir.File16("a.txt"));
+        }
+        form.SetPromptHandler([](const std::u16string&, const std::u16string&, TMsgDlgButtons, TMsgDlgType) {
+            QTest::qWait(1200); // a user reading the question
+            return static_cast<int>(mrYes);
+        });
+        if (session)
+            form.show();
+        else
+            form.CommandLine().ShowAndOpenCommandLineFile({QStringLiteral("zelvo"), Q(dir.File("a.txt"))});
+        ASSERT_TRUE(ProcessUntil([&] {
+            return !TimerRunning(form, "CrashOpenTimer") && !TimerRunning(form, "LastOpenTimer") &&
+                   !form.CommandLine().ParamsPending();
+        }));
+        ASSERT_EQ(form.GetPageCount(), 1);
+        EXPECT_EQ(Text(form.MemoHost()->Memo()), "copy");
+        EXPECT_TRUE(form.MemoHost()->Memo()->Modified());
+    }
 }
 
 TEST(Session, FilesReopenSkippingClonesAndMissingFilesAndTheLastPageComesToTheFront)

@@ -84,6 +84,13 @@ void CommandLineController::WindowPainted()
         });
 }
 
+bool CommandLineController::RecoveryPending() const
+{
+    // The restore's questions are modal dialogs, and timers fire while they wait: a file opened
+    // then would get a second tab beside its restored copy.
+    return FCrashOpenTimer->isActive() || FHost.Recovery().Restoring();
+}
+
 bool CommandLineController::ParamsPending() const
 {
     return FParamsTimer->isActive();
@@ -91,7 +98,7 @@ bool CommandLineController::ParamsPending() const
 
 void CommandLineController::LastOpenTimerTimer()
 {
-    if (FCrashOpenTimer->isActive())
+    if (RecoveryPending())
         return; // recovery first
     FLastOpenTimer->stop();
     FHost.Recovery().ReopenSession();
@@ -101,7 +108,7 @@ void CommandLineController::LastOpenTimerTimer()
 void CommandLineController::ParamsTimerTimer()
 {
     // Recovery first; and a load in progress holds the window (the timer comes again).
-    if (FCrashOpenTimer->isActive() || FHost.Loading())
+    if (RecoveryPending() || FHost.Loading())
         return;
     if (FLastOpenTimer->isActive())
         LastOpenTimerTimer(); // the session's tabs come before the command line's

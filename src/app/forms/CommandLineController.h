@@ -63,6 +63,7 @@ signals:
 private:
     void ParamsTimerTimer();
     void LastOpenTimerTimer();
+    bool RecoveryPending() const;
     bool OpenParamFile(const ParamStep& step, QString& why);
     // The steps in order, each failure's reason kept; the tab change runs once at the end
     // and the reasons go to the status bar. False when one failed.
