@@ -212,6 +212,8 @@ public:
     std::unique_ptr<TLine> FLines;
     TLine* FLineTail = nullptr;
     int FHlDepth = 0;
+    // The lists and quotes around the block.
+    int FNesting = 0;
     std::unique_ptr<TMarkdownBlock> FNext;
     std::u16string FMeta;
 };

@@ -11,6 +11,11 @@ namespace {
 // What the block pass does with a queued block.
 enum TWork { wkBlock, wkListItem, wkLooseItems };
 
+// Every level of a list or a quote walks its lines again, and a lazy line belongs to every
+// level around it: past this depth the markers are read as text, so that the work stays in
+// proportion to the input however deep a document nests.
+constexpr int kMaxNesting = 32;
+
 bool IsTitleOpener(char16_t c)
 {
     return c == u'"' || c == u'\'' || c == u'(';
@@ -106,6 +111,7 @@ void CutNestedQuotes(TMarkdownBlock* quote, std::vector<std::pair<TMarkdownBlock
             break;
         TMarkdownBlock* inner = block->moveOff(end ? end->FPrevious : block->FLineTail);
         inner->FType = TBlockType::btBLOCKQUOTE;
+        inner->FNesting = quote->FNesting; // the levels of one quote cost one pass
         inner->trimEmptyLines();
         front = firstAt;
         if (end) {
@@ -292,7 +298,9 @@ void TMarkdownDaringFireball::buildBlock(TMarkdownBlock& block, bool listMode,
             line = line->FNext.get();
         if (!line)
             break;
-        const TLineType type = line->getLineType(config);
+        TLineType type = line->getLineType(config);
+        if (block.FNesting >= kMaxNesting && (IsListLine(type) || type == TLineType::ltBQUOTE))
+            type = TLineType::ltOTHER;
         // Only blank lines can stand before the line; ahead of a heading, a ruler or an
         // HTML block they make a child of their own.
         const auto splitBlanks = [&] {
@@ -359,6 +367,7 @@ void TMarkdownDaringFireball::buildBlock(TMarkdownBlock& block, bool listMode,
             for (TLine* last : lasts) {
                 TMarkdownBlock* item = list->splitOff(last);
                 item->FType = TBlockType::btLIST_ITEM;
+                item->FNesting = block.FNesting + 1;
                 items.push_back(item);
             }
             for (auto it = items.rbegin(); it != items.rend(); ++it)
@@ -371,6 +380,7 @@ void TMarkdownDaringFireball::buildBlock(TMarkdownBlock& block, bool listMode,
                 end = next;
             TMarkdownBlock* quote = block.splitOff(end);
             quote->FType = TBlockType::btBLOCKQUOTE;
+            quote->FNesting = block.FNesting + 1;
             quote->trimEmptyLines();
             quote->stripQuotePrefix();
             CutNestedQuotes(quote, work);

@@ -50,6 +50,11 @@ TEST(ClassicMarkdownPathologicalTest, WorkGrowsInProportionToTheInput)
          [](std::size_t n) { return Repeat(u">", n) + u" a\n" + Repeat(u"\n  b\n", n); }},
         {"lazy lines in nested quotes with their own markers",
          [](std::size_t n) { return Repeat(u">", n) + u" a\n" + Repeat(u"> b\nc\n", n); }},
+        // A lazy line belongs to every item around it.
+        {"lazy lines in nested list items",
+         [](std::size_t n) { return Repeat(u"- ", n) + u"a\n" + Repeat(u"b\n", n); }},
+        {"lazy lines in list items nested in quotes",
+         [](std::size_t n) { return Repeat(u"> - ", n) + u"a\n" + Repeat(u"b\n", n); }},
         // Spans that fail and are read again by the spans around them.
         {"unclosed emphasis in a list item",
          [](std::size_t n) { return Repeat(u"* x_ **i** *", n) + Repeat(u" a*", n); }},
@@ -64,6 +69,19 @@ TEST(ClassicMarkdownPathologicalTest, WorkGrowsInProportionToTheInput)
          [](std::size_t n) { return u"[$profile$]: extended\n\n" + Repeat(u"*_**^?", n); }},
     };
     ExpectWorkInProportion(Convert, inputs);
+}
+
+// Lists and quotes nest 32 deep; deeper markers are the innermost item's text.
+TEST(ClassicMarkdownPathologicalTest, NestingStopsAtThirtyTwoLevels)
+{
+    const auto items = [](std::u16string inner, std::size_t depth) {
+        return Repeat(u"<ul>\n<li>", depth) + inner + Repeat(u"</li>\n</ul>\n", depth);
+    };
+    EXPECT_EQ(Convert(Repeat(u"- ", 32) + u"a\nb\n", false), items(u"a\nb", 32));
+    EXPECT_EQ(Convert(Repeat(u"- ", 34) + u"a\nb\n", false), items(u"- - a\nb", 32));
+    // A quote is a level as an item is.
+    const std::u16string quoted = Convert(Repeat(u"> - ", 20) + u"a\n", false);
+    EXPECT_NE(quoted.find(u"<li>> - > - > - > - a</li>"), std::u16string::npos);
 }
 
 // A link inside a link's text is a link of its own, its line ends read as spaces at every level.
