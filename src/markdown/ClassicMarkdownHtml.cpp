@@ -42,6 +42,12 @@ bool IsAsciiLetter(char16_t c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+// The characters of a tag name safe mode lets through.
+bool IsSafeNameChar(char16_t c)
+{
+    return IsAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u':' || c == u'_';
+}
+
 // The attributes of a tag, those safe mode refuses left out. Written as they stand when
 // every one is kept.
 std::u16string SafeAttributes(std::u16string_view text)
@@ -280,6 +286,17 @@ int TUtils::readXML(std::u16string& out, std::u16string_view s, bool safeMode, i
         return -1;
     if (ends && ends->from(p) < 0)
         return -1;
+    if (safeMode) {
+        // A name of other characters is no tag: a quote in it would let a browser find
+        // attributes that safe mode never saw ("<b\"x onclick=y\">"). Known at the first
+        // such character: reading the name on first cost every "<" of "a_<a_<a_<...>" the
+        // rest of the text.
+        int q = p;
+        while (q < n && IsSafeNameChar(s[q]))
+            ++q;
+        if (q < n && std::u16string_view(u" \n/>").find(s[q]) == std::u16string_view::npos)
+            return -1;
+    }
     std::u16string name;
     const int nameEnd = readXMLUntil(name, s, p, u" \n/>");
     if (nameEnd < 0)
@@ -299,11 +316,6 @@ int TUtils::readXML(std::u16string& out, std::u16string_view s, bool safeMode, i
     while (!attributes.empty() && (attributes.back() == u' ' || attributes.back() == u'\n'))
         attributes.pop_back();
     if (safeMode) {
-        // A quote in the name would let a browser find attributes in it that safe mode
-        // never saw ("<b\"x onclick=y\">"): such a name is no tag.
-        for (char16_t c : name)
-            if (!IsAsciiLetter(c) && !(c >= u'0' && c <= u'9') && c != u'-' && c != u':' && c != u'_')
-                return -1;
         out += THTML::isUnsafeHtmlElement(toLower(name)) ? u"&lt;" : u"<";
         // A browser reads attributes after a "/" too ("<img /onerror=...>").
         attributes = SafeAttributes(attributes);

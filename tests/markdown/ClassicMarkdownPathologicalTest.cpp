@@ -50,6 +50,11 @@ TEST(ClassicMarkdownPathologicalTest, WorkGrowsInProportionToTheInput)
          [](std::size_t n) { return Repeat(u">", n) + u" a\n" + Repeat(u"\n  b\n", n); }},
         {"lazy lines in nested quotes with their own markers",
          [](std::size_t n) { return Repeat(u">", n) + u" a\n" + Repeat(u"> b\nc\n", n); }},
+        // Each "<" before a far ">" starts a tag whose name safe mode refuses.
+        {"tag openers with names of other characters",
+         [](std::size_t n) { return Repeat(u"a_<", n) + u">x"; }},
+        {"tag openers with names of letters beyond ASCII",
+         [](std::size_t n) { return Repeat(u"<sp\u00e9n", n) + u">" + Repeat(u"A", n); }},
         // A lazy line belongs to every item around it.
         {"lazy lines in nested list items",
          [](std::size_t n) { return Repeat(u"- ", n) + u"a\n" + Repeat(u"b\n", n); }},
