@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -270,17 +271,17 @@ struct TEmitter::TSpanText {
     }
     int& outcome(int kind, int pos, bool first)
     {
-        std::vector<int>& table = outcomes[static_cast<std::size_t>(kindIndex(kind) * 2 + (first ? 1 : 0))];
-        if (table.empty())
-            table.assign(s.size() + 1, kUnknown);
-        return table[static_cast<std::size_t>(pos)];
+        // Kept by position as asked: every link's text is read with tables of its own, and
+        // tables the size of the text made links nested in links quadratic.
+        auto& table = outcomes[static_cast<std::size_t>(kindIndex(kind) * 2 + (first ? 1 : 0))];
+        return table.try_emplace(pos, kUnknown).first->second;
     }
 
     std::u16string_view s;
     TTagEnds tagEnds;
     int base = 0;
     TShared& shared;
-    std::array<std::vector<int>, 10> outcomes;
+    std::array<std::unordered_map<int, int>, 10> outcomes;
     TFound semicolon, greater, single, twin, special, schemeEnd, mailAt;
 };
 

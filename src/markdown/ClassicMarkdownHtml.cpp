@@ -118,12 +118,13 @@ static int ReadEscaped(std::u16string& out, std::u16string_view s, int start, St
 int TTagEnds::from(int start)
 {
     const int n = static_cast<int>(FText.size());
-    if (FEnds.empty())
-        FEnds.assign(FText.size() + 1, -2);
     std::vector<int> passed;
     int found = -1;
     int i = start;
     while (i < n) {
+        // Grown to the positions read, not sized to the text: see the emitter's tables.
+        if (static_cast<std::size_t>(i) >= FEnds.size())
+            FEnds.resize(static_cast<std::size_t>(i) + 1, -2);
         if (FEnds[i] != -2) {
             found = FEnds[i];
             break;

@@ -50,6 +50,11 @@ TEST(ClassicMarkdownPathologicalTest, WorkGrowsInProportionToTheInput)
          [](std::size_t n) { return Repeat(u">", n) + u" a\n" + Repeat(u"\n  b\n", n); }},
         {"lazy lines in nested quotes with their own markers",
          [](std::size_t n) { return Repeat(u">", n) + u" a\n" + Repeat(u"> b\nc\n", n); }},
+        // Every link's text is read as a text of its own; the spans it asks about are few.
+        {"nested links with emphasis openers after them",
+         [](std::size_t n) { return Repeat(u"[a", n) + Repeat(u"](c) *b", n); }},
+        {"nested links with emphasis openers in them",
+         [](std::size_t n) { return Repeat(u"[a", n) + Repeat(u" *b](c)", n); }},
         // Each "<" before a far ">" starts a tag whose name safe mode refuses.
         {"tag openers with names of other characters",
          [](std::size_t n) { return Repeat(u"a_<", n) + u">x"; }},
