@@ -403,6 +403,15 @@ int TCommonMarkEngine::rejectingFrame(TCMLine& line, int kind, bool& lazy, std::
     FMarks.resize(FFrames.size());
     FPassedFrom = FPassedTo = 0;
     const std::size_t innermost = FFrames.size() - 1;
+    // An empty line moves no container's reading and every container but the innermost
+    // takes it as it stands: they are passed at once, so that blank lines inside items or
+    // quotes nested k deep cost no k steps each.
+    if (line.Text().empty() && from + 1 < innermost) {
+        FPassedFrom = from;
+        FPassedTo = innermost;
+        FPassedMark = line.mark();
+        from = innermost;
+    }
     for (std::size_t i = from; i <= innermost; ++i) {
         FMarks[i] = line.mark();
         const TCMLine::TMark before = line.mark();

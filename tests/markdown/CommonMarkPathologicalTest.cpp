@@ -54,6 +54,11 @@ TEST(CommonMarkPathologicalTest, WorkGrowsInProportionToTheInput)
         {"unclosed comments", [](std::size_t n) { return u"</" + Repeat(u"<!--", n); }},
         {"wide table", [](std::size_t n) { return Repeat(u"|a", n) + u"|\n" + Repeat(u"|-", n) + u"|\n"; }},
         {"nested lists", [](std::size_t n) { return Repeat(u"- ", n) + u"a\n"; }},
+        // Every container around a blank line takes it as it stands: found by fuzzing.
+        {"blank lines in nested items",
+         [](std::size_t n) { return Repeat(u"1. ", n) + u"a" + Repeat(u"\n", n); }},
+        {"blank lines in items nested in quotes",
+         [](std::size_t n) { return Repeat(u"> - ", n) + u"a" + Repeat(u"\n", n); }},
         // A fence's info string of many "&" without a ";": found by fuzzing.
         {"ampersands after a fence", [](std::size_t n) { return Repeat(u"`", n) + u"a" + Repeat(u"&", n); }},
     };
