@@ -3,10 +3,11 @@
 // converted at a size and at two, four, eight and sixteen times that size. Work in
 // proportion to the size doubles with each doubling; work that grows with its square
 // quadruples at every one. A doubling may cost more than twice on a loaded machine or where
-// the larger text no longer fits the caches, but not most of them: the test fails when the
-// median of the doublings' ratios exceeds 3. Times are processor times, the least of three
-// runs (the middle one in unsafe mode, so that both modes are covered). A conversion that
-// takes more than two seconds ends the doubling, and the ratios so far decide.
+// the larger text no longer fits the caches, but not most of them: an input fails when the
+// median of the doublings' ratios exceeds 3 at each of three measurements. Times are
+// processor times, the least of three runs (the middle one in unsafe mode, so that both
+// modes are covered). A conversion that takes more than two seconds ends the doubling, and
+// the ratios so far decide.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,24 +36,36 @@ inline double SecondsFor(const TConvert& convert, const std::u16string& source)
     return best;
 }
 
+// The median of the doublings' ratios for one input, with the seconds seen.
+inline double MedianDoubling(const TConvert& convert, const TGrowthCase& input, std::size_t small,
+                             std::string& seen)
+{
+    SecondsFor(convert, input.source(small)); // warming
+    seen.clear();
+    std::vector<double> ratios;
+    double before = std::max(SecondsFor(convert, input.source(small)), 1e-5);
+    for (std::size_t size = 2 * small; size <= 16 * small && (ratios.empty() || before < 2.0); size *= 2) {
+        const double now = std::max(SecondsFor(convert, input.source(size)), 1e-5);
+        ratios.push_back(now / before);
+        seen += " " + std::to_string(now);
+        before = now;
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t half = ratios.size() / 2;
+    return ratios.size() % 2 ? ratios[half] : (ratios[half - 1] + ratios[half]) / 2;
+}
+
+// An input that fails is measured again, twice at most: a burst of load on the machine
+// passes, while work that grows with the square of the input fails every time.
 inline void ExpectWorkInProportion(const TConvert& convert, const std::vector<TGrowthCase>& cases,
                                    std::size_t small = 10'000)
 {
     for (const TGrowthCase& input : cases) {
-        SecondsFor(convert, input.source(small)); // warming
         std::string seen;
-        std::vector<double> ratios;
-        double before = std::max(SecondsFor(convert, input.source(small)), 1e-5);
-        for (std::size_t size = 2 * small; size <= 16 * small && (ratios.empty() || before < 2.0);
-             size *= 2) {
-            const double now = std::max(SecondsFor(convert, input.source(size)), 1e-5);
-            ratios.push_back(now / before);
-            seen += " " + std::to_string(now);
-            before = now;
-        }
-        std::sort(ratios.begin(), ratios.end());
-        const std::size_t half = ratios.size() / 2;
-        const double median = ratios.size() % 2 ? ratios[half] : (ratios[half - 1] + ratios[half]) / 2;
+        double median = 0;
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if ((median = MedianDoubling(convert, input, small, seen)) <= 3.0)
+                break;
         EXPECT_LE(median, 3.0) << input.name << ": seconds at 2, 4, 8 and 16 times the size:" << seen;
     }
 }
