@@ -142,7 +142,12 @@ void TQXMemoStrings::SetBreakFlags(int Index, bool cr, bool lf)
 {
     if (!ValidIndex(Index))
         return;
-    if (TObject* own = ObjectAt(Index)) {
+    if (TObject* own = ObjectAt(Index); own && SharedSlot(own)) {
+        TAttribute changed(*static_cast<const TAttribute*>(own));
+        changed.SetLinefeedCR(cr);
+        changed.SetLinefeedLF(lf);
+        PlaceShared(Index, SharedShapeOf(changed));
+    } else if (own) {
         auto* a = static_cast<TAttribute*>(own);
         a->SetLinefeedCR(cr);
         a->SetLinefeedLF(lf);

@@ -17,10 +17,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,7 +42,14 @@ public:
     {
         EXPECT_TRUE(bRepaint);
         ++handOvers_;
+        handedOver = {FTwinsFirst.load(), FTwinsLast.load()};
+        if (liveMarks)
+            TQXMemo::UpdateFoldData(bRepaint);
     }
+    // The hand-over copies the twins into the live marks, as the window's does.
+    bool liveMarks = false;
+    // The first and last rows whose twins were written for the last hand-over.
+    std::pair<int, int> handedOver{INT_MAX, -1};
 
 private:
     std::atomic<int>& handOvers_;
@@ -391,8 +400,10 @@ TEST_F(FoldScanTest, AScanLeavesNoMarksOfTheTextBeforeAndGivesPlainRowsNoAttribu
     SetText(rows);
     memo->Scan();
     EXPECT_EQ(Folds(), "10-12");
+    // The row inside the fold holds a level only: it shares the attribute of its shape.
     for (int r = 0; r < 40; ++r)
-        EXPECT_EQ(memo->Lines()->HasOwnAttribute(r), r >= 10 && r <= 12) << r;
+        EXPECT_EQ(memo->Lines()->HasOwnAttribute(r), r == 10 || r == 12) << r;
+    EXPECT_GT(Row(11).TempNodeLevel, 0);
 
     // The brace goes. The rescan before the scan leaves the twins as they were, and the scan
     // told that they are clear finds the old marks all the same.
@@ -405,6 +416,69 @@ TEST_F(FoldScanTest, AScanLeavesNoMarksOfTheTextBeforeAndGivesPlainRowsNoAttribu
     for (int r = 1; r < 40; ++r)
         none += " -";
     EXPECT_EQ(Levels(), none);
+}
+
+// The scan plans every row's twins and writes only the rows whose twins come out different:
+// an edit that moves no fold leaves no row for the hand-over to copy, whatever the document's
+// size; rows inside folds share the attribute of their level and indentation.
+TEST_F(FoldScanTest, AScanWritesOnlyTheRowsWhoseFoldsChanged)
+{
+    UseC({kBraces});
+    memo->liveMarks = true;
+    memo->Options().FAllowNodes = true; // the window's host allows folding
+    std::vector<std::u16string> rows;
+    for (int i = 0; i < 50; ++i)
+        rows.insert(rows.end(), {u"{", u"  a;", u"  b;", u"}"});
+    rows.push_back(u"end;");
+    SetText(rows);
+    memo->Scan();
+    ASSERT_EQ(Folds().substr(0, 12), "0-3 4-7 8-11");
+    EXPECT_EQ(memo->handedOver, std::make_pair(0, 199));
+    EXPECT_FALSE(memo->Lines()->HasOwnAttribute(5));
+    EXPECT_EQ(&Row(5), &Row(198)) << "one attribute for the rows of one shape";
+    EXPECT_GT(Row(5).TempNodeLevel, 0);
+    EXPECT_EQ(Row(5).NodeLevel, Row(5).TempNodeLevel);
+
+    memo->Lines()->Put(200, u"end; x");
+    memo->Scan();
+    EXPECT_EQ(memo->handedOver, std::make_pair(INT_MAX, -1)) << "no fold moved";
+
+    memo->Lines()->Put(99, u"  c;"); // the end of the fold from row 96 goes
+    memo->Scan();
+    const auto [first, last] = memo->handedOver;
+    EXPECT_LE(first, 96);
+    EXPECT_GE(last, 99);
+    EXPECT_EQ(Folds().find("96-99"), std::string::npos);
+    EXPECT_EQ("", memo->Lines()->CheckInvariants());
+}
+
+// While the host forbids folding the hand-over copies no twin into the live marks, and keeps
+// the rows it did not copy: once folding is allowed, the next hand-over copies every row that
+// was written meanwhile, also after rows came or went.
+TEST_F(FoldScanTest, TwinsHandedOverWhileFoldingIsForbiddenAreCopiedOnceItIsAllowed)
+{
+    UseC({kBraces});
+    memo->liveMarks = true;
+    SetText({u"{", u"  a;", u"  b;", u"}", u"end;"});
+    memo->Scan();
+    ASSERT_EQ(Folds(), "0-3");
+    EXPECT_EQ(memo->handedOver, std::make_pair(0, 3));
+    EXPECT_EQ(-1, Row(1).NodeLevel);
+    EXPECT_FALSE(Row(0).NodeHead());
+
+    memo->Lines()->DoAdd(u"more;");
+    memo->Options().FAllowNodes = true;
+    memo->Scan();
+    EXPECT_EQ(memo->handedOver, std::make_pair(0, INT_MAX)) << "rows came since the twins were written";
+    for (int r = 0; r < memo->Lines()->Count(); ++r)
+        EXPECT_EQ(Row(r).TempNodeLevel, Row(r).NodeLevel) << r;
+    EXPECT_TRUE(Row(0).NodeHead());
+    EXPECT_TRUE(Row(3).NodeEnd());
+
+    memo->Lines()->Put(4, u"end; x");
+    memo->Scan();
+    EXPECT_EQ(memo->handedOver, std::make_pair(INT_MAX, -1)) << "no fold moved";
+    EXPECT_EQ("", memo->Lines()->CheckInvariants());
 }
 
 TEST_F(FoldScanTest, ClearingTheTwinsLeavesEveryLiveMarkAndEveryClearRowAlone)
