@@ -93,7 +93,12 @@ TAttribute* TQXMemoStrings::GetLineAttributeFromThread(int Index)
 
 void TQXMemoStrings::PlaceShared(int Index, const TAttribute* Shared)
 {
-    FList[Index].FString.SetOwnerBits(BreakBits(Shared->LinefeedCR(), Shared->LinefeedLF()));
+    // The break kind shares its word with the row's text, which the user-interface thread
+    // reads without the lock: the background thread's scans never change the kind, so
+    // writing it only when it changes leaves the word alone whenever they place a row.
+    const unsigned bits = BreakBits(Shared->LinefeedCR(), Shared->LinefeedLF());
+    if (FList[Index].FString.OwnerBits() != bits)
+        FList[Index].FString.SetOwnerBits(bits);
     StoreObjectQuietly(Index, Shared->SharedByRows() ? const_cast<TAttribute*>(Shared) : nullptr);
 }
 
@@ -110,13 +115,20 @@ void TQXMemoStrings::StoreLineAttribute(int Index, const TAttribute& Value)
     }
     const bool hidden = GetHiddenLine(Index);
     const bool wrapped = GetWrapped(Index);
-    TAttribute* row = GetLineAttributeFromThread(Index);
-    if (row == &Value)
-        return;
-    *row = Value;
-    if (row->Hidden() != hidden)
+    if (HasOwnAttribute(Index)) {
+        auto* row = static_cast<TAttribute*>(ObjectAt(Index));
+        if (row == &Value)
+            return;
+        *row = Value;
+    } else {
+        // Made whole before the row points at it: the user-interface thread reads the fields
+        // it owns (the marks, the change history) without the lock, and the background
+        // thread, which stores through here, must not write them under its eyes.
+        StoreObjectQuietly(Index, std::make_unique<TAttribute>(Value).release());
+    }
+    if (Value.Hidden() != hidden)
         AdjustVisible(hidden ? 1 : -1);
-    if (row->Hidden() != hidden || row->Wrapped() != wrapped)
+    if (Value.Hidden() != hidden || Value.Wrapped() != wrapped)
         RowMayChange(Index);
 }
 

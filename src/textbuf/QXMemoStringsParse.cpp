@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -146,7 +147,10 @@ void TQXMemoStrings::SetBreakFlags(int Index, bool cr, bool lf)
         TAttribute changed(*static_cast<const TAttribute*>(own));
         changed.SetLinefeedCR(cr);
         changed.SetLinefeedLF(lf);
-        PlaceShared(Index, SharedShapeOf(changed));
+        if (const TAttribute* shared = SharedShapeOf(changed))
+            PlaceShared(Index, shared);
+        else // the table of shapes is full: the row owns its attribute
+            StoreObjectQuietly(Index, std::make_unique<TAttribute>(changed).release());
     } else if (own) {
         auto* a = static_cast<TAttribute*>(own);
         a->SetLinefeedCR(cr);
