@@ -1072,7 +1072,9 @@ void CopyTwins(const TAttribute& from, RowAttributeRef& a)
 
 // What one fold scan marks, kept beside the rows until the scan is done: every row starts with
 // cleared twins; a row inside a fold gets a level (one byte a row), and the few rows with
-// more (heads, ends) a copy of their attribute that the scan writes into.
+// more (heads, ends) an entry that the scan writes their twins into. An entry holds the twins
+// only: it is never a copy of the row's attribute, whose other fields (the change history,
+// the spelling marks) the user-interface thread writes without the buffer's lock meanwhile.
 class FoldPlan {
 public:
     explicit FoldPlan(int Rows) : levels_(static_cast<std::size_t>(std::max(Rows, 0)), std::int8_t{-1}) {}
@@ -1090,10 +1092,11 @@ public:
         f.tempHead = f.tempEnd = f.tempEndBefore = false;
         f.tempLevel = Level(Row);
     }
-    // The row's planned attribute to write into, made from Current on first use.
-    TAttribute& Entry(int Row, const TAttribute& Current)
+    // The row's planned twins to write into, cleared on first use (the fields of the entry
+    // that are no twins stay a fresh row's and are never read).
+    TAttribute& Entry(int Row)
     {
-        auto [it, made] = entries_.try_emplace(Row, Current);
+        auto [it, made] = entries_.try_emplace(Row);
         if (made) {
             TAttribute& e = it->second;
             RowAttributeRef a(e, RowAttributeRef::Owner([&e] { return &e; }));
@@ -1248,9 +1251,8 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
             f.liveId = a.NodeTopIdNr;
             return f;
         };
-        rows.write = [this, &plan](int row, const std::function<void(RowAttributeRef&)>& change) {
-            const auto guard = FLines->Guard();
-            TAttribute& e = plan.Entry(row, FLines->ReadLineAttribute(row));
+        rows.write = [&plan](int row, const std::function<void(RowAttributeRef&)>& change) {
+            TAttribute& e = plan.Entry(row);
             RowAttributeRef a(e, RowAttributeRef::Owner([&e] { return &e; }));
             change(a);
         };

@@ -38,6 +38,8 @@ public:
         : FoldScanMemo(host), handOvers_(handOvers)
     {
     }
+    // The thread calls into the editor until it is stopped: stopped before this class goes.
+    ~FoldMemo() override { StopTimersAndThreads(true); }
     void UpdateFoldData(bool bRepaint) override
     {
         EXPECT_TRUE(bRepaint);
@@ -586,6 +588,35 @@ TEST_F(FoldScanThreads, AHaltedScanKeepsItsRequestAndAFinishedOneHandsOver)
     ASSERT_TRUE(WaitFor([&] { return handOvers > 0; }));
     memo->SuspendThread(true);
     EXPECT_TRUE(Row(3 * 20000 - 1).TempNodeEnd());
+}
+
+// The user-interface thread records edits of fold heads and ends (their change history, no
+// lock taken) while the thread's scans plan those rows and the hand-overs copy their marks:
+// the scans neither read nor write a row's history, which stays as the edits left it.
+TEST_F(FoldScanThreads, EditsRecordedOnFoldRowsBesideTheScansKeepTheirHistory)
+{
+    AddBlocks(400);
+    memo->liveMarks = true;
+    memo->Options().FAllowNodes = true;
+    constexpr int kRounds = 40;
+    std::vector<int> edits(static_cast<std::size_t>(memo->Lines()->Count()), 0);
+    for (int round = 0; round < kRounds; ++round) {
+        memo->SetUpdateFolding(true);
+        memo->SuspendThread(false);
+        for (int k = 0; k < 60; ++k) {
+            const int row = ((round * 61 + k * 7) % 400) * 3 + (k % 2 == 0 ? 0 : 2);
+            memo->ChangeLineHistory(row);
+            ++edits[static_cast<std::size_t>(row)];
+            host.ManualQueue().Drain(); // the hand-overs come meanwhile
+        }
+        ASSERT_TRUE(WaitFor([&] { return !memo->ThreadState().FUpdateFolding; })) << round;
+    }
+    memo->SuspendThread(true);
+    host.ManualQueue().Drain();
+    for (std::size_t r = 0; r < edits.size(); ++r)
+        EXPECT_EQ(edits[r], Row(static_cast<int>(r)).ChangeHistory) << r;
+    EXPECT_TRUE(Row(3 * 400 - 1).TempNodeEnd());
+    EXPECT_EQ("", memo->Lines()->CheckInvariants());
 }
 
 TEST_F(FoldScanThreads, DestroyingTheEditorInTheMiddleOfAScan)
