@@ -213,6 +213,10 @@ void WindowDocument(benchmark::State& state, bool highlighted)
         resident = static_cast<double>(zelvo::bench::ResidentBytes(true));
         state.counters["rows"] = memo->Lines()->Count();
         state.counters["distinct_states"] = static_cast<double>(zelvo::StyleRef::DistinctStates());
+        int own = 0;
+        for (int r = 0; r < memo->Lines()->Count(); ++r)
+            own += memo->Lines()->HasOwnAttribute(r) ? 1 : 0;
+        state.counters["own_attributes"] = own;
     }
     state.counters["file_MB"] = bytes / 1e6;
     state.counters["loaded_MB"] = loaded / 1e6;

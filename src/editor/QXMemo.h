@@ -296,14 +296,11 @@ public:
     int NextFoldId();
     // Empty the Temp twins of the fold marks: of the given attribute, else of the row's; of
     // rows nStart to nEnd (clamped to the rows; a negative nEnd is the last row). A row whose
-    // twins are clear already is not given an attribute of its own. The Thread overload is
-    // the background thread's: it writes through the thread's row accessor and stops early
-    // when the thread must yield.
+    // twins are clear already is not given an attribute of its own.
     void ClearTempLineAttribute(int index, TAttribute* attribute);
     void ClearTempLineAttributes(int nStart, int nEnd);
     // Row's fold twins were written: the next hand-over copies it into the live marks.
     void NoteTwinsWritten(int Row) noexcept;
-    void ClearTempLineAttributes(TBackgroundThread& Thread, int nStart, int nEnd);
     // Stand-ins on the thread for the analyses other areas build: the TODO list and the tag
     // trees do nothing yet.
     virtual void ScanTodoList(TBackgroundThread&) {}
@@ -889,6 +886,11 @@ public:
 
     // ===== document text and state =====
     TAttribute* GetLineAttributesFromThread(int Index);
+    // A scan's reference to a row's attribute, used under the buffer's lock: a row without an
+    // attribute of its own is written through a copy that the buffer may let the row share
+    // (TQXMemoStrings::StoreLineAttribute). From the background thread (bThread) nothing is
+    // written once the editor halts the thread or closes.
+    zelvo::RowAttributeRef ScanAttribute(int Row, bool bThread);
     void SetLineAttributes(int Index, const TAttribute* Value);
     void ConvertAsciiLinesToString();
     // The whole text with CR LF (MemoText) or LF (MemoTextLF) between lines; the setters

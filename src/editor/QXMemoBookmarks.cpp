@@ -34,7 +34,7 @@ bool TQXCustomMemo::GetBookmarkListValue(int index) const
 int TQXCustomMemo::FindBookmarkRow(int Value) const
 {
     for (int i = 0; i < FLines->Count(); ++i)
-        if (FLines->GetLineAttribute(i)->Bookmark == Value)
+        if (FLines->ReadLineAttribute(i).Bookmark == Value)
             return i;
     return -1;
 }
@@ -111,7 +111,8 @@ void TQXCustomMemo::ClearBookmarks(bool bFlagsOnly)
     if (bFlagsOnly)
         return;
     for (int i = 0; i < FLines->Count(); ++i)
-        FLines->GetLineAttribute(i)->Bookmark = -1;
+        if (FLines->ReadLineAttribute(i).Bookmark != -1)
+            FLines->GetLineAttribute(i)->Bookmark = -1;
 }
 
 bool TQXCustomMemo::IsMarkedRow(int row) const

@@ -2,6 +2,7 @@
 // and save point, the reaction to buffer changes, and the document-wide operations
 // (emptying, reloading, binary mode, code-page conversion, cloning).
 #include "editor/QXMemo.h"
+#include "textbuf/RowAttributeRef.h"
 
 #include "editor/Macro.h"
 #include "editor/QXMemoEditScope.h"
@@ -57,6 +58,22 @@ TAttribute* TQXCustomMemo::GetLineAttributesFromThread(int Index)
     if (Index < 0 || Index >= FLines->Count())
         return DetachedAttribute();
     return FLines->GetLineAttributeFromThread(Index);
+}
+
+zelvo::RowAttributeRef TQXCustomMemo::ScanAttribute(int Row, bool bThread)
+{
+    const TAttribute& current = FLines->ReadLineAttribute(Row);
+    if (FLines->HasOwnAttribute(Row)) {
+        if (bThread)
+            return {current,
+                    zelvo::RowAttributeRef::Owner([this, Row] { return GetLineAttributesFromThread(Row); })};
+        return {current,
+                zelvo::RowAttributeRef::Owner([this, Row] { return FLines->GetLineAttribute(Row); })};
+    }
+    return {current, zelvo::RowAttributeRef::Store([this, Row, bThread](const TAttribute& Value) {
+                if (!bThread || (!FClosing && !FHaltBkThread && FLines))
+                    FLines->StoreLineAttribute(Row, Value);
+            })};
 }
 
 void TQXCustomMemo::SetLineAttributes(int Index, const TAttribute* Value)
@@ -168,10 +185,12 @@ void TQXCustomMemo::ClearAndSetModified(bool bClear, bool bOnlyIfModified)
 void TQXCustomMemo::Saved(bool bSilent)
 {
     try {
+        // Only changed rows are written: fetching every row's attribute for writing gave
+        // each row of a large file an attribute of its own at every save.
         for (int i = 0; i < FLines->Count(); ++i) {
-            TAttribute* attribute = FLines->GetLineAttribute(i);
-            if (!attribute->Changed())
+            if (!FLines->ReadLineAttribute(i).Changed())
                 continue;
+            TAttribute* attribute = FLines->GetLineAttribute(i);
             attribute->SetChangeSaved(true);
             attribute->ChangeLastSavedAt = attribute->ChangeHistory;
         }
@@ -201,6 +220,9 @@ void TQXMemo::ClearUndoRedoAndLineHistory()
 {
     ClearAndSetModified(true, false);
     for (int i = 0; i < FLines->Count(); ++i) {
+        const TAttribute& read = FLines->ReadLineAttribute(i);
+        if (!read.Changed() && !read.ChangeSaved() && read.ChangeHistory == 0)
+            continue;
         TAttribute* attribute = FLines->GetLineAttribute(i);
         attribute->SetChanged(false);
         attribute->SetChangeSaved(false);
@@ -385,7 +407,7 @@ void TQXCustomMemo::ReloadFile(bool bTempFile)
     const zelvo::HaltThreadScope halt(*this);
     OpenAllNodes(true, true);
     for (int i = 0; i < FLines->Count(); ++i) {
-        const TAttribute* attribute = FLines->GetLineAttribute(i);
+        const TAttribute* attribute = &FLines->ReadLineAttribute(i);
         if (attribute->Bookmark >= 0)
             bookmarks.emplace_back(i, attribute->Bookmark);
         if (attribute->Linemark())

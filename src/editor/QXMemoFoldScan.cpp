@@ -4,8 +4,10 @@
 // interface thread copies the twins into the live marks when the scan hands over
 // (UpdateFoldData), so painting and the fold commands never see a scan half done.
 //
-// Rows are read through the thread's accessors, and a row is given an attribute of its own
-// only when the scan changes one of its values: most rows of a document are no fold rows.
+// Rows are read through the thread's accessors. The scan writes its marks into a plan beside
+// the rows (FoldPlan), and only the rows whose twins come out different from what they hold
+// are written after it: a scan after a key that moves no fold writes no row, and the hand-over
+// copies none. A row is given an attribute of its own only when it needs one.
 #include "editor/QXMemo.h"
 
 #include "syntax/QXMemoStyles.h"
@@ -24,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -175,6 +178,8 @@ struct FoldRows {
     std::function<std::u16string(int)> text;
     std::function<RowFacts(int)> facts;
     std::function<void(int, const std::function<void(RowAttributeRef&)>&)> write;
+    // Sets the fold level of a row inside a fold (its only mark).
+    std::function<void(int, std::int8_t)> level;
     // Whether the text at the 1-based column is code: not in a comment or a string.
     std::function<bool(int, int)> code;
     // Whether the text at the 1-based column stands inside a block or a heredoc (XML's CDATA,
@@ -833,7 +838,7 @@ void FoldScan::MarkFold(int head, int h, int e, int level, TCEListItemType kind,
         return;
     for (int r = h; r < e; ++r)
         if (r != head)
-            rows_.write(r, [&](RowAttributeRef& a) { a.Set(&TAttribute::TempNodeLevel, lvl); });
+            rows_.level(r, lvl);
     rows_.write(e, [&](RowAttributeRef& a) {
         a.Set(&TAttribute::TempNodeTopIdNr, id);
         a.SetFlag(&TAttribute::TempNodeEnd, &TAttribute::SetTempNodeEnd, true);
@@ -1024,6 +1029,119 @@ void ClearTemp(RowAttributeRef& a)
     a.Clear(&TAttribute::TempNodeTopIdNrList);
 }
 
+// Fold ids that are not positive all mean none.
+bool SameId(std::int32_t a, std::int32_t b)
+{
+    return a == b || (a <= 0 && b <= 0);
+}
+
+constexpr std::uint32_t kTempFlags1 = 1u << 17 | 1u << 18 | 1u << 19 | 1u << 20 | 1u << 21 | 1u << 22 |
+                                      1u << 23 | 1u << 24 | 1u << 28; // the Temp marks ClearTemp clears
+
+// The twins of a row as ClearTemp leaves them, with the fold level Level.
+bool ClearTwins(const TAttribute& a, std::int8_t Level)
+{
+    return (a.Flags1() & kTempFlags1) == 0 && !a.TempNodeEndBefore() && a.TempNodeTopIdNr <= 0 &&
+           a.TempNodeLevel == Level && a.TempRgn_Level == -1 && a.ceTempListItem == ceNone &&
+           a.TempNodeTopIdNrList.empty();
+}
+
+bool SameTwins(const TAttribute& a, const TAttribute& b)
+{
+    return (a.Flags1() & kTempFlags1) == (b.Flags1() & kTempFlags1) &&
+           a.TempNodeEndBefore() == b.TempNodeEndBefore() && SameId(a.TempNodeTopIdNr, b.TempNodeTopIdNr) &&
+           a.TempNodeLevel == b.TempNodeLevel && a.TempRgn_Level == b.TempRgn_Level &&
+           a.ceTempListItem == b.ceTempListItem && a.TempNodeTopIdNrList == b.TempNodeTopIdNrList;
+}
+
+void CopyTwins(const TAttribute& from, RowAttributeRef& a)
+{
+    const std::uint32_t flags = (a->Flags1() & ~kTempFlags1) | (from.Flags1() & kTempFlags1);
+    if (flags != a->Flags1())
+        for (int bit = 0; bit < 32; ++bit)
+            if (((kTempFlags1 >> bit) & 1u) != 0 && a->GetValue(bit) != from.GetValue(bit))
+                a.Write().SetValue(bit, from.GetValue(bit));
+    a.SetFlag(&TAttribute::TempNodeEndBefore, &TAttribute::SetTempNodeEndBefore, from.TempNodeEndBefore());
+    if (!SameId(a->TempNodeTopIdNr, from.TempNodeTopIdNr))
+        a.Write().TempNodeTopIdNr = from.TempNodeTopIdNr;
+    a.Set(&TAttribute::TempNodeLevel, from.TempNodeLevel);
+    a.Set(&TAttribute::TempRgn_Level, from.TempRgn_Level);
+    a.Set(&TAttribute::ceTempListItem, from.ceTempListItem);
+    a.Set(&TAttribute::TempNodeTopIdNrList, from.TempNodeTopIdNrList);
+}
+
+// What one fold scan marks, kept beside the rows until the scan is done: every row starts with
+// cleared twins; a row inside a fold gets a level (one byte a row), and the few rows with
+// more (heads, ends) an entry that the scan writes their twins into. An entry holds the twins
+// only: it is never a copy of the row's attribute, whose other fields (the change history,
+// the spelling marks) the user-interface thread writes without the buffer's lock meanwhile.
+class FoldPlan {
+public:
+    explicit FoldPlan(int Rows) : levels_(static_cast<std::size_t>(std::max(Rows, 0)), std::int8_t{-1}) {}
+
+    // The row's twins as the scan left them so far.
+    void Twins(int Row, RowFacts& f) const
+    {
+        if (const auto it = entries_.find(Row); it != entries_.end()) {
+            f.tempHead = it->second.TempNodeHead();
+            f.tempEnd = it->second.TempNodeEnd();
+            f.tempEndBefore = it->second.TempNodeEndBefore();
+            f.tempLevel = it->second.TempNodeLevel;
+            return;
+        }
+        f.tempHead = f.tempEnd = f.tempEndBefore = false;
+        f.tempLevel = Level(Row);
+    }
+    // The row's planned twins to write into, cleared on first use (the fields of the entry
+    // that are no twins stay a fresh row's and are never read).
+    TAttribute& Entry(int Row)
+    {
+        auto [it, made] = entries_.try_emplace(Row);
+        if (made) {
+            TAttribute& e = it->second;
+            RowAttributeRef a(e, RowAttributeRef::Owner([&e] { return &e; }));
+            ClearTemp(a);
+            e.TempNodeLevel = Level(Row);
+        }
+        return it->second;
+    }
+    void SetLevel(int Row, std::int8_t Value)
+    {
+        if (const auto it = entries_.find(Row); it != entries_.end())
+            it->second.TempNodeLevel = Value;
+        else if (Row >= 0 && static_cast<std::size_t>(Row) < levels_.size())
+            levels_[static_cast<std::size_t>(Row)] = Value;
+    }
+    // Brings the row's twins to the plan where they differ; false when they were so already.
+    template <class Reference> bool Apply(int Row, const TAttribute& Current, Reference&& Make) const
+    {
+        if (const auto it = entries_.find(Row); it != entries_.end()) {
+            if (SameTwins(it->second, Current))
+                return false;
+            auto a = Make();
+            CopyTwins(it->second, a);
+            return true;
+        }
+        const std::int8_t level = Level(Row);
+        if (ClearTwins(Current, level))
+            return false;
+        auto a = Make();
+        ClearTemp(a);
+        a.Set(&TAttribute::TempNodeLevel, level);
+        return true;
+    }
+
+private:
+    std::int8_t Level(int Row) const
+    {
+        return Row >= 0 && static_cast<std::size_t>(Row) < levels_.size()
+                   ? levels_[static_cast<std::size_t>(Row)]
+                   : std::int8_t{-1};
+    }
+    std::vector<std::int8_t> levels_;
+    std::unordered_map<int, TAttribute> entries_;
+};
+
 } // namespace
 
 // Under the buffer's lock, as every write of a twin is. Rows noted before a change of rows
@@ -1051,10 +1169,13 @@ void TQXCustomMemo::ClearTempLineAttribute(int index, TAttribute* attribute)
     const auto guard = FLines->Guard();
     if (index < 0 || index >= FLines->Count())
         return;
-    RowAttributeRef a(FLines->ReadLineAttribute(index),
-                      [this, index] { return FLines->GetLineAttribute(index); });
-    ClearTemp(a);
-    if (a.Written())
+    bool written = false;
+    {
+        RowAttributeRef a = ScanAttribute(index, false);
+        ClearTemp(a);
+        written = a.Written();
+    }
+    if (written)
         NoteTwinsWritten(index);
 }
 
@@ -1066,29 +1187,6 @@ void TQXCustomMemo::ClearTempLineAttributes(int nStart, int nEnd)
         nEnd = last;
     for (int r = std::max(nStart, 0); r <= nEnd; ++r)
         ClearTempLineAttribute(r, nullptr);
-}
-
-void TQXCustomMemo::ClearTempLineAttributes(TBackgroundThread& Thread, int nStart, int nEnd)
-{
-    // A batch of rows per hold of the lock: the user-interface thread waits at most for one
-    // batch, and a document of millions of rows does not pay a lock per row.
-    constexpr int kRowsPerHold = 256;
-    for (int r = std::max(nStart, 0);;) {
-        if (Thread.ShouldYield())
-            return;
-        const auto guard = FLines->Guard();
-        const int last = FLines->Count() - 1;
-        const int end = std::min(nEnd < 0 || nEnd > last ? last : nEnd, r + kRowsPerHold - 1);
-        if (r > end)
-            return;
-        for (; r <= end; ++r) {
-            RowAttributeRef a(FLines->ReadLineAttribute(r),
-                              [this, r] { return GetLineAttributesFromThread(r); });
-            ClearTemp(a);
-            if (a.Written())
-                NoteTwinsWritten(r);
-        }
-    }
 }
 
 void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
@@ -1109,16 +1207,15 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
     } retry{*this};
 
     int count;
+    std::uint64_t changes;
     {
         const auto guard = FLines->Guard();
         count = FLines->Count();
+        changes = FLines->RowChanges();
     }
-    // Cleared whatever the caller says: the rescan that precedes the scan in the combined job
-    // computes the states from the first invalid row on and leaves the twins of the rows
-    // above as the previous scan set them. Clearing twins that are clear costs nothing.
-    ClearTempLineAttributes(Thread, 0, count - 1);
-    if (Thread.ShouldYield())
-        return;
+    // Every row's twins are planned anew whatever the caller says (the rescan before the scan
+    // leaves the twins of the rows above its first row as the previous scan set them).
+    FoldPlan plan(count);
 
     // The thread's own set; in a page with embedded languages each head candidate takes the
     // set in effect at its row's start, read from the state stored on the row above (the
@@ -1135,7 +1232,7 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
         rows.count = count;
         rows.yield = [&Thread] { return Thread.ShouldYield(); };
         rows.text = [this](int row) { return FLines->GetLineStringFromThread(row); };
-        rows.facts = [this](int row) {
+        rows.facts = [this, &plan](int row) {
             const auto guard = FLines->Guard();
             const TAttribute& a = FLines->ReadLineAttribute(row);
             RowFacts f;
@@ -1149,22 +1246,17 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
             f.closesBrackets = f.brackets > own.Brace1Level + own.Brace3Level;
             f.enabled = a.Enabled;
             f.wrapped = a.Wrapped();
-            f.tempHead = a.TempNodeHead();
-            f.tempEnd = a.TempNodeEnd();
-            f.tempEndBefore = a.TempNodeEndBefore();
-            f.tempLevel = a.TempNodeLevel;
+            plan.Twins(row, f);
             f.liveHead = a.NodeHead() || a.SelNodeHead();
             f.liveId = a.NodeTopIdNr;
             return f;
         };
-        rows.write = [this](int row, const std::function<void(RowAttributeRef&)>& change) {
-            const auto guard = FLines->Guard();
-            RowAttributeRef a(FLines->ReadLineAttribute(row),
-                              [this, row] { return GetLineAttributesFromThread(row); });
+        rows.write = [&plan](int row, const std::function<void(RowAttributeRef&)>& change) {
+            TAttribute& e = plan.Entry(row);
+            RowAttributeRef a(e, RowAttributeRef::Owner([&e] { return &e; }));
             change(a);
-            if (a.Written())
-                NoteTwinsWritten(row);
         };
+        rows.level = [&plan](int row, std::int8_t level) { plan.SetLevel(row, level); };
         // The state stored on the row above, and that state carried over the row to a column.
         auto above = [this](int row) {
             TStyle state;
@@ -1209,6 +1301,22 @@ void TQXCustomMemo::ScanFolds(TBackgroundThread& Thread, bool /*bClearTemp*/)
         };
         if (!FoldScan(options, rows).Run())
             return;
+    }
+    // The plan written, a batch of rows per hold of the lock: the user-interface thread waits
+    // at most for one batch. Rows that came or went since the scan began make it start over.
+    constexpr int kRowsPerHold = 1024;
+    for (int r = 0; r < count;) {
+        if (Thread.ShouldYield())
+            return;
+        const auto guard = FLines->Guard();
+        if (FLines->Count() != count || FLines->RowChanges() != changes)
+            return;
+        for (const int end = std::min(count, r + kRowsPerHold); r < end; ++r) {
+            const bool written =
+                plan.Apply(r, FLines->ReadLineAttribute(r), [this, r] { return ScanAttribute(r, true); });
+            if (written)
+                NoteTwinsWritten(r);
+        }
     }
     if (Thread.ShouldYield())
         return;

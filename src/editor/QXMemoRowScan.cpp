@@ -1022,13 +1022,7 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
     // changes: a rescan of rows without brackets, indentation or marks gives them none (a
     // row's own attribute costs far more than its text). The thread gets its attribute as
     // every thread access does, a stand-in once the editor closes or halts the thread.
-    const TAttribute* current = &FLines->ReadLineAttribute(LineNo);
-    zelvo::RowAttributeRef::Owner owner;
-    if (bThread)
-        owner = [this, LineNo] { return GetLineAttributesFromThread(LineNo); };
-    else
-        owner = [this, LineNo] { return FLines->GetLineAttribute(LineNo); };
-    zelvo::RowAttributeRef attribute(*current, std::move(owner));
+    zelvo::RowAttributeRef attribute = ScanAttribute(LineNo, bThread);
     if (fullRow && threadScan) {
         attribute.SetFlag(&TAttribute::TodoItem, &TAttribute::SetTodoItem, false);
         attribute.Set(&TAttribute::TodoId, 0);

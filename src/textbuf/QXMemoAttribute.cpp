@@ -2,6 +2,9 @@
 #include "textbuf/QXMemoStrings.h"
 
 #include <array>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -71,7 +74,96 @@ const std::array<TAttribute, 4>& SharedDefaults()
     return defaults;
 }
 
+// Everything but the shape (the fold and region levels, the indentation and the brackets)
+// alike. A field added to the attributes joins this comparison (the size check below is
+// its reminder).
+bool SameApartFromShape(const TAttribute& a, const TAttribute& b)
+{
+    static_assert(sizeof(TAttribute) == 128, "a new attribute field joins SameApartFromShape");
+    return a.Flags1() == b.Flags1() && a.Flags2() == b.Flags2() && a.Bookmark == b.Bookmark &&
+           a.Enabled.Load() == b.Enabled.Load() && a.ExpandingClip == b.ExpandingClip &&
+           a.FindId == b.FindId && a.FindWrapLen == b.FindWrapLen && a.FindWrapPos == b.FindWrapPos &&
+           a.TextDiffKind == b.TextDiffKind && a.BookmarkOffset == b.BookmarkOffset &&
+           a.ChangeHistory == b.ChangeHistory && a.ChangeLastSavedAt == b.ChangeLastSavedAt &&
+           a.LineNr == b.LineNr && a.SelNodeTopIdNr == b.SelNodeTopIdNr && a.TodoId == b.TodoId &&
+           a.UndoNr == b.UndoNr && a.SpellList == b.SpellList && a.NodeTopIdNrList == b.NodeTopIdNrList &&
+           a.TempNodeTopIdNrList == b.TempNodeTopIdNrList && a.NodeTopIdNr.Load() == b.NodeTopIdNr.Load() &&
+           a.TempNodeTopIdNr == b.TempNodeTopIdNr && a.TagId == b.TagId && a.ceListItem == b.ceListItem &&
+           a.ceTempListItem == b.ceTempListItem;
+}
+
+// The shape and the break kind (0-3, as in SharedDefaults) as one key.
+std::u16string ShapeKey(const TAttribute& a, std::size_t kind)
+{
+    std::u16string key;
+    auto unit = [&key](int v) { key.push_back(static_cast<char16_t>(v & 0xFFFF)); };
+    unit(static_cast<int>(kind));
+    unit(a.NodeLevel);
+    unit(a.TempNodeLevel);
+    unit(a.Rgn_Level);
+    unit(a.TempRgn_Level);
+    unit(a.Indent);
+    unit(a.Indent >> 16);
+    for (const auto* braces : {&a.Braces1, &a.Braces2, &a.Braces3}) {
+        unit(static_cast<int>(braces->size()));
+        key.append(std::u16string_view(*braces));
+    }
+    return key;
+}
+
+// Shapes kept at most: past them a row of a new shape owns its attribute.
+constexpr std::size_t kMaxShapes = std::size_t{1} << 16;
+// A shape with more brackets than this is the row's own (long rows of brackets are rare and
+// seldom alike).
+constexpr std::size_t kMaxShapeBraces = 16;
+
 } // namespace
+
+bool TQXMemoStrings::SharedSlot(const TObject* Obj) noexcept
+{
+    // A slot holds a TAttribute (PutObject sees to it).
+    return Obj && static_cast<const TTextAttribute*>(Obj)->SharedByRows();
+}
+
+const TAttribute* TQXMemoStrings::SharedShapeOf(const TAttribute& Value)
+{
+    const auto& d = SharedDefaults();
+    const TAttribute* fresh = BreakDefaultAttribute(Value.LinefeedCR(), Value.LinefeedLF());
+    if (!SameApartFromShape(Value, *fresh))
+        return nullptr;
+    if (Value.NodeLevel == fresh->NodeLevel && Value.TempNodeLevel == fresh->TempNodeLevel &&
+        Value.Rgn_Level == fresh->Rgn_Level && Value.TempRgn_Level == fresh->TempRgn_Level &&
+        Value.Indent == fresh->Indent && Value.Braces1.empty() && Value.Braces2.empty() &&
+        Value.Braces3.empty())
+        return fresh;
+    if (Value.Braces1.size() + Value.Braces2.size() + Value.Braces3.size() > kMaxShapeBraces)
+        return nullptr;
+    const std::u16string key = ShapeKey(Value, static_cast<std::size_t>(fresh - d.data()));
+    // Kept for the whole process, as the fresh rows are (rows of buffers destroyed at exit may
+    // still read them): the shapes are few, fold levels by indentations by brackets.
+    struct Table {
+        std::mutex lock;
+        std::unordered_map<std::u16string, const TAttribute*> shapes;
+    };
+    static Table* const table = new Table;
+    const std::lock_guard lock(table->lock);
+    if (const auto it = table->shapes.find(key); it != table->shapes.end())
+        return it->second;
+    if (table->shapes.size() >= kMaxShapes)
+        return nullptr;
+    auto* made = new TAttribute(*fresh);
+    made->NodeLevel = Value.NodeLevel;
+    made->TempNodeLevel = Value.TempNodeLevel;
+    made->Rgn_Level = Value.Rgn_Level;
+    made->TempRgn_Level = Value.TempRgn_Level;
+    made->Indent = Value.Indent;
+    made->Braces1 = Value.Braces1;
+    made->Braces2 = Value.Braces2;
+    made->Braces3 = Value.Braces3;
+    made->FSharedByRows.Set();
+    table->shapes.emplace(key, made);
+    return made;
+}
 
 bool TTextAttribute::GetValue(int Index) const noexcept
 {
@@ -130,7 +222,10 @@ const TAttribute* TQXMemoStrings::DefaultAttribute() const
 bool TQXMemoStrings::IsSharedDefault(const TObject* Obj)
 {
     const auto& d = SharedDefaults();
-    return Obj == &d[0] || Obj == &d[1] || Obj == &d[2] || Obj == &d[3];
+    if (Obj == &d[0] || Obj == &d[1] || Obj == &d[2] || Obj == &d[3])
+        return true;
+    const auto* a = dynamic_cast<const TTextAttribute*>(Obj);
+    return a && a->SharedByRows();
 }
 
 const TAttribute* TQXMemoStrings::BreakDefaultAttribute(bool cr, bool lf)

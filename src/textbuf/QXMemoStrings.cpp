@@ -70,11 +70,82 @@ TAttribute* TQXMemoStrings::Materialize(int Index)
 {
     std::lock_guard lock(FLock);
     RowMayChange(Index); // the caller may change the row's Wrapped flag
-    if (TObject* obj = ObjectAt(Index))
+    return GetLineAttributeFromThread(Index);
+}
+
+// The scans of the background thread change no row's Wrapped or Hidden flag: the row's own
+// attribute is made without cutting back the indexes of row starts, which a write of every
+// fold head of a document of millions of rows cut back to the first such row at each scan,
+// and the next char offset near the end walked all the rows below it again.
+TAttribute* TQXMemoStrings::GetLineAttributeFromThread(int Index)
+{
+    std::lock_guard lock(FLock);
+    if (!ValidIndex(Index))
+        return OrphanAttribute();
+    TObject* obj = ObjectAt(Index);
+    if (obj && !SharedSlot(obj))
         return static_cast<TAttribute*>(obj);
-    auto own = std::make_unique<TAttribute>(*RowDefault(Index));
-    StoreObject(Index, own.get());
+    // A copy of what the row reads: no change of rows, the row's states stay valid.
+    auto own = std::make_unique<TAttribute>(obj ? *static_cast<const TAttribute*>(obj) : *RowDefault(Index));
+    StoreObjectQuietly(Index, own.get());
     return own.release();
+}
+
+void TQXMemoStrings::PlaceShared(int Index, const TAttribute* Shared)
+{
+    // The break kind shares its word with the row's text, which the user-interface thread
+    // reads without the lock: the background thread's scans never change the kind, so
+    // writing it only when it changes leaves the word alone whenever they place a row.
+    const unsigned bits = BreakBits(Shared->LinefeedCR(), Shared->LinefeedLF());
+    if (FList[Index].FString.OwnerBits() != bits)
+        FList[Index].FString.SetOwnerBits(bits);
+    StoreObjectQuietly(Index, Shared->SharedByRows() ? const_cast<TAttribute*>(Shared) : nullptr);
+}
+
+void TQXMemoStrings::StoreLineAttribute(int Index, const TAttribute& Value)
+{
+    std::lock_guard lock(FLock);
+    if (!ValidIndex(Index))
+        return;
+    if (!HasOwnAttribute(Index)) {
+        if (const TAttribute* shared = SharedShapeOf(Value)) {
+            PlaceShared(Index, shared);
+            return;
+        }
+    }
+    const bool hidden = GetHiddenLine(Index);
+    const bool wrapped = GetWrapped(Index);
+    if (HasOwnAttribute(Index)) {
+        auto* row = static_cast<TAttribute*>(ObjectAt(Index));
+        if (row == &Value)
+            return;
+        *row = Value;
+    } else {
+        // Made whole before the row points at it: the user-interface thread reads the fields
+        // it owns (the marks, the change history) without the lock, and the background
+        // thread, which stores through here, must not write them under its eyes.
+        StoreObjectQuietly(Index, std::make_unique<TAttribute>(Value).release());
+    }
+    if (Value.Hidden() != hidden)
+        AdjustVisible(hidden ? 1 : -1);
+    if (Value.Hidden() != hidden || Value.Wrapped() != wrapped)
+        RowMayChange(Index);
+}
+
+bool TQXMemoStrings::ShareLineAttribute(int Index)
+{
+    std::lock_guard lock(FLock);
+    if (!ValidIndex(Index))
+        return false;
+    TObject* obj = ObjectAt(Index);
+    if (!obj || SharedSlot(obj))
+        return true;
+    const TAttribute* shared = SharedShapeOf(*static_cast<const TAttribute*>(obj));
+    if (!shared)
+        return false;
+    PlaceShared(Index, shared);
+    delete obj;
+    return true;
 }
 
 const TAttribute* TQXMemoStrings::RowDefault(int Index) const
@@ -139,7 +210,10 @@ const TAttribute& TQXMemoStrings::ReadLineAttribute(int index) const
 
 bool TQXMemoStrings::HasOwnAttribute(int index) const
 {
-    return ValidIndex(index) && ObjectAt(index) != nullptr;
+    if (!ValidIndex(index))
+        return false;
+    const TObject* obj = ObjectAt(index);
+    return obj && !SharedSlot(obj);
 }
 
 void TQXMemoStrings::SetHiddenLine(int index, bool value)
@@ -315,7 +389,7 @@ std::u16string TQXMemoStrings::Get(int Index) const
 TObject* TQXMemoStrings::GetObject(int Index)
 {
     CheckIndex(Index);
-    if (TObject* obj = ObjectAt(Index))
+    if (TObject* obj = ObjectAt(Index); obj && !SharedSlot(obj))
         return obj;
     return Materialize(Index);
 }
@@ -327,8 +401,12 @@ void TQXMemoStrings::PutObject(int Index, TObject* AObject)
     // reading a row's attribute needs no type test; a shared default sets the break kind.
     TAttribute* own = nullptr;
     if (IsSharedDefault(AObject)) {
+        // A row shares an attribute of a shape as it is (ReleaseObject leaves it alone).
         std::lock_guard lock(FLock);
-        SetRowBreak(Index, static_cast<const TAttribute*>(AObject));
+        const auto* shared = static_cast<const TAttribute*>(AObject);
+        SetRowBreak(Index, shared);
+        if (shared->SharedByRows())
+            own = const_cast<TAttribute*>(shared);
     } else if (auto* a = dynamic_cast<TAttribute*>(AObject)) {
         own = a;
     } else if (AObject) {
@@ -620,6 +698,11 @@ std::unique_ptr<TAttribute> TQXMemoStrings::ClearLine(int index, bool bFreeObjec
     StoreObject(index, nullptr);
     if (!obj)
         return nullptr;
+    if (SharedSlot(obj)) {
+        if (bFreeObject)
+            return nullptr;
+        return std::make_unique<TAttribute>(*static_cast<const TAttribute*>(obj));
+    }
     if (bFreeObject) {
         ReleaseObject(obj);
         return nullptr;
@@ -753,11 +836,6 @@ void TQXMemoStrings::InitSetText()
 
 // ---------------------------------------------------------------------------------------
 // Background-thread accessors
-
-TAttribute* TQXMemoStrings::GetLineAttributeFromThread(int Index)
-{
-    return GetLineAttribute(Index);
-}
 
 std::u16string TQXMemoStrings::GetLineStringFromThread(int index) const
 {
@@ -975,9 +1053,11 @@ std::string TQXMemoStrings::CheckInvariants() const
         const TObject* obj = ObjectAt(i);
         if (obj && !dynamic_cast<const TAttribute*>(obj))
             return "row " + std::to_string(i) + " holds a foreign object";
-        if (obj && IsSharedDefault(obj))
+        if (obj && IsSharedDefault(obj) && !SharedSlot(obj))
             return "row " + std::to_string(i) + " holds a shared default";
-        if (obj && !owned.insert(obj).second)
+        if (obj && SharedSlot(obj) && SharedShapeOf(*static_cast<const TAttribute*>(obj)) != obj)
+            return "row " + std::to_string(i) + " shares an attribute that is not a shape's";
+        if (obj && !SharedSlot(obj) && !owned.insert(obj).second)
             return "row " + std::to_string(i) + " shares its attribute with another row";
         if (FList[i].FString.Length() < 0)
             return "row " + std::to_string(i) + " has a negative length";

@@ -11,6 +11,12 @@
 // the row its own copy. Reads that must not allocate (GetText, the hidden
 // and wrapped tests, GetSpellList) look at the slot as it is. An attribute's strings and
 // arrays are CompactArrays: eight bytes each, nothing allocated while empty.
+// A highlighted document marks almost every row with its fold level, indentation and
+// brackets, which repeat over many rows: a row whose attribute differs from a fresh row's
+// only in that shape reads an immutable attribute shared by every row of the same shape in
+// the process (made on first use and kept, up to a bound), so the marks cost such a row nothing. The scans
+// write those rows through a copy handed back with StoreLineAttribute; a write access
+// gives the row its own copy as for a fresh row.
 //
 // TStyle. Every row holds its lexer state through a StyleRef (textbuf/LexerState.h) in an
 // array beside the rows (made when the first state is stored), not in its attribute, so a
@@ -151,7 +157,25 @@ static_assert(sizeof(SharedField<bool>) == 1 && sizeof(SharedField<std::int32_t>
         Setter(Bit, Value);                                                                                  \
     }
 
+namespace zelvo {
+// A mark that stays with the object it was set on: a copy, or an object assigned from a
+// marked one, starts unmarked.
+class ObjectMark {
+public:
+    constexpr ObjectMark() noexcept = default;
+    ObjectMark(const ObjectMark&) noexcept {}
+    ObjectMark& operator=(const ObjectMark&) noexcept { return *this; }
+    bool Get() const noexcept { return value_; }
+    void Set() noexcept { value_ = true; }
+
+private:
+    bool value_ = false;
+};
+} // namespace zelvo
+
 class TTextAttribute : public TObject {
+    friend class TQXMemoStrings;
+
 public:
     TTextAttribute() = default;
     TTextAttribute(const TTextAttribute&) = default;
@@ -216,6 +240,13 @@ public:
     std::int8_t FindWrapLen = 0;
     std::int8_t FindWrapPos = 0;
     std::int8_t TextDiffKind = 0;
+
+private:
+    // Set on the immutable attributes that many rows read as theirs (see TQXMemoStrings).
+    zelvo::ObjectMark FSharedByRows;
+
+public:
+    bool SharedByRows() const noexcept { return FSharedByRows.Get(); }
     std::int32_t BookmarkOffset = -1;
     std::int32_t ChangeHistory = 0;
     std::int32_t ChangeLastSavedAt = 0;
@@ -378,6 +409,13 @@ public:
     const TAttribute& ReadLineAttribute(int index) const;
     // Whether the row has an attribute of its own (false outside the rows).
     bool HasOwnAttribute(int index) const;
+    // Value becomes the row's attribute: a shared one when the row has none of its own and
+    // Value differs from a fresh row's only in its shape (see above), else the row's own.
+    void StoreLineAttribute(int Index, const TAttribute& Value);
+    // The row's own attribute given up for the shared one of its shape when it holds nothing
+    // else; true when the row then has none of its own. The caller must not keep the row's
+    // attribute across it.
+    bool ShareLineAttribute(int Index);
 
     // Holds the buffer's lock for the caller's scope, so that several reads and writes of
     // rows form one step the background thread never sees half done. The lock is recursive:
@@ -699,6 +737,13 @@ private:
     void AppendRow(std::u16string_view S, bool cr, bool lf);
     const TAttribute* DefaultAttribute() const;
     static bool IsSharedDefault(const TObject* Obj);
+    // The object of a row's slot is shared by rows: never freed or written through the row.
+    static bool SharedSlot(const TObject* Obj) noexcept;
+    // The shared attribute that reads as Value: its break kind's fresh row when Value is one,
+    // else the one of its shape; null when Value differs from a fresh row in more.
+    static const TAttribute* SharedShapeOf(const TAttribute& Value);
+    // The row, which has no attribute of its own, reads Shared (from SharedShapeOf).
+    void PlaceShared(int Index, const TAttribute* Shared);
     TAttribute* OrphanAttribute() const;
     bool ValidIndex(int Index) const { return Index >= 0 && Index < FCount; }
     std::u16string TabsExpanded(const std::u16string& S, bool bBinaryCounts) const;

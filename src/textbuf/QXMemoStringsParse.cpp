@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -142,7 +143,15 @@ void TQXMemoStrings::SetBreakFlags(int Index, bool cr, bool lf)
 {
     if (!ValidIndex(Index))
         return;
-    if (TObject* own = ObjectAt(Index)) {
+    if (TObject* own = ObjectAt(Index); own && SharedSlot(own)) {
+        TAttribute changed(*static_cast<const TAttribute*>(own));
+        changed.SetLinefeedCR(cr);
+        changed.SetLinefeedLF(lf);
+        if (const TAttribute* shared = SharedShapeOf(changed))
+            PlaceShared(Index, shared);
+        else // the table of shapes is full: the row owns its attribute
+            StoreObjectQuietly(Index, std::make_unique<TAttribute>(changed).release());
+    } else if (own) {
         auto* a = static_cast<TAttribute*>(own);
         a->SetLinefeedCR(cr);
         a->SetLinefeedLF(lf);

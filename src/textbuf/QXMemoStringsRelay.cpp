@@ -192,8 +192,9 @@ void TQXMemoStrings::RelayAllLines(const TLineLayout& Layout)
             changes.push_back({r, oldRows, newRows});
             ForEachPiece(line, lengths, [&](int k, std::u16string_view p) {
                 texts.Add(p, FList[std::min(r + k, last)].FString.OwnerBits());
-                if (k >= oldRows || !ObjectAt(r + k))
-                    made.push_back(std::make_unique<TAttribute>(*RowDefault(std::min(r + k, last))));
+                if (k >= oldRows || !HasOwnAttribute(r + k))
+                    made.push_back(std::make_unique<TAttribute>(
+                        k < oldRows ? ReadLineAttribute(r + k) : *RowDefault(std::min(r + k, last))));
             });
             growth += newRows - oldRows;
             maxGrowth = std::max(maxGrowth, growth);
@@ -248,7 +249,7 @@ void TQXMemoStrings::RelayAllLines(const TLineLayout& Layout)
                 ++visible;
             }
             FList[w].FString = texts.Take();
-            if (!FObjects[w])
+            if (!FObjects[w] || SharedSlot(FObjects[w]))
                 FObjects[w] = made[nextMade++].release();
             MarkRewritten(*static_cast<TAttribute*>(FObjects[w]), k > 0);
         }

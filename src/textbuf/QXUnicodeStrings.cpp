@@ -654,6 +654,11 @@ TObject* TElWideStringList::ObjectAt(int Index) const noexcept
 void TElWideStringList::StoreObject(int Index, TObject* Obj)
 {
     ItemsChangedFrom(Index);
+    StoreObjectQuietly(Index, Obj);
+}
+
+void TElWideStringList::StoreObjectQuietly(int Index, TObject* Obj)
+{
     if (!FObjects) {
         if (!Obj)
             return;

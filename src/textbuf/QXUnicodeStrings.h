@@ -253,6 +253,9 @@ protected:
     TObject* ObjectAt(int Index) const noexcept;
     // Sets the item's object slot without freeing what it held.
     void StoreObject(int Index, TObject* Obj);
+    // The same for an object that reads as the old one did in everything the list's indexes
+    // of items depend on: no change of items is counted.
+    void StoreObjectQuietly(int Index, TObject* Obj);
     // Moves n items (texts, objects and extra words) from From to To; the ranges may overlap.
     void MoveItems(int To, int From, int n) noexcept;
     // Empties the object and extra-word slots of n items from From without releasing what

@@ -30,7 +30,9 @@ void TQXCustomMemo::CopyTempToLineAttribute(int index)
 {
     if (index < 0 || index >= FLines->Count() || TwinsAreLive(FLines->ReadLineAttribute(index)))
         return;
-    TAttribute& a = *FLines->GetLineAttribute(index);
+    // Written back whole: a copy of the twins changes no row's Wrapped or Hidden flag, and
+    // so cuts back no index of row starts.
+    TAttribute a = FLines->ReadLineAttribute(index);
     a.SetTag(a.TempTag());
     a.SetNodeHead(a.TempNodeHead());
     a.SetNodeBegin(a.TempNodeBegin());
@@ -44,6 +46,10 @@ void TQXCustomMemo::CopyTempToLineAttribute(int index)
     a.ceListItem = a.ceTempListItem;
     a.NodeTopIdNr = a.TempNodeTopIdNr;
     a.NodeTopIdNrList = a.TempNodeTopIdNrList;
+    FLines->StoreLineAttribute(index, a);
+    // A row inside a fold now holds its level twice and nothing else: it shares the
+    // attribute of its shape rather than keep one of its own.
+    FLines->ShareLineAttribute(index);
 }
 
 void TQXCustomMemo::UpdateFoldData(bool bRedraw)

@@ -8,6 +8,7 @@
 #include "textbuf/QXMemoUndoConvert.h"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <unistd.h>
 
@@ -108,6 +109,33 @@ TEST_F(DocumentMemoTest, SavedMarksChangedRowsSavedAndSetsTheSavePoint)
 
     memo->Saved(false);
     EXPECT_FALSE(host.Invalidated().empty());
+}
+
+// The passes over every row that a save or the marks make read each row and write only the
+// rows they change: a row of a large file costs far more with an attribute of its own, and a
+// save gave one to every row (13.9 million rows: 2 GB more after each save).
+TEST_F(DocumentMemoTest, PassesOverEveryRowGiveOnlyTheRowsTheyChangeAnAttribute)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TQXMemo&)> pass;
+    };
+    const Case cases[] = {
+        {"a save", [](TQXMemo& m) { m.Saved(true); }},
+        {"the line history cleared", [](TQXMemo& m) { m.ClearUndoRedoAndLineHistory(); }},
+        {"the bookmarks cleared", [](TQXMemo& m) { m.ClearBookmarks(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetRows({u"a", u"b", u"c", u"d"});
+        TAttribute* changed = memo->GetLineAttributes(1);
+        changed->SetChanged(true);
+        changed->ChangeHistory = 2;
+        ASSERT_FALSE(memo->Lines()->HasOwnAttribute(2));
+        c.pass(*memo);
+        for (int r : {0, 2, 3})
+            EXPECT_FALSE(memo->Lines()->HasOwnAttribute(r)) << r;
+    }
 }
 
 TEST_F(DocumentMemoTest, ClearUndoRedoAndLineHistoryLeavesTheDocumentModifiedWithoutMarks)

@@ -17,10 +17,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,11 +38,20 @@ public:
         : FoldScanMemo(host), handOvers_(handOvers)
     {
     }
+    // The thread calls into the editor until it is stopped: stopped before this class goes.
+    ~FoldMemo() override { StopTimersAndThreads(true); }
     void UpdateFoldData(bool bRepaint) override
     {
         EXPECT_TRUE(bRepaint);
         ++handOvers_;
+        handedOver = {FTwinsFirst.load(), FTwinsLast.load()};
+        if (liveMarks)
+            TQXMemo::UpdateFoldData(bRepaint);
     }
+    // The hand-over copies the twins into the live marks, as the window's does.
+    bool liveMarks = false;
+    // The first and last rows whose twins were written for the last hand-over.
+    std::pair<int, int> handedOver{INT_MAX, -1};
 
 private:
     std::atomic<int>& handOvers_;
@@ -391,8 +402,10 @@ TEST_F(FoldScanTest, AScanLeavesNoMarksOfTheTextBeforeAndGivesPlainRowsNoAttribu
     SetText(rows);
     memo->Scan();
     EXPECT_EQ(Folds(), "10-12");
+    // The row inside the fold holds a level only: it shares the attribute of its shape.
     for (int r = 0; r < 40; ++r)
-        EXPECT_EQ(memo->Lines()->HasOwnAttribute(r), r >= 10 && r <= 12) << r;
+        EXPECT_EQ(memo->Lines()->HasOwnAttribute(r), r == 10 || r == 12) << r;
+    EXPECT_GT(Row(11).TempNodeLevel, 0);
 
     // The brace goes. The rescan before the scan leaves the twins as they were, and the scan
     // told that they are clear finds the old marks all the same.
@@ -405,6 +418,69 @@ TEST_F(FoldScanTest, AScanLeavesNoMarksOfTheTextBeforeAndGivesPlainRowsNoAttribu
     for (int r = 1; r < 40; ++r)
         none += " -";
     EXPECT_EQ(Levels(), none);
+}
+
+// The scan plans every row's twins and writes only the rows whose twins come out different:
+// an edit that moves no fold leaves no row for the hand-over to copy, whatever the document's
+// size; rows inside folds share the attribute of their level and indentation.
+TEST_F(FoldScanTest, AScanWritesOnlyTheRowsWhoseFoldsChanged)
+{
+    UseC({kBraces});
+    memo->liveMarks = true;
+    memo->Options().FAllowNodes = true; // the window's host allows folding
+    std::vector<std::u16string> rows;
+    for (int i = 0; i < 50; ++i)
+        rows.insert(rows.end(), {u"{", u"  a;", u"  b;", u"}"});
+    rows.push_back(u"end;");
+    SetText(rows);
+    memo->Scan();
+    ASSERT_EQ(Folds().substr(0, 12), "0-3 4-7 8-11");
+    EXPECT_EQ(memo->handedOver, std::make_pair(0, 199));
+    EXPECT_FALSE(memo->Lines()->HasOwnAttribute(5));
+    EXPECT_EQ(&Row(5), &Row(198)) << "one attribute for the rows of one shape";
+    EXPECT_GT(Row(5).TempNodeLevel, 0);
+    EXPECT_EQ(Row(5).NodeLevel, Row(5).TempNodeLevel);
+
+    memo->Lines()->Put(200, u"end; x");
+    memo->Scan();
+    EXPECT_EQ(memo->handedOver, std::make_pair(INT_MAX, -1)) << "no fold moved";
+
+    memo->Lines()->Put(99, u"  c;"); // the end of the fold from row 96 goes
+    memo->Scan();
+    const auto [first, last] = memo->handedOver;
+    EXPECT_LE(first, 96);
+    EXPECT_GE(last, 99);
+    EXPECT_EQ(Folds().find("96-99"), std::string::npos);
+    EXPECT_EQ("", memo->Lines()->CheckInvariants());
+}
+
+// While the host forbids folding the hand-over copies no twin into the live marks, and keeps
+// the rows it did not copy: once folding is allowed, the next hand-over copies every row that
+// was written meanwhile, also after rows came or went.
+TEST_F(FoldScanTest, TwinsHandedOverWhileFoldingIsForbiddenAreCopiedOnceItIsAllowed)
+{
+    UseC({kBraces});
+    memo->liveMarks = true;
+    SetText({u"{", u"  a;", u"  b;", u"}", u"end;"});
+    memo->Scan();
+    ASSERT_EQ(Folds(), "0-3");
+    EXPECT_EQ(memo->handedOver, std::make_pair(0, 3));
+    EXPECT_EQ(-1, Row(1).NodeLevel);
+    EXPECT_FALSE(Row(0).NodeHead());
+
+    memo->Lines()->DoAdd(u"more;");
+    memo->Options().FAllowNodes = true;
+    memo->Scan();
+    EXPECT_EQ(memo->handedOver, std::make_pair(0, INT_MAX)) << "rows came since the twins were written";
+    for (int r = 0; r < memo->Lines()->Count(); ++r)
+        EXPECT_EQ(Row(r).TempNodeLevel, Row(r).NodeLevel) << r;
+    EXPECT_TRUE(Row(0).NodeHead());
+    EXPECT_TRUE(Row(3).NodeEnd());
+
+    memo->Lines()->Put(4, u"end; x");
+    memo->Scan();
+    EXPECT_EQ(memo->handedOver, std::make_pair(INT_MAX, -1)) << "no fold moved";
+    EXPECT_EQ("", memo->Lines()->CheckInvariants());
 }
 
 TEST_F(FoldScanTest, ClearingTheTwinsLeavesEveryLiveMarkAndEveryClearRowAlone)
@@ -512,6 +588,35 @@ TEST_F(FoldScanThreads, AHaltedScanKeepsItsRequestAndAFinishedOneHandsOver)
     ASSERT_TRUE(WaitFor([&] { return handOvers > 0; }));
     memo->SuspendThread(true);
     EXPECT_TRUE(Row(3 * 20000 - 1).TempNodeEnd());
+}
+
+// The user-interface thread records edits of fold heads and ends (their change history, no
+// lock taken) while the thread's scans plan those rows and the hand-overs copy their marks:
+// the scans neither read nor write a row's history, which stays as the edits left it.
+TEST_F(FoldScanThreads, EditsRecordedOnFoldRowsBesideTheScansKeepTheirHistory)
+{
+    AddBlocks(400);
+    memo->liveMarks = true;
+    memo->Options().FAllowNodes = true;
+    constexpr int kRounds = 40;
+    std::vector<int> edits(static_cast<std::size_t>(memo->Lines()->Count()), 0);
+    for (int round = 0; round < kRounds; ++round) {
+        memo->SetUpdateFolding(true);
+        memo->SuspendThread(false);
+        for (int k = 0; k < 60; ++k) {
+            const int row = ((round * 61 + k * 7) % 400) * 3 + (k % 2 == 0 ? 0 : 2);
+            memo->ChangeLineHistory(row);
+            ++edits[static_cast<std::size_t>(row)];
+            host.ManualQueue().Drain(); // the hand-overs come meanwhile
+        }
+        ASSERT_TRUE(WaitFor([&] { return !memo->ThreadState().FUpdateFolding; })) << round;
+    }
+    memo->SuspendThread(true);
+    host.ManualQueue().Drain();
+    for (std::size_t r = 0; r < edits.size(); ++r)
+        EXPECT_EQ(edits[r], Row(static_cast<int>(r)).ChangeHistory) << r;
+    EXPECT_TRUE(Row(3 * 400 - 1).TempNodeEnd());
+    EXPECT_EQ("", memo->Lines()->CheckInvariants());
 }
 
 TEST_F(FoldScanThreads, DestroyingTheEditorInTheMiddleOfAScan)

@@ -439,14 +439,15 @@ TEST_F(RowScanTest, FullScanRecordsIndentAndResetsTemporaryFoldMarks)
 }
 
 // A whole-row scan gives a row its own attribute only to change something in it: rows without
-// indentation, brackets or a TODO mark keep reading the shared default, so that a rescan of
-// a large file costs no memory per row. Each row is scanned from the cleared state, by the
-// interface thread and by the background thread.
+// indentation, brackets or a TODO mark keep reading the shared default, and rows whose marks
+// are only an indentation and brackets read the attribute shared by every row of that shape,
+// so that a rescan of a large file costs no memory per row. Each row is scanned from the
+// cleared state, by the interface thread and by the background thread.
 TEST_F(RowScanTest, WholeRowScansGiveARowItsOwnAttributeOnlyForAChange)
 {
     struct Case {
         const char16_t* text;
-        bool own;               // the row has its own attribute afterwards
+        bool own;               // the row reads an attribute with marks afterwards
         int indent;             // then: its Indent
         const char16_t* braces; // Braces1 + Braces2 + Braces3
         bool todo;              // TodoItem after the thread's scans
@@ -478,8 +479,9 @@ TEST_F(RowScanTest, WholeRowScansGiveARowItsOwnAttributeOnlyForAChange)
             const Case& c = cases[r];
             const bool todo = thread ? c.todo : c.todoInterface;
             const std::string what = (thread ? "thread: " : "interface: ") + std::to_string(r);
-            EXPECT_EQ(c.own || todo, lines.HasOwnAttribute(r)) << what;
             const TAttribute& a = lines.ReadLineAttribute(r);
+            EXPECT_EQ(todo, lines.HasOwnAttribute(r)) << what;
+            EXPECT_EQ(c.own && !todo, a.SharedByRows()) << what;
             EXPECT_EQ(c.indent, a.Indent) << what;
             EXPECT_EQ(std::u16string(c.braces), a.Braces1.str() + a.Braces2.str() + a.Braces3.str()) << what;
             EXPECT_EQ(todo, a.TodoItem()) << what;

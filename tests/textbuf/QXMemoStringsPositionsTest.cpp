@@ -361,6 +361,25 @@ TEST(CharOffsets, FollowEveryEditOfALongDocument)
              {"row inserted", [&] { b.Insert(5, u"new row"); }},
              {"row deleted", [&] { b.Delete(100); }},
              {"row made a continuation", [&] { b.GetLineAttribute(70)->SetWrapped(true); }},
+             {"a scan's marks written on rows",
+              [&] {
+                  b.GetLineAttributeFromThread(20)->Braces1 = u"{";
+                  TAttribute marked = b.ReadLineAttribute(60);
+                  marked.Indent = 4;
+                  b.StoreLineAttribute(60, marked);
+              }},
+             {"row made a continuation by a stored attribute",
+              [&] {
+                  TAttribute wrapped = b.ReadLineAttribute(90);
+                  wrapped.SetWrapped(true);
+                  b.StoreLineAttribute(90, wrapped);
+              }},
+             {"a continuation made a line's first row again",
+              [&] {
+                  TAttribute unwrapped = b.ReadLineAttribute(90);
+                  unwrapped.SetWrapped(false);
+                  b.StoreLineAttribute(90, unwrapped);
+              }},
              {"rows appended",
               [&] {
                   b.Add(u"tail");

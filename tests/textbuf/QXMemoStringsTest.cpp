@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -486,6 +488,92 @@ TEST(RowAttribute, EqualStatesShareOneCopyWhereverTheirRowsStand)
     EXPECT_EQ(u"div", b.GetLineStyle(0).NodeStyles[0].sTag);
     EXPECT_EQ(u"span", b.GetLineStyle(2).NodeStyles[0].sTag);
     EXPECT_FALSE(b.LineStylesShared(0, 2));
+    EXPECT_EQ("", b.CheckInvariants());
+}
+
+// A row whose attribute differs from a fresh row's only in its fold levels and indentation
+// reads one attribute shared by every row of that shape; anything more makes it the row's own.
+TEST(RowAttribute, RowsOfOneShapeShareOneAttributeUntilOneIsWritten)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TAttribute&)> change;
+        bool shared;
+    };
+    const Case cases[] = {
+        {"a fold level", [](TAttribute& a) { a.TempNodeLevel = a.NodeLevel = 3; }, true},
+        {"an indentation", [](TAttribute& a) { a.Indent = 8; }, true},
+        {"region levels and an indentation",
+         [](TAttribute& a) {
+             a.Rgn_Level = a.TempRgn_Level = 1;
+             a.Indent = 4;
+         },
+         true},
+        {"nothing", [](TAttribute&) {}, true},
+        {"brackets",
+         [](TAttribute& a) {
+             a.Braces1 = u"()";
+             a.Braces3 = u"{";
+         },
+         true},
+        {"too many brackets", [](TAttribute& a) { a.Braces2 = u"[[[[[[[[[]]]]]]]]]"; }, false},
+        {"a bookmark", [](TAttribute& a) { a.Bookmark = 2; }, false},
+        {"a fold head", [](TAttribute& a) { a.SetTempNodeHead(true); }, false},
+        {"a fold id", [](TAttribute& a) { a.TempNodeTopIdNr = 5; }, false},
+        {"a change mark", [](TAttribute& a) { a.SetChanged(true); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TQXMemoStrings b;
+        Fill(b, {u"a", u"b", u"c", u"d"});
+        TAttribute value = b.ReadLineAttribute(0);
+        c.change(value);
+        b.StoreLineAttribute(0, value);
+        b.StoreLineAttribute(2, value);
+        EXPECT_EQ(!c.shared, b.HasOwnAttribute(0));
+        EXPECT_EQ(c.shared, &b.ReadLineAttribute(0) == &b.ReadLineAttribute(2));
+        EXPECT_EQ(value.Indent, b.ReadLineAttribute(2).Indent);
+        EXPECT_EQ(value.TempNodeLevel, b.ReadLineAttribute(2).TempNodeLevel);
+        EXPECT_EQ(value.Braces1, b.ReadLineAttribute(2).Braces1);
+        EXPECT_EQ("", b.CheckInvariants());
+
+        // A write access gives the row its own copy; the other row keeps reading the shape.
+        TAttribute* own = b.GetLineAttribute(2);
+        own->Bookmark = 4;
+        EXPECT_TRUE(b.HasOwnAttribute(2));
+        EXPECT_EQ(value.Bookmark, b.ReadLineAttribute(0).Bookmark);
+        EXPECT_EQ(value.Indent, b.ReadLineAttribute(2).Indent);
+        // Given up again once it holds its shape only.
+        own->Bookmark = value.Bookmark;
+        EXPECT_EQ(c.shared, b.ShareLineAttribute(2));
+        EXPECT_EQ(!c.shared, b.HasOwnAttribute(2));
+        EXPECT_EQ(value.Indent, b.ReadLineAttribute(2).Indent);
+
+        // Rows that go take nothing shared with them; a cleared row hands out a copy.
+        std::unique_ptr<TAttribute> taken = b.ClearLine(0, false);
+        if (c.shared && taken) {
+            EXPECT_FALSE(taken->SharedByRows());
+            EXPECT_EQ(value.Indent, taken->Indent);
+        }
+        b.Delete(0);
+        EXPECT_EQ(value.Indent, b.ReadLineAttribute(1).Indent);
+        EXPECT_EQ("", b.CheckInvariants());
+    }
+}
+
+// A row that shares its shape takes a new line break as its own would, keeping its shape.
+TEST(RowAttribute, ASharedRowTakesANewBreakAndKeepsItsShape)
+{
+    TQXMemoStrings b;
+    b.SetTextStr(u"a\r\nb\r\nc");
+    TAttribute value = b.ReadLineAttribute(1);
+    value.NodeLevel = value.TempNodeLevel = 2;
+    b.StoreLineAttribute(1, value);
+    ASSERT_FALSE(b.HasOwnAttribute(1));
+    b.SetNewlineType(sttUnix);
+    EXPECT_TRUE(b.ReadLineAttribute(1).LinefeedLF());
+    EXPECT_FALSE(b.ReadLineAttribute(1).LinefeedCR());
+    EXPECT_EQ(2, b.ReadLineAttribute(1).NodeLevel);
     EXPECT_EQ("", b.CheckInvariants());
 }
 

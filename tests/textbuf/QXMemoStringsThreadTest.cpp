@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -71,6 +72,63 @@ TEST(TextBufferThreads, ReaderSeesWholeRowsWhileTheUiThreadDeletesThem)
     reader.join();
     EXPECT_EQ(0, bad.load());
     EXPECT_EQ("", b.CheckInvariants());
+}
+
+// The thread's scans store marks on rows without an attribute of their own while the
+// user-interface thread reads the rows' text and the marks it owns (bookmarks, change
+// history) without the lock: a row of a shared shape (fold level, indentation) leaves the
+// text's word, which also holds its break kind, alone; a row that needs its own attribute
+// (a fold head) gets it whole, never written after the row points at it.
+TEST(TextBufferThreads, MarksStoredFromTheThreadLeaveTheRowsToTheirReader)
+{
+    struct Case {
+        const char* what;
+        void (*mark)(TAttribute&, int);
+    };
+    const Case cases[] = {
+        {"a shape",
+         [](TAttribute& a, int n) {
+             a.Indent = n % 5;
+             a.TempNodeLevel = static_cast<std::int8_t>(n % 3);
+         }},
+        {"a fold head",
+         [](TAttribute& a, int n) {
+             a.SetTempNodeHead(true);
+             a.TempNodeTopIdNr = n + 1;
+         }},
+    };
+    constexpr int kRows = 2000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TQXMemoStrings b;
+        for (int i = 0; i < kRows; ++i)
+            b.DoAdd(RowName(i));
+
+        std::atomic<bool> done{false};
+        std::thread scanner([&] {
+            for (int pass = 0; !done.load(); ++pass)
+                for (int i = 0; i < kRows && !done.load(); ++i) {
+                    const auto guard = b.Guard();
+                    if (b.HasOwnAttribute(i))
+                        continue; // the scans write a row's own attribute field by field
+                    TAttribute marked = b.ReadLineAttribute(i);
+                    c.mark(marked, i + pass);
+                    b.StoreLineAttribute(i, marked);
+                }
+        });
+        int bad = 0;
+        for (int round = 0; round < 20; ++round)
+            for (int i = 0; i < kRows; ++i) {
+                const TAttribute& a = b.ReadLineAttribute(i);
+                if (b.Get(i) != RowName(i) || b.GetLineLength(i) != static_cast<int>(RowName(i).size()) ||
+                    a.ChangeHistory != 0 || a.Bookmark != -1 || a.Changed())
+                    ++bad;
+            }
+        done.store(true);
+        scanner.join();
+        EXPECT_EQ(0, bad);
+        EXPECT_EQ("", b.CheckInvariants());
+    }
 }
 
 TEST(TextBufferThreads, FlagsWrittenFromBothThreadsAreAllKept)

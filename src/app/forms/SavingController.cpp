@@ -560,7 +560,7 @@ bool SavingController::ReloadAsTextOrHex(int codePage, bool useBOM, int wordWrap
     std::vector<std::pair<int, int>> bookmarks;
     std::vector<int> linemarks;
     for (int i = 0; i < lines.Count(); ++i) {
-        const TAttribute* attribute = lines.GetLineAttribute(i);
+        const TAttribute* attribute = &lines.ReadLineAttribute(i);
         if (attribute->Bookmark >= 0)
             bookmarks.emplace_back(i, attribute->Bookmark);
         if (attribute->Linemark())
