@@ -539,9 +539,11 @@ class FoldScanThreads : public FoldScanTest {
 protected:
     FoldScanThreads() { memo->BkThread()->SetWaits(std::make_shared<zelvo::test::NoSleep>()); }
 
+    // A bound for a hang, not for speed: a scan of 60,000 rows under ThreadSanitizer on a
+    // loaded machine has taken over 10 s.
     bool WaitFor(const std::function<bool()>& pred)
     {
-        return zelvo::test::DrainUntil(host.ManualQueue(), pred, 10000);
+        return zelvo::test::DrainUntil(host.ManualQueue(), pred, 60000);
     }
     void AddBlocks(int blocks)
     {
