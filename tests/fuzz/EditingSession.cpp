@@ -391,7 +391,7 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
     }
     case 35:
     case 36: {
-        static constexpr std::array<std::u16string_view, 79> kCommands{u"TabsToSpaces",
+        static constexpr std::array<std::u16string_view, 81> kCommands{u"TabsToSpaces",
                                                                        u"SpacesToTabs",
                                                                        u"LeadingSpacesToTabs",
                                                                        u"TrimTrailingSpaces",
@@ -469,7 +469,9 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
                                                                        u"CompareCopyFromOther",
                                                                        u"NextDiff",
                                                                        u"PreviousDiff",
-                                                                       u"EndCompare"};
+                                                                       u"EndCompare",
+                                                                       u"DocumentUpperCase",
+                                                                       u"DocumentCapitalize"};
         const std::u16string_view command = kCommands[in.Next() % kCommands.size()];
         d.Command(command);
         return std::u16string(command);
