@@ -87,6 +87,9 @@ TEST(ScriptedSessions, InvariantsHoldAfterEveryStepUndoGivesTheStartAndRedoTheEn
         // were, also in front of a combining mark.
         {u"", false, {u"BinaryMode()", uR"("x")", u"Enter"}},
         {u"", false, {u"BinaryMode()", uR"(" ")", u"Ctrl+A", uR"("\u0301")", u"Home", u"Enter"}},
+        // Backspace joins a line onto one it makes too long for a hard wrap: the wrap puts the
+        // caret's char at the start of the next row, and the caret stays on it.
+        {u"alpha beta gamma\nzz", false, {u"HardWrap(16,0)", u"Ctrl+End", u"Home", u"Backspace"}},
         // Sync edit in a binary document: its rows are laid out anew as the edits change them,
         // and the block's record still replaces exactly the block it was entered with.
         {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again",
