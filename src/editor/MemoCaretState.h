@@ -31,7 +31,7 @@ struct MemoCaretState {
     std::vector<TPoint> FSyncPositions;      // the sync-edit position list
     TSyncData FSyncData;                     // the block, the synchronised word and its occurrences
     std::u16string FSyncBlock;               // the block's text when the mode was entered
-    TPoint FSyncEntryEnd;                    // the block's end in its line when the mode was entered
+    TPoint FSyncEntryEnd;                    // the block's end as records keep it, when the mode was entered
     bool FSyncModified = false;              // an occurrence was edited
     bool FOldHighlightSelectedWords = false; // smart highlighting before the mode went on
 

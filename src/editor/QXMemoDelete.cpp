@@ -303,8 +303,15 @@ void TQXCustomMemo::DeleteChar(int OldX, int OldY)
             ChangeLineHistory(row);
             addRecord(x, row, u"\r", filled);
             ClearLineStylesFrom(OldY - 1);
-            if (wrapMode)
+            if (wrapMode) {
+                // As after a soft break: a hard wrap of the joined line may put the caret's
+                // character at the start of the next row, and the caret goes with it.
+                FCurX = x;
+                FCurY = row;
                 InvalidateWrap(row, row, true, true);
+                OldX += FCurX - x;
+                x = FCurX;
+            }
             FLetRefresh = true;
             InvalidateCounter = 0;
             UpdateInvalidate = true;

@@ -373,7 +373,7 @@ void TQXCustomMemo::Clear(bool, bool bInvalidate)
     };
     caretHome();
     FLeftCol = 0;
-    FTopLine = 0;
+    FTopLine = FRealTopLine = 0;
     FLetRefresh = false;
     FWordWrap = false;
     // The rows go below, with their states and bookmark marks; the list of set bookmarks stays.

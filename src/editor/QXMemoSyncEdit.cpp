@@ -54,9 +54,10 @@ void TQXCustomMemo::DrawSyncBlock()
             d.xEnd = std::max(d.xEnd, d.xStart);
         SyncBlockToLines();
         FSyncBlock = TextBetween(d.xStart, d.yStart, d.xEnd, d.yEnd);
-        // Kept in its line: the edits change the lengths of the rows before it.
+        // Kept in its line (in a binary document, its place in the run of chars) as the
+        // records keep places: the edits change the lengths of the rows before it.
         FSyncEntryEnd = {d.xEnd, d.yEnd};
-        GetUnwrappedPos(FSyncEntryEnd.X, FSyncEntryEnd.Y);
+        UndoView()->GetUnwrappedPos(FSyncEntryEnd.X, FSyncEntryEnd.Y);
         ClearSelection(true);
         d.WordAtCaret.clear();
         d.aPos.clear();
@@ -78,7 +79,7 @@ void TQXCustomMemo::DrawSyncBlock()
         FSelEndY = d.yEnd;
         auto record = std::make_unique<TReplaceUndo>();
         int entryX = FSyncEntryEnd.X, entryY = FSyncEntryEnd.Y;
-        GetWrappedPos(entryX, entryY);
+        view->GetWrappedPos(entryX, entryY);
         record->SetSelection(view, d.xStart, d.yStart, entryX, entryY);
         record->SetUndoData(view, d.xStart, d.yStart, d.xEnd, d.yEnd, u"#", false);
         record->FUnicodeText = FSyncBlock;
@@ -138,8 +139,9 @@ bool TQXCustomMemo::SyncBlockToRows()
 {
     TSyncData& d = FSyncData;
     int xs = d.lineXStart, ys = d.lineStart, xe = d.lineXEnd, ye = d.lineEnd;
-    GetWrappedPos(xs, ys);
-    GetWrappedPos(xe, ye);
+    zelvo::LineUndoHost& view = *UndoView();
+    view.GetWrappedPos(xs, ys);
+    view.GetWrappedPos(xe, ye);
     const bool moved = xs != d.xStart || ys != d.yStart || xe != d.xEnd || ye != d.yEnd;
     d.xStart = xs;
     d.yStart = ys;
@@ -155,8 +157,11 @@ void TQXCustomMemo::SyncBlockToLines()
     d.lineStart = d.yStart;
     d.lineXEnd = d.xEnd;
     d.lineEnd = d.yEnd;
-    GetUnwrappedPos(d.lineXStart, d.lineStart);
-    GetUnwrappedPos(d.lineXEnd, d.lineEnd);
+    // As the records keep places: a binary document's rows are laid out anew as it changes,
+    // and only a place in its run of chars stays put.
+    zelvo::LineUndoHost& view = *UndoView();
+    view.GetUnwrappedPos(d.lineXStart, d.lineStart);
+    view.GetUnwrappedPos(d.lineXEnd, d.lineEnd);
 }
 
 bool TQXCustomMemo::SyncCollectPositions()

@@ -26,8 +26,9 @@ struct TSyncData {
     int WordStartCurX = 0;         // its 1-based start column
     // The sync-edit block: its first and last rows and the columns it starts and ends at.
     int xStart = 0, yStart = 0, xEnd = 0, yEnd = 0;
-    // The same corners in lines: rows laid out anew while the block is open (a late wrap of a
-    // row the edits made long, another window width) move the rows, never these.
+    // The same corners in lines (in a binary document, places in its run of chars): rows laid
+    // out anew while the block is open (a late wrap of a row the edits made long, another
+    // window width, a binary row the edits made longer) move the rows, never these.
     int lineXStart = 0, lineStart = 0, lineXEnd = 0, lineEnd = 0;
     std::vector<TSyncRow> aPos; // one entry per row with occurrences, in row order
 };

@@ -46,8 +46,8 @@ constexpr int kHintRows = 9; // rows the hint lists before " ..."
 // --- scroll range after a fold change ------------------------------------------------------------
 
 // The bar takes the shown rows as its range; true when they need it (the bar is shown).
-static bool FoldScrollRange(TQXCustomMemo& m, zelvo::ScrollBar& bar, bool greedy, bool hideForMap,
-                            int& topLine)
+// Otherwise every shown row fits and the caller puts the top row back to the first.
+static bool FoldScrollRange(TQXCustomMemo& m, zelvo::ScrollBar& bar, bool greedy, bool hideForMap)
 {
     const int n = m.GetShownLineCount();
     const int v = m.VisibleRowMax();
@@ -59,7 +59,6 @@ static bool FoldScrollRange(TQXCustomMemo& m, zelvo::ScrollBar& bar, bool greedy
     }
     bar.SetParams(bar.Min(), n, -1);
     bar.SetVisible(false);
-    topLine = 0;
     return false;
 }
 
@@ -96,15 +95,19 @@ void TQXCustomMemo::SetToggledRows(int Index, int E, bool C, bool bClearInner)
 void TQXCustomMemo::AfterToggle(int Index, bool C, bool bNode)
 {
     ClearSelection(false);
-    if (FoldScrollRange(*this, *sbVert, FGreedyVerticalScroll, FShowDocumentMap && FDocumentmapHideScrollbar,
-                        FTopLine)) {
+    if (FoldScrollRange(*this, *sbVert, FGreedyVerticalScroll,
+                        FShowDocumentMap && FDocumentmapHideScrollbar)) {
         if (bNode && C) {
             if (sbVert->Position() > sbVert->Max())
                 sbVert->SetPosition(sbVert->Max());
             SetTopLine(FTopLine);
         }
-    } else if (bNode) {
-        sbVert->SetPosition(0);
+    } else {
+        // Through StoreTopLine: the top row's line is where positions start counting lines,
+        // and a record made with a stale one names rows lines further down.
+        StoreTopLine(0);
+        if (bNode)
+            sbVert->SetPosition(0);
     }
     if (!C && FAllwaysCloseNestedNodes)
         CloseNestedNodes(Index);
@@ -179,8 +182,10 @@ void TQXCustomMemo::OpenFold(int Index, bool bNode, bool bOpen, bool bSilent, bo
     if (bSilent)
         return;
     ClearSelection(false);
-    const bool bar = FoldScrollRange(*this, *sbVert, FGreedyVerticalScroll,
-                                     FShowDocumentMap && FDocumentmapHideScrollbar, FTopLine);
+    const bool bar =
+        FoldScrollRange(*this, *sbVert, FGreedyVerticalScroll, FShowDocumentMap && FDocumentmapHideScrollbar);
+    if (!bar)
+        StoreTopLine(0);
     if (!bOpen) {
         if (bar)
             SetTopLine(FTopLine);

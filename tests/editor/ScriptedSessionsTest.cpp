@@ -87,6 +87,28 @@ TEST(ScriptedSessions, InvariantsHoldAfterEveryStepUndoGivesTheStartAndRedoTheEn
         // were, also in front of a combining mark.
         {u"", false, {u"BinaryMode()", uR"("x")", u"Enter"}},
         {u"", false, {u"BinaryMode()", uR"(" ")", u"Ctrl+A", uR"("\u0301")", u"Home", u"Enter"}},
+        // Backspace joins a line onto one it makes too long for a hard wrap: the wrap puts the
+        // caret's char at the start of the next row, and the caret stays on it.
+        {u"alpha beta gamma\nzz", false, {u"HardWrap(16,0)", u"Ctrl+End", u"Home", u"Backspace"}},
+        // Sync edit in a binary document: its rows are laid out anew as the edits change them,
+        // and the block's record still replaces exactly the block it was entered with.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again",
+         false,
+         {u"BinaryMode()", u"Ctrl+Click:7,4", u"Shift+Ctrl+Alt+Delete", u"PasteLine", u"Ctrl+A", u"SyncEdit",
+          u"Backspace", u"SyncEdit"}},
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again",
+         false,
+         {u"BinaryMode()", u"MiddleClick:5,6", u"Ctrl+A", u"SyncEdit", u"Shift+Ctrl+PageUp", uR"("\u200D")",
+          u"Ctrl+Click:2,5", u"Alt+Click:16,7", u"SyncEdit"}},
+        // A fold closed over a scrolled view leaves every row room and the view goes back to the
+        // first row: the line counted for the top row goes with it, so that a char typed then is
+        // recorded on its own line and undone there after the view scrolls.
+        {u"<html>\n<body class=\"m\">\n  <div id=\"a\"><p>one <b>two</b></p><br>\n"
+         u"    <!-- <div --> <p title=\"a<b\">x</p>\n  <?php echo \"?>\"; ?></div>\n  <ul\n"
+         u"    class=\"n\"><li>(a [b] {c})</li></ul>\n</body>\n</html>",
+         true,
+         {u"WrapAtColumn(4)", u"Click:0,1", u"Shift+Click:0,20", u"AddSelectionFold", uR"("x")",
+          u"OpenAllFolds", u"Ctrl+End", u"Ctrl+Home"}},
     };
     for (const Case& c : cases) {
         zelvo::fuzz::MessageDriver d;

@@ -391,7 +391,7 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
     }
     case 35:
     case 36: {
-        static constexpr std::array<std::u16string_view, 79> kCommands{u"TabsToSpaces",
+        static constexpr std::array<std::u16string_view, 81> kCommands{u"TabsToSpaces",
                                                                        u"SpacesToTabs",
                                                                        u"LeadingSpacesToTabs",
                                                                        u"TrimTrailingSpaces",
@@ -469,7 +469,9 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
                                                                        u"CompareCopyFromOther",
                                                                        u"NextDiff",
                                                                        u"PreviousDiff",
-                                                                       u"EndCompare"};
+                                                                       u"EndCompare",
+                                                                       u"DocumentUpperCase",
+                                                                       u"DocumentCapitalize"};
         const std::u16string_view command = kCommands[in.Next() % kCommands.size()];
         d.Command(command);
         return std::u16string(command);
@@ -641,17 +643,31 @@ std::string_view FailureKind(std::string_view report)
     return report.substr(0, report.find_first_of("\":\n"));
 }
 
-// A session decoded from bytes, its steps' names kept where names points.
+// The chars of the document, counted row by row.
+std::size_t DocumentUnits(MessageDriver& d)
+{
+    const TQXMemoStrings& rows = *d.Memo().Lines();
+    std::size_t units = 0;
+    for (int r = 0; r < rows.Count(); ++r)
+        units += static_cast<std::size_t>(rows.GetLineLength(r));
+    return units;
+}
+
+// A session decoded from bytes, its steps' names kept where names points. It ends early once
+// the document passes a million chars: steps that double it (a line pasted into itself, a
+// column block copied beside itself) are each as fast as their text is long, and a few dozen
+// of them would grow it past any fuzzing time limit.
 std::string RunSession(Reader& in, std::u16string_view document, std::uint8_t modes,
                        const SessionSettings& settings, std::vector<std::u16string>* names)
 {
+    constexpr std::size_t kMostUnits = 1 << 20;
     MessageDriver d;
     SetUp(d, document, modes, settings);
     int steps = 0;
     return RunSteps(
         d, Header(document, modes, settings),
         [&](std::u16string& name) {
-            if (in.AtEnd() || steps++ >= 400)
+            if (in.AtEnd() || steps++ >= 400 || DocumentUnits(d) > kMostUnits)
                 return false;
             name = Step(d, in, settings.binaryMode);
             return true;

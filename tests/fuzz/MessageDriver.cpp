@@ -439,7 +439,13 @@ bool MessageDriver::Command(std::u16string_view command)
         m.acnUnIndent();
     else if (command == u"UpperCase")
         m.acnUpperCase();
-    else if (command == u"LowerCase")
+    else if (command == u"DocumentUpperCase") { // the whole document rewritten in place
+        m.SelectAll(false);
+        m.acnUpperCase();
+    } else if (command == u"DocumentCapitalize") {
+        m.SelectAll(false);
+        m.acnCapitalize();
+    } else if (command == u"LowerCase")
         m.acnLowerCase();
     else if (command == u"InvertCase")
         m.acnInvertCase();
