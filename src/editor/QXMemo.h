@@ -87,6 +87,7 @@
 #include "editor/EditorMessages.h"
 #include "editor/BraceSearch.h"
 #include "editor/MemoCaretState.h"
+#include "editor/MemoCompletionState.h"
 #include "editor/MemoDocumentState.h"
 #include "editor/MemoEventHandlers.h"
 #include "editor/MemoEvents.h"
@@ -191,7 +192,8 @@ class TQXCustomMemo : public TObject,
                       protected MemoFoldState,
                       protected MemoGutterState,
                       protected MemoWrapState,
-                      protected MemoFindState {
+                      protected MemoFindState,
+                      protected MemoCompletionState {
     // The thread counts the editor's repaint ticks with its own.
     friend class TBackgroundThread;
 
@@ -1501,8 +1503,78 @@ public:
     void ReleaseTemporaryColumnMode();
     // Leaves multi-caret mode: the list emptied, the ordinary caret shown again.
     virtual void ExitMultiEditMode();
-    // Stand-in for the completion unit.
-    bool CompletionActiveStub() const { return false; }
+    // The completion popup is shown.
+    bool CompletionPopupVisible() const { return FormAutoCompletion && FormAutoCompletion->Visible(); }
+
+    // ===== completion triggers and list handling (editor/QXMemoCompletion.cpp) =====
+    // The popup the editor drives (owned from now on; null: none, no list ever opens).
+    void SetCompletionPopup(std::unique_ptr<zelvo::CompletionPopup> Popup);
+    zelvo::CompletionPopup* CompletionPopup() const { return FormAutoCompletion.get(); }
+    TAutoCompletion& AutoCompletion() { return *FAutoCompletion; }
+    // The syntax the popup was filled for ("css", "html" ...); the filling sets it.
+    void SetAutoSyntaxName(const std::u16string& Value) { FAutoSyntaxName = Value; }
+    const MemoCompletionState& CompletionState() const { return *this; }
+    // Typed letters open word completion; also the settings' next opening.
+    void SetWordCompleteActive(bool Value);
+    // Fuzzy instead of prefix filtering; an open list is filtered again.
+    void SetFuzzyAutoCompleteSearch(bool Value);
+    // The completion timer: a pause after typing opens the popup where the text allows it.
+    void OnAutoCompleteTimer();
+    // Restarts the completion timer at its interval.
+    void StartAutoCompleteTimer();
+    // ch opens completion in the style set (bSkipSyntaxChars: only the language server's).
+    bool IsTriggerChar(char16_t ch, bool bSkipSyntaxChars) const;
+    // Adds the document's words that start with prefix (any case) to list, at least two
+    // characters long, none holding the caret; returns list's count.
+    int CollectDocumentWords(const std::u16string& prefix, TElWideStringList& list);
+    // The popup's keys and clicks come to the handlers below while it is shown.
+    void AttachCompletionListEvents();
+    void DetachCompletionListEvents();
+    bool CompletionListEventsAttached() const { return FCompletionListEvents; }
+    // The list's events; a handled key is consumed (set to 0).
+    void CompletionListKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void CompletionListKeyPress(TObject* Sender, char16_t& Key);
+    void CompletionListKeyUp(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void CompletionListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The popup's own events: closing only hides it; a height is kept between 10 and 400.
+    void AutoCompletionFormClose(TObject* Sender);
+    void AutoCompletionFormDeactivate(TObject* Sender);
+    void AutoCompletionFormResize(TObject* Sender);
+    // Hides the popup and its hints, leaves dot mode, reports the popup's height.
+    void HideFormAutoCompletion();
+    // Hides the parameter hint and the hover window.
+    void HideHint();
+    void OnAbbreviationHintTimer();
+    void OnAutoCompletionHintTimer();
+    // What the hint windows and clips, built elsewhere, are asked to do; nothing yet.
+    virtual void UpdateParameterHint() {}
+    virtual void ShowHelpInsightHint(const std::u16string& Text, bool bEmmet, bool bDocumentWord)
+    {
+        (void)Text, (void)bEmmet, (void)bDocumentWord;
+    }
+    virtual void ShowAbbreviationHint(const std::u16string& Title, const std::u16string& Value)
+    {
+        (void)Title, (void)Value;
+    }
+    virtual void ExpandClip(int Clip, const std::u16string& Value) { (void)Clip, (void)Value; }
+    virtual void InsertExpandedAbbreviation(const std::u16string& Value, bool bMultiCursorTabs)
+    {
+        (void)Value, (void)bMultiCursorTabs;
+    }
+
+private:
+    // Opens the popup filled for a dot (member) or a word completion and wires its events.
+    void ShowCompletionPopup(bool WordCompletion);
+    // The step after KeyPress typed Key: the completion timer started where it applies.
+    void CompletionTriggers(char16_t Key);
+    // Accepts the selected item (Enter, Tab or a click); True when it ended by showing the caret
+    // after a key.
+    bool AcceptCompletionItem(bool bKey, TShiftState Shift);
+    // The filter the list is narrowed by after the caret moved or a character was typed.
+    std::u16string CompletionFilterAtCaret(std::u16string_view allowed);
+    void FilterCompletionList(const std::u16string& Filter);
+
+public:
     // ===== auto-close, enclosing and autocorrect (editor/QXMemoAutoClose.cpp) =====
     // Typing aids around a typed char; True when the char was handled (typed with its closer,
     // or stepped over).

@@ -3,6 +3,7 @@
 #include "editor/QXMemo.h"
 
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
 #include <string>
@@ -10,16 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::u16string Trimmed(std::u16string_view s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && s[b] <= u' ')
-        ++b;
-    while (e > b && s[e - 1] <= u' ')
-        --e;
-    return std::u16string(s.substr(b, e - b));
-}
 
 std::vector<std::u16string> SpaceSeparatedWords(std::u16string_view s)
 {
@@ -50,10 +41,10 @@ std::u16string AsciiLower(std::u16string s)
 
 std::u16string TQXCustomMemo::ExtractClassName(const std::u16string& text)
 {
-    const std::u16string t = Trimmed(text);
+    const std::u16string t = std::u16string(WTrim(text));
     const std::size_t eq = t.find(u'=');
     if (eq != std::u16string::npos)
-        return Trimmed(std::u16string_view(t).substr(0, eq));
+        return std::u16string(WTrim(std::u16string_view(t).substr(0, eq)));
     const std::vector<std::u16string> words = SpaceSeparatedWords(t);
     for (std::size_t i = 0; i + 1 < words.size(); ++i)
         if (AsciiLower(words[i]) == u"class")
@@ -68,14 +59,14 @@ std::u16string TQXCustomMemo::FindMethodClass(int nStart)
     std::u16string_view head = FLines->View(nStart);
     head = head.substr(0, head.find(u'('));
     head = head.substr(0, head.find(u'<'));
-    const std::u16string t = Trimmed(head);
+    const std::u16string t = std::u16string(WTrim(head));
     // A qualified name on the row itself: the word before the first separator.
     for (std::u16string_view separator : {std::u16string_view(u"."), std::u16string_view(u"::")}) {
         const std::size_t at = t.find(separator);
         if (at != std::u16string::npos && at > 0) {
             const std::vector<std::u16string> words =
                 SpaceSeparatedWords(std::u16string_view(t).substr(0, at));
-            return words.empty() ? std::u16string() : Trimmed(words.back());
+            return words.empty() ? std::u16string() : std::u16string(WTrim(words.back()));
         }
     }
     for (int r = nStart; r >= 0; --r)

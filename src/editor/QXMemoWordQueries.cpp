@@ -6,6 +6,7 @@
 #include "syntax/QXMemoStyles.h"
 #include "syntax/SyntaxNames.h"
 #include "textbuf/QXMemoStrings.h"
+#include "textbuf/QXUniUtils.h"
 
 #include <algorithm>
 #include <string>
@@ -240,16 +241,6 @@ bool IsAsciiLetterOrDigit(char16_t c)
 bool IsAsciiWordCharacter(char16_t c)
 {
     return IsAsciiLetterOrDigit(c) || c == u'-' || c == u'_';
-}
-
-std::u16string TrimBlanks(std::u16string_view s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && s[b] <= u' ')
-        ++b;
-    while (e > b && s[e - 1] <= u' ')
-        --e;
-    return std::u16string(s.substr(b, e - b));
 }
 
 // The text from position a to position b (1-based, both included).
@@ -506,8 +497,8 @@ std::u16string TQXCustomMemo::CodeAtPosXY(int cx, int cy, int& xstart)
     xstart = a;
     if (e <= a)
         return {};
-    return TrimBlanks(
-        std::u16string_view(w).substr(static_cast<std::size_t>(a), static_cast<std::size_t>(e - a)));
+    return std::u16string(
+        WTrim(std::u16string_view(w).substr(static_cast<std::size_t>(a), static_cast<std::size_t>(e - a))));
 }
 
 std::u16string TQXCustomMemo::GetEmmetWordLeftOfCaret()
@@ -522,7 +513,8 @@ std::u16string TQXCustomMemo::GetEmmetWordLeftOfCaret()
     int p = FCurX;
     while (p > 0 && zelvo::IsLetter(row[static_cast<std::size_t>(p - 1)]))
         --p;
-    return TrimBlanks(row.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(FCurX - p)));
+    return std::u16string(
+        WTrim(row.substr(static_cast<std::size_t>(p), static_cast<std::size_t>(FCurX - p))));
 }
 
 bool TQXCustomMemo::CompleteTagEndsAt(std::u16string_view row, int gt)
