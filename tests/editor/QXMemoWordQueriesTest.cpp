@@ -9,6 +9,7 @@
 
 #include "CSyntax.h"
 #include "FoldScanMemo.h"
+#include "HtmlLanguages.h"
 
 #include <memory>
 #include <string>
@@ -546,6 +547,36 @@ TEST_F(WordQueriesTest, ImagePathBetweenQuotes)
         EXPECT_EQ(path, c.path) << Narrow(c.row);
     }
     EXPECT_FALSE(memo->GetImagePathAt(0, 3, *std::make_unique<std::u16string>())) << "a row outside the text";
+}
+
+TEST_F(WordQueriesTest, TagsAndBlocksAtAPositionOfAPage)
+{
+    zelvo::test::HtmlLanguagesFolder pages;
+    pages.Load(*memo);
+    Load(u"<a href=\"x\">text</a> <p style=\"color: red\">");
+    struct Case {
+        const char* name;
+        int x;
+        bool insideTag, tagOrBlock;
+    };
+    const std::vector<Case> cases = {
+        {"right after the tag's start", 1, true, false}, // the lexer is in the tag from its name on
+        {"after the tag's name", 2, true, true},
+        {"in an attribute value", 9, false, true},
+        {"in the text", 14, false, false},
+        {"right after a closing tag's start", 18, true, false},
+        {"in a style attribute's value", 35, true, true},
+        {"after the last tag", 43, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(memo->IsInsideTagAt(c.x, 0), c.insideTag) << c.name;
+        EXPECT_EQ(memo->IsInTagOrBlock(c.x, 0, true), c.tagOrBlock) << c.name;
+    }
+    EXPECT_FALSE(memo->IsJSON());
+    LoadShipped("JSON.syx", u"JSON");
+    memo->SetIsHtml(false); // as the window does for a syntax without tags
+    EXPECT_TRUE(memo->IsJSON());
+    EXPECT_FALSE(memo->IsInsideTagAt(1, 0)) << "no page";
 }
 
 // The code-explorer kinds come from the fold scan, handed over into the rows as the window's
