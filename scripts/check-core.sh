@@ -51,7 +51,7 @@ rules = {
 # find types, the plain settings records it fills, and string routines that depend on nothing.
 control_headers = {
     "syntax/FontStyles.h", "syntax/QXMemoStyles.h", "syntax/HtmlSections.h", "syntax/RegEx16.h",
-    "syntax/BlockScan.h",
+    "syntax/BlockScan.h", "syntax/SyntaxNames.h", "syntax/QXBitmap.h",
     "search/FindOptions.h", "search/QFind.h",
     "settings/EditorConfigProperties.h",
     "emmet/EmmetText.h",

@@ -87,8 +87,10 @@ editor/QXMemoBraces.cpp
 editor/QXMemoCaret.cpp
 editor/QXMemoCaretJobs.cpp
 editor/QXMemoClipboard.cpp
+editor/QXMemoCodeQueries.cpp
 editor/QXMemoColumnBlock.cpp
 editor/QXMemoComment.cpp
+editor/QXMemoCompletion.cpp
 editor/QXMemoCreate.cpp
 editor/QXMemoDelete.cpp
 editor/QXMemoDocument.cpp

@@ -16,6 +16,11 @@ bool IsUnicodeWhiteSpace(char16_t ch)
     return WIsWhiteSpace(ch);
 }
 
+bool IsLetter(char16_t ch)
+{
+    return IsLetterOrDigit(ch) && u_charType(ch) != U_DECIMAL_DIGIT_NUMBER;
+}
+
 bool IsLetterOrDigit(char16_t ch)
 {
     switch (u_charType(ch)) {

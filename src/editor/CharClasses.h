@@ -42,5 +42,7 @@ inline char16_t NearestTagEdge(std::u16string_view text, int count)
 bool IsUnicodeWhiteSpace(char16_t ch);
 // A letter (Lu, Ll, Lt, Lm, Lo) or a decimal digit (Nd).
 bool IsLetterOrDigit(char16_t ch);
+// A letter (Lu, Ll, Lt, Lm, Lo).
+bool IsLetter(char16_t ch);
 
 } // namespace zelvo

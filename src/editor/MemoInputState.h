@@ -48,8 +48,7 @@ struct MemoInputState {
     bool FRecordMacro = false; // keys and commands are recorded into the macro
     // A find-and-replace highlight that the next key command removes.
     bool FFindReplaceHighlight = false;
-    bool FCompletionPopupShowing = false; // a completion popup for a dot is open
-    TPoint FDotPoint{0, 0};               // where the text a completion replaces begins
+    TPoint FDotPoint{0, 0}; // where the text a completion replaces begins
     bool FAbbreviationExpanded = false;
     int FClipTabs = 0;
     int FClipTabIndex = -1;

@@ -7,9 +7,11 @@
 #include <memory>
 
 struct MemoTimers {
-    std::unique_ptr<zelvo::Timer> FJSONTimer;        // the delayed JSON check after an edit
-    std::unique_ptr<zelvo::Timer> FMultiCursorTimer; // blinks the extra carets
-    std::unique_ptr<zelvo::Timer> FColorHintTimer;   // shows the colour hint under the mouse
-    std::unique_ptr<zelvo::Timer> FAutoCompleteTimer;
-    std::unique_ptr<zelvo::Timer> FoldNodeFadeTimer; // steps the fade of the gutter's fold markers
+    std::unique_ptr<zelvo::Timer> FJSONTimer;               // the delayed JSON check after an edit
+    std::unique_ptr<zelvo::Timer> FMultiCursorTimer;        // blinks the extra carets
+    std::unique_ptr<zelvo::Timer> FColorHintTimer;          // shows the colour hint under the mouse
+    std::unique_ptr<zelvo::Timer> FAutoCompleteTimer;       // opens the completion popup after typing
+    std::unique_ptr<zelvo::Timer> FAbbreviationHintTimer;   // previews the selected abbreviation
+    std::unique_ptr<zelvo::Timer> FAutoCompletionHintTimer; // describes the selected completion item
+    std::unique_ptr<zelvo::Timer> FoldNodeFadeTimer;        // steps the fade of the gutter's fold markers
 };

@@ -19,7 +19,8 @@
 //   QXMemoSelection.cpp  the selection: set, clear, extend, read
 //   QXMemoMultiCaret.cpp  extra carets and the walk that serves each of them
 //   CharClasses.cpp   delimiter sets and the character tests built on them
-//   QXMemoWordQueries.cpp  the words and tokens around a position
+//   QXMemoWordQueries.cpp  the words and tokens around a position, the queries of completion
+//   QXMemoCodeQueries.cpp  the class and the start of the method around a row
 //   QXMemoMove.cpp    caret movement: character, word, row, home/end and page steps
 //   QXMemoNavigation.cpp  the caret-moving and selecting commands of menus and macros
 //   QXMemoScroll.cpp  keeping the caret visible, scrolling, the wheel and the scroll bars
@@ -86,6 +87,7 @@
 #include "editor/EditorMessages.h"
 #include "editor/BraceSearch.h"
 #include "editor/MemoCaretState.h"
+#include "editor/MemoCompletionState.h"
 #include "editor/MemoDocumentState.h"
 #include "editor/MemoEventHandlers.h"
 #include "editor/MemoEvents.h"
@@ -190,7 +192,8 @@ class TQXCustomMemo : public TObject,
                       protected MemoFoldState,
                       protected MemoGutterState,
                       protected MemoWrapState,
-                      protected MemoFindState {
+                      protected MemoFindState,
+                      protected MemoCompletionState {
     // The thread counts the editor's repaint ticks with its own.
     friend class TBackgroundThread;
 
@@ -1101,6 +1104,47 @@ public:
     // The character under the last mouse point is above U+0020.
     bool IsWordAtMouseCursor();
 
+    // ===== text queries at the caret for completion, hints and Emmet =====
+    // (editor/QXMemoWordQueries.cpp). Each has its own character rules; the completion list,
+    // the replaced range and the hints depend on exactly which characters are taken. Empty
+    // results mean nothing found; the caret row is clamped to the last row where noted.
+    // The filter word for completion in a syntax named scType (clamps the caret row): for
+    // the style sheets the word left of the caret up to a ":" before it (the ":" included);
+    // for others the expression left of the caret with the contents of its last call or
+    // index group dropped (f(x).b gives f().b); in HTML only an entity's "&".
+    std::u16string LeftAutoCompleteWordAtCursor(std::u16string_view scType);
+    // The word that ends at column x of row y (y clamped) up to a stop character: with
+    // bCheckTokenBoundary blanks, quotes, brackets, ">" and ";"; else with bNoTokenCheck
+    // blanks only; else blanks, "(", "{" and ">". bIgnoreLeftSpace: a space just left of x is
+    // skipped over and kept at the word's end.
+    std::u16string LeftWordAt(int x, int y, bool bIgnoreLeftSpace, bool bNoTokenCheck,
+                              bool bCheckTokenBoundary);
+    std::u16string LeftWordAtCursor(bool bCheckTokenBoundary, bool bNoTokenCheck, bool bIgnoreLeftSpace);
+    // The CSS property before the caret with its leading blanks and its ":" (empty when none
+    // is there) and the partial value being typed; in an HTML document a value's leading
+    // style attribute and its quote are dropped.
+    void GetCSSPropertyAtCursor(std::u16string& AProperty, std::u16string& AValue);
+    // The column where the token right of the caret ends: the first character after it that
+    // is no ASCII word character; an opening bracket there is returned in bracket (else 0).
+    int GetTokenEndRightOfCaret(char16_t& bracket);
+    // The leading quoted string of s with its quotes, else its first word.
+    static std::u16string ExtractQuotedToken(const std::u16string& s);
+    // The expression at column cx of row cy, with the contents of the calls and indexes in it
+    // dropped (obj.items(1, 2).length gives obj.items().length); xstart: its first column.
+    std::u16string CodeAtPosXY(int cx, int cy, int& xstart);
+    // The letters directly left of the caret (clamps the caret row).
+    std::u16string GetEmmetWordLeftOfCaret();
+    // The Emmet abbreviation that ends at the caret (a complete tag before it is no part of
+    // it; the host's expression events find one); bSetSelection selects it.
+    std::u16string ExtractAbbreviationAtCursor(bool bSetSelection);
+    // The column after the nearest word delimiter left of the caret, else 0.
+    int FindBeginOfToken();
+
+private:
+    // A whole tag (matched through the host's expression events) ends at the ">" at column gt.
+    bool CompleteTagEndsAt(std::u16string_view row, int gt);
+
+public:
     // ===== soft word wrap (view/QXMemoWrap.cpp) =====
     // A line wider than the wrap width is its first row and continuation rows marked Wrapped.
     // Rows from..last (a negative last: the last row) are laid out again line by line; the
@@ -1461,9 +1505,78 @@ public:
     void ReleaseTemporaryColumnMode();
     // Leaves multi-caret mode: the list emptied, the ordinary caret shown again.
     virtual void ExitMultiEditMode();
-    // Stand-in for the completion unit.
-    bool CompletionActiveStub() const { return false; }
+    // The completion popup is shown.
+    bool CompletionPopupVisible() const { return FormAutoCompletion && FormAutoCompletion->Visible(); }
 
+    // ===== completion triggers and list handling (editor/QXMemoCompletion.cpp) =====
+    // The popup the editor drives (owned from now on; null: none, no list ever opens).
+    void SetCompletionPopup(std::unique_ptr<zelvo::CompletionPopup> Popup);
+    zelvo::CompletionPopup* CompletionPopup() const { return FormAutoCompletion.get(); }
+    TAutoCompletion& AutoCompletion() { return *FAutoCompletion; }
+    // The syntax the popup was filled for ("css", "html" ...); the filling sets it.
+    void SetAutoSyntaxName(const std::u16string& Value) { FAutoSyntaxName = Value; }
+    const MemoCompletionState& CompletionState() const { return *this; }
+    // Typed letters open word completion; also the settings' next opening.
+    void SetWordCompleteActive(bool Value);
+    // Fuzzy instead of prefix filtering; an open list is filtered again.
+    void SetFuzzyAutoCompleteSearch(bool Value);
+    // The completion timer: a pause after typing opens the popup where the text allows it.
+    void OnAutoCompleteTimer();
+    // Restarts the completion timer at its interval.
+    void StartAutoCompleteTimer();
+    // ch opens completion in the style set (bSkipSyntaxChars: only the language server's).
+    bool IsTriggerChar(char16_t ch, bool bSkipSyntaxChars) const;
+    // Adds the document's words that start with prefix (any case) to list, at least two
+    // characters long, none holding the caret; returns list's count.
+    int CollectDocumentWords(const std::u16string& prefix, TElWideStringList& list);
+    // The popup's keys and clicks come to the handlers below while it is shown.
+    void AttachCompletionListEvents();
+    void DetachCompletionListEvents();
+    bool CompletionListEventsAttached() const { return FCompletionListEvents; }
+    // The list's events; a handled key is consumed (set to 0).
+    void CompletionListKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void CompletionListKeyPress(TObject* Sender, char16_t& Key);
+    void CompletionListKeyUp(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void CompletionListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The popup's own events: closing only hides it; a height is kept between 10 and 400.
+    void AutoCompletionFormClose(TObject* Sender);
+    void AutoCompletionFormDeactivate(TObject* Sender);
+    void AutoCompletionFormResize(TObject* Sender);
+    // Hides the popup and its hints, leaves dot mode, reports the popup's height.
+    void HideFormAutoCompletion();
+    // Hides the parameter hint and the hover window.
+    void HideHint();
+    void OnAbbreviationHintTimer();
+    void OnAutoCompletionHintTimer();
+    // What the hint windows and clips, built elsewhere, are asked to do; nothing yet.
+    virtual void UpdateParameterHint() {}
+    virtual void ShowHelpInsightHint(const std::u16string& Text, bool bEmmet, bool bDocumentWord)
+    {
+        (void)Text, (void)bEmmet, (void)bDocumentWord;
+    }
+    virtual void ShowAbbreviationHint(const std::u16string& Title, const std::u16string& Value)
+    {
+        (void)Title, (void)Value;
+    }
+    virtual void ExpandClip(int Clip, const std::u16string& Value) { (void)Clip, (void)Value; }
+    virtual void InsertExpandedAbbreviation(const std::u16string& Value, bool bMultiCursorTabs)
+    {
+        (void)Value, (void)bMultiCursorTabs;
+    }
+
+private:
+    // Opens the popup filled for a dot (member) or a word completion and wires its events.
+    void ShowCompletionPopup(bool WordCompletion);
+    // The step after KeyPress typed Key: the completion timer started where it applies.
+    void CompletionTriggers(char16_t Key);
+    // Accepts the selected item (Enter, Tab or a click); True when it ended by showing the caret
+    // after a key.
+    bool AcceptCompletionItem(bool bKey, TShiftState Shift);
+    // The filter the list is narrowed by after the caret moved or a character was typed.
+    std::u16string CompletionFilterAtCaret(std::u16string_view allowed);
+    void FilterCompletionList(const std::u16string& Filter);
+
+public:
     // ===== auto-close, enclosing and autocorrect (editor/QXMemoAutoClose.cpp) =====
     // Typing aids around a typed char; True when the char was handled (typed with its closer,
     // or stepped over).
@@ -1858,7 +1971,39 @@ public:
     // Whether column x of row `row` lies inside the double-quoted value of a tag's style
     // attribute.
     bool IsInsideStyleAttribute(int row, int x);
+    // The lexer state at column x of row `row`: the state at the end of the row above with the
+    // row's first x characters scanned.
+    TStyle StateAt(int row, int x);
+    // The main set is the JSON syntax's.
+    bool IsJSON() const;
+    // In an HTML document, whether column X of row Y lies in a tag; otherwise in an open block
+    // of the style set. X is a visual column unless bRealPos. False without a syntax.
+    bool IsInTagOrBlock(int X, int Y, bool bRealPos);
+    // In an HTML document, whether column X of row Y lies in a tag (not in its double-quoted
+    // attribute values) or just after a "<" or "</", or in a style attribute's value.
+    bool IsInsideTagAt(int X, int Y);
+    bool IsCaretInTag();
+    // As IsInsideTagAt without the style attribute, a tag name's own segment counting too.
+    bool IsHTMLTagAt(int X, int Y);
+    // The quoted text around column x of row `row` (x limited to the row), in path; True when it
+    // names an image file by its extension.
+    bool GetImagePathAt(int x, int row, std::u16string& path);
 
+    // ===== classes and methods around a row (editor/QXMemoCodeQueries.cpp) =====
+    // The class of the method on row nStart: the qualifier on the row itself (TFoo.Bar,
+    // Foo::bar), else the name on the nearest class row above.
+    std::u16string FindMethodClass(int nStart);
+    // The nearest row above Y (row 0 at least) that heads a method, class, structure, name
+    // space or property; -1 when none does.
+    int FindMethodStartLine(int Y);
+    // The class name a class row declares (the part before "=", or the word after "class");
+    // the text itself when it names none.
+    static std::u16string ExtractClassName(const std::u16string& text);
+
+private:
+    bool TagAtPosition(int X, int Y, bool bTagSegment);
+
+public:
     void SetUrlAware(bool Value); // repaints when it changes
 
     // ===== links in the text (editor/QXMemoLinks.cpp) =====

@@ -5,6 +5,7 @@
 
 #include "editor/QXMemoEditScope.h"
 #include "syntax/QXMemoStyles.h"
+#include "syntax/SyntaxNames.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/QXMemoUndoBlock.h"
 #include "textbuf/QXMemoUndoLines.h"
@@ -49,7 +50,7 @@ CommentKind ChooseStrings(const TQXCustomMemoStyles& st, bool bXML, bool bCut, b
         end = st.FCommentEndA;
         return start.empty() ? CommentKind::None : CommentKind::Markup;
     }
-    const bool css = st.ScriptType == scCSS || st.FSyntaxName == u"css";
+    const bool css = st.ScriptType == scCSS || zelvo::SyntaxIs(st.FSyntaxName, u"css");
     for (const std::u16string* line : {&st.FLineCommentA, &st.FLineCommentB}) {
         if (!line->empty() && !css) {
             start = bCut ? FirstAlternative(*line) : *line;

@@ -139,7 +139,9 @@ TQXCustomMemo::TQXCustomMemo(zelvo::ControlHost& host) : FHost(host)
     // The undo records replay through the control's view of itself.
     FUndoView = std::make_shared<zelvo::MemoUndoView>(*this);
     FUndoList->SetMasterMemo(FUndoView.get());
-    FAutoCompleteTimer = NewTimer(1000);
+    FAutoCompleteTimer = NewTimer(1000, [this] { OnAutoCompleteTimer(); });
+    FAbbreviationHintTimer = NewTimer(300, [this] { OnAbbreviationHintTimer(); });
+    FAutoCompletionHintTimer = NewTimer(400, [this] { OnAutoCompletionHintTimer(); });
     FoldNodeFadeTimer = NewTimer(10, [this] { OnFoldNodeFadeTimer(); });
 
     // Started and at once halted: the host resumes it after loading the document.

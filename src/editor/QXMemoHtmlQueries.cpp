@@ -4,6 +4,7 @@
 #include "editor/QXMemo.h"
 
 #include "syntax/QXMemoStyles.h"
+#include "syntax/SyntaxNames.h"
 #include "textbuf/QXMemoStrings.h"
 
 #include <algorithm>
@@ -127,5 +128,95 @@ bool TQXCustomMemo::IsInsideStyleAttribute(int row, int x)
             if (text[static_cast<std::size_t>(i)] == u'"')
                 return r == quoteRow && i == quoteX;
     }
+    return false;
+}
+
+TStyle TQXCustomMemo::StateAt(int row, int x)
+{
+    TStyle state = GetUpStyle(row - 1, false);
+    if (x > 0 && row >= 0 && row < FLines->Count())
+        GetUpLineStyle(row, 1, std::min(x, FLines->GetLineLength(row)), state, false);
+    return state;
+}
+
+bool TQXCustomMemo::IsJSON() const
+{
+    return FStyles && zelvo::SyntaxIs(FStyles->FSyntaxName, u"JSON");
+}
+
+bool TQXCustomMemo::IsInTagOrBlock(int X, int Y, bool bRealPos)
+{
+    if (!FStyles || Y < 0 || Y >= FLines->Count())
+        return false;
+    const int x = bRealPos ? X : ToRealCursorPos(Y, X);
+    const TStyle state = StateAt(Y, x);
+    if (FHtml)
+        return state.Properties.GetValue(TStyleProperties::InTag) ||
+               state.Properties.GetValue(TStyleProperties::TagSegment);
+    return state.Block.Id > 0;
+}
+
+bool TQXCustomMemo::TagAtPosition(int X, int Y, bool bTagSegment)
+{
+    if (Y < 0 || Y >= FLines->Count())
+        return false;
+    const std::u16string_view row = FLines->View(Y);
+    if (X < 0 || X > static_cast<int>(row.size()))
+        return false;
+    const TStyle state = StateAt(Y, X);
+    const TStyleProperties& p = state.Properties;
+    const bool inTag =
+        p.GetValue(TStyleProperties::InTag) || (bTagSegment && p.GetValue(TStyleProperties::TagSegment));
+    if (p.GetValue(TStyleProperties::InScript) && !p.GetValue(TStyleProperties::InTag))
+        return false;
+    // X counts the characters before the position: the one at X (1-based) is left of it.
+    const char16_t before = X >= 1 ? row[static_cast<std::size_t>(X - 1)] : u'\0';
+    const bool closingStart = X >= 2 && row[static_cast<std::size_t>(X - 2)] == u'<' && before == u'/';
+    return p.BracketId != 1 && (before == u'<' || closingStart || inTag);
+}
+
+bool TQXCustomMemo::IsInsideTagAt(int X, int Y)
+{
+    if (!FHtml)
+        return false;
+    if (IsInsideStyleAttribute(Y, X))
+        return true;
+    return TagAtPosition(X, Y, false);
+}
+
+bool TQXCustomMemo::IsCaretInTag()
+{
+    return IsInsideTagAt(FCurX, FCurY);
+}
+
+bool TQXCustomMemo::IsHTMLTagAt(int X, int Y)
+{
+    return FHtml && TagAtPosition(X, Y, true);
+}
+
+bool TQXCustomMemo::GetImagePathAt(int x, int row, std::u16string& path)
+{
+    path.clear();
+    if (FClosing || row < 0 || row >= FLines->Count())
+        return false;
+    const std::u16string_view text = FLines->View(row);
+    x = std::clamp(x, 0, static_cast<int>(text.size()));
+    constexpr std::u16string_view kQuotes = u"\"'";
+    const std::size_t left =
+        x == 0 ? std::u16string_view::npos : text.find_last_of(kQuotes, static_cast<std::size_t>(x - 1));
+    const std::size_t right = text.find_first_of(kQuotes, static_cast<std::size_t>(x));
+    if (left == std::u16string_view::npos || right == std::u16string_view::npos)
+        return false;
+    path = std::u16string(text.substr(left + 1, right - left - 1));
+    const std::size_t dot = path.rfind(u'.');
+    if (dot == std::u16string::npos)
+        return false;
+    std::u16string extension = path.substr(dot);
+    for (char16_t& c : extension)
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
+    for (std::u16string_view image : {u".png", u".jpg", u".jpeg", u".ico", u".bmp", u".gif"})
+        if (extension == image)
+            return true;
     return false;
 }

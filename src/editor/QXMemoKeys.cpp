@@ -359,7 +359,7 @@ void TQXCustomMemo::KeyPress(char16_t& Key)
         }
         return;
     }
-    if (FReadOnly || !CanEdit() || (CompletionActiveStub() && !FLetShowAutoCompletion))
+    if (FReadOnly || !CanEdit() || (CompletionPopupVisible() && !FLetShowAutoCompletion))
         return;
     if (OnKeyPress)
         OnKeyPress(this, Key);
@@ -407,6 +407,8 @@ void TQXCustomMemo::KeyPress(char16_t& Key)
         TypePendingLeadSurrogate();
         DoKeyCommand(Key, 0);
     }
+    if (!selected && Key != 0)
+        CompletionTriggers(Key);
     Key = 0;
 }
 

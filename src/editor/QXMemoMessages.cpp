@@ -149,7 +149,7 @@ bool TQXCustomMemo::HandleControlMessage(TMessage& Message)
             return true;
         zelvo::Caret& caret = FHost.GetCaret();
         if (Message.WParam != 0) {
-            if (FHost.CanFocus() && !FCompletionPopupShowing) {
+            if (FHost.CanFocus() && !(FAutoCompleteDot && CompletionPopupVisible())) {
                 caret.Create(1, std::max(CellOf(*this).cy - 2, 1));
                 FHasCaret = true;
                 FCaretVisible = false;
@@ -480,7 +480,7 @@ void TQXCustomMemo::InvalidateLine(int LineNo)
 
 bool TQXCustomMemo::HasFocus() const
 {
-    return FHost.GetCaret().Exists() && !FCompletionPopupShowing;
+    return FHost.GetCaret().Exists() && !CompletionPopupVisible();
 }
 
 bool TQXCustomMemo::IsValid() const

@@ -4,6 +4,7 @@
 #include "editor/QXMemo.h"
 
 #include "syntax/QXMemoStyles.h"
+#include "syntax/SyntaxNames.h"
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
 
@@ -15,10 +16,7 @@ namespace {
 // The kinds of document whose preview follows the text.
 bool HasPreview(std::u16string_view syntax)
 {
-    for (std::u16string_view name : {u"css", u"sass", u"less", u"Markdown"})
-        if (syntax == name)
-            return true;
-    return false;
+    return zelvo::IsCssFamily(syntax) || zelvo::SyntaxIs(syntax, u"Markdown");
 }
 
 } // namespace

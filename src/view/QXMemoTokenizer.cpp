@@ -9,6 +9,7 @@
 #include "syntax/BlockScan.h"
 #include "syntax/HtmlSections.h"
 #include "syntax/QXMemoStyles.h"
+#include "syntax/SyntaxNames.h"
 #include "syntax/RegEx16.h"
 #include "syntax/ScanText.h"
 #include "textbuf/LexerState.h"
@@ -655,7 +656,7 @@ private:
         const char16_t c = At(pos_);
         if (!Contains(*c_.symbols, c))
             return false;
-        const bool css = set_->FOnlyHighlightInBlock && block && set_->FSyntaxName == u"css";
+        const bool css = set_->FOnlyHighlightInBlock && block && zelvo::SyntaxIs(set_->FSyntaxName, u"css");
         if (css) {
             if (c == u':')
                 S_.CssValue = true;

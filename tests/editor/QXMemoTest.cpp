@@ -68,6 +68,8 @@ TEST_F(MemoTest, OwnedTimersAreCreatedDisabledWithTheirIntervals)
         {"FScrollVTimerOff", memo->ScrollState().FScrollVTimerOff.get(), 3000},
         {"FScrollHTimerOff", memo->ScrollState().FScrollHTimerOff.get(), 3000},
         {"FAutoCompleteTimer", memo->Timers().FAutoCompleteTimer.get(), 1000},
+        {"FAbbreviationHintTimer", memo->Timers().FAbbreviationHintTimer.get(), 300},
+        {"FAutoCompletionHintTimer", memo->Timers().FAutoCompletionHintTimer.get(), 400},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -139,7 +139,8 @@ TEST_F(UpdateRegionTest, WithoutFoldingOnlyTheTagTreeAndThePreviewAreAsked)
     EXPECT_TRUE(memo->ThreadState().FUpdateCodeExplorerTags) << "an XML document's tags";
 }
 
-TEST_F(UpdateRegionTest, ThePreviewFollowsTheSyntaxNameExactly)
+// The highlighters are named as the list names them ("CSS"): the name is matched in any case.
+TEST_F(UpdateRegionTest, ThePreviewFollowsTheSyntaxName)
 {
     struct Case {
         std::u16string syntax;
@@ -147,9 +148,10 @@ TEST_F(UpdateRegionTest, ThePreviewFollowsTheSyntaxNameExactly)
         bool preview;
     };
     const std::vector<Case> cases = {
-        {u"css", false, true},  {u"CSS", false, false},     {u"sass", false, true},
-        {u"less", false, true}, {u"Markdown", false, true}, {u"markdown", false, false},
-        {u"C", false, false},   {u"C", true, true},
+        {u"css", false, true},      {u"CSS", false, true},   {u"sass", false, true},
+        {u"Less", false, true},     {u"less", false, true},  {u"Markdown", false, true},
+        {u"markdown", false, true}, {u"C", false, false},    {u"C", true, true},
+        {u"cssx", false, false},    {u"SCSS", false, false},
     };
     for (const Case& c : cases) {
         set.FSyntaxName = c.syntax;

@@ -3,7 +3,13 @@
 #include "MarkedMemo.h"
 
 #include "syntax/QXMemoStyles.h"
+#include "syntax/QXSyntax.h"
+#include "syntax/RegEx16.h"
 #include "textbuf/QXMemoStrings.h"
+
+#include "CSyntax.h"
+#include "FoldScanMemo.h"
+#include "HtmlLanguages.h"
 
 #include <memory>
 #include <string>
@@ -11,7 +17,42 @@
 
 namespace {
 
-class WordQueriesTest : public MarkedMemo {};
+std::string Narrow(std::u16string_view s)
+{
+    return std::string(s.begin(), s.end());
+}
+
+class WordQueriesTest : public MarkedMemo {
+protected:
+    // A definition the program ships, loaded as the window loads it.
+    void LoadShipped(const char* file, std::u16string_view name)
+    {
+        const std::string path = std::string(ZELVO_PROGRAM_DATA) + "/Syntax/" + file;
+        TQXSyntax loader;
+        loader.LoadStyleFromFile(memo.get(), std::u16string(path.begin(), path.end()), name, 1, u"");
+    }
+    // The host's regular-expression events, answered as the window answers them: 1-based
+    // start and found offset.
+    void ConnectRegEx()
+    {
+        memo->Events().OnRegExSubject = [this](const char16_t* buf, int len) {
+            subject.assign(buf, static_cast<std::size_t>(len));
+        };
+        memo->Events().OnRegExMatch = [this](const std::u16string& pattern, int index, std::u16string& found,
+                                             int& pos) {
+            found.clear();
+            pos = -1;
+            zelvo::RegEx16 re(pattern, {});
+            std::size_t start = 0, length = 0;
+            if (re.Match(subject, static_cast<std::size_t>(index - 1), start, length) ==
+                zelvo::RegEx16::Result::Match) {
+                pos = static_cast<int>(start) + 1;
+                found = subject.substr(start, length);
+            }
+        };
+    }
+    std::u16string subject;
+};
 
 TEST_F(WordQueriesTest, CharValueAtCursorReportsTheCharOrTheBreakAfterTheRow)
 {
@@ -261,6 +302,340 @@ TEST_F(WordQueriesTest, IsPosInSelectionIncludesBothEnds)
         EXPECT_EQ(memo->IsPosInSelection(c.x, c.row), c.inside)
             << std::string(c.picture.begin(), c.picture.end()) << " at " << c.x << "," << c.row;
     }
+}
+
+TEST_F(WordQueriesTest, CompletionFilterWordLeftOfTheCaretBySyntax)
+{
+    struct Case {
+        std::u16string_view syntax;
+        std::u16string picture, word;
+    };
+    const std::vector<Case> cases = {
+        {u"css", u"  color: re|", u"color:"},
+        {u"css", u"a; co|", u" co"},
+        {u"CSS", u"  color: re|", u"color:"},
+        {u"less", u"p { margin: 1|", u"margin:"},
+        {u"less", u"{ margin|", u""}, // no colon: the word ends at the brace
+        {u"C", u"x = foo(a).ba|", u"foo().ba"},
+        {u"C", u"x = a\\[i + 1\\].b|", u"a[].b"},
+        {u"C", u"foo |", u"foo "},
+        {u"C", u"if (a.b|", u"a.b"},
+        {u"Html", u"a &|", u"&"},
+        {u"Html", u"ab|", u""},
+        {u"HTML", u"x &|", u"&"},
+        {u"XML", u"<a>b|", u"b"},
+        {u"C", u"|", u""},
+    };
+    for (const Case& c : cases) {
+        Load(c.picture);
+        EXPECT_EQ(memo->LeftAutoCompleteWordAtCursor(c.syntax), c.word)
+            << Narrow(c.syntax) << " " << Narrow(c.picture);
+    }
+    Load(u"ab\ncd");
+    memo->SetTextCursorValues(1, 5);
+    EXPECT_EQ(memo->LeftAutoCompleteWordAtCursor(u"C"), u"c") << "the caret row is clamped first";
+}
+
+TEST_F(WordQueriesTest, LeftWordStopsByItsFlags)
+{
+    struct Case {
+        std::u16string picture;
+        bool ignoreLeftSpace, noTokenCheck, tokenBoundary;
+        std::u16string word;
+    };
+    const std::vector<Case> cases = {
+        {u"foo |", true, false, false, u"foo "},     {u"foo |", false, false, false, u""},
+        {u"a(b\\[c|", false, false, false, u"b[c"},  {u"a(b\\[c|", false, false, true, u"c"},
+        {u"a(b\\[c|", false, true, false, u"a(b[c"}, {u"x>y'z|", false, false, false, u"y'z"},
+        {u"x>y'z|", false, false, true, u"z"},       {u"a\u00A0bc|", false, true, false, u"bc"},
+    };
+    for (const Case& c : cases) {
+        Load(c.picture);
+        EXPECT_EQ(memo->LeftWordAtCursor(c.tokenBoundary, c.noTokenCheck, c.ignoreLeftSpace), c.word)
+            << Narrow(c.picture);
+    }
+    Load(u"ab");
+    EXPECT_EQ(memo->LeftWordAt(3, 0, false, false, false), u"") << "past the row";
+    EXPECT_EQ(memo->LeftWordAt(1, 7, false, false, false), u"a") << "the row is clamped";
+}
+
+TEST_F(WordQueriesTest, IdentifierAtCursorTakesTheWordRightOfTheCaret)
+{
+    const std::vector<std::pair<std::u16string, std::u16string>> cases = {
+        {u"foo|;", u""},       {u"|foo;", u"foo"},   {u"f|oo;", u"foo"}, {u"a_b1| ", u""},
+        {u"x |a_b1", u"a_b1"}, {u"x = |y--;", u"y"}, // the matching word of C code: a minus sign ends it
+    };
+    for (const auto& [picture, word] : cases) {
+        Load(picture);
+        EXPECT_EQ(memo->IdentifierAtCursor(), word) << Narrow(picture);
+    }
+}
+
+TEST_F(WordQueriesTest, TokenEndRightOfTheCaret)
+{
+    struct Case {
+        std::u16string picture;
+        int end;
+        char16_t bracket;
+    };
+    const std::vector<Case> cases = {
+        {u"ab|cd(", 4, u'('}, {u"abc|", 3, 0}, {u"a|b-c_d\\[", 6, u'['}, {u"a|b.c", 2, 0}, {u"|{", 0, u'{'},
+    };
+    for (const Case& c : cases) {
+        Load(c.picture);
+        char16_t bracket = u'?';
+        EXPECT_EQ(memo->GetTokenEndRightOfCaret(bracket), c.end) << Narrow(c.picture);
+        EXPECT_EQ(bracket, c.bracket) << Narrow(c.picture);
+    }
+}
+
+TEST_F(WordQueriesTest, AbbreviationBeforeTheCaret)
+{
+    ConnectRegEx();
+    struct Case {
+        std::u16string picture, abbreviation;
+    };
+    const std::vector<Case> cases = {
+        {u"div>ul>li*3|", u"div>ul>li*3"},
+        {u"<p>ul>li|", u"ul>li"},
+        {u"a\\[title=x y\\]|", u"a[title=x y]"},
+        {u"  (ul>li)*2|", u"(ul>li)*2"},
+        {u"x (ul|", u"ul"},
+        {u"p{a b}|", u"p{a b}"},
+        {u"a\\]|", u""},
+        {u"say ,ul|", u"ul"},
+        {u"<a href=\"x>y\">ul|", u"ul"},
+    };
+    for (const Case& c : cases) {
+        Load(c.picture);
+        EXPECT_EQ(memo->ExtractAbbreviationAtCursor(false), c.abbreviation) << Narrow(c.picture);
+    }
+    Load(u"x div>p|");
+    EXPECT_EQ(memo->ExtractAbbreviationAtCursor(true), u"div>p");
+    EXPECT_EQ(Picture(), u"x [div>p|]") << "selected with the caret at its end";
+}
+
+TEST_F(WordQueriesTest, ExpressionAtAPositionDropsTheContentsOfItsCalls)
+{
+    LoadShipped("JavaScript.syx", u"JavaScript");
+    struct Case {
+        std::u16string row;
+        int cx;
+        std::u16string code;
+        int xstart;
+    };
+    const std::vector<Case> cases = {
+        {u"obj.items(1, 2).length", 18, u"obj.items().length", 0},
+        {u"x = obj.items(1, 2).length;", 22, u"obj.items().length", 4},
+        {u"a.b(c)", 2, u"a.b", 0},
+        {u"a.b(c)", 0, u"a", 0}, // a dot ends it on the right
+        {u"f(a)(b).c", 8, u"f()().c", 0},
+        {u"if (x.y) {", 6, u"x.y)", 4}, // a closing bracket does not end it on the right
+        {u"abc", 3, u"", 3},
+    };
+    for (const Case& c : cases) {
+        Load(c.row);
+        int xstart = -1;
+        EXPECT_EQ(memo->CodeAtPosXY(c.cx, 0, xstart), c.code) << Narrow(c.row);
+        EXPECT_EQ(xstart, c.xstart) << Narrow(c.row);
+    }
+}
+
+TEST_F(WordQueriesTest, CssPropertyAndValueAtTheCaret)
+{
+    struct Case {
+        std::u16string picture;
+        bool html;
+        std::u16string property, value;
+    };
+    const std::vector<Case> cases = {
+        {u"  color: re|", false, u"  color:", u"re"},
+        {u"a { margin: 1px 2|", false, u" margin:", u"2"},
+        {u"  col|", false, u"", u"col"},
+        {u"p { x:1; --my-var: a|", false, u" --my-var:", u"a"},
+        {u"<p style=\"col|", true, u"", u"col"},
+        {u"<p style=\"col|", false, u"", u"style=\"col"},
+    };
+    for (const Case& c : cases) {
+        Load(c.picture);
+        memo->SetIsHtml(c.html);
+        std::u16string property = u"?", value = u"?";
+        memo->GetCSSPropertyAtCursor(property, value);
+        EXPECT_EQ(property, c.property) << Narrow(c.picture);
+        EXPECT_EQ(value, c.value) << Narrow(c.picture);
+    }
+    memo->SetIsHtml(false);
+}
+
+TEST_F(WordQueriesTest, QuotedTokenAndLettersLeftOfTheCaret)
+{
+    EXPECT_EQ(TQXCustomMemo::ExtractQuotedToken(u"\"a b\" c"), u"\"a b\"");
+    EXPECT_EQ(TQXCustomMemo::ExtractQuotedToken(u"'a b"), u"'a b");
+    EXPECT_EQ(TQXCustomMemo::ExtractQuotedToken(u"ab cd"), u"ab");
+    EXPECT_EQ(TQXCustomMemo::ExtractQuotedToken(u""), u"");
+    Load(u"x1 d\u00e9f|");
+    EXPECT_EQ(memo->GetEmmetWordLeftOfCaret(), u"d\u00e9f");
+    Load(u"x1|");
+    EXPECT_EQ(memo->GetEmmetWordLeftOfCaret(), u"");
+    Load(u"a.bc|");
+    EXPECT_EQ(memo->FindBeginOfToken(), 2);
+}
+
+TEST_F(WordQueriesTest, CommentOrStringAtAColumn)
+{
+    LoadShipped("JavaScript.syx", u"JavaScript");
+    memo->FontChanged();
+    struct Case {
+        const char* name;
+        std::u16string row;
+        int col; // 1-based: the first col characters are scanned
+        int verdict;
+    };
+    const std::vector<Case> cases = {
+        {"in a String quote", u"a = \"abc\";", 6, 2},
+        {"in a Char quote", u"a = 'abc';", 6, 0},
+        {"in a String2 quote", u"a = `abc`;", 6, 2},
+        {"in a line comment", u"a; // abc", 7, 1},
+        {"plain code", u"a = b;", 3, 0},
+        {"after the string", u"a = \"b\" + c;", 10, 0},
+    };
+    for (const Case& c : cases) {
+        Load(c.row);
+        EXPECT_EQ(memo->IsInCommentOrStringAt(0, c.col), c.verdict) << c.name;
+    }
+}
+
+TEST_F(WordQueriesTest, ClassOfAMethodFromItsRow)
+{
+    struct Case {
+        std::u16string row, klass;
+    };
+    const std::vector<Case> cases = {
+        {u"procedure TFoo.Bar(x: Integer);", u"TFoo"},
+        {u"int Foo::bar()", u"Foo"},
+        {u"static std::vector<int> f()", u"std"},
+        {u"function f(a.b)", u""},
+    };
+    for (const Case& c : cases) {
+        Load(c.row);
+        EXPECT_EQ(memo->FindMethodClass(0), c.klass) << Narrow(c.row);
+    }
+    EXPECT_EQ(TQXCustomMemo::ExtractClassName(u"  TFoo = class(TObject)"), u"TFoo");
+    EXPECT_EQ(TQXCustomMemo::ExtractClassName(u"export class Bar extends Baz {"), u"Bar");
+    EXPECT_EQ(TQXCustomMemo::ExtractClassName(u" struct S "), u" struct S ");
+}
+
+TEST_F(WordQueriesTest, ImagePathBetweenQuotes)
+{
+    struct Case {
+        std::u16string row;
+        int x;
+        bool image;
+        std::u16string path;
+    };
+    const std::vector<Case> cases = {
+        {u"<img src=\"img/Logo.PNG\">", 14, true, u"img/Logo.PNG"},
+        {u"<img src='a.jpeg'>", 10, true, u"a.jpeg"},
+        {u"<a href=\"a.html\">", 11, false, u"a.html"},
+        {u"<img src=\"a.gif", 12, false, u""},
+        {u"\"x.ico\"", 99, false, u""},
+    };
+    for (const Case& c : cases) {
+        Load(c.row);
+        std::u16string path = u"?";
+        EXPECT_EQ(memo->GetImagePathAt(c.x, 0, path), c.image) << Narrow(c.row);
+        EXPECT_EQ(path, c.path) << Narrow(c.row);
+    }
+    EXPECT_FALSE(memo->GetImagePathAt(0, 3, *std::make_unique<std::u16string>())) << "a row outside the text";
+}
+
+TEST_F(WordQueriesTest, TagsAndBlocksAtAPositionOfAPage)
+{
+    zelvo::test::HtmlLanguagesFolder pages;
+    pages.Load(*memo);
+    Load(u"<a href=\"x\">text</a> <p style=\"color: red\">");
+    struct Case {
+        const char* name;
+        int x;
+        bool insideTag, tagOrBlock;
+    };
+    const std::vector<Case> cases = {
+        {"right after the tag's start", 1, true, false}, // the lexer is in the tag from its name on
+        {"after the tag's name", 2, true, true},
+        {"in an attribute value", 9, false, true},
+        {"in the text", 14, false, false},
+        {"right after a closing tag's start", 18, true, false},
+        {"in a style attribute's value", 35, true, true},
+        {"after the last tag", 43, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(memo->IsInsideTagAt(c.x, 0), c.insideTag) << c.name;
+        EXPECT_EQ(memo->IsInTagOrBlock(c.x, 0, true), c.tagOrBlock) << c.name;
+    }
+    EXPECT_FALSE(memo->IsJSON());
+    LoadShipped("JSON.syx", u"JSON");
+    memo->SetIsHtml(false); // as the window does for a syntax without tags
+    EXPECT_TRUE(memo->IsJSON());
+    EXPECT_FALSE(memo->IsInsideTagAt(1, 0)) << "no page";
+}
+
+// The code-explorer kinds come from the fold scan, handed over into the rows as the window's
+// hand-over does.
+class CodeRowsTest : public ::testing::Test {
+protected:
+    CodeRowsTest() : memo(std::make_unique<zelvo::test::FoldScanMemo>(host))
+    {
+        TQXCustomMemo::SetDataFolder(u"");
+        memo->FontChanged();
+        zelvo::test::SetCLexicalRules(set);
+    }
+    ~CodeRowsTest() override { memo.reset(); }
+    void Scan(TCEListItemType kind, const std::vector<std::u16string>& rows, std::u16string id = u"")
+    {
+        auto node = std::make_unique<TNodes>();
+        node->wId = std::move(id);
+        node->wStart = u"{";
+        node->wEnd = u"}";
+        node->list_Item = kind;
+        node->level = nltRegion;
+        set.FNodes.clear();
+        set.FNodes.push_back(std::move(node));
+        memo->Options().FStyles = &set;
+        memo->Options().FStylesThread = &set;
+        std::u16string text;
+        for (const std::u16string& r : rows)
+            text += (text.empty() ? u"" : u"\n") + r;
+        memo->SetMemoTextLF(text);
+        memo->Scan();
+        for (int i = 0; i < memo->Lines()->Count(); ++i)
+            memo->CopyTempToLineAttribute(i);
+    }
+    zelvo::HeadlessControlHost host;
+    std::unique_ptr<zelvo::test::FoldScanMemo> memo;
+    TQXCustomMemoStyles set;
+};
+
+TEST_F(CodeRowsTest, MethodStartLineIsTheNearestHeadAbove)
+{
+    const std::vector<std::u16string> rows = {u"int a;",   u"void run(int n)", u"{", u"    a = n;",
+                                              u"    a++;", u"    b();",        u"}"};
+    Scan(ceMethod, rows);
+    ASSERT_EQ(memo->Lines()->ReadLineAttribute(1).ceListItem, ceMethod);
+    EXPECT_EQ(memo->FindMethodStartLine(1 + 3), 1) << "three rows below the head";
+    EXPECT_EQ(memo->FindMethodStartLine(1), -1) << "the head's own row is not looked at";
+    EXPECT_EQ(memo->FindMethodStartLine(0), -1);
+    Scan(ceFunction, rows);
+    EXPECT_EQ(memo->FindMethodStartLine(4), -1) << "a plain function is no such head";
+}
+
+TEST_F(CodeRowsTest, MethodClassFromTheClassRowAbove)
+{
+    const std::vector<std::u16string> rows = {u"class Shape {", u"    void draw()", u"}"};
+    Scan(ceClass, rows, u"class");
+    ASSERT_EQ(memo->Lines()->ReadLineAttribute(0).ceListItem, ceClass);
+    EXPECT_EQ(memo->FindMethodClass(1), u"Shape");
+    Scan(ceUnknown, rows, u"class");
+    EXPECT_EQ(memo->FindMethodClass(1), u"") << "no class row";
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -505,6 +507,52 @@ TEST_F(SyntaxLoad, AspxSharesItsFirstCodeLanguageAndSetsNoScriptType)
     Load(dir.File16("aspx/aspx.syx"));
     for (TScriptType t : {scASP, scJS, scVB, scCSS})
         EXPECT_EQ(memo.HtmlStyle(t), nullptr) << t;
+}
+
+// Meant for a memory checker (a build with ZELVO_SANITIZE=address, or valgrind): a set that two
+// slots share, or the main set that is also the page's own slot, freed twice is reported there.
+TEST_F(SyntaxLoad, EverySetIsFreedOnceByAnotherHighlighterAndByTheEditorsEnd)
+{
+    struct Case {
+        const char* name;
+        std::string definition;
+        std::size_t sets;
+    };
+    const std::vector<Case> cases = {
+        {"a page with embedded languages", "multi/html.syx", 5},
+        {"an ASP.NET page, its first code language in two slots", "aspx/aspx.syx", 4},
+    };
+    for (const Case& c : cases) {
+        for (bool anotherFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (anotherFirst ? ", then another highlighter" : ""));
+            auto page = std::make_unique<TQXMemo>(host);
+            page->Options().FHtmlMultiSyntax = true;
+            syntax.LoadStyleFromFile(page.get(), Fixture(c.definition), u"Page", 1, u"");
+            // Every set that a pointer of the editor names is held once.
+            std::vector<const TQXCustomMemoStyles*> named{page->SyntaxStyles()};
+            for (TScriptType t : {scASP, scPHP, scJS, scVB, scCSS, scCF, scSVG, scHyperscript, scHtml})
+                if (page->HtmlStyle(t))
+                    named.push_back(page->HtmlStyle(t));
+            std::sort(named.begin(), named.end());
+            named.erase(std::unique(named.begin(), named.end()), named.end());
+            EXPECT_EQ(named.size(), c.sets);
+            EXPECT_EQ(page->SyntaxState().FOwnedStyles.size(), c.sets);
+            if (anotherFirst) {
+                // As the window applies a highlighter: every set goes first.
+                page->FreeSyntaxStyles();
+                dir.Write("other.syx", "[Keywords]\nOther=x\n");
+                syntax.LoadStyleFromFile(page.get(), dir.File16("other.syx"), u"Other", 1, u"");
+                EXPECT_EQ(page->SyntaxState().FOwnedStyles.size(), 1u);
+                for (TScriptType t : {scASP, scPHP, scJS, scVB, scCSS})
+                    EXPECT_EQ(page->HtmlStyle(t), nullptr) << t;
+                // An editor still in HTML mode gives the page's slot to the new set.
+                if (page->HtmlStyle(scHtml)) {
+                    EXPECT_EQ(page->HtmlStyle(scHtml), page->SyntaxStyles());
+                }
+            }
+            page.reset();
+        }
+    }
 }
 
 TEST_F(SyntaxLoad, TheSetForAScriptType)
