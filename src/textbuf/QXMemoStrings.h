@@ -216,6 +216,8 @@ public:
     std::int8_t FindWrapLen = 0;
     std::int8_t FindWrapPos = 0;
     std::int8_t TextDiffKind = 0;
+    // The dictionary state the row's spelling marks were made under (0: never checked).
+    std::uint16_t SpellGeneration = 0;
     std::int32_t BookmarkOffset = -1;
     std::int32_t ChangeHistory = 0;
     std::int32_t ChangeLastSavedAt = 0;
