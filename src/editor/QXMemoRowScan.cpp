@@ -1143,10 +1143,11 @@ bool TQXCustomMemo::ScanRow(int LineNo, int Start, int Stop, TStyle& Style, bool
         context.report = [this](const std::u16string& text) { DebugWrite(text, true); };
     }
     context.spellRuns = SpellRuns;
-    RowScan(context, text, Style).Run();
+    // A row a halt abandoned has no runs to trust.
+    const bool scanned = RowScan(context, text, Style).Run();
     if (ScannedText)
         *ScannedText = std::move(text);
-    return true;
+    return scanned;
 }
 
 void TQXCustomMemo::AddBraceToLine(char16_t ch, int row, zelvo::RowAttributeRef* attribute)

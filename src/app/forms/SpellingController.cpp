@@ -2,7 +2,7 @@
 
 #include "app/SpellDictionaries.h"
 #include "app/forms/SpellingWindowHost.h"
-#include "editor/QXMemo.h"
+#include "app/SpellingDocument.h"
 #include "platform/qt/QtMemoHost.h"
 #include "syntax/NHunspell.h"
 #include "textbuf/MemIni.h"
@@ -213,10 +213,9 @@ void SpellingController::LoadSpellDictionary(bool bLoad, const std::u16string& n
 void SpellingController::RefreshSpellChecking()
 {
     for (int page = 0; page < FHost.PageCount(); ++page)
-        if (QtMemoHost* host = FHost.HostOfPage(page); host && host->Memo()) {
-            host->Memo()->SetSpellLanguage(FSpellLanguage);
-            host->Memo()->RefreshSpelling();
-        }
+        if (QtMemoHost* host = FHost.HostOfPage(page))
+            if (const auto document = SpellingDocumentOf(host->Memo()))
+                document->CheckAgain(FSpellLanguage);
 }
 
 bool SpellingController::MemoAllowSpellCheck() const
@@ -240,9 +239,11 @@ void SpellingController::ConnectMemo(TQXMemo& memo)
 {
     // Asked from the editor's background thread too: the answers read only the checker
     // (under its lock) and a flag.
-    memo.Events().OnAllowSpellCheck = [this](TObject*, bool& bAllow) { bAllow = MemoAllowSpellCheck(); };
-    memo.Events().OnSpellCheck = [this](TObject*, const std::u16string& aWord, TElWideStringList* aList,
-                                        bool& bMissSpelled) { bMissSpelled = MemoSpellCheck(aWord, aList); };
+    if (const auto document = SpellingDocumentOf(&memo))
+        document->AskThrough([this] { return MemoAllowSpellCheck(); },
+                             [this](const std::u16string& aWord, TElWideStringList* aList) {
+                                 return MemoSpellCheck(aWord, aList);
+                             });
 }
 
 QMenu* SpellingController::PopupMenu()
@@ -331,11 +332,11 @@ void SpellingController::PopupMenuPopup()
     // Hidden also with a selection or no word: left as the last opening had them, Add word
     // would add that opening's word.
     hide();
-    TQXMemo* memo = FHost.ActiveMemo();
+    const auto document = SpellingDocumentOf(FHost.ActiveMemo());
     ApplySettings();
-    if (!memo || memo->CanCopy() || !FSpellUnderline)
+    if (!document || document->HasSelection() || !FSpellUnderline)
         return;
-    const std::u16string word = memo->SpellWordAtCursor(false);
+    const std::u16string word = document->WordAtCaret();
     if (word.empty())
         return;
     std::vector<std::u16string> suggestions;
@@ -352,9 +353,9 @@ void SpellingController::PopupMenuPopup()
         auto* item = new QAction(QString::fromStdU16String(suggestions[static_cast<std::size_t>(i)]), menu);
         item->setData(kSuggestionTag);
         connect(item, &QAction::triggered, this, [this, item] {
-            TQXMemo* active = FHost.ActiveMemo();
+            const auto active = SpellingDocumentOf(FHost.ActiveMemo());
             if (active && !item->text().isEmpty())
-                active->SpellReplaceWordAtCursor(item->text().toStdU16String());
+                active->ReplaceWordAtCaret(item->text().toStdU16String());
         });
         menu->insertAction(menu->actions().first(), item);
     }
@@ -362,8 +363,8 @@ void SpellingController::PopupMenuPopup()
 
 void SpellingController::MemoContextPopup(QtMemoHost* host, int x, int y)
 {
-    TQXMemo* memo = host ? host->Memo() : nullptr;
-    if (!memo || memo->HexView() || memo->BinaryMode())
+    const auto document = SpellingDocumentOf(host ? host->Memo() : nullptr);
+    if (!document || document->ShowsBytes())
         return;
     PopupMenuPopup();
     PopupMenu()->popup(host->mapToGlobal(QPoint(x, y)));
