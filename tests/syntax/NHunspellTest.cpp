@@ -169,6 +169,20 @@ TEST(NHunspell, UserWordsBelongToTheirDictionaryAndSurviveAReload)
     EXPECT_TRUE(checker.Spell(u"naïveté"));
 }
 
+// A system dictionary's folder is not the user's: the words go where the caller says.
+TEST(NHunspell, UserWordsGoToTheFileNamed)
+{
+    TempDir dir;
+    WriteDictionary(dir, "system/a", "UTF-8", "1\nhello\n");
+    TNHunspell checker;
+    checker.LoadDictionary(dir.File16("system/a"), dir.File16("Spell/a.user"));
+    checker.Add(u"zork");
+    EXPECT_EQ(dir.Read("Spell/a.user"), "\xEF\xBB\xBFzork\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("system/a.user")));
+    checker.LoadDictionary(dir.File16("system/a"), dir.File16("Spell/a.user"));
+    EXPECT_TRUE(checker.Spell(u"zork"));
+}
+
 // A .user file without a byte-order mark is read in the system's ANSI code page; it was
 // written back in that page, which lost every added word the page cannot hold.
 TEST(NHunspell, AFormerAnsiUserFileKeepsAnAddedWordItsCodePageCannotHold)
