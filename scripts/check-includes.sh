@@ -118,6 +118,7 @@ editor/QXMemoNavigation.cpp
 editor/QXMemoRowScan.cpp
 editor/QXMemoScroll.cpp
 editor/QXMemoSelection.cpp
+editor/QXMemoSpelling.cpp
 editor/QXMemoStandIns.cpp
 editor/QXMemoSyncEdit.cpp
 editor/QXMemoSyntaxSets.cpp

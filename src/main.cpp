@@ -6,6 +6,7 @@
 #include "app/forms/RunOnce.h"
 #include "app/forms/TerminationSignals.h"
 #include "platform/qt/QtIconTheme.h"
+#include "syntax/NHunspell.h"
 #include "ui/forms/VisualStyles.h"
 
 #include <QApplication>
@@ -18,6 +19,9 @@ int main(int argc, char* argv[])
 {
     // Portable or not is settled before anything else can create a "Zelvo.ini".
     zelvo::UseAppDataFolder();
+    // The spelling library is bound before any thread exists; a missing one is reported when
+    // a dictionary is chosen.
+    zelvo::LoadHunspellLibrary();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelvo"));
 

@@ -44,6 +44,13 @@ struct MemoThreadState {
     // the caret fields the user-interface thread writes.
     std::atomic<std::uint64_t> FThreadCaret{0};
     std::atomic<bool> FThreadSelection{false};
+    // The first and last rows in view as the user-interface thread last painted them (first
+    // in the high half): the spelling pass checks only these.
+    std::atomic<std::uint64_t> FThreadVisible{0};
+    // The state of the dictionary the rows are checked against: a change of dictionary or of
+    // its words raises it, and a row checked under an older state is checked again. Rows
+    // that were never checked hold 0.
+    std::atomic<std::uint16_t> FSpellGeneration{1};
     // Counts what may give the thread work (input, edits, caret moves, requests): a thread
     // that saw it stand still long enough waits until it moves (ThreadWorkCame).
     std::atomic<std::uint64_t> FThreadWork{0};

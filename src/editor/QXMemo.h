@@ -289,6 +289,9 @@ public:
     // as it is computed; a change meanwhile makes the rescan ask for itself again. With
     // bHandOver the fold data is handed over at the end.
     virtual void RescanSyntax(TBackgroundThread& Thread, bool bHandOver);
+    // The spelling pass: the rows in view that were changed or checked under an older
+    // dictionary state; false when a halt or a stop broke it off.
+    bool CheckSpelling(TBackgroundThread& Thread);
     // On the thread: the folds of the whole document (comment blocks, the syntax's fold
     // definitions, functions found by their look, indentation blocks) into the rows' Temp
     // twins, handed over with UpdateFoldData when the scan was not broken off. The twins are
@@ -377,6 +380,26 @@ public:
     bool AllowSpellCheck();
     // Asks the host whether aWord is misspelt; on the background thread.
     bool SpellCheckWord(const std::u16string& aWord, TElWideStringList* aList);
+
+    // ===== spelling (editor/QXMemoSpelling.cpp) =====
+    // Checks the words of Run, the row's text from its one-based column lx, and appends a
+    // mark for each misspelled one to List. Empties List when spelling is not allowed.
+    void SpellCheck(std::u16string_view Run, int lx, TSpellList& List);
+    // The word around column cx of row cy (empty on a delimiter, at or past the row's end);
+    // bSelect selects it.
+    std::u16string SpellWordAt(int cx, int cy, bool bSelect);
+    std::u16string SpellWordAtCursor(bool bSelect);
+    // Selects the word at the caret and replaces it with W.
+    void SpellReplaceWordAtCursor(const std::u16string& W);
+    // Every row's marks are due again (a changed dictionary or word list); the rows in view
+    // are checked by the next spelling pass, the others once they come into view.
+    void UpdateSpellCheck();
+    void RefreshSpelling();
+    const std::u16string& SpellLanguage() const { return FSpellLanguage; }
+    // A language other than the one the rows were checked in makes their marks due.
+    void SetSpellLanguage(const std::u16string& Value);
+    // The rows the window shows now, for the spelling pass; a change requests the pass.
+    void PublishVisibleRowsForThread();
     // Tells the host whether undo and redo are available.
     void UndoChange();
     void DebugWrite(const std::u16string& ws, bool bHeading);
@@ -472,10 +495,6 @@ public:
     void CharXYToPos(int X, int Y, TPoint& Result, bool bClamp, bool bPrinter);
     // Client rectangle of the character cell at column, line.
     TRect CharRect(int column, int line);
-    // The underline extents (x1, x2) of a row's misspelt words, from one analysis of the row.
-    void SpellWordExtents(int ALine, TSpellList& List);
-    // The spelling wave from x1 to x2 two pixels above the row's bottom.
-    void DrawSpellWave(zelvo::Surface& Canvas, int x1, int x2, int RowBottom);
     // String index of visual column vx (tabs expanded) in a row, or in sv when given.
     int ToRealCursorPos(int line, int vx, const std::u16string* sv = nullptr);
     // How many characters of W from the zero-based offset indx fit in vx visual columns;
@@ -1318,6 +1337,11 @@ public:
     // result is always False.
     bool GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TStyle& Style, bool bCheckFolding,
                                   bool bCheckSpelling, bool bThread, bool bThreadInSync);
+    // GetUpLineStyleFromThread's scan; with SpellRuns, the runs of prose the scan passes over
+    // and the row's text as scanned, writing no mark into the row. False when nothing was
+    // scanned.
+    bool ScanRow(int LineNo, int Start, int Stop, TStyle& Style, bool bThread, bool bThreadInSync,
+                 std::vector<std::pair<int, int>>* SpellRuns, std::u16string* ScannedText);
     // The user-interface thread's scan.
     virtual bool GetUpLineStyle(int LineNo, int Start, int Stop, TStyle& Style, bool bCheckFolding);
     // Appends ch to the row's Braces1, Braces2 or Braces3 by its place among the first three
@@ -2122,9 +2146,14 @@ private:
     void FindBarMissed();
     // The find bar's options for a search in the given direction.
     TQXFindOptions FindBarOptions(bool bDown) const;
-    // The rows marked for a spelling check, checked on the thread; false when a halt or a
-    // stop broke it off.
-    bool SpellCheckRows(TBackgroundThread& Thread);
+    // A text run [first, second) of a row (one-based columns) whose words the checker reads.
+    using SpellRun = std::pair<int, int>;
+    // Checks the runs of Text, row LineNo as it was read, and keeps the marks on the row when
+    // it still holds that text.
+    void StoreSpelling(int LineNo, const std::u16string& Text, const std::vector<SpellRun>& Runs,
+                       std::uint16_t Generation);
+    // Asks the host for the window's dictionary name when the editor gains the focus.
+    void FocusedForSpelling();
     void DispatchKey(TMessage& Message);
     void DispatchMouse(TMessage& Message);
 

@@ -149,7 +149,7 @@ bool TQXCustomMemo::RunBackgroundJob(TBackgroundThread& Thread, zelvo::BkJob Job
     case BkJob::Spelling:
         Thread.SpellCounter = 0;
         // Taken before the pass, so that a request made during it is not lost.
-        if (FUpdateSpelling.exchange(false) && AllowSpellCheck() && !SpellCheckRows(Thread))
+        if (FUpdateSpelling.exchange(false) && !CheckSpelling(Thread))
             FUpdateSpelling = true;
         break;
     case BkJob::TodoList:
@@ -288,7 +288,7 @@ void TQXCustomMemo::RescanSyntax(TBackgroundThread& Thread, bool bHandOver)
                 again();
                 return;
             }
-            GetUpLineStyleFromThread(r, 0, -1, state, false, true, true, false);
+            GetUpLineStyleFromThread(r, 0, -1, state, false, false, true, false);
             if (Thread.ShouldYield())
                 return;
             state.SetValue(kCachedBit, true);

@@ -265,8 +265,7 @@ void TQXCustomMemo::WndProc(TMessage& Message)
         FMemoActive = true;
         MakeCaret();
         SuspendThread(false);
-        if (OnFocused)
-            OnFocused(FParent, this, FSpellLanguage);
+        FocusedForSpelling();
         if (OnEnter)
             OnEnter(this);
         Invalidate();

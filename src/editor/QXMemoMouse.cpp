@@ -240,14 +240,7 @@ void TQXCustomMemo::OfferPrimarySelection()
 bool TQXCustomMemo::MouseSelect(TMouseButton Button, TShiftState Shift, bool bAllowDrag, int X, int Y)
 {
     FOffsetScrollMode = osmNotAllow;
-    if (OnFocused) {
-        const std::u16string old = FSpellLanguage;
-        OnFocused(FParent, this, FSpellLanguage);
-        if (!old.empty() && old != FSpellLanguage) {
-            CheckForNodes(0);
-            Invalidate();
-        }
-    }
+    FocusedForSpelling();
     const int last = FLines->Count() - 1;
     if (last < 0)
         return true;

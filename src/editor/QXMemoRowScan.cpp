@@ -59,6 +59,8 @@ public:
         std::function<int()> nextId;                      // a new id for a TODO item (the editor's fold ids)
         zelvo::blocks::BlockPatterns* patterns = nullptr; // the scanning thread's block patterns
         zelvo::blocks::BlockPatterns::Report report;
+        // The text runs whose words the spelling pass checks, when it asks for them.
+        std::vector<std::pair<int, int>>* spellRuns = nullptr;
     };
 
     RowScan(const Context& c, std::u16string_view text, TStyle& style)
@@ -104,6 +106,12 @@ private:
     bool Halted() const { return c_.halt && c_.halt->load(std::memory_order_relaxed); }
     char16_t At(int p) const { return s_[static_cast<std::size_t>(p - 1)]; }
     bool StringOpen() const { return bracketId_ >= 0; }
+    // Prose for the spelling pass: [from, to), one-based.
+    void Spell(int from, int to)
+    {
+        if (c_.spellRuns && to > from)
+            c_.spellRuns->emplace_back(from, to);
+    }
     void SetProp(int bit, bool value) { style_.Properties.SetValue(bit, value); }
     void ClearStringMarks()
     {
@@ -414,12 +422,15 @@ private:
                     inLineComment_ = true;
                     return 2;
                 }
+                Spell(pos_, e);
                 pos_ = e + static_cast<int>(endMark.size());
                 SkipBlanks();
                 return 1;
             }
-            if (a || inScript_)
+            if (a || inScript_) {
+                Spell(pos_, len_ + 1);
                 return 2;
+            }
             // A B comment left open walks the rest of the row word by word.
             return 0;
         }
@@ -443,9 +454,11 @@ private:
             const int s = Find(set.FCommentStartA, pos_);
             if (s > 0 && (e == 0 || s < e)) {
                 ++depth;
+                Spell(pos_, s);
                 pos_ = s + startLen;
             } else if (e > 0) {
                 --depth;
+                Spell(pos_, e);
                 pos_ = e + endLen;
                 // A state that entered the comment with no depth recorded must still close.
                 if (depth <= 0) {
@@ -500,6 +513,7 @@ private:
                     if (!leading)
                         continue;
                 }
+                Spell(pos_ + static_cast<int>(marker.size()), len_ + 1);
                 if ((c_.html || c_.isDefault) && inScript_) {
                     // A comment in a script section ends where the section does.
                     int close = 0;
@@ -569,6 +583,7 @@ private:
                 // carry the scan past this kind's closing quote.
                 const int found = FindQuote(q, pos_);
                 if (found > 0) {
+                    Spell(pos_, found);
                     pos_ = found + 1;
                     if (StringOpen()) {
                         CloseString();
@@ -580,6 +595,7 @@ private:
                     }
                     return result(1);
                 }
+                Spell(pos_, len_ + 1);
                 if (inTag_ && c_.syntaxInStrings) {
                     int code = Find(u"<?", pos_);
                     if (code == 0)
@@ -630,6 +646,7 @@ private:
 
             const int found = FindQuote(q, pos_);
             if (found > 0) {
+                Spell(pos_, found);
                 pos_ = found + 1;
                 CloseString();
                 SetProp(TStyleProperties::StringClosed, true);
@@ -640,6 +657,7 @@ private:
             // quote ends the scanned text (a prefix up to a caret just after it).
             if (pos_ <= len_)
                 SetProp(TStyleProperties::StringOpened, false);
+            Spell(pos_, len_ + 1);
             if (props.ScriptStringId >= 0) {
                 const int close = Find(std::u16string(1, Quote(props.ScriptStringId)), pos_);
                 if (close > 0) {
@@ -816,10 +834,12 @@ private:
             return false;
         const int target = Find(u"<", pos_);
         if (target > pos_) {
+            Spell(pos_, target);
             pos_ = target;
             return true;
         }
         if (target == 0 && second) {
+            Spell(pos_, len_ + 1);
             pos_ = len_ + 1;
             return true;
         }
@@ -842,6 +862,9 @@ private:
             ClearStringMarks();
             ++pos_;
         }
+        // Without a string quote the syntax's words are prose (a markup or text-like syntax).
+        if (set_->FStringSymbol == 0)
+            Spell(w, pos_);
         if (pos_ == w)
             ++pos_;
     }
@@ -968,8 +991,26 @@ bool TQXCustomMemo::GetUpLineStyle(int LineNo, int Start, int Stop, TStyle& Styl
     return GetUpLineStyleFromThread(LineNo, Start, Stop, Style, bCheckFolding, false, false, false);
 }
 
-bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TStyle& Style, bool, bool,
-                                             bool bThread, bool bThreadInSync)
+bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TStyle& Style, bool,
+                                             bool bCheckSpelling, bool bThread, bool bThreadInSync)
+{
+    // The spelling pass: the runs the scan finds are checked once the lock is given back, and
+    // the scan leaves every other mark of the row as it was (its fold twins above all: the
+    // fold scan hands them over later).
+    if (bCheckSpelling && bThread && Start == 0 && Stop == -1) {
+        const std::uint16_t generation = FSpellGeneration;
+        std::u16string text;
+        std::vector<SpellRun> runs;
+        if (ScanRow(LineNo, Start, Stop, Style, bThread, bThreadInSync, &runs, &text))
+            StoreSpelling(LineNo, text, runs, generation);
+        return false;
+    }
+    ScanRow(LineNo, Start, Stop, Style, bThread, bThreadInSync, nullptr, nullptr);
+    return false;
+}
+
+bool TQXCustomMemo::ScanRow(int LineNo, int Start, int Stop, TStyle& Style, bool bThread, bool bThreadInSync,
+                            std::vector<SpellRun>* SpellRuns, std::u16string* ScannedText)
 {
     const bool threadScan = bThread || bThreadInSync;
     if (FClosing || LineNo < 0 || !FBmpOut)
@@ -979,10 +1020,17 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
     if (threadScan ? FHaltBkThread.load() : FSuspendPainting || FHexView)
         return false;
     const TQXCustomMemoStyles* set = threadScan ? FStylesThread : FStyles;
-    // Without a syntax there is no state to keep. Links and spelling of such rows are for
-    // their own checks, which this control does not run yet.
-    if (!set || set->FSyntaxName.empty())
-        return false;
+    // Without a syntax there is no state to keep, and the whole row is prose.
+    if (!set || set->FSyntaxName.empty() || (SpellRuns && set->FSyntaxName == u"PlainText")) {
+        if (!SpellRuns)
+            return false;
+        const auto guard = FLines->Guard();
+        if (LineNo >= FLines->Count())
+            return false;
+        *ScannedText = FLines->GetLineString(LineNo);
+        SpellRuns->assign(1, SpellRun{1, static_cast<int>(ScannedText->size()) + 1});
+        return true;
+    }
 
     // The row is scanned under the buffer's lock from the first read of its text to the last
     // mark written into its attribute, whichever thread scans it: the attribute is reached
@@ -1022,7 +1070,15 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
     // changes: a rescan of rows without brackets, indentation or marks gives them none (a
     // row's own attribute costs far more than its text). The thread gets its attribute as
     // every thread access does, a stand-in once the editor closes or halts the thread.
-    zelvo::RowAttributeRef attribute = ScanAttribute(LineNo, bThread);
+    // The spelling pass writes its marks alone: the scan's other writes go to a copy.
+    TAttribute scratch;
+    const TAttribute& current = FLines->ReadLineAttribute(LineNo);
+    zelvo::RowAttributeRef attribute =
+        SpellRuns ? zelvo::RowAttributeRef(current, zelvo::RowAttributeRef::Owner([&current, &scratch] {
+                                               scratch = current;
+                                               return &scratch;
+                                           }))
+                  : ScanAttribute(LineNo, bThread);
     if (fullRow && threadScan) {
         attribute.SetFlag(&TAttribute::TodoItem, &TAttribute::SetTodoItem, false);
         attribute.Set(&TAttribute::TodoId, 0);
@@ -1081,8 +1137,12 @@ bool TQXCustomMemo::GetUpLineStyleFromThread(int LineNo, int Start, int Stop, TS
         context.patterns = patterns.get();
         context.report = [this](const std::u16string& text) { DebugWrite(text, true); };
     }
-    RowScan(context, text, Style).Run();
-    return false;
+    context.spellRuns = SpellRuns;
+    // A row a halt abandoned has no runs to trust.
+    const bool scanned = RowScan(context, text, Style).Run();
+    if (ScannedText)
+        *ScannedText = std::move(text);
+    return scanned;
 }
 
 void TQXCustomMemo::AddBraceToLine(char16_t ch, int row, zelvo::RowAttributeRef* attribute)

@@ -4,18 +4,7 @@
 
 #include "textbuf/QXMemoStrings.h"
 
-#include <unicode/uchar.h>
-
 #include <mutex>
-
-namespace {
-
-bool IsWordUnit(char16_t c)
-{
-    return u_isalpha(c) || U16_IS_SURROGATE(c) || c == u'\'';
-}
-
-} // namespace
 
 void TQXCustomMemo::SuspendThread(bool bSuspend)
 {
@@ -157,51 +146,4 @@ bool TQXMemo::Synchronize(std::function<void()> Method)
     if (!thread || !thread->Running())
         return false;
     return thread->SynchronizeMemo(std::move(Method));
-}
-
-bool TQXCustomMemo::SpellCheckRows(TBackgroundThread& Thread)
-{
-    int count;
-    {
-        const auto guard = FLines->Guard();
-        count = FLines->Count();
-    }
-    for (int row = 0; row < count; ++row) {
-        if (Thread.ShouldYield())
-            return false;
-        {
-            const auto guard = FLines->Guard();
-            // Read, not fetched for writing: an unmarked row must not get an attribute of its own.
-            if (row >= FLines->Count() || !FLines->ReadLineAttribute(row).SpellCheck())
-                continue;
-        }
-        const std::u16string text = FLines->GetLineStringFromThread(row);
-        TSpellList errors;
-        TElWideStringList suggestions;
-        for (std::size_t i = 0; i < text.size();) {
-            if (!IsWordUnit(text[i]) || text[i] == u'\'') {
-                ++i;
-                continue;
-            }
-            std::size_t end = i;
-            while (end < text.size() && IsWordUnit(text[end]))
-                ++end;
-            while (end > i && text[end - 1] == u'\'')
-                --end;
-            suggestions.Clear();
-            if (SpellCheckWord(text.substr(i, end - i), &suggestions))
-                errors.push_back(
-                    TSpellRec{static_cast<std::int32_t>(end - i), static_cast<std::int32_t>(i + 1), -1, -1});
-            i = end;
-        }
-        // Stored only when the row is still the one checked: the UI thread may have
-        // edited it meanwhile, and then it is checked again on the next pass.
-        const auto guard = FLines->Guard();
-        if (row < FLines->Count() && FLines->View(row) == text) {
-            TAttribute* attribute = FLines->GetLineAttributeFromThread(row);
-            attribute->SpellList = std::move(errors);
-            attribute->SetSpellCheck(false);
-        }
-    }
-    return true;
 }

@@ -157,6 +157,7 @@ inline constexpr std::u16string_view kDefaultFixedFont = u"Consolas";
     X(Customize, CloseTabsByDblClick, Bool, u"0")                                                            \
     X(Customize, CloseToMinimized, Bool, u"0")                                                               \
     X(Customize, CloseToTray, Bool, u"0")                                                                    \
+    X(Customize, Dictionary, Text, u"")                                                                      \
     X(Customize, DisplaySelectionInStatus, Bool, u"1")                                                       \
     X(Customize, FoldBorderColor, Colour, u"8421504")                                                        \
     X(Customize, FollowActive, Bool, u"1")                                                                   \

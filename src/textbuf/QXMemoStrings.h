@@ -240,6 +240,8 @@ public:
     std::int8_t FindWrapLen = 0;
     std::int8_t FindWrapPos = 0;
     std::int8_t TextDiffKind = 0;
+    // The dictionary state the row's spelling marks were made under (0: never checked).
+    std::uint16_t SpellGeneration = 0;
 
 private:
     // Set on the immutable attributes that many rows read as theirs (see TQXMemoStrings).

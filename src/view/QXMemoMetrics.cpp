@@ -53,7 +53,6 @@ int ColumnX(const zelvo::ShapedRun* run, int c, int length, int unit)
 }
 
 // The wave under a misspelt word: up one pixel, back, down one, back, every four pixels.
-constexpr int kSpellWave[4] = {0, -1, 0, 1};
 
 // The text index reached after vx visual columns, walking text from `from`; characters at or
 // past `bound` count one column each. A tab ends the walk before itself when vx lies in the
@@ -265,38 +264,6 @@ void TQXCustomMemo::TextPoints(int ALine, int& x1, int& x2, int& x3, bool bDocum
     const auto run = length > 0 ? canvas->AnalyseRun(text, ScreenRunOptions()) : nullptr;
     for (int* x : {&x1, &x2, &x3})
         *x = ColumnX(run.get(), *x, length, unit);
-}
-
-void TQXCustomMemo::SpellWordExtents(int ALine, TSpellList& List)
-{
-    const std::u16string& text = DisplayText(ALine);
-    const int length = static_cast<int>(text.size());
-    const auto run = length > 0 ? FBmpOut->AnalyseRun(text, ScreenRunOptions()) : nullptr;
-    for (TSpellRec& word : List) {
-        const int start = word.nx - 1;
-        const int end = word.nx + word.nl - 1;
-        const int x1 = ColumnX(run.get(), start, length, FCellSize.W);
-        int x2 = ColumnX(run.get(), end, length, FCellSize.W);
-        // Right-to-left: the last character's leading edge lies left of both ends.
-        const int last = ColumnX(run.get(), end - 1, length, FCellSize.W);
-        if (last < x1 && last < x2)
-            x2 = last;
-        word.x1 = x1;
-        word.x2 = x2;
-    }
-}
-
-void TQXCustomMemo::DrawSpellWave(zelvo::Surface& Canvas, int x1, int x2, int RowBottom)
-{
-    const int y = RowBottom - 2;
-    Canvas.SetPenStyle(zelvo::PenStyle::Solid);
-    Canvas.SetPenColor(FSpellLineColor);
-    Canvas.SetPenWidth(FSpellLineWidth);
-    Canvas.MoveTo(x1, y);
-    std::vector<TPoint> points;
-    for (int x = x1; x <= x2; ++x)
-        points.push_back({x, y + kSpellWave[(x - x1) % 4]});
-    Canvas.Polyline(points);
 }
 
 // --- pixels to positions ---------------------------------------------------------------------

@@ -27,6 +27,8 @@ void TQXCustomMemo::Paint(zelvo::Surface& Canvas)
     // The font is measured on first use; without a cell there is nothing to lay out.
     if (!EnsureCell())
         return;
+    // The spelling pass checks the rows the window shows.
+    PublishVisibleRowsForThread();
     // The gutter's width follows the row count, the font and the resolution; the layout below
     // takes the width it has now, and so do rows wrapped to the window.
     CalcSetGutterWidth();

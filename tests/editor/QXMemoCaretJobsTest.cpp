@@ -12,6 +12,7 @@
 
 #include "CSyntax.h"
 #include "DrainUntil.h"
+#include "MemoRows.h"
 
 #include <gtest/gtest.h>
 
@@ -108,15 +109,7 @@ protected:
     ~CaretJobsTest() override { memo.reset(); }
     void SetText(const std::vector<std::u16string>& rows)
     {
-        TQXMemoStrings& lines = *memo->Lines();
-        memo->SetLetRefresh(false);
-        lines.Clear();
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            if (i == 0 && lines.Count() == 1)
-                lines.Put(0, rows[0]);
-            else
-                lines.DoAdd(rows[i]);
-        memo->SetLetRefresh(true);
+        zelvo::test::PutRows(*memo, rows);
         memo->Scan();
     }
     TPoint Left() const { return memo->CaretState().FLeftBrace.Pos; }

@@ -275,7 +275,7 @@ TEST_F(EditorThreads, SpellCheckRunsOnTheThreadAndMarksTheRow)
     memo->Events().OnSpellCheck = [&](TObject* Sender, const std::u16string& w, TElWideStringList* list,
                                       bool& miss) {
         EXPECT_EQ(Sender, memo.get());
-        EXPECT_NE(list, nullptr);
+        EXPECT_EQ(list, nullptr); // the pass asks for no suggestions
         checkedOnThread = std::this_thread::get_id() != ui;
         words.push_back(w);
         miss = w == u"wrold";

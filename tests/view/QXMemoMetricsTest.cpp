@@ -243,40 +243,6 @@ TEST_F(MetricsTest, TextPointsMeasureTabsOnTheGivenCanvas)
     EXPECT_EQ(x3, 52 + 8); // the full width, then one screen cell past the end
 }
 
-TEST_F(MetricsTest, SpellingUnderlineSpansTheWordWithTheTextPointsRule)
-{
-    memo->SetTabSize(4);
-    memo->FontChanged();
-    SetRows({u"one\ttwoo x", u""});
-    // TSpellRec: length, 1-based start, then the extents to fill.
-    TSpellList words{{4, 5, -1, -1}, {1, 10, -1, -1}, {3, 12, -1, -1}};
-    memo->SpellWordExtents(0, words);
-    const TSpellRec* w = words.data();
-    EXPECT_EQ(w[0].x1, 32); // after the tab stop
-    EXPECT_EQ(w[0].x2, 64);
-    EXPECT_EQ(w[1].x1, 72);
-    EXPECT_EQ(w[1].x2, 80);
-    EXPECT_EQ(w[2].x1, 80 + 8); // past the end: whole cells
-    EXPECT_EQ(w[2].x2, 80 + 32);
-
-    TSpellList blank{{2, 1, -1, -1}};
-    memo->SpellWordExtents(1, blank);
-    EXPECT_EQ(blank.data()[0].x1, 0);
-    EXPECT_EQ(blank.data()[0].x2, 16);
-}
-
-TEST_F(MetricsTest, SpellingWaveRisesAndFallsEveryFourPixels)
-{
-    zelvo::RecordingSurface canvas;
-    memo->SetSpellLineColor(0x0000FF);
-    memo->SetSpellLineWidth(2);
-    memo->DrawSpellWave(canvas, 10, 16, 30);
-    EXPECT_EQ(canvas.LogOf("MoveTo"), std::vector<std::string>{"MoveTo 10,28"});
-    EXPECT_EQ(
-        canvas.LogOf("Polyline"),
-        std::vector<std::string>{"Polyline 10,28 11,27 12,28 13,29 14,28 15,27 16,28 pen=$0000FF width=2"});
-}
-
 // --- pixels to positions ----------------------------------------------------------------------------
 
 TEST_F(MetricsTest, CharXYFromPosCountsVirtualColumnsPastTheEnd)

@@ -144,6 +144,8 @@ void TMainForm::ConstructWindow()
     FCompare = std::make_unique<zelvo::CompareController>(*FCompareWindow);
     FStatusWindow = std::make_unique<StatusWindow>(*this);
     FStatus = std::make_unique<zelvo::StatusController>(*FStatusWindow);
+    FSpellingWindow = std::make_unique<SpellingWindow>(*this);
+    FSpelling = std::make_unique<zelvo::SpellingController>(*FSpellingWindow);
     CreateTabBar();
     FLoadProgress = new QProgressBar(this);
     FLoadProgress->setRange(0, kProgressSteps);
@@ -316,6 +318,8 @@ void TMainForm::FormShow()
     if (FSettings->ReadBool(u"Window", u"Maximized", false))
         setWindowState(windowState() | Qt::WindowMaximized);
     SetCustomize();
+    FSpelling->FillSpellMenu();
+    FSpelling->ChooseSavedDictionary();
     ReadRecentFiles();
     // The first window shown receives what later starts hand over.
     if (zelvo::TRunOnce* guard = zelvo::TRunOnce::Instance(); guard && !guard->UpdateHandle(this))
@@ -795,8 +799,12 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     };
     memo->Events().OnCursorChange = [this](TObject*) { FStatus->UpdateStatusCursor(); };
     memo->Events().OnOverwriteToggle = [this](TObject*, bool&) { FStatus->UpdateStatusEditMode(); };
-    memo->Events().OnFocused = [this](TObject*, TObject* focused, std::u16string&) {
+    // The editor takes the window's dictionary with the focus: a change makes its marks due.
+    memo->Events().OnFocused = [this](TObject*, TObject* focused, std::u16string& sSpellLanguage) {
+        if (FClosingApplication)
+            return;
         MemoFocused(dynamic_cast<TQXMemo*>(focused));
+        sSpellLanguage = FSpelling->SpellLanguage();
     };
     memo->Events().OnUndoChange = [this](TObject*, bool, bool) { RequestActionUpdate(); };
     memo->Events().OnMemoWorkProgress = [this, host](TObject*, std::ptrdiff_t done, std::ptrdiff_t total) {
@@ -808,8 +816,10 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     };
     memo->Events().OnStatusChange = [this](TObject*) { RequestActionUpdate(); };
     memo->Events().OnMouseUp = [this, host](TObject*, TMouseButton button, TShiftState, int x, int y) {
-        if (button == mbRight)
-            FHex->MemoContextPopup(host, x, y);
+        if (button != mbRight)
+            return;
+        FHex->MemoContextPopup(host, x, y);
+        FSpelling->MemoContextPopup(host, x, y);
     };
     memo->Events().OnHexEditChange = [this, memo](TObject*, bool) { FHex->HexEditChange(memo); };
     // The editor's plain message box: a code it cannot remove, an undo step that failed.
@@ -818,6 +828,7 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     };
     memo->SetRTLDialog([this](TRTLEntry& entry) { return ShowRTLForm(entry, this); });
     FSearching->ConnectMemo(host);
+    FSpelling->ConnectMemo(*memo);
 }
 
 void TMainForm::MemoDetectCP(std::uint32_t& CodePage, const TElWideStrings& candidates,

@@ -58,6 +58,7 @@ class RecoveryController;
 class SavingController;
 class FileChangeController;
 class HexController;
+class SpellingController;
 class ViewController;
 class MacroController;
 class StatusController;
@@ -245,6 +246,8 @@ public:
     zelvo::TabBarController& TabControl() const { return *FTabControl; }
     // The hex switch and the hex view's menu.
     zelvo::HexController& Hex() const { return *FHex; }
+    // The window's spelling checker, its Dictionaries menu and the editor's text menu.
+    zelvo::SpellingController& Spelling() const { return *FSpelling; }
     // False, and no change, while a macro records.
     bool PageControl1Changing();
     // The menus, tool buttons and status that follow the document in front, at the end of
@@ -519,4 +522,7 @@ private:
     class CompareWindow;
     std::unique_ptr<CompareWindow> FCompareWindow;
     std::unique_ptr<zelvo::CompareController> FCompare;
+    class SpellingWindow;
+    std::unique_ptr<SpellingWindow> FSpellingWindow;
+    std::unique_ptr<zelvo::SpellingController> FSpelling;
 };

@@ -2,6 +2,7 @@
 #include "app/forms/CommandTableController.h"
 #include "app/forms/SavingController.h"
 #include "app/forms/RecoveryController.h"
+#include "app/forms/SpellingController.h"
 #include "search/forms/SearchController.h"
 #include "app/forms/RunOnce.h"
 #include "platform/FileIO.h"
@@ -87,6 +88,7 @@ void TMainForm::WriteClosingSettings()
             statusBar()->showMessage(QStringLiteral("The recent files could not be written: %1")
                                          .arg(QString::fromStdU16String(MRU.Filename())));
     });
+    step("The dictionary", [this] { FSpelling->StoreDictionary(); });
     step("The keyboard shortcuts", [this] { FCommands->SaveShortcutFile(); });
     step("The window position", [this] {
         // The restored rectangle also of a maximised window; the size in 96-dpi units, the

@@ -2,6 +2,7 @@
 // the menu style and the limits other parts of the window keep, then every editor's options.
 #include "app/forms/MainForm.h"
 #include "app/forms/MacroController.h"
+#include "app/forms/SpellingController.h"
 #include "ui/forms/LanguageController.h"
 
 #include "app/WindowCustomize.h"
@@ -128,6 +129,8 @@ void TMainForm::SetCustomize(bool bUpdateTheme, bool bUpdateSyntax, bool bUpdate
         SetMemoOptions(memo);
         memo->Invalidate();
     }
+    if (FSpelling)
+        FSpelling->ApplySettings();
 }
 
 void TMainForm::ApplyTabBarLook(const zelvo::TabBarLook& look, const zelvo::WindowPalette& palette)

@@ -23,6 +23,8 @@
 #include "app/forms/HexWindowHost.h"
 #include "app/forms/MacroController.h"
 #include "app/forms/MacroWindowHost.h"
+#include "app/forms/SpellingController.h"
+#include "app/forms/SpellingWindowHost.h"
 #include "app/forms/TabBarController.h"
 #include "app/forms/TabBarWindowHost.h"
 #include "app/forms/ViewController.h"
@@ -323,6 +325,17 @@ public:
     void UpdateStatusEditMode() override { form_.Status().UpdateStatusEditMode(); }
     void SetHexViewMode(int state) override { form_.SetHexViewMode(state); }
     zelvo::SavingController& Saving() const override { return form_.Saving(); }
+};
+
+class TMainForm::SpellingWindow final : public WindowPart<zelvo::SpellingWindowHost> {
+public:
+    using WindowPart::WindowPart;
+    const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
+    QMenu* Submenu(const QString& name) const override { return form_.Submenu(name); }
+    int PageCount() const override { return form_.GetPageCount(); }
+    zelvo::QtMemoHost* HostOfPage(int page) const override { return form_.GetMemoControl(page); }
+    zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
+    bool ClosingApplication() const override { return form_.FClosingApplication; }
 };
 
 class TMainForm::ViewWindow final : public WindowPart<zelvo::ViewWindowHost> {
