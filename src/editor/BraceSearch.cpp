@@ -1,38 +1,42 @@
 #include "editor/BraceSearch.h"
 
+#include <algorithm>
 #include <array>
 
 namespace zelvo {
 
 namespace {
 
-// Every character of the rows between passes these: a switch, not a search of a set.
-int OpeningKind(char16_t c)
+// Every character of the rows between passes here: a switch, not a search of a set. An
+// opener's kind is positive, a closer's negative.
+int SignedKind(char16_t c)
 {
     switch (c) {
     case u'(':
         return 1;
+    case u')':
+        return -1;
     case u'{':
         return 2;
+    case u'}':
+        return -2;
     case u'[':
         return 3;
+    case u']':
+        return -3;
     default:
         return 0;
     }
 }
 
+int OpeningKind(char16_t c)
+{
+    return std::max(SignedKind(c), 0);
+}
+
 int ClosingKind(char16_t c)
 {
-    switch (c) {
-    case u')':
-        return 1;
-    case u'}':
-        return 2;
-    case u']':
-        return 3;
-    default:
-        return 0;
-    }
+    return std::max(-SignedKind(c), 0);
 }
 
 // One walk: backward, closers deepen and an opener at depth zero matches; forward the other
