@@ -321,13 +321,13 @@ private:
         const std::size_t n = line.size();
         const OpeningTag t = Opening(line, p);
         if (t.end.at == npos) {
-            if (t.end.open)
-                return n; // a value left open on the line: no entry, nothing more of the line
+            // A value left open on the line, or a "<" that ends it: no entry, nothing more of
+            // the line.
+            if (t.end.open || t.name >= n)
+                return n;
             // The tag goes on on the next lines; the depth it takes is settled at its ">".
-            if (t.name < n) {
-                Add(line.substr(t.name));
-                Deeper();
-            }
+            Add(line.substr(t.name));
+            Deeper();
             open_ = Open::Tag;
             quote_ = 0;
             bang_ = t.bang;

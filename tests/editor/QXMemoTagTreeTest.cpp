@@ -272,6 +272,8 @@ TEST_F(TagTreeTest, XmlDocumentsGiveTheirElementsAtTheirDepths)
         {{u"<a x=\"1\"", u"   y=\"2\"/><b>", u"<c>"}, {u"a x=\"1\"", u"b", u"\tc"}, {1, 2, 3}},
         // A ">" inside a value does not end the tag.
         {{u"<a t=\"1>2\"/>", u"<b>"}, {u"a t=\"1>2\"", u"b"}, {1, 2}},
+        // A "<" that ends its row opens nothing.
+        {{u"<a>", u"x <", u"y/>", u"<b>"}, {u"a", u"\tb"}, {1, 0, 0, 2}},
     };
     ExpectTrees(zelvo::TagTreeKind::Xml, cases);
 }
