@@ -119,8 +119,10 @@ editor/QXMemoSelection.cpp
 editor/QXMemoStandIns.cpp
 editor/QXMemoSyncEdit.cpp
 editor/QXMemoSyntaxSets.cpp
+editor/QXMemoTagTree.cpp
 editor/QXMemoTags.cpp
 editor/QXMemoThread.cpp
+editor/QXMemoTodoList.cpp
 editor/QXMemoTyping.cpp
 editor/QXMemoUndoRedo.cpp
 editor/QXMemoUpdateRegion.cpp
