@@ -122,8 +122,10 @@ editor/QXMemoSpelling.cpp
 editor/QXMemoStandIns.cpp
 editor/QXMemoSyncEdit.cpp
 editor/QXMemoSyntaxSets.cpp
+editor/QXMemoTagTree.cpp
 editor/QXMemoTags.cpp
 editor/QXMemoThread.cpp
+editor/QXMemoTodoList.cpp
 editor/QXMemoTyping.cpp
 editor/QXMemoUndoRedo.cpp
 editor/QXMemoUpdateRegion.cpp

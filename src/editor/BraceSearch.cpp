@@ -1,18 +1,42 @@
 #include "editor/BraceSearch.h"
 
+#include <algorithm>
 #include <array>
 
 namespace zelvo {
 
 namespace {
 
-constexpr std::u16string_view kOpening = u"({[";
-constexpr std::u16string_view kClosing = u")}]";
-
-int KindIn(std::u16string_view set, char16_t c)
+// Every character of the rows between passes here: a switch, not a search of a set. An
+// opener's kind is positive, a closer's negative.
+int SignedKind(char16_t c)
 {
-    const std::size_t i = set.find(c);
-    return i == std::u16string_view::npos ? 0 : static_cast<int>(i) + 1;
+    switch (c) {
+    case u'(':
+        return 1;
+    case u')':
+        return -1;
+    case u'{':
+        return 2;
+    case u'}':
+        return -2;
+    case u'[':
+        return 3;
+    case u']':
+        return -3;
+    default:
+        return 0;
+    }
+}
+
+int OpeningKind(char16_t c)
+{
+    return std::max(SignedKind(c), 0);
+}
+
+int ClosingKind(char16_t c)
+{
+    return std::max(-SignedKind(c), 0);
 }
 
 // One walk: backward, closers deepen and an opener at depth zero matches; forward the other
@@ -31,8 +55,10 @@ public:
         if (p.Found() || stopped)
             return p;
         std::u16string recorded;
+        int passed = 0;
         for (int r = row + Step(); r >= 0 && r < count; r += Step()) {
-            if (rows_.Stopped())
+            // Asked every few rows: a row's records take less than the question.
+            if ((passed++ & 63) == 0 && rows_.Stopped())
                 return {};
             const bool records = rows_.Recorded(r, recorded);
             if (records) {
@@ -52,8 +78,8 @@ public:
 private:
     static constexpr int kRowEnd = -1;
     int Step() const { return forward_ ? 1 : -1; }
-    int Deepening(char16_t c) const { return Of(forward_ ? KindIn(kOpening, c) : KindIn(kClosing, c)); }
-    int Matching(char16_t c) const { return Of(forward_ ? KindIn(kClosing, c) : KindIn(kOpening, c)); }
+    int Deepening(char16_t c) const { return Of(forward_ ? OpeningKind(c) : ClosingKind(c)); }
+    int Matching(char16_t c) const { return Of(forward_ ? ClosingKind(c) : OpeningKind(c)); }
     int Of(int kind) const { return kind > 0 && (kinds_ & BracketKindBit(kind)) ? kind : 0; }
 
     // Whether the bracket of kind, deepening or matching, is the match; the depth follows it.
@@ -115,12 +141,12 @@ private:
 
 int OpeningBracketKind(char16_t c)
 {
-    return KindIn(kOpening, c);
+    return OpeningKind(c);
 }
 
 int ClosingBracketKind(char16_t c)
 {
-    return KindIn(kClosing, c);
+    return ClosingKind(c);
 }
 
 bool EscapedByBackslashes(std::u16string_view s, int i)

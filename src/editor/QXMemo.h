@@ -168,8 +168,10 @@ using TSpellList = zelvo::CompactArray<TSpellRec>; // a row's spelling errors (t
 struct TStyle;
 class TAutoCorrect;
 namespace zelvo {
-struct LineDrawState; // the state one DrawLine call shares with its segments (view/LineDrawState.h)
-enum class BkJob;     // a job of the background thread (editor/BackgroundJobs.h)
+struct LineDrawState;   // the state one DrawLine call shares with its segments (view/LineDrawState.h)
+enum class BkJob;       // a job of the background thread (editor/BackgroundJobs.h)
+enum class TagTreeKind; // the tag trees (editor/TagTree.h)
+class TagTreeRows;
 } // namespace zelvo
 
 // The control's state lives in the parts it inherits, one per concern; member code names
@@ -307,10 +309,18 @@ public:
     void ClearTempLineAttributes(int nStart, int nEnd);
     // Row's fold twins were written: the next hand-over copies it into the live marks.
     void NoteTwinsWritten(int Row) noexcept;
-    // Stand-ins on the thread for the analyses other areas build: the TODO list and the tag
-    // trees do nothing yet.
+    // On the thread: the list of the rows whose comments hold a "NOTE" or "TODO" marker
+    // (TQXMemo builds it, editor/QXMemoTodoList.cpp).
     virtual void ScanTodoList(TBackgroundThread&) {}
-    virtual void BuildTagTree(TBackgroundThread&, bool /*bFirst*/) {}
+    // On the thread: the tag tree of a page, an XML or a JSON document into
+    // FCodeExplorerTagsList, each row stamped with its TagId (editor/QXMemoTagTree.cpp).
+    // bFirst: the tree that comes with the first rescan of the thread's life.
+    virtual void BuildTagTree(TBackgroundThread& Thread, bool bFirst);
+    // With bHandOver the finished tree is handed to the host, the thread waiting for its
+    // answer (UpdateCodeExplorerTagsList); a tree the host did not take is built again.
+    void BuildHtmlTagTree(TBackgroundThread& Thread, bool bHandOver);
+    void BuildXmlTagTree(TBackgroundThread& Thread, bool bHandOver);
+    void BuildJsonTagTree(TBackgroundThread& Thread, bool bHandOver);
     // The caret jobs (editor/QXMemoCaretJobs.cpp): the fold around the caret row, the
     // bracket pair around the caret, each handed over only when it changed. They read the
     // rows under the buffer's lock and write no live mark.
@@ -324,6 +334,9 @@ public:
     // state stored on the row above.
     TStyle ThreadStateAtColumn(int row, int col);
     // ... and their receivers on the user-interface thread.
+    // The finished tag tree to the host (OnUpdateCodeExplorerTagsList), which answers in
+    // bReturn whether it took it; bNew: the thread's first tree.
+    void UpdateCodeExplorerTagsList(bool bNew, bool& bReturn);
     // The tag pair at the caret searched again, the rows of the old and the new pair
     // repainted and marked on the annotation bar (editor/QXMemoTags.cpp).
     virtual void CheckTagsToHighlight();
@@ -845,6 +858,8 @@ public:
     // A page (tags named without regard to case) or an XML document.
     bool IsHtmlDocument() const;
     bool IsXmlDocument() const;
+    // The document's syntax is JSON.
+    bool IsJSON() const;
 
 protected:
     // The quote pair at (cx, cy) for quote q next to it: a string the character right of
@@ -863,6 +878,15 @@ protected:
     TPoint FindClosingTag(int row, int c, std::u16string_view name, bool& selfClosed);
     // Whether the caret stands inside the remembered opening tag or closing tag.
     bool CaretInRememberedTag() const;
+
+    // ===== the tag tree (editor/QXMemoTagTree.cpp) =====
+    // The rows as the thread reads them for a tag tree.
+    class ThreadTagRows;
+    std::unique_ptr<zelvo::TagTreeRows> ThreadTagTreeRows(TBackgroundThread& Thread);
+    // A tree of Kind from Rows: a build that reaches the end hands over with bHandOver; one
+    // that finds the row count changed hands nothing over and asks for a new build.
+    void BuildTagTreeFrom(TBackgroundThread& Thread, zelvo::TagTreeKind Kind, zelvo::TagTreeRows& Rows,
+                          bool bHandOver);
 
 public:
     // ===== stand-ins for operations other areas build (replaced when they land) =====
@@ -2977,6 +3001,21 @@ private:
     bool SelectTagEnclosed(bool bIncludeBrackets);
     // Selects from (sx, sy) to (ex, ey), the caret at the end, and shows it.
     void SelectFoundRange(int sx, int sy, int ex, int ey);
+
+public:
+    // ===== the TODO list (editor/QXMemoTodoList.cpp) =====
+    // On the thread: the rows the row scan flagged whose marker stands in a comment with text
+    // after it, as "row. marker text" with a TCEListObjectType each; handed over whole, and
+    // to the host when the editor is the one its window shows.
+    void ScanTodoList(TBackgroundThread& Thread) override;
+    // The TODO list to the host (OnUpdateTodoList); with bBookmarks no list, for the host to
+    // read the bookmarks again.
+    void UpdateTodoList(bool bBookmarks);
+    // The list as last handed over; read on the user-interface thread.
+    TElWideStringList* TodoList() const { return FTodoList.get(); }
+
+private:
+    std::unique_ptr<TElWideStringList> FTodoList;
 };
 
 // --- helpers the editor's units share -----------------------------------------------------

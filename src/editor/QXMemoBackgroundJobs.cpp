@@ -1,8 +1,7 @@
 // The background thread's job pass: which job runs, the full rescan of the row states, and
 // the hand-over of results to the user-interface thread. The fold scan (QXMemoFoldScan.cpp)
-// and the jobs that follow the caret (QXMemoCaretJobs.cpp) live elsewhere; the TODO list and
-// the tag trees are still the editor's virtual stand-ins, while their scheduling here is
-// already real.
+// and the jobs that follow the caret (QXMemoCaretJobs.cpp) live elsewhere, as do the TODO
+// list (QXMemoTodoList.cpp) and the tag trees (QXMemoTagTree.cpp).
 #include "editor/BackgroundJobs.h"
 #include "editor/QXMemo.h"
 
@@ -120,8 +119,7 @@ bool TQXCustomMemo::RunBackgroundJob(TBackgroundThread& Thread, zelvo::BkJob Job
         ScanFolds(Thread, false);
         if (Thread.ShouldYield())
             return false;
-        if (Thread.TagCounterMax < 80)
-            BuildTagTree(Thread, true);
+        BuildTagTree(Thread, true);
         if (Thread.ShouldYield())
             return false;
         codeExplorer(true);

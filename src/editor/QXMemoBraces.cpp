@@ -3,6 +3,7 @@
 // old and new pair's rows when the caret moves, the jump to the partner and the selection
 // of the text a pair encloses. The rows between a bracket and its partner are passed by the
 // brackets their last scan recorded (editor/BraceSearch.h).
+#include "editor/BraceRecords.h"
 #include "editor/BraceSearch.h"
 #include "editor/QXMemo.h"
 
@@ -141,17 +142,30 @@ TStyle TQXCustomMemo::StateAtColumn(int row, int col)
     return state;
 }
 
+bool zelvo::ReadBracketRecords(const TQXMemoStrings& Lines, int Row, unsigned Kinds, std::u16string& Out)
+{
+    // The walks hold the lock already: taken again for each row, it cost more than reading
+    // the row's records.
+    std::unique_lock<zelvo::OwnedRecursiveMutex> guard;
+    if (!Lines.LockHeldHere())
+        guard = Lines.Guard();
+    // A row not scanned since it changed has no records to trust: its text is read instead.
+    if (Row < 0 || Row >= Lines.Count() || !Lines.LineStyleCached(Row))
+        return false;
+    const TAttribute& a = Lines.ReadLineAttribute(Row);
+    Out.clear();
+    // Only the kinds asked for: each kind's list is an allocation of its own, and reading it
+    // is most of what a row costs the walk.
+    int kind = 1;
+    for (const auto* list : {&a.Braces1, &a.Braces2, &a.Braces3})
+        if (Kinds & BracketKindBit(kind++))
+            Out.append(list->begin(), list->end());
+    return true;
+}
+
 bool TQXCustomMemo::ReadBraceRecords(int row, std::u16string& out)
 {
-    const auto guard = FLines->Guard();
-    // A row not scanned since it changed has no records to trust: its text is read instead.
-    if (row < 0 || row >= FLines->Count() || !FLines->LineStyleCached(row))
-        return false;
-    const TAttribute& a = FLines->ReadLineAttribute(row);
-    out.clear();
-    for (const auto* list : {&a.Braces1, &a.Braces2, &a.Braces3})
-        out.append(list->begin(), list->end());
-    return true;
+    return zelvo::ReadBracketRecords(*FLines, row, zelvo::kAllBracketKinds, out);
 }
 
 zelvo::BraceRowsOf TQXCustomMemo::BraceRowsFor(bool bRecords, std::function<bool(int, int, int)> Counts)
@@ -286,15 +300,27 @@ bool TQXCustomMemo::FindMatchingBraces(int cx, int cy)
         FLeftBrace = {left, 0};
         FRightBrace = {right, 0};
     };
+    // Each walk looks for one kind: the rows between are read by that kind's records only.
+    auto recordsOf = [&](int kind) {
+        if (rows.recorded)
+            rows.recorded = [this, kind](int row, std::u16string& out) {
+                return zelvo::ReadBracketRecords(*FLines, row, zelvo::BracketKindBit(kind), out);
+            };
+    };
     auto opener = [&](int kind, int from) {
+        recordsOf(kind);
         const zelvo::BracketPoint p = zelvo::FindOpeningBracket(rows, cy, from, zelvo::BracketKindBit(kind));
         return TPoint{p.x, p.y};
     };
     auto closer = [&](int kind, int from) {
+        recordsOf(kind);
         const zelvo::BracketPoint p = zelvo::FindClosingBracket(rows, cy, from, kind);
         return TPoint{p.x, p.y};
     };
 
+    // One hold of the buffer's lock for the whole walk: each row's records are read under it,
+    // and taking it afresh for every row of a long walk cost more than reading them.
+    const auto guard = FLines->Guard();
     int pR = zelvo::OpeningBracketKind(R);
     int pL = pR ? 0 : zelvo::OpeningBracketKind(L);
     if (R && R == L) {

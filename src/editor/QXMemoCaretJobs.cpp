@@ -4,6 +4,7 @@
 // last results in the thread and hand a result over only when it changed. They write no live
 // mark and move no caret: both belong to the user-interface thread.
 #include "editor/BackgroundThread.h"
+#include "editor/BraceRecords.h"
 #include "editor/BraceSearch.h"
 #include "editor/QXMemo.h"
 
@@ -143,6 +144,10 @@ void TQXCustomMemo::FindEnclosingBraces(TBackgroundThread& Thread)
             if (open.Found()) {
                 lx = open.x;
                 ly = open.y;
+                // The partner's kind only: the rows between are read by its records alone.
+                rows.recorded = [this, kind = open.kind](int row, std::u16string& out) {
+                    return zelvo::ReadBracketRecords(*FLines, row, zelvo::BracketKindBit(kind), out);
+                };
                 const zelvo::BracketPoint close =
                     zelvo::FindClosingBracket(rows, caret.Y, forward, open.kind);
                 rx = close.x;

@@ -211,6 +211,7 @@ TQXMemo::TQXMemo(zelvo::ControlHost& host) : TQXCustomMemo(host)
     OnGutterClick = [this](TObject* Sender, int LineNo) { GutterClick(Sender, LineNo); };
     OnChange = [this](TObject* Sender) { BufferChanged(Sender); };
     FClipboardCaptureTimer = NewTimer(100, [this] { ClipboardCaptureTimer(); });
+    FTodoList = std::make_unique<TElWideStringList>();
 }
 
 TQXMemo::~TQXMemo()
