@@ -303,8 +303,14 @@ void TQXCustomMemo::DeleteChar(int OldX, int OldY)
             ChangeLineHistory(row);
             addRecord(x, row, u"\r", filled);
             ClearLineStylesFrom(OldY - 1);
-            if (wrapMode)
+            if (wrapMode) {
+                // As at a soft break: the caret is read back from its character, which the
+                // re-wrap (or hard wrap breaking the joined line) may put on the next row.
+                FCurX = x;
+                FCurY = row;
                 InvalidateWrap(row, row, true, true);
+                x = FCurX;
+            }
             FLetRefresh = true;
             InvalidateCounter = 0;
             UpdateInvalidate = true;
