@@ -164,6 +164,11 @@ TEST(RandomEditingSession, ShrunkHardWrapSessionsHold)
          u"ClipboardLineCopy PasteLine PasteLine BlockAlignLeft(49,3) Ctrl+Alt+Drag:12,0-11,3 "
          u"Shift+Alt+Insert "
          u"Ctrl+Alt+Drag:19,2-14,3 HardWrap(0,0)"},
+        // Lines longer than the forced width, cut into rows without word wrap, and hard wrap
+        // switched on and undone: with the setting left on, the column paste's undo took
+        // those rows for lines.
+        {u"\tone\n\t\ttwo\nthree\t", 224,
+         uR"(ClipboardPair AlignColumns("\u0020",0,1,34) AlignColumns("\u0020",0,1,41) Shift+Alt+DoubleClick:2,7 PasteAndSelect HardWrap(37,0))"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(

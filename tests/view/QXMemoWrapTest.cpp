@@ -155,6 +155,31 @@ TEST_F(WrapTest, ALineLongerThanTheForcedWidthIsCutThereWithoutWordWrap)
     EXPECT_EQ(Lines(), (std::vector<std::u16string>{std::u16string(5000, u'x')}));
 }
 
+// Hard wrap makes rows lines only while word wrap is on. Left set with word wrap off, the
+// rows a forced width cuts are still parts of their lines: the positions an undo record
+// keeps in lines took them for lines, and a column paste undone there took out the chars of
+// other lines.
+TEST_F(WrapTest, ForcedRowsStayPartsOfTheirLinesWithTheHardWrapSettingLeftOn)
+{
+    SetLines({u"", u"next"});
+    memo->InsertSelection(std::u16string(5000, u'x'));
+    memo->SetRightMargin(40);
+    memo->SetWrapAtRightMargin(true);
+    memo->SetHardWrapAtRightMargin(true);
+    ASSERT_TRUE(memo->HardWrapAtRightMargin());
+    ASSERT_FALSE(memo->WordWrap());
+    ASSERT_EQ(RowLengths(), (Lengths{4096, 904, 4}));
+    int column = 4100, line = 0;
+    memo->GetWrappedPos(column, line);
+    EXPECT_EQ(std::make_pair(column, line), std::make_pair(4, 1));
+    column = 2;
+    line = 2;
+    memo->GetUnwrappedPos(column, line);
+    EXPECT_EQ(std::make_pair(column, line), std::make_pair(2, 1));
+    EXPECT_EQ(memo->GetUnwrappedLine(2, 0, 0), 1);
+    EXPECT_EQ(memo->FindRealLine(1, 0, 0), 2);
+}
+
 TEST_F(WrapTest, ContinuationRowsOfAnIndentedLineAreNarrower)
 {
     SetVisibleColumns(40);
