@@ -162,55 +162,94 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
         Record = std::move(rec);
         auto& split = static_cast<TSplitLinesUndo&>(*Record);
         zelvo::LineRewrite rw(UndoView());
-        // The broken lines are gathered first and put in at once: breaking them one by one
-        // would move every row below for each new line.
+        // The broken lines are gathered and put in a batch at a time: breaking them one by one
+        // would move every row below for each new line, and gathering a whole document's
+        // pieces before any goes in would take as much fresh memory again as its text.
+        // `applied` counts the breaks put in so far: the lines below them stand that much
+        // lower now.
         std::vector<zelvo::LineRun> runs;
-        // Breaks Rest, line Line as the document will be numbered, at the 1-based Position;
-        // Rest becomes the new line, after Indent: the indentation of the line as it was,
-        // for every piece of it, as undo takes it off again.
-        auto breakAt = [&](zelvo::LineRun& Run, std::u16string& Rest, int Line, int Position,
-                           const std::u16string& indent) {
-            const size_t at = static_cast<size_t>(Position - 1);
-            Run.Texts.push_back(Rest.substr(0, at));
-            Rest = indent + Rest.substr(at);
+        std::size_t batched = 0;
+        int applied = 0;
+        // The wrap's own pass writes its rows as a load does: a document switched to hard
+        // wrap becomes rows in one go, like a file opened so.
+        struct PackedWrites {
+            TQXMemoStrings& rows;
+            bool before;
+            ~PackedWrites() { rows.SetPackedWrites(before); }
+        } packed{*FLines, FLines->SetPackedWrites(bWrapPass)};
+        auto flush = [&] {
+            lines.ReplaceLineRuns(runs);
+            runs.clear();
+            batched = 0;
+            applied = splits;
+        };
+        auto endRun = [&](zelvo::LineRun& Run) {
+            for (const std::u16string& text : Run.Texts)
+                batched += text.size();
+            runs.push_back(std::move(Run));
+            constexpr std::size_t kBatchChars = std::size_t{16} << 20;
+            if (batched >= kBatchChars)
+                flush();
+        };
+        // A break of line Line (as the document will be numbered) at the 1-based Position of
+        // what is left of it; the rest becomes the new line after IndentSize blanks: the
+        // indentation of the line as it was, for every piece of it, as undo takes it off again.
+        auto noteBreak = [&](int Line, int Position, size_t IndentSize) {
             split.AddSplit(Line, Position);
             if (cy == Line && cx >= Position - 1) {
-                cx = cx - (Position - 1) + static_cast<int>(indent.size());
+                cx = cx - (Position - 1) + static_cast<int>(IndentSize);
                 ++cy;
             } else if (cy > Line) {
                 ++cy;
             }
             ++splits;
         };
-        auto endRun = [&](zelvo::LineRun& Run, std::u16string& Rest) {
-            if (Run.Texts.empty())
-                return;
-            Run.Texts.push_back(std::move(Rest));
-            runs.push_back(std::move(Run));
-        };
         if (soft) {
+            std::size_t breaks = 0;
+            for (const ShownLine& s : shown)
+                breaks += s.rows.size() - 1;
+            split.ReserveSplits(breaks);
             // Each row as it is shown ends a line, but for rows of blanks alone under an
-            // indent: undone, their break could not tell the indent from the row.
+            // indent: undone, their break could not tell the indent from the row. Each piece
+            // is copied once from the line: a line of many rows is not copied again for each.
             for (const ShownLine& s : shown) {
-                zelvo::LineRun run{s.line, 1, {}};
-                std::u16string rest = rw.Text(s.line);
-                const std::u16string indent(softIndent ? TQXMemoStrings::LeadingBlanksOf(rest) : u"");
-                size_t after = rest.size();
+                const int line = s.line + applied;
+                // Under hard wrap in force the line is its one row, read where it stands.
+                const std::u16string copy = HardWrapInForce() ? std::u16string() : rw.Text(line);
+                const std::u16string_view text = HardWrapInForce() ? FLines->View(line) : copy;
+                const std::u16string_view indent =
+                    softIndent ? TQXMemoStrings::LeadingBlanksOf(text) : std::u16string_view();
+                zelvo::LineRun run{line, 1, {}};
+                run.Texts.reserve(s.rows.size());
+                auto piece = [&](size_t from, size_t to, bool indented) {
+                    std::u16string out;
+                    out.reserve((indented ? indent.size() : 0) + to - from);
+                    if (indented)
+                        out += indent;
+                    out += text.substr(from, to - from);
+                    run.Texts.push_back(std::move(out));
+                };
+                size_t start = 0, end = 0;
                 for (size_t r = 0; r + 1 < s.rows.size(); ++r) {
-                    after -= static_cast<size_t>(s.rows[r]);
-                    const int position = static_cast<int>(rest.size() - after) + 1;
-                    const std::u16string_view head =
-                        std::u16string_view(rest).substr(0, static_cast<size_t>(position - 1));
-                    if (softIndent && TQXMemoStrings::LeadingBlanksOf(head).size() == head.size())
+                    end += static_cast<size_t>(s.rows[r]);
+                    if (softIndent &&
+                        TQXMemoStrings::LeadingBlanksOf(text.substr(start, end - start)).size() ==
+                            end - start)
                         continue;
-                    breakAt(run, rest, s.line + splits, position, indent);
+                    const size_t prefix = start > 0 ? indent.size() : 0;
+                    piece(start, end, start > 0);
+                    noteBreak(s.line + splits, static_cast<int>(prefix + end - start) + 1, indent.size());
+                    start = end;
                 }
-                endRun(run, rest);
+                if (run.Texts.empty())
+                    continue;
+                piece(start, text.size(), true);
+                endRun(run);
             }
         } else {
-            for (int j = first; j <= last && rw.Exists(j); ++j) {
-                zelvo::LineRun run{j, 1, {}};
-                std::u16string rest = rw.Text(j);
+            for (int j = first; j <= last && rw.Exists(j + applied); ++j) {
+                zelvo::LineRun run{j + applied, 1, {}};
+                std::u16string rest = rw.Text(j + applied);
                 const std::u16string indent(bIndentWrap ? TQXMemoStrings::LeadingBlanksOf(rest) : u"");
                 for (;;) {
                     const int length = static_cast<int>(rest.size());
@@ -226,9 +265,14 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
                     if (bIndentWrap &&
                         TQXMemoStrings::LeadingBlanksOf(rest).size() >= static_cast<size_t>(p - 1))
                         break;
-                    breakAt(run, rest, j + splits, p, indent);
+                    run.Texts.push_back(rest.substr(0, static_cast<size_t>(p - 1)));
+                    rest.replace(0, static_cast<size_t>(p - 1), indent);
+                    noteBreak(j + splits, p, indent.size());
                 }
-                endRun(run, rest);
+                if (run.Texts.empty())
+                    continue;
+                run.Texts.push_back(std::move(rest));
+                endRun(run);
             }
         }
         if (bWrapPass && splits == 0) {
@@ -236,7 +280,7 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
             FirstRow = -1;
             return;
         }
-        lines.ReplaceLineRuns(runs);
+        flush();
         last += splits;
         // The caret after: the end of the wrapped lines when several rows were selected,
         // else on the character it stood on.

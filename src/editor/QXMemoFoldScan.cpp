@@ -609,12 +609,50 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level)
         bool begin;
     };
     std::vector<Mark> marks;
+    // Of tags ("<" ids), an end that closes the tag it stands in ("/>", "?>") counts only
+    // inside a tag: after a "<" in code that no ">" has closed yet, a quoted attribute value
+    // ('a->b') taken whole. In text, escaped markup ("&lt;br/>") holds such ends too. tag:
+    // how the start of row r stands.
+    const bool tags = codeTest && !id.text.empty() && id.text.front() == u'<';
+    auto closesItsTag = [&](const std::u16string& end) {
+        return tags && end.size() > 1 && end.back() == u'>' && end.front() != u'<';
+    };
+    struct TagState {
+        bool open = false;
+        char16_t quote = 0; // the quote of an attribute value the tag is in
+    } tag;
+    auto tagBefore = [&](int r, const std::u16string& s, int q) {
+        TagState t = tag;
+        for (auto i = s.find_first_of(u"<>\"'"); i != std::u16string::npos && static_cast<int>(i) + 1 < q;
+             i = s.find_first_of(u"<>\"'", i + 1)) {
+            const char16_t c = s[i];
+            const int at = static_cast<int>(i) + 1;
+            if (t.quote != 0) {
+                if (c == t.quote)
+                    t.quote = 0;
+            } else if (c == u'"' || c == u'\'') {
+                if (t.open)
+                    t.quote = c;
+            } else if (rows_.code(r, at) && !rows_.inBlock(r, at)) {
+                t.open = c == u'<';
+            }
+        }
+        return t;
+    };
     for (int r = b.last ? h + 1 : h; r < n_; ++r) {
         if (Broken())
             return h;
         if (Ignorable(r))
             continue;
         const std::u16string& s = Text(r);
+        // The next row starts as this one ends, whichever way the row is left.
+        struct NextRow {
+            std::function<void()> done;
+            ~NextRow() { done(); }
+        } nextRow{[&] {
+            if (tags)
+                tag = tagBefore(r, s, static_cast<int>(s.size()) + 1);
+        }};
         marks.clear();
         // The ends, then the begins that do not lie inside an end.
         if (e.last) {
@@ -629,6 +667,8 @@ int FoldScan::BlockScan(const TNodes& d, int h, int p, int level)
                     // An end inside a block counts only where it ends the block ("]]>").
                     const int after = q + static_cast<int>(end.size());
                     if (codeTest && rows_.inBlock(r, q) && rows_.inBlock(r, after))
+                        continue;
+                    if (closesItsTag(end) && !rows_.inBlock(r, q) && !tagBefore(r, s, q).open)
                         continue;
                     if (!e.rowStart || BlankPrefix(s, q))
                         marks.push_back({q, static_cast<int>(end.size()), false});

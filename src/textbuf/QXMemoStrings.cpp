@@ -726,7 +726,13 @@ void TQXMemoStrings::SetAt(int line, const std::u16string& S)
     std::lock_guard lock(FLock);
     if (!ValidIndex(line))
         return;
-    FList[line].FString.Assign(S);
+    if (FPackedWrites && !S.empty() && S.size() <= zelvo::WideText::kMaxBorrowed) {
+        char16_t* room = FTextBlocks.Take(S.size());
+        std::copy(S.begin(), S.end(), room);
+        FList[line].FString.Borrow(room, S.size());
+    } else {
+        FList[line].FString.Assign(S);
+    }
     ItemsChangedFrom(line);
 }
 

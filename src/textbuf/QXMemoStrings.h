@@ -389,6 +389,16 @@ public:
     std::unique_ptr<TAttribute> ClearLine(int index, bool bFreeObject);
     void ClearQuick();
     void SetAt(int line, const std::u16string& S);
+    // While on, SetAt puts a row's chars in the text blocks, as a load does, rather than in
+    // a heap block of the row's own: a whole-document rewrite of millions of rows then
+    // touches few fresh pages. The chars stay there until the document is emptied, also
+    // once the row changes again. Returns the setting before.
+    bool SetPackedWrites(bool Value) noexcept
+    {
+        const bool before = FPackedWrites;
+        FPackedWrites = Value;
+        return before;
+    }
     void SetLineString(int Index, const std::u16string& S);
     std::u16string GetLineString(int index) const;
     int GetLineLength(int Index) const;
@@ -664,6 +674,7 @@ public:
     std::int32_t FVisibleCount = 0;
     zelvo::MemoServices* FMemo = nullptr;
     bool FIllegalControlCodes = false;
+    bool FPackedWrites = false; // see SetPackedWrites
     bool FInString = false;
     std::int64_t FSize = 0;
     TDateTime FTempFileDateTime = 0;

@@ -35,7 +35,10 @@ void FoldBinaryColumn(const TQXMemoStrings& b, int& cx, int& cy)
 
 bool TQXMemoStrings::RowsAreLines() const
 {
-    return !FMemo || FMemo->HardWrapAtRightMargin() || !(FMemo->WordWrap() || FMemo->ForceWrap());
+    // Hard wrap makes rows lines only while word wrap is on: with it off, rows a forced width
+    // cut are parts of their lines whatever the hard-wrap setting.
+    return !FMemo || (FMemo->HardWrapAtRightMargin() && FMemo->WordWrap()) ||
+           !(FMemo->WordWrap() || FMemo->ForceWrap());
 }
 
 bool TQXMemoStrings::BinaryRows() const

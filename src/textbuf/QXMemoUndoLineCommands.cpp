@@ -342,7 +342,11 @@ void TSplitLinesUndo::Assign(const TUndo& AItem, zelvo::UndoHost* AMemo)
 
 void TSplitLinesUndo::AddSplit(int Line, int Column)
 {
-    FUndoText += Decimal(Line) + u"|" + Decimal(Column) + u"|";
+    // Appended in place: a whole-document wrap adds a million of them.
+    FUndoText += Decimal(Line);
+    FUndoText += u'|';
+    FUndoText += Decimal(Column);
+    FUndoText += u'|';
 }
 
 void TSplitLinesUndo::PerformUndo()

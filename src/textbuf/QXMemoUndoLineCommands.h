@@ -226,6 +226,8 @@ public:
     void Assign(const TUndo& AItem, zelvo::UndoHost* AMemo) override;
 
     void AddSplit(int Line, int Column);
+    // Room for about Count more breaks, made once: a whole-document wrap adds millions.
+    void ReserveSplits(std::size_t Count) { FUndoText.reserve(FUndoText.size() + Count * 14); }
 
     bool FHardWrap = false;       // the split came from hard wrapping at the right margin
     bool FHardWrapIndent = false; // the second part got the first part's indentation

@@ -1,5 +1,7 @@
 #include "textbuf/QXMemoUndoLines.h"
 
+#include "textbuf/LineRewrite.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -309,25 +311,21 @@ void TReplaceUndo::SelectRectangle(bool bCaretAtStart)
 
 // --- TRemoveTrailingUndo ---------------------------------------------------------------
 
+// The record names the line (at rest positions are lines): once word wrap is on, the
+// blanks may end the line's last row or run over several of its rows.
 void TRemoveTrailingUndo::PerformUndo()
 {
-    LineUndoHost& view = ViewOf(FMasterMemo);
-    const int y = FUndoCurY0;
-    if (y < 0 || y >= view.RowCount())
-        return;
-    view.Put(y, view.Row(y) + FUndoText);
-    view.ChangeLineHistory(y);
+    zelvo::LineRewrite lines(FMasterMemo);
+    if (lines.Exists(FOldUndoCurY0))
+        lines.Put(FOldUndoCurY0, lines.Text(FOldUndoCurY0) + FUndoText);
 }
 
 void TRemoveTrailingUndo::PerformRedo()
 {
-    LineUndoHost& view = ViewOf(FMasterMemo);
-    const int y = FUndoCurY0;
-    if (y < 0 || y >= view.RowCount())
+    zelvo::LineRewrite lines(FMasterMemo);
+    if (!lines.Exists(FOldUndoCurY0))
         return;
-    const std::u16string row = view.Row(y);
-    if (!row.ends_with(FUndoText))
-        return;
-    view.Put(y, row.substr(0, row.size() - FUndoText.size()));
-    view.ChangeLineHistory(y);
+    const std::u16string line = lines.Text(FOldUndoCurY0);
+    if (line.ends_with(FUndoText))
+        lines.Put(FOldUndoCurY0, line.substr(0, line.size() - FUndoText.size()));
 }

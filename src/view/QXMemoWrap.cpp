@@ -138,7 +138,7 @@ int TQXCustomMemo::GetRealLine(int row) const
 
 int TQXCustomMemo::GetUnwrappedLine(int row, int line, int anchor) const
 {
-    if (!(FWordWrap || FForceWrap) || FHardWrapAtRightMargin)
+    if (!(FWordWrap || FForceWrap) || HardWrapInForce())
         return row;
     int count = 0;
     for (int r = std::max(anchor, 0); r <= row && r < FLines->Count(); ++r)
@@ -149,7 +149,7 @@ int TQXCustomMemo::GetUnwrappedLine(int row, int line, int anchor) const
 
 int TQXCustomMemo::FindRealLine(int line, int line0, int anchor) const
 {
-    if (!(FWordWrap || FForceWrap) || FHardWrapAtRightMargin)
+    if (!(FWordWrap || FForceWrap) || HardWrapInForce())
         return line;
     const int count = FLines->Count();
     int current = line0;

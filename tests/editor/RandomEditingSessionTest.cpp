@@ -141,6 +141,34 @@ TEST(RandomEditingSession, ShrunkHardWrapSessionsHold)
         // out.
         {u"a\nb", 4,
          uR"(RemoveCharacters("65536\u003B97") Shift+Ctrl+Drag:23,4-2,2 ColumnSort(52,5,14) Ctrl+A InsertText("\u0020\u0020","\u0020\u0020",0,1,0,0,3))"},
+        // Two lines joined by Backspace or Delete, which hard wrap breaks again where they
+        // joined: the caret kept the column it had on the joined line, on the new line's row,
+        // past that row's end.
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 1,
+         u"HardWrap(63,0) Ctrl+End Home Backspace"},
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 1,
+         u"HardWrap(63,0) Ctrl+Home End Delete"},
+        {u"the quick brown fox jumps over the lazy dog, the quick brown fox jumps again", 79,
+         u"HardWrap(63,0) Shift+Ctrl+Alt+Drag:6,3-4,5 Ctrl+Backspace Shift+Ctrl+Backspace"},
+        {u"e\u0301 \u4E2D \U0001F600 x\u0915\u093F", 233,
+         uR"(MiddleClick:23,4 HexView("xG17XN20\u005D\u005DY") Cut HardWrap(17,1) Undo SmartPaste Ctrl+Backspace)"},
+        {u"\tone\n\t\ttwo\nthree\t", 10,
+         u"SortColumns(16,30,34,0,42) SelectWordRight ReformatBlock(33,27,0) Ctrl+Alt+Insert "
+         u"DeleteToRowStart "
+         u"HardWrap(26,0) Shift+Ctrl+Alt+Insert Undo AddSelectionFold Shift+Ctrl+Alt+Drag:0,2-5,1 "
+         u"Shift+Ctrl+Backspace"},
+        // Trailing blanks trimmed off a line the caret left, then word wrap switched on: put
+        // back, they ran over two rows of the line, and the redo looked for all of them at
+        // the end of its first row and trimmed nothing.
+        {u"Hello", 177,
+         u"ClipboardLineCopy PasteLine PasteLine BlockAlignLeft(49,3) Ctrl+Alt+Drag:12,0-11,3 "
+         u"Shift+Alt+Insert "
+         u"Ctrl+Alt+Drag:19,2-14,3 HardWrap(0,0)"},
+        // Lines longer than the forced width, cut into rows without word wrap, and hard wrap
+        // switched on and undone: with the setting left on, the column paste's undo took
+        // those rows for lines.
+        {u"\tone\n\t\ttwo\nthree\t", 224,
+         uR"(ClipboardPair AlignColumns("\u0020",0,1,34) AlignColumns("\u0020",0,1,41) Shift+Alt+DoubleClick:2,7 PasteAndSelect HardWrap(37,0))"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(

@@ -155,6 +155,31 @@ TEST_F(WrapTest, ALineLongerThanTheForcedWidthIsCutThereWithoutWordWrap)
     EXPECT_EQ(Lines(), (std::vector<std::u16string>{std::u16string(5000, u'x')}));
 }
 
+// Hard wrap makes rows lines only while word wrap is on. Left set with word wrap off, the
+// rows a forced width cuts are still parts of their lines: the positions an undo record
+// keeps in lines took them for lines, and a column paste undone there took out the chars of
+// other lines.
+TEST_F(WrapTest, ForcedRowsStayPartsOfTheirLinesWithTheHardWrapSettingLeftOn)
+{
+    SetLines({u"", u"next"});
+    memo->InsertSelection(std::u16string(5000, u'x'));
+    memo->SetRightMargin(40);
+    memo->SetWrapAtRightMargin(true);
+    memo->SetHardWrapAtRightMargin(true);
+    ASSERT_TRUE(memo->HardWrapAtRightMargin());
+    ASSERT_FALSE(memo->WordWrap());
+    ASSERT_EQ(RowLengths(), (Lengths{4096, 904, 4}));
+    int column = 4100, line = 0;
+    memo->GetWrappedPos(column, line);
+    EXPECT_EQ(std::make_pair(column, line), std::make_pair(4, 1));
+    column = 2;
+    line = 2;
+    memo->GetUnwrappedPos(column, line);
+    EXPECT_EQ(std::make_pair(column, line), std::make_pair(2, 1));
+    EXPECT_EQ(memo->GetUnwrappedLine(2, 0, 0), 1);
+    EXPECT_EQ(memo->FindRealLine(1, 0, 0), 2);
+}
+
 TEST_F(WrapTest, ContinuationRowsOfAnIndentedLineAreNarrower)
 {
     SetVisibleColumns(40);
@@ -444,6 +469,50 @@ TEST_F(WrapTest, SwitchingWrapOnWithHardWrapBreaksTheLinesWhereTheirRowsWouldEnd
         EXPECT_FALSE(memo->Modified()) << pass;
         memo->WrapAll(true);
     }
+}
+
+// A document larger than the pieces a whole-document hard wrap puts in at once: every line
+// below the first batch is broken where its own rows end, and one undo and one redo cover all.
+TEST_F(WrapTest, HardWrapOfADocumentLargerThanOneBatchBreaksEveryLine)
+{
+    auto lineText = [](int n) {
+        std::u16string line = u"L";
+        for (int d = 100000; d > 0; d /= 10)
+            line += static_cast<char16_t>(u'0' + n / d % 10);
+        for (int w = 0; w < 18; ++w)
+            line += u" abcd";
+        return line;
+    };
+    memo->SetIndentWrappedLines(false);
+    memo->SetRightMargin(80);
+    memo->SetWrapAtRightMargin(true);
+    // Where soft wrap cuts one such line: every line has its spaces at the same places.
+    SetLines({lineText(0)});
+    memo->SetWordWrap(true);
+    ASSERT_EQ(memo->Lines()->Count(), 2);
+    const std::size_t cut = static_cast<std::size_t>(memo->Lines()->GetLineLength(0));
+    memo->SetWordWrap(false);
+
+    constexpr int kLines = 200000; // 19 million chars
+    std::vector<std::u16string> text, expected;
+    memo->SetLetRefresh(false);
+    memo->Lines()->Clear();
+    for (int n = 0; n < kLines; ++n) {
+        text.push_back(lineText(n));
+        memo->Lines()->Add(text.back());
+        expected.push_back(text.back().substr(0, cut));
+        expected.push_back(text.back().substr(cut));
+    }
+    memo->SetLetRefresh(true);
+    memo->GetInternalUndoList()->Clear();
+    memo->SetHardWrapAtRightMargin(true);
+    memo->SetWordWrap(true);
+    EXPECT_TRUE(Rows() == expected) << "rows " << memo->Lines()->Count();
+    EXPECT_EQ(memo->GetInternalUndoList()->Count(), 1);
+    memo->Undo();
+    EXPECT_TRUE(Lines() == text) << "rows " << memo->Lines()->Count();
+    memo->Redo();
+    EXPECT_TRUE(Rows() == expected) << "rows " << memo->Lines()->Count();
 }
 
 // A hard-wrapped line takes its indent as text: its rows are laid out after the whole indent,
