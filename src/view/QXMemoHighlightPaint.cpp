@@ -220,6 +220,7 @@ void TQXCustomMemo::DrawHighlights(zelvo::Surface& Canvas, int line, bool bExpre
     std::vector<std::pair<int, int>> findHits;
     std::u16string findText; // the entries' texts live here while they are matched
     std::vector<std::u16string> texts;
+    TColor turnedBase = clNone; // words and selections: the base colour each entry turns
     if (bSmart) {
         entries.push_back({FAutoHighlightWordString,
                            bCaseSensitive ? HighlightRule::Exact : HighlightRule::Caseless, !bNoWholeWord,
@@ -290,7 +291,9 @@ void TQXCustomMemo::DrawHighlights(zelvo::Surface& Canvas, int line, bool bExpre
         for (int k = 0; k < list.Count(); ++k)
             entries.push_back({zelvo::HighlightEntryText(texts[static_cast<std::size_t>(k)]),
                                bNoWholeWord && !f.bCase ? HighlightRule::Caseless : HighlightRule::Exact,
-                               !bNoWholeWord, zelvo::RotatedHighlightColor(base, background, k), fg});
+                               !bNoWholeWord, clNone, fg});
+        // Each entry's hue is worked out once it has a hit on the row.
+        turnedBase = base;
     }
 
     // The hits, each less the selected columns, measured in one analysis of the row.
@@ -300,7 +303,8 @@ void TQXCustomMemo::DrawHighlights(zelvo::Surface& Canvas, int line, bool bExpre
     };
     std::vector<Piece> pieces;
     std::vector<std::pair<int, int>> hits;
-    for (const HighlightEntry& entry : entries) {
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        HighlightEntry& entry = entries[k];
         if (entry.text.empty())
             break;
         hits.clear();
@@ -308,6 +312,8 @@ void TQXCustomMemo::DrawHighlights(zelvo::Surface& Canvas, int line, bool bExpre
             hits.swap(findHits);
         else
             HighlightHits(line, row, entry, false, 0, hits);
+        if (!hits.empty() && turnedBase != clNone)
+            entry.bk = zelvo::RotatedHighlightColor(turnedBase, background, static_cast<int>(k));
         for (const auto& [s, e] : hits) {
             const zelvo::HitPieces cut = zelvo::CutBySelection(s, e, selected ? &selection : nullptr);
             for (int i = 0; i < cut.Count; ++i)
