@@ -9,6 +9,8 @@
 #include "editor/QXMemo.h"
 #include "platform/HeadlessControlHost.h"
 #include "platform/Surface.h"
+#include "search/FindOptions.h"
+#include "search/RegExSearch.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/QXMemoStrings.h"
 
@@ -154,6 +156,86 @@ void ViewPaintScreen100MB_floor(benchmark::State& state)
     PaintScreenFloor(state, 100 * kMB);
 }
 
+// One screen of 60 rows of 200 columns; every row holds some of the ten highlighted words
+// and hits of a regular-expression find (the window's search answers the row's expression
+// queries). The floor is the same screen with the lists empty.
+void PaintHighlightedScreen(benchmark::State& state, bool withMarks)
+{
+    constexpr int kRows = 60, kColumns = 200;
+    MeasuringSurfaces surfaces;
+    zelvo::HeadlessControlHost host{&surfaces};
+    const std::string folder = (std::filesystem::temp_directory_path() / "zelvo-bench-paint").string();
+    TQXCustomMemo::SetDataFolder(std::u16string(folder.begin(), folder.end()));
+    auto memo = std::make_unique<TQXMemo>(host);
+    memo->FontChanged();
+    const int gutter = memo->ViewState().FGutterWidth;
+    host.SetBoundsRect({0, 0, gutter + kColumns * 8 + 40, kRows * 16 + 40});
+    memo->FontChanged();
+    // Forty names, the first ten highlighted: a row holds about seven marked words and three
+    // hits of the expression.
+    static constexpr const char16_t* kWords[40] = {
+        u"alpha",  u"beta",   u"gamma",  u"delta",  u"epsilon", u"zeta",   u"theta",  u"iota",
+        u"kappa",  u"lambda", u"count",  u"offset", u"length",  u"index",  u"buffer", u"result",
+        u"source", u"target", u"record", u"handle", u"parent",  u"child",  u"node",   u"list",
+        u"first",  u"second", u"left",   u"right",  u"width",   u"height", u"top",    u"bottom",
+        u"start",  u"finish", u"total",  u"part",   u"line",    u"row",    u"column", u"cell"};
+    TQXMemoStrings* lines = memo->Lines();
+    lines->Clear();
+    for (int i = 0; i < 200; ++i) {
+        std::u16string row;
+        for (int k = 0; row.size() < kColumns; ++k) {
+            row += kWords[(i * 7 + k * 13) % 40];
+            row += (k % 10 == 0)
+                       ? u" = value" + std::u16string(1, static_cast<char16_t>(u'0' + k % 10)) + u"; "
+                       : u" ";
+        }
+        row.resize(kColumns);
+        lines->Add(row);
+    }
+    zelvo::RegExSearch regex;
+    lines->Events().FOnRegExFind = [&regex](const std::u16string& sFind, const std::u16string& sBuf,
+                                            int lenBuf, int index, std::u16string& sFindExpr, int& nFindPos) {
+        nFindPos = -1;
+        sFindExpr.clear();
+        regex.SetCaseless(true);
+        regex.SetPattern(sFind);
+        regex.SetSubject(sBuf);
+        regex.SetStart(index);
+        regex.SetStop(index + lenBuf);
+        if (regex.Match()) {
+            nFindPos = regex.MatchedOffset();
+            sFindExpr = regex.MatchedText();
+        }
+    };
+    memo->SetHasLoaded(true);
+    memo->ResizeScrollBars(false, 0);
+    memo->SetTopLine(50);
+    if (withMarks) {
+        for (int k = 0; k < 10; ++k)
+            memo->AddHighlightWordToList(kWords[k]);
+        TFindAllSettings s;
+        s.bFindReplace = true;
+        s.bRegEx = true;
+        memo->SetFindAllSettings(s);
+        memo->AddHighlightFindToList(u"value[0-9]", false, false, false);
+    }
+    MeasuringImage screen(gutter + kColumns * 8 + 40, kRows * 16 + 40);
+    memo->Paint(screen);
+    for (auto _ : state) {
+        memo->Paint(screen);
+    }
+    state.counters["rows"] = memo->VisibleRowMax();
+}
+
+void HighlightedScreen_ours(benchmark::State& state)
+{
+    PaintHighlightedScreen(state, true);
+}
+void HighlightedScreen_floor(benchmark::State& state)
+{
+    PaintHighlightedScreen(state, false);
+}
+
 } // namespace
 
 // Counted passes: each benchmark is then one call, and builds its document once.
@@ -183,3 +265,11 @@ BENCHMARK(ViewPaintSyntax_floor)
     ->Name("ViewPaintSyntax/floor")
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(kPasses);
+BENCHMARK(HighlightedScreen_ours)
+    ->Name("HighlightedScreen/ours")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kPasses / 10);
+BENCHMARK(HighlightedScreen_floor)
+    ->Name("HighlightedScreen/floor")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kPasses / 10);

@@ -54,6 +54,18 @@ struct MemoOptions {
     // --- highlighting
     std::atomic<bool> FHighlightBraces{true}; // the background thread reads it too
     TSmartHighlightOptions FSmartHighlightOptions;
+    // The marks of the last search for all hits outside the window's find and replace, and
+    // the colours of the word the caret's method uses.
+    TColor FHighlightFindColor = RGBColor(255, 120, 0), FHighlightFindColorText = 0xFFFFFF;
+    TColor FAutoHighlightWordsColor = RGBColor(0, 204, 255), FAutoHighlightWordsColorText = 0xFFFFFF;
+
+    // --- indent guides: the tab-stop guides' style and colours by level (1, 2, 3), and the
+    // guide of the fold around the caret: its ends too (All), from how many rows on, its pen
+    bool FShowIndentLinesDotted = true, FShowIndentLinesDashed = false;
+    TColor FIndentLineColor1 = 3201584, FIndentLineColor2 = 16751052, FIndentLineColor3 = 16755327;
+    bool FHighlightCurrentNodeAll = true;
+    int FHighlightCurrentNodeMin = 3;
+    int FIndentGuideWidth = 2;
 
     // --- folding; the background thread's fold scan reads these too
     // Runs of line comments fold (where the syntax lets them), and comment folds may be

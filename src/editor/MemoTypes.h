@@ -6,6 +6,7 @@
 #include "syntax/FontStyles.h"
 
 #include <cstdint>
+#include <string>
 
 enum TScrollStyle : std::uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 // The control's frame: none, or a single line (sunken with Ctl3D).
@@ -48,6 +49,21 @@ struct TSmartHighlightOptions {
     bool Enabled = false;
     bool CaseSensitive = false;
     bool OnlyWholeWords = true;
+};
+
+// How one highlighted expression is matched and coloured.
+struct THighlightExpressionOption {
+    TColor BackgroundColor = clNone;
+    TColor TextColor = clNone;
+    bool MatchCase = false;
+    bool MatchWholeWord = false;
+    bool MatchRegEx = false; // the entry's text is a regular expression
+};
+
+// One highlighted expression: its text and how it is matched.
+struct THighlightExpression {
+    std::u16string Text;
+    THighlightExpressionOption Option;
 };
 
 // The painter's permission to scroll the bitmap by an offset instead of repainting.

@@ -169,6 +169,7 @@ struct TStyle;
 class TAutoCorrect;
 namespace zelvo {
 struct LineDrawState;   // the state one DrawLine call shares with its segments (view/LineDrawState.h)
+struct HighlightEntry;  // one text the row painter marks (view/HighlightMarks.h)
 enum class BkJob;       // a job of the background thread (editor/BackgroundJobs.h)
 enum class TagTreeKind; // the tag trees (editor/TagTree.h)
 class TagTreeRows;
@@ -500,6 +501,9 @@ public:
     // Pixel x of three columns of one row (columns in, pixels out), measured in one analysis.
     void TextPoints(int ALine, int& x1, int& x2, int& x3, bool bDocumentMap,
                     zelvo::Surface* Canvas = nullptr);
+    // The same for any number of columns of a screen row.
+    void TextPointsList(int ALine, std::vector<int>& Columns, zelvo::Surface* Canvas = nullptr);
+    void ColumnOffsets(int ALine, std::vector<int>& Columns, bool bDocumentMap, zelvo::Surface* Canvas);
     // Column and line under x pixels from the row text's start and Y pixels from the first
     // visible row; ws replaces the row's text when given.
     TFullPos CharXYFromPos(int x, int Y, bool bPrinter, const std::u16string* ws = nullptr);
@@ -1513,6 +1517,37 @@ public:
     bool DrawPlainBraces(zelvo::LineDrawState& S);
     // The wavy underlines of the row's misspelled words.
     void DrawSpellingUnderlines(zelvo::LineDrawState& S);
+    // ===== indent guides (view/QXMemoIndentGuides.cpp) =====
+    // The guides of one row: at every tab stop inside its indent, and the highlighted guide
+    // of the fold around the caret.
+    virtual void DrawIndentLines(zelvo::Surface& Canvas, int line, const TStyle& state, const TRect& Rect);
+    // One guide at x pixels from the text's column 0; turn: the fold's guide turns here.
+    // False when nothing could be drawn.
+    virtual bool DrawIndentLine(zelvo::Surface& Canvas, int x, bool turn, bool highlighted, int level,
+                                const TRect& Rect, int line);
+    // ===== highlight marks (view/QXMemoHighlightPaint.cpp) =====
+    // The marks of one kind on a row, drawn over its text: the smart word (bSmart), the
+    // highlighted words, the find hits (bFinds), the highlighted selections (bNoWholeWord
+    // alone) or the highlighted expressions (bExpressions). TextLeft is the x of the row's
+    // column 0 (Rect's left in rect).
+    void DrawHighlights(zelvo::Surface& Canvas, int line, bool bExpressions, bool bInRect, bool bSmart,
+                        bool bNoWholeWord, bool bCaseSensitive, bool bFinds, const TRect& Rect, int TextLeft);
+    // Which line of the find text row line holds (1-based; 0 none), looking at most LookUp
+    // rows up for the lines before.
+    int HighlightFindIdOf(int line, int LookUp);
+    // A hit of the one-line find text that begins on row upper and runs on into its
+    // continuation row: where it begins, and how many of its characters lie below.
+    bool WrappedFindHit(int upper, int& start, int& lengthBelow);
+    // The hits of Entry on a row that its kind's tests accept, appended in order; FindId
+    // picks the rules of a further line of a multi-line find text.
+    void HighlightHits(int line, std::u16string_view row, const zelvo::HighlightEntry& Entry, bool bFinds,
+                       int FindId, std::vector<std::pair<int, int>>& Hits);
+    // The next occurrence of Entry from column from: s..e (exclusive).
+    bool NextHighlightHit(int line, std::u16string_view row, const zelvo::HighlightEntry& Entry, int from,
+                          int& s, int& e);
+    // A find hit s..e passes the whole-word, tag, comment and string tests and the range the
+    // search was limited to.
+    bool FindHitPasses(int line, std::u16string_view row, int s, int e);
     // A wave from Left to Right along Y in the spelling pen.
     void DrawWave(zelvo::Surface& Canvas, int Left, int Right, int Y);
     // The head of a collapsed node or region.
@@ -2272,9 +2307,25 @@ public:
     // Each text is held at most once; an empty text is not added.
     void AddHighlightWordToList(const std::u16string& ws);
     void AddHighlightSelectionToList(const std::u16string& ws);
-    // Removes ws when held; otherwise, with bGreedy, empties the list.
+    // bInstant: removes every instant entry (ending in U+007F) and nothing else. Otherwise
+    // removes ws when held, or with bGreedy empties the list.
     void RemoveHighlightWordsFromList(const std::u16string& ws, bool bGreedy, bool bInstant);
     void RemoveHighlightSelectionFromList(const std::u16string& ws, bool bGreedy, bool bInstant);
+    // The highlighted expressions: a text added twice is held twice; removal takes the first.
+    const std::vector<THighlightExpression>& HighlightExpressionList() const
+    {
+        return FHighlightExpressionList;
+    }
+    void AddHighlightExpression(const std::u16string& AString, bool bMatchCase, bool bMatchWholeWord,
+                                bool bMatchRegEx, TColor BackgroundColor, TColor TextColor);
+    void RemoveHighlightExpression(const std::u16string& AString);
+    // Smart highlight on or off; the value is also the one sync editing restores when it ends.
+    void SetSmartHighlight(bool Value)
+    {
+        FSmartHighlightOptions.Enabled = Value;
+        FOldHighlightSelectedWords = Value;
+    }
+    bool SmartHighlight() const { return FSmartHighlightOptions.Enabled; }
     void SetSmartHighlightCase(bool Value) { FSmartHighlightOptions.CaseSensitive = Value; }
     void SetSmartHighlightWholeWords(bool Value) { FSmartHighlightOptions.OnlyWholeWords = Value; }
     const TSmartHighlightOptions& SmartHighlightOptions() const { return FSmartHighlightOptions; }
@@ -2288,11 +2339,13 @@ public:
     int HighlightMatchingWordEnd() const { return FHighlightMatchingWordEnd; }
     bool TagsCaseSensitive() const { return FTagsCaseSensitive; }
     void SetHighlightWordsColors(TColor Bk, TColor Text);
+    TColor HighlightWordsColor() const { return FHighlightWordsColor; }
+    TColor HighlightWordsColorText() const { return FHighlightWordsColorText; }
+    TColor HighlightSelectionColor() const { return FHighlightSelectionColor; }
+    TColor HighlightSelectionColorText() const { return FHighlightSelectionColorText; }
     void SetHighlightSelectionColors(TColor Bk, TColor Text);
     // The structure around the caret (its fold node) is marked by the background thread.
     void SetHighlightCurrentNode(bool Value) { FHighlightCurrentNode = Value; }
-    // The highlight colours of a segment's text, when it is a highlighted word or selection.
-    bool HighlightedTextColors(const std::u16string& Text, TColor& Bk, TColor& Fg) const;
 
     // ===== fold and region refresh after an edit (editor/QXMemoUpdateRegion.cpp) =====
     // 0: nothing changed; 1: the fold structure may have changed at the row; 2: the row above
@@ -2307,9 +2360,10 @@ public:
 protected:
     std::unique_ptr<THashedStringList> FHighlightWords;
     std::unique_ptr<THashedStringList> FHighlightSelections;
+    std::vector<THighlightExpression> FHighlightExpressionList;
     bool FCanUpdatePreviewFile = false;
-    // Backgrounds and texts of the highlighted words and selections; clNone keeps the
-    // segment's own text colour.
+    // The base colours of the highlighted words' and selections' marks (each entry turns the
+    // hue its own way), and the text colours the settings keep for them.
     TColor FHighlightWordsColor = 0x80FFFF, FHighlightWordsColorText = clNone;
     TColor FHighlightSelectionColor = 0xFFD8A8, FHighlightSelectionColorText = clNone;
 };

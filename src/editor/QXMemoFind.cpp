@@ -502,13 +502,24 @@ void TQXCustomMemo::acnUnHighlightFoundText()
     Invalidate();
 }
 
-void TQXCustomMemo::AddHighlightFindToList(const std::u16string& ws, bool /*bCase*/, bool /*bWord*/,
-                                           bool /*bSkipTags*/)
+void TQXCustomMemo::AddHighlightFindToList(const std::u16string& ws, bool bCase, bool bWord, bool bSkipTags)
 {
-    // The painter marks the occurrences by the list's text; the options are the search's own,
-    // kept in FindAllSettings.
-    if (!ws.empty() && FHighlightFinds->IndexOf(ws) < 0)
-        FHighlightFinds->Add(ws);
+    // One entry per line of the find text: the painter matches a multi-line text row by row.
+    // The search filled the rest of FindAllSettings before.
+    FHighlightFinds->Clear();
+    FFindAllSettings.bCase = bCase;
+    FFindAllSettings.bWord = bWord;
+    FFindAllSettings.bSkipTags = bSkipTags;
+    if (ws.empty())
+        return;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = ws.find_first_of(u"\r\n", from);
+        FHighlightFinds->Add(ws.substr(from, at == std::u16string::npos ? std::u16string::npos : at - from));
+        if (at == std::u16string::npos)
+            break;
+        from = at + (ws[at] == u'\r' && at + 1 < ws.size() && ws[at + 1] == u'\n' ? 2 : 1);
+    }
 }
 
 void TQXCustomMemo::TextFromPos(int x, int y, int& TextPos) const

@@ -9,16 +9,27 @@
 
 namespace {
 
+constexpr char16_t kInstantMark = 0x007F;
+
 void AddOnce(THashedStringList& List, const std::u16string& ws)
 {
     if (!ws.empty() && List.IndexOf(ws) < 0)
         List.Add(ws);
 }
 
-// An empty text, or one the list does not hold, empties the list when greedy: the caret on
-// anything but a highlighted text means "remove them all".
-void RemoveOrEmpty(THashedStringList& List, const std::u16string& ws, bool bGreedy)
+// Instant entries (ending in U+007F) go all at once and alone. Otherwise an empty text, or
+// one the list does not hold, empties the list when greedy: the caret on anything but a
+// highlighted text means "remove them all".
+void RemoveOrEmpty(THashedStringList& List, const std::u16string& ws, bool bGreedy, bool bInstant)
 {
+    if (bInstant) {
+        for (int k = List.Count() - 1; k >= 0; --k) {
+            const std::u16string& entry = List.Get(k);
+            if (!entry.empty() && entry.back() == kInstantMark)
+                List.Delete(k);
+        }
+        return;
+    }
     const int i = ws.empty() ? -1 : List.IndexOf(ws);
     if (i >= 0)
         List.Delete(i);
@@ -38,15 +49,36 @@ void TQXCustomMemo::AddHighlightSelectionToList(const std::u16string& ws)
     AddOnce(*FHighlightSelections, ws);
 }
 
-void TQXCustomMemo::RemoveHighlightWordsFromList(const std::u16string& ws, bool bGreedy, bool /*bInstant*/)
+void TQXCustomMemo::RemoveHighlightWordsFromList(const std::u16string& ws, bool bGreedy, bool bInstant)
 {
-    RemoveOrEmpty(*FHighlightWords, ws, bGreedy);
+    RemoveOrEmpty(*FHighlightWords, ws, bGreedy, bInstant);
 }
 
-void TQXCustomMemo::RemoveHighlightSelectionFromList(const std::u16string& ws, bool bGreedy,
-                                                     bool /*bInstant*/)
+void TQXCustomMemo::RemoveHighlightSelectionFromList(const std::u16string& ws, bool bGreedy, bool bInstant)
 {
-    RemoveOrEmpty(*FHighlightSelections, ws, bGreedy);
+    RemoveOrEmpty(*FHighlightSelections, ws, bGreedy, bInstant);
+}
+
+void TQXCustomMemo::AddHighlightExpression(const std::u16string& AString, bool bMatchCase,
+                                           bool bMatchWholeWord, bool bMatchRegEx, TColor BackgroundColor,
+                                           TColor TextColor)
+{
+    THighlightExpression e;
+    e.Text = AString;
+    e.Option.BackgroundColor = BackgroundColor;
+    e.Option.TextColor = TextColor;
+    e.Option.MatchCase = bMatchCase;
+    e.Option.MatchWholeWord = bMatchWholeWord;
+    e.Option.MatchRegEx = bMatchRegEx;
+    FHighlightExpressionList.push_back(std::move(e));
+}
+
+void TQXCustomMemo::RemoveHighlightExpression(const std::u16string& AString)
+{
+    const auto it = std::find_if(FHighlightExpressionList.begin(), FHighlightExpressionList.end(),
+                                 [&](const THighlightExpression& e) { return e.Text == AString; });
+    if (it != FHighlightExpressionList.end())
+        FHighlightExpressionList.erase(it);
 }
 
 void TQXCustomMemo::SetHighlightWordInsideMethod(bool Value)
@@ -90,28 +122,32 @@ std::u16string TQXMemo::HighlightTextAtCursor(bool bWiden)
     return std::u16string(text.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(e - i)));
 }
 
-void TQXMemo::acnHighlightText(bool /*bInstant*/)
+void TQXMemo::acnHighlightText(bool bInstant)
 {
     if (InHexView(nullptr))
         return;
     if (FMultiEditMode)
         ExitMultiEditMode();
-    const std::u16string text = HighlightTextAtCursor(true);
+    std::u16string text = HighlightTextAtCursor(true);
     if (text.empty())
         return;
+    if (bInstant)
+        text += kInstantMark;
     AddHighlightWordToList(text);
     Invalidate();
 }
 
-void TQXMemo::acnHighlightSelection(bool /*bInstant*/)
+void TQXMemo::acnHighlightSelection(bool bInstant)
 {
     if (InHexView(nullptr))
         return;
     if (FMultiEditMode)
         ExitMultiEditMode();
-    const std::u16string text = Selection();
+    std::u16string text = Selection();
     if (text.empty())
         return;
+    if (bInstant)
+        text += kInstantMark;
     AddHighlightSelectionToList(text);
     Invalidate();
 }
@@ -148,21 +184,4 @@ void TQXCustomMemo::SetHighlightSelectionColors(TColor Bk, TColor Text)
     FHighlightSelectionColor = Bk;
     FHighlightSelectionColorText = Text;
     Invalidate();
-}
-
-bool TQXCustomMemo::HighlightedTextColors(const std::u16string& Text, TColor& Bk, TColor& Fg) const
-{
-    if (Text.empty())
-        return false;
-    if (FHighlightWords->IndexOf(Text) >= 0) {
-        Bk = FHighlightWordsColor;
-        Fg = FHighlightWordsColorText;
-        return true;
-    }
-    if (FHighlightSelections->IndexOf(Text) >= 0) {
-        Bk = FHighlightSelectionColor;
-        Fg = FHighlightSelectionColorText;
-        return true;
-    }
-    return false;
 }

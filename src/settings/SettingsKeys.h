@@ -220,6 +220,8 @@ inline constexpr std::u16string_view kDefaultFixedFont = u"Consolas";
     X(EditorMisc, AutoCompleteListIncludeEmmet, Bool, u"1")                                                  \
     X(EditorMisc, AutoHideHorzScrollbar, Bool, u"0")                                                         \
     X(EditorMisc, AutoHideVertScrollbar, Bool, u"0")                                                         \
+    X(EditorMisc, AutoHighlightColorWords, Colour, u"16763904")                                              \
+    X(EditorMisc, AutoHighlightColorWordsText, Colour, u"16777215")                                          \
     X(EditorMisc, BlankHighlighter, Text, u"")                                                               \
     X(EditorMisc, CaretWidth, Spin, u"1", .Range(0, 5))                                                      \
     X(EditorMisc, CheckForEditorConfig, Bool, u"1")                                                          \

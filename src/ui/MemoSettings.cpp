@@ -185,7 +185,7 @@ void ApplyMemoViewSettings(TQXMemo& memo, TCustomIniFile& ini)
 {
     auto flag = [&](std::u16string_view key, bool def) { return ini.ReadBool(u"EditorMisc", key, def); };
     MemoOptions& o = memo.Options();
-    o.FSmartHighlightOptions.Enabled = flag(u"SmartHighlightEnable", true);
+    memo.SetSmartHighlight(flag(u"SmartHighlightEnable", true));
     o.FTabShouldExpandAbbreviations = flag(u"ExpandAbbreviationWithTab", true);
     o.FSpaceShouldExpandAbbreviations = flag(u"ExpandAbbreviationWithSpace", false);
     memo.SetShowCursorLine(flag(u"ShowCursorLine", false));
@@ -200,15 +200,30 @@ void ApplyMemoViewSettings(TQXMemo& memo, TCustomIniFile& ini)
 
 namespace {
 
-// The marks over the text: the structure around the caret, the colours of highlighted words
-// and selections, the indent guide of the caret's node, and the re-indenting paste.
-void ApplyMemoHighlightSettings(TQXMemo& memo, TCustomIniFile& ini)
+// The marks over the text: the structure around the caret, the colours of highlighted words,
+// selections and finds, the indent guides with the caret's node's, and the re-indenting paste.
+void ApplyMemoHighlightSettings(TQXMemo& memo, TCustomIniFile& ini, int dpi)
 {
     auto flag = [&](std::u16string_view key, bool def) { return ini.ReadBool(u"EditorMisc", key, def); };
-    auto colour = [&](std::u16string_view key, TColor def) {
-        return static_cast<TColor>(ini.ReadInteger(u"EditorMisc", key, static_cast<int>(def)));
+    auto colourIn = [&](std::u16string_view section, std::u16string_view key, TColor def) {
+        return static_cast<TColor>(ini.ReadInteger(section, key, static_cast<int>(def)));
     };
+    auto colour = [&](std::u16string_view key, TColor def) { return colourIn(u"EditorMisc", key, def); };
     memo.SetHighlightCurrentNode(flag(u"HighlightStructure", true));
+    MemoOptions& o = memo.Options();
+    o.FHighlightCurrentNodeAll = flag(u"HighlightStructVertHorz", true);
+    o.FHighlightCurrentNodeMin = ini.ReadInteger(u"EditorMisc", u"HighlightMinNumLines", 3);
+    o.FIndentGuideWidth =
+        static_cast<int>(std::lround(ini.ReadInteger(u"EditorMisc", u"IndentGuideWidth", 2) * dpi / 96.0));
+    o.FShowIndentLinesDotted = flag(u"IndentLinesDotted", true);
+    o.FShowIndentLinesDashed = flag(u"IndentLinesDashed", false);
+    o.FIndentLineColor1 = colourIn(u"Customize", u"IndentColor1", 3201584);
+    o.FIndentLineColor2 = colourIn(u"Customize", u"IndentColor2", 16751052);
+    o.FIndentLineColor3 = colourIn(u"Customize", u"IndentColor3", 16755327);
+    o.FAutoHighlightWordsColor = colour(u"AutoHighlightColorWords", RGBColor(0, 204, 255));
+    o.FAutoHighlightWordsColorText = colour(u"AutoHighlightColorWordsText", 16777215);
+    o.FHighlightFindColor = colour(u"HighlightColorFind", RGBColor(255, 120, 0));
+    o.FHighlightFindColorText = colour(u"HighlightColorFindText", 16777215);
     memo.SetHighlightWordsColors(colour(u"HighlightColorWords", 255),
                                  colour(u"HighlightColorWordsText", 65535));
     memo.SetHighlightSelectionColors(colour(u"HighlightColorSelection", RGBColor(80, 180, 80)),
@@ -314,7 +329,7 @@ void ApplyMemoOptions(TQXMemo& memo, TCustomIniFile& ini, int dpi, const Languag
     memo.SetSaveAndRemoveCharacters(ini.ReadBool(u"Save", u"RemoveCharacters", false));
     memo.SetRemoveCharsString(ini.ReadString(u"Save", u"RemoveCharactersString", u""));
     memo.SetMaxBackupFiles(StrToIntDef(ini.ReadString(u"Save", u"BackupMax", u"3"), 3));
-    ApplyMemoHighlightSettings(memo, ini);
+    ApplyMemoHighlightSettings(memo, ini, dpi);
 }
 
 } // namespace zelvo

@@ -1,8 +1,11 @@
 #include "view/HighlightMarks.h"
 
+#include "view/QXMemoColors.h"
+
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zelvo {
 
@@ -16,12 +19,82 @@ char16_t Folded(char16_t c)
     return static_cast<char16_t>(u_foldCase(c, U_FOLD_CASE_DEFAULT));
 }
 
-std::size_t FindFrom(std::u16string_view Row, std::u16string_view What, std::size_t From, bool CaseSensitive)
+struct Hsl {
+    double h = 0; // 0..360
+    double s = 0; // 0..100
+    double l = 0; // 0..100
+};
+
+Hsl ToHsl(TColor c)
 {
+    const double r = GetRValue(c) / 255.0, g = GetGValue(c) / 255.0, b = GetBValue(c) / 255.0;
+    const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
+    Hsl out;
+    out.l = (hi + lo) / 2 * 100;
+    const double d = hi - lo;
+    if (d <= 0)
+        return out;
+    out.s = (out.l > 50 ? d / (2 - hi - lo) : d / (hi + lo)) * 100;
+    double h = 0;
+    if (hi == r)
+        h = (g - b) / d + (g < b ? 6 : 0);
+    else if (hi == g)
+        h = (b - r) / d + 2;
+    else
+        h = (r - g) / d + 4;
+    out.h = h * 60;
+    return out;
+}
+
+TColor FromHsl(const Hsl& in)
+{
+    const double s = in.s / 100, l = in.l / 100, h = in.h / 360;
+    auto channel = [](double p, double q, double t) {
+        if (t < 0)
+            t += 1;
+        if (t > 1)
+            t -= 1;
+        if (t < 1.0 / 6)
+            return p + (q - p) * 6 * t;
+        if (t < 0.5)
+            return q;
+        if (t < 2.0 / 3)
+            return p + (q - p) * (2.0 / 3 - t) * 6;
+        return p;
+    };
+    double r = l, g = l, b = l;
+    if (s > 0) {
+        const double q = l < 0.5 ? l * (1 + s) : l + s - l * s;
+        const double p = 2 * l - q;
+        r = channel(p, q, h + 1.0 / 3);
+        g = channel(p, q, h);
+        b = channel(p, q, h - 1.0 / 3);
+    }
+    auto byte = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    return RGBColor(byte(r), byte(g), byte(b));
+}
+
+} // namespace
+
+std::u16string_view HighlightEntryText(std::u16string_view Entry)
+{
+    if (!Entry.empty() && Entry.back() == u'\x7F')
+        Entry.remove_suffix(1);
+    return Entry;
+}
+
+std::size_t FindHighlightText(std::u16string_view Row, std::u16string_view What, std::size_t From,
+                              bool CaseSensitive)
+{
+    if (What.empty() || From > Row.size())
+        return npos;
     if (CaseSensitive)
         return Row.find(What, From);
+    const char16_t first = Folded(What[0]);
     for (std::size_t i = From; i + What.size() <= Row.size(); ++i) {
-        std::size_t k = 0;
+        if (Folded(Row[i]) != first)
+            continue;
+        std::size_t k = 1;
         while (k < What.size() && Folded(Row[i + k]) == Folded(What[k]))
             ++k;
         if (k == What.size())
@@ -30,55 +103,71 @@ std::size_t FindFrom(std::u16string_view Row, std::u16string_view What, std::siz
     return npos;
 }
 
-} // namespace
-
-std::vector<HighlightMark> FindHighlightMarks(std::u16string_view Row,
-                                              const std::vector<HighlightEntry>& Entries,
-                                              const std::function<bool(char16_t)>& IsWordDelimiter,
-                                              int SelFrom, int SelTo)
+bool IsWholeHighlightWord(std::u16string_view Row, std::size_t Start, std::size_t End,
+                          const std::function<bool(char16_t)>& IsWordDelimiter)
 {
-    std::vector<HighlightMark> marks;
-    const auto n = Row.size();
-    // Each column's entry (-1: none); later entries write over earlier ones.
-    std::vector<int> owner;
-    for (std::size_t k = 0; k < Entries.size(); ++k) {
-        std::u16string_view text = Entries[k].text;
-        if (!text.empty() && text.back() == u'\x7F')
-            text.remove_suffix(1);
-        if (text.empty() || text.size() > n)
-            continue;
-        for (std::size_t at = FindFrom(Row, text, 0, Entries[k].caseSensitive); at != npos;
-             at = FindFrom(Row, text, at + 1, Entries[k].caseSensitive)) {
-            const std::size_t end = at + text.size();
-            if (Entries[k].wholeWords) {
-                const bool tag = Row[at] == u'<' && Row[end - 1] == u'>';
-                const bool word =
-                    (at == 0 || IsWordDelimiter(Row[at - 1])) && (end == n || IsWordDelimiter(Row[end]));
-                if (!tag && !word)
-                    continue;
-            }
-            if (owner.empty())
-                owner.assign(n, -1);
-            std::fill(owner.begin() + static_cast<std::ptrdiff_t>(at),
-                      owner.begin() + static_cast<std::ptrdiff_t>(end), static_cast<int>(k));
-        }
+    if (Start >= End || End > Row.size())
+        return false;
+    if (Row[Start] == u'<' && Row[End - 1] == u'>')
+        return true;
+    return (Start == 0 || IsWordDelimiter(Row[Start - 1])) &&
+           (End == Row.size() || IsWordDelimiter(Row[End]));
+}
+
+HitPieces CutBySelection(int Start, int End, const RowSelection* Selection)
+{
+    HitPieces out;
+    if (!Selection || Selection->From >= Selection->To) {
+        out.Count = 1;
+        out.Start[0] = Start;
+        out.End[0] = End;
+        return out;
     }
-    if (owner.empty())
-        return marks;
-    // The selection keeps its own look.
-    for (int c = std::max(SelFrom, 0); c < std::min(SelTo, static_cast<int>(n)); ++c)
-        owner[static_cast<std::size_t>(c)] = -1;
-    for (std::size_t c = 0; c < n;) {
-        std::size_t e = c + 1;
-        while (e < n && owner[e] == owner[c])
-            ++e;
-        if (owner[c] >= 0) {
-            const HighlightEntry& entry = Entries[static_cast<std::size_t>(owner[c])];
-            marks.push_back({static_cast<int>(c), static_cast<int>(e), entry.bk, entry.fg});
-        }
-        c = e;
+    const int a = Selection->From, b = Selection->To;
+    if (End <= a || Start >= b) { // clear of the selection
+        out.Count = 1;
+        out.Start[0] = Start;
+        out.End[0] = End;
+    } else if (Start >= a && End <= b) { // wholly selected
+        // A selection that runs on past the row leaves nothing further to mark.
+        out.EndsRow = Selection->FirstRow && Selection->ToRowEnd;
+    } else if (Start < a && End <= b) { // runs into the selection
+        out.Count = 1;
+        out.Start[0] = Start;
+        out.End[0] = a;
+    } else if (Start >= a) { // begins inside it and runs out
+        out.ResumeAt = b;
+    } else { // holds the selection: the pieces either side
+        out.Count = 2;
+        out.Start[0] = Start;
+        out.End[0] = a;
+        out.Start[1] = b;
+        out.End[1] = End;
     }
-    return marks;
+    return out;
+}
+
+double TurnedHighlightHue(double Hue, int K)
+{
+    static constexpr int kTurns[13] = {0, 200, 300, 100, 350, 50, 250, 333, 66, 133, 286, 133, 233};
+    const int turn = K >= 0 && K <= 12 ? kTurns[K] : 23 * K;
+    // Many entries turn the hue round more than once: it stays an angle of the circle.
+    return std::fmod(Hue + turn, 360.0);
+}
+
+TColor RotatedHighlightColor(TColor Base, TColor Background, int K)
+{
+    const TColor blended = BlendColors(ColorToRGB(Background), ColorToRGB(Base), 50);
+    if (K == 0)
+        return blended; // not turned: no round trip through the hue either
+    Hsl hsl = ToHsl(blended);
+    hsl.h = TurnedHighlightHue(hsl.h, K);
+    return FromHsl(hsl);
+}
+
+TColor HighlightTextColorOn(TColor Background)
+{
+    return ToHsl(ColorToRGB(Background)).l <= 40 ? TColor(0xFFFFFF) : TColor(0x000000);
 }
 
 } // namespace zelvo

@@ -4,7 +4,6 @@
 // corners and the row's flags. It lives on DrawLine's stack; nothing keeps it afterwards.
 #include "platform/SurfaceTypes.h"
 #include "syntax/FontStyles.h"
-#include "view/HighlightMarks.h"
 
 #include <cstdint>
 #include <vector>
@@ -54,10 +53,6 @@ struct LineDrawState {
     // Selection corners in visual columns, ordered (a rectangle in column mode).
     int SelX1 = 0, SelY1 = 0, SelX2 = 0, SelY2 = 0;
     bool HasSelection = false;
-    // The row's highlighted texts by column, and the colours of the one the current segment
-    // lies in (none outside them): segments are cut at their edges.
-    std::vector<HighlightMark> Marks;
-    TColor MarkBk = clNone, MarkFg = clNone;
 
     // --- the paint tokenizer's per-row working flags
     bool LineCommentRest = false; // the rest of the row paints as a comment

@@ -160,8 +160,8 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
     if (FMonitorLogFileMode && !MonitorLogFileOptions.empty())
         FindLogRules(S, FLines->View(line));
     const bool enabled = attribute.Enabled;
+    const int textStart = S.PenX;
     if (enabled) {
-        const int textStart = S.PenX;
         DrawTextRuns(S);
         // The horizontal range follows the widest text, measured from where it starts; not
         // from the selection filled past it, which reaches the window's edge wherever the
@@ -260,6 +260,7 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
             DrawRightMargin(*image, S.RowRect.Top, S.RowRect.Bottom);
         if (IsClosedNode(line) || IsClosedRegion(line))
             DrawCollapsedMark(Canvas, line, S.RowRect);
+        DrawIndentLines(Canvas, line, state, S.RowRect);
         if (enabled)
             DrawSpellingUnderlines(S);
         DrawDiagnosticErrors(line, S.RowRect);
@@ -271,6 +272,22 @@ int TQXCustomMemo::DrawLine(zelvo::Surface& Canvas, int line, TStyle& state, TDr
             Canvas.MoveTo(S.RowRect.Right - 1, S.RowRect.Top);
             Canvas.LineTo(S.RowRect.Right - 1, S.RowRect.Bottom);
         }
+    }
+    if (enabled) {
+        // Highlight marks over the text, later kinds over earlier ones; their colours are
+        // chosen against the editor's background, not the row's.
+        const TColor rowBk = FBkColor;
+        FBkColor = savedBk;
+        const int left = textStart - 1;
+        if (FSmartHighlightOptions.Enabled && !FAutoHighlightWordString.empty())
+            DrawHighlights(Canvas, line, false, bInRect, true, !FSmartHighlightOptions.OnlyWholeWords,
+                           FSmartHighlightOptions.CaseSensitive, false, S.RowRect, left);
+        DrawHighlights(Canvas, line, false, bInRect, false, false, true, false, S.RowRect, left);
+        DrawHighlights(Canvas, line, false, bInRect, false, false, FFindAllSettings.bCase, true, S.RowRect,
+                       left);
+        DrawHighlights(Canvas, line, false, bInRect, false, true, false, false, S.RowRect, left);
+        DrawHighlights(Canvas, line, true, bInRect, false, false, false, false, S.RowRect, left);
+        FBkColor = rowBk;
     }
     if (FMultiEditMode)
         DrawMultiCursors(Canvas, line, bInRect, S.RowRect);
@@ -299,46 +316,6 @@ std::size_t FindLinkEnd(std::u16string_view run, std::size_t from)
 
 void TQXCustomMemo::DrawTextRuns(zelvo::LineDrawState& S)
 {
-    // The marks of the texts to highlight on the row, in this order, each over the ones
-    // before: the smart-highlight word, the highlighted words, the highlighted selections.
-    const auto findHighlights = [&](std::u16string_view Text) {
-        S.Marks.clear();
-        if (S.InRect || S.Mode != dmScreen || Text.empty())
-            return;
-        const bool smart = FSmartHighlightOptions.Enabled && !FAutoHighlightWordString.empty();
-        if (!smart && FHighlightWords->Count() == 0 && FHighlightSelections->Count() == 0)
-            return;
-        // A row inside a stream selection is selected from end to end.
-        if (S.HasSelection && !FColumnMode && S.Line > S.SelY1 && S.Line < S.SelY2)
-            return;
-        std::vector<std::u16string> texts;
-        texts.reserve(static_cast<std::size_t>(FHighlightWords->Count() + FHighlightSelections->Count()));
-        std::vector<zelvo::HighlightEntry> entries;
-        if (smart)
-            entries.push_back({FAutoHighlightWordString, FSmartHighlightOptions.OnlyWholeWords,
-                               FSmartHighlightOptions.CaseSensitive, FSearchHighlightColor,
-                               FSearchHighlightTextColor});
-        for (const THashedStringList* list : {FHighlightWords.get(), FHighlightSelections.get()})
-            for (int i = 0; i < list->Count(); ++i) {
-                texts.push_back(list->Get(i));
-                zelvo::HighlightEntry entry{texts.back(), list == FHighlightWords.get(), true};
-                HighlightedTextColors(texts.back(), entry.bk, entry.fg);
-                entries.push_back(entry);
-            }
-        // The selected columns keep the selection's look.
-        int selFrom = 0, selTo = 0;
-        if (S.HasSelection && S.Line >= S.SelY1 && S.Line <= S.SelY2) {
-            if (FColumnMode) {
-                selFrom = ToRealCursorPos(S.Line, S.SelX1);
-                selTo = ToRealCursorPos(S.Line, S.SelX2);
-            } else {
-                selFrom = S.Line == S.SelY1 ? ToRealCursorPos(S.Line, S.SelX1) : 0;
-                selTo = S.Line == S.SelY2 ? ToRealCursorPos(S.Line, S.SelX2) : static_cast<int>(Text.size());
-            }
-        }
-        S.Marks = zelvo::FindHighlightMarks(
-            Text, entries, [this](char16_t c) { return IsWordDelimiter(c); }, selFrom, selTo);
-    };
     const int n = S.RowLength;
     const bool lastLine = S.Line >= FLines->Count() - 1;
     // The display text is one longer than the row when the buffer appended the mark.
@@ -348,7 +325,6 @@ void TQXCustomMemo::DrawTextRuns(zelvo::LineDrawState& S)
     const std::u16string_view text(FS.data(), static_cast<std::size_t>(textEnd));
     // Tabs end runs when they are shown, or when selected ones show their marks.
     const bool tabsSplit = FShowTabs || (FShowControlCharactersInSelection && S.HasSelection);
-    findHighlights(text);
 
     // The row's set and its first non-blank column, unless the row's drawing gave them.
     if (!S.Styles)

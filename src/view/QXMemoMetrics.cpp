@@ -255,6 +255,21 @@ void TQXCustomMemo::TextPoints(int ALine, int& x1, int& x2, int& x3, bool bDocum
 {
     if (std::max({x1, x2, x3}) <= 0)
         return;
+    std::vector<int> columns{x1, x2, x3};
+    ColumnOffsets(ALine, columns, bDocumentMap, Canvas);
+    x1 = columns[0];
+    x2 = columns[1];
+    x3 = columns[2];
+}
+
+void TQXCustomMemo::TextPointsList(int ALine, std::vector<int>& Columns, zelvo::Surface* Canvas)
+{
+    ColumnOffsets(ALine, Columns, false, Canvas);
+}
+
+void TQXCustomMemo::ColumnOffsets(int ALine, std::vector<int>& Columns, bool bDocumentMap,
+                                  zelvo::Surface* Canvas)
+{
     const int unit = bDocumentMap ? FDocumentMapInfo.CharWidth : FCellSize.W;
     const std::u16string& text = DisplayText(ALine);
     const int length = static_cast<int>(text.size());
@@ -262,8 +277,8 @@ void TQXCustomMemo::TextPoints(int ALine, int& x1, int& x2, int& x3, bool bDocum
                              : bDocumentMap ? static_cast<zelvo::Surface*>(FBmpDocMapOut.get())
                                             : FBmpOut.get();
     const auto run = length > 0 ? canvas->AnalyseRun(text, ScreenRunOptions()) : nullptr;
-    for (int* x : {&x1, &x2, &x3})
-        *x = ColumnX(run.get(), *x, length, unit);
+    for (int& x : Columns)
+        x = ColumnX(run.get(), x, length, unit);
 }
 
 // --- pixels to positions ---------------------------------------------------------------------

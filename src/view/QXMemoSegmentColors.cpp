@@ -231,13 +231,6 @@ void TQXCustomMemo::SetSegmentColors(zelvo::LineDrawState& S)
         S.Line <= FHighlightMatchingWordEnd && text == FHighlightMatchingWord)
         S.SegBk = FHighlightMatchingWordColor;
 
-    // Words and texts the user highlighted: the segment lies in one of their marks.
-    if (S.MarkBk != clNone) {
-        S.SegBk = S.MarkBk;
-        if (S.MarkFg != clNone)
-            S.SegColor = S.MarkFg;
-    }
-
     // Log-monitor rules, found once per row by the line painter.
     if (S.LogMatch) {
         S.SegColor = S.LogColor;

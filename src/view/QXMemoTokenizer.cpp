@@ -1421,25 +1421,9 @@ void TQXCustomMemo::DrawSegmentPieces(zelvo::LineDrawState& S, std::u16string_vi
             if (c < b || c > b + kMaxSegment - 1)
                 c = b + kMaxSegment - 1;
         }
-        // A highlight mark's edge inside the piece cuts it there: each part takes its colours.
-        S.MarkBk = S.MarkFg = clNone;
-        for (const zelvo::HighlightMark& m : S.Marks) {
-            const int from = S.Column;
-            if (m.end <= from)
-                continue;
-            if (m.start > from) {
-                c = std::min(c, b + m.start - from - 1);
-            } else {
-                c = std::min(c, b + m.end - from - 1);
-                S.MarkBk = m.bk;
-                S.MarkFg = m.fg;
-            }
-            break;
-        }
         FBuffer.assign(Text.substr(static_cast<std::size_t>(b - 1), static_cast<std::size_t>(c - b + 1)));
         FBufferLength = c - b + 1;
         OutputSegment(S);
-        S.MarkBk = S.MarkFg = clNone;
         b = c + 1;
     }
 }

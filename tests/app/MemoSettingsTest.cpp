@@ -139,15 +139,68 @@ TEST_F(MemoSettingsTest, TheHighlightingKeysReachTheEditor)
         memo->ChangeColors([&c](MemoViewState& vs) { vs.FShowIndentLineOnActiveNode = !c.activeNode; });
         ApplyMemoOptions(*memo, *Ini(c.ini), 96);
         EXPECT_EQ(memo->ThreadState().FHighlightCurrentNode.load(), c.structure);
-        TColor bk = 0, text = 0;
-        ASSERT_TRUE(memo->HighlightedTextColors(u"word", bk, text));
-        EXPECT_EQ(bk, c.wordBk);
-        EXPECT_EQ(text, c.wordText);
-        ASSERT_TRUE(memo->HighlightedTextColors(u"some text", bk, text));
-        EXPECT_EQ(bk, c.selectionBk);
-        EXPECT_EQ(text, c.selectionText);
+        EXPECT_EQ(memo->HighlightWordsColor(), c.wordBk);
+        EXPECT_EQ(memo->HighlightWordsColorText(), c.wordText);
+        EXPECT_EQ(memo->HighlightSelectionColor(), c.selectionBk);
+        EXPECT_EQ(memo->HighlightSelectionColorText(), c.selectionText);
         EXPECT_EQ(memo->Options().FSmartPaste, c.smartPaste);
         EXPECT_EQ(memo->ViewState().FShowIndentLineOnActiveNode, c.activeNode);
+    }
+}
+
+// The indent guides' look, the fold guide's ends and size, and the colours of the find and
+// matching-word marks; the guide's width follows the screen's resolution, rounded.
+TEST_F(MemoSettingsTest, TheGuideAndMarkKeysReachTheEditor)
+{
+    struct Case {
+        std::u16string ini;
+        int dpi;
+        bool vertHorz;
+        int minRows, guideWidth;
+        bool dotted, dashed;
+        TColor indent1, indent2, indent3, auto1, auto2, find, findText;
+    };
+    const Case cases[] = {
+        {u"", 96, true, 3, 2, true, false, 3201584, 16751052, 16755327, RGBColor(0, 204, 255), 16777215,
+         RGBColor(255, 120, 0), 16777215},
+        {u"[EditorMisc]\nHighlightStructVertHorz=0\nHighlightMinNumLines=7\nIndentGuideWidth=3\n"
+         u"IndentLinesDotted=0\nIndentLinesDashed=1\nAutoHighlightColorWords=11\nAutoHighlightColorWordsText="
+         u"12\n"
+         u"HighlightColorFind=13\nHighlightColorFindText=14\n[Customize]\nIndentColor1=1\nIndentColor2=2\n"
+         u"IndentColor3=3\n",
+         144, false, 7, 5, false, true, 1, 2, 3, 11, 12, 13, 14},
+        {u"[EditorMisc]\nIndentGuideWidth=1\n", 120, true, 3, 1, true, false, 3201584, 16751052, 16755327,
+         RGBColor(0, 204, 255), 16777215, RGBColor(255, 120, 0), 16777215},
+        {u"[EditorMisc]\nIndentGuideWidth=2\n", 120, true, 3, 3, true, false, 3201584, 16751052, 16755327,
+         RGBColor(0, 204, 255), 16777215, RGBColor(255, 120, 0), 16777215},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ini.begin(), c.ini.end()));
+        ApplyMemoOptions(*memo, *Ini(c.ini), c.dpi);
+        const MemoOptions& o = memo->Options();
+        EXPECT_EQ(o.FHighlightCurrentNodeAll, c.vertHorz);
+        EXPECT_EQ(o.FHighlightCurrentNodeMin, c.minRows);
+        EXPECT_EQ(o.FIndentGuideWidth, c.guideWidth);
+        EXPECT_EQ(o.FShowIndentLinesDotted, c.dotted);
+        EXPECT_EQ(o.FShowIndentLinesDashed, c.dashed);
+        EXPECT_EQ(o.FIndentLineColor1, c.indent1);
+        EXPECT_EQ(o.FIndentLineColor2, c.indent2);
+        EXPECT_EQ(o.FIndentLineColor3, c.indent3);
+        EXPECT_EQ(o.FAutoHighlightWordsColor, c.auto1);
+        EXPECT_EQ(o.FAutoHighlightWordsColorText, c.auto2);
+        EXPECT_EQ(o.FHighlightFindColor, c.find);
+        EXPECT_EQ(o.FHighlightFindColorText, c.findText);
+    }
+}
+
+// Smart highlight from the settings is also what sync editing gives back when it ends.
+TEST_F(MemoSettingsTest, SmartHighlightFromTheSettingsComesBackAfterSyncEditing)
+{
+    for (const bool on : {true, false}) {
+        ApplyMemoOptions(*memo, *Ini(on ? u"" : u"[EditorMisc]\nSmartHighlightEnable=0\n"), 96);
+        memo->SetSyncEdit(true);
+        memo->SetSyncEdit(false);
+        EXPECT_EQ(memo->SmartHighlight(), on);
     }
 }
 

@@ -188,12 +188,162 @@ TEST_F(HighlightWordsTest, TagsCaseSensitiveRepaintsOnlyWhenItChanges)
     }
 }
 
-TEST_F(HighlightWordsTest, SmartHighlightOptionsAreStored)
+// The word and selection lists follow one rule; each case runs on both.
+TEST_F(HighlightWordsTest, AddAndRemoveKeepEachTextOnceAndTakeInstantEntriesTogether)
 {
-    memo->SetSmartHighlightCase(true);
-    memo->SetSmartHighlightWholeWords(false);
-    EXPECT_TRUE(memo->SmartHighlightOptions().CaseSensitive);
-    EXPECT_FALSE(memo->SmartHighlightOptions().OnlyWholeWords);
+    const std::u16string instant = u"ab\x7F";
+    struct Case {
+        const char* name;
+        Words before;
+        std::u16string add;                   // added first (empty: nothing)
+        std::u16string remove;                // then removed
+        bool greedy = false, instant = false; // with these flags
+        bool removes = true;                  // (false: no removal)
+        Words after;
+    };
+    const std::vector<Case> cases = {
+        {"the same text added twice is kept once", {u"one"}, u"one", u"", false, false, false, {u"one"}},
+        {"a held text is removed alone", {u"one", u"two"}, u"", u"one", true, false, true, {u"two"}},
+        {"an absent text with bGreedy empties the list",
+         {u"one", u"two"},
+         u"",
+         u"three",
+         true,
+         false,
+         true,
+         {}},
+        {"an absent text without bGreedy leaves it",
+         {u"one", u"two"},
+         u"",
+         u"three",
+         false,
+         false,
+         true,
+         (Words{u"one", u"two"})},
+        {"an empty text with bGreedy empties the list", {u"one"}, u"", u"", true, false, true, {}},
+        {"an empty text without bGreedy leaves it", {u"one"}, u"", u"", false, false, true, {u"one"}},
+        {"bInstant removes every instant entry and nothing else",
+         {u"one", instant, u"two", u"cd\x7F", u"\x7Fx"},
+         u"",
+         u"one",
+         true,
+         true,
+         true,
+         (Words{u"one", u"two", u"\x7Fx"})},
+        {"an instant entry is an entry of its own",
+         {u"ab"},
+         instant,
+         u"",
+         false,
+         false,
+         false,
+         (Words{u"ab", instant})},
+    };
+    for (const Case& c : cases) {
+        for (const bool words : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (words ? " (words)" : " (selections)"));
+            Recreate();
+            const auto add = [&](const std::u16string& w) {
+                if (words)
+                    memo->AddHighlightWordToList(w);
+                else
+                    memo->AddHighlightSelectionToList(w);
+            };
+            for (const std::u16string& w : c.before)
+                add(w);
+            if (!c.add.empty())
+                add(c.add);
+            if (c.removes) {
+                if (words)
+                    memo->RemoveHighlightWordsFromList(c.remove, c.greedy, c.instant);
+                else
+                    memo->RemoveHighlightSelectionFromList(c.remove, c.greedy, c.instant);
+            }
+            EXPECT_EQ(words ? HighlightWords() : HighlightSelections(), c.after);
+        }
+    }
+}
+
+TEST_F(HighlightWordsTest, InstantCommandsAddTheTextWithItsEndMark)
+{
+    Load(u"one t[w|]o");
+    memo->acnHighlightText(true);
+    EXPECT_EQ(HighlightWords(), Words{u"two\x7F"});
+    memo->acnHighlightSelection(true);
+    EXPECT_EQ(HighlightSelections(), Words{u"two\x7F"});
+    memo->RemoveHighlightWordsFromList({}, false, true);
+    EXPECT_TRUE(HighlightWords().empty());
+}
+
+TEST_F(HighlightWordsTest, AFindTextGivesOneEntryPerLineAndReplacesThePreviousOnes)
+{
+    const struct {
+        const char* name;
+        std::u16string text;
+        Words entries;
+    } cases[] = {
+        {"three lines, CR LF", u"ab\r\ncd\r\nef", {u"ab", u"cd", u"ef"}},
+        {"LF and CR alone", u"ab\ncd\ref", {u"ab", u"cd", u"ef"}},
+        {"one line", u"a b", {u"a b"}},
+        {"equal lines are each kept", u"x\nx", {u"x", u"x"}},
+        {"nothing", u"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        memo->AddHighlightFindToList(u"old", false, false, false);
+        TFindAllSettings s;
+        s.bFindReplace = s.bRegEx = true;
+        s.StartX = 4;
+        memo->SetFindAllSettings(s);
+        memo->AddHighlightFindToList(c.text, true, true, false);
+        EXPECT_EQ(Entries(*memo->HighlightFinds()), c.entries);
+        const TFindAllSettings& stored = memo->FindAllSettings();
+        EXPECT_TRUE(stored.bCase);
+        EXPECT_TRUE(stored.bWord);
+        EXPECT_FALSE(stored.bSkipTags);
+        EXPECT_TRUE(stored.bFindReplace && stored.bRegEx) << "the search's own settings stay";
+        EXPECT_EQ(stored.StartX, 4);
+    }
+    memo->AddHighlightFindToList(u"a", false, false, true);
+    EXPECT_FALSE(memo->FindAllSettings().bCase);
+    EXPECT_FALSE(memo->FindAllSettings().bWord);
+    EXPECT_TRUE(memo->FindAllSettings().bSkipTags);
+}
+
+TEST_F(HighlightWordsTest, ExpressionsOfOneTextAreBothKeptAndRemovalTakesTheFirst)
+{
+    memo->AddHighlightExpression(u"a+", true, false, true, 0x0000FF, 0xFFFFFF);
+    memo->AddHighlightExpression(u"b", false, true, false, 0x00FF00, 0x000000);
+    memo->AddHighlightExpression(u"a+", false, false, false, 0xFF0000, 0x000000);
+    ASSERT_EQ(memo->HighlightExpressionList().size(), 3U);
+    memo->RemoveHighlightExpression(u"a+");
+    const auto& list = memo->HighlightExpressionList();
+    ASSERT_EQ(list.size(), 2U);
+    EXPECT_EQ(list[0].Text, u"b");
+    EXPECT_TRUE(list[0].Option.MatchWholeWord);
+    EXPECT_EQ(list[1].Text, u"a+");
+    EXPECT_EQ(list[1].Option.BackgroundColor, 0xFF0000) << "the second entry stays";
+    EXPECT_FALSE(list[1].Option.MatchRegEx);
+    memo->RemoveHighlightExpression(u"zz");
+    EXPECT_EQ(memo->HighlightExpressionList().size(), 2U) << "an absent text removes nothing";
+}
+
+TEST_F(HighlightWordsTest, SyncEditingSwitchesSmartHighlightOffAndBackToTheValueSetLast)
+{
+    for (const bool value : {true, false}) {
+        SCOPED_TRACE(value);
+        memo->SetSmartHighlight(value);
+        memo->SetSyncEdit(true);
+        EXPECT_FALSE(memo->SmartHighlight());
+        memo->SetSyncEdit(false);
+        EXPECT_EQ(memo->SmartHighlight(), value);
+    }
+    // Set while sync editing, the value is the one that comes back.
+    memo->SetSmartHighlight(false);
+    memo->SetSyncEdit(true);
+    memo->SetSmartHighlight(true);
+    memo->SetSyncEdit(false);
+    EXPECT_TRUE(memo->SmartHighlight());
 }
 
 } // namespace

@@ -340,7 +340,7 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
         return std::u16string(fold);
     }
     case 34: {
-        static constexpr std::array<std::u16string_view, 45> kLineCommands{u"Indent",
+        static constexpr std::array<std::u16string_view, 51> kLineCommands{u"Indent",
                                                                            u"UnIndent",
                                                                            u"UpperCase",
                                                                            u"LowerCase",
@@ -384,7 +384,13 @@ std::u16string Step(MessageDriver& d, Reader& in, bool binary)
                                                                            u"SelectBraceEnclosedWithBraces",
                                                                            u"MatchingBrace",
                                                                            u"SelectTag",
-                                                                           u"SelectTagContent"};
+                                                                           u"SelectTagContent",
+                                                                           u"HighlightWord",
+                                                                           u"HighlightWordInstant",
+                                                                           u"HighlightSelection",
+                                                                           u"UnhighlightWord",
+                                                                           u"UnhighlightInstant",
+                                                                           u"UnhighlightAll"};
         const std::u16string_view command = kLineCommands[in.Next() % kLineCommands.size()];
         d.Command(command);
         return std::u16string(command);

@@ -941,6 +941,17 @@ bool MessageDriver::Marks(std::u16string_view command)
         {u"NextBookmark", [](TQXMemo& memo) { memo.NextBookmark(); }},
         {u"PreviousBookmark", [](TQXMemo& memo) { memo.PreviousBookmark(); }},
         {u"BookmarkDuplicates", [](TQXMemo& memo) { memo.acnBookmarkDuplicatedLines(); }},
+        // The highlight marks the next paint draws over the rows.
+        {u"HighlightWord", [](TQXMemo& memo) { memo.acnHighlightText(false); }},
+        {u"HighlightWordInstant", [](TQXMemo& memo) { memo.acnHighlightText(true); }},
+        {u"HighlightSelection", [](TQXMemo& memo) { memo.acnHighlightSelection(false); }},
+        {u"UnhighlightWord", [](TQXMemo& memo) { memo.acnUnHighlightText(); }},
+        {u"UnhighlightInstant",
+         [](TQXMemo& memo) {
+             memo.RemoveHighlightWordsFromList({}, false, true);
+             memo.RemoveHighlightSelectionFromList({}, false, true);
+         }},
+        {u"UnhighlightAll", [](TQXMemo& memo) { memo.acnUnhighlightAll(); }},
     };
     return RunNamed(marks, command, m);
 }

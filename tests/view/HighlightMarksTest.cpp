@@ -1,6 +1,8 @@
-// Where a row shows its highlighted texts: occurrences by kind, later kinds over earlier
-// ones, the selection left out.
+// The row rules of the highlight marks: where an entry occurs, what counts as a whole word,
+// what a selection leaves of a hit, and the colours of the word and selection marks.
 #include "view/HighlightMarks.h"
+
+#include "view/QXMemoColors.h"
 
 #include <gtest/gtest.h>
 
@@ -9,60 +11,123 @@
 
 namespace {
 
-using zelvo::HighlightEntry;
-using zelvo::HighlightMark;
+using zelvo::HitPieces;
+using zelvo::RowSelection;
 
 bool Delimiter(char16_t c)
 {
     return c == u' ' || c == u',' || c == u'.' || c == u'(' || c == u')';
 }
 
-// The marks as "start-end:bk" items.
-std::string Shown(const std::vector<HighlightMark>& marks)
+// Every occurrence as "start-end", whole words only when asked.
+std::string Occurrences(std::u16string_view row, std::u16string_view entry, bool caseSensitive,
+                        bool wholeWords)
 {
+    const std::u16string_view what = zelvo::HighlightEntryText(entry);
     std::string out;
-    for (const HighlightMark& m : marks)
-        out += (out.empty() ? "" : " ") + std::to_string(m.start) + "-" + std::to_string(m.end) + ":" +
-               std::to_string(m.bk);
+    for (std::size_t at = zelvo::FindHighlightText(row, what, 0, caseSensitive);
+         at != std::u16string_view::npos; at = zelvo::FindHighlightText(row, what, at + 1, caseSensitive)) {
+        if (wholeWords && !zelvo::IsWholeHighlightWord(row, at, at + what.size(), Delimiter))
+            continue;
+        out += (out.empty() ? "" : " ") + std::to_string(at) + "-" + std::to_string(at + what.size());
+    }
     return out;
 }
 
-TEST(HighlightMarks, OccurrencesByKindWithTheSelectionLeftOut)
+TEST(HighlightMarks, OccurrencesByCaseAndWholeWords)
 {
     const struct {
         const char* name;
-        std::u16string row;
-        std::vector<HighlightEntry> entries;
-        int selFrom, selTo;
-        std::string marks;
+        std::u16string row, entry;
+        bool caseSensitive, wholeWords;
+        std::string found;
     } cases[] = {
-        {"whole words only", u"cat concat cat.", {{u"cat", true, true, 1}}, 0, 0, "0-3:1 11-14:1"},
-        {"inside words too", u"cat concat", {{u"cat", false, true, 1}}, 0, 0, "0-3:1 7-10:1"},
-        {"any case", u"Cat CAT cat", {{u"cAt", true, false, 1}}, 0, 0, "0-3:1 4-7:1 8-11:1"},
-        {"as written", u"Cat CAT cat", {{u"cat", true, true, 1}}, 0, 0, "8-11:1"},
-        {"a whole tag", u"x<b>y", {{u"<b>", true, true, 1}}, 0, 0, "1-4:1"},
-        {"an instant entry without its end mark",
-         u"ab ab",
-         {{u"ab\x7F", true, true, 1}},
-         0,
-         0,
-         "0-2:1 3-5:1"},
-        {"the selection keeps its look", u"ab ab ab", {{u"ab", true, true, 1}}, 3, 5, "0-2:1 6-8:1"},
-        {"a mark cut by the selection", u"abcd", {{u"abcd", false, true, 1}}, 1, 3, "0-1:1 3-4:1"},
-        {"a later kind over an earlier",
-         u"one two",
-         {{u"one two", false, true, 1}, {u"two", true, true, 2}},
-         0,
-         0,
-         "0-4:1 4-7:2"},
-        {"nothing found", u"abc", {{u"x", false, true, 1}, {u"", false, true, 2}}, 0, 0, ""},
-        {"longer than the row", u"ab", {{u"abc", false, true, 1}}, 0, 0, ""},
-        {"overlapping occurrences", u"aaaa", {{u"aa", false, true, 1}}, 0, 0, "0-4:1"},
+        {"whole words only", u"cat concat cat.", u"cat", true, true, "0-3 11-14"},
+        {"inside words too", u"cat concat", u"cat", true, false, "0-3 7-10"},
+        {"any case", u"Cat CAT cat", u"cAt", false, true, "0-3 4-7 8-11"},
+        {"as written", u"Cat CAT cat", u"cat", true, true, "8-11"},
+        {"a whole tag", u"x<b>y", u"<b>", true, true, "1-4"},
+        {"an instant entry without its end mark", u"ab ab", u"ab\x7F", true, true, "0-2 3-5"},
+        {"only the mark: nothing", u"ab", u"\x7F", true, false, ""},
+        {"nothing found", u"abc", u"x", true, false, ""},
+        {"longer than the row", u"ab", u"abc", true, false, ""},
+        {"overlapping occurrences", u"aaaa", u"aa", true, false, "0-2 1-3 2-4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Shown(zelvo::FindHighlightMarks(c.row, c.entries, Delimiter, c.selFrom, c.selTo)), c.marks);
+        EXPECT_EQ(Occurrences(c.row, c.entry, c.caseSensitive, c.wholeWords), c.found);
     }
+}
+
+std::string Shown(const HitPieces& p)
+{
+    std::vector<std::string> parts;
+    for (int i = 0; i < p.Count; ++i)
+        parts.push_back(std::to_string(p.Start[i]) + "-" + std::to_string(p.End[i]));
+    if (p.ResumeAt >= 0)
+        parts.push_back("resume " + std::to_string(p.ResumeAt));
+    if (p.EndsRow)
+        parts.push_back("ends");
+    std::string out;
+    for (const std::string& part : parts)
+        out += (out.empty() ? "" : " ") + part;
+    return out;
+}
+
+TEST(HighlightMarks, TheSelectedColumnsAreNeverMarked)
+{
+    RowSelection oneRow{3, 5, false, true};
+    RowSelection runsOn{3, 1 << 30, true, true};
+    RowSelection lastRow{0, 5, false, false};
+    const struct {
+        const char* name;
+        int s, e;
+        const RowSelection* selection;
+        std::string pieces;
+    } cases[] = {
+        {"no selection", 0, 2, nullptr, "0-2"},
+        {"clear of it", 6, 8, &oneRow, "6-8"},
+        {"ends where it begins", 1, 3, &oneRow, "1-3"},
+        {"runs into it: cut where it begins", 1, 4, &oneRow, "1-3"},
+        {"begins inside and runs out: resumes after it", 4, 7, &oneRow, "resume 5"},
+        {"holds it: the pieces either side", 1, 7, &oneRow, "1-3 5-7"},
+        {"wholly inside a one-row selection: the row goes on", 3, 5, &oneRow, ""},
+        {"wholly inside on the first of several rows: the row ends", 4, 6, &runsOn, "ends"},
+        {"wholly inside on the last row", 1, 3, &lastRow, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string shown = Shown(zelvo::CutBySelection(c.s, c.e, c.selection));
+        EXPECT_EQ(shown, c.pieces);
+    }
+}
+
+// Each entry turns the hue its own way; past the table the turn grows by 23 degrees an entry
+// and goes round the circle as often as it needs.
+TEST(HighlightMarks, TheHueOfEveryEntryStaysOnTheCircle)
+{
+    for (const double hue : {0.0, 120.0, 300.0, 359.0}) {
+        for (int k = 0; k <= 60; ++k) {
+            const double turned = zelvo::TurnedHighlightHue(hue, k);
+            EXPECT_GE(turned, 0.0) << "hue " << hue << " entry " << k;
+            EXPECT_LT(turned, 360.0) << "hue " << hue << " entry " << k;
+        }
+    }
+    EXPECT_DOUBLE_EQ(zelvo::TurnedHighlightHue(300, 20), 40.0) << "300 + 460 = 760, twice round less 360";
+    EXPECT_DOUBLE_EQ(zelvo::TurnedHighlightHue(10, 1), 210.0);
+}
+
+TEST(HighlightMarks, TheFirstEntryIsTheBaseBlendedHalfWithTheBackground)
+{
+    const TColor background = 0xFFFFFF, base = 0x0000FF;
+    EXPECT_EQ(zelvo::RotatedHighlightColor(base, background, 0), BlendColors(background, base, 50));
+    // Entry 20 turns 460 degrees, entry 3 turns 100: one colour.
+    EXPECT_EQ(zelvo::RotatedHighlightColor(base, background, 20),
+              zelvo::RotatedHighlightColor(base, background, 3));
+    EXPECT_NE(zelvo::RotatedHighlightColor(base, background, 1),
+              zelvo::RotatedHighlightColor(base, background, 0));
+    EXPECT_EQ(zelvo::HighlightTextColorOn(0x202020), TColor(0xFFFFFF));
+    EXPECT_EQ(zelvo::HighlightTextColorOn(0xF0F0F0), TColor(0x000000));
 }
 
 } // namespace

@@ -1,0 +1,367 @@
+// The highlight marks drawn over a row's text: the smart-highlight word, the highlighted
+// words, the hits of the last search for all occurrences, the highlighted selections and the
+// highlighted expressions, each occurrence as its text on the kind's colour. The find pass
+// also leaves in each row it paints which line of the find text the row holds, which the
+// annotation bar marks.
+#include "editor/QXMemo.h"
+
+#include "platform/Surface.h"
+#include "syntax/QXMemoStyles.h"
+#include "textbuf/HashedStringList.h"
+#include "textbuf/QXMemoStrings.h"
+#include "view/HighlightMarks.h"
+
+#include <algorithm>
+#include <climits>
+
+using zelvo::HighlightEntry;
+using zelvo::HighlightRule;
+
+namespace {
+
+HighlightRule RuleOf(bool RegEx, bool CaseSensitive)
+{
+    return RegEx ? HighlightRule::RegEx : CaseSensitive ? HighlightRule::Exact : HighlightRule::Caseless;
+}
+
+} // namespace
+
+bool TQXCustomMemo::NextHighlightHit(int line, std::u16string_view row, const HighlightEntry& Entry, int from,
+                                     int& s, int& e)
+{
+    if (from < 0 || from >= static_cast<int>(row.size()))
+        return false;
+    if (Entry.rule == HighlightRule::RegEx) {
+        std::u16string matched;
+        const int at = FLines->WRegexPosAt(line, std::u16string(Entry.text), from + 1, matched);
+        if (at < 1)
+            return false;
+        s = at - 1;
+        e = s + static_cast<int>(matched.size());
+        return true;
+    }
+    const std::size_t at = zelvo::FindHighlightText(row, Entry.text, static_cast<std::size_t>(from),
+                                                    Entry.rule == HighlightRule::Exact);
+    if (at == std::u16string_view::npos)
+        return false;
+    s = static_cast<int>(at);
+    e = s + static_cast<int>(Entry.text.size());
+    return true;
+}
+
+bool TQXCustomMemo::FindHitPasses(int line, std::u16string_view row, int s, int e)
+{
+    const TFindAllSettings& f = FFindAllSettings;
+    if (f.bWord) {
+        // A row the line wraps from or onto is no word edge.
+        char16_t before = u' ';
+        if (s > 0)
+            before = row[static_cast<std::size_t>(s - 1)];
+        else if (line > 0 && FLines->GetWrapped(line) && FLines->GetLineLength(line - 1) > 0)
+            before = FLines->View(line - 1).back();
+        if (!IsFindWordDelimiter(before) ||
+            (e < static_cast<int>(row.size()) && !IsFindWordDelimiter(row[static_cast<std::size_t>(e)])))
+            return false;
+    }
+    if (f.bSkipTags && InsideTagAt(line, s))
+        return false;
+    if (f.bSkipStrings || f.bSkipComments) {
+        const int verdict = IsInCommentOrStringAt(line, s + 1);
+        if ((verdict == 1 && f.bSkipComments) || (verdict == 2 && f.bSkipStrings))
+            return false;
+    }
+    // The range the search was limited to; columns 1-based on the left of each test.
+    int sx = f.StartX, sy = f.StartY, ex = f.EndX, ey = f.EndY;
+    if (f.bSelection)
+        OrderPoints(sx, sy, ex, ey, f.bColumn);
+    if (f.bSelection && f.bColumn)
+        return sx < s + 1 && e + 1 <= ex + 1;
+    if (f.bSelection)
+        return (line != sy || sx < s + 1) && (line != ey || e + 1 <= ex + 1);
+    if (f.bCursor)
+        return line != sy || sx < s + 1;
+    return true;
+}
+
+void TQXCustomMemo::HighlightHits(int line, std::u16string_view row, const HighlightEntry& Entry, bool bFinds,
+                                  int FindId, std::vector<std::pair<int, int>>& Hits)
+{
+    const bool multiLine = bFinds && FHighlightFinds->Count() > 1;
+    const auto isDelimiter = [this](char16_t c) { return IsWordDelimiter(c); };
+    int from = 0;
+    int s = 0, e = 0;
+    while (NextHighlightHit(line, row, Entry, from, s, e)) {
+        if (bFinds && FindId > 1) {
+            // A further line of the find text begins its row.
+            if (s == 0 && e > s && FindHitPasses(line, row, s, e))
+                Hits.emplace_back(s, e);
+            return;
+        }
+        const bool accepted =
+            e > s &&
+            (bFinds ? FindHitPasses(line, row, s, e)
+                    : !Entry.wholeWord ||
+                          zelvo::IsWholeHighlightWord(row, static_cast<std::size_t>(s),
+                                                      static_cast<std::size_t>(e), isDelimiter)) &&
+            (!multiLine || e == static_cast<int>(row.size())); // the first line ends its row
+        if (!accepted) {
+            from = s + 1;
+            continue;
+        }
+        Hits.emplace_back(s, e);
+        from = e;
+    }
+}
+
+bool TQXCustomMemo::WrappedFindHit(int upper, int& start, int& lengthBelow)
+{
+    // Only a plain one-line find text is followed across a soft wrap.
+    if (FHighlightFinds->Count() != 1 || FFindAllSettings.bRegEx || upper < 0 ||
+        upper + 1 >= FLines->Count() || !FLines->GetWrapped(upper + 1))
+        return false;
+    const std::u16string entry = FHighlightFinds->Get(0);
+    const std::u16string_view what = zelvo::HighlightEntryText(entry);
+    const int n = static_cast<int>(what.size());
+    if (n < 2)
+        return false;
+    const std::u16string_view above = FLines->View(upper), below = FLines->View(upper + 1);
+    const int cut = std::min(static_cast<int>(above.size()), n - 1);
+    std::u16string joined(above.substr(above.size() - static_cast<std::size_t>(cut)));
+    joined += below.substr(0, static_cast<std::size_t>(n - 1));
+    std::size_t at = 0;
+    while ((at = zelvo::FindHighlightText(joined, what, at, FFindAllSettings.bCase)) !=
+           std::u16string_view::npos) {
+        const int s = static_cast<int>(at);
+        if (s < cut && s + n > cut) {
+            start = static_cast<int>(above.size()) - cut + s;
+            lengthBelow = s + n - cut;
+            return true;
+        }
+        ++at;
+    }
+    return false;
+}
+
+int TQXCustomMemo::HighlightFindIdOf(int line, int LookUp)
+{
+    const int lines = FHighlightFinds->Count();
+    if (lines == 0 || line < 0 || line >= FLines->Count())
+        return 0;
+    const std::u16string_view row = FLines->View(line);
+    std::vector<std::pair<int, int>> hits;
+    const std::u16string firstText = FHighlightFinds->Get(0);
+    HighlightEntry first{zelvo::HighlightEntryText(firstText),
+                         RuleOf(FFindAllSettings.bRegEx, FFindAllSettings.bCase)};
+    if (!first.text.empty())
+        HighlightHits(line, row, first, true, 1, hits);
+    int start = 0, below = 0;
+    if (!hits.empty() || WrappedFindHit(line, start, below) || WrappedFindHit(line - 1, start, below))
+        return 1;
+    if (lines == 1 || LookUp <= 0 || line == 0)
+        return 0;
+    const int above = HighlightFindIdOf(line - 1, LookUp - 1);
+    if (above < 1 || above >= lines)
+        return 0;
+    HighlightEntry next = first;
+    const std::u16string nextText = FHighlightFinds->Get(above);
+    next.text = zelvo::HighlightEntryText(nextText);
+    if (next.text.empty())
+        return 0;
+    HighlightHits(line, row, next, true, above + 1, hits);
+    return hits.empty() ? 0 : above + 1;
+}
+
+void TQXCustomMemo::DrawHighlights(zelvo::Surface& Canvas, int line, bool bExpressions, bool bInRect,
+                                   bool bSmart, bool bNoWholeWord, bool bCaseSensitive, bool bFinds,
+                                   const TRect& Rect, int TextLeft)
+{
+    if (FClosing || line < 0 || line >= FLines->Count())
+        return;
+    if (bExpressions && FHighlightExpressionList.empty())
+        return;
+    // The selection in columns of this row; a row strictly inside a stream selection is
+    // selected from end to end.
+    int sx = FSelStartX, sy = FSelStartY, ex = FSelEndX, ey = FSelEndY;
+    OrderPoints(sx, sy, ex, ey, FColumnMode);
+    zelvo::RowSelection selection;
+    const bool selected = (sx != ex || sy != ey) && line >= sy && line <= ey;
+    if (selected) {
+        if (FColumnMode) {
+            selection.From = ToRealCursorPos(line, FromRealCursorPos(sy, sx));
+            selection.To = ToRealCursorPos(line, FromRealCursorPos(ey, ex));
+            selection.FirstRow = true;
+        } else {
+            if (line > sy && line < ey)
+                return;
+            selection.From = line == sy ? sx : 0;
+            selection.To = line == ey ? ex : INT_MAX;
+            selection.ToRowEnd = line != ey;
+            selection.FirstRow = line == sy;
+        }
+    }
+    const TFindAllSettings& f = FFindAllSettings;
+    if (bFinds) {
+        const int top = std::min(f.StartY, f.EndY), bottom = std::max(f.StartY, f.EndY);
+        if (f.bSelection && (line < top || line > bottom))
+            return;
+        if (f.bCursor && line < f.StartY)
+            return;
+        if (FHighlightFinds->Count() == 0)
+            return;
+    }
+    const std::u16string_view row = FLines->View(line);
+    if (row.empty() && !bFinds)
+        return;
+
+    // The entries of the kind with their colours.
+    const TColor background = ColorToRGB(FStyles ? FStyles->FBkColor : FBkColor);
+    std::vector<HighlightEntry> entries;
+    int findId = 0, wrapLength = 0, wrapStart = -1;
+    std::vector<std::pair<int, int>> findHits;
+    std::u16string findText; // the entries' texts live here while they are matched
+    std::vector<std::u16string> texts;
+    TColor turnedBase = clNone; // words and selections: the base colour each entry turns
+    if (bSmart) {
+        entries.push_back({FAutoHighlightWordString,
+                           bCaseSensitive ? HighlightRule::Exact : HighlightRule::Caseless, !bNoWholeWord,
+                           FSearchHighlightColor, FSearchHighlightTextColor});
+    } else if (bFinds) {
+        // The find pass: which line of the find text the row holds, looking up the rows above
+        // (the painted ones were just looked at, the first painted row's have to be), and the
+        // part of a hit wrapped onto this row or on into the next.
+        const int lines = FHighlightFinds->Count();
+        int start = 0;
+        if (!WrappedFindHit(line - 1, start, wrapLength))
+            wrapLength = 0;
+        wrapLength = std::min(wrapLength, static_cast<int>(row.size()));
+        int below = 0;
+        if (!WrappedFindHit(line, wrapStart, below))
+            wrapStart = -1;
+        findText = FHighlightFinds->Get(0);
+        HighlightEntry entry{zelvo::HighlightEntryText(findText), RuleOf(f.bRegEx, f.bCase)};
+        if (lines == 1) {
+            if (!entry.text.empty())
+                HighlightHits(line, row, entry, true, 1, findHits);
+            findId = !findHits.empty() || wrapLength > 0 || wrapStart >= 0 ? 1 : 0;
+        } else {
+            findId = HighlightFindIdOf(line, lines - 1);
+            if (findId > 0) {
+                findText = FHighlightFinds->Get(findId - 1);
+                entry.text = zelvo::HighlightEntryText(findText);
+                if (!entry.text.empty())
+                    HighlightHits(line, row, entry, true, findId, findHits);
+            }
+        }
+        const TTextAttribute& now = FLines->ReadLineAttribute(line);
+        const int storedWrap = std::min(wrapLength, 127);
+        if (now.FindId != findId || now.FindWrapLen != storedWrap) {
+            const auto guard = FLines->Guard();
+            TAttribute* a = FLines->GetLineAttribute(line);
+            a->FindId = static_cast<std::int8_t>(std::min(findId, 127));
+            a->FindWrapLen = static_cast<std::int8_t>(storedWrap);
+            DrawAnnotationLine(line);
+        }
+        entry.bk = FHighlightFindColor;
+        entry.fg = FHighlightFindColorText;
+        if (f.bFindReplace) {
+            if (!FSearchHighlightEnabled)
+                return;
+            entry.bk = FSearchHighlightColor;
+            entry.fg = FSearchHighlightTextColor;
+        }
+        if (wrapLength > 0)
+            findHits.insert(findHits.begin(), {0, wrapLength}); // the end of a hit begun above
+        if (wrapStart >= 0 && (findHits.empty() || findHits.back().second <= wrapStart))
+            findHits.emplace_back(wrapStart, static_cast<int>(row.size())); // runs on below
+        if (!findHits.empty())
+            entries.push_back(entry);
+    } else if (bExpressions) {
+        for (const THighlightExpression& x : FHighlightExpressionList)
+            entries.push_back({zelvo::HighlightEntryText(x.Text),
+                               RuleOf(x.Option.MatchRegEx, x.Option.MatchCase), x.Option.MatchWholeWord,
+                               x.Option.BackgroundColor, x.Option.TextColor});
+    } else {
+        // Words (whole words, as written) or selections (anywhere, by the search's case).
+        const THashedStringList& list = bNoWholeWord ? *FHighlightSelections : *FHighlightWords;
+        const TColor base = bNoWholeWord ? FHighlightSelectionColor : FHighlightWordsColor;
+        const TColor fg = zelvo::HighlightTextColorOn(background);
+        texts.reserve(static_cast<std::size_t>(list.Count()));
+        for (int k = 0; k < list.Count(); ++k)
+            texts.push_back(list.Get(k));
+        for (int k = 0; k < list.Count(); ++k)
+            entries.push_back({zelvo::HighlightEntryText(texts[static_cast<std::size_t>(k)]),
+                               bNoWholeWord && !f.bCase ? HighlightRule::Caseless : HighlightRule::Exact,
+                               !bNoWholeWord, clNone, fg});
+        // Each entry's hue is worked out once it has a hit on the row.
+        turnedBase = base;
+    }
+
+    // The hits, each less the selected columns, measured in one analysis of the row.
+    struct Piece {
+        int s, e;
+        TColor bk, fg;
+    };
+    std::vector<Piece> pieces;
+    std::vector<std::pair<int, int>> hits;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        HighlightEntry& entry = entries[k];
+        if (entry.text.empty())
+            break;
+        hits.clear();
+        if (bFinds)
+            hits.swap(findHits);
+        else
+            HighlightHits(line, row, entry, false, 0, hits);
+        if (!hits.empty() && turnedBase != clNone)
+            entry.bk = zelvo::RotatedHighlightColor(turnedBase, background, static_cast<int>(k));
+        for (const auto& [s, e] : hits) {
+            const zelvo::HitPieces cut = zelvo::CutBySelection(s, e, selected ? &selection : nullptr);
+            for (int i = 0; i < cut.Count; ++i)
+                pieces.push_back({cut.Start[i], cut.End[i], entry.bk, entry.fg});
+            if (cut.EndsRow)
+                break;
+        }
+    }
+    if (pieces.empty())
+        return;
+    std::vector<int> columns;
+    columns.reserve(pieces.size() * 3);
+    for (const Piece& p : pieces) {
+        columns.push_back(p.s);
+        columns.push_back(p.e);
+        columns.push_back(std::max(p.e - 1, 0));
+    }
+    TextPointsList(line, columns, &Canvas);
+
+    const int left = bInRect ? Rect.Left : TextLeft;
+    std::u16string text;
+    Canvas.SetFont(FCanvasFont);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& p = pieces[i];
+        if (p.bk == clNone && p.fg == clNone)
+            continue;
+        int x1 = columns[3 * i], x2 = columns[3 * i + 1];
+        const int last = columns[3 * i + 2];
+        if (last < x1 && last < x2) // right-to-left text
+            x2 = last;
+        x1 += left;
+        x2 += left;
+        if (x1 > x2)
+            std::swap(x1, x2);
+        if (x2 < Rect.Left)
+            continue;
+        if (x1 > Rect.Right)
+            continue; // further pieces may belong to an entry that lies further left
+        const TRect mark{x1, Rect.Top, x2 + 1, Rect.Bottom};
+        text.assign(row.substr(static_cast<std::size_t>(p.s), static_cast<std::size_t>(p.e - p.s)));
+        SubstituteForDisplay(text);
+        if (p.bk != clNone) {
+            Canvas.SetBrushColor(ColorToRGB(p.bk));
+            Canvas.FillRect(mark);
+        }
+        Canvas.SetFontColor(ColorToRGB(p.fg == clNone ? FFontColor : p.fg));
+        zelvo::TextOutOptions options;
+        options.clipped = true;
+        Canvas.TextRect(mark, x1 + 1, Rect.Top + FTextLead, text, options);
+    }
+}
