@@ -179,6 +179,8 @@ app/forms/HexController.cpp
 app/forms/MacroController.cpp
 app/forms/StatusController.cpp
 app/forms/ViewController.cpp
+app/forms/TextToolsController.cpp
+app/forms/OpeningController.cpp
 "
 controller_files=$(find . -path '*/forms/*' -name '*Controller*' \( -name '*.h' -o -name '*.cpp' \) -print | sed 's|^\./||' | sort)
 judge 'editor/QXMemo\.h"' "$controller_files" "$controllers_with_control" \

@@ -1,6 +1,7 @@
 // Documents in tabs: every file in its own tab and editor, read as its first bytes and its
 // declarations say, a missing file offered as a new document, an open file's tab activated.
 #include "app/forms/MainForm.h"
+#include "app/forms/OpeningController.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
@@ -137,7 +138,7 @@ TEST(MainFormDocuments, AMissingFileIsOfferedAsANewDocument)
         EXPECT_TRUE(form.MemoHost()->Memo()->DocumentState().FNewDocument);
     }
     // Created when asked for without a question.
-    TMainForm::OpenOptions create;
+    TOpenFileOptions create;
     create.bCreateIfMissing = true;
     ModalAnswer none([](QWidget* modal) { modal->close(); });
     EXPECT_FALSE(
@@ -172,7 +173,7 @@ TEST(MainFormDocuments, TheEncodingChooserAppearsOnlyWhenTheDetectionIsUnsure)
             dialog->accept();
         });
         std::uint32_t codePage = 50001;
-        form.MemoDetectCP(codePage, list, "/tmp/file.txt");
+        form.Opening().MemoDetectCP(codePage, list, "/tmp/file.txt");
         EXPECT_EQ(answer.shown > 0, c.shown);
         EXPECT_EQ(codePage, c.codePage);
         if (c.shown) {

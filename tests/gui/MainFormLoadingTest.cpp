@@ -3,6 +3,7 @@
 // screen of text paints as soon as it does.
 #include "app/forms/CommandLineController.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/OpeningController.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "textbuf/QXMemoStrings.h"
@@ -89,7 +90,7 @@ protected:
         dir.Write("large.txt", LargeText(kLines));
         path = QString::fromStdString(dir.File("large.txt"));
         form.resize(800, 500);
-        QObject::connect(&form, &TMainForm::LoadEnded, [this](bool loaded) {
+        QObject::connect(&form.Opening(), &zelvo::OpeningController::LoadEnded, [this](bool loaded) {
             ++ended;
             lastLoaded = loaded;
         });
@@ -137,8 +138,8 @@ TEST_F(MainFormLoading, TheCommandLineFilesOpenOnceTheWindowHasPainted)
 
 TEST_F(MainFormLoading, TheWindowIsOnScreenFirstAndTheBarFollowsTheLoadToItsEnd)
 {
-    form.SetLoadRepaintInterval(0); // every report of the loader reaches the bar
-    QProgressBar* bar = form.LoadProgressBar();
+    form.Opening().SetLoadRepaintInterval(0); // every report of the loader reaches the bar
+    QProgressBar* bar = form.Opening().LoadProgressBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(bar->isVisible());
     struct Seen {
@@ -151,12 +152,12 @@ TEST_F(MainFormLoading, TheWindowIsOnScreenFirstAndTheBarFollowsTheLoadToItsEnd)
     std::vector<Seen> seen;
     QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
         seen.push_back({value, bar->isVisible(), form.isVisible(),
-                        form.windowHandle() && form.windowHandle()->isExposed(), form.Loading()});
+                        form.windowHandle() && form.windowHandle()->isExposed(), form.Opening().Loading()});
     });
 
     form.CommandLine().ShowAndOpenCommandLineFile({QStringLiteral("zelvo"), path});
     EXPECT_TRUE(form.isVisible());
-    EXPECT_FALSE(form.Loading()) << "the load waits for the event loop";
+    EXPECT_FALSE(form.Opening().Loading()) << "the load waits for the event loop";
     EXPECT_EQ(form.GetPageCount(), 0);
     ASSERT_TRUE(ProcessUntil([&] { return ended > 0; }, kLoadWait));
     EXPECT_TRUE(lastLoaded);
@@ -177,7 +178,7 @@ TEST_F(MainFormLoading, TheWindowIsOnScreenFirstAndTheBarFollowsTheLoadToItsEnd)
     EXPECT_LE(seen.back().value, bar->maximum());
 
     EXPECT_FALSE(bar->isVisible());
-    EXPECT_FALSE(form.Loading());
+    EXPECT_FALSE(form.Opening().Loading());
     EXPECT_FALSE(form.MemoHost()->Loading());
     EXPECT_TRUE(form.statusBar()->currentMessage().isEmpty());
     TQXMemo& memo = *form.MemoHost()->Memo();
@@ -193,7 +194,7 @@ TEST_F(MainFormLoading, TheFirstScreenOfTextPaintsOnceTheLoadEnds)
     zelvo::QtMemoHost* host = nullptr;
     std::unique_ptr<PaintCounter> counter;
     QElapsedTimer sinceEnd;
-    QObject::connect(&form, &TMainForm::LoadEnded, [&](bool) {
+    QObject::connect(&form.Opening(), &zelvo::OpeningController::LoadEnded, [&](bool) {
         host = form.HostAt(form.PageControl()->currentIndex());
         counter = std::make_unique<PaintCounter>(host);
         sinceEnd.start();
@@ -211,13 +212,13 @@ TEST_F(MainFormLoading, TheFirstScreenOfTextPaintsOnceTheLoadEnds)
 
 TEST_F(MainFormLoading, TheEditorNeitherPaintsNorTakesInputWhileTheRowsAreRebuilt)
 {
-    form.SetLoadRepaintInterval(0);
+    form.Opening().SetLoadRepaintInterval(0);
     zelvo::QtMemoHost* host = nullptr;
     bool probed = false;
     bool uniformDuringLoad = false;
     bool hostLoading = false;
     int keysHeard = 0;
-    QObject::connect(form.LoadProgressBar(), &QProgressBar::valueChanged, [&](int) {
+    QObject::connect(form.Opening().LoadProgressBar(), &QProgressBar::valueChanged, [&](int) {
         if (probed)
             return;
         probed = true;
@@ -264,13 +265,13 @@ TEST_F(MainFormLoading, ClosingTheWindowDuringTheLoadClosesItWhenTheLoadEnds)
 {
     bool closedDuringLoad = true;
     bool visibleAfterClose = false;
-    QObject::connect(form.LoadProgressBar(), &QProgressBar::valueChanged, [&](int) {
+    QObject::connect(form.Opening().LoadProgressBar(), &QProgressBar::valueChanged, [&](int) {
         if (!visibleAfterClose && form.isVisible()) {
             closedDuringLoad = form.close();
             visibleAfterClose = form.isVisible();
         }
     });
-    form.SetLoadRepaintInterval(0);
+    form.Opening().SetLoadRepaintInterval(0);
     OpenAsTheProgramDoes(path);
     EXPECT_FALSE(closedDuringLoad);
     EXPECT_TRUE(visibleAfterClose);
@@ -286,13 +287,13 @@ TEST_F(MainFormLoading, AnotherLoadAskedForDuringALoadIsRefused)
     bool asked = false;
     bool nestedLoaded = true;
     QString nestedError;
-    QObject::connect(form.LoadProgressBar(), &QProgressBar::valueChanged, [&](int) {
+    QObject::connect(form.Opening().LoadProgressBar(), &QProgressBar::valueChanged, [&](int) {
         if (asked)
             return;
         asked = true;
         nestedLoaded = form.LoadFile(other, &nestedError);
     });
-    form.SetLoadRepaintInterval(0);
+    form.Opening().SetLoadRepaintInterval(0);
     OpenAsTheProgramDoes(path);
     ASSERT_TRUE(asked);
     EXPECT_FALSE(nestedLoaded);
@@ -306,7 +307,7 @@ TEST_F(MainFormLoading, AnotherLoadAskedForDuringALoadIsRefused)
 
 TEST_F(MainFormLoading, WithTheDefaultRepaintIntervalTheBarStillShowsAndHides)
 {
-    QProgressBar* bar = form.LoadProgressBar();
+    QProgressBar* bar = form.Opening().LoadProgressBar();
     bool shown = false;
     QObject::connect(bar, &QProgressBar::valueChanged, [&](int) { shown = shown || bar->isVisible(); });
     // The first report shows the bar at 0 without a value change; the status text says so too.
@@ -328,11 +329,12 @@ TEST_F(MainFormLoading, ASmallFileLoadsWithoutABar)
 {
     dir.Write("small.txt", "one\ntwo\n");
     bool shown = false;
-    QObject::connect(form.LoadProgressBar(), &QProgressBar::valueChanged, [&](int) { shown = true; });
+    QObject::connect(form.Opening().LoadProgressBar(), &QProgressBar::valueChanged,
+                     [&](int) { shown = true; });
     OpenAsTheProgramDoes(QString::fromStdString(dir.File("small.txt")));
     EXPECT_TRUE(lastLoaded);
     EXPECT_FALSE(shown);
-    EXPECT_FALSE(form.LoadProgressBar()->isVisible());
+    EXPECT_FALSE(form.Opening().LoadProgressBar()->isVisible());
     EXPECT_EQ(form.MemoHost()->Memo()->Lines()->Count(), 3);
 }
 
@@ -347,8 +349,8 @@ TEST_F(MainFormLoading, AFileThatCannotBeOpenedIsStillReportedInTheStatusBar)
         QStringLiteral("Cannot open \"%1\": Is a directory").arg(QDir::toNativeSeparators(missing));
     ASSERT_TRUE(ProcessUntil([&] { return !form.statusBar()->currentMessage().isEmpty(); }, 5000));
     EXPECT_EQ(form.statusBar()->currentMessage(), expected);
-    EXPECT_FALSE(form.LoadProgressBar()->isVisible());
-    EXPECT_FALSE(form.Loading());
+    EXPECT_FALSE(form.Opening().LoadProgressBar()->isVisible());
+    EXPECT_FALSE(form.Opening().Loading());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // File > Open: what the dialog is asked and how its choices open the files.
 #include "app/forms/FileDialogs.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/OpeningController.h"
 #include "app/forms/MacroController.h"
 #include "app/forms/SavingController.h"
 #include "editor/QXMemo.h"
@@ -46,7 +47,7 @@ class MainFormOpenDialog : public ::testing::Test {
 protected:
     MainFormOpenDialog()
     {
-        form.SetOpenDialog(std::make_unique<FakeOpenDialog>(answer, asked));
+        form.Opening().SetOpenDialog(std::make_unique<FakeOpenDialog>(answer, asked));
         form.show();
     }
     TQXMemo* MemoAt(int page) { return form.HostAt(page)->Memo(); }
@@ -64,7 +65,7 @@ TEST_F(MainFormOpenDialog, ChosenFilesOpenInTheOrderOfTheirNames)
         dir.Write(leaf, "x");
         answer.files << QString::fromStdString(dir.File(leaf));
     }
-    form.emfOpenClick();
+    form.Opening().emfOpenClick();
     ASSERT_EQ(form.GetPageCount(), 3);
     const char* order[] = {"A.txt", "b.txt", "c.txt"};
     for (int page = 0; page < 3; ++page)
@@ -94,7 +95,7 @@ TEST_F(MainFormOpenDialog, TheEncodingEntryAndTheCheckBoxesDecideHowTheFileOpens
         answer.encodingIndex = c.entry;
         answer.readOnly = c.readOnly;
         answer.binary = c.binary;
-        form.emfOpenClick();
+        form.Opening().emfOpenClick();
         TQXMemo* memo = form.MemoHost()->Memo();
         EXPECT_EQ(static_cast<int>(memo->Lines()->SaveFormat().FCodePage), c.codePage);
         EXPECT_EQ(memo->ReadOnly(), c.readOnly);
@@ -103,13 +104,13 @@ TEST_F(MainFormOpenDialog, TheEncodingEntryAndTheCheckBoxesDecideHowTheFileOpens
     answer.files = {QString::fromStdString(dir.File("be.txt"))};
     answer.encodingIndex = 4;
     answer.readOnly = false;
-    form.emfOpenClick();
+    form.Opening().emfOpenClick();
     EXPECT_EQ(form.MemoHost()->Memo()->MemoText(), u"hi");
 }
 
 TEST_F(MainFormOpenDialog, CancellingOpensNothing)
 {
-    form.emfOpenClick();
+    form.Opening().emfOpenClick();
     EXPECT_EQ(form.GetPageCount(), 0);
 }
 
@@ -124,13 +125,13 @@ TEST(MainFormNewMenu, IsBuiltOnceAndItsBinaryEntryMakesABinaryDocument)
     form.SettingsStore().WriteString(u"Python", u"Ext", u".py");
     QMenu* menu = form.Submenu(QStringLiteral("emfNewFile"));
     ASSERT_NE(menu, nullptr);
-    form.FillNewFileMenu();
+    form.Opening().FillNewFileMenu();
     const int entries = static_cast<int>(menu->actions().size());
     EXPECT_EQ(entries, 7)
         << "three file types, a separator, one highlighter, a separator, the highlighters dialog";
     EXPECT_TRUE(menu->actions()[5]->isSeparator());
     EXPECT_EQ(menu->actions()[6]->text(), QStringLiteral("Highlighters..."));
-    form.FillNewFileMenu();
+    form.Opening().FillNewFileMenu();
     EXPECT_EQ(static_cast<int>(menu->actions().size()), entries);
     // The tool button drops the same menu down.
     auto* button = qobject_cast<QToolButton*>(

@@ -4,6 +4,7 @@
 // window.
 #include "app/SettingsFolder.h"
 #include "app/forms/MainForm.h"
+#include "app/forms/OpeningController.h"
 #include "app/forms/SavingController.h"
 #include "search/forms/SearchController.h"
 #include "editor/QXMemo.h"
@@ -77,13 +78,13 @@ TEST_F(MainFormResults, OpenDocumentsListedPerFileAndHitReopensClosedFile)
 
     // The second hit of b.txt, after its tab was closed.
     int page = -1;
-    ASSERT_TRUE(form.IsFileOpen(Path("b.txt"), page));
+    ASSERT_TRUE(form.Opening().IsFileOpen(Path("b.txt"), page));
     ASSERT_TRUE(form.Saving().CloseDocument(form.GetMemoControl(page)->Memo()));
-    ASSERT_FALSE(form.IsFileOpen(Path("b.txt"), page));
+    ASSERT_FALSE(form.Opening().IsFileOpen(Path("b.txt"), page));
     const QModelIndex hit = Model().index(1, 0, Model().index(1, 0));
     ASSERT_TRUE(hit.isValid());
     Q_EMIT form.Searching().ResultsPanel()->View()->doubleClicked(hit);
-    ASSERT_TRUE(form.IsFileOpen(Path("b.txt"), page));
+    ASSERT_TRUE(form.Opening().IsFileOpen(Path("b.txt"), page));
     TQXMemo& memo = *form.MemoHost()->Memo();
     EXPECT_EQ(memo.FilePath(), Path("b.txt").toStdU16String());
     EXPECT_EQ(memo.Selection(), u"needle");
@@ -136,7 +137,7 @@ TEST_F(MainFormResults, ANewSearchOrTheCloseButtonEndsTheRunningOne)
 TEST_F(MainFormResults, FindAllAndCountInTheCurrentDocument)
 {
     int page = -1;
-    ASSERT_TRUE(form.IsFileOpen(Path("b.txt"), page));
+    ASSERT_TRUE(form.Opening().IsFileOpen(Path("b.txt"), page));
     form.PageControl()->setCurrentIndex(page);
     form.Searching().FindAllActionExecute(false);
     WaitForSearch(form);

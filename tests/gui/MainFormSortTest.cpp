@@ -2,6 +2,7 @@
 // the column picker, and the line moves and the indenting by fold level of the Edit and
 // Format menus.
 #include "app/forms/MainForm.h"
+#include "app/forms/TextToolsController.h"
 #include "editor/QXMemo.h"
 #include "platform/qt/QtMemoHost.h"
 #include "ui/forms/ColumnPickerForm.h"
@@ -55,8 +56,8 @@ protected:
     TSortForm& Dialog()
     {
         Trigger("emfAdvancedSort");
-        EXPECT_NE(form.SortForm(), nullptr);
-        return *form.SortForm();
+        EXPECT_NE(form.TextTools().SortForm(), nullptr);
+        return *form.TextTools().SortForm();
     }
     std::string Text() { return Narrow(form.MemoHost()->Memo()->MemoTextLF()); }
 

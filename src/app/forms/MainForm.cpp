@@ -7,6 +7,8 @@
 #include "app/forms/ViewController.h"
 #include "app/forms/HexController.h"
 #include "app/forms/SavingController.h"
+#include "app/forms/TextToolsController.h"
+#include "app/forms/OpeningController.h"
 #include "ui/forms/LanguageController.h"
 
 #include "app/LogTail.h"
@@ -69,26 +71,6 @@
 
 namespace {
 
-// ZELVO_TRACE_LOAD set: when the window first paints, when a load starts and ends and when
-// its text first paints, as milliseconds of the system clock on standard error, to time a
-// start against the launch.
-bool TraceLoad()
-{
-    static const bool on = qEnvironmentVariableIsSet("ZELVO_TRACE_LOAD");
-    return on;
-}
-
-void Trace(const char* what)
-{
-    std::fprintf(stderr, "zelvo: %s at %lld ms\n", what,
-                 static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
-    std::fflush(stderr);
-}
-
-// Permille of the load done: the bar's range, fine enough for a smooth bar and in an int
-// whatever the file's size.
-constexpr int kProgressSteps = 1000;
-
 // The settings file is UTF-16 LE with a mark; one written by hand without a mark is read
 // as what it is (UTF-8, else the ANSI code page) rather than as UTF-16, and kept in that form.
 zelvo::TextEncoding SettingsFileEncoding(const std::u16string& file)
@@ -123,38 +105,11 @@ TMainForm::TMainForm(TMainForm& mainForm)
 
 void TMainForm::ConstructWindow()
 {
-    FCommandTableWindow = std::make_unique<CommandTableWindow>(*this);
-    FCommands = std::make_unique<zelvo::CommandTableController>(*FCommandTableWindow);
-    FTabBarWindow = std::make_unique<TabBarWindow>(*this);
-    FTabControl = std::make_unique<zelvo::TabBarController>(*FTabBarWindow);
-    // The window's other parts: each does nothing until the window connects it.
-    FSavingWindow = std::make_unique<SavingWindow>(*this);
-    FSaving = std::make_unique<zelvo::SavingController>(*FSavingWindow);
-    FFileChangeWindow = std::make_unique<FileChangeWindow>(*this);
-    FFileChanges = std::make_unique<zelvo::FileChangeController>(*FFileChangeWindow);
-    FHexWindow = std::make_unique<HexWindow>(*this);
-    FHex = std::make_unique<zelvo::HexController>(*FHexWindow);
-    FViewWindow = std::make_unique<ViewWindow>(*this);
-    FView = std::make_unique<zelvo::ViewController>(*FViewWindow);
-    FMacroWindow = std::make_unique<MacroWindow>(*this);
-    FMacros = std::make_unique<zelvo::MacroController>(*FMacroWindow);
-    FCommandLineWindow = std::make_unique<CommandLineWindow>(*this);
-    FCommandLine = std::make_unique<zelvo::CommandLineController>(*FCommandLineWindow);
-    FCompareWindow = std::make_unique<CompareWindow>(*this);
-    FCompare = std::make_unique<zelvo::CompareController>(*FCompareWindow);
-    FStatusWindow = std::make_unique<StatusWindow>(*this);
-    FStatus = std::make_unique<zelvo::StatusController>(*FStatusWindow);
-    FSpellingWindow = std::make_unique<SpellingWindow>(*this);
-    FSpelling = std::make_unique<zelvo::SpellingController>(*FSpellingWindow);
+    // The window's parts: each does nothing until the window connects it.
+    zelvo::MakeParts(*this, FCommands, FTabControl, FSaving, FFileChanges, FHex, FView, FMacros, FCommandLine,
+                     FCompare, FStatus, FTextTools, FOpening, FSpelling);
     CreateTabBar();
-    FLoadProgress = new QProgressBar(this);
-    FLoadProgress->setRange(0, kProgressSteps);
-    FLoadProgress->setMaximumWidth(240);
-    // Drawing the percentage costs several times what drawing the bar does, at every step;
-    // the bar says enough.
-    FLoadProgress->setTextVisible(false);
-    FLoadProgress->hide();
-    statusBar()->addPermanentWidget(FLoadProgress);
+    FOpening->CreateLoadProgress();
     FormCreate();
 }
 
@@ -196,12 +151,7 @@ void TMainForm::FormCreate()
         FLanguage->SetProgramDataFolder(zelvo::ProgramDataFolder());
     }
     FCommandLine->CreateParamsTimers();
-    FRecoveryWindow = std::make_unique<RecoveryWindow>(*this);
-    FRecovery = std::make_unique<zelvo::RecoveryController>(*FRecoveryWindow);
-    FLanguageWindow = std::make_unique<LanguageWindow>(*this);
-    FLanguages = std::make_unique<zelvo::LanguageController>(*FLanguageWindow);
-    FSearchWindow = std::make_unique<SearchWindow>(*this);
-    FSearching = std::make_unique<zelvo::SearchController>(*FSearchWindow);
+    zelvo::MakeParts(*this, FRecovery, FLanguages, FSearching);
     FCommands->CreateActions();
     FApplicationHook = std::make_unique<zelvo::ApplicationHook>(
         [this](QObject* watched, QEvent* event) { return eventFilter(watched, event); });
@@ -248,13 +198,13 @@ void TMainForm::FormCreate()
     // disabled and so would never open to fill itself. While a macro records, its document
     // stays the one shown, as File > New keeps it.
     connect(Submenu(QStringLiteral("emFile")), &QMenu::aboutToShow, this, [this] {
-        FillNewFileMenu();
+        FOpening->FillNewFileMenu();
         if (QMenu* newMenu = Submenu(QStringLiteral("emfNewFile")))
             newMenu->menuAction()->setEnabled(!newMenu->isEmpty() && !FMacros->MacroRecording());
     });
     // The New button drops the same menu down; a click on the button itself is File > New.
     if (QMenu* newMenu = Submenu(QStringLiteral("emfNewFile"))) {
-        connect(newMenu, &QMenu::aboutToShow, this, [this] { FillNewFileMenu(); });
+        connect(newMenu, &QMenu::aboutToShow, this, [this] { FOpening->FillNewFileMenu(); });
         if (auto* button =
                 qobject_cast<QToolButton*>(FToolbar->widgetForAction(CommandItem(QStringLiteral("tbNew"))))) {
             button->setMenu(newMenu);
@@ -378,347 +328,16 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     if (watched == this && event->type() == QEvent::Paint)
         FCommandLine->WindowPainted();
-    if (watched == this && event->type() == QEvent::Paint && TraceLoad() && !FTraceWindowPainted) {
+    if (watched == this && event->type() == QEvent::Paint && zelvo::TraceLoad() && !FTraceWindowPainted) {
         FTraceWindowPainted = true;
-        Trace("window painted");
+        zelvo::Trace("window painted");
     }
     if (qobject_cast<zelvo::QtMemoHost*>(watched) && event->type() == QEvent::Paint && FTraceTextPaint &&
-        !FLoading) {
+        !FOpening->Loading()) {
         FTraceTextPaint = false;
-        QTimer::singleShot(0, this, [] { Trace("text painted"); });
+        QTimer::singleShot(0, this, [] { zelvo::Trace("text painted"); });
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TMainForm::ShowLoadProgress(std::int64_t done, std::int64_t total)
-{
-    if (done < 0) {
-        FLoadProgress->hide(); // the loader's last report
-        return;
-    }
-    if (FLoadTotal == 0) {
-        // The first report of a load names the whole file; a later one may count against a
-        // smaller whole (a piece of text parsed on its own), so the bar measures against the
-        // largest whole seen.
-        FLoadTotal = std::max<std::int64_t>(total, 1);
-        FLoadProgress->show();
-        FLoadProgress->setValue(0);
-        statusBar()->showMessage(QStringLiteral("Loading %1\u2026").arg(FLoadingName));
-    } else {
-        FLoadTotal = std::max(FLoadTotal, total);
-        if (FSinceRepaint.isValid() && FSinceRepaint.elapsed() < FLoadRepaintInterval)
-            return;
-        const auto permille =
-            static_cast<int>(std::clamp<std::int64_t>(done * kProgressSteps / FLoadTotal, 0, kProgressSteps));
-        // The reports are not strictly ordered against one whole: the bar never steps back.
-        if (permille > FLoadProgress->value())
-            FLoadProgress->setValue(permille);
-    }
-    // Only what is pending for the screen and the system: input is held back, and dropped
-    // when the load ends.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    FSinceRepaint.start();
-}
-
-void TMainForm::ShowWorkProgress(zelvo::QtMemoHost& host, std::int64_t done, std::int64_t total)
-{
-    if (FLoading)
-        return; // a load shows its own
-    if (done < 0) {
-        FLoadProgress->hide();
-        host.EndLoad();
-        return;
-    }
-    if (done == 0) {
-        host.BeginLoad();
-        FLoadProgress->setValue(0);
-        FLoadProgress->show();
-    } else {
-        FLoadProgress->setValue(static_cast<int>(std::clamp<std::int64_t>(
-            done * kProgressSteps / std::max<std::int64_t>(total, 1), 0, kProgressSteps)));
-    }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-bool TMainForm::LoadFile(const QString& path, QString* error)
-{
-    const QFileInfo info(path);
-    auto fail = [&](const QString& why) {
-        if (error)
-            *error = QStringLiteral("Cannot open \"%1\": %2").arg(QDir::toNativeSeparators(path), why);
-        return false;
-    };
-    // The reasons in the system's own words, as every other program on the desktop gives them.
-    auto reason = [](std::errc e) { return QString::fromStdString(std::make_error_code(e).message()); };
-    if (!info.exists())
-        return fail(reason(std::errc::no_such_file_or_directory));
-    if (info.isDir())
-        return fail(reason(std::errc::is_a_directory));
-    if (!info.isFile())
-        return fail(QStringLiteral("it is not a regular file"));
-    // Asked for by an event that a running load lets through: the window is that load's.
-    if (FLoading)
-        return fail(QStringLiteral("another file is still loading"));
-    QString why;
-    const bool opened = OpenFile(path, zelvo::kCodePageAutoDetect, {}, &why);
-    return opened || fail(why);
-}
-
-bool TMainForm::OpenFile(const QString& FileName, int CodePage, const OpenOptions& options, QString* error)
-{
-    if (isHidden() || isMinimized())
-        RestoreFromTray();
-    const QString path = QFileInfo(FileName).absoluteFilePath();
-    int page = -1;
-    if (IsFileOpen(path, page)) {
-        // Also while the tabs are being updated: a file opens in one tab only.
-        PageControl1->setCurrentIndex(page);
-        if (auto* host = HostAt(page))
-            host->setFocus();
-        FOpenAs = zelvo::oaNone;
-        if (options.bReload)
-            FSaving->ReloadCurrentDocument();
-        return true;
-    }
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        FOpenAs = zelvo::oaNone;
-        OpenMissingFile(path, options);
-        return false;
-    }
-    QString why;
-    const bool opened = !FLoading && OpenExistingFile(path, CodePage, options, why);
-    if (FLoading && why.isEmpty())
-        why = QStringLiteral("another file is still loading");
-    FOpenAs = zelvo::oaNone;
-    FIsCreatingNewDocument = false;
-    if (!opened && !why.isEmpty()) {
-        if (error) {
-            *error = why;
-        } else {
-            std::u16string text;
-            ReadWideString(u"Messages", u"011", u"Could not open the file!", text);
-            Prompt(QString(),
-                   QString::fromStdU16String(text) + QStringLiteral("\n\n") + QDir::toNativeSeparators(path) +
-                       QStringLiteral("\n") + why,
-                   mbOK, mtError);
-        }
-    }
-    // The session is written a while after the last opening.
-    if (TMainForm* first = MainForm(); opened && first)
-        first->FRecovery->NoteSessionChange();
-    return opened;
-}
-
-void TMainForm::OpenMissingFile(const QString& path, const OpenOptions& options)
-{
-    const int breakKind = -1; // the settings' kind for new documents
-    // In the system page without a mark: with a UTF-8 locale a mark would be written, and
-    // it breaks shell scripts and most tools of this platform.
-    const bool bom = false;
-    if (options.bCreateIfMissing) {
-        NewDocument(path, -1, bom, false, breakKind);
-        return;
-    }
-    std::u16string missing, create;
-    ReadWideString(u"Messages", u"011", u"Could not open the file!", missing);
-    ReadWideString(u"Messages", u"094", u"The file does not exist. Do you want to create it?", create);
-    const QString question = QString::fromStdU16String(missing) + QStringLiteral("  \"") +
-                             QFileInfo(path).fileName() + QStringLiteral("\"\n\n") +
-                             QString::fromStdU16String(create);
-    // The question runs its own event loop: the tabs are whole while it is shown.
-    const int updates = std::exchange(FUpdateCount, 0);
-    const int answer = Prompt(QString(), question, mbYes | mbNo, mtConfirmation);
-    FUpdateCount = updates;
-    if (answer != mrYes)
-        return;
-    QString name = path;
-    if (!zelvo::IsValidFileName(path.toStdU16String()) || QFileInfo(path).fileName().isEmpty())
-        name = QString::fromStdU16String(zelvo::NewDocumentName(u"New", ++FNewCount, u".txt"));
-    NewDocument(name, -1, bom, false, breakKind);
-}
-
-bool TMainForm::OpenExistingFile(const QString& path, int CodePage, const OpenOptions& options, QString& why)
-{
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        why = QString::fromStdString(std::make_error_code(std::errc::is_a_directory).message());
-        return false;
-    }
-    const std::u16string extension = zelvo::LowerExtension(path.toStdU16String());
-    const zelvo::TOpenAs asked = FOpenAs;
-    const zelvo::FileSniff sniff = zelvo::IsFileType(QFile::encodeName(path).toStdString(), extension,
-                                                     FOpenAs, zelvo::ReadSniffSettings(*FSettings));
-    if (sniff.result == zelvo::SniffResult::Unreadable) {
-        why = QString::fromStdString(sniff.error);
-        return false;
-    }
-    if (sniff.gone) {
-        // Gone since it was found: nothing to open, and no tab is left behind for it.
-        why = QString::fromStdString(std::make_error_code(std::errc::no_such_file_or_directory).message());
-        return false;
-    }
-    FIsCreatingNewDocument = true;
-    FOpenAs = sniff.openAs;
-    const std::u16string path16 = path.toStdU16String();
-    zelvo::OpeningInputs in;
-    in.asked = asked;
-    in.sniffed = sniff.openAs;
-    in.head = sniff.head;
-    in.extension = extension;
-    in.callersCodePage = CodePage;
-    in.checkXMLDeclaration = FSettings->ReadBool(u"EditorMisc", u"CheckXMLTagEncoding", true);
-    in.checkHTMLCharset = FSettings->ReadBool(u"EditorMisc", u"CheckHTMLTagEncoding", true);
-    if (FFileQ) {
-        in.rememberedView = FFileQ->GetHexView(path16);
-        std::int32_t enc = zelvo::kCodePageAutoDetect, encXML = -1;
-        bool bom = false;
-        FFileQ->GetEncoding(path16, enc, bom, encXML);
-        if (enc != zelvo::kCodePageAutoDetect)
-            in.remembered = zelvo::FileEncoding{enc, encXML, bom, false};
-    }
-    const zelvo::OpeningMode mode = zelvo::PlanOpeningMode(in);
-
-    QString caption = info.fileName();
-    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    QString hint = options.sTabHint;
-    hint.replace(QLatin1Char('|'), QLatin1Char(':'));
-    zelvo::QtMemoHost* host =
-        CreateDocumentTab(caption, hint.isEmpty() ? QDir::toNativeSeparators(path) : hint);
-    TQXMemo* memo = host->Memo();
-    if (mode.binary) {
-        memo->SetBinaryMode(true);
-        memo->SetOpenedAsBinaryFile(true);
-    }
-    const zelvo::Settings settings(*FSettings);
-    memo->Lines()->SetSysTextType(settings.ReadLineBreak(zelvo::LineBreakSetting::OpenedFiles));
-    // The control's own shortcuts wait until the document is set up.
-    memo->Options().FProcessShortcuts = false;
-    memo->SetFilePath(path16);
-    memo->Options().FProcessShortcuts = true;
-    if (mode.binary) {
-        FLanguages->SetSyntaxForExt(memo, u".txt", true);
-    } else if (options.bSetHighlighter) {
-        FLanguages->SetSyntaxForExt(memo, extension, true);
-    }
-    const bool editorConfig = FSaving->ReadEditorConfigFor(memo);
-    if (editorConfig)
-        in.editorConfigCharset = memo->EdCfg_Charset();
-    SetMemoOptions(memo);
-    zelvo::TakeFileStamp(*memo, path16);
-    in.currentBOM = memo->UseBOM();
-    memo->SetFileEncoding(zelvo::PlanOpening(in).encoding);
-
-    const bool loaded = ReadIntoEditor(host, info, why);
-    if (!loaded) {
-        RemoveDocumentTab(host);
-        return false;
-    }
-    if (!options.sFilePath.isEmpty())
-        memo->SetFilePath(options.sFilePath.toStdU16String());
-    // Bytes shown as bytes keep every break they have.
-    if (editorConfig && !mode.binary)
-        FSaving->ApplyEditorConfigEndOfLine(memo);
-    memo->SetReadOnly(options.bReadOnly || !info.isWritable());
-    setWindowTitle(QStringLiteral("Zelvo - ") + QDir::toNativeSeparators(path));
-    FMemo = memo;
-    if (FSettings->ReadBool(u"EditorMisc", u"OpenWithWordwrap", false))
-        memo->SetWordWrap(true);
-    zelvo::SetMemoFoldOptions(*memo, *FSettings);
-    RestoreFileState(memo);
-    if (!options.bNoRecent)
-        MRU.AddFile(path16);
-    memo->SuspendThread(false);
-    FIsCreatingNewDocument = false;
-    if (mode.binary || mode.hexText) {
-        // What is remembered of the file is applied before the view changes (the hex view
-        // stops the background thread that would apply it), so the file's state may be
-        // stored again when it closes.
-        memo->UpdateFoldData(true);
-    }
-    if (mode.binary) {
-        memo->SetHexView(true);
-        FHex->ShowHexViewState();
-    } else if (mode.hexText) {
-        // As the user switches: the bytes read again, with what the text view returns to.
-        FHex->ToggleHexViewExecute(true);
-    }
-    PageControl1Change();
-    host->setFocus();
-    return true;
-}
-
-TQXMemo* TMainForm::NewDocument(const QString& FileName, int CodePage, bool bUseBOM, bool bBinary,
-                                int nBreakType, bool bASCII)
-{
-    FIsCreatingNewDocument = true;
-    if (CodePage <= 8)
-        CodePage = zelvo::SystemAnsiCodePage();
-    QString caption = QFileInfo(FileName).fileName();
-    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    zelvo::QtMemoHost* host = CreateDocumentTab(caption, QDir::toNativeSeparators(FileName));
-    TQXMemo* memo = host->Memo();
-    memo->SetFilePath(FileName.toStdU16String());
-    const std::u16string extension = zelvo::LowerExtension(FileName.toStdU16String());
-    FLanguages->SetSyntaxForExt(memo, extension, true);
-    SetMemoOptions(memo);
-    memo->Options().FProcessShortcuts = true;
-    TQXMemoStrings* lines = memo->Lines();
-    if (bBinary) {
-        // One char per byte: the legacy page of the user's language, as for an opened binary file.
-        lines->SetCodePage(static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage()));
-        memo->SetBinaryMode(true);
-        memo->SetOpenedAsBinaryFile(true); // bytes from the start, never a text
-    } else {
-        lines->SetCodePage(static_cast<std::uint32_t>(CodePage));
-        memo->SetUseBOM(bUseBOM);
-    }
-    if (bASCII) {
-        // An ASCII document saves one byte per char; a Unicode page would write the chars
-        // encoded instead (UTF-8 is written before the byte-valued rule is asked), so it
-        // reports the legacy single-byte page.
-        memo->SetAsciiText(true);
-        if (zelvo::IsUnicodeCodePage(CodePage))
-            lines->SetCodePage(static_cast<std::uint32_t>(zelvo::LegacySingleByteCodePage()));
-    } else if (extension == u".nfo" || extension == u".diz") {
-        memo->SetAsciiText(true);
-        lines->SetCodePage(zelvo::kCodePageOem);
-    }
-    const zelvo::Settings settings(*FSettings);
-    TSysTextType kind = settings.ReadLineBreak(zelvo::LineBreakSetting::NewDocuments);
-    if (nBreakType == 1)
-        kind = sttUnix;
-    else if (nBreakType == 2)
-        kind = sttMac;
-    lines->SetSysTextType(kind);
-    if (!bBinary && FSettings->ReadBool(u"EditorMisc", u"Wordwrap", false))
-        memo->SetWordWrap(true);
-    setWindowTitle(QStringLiteral("Zelvo - ") + FileName);
-    memo->SetNewDocument(true);
-    memo->LinesChanged(true, true, true);
-    memo->SetHasLoaded(true);
-    memo->SuspendThread(false);
-    FMemo = memo;
-    FIsCreatingNewDocument = false;
-    if (bBinary) {
-        memo->SetHexView(true);
-        FHex->ShowHexViewState();
-    }
-    PageControl1Change();
-    host->setFocus();
-    return memo;
-}
-
-void TMainForm::NewFileMenuItemClick(const QString& extension, bool binary)
-{
-    const zelvo::Settings settings(*FSettings);
-    const int codePage = settings.ReadCodePage(zelvo::kEditorMiscDefaultEncoding);
-    const bool bom = settings.Read(zelvo::kEditorMiscDefaultEncodingBOM);
-    std::u16string prefix;
-    ReadWideString(u"Misc", u"248", u"New", prefix);
-    ++FNewCount;
-    NewDocument(QString::fromStdU16String(prefix) + QString::number(FNewCount) + extension, codePage, bom,
-                binary);
 }
 
 zelvo::QtMemoHost* TMainForm::CreateDocumentTab(const QString& caption, const QString& hint)
@@ -729,7 +348,7 @@ zelvo::QtMemoHost* TMainForm::CreateDocumentTab(const QString& caption, const QS
                                        nullptr);
     auto* page = new zelvo::DocumentPage(host, PageControl1);
     host->OnCommandKey = [this](QKeyCombination key) { return FCommands->EditorCommandKey(key); };
-    if (TraceLoad())
+    if (zelvo::TraceLoad())
         host->installEventFilter(this);
     ConnectMemoEvents(host);
     const int index = PageControl1->addTab(page, caption);
@@ -771,7 +390,7 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     };
     memo->Lines()->Events().FOnDetectCP =
         [this](TObject*, std::uint32_t& cp, const TElWideStrings& candidates, const std::string& fileName) {
-            MemoDetectCP(cp, candidates, fileName);
+            FOpening->MemoDetectCP(cp, candidates, fileName);
         };
     memo->Events().OnGetFollowTailOptions = [this](TObject*, std::vector<TMonitorLogFileRule>& rules) {
         FSaving->MemoGetMonitorLogFileOptions(rules);
@@ -808,7 +427,7 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     };
     memo->Events().OnUndoChange = [this](TObject*, bool, bool) { RequestActionUpdate(); };
     memo->Events().OnMemoWorkProgress = [this, host](TObject*, std::ptrdiff_t done, std::ptrdiff_t total) {
-        ShowWorkProgress(*host, done, total);
+        FOpening->ShowWorkProgress(*host, done, total);
     };
     memo->Events().OnColumnModeChange = [this](TObject*, bool) {
         RequestActionUpdate();
@@ -829,41 +448,6 @@ void TMainForm::ConnectMemoEvents(zelvo::QtMemoHost* host)
     memo->SetRTLDialog([this](TRTLEntry& entry) { return ShowRTLForm(entry, this); });
     FSearching->ConnectMemo(host);
     FSpelling->ConnectMemo(*memo);
-}
-
-void TMainForm::MemoDetectCP(std::uint32_t& CodePage, const TElWideStrings& candidates,
-                             const std::string& FileName)
-{
-    if (FClosing)
-        return;
-    std::vector<std::u16string> list;
-    for (int i = 0; i < candidates.GetCount(); ++i)
-        list.push_back(candidates.Get(i));
-    if (!zelvo::ShouldShowEncodingChooser(list))
-        return;
-    TAutoDetectForm chooser(zelvo::FileNameFromNative(FileName), *FLanguage, this);
-    chooser.FillList(list);
-    const int updates = std::exchange(FUpdateCount, 0);
-    const int result = chooser.exec();
-    FUpdateCount = updates;
-    if (result != QDialog::Accepted || chooser.FEncodingName().empty())
-        return;
-    const int chosen = DisplayNameToCodePage(chooser.FEncodingName(), DefaultCodePage);
-    if (chosen > 0)
-        CodePage = static_cast<std::uint32_t>(chosen);
-}
-
-bool TMainForm::IsFileOpen(const QString& FileName, int& nPage) const
-{
-    const std::u16string wanted = FileName.toStdU16String();
-    for (int i = 0; i < PageControl1->count(); ++i) {
-        const auto* host = HostAt(i);
-        if (host && zelvo::SameDocumentPath(host->Memo()->FilePath(), wanted)) {
-            nPage = i;
-            return true;
-        }
-    }
-    return false;
 }
 
 zelvo::QtMemoHost* TMainForm::GetMemoControl(int tabIndex) const
@@ -932,84 +516,6 @@ void TMainForm::PageControl1Change()
         host->setFocus();
 }
 
-bool TMainForm::ReadIntoEditor(zelvo::QtMemoHost* host, const QFileInfo& info, QString& why)
-{
-    const bool loaded = LoadIntoEditor(host, info, why);
-    emit LoadEnded(loaded);
-    if (std::exchange(FCloseAfterLoad, false))
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    if (!loaded)
-        return false;
-    TQXMemo* memo = host->Memo();
-    if (TraceLoad()) {
-        Trace("load ended");
-        std::fprintf(stderr, "zelvo: %d progress reports took %.1f ms of the load\n", FTraceProgressReports,
-                     static_cast<double>(FTraceProgressNs) / 1e6);
-        FTraceTextPaint = true;
-    }
-    memo->SetHasLoaded(true);
-    memo->SetTextCursor(0, 0, true);
-    memo->ResizeScrollBars(false, 0);
-    memo->Invalidate();
-    return true;
-}
-
-bool TMainForm::LoadIntoEditor(zelvo::QtMemoHost* host, const QFileInfo& info, QString& why)
-{
-    TQXMemoStrings* lines = host->Memo()->Lines();
-    if (TraceLoad())
-        Trace("load started");
-    // From here to the end the rows are being rebuilt: the editor neither paints nor takes
-    // input, while the window around it shows the progress.
-    FLoading = true;
-    FLoadTotal = 0;
-    FSinceRepaint.invalidate();
-    FLoadingName = info.fileName();
-    host->BeginLoad();
-    struct LoadScope {
-        TMainForm& form;
-        zelvo::QtMemoHost& host;
-        TQXMemoStrings& lines;
-        TProgressEvent kept;
-        ~LoadScope()
-        {
-            lines.Events().FOnProgress = std::move(kept);
-            form.FLoadProgress->hide();
-            form.statusBar()->clearMessage();
-            if (form.FLoadTotal > 0) {
-                // Clicks and keys given while the window showed no text were held back by
-                // the load's repaints: they are let through now, while the editor still
-                // refuses them, rather than replayed into a text their giver never saw.
-                QCoreApplication::processEvents();
-            }
-            host.EndLoad();
-            form.FLoading = false;
-        }
-    } scope{*this, *host, *lines,
-            std::exchange(lines->Events().FOnProgress, [this](std::int64_t done, std::int64_t total) {
-                if (!TraceLoad()) {
-                    ShowLoadProgress(done, total);
-                    return;
-                }
-                QElapsedTimer spent;
-                spent.start();
-                ShowLoadProgress(done, total);
-                FTraceProgressNs += spent.nsecsElapsed();
-                ++FTraceProgressReports;
-            })};
-    FTraceProgressNs = 0;
-    FTraceProgressReports = 0;
-    try {
-        lines->LoadFromFile(QFile::encodeName(info.absoluteFilePath()).toStdString());
-        return true;
-    } catch (const std::system_error& e) {
-        why = QString::fromStdString(e.code().message());
-    } catch (const std::exception& e) {
-        why = QString::fromUtf8(e.what());
-    }
-    return false;
-}
-
 void TMainForm::WordwrapModeActionExecute(bool checked)
 {
     if (FMemo) {
@@ -1067,4 +573,26 @@ void TMainForm::OnAction(const char* name, std::function<void(bool)> handler)
 bool TMainForm::IsTextMemoActive() const
 {
     return FMemo && !FMemo->BinaryMode() && !FMemo->HexView();
+}
+
+bool TMainForm::OpenFile(const QString& FileName, int CodePage, const TOpenFileOptions& options,
+                         QString* error)
+{
+    return FOpening->OpenFile(FileName, CodePage, options, error);
+}
+
+bool TMainForm::LoadFile(const QString& path, QString* error)
+{
+    return FOpening->LoadFile(path, error);
+}
+
+TQXMemo* TMainForm::NewDocument(const QString& FileName, int CodePage, bool bUseBOM, bool bBinary,
+                                int nBreakType, bool bASCII)
+{
+    return FOpening->NewDocument(FileName, CodePage, bUseBOM, bBinary, nBreakType, bASCII);
+}
+
+void TMainForm::NewFileMenuItemClick(const QString& extension, bool binary)
+{
+    FOpening->NewFileMenuItemClick(extension, binary);
 }

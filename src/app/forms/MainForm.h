@@ -3,12 +3,12 @@
 #include "app/RecentFiles.h"
 #include "app/Shortcuts.h"
 #include "app/WindowCustomize.h"
+#include "app/forms/ControllerPart.h"
 #include "app/forms/OpenFileOptions.h"
 #include "ui/forms/WordCountDialogView.h"
 #include "platform/CodePages.h"
 #include "platform/Prompt.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -25,17 +25,13 @@
 class QAction;
 class QDateTime;
 class QActionGroup;
-class QFileInfo;
 class QFileSystemWatcher;
 class QLabel;
 class QSystemTrayIcon;
-class TSortForm;
 class QMenu;
-class QProgressBar;
 class QTabWidget;
 class QTimer;
 class QToolBar;
-class TElWideStrings;
 class TMemIniFileW;
 class TQXMemo;
 class QMimeData;
@@ -51,7 +47,6 @@ class TFileQue;
 class LanguageStores;
 class QtMemoHost;
 enum class CommandKey;
-class OpenDialog;
 class SearchController;
 class LanguageController;
 class RecoveryController;
@@ -64,6 +59,8 @@ class MacroController;
 class StatusController;
 class TabBarController;
 class CompareController;
+class TextToolsController;
+class OpeningController;
 class CommandLineController;
 class CommandTableController;
 struct CommandEntry;
@@ -118,27 +115,14 @@ public:
     void UpdateActions();
 
     // ===== documents in tabs =====
-    using OpenOptions = TOpenFileOptions;
-    // Every file enters the window here. An open file's tab is activated (True). Otherwise
-    // the file is sniffed, a tab with a new editor made, the editor's options applied and the
-    // file loaded with the code page given (kCodePageAutoDetect: detected), and its tab brought
-    // to the front (True). A missing file is offered as a new document (False). Failures are
-    // shown in a message box, or given in *error when the caller asks for them.
+    // Opening documents, and thin forwarding of the openings every part asks for.
+    zelvo::OpeningController& Opening() const { return *FOpening; }
     bool OpenFile(const QString& FileName, int CodePage = zelvo::kCodePageAutoDetect,
-                  const OpenOptions& options = {}, QString* error = nullptr);
-    // The tab holding the file, by the file system's own comparison of canonical paths.
-    bool IsFileOpen(const QString& FileName, int& nPage) const;
-    // A new empty document in its own tab; a code page of 8 or less is the system ANSI page;
-    // nBreakType 1 is Unix, 2 Mac, any other the settings' kind for new documents.
+                  const TOpenFileOptions& options = {}, QString* error = nullptr);
+    bool LoadFile(const QString& path, QString* error = nullptr);
     TQXMemo* NewDocument(const QString& FileName, int CodePage, bool bUseBOM, bool bBinary = false,
                          int nBreakType = -1, bool bASCII = false);
-    // File > New: a numbered new document with the default encoding of the settings.
     void NewFileMenuItemClick(const QString& extension = QStringLiteral(".txt"), bool binary = false);
-    // File > New's submenu: the file types and the highlighters with their extensions;
-    // built when it first opens.
-    void FillNewFileMenu();
-    // The forced open mode of the next opening.
-    void SetOpenAs(zelvo::TOpenAs value) { FOpenAs = value; }
 
     // The editor host of tab tabIndex, -1 for the active tab; none while the tabs are being
     // updated, without tabs, or while the editor closes.
@@ -169,21 +153,6 @@ public:
     // A text document is shown: not bytes, not the hex view.
     bool IsTextMemoActive() const;
 
-    // ===== aligning columns and inserting numbers (MainFormColumns.cpp) =====
-    void AlignedColumnsActionExecute();
-    void InsertAscNumbersActionExecute();
-    // The column block filled with a text asked for; a file's text inserted at the caret.
-    void ColumnsInsertActionExecute();
-    void InsertFileActionExecute();
-
-    // ===== the advanced sort (MainFormSort.cpp) =====
-    // The sort dialog, made on the first use and only hidden between uses, shown modeless.
-    void SortActionExecute();
-    // The dialog's keys as the active editor's advanced sort: key 1's empty or negative
-    // columns become the whole line (1 to 8192).
-    void AdvancedSort();
-    TSortForm* SortForm() const { return FSortForm; }
-
     // ===== window-wide settings (MainFormCustomize.cpp) =====
     // Every setting of the window applied again, the editor options to every open editor; a
     // theme change (bUpdateTheme) keeps the fonts and the menu style; any flag gives every
@@ -194,9 +163,6 @@ public:
     const zelvo::WindowSwitches& WindowSwitches() const { return FWindowSwitches; }
     zelvo::TabCloseButtons TabCloseButtons() const { return FTabCloseButtons; }
     int MenuStyle() const { return FMenuStyle; }
-    // The buffer's question after an uncertain detection: may show the encoding chooser and
-    // replace the code page with the one chosen.
-    void MemoDetectCP(std::uint32_t& CodePage, const TElWideStrings& candidates, const std::string& FileName);
     // The pixels per inch of the window's monitor.
     int MonitorDpi() const;
 
@@ -227,18 +193,6 @@ public:
     zelvo::CommandLineController& CommandLine() const { return *FCommandLine; }
     // The find and replace bars, the search dialogs and the results panel.
     zelvo::SearchController& Searching() const { return *FSearching; }
-
-    // Opens a file in a tab without asking: False with a message naming the file when it does
-    // not exist or cannot be read. A large file's progress shows in the status bar, and the
-    // window keeps painting, while it loads.
-    bool LoadFile(const QString& path, QString* error = nullptr);
-    bool Loading() const { return FLoading; }
-
-    // The status bar's bar of a load's progress, shown while a large file loads.
-    QProgressBar* LoadProgressBar() const { return FLoadProgress; }
-    // How often a load lets the window repaint, in milliseconds: a repaint costs the load
-    // time, so not at every report of the loader.
-    void SetLoadRepaintInterval(int ms) { FLoadRepaintInterval = ms; }
 
     // ===== document tabs and main windows (MainFormTabs.cpp) =====
     zelvo::DocumentTabBar* TabBar() const { return FTabBar; }
@@ -273,6 +227,9 @@ public:
     // Every tab of form moves here, form's active tab becoming the active one.
     void MoveTabsBack(TMainForm& form);
 
+    // ===== the commands on the document shown and the text tools (TextToolsController) =====
+    zelvo::TextToolsController& TextTools() const { return *FTextTools; }
+
     // ===== view switches, zoom, annotation bars and text insertion (ViewController) =====
     zelvo::ViewController& View() const { return *FView; }
     // The word-count dialog comes from its factory; registering one gives its command a
@@ -280,10 +237,6 @@ public:
     using WordCountDialogFactory =
         std::function<std::unique_ptr<zelvo::WordCountDialogView>(TMainForm&, TQXMemo&)>;
     void SetWordCountDialogFactory(WordCountDialogFactory factory);
-
-signals:
-    // A load that LoadFile started has ended, loaded or not.
-    void LoadEnded(bool loaded);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -294,6 +247,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Each part of the window is a controller with its own view of the window; the views,
+    // and the basics they share, are in MainFormHosts.h.
+    template <class Controller> class PartView;
+    template <class Controller> using Part = zelvo::ControllerPart<Controller, PartView>;
+    template <class Host> class WindowPart;
     void FormCreate();
     // A command of the table runs handler.
     void OnAction(const char* name, std::function<void()> handler);
@@ -317,50 +275,11 @@ private:
     // The editor of a new document: a tab made current, the editor's events bound.
     zelvo::QtMemoHost* CreateDocumentTab(const QString& caption, const QString& hint);
     void ConnectMemoEvents(zelvo::QtMemoHost* host);
-    // The sniffed, existing file into a new tab; False with the reason.
-    bool OpenExistingFile(const QString& path, int CodePage, const OpenOptions& options, QString& why);
-    // A missing file: offered as a new document.
-    void OpenMissingFile(const QString& path, const OpenOptions& options);
     void RemoveDocumentTab(zelvo::QtMemoHost* host);
     void emhChangesClick();
     void emiKeyboardClick();
-    // The Format menu's TAB and white-space commands on the document shown, and the marks of
-    // spaces and TABs on or off, and the next and previous occurrence of the word at the caret
-    // (MainFormCommands.cpp).
-    void ConnectCommandHandlers();
-    void ConvertTabsToSpacesActionExecute();
-    void ConvertSpacesToTabsActionExecute();
-    void ConvertLeadingSpacesToTabsActionExecute();
-    void RemoveTrailingSpacesActionExecute();
-    // Hard wrap through the wrap dialog, unwrapping paragraphs after a confirmation, and the
-    // split and join line commands.
-    void WrapLinesAtMarginActionExecute();
-    void UnwrapLinesActionExecute();
-    // The Edit menu's and the tool bar's clipboard commands on the document shown.
-    void CutActionExecute();
-    void CopyActionExecute();
-    void PasteActionExecute();
-    void SmartPasteActionExecute();
-    // The go-to dialog, modal; the caret goes to the line (or hex offset) typed into it.
-    void GotoActionExecute();
-    // Tools > Evaluate: the selection as an arithmetic expression, in the dialog or straight
-    // away, its result pasted after it or over it (MainFormEvaluate.cpp).
-    void ConnectEvaluateHandlers();
-    void EvaluateActionExecute();
-    void EvaluateSelection(bool after);
-    // Tools > Statistics: the numbers of the selected lines summed, averaged and counted in the
-    // column statistics window (MainFormColumnStat.cpp).
-    void ColumnsStatisticsActionExecute();
     // Opens a data file of the settings folder as the document, when it is there.
     void OpenDataFile(std::u16string_view tail);
-
-    // The load itself, with the editor held while its rows are rebuilt; False with the reason.
-    bool ReadIntoEditor(zelvo::QtMemoHost* host, const QFileInfo& info, QString& why);
-    bool LoadIntoEditor(zelvo::QtMemoHost* host, const QFileInfo& info, QString& why);
-    void ShowLoadProgress(std::int64_t done, std::int64_t total);
-    // A long undo or redo (the editor's work progress) on the load's bar, the editor held
-    // until its rows are whole again.
-    void ShowWorkProgress(zelvo::QtMemoHost& host, std::int64_t done, std::int64_t total);
 
     // The editor of a tab whose document is loaded, else none.
     TQXMemo* MemoOf(int page) const;
@@ -417,7 +336,6 @@ private:
     // The store could not be read: writing it would replace the user's file with defaults.
     bool FSettingsUnreadable = false;
     std::shared_ptr<zelvo::LanguageStores> FLanguage;
-    TSortForm* FSortForm = nullptr; // a child of the window
     bool FApplicationStarted = false;
     QHash<QString, QAction*> FMenuItems;
     QHash<QString, QMenu*> FSubmenus;
@@ -440,49 +358,25 @@ private:
     TQXMemo* FActiveMemo = nullptr;
     // Every main window of the process.
     static QList<TMainForm*> AllMainForms();
-    class TabBarWindow;
-    std::unique_ptr<TabBarWindow> FTabBarWindow;
-    std::unique_ptr<zelvo::TabBarController> FTabControl;
+    Part<zelvo::TabBarController> FTabControl;
     int FUpdateCount = 0;
-    zelvo::TOpenAs FOpenAs = zelvo::oaNone;
-    int FNewCount = 0;
     bool FIsCreatingNewDocument = false;
     bool FClosing = false;
     // The editor of the active tab.
     TQXMemo* FMemo = nullptr;
-    // The search's view of the window, and the search, which goes before the window's parts.
-    class SearchWindow;
-    class LanguageWindow;
-    std::unique_ptr<SearchWindow> FSearchWindow;
-    std::unique_ptr<LanguageWindow> FLanguageWindow;
-    std::unique_ptr<zelvo::LanguageController> FLanguages;
-    std::unique_ptr<zelvo::SearchController> FSearching;
-    QProgressBar* FLoadProgress = nullptr;
-    bool FLoading = false;
-    bool FCloseAfterLoad = false;
-    // The whole of the file being loaded, as its loader's first report gives it.
-    std::int64_t FLoadTotal = 0;
-    QString FLoadingName;
-    QElapsedTimer FSinceRepaint;
-    int FLoadRepaintInterval = 50;
+    // The languages and the search, which go after the window's other parts, and the opening.
+    Part<zelvo::LanguageController> FLanguages;
+    Part<zelvo::SearchController> FSearching;
+    Part<zelvo::OpeningController> FOpening;
     bool FTraceWindowPainted = false;
     bool FTraceTextPaint = false;
-    qint64 FTraceProgressNs = 0;
-    int FTraceProgressReports = 0;
 
     // ===== files changed or deleted outside the program (FileChangeController) =====
 public:
     zelvo::FileChangeController& FileChanges() const { return *FFileChanges; }
-    // File > Open: the chosen files with the dialog's encoding, read-only, binary and recent
-    // choices, in the order of their names.
-    void emfOpenClick();
-    void SetOpenDialog(std::unique_ptr<zelvo::OpenDialog> dialog);
 
 private:
-    std::unique_ptr<zelvo::OpenDialog> FOpenDialog;
-    class FileChangeWindow;
-    std::unique_ptr<FileChangeWindow> FFileChangeWindow;
-    std::unique_ptr<zelvo::FileChangeController> FFileChanges;
+    Part<zelvo::FileChangeController> FFileChanges;
 
     // ===== crash recovery and sessions (RecoveryController), the program's end (MainFormClose.cpp) =====
 public:
@@ -492,37 +386,16 @@ private:
     void FormCloseQuery(QCloseEvent* event);
     void WriteClosingSettings();
     void ReleaseInstanceGuard();
-    // The recovery's view of the window, and the recovery, which goes first.
-    class RecoveryWindow;
-    std::unique_ptr<RecoveryWindow> FRecoveryWindow;
-    std::unique_ptr<zelvo::RecoveryController> FRecovery;
-    // The basics of every part's view of the window, and the parts' own views (MainFormHosts.h).
-    template <class Host> class WindowPart;
-    class SavingWindow;
-    std::unique_ptr<SavingWindow> FSavingWindow;
-    std::unique_ptr<zelvo::SavingController> FSaving;
-    class HexWindow;
-    std::unique_ptr<HexWindow> FHexWindow;
-    std::unique_ptr<zelvo::HexController> FHex;
-    class ViewWindow;
-    std::unique_ptr<ViewWindow> FViewWindow;
-    std::unique_ptr<zelvo::ViewController> FView;
-    class MacroWindow;
-    std::unique_ptr<MacroWindow> FMacroWindow;
-    std::unique_ptr<zelvo::MacroController> FMacros;
-    class StatusWindow;
-    std::unique_ptr<StatusWindow> FStatusWindow;
-    std::unique_ptr<zelvo::StatusController> FStatus;
-    class CommandTableWindow;
-    std::unique_ptr<CommandTableWindow> FCommandTableWindow;
-    std::unique_ptr<zelvo::CommandTableController> FCommands;
-    class CommandLineWindow;
-    std::unique_ptr<CommandLineWindow> FCommandLineWindow;
-    std::unique_ptr<zelvo::CommandLineController> FCommandLine;
-    class CompareWindow;
-    std::unique_ptr<CompareWindow> FCompareWindow;
-    std::unique_ptr<zelvo::CompareController> FCompare;
-    class SpellingWindow;
-    std::unique_ptr<SpellingWindow> FSpellingWindow;
-    std::unique_ptr<zelvo::SpellingController> FSpelling;
+    // The recovery, which goes first, and the window's other parts.
+    Part<zelvo::RecoveryController> FRecovery;
+    Part<zelvo::SavingController> FSaving;
+    Part<zelvo::HexController> FHex;
+    Part<zelvo::ViewController> FView;
+    Part<zelvo::MacroController> FMacros;
+    Part<zelvo::StatusController> FStatus;
+    Part<zelvo::CommandTableController> FCommands;
+    Part<zelvo::CommandLineController> FCommandLine;
+    Part<zelvo::CompareController> FCompare;
+    Part<zelvo::TextToolsController> FTextTools;
+    Part<zelvo::SpellingController> FSpelling;
 };

@@ -1,4 +1,5 @@
 #include "app/forms/MainForm.h"
+#include "app/forms/OpeningController.h"
 #include "app/forms/CommandTableController.h"
 #include "app/forms/SavingController.h"
 #include "app/forms/RecoveryController.h"
@@ -23,8 +24,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::FormCloseQuery(QCloseEvent* event)
 {
-    if (FLoading) {
-        FCloseAfterLoad = true;
+    if (FOpening->Loading()) {
+        FOpening->CloseAfterLoad();
         event->ignore();
         return;
     }

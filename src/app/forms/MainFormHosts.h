@@ -27,6 +27,10 @@
 #include "app/forms/SpellingWindowHost.h"
 #include "app/forms/TabBarController.h"
 #include "app/forms/TabBarWindowHost.h"
+#include "app/forms/TextToolsController.h"
+#include "app/forms/OpeningController.h"
+#include "app/forms/OpeningWindowHost.h"
+#include "app/forms/TextToolsWindowHost.h"
 #include "app/forms/ViewController.h"
 #include "app/forms/ViewWindowHost.h"
 #include "editor/Macro.h"
@@ -37,9 +41,9 @@
 #include "ui/forms/LanguageController.h"
 #include "ui/forms/LanguageWindowHost.h"
 
-class TMainForm::SearchWindow final : public zelvo::SearchWindowHost {
+template <> class TMainForm::PartView<zelvo::SearchController> final : public zelvo::SearchWindowHost {
 public:
-    explicit SearchWindow(TMainForm& form) : form_(form) {}
+    explicit PartView(TMainForm& form) : form_(form) {}
     QMainWindow& Window() override { return form_; }
     TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
     void ReadWideString(std::u16string_view section, std::u16string_view key, std::u16string_view def,
@@ -70,9 +74,9 @@ private:
     TMainForm& form_;
 };
 
-class TMainForm::LanguageWindow final : public zelvo::LanguageWindowHost {
+template <> class TMainForm::PartView<zelvo::LanguageController> final : public zelvo::LanguageWindowHost {
 public:
-    explicit LanguageWindow(TMainForm& form) : form_(form) {}
+    explicit PartView(TMainForm& form) : form_(form) {}
     QMainWindow& Window() override { return form_; }
     TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
     const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
@@ -88,16 +92,16 @@ public:
     QAction* CommandItem(const QString& name) const override { return form_.CommandItem(name); }
     QAction* Action(const QString& name) const override { return form_.Action(name); }
     zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
-    zelvo::TOpenAs OpenAs() const override { return form_.FOpenAs; }
+    zelvo::TOpenAs OpenAs() const override { return form_.Opening().OpenAs(); }
     void HighlighterChanged() override { form_.Saving().UpdateLineBreakStatus(); }
 
 private:
     TMainForm& form_;
 };
 
-class TMainForm::RecoveryWindow final : public zelvo::RecoveryWindowHost {
+template <> class TMainForm::PartView<zelvo::RecoveryController> final : public zelvo::RecoveryWindowHost {
 public:
-    explicit RecoveryWindow(TMainForm& form) : form_(form) {}
+    explicit PartView(TMainForm& form) : form_(form) {}
     QMainWindow& Window() override { return form_; }
     bool IsExternalForm() const override { return form_.FIsExternalForm; }
     TMemIniFileW& SettingsStore() const override { return form_.SettingsStore(); }
@@ -165,9 +169,9 @@ private:
     TMainForm& form_;
 };
 
-class TMainForm::TabBarWindow final : public zelvo::TabBarWindowHost {
+template <> class TMainForm::PartView<zelvo::TabBarController> final : public zelvo::TabBarWindowHost {
 public:
-    explicit TabBarWindow(TMainForm& form) : form_(form) {}
+    explicit PartView(TMainForm& form) : form_(form) {}
     QMainWindow& Window() override { return form_; }
     zelvo::DocumentTabs& Tabs() const override
     {
@@ -275,7 +279,8 @@ protected:
     TMainForm& form_;
 };
 
-class TMainForm::SavingWindow final : public WindowPart<zelvo::SavingWindowHost> {
+template <>
+class TMainForm::PartView<zelvo::SavingController> final : public WindowPart<zelvo::SavingWindowHost> {
 public:
     using WindowPart::WindowPart;
     const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
@@ -301,7 +306,9 @@ public:
     QString DocumentTypeText() const override { return form_.DocumentTypeText(); }
 };
 
-class TMainForm::FileChangeWindow final : public WindowPart<zelvo::FileChangeWindowHost> {
+template <>
+class TMainForm::PartView<zelvo::FileChangeController> final
+    : public WindowPart<zelvo::FileChangeWindowHost> {
 public:
     using WindowPart::WindowPart;
     QTabWidget& Tabs() const override { return *form_.PageControl1; }
@@ -314,7 +321,7 @@ public:
     bool Restoring() const override { return form_.FRecovery->Restoring(); }
 };
 
-class TMainForm::HexWindow final : public WindowPart<zelvo::HexWindowHost> {
+template <> class TMainForm::PartView<zelvo::HexController> final : public WindowPart<zelvo::HexWindowHost> {
 public:
     using WindowPart::WindowPart;
     void UpdateActions() override { form_.UpdateActions(); }
@@ -327,7 +334,8 @@ public:
     zelvo::SavingController& Saving() const override { return form_.Saving(); }
 };
 
-class TMainForm::SpellingWindow final : public WindowPart<zelvo::SpellingWindowHost> {
+template <>
+class TMainForm::PartView<zelvo::SpellingController> final : public WindowPart<zelvo::SpellingWindowHost> {
 public:
     using WindowPart::WindowPart;
     const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
@@ -338,7 +346,8 @@ public:
     bool ClosingApplication() const override { return form_.FClosingApplication; }
 };
 
-class TMainForm::ViewWindow final : public WindowPart<zelvo::ViewWindowHost> {
+template <>
+class TMainForm::PartView<zelvo::ViewController> final : public WindowPart<zelvo::ViewWindowHost> {
 public:
     using WindowPart::WindowPart;
     bool WriteSettings() override { return form_.WriteSettings(); }
@@ -357,7 +366,8 @@ public:
     }
 };
 
-class TMainForm::MacroWindow final : public WindowPart<zelvo::MacroWindowHost> {
+template <>
+class TMainForm::PartView<zelvo::MacroController> final : public WindowPart<zelvo::MacroWindowHost> {
 public:
     using WindowPart::WindowPart;
     bool IsTextMemoActive() const override { return form_.IsTextMemoActive(); }
@@ -367,11 +377,12 @@ public:
         form_.ShowTabCloseButtons();
     }
     zelvo::SearchController& Searching() const override { return form_.Searching(); }
-    void ShowGotoDialog() override { form_.GotoActionExecute(); }
-    void FillColumns() override { form_.ColumnsInsertActionExecute(); }
+    void ShowGotoDialog() override { form_.TextTools().GotoActionExecute(); }
+    void FillColumns() override { form_.TextTools().ColumnsInsertActionExecute(); }
 };
 
-class TMainForm::StatusWindow final : public WindowPart<zelvo::StatusWindowHost> {
+template <>
+class TMainForm::PartView<zelvo::StatusController> final : public WindowPart<zelvo::StatusWindowHost> {
 public:
     using WindowPart::WindowPart;
     const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
@@ -379,7 +390,8 @@ public:
     int ScreenDpi() const override { return form_.FScreenDpi; }
 };
 
-class TMainForm::CompareWindow final : public WindowPart<zelvo::CompareWindowHost> {
+template <>
+class TMainForm::PartView<zelvo::CompareController> final : public WindowPart<zelvo::CompareWindowHost> {
 public:
     using WindowPart::WindowPart;
     QTabWidget& Tabs() const override { return *form_.PageControl1; }
@@ -389,18 +401,70 @@ public:
     int AnnotationBarPixels() const override { return form_.View().AnnotationBarPixels(form_.MonitorDpi()); }
 };
 
-class TMainForm::CommandLineWindow final : public WindowPart<zelvo::CommandLineWindowHost> {
+template <>
+class TMainForm::PartView<zelvo::TextToolsController> final : public WindowPart<zelvo::TextToolsWindowHost> {
+public:
+    using WindowPart::WindowPart;
+    zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
+    zelvo::LanguageStores& Language() const override { return form_.Language(); }
+    bool WriteSettings() override { return form_.WriteSettings(); }
+};
+
+template <>
+class TMainForm::PartView<zelvo::OpeningController> final : public WindowPart<zelvo::OpeningWindowHost> {
+public:
+    using WindowPart::WindowPart;
+    zelvo::LanguageStores& Language() const override { return form_.Language(); }
+    QMenu* Submenu(const QString& name) const override { return form_.Submenu(name); }
+    void RestoreFromTray() override { form_.RestoreFromTray(); }
+    QTabWidget& Tabs() const override { return *form_.PageControl1; }
+    zelvo::QtMemoHost* HostOfPage(int page) const override { return form_.HostAt(page); }
+    zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
+    zelvo::QtMemoHost* CreateDocumentTab(const QString& caption, const QString& hint) override
+    {
+        return form_.CreateDocumentTab(caption, hint);
+    }
+    void RemoveDocumentTab(zelvo::QtMemoHost* host) override { form_.RemoveDocumentTab(host); }
+    void SetCreatingNewDocument(bool creating) override { form_.FIsCreatingNewDocument = creating; }
+    void SetActiveMemo(TQXMemo* memo) override { form_.FMemo = memo; }
+    void SetActiveMemoActive(bool active) override { form_.SetActiveMemoActive(active); }
+    void RefreshActiveTab() override { form_.PageControl1Change(); }
+    int SuspendUpdates() override { return std::exchange(form_.FUpdateCount, 0); }
+    void ResumeUpdates(int updates) override { form_.FUpdateCount = updates; }
+    bool Closing() const override { return form_.FClosing; }
+    bool MacroRecording() const override { return form_.Macros().MacroRecording(); }
+    zelvo::SavingController& Saving() const override { return form_.Saving(); }
+    zelvo::LanguageController& Languages() const override { return form_.Languages(); }
+    zelvo::HexController& Hex() const override { return form_.Hex(); }
+    void SetMemoOptions(TQXMemo* memo) override { form_.SetMemoOptions(memo); }
+    zelvo::TFileQue* FileMemory() const override { return form_.FileMemory(); }
+    void RestoreFileState(TQXMemo* memo) override { form_.RestoreFileState(memo); }
+    void AddRecentFile(const std::u16string& path) override { form_.MRU.AddFile(path); }
+    void NoteSessionChange() override
+    {
+        if (TMainForm* first = MainForm())
+            first->FRecovery->NoteSessionChange();
+    }
+    void TraceNextTextPaint() override { form_.FTraceTextPaint = true; }
+};
+
+template <>
+class TMainForm::PartView<zelvo::CommandLineController> final
+    : public WindowPart<zelvo::CommandLineWindowHost> {
 public:
     using WindowPart::WindowPart;
     bool OpenFile(const QString& path, int codePage, const TOpenFileOptions& options, QString* error) override
     {
         return form_.OpenFile(path, codePage, options, error);
     }
-    bool IsFileOpen(const QString& path, int& page) const override { return form_.IsFileOpen(path, page); }
+    bool IsFileOpen(const QString& path, int& page) const override
+    {
+        return form_.Opening().IsFileOpen(path, page);
+    }
     TQXMemo* MemoOfPage(int page) const override { return form_.MemoOf(page); }
     zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }
-    void SetOpenAs(zelvo::TOpenAs value) override { form_.SetOpenAs(value); }
-    bool Loading() const override { return form_.Loading(); }
+    void SetOpenAs(zelvo::TOpenAs value) override { form_.Opening().SetOpenAs(value); }
+    bool Loading() const override { return form_.Opening().Loading(); }
     void RefreshActiveTab() override { form_.PageControl1Change(); }
     zelvo::SavingController& Saving() const override { return form_.Saving(); }
     zelvo::RecoveryController& Recovery() const override { return form_.Recovery(); }
@@ -410,9 +474,10 @@ public:
     }
 };
 
-class TMainForm::CommandTableWindow final : public zelvo::CommandTableWindowHost {
+template <>
+class TMainForm::PartView<zelvo::CommandTableController> final : public zelvo::CommandTableWindowHost {
 public:
-    explicit CommandTableWindow(TMainForm& form) : form_(form) {}
+    explicit PartView(TMainForm& form) : form_(form) {}
     QMainWindow& Window() override { return form_; }
     const std::u16string& SettingsFolder() const override { return form_.SettingsFolder(); }
     zelvo::QtMemoHost* ActiveHost() const override { return form_.MemoHost(); }

@@ -5,6 +5,10 @@
 #include "app/forms/MacroController.h"
 #include "app/forms/HexController.h"
 #include "app/forms/SavingController.h"
+#include "app/forms/CompareController.h"
+#include "app/forms/TextToolsController.h"
+#include "app/forms/OpeningController.h"
+#include "app/forms/ViewController.h"
 #include "platform/qt/QtText.h"
 #include "search/forms/SearchController.h"
 #include "ui/forms/LanguageController.h"
@@ -275,7 +279,7 @@ void TMainForm::ConnectOwnHandlers()
 {
     OnAction("ExitAction", [this] { close(); });
     OnAction("NewAction", [this] { NewFileMenuItemClick(); });
-    OnAction("OpenAction", [this] { emfOpenClick(); });
+    OnAction("OpenAction", [this] { FOpening->emfOpenClick(); });
     connect(MenuItem(QStringLiteral("emvShowToolbar")), &QAction::triggered, this,
             &TMainForm::emvShowToolbarClick);
     connect(MenuItem(QStringLiteral("emhChanges")), &QAction::triggered, this, &TMainForm::emhChangesClick);
@@ -287,13 +291,20 @@ void TMainForm::ConnectOwnHandlers()
         for (QAction* item : FStyleGroup->actions())
             item->setChecked(item->text() == active);
     });
-    ConnectCommandHandlers();
+    FTextTools->ConnectCommandHandlers();
+    FView->ConnectViewCommandHandlers();
+    FCompare->ConnectCompareHandlers();
     CreateStatusPanels();
     FSaving->ConnectSaveHandlers();
     OnAction("ToggleHexViewAction", [this](bool checked) { FHex->ToggleHexViewExecute(checked); });
     FMacros->ConnectMacroHandlers();
     FSearching->ConnectSearchHandlers();
     connect(FStyleGroup, &QActionGroup::triggered, this, &TMainForm::StyleMenuItemClick);
+}
+
+QAction* TMainForm::CommandItem(const QString& name) const
+{
+    return name.startsWith(QLatin1String("tb")) ? FCommands->ToolButton(name) : MenuItem(name);
 }
 
 void TMainForm::ReadWideString(std::u16string_view section, std::u16string_view key, std::u16string_view def,

@@ -71,6 +71,8 @@ void ViewController::ConnectViewCommandHandlers()
         FHost.WriteSettings();
         ShowAnnotationBars(checked, FHost.MonitorDpi());
     });
+    FHost.OnCommand("NextOccurenceAction", [this] { FindOccurrence(true); });
+    FHost.OnCommand("PreviousOccurenceAction", [this] { FindOccurrence(false); });
     FHost.OnCommand("ZoomInAction", [this] { ZoomStep(1); });
     FHost.OnCommand("ZoomOutAction", [this] { ZoomStep(-1); });
     FHost.OnCommand("ZoomResetAction", [this] { ZoomStep(0); });
