@@ -2057,8 +2057,6 @@ public:
     // The lexer state at column x of row `row`: the state at the end of the row above with the
     // row's first x characters scanned.
     TStyle StateAt(int row, int x);
-    // The main set is the JSON syntax's.
-    bool IsJSON() const;
     // In an HTML document, whether column X of row Y lies in a tag; otherwise in an open block
     // of the style set. X is a visual column unless bRealPos. False without a syntax.
     bool IsInTagOrBlock(int X, int Y, bool bRealPos);

@@ -6,6 +6,7 @@
 #include "editor/TagTree.h"
 
 #include "syntax/QXMemoStyles.h"
+#include "syntax/SyntaxNames.h"
 #include "textbuf/LexerState.h"
 #include "textbuf/QXMemoStrings.h"
 #include "textbuf/RowAttributeRef.h"
@@ -74,15 +75,10 @@ namespace {
 
 bool IsJsonSet(const TQXCustomMemoStyles* set)
 {
-    return set && set->FSyntaxName == u"JSON";
+    return set && zelvo::SyntaxIs(set->FSyntaxName, u"JSON");
 }
 
 } // namespace
-
-bool TQXCustomMemo::IsJSON() const
-{
-    return IsJsonSet(FStyles);
-}
 
 std::unique_ptr<zelvo::TagTreeRows> TQXCustomMemo::ThreadTagTreeRows(TBackgroundThread& Thread)
 {

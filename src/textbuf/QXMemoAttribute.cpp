@@ -83,10 +83,11 @@ bool SameApartFromShape(const TAttribute& a, const TAttribute& b)
     return a.Flags1() == b.Flags1() && a.Flags2() == b.Flags2() && a.Bookmark == b.Bookmark &&
            a.Enabled.Load() == b.Enabled.Load() && a.ExpandingClip == b.ExpandingClip &&
            a.FindId == b.FindId && a.FindWrapLen == b.FindWrapLen && a.FindWrapPos == b.FindWrapPos &&
-           a.TextDiffKind == b.TextDiffKind && a.BookmarkOffset == b.BookmarkOffset &&
-           a.ChangeHistory == b.ChangeHistory && a.ChangeLastSavedAt == b.ChangeLastSavedAt &&
-           a.LineNr == b.LineNr && a.SelNodeTopIdNr == b.SelNodeTopIdNr && a.TodoId == b.TodoId &&
-           a.UndoNr == b.UndoNr && a.SpellList == b.SpellList && a.NodeTopIdNrList == b.NodeTopIdNrList &&
+           a.TextDiffKind == b.TextDiffKind && a.SpellGeneration == b.SpellGeneration &&
+           a.BookmarkOffset == b.BookmarkOffset && a.ChangeHistory == b.ChangeHistory &&
+           a.ChangeLastSavedAt == b.ChangeLastSavedAt && a.LineNr == b.LineNr &&
+           a.SelNodeTopIdNr == b.SelNodeTopIdNr && a.TodoId == b.TodoId && a.UndoNr == b.UndoNr &&
+           a.SpellList == b.SpellList && a.NodeTopIdNrList == b.NodeTopIdNrList &&
            a.TempNodeTopIdNrList == b.TempNodeTopIdNrList && a.NodeTopIdNr.Load() == b.NodeTopIdNr.Load() &&
            a.TempNodeTopIdNr == b.TempNodeTopIdNr && a.TagId == b.TagId && a.ceListItem == b.ceListItem &&
            a.ceTempListItem == b.ceTempListItem;

@@ -240,8 +240,6 @@ public:
     std::int8_t FindWrapLen = 0;
     std::int8_t FindWrapPos = 0;
     std::int8_t TextDiffKind = 0;
-    // The dictionary state the row's spelling marks were made under (0: never checked).
-    std::uint16_t SpellGeneration = 0;
 
 private:
     // Set on the immutable attributes that many rows read as theirs (see TQXMemoStrings).
@@ -249,6 +247,9 @@ private:
 
 public:
     bool SharedByRows() const noexcept { return FSharedByRows.Get(); }
+    // The dictionary state the row's spelling marks were made under (0: never checked). It
+    // and the mark above fill the padding before the 32-bit fields.
+    std::uint16_t SpellGeneration = 0;
     std::int32_t BookmarkOffset = -1;
     std::int32_t ChangeHistory = 0;
     std::int32_t ChangeLastSavedAt = 0;
