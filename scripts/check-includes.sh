@@ -136,6 +136,8 @@ view/QXMemoFoldCommands.cpp
 view/QXMemoFoldData.cpp
 view/QXMemoFolds.cpp
 view/QXMemoFonts.cpp
+view/QXMemoHighlightPaint.cpp
+view/QXMemoIndentGuides.cpp
 view/QXMemoLayout.cpp
 view/QXMemoLinePaint.cpp
 view/QXMemoMetrics.cpp
