@@ -103,8 +103,10 @@ editor/QXMemoFind.cpp
 editor/QXMemoFoldScan.cpp
 editor/QXMemoGutterHost.cpp
 editor/QXMemoHexView.cpp
+editor/QXMemoHighlightPaint.cpp
 editor/QXMemoHighlightWords.cpp
 editor/QXMemoHtmlQueries.cpp
+editor/QXMemoIndentGuides.cpp
 editor/QXMemoInsert.cpp
 editor/QXMemoKeys.cpp
 editor/QXMemoLineCommands.cpp
@@ -136,8 +138,6 @@ view/QXMemoFoldCommands.cpp
 view/QXMemoFoldData.cpp
 view/QXMemoFolds.cpp
 view/QXMemoFonts.cpp
-view/QXMemoHighlightPaint.cpp
-view/QXMemoIndentGuides.cpp
 view/QXMemoLayout.cpp
 view/QXMemoLinePaint.cpp
 view/QXMemoMetrics.cpp

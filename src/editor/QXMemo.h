@@ -1517,7 +1517,7 @@ public:
     bool DrawPlainBraces(zelvo::LineDrawState& S);
     // The wavy underlines of the row's misspelled words.
     void DrawSpellingUnderlines(zelvo::LineDrawState& S);
-    // ===== indent guides (view/QXMemoIndentGuides.cpp) =====
+    // ===== indent guides (editor/QXMemoIndentGuides.cpp) =====
     // The guides of one row: at every tab stop inside its indent, and the highlighted guide
     // of the fold around the caret.
     virtual void DrawIndentLines(zelvo::Surface& Canvas, int line, const TStyle& state, const TRect& Rect);
@@ -1525,7 +1525,7 @@ public:
     // False when nothing could be drawn.
     virtual bool DrawIndentLine(zelvo::Surface& Canvas, int x, bool turn, bool highlighted, int level,
                                 const TRect& Rect, int line);
-    // ===== highlight marks (view/QXMemoHighlightPaint.cpp) =====
+    // ===== highlight marks (editor/QXMemoHighlightPaint.cpp) =====
     // The marks of one kind on a row, drawn over its text: the smart word (bSmart), the
     // highlighted words, the find hits (bFinds), the highlighted selections (bNoWholeWord
     // alone) or the highlighted expressions (bExpressions). TextLeft is the x of the row's
