@@ -4,6 +4,7 @@
 #include "markdown/HtmlEntities.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -210,6 +211,9 @@ public:
     virtual bool acceptedLazily() const { return false; }
     // Called when the container's pass ends; parent is the enclosing processor.
     virtual void finish(TCMBlockProcessor* /*parent*/) {}
+    // As an enclosing container, the narrowest run of blanks from which it moves the reading of
+    // a line holding nothing else; below it the container takes such a line as it stands.
+    virtual int blankLineReach(const TCMLine&) const { return std::numeric_limits<int>::max(); }
 };
 
 namespace {
@@ -296,6 +300,10 @@ public:
     }
     bool allowsLazy() const override { return true; }
     bool acceptedLazily() const override { return FAcceptedLazily; }
+    int blankLineReach(const TCMLine& line) const override
+    {
+        return line.Index() == FItem.FLine ? 0 : FList.FLastIndent;
+    }
     void finish(TCMBlockProcessor* parent) override
     {
         // A blank line inside a nested list that stayed tight still separates the
@@ -388,12 +396,14 @@ void TCommonMarkEngine::pushFrame(TCMContainerBlock& container, std::unique_ptr<
                          : index > 0 && FFrames.back().QuoteRunStart >= 0 ? FFrames.back().QuoteRunStart
                                                                           : index;
     FFrames.push_back({&container, std::move(processor), runStart});
+    ++FFramesChanged;
 }
 
 void TCommonMarkEngine::popFrame()
 {
     TFrame frame = std::move(FFrames.back());
     FFrames.pop_back();
+    ++FFramesChanged;
     frame.Processor->finish(FFrames.empty() ? nullptr : FFrames.back().Processor.get());
 }
 
@@ -412,7 +422,20 @@ int TCommonMarkEngine::rejectingFrame(TCMLine& line, int kind, bool& lazy, std::
         FPassedMark = line.mark();
         from = innermost;
     }
+    // So is a line of blanks, from the first container on whose content column is wider than
+    // what is left of them.
+    const bool blank = line.isWhitespace();
+    std::optional<TCMLine::TMark> blanksMeasuredAt;
     for (std::size_t i = from; i <= innermost; ++i) {
+        if (blank && i + 1 < innermost && blanksMeasuredAt != line.mark()) {
+            blanksMeasuredAt = line.mark();
+            if (line.countWS() < blankLineReach(line, i)) {
+                FPassedFrom = i;
+                FPassedTo = innermost;
+                FPassedMark = line.mark();
+                i = innermost;
+            }
+        }
         FMarks[i] = line.mark();
         const TCMLine::TMark before = line.mark();
         if (FFrames[i].Processor->processLine(line, i == innermost, FGFMExtensions, kind, lazy))
@@ -431,6 +454,20 @@ int TCommonMarkEngine::rejectingFrame(TCMLine& line, int kind, bool& lazy, std::
         }
     }
     return -1;
+}
+
+int TCommonMarkEngine::blankLineReach(const TCMLine& line, std::size_t from)
+{
+    // The narrowest reach of frames [i, innermost) for every i, kept while the frames stay as
+    // they are: a run of blank lines inside items nested k deep costs k steps once, not k
+    // steps each.
+    if (FReachChanges != FFramesChanged) {
+        FReachChanges = FFramesChanged;
+        FReachFrom.assign(FFrames.size(), std::numeric_limits<int>::max());
+        for (std::size_t i = FFrames.size() - 1; i-- > 0;)
+            FReachFrom[i] = std::min(FReachFrom[i + 1], FFrames[i].Processor->blankLineReach(line));
+    }
+    return FReachFrom[from];
 }
 
 bool TCommonMarkEngine::containerRejects(TCMLine& line, int kind, bool& lazy)

@@ -53,6 +53,9 @@ private:
     // The same, giving the outermost container that refused the line, or -1. The question
     // starts at frame `from`, the line standing where the frames before it left it.
     int rejectingFrame(TCMLine& line, int kind, bool& lazy, std::size_t from = 0);
+    // The narrowest run of blanks that moves the reading of a blank line in frames
+    // [from, innermost).
+    int blankLineReach(const TCMLine& line, std::size_t from);
     // Tries the block starts on the rest of the line; a new quote or list item takes the
     // rest of the line in turn.
     void parseLineStarts(TCMLine& line, bool lazy);
@@ -76,6 +79,9 @@ private:
     // entries of FMarks are not written.
     std::size_t FPassedFrom = 0, FPassedTo = 0;
     TCMLine::TMark FPassedMark{};
+    std::size_t FFramesChanged = 0; // counts pushes and pops
+    std::size_t FReachChanges = static_cast<std::size_t>(-1);
+    std::vector<int> FReachFrom; // see blankLineReach
 };
 
 // The CommonMark dialect of the Markdown processor; it only runs in safe mode.

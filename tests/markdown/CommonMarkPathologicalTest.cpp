@@ -59,6 +59,14 @@ TEST(CommonMarkPathologicalTest, WorkGrowsInProportionToTheInput)
          [](std::size_t n) { return Repeat(u"1. ", n) + u"a" + Repeat(u"\n", n); }},
         {"blank lines in items nested in quotes",
          [](std::size_t n) { return Repeat(u"> - ", n) + u"a" + Repeat(u"\n", n); }},
+        // Lines of blanks narrower than the items' content, or wider: each container moves the
+        // reading of such a line by at most what is left of it.
+        {"lines of a blank in nested items",
+         [](std::size_t n) { return Repeat(u"1. ", n) + u"a" + Repeat(u" \n", n); }},
+        {"lines of a TAB in nested items",
+         [](std::size_t n) { return Repeat(u"1. ", n) + u"a" + Repeat(u"\t\n", n); }},
+        {"lines of blanks wider than nested items",
+         [](std::size_t n) { return Repeat(u"- ", n) + u"a" + Repeat(u"     \n", n); }},
         // A fence's info string of many "&" without a ";": found by fuzzing.
         {"ampersands after a fence", [](std::size_t n) { return Repeat(u"`", n) + u"a" + Repeat(u"&", n); }},
     };
