@@ -97,6 +97,11 @@ TEST(ShippedSyntax, EveryDefinitionLoadsWithWordsInEveryGroup)
             EXPECT_LT(group->KeyWords.IndexOf(u""), 0);
         }
         EXPECT_FALSE(syntax.FStandardFileExtensions.empty());
+        // A block opener is a keyword, as "begin" is: a markup char there would open a block
+        // of three rows at every tag typed.
+        for (const char16_t c : set->FAutoCloseBlockStart)
+            EXPECT_TRUE((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_')
+                << Narrow(set->FAutoCloseBlockStart);
     }
 }
 
