@@ -3,7 +3,9 @@
 // wrap is switched on with hard wrap at the margin, each beside `fold -s -w 80` on the same
 // file in the same run; and the unwrap of the whole document (every line joined into its paragraph)
 // beside `tr` turning the file's line breaks into spaces. Loading the file into the editor is not timed; the
-// tool reads and writes the file, which the page cache holds after the first run.
+// tool reads and writes the file, which the page cache holds after the first run. One 8 MB line
+// of the same prose is broken at 80 as well, and its redo timed, beside `fold -s -w 80` on it:
+// every piece of one long line must cost no more than a piece of a short one.
 #include "BenchEditor.h"
 #include "BenchProse.h"
 #include "editor/QXMemo.h"
@@ -14,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -39,6 +43,52 @@ void WrapAllHard_ours(benchmark::State& state)
     });
 }
 
+const std::string& OneLineFile()
+{
+    static const std::string path = [] {
+        std::ifstream in(ProseFile(), std::ios::binary);
+        std::string text(std::size_t{8} << 20, '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        for (char& c : text)
+            if (c == '\n')
+                c = ' ';
+        const std::string p = (std::filesystem::temp_directory_path() / "zelvo-bench-one-line.txt").string();
+        std::ofstream(p, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+        return p;
+    }();
+    return path;
+}
+
+void HardWrapOneLine_ours(benchmark::State& state)
+{
+    zelvo::bench::TimeOnLoadedFile(state, OneLineFile(),
+                                   [](TQXMemo& memo) { memo.SplitLinesAtColumn(true, 80, false); });
+}
+
+void HardWrapOneLineRedo_ours(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        zelvo::HeadlessControlHost host;
+        auto memo = std::make_unique<TQXMemo>(host);
+        memo->Lines()->LoadFromFile(OneLineFile());
+        memo->SplitLinesAtColumn(true, 80, false);
+        memo->Undo();
+        state.ResumeTiming();
+        memo->Redo();
+        state.PauseTiming();
+        state.counters["rows"] = memo->Lines()->Count();
+        memo.reset();
+        state.ResumeTiming();
+    }
+}
+
+void HardWrapOneLine_floor(benchmark::State& state)
+{
+    zelvo::bench::TimeShellLine(state, "fold -s -w 80 '" + OneLineFile() + "' > /dev/null", "failed: fold");
+}
+
 void Unwrap_ours(benchmark::State& state)
 {
     zelvo::bench::TimeOnLoadedFile(state, ProseFile(), [](TQXMemo& memo) { memo.JoinAllLines(true); });
@@ -62,3 +112,13 @@ BENCHMARK(WrapAllHard_ours)->Name("WrapAllHard/ours")->Unit(benchmark::kMillisec
 BENCHMARK(HardWrap_floor)->Name("WrapAllHard/floor")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Unwrap_ours)->Name("Unwrap/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Unwrap_floor)->Name("Unwrap/floor")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(HardWrapOneLine_ours)->Name("HardWrapOneLine/ours")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(HardWrapOneLine_floor)->Name("HardWrapOneLine/floor")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(HardWrapOneLineRedo_ours)
+    ->Name("HardWrapOneLineRedo/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(HardWrapOneLine_floor)
+    ->Name("HardWrapOneLineRedo/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);

@@ -6,6 +6,7 @@
 #include "editor/QXMemo.h"
 
 #include "editor/Macro.h"
+#include "syntax/QXMemoStyles.h"
 #include "textbuf/DocumentEnd.h"
 #include "textbuf/LineRewrite.h"
 #include "textbuf/QXMemoStrings.h"
@@ -247,13 +248,32 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
                 endRun(run);
             }
         } else {
+            // What the break of a piece reads of it: the chars that may fit, measured or
+            // counted, and a comment's end that the break may not split.
+            size_t reach = static_cast<size_t>(std::max(nWidth, 8)) * 8 + 32;
+            if (FStyles)
+                reach += FStyles->FCommentEndA.size() + FStyles->FCommentEndB.size();
+            const size_t probe = static_cast<size_t>(std::max(nWidth, 8)) * 8 + 16;
             for (int j = first; j <= last && rw.Exists(j + applied); ++j) {
                 zelvo::LineRun run{j + applied, 1, {}};
-                std::u16string rest = rw.Text(j + applied);
-                const std::u16string indent(bIndentWrap ? TQXMemoStrings::LeadingBlanksOf(rest) : u"");
+                // What is left of the line is the indentation (from the first break on) and
+                // the line's text from offset: each piece reads only its head, so a long line
+                // broken into many pieces is not copied again for each.
+                const std::u16string source = rw.Text(j + applied);
+                const std::u16string indent(bIndentWrap ? TQXMemoStrings::LeadingBlanksOf(source) : u"");
+                size_t offset = 0, prefix = 0;
+                std::u16string rest;
                 for (;;) {
-                    const int length = static_cast<int>(rest.size());
-                    const int count = bMeasure ? HardWrapFitCount(rest, nWidth) : nWidth;
+                    const int length = static_cast<int>(prefix + source.size() - offset);
+                    rest.assign(indent, 0, prefix);
+                    rest.append(source, offset, reach);
+                    int count = bMeasure ? HardWrapFitCount(rest, nWidth) : nWidth;
+                    // A head that fits whole is measured with the rest of the line after all.
+                    if (bMeasure && static_cast<size_t>(count) >= probe &&
+                        rest.size() < static_cast<size_t>(length)) {
+                        rest.append(source, offset + rest.size() - prefix);
+                        count = HardWrapFitCount(rest, nWidth);
+                    }
                     if (count >= length)
                         break;
                     const int b0 = FindLineBreakFromString(rest, std::max(count, 1), 15);
@@ -265,13 +285,17 @@ void TQXMemo::HardWrapLines(bool bAll, int nWidth, bool bIndentWrap, bool bMeasu
                     if (bIndentWrap &&
                         TQXMemoStrings::LeadingBlanksOf(rest).size() >= static_cast<size_t>(p - 1))
                         break;
+                    // Never inside the indentation put in front: that case stopped above.
+                    if (static_cast<size_t>(p - 1) < prefix)
+                        break;
                     run.Texts.push_back(rest.substr(0, static_cast<size_t>(p - 1)));
-                    rest.replace(0, static_cast<size_t>(p - 1), indent);
+                    offset += static_cast<size_t>(p - 1) - prefix;
+                    prefix = indent.size();
                     noteBreak(j + splits, p, indent.size());
                 }
                 if (run.Texts.empty())
                     continue;
-                run.Texts.push_back(std::move(rest));
+                run.Texts.push_back(indent.substr(0, prefix) + source.substr(offset));
                 endRun(run);
             }
         }

@@ -384,27 +384,44 @@ void TSplitLinesUndo::PerformRedo()
     {
         LineRewrite rewrite(FMasterMemo);
         // Each break is numbered as the lines stood after the breaks before it: less those,
-        // it names the line as it stands now.
+        // it names the line as it stands now. Later breaks of one line cut its last piece,
+        // which is kept as a prefix (the indentation given to each piece) and a place in the
+        // line's text, not as a copy: a long line broken into many pieces would otherwise be
+        // copied again for each of them.
         std::vector<zelvo::LineRun> runs;
-        std::u16string indent; // the indentation of the line being broken, for each piece of it
+        std::u16string source, prefix, indent;
+        size_t offset = 0;
+        auto finishRun = [&] {
+            if (!runs.empty())
+                runs.back().Texts.push_back(prefix + source.substr(offset));
+        };
         int applied = 0;
         for (size_t k = 0; k + 1 < numbers.size(); k += 2) {
             const int line = numbers[k] - applied;
             if (runs.empty() || runs.back().First != line) {
                 if (!rewrite.Exists(line) || (!runs.empty() && line < runs.back().First))
                     continue;
-                runs.push_back({line, 1, {rewrite.Text(line)}});
-                indent = FHardWrapIndent ? TQXMemoStrings::LeadingBlanksOf(runs.back().Texts.front()) : u"";
+                finishRun();
+                runs.push_back({line, 1, {}});
+                source = rewrite.Text(line);
+                prefix.clear();
+                offset = 0;
+                indent = FHardWrapIndent ? TQXMemoStrings::LeadingBlanksOf(source) : u"";
             }
-            std::vector<std::u16string>& texts = runs.back().Texts;
-            std::u16string text = std::move(texts.back());
-            texts.pop_back();
+            const size_t length = prefix.size() + source.size() - offset;
             const size_t at =
-                std::clamp<size_t>(static_cast<size_t>(std::max(numbers[k + 1] - 1, 0)), 0, text.size());
-            texts.push_back(text.substr(0, at));
-            texts.push_back(indent + text.substr(at));
+                std::clamp<size_t>(static_cast<size_t>(std::max(numbers[k + 1] - 1, 0)), 0, length);
+            if (at >= prefix.size()) {
+                runs.back().Texts.push_back(prefix + source.substr(offset, at - prefix.size()));
+                offset += at - prefix.size();
+                prefix = indent;
+            } else {
+                runs.back().Texts.push_back(prefix.substr(0, at));
+                prefix = indent + prefix.substr(at);
+            }
             ++applied;
         }
+        finishRun();
         Lines().ReplaceLineRuns(runs);
     }
     if (FHardWrap)
