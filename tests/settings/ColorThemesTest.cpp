@@ -186,6 +186,8 @@ TEST_F(ThemeFiles, AMissingFileFallsBackToWindowsAndWithoutThatNothingIsImported
     EXPECT_FALSE(FileExists(Folder() + u"/Zelvo.ini"));
 
     Theme("Windows", "<ColorTheme author='w'><Comment color='#010203'/></ColorTheme>");
+    EXPECT_TRUE(ThemeHasOwnFile(Folder(), u"Windows"));
+    EXPECT_FALSE(ThemeHasOwnFile(Folder(), u"Foo"));
     r = Import(u"Foo", {}, {}, true);
     EXPECT_TRUE(r.done);
     EXPECT_EQ(r.file, ThemeFilePath(Folder(), u"Windows"));
