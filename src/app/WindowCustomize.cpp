@@ -81,19 +81,19 @@ RecentFileLimits ReadRecentFileLimits(TCustomIniFile& ini)
 
 TabBarLook ReadTabBarLook(TCustomIniFile& ini, const WindowPalette& palette)
 {
-    const std::u16string theme = u"Theme_" + ActiveThemeName(ini);
+    const ThemeTabKeys keys = ReadThemeTabKeys(ini, ActiveThemeName(ini));
     TabBarLook t;
     // Unstyled, the palette's colours are the [Customize] ones: the theme's keys fall back to
     // those either way.
-    t.activeTab = ini.ReadInteger(theme, u"ActiveEditorTabColor", palette.activeTab);
-    t.activeTabTo = ini.ReadInteger(theme, u"ActiveEditorTabColorTo", palette.activeTabTo);
+    t.activeTab = keys.activeTab.value_or(palette.activeTab);
+    t.activeTabTo = keys.activeTabTo.value_or(palette.activeTabTo);
     // White text was the stored default, which cannot be read on the light tab colours the
     // window starts with: without a theme's own colour the tabs keep the window's text colour.
-    if (ini.ValueExists(theme, u"EditorTabFontColor"))
-        t.fontColor = ini.ReadInteger(theme, u"EditorTabFontColor", clNone);
-    if (ini.ValueExists(theme, u"ActiveEditorTabFontColor"))
-        t.activeFontColor = ini.ReadInteger(theme, u"ActiveEditorTabFontColor", clNone);
-    t.boldActiveTab = ini.ReadBool(theme, u"BoldFontActiveTab", false);
+    if (keys.font)
+        t.fontColor = *keys.font;
+    if (keys.activeFont)
+        t.activeFontColor = *keys.activeFont;
+    t.boldActiveTab = keys.boldActive.value_or(false);
     return t;
 }
 

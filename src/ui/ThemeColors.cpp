@@ -2,32 +2,19 @@
 #include "ui/ThemeColors.h"
 
 #include "editor/QXMemo.h"
+#include "settings/ColorThemes.h"
 #include "settings/HighlighterSettings.h"
 #include "syntax/QXMemoStyles.h"
 #include "textbuf/QXIniFiles.h"
 #include "textbuf/QXUniUtils.h"
 #include "ui/MemoSettings.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
 namespace zelvo {
 
 namespace {
-
-// The themes that come with colours of their own; any other theme starts from Windows'.
-constexpr std::array<std::u16string_view, 5> kThemesWithColours = {
-    u"Charcoal Dark Slate", u"Glossy", u"Slate Classic", u"SmokeyQuartz Plenk", u"Tablet Dark"};
-constexpr std::u16string_view kSmokeyQuartzSection = u"Theme_SmokeyQuartz ";
-
-// The default colour of a keyword group, tag group or block by its position (from 1).
-TColor GroupDefault(int k)
-{
-    static constexpr TColor colours[] = {0xFF0000, 0x3366FF, 0xFF6600, 0x993300, 0x008000,
-                                         0x800080, 0xFF00FF, 0x808080, 0x333399};
-    return k >= 1 && k <= 9 ? colours[k - 1] : 0xFF6600;
-}
 
 TMarginLineType LineType(int value, TMarginLineType current)
 {
@@ -78,7 +65,6 @@ public:
     {
         return ini_.ReadInteger(section_, key, def);
     }
-    bool ThemeFlag(std::u16string_view key, bool def) const { return ini_.ReadBool(section_, key, def); }
 
     // element + "Bold", "Italic", "Underline", each false by default.
     TFontStyles Styles(std::u16string_view element) const
@@ -206,32 +192,28 @@ void ReadEditorElements(const ThemeKeys& keys, TQXMemo& memo, TColor background,
 // first ones that has no colour of its own in the theme takes the keys of an earlier one.
 void ReadGroups(const ThemeKeys& keys, TQXCustomMemoStyles& set, TColor background)
 {
-    auto group = [&](std::u16string_view stem, int i, TColor def, bool renumber, int modulus, TColor& color,
-                     TColor& colorBk, TFontStyles& style) {
-        int n = i;
-        auto key = [&](std::u16string_view attribute) { return Str(Str(stem, Number(n)), attribute); };
-        color = keys.Color(key(u"Color"), def);
-        if (renumber && color == def) {
-            n = i % modulus + 1;
-            color = keys.Color(key(u"Color"), def);
-        }
-        colorBk = keys.Background(key(u"ColorBk"), background);
-        style = keys.Styles(key(u""));
+    auto group = [&](const ThemeGroupKeys& rule, TColor& color, TColor& colorBk, TFontStyles& style) {
+        const int n =
+            GroupKeyNumber(rule, [&](std::u16string_view key, TColor def) { return keys.Color(key, def); });
+        const std::u16string stem = Str(rule.stem, Number(n));
+        color = keys.Color(Str(stem, u"Color"), GroupDefault(rule.position));
+        colorBk = keys.Background(Str(stem, u"ColorBk"), background);
+        style = keys.Styles(stem);
     };
     const int K = static_cast<int>(set.FKeyWords.size());
     const int T = static_cast<int>(set.FTags.size());
     const int B = static_cast<int>(set.FBlocks.size());
     for (int i = 1; i <= K; ++i) {
         TKeyWord& g = *set.FKeyWords[static_cast<size_t>(i - 1)];
-        group(u"Keyword", i, GroupDefault(i), i > 10, 10, g.Color, g.ColorBk, g.Style);
+        group(KeywordGroupKeys(i), g.Color, g.ColorBk, g.Style);
     }
-    for (int i = K + 1; i <= K + T; ++i) {
-        TKeyWord& g = *set.FTags[static_cast<size_t>(i - K - 1)];
-        group(u"Keyword", i, GroupDefault(i - K), i > K + 5, K + 5, g.Color, g.ColorBk, g.Style);
+    for (int i = 1; i <= T; ++i) {
+        TKeyWord& g = *set.FTags[static_cast<size_t>(i - 1)];
+        group(TagGroupKeys(i, K), g.Color, g.ColorBk, g.Style);
     }
     for (int j = 1; j <= B; ++j) {
         TBlock& b = *set.FBlocks[static_cast<size_t>(j - 1)];
-        group(u"Block", j, GroupDefault(j), j > 5, 5, b.Color, b.ColorBk, b.Style);
+        group(BlockKeys(j), b.Color, b.ColorBk, b.Style);
     }
 }
 
@@ -260,63 +242,24 @@ struct EmbeddedName {
 
 } // namespace
 
-TColor DefaultTransparent(std::u16string_view sTheme)
-{
-    if (sTheme == u"Theme_Windows")
-        return RGBColor(203, 245, 188);
-    if (sTheme.starts_with(kSmokeyQuartzSection))
-        return RGBColor(170, 90, 56);
-    if (sTheme == u"Theme_Windows 10 Black Pearl")
-        return RGBColor(186, 82, 53);
-    if (sTheme == u"Theme_Windows 10 SlateGray")
-        return RGBColor(66, 94, 101);
-    if (sTheme == u"Theme_Windows 10 ClearDay")
-        return RGBColor(212, 233, 242);
-    if (sTheme == u"Theme_Windows 11 Light")
-        return RGBColor(92, 185, 255);
-    return RGBColor(61, 89, 141);
-}
-
-TColor GetDefaultThemeColor(std::u16string_view, std::u16string_view AElement, TColor AColorBk)
-{
-    const TColor c = ColorToRGB(AColorBk);
-    const bool dark = (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3 <= 127;
-    if (AElement == u"FoldHighlighting1")
-        return dark ? 0xFFFFFF : 0x000000;
-    if (AElement == u"FoldHighlighting2")
-        return dark ? 0xC0C0C0 : 0x808080;
-    return clNone;
-}
-
-std::u16string ActiveThemeName(TCustomIniFile& ini)
-{
-    return ini.ReadString(u"VisualThemes", u"ActiveTheme", u"Windows");
-}
-
-std::u16string ThemeSectionName(TCustomIniFile& ini)
-{
-    std::u16string section = u"Theme_" + ActiveThemeName(ini);
-    const int scheme = ini.ReadInteger(u"VisualThemes", u"ActiveColorScheme", 0);
-    if (scheme > 0) {
-        section += u" #" + Number(scheme);
-    }
-    return section;
-}
-
 std::u16string HighlighterPrefix(std::u16string_view name)
 {
     return name == u"PlainText" ? std::u16string(u"Text_") : Str(name, u"_");
 }
 
+ImportSyntaxColorsFn ThemeFileImport(TCustomIniFile& ini, std::u16string settingsFolder)
+{
+    return [&ini, folder = std::move(settingsFolder)](std::u16string_view theme) {
+        if (!folder.empty())
+            ImportSyntaxColors(ini, folder, theme, u"", u"", true, u"");
+    };
+}
+
 void EnsureThemeSection(const ThemeSource& source)
 {
     const std::u16string theme = ActiveThemeName(source.ini);
-    if (source.ini.SectionExists(u"Theme_" + theme) || !source.importSyntaxColors)
-        return;
-    bool own = false;
-    for (std::u16string_view t : kThemesWithColours)
-        own = own || theme == t;
-    source.importSyntaxColors(own ? std::u16string_view(theme) : std::u16string_view(u"Windows"));
+    if (source.importSyntaxColors && !source.ini.SectionExists(ThemeSectionOf(theme, 0)))
+        source.importSyntaxColors(theme);
 }
 
 void ReadSyntaxStyles(const ThemeSource& source, std::u16string_view styleName, TQXCustomMemoStyles& set,
@@ -347,10 +290,11 @@ void ReadSyntaxStyles(const ThemeSource& source, std::u16string_view styleName, 
     set.FBraceHighlightColor = keys.Color(u"BraceHighlightColorBk", RGBColor(52, 103, 204));
     set.FBraceHighlightTextColor = keys.Color(u"BraceHighlightColor", 0xFFFFFF);
     if (memo) {
+        const BraceMarkFlags braces = ReadBraceMarkFlags(ini, keys.Section(), HighlighterPrefix(styleName));
         memo->ChangeColors([&](MemoViewState& v) {
-            v.FBraceHighlightBold = keys.Flag(u"BraceHighlightBoldText", false);
-            v.FBraceHighlightUnderline = keys.Flag(u"BraceHighlightUnderlined", false);
-            v.FBraceHighlightRectangle = keys.Flag(u"BraceHighlightFramed", false);
+            v.FBraceHighlightBold = braces.bold;
+            v.FBraceHighlightUnderline = braces.underlined;
+            v.FBraceHighlightRectangle = braces.framed;
         });
     }
     set.FBraceHighlightColorE = 0x0000FF;
@@ -403,7 +347,10 @@ void ReadSyntaxStyles(const ThemeSource& source, std::u16string_view styleName, 
     keys.CharStyle(u"HexNumber", 0x800000, background, set.FHexNumberStyle);
 
     set.FTextColor = keys.Color(u"TextColor", 0);
-    set.FTextColorBK = keys.Background(u"TextColorBK", 0xFFFFFF);
+    // Absent, white; no colour is the page's background (it was white too: words on a dark
+    // page stood on white blocks).
+    const TColor textBk = keys.Color(u"TextColorBK", 0xFFFFFF);
+    set.FTextColorBK = textBk == clNone ? background : textBk;
     set.FTextStyle = keys.Styles(u"Text");
     if (memo) {
         const TCharStyle url = UrlStyle(keys);
@@ -511,15 +458,16 @@ void ApplyThemeColors(const ThemeSource& source, TQXMemo& memo)
     const TColor background = keys.Color(u"DefaultColorBk", clWindow);
     memo.SetColor(0, background);
     ReadSelection(keys, memo, nullptr, nullptr);
+    const BraceMarkFlags braces = ReadBraceMarkFlags(ini, keys.Section(), name + u"_");
     memo.ChangeColors([&](MemoViewState& v) {
         ReadMarkColors(keys, v);
         v.FBraceHighlightColor = keys.Color(u"BraceHighlightColorBk", RGBColor(52, 103, 204));
         v.FBraceHighlightTextColor = keys.Color(u"BraceHighlightColor", 0xFFFFFF);
         v.FBraceHighlightColorE = 0x0000FF;
         v.FBraceHighlightTextColorE = 0;
-        v.FBraceHighlightBold = keys.ThemeFlag(u"BraceHighlightBoldText", false);
-        v.FBraceHighlightUnderline = keys.ThemeFlag(u"BraceHighlightUnderlined", false);
-        v.FBraceHighlightRectangle = keys.ThemeFlag(u"BraceHighlightFramed", false);
+        v.FBraceHighlightBold = braces.bold;
+        v.FBraceHighlightUnderline = braces.underlined;
+        v.FBraceHighlightRectangle = braces.framed;
         v.FCtrlColor = keys.Color(u"ControlCharColor", 0x808080);
         v.FCtrlColorBk = keys.Color(u"ControlCharColorBk", clNone);
         v.FSyncEditBkColor = keys.Color(u"SyncEditColorBk", 0xFFFCE0);

@@ -248,4 +248,29 @@ TEST(MainFormSyntax, TheHighlightersDialogSwitchesADefinitionOnForTheMenu)
     EXPECT_EQ(form.SettingsStore().ReadString(u"Syntaxlist", u"List", u""), u"Cpp|Python|");
 }
 
+// A theme without a section of its own and without a file is filled from Windows.xml into
+// its own section, once, and the settings are written; the Windows theme's section stays.
+TEST(MainFormSyntax, OpeningDocumentsFillsTheActiveThemesMissingSectionOnce)
+{
+    const SyntaxFolder folder("[Syntaxlist]\nList=Cpp|\n[FileExt]\n.c=Cpp\n[Cpp]\nFile=Cpp.syx\n"
+                              "[VisualThemes]\nActiveTheme=Foo\n[Theme_Windows]\nCommentColor=255\n");
+    folder.dir.Write("Syntax color themes/Windows.xml",
+                     "<ColorTheme author='w'><Comment color='#0000FF'/></ColorTheme>");
+    TMainForm form(folder.Folder());
+    form.show();
+    ASSERT_TRUE(form.OpenFile(folder.File("a.c", "/* a */\n")));
+    TQXMemo* a = Shown(form);
+    ASSERT_NE(a->SyntaxStyles(), nullptr);
+    EXPECT_EQ(a->SyntaxStyles()->FCommentStyle.TextColor, 0xFF0000);
+    TMemIniFileW written(folder.Folder() + u"/Zelvo.ini");
+    EXPECT_EQ(written.ReadString(u"Theme_Foo", u"Author", u""), u"w");
+    // A second document finds the section there: the file on disk is not written again.
+    written.WriteString(u"Theme_Foo", u"Author", u"changed on disk");
+    ASSERT_TRUE(written.UpdateFile());
+    ASSERT_TRUE(form.OpenFile(folder.File("b.c", "/* b */\n")));
+    EXPECT_EQ(TMemIniFileW(folder.Folder() + u"/Zelvo.ini").ReadString(u"Theme_Foo", u"Author", u""),
+              u"changed on disk");
+    EXPECT_EQ(form.SettingsStore().ReadInteger(u"Theme_Windows", u"CommentColor", 0), 255);
+}
+
 } // namespace

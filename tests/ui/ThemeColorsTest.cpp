@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -50,7 +51,8 @@ TEST(ColorHelpers, MixColorsWeighsTheFirstColourByPercent)
     } cases[] = {
         {0x0000FF, 0xFF0000, 100, 0x0000FE}, // within one step of the first
         {0x0000FF, 0xFF0000, 0, 0xFF0000},
-        {0x0000FF, 0xFF0000, 50, 0x80007E}, // a negative share rounds towards minus infinity
+        {0x0000FF, 0xFF0000, 50, 0x7F007F}, // weight 128; a negative share rounds towards minus infinity
+        {0x0000FF, 0xFF0000, 90, 0x1900E5}, // weight 230: 229.5 rounds to the even neighbour
         {clWindow, 0xA4A0A0, 80, 0xECEBEB}, // a system colour is resolved first
     };
     for (const auto& c : cases)
@@ -126,8 +128,9 @@ TEST(ThemeDefaults, TransparentSelectionAndFoldHighlightDefaults)
     } transparent[] = {
         {u"Theme_Windows", RGBColor(203, 245, 188)},
         {u"Theme_Windows #2", RGBColor(61, 89, 141)},
-        {u"Theme_SmokeyQuartz Plenk", RGBColor(170, 90, 56)},
-        {u"Theme_Windows 11 Light", RGBColor(92, 185, 255)},
+        // Style themes of other programs have no colour of their own here.
+        {u"Theme_SmokeyQuartz Plenk", RGBColor(61, 89, 141)},
+        {u"Theme_Windows 11 Light", RGBColor(61, 89, 141)},
         {u"Theme_Glossy", RGBColor(61, 89, 141)},
     };
     for (const auto& c : transparent)
@@ -158,7 +161,9 @@ TEST(ThemeSection, TheActiveThemeAndSchemeNameTheSectionAndAMissingOneIsImported
         {u"[VisualThemes]\nActiveTheme=Windows\nActiveColorScheme=2\n[Theme_Windows]\nAuthor=x\n",
          u"Theme_Windows #2", u""},
         {u"[VisualThemes]\nActiveTheme=Glossy\n", u"Theme_Glossy", u"Glossy"},
-        {u"[VisualThemes]\nActiveTheme=Mine\n", u"Theme_Mine", u"Windows"},
+        // The active theme's own section is filled (from its file, else the fallback's); the
+        // fallback theme's section is never the one written.
+        {u"[VisualThemes]\nActiveTheme=Mine\n[Theme_Windows]\nCommentColor=255\n", u"Theme_Mine", u"Mine"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.ini));
@@ -168,6 +173,77 @@ TEST(ThemeSection, TheActiveThemeAndSchemeNameTheSectionAndAMissingOneIsImported
         EnsureThemeSection({*ini, [&](std::u16string_view theme) { imports.emplace_back(theme); }});
         EXPECT_EQ(imports, c.imported.empty() ? std::vector<std::u16string>{} : std::vector{c.imported});
     }
+}
+
+TEST(ThemeSection, AMissingActiveSectionIsFilledOnceFromTheFallbackFileAndTheFallbacksSectionIsLeftAlone)
+{
+    test::TempDir folder;
+    folder.Write("Syntax color themes/Windows.xml",
+                 "<ColorTheme author='w'><Comment color='#0000FF'/><Default backgroundcolor='-16777211'/>"
+                 "</ColorTheme>");
+    const std::u16string settings = folder.File16("Zelvo.ini");
+    TMemIniFileW ini(settings);
+    ini.WriteString(u"VisualThemes", u"ActiveTheme", u"Foo");
+    ini.WriteString(u"Theme_Windows", u"CommentColor", u"255");
+    int imports = 0;
+    const ImportSyntaxColorsFn fill = ThemeFileImport(ini, settings.substr(0, settings.size() - 10));
+    const ThemeSource source{ini, [&](std::u16string_view theme) {
+                                 ++imports;
+                                 fill(theme);
+                             }};
+    for (int colouring = 0; colouring < 2; ++colouring) {
+        auto set = SetWith(0, 0, 0);
+        ReadSyntaxStyles(source, u"Cpp", *set, nullptr);
+        EXPECT_EQ(set->FCommentStyle.TextColor, 0xFF0000) << colouring;
+        // The system colour of the file's background comes back as itself, not as black.
+        EXPECT_EQ(set->FBkColor, clWindow) << colouring;
+    }
+    EXPECT_EQ(imports, 1);
+    EXPECT_EQ(ini.ReadInteger(u"Theme_Windows", u"CommentColor", 0), 255);
+    EXPECT_EQ(ini.ReadString(u"Theme_Foo", u"Author", u""), u"w");
+    TMemIniFileW written(settings);
+    EXPECT_EQ(written.ReadInteger(u"Theme_Foo", u"CommentColor", 0), 0xFF0000);
+    EXPECT_EQ(written.ReadInteger(u"Theme_Windows", u"CommentColor", 0), 255);
+}
+
+TEST(ThemeSection, WithoutAnyThemeFileNothingIsImportedOrWritten)
+{
+    test::TempDir folder;
+    const std::u16string settings = folder.File16("Zelvo.ini");
+    TMemIniFileW ini(settings);
+    ini.WriteString(u"VisualThemes", u"ActiveTheme", u"Foo");
+    auto set = SetWith(0, 0, 0);
+    ReadSyntaxStyles({ini, ThemeFileImport(ini, settings.substr(0, settings.size() - 10))}, u"Cpp", *set,
+                     nullptr);
+    EXPECT_FALSE(ini.SectionExists(u"Theme_Foo"));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("Zelvo.ini")));
+    EXPECT_EQ(set->FCommentStyle.TextColor, 0x008000);
+}
+
+TEST(ReadSyntaxStyles, TheTextBackgroundIsWhiteWhenAbsentAndThePagesWhenNone)
+{
+    const struct {
+        std::u16string ini;
+        TColor expected;
+    } cases[] = {
+        {u"[Theme_Windows]\nDefaultColorBk=2367003\n", 0xFFFFFF},
+        {u"[Theme_Windows]\nDefaultColorBk=2367003\nTextColorBk=536870911\n", 2367003},
+        {u"[Theme_Windows]\nDefaultColorBk=2367003\nTextColorBk=5\n", 5},
+    };
+    for (const auto& c : cases) {
+        const auto ini = test::IniFrom(c.ini);
+        auto set = SetWith(0, 0, 0);
+        ReadSyntaxStyles({*ini, {}}, u"Cpp", *set, nullptr);
+        EXPECT_EQ(set->FTextColorBK, c.expected) << Narrow(c.ini);
+    }
+}
+
+TEST(ReadSyntaxStyles, KeywordGroupTwelveTakesGroupThreesColourAsTheThemeManagerShowsIt)
+{
+    const auto ini = test::IniFrom(u"[Theme_Windows]\nKeyword3Color=255\n");
+    auto set = SetWith(12, 0, 0);
+    ReadSyntaxStyles({*ini, {}}, u"Cpp", *set, nullptr);
+    EXPECT_EQ(set->FKeyWords[11]->Color, 255);
 }
 
 TEST(ReadSyntaxStyles, AHighlighterKeyOverridesTheThemeKeyForThatHighlighterOnly)

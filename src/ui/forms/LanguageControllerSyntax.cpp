@@ -56,6 +56,7 @@ SyntaxChooser LanguageController::MakeSyntaxChooser()
     chooser.OnLoadError = [this](const std::u16string& message) {
         FHost.Prompt(QString(), Q(message), mbOK, mtConfirmation);
     };
+    chooser.OnImportSyntaxColors = ThemeFileImport(FHost.SettingsStore(), FHost.SettingsFolder());
     return chooser;
 }
 

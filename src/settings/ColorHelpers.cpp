@@ -3,7 +3,7 @@
 #include "platform/StrToInt.h"
 #include "platform/Surface.h"
 #include "platform/Utf8.h"
-#include "ui/ThemeColors.h"
+#include "settings/ColorHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +30,14 @@ int FloorDiv(int a, int b)
 
 TColor MixColors(TColor first, TColor second, std::uint8_t percent)
 {
-    const int f = std::clamp(RoundEven(percent * 2.55), 0, 255);
+    // percent x 2.55 in whole numbers, halves to even: 2.55 has no exact binary form, and in
+    // floating point 50 % gave 127 (127.49...) where the weight is 128, and 90 % 229 for 230.
+    const int hundredths = percent * 255;
+    int f = hundredths / 100;
+    const int rest = hundredths % 100;
+    if (rest > 50 || (rest == 50 && f % 2 == 1))
+        ++f;
+    f %= 256;
     const TColor a = ColorToRGB(first);
     const TColor b = ColorToRGB(second);
     auto mix = [f](int x, int y) { return y + FloorDiv((x - y) * f, 256); };
@@ -99,8 +106,15 @@ TColor LightenColor(TColor color, std::uint8_t amount)
 
 TColor ColorTextToColor(std::u16string_view text)
 {
-    if (text.starts_with(u"#-1") || text.starts_with(u'-'))
+    if (text.starts_with(u"#-1"))
         return clNone;
+    if (text.starts_with(u'-')) {
+        // System colours are written as negative numbers: read back as none, the window
+        // background of a theme came back black.
+        const std::optional<std::int32_t> value = StrToInt(text);
+        constexpr std::int32_t lastSystemColour = clSystemColor | 0x1E;
+        return value && *value >= clSystemColor && *value <= lastSystemColour ? *value : clNone;
+    }
     std::u16string number;
     if (text.starts_with(u'#')) {
         const std::u16string_view rest = text.substr(1);
