@@ -84,12 +84,19 @@ namespace zelvo {
 
 void AddCompletionEntry(TElWideStringList& Items, const std::u16string& Text, std::unique_ptr<TQXBitmap> Item)
 {
-    if (Items.Sorted() && Items.FDuplicates == dupIgnore) {
-        int at = 0;
-        if (Items.Find(Text, at))
-            return;
+    int index = Items.Count();
+    if (Items.Sorted() && Items.FDuplicates != dupAccept) {
+        // Entries mostly come in order: one comparison with the last places them.
+        const bool last = index == 0 || zelvo::CompareTextLocale(Items.View(index - 1), Text) < 0;
+        if (!last && Items.Find(Text, index)) {
+            if (Items.FDuplicates == dupIgnore)
+                return;
+            Items.Add(Text); // raises the list's error
+        }
+        Items.InsertItem(index, Text);
+    } else {
+        index = Items.Add(Text);
     }
-    const int index = Items.Add(Text);
     if (Item)
         Items.PutObject(index, Item.release());
 }

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -103,16 +104,16 @@ struct Entry {
     char16_t kind = 0;
 };
 
-void AddEntry(TElWideStringList& Items, Entry e)
+void AddEntry(TElWideStringList& Items, const Entry& e)
 {
     std::unique_ptr<TQXBitmap> item = TQXCustomMemoStyles::CreateBitmap(e.kind);
     if (item) {
-        if (const size_t at = e.documentation.find(u"$(name)"); at != std::u16string::npos)
-            e.documentation.replace(at, 7, e.name);
-        item->sValue = std::move(e.value);
+        item->sValue = e.value;
         item->sLabel = e.name;
-        item->sDetails = std::move(e.details);
-        item->sDocumentation = std::move(e.documentation);
+        item->sDetails = e.details;
+        item->sDocumentation = e.documentation;
+        if (const size_t at = item->sDocumentation.find(u"$(name)"); at != std::u16string::npos)
+            item->sDocumentation.replace(at, 7, e.name);
         item->Resolved = true;
     }
     zelvo::AddCompletionEntry(Items, e.name, std::move(item));
@@ -182,6 +183,38 @@ std::vector<std::u16string> ValueLists(const json& Property, const char* Key)
     return lists;
 }
 
+// The entry of every property of the document, in the order the completion list sorts them.
+// Made once per document: the whole list is asked for at every opening of the completion list.
+const std::vector<Entry>& PropertyEntries(const std::shared_ptr<const json>& Document)
+{
+    static std::shared_ptr<const json> made;
+    static std::vector<Entry> entries;
+    if (made == Document)
+        return entries;
+    entries.clear();
+    for (const json& property : *ArrayMember(*Document, "properties")) {
+        if (!property.is_object() || !StringMember(property, "name"))
+            continue;
+        const auto browsers = property.find("browsers");
+        const std::u16string browsersText =
+            browsers != property.end() && browsers->is_array() ? BrowsersText(*browsers) : std::u16string();
+        const std::u16string status = StringOf(property, "status");
+        const std::u16string statusText = status.empty() ? std::u16string() : Capitalized(status) + u"!";
+        std::u16string description = StringOf(property, "description");
+        if (!browsersText.empty())
+            description = description.empty() ? browsersText : description + u"\\n\\n" + browsersText;
+        const std::u16string name = StringOf(property, "name");
+        entries.push_back({name, name, statusText.empty() ? description : statusText + u" " + description,
+                           StringOf(property, "syntax"), u'h'});
+    }
+    // Stable: of two properties of one name the first in the file stays the one listed.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return zelvo::CompareTextLocale(a.name, b.name) < 0;
+    });
+    made = Document;
+    return entries;
+}
+
 } // namespace
 
 void TQXCustomMemoStyles::LoadCSSUserMenu(TElWideStringList& Items, std::u16string_view key)
@@ -193,22 +226,8 @@ void TQXCustomMemoStyles::LoadCSSUserMenu(TElWideStringList& Items, std::u16stri
     MakeSortedWithoutDuplicates(Items);
     if (key.empty()) {
         LoadUserMenu(Items, false, false, false);
-        for (const json& property : properties) {
-            if (!property.is_object() || !StringMember(property, "name"))
-                continue;
-            const auto browsers = property.find("browsers");
-            const std::u16string browsersText = browsers != property.end() && browsers->is_array()
-                                                    ? BrowsersText(*browsers)
-                                                    : std::u16string();
-            const std::u16string status = StringOf(property, "status");
-            const std::u16string statusText = status.empty() ? std::u16string() : Capitalized(status) + u"!";
-            std::u16string description = StringOf(property, "description");
-            if (!browsersText.empty())
-                description = description.empty() ? browsersText : description + u"\\n\\n" + browsersText;
-            const std::u16string name = StringOf(property, "name");
-            AddEntry(Items, {name, name, statusText.empty() ? description : statusText + u" " + description,
-                             StringOf(property, "syntax"), u'h'});
-        }
+        for (const Entry& entry : PropertyEntries(document))
+            AddEntry(Items, entry);
         return;
     }
     std::u16string name(key);
