@@ -49,11 +49,9 @@ std::vector<std::u16string> NamesIn(const std::string& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using zelvo::fuzz::Check;
-    const std::string& scratch = zelvo::fuzz::ScratchFolder();
-    if (scratch.empty())
+    const std::u16string folder = zelvo::fuzz::ScratchSubfolder(u"Syntax");
+    if (folder.empty())
         return 0;
-    const std::u16string folder = zelvo::FileNameFromNative(scratch) + u"/Syntax";
-    zelvo::MakeDirectories(folder);
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     Check(zelvo::WriteFileAtomic(folder + u"/css.json", bytes), "cannot write the input");
     Check(zelvo::WriteFileAtomic(folder + u"/HTML.Json", bytes), "cannot write the input");
