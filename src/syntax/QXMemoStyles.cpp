@@ -4,19 +4,6 @@
 
 namespace {
 
-// The path with the extension of its last component replaced, or Ext appended when it has
-// none; a dot in a folder name is no extension.
-std::u16string ChangeFileExt(std::u16string_view FileName, std::u16string_view Ext)
-{
-    const size_t slash = FileName.find_last_of(u'/');
-    const size_t dot = FileName.find_last_of(u'.');
-    const bool hasExt =
-        dot != std::u16string_view::npos && (slash == std::u16string_view::npos || dot > slash);
-    std::u16string result(hasExt ? FileName.substr(0, dot) : FileName);
-    result += Ext;
-    return result;
-}
-
 // Copies texts only: both lists own their objects, so sharing them would free them twice.
 void CopyLines(TElWideStringList& Dest, const TElWideStrings& Source)
 {
@@ -40,7 +27,7 @@ TQXCustomMemoStyles::TQXCustomMemoStyles()
 }
 
 TQXCustomMemoStyles::TQXCustomMemoStyles(std::u16string_view Filename)
-    : SyntaxPathName(Filename), SynIni(std::make_unique<TIniFileW>(ChangeFileExt(Filename, u".ini"))),
+    : SyntaxPathName(Filename), SynIni(std::make_unique<TIniFileW>(zelvo::ChangeFileExt(Filename, u".ini"))),
       TagList(std::make_unique<TElWideStringList>()), EndTagList(std::make_unique<TElWideStringList>())
 {
     FLineHighlightBorderColor = clNone;
@@ -79,6 +66,17 @@ void TQXCustomMemoStyles::SetAutoCompletion(const TElWideStrings& Value)
 }
 
 namespace zelvo {
+
+std::u16string ChangeFileExt(std::u16string_view FileName, std::u16string_view Ext)
+{
+    const size_t slash = FileName.find_last_of(u'/');
+    const size_t dot = FileName.find_last_of(u'.');
+    const bool hasExt =
+        dot != std::u16string_view::npos && (slash == std::u16string_view::npos || dot > slash);
+    std::u16string result(hasExt ? FileName.substr(0, dot) : FileName);
+    result += Ext;
+    return result;
+}
 
 bool NumbersAsSymbols(std::u16string_view NumericChars, std::u16string_view Symbols)
 {

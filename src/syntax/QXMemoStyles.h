@@ -16,12 +16,14 @@
 #include "textbuf/QXUnicodeStrings.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TIniFileW;
+class TQXBitmap;
 // The completion images; the set only carries the pointer, which stays null until the
 // completion front end supplies an image list.
 class TCustomImageList;
@@ -139,6 +141,48 @@ public:
     // Copies the lines of Value into ListAuto; ListAuto keeps no object of Value's.
     void SetAutoCompletion(const TElWideStrings& Value);
 
+    // --- completion lists of the companion file (<syntax>.ini)
+    // The entry of a kind letter with its image; none for NUL and "-".
+    static std::unique_ptr<TQXBitmap> CreateBitmap(char16_t ch);
+    // Appends the list Key of Section, its includes ("@key") expanded in place, each key once.
+    // A key [AutoComplete] lacks falls back to a "*" list, one [TagComplete] lacks to Key + "+"
+    // or Key + "*"; tag lists come out in ordinal order.
+    void LoadKeyList(std::u16string_view Section, std::u16string_view Key, TElWideStringList& Items);
+    // The key names of Section.
+    void LoadSection(std::u16string_view Section, TElWideStringList& Items);
+    // Items becomes the user menu; with bTagComplete its "&" and "»" lines are left out and the
+    // inserted texts lose their first character ("<tr>" gives "tr>"). The other two flags are
+    // the callers' and change nothing.
+    void LoadUserMenu(TElWideStringList& Items, bool bTagComplete, bool bStartTags, bool bStopTags);
+    // The [Hints] lines into the hint parameters.
+    void LoadHintList();
+
+    // --- the reference data of style sheets (css.json) and pages (<syntax>.Json)
+    // Empty key: the user menu and one entry per property; a property name (with or without
+    // its ":"): that property's values, after the global and restriction lists of the companion.
+    // Items is made sorted and free of duplicates.
+    void LoadCSSUserMenu(TElWideStringList& Items, std::u16string_view key);
+    // The description of AKey: a value of the property ASection, or with ASection empty a
+    // property (sSyntax then gets its value syntax). The outputs stay as they were when
+    // nothing is found.
+    void LoadCSSHint(std::u16string_view ASection, std::u16string_view AKey, std::u16string& sHint,
+                     std::u16string& sSyntax);
+    // Without tag and key the tags (and, without tag completion, the user menu first); with a
+    // tag its attributes, global ones first; with both the values of that attribute, or when it
+    // has none the [AutoComplete] list named after it.
+    void LoadHTMLUserMenu(TElWideStringList& Items, std::u16string_view tag, std::u16string_view key,
+                          bool bTagComplete, bool bStartTags, bool bStopTags);
+    // The opening-tag names and the closing-tag texts ("name>"), made once per set.
+    void LoadTagList(TElWideStringList& Items);
+    void LoadStopTagList(TElWideStringList& Items);
+    // The description of a tag, or of an attribute of it. ASyntax is the callers' and changes
+    // nothing.
+    void LoadHTMLHint(std::u16string_view ATag, std::u16string_view Attribute, std::u16string& sHint,
+                      std::u16string_view ASyntax);
+    // A reference data file that is not valid JSON: the message to show. The loader gives
+    // every set it makes its own copy.
+    std::function<void(const std::u16string& message)> OnLoadError;
+
     // --- identity, files and owned helpers
     std::u16string FSyntaxName; // compared case-sensitively by the code that varies by syntax
     std::u16string FFileName;   // the definition file the loader read
@@ -251,11 +295,26 @@ public:
 
 private:
     void InitShared();
+    void LoadKeyList(std::u16string_view Section, std::u16string_view Key, TElWideStringList& Items,
+                     std::vector<std::u16string>& Visited);
+    // The tag list cache List filled once through LoadHTMLUserMenu, copied into Items.
+    void CopyTagList(TElWideStringList* List, bool bStartTags, bool bStopTags, TElWideStringList& Items);
 };
+
+namespace zelvo {
+// Adds Text with Item to Items; a list that ignores duplicates drops an entry it holds already
+// (its item with it) rather than giving the entry there the new item.
+void AddCompletionEntry(TElWideStringList& Items, const std::u16string& Text,
+                        std::unique_ptr<TQXBitmap> Item);
+} // namespace zelvo
 
 // Rules for values of the definition file that hold whatever file they come from; the loader
 // applies them as it fills a set.
 namespace zelvo {
+
+// The path with the extension of its last component replaced, or Ext appended when it has
+// none; a dot in a folder name is no extension. The companion files lie there.
+std::u16string ChangeFileExt(std::u16string_view FileName, std::u16string_view Ext);
 
 // Whether numbers are symbols of the syntax: only when the whole numeric text occurs in the
 // symbols, not when single digits do. No numeric text never does.

@@ -648,6 +648,7 @@ void TQXSyntax::Load(TQXCustomMemo* Memo, std::u16string_view FileName, std::u16
                      std::u16string_view sASP)
 {
     auto set = std::make_unique<TQXCustomMemoStyles>(FileName);
+    set->OnLoadError = OnLoadError;
     const bool exists = zelvo::FileExists(FileName);
     if (Memo) {
         if (Memo->SyntaxStyles())

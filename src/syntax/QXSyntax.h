@@ -6,6 +6,7 @@
 // groups and blocks and its standard extensions.
 #include "textbuf/QXUnicodeStrings.h"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -46,6 +47,10 @@ public:
     // holds no set at all and is back in plain-text mode.
     void LoadStyleFromFile(TQXCustomMemo* Memo, std::u16string_view FileName, std::u16string_view SyntaxName,
                            int ASPLang, std::u16string_view sASP);
+
+    // Given to every set the loader makes: a reference data file of the set (the CSS or HTML
+    // data) that is not valid JSON, when a list or hint asks for it.
+    std::function<void(const std::u16string& message)> OnLoadError;
 
     // What the last load found, in file order: the "|"-separated standard extensions, and
     // the names of the keyword groups, tag groups and blocks.

@@ -267,6 +267,9 @@ std::u16string SyntaxChooser::LoadSyntaxFile(TQXMemo& memo, std::u16string_view 
         return loaded;
     std::u16string path = DefinitionPath(file);
     std::u16string scriptLanguage;
+    // The sets' reference data is read later, when a list or hint asks: its failures reach
+    // the window the same way.
+    loader_.OnLoadError = OnLoadError;
     try {
         if (memo.Options().FHtmlMultiSyntax)
             ReadSyntaxLink(path, scriptLanguage);

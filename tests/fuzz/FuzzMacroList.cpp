@@ -45,11 +45,9 @@ std::map<std::u16string, std::optional<std::int32_t>> Listed(const std::u16strin
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using zelvo::fuzz::Check;
-    const std::string& scratch = zelvo::fuzz::ScratchFolder();
-    if (scratch.empty())
+    const std::u16string folder = zelvo::fuzz::ScratchSubfolder(u"Macro");
+    if (folder.empty())
         return 0;
-    const std::u16string folder = zelvo::FileNameFromNative(scratch) + u"/Macro";
-    zelvo::MakeDirectories(folder);
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     Check(zelvo::WriteFileAtomic(folder + u"/_macrolist.txt", bytes), "cannot write the input");
     auto listed = Listed(folder, bytes);

@@ -1,5 +1,7 @@
 #include "SettingsFolderFuzz.h"
 
+#include "platform/FileIO.h"
+
 #include <filesystem>
 #include <unistd.h>
 
@@ -29,6 +31,15 @@ const std::string& ScratchFolder()
 {
     static const Scratch scratch;
     return scratch.path;
+}
+
+std::u16string ScratchSubfolder(std::u16string_view Sub)
+{
+    if (ScratchFolder().empty())
+        return {};
+    const std::u16string folder = FileNameFromNative(ScratchFolder()) + u"/" + std::u16string(Sub);
+    MakeDirectories(folder);
+    return folder;
 }
 
 } // namespace zelvo::fuzz

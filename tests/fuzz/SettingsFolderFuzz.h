@@ -5,11 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace zelvo::fuzz {
 
 // A fresh folder, made once per process and removed at its end; empty when none can be made.
 const std::string& ScratchFolder();
+
+// The folder Sub of the scratch folder, made when missing; empty when there is no scratch folder.
+std::u16string ScratchSubfolder(std::u16string_view Sub);
 
 // Aborts with the message when ok is false.
 inline void Check(bool ok, const std::string& what)

@@ -6,6 +6,7 @@
 #include "platform/HeadlessControlHost.h"
 #include "syntax/QXMemoStyles.h"
 #include "syntax/QXSyntax.h"
+#include "syntax/ReferenceData.h"
 #include "textbuf/MemIni.h"
 
 #include "IniText.h"
@@ -296,6 +297,27 @@ TEST_F(SyntaxChooserTest, ADefinitionThatCannotBeReadIsReportedAndLeavesPlainTex
     EXPECT_EQ(result.status, u"Broken");
     // The counts are written all the same.
     EXPECT_NE(ini->ReadString(u"Broken", u"Keys", u""), u"");
+}
+
+// The completion data beside a definition is read when a list asks for it, long after the
+// load; a data file that is not JSON reaches the window the way a broken definition does.
+TEST_F(SyntaxChooserTest, ReferenceDataThatIsNotJsonIsReportedAsTheDefinitionsAre)
+{
+    zelvo::ForgetReferenceDocuments();
+    dir.Write("Syntax/css.json", "{\"properties\": [");
+    const auto ini = test::IniFrom(Settings());
+    memo->SetFilePath(dir.File16("a.php"));
+    Chooser(*ini).SetSyntaxForExt(u".php", *memo, false);
+    ASSERT_NE(memo->SyntaxStyles(), nullptr);
+    EXPECT_EQ(errors, std::vector<std::u16string>{});
+    TElWideStringList items;
+    memo->SyntaxStyles()->LoadCSSUserMenu(items, u"");
+    memo->SyntaxStyles()->LoadCSSUserMenu(items, u"");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(dir.File16("Syntax/css.json")), std::u16string::npos) << Narrow(errors[0]);
+    EXPECT_NE(errors[0].find(u"at byte 17"), std::u16string::npos) << Narrow(errors[0]);
+    EXPECT_EQ(items.Count(), 0);
+    zelvo::ForgetReferenceDocuments();
 }
 
 } // namespace
