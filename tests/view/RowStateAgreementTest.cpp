@@ -290,8 +290,6 @@ struct Unsettled {
     const char* why;
 };
 const Unsettled kUnsettled[] = {
-    {"HTML", false, u"'", "a quote inside a tag opens a string for the tokenizer only"},
-    {"XML", false, u"'", "a quote inside a tag opens a string for the tokenizer only"},
     {"HTML", true, u"",
      "a \">\" in a server-side section ends the tag around the section for the tokenizer only; the "
      "tokenizer opens no hyperscript value (_=\" hs=\"); a server-side section of a slot without a "
@@ -347,6 +345,10 @@ TEST_F(RowStateAgreementTest, TheRowsThatOnceDisagreedLeaveOneState)
         {"SQL", {u"x = 6-- note /* not a comment"}, false, -1},
         // A pattern match (a key before "=") holds a quote that opens a string.
         {"INI", {u"a \"b = c"}, false, 1},
+        // A single-quoted attribute value: a ">" inside ends no tag, also on the next row.
+        {"HTML", {u"<a title='x>y' href=\"z\">"}, false, -1},
+        {"HTML", {u"<a title='x", u"y>' b>c"}, false, -1},
+        {"XML", {u"<a b='it\"s>' c=\"d'e\">"}, false, -1},
     };
     for (const Case& c : cases) {
         Load(c.definition);
